@@ -1,0 +1,47 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string_view>
+
+#include "engine/platform/bytes.h"
+
+namespace engine {
+
+/// The whole file, or nothing when it cannot be read.
+std::optional<Bytes> ReadFile(const std::filesystem::path& path);
+
+enum class FileAccess { Normal, OwnerOnly };
+
+/// Writes a temporary file, syncs it and renames it, so that `path` always holds the old bytes or the new ones,
+/// whole. Makes missing folders. On failure the old file is untouched.
+[[nodiscard]] bool ReplaceFile(const std::filesystem::path& path, ByteView bytes,
+                               FileAccess access = FileAccess::Normal);
+
+/// Whether `name`, joined to a folder, stays inside it: not empty, not absolute, and without ".." or NUL.
+bool IsContainedName(std::string_view name);
+
+struct DiskSpace {
+    std::uint64_t free = 0;
+    std::uint64_t total = 0;
+};
+
+/// The space on the volume that holds `path`, in bytes; zeros when the system does not say.
+DiskSpace QueryDiskSpace(const std::filesystem::path& path);
+
+/// A fresh folder under the system's temporary one, removed with all it holds at the end of its life.
+class TemporaryFolder {
+public:
+    TemporaryFolder();
+    ~TemporaryFolder();
+    TemporaryFolder(const TemporaryFolder&) = delete;
+    TemporaryFolder& operator=(const TemporaryFolder&) = delete;
+
+    const std::filesystem::path& Path() const { return _path; }
+
+private:
+    std::filesystem::path _path;
+};
+
+}  // namespace engine

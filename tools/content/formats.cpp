@@ -1,0 +1,9 @@
+#include "content/formats.h"
+
+namespace content {
+
+void PlanAllFormats(Builder& builder) {
+    PlanPictures(builder);
+}
+
+}  // namespace content

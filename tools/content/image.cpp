@@ -1,0 +1,36 @@
+#include "content/image.h"
+
+#include <stb_image.h>
+#include <stb_image_write.h>
+
+#include <cstring>
+#include <memory>
+
+namespace content {
+
+Image DecodePng(engine::ByteView bytes, const Location& where) {
+    int width = 0;
+    int height = 0;
+    const std::unique_ptr<stbi_uc, decltype(&stbi_image_free)> decoded(
+        stbi_load_from_memory(bytes.data(), static_cast<int>(bytes.size()), &width, &height, nullptr, sizeof(Pixel)),
+        &stbi_image_free);
+    if (!decoded) {
+        throw ContentError(where, "this is not a picture that can be decoded");
+    }
+    Image image(width, height);
+    std::memcpy(static_cast<void*>(image.pixels.data()), decoded.get(), image.pixels.size() * sizeof(Pixel));
+    return image;
+}
+
+engine::Bytes EncodePng(const Image& image) {
+    const auto append = [](void* target, void* data, int size) {
+        auto& bytes = *static_cast<engine::Bytes*>(target);
+        const auto* first = static_cast<const std::uint8_t*>(data);
+        bytes.insert(bytes.end(), first, first + size);
+    };
+    engine::Bytes png;
+    stbi_write_png_to_func(append, &png, image.width, image.height, sizeof(Pixel), image.pixels.data(), 0);
+    return png;
+}
+
+}  // namespace content
