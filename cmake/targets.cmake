@@ -6,8 +6,10 @@ set(EMBERROAD_GENERATED_DIR "${CMAKE_BINARY_DIR}/generated")
 set(STANDARD_HEADERS <algorithm> <array> <cmath> <cstdint> <filesystem> <functional> <map> <memory> <optional>
     <span> <stdexcept> <string> <string_view> <unordered_map> <vector> <fmt/format.h> <glm/glm.hpp>)
 
+file(CONFIGURE OUTPUT "${CMAKE_BINARY_DIR}/empty.cpp" CONTENT "")
+
 function(add_project_library name)
-    add_library(${name} STATIC)
+    add_library(${name} STATIC "${CMAKE_BINARY_DIR}/empty.cpp")
     target_include_directories(${name} PUBLIC "${CMAKE_SOURCE_DIR}/src")
     target_link_libraries(${name} PUBLIC fmt::fmt Threads::Threads)
     target_precompile_headers(${name} PRIVATE ${STANDARD_HEADERS} ${ARGN})
