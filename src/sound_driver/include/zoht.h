@@ -1,0 +1,182 @@
+/* The sound driver's C interface.
+ *
+ * Objects are named by handles; a handle whose object has gone simply stops resolving. A call that
+ * changes something is queued and carried out by the driver's update pass within about 10 ms, so
+ * its result only says that the request was accepted. Queries and creations act at once.
+ *
+ * Call from one host thread. Times are in seconds. While the driver is not active every call is
+ * refused, and its out-values are left at their defaults. */
+#pragma once
+
+#include <stdbool.h>
+#include <stddef.h>
+#include <stdint.h>
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+/* Kind in the low byte, list index in bits 16 to 31, serial number above. 0 names nothing. */
+typedef uint64_t ZohtHandle;
+
+/* A ZohtStatusCode: 0, or a negative reason. */
+typedef int32_t ZohtStatus;
+
+enum ZohtStatusCode {
+    ZOHT_OK = 0,
+    ZOHT_REFUSED = -1,
+    ZOHT_NOT_INITIALIZED = (int32_t)0x80000000,
+    ZOHT_NO_ACTION_RECORD = (int32_t)0x80000001,
+    ZOHT_BANK_NOT_FOUND = (int32_t)0x81000000,
+    ZOHT_BANK_NOT_READY = (int32_t)0x81000001,
+    ZOHT_NO_HANDLE = (int32_t)0x82000000,
+    ZOHT_OUT_OF_RANGE = (int32_t)0xF0000000,
+    ZOHT_NAME_NOT_FOUND = (int32_t)0xF0000001,
+    ZOHT_QUEUE_FULL = (int32_t)0xFF000001
+};
+
+enum ZohtSoundState { ZOHT_SOUND_NONE = 0, ZOHT_SOUND_PREPARING = 1, ZOHT_SOUND_PLAYING = 2, ZOHT_SOUND_SUSPENDED = 3 };
+
+enum {
+    /* The mix: interleaved 16-bit samples, left first, rendered in blocks. */
+    ZOHT_SAMPLE_RATE = 32000,
+    ZOHT_CHANNELS = 2,
+    ZOHT_BLOCK_FRAMES = 512,
+    /* Bytes of a name, its terminator included. */
+    ZOHT_NAME_SIZE = 256,
+    ZOHT_SCRAMBLE_TABLE_SIZE = 256,
+    /* Added to a sound's number, asks for it by that number rather than by its place in the bank. */
+    ZOHT_BY_NUMBER = 0x40000000
+};
+
+typedef struct ZohtNamedEntry {
+    int32_t id;
+    char name[ZOHT_NAME_SIZE];
+} ZohtNamedEntry;
+typedef ZohtNamedEntry CATEGORYINFO;
+typedef ZohtNamedEntry EFFECTPRESETINFO;
+
+/* ---- The host --------------------------------------------------------------------------------- */
+
+/* Fills `samples` with the next `frames` frames of the mix. */
+typedef void (*ZohtRenderCallback)(int16_t* samples, int32_t frames);
+
+/* Where the mix goes. The output pulls it by calling `render` from a thread of its own. */
+typedef struct ZohtOutput {
+    void* context;
+    /* Opens the output, paused. False when there is no device. */
+    bool (*open)(void* context, ZohtRenderCallback render);
+    void (*setPaused)(void* context, bool paused);
+    /* Must not return while `render` runs. */
+    void (*close)(void* context);
+} ZohtOutput;
+
+typedef struct ZohtHostSettings {
+    /* Without an output, or when it does not open, a timer pulls the mix so that sounds still end. */
+    ZohtOutput output;
+    /* No threads and no output: the host calls zohtStepUpdate and zohtStepRender. */
+    bool steppedByHand;
+    /* Seeds the driver's random choices when it is stepped by hand. */
+    uint32_t randomSeed;
+    /* The table that scrambled materials were packed with; null for the packer's default. */
+    const uint8_t* scrambleTable;
+} ZohtHostSettings;
+
+/* Copies the settings for the next zohtInitialize. Null restores the defaults. */
+void zohtSetHostSettings(const ZohtHostSettings* settings);
+/* Both are refused unless the driver is stepped by hand. */
+ZohtStatus zohtStepUpdate(float seconds);
+ZohtStatus zohtStepRender(int16_t* samples, int32_t frames);
+
+/* ---- The driver as a whole -------------------------------------------------------------------- */
+
+/* The configuration is copied. A start that fails is undone. There is only one output port, so
+ * `secondPort` changes nothing. */
+ZohtStatus zohtInitialize(const void* configuration, int32_t maxBanks, bool secondPort, size_t configurationSize);
+/* Stops and destroys whatever is left. */
+void zohtRelease(void);
+void zohtDebugHostInitialize(void);
+void zohtDebugHostRelease(void);
+bool zohtIsActive(void);
+bool zohtIsSuspended(void);
+/* Suspensions nest. */
+ZohtStatus zohtSuspend(void);
+ZohtStatus zohtResume(void);
+ZohtStatus zohtCallEvent(const char* name);
+/* A negative preset returns to the configured sends and bypasses every bus effect. */
+ZohtStatus zohtSetEffectPreset(int32_t preset, float fadeSeconds);
+/* `count` gives the array's capacity and receives the number filled; without an array it receives
+ * the number that there are. */
+ZohtStatus zohtGetCategoryInfo(CATEGORYINFO* infos, int32_t* count);
+ZohtStatus zohtGetEffectPresetInfo(EFFECTPRESETINFO* infos, int32_t* count);
+
+/* ---- Banks ------------------------------------------------------------------------------------ */
+
+/* The bytes stay the caller's and must live until zohtBankIsValid is false. The driver keeps a few
+ * notes in them, such as a random sound's last choice. */
+ZohtStatus zohtCreateBank(ZohtHandle* bank, void* bytes, size_t size);
+ZohtStatus zohtBankCreateSound(ZohtHandle bank, ZohtHandle* sound, int32_t number, int32_t port);
+/* Cuts the bank's sounds. Unless `withoutWaiting`, returns only when the bank is gone. */
+ZohtStatus zohtBankDestroy(ZohtHandle bank, bool withoutWaiting);
+bool zohtBankIsValid(ZohtHandle bank);
+ZohtStatus zohtBankStopSounds(ZohtHandle bank, float fadeSeconds);
+int32_t zohtBankGetRefSoundCount(ZohtHandle bank);
+int32_t zohtBankGetNumSounds(ZohtHandle bank);
+
+/* ---- Sounds ----------------------------------------------------------------------------------- */
+
+ZohtStatus zohtSoundPlay(ZohtHandle sound, float fadeSeconds, float startSeconds);
+ZohtStatus zohtSoundStop(ZohtHandle sound, float fadeSeconds);
+ZohtStatus zohtSoundSuspend(ZohtHandle sound, float fadeSeconds);
+ZohtStatus zohtSoundResume(ZohtHandle sound, float fadeSeconds);
+/* Volume 0..1, pitch 1/512..2, angle -1..1 in half-turns (0.5 is right); others are ignored. */
+ZohtStatus zohtSoundSetVolume(ZohtHandle sound, float volume, float seconds);
+ZohtStatus zohtSoundSetPitch(ZohtHandle sound, float pitch, float seconds);
+ZohtStatus zohtSoundSetPanning(ZohtHandle sound, float angle, float seconds);
+/* The two zero-one values feed the curves of a sound's sequences. */
+ZohtStatus zohtSoundSetZeroOne(ZohtHandle sound, int32_t slot, float value, float seconds);
+ZohtStatus zohtSoundSetSwitchValue(ZohtHandle sound, float value);
+ZohtStatus zohtSoundSetPanSmoothing(ZohtHandle sound, bool smooth);
+ZohtStatus zohtSoundSetVolumeSmoothing(ZohtHandle sound, bool smooth);
+ZohtStatus zohtSoundSetEnableLowpass(ZohtHandle sound, bool enable);
+ZohtStatus zohtSoundSetLowpassValue(ZohtHandle sound, float value, float seconds);
+ZohtStatus zohtSoundSetDistance(ZohtHandle sound, float distance);
+/* Only positional objects have a position; any other handle is refused. */
+ZohtStatus zohtSoundSetPosition(ZohtHandle sound, bool move, float x, float y, float z);
+ZohtStatus zohtSoundAddPosition(ZohtHandle sound, bool move, float x, float y, float z);
+
+/* A ZohtSoundState. */
+int32_t zohtSoundGetState(ZohtHandle sound);
+ZohtHandle zohtSoundGetParentBankHandle(ZohtHandle sound);
+ZohtStatus zohtSoundGetElapsedTime(ZohtHandle sound, float* seconds);
+ZohtStatus zohtSoundGetPlayLength(ZohtHandle sound, float* seconds);
+ZohtStatus zohtSoundGetVolume(ZohtHandle sound, float* volume);
+ZohtStatus zohtSoundGetPitch(ZohtHandle sound, float* pitch);
+ZohtStatus zohtSoundGetPanning(ZohtHandle sound, float* angle, float* spread, float* height);
+ZohtStatus zohtSoundGetZeroOne(ZohtHandle sound, int32_t slot, float* value);
+ZohtStatus zohtSoundGetSwitchValue(ZohtHandle sound, float* value);
+ZohtStatus zohtSoundGetPanSmoothing(ZohtHandle sound, bool* smooth);
+ZohtStatus zohtSoundGetVolumeSmoothing(ZohtHandle sound, bool* smooth);
+ZohtStatus zohtSoundGetEnableLowpass(ZohtHandle sound, bool* enabled);
+ZohtStatus zohtSoundGetLowpassValue(ZohtHandle sound, float* value);
+ZohtStatus zohtSoundGetDistance(ZohtHandle sound, float* distance);
+
+/* ---- Categories, buses and effects ------------------------------------------------------------ */
+
+ZohtStatus zohtGetCategoryHandle(ZohtHandle* category, int32_t index);
+ZohtStatus zohtCategoryStop(ZohtHandle category, float fadeSeconds);
+ZohtStatus zohtCategorySuspend(ZohtHandle category, float fadeSeconds);
+ZohtStatus zohtCategoryResume(ZohtHandle category, float fadeSeconds);
+ZohtStatus zohtCategorySetVolume(ZohtHandle category, float volume, float seconds);
+
+ZohtStatus zohtGetBusHandle(ZohtHandle* bus, int32_t index);
+ZohtStatus zohtGetBusEffectHandle(ZohtHandle bus, ZohtHandle* effect, int32_t slot);
+ZohtStatus zohtEffectGetParameter(ZohtHandle effect, float* value, int32_t parameter);
+ZohtStatus zohtEffectSetParameter(ZohtHandle effect, int32_t parameter, float value, float seconds);
+ZohtStatus zohtEffectResetParameters(ZohtHandle effect, float seconds);
+ZohtStatus zohtEffectGetAnalysisResult(ZohtHandle effect, float* left, float* right);
+ZohtStatus zohtEffectSetBypass(ZohtHandle effect, bool bypass);
+
+#ifdef __cplusplus
+}
+#endif
