@@ -1,0 +1,62 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string_view>
+#include <vector>
+
+#include "engine/math/rect.h"
+#include "engine/object/handle.h"
+
+namespace engine {
+
+/// Where a character lies in the font's texture and how it sits on the line. Good for the current frame only.
+struct Glyph {
+    /// From the pen on the baseline, y up: y is the top edge, and the height is negative.
+    Rect rect;
+
+    Vec2 uvTopLeft{};
+    Vec2 uvBottomLeft{};
+    Vec2 uvBottomRight{};
+    Vec2 uvTopRight{};
+
+    /// A whole number, one more than the pen should move: text layout takes that pixel off again.
+    float advance = 0.0f;
+};
+
+/// A typeface at one size, whose glyphs are drawn into a texture as they are asked for.
+class Font final : public Object {
+public:
+    static constexpr int kDefaultSize = 30;
+
+    /// The resource name of the game's typeface, which covers English and Japanese.
+    static constexpr std::string_view kDefaultName = "fonts/main";
+
+    /// Empty when there is no such resource.
+    static FontHandle Load(std::string_view resourceName = kDefaultName);
+
+    /// Throws when the bytes are no font file.
+    Font(std::vector<std::uint8_t> file, int size);
+    ~Font() override;
+
+    /// Pixels to the em.
+    int GetSize() const;
+
+    /// For materials of Shader::Text. It stays the same object for the font's life.
+    TextureHandle GetTexture() const;
+
+    /// Control characters are blank and take no room; one that the typeface lacks shows its placeholder.
+    Glyph GetGlyph(char32_t character);
+
+    /// The glyph's advance alone, for measuring.
+    float GetAdvance(char32_t character);
+
+private:
+    class Face;
+
+    void Dispose() override;
+
+    std::unique_ptr<Face> _face;
+};
+
+}  // namespace engine

@@ -1,0 +1,108 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <string_view>
+#include <vector>
+
+#include "engine/math/color.h"
+#include "engine/object/handle.h"
+#include "engine/object/live_count.h"
+
+namespace engine {
+
+struct DeviceTexture;
+struct Image;
+
+/// Alpha8 reads as white with that alpha; index textures and glyphs use it.
+enum class TextureFormat { Alpha8, Rgb24, Rgba32 };
+enum class FilterMode { Point, Bilinear };
+enum class WrapMode { Repeat, Clamp };
+
+/// A picture that materials draw. Row 0 is v = 0.
+///
+/// Raw data and pixel arrays start at row 0, while a decoded file is stored bottom row first: whoever draws one
+/// with v running down flips it. Changes to the pixels show after Apply.
+class Texture : public Object {
+public:
+    /// Transparent (black for Rgb24). Throws std::invalid_argument for a size outside 1..16384.
+    static TextureHandle Create(int width, int height, TextureFormat format = TextureFormat::Rgba32);
+
+    /// Decodes the named resource, given without its extension, into a new texture named after the last part
+    /// of the name. Empty when there is no such picture.
+    static TextureHandle Load(std::string_view resourceName);
+
+    Texture(int width, int height, TextureFormat format);
+    ~Texture() override;
+
+    int GetWidth() const { return _width; }
+    int GetHeight() const { return _height; }
+    TextureFormat GetFormat() const { return _format; }
+
+    /// Takes the size and pixels of a PNG or JPEG file and applies them. Bytes that are neither are reported,
+    /// leave a small blank texture and give false.
+    bool LoadImage(std::span<const std::uint8_t> file);
+
+    /// The same for a file that was decoded beforehand.
+    void LoadImage(Image image);
+
+    /// Takes 1, 3 or 4 bytes a pixel, by the format. Throws when there are too few.
+    void LoadRawData(std::span<const std::uint8_t> data);
+
+    /// A position outside the texture follows the wrap mode.
+    Color32 GetPixel(int x, int y) const;
+    void SetPixel(int x, int y, Color32 color);
+
+    std::vector<Color32> GetPixels() const;
+
+    /// Throws unless there is one colour for each pixel.
+    void SetPixels(std::span<const Color32> colors);
+
+    void Fill(Color32 color);
+
+    /// Shows the changes made so far.
+    void Apply();
+
+    FilterMode filterMode = FilterMode::Bilinear;
+    WrapMode wrapMode = WrapMode::Repeat;
+
+    /// The renderer's side of the texture.
+    DeviceTexture& GetDeviceTexture() const { return *_device; }
+    std::span<const std::uint8_t> GetStoredBytes() const { return _bytes; }
+
+protected:
+    /// A texture whose pixels exist only on the graphics device.
+    Texture(int width, int height);
+
+    void Dispose() override;
+
+private:
+    std::size_t PixelIndex(int x, int y) const;
+    Color32 ReadPixel(std::size_t index) const;
+    void WritePixel(std::size_t index, Color32 color);
+    void MarkRowsChanged(int first, int end);
+
+    int _width;
+    int _height;
+    TextureFormat _format;
+    std::vector<std::uint8_t> _bytes;  ///< One byte a pixel for Alpha8, otherwise four.
+    int _firstChangedRow = 0;
+    int _endChangedRow = 0;
+    std::unique_ptr<DeviceTexture> _device;
+    LiveCountEntry _live{&LiveCounts::textures};
+};
+
+/// A texture that a camera draws into. It starts transparent, clamps, and has no pixels to get or set.
+class RenderTexture final : public Texture {
+public:
+    /// Without a depth buffer every depth test passes.
+    static RenderTextureHandle Create(int width, int height, bool withDepth = false);
+
+    RenderTexture(int width, int height, bool withDepth);
+
+    /// Fetches the contents from the device, row 0 first. Slow.
+    Image ReadPixels();
+};
+
+}  // namespace engine
