@@ -29,7 +29,6 @@ void AddCommandLineOptions(CLI::App& commandLine, AppOptions& options);
 
 /// Reads the game's command line. After --help, --version or a mistake it has printed what there is to say and
 /// returns the exit code.
-std::optional<int> ParseCommandLine(int argc, const char* const* argv, const std::string& version,
-                                    AppOptions& options);
+std::optional<int> ParseCommandLine(int argc, const char* const* argv, const std::string& version, AppOptions& options);
 
 }  // namespace engine

@@ -17,8 +17,7 @@ inline constexpr std::array<std::string_view, kActionCount> kPadActionNames = {
 
 /// The actions that the keyboard map feeds; entry n of the map feeds action n.
 inline constexpr std::array<std::string_view, kActionCount> kKeyboardActionNames = {
-    "Up",    "Down",   "Left",     "Right",        "Confirm", "Cancel",
-    "Third", "Fourth", "NextPage", "PreviousPage", "Menu",    "Spare",
+    "Up", "Down", "Left", "Right", "Confirm", "Cancel", "Third", "Fourth", "NextPage", "PreviousPage", "Menu", "Spare",
 };
 
 // The left stick and the right one. Right and up are positive.

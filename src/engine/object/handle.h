@@ -54,12 +54,12 @@ public:
     Handle(std::nullptr_t) {}
 
     template <typename U>
-        requires std::derived_from<U, T>
+    requires std::derived_from<U, T>
     explicit Handle(std::shared_ptr<U> object) : _object(std::move(object)) {}
 
     template <typename U>
-        requires(!std::same_as<U, T> && std::derived_from<U, T>)
-    Handle(const Handle<U>& derived) : _object(derived._object) {}
+    requires(!std::same_as<U, T> && std::derived_from<U, T>) Handle(const Handle<U>& derived)
+        : _object(derived._object) {}
 
     /// A further handle to an object that is already held by one.
     static Handle Of(T& object) {

@@ -49,8 +49,8 @@ public:
     float depth = 0.0f;  ///< Cameras of lower depth render first.
     ClearFlags clearFlags = ClearFlags::SolidColor;
     Color backgroundColor = kBlack;
-    int cullingMask = -1;                   ///< Bit n shows layer n.
-    Rect rect{0.0f, 0.0f, 1.0f, 1.0f};      ///< The viewport in 0..1 of the target, y up.
+    int cullingMask = -1;               ///< Bit n shows layer n.
+    Rect rect{0.0f, 0.0f, 1.0f, 1.0f};  ///< The viewport in 0..1 of the target, y up.
     RenderTextureHandle targetTexture;  ///< None is the screen. Row 0 gets the bottom of the view.
 
 private:

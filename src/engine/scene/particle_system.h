@@ -10,13 +10,13 @@ namespace engine {
 
 /// What a particle system emits. Each particle draws its values evenly from between the two ends of a range.
 struct ParticleSettings {
-    float rate = 60.0f;           ///< Particles a second.
-    Vec2 area{};                  ///< Width and height of the box, around the object, in which they appear.
-    Vec2 lifetime{1.0f, 1.0f};    ///< Seconds.
-    Vec2 size{8.0f, 8.0f};        ///< World units.
-    Vec2 velocityX{};             ///< World units a second.
+    float rate = 60.0f;         ///< Particles a second.
+    Vec2 area{};                ///< Width and height of the box, around the object, in which they appear.
+    Vec2 lifetime{1.0f, 1.0f};  ///< Seconds.
+    Vec2 size{8.0f, 8.0f};      ///< World units.
+    Vec2 velocityX{};           ///< World units a second.
     Vec2 velocityY{};
-    Vec2 acceleration{};          ///< x and y, the same for all.
+    Vec2 acceleration{};  ///< x and y, the same for all.
     Color startColor = kWhite;
     Color endColor = kWhite;
 };
