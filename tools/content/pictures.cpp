@@ -1,5 +1,7 @@
 // Pictures and the font: sources that become named resources with little or no change.
 
+#include "content/pictures.h"
+
 #include <fmt/format.h>
 
 #include "content/builder.h"
@@ -28,18 +30,6 @@ void BuildPng(Job& job, const std::string& file) {
     WritePicture(job, file, png);
 }
 
-/// Replaces each "{{column}}" with that cell of the row.
-std::string FillTemplate(std::string svg, const CsvRow& row) {
-    for (std::size_t open = svg.find("{{"); open != std::string::npos; open = svg.find("{{", open)) {
-        const std::size_t close = svg.find("}}", open);
-        if (close == std::string::npos) {
-            throw ContentError(row.where, "the template has a '{{' that is never closed");
-        }
-        svg.replace(open, close + 2 - open, row.Text(svg.substr(open + 2, close - open - 2)));
-    }
-    return svg;
-}
-
 /// An SVG with a CSV of the same name beside it is a template: each row makes one picture of the family.
 void BuildSvg(Job& job, const std::string& file) {
     const std::string svg = job.ReadText(file);
@@ -62,6 +52,17 @@ void BuildFont(Job& job) {
 }
 
 }  // namespace
+
+std::string FillTemplate(std::string svg, const CsvRow& row) {
+    for (std::size_t open = svg.find("{{"); open != std::string::npos; open = svg.find("{{", open)) {
+        const std::size_t close = svg.find("}}", open);
+        if (close == std::string::npos) {
+            throw ContentError(row.where, "the template has a '{{' that is never closed");
+        }
+        svg.replace(open, close + 2 - open, row.Text(svg.substr(open + 2, close - open - 2)));
+    }
+    return svg;
+}
 
 void PlanPictures(Builder& builder) {
     for (const char* folder : {"pictures", "packed"}) {

@@ -1,0 +1,28 @@
+#pragma once
+
+// Where the pictures of the menus lie in the pack. The cache tells them apart by name alone, so no two of these
+// folders may use one name for different pictures.
+
+#include <string>
+#include <string_view>
+
+namespace ember {
+
+inline std::string MenuPicturePath(std::string_view name) {
+    return "menu/" + std::string(name) + ".png";
+}
+
+inline std::string LocalizedPicturePath(std::string_view name, int language) {
+    return (language == 0 ? "menu/ja/" : "menu/en/") + std::string(name) + ".png";
+}
+
+inline std::string AuxiliaryPicturePath(std::string_view name) {
+    return "menu/extra/" + std::string(name) + ".png";
+}
+
+/// The picture that a button shows while it is held.
+inline std::string PressedPictureName(std::string_view name) {
+    return std::string(name) + "_pressed";
+}
+
+}  // namespace ember
