@@ -1,0 +1,9 @@
+#pragma once
+
+#include "engine/platform/errors.h"
+
+namespace ember {
+
+using engine::DataError;
+
+}  // namespace ember

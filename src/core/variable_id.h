@@ -1,0 +1,45 @@
+#pragma once
+
+#include <array>
+
+/// The ids by which scripts address the game's state; see GameMain::GetVariable. Scripts hold the numbers, so they are
+/// fixed.
+namespace ember::VariableId {
+
+/// Ids from `first` to `last`, both included.
+struct Range {
+    int first;
+    int last;
+
+    constexpr bool Contains(int id) const { return id >= first && id <= last; }
+};
+
+constexpr int kOverlayValue = 0x1317;  ///< Write only.
+constexpr int kLeaderValue = 0xF001;   ///< The field's copy of the leader's first stat; a write sets both.
+constexpr int kProgressA = 0xF30E;
+constexpr int kProgressB = 0xF319;
+constexpr int kScore = 0xF31A;
+constexpr int kMoney = 0xF31C;
+constexpr int kProgressC = 0xF322;
+constexpr int kProgressD = 0xF54C;
+constexpr int kProgressE = 0xF550;
+
+/// Eight flags to a byte, the first in bit 7. A write only ever sets flags.
+constexpr int kFlagsA24 = 0xFAE1;
+constexpr int kFlagsA32 = 0xFAE2;
+constexpr int kFlagsA40 = 0xFAE3;
+constexpr int kFlagsB0 = 0xFAEA;
+
+/// The set-up bits of the next army battle.
+constexpr int kRulesBattleFlagsLow = 0xFAD9;
+constexpr int kRulesBattleFlagsHigh = 0xFADA;
+
+/// The general variables, in the order of their places in the progress record.
+constexpr std::array<int, 5> kGeneral{kRulesBattleFlagsLow, kRulesBattleFlagsHigh, 0xFADB, 0xFADC, 0xFADD};
+
+constexpr Range kRegisters{0xEF00, 0xEFFF};   ///< The event scripts' work values.
+constexpr Range kPartyStats{0xF000, 0xF2FF};  ///< Read only: 128 stat codes for each party slot.
+constexpr Range kBytes{0xF36A, 0xF469};       ///< The progress record's 256 plain values.
+constexpr Range kEventBytes{0xF46A, 0xF4EA};  ///< Two neighbouring event values as the nibbles of a byte.
+
+}  // namespace ember::VariableId

@@ -1,0 +1,53 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "engine/object/handle.h"
+#include "storage/byte_stream.h"
+
+namespace ember {
+
+/// The way to the files that ship in the streaming folder, and to the textures made from them. A missing resource is
+/// not an error here: reads give nothing, and texture loads a blank picture. Only ReadBytes may be called off the main
+/// thread.
+class FileUtil {
+public:
+    /// Opens the pack, and sets up the materials and the screen. Without the pack it throws engine::FatalError.
+    static void Initialize();
+    /// Opens the streaming folder's pack alone, in place of any other. A read that comes first does so by itself.
+    static void OpenPack();
+    /// Closes the pack, and forgets all that was preloaded.
+    static void Shutdown();
+
+    /// A plain file of that name, or else the pack's entry.
+    static bool Exists(std::string_view name);
+    static std::unique_ptr<ByteStream> OpenStream(std::string_view name);
+    /// The pack's entry, read piece by piece instead of all at once.
+    static std::unique_ptr<ByteStream> OpenEntryStream(std::string_view name);
+    /// A preloaded resource or the pack's entry; never a plain file.
+    static std::optional<Bytes> ReadBytes(std::string_view name);
+
+    /// Keeps a resource's bytes in memory. False when there is no such resource.
+    static bool Preload(std::string_view name);
+    /// Preloads what the preload list names. Its textures are then shared by file name, and never released.
+    static void PreloadFromList();
+
+    /// A PNG or JPEG of the pack, by its name with the extension.
+    static engine::TextureHandle LoadTexture(std::string_view name, bool deferred = false);
+    /// Blank at first; the picture arrives in a later frame.
+    static engine::TextureHandle LoadTextureDeferred(std::string_view name);
+    /// Decodes `bytes` when they are given, instead of reading the name.
+    static engine::TextureHandle LoadTextureNow(std::string_view name, std::optional<ByteView> bytes = std::nullopt);
+    /// Destroys a texture at once, unless it is a preloaded one.
+    static void ReleaseTexture(const engine::TextureHandle& texture);
+
+    /// Decimal, or hexadecimal after '$'. The empty text is 0; a malformed one is a DataError.
+    static int ParseInt(std::string_view text);
+    /// The window's width in virtual pixels, less the offset.
+    static int FromRightEdge(int offset);
+};
+
+}  // namespace ember

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <array>
+#include <string_view>
+#include <vector>
+
+#include "storage/table_rows.h"
+
+namespace ember {
+
+/// The rows of the six named tables, in the order by which the menus number them. Rows are read by position.
+struct NamedTableRows {
+    std::vector<CatalogRow> categories;
+    std::vector<CodedTextRow> actions;
+    std::vector<TripleIdRow> partyActions;
+    std::vector<IdTextRow> formations;
+    std::vector<MessageRow> plans;
+    std::vector<IdTextValueRow> partyItems;
+};
+
+/// Holds the named tables for the whole run, with one switch that drops them and stops their loading.
+struct ListRegistry {
+    static NamedTableRows& Lists();
+
+    /// Loads the tables that are still empty.
+    static void ReloadIfEnabled();
+    static void SetEnabled(bool enabled);
+    /// Empties the lists and stops further loading, when the flag is set.
+    static void ClearIf(bool flag);
+    static void ClearAll();
+};
+
+/// Loads the named tables: comma-separated numbers from the built-in resources, joined with their texts from the
+/// message table in both languages.
+struct NamedTableSet {
+    static constexpr std::string_view kKeyPrefix = "tables/";
+    static constexpr std::array<std::string_view, 6> kTableNames{"party_actions", "plans",      "formations",
+                                                                 "party_items",   "categories", "actions"};
+
+    /// Loads one table into ListRegistry, unless it has rows already. An unknown name, a missing resource or a
+    /// malformed line is an error; the rows before a malformed line stay.
+    static void LoadTable(std::string_view name);
+    static void LoadAll();
+    /// Appends the rows of a table's text to `lists`.
+    static void ParseTable(std::string_view name, std::string_view text, NamedTableRows& lists);
+};
+
+}  // namespace ember
