@@ -12,8 +12,8 @@ struct CheckedArray : std::array<T, Length> {
     using Base = std::array<T, Length>;
     static constexpr int kLength = Length;
 
-    T& operator[](int index) { return At(static_cast<Base&>(*this), index); }
-    const T& operator[](int index) const { return At(static_cast<const Base&>(*this), index); }
+    constexpr T& operator[](int index) { return At(static_cast<Base&>(*this), index); }
+    constexpr const T& operator[](int index) const { return At(static_cast<const Base&>(*this), index); }
 };
 
 }  // namespace ember
