@@ -4,6 +4,8 @@ namespace content {
 
 void PlanAllFormats(Builder& builder) {
     PlanPictures(builder);
+    PlanButtons(builder);
+    PlanTexts(builder);
 }
 
 }  // namespace content

@@ -8,5 +8,8 @@ class Builder;
 void PlanAllFormats(Builder& builder);
 
 void PlanPictures(Builder& builder);
+void PlanButtons(Builder& builder);
+void PlanTexts(Builder& builder);
+void PlanMenuPrefabChecks(Builder& builder);
 
 }  // namespace content

@@ -9,6 +9,7 @@
 
 #include "content/builder.h"
 #include "content/formats.h"
+#include "core/util/parse.h"
 #include "text/sources/help_file.h"
 #include "text/sources/message_file.h"
 #include "text/sources/text_spec.h"
@@ -159,14 +160,11 @@ void ReferToMessage(Job& job, MessageCategory category, int id, const Location& 
 
 std::string ReadTranslation(const CsvRow& row, int language) {
     const std::string_view column = kLanguageColumns.at(language);
-    std::string text = row.Text(column);
+    const std::string& text = row.Text(column);
     if (text.empty() || !utf8::is_valid(text.begin(), text.end())) {
         throw ContentError(row.where, fmt::format("the {} text is empty or not UTF-8", column));
     }
-    for (std::size_t at = text.find("\\n"); at != std::string::npos; at = text.find("\\n", at)) {
-        text.replace(at, 2, "\n");
-    }
-    return text;
+    return ember::ReplaceAll(text, "\\n", "\n");
 }
 
 void PlanTexts(Builder& builder) {

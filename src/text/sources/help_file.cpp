@@ -21,7 +21,7 @@ HelpEntry ReadEntry(ByteReader& reader) {
     for (bool& flag : entry.heroFlags) {
         flag = reader.ReadByte() != 0;
     }
-    entry.firstKey = reader.ReadInt32();
+    entry.firstKey = reader.ReadInt();
     return entry;
 }
 
@@ -49,14 +49,14 @@ void CountPages(std::vector<HelpEntry>& entries, const HelpTexts& texts) {
 engine::Bytes HelpTexts::Encode(const std::vector<HelpPage>& pages) {
     ByteWriter writer;
     std::string text;
-    writer.WriteUInt16(static_cast<std::uint16_t>(pages.size()));
+    writer.WriteInt16(static_cast<int>(pages.size()));
     for (const HelpPage& page : pages) {
         text += page.text;
-        writer.WriteInt32(page.key);
-        writer.WriteInt32(static_cast<std::int32_t>(text.size()));
+        writer.WriteInt(page.key);
+        writer.WriteInt(static_cast<std::int32_t>(text.size()));
     }
     writer.WriteBytes(engine::AsBytes(text));
-    return writer.Take();
+    return writer.TakeBytes();
 }
 
 HelpTexts HelpTexts::Decode(engine::ByteView file) {
@@ -64,14 +64,14 @@ HelpTexts HelpTexts::Decode(engine::ByteView file) {
     HelpTexts texts;
     std::vector<std::int32_t> ends(reader.ReadUInt16());
     for (int position = 0; position < std::ssize(ends); ++position) {
-        const std::int32_t key = reader.ReadInt32();
-        ends[position] = reader.ReadInt32();
+        const std::int32_t key = reader.ReadInt();
+        ends[position] = reader.ReadInt();
         if (!texts._positions.emplace(key, position).second) {
             throw engine::DataError(fmt::format("help text {} is listed twice", key));
         }
     }
 
-    const std::string_view bytes = engine::AsText(file.last(reader.Remaining()));
+    const std::string_view bytes = engine::AsText(reader.ReadBytes(reader.Remaining()));
     std::int32_t start = 0;
     for (const std::int32_t end : ends) {
         if (end < start || end > std::ssize(bytes)) {
@@ -96,24 +96,24 @@ int HelpTexts::PositionOf(std::int32_t key) const {
 
 engine::Bytes EncodeHelpEntries(const std::vector<HelpEntry>& entries) {
     ByteWriter writer;
-    writer.WriteUInt32(static_cast<std::uint32_t>(entries.size()));
+    writer.WriteUInt(static_cast<std::uint32_t>(entries.size()));
     for (const HelpEntry& entry : entries) {
-        writer.WriteUInt16(entry.id);
+        writer.WriteInt16(entry.id);
         writer.WriteByte(entry.category);
         writer.WriteByte(entry.subcategory);
         writer.WriteByte(entry.detail);
         for (const bool flag : entry.heroFlags) {
             writer.WriteByte(flag ? 1 : 0);
         }
-        writer.WriteInt32(entry.firstKey);
+        writer.WriteInt(entry.firstKey);
     }
-    return writer.Take();
+    return writer.TakeBytes();
 }
 
 std::vector<HelpEntry> DecodeHelpEntries(engine::ByteView file, const HelpTexts& texts) {
     ByteReader reader(file);
     std::vector<HelpEntry> entries;
-    for (std::uint32_t left = reader.ReadUInt32(); left > 0; --left) {
+    for (std::uint32_t left = reader.ReadUInt(); left > 0; --left) {
         const HelpEntry entry = ReadEntry(reader);
         if (entry.id < entries.size() || entry.id > kHighestHelpTopic) {
             throw engine::DataError(fmt::format("help topic {} is out of order", entry.id));

@@ -2,6 +2,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "text/sources/help_file.h"
@@ -31,7 +32,7 @@ public:
     static std::string GetText(int key);
 
     /// Replaces each "{name}", and removes those of unknown names. What is put in is not expanded again.
-    static std::string ReplaceTags(std::string text);
+    static std::string ReplaceTags(std::string_view text);
 
     /// The ids of a category's unlocked topics. Subcategory 0 takes them all.
     static std::vector<int> ListUnlockedEntries(int category, int subcategory);

@@ -11,14 +11,14 @@ namespace {
 
 /// Reads one category's table. `end` carries the last end offset from category to category.
 std::vector<std::int32_t> ReadCategory(ByteReader& reader, std::string_view text, std::int32_t& end) {
-    const std::int32_t highestId = reader.ReadInt32();
+    const std::int32_t highestId = reader.ReadInt();
     if (highestId < 0 || highestId > kHighestMessageId) {
         throw engine::DataError("a message category has an impossible size");
     }
     std::vector<std::int32_t> ends;
     while (std::ssize(ends) <= highestId) {
-        const std::int32_t id = reader.ReadInt32();
-        const std::int32_t nextEnd = reader.ReadInt32();
+        const std::int32_t id = reader.ReadInt();
+        const std::int32_t nextEnd = reader.ReadInt();
         if (id < std::ssize(ends) || id > highestId) {
             throw engine::DataError("message ids are out of order");
         }
@@ -44,19 +44,19 @@ MessageFile::Encoded MessageFile::Encode(const Texts& texts) {
         const auto category = static_cast<MessageCategory>(number);
         const auto first = texts.lower_bound({category, 1});
         const auto last = texts.upper_bound({category, kHighestMessageId});
-        index.WriteInt32(first == last ? 0 : std::prev(last)->first.second);
+        index.WriteInt(first == last ? 0 : std::prev(last)->first.second);
         if (first == last) {
             // Every table ends with the pair of its highest id, even when that is 0.
-            index.WriteInt32(0);
-            index.WriteInt32(static_cast<std::int32_t>(bytes.size()));
+            index.WriteInt(0);
+            index.WriteInt(static_cast<std::int32_t>(bytes.size()));
         }
         for (auto message = first; message != last; ++message) {
             bytes.insert(bytes.end(), message->second.begin(), message->second.end());
-            index.WriteInt32(message->first.second);
-            index.WriteInt32(static_cast<std::int32_t>(bytes.size()));
+            index.WriteInt(message->first.second);
+            index.WriteInt(static_cast<std::int32_t>(bytes.size()));
         }
     }
-    return {index.Take(), std::move(bytes)};
+    return {index.TakeBytes(), std::move(bytes)};
 }
 
 MessageFile MessageFile::Decode(engine::ByteView index, engine::ByteView text) {
@@ -64,7 +64,7 @@ MessageFile MessageFile::Decode(engine::ByteView index, engine::ByteView text) {
     file._text = engine::AsText(text);
     ByteReader reader(index);
     std::int32_t end = 0;
-    while (std::ssize(file._ends) < kMessageCategoryCount && !reader.AtEnd()) {
+    while (std::ssize(file._ends) < kMessageCategoryCount && reader.Remaining() > 0) {
         file._ends.push_back(ReadCategory(reader, file._text, end));
     }
     return file;

@@ -7,7 +7,7 @@
 #include <set>
 
 #include "core/game_main.h"
-#include "engine/platform/errors.h"
+#include "core/util/parse.h"
 #include "text/sources/message_file.h"
 #include "text/sources/text_util.h"
 
@@ -137,7 +137,7 @@ void MessageTable::ExpandTags(std::string& text) {
         if (!replacement) {
             return;
         }
-        ReplaceAll(text, brackets->Tag(text), *replacement);
+        text = ReplaceAll(text, brackets->Tag(text), *replacement);
     }
 }
 
@@ -146,7 +146,7 @@ std::vector<std::string> MessageTable::GetTagNames(MessageCategory category, int
     std::vector<std::string> names;
     for (auto brackets = FindBrackets(text); brackets && brackets->InOrder(); brackets = FindBrackets(text)) {
         names.push_back(brackets->Name(text));
-        ReplaceAll(text, brackets->Tag(text), "");
+        text = ReplaceAll(text, brackets->Tag(text), "");
     }
     return names;
 }

@@ -4,9 +4,10 @@
 
 #include <algorithm>
 #include <array>
-#include <charconv>
 #include <span>
 #include <vector>
+
+#include "core/util/parse.h"
 
 namespace ember {
 namespace {
@@ -65,28 +66,10 @@ int IndexOf(std::span<const std::string_view> words, std::string_view word, int 
     return found == words.end() ? absent : static_cast<int>(found - words.begin());
 }
 
-std::optional<int> ReadNumber(std::string_view token) {
-    if (token.size() > 1 && token[0] == '+' && token[1] != '-') {
-        token.remove_prefix(1);
-    }
-    int value = 0;
-    const auto [end, error] = std::from_chars(token.begin(), token.end(), value);
-    if (error != std::errc() || end != token.end()) {
-        return std::nullopt;
-    }
-    return value;
-}
-
 /// Reads the tokens of one name from left to right.
 class SpecParser {
 public:
-    explicit SpecParser(std::string_view name) {
-        for (std::size_t cut = name.find(kSeparator); cut != std::string_view::npos; cut = name.find(kSeparator)) {
-            _tokens.push_back(name.substr(0, cut));
-            name.remove_prefix(cut + 1);
-        }
-        _tokens.push_back(name);
-    }
+    explicit SpecParser(std::string_view name) : _tokens(Split(name, kSeparator)) {}
 
     TextSpec Parse() {
         const auto* keyword = std::ranges::find(kKindKeywords, _tokens.front(), &KindKeyword::word);
@@ -103,7 +86,7 @@ public:
 
 private:
     bool AtEnd() const { return _next >= _tokens.size(); }
-    std::string_view Peek() const { return AtEnd() ? std::string_view() : _tokens[_next]; }
+    std::string_view Peek() const { return AtEnd() ? std::string_view() : std::string_view(_tokens[_next]); }
 
     std::string_view Take() {
         const std::string_view token = Peek();
@@ -118,7 +101,7 @@ private:
     }
 
     std::optional<int> TakeNumber() {
-        const std::optional<int> number = ReadNumber(Peek());
+        const std::optional<int> number = TryParseDecimal(Peek());
         _next += number ? 1 : 0;
         return number;
     }
@@ -209,7 +192,7 @@ private:
         }
         while (!AtEnd()) {
             const std::string_view token = Take();
-            const std::optional<int> number = ReadNumber(token);
+            const std::optional<int> number = TryParseDecimal(token);
             if (number && token.size() <= kLongestPictureNumber) {
                 _spec.number = *number;
                 continue;
@@ -235,7 +218,7 @@ private:
         }
     }
 
-    std::vector<std::string_view> _tokens;
+    std::vector<std::string> _tokens;
     std::size_t _next = 0;
     TextSpec _spec;
 };

@@ -22,11 +22,10 @@ engine::TextureHandle MenuResourceCache::Load(std::string_view path) {
             return texture;
         }
     }
-    engine::TextureHandle texture = FileUtil::LoadTexture(std::string(path));
-    if (texture) {
-        textures.push_back(texture);
+    if (!FileUtil::Exists(path)) {
+        return nullptr;
     }
-    return texture;
+    return textures.emplace_back(FileUtil::LoadTexture(path));
 }
 
 engine::TextureHandle MenuResourceCache::LoadLocalized(std::string_view name) {

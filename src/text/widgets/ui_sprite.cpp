@@ -161,7 +161,7 @@ UiButtonSprite::UiButtonSprite(const TextPlaceholderExpander& source, const engi
 }
 
 void UiButtonSprite::Update() {
-    const std::string held = InputManager::GetButtonNameByFinger(0);
+    const std::string_view held = InputManager::GetButtonNameByFinger(0);
     const bool pressed = !held.empty() && held == GetName();
     if (pressed != _pressed) {
         _pressed = pressed;

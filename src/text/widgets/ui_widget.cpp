@@ -161,7 +161,7 @@ void UiRectWidget::AddRenderer(const engine::MeshHandle& mesh) {
 
 void UiRectWidget::UpdateTouchArea() {
     const WindowRect area = ToScreen(_rect, {});
-    InputManager::UpdateButtonRect(area.x, area.y, area.width, area.height, GetName());
+    InputManager::MoveButton(area.x, area.y, area.width, area.height, GetName());
 }
 
 void UiRectWidget::ReadBaseSizeFromMesh() {

@@ -1,0 +1,127 @@
+#include "text/sources/text_placeholder_expander.h"
+
+#include "core/game_main.h"
+#include "data/characters/character_master_table.h"
+#include "data/characters/character_record.h"
+#include "data/progress/progress_record.h"
+#include "text/sources/message_table.h"
+#include "text/sources/value_kinds.h"
+
+namespace ember {
+namespace {
+
+/// What stands in for a figure that the screen has still to fill in, and for one that does not exist.
+constexpr const char* kUnsetText = "0";
+constexpr const char* kUnknownText = "?";
+
+constexpr int kManKind = 1;
+constexpr int kWomanKind = 2;
+constexpr int kManMessage = 151;
+constexpr int kWomanMessage = 152;
+constexpr int kOtherKindMessage = 153;
+
+std::string TypeWord(int character) {
+    const int kind = At(CharacterMasterTable::Rows, character)._kindBits;
+    const int message = kind == kManKind ? kManMessage : (kind == kWomanKind ? kWomanMessage : kOtherKindMessage);
+    return MessageTable::GetText(MessageCategory::System, message);
+}
+
+/// The figure of a value kind, or none for a kind that is not a figure.
+std::optional<int> NumberOf(ValueKind kind, int index) {
+    if (const std::optional<GaugeValue> gauge = GaugeOf(kind)) {
+        const CharacterRecord& character = GameMain::Character(index);
+        return gauge->isMaximum ? character.GaugeMax(gauge->position) : character.GaugeCurrent(gauge->position);
+    }
+    if (const std::optional<int> position = StatOf(kind)) {
+        const auto stat = static_cast<float>(GameMain::Character(index).Stat(*position));
+        return static_cast<int>(stat * StatFactor(index, kind));
+    }
+    switch (kind) {
+        case ValueKind::Points:
+            return GameMain::Progress()._points;
+        case ValueKind::BagCount:
+            return GameMain::Progress()._bagCounts[index];
+        case ValueKind::Defence:
+            // WIRE(MenuData): return the first total of MenuData::GetEquipmentTotals(index).
+            return 0;
+        case ValueKind::MagicDefence:
+            // WIRE(MenuData): return the second total of MenuData::GetEquipmentTotals(index).
+            return 0;
+        case ValueKind::Number:
+        case ValueKind::Count:
+            return index;
+        default:
+            return std::nullopt;
+    }
+}
+
+}  // namespace
+
+TextPlaceholderExpander TextPlaceholderExpander::Parse(std::string_view spec) {
+    TextPlaceholderExpander source{ParseTextSpec(spec)};
+    TextPlaceholderExpander first = source;
+    first.index = 0;
+    if (source.kind == TextSourceKind::Message) {
+        source.text = MessageTable::GetText(static_cast<MessageCategory>(source.key), source.index);
+    } else if (source.kind == TextSourceKind::Value) {
+        source.text = first.ResolveValue();
+    } else if (source.kind == TextSourceKind::Counter) {
+        source.text = first.ResolveCounter();
+    } else if (source.partyPosition) {
+        source.key = PartyGraphic(*source.partyPosition - 1);
+    }
+    return source;
+}
+
+std::string TextPlaceholderExpander::ResolveMessage() const {
+    if (kind != TextSourceKind::Message) {
+        return {};
+    }
+    const auto category = static_cast<MessageCategory>(key);
+    if (category == MessageCategory::Character && index == 0) {
+        return GameMain::Progress()._heroName;
+    }
+    return MessageTable::GetText(category, index);
+}
+
+std::string TextPlaceholderExpander::ResolveValue() const {
+    if (kind != TextSourceKind::Value) {
+        return {};
+    }
+    const auto value = static_cast<ValueKind>(key);
+    if (const std::optional<int> figure = NumberOf(value, index)) {
+        return std::to_string(*figure);
+    }
+    switch (value) {
+        case ValueKind::Type:
+            return TypeWord(index);
+        case ValueKind::Slash:
+            return "/";
+        case ValueKind::Dash:
+        case ValueKind::SecondDash:
+            return "--";
+        default:
+            return value >= ValueKind::FirstZero && value <= ValueKind::LastZero ? kUnsetText : "";
+    }
+}
+
+std::string TextPlaceholderExpander::ResolveCounter() const {
+    const auto counter = static_cast<CounterKind>(key);
+    if (kind != TextSourceKind::Counter || counter >= CounterKind::Unknown) {
+        return kUnknownText;
+    }
+    switch (counter) {
+        case CounterKind::Turn:
+            return std::to_string(GameMain::Progress()._turnCount);
+        case CounterKind::Assets:
+            // WIRE(ManagementGame): return std::to_string(ManagementGame::GetOwnedValueTotal());
+            return kUnsetText;
+        case CounterKind::Funds:
+            // WIRE(MenuData): return MenuData::FormatNumber(GameMain::Progress()._funds, false);
+            return std::to_string(GameMain::Progress()._funds);
+        default:
+            return kUnsetText;
+    }
+}
+
+}  // namespace ember
