@@ -1,6 +1,7 @@
 #include "text/sources/help_text_table.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "core/game_main.h"
 #include "core/util/checked.h"

@@ -1,6 +1,7 @@
 #include "text/widgets/menu_resource_cache.h"
 
 #include <filesystem>
+#include <utility>
 
 #include "core/game_main.h"
 #include "engine/graphics/texture.h"
