@@ -1,8 +1,11 @@
 #pragma once
 
 #include <array>
+#include <span>
+#include <vector>
 
 #include "core/util/checked.h"
+#include "engine/math/vector.h"
 
 namespace ember {
 
@@ -15,6 +18,28 @@ public:
                                         4, 4, 4, 4, 0, 0, 0, 0, 3, 3, 3, 0, 0, 2, 2, 1};
         return HasIndex(kCounts, formation) ? At(kCounts, formation) : 0;
     }
+
+    /// The basic attack that goes with a held item, by its kind in the command catalogue. 0 is bare hands.
+    static int GetKindGroup(int itemId);
+    /// The same for a weapon kind.
+    static int GetGroupOfKind(int kind);
+
+    /// The first spell of a school (9 to 14), or of an element (0 to 5); else -1.
+    static int GetSchoolAction(int school);
+    static int GetSchoolActionByIndex(int element);
+    /// The element of a school, or -1.
+    static int GetElementOfSchool(int school);
+
+    /// Where the enemy at that position stands on the screen.
+    static engine::Vec2 GetPositionForMember(int position);
+
+    /// The element that the current plan gives to each of these slots. Throws for a slot that has none.
+    static std::vector<int> CollectSlotValues(std::span<const int> slotIds);
+
+    /// An index below `count` by coin flips: 0 half the time, 1 a quarter, and so on; the last takes the rest.
+    static int FlipForIndex(int count);
+    /// One of the values, each as likely; -1, without a draw, when there are none.
+    static int PickAtRandom(std::span<const int> values);
 };
 
 }  // namespace ember

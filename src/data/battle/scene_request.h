@@ -1,0 +1,128 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "data/battle/battle_action_record.h"
+
+namespace ember {
+
+/// What a scene shows. The three action kinds also select the stage's script table, so the values are fixed.
+enum class SceneKind {
+    /// The party changes formation; the new one is the single target value.
+    LineupChange = -1,
+    AllySkill = 0,
+    EnemySkill = 1,
+    Plan = 2,
+    /// Shows the next queued message window.
+    Message = 4,
+    /// One number each in the actor slots, the target slots and the target values.
+    Kind5 = 5,
+    /// A list of slots in the actor slots.
+    Kind6 = 6,
+    /// A member joins: the actor slot is the position, the target value the new formation.
+    MemberJoins = 7,
+    Kind8 = 8,
+    Kind9 = 9,
+    Kind10 = 10,
+    /// A list of slots in the actor slots.
+    Kind11 = 11,
+    Kind13 = 13,
+    Kind17 = 17,
+    Kind19 = 19,
+    ChallengeEnd = 20,
+    /// A message that also ends the list of scenes.
+    FinalMessage = 22,
+    Defeat = 23,
+    Kind24 = 24,
+    Initiative = 26,
+    Kind28 = 28,
+};
+
+/// One scene for the stage to play: who acted on whom, with which script, and what came of it for each target.
+///
+/// The `_target...` lists run parallel to `_targetSlots` when filled by `AddTarget`, and the `_actor...` lists to
+/// `_actorSlots` when filled by `AddActor`. Their entries are the like-named fields of `BattleActionRecord`.
+struct SceneRequest {
+    /// The main actor first. For some kinds a parameter.
+    std::vector<int> _actorSlots;
+    std::string _actorName;
+    /// Others joined in, or the actor spent a charge on the action.
+    bool _actorMark = false;
+    std::vector<int> _targetSlots;
+    std::vector<int> _targetValues;
+    std::vector<bool> _targetHit;
+    std::vector<bool> _targetMarkB;
+    std::vector<bool> _targetLifeLost;
+    /// The action id for the action kinds, else a parameter.
+    int _code = 0;
+    SceneKind _kind = SceneKind::AllySkill;
+    /// The row of the kind's script table; -1 for none.
+    int _scriptNumber = 0;
+    /// The targets' weak-point bits, ORed.
+    unsigned char _targetSubStateBits = 0;
+    /// The actor was charged up.
+    unsigned char _actorFlag = 0;
+    std::vector<bool> _targetStatusA;
+    std::vector<bool> _targetNoEffect;
+    std::string _skillName;
+    /// The slots of the targets to which event A (B, C, D, E) happened.
+    std::vector<int> _flaggedTargetsA;
+    std::vector<int> _flaggedTargetsB;
+    std::vector<int> _flaggedTargetsC;
+    std::vector<bool> _targetMarkA;
+    std::vector<ReactionCode> _targetReactions;
+    std::vector<bool> _targetStatusB;
+    std::vector<StatusCode> _actorStatusCodes;
+    std::vector<bool> _actorFlagC;
+    std::vector<bool> _actorFlagD;
+    std::vector<ConditionLevel> _actorConditionLevels;
+    std::vector<StatusCode> _targetStatusCodes;
+    std::vector<bool> _targetFlagC;
+    std::vector<bool> _targetFlagD;
+    std::vector<ConditionLevel> _targetConditionLevels;
+    std::vector<int> _flaggedTargetsD;
+    std::vector<int> _flaggedTargetsE;
+    std::vector<int> _targetHpBands;
+    /// The records' extras; a plan replaces them by the element of each of its members.
+    std::vector<int> _targetExtras;
+    /// Model numbers that a scene needs beyond its script's own.
+    std::vector<int> _slotValues;
+    /// The number shown on the actor, such as what a drain gave back.
+    int _actorValue = 0;
+    std::vector<int> _actorHpBands;
+    /// 1 for a quick second action, 2 for a scene of a plan's partner.
+    int _variant = 0;
+
+    std::shared_ptr<SceneRequest> Clone() const { return std::make_shared<SceneRequest>(*this); }
+
+    void AddTarget(const BattleActionRecord& record);
+    void AddActor(const BattleActionRecord& record);
+
+    /// Adds the record, or sums it into the entry that its unit already has. A blow that a shield caught is no miss,
+    /// so that clears the record's `_markA`.
+    void AddOrMergeTarget(BattleActionRecord& record);
+
+    /// Folds in the second half of an action over the same targets, whose values replace these.
+    void MergeFrom(const SceneRequest& other);
+
+    /// Exchanges two targets. Their extras stay in place.
+    void SwapTargets(int i, int j);
+
+    void SetKindNormal() { _kind = SceneKind::Message; }
+    void SetupKind5(int actor, int target, int value);
+    void SetupKind6(std::vector<int> slotIds);
+    /// The member at `position` (0 to 4) joins. Also changes the party's formation to one that has room.
+    void SetupKind7(int position);
+    void SetKind9() { _kind = SceneKind::Kind9; }
+    void SetKind10() { _kind = SceneKind::Kind10; }
+    void SetupKind11(std::vector<int> slotIds);
+    void SetKind19() { _kind = SceneKind::Kind19; }
+    void SetKind22() { _kind = SceneKind::FinalMessage; }
+
+    /// The challenger plays one of its own scripts (214, 215 or 217) on itself.
+    void SetupEnemySkillScene(int scriptNumber);
+};
+
+}  // namespace ember
