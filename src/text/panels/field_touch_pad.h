@@ -1,0 +1,65 @@
+#pragma once
+
+#include <array>
+#include <memory>
+
+#include "engine/math/vector.h"
+#include "input/command_code.h"
+
+namespace ember {
+
+class Sprite2D;
+
+/// The floating direction pad of the field. A finger that lands outside the touch buttons takes hold of it: a drag
+/// gives a direction, a release without one confirms, and so does the tap of a second finger meanwhile.
+class FieldTouchPad {
+public:
+    FieldTouchPad();
+    ~FieldTouchPad();
+
+    /// `widthFraction` is how much of the screen's width is in use. A later call changes only that.
+    void Load(float widthFraction);
+    void Release();
+    void Reset();
+
+    /// Once a frame while the field takes input.
+    void Update();
+    /// The part of `Update` that watches for a second finger's tap.
+    void TrackSecondFinger();
+
+    /// This frame's `CommandCode`: a direction, confirm for a tap, or none.
+    int GetDirection() const { return _direction; }
+    bool IsSecondTap() const { return _secondTap; }
+    engine::Vec2 GetKnobOffset() const { return _knob; }
+
+    /// In its corner of the screen.
+    void Draw();
+    void DrawAt(float x, float y);
+
+private:
+    static constexpr int kNoFinger = -1;
+    static constexpr int kNoArrow = -1;
+
+    /// The knob, or an arrow.
+    struct Piece {
+        std::unique_ptr<Sprite2D> normal;
+        std::unique_ptr<Sprite2D> lit;
+    };
+
+    void FollowFinger();
+    void LetGo();
+
+    Piece _knobPiece;
+    std::array<Piece, 4> _arrows;
+    int _litArrow = kNoArrow;
+    int _direction = CommandCode::kNone;
+    bool _secondTap = false;
+    engine::Vec2 _knob{};    ///< Virtual pixels from the pad's middle.
+    engine::Vec2 _anchor{};  ///< Window pixels; what the drag is measured from.
+    int _finger = kNoFinger;
+    int _secondFinger = kNoFinger;
+    bool _moved = false;
+    float _widthFraction = 1.0f;
+};
+
+}  // namespace ember

@@ -1,0 +1,62 @@
+#pragma once
+
+// The measures and the drawing steps that all windows share.
+
+#include <string>
+#include <string_view>
+
+#include "engine/object/handle.h"
+
+namespace ember {
+
+class Sprite2D;
+
+inline constexpr int kScreenWidth = 960;
+inline constexpr int kScreenHeight = 540;
+inline constexpr int kScreenCentreX = kScreenWidth / 2;
+inline constexpr int kScreenCentreY = kScreenHeight / 2;
+
+/// Where the dark fills behind window texts are drawn.
+inline constexpr int kWindowFillQueue = 4000;
+
+/// A position that puts a window in the middle of the screen, and a size that is measured from its text.
+inline constexpr int kCentred = -1;
+inline constexpr int kAutomaticSize = -1;
+
+/// Screen pixels, by the top-left corner.
+struct WindowRect {
+    int x = 0;
+    int y = 0;
+    int width = 0;
+    int height = 0;
+
+    /// A negative coordinate centres the rectangle on that axis.
+    void MoveTo(int left, int top) {
+        x = left < 0 ? (kScreenWidth - width) / 2 : left;
+        y = top < 0 ? (kScreenHeight - height) / 2 : top;
+    }
+
+    bool operator==(const WindowRect&) const = default;
+};
+
+/// The width of one full-width character, which serves as line height, margin and cell size.
+int TextUnit();
+
+// Of a text whose lines end at line feeds.
+int CountLines(std::string_view text);
+int LongestLineLength(std::string_view text);
+int WidestLineWidth(std::string_view text);
+
+/// Darkens a rectangle by half, and marks it as the place where masked text shows.
+void DrawWindowFill(const WindowRect& area, int queue = kWindowFillQueue);
+
+/// The fill of a text box, which spares the top and bottom of the frame's rim.
+void DrawBoxFill(const WindowRect& box);
+
+/// The first `shown` characters of a text, in white, half a text unit inside a box that `DrawBoxFill` has filled.
+void DrawBoxText(const WindowRect& box, std::string_view text, int shown);
+
+/// A picture of the pack, by its name without the extension, clamped at its edges.
+engine::TextureHandle LoadWindowTexture(std::string_view name);
+
+}  // namespace ember
