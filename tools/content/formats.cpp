@@ -6,6 +6,7 @@ void PlanAllFormats(Builder& builder) {
     PlanPictures(builder);
     PlanButtons(builder);
     PlanTexts(builder);
+    PlanMasterTables(builder);
 }
 
 }  // namespace content

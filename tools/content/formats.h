@@ -7,6 +7,7 @@ class Builder;
 /// Adds the jobs of every format.
 void PlanAllFormats(Builder& builder);
 
+void PlanMasterTables(Builder& builder);
 void PlanPictures(Builder& builder);
 void PlanButtons(Builder& builder);
 void PlanTexts(Builder& builder);

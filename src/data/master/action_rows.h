@@ -23,7 +23,7 @@ struct AllySkillRow {
     static constexpr int kWeaponBound = 1;  ///< Learned by the whole party, and only from a weapon that grants it.
     static constexpr int kHeld = 4;         ///< Kept ready to answer an attack, instead of being queued.
 
-    int _skillType = 0;  ///< 1-8 weapons, 9-14 schools, 15 evasions, 16 beast arts, 17 item uses; -1 unlisted.
+    int _skillType = 0;  ///< 1-8 weapons, 9-14 schools, 15 evasions, 16 night arts, 17 item uses; -1 unlisted.
     int _accuracy = 0;
     int _power = 0;
     int _powerScale = 0;  ///< Multiplies the power; also the number of added-effect rolls.

@@ -55,6 +55,17 @@ struct GuardData {
 
 /// A piece of worn equipment.
 struct MasterRow132 {
+    // The values of `_kind`.
+    static constexpr int kMail = 1;
+    static constexpr int kCoat = 2;
+    static constexpr int kPlate = 3;
+    static constexpr int kClothes = 4;
+    static constexpr int kHead = 5;
+    static constexpr int kHands = 6;
+    static constexpr int kFeet = 7;
+    static constexpr int kAccessory = 8;
+    static constexpr int kWholeOutfit = 9;
+
     int _id = 0;
     int _kind = 0;
     bool _locked = false;  ///< It cannot be taken off.
