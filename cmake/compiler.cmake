@@ -34,7 +34,8 @@ endif()
 
 find_program(MOLD mold)
 if(MOLD)
-    add_link_options(-fuse-ld=mold)
+    # mold takes any archive member that shares an inline variable with the program; this drops those again.
+    add_link_options(-fuse-ld=mold -Wl,--gc-sections)
 endif()
 
 # Thin archives only point at their objects, so a one-line change does not copy a whole library.

@@ -126,11 +126,10 @@ Table PerEnemy(std::string variable, std::string rowType, std::vector<Field> fie
 
 Table Enemies() {
     const Value weapon = Ref(rows::kWeapon).Or(kNone);
-    const std::vector<Field> nature = {One("_orderInGroup", Int()),     One("_categoryBit1", Int(0, 20)),
-                                       One("_categoryBit2", Int(0, 20)), One("_attribute", Int(0, 7)),
-                                       One("_traitBit1", Int(0, 5)),     One("_traitBit2", Int(0, 5)),
-                                       One("_traitPreset", Int(0, 7)),   One("_hp", Int(1, 99999)),
-                                       List("_stats", 7, Int(0, 99))};
+    const std::vector<Field> nature = {
+        One("_orderInGroup", Int()),    One("_categoryBit1", Int(0, 20)), One("_categoryBit2", Int(0, 20)),
+        One("_attribute", Int(0, 7)),   One("_traitBit1", Int(0, 5)),     One("_traitBit2", Int(0, 5)),
+        One("_traitPreset", Int(0, 7)), One("_hp", Int(1, 99999)),        List("_stats", 7, Int(0, 99))};
     const std::vector<Field> behaviour = {One("_targetChance", Int(1, 4)),
                                           One("_actionListA", Ref(rows::kActionSet)),
                                           One("_actionListB", Ref(rows::kActionSet)),
@@ -162,8 +161,7 @@ Table ActionSets() {
 }
 
 Table Spoils() {
-    const Value drop =
-        RefPlusOne(rows::kItem).Or(0).Or(ember::SpoilsRow::kDropHand0).Or(ember::SpoilsRow::kDropHand1);
+    const Value drop = RefPlusOne(rows::kItem).Or(0).Or(ember::SpoilsRow::kDropHand0).Or(ember::SpoilsRow::kDropHand1);
     return {.file = "tables/enemies/spoils.csv",
             .variable = "MasterData::EnemySpoils",
             .rowType = "SpoilsRow",
@@ -271,11 +269,12 @@ Table Effects() {
 }
 
 Table EnemyCombos() {
-    return {.file = "tables/actions/enemy_combos.csv",
-            .variable = "MasterData::EnemyComboTable",
-            .rowType = "EnemyComboRow",
-            .dimensions = {{"", 18}},
-            .fields = {One("_id", Ref(rows::kEnemySkill)), List("_steps", 4, Ref(rows::kEnemySkill)).PaddedWith(kNone)}};
+    return {
+        .file = "tables/actions/enemy_combos.csv",
+        .variable = "MasterData::EnemyComboTable",
+        .rowType = "EnemyComboRow",
+        .dimensions = {{"", 18}},
+        .fields = {One("_id", Ref(rows::kEnemySkill)), List("_steps", 4, Ref(rows::kEnemySkill)).PaddedWith(kNone)}};
 }
 
 // The party's formations.
@@ -379,30 +378,58 @@ Table UsableItems() {
 std::vector<Table> GrowthTables() {
     using ember::kGrowthKindCount;
     return {
-        {"tables/growth/bonuses.csv", "MasterData::GrowthBonuses", "GrowthValues", {{"character", 42}},
+        {"tables/growth/bonuses.csv",
+         "MasterData::GrowthBonuses",
+         "GrowthValues",
+         {{"character", 42}},
          {List("_bonuses", kGrowthKindCount, Int(-10, 10))}},
-        {"tables/growth/orders.csv", "MasterData::GrowthOrders", "GrowthOrder", {{"order", 8, 1}},
+        {"tables/growth/orders.csv",
+         "MasterData::GrowthOrders",
+         "GrowthOrder",
+         {{"order", 8, 1}},
          {List("_kinds", kGrowthKindCount, Int(0, kGrowthKindCount - 1))}},
-        {"tables/growth/level_values.csv", "MasterData::LevelValueTable", "LevelValues", {{"level", 51}},
+        {"tables/growth/level_values.csv",
+         "MasterData::LevelValueTable",
+         "LevelValues",
+         {{"level", 51}},
          {Whole(List("values", 15, Byte()))}},
-        {"tables/growth/aptitudes.csv", "MasterData::SkillAptitudeTable", "SkillAptitudeRow",
-         {{"skill", ember::kAllySkillCount}}, {Flags("_aptitude", 16)}},
-        {"tables/growth/action_learning.csv", "MasterData::ActionLearningTable", "ActionLearningRow", {{"", 67}},
+        {"tables/growth/aptitudes.csv",
+         "MasterData::SkillAptitudeTable",
+         "SkillAptitudeRow",
+         {{"skill", ember::kAllySkillCount}},
+         {Flags("_aptitude", 16)}},
+        {"tables/growth/action_learning.csv",
+         "MasterData::ActionLearningTable",
+         "ActionLearningRow",
+         {{"", 67}},
          {One("_id", Ref(rows::kAllySkill)),
           Tuples("_candidates", 20, {Ref(rows::kAllySkill), Byte()}).PaddedWith(kNone)}},
-        {"tables/growth/formation_learning.csv", "MasterData::FormationLearningTable", "FormationLearningRow",
-         {{"formation", 11}}, {Tuples("_candidates", 5, {Ref(rows::kPartyAction), Byte()}).PaddedWith(kNone)}},
-        {"tables/growth/observed_learning.csv", "MasterData::ObservedSkillTable", "ObservedSkillRow", {{"", 45}},
-         {One("_id", Ref(rows::kEnemySkill)), One("_learnedAction", Ref(rows::kAllySkill)), One("_difficulty", Byte())}},
+        {"tables/growth/formation_learning.csv",
+         "MasterData::FormationLearningTable",
+         "FormationLearningRow",
+         {{"formation", 11}},
+         {Tuples("_candidates", 5, {Ref(rows::kPartyAction), Byte()}).PaddedWith(kNone)}},
+        {"tables/growth/observed_learning.csv",
+         "MasterData::ObservedSkillTable",
+         "ObservedSkillRow",
+         {{"", 45}},
+         {One("_id", Ref(rows::kEnemySkill)), One("_learnedAction", Ref(rows::kAllySkill)),
+          One("_difficulty", Byte())}},
     };
 }
 
 std::vector<Table> SpareTables() {
     const std::vector<Field> modifiers = {List("_stats", 7, Int(-3, 3)), One("_hp", Int(-15, 15))};
     return {
-        {"tables/spare/texts.csv", "MasterData::TextList", "std::string_view", {{"number", 257}},
+        {"tables/spare/texts.csv",
+         "MasterData::TextList",
+         "std::string_view",
+         {{"number", 257}},
          {Whole(One("text", Text()))}},
-        {"tables/spare/id_lists.csv", "MasterData::SixIdRows", "SixIdRow", {{"row", 15}},
+        {"tables/spare/id_lists.csv",
+         "MasterData::SixIdRows",
+         "SixIdRow",
+         {{"row", 15}},
          {List("_ids", 6, Byte()).PaddedWith(kNone)}},
         {"tables/spare/modifiers_a.csv", "MasterData::ModifierSetsA", "ModifierRow", {{"row", 5}}, modifiers},
         {"tables/spare/modifiers_b.csv", "MasterData::ModifierSetsB", "ModifierRow", {{"row", 9}}, modifiers},
@@ -424,7 +451,8 @@ std::vector<Table> BattleTables() {
                                     {One("_key", Int()), One("_name", Text())});
     backgrounds.defines = rows::kBattleMap;
     backgrounds.keyColumn = "key";
-    Table banners = BattleTable("duel_banners", "_scriptedTexts", "std::string_view", {"step", 6}, column("text", Text()));
+    Table banners =
+        BattleTable("duel_banners", "_scriptedTexts", "std::string_view", {"step", 6}, column("text", Text()));
     banners.dimensions.push_back({"language", 2});
     return {
         BattleTable("position_rates", "_profileTableA", "float", {"kind", 9}, column("rateA", Real())),
@@ -435,8 +463,9 @@ std::vector<Table> BattleTables() {
         BattleTable("starting_skills", "_progressDefaultsA", "int", {"", 16}, column("skill", Ref(rows::kAllySkill))),
         BattleTable("starting_party_actions", "_progressDefaultsB", "int", {"", 12},
                     column("action", Ref(rows::kPartyAction))),
-        BattleTable("signature_actions", "_actionKeyTable", "ActionKeyRow", {"", 14},
-                    {One("_key", Ref(rows::kEnemy)).From("enemy"), One("_actionId", Ref(rows::kEnemySkill)).From("skill")}),
+        BattleTable(
+            "signature_actions", "_actionKeyTable", "ActionKeyRow", {"", 14},
+            {One("_key", Ref(rows::kEnemy)).From("enemy"), One("_actionId", Ref(rows::kEnemySkill)).From("skill")}),
         BattleTable("marked_skills", "_specialSkills", "int", {"", 23}, column("skill", Ref(rows::kAllySkill))),
         BattleTable("leader_order", "_formationOrder", "CheckedArray<int, 5>", {"formation", 11},
                     {Whole(List("members", 5, Int(0, 4)).PaddedWith(kNone))}),
@@ -446,11 +475,30 @@ std::vector<Table> BattleTables() {
 }
 
 std::vector<Table> MainTables() {
-    return {Leaders(), EnemyFormations(), Ladders(), LevelGains(), Battles(), BattleEvents(), Enemies(),
+    return {Leaders(),
+            EnemyFormations(),
+            Ladders(),
+            LevelGains(),
+            Battles(),
+            BattleEvents(),
+            Enemies(),
             PerEnemy("MasterData::EnemySizes", "EnemySize", Each({"Width", "Height"}, Int(1, 20))),
             PerEnemy("MasterData::EnemyPlacementRules", "int", {Whole(One("placementRule", Int(kNone, 22)))}),
-            ActionSets(), Spoils(), AllySkills(), EnemySkills(), PartyActions(), Effects(), EnemyCombos(),
-            Formations(), FormationGrid(), Catalog(), RecoveryItems(), Weapons(), Guards(), Equipment(), UsableItems()};
+            ActionSets(),
+            Spoils(),
+            AllySkills(),
+            EnemySkills(),
+            PartyActions(),
+            Effects(),
+            EnemyCombos(),
+            Formations(),
+            FormationGrid(),
+            Catalog(),
+            RecoveryItems(),
+            Weapons(),
+            Guards(),
+            Equipment(),
+            UsableItems()};
 }
 
 }  // namespace

@@ -20,11 +20,24 @@ struct WeaponFit {
 
 /// A weapon kind that is not listed is used like bare fists.
 constexpr std::array<WeaponFit, 18> kWeaponFits = {{
-    {1, ValueKind::Sword},       {2, ValueKind::Sword},       {3, ValueKind::Rapier}, {4, ValueKind::Sword},
-    {4, ValueKind::Rapier},      {5, ValueKind::Axe},         {6, ValueKind::Club},   {7, ValueKind::Club},
-    {8, ValueKind::Sword},       {16, ValueKind::Greatsword}, {17, ValueKind::Greatsword},
-    {18, ValueKind::Sword},      {18, ValueKind::Greatsword}, {19, ValueKind::Spear}, {20, ValueKind::Spear},
-    {21, ValueKind::Spear},      {22, ValueKind::Bow},        {23, ValueKind::Greatsword},
+    {1, ValueKind::Sword},
+    {2, ValueKind::Sword},
+    {3, ValueKind::Rapier},
+    {4, ValueKind::Sword},
+    {4, ValueKind::Rapier},
+    {5, ValueKind::Axe},
+    {6, ValueKind::Club},
+    {7, ValueKind::Club},
+    {8, ValueKind::Sword},
+    {16, ValueKind::Greatsword},
+    {17, ValueKind::Greatsword},
+    {18, ValueKind::Sword},
+    {18, ValueKind::Greatsword},
+    {19, ValueKind::Spear},
+    {20, ValueKind::Spear},
+    {21, ValueKind::Spear},
+    {22, ValueKind::Bow},
+    {23, ValueKind::Greatsword},
 }};
 
 /// No mask flag stands for this category bit; the flags after it move up by one.

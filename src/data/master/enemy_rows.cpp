@@ -86,7 +86,8 @@ int ValueRow::PickRestricted(int level, int pointsA, int pointsB) const {
     std::vector<int> candidates;
     for (int position = 0; position <= level; ++position) {
         const int skill = SlotAt(*this, position);
-        if (MasterData::CanAffordEnemySkill(skill, pointsA, pointsB) && NeedsNoOpponent(MasterData::EnemySkills[skill])) {
+        if (MasterData::CanAffordEnemySkill(skill, pointsA, pointsB) &&
+            NeedsNoOpponent(MasterData::EnemySkills[skill])) {
             candidates.push_back(skill);
         }
     }

@@ -46,8 +46,8 @@ TEST(MasterData, ALookupGivesTheFirstRowWithTheIdOrNothing) {
 }
 
 TEST(MasterData, EncountersAreNumberedGroupByGroup) {
-    const std::map<int, int> enemyByNumber = {{0, 0},     {11, 11}, {12, 16},   {24, 28},  {160, 219},
-                                              {161, 0},   {162, 0}, {163, 224}, {187, 251}};
+    const std::map<int, int> enemyByNumber = {{0, 0},   {11, 11}, {12, 16},   {24, 28},  {160, 219},
+                                              {161, 0}, {162, 0}, {163, 224}, {187, 251}};
     for (const auto& [number, enemy] : enemyByNumber) {
         EXPECT_EQ(MasterData::GetEncounterByNumber(number).EnemyNumber, enemy) << number;
     }
@@ -160,8 +160,14 @@ TEST(MasterRows, AccessorsFallBackOutsideTheirRange) {
 }
 
 TEST(AllySkillRow, EachBasicAttackSuitsItsOwnWeapons) {
-    const std::vector<std::set<int>> kindsBySkill = {
-        {0, 9, 10, 11, 12, 13, 14, 15, 24, 25}, {1, 2, 4, 8, 18}, {16, 17, 18, 23}, {5}, {6, 7}, {3, 4}, {19, 20, 21}, {22}};
+    const std::vector<std::set<int>> kindsBySkill = {{0, 9, 10, 11, 12, 13, 14, 15, 24, 25},
+                                                     {1, 2, 4, 8, 18},
+                                                     {16, 17, 18, 23},
+                                                     {5},
+                                                     {6, 7},
+                                                     {3, 4},
+                                                     {19, 20, 21},
+                                                     {22}};
     for (int skill = 0; skill < std::ssize(kindsBySkill); ++skill) {
         for (int kind = 0; kind <= 25; ++kind) {
             EXPECT_EQ(MasterData::AllySkills[skill].SuitsWeaponKind(kind), kindsBySkill[skill].contains(kind))
