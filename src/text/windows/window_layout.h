@@ -2,9 +2,11 @@
 
 // The measures and the drawing steps that all windows share.
 
+#include <memory>
 #include <string>
 #include <string_view>
 
+#include "engine/math/color.h"
 #include "engine/object/handle.h"
 
 namespace ember {
@@ -18,6 +20,11 @@ inline constexpr int kScreenCentreY = kScreenHeight / 2;
 
 /// Where the dark fills behind window texts are drawn.
 inline constexpr int kWindowFillQueue = 4000;
+
+/// The pictures of menus and buttons are made at twice their size on the screen.
+inline constexpr float kHalfSize = 0.5f;
+
+inline constexpr engine::Color32 kWindowTextColor{255, 255, 255};
 
 /// A position that puts a window in the middle of the screen, and a size that is measured from its text.
 inline constexpr int kCentred = -1;
@@ -56,7 +63,16 @@ void DrawBoxFill(const WindowRect& box);
 /// The first `shown` characters of a text, in white, half a text unit inside a box that `DrawBoxFill` has filled.
 void DrawBoxText(const WindowRect& box, std::string_view text, int shown);
 
+/// A shadowed line that shows only over a fill. Returns the x at which it ends.
+int DrawWindowLine(std::string_view text, int x, int y, engine::Color32 color = kWindowTextColor);
+
 /// A picture of the pack, by its name without the extension, clamped at its edges.
 engine::TextureHandle LoadWindowTexture(std::string_view name);
+
+/// A sprite that shows a picture file upright. With `owned`, releasing the sprite releases the texture.
+std::unique_ptr<Sprite2D> MakePictureSprite(const engine::TextureHandle& texture, float scale, bool owned);
+
+/// The same for a picture with a crisp outline: unfiltered, and with three texels trimmed off every side.
+std::unique_ptr<Sprite2D> MakeFrameSprite(const engine::TextureHandle& texture, float scale);
 
 }  // namespace ember

@@ -1,0 +1,160 @@
+#include "text/widgets/ui_label.h"
+
+#include <algorithm>
+#include <array>
+
+#include "core/game_main.h"
+#include "core/util/checked.h"
+#include "core/util/parse.h"
+#include "data/characters/character_record.h"
+#include "engine/graphics/font.h"
+#include "render/screen/screen_manager.h"
+#include "text/sources/value_kinds.h"
+#include "text/windows/window_layout.h"
+
+namespace ember {
+namespace {
+
+/// By `LabelColor`.
+constexpr std::array<engine::Color32, 8> kLabelColors{{
+    {0, 0, 0},
+    {255, 255, 255},
+    {127, 127, 127},
+    {255, 0, 0},
+    {0, 255, 0},
+    {0, 0, 255},
+    {255, 255, 0},
+    {93, 227, 247},
+}};
+
+constexpr int kFullPercent = 100;
+constexpr int kLowPercent = 25;
+
+LabelColor GaugeColor(int current, int maximum) {
+    if (maximum < 1) {
+        return LabelColor::Black;
+    }
+    const auto percent = static_cast<int>(static_cast<float>(current) / static_cast<float>(maximum) * kFullPercent);
+    if (percent == kFullPercent) {
+        return LabelColor::Black;
+    }
+    return percent <= kLowPercent ? LabelColor::Red : LabelColor::Blue;
+}
+
+}  // namespace
+
+UiLabel::UiLabel(std::string objectName, std::string text, const engine::Rect& place)
+    : UiRectWidget(UiWidgetKind::Label, std::move(objectName), {place.width, place.height}) {
+    _source.text = std::move(text);
+    SetLocalPosition(place.x, place.y, 0.0f);
+}
+
+UiLabel::UiLabel(TextPlaceholderExpander source, const engine::SceneObjectHandle& object)
+    : UiRectWidget(object, UiWidgetKind::Label), _source(std::move(source)) {
+    OnLayoutChanged();
+}
+
+void UiLabel::Draw() {
+    if (!IsVisible()) {
+        return;
+    }
+    const auto alignment = static_cast<TextAlign>(_source.alignment);
+    float anchorX = _rect.x;
+    if (alignment == TextAlign::Right || alignment == TextAlign::Block) {
+        anchorX = _rect.MaxX();
+    } else if (alignment == TextAlign::Center) {
+        anchorX = GetPosition().x;
+    }
+    ScreenManager::DrawText(_source.text, static_cast<int>(anchorX + kScreenCentreX),
+                            static_cast<int>(kScreenCentreY - _rect.MaxY()), engine::ToColor32(_color), _drawFlags,
+                            alignment, _textScale);
+}
+
+void UiLabel::OnLayoutChanged() {
+    _textScale = FittingTextScale();
+    UpdateRect();
+}
+
+void UiLabel::SetMessage(MessageCategory category, int id) {
+    _source.kind = TextSourceKind::Message;
+    _source.key = static_cast<int>(category);
+    SetMessageId(id);
+}
+
+void UiLabel::SetMessageId(int id) {
+    if (_source.kind == TextSourceKind::Message) {
+        _source.index = id;
+        _source.text = _source.ResolveMessage();
+    }
+}
+
+void UiLabel::SetValue(ValueKind kind, int index) {
+    _source.kind = TextSourceKind::Value;
+    _source.key = static_cast<int>(kind);
+    _source.index = index;
+    _source.text = _source.ResolveValue();
+    UpdateValueColor();
+}
+
+void UiLabel::SetValueKind(ValueKind kind) {
+    if (_source.kind == TextSourceKind::Value) {
+        SetValue(kind, _source.index);
+    }
+}
+
+void UiLabel::SetValueIndex(int index) {
+    if (_source.kind == TextSourceKind::Value) {
+        SetValue(static_cast<ValueKind>(_source.key), index);
+    }
+}
+
+void UiLabel::SetColor(int red, int green, int blue) {
+    const engine::Color color = engine::ToColor({red, green, blue});
+    SetColorRgb(color.r, color.g, color.b);
+}
+
+void UiLabel::SetColorRgb(float red, float green, float blue) {
+    _color = {red, green, blue, _color.a};
+}
+
+void UiLabel::SetColorByIndex(LabelColor color) {
+    if (const auto index = static_cast<int>(color); HasIndex(kLabelColors, index)) {
+        const engine::Color32 chosen = kLabelColors.at(index);
+        SetColor(chosen.r, chosen.g, chosen.b);
+    }
+}
+
+float UiLabel::MeasureWidth() const {
+    int widest = 0;
+    for (const std::string& line : Split(_source.text, '\n')) {
+        widest = std::max(widest, ScreenManager::MeasureTextTight(line));
+    }
+    return FittingTextScale() * static_cast<float>(widest);
+}
+
+void UiLabel::CopyLayoutTo(UiLabel& other) const {
+    const engine::Vec3 position = GetLocalPosition();
+    const engine::Vec3 scale = GetLocalScale();
+    other._baseSize = _baseSize;
+    other.SetLocalPosition(position.x, position.y, position.z);
+    other.SetLocalScale(scale.x, scale.y, scale.z);
+    other._source.text = _source.text;
+    other._source.alignment = _source.alignment;
+}
+
+float UiLabel::FittingTextScale() const {
+    return std::min(GetHeight() / static_cast<float>(ScreenManager::CurrentFont()->GetSize()), 1.0f);
+}
+
+void UiLabel::UpdateValueColor() {
+    const auto kind = static_cast<ValueKind>(_source.key);
+    const std::optional<GaugeValue> gauge = GaugeOf(kind);
+    if (gauge && !gauge->isMaximum && kind != ValueKind::Hp) {
+        const CharacterRecord& character = GameMain::Character(_source.index);
+        SetColorByIndex(GaugeColor(character.GaugeCurrent(gauge->position), character.GaugeMax(gauge->position)));
+    } else if (StatOf(kind)) {
+        SetColorByIndex(StatFactor(_source.index, kind) < 1.0f ? LabelColor::Red : LabelColor::Black);
+    }
+}
+
+}  // namespace ember
