@@ -45,14 +45,14 @@ public:
     void SetActionButtonEnabled(bool enabled) { SetButtonEnabled(kAction, enabled); }
     bool IsActionButtonEnabled() const { return _buttons[kAction].shown; }
 
-    /// Registers the dash button again, and shows or hides it.
+    /// Registers the dash button if it is missing, and shows or hides it.
     void RestoreButton2(bool enabled);
     /// Whether a finger that began on the dash button is still on it.
     bool IsButton2Held();
     /// Shows "resume" in place of "pause".
     void SetIndicatorImage(bool resume);
 
-    void SetBannerSlotVisible(bool visible) { _bannerShown = visible; }
+    void SetBannerSlotVisible(bool visible) { _ribbon.shown = visible; }
     void HideBanner() { _banner.Hide(); }
     void ResetBanner() { _banner.Reset(); }
     const MapBanner& GetBanner() const { return _banner; }
@@ -72,6 +72,9 @@ private:
         engine::Vec2 position{};
         std::string label;
         bool shown = false;
+
+        void Load(std::string_view picture);
+        void Draw(float alpha) const;
     };
 
     void SetButtonEnabled(ButtonIndex index, bool enabled);
@@ -85,10 +88,10 @@ private:
     engine::TextureHandle _pauseTexture;
     engine::TextureHandle _resumeTexture;
     engine::Vec2 _margin{};
+    glm::ivec2 _laidOutFor{};  ///< The size of the window.
 
     Button _ribbon;
     MapBanner _banner;
-    bool _bannerShown = false;
 
     FieldTouchPad _pad;
     engine::Vec2 _padPosition{};

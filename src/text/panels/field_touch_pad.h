@@ -14,6 +14,15 @@ class Sprite2D;
 /// gives a direction, a release without one confirms, and so does the tap of a second finger meanwhile.
 class FieldTouchPad {
 public:
+    /// Of all the field's touch controls.
+    static constexpr int kRenderQueue = 4500;
+    static constexpr float kPlaceY = 432.0f;
+
+    /// The pad's left edge, in the bottom left corner of the width in use or else the bottom right.
+    static float PlaceX(float widthFraction, bool mirrored);
+    /// Which mouse button stands in for a finger.
+    static bool UsesLeftButton();
+
     FieldTouchPad();
     ~FieldTouchPad();
 

@@ -10,51 +10,48 @@
 
 namespace ember {
 
+/// One button beside the page. While it has no widget, moving it or changing its picture does nothing.
+class MenuPageButton {
+public:
+    void Destroy() { _widget.reset(); }
+
+    bool IsVisible() const { return _visible; }
+    void SetPosition(float x, float y);
+    void SetScale(float scale);
+    void SetTexture(const engine::TextureHandle& texture, bool resize);
+
+protected:
+    std::unique_ptr<UiButtonSprite> _widget;
+    bool _visible = false;
+};
+
 /// The button that offers to give up the battle. It stays hidden while touch controls are switched off.
-class MenuPageWidgetSlot {
+class MenuPageWidgetSlot : public MenuPageButton {
 public:
     static constexpr std::string_view kButtonName = "page_leave";
 
     /// It starts hidden.
     void Load();
-    void Destroy() { _widget.reset(); }
     /// Once a frame.
     void Refresh();
 
     void SetVisible(bool visible);
-    bool IsVisible() const { return _visible; }
     /// Puts the button back in its corner.
     void ApplyOrigin();
-    void SetPosition(float x, float y);
-    void SetScale(float scale);
-    void SetTexture(const engine::TextureHandle& texture, bool resize);
-
-private:
-    std::unique_ptr<UiButtonSprite> _widget;
-    bool _visible = false;
 };
 
 /// The back button. While touch controls are switched off there is none, and only the visible flag is kept.
-class MenuPageHighlight {
+class MenuPageHighlight : public MenuPageButton {
 public:
     static constexpr std::string_view kButtonName = "page_back";
 
     /// It starts hidden.
     void Create();
-    void Destroy() { _widget.reset(); }
     void Update();
 
     void SetVisible(bool visible);
-    bool IsVisible() const { return _visible; }
     /// Row 0 is above the help line and row 1 beside it. Any other is the middle of the screen.
     void MoveToRow(int row);
-    void SetPosition(float x, float y);
-    void SetScale(float scale);
-    void SetTexture(const engine::TextureHandle& texture, bool resize);
-
-private:
-    std::unique_ptr<UiButtonSprite> _widget;
-    bool _visible = false;
 };
 
 /// The buttons for the previous page, the next page and scrolling.

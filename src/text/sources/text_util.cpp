@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include "core/game_main.h"
+#include "core/option_data.h"
 #include "engine/platform/errors.h"
 #include "storage/file_util.h"
 
@@ -18,6 +19,10 @@ engine::Bytes ReadRequiredFile(std::string_view name) {
 
 bool IsEnglish() {
     return GameMain::Language() == LanguageSetting::kEnglish;
+}
+
+bool AreTouchControlsOff() {
+    return GameMain::Options().GetFlag() == 1;
 }
 
 }  // namespace ember

@@ -12,4 +12,7 @@ engine::Bytes ReadRequiredFile(std::string_view name);
 /// Whether the current language is English, which has its own text speeds and positions.
 bool IsEnglish();
 
+/// Whether the player has switched the on-screen touch controls off.
+bool AreTouchControlsOff();
+
 }  // namespace ember

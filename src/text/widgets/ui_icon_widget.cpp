@@ -129,11 +129,11 @@ void UiIconWidget::SetGraphic(int graphic, bool animate) {
     _graphic = graphic;
     _sprite->SetGraphic(graphic);
     PlaceSpriteOnWidget();
-    MARK_STEPPING
+    _sprite->_moving = true;  // It walks on the spot.
     if (animate) {
-        _sprite->SetFacing(FACING_LEFT);
+        _sprite->SetFacing(Facing::kLeft);
     }
-    _sprite->SetSpeed(1);
+    _sprite->SetSpeed(CharacterSprite::kDefaultSpeed);
 }
 
 void UiIconWidget::SetGraphicForMember(int partySlot) {
@@ -220,7 +220,7 @@ bool UiIconWidget::RunState() {
             return true;
         case IconMotion::StepDown:
             OffsetSprite(0.0f, -10.0f);
-            SetSpriteFacing(FACING_DOWN);
+            SetSpriteFacing(Facing::kDown);
             return true;
         case IconMotion::StepHome:
             OffsetSprite(0.0f, 0.0f);

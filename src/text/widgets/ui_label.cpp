@@ -7,8 +7,7 @@
 #include "core/util/checked.h"
 #include "core/util/parse.h"
 #include "data/characters/character_record.h"
-#include "engine/graphics/font.h"
-#include "render/screen/screen_manager.h"
+#include "render/screen_manager.h"
 #include "text/sources/value_kinds.h"
 #include "text/windows/window_layout.h"
 
@@ -62,7 +61,7 @@ void UiLabel::Draw() {
     float anchorX = _rect.x;
     if (alignment == TextAlign::Right || alignment == TextAlign::Block) {
         anchorX = _rect.MaxX();
-    } else if (alignment == TextAlign::Center) {
+    } else if (alignment == TextAlign::Centre) {
         anchorX = GetPosition().x;
     }
     ScreenManager::DrawText(_source.text, static_cast<int>(anchorX + kScreenCentreX),
@@ -143,7 +142,7 @@ void UiLabel::CopyLayoutTo(UiLabel& other) const {
 }
 
 float UiLabel::FittingTextScale() const {
-    return std::min(GetHeight() / static_cast<float>(ScreenManager::CurrentFont()->GetSize()), 1.0f);
+    return std::min(GetHeight() / static_cast<float>(ScreenManager::GetFontSize()), 1.0f);
 }
 
 void UiLabel::UpdateValueColor() {

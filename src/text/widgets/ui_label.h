@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/math/color.h"
+#include "render/screen_manager.h"
 #include "text/sources/text_placeholder_expander.h"
 #include "text/widgets/ui_widget.h"
 

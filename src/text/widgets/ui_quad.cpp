@@ -1,6 +1,6 @@
 #include "text/widgets/ui_quad.h"
 
-#include "render/screen/sprite2d.h"
+#include "render/sprite_2d.h"
 #include "text/windows/window_layout.h"
 
 namespace ember {
@@ -16,7 +16,7 @@ UiQuad& UiQuad::operator=(UiQuad&&) noexcept = default;
 UiQuad::~UiQuad() = default;
 
 void UiQuad::Init(const engine::TextureHandle& texture) {
-    _sprite = MakePictureSprite(texture, kHalfSize, false);
+    _sprite = MakePictureSprite(texture, kHalfSize);
     _sprite->SetRenderQueue(kQuadQueue);
     Show(false, 0.0f, 0.0f);
 }

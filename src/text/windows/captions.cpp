@@ -3,7 +3,7 @@
 #include "engine/graphics/material.h"
 #include "engine/scene/scene_object.h"
 #include "render/materials/material_library.h"
-#include "render/screen/screen_manager.h"
+#include "render/screen_manager.h"
 #include "text/windows/window_layout.h"
 
 namespace ember {
@@ -24,7 +24,10 @@ public:
     ~CaptionScale() { Set(1.0f); }
 
 private:
-    static void Set(float scale) { ScreenManager::SetTextScale(scale); }
+    static void Set(float scale) {
+        ScreenManager::TextScaleX = scale;
+        ScreenManager::TextScaleY = scale;
+    }
 };
 
 std::optional<Caption> FindCaption(int number) {
@@ -125,9 +128,9 @@ void TitleCard::DrawZoomed(float scale) const {
     material->state.cull = engine::CullMode::Off;
     material->state.depthTest = engine::DepthTest::Always;
     material->renderQueue = kCaptionQueue;
-    const engine::Mat4 transform = engine::ScaleMatrix({scale, scale, 1.0f}) *
-                                   engine::TranslationMatrix({-kScreenCentreX, kScreenCentreY, 0.0f});
-    ScreenManager::DrawMaterialQuad(material, transform, 0);
+    const engine::Mat4 transform =
+        engine::ScaleMatrix({scale, scale, 1.0f}) * engine::TranslationMatrix({-kScreenCentreX, kScreenCentreY, 0.0f});
+    ScreenManager::DrawMaterialQuad(material, transform, DrawFlags::kNone);
 }
 
 void TouchRect::Draw() const {

@@ -5,8 +5,7 @@
 #include "core/util/checked.h"
 #include "input/command_code.h"
 #include "input/input_manager.h"
-#include "render/screen/screen_manager.h"
-#include "storage/file_util.h"
+#include "render/screen_manager.h"
 #include "text/sources/message_table.h"
 
 namespace ember {
@@ -46,8 +45,7 @@ void DrawLine(std::string_view text, int x, int y, engine::Color32 color = kWind
 void ChoiceListWindow::Create() {
     _frame.SetStyle(FrameStyle::Dusk);
     _frame.SetRect(kWindow);
-    _cursorTexture = LoadWindowTexture("window/choice_cursor");
-    _cursorSprite.Init(_cursorTexture);
+    _cursorSprite.Init(LoadWindowTexture("window/choice_cursor"));
     _cursorSprite.SetPosition(kWindow.x, kWindow.y);
     SetVisible(false);
 
@@ -64,8 +62,6 @@ void ChoiceListWindow::Destroy() {
     SetVisible(false);
     _frame.Destroy();
     _cursorSprite.Destroy();
-    FileUtil::ReleaseTexture(_cursorTexture);
-    _cursorTexture = nullptr;
 }
 
 void ChoiceListWindow::SetVisible(bool visible) {
@@ -75,7 +71,7 @@ void ChoiceListWindow::SetVisible(bool visible) {
 }
 
 void ChoiceListWindow::Draw() {
-    if (!_visible || !_cursorTexture) {
+    if (!_visible || _cursorSprite.GetSprite() == nullptr) {
         return;
     }
     _frame.Draw();

@@ -42,7 +42,6 @@ private:
     int _cursor = 1;
     WindowFrame _frame;
     UiQuad _cursorSprite;
-    engine::TextureHandle _cursorTexture;
     std::array<std::string, 3> _headings;
     std::array<std::string, 2> _choices;
 };

@@ -3,7 +3,7 @@
 #include "core/game_main.h"
 #include "core/util/checked.h"
 #include "data/progress/progress_record.h"
-#include "render/screen/screen_manager.h"
+#include "render/screen_manager.h"
 #include "storage/named_tables.h"
 #include "text/sources/message_table.h"
 #include "text/sources/text_util.h"
@@ -64,7 +64,7 @@ void HelpLineWindow::Draw() {
 void ScrollingTextWindow::Create() {
     _frame.SetStyle(FrameStyle::Dusk);
     _frame.SetRect(kTitleFrame);
-    _frame.SetRenderQueue(kWindowFillQueue);
+    _frame.SetRenderQueue(RenderQueue::kWindowFill);
     _text.clear();
     _scroll = {};
     SetVisible(true);

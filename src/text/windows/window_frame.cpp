@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <array>
 
-#include "render/screen/sprite2d.h"
+#include "render/sprite_2d.h"
 
 namespace ember {
 namespace {

@@ -5,8 +5,8 @@
 #include "core/util/parse.h"
 #include "core/util/utf8.h"
 #include "engine/graphics/texture.h"
-#include "render/screen/screen_manager.h"
-#include "render/screen/sprite2d.h"
+#include "render/screen_manager.h"
+#include "render/sprite_2d.h"
 #include "storage/file_util.h"
 
 namespace ember {
@@ -14,8 +14,6 @@ namespace {
 
 constexpr std::string_view kFullWidthCharacter = "あ";
 
-/// Masked text shows only where a fill has left exactly this depth.
-constexpr float kFillOpacity = 0.5f;
 constexpr int kRimHeight = 6;
 constexpr float kFrameEdgeInset = 3.0f;
 
@@ -47,7 +45,7 @@ int WidestLineWidth(std::string_view text) {
 }
 
 void DrawWindowFill(const WindowRect& area, int queue) {
-    ScreenManager::FillRect(area.x, area.y, queue, area.width, area.height, kFillOpacity);
+    ScreenManager::FillRect(area.x, area.y, queue, area.width, area.height, ScreenManager::kTextMaskOpacity);
 }
 
 void DrawBoxFill(const WindowRect& box) {
@@ -69,10 +67,10 @@ engine::TextureHandle LoadWindowTexture(std::string_view name) {
     return texture;
 }
 
-std::unique_ptr<Sprite2D> MakePictureSprite(const engine::TextureHandle& texture, float scale, bool owned) {
+std::unique_ptr<Sprite2D> MakePictureSprite(const engine::TextureHandle& texture, float scale) {
     auto sprite = std::make_unique<Sprite2D>();
-    sprite->SetTexture(texture, owned);
-    sprite->SetFlipFlags(FlipFlags::kVertical);
+    sprite->SetTexture(texture);
+    sprite->SetFlipFlags(DrawFlags::kFlipY);
     sprite->SetScale(scale);
     return sprite;
 }
@@ -80,7 +78,7 @@ std::unique_ptr<Sprite2D> MakePictureSprite(const engine::TextureHandle& texture
 std::unique_ptr<Sprite2D> MakeFrameSprite(const engine::TextureHandle& texture, float scale) {
     texture->wrapMode = engine::WrapMode::Clamp;
     texture->filterMode = engine::FilterMode::Point;
-    std::unique_ptr<Sprite2D> sprite = MakePictureSprite(texture, scale, true);
+    std::unique_ptr<Sprite2D> sprite = MakePictureSprite(texture, scale);
     sprite->SetEdgeInset(kFrameEdgeInset);
     return sprite;
 }

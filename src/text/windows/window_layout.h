@@ -8,18 +8,11 @@
 
 #include "engine/math/color.h"
 #include "engine/object/handle.h"
+#include "render/virtual_screen.h"
 
 namespace ember {
 
 class Sprite2D;
-
-inline constexpr int kScreenWidth = 960;
-inline constexpr int kScreenHeight = 540;
-inline constexpr int kScreenCentreX = kScreenWidth / 2;
-inline constexpr int kScreenCentreY = kScreenHeight / 2;
-
-/// Where the dark fills behind window texts are drawn.
-inline constexpr int kWindowFillQueue = 4000;
 
 /// The pictures of menus and buttons are made at twice their size on the screen.
 inline constexpr float kHalfSize = 0.5f;
@@ -54,8 +47,8 @@ int CountLines(std::string_view text);
 int LongestLineLength(std::string_view text);
 int WidestLineWidth(std::string_view text);
 
-/// Darkens a rectangle by half, and marks it as the place where masked text shows.
-void DrawWindowFill(const WindowRect& area, int queue = kWindowFillQueue);
+/// Marks a rectangle as the place where masked text shows. In the default queue it also darkens it by half.
+void DrawWindowFill(const WindowRect& area, int queue = RenderQueue::kWindowFill);
 
 /// The fill of a text box, which spares the top and bottom of the frame's rim.
 void DrawBoxFill(const WindowRect& box);
@@ -69,8 +62,8 @@ int DrawWindowLine(std::string_view text, int x, int y, engine::Color32 color = 
 /// A picture of the pack, by its name without the extension, clamped at its edges.
 engine::TextureHandle LoadWindowTexture(std::string_view name);
 
-/// A sprite that shows a picture file upright. With `owned`, releasing the sprite releases the texture.
-std::unique_ptr<Sprite2D> MakePictureSprite(const engine::TextureHandle& texture, float scale, bool owned);
+/// A sprite that shows a picture file upright.
+std::unique_ptr<Sprite2D> MakePictureSprite(const engine::TextureHandle& texture, float scale);
 
 /// The same for a picture with a crisp outline: unfiltered, and with three texels trimmed off every side.
 std::unique_ptr<Sprite2D> MakeFrameSprite(const engine::TextureHandle& texture, float scale);

@@ -1,0 +1,175 @@
+#include "text/panels/menu_page_buttons.h"
+
+#include "core/util/checked.h"
+#include "text/sources/text_util.h"
+#include "text/windows/window_layout.h"
+
+namespace ember {
+namespace {
+
+constexpr float kSideButtonX = 245.0f;
+constexpr float kLeaveButtonY = 222.5f;
+constexpr std::array kBackButtonRows{-156.75f, -222.5f};
+
+struct PageButtonRow {
+    std::string_view name;
+    float x;
+    float y;
+};
+
+enum PageButton { kPrevious, kNext, kScroll };
+
+/// On both sides of the list frame.
+constexpr std::array<PageButtonRow, 3> kPageButtons{{
+    {MenuPageButtons::kPreviousName, -368.0f, 34.0f},
+    {MenuPageButtons::kNextName, 168.0f, 34.0f},
+    {MenuPageButtons::kScrollName, 168.0f, -60.0f},
+}};
+
+/// The items of the menu manager's command panel that the pages borrow.
+constexpr std::array kPanelItems{3, 4, 5};
+
+}  // namespace
+
+void MenuPageWidgetSlot::Load() {
+    _widget = std::make_unique<UiButtonSprite>(kButtonName);
+    SetVisible(false);
+    ApplyOrigin();
+    SetScale(kHalfSize);
+}
+
+void MenuPageWidgetSlot::Refresh() {
+    if (_widget && _visible && !AreTouchControlsOff()) {
+        _widget->Update();
+    }
+}
+
+void MenuPageWidgetSlot::SetVisible(bool visible) {
+    _visible = visible && !AreTouchControlsOff();
+    if (_widget) {
+        _widget->SetVisible(_visible);
+    }
+}
+
+void MenuPageWidgetSlot::ApplyOrigin() {
+    SetPosition(kSideButtonX, kLeaveButtonY);
+}
+
+void MenuPageHighlight::Create() {
+    if (!AreTouchControlsOff()) {
+        _widget = std::make_unique<UiButtonSprite>(kButtonName);
+    }
+    SetVisible(false);
+    SetScale(kHalfSize);
+}
+
+void MenuPageHighlight::Update() {
+    if (_widget && _visible) {
+        _widget->Update();
+    }
+}
+
+void MenuPageHighlight::SetVisible(bool visible) {
+    _visible = visible;
+    if (_widget) {
+        _widget->SetVisible(visible);
+    }
+}
+
+void MenuPageHighlight::MoveToRow(int row) {
+    if (HasIndex(kBackButtonRows, row)) {
+        SetPosition(kSideButtonX, kBackButtonRows.at(row));
+    } else {
+        SetPosition(0.0f, 0.0f);
+    }
+}
+
+void MenuPageButton::SetPosition(float x, float y) {
+    if (_widget) {
+        _widget->SetPosition(x, y);
+    }
+}
+
+void MenuPageButton::SetScale(float scale) {
+    if (_widget) {
+        _widget->SetUniformScale(scale);
+    }
+}
+
+void MenuPageButton::SetTexture(const engine::TextureHandle& texture, bool resize) {
+    if (_widget) {
+        _widget->ApplyTexture(texture, resize);
+    }
+}
+
+void MenuPageButtons::Load() {
+    for (std::size_t index = 0; index < _buttons.size(); ++index) {
+        const PageButtonRow& row = kPageButtons.at(index);
+        auto button = std::make_unique<UiButtonSprite>(row.name);
+        button->SetPosition(row.x, row.y);
+        button->SetUniformScale(kHalfSize);
+        button->SetVisible(false);
+        _buttons.at(index) = std::move(button);
+    }
+}
+
+void MenuPageButtons::Release() {
+    for (std::unique_ptr<UiButtonSprite>& button : _buttons) {
+        if (button) {
+            button->RemoveTouchArea();
+            button.reset();
+        }
+    }
+}
+
+void MenuPageButtons::Update() {
+    for (const std::unique_ptr<UiButtonSprite>& button : _buttons) {
+        if (button) {
+            button->Update();
+        }
+    }
+}
+
+void MenuPageButtons::SetFirstTwoEnabled(bool enabled) {
+    SetEnabled(kPrevious, enabled);
+    SetEnabled(kNext, enabled);
+    // WIRE(MenuManager): MenuManager::SetGridCellVisible(6 /* the key guide's page hint */, enabled);
+}
+
+void MenuPageButtons::SetThirdEnabled(bool enabled) {
+    SetEnabled(kScroll, enabled);
+}
+
+void MenuPageButtons::SetAllEnabled(bool enabled) {
+    SetFirstTwoEnabled(enabled);
+    SetThirdEnabled(enabled);
+}
+
+void MenuPageButtons::SetEnabled(int index, bool enabled) {
+    if (const std::unique_ptr<UiButtonSprite>& button = _buttons.at(index)) {
+        button->SetVisible(enabled);
+    }
+}
+
+void MenuPagePanelSwitch::SetActive(bool active) {
+    SetItemActive(kPanelItems.front(), active);
+}
+
+void MenuPagePanelSwitch::SetItemActive([[maybe_unused]] int item, bool active) {
+    _active = active;
+    // WIRE(MenuManager): MenuManager::SetPanelState(item, active);
+}
+
+void MenuPagePanelSwitch::HideItems() {
+    // WIRE(MenuManager): for (const int item : kPanelItems) MenuManager::SetPanelState(item, false);
+}
+
+void MenuPagePanelSwitch::ResetItems() {
+    // WIRE(MenuManager): for (const int item : kPanelItems) MenuManager::SetPanelItem(item, false, 6 /* blank */);
+}
+
+void MenuPagePanelSwitch::Update() {
+    // WIRE(MenuManager): if (_active) MenuManager::Update();
+}
+
+}  // namespace ember

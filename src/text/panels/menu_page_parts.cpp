@@ -1,0 +1,156 @@
+#include "text/panels/menu_page_parts.h"
+
+#include "core/game_main.h"
+#include "core/util/checked.h"
+#include "core/util/parse.h"
+#include "data/characters/character_ids.h"
+#include "engine/graphics/texture.h"
+#include "render/screen_manager.h"
+#include "render/sprite_2d.h"
+#include "text/sources/message_table.h"
+#include "text/sources/text_util.h"
+
+namespace ember {
+namespace {
+
+constexpr WindowRect kListFrame{155, 106, 450, 260};
+
+struct PointsIconRow {
+    std::string_view picture;
+    int x;
+    int y;
+    float scaleX;
+    float scaleY;
+};
+
+constexpr std::array<PointsIconRow, 2> kPointsIcons{{
+    {"menu/page_points", 670, 75, 0.6f, 0.5f},
+    {"menu/page_points_slash", 740, 95, 0.4f, 0.4f},
+}};
+constexpr int kValueRight = 735;
+constexpr int kMaximumRight = 810;
+constexpr int kNumbersY = 97;
+constexpr float kNumberScale = 0.8f;
+
+constexpr int kTitleX = 570;
+constexpr int kTitleY = 10;
+constexpr int kTitleTextInsetX = 20;
+constexpr int kTitleTextInsetY = 18;
+constexpr int kEnglishTitleTextX = 586;
+constexpr int kEnglishTitleTextY = 28;
+constexpr float kTitleScale = 0.9f;
+constexpr int kPartyTitleMessage = 1606;
+
+void DrawNumber(int number, int right) {
+    ScreenManager::DrawText(std::to_string(number), right, kNumbersY, kWindowTextColor, TextFlags::kAppend,
+                            TextAlign::Right, kNumberScale);
+}
+
+}  // namespace
+
+void MenuPageFrame::Load() {
+    _frame.SetStyle(FrameStyle::Dusk);
+    ResetLayout();
+}
+
+void MenuPageFrame::ResetLayout() {
+    _frame.SetRect(kListFrame);
+}
+
+MenuPagePoints::MenuPagePoints() = default;
+MenuPagePoints::~MenuPagePoints() = default;
+
+void MenuPagePoints::Load() {
+    for (std::size_t index = 0; index < _icons.size(); ++index) {
+        const PointsIconRow& row = kPointsIcons.at(index);
+        _icons.at(index) = {MakeFrameSprite(engine::Texture::Load(row.picture), 1.0f), row.x, row.y};
+        _icons.at(index).sprite->SetScaleXY(row.scaleX, row.scaleY);
+    }
+    _visible = true;
+}
+
+void MenuPagePoints::Release() {
+    _icons = {};
+}
+
+void MenuPagePoints::Draw() {
+    if (!_visible || !_icons[0].sprite) {
+        return;
+    }
+    DrawNumber(_value, kValueRight);
+    DrawNumber(_maximum, kMaximumRight);
+    for (const Icon& icon : _icons) {
+        icon.sprite->Draw(static_cast<float>(icon.x), static_cast<float>(icon.y));
+    }
+}
+
+void MenuPagePoints::SetValues(int value, int maximum) {
+    _value = value;
+    _maximum = maximum;
+}
+
+void MenuPagePoints::SetIconPosition(int index, int x, int y) {
+    Icon& icon = At(_icons, index);
+    icon.x = x;
+    icon.y = y;
+}
+
+MenuPageTitle::MenuPageTitle() = default;
+MenuPageTitle::~MenuPageTitle() = default;
+
+void MenuPageTitle::Load() {
+    _image = MakeFrameSprite(engine::Texture::Load("menu/page_title"), kHalfSize);
+    SetPosition(kTitleX, kTitleY);
+    SetDefaultText();
+    _visible = true;
+}
+
+void MenuPageTitle::LoadForSelectedUnit() {
+    Load();
+    SetTextFromSelectedUnit();
+}
+
+void MenuPageTitle::Release() {
+    _image.reset();
+}
+
+void MenuPageTitle::Draw() {
+    if (!_visible || !_image) {
+        return;
+    }
+    _image->Draw(static_cast<float>(_x), static_cast<float>(_y));
+    const int x = IsEnglish() ? kEnglishTitleTextX : _x + kTitleTextInsetX;
+    const int y = IsEnglish() ? kEnglishTitleTextY : _y + kTitleTextInsetY;
+    ScreenManager::DrawText(_text, x, y, kWindowTextColor, TextFlags::kAppend, TextAlign::Left, kTitleScale);
+}
+
+void MenuPageTitle::SetDefaultText() {
+    _text = MessageTable::GetText(MessageCategory::System, kPartyTitleMessage);
+}
+
+void MenuPageTitle::SetTextFromSelectedUnit() {
+    // WIRE(GamePreset): SetTextFromUnit(the selected index of GameMain::Preset());
+    SetTextFromUnit(0);
+}
+
+void MenuPageTitle::SetTextFromUnit(int index) {
+    // WIRE(EventScriptEngine): the name is At(GameMain::Events().Tables().CharacterNames(), id)[GameMain::Language()].
+    SetText(MessageTable::GetText(MessageCategory::Character, GetUnitNameId(index) + 1));
+}
+
+void MenuPageTitle::SetText(std::string_view text) {
+    _text = ReplaceAll(text, "\n", " ");
+}
+
+int MenuPageTitle::GetUnitNameId(int index) {
+    // WIRE(GamePreset): const int character = the _characterId of unit `index` of GameMain::Preset()'s unit list;
+    const int character = index;
+    return character == kSecondForm ? kFirstForm : character;
+}
+
+void MenuPageTitle::SetPosition(int x, int y) {
+    _x = x;
+    _y = y;
+}
+
+}  // namespace ember
