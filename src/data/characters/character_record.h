@@ -123,6 +123,8 @@ public:
     CharacterRecord Clone() const { return *this; }
     bool operator==(const CharacterRecord&) const = default;
 
+    /// Throws `DataError` when an index that the game relies on is out of range.
+    void Validate() const;
     std::string ToJson() const;
     /// Throws `DataError` for a text that is not a sound record.
     static CharacterRecord FromJson(std::string_view text);

@@ -50,6 +50,8 @@ public:
     ProgressRecord Clone() const { return *this; }
     bool operator==(const ProgressRecord&) const = default;
 
+    /// Throws `DataError` when an index that the game relies on is out of range.
+    void Validate() const;
     std::string ToJson() const;
     /// Throws `DataError` for a text that is not a sound record.
     static ProgressRecord FromJson(std::string_view text);
