@@ -36,6 +36,7 @@ public:
     static constexpr int kLibrarySize = 838;
     static constexpr int kMaxFieldObjects = 64;
     static constexpr int kMaxBattleRank = 158;
+    static constexpr int kStartingPoints = 100;
     /// `_resumeMode` of a game that was saved on the field.
     static constexpr int kResumeOnField = 4;
     /// A `_menuCursor` that remembers nothing.
@@ -285,9 +286,10 @@ public:
     PerObject<int> _objValue9{};
 
 private:
+    void EmptyParty();
+    void ForgetMenuCursors();
+    void ClearStory();
     int FindBagSlot(int item) const;
-    void AppendMember(int character);
-    void WelcomeMember(int character);
     void DismissMember(int character);
 };
 

@@ -40,8 +40,6 @@ public:
     /// Forgets everything, as at the start of the process. The files stay.
     static void Reset();
 
-private:
-    static void Load();
 };
 
 }  // namespace ember

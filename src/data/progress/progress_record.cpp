@@ -1,0 +1,108 @@
+#include "data/progress/progress_record.h"
+
+#include <algorithm>
+#include <limits>
+
+#include "minigame/management_game.h"
+
+namespace ember {
+namespace {
+
+constexpr std::uint32_t kStartingFormations = 0xE7070001;
+/// Plain attacks and the use of items, which nobody has to learn.
+constexpr int kBasicSkillCount = 15;
+constexpr int kFirstLibraryEntry = 1;
+
+constexpr int kDefaultCommandCount = 2;
+constexpr int kDefaultArmyOrders[] = {12, 6, 2, 4, 5};
+constexpr int kDefaultArmyFormations[] = {0, 2};
+
+struct StartValue {
+    int index;
+    int value;
+};
+
+constexpr StartValue kStartValues[] = {{196, 15}, {197, 15}, {198, 15}, {199, 15}, {240, 6},
+                                       {241, 4},  {248, 6},  {249, 4},  {250, 5},  {251, 0}};
+
+int Saturate(std::int64_t money) {
+    return static_cast<int>(std::clamp<std::int64_t>(money, 0, std::numeric_limits<int>::max()));
+}
+
+}  // namespace
+
+void ProgressRecord::Reset() {
+    EmptyParty();
+    _points = kStartingPoints;
+
+    std::fill_n(_learnedSkills.begin(), kBasicSkillCount, true);
+    for (const int skill : STARTSKILLS) {
+        _learnedSkills[skill] = true;
+    }
+    for (const int action : STARTACTIONS) {
+        _learnedExtras[action] = true;
+    }
+    _formations |= kStartingFormations;
+
+    _libraryUnlocked.fill(false);
+    _libraryNew.fill(false);
+    _libraryList.fill(0);
+    _libraryUnlocked[kFirstLibraryEntry] = true;
+    _libraryNew[kFirstLibraryEntry] = true;
+
+    ForgetMenuCursors();
+    ManagementGame::ResetNewGame(*this);
+    ClearMemberQueue();
+    InitDefaults();
+}
+
+void ProgressRecord::InitDefaults() {
+    _commandCursor = 0;
+    _commandCount = kDefaultCommandCount;
+    std::ranges::copy(kDefaultArmyOrders, _commandList.begin());
+    for (const int order : kDefaultArmyOrders) {
+        _flagSet96[order] = true;
+    }
+    for (const int formation : kDefaultArmyFormations) {
+        _flagSet32[formation] = true;
+    }
+    for (const auto& [index, value] : kStartValues) {
+        _progressValues[index] = value;
+    }
+}
+
+void ProgressRecord::EmptyParty() {
+    _memberCount = 0;
+    _formationSlots.fill(kNoCharacter);
+    _members.fill(kNoCharacter);
+}
+
+void ProgressRecord::ForgetMenuCursors() {
+    for (int* cursor :
+         {&_menuCursor1, &_menuCursor2, &_menuCursor3, &_menuCursor4, &_menuCursor5, &_menuCursor6, &_menuCursor7}) {
+        *cursor = kNoCursor;
+    }
+}
+
+void ProgressRecord::SetMoney(int value) {
+    _money = Saturate(value);
+}
+
+void ProgressRecord::AddMoney(int amount) {
+    _money = Saturate(std::int64_t{_money} + amount);
+}
+
+void ProgressRecord::SubtractMoney(int amount) {
+    _money = Saturate(std::int64_t{_money} - amount);
+}
+
+void ProgressRecord::StoreMarker(const std::array<int, 6>& marker) {
+    _markerA = marker[0];
+    _markerB = marker[5];
+    _markerC = marker[2];
+    _markerD = marker[1];
+    _markerE = marker[3];
+    _markerF = marker[4];
+}
+
+}  // namespace ember

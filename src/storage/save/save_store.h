@@ -1,0 +1,55 @@
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <string>
+
+#include "engine/scene/coroutine.h"
+
+namespace ember {
+
+struct SaveFileData;
+
+/// What the store may have to tell the player. The values are the ids of the dialog's screens.
+enum class SaveMessage { LowStorage = 110, UnreadableSlot = 111, UnreadableAutoSlot = 112 };
+
+/// Writes and reads the slots' files for the save manager. A request is carried out by later calls of `Update`, and
+/// another is refused until it is over. A file is only ever replaced whole, and never deleted for being unreadable.
+class SaveStore {
+public:
+    /// Shows a message about a slot, and finishes when the player has dismissed it.
+    using MessagePresenter = std::function<engine::Coroutine(SaveMessage message, int slot)>;
+
+    /// A save or a download needs more free space than this.
+    static constexpr int kReservedSpaceMB = 10;
+
+    static bool RequestSave(const SaveFileData& data, int slot);
+    static bool RequestLoad(int slot);
+    static void Update();
+
+    static bool IsBusy();
+    /// The text is ready, or the request has failed.
+    static bool IsDone();
+    /// The outcome stays until the next request.
+    static bool Succeeded();
+    static bool Failed();
+
+    /// Ends a load. Empty unless the text is ready.
+    static std::string TakeLoadedText();
+    /// Turns the success of a load into a failure, when its text proves not to be a save.
+    static void RejectLoadedText();
+
+    static std::filesystem::path Folder();
+    static std::filesystem::path PathOf(int slot);
+    static bool FileExists(int slot);
+    /// The earliest time there is, for a slot without a file.
+    static std::filesystem::file_time_type GetTimestamp(int slot);
+    static void DeleteAll();
+
+    /// Without a presenter, a message counts as dismissed at once.
+    static void SetMessagePresenter(MessagePresenter presenter);
+    /// Drops the request under way and the presenter.
+    static void Reset();
+};
+
+}  // namespace ember
