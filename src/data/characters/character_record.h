@@ -27,6 +27,10 @@ enum class WearKind {
     FullSuit = 9,  ///< A suit under which not even a shirt fits.
 };
 
+WearKind WearKindOf(int item);
+/// Whether an item cannot be taken off once it is equipped.
+bool IsFixedItem(int item);
+
 /// The changing state of one character. Battles build their units from it, menus and scripts change it, and a save
 /// holds all of it: a new field must also join the list in character_record_json.cpp.
 class CharacterRecord {

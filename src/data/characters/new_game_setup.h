@@ -3,6 +3,9 @@
 #include <array>
 #include <span>
 
+#include "core/util/checked_array.h"
+#include "data/characters/character_ids.h"
+
 namespace ember {
 
 /// The body that a hero starts with, before the player's choices are added.
@@ -11,6 +14,11 @@ struct StartTemplate {
     int Gauge2 = 0;
     std::array<int, 7> Stats{};
     std::array<int, 5> LevelsA{};
+};
+
+struct StartTemplateTable {
+    /// By the cell of the hero screen.
+    static const CheckedArray<StartTemplate, kHeroCount> Templates;
 };
 
 /// What a choice adds to the hero.
@@ -35,11 +43,12 @@ public:
     static void SetTemplateIndex(int index);
     static std::span<const StartTemplate> GetTemplates();
 
-    static const ChoiceBonus& ChoiceABonus(int choice);
-    static const ChoiceBonus& ChoiceBBonus(int choice);
+    static const CheckedArray<ChoiceBonus, kChoiceACount> ChoiceABonus;
+    static const CheckedArray<ChoiceBonus, kChoiceBCount> ChoiceBBonus;
     /// The weapon that the hero is given.
-    static int ChoiceBEquip(int choice);
-    static int ChoiceBHeroValue(int hero, int choice);
+    static const CheckedArray<int, kChoiceBCount> ChoiceBEquip;
+    /// What kind of learner each hero becomes with each weapon.
+    static const CheckedArray<CheckedArray<int, kChoiceBCount>, kHeroCount> ChoiceBHeroValue;
 
     static void ApplyChoices();
     /// Takes the earlier choices off a hero who starts another play-through.

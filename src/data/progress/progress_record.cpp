@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <limits>
 
+#include "data/master/battle_static_tables.h"
 #include "minigame/management_game.h"
 
 namespace ember {
@@ -36,10 +37,10 @@ void ProgressRecord::Reset() {
     _points = kStartingPoints;
 
     std::fill_n(_learnedSkills.begin(), kBasicSkillCount, true);
-    for (const int skill : STARTSKILLS) {
+    for (const int skill : BattleStaticTables::_progressDefaultsA) {
         _learnedSkills[skill] = true;
     }
-    for (const int action : STARTACTIONS) {
+    for (const int action : BattleStaticTables::_progressDefaultsB) {
         _learnedExtras[action] = true;
     }
     _formations |= kStartingFormations;

@@ -170,9 +170,15 @@ void ProgressRecord::RestoreAllGauges() {
 }
 
 bool ProgressRecord::UseRecoveryItem(int item, int character) {
-RECOVERY
+    const ItemData* data = MasterData::FindRow32(item);
+    if (data == nullptr) {
+        return false;
+    }
+    const int life = data->_restoresLife ? data->_amount : 0;
+    const int pointsA = data->_restoresPointsA ? data->_amount : 0;
+    const int pointsB = data->_restoresPointsB ? data->_amount : 0;
     const auto recover = [&](int target) { return GameMain::Character(target).Recover(life, pointsA, pointsB); };
-    if (!ALL) {
+    if (data->_scope != ItemData::kScopeEveryone) {
         return recover(character);
     }
     bool changed = false;

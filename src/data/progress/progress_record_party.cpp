@@ -1,6 +1,7 @@
 #include <algorithm>
 
 #include "core/game_main.h"
+#include "data/battle/battle_helpers.h"
 #include "data/battle/game_state.h"
 #include "data/characters/character_master_table.h"
 #include "data/characters/character_record.h"
@@ -217,14 +218,14 @@ std::vector<int> ProgressRecord::GetFormationList(int memberCount) const {
 }
 
 void ProgressRecord::SetGlobalFlags() {
-    GameState::GuestIsHero = IsModeOne();
+    GameState::ProgressModeOne = IsModeOne();
     CheckFormation();
-    GameState::GuestMode = _memberCount != BattleHelpers::GetMemberCountForMode(_formation);
+    GameState::ProgressMismatch = _memberCount != BattleHelpers::GetMemberCountForMode(_formation);
 }
 
 void ProgressRecord::CheckFormation() {
-    GameState::GuestMode = BattleHelpers::GetMemberCountForMode(_formation) < _memberCount;
-    if (GameState::GuestMode) {
+    GameState::ProgressMismatch = BattleHelpers::GetMemberCountForMode(_formation) < _memberCount;
+    if (GameState::ProgressMismatch) {
         CheckFormationOneShort();
     } else {
         _formation = FitFormation(_formation, _memberCount);
@@ -236,7 +237,7 @@ void ProgressRecord::CheckFormationOneShort() {
 }
 
 int ProgressRecord::GetDefaultFormation() const {
-    const int placed = GameState::GuestMode ? _memberCount - 1 : _memberCount;
+    const int placed = GameState::ProgressMismatch ? _memberCount - 1 : _memberCount;
     return placed >= 1 && placed <= kFullFormationSize ? GetFormationForCount(placed) : -1;
 }
 

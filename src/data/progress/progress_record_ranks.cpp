@@ -26,8 +26,8 @@ int RollSteps(int column, int lastRoll) {
         return 0;
     }
     int steps = 0;
-    for (const auto& row : MasterData::RankStepTable) {
-        if (row.Get(column) < roll) {
+    for (const LevelGainRow& row : MasterData::LevelGainChances) {
+        if (row.GetGroupChance(column) < roll) {
             break;
         }
         ++steps;
@@ -42,14 +42,14 @@ int CatchUp(int rank, int leader) {
 }  // namespace
 
 void ProgressRecord::AdvanceRanks() {
-    const int area = GameState::EncounterArea;
+    const int area = GameState::BattleSettingA;
     int& areaRank = _areaRanks[area];
 
     _battleRank += RollSteps(kGlobalColumn, kLastGlobalRoll);
     ClampBattleRank();
     _battleRank += CatchUp(_battleRank, areaRank);
     ClampBattleRank();
-    if (SCRIPTED) {
+    if (GameState::BattleOrigin == battle_origins::kScripted) {
         return;
     }
 

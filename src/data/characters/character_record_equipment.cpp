@@ -1,0 +1,88 @@
+#include "data/characters/character_record.h"
+#include "data/characters/item_ids.h"
+#include "data/master/master_data.h"
+
+namespace ember {
+namespace {
+
+bool IsSlotOfGroup(int slot) {
+    return slot >= 0 && slot < CharacterRecord::kSlotsPerGroup;
+}
+
+/// The first of the eight slots that holds the item, or -1.
+int FindSlot(const CharacterRecord& record, int item) {
+    for (int slot = 0; slot < CharacterRecord::kSlotCount; ++slot) {
+        if (record.Equip(slot) == item) {
+            return slot;
+        }
+    }
+    return -1;
+}
+
+}  // namespace
+
+WearKind WearKindOf(int item) {
+    return static_cast<WearKind>(MasterData::FindRow132(item)._kind);
+}
+
+bool IsFixedItem(int item) {
+    if (const WeaponData* weapon = MasterData::FindRow72(item)) {
+        return weapon->_fixed;
+    }
+    if (const GuardData* guard = MasterData::FindRow16(item)) {
+        return guard->_fixed;
+    }
+    return MasterData::FindRow132(item)._locked;
+}
+
+int CharacterRecord::GetSlotA(int slot) const {
+    return IsSlotOfGroup(slot) ? Equip(slot) : kNoItem;
+}
+
+int CharacterRecord::GetSlotB(int slot) const {
+    return IsSlotOfGroup(slot) ? Equip(kSlotsPerGroup + slot) : kNoItem;
+}
+
+bool CharacterRecord::CanChangeSlotA(int slot) const {
+    const int item = GetSlotA(slot);
+    return item == kNoItem || (IsGroupAItem(item) && !IsFixedItem(item));
+}
+
+bool CharacterRecord::CanChangeSlotB(int slot) const {
+    return !MasterData::FindRow132(GetSlotB(slot))._locked;
+}
+
+bool CharacterRecord::HasSlotAIn80To95() const {
+    return IsGuardItem(EquipA1) || IsGuardItem(EquipA2) || IsGuardItem(EquipA3) || IsGuardItem(EquipA4);
+}
+
+bool CharacterRecord::HasSlotBKind(WearKind kind) const {
+    for (int slot = 0; slot < kSlotsPerGroup; ++slot) {
+        if (WearKindOf(GetSlotB(slot)) == kind) {
+            return true;
+        }
+    }
+    return false;
+}
+
+bool CharacterRecord::HasEquipped(int item) const {
+    return FindSlot(*this, item) >= 0;
+}
+
+bool CharacterRecord::EquipById(int item, int slot) {
+    if (!IsGroupAItem(item) && !IsGroupBItem(item)) {
+        return false;
+    }
+    if (IsSlotOfGroup(slot)) {
+        Equip(IsGroupAItem(item) ? slot : kSlotsPerGroup + slot) = item;
+    }
+    return true;
+}
+
+void CharacterRecord::UnequipById(int item) {
+    if (const int slot = FindSlot(*this, item); slot >= 0) {
+        Equip(slot) = kNoItem;
+    }
+}
+
+}  // namespace ember

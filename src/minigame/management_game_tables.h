@@ -1,0 +1,28 @@
+#pragma once
+
+#include "minigame/management_data.h"
+
+namespace ember {
+
+/// The mini-game's fixed rules, read once from its data file.
+class ManagementGameTables {
+public:
+    /// Does nothing once it has succeeded. Throws `DataError` for a missing or short file.
+    static void Load();
+
+    static const std::vector<RivalRecord>& GetRivals() { return Data().rivals; }
+    static const std::vector<KindRecord>& GetKinds() { return Data().kinds; }
+    static const std::vector<EntryRecord>& GetEntries() { return Data().entries; }
+    static const std::vector<ActionRecord>& GetActions() { return Data().actions; }
+    static const std::vector<KindPairRecord>& GetKindPairs() { return Data().kindPairs; }
+    static const std::vector<CodeListRecord>& GetCodeLists() { return Data().codeLists; }
+    static const std::vector<GroupRecord>& GetGroups() { return Data().groups; }
+    static const std::vector<std::uint16_t>& GetExtraWords() { return Data().extraWords; }
+    static const std::vector<ExtraRecord>& GetExtraRecords() { return Data().extraRecords; }
+    static const std::vector<std::uint8_t>& GetExtraBytes() { return Data().extraBytes; }
+
+private:
+    static const ManagementData& Data();
+};
+
+}  // namespace ember
