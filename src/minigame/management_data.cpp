@@ -38,7 +38,7 @@ struct Encoder {
 };
 
 template <typename Coder, typename T>
-    requires std::is_arithmetic_v<T>
+requires std::is_arithmetic_v<T>
 void Code(Coder& coder, T& number) {
     coder.Number(number);
 }

@@ -3,6 +3,8 @@
 namespace content {
 
 void PlanAllFormats(Builder& builder) {
+    PlanCharacterTables(builder);
+    PlanManagementData(builder);
     PlanPictures(builder);
     PlanButtons(builder);
     PlanTexts(builder);

@@ -8,6 +8,8 @@ class Builder;
 void PlanAllFormats(Builder& builder);
 
 void PlanMasterTables(Builder& builder);
+void PlanCharacterTables(Builder& builder);
+void PlanManagementData(Builder& builder);
 void PlanPictures(Builder& builder);
 void PlanButtons(Builder& builder);
 void PlanTexts(Builder& builder);

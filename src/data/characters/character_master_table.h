@@ -12,8 +12,8 @@ namespace ember {
 struct CharacterMasterRow {
     int _id = 0;
     std::string_view _name;  ///< For scripts. The player sees the message table's.
-    int _personNo = 0;  ///< Shared by rows of one person; the id of that person's description.
-    int _kindBits = 0;  ///< Two traits of birth, which some attacks and armour single out.
+    int _personNo = 0;       ///< Shared by rows of one person; the id of that person's description.
+    int _kindBits = 0;       ///< Two traits of birth, which some attacks and armour single out.
     int _kindNo = 0;
     int _choiceA = 0;    ///< Birth sign, 1-5.
     int _choiceB = 0;    ///< Favourite weapon kind, 1-8; 9 is spells.

@@ -17,15 +17,16 @@ constexpr Fields<Record::kGaugeCount> kGaugeMaxima{
 constexpr Fields<Record::kStatCount> kStats{
     {&Record::Stat1, &Record::Stat2, &Record::Stat3, &Record::Stat4, &Record::Stat5, &Record::Stat6, &Record::Stat7}};
 constexpr Fields<Record::kStatCount> kBaseStats{{&Record::BaseStat1, &Record::BaseStat2, &Record::BaseStat3,
-    &Record::BaseStat4, &Record::BaseStat5, &Record::BaseStat6, &Record::BaseStat7}};
+                                                 &Record::BaseStat4, &Record::BaseStat5, &Record::BaseStat6,
+                                                 &Record::BaseStat7}};
 constexpr Fields<Record::kLevelACount> kLevelsA{
     {&Record::LevelA1, &Record::LevelA2, &Record::LevelA3, &Record::LevelA4, &Record::LevelA5}};
 constexpr Fields<Record::kLevelBCount> kLevelsB{
     {&Record::LevelB1, &Record::LevelB2, &Record::LevelB3, &Record::LevelB4, &Record::LevelB5, &Record::LevelB6}};
 constexpr Fields<Record::kSlotCount> kSlots{{&Record::EquipA1, &Record::EquipA2, &Record::EquipA3, &Record::EquipA4,
-    &Record::EquipB1, &Record::EquipB2, &Record::EquipB3, &Record::EquipB4}};
+                                             &Record::EquipB1, &Record::EquipB2, &Record::EquipB3, &Record::EquipB4}};
 
-void Assign(Record& record, std::span<int Record::* const> fields, std::span<const int> values) {
+void Assign(Record& record, std::span<int Record::*const> fields, std::span<const int> values) {
     for (std::size_t i = 0; i < values.size(); ++i) {
         record.*fields[i] = values[i];
     }
@@ -149,11 +150,11 @@ void CharacterRecord::SetListBEntry(int index, CharacterArray& characters, int p
 }
 
 void CharacterRecord::SetEquipA(int index, CharacterArray& characters, const std::array<int, kSlotsPerGroup>& items) {
-    Assign(characters[index], std::span<int Record::* const>(kSlots).first(kSlotsPerGroup), items);
+    Assign(characters[index], std::span<int Record::*const>(kSlots).first(kSlotsPerGroup), items);
 }
 
 void CharacterRecord::SetEquipB(int index, CharacterArray& characters, const std::array<int, kSlotsPerGroup>& items) {
-    Assign(characters[index], std::span<int Record::* const>(kSlots).last(kSlotsPerGroup), items);
+    Assign(characters[index], std::span<int Record::*const>(kSlots).last(kSlotsPerGroup), items);
 }
 
 std::array<int, CharacterRecord::kLevelACount> CharacterRecord::LevelsA() const {

@@ -31,11 +31,11 @@ void CharacterRecord::CopyBackFromUnit(const BattleUnit& unit) {
 }
 
 void CharacterRecord::CopyBackListsAndEquip(const BattleUnit& unit) {
-    ListA = unit._skillList.Entries;
-    ListB = unit._secondSkillList._actionIds;
+    ListA = unit._skillList->Entries;
+    ListB = unit._secondSkillList->_actionIds;
     for (int slot = 0; slot < kSlotsPerGroup; ++slot) {
         if (std::ranges::count(kFaithfulWeapons, Equip(slot)) == 0) {
-            Equip(slot) = unit._slotTable.GetEntryId(slot);
+            Equip(slot) = unit._slotTable->GetEntryId(slot);
         }
     }
     Misc43 = unit._commandValue1;

@@ -99,7 +99,9 @@ std::vector<BagEntry> ProgressRecord::BuildCandidateListA(int slot, int member) 
         return {};
     }
     if (slot == 0 && member == kGreatswordHero) {
-        return ListBag(*this, [](int item) { return IsWeaponItem(item) && MasterData::FindRow72(item)->_kind == kGreatswordKind; });
+        return ListBag(*this, [](int item) {
+            return IsWeaponItem(item) && MasterData::FindRow72(item)->_kind == kGreatswordKind;
+        });
     }
 
     // Only one shield can be held, but that one can be exchanged for another.

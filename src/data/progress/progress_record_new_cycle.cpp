@@ -16,7 +16,8 @@ namespace {
 /// Spells that the story grants, and will grant again.
 constexpr int kCycleDroppedSkills[] = {208, 209, 210, 211};
 /// Keys, heirlooms and other things that the story hands out.
-constexpr int kCycleDroppedItems[] = {19, 29, 37, 52, 56, 65, 76, 77, 78, 158, 167, 172, 183, 190, 191, 238, 240, 241, 242, 243, 244, 245, 254};
+constexpr int kCycleDroppedItems[] = {19,  29,  37,  52,  56,  65,  76,  77,  78,  158, 167, 172,
+                                      183, 190, 191, 238, 240, 241, 242, 243, 244, 245, 254};
 
 /// The characters above this one are stand-ins and guests, but for the second form.
 constexpr int kLastRegularCharacter = 31;

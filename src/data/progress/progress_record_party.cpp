@@ -65,7 +65,8 @@ void RaiseLevel(int& level, int gain) {
 
 void Grow(CharacterRecord& record, const CharacterMasterRow& row, int ranks) {
     if (row._gauge1Grows) {
-        record.Gauge1Max = std::min(record.Gauge1Max + ranks / kRanksPerHpStep * kHpPerStep, CharacterRecord::kMaxValue);
+        record.Gauge1Max =
+            std::min(record.Gauge1Max + ranks / kRanksPerHpStep * kHpPerStep, CharacterRecord::kMaxValue);
         record.Gauge1Current = record.Gauge1Max;
     }
     const int gain = ranks / kRanksPerLevel;
@@ -170,7 +171,8 @@ int ProgressRecord::GetHighestMemberValue() {
     for (int character = 0; character < kCharacterCount; ++character) {
         const CharacterRecord& record = GameMain::Character(character);
         if (record.Active) {
-            highest = std::max({highest, CharacterRecord::MaxOf(record.LevelsA()), CharacterRecord::MaxOf(record.LevelsB())});
+            highest =
+                std::max({highest, CharacterRecord::MaxOf(record.LevelsA()), CharacterRecord::MaxOf(record.LevelsB())});
         }
     }
     return highest;

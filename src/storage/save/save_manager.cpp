@@ -28,16 +28,17 @@ Manager manager;
 
 SlotMemberInfo Describe(int character, const CharacterRecord& record) {
     const auto low = [](int value) { return static_cast<std::int16_t>(value); };
-    return {low(character),           low(record.ResourceIndex), low(record.Gauge1Max),
-            low(record.Gauge2Current), low(record.Gauge2Max),     low(record.Gauge3Current),
-            low(record.Gauge3Max),     low(record.Gauge4Current), low(record.Gauge4Max)};
+    return {low(character),        low(record.ResourceIndex), low(record.Gauge1Max), low(record.Gauge2Current),
+            low(record.Gauge2Max), low(record.Gauge3Current), low(record.Gauge3Max), low(record.Gauge4Current),
+            low(record.Gauge4Max)};
 }
 
 SlotSummary Summarise(const ProgressRecord& progress, const CharacterArray& characters) {
     SlotSummary summary;
     for (int place = 0; place < progress._memberCount; ++place) {
         const int character = progress._members[place];
-        summary.Members.push_back(Describe(character, IsCharacter(character) ? characters[character] : CharacterRecord{}));
+        summary.Members.push_back(
+            Describe(character, IsCharacter(character) ? characters[character] : CharacterRecord{}));
     }
     summary.Progress = {progress._heroName, progress._playSeconds, progress._locationIndex, progress._locationName};
     return summary;

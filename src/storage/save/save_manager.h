@@ -39,7 +39,6 @@ public:
 
     /// Forgets everything, as at the start of the process. The files stay.
     static void Reset();
-
 };
 
 }  // namespace ember
