@@ -1,0 +1,79 @@
+#pragma once
+
+#include <cstdint>
+#include <ctime>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "storage/bytes.h"
+
+namespace ember {
+
+class ByteReader;
+
+enum class ZipCompression : std::uint16_t { Stored = 0, Deflated = 8 };
+
+/// A local date and time, which an archive keeps to two seconds. One that was read need not be a calendar date.
+struct ZipTime {
+    int year = 1980;
+    int month = 1;
+    int day = 1;
+    int hour = 0;
+    int minute = 0;
+    int second = 0;
+
+    static ZipTime FromSystem(std::time_t time);
+    std::time_t ToSystem() const;
+    static ZipTime Decode(std::uint32_t packed);
+    std::uint32_t Encode() const;
+
+    bool operator==(const ZipTime&) const = default;
+};
+
+struct ZipFileEntry {
+    ZipCompression Compression = ZipCompression::Stored;
+    std::string ArchiveName;  ///< With '/' between folders.
+    std::uint32_t UncompressedSize = 0;
+    std::uint32_t CompressedSize = 0;
+    std::uint32_t HeaderOffset = 0;
+    std::uint32_t DataOffset = 0;
+    std::uint32_t HeaderSize = 0;  ///< Of the local header when added, and of the directory's record when listed.
+    std::uint32_t Crc = 0;
+    ZipTime ModifyTime;
+    std::string Comment;
+    bool Utf8Names = false;
+
+    bool operator==(const ZipFileEntry&) const = default;
+};
+
+/// The records of the ZIP format. Short or oversized data throws `DataError`.
+namespace zip {
+
+inline constexpr int kLocalHeaderSize = 30;
+inline constexpr int kEndRecordSize = 22;
+inline constexpr int kMaxTextSize = 0xFFFF;
+
+struct EndRecord {
+    int entryCount = 0;
+    std::uint32_t directorySize = 0;
+    std::uint32_t directoryOffset = 0;
+};
+
+/// Forward slashes, without a drive, and without a slash at either end.
+std::string NormaliseName(std::string_view name);
+
+Bytes WriteLocalHeader(const ZipFileEntry& entry);
+Bytes WriteDirectoryRecord(const ZipFileEntry& entry);
+Bytes WriteEndRecord(const EndRecord& end, std::string_view comment);
+
+bool IsLocalHeader(ByteView header);
+/// The header with its name and extra field, from its first `kLocalHeaderSize` bytes.
+int MeasureLocalHeader(ByteView header);
+/// Everything but `DataOffset`; nothing when no such record comes next.
+std::optional<ZipFileEntry> ReadDirectoryRecord(ByteReader& directory);
+/// The last end record in an archive's last bytes, provided that its comment ends with them.
+std::optional<EndRecord> FindEndRecord(ByteView tail);
+
+}  // namespace zip
+}  // namespace ember

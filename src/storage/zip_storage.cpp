@@ -1,0 +1,303 @@
+#include "storage/zip_storage.h"
+
+#include <sys/stat.h>
+#include <utime.h>
+#include <zlib.h>
+
+#include <algorithm>
+#include <limits>
+
+#include "engine/platform/errors.h"
+#include "engine/platform/files.h"
+#include "storage/byte_reader.h"
+#include "storage/byte_stream.h"
+
+namespace ember {
+namespace fs = std::filesystem;
+using engine::DataError;
+namespace {
+
+constexpr std::uint64_t kMaxSize = std::numeric_limits<std::uint32_t>::max();
+
+/// The length and CRC-32 of the bytes that have passed.
+struct Tally {
+    std::uint64_t size = 0;
+    std::uint32_t crc = 0;
+
+    void Add(ByteView bytes) {
+        size += bytes.size();
+        if (!bytes.empty()) {
+            crc = static_cast<std::uint32_t>(crc32_z(crc, bytes.data(), bytes.size()));
+        }
+    }
+};
+
+}  // namespace
+
+ZipStorage::ZipStorage(std::unique_ptr<ArchiveStream> stream, Access access)
+    : _stream(std::move(stream)), _access(access) {}
+
+ZipStorage::~ZipStorage() {
+    try {
+        Close();
+    } catch (const DataError& error) {
+        engine::ReportError(error.what());
+    }
+}
+
+std::unique_ptr<ZipStorage> ZipStorage::OpenArchive(const fs::path& path, Access access) {
+    const auto mode = access == Access::Read ? ArchiveStream::Mode::Read : ArchiveStream::Mode::Update;
+    std::unique_ptr<ZipStorage> archive = OpenStream(ArchiveStream::OpenFile(path, mode), access);
+    if (archive) {
+        archive->_fileName = path;
+    }
+    return archive;
+}
+
+std::unique_ptr<ZipStorage> ZipStorage::OpenStream(std::unique_ptr<ArchiveStream> stream, Access access) {
+    if (!stream) {
+        return nullptr;
+    }
+    try {
+        const std::int64_t length = stream->Length();
+        const std::int64_t tailSize = std::min<std::int64_t>(length, zip::kEndRecordSize + zip::kMaxTextSize);
+        const auto end = zip::FindEndRecord(stream->ReadAt(length - tailSize, tailSize));
+        if (!end) {
+            return nullptr;
+        }
+        Bytes directory = stream->ReadAt(end->directoryOffset, end->directorySize);
+        auto archive = std::make_unique<ZipStorage>(std::move(stream), access);
+        archive->_centralDirectoryImage = std::move(directory);
+        archive->_existingCount = end->entryCount;
+        archive->_position = end->directoryOffset;
+        return archive;
+    } catch (const DataError&) {
+        return nullptr;
+    }
+}
+
+std::unique_ptr<ZipStorage> ZipStorage::CreateArchive(const fs::path& path, std::string comment) {
+    std::unique_ptr<ArchiveStream> file = ArchiveStream::OpenFile(path, ArchiveStream::Mode::Create);
+    if (!file) {
+        throw DataError("cannot create " + path.string());
+    }
+    std::unique_ptr<ZipStorage> archive = CreateOnStream(std::move(file), std::move(comment));
+    archive->_fileName = path;
+    return archive;
+}
+
+std::unique_ptr<ZipStorage> ZipStorage::CreateOnStream(std::unique_ptr<ArchiveStream> stream, std::string comment) {
+    auto archive = std::make_unique<ZipStorage>(std::move(stream), Access::Write);
+    archive->_archiveComment = std::move(comment);
+    return archive;
+}
+
+std::vector<ZipFileEntry> ZipStorage::ListEntries() const {
+    if (!_centralDirectoryImage) {
+        throw std::logic_error("a new archive has no directory yet");
+    }
+    std::vector<ZipFileEntry> entries;
+    ByteReader directory{ByteView(*_centralDirectoryImage)};
+    while (std::optional<ZipFileEntry> entry = zip::ReadDirectoryRecord(directory)) {
+        const Bytes header = Stream().ReadAt(entry->HeaderOffset, zip::kLocalHeaderSize);
+        entry->DataOffset = entry->HeaderOffset + zip::MeasureLocalHeader(header);
+        entries.push_back(std::move(*entry));
+    }
+    return entries;
+}
+
+void ZipStorage::AddFile(ZipCompression compression, const fs::path& file, std::string_view name, std::string comment) {
+    const std::unique_ptr<FileStream> source = FileStream::Open(file);
+    struct stat status {};
+    if (!source || stat(file.c_str(), &status) != 0) {
+        throw DataError("cannot read " + file.string());
+    }
+    AddFromStream(compression, name, *source, ZipTime::FromSystem(status.st_mtime), std::move(comment));
+}
+
+void ZipStorage::AddFromStream(ZipCompression compression, std::string_view name, ByteStream& source,
+                               const ZipTime& modifyTime, std::string comment) {
+    if (_access == Access::Read) {
+        throw std::logic_error("the archive is open for reading only");
+    }
+    if (comment.size() > zip::kMaxTextSize || _existingCount + _entries.size() >= zip::kMaxTextSize ||
+        static_cast<std::uint64_t>(source.Length()) > kMaxSize) {
+        throw DataError("the entry does not fit into a ZIP archive");
+    }
+    ZipFileEntry entry{.Compression = compression,
+                       .ArchiveName = zip::NormaliseName(name),
+                       .HeaderOffset = _position,
+                       .ModifyTime = modifyTime,
+                       .Comment = std::move(comment),
+                       .Utf8Names = Utf8Names};
+    Append(zip::WriteLocalHeader(entry));
+    entry.DataOffset = _position;
+    entry.HeaderSize = entry.DataOffset - entry.HeaderOffset;
+
+    const std::int64_t sourceStart = source.Position();
+    CopyData(entry, source);
+    if (entry.CompressedSize > entry.UncompressedSize && !ForceDeflate) {
+        entry.Compression = ZipCompression::Stored;
+        source.Seek(sourceStart);
+        CopyData(entry, source);
+    }
+    Stream().WriteAt(entry.HeaderOffset, zip::WriteLocalHeader(entry));
+    _entries.push_back(std::move(entry));
+}
+
+void ZipStorage::CopyData(ZipFileEntry& entry, ByteStream& source) {
+    Tally tally;
+    const ByteSource read = [&](std::span<std::uint8_t> buffer) {
+        const std::size_t count = source.Read(buffer);
+        tally.Add(buffer.first(count));
+        return count;
+    };
+    const ByteSink write = [this](ByteView bytes) { Append(bytes); };
+
+    _position = entry.DataOffset;
+    if (entry.Compression == ZipCompression::Stored) {
+        CopyBytes(read, write);
+    } else {
+        Deflate(read, write);
+    }
+    entry.Crc = tally.crc;
+    entry.UncompressedSize = static_cast<std::uint32_t>(tally.size);
+    entry.CompressedSize = _position - entry.DataOffset;
+}
+
+void ZipStorage::Unpack(const ZipFileEntry& entry, const ByteSink& target) const {
+    std::int64_t position = entry.DataOffset;
+    const std::int64_t end = position + entry.CompressedSize;
+    const ByteSource read = [&](std::span<std::uint8_t> buffer) {
+        const Bytes piece = Stream().ReadAt(position, std::min<std::int64_t>(std::ssize(buffer), end - position));
+        position += std::ssize(piece);
+        std::ranges::copy(piece, buffer.begin());
+        return piece.size();
+    };
+
+    if (entry.Compression == ZipCompression::Stored) {
+        CopyBytes(read, target);
+    } else if (entry.Compression == ZipCompression::Deflated) {
+        Inflate(read, target, DeflateWrapper::None, entry.UncompressedSize);
+    } else {
+        throw DataError("unknown compression");
+    }
+}
+
+bool ZipStorage::ExtractToStream(const ZipFileEntry& entry, const ByteSink& target) const {
+    Tally tally;
+    try {
+        if (!zip::IsLocalHeader(Stream().ReadAt(entry.HeaderOffset, zip::kLocalHeaderSize))) {
+            return false;
+        }
+        Unpack(entry, [&](ByteView bytes) {
+            tally.Add(bytes);
+            target(bytes);
+        });
+    } catch (const DataError&) {
+        return false;
+    }
+    return tally.size == entry.UncompressedSize && tally.crc == entry.Crc;
+}
+
+std::optional<Bytes> ZipStorage::Extract(const ZipFileEntry& entry) const {
+    Bytes data;
+    if (!ExtractToStream(entry, [&](ByteView bytes) { data.insert(data.end(), bytes.begin(), bytes.end()); })) {
+        return std::nullopt;
+    }
+    return data;
+}
+
+bool ZipStorage::ExtractToFile(const ZipFileEntry& entry, const fs::path& file) const {
+    if (!engine::IsContainedName(entry.ArchiveName)) {
+        return false;
+    }
+    std::error_code ignored;
+    fs::create_directories(file.parent_path(), ignored);
+    if (fs::is_directory(file, ignored)) {
+        return true;
+    }
+    const std::optional<Bytes> data = Extract(entry);
+    if (!data || !engine::ReplaceFile(file, *data)) {
+        return false;
+    }
+    const std::time_t time = entry.ModifyTime.ToSystem();
+    const utimbuf times{time, time};
+    utime(file.c_str(), &times);
+    return true;
+}
+
+void ZipStorage::Close() {
+    if (_stream && _access != Access::Read) {
+        const std::uint32_t directoryOffset = _position;
+        if (_centralDirectoryImage) {
+            Append(*_centralDirectoryImage);
+        }
+        for (const ZipFileEntry& entry : _entries) {
+            Append(zip::WriteDirectoryRecord(entry));
+        }
+        const int count = _existingCount + static_cast<int>(_entries.size());
+        Append(zip::WriteEndRecord({count, _position - directoryOffset, directoryOffset}, _archiveComment));
+        _stream->Finish(_position);
+    }
+    _stream.reset();
+}
+
+bool ZipStorage::CopyEntriesTo(ZipStorage& target, const std::vector<ZipFileEntry>& unwanted) const {
+    std::vector<ZipFileEntry> entries = ListEntries();
+    entries.insert(entries.end(), _entries.begin(), _entries.end());
+    for (const ZipFileEntry& entry : entries) {
+        // A folder is implied by the names within it; added again, it would become a file.
+        if (std::ranges::count(unwanted, entry) > 0 || entry.ArchiveName.ends_with('/')) {
+            continue;
+        }
+        std::optional<Bytes> data = Extract(entry);
+        if (!data) {
+            return false;
+        }
+        MemoryStream source(std::move(*data));
+        target.AddFromStream(entry.Compression, entry.ArchiveName, source, entry.ModifyTime, entry.Comment);
+    }
+    target.Close();
+    return true;
+}
+
+bool ZipStorage::RebuildWithout(std::unique_ptr<ZipStorage>& archive, const std::vector<ZipFileEntry>& unwanted) {
+    const fs::path file = archive->_fileName;
+    if (file.empty()) {
+        throw std::logic_error("only an archive in a file can be rebuilt");
+    }
+    const fs::path replacement = file.string() + ".tmp";
+    std::error_code error;
+    try {
+        if (archive->CopyEntriesTo(*CreateArchive(replacement), unwanted)) {
+            fs::rename(replacement, file, error);
+            if (!error) {
+                archive->_stream.reset();
+                archive = OpenArchive(file, archive->_access);
+                return archive != nullptr;
+            }
+        }
+    } catch (const DataError&) {
+        // The old file has not been touched.
+    }
+    fs::remove(replacement, error);
+    return false;
+}
+
+ArchiveStream& ZipStorage::Stream() const {
+    if (!_stream) {
+        throw std::logic_error("the archive is closed");
+    }
+    return *_stream;
+}
+
+void ZipStorage::Append(ByteView bytes) {
+    if (_position + bytes.size() > kMaxSize) {
+        throw DataError("the archive would pass 4 GB");
+    }
+    Stream().WriteAt(_position, bytes);
+    _position += static_cast<std::uint32_t>(bytes.size());
+}
+
+}  // namespace ember

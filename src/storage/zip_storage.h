@@ -1,0 +1,72 @@
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "storage/archive_stream.h"
+#include "storage/deflate.h"
+#include "storage/zip_format.h"
+
+namespace ember {
+
+class ByteStream;
+
+/// A ZIP archive, open for reading or for adding to. Asking for what its access does not allow is a
+/// `std::logic_error`; a failure to write is a `DataError`.
+class ZipStorage {
+public:
+    enum class Access { Read, Write, ReadWrite };
+
+    /// Null when there is no such file, or no archive in it.
+    static std::unique_ptr<ZipStorage> OpenArchive(const std::filesystem::path& path, Access access = Access::Read);
+    static std::unique_ptr<ZipStorage> OpenStream(std::unique_ptr<ArchiveStream> stream, Access access = Access::Read);
+    static std::unique_ptr<ZipStorage> CreateArchive(const std::filesystem::path& path, std::string comment = {});
+    static std::unique_ptr<ZipStorage> CreateOnStream(std::unique_ptr<ArchiveStream> stream, std::string comment = {});
+
+    /// Rewrites an archive's file without some entries, and reopens it. On failure the old file and archive remain.
+    static bool RebuildWithout(std::unique_ptr<ZipStorage>& archive, const std::vector<ZipFileEntry>& unwanted);
+
+    /// An empty archive; the functions above are the way to make one.
+    ZipStorage(std::unique_ptr<ArchiveStream> stream, Access access);
+    ~ZipStorage();
+
+    /// The entries that it had when it was opened. Throws `DataError` for a directory that is cut short.
+    std::vector<ZipFileEntry> ListEntries() const;
+
+    void AddFile(ZipCompression compression, const std::filesystem::path& file, std::string_view name,
+                 std::string comment = {});
+    void AddFromStream(ZipCompression compression, std::string_view name, ByteStream& source, const ZipTime& modifyTime,
+                       std::string comment = {});
+
+    /// False for data that is damaged or of an unknown compression; the target may have had some of it by then.
+    bool ExtractToStream(const ZipFileEntry& entry, const ByteSink& target) const;
+    /// Also refuses an entry whose name would lead out of a folder. An old file is replaced only by a whole new one.
+    bool ExtractToFile(const ZipFileEntry& entry, const std::filesystem::path& file) const;
+
+    /// Writes the directory, unless the archive was only read, and lets go of the stream.
+    void Close();
+
+    bool Utf8Names = false;     ///< Marks the names of added entries as UTF-8, which they are in any case.
+    bool ForceDeflate = false;  ///< Keeps deflated data even when it is the larger.
+
+private:
+    ArchiveStream& Stream() const;
+    void Append(ByteView bytes);
+    void CopyData(ZipFileEntry& entry, ByteStream& source);
+    void Unpack(const ZipFileEntry& entry, const ByteSink& target) const;
+    std::optional<Bytes> Extract(const ZipFileEntry& entry) const;
+    bool CopyEntriesTo(ZipStorage& target, const std::vector<ZipFileEntry>& unwanted) const;
+
+    std::unique_ptr<ArchiveStream> _stream;
+    Access _access;
+    std::filesystem::path _fileName;
+    std::string _archiveComment;
+    std::optional<Bytes> _centralDirectoryImage;  ///< As it was read. New entries are written over its old place.
+    int _existingCount = 0;
+    std::vector<ZipFileEntry> _entries;  ///< Those added since.
+    std::uint32_t _position = 0;
+};
+
+}  // namespace ember
