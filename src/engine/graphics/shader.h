@@ -6,7 +6,8 @@ namespace engine {
 ///
 /// Every shader multiplies by Material::color. All but `Flat` leave out pixels whose alpha is 0. All but the tile
 /// and model shaders draw at the one depth Material::depth. "Texel UV" is divided by Material::mainTextureSize;
-/// v = 0 is the texture's row 0. A wave is (frequency, amplitude in UV, phase): A moves sideways, B up and down.
+/// v = 0 is the texture's row 0. A wave is (crests across the texture, amplitude, phase in turns), with the
+/// amplitude in UV up to 1 and in texels above: A moves sideways, B up and down.
 enum class Shader {
     Flat = 0,                ///< No texture. Alpha is the greater of the colour's alpha and `depth`.
     Textured = 1,            ///< Texel UV.
@@ -42,7 +43,7 @@ enum class Shader {
     PartGroup3 = 36,
     PartGroup3Colored = 37,
     MapPart = 38,             ///< As Part.
-    MapPartReplacement = 39,  ///< As Part.
+    MapPartReplacement = 39,  ///< As Part, turned towards white by `value`.
     MapPartReplacementAlt = 40,
     PointBurst = 41,        ///< As Textured, streaked away from `point` by `value`.
     Glow = 42,              ///< As Textured, streaked away from the middle by `value`; drawn additively.

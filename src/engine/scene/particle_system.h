@@ -1,9 +1,9 @@
 #pragma once
 
-#include <cstdint>
 #include <vector>
 
 #include "engine/graphics/material.h"
+#include "engine/platform/random.h"
 #include "engine/scene/behaviour.h"
 
 namespace engine {
@@ -65,7 +65,7 @@ private:
     State _state = State::Playing;
     std::vector<Particle> _particles;
     float _owed = 0.0f;  ///< The fraction of a particle carried over to the next frame.
-    std::uint32_t _random = 1;
+    Random _random{1};
     MeshHandle _mesh;
 };
 

@@ -1,0 +1,233 @@
+#include "engine/app/application.h"
+
+#include <SDL.h>
+
+#include <thread>
+
+#include "engine/app/frame_pacer.h"
+#include "engine/app/window.h"
+#include "engine/graphics/renderer/draw_queue.h"
+#include "engine/graphics/renderer/renderer.h"
+#include "engine/gui/gui_frame.h"
+#include "engine/input/input_devices.h"
+#include "engine/platform/errors.h"
+#include "engine/platform/folders.h"
+#include "engine/platform/system_language.h"
+#include "engine/platform/thread_pool.h"
+#include "engine/scene/behaviour_runner.h"
+#include "engine/scene/scene_object.h"
+#include "engine/scene/scene_rendering.h"
+
+namespace engine {
+namespace {
+
+constexpr int kFailureExitCode = 1;
+
+bool quitRequested = false;
+
+std::string& LastOpenedUrl() {
+    static std::string url;
+    return url;
+}
+
+void ConfigurePlatform(const AppOptions& options) {
+    if (!options.contentDir.empty()) {
+        folders::SetContent(std::filesystem::absolute(options.contentDir));
+    }
+    if (!options.dataDir.empty()) {
+        folders::SetPersistent(std::filesystem::absolute(options.dataDir));
+    }
+    folders::SetCloud(options.cloudDir.empty() ? "" : std::filesystem::absolute(options.cloudDir));
+    if (!options.language.empty()) {
+        SetSystemLanguage(options.language == "ja" ? SystemLanguage::Japanese : SystemLanguage::English);
+    }
+    if (std::error_code ignored; !std::filesystem::is_directory(folders::Content(), ignored)) {
+        throw FatalError("the content folder " + folders::Content().string() + " is missing");
+    }
+}
+
+}  // namespace
+
+struct Application::State {
+    explicit State(const AppOptions& options)
+        : offscreen(options.offscreen), window(options), renderer([this] { window.OpenContext(); }) {}
+
+    bool offscreen;
+    Window window;
+    Renderer renderer;
+    std::function<void()> frameCallback;
+    bool minimized = false;
+    bool paused = false;
+    bool finished = false;
+    int exitCode = 0;
+};
+
+Application::Application(const AppOptions& options) {
+    if (Renderer::Current() != nullptr) {
+        throw std::logic_error("there is already an application");
+    }
+    ConfigurePlatform(options);
+    _state = std::make_unique<State>(options);
+    quitRequested = false;
+    LastOpenedUrl().clear();
+    Time::SetFrameCount(0);
+    DrawQueue::Get() = {};
+    CreateStandardCameras();
+}
+
+Application::~Application() {
+    try {
+        ThreadPool::Shared().WaitUntilIdle();
+        CallReportingErrors([] { ThreadPool::Shared().RunPosted(); });
+        Scene::Clear();
+    } catch (const FatalError& error) {
+        ReportError(error.what());
+    }
+    DrawQueue::Get() = {};
+    ShutDownGui();
+    InputDevices::Get().Reset();
+}
+
+int Application::Run() {
+    FramePacer pacer;
+    do {
+        const FramePacer::Plan plan = pacer.Next(FramePacer::Clock::now());
+        std::this_thread::sleep_until(plan.start);
+        SetRasterizing(plan.draw && !_state->minimized);
+    } while (Step());
+    return _state->exitCode;
+}
+
+bool Application::Step() {
+    if (_state->finished) {
+        return false;
+    }
+    try {
+        ReadEvents();
+        // A save that holds up quitting needs frames to finish, minimised or not.
+        SetPaused(_state->minimized && !quitRequested);
+        if (!_state->paused) {
+            RunFrame();
+        }
+        _state->finished = quitRequested && BehaviourRunner::Get().CanQuit();
+    } catch (const FatalError& error) {
+        ReportError(error.what());
+        _state->exitCode = kFailureExitCode;
+        _state->finished = true;
+    }
+    return !_state->finished;
+}
+
+void Application::SetFrameCallback(std::function<void()> callback) {
+    _state->frameCallback = std::move(callback);
+}
+
+void Application::SetRasterizing(bool rasterizing) {
+    _state->renderer.SetRasterizing(rasterizing);
+}
+
+Image Application::CaptureScreen() {
+    return _state->renderer.ReadScreen();
+}
+
+void Application::SaveScreenshot(const std::string& pngPath) {
+    SavePng(CaptureScreen(), pngPath);
+}
+
+bool Application::IsPaused() const {
+    return _state->paused;
+}
+
+int Application::GetExitCode() const {
+    return _state->exitCode;
+}
+
+void Application::Quit() {
+    quitRequested = true;
+}
+
+bool Application::IsQuitting() {
+    return quitRequested;
+}
+
+void Application::OpenUrl(const std::string& url) {
+    // Anything else could name a program or a file to open.
+    if (!url.starts_with("https://") && !url.starts_with("http://")) {
+        ReportError("\"" + url + "\" is not a web address");
+        return;
+    }
+    LastOpenedUrl() = url;
+    if (Window::GetVisible() != nullptr && SDL_OpenURL(url.c_str()) != 0) {
+        ReportError("cannot open " + url + ": " + SDL_GetError());
+    }
+}
+
+const std::string& Application::GetLastOpenedUrl() {
+    return LastOpenedUrl();
+}
+
+void Application::ReadEvents() {
+    for (SDL_Event event; SDL_PollEvent(&event) != 0;) {
+        if (event.type == SDL_QUIT) {
+            Quit();
+        } else if (event.type != SDL_WINDOWEVENT) {
+            InputDevices::Get().HandleEvent(event);
+        } else if (!_state->window.Concerns(event.window)) {
+            continue;
+        } else if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+            Window::SetSize(event.window.data1, event.window.data2);
+        } else if (event.window.event == SDL_WINDOWEVENT_MINIMIZED) {
+            _state->minimized = true;
+        } else if (event.window.event == SDL_WINDOWEVENT_RESTORED || event.window.event == SDL_WINDOWEVENT_MAXIMIZED) {
+            _state->minimized = false;
+        }
+    }
+    InputDevices::Get().Latch();
+}
+
+void Application::SetPaused(bool paused) {
+    if (std::exchange(_state->paused, paused) != paused) {
+        BehaviourRunner::Get().ForEachRunning([paused](Behaviour& behaviour) { behaviour.OnApplicationPause(paused); });
+    }
+}
+
+void Application::RunFrame() {
+    BehaviourRunner& behaviours = BehaviourRunner::Get();
+    Renderer& renderer = _state->renderer;
+    Time::SetFrameCount(Time::GetFrameCount() + 1);
+    renderer.BeginFrame();
+
+    CallReportingErrors([] { ThreadPool::Shared().RunPosted(); });
+    if (const std::function<void()> callback = _state->frameCallback) {
+        CallReportingErrors(callback);
+    }
+    behaviours.Update();
+    behaviours.StepCoroutines();
+    FlushDestroyedObjects();
+
+    CallReportingErrors(RenderScene);
+    DrawQueue::Get().draws.clear();
+    behaviours.ForEachRunning(&Behaviour::OnGui);
+    FinishGuiFrame();
+    if (!_state->offscreen && renderer.IsRasterizing()) {
+        renderer.CopyScreenToWindow(Window::GetScreenArea());
+        _state->window.Present();
+    }
+}
+
+int RunApplication(int argc, const char* const* argv, const std::string& version, const std::function<void()>& setUp) {
+    AppOptions options;
+    if (const std::optional<int> exitCode = ParseCommandLine(argc, argv, version, options)) {
+        return *exitCode;
+    }
+    try {
+        Application application(options);
+        setUp();
+        return application.Run();
+    } catch (const std::exception& error) {
+        ReportError(error.what());
+        return kFailureExitCode;
+    }
+}
+
+}  // namespace engine

@@ -1,0 +1,191 @@
+#include "engine/graphics/font.h"
+
+#include <ft2build.h>
+#include FT_FREETYPE_H
+#include FT_ADVANCES_H
+
+#include <algorithm>
+#include <cmath>
+#include <unordered_map>
+
+#include "engine/app/time.h"
+#include "engine/graphics/texture.h"
+#include "engine/platform/errors.h"
+#include "engine/platform/resources.h"
+
+namespace engine {
+namespace {
+
+/// Glyphs are drawn at twice their size, so that text stays sharp in a large window.
+constexpr int kOversampling = 2;
+constexpr int kAtlasSide = 2048;
+constexpr int kGap = 2;
+constexpr char32_t kFirstPrintable = U' ';
+constexpr float kFixedPointOne = 65536.0f;
+
+int RoundDown(int texels) {
+    return texels - ((texels % kOversampling) + kOversampling) % kOversampling;
+}
+
+int RoundUp(int texels) {
+    return -RoundDown(-texels);
+}
+
+/// Hands out places in the atlas, row by row.
+class Shelves {
+public:
+    std::optional<glm::ivec2> Take(int width, int height) {
+        if (_next.x + width + kGap > kAtlasSide) {
+            _next = {kGap, _bottom + kGap};
+        }
+        if (_next.x + width + kGap > kAtlasSide || _next.y + height + kGap > kAtlasSide) {
+            return std::nullopt;
+        }
+        const glm::ivec2 place = _next;
+        _next.x += width + kGap;
+        _bottom = std::max(_bottom, place.y + height);
+        return place;
+    }
+
+    bool IsHalfFull() const { return _bottom > kAtlasSide / 2; }
+
+private:
+    glm::ivec2 _next{kGap, kGap};
+    int _bottom = 0;
+};
+
+}  // namespace
+
+class Font::Face {
+public:
+    Face(Bytes file, int size) : _file(std::move(file)), _size(size) {
+        FT_Library library = nullptr;
+        if (FT_Init_FreeType(&library) != 0) {
+            throw std::runtime_error("the font library cannot start");
+        }
+        _library.reset(library);
+        if (FT_New_Memory_Face(library, _file.data(), static_cast<FT_Long>(_file.size()), 0, &_face) != 0 ||
+            FT_Set_Pixel_Sizes(_face, 0, size * kOversampling) != 0) {
+            throw DataError("a font file is damaged");
+        }
+        _atlas->wrapMode = WrapMode::Clamp;
+    }
+
+    int GetSize() const { return _size; }
+    const TextureHandle& GetAtlas() const { return _atlas; }
+
+    float GetAdvance(char32_t character) {
+        const auto [entry, isNew] = _advances.try_emplace(character, 0.0f);
+        if (isNew && character >= kFirstPrintable) {
+            FT_Fixed advance = 0;
+            FT_Get_Advance(_face, FT_Get_Char_Index(_face, character), FT_LOAD_NO_HINTING, &advance);
+            entry->second = std::round(static_cast<float>(advance) / kFixedPointOne / kOversampling);
+        }
+        return entry->second + 1.0f;
+    }
+
+    Glyph GetGlyph(char32_t character) {
+        MakeRoomForFrame();
+        if (const auto found = _glyphs.find(character); found != _glyphs.end()) {
+            return found->second;
+        }
+        Glyph glyph = Rasterize(character);
+        glyph.advance = GetAdvance(character);
+        _glyphs.emplace(character, glyph);
+        return glyph;
+    }
+
+private:
+    /// Glyphs must not move within a frame, so the atlas starts afresh only at a frame's first lookup.
+    void MakeRoomForFrame() {
+        if (std::exchange(_frame, Time::GetFrameCount()) != Time::GetFrameCount() && _shelves.IsHalfFull()) {
+            _shelves = {};
+            _glyphs.clear();
+            _atlas->Fill({});
+            _atlas->Apply();
+        }
+    }
+
+    Glyph Rasterize(char32_t character) {
+        if (character < kFirstPrintable || FT_Load_Char(_face, character, FT_LOAD_RENDER | FT_LOAD_NO_HINTING) != 0) {
+            return {};
+        }
+        const FT_GlyphSlotRec& slot = *_face->glyph;
+        // The box is widened to whole pixels, so that text at its natural size maps exactly onto the screen.
+        const int left = RoundDown(slot.bitmap_left);
+        const int top = RoundUp(slot.bitmap_top);
+        const glm::ivec2 inset{slot.bitmap_left - left, top - slot.bitmap_top};
+        const int width = RoundUp(inset.x + static_cast<int>(slot.bitmap.width));
+        const int height = RoundUp(inset.y + static_cast<int>(slot.bitmap.rows));
+        const std::optional<glm::ivec2> place = _shelves.Take(width, height);
+        if (!place) {
+            return {};
+        }
+        CopyToAtlas(slot.bitmap, *place + inset);
+
+        const Vec2 low = Vec2(*place) / float{kAtlasSide};
+        const Vec2 high = Vec2(*place + glm::ivec2(width, height)) / float{kAtlasSide};
+        const Vec4 box = Vec4(left, top, width, -height) / float{kOversampling};
+        return {.rect = {box.x, box.y, box.z, box.w},
+                .uvTopLeft = low,
+                .uvBottomLeft = {low.x, high.y},
+                .uvBottomRight = high,
+                .uvTopRight = {high.x, low.y}};
+    }
+
+    void CopyToAtlas(const FT_Bitmap& bitmap, glm::ivec2 corner) {
+        Texture& atlas = *_atlas;
+        for (int y = 0; y < static_cast<int>(bitmap.rows); ++y) {
+            for (int x = 0; x < static_cast<int>(bitmap.width); ++x) {
+                atlas.SetPixel(corner.x + x, corner.y + y, {0, 0, 0, bitmap.buffer[y * bitmap.pitch + x]});
+            }
+        }
+        atlas.Apply();
+    }
+
+    Bytes _file;
+    int _size;
+    std::unique_ptr<FT_LibraryRec_, decltype(&FT_Done_FreeType)> _library{nullptr, FT_Done_FreeType};
+    FT_Face _face = nullptr;  ///< Ends with the library.
+    TextureHandle _atlas = Texture::Create(kAtlasSide, kAtlasSide, TextureFormat::Alpha8);
+    Shelves _shelves;
+    std::unordered_map<char32_t, Glyph> _glyphs;
+    std::unordered_map<char32_t, float> _advances;
+    int _frame = 0;
+};
+
+FontHandle Font::Load(std::string_view resourceName) {
+    std::optional<Bytes> file = ReadResource(ResourceKind::Font, resourceName);
+    if (!file) {
+        return nullptr;
+    }
+    const FontHandle font(std::make_shared<Font>(std::move(*file), kDefaultSize));
+    font->SetName(std::string(resourceName));
+    return font;
+}
+
+Font::Font(std::vector<std::uint8_t> file, int size) : _face(std::make_unique<Face>(std::move(file), size)) {}
+
+Font::~Font() = default;
+
+int Font::GetSize() const {
+    return _face->GetSize();
+}
+
+TextureHandle Font::GetTexture() const {
+    return _face->GetAtlas();
+}
+
+Glyph Font::GetGlyph(char32_t character) {
+    return _face->GetGlyph(character);
+}
+
+float Font::GetAdvance(char32_t character) {
+    return _face->GetAdvance(character);
+}
+
+void Font::Dispose() {
+    engine::DestroyNow(_face->GetAtlas());
+}
+
+}  // namespace engine

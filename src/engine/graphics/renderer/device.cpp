@@ -1,0 +1,270 @@
+#include "engine/graphics/renderer/device.h"
+
+#include <GLES3/gl3.h>
+
+#include <cstddef>
+
+#include "engine/graphics/renderer/device_texture.h"
+#include "engine/graphics/texture.h"
+
+namespace engine {
+namespace {
+
+int devicesMade = 0;
+int currentSerial = 0;
+
+GLenum ToGl(BlendFactor factor) {
+    constexpr std::array<GLenum, 11> kFactors = {
+        GL_ZERO,
+        GL_ONE,
+        GL_DST_COLOR,
+        GL_SRC_COLOR,
+        GL_ONE_MINUS_DST_COLOR,
+        GL_SRC_ALPHA,
+        GL_ONE_MINUS_SRC_COLOR,
+        GL_DST_ALPHA,
+        GL_ONE_MINUS_DST_ALPHA,
+        GL_SRC_ALPHA_SATURATE,
+        GL_ONE_MINUS_SRC_ALPHA,
+    };
+    return kFactors.at(static_cast<std::size_t>(factor));
+}
+
+GLenum ToGl(BlendOp operation) {
+    constexpr std::array<GLenum, 3> kOperations = {GL_FUNC_ADD, GL_FUNC_SUBTRACT, GL_FUNC_REVERSE_SUBTRACT};
+    return kOperations.at(static_cast<std::size_t>(operation));
+}
+
+GLenum ToGl(DepthTest test) {
+    constexpr std::array<GLenum, 9> kTests = {GL_ALWAYS,  GL_NEVER,    GL_LESS,   GL_EQUAL, GL_LEQUAL,
+                                              GL_GREATER, GL_NOTEQUAL, GL_GEQUAL, GL_ALWAYS};
+    return kTests.at(static_cast<std::size_t>(test));
+}
+
+void SetEnabled(GLenum capability, bool enabled) {
+    (enabled ? glEnable : glDisable)(capability);
+}
+
+void ApplyState(const RenderState& state) {
+    glBlendEquation(ToGl(state.blendOp));
+    glBlendFuncSeparate(ToGl(state.sourceBlend), ToGl(state.destinationBlend),
+                        ToGl(state.sourceAlphaBlend.value_or(state.sourceBlend)),
+                        ToGl(state.destinationAlphaBlend.value_or(state.destinationBlend)));
+
+    const bool ignoresDepth =
+        state.depthTest == DepthTest::Disabled || (state.depthTest == DepthTest::Always && !state.depthWrite);
+    SetEnabled(GL_DEPTH_TEST, !ignoresDepth);
+    glDepthFunc(ToGl(state.depthTest));
+    glDepthMask(state.depthWrite ? GL_TRUE : GL_FALSE);
+
+    SetEnabled(GL_CULL_FACE, state.cull != CullMode::Off);
+    glCullFace(state.cull == CullMode::Front ? GL_FRONT : GL_BACK);
+}
+
+void SetScissor(const PixelRect& rect) {
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(rect.x, rect.y, rect.width, rect.height);
+}
+
+void Clear(const std::optional<Color>& color, bool depth) {
+    if (color) {
+        glClearColor(color->r, color->g, color->b, color->a);
+    }
+    glDepthMask(GL_TRUE);
+    glClear((color ? GL_COLOR_BUFFER_BIT : 0) | (depth ? GL_DEPTH_BUFFER_BIT : 0));
+}
+
+std::size_t SamplerIndex(FilterMode filter, WrapMode wrap) {
+    return static_cast<std::size_t>(filter) * 2 + static_cast<std::size_t>(wrap);
+}
+
+void ConfigureSampler(GLuint sampler, FilterMode filter, WrapMode wrap) {
+    for (const GLenum direction : {GL_TEXTURE_MIN_FILTER, GL_TEXTURE_MAG_FILTER}) {
+        glSamplerParameteri(sampler, direction, filter == FilterMode::Point ? GL_NEAREST : GL_LINEAR);
+    }
+    for (const GLenum axis : {GL_TEXTURE_WRAP_S, GL_TEXTURE_WRAP_T}) {
+        glSamplerParameteri(sampler, axis, wrap == WrapMode::Clamp ? GL_CLAMP_TO_EDGE : GL_REPEAT);
+    }
+}
+
+/// One vertex buffer and one index buffer serve every pass, and stay bound.
+void BindStreamBuffers() {
+    std::array<GLuint, 2> buffers{};
+    glGenBuffers(buffers.size(), buffers.data());
+    glBindBuffer(GL_ARRAY_BUFFER, buffers[0]);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, buffers[1]);
+    constexpr std::array kOffsets = {offsetof(PassVertex, position), offsetof(PassVertex, uv),
+                                     offsetof(PassVertex, color)};
+    for (GLuint attribute = 0; attribute < kOffsets.size(); ++attribute) {
+        glEnableVertexAttribArray(attribute);
+        glVertexAttribPointer(attribute, 4, GL_FLOAT, GL_FALSE, sizeof(PassVertex),
+                              reinterpret_cast<const void*>(kOffsets[attribute]));
+    }
+}
+
+template <typename T>
+void Stream(GLenum buffer, const std::vector<T>& values) {
+    glBufferData(buffer, static_cast<GLsizeiptr>(values.size() * sizeof(T)), values.data(), GL_STREAM_DRAW);
+}
+
+/// Makes the storage of a texture and leaves it bound.
+void Allocate(const Texture& texture, DeviceTexture& device) {
+    const bool alphaOnly = texture.GetFormat() == TextureFormat::Alpha8;
+    glGenTextures(1, &device.texture);
+    glBindTexture(GL_TEXTURE_2D, device.texture);
+    glTexStorage2D(GL_TEXTURE_2D, 1, alphaOnly ? GL_R8 : GL_RGBA8, texture.GetWidth(), texture.GetHeight());
+    if (alphaOnly) {
+        for (const GLenum channel : {GL_TEXTURE_SWIZZLE_R, GL_TEXTURE_SWIZZLE_G, GL_TEXTURE_SWIZZLE_B}) {
+            glTexParameteri(GL_TEXTURE_2D, channel, GL_ONE);
+        }
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_A, GL_RED);
+    }
+}
+
+/// Gives a render texture its framebuffer, cleared, and leaves the current one as it was.
+void AllocateFramebuffer(const Texture& texture, DeviceTexture& device) {
+    GLint previous = 0;
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &previous);
+    glGenFramebuffers(1, &device.framebuffer);
+    glBindFramebuffer(GL_FRAMEBUFFER, device.framebuffer);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, device.texture, 0);
+    if (device.wantsDepth) {
+        glGenRenderbuffers(1, &device.depthBuffer);
+        glBindRenderbuffer(GL_RENDERBUFFER, device.depthBuffer);
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, texture.GetWidth(), texture.GetHeight());
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, device.depthBuffer);
+    }
+    glDisable(GL_SCISSOR_TEST);
+    Clear(kTransparent, true);
+    glBindFramebuffer(GL_FRAMEBUFFER, previous);
+}
+
+void UploadRows(const Texture& texture, int first, int end) {
+    const std::span<const std::uint8_t> bytes = texture.GetStoredBytes();
+    const std::size_t rowSize = bytes.size() / texture.GetHeight();
+    const GLenum format = texture.GetFormat() == TextureFormat::Alpha8 ? GL_RED : GL_RGBA;
+    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, first, texture.GetWidth(), end - first, format, GL_UNSIGNED_BYTE,
+                    &bytes[rowSize * first]);
+}
+
+}  // namespace
+
+DeviceTexture::~DeviceTexture() {
+    if (deviceSerial != 0 && deviceSerial == currentSerial) {
+        glDeleteFramebuffers(1, &framebuffer);
+        glDeleteRenderbuffers(1, &depthBuffer);
+        glDeleteTextures(1, &texture);
+    }
+}
+
+Device::Device() : _serial(++devicesMade) {
+    currentSerial = _serial;
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glDisable(GL_DITHER);
+    glEnable(GL_BLEND);
+    BindStreamBuffers();
+    glGenSamplers(_samplers.size(), _samplers.data());
+    for (const FilterMode filter : {FilterMode::Point, FilterMode::Bilinear}) {
+        for (const WrapMode wrap : {WrapMode::Repeat, WrapMode::Clamp}) {
+            ConfigureSampler(_samplers[SamplerIndex(filter, wrap)], filter, wrap);
+        }
+    }
+}
+
+Device::~Device() {
+    currentSerial = 0;
+}
+
+void Device::Draw(const RenderPass& pass, RenderTexture& target) {
+    BindTarget(target);
+    const PixelRect& viewport = pass.viewport;
+    glViewport(viewport.x, viewport.y, viewport.width, viewport.height);
+    SetScissor(viewport);
+    Clear(pass.clearColor, pass.clearDepth);
+    if (pass.indices.empty()) {
+        return;
+    }
+    glFrontFace(pass.invertCulling ? GL_CCW : GL_CW);
+    Stream(GL_ARRAY_BUFFER, pass.vertices);
+    Stream(GL_ELEMENT_ARRAY_BUFFER, pass.indices);
+    for (const Batch& batch : pass.batches) {
+        // A target cannot be read while it is being drawn.
+        if (batch.state.mainTexture.Get() != &target) {
+            DrawBatch(batch, viewport);
+        }
+    }
+}
+
+Image Device::ReadPixels(RenderTexture& target) {
+    BindTarget(target);
+    Image image{target.GetWidth(), target.GetHeight()};
+    image.pixels.resize(static_cast<std::size_t>(image.width) * image.height);
+    glReadPixels(0, 0, image.width, image.height, GL_RGBA, GL_UNSIGNED_BYTE, image.pixels.data());
+    return image;
+}
+
+void Device::CopyToWindow(RenderTexture& source, const PixelRect& place) {
+    BindTarget(source);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    glDisable(GL_SCISSOR_TEST);
+    Clear(kBlack, false);
+    // Blending leaves any alpha behind, which a compositor would show as see-through.
+    glBlitFramebuffer(0, 0, source.GetWidth(), source.GetHeight(), place.x, place.y, place.x + place.width,
+                      place.y + place.height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_TRUE);
+    Clear(kBlack, false);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+}
+
+void Device::BindTarget(RenderTexture& target) {
+    Upload(target);
+    glBindFramebuffer(GL_FRAMEBUFFER, target.GetDeviceTexture().framebuffer);
+}
+
+void Device::BindTexture(TextureUnit unit, const TextureHandle& texture, bool holdsIndices) {
+    if (!texture) {
+        return;
+    }
+    const auto number = static_cast<GLuint>(unit);
+    glActiveTexture(GL_TEXTURE0 + number);
+    Upload(*texture);
+    // Halfway between two indices lies an unrelated colour.
+    const FilterMode filter = holdsIndices ? FilterMode::Point : texture->filterMode;
+    glBindSampler(number, _samplers.at(SamplerIndex(filter, texture->wrapMode)));
+}
+
+void Device::DrawBatch(const Batch& batch, const PixelRect& viewport) {
+    const BatchState& state = batch.state;
+    if (state.mainTexture.IsDangling() || state.paletteTexture.IsDangling() || state.secondTexture.IsDangling()) {
+        return;
+    }
+    BindTexture(TextureUnit::Main, state.mainTexture, state.program.paletted);
+    BindTexture(TextureUnit::Palette, state.paletteTexture, true);
+    BindTexture(TextureUnit::Second, state.secondTexture, state.program.second == SecondLookup::Sheet);
+    _programs.Use(state.program, state.effectValues);
+    ApplyState(state.state);
+    SetScissor(state.scissor.value_or(viewport));
+    glDrawElements(state.lines ? GL_LINES : GL_TRIANGLES, static_cast<GLsizei>(batch.indexCount), GL_UNSIGNED_INT,
+                   reinterpret_cast<const void*>(batch.firstIndex * sizeof(std::uint32_t)));
+}
+
+void Device::Upload(const Texture& texture) const {
+    DeviceTexture& device = texture.GetDeviceTexture();
+    if (device.deviceSerial == _serial) {
+        glBindTexture(GL_TEXTURE_2D, device.texture);
+    } else {
+        device.deviceSerial = _serial;
+        Allocate(texture, device);
+        if (texture.GetStoredBytes().empty()) {
+            AllocateFramebuffer(texture, device);
+        } else {
+            device.MarkRowsStale(0, texture.GetHeight());
+        }
+    }
+    if (device.firstStaleRow < device.endStaleRow) {
+        UploadRows(texture, device.firstStaleRow, device.endStaleRow);
+        device.firstStaleRow = device.endStaleRow = 0;
+    }
+}
+
+}  // namespace engine

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <algorithm>
+
+namespace engine {
+
+/// A texture's objects on the graphics device. They are made when it is first drawn, and again for a new device.
+struct DeviceTexture {
+    DeviceTexture() = default;
+    DeviceTexture(const DeviceTexture&) = delete;
+    DeviceTexture& operator=(const DeviceTexture&) = delete;
+    ~DeviceTexture();
+
+    void MarkRowsStale(int first, int end) {
+        if (first < end) {
+            firstStaleRow = firstStaleRow == endStaleRow ? first : std::min(firstStaleRow, first);
+            endStaleRow = std::max(endStaleRow, end);
+        }
+    }
+
+    int deviceSerial = 0;  ///< Of the device that the names below belong to; 0 for none.
+    unsigned texture = 0;
+    unsigned framebuffer = 0;
+    unsigned depthBuffer = 0;
+    bool wantsDepth = false;
+    int firstStaleRow = 0;
+    int endStaleRow = 0;
+};
+
+}  // namespace engine

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <vector>
+
+#include "engine/math/matrix.h"
+#include "engine/object/handle.h"
+
+namespace engine {
+
+struct QueuedDraw {
+    MeshHandle mesh;
+    MaterialHandle material;
+    Mat4 matrix;
+    CameraHandle camera;  ///< None is every camera.
+    int layer = 0;
+    int subMesh = 0;
+    int sortingOrder = 0;  ///< See MeshRenderer.
+};
+
+/// What Graphics has been given in this frame.
+struct DrawQueue {
+    static DrawQueue& Get();
+
+    std::vector<QueuedDraw> draws;
+    bool invertCulling = false;
+};
+
+}  // namespace engine

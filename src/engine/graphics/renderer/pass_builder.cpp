@@ -1,0 +1,232 @@
+#include "engine/graphics/renderer/pass_builder.h"
+
+#include <algorithm>
+
+#include "engine/graphics/mesh.h"
+#include "engine/graphics/renderer/shader_traits.h"
+#include "engine/graphics/texture.h"
+#include "engine/platform/errors.h"
+
+namespace engine {
+namespace {
+
+/// The picture that Material::maskRect is measured in, centred on the world's origin.
+constexpr Vec2 kMaskPicture{960.0f, 540.0f};
+
+/// A scale and then an offset.
+struct UvTransform {
+    Vec2 scale{1.0f};
+    Vec2 offset{};
+
+    Vec2 operator()(Vec2 uv) const { return uv * scale + offset; }
+};
+
+Vec2 SizeOf(const TextureHandle& texture, Vec2 given = {}) {
+    if (given.x != 0.0f && given.y != 0.0f) {
+        return given;
+    }
+    return texture ? Vec2(texture->GetWidth(), texture->GetHeight()) : Vec2(1.0f);
+}
+
+UvTransform TexelTransform(const Material& material, Vec2 size) {
+    const Shader shader = material.GetShader();
+    if (shader == Shader::Shifted || shader == Shader::ShiftedAlt) {
+        return {1.0f / size, Vec2(material.screenVector)};
+    }
+    if (shader == Shader::Zoom && material.effectVector.x > 0.0f) {
+        const float shrink = 1.0f / material.effectVector.x;
+        return {shrink / size, Vec2((1.0f - shrink) / 2.0f)};
+    }
+    return {1.0f / size, {}};
+}
+
+UvTransform MainUvTransform(const Material& material, UvSource source) {
+    const Vec2 size = SizeOf(material.mainTexture, material.mainTextureSize);
+    const Vec4& rect = material.sourceRect;
+    switch (source) {
+        case UvSource::Texels:
+            return TexelTransform(material, size);
+        case UvSource::TexelsFromTop:
+            return {Vec2(1.0f, -1.0f) / size, {0.0f, 1.0f}};
+        case UvSource::SourceRect:
+            return {Vec2(rect.z, rect.w) / size, Vec2(rect.x, rect.y) / size};
+        default:
+            return {Vec2(1.0f), material.textureOffset};
+    }
+}
+
+UvTransform SecondUvTransform(const Material& material, SecondLookup lookup) {
+    if (lookup == SecondLookup::Sheet) {
+        return {1.0f / SizeOf(material.secondTexture, material.secondTextureSize), {}};
+    }
+    const Vec4& rect = material.maskRect;
+    if (lookup == SecondLookup::None || rect.z == 0.0f || rect.w == 0.0f) {
+        return {Vec2(0.0f), {}};
+    }
+    const Vec2 size(rect.z, rect.w);
+    return {1.0f / (kMaskPicture * size), (Vec2(0.5f) - Vec2(rect.x, rect.y)) / size};
+}
+
+Color TintOf(const Material& material, const ShaderTraits& traits) {
+    Color tint = material.color;
+    if (traits.modelAlpha) {
+        tint.a *= material.alpha;
+    }
+    if (material.GetShader() == Shader::Flat) {
+        tint.a = std::max(tint.a, material.depth);
+    }
+    return tint;
+}
+
+/// Does a shader's work for each vertex of one draw.
+class VertexMaker {
+public:
+    VertexMaker(const Mesh& mesh, const Material& material, const ShaderTraits& traits, const Mat4& toWorld,
+                const Mat4& viewProjection)
+        : _mesh(mesh),
+          _material(material),
+          _traits(traits),
+          _toWorld(toWorld),
+          _toClip(viewProjection * toWorld),
+          _uv(MainUvTransform(material, traits.uv)),
+          _secondUv(SecondUvTransform(material, traits.second)),
+          _tint(TintOf(material, traits)) {}
+
+    PassVertex Make(int index) const {
+        Vec4 local(_mesh.vertices[index], 1.0f);
+        Vec2 uv = _mesh.uv.empty() ? Vec2(0.0f) : _mesh.uv[index];
+        if (_traits.uv == UvSource::SourceRect) {
+            const Vec4& place = _material.destinationRect;
+            uv = Vec2(local);
+            local = {place.x + uv.x * place.z, place.y - uv.y * place.w, 0.0f, 1.0f};
+        }
+        const bool colored = _traits.vertexColors && !_mesh.colors.empty();
+        return {ClipPosition(local), _uv(uv), SecondUv(index, local),
+                colored ? _tint * ToColor(_mesh.colors[index]) : _tint};
+    }
+
+private:
+    Vec4 ClipPosition(const Vec4& local) const {
+        Vec4 clip = _toClip * local;
+        if (_traits.depth != DepthSource::Projected) {
+            // One formula for every shader, so that the Equal test is exact between any two of them.
+            const float depth = _traits.depth == DepthSource::VertexZ ? local.z : _material.depth;
+            clip.z = (Clamp01(depth) * 2.0f - 1.0f) * clip.w;
+        }
+        return clip;
+    }
+
+    Vec2 SecondUv(int index, const Vec4& local) const {
+        if (_traits.second == SecondLookup::Mask) {
+            return _secondUv(Vec2(_toWorld * local));
+        }
+        return _mesh.uv2.empty() ? Vec2(0.0f) : _secondUv(_mesh.uv2[index]);
+    }
+
+    const Mesh& _mesh;
+    const Material& _material;
+    const ShaderTraits& _traits;
+    const Mat4& _toWorld;
+    Mat4 _toClip;
+    UvTransform _uv;
+    UvTransform _secondUv;
+    Color _tint;
+};
+
+bool IsWellFormed(const Mesh& mesh, int subMesh) {
+    const std::size_t count = mesh.vertices.size();
+    const auto covers = [count](const auto& channel) { return channel.empty() || channel.size() >= count; };
+    const auto isVertex = [count](int index) { return static_cast<std::size_t>(index) < count; };
+    return subMesh >= 0 && subMesh < mesh.GetSubMeshCount() && covers(mesh.uv) && covers(mesh.uv2) &&
+           covers(mesh.colors) && std::ranges::all_of(mesh.GetSubMesh(subMesh).indices, isVertex);
+}
+
+/// Whether a pixel of alpha 0 changes nothing even when it is drawn, which saves the device the test.
+bool IgnoresClearPixels(const RenderState& state) {
+    const bool keepsTarget =
+        state.destinationBlend == BlendFactor::OneMinusSrcAlpha || state.destinationBlend == BlendFactor::One;
+    return !state.depthWrite && state.sourceBlend == BlendFactor::SrcAlpha && keepsTarget &&
+           state.blendOp != BlendOp::Subtract && !state.sourceAlphaBlend && !state.destinationAlphaBlend;
+}
+
+/// Empty when a texture that the draw needs has been destroyed.
+std::optional<BatchState> StateOf(const Material& material, const ShaderTraits& traits) {
+    BatchState batch{.state = material.state};
+    if (traits.depth != DepthSource::Projected) {
+        batch.state.cull = CullMode::Off;
+    }
+    if (traits.uv != UvSource::None) {
+        batch.mainTexture = material.mainTexture;
+    }
+    if (traits.paletted) {
+        batch.paletteTexture = material.paletteTexture;
+    }
+    if (traits.second != SecondLookup::None) {
+        batch.secondTexture = traits.second == SecondLookup::Mask ? material.maskTexture : material.secondTexture;
+    }
+    if (batch.mainTexture.IsDangling() || batch.paletteTexture.IsDangling() || batch.secondTexture.IsDangling()) {
+        return std::nullopt;
+    }
+    batch.program = {.textured = batch.mainTexture != nullptr,
+                     .paletted = batch.paletteTexture != nullptr,
+                     .discards = !traits.keepsClearPixels && !IgnoresClearPixels(material.state),
+                     .second = batch.secondTexture ? traits.second : SecondLookup::None,
+                     .effect = traits.effect};
+    if (traits.effect != Effect::None) {
+        batch.effectValues = GetEffectValues(material, SizeOf(material.mainTexture));
+    }
+    return batch;
+}
+
+/// Makes a vertex for each index, because a mesh often holds far more vertices than one draw uses.
+void AppendPrimitives(RenderPass& pass, const SubMesh& source, const VertexMaker& maker) {
+    struct Layout {
+        std::size_t corners;
+        std::size_t stride;
+    };
+    constexpr std::array<Layout, 4> kLayouts = {{{3, 3}, {4, 4}, {2, 2}, {2, 1}}};  // By Topology.
+    const auto [corners, stride] = kLayouts[static_cast<std::size_t>(source.topology)];
+
+    for (std::size_t at = 0; at + corners <= source.indices.size(); at += stride) {
+        const std::span<const int> primitive(&source.indices[at], corners);
+        // Index lists of a fixed length are padded with one repeated index.
+        if (std::ranges::count(primitive, primitive.front()) == std::ssize(primitive)) {
+            continue;
+        }
+        const auto first = static_cast<std::uint32_t>(pass.vertices.size());
+        for (const int index : primitive) {
+            pass.vertices.push_back(maker.Make(index));
+        }
+        if (source.topology == Topology::Quads) {
+            pass.indices.insert(pass.indices.end(), {first, first + 1, first + 2, first, first + 2, first + 3});
+            continue;
+        }
+        for (std::uint32_t corner = 0; corner < corners; ++corner) {
+            pass.indices.push_back(first + corner);
+        }
+    }
+}
+
+}  // namespace
+
+void PassBuilder::Add(const Mesh& mesh, int subMesh, const Mat4& matrix, const Material& material) {
+    if (!IsWellFormed(mesh, subMesh)) {
+        ReportError("the indices or arrays of the mesh \"" + mesh.GetName() + "\" do not fit its vertices");
+        return;
+    }
+    const ShaderTraits traits = GetShaderTraits(material.GetShader());
+    std::optional<BatchState> state = StateOf(material, traits);
+    if (!state) {
+        return;
+    }
+    const SubMesh& source = mesh.GetSubMesh(subMesh);
+    state->lines = source.topology == Topology::Lines || source.topology == Topology::LineStrip;
+    if (_pass.batches.empty() || _pass.batches.back().state != *state) {
+        _pass.batches.push_back({std::move(*state), static_cast<std::uint32_t>(_pass.indices.size())});
+    }
+    AppendPrimitives(_pass, source, VertexMaker(mesh, material, traits, matrix, _viewProjection));
+    Batch& batch = _pass.batches.back();
+    batch.indexCount = static_cast<std::uint32_t>(_pass.indices.size()) - batch.firstIndex;
+}
+
+}  // namespace engine

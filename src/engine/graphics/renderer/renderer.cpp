@@ -1,0 +1,111 @@
+#include "engine/graphics/renderer/renderer.h"
+
+#include <algorithm>
+
+#include "engine/app/screen.h"
+#include "engine/graphics/renderer/device.h"
+#include "engine/graphics/texture.h"
+
+namespace engine {
+namespace {
+
+/// Bounds the memory that a target which is drawn over and never cleared can hold on to.
+constexpr std::size_t kMostKeptPasses = 16;
+
+Renderer* currentRenderer = nullptr;
+
+PixelRect WholeOf(const RenderTextureHandle& target) {
+    if (target) {
+        return {0, 0, target->GetWidth(), target->GetHeight()};
+    }
+    return {0, 0, Screen::GetWidth(), Screen::GetHeight()};
+}
+
+}  // namespace
+
+RenderPass RenderPass::Covering(const RenderTextureHandle& target) {
+    return {.target = target, .viewport = WholeOf(target)};
+}
+
+bool RenderPass::ReplacesTarget() const {
+    return clearColor && viewport == WholeOf(target);
+}
+
+Renderer::Renderer(std::function<void()> openContext) : _openContext(std::move(openContext)) {
+    currentRenderer = this;
+}
+
+Renderer::~Renderer() {
+    currentRenderer = nullptr;
+}
+
+Renderer* Renderer::Current() {
+    return currentRenderer;
+}
+
+void Renderer::Submit(RenderPass pass) {
+    if (currentRenderer == nullptr) {
+        return;
+    }
+    currentRenderer->_keptPasses.push_back(std::move(pass));
+    if (currentRenderer->_rasterizing) {
+        currentRenderer->DrawKeptPasses();
+    }
+}
+
+void Renderer::BeginFrame() {
+    std::vector<RenderPass> kept;
+    for (auto pass = _keptPasses.rbegin(); pass != _keptPasses.rend() && kept.size() < kMostKeptPasses; ++pass) {
+        const auto replacesIt = [&](const RenderPass& later) {
+            return later.target == pass->target && later.ReplacesTarget();
+        };
+        if (pass->target && std::ranges::none_of(kept, replacesIt)) {
+            kept.push_back(std::move(*pass));
+        }
+    }
+    std::ranges::reverse(kept);
+    _keptPasses = std::move(kept);
+}
+
+Image Renderer::ReadPixels(RenderTexture& target) {
+    DrawKeptPasses();
+    return GetDevice().ReadPixels(target);
+}
+
+Image Renderer::ReadScreen() {
+    Image image = ReadPixels(GetScreen());
+    image.FlipRows();
+    for (Color32& pixel : image.pixels) {
+        pixel.a = UINT8_MAX;
+    }
+    return image;
+}
+
+void Renderer::CopyScreenToWindow(const PixelRect& place) {
+    GetDevice().CopyToWindow(GetScreen(), place);
+}
+
+Device& Renderer::GetDevice() {
+    if (!_device) {
+        _openContext();
+        _device = std::make_unique<Device>();
+    }
+    return *_device;
+}
+
+RenderTexture& Renderer::GetScreen() {
+    if (!_screen || WholeOf(_screen) != WholeOf(nullptr)) {
+        _screen = RenderTexture::Create(Screen::GetWidth(), Screen::GetHeight(), true);
+    }
+    return *_screen;
+}
+
+void Renderer::DrawKeptPasses() {
+    for (const RenderPass& pass : std::exchange(_keptPasses, {})) {
+        if (!pass.target.IsDangling()) {
+            GetDevice().Draw(pass, pass.target ? *pass.target : GetScreen());
+        }
+    }
+}
+
+}  // namespace engine

@@ -1,0 +1,55 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "engine/graphics/image.h"
+#include "engine/graphics/renderer/render_pass.h"
+
+namespace engine {
+
+class Device;
+
+/// Hands passes to the device, or keeps them while rasterising is off until somebody needs their pixels.
+/// The screen is a render texture too, so that it has the same depth buffer everywhere and can be read back.
+class Renderer {
+public:
+    /// `openContext` makes a GL context current. It is called once, when the first pixel is drawn.
+    explicit Renderer(std::function<void()> openContext);
+    Renderer(const Renderer&) = delete;
+    Renderer& operator=(const Renderer&) = delete;
+    ~Renderer();
+
+    /// Null without an application.
+    static Renderer* Current();
+
+    /// Does nothing without an application.
+    static void Submit(RenderPass pass);
+
+    void SetRasterizing(bool rasterizing) { _rasterizing = rasterizing; }
+    bool IsRasterizing() const { return _rasterizing; }
+
+    /// Forgets the kept passes whose pixels nobody can ask for any more.
+    void BeginFrame();
+
+    Image ReadPixels(RenderTexture& target);
+
+    /// Top row first, and opaque.
+    Image ReadScreen();
+
+    void CopyScreenToWindow(const PixelRect& place);
+
+private:
+    Device& GetDevice();
+    RenderTexture& GetScreen();
+    void DrawKeptPasses();
+
+    std::function<void()> _openContext;
+    std::unique_ptr<Device> _device;
+    RenderTextureHandle _screen;
+    std::vector<RenderPass> _keptPasses;
+    bool _rasterizing = true;
+};
+
+}  // namespace engine

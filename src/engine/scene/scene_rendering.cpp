@@ -1,0 +1,192 @@
+#include "engine/scene/scene_rendering.h"
+
+#include <algorithm>
+#include <tuple>
+
+#include "engine/graphics/mesh.h"
+#include "engine/graphics/renderer/draw_queue.h"
+#include "engine/graphics/renderer/pass_builder.h"
+#include "engine/graphics/renderer/renderer.h"
+#include "engine/graphics/texture.h"
+#include "engine/scene/behaviour_runner.h"
+#include "engine/scene/camera.h"
+#include "engine/scene/mesh_renderer.h"
+#include "engine/scene/scene_object.h"
+
+namespace engine {
+namespace {
+
+constexpr int kLayerCount = 32;
+constexpr int kFirstOrderThatIsAQueue = 1000;
+constexpr int kQueueOfSmallOrders = 7000;
+constexpr std::size_t kQuadCorners = 4;
+constexpr std::size_t kQuadIndices = 6;
+
+struct SortedDraw {
+    int queue;
+    int order;
+    float nearness;
+    const QueuedDraw* draw;
+
+    bool operator<(const SortedDraw& other) const {
+        return std::tie(queue, order, nearness) < std::tie(other.queue, other.order, other.nearness);
+    }
+};
+
+bool ShowsLayer(const Camera& camera, int layer) {
+    return layer >= 0 && layer < kLayerCount && ((camera.cullingMask >> layer) & 1) != 0;
+}
+
+SortedDraw PlaceInOrder(const QueuedDraw& draw) {
+    const float z = draw.matrix[3].z;
+    const float nearness = std::isnan(z) ? 0.0f : -z;
+    if (draw.sortingOrder >= kFirstOrderThatIsAQueue) {
+        return {draw.sortingOrder, 0, nearness, &draw};
+    }
+    return {draw.sortingOrder > 0 ? kQueueOfSmallOrders : draw.material->renderQueue, draw.sortingOrder, nearness, &draw};
+}
+
+void CollectRenderer(const MeshRenderer& renderer, const SceneObject& object, std::vector<QueuedDraw>& draws) {
+    int index = 0;
+    for (const MaterialHandle& material : renderer.GetSharedMaterials()) {
+        const int subMesh = std::min(index++, renderer.mesh->GetSubMeshCount() - 1);
+        draws.push_back({renderer.mesh, material, object.GetWorldMatrix(), nullptr, object.GetLayer(), subMesh,
+                         renderer.sortingOrder});
+    }
+}
+
+void CollectRenderers(const std::vector<SceneObjectHandle>& objects, const Camera& camera,
+                      std::vector<QueuedDraw>& draws) {
+    for (const SceneObjectHandle& object : objects) {
+        if (!object->IsActive()) {
+            continue;
+        }
+        if (ShowsLayer(camera, object->GetLayer())) {
+            const MeshRendererHandle renderer = object->GetComponent<MeshRenderer>();
+            if (renderer && renderer->IsEnabled() && renderer->mesh) {
+                CollectRenderer(*renderer, *object, draws);
+            }
+        }
+        CollectRenderers(object->GetChildren(), camera, draws);
+    }
+}
+
+void AddDraws(RenderPass& pass, const Camera& camera) {
+    std::vector<QueuedDraw> sceneDraws;
+    CollectRenderers(SceneObject::GetRoots(), camera, sceneDraws);
+
+    std::vector<SortedDraw> sorted;
+    for (const std::vector<QueuedDraw>* draws : {&DrawQueue::Get().draws, &sceneDraws}) {
+        for (const QueuedDraw& draw : *draws) {
+            const bool isForCamera = draw.camera ? draw.camera.Get() == &camera : !draw.camera.IsDangling();
+            if (isForCamera && ShowsLayer(camera, draw.layer) && draw.mesh && draw.material) {
+                sorted.push_back(PlaceInOrder(draw));
+            }
+        }
+    }
+    std::stable_sort(sorted.begin(), sorted.end());
+
+    pass.vertices.reserve(sorted.size() * kQuadCorners);
+    pass.indices.reserve(sorted.size() * kQuadIndices);
+    PassBuilder builder(pass, camera.GetProjectionMatrix() * camera.GetViewMatrix());
+    for (const SortedDraw& entry : sorted) {
+        builder.Add(*entry.draw->mesh, entry.draw->subMesh, entry.draw->matrix, *entry.draw->material);
+    }
+}
+
+void DrawCamera(const Camera& camera, const RenderTextureHandle& target) {
+    const Rect pixels = camera.GetPixelRect();
+    if (pixels.width <= 0.0f || pixels.height <= 0.0f) {
+        return;
+    }
+    RenderPass pass{.target = target,
+                    .viewport = {static_cast<int>(pixels.x), static_cast<int>(pixels.y), static_cast<int>(pixels.width),
+                                 static_cast<int>(pixels.height)},
+                    .clearDepth = camera.clearFlags != ClearFlags::Nothing,
+                    .invertCulling = DrawQueue::Get().invertCulling};
+    if (camera.clearFlags == ClearFlags::SolidColor) {
+        pass.clearColor = camera.backgroundColor;
+    }
+    if (camera.cullingMask != 0) {
+        AddDraws(pass, camera);
+    }
+    if (pass.clearDepth || !pass.batches.empty()) {
+        Renderer::Submit(std::move(pass));
+    }
+}
+
+/// One of two spare targets, of the size of the camera's own, that image effects pass the picture between.
+RenderTextureHandle EffectTarget(const Camera& camera, std::size_t step) {
+    static std::array<RenderTextureHandle, 2> spares;
+    RenderTextureHandle& spare = spares[step % spares.size()];
+    const PixelRect size = RenderPass::Covering(camera.targetTexture).viewport;
+    if (!spare || RenderPass::Covering(spare).viewport != size) {
+        spare = RenderTexture::Create(size.width, size.height, true);
+    }
+    return spare;
+}
+
+std::vector<Handle<Behaviour>> HooksOf(const Camera& camera) {
+    std::vector<Handle<Behaviour>> hooks;
+    for (const Handle<Component>& component : camera.GetSceneObject()->GetComponents()) {
+        if (Handle<Behaviour> hook = component.As<Behaviour>(); hook && hook->IsEnabled()) {
+            hooks.push_back(std::move(hook));
+        }
+    }
+    return hooks;
+}
+
+void CallHooks(const std::vector<Handle<Behaviour>>& hooks, void (Behaviour::*call)()) {
+    for (const Handle<Behaviour>& hook : hooks) {
+        if (hook) {
+            CallReportingErrors([&] { (*hook.*call)(); });
+        }
+    }
+}
+
+void CollectCameras(const std::vector<SceneObjectHandle>& objects, std::vector<CameraHandle>& cameras) {
+    for (const SceneObjectHandle& object : objects) {
+        if (!object->IsActive()) {
+            continue;
+        }
+        if (CameraHandle camera = object->GetComponent<Camera>(); camera && camera->IsEnabled()) {
+            cameras.push_back(std::move(camera));
+        }
+        CollectCameras(object->GetChildren(), cameras);
+    }
+}
+
+}  // namespace
+
+void Camera::Render() {
+    const CameraHandle self = CameraHandle::Of(*this);
+    std::vector<Handle<Behaviour>> hooks = HooksOf(*this);
+    CallHooks(hooks, &Behaviour::OnPreCull);
+    CallHooks(hooks, &Behaviour::OnPreRender);
+
+    std::vector<Handle<Behaviour>> effects = hooks;
+    std::erase_if(effects, [](const Handle<Behaviour>& hook) { return !hook || !hook->HasImageEffect(); });
+    const auto targetOfStep = [&](std::size_t step) {
+        return step < effects.size() ? EffectTarget(*this, step) : targetTexture;
+    };
+    if (self && !targetTexture.IsDangling()) {
+        DrawCamera(*this, targetOfStep(0));
+    }
+    CallHooks(hooks, &Behaviour::OnPostRender);
+    for (std::size_t step = 0; step < effects.size(); ++step) {
+        CallReportingErrors([&] { effects[step]->OnRenderImage(targetOfStep(step), targetOfStep(step + 1)); });
+    }
+}
+
+void RenderScene() {
+    std::vector<CameraHandle> cameras;
+    CollectCameras(SceneObject::GetRoots(), cameras);
+    std::ranges::stable_sort(cameras, {}, [](const CameraHandle& camera) { return camera->depth; });
+    for (const CameraHandle& camera : cameras) {
+        if (camera) {
+            camera->Render();
+        }
+    }
+}
+
+}  // namespace engine
