@@ -6,6 +6,7 @@ void PlanAllFormats(Builder& builder) {
     PlanCharacterTables(builder);
     PlanManagementData(builder);
     PlanPictures(builder);
+    PlanPrefabs(builder);
     PlanButtons(builder);
     PlanTexts(builder);
     PlanMasterTables(builder);

@@ -11,6 +11,7 @@ void PlanMasterTables(Builder& builder);
 void PlanCharacterTables(Builder& builder);
 void PlanManagementData(Builder& builder);
 void PlanPictures(Builder& builder);
+void PlanPrefabs(Builder& builder);
 void PlanButtons(Builder& builder);
 void PlanTexts(Builder& builder);
 void PlanMenuPrefabChecks(Builder& builder);

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <glm/ext/matrix_clip_space.hpp>
+#include <glm/ext/quaternion_common.hpp>
 
 #include "engine/graphics/renderer/render_pass.h"
 #include "engine/scene/scene_object.h"

@@ -41,7 +41,10 @@ struct PrefabNode {
 /// A fault in a prefab's text. The message reads "source:line: what is wrong".
 class PrefabError : public std::runtime_error {
 public:
-    using std::runtime_error::runtime_error;
+    PrefabError(std::string_view sourceName, int faultyLine, std::string_view what);
+
+    int line;
+    std::string fault;  ///< The message without its place.
 };
 
 /// A tree of scene objects to make copies of.

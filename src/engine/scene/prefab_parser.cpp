@@ -179,6 +179,9 @@ private:
 
 }  // namespace
 
+PrefabError::PrefabError(std::string_view sourceName, int faultyLine, std::string_view what)
+    : std::runtime_error(fmt::format("{}:{}: {}", sourceName, faultyLine, what)), line(faultyLine), fault(what) {}
+
 Prefab Prefab::Parse(std::string_view text, std::string_view sourceName) {
     Prefab prefab;
     TreeBuilder tree(prefab._root);
@@ -191,11 +194,11 @@ Prefab Prefab::Parse(std::string_view text, std::string_view sourceName) {
         try {
             tree.Add(ParseNode(line.substr(indent), number), indent);
         } catch (const LineError& error) {
-            throw PrefabError(fmt::format("{}:{}: {}", sourceName, number, error.what()));
+            throw PrefabError(sourceName, number, error.what());
         }
     }
     if (tree.IsEmpty()) {
-        throw PrefabError(fmt::format("{}:1: the prefab has no object", sourceName));
+        throw PrefabError(sourceName, 1, "the prefab has no object");
     }
     return prefab;
 }

@@ -1,6 +1,7 @@
 #include "engine/scene/scene_object.h"
 
 #include <algorithm>
+#include <glm/ext/quaternion_common.hpp>
 #include <stdexcept>
 
 namespace engine {
