@@ -46,11 +46,42 @@ void ConfigurePlatform(const AppOptions& options) {
     }
 }
 
+void RequestClose() {
+    bool agreed = true;
+    BehaviourRunner::Get().ForEachRunning(
+        [&](Behaviour& behaviour) { agreed = behaviour.OnCloseRequested() && agreed; });
+    if (agreed) {
+        Application::Quit();
+    } else if (SDL_Window* window = Window::GetVisible();
+               window && (SDL_GetWindowFlags(window) & SDL_WINDOW_MINIMIZED)) {
+        // The game has a question to show.
+        SDL_RestoreWindow(window);
+    }
+}
+
 }  // namespace
 
 struct Application::State {
     explicit State(const AppOptions& options)
         : offscreen(options.offscreen), window(options), renderer([this] { window.OpenContext(); }) {}
+
+    void HandleWindowEvent(const SDL_WindowEvent& event) {
+        switch (event.event) {
+            case SDL_WINDOWEVENT_SIZE_CHANGED:
+                Window::SetSize(event.data1, event.data2);
+                break;
+            case SDL_WINDOWEVENT_MINIMIZED:
+            case SDL_WINDOWEVENT_RESTORED:
+            case SDL_WINDOWEVENT_MAXIMIZED:
+                minimized = event.event == SDL_WINDOWEVENT_MINIMIZED;
+                break;
+            case SDL_WINDOWEVENT_CLOSE:
+                RequestClose();
+                break;
+            default:
+                break;
+        }
+    }
 
     bool offscreen;
     Window window;
@@ -169,17 +200,12 @@ const std::string& Application::GetLastOpenedUrl() {
 void Application::ReadEvents() {
     for (SDL_Event event; SDL_PollEvent(&event) != 0;) {
         if (event.type == SDL_QUIT) {
+            // A signal or the end of the desktop session: there is nobody to ask.
             Quit();
         } else if (event.type != SDL_WINDOWEVENT) {
             InputDevices::Get().HandleEvent(event);
-        } else if (!_state->window.Concerns(event.window)) {
-            continue;
-        } else if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
-            Window::SetSize(event.window.data1, event.window.data2);
-        } else if (event.window.event == SDL_WINDOWEVENT_MINIMIZED) {
-            _state->minimized = true;
-        } else if (event.window.event == SDL_WINDOWEVENT_RESTORED || event.window.event == SDL_WINDOWEVENT_MAXIMIZED) {
-            _state->minimized = false;
+        } else if (_state->window.Concerns(event.window)) {
+            _state->HandleWindowEvent(event.window);
         }
     }
     InputDevices::Get().Latch();

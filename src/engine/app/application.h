@@ -45,7 +45,7 @@ public:
     /// Not 0 after a FatalError.
     int GetExitCode() const;
 
-    /// Ends the application after the first frame in which every behaviour can quit. Closing the window does this.
+    /// Ends the application after the first frame in which every behaviour can quit.
     static void Quit();
     static bool IsQuitting();
 

@@ -107,7 +107,8 @@ void Texture::LoadRawData(std::span<const std::uint8_t> data) {
     constexpr std::size_t kRgbSize = 3;
     const std::size_t needed = _format == TextureFormat::Rgb24 ? PixelCount(*this) * kRgbSize : _bytes.size();
     if (data.size() < needed) {
-        throw DataError(fmt::format("a texture of {} x {} needs {} bytes, not {}", _width, _height, needed, data.size()));
+        throw DataError(
+            fmt::format("a texture of {} x {} needs {} bytes, not {}", _width, _height, needed, data.size()));
     }
     if (_format == TextureFormat::Rgb24) {
         for (std::size_t at = 0; at < needed; at += kRgbSize) {

@@ -49,7 +49,8 @@ void FeedPointer(ImGuiIO& io) {
     const std::span<const Touch> touches = Input::GetTouches();
     const Vec2 position = touches.empty() ? Input::GetMousePosition() : touches.front().position;
     io.MousePos = {position.x, io.DisplaySize.y - position.y};
-    io.MouseDown[0] = touches.empty() ? Input::IsMouseHeld(MouseButton::Left) : touches.front().phase != TouchPhase::Ended;
+    io.MouseDown[0] =
+        touches.empty() ? Input::IsMouseHeld(MouseButton::Left) : touches.front().phase != TouchPhase::Ended;
     io.MouseWheel = Input::GetMouseWheel();
 }
 
@@ -98,11 +99,11 @@ void AppendDrawList(RenderPass& pass, const ImDrawList& list) {
     }
     for (const ImDrawCmd& command : list.CmdBuffer) {
         const glm::ivec4 box(command.ClipRect.x, command.ClipRect.y, command.ClipRect.z, command.ClipRect.w);
-        const BatchState state{
-            .program = {.textured = true},
-            .state = {.depthTest = DepthTest::Disabled, .cull = CullMode::Off},
-            .mainTexture = State().fontTexture,
-            .scissor = PixelRect{box.x, pass.viewport.height - box.w, std::max(0, box.z - box.x), std::max(0, box.w - box.y)}};
+        const BatchState state{.program = {.textured = true},
+                               .state = {.depthTest = DepthTest::Disabled, .cull = CullMode::Off},
+                               .mainTexture = State().fontTexture,
+                               .scissor = PixelRect{box.x, pass.viewport.height - box.w, std::max(0, box.z - box.x),
+                                                    std::max(0, box.w - box.y)}};
         pass.batches.push_back({state, firstIndex + command.IdxOffset, command.ElemCount});
     }
 }

@@ -105,7 +105,7 @@ void InjectedInput::ResizeWindow(int width, int height) {
 }
 
 void InjectedInput::CloseWindow() {
-    Push({.quit = {.type = SDL_QUIT}});
+    PushWindowEvent(SDL_WINDOWEVENT_CLOSE);
 }
 
 }  // namespace engine

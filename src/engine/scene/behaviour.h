@@ -31,6 +31,9 @@ public:
     /// Only for a behaviour that has woken; also when the application ends.
     virtual void OnDestroy() {}
 
+    /// The player wants to close the window. Any false keeps it open, to ask first and call Application::Quit.
+    virtual bool OnCloseRequested() { return true; }
+
     /// While any behaviour answers false, as during a save, frames go on after a request to quit.
     virtual bool CanQuit() const { return true; }
 

@@ -43,7 +43,8 @@ SortedDraw PlaceInOrder(const QueuedDraw& draw) {
     if (draw.sortingOrder >= kFirstOrderThatIsAQueue) {
         return {draw.sortingOrder, 0, nearness, &draw};
     }
-    return {draw.sortingOrder > 0 ? kQueueOfSmallOrders : draw.material->renderQueue, draw.sortingOrder, nearness, &draw};
+    return {draw.sortingOrder > 0 ? kQueueOfSmallOrders : draw.material->renderQueue, draw.sortingOrder, nearness,
+            &draw};
 }
 
 void CollectRenderer(const MeshRenderer& renderer, const SceneObject& object, std::vector<QueuedDraw>& draws) {
