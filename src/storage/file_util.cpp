@@ -1,0 +1,232 @@
+#include "storage/file_util.h"
+
+#include <algorithm>
+#include <map>
+#include <mutex>
+
+#include "core/game_main.h"
+#include "core/util/data_error.h"
+#include "core/util/parse.h"
+#include "engine/app/fatal_error.h"
+#include "engine/app/screen.h"
+#include "engine/graphics/image.h"
+#include "engine/graphics/texture.h"
+#include "engine/platform/files.h"
+#include "engine/platform/folders.h"
+#include "storage/background_job.h"
+#include "storage/delimited_text_table.h"
+#include "storage/pack_file.h"
+#include "storage/preload_list.h"
+
+namespace ember {
+namespace {
+
+constexpr int kBlankTextureSize = 2;
+constexpr int kVirtualHeight = 540;
+/// Pictures of this kind have no alpha.
+constexpr std::string_view kOpaqueExtension = ".jpg";
+
+struct Files {
+    std::mutex mutex;  ///< Guards the next three, which pool threads use too.
+    std::filesystem::path contentFolder;
+    std::shared_ptr<const PackFile> pack;
+    std::map<std::string, Bytes, std::less<>> preloadedBytes;
+
+    std::map<std::string, engine::TextureHandle, std::less<>> keptTextures;  ///< By texture key.
+};
+
+Files& GetFiles() {
+    static Files files;
+    return files;
+}
+
+std::shared_ptr<const PackFile> GetPack() {
+    Files& files = GetFiles();
+    const std::scoped_lock lock(files.mutex);
+    if (!files.pack || files.contentFolder != engine::folders::Content()) {
+        try {
+            files.pack = std::make_shared<PackFile>(engine::folders::Streaming() / PackFile::kGamePackName);
+        } catch (const DataError& error) {
+            throw engine::FatalError(std::string("the game's content is missing or damaged: ") + error.what());
+        }
+        files.contentFolder = engine::folders::Content();
+    }
+    return files.pack;
+}
+
+/// Names come from scripts and maps, so one that leads out of the streaming folder names no file.
+std::unique_ptr<FileStream> OpenPlainFile(std::string_view name) {
+    return engine::IsContainedName(name) ? FileStream::Open(engine::folders::Streaming() / name) : nullptr;
+}
+
+std::optional<Bytes> FindPreloaded(std::string_view name) {
+    Files& files = GetFiles();
+    const std::scoped_lock lock(files.mutex);
+    const auto found = files.preloadedBytes.find(name);
+    return found == files.preloadedBytes.end() ? std::nullopt : std::optional(found->second);
+}
+
+engine::TextureHandle FindKeptTexture(std::string_view name) {
+    const auto& kept = GetFiles().keptTextures;
+    const auto found = kept.find(PreloadList::TextureKey(name));
+    return found == kept.end() ? nullptr : found->second;
+}
+
+engine::TextureHandle CreateBlankTexture(std::string_view name) {
+    const bool opaque = name.find(kOpaqueExtension) != std::string_view::npos;
+    engine::TextureHandle texture = engine::Texture::Create(
+        kBlankTextureSize, kBlankTextureSize, opaque ? engine::TextureFormat::Rgb24 : engine::TextureFormat::Rgba32);
+    texture->SetName(std::string(PreloadList::TextureKey(name)));
+    return texture;
+}
+
+/// Reads and decodes a picture on a pool thread, and then puts it into a texture that is already in use.
+class TextureLoadJob final : public BackgroundJob {
+public:
+    TextureLoadJob(engine::TextureHandle texture, std::string_view name) : _texture(std::move(texture)), _name(name) {}
+
+private:
+    void DoWork() override {
+        if (const std::optional<Bytes> bytes = FileUtil::ReadBytes(_name)) {
+            _image = engine::DecodeImage(*bytes);
+            if (!_image) {
+                engine::ReportError(_name + " is not a picture");
+            }
+        }
+        Post([this] { Apply(); });
+    }
+
+    void Apply() {
+        // A pool thread may be the last to hold the job, and textures end on the main thread only.
+        const engine::TextureHandle texture = std::exchange(_texture, nullptr);
+        if (texture && _image) {
+            texture->LoadImage(std::move(*_image));
+        }
+        Finish();
+    }
+
+    engine::TextureHandle _texture;
+    std::string _name;
+    std::optional<engine::Image> _image;
+};
+
+}  // namespace
+
+void FileUtil::Initialize() {
+    OpenPack();
+    // WIRE(MaterialLibrary): MaterialLibrary::Initialize();
+    // WIRE(ScreenManager): ScreenManager::Initialize();
+}
+
+void FileUtil::OpenPack() {
+    {
+        const std::scoped_lock lock(GetFiles().mutex);
+        GetFiles().pack.reset();
+    }
+    GetPack();
+}
+
+void FileUtil::Shutdown() {
+    Files& files = GetFiles();
+    files.keptTextures.clear();
+    const std::scoped_lock lock(files.mutex);
+    files.pack.reset();
+    files.preloadedBytes.clear();
+}
+
+bool FileUtil::Exists(std::string_view name) {
+    return GetPack()->Contains(name) || OpenPlainFile(name) != nullptr;
+}
+
+std::unique_ptr<ByteStream> FileUtil::OpenStream(std::string_view name) {
+    if (std::unique_ptr<FileStream> file = OpenPlainFile(name)) {
+        return file;
+    }
+    return GetPack()->OpenMemoryStream(name);
+}
+
+std::unique_ptr<ByteStream> FileUtil::OpenEntryStream(std::string_view name) {
+    return GetPack()->OpenEntryStream(name);
+}
+
+std::optional<Bytes> FileUtil::ReadBytes(std::string_view name) {
+    if (std::optional<Bytes> bytes = FindPreloaded(name)) {
+        return bytes;
+    }
+    return GetPack()->ReadByName(name);
+}
+
+bool FileUtil::Preload(std::string_view name) {
+    std::optional<Bytes> bytes = ReadBytes(name);
+    if (!bytes) {
+        return false;
+    }
+    const std::scoped_lock lock(GetFiles().mutex);
+    GetFiles().preloadedBytes.emplace(name, std::move(*bytes));
+    return true;
+}
+
+void FileUtil::PreloadFromList() {
+    GameMain::CheckLanguage();
+    const std::unique_ptr<ByteStream> stream = OpenStream(PreloadList::kName);
+    if (!stream) {
+        return;
+    }
+    DelimitedTextTable list;
+    list.Parse(*stream, ',');
+    for (const DelimitedTextTable::Row& row : list.rows) {
+        std::string_view name = row.front();
+        if (name.starts_with(PreloadList::kTextureMark)) {
+            name.remove_prefix(1);
+            GetFiles().keptTextures[std::string(PreloadList::TextureKey(name))] = LoadTextureNow(name);
+        } else if (!name.empty()) {
+            Preload(name);
+        }
+    }
+}
+
+engine::TextureHandle FileUtil::LoadTexture(std::string_view name, bool deferred) {
+    return deferred ? LoadTextureDeferred(name) : LoadTextureNow(name);
+}
+
+engine::TextureHandle FileUtil::LoadTextureDeferred(std::string_view name) {
+    if (engine::TextureHandle kept = FindKeptTexture(name)) {
+        return kept;
+    }
+    engine::TextureHandle texture = CreateBlankTexture(name);
+    std::make_shared<TextureLoadJob>(texture, name)->Start();
+    return texture;
+}
+
+engine::TextureHandle FileUtil::LoadTextureNow(std::string_view name, std::optional<ByteView> bytes) {
+    if (engine::TextureHandle kept = FindKeptTexture(name)) {
+        return kept;
+    }
+    engine::TextureHandle texture = CreateBlankTexture(name);
+    if (bytes) {
+        texture->LoadImage(*bytes);
+    } else if (const std::optional<Bytes> file = ReadBytes(name)) {
+        texture->LoadImage(ByteView(*file));
+    }
+    return texture;
+}
+
+void FileUtil::ReleaseTexture(const engine::TextureHandle& texture) {
+    const auto isThisOne = [&texture](const auto& kept) { return kept.second == texture; };
+    if (std::ranges::none_of(GetFiles().keptTextures, isThisOne)) {
+        engine::DestroyNow(texture);
+    }
+}
+
+int FileUtil::ParseInt(std::string_view text) {
+    if (text.empty()) {
+        return 0;
+    }
+    return text.starts_with('$') ? ParseHex(text.substr(1)) : ParseDecimal(text);
+}
+
+int FileUtil::FromRightEdge(int offset) {
+    return engine::Screen::GetWidth() * kVirtualHeight / engine::Screen::GetHeight() - offset;
+}
+
+}  // namespace ember

@@ -1,0 +1,128 @@
+#include "storage/pack_file.h"
+
+#include <zlib.h>
+
+#include <algorithm>
+
+#include "core/util/checked.h"
+#include "core/util/data_error.h"
+#include "core/util/utf8.h"
+
+namespace ember {
+namespace {
+
+constexpr int kEntryBytes = 12;
+
+std::shared_ptr<const ReadOnlyFile> OpenFile(const std::string& path) {
+    std::shared_ptr<const ReadOnlyFile> file = ReadOnlyFile::Open(path);
+    if (!file) {
+        throw DataError("cannot open " + path);
+    }
+    return file;
+}
+
+Bytes ReadExactly(const ReadOnlyFile& file, std::int64_t start, std::int64_t size) {
+    if (start >= 0 && size >= 0 && size <= file.Size() - start) {
+        Bytes bytes(static_cast<std::size_t>(size));
+        if (file.ReadAt(start, bytes) == bytes.size()) {
+            return bytes;
+        }
+    }
+    throw DataError("the pack is cut short or cannot be read");
+}
+
+}  // namespace
+
+PackFile::PackFile(const std::string& path) {
+    ChunkReader reader(path.starts_with(kArchiveScheme) ? OpenInArchive(path) : OpenPlain(path));
+    ReadIndex(reader);
+    CheckEntries();
+}
+
+Bytes PackFile::OpenPlain(const std::string& path) {
+    const auto index = OpenFile(path + std::string(kIndexSuffix));
+    _data = OpenFile(path + std::string(kDataSuffix));
+    return ReadExactly(*index, 0, index->Size());
+}
+
+Bytes PackFile::OpenInArchive(std::string_view address) {
+    // WIRE(ZipStorage): find the two entries with ZipStorage::OpenArchive and ListEntries.
+    throw DataError("cannot open " + std::string(address));
+}
+
+void PackFile::ReadIndex(ChunkReader& reader) {
+    int count = 0;
+    while (reader.NextChunk()) {
+        if (reader.GetTagCode() == kHeaderTag) {
+            count = reader.ReadInt();
+            _blockSize = reader.ReadInt();
+        } else if (reader.GetTagCode() == kEntriesTag) {
+            _entries.resize(static_cast<std::size_t>(reader.CheckCount(count, kEntryBytes)));
+            for (PackEntry& entry : _entries) {
+                entry.crc = reader.ReadUInt();
+                entry.block = reader.ReadInt();
+                entry.size = reader.ReadInt();
+            }
+        }
+    }
+}
+
+void PackFile::CheckEntries() const {
+    const auto liesInData = [this](const PackEntry& entry) {
+        return _blockSize > 0 && entry.block >= 0 && entry.size >= 0 && OffsetOf(entry) + entry.size <= _data->Size();
+    };
+    if (!std::ranges::all_of(_entries, liesInData) || !std::ranges::is_sorted(_entries, {}, &PackEntry::crc)) {
+        throw DataError("the pack's index is damaged or does not match its data");
+    }
+}
+
+std::int64_t PackFile::OffsetOf(const PackEntry& entry) const {
+    return _dataBase + std::int64_t{entry.block} * _blockSize;
+}
+
+std::uint32_t PackFile::Crc32(std::string_view name) {
+    const std::u16string units = Utf8::ToUtf16(name);
+    Bytes lowBytes(units.size());
+    std::ranges::transform(units, lowBytes.begin(), [](char16_t unit) { return static_cast<std::uint8_t>(unit); });
+    return static_cast<std::uint32_t>(crc32_z(0, lowBytes.data(), lowBytes.size()));
+}
+
+int PackFile::FindIndex(std::string_view name) const {
+    const std::uint32_t crc = Crc32(name);
+    const auto found = std::ranges::lower_bound(_entries, crc, {}, &PackEntry::crc);
+    return found != _entries.end() && found->crc == crc ? static_cast<int>(found - _entries.begin()) : -1;
+}
+
+int PackFile::GetSize(std::string_view name) const {
+    const int index = FindIndex(name);
+    return index < 0 ? -1 : At(_entries, index).size;
+}
+
+Bytes PackFile::ReadEntry(int index) const {
+    const PackEntry& entry = At(_entries, index);
+    return ReadExactly(*_data, OffsetOf(entry), entry.size);
+}
+
+std::optional<Bytes> PackFile::ReadByName(std::string_view name) const {
+    const int index = FindIndex(name);
+    if (index < 0) {
+        return std::nullopt;
+    }
+    return ReadEntry(index);
+}
+
+std::unique_ptr<ByteStream> PackFile::OpenMemoryStream(std::string_view name) const {
+    std::optional<Bytes> bytes = ReadByName(name);
+    return bytes ? std::make_unique<MemoryStream>(std::move(*bytes)) : nullptr;
+}
+
+std::unique_ptr<ByteStream> PackFile::OpenEntryStream(std::string_view name) const {
+    const int index = FindIndex(name);
+    if (index < 0) {
+        return nullptr;
+    }
+    const PackEntry& entry = At(_entries, index);
+    return std::make_unique<FileStream>(_data, OffsetOf(entry), entry.size);
+}
+
+}  // namespace ember
