@@ -136,6 +136,9 @@ public:
 
     // ---- The field.
 
+    /// One frame of the event scripts, the field and their pictures.
+    static void UpdateFieldScene();
+
     static TileMap& GetTileMap();
     static const MapRecord& GetMapInfo();
     static std::string GetMapName();

@@ -15,14 +15,14 @@ struct Range {
 };
 
 constexpr int kOverlayValue = 0x1317;  ///< Write only.
-constexpr int kLeaderValue = 0xF001;   ///< The field's copy of the leader's first stat; a write sets both.
-constexpr int kProgressA = 0xF30E;
-constexpr int kProgressB = 0xF319;
+constexpr int kLeaderGraphic = 0xF001;   ///< The figure that leads the party. A write also sets it in the hero's record.
+constexpr int kLocation = 0xF30E;
+constexpr int kMemberCount = 0xF319;
 constexpr int kScore = 0xF31A;
 constexpr int kMoney = 0xF31C;
-constexpr int kProgressC = 0xF322;
-constexpr int kProgressD = 0xF54C;
-constexpr int kProgressE = 0xF550;
+constexpr int kFormation = 0xF322;
+constexpr int kSpareA = 0xF54C;
+constexpr int kSpareB = 0xF550;
 
 /// Eight flags to a byte, the first in bit 7. A write only ever sets flags.
 constexpr int kFlagsA24 = 0xFAE1;
@@ -39,7 +39,7 @@ constexpr std::array<int, 5> kGeneral{kRulesBattleFlagsLow, kRulesBattleFlagsHig
 
 constexpr Range kRegisters{0xEF00, 0xEFFF};   ///< The event scripts' work values.
 constexpr Range kPartyStats{0xF000, 0xF2FF};  ///< Read only: 128 stat codes for each party slot.
-constexpr Range kBytes{0xF36A, 0xF469};       ///< The progress record's 256 plain values.
+constexpr Range kStorage{0xF36A, 0xF469};       ///< How many of each item are in storage.
 constexpr Range kEventBytes{0xF46A, 0xF4EA};  ///< Two neighbouring event values as the nibbles of a byte.
 
 }  // namespace ember::VariableId

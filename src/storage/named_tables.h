@@ -34,8 +34,13 @@ struct ListRegistry {
 /// message table in both languages.
 struct NamedTableSet {
     static constexpr std::string_view kKeyPrefix = "tables/";
-    static constexpr std::array<std::string_view, 6> kTableNames{"party_actions", "plans",      "formations",
-                                                                 "party_items",   "categories", "actions"};
+    static constexpr std::string_view kPartyActions = "party_actions";
+    static constexpr std::string_view kPlans = "plans";
+    static constexpr std::string_view kFormations = "formations";
+    static constexpr std::string_view kPartyItems = "party_items";
+    static constexpr std::string_view kCategories = "categories";
+    static constexpr std::string_view kActions = "actions";
+    static constexpr std::array kTableNames{kPartyActions, kPlans, kFormations, kPartyItems, kCategories, kActions};
 
     /// Loads one table into ListRegistry, unless it has rows already. An unknown name, a missing resource or a
     /// malformed line is an error; the rows before a malformed line stay.

@@ -30,6 +30,9 @@ public:
     static constexpr LineTableLayout kItemLayout{"names/items", '|', kPairCount};
     static constexpr LineTableLayout kCodeLayout{"names/constants", ',', kCodeCount};
 
+    /// Followed by its number, this names an event value that has no name of its own.
+    static constexpr std::string_view kUnnamedPrefix = "unnamed_";
+
     /// Names for the values 0 to 9 of a work value.
     static constexpr std::array<std::string_view, 10> FixedNames{"zero", "one", "two",   "three", "four",
                                                                  "five", "six", "seven", "eight", "nine"};

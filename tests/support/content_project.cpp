@@ -1,5 +1,7 @@
 #include "support/content_project.h"
 
+#include "content/pack_writer.h"
+
 namespace ember::test {
 
 ContentProject::ContentProject()
@@ -20,7 +22,9 @@ void ContentProject::Write(const std::string& file, engine::ByteView bytes) cons
 content::BuildResult ContentProject::Build(const std::function<void(content::Builder&)>& plan) const {
     content::Builder builder(_folders);
     plan(builder);
-    return builder.Build();
+    content::BuildResult result = builder.Build();
+    content::WriteGamePack(_folders);
+    return result;
 }
 
 }  // namespace ember::test

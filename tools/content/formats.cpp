@@ -7,6 +7,7 @@ void PlanAllFormats(Builder& builder) {
     PlanManagementData(builder);
     PlanPictures(builder);
     PlanPrefabs(builder);
+    PlanTextTables(builder);
     PlanButtons(builder);
     PlanTexts(builder);
     PlanMasterTables(builder);

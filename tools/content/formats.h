@@ -12,6 +12,7 @@ void PlanCharacterTables(Builder& builder);
 void PlanManagementData(Builder& builder);
 void PlanPictures(Builder& builder);
 void PlanPrefabs(Builder& builder);
+void PlanTextTables(Builder& builder);
 void PlanButtons(Builder& builder);
 void PlanTexts(Builder& builder);
 void PlanMenuPrefabChecks(Builder& builder);

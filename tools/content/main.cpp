@@ -4,6 +4,7 @@
 
 #include "content/builder.h"
 #include "content/formats.h"
+#include "content/pack_writer.h"
 #include "engine/platform/files.h"
 
 int main(int argc, char** argv) {
@@ -27,6 +28,7 @@ int main(int argc, char** argv) {
         if (!result.errors.empty()) {
             return EXIT_FAILURE;
         }
+        content::WriteGamePack(folders);
     } catch (const std::exception& error) {
         fmt::print(stderr, "error: {}\n", error.what());
         return EXIT_FAILURE;

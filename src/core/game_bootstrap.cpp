@@ -1,0 +1,119 @@
+#include "core/game_bootstrap.h"
+
+#include "engine/app/application.h"
+#include "engine/app/time.h"
+#include "engine/platform/thread_pool.h"
+#include "engine/scene/camera.h"
+#include "engine/scene/scene_object.h"
+#include "input/input_manager.h"
+#include "render/screen_manager.h"
+#include "render/sprites/palette_table.h"
+#include "sound/audio_manager.h"
+#include "storage/field_map_data.h"
+#include "storage/file_util.h"
+#include "storage/save/save_manager.h"
+#include "text/sources/message_table.h"
+#include "text/windows/window_pool.h"
+
+namespace ember {
+namespace {
+
+/// A save takes a few frames. One that takes longer is waiting for the player to read why it failed.
+constexpr int kMaxFramesWaitingForSave = 120;
+
+void StartServices() {
+    engine::Camera::Main()->orthographicSize = kScreenCentreY;
+    AudioManager::Initialize();
+    AudioManager::PreloadSe(AudioManager::MakeSoundName(cues::Cursor));
+    AudioManager::PreloadSe(AudioManager::MakeSoundName(cues::Decide));
+    FileUtil::Initialize();
+    FileUtil::PreloadFromList();
+    PaletteTable::Load();
+    // WIRE(TileMap): TileMap::LoadMapList();
+    FieldMapData::Load();
+    InputManager::Reset();
+    MessageTable::Load();
+    WindowPool::CreateAll();
+}
+
+/// Also when the game's update throws, so that the frame's meshes do not pile up.
+void EndFrame() {
+    // WIRE(DeferredTextureList): DeferredTextureList::ReleaseAll();
+    ScreenManager::FlushLayers();
+    ScreenManager::EndFrame();
+}
+
+}  // namespace
+
+void InstallGame() {
+    engine::SceneObject::Create("Game")->AddComponent<GameBootstrap>();
+}
+
+void GameBootstrap::Start() {
+    try {
+        StartServices();
+        _gameMain = std::make_unique<GameMain>();
+    } catch (const engine::FatalError&) {
+        throw;
+    } catch (const std::exception& error) {
+        throw engine::FatalError(std::string("the game cannot start: ") + error.what());
+    }
+}
+
+void GameBootstrap::Update() {
+    if (!_gameMain) {
+        return;
+    }
+    if (engine::Application::IsQuitting()) {
+        ++_framesQuitting;
+    }
+    _fpsMonitor.Update(engine::Time::GetDeltaTime());
+    AudioManager::Update();
+    InputManager::Update();
+    try {
+        WindowPool::DrawAll();
+        _gameMain->Update();
+    } catch (...) {
+        EndFrame();
+        throw;
+    }
+    EndFrame();
+}
+
+void GameBootstrap::OnApplicationPause(bool paused) {
+    if (paused) {
+        AudioManager::SuspendDriver();
+    } else {
+        AudioManager::ResumeDriver();
+    }
+}
+
+bool GameBootstrap::OnCloseRequested() {
+    MainFlags& flags = GameMain::Flags();
+    if (!_gameMain || !flags.quitAllowed || flags.quitRequested || flags.quitDialogOpen) {
+        return true;
+    }
+    flags.quitRequested = true;
+    return false;
+}
+
+bool GameBootstrap::CanQuit() const {
+    return !_gameMain || !SaveManager::IsBusy() || _framesQuitting >= kMaxFramesWaitingForSave;
+}
+
+void GameBootstrap::OnDestroy() {
+    engine::ThreadPool::Shared().WaitUntilIdle();
+    engine::ThreadPool::Shared().RunPosted();
+    AudioManager::Release();
+    WindowPool::DestroyAll();
+    // WIRE(MenuManager): drop the menu manager, so that a later game in this process makes a new one.
+    _gameMain.reset();
+    GameMain::ClearRegistry();
+    SaveManager::Reset();
+    InputManager::Shutdown();
+    ScreenManager::Shutdown();
+    FileUtil::Shutdown();
+    ActivityCode = kNoActivity;
+}
+
+}  // namespace ember

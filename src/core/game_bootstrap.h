@@ -1,0 +1,42 @@
+#pragma once
+
+#include <memory>
+
+#include "core/fps_monitor.h"
+#include "core/game_main.h"
+#include "engine/scene/behaviour.h"
+
+namespace ember {
+
+/// Puts the game on the running engine application. It starts up in the next frame, and ends with the application.
+void InstallGame();
+
+/// The behaviour through which the engine runs the game: it sets the services up, gives them their frame, and takes
+/// them down again.
+class GameBootstrap final : public engine::Behaviour {
+public:
+    static constexpr int kNoActivity = 0;
+    static constexpr int kEventActivity = 9;
+    static constexpr int kBattleActivity = 20;
+
+    /// What the game is doing, for the management game.
+    static inline int ActivityCode = kNoActivity;
+
+    /// Any failure here is an engine::FatalError.
+    void Start() override;
+    void Update() override;
+    void OnApplicationPause(bool paused) override;
+    /// Asks the player first, where the quit dialog is allowed. A second request always quits.
+    bool OnCloseRequested() override;
+    bool CanQuit() const override;
+    void OnDestroy() override;
+    /// Last, so that the text which other behaviours draw is flushed in the same frame.
+    int GetUpdateOrder() const override { return kUpdateLast; }
+
+private:
+    std::unique_ptr<GameMain> _gameMain;
+    FpsMonitor _fpsMonitor;
+    int _framesQuitting = 0;
+};
+
+}  // namespace ember

@@ -1,0 +1,274 @@
+// GameMain: start-up and the main state machine.
+
+#include "core/game_main.h"
+
+#include "core/game_registry.h"
+#include "core/intro_sequence.h"
+#include "core/options_file.h"
+#include "core/util/unavailable.h"
+#include "data/battle/game_state.h"
+#include "engine/app/application.h"
+#include "engine/input/input.h"
+#include "input/controller_mapping.h"
+#include "render/screen_manager.h"
+#include "sound/audio_manager.h"
+#include "storage/save/save_manager.h"
+#include "text/panels/text_overlay.h"
+#include "text/sources/help_text_table.h"
+
+namespace ember {
+namespace {
+
+constexpr int kTitleFadeDelay = 5;
+constexpr int kTitleFadeLength = 20;
+
+void CreatePreset() {
+    // WIRE(GamePreset): GameRegistry::Get().preset = std::make_shared<GamePreset>(); then its set-up.
+}
+
+/// The title reads the save slots, so it waits until the save manager is idle.
+void OpenTitle() {
+    if (SaveManager::IsBusy()) {
+        GameMain::SetState(MainState::WaitForSave);
+        return;
+    }
+    GameMain::SetState(MainState::Title);
+    // WIRE(MenuManager): MenuManager::GetInstance().RequestScreen(ScreenId::Title, false);
+}
+
+/// A reset closes the menus into the field, whose state then carries it out.
+void UpdateMenus() {
+    if (GameMain::Flags().resetRequested) {
+        // WIRE(MenuManager): MenuManager::GetInstance().CloseToField(true);
+    }
+    // WIRE(MenuManager): MenuManager::GetInstance().Update();
+}
+
+void UpdateTitle() {
+    GameMain::Flags().quitAllowed = true;
+    ScreenManager::SideBordersEnabled = true;
+    if (ScreenManager::IsFadeDone()) {
+        ScreenManager::WideFade = false;
+    }
+    UpdateMenus();
+}
+
+void UpdateBattleTransition() {
+    // WIRE(FieldManager): GameMain::Field().Update();
+    if (ScreenManager::IsFadeDone() && ScreenManager::IsTransitionDone()) {
+        GameMain::StartRulesBattle();
+    }
+}
+
+/// Uncovers the screen and lets the script that asked for the battle go on.
+void SkipRulesBattle() {
+    ReportUnavailable("army battles");
+    ScreenManager::StopTransition();
+    GameMain::EndRulesBattle();
+}
+
+/// Any key ends a demonstration battle, but for the one that takes screenshots.
+bool IsDemonstrationCutShort() {
+    // WIRE(GamePreset): const bool anyInput = GamePreset::IsAnyInputDown();
+    const bool anyInput = false;
+    return GameState::PresetActive && !GameState::EventBattleStarted && anyInput &&
+           !engine::Input::IsKeyHeld(engine::Key::F12);
+}
+
+}  // namespace
+
+GameMain::GameMain() {
+    GameRegistry& registry = GameRegistry::Get();
+    CheckLanguage();
+    ControllerMapping::Apply();
+    // WIRE(EventScriptEngine): registry.events = std::make_shared<EventScriptEngine>();
+    // WIRE(FieldManager): registry.field = std::make_shared<FieldManager>();
+    // WIRE(DestinationMap): registry.overlay = std::make_shared<DestinationMap>();
+    // WIRE(MenuManager): MenuManager::GetInstance();
+    for (std::shared_ptr<TextOverlay>& layer : registry.textLayers) {
+        layer = std::make_shared<TextOverlay>();
+    }
+    // WIRE(EventScriptEngine): Events().Load();
+    CreatePreset();
+    HelpTextTable::Initialize();
+    NewGame();
+    SaveManager::RequestScan();
+    OptionsFile::BeginLoad();
+}
+
+GameMain::~GameMain() {
+    _intro.reset();
+    _quitScreen.reset();
+    ClearRegistry();
+}
+
+void GameMain::Update() {
+    SaveManager::Update();
+    UpdateQuitDialog();
+    if (Flags().resetRequested) {
+        // WIRE(FieldManager): Field().Reset();
+        // WIRE(DestinationMap): Overlay().Release();
+        // WIRE(FieldManager): set the field's scene mode to 0.
+    }
+    UpdateState();
+    for (int layer = 0; layer < kTextLayerCount; ++layer) {
+        TextLayer(layer).Draw();
+    }
+    // WIRE(FieldManager): Field().DrawControlPanel();
+    ScreenManager::Update();
+    CountPlayTime(State());
+}
+
+void GameMain::UpdateQuitDialog() {
+    MainFlags& flags = Flags();
+    if (flags.quitDialogOpen) {
+        // WIRE(QuitConfirmScreen): _quitScreen->Update(); if (!_quitScreen->GetResult()) { return; }
+        AudioManager::ResumeAll();
+        // WIRE(QuitConfirmScreen): _quitScreen->Close();
+        _quitScreen.reset();
+        flags.quitDialogOpen = false;
+    } else if (flags.quitRequested && flags.quitAllowed) {
+        AudioManager::SuspendAll();
+        // WIRE(QuitConfirmScreen): in place of the next line, make _quitScreen (screen id 108) and open it.
+        engine::Application::Quit();
+        flags.quitDialogOpen = true;
+        flags.quitRequested = false;
+    }
+}
+
+void GameMain::UpdateState() {
+    switch (State()) {
+        case MainState::Reset:
+            UpdateReset();
+            break;
+        case MainState::StartFullIntro:
+        case MainState::StartLogos:
+        case MainState::Intro:
+            UpdateIntro();
+            break;
+        case MainState::Title:
+            UpdateTitle();
+            break;
+        case MainState::Field:
+            UpdateField();
+            break;
+        case MainState::Menu:
+            UpdateMenus();
+            break;
+        case MainState::Battle:
+            UpdateBattle();
+            break;
+        case MainState::Idle:
+            break;
+        case MainState::BattleTransition:
+            UpdateBattleTransition();
+            break;
+        case MainState::RulesBattle:
+            SkipRulesBattle();
+            break;
+        case MainState::ManagementGame:
+            ReportUnavailable("the management game");
+            SetState(MainState::Field);
+            break;
+        case MainState::WaitForSave:
+            OpenTitle();
+            break;
+        case MainState::LoadOptions:
+            OptionsFile::BeginLoad();
+            SetState(MainState::WaitForOptions);
+            break;
+        case MainState::WaitForOptions:
+            if (!OptionsFile::IsBusy()) {
+                SetState(MainState::StartFullIntro);
+            }
+            break;
+    }
+}
+
+void GameMain::UpdateReset() {
+    AudioManager::StopBgm();
+    AudioManager::StopAllSe();
+    // WIRE(EventScriptEngine): Events().Reset();
+    _intro.reset();
+    if (!std::exchange(Flags().titleOnReset, false)) {
+        ScreenManager::SideBordersEnabled = false;
+        ScreenManager::WideFade = true;
+        SetState(MainState::StartFullIntro);
+        return;
+    }
+    if (!SaveManager::IsBusy()) {
+        ScreenManager::FadeDelay = kTitleFadeDelay;
+        ScreenManager::FadeInFromBlack(kTitleFadeLength);
+    }
+    OpenTitle();
+}
+
+void GameMain::UpdateIntro() {
+    if (!_intro) {
+        const bool logos = State() != MainState::Intro;
+        const bool opening = State() != MainState::StartLogos;
+        _intro = std::make_unique<IntroSequence>(logos, opening);
+    }
+    SetState(MainState::Intro);
+    Flags().quitAllowed = false;
+    if (_intro->Step()) {
+        _intro.reset();
+        OpenTitle();
+    }
+}
+
+void GameMain::UpdateField() {
+    if (Flags().resetRequested) {
+        ResetToTitle();
+    } else if (_intro) {
+        // A battle of the opening has handed the frame back.
+        SetState(MainState::StartLogos);
+        if (_intro->Step()) {
+            _intro.reset();
+            SetState(MainState::Title);
+        }
+    } else {
+        UpdateFieldScene();
+    }
+}
+
+void GameMain::UpdateFieldScene() {
+    // WIRE(EventScriptEngine): Events().Update();
+    // WIRE(FieldManager): Field().Update();
+    // WIRE(PictureSlots): PictureSlots::Update();
+}
+
+void GameMain::UpdateBattle() {
+    if (Flags().resetRequested || IsDemonstrationCutShort()) {
+        // WIRE(GamePreset): Preset().Dispose();
+        CreatePreset();
+        GameRegistry::Get().battleTrigger = nullptr;
+        ResetToTitle();
+        return;
+    }
+    // WIRE(GamePreset): Preset().Update();
+}
+
+void GameMain::ResetToTitle() {
+    Flags().titleOnReset = true;
+    RestartNow();
+    UpdateReset();
+}
+
+void GameMain::ReturnToTitle(bool title) {
+    Flags().titleOnReset = title;
+    ClearTextOverlays();
+    // WIRE(PictureSlots): PictureSlots::ClearAll();
+    ScreenManager::ResetFadeAndEffect();
+    SetState(MainState::Reset);
+}
+
+void GameMain::ClearTextOverlays() {
+    for (const std::shared_ptr<TextOverlay>& layer : GameRegistry::Get().textLayers) {
+        if (layer) {
+            layer->Clear();
+        }
+    }
+}
+
+}  // namespace ember

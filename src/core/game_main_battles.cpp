@@ -1,0 +1,204 @@
+// GameMain: into battles and out of them.
+
+#include <algorithm>
+
+#include "core/game_bootstrap.h"
+#include "core/game_registry.h"
+#include "core/util/debug_overlay.h"
+#include "core/variable_id.h"
+#include "data/battle/game_state.h"
+#include "data/progress/progress_record.h"
+#include "render/screen_manager.h"
+#include "render/sprites/character_sprite.h"
+#include "sound/audio_manager.h"
+#include "storage/save/save_manager.h"
+
+namespace ember {
+namespace {
+
+constexpr int kEscapeGraceUpdates = 8;
+constexpr int kRulesTransitionLength = 20;
+constexpr int kRulesMusicFadeMilliseconds = 1000;
+
+/// Battles with a higher number are staged for the title's demonstration.
+constexpr int kLastStoryBattle = 240;
+/// Leaving one of these does not cut the music.
+constexpr std::array kBattlesWithFieldMusic{82, 65, 72};
+/// These kinds of army battle leave their set-up variables for the next.
+constexpr std::array kKindsKeepingFlags{1, 2, 3, 4, 9, 10, 12, 13, 15, 16, 18, 19, 20};
+
+template <typename Values>
+bool IsOneOf(int value, const Values& values) {
+    return std::ranges::find(values, value) != values.end();
+}
+
+void TakeMapSettings() {
+    // WIRE(FieldManager): from the field's battle set-up record, GameState::MapName = its map name and
+    // GameState::BattleSettingA, B, C, D = its first, third, fourth and second value.
+}
+
+void LoseBattle(BattleResult result) {
+    AudioManager::StopBgm();
+    const bool storyGoesOn =
+        result == BattleResult::Defeat && GameState::EventCodeGroupY && GameMain::Progress()._memberCount != 1;
+    if (!storyGoesOn) {
+        GameMain::Flags().resetRequested = true;
+    }
+}
+
+MainState LeaveBattle() {
+    if (GameState::PresetActive && GameState::EventBattleCode > kLastStoryBattle) {
+        return MainState::Title;
+    }
+    if (!IsOneOf(GameState::EventBattleCode, kBattlesWithFieldMusic)) {
+        AudioManager::StopBgm();
+    }
+    AudioManager::PlaySavedBgm();
+    GameMain::Flags().afterBattleCountdown = kEscapeGraceUpdates;
+    return MainState::Field;
+}
+
+void FinishBattle(BattleResult result) {
+    if (!GameState::PresetActive && !GameState::EventBattleFlag) {
+        AudioManager::StopBgm();
+        if (result == BattleResult::EndedByRule || !GameMain::Flags().resetRequested) {
+            AudioManager::PlaySavedBgm();
+        }
+    }
+    if (CharacterSprite* trigger = GameRegistry::Get().battleTrigger) {
+        trigger->_suspended = true;
+        trigger->_moving = false;
+    }
+}
+
+/// Returns the state that follows.
+MainState ApplyOutcome(BattleResult result) {
+    if (result == BattleResult::Left) {
+        return LeaveBattle();
+    }
+    if (result == BattleResult::KeyMemberFell || result == BattleResult::Defeat) {
+        LoseBattle(result);
+    } else {
+        FinishBattle(result);
+    }
+    return MainState::Field;
+}
+
+bool IsWorthSaving(BattleResult result) {
+    const bool lost =
+        result == BattleResult::KeyMemberFell || result == BattleResult::Defeat || result == BattleResult::RoundLimit;
+    return !lost && !GameMain::Flags().resetRequested;
+}
+
+bool IsScriptRunning() {
+    // WIRE(EventScriptEngine): return GameMain::Events().IsEventRunning();
+    return false;
+}
+
+void RunAfterBattleScript() {
+    // WIRE(EventScriptEngine): const int index = GameMain::Events().FindScript(FixedScripts::kAfterBattle);
+    GameMain::EnterEventMode();
+    // WIRE(EventScriptEngine): GameMain::Events().JumpTo(FixedScripts::kAfterBattle, index);
+}
+
+/// Each set bit of the variable, the highest first, sets the low bit of a battle counter.
+void RaiseBattleCounters(int variable, int firstCounter) {
+    constexpr int kBits = 8;
+    const int bits = GameMain::GetVariable(variable);
+    for (int i = 0; i < kBits; ++i) {
+        GameMain::Progress()._battleCounters[firstCounter + i] |= bits >> (kBits - 1 - i) & 1;
+    }
+}
+
+}  // namespace
+
+void GameMain::StartFieldBattle(int origin, CharacterSprite& trigger, int eventCode) {
+    TakeMapSettings();
+    if (const CharacterSprite* leader = GetPlayer()) {
+        GameState::Contact = {trigger._tileX, trigger._tileY, trigger._facing,
+                              leader->_tileX, leader->_tileY, leader->_facing};
+    }
+    // WIRE(FieldManager): GameState::MapBattleFlag = the flag of the field's battle set-up record.
+    GameState::BattleStartFlag = false;
+    GameRegistry::Get().battleTrigger = &trigger;
+    if (eventCode != 0) {
+        StartEventBattle(eventCode);
+    } else {
+        EnterBattleFlow(origin);
+    }
+}
+
+void GameMain::StartEventBattle(int eventCode) {
+    TakeMapSettings();
+    GameState::EventBattleCode = eventCode;
+    GameState::BattleStartFlag = false;
+    EnterBattleFlow(battle_origins::kScripted);
+}
+
+void GameMain::StartScriptedBattle(int origin) {
+    GameRegistry::Get().battleTrigger = nullptr;
+    // WIRE(EventScriptEngine): const bool faceToFace = std::exchange(Events()._battlePreset, true);
+    const bool faceToFace = true;
+    if (faceToFace) {
+        constexpr FieldContact kHeadOn{.EnemyX = 100, .EnemyY = 50, .LeaderX = 100, .LeaderY = 100};
+        const int enemyFacing = GameState::Contact.EnemyFacing;
+        GameState::Contact = kHeadOn;
+        GameState::Contact.EnemyFacing = enemyFacing;
+    }
+    GameState::MapBattleFlag = !faceToFace;
+    GameState::BattleStartFlag = false;
+    EnterBattleFlow(origin);
+}
+
+void GameMain::EnterBattleFlow(int origin) {
+    ClearTextOverlays();
+    GameState::BattleOrigin = origin;
+    SetState(MainState::Battle);
+    GameBootstrap::ActivityCode = GameBootstrap::kBattleActivity;
+}
+
+void GameMain::EndBattleFlow() {
+    const BattleResult result = GameState::BattleOutcome;
+    SetState(ApplyOutcome(result));
+    GameState::PresetActive = false;
+    GameState::EventBattleStarted = false;
+    GameRegistry::Get().battleTrigger = nullptr;
+    GameBootstrap::ActivityCode = GameBootstrap::kNoActivity;
+    if (!IsScriptRunning() && IsWorthSaving(result)) {
+        CaptureFieldState();
+        SaveManager::Save(SaveManager::kAutoSlot);
+    }
+    if (!IsScriptRunning() && !Flags().skipAfterBattleScript) {
+        RunAfterBattleScript();
+    }
+    Flags().skipAfterBattleScript = false;
+    GameState::EventBattleFlag = false;
+}
+
+void GameMain::BeginRulesBattle(int /*mode*/, int kind, int /*parameter*/) {
+    if (!ScreenManager::IsFadedOut()) {
+        ScreenManager::StartCaptureEffect(kRulesTransitionLength, ScreenEffect::MosaicOutHeld);
+    }
+    GameRegistry::Get().rulesBattleKind = kind;
+    SetState(MainState::BattleTransition);
+    if (kind != 0) {
+        AudioManager::FadeOutBgm(kRulesMusicFadeMilliseconds);
+    }
+}
+
+void GameMain::StartRulesBattle() {
+    constexpr int kFirstHighCounter = 8;
+    RaiseBattleCounters(VariableId::kRulesBattleFlagsLow, 0);
+    RaiseBattleCounters(VariableId::kRulesBattleFlagsHigh, kFirstHighCounter);
+    if (DebugOverlay::BattleKeep || !IsOneOf(GameRegistry::Get().rulesBattleKind, kKindsKeepingFlags)) {
+        SetVariable(VariableId::kRulesBattleFlagsLow, 0);
+        SetVariable(VariableId::kRulesBattleFlagsHigh, 0);
+    }
+    SetState(MainState::RulesBattle);
+}
+
+void GameMain::EndRulesBattle() {
+    SetState(MainState::Field);
+}
+
+}  // namespace ember

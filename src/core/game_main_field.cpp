@@ -1,0 +1,222 @@
+// GameMain: the field, its events and the overlay.
+
+#include "core/fixed_scripts.h"
+#include "core/game_bootstrap.h"
+#include "core/game_main.h"
+#include "core/util/checked.h"
+#include "data/progress/progress_record.h"
+#include "render/screen_manager.h"
+#include "render/sprites/character_sprite.h"
+#include "render/sprites/palette_table.h"
+#include "sound/audio_manager.h"
+
+// WIRE(FieldManager): drop this line once the markers below are calls.
+#pragma GCC diagnostic ignored "-Wunused-parameter"
+
+namespace ember {
+namespace {
+
+constexpr int kOverlayFadeLength = 20;
+
+/// The gimmicks that scripts start by number.
+enum class MapSpecial {
+    RotateChildMap = 0,
+    LiftObjects = 1,
+    ParticleScene = 2,
+    ShipScroll = 3,
+    CameraPanDown = 4,
+    PaletteGlow = 5,
+    ColumnWipe = 6,
+    LeaderBeam = 7,
+    LiftObjectsAtOnce = 8,
+};
+
+void StartMapSpecial(MapSpecial special, int argument) {
+    // WIRE(FieldGimmick): switch (special) and start each gimmick; ParticleScene, PaletteGlow, ColumnWipe and
+    // LeaderBeam take the argument.
+}
+
+/// These set MainFlags::mapSpecialDone themselves. Scripts do not wait for the others.
+bool ReportsItsEnd(MapSpecial special) {
+    using enum MapSpecial;
+    return special == RotateChildMap || special == LiftObjects || special == ParticleScene || special == ColumnWipe ||
+           special == LiftObjectsAtOnce;
+}
+
+/// One hero leads an army from the start, with a formation and an order of his own.
+void GiveCommanderHisArmy(ProgressRecord& progress) {
+    constexpr int kUsualFormation = 2;
+    constexpr int kOwnFormation = 6;
+    constexpr int kOwnOrder = 44;
+    constexpr int kOwnOrderSlot = 5;
+    progress._commandList[kOwnOrderSlot] = kOwnOrder;
+    progress._commandCount = kOwnFormation;
+    progress._flagSet32[kUsualFormation] = false;
+    progress._flagSet32[kOwnFormation] = true;
+    progress._flagSet96[kOwnOrder] = true;
+}
+
+}  // namespace
+
+// WIRE(FieldManager): TileMap& GameMain::GetTileMap() { return Field().GetTileMap(); }
+// WIRE(FieldManager): const MapRecord& GameMain::GetMapInfo() { return Field().GetMapEntry(); }
+
+std::string GameMain::GetMapName() {
+    // WIRE(FieldManager): return MessageTable::GetText(MessageCategory::Place, GetMapInfo().nameId);
+    return {};
+}
+
+CharacterSprite* GameMain::GetPlayer() {
+    // WIRE(FieldManager): return Field().GetLeader();
+    return nullptr;
+}
+
+CharacterSprite* GameMain::GetFieldObject(int index) {
+    // WIRE(FieldManager): return Field().GetFieldObject(index);
+    return nullptr;
+}
+
+int GameMain::GetFieldObjectX(int index) {
+    const CharacterSprite* object = GetFieldObject(index);
+    return object != nullptr ? object->_tileX : 0;
+}
+
+int GameMain::GetFieldObjectY(int index) {
+    const CharacterSprite* object = GetFieldObject(index);
+    return object != nullptr ? object->_tileY : 0;
+}
+
+int GameMain::GetSpriteScreenX(const CharacterSprite& sprite) {
+    return sprite.GetScreenX();
+}
+
+int GameMain::GetSpriteScreenY(const CharacterSprite& sprite) {
+    return sprite.GetScreenY();
+}
+
+void GameMain::FindTileMapObject(std::string_view name, int dx, int dy) {
+    // WIRE(TileMap): GetTileMap().MoveObjectByName(name, dx, dy);
+}
+
+void GameMain::PlaceTileMapObject(std::string_view name, int x, int y) {
+    // WIRE(TileMap): GetTileMap().SetObjectPositionByName(name, x, y);
+}
+
+void GameMain::SetTileMapObject(std::string_view name, int value) {
+    // WIRE(TileMap): GetTileMap().SetObjectValueByName(name, value);
+}
+
+void GameMain::SetTileMapObjectAlpha(std::string_view name, float alpha) {
+    // WIRE(TileMap): GetTileMap().SetObjectAlphaByName(name, alpha);
+}
+
+void GameMain::SetFloorSwitch(int index, int on) {
+    // WIRE(TileMap): GetTileMap().SetSwitch(index, on);
+}
+
+void GameMain::SwitchMapObjectAt(int x, int y, int mode) {
+    // WIRE(TileMap): constexpr int kSwitchSoundFlags = 0x90000;
+    // const int flags = GetTileMap().GetTileFlags(x, y) & kSwitchSoundFlags;
+    // GetTileMap().ToggleSwitchAt(GameUtil::ToScreenX(x) * 2, GameUtil::ToScreenY(y) * 2, mode, flags);
+}
+
+void GameMain::RunMapSpecial(int number, int argument, int /*second*/, int /*third*/, std::string_view /*name*/) {
+    const auto special = static_cast<MapSpecial>(number);
+    Flags().mapSpecialDone = false;
+    StartMapSpecial(special, argument);
+    if (!ReportsItsEnd(special)) {
+        Flags().mapSpecialDone = true;
+    }
+}
+
+void GameMain::CaptureFieldState() {
+    ProgressRecord& progress = Progress();
+    progress._resumeMode = ProgressRecord::kResumeOnField;
+    if (const CharacterSprite* player = GetPlayer()) {
+        progress._positionX = player->_tileX;
+        progress._positionY = player->_tileY;
+        progress._direction = player->_facing;
+    }
+    // WIRE(FieldManager): progress._fieldObjectCount = the field's object count; for each object i: _objValue1 and 2 =
+    // tile, 3 and 4 = pixel position, 5 = facing | active << 7 | attribute << 8 | variant << 16, _objFlag = vanished,
+    // 6 = graphic, 7 = event number, 8 = movement type, _objScriptPos = its script's line, 9 = height layer.
+    // Then progress._fieldState1 to 3 = the field's previous map id and tile.
+    AudioManager::SaveCurrentBgm();
+}
+
+void GameMain::RestoreFieldState() {
+    // WIRE(FieldManager): set the field's restoring flag, and its previous map id and tile from _fieldState1 to 3.
+    AudioManager::PlaySavedBgm();
+}
+
+void GameMain::StartEvent(int number, int argument) {
+    Flags().eventRunning = true;
+    StartEventByName(PaletteTable::GetEventName(number), argument);
+}
+
+void GameMain::StartEventByName(std::string_view name, int argument) {
+    // WIRE(FieldManager): Field().SetControlDisabled(true);
+    // WIRE(EventScriptEngine): Events().RunScript(name, argument);
+}
+
+void GameMain::EnterEventMode() {
+    Flags().eventRunning = true;
+    // WIRE(FieldManager): Field().SetControlDisabled(true);
+}
+
+void GameMain::LeaveEventMode() {
+    Flags().eventRunning = false;
+    // WIRE(FieldManager): Field().SetControlDisabled(false);
+    Flags().skipAfterBattleScript = false;
+}
+
+void GameMain::StartOpeningScenario() {
+    constexpr int kCommander = 4;
+    // WIRE(FieldManager): set the field's opening flag.
+    const int hero = Progress()._members[0];
+    if (hero == kCommander) {
+        GiveCommanderHisArmy(Progress());
+    }
+    if (HasIndex(FixedScripts::kHeroStarts, hero)) {
+        // WIRE(EventScriptEngine): Events().RunScript(At(FixedScripts::kHeroStarts, hero), 0);
+    } else {
+        // WIRE(EventScriptEngine): Events().RunScript(FixedScripts::kDefaultStart, 0);
+        // WIRE(FieldManager): Field().RequestMapChange(TileMap::FindMapIdByName(FixedScripts::kDefaultMap),
+        //     FixedScripts::kDefaultTileX, FixedScripts::kDefaultTileY, 1);
+    }
+    Progress().UnlockMemberFormation(Progress()._members[0]);
+    GameBootstrap::ActivityCode = GameBootstrap::kNoActivity;
+}
+
+bool GameMain::ShowOverlay(int mode) {
+    ScreenManager::FadeOutToBlack(kOverlayFadeLength);
+    // WIRE(DestinationMap): return Overlay().Show(mode);
+    return false;
+}
+
+bool GameMain::ShowOverlayMode(int mode) {
+    // WIRE(DestinationMap): Overlay()._returnCode = mode;
+    return ShowOverlay(mode);
+}
+
+void GameMain::ShowOverlayAlt() {
+    ScreenManager::FadeOutToBlack(kOverlayFadeLength);
+    // WIRE(DestinationMap): Overlay().OpenWorldView();
+}
+
+void GameMain::HideOverlay() {
+    ScreenManager::FadeOutToBlack(kOverlayFadeLength);
+    // WIRE(DestinationMap): Overlay().Hide();
+}
+
+void GameMain::CloseOverlay() {
+    ScreenManager::FadeOutToBlack(kOverlayFadeLength);
+    // WIRE(DestinationMap): Overlay().Close();
+}
+
+bool GameMain::IsOverlayClosed() {
+    // WIRE(DestinationMap): return Overlay().IsClosed();
+    return true;
+}
+
+}  // namespace ember

@@ -1,0 +1,205 @@
+// GameMain: the game variables by id.
+
+#include <algorithm>
+#include <span>
+
+#include "core/game_main.h"
+#include "core/util/checked.h"
+#include "core/util/math_util.h"
+#include "core/variable_id.h"
+#include "data/characters/character_record.h"
+#include "data/progress/progress_record.h"
+
+namespace ember {
+namespace {
+
+using namespace VariableId;
+
+constexpr int kFlagsPerByte = 8;
+constexpr int kWide = 1;
+
+/// The stat codes of the party range.
+enum StatCode {
+    kStatGraphic = 1,
+    kStatHpLow = 22,
+    kStatHpHigh = 23,
+    kStatLife = 27,
+    kStatSkillPoints = 29,
+    kStatFirstLevel = 37,  ///< The weapon levels, then the spell levels.
+    kStatLastLevel = 47,
+};
+
+/// The progress field that an id stands for as it is; null for the other ids.
+int* PlainField(int id) {
+    ProgressRecord& progress = GameMain::Progress();
+    switch (id) {
+        case kLocation:
+            return &progress._locationIndex;
+        case kMemberCount:
+            return &progress._memberCount;
+        case kScore:
+            return &progress._points;
+        case kFormation:
+            return &progress._formation;
+        case kSpareA:
+            return &progress._auxValue5;
+        case kSpareB:
+            return &progress._auxValue7;
+        default:
+            return kStorage.Contains(id) ? &progress._storage[id - kStorage.first] : nullptr;
+    }
+}
+
+/// The eight flags that an id packs; empty for the other ids.
+std::span<bool> PackedFlags(int id) {
+    constexpr int kFirstPackedFlagA = 24;
+    ProgressRecord& progress = GameMain::Progress();
+    if (MathUtil::InRange(id, kFlagsA24, kFlagsA40)) {
+        return {&progress._flagSet96[kFirstPackedFlagA + (id - kFlagsA24) * kFlagsPerByte], kFlagsPerByte};
+    }
+    return id == kFlagsB0 ? std::span<bool>(progress._flagSet32.data(), kFlagsPerByte) : std::span<bool>();
+}
+
+int PackFlags(std::span<const bool> flags) {
+    int value = 0;
+    for (const bool flag : flags) {
+        value = value << 1 | (flag ? 1 : 0);
+    }
+    return value;
+}
+
+void RaiseFlags(std::span<bool> flags, int value) {
+    int bit = kFlagsPerByte;
+    for (bool& flag : flags) {
+        flag = (value >> --bit & 1) != 0 || flag;
+    }
+}
+
+std::span<int> Registers() {
+    // WIRE(EventScriptEngine): return GameMain::Events().Tables().WorkValues();
+    return {};
+}
+
+/// The last register has no neighbour to hold a high byte.
+int* HighRegister(int index, int wide) {
+    const std::span<int> registers = Registers();
+    return wide == kWide && HasIndex(registers, index + 1) ? &At(registers, index + 1) : nullptr;
+}
+
+int ReadRegister(int index, int wide) {
+    const int* high = HighRegister(index, wide);
+    return At(Registers(), index) + (high != nullptr ? *high * 256 : 0);
+}
+
+void WriteRegister(int index, int value, int wide) {
+    At(Registers(), index) = value & 0xFF;
+    if (int* high = HighRegister(index, wide)) {
+        *high = value >> 8;
+    }
+}
+
+/// Null for an empty slot.
+CharacterRecord* PartyMember(int slot) {
+    const int character = GameMain::Progress()._members[slot];
+    return character == kNoCharacter ? nullptr : &GameMain::Character(character);
+}
+
+int ReadStat(const CharacterRecord& member, int code) {
+    if (MathUtil::InRange(code, kStatFirstLevel, kStatLastLevel)) {
+        const int level = code - kStatFirstLevel;
+        return level < CharacterRecord::kLevelACount ? member.LevelA(level)
+                                                     : member.LevelB(level - CharacterRecord::kLevelACount);
+    }
+    switch (code) {
+        case kStatGraphic:
+            return member.ResourceIndex;
+        case kStatHpLow:
+            return member.Gauge1Current & 0xFF;
+        case kStatHpHigh:
+            return member.Gauge1Current >> 8;
+        case kStatLife:
+            return member.Gauge2Current;
+        case kStatSkillPoints:
+            return member.Gauge3Current;
+        default:
+            return 0;
+    }
+}
+
+int ReadPartyStat(int id) {
+    constexpr int kCodesPerSlot = 128;
+    const int offset = id - kPartyStats.first;
+    const CharacterRecord* member = PartyMember(offset / kCodesPerSlot);
+    return member != nullptr ? ReadStat(*member, offset % kCodesPerSlot) : 0;
+}
+
+int ReadLeaderGraphic() {
+    // WIRE(FieldManager): return GameMain::Field()._leaderGraphic;
+    return 0;
+}
+
+void WriteLeaderGraphic(int graphic) {
+    // WIRE(FieldManager): GameMain::Field()._leaderGraphic = graphic;
+    if (CharacterRecord* leader = PartyMember(0)) {
+        leader->ResourceIndex = graphic;
+    }
+}
+
+int& GeneralValue(int id) {
+    return GameMain::Progress()._systemValues[GameMain::IndexOfVariableId(id)];
+}
+
+}  // namespace
+
+int GameMain::GetVariable(int id, int wide) {
+    if (const int* field = PlainField(id)) {
+        return *field;
+    }
+    if (const std::span<bool> flags = PackedFlags(id); !flags.empty()) {
+        return PackFlags(flags);
+    }
+    if (id == kLeaderGraphic) {
+        return ReadLeaderGraphic();
+    }
+    if (id == kMoney) {
+        return GetMoney();
+    }
+    if (kRegisters.Contains(id)) {
+        return ReadRegister(id - kRegisters.first, wide);
+    }
+    if (kEventBytes.Contains(id)) {
+        const int index = 2 * (id - kEventBytes.first);
+        return GetProgressValue(index) * 16 + GetProgressValue(index + 1);
+    }
+    return kPartyStats.Contains(id) ? ReadPartyStat(id) : GeneralValue(id);
+}
+
+void GameMain::SetVariable(int id, int value, int wide) {
+    if (int* field = PlainField(id)) {
+        *field = value;
+    } else if (const std::span<bool> flags = PackedFlags(id); !flags.empty()) {
+        RaiseFlags(flags, value);
+    } else if (id == kOverlayValue) {
+        // WIRE(DestinationMap): store the value in DestinationMap's class-wide int.
+    } else if (id == kLeaderGraphic) {
+        WriteLeaderGraphic(value);
+    } else if (id == kMoney) {
+        Progress().SetMoney(value);
+    } else if (kRegisters.Contains(id)) {
+        WriteRegister(id - kRegisters.first, value, wide);
+    } else if (kEventBytes.Contains(id)) {
+        const int index = 2 * (id - kEventBytes.first);
+        SetProgressValue(index, value >> 4 & 0xF);
+        SetProgressValue(index + 1, value & 0xF);
+    } else {
+        GeneralValue(id) = value;
+    }
+}
+
+int GameMain::IndexOfVariableId(int id) {
+    const auto found = std::ranges::find(kGeneral, id);
+    return found != kGeneral.end() ? static_cast<int>(found - kGeneral.begin())
+                                   : decltype(ProgressRecord::_systemValues)::kLength - 1;
+}
+
+}  // namespace ember

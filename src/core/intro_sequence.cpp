@@ -1,0 +1,215 @@
+#include "core/intro_sequence.h"
+
+#include "core/fixed_scripts.h"
+#include "core/game_main.h"
+#include "engine/platform/files.h"
+#include "engine/platform/folders.h"
+#include "input/input_manager.h"
+#include "render/screen_manager.h"
+#include "sound/audio_manager.h"
+#include "text/panels/text_overlay.h"
+#include "text/sources/message_table.h"
+
+namespace ember {
+namespace {
+
+constexpr std::string_view kFirstLogo = "intro/studio.png";
+constexpr std::string_view kSecondLogo = "intro/sound.png";
+constexpr std::string_view kLaunchMarker = "launch/notice_shown";
+
+constexpr int kLogoFadeLength = 30;
+constexpr int kLogoHoldFrames = 90;
+constexpr int kOpeningFadeDelay = 2;
+constexpr int kEndFadeLength = 20;
+constexpr int kSkipSoundFadeMilliseconds = 1000;
+constexpr int kSkipCommands = CommandCode::kConfirm | CommandCode::kStart;
+
+constexpr int kNoticeLayer = 2;
+constexpr int kNoticeMessage = 1500;
+constexpr WindowRect kNoticeRect{190, 145, 580, 250};
+constexpr int kNoticeMargin = 16;
+
+/// True only once for each data folder. A folder that cannot be written to gets no notice, instead of one every time.
+bool ClaimFirstLaunch() {
+    const std::filesystem::path marker = engine::folders::Persistent() / kLaunchMarker;
+    std::error_code ignored;
+    return !std::filesystem::exists(marker, ignored) && engine::ReplaceFile(marker, {});
+}
+
+bool HasOpeningEnded() {
+    // WIRE(EventScriptEngine): return GameMain::GetVariable(VariableId::kRegisters.first +
+    //     FixedScripts::kOpeningRegister) == FixedScripts::kOpeningEnded;
+    return true;
+}
+
+}  // namespace
+
+bool IntroSequence::Step() {
+    if (_skip) {
+        Cleanup();
+        GameMain::ReturnToTitle(true);
+        return false;
+    }
+    if (_stage >= Stage::HoldFirstLogo && IsSkipInput()) {
+        AudioManager::FadeOutAll(kSkipSoundFadeMilliseconds);
+        _skip = true;
+    }
+    if (_stage == Stage::End) {
+        Cleanup();
+        return true;
+    }
+    RunStage();
+    if (_logo) {
+        _logo->Render();
+    }
+    return false;
+}
+
+bool IntroSequence::IsSkipInput() {
+    return InputManager::IsAnyTouchReleased() || InputManager::IsButtonNewlyPressed(kSkipCommands);
+}
+
+void IntroSequence::RunStage() {
+    const bool fadeDone = ScreenManager::IsFadeDone();
+    switch (_stage) {
+        case Stage::Begin:
+            Begin();
+            break;
+        case Stage::Notice:
+            ShowNotice();
+            break;
+        case Stage::ShowFirstLogo:
+            ShowLogo(kFirstLogo, Stage::HoldFirstLogo);
+            break;
+        case Stage::HoldFirstLogo:
+            HoldFirstLogo();
+            break;
+        case Stage::ShowSecondLogo:
+            _skip = false;
+            if (fadeDone) {
+                ShowLogo(kSecondLogo, Stage::HoldSecondLogo);
+            }
+            break;
+        case Stage::HoldSecondLogo:
+            HoldSecondLogo();
+            break;
+        case Stage::StartOpening:
+            if (fadeDone) {
+                StartOpening();
+            }
+            break;
+        case Stage::Opening:
+            PlayOpening();
+            break;
+        case Stage::LeaveLogos:
+            if (fadeDone) {
+                ScreenManager::SideBordersEnabled = true;
+                Finish();
+            }
+            break;
+        case Stage::End:
+            break;
+    }
+}
+
+void IntroSequence::Begin() {
+    // WIRE(EventScriptEngine): GameMain::Events().Reset();
+    if (!_showLogos) {
+        _stage = Stage::StartOpening;
+    } else if (GameMain::Language() == LanguageSetting::kJapanese && ClaimFirstLaunch()) {
+        _stage = Stage::Notice;
+    } else {
+        _stage = Stage::ShowFirstLogo;
+    }
+    AudioManager::StopBgm();
+    AudioManager::StopAllSe();
+}
+
+void IntroSequence::ShowNotice() {
+    TextOverlay& layer = GameMain::TextLayer(kNoticeLayer);
+    layer.Clear();
+    if (InputManager::IsAnyTouchBegan() || InputManager::IsButtonNewlyPressed(kSkipCommands)) {
+        _stage = Stage::ShowFirstLogo;
+        return;
+    }
+    layer.SetStyle(PanelStyle::Framed);
+    layer.SetOrigin(kNoticeRect.x, kNoticeRect.y);
+    layer.SetSize(kNoticeRect.width, kNoticeRect.height);
+    layer.AddText(MessageTable::GetText(MessageCategory::System, kNoticeMessage), kNoticeMargin, kNoticeMargin);
+}
+
+void IntroSequence::ShowLogo(std::string_view picture, Stage next) {
+    DropLogo();
+    _logo.emplace().LoadImage(picture);
+    ScreenManager::FadeInFromBlack(kLogoFadeLength);
+    _stage = next;
+}
+
+/// A skip only cuts this logo short.
+void IntroSequence::HoldFirstLogo() {
+    const bool skipped = std::exchange(_skip, false);
+    if (!ScreenManager::IsFadeDone() || (_counter++ < kLogoHoldFrames && !skipped)) {
+        return;
+    }
+    if (!skipped) {
+        ScreenManager::FadeOutToBlack(kLogoFadeLength);
+    }
+    _counter = 0;
+    _stage = Stage::ShowSecondLogo;
+}
+
+/// From the moment that this logo is fully shown, a skip leads to the title.
+void IntroSequence::HoldSecondLogo() {
+    if (!ScreenManager::IsFadeDone()) {
+        _skip = false;
+        return;
+    }
+    if (_counter++ < kLogoHoldFrames) {
+        return;
+    }
+    _counter = 0;
+    if (_playOpening) {
+        ScreenManager::FadeOutToWhite(kLogoFadeLength);
+        _stage = Stage::StartOpening;
+    } else {
+        ScreenManager::FadeOutToBlack(kLogoFadeLength);
+        _stage = Stage::LeaveLogos;
+    }
+}
+
+void IntroSequence::StartOpening() {
+    ScreenManager::FadeDelay = kOpeningFadeDelay;
+    ScreenManager::SideBordersEnabled = true;
+    DropLogo();
+    // WIRE(EventScriptEngine): GameMain::Events().RunScript(FixedScripts::kOpening, 0);
+    _stage = Stage::Opening;
+}
+
+void IntroSequence::PlayOpening() {
+    GameMain::UpdateFieldScene();
+    if (HasOpeningEnded()) {
+        // WIRE(EventScriptEngine): GameMain::Events().Reset();
+        Finish();
+    }
+}
+
+void IntroSequence::Finish() {
+    ScreenManager::FadeInFromBlack(kEndFadeLength);
+    _stage = Stage::End;
+}
+
+void IntroSequence::DropLogo() {
+    if (_logo) {
+        _logo->Release();
+        _logo.reset();
+    }
+}
+
+void IntroSequence::Cleanup() {
+    AudioManager::StopAllSe();
+    DropLogo();
+    // WIRE(DestinationMap): GameMain::Overlay().Release();
+    // WIRE(DisplayModel): DisplayModel::ReleaseDataCache();
+}
+
+}  // namespace ember

@@ -1,0 +1,66 @@
+#include "core/option_data.h"
+
+#include <algorithm>
+#include <numeric>
+
+#include "input/controller_mapping.h"
+#include "sound/audio_manager.h"
+
+namespace ember {
+namespace {
+
+/// The arrows, Return, Escape, C, V, E, Q, Tab, and no key for the last command.
+constexpr std::array<std::uint8_t, 12> kDefaultKeys{22, 18, 0, 3, 23, 39, 2, 21, 4, 16, 41, 70};
+constexpr float kPercent = 0.01f;
+
+/// Calls `visit` with each stored byte, in the order of the file.
+template <typename Options, typename Visit>
+void ForEachByte(Options& options, Visit visit) {
+    std::ranges::for_each(options.keysA, visit);
+    std::ranges::for_each(options.keysB, visit);
+    std::ranges::for_each(options.keysC, visit);
+    for (auto* byte :
+         {&options.flagA, &options.flagB, &options.flagC, &options.bgmVolume, &options.seVolume, &options.flagD}) {
+        visit(*byte);
+    }
+}
+
+}  // namespace
+
+void OptionData::SetDefaultKeys() {
+    std::iota(keysA.begin(), keysA.end(), std::uint8_t{0});
+    keysB = kDefaultKeys;
+    keysC = {0, 1};
+}
+
+OptionData::Block OptionData::Pack() const {
+    Block block{};
+    std::size_t offset = 0;
+    ForEachByte(*this, [&](std::uint8_t byte) { block[offset++] = byte; });
+    return block;
+}
+
+void OptionData::Unpack(std::span<const std::uint8_t> block) {
+    const bool complete = block.size() >= PackedSize;
+    if (complete) {
+        std::size_t offset = 0;
+        ForEachByte(*this, [&](std::uint8_t& byte) { byte = block[offset++]; });
+    }
+    if (!complete || !IsSound()) {
+        ResetToDefaults();
+    }
+    ControllerMapping::Apply();
+    AudioManager::SetBgmVolume(static_cast<float>(bgmVolume) * kPercent);
+    AudioManager::SetSeVolume(static_cast<float>(seVolume) * kPercent);
+}
+
+bool OptionData::IsSound() const {
+    const OptionData defaults;
+    const auto isAssignable = [](int key) { return key < ControllerMapping::kAssignableKeyCount; };
+    const bool keysExist = std::all_of(keysB.begin(), keysB.end() - 1, isAssignable) &&
+                           keysB.back() < ControllerMapping::kKeyNameCount;
+    return keysExist && std::ranges::is_permutation(keysA, defaults.keysA) &&
+           std::ranges::is_permutation(keysC, defaults.keysC) && bgmVolume <= kFullVolume && seVolume <= kFullVolume;
+}
+
+}  // namespace ember

@@ -1,0 +1,73 @@
+#include "core/options_file.h"
+
+#include "core/game_main.h"
+#include "core/option_data.h"
+#include "engine/platform/errors.h"
+#include "engine/platform/files.h"
+#include "engine/platform/folders.h"
+#include "engine/scene/scene_object.h"
+
+namespace ember {
+namespace {
+
+engine::Handle<OptionsFile>& Instance() {
+    static engine::Handle<OptionsFile> instance;
+    return instance;
+}
+
+std::filesystem::path FilePath() {
+    return engine::folders::Persistent() / OptionsFile::kFileName;
+}
+
+}  // namespace
+
+void OptionData::Save() {
+    OptionsFile::BeginSave();
+}
+
+OptionsFile& OptionsFile::EnsureInstance() {
+    if (!Instance()) {
+        Instance() = engine::SceneObject::Create("OptionsFile")->AddComponent<OptionsFile>();
+    }
+    return *Instance();
+}
+
+void OptionsFile::BeginLoad() {
+    EnsureInstance()._step = Step::Read;
+}
+
+void OptionsFile::BeginSave() {
+    const OptionData::Block block = GameMain::Options().Pack();
+    OptionsFile& file = EnsureInstance();
+    file._buffer.emplace(block.begin(), block.end());
+    file._step = Step::Write;
+}
+
+bool OptionsFile::IsBusy() {
+    return static_cast<bool>(Instance());
+}
+
+void OptionsFile::Update() {
+    switch (std::exchange(_step, Step::Finish)) {
+        case Step::Write:
+            if (!engine::ReplaceFile(FilePath(), *_buffer)) {
+                engine::ReportError("cannot write " + FilePath().string());
+            }
+            break;
+        case Step::Read:
+            _buffer = engine::ReadFile(FilePath());
+            _step = Step::Apply;
+            break;
+        case Step::Apply:
+            if (_buffer) {
+                GameMain::Options().Unpack(*_buffer);
+            }
+            break;
+        case Step::Finish:
+            Instance() = nullptr;
+            GetSceneObject()->Destroy();
+            break;
+    }
+}
+
+}  // namespace ember

@@ -1,0 +1,6 @@
+#include "core/game_bootstrap.h"
+#include "engine/app/application.h"
+
+int main(int argc, char** argv) {
+    return engine::RunApplication(argc, argv, EMBERROAD_VERSION, ember::InstallGame);
+}
