@@ -13,8 +13,8 @@
 namespace ember {
 namespace {
 
-constexpr std::string_view kFirstLogo = "intro/studio.png";
-constexpr std::string_view kSecondLogo = "intro/sound.png";
+constexpr std::string_view kFirstLogo = "intro/first_logo.png";
+constexpr std::string_view kSecondLogo = "intro/second_logo.png";
 constexpr std::string_view kLaunchMarker = "launch/notice_shown";
 
 constexpr int kLogoFadeLength = 30;

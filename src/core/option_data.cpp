@@ -57,8 +57,8 @@ void OptionData::Unpack(std::span<const std::uint8_t> block) {
 bool OptionData::IsSound() const {
     const OptionData defaults;
     const auto isAssignable = [](int key) { return key < ControllerMapping::kAssignableKeyCount; };
-    const bool keysExist = std::all_of(keysB.begin(), keysB.end() - 1, isAssignable) &&
-                           keysB.back() < ControllerMapping::kKeyNameCount;
+    const bool keysExist =
+        std::all_of(keysB.begin(), keysB.end() - 1, isAssignable) && keysB.back() < ControllerMapping::kKeyNameCount;
     return keysExist && std::ranges::is_permutation(keysA, defaults.keysA) &&
            std::ranges::is_permutation(keysC, defaults.keysC) && bgmVolume <= kFullVolume && seVolume <= kFullVolume;
 }

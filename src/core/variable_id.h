@@ -14,8 +14,8 @@ struct Range {
     constexpr bool Contains(int id) const { return id >= first && id <= last; }
 };
 
-constexpr int kOverlayValue = 0x1317;  ///< Write only.
-constexpr int kLeaderGraphic = 0xF001;   ///< The figure that leads the party. A write also sets it in the hero's record.
+constexpr int kOverlayValue = 0x1317;   ///< Write only.
+constexpr int kLeaderGraphic = 0xF001;  ///< The figure that leads the party. A write also sets it in the hero's record.
 constexpr int kLocation = 0xF30E;
 constexpr int kMemberCount = 0xF319;
 constexpr int kScore = 0xF31A;
@@ -39,7 +39,7 @@ constexpr std::array<int, 5> kGeneral{kRulesBattleFlagsLow, kRulesBattleFlagsHig
 
 constexpr Range kRegisters{0xEF00, 0xEFFF};   ///< The event scripts' work values.
 constexpr Range kPartyStats{0xF000, 0xF2FF};  ///< Read only: 128 stat codes for each party slot.
-constexpr Range kStorage{0xF36A, 0xF469};       ///< How many of each item are in storage.
+constexpr Range kStorage{0xF36A, 0xF469};     ///< How many of each item are in storage.
 constexpr Range kEventBytes{0xF46A, 0xF4EA};  ///< Two neighbouring event values as the nibbles of a byte.
 
 }  // namespace ember::VariableId

@@ -79,7 +79,8 @@ int IndexWhere(const Range& range, Test test) {
 const std::array<Key, ControllerMapping::kAssignableKeyCount> ControllerMapping::AssignableKeys = ListKeys();
 const std::array<std::string_view, ControllerMapping::kKeyNameCount> ControllerMapping::KeyNames = ListKeyNames();
 const std::array<std::string_view, ControllerMapping::kActionCount> ControllerMapping::PadButtonLabels{
-    "up", "down", "left", "right", "south", "east", "west", "north", "right_shoulder", "left_shoulder", "start", "back"};
+    "up",   "down",  "left",           "right",         "south", "east",
+    "west", "north", "right_shoulder", "left_shoulder", "start", "back"};
 
 void ControllerMapping::Apply() {
     const OptionData& options = GameMain::Options();

@@ -208,7 +208,8 @@ std::string_view InputManager::GetTouchedButtonName(int finger) {
     if (!IsFingerReleased(finger)) {
         return {};
     }
-    return NameOf(FindFirst([finger](const TouchButton& button) { return button.IsEnabled && button.FingerId == finger; }));
+    return NameOf(
+        FindFirst([finger](const TouchButton& button) { return button.IsEnabled && button.FingerId == finger; }));
 }
 
 std::string_view InputManager::GetButtonNameByFinger(int finger) {
@@ -237,7 +238,8 @@ int InputManager::GetDoubleTappedButtonId() {
 }
 
 int InputManager::FindButtonAt(engine::Vec2 point) {
-    return IdOf(FindFirst([point](const TouchButton& button) { return CanBePressed(button) && Contains(button, point); }));
+    return IdOf(
+        FindFirst([point](const TouchButton& button) { return CanBePressed(button) && Contains(button, point); }));
 }
 
 bool InputManager::IsFingerOverButton(std::string_view name, int finger) {

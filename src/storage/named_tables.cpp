@@ -43,8 +43,8 @@ TripleIdRow ReadPartyAction(const Fields& fields, int row) {
     const bool isAction = row < kActionCount;
     const TextPair name = isAction ? Text(PartyAction, row + 1) : Text(Formation, row - kActionCount + 1);
     const TextPair effect = Text(FormationEffect, std::min(row, kActionCount) + 1);
-    return {Number(fields, 0), Number(fields, 1), Number(fields, 2), "", "",
-            name.japanese,     name.english,      effect.japanese,   effect.english};
+    return {Number(fields, 0), Number(fields, 1), Number(fields, 2), "", "", name.japanese,
+            name.english,      effect.japanese,   effect.english};
 }
 
 MessageRow ReadPlan(const Fields& fields, int row) {

@@ -20,11 +20,13 @@ constexpr std::size_t kCodeKeyLength = 5;
 /// The lines after the header. Only a line feed ends a line, so a carriage return stays part of its last field.
 std::vector<std::string> DataLines(std::string_view text) {
     std::vector<std::string> lines = Split(text, '\n');
-    lines.erase(lines.begin(), lines.begin() + std::min<std::ptrdiff_t>(LineTableLayout::kHeaderLines, std::ssize(lines)));
+    lines.erase(lines.begin(),
+                lines.begin() + std::min<std::ptrdiff_t>(LineTableLayout::kHeaderLines, std::ssize(lines)));
     return lines;
 }
 
-TextLineTables::NamePair ReadPair(const std::vector<std::string>& lines, std::size_t row, const LineTableLayout& layout) {
+TextLineTables::NamePair ReadPair(const std::vector<std::string>& lines, std::size_t row,
+                                  const LineTableLayout& layout) {
     const std::vector<std::string> fields = Split(row < lines.size() ? lines[row] : "", layout.separator);
     if (fields.size() < 2) {
         throw DataError(fmt::format("row {} of {} needs two fields", row, layout.resource));
