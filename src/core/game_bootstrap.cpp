@@ -5,6 +5,7 @@
 #include "engine/platform/thread_pool.h"
 #include "engine/scene/camera.h"
 #include "engine/scene/scene_object.h"
+#include "field/tilemap/tile_map.h"
 #include "input/input_manager.h"
 #include "render/screen_manager.h"
 #include "render/sprites/palette_table.h"
@@ -29,7 +30,7 @@ void StartServices() {
     FileUtil::Initialize();
     FileUtil::PreloadFromList();
     PaletteTable::Load();
-    // WIRE(TileMap): TileMap::LoadMapList();
+    TileMap::LoadMapList();
     FieldMapData::Load();
     InputManager::Reset();
     MessageTable::Load();

@@ -28,6 +28,8 @@ engine::Bytes EncodePng(const Image& image) {
         const auto* first = static_cast<const std::uint8_t*>(data);
         bytes.insert(bytes.end(), first, first + size);
     };
+    // Pixel art packs best unfiltered, and trying every filter takes most of the time.
+    [[maybe_unused]] static const int filter = stbi_write_force_png_filter = 0;
     engine::Bytes png;
     stbi_write_png_to_func(append, &png, image.width, image.height, sizeof(Pixel), image.pixels.data(), 0);
     return png;

@@ -1,0 +1,125 @@
+#include <algorithm>
+
+#include "core/util/checked.h"
+#include "engine/app/fatal_error.h"
+#include "engine/platform/errors.h"
+#include "field/tilemap/map_files.h"
+#include "field/tilemap/tile_flags.h"
+#include "field/tilemap/tile_map.h"
+#include "storage/file_util.h"
+
+namespace ember {
+namespace {
+
+struct Catalogue {
+    std::vector<MapRecord> mapRecords;
+    std::vector<BackgroundRecord> backgroundRecords;
+    engine::Bytes mapPairTable;
+};
+
+Catalogue& TheCatalogue() {
+    static Catalogue catalogue;
+    return catalogue;
+}
+
+engine::Bytes ReadRequired(std::string_view name) {
+    auto bytes = FileUtil::ReadBytes(name);
+    if (!bytes) {
+        throw engine::FatalError(fmt::format("the content has no {}", name));
+    }
+    return std::move(*bytes);
+}
+
+std::vector<MapRecord> ReadMapRecords(ChunkReader& reader) {
+    constexpr int kSmallestRecord = 12;
+    std::vector<MapRecord> records(reader.ReadCount(kSmallestRecord));
+    for (MapRecord& record : records) {
+        record.id = reader.ReadInt16();
+        reader.ReadInt16();  // Spare.
+        record.backgroundId = reader.ReadInt16();
+        reader.ReadInt16();  // Spare.
+        record.nameTextId = reader.ReadInt16();
+        record.fileName = reader.ReadCString();
+        reader.ReadCString();  // A second name, which nothing uses.
+    }
+    return records;
+}
+
+std::vector<BackgroundRecord> ReadBackgroundRecords(ChunkReader& reader) {
+    constexpr int kSmallestRecord = 3;
+    std::vector<BackgroundRecord> records(reader.ReadCount(kSmallestRecord));
+    for (BackgroundRecord& record : records) {
+        record.id = reader.ReadInt16();
+        record.fileName = reader.ReadCString();
+    }
+    return records;
+}
+
+}  // namespace
+
+void TileMap::LoadMapList() {
+    LoadMapIndex();
+    ChunkReader reader(ReadRequired(map_files::kPairFile));
+    while (reader.NextChunk()) {
+        if (reader.GetTagCode() == map_files::kPairTableTag) {
+            const engine::ByteView table = reader.ReadBytes(reader.GetChunkSize());
+            TheCatalogue().mapPairTable.assign(table.begin(), table.end());
+        }
+    }
+}
+
+void TileMap::LoadMapIndex() {
+    ChunkReader reader(ReadRequired(map_files::kIndexFile));
+    while (reader.NextChunk()) {
+        if (reader.GetTagCode() == map_files::kMapListTag) {
+            TheCatalogue().mapRecords = ReadMapRecords(reader);
+        } else if (reader.GetTagCode() == map_files::kBackgroundListTag) {
+            TheCatalogue().backgroundRecords = ReadBackgroundRecords(reader);
+        }
+    }
+}
+
+const MapRecord& TileMap::GetMapEntry(int id) {
+    const std::vector<MapRecord>& records = TheCatalogue().mapRecords;
+    if (records.empty()) {
+        throw engine::DataError("the list of maps is empty");
+    }
+    const auto found = std::ranges::find(records, id, &MapRecord::id);
+    return found != records.end() ? *found : records.front();
+}
+
+int TileMap::FindMapIdByName(std::string_view fileName) {
+    const std::vector<MapRecord>& records = TheCatalogue().mapRecords;
+    const auto found = std::ranges::find(records, fileName, &MapRecord::fileName);
+    return found != records.end() ? found->id : 0;
+}
+
+std::vector<std::string> TileMap::GetMapFileNames() {
+    std::vector<std::string> names;
+    std::ranges::transform(TheCatalogue().mapRecords, std::back_inserter(names), &MapRecord::fileName);
+    return names;
+}
+
+std::string TileMap::GetBackgroundName(int id) {
+    const std::vector<BackgroundRecord>& records = TheCatalogue().backgroundRecords;
+    const auto found = std::ranges::find(records, id, &BackgroundRecord::id);
+    return found != records.end() ? std::string(map_files::kMapFolder) + found->fileName
+                                  : std::string(map_files::kDefaultBackground);
+}
+
+std::uint32_t TileMap::GetSharedTileFlags(int type) {
+    return At(TileFlagTable, type);
+}
+
+std::pair<int, int> TileMap::GetMapPair() const {
+    constexpr std::size_t kRecordSize = 4;
+    const engine::Bytes& table = TheCatalogue().mapPairTable;
+    for (std::size_t at = 0; at + kRecordSize <= table.size(); at += kRecordSize) {
+        if ((table[at] | (table[at + 1] & 1) << 8) == mapId) {
+            return {table[at + 2], table[at + 3]};
+        }
+    }
+    return {0, 0};
+}
+
+}  // namespace ember

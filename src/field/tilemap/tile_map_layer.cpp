@@ -1,0 +1,302 @@
+#include "field/tilemap/tile_map_layer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numeric>
+
+#include "engine/graphics/mesh.h"
+#include "engine/platform/errors.h"
+#include "field/tilemap/map_files.h"
+#include "render/materials/material_library.h"
+#include "render/screen_manager.h"
+
+namespace ember {
+namespace {
+
+using engine::Vec2;
+using map_files::kCellSize;
+using map_files::kNoTile;
+
+constexpr int kLargeTile = 2 * kCellSize;
+constexpr int kQuadCorners = 4;
+constexpr float kDepthPerCell = 0.005f;
+/// A figure just south of a tile has the tile's depth. This keeps rounding from deciding which is in front.
+constexpr float kDepthBias = 0.0001f;
+
+/// The depths of a tile's quarters. All four are equal but in a sorted layer of large tiles.
+struct TileDepth {
+    std::array<float, 2> bottom;  ///< Left, right.
+    std::array<float, 2> top;
+};
+
+/// A vertical run of tiles is one thing, which stands where its lowest tile does.
+void JoinRuns(const TileMapLayer& layer, int columns, std::vector<TileDepth>& depths) {
+    for (int tile = static_cast<int>(depths.size()) - 1; tile >= columns; --tile) {
+        if (layer.tileIds[tile] != kNoTile && layer.tileIds[tile - columns] != kNoTile) {
+            depths[tile - columns] = depths[tile];
+        }
+    }
+}
+
+/// For each side of a large tile, one flag ends a run at its top and the next at its middle.
+void JoinHalves(const TileMapLayer& layer, int columns, std::vector<TileDepth>& depths) {
+    constexpr unsigned kTopEnds = 1;
+    constexpr unsigned kBottomEnds = 2;
+    for (TileDepth& depth : depths) {
+        depth.top = {depth.top[0] + kDepthPerCell, depth.top[1] + kDepthPerCell};
+    }
+    for (int tile = static_cast<int>(layer.depthFlags.size()) - 1; tile >= columns; --tile) {
+        const unsigned flags = layer.depthFlags[tile];
+        const unsigned flagsAbove = layer.depthFlags[tile - columns];
+        for (int side = 0; side < 2 && flags != TileMapLayer::kNoDepthFlags; ++side) {
+            const unsigned own = flags >> (2 * side);
+            if ((own & (kTopEnds | kBottomEnds)) == 0) {
+                depths[tile].top[side] = depths[tile].bottom[side];
+            }
+            if ((own & kTopEnds) == 0 && (flagsAbove >> (2 * side) & kBottomEnds) == 0) {
+                depths[tile - columns].bottom[side] = depths[tile].top[side];
+            }
+        }
+    }
+}
+
+std::vector<TileDepth> ComputeDepths(const TileMapLayer& layer, const MapGeometry& map) {
+    const bool large = map.tileWidth == kLargeTile;
+    const int wholeRows = map.depthBaseY / map.tileHeight;
+    const float base = large ? static_cast<float>(map.depthBaseY) / kCellSize : static_cast<float>(wholeRows);
+
+    std::vector<TileDepth> depths;
+    for (int row = 0; row < map.rows; ++row) {
+        const float z = 1 - kDepthPerCell * (base + static_cast<float>((row + 1) * (large ? 2 : 1))) + kDepthBias;
+        depths.insert(depths.end(), map.columns, {{z, z}, {z, z}});
+    }
+    if (layer.staticMeshes) {
+        (large ? JoinHalves : JoinRuns)(layer, map.columns, depths);
+    }
+    return depths;
+}
+
+/// A tile in the three spaces that it is drawn from: its bottom-left corner, and its top-left texels.
+struct TilePlace {
+    Vec2 corner;
+    Vec2 pageTexel;
+    Vec2 sheetTexel;
+    Vec2 size;
+};
+
+/// Adds the part of a tile between two corners, which are given in 0..1 from its bottom-left.
+void AddQuad(engine::Mesh& mesh, const TilePlace& tile, Vec2 from, Vec2 to, float depth) {
+    for (const Vec2 point : {from, Vec2(from.x, to.y), to, Vec2(to.x, from.y)}) {
+        // Half a texel inside the tile, so that no scale shows its neighbour.
+        const Vec2 texel = Vec2(0.5f) + Vec2(point.x, 1 - point.y) * (tile.size - Vec2(1));
+        mesh.vertices.emplace_back(tile.corner + point * tile.size, depth);
+        mesh.uv.push_back(tile.pageTexel + texel);
+        mesh.uv2.push_back(tile.sheetTexel + texel);
+    }
+}
+
+void AddQuarters(engine::Mesh& mesh, const TilePlace& tile, const TileDepth& depth) {
+    for (int side = 0; side < 2; ++side) {
+        const float left = 0.5f * static_cast<float>(side);
+        AddQuad(mesh, tile, {left, 0}, {left + 0.5f, 0.5f}, depth.bottom[side]);
+        AddQuad(mesh, tile, {left, 0.5f}, {left + 0.5f, 1}, depth.top[side]);
+    }
+}
+
+/// How many tiles a page holds, and how many pages lie side by side.
+struct PageGrid {
+    PageGrid(const MapGeometry& map, int layerWidth)
+        : columns(map.pageColumns), rows(map.pageColumns), across((layerWidth + map.pageWidth - 1) / map.pageWidth) {
+        if (layerWidth % map.tileWidth != 0) {
+            columns = (map.pageWidth + map.tileWidth - 1) / map.tileWidth;
+            rows = map.pageCount == 1 ? columns : rows;
+        }
+    }
+
+    int columns;
+    int rows;
+    int across;
+};
+
+}  // namespace
+
+void TileMapLayer::BuildMeshes(const MapGeometry& geometry, std::span<const engine::TextureHandle> pageTextures,
+                               const engine::TextureHandle& sheet) {
+    _geometry = geometry;
+    _pages.resize(pageTextures.size());
+    for (Page& page : _pages) {
+        page.meshes = {ScreenManager::CreateMesh(), ScreenManager::CreateMesh()};
+        materials.push_back(MaterialLibrary::CreateMaterial(engine::Shader::TileLayer));
+    }
+    SetDepthTest(engine::DepthTest::Always);
+    SetTextures(pageTextures, sheet);
+
+    const PageGrid grid(geometry, width);
+    const std::vector<TileDepth> depths = ComputeDepths(*this, geometry);
+    const Vec2 size(geometry.tileWidth, geometry.tileHeight);
+    _quads.assign(tileIds.size(), {});
+    for (int tile = 0; tile < std::ssize(tileIds); ++tile) {
+        const int id = tileIds[tile];
+        if (id == kNoTile) {
+            continue;
+        }
+        const int column = tile % geometry.columns;
+        const int row = tile / geometry.columns;
+        const int page = column / grid.columns + row / grid.rows * grid.across;
+        if (page >= std::ssize(_pages)) {
+            throw engine::DataError(fmt::format("layer '{}' has a tile outside the map's pages", name));
+        }
+
+        engine::Mesh& mesh = *_pages[page].meshes[0];
+        _quads[tile] = {page, static_cast<int>(mesh.vertices.size())};
+        const TilePlace place{
+            .corner = Vec2(column, geometry.rows - 1 - row) * size,
+            .pageTexel = Vec2(column % grid.columns, row % grid.rows) * size,
+            .sheetTexel = Vec2(id % geometry.sheetColumns, id / geometry.sheetColumns % geometry.sheetRows) * size,
+            .size = size,
+        };
+        if (staticMeshes && geometry.tileWidth == kLargeTile) {
+            AddQuarters(mesh, place, depths[tile]);
+        } else {
+            AddQuad(mesh, place, {0, 0}, {1, 1}, depths[tile].bottom[0]);
+        }
+    }
+
+    for (Page& page : _pages) {
+        page.meshes[1]->vertices = page.meshes[0]->vertices;
+        page.meshes[1]->uv = page.meshes[0]->uv;
+        page.meshes[1]->uv2 = page.meshes[0]->uv2;
+    }
+}
+
+void TileMapLayer::SetTextures(std::span<const engine::TextureHandle> pageTextures,
+                               const engine::TextureHandle& sheet) {
+    for (std::size_t page = 0; page < materials.size(); ++page) {
+        MaterialLibrary::SetMainTexture(materials[page], pageTextures[page]);
+        MaterialLibrary::SetSecondTexture(materials[page], sheet);
+    }
+}
+
+void TileMapLayer::Release() {
+    for (const Page& page : _pages) {
+        engine::DestroyNow(page.meshes[0]);
+        engine::DestroyNow(page.meshes[1]);
+    }
+    for (const engine::MaterialHandle& material : materials) {
+        engine::DestroyNow(material);
+    }
+    _pages.clear();
+    _quads.clear();
+    materials.clear();
+}
+
+void TileMapLayer::Draw(int viewX, int viewY, int layerIndex, int viewWidth, int viewHeight, int extraX, int extraY) {
+    if (!visible || kind == 0 || _pages.empty()) {
+        return;
+    }
+    const float wholeOffsetY = std::floor(floatOffsetY);
+    const int left = viewX + offsetX;
+    const int top = viewY + static_cast<int>(wholeOffsetY) + offsetY;
+    if (staticMeshes) {
+        CollectAllTiles();
+    } else {
+        CollectTiles(left, top, viewWidth, viewHeight);
+    }
+    for (const engine::MaterialHandle& material : materials) {
+        material->value = static_cast<float>(layerIndex);
+    }
+    const Vec2 position(extraX - viewWidth / 2 - left, top - height + viewHeight / 2 + extraY);
+    DrawCollected(position + Vec2(floatOffsetX, floatOffsetY - wholeOffsetY));
+}
+
+void TileMapLayer::DrawAt(float worldX, float worldY) {
+    CollectAllTiles();
+    DrawCollected({worldX + floatOffsetX, worldY + floatOffsetY});
+}
+
+void TileMapLayer::CollectTiles(int left, int top, int viewWidth, int viewHeight) {
+    const int firstColumn = std::max(0, left / _geometry.tileWidth);
+    const int lastColumn = std::min((left + viewWidth) / _geometry.tileWidth, _geometry.columns - 1);
+    const int lastRow = std::min((top + viewHeight) / _geometry.tileHeight, _geometry.rows - 1);
+    for (int row = std::max(0, top / _geometry.tileHeight); row <= lastRow; ++row) {
+        for (int column = firstColumn; column <= lastColumn; ++column) {
+            const TileQuad& quad = _quads[row * _geometry.columns + column];
+            for (int corner = 0; quad.page >= 0 && corner < kQuadCorners; ++corner) {
+                _pages[quad.page].indices.push_back(quad.firstVertex + corner);
+            }
+        }
+    }
+}
+
+void TileMapLayer::CollectAllTiles() {
+    for (Page& page : _pages) {
+        page.indices.resize(page.meshes[0]->vertices.size());
+        std::iota(page.indices.begin(), page.indices.end(), 0);
+    }
+}
+
+void TileMapLayer::DrawCollected(Vec2 position) {
+    const engine::Vec3 pivot =
+        rotation == engine::kNoRotation ? engine::Vec3(0) : engine::Vec3(width / 2, height / 2, 0);
+    const engine::Mat4 matrix = engine::TrsMatrix(engine::Vec3(position, 0) + pivot, rotation, {scale, scale, 1}) *
+                                engine::TranslationMatrix(-pivot);
+    for (std::size_t index = 0; index < _pages.size(); ++index) {
+        Page& page = _pages[index];
+        if (page.indices.empty()) {
+            continue;
+        }
+        const engine::MeshHandle& mesh = page.meshes[page.nextMesh];
+        page.nextMesh = 1 - page.nextMesh;
+        mesh->SetIndices(page.indices, engine::Topology::Quads);
+        page.indices.clear();
+        materials[index]->color = colour;
+        ScreenManager::DrawMesh(mesh, matrix, materials[index]);
+    }
+}
+
+void TileMapLayer::SetDepthWrite(bool write) {
+    for (const engine::MaterialHandle& material : materials) {
+        if (write) {
+            material->SetShader(engine::Shader::TileLayerDepth);
+        }
+        MaterialLibrary::SetZWrite(material, write);
+    }
+}
+
+void TileMapLayer::SetDepthTest(engine::DepthTest test) {
+    for (const engine::MaterialHandle& material : materials) {
+        MaterialLibrary::SetZTest(material, test);
+    }
+}
+
+void TileMapLayer::UseShader(engine::Shader shader) {
+    for (const engine::MaterialHandle& material : materials) {
+        const int queue = material->renderQueue;
+        material->SetShader(shader);
+        material->renderQueue = queue;
+    }
+    SetDepthTest(engine::DepthTest::Always);
+    SetDepthWrite(false);
+}
+
+void TileMapLayer::SetRenderQueue(int queue) {
+    for (const engine::MaterialHandle& material : materials) {
+        material->renderQueue = queue;
+    }
+}
+
+void TileMapLayer::ShiftRenderQueue(int amount) {
+    for (const engine::MaterialHandle& material : materials) {
+        material->renderQueue += amount;
+    }
+}
+
+void TileMapLayer::ReplaceRenderQueue(int from, int to) {
+    for (const engine::MaterialHandle& material : materials) {
+        if (material->renderQueue == from) {
+            material->renderQueue = to;
+        }
+    }
+}
+
+}  // namespace ember

@@ -1,0 +1,84 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "engine/graphics/material.h"
+#include "engine/math/color.h"
+#include "engine/math/matrix.h"
+#include "engine/object/handle.h"
+#include "field/tilemap/map_geometry.h"
+
+namespace ember {
+
+/// One layer of a map's tiles. Its quads are built once, page by page; a frame only chooses which of them to draw.
+class TileMapLayer {
+public:
+    static constexpr std::uint8_t kNoDepthFlags = 255;
+
+    /// Makes the meshes and a material for each page. A tile outside the pages is a DataError.
+    void BuildMeshes(const MapGeometry& geometry, std::span<const engine::TextureHandle> pageTextures,
+                     const engine::TextureHandle& sheet);
+    void SetTextures(std::span<const engine::TextureHandle> pageTextures, const engine::TextureHandle& sheet);
+    void Release();
+
+    /// Draws what a view with its top-left corner at a map pixel sees, shifted on the screen by the extra offset.
+    void Draw(int viewX, int viewY, int layerIndex, int viewWidth, int viewHeight, int extraX = 0, int extraY = 0);
+    /// Draws the whole layer with its bottom-left corner at a world point.
+    void DrawAt(float worldX, float worldY);
+
+    void SetDepthWrite(bool write);
+    void SetDepthTest(engine::DepthTest test);
+    /// Keeps the render queue, and from then on ignores depth.
+    void UseShader(engine::Shader shader);
+    void SetRenderQueue(int queue);
+    void ShiftRenderQueue(int amount);
+    void ReplaceRenderQueue(int from, int to);
+
+    std::string name;
+    int kind = 0;  ///< 0: the layer has no tiles.
+    int x = 0;
+    int y = 0;
+    int width = 0;
+    int height = 0;  ///< A whole number of tiles.
+    std::vector<std::int16_t> tileIds;
+    std::vector<std::uint8_t> depthFlags;  ///< Which halves of a large tile join the depth of the one below.
+    bool staticMeshes = false;             ///< Sorted by depth with the figures, and always drawn whole.
+
+    std::vector<engine::MaterialHandle> materials;  ///< One for each page.
+    bool visible = true;
+    engine::Color colour = engine::kWhite;
+    int offsetX = 0;  ///< Added to the view.
+    int offsetY = 0;
+    float floatOffsetX = 0;
+    float floatOffsetY = 0;
+    float scale = 1;
+    engine::Quat rotation = engine::kNoRotation;  ///< About the layer's centre.
+
+private:
+    struct Page {
+        /// A mesh is read when the frame is rendered, so a page that is drawn twice in a frame needs two.
+        std::array<engine::MeshHandle, 2> meshes;
+        int nextMesh = 0;
+        std::vector<int> indices;  ///< Those of the draw that is being collected.
+    };
+
+    /// Where a tile's quad lies; a tile that is not there has no page.
+    struct TileQuad {
+        int page = -1;
+        int firstVertex = 0;
+    };
+
+    void CollectTiles(int left, int top, int viewWidth, int viewHeight);
+    void CollectAllTiles();
+    void DrawCollected(engine::Vec2 position);
+
+    MapGeometry _geometry;
+    std::vector<Page> _pages;
+    std::vector<TileQuad> _quads;
+};
+
+}  // namespace ember

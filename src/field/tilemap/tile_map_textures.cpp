@@ -1,0 +1,132 @@
+#include <algorithm>
+
+#include "engine/graphics/texture.h"
+#include "engine/platform/errors.h"
+#include "field/tilemap/map_files.h"
+#include "field/tilemap/tile_map.h"
+#include "render/images/palette_image.h"
+#include "render/screen_manager.h"
+#include "storage/file_util.h"
+
+namespace ember {
+namespace {
+
+/// Maps that differ only in which part of one picture they show draw from a single page.
+std::string SharedPageName(std::string_view name) {
+    for (const std::string_view family : {"overview_lands", "overview_seas"}) {
+        if (name.find(family) != std::string_view::npos && name.find('-') != std::string_view::npos) {
+            return map_files::PageFile(fmt::format("{}{}", map_files::kMapFolder, family), 0);
+        }
+    }
+    return name == "maps/overview_night_0.png" ? "maps/overview_day_0.png" : std::string(name);
+}
+
+void KeepPixelsSharp(const engine::TextureHandle& texture) {
+    texture->filterMode = engine::FilterMode::Point;
+    texture->wrapMode = engine::WrapMode::Clamp;
+}
+
+}  // namespace
+
+engine::TextureHandle TileMap::GetPageTexture(std::string_view name, bool deferred) {
+    return ScreenManager::GetTexture(SharedPageName(name), deferred);
+}
+
+void TileMap::LoadPage(int index) {
+    const std::string file = map_files::PageFile(mapName, index);
+    if (!FileUtil::Exists(SharedPageName(file))) {
+        throw engine::DataError(file + " is missing");
+    }
+    KeepPixelsSharp(_pageTextures.emplace_back(GetPageTexture(file, _plainFiles)));
+}
+
+void TileMap::LoadSheet(int index) {
+    const std::string file = map_files::SheetFile(mapName, index);
+    const auto bytes = FileUtil::ReadBytes(file);
+    if (!bytes) {
+        throw engine::DataError(file + " is missing");
+    }
+    const PaletteImage sheet(*bytes, file, PaletteImage::kSkipPaletteTexture);
+    if (!sheet.GetIndexTexture()) {
+        throw engine::DataError(file + " is not an indexed picture");
+    }
+    _sheetTextures.push_back(sheet.GetIndexTexture());
+}
+
+void TileMap::UnloadPagesAndSheets() {
+    for (int page = 0; page < std::ssize(_pageTextures); ++page) {
+        ScreenManager::UnloadTexture(SharedPageName(map_files::PageFile(mapName, page)));
+    }
+    _pageTextures.clear();
+    std::ranges::for_each(std::exchange(_sheetTextures, {}), FileUtil::ReleaseTexture);
+}
+
+void TileMap::ReleaseTextures() {
+    UnloadPagesAndSheets();
+    // WIRE(ModelObject): ReleaseTextures on each of `models`
+    for (const auto& child : childMaps) {
+        child->ReleaseTextures();
+    }
+    if (chainedMap) {
+        chainedMap->ReleaseTextures();
+    }
+}
+
+void TileMap::ReloadTextures() {
+    if (!IsLoaded()) {
+        return;
+    }
+    while (std::ssize(_sheetTextures) < sheetCount) {
+        LoadSheet(static_cast<int>(_sheetTextures.size()));
+    }
+    while (std::ssize(_pageTextures) < pageCount) {
+        LoadPage(static_cast<int>(_pageTextures.size()));
+    }
+    for (TileMapLayer& layer : layers) {
+        if (!layer.materials.empty()) {
+            layer.SetTextures(_pageTextures, _sheetTextures.front());
+        }
+    }
+    // WIRE(ModelObject): ReloadTextures on each of `models`
+    for (const auto& child : childMaps) {
+        child->ReloadTextures();
+    }
+    if (chainedMap) {
+        chainedMap->ReloadTextures();
+    }
+}
+
+int TileMap::AddObjectTexture(std::string_view name) {
+    const engine::TextureHandle texture =
+        FileUtil::LoadTexture(fmt::format("{}{}{}", map_files::kObjectFolder, name, map_files::kPictureExtension));
+    KeepPixelsSharp(texture);
+    texture->SetName(std::string(name));
+    _objectTextures.push_back(texture);
+    return static_cast<int>(_objectTextures.size()) - 1;
+}
+
+int TileMap::FindObjectTextureIndex(std::string_view name) const {
+    const auto found = std::ranges::find_if(
+        _objectTextures, [&](const engine::TextureHandle& texture) { return texture && texture->GetName() == name; });
+    return found != _objectTextures.end() ? static_cast<int>(found - _objectTextures.begin()) : -1;
+}
+
+engine::TextureHandle TileMap::FindObjectTexture(std::string_view name) const {
+    const int index = FindObjectTextureIndex(name);
+    return index >= 0 ? _objectTextures[index] : engine::TextureHandle();
+}
+
+engine::Bytes TileMap::CopySubImage(engine::ByteView image, int imageWidth, int imageHeight, int x, int y, int width,
+                                    int height) {
+    if (x < 0 || y < 0 || width < 0 || height < 0 || std::ssize(image) < std::int64_t{imageWidth} * imageHeight) {
+        throw std::out_of_range("a rectangle starts outside its picture");
+    }
+    engine::Bytes copy(static_cast<std::size_t>(width) * height);
+    const int columnCount = std::min(width, imageWidth - x);
+    for (int row = 0; row < std::min(height, imageHeight - y) && columnCount > 0; ++row) {
+        std::copy_n(&image[(y + row) * imageWidth + x], columnCount, &copy[row * width]);
+    }
+    return copy;
+}
+
+}  // namespace ember

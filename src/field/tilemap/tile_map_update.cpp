@@ -1,0 +1,320 @@
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+#include "engine/app/time.h"
+#include "field/tilemap/map_files.h"
+#include "field/tilemap/tile_map.h"
+#include "render/display/display_model.h"
+#include "render/materials/material_library.h"
+#include "render/screen_manager.h"
+
+namespace ember {
+namespace {
+
+using map_files::kCellSize;
+
+// Maps whose far view does not simply follow them.
+constexpr std::string_view kCounterScrollingMap = "maps/special/ferry";
+constexpr std::string_view kRisingMap = "maps/special/lift";
+constexpr int kCounterScrollOrigin = 500;
+
+/// The maps that have a screen effect of their own, by number.
+enum class EffectMap { Curtain = 25, Vanishing = 142, Flash = 174, Appearing = 425, LateFlash = 454, Melting = 485 };
+
+constexpr int kFlashQueue = 2591;
+
+void FlashWhite(int degrees) {
+    const float alpha = std::sin(static_cast<float>(degrees) * std::numbers::pi_v<float> / 180);
+    ScreenManager::FillScreenColor(kFlashQueue, engine::ToColor32({1, 1, 1, alpha}));
+}
+
+float Oscillate(float radiansPerSecond, float low, float high) {
+    return low + (std::sin(radiansPerSecond * engine::Time::GetTime()) + 1) * 0.5f * (high - low);
+}
+
+/// Where the second pass over a wrapping map looks along one axis, and how far from the first it is drawn.
+struct WrapPass {
+    int view = 0;
+    int shift = 0;
+};
+
+std::optional<WrapPass> FindWrapPass(int view, int viewSize, int mapSize) {
+    const int overhang = view + viewSize - mapSize;
+    if (view < 0) {
+        return WrapPass{mapSize + view, 0};
+    }
+    if (overhang >= viewSize) {
+        return WrapPass{overhang - viewSize, 0};
+    }
+    return overhang > 0 ? std::optional(WrapPass{0, viewSize - overhang}) : std::nullopt;
+}
+
+}  // namespace
+
+void TileMap::SetScroll(int x, int y, int parallaxX, int parallaxY) {
+    if (IsLoaded()) {
+        ApplyScroll(x, y, parallaxX, parallaxY);
+    }
+}
+
+void TileMap::ApplyScroll(int x, int y, int parallaxX, int parallaxY) {
+    const int centreX = x + kCellSize * gridOffsetX;
+    const int centreY = y + kCellSize * gridOffsetY;
+    viewX = centreX - viewWidth / 2;
+    viewY = centreY - viewHeight / 2;
+    // WIRE(ModelObject): place each of `models` by its placement kind (with _modelOffsetX and the parallax)
+
+    if (!chainedMap) {
+        return;
+    }
+    if (mapName == kCounterScrollingMap) {
+        chainedMap->SetScroll(kCounterScrollOrigin - centreX, centreY);
+    } else if (mapName == kRisingMap) {
+        chainedMap->SetScroll(centreX - parallaxX, centreY - 2 * parallaxY + chainedMapOffsetY);
+    } else {
+        chainedMap->SetScroll(centreX - parallaxX, centreY - parallaxY);
+    }
+}
+
+void TileMap::SetViewScale(float scale) {
+    viewWidth = static_cast<int>(static_cast<float>(viewWidth) * scale);
+    viewHeight = static_cast<int>(static_cast<float>(viewHeight) * scale);
+    for (TileMapLayer& layer : layers) {
+        layer.scale = scale;
+    }
+}
+
+void TileMap::Update() {
+    if (!IsLoaded()) {
+        LoadStep();
+        return;
+    }
+    if (effectCounter != 0) {
+        RunMapEffect();
+    }
+    // WIRE(ModelObject): if (updateModels) update (unless the quit dialog is open) and draw each of `models`
+    if (chainedMap) {
+        chainedMap->wrapX = wrapX;
+        chainedMap->Update();
+    }
+
+    DrawLayers(viewX, viewY, 0, 0);
+    if (wrapX) {
+        DrawWrappedLayers();
+    }
+    for (const auto& object : mapObjects) {
+        if (object->visible) {
+            DrawObject(*object);
+        }
+    }
+    for (const auto& child : childMaps) {
+        DrawFadingChildMap(*child);
+    }
+}
+
+void TileMap::UpdateWithColours(engine::Vec4 waveA, engine::Vec4 waveB) {
+    const auto setWaves = [&](const engine::MaterialHandle& material) {
+        material->effectVectorA = waveA;
+        material->effectVectorB = waveB;
+    };
+    if (waveA.x != 0 || waveB.x != 0) {
+        UseColourShaders();
+        for (const TileMapLayer& layer : layers) {
+            std::ranges::for_each(layer.materials, setWaves);
+        }
+        for (const auto& object : mapObjects) {
+            if (object->visible && object->kind == MapObjectKind::Picture) {
+                setWaves(object->sprite->GetMaterial());
+            }
+        }
+    }
+    Update();
+}
+
+void TileMap::UseColourShaders() {
+    for (TileMapLayer& layer : layers) {
+        layer.UseShader(engine::Shader::TileLayerWaved);
+    }
+    for (const auto& object : mapObjects) {
+        if (object->kind == MapObjectKind::Picture) {
+            const engine::MaterialHandle& material = object->sprite->GetMaterial();
+            const int queue = material->renderQueue;
+            material->SetShader(engine::Shader::SpriteWaved);
+            material->renderQueue = queue;
+        }
+    }
+}
+
+void TileMap::UseFlatShader() {
+    for (TileMapLayer& layer : layers) {
+        layer.UseShader(engine::Shader::TileLayerPlain);
+    }
+}
+
+void TileMap::StepModels(int /*frames*/) {
+    // WIRE(ModelObject): update each of `models` that many times
+}
+
+void TileMap::RunMapEffect() {
+    const int count = effectCounter;
+    switch (static_cast<EffectMap>(mapId)) {
+        case EffectMap::Curtain:
+            ScreenManager::FillScreenColor(RenderQueue::kWave, {0, 0, 0}, 0, 0, kScreenWidth / 3);
+            ++effectCounter;
+            break;
+        case EffectMap::Flash: {
+            constexpr int kLast = 45;
+            FlashWhite(4 * count);
+            effectCounter = count == kLast ? 0 : count + 1;
+            break;
+        }
+        case EffectMap::LateFlash: {
+            constexpr int kStart = 356;
+            constexpr int kEnd = 446;
+            if (count < kStart) {
+                ++effectCounter;
+                break;
+            }
+            FlashWhite(4 * (count - kStart));
+            effectCounter = count + 1 >= kEnd ? 0 : count + 2;
+            break;
+        }
+        case EffectMap::Appearing: {
+            constexpr int kLength = 200;
+            if (const auto& child = GetObject(0).childMap) {
+                child->SetLayersAlpha(static_cast<float>(count) / kLength);
+            }
+            effectCounter = (count + 1) % kLength;
+            break;
+        }
+        case EffectMap::Vanishing:
+        case EffectMap::Melting: {
+            constexpr int kDelay = 60;
+            constexpr int kLength = 120;
+            if (count > kDelay) {
+                GetObject(0).sprite.value().SetColorAlpha(1 - static_cast<float>(count - kDelay) / kLength);
+            }
+            effectCounter = std::min(count + 1, kDelay + kLength);
+            break;
+        }
+    }
+}
+
+void TileMap::DrawLayers(int x, int y, int extraX, int extraY) {
+    for (int index = 0; index < std::ssize(layers); ++index) {
+        if ((layerMask >> (index % 32) & 1) != 0) {
+            layers[index].Draw(x, y, index, viewWidth, viewHeight, extraX, extraY);
+        }
+    }
+}
+
+void TileMap::DrawWrappedLayers() {
+    if (const auto across = FindWrapPass(viewX, viewWidth, mapWidth)) {
+        DrawLayers(across->view, viewY, across->shift, 0);
+    } else if (const auto down = FindWrapPass(viewY, viewHeight, mapHeight)) {
+        DrawLayers(viewX, down->view, 0, -down->shift);
+    }
+}
+
+void TileMap::DrawObject(MapObject& object) {
+    const engine::Vec2 onScreen(object.x + object.offsetX - viewX, object.y + object.offsetY - viewY);
+    switch (object.kind) {
+        case MapObjectKind::Picture:
+            DrawPicture(object);
+            break;
+        case MapObjectKind::ChildMap:
+            DrawChildMapAt(*object.childMap, object.x, object.y);
+            break;
+        case MapObjectKind::FloorSwitch:
+            if (!object.switchedOn) {
+                const int row = (object.y - kCellSize * gridOffsetY) / kCellSize;
+                object.sprite->SetRenderQueue(RenderQueue::kCharacter + row + object.mode);
+                object.sprite->SetFlipFlags(DrawFlags::kFlipY);
+                object.sprite->Draw(onScreen.x, onScreen.y);
+            }
+            break;
+        case MapObjectKind::DisplayModel:
+            object.model->SetPosition(onScreen);
+            object.model->UpdateAnimation();
+            object.model->Draw();
+            break;
+        case MapObjectKind::Container:
+            DrawContainer(object);
+            break;
+    }
+}
+
+void TileMap::DrawPicture(MapObject& object) const {
+    constexpr float kFadeStep = 0.02f;
+    Sprite2D& sprite = *object.sprite;
+    sprite.SetFlipFlags(DrawFlags::kFlipY);
+    if (object.effectMode == MapObjectEffect::Pulse) {
+        sprite.SetColorAlpha(Oscillate(4, 0.7f, 1));
+    }
+    const engine::Vec2 view = object.centred ? engine::Vec2(0) : engine::Vec2(viewX, viewY);
+    sprite.Draw(static_cast<float>(object.x + object.offsetX) - view.x,
+                static_cast<float>(object.y + object.offsetY) - view.y);
+    if (object.effectMode == MapObjectEffect::FadeOut && --object.effectDelay < 0) {
+        sprite.SetColorAlpha(std::max(0.0f, sprite.GetAlpha() - kFadeStep));
+    }
+}
+
+void TileMap::DrawContainer(MapObject& object) {
+    TileMap& child = *object.childMap;
+    for (int index = 0; index < 2 && index < std::ssize(child.layers); ++index) {
+        child.layers[index].SetRenderQueue(object.renderQueue + index);
+    }
+    DrawChildMapAt(child, object.x + object.offsetX, object.y + object.offsetY);
+    // WIRE(ModelObject): queue (renderQueue - 10), place, update and draw each of child.models
+}
+
+void TileMap::DrawChildMapAt(TileMap& child, int x, int y) const {
+    int screenX = x - viewX;
+    if (child.wrapX && mapWidth > 0) {
+        while (screenX > kScreenWidth) {
+            screenX -= mapWidth;
+        }
+        while (screenX < 0) {
+            screenX += mapWidth;
+        }
+    }
+    for (TileMapLayer& layer : child.layers) {
+        const engine::Vec2 world(screenX - viewWidth / 2, viewY - y - layer.height + viewHeight / 2);
+        layer.DrawAt(world.x, world.y);
+        if (child.wrapX) {
+            layer.DrawAt(world.x - static_cast<float>(mapWidth), world.y);
+        }
+    }
+}
+
+void TileMap::DrawChildMapAtScreen(TileMap& child, int worldX, int worldY) {
+    for (TileMapLayer& layer : child.layers) {
+        layer.DrawAt(static_cast<float>(worldX), static_cast<float>(worldY));
+    }
+}
+
+void TileMap::DrawFadingChildMap(TileMap& child) const {
+    constexpr float kFadeStep = 4 * engine::Time::GetDeltaTime();
+    if (child.fadeMode <= ChildFade::Hidden) {
+        return;
+    }
+    for (TileMapLayer& layer : child.layers) {
+        float& alpha = layer.colour.a;
+        if (child.fadeMode == ChildFade::Pulse) {
+            if (!layer.materials.empty()) {
+                MaterialLibrary::SetBlendMode(layer.materials.front(), BlendMode::Additive);
+            }
+            alpha = Oscillate(12, 0.5f, 1);
+        } else if (child.fadeMode == ChildFade::In || child.fadeMode == ChildFade::Out) {
+            alpha += child.fadeMode == ChildFade::In ? kFadeStep : -kFadeStep;
+        }
+        alpha = engine::Clamp01(alpha);
+        if (alpha > 0) {
+            const engine::Vec2 world(layer.x - viewX - viewWidth / 2, viewY - layer.y - layer.height + viewHeight / 2);
+            layer.DrawAt(world.x, world.y);
+        }
+    }
+}
+
+}  // namespace ember

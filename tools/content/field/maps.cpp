@@ -1,0 +1,99 @@
+// Everything under maps/: Tiled maps, pictures that serve as maps, and the list of the maps that can be walked on.
+
+#include <algorithm>
+#include <numeric>
+
+#include "content/builder.h"
+#include "content/field/map_compiler.h"
+#include "content/formats.h"
+#include "content/texts.h"
+#include "field/tilemap/map_files.h"
+#include "storage/chunk_writer.h"
+
+namespace content {
+namespace {
+
+using namespace ember::map_files;
+
+constexpr const char* kMapList = "maps/maps.csv";
+
+void BuildTiledMap(Job& job, const std::string& file) {
+    const TiledMap map = ReadTiledMap(job, file);
+    WriteMap(job, map, map.tileSetImage.empty() ? Image() : job.ReadImage(map.tileSetImage));
+    if (!map.collision.empty()) {
+        job.WritePacked(AttributeFile(map.name), EncodeCellGrid(BuildCellGrid(map)));
+    }
+}
+
+/// A picture is its own tile set, and a map of one layer.
+void BuildPictureMap(Job& job, const std::string& file) {
+    const Image picture = job.ReadImage(file);
+    if (picture.width % kCellSize != 0 || picture.height % kCellSize != 0) {
+        throw ContentError({file}, "the sides of a map's picture must be multiples of 18");
+    }
+    TiledMap map{.name = std::filesystem::path(file).replace_extension(),
+                 .columns = picture.width / kCellSize,
+                 .rows = picture.height / kCellSize,
+                 .tileSize = kCellSize};
+    TiledLayer& layer = map.drawnLayers.emplace_back(TiledLayer{.name = std::string(kLayerQueues[0].name)});
+    layer.tiles.resize(static_cast<std::size_t>(map.columns) * map.rows);
+    std::iota(layer.tiles.begin(), layer.tiles.end(), 0);
+    WriteMap(job, map, picture);
+}
+
+void ReferToMap(Job& job, const std::string& name, const Location& where) {
+    job.Refer(kinds::kStreamingFile, MapFile(std::string(kMapFolder) + name), where);
+}
+
+void BuildMapList(Job& job) {
+    const CsvTable list = job.ReadCsv(kMapList);
+    std::vector<std::string> backgrounds;
+    ember::ChunkWriter index;
+    index.BeginChunk(kMapListTag);
+    index.WriteInt(static_cast<int>(list.rows.size()));
+    for (const CsvRow& row : list.rows) {
+        const std::string& background = row.Text("background");
+        const auto backgroundId = static_cast<int>(std::ranges::find(backgrounds, background) - backgrounds.begin());
+        if (backgroundId == std::ssize(backgrounds)) {
+            backgrounds.push_back(background);
+        }
+        index.WriteInt16(row.Int("id"))
+            .WriteInt16(0)
+            .WriteInt16(backgroundId)
+            .WriteInt16(0)
+            .WriteInt16(row.Int("place"));
+        index.WriteCString(row.Text("name"));
+        index.WriteCString("");
+
+        job.Define("map number", row.Text("id"), row.where);
+        job.Define("map", row.Text("name"), row.where);
+        ReferToMap(job, row.Text("name"), row.where);
+        ReferToMap(job, background, row.where);
+        ReferToMessage(job, ember::MessageCategory::Place, row.Int("place"), row.where);
+    }
+    index.EndChunk();
+
+    index.BeginChunk(kBackgroundListTag);
+    index.WriteInt(static_cast<int>(backgrounds.size()));
+    for (int id = 0; id < std::ssize(backgrounds); ++id) {
+        index.WriteInt16(id);
+        index.WriteCString(backgrounds[id]);
+    }
+    index.EndChunk();
+    job.WritePacked(std::string(kIndexFile), index.GetBytes());
+
+    // No map of ours has a pair of values.
+    ember::ChunkWriter pairs;
+    pairs.WriteChunk(kPairTableTag, {});
+    job.WritePacked(std::string(kPairFile), pairs.GetBytes());
+}
+
+}  // namespace
+
+void PlanMaps(Builder& builder) {
+    builder.AddForEach("maps", ".json", BuildTiledMap);
+    builder.AddForEach("maps", ".png", BuildPictureMap);
+    builder.AddForEach("maps", "/maps.csv", [](Job& job, const std::string&) { BuildMapList(job); });
+}
+
+}  // namespace content

@@ -1,0 +1,59 @@
+#pragma once
+
+#include <map>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "content/job.h"
+
+namespace content {
+
+/// The custom properties of a map or an object, all as text.
+struct TiledProperties {
+    std::map<std::string, std::string, std::less<>> values;
+    Location where;
+
+    bool Has(std::string_view name) const { return values.contains(name); }
+    std::string Text(std::string_view name, std::string_view fallback = {}) const;
+    /// True is 1, and false 0.
+    int Int(std::string_view name, int fallback = 0) const;
+    /// A property such as "10 4 60 40". Empty when it is absent; any other count than `count` is an error.
+    std::vector<int> Ints(std::string_view name, std::size_t count) const;
+};
+
+/// A point or rectangle of an object layer, in map pixels.
+struct TiledObject {
+    std::string name;
+    std::string type;  ///< Its class, in the editor.
+    int x = 0;
+    int y = 0;
+    int width = 0;
+    int height = 0;
+    TiledProperties properties;
+};
+
+struct TiledLayer {
+    static constexpr int kEmpty = -1;
+
+    std::string name;
+    std::vector<int> tiles;  ///< Row by row, each counted from the start of its tile set.
+};
+
+struct TiledMap {
+    std::string name;  ///< What the game loads it by: "maps/village".
+    int columns = 0;
+    int rows = 0;
+    int tileSize = 0;
+    std::string tileSetImage;  ///< Of the drawn layers, relative to content/.
+    std::vector<TiledLayer> drawnLayers;
+    std::vector<int> collision;        ///< The layer "collision", or empty.
+    std::vector<int> attributes;       ///< The layer "attributes", or empty.
+    std::vector<TiledObject> objects;  ///< Of all object layers, in order.
+    TiledProperties properties;
+};
+
+/// Reads an orthogonal map in Tiled's JSON format, with its tile sets embedded or in files of their own.
+TiledMap ReadTiledMap(Job& job, const std::string& file);
+
+}  // namespace content
