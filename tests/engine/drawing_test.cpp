@@ -1,0 +1,424 @@
+#include <array>
+
+#include "engine/graphics/font.h"
+#include "engine/graphics/graphics.h"
+#include "engine/graphics/material.h"
+#include "engine/graphics/mesh.h"
+#include "engine/graphics/texture.h"
+#include "engine/scene/behaviour.h"
+#include "engine/scene/camera.h"
+#include "engine/scene/mesh_renderer.h"
+#include "engine/scene/scene_object.h"
+#include "support/engine_test.h"
+
+namespace engine {
+namespace {
+
+using ember::test::ColorNear;
+
+constexpr Color32 kRed{255, 0, 0};
+constexpr Color32 kGreen{0, 255, 0};
+constexpr Color32 kBlue{0, 0, 255};
+constexpr Color32 kBright{255, 255, 255};
+constexpr Color32 kDark{0, 0, 0};
+constexpr Rect kWholeScreen{0, 0, 960, 540};
+constexpr int kOffscreenLayer = 4;
+
+/// A rectangle of the virtual screen, with UVs that run from its top-left corner.
+MeshHandle Quad(Rect rect, Vec2 uvSize = {1, 1}, float z = 0) {
+    const float left = rect.x - 480;
+    const float top = 270 - rect.y;
+    const MeshHandle mesh = Mesh::Create();
+    mesh->vertices = {{left, top, z},
+                      {left, top - rect.height, z},
+                      {left + rect.width, top - rect.height, z},
+                      {left + rect.width, top, z}};
+    mesh->uv = {{0, 0}, {0, uvSize.y}, uvSize, {uvSize.x, 0}};
+    mesh->uv2 = mesh->uv;
+    mesh->SetIndices(std::array{0, 1, 2, 3}, Topology::Quads);
+    return mesh;
+}
+
+MaterialHandle Flat(Color32 color, int queue = kDefaultRenderQueue) {
+    const MaterialHandle material = Material::Create(Shader::Flat);
+    material->color = ToColor(color);
+    material->renderQueue = queue;
+    return material;
+}
+
+MaterialHandle Showing(const TextureHandle& texture, Shader shader = Shader::Textured) {
+    const MaterialHandle material = Material::Create(shader);
+    material->mainTexture = texture;
+    return material;
+}
+
+TextureHandle TextureOf(int width, std::vector<Color32> pixels, TextureFormat format = TextureFormat::Rgba32) {
+    const TextureHandle texture = Texture::Create(width, static_cast<int>(pixels.size()) / width, format);
+    texture->filterMode = FilterMode::Point;
+    texture->SetPixels(pixels);
+    texture->Apply();
+    return texture;
+}
+
+/// Red and green in row 0, blue and white in row 1.
+TextureHandle Quarters() {
+    return TextureOf(2, {kRed, kGreen, kBlue, kBright});
+}
+
+void Draw(const MeshHandle& mesh, const MaterialHandle& material, float z = 0) {
+    Graphics::DrawMesh(mesh, TranslationMatrix({0, 0, z}), material);
+}
+
+class Mirror : public Behaviour {
+    void OnPreCull() override {
+        const CameraHandle camera = GetSceneObject()->GetComponent<Camera>();
+        camera->ResetProjectionMatrix();
+        camera->SetProjectionMatrix(camera->GetProjectionMatrix() * ScaleMatrix({1, -1, 1}));
+    }
+};
+
+CameraHandle OffscreenCamera() {
+    const SceneObjectHandle object = SceneObject::Create("offscreen");
+    object->SetLocalPosition({0, 0, -1000});
+    object->AddComponent<Mirror>();
+    object->SetActive(false);
+    const CameraHandle camera = object->AddComponent<Camera>();
+    camera->orthographic = true;
+    camera->backgroundColor = kTransparent;
+    camera->cullingMask = 1 << kOffscreenLayer;
+    camera->targetTexture = RenderTexture::Create(960, 540);
+    return camera;
+}
+
+class Drawing : public ember::test::EngineTest {
+protected:
+    /// The colours in the middle of each quarter of the square from 0, 0 to 100, 100, row by row.
+    std::array<Color32, 4> QuartersOnScreen() {
+        return {VirtualPixel(25, 25), VirtualPixel(75, 25), VirtualPixel(25, 75), VirtualPixel(75, 75)};
+    }
+};
+
+TEST_F(Drawing, ARectangleCoversExactlyItsPixels) {
+    Frame([] { Draw(Quad({10, 20, 30, 40}), Flat(kRed)); });
+    EXPECT_EQ(CountPixelsOtherThan(kDark, kWholeScreen), 30 * 40);
+    EXPECT_EQ(VirtualPixel(10, 20), kRed);
+    EXPECT_EQ(VirtualPixel(39, 59), kRed);
+
+    Frame();
+    EXPECT_EQ(CountPixelsOtherThan(kDark, kWholeScreen), 0);
+}
+
+TEST_F(Drawing, OrderIsByQueueThenFarFirstThenSubmission) {
+    Frame([] {
+        Draw(Quad({0, 0, 10, 10}), Flat(kGreen, 8501), 5);
+        Draw(Quad({0, 0, 10, 10}), Flat(kRed, 0), -5);
+        Draw(Quad({10, 0, 10, 10}), Flat(kGreen), -0.001f);
+        Draw(Quad({10, 0, 10, 10}), Flat(kRed));
+        for (int count = 0; count < 50; ++count) {
+            Draw(Quad({20, 0, 10, 10}), Flat(kRed));
+        }
+        Draw(Quad({20, 0, 10, 10}), Flat(kGreen));
+    });
+    for (const int x : {5, 15, 25}) {
+        EXPECT_EQ(VirtualPixel(x, 5), kGreen) << x;
+    }
+}
+
+TEST_F(Drawing, SortingOrdersPlaceRenderersAmongQueuedDraws) {
+    struct Case {
+        int order;
+        int otherQueue;
+        bool onTop;
+    };
+    const SceneObjectHandle object = SceneObject::Create();
+    const MeshRendererHandle renderer = object->AddComponent<MeshRenderer>();
+    renderer->mesh = Mesh::CreateQuad(20, 20);
+    renderer->SetMaterial(Flat(kGreen));
+    for (const Case& row : {Case{-1, 3000, false}, Case{-1, 2999, true}, Case{0, 3001, false}, Case{10, 6001, true},
+                            Case{10, 8000, false}, Case{6000, 6001, false}, Case{9100, 8501, true}}) {
+        renderer->sortingOrder = row.order;
+        Frame([&] { Draw(Quad(kWholeScreen), Flat(kRed, row.otherQueue)); });
+        EXPECT_EQ(VirtualPixel(480, 270), row.onTop ? kGreen : kRed) << row.order << " against " << row.otherQueue;
+    }
+    object->SetActive(false);
+    Frame();
+    EXPECT_EQ(VirtualPixel(480, 270), kDark);
+}
+
+TEST_F(Drawing, ADrawReadsItsObjectsWhenTheCameraRenders) {
+    Frame([] {
+        const MaterialHandle changed = Flat(kRed);
+        Draw(Quad({0, 0, 10, 10}), changed);
+        changed->color = ToColor(kGreen);
+
+        const MeshHandle mesh = Quad({10, 0, 10, 10});
+        Draw(mesh, Flat(kRed));
+        Destroy(mesh);
+
+        const TextureHandle texture = Quarters();
+        Draw(Quad({20, 0, 10, 10}), Showing(texture));
+        DestroyNow(texture);
+    });
+    EXPECT_EQ(VirtualPixel(5, 5), kGreen);
+    EXPECT_EQ(CountPixelsOtherThan(kDark, kWholeScreen), 100);
+}
+
+TEST_F(Drawing, DepthMasksWorkBetweenShaders) {
+    Frame([] {
+        // A mask with a hole in its right half, and then a cover that shows only on the mask.
+        const MaterialHandle mask = Showing(TextureOf(2, {kRed, Color32()}));
+        mask->depth = 0.5f;
+        Draw(Quad({0, 0, 100, 100}, {2, 1}), mask);
+        const MaterialHandle cover = Showing(nullptr, Shader::Text);
+        cover->depth = 0.5f;
+        cover->state.depthTest = DepthTest::Equal;
+        Draw(Quad({-3000, -2000, 9000, 2050}), cover);
+    });
+    EXPECT_EQ(QuartersOnScreen(), (std::array{kBright, kDark, kRed, kDark}));
+    EXPECT_EQ(CountPixelsOtherThan(kBright, {0, 1, 50, 50}), 0);
+}
+
+TEST_F(Drawing, TilesHideFiguresByVertexDepthAndLeaveOutIndexZero) {
+    const TextureHandle page = Texture::Create(1, 1);
+    page->LoadImage(EncodePng({2, 2, {kRed, kGreen, kBlue, kBright}}));
+    page->filterMode = FilterMode::Point;
+    const MaterialHandle tiles = Showing(page, Shader::TileLayerDepth);
+    tiles->secondTexture = TextureOf(2, {{0, 0, 0, 1}, {0, 0, 0, 0}, {0, 0, 0, 9}, {0, 0, 0, 9}}, TextureFormat::Alpha8);
+    constexpr Color32 kFigure{90, 90, 90};
+
+    for (const float figureDepth : {0.905f, 0.895f}) {
+        Frame([&] {
+            Draw(Quad({0, 0, 100, 100}, {2, 2}, 0.9f), tiles);
+            const MaterialHandle figure = Showing(TextureOf(1, {kFigure}));
+            figure->depth = figureDepth;
+            Draw(Quad({0, 0, 100, 50}), figure);
+        });
+        EXPECT_EQ(QuartersOnScreen(), (std::array{figureDepth > 0.9f ? kRed : kFigure, kFigure, kBlue, kBright}));
+    }
+}
+
+TEST_F(Drawing, BlendsByTheMaterialsFactors) {
+    using enum BlendFactor;
+    struct Case {
+        BlendFactor source;
+        BlendFactor destination;
+        BlendOp operation;
+        Color32 expected;
+    };
+    // (200, 100, 0) at alpha 0.4 over (100, 100, 100).
+    for (const Case& row : {Case{One, Zero, BlendOp::Add, {200, 100, 0}},
+                            Case{SrcAlpha, OneMinusSrcAlpha, BlendOp::Add, {140, 100, 60}},
+                            Case{SrcAlpha, One, BlendOp::Add, {180, 140, 100}},
+                            Case{SrcAlpha, One, BlendOp::ReverseSubtract, {20, 60, 100}},
+                            Case{Zero, SrcColor, BlendOp::Add, {78, 39, 0}},
+                            Case{OneMinusDstColor, OneMinusSrcColor, BlendOp::Add, {143, 122, 100}}}) {
+        Frame([&] {
+            Draw(Quad({0, 0, 10, 10}), Flat({100, 100, 100}));
+            const MaterialHandle over = Flat({200, 100, 0, 102});
+            over->state = {.sourceBlend = row.source, .destinationBlend = row.destination, .blendOp = row.operation};
+            Draw(Quad({0, 0, 10, 10}), over);
+        });
+        EXPECT_TRUE(ColorNear(VirtualPixel(5, 5), row.expected));
+    }
+}
+
+TEST_F(Drawing, PalettedSpritesFollowTheirRectanglesAndTheirPalette) {
+    const TextureHandle indices = Texture::Create(3, 2, TextureFormat::Alpha8);
+    indices->LoadRawData(std::array<std::uint8_t, 6>{7, 1, 255, 7, 128, 0});
+    indices->Apply();
+    const MaterialHandle sprite = Showing(indices, Shader::SpritePaletted);
+    sprite->paletteTexture = Texture::Create(256, 1);
+    for (const auto& [index, color] : {std::pair{1, kRed}, {255, kGreen}, {128, kBlue}}) {
+        sprite->paletteTexture->SetPixel(index, 0, color);
+    }
+    sprite->paletteTexture->Apply();
+    sprite->destinationRect = {-480, 270, 100, 100};
+    const MeshHandle unitQuad = Mesh::Create();
+    unitQuad->vertices = {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}};
+    unitQuad->SetIndices(std::array{0, 1, 2, 3}, Topology::Quads);
+
+    sprite->sourceRect = {1, 0, 2, 2};
+    Frame([&] { Draw(unitQuad, sprite); });
+    EXPECT_EQ(QuartersOnScreen(), (std::array{kRed, kGreen, kBlue, kDark}));
+
+    sprite->sourceRect = {3, 0, -2, 2};
+    sprite->paletteTexture->SetPixel(1, 0, kBright);
+    sprite->paletteTexture->Apply();
+    Frame([&] { Draw(unitQuad, sprite); });
+    EXPECT_EQ(QuartersOnScreen(), (std::array{kGreen, kBright, kDark, kBlue}));
+}
+
+TEST_F(Drawing, TheDissolveMaskLiesOverTheScreen) {
+    const MaterialHandle figure = Showing(TextureOf(1, {{0, 0, 0, 0}}, TextureFormat::Alpha8), Shader::PalettedDissolve);
+    figure->paletteTexture = TextureOf(1, {kRed});
+    figure->maskTexture = TextureOf(2, {Color32(), kBright, kBright, kBright});
+    figure->maskRect = {0, 440.0f / 540, 100.0f / 960, 100.0f / 540};
+    Frame([&] { Draw(Quad({0, 0, 100, 100}), figure); });
+    EXPECT_EQ(QuartersOnScreen(), (std::array{kRed, kRed, kDark, kRed}));
+}
+
+TEST_F(Drawing, EveryEffectIsAtRestWithoutValuesAndMovesThePictureWithThem) {
+    std::vector<Color32> noise;
+    for (int index = 0; index < 64 * 64; ++index) {
+        noise.emplace_back(index * 37, index / 64 * 59, index % 64 * 4);
+    }
+    const TextureHandle texture = TextureOf(64, noise);
+    const auto picture = [&](const MaterialHandle& material) {
+        Frame([&] { Draw(Quad({0, 0, 64, 64}, {64, 64}), material); });
+        return ScreenImage().pixels;
+    };
+    const std::vector<Color32> plain = picture(Showing(texture));
+
+    for (const int number : {8, 9, 10, 11, 12, 41, 42, 43, 45, 46, 47, 48, 49, 50}) {
+        const MaterialHandle material = Showing(texture, ShaderFromTemplate(number));
+        EXPECT_TRUE(picture(material) == plain) << number;
+        material->effectVector = material->effectVectorA = {0.4f, 0.1f, 0.1f, 0};
+        material->screenVector = {0.5f, 0.5f, 0.3f, 0};
+        material->strength = 100;
+        material->value = 1;
+        EXPECT_FALSE(picture(material) == plain) << number;
+    }
+}
+
+TEST_F(Drawing, ARenderTextureKeepsItsTopInRowZeroAndOutlivesItsFrame) {
+    const CameraHandle camera = OffscreenCamera();
+    for (const bool rasterizing : {true, false}) {
+        App().SetRasterizing(rasterizing);
+        const Color32 color = rasterizing ? kRed : kGreen;
+        Frame([&] {
+            const MaterialHandle material = Flat(color);
+            material->state.depthTest = DepthTest::Equal;
+            Graphics::DrawMesh(Quad({0, 0, 50, 50}), kIdentityMatrix, material, kOffscreenLayer, camera);
+            camera->Render();
+            Graphics::DrawMesh(Quad({50, 50, 50, 50}), kIdentityMatrix, Flat(kBlue), kOffscreenLayer, camera);
+            camera->Render();
+        });
+        Frames(40);
+        Frame([&] {
+            Draw(Quad(kWholeScreen), Flat(kBright));
+            Draw(Quad(kWholeScreen, {960, 540}), Showing(camera->targetTexture));
+        });
+        EXPECT_EQ(QuartersOnScreen(), (std::array{color, kBright, kBright, kBlue}));
+    }
+}
+
+TEST_F(Drawing, AModelCameraDrawsOverTheFrameWithTrueDepthAndCulling) {
+    class Model : public Behaviour {
+        void OnPreRender() override {
+            const auto draw = [](Color32 color, Vec3 position, float turn, int queue) {
+                const MaterialHandle material = Flat(color);
+                material->SetShader(Shader::Model);
+                material->renderQueue = queue;
+                const Mat4 matrix = TrsMatrix(position, EulerRotation({0, turn, 0}), Vec3(1));
+                Graphics::DrawMesh(Mesh::CreateQuad(2, 2), matrix, material, kOffscreenLayer);
+            };
+            draw(kGreen, {0, 0, 10}, 0, 1);
+            draw(kRed, {2, 0, 20}, 0, 2);
+            draw(kBlue, {0, 0, 5}, 180, 3);
+        }
+    };
+    const SceneObjectHandle object = SceneObject::Create();
+    object->AddComponent<Model>();
+    const CameraHandle camera = object->AddComponent<Camera>();
+    camera->fieldOfView = 90;
+    camera->clearFlags = ClearFlags::Nothing;
+    camera->cullingMask = 1 << kOffscreenLayer;
+
+    Frame([] { Draw(Quad({0, 0, 10, 10}), Flat(kBright)); });
+    // A unit is 27 pixels at distance 10, and 13.5 at 20.
+    EXPECT_EQ(Pixel(480 + 22, 270), kGreen);
+    EXPECT_EQ(Pixel(480 + 35, 270), kRed);
+    EXPECT_EQ(Pixel(480 - 35, 270), kDark);
+    EXPECT_EQ(VirtualPixel(5, 5), kBright);
+}
+
+TEST_F(Drawing, AnImageEffectReceivesTheCamerasPicture) {
+    class RedFilter : public Behaviour {
+        bool HasImageEffect() const override { return true; }
+        void OnRenderImage(const RenderTextureHandle& source, const RenderTextureHandle& destination) override {
+            const MaterialHandle material = Material::Create(Shader::Blit);
+            material->color = ToColor(kRed);
+            Graphics::Blit(source, destination, material);
+        }
+    };
+    Camera::Main()->GetSceneObject()->AddComponent<RedFilter>();
+    Frame([] { Draw(Quad({0, 0, 100, 100}, {2, 2}), Showing(Quarters())); });
+    EXPECT_EQ(QuartersOnScreen(), (std::array{kRed, kDark, kDark, kRed}));
+}
+
+TEST_F(Drawing, WideWindowsShowMoreWorldAndNarrowOnesGetBars) {
+    const auto drawPicture = [] { Draw(Quad(kWholeScreen), Flat(kRed)); };
+    InjectedInput::ResizeWindow(640, 270);
+    Frame(drawPicture);
+    EXPECT_EQ(CountPixelsOtherThan(kDark, {0, 100, 640, 1}), 480);
+
+    InjectedInput::ResizeWindow(480, 480);
+    Frame(drawPicture);
+    EXPECT_EQ(ScreenImage().height, 270);
+    EXPECT_EQ(CountPixelsOtherThan(kDark, {0, 100, 480, 1}), 480);
+}
+
+TEST_F(Drawing, BadDataIsReportedAndTheRestIsDrawn) {
+    Frame([] {
+        const MeshHandle broken = Quad({0, 0, 10, 10});
+        broken->SetIndices(std::array{0, 1, 2, 4}, Topology::Quads);
+        Draw(broken, Flat(kRed));
+
+        const TextureHandle undecodable = Quarters();
+        std::vector<std::uint8_t> file = EncodePng({1, 1, {kRed}});
+        file.resize(file.size() / 2);
+        EXPECT_FALSE(undecodable->LoadImage(file));
+        Draw(Quad({10, 0, 10, 10}), Showing(undecodable));
+        Draw(Quad({20, 0, 10, 10}), Flat(kGreen));
+    });
+    EXPECT_EQ(TakeErrorCount(), 2);
+    EXPECT_EQ(CountPixelsOtherThan(kDark, kWholeScreen), 100);
+}
+
+class Text : public Drawing {
+protected:
+    /// Draws from a pen on the baseline.
+    void DrawText(std::u32string_view text, Vec2 pen) {
+        for (const char32_t character : text) {
+            const Glyph glyph = _font->GetGlyph(character);
+            const MeshHandle mesh = Quad({pen.x + glyph.rect.x, pen.y - glyph.rect.y, glyph.rect.width, -glyph.rect.height});
+            mesh->uv = {glyph.uvTopLeft, glyph.uvBottomLeft, glyph.uvBottomRight, glyph.uvTopRight};
+            mesh->colors.assign(4, kGreen);
+            Draw(mesh, Showing(_font->GetTexture(), Shader::Text));
+            pen.x += glyph.advance - 1;
+        }
+    }
+
+    FontHandle _font = Font::Load();
+};
+
+TEST_F(Text, StandsUprightOnItsBaselineInEnglishAndJapanese) {
+    Frame([&] {
+        DrawText(U"L", {100, 100});
+        DrawText(U"Emberroad: a lantern at dusk. 灯りの街道へ、ようこそ！", {100, 200});
+    });
+    Screenshot("engine_text");
+    // The foot of the L is wider than its top, and nothing hangs below it.
+    EXPECT_GT(CountPixelsOtherThan(kDark, {100, 99, 30, 1}), 2 * CountPixelsOtherThan(kDark, {100, 85, 30, 1}));
+    EXPECT_EQ(CountPixelsOtherThan(kDark, {100, 101, 30, 10}), 0);
+    EXPECT_EQ(Pixel(108, 99), kGreen);
+
+    EXPECT_EQ(_font->GetGlyph(U'灯').advance, 31);
+    EXPECT_EQ(_font->GetAdvance(U'\n'), 1);
+}
+
+TEST_F(Text, SurvivesMoreCharactersThanTheTextureHolds) {
+    Frame([&] { DrawText(U"道", {100, 100}); });
+    const std::vector<Color32> before = ScreenImage().pixels;
+    char32_t next = U'一';
+    Frames(5, [&] {
+        for (int count = 0; count < 400; ++count) {
+            EXPECT_GT(_font->GetGlyph(next++).rect.width, 0);
+        }
+    });
+    Frame([&] { DrawText(U"道", {100, 100}); });
+    EXPECT_TRUE(ScreenImage().pixels == before);
+}
+
+}  // namespace
+}  // namespace engine
