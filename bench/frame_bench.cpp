@@ -67,7 +67,8 @@ void BindNoiseTexture(GLenum unit, GLint storage, GLenum format, int width, int 
     glGenTextures(1, &texture);
     glActiveTexture(unit);
     glBindTexture(GL_TEXTURE_2D, texture);
-    glTexImage2D(GL_TEXTURE_2D, 0, storage, width, height, 0, format, GL_UNSIGNED_BYTE, Noise(width * height * 4).data());
+    glTexImage2D(GL_TEXTURE_2D, 0, storage, width, height, 0, format, GL_UNSIGNED_BYTE,
+                 Noise(width * height * 4).data());
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
 }

@@ -183,7 +183,8 @@ TEST_F(Drawing, TilesHideFiguresByVertexDepthAndLeaveOutIndexZero) {
     page->LoadImage(EncodePng({2, 2, {kRed, kGreen, kBlue, kBright}}));
     page->filterMode = FilterMode::Point;
     const MaterialHandle tiles = Showing(page, Shader::TileLayerDepth);
-    tiles->secondTexture = TextureOf(2, {{0, 0, 0, 1}, {0, 0, 0, 0}, {0, 0, 0, 9}, {0, 0, 0, 9}}, TextureFormat::Alpha8);
+    tiles->secondTexture =
+        TextureOf(2, {{0, 0, 0, 1}, {0, 0, 0, 0}, {0, 0, 0, 9}, {0, 0, 0, 9}}, TextureFormat::Alpha8);
     constexpr Color32 kFigure{90, 90, 90};
 
     for (const float figureDepth : {0.905f, 0.895f}) {
@@ -206,12 +207,11 @@ TEST_F(Drawing, BlendsByTheMaterialsFactors) {
         Color32 expected;
     };
     // (200, 100, 0) at alpha 0.4 over (100, 100, 100).
-    for (const Case& row : {Case{One, Zero, BlendOp::Add, {200, 100, 0}},
-                            Case{SrcAlpha, OneMinusSrcAlpha, BlendOp::Add, {140, 100, 60}},
-                            Case{SrcAlpha, One, BlendOp::Add, {180, 140, 100}},
-                            Case{SrcAlpha, One, BlendOp::ReverseSubtract, {20, 60, 100}},
-                            Case{Zero, SrcColor, BlendOp::Add, {78, 39, 0}},
-                            Case{OneMinusDstColor, OneMinusSrcColor, BlendOp::Add, {143, 122, 100}}}) {
+    for (const Case& row :
+         {Case{One, Zero, BlendOp::Add, {200, 100, 0}}, Case{SrcAlpha, OneMinusSrcAlpha, BlendOp::Add, {140, 100, 60}},
+          Case{SrcAlpha, One, BlendOp::Add, {180, 140, 100}},
+          Case{SrcAlpha, One, BlendOp::ReverseSubtract, {20, 60, 100}}, Case{Zero, SrcColor, BlendOp::Add, {78, 39, 0}},
+          Case{OneMinusDstColor, OneMinusSrcColor, BlendOp::Add, {143, 122, 100}}}) {
         Frame([&] {
             Draw(Quad({0, 0, 10, 10}), Flat({100, 100, 100}));
             const MaterialHandle over = Flat({200, 100, 0, 102});
@@ -249,7 +249,8 @@ TEST_F(Drawing, PalettedSpritesFollowTheirRectanglesAndTheirPalette) {
 }
 
 TEST_F(Drawing, TheDissolveMaskLiesOverTheScreen) {
-    const MaterialHandle figure = Showing(TextureOf(1, {{0, 0, 0, 0}}, TextureFormat::Alpha8), Shader::PalettedDissolve);
+    const MaterialHandle figure =
+        Showing(TextureOf(1, {{0, 0, 0, 0}}, TextureFormat::Alpha8), Shader::PalettedDissolve);
     figure->paletteTexture = TextureOf(1, {kRed});
     figure->maskTexture = TextureOf(2, {Color32(), kBright, kBright, kBright});
     figure->maskRect = {0, 440.0f / 540, 100.0f / 960, 100.0f / 540};
@@ -381,7 +382,8 @@ protected:
     void DrawText(std::u32string_view text, Vec2 pen) {
         for (const char32_t character : text) {
             const Glyph glyph = _font->GetGlyph(character);
-            const MeshHandle mesh = Quad({pen.x + glyph.rect.x, pen.y - glyph.rect.y, glyph.rect.width, -glyph.rect.height});
+            const MeshHandle mesh =
+                Quad({pen.x + glyph.rect.x, pen.y - glyph.rect.y, glyph.rect.width, -glyph.rect.height});
             mesh->uv = {glyph.uvTopLeft, glyph.uvBottomLeft, glyph.uvBottomRight, glyph.uvTopRight};
             mesh->colors.assign(4, kGreen);
             Draw(mesh, Showing(_font->GetTexture(), Shader::Text));

@@ -140,7 +140,7 @@ TEST_F(SceneTest, ABehaviourOnAnInactiveObjectWakesWithIt) {
 TEST_F(SceneTest, ABehaviourMayDestroyItsOwnObjectFromAnyCall) {
     class SelfDestructing : public Behaviour {
     public:
-        void OnDestroy() override { DestroyNow(GetSceneObject()); }
+        void OnDestroy() override { engine::DestroyNow(GetSceneObject()); }
         Coroutine Run() {
             co_await NextFrame{};
             DestroyNow();
@@ -200,9 +200,11 @@ Panel at=100,0
     const SceneObjectHandle root = prefab.Instantiate();
     EXPECT_EQ(root->GetName(), "Panel (copy)");
     EXPECT_EQ(root->GetHierarchy().size(), 4U);
-    EXPECT_TRUE(Near(root->FindChild("title text")->GetComponent<MeshRenderer>()->mesh->GetBounds().size, {200, 30, 0}));
+    EXPECT_TRUE(
+        Near(root->FindChild("title text")->GetComponent<MeshRenderer>()->mesh->GetBounds().size, {200, 30, 0}));
 
-    const std::vector<MaterialHandle>& materials = SceneObject::Find("bar")->GetComponent<MeshRenderer>()->GetMaterials();
+    const std::vector<MaterialHandle>& materials =
+        SceneObject::Find("bar")->GetComponent<MeshRenderer>()->GetMaterials();
     materials.at(1)->color = {0, 0, 1, 0.5f};
     Frame();
     EXPECT_TRUE(ember::test::ColorNear(VirtualPixel(600, 270), {128, 0, 128}));

@@ -37,9 +37,13 @@ Key KeyOf(const SDL_Keysym& symbol) {
 
 /// A laptop's track pad reports fingers too, and moves the mouse with them.
 bool IsTouchScreen(SDL_TouchID device) {
-    const SDL_TouchDeviceType type = SDL_GetTouchDeviceType(device);
-    return device != SDL_MOUSE_TOUCHID && type != SDL_TOUCH_DEVICE_INDIRECT_ABSOLUTE &&
-           type != SDL_TOUCH_DEVICE_INDIRECT_RELATIVE;
+    // SDL cannot be asked about a device that it does not know, such as that of an injected touch.
+    for (int index = 0; index < SDL_GetNumTouchDevices(); ++index) {
+        if (SDL_GetTouchDevice(index) == device && SDL_GetTouchDeviceType(device) != SDL_TOUCH_DEVICE_DIRECT) {
+            return false;
+        }
+    }
+    return device != SDL_MOUSE_TOUCHID;
 }
 
 }  // namespace
