@@ -1,7 +1,6 @@
 #include "core/option_data.h"
 
 #include <algorithm>
-#include <numeric>
 
 #include "input/controller_mapping.h"
 #include "sound/audio_manager.h"
@@ -9,8 +8,6 @@
 namespace ember {
 namespace {
 
-/// The arrows, Return, Escape, C, V, E, Q, Tab, and no key for the last command.
-constexpr std::array<std::uint8_t, 12> kDefaultKeys{22, 18, 0, 3, 23, 39, 2, 21, 4, 16, 41, 70};
 constexpr float kPercent = 0.01f;
 
 /// Calls `visit` with each stored byte, in the order of the file.
@@ -28,9 +25,10 @@ void ForEachByte(Options& options, Visit visit) {
 }  // namespace
 
 void OptionData::SetDefaultKeys() {
-    std::iota(keysA.begin(), keysA.end(), std::uint8_t{0});
-    keysB = kDefaultKeys;
-    keysC = {0, 1};
+    const OptionData defaults;
+    keysA = defaults.keysA;
+    keysB = defaults.keysB;
+    keysC = defaults.keysC;
 }
 
 OptionData::Block OptionData::Pack() const {

@@ -13,8 +13,6 @@ public:
     static constexpr std::uint8_t kFullVolume = 100;
     using Block = std::array<std::uint8_t, PackedSize>;
 
-    OptionData() { SetDefaultKeys(); }
-
     void ResetToDefaults() { *this = OptionData(); }
     /// Resets the three assignment tables alone.
     void SetDefaultKeys();
@@ -33,9 +31,13 @@ public:
     /// Starts writing the game's options to their file.
     static void Save();
 
-    std::array<std::uint8_t, 12> keysA{};  ///< The command bit of each pad button; always a permutation.
-    std::array<std::uint8_t, 12> keysB{};  ///< The key of each command, as an index of the assignable keys.
-    std::array<std::uint8_t, 2> keysC{};   ///< The mouse buttons for confirm and cancel: 0 left, 1 right.
+    /// The command bit of each pad button; always a permutation.
+    std::array<std::uint8_t, 12> keysA{0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11};
+    /// The key of each command, as an index of the assignable keys: at first the arrows, Return, Escape, C, V, E, Q
+    /// and Tab. The last command has no key.
+    std::array<std::uint8_t, 12> keysB{22, 18, 0, 3, 23, 39, 2, 21, 4, 16, 41, 70};
+    /// The mouse buttons for confirm and cancel: 0 left, 1 right.
+    std::array<std::uint8_t, 2> keysC{0, 1};
     std::uint8_t flagA = 0;
     std::uint8_t flagB = 0;
     std::uint8_t flagC = 0;

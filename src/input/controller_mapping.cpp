@@ -13,8 +13,8 @@ namespace {
 
 using engine::Key;
 
-constexpr std::string_view kPadIconFolder = "keys/pad_";
-constexpr std::string_view kKeyIconFolder = "keys/key_";
+constexpr std::string_view kPadIconPrefix = "pad_";
+constexpr std::string_view kKeyIconPrefix = "key_";
 
 struct NamedKey {
     Key key;
@@ -90,11 +90,11 @@ void ControllerMapping::Apply() {
 }
 
 std::string ControllerMapping::GetPadButtonLabel(int action) {
-    return std::string(kPadIconFolder).append(At(PadButtonLabels, action));
+    return std::string(kPadIconPrefix).append(At(PadButtonLabels, action));
 }
 
 std::string ControllerMapping::GetKeyName(int key) {
-    return std::string(kKeyIconFolder).append(At(KeyNames, key));
+    return std::string(kKeyIconPrefix).append(At(KeyNames, key));
 }
 
 int ControllerMapping::FindPressedPadAction() {

@@ -27,7 +27,7 @@ public:
     /// Makes the options' key assignments take effect.
     static void Apply();
 
-    /// The texture resources that picture a pad button and a key.
+    /// The menu pictures of a pad button and of a key.
     static std::string GetPadButtonLabel(int action);
     static std::string GetKeyName(int key);
 

@@ -7,11 +7,13 @@
 #include "core/util/checked.h"
 #include "core/util/data_error.h"
 #include "core/util/utf8.h"
+#include "storage/zip_storage.h"
 
 namespace ember {
 namespace {
 
 constexpr int kEntryBytes = 12;
+constexpr std::string_view kArchiveSeparator = "!/";
 
 std::shared_ptr<const ReadOnlyFile> OpenFile(const std::string& path) {
     std::shared_ptr<const ReadOnlyFile> file = ReadOnlyFile::Open(path);
@@ -46,8 +48,26 @@ Bytes PackFile::OpenPlain(const std::string& path) {
 }
 
 Bytes PackFile::OpenInArchive(std::string_view address) {
-    // WIRE(ZipStorage): find the two entries with ZipStorage::OpenArchive and ListEntries.
-    throw DataError("cannot open " + std::string(address));
+    const std::size_t split = address.find(kArchiveSeparator);
+    const std::string archivePath(address.substr(0, split).substr(kArchiveScheme.size()));
+    const std::unique_ptr<ZipStorage> archive = ZipStorage::OpenArchive(archivePath);
+    if (!archive || split == std::string_view::npos) {
+        throw DataError("cannot open " + std::string(address));
+    }
+    _data = OpenFile(archivePath);
+
+    const std::string name(address.substr(split + kArchiveSeparator.size()));
+    const std::vector<ZipFileEntry> entries = archive->ListEntries();
+    const auto index = std::ranges::find(entries, name + std::string(kIndexSuffix), &ZipFileEntry::ArchiveName);
+    const auto data = std::ranges::find(entries, name + std::string(kDataSuffix), &ZipFileEntry::ArchiveName);
+    if (index == entries.end() || data == entries.end()) {
+        return {};
+    }
+    if (index->Compression != ZipCompression::Stored || data->Compression != ZipCompression::Stored) {
+        throw DataError(std::string(address) + " must be stored without compression");
+    }
+    _dataBase = data->DataOffset;
+    return ReadExactly(*_data, index->DataOffset, index->CompressedSize);
 }
 
 void PackFile::ReadIndex(ChunkReader& reader) {

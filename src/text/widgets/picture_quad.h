@@ -1,0 +1,46 @@
+#pragma once
+
+#include <string_view>
+
+#include "engine/graphics/texture.h"
+#include "storage/file_util.h"
+#include "text/widgets/ui_quad.h"
+
+namespace ember {
+
+/// The one picture that event scripts can place anywhere over the screen: an arrow that points things out.
+class PictureQuad {
+public:
+    static constexpr std::string_view kPictureName = "event/pointer.png";
+
+    void Create() {
+        Destroy();
+        _texture = FileUtil::LoadTexture(kPictureName);
+        _texture->wrapMode = engine::WrapMode::Clamp;
+        _quad.Init(_texture);
+        _quad.SetVisible(true);
+    }
+
+    void SetPosition(float x, float y) { _quad.SetPosition(x, y); }
+
+    /// Nothing before Create and after Destroy.
+    void Draw() {
+        if (_texture) {
+            _quad.Draw();
+        }
+    }
+
+    void Destroy() {
+        if (_texture) {
+            _quad.Destroy();
+            FileUtil::ReleaseTexture(_texture);
+            _texture = nullptr;
+        }
+    }
+
+private:
+    UiQuad _quad;
+    engine::TextureHandle _texture;
+};
+
+}  // namespace ember

@@ -1,0 +1,170 @@
+#include "core/util/unavailable.h"
+#include "core/variable_id.h"
+#include "data/battle/game_state.h"
+#include "data/progress/progress_record.h"
+#include "engine/platform/folders.h"
+#include "engine/platform/system_language.h"
+#include "render/screen_manager.h"
+#include "render/sprites/character_sprite.h"
+#include "storage/save/save_manager.h"
+#include "support/game_test.h"
+#include "text/panels/text_overlay.h"
+
+namespace ember {
+namespace {
+
+class MainLoop : public test::GameTest {
+protected:
+    static bool IsLogoShowing() { return ScreenManager::FadeMode != Fade::Out && ScreenManager::IsFadeDone(); }
+    static bool IsNoticeShowing() { return !GameMain::TextLayer(2).GetTexts().empty(); }
+
+    void RunToNextLogo() {
+        ASSERT_TRUE(RunUntil([] { return !IsLogoShowing(); }));
+        ASSERT_TRUE(RunUntil(IsLogoShowing));
+    }
+};
+
+TEST_F(MainLoop, AColdStartShowsTwoLogosAndReachesTheTitle) {
+    constexpr int kLongestIntro = 6000;
+    Boot();
+    EXPECT_EQ(GameMain::State(), MainState::StartFullIntro);
+    RunToNextLogo();
+    const engine::Image first = ScreenImage();
+    Screenshot("first_logo");
+    EXPECT_FALSE(GameMain::Flags().quitAllowed);
+    RunToNextLogo();
+    Screenshot("second_logo");
+    EXPECT_TRUE(first.pixels != ScreenImage().pixels);
+    EXPECT_FALSE(std::filesystem::exists(DataDir() / "launch"));
+
+    ASSERT_TRUE(RunUntil(MainState::Title, kLongestIntro));
+    RunFrames(1);
+    EXPECT_TRUE(GameMain::Flags().quitAllowed);
+}
+
+TEST_F(MainLoop, ATapCutsTheFirstLogoShortAndLeavesTheSecondForTheTitle) {
+    Boot();
+    RunToNextLogo();
+    Click(480, 300);
+    ASSERT_TRUE(RunUntil([] { return ScreenManager::FadeMode == Fade::In && !ScreenManager::IsFadeDone(); }, 2));
+    ASSERT_TRUE(RunUntil(IsLogoShowing));
+    EXPECT_EQ(GameMain::State(), MainState::Intro);
+    Click(480, 300);
+    EXPECT_TRUE(RunUntil(MainState::Title, 3));
+}
+
+TEST_F(MainLoop, TheJapaneseNoticeWaitsForThePlayerAtTheFirstLaunchOnly) {
+    engine::SetSystemLanguage(engine::SystemLanguage::Japanese);
+    Boot();
+    RunFrames(200);
+    Screenshot("first_launch_notice");
+    ASSERT_TRUE(IsNoticeShowing());
+    PressKey("Return");
+    EXPECT_FALSE(IsNoticeShowing());
+
+    Restart();
+    EXPECT_FALSE(RunUntil(IsNoticeShowing, 10));
+}
+
+TEST_F(MainLoop, AResetLeadsFromTheFieldAndFromABattleToTheTitle) {
+    BootIdle();
+    for (const MainState state : {MainState::Field, MainState::Battle}) {
+        GameMain::SetState(state);
+        GameMain::RequestReset();
+        RunFrames(1);
+        EXPECT_EQ(GameMain::State(), MainState::Title);
+        EXPECT_FALSE(GameMain::Flags().resetRequested);
+    }
+}
+
+TEST_F(MainLoop, PlayTimeCountsOnlyDuringPlay) {
+    const auto secondsCountedIn = [](MainState state) {
+        const int before = GameMain::Progress()._playSeconds;
+        for (int frame = 0; frame < 125; ++frame) {
+            GameMain::CountPlayTime(state);
+        }
+        return GameMain::Progress()._playSeconds - before;
+    };
+    EXPECT_EQ(secondsCountedIn(MainState::Field), 2);
+    EXPECT_EQ(secondsCountedIn(MainState::Title), 0);
+    GameMain::SetPlayTimePaused(true);
+    EXPECT_EQ(secondsCountedIn(MainState::Field), 0);
+}
+
+TEST_F(MainLoop, ClosingTheWindowAsksFirstWhereThatIsAllowed) {
+    BootIdle();
+    engine::InjectedInput::CloseWindow();
+    RunFrames(1);
+    EXPECT_TRUE(GameMain::IsQuitDialogOpen());
+    engine::InjectedInput::CloseWindow();
+    EXPECT_FALSE(App().Step());
+}
+
+TEST_F(MainLoop, ClosingTheWindowDuringTheIntroQuitsAtOnce) {
+    Boot();
+    RunToNextLogo();
+    engine::InjectedInput::CloseWindow();
+    EXPECT_FALSE(App().Step());
+    EXPECT_FALSE(GameMain::IsQuitDialogOpen());
+}
+
+TEST_F(MainLoop, WithoutThePackTheGameEndsWithAFailure) {
+    const std::filesystem::path content = engine::folders::Content();
+    engine::folders::SetContent(DataDir());
+    Boot();
+    EXPECT_NE(App().GetExitCode(), 0);
+    TakeErrorCount();
+    engine::folders::SetContent(content);
+}
+
+TEST_F(MainLoop, ABattlesOutcomeDecidesTheTriggerTheSaveAndTheReset) {
+    const struct {
+        BattleResult result;
+        bool mayLose, triggerGone, saves, resets;
+    } cases[] = {
+        {BattleResult::Victory, false, true, true, false},      {BattleResult::EndedByRule, false, true, true, false},
+        {BattleResult::RoundLimit, false, true, false, false},  {BattleResult::Left, false, false, true, false},
+        {BattleResult::Defeat, false, false, false, true},      {BattleResult::Defeat, true, false, false, false},
+        {BattleResult::KeyMemberFell, true, false, false, true}};
+    BootIdle();
+    GameMain::Progress()._memberCount = 2;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.result));
+        CharacterSprite trigger;
+        GameMain::StartFieldBattle(battle_origins::kFieldContact, trigger, 0);
+        EXPECT_EQ(GameMain::State(), MainState::Battle);
+        GameState::BattleOutcome = c.result;
+        GameState::EventCodeGroupY = c.mayLose;
+        GameMain::EndBattleFlow();
+
+        EXPECT_EQ(GameMain::State(), MainState::Field);
+        EXPECT_EQ(trigger._suspended, c.triggerGone);
+        EXPECT_EQ(SaveManager::IsBusy(), c.saves);
+        EXPECT_EQ(std::exchange(GameMain::Flags().resetRequested, false), c.resets);
+        EXPECT_TRUE(GameMain::IsEventRunning()) << "the after-battle script has the field";
+        GameMain::SetState(MainState::Idle);
+        GameMain::LeaveEventMode();
+        // WIRE(EventScriptEngine): GameMain::Events().Reset();
+        ASSERT_TRUE(RunUntil([] { return !SaveManager::IsBusy(); }));
+    }
+    EXPECT_NE(SaveManager::Summary(SaveManager::kAutoSlot), nullptr);
+    GameState::Reset();
+}
+
+TEST_F(MainLoop, AnArmyBattleTakesItsFlagsAndHandsTheFieldBack) {
+    BootIdle();
+    const int requests = UnavailableCount("army battles");
+    for (const auto& [kind, keptFlags] : {std::pair{9, 0x81}, std::pair{5, 0}}) {
+        GameMain::Progress()._battleCounters[7] = 4;
+        GameMain::SetVariable(VariableId::kRulesBattleFlagsLow, 0x81);
+        GameMain::BeginRulesBattle(0, kind, -1);
+        ASSERT_TRUE(RunUntil(MainState::Field));
+        EXPECT_EQ(GameMain::Progress()._battleCounters[0], 1);
+        EXPECT_EQ(GameMain::Progress()._battleCounters[7], 5);
+        EXPECT_EQ(GameMain::GetVariable(VariableId::kRulesBattleFlagsLow), keptFlags);
+    }
+    EXPECT_EQ(UnavailableCount("army battles"), requests + 2);
+}
+
+}  // namespace
+}  // namespace ember

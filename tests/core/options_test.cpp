@@ -1,0 +1,72 @@
+#include "core/option_data.h"
+#include "core/options_file.h"
+#include "engine/input/action_player.h"
+#include "input/controller_mapping.h"
+#include "support/game_test.h"
+
+namespace ember {
+namespace {
+
+constexpr OptionData::Block kDefaults{0,  1,  2, 3,  4, 5,  6,  7,  8, 9, 10, 11, 22, 18,  0,   3,
+                                      23, 39, 2, 21, 4, 16, 41, 70, 0, 1, 0,  0,  0,  100, 100, 0};
+
+TEST(OptionData, AFreshRecordHasTheStoredLayout) {
+    EXPECT_EQ(OptionData().Pack(), kDefaults);
+}
+
+TEST(OptionData, AShortOrDamagedBlockGivesTheDefaults) {
+    const struct {
+        const char* fault;
+        std::size_t offset;
+        std::uint8_t value;
+    } cases[] = {{"a pad command twice", 0, 1},   {"a pad command beyond the mask", 3, 200}, {"an unknown key", 22, 69},
+                 {"an unknown key name", 23, 71}, {"one mouse button twice", 24, 1},         {"too loud", 30, 101}};
+    for (const auto& c : cases) {
+        OptionData::Block block = kDefaults;
+        block[28] = 1;
+        block[c.offset] = c.value;
+        OptionData options;
+        options.Unpack(block);
+        EXPECT_EQ(options.Pack(), kDefaults) << c.fault;
+    }
+    OptionData options;
+    options.bgmVolume = 5;
+    options.Unpack(std::span(kDefaults).first(20));
+    EXPECT_EQ(options.Pack(), kDefaults);
+}
+
+class StoredOptions : public test::GameTest {
+protected:
+    void Settle() {
+        ASSERT_TRUE(RunUntil([] { return !OptionsFile::IsBusy(); }, 10));
+    }
+};
+
+TEST_F(StoredOptions, SurviveARestart) {
+    constexpr int kConfirm = 4;
+    constexpr int kEscapeKey = 39;
+    BootIdle();
+    GameMain::Options().bgmVolume = 50;
+    ControllerMapping::AssignKey(kConfirm, kEscapeKey);
+    OptionData::Save();
+    EXPECT_TRUE(OptionsFile::IsBusy());
+    Settle();
+    const engine::Bytes file = engine::ReadFile(DataDir() / OptionsFile::kFileName).value();
+    ASSERT_EQ(file.size(), 32U);
+    EXPECT_EQ(file[29], 50);
+
+    Restart();
+    Settle();
+    EXPECT_EQ(GameMain::Options().bgmVolume, 50);
+    EXPECT_EQ(engine::ActionPlayer::Get().keyboardMap[kConfirm], engine::Key::Escape);
+    EXPECT_EQ(engine::ActionPlayer::Get().keyboardMap[kConfirm + 1], engine::Key::Return);
+}
+
+TEST_F(StoredOptions, ACutFileGivesTheDefaultsInsteadOfZeros) {
+    ASSERT_TRUE(engine::ReplaceFile(DataDir() / OptionsFile::kFileName, std::span(kDefaults).first(14)));
+    BootIdle();
+    EXPECT_EQ(GameMain::Options().Pack(), kDefaults);
+}
+
+}  // namespace
+}  // namespace ember

@@ -1,0 +1,115 @@
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <glm/vec2.hpp>
+#include <set>
+
+#include "core/fps_monitor.h"
+#include "core/resolution_util.h"
+#include "core/util/data_error.h"
+#include "core/util/ease_util.h"
+#include "core/util/game_util.h"
+#include "core/util/math_util.h"
+#include "core/util/parse.h"
+#include "core/util/utf8.h"
+
+namespace ember {
+namespace {
+
+using namespace std::string_view_literals;
+
+std::set<int> Draws(int a, int b) {
+    std::set<int> seen;
+    for (int i = 0; i < 300; ++i) {
+        seen.insert(GameUtil::RandomRange(a, b));
+    }
+    return seen;
+}
+
+TEST(GameUtil, RandomRangeLeavesOutTheUpperBoundInEitherOrder) {
+    GameUtil::Seed(7);
+    EXPECT_EQ(Draws(-2, 2), (std::set{-2, -1, 0, 1}));
+    EXPECT_EQ(Draws(5, 2), (std::set{2, 3, 4}));
+    EXPECT_EQ(Draws(7, 7), (std::set{7}));
+}
+
+TEST(GameUtil, TheGridRoundsTowardZero) {
+    EXPECT_EQ(GameUtil::ToScreenX(-1), 208);
+    EXPECT_EQ(GameUtil::ToScreenX(1), 212);
+    EXPECT_EQ(GameUtil::ToScreenY(16), 36);
+}
+
+TEST(MathUtil, RangesIncludeBothEndsAndAreEmptyWhenReversed) {
+    const struct {
+        int value, low, high;
+        bool inside;
+    } cases[] = {{5, 5, 5, true},  {9, 5, 9, true},   {4, 5, 9, false},      {10, 5, 9, false},
+                 {7, 9, 5, false}, {-3, -4, 0, true}, {INT_MIN, 0, 9, false}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(MathUtil::InRange(c.value, c.low, c.high), c.inside) << c.value;
+        EXPECT_NE(MathUtil::OutOfRange(c.value, c.low, c.high), c.inside) << c.value;
+    }
+}
+
+TEST(Curves, PassThroughKnownPoints) {
+    EXPECT_EQ(EaseUtil::Linear(10, 20, 0.25f), 12.5f);
+    EXPECT_EQ(EaseUtil::EaseIn(10, 20, 0.5f), 12.5f);
+    EXPECT_EQ(EaseUtil::EaseOut(10, 20, 0.5f), 17.5f);
+    EXPECT_EQ(EaseUtil::SmoothStep(0, 32, 0.25f), 5.0f);
+    EXPECT_NEAR(EaseUtil::SineWave(8, 256, 64, 0.0625f), 64.0f, 1e-3f);
+    EXPECT_EQ(MathUtil::HermiteVector2({0, 0}, {4, 8}, {8, 0}, {0, 16}, 0.5f), glm::vec2(3, 2));
+}
+
+TEST(Parse, AcceptsOnlyWholeNumbersOf32Bits) {
+    EXPECT_EQ(TryParseDecimal(" +7 "), 7);
+    EXPECT_EQ(TryParseDecimal("-2147483648"), INT_MIN);
+    EXPECT_EQ(TryParseHex("1f\r"), 31);
+    EXPECT_EQ(TryParseHex("FFFFFFFF"), -1);
+    for (const char* bad : {"", "1.5", "0x10", "2147483648", "+-1", "1 2"}) {
+        EXPECT_THROW(ParseDecimal(bad), DataError) << bad;
+    }
+    for (const char* bad : {"", "-1", "0x10", "100000000", "G"}) {
+        EXPECT_THROW(ParseHex(bad), DataError) << bad;
+    }
+}
+
+TEST(Utf8, CountsAndCutsByCharacter) {
+    const std::string_view text = "a灯é火";
+    EXPECT_EQ(Utf8::Length(text), 4);
+    EXPECT_EQ(Utf8::Substring(text, 1, 2), "灯é");
+    EXPECT_EQ(Utf8::Substring(text, 4), "");
+    EXPECT_EQ(Utf8::Prefix(text, 9), text);
+    EXPECT_EQ(Utf8::CharAt(text, 3), U'火');
+    EXPECT_EQ(Utf8::IndexOf(text, "火"), 3);
+    EXPECT_THROW(Utf8::Substring(text, 3, 2), std::out_of_range);
+    EXPECT_THROW(Utf8::CharAt(text, -1), std::out_of_range);
+}
+
+TEST(Utf8, ABrokenSequenceIsOneReplacementCharacter) {
+    EXPECT_EQ(Utf8::Decode("a\xE7\x81z\xFF"), U"a\uFFFDz\uFFFD");
+}
+
+TEST(Utf8, AByteOrderMarkSelectsTheEncoding) {
+    EXPECT_EQ(Utf8::FromFileText("\xEF\xBB\xBFok"), "ok");
+    EXPECT_EQ(Utf8::FromFileText("\xFF\xFEo\0\x6F\x70"sv), "o灯");
+    EXPECT_EQ(Utf8::FromFileText("\xFE\xFF\xD8\x3D\xDD\x25"sv), "\U0001F525");
+}
+
+TEST(FpsMonitor, ShowsTheFramesOfTheLastFullSecond) {
+    FpsMonitor monitor;
+    monitor.Update(0.3f);
+    monitor.Update(0.4f);
+    EXPECT_EQ(monitor.GetText(), "");
+    monitor.Update(0.4f);
+    monitor.Update(0.95f);
+    EXPECT_EQ(monitor.GetText(), "3 fps");
+}
+
+TEST(ResolutionUtil, ListsEachWideSizeOnce) {
+    const std::vector<engine::DisplayMode> reported{
+        {1366, 768, 60}, {1360, 765, 75}, {1920, 1080, 60}, {1920, 1080, 30}};
+    EXPECT_EQ(ResolutionUtil::BuildResolutionList(reported), (std::vector{reported[1], reported[2]}));
+}
+
+}  // namespace
+}  // namespace ember

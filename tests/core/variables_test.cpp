@@ -1,0 +1,93 @@
+#include <climits>
+
+#include "core/variable_id.h"
+#include "data/characters/character_record.h"
+#include "data/progress/progress_record.h"
+#include "support/game_test.h"
+
+namespace ember {
+namespace {
+
+class Variables : public test::GameTest {
+protected:
+    void SetUp() override { BootIdle(); }
+
+    static ProgressRecord& Progress() { return GameMain::Progress(); }
+};
+
+TEST_F(Variables, PlainIdsAddressTheirFields) {
+    const std::pair<int, const int*> cases[] = {
+        {62222, &Progress()._locationIndex},   {62233, &Progress()._memberCount},    {62234, &Progress()._points},
+        {62242, &Progress()._formation},       {62796, &Progress()._auxValue5},      {62800, &Progress()._auxValue7},
+        {62314, &Progress()._storage[0]},      {62569, &Progress()._storage[255]},   {62236, &Progress()._money},
+        {64217, &Progress()._systemValues[0]}, {64218, &Progress()._systemValues[1]}};
+    for (const auto& [id, field] : cases) {
+        GameMain::SetVariable(id, id + 1);
+        EXPECT_EQ(*field, id + 1) << id;
+        EXPECT_EQ(GameMain::GetVariable(id), id + 1) << id;
+    }
+    GameMain::SetVariable(62236, -5);
+    EXPECT_EQ(GameMain::GetMoney(), 0);
+}
+
+TEST_F(Variables, PackedFlagsAreOnlyEverRaised) {
+    Progress()._flagSet96[33] = true;
+    GameMain::SetVariable(64226, 0xA5);
+    EXPECT_EQ(GameMain::GetVariable(64226), 0xE5);
+    EXPECT_TRUE(Progress()._flagSet96[32] && Progress()._flagSet96[39]);
+    EXPECT_EQ(GameMain::GetVariable(64225) | GameMain::GetVariable(64227), 0);
+    GameMain::SetVariable(64234, 0x01);
+    EXPECT_EQ(GameMain::GetVariable(64234), 0xA1) << "flags 0 and 2 are set in a new game";
+}
+
+TEST_F(Variables, AnEventByteIsTwoNibbles) {
+    GameMain::SetVariable(62698, 0x13C);
+    EXPECT_EQ(GameMain::GetProgressValue(256), 3);
+    EXPECT_EQ(GameMain::GetProgressValue(257), 12);
+    EXPECT_EQ(GameMain::GetVariable(62698), 0x3C);
+}
+
+TEST_F(Variables, PartyStatsAreReadOnlyAndEmptySlotsReadZero) {
+    Progress()._members[1] = 3;
+    GameMain::Character(3).Gauge1Current = 0x1F4;
+    GameMain::Character(3).LevelA1 = 11;
+    GameMain::Character(3).LevelB6 = 22;
+    const std::pair<int, int> cases[] = {{0xF080 + 22, 0xF4}, {0xF080 + 23, 1}, {0xF080 + 37, 11},
+                                         {0xF080 + 47, 22},   {0xF080 + 48, 0}, {0xF280 + 22, 0}};
+    for (const auto& [id, value] : cases) {
+        GameMain::SetVariable(id, 99);
+        EXPECT_EQ(GameMain::GetVariable(id), value) << id;
+    }
+}
+
+TEST_F(Variables, UnknownIdsShareOneSpareValueAndTouchNothingElse) {
+    ProgressRecord expected = Progress();
+    expected._systemValues[63] = 77;
+    for (const int id : {0, -1, INT_MIN, INT_MAX, 0xF300, 0xF4EB, 0x10000 + 62234}) {
+        GameMain::SetVariable(id, 77);
+    }
+    EXPECT_TRUE(Progress() == expected);
+    EXPECT_EQ(GameMain::GetVariable(VariableId::kOverlayValue), 77);
+}
+
+TEST_F(Variables, TheLeadersGraphicMayBeWrittenWithoutAParty) {
+    EXPECT_NO_THROW(GameMain::SetVariable(VariableId::kLeaderGraphic, 9));
+    Progress()._members[0] = 2;
+    GameMain::SetVariable(VariableId::kLeaderGraphic, 9);
+    EXPECT_EQ(GameMain::Character(2).ResourceIndex, 9);
+}
+
+TEST_F(Variables, TheScoreSaturatesAndANewGameForgetsIt) {
+    const int initial = GameMain::GetScore();
+    EXPECT_EQ(GameMain::AddScore(INT_MAX), INT_MAX);
+    EXPECT_EQ(GameMain::AddScore(INT_MIN), 0);
+    GameMain::Character(35).Level = 41;
+    EXPECT_EQ(GameMain::Character(18).Level, 41);
+    GameMain::NewGame();
+    EXPECT_EQ(GameMain::GetScore(), initial);
+    EXPECT_NE(GameMain::Character(40).Level, 41);
+    EXPECT_THROW(GameMain::SetProgressValue(512, 1), std::out_of_range);
+}
+
+}  // namespace
+}  // namespace ember

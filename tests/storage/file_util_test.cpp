@@ -1,0 +1,212 @@
+#include "storage/file_util.h"
+
+#include "content/formats.h"
+#include "core/game_main.h"
+#include "data/progress/progress_record.h"
+#include "engine/graphics/texture.h"
+#include "engine/platform/errors.h"
+#include "engine/platform/folders.h"
+#include "engine/platform/thread_pool.h"
+#include "storage/background_job.h"
+#include "storage/delimited_text_table.h"
+#include "storage/named_tables.h"
+#include "storage/text_line_tables.h"
+#include "support/content_project.h"
+#include "support/engine_test.h"
+#include "text/sources/message_table.h"
+
+namespace ember {
+namespace {
+
+using Rows = std::vector<DelimitedTextTable::Row>;
+
+/// The game's files, from a content folder that the real builder makes for the test.
+class Files : public ::testing::Test {
+protected:
+    ~Files() override {
+        FileUtil::Shutdown();
+        GameMain::ClearRegistry();
+        engine::folders::SetContent(_usualContent);
+    }
+
+    std::vector<std::string> Build() {
+        const engine::Bytes picture = engine::EncodePng({3, 5, std::vector<engine::Color32>(15, {200, 100, 50})});
+        engine::folders::SetContent(_project.Folders().output);
+        return _project
+            .Build([&picture](content::Builder& builder) {
+                content::PlanTextTables(builder);
+                builder.Add("fixtures", [&picture](content::Job& job) {
+                    job.WritePacked("menu/frame.png", picture);
+                    job.WritePacked("event/sky.png", picture);
+                    job.WritePacked("both.txt", AsBytes("packed"));
+                    job.WriteResource(engine::ResourceKind::Text, "note", AsBytes("resource"));
+                });
+            })
+            .errors;
+    }
+
+    static void FinishJobs() {
+        engine::ThreadPool::Shared().WaitUntilIdle();
+        engine::ThreadPool::Shared().RunPosted();
+    }
+
+    test::ContentProject _project;
+    std::filesystem::path _usualContent = engine::folders::Content();
+};
+
+TEST_F(Files, StreamsPreferPlainFilesWhileByteReadsSeeOnlyThePack) {
+    Build();
+    for (const char* name : {"both.txt", "plain.txt", "../outside.txt"}) {
+        ASSERT_TRUE(engine::ReplaceFile(engine::folders::Streaming() / name, AsBytes("plain")));
+    }
+    EXPECT_EQ(FileUtil::OpenStream("both.txt")->ReadToEnd(), ToBytes("plain"));
+    EXPECT_EQ(FileUtil::ReadBytes("both.txt"), ToBytes("packed"));
+    EXPECT_TRUE(FileUtil::Exists("plain.txt"));
+    EXPECT_EQ(FileUtil::ReadBytes("plain.txt"), std::nullopt);
+    EXPECT_EQ(FileUtil::OpenStream("../outside.txt"), nullptr);
+    EXPECT_FALSE(FileUtil::Preload("missing"));
+}
+
+TEST_F(Files, APreloadedTextureIsSharedByFileNameAndNeverReleased) {
+    _project.Write("preload/test.txt", "*menu/frame.png\nboth.txt\n");
+    ASSERT_EQ(Build(), std::vector<std::string>());
+    FileUtil::PreloadFromList();
+    const engine::TextureHandle kept = FileUtil::LoadTexture("elsewhere/frame.jpg", true);
+    const engine::TextureHandle own = FileUtil::LoadTexture("event/sky.png");
+    EXPECT_EQ(kept->GetHeight(), 5);
+    EXPECT_EQ(own->GetName(), "sky");
+    FileUtil::ReleaseTexture(kept);
+    FileUtil::ReleaseTexture(own);
+    EXPECT_TRUE(kept);
+    EXPECT_FALSE(own);
+    EXPECT_EQ(FileUtil::LoadTexture("missing.png")->GetWidth(), 2);
+}
+
+TEST_F(Files, DeferredTexturesArriveWhileTheMainThreadReadsToo) {
+    Build();
+    std::vector<engine::TextureHandle> textures;
+    for (int i = 0; i < 40; ++i) {
+        textures.push_back(FileUtil::LoadTexture("event/sky.png", true));
+        EXPECT_EQ(FileUtil::ReadBytes("both.txt"), ToBytes("packed"));
+    }
+    FileUtil::ReleaseTexture(FileUtil::LoadTexture("event/sky.png", true));
+    EXPECT_EQ(textures.front()->GetHeight(), 2);
+    EXPECT_EQ(BackgroundJob::RunningCount(), 41);
+    FinishJobs();
+    EXPECT_TRUE(BackgroundJob::IsIdle());
+    for (const engine::TextureHandle& texture : textures) {
+        EXPECT_EQ(texture->GetPixel(2, 4), engine::Color32(200, 100, 50));
+    }
+}
+
+TEST_F(Files, AsynchronousReadsCallBackAndFinishEvenWhenTheCallbackThrows) {
+    Build();
+    std::multiset<std::string> received;
+    const auto receive = [&received](std::optional<Bytes> bytes) { received.emplace(bytes ? AsText(*bytes) : "none"); };
+    BackgroundJob::ReadBytesAsync("both.txt", receive);
+    BackgroundJob::LoadResourceAsync(engine::ResourceKind::Text, "note", receive);
+    BackgroundJob::LoadResourceAsync(engine::ResourceKind::Text, "missing", receive);
+    BackgroundJob::ReadBytesAsync("both.txt", [](const auto&) { throw std::runtime_error("expected failure"); });
+    EXPECT_EQ(BackgroundJob::PendingLoadCount(), 2);
+    FinishJobs();
+    EXPECT_EQ(received, (std::multiset<std::string>{"packed", "resource", "none"}));
+    EXPECT_EQ(BackgroundJob::PendingLoadCount(), 0);
+    EXPECT_TRUE(BackgroundJob::IsIdle());
+    engine::ClearReportedErrors();
+}
+
+TEST_F(Files, NameTablesGoFromTheirSourcesToTheScripts) {
+    _project.Write("names/variables/story.csv", "index,name\n3,lamp_lit\n511,lamp_oil\n");
+    _project.Write("names/maps.csv", "index,japanese,english\n7,村,Village\n");
+    _project.Write("names/constants.csv", "name,value\nprice,0x1234\n");
+    ASSERT_EQ(Build(), std::vector<std::string>());
+    GameMain::SetProgressValue(3, 1);
+    GameMain::Progress()._members[0] = 1;
+
+    TextLineTables tables;
+    EXPECT_EQ(GameMain::GetProgressValue(3), 0);
+    EXPECT_EQ(GameMain::Progress()._members[0], kNoCharacter);
+    EXPECT_EQ(tables.IndexOf("lamp_oil"), 511);
+    ASSERT_EQ(tables.CollectByPrefix("lamp"), 2);
+    EXPECT_EQ(tables.MatchIndex(0), 3);
+    EXPECT_EQ(tables.CodeOf("price"), 0x1234);
+    EXPECT_EQ(tables.CodeOf(""), -1);
+    GameMain::SetLanguage(LanguageSetting::kEnglish);
+    EXPECT_EQ(tables.IndexOfLabel("Village"), 7);
+    GameMain::SetLanguage(LanguageSetting::kJapanese);
+    EXPECT_EQ(tables.IndexOfLabel("Village"), -1);
+    EXPECT_EQ(tables.IndexOfLabel("村"), 7);
+}
+
+TEST_F(Files, TheBuilderNamesTheLineOfEachMistake) {
+    _project.Write("names/variables.csv", "index,name\n512,too_far\n");
+    _project.Write("names/maps.csv", "index,japanese,english\n1,a|b,c\n");
+    _project.Write("menu_tables/plans.csv", "id\nmany\n");
+    const std::vector<std::string> errors = Build();
+    EXPECT_EQ(errors.size(), 3U);
+    for (const std::string& error : errors) {
+        EXPECT_NE(error.find(".csv:2"), std::string::npos) << error;
+    }
+}
+
+TEST(TextLineTables, KeepsCarriageReturnsAndRefusesShortPairTables) {
+    std::string pairs = "head\nhead\n";
+    for (int row = 0; row < TextLineTables::kPairCount; ++row) {
+        pairs += "a|b\n";
+    }
+    const TextLineTables tables(
+        {"head\nhead\nABC,1\r\nDEF\r\n", pairs, pairs, pairs, "head\nhead\nx1234,code\nx0000,cut"});
+    EXPECT_EQ(tables.IndexOf("ABC"), 0);
+    EXPECT_EQ(tables.IndexOf("DEF\r"), 1);
+    EXPECT_EQ(tables.IndexOf(""), 2);
+    EXPECT_EQ(tables.VariableNames()[3], "unnamed_003");
+    EXPECT_EQ(tables.CodeOf("code"), 0x3412);
+    EXPECT_EQ(tables.CodeOf("cut"), -1);
+    EXPECT_THROW(TextLineTables({"", pairs, pairs.substr(4 + 5), pairs, ""}), engine::DataError);
+}
+
+TEST(DelimitedTextTable, SplitsAtEverySeparatorAndAnyLineEnd) {
+    const std::pair<const char*, Rows> cases[] = {
+        {"", {}},
+        {"a,b,,c", {{"a", "b", "", "c"}}},
+        {"\xEF\xBB\xBFx\r\n\ny,\rz\n", {{"x"}, {""}, {"y", ""}, {"z"}}},
+    };
+    for (const auto& [text, rows] : cases) {
+        DelimitedTextTable table;
+        table.Parse(text, ',');
+        EXPECT_EQ(table.rows, rows);
+        EXPECT_EQ(table.count, std::ssize(rows));
+    }
+}
+
+TEST(NamedTables, RowsTakeTheirTextsFromTheMessagesOrTheirOwnFields) {
+    const auto english = [](MessageCategory category, int id) { return MessageTable::GetText(category, id, 1); };
+    std::string text;
+    for (int row = 0; row < 267; ++row) {
+        text += std::to_string(row) + ",1,2,3,4,5,own info ja,own info en\n";
+    }
+    MessageTable::Load();
+    NamedTableRows lists;
+    for (const std::string_view name : NamedTableSet::kTableNames) {
+        NamedTableSet::ParseTable(name, text, lists);
+    }
+    ASSERT_NE(english(MessageCategory::Item, 1), "");
+    EXPECT_EQ(lists.categories[0].name1, english(MessageCategory::Item, 1));
+    EXPECT_EQ(lists.categories[259].name1, "2");
+    EXPECT_EQ(lists.categories[259].valueB, 5);
+    EXPECT_EQ(lists.actions[255].id, 255);
+    EXPECT_EQ(lists.actions[256].info1, "own info en");
+    EXPECT_EQ(lists.actions[259].name1, english(MessageCategory::EnemySkill, 16));
+    EXPECT_EQ(lists.actions[266].name0, "4");
+    EXPECT_EQ(lists.partyActions[64].col2, english(MessageCategory::Formation, 1));
+    EXPECT_EQ(lists.formations[12].col2, "");
+    EXPECT_EQ(lists.partyItems[6].info1, english(MessageCategory::SkillInfo, 12));
+
+    NamedTableRows cut;
+    EXPECT_THROW(NamedTableSet::ParseTable(NamedTableSet::kPartyActions, "1,2,3\n1,2\n", cut), std::out_of_range);
+    EXPECT_EQ(cut.partyActions.size(), 1U);
+    EXPECT_THROW(NamedTableSet::LoadTable("unknown"), engine::DataError);
+}
+
+}  // namespace
+}  // namespace ember

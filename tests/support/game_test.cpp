@@ -1,0 +1,60 @@
+#include "support/game_test.h"
+
+#include "core/game_bootstrap.h"
+#include "core/options_file.h"
+#include "core/util/game_util.h"
+#include "engine/app/time.h"
+#include "engine/scene/scene_object.h"
+#include "render/screen_manager.h"
+#include "storage/save/save_manager.h"
+
+namespace ember::test {
+
+GameTest::GameTest(engine::AppOptions options) : EngineTest(std::move(options)) {
+    GameMain::ClearRegistry();
+    GameUtil::Seed(1);
+}
+
+void GameTest::Boot() {
+    InstallGame();
+    RunFrames(1);
+}
+
+void GameTest::BootIdle() {
+    GameMain::SetState(MainState::Idle);
+    Boot();
+    EXPECT_TRUE(RunUntil([] { return !SaveManager::IsBusy() && !OptionsFile::IsBusy(); }));
+    ScreenManager::ResetFadeAndEffect();
+}
+
+void GameTest::Restart() {
+    engine::Scene::Clear();
+    Boot();
+}
+
+bool GameTest::RunUntil(const std::function<bool()>& condition, int maxFrames) {
+    for (int frame = 0; frame < maxFrames && !condition(); ++frame) {
+        RunFrames(1);
+    }
+    return condition();
+}
+
+bool GameTest::RunUntil(MainState state, int maxFrames) {
+    return RunUntil([state] { return GameMain::State() == state; }, maxFrames);
+}
+
+void GameTest::RunFrames(int count) {
+    for (int frame = 0; frame < count; ++frame) {
+        Frame();
+        sound.Step(engine::Time::GetDeltaTime());
+    }
+}
+
+void GameTest::Click(int x, int y) {
+    for (const bool down : {true, false}) {
+        engine::InjectedInput::SetMouseButton(x, y, down);
+        RunFrames(1);
+    }
+}
+
+}  // namespace ember::test

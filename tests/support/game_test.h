@@ -1,0 +1,47 @@
+#pragma once
+
+#include <functional>
+
+#include "core/game_main.h"
+#include "sound/lock_step_sound.h"
+#include "support/engine_test.h"
+
+namespace ember::test {
+
+namespace detail {
+
+/// A base class of its own, so that the sound outlives the application.
+struct SilentSound {
+    LockStepSound sound;
+};
+
+}  // namespace detail
+
+/// Runs the real game offscreen, over the built content and an empty data folder, with a fixed random seed.
+///
+///     BootIdle();                       // every service is up, and no mode runs
+///     GameMain::SetState(MainState::Field);
+///     ASSERT_TRUE(RunUntil([] { return GameMain::IsEventRunning(); }));
+class GameTest : private detail::SilentSound, public EngineTest {
+protected:
+    GameTest() : GameTest(engine::AppOptions{}) {}
+    explicit GameTest(engine::AppOptions options);
+
+    /// A cold start: installs the game and runs its first frame.
+    void Boot();
+    /// Boots, lets start-up finish reading the options and the saves, and leaves a new game in MainState::Idle on an
+    /// uncovered screen.
+    void BootIdle();
+    /// Ends the game and boots it again over the same data folder.
+    void Restart();
+
+    /// Runs frames, the sound included, until the condition holds. False when it still does not after `maxFrames`.
+    bool RunUntil(const std::function<bool()>& condition, int maxFrames = 600);
+    bool RunUntil(MainState state, int maxFrames = 600);
+    void RunFrames(int count);
+
+    /// Runs one frame with the mouse button down at a point of the window, and one with it up again.
+    void Click(int x, int y);
+};
+
+}  // namespace ember::test
