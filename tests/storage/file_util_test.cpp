@@ -119,9 +119,9 @@ TEST_F(Files, NameTablesGoFromTheirSourcesToTheScripts) {
     _project.Write("names/variables/story.csv", "index,name\n3,lamp_lit\n511,lamp_oil\n");
     _project.Write("names/maps.csv", "index,japanese,english\n7,村,Village\n");
     _project.Write("names/constants.csv", "name,value\nprice,0x1234\n");
-    ASSERT_EQ(Build(), std::vector<std::string>());
     GameMain::SetProgressValue(3, 1);
     GameMain::Progress()._members[0] = 1;
+    ASSERT_EQ(Build(), std::vector<std::string>());
 
     TextLineTables tables;
     EXPECT_EQ(GameMain::GetProgressValue(3), 0);
