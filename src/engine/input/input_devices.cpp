@@ -236,9 +236,13 @@ void InputDevices::LatchActions() {
         const auto holdsIt = [action](const auto& entry) { return entry.second.buttons[kPadButtons[action]].IsHeld(); };
         _padActions[action].LatchAs(std::ranges::any_of(_controllers, holdsIt));
 
+        // A key that is already down when it is assigned must not begin its new action.
+        const auto feeds = [this, action](Key key) {
+            return GetKey(key).IsPressed() || (GetKey(key).IsHeld() && _keyboardActions[action].IsHeld());
+        };
         const Key fixed = kFixedKeys[action];
-        const bool fixedKeyHeld = GetKey(fixed).IsHeld() && std::ranges::find(map, fixed) == map.end();
-        _keyboardActions[action].LatchAs(GetKey(map[action]).IsHeld() || fixedKeyHeld);
+        const bool fixedKeyFeeds = feeds(fixed) && std::ranges::find(map, fixed) == map.end();
+        _keyboardActions[action].LatchAs(feeds(map[action]) || fixedKeyFeeds);
     }
 }
 
