@@ -1,0 +1,39 @@
+#include "sound_driver/banks/bank.h"
+
+#include "sound_driver/mixer/voice_manager.h"
+#include "sound_driver/sound/sound_manager.h"
+
+namespace QARN::Sd::Driver {
+
+ZohtStatus Bank::CreateSound(ZohtHandle& sound, int indexOrNumber, const SoundOptions& options) {
+    sound = 0;
+    return _finishRequested ? ZOHT_REFUSED : SoundManager::CreateSound(sound, *this, indexOrNumber, options);
+}
+
+void Bank::StopSounds(float fadeSeconds) const {
+    SoundManager::StopBelongBank(*this, fadeSeconds);
+}
+
+// Somebody may be waiting for the bank to go, so neither a running fade nor a record's own way of stopping may hold it.
+void Bank::Update(float /*seconds*/) {
+    if (_finishRequested) {
+        SoundManager::CutBelongBank(*this);
+        VoiceManager::StopBelongBank(*this);
+    }
+}
+
+void Bank::Finalize() {
+    if (_param.callback != nullptr) {
+        _param.callback->OnFinalize(_param.userData);
+    }
+}
+
+AudioBinaryFile::Material OnMemoryBank::GetMaterial(int index) const {
+    return GetAudioBinaryFile().GetMaterialChunk().Get(index);
+}
+
+std::unique_ptr<Transfer> OnMemoryBank::OpenTransfer(const AudioBinaryFile::Material& material) {
+    return Transfer::CreateOnMemory(material);
+}
+
+}  // namespace QARN::Sd::Driver

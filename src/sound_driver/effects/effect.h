@@ -1,0 +1,60 @@
+#pragma once
+
+#include <atomic>
+#include <memory>
+
+#include "sound_driver/files/file_view.h"
+#include "sound_driver/foundation/memory.h"
+#include "sound_driver/mixer/core_voice.h"
+
+namespace QARN::Sd::Driver {
+
+/// Each effect has a range of its own, and ignores the others'.
+enum class EFFECT_PARAMETER_TYPES : std::int32_t {
+    SimpleFilterCutoff = 0x400,
+    SimpleFilterKind = 0x401,
+};
+
+/// An effect in the chain of a bus or of a voice.
+///
+/// Everything but `Process` runs under the driver's lock. `Process` runs on the render thread, where it may neither
+/// allocate nor wait, so an effect hands it its coefficients as a set through a TripleBuffer.
+class Effect : public ZohtObject<MemoryCategory::Effect, 16>, public Core::ICoreEffect {
+public:
+    bool IsBypass() const final { return _bypass; }
+    void SetBypass(bool bypass) { _bypass = bypass; }
+    bool HasTail() const override { return false; }
+
+    virtual EFFECT_TYPES GetEffectType() const = 0;
+    /// Fades a parameter. Whole-numbered parameters travel as floats too.
+    virtual void SetParameter(EFFECT_PARAMETER_TYPES parameter, float value, float seconds) = 0;
+    /// Refused, without writing, for a parameter that the effect does not have.
+    virtual ZohtStatus GetParameter(float& value, EFFECT_PARAMETER_TYPES parameter) const = 0;
+    virtual void ResetParameters(float /*seconds*/) {}
+    /// Advances the fades.
+    virtual void Update(float seconds) = 0;
+    /// Fades all parameters to those of a preset record. Refused for an empty record.
+    virtual ZohtStatus SetPresetCore(FileView preset, std::uint8_t format, float seconds) = 0;
+    virtual ZohtStatus GetAnalysisResult(float* /*left*/, float* /*right*/) { return ZOHT_REFUSED; }
+
+private:
+    std::atomic<bool> _bypass = true;
+};
+
+/// Holds a slot and does nothing.
+class EmptyEffect final : public Effect {
+public:
+    EFFECT_TYPES GetEffectType() const override { return EFFECT_TYPES::EmptyEffect; }
+    void SetParameter(EFFECT_PARAMETER_TYPES /*parameter*/, float /*value*/, float /*seconds*/) override {}
+    ZohtStatus GetParameter(float& /*value*/, EFFECT_PARAMETER_TYPES /*parameter*/) const override { return ZOHT_OK; }
+    void Update(float /*seconds*/) override {}
+    ZohtStatus SetPresetCore(FileView /*preset*/, std::uint8_t /*format*/, float /*seconds*/) override {
+        return ZOHT_OK;
+    }
+    void Process(const PROCESSPARAM& /*block*/) override {}
+};
+
+/// A new effect, bypassed. Null for a number that is no effect type.
+std::unique_ptr<Effect> CreateEffect(EFFECT_TYPES type, int sampleRate);
+
+}  // namespace QARN::Sd::Driver

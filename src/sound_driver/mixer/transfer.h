@@ -1,0 +1,73 @@
+#pragma once
+
+#include <memory>
+#include <span>
+
+#include "sound_driver/files/audio_binary_file.h"
+#include "sound_driver/foundation/memory.h"
+#include "sound_driver/mixer/core_source_voice.h"
+
+namespace QARN::Sd::Driver {
+
+/// Turns a material into buffers for a voice. There is one subclass for each codec and kind of bank.
+/// After set-up it runs on the render thread, under the voice's locks, and must not allocate.
+class Transfer : public ZohtObject<MemoryCategory::Codec> {
+public:
+    using Material = AudioBinaryFile::Material;
+
+    struct Buffer {
+        /// Whole frames, which stay as they are until two more buffers have been asked for. Empty means the end of
+        /// the data, so a source that is merely late gives silence.
+        std::span<const std::uint8_t> bytes;
+        /// Comes back through OnBufferPlayed.
+        std::size_t context = 0;
+    };
+
+    /// For a material that lies whole in memory. Null when its codec, format or loop points cannot be played.
+    static std::unique_ptr<Transfer> CreateOnMemory(const Material& material);
+
+    virtual Core::SAMPLE_FORMAT_TYPES SampleFormat() const { return Core::SAMPLE_FORMAT_TYPES::Int16; }
+    /// Before the first buffer. False when the material ends before that sample.
+    virtual bool Seek(std::int64_t sample) = 0;
+    /// While `looping`, a buffer never reaches past the loop's end, and the one after begins at its start.
+    virtual Buffer NextBuffer(bool looping) = 0;
+    virtual void OnBufferPlayed(std::size_t /*context*/) {}
+
+protected:
+    explicit Transfer(const Material& material) : _material(material) {}
+
+    /// Checks what the codec needs of the material, and opens its decoder.
+    virtual bool Open() = 0;
+
+    int Channels() const { return _material.Raw().channels; }
+    std::size_t FrameBytes() const {
+        return static_cast<std::size_t>(Channels()) * Core::BytesPerSample(SampleFormat());
+    }
+    std::int64_t LoopStart() const { return _material.Raw().loopStart; }
+    /// The first sample after the loop.
+    std::int64_t LoopLimit() const { return std::int64_t{_material.Raw().loopEnd} + 1; }
+    bool LoopFits(std::int64_t frames) const { return !_material.HasLoop() || LoopLimit() <= frames; }
+
+    const Material _material;
+};
+
+/// The two buffers that a decoder fills in turn, one while the other plays.
+template <int Frames>
+class DecodeBuffers {
+public:
+    std::span<std::int16_t> Next(int channels) {
+        _index = 1 - _index;
+        return std::span(_buffers[_index]).first(static_cast<std::size_t>(Frames) * channels);
+    }
+
+    /// The first bytes of the buffer that Next gave.
+    std::span<const std::uint8_t> Filled(std::size_t bytes) const {
+        return {reinterpret_cast<const std::uint8_t*>(_buffers[_index].data()), bytes};
+    }
+
+private:
+    std::array<std::array<std::int16_t, std::size_t{Frames} * ZOHT_CHANNELS>, 2> _buffers{};
+    int _index = 0;
+};
+
+}  // namespace QARN::Sd::Driver

@@ -1,0 +1,273 @@
+#include "sound_driver/mixer/voice.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "sound_driver/banks/bank.h"
+#include "sound_driver/mixer/audio.h"
+#include "sound_driver/mixer/core_system.h"
+#include "sound_driver/sound/sound_manager.h"
+
+namespace QARN::Sd::Driver {
+namespace {
+
+Core::SendList CreateSendInfo(const SoundBase& owner) {
+    Core::SendList sends;
+    if (owner.GetPortType() > SOUNDPORTTYPES::Main) {
+        sends.Add({Audio::GetMasterVoice()});
+        return sends;
+    }
+    const SabFile::ISound& record = owner.GetSoundInterface();
+    sends.Add({Audio::GetBusVoice(record.GetOutputBus())});
+    for (int aux = 0; aux < record.GetAuxSendCount(); ++aux) {
+        if (record.GetAuxSendBus(aux) >= 0) {
+            sends.Add({Audio::GetBusVoice(record.GetAuxSendBus(aux)), record.GetAuxSendVolume(aux)});
+        }
+    }
+    return sends;
+}
+
+/// How far a distant sound's channels are drawn together, from 0 to 1.
+float NarrowingOf(const Sound& sound) {
+    const SABSOUNDHEADER& record = sound.Record().Raw();
+    if (record.panParam != SABSOUNDHEADER::kNarrowWithDistance) {
+        return 0.0f;
+    }
+    return record.param54 < 1.0f ? std::min(sound.Distances().outerRate / (1.0f - record.param54), 1.0f) : 1.0f;
+}
+
+}  // namespace
+
+Voice::Voice(ZohtHandle handle) : _handle(handle), _lowpass(Core::CoreSystem::GetRenderSampleRate()) {}
+
+Voice::~Voice() {
+    if (_core != nullptr) {
+        _core->Destroy();
+    }
+    _transfer.reset();
+    if (_bank != nullptr) {
+        _bank->RemoveRef();
+    }
+}
+
+ZohtStatus Voice::Initialize(const INIT_PARAM& param) {
+    _owner = param.owner.GetHandle();
+    _material = param.material;
+    _loop = param.loop;
+    _bank = &param.bank;
+    _bank->AddRef();
+
+    _transfer = _bank->OpenTransfer(_material);
+    if (!_transfer) {
+        return Finish(ZOHT_REFUSED);
+    }
+    if (!SeekTo(param.startSeconds)) {
+        return Finish(ZOHT_OK);
+    }
+    _lowpass.SetParameter(EFFECT_PARAMETER_TYPES::SimpleFilterKind, static_cast<float>(SimpleFilter::Kind::LowPass),
+                          0.0f);
+    const Core::SourceFormat format{static_cast<int>(_material.Raw().sampleRate), _material.Raw().channels,
+                                    _transfer->SampleFormat()};
+    _core = Core::CoreSystem::CreateSourceVoice(format, this, CreateSendInfo(param.owner), EffectChain());
+    if (_core == nullptr) {
+        return Finish(ZOHT_REFUSED);
+    }
+    _state = State::Ready;
+    return ZOHT_OK;
+}
+
+ZohtStatus Voice::Play() {
+    if (_state != State::Ready) {
+        return ZOHT_REFUSED;
+    }
+    return Resume();
+}
+
+void Voice::Stop() {
+    if (IsLive()) {
+        const auto lock = _core->Lock();
+        _core->Stop();
+        _state = State::Finished;
+    }
+}
+
+ZohtStatus Voice::Suspend() {
+    if (_core == nullptr) {
+        return ZOHT_REFUSED;
+    }
+    const auto lock = _core->Lock();
+    if (IsFinished()) {
+        return ZOHT_REFUSED;
+    }
+    _core->Stop();
+    _state = State::Suspended;
+    return ZOHT_OK;
+}
+
+// Also fills the queue, for a voice that has not played yet.
+ZohtStatus Voice::Resume() {
+    if (_core == nullptr) {
+        return ZOHT_REFUSED;
+    }
+    const auto lock = _core->Lock();
+    if (IsFinished()) {
+        return ZOHT_REFUSED;
+    }
+    _state = State::Playing;
+    ExecuteTransfer();
+    _core->Start();
+    return ZOHT_OK;
+}
+
+ZohtStatus Voice::SetVolume(float volume) {
+    if (!IsLive() || std::isnan(volume)) {
+        return ZOHT_REFUSED;
+    }
+    _core->SetVolume(std::clamp(volume, 0.0f, 1.0f));
+    return ZOHT_OK;
+}
+
+ZohtStatus Voice::SetPitch(float pitch) {
+    if (!IsLive() || std::isnan(pitch)) {
+        return ZOHT_REFUSED;
+    }
+    _core->SetPitch(std::clamp(pitch, kMinPitch, kMaxPitch));
+    return ZOHT_OK;
+}
+
+ZohtStatus Voice::SetPanning(const Panning& panning) {
+    if (!IsLive()) {
+        return ZOHT_REFUSED;
+    }
+    const Sound* sound = SoundManager::GetSound(_owner);
+    Core::OutputMatrix matrix{};
+    // A stereo output has no centre speaker, so a sound for that alone keeps its gains of zero.
+    if (sound == nullptr || !sound->Record().IsCentreOnly()) {
+        const int channels = _material.Raw().channels;
+        for (int channel = 0; channel < channels; ++channel) {
+            const auto gains = panning.ConvertToMultiVolume(channels, channel, sound ? NarrowingOf(*sound) : 0.0f);
+            if (!gains) {
+                return ZOHT_REFUSED;
+            }
+            matrix[channel] = *gains;
+        }
+    }
+    _core->SetOutputMatrix(matrix);
+    return ZOHT_OK;
+}
+
+ZohtStatus Voice::EnableLowpass(bool enable) {
+    if (!IsLive()) {
+        return ZOHT_REFUSED;
+    }
+    if (enable && _lowpass.IsBypass()) {
+        _lowpass.SetParameter(EFFECT_PARAMETER_TYPES::SimpleFilterCutoff, _lowpass.MaxFrequency(), 0.0f);
+    }
+    _lowpass.SetBypass(!enable);
+    return ZOHT_OK;
+}
+
+ZohtStatus Voice::SetLowpassValue(float value) {
+    if (!IsLive() || std::isnan(value)) {
+        return ZOHT_REFUSED;
+    }
+    _lowpass.SetParameter(EFFECT_PARAMETER_TYPES::SimpleFilterCutoff,
+                          _lowpass.ZeroOneToFreq(std::clamp(value, 0.0f, 1.0f)), 0.0f);
+    return ZOHT_OK;
+}
+
+ZohtStatus Voice::SetEffectParam(int index, EFFECT_PARAMETER_TYPES parameter, float value) {
+    if (!IsLive() || index < 0 || index >= std::ssize(_effects) || !_effects[index]) {
+        return ZOHT_REFUSED;
+    }
+    _effects[index]->SetParameter(parameter, value, 0.0f);
+    return ZOHT_OK;
+}
+
+ZohtStatus Voice::SetSendVolume(float volume, int send, bool relative) {
+    if (!IsLive()) {
+        return ZOHT_REFUSED;
+    }
+    return _core->SetSendVolume(relative ? volume * _core->GetVolume() : volume, send);
+}
+
+ZohtStatus Voice::EnableLoop(bool enable) {
+    if (!IsLive()) {
+        return ZOHT_REFUSED;
+    }
+    _loop = enable;
+    return ZOHT_OK;
+}
+
+ZohtStatus Voice::SetSampleDelay(int samples) {
+    if (!IsLive()) {
+        return ZOHT_REFUSED;
+    }
+    _core->SetSampleDelay(samples);
+    return ZOHT_OK;
+}
+
+ZohtStatus Voice::SetSampleCallback(int sample) {
+    if (!IsLive()) {
+        return ZOHT_REFUSED;
+    }
+    const auto lock = _core->Lock();
+    _sampleReached = false;
+    _core->SetSampleCallback(sample);
+    return ZOHT_OK;
+}
+
+double Voice::GetCurrentSample() const {
+    return _core != nullptr ? _core->GetCurrentSample() : 0.0;
+}
+
+void Voice::OnBufferEnd(std::size_t context) {
+    if (!IsFinished()) {
+        _transfer->OnBufferPlayed(context);
+        ExecuteTransfer();
+    }
+}
+
+ZohtStatus Voice::Finish(ZohtStatus status) {
+    _state = State::Finished;
+    return status;
+}
+
+bool Voice::SeekTo(float seconds) {
+    constexpr float kBeyondAnyMaterial = 1e12f;
+    const float sample = seconds * static_cast<float>(_material.Raw().sampleRate);
+    _samplePosition = WrapIntoLoop(sample > 0.0f ? static_cast<std::int64_t>(std::min(sample, kBeyondAnyMaterial)) : 0);
+    return _transfer->Seek(_samplePosition);
+}
+
+std::int64_t Voice::WrapIntoLoop(std::int64_t sample) const {
+    const std::int64_t start = _material.Raw().loopStart;
+    const std::int64_t end = _material.Raw().loopEnd;
+    return GetEnableLoop() && sample > end ? start + (sample - start) % (end - start + 1) : sample;
+}
+
+Core::EffectList Voice::EffectChain() {
+    Core::EffectList chain;
+    chain.Add(&_lowpass);
+    for (const auto& effect : _effects) {
+        if (effect) {
+            chain.Add(effect.get());
+        }
+    }
+    return chain;
+}
+
+// Keeps two buffers queued. The core voice refuses an empty one, so a decoder that is stuck ends the voice.
+void Voice::ExecuteTransfer() {
+    while (!_endOfData && _core->GetActiveCount() < Core::CoreSourceVoice::kQueueLength) {
+        const Transfer::Buffer buffer = _transfer->NextBuffer(GetEnableLoop());
+        _endOfData = _core->QueueBuffer(buffer.bytes, buffer.context, _samplePosition) != ZOHT_OK;
+        const auto frames = static_cast<std::int64_t>(buffer.bytes.size() / _core->Format().FrameBytes());
+        _samplePosition = WrapIntoLoop(_samplePosition + frames);
+    }
+    if (_endOfData && _core->GetActiveCount() == 0) {
+        _state = State::Finished;
+    }
+}
+
+}  // namespace QARN::Sd::Driver
