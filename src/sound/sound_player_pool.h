@@ -18,7 +18,6 @@ public:
     static constexpr int EffectCapacity = 16;
 
     void Initialize(int capacity);
-    /// Forgets the players and their bytes, so the driver must have been released first.
     void Release();
 
     void Preload(const std::string& fullName);
@@ -48,7 +47,9 @@ public:
 
     /// In the order of their requests.
     const std::vector<std::shared_ptr<SoundPlayer>>& Players() const { return _players; }
+    /// Null for an index out of range.
     std::shared_ptr<SoundPlayer> GetPlayer(int index) const;
+    /// Unloads the player too.
     void RemoveAt(int index);
 
     /// Lists the players in a developer box; true when the box is clicked.

@@ -1,0 +1,106 @@
+#include "sound/sound_test_panel.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <array>
+
+#include "engine/gui/gui.h"
+#include "engine/input/input.h"
+#include "engine/platform/resources.h"
+#include "sound/audio_manager.h"
+
+namespace ember {
+namespace {
+
+using engine::Input;
+using engine::Key;
+using Layout = SoundTestLayout;
+
+constexpr std::array kEffectSteps = {-100, -10, -1, 1, 10, 100};
+constexpr std::array kMusicSteps = {-10, -1, 1, 10};
+
+bool HasBank(const std::string& fullName) {
+    return engine::HasResource(engine::ResourceKind::Text, fullName);
+}
+
+}  // namespace
+
+void SoundTestPanel::Update() {
+    if (Input::IsKeyPressed(Key::Left)) {
+        --_seNumber;
+    }
+    if (Input::IsKeyPressed(Key::Right)) {
+        ++_seNumber;
+    }
+    if (Input::IsKeyPressed(Key::Down)) {
+        AudioManager::StopAllSe();
+        AudioManager::PlaySe(SoundCue{SoundCategory::Scene, _seNumber});
+    }
+    if (Input::IsKeyPressed(Key::Up)) {
+        AudioManager::StopAllSe();
+    }
+}
+
+void SoundTestPanel::OnGui() {
+    _row = 0;
+    DrawEffectRows();
+    ++_row;
+    DrawMusicRows();
+}
+
+void SoundTestPanel::DrawEffectRows() {
+    LabelRow(fmt::format("Category: {}", SoundNames::CategoryWords[_category]));
+    if (Button(0, "Next")) {
+        _category = (_category + 1) % static_cast<int>(SoundNames::CategoryWords.size());
+    }
+    ++_row;
+    LabelRow(fmt::format("Effect: {}", _seNumber));
+    StepRow(kEffectSteps, _seNumber);
+
+    const std::string name = AudioManager::MakeSoundName(_category, _seNumber);
+    LabelRow("Name: " + name);
+    if (Button(0, "Play") && HasBank(SoundNames::SeFullName(name))) {
+        AudioManager::PlaySe(name);
+    }
+    if (Button(1, "Stop")) {
+        AudioManager::StopAllSe();
+    }
+    ++_row;
+}
+
+void SoundTestPanel::DrawMusicRows() {
+    LabelRow(fmt::format("Music: {}", _bgmNumber));
+    StepRow(kMusicSteps, _bgmNumber);
+
+    const std::string name = AudioManager::FormatBgmNumber(_bgmNumber);
+    LabelRow("Name: " + name);
+    if (Button(0, "Play") && HasBank(SoundNames::BgmFullName(name))) {
+        AudioManager::PlayBgmByNumber(_bgmNumber);
+    }
+    if (Button(1, "Stop")) {
+        AudioManager::StopBgm();
+    }
+}
+
+void SoundTestPanel::LabelRow(std::string_view text) {
+    const float top = _y + Layout::margin + static_cast<float>(_row++) * Layout::rowHeight;
+    engine::Gui::Label({_x + Layout::margin, top + Layout::margin, Layout::labelWidth, Layout::rowHeight}, text);
+}
+
+void SoundTestPanel::StepRow(std::span<const int> steps, int& number) {
+    for (int column = 0; column < std::ssize(steps); ++column) {
+        if (Button(column, fmt::format("{:+}", steps[column]))) {
+            number = std::max(number + steps[column], 0);
+        }
+    }
+    ++_row;
+}
+
+bool SoundTestPanel::Button(int column, std::string_view caption) const {
+    const float left = _x + Layout::margin + static_cast<float>(column) * Layout::buttonWidth;
+    const float top = _y + Layout::margin + static_cast<float>(_row) * Layout::rowHeight;
+    return engine::Gui::Button({left, top, Layout::buttonWidth, Layout::rowHeight}, caption);
+}
+
+}  // namespace ember
