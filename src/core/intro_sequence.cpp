@@ -5,6 +5,7 @@
 #include "engine/platform/files.h"
 #include "engine/platform/folders.h"
 #include "input/input_manager.h"
+#include "render/display/display_model.h"
 #include "render/screen_manager.h"
 #include "sound/audio_manager.h"
 #include "text/panels/text_overlay.h"
@@ -209,7 +210,7 @@ void IntroSequence::Cleanup() {
     AudioManager::StopAllSe();
     DropLogo();
     // WIRE(DestinationMap): GameMain::Overlay().Release();
-    // WIRE(DisplayModel): DisplayModel::ReleaseDataCache();
+    DisplayModel::RemovePreload(nullptr);
 }
 
 }  // namespace ember

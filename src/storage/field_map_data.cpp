@@ -2,6 +2,7 @@
 
 #include "core/game_main.h"
 #include "core/util/checked.h"
+#include "render/sprites/palette_table.h"
 #include "storage/byte_reader.h"
 #include "storage/file_util.h"
 
@@ -245,8 +246,11 @@ const MapQuad* FieldMapData::GetRecord(int index) const {
 }
 
 MapQuad FieldMapData::GetTileEntry(int index) {
-    // WIRE(PaletteTable): four values from 4 * index of the palette table's second 16-bit table.
-    ThrowIndexError(index, 0);
+    MapQuad entry{};
+    for (int i = 0; i < std::ssize(entry); ++i) {
+        entry[i] = At(PaletteTable::_destinationTable, index * std::ssize(entry) + i);
+    }
+    return entry;
 }
 
 void FieldMapData::ClearLists() {

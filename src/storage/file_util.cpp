@@ -13,6 +13,8 @@
 #include "engine/graphics/texture.h"
 #include "engine/platform/files.h"
 #include "engine/platform/folders.h"
+#include "render/materials/material_library.h"
+#include "render/screen_manager.h"
 #include "storage/background_job.h"
 #include "storage/delimited_text_table.h"
 #include "storage/pack_file.h"
@@ -114,8 +116,8 @@ private:
 
 void FileUtil::Initialize() {
     OpenPack();
-    // WIRE(MaterialLibrary): MaterialLibrary::Initialize();
-    // WIRE(ScreenManager): ScreenManager::Initialize();
+    MaterialLibrary::Initialize();
+    ScreenManager::Initialize();
 }
 
 void FileUtil::OpenPack() {

@@ -6,6 +6,8 @@ void PlanAllFormats(Builder& builder) {
     PlanCharacterTables(builder);
     PlanManagementData(builder);
     PlanPictures(builder);
+    PlanFigures(builder);
+    PlanDisplayModels(builder);
     PlanPrefabs(builder);
     PlanTextTables(builder);
     PlanButtons(builder);

@@ -11,6 +11,8 @@ void PlanMasterTables(Builder& builder);
 void PlanCharacterTables(Builder& builder);
 void PlanManagementData(Builder& builder);
 void PlanPictures(Builder& builder);
+void PlanFigures(Builder& builder);
+void PlanDisplayModels(Builder& builder);
 void PlanPrefabs(Builder& builder);
 void PlanTextTables(Builder& builder);
 void PlanButtons(Builder& builder);

@@ -1,12 +1,12 @@
 #include "core/util/game_util.h"
+#include "render/screen_manager.h"
 
 namespace ember {
 
-void GameUtil::FillScreen([[maybe_unused]] int red, [[maybe_unused]] int green, [[maybe_unused]] int blue, int alpha) {
-    if (alpha == 0) {
-        return;
+void GameUtil::FillScreen(int red, int green, int blue, int alpha) {
+    if (alpha != 0) {
+        ScreenManager::FillScreenColor(RenderQueue::kFade, {red, green, blue, alpha});
     }
-    // WIRE(ScreenManager): ScreenManager::FillScreenColor(colour of the low bytes, queue 8000, 0, 0, 960, 540);
 }
 
 }  // namespace ember

@@ -158,6 +158,12 @@ void Gui::Box(const Rect& rect, std::string_view text) {
     DrawText({rect.Center().x - width / 2.0f, rect.y}, text);
 }
 
+void Gui::Fill(const Rect& rect, Color color) {
+    OpenFrame();
+    ImGui::GetBackgroundDrawList()->AddRectFilled({rect.x, rect.y}, {rect.MaxX(), rect.MaxY()},
+                                                  ToColor32(color).Packed());
+}
+
 bool Gui::Button(const Rect& rect, std::string_view text) {
     OpenFrame();
     ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, ImVec2());

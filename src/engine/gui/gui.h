@@ -17,6 +17,7 @@ public:
     static void Label(const Rect& rect, std::string_view text);
     static void Box(const Rect& rect, std::string_view text);
 
+    static void Fill(const Rect& rect, Color color);
     /// True in the frame in which it is clicked.
     static bool Button(const Rect& rect, std::string_view text);
 

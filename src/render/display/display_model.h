@@ -2,6 +2,7 @@
 
 #include <deque>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -147,7 +148,7 @@ public:
     // ---- Drawing.
 
     virtual void Draw();
-    /// Draws the normally blended parts through another material, or through copies of it. Neither this nor the next
+    /// Draws the normally blended parts with another material, as it stands now. Neither this nor the next
     /// heeds visibility, alpha, hidden parts or mirroring.
     void DrawWithMaterial(const engine::MaterialHandle& replacement, bool copies = false);
     /// Here the other parts take the replacement's alpha too.
@@ -193,7 +194,8 @@ private:
 
     DisplayModelAnimation& CurrentAnimation();
     const DisplayModelAnimation& CurrentAnimation() const;
-    int FindAnimation(std::string_view text) const;
+    const DisplayModelFrame& CurrentSubMeshes() const;
+    std::optional<int> FindAnimation(std::string_view text) const;
     engine::MaterialHandle MaterialOfSubMesh(std::size_t slot) const;
 
     const engine::Mat4& ModelMatrix();

@@ -239,7 +239,8 @@ private:
     void RememberPlayerGraphic() const;
     void AimAtPaceEnd(int direction);
     void Animate();
-    engine::Vec2 AnchorOnScreen() const;
+    glm::ivec2 AnchorOnScreen() const;
+    void DrawWalking();
     void DrawMarker() const;
     void DrawOverlay() const;
     void BeginDissolve(int counter);
