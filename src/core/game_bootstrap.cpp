@@ -7,7 +7,10 @@
 #include "engine/scene/scene_object.h"
 #include "field/tilemap/tile_map.h"
 #include "input/input_manager.h"
+#include "render/display/display_object.h"
+#include "render/images/palette_image.h"
 #include "render/screen_manager.h"
+#include "render/sprites/character_sprite.h"
 #include "render/sprites/palette_table.h"
 #include "sound/audio_manager.h"
 #include "storage/field_map_data.h"
@@ -39,7 +42,7 @@ void StartServices() {
 
 /// Also when the game's update throws, so that the frame's meshes do not pile up.
 void EndFrame() {
-    // WIRE(DeferredTextureList): DeferredTextureList::ReleaseAll();
+    PaletteImage::FlushDeferredReleases();
     ScreenManager::FlushLayers();
     ScreenManager::EndFrame();
 }
@@ -112,6 +115,8 @@ void GameBootstrap::OnDestroy() {
     GameMain::ClearRegistry();
     SaveManager::Reset();
     InputManager::Shutdown();
+    CharacterSprite::ReleaseAll();
+    DisplayObject::ReleaseModelCache();
     ScreenManager::Shutdown();
     FileUtil::Shutdown();
     ActivityCode = kNoActivity;

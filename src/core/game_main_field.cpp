@@ -4,11 +4,14 @@
 #include "core/game_bootstrap.h"
 #include "core/game_main.h"
 #include "core/util/checked.h"
+#include "core/util/game_util.h"
 #include "data/progress/progress_record.h"
+#include "field/tilemap/tile_map.h"
 #include "render/screen_manager.h"
 #include "render/sprites/character_sprite.h"
 #include "render/sprites/palette_table.h"
 #include "sound/audio_manager.h"
+#include "text/sources/message_table.h"
 
 // WIRE(FieldManager): drop this line once the markers below are calls.
 #pragma GCC diagnostic ignored "-Wunused-parameter"
@@ -58,12 +61,18 @@ void GiveCommanderHisArmy(ProgressRecord& progress) {
 
 }  // namespace
 
-// WIRE(FieldManager): TileMap& GameMain::GetTileMap() { return Field().GetTileMap(); }
-// WIRE(FieldManager): const MapRecord& GameMain::GetMapInfo() { return Field().GetMapEntry(); }
+TileMap& GameMain::GetTileMap() {
+    // WIRE(FieldManager): return Field().GetTileMap();
+    throw std::logic_error("the game has no field");
+}
+
+const MapRecord& GameMain::GetMapInfo() {
+    // WIRE(FieldManager): return the field's own map list entry.
+    return TileMap::GetMapEntry(Progress()._mapId);
+}
 
 std::string GameMain::GetMapName() {
-    // WIRE(FieldManager): return MessageTable::GetText(MessageCategory::Place, GetMapInfo().nameId);
-    return {};
+    return MessageTable::GetText(MessageCategory::Place, GetMapInfo().nameTextId);
 }
 
 CharacterSprite* GameMain::GetPlayer() {
@@ -95,29 +104,29 @@ int GameMain::GetSpriteScreenY(const CharacterSprite& sprite) {
 }
 
 void GameMain::FindTileMapObject(std::string_view name, int dx, int dy) {
-    // WIRE(TileMap): GetTileMap().MoveObjectByName(name, dx, dy);
+    GetTileMap().MoveObjectByName(name, dx, dy);
 }
 
 void GameMain::PlaceTileMapObject(std::string_view name, int x, int y) {
-    // WIRE(TileMap): GetTileMap().SetObjectPositionByName(name, x, y);
+    GetTileMap().SetObjectPositionByName(name, x, y);
 }
 
 void GameMain::SetTileMapObject(std::string_view name, int value) {
-    // WIRE(TileMap): GetTileMap().SetObjectValueByName(name, value);
+    GetTileMap().SetObjectValueByName(name, value != 0);
 }
 
 void GameMain::SetTileMapObjectAlpha(std::string_view name, float alpha) {
-    // WIRE(TileMap): GetTileMap().SetObjectAlphaByName(name, alpha);
+    GetTileMap().SetObjectAlphaByName(name, alpha);
 }
 
 void GameMain::SetFloorSwitch(int index, int on) {
-    // WIRE(TileMap): GetTileMap().SetSwitch(index, on);
+    GetTileMap().SetSwitch(index, on);
 }
 
 void GameMain::SwitchMapObjectAt(int x, int y, int mode) {
-    // WIRE(TileMap): constexpr int kSwitchSoundFlags = 0x90000;
-    // const int flags = GetTileMap().GetTileFlags(x, y) & kSwitchSoundFlags;
-    // GetTileMap().ToggleSwitchAt(GameUtil::ToScreenX(x) * 2, GameUtil::ToScreenY(y) * 2, mode, flags);
+    constexpr std::uint32_t kSwitchSoundFlags = 0x90000;
+    const std::uint32_t flags = GetTileMap().GetTileFlags(x, y) & kSwitchSoundFlags;
+    GetTileMap().ToggleSwitchAt(GameUtil::ToScreenX(x) * 2, GameUtil::ToScreenY(y) * 2, mode, flags);
 }
 
 void GameMain::RunMapSpecial(int number, int argument, int /*second*/, int /*third*/, std::string_view /*name*/) {

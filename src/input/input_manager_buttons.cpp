@@ -6,12 +6,10 @@
 #include "engine/app/screen.h"
 #include "engine/input/input.h"
 #include "input/input_state.h"
+#include "render/virtual_screen.h"
 
 namespace ember {
 namespace {
-
-constexpr float kVirtualCentreX = 480.0f;
-constexpr float kVirtualHeight = 540.0f;
 
 /// The most frames between two presses, plus one, that make a double tap.
 constexpr float kDoubleTapFramesByName = 8.0f;
@@ -25,7 +23,7 @@ std::string_view Intern(std::string_view name) {
 }
 
 float ScreenScale() {
-    return static_cast<float>(engine::Screen::GetHeight()) / kVirtualHeight;
+    return static_cast<float>(engine::Screen::GetHeight()) / kScreenHeight;
 }
 
 float ScreenCentreX() {
@@ -84,12 +82,12 @@ bool KeepsFinger(const TouchButton& button) {
 
 engine::Rect TouchButton::ScreenRect() const {
     const float scale = ScreenScale();
-    return {(static_cast<float>(X) - kVirtualCentreX) * scale + ScreenCentreX(), static_cast<float>(Y) * scale,
+    return {(static_cast<float>(X) - kScreenCentreX) * scale + ScreenCentreX(), static_cast<float>(Y) * scale,
             static_cast<float>(Width) * scale, static_cast<float>(Height) * scale};
 }
 
 engine::Vec2 InputManager::ToVirtual(engine::Vec2 point) {
-    return {(point.x - ScreenCentreX()) / ScreenScale() + kVirtualCentreX, point.y / ScreenScale()};
+    return {(point.x - ScreenCentreX()) / ScreenScale() + kScreenCentreX, point.y / ScreenScale()};
 }
 
 void InputState::UpdateButtons() {

@@ -24,7 +24,6 @@ namespace ember {
 namespace {
 
 constexpr int kBlankTextureSize = 2;
-constexpr int kVirtualHeight = 540;
 /// Pictures of this kind have no alpha.
 constexpr std::string_view kOpaqueExtension = ".jpg";
 
@@ -228,7 +227,7 @@ int FileUtil::ParseInt(std::string_view text) {
 }
 
 int FileUtil::FromRightEdge(int offset) {
-    return engine::Screen::GetWidth() * kVirtualHeight / engine::Screen::GetHeight() - offset;
+    return engine::Screen::GetWidth() * kScreenHeight / engine::Screen::GetHeight() - offset;
 }
 
 }  // namespace ember
