@@ -5,6 +5,7 @@ namespace content {
 void PlanAllFormats(Builder& builder) {
     PlanCharacterTables(builder);
     PlanManagementData(builder);
+    PlanMaps(builder);
     PlanPictures(builder);
     PlanFigures(builder);
     PlanDisplayModels(builder);

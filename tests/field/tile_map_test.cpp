@@ -1,0 +1,260 @@
+#include "field/tilemap/tile_map.h"
+
+#include <fmt/format.h>
+#include <gtest/gtest.h>
+
+#include "content/formats.h"
+#include "engine/platform/errors.h"
+#include "engine/platform/folders.h"
+#include "engine/platform/random.h"
+#include "field/tilemap/map_files.h"
+#include "field/tilemap/tile_flags.h"
+#include "render/screen_manager.h"
+#include "storage/file_util.h"
+#include "support/content_project.h"
+#include "support/engine_test.h"
+
+namespace ember {
+namespace {
+
+using engine::Color32;
+using test::ColorNear;
+
+constexpr Color32 kGreen{0, 200, 0};
+constexpr Color32 kRed{200, 0, 0};
+constexpr Color32 kBlue{0, 0, 200};
+constexpr int kColumns = 60;
+constexpr int kRows = 32;
+constexpr int kCell = 18;
+
+struct Placed {
+    int column;
+    int row;
+    int tile;
+};
+
+/// A layer of the test map. Tile 1 is green, 2 red, 3 blue on its left half only, and 32 a wall.
+std::string Layer(std::string_view name, int fill, const std::vector<Placed>& tiles) {
+    std::vector<int> data(kColumns * kRows, fill);
+    for (const Placed& placed : tiles) {
+        data[placed.row * kColumns + placed.column] = placed.tile;
+    }
+    return fmt::format(R"({{"type": "tilelayer", "name": "{}", "data": [{}]}})", name, fmt::join(data, ","));
+}
+
+std::string Objects(std::string_view objects) {
+    return fmt::format(R"({{"type": "objectgroup", "objects": [{}]}})", objects);
+}
+
+class TileMapTest : public test::EngineTest {
+protected:
+    TileMapTest() {
+        FileUtil::Initialize();
+        content::Image tiles(3 * kCell, kCell);
+        for (int y = 0; y < kCell; ++y) {
+            for (int x = 0; x < kCell; ++x) {
+                tiles.At(x, y) = {0, 200, 0, 255};
+                tiles.At(kCell + x, y) = {200, 0, 0, 255};
+                tiles.At(2 * kCell + x / 2, y) = {0, 0, 200, 255};
+            }
+        }
+        _project.Write("tiles.png", content::EncodePng(tiles));
+    }
+
+    ~TileMapTest() override {
+        _map.Dispose();
+        ScreenManager::Shutdown();
+        FileUtil::Shutdown();
+        engine::folders::SetContent(_shippedContent);
+    }
+
+    void WriteMap(const std::string& name, const std::vector<std::string>& layers) {
+        _project.Write(
+            name + ".json",
+            fmt::format(R"({{"orientation": "orthogonal", "width": {}, "height": {},
+            "tilewidth": 18, "tileheight": 18, "tilesets": [{{"firstgid": 1, "image": "{}"}}],
+            "layers": [{}]}})",
+                        kColumns, kRows, name.starts_with("maps/objects") ? "../../tiles.png" : "../tiles.png",
+                        fmt::join(layers, ",\n")));
+    }
+
+    /// Builds the test's own content, and has the game read that from now on.
+    void Build(const std::function<void(content::Builder&)>& plan = content::PlanMaps) {
+        ASSERT_EQ(_project.Build(plan).errors, std::vector<std::string>{});
+        engine::folders::SetContent(_project.Folders().output);
+        FileUtil::OpenPack();
+    }
+
+    void Show(
+        int centreX, int centreY, const std::function<void()>& drawMore = [] {}) {
+        Frame([&] {
+            _map.SetScroll(centreX, centreY);
+            _map.Update();
+            drawMore();
+            ScreenManager::EndFrame();
+        });
+    }
+
+    const std::filesystem::path _shippedContent = engine::folders::Content();
+    test::ContentProject _project;
+    TileMap _map;
+};
+
+TEST_F(TileMapTest, TilesLandOnTheirPixelsAcrossPagesAndWrapWithoutASeam) {
+    // Column 28 and row 28 begin new pages.
+    WriteMap("maps/field", {Layer("ground", 1, {{0, 5, 2}, {28, 28, 2}}), Layer("overhead", 0, {{40, 5, 3}})});
+    Build();
+    ASSERT_TRUE(_map.Load("maps/field"));
+
+    Show(480 + 10, 270 + 20);
+    EXPECT_EQ(_map.viewX, 10);
+    EXPECT_TRUE(ColorNear(VirtualPixel(28 * kCell - 10, 28 * kCell - 20), kRed));
+    EXPECT_TRUE(ColorNear(VirtualPixel(28 * kCell - 11, 28 * kCell - 20), kGreen));
+    EXPECT_TRUE(ColorNear(VirtualPixel(28 * kCell - 10, 28 * kCell - 21), kGreen));
+    EXPECT_TRUE(ColorNear(VirtualPixel(40 * kCell - 10 + 8, 80), kBlue));
+    EXPECT_TRUE(ColorNear(VirtualPixel(40 * kCell - 10 + 9, 80), kGreen));
+
+    _map.wrapX = true;
+    Show(kColumns * kCell, 270);
+    EXPECT_TRUE(ColorNear(VirtualPixel(479, 100), kGreen));
+    EXPECT_TRUE(ColorNear(VirtualPixel(480, 100), kRed));
+}
+
+TEST_F(TileMapTest, ARunOfSortedTilesHidesWhoeverStandsNorthOfItsFoot) {
+    WriteMap("maps/field", {Layer("ground", 1, {}), Layer("sorted", 0, {{10, 8, 2}, {10, 9, 2}, {10, 10, 2}})});
+    Build();
+    ASSERT_TRUE(_map.Load("maps/field"));
+    const auto figure = ScreenManager::GetSolidTexture("figure", kCell, kCell, engine::ToColor(kBlue));
+
+    for (const auto& [row, seen] : {std::pair{10, kRed}, std::pair{11, kBlue}}) {
+        const float depth = 1 - 0.005f * static_cast<float>(row);
+        Show(480, 270, [&] { ScreenManager::DrawTexture(10 * kCell, 8 * kCell, figure, 2650 + row, 0, 1, depth); });
+        EXPECT_TRUE(ColorNear(VirtualPixel(10 * kCell + 9, 8 * kCell + 9), seen)) << "a figure in row " << row;
+    }
+}
+
+TEST_F(TileMapTest, TheGridWrapsForQueriesAndIgnoresWritesOutside) {
+    WriteMap("maps/field", {Layer("ground", 1, {}), Layer("collision", 0, {{5, 7, 32}}),
+                            Layer("attributes", 0, {{3, 0, 9}, {2, 4, 9}, {59, 4, 9}})});
+    Build();
+    ASSERT_TRUE(_map.Load("maps/field"));
+    _map.LoadAttributes("maps/field");
+
+    EXPECT_EQ(_map.GetTileFlags(4, 7), 0U);
+    EXPECT_EQ(_map.GetTileFlags(5 - kColumns, 7 + kRows), tile_flags::kWall);
+    EXPECT_EQ(_map.GetTileFlags(6, 7), tile_flags::kWall) << "walls are widened for the figures";
+    EXPECT_EQ(_map.GetTileAttribute(3, 0), 0) << "row 0 has no attributes";
+    EXPECT_EQ(_map.GetEventIndex(-1, 4), 2);
+
+    _map.SetTileEnabled(59, 4, false);
+    EXPECT_EQ(_map.GetTileAttribute(-1, 4), 0);
+    _map.SetTileEnabled(59, 4, true);
+    EXPECT_EQ(_map.GetTileAttribute(-1, 4), 8);
+
+    _map.SetDynamicFlags(kColumns, 3, tile_flags::kOccupied);
+    _map.SetDynamicFlags(-1, -1, tile_flags::kOccupied);
+    EXPECT_EQ(_map.GetTileFlags(0, 4), 0U);
+}
+
+TEST_F(TileMapTest, SwitchesWorkTheirDoorsAndALockedOneStays) {
+    WriteMap("maps/field",
+             {Layer("ground", 1, {}), Objects(R"({"type": "switch", "name": "switch_red", "x": 50, "y": 0},
+        {"type": "switch", "name": "door_red", "x": 300, "y": 100})")});
+    for (const char* name : {"switch_red", "door_red"}) {
+        content::Image picture(4, 4);
+        std::ranges::fill(picture.pixels, content::Pixel{200, 0, 0, 255});
+        _project.Write(fmt::format("packed/maps/objects/{}.png", name), content::EncodePng(picture));
+    }
+    Build([](content::Builder& builder) {
+        content::PlanMaps(builder);
+        content::PlanPictures(builder);
+    });
+    ASSERT_TRUE(_map.Load("maps/field"));
+    Show(480, 270);
+    EXPECT_TRUE(ColorNear(VirtualPixel(302, 102), kRed));
+
+    _map.ToggleSwitchAt(170, 0, SwitchMode::kOn, 0);
+    EXPECT_FALSE(_map.GetObject(0).switchedOn) << "120 pixels is out of reach";
+    _map.SetSwitch(0, SwitchMode::kOn);
+    _map.ToggleSwitchAt(60, 0, SwitchMode::kToggleUnlessLocked, 0);
+    Show(480, 270);
+    EXPECT_TRUE(ColorNear(VirtualPixel(302, 102), kGreen));
+}
+
+TEST_F(TileMapTest, ColourFiltersGiveTheirChannels) {
+    ASSERT_TRUE(_map.Load("maps/inn"));
+    const struct {
+        int channels;
+        int level;
+        engine::Vec3 expected;
+    } cases[] = {{0xE0, -64, {110, 160, 224}},
+                 {0x20, -200, {8, 255, 255}},
+                 {0xE0, -255, {0, 0, 0}},
+                 {0xE0, 10, {275, 275, 275}}};
+    for (const auto& [channels, level, expected] : cases) {
+        _map.SetColourFilter(channels, level);
+        const engine::Color colour = _map.layers.back().colour;
+        EXPECT_EQ(glm::round(engine::Vec3(colour.r, colour.g, colour.b) * 255.0f), expected) << level;
+    }
+}
+
+TEST_F(TileMapTest, EveryShippedMapLoadsAndLeavesNothingBehind) {
+    TileMap::LoadMapList();
+    EXPECT_EQ(TileMap::GetMapEntry(999).id, 0) << "the first map stands in for an unknown one";
+    const engine::LiveCounts before = engine::GetLiveCounts();
+    for (const std::string& name : TileMap::GetMapFileNames()) {
+        ASSERT_TRUE(_map.LoadById(TileMap::FindMapIdByName(name))) << name;
+        _map.SetNumberedContainerTiles(0, 20, 20, false);
+        _map.SetContainerTiles(0, 24, 20, true);
+        _map.ReleaseTextures();
+        _map.ReloadTextures();
+        Show(_map.mapWidth / 2, _map.mapHeight / 2);
+        ASSERT_TRUE(_map.Load(TileMap::GetBackgroundName(_map.mapRecord.backgroundId))) << name;
+    }
+    _map.Dispose();
+    Show(0, 0);
+    Show(0, 0);
+    EXPECT_EQ(engine::GetLiveCounts(), before);
+}
+
+TEST_F(TileMapTest, AMapThatContainsItselfIsRefusedByName) {
+    WriteMap("maps/objects/ring", {Objects(R"({"type": "picture", "name": "ring"})")});
+    Build();
+    try {
+        _map.Load("maps/objects/ring");
+        FAIL() << "it loaded";
+    } catch (const engine::DataError& error) {
+        EXPECT_TRUE(std::string_view(error.what()).starts_with("maps/objects/ring.map"));
+    }
+    EXPECT_FALSE(_map.IsLoaded());
+}
+
+TEST_F(TileMapTest, MutatedFilesAreRefusedOrDrawSafely) {
+    WriteMap("maps/field", {Layer("sorted", 0, {{1, 1, 2}}), Layer("collision", 0, {{5, 7, 32}})});
+    Build();
+    const auto packed = [&](const char* name) { return _project.Folders().PackEntries() / name; };
+    engine::Random random(1);
+    int refused = 0;
+    for (int round = 0; round < 120; ++round) {
+        const auto path = packed(round % 3 == 0 ? "maps/field.grid" : "maps/field.map");
+        const engine::Bytes original = engine::ReadFile(path).value();
+        engine::Bytes mutated = original;
+        mutated[random.Range(0, 90)] = static_cast<std::uint8_t>(random.Range(0, 256));
+        mutated.resize(round % 8 == 0 ? random.Range(0, 200) : mutated.size());
+        content::WriteIfChanged(path, mutated);
+        Build();
+        try {
+            _map.Load("maps/field");
+            _map.LoadAttributes("maps/field");
+            Show(100, 100);
+            _map.GetTileFlags(-3, 1000);
+        } catch (const engine::DataError&) {
+            ++refused;
+        }
+        content::WriteIfChanged(path, original);
+    }
+    EXPECT_GT(refused, 30);
+}
+
+}  // namespace
+}  // namespace ember

@@ -1,0 +1,104 @@
+#include <fmt/format.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <CLI/CLI.hpp>
+
+#include "engine/app/time.h"
+#include "engine/platform/files.h"
+#include "playtest/player.h"
+#include "playtest/probes.h"
+
+namespace playtest {
+namespace {
+
+constexpr const char* kFailureScreenshot = "failure.png";
+
+int PlayLeg(const Leg& leg, const SessionOptions& options) {
+    Session session(options);
+    Player player(session);
+    for (const Step& step : leg) {
+        try {
+            player.Play(step);
+        } catch (const std::exception& error) {
+            fmt::print(stderr, "{}: frame {}: {}\n", step.place, engine::Time::GetFrameCount(), error.what());
+            session.SaveScreenshot(kFailureScreenshot);
+            fmt::print(stderr, "The screen is in {}. The game says: {}\n", kFailureScreenshot, DescribeGame());
+            return EXIT_FAILURE;
+        }
+    }
+    session.WriteReports();
+    return EXIT_SUCCESS;
+}
+
+/// Nothing of the game is left over from the leg before but what it wrote to its folders.
+bool PlayInNewProcess(const Leg& leg, const SessionOptions& options) {
+    const pid_t child = fork();
+    if (child == 0) {
+        int result = EXIT_FAILURE;
+        try {
+            result = PlayLeg(leg, options);
+        } catch (const std::exception& error) {
+            fmt::print(stderr, "{}\n", error.what());
+        }
+        std::exit(result);
+    }
+    int status = 0;
+    if (child < 0 || waitpid(child, &status, 0) != child) {
+        throw Failure("cannot start the game's process");
+    }
+    if (WIFSIGNALED(status)) {
+        throw Failure(fmt::format("the game crashed: {}", strsignal(WTERMSIG(status))));
+    }
+    return WEXITSTATUS(status) == EXIT_SUCCESS;
+}
+
+/// The reports of the legs after a restart are "stats.2.json", "stats.3.json" and so on.
+std::string ReportName(const std::string& file, std::size_t leg) {
+    if (file.empty() || leg == 0) {
+        return file;
+    }
+    std::filesystem::path path(file);
+    return path.replace_extension(std::to_string(leg + 1) + path.extension().string());
+}
+
+bool PlayScript(const std::string& script, const SessionOptions& options) {
+    const engine::TemporaryFolder dataFolder;
+    const std::vector<Leg> legs = ReadScript(script);
+    for (std::size_t leg = 0; leg < legs.size(); ++leg) {
+        SessionOptions own = options;
+        own.app.offscreen = true;
+        own.app.dataDir = options.app.dataDir.empty() ? dataFolder.Path().string() : options.app.dataDir;
+        own.audioFile = ReportName(options.audioFile, leg);
+        own.statsFile = ReportName(options.statsFile, leg);
+        if (!PlayInNewProcess(legs[leg], own)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace
+}  // namespace playtest
+
+int main(int argc, char** argv) {
+    std::string script;
+    playtest::SessionOptions options;
+    options.app.language = "en";
+
+    CLI::App commandLine("Plays Emberroad offscreen from a script, as fast as it can.");
+    commandLine.add_option("script", script, "The steps to play (see docs/testing.md)")->required();
+    engine::AddCommandLineOptions(commandLine, options.app);
+    commandLine.add_option("--seed", options.seed, "Seeds the game, its sound and the monkey");
+    commandLine.add_flag("--draw-all", options.drawAll, "Rasterise every frame, not only those of screenshots");
+    commandLine.add_option("--audio-out", options.audioFile, "Record the mix as a WAVE file");
+    commandLine.add_option("--stats", options.statsFile, "Write update times, live objects and peak memory as JSON");
+    CLI11_PARSE(commandLine, argc, argv);
+
+    try {
+        return playtest::PlayScript(script, options) ? EXIT_SUCCESS : EXIT_FAILURE;
+    } catch (const std::exception& error) {
+        fmt::print(stderr, "{}: {}\n", script, error.what());
+        return EXIT_FAILURE;
+    }
+}

@@ -1,0 +1,195 @@
+#include "playtest/player.h"
+
+#include <fmt/format.h>
+
+#include <array>
+#include <map>
+#include <ranges>
+
+#include "content/tool_runner.h"
+#include "engine/app/time.h"
+#include "engine/input/injected_input.h"
+#include "playtest/probes.h"
+#include "playtest/walker.h"
+
+namespace playtest {
+namespace {
+
+using engine::InjectedInput;
+
+/// A press is as short as a quick hand's: down for so many frames, then up for as many.
+constexpr int kPressFrames = 2;
+constexpr int kDragFrames = 20;
+
+/// Confirm comes often, so that the monkey gets somewhere.
+constexpr std::array kMonkeyKeys = {"Return", "Return", "Return", "Return", "Escape", "C", "V", "E", "Q", "Tab"};
+constexpr std::array kMonkeyDirections = {"Up", "Down", "Left", "Right"};
+constexpr std::array kMonkeyPadButtons = {"a", "b", "x", "y", "dpup", "dpdown", "dpleft", "dpright", "rightshoulder"};
+
+std::vector<std::string> SplitAt(const std::string& text, char separator) {
+    std::vector<std::string> parts;
+    for (const auto part : std::views::split(text, separator)) {
+        parts.emplace_back(part.begin(), part.end());
+    }
+    return parts;
+}
+
+template <std::size_t Count>
+const char* PickFrom(const std::array<const char*, Count>& names, engine::Random& random) {
+    return names.at(random.Range(0, static_cast<int>(Count)));
+}
+
+}  // namespace
+
+void Player::Play(const Step& step) {
+    static const std::map<std::string, void (Player::*)(const Step&)> kVerbs = {
+        {"wait", &Player::Wait},   {"press", &Player::Press},   {"hold", &Player::Hold},
+        {"pad", &Player::Pad},     {"click", &Player::Click},   {"touch", &Player::Touch},
+        {"drag", &Player::Drag},   {"until", &Player::Until},   {"mash", &Player::Mash},
+        {"walk", &Player::Walk},   {"expect", &Player::Expect}, {"screenshot", &Player::Screenshot},
+        {"state", &Player::State}, {"monkey", &Player::Monkey},
+    };
+    const auto verb = kVerbs.find(step.verb);
+    if (verb == kVerbs.end()) {
+        throw Failure(fmt::format("there is no step '{}'", step.verb));
+    }
+    (this->*verb->second)(step);
+}
+
+void Player::Wait(const Step& step) {
+    _session.RunFrames(step.Number(0));
+}
+
+void Player::Press(const Step& step) {
+    for (const std::string& keys : step.arguments) {
+        HoldKeys(keys, kPressFrames);
+    }
+}
+
+void Player::Hold(const Step& step) {
+    HoldKeys(step.Text(0), step.Number(1));
+}
+
+void Player::Pad(const Step& step) {
+    HoldPadButton(step.Text(0), step.arguments.size() > 1 ? step.Number(1) : kPressFrames);
+}
+
+void Player::Click(const Step& step) {
+    ClickAt({step.Number(0), step.Number(1)});
+}
+
+void Player::Touch(const Step& step) {
+    const Point point{step.Number(0), step.Number(1)};
+    DragFinger(point, point, 1);
+}
+
+void Player::Drag(const Step& step) {
+    DragFinger({step.Number(0), step.Number(1)}, {step.Number(2), step.Number(3)}, kDragFrames);
+}
+
+void Player::Until(const Step& step) {
+    const Condition condition(step.Text(0));
+    for (int left = step.Number(1); left > 0 && !condition.Holds(); --left) {
+        _session.RunFrames(1);
+    }
+    condition.Require();
+}
+
+void Player::Mash(const Step& step) {
+    const Condition condition(step.Text(1));
+    const int lastFrame = engine::Time::GetFrameCount() + step.Number(2);
+    while (!condition.Holds() && engine::Time::GetFrameCount() < lastFrame) {
+        HoldKeys(step.Text(0), kPressFrames);
+    }
+    condition.Require();
+}
+
+void Player::Walk(const Step& step) {
+    WalkTo(_session, step.Number(0), step.Number(1));
+}
+
+void Player::Expect(const Step& step) {
+    for (const std::string& condition : step.arguments) {
+        Condition(condition).Require();
+    }
+}
+
+void Player::Screenshot(const Step& step) {
+    _session.SaveScreenshot(step.Text(0));
+}
+
+void Player::State(const Step& step) {
+    content::WriteIfChanged(std::filesystem::absolute(step.Text(0)), engine::AsBytes(DescribeGame() + "\n"));
+}
+
+void Player::Monkey(const Step& step) {
+#ifdef EMBERROAD_SANITIZED
+    constexpr int kSlowBuildDivisor = 10;
+#else
+    constexpr int kSlowBuildDivisor = 1;
+#endif
+    const int lastFrame = engine::Time::GetFrameCount() + step.Number(0) / kSlowBuildDivisor;
+    while (engine::Time::GetFrameCount() < lastFrame) {
+        MakeRandomMove();
+    }
+}
+
+void Player::HoldKeys(const std::string& keys, int frames) {
+    for (const bool down : {true, false}) {
+        for (const std::string& key : SplitAt(keys, '+')) {
+            InjectedInput::SetKey(key, down);
+        }
+        _session.RunFrames(down ? frames : kPressFrames);
+    }
+}
+
+void Player::HoldPadButton(const std::string& button, int frames) {
+    for (const bool down : {true, false}) {
+        InjectedInput::SetPadButton(button, down);
+        _session.RunFrames(down ? frames : kPressFrames);
+    }
+}
+
+void Player::ClickAt(Point point) {
+    InjectedInput::MoveMouse(point.x, point.y);
+    for (const bool down : {true, false}) {
+        InjectedInput::SetMouseButton(point.x, point.y, down);
+        _session.RunFrames(kPressFrames);
+    }
+}
+
+void Player::DragFinger(Point from, Point to, int frames) {
+    InjectedInput::BeginTouch(from.x, from.y);
+    _session.RunFrames(1);
+    for (int frame = 1; frame <= frames; ++frame) {
+        InjectedInput::MoveTouch(from.x + (to.x - from.x) * frame / frames, from.y + (to.y - from.y) * frame / frames);
+        _session.RunFrames(1);
+    }
+    InjectedInput::EndTouch(to.x, to.y);
+    _session.RunFrames(kPressFrames);
+}
+
+void Player::MakeRandomMove() {
+    const engine::AppOptions& window = _session.Options().app;
+    const auto anyPoint = [&] {
+        return Point{_random.Range(0, window.windowWidth), _random.Range(0, window.windowHeight)};
+    };
+    const int frames = _random.Range(1, 30);
+    const int percent = _random.Range(0, 100);
+    if (percent < 45) {
+        HoldKeys(PickFrom(kMonkeyKeys, _random), kPressFrames);
+    } else if (percent < 78) {
+        HoldKeys(PickFrom(kMonkeyDirections, _random), frames);
+    } else if (percent < 86) {
+        HoldPadButton(PickFrom(kMonkeyPadButtons, _random), frames);
+    } else if (percent < 94) {
+        ClickAt(anyPoint());
+    } else if (percent < 97) {
+        const Point from = anyPoint();
+        DragFinger(from, anyPoint(), frames);
+    } else {
+        _session.RunFrames(frames);
+    }
+}
+
+}  // namespace playtest

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <string>
+
+#include "engine/platform/random.h"
+#include "playtest/script.h"
+#include "playtest/session.h"
+
+namespace playtest {
+
+/// Carries out a script's steps, through the input devices alone.
+class Player {
+public:
+    explicit Player(Session& session) : _session(session), _random(session.Options().seed) {}
+
+    void Play(const Step& step);
+
+private:
+    struct Point {
+        int x = 0;
+        int y = 0;
+    };
+
+    void Wait(const Step& step);
+    void Press(const Step& step);
+    void Hold(const Step& step);
+    void Pad(const Step& step);
+    void Click(const Step& step);
+    void Touch(const Step& step);
+    void Drag(const Step& step);
+    void Until(const Step& step);
+    void Mash(const Step& step);
+    void Walk(const Step& step);
+    void Expect(const Step& step);
+    void Screenshot(const Step& step);
+    void State(const Step& step);
+    void Monkey(const Step& step);
+
+    /// `keys` is one name, or several joined by '+' that go down together.
+    void HoldKeys(const std::string& keys, int frames);
+    void HoldPadButton(const std::string& button, int frames);
+    void ClickAt(Point point);
+    void DragFinger(Point from, Point to, int frames);
+    void MakeRandomMove();
+
+    Session& _session;
+    engine::Random _random;
+};
+
+}  // namespace playtest

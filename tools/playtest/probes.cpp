@@ -1,0 +1,131 @@
+#include "playtest/probes.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <nlohmann/json.hpp>
+
+#include "core/game_main.h"
+#include "data/progress/progress_record.h"
+#include "playtest/script.h"
+
+namespace playtest {
+namespace {
+
+using ember::GameMain;
+
+std::string ReadState() {
+    return std::to_string(static_cast<int>(GameMain::State()));
+}
+
+/// The id of the menu screen on top.
+std::string ReadScreen() {
+    // WIRE(MenuManager): return std::to_string(the id of the top screen, 113 for none);
+    return {};
+}
+
+/// The leader's tile.
+std::string ReadX() {
+    return std::to_string(GameMain::GetFieldObjectX(0));
+}
+
+std::string ReadY() {
+    return std::to_string(GameMain::GetFieldObjectY(0));
+}
+
+/// The text of the open message windows.
+std::string ReadMessage() {
+    // WIRE(EventScriptEngine): return the lines of every open message window and choice list, joined by spaces;
+    return {};
+}
+
+std::string ReadMusic() {
+    return GameMain::Progress()._currentMusic;
+}
+
+std::string ReadPoints() {
+    return std::to_string(GameMain::GetScore());
+}
+
+/// The members' numbers in joining order: "0,8,9".
+std::string ReadParty() {
+    const ember::ProgressRecord& progress = GameMain::Progress();
+    std::string party;
+    for (int slot = 0; slot < progress._memberCount; ++slot) {
+        party += fmt::format("{}{}", slot == 0 ? "" : ",", progress._members[slot]);
+    }
+    return party;
+}
+
+/// 1 while a story script has the field.
+std::string ReadEvent() {
+    return GameMain::IsEventRunning() ? "1" : "0";
+}
+
+struct NamedProbe {
+    std::string_view name;
+    std::string (*read)();
+};
+
+constexpr NamedProbe kProbes[] = {
+    {"state", ReadState}, {"screen", ReadScreen},   {"map", GameMain::GetMapName}, {"x", ReadX},
+    {"y", ReadY},         {"message", ReadMessage}, {"music", ReadMusic},          {"points", ReadPoints},
+    {"party", ReadParty}, {"event", ReadEvent},
+};
+
+}  // namespace
+
+std::string Probe(std::string_view name) {
+    constexpr std::string_view kVariablePrefix = "var.";
+    if (name.starts_with(kVariablePrefix)) {
+        const int id = std::stoi(std::string(name.substr(kVariablePrefix.size())), nullptr, 0);
+        return std::to_string(GameMain::GetVariable(id));
+    }
+    const NamedProbe* probe = std::ranges::find(kProbes, name, &NamedProbe::name);
+    if (probe == std::end(kProbes)) {
+        throw Failure(fmt::format("nothing is called '{}'", name));
+    }
+    return probe->read();
+}
+
+std::string DescribeGame() {
+    nlohmann::ordered_json values;
+    for (const NamedProbe& probe : kProbes) {
+        values[probe.name] = probe.read();
+    }
+    return values.dump(2);
+}
+
+Condition::Condition(const std::string& text) {
+    const std::size_t start = text.find_first_of("=!~<>");
+    if (start == std::string::npos) {
+        throw Failure(fmt::format("'{}' is not a condition such as map=village", text));
+    }
+    _name = text.substr(0, start);
+    _relation = text.substr(start, text[start] == '!' ? 2 : 1);
+    _value = text.substr(start + _relation.size());
+}
+
+bool Condition::Holds() const {
+    const std::string found = Probe(_name);
+    switch (_relation.front()) {
+        case '=':
+            return found == _value;
+        case '!':
+            return found != _value;
+        case '~':
+            return found.find(_value) != std::string::npos;
+        case '<':
+            return std::stoi(found) < std::stoi(_value);
+        default:
+            return std::stoi(found) > std::stoi(_value);
+    }
+}
+
+void Condition::Require() const {
+    if (!Holds()) {
+        throw Failure(fmt::format("expected {}{}{}, but it is '{}'", _name, _relation, _value, Probe(_name)));
+    }
+}
+
+}  // namespace playtest
