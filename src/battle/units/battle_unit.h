@@ -22,6 +22,7 @@
 namespace ember {
 
 class CharacterRecord;
+struct EnemyData;
 struct RecoveryItemRow;
 
 /// What can grow after a victory. The results screen picks its message by these values.
@@ -313,6 +314,7 @@ public:
     /// The school's first spell, or failing that, that of one of the unit's strongest schools.
     int ChooseSchoolAction(int school) const;
     int ChooseBestSchoolAction() const;
+    std::vector<int> GetAffordableInnateActions() const;
     /// The element of the strongest school of the first group, and of the second; or -1.
     int GetStrongestLevelIndexA() const;
     int GetStrongestLevelIndexB() const;
@@ -456,20 +458,27 @@ private:
     void ApplyEquipment(int itemId);
     void ApplyWornItemTraits(int itemId);
     void ApplySpecialItem(int itemId);
+    void EquipEnemy(const EnemyData& row);
     void ApplyEnemyKind(int kind);
     void ScaleBossHp();
 
     int HpChange(int amount) const;
+    bool IsBeyondHealing() const;
+    void TakeBlowToLife(int amount);
     void AfterHpDamage();
     void TriggerFatalBlowGuard();
     void LeaveRound();
+    void Shatter();
+    void Stun();
+    void WakeIntoCondition();
     void AddStrength(int& counter, int power) const;
     void DeepenConditionC();
     void ClearConditions();
     bool IsClearHeaded() const;
     bool IsShownAmongEnemies() const;
 
-    void RenewStances();
+    void AfterGroupAction();
+    void UpdateFormationCover();
     void UpdateOrderAfterAction();
     bool SitsOutRoundEnd();
     void TickHardening();
@@ -487,10 +496,8 @@ private:
     int ChooseForMode9() const;
     int ChooseFromSkillList() const;
     int ChooseFromSecondList(int school) const;
-    int GetBasicAttack(int slot) const;
+    int GetBasicAttack() const;
     std::vector<int> ListWeaponActions() const;
-
-    int& SkillLevelAt(int index);
 };
 
 }  // namespace ember

@@ -44,10 +44,11 @@ public:
     /// Those behind the front line.
     UnitList GetBenchMembers() const;
     std::vector<int> GetBenchCharacterIds() const;
-    /// Everybody in the same line as the unit in that slot. Without such a unit, the first is empty and the second
-    /// throws.
+    /// Everybody in the same line as the unit in that slot. Empty without such a unit.
     UnitList GetMembersWithSameParticipation(int slotId) const;
     std::vector<int> GetSlotIdsWithSameParticipation(int slotId) const;
+    /// The element that the current plan gives to each of these members. Throws for one that has none.
+    std::vector<int> CollectMemberValues(std::span<const int> positions) const;
 
     int PickAnyTargetable() const;
     int PickAnyStandingTargetable() const;
@@ -102,7 +103,6 @@ private:
     UnitList Select(Test test) const;
     template <typename Test>
     int PickPreferring(Test preferred, int excludedSlot) const;
-    void NoteBrokenFormation() const;
     int PickByWeight(bool standingOnly) const;
     UnitList GetAllyNeighbours(const BattleUnit& target, Line line) const;
     UnitList GetEnemyNeighbours(const BattleUnit& target, Line line) const;

@@ -1,0 +1,86 @@
+#include <algorithm>
+#include <string_view>
+
+#include "battle/units/battle_unit.h"
+#include "core/game_main.h"
+#include "data/battle/game_state.h"
+#include "data/characters/character_record.h"
+#include "data/progress/progress_record.h"
+#include "text/sources/message_table.h"
+
+namespace ember {
+namespace {
+
+struct FixedText {
+    std::string_view japanese;
+    std::string_view english;
+
+    std::string_view In(bool inEnglish) const { return inEnglish ? english : japanese; }
+};
+
+/// What tells apart the forms of a great enemy, which share one name.
+struct Suffix {
+    int id;
+    FixedText text;
+};
+
+constexpr int kEchoId = 258;
+constexpr FixedText kEchoName = {"こだま", "Echo"};
+constexpr FixedText kVacantName = {"（なし）", "(Nobody)"};
+constexpr FixedText kDecoySuffix = {"の影", ""};
+
+constexpr Suffix kSuffixes[] = {
+    {62, {"・頭", ""}},
+    {kEchoId, {"・写し身", " Double"}},
+    {265, {"・一の相", " I"}},
+    {266, {"・二の相", " II"}},
+    {267, {"・三の相", " III"}},
+    {268, {"・四の相", " IV"}},
+    {270, {"・一の相", " I"}},
+    {271, {"・二の相", " II"}},
+    {272, {"・三の相", " III"}},
+    {273, {"・四の相", " IV"}},
+    {310, {"・眠り", ", Asleep"}},
+    {311, {"・目覚め", ", Waking"}},
+    {312, {"・薄明", ", Dim"}},
+    {313, {"・深更", ", Deep"}},
+    {314, {"・激昂", ", Raging"}},
+    {315, {"・霜", ", Frost"}},
+    {316, {"・嵐", ", Gale"}},
+    {317, {"・灰", ", Ash"}},
+    {318, {"・岩", ", Stone"}},
+    {319, {"・果て", ", Last"}},
+};
+
+std::string BaseName(const BattleUnit& unit, bool inEnglish) {
+    if (unit._characterId == kEchoId) {
+        return std::string(kEchoName.In(inEnglish));
+    }
+    if (unit._isAlly && GameState::IsFirstPartySlot(unit._characterId)) {
+        return GameState::GetRecordName();
+    }
+    const MessageCategory category = unit._isAlly ? MessageCategory::Character : MessageCategory::Enemy;
+    return MessageTable::GetTextInCurrentLanguage(category, unit._characterId + 1);
+}
+
+}  // namespace
+
+std::string BattleUnit::GetDisplayName() const {
+    const bool inEnglish = GameMain::Language() == LanguageSetting::kEnglish;
+    if (!inEnglish && GameState::ProgressMismatch && _slotId == slots::kReserve && _isAlly) {
+        return GameMain::Character(_characterId).Name;
+    }
+    if (_isVacant) {
+        return std::string(kVacantName.In(inEnglish));
+    }
+    std::string name = BaseName(*this, inEnglish);
+    if (!_isAlly && _isDecoy) {
+        name += kDecoySuffix.In(inEnglish);
+    }
+    if (const auto suffix = std::ranges::find(kSuffixes, _characterId, &Suffix::id); suffix != std::end(kSuffixes)) {
+        name += suffix->text.In(inEnglish);
+    }
+    return name;
+}
+
+}  // namespace ember
