@@ -2,6 +2,7 @@
 
 #include "core/game_main.h"
 
+#include "battle/control/game_preset.h"
 #include "core/game_registry.h"
 #include "core/intro_sequence.h"
 #include "core/options_file.h"
@@ -23,7 +24,8 @@ constexpr int kTitleFadeDelay = 5;
 constexpr int kTitleFadeLength = 20;
 
 void CreatePreset() {
-    // WIRE(GamePreset): GameRegistry::Get().preset = std::make_shared<GamePreset>(); then its set-up.
+    GameRegistry::Get().preset = std::make_shared<GamePreset>();
+    // WIRE(GamePreset): Preset().ResetState();
 }
 
 /// The title reads the save slots, so it waits until the save manager is idle.

@@ -90,7 +90,7 @@ public:
     static EventScriptEngine& Events();
     /// The full-screen overlay.
     static DestinationMap& Overlay();
-    /// The controller of party battles. It is replaced when a battle is abandoned.
+    /// The controller of party battles, replaced when a battle is abandoned. Like the records, it is made on first use.
     static GamePreset& Preset();
     /// One of the text layers that are drawn over every mode.
     static TextOverlay& TextLayer(int index);

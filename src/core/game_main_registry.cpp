@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 
+#include "battle/control/game_preset.h"
 #include "core/game_registry.h"
 #include "core/option_data.h"
 #include "core/util/checked.h"
@@ -78,7 +79,11 @@ DestinationMap& GameMain::Overlay() {
 }
 
 GamePreset& GameMain::Preset() {
-    return Require(GameRegistry::Get().preset, "battle controller");
+    std::shared_ptr<GamePreset>& preset = GameRegistry::Get().preset;
+    if (!preset) {
+        preset = std::make_shared<GamePreset>();
+    }
+    return *preset;
 }
 
 TextOverlay& GameMain::TextLayer(int index) {

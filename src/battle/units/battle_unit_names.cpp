@@ -4,8 +4,6 @@
 #include "battle/units/battle_unit.h"
 #include "core/game_main.h"
 #include "data/battle/game_state.h"
-#include "data/characters/character_record.h"
-#include "data/progress/progress_record.h"
 #include "text/sources/message_table.h"
 
 namespace ember {
@@ -67,8 +65,9 @@ std::string BaseName(const BattleUnit& unit, bool inEnglish) {
 
 std::string BattleUnit::GetDisplayName() const {
     const bool inEnglish = GameMain::Language() == LanguageSetting::kEnglish;
-    if (!inEnglish && GameState::ProgressMismatch && _slotId == slots::kReserve && _isAlly) {
-        return GameMain::Character(_characterId).Name;
+    // The member in reserve counts as vacant, but still has a name.
+    if (GameState::ProgressMismatch && _slotId == slots::kReserve && _isAlly) {
+        return BaseName(*this, inEnglish);
     }
     if (_isVacant) {
         return std::string(kVacantName.In(inEnglish));

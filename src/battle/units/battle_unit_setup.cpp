@@ -32,9 +32,9 @@ namespace items {
 
 constexpr int kCostlyWeapon = 37;
 constexpr int kCostlyArmour = 102;
-/// These halve the charm of a man, of a woman, and of anybody.
-constexpr int kUnmanly = 169;
-constexpr int kUnwomanly = 173;
+/// These halve the charm of the sunborn, of the moonborn, and of anybody.
+constexpr int kSunBane = 169;
+constexpr int kMoonBane = 173;
 constexpr int kUnsightly = 221;
 constexpr int kFirstRelic = 246;
 constexpr int kLastRelic = 249;
@@ -136,7 +136,7 @@ void BattleUnit::SetupFromMember(const CharacterRecord& record) {
     _diesAtZeroHp = _characterId == kLifelessCharacter;
 
     const CharacterMasterRow& row = CharacterMasterTable::Rows[_characterId];
-    _subState->AddStatusBits((row._kindBits & 0b11) << UnitSubState::kManBit);
+    _subState->AddStatusBits((row._kindBits & 0b11) << UnitSubState::kSunbornBit);
     if (row._kindNo == kUndeadKind) {
         _subState->AddStatusBit(UnitSubState::kUndeadBit);
     }
@@ -162,7 +162,7 @@ void BattleUnit::SetupFromMember(const CharacterRecord& record) {
     const ProgressRecord& progress = GameMain::Progress();
     _progressModeOne = progress.IsModeOne();
     const bool led = GameState::ProgressMismatch;
-    SetRateLevel(led ? GameMain::Character(progress._formationSlots[progress._memberCount - 1]).Level : 0);
+    SetRateLevel(led ? GameMain::Character(progress._formationSlots[progress._memberCount - 1]).Misc19 : 0);
 
     _commandValue1 = record.Misc43;
     _commandValue2 = record.Misc44;
@@ -326,8 +326,8 @@ void BattleUnit::ApplyWornItemTraits(int itemId) {
     if (itemId == items::kCostlyArmour) {
         _costShift = 1;
     }
-    if (itemId == items::kUnsightly || (itemId == items::kUnmanly && _subState->HasStatusBit(UnitSubState::kManBit)) ||
-        (itemId == items::kUnwomanly && _subState->HasStatusBit(UnitSubState::kWomanBit))) {
+    if (itemId == items::kUnsightly || (itemId == items::kSunBane && _subState->HasStatusBit(UnitSubState::kSunbornBit)) ||
+        (itemId == items::kMoonBane && _subState->HasStatusBit(UnitSubState::kMoonbornBit))) {
         _stats[kCharmStat]._base /= 2;
     }
 }

@@ -218,12 +218,12 @@ int Party::PickRandomAllyExcept(int excludedSlot) const {
 }
 
 int Party::PickTargetWithStatusBit2() const {
-    return PickPreferring([](const BattleUnit& unit) { return unit._subState->HasStatusBit(UnitSubState::kManBit); },
+    return PickPreferring([](const BattleUnit& unit) { return unit._subState->HasStatusBit(UnitSubState::kSunbornBit); },
                           slots::kNone);
 }
 
 int Party::PickTargetWithStatusBit4() const {
-    return PickPreferring([](const BattleUnit& unit) { return unit._subState->HasStatusBit(UnitSubState::kWomanBit); },
+    return PickPreferring([](const BattleUnit& unit) { return unit._subState->HasStatusBit(UnitSubState::kMoonbornBit); },
                           slots::kNone);
 }
 

@@ -55,7 +55,7 @@ public:
     /// These prefer the front line.
     int PickRandomTargetable() const;
     int PickRandomAllyExcept(int excludedSlot) const;
-    /// These prefer men, and women.
+    /// These prefer the sunborn, and the moonborn.
     int PickTargetWithStatusBit2() const;
     int PickTargetWithStatusBit4() const;
     int PickLowestHpTarget() const;

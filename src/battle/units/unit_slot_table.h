@@ -56,7 +56,7 @@ public:
     int GetEntrySecondValue(int slot) const;
     /// The actions that the weapon itself grants.
     std::vector<int> GetEntryActions(int slot) const;
-    /// The weapon's basic attack according to the command catalogue; 0 for slot -1 or without a weapon.
+    /// The weapon's basic attack as the command menu offers it; 0 for slot -1 or without a weapon.
     int GetEntryGroup(int slot) const;
 
     /// `kSlotCount` when all are taken.

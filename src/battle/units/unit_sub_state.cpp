@@ -140,8 +140,8 @@ void UnitSubState::MarkIfStatus(int bits) {
 }
 
 bool UnitSubState::IsCrossStatusMatch(int bits) const {
-    return (HasStatusBit(kManBit) && (bits & (1 << kWomanBit)) != 0) ||
-           (HasStatusBit(kWomanBit) && (bits & (1 << kManBit)) != 0);
+    return (HasStatusBit(kSunbornBit) && (bits & (1 << kMoonbornBit)) != 0) ||
+           (HasStatusBit(kMoonbornBit) && (bits & (1 << kSunbornBit)) != 0);
 }
 
 bool UnitSubState::MatchesAttributeBits(int bits) {

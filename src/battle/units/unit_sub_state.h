@@ -40,8 +40,8 @@ private:
 struct UnitSubState {
     static constexpr int kAttributeCount = 8;
     /// Bit numbers of `_statusBits`.
-    static constexpr int kManBit = 1;
-    static constexpr int kWomanBit = 2;
+    static constexpr int kSunbornBit = 1;
+    static constexpr int kMoonbornBit = 2;
     static constexpr int kUndeadBit = 3;
 
     /// The unit carries a shield.
@@ -103,7 +103,7 @@ struct UnitSubState {
     bool IsHealingBlocked() const { return HasStatusBit(kUndeadBit); }
     /// Marks a weak point when the unit is of one of these kinds.
     void MarkIfStatus(int bits);
-    /// Whether these are the status bits of somebody of the other sex.
+    /// Whether these are the status bits of somebody born under the other light.
     bool IsCrossStatusMatch(int bits) const;
 
     void AddAttributeBit(int bit) { _attributeBits |= 1 << bit; }

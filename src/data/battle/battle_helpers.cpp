@@ -6,7 +6,6 @@
 #include "data/battle/action_ids.h"
 #include "data/battle/game_state.h"
 #include "data/master/master_data.h"
-#include "storage/named_tables.h"
 
 namespace ember {
 namespace {
@@ -29,10 +28,8 @@ constexpr std::array kLeaderShifts = {LeaderShift{25, 0, 32}, LeaderShift{120, -
 }  // namespace
 
 int BattleHelpers::GetKindGroup(int itemId) {
-    if (itemId < 0) {
-        return action_ids::kBareHands;
-    }
-    return GetGroupOfKind(At(ListRegistry::Lists().categories, itemId).kind);
+    const WeaponData* weapon = MasterData::FindRow72(itemId);
+    return weapon != nullptr ? GetGroupOfKind(weapon->_kind) : action_ids::kBareHands;
 }
 
 int BattleHelpers::GetGroupOfKind(int kind) {

@@ -19,7 +19,7 @@ public:
         return HasIndex(kCounts, formation) ? At(kCounts, formation) : 0;
     }
 
-    /// The basic attack that goes with a held item, by its kind in the command catalogue. 0 is bare hands.
+    /// The basic attack that goes with a held item; bare hands for anything but a weapon.
     static int GetKindGroup(int itemId);
     /// The same for a weapon kind.
     static int GetGroupOfKind(int kind);

@@ -129,8 +129,7 @@ void MenuPageTitle::SetDefaultText() {
 }
 
 void MenuPageTitle::SetTextFromSelectedUnit() {
-    // WIRE(GamePreset): SetTextFromUnit(the selected index of GameMain::Preset());
-    SetTextFromUnit(0);
+    SetTextFromUnit(std::max(GameMain::Preset().GetSelectedSlot(), 0));
 }
 
 void MenuPageTitle::SetTextFromUnit(int index) {
@@ -143,8 +142,7 @@ void MenuPageTitle::SetText(std::string_view text) {
 }
 
 int MenuPageTitle::GetUnitNameId(int index) {
-    // WIRE(GamePreset): const int character = the _characterId of unit `index` of GameMain::Preset()'s unit list;
-    const int character = index;
+    const int character = GameMain::Preset().AllParty.GetMember(index)._characterId;
     return character == kSecondForm ? kFirstForm : character;
 }
 
