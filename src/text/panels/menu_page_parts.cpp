@@ -1,5 +1,8 @@
 #include "text/panels/menu_page_parts.h"
 
+#include <algorithm>
+
+#include "battle/control/game_preset.h"
 #include "core/game_main.h"
 #include "core/util/checked.h"
 #include "core/util/parse.h"

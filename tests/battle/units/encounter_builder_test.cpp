@@ -1,0 +1,118 @@
+#include "battle/units/encounter_builder.h"
+
+#include <set>
+
+#include "core/util/game_util.h"
+#include "data/master/master_data.h"
+#include "support/battle_test.h"
+
+namespace ember::test {
+namespace {
+
+class EncounterTest : public BattleTest {
+protected:
+    static std::vector<EnemyEntry> BuildRandom(int area, int kind, int floor) {
+        GameState::BattleSettingA = area;
+        GameState::BattleSettingC = floor;
+        GameState::BattleSettingD = kind;
+        EncounterBuilder builder;
+        builder.Init();
+        builder.BuildRandom();
+        return GameState::EnemyEntries;
+    }
+
+    static std::vector<int> BuildEvent(const BattleDefinition& record) {
+        GameState::BattleOrigin = battle_origins::kScripted;
+        GameState::EventBattleCode = record._id - BattleDefinition::kFirstId + 1;
+        EncounterBuilder builder;
+        builder.Init();
+        builder.SetupFromRecord(record);
+        builder.BuildEvent();
+        std::vector<int> ids;
+        for (const EnemyEntry& entry : GameState::EnemyEntries) {
+            ids.push_back(entry.KindId);
+        }
+        return ids;
+    }
+
+    /// A battle of one kind of enemy and nothing drawn at random.
+    static BattleDefinition Fixed(int code, int enemyId, int count) {
+        BattleDefinition record = {._id = code, ._ladderRow = -1, ._encounterGroup = -1, ._enemyCount = count};
+        record._enemies.fill(-1);
+        record._enemies[0] = enemyId;
+        record._slotPositions.fill(-1);
+        return record;
+    }
+};
+
+TEST_F(EncounterTest, EveryAreaGivesAGroupThatFitsItsLayout) {
+    GameMain::Progress()._memberCount = 5;
+    for (int rank : {0, 60, 158}) {
+        GameMain::Progress()._battleRank = rank;
+        GameMain::Progress()._areaRanks.fill(rank / 2);
+        for (int area = -1; area <= kEncounterGroupCount; ++area) {
+            for (int kind = -1; kind <= 16; ++kind) {
+                const std::vector<EnemyEntry> group = BuildRandom(area, kind, 0);
+                std::set<int> kinds;
+                for (const EnemyEntry& entry : group) {
+                    kinds.insert(entry.KindId);
+                }
+                ASSERT_GE(group.size(), 1U);
+                ASSERT_LE(std::ssize(group), MasterData::EncounterFormations[GameState::FormationIndex][0].MaxCount);
+                ASSERT_LE(kinds.size(), 3U);
+            }
+        }
+    }
+}
+
+TEST_F(EncounterTest, AFloorAboveTheCappedLaddersStillEnds) {
+    GameMain::Progress()._battleRank = 400;
+    const int highestFollower = MasterData::FindLadderEnemy(6, 183);
+    bool followed = false;
+    for (int i = 0; i < 50; ++i) {
+        const std::vector<EnemyEntry> group = BuildRandom(0, 6, 15);
+        for (const EnemyEntry& entry : group) {
+            followed = followed || entry.KindId != group[0].KindId;
+            EXPECT_TRUE(entry.KindId == group[0].KindId || entry.KindId == highestFollower);
+        }
+    }
+    EXPECT_TRUE(followed);
+}
+
+TEST_F(EncounterTest, TheSameSeedGivesTheSameGroups) {
+    const auto run = [] {
+        GameUtil::Seed(7);
+        std::vector<std::vector<EnemyEntry>> groups;
+        for (int i = 0; i < 20; ++i) {
+            groups.push_back(BuildRandom(0, 0, 1));
+        }
+        return groups;
+    };
+    EXPECT_EQ(run(), run());
+}
+
+TEST_F(EncounterTest, EveryNumberedBattleCanBeBuiltAndSetUp) {
+    for (const BattleDefinition& record : MasterData::BattleDefinitionTable) {
+        SCOPED_TRACE(record._id);
+        EXPECT_LE(BuildEvent(record).size(), 5U);
+        SetUpEncounter();
+    }
+    EXPECT_EQ(BuildEvent(MasterData::BattleDefinitionTable[3]), std::vector(5, 96));
+}
+
+TEST_F(EncounterTest, NumberedBattlesFillUpAndTakeTheirRosters) {
+    EXPECT_EQ(BuildEvent(Fixed(6400, 3, 3)), (std::vector{3, 3, 3}));
+    EXPECT_EQ(GameState::FormationIndex, 5);
+    EXPECT_EQ(BuildEvent(Fixed(6400, 3, 6)).size(), 5U);
+    EXPECT_EQ(BuildEvent(Fixed(6400, -1, 3)).size(), 0U);
+    EXPECT_EQ(BuildEvent(Fixed(6499, 3, 5)), (std::vector{160, 160, 161, 161}));
+    EXPECT_EQ(GameState::FormationIndex, 2);
+    EXPECT_EQ(BuildEvent(Fixed(6577, 3, 2)), (std::vector{91, 91}));
+    EXPECT_EQ(BuildEvent(Fixed(6654, 3, 2)), (std::vector{3, 3}));
+
+    BuildEvent(Fixed(6503, 3, 0));
+    EXPECT_EQ(GameState::EnemyEntries, (std::vector<EnemyEntry>{{168, 6, 13}, {168, 14, 22}}));
+}
+
+}  // namespace
+}  // namespace ember::test

@@ -1,0 +1,63 @@
+#include "support/battle_test.h"
+
+#include <algorithm>
+
+#include "core/util/game_util.h"
+#include "data/master/master_data.h"
+
+namespace ember::test {
+
+BattleTest::BattleTest() {
+    GameMain::ClearRegistry();
+    GameMain::SetLanguage(LanguageSetting::kEnglish);
+    GameUtil::Seed(1);
+    GameState::Reset();
+    GameMain::NewGame();
+    GameState::BattleOrigin = battle_origins::kFieldContact;
+    GameState::ActionSubjectIndex = -1;
+}
+
+BattleTest::~BattleTest() {
+    GameState::Reset();
+    GameMain::ClearRegistry();
+}
+
+void BattleTest::SetUpParty(const std::vector<int>& characters) {
+    ProgressRecord& progress = GameMain::Progress();
+    progress._memberCount = static_cast<int>(characters.size());
+    progress._members.fill(kNoCharacter);
+    std::ranges::copy(characters, progress._members.begin());
+    progress._formationSlots = progress._members;
+    progress._formation = ProgressRecord::GetFormationForCount(progress._memberCount);
+    GameState::ScenarioStep = progress._memberCount;
+
+    for (int position = 0; position < progress._memberCount; ++position) {
+        BattleUnit& ally = Ally(position);
+        ally._resistance.Load(progress._formation, position);
+        ally.SetupFromMember(GameMain::Character(characters[position]));
+        ally._participates = MasterData::FormationGrid[progress._formation][position].IsFrontLine();
+        GameState::PositionMarks[position] = true;
+    }
+}
+
+void BattleTest::SetUpEnemies(const std::vector<int>& enemyIds, int layout) {
+    GameState::FormationIndex = layout;
+    GameState::EnemySlotPlaces = MasterData::EncounterFormations[layout];
+    GameState::EnemyEntries.clear();
+    for (int position = 0; position < std::ssize(enemyIds); ++position) {
+        const EncounterSlot& slot = GameState::EnemySlotPlaces[position];
+        GameState::EnemyEntries.push_back({enemyIds[position], slot.Column, slot.Row});
+    }
+    SetUpEncounter();
+}
+
+void BattleTest::SetUpEncounter() {
+    for (int position = 0; position < std::ssize(GameState::EnemyEntries); ++position) {
+        Enemy(position).SetupFromEnemy(GameState::EnemyEntries[position].KindId);
+        Enemy(position)._participates = true;
+        GameState::PositionEnabled[position] = true;
+    }
+    Battle().EnemyParty.ApplyFormation();
+}
+
+}  // namespace ember::test
