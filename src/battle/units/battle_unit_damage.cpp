@@ -117,7 +117,8 @@ void BattleUnit::TriggerFatalBlowGuard() {
     SetResultValue(value_codes::kNothing);
     _result->_noEffect = true;
     SaveOrderBase();
-    const auto skill = std::make_shared<BattleSkill>(BattleSkill::FromRow(SkillSource::Ally, action_ids::kGuardRecovery));
+    const auto skill =
+        std::make_shared<BattleSkill>(BattleSkill::FromRow(SkillSource::Ally, action_ids::kGuardRecovery));
     GameMain::Preset().InsertPriorityAction(*this, *this, action_ids::kGuardRecovery, skill);
     GameState::RoundFlagD = true;
     // WIRE(BattleFlowManager): GameMain::Preset().FlowManager->_pendingRecoveries.push_back(_slotId);

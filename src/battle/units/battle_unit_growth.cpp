@@ -133,7 +133,8 @@ void BattleUnit::Grow(int growthType) {
         raise(_level, 1, kMaxLevel);
     } else if (IsSkillGrowth(growthType)) {
         const int index = growthType - growth_types::kFirstSkill;
-        raise(index < kWeaponLevelCount ? _skillLevelsA[index] : _skillLevelsB[index - kWeaponLevelCount], 1, kMaxLevel);
+        raise(index < kWeaponLevelCount ? _skillLevelsA[index] : _skillLevelsB[index - kWeaponLevelCount], 1,
+              kMaxLevel);
     }
 }
 

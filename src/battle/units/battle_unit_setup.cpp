@@ -326,7 +326,8 @@ void BattleUnit::ApplyWornItemTraits(int itemId) {
     if (itemId == items::kCostlyArmour) {
         _costShift = 1;
     }
-    if (itemId == items::kUnsightly || (itemId == items::kSunBane && _subState->HasStatusBit(UnitSubState::kSunbornBit)) ||
+    if (itemId == items::kUnsightly ||
+        (itemId == items::kSunBane && _subState->HasStatusBit(UnitSubState::kSunbornBit)) ||
         (itemId == items::kMoonBane && _subState->HasStatusBit(UnitSubState::kMoonbornBit))) {
         _stats[kCharmStat]._base /= 2;
     }

@@ -175,7 +175,8 @@ void EncounterBuilder::FillByLevelTable() {
         _level = RollLevel(_baseRank - kRankDropPerReroll * rerolls);
         while (capped && _level > kHighestCappedLevel) {
             // A high floor keeps every roll up, however low the rank.
-            _level = rerolls < kMostRerolls ? RollLevel(_baseRank - kRankDropPerReroll * ++rerolls) : kHighestCappedLevel;
+            _level =
+                rerolls < kMostRerolls ? RollLevel(_baseRank - kRankDropPerReroll * ++rerolls) : kHighestCappedLevel;
         }
         return PickFromLadder();
     });

@@ -131,7 +131,8 @@ struct CodeRange {
     int last;
 };
 /// The battles whose roster replaces the whole group of their record.
-constexpr CodeRange kReplacedGroups[] = {{6496, 6508}, {6545, 6575}, {6583, 6598}, {6620, 6623}, {6645, 6653}, {6655, 6655}};
+constexpr CodeRange kReplacedGroups[] = {{6496, 6508}, {6545, 6575}, {6583, 6598},
+                                         {6620, 6623}, {6645, 6653}, {6655, 6655}};
 
 /// Draws leaders of area 1, whatever its record says.
 constexpr int kLeadersOfAreaOne = 6582;
@@ -168,7 +169,9 @@ constexpr Nudge kCorrections[] = {
 };
 
 void ClearScriptedRecord(BattleDefinition& record) {
-    const auto holdsCode = [&](const CodeRange& range) { return record._id >= range.first && record._id <= range.last; };
+    const auto holdsCode = [&](const CodeRange& range) {
+        return record._id >= range.first && record._id <= range.last;
+    };
     if (std::ranges::any_of(kReplacedGroups, holdsCode)) {
         record._ladderRow = -1;
         record._encounterGroup = -1;

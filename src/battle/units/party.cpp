@@ -25,10 +25,17 @@ struct LayoutCover {
 };
 
 constexpr LayoutCover kLayoutCovers[] = {
-    {5, {"", "", "", "01", "02"}}, {5, {"12", "", "", "", "23"}}, {5, {"", "", "01", "0", "1"}},
-    {5, {"12", "", "", "1", "2"}}, {3, {"", "", "01"}},           {3, {"12", "", ""}},
-    {3, {"", "0", "0"}},           {2, {"", "0"}},                {3, {"", "", ""}},
-    {3, {"", "", ""}},             {2, {"", ""}},
+    {5, {"", "", "", "01", "02"}},
+    {5, {"12", "", "", "", "23"}},
+    {5, {"", "", "01", "0", "1"}},
+    {5, {"12", "", "", "1", "2"}},
+    {3, {"", "", "01"}},
+    {3, {"12", "", ""}},
+    {3, {"", "0", "0"}},
+    {2, {"", "0"}},
+    {3, {"", "", ""}},
+    {3, {"", "", ""}},
+    {2, {"", ""}},
 };
 
 /// Who stands behind each position, by the number of allies on the field.
@@ -133,7 +140,8 @@ bool Party::AnySelectableInMenu() const {
 }
 
 bool Party::AnyCommandable() const {
-    return std::ranges::any_of(_members, [](const auto& unit) { return unit->IsOnField() && unit->IsSelectableInMenu(); });
+    return std::ranges::any_of(_members,
+                               [](const auto& unit) { return unit->IsOnField() && unit->IsSelectableInMenu(); });
 }
 
 bool Party::FirstMembersCanAct() {
@@ -218,13 +226,13 @@ int Party::PickRandomAllyExcept(int excludedSlot) const {
 }
 
 int Party::PickTargetWithStatusBit2() const {
-    return PickPreferring([](const BattleUnit& unit) { return unit._subState->HasStatusBit(UnitSubState::kSunbornBit); },
-                          slots::kNone);
+    return PickPreferring(
+        [](const BattleUnit& unit) { return unit._subState->HasStatusBit(UnitSubState::kSunbornBit); }, slots::kNone);
 }
 
 int Party::PickTargetWithStatusBit4() const {
-    return PickPreferring([](const BattleUnit& unit) { return unit._subState->HasStatusBit(UnitSubState::kMoonbornBit); },
-                          slots::kNone);
+    return PickPreferring(
+        [](const BattleUnit& unit) { return unit._subState->HasStatusBit(UnitSubState::kMoonbornBit); }, slots::kNone);
 }
 
 int Party::PickLowestHpTarget() const {
@@ -238,7 +246,8 @@ int Party::PickHighestHpTarget() const {
 }
 
 int Party::PickDownedMember() const {
-    return PickSlot(Select([](const BattleUnit& unit) { return unit.IsDown() && !unit._isHidden && !unit.IsLifeEmpty(); }));
+    return PickSlot(
+        Select([](const BattleUnit& unit) { return unit.IsDown() && !unit._isHidden && !unit.IsLifeEmpty(); }));
 }
 
 bool Party::AllCountedMembersCanAct() const {

@@ -66,11 +66,10 @@ TEST_F(EncounterTest, EveryAreaGivesAGroupThatFitsItsLayout) {
 }
 
 TEST_F(EncounterTest, AFloorAboveTheCappedLaddersStillEnds) {
-    GameMain::Progress()._battleRank = 400;
     const int highestFollower = MasterData::FindLadderEnemy(6, 183);
     bool followed = false;
-    for (int i = 0; i < 50; ++i) {
-        const std::vector<EnemyEntry> group = BuildRandom(0, 6, 15);
+    for (int i = 0; i < 200; ++i) {
+        const std::vector<EnemyEntry> group = BuildRandom(i % kEncounterGroupCount, 6, 15);
         for (const EnemyEntry& entry : group) {
             followed = followed || entry.KindId != group[0].KindId;
             EXPECT_TRUE(entry.KindId == group[0].KindId || entry.KindId == highestFollower);
