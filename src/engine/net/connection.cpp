@@ -16,7 +16,8 @@ namespace {
 
 [[noreturn]] void ThrowSystemError(std::string_view doing, int error) {
     const bool timedOut = error == EAGAIN || error == EINPROGRESS;
-    throw NetworkError(fmt::format("{}: {}", doing, timedOut ? "timed out" : std::generic_category().message(error)));
+    const std::string reason = timedOut ? "timed out" : std::generic_category().message(error);
+    throw NetworkError(fmt::format("{}: {}", doing, reason), timedOut);
 }
 
 [[noreturn]] void ThrowTlsError(std::string_view doing, const SSL* tls) {

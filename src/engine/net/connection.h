@@ -13,7 +13,13 @@ namespace engine {
 
 class NetworkError : public std::runtime_error {
 public:
-    using std::runtime_error::runtime_error;
+    explicit NetworkError(const std::string& message, bool timeout = false)
+        : std::runtime_error(message), _timeout(timeout) {}
+
+    bool IsTimeout() const { return _timeout; }
+
+private:
+    bool _timeout;
 };
 
 /// A TCP connection, perhaps under TLS. Calls block, so use it off the main thread. Failures throw `NetworkError`.

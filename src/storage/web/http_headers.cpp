@@ -1,0 +1,58 @@
+#include "storage/web/http_headers.h"
+
+#include <algorithm>
+#include <cctype>
+
+namespace ember {
+namespace {
+
+std::string Lower(std::string_view text) {
+    std::string lower(text);
+    std::ranges::transform(lower, lower.begin(), [](unsigned char letter) { return std::tolower(letter); });
+    return lower;
+}
+
+}  // namespace
+
+void HttpHeaders::Add(std::string name, std::string value) {
+    _lines.push_back({std::move(name), std::move(value)});
+}
+
+void HttpHeaders::Set(const std::string& name, std::string value) {
+    const auto place = std::ranges::find(_lines, name, &Line::name) - _lines.begin();
+    std::erase_if(_lines, [&](const Line& line) { return line.name == name; });
+    _lines.insert(_lines.begin() + place, {name, std::move(value)});
+}
+
+void HttpHeaders::RemoveAnyCase(std::string_view name) {
+    std::erase_if(_lines, [wanted = Lower(name)](const Line& line) { return Lower(line.name) == wanted; });
+}
+
+std::optional<std::string> HttpHeaders::Find(std::string_view name) const {
+    const auto found = std::ranges::find(_lines, name, &Line::name);
+    return found == _lines.end() ? std::nullopt : std::optional(found->value);
+}
+
+std::vector<std::string> HttpHeaders::FindAll(std::string_view name) const {
+    std::vector<std::string> values;
+    for (const Line& line : _lines) {
+        if (line.name == name) {
+            values.push_back(line.value);
+        }
+    }
+    return values;
+}
+
+std::string HttpHeaders::FindWord(std::string_view name) const {
+    return Lower(Find(name).value_or(""));
+}
+
+std::string HttpHeaders::ToString(std::string_view lineEnd) const {
+    std::string text;
+    for (const Line& line : _lines) {
+        text.append(line.name).append(": ").append(line.value).append(lineEnd);
+    }
+    return text;
+}
+
+}  // namespace ember
