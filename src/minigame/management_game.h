@@ -4,7 +4,7 @@ namespace ember {
 
 class ProgressRecord;
 
-/// The management mini-game's part of the progress record. The game itself cannot be played yet, but every save
+/// The management mini-game's part of the progress record. The game itself is not part of Emberroad, but every save
 /// carries a sound starting position for it.
 class ManagementGame {
 public:

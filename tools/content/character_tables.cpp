@@ -4,6 +4,7 @@
 #include "content/tables.h"
 #include "data/characters/character_ids.h"
 #include "data/characters/new_game_setup.h"
+#include "data/master/id_name_table.h"
 
 namespace content {
 namespace {
@@ -27,8 +28,8 @@ Field Slots(std::string member, int count, const Value& value) {
 }
 
 Table Characters() {
-    const Value item = Int(0, 255);
-    const Value skill = Int(0, 255);
+    const Value item = Ref(rows::kItem);
+    const Value skill = Ref(rows::kAllySkill);
     return {.file = "tables/characters/characters.csv",
             .variable = "CharacterMasterTable::Rows",
             .rowType = "CharacterMasterRow",
@@ -96,12 +97,33 @@ std::vector<Table> CharacterTables() {
              .fields = {Whole(List("learners", NewGameSetup::kChoiceBCount, Int(1, 16)))}}};
 }
 
+/// `table` names a class that has `Rows`, `JapaneseNames` and `EnglishNames`.
+void AddSkillTable(TableFile& file, const std::string& table, std::string source, MessageCategory names, int count) {
+    using ember::SkillAnimationRow;
+    const Field animations = List("animations", SkillAnimationRow::kMaxAnimations, Int(kNone, 255));
+    file.tables.push_back(
+        {.file = std::move(source),
+         .variable = table + "::Rows",
+         .rowType = "SkillAnimationRow",
+         .dimensions = {{"skill", count}},
+         .fields = {One("namedLanguages", Int(0, 2)), animations.PaddedWith(SkillAnimationRow::kEnd)}});
+    file.nameLists.push_back({table + "::JapaneseNames", names, 0, count});
+    file.nameLists.push_back({table + "::EnglishNames", names, 1, count});
+}
+
 }  // namespace
 
 void PlanCharacterTables(Builder& builder) {
     PlanTableFile(builder, {.name = "character_tables.cpp",
                             .headers = {"data/characters/character_master_table.h", "data/characters/new_game_setup.h"},
                             .tables = CharacterTables()});
+
+    TableFile skills{.name = "skill_name_tables.cpp", .headers = {"data/master/id_name_table.h"}};
+    AddSkillTable(skills, "IdNameTable", "tables/actions/ally_skill_animations.csv", MessageCategory::Skill,
+                  ember::IdNameTable::kCount);
+    AddSkillTable(skills, "IdNameTable2", "tables/actions/enemy_skill_animations.csv", MessageCategory::EnemySkill,
+                  ember::IdNameTable2::kCount);
+    PlanTableFile(builder, skills);
 }
 
 }  // namespace content

@@ -1,4 +1,4 @@
-// The management mini-game's data file. Only the kinds have rows so far: they are all that a new game reads.
+// The management mini-game's data file. Only the kinds have rows: they are all that a new game reads.
 
 #include "minigame/management_data.h"
 

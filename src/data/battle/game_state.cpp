@@ -2,6 +2,7 @@
 
 #include "core/game_main.h"
 #include "data/battle/scene_request.h"
+#include "data/master/id_name_table.h"
 #include "data/progress/progress_record.h"
 #include "input/input_manager.h"
 
@@ -77,7 +78,7 @@ void GameState::PrepareNewGame() {
     NewGameSetup->_targetMarkB = {false};
     NewGameSetup->_targetLifeLost = {false};
     NewGameSetup->_targetHpBands = {hp_bands::kNormal};
-    // WIRE(IdNameTable): NewGameSetup->_scriptNumber = the first of row 0's _animationNum;
+    NewGameSetup->_scriptNumber = IdNameTable::Entry(0)._animationNum.front();
     NewGameSetup->_skillName = "Strike";
 }
 

@@ -13,21 +13,6 @@ namespace ember {
 class BattleUnit;
 class CharacterArray;
 
-/// What a piece of group B equipment covers, which decides what can be worn with it.
-enum class WearKind {
-    None = 0,
-    Mail = 1,
-    Robe = 2,
-    Suit = 3,  ///< Covers the body, head, hands and feet.
-    Shirt = 4,
-    Head = 5,
-    Hands = 6,
-    Feet = 7,
-    Accessory = 8,
-    FullSuit = 9,  ///< A suit under which not even a shirt fits.
-};
-
-WearKind WearKindOf(int item);
 /// Whether an item cannot be taken off once it is equipped.
 bool IsFixedItem(int item);
 
@@ -109,7 +94,8 @@ public:
     bool CanChangeSlotB(int slot) const;
     /// Whether a shield is held.
     bool HasSlotAIn80To95() const;
-    bool HasSlotBKind(WearKind kind) const;
+    /// Whether something of that `MasterRow132` kind is worn.
+    bool HasSlotBKind(int kind) const;
     bool HasEquipped(int item) const;
     /// Puts an item into slot 0-3 of its own group. False for an item that cannot be equipped.
     bool EquipById(int item, int slot);

@@ -21,10 +21,6 @@ int FindSlot(const CharacterRecord& record, int item) {
 
 }  // namespace
 
-WearKind WearKindOf(int item) {
-    return static_cast<WearKind>(MasterData::FindRow132(item)._kind);
-}
-
 bool IsFixedItem(int item) {
     if (const WeaponData* weapon = MasterData::FindRow72(item)) {
         return weapon->_fixed;
@@ -56,9 +52,9 @@ bool CharacterRecord::HasSlotAIn80To95() const {
     return IsGuardItem(EquipA1) || IsGuardItem(EquipA2) || IsGuardItem(EquipA3) || IsGuardItem(EquipA4);
 }
 
-bool CharacterRecord::HasSlotBKind(WearKind kind) const {
+bool CharacterRecord::HasSlotBKind(int kind) const {
     for (int slot = 0; slot < kSlotsPerGroup; ++slot) {
-        if (WearKindOf(GetSlotB(slot)) == kind) {
+        if (MasterData::FindRow132(GetSlotB(slot))._kind == kind) {
             return true;
         }
     }

@@ -11,12 +11,16 @@
 namespace ember {
 namespace {
 
-using enum WearKind;
+using Worn = MasterRow132;
 using Candidates = std::vector<BagEntry>;
 
 /// One hero never lets go of a greatsword: the first slot takes nothing else.
 constexpr int kGreatswordHero = 4;
 constexpr int kGreatswordKind = 2;
+
+int KindOf(int item) {
+    return MasterData::FindRow132(item)._kind;
+}
 
 Candidates ListBag(const ProgressRecord& progress, bool (*fits)(int item)) {
     Candidates entries;
@@ -32,61 +36,63 @@ void DropItem(Candidates& entries, int item) {
     std::erase_if(entries, [item](const BagEntry& entry) { return entry.itemId == item; });
 }
 
-void DropKinds(Candidates& entries, std::initializer_list<WearKind> kinds) {
+void DropKinds(Candidates& entries, std::initializer_list<int> kinds) {
     std::erase_if(entries, [kinds](const BagEntry& entry) {
-        return std::ranges::find(kinds, WearKindOf(entry.itemId)) != kinds.end();
+        return std::ranges::find(kinds, KindOf(entry.itemId)) != kinds.end();
     });
 }
 
-/// Drops what cannot be worn beside what the character wears. Returns whether a suit could go on once the piece of
+/// Drops what cannot be worn beside what the character wears. Returns whether plate could go on once the piece of
 /// kind `replaced` is off.
-bool DropClashes(Candidates& entries, const CharacterRecord& wearer, WearKind replaced) {
-    if (wearer.HasSlotBKind(Suit) || wearer.HasSlotBKind(FullSuit)) {
-        DropKinds(entries, {Mail, Robe, Suit, Head, Hands, Feet, FullSuit});
+bool DropClashes(Candidates& entries, const CharacterRecord& wearer, int replaced) {
+    if (wearer.HasSlotBKind(Worn::kPlate) || wearer.HasSlotBKind(Worn::kWholeOutfit)) {
+        DropKinds(entries,
+                  {Worn::kMail, Worn::kCoat, Worn::kPlate, Worn::kHead, Worn::kHands, Worn::kFeet, Worn::kWholeOutfit});
     }
-    if (wearer.HasSlotBKind(FullSuit)) {
-        DropKinds(entries, {Shirt});
+    if (wearer.HasSlotBKind(Worn::kWholeOutfit)) {
+        DropKinds(entries, {Worn::kClothes});
     }
-    if (wearer.HasSlotBKind(Mail) || wearer.HasSlotBKind(Robe)) {
-        DropKinds(entries, {Mail, Robe, Suit, FullSuit});
+    if (wearer.HasSlotBKind(Worn::kMail) || wearer.HasSlotBKind(Worn::kCoat)) {
+        DropKinds(entries, {Worn::kMail, Worn::kCoat, Worn::kPlate, Worn::kWholeOutfit});
     }
-    if (wearer.HasSlotBKind(Shirt)) {
-        DropKinds(entries, {Shirt, FullSuit});
+    if (wearer.HasSlotBKind(Worn::kClothes)) {
+        DropKinds(entries, {Worn::kClothes, Worn::kWholeOutfit});
     }
-    bool suitFits = true;
-    for (const WearKind piece : {Head, Hands, Feet}) {
+    bool plateFits = true;
+    for (const int piece : {Worn::kHead, Worn::kHands, Worn::kFeet}) {
         if (!wearer.HasSlotBKind(piece)) {
             continue;
         }
         DropKinds(entries, {piece});
         if (piece != replaced) {
-            DropKinds(entries, {Suit, FullSuit});
-            suitFits = false;
+            DropKinds(entries, {Worn::kPlate, Worn::kWholeOutfit});
+            plateFits = false;
         }
     }
-    return suitFits;
+    return plateFits;
 }
 
 /// The kinds that taking a piece off makes room for, in the order in which they are listed.
-std::vector<WearKind> KindsFreedBy(WearKind replaced, const CharacterRecord& wearer, bool suitFits) {
-    if (replaced == Shirt || replaced == Head || replaced == Hands || replaced == Feet) {
+std::vector<int> KindsFreedBy(int replaced, const CharacterRecord& wearer, bool plateFits) {
+    if (replaced == Worn::kClothes || replaced == Worn::kHead || replaced == Worn::kHands || replaced == Worn::kFeet) {
         return {replaced};
     }
-    if (replaced != Mail && replaced != Robe && replaced != Suit && replaced != FullSuit) {
+    if (replaced != Worn::kMail && replaced != Worn::kCoat && replaced != Worn::kPlate &&
+        replaced != Worn::kWholeOutfit) {
         return {};
     }
-    std::vector<WearKind> kinds = {Mail, Robe};
-    if (suitFits) {
-        kinds.push_back(Suit);
-        if (!wearer.HasSlotBKind(Shirt)) {
-            kinds.push_back(FullSuit);
+    std::vector<int> kinds = {Worn::kMail, Worn::kCoat};
+    if (plateFits) {
+        kinds.push_back(Worn::kPlate);
+        if (!wearer.HasSlotBKind(Worn::kClothes)) {
+            kinds.push_back(Worn::kWholeOutfit);
         }
     }
-    if (replaced == Suit || replaced == FullSuit) {
-        kinds.insert(kinds.end(), {Head, Hands, Feet});
+    if (replaced == Worn::kPlate || replaced == Worn::kWholeOutfit) {
+        kinds.insert(kinds.end(), {Worn::kHead, Worn::kHands, Worn::kFeet});
     }
-    if (replaced == FullSuit) {
-        kinds.push_back(Shirt);
+    if (replaced == Worn::kWholeOutfit) {
+        kinds.push_back(Worn::kClothes);
     }
     return kinds;
 }
@@ -121,14 +127,14 @@ std::vector<BagEntry> ProgressRecord::BuildCandidateListB(int slot, int member) 
         return {};
     }
     const int worn = wearer.GetSlotB(slot);
-    const WearKind replaced = WearKindOf(worn);
+    const int replaced = KindOf(worn);
     const Candidates all = ListBag(*this, IsGroupBItem);
 
     Candidates entries = all;
-    const bool suitFits = DropClashes(entries, wearer, replaced);
-    for (const WearKind kind : KindsFreedBy(replaced, wearer, suitFits)) {
+    const bool plateFits = DropClashes(entries, wearer, replaced);
+    for (const int kind : KindsFreedBy(replaced, wearer, plateFits)) {
         std::ranges::copy_if(all, std::back_inserter(entries),
-                             [kind](const BagEntry& entry) { return WearKindOf(entry.itemId) == kind; });
+                             [kind](const BagEntry& entry) { return KindOf(entry.itemId) == kind; });
     }
     DropItem(entries, worn);
     return entries;

@@ -125,9 +125,10 @@ WebOperation WebApiClient::CheckCredentials() const {
 }
 
 WebOperation WebApiClient::ExchangeCode(std::string code) const {
-    std::string form = fmt::format("code={}&client_id={}&client_secret={}&redirect_uri={}&grant_type=authorization_code",
-                                   PercentEncode(code), PercentEncode(ClientId.value_or("")),
-                                   PercentEncode(ClientSecret.value_or("")), PercentEncode(RedirectAddress()));
+    std::string form =
+        fmt::format("code={}&client_id={}&client_secret={}&redirect_uri={}&grant_type=authorization_code",
+                    PercentEncode(code), PercentEncode(ClientId.value_or("")), PercentEncode(ClientSecret.value_or("")),
+                    PercentEncode(RedirectAddress()));
     return PostForm(_service + "/token", std::move(form), "the reply to the code holds no tokens");
 }
 

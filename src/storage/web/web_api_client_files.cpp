@@ -74,13 +74,16 @@ HttpRequest WebApiClient::Authorised(std::string_view method, std::string_view a
 }
 
 WebOperation WebApiClient::GetFile(std::string id) {
-    return web::Exchange([this, id = std::move(id)] { return Authorised("GET", _service + "/files/" + PercentEncode(id)); },
-                         ReadFile("the reply does not describe a file"));
+    return web::Exchange(
+        [this, id = std::move(id)] { return Authorised("GET", _service + "/files/" + PercentEncode(id)); },
+        ReadFile("the reply does not describe a file"));
 }
 
 WebOperation WebApiClient::ListFiles(std::string query) {
     return web::Exchange(
-        [this, query = std::move(query)] { return Authorised("GET", _service + "/files?where=" + PercentEncode(query)); },
+        [this, query = std::move(query)] {
+            return Authorised("GET", _service + "/files?where=" + PercentEncode(query));
+        },
         ReadObject("the reply is not a list of files", ParseFileList));
 }
 
@@ -107,7 +110,8 @@ WebOperation WebApiClient::DeleteFile(RemoteFile file) {
         const std::optional<WebApiError> error = ErrorOf(response, object);
         return error ? WebValue(*error) : WebApiResult{};
     };
-    return web::Exchange([this, id = EncodeId(file)] { return Authorised("DELETE", _service + "/files/" + id); }, handle);
+    return web::Exchange([this, id = EncodeId(file)] { return Authorised("DELETE", _service + "/files/" + id); },
+                         handle);
 }
 
 WebOperation WebApiClient::UpdateFile(RemoteFile file) {
