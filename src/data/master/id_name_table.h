@@ -41,7 +41,7 @@ public:
     static std::optional<std::string_view> GetFirstName(int animation);
     static std::optional<std::string_view> GetSecondName(int animation);
 
-private:
+    // The built tables behind `Entry`.
     static const CheckedArray<SkillAnimationRow, kCount> Rows;
     static const CheckedArray<std::string_view, kCount> JapaneseNames;
     static const CheckedArray<std::string_view, kCount> EnglishNames;
@@ -55,7 +55,7 @@ public:
     static BattleSkillData Entry(int skill);
     static std::optional<std::string_view> GetFirstName(int animation);
 
-private:
+    // The built tables behind `Entry`.
     static const CheckedArray<SkillAnimationRow, kCount> Rows;
     static const CheckedArray<std::string_view, kCount> JapaneseNames;
     static const CheckedArray<std::string_view, kCount> EnglishNames;
