@@ -88,7 +88,7 @@ TEST_F(ASaveIsNeverLost, WhenTheGameIsKilledWhileUnpackingADownload) {
 TEST_F(ASaveIsNeverLost, WhenTheDiskFillsUpHalfWay) {
     ASSERT_TRUE(Save(1, 111));
     const Bytes old = FileOf(1);
-    const Bytes package = CloudPackage::Build(std::vector{Bytes(old.size(), 7)});
+    const Bytes package = CloudPackage::Build(std::vector(1, Bytes(old.size(), 7)));
 
     rlimit usual{};
     getrlimit(RLIMIT_FSIZE, &usual);
