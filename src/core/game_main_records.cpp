@@ -6,6 +6,7 @@
 #include "core/game_registry.h"
 #include "data/battle/game_state.h"
 #include "data/characters/character_record.h"
+#include "data/characters/new_game_setup.h"
 #include "data/progress/progress_record.h"
 #include "engine/app/time.h"
 
@@ -36,6 +37,7 @@ void GameMain::NewGame() {
     ReplaceRecords(ProgressRecord(), CharacterArray::FromMaster());
     Progress().Reset();
     GameState::PrepareNewGame();
+    NewGameSetup::SetApplied(false);
     // WIRE(ScenarioPresets): set the selected preset's index to 0.
 }
 

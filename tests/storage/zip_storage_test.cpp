@@ -39,9 +39,8 @@ protected:
         Contents contents;
         for (const ZipFileEntry& entry : archive.ListEntries()) {
             Bytes& bytes = contents[entry.ArchiveName];
-            EXPECT_TRUE(archive.ExtractToStream(entry, [&](ByteView piece) {
-                bytes.insert(bytes.end(), piece.begin(), piece.end());
-            }));
+            EXPECT_TRUE(archive.ExtractToStream(
+                entry, [&](ByteView piece) { bytes.insert(bytes.end(), piece.begin(), piece.end()); }));
         }
         return contents;
     }

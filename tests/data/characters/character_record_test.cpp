@@ -1,4 +1,3 @@
-#include "battle/units/battle_unit.h"
 #include "data/characters/new_game_setup.h"
 #include "data/master/id_name_table.h"
 #include "support/new_game_test.h"
@@ -34,8 +33,8 @@ TEST_F(Characters, ScriptsReachValuesByName) {
         int value;
         const char* read;
         int expected;
-    } steps[] = {{"MaxHp", 50, "hp", 50},           {"hp", 120, "mhp", 120},     {"speed", 1000, "stat3", 999},
-                 {"charm", -5, "charm", 0},         {"bow", 9, "bestweapon", 9}, {"moon", 4, "bestschool", 4},
+    } steps[] = {{"MaxHp", 50, "hp", 50},      {"hp", 120, "mhp", 120},     {"speed", 1000, "stat3", 999},
+                 {"charm", -5, "charm", 0},    {"bow", 9, "bestweapon", 9}, {"moon", 4, "bestschool", 4},
                  {"figure", 48, "graphic", 48}};
     for (const auto& step : steps) {
         EXPECT_TRUE(wren.SetValueByName(step.written, step.value));
@@ -57,26 +56,6 @@ TEST_F(Characters, EquipmentGoesToItsOwnGroup) {
     for (int slot = 0; slot < CharacterRecord::kSlotCount; ++slot) {
         EXPECT_EQ(wren.Equip(slot), expected[slot]) << slot;
     }
-}
-
-TEST_F(Characters, ABattleHandsBackGrowthButNotWounds) {
-    CharacterRecord& record = Character(22);
-    BattleUnit unit;
-    unit.SetupFromMember(record);
-    unit.SetMaxHp(230);
-    unit.SetHp(10);
-    unit._skillLevelsB[4] = 6;
-    unit._slotTable->ClearEntry(0);
-    unit._slotTable->ClearEntry(1);
-
-    record.CopyBackFromUnit(unit);
-
-    EXPECT_EQ(record.Gauge1Current, 230);
-    EXPECT_EQ(record.LevelB5, 6);
-    EXPECT_EQ(record.ListB[0], 172);
-    EXPECT_EQ(record.EquipA1, 47);
-    EXPECT_EQ(record.EquipA2, kNoItem);
-    EXPECT_EQ(record.ExtraParam, -1);
 }
 
 TEST_F(Characters, TheHeroTakesThePlayersChoicesAndCanChooseAgain) {

@@ -142,7 +142,8 @@ TEST_F(Items, TheBodyIsOfferedWhatGoesWithTheRest) {
     };
     for (const auto& row : cases) {
         CharacterRecord::SetEquipB(0, GameMain::Characters(), row.worn);
-        EXPECT_EQ(IdsOf(Progress().BuildCandidateListB(0, 0)), row.offeredForFirstSlot) << testing::PrintToString(row.worn);
+        EXPECT_EQ(IdsOf(Progress().BuildCandidateListB(0, 0)), row.offeredForFirstSlot)
+            << testing::PrintToString(row.worn);
     }
 }
 

@@ -80,7 +80,8 @@ TEST_F(CloudSaves, ABadDownloadTouchesNoFile) {
         return package;
     };
     const int lastSize = 72;
-    for (const Bytes& package : {raised(0, 1), raised(4, 1), raised(8, 1), raised(lastSize, 1), raised(76, 0), Bytes{}}) {
+    for (const Bytes& package :
+         {raised(0, 1), raised(4, 1), raised(8, 1), raised(lastSize, 1), raised(76, 0), Bytes{}}) {
         ASSERT_TRUE(engine::ReplaceFile(Document(), package));
         DateDocument(std::chrono::hours(1));
         ASSERT_EQ(Run(SyncCode::Compare), SyncCode::OfferDownload);

@@ -83,7 +83,8 @@ TEST(DamagedPlayerData, IsRefusedCleanly) {
          [](Bytes& bytes) { CloudPackage::Parse(bytes); }},
         {"archive", 1500, MakeArchive, ReadArchive},
         {"web reply", 1000, MakeReply, ReadReply},
-        {"mini-game tables", 500, [] { return ManagementData{.kinds = {KindRecord{}}, .groups = {GroupRecord{}}}.Encode(); },
+        {"mini-game tables", 500,
+         [] { return ManagementData{.kinds = {KindRecord{}}, .groups = {GroupRecord{}}}.Encode(); },
          [](Bytes& bytes) { ManagementData::Decode(bytes); }},
     };
     engine::Random random(2024);

@@ -69,7 +69,9 @@ TEST_F(Http, WhatIsUnsafeFails) {
 TEST_F(Http, ACallbackRunsWithoutAnybodyPolling) {
     const auto status = std::make_shared<std::promise<int>>();
     std::future<int> heard = status->get_future();
-    HttpRequest(_server.http + "/who").Send([status](const HttpResponse& reply) { status->set_value(reply.StatusCode); });
+    HttpRequest(_server.http + "/who").Send([status](const HttpResponse& reply) {
+        status->set_value(reply.StatusCode);
+    });
     EXPECT_EQ(heard.get(), 200);
 }
 

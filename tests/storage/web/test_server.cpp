@@ -68,7 +68,8 @@ TestServer::TestServer(std::string_view locations) {
     MakeCertificate("stranger");
     setenv("SSL_CERT_FILE", (_folder.Path() / "trusted.pem").c_str(), 1);
 
-    const std::string rules = ReplaceAll(ReplaceAll(ReplaceAll(locations, "@https", https), "@http", http), "@other", other);
+    const std::string rules =
+        ReplaceAll(ReplaceAll(ReplaceAll(locations, "@https", https), "@http", http), "@other", other);
     const std::string configuration = fmt::format(kConfiguration, ports[0], ports[1], ports[2], rules, ports[3]);
     if (!engine::ReplaceFile(_folder.Path() / "nginx.conf", engine::AsBytes(configuration))) {
         throw std::runtime_error("cannot configure nginx");
