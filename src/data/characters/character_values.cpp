@@ -27,7 +27,7 @@ constexpr NamedValue kNamedValues[] = {
     {{Stat, 0}, {"strength", "stat1"}},
     {{Stat, 1}, {"dexterity", "stat2"}},
     {{Stat, 2}, {"speed", "stat3"}},
-    {{Stat, 3}, {"vitality", "stat4"}},
+    {{Stat, 3}, {"stamina", "stat4"}},
     {{Stat, 4}, {"magic", "stat5"}},
     {{Stat, 5}, {"will", "stat6"}},
     {{Stat, 6}, {"charm", "stat7"}},

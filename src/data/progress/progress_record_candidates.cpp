@@ -14,9 +14,9 @@ namespace {
 using Worn = MasterRow132;
 using Candidates = std::vector<BagEntry>;
 
-/// One hero never lets go of a greatsword: the first slot takes nothing else.
-constexpr int kGreatswordHero = 4;
-constexpr int kGreatswordKind = 2;
+/// One hero never lets go of a sabre: the first slot takes nothing else.
+constexpr int kSabreHero = 4;
+constexpr int kSabreKind = 2;
 
 int KindOf(int item) {
     return MasterData::FindRow132(item)._kind;
@@ -104,10 +104,9 @@ std::vector<BagEntry> ProgressRecord::BuildCandidateListA(int slot, int member) 
     if (!holder.CanChangeSlotA(slot)) {
         return {};
     }
-    if (slot == 0 && member == kGreatswordHero) {
-        return ListBag(*this, [](int item) {
-            return IsWeaponItem(item) && MasterData::FindRow72(item)->_kind == kGreatswordKind;
-        });
+    if (slot == 0 && member == kSabreHero) {
+        return ListBag(*this,
+                       [](int item) { return IsWeaponItem(item) && MasterData::FindRow72(item)->_kind == kSabreKind; });
     }
 
     // Only one shield can be held, but that one can be exchanged for another.

@@ -1,6 +1,7 @@
 #include "text/sources/text_placeholder_expander.h"
 
 #include "core/game_main.h"
+#include "core/util/unavailable.h"
 #include "data/characters/character_master_table.h"
 #include "data/characters/character_record.h"
 #include "data/progress/progress_record.h"
@@ -114,7 +115,7 @@ std::string TextPlaceholderExpander::ResolveCounter() const {
         case CounterKind::Turn:
             return std::to_string(GameMain::Progress()._turnCount);
         case CounterKind::Assets:
-            // WIRE(ManagementGame): return std::to_string(ManagementGame::GetOwnedValueTotal());
+            ReportUnavailable("the management mini-game");
             return kUnsetText;
         case CounterKind::Funds:
             // WIRE(MenuData): return MenuData::FormatNumber(GameMain::Progress()._funds, false);

@@ -111,14 +111,14 @@ TEST_F(Items, RecoveryItemsFillTheirOwnGauge) {
 }
 
 TEST_F(Items, HandsAreOfferedOneShieldAtMost) {
-    for (const int item : {8, 80, 20, 85, 0, 96, 224}) {
+    for (const int item : {8, 80, 11, 85, 0, 96, 224}) {
         Add(Progress(), item, 1);
     }
-    EXPECT_EQ(IdsOf(Progress().BuildCandidateListA(1, 0)), (Ids{8, 80, 20, 85, 0}));
-    EXPECT_EQ(IdsOf(Progress().BuildCandidateListA(0, 4)), Ids{20});
+    EXPECT_EQ(IdsOf(Progress().BuildCandidateListA(1, 0)), (Ids{8, 80, 11, 85, 0}));
+    EXPECT_EQ(IdsOf(Progress().BuildCandidateListA(0, 4)), Ids{11});
     Character(0).EquipA2 = 85;
-    EXPECT_EQ(IdsOf(Progress().BuildCandidateListA(1, 0)), (Ids{8, 80, 20, 0}));
-    EXPECT_EQ(IdsOf(Progress().BuildCandidateListA(2, 0)), (Ids{8, 20, 0}));
+    EXPECT_EQ(IdsOf(Progress().BuildCandidateListA(1, 0)), (Ids{8, 80, 11, 0}));
+    EXPECT_EQ(IdsOf(Progress().BuildCandidateListA(2, 0)), (Ids{8, 11, 0}));
     Character(0).EquipA2 = 150;
     EXPECT_TRUE(Progress().BuildCandidateListA(1, 0).empty());
 }
