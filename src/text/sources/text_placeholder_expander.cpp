@@ -15,15 +15,16 @@ namespace {
 constexpr const char* kUnsetText = "0";
 constexpr const char* kUnknownText = "?";
 
-constexpr int kManKind = 1;
-constexpr int kWomanKind = 2;
-constexpr int kManMessage = 151;
-constexpr int kWomanMessage = 152;
+constexpr int kSunbornKind = 1;
+constexpr int kMoonbornKind = 2;
+constexpr int kSunbornMessage = 151;
+constexpr int kMoonbornMessage = 152;
 constexpr int kOtherKindMessage = 153;
 
 std::string TypeWord(int character) {
     const int kind = At(CharacterMasterTable::Rows, character)._kindBits;
-    const int message = kind == kManKind ? kManMessage : (kind == kWomanKind ? kWomanMessage : kOtherKindMessage);
+    const int message =
+        kind == kSunbornKind ? kSunbornMessage : (kind == kMoonbornKind ? kMoonbornMessage : kOtherKindMessage);
     return MessageTable::GetText(MessageCategory::System, message);
 }
 

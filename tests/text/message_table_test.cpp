@@ -1,0 +1,72 @@
+#include "text/sources/message_table.h"
+
+#include <gtest/gtest.h>
+
+#include "core/game_main.h"
+
+namespace ember {
+namespace {
+
+constexpr int kMenuLabel = 371;
+
+std::string Expanded(std::string text) {
+    MessageTable::ExpandTags(text);
+    return text;
+}
+
+TEST(MessageTable, GivesTheAskedLanguageOrElseTheCurrentOne) {
+    GameMain::SetLanguage(LanguageSetting::kJapanese);
+    EXPECT_EQ(MessageTable::GetText(MessageCategory::System, kMenuLabel), "メニュー");
+    EXPECT_EQ(MessageTable::GetText(MessageCategory::System, kMenuLabel, 1), "Menu");
+    GameMain::SetLanguage(LanguageSetting::kEnglish);
+    EXPECT_EQ(MessageTable::GetText(MessageCategory::System, kMenuLabel, 7), "Menu");
+    EXPECT_EQ(MessageTable::GetTextForLanguage(MessageCategory::System, kMenuLabel, 0), "メニュー");
+}
+
+TEST(MessageTable, AMessageThatDoesNotExistIsEmpty) {
+    for (const auto& [category, id] : {std::pair{13, 0}, {13, -4}, {13, 10000}, {33, 1}, {35, 1}, {-1, 1}}) {
+        EXPECT_EQ(MessageTable::GetText(static_cast<MessageCategory>(category), id), "") << category << " " << id;
+    }
+}
+
+TEST(MessageTable, ExpandsTagsAndAlwaysComesToAnEnd) {
+    struct Case {
+        std::string text;
+        std::map<std::string, std::string> values;
+        std::string expected;
+    };
+    const std::vector<Case> cases{
+        {"<a>と<a>と{b}", {{"a", "灯"}, {"b", "芯"}}, "灯と灯と芯"},
+        {"1<br>2<blank><ellipsis>", {}, "1\n2…"},
+        {"<a>", {{"a", "<b>!"}, {"b", "deep"}}, "deep!"},
+        {"{a} <what> <a>", {{"a", "x"}}, "{a} <what> <a>"},
+        {"1 < 2 {a}", {{"a", "x"}}, "1 < 2 x"},
+        {"2 > 1 <a>", {{"a", "x"}}, "2 > 1 <a>"},
+        {"<b> <a>", {{"a", "me <a>"}, {"b", "x"}}, "x <a>"},
+        {"<a>", {{"a", "<b>"}, {"b", "{a}"}}, "<a>"},
+        {"<a>", {{"a", "see <b>"}, {"b", "<b>"}}, "see <b>"},
+        {"{a}", {{"a", "{<blank>a}"}}, "{a}"},
+    };
+    for (const Case& row : cases) {
+        Expanded("");
+        for (const auto& [name, value] : row.values) {
+            MessageTable::SetPlaceholder(name, value);
+        }
+        EXPECT_EQ(Expanded(row.text), row.expected);
+    }
+}
+
+TEST(MessageTable, PlaceholdersLastUntilAFetchLeavesNoTag) {
+    MessageTable::SetPlaceholder("item", "Lamp");
+    EXPECT_EQ(Expanded("<who>"), "<who>");
+    EXPECT_EQ(MessageTable::GetText(MessageCategory::System, 0), "");
+    EXPECT_EQ(Expanded("<item>"), "Lamp");
+    EXPECT_EQ(Expanded("<item>"), "<item>");
+
+    MessageTable::SetPlaceholder("item", "Lamp");
+    MessageTable::GetText(MessageCategory::System, kMenuLabel);
+    EXPECT_EQ(Expanded("<item>"), "<item>");
+}
+
+}  // namespace
+}  // namespace ember

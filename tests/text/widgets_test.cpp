@@ -1,0 +1,163 @@
+#include "data/characters/character_record.h"
+#include "engine/input/injected_input.h"
+#include "engine/platform/errors.h"
+#include "engine/scene/prefab.h"
+#include "engine/scene/scene_object.h"
+#include "render/sprites/character_sprite.h"
+#include "text/text_test.h"
+#include "text/widgets/ui_group.h"
+#include "text/widgets/ui_icon_widget.h"
+#include "text/widgets/ui_label.h"
+#include "text/widgets/ui_sprite.h"
+
+namespace ember {
+namespace {
+
+using engine::InjectedInput;
+using engine::Rect;
+
+class Widgets : public test::TextTest {};
+
+constexpr std::string_view kPage = R"(Page
+  msg_system_371_right at=-100,100 size=200,30
+  Row at=100,0
+    btn_page_back size=128,54
+    Anchor size=10,10
+  icon_none at=-100,-50 size=52,74
+  pic_stage_bar at=300,0 size=32,160
+  val_hp inactive size=10,10
+)";
+
+std::shared_ptr<UiGroup> OpenPage() {
+    return UiGroup::FromGameObject(engine::Prefab::Parse(kPage).Instantiate());
+}
+
+TEST_F(Widgets, APrefabBecomesAPageThatShowsAndLeavesNothingBehind) {
+    const std::size_t rootsBefore = engine::SceneObject::GetRoots().size();
+    std::shared_ptr<UiGroup> page = OpenPage();
+    page->AddChild(std::make_shared<UiLabel>("Extra", "More"));
+    EXPECT_EQ(page->GetCount(), 6);
+    EXPECT_EQ(page->FindChild<UiLabel>("val_hp"), nullptr);
+    EXPECT_THROW(page->FindChild<UiLabel>("btn_page_back"), engine::DataError);
+
+    const auto run = [&] {
+        page->Update();
+        page->Draw();
+    };
+    const Rect label{280, 155, 200, 30};
+    const Rect button{516, 243, 128, 54};
+    const Rect figure{340, 270, 80, 100};
+    const Rect picture{764, 190, 32, 160};
+    Play(1, run);
+    Screenshot("widgets");
+    for (const Rect& area : {label, button, figure, picture}) {
+        EXPECT_GT(CountPixelsOtherThan(kBackdrop, area), 200) << area.x;
+    }
+    EXPECT_EQ(CountPixelsOtherThan(kBackdrop, {280, 155, 120, 30}), 0) << "the label keeps to the right";
+
+    page->SetVisible(false);
+    Play(1, run);
+    EXPECT_EQ(CountPixelsOtherThan(kBackdrop, {0, 2, 960, 536}), 0);
+    EXPECT_TRUE(page->IsVisible());
+
+    page->RemoveChildByName("Extra");
+    page->RemoveChildByName("pic_stage_bar");
+    page.reset();
+    Play(1);
+    EXPECT_EQ(engine::SceneObject::GetRoots().size(), rootsBefore);
+}
+
+TEST_F(Widgets, AButtonShowsItsTwinWhileHeldAndTakesItsTouchAreaAlong) {
+    UiButtonSprite button("page_back");
+    EXPECT_EQ(InputManager::GetButtonRect("page_back"), (Rect{352, 216, 256, 108}));
+    button.SetUniformScale(0.5f);
+    button.SetPosition(100, 0);
+    EXPECT_EQ(InputManager::GetButtonRect("page_back"), (Rect{516, 243, 128, 54}));
+
+    const auto run = [&] { button.Update(); };
+    Play(1, run);
+    const engine::Color32 resting = Pixel(530, 260);
+    InjectedInput::BeginTouch(580, 270);
+    Play(1, run);
+    EXPECT_FALSE(test::ColorNear(Pixel(530, 260), resting, 20));
+    InjectedInput::EndTouch(580, 270);
+    Play(2, run);
+    EXPECT_TRUE(test::ColorNear(Pixel(530, 260), resting));
+
+    button.SetVisible(false);
+    EXPECT_LT(InputManager::FindButtonAt({580, 270}), 0);
+    EXPECT_THROW(UiButtonSprite("no_such_button"), engine::DataError);
+}
+
+TEST_F(Widgets, ALabelIsCentredOnItsPlaceAndItsHeightScalesItsText) {
+    UiLabel label("Label", "iii\nWWW", {0, 0, 100, 40});
+    label.SetScale(2, 1);
+    EXPECT_EQ(label.GetRect(), (Rect{-100, -20, 200, 40}));
+    EXPECT_EQ(label.GetTextScale(), 1.0f);
+    label.RegisterTouchArea(true, 0, {10, 5, 10, 5});
+    EXPECT_EQ(InputManager::GetButtonRect("Label"), (Rect{370, 245, 220, 50}));
+
+    label.SetScale(1, 0.375f);
+    EXPECT_EQ(label.GetTextScale(), 0.5f);
+    EXPECT_EQ(label.MeasureWidth(), ScreenManager::MeasureTextTight("WWW") / 2.0f);
+}
+
+TEST_F(Widgets, AGaugeIsRedWhenLowBlueWhenNotFullAndOtherwiseBlack) {
+    const engine::Color red(1, 0, 0, 0.5f);
+    const engine::Color blue(0, 0, 1, 0.5f);
+    const engine::Color black(0, 0, 0, 0.5f);
+    UiLabel label("Label", "");
+    label.SetAlpha(0.5f);
+    for (const auto& [current, maximum, color] :
+         {std::tuple{25, 100, red}, {26, 100, blue}, {100, 100, black}, {120, 100, blue}, {5, 0, black}}) {
+        GameMain::Character(3).Gauge3Current = current;
+        GameMain::Character(3).Gauge3Max = maximum;
+        label.SetValue(ValueKind::PointsA, 3);
+        EXPECT_EQ(label.GetColor(), color) << current << " of " << maximum;
+    }
+    label.SetMessageId(371);
+    EXPECT_EQ(label.GetText(), "5");
+}
+
+TEST_F(Widgets, AFigureJumpsInAnArcAndIsIdleAgainAfterLanding) {
+    UiIconWidget icon(0);
+    const int groundY = icon.GetSprite()->GetScreenY();
+    const auto update = [&](int frames) {
+        for (int frame = 0; frame < frames; ++frame) {
+            icon.Update();
+        }
+    };
+    icon.JumpTo(100, 0);
+    update(4 + 10);
+    EXPECT_EQ(icon.GetPosition().x, 50.0f);
+    EXPECT_EQ(groundY - icon.GetSprite()->GetScreenY(), 170);
+    icon.JumpTo(-300, 0);
+    update(10 + 3);
+    EXPECT_EQ(icon.GetPosition().x, 100.0f);
+    EXPECT_TRUE(icon.IsAnimating());
+    update(1);
+    EXPECT_FALSE(icon.IsAnimating());
+
+    icon.EnterFromRight();
+    update(1);
+    EXPECT_EQ(icon.GetPosition().x, 580.0f);
+    update(15);
+    EXPECT_EQ(icon.GetPosition().x, 100.0f);
+    EXPECT_EQ(icon.GetSprite()->GetScreenY(), groundY);
+}
+
+TEST_F(Widgets, TheStageBarTakesNinetyFramesAStopAndNeverGoesBack) {
+    UiScrollSprite bar(engine::Prefab::Parse("bar_1 size=32,160").Instantiate());
+    bar.ScrollTo(2);
+    int frames = 0;
+    for (; bar.IsScrolling() && frames < 1000; ++frames) {
+        bar.Update();
+    }
+    EXPECT_NEAR(frames, 180, 1);
+    EXPECT_EQ(bar.GetTextureOffset().y, 0.4f);
+    bar.ScrollTo(2);
+    EXPECT_FALSE(bar.IsScrolling());
+}
+
+}  // namespace
+}  // namespace ember
