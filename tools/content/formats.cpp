@@ -13,6 +13,7 @@ void PlanAllFormats(Builder& builder) {
     PlanTextTables(builder);
     PlanButtons(builder);
     PlanTexts(builder);
+    PlanMenuPrefabChecks(builder);
     PlanMasterTables(builder);
 }
 
