@@ -5,9 +5,11 @@
 #include <functional>
 
 #include "core/game_main.h"
+#include "core/game_registry.h"
 #include "input/input_manager.h"
 #include "render/screen_manager.h"
 #include "support/render_test.h"
+#include "text/panels/text_overlay.h"
 #include "text/widgets/menu_resource_cache.h"
 
 namespace ember::test {
@@ -20,6 +22,7 @@ protected:
     TextTest() {
         GameMain::ClearRegistry();
         GameMain::SetLanguage(LanguageSetting::kEnglish);
+        GameRegistry::Get().textLayers[0] = std::make_shared<TextOverlay>();
     }
 
     ~TextTest() override {
@@ -30,7 +33,7 @@ protected:
 
     void Play(int frames, const std::function<void()>& update = {}) {
         for (int frame = 0; frame < frames; ++frame) {
-            DrawFrame([&] {
+            Draw([&] {
                 InputManager::Update();
                 ScreenManager::FillScreenColor(0, kBackdrop);
                 if (update) {
