@@ -141,7 +141,7 @@ TEST(TextSources, AMistakeFailsTheBuildWithItsFileAndLine) {
         project.Write(file, text);
         const std::vector<std::string> errors = project.Build(PlanTextsAndPrefabs).errors;
         ASSERT_FALSE(errors.empty()) << text;
-        EXPECT_TRUE(errors[0].starts_with(file + ":2")) << errors[0];
+        EXPECT_TRUE(errors[0].starts_with("content/" + file + ":2")) << errors[0];
     }
 }
 
@@ -150,7 +150,7 @@ TEST(TextSources, TwoWidgetsMayNotShareAName) {
     project.Write("prefabs/menu/a.prefab", "Root\n  Row\n    val_hp size=9,9\n  Row\n    val_hp size=9,9");
     const std::vector<std::string> errors = project.Build(PlanTextsAndPrefabs).errors;
     ASSERT_EQ(errors.size(), 1U);
-    EXPECT_TRUE(errors[0].starts_with("prefabs/menu/a.prefab:5")) << errors[0];
+    EXPECT_TRUE(errors[0].starts_with("content/prefabs/menu/a.prefab:5")) << errors[0];
 }
 
 }  // namespace
