@@ -70,7 +70,7 @@ struct GameState {
     static constexpr int kPartySlotCount = 6;
     static constexpr int kMostSharedPoints = 9;
     static constexpr int kNoLimit = std::numeric_limits<int>::max();
-    static constexpr char kDefaultMapName[] = "battle/road";
+    static constexpr char kDefaultMapName[] = "maps/battle/road";
 
     GameState() = delete;
 
