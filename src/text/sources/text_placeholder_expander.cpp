@@ -116,7 +116,7 @@ std::string TextPlaceholderExpander::ResolveCounter() const {
         case CounterKind::Turn:
             return std::to_string(GameMain::Progress()._turnCount);
         case CounterKind::Assets:
-            ReportUnavailable("the management mini-game");
+            ReportUnavailable("the management game");
             return kUnsetText;
         case CounterKind::Funds:
             // WIRE(MenuData): return MenuData::FormatNumber(GameMain::Progress()._funds, false);
