@@ -23,5 +23,6 @@ build() {
         echo "Configuring the $preset build. The first build takes a few minutes." >&2
         cmake -S "$root" --preset "$preset" --log-level=WARNING >&2
     fi
-    ninja -C "$root/build/$preset" "$@" >&2
+    # EMBERROAD_JOBS caps the parallel compiles where several builds share a machine.
+    ninja -C "$root/build/$preset" ${EMBERROAD_JOBS:+-j "$EMBERROAD_JOBS"} "$@" >&2
 }
