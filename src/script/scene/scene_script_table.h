@@ -1,0 +1,56 @@
+#pragma once
+
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace ember {
+
+/// One of the three tables of battle scene scripts: comma-separated text, one script a row and one frame a column.
+/// Rows 0 and 1 are headings; script s is row s + 2. Column 0 of a script row is its label, and column f + 1 holds the
+/// commands that start on frame f, separated by '/', each a name with an optional ':' and argument.
+class SceneScriptTable {
+public:
+    static constexpr int kHeadingRows = 2;
+    static constexpr char kCellSeparator = ',';
+    static constexpr char kCommandSeparator = '/';
+    static constexpr char kArgumentMarker = ':';
+
+    SceneScriptTable() = default;
+
+    /// Every line must have at least as many cells as the first; cells beyond are dropped. An empty last line is
+    /// ignored. A table that breaks these rules is a DataError that names `source`.
+    static SceneScriptTable Parse(std::string_view text, std::string_view source);
+
+    /// The text that Parse reads back: no final line feed, so that every line is a row.
+    static std::string Format(std::span<const std::vector<std::string>> rows);
+
+    int RowCount() const { return static_cast<int>(_rows.size()); }
+    int Width() const { return _width; }
+
+    /// The cell, or none outside the table.
+    const std::string* Cell(int row, int column) const;
+
+    /// The texts of a row's cells, column 0 first; empty for a row outside the table.
+    std::vector<std::string> RowCells(int row) const;
+
+    /// The first cell that is the end command, or -1.
+    static int FindEndColumn(std::span<const std::string> cells);
+
+private:
+    std::vector<std::vector<std::string>> _rows;
+    int _width = 0;
+};
+
+/// One command of a cell: a name and its argument text.
+struct SceneCellCommand {
+    std::string name;
+    std::string argument;
+};
+
+/// Splits a cell into its commands, keeping empty ones. Text after a second ':' is not part of the argument.
+std::vector<SceneCellCommand> SplitSceneCell(std::string_view cell);
+
+}  // namespace ember

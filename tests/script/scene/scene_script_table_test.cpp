@@ -1,0 +1,104 @@
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "script/scene/command_args.h"
+#include "script/scene/scene_command_names.h"
+#include "script/scene/scene_script_table.h"
+
+namespace ember {
+namespace {
+
+TEST(SceneCommandNames, EveryCommandHasANameAndNoNameIsGivenTwice) {
+    std::set<std::string_view> names;
+    std::set<SceneCommand> commands;
+    for (const SceneCommandName& name : SceneCommandNames()) {
+        EXPECT_TRUE(names.insert(name.text).second) << name.text;
+        commands.insert(name.command);
+        EXPECT_EQ(name.text.find_first_of("/:,|"), std::string_view::npos) << name.text;
+        EXPECT_EQ(name.text.find('_') != std::string_view::npos, IsConditionalCommand(name.command)) << name.text;
+        EXPECT_EQ(FindSceneCommand(name.text), name.command);
+    }
+    EXPECT_EQ(names.size(), 857U);
+    EXPECT_EQ(commands.size(), 668U);
+    EXPECT_EQ(FindSceneCommand(""), SceneCommand::Nop);
+    EXPECT_EQ(SceneCommandText(SceneCommand::Nop), "Nop");
+    EXPECT_EQ(FindSceneCommand("MultiStrike"), SceneCommand::MultiHit);
+    EXPECT_FALSE(FindSceneCommand("NoSuchCommand").has_value());
+}
+
+TEST(SceneCommandNames, AConditionalNameCarriesTheCommandThatItQueues) {
+    EXPECT_EQ(InnerCommandName(SceneCommand::IfHit, "IfHit_HitReaction"), "HitReaction");
+    EXPECT_EQ(InnerCommandName(SceneCommand::IfTargetUntagged, "IfTargetUntagged_2_HitReaction"), "HitReaction");
+    EXPECT_EQ(InnerCommandName(SceneCommand::IfHit, "IfHit"), "");
+    for (const SceneCommandName& name : SceneCommandNames()) {
+        if (IsConditionalCommand(name.command)) {
+            EXPECT_TRUE(FindSceneCommand(InnerCommandName(name.command, name.text)).has_value()) << name.text;
+        }
+    }
+}
+
+TEST(SceneScriptTable, ReadsRowsOfTheFirstLinesWidth) {
+    const SceneScriptTable table = SceneScriptTable::Parse("h,0,1\n-,-,-\nslash,A:1/B,EndScript,extra", "test");
+    EXPECT_EQ(table.RowCount(), 3);
+    EXPECT_EQ(table.Width(), 3);
+    EXPECT_EQ(*table.Cell(2, 1), "A:1/B");
+    EXPECT_EQ(table.Cell(2, 3), nullptr) << "cells beyond the width are dropped";
+    EXPECT_EQ(table.Cell(3, 0), nullptr);
+    EXPECT_EQ(SceneScriptTable::FindEndColumn(table.RowCells(2)), 2);
+    EXPECT_EQ(SceneScriptTable::FindEndColumn(table.RowCells(0)), -1);
+}
+
+TEST(SceneScriptTable, AFinalLineFeedAddsNoRowButAShortLineIsAnError) {
+    EXPECT_EQ(SceneScriptTable::Parse("a,b,c\nd,e,f\n", "test").RowCount(), 2);
+    EXPECT_THROW(SceneScriptTable::Parse("a,b,c\nd,e\ng,h,i", "test"), DataError);
+    const std::vector<std::vector<std::string>> rows{{"a", "b"}, {"c", ""}};
+    EXPECT_EQ(SceneScriptTable::Format(rows), "a,b\nc,");
+    EXPECT_EQ(SceneScriptTable::Parse(SceneScriptTable::Format(rows), "test").RowCells(1), rows[1]);
+}
+
+TEST(SceneScriptTable, SplitsACellIntoCommands) {
+    struct Case {
+        std::string_view cell;
+        std::vector<std::pair<std::string, std::string>> commands;
+    };
+    const std::vector<Case> cases{
+        {"A:1/B/C:2:3", {{"A", "1"}, {"B", ""}, {"C", "2"}}},
+        {"A//B", {{"A", ""}, {"", ""}, {"B", ""}}},
+        {"", {{"", ""}}},
+        {":x", {{"", "x"}}},
+    };
+    for (const Case& test : cases) {
+        std::vector<std::pair<std::string, std::string>> got;
+        for (const SceneCellCommand& command : SplitSceneCell(test.cell)) {
+            got.emplace_back(command.name, command.argument);
+        }
+        EXPECT_EQ(got, test.commands) << test.cell;
+    }
+}
+
+TEST(CommandArgs, ChecksEveryFieldThatAHandlerReads) {
+    const CommandArgs args("MoveActor", "target_8_-12.5__x");
+    EXPECT_EQ(args.Count(), 5);
+    EXPECT_EQ(args.Field(0), "target");
+    EXPECT_EQ(args.Int(1), 8);
+    EXPECT_FLOAT_EQ(args.Float(2), -12.5F);
+    EXPECT_EQ(args.IntOr(3, 7), 7) << "an empty field takes the fallback";
+    EXPECT_THROW(args.Int(0), ScriptError);
+    EXPECT_THROW(args.Int(4), ScriptError);
+    EXPECT_THROW(args.Field(5), ScriptError);
+    EXPECT_THROW(args.Index(1, 8), ScriptError);
+    EXPECT_EQ(args.Index(1, 9), 8);
+    EXPECT_EQ(CommandArgs("X", "").Count(), 1);
+}
+
+TEST(CommandArgs, FloatsTravelAsTextThatReadsBackExactly) {
+    for (const float value : {0.1F, 1.0F / 3.0F, -480.0F, 1e-7F, 2.15F}) {
+        const std::string text = CommandArgs::FormatFloat(value);
+        EXPECT_EQ(CommandArgs("X", text).Float(0), value) << text;
+    }
+    EXPECT_EQ(CommandArgs::Join({"a", "1", ""}), "a_1_");
+}
+
+}  // namespace
+}  // namespace ember
