@@ -19,6 +19,7 @@ class IntroSequence;
 class OptionData;
 class ProgressRecord;
 class QuitConfirmScreen;
+class Sprite2D;
 class TextOverlay;
 class TileMap;
 struct MapRecord;
@@ -212,8 +213,11 @@ private:
     void UpdateField();
     void UpdateBattle();
     void ResetToTitle();
+    void DrawTitlePicture();
 
     std::unique_ptr<IntroSequence> _intro;
+    /// Stands behind the title until the title menu draws its own.
+    std::unique_ptr<Sprite2D> _titlePicture;
     std::shared_ptr<QuitConfirmScreen> _quitScreen;
 };
 

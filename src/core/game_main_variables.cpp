@@ -80,20 +80,24 @@ std::span<int> Registers() {
     return {};
 }
 
-/// The last register has no neighbour to hold a high byte.
-int* HighRegister(int index, int wide) {
+/// An id can name a register past the engine's last one, and the wide form of the last id always does. Only that access
+/// is skipped: it reads 0, and the register beside it is still written.
+int* RegisterAt(int index) {
     const std::span<int> registers = Registers();
-    return wide == kWide && HasIndex(registers, index + 1) ? &At(registers, index + 1) : nullptr;
+    return HasIndex(registers, index) ? &registers[static_cast<std::size_t>(index)] : nullptr;
 }
 
 int ReadRegister(int index, int wide) {
-    const int* high = HighRegister(index, wide);
-    return At(Registers(), index) + (high != nullptr ? *high * 256 : 0);
+    const int* low = RegisterAt(index);
+    const int* high = wide == kWide ? RegisterAt(index + 1) : nullptr;
+    return (low != nullptr ? *low : 0) + (high != nullptr ? *high * 256 : 0);
 }
 
 void WriteRegister(int index, int value, int wide) {
-    At(Registers(), index) = value & 0xFF;
-    if (int* high = HighRegister(index, wide)) {
+    if (int* low = RegisterAt(index)) {
+        *low = value & 0xFF;
+    }
+    if (int* high = wide == kWide ? RegisterAt(index + 1) : nullptr) {
         *high = value >> 8;
     }
 }

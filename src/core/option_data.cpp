@@ -39,12 +39,14 @@ OptionData::Block OptionData::Pack() const {
 }
 
 void OptionData::Unpack(std::span<const std::uint8_t> block) {
-    const bool complete = block.size() >= PackedSize;
-    if (complete) {
-        std::size_t offset = 0;
-        ForEachByte(*this, [&](std::uint8_t& byte) { byte = block[offset++]; });
+    if (block.size() < PackedSize) {
+        ResetToDefaults();
+        ControllerMapping::Apply();
+        return;
     }
-    if (!complete || !IsSound()) {
+    std::size_t offset = 0;
+    ForEachByte(*this, [&](std::uint8_t& byte) { byte = block[offset++]; });
+    if (!HasUsableKeys()) {
         ResetToDefaults();
     }
     ControllerMapping::Apply();
@@ -52,13 +54,11 @@ void OptionData::Unpack(std::span<const std::uint8_t> block) {
     AudioManager::SetSeVolume(static_cast<float>(seVolume) * kPercent);
 }
 
-bool OptionData::IsSound() const {
+bool OptionData::HasUsableKeys() const {
     const OptionData defaults;
+    const auto commandKeys = std::span(keysB).first(ControllerMapping::kKeyboardCommandCount);
     const auto isAssignable = [](int key) { return key < ControllerMapping::kAssignableKeyCount; };
-    const bool keysExist =
-        std::all_of(keysB.begin(), keysB.end() - 1, isAssignable) && keysB.back() < ControllerMapping::kKeyNameCount;
-    return keysExist && std::ranges::is_permutation(keysA, defaults.keysA) &&
-           std::ranges::is_permutation(keysC, defaults.keysC) && bgmVolume <= kFullVolume && seVolume <= kFullVolume;
+    return std::ranges::all_of(commandKeys, isAssignable) && std::ranges::is_permutation(keysA, defaults.keysA);
 }
 
 }  // namespace ember

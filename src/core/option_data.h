@@ -24,8 +24,8 @@ public:
     void SetFlag(int value) { flagC = static_cast<std::uint8_t>(value); }
 
     Block Pack() const;
-    /// Takes the options from a stored block and applies the keys and volumes. A short or damaged block gives the
-    /// defaults.
+    /// Takes the options from a stored block and applies the keys and volumes. A short block, a key that is not
+    /// assignable or a command that two pad buttons share gives the defaults.
     void Unpack(std::span<const std::uint8_t> block);
 
     /// Starts writing the game's options to their file.
@@ -46,7 +46,7 @@ public:
     std::uint8_t flagD = 0;
 
 private:
-    bool IsSound() const;
+    bool HasUsableKeys() const;
 };
 
 }  // namespace ember

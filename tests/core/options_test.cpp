@@ -19,8 +19,10 @@ TEST(OptionData, AShortOrDamagedBlockGivesTheDefaults) {
         const char* fault;
         std::size_t offset;
         std::uint8_t value;
-    } cases[] = {{"a pad command twice", 0, 1},   {"a pad command beyond the mask", 3, 200}, {"an unknown key", 22, 69},
-                 {"an unknown key name", 23, 71}, {"one mouse button twice", 24, 1},         {"too loud", 30, 101}};
+    } cases[] = {{"a pad command twice", 0, 1},
+                 {"a pad command beyond the mask", 3, 200},
+                 {"an unknown key", 22, 69},
+                 {"an unknown key for the first command", 12, 255}};
     for (const auto& c : cases) {
         OptionData::Block block = kDefaults;
         block[28] = 1;
@@ -33,6 +35,18 @@ TEST(OptionData, AShortOrDamagedBlockGivesTheDefaults) {
     options.bgmVolume = 5;
     options.Unpack(std::span(kDefaults).first(20));
     EXPECT_EQ(options.Pack(), kDefaults);
+}
+
+TEST(OptionData, AnUnusualButHarmlessBlockIsTakenAsItIs) {
+    OptionData::Block block = kDefaults;
+    std::swap(block[0], block[11]);
+    block[12] = 68;
+    block[23] = 0;
+    block[25] = 0;
+    block[30] = 0;
+    OptionData options;
+    options.Unpack(block);
+    EXPECT_EQ(options.Pack(), block);
 }
 
 class StoredOptions : public test::GameTest {

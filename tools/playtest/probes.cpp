@@ -8,6 +8,7 @@
 #include "core/game_main.h"
 #include "data/progress/progress_record.h"
 #include "playtest/script.h"
+#include "text/panels/text_overlay.h"
 
 namespace playtest {
 namespace {
@@ -33,10 +34,17 @@ std::string ReadY() {
     return std::to_string(GameMain::GetFieldObjectY(0));
 }
 
-/// The text of the open message windows.
+/// The text of the open message windows and of the text layers over the screen, joined by spaces.
 std::string ReadMessage() {
-    // WIRE(EventScriptEngine): return the lines of every open message window and choice list, joined by spaces;
-    return {};
+    // WIRE(EventScriptEngine): add the lines of every open message window and choice list.
+    std::string message;
+    for (int layer = 0; layer < GameMain::kTextLayerCount; ++layer) {
+        for (const ember::TextOverlay::Text& text : GameMain::TextLayer(layer).GetTexts()) {
+            message += message.empty() ? "" : " ";
+            message += text.text;
+        }
+    }
+    return message;
 }
 
 std::string ReadMusic() {
