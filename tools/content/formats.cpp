@@ -15,6 +15,7 @@ void PlanAllFormats(Builder& builder) {
     PlanTexts(builder);
     PlanMenuPrefabChecks(builder);
     PlanMasterTables(builder);
+    PlanSounds(builder);
 }
 
 }  // namespace content

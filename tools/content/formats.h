@@ -19,5 +19,6 @@ void PlanTextTables(Builder& builder);
 void PlanButtons(Builder& builder);
 void PlanTexts(Builder& builder);
 void PlanMenuPrefabChecks(Builder& builder);
+void PlanSounds(Builder& builder);
 
 }  // namespace content

@@ -1,0 +1,95 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "sound/audio_manager.h"
+#include "sound/lock_step_sound.h"
+#include "sound/sound_player.h"
+#include "sound/sound_player_pool.h"
+#include "support/engine_test.h"
+#include "zoht.h"
+
+namespace ember {
+namespace {
+
+constexpr double kFrameSeconds = 1.0 / 60.0;
+
+struct RecordedSound {
+    LockStepSound sound{LockStepSound::Recording::On};
+};
+
+/// The game's sound over the built content, stepped by hand a frame at a time, with the mix kept for inspection.
+class AudioManagerTest : protected RecordedSound, public test::EngineTest {
+protected:
+    AudioManagerTest() { AudioManager::Initialize(); }
+    ~AudioManagerTest() override { AudioManager::Release(); }
+
+    void RunFrames(int count) {
+        for (int frame = 0; frame < count; ++frame) {
+            AudioManager::Update();
+            sound.Step(kFrameSeconds);
+        }
+    }
+
+    /// The loudest sample of the mix since the last call.
+    int TakePeak() {
+        int peak = 0;
+        for (const std::int16_t sample : sound.Samples()) {
+            peak = std::max(peak, std::abs(static_cast<int>(sample)));
+        }
+        sound.ClearSamples();
+        return peak;
+    }
+};
+
+TEST_F(AudioManagerTest, TheTitleMusicIsHeard) {
+    ASSERT_TRUE(zohtIsActive());
+    AudioManager::PlayBgmByNumber(44);
+    RunFrames(180);
+    EXPECT_GT(TakePeak(), 1000);
+}
+
+TEST_F(AudioManagerTest, EveryEffectThatTheCodeAsksForIsHeard) {
+    for (const SoundCue cue : {cues::Refuse, cues::Back, cues::Accept, cues::Cancel, cues::Notice, cues::Decide,
+                               cues::Cursor, cues::PageRefuse, cues::PageBack, cues::PageAccept, cues::PageCursor}) {
+        AudioManager::PlaySe(cue);
+        RunFrames(30);
+        EXPECT_GT(TakePeak(), 300) << AudioManager::MakeSoundName(cue);
+    }
+}
+
+TEST_F(AudioManagerTest, ANewPieceStopsTheOldOne) {
+    AudioManager::PlayBgmByNumber(44);
+    RunFrames(10);
+    AudioManager::PlayBgmByNumber(78);
+    RunFrames(30);
+    const auto& players = AudioManager::BgmPool()->Players();
+    ASSERT_EQ(players.size(), 1u);
+    EXPECT_EQ(players.front()->Name(), SoundNames::BgmFullName(AudioManager::FormatBgmNumber(78)));
+    EXPECT_EQ(players.front()->GetState(), ZOHT_SOUND_PLAYING);
+}
+
+TEST_F(AudioManagerTest, TheSeventeenthEffectIsRefused) {
+    for (int number = 0; number < SoundPlayerPool::EffectCapacity; ++number) {
+        EXPECT_NE(AudioManager::PlaySe(AudioManager::MakeSoundName(SoundCategory::Battle, number)), nullptr);
+    }
+    EXPECT_EQ(AudioManager::PlaySe(AudioManager::MakeSoundName(SoundCategory::Battle, 16)), nullptr);
+}
+
+TEST_F(AudioManagerTest, TheCursorAskedForTwiceInAFrameStartsOnce) {
+    EXPECT_NE(AudioManager::PlaySe(cues::Cursor), nullptr);
+    EXPECT_EQ(AudioManager::PlaySe(cues::Cursor), nullptr);
+    RunFrames(1);
+    EXPECT_EQ(AudioManager::SePool()->Players().size(), 1u);
+}
+
+TEST_F(AudioManagerTest, WithTheEffectVolumeAtZeroTheMixStaysSilent) {
+    AudioManager::SetSeVolume(0.0f);
+    AudioManager::PlaySe(cues::Notice);
+    RunFrames(30);
+    EXPECT_EQ(TakePeak(), 0);
+}
+
+}  // namespace
+}  // namespace ember
