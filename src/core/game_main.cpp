@@ -10,6 +10,7 @@
 #include "data/battle/game_state.h"
 #include "engine/app/application.h"
 #include "engine/input/input.h"
+#include "field/field_manager.h"
 #include "input/controller_mapping.h"
 #include "render/screen_manager.h"
 #include "render/sprite_2d.h"
@@ -58,7 +59,7 @@ void UpdateTitle() {
 }
 
 void UpdateBattleTransition() {
-    // WIRE(FieldManager): GameMain::Field().Update();
+    GameMain::Field().Update();
     if (ScreenManager::IsFadeDone() && ScreenManager::IsTransitionDone()) {
         GameMain::StartRulesBattle();
     }
@@ -86,7 +87,7 @@ GameMain::GameMain() {
     CheckLanguage();
     ControllerMapping::Apply();
     // WIRE(EventScriptEngine): registry.events = std::make_shared<EventScriptEngine>();
-    // WIRE(FieldManager): registry.field = std::make_shared<FieldManager>();
+    registry.field = std::make_shared<FieldManager>();
     // WIRE(DestinationMap): registry.overlay = std::make_shared<DestinationMap>();
     // WIRE(MenuManager): MenuManager::GetInstance();
     for (std::shared_ptr<TextOverlay>& layer : registry.textLayers) {
@@ -113,7 +114,7 @@ void GameMain::Update() {
     SaveManager::Update();
     UpdateQuitDialog();
     if (Flags().resetRequested) {
-        // WIRE(FieldManager): Field().Reset();
+        Field().ReleaseField();
         // WIRE(DestinationMap): Overlay().Release();
         // WIRE(FieldManager): set the field's scene mode to 0.
     }
@@ -122,7 +123,7 @@ void GameMain::Update() {
     for (int layer = 0; layer < kTextLayerCount; ++layer) {
         TextLayer(layer).Draw();
     }
-    // WIRE(FieldManager): Field().DrawControlPanel();
+    Field().DrawControlPanel();
     ScreenManager::Update();
     CountPlayTime(State());
 }
@@ -257,7 +258,7 @@ void GameMain::UpdateField() {
 
 void GameMain::UpdateFieldScene() {
     // WIRE(EventScriptEngine): Events().Update();
-    // WIRE(FieldManager): Field().Update();
+    Field().Update();
     // WIRE(PictureSlots): PictureSlots::Update();
 }
 

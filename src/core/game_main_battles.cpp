@@ -8,6 +8,7 @@
 #include "core/variable_id.h"
 #include "data/battle/game_state.h"
 #include "data/progress/progress_record.h"
+#include "field/field_manager.h"
 #include "render/screen_manager.h"
 #include "render/sprites/character_sprite.h"
 #include "sound/audio_manager.h"
@@ -33,8 +34,12 @@ bool IsOneOf(int value, const Values& values) {
 }
 
 void TakeMapSettings() {
-    // WIRE(FieldManager): from the field's battle set-up record, GameState::MapName = its map name and
-    // GameState::BattleSettingA, B, C, D = its first, third, fourth and second value.
+    const EncounterRecord& setup = GameMain::Field().GetBattleSetup();
+    GameState::MapName = setup.backgroundName;
+    GameState::BattleSettingA = setup.groupLow;
+    GameState::BattleSettingB = setup.mapValue0;
+    GameState::BattleSettingC = setup.mapValue1;
+    GameState::BattleSettingD = setup.groupHigh;
 }
 
 void LoseBattle(BattleResult result) {
@@ -118,7 +123,7 @@ void GameMain::StartFieldBattle(int origin, CharacterSprite& trigger, int eventC
         GameState::Contact = {trigger._tileX, trigger._tileY, trigger._facing,
                               leader->_tileX, leader->_tileY, leader->_facing};
     }
-    // WIRE(FieldManager): GameState::MapBattleFlag = the flag of the field's battle set-up record.
+    GameState::MapBattleFlag = Field().GetBattleSetup().leaderRunning;
     GameState::BattleStartFlag = false;
     GameRegistry::Get().battleTrigger = &trigger;
     if (eventCode != 0) {

@@ -3,9 +3,11 @@
 #include "core/fixed_scripts.h"
 #include "core/game_bootstrap.h"
 #include "core/game_main.h"
+#include "core/game_registry.h"
 #include "core/util/checked.h"
 #include "core/util/game_util.h"
 #include "data/progress/progress_record.h"
+#include "field/field_manager.h"
 #include "field/tilemap/tile_map.h"
 #include "render/screen_manager.h"
 #include "render/sprites/character_sprite.h"
@@ -13,7 +15,7 @@
 #include "sound/audio_manager.h"
 #include "text/sources/message_table.h"
 
-// WIRE(FieldManager): drop this line once the markers below are calls.
+// WIRE(FieldGimmick): drop this line once the markers below are calls.
 #pragma GCC diagnostic ignored "-Wunused-parameter"
 
 namespace ember {
@@ -62,13 +64,11 @@ void GiveCommanderHisArmy(ProgressRecord& progress) {
 }  // namespace
 
 TileMap& GameMain::GetTileMap() {
-    // WIRE(FieldManager): return Field().GetTileMap();
-    throw std::logic_error("the game has no field");
+    return Field().GetTileMap();
 }
 
 const MapRecord& GameMain::GetMapInfo() {
-    // WIRE(FieldManager): return the field's own map list entry.
-    return TileMap::GetMapEntry(Progress()._mapId);
+    return Field().GetMapRecord();
 }
 
 std::string GameMain::GetMapName() {
@@ -76,13 +76,11 @@ std::string GameMain::GetMapName() {
 }
 
 CharacterSprite* GameMain::GetPlayer() {
-    // WIRE(FieldManager): return Field().GetLeader();
-    return nullptr;
+    return GameRegistry::Get().field ? &Field().GetLeader() : nullptr;
 }
 
 CharacterSprite* GameMain::GetFieldObject(int index) {
-    // WIRE(FieldManager): return Field().GetFieldObject(index);
-    return nullptr;
+    return GameRegistry::Get().field ? Field().GetFieldObject(index) : nullptr;
 }
 
 int GameMain::GetFieldObjectX(int index) {
@@ -146,15 +144,15 @@ void GameMain::CaptureFieldState() {
         progress._positionY = player->_tileY;
         progress._direction = player->_facing;
     }
-    // WIRE(FieldManager): progress._fieldObjectCount = the field's object count; for each object i: _objValue1 and 2 =
-    // tile, 3 and 4 = pixel position, 5 = facing | active << 7 | attribute << 8 | variant << 16, _objFlag = vanished,
-    // 6 = graphic, 7 = event number, 8 = movement type, _objScriptPos = its script's line, 9 = height layer.
-    // Then progress._fieldState1 to 3 = the field's previous map id and tile.
+    if (GameRegistry::Get().field) {
+        // WIRE(EventScriptEngine): _objScriptPos = the line of each figure's script.
+        Field().CaptureObjects();
+    }
     AudioManager::SaveCurrentBgm();
 }
 
 void GameMain::RestoreFieldState() {
-    // WIRE(FieldManager): set the field's restoring flag, and its previous map id and tile from _fieldState1 to 3.
+    Field().PrepareRestore();
     AudioManager::PlaySavedBgm();
 }
 
@@ -164,18 +162,21 @@ void GameMain::StartEvent(int number, int argument) {
 }
 
 void GameMain::StartEventByName(std::string_view name, int argument) {
-    // WIRE(FieldManager): Field().SetControlDisabled(true);
-    // WIRE(EventScriptEngine): Events().RunScript(name, argument);
+    // Until a script can run, the player keeps control: a field without scripts must not lock.
+    if (GameRegistry::Get().events) {
+        Field().SetControlDisabled(1);
+        // WIRE(EventScriptEngine): Events().RunScript(name, argument);
+    }
 }
 
 void GameMain::EnterEventMode() {
     Flags().eventRunning = true;
-    // WIRE(FieldManager): Field().SetControlDisabled(true);
+    Field().SetControlDisabled(1);
 }
 
 void GameMain::LeaveEventMode() {
     Flags().eventRunning = false;
-    // WIRE(FieldManager): Field().SetControlDisabled(false);
+    Field().SetControlDisabled(0);
     Flags().skipAfterBattleScript = false;
 }
 
@@ -190,8 +191,8 @@ void GameMain::StartOpeningScenario() {
         // WIRE(EventScriptEngine): Events().RunScript(At(FixedScripts::kHeroStarts, hero), 0);
     } else {
         // WIRE(EventScriptEngine): Events().RunScript(FixedScripts::kDefaultStart, 0);
-        // WIRE(FieldManager): Field().RequestMapChange(TileMap::FindMapIdByName(FixedScripts::kDefaultMap),
-        //     FixedScripts::kDefaultTileX, FixedScripts::kDefaultTileY, 1);
+        Field().RequestMapChange(TileMap::FindMapIdByName(FixedScripts::kDefaultMap), FixedScripts::kDefaultTileX,
+                                 FixedScripts::kDefaultTileY, 1);
     }
     Progress().UnlockMemberFormation(Progress()._members[0]);
     GameBootstrap::ActivityCode = GameBootstrap::kNoActivity;

@@ -9,6 +9,7 @@
 #include "core/variable_id.h"
 #include "data/characters/character_record.h"
 #include "data/progress/progress_record.h"
+#include "field/field_manager.h"
 
 namespace ember {
 namespace {
@@ -138,12 +139,11 @@ int ReadPartyStat(int id) {
 }
 
 int ReadLeaderGraphic() {
-    // WIRE(FieldManager): return GameMain::Field()._leaderGraphic;
-    return 0;
+    return GameMain::Field()._leaderGraphic;
 }
 
 void WriteLeaderGraphic(int graphic) {
-    // WIRE(FieldManager): GameMain::Field()._leaderGraphic = graphic;
+    GameMain::Field()._leaderGraphic = graphic;
     if (CharacterRecord* leader = PartyMember(0)) {
         leader->ResourceIndex = graphic;
     }

@@ -10,6 +10,11 @@ struct DebugOverlay {
     static inline bool InputBlocked = false;
     /// An army battle was started by hand: it keeps its set-up variables and never belongs to the intro.
     static inline bool BattleKeep = false;
+    // The field's switches.
+    static inline bool WalkThrough = false;   ///< Steps are taken without a test.
+    static inline bool NoEncounters = false;  ///< Enemies on the map stand in the way and start no battle.
+    static inline bool Freeze = false;        ///< Only the leader moves, and nobody is found in the way.
+    static inline bool Bounds = false;        ///< Draws the map's scroll bounds and edge lines.
 };
 
 }  // namespace ember

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -229,6 +230,25 @@ public:
     int _footprintHeight = 0;     ///< and this many above its own.
     bool _paused = false;         ///< The field skips its steps. Cleared by `LoadGraphic`.
     std::string _label;           ///< Cleared by `LoadGraphic`.
+
+    // As a figure that walks the field. `_footprintHalfWidth` and `_footprintHeight` are the reach of its touch.
+    int _eventNumber = -1;              ///< What a touch or a check starts; -1 for nothing.
+    std::string _scriptName;            ///< A story script that a touch starts, in place of the event number.
+    bool _active = true;                ///< Inactive figures neither move nor meet anybody.
+    bool _sliding = false;              ///< Carried by a slide or conveyor floor.
+    int _jumpCounter = 0;               ///< Frames left of a jump; -1 just after a long one has landed.
+    int _heightLayer = 0;               ///< 0, 64 or 128: which level of a two-level map it walks on.
+    int _terrainDisplay = 0;            ///< 1 to 4 over marked ground, else 0.
+    int _leftTileFlags = 0;             ///< The flags of the tile that its last step left.
+    std::array<int, 3> _extraValues{};  ///< Carried unchanged from its placement.
+    bool _movesDuringEvents = false;
+    bool _fixedQueue = false;  ///< Keeps the render queue that it was given.
+    bool _noTouch = false;     ///< Touching it starts nothing.
+    int _sightRange = 0;       ///< Tiles within which the leader restarts its script; above 128, beyond which.
+    int _leaderDistanceX = 0;  ///< Tiles to the leader, updated every frame.
+    int _leaderDistanceY = 0;
+    bool _keepsDirection = false;  ///< A touch does not turn it toward the leader.
+    int _movementScript = 0;
 
 private:
     int AttributeClass() const { return _attributeByte >> 4 & 0x0F; }
