@@ -281,6 +281,9 @@ private:
     void ApplyMapPlacementFix();
     void RequestDestination(const MapQuad& destination);
     void RequestPreviousMap(int direction);
+    /// A destination one step off the tile that the leader left the previous map from. The numbers of the step are
+    /// not its direction: 0 steps down, 1 left, 2 right and 3 up, and the leader arrives facing that way.
+    MapQuad PreviousMapTarget(int direction) const;
 
     // Triggers.
     void RunFloor(CharacterSprite& object, std::uint32_t flags);

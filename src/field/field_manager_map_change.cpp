@@ -94,12 +94,17 @@ void FieldManager::ChangeMapByTableEntry(int index) {
 }
 
 void FieldManager::ReturnToPreviousMap(int direction) {
+    constexpr int kUpLeft = 4;
+    const MapQuad target = PreviousMapTarget(direction == kUpLeft ? 0 : direction);
+    ChangeMap(target[0], target[2], target[3], target[1], false);
+}
+
+MapQuad FieldManager::PreviousMapTarget(int direction) const {
     int x = _previousX;
     int y = _previousY;
     int arrival = Facing::kUp;
     switch (direction) {
         case 0:
-        case 4:
             y += 1;
             arrival = Facing::kDown;
             break;
@@ -118,7 +123,7 @@ void FieldManager::ReturnToPreviousMap(int direction) {
         default:
             break;
     }
-    ChangeMap(_previousMapId, x, y, arrival, false);
+    return {_previousMapId, arrival, x, y};
 }
 
 void FieldManager::CreateLeader() {
@@ -426,30 +431,7 @@ void FieldManager::RequestDestination(const MapQuad& destination) {
 }
 
 void FieldManager::RequestPreviousMap(int direction) {
-    int x = _previousX;
-    int y = _previousY;
-    int facing = Facing::kUp;
-    switch (direction) {
-        case 0:
-            y += 1;
-            facing = Facing::kDown;
-            break;
-        case 1:
-            x -= 1;
-            facing = Facing::kLeft;
-            break;
-        case 2:
-            x += 1;
-            facing = Facing::kRight;
-            break;
-        case 3:
-            y -= 1;
-            facing = Facing::kUp;
-            break;
-        default:
-            break;
-    }
-    RequestMapChange(_previousMapId, x, y, facing);
+    RequestDestination(PreviousMapTarget(direction));
 }
 
 }  // namespace ember
