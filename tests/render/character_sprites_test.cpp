@@ -1,0 +1,131 @@
+#include <array>
+
+#include "engine/graphics/texture.h"
+#include "render/screen_manager.h"
+#include "render/sprites/character_sprite.h"
+#include "render/sprites/palette_table.h"
+#include "storage/file_util.h"
+#include "support/render_test.h"
+
+namespace ember {
+namespace {
+
+using engine::Color32;
+
+constexpr Color32 kBackdrop{56, 110, 76};
+constexpr int kHero = 0;
+constexpr int kOtherHero = 2;
+
+class CharacterSprites : public test::RenderTest {
+protected:
+    CharacterSprites() { ScreenManager::Initialize(); }
+
+    void Show(const std::function<void()>& draw) {
+        Draw([&] {
+            ScreenManager::FillScreenColor(0, kBackdrop);
+            draw();
+        });
+    }
+
+    /// The pixels of the latest frame around a point of the virtual screen, in reading order.
+    std::vector<Color32> Around(int x, int y) {
+        std::vector<Color32> pixels;
+        for (int row = y - 50; row < y + 50; ++row) {
+            for (int column = x - 40; column < x + 40; ++column) {
+                pixels.push_back(VirtualPixel(column, row));
+            }
+        }
+        return pixels;
+    }
+
+    static int CountFigurePixels(const std::vector<Color32>& pixels) {
+        return static_cast<int>(
+            std::ranges::count_if(pixels, [](Color32 pixel) { return !test::ColorNear(pixel, kBackdrop, 4); }));
+    }
+};
+
+TEST_F(CharacterSprites, TwoFiguresOfOneSheetShareItsPixelsButNotTheirColours) {
+    const int ownPalette = PaletteTable::GetGraphic(kHero).palette;
+    const int otherPalette = PaletteTable::GetGraphic(kOtherHero).palette;
+    ASSERT_NE(PaletteTable::Get(ownPalette), PaletteTable::Get(otherPalette));
+    std::array<CharacterSprite, 2> figures;
+    for (CharacterSprite& figure : figures) {
+        figure.SetGraphic(kHero);
+        ASSERT_TRUE(figure._renderer);
+    }
+    figures[1].SetPalette(otherPalette);
+    EXPECT_EQ(figures[0]._image->GetIndexTexture().Get(), figures[1]._image->GetIndexTexture().Get());
+    EXPECT_NE(figures[0]._image->GetPaletteTexture().Get(), figures[1]._image->GetPaletteTexture().Get());
+
+    const auto drawAll = [&](std::span<CharacterSprite> shown) {
+        for (int row = 0; CharacterSprite & figure : shown) {
+            for (const int facing : {Facing::kUp, Facing::kDown, Facing::kLeft, Facing::kRight}) {
+                figure.SetFacing(facing);
+                figure.SetScreenPosition(200 + 150 * facing, 150 + 200 * row);
+                figure.Update();
+            }
+            ++row;
+        }
+    };
+    Show([&] { drawAll(figures); });
+    Screenshot("figures");
+    std::array<std::array<std::vector<Color32>, 4>, 2> looks;
+    for (int row = 0; row < 2; ++row) {
+        for (int facing = 0; facing < 4; ++facing) {
+            looks[row][facing] = Around(200 + 150 * facing, 150 + 200 * row);
+            EXPECT_GT(CountFigurePixels(looks[row][facing]), 200) << row << " " << facing;
+        }
+    }
+    EXPECT_NE(looks[0][Facing::kUp], looks[0][Facing::kDown]);
+    EXPECT_NE(looks[0][Facing::kLeft], looks[0][Facing::kRight]);
+    EXPECT_NE(looks[0][Facing::kDown], looks[1][Facing::kDown]) << "each figure has its own colours";
+
+    figures[0].ReleaseGraphic();
+    PaletteImage::FlushDeferredReleases();
+    Show([&] { drawAll(std::span(figures).subspan(1)); });
+    EXPECT_EQ(Around(200 + 150 * Facing::kDown, 150), looks[1][Facing::kDown])
+        << "releasing one figure leaves the other drawing";
+}
+
+TEST_F(CharacterSprites, ASharedSheetStartsWithTheColoursItWasLoadedWith) {
+    const std::string sheet = sprite_files::SheetName(CharacterSprite::GetFileNumber(kHero));
+    PaletteImage first;
+    first.LoadByName(sheet);
+    const FullPalette loaded = first.GetPalette();
+    first.UpdatePalette(std::array<Color32, 4>{Color32{255, 0, 0}, {255, 0, 0}, {255, 0, 0}, {255, 0, 0}});
+    PaletteImage second;
+    second.LoadByName(sheet);
+    EXPECT_EQ(second.GetIndexTexture().Get(), first.GetIndexTexture().Get());
+    EXPECT_EQ(second.GetPalette(), loaded);
+    first.Release();
+    second.Release();
+}
+
+TEST_F(CharacterSprites, ADissolveEndsOnTheNinetySixthUpdate) {
+    CharacterSprite figure;
+    figure.SetGraphic(kHero);
+    figure.SetScreenPosition(480, 270);
+    figure.StartDissolve();
+    std::vector<int> shown;
+    for (int update = 1; update <= 95; ++update) {
+        Show([&] {
+            figure.UpdateMotion();
+            figure.Update();
+        });
+        if (update % 19 == 0) {
+            shown.push_back(CountFigurePixels(Around(480, 270)));
+        }
+    }
+    EXPECT_FALSE(figure._suspended);
+    EXPECT_TRUE(std::ranges::is_sorted(shown, std::greater{})) << "it crumbles away";
+    EXPECT_GT(shown.front(), shown.back());
+    Show([&] {
+        figure.UpdateMotion();
+        figure.Update();
+    });
+    EXPECT_TRUE(figure._suspended);
+    EXPECT_EQ(CountFigurePixels(Around(480, 270)), 0);
+}
+
+}  // namespace
+}  // namespace ember
