@@ -1,8 +1,10 @@
 #include "battle/control/game_preset.h"
 
+#include "data/battle/game_state.h"
+
 namespace ember {
 
-GamePreset::GamePreset() {
+GamePreset::GamePreset() : FlowManager(std::make_unique<BattleFlowManager>()) {
     for (int slot = 0; slot < slots::kCount; ++slot) {
         AllUnits[slot] = std::make_shared<BattleUnit>();
         AllUnits[slot]->SetSlotId(slot);
@@ -11,16 +13,17 @@ GamePreset::GamePreset() {
     AllParty.SetMembers(AllUnits);
     AllyParty.SetMembers(AllyUnits);
     EnemyParty.SetMembers(EnemyUnits);
+    FlowManager->SetParties(AllParty, AllyParty, EnemyParty);
+    FlowManager->SetSources(GameState::ResultListA, GameState::ResultListB);
 }
 
-void GamePreset::InsertPriorityAction([[maybe_unused]] BattleUnit& actor, [[maybe_unused]] BattleUnit& target,
-                                      [[maybe_unused]] int actionId,
-                                      [[maybe_unused]] std::shared_ptr<BattleSkill> skill) {
-    // WIRE(BattleFlowManager): FlowManager->InsertPriorityAction(actor, target, actionId, std::move(skill));
+void GamePreset::InsertPriorityAction(BattleUnit& actor, BattleUnit& target, int actionId,
+                                      std::shared_ptr<BattleSkill> skill) {
+    FlowManager->InsertPriorityAction(actor, target, actionId, std::move(skill));
 }
 
-void GamePreset::CancelQueuedActions([[maybe_unused]] int slotId) {
-    // WIRE(BattleFlowManager): FlowManager->CancelInterruptibleActions(slotId);
+void GamePreset::CancelQueuedActions(int slotId) {
+    FlowManager->CancelInterruptibleActions(slotId);
 }
 
 int GamePreset::GetSelectedSlot() const {

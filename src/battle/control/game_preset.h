@@ -4,6 +4,7 @@
 #include <memory>
 #include <vector>
 
+#include "battle/flow/battle_flow_manager.h"
 #include "battle/units/battle_unit.h"
 #include "battle/units/party.h"
 #include "data/battle/battle_command.h"
@@ -26,6 +27,9 @@ public:
     /// The slot of the member whose command the player is choosing, or -1.
     int GetSelectedSlot() const;
 
+    /// Runs the rounds. It lives as long as the controller, and keeps a little from one battle to the next.
+    std::unique_ptr<BattleFlowManager> FlowManager;
+
     /// Every unit is in `AllUnits` and in the row of its side.
     std::array<std::shared_ptr<BattleUnit>, slots::kCount> AllUnits;
     std::array<std::shared_ptr<BattleUnit>, slots::kPerSide> AllyUnits;
@@ -37,6 +41,8 @@ public:
     /// What the hero in reserve has ordered for the round; empty otherwise.
     std::vector<RoundDecision> _roundDecisions;
     std::vector<RoundTactic> _roundTactics;
+    /// In the battles that begin with a rush, the allies struck first on the field.
+    bool _alliesFirst = false;
 };
 
 }  // namespace ember

@@ -121,7 +121,7 @@ void BattleUnit::TriggerFatalBlowGuard() {
         std::make_shared<BattleSkill>(BattleSkill::FromRow(SkillSource::Ally, action_ids::kGuardRecovery));
     GameMain::Preset().InsertPriorityAction(*this, *this, action_ids::kGuardRecovery, skill);
     GameState::RoundFlagD = true;
-    // WIRE(BattleFlowManager): GameMain::Preset().FlowManager->_pendingRecoveries.push_back(_slotId);
+    GameMain::Preset().FlowManager->PendingRecoveries().push_back(_slotId);
     ++_actionsLeft;
     _turnDone = false;
     SetOrderBase(2 * _orderBase);

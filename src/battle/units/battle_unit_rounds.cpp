@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "battle/control/game_preset.h"
 #include "battle/units/battle_skill.h"
 #include "battle/units/battle_unit.h"
 #include "core/game_main.h"
@@ -148,8 +149,7 @@ void BattleUnit::AfterGroupAction() {
 }
 
 void BattleUnit::UpdateOrderAfterAction() {
-    // WIRE(BattleFlowManager): const BattleSkill next = GameMain::Preset().FlowManager->FindQueuedSkill(*this);
-    const BattleSkill next = BattleSkill::FromRow(SkillSource::None, 0);
+    const BattleSkill next = GameMain::Preset().FlowManager->FindQueuedSkill(*this);
     if (next._kind == SkillSource::None || next._orderRule == 0) {
         _orderBase /= 2;
         return;

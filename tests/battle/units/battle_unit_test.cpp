@@ -151,8 +151,14 @@ TEST_F(BattleUnitTest, TheFatalBlowGuardAbsorbsOneBlowAndGivesATurn) {
     EXPECT_EQ(Hero()._actionsLeft, 2);
     EXPECT_TRUE(GameState::RoundFlagD);
 
+    // The recovery waits at the head of the queue, and goes first.
+    const auto& queue = Battle().FlowManager->GetActionQueue();
+    ASSERT_FALSE(queue.empty());
+    EXPECT_EQ(queue.front()._actionId, action_ids::kGuardRecovery);
+    EXPECT_EQ(Battle().FlowManager->PendingRecoveries(), std::vector<int>{Hero().GetSlotId()});
     Hero().AfterAction();
-    EXPECT_EQ(Hero().GetOrderBase(), 90);
+    EXPECT_EQ(Hero().GetOrderBase(), BattleUnit::kOrderFirst);
+    EXPECT_TRUE(Hero()._orderFixed);
     EXPECT_FALSE(Hero()._turnDone);
 }
 

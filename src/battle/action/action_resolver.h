@@ -1,0 +1,115 @@
+#pragma once
+
+#include <array>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "battle/action/action_sequence.h"
+#include "battle/flow/queued_action.h"
+#include "data/battle/battle_action_record.h"
+
+namespace ember {
+
+class BattleUnit;
+class Party;
+struct SceneRequest;
+
+/// Carries out one queued action: checks that the actor may act, pays, picks the targets, has the handler of the
+/// action's kind play its steps, and publishes what happened as a `SceneRequest`.
+///
+/// Each group of operations below has a source file of its own.
+class ActionResolver {
+public:
+    static constexpr int kHandlerCount = 52;
+
+    ActionResolver();
+    ~ActionResolver();
+
+    /// Fresh steps and targets, for a new round.
+    void Init();
+    void BuildHandlerTable();
+    void SetParties(Party& allUnits, Party& allies, Party& enemies);
+    void SetAction(const QueuedAction& action);
+    void Resolve();
+    /// Hands a resolver that runs inside an action the parent's command.
+    void CopyFromParent(const ActionResolver& parent, std::shared_ptr<BattleSkill> skill, int actionId);
+    /// From now on, a request for a field condition grants it without a roll.
+    void MarkChallengeEnd() { ForceCondition = true; }
+    int GetBonusCount() const { return BonusCount; }
+    void SetNested(bool nested) { IsNested = nested; }
+    void SetSkipPublish(bool skip) { SkipPublish = skip; }
+    const std::shared_ptr<SceneRequest>& GetResult() const { return Result; }
+    /// The flow takes the published record, and gives the resolver a new one.
+    void SetResult(std::shared_ptr<SceneRequest> result) { Result = std::move(result); }
+
+    Party* AllUnits = nullptr;
+    Party* Allies = nullptr;
+    Party* Enemies = nullptr;
+    QueuedAction Command;
+    std::shared_ptr<BattleSkill> Skill;
+    int ActionId = 0;
+    int ActorSlot = 0;
+    /// -1 for none.
+    int TargetSlot = 0;
+    std::vector<BattleUnit*> Targets;
+    bool ActorIsAlly = false;
+    /// The parent action publishes the result.
+    bool SkipPublish = false;
+    /// The action costs nothing, and the actor's condition does not bend it.
+    bool FreeAction = false;
+    bool Cancelled = false;
+    bool IsNested = false;
+    bool Succeeded = false;
+    bool UseInheritedName = false;
+    std::string InheritedName;
+    int SlotIndex = 0;
+    std::shared_ptr<SceneRequest> Result;
+    ActionSequence Sequence;
+    BattleUnit* Actor = nullptr;
+    BattleUnit* CurrentTarget = nullptr;
+    std::shared_ptr<BattleActionRecord> Popup;
+    bool ForceCondition = false;
+    int BonusCount = 0;
+
+private:
+    using Handler = void (ActionResolver::*)();
+
+    BattleUnit& UnitAt(int slot) const;
+    void ResolveSpecial();
+    void ResolveStandard();
+    void PrepareSequence();
+    void Publish();
+    void RunHandler();
+
+    // Checks, costs and the record of the standard path.
+    bool CheckCanAct() const;
+    void StandardPreSteps();
+    void SwapChargedAction();
+    void ApplyKind36();
+    void ApplyCosts();
+    void FillStandardResult();
+    void ReleaseActor();
+
+    // Targets.
+    void OverrideByCondition();
+    void SelectTargets();
+    void SelectFromKnownSlot();
+    void SelectGroup();
+    void AddSingleShape(BattleUnit& unit);
+    void AddGroupShape(BattleUnit& unit);
+    bool PickEnemyAction();
+    void ReloadSkill(int actionId);
+
+    // Handlers.
+    void PlayChain(int kind);
+    void PlayTargets();
+    void RecordTarget(BattleUnit& unit);
+    void HandleChain();
+    void HandleCounter();
+    void HandleNothing() {}
+
+    std::array<Handler, kHandlerCount> _handlers{};
+};
+
+}  // namespace ember

@@ -1,0 +1,154 @@
+#include <algorithm>
+
+#include "battle/action/action_resolver.h"
+#include "battle/units/battle_unit.h"
+#include "data/battle/game_state.h"
+#include "data/battle/scene_request.h"
+#include "data/master/battle_static_tables.h"
+#include "data/master/id_name_table.h"
+#include "text/sources/message_table.h"
+
+namespace ember {
+namespace {
+
+constexpr int kCounterKind = 23;
+constexpr int kFormationKind = 31;
+constexpr int kSureHitKind = 36;
+constexpr int kDelegateKind = 37;
+/// An ally's charged strike that turns into its full form.
+constexpr int kChargingAction = 131;
+constexpr int kChargedAction = 145;
+/// The held-item slot's kind whose bow shot plays another animation.
+constexpr int kBowKind = 8;
+constexpr int kBowShotAnimation = 61;
+constexpr int kLongShotAnimation = 87;
+/// Held-item kinds that stand for spells and other things that are no weapon.
+constexpr int kFirstNonWeaponKind = 9;
+constexpr int kLastNonWeaponKind = 15;
+/// The basic attacks, whose scene needs no name.
+constexpr int kLastBasicAttack = 9;
+constexpr int kItemAction = 8;
+
+int FirstAnimation(const BattleSkillData& entry) {
+    return entry._animationNum.empty() ? -1 : entry._animationNum.front();
+}
+
+bool IsReleasingKind(int kind) {
+    const auto& kinds = BattleStaticTables::_specialSkills;
+    return std::ranges::find(kinds, kind) != kinds.end() || kind == 14 || kind == 30;
+}
+
+}  // namespace
+
+bool ActionResolver::CheckCanAct() const {
+    const int kind = Skill->_linkIndexA;
+    if (Actor->_isAlly) {
+        if (GameState::CommandOverride || Skill->_keepQueued) {
+            return true;
+        }
+        if (kind == kCounterKind) {
+            return Actor->CanAct();
+        }
+        if (kind == kFormationKind) {
+            return true;
+        }
+        if (Actor->_turnDone) {
+            return false;
+        }
+        return !Actor->_isAutomatic || Skill->_orderReset;
+    }
+    if (kind == kCounterKind) {
+        return Actor->CanAct();
+    }
+    if (kind == kFormationKind) {
+        return true;
+    }
+    if (Actor->_turnDone || Actor->_isAutomatic) {
+        return false;
+    }
+    return !GameState::RoundFlagC;
+}
+
+void ActionResolver::StandardPreSteps() {
+    SwapChargedAction();
+    ApplyKind36();
+    ApplyCosts();
+    SelectTargets();
+    if (Cancelled) {
+        Actor->_alertBlocked = true;
+        return;
+    }
+    FillStandardResult();
+}
+
+void ActionResolver::SwapChargedAction() {
+    if (!Actor->_isAlly || ActionId != kChargingAction || !Actor->_extraStatus) {
+        return;
+    }
+    ActionId = kChargedAction;
+    ReloadSkill(kChargedAction);
+}
+
+void ActionResolver::ApplyKind36() {
+    if (Skill->_linkIndexA != kSureHitKind) {
+        return;
+    }
+    GameState::RoundFlagC = true;
+    GameState::RoundStage = 4;
+    if (!GameState::TemporaryParty) {
+        GameState::RoundValueA = Actor->GetPointsB();
+    }
+}
+
+void ActionResolver::ApplyCosts() {
+    int costA = Actor->GetActionCostA(ActionId);
+    int costB = Actor->GetActionCostB(ActionId);
+    const int kind = Skill->_linkIndexA;
+    if (Sequence.SureHit || FreeAction || kind == kFormationKind || kind == kDelegateKind) {
+        costA = 0;
+        costB = 0;
+    }
+    Actor->SpendPointsA(std::max(costA, 0));
+    Actor->SpendPointsB(std::max(costB, 0));
+}
+
+void ActionResolver::FillStandardResult() {
+    Result->_code = ActionId;
+    Result->_actorSlots.push_back(ActorSlot);
+    if (SlotIndex >= 0 && SlotIndex <= 3) {
+        const int kind = Actor->_slotTable->GetEntryKind(SlotIndex);
+        Result->_targetExtras.push_back(kind >= kFirstNonWeaponKind && kind <= kLastNonWeaponKind ? -1 : kind);
+    }
+    Result->_actorFlag = Actor->_excludedMark ? 1 : 0;
+    Result->_kind = static_cast<SceneKind>(Skill->_kind);
+    if (Actor->_isAlly) {
+        int animation = ActionId < IdNameTable::kCount ? FirstAnimation(IdNameTable::Entry(ActionId)) : -1;
+        if (SlotIndex >= 0 && SlotIndex <= 3 && Actor->_slotTable->GetEntryKind(SlotIndex) == kBowKind &&
+            animation == kBowShotAnimation) {
+            animation = kLongShotAnimation;
+        }
+        Result->_scriptNumber = animation;
+        Result->_skillName = UseInheritedName ? InheritedName : Skill->GetName(ActionId);
+        if (ActionId <= kLastBasicAttack && ActionId != kItemAction) {
+            Result->_skillName.clear();
+        }
+        return;
+    }
+    Result->_scriptNumber = ActionId < IdNameTable2::kCount ? FirstAnimation(IdNameTable2::Entry(ActionId)) : -1;
+    Result->_actorName = Actor->GetDisplayName();
+    Result->_skillName = UseInheritedName ? InheritedName : Skill->GetName(ActionId);
+}
+
+void ActionResolver::ReleaseActor() {
+    if (IsReleasingKind(Skill->_linkIndexA) && Actor->_isUntargetable) {
+        Actor->_isUntargetable = false;
+        Result->_actorMark = true;
+    }
+}
+
+void ActionResolver::ReloadSkill(int actionId) {
+    const SkillSource source = Skill->_kind == SkillSource::Enemy ? SkillSource::Enemy : SkillSource::Ally;
+    Skill = std::make_shared<BattleSkill>(BattleSkill::FromRow(source, actionId));
+}
+
+}  // namespace ember

@@ -1,0 +1,167 @@
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "data/master/attribute_flags.h"
+
+namespace ember {
+
+class BattleUnit;
+struct BattleActionRecord;
+struct BattleSkill;
+
+/// The steps of an action that a handler strings together. Several handlers share a step list, so a list is data.
+enum class ActionStep {
+    HitCheck,
+    Reaction,
+    ShieldCheck,
+    HitRateA,
+    HitRateB,
+    HitRateC,
+    HitRateD,
+    HitRateE,
+    HitRateF,
+    EffectRateA,
+    EffectRateB,
+    EffectRateC,
+    EffectRateD,
+    EffectRateE,
+    EffectRateF,
+    EffectRateG,
+    Stat0Damage,
+    Stat1Damage,
+    MixedDamage,
+    HpScaledDamage,
+    MaxHpDamage,
+    FixedDamage,
+    CostScaledDamage,
+    MaxHpHealing,
+    LostHpDamage,
+    Stat0DerivedDamage,
+    DefenceStatDamage,
+    Stat4Damage,
+    SplitDamage,
+    Stat4PlainDamage,
+    MaxHpPowerDamage,
+    End,
+};
+
+/// Carries out one action on one target at a time: the handler appends steps, then plays the list on each target.
+/// A play runs to its end within the call; a step ends it by clearing `Continue`.
+class ActionSequence {
+public:
+    /// Forgets the last action's steps.
+    void Init();
+    void Add(ActionStep step) { _steps.push_back(step); }
+    void ClearSteps() { _steps.clear(); }
+    /// Plays the steps on `Target`. A target whose Life has run out is skipped, and so is every target after a
+    /// follow-up was queued; `Skipped` tells.
+    void PlayOnTarget();
+
+    void SetPresetAmount(int amount) {
+        Amount = amount;
+        KeepAmount = true;
+    }
+
+    /// The record that the steps fill for each target; the resolver lends it.
+    std::shared_ptr<BattleActionRecord> Result;
+    BattleUnit* Actor = nullptr;
+    BattleUnit* Target = nullptr;
+    std::shared_ptr<BattleSkill> Skill;
+    int ActionId = 0;
+    /// The actor's held-item slot that the action uses, 0 to 3.
+    int SlotIndex = 0;
+    /// The two values of that slot.
+    int SlotValue = 0;
+    int SlotValue2 = 0;
+    /// The slot's value after the target's defence.
+    int AttackValue = 0;
+    int AttackType = 0;
+    /// The actor's level in `AttackType`; it gives a random bonus of up to three times as much.
+    int TypeLevel = 0;
+    int EquipType = 0;
+    int EquipValue = 0;
+    int Amount = 0;
+    /// In percent; -1 for a sure hit.
+    int HitRate = 0;
+    /// How many strikes missed; the damage counts only those that landed.
+    int PowerOffset = 0;
+    /// In percent; -1 for no resist roll.
+    int ResistRate = 0;
+    AttributeFlags Attributes;
+    int ShieldFactor = 0;
+    int RepeatCount = 1;
+    /// A hit does not wake the target.
+    bool SkipWakeUp = false;
+    bool Continue = false;
+    bool SureHit = false;
+    bool Skipped = false;
+    bool FollowUpQueued = false;
+    /// The attack stat comes from the unit in reserve.
+    bool UseReserveUnit = false;
+    /// The handler runs a second time only to learn the amount: nothing is applied.
+    bool RecordOnly = false;
+    float Multiplier = 1.0F;
+    /// For the repeats of an action: the attack stat is the one already read, and the base value is recorded.
+    bool BaseValueOnly = false;
+    bool KeepAmount = false;
+    /// How many strikes were rolled in this play.
+    int HitCount = 0;
+
+private:
+    void Begin();
+    void RunStep(ActionStep step);
+    void StunRoll();
+
+    // Checks.
+    void StepHitCheck();
+    bool IsCancelledByUntargetable() const;
+    void Cancel();
+    void Miss();
+    void StepReaction();
+    void CheckReactionCancel();
+    void PerformDefensiveReaction(int reactionId);
+    void PerformCounterAttack(int reactionId);
+    void StepShieldCheck();
+    /// The hit-rate steps A to F, and the effect-rate steps A to G but E.
+    void SetHitRate(int formula);
+    void SetEffectRate(int formula);
+    void CheckHit();
+    void CheckEffectHit();
+    void HitRoll();
+    bool ResistRoll();
+    void StepEffectRateE();
+    bool AttacksAreSure() const;
+
+    // Amounts.
+    void PrepareAttack();
+    int ReadAttackStat(int statIndex);
+    int RollBonus() const;
+    void StepStatDamage(int statIndex);
+    void StepMixedDamage();
+    void StepHpScaledDamage();
+    void StepMaxHpDamage();
+    void StepFixedDamage();
+    void StepCostScaledDamage();
+    void StepMaxHpHealing();
+    void StepLostHpDamage();
+    void StepStat0DerivedDamage();
+    void StepDefenceStatDamage();
+    void StepStat4Damage(int statIndex);
+    void StepSplitDamage();
+    void StepStat4PlainDamage();
+    void StepMaxHpPowerDamage();
+    /// (core + bonus) x the target's evasion, less its doubled guard.
+    int Scale(int core, int bonus) const;
+    bool CheckChargeBlock();
+    void ApplyDamage();
+    void ApplyHealing();
+    float GetDamageMultiplier() const;
+    void WakeTarget();
+
+    std::vector<ActionStep> _steps;
+    int _stepIndex = 0;
+};
+
+}  // namespace ember

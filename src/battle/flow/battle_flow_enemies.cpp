@@ -1,0 +1,194 @@
+#include <algorithm>
+#include <array>
+
+#include "battle/flow/battle_flow_manager.h"
+#include "battle/units/battle_unit.h"
+#include "battle/units/party.h"
+#include "core/game_main.h"
+#include "core/util/game_util.h"
+#include "data/battle/game_state.h"
+#include "data/master/battle_static_tables.h"
+#include "data/master/master_data.h"
+#include "data/progress/progress_record.h"
+
+namespace ember {
+namespace {
+
+/// What an enemy whose rule says so opens a battle with, one drawn at random.
+constexpr std::array<int, 3> kOpeningActions = {1, 2, 3};
+/// The forms of the challenger, who chooses by rules of its own.
+constexpr int kFirstChallengerForm = 310;
+constexpr int kLastChallengerForm = 313;
+/// Only enemies of the sixteen groups measure themselves against the party's rank.
+constexpr int kLastGroupedEnemy = 255;
+constexpr int kEnemiesPerGroup = 16;
+constexpr int kRankPerTier = 32;
+constexpr int kHighestTier = 7;
+/// AI types up to this one hold back when they are not in the front line.
+constexpr int kCautiousAiType = 3;
+/// An aim of this level always follows the skill's own rule.
+constexpr int kSureAim = 4;
+
+}  // namespace
+
+void BattleFlowManager::RunEnemyCommandPhase() {
+    if (GameState::RoundFlagC) {
+        return;
+    }
+    _enemyCommands->clear();
+    for (BattleUnit* unit : _readyEnemies) {
+        if (unit->_actsTwice) {
+            ChooseTwoEnemyActions(*unit);
+            continue;
+        }
+        const bool challenger = unit->_characterId >= kFirstChallengerForm && unit->_characterId <= kLastChallengerForm;
+        if ((GameState::EventCode255 && challenger) || unit->_slotId == slots::kEnemyGroup ||
+            unit->_characterId == -1) {
+            continue;
+        }
+        const EnemyData row = MasterData::EnemyTable[unit->_characterId];
+        const int passes = unit->_actionsLeft;
+        for (int pass = 0; pass < passes; ++pass) {
+            ChooseSingleEnemyAction(*unit, row);
+        }
+    }
+}
+
+void BattleFlowManager::ChooseSingleEnemyAction(const BattleUnit& unit, const EnemyData& row) {
+    int pattern = ChooseEnemyPattern(row, unit._participates, row._listRule);
+    if (pattern == EnemyData::kListByState) {
+        _choiceFlag = GameState::BattleFlagE ? 1 : 0;
+        pattern = row.GetActionList(GameState::BattleFlagE);
+    } else if (pattern == EnemyData::kOpeningAction) {
+        AddEnemyCommand(unit._slotId, kOpeningActions[GameUtil::RandomRange(0, 3)]);
+        return;
+    } else if (pattern == EnemyData::kSignatureAction) {
+        AddEnemyCommand(unit._slotId, BattleStaticTables::LookupActionForKey(unit._characterId));
+        return;
+    }
+    if (pattern == EnemyData::kIdle) {
+        return;
+    }
+    _choiceFlag = pattern != row._actionListA ? 1 : 0;
+    if (pattern == EnemyData::kNoList) {
+        return;
+    }
+    const ValueRow values = GetHandValueRow(unit, row);
+    const int gap = GetLevelGap(unit);
+    const int draw = GameUtil::RandomRange(0, GetTierSpread() + 1);
+    const int tier = std::clamp(row._actionLevel + gap + draw, 0, kHighestTier);
+    const int action = PickAction(unit, values, tier, unit._slotTable->GetEntryGroup(_choiceFlag));
+    if (MasterData::EnemySkills[action]._roundStartCommit || unit._participates) {
+        AddEnemyCommand(unit._slotId, action);
+    }
+}
+
+int BattleFlowManager::GetLevelGap(const BattleUnit& unit) const {
+    if (unit._characterId > kLastGroupedEnemy) {
+        return 0;
+    }
+    const ProgressRecord& progress = GameMain::Progress();
+    const int group = unit._characterId / kEnemiesPerGroup;
+    return std::max(progress._battleRank - progress._areaRanks[group], 0) / kRankPerTier;
+}
+
+int BattleFlowManager::GetTierSpread() const {
+    return ((GameState::BattleSettingC + _roundNumber) * 3 - 3) / 16;
+}
+
+int BattleFlowManager::PickAction(const BattleUnit& unit, const ValueRow& row, int tier, int group) const {
+    return row.Pick(tier, unit.GetPointsA(), unit.GetPointsB(), group);
+}
+
+int BattleFlowManager::ChooseEnemyPattern(const EnemyData& row, bool participates, int aiType) const {
+    if (aiType <= kCautiousAiType && !participates && GameUtil::RandomRange(0, 2) == 0) {
+        return row._actionListB;
+    }
+    return row.PickActionListByRule(_roundNumber, aiType);
+}
+
+ValueRow BattleFlowManager::GetHandValueRow(const BattleUnit& unit, const EnemyData& row) const {
+    int id = -1;
+    if ((_choiceFlag == 0 || _choiceFlag == 1) && unit._slotTable->GetEntryId(_choiceFlag) != -1) {
+        id = row.GetActionList(_choiceFlag == 1);
+    }
+    return MasterData::FindValueRow(id);
+}
+
+int BattleFlowManager::PickByStrategy(const Party& party, int strategy, bool opponents) const {
+    switch (strategy) {
+        case 1:
+            return party.PickTargetWithStatusBit2();
+        case 2:
+            return party.PickTargetWithStatusBit4();
+        case 3:
+            return party.PickWeightedTargetBehind();
+        case 4:
+            return party.PickAnyTargetable();
+        case 5:
+            return party.PickLowestHpTarget();
+        case 6:
+            return party.PickHighestHpTarget();
+        default:
+            return opponents ? party.PickWeightedStandingTarget() : party.PickAnyTargetable();
+    }
+}
+
+void BattleFlowManager::AddEnemyCommand(int actorSlot, int actionId) {
+    const EnemySkillRow& skill = MasterData::EnemySkills[actionId];
+    const BattleUnit& actor = UnitAt(actorSlot);
+    int target = slots::kNone;
+    switch (skill._targetScope) {
+        case TargetScope::Default:
+            target = _allies->PickRandomTargetable();
+            break;
+        case TargetScope::OwnSide:
+        case TargetScope::OpposingSide: {
+            const bool opponents = skill._targetScope == TargetScope::OpposingSide;
+            const int roll = GameUtil::RandomRange(0, 4);
+            const int aim = actor._enemyParam;
+            const int limit = aim == kSureAim ? kSureAim : aim - 1;
+            const Party& party = opponents ? *_allies : *_enemies;
+            if (roll < limit) {
+                target = PickByStrategy(party, skill._aiTargetRule, opponents);
+            } else {
+                target = opponents ? party.PickWeightedStandingTarget() : party.PickAnyTargetable();
+            }
+            if (opponents && target == slots::kNone) {
+                _enemyCommands->push_back({actorSlot, slots::kNone, action_ids::kGuard, 0, _choiceFlag});
+                return;
+            }
+            break;
+        }
+        case TargetScope::NoSingleTarget:
+            break;
+        case TargetScope::Self:
+            target = actorSlot;
+            break;
+        default:
+            return;
+    }
+    _enemyCommands->push_back({actorSlot, target, actionId, 0, _choiceFlag});
+}
+
+void BattleFlowManager::ChooseTwoEnemyActions(const BattleUnit& unit) {
+    const EnemyData row = MasterData::EnemyTable[unit._characterId];
+    const int gap = GetLevelGap(unit);
+    const int spread = GetTierSpread();
+    const int pattern = ChooseEnemyPattern(row, unit._participates, row._listRule);
+    const auto chooseFromHand = [&](int hand) {
+        _choiceFlag = hand;
+        const ValueRow values = GetHandValueRow(unit, row);
+        const int draw = GameUtil::RandomRange(0, spread + 1);
+        const int tier = std::clamp(row._actionLevel + gap + draw, 0, kHighestTier);
+        AddEnemyCommand(unit._slotId, PickAction(unit, values, tier, unit._slotTable->GetEntryGroup(hand)));
+    };
+    if (pattern == EnemyData::kSignatureAction) {
+        AddEnemyCommand(unit._slotId, BattleStaticTables::LookupActionForKey(unit._characterId));
+    } else {
+        chooseFromHand(!GameState::EventCode255 && pattern != row._actionListA ? 1 : 0);
+    }
+    chooseFromHand(1);
+}
+
+}  // namespace ember

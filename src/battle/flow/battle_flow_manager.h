@@ -1,0 +1,195 @@
+#pragma once
+
+#include <array>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "battle/flow/queued_action.h"
+#include "data/battle/battle_command.h"
+
+namespace ember {
+
+class ActionResolver;
+class BattleUnit;
+class Party;
+struct BattleSkill;
+struct EnemyData;
+struct SceneRequest;
+struct ValueRow;
+
+/// Runs one party battle, a round a call, without drawing anything. Each action and each effect of a round's end
+/// leaves a `SceneRequest` in `GameState::SceneParticipants`, which the stage plays back afterwards; the outcome is
+/// `GameState::BattleOutcome`.
+///
+/// Each group of operations below has a source file of its own.
+class BattleFlowManager {
+public:
+    BattleFlowManager();
+    ~BattleFlowManager();
+    BattleFlowManager(const BattleFlowManager&) = delete;
+    BattleFlowManager& operator=(const BattleFlowManager&) = delete;
+
+    // ---- The battle.
+
+    /// All twenty slots, the allies, the enemies. They must outlive the battle.
+    void SetParties(Party& allUnits, Party& allies, Party& enemies);
+    /// The lists into which the menus and the enemies' choice put their commands.
+    void SetSources(std::vector<BattleCommand>& allyCommands, std::vector<BattleCommand>& enemyCommands);
+    /// The number of the round about to be fought, from 1.
+    void SetState(int roundNumber) { _roundNumber = roundNumber; }
+    /// Readies the manager for a new battle.
+    void Begin();
+    /// Brings a unit into the round, once.
+    void AddUniqueTarget(BattleUnit& unit);
+
+    // ---- The round.
+
+    void RunRound();
+    /// The end checks: the first after each action, the second after the closing rules.
+    void CheckBattleEnd();
+    void CheckOutcome();
+    void CheckScriptStop();
+    void StopOnScriptEvent();
+
+    // ---- Who takes part, and what they were told to do.
+
+    void BuildParticipantLists();
+    void SetParticipation();
+    /// Units out of their right mind choose their own actions.
+    void QueueAutomaticCommands();
+    /// Turns the command lists into queued actions, and notices the command to leave.
+    void QueueScriptedCommands();
+    void ApplyCommand(const BattleCommand& command, BattleUnit& unit, std::shared_ptr<BattleSkill> skill);
+    void JoinGroupAction(const std::shared_ptr<BattleSkill>& skill);
+    void ExecuteLeaveCommand();
+    void SetTacticOrder();
+    void RetargetFromFallenTarget();
+
+    // ---- What the enemies do.
+
+    void RunEnemyCommandPhase();
+    /// The value row that this action comes from, or one of the codes of `EnemyData`.
+    int ChooseEnemyPattern(const EnemyData& row, bool participates, int aiType) const;
+    ValueRow GetHandValueRow(const BattleUnit& unit, const EnemyData& row) const;
+    void AddEnemyCommand(int actorSlot, int actionId);
+    void ChooseTwoEnemyActions(const BattleUnit& unit);
+
+    // ---- The queue. Insertions put the action first and make its actor act next; they cost nothing.
+
+    void InsertActionForTarget(BattleUnit& actor, BattleUnit& target, int actionId, std::shared_ptr<BattleSkill> skill);
+    void InsertActionWithValues(BattleUnit& actor, BattleUnit& target, int actionId, int value1, int value2,
+                                std::shared_ptr<BattleSkill> skill);
+    void InsertPriorityAction(BattleUnit& actor, BattleUnit& target, int actionId, std::shared_ptr<BattleSkill> skill);
+    void ReplaceActionsOfActor(BattleUnit& actor, BattleUnit& target, int actionId, std::shared_ptr<BattleSkill> skill);
+    void ReplaceKind23ActionsOfActor(BattleUnit& actor, BattleUnit& target, int actionId,
+                                     std::shared_ptr<BattleSkill> skill);
+    void ReplaceActionsOfActorWithFlag(BattleUnit& actor, BattleUnit& target, int actionId,
+                                       std::shared_ptr<BattleSkill> skill, bool flag);
+    void InsertCounterAction(BattleUnit& actor, BattleUnit& target, int actionId, std::shared_ptr<BattleSkill> skill);
+    void AppendType31Action(BattleUnit& actor, BattleUnit& target, int actionId, std::shared_ptr<BattleSkill> skill);
+    void AppendType6Action(BattleUnit& actor, BattleUnit& target, int actionId, std::shared_ptr<BattleSkill> skill);
+    /// Each returns how many actions it removed.
+    int CancelInterruptibleActions(int slotId);
+    int CancelActionsOfActor(int slotId);
+    void CancelEnemyAction157();
+    void RetargetActionsOfActor(int actorSlot, int targetSlot);
+    /// Drops the first of a unit's queued actions when it has two or more, before it is given a counter.
+    int DropDuplicateAction(const BattleUnit& unit);
+    void QueueEnemyAction228();
+    /// The allies' barrier, once a round.
+    void QueueSupportAction();
+    /// The skill of the unit's next queued action; one of kind `SkillSource::None` when it has none.
+    BattleSkill FindQueuedSkill(const BattleUnit& unit) const;
+
+    // ---- For the stage and the tests.
+
+    const std::vector<QueuedAction>& GetActionQueue() const { return _actionQueue; }
+    const std::vector<BattleUnit*>& GetParticipants() const { return _participants; }
+    std::vector<int>& PendingRecoveries() { return _pendingRecoveries; }
+    BattleCommand& SupportCommand() { return _supportCommand; }
+    BattleCommand& GroupCommand() { return _groupCommand; }
+    int GetRoundNumber() const { return _roundNumber; }
+    /// Cleared before each action; a step that must run once an action sets it.
+    bool _actionFlag = false;
+    /// How often the allies' barrier stopped a blow.
+    int BarrierCount = 0;
+
+private:
+    /// Slot 9 acts for the allies as a group, slot 19 for the enemies.
+    static constexpr int kRecoveryAction = 183;
+
+    BattleUnit& UnitAt(int slot) const;
+    void ResetRound();
+    void RunActionLoop();
+    bool RunActionPass();
+    std::vector<BattleUnit*> SortedCandidates() const;
+    void ReportGroupAction(bool repeat);
+    void EndRound();
+    void ShortEnding();
+    void ResolveRecoveries();
+    void CheckEnd();
+
+    void InsertAction(BattleUnit& actor, const BattleCommand& command, std::shared_ptr<BattleSkill> skill,
+                      int orderBase);
+    BattleCommand MakeCommand(const BattleUnit& actor, const BattleUnit& target, int actionId) const;
+    template <typename Test>
+    int RemoveActions(Test test);
+    void RemoveChainedActions();
+    int PickByStrategy(const Party& party, int strategy, bool opponents) const;
+    void ChooseSingleEnemyAction(const BattleUnit& unit, const EnemyData& row);
+    int GetLevelGap(const BattleUnit& unit) const;
+    int GetTierSpread() const;
+    int PickAction(const BattleUnit& unit, const ValueRow& row, int tier, int group) const;
+
+    Party* _allUnits = nullptr;
+    Party* _allies = nullptr;
+    Party* _enemies = nullptr;
+    std::vector<BattleUnit*> _participants;
+    std::vector<BattleUnit*> _readyAllies;
+    std::vector<BattleUnit*> _readyEnemies;
+    BattleUnit* _currentActor = nullptr;
+    std::unique_ptr<ActionResolver> _resolver;
+    bool _running = false;
+    int _roundNumber = 0;
+    /// The hand of the enemy action being chosen: held-item slot 0 or 1.
+    int _choiceFlag = 0;
+    /// The enemies that were given a command from the list this round.
+    std::vector<int> _scriptedEnemySlots;
+    int _frontEnemySlot = 0;
+    bool _scriptEventFired = false;
+    int _scriptStep = 0;
+    std::string _scriptUnitName;
+    /// How many members of a duel series have fought.
+    int _scriptCount = 0;
+    int _scriptRound = 0;
+
+    /// The challenge: the Hp that its forms hand on, its scores, and its chance to change form.
+    struct Challenge {
+        int _carriedHp = 7500;
+        bool _finished = false;
+        bool _switched = false;
+        int _scoreA = 1;
+        int _scoreB = 1;
+        int _switchChance = 0;
+        int _scoreDecay = 0;
+        int _damageTotal = 0;
+    };
+    Challenge _challenge;
+    /// Once set by any battle, it stays.
+    bool _anySideFlag = false;
+    std::array<bool, 4> _sideFlags{};
+    bool _supportQueued = false;
+
+    std::vector<BattleCommand>* _allyCommands = nullptr;
+    std::vector<BattleCommand>* _enemyCommands = nullptr;
+    BattleCommand _supportCommand;
+    BattleCommand _groupCommand;
+    std::vector<QueuedAction> _actionQueue;
+    QueuedAction _currentAction;
+    std::array<std::shared_ptr<SceneRequest>, 4> _roundRecords;
+    /// The units that recover through the fatal-blow guard at the round's end.
+    std::vector<int> _pendingRecoveries;
+};
+
+}  // namespace ember

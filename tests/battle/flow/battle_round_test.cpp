@@ -1,0 +1,219 @@
+#include <algorithm>
+#include <sstream>
+#include <string>
+
+#include "battle/flow/battle_flow_manager.h"
+#include "core/util/game_util.h"
+#include "data/battle/scene_request.h"
+#include "support/battle_test.h"
+
+namespace ember::test {
+namespace {
+
+using BattleRoundTest = BattleTest;
+using ActionQueueTest = BattleTest;
+
+BattleFlowManager& Flow() {
+    return *GameMain::Preset().FlowManager;
+}
+
+/// Stands in for the battle controller: every ally that the player would command attacks an enemy at random.
+void GiveRandomCommands() {
+    GameState::ResultListA.clear();
+    for (int position = 0; position < slots::kFieldPositions; ++position) {
+        BattleUnit& ally = GameMain::Preset().AllyParty.GetMember(position);
+        if (!ally.IsSelectableInMenu()) {
+            continue;
+        }
+        const int target = GameMain::Preset().EnemyParty.PickRandomTargetable();
+        GameState::ResultListA.push_back({ally.GetSlotId(), target, ally.ChooseRandomAction(), 0, 0});
+    }
+}
+
+/// What the stage would be shown, as text, so that two fights can be compared.
+std::string Describe(const std::vector<std::shared_ptr<SceneRequest>>& scenes) {
+    std::ostringstream text;
+    for (const auto& scene : scenes) {
+        text << static_cast<int>(scene->_kind) << ':' << scene->_code << ':';
+        for (std::size_t i = 0; i < scene->_targetSlots.size(); ++i) {
+            text << scene->_targetSlots[i] << '=' << scene->_targetValues[i] << ',';
+        }
+        text << ';';
+    }
+    return text.str();
+}
+
+void ExpectGaugesInRange() {
+    for (int slot = 0; slot < slots::kCount; ++slot) {
+        const BattleUnit& unit = *GameMain::Preset().AllUnits[slot];
+        if (unit._isVacant) {
+            continue;
+        }
+        EXPECT_GE(unit.GetHp(), 0) << "slot " << slot;
+        EXPECT_LE(unit.GetHp(), unit.GetMaxHp()) << "slot " << slot;
+        EXPECT_GE(unit.GetPointsA(), 0) << "slot " << slot;
+        EXPECT_GE(unit.GetPointsB(), 0) << "slot " << slot;
+        EXPECT_GE(unit.GetLife(), 0) << "slot " << slot;
+    }
+}
+
+/// Fights until the battle is decided, or for so many rounds, and gives the scenes of every round.
+std::string Fight(int rounds) {
+    GameState::BattleOutcome = BattleResult::Undecided;
+    Flow().Begin();
+    std::string log;
+    for (int round = 1; round <= rounds && GameState::BattleOutcome == BattleResult::Undecided; ++round) {
+        GameState::SceneParticipants.clear();
+        GiveRandomCommands();
+        Flow().SetState(round);
+        Flow().RunRound();
+        ExpectGaugesInRange();
+        log += Describe(GameState::SceneParticipants) + '\n';
+    }
+    return log;
+}
+
+/// A new game, as each test begins with one.
+void StartAgain(int seed) {
+    GameMain::ClearRegistry();
+    GameUtil::Seed(seed);
+    GameState::Reset();
+    GameMain::NewGame();
+    GameState::BattleOrigin = battle_origins::kFieldContact;
+    GameState::ActionSubjectIndex = -1;
+}
+
+TEST_F(BattleRoundTest, AFightRunsToItsEndAndASeedGivesTheSameFight) {
+    for (const std::vector<int>& enemies : {std::vector<int>{0, 1, 2}, std::vector<int>{3, 3}, std::vector<int>{0}}) {
+        StartAgain(7);
+        SetUpParty({0, 1, 2});
+        SetUpEnemies(enemies);
+        const std::string first = Fight(60);
+        EXPECT_TRUE(GameState::BattleOutcome == BattleResult::Victory ||
+                    GameState::BattleOutcome == BattleResult::Defeat);
+
+        StartAgain(7);
+        SetUpParty({0, 1, 2});
+        SetUpEnemies(enemies);
+        EXPECT_EQ(Fight(60), first);
+    }
+}
+
+TEST_F(BattleRoundTest, AnAttackOnAnEnemyShowsItsDamage) {
+    SetUpParty({0});
+    SetUpEnemies({0});
+    const int hp = Enemy(0).GetHp();
+    Fight(1);
+    const auto attack = std::ranges::find_if(GameState::SceneParticipants, [](const auto& scene) {
+        return scene->_kind == SceneKind::AllySkill && !scene->_targetSlots.empty() && scene->_targetSlots[0] == 10;
+    });
+    ASSERT_NE(attack, GameState::SceneParticipants.end());
+    const int shown = (*attack)->_targetValues[0];
+    if (shown >= 0) {
+        EXPECT_EQ(Enemy(0).GetHp(), std::max(hp - shown, 0));
+    } else {
+        EXPECT_EQ(Enemy(0).GetHp(), hp) << "a miss changes nothing";
+    }
+}
+
+TEST_F(BattleRoundTest, LeavingEndsTheRoundBeforeAnyAction) {
+    SetUpParty({0, 1});
+    SetUpEnemies({0});
+    GameState::BattleOutcome = BattleResult::Undecided;
+    Flow().Begin();
+    GameState::ResultListA = {{0, 10, 0, 0, 0}, {1, 10, action_ids::kLeave, 0, 0}};
+    Flow().SetState(1);
+    Flow().RunRound();
+    EXPECT_EQ(GameState::BattleOutcome, BattleResult::Left);
+    EXPECT_TRUE(GameState::SceneParticipants.empty());
+    EXPECT_TRUE(GameState::ResultListA.empty());
+    EXPECT_EQ(Enemy(0).GetHp(), Enemy(0).GetMaxHp());
+}
+
+TEST_F(BattleRoundTest, ShownBattlesFightNothing) {
+    SetUpParty({0});
+    SetUpEnemies({0});
+    GameState::EventBattleCode = 242;
+    GameState::BattleOutcome = BattleResult::Undecided;
+    Flow().Begin();
+    GameState::ResultListA = {{0, 10, 0, 0, 0}};
+    Flow().RunRound();
+    EXPECT_EQ(GameState::BattleOutcome, BattleResult::Undecided);
+    EXPECT_TRUE(GameState::SceneParticipants.empty());
+}
+
+TEST_F(BattleRoundTest, ARecoveryThatIsRefusedDoesNotHangTheRound) {
+    SetUpParty({0});
+    SetUpEnemies({0, 0});
+    GameState::BattleOutcome = BattleResult::Undecided;
+    Flow().Begin();
+    // The enemies are caught off guard, so an enemy's recovery is refused.
+    GameState::RoundFlagC = true;
+    Flow().PendingRecoveries() = {11};
+    GameState::ResultListA = {{0, 10, 0, 0, 0}};
+    Flow().SetState(1);
+    Flow().RunRound();
+    EXPECT_TRUE(Flow().PendingRecoveries().empty());
+}
+
+std::shared_ptr<BattleSkill> Skill(int kind, bool keepQueued = false) {
+    auto skill = std::make_shared<BattleSkill>(BattleSkill::FromRow(SkillSource::Ally, 1));
+    skill->_linkIndexA = kind;
+    skill->_keepQueued = keepQueued;
+    return skill;
+}
+
+std::vector<int> QueuedIds() {
+    std::vector<int> ids;
+    for (const QueuedAction& action : Flow().GetActionQueue()) {
+        ids.push_back(action._actionId);
+    }
+    return ids;
+}
+
+TEST_F(ActionQueueTest, InsertionsGoFirstAndCancellationsSpareCountersAndThoseThatInsist) {
+    SetUpParty({0, 1});
+    SetUpEnemies({0});
+    Flow().Begin();
+    Flow().InsertActionForTarget(Ally(0), Enemy(0), 1, Skill(0));
+    Flow().InsertCounterAction(Ally(0), Enemy(0), 2, Skill(0));
+    Flow().InsertActionWithValues(Ally(0), Enemy(0), 3, 0, 0, Skill(0, true));
+    Flow().InsertPriorityAction(Ally(1), Enemy(0), 4, Skill(0));
+    EXPECT_EQ(QueuedIds(), (std::vector<int>{4, 3, 2, 1}));
+    EXPECT_EQ(Ally(1).GetOrderBase(), 285);
+    EXPECT_EQ(Ally(0).GetOrderBase(), 275);
+    EXPECT_EQ(Flow().GetActionQueue()[0]._skill->_costA, 0);
+
+    EXPECT_EQ(Flow().CancelInterruptibleActions(0), 1);
+    EXPECT_EQ(QueuedIds(), (std::vector<int>{4, 3, 2}));
+    EXPECT_EQ(Flow().DropDuplicateAction(Ally(1)), 1);
+    EXPECT_EQ(Flow().DropDuplicateAction(Ally(0)), 1);
+    EXPECT_EQ(QueuedIds(), (std::vector<int>{4, 2}));
+    EXPECT_EQ(Flow().CancelActionsOfActor(0), 1);
+}
+
+TEST_F(ActionQueueTest, AFormationStrikeAndAChainedActionReplaceEachOther) {
+    SetUpParty({0, 1});
+    SetUpEnemies({0});
+    Flow().Begin();
+    Flow().AppendType6Action(Ally(0), Enemy(0), 82, Skill(0));
+    Flow().AppendType31Action(Ally(1), Enemy(0), 52, Skill(0));
+    EXPECT_EQ(QueuedIds(), (std::vector<int>{52}));
+    Flow().AppendType6Action(Ally(0), Enemy(0), 82, Skill(0));
+    EXPECT_EQ(QueuedIds(), (std::vector<int>{82}));
+    EXPECT_EQ(Ally(0).GetOrderBase(), 2);
+    EXPECT_EQ(Flow().CancelInterruptibleActions(0), 0) << "it insists";
+}
+
+TEST_F(ActionQueueTest, TheBarrierIsQueuedOnceARound) {
+    SetUpParty({0});
+    SetUpEnemies({0});
+    Flow().Begin();
+    Flow().QueueSupportAction();
+    Flow().QueueSupportAction();
+    EXPECT_EQ(QueuedIds(), (std::vector<int>{54}));
+    EXPECT_EQ(Flow().GetActionQueue()[0]._actorSlot, slots::kAllyGroup);
+}
+
+}  // namespace
+}  // namespace ember::test
