@@ -1,0 +1,235 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "content/tool_runner.h"
+#include "engine/platform/files.h"
+#include "sound_driver/codecs/msadpcm.h"
+#include "sound_driver/driver_fixture.h"
+#include "sound_driver/files/file_view.h"
+
+namespace QARN::Sd::test {
+namespace {
+
+/// Runs sox or oggenc over one input file in a folder of its own.
+std::vector<std::uint8_t> RunTool(std::vector<std::string> command, const std::string& output,
+                                  std::map<std::string, engine::Bytes> inputs = {}) {
+    static engine::TemporaryFolder cache;
+    return content::RunTool({.command = std::move(command), .inputs = std::move(inputs), .output = output},
+                            cache.Path());
+}
+
+/// Two tones, so that every predictor has something to do.
+std::vector<std::uint8_t> SoxTone(int channels) {
+    return RunTool({"sox", "-n", "-r", "32000", "-c", std::to_string(channels), "-b", "16", "tone.wav", "synth", "1",
+                    "sine", "440", "sine", "1250", "gain", "-3"},
+                   "tone.wav");
+}
+
+/// Decodes whole blocks the way the driver does, 512 frames at a time at most.
+std::vector<std::int16_t> DecodeBlocks(const WaveFile& file) {
+    std::vector<std::int16_t> samples;
+    const int frames = msadpcm_get_samplesPerBlock(file.blockAlign, file.channels);
+    std::vector<std::int16_t> block(static_cast<std::size_t>(frames) * file.channels);
+    for (std::size_t offset = 0; offset + file.blockAlign <= file.data.size(); offset += file.blockAlign) {
+        MsAdpcmContext context{.input = std::span(file.data).subspan(offset, file.blockAlign),
+                               .output = block,
+                               .blockAlign = file.blockAlign,
+                               .channels = file.channels};
+        msadpcm_decode(context);
+        EXPECT_EQ(context.bytesConsumed, file.blockAlign);
+        samples.insert(samples.end(), block.begin(), block.end());
+    }
+    return samples;
+}
+
+TEST(MsAdpcm, DecodesWhatSoxEncodedAsSoxDoes) {
+    for (const int channels : {1, 2}) {
+        const engine::Bytes tone = SoxTone(channels);
+        const engine::Bytes adpcm =
+            RunTool({"sox", "tone.wav", "-e", "ms-adpcm", "adpcm.wav"}, "adpcm.wav", {{"tone.wav", tone}});
+        const engine::Bytes decoded = RunTool({"sox", "adpcm.wav", "-e", "signed-integer", "-b", "16", "pcm.wav"},
+                                              "pcm.wav", {{"adpcm.wav", adpcm}});
+        const WaveFile encoded = ReadWave(adpcm);
+        ASSERT_EQ(encoded.format, WaveFile::kMsAdpcm);
+        const std::vector<std::int16_t> ours = DecodeBlocks(encoded);
+        const std::vector<std::int16_t> theirs = ReadWave(decoded).Samples();
+        // The last block is partly filler, which sox leaves out.
+        ASSERT_GE(ours.size(), theirs.size());
+        ASSERT_GT(theirs.size(), 30000u);
+        EXPECT_TRUE(std::equal(theirs.begin(), theirs.end(), ours.begin())) << channels << " channels";
+    }
+}
+
+TEST(MsAdpcm, StopsBeforeABlockWithAPredictorThatDoesNotExist) {
+    const std::vector<std::int16_t> tone = Tone(440.0, 1500);
+    BankMaterial material = PackMsAdpcm(tone, 1, 32000);
+    const int blockAlign = kMsAdpcmBlockAlign;
+    material.data[blockAlign] = 7;
+    std::vector<std::int16_t> output(2000);
+    MsAdpcmContext context{.input = material.data, .output = output, .blockAlign = blockAlign, .channels = 1};
+    msadpcm_decode(context);
+    EXPECT_EQ(context.bytesConsumed, static_cast<std::size_t>(blockAlign));
+}
+
+TEST(MsAdpcm, SaturatesAStepThatWouldOverflow) {
+    // A block that starts with the largest delta and keeps asking for the largest step.
+    std::vector<std::uint8_t> block(kMsAdpcmBlockAlign, 0x77);
+    block[0] = 0;
+    block[1] = 0xFF;
+    block[2] = 0x7F;
+    std::vector<std::int16_t> output(512);
+    MsAdpcmContext context{.input = block, .output = output, .blockAlign = kMsAdpcmBlockAlign, .channels = 1};
+    msadpcm_decode(context);
+    ASSERT_EQ(context.bytesConsumed, block.size());
+    EXPECT_EQ(output[499], 32767);
+}
+
+double SignalToNoise(std::span<const std::int16_t> signal, std::span<const std::int16_t> copy) {
+    double power = 0.0;
+    double noise = 0.0;
+    for (std::size_t index = 0; index < signal.size(); ++index) {
+        const double wanted = signal[index];
+        const double error = wanted - copy[index];
+        power += wanted * wanted;
+        noise += error * error;
+    }
+    return 10.0 * std::log10(power / std::max(noise, 1.0));
+}
+
+TEST(MsAdpcm, OurEncoderKeepsTheSound) {
+    for (const int channels : {1, 2}) {
+        const std::vector<std::int16_t> tone = ReadWave(SoxTone(channels)).Samples();
+        const BankMaterial material = PackMsAdpcm(tone, channels, 32000);
+        const WaveFile packed{.format = WaveFile::kMsAdpcm,
+                              .channels = channels,
+                              .blockAlign = static_cast<std::uint16_t>(kMsAdpcmBlockAlign * channels),
+                              .data = material.data};
+        const std::vector<std::int16_t> decoded = DecodeBlocks(packed);
+        ASSERT_GE(decoded.size(), tone.size());
+        EXPECT_GT(SignalToNoise(tone, decoded), 30.0) << channels << " channels";
+    }
+}
+
+// Through a voice ---------------------------------------------------------------------------------------------------
+
+constexpr int kLoopFrames = 4000;    // Eight blocks of MS-ADPCM.
+constexpr double kLoopTone = 400.0;  // Fifty periods in the loop.
+
+/// A cosine, whose first sample is loud, so that a test can find where the voice began.
+std::vector<std::int16_t> LoopTone(int sampleRate = ZOHT_SAMPLE_RATE, int frames = kLoopFrames) {
+    std::vector<std::int16_t> samples;
+    for (int frame = 0; frame < frames; ++frame) {
+        samples.push_back(
+            static_cast<std::int16_t>(std::lround(12000.0 * std::cos(2.0 * M_PI * kLoopTone * frame / sampleRate))));
+    }
+    return samples;
+}
+
+class VoiceTest : public SteppedDriver {
+protected:
+    /// The left channel of a material played hard left, where the mix is the material itself, from the voice's first
+    /// frame on.
+    std::vector<std::int16_t> PlayHardLeft(BankMaterial material, int blocks) {
+        if (_bank != 0) {
+            zohtBankDestroy(_bank, false);
+        }
+        _bank = CreateBank(MaterialBank(std::move(material)));
+        EXPECT_NE(_bank, 0u);
+        _sound = Play(_bank);
+        zohtSoundSetPanning(_sound, -0.5f, 0.0f);
+        Update();
+        std::vector<std::int16_t> left;
+        for (int block = 0; block < blocks; ++block) {
+            const std::vector<std::int16_t> samples = Channel(Render(), 0);
+            left.insert(left.end(), samples.begin(), samples.end());
+            Update();
+        }
+        left.erase(left.begin(),
+                   std::find_if(left.begin(), left.end(), [](std::int16_t sample) { return sample != 0; }));
+        return left;
+    }
+
+    ZohtHandle _bank = 0;
+    ZohtHandle _sound = 0;
+};
+
+/// The largest difference between the mix and a loop played over and over.
+int LargestErrorOverLoops(const std::vector<std::int16_t>& mix, const std::vector<std::int16_t>& loop, int loops) {
+    int largest = 0;
+    EXPECT_GE(mix.size(), loop.size() * loops);
+    for (std::size_t index = 0; index < std::min(mix.size(), loop.size() * loops); ++index) {
+        largest = std::max(largest, std::abs(mix[index] - loop[index % loop.size()]));
+    }
+    return largest;
+}
+
+TEST_F(VoiceTest, EachCodecCrossesThreeLoopSeamsWithoutLosingOrAddingASample) {
+    const std::vector<std::int16_t> tone = LoopTone();
+    const MaterialLoop loop{.start = 0, .end = kLoopFrames - 1};
+    constexpr int kBlocks = 4 * kLoopFrames / ZOHT_BLOCK_FRAMES + 2;
+
+    EXPECT_LE(LargestErrorOverLoops(PlayHardLeft(PackPcm(tone, 1, ZOHT_SAMPLE_RATE, loop), kBlocks), tone, 4), 1);
+
+    const BankMaterial adpcm = PackMsAdpcm(tone, 1, ZOHT_SAMPLE_RATE, loop);
+    const WaveFile blocks{
+        .format = WaveFile::kMsAdpcm, .channels = 1, .blockAlign = kMsAdpcmBlockAlign, .data = adpcm.data};
+    std::vector<std::int16_t> decoded = DecodeBlocks(blocks);
+    decoded.resize(kLoopFrames);
+    EXPECT_LE(LargestErrorOverLoops(PlayHardLeft(adpcm, kBlocks), decoded, 4), 1);
+
+    const engine::Bytes pcm = RunTool(
+        {"sox", "-t", "raw", "-r", "32000", "-e", "signed", "-b", "16", "-c", "1", "tone.raw", "tone.wav"}, "tone.wav",
+        {{"tone.raw", engine::Bytes(reinterpret_cast<const std::uint8_t*>(tone.data()),
+                                    reinterpret_cast<const std::uint8_t*>(tone.data() + tone.size()))}});
+    const engine::Bytes ogg =
+        RunTool({"oggenc", "-Q", "-q", "6", "-o", "tone.ogg", "tone.wav"}, "tone.ogg", {{"tone.wav", pcm}});
+    // A lossy codec: what matters is that the tone stays in step across the seams.
+    EXPECT_LE(LargestErrorOverLoops(PlayHardLeft(PackOggVorbis(ogg, loop), kBlocks), tone, 4), 1200);
+}
+
+TEST_F(VoiceTest, VorbisDecodesWhatOggencEncoded) {
+    const engine::Bytes tone = SoxTone(1);
+    const engine::Bytes ogg =
+        RunTool({"oggenc", "-Q", "-q", "5", "-o", "tone.ogg", "tone.wav"}, "tone.ogg", {{"tone.wav", tone}});
+    const BankMaterial material = PackOggVorbis(ogg);
+    const auto extra = FileView(const_cast<std::uint8_t*>(material.extra.data()), material.extra.size())
+                           .Read<SABMATERIALOGGVORBISEXTRADATA>();
+    EXPECT_EQ(extra.totalSamples, 32000u);
+    EXPECT_EQ(extra.seekEntryCount, 10u);
+    EXPECT_EQ(material.header.channels, 1);
+
+    // The tone begins with a sample of 0, which the mix cannot tell from the time before the voice began.
+    const std::vector<std::int16_t> left = PlayHardLeft(material, 70);
+    const std::vector<std::int16_t> source = ReadWave(tone).Samples();
+    ASSERT_GE(left.size(), 30000u);
+    double best = 0.0;
+    for (std::size_t skip = 0; skip < 4; ++skip) {
+        best = std::max(best, SignalToNoise(std::span(source).subspan(skip, 30000), std::span(left).first(30000)));
+    }
+    EXPECT_GT(best, 20.0);
+}
+
+TEST_F(VoiceTest, AMaterialAt44100HzKeepsItsPitch) {
+    const std::vector<std::int16_t> tone = LoopTone(44100, 44100);
+    const std::vector<std::int16_t> left = PlayHardLeft(PackPcm(tone, 1, 44100), 70);
+    ASSERT_GE(left.size(), 32000u);
+    int crossings = 0;
+    for (std::size_t index = 1; index < 32000; ++index) {
+        crossings += (left[index - 1] < 0) != (left[index] < 0) ? 1 : 0;
+    }
+    EXPECT_NEAR(crossings, 2 * kLoopTone, 2);
+}
+
+TEST_F(VoiceTest, WithoutALoopEachCodecEndsAndLetsItsBankGo) {
+    const std::vector<std::int16_t> tone = LoopTone();
+    for (BankMaterial material : {PackPcm(tone, 1, ZOHT_SAMPLE_RATE), PackMsAdpcm(tone, 1, ZOHT_SAMPLE_RATE)}) {
+        PlayHardLeft(std::move(material), 20);
+        EXPECT_EQ(zohtSoundGetState(_sound), ZOHT_SOUND_NONE);
+        EXPECT_EQ(zohtBankGetRefSoundCount(_bank), 0);
+        EXPECT_EQ(zohtBankDestroy(_bank, false), ZOHT_OK);
+    }
+}
+
+}  // namespace
+}  // namespace QARN::Sd::test

@@ -1,0 +1,202 @@
+#include <gtest/gtest.h>
+
+#include <random>
+
+#include "sound_driver/driver_fixture.h"
+#include "sound_driver/files/bank_writer.h"
+#include "sound_driver/files/config_file.h"
+#include "sound_driver/files/sab_file.h"
+
+namespace QARN::Sd::test {
+namespace {
+
+FileView ViewOf(std::vector<std::uint8_t>& bytes) {
+    return {bytes.data(), bytes.size()};
+}
+
+std::vector<std::uint8_t> SmallBank(std::string name = "test") {
+    const BankMaterial material = PackPcm(Tone(1000.0, 64), 1, ZOHT_SAMPLE_RATE);
+    return WriteBank(SimpleBank(std::move(name), 1, kEffects, 64, material));
+}
+
+TEST(BankWriter, WritesWhatTheReaderFinds) {
+    std::vector<std::uint8_t> bytes =
+        WriteBank(SimpleBank("cursor", 7, kEffects, 64, PackPcm(Tone(0.0, 100), 1, 32000)));
+    ASSERT_TRUE(SabFile::IsValid(ViewOf(bytes)));
+    const SabFile file(ViewOf(bytes));
+    EXPECT_EQ(file.GetName(), "cursor");
+    EXPECT_EQ(file.GetBankNumber(), 7);
+    const SabFile::Sound sound = file.GetSoundChunk().GetSound(0);
+    EXPECT_EQ(sound.GetName(), "cursor");
+    EXPECT_EQ(sound.GetCategory(), kEffects);
+    EXPECT_EQ(sound.Raw().soundFlags, 0);
+    EXPECT_EQ(file.GetSequenceChunk().Get(0).GetCommandAddr().Read<SABSEQUENCECOMMAND>().opcode, SequenceOpcode::KeyOn);
+    EXPECT_EQ(file.GetTrackChunk().Get(0).Raw().materialBank, 7);
+    const AudioBinaryFile::Material material = file.GetMaterialChunk().Get(0);
+    EXPECT_EQ(material.Raw().sampleRate, 32000u);
+    EXPECT_EQ(material.Data().Size(), 200u);
+    EXPECT_FALSE(material.HasLoop());
+}
+
+TEST(BankWriter, PadsANameToTheNextSixteenBytes) {
+    for (const auto& [length, tableOffset] : {std::pair{15, 32}, {16, 48}, {0, 32}}) {
+        std::vector<std::uint8_t> bytes = SmallBank(std::string(length, 'n'));
+        const auto entry = ViewOf(bytes).From(tableOffset).Read<CHUNKTABLEELEMENT>();
+        EXPECT_EQ(entry.tag, kSoundChunkTag) << length;
+    }
+    EXPECT_THROW(SmallBank(std::string(240, 'n')), std::invalid_argument);
+}
+
+TEST(BankWriter, RoundsAMaterialTableUpToSixteenBytes) {
+    for (const auto& [materials, tableSize] : {std::pair{5, 32u}, {4, 16u}, {1, 16u}}) {
+        BankContents contents = SimpleBank("test", 1, kEffects, 64, PackPcm(Tone(0.0, 10), 1, 32000));
+        contents.materials.resize(materials, contents.materials.front());
+        std::vector<std::uint8_t> bytes = WriteBank(contents);
+        const AudioBinaryFile::MaterialChunk chunk = SabFile(ViewOf(bytes)).GetMaterialChunk();
+        EXPECT_EQ(chunk.GetMaterialOffsetTableSize(), tableSize);
+        EXPECT_EQ(chunk.OffsetOf(0), 16 + tableSize);
+    }
+}
+
+// Start-up ---------------------------------------------------------------------------------------------------------
+
+using StartUp = SteppedDriver;
+
+TEST_F(StartUp, RefusesAConfigurationThatCannotWork) {
+    struct Case {
+        const char* what;
+        void (*spoil)(ConfigContents&);
+    };
+    const Case cases[] = {
+        {"no categories", [](ConfigContents& config) { config.categories.clear(); }},
+        {"no buses", [](ConfigContents& config) { config.buses.clear(); }},
+        {"five bus effects",
+         [](ConfigContents& config) { config.buses[0].effects.assign(5, EFFECT_TYPES::SimpleFilter); }},
+        {"a send to a later bus",
+         [](ConfigContents& config) {
+             config.buses.push_back({.header = {.outputBus = 2}, .name = "early"});
+             config.buses.push_back({.header = {.outputBus = 0}, .name = "late"});
+         }},
+        {"a send to no bus",
+         [](ConfigContents& config) { config.buses.push_back({.header = {.outputBus = 9}, .name = "lost"}); }},
+        {"a category that shares the limit of an unused one",
+         [](ConfigContents& config) {
+             config.categories.push_back({"shared", -2});
+             config.categories[1].maxSounds = 0;
+         }},
+    };
+    for (const Case& c : cases) {
+        ConfigContents config = MinimalConfig();
+        c.spoil(config);
+        const std::vector<std::uint8_t> bytes = WriteConfig(config);
+        EXPECT_LT(zohtInitialize(bytes.data(), 128, false, bytes.size()), 0) << c.what;
+        EXPECT_FALSE(zohtIsActive()) << c.what;
+        // An inactive driver refuses, and its out-values read as nothing.
+        int32_t count = 7;
+        EXPECT_LT(zohtGetCategoryInfo(nullptr, &count), 0) << c.what;
+        EXPECT_EQ(count, 0) << c.what;
+        zohtRelease();
+    }
+    const std::vector<std::uint8_t> good = WriteConfig(MinimalConfig());
+    EXPECT_EQ(zohtInitialize(good.data(), 128, false, good.size()), ZOHT_OK);
+}
+
+TEST_F(StartUp, TakesTheLengthThatItIsGivenOverTheOneThatTheFileClaims) {
+    std::vector<std::uint8_t> bytes = WriteConfig(MinimalConfig());
+    EXPECT_LT(zohtInitialize(bytes.data(), 128, false, bytes.size() - 1), 0);
+    EXPECT_LT(zohtInitialize(nullptr, 128, false, bytes.size()), 0);
+    bytes.resize(bytes.size() + 64);
+    EXPECT_EQ(zohtInitialize(bytes.data(), 128, false, bytes.size()), ZOHT_OK);
+}
+
+TEST_F(StartUp, ListsTheCategoriesByName) {
+    Start();
+    CATEGORYINFO infos[4] = {};
+    int32_t count = 4;
+    ASSERT_EQ(zohtGetCategoryInfo(infos, &count), ZOHT_OK);
+    ASSERT_EQ(count, 2);
+    EXPECT_STREQ(infos[0].name, "music");
+    EXPECT_STREQ(infos[1].name, "effects");
+}
+
+TEST_F(StartUp, StartsAgainAfterARelease) {
+    for (int round = 0; round < 3; ++round) {
+        Start();
+        const ZohtHandle bank = CreateBank(SmallBank());
+        ASSERT_NE(bank, 0u);
+        Play(bank);
+        EXPECT_EQ(zohtSuspend(), ZOHT_OK);
+        EXPECT_TRUE(zohtIsSuspended());
+        EXPECT_EQ(zohtResume(), ZOHT_OK);
+        Run(4);
+        zohtRelease();
+        EXPECT_FALSE(zohtIsActive());
+        EXPECT_FALSE(zohtBankIsValid(bank));
+    }
+}
+
+// Damaged files ----------------------------------------------------------------------------------------------------
+
+/// Each byte of the file set to a few values in turn, and the file cut at every length.
+template <class Try>
+void ForEachDamage(const std::vector<std::uint8_t>& original, std::size_t bytesToSpoil, const Try& attempt) {
+    for (std::size_t offset = 0; offset < std::min(bytesToSpoil, original.size()); ++offset) {
+        for (const int change : {0x01, 0x80, 0xFF}) {
+            std::vector<std::uint8_t> spoilt = original;
+            spoilt[offset] = static_cast<std::uint8_t>(spoilt[offset] ^ change);
+            attempt(std::move(spoilt));
+        }
+    }
+    std::mt19937 random(12);
+    for (int round = 0; round < 200; ++round) {
+        std::vector<std::uint8_t> spoilt = original;
+        for (int change = 0; change < 4; ++change) {
+            spoilt[random() % spoilt.size()] = static_cast<std::uint8_t>(random());
+        }
+        attempt(std::move(spoilt));
+    }
+    for (std::size_t length = 0; length < original.size(); ++length) {
+        attempt(std::vector<std::uint8_t>(original.begin(), original.begin() + static_cast<std::ptrdiff_t>(length)));
+    }
+}
+
+using DamagedFiles = SteppedDriver;
+
+TEST_F(DamagedFiles, ABankIsRefusedOrPlaysSafely) {
+    Start();
+    const std::vector<std::uint8_t> original = WriteBank(SimpleBank(
+        "damaged", 1, kEffects, 64, PackMsAdpcm(Tone(440.0, 2000), 1, 32000, MaterialLoop{.start = 0, .end = 999})));
+    int accepted = 0;
+    ForEachDamage(original, 420, [&](std::vector<std::uint8_t> bytes) {
+        const ZohtHandle bank = CreateBank(std::move(bytes));
+        if (bank == 0) {
+            return;
+        }
+        ++accepted;
+        const ZohtHandle sound = Play(bank);
+        Run(3);
+        zohtSoundStop(sound, 0.0f);
+        zohtBankDestroy(bank, false);
+    });
+    EXPECT_GT(accepted, 0);
+}
+
+TEST_F(DamagedFiles, AConfigurationIsRefusedOrWorks) {
+    ConfigContents config = MinimalConfig();
+    config.buses.push_back({.header = {.outputBus = 0}, .name = "side", .effects = {EFFECT_TYPES::Compressor}});
+    config.macros.push_back({{.command = MacroCode::FilterByCategory, .value = 1.0f}, {.command = MacroCode::End}});
+    config.curves.push_back({.points = {{.x = 0.0f, .y = 0.0f}, {.x = 1.0f, .y = 1.0f}}});
+    config.externalParameters.push_back({.name = "speed", .kind = kRateLimitedKind, .riseRate = 1.0f});
+    const std::vector<std::uint8_t> original = WriteConfig(config);
+    ForEachDamage(original, original.size(), [&](std::vector<std::uint8_t> bytes) {
+        if (zohtInitialize(bytes.data(), 128, false, bytes.size()) == ZOHT_OK) {
+            const ZohtHandle bank = CreateBank(SmallBank());
+            Play(bank);
+            Run(2);
+            zohtRelease();
+        }
+    });
+}
+
+}  // namespace
+}  // namespace QARN::Sd::test

@@ -1,0 +1,78 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
+
+#include "sound_driver/driver_fixture.h"
+
+namespace QARN::Sd::test {
+namespace {
+
+/// The driver with its own threads: the update pass, and a timer that pulls the mix since there is no device.
+class LiveDriver : public ::testing::Test {
+protected:
+    LiveDriver() { zohtSetHostSettings(nullptr); }
+    ~LiveDriver() override { zohtRelease(); }
+};
+
+TEST_F(LiveDriver, SoundsAndBanksComeAndGoWhileTheThreadsRun) {
+    const std::vector<std::uint8_t> config = WriteConfig(MinimalConfig());
+    ASSERT_EQ(zohtInitialize(config.data(), 128, false, config.size()), ZOHT_OK);
+    const MaterialLoop loop{.start = 0, .end = 3999};
+    std::vector<std::vector<std::uint8_t>> banks = {
+        MaterialBank(PackPcm(Tone(440.0, 4000), 1, 32000, loop)),
+        MaterialBank(PackMsAdpcm(Tone(660.0, 4000), 1, 32000, loop)),
+        MaterialBank(PackPcm(Tone(880.0, 3000, 44100, 8000, 2), 2, 44100)),
+    };
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(600);
+    for (int round = 0; std::chrono::steady_clock::now() < until; ++round) {
+        std::vector<std::uint8_t>& bytes = banks[round % banks.size()];
+        ZohtHandle bank = 0;
+        ASSERT_EQ(zohtCreateBank(&bank, bytes.data(), bytes.size()), ZOHT_OK);
+        ZohtHandle sound = 0;
+        zohtBankCreateSound(bank, &sound, 0, 0);
+        zohtSoundPlay(sound, 0.0f, 0.0f);
+        std::this_thread::sleep_for(std::chrono::milliseconds(15));
+        zohtSoundSetVolume(sound, 0.5f, 0.05f);
+        zohtSoundSetPanning(sound, 0.25f, 0.0f);
+        zohtSoundSetPitch(sound, 1.5f, 0.02f);
+        float volume = 0.0f;
+        zohtSoundGetVolume(sound, &volume);
+        zohtSoundGetState(sound);
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        if (round % 3 == 0) {
+            zohtSoundStop(sound, 0.01f);
+        }
+        // A waiting destroy returns only when the bank is gone, so its bytes are free to change.
+        EXPECT_EQ(zohtBankDestroy(bank, round % 2 == 0), ZOHT_OK);
+        if (round % 2 == 0) {
+            while (zohtBankIsValid(bank)) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            }
+        }
+        EXPECT_FALSE(zohtBankIsValid(bank));
+    }
+}
+
+TEST_F(LiveDriver, StartsSuspendsResumesAndStopsAgain) {
+    const std::vector<std::uint8_t> config = WriteConfig(MinimalConfig());
+    std::vector<std::uint8_t> bytes = MaterialBank(PackPcm(Tone(440.0, 64000), 1, 32000));
+    for (int round = 0; round < 3; ++round) {
+        ASSERT_EQ(zohtInitialize(config.data(), 128, false, config.size()), ZOHT_OK);
+        ZohtHandle bank = 0;
+        ZohtHandle sound = 0;
+        ASSERT_EQ(zohtCreateBank(&bank, bytes.data(), bytes.size()), ZOHT_OK);
+        zohtBankCreateSound(bank, &sound, 0, 0);
+        zohtSoundPlay(sound, 0.0f, 0.0f);
+        std::this_thread::sleep_for(std::chrono::milliseconds(30));
+        EXPECT_EQ(zohtSuspend(), ZOHT_OK);
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        EXPECT_EQ(zohtResume(), ZOHT_OK);
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        zohtRelease();
+        EXPECT_FALSE(zohtIsActive());
+    }
+}
+
+}  // namespace
+}  // namespace QARN::Sd::test
