@@ -7,6 +7,7 @@
 #include "engine/scene/scene_object.h"
 #include "field/tilemap/tile_map.h"
 #include "input/input_manager.h"
+#include "menu/menu_manager.h"
 #include "render/display/display_object.h"
 #include "render/images/palette_image.h"
 #include "render/screen_manager.h"
@@ -110,7 +111,7 @@ void GameBootstrap::OnDestroy() {
     engine::ThreadPool::Shared().RunPosted();
     AudioManager::Release();
     WindowPool::DestroyAll();
-    // WIRE(MenuManager): drop the menu manager, so that a later game in this process makes a new one.
+    MenuManager::Destroy();
     _gameMain.reset();
     GameMain::ClearRegistry();
     SaveManager::Reset();

@@ -12,6 +12,7 @@
 #include "engine/input/input.h"
 #include "field/field_manager.h"
 #include "input/controller_mapping.h"
+#include "menu/menu_manager.h"
 #include "render/screen_manager.h"
 #include "render/sprite_2d.h"
 #include "sound/audio_manager.h"
@@ -38,15 +39,15 @@ void OpenTitle() {
         return;
     }
     GameMain::SetState(MainState::Title);
-    // WIRE(MenuManager): MenuManager::GetInstance().RequestScreen(ScreenId::Title, false);
+    MenuManager::GetInstance().RequestScreen(ScreenId::Title, false);
 }
 
 /// A reset closes the menus into the field, whose state then carries it out.
 void UpdateMenus() {
     if (GameMain::Flags().resetRequested) {
-        // WIRE(MenuManager): MenuManager::GetInstance().CloseToField(true);
+        MenuManager::GetInstance().CloseToField(true);
     }
-    // WIRE(MenuManager): MenuManager::GetInstance().Update();
+    MenuManager::GetInstance().Update();
 }
 
 void UpdateTitle() {
@@ -89,7 +90,7 @@ GameMain::GameMain() {
     // WIRE(EventScriptEngine): registry.events = std::make_shared<EventScriptEngine>();
     registry.field = std::make_shared<FieldManager>();
     // WIRE(DestinationMap): registry.overlay = std::make_shared<DestinationMap>();
-    // WIRE(MenuManager): MenuManager::GetInstance();
+    MenuManager::GetInstance();
     for (std::shared_ptr<TextOverlay>& layer : registry.textLayers) {
         layer = std::make_shared<TextOverlay>();
     }

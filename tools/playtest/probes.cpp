@@ -7,6 +7,7 @@
 
 #include "core/game_main.h"
 #include "data/progress/progress_record.h"
+#include "menu/menu_manager.h"
 #include "playtest/script.h"
 #include "text/panels/text_overlay.h"
 
@@ -21,8 +22,10 @@ std::string ReadState() {
 
 /// The id of the menu screen on top.
 std::string ReadScreen() {
-    // WIRE(MenuManager): return std::to_string(the id of the top screen, 113 for none);
-    return {};
+    if (!ember::MenuManager::Exists()) {
+        return std::to_string(static_cast<int>(ember::ScreenId::None));
+    }
+    return std::to_string(static_cast<int>(ember::MenuManager::GetInstance().GetTopScreenId()));
 }
 
 /// The leader's tile.

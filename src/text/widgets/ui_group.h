@@ -11,7 +11,7 @@ namespace ember {
 
 /// A page of widgets under one scene object, driven as one. Screens may keep the children that they look up: a
 /// child that leaves the group is released, but stays safe to hold.
-class UiGroup final : public UiWidget {
+class UiGroup : public UiWidget {
 public:
     using Children = std::vector<std::shared_ptr<UiWidget>>;
 

@@ -1,0 +1,151 @@
+// MenuScreen: command buttons, labels, layout and sound cues.
+
+#include "core/game_main.h"
+#include "core/option_data.h"
+#include "menu/menu_screen.h"
+#include "menu/panels/menu_command_panel.h"
+#include "menu/panels/menu_grid_panel.h"
+#include "sound/audio_manager.h"
+#include "text/widgets/ui_label.h"
+
+namespace ember {
+namespace {
+
+/// The key guide's hint of the page keys, and its empty cell.
+constexpr int kPageGuideSlot = 2;
+constexpr int kPageGuideCell = 5;
+
+void PlayMenuCue(int number) {
+    AudioManager::PlaySe(AudioManager::MakeSoundName(1, number));
+}
+
+}  // namespace
+
+void MenuScreen::SetCommandButton(int index, int icon) {
+    if (GameMain::Options().GetFlag() != 0) {
+        CommandPanel().SetButtonEnabled(index, false);
+        GuidePanel().SetCellMapped(index, icon);
+        return;
+    }
+    GuidePanel().SetCellMapped(index, 0);
+    if (icon == MenuCommandPanel::kNoPicture) {
+        CommandPanel().SetButtonEnabled(index, false);
+    } else {
+        CommandPanel().SetButtonEnabled(index, true);
+        CommandPanel().SetButtonPicture(index, icon);
+    }
+}
+
+void MenuScreen::SetCommandButtons(int icon0, int icon1, int icon2, bool pageGuide) {
+    SetCommandButton(0, icon0);
+    SetCommandButton(1, icon1);
+    SetCommandButton(2, icon2);
+    if (pageGuide && FindChildWidget(kPrevPageButton)) {
+        GuidePanel().SetCell(kPageGuideSlot, kPageGuideCell);
+    }
+}
+
+void MenuScreen::SetPageButtonsEnabled(bool enabled, bool updateGuide) {
+    const auto previous = std::dynamic_pointer_cast<UiSprite>(FindChildWidget(kPrevPageButton));
+    const auto next = std::dynamic_pointer_cast<UiSprite>(FindChildWidget(kNextPageButton));
+    if (!previous || !next) {
+        return;
+    }
+    for (UiSprite* button : {previous.get(), next.get()}) {
+        button->SetTouchAreaEnabled(enabled);
+        button->SetAlpha(enabled ? 1.0f : 0.5f);
+    }
+    if (updateGuide) {
+        GuidePanel().SetCell(kPageGuideSlot, enabled ? kPageGuideCell : MenuGridPanel::kEmptyCell);
+    }
+}
+
+void MenuScreen::SetLabelMessageId(std::string_view name, int id) {
+    if (const auto label = FindChild<UiLabel>(name)) {
+        label->SetMessageId(id);
+    }
+}
+
+void MenuScreen::SetLabelMessage(std::string_view name, int category, int id) {
+    if (const auto label = FindChild<UiLabel>(name)) {
+        label->SetMessage(static_cast<MessageCategory>(category), id);
+    }
+}
+
+void MenuScreen::SetLabelAlignment(std::string_view name, int alignment) {
+    if (const auto label = FindChild<UiLabel>(name)) {
+        label->SetAlignment(static_cast<TextAlign>(alignment));
+    }
+}
+
+void MenuScreen::SetLocalX(UiWidget* widget, float x) {
+    if (widget) {
+        const engine::Vec3 at = widget->GetLocalPosition();
+        widget->SetLocalPosition(x, at.y, at.z);
+    }
+}
+
+void MenuScreen::AddLocalX(UiWidget* widget, float dx) {
+    if (widget) {
+        SetLocalX(widget, widget->GetLocalPosition().x + dx);
+    }
+}
+
+void MenuScreen::SetLocalY(UiWidget* widget, float y) {
+    if (widget) {
+        const engine::Vec3 at = widget->GetLocalPosition();
+        widget->SetLocalPosition(at.x, y, at.z);
+    }
+}
+
+void MenuScreen::AddLocalY(UiWidget* widget, float dy) {
+    if (widget) {
+        SetLocalY(widget, widget->GetLocalPosition().y + dy);
+    }
+}
+
+void MenuScreen::SetChildLocalX(std::string_view name, float x) {
+    SetLocalX(FindChildWidget(name).get(), x);
+}
+
+void MenuScreen::MoveChildLocalX(std::string_view name, float dx) {
+    AddLocalX(FindChildWidget(name).get(), dx);
+}
+
+void MenuScreen::SetChildLocalY(std::string_view name, float y) {
+    SetLocalY(FindChildWidget(name).get(), y);
+}
+
+void MenuScreen::MoveChildLocalY(std::string_view name, float dy) {
+    AddLocalY(FindChildWidget(name).get(), dy);
+}
+
+void MenuScreen::PlaySe2() {
+    PlayMenuCue(2);
+}
+
+void MenuScreen::PlaySe3() {
+    PlayMenuCue(3);
+}
+
+void MenuScreen::PlaySe5() {
+    PlayMenuCue(5);
+}
+
+void MenuScreen::PlaySe6() {
+    PlayMenuCue(6);
+}
+
+void MenuScreen::PlaySe7() {
+    PlayMenuCue(7);
+}
+
+void MenuScreen::PlaySe10() {
+    PlayMenuCue(10);
+}
+
+void MenuScreen::PlaySe17() {
+    PlayMenuCue(17);
+}
+
+}  // namespace ember

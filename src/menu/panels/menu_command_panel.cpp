@@ -1,0 +1,117 @@
+#include "menu/panels/menu_command_panel.h"
+
+#include <algorithm>
+
+#include "core/game_main.h"
+#include "core/option_data.h"
+#include "engine/app/screen.h"
+#include "input/input_manager.h"
+
+namespace ember {
+namespace {
+
+constexpr std::string_view kPanelName = "MenuCommandPanel";
+constexpr float kButtonScale = 0.5f;
+constexpr float kSecondRowX = 245.1f;
+constexpr float kSecondRowBase = -178.2f;
+constexpr float kSecondRowLift = 0.33f;
+
+bool KeyGuideOn() {
+    return GameMain::Options().GetFlag() != 0;
+}
+
+/// How much of the 960 virtual pixels a screen narrower than 16:9 shows.
+float VisibleWidthFactor() {
+    const int width = engine::Screen::GetWidth();
+    const int height = engine::Screen::GetHeight();
+    if (width < 1) {
+        return 1.0f;
+    }
+    return (height < 1 ? 1.0f : 540.0f / static_cast<float>(height)) * static_cast<float>(width) / 960.0f;
+}
+
+}  // namespace
+
+const std::array<std::string_view, MenuCommandPanel::kButtonCount> MenuCommandPanel::ButtonNames{
+    kCloseMenuButton, kConfirmButton, kBackButton, kCommandButton3, kCommandButton4, kCommandButton5};
+
+const std::array<std::string_view, MenuCommandPanel::kPictureCount> MenuCommandPanel::PictureNames{
+    "",          "cmd_ok",     "cmd_close",  "cmd_plain",  "cmd_yes",    "cmd_back",   "cmd_next",  "cmd_sort",
+    "cmd_swap",  "cmd_detail", "cmd_help",   "cmd_page",   "cmd_use",    "cmd_equip",  "cmd_remove", "cmd_store",
+    "cmd_take",  "cmd_reset",  "cmd_learn",  "cmd_forget", "cmd_arrange", "cmd_cancel"};
+
+MenuCommandPanel::MenuCommandPanel() : UiGroup(std::string(kPanelName)) {
+    for (int button = 0; button < kButtonCount; ++button) {
+        const int picture = button == 0 ? kClosePicture : kPlainPicture;
+        auto sprite = std::make_shared<UiButtonSprite>(PictureNames[static_cast<std::size_t>(picture)],
+                                                       std::string(ButtonNames[static_cast<std::size_t>(button)]));
+        sprite->SetVisible(false);
+        sprite->SetScale(kButtonScale, kButtonScale);
+        sprite->RegisterTouchArea(false, 0);
+        sprite->SetTouchAreaEnabled(false);
+        AddChild(sprite);
+        _buttons[static_cast<std::size_t>(button)] = std::move(sprite);
+    }
+    LayoutAll();
+}
+
+const std::shared_ptr<UiButtonSprite>& MenuCommandPanel::GetButton(int button) const {
+    return _buttons.at(static_cast<std::size_t>(button));
+}
+
+void MenuCommandPanel::OnLayoutChanged() {
+    UiGroup::OnLayoutChanged();
+    LayoutAll();
+}
+
+void MenuCommandPanel::Layout(int bits) {
+    const float width = _buttons[0]->GetWidth();
+    const float height = _buttons[0]->GetHeight();
+    const float bottom = height * 0.5f - 270.0f;
+    const float edge = std::min(VisibleWidthFactor(), 1.0f) * 960.0f * 0.5f - width * 0.5f;
+    const float secondRow = height * kSecondRowLift + kSecondRowBase;
+    const std::array<engine::Vec2, kButtonCount> places{{
+        {-edge, bottom},
+        {0, bottom},
+        {edge, bottom},
+        {-kSecondRowX, secondRow},
+        {0, secondRow},
+        {kSecondRowX, secondRow},
+    }};
+    for (int button = 0; button < kButtonCount; ++button) {
+        if ((bits & (1 << button)) != 0) {
+            SetButtonPosition(button, places[static_cast<std::size_t>(button)].x,
+                              places[static_cast<std::size_t>(button)].y);
+        }
+    }
+}
+
+void MenuCommandPanel::SetButtonPosition(int button, float x, float y) {
+    _buttons.at(static_cast<std::size_t>(button))->SetPosition(x, y);
+}
+
+void MenuCommandPanel::SetButtonEnabled(int button, bool on) {
+    if (button < 0 || button >= kButtonCount) {
+        return;
+    }
+    const bool shown = on && !KeyGuideOn();
+    UiButtonSprite& sprite = *_buttons[static_cast<std::size_t>(button)];
+    sprite.SetTouchAreaEnabled(shown);
+    sprite.SetVisible(shown);
+}
+
+void MenuCommandPanel::SetButtonPicture(int button, int pictureIndex) {
+    if (KeyGuideOn()) {
+        return;
+    }
+    _buttons.at(static_cast<std::size_t>(button))
+        ->SetTextureByName(PictureNames.at(static_cast<std::size_t>(pictureIndex)), false);
+}
+
+void MenuCommandPanel::AssignButtonsToGroup(int group) {
+    for (const std::string_view name : ButtonNames) {
+        InputManager::SetButtonGroup(name, group);
+    }
+}
+
+}  // namespace ember

@@ -1,0 +1,55 @@
+#pragma once
+
+#include <array>
+#include <memory>
+#include <string_view>
+
+#include "text/widgets/ui_group.h"
+#include "text/widgets/ui_sprite.h"
+
+namespace ember {
+
+/// Six on-screen command buttons that every screen may show: close, confirm and back along the bottom edge, three
+/// more in a row above them. Screens compare a released touch with the names below. While the key guide is on (the
+/// option flag), every button stays hidden and the key guide stands in for them.
+class MenuCommandPanel final : public UiGroup {
+public:
+    static constexpr int kButtonCount = 6;
+    static constexpr int kPictureCount = 22;
+    static constexpr int kAllButtons = 63;
+    /// Picture 0 is none; screens give a button 0 to hide it.
+    static constexpr int kNoPicture = 0;
+    static constexpr int kClosePicture = 2;
+    static constexpr int kPlainPicture = 3;
+
+    static constexpr std::string_view kCloseMenuButton = "CloseMenuButton";
+    static constexpr std::string_view kConfirmButton = "ConfirmButton";
+    static constexpr std::string_view kBackButton = "BackButton";
+    static constexpr std::string_view kCommandButton3 = "CommandButton3";
+    static constexpr std::string_view kCommandButton4 = "CommandButton4";
+    static constexpr std::string_view kCommandButton5 = "CommandButton5";
+    static const std::array<std::string_view, kButtonCount> ButtonNames;
+    /// By picture number; 0 is the empty name.
+    static const std::array<std::string_view, kPictureCount> PictureNames;
+
+    MenuCommandPanel();
+
+    /// Places the buttons whose bits are set, bit n for button n, by the screen's width.
+    void Layout(int bits);
+    void LayoutAll() { Layout(kAllButtons); }
+    void OnLayoutChanged() override;
+
+    void SetButtonPosition(int button, float x, float y);
+    /// Shows and enables a button, unless the key guide is on. Button 6 is no button.
+    void SetButtonEnabled(int button, bool on);
+    void SetButtonPicture(int button, int pictureIndex);
+    /// Keeps the buttons pressable in that touch group.
+    static void AssignButtonsToGroup(int group);
+
+    const std::shared_ptr<UiButtonSprite>& GetButton(int button) const;
+
+private:
+    std::array<std::shared_ptr<UiButtonSprite>, kButtonCount> _buttons;
+};
+
+}  // namespace ember

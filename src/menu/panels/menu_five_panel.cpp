@@ -1,0 +1,103 @@
+#include "menu/panels/menu_five_panel.h"
+
+#include <cmath>
+
+namespace ember {
+namespace {
+
+constexpr std::string_view kPanelName = "MenuFivePanel";
+
+bool IsEntry(int index) {
+    return index >= 0 && index < MenuFivePanel::kEntryCount;
+}
+
+}  // namespace
+
+MenuFivePanel::MenuFivePanel() : UiGroup(std::string(kPanelName)) {
+    for (int index = 0; index < kEntryCount; ++index) {
+        auto entry = std::make_shared<UiLabel>(fmt::format("{}{}", kPanelName, index), "");
+        entry->SetColorRgb(1, 1, 1);
+        AddChild(entry);
+        _entries[static_cast<std::size_t>(index)] = std::move(entry);
+    }
+}
+
+const std::shared_ptr<UiLabel>& MenuFivePanel::GetEntry(int index) const {
+    return _entries.at(static_cast<std::size_t>(index));
+}
+
+bool MenuFivePanel::HasSource(int index) const {
+    return IsEntry(index) && _sources[static_cast<std::size_t>(index)] != nullptr;
+}
+
+void MenuFivePanel::SetEntry(const std::shared_ptr<UiLabel>& source, int index) {
+    if (!IsEntry(index) || !source) {
+        return;
+    }
+    source->CopyLayoutTo(*_entries[static_cast<std::size_t>(index)]);
+    _sources[static_cast<std::size_t>(index)] = source;
+}
+
+void MenuFivePanel::ClearEntry(int index) {
+    if (IsEntry(index)) {
+        _entries[static_cast<std::size_t>(index)]->SetText("");
+        _sources[static_cast<std::size_t>(index)] = nullptr;
+    }
+}
+
+void MenuFivePanel::ClearAll() {
+    for (int index = 0; index < kEntryCount; ++index) {
+        ClearEntry(index);
+    }
+}
+
+void MenuFivePanel::SetColor(int index, float red, float green, float blue) {
+    if (IsEntry(index)) {
+        _entries[static_cast<std::size_t>(index)]->SetColorRgb(red, green, blue);
+    }
+}
+
+void MenuFivePanel::ResetColors() {
+    for (int index = 0; index < kEntryCount; ++index) {
+        SetColor(index, 1, 1, 1);
+    }
+}
+
+void MenuFivePanel::SetEntryStyle(int flags, int index) {
+    if (IsEntry(index)) {
+        _entries[static_cast<std::size_t>(index)]->SetDrawFlags(flags);
+    }
+}
+
+void MenuFivePanel::SetVisible(bool visible) {
+    UiWidget::SetVisible(visible);
+    for (const std::shared_ptr<UiLabel>& entry : _entries) {
+        entry->SetVisible(visible);
+    }
+}
+
+void MenuFivePanel::Update() {
+    for (int index = 0; index < kEntryCount; ++index) {
+        const std::shared_ptr<UiLabel>& entry = _entries[static_cast<std::size_t>(index)];
+        entry->SetAlpha(_pulseAlpha);
+        const std::shared_ptr<UiLabel>& source = _sources[static_cast<std::size_t>(index)];
+        if (source) {
+            source->CopyLayoutTo(*entry);
+            if (!source->IsVisible()) {
+                ClearEntry(index);
+            }
+        }
+    }
+    // Steps of a tenth, counted in whole tenths so that the turning points are exactly 0 and 1.
+    _pulseAlpha = std::round((_pulseAlpha + _pulseStep) * 10.0f) / 10.0f;
+    if (_pulseAlpha >= 1.0f) {
+        _pulseAlpha = 1.0f;
+        _pulseStep = -_pulseStep;
+    } else if (_pulseAlpha <= 0.0f) {
+        _pulseAlpha = 0.0f;
+        _pulseStep = -_pulseStep;
+    }
+    UiGroup::Update();
+}
+
+}  // namespace ember

@@ -1,0 +1,187 @@
+#include "menu/panels/menu_grid_panel.h"
+
+#include <fmt/format.h>
+
+#include "core/game_main.h"
+#include "core/option_data.h"
+#include "input/controller_mapping.h"
+#include "text/sources/picture_paths.h"
+#include "text/widgets/ui_label.h"
+#include "text/widgets/ui_sprite.h"
+
+namespace ember {
+namespace {
+
+constexpr std::string_view kPanelName = "MenuGridPanel";
+constexpr float kIconScale = 0.18f;
+constexpr float kGap = 10.0f;
+constexpr int kLabelFlags = 8;
+constexpr engine::Rect kLabelRect{0, 0, 21, 13};
+
+/// A hint: the actions whose keys it shows, and what it says.
+struct CellDefinition {
+    std::vector<int> actions;
+    int message;
+};
+
+const std::array<CellDefinition, MenuGridPanel::kCellCount>& Definitions() {
+    static const std::array<CellDefinition, MenuGridPanel::kCellCount> definitions{{
+        {{5}, 1483},  {{4}, 1462},  {{6}, 1461},  {{7}, 1463},  {{7}, 1464},  {{9, 8}, 1481},
+        {{10}, 1462}, {{6}, 1476},  {{6}, 1466},  {{6}, 1470},  {{10}, 1477}, {{4}, 1478},
+        {{7}, 1471},  {{7}, 1465},  {{7}, 1480},  {{7}, 1468},  {{5}, 1469},  {{7}, 1467},
+        {{7}, 1474},  {{7}, 1475},  {{7}, 1482},  {{7}, 1472},  {{7}, 1473},  {{6}, 1484},
+    }};
+    return definitions;
+}
+
+/// The hint of each command button picture, 1 to 21.
+constexpr std::array<int, 22> kCellOfCommand{25, 2,  3,  25, 25, 4,  8,  10, 11, 9,  25,
+                                             7,  13, 14, 15, 16, 17, 23, 18, 19, 20, 6};
+
+/// Pad icons unless the player chose the keyboard's.
+std::string IconName(int action) {
+    const OptionData& options = GameMain::Options();
+    if (options.GetFlagA() == 0) {
+        int button = 0;
+        for (std::size_t index = 0; index < options.keysA.size(); ++index) {
+            if (options.keysA[index] == action) {
+                button = static_cast<int>(index);
+                break;
+            }
+        }
+        return ControllerMapping::GetPadButtonLabel(button);
+    }
+    return ControllerMapping::GetKeyName(options.keysB.at(static_cast<std::size_t>(action)));
+}
+
+engine::Vec2 SlotPosition(int slot, float width) {
+    switch (slot) {
+        case 0:
+            return {-430, -230};
+        case 1:
+            return {-width / 2, -230};
+        case 2:
+            return {430 - width, -230};
+        case 3:
+            return {-320, -175};
+        case 4:
+            return {-320, -145};
+        case 5:
+            return {-320, -115};
+        default:
+            return {320 - width, -175};
+    }
+}
+
+bool IsSlot(int slot) {
+    return slot >= 0 && slot < MenuGridPanel::kSlotCount;
+}
+
+}  // namespace
+
+
+MenuGridPanel::MenuGridPanel() : UiGroup(std::string(kPanelName)) {
+    _cellIndex.fill(kEmptyCell);
+}
+
+int MenuGridPanel::MapCommandToCell(int command) {
+    if (command < 0 || command >= static_cast<int>(kCellOfCommand.size())) {
+        return kEmptyCell;
+    }
+    return kCellOfCommand[static_cast<std::size_t>(command)];
+}
+
+int MenuGridPanel::GetCellIndex(int slot) const {
+    return IsSlot(slot) ? _cellIndex[static_cast<std::size_t>(slot)] : kEmptyCell;
+}
+
+std::shared_ptr<UiGroup> MenuGridPanel::GetCell(int slot) const {
+    return IsSlot(slot) ? _cells[static_cast<std::size_t>(slot)].group : nullptr;
+}
+
+float MenuGridPanel::GetCellWidth(int slot) const {
+    return IsSlot(slot) ? _cells[static_cast<std::size_t>(slot)].width : 0.0f;
+}
+
+MenuGridPanel::Cell MenuGridPanel::CreateCell(int index) {
+    const CellDefinition& definition = Definitions().at(static_cast<std::size_t>(index));
+    Cell cell{std::make_shared<UiGroup>(fmt::format("GuideCell{}", index)), 0.0f};
+    for (const int action : definition.actions) {
+        auto icon = std::make_shared<UiSprite>(MenuPicturePath(IconName(action)), "GuideIcon");
+        icon->SetScale(kIconScale, kIconScale);
+        if (cell.group->GetCount() > 0) {
+            cell.width += kGap;
+        }
+        const float width = icon->GetWidth();
+        icon->SetPosition(cell.width + width / 2, 0);
+        cell.width += width;
+        cell.group->AddChild(std::move(icon));
+    }
+    auto label = std::make_shared<UiLabel>("GuideLabel", "", kLabelRect);
+    label->SetMessage(MessageCategory::System, definition.message);
+    if (cell.group->GetCount() > 0) {
+        cell.width += kGap;
+    }
+    label->SetPosition(cell.width + label->GetWidth() / 2, 0);
+    label->SetDrawFlags(kLabelFlags);
+    cell.width += label->MeasureWidth();
+    cell.group->AddChild(std::move(label));
+    return cell;
+}
+
+void MenuGridPanel::SetCell(int slot, int index) {
+    if (!IsSlot(slot)) {
+        return;
+    }
+    if (GameMain::Options().GetFlag() == 0) {
+        index = kEmptyCell;
+    }
+    const auto at = static_cast<std::size_t>(slot);
+    if (_cellIndex[at] == index) {
+        return;
+    }
+    Cell cell;
+    if (index != kEmptyCell) {
+        cell = CreateCell(index);
+    }
+    if (_cells[at].group) {
+        RemoveChild(_cells[at].group);
+        _cells[at] = {};
+        _cellIndex[at] = kEmptyCell;
+    }
+    if (!cell.group) {
+        return;
+    }
+    const engine::Vec2 place = SlotPosition(slot, cell.width);
+    cell.group->SetLocalPosition(place.x, place.y, 0);
+    _cellIndex[at] = index;
+    _cells[at] = cell;
+    AddChild(cell.group);
+}
+
+void MenuGridPanel::SetCellMapped(int slot, int command) {
+    SetCell(slot >= 6 ? kNoSlot : slot, MapCommandToCell(command));
+}
+
+void MenuGridPanel::InvokeCell(int slot, bool visible) {
+    if (IsSlot(slot) && _cells[static_cast<std::size_t>(slot)].group) {
+        _cells[static_cast<std::size_t>(slot)].group->SetVisible(visible);
+    }
+}
+
+void MenuGridPanel::InvokeCellMapped(int slot, bool visible) {
+    InvokeCell(slot >= 6 ? kNoSlot : slot, visible);
+}
+
+void MenuGridPanel::ClearAll() {
+    for (int slot = 0; slot < kSlotCount; ++slot) {
+        const auto at = static_cast<std::size_t>(slot);
+        if (_cells[at].group) {
+            RemoveChild(_cells[at].group);
+            _cells[at] = {};
+            _cellIndex[at] = kEmptyCell;
+        }
+    }
+}
+
+}  // namespace ember

@@ -1,0 +1,51 @@
+#pragma once
+
+#include <array>
+#include <memory>
+#include <vector>
+
+#include "text/widgets/ui_group.h"
+
+namespace ember {
+
+/// The key guide: up to seven hints along the bottom and left of the screen, each the icons of the keys or pad
+/// buttons of an action and what they do there. It shows only while the option flag is on; otherwise every request
+/// clears its slot, and the command buttons stand in for it.
+class MenuGridPanel final : public UiGroup {
+public:
+    static constexpr int kSlotCount = 7;
+    static constexpr int kCellCount = 24;
+    static constexpr int kEmptyCell = 25;
+    /// The slot that the mapped operations make of slots 6 and above: none.
+    static constexpr int kNoSlot = 8;
+
+    MenuGridPanel();
+
+    /// Shows hint `index` (0-23, or 25 for none) in a slot. The same hint again keeps the widgets it has.
+    void SetCell(int slot, int index);
+    /// The same with a command button's picture number in place of the hint.
+    void SetCellMapped(int slot, int command);
+    void InvokeCell(int slot, bool visible);
+    void InvokeCellMapped(int slot, bool visible);
+    void ClearAll();
+    static int MapCommandToCell(int command);
+
+    int GetCellIndex(int slot) const;
+    /// Null for an empty slot.
+    std::shared_ptr<UiGroup> GetCell(int slot) const;
+    /// The width of the hint in a slot, as it was laid out.
+    float GetCellWidth(int slot) const;
+
+private:
+    struct Cell {
+        std::shared_ptr<UiGroup> group;
+        float width = 0.0f;
+    };
+
+    static Cell CreateCell(int index);
+
+    std::array<Cell, kSlotCount> _cells;
+    std::array<int, kSlotCount> _cellIndex;
+};
+
+}  // namespace ember

@@ -1,0 +1,14 @@
+// The screens of every folder. A new folder of screens adds its registration here.
+
+#include "menu/screen_factory.h"
+#include "menu/screens/notice/notice_screen.h"
+#include "menu/screens/title/title_screen.h"
+
+namespace ember {
+
+void RegisterAllScreens(ScreenFactory& factory) {
+    RegisterTitleScreens(factory);
+    RegisterNoticeScreens(factory);
+}
+
+}  // namespace ember
