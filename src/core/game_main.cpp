@@ -14,7 +14,6 @@
 #include "input/controller_mapping.h"
 #include "menu/menu_manager.h"
 #include "render/screen_manager.h"
-#include "render/sprite_2d.h"
 #include "sound/audio_manager.h"
 #include "storage/save/save_manager.h"
 #include "text/panels/text_overlay.h"
@@ -23,7 +22,6 @@
 namespace ember {
 namespace {
 
-constexpr std::string_view kTitlePicture = "title/title.png";
 constexpr int kTitleFadeDelay = 5;
 constexpr int kTitleFadeLength = 20;
 
@@ -103,9 +101,6 @@ GameMain::GameMain() {
 }
 
 GameMain::~GameMain() {
-    if (_titlePicture) {
-        _titlePicture->Release();
-    }
     _intro.reset();
     _quitScreen.reset();
     ClearRegistry();
@@ -120,28 +115,12 @@ void GameMain::Update() {
         // WIRE(FieldManager): set the field's scene mode to 0.
     }
     UpdateState();
-    DrawTitlePicture();
     for (int layer = 0; layer < kTextLayerCount; ++layer) {
         TextLayer(layer).Draw();
     }
     Field().DrawControlPanel();
     ScreenManager::Update();
     CountPlayTime(State());
-}
-
-void GameMain::DrawTitlePicture() {
-    if (State() != MainState::Title) {
-        if (_titlePicture) {
-            _titlePicture->Release();
-            _titlePicture.reset();
-        }
-        return;
-    }
-    if (!_titlePicture) {
-        _titlePicture = std::make_unique<Sprite2D>();
-        _titlePicture->LoadImage(kTitlePicture);
-    }
-    _titlePicture->Render();
 }
 
 void GameMain::UpdateQuitDialog() {

@@ -19,7 +19,6 @@ class IntroSequence;
 class OptionData;
 class ProgressRecord;
 class QuitConfirmScreen;
-class Sprite2D;
 class TextOverlay;
 class TileMap;
 struct MapRecord;
@@ -213,11 +212,8 @@ private:
     void UpdateField();
     void UpdateBattle();
     void ResetToTitle();
-    void DrawTitlePicture();
 
     std::unique_ptr<IntroSequence> _intro;
-    /// Stands behind the title until the title menu draws its own.
-    std::unique_ptr<Sprite2D> _titlePicture;
     std::shared_ptr<QuitConfirmScreen> _quitScreen;
 };
 

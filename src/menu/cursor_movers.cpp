@@ -142,8 +142,7 @@ CursorMove MoveGrid(int& cursor, int direction, int columns, int count, std::spa
                            [&](int& target) { return StepGrid(target, direction, columns, count); });
 }
 
-CursorMove MoveColumns(int& cursor, int direction, int perColumn, int count, bool linear,
-                       std::span<const bool> skip) {
+CursorMove MoveColumns(int& cursor, int direction, int perColumn, int count, bool linear, std::span<const bool> skip) {
     if (count < 1 || perColumn < 1) {
         return {};
     }

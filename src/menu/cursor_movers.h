@@ -25,9 +25,9 @@ struct CursorMove {
 
 /// The flags of `MovePagedGrid`.
 namespace paged_cursor_flags {
-inline constexpr int kFreePages = 0;        ///< Every direction may change the page.
-inline constexpr int kStayVertically = 6;   ///< Up and down keep to the page; left and right turn it.
-inline constexpr int kWrapUpOnPage = 32;    ///< Up from the top row wraps on the page; down goes on to the next.
+inline constexpr int kFreePages = 0;       ///< Every direction may change the page.
+inline constexpr int kStayVertically = 6;  ///< Up and down keep to the page; left and right turn it.
+inline constexpr int kWrapUpOnPage = 32;   ///< Up from the top row wraps on the page; down goes on to the next.
 }  // namespace paged_cursor_flags
 
 /// Cells in rows of `columns`, only the last row partial. A move wraps at every edge; a marked cell of `skip` is

@@ -141,10 +141,10 @@ protected:
     void MoveChildLocalY(std::string_view name, float dy);
 
     // ---- Sound cues of menu category 1.
-    static void PlaySe2();   ///< Refused.
-    static void PlaySe3();   ///< Back and cancel.
+    static void PlaySe2();  ///< Refused.
+    static void PlaySe3();  ///< Back and cancel.
     static void PlaySe5();
-    static void PlaySe6();   ///< Back to a stacked screen.
+    static void PlaySe6();  ///< Back to a stacked screen.
     static void PlaySe7();
     static void PlaySe10();
     static void PlaySe17();  ///< A cursor move, or a touch on another entry.

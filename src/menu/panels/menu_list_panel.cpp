@@ -10,11 +10,10 @@ namespace ember {
 namespace {
 
 constexpr std::array<std::string_view, MenuListPanel::kEntryCount> kCaptionNames{
-    "caption_items",   "caption_equip",    "caption_skills",  "caption_status",   "caption_formation",
-    "caption_save",    "caption_load",     "caption_options", "caption_keys",     "caption_sound",
-    "caption_display", "caption_library",  "caption_party",   "caption_shop",     "caption_learn",
-    "caption_forget",  "caption_storage",  "caption_map",     "caption_new_game", "caption_name",
-    "caption_records"};
+    "caption_items",    "caption_equip",   "caption_skills", "caption_status", "caption_formation", "caption_save",
+    "caption_load",     "caption_options", "caption_keys",   "caption_sound",  "caption_display",   "caption_library",
+    "caption_party",    "caption_shop",    "caption_learn",  "caption_forget", "caption_storage",   "caption_map",
+    "caption_new_game", "caption_name",    "caption_records"};
 
 }  // namespace
 

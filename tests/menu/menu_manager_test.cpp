@@ -1,0 +1,202 @@
+#include <fmt/format.h>
+
+#include <string>
+#include <vector>
+
+#include "core/game_main.h"
+#include "data/progress/progress_record.h"
+#include "engine/scene/scene_object.h"
+#include "input/input_manager.h"
+#include "menu/menu_manager.h"
+#include "menu/panels/menu_slot_panel.h"
+#include "render/screen_manager.h"
+#include "support/game_test.h"
+
+namespace ember {
+namespace {
+
+/// A screen that writes down what the manager does with it, by frame. It counts its cursor moves in a field, which
+/// must outlive a stay on the stack.
+class DiaryScreen final : public MenuScreen {
+public:
+    DiaryScreen(ScreenId id, std::vector<std::string>& diary, const int& frame)
+        : MenuScreen(id), _diary(diary), _frame(frame) {
+        _prefabName = "notice";
+        _touchNames = {"msg_system_11_Caption"};
+    }
+
+    int cursor = 0;
+
+private:
+    void Write(std::string_view what) {
+        _diary.push_back(fmt::format("{} {} {}", _frame, what, static_cast<int>(GetScreenId())));
+    }
+    void OnOpen() override { Write("open"); }
+    void OnClose() override { Write("close"); }
+    void OnUpdate() override {
+        if (_diary.empty() || !_diary.back().ends_with(fmt::format("update {}", static_cast<int>(GetScreenId())))) {
+            Write("update");
+        }
+    }
+
+    std::vector<std::string>& _diary;
+    const int& _frame;
+};
+
+class Menus : public test::GameTest {
+protected:
+    static constexpr auto kFirst = static_cast<ScreenId>(40);
+    static constexpr auto kSecond = static_cast<ScreenId>(41);
+    static constexpr auto kThird = static_cast<ScreenId>(42);
+
+    void SetUp() override {
+        BootIdle();
+        GameMain::SetState(MainState::Menu);
+        for (const ScreenId id : {kFirst, kSecond, kThird}) {
+            Manager().Factory().Register(
+                id, [this](ScreenId built) { return std::make_unique<DiaryScreen>(built, diary, frame); });
+        }
+    }
+
+    static MenuManager& Manager() { return MenuManager::GetInstance(); }
+
+    /// One frame of the game, which updates the menus once.
+    void Step(int count = 1) {
+        for (int i = 0; i < count; ++i) {
+            ++frame;
+            RunFrames(1);
+        }
+    }
+
+    void OpenFirst() {
+        Manager().RequestScreen(kFirst, false);
+        Step(4);
+        diary.clear();
+    }
+
+    std::vector<std::string> diary;
+    int frame = 0;
+};
+
+TEST_F(Menus, ASwitchWithoutFadeOpensTheNewScreenTwoFramesOnAndUpdatesItFromTheFourth) {
+    OpenFirst();
+    Manager().RequestScreen(kSecond, false);
+    Step(5);
+    const std::vector<std::string> expected{"5 close 40", "7 open 41", "9 update 41"};
+    EXPECT_EQ(diary, expected);
+    EXPECT_EQ(Manager().GetStackSize(), 1);
+    EXPECT_EQ(Manager().GetStackedScreen(1)->GetScreenId(), kFirst);
+    EXPECT_EQ(Manager().GetStackedScreen(2), nullptr);
+    EXPECT_EQ(Manager().GetStackedScreen(0), nullptr);
+}
+
+TEST_F(Menus, GoingBackReopensTheSameScreenWithItsCursorAndAFreshPage) {
+    OpenFirst();
+    auto* first = dynamic_cast<DiaryScreen*>(Manager().GetCurrentScreen());
+    ASSERT_NE(first, nullptr);
+    first->cursor = 3;
+    const std::shared_ptr<UiGroup> oldRoot = first->GetRoot();
+    Manager().RequestScreen(kSecond, false);
+    Step(4);
+    Manager().RequestScreen(kThird, false);
+    Step(4);
+    EXPECT_EQ(Manager().GetStackSize(), 2);
+
+    Manager().RequestReturnTo(kFirst);
+    Step(4);
+    EXPECT_EQ(Manager().GetCurrentScreen(), first);
+    EXPECT_EQ(first->cursor, 3);
+    EXPECT_NE(first->GetRoot(), oldRoot);
+    EXPECT_FALSE(oldRoot->GetGameObject());
+    EXPECT_EQ(Manager().GetStackSize(), 0) << "the screens above it are dropped";
+}
+
+TEST_F(Menus, ARequestThatCannotBeCarriedOutIsDroppedAndTheScreenStays) {
+    OpenFirst();
+    MenuScreen* first = Manager().GetCurrentScreen();
+    Manager().RequestScreen(static_cast<ScreenId>(44), false);
+    EXPECT_FALSE(Manager().IsSwitching());
+    Manager().RequestReturnTo(kSecond);
+    EXPECT_FALSE(Manager().IsSwitching());
+    Manager().RequestReturnTo(ScreenId::None);
+    EXPECT_FALSE(Manager().IsSwitching()) << "nothing lies below";
+    Step(3);
+    EXPECT_EQ(Manager().GetCurrentScreen(), first);
+    EXPECT_EQ(Manager().GetIdleScreen(), first);
+}
+
+TEST_F(Menus, AFadedSwitchKeepsTheOldScreenUntilTheScreenIsBlack) {
+    OpenFirst();
+    Manager().SetFlags(true, false);
+    Manager().RequestScreen(kSecond, true);
+    Step(1);
+    EXPECT_EQ(Manager().GetIdleScreen(), nullptr);
+    EXPECT_FALSE(Manager().GetSlotPanel().IsSlotActive(0));
+    ASSERT_TRUE(RunUntil([&] { return !diary.empty(); }, 40));
+    EXPECT_TRUE(ScreenManager::IsFadedOut());
+    EXPECT_NE(diary[0].find("close 40"), std::string::npos);
+    ASSERT_TRUE(RunUntil([&] { return Manager().GetIdleScreen() != nullptr; }, 40));
+    EXPECT_EQ(Manager().GetTopScreenId(), kSecond);
+    EXPECT_EQ(Manager().GetStackSize(), 0) << "the stack was cleared after the old screen went onto it";
+    EXPECT_TRUE(ScreenManager::IsFadeDone());
+}
+
+TEST_F(Menus, ClosingFadesOutHandsOverTheResultAndLeavesNothingBehind) {
+    const std::size_t sharedBefore = Manager().GetSharedObjects().size();
+    OpenFirst();
+    Manager().RequestScreen(kSecond, false);
+    Step(4);
+    EXPECT_FALSE(InputManager::Buttons().empty());
+    ASSERT_GT(Manager().GetSharedObjects().size(), sharedBefore);
+
+    Manager().BeginClose(MainState::Field, true, false);
+    Manager().BeginClose(MainState::Intro, false, true);
+    EXPECT_EQ(Manager().GetIdleScreen(), nullptr);
+    ASSERT_TRUE(RunUntil([] { return GameMain::State() != MainState::Menu; }, 40));
+    EXPECT_EQ(GameMain::State(), MainState::Field) << "the first close stands";
+    EXPECT_EQ(Manager().GetCurrentScreen(), nullptr);
+    EXPECT_EQ(Manager().GetStackSize(), 0);
+    EXPECT_EQ(Manager().GetSharedObjects().size(), sharedBefore);
+    for (const TouchButton& button : InputManager::Buttons()) {
+        EXPECT_FALSE(button.IsTemporary) << button.Name;
+    }
+    EXPECT_EQ(ScreenManager::FadeMode, Fade::In);
+    EXPECT_GT(ScreenManager::FadeDelay, 0) << "the fade-in waits a few frames";
+}
+
+TEST_F(Menus, TheSharedObjectsAreFoundByNameEvenAsCopies) {
+    OpenFirst();
+    const std::shared_ptr<UiWidget> root = Manager().FindObjectByName("Notice", false);
+    ASSERT_NE(root, nullptr);
+    EXPECT_EQ(root, Manager().GetCurrentScreen()->GetRoot());
+    EXPECT_NE(Manager().FindObjectByName("msg_system_11_Caption", true), nullptr);
+    EXPECT_EQ(Manager().FindObjectByName("msg_system_11_Caption", false), nullptr);
+    const std::size_t before = Manager().GetSharedObjects().size();
+    Manager().RemoveObjectByName("Nothing");
+    EXPECT_EQ(Manager().GetSharedObjects().size(), before);
+}
+
+TEST_F(Menus, ATouchOnANamedItemPutsThePointerOnIt) {
+    OpenFirst();
+    const engine::Rect area = InputManager::GetButtonRect("msg_system_11_Caption");
+    ASSERT_GT(area.width, 0);
+    Click(static_cast<int>(area.x + area.width / 2), static_cast<int>(area.y + area.height / 2));
+    EXPECT_TRUE(Manager().GetSlotPanel().IsSlotActive(0));
+    EXPECT_EQ(Manager().GetSlotPanel().GetTarget(0)->GetName(), "msg_system_11_Caption");
+}
+
+TEST_F(Menus, ThePartyWrapsAroundItsSlots) {
+    ProgressRecord& progress = GameMain::Progress();
+    progress._memberCount = 4;
+    progress._members[3] = 9;
+    EXPECT_EQ(MenuManager::NextPartySlot(3), 0);
+    EXPECT_EQ(MenuManager::PrevPartySlot(0), 3);
+    EXPECT_EQ(MenuManager::GetPartyMemberId(3), 9);
+    EXPECT_EQ(MenuManager::GetPartyMemberId(4), MenuManager::kNoMember);
+    progress._memberCount = 0;
+    EXPECT_EQ(MenuManager::NextPartySlot(0), 0);
+    EXPECT_EQ(MenuManager::PrevPartySlot(0), -1);
+}
+
+}  // namespace
+}  // namespace ember
