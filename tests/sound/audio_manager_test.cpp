@@ -91,5 +91,68 @@ TEST_F(AudioManagerTest, WithTheEffectVolumeAtZeroTheMixStaysSilent) {
     EXPECT_EQ(TakePeak(), 0);
 }
 
+TEST_F(AudioManagerTest, StoppingAndAskingForAPieceInOneFrameRestartsIt) {
+    AudioManager::PlayBgmByNumber(44);
+    RunFrames(10);
+    AudioManager::StopBgm();
+    EXPECT_NE(AudioManager::PlayBgmByNumber(44), nullptr);
+    RunFrames(30);
+    TakePeak();
+    RunFrames(60);
+    EXPECT_GT(TakePeak(), 1000);
+}
+
+TEST_F(AudioManagerTest, NewMusicDuringAFadeStartsWithoutWaitingForIt) {
+    AudioManager::PlayBgmByNumber(44);
+    RunFrames(30);
+    AudioManager::FadeOutBgm(2000);
+    RunFrames(6);
+    ASSERT_NE(AudioManager::PlayBgmByNumber(78), nullptr);
+    RunFrames(10);
+    const auto& players = AudioManager::BgmPool()->Players();
+    ASSERT_EQ(players.size(), 1u);
+    EXPECT_EQ(players.front()->Name(), SoundNames::BgmFullName(AudioManager::FormatBgmNumber(78)));
+    EXPECT_EQ(players.front()->GetState(), ZOHT_SOUND_PLAYING);
+}
+
+TEST_F(AudioManagerTest, ANameThatLeavesTheSoundFolderIsAMissingSound) {
+    for (const char* name : {"../driver.scnf", "/etc/passwd", "a/../../driver.scnf"}) {
+        EXPECT_EQ(LoadBankBytes(SoundNames::BgmFullName(name)), nullptr) << name;
+    }
+    EXPECT_NE(LoadBankBytes(SoundNames::BgmFullName(AudioManager::FormatBgmNumber(44))), nullptr);
+}
+
+TEST_F(AudioManagerTest, AMissingBankIsSilentAndFreesItsSlotWithinFourUpdates) {
+    ASSERT_NE(AudioManager::PlaySe("system_999.sab"), nullptr);
+    RunFrames(4);
+    EXPECT_TRUE(AudioManager::SePool()->Players().empty());
+    EXPECT_EQ(TakePeak(), 0);
+    // A missing piece still displaces the one that plays.
+    AudioManager::PlayBgmByNumber(44);
+    RunFrames(5);
+    AudioManager::PlayBgm("tune_999.sab");
+    RunFrames(5);
+    TakePeak();
+    RunFrames(5);
+    EXPECT_EQ(TakePeak(), 0);
+}
+
+TEST_F(AudioManagerTest, PitchWithoutMusicDoesNothing) {
+    AudioManager::SetBgmPitch(1.5f);
+    AudioManager::SetBgmPitchOverTime(0.5f, 1.0f);
+    RunFrames(2);
+    EXPECT_TRUE(AudioManager::BgmPool()->Players().empty());
+}
+
+TEST_F(AudioManagerTest, QuittingDuringAPreloadedEffectIsClean) {
+    AudioManager::PreloadSe(AudioManager::MakeSoundName(cues::Notice));
+    AudioManager::PlaySe(cues::Notice);
+    RunFrames(3);
+    ASSERT_GT(TakePeak(), 0);
+    AudioManager::Release();
+    EXPECT_FALSE(zohtIsActive());
+    AudioManager::Initialize();
+}
+
 }  // namespace
 }  // namespace ember

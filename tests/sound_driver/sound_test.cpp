@@ -1,0 +1,144 @@
+#include <gtest/gtest.h>
+
+#include "sound_driver/driver_fixture.h"
+#include "sound_driver/files/bank_writer.h"
+
+namespace QARN::Sd::test {
+namespace {
+
+const MaterialLoop kWholeLoop{.start = 0, .end = 3199};
+
+BankMaterial LoopingTone() {
+    return PackPcm(Tone(500.0, 3200), 1, ZOHT_SAMPLE_RATE, kWholeLoop);
+}
+
+using SoundTest = SteppedDriver;
+
+TEST_F(SoundTest, AFullCategoryGivesWayOnlyToAtLeastItsLowestPriority) {
+    ConfigContents config = MinimalConfig();
+    config.categories[kEffects].maxSounds = 2;
+    Start(config);
+    const auto playWithPriority = [&](std::uint8_t priority) {
+        const ZohtHandle bank = CreateBank(MaterialBank(LoopingTone(), kEffects, priority));
+        const ZohtHandle sound = Play(bank);
+        Run(2);
+        return sound;
+    };
+    const ZohtHandle high = playWithPriority(10);
+    const ZohtHandle oldFive = playWithPriority(5);
+    const ZohtHandle four = playWithPriority(4);
+    EXPECT_EQ(zohtSoundGetState(four), ZOHT_SOUND_NONE);
+    EXPECT_EQ(zohtSoundGetState(oldFive), ZOHT_SOUND_PLAYING);
+    const ZohtHandle newFive = playWithPriority(5);
+    // The old sound is cut first, and the new one follows in a later pass.
+    Run(2);
+    EXPECT_EQ(zohtSoundGetState(newFive), ZOHT_SOUND_PLAYING);
+    EXPECT_EQ(zohtSoundGetState(oldFive), ZOHT_SOUND_NONE);
+    EXPECT_EQ(zohtSoundGetState(high), ZOHT_SOUND_PLAYING);
+}
+
+TEST_F(SoundTest, AMissingSoundIsRefusedAndSilent) {
+    const ZohtHandle bank = CreateBank(MaterialBank(LoopingTone()));
+    ZohtHandle sound = 0;
+    EXPECT_LT(zohtBankCreateSound(bank, &sound, 3, 0), 0);
+    EXPECT_EQ(sound, 0u);
+    EXPECT_LT(zohtSoundPlay(sound, 0.0f, 0.0f), 0);
+    const std::vector<std::int16_t> mix = Run(4);
+    EXPECT_TRUE(std::ranges::all_of(mix, [](std::int16_t sample) { return sample == 0; }));
+}
+
+TEST_F(SoundTest, ASoundInACategoryThatIsNotUsedEndsAtOnce) {
+    ConfigContents config = MinimalConfig();
+    config.categories.push_back({.name = "idle", .maxSounds = 0});
+    Start(config);
+    const ZohtHandle sound = Play(CreateBank(MaterialBank(LoopingTone(), 2)));
+    Run(3);
+    EXPECT_EQ(zohtSoundGetState(sound), ZOHT_SOUND_NONE);
+}
+
+TEST_F(SoundTest, DestroyingABankCutsASoundThatIsFadingOut) {
+    const ZohtHandle bank = CreateBank(MaterialBank(LoopingTone()));
+    const ZohtHandle sound = Play(bank);
+    Run(2);
+    zohtSoundStop(sound, 30.0f);
+    Run(2);
+    ASSERT_EQ(zohtSoundGetState(sound), ZOHT_SOUND_PLAYING);
+    // A waiting destroy runs the passes itself here; it must not wait for the fade.
+    EXPECT_EQ(zohtBankDestroy(bank, false), ZOHT_OK);
+    EXPECT_FALSE(zohtBankIsValid(bank));
+    const std::vector<std::int16_t> mix = Run(2);
+    EXPECT_TRUE(std::ranges::all_of(mix, [](std::int16_t sample) { return sample == 0; }));
+}
+
+TEST_F(SoundTest, AStoppedSoundFadesOutAndEnds) {
+    const ZohtHandle bank = CreateBank(MaterialBank(LoopingTone()));
+    const ZohtHandle sound = Play(bank);
+    Run(4);
+    zohtSoundStop(sound, 0.1f);
+    Run(30);
+    EXPECT_EQ(zohtSoundGetState(sound), ZOHT_SOUND_NONE);
+    EXPECT_EQ(zohtBankGetRefSoundCount(bank), 0);
+}
+
+/// A bank whose one sequence runs these commands.
+std::vector<std::uint8_t> BankWithSequence(std::vector<std::uint8_t> commands) {
+    BankContents bank = SimpleBank("odd", 1, kEffects, 64, LoopingTone());
+    bank.sequences[0].commands = std::move(commands);
+    return WriteBank(bank);
+}
+
+TEST_F(SoundTest, SequencesThatNeverWaitOrNeverEndDoNotHoldUpTheDriver) {
+    const SABSEQUENCEKEYONCOMMAND keyOn{};
+    const SABSEQUENCELOOPCOMMAND endless{};
+    const SABSEQUENCECOMMAND loopEnd{.opcode = SequenceOpcode::LoopEnd};
+    const SABSEQUENCECOMMAND empty{.length = 0, .opcode = SequenceOpcode::Wait};
+    const SABSEQUENCELOOPCOMMAND badCounts{.maximum = 1, .minimum = 9};
+    const std::vector<std::vector<std::uint8_t>> sequences = {
+        CommandList().Add(keyOn).Add(endless).Add(loopEnd).Bytes(),
+        CommandList().Add(keyOn).Add(empty).Bytes(),
+        CommandList().Add(keyOn).Bytes(),
+        CommandList()
+            .Add(badCounts)
+            .Add(keyOn)
+            .Add(loopEnd)
+            .Add(SABSEQUENCECOMMAND{.opcode = SequenceOpcode::End})
+            .Bytes(),
+        {},
+    };
+    for (const auto& commands : sequences) {
+        const ZohtHandle bank = CreateBank(BankWithSequence(commands));
+        const ZohtHandle sound = Play(bank);
+        Run(5);
+        zohtSoundStop(sound, 0.0f);
+        Run(2);
+        EXPECT_EQ(zohtBankDestroy(bank, false), ZOHT_OK);
+    }
+}
+
+// The pool of action records is only where requests go first: more than it holds still arrive, in order.
+TEST_F(SoundTest, RequestsBeyondThePoolOfActionRecordsStillArriveInOrder) {
+    const ZohtHandle bank = CreateBank(MaterialBank(LoopingTone()));
+    const ZohtHandle sound = Play(bank);
+    Run(2);
+    for (int request = 0; request < 3000; ++request) {
+        ASSERT_EQ(zohtSoundSetVolume(sound, request % 2 == 0 ? 0.75f : 0.25f, 0.0f), ZOHT_OK);
+    }
+    Update();
+    float volume = 0.0f;
+    ASSERT_EQ(zohtSoundGetVolume(sound, &volume), ZOHT_OK);
+    EXPECT_EQ(volume, 0.25f);
+}
+
+TEST_F(SoundTest, AnInactiveDriverRefusesEveryCall) {
+    ZohtHandle bank = 7;
+    std::vector<std::uint8_t> bytes = MaterialBank(LoopingTone());
+    EXPECT_LT(zohtCreateBank(&bank, bytes.data(), bytes.size()), 0);
+    EXPECT_EQ(bank, 0u);
+    float volume = 3.0f;
+    EXPECT_LT(zohtSoundGetVolume(1, &volume), 0);
+    EXPECT_LT(zohtSoundPlay(1, 0.0f, 0.0f), 0);
+    EXPECT_LT(zohtCallEvent("anything"), 0);
+}
+
+}  // namespace
+}  // namespace QARN::Sd::test
