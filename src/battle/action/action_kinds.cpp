@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <span>
 
 #include "battle/action/action_resolver.h"
@@ -17,28 +18,38 @@ struct ChainKind {
     int _kind = 0;
     bool _opening = false;
     bool _shield = false;
-    std::array<ActionStep, 2> _steps{};
+    /// The action shows no number on its targets.
+    bool _noNumber = false;
+    std::array<ActionStep, 3> _steps{};
     int _stepCount = 0;
 };
 
 constexpr std::array kChainKinds = {
-    ChainKind{0, true, true, {HitRateA, Stat0Damage}, 2},
-    ChainKind{1, true, true, {HitRateB, Stat0Damage}, 2},
-    ChainKind{2, true, true, {HitRateC, Stat1Damage}, 2},
-    ChainKind{3, true, true, {HitRateE, Stat0DerivedDamage}, 2},
-    ChainKind{5, false, false, {HitCheck, FixedDamage}, 2},
-    ChainKind{6, true, true, {MixedDamage}, 1},
-    ChainKind{7, true, true, {CostScaledDamage}, 1},
-    ChainKind{8, true, true, {HpScaledDamage}, 1},
-    ChainKind{9, true, true, {LostHpDamage}, 1},
-    ChainKind{10, false, false, {MaxHpHealing}, 1},
-    ChainKind{11, false, false, {HitCheck, FixedDamage}, 2},
-    ChainKind{12, true, true, {Stat4Damage}, 1},
-    ChainKind{13, true, true, {SplitDamage}, 1},
-    ChainKind{24, true, false, {EffectRateC, MaxHpDamage}, 2},
-    ChainKind{31, true, true, {Stat4Damage}, 1},
-    ChainKind{33, true, true, {HitRateF, DefenceStatDamage}, 2},
-    ChainKind{41, true, true, {MaxHpPowerDamage}, 1},
+    ChainKind{0, true, true, false, {HitRateA, EffectRow, Stat0Damage}, 3},
+    ChainKind{1, true, true, false, {HitRateB, EffectRow, Stat0Damage}, 3},
+    ChainKind{2, true, true, false, {HitRateC, EffectRow, Stat1Damage}, 3},
+    ChainKind{3, true, true, false, {HitRateE, EffectRow, Stat0DerivedDamage}, 3},
+    ChainKind{5, false, false, false, {HitCheck, FixedDamage}, 2},
+    ChainKind{6, true, true, false, {EffectRow, MixedDamage}, 2},
+    ChainKind{7, true, true, false, {EffectRow, CostScaledDamage}, 2},
+    ChainKind{8, true, true, false, {EffectRow, HpScaledDamage}, 2},
+    ChainKind{9, true, true, false, {EffectRow, LostHpDamage}, 2},
+    ChainKind{10, false, false, false, {MaxHpHealing}, 1},
+    ChainKind{11, false, false, false, {HitCheck, FixedDamage}, 2},
+    ChainKind{12, true, true, false, {EffectRow, Stat4Damage}, 2},
+    ChainKind{13, true, true, false, {SplitDamage}, 1},
+    ChainKind{24, true, false, false, {EffectRateC, MaxHpDamage}, 2},
+    ChainKind{31, true, true, false, {Stat4Damage}, 1},
+    ChainKind{33, true, true, false, {HitRateF, EffectRow, DefenceStatDamage}, 3},
+    ChainKind{41, true, true, false, {MaxHpPowerDamage}, 1},
+    ChainKind{14, true, false, false, {EffectRateA, InflictStatus}, 2},
+    ChainKind{15, true, false, true, {EffectRateA, SetModifiers}, 2},
+    ChainKind{21, false, false, true, {ArmReaction}, 1},
+    ChainKind{22, false, false, true, {StartReaction}, 1},
+    ChainKind{32, true, false, false, {EffectRateF, AttributeStatus}, 2},
+    ChainKind{34, true, true, false, {HitRateD, WeaknessKill, Stat0Damage}, 3},
+    ChainKind{38, true, true, false, {EffectRateA, RandomStatus}, 2},
+    ChainKind{40, true, true, false, {HitRateF, EffectRow, DefenceStatDamage}, 3},
 };
 
 const ChainKind* FindChain(int kind) {
@@ -51,6 +62,12 @@ constexpr int kFixedHitKindB = 11;
 /// A fixed hit of this power is only shown; it strikes nobody.
 constexpr int kShownOnly = 2;
 constexpr int kCounterKind = 23;
+constexpr int kItemKind = 4;
+constexpr int kStanceKind = 21;
+constexpr int kDrainKindA = 27;
+constexpr int kDrainKindB = 28;
+constexpr int kLifeStrikeKind = 29;
+constexpr int kSelfRecoveryKind = 43;
 constexpr int kSureHitKind = 36;
 constexpr int kNothingKind = 39;
 /// The counters that strike; the other counters only show themselves.
@@ -61,6 +78,10 @@ constexpr int kFlurry = 170;
 constexpr int kMostExtraStrikes = 9;
 /// The school that a counter's blow counts as.
 constexpr int kCounterSchool = 13;
+/// The affliction that grows with the actor's skill and the target's weakness.
+constexpr int kGradedKind = 40;
+constexpr int kFirstGradedEffect = 34;
+constexpr int kMostGrade = 4;
 
 }  // namespace
 
@@ -70,6 +91,12 @@ void ActionResolver::BuildHandlerTable() {
         _handlers[chain._kind] = &ActionResolver::HandleChain;
     }
     _handlers[kCounterKind] = &ActionResolver::HandleCounter;
+    _handlers[kItemKind] = &ActionResolver::DoUseItem;
+    _handlers[kStanceKind] = &ActionResolver::HandleStance;
+    _handlers[kDrainKindA] = &ActionResolver::DoDrain;
+    _handlers[kDrainKindB] = &ActionResolver::DoDrain;
+    _handlers[kLifeStrikeKind] = &ActionResolver::DoLifeStrike;
+    _handlers[kSelfRecoveryKind] = &ActionResolver::DoSelfRecovery100;
     _handlers[kSureHitKind] = &ActionResolver::HandleNothing;
     _handlers[kNothingKind] = &ActionResolver::HandleNothing;
 }
@@ -110,6 +137,9 @@ void ActionResolver::PlayTargets() {
         if (unit == nullptr || !unit->IsPresent()) {
             continue;
         }
+        if (Skill->_linkIndexA == kGradedKind) {
+            GradeAffliction(*unit);
+        }
         Sequence.Target = unit;
         Sequence.PlayOnTarget();
         if (!Sequence.Skipped) {
@@ -118,8 +148,18 @@ void ActionResolver::PlayTargets() {
     }
 }
 
+void ActionResolver::GradeAffliction(const BattleUnit& target) {
+    const int excess = std::max(Actor->GetSkillLevel(Skill->_category) - target.GetStat3(), 0);
+    const int root = static_cast<int>(std::sqrt(static_cast<float>(target.GetHp() / 128)));
+    const int grade = std::min(std::max(2 - root, 0) + excess / 8, kMostGrade);
+    Skill->_effectId = kFirstGradedEffect + grade;
+}
+
 void ActionResolver::RecordTarget(BattleUnit& unit) {
     const int kind = Skill->_linkIndexA;
+    if (const ChainKind* chain = FindChain(kind); chain != nullptr && chain->_noNumber) {
+        Popup->_value = value_codes::kNothing;
+    }
     Popup->_unitId = unit._slotId;
     if (Sequence.BaseValueOnly && kind >= 0 && kind <= 2) {
         Result->AddOrMergeTarget(*Popup);

@@ -105,8 +105,16 @@ private:
     void PlayChain(int kind);
     void PlayTargets();
     void RecordTarget(BattleUnit& unit);
+    /// The stronger the actor and the weaker the target, the worse the affliction.
+    void GradeAffliction(const BattleUnit& target);
     void HandleChain();
     void HandleCounter();
+    void HandleStance();
+    void DoUseItem();
+    void DoFullSelfRecovery();
+    void DoDrain();
+    void DoLifeStrike();
+    void DoSelfRecovery100();
     void HandleNothing() {}
 
     std::array<Handler, kHandlerCount> _handlers{};

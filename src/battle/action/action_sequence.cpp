@@ -70,7 +70,7 @@ void ActionSequence::PlayOnTarget() {
 }
 
 void ActionSequence::StunRoll() {
-    if (!GameState::ActionFlagE || !Actor->_isAlly || Result->_markA || Result->_noEffect ||
+    if (!GameState::ActionFlagE || !Actor->_isAlly || Result->_markA || Result->_markB ||
         Skill->_kind != SkillSource::Ally) {
         return;
     }
@@ -110,6 +110,8 @@ void ActionSequence::RunStep(ActionStep step) {
             return SetEffectRate(static_cast<int>(step) - static_cast<int>(ActionStep::EffectRateA));
         case ActionStep::EffectRateE:
             return StepEffectRateE();
+        case ActionStep::EffectRow:
+            return StepEffectRow();
         case ActionStep::Stat0Damage:
             return StepStatDamage(0);
         case ActionStep::Stat1Damage:
@@ -141,6 +143,22 @@ void ActionSequence::RunStep(ActionStep step) {
             return StepStat4PlainDamage();
         case ActionStep::MaxHpPowerDamage:
             return StepMaxHpPowerDamage();
+        case ActionStep::InflictStatus:
+            return StepInflictStatus();
+        case ActionStep::SetModifiers:
+            return StepSetModifiers();
+        case ActionStep::ArmReaction:
+            return StepArmReaction();
+        case ActionStep::StartReaction:
+            return StepStartReaction();
+        case ActionStep::AttributeStatus:
+            return StepAttributeStatus();
+        case ActionStep::WeaknessKill:
+            return StepWeaknessKill();
+        case ActionStep::RandomStatus:
+            return StepRandomStatus();
+        case ActionStep::LifeStrike:
+            return StepLifeStrike();
         case ActionStep::End:
             Continue = false;
             return;

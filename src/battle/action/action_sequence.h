@@ -9,6 +9,7 @@ namespace ember {
 
 class BattleUnit;
 struct BattleActionRecord;
+struct ActionEffectRow;
 struct BattleSkill;
 
 /// The steps of an action that a handler strings together. Several handlers share a step list, so a list is data.
@@ -29,6 +30,7 @@ enum class ActionStep {
     EffectRateE,
     EffectRateF,
     EffectRateG,
+    EffectRow,
     Stat0Damage,
     Stat1Damage,
     MixedDamage,
@@ -44,6 +46,14 @@ enum class ActionStep {
     SplitDamage,
     Stat4PlainDamage,
     MaxHpPowerDamage,
+    InflictStatus,
+    SetModifiers,
+    ArmReaction,
+    StartReaction,
+    AttributeStatus,
+    WeaknessKill,
+    RandomStatus,
+    LifeStrike,
     End,
 };
 
@@ -133,6 +143,32 @@ private:
     bool ResistRoll();
     void StepEffectRateE();
     bool AttacksAreSure() const;
+
+    // The added effect.
+    void StepEffectRow();
+    void ApplyRowStatuses(const ActionEffectRow& row);
+    void ApplyRowStatChanges(const ActionEffectRow& row);
+    void ApplyRowGrowth(const ActionEffectRow& row);
+    /// Draws against `resistance`, which it keeps in `ResistRate`.
+    bool OvercomesResistance(int resistance);
+
+    // States.
+    void EndForImmunity();
+    bool HasLanded() const;
+    void StepInflictStatus();
+    void InflictStatusSetA(int flags);
+    void InflictStatusSetB(int flags);
+    void InflictPetrification();
+    void StepSetModifiers();
+    bool IsProtectedByWard();
+    void StepArmReaction();
+    void StepStartReaction();
+    void StepAttributeStatus();
+    void StepWeaknessKill();
+    void StepRandomStatus();
+    void StepLifeStrike();
+    /// Ends the play on a target that has this immunity.
+    bool IsImmuneTo(bool immunity);
 
     // Amounts.
     void PrepareAttack();

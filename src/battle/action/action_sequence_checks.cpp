@@ -207,7 +207,7 @@ void ActionSequence::CheckEffectHit() {
     }
     if (Target->IsHpEmpty() && !ReachesTheFallen(Skill->_linkIndexA)) {
         Result->ClearResult();
-        Result->_eventSlotA = slots::kNone;
+        Result->_eventSlotD = slots::kNone;
         Continue = false;
         return;
     }
@@ -255,7 +255,7 @@ void ActionSequence::HitRoll() {
         }
         ++HitCount;
     }
-    if (PowerOffset >= Skill->_coefB && Result->_eventSlotA == slots::kNone) {
+    if (PowerOffset >= Skill->_coefB && Result->_eventSlotD == slots::kNone) {
         Miss();
         return;
     }
@@ -312,7 +312,7 @@ void ActionSequence::PerformDefensiveReaction(int reactionId) {
             Result->_reaction = ReactionCode::Reaction1;
             break;
         default:
-            Result->_eventSlotA = Target->_slotId;
+            Result->_eventSlotD = Target->_slotId;
             Target->_subState->_bonus._active = true;
             Result->_reaction = ReactionCode::Reaction5;
             Result->ClearResult();
@@ -364,7 +364,7 @@ void ActionSequence::StepShieldCheck() {
     if (!shield._active) {
         return;
     }
-    Result->_eventSlotA = Target->_slotId;
+    Result->_eventSlotD = Target->_slotId;
     if (shield._enabled) {
         Result->_reaction = ReactionCode::Reaction6;
         Result->ClearResult();

@@ -1,0 +1,77 @@
+#include "battle/action/action_resolver.h"
+#include "data/battle/scene_request.h"
+#include "support/battle_test.h"
+
+namespace ember::test {
+namespace {
+
+using ActionResolverTest = BattleTest;
+
+/// An ally's technique that gives it what its blow takes.
+constexpr int kDrainAction = 213;
+
+/// Resolves one ally command on its own, as the round would, and gives what the stage is to show.
+std::shared_ptr<SceneRequest> ResolveAllyAction(int actorSlot, int targetSlot, int actionId) {
+    GamePreset& preset = GameMain::Preset();
+    ActionResolver resolver;
+    resolver.Init();
+    resolver.BuildHandlerTable();
+    resolver.SetParties(preset.AllParty, preset.AllyParty, preset.EnemyParty);
+    auto skill = std::make_shared<BattleSkill>(BattleSkill::FromRow(SkillSource::Ally, actionId));
+    resolver.SetAction(QueuedAction::From({actorSlot, targetSlot, actionId, 0, 0}, std::move(skill)));
+    GameState::SceneParticipants.clear();
+    resolver.Resolve();
+    return GameState::SceneParticipants.empty() ? nullptr : GameState::SceneParticipants.back();
+}
+
+TEST_F(ActionResolverTest, ADrainHealsByWhatItTookAndNeverByTheCodeOfADefeat) {
+    SetUpParty({0});
+    SetUpEnemies({0});
+    BattleUnit& ally = Ally(0);
+    BattleUnit& enemy = Enemy(0);
+    ally.SetPointsA(ally.GetMaxPointsA());
+    ally.SetHp(50);
+    // Nothing resists the drain.
+    enemy.SetStatBase(5, 0);
+
+    const auto taken = ResolveAllyAction(0, 10, kDrainAction);
+    ASSERT_NE(taken, nullptr);
+    ASSERT_EQ(taken->_targetValues.size(), 1U);
+    const int damage = taken->_targetValues[0];
+    ASSERT_GT(damage, 0);
+    EXPECT_EQ(ally.GetHp(), std::min(50 + damage, ally.GetMaxHp()));
+    EXPECT_EQ(taken->_actorValue, -damage);
+
+    // A foe that falls at 0 Hp shows the code of a defeat, which once healed the actor by minus ten thousand.
+    ally.SetHp(50);
+    enemy._diesAtZeroHp = true;
+    enemy.SetHp(1);
+    const auto defeat = ResolveAllyAction(0, 10, kDrainAction);
+    ASSERT_NE(defeat, nullptr);
+    EXPECT_EQ(defeat->_targetValues[0], value_codes::kDefeated);
+    EXPECT_EQ(defeat->_actorValue, value_codes::kDefeated);
+    EXPECT_EQ(ally.GetHp(), 50);
+}
+
+TEST_F(ActionResolverTest, AnActionWithoutAHandlerIsStillShown) {
+    SetUpParty({0});
+    SetUpEnemies({0});
+    for (const int kind : {-1, 255}) {
+        auto skill = std::make_shared<BattleSkill>(BattleSkill::FromRow(SkillSource::Ally, 1));
+        skill->_linkIndexA = kind;
+        GamePreset& preset = GameMain::Preset();
+        ActionResolver resolver;
+        resolver.Init();
+        resolver.BuildHandlerTable();
+        resolver.SetParties(preset.AllParty, preset.AllyParty, preset.EnemyParty);
+        resolver.SetAction(QueuedAction::From({0, 10, 1, 0, 0}, skill));
+        GameState::SceneParticipants.clear();
+        resolver.Resolve();
+        ASSERT_EQ(GameState::SceneParticipants.size(), 1U) << "kind " << kind;
+        EXPECT_TRUE(GameState::SceneParticipants[0]->_targetSlots.empty());
+        EXPECT_EQ(Enemy(0).GetHp(), Enemy(0).GetMaxHp());
+    }
+}
+
+}  // namespace
+}  // namespace ember::test
