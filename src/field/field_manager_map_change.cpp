@@ -18,8 +18,8 @@
 namespace ember {
 namespace {
 
-/// The tune of each leader's own music, by graphic. Map music numbers play one more than the value.
-constexpr std::array<int, 8> kCharacterMusic{2, 3, 4, 5, 6, 7, 8, 9};
+/// The tune of each leader's own music, by graphic, less one: every hero walks to the village song for now.
+constexpr std::array<int, 8> kCharacterMusic{19, 19, 19, 19, 19, 19, 19, 19};
 constexpr int kDisguisedLeader = 108;
 constexpr int kDisguisedLeaderSlot = 7;
 constexpr int kTwinLeader = 106;

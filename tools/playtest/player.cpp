@@ -7,8 +7,11 @@
 #include <ranges>
 
 #include "content/tool_runner.h"
+#include "core/game_main.h"
 #include "engine/app/time.h"
 #include "engine/input/injected_input.h"
+#include "field/field_manager.h"
+#include "field/tilemap/tile_map.h"
 #include "playtest/probes.h"
 #include "playtest/walker.h"
 
@@ -47,7 +50,7 @@ void Player::Play(const Step& step) {
         {"pad", &Player::Pad},     {"click", &Player::Click},   {"touch", &Player::Touch},
         {"drag", &Player::Drag},   {"until", &Player::Until},   {"mash", &Player::Mash},
         {"walk", &Player::Walk},   {"expect", &Player::Expect}, {"screenshot", &Player::Screenshot},
-        {"state", &Player::State}, {"monkey", &Player::Monkey},
+        {"state", &Player::State}, {"monkey", &Player::Monkey}, {"field", &Player::Field},
     };
     const auto verb = kVerbs.find(step.verb);
     if (verb == kVerbs.end()) {
@@ -106,6 +109,17 @@ void Player::Mash(const Step& step) {
 
 void Player::Walk(const Step& step) {
     WalkTo(_session, step.Number(0), step.Number(1));
+}
+
+void Player::Field(const Step& step) {
+    constexpr int kFacingDown = 1;
+    const int map = ember::TileMap::FindMapIdByName(step.Text(0));
+    if (ember::TileMap::GetMapEntry(map).fileName != step.Text(0)) {
+        throw Failure(fmt::format("there is no map '{}'", step.Text(0)));
+    }
+    ember::GameMain::NewGame();
+    ember::GameMain::SetState(ember::MainState::Field);
+    ember::GameMain::Field().RequestMapChange(map, step.Number(1), step.Number(2), kFacingDown);
 }
 
 void Player::Expect(const Step& step) {

@@ -35,6 +35,8 @@ private:
     void Screenshot(const Step& step);
     void State(const Step& step);
     void Monkey(const Step& step);
+    /// Starts a new game on a map, as its opening would.
+    void Field(const Step& step);
 
     /// `keys` is one name, or several joined by '+' that go down together.
     void HoldKeys(const std::string& keys, int frames);

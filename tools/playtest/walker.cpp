@@ -1,14 +1,117 @@
 #include "playtest/walker.h"
 
+#include <fmt/format.h>
+
+#include <deque>
+#include <map>
+
+#include "core/game_main.h"
+#include "engine/input/injected_input.h"
+#include "field/field_manager.h"
+#include "field/tilemap/tile_map.h"
 #include "playtest/script.h"
 #include "playtest/session.h"
+#include "render/sprites/character_sprite.h"
 
 namespace playtest {
+namespace {
 
-void WalkTo(Session& /*session*/, int /*x*/, int /*y*/) {
-    // WIRE(FieldManager): breadth-first search over the field's own passability (avoiding event cells and objects but
-    // the goal), one tile at a time with InjectedInput::SetKey, searching again after each; see walker.h.
-    throw Failure("there is no field to walk on");
+using ember::CharacterSprite;
+using ember::FieldManager;
+using Tile = std::pair<int, int>;
+
+struct Direction {
+    int dx;
+    int dy;
+    const char* key;
+};
+
+/// In the field's own order of directions.
+constexpr std::array<Direction, 4> kDirections{{{0, -1, "Up"}, {0, 1, "Down"}, {-1, 0, "Left"}, {1, 0, "Right"}}};
+
+/// Frames that one tile may take, at the slowest walk.
+constexpr int kStepFrames = 40;
+constexpr int kMaxSteps = 400;
+
+bool IsEventCell(const ember::TileMap& map, int x, int y) {
+    return (map.GetTileAttribute(x, y) & ember::CellGrid::kEventCell) != 0;
+}
+
+/// The first direction of a shortest way from the leader to the goal, over the cells that the leader may enter. Event
+/// cells are passed around, but for the goal itself. -1 when there is no way.
+int FirstStepToward(FieldManager& field, Tile goal) {
+    const CharacterSprite& leader = field.GetLeader();
+    const ember::TileMap& map = field.GetTileMap();
+    const Tile start{leader._tileX, leader._tileY};
+    std::map<Tile, int> firstStep{{start, -1}};
+    std::deque<Tile> open{start};
+    // CanEnter reads the facing and the tile of the figure, so a stand-in walks the search.
+    CharacterSprite probe;
+    probe._objectId = CharacterSprite::kPlayerId;
+    probe._heightLayer = leader._heightLayer;
+    while (!open.empty()) {
+        const Tile here = open.front();
+        open.pop_front();
+        if (here == goal) {
+            return firstStep[here];
+        }
+        for (int direction = 0; direction < std::ssize(kDirections); ++direction) {
+            const Direction& step = kDirections[static_cast<std::size_t>(direction)];
+            const Tile next{here.first + step.dx, here.second + step.dy};
+            probe._tileX = here.first;
+            probe._tileY = here.second;
+            probe._facing = direction;
+            if (firstStep.contains(next) || (next != goal && IsEventCell(map, next.first, next.second)) ||
+                !field.CanEnter(probe, next.first, next.second, next != goal)) {
+                continue;
+            }
+            firstStep[next] = here == start ? direction : firstStep[here];
+            open.push_back(next);
+        }
+    }
+    return -1;
+}
+
+/// Somebody else has the game: a door, an event, a menu or a battle.
+bool IsWalkOver(const FieldManager& field) {
+    return ember::GameMain::State() != ember::MainState::Field || field.GetState() != ember::FieldState::Walking ||
+           field.IsControlDisabled();
+}
+
+}  // namespace
+
+void WalkTo(Session& session, int x, int y) {
+    FieldManager& field = ember::GameMain::Field();
+    for (int steps = 0; steps < kMaxSteps; ++steps) {
+        if (IsWalkOver(field)) {
+            return;
+        }
+        const CharacterSprite& leader = field.GetLeader();
+        if (leader._tileX == x && leader._tileY == y && leader.IsOnTile()) {
+            return;
+        }
+        const int direction = FirstStepToward(field, {x, y});
+        if (direction < 0) {
+            throw Failure(fmt::format("there is no way from ({}, {}) to ({}, {})", leader._tileX, leader._tileY, x, y));
+        }
+        const Tile from{leader._tileX, leader._tileY};
+        const char* key = kDirections[static_cast<std::size_t>(direction)].key;
+        engine::InjectedInput::SetKey(key, true);
+        int frames = 0;
+        while (frames < kStepFrames && !IsWalkOver(field) && Tile{leader._tileX, leader._tileY} == from) {
+            session.RunFrames(1);
+            ++frames;
+        }
+        engine::InjectedInput::SetKey(key, false);
+        while (frames < kStepFrames && !IsWalkOver(field) && !leader.IsOnTile()) {
+            session.RunFrames(1);
+            ++frames;
+        }
+        if (frames == kStepFrames) {
+            throw Failure(fmt::format("the leader does not step {} from ({}, {})", key, from.first, from.second));
+        }
+    }
+    throw Failure(fmt::format("the way to ({}, {}) is too long", x, y));
 }
 
 }  // namespace playtest

@@ -74,10 +74,9 @@ Table ReadTable(const char* name) {
 std::vector<std::string> ReadEventNames() {
     ChunkReader reader(ReadRequired(kEventNames));
     std::vector<std::string> names;
+    // Entry n is event n, so an unused number keeps its empty place.
     while (reader.Remaining() > 0) {
-        if (std::string name = reader.ReadCString(); !name.empty()) {
-            names.push_back(std::move(name));
-        }
+        names.push_back(reader.ReadCString());
     }
     return names;
 }

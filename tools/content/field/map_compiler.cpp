@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "content/field/field_data.h"
 #include "content/render/bmp_writer.h"
 #include "field/tilemap/map_files.h"
 #include "field/tilemap/tile_flags.h"
@@ -274,6 +275,13 @@ ember::CellGrid BuildCellGrid(const TiledMap& map) {
                          .flagsLayer = SpreadOverCells(map, map.collision)};
     if (grid.gridColumns * grid.gridRows > kMaxCells) {
         throw ContentError(map.properties.where, fmt::format("a map may have {} cells at most", kMaxCells));
+    }
+    for (const EventCell& cell : FindEventCells(map)) {
+        if (cell.column < 0 || cell.row < 1 || cell.column >= grid.gridColumns || cell.row >= grid.gridRows) {
+            throw ContentError(cell.object->properties.where, "a door or an event lies outside the map, or in row 0");
+        }
+        grid.attributeLayer[static_cast<std::size_t>(cell.row * grid.gridColumns + cell.column)] |=
+            ember::CellGrid::kEventCell;
     }
     // The widest bounds within which the camera never looks past the map.
     grid.scrollBounds = ReadLines(map, "scroll", {10, -1, grid.gridColumns - 11, grid.gridRows - 3});

@@ -4,10 +4,13 @@
 #include <numeric>
 
 #include "content/builder.h"
+#include "content/field/field_data.h"
 #include "content/field/map_compiler.h"
 #include "content/formats.h"
 #include "content/texts.h"
+#include "field/field_manager.h"
 #include "field/tilemap/map_files.h"
+#include "render/sprites/sprite_files.h"
 #include "storage/chunk_writer.h"
 
 namespace content {
@@ -45,8 +48,37 @@ void ReferToMap(Job& job, const std::string& name, const Location& where) {
     job.Refer(kinds::kStreamingFile, MapFile(std::string(kMapFolder) + name), where);
 }
 
+/// Music numbers of map ids play the tune one above them.
+int MusicNumberOf(const CsvRow& row) {
+    const int tune = row.Has("music") ? row.Int("music") : 0;
+    return tune > 0 ? tune - 1 : 0;
+}
+
+/// The figures, chests, doors and exits of every map, and the names of the scripts that they start.
+void BuildFieldData(Job& job, const CsvTable& list) {
+    MapTargets targets;
+    for (const CsvRow& row : list.rows) {
+        targets[row.Text("name")] = {row.Int("id"), MusicNumberOf(row)};
+    }
+    std::vector<ember::FieldMapData> records;
+    EventNumbers events;
+    for (const CsvRow& row : list.rows) {
+        if (row.Int("id") != std::ssize(records)) {
+            throw ContentError(row.where, "maps must be numbered from 0, in order");
+        }
+        const std::string file = fmt::format("{}{}.json", kMapFolder, row.Text("name"));
+        records.push_back(job.Exists(file) ? BuildFieldRecord(ReadTiledMap(job, file), targets, events)
+                                           : ember::FieldMapData{});
+    }
+    job.WritePacked(std::string(ember::FieldMapData::kResourceName), EncodeFieldData(records));
+    job.WritePacked(ember::sprite_files::kEventNames, events.Encode());
+    // No trigger of ours leads through the shared table of destinations.
+    job.WritePacked(ember::sprite_files::kDestinations, {});
+}
+
 void BuildMapList(Job& job) {
     const CsvTable list = job.ReadCsv(kMapList);
+    BuildFieldData(job, list);
     std::vector<std::string> backgrounds;
     ember::ChunkWriter index;
     index.BeginChunk(kMapListTag);

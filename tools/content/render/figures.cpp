@@ -196,9 +196,6 @@ private:
         _job.WritePacked(kPalettes, palettes);
         _job.WritePacked(kGraphics, _graphics);
         _job.WritePacked(kFrames, frames.GetBytes());
-        // WIRE(TileMap): the map compiler writes these two; drop them here.
-        _job.WritePacked(kDestinations, {});
-        _job.WritePacked(kEventNames, {});
         // WIRE(DestinationMap): its builder step writes this one; drop it here.
         _job.WritePacked(kOverlays, {});
     }
