@@ -14,6 +14,7 @@
 #include "input/controller_mapping.h"
 #include "menu/menu_manager.h"
 #include "render/screen_manager.h"
+#include "script/event/event_script_engine.h"
 #include "sound/audio_manager.h"
 #include "storage/save/save_manager.h"
 #include "text/panels/text_overlay.h"
@@ -85,14 +86,14 @@ GameMain::GameMain() {
     GameRegistry& registry = GameRegistry::Get();
     CheckLanguage();
     ControllerMapping::Apply();
-    // WIRE(EventScriptEngine): registry.events = std::make_shared<EventScriptEngine>();
+    registry.events = std::make_shared<EventScriptEngine>();
     registry.field = std::make_shared<FieldManager>();
     // WIRE(DestinationMap): registry.overlay = std::make_shared<DestinationMap>();
     MenuManager::GetInstance();
     for (std::shared_ptr<TextOverlay>& layer : registry.textLayers) {
         layer = std::make_shared<TextOverlay>();
     }
-    // WIRE(EventScriptEngine): Events().Load();
+    Events().CreateMessageWindows();
     CreatePreset();
     HelpTextTable::Initialize();
     NewGame();
@@ -192,7 +193,7 @@ void GameMain::UpdateState() {
 void GameMain::UpdateReset() {
     AudioManager::StopBgm();
     AudioManager::StopAllSe();
-    // WIRE(EventScriptEngine): Events().Reset();
+    Events().Reset();
     _intro.reset();
     if (!std::exchange(Flags().titleOnReset, false)) {
         ScreenManager::SideBordersEnabled = false;
@@ -237,7 +238,7 @@ void GameMain::UpdateField() {
 }
 
 void GameMain::UpdateFieldScene() {
-    // WIRE(EventScriptEngine): Events().Update();
+    Events().Update();
     Field().Update();
     // WIRE(PictureSlots): PictureSlots::Update();
 }

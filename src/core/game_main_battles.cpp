@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/fixed_scripts.h"
 #include "core/game_bootstrap.h"
 #include "core/game_registry.h"
 #include "core/util/debug_overlay.h"
@@ -11,6 +12,7 @@
 #include "field/field_manager.h"
 #include "render/screen_manager.h"
 #include "render/sprites/character_sprite.h"
+#include "script/event/event_script_engine.h"
 #include "sound/audio_manager.h"
 #include "storage/save/save_manager.h"
 
@@ -96,14 +98,15 @@ bool IsWorthSaving(BattleResult result) {
 }
 
 bool IsScriptRunning() {
-    // WIRE(EventScriptEngine): return GameMain::Events().IsEventRunning();
-    return false;
+    return GameMain::Events().IsEventRunning();
 }
 
 void RunAfterBattleScript() {
-    // WIRE(EventScriptEngine): const int index = GameMain::Events().FindScript(FixedScripts::kAfterBattle);
+    const int index = GameMain::Events().FindScript(FixedScripts::kAfterBattle);
     GameMain::EnterEventMode();
-    // WIRE(EventScriptEngine): GameMain::Events().JumpTo(FixedScripts::kAfterBattle, index);
+    if (index >= 0) {
+        GameMain::Events().JumpTo(FixedScripts::kAfterBattle, index);
+    }
 }
 
 /// Each set bit of the variable, the highest first, sets the low bit of a battle counter.

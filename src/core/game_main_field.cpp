@@ -12,6 +12,7 @@
 #include "render/screen_manager.h"
 #include "render/sprites/character_sprite.h"
 #include "render/sprites/palette_table.h"
+#include "script/event/event_script_engine.h"
 #include "sound/audio_manager.h"
 #include "text/sources/message_table.h"
 
@@ -162,11 +163,8 @@ void GameMain::StartEvent(int number, int argument) {
 }
 
 void GameMain::StartEventByName(std::string_view name, int argument) {
-    // Until a script can run, the player keeps control: a field without scripts must not lock.
-    if (GameRegistry::Get().events) {
-        Field().SetControlDisabled(1);
-        // WIRE(EventScriptEngine): Events().RunScript(name, argument);
-    }
+    Field().SetControlDisabled(1);
+    Events().StartEventByName(name, argument);
 }
 
 void GameMain::EnterEventMode() {
@@ -188,9 +186,9 @@ void GameMain::StartOpeningScenario() {
         GiveCommanderHisArmy(Progress());
     }
     if (HasIndex(FixedScripts::kHeroStarts, hero)) {
-        // WIRE(EventScriptEngine): Events().RunScript(At(FixedScripts::kHeroStarts, hero), 0);
+        Events().StartEventByName(At(FixedScripts::kHeroStarts, hero), 0);
     } else {
-        // WIRE(EventScriptEngine): Events().RunScript(FixedScripts::kDefaultStart, 0);
+        Events().StartEventByName(FixedScripts::kDefaultStart, 0);
         Field().RequestMapChange(TileMap::FindMapIdByName(FixedScripts::kDefaultMap), FixedScripts::kDefaultTileX,
                                  FixedScripts::kDefaultTileY, 1);
     }

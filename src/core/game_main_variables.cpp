@@ -10,6 +10,8 @@
 #include "data/characters/character_record.h"
 #include "data/progress/progress_record.h"
 #include "field/field_manager.h"
+#include "script/event/event_script_engine.h"
+#include "storage/text_line_tables.h"
 
 namespace ember {
 namespace {
@@ -77,8 +79,7 @@ void RaiseFlags(std::span<bool> flags, int value) {
 }
 
 std::span<int> Registers() {
-    // WIRE(EventScriptEngine): return GameMain::Events().Tables().WorkValues();
-    return {};
+    return GameMain::Events().Tables().WorkValues();
 }
 
 /// An id can name a register past the engine's last one, and the wide form of the last id always does. Only that access

@@ -16,6 +16,7 @@ void PlanAllFormats(Builder& builder) {
     PlanMenuPrefabChecks(builder);
     PlanMasterTables(builder);
     PlanSounds(builder);
+    PlanEventScripts(builder);
 }
 
 }  // namespace content

@@ -20,5 +20,6 @@ void PlanButtons(Builder& builder);
 void PlanTexts(Builder& builder);
 void PlanMenuPrefabChecks(Builder& builder);
 void PlanSounds(Builder& builder);
+void PlanEventScripts(Builder& builder);
 
 }  // namespace content

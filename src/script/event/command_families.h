@@ -1,0 +1,15 @@
+#pragma once
+
+namespace ember {
+
+class EventScriptEngine;
+
+/// Each family runs the cases of its own keywords (see `EventSyntax::Keywords`). One source file a family.
+void RunMainCommand(EventScriptEngine& engine, int command);
+void RunFlowCommand(EventScriptEngine& engine, int command);
+void RunActorCommand(EventScriptEngine& engine, int command);
+void RunSoundCommand(EventScriptEngine& engine, int command);
+void RunFieldCommand(EventScriptEngine& engine, int command);
+void RunItemCommand(EventScriptEngine& engine, int command);
+
+}  // namespace ember

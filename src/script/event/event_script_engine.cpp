@@ -1,0 +1,253 @@
+// EventScriptEngine: its tables, construction, reset and the variables by name.
+
+#include "script/event/event_script_engine.h"
+
+#include <algorithm>
+#include <cctype>
+#include <charconv>
+
+#include "core/game_main.h"
+#include "core/util/checked.h"
+#include "core/util/data_error.h"
+#include "data/progress/progress_record.h"
+#include "script/event/event_keywords.h"
+#include "storage/text_line_tables.h"
+#include "storage/text_resource.h"
+#include "text/widgets/picture_quad.h"
+#include "text/windows/message_window.h"
+
+namespace ember {
+namespace {
+
+constexpr int kCharacterNameRows = 250;
+
+std::string LowerCase(std::string_view text) {
+    std::string lower(text);
+    std::ranges::transform(lower, lower.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return lower;
+}
+
+/// The pieces of a text between line feeds, the empty one after a final line feed included.
+std::vector<std::string_view> SplitRows(std::string_view text) {
+    std::vector<std::string_view> rows;
+    std::size_t start = 0;
+    while (true) {
+        const std::size_t end = text.find('\n', start);
+        if (end == std::string_view::npos) {
+            rows.push_back(text.substr(start));
+            return rows;
+        }
+        rows.push_back(text.substr(start, end - start));
+        start = end + 1;
+    }
+}
+
+/// Cuts at the first three separators; the last cell present takes the rest of the row.
+std::array<std::string, 4> SplitScriptRow(std::string_view row) {
+    std::array<std::string, 4> cells;
+    std::string_view rest = row;
+    for (std::size_t cell = 0; cell < cells.size(); ++cell) {
+        const std::size_t bar = cell + 1 < cells.size() ? rest.find(EventSyntax::kCellSeparator) : std::string::npos;
+        if (bar == std::string_view::npos) {
+            cells[cell] = std::string(rest);
+            break;
+        }
+        cells[cell] = std::string(rest.substr(0, bar));
+        rest.remove_prefix(bar + 1);
+    }
+    cells[0] = LowerCase(cells[0]);
+    return cells;
+}
+
+std::array<std::string, 6> SplitObjectRow(std::string_view row) {
+    std::array<std::string, 6> cells;
+    std::size_t start = 0;
+    for (std::string& cell : cells) {
+        const std::size_t comma = row.find(',', start);
+        cell = std::string(row.substr(start, comma == std::string_view::npos ? std::string_view::npos : comma - start));
+        if (comma == std::string_view::npos) {
+            break;
+        }
+        start = comma + 1;
+    }
+    return cells;
+}
+
+std::unique_ptr<TextLineTables> LoadTextTables() {
+    return std::make_unique<TextLineTables>();
+}
+
+EventScriptEngine::Sources ReadSources() {
+    return {ReadTextResource(EventSyntax::kScriptResource), ReadTextResource(EventSyntax::kObjectScriptResource),
+            ReadTextResource(EventSyntax::kGraphicNameResource)};
+}
+
+}  // namespace
+
+EventScriptEngine::Mode EventScriptEngine::ScriptMode = EventScriptEngine::Mode::Idle;
+
+EventScriptEngine::EventScriptEngine() : EventScriptEngine(ReadSources(), LoadTextTables()) {}
+
+EventScriptEngine::EventScriptEngine(const Sources& sources, std::unique_ptr<TextLineTables> tables)
+    : _textTables(std::move(tables)) {
+    for (std::size_t i = 0; i < _choiceButtonNames.size(); ++i) {
+        _choiceButtonNames[i] = "event_choice_" + std::to_string(i);
+    }
+    LoadTables(sources);
+    ScriptMode = Mode::Idle;
+}
+
+EventScriptEngine::~EventScriptEngine() {
+    RemoveChoiceButtons();
+}
+
+void EventScriptEngine::LoadTables(const Sources& sources) {
+    const std::vector<std::string_view> rows = SplitRows(sources.scripts);
+    _scriptRowCount = static_cast<int>(rows.size());
+    _scriptTable.clear();
+    _scriptTable.reserve(rows.size());
+    _labelIndex.clear();
+    for (std::string_view row : rows) {
+        _scriptTable.push_back(SplitScriptRow(row));
+        const std::string& label = _scriptTable.back()[0];
+        if (!label.empty()) {
+            _labelIndex.try_emplace(label, static_cast<int>(_scriptTable.size()) - 1);
+        }
+    }
+    _breakpoints.assign(_scriptTable.size(), 0);
+
+    const std::vector<std::string_view> objectRows = SplitRows(sources.objectScripts);
+    _objectScriptRowCount = static_cast<int>(objectRows.size());
+    _objectScriptTable.clear();
+    _objectScriptIndex.clear();
+    for (std::string_view row : objectRows) {
+        _objectScriptTable.push_back(SplitObjectRow(row));
+        const std::string& name = _objectScriptTable.back()[0];
+        if (!name.empty()) {
+            _objectScriptIndex.try_emplace(name, static_cast<int>(_objectScriptTable.size()) - 1);
+        }
+    }
+
+    // The header is skipped, and so is the piece after the last line feed.
+    const std::vector<std::string_view> graphicRows = SplitRows(sources.graphicNames);
+    _graphicNames.clear();
+    for (std::size_t row = 1; row + 1 < graphicRows.size(); ++row) {
+        const std::size_t comma = graphicRows[row].find(',');
+        if (comma == std::string_view::npos) {
+            throw DataError(fmt::format("row {} of the graphic names has no second cell", row));
+        }
+        const std::string_view rest = graphicRows[row].substr(comma + 1);
+        _graphicNames.emplace_back(rest.substr(0, rest.find(',')));
+    }
+    _graphicNameCount = static_cast<int>(_graphicNames.size());
+}
+
+void EventScriptEngine::CreateMessageWindows() {
+    for (int i = 0; i < kWindowCount; ++i) {
+        auto window = std::make_unique<MessageWindow>(kWindowLines);
+        window->overlayIndex = i;
+        window->busyCode = 0;
+        _messageWindows[static_cast<std::size_t>(i)] = std::move(window);
+    }
+    _ready = 1;
+}
+
+MessageWindow& EventScriptEngine::Window(int index) {
+    const auto& window = At(_messageWindows, index);
+    if (!window) {
+        throw std::logic_error("the message windows have not been created");
+    }
+    return *window;
+}
+
+void EventScriptEngine::Reset() {
+    _textTables->Reset();
+    _lineOffset = 0;
+    _sectionStart = 0;
+    _inputState = InputState::None;
+    _eventRunning = 0;
+    ClearCallStack();
+    // WIRE(FieldObjectScriptRunner): stop each of the 64 runners.
+    ResetMessageWindows();
+    _endCountdown = 0;
+    _ownerObject = 0;
+    _heldObject = kNoObject;
+    _messageObject = 0;
+    _frameCounter = 0;
+    _eventFrameCounter = 0;
+    GameMain::Progress().Reset();
+    GameMain::LeaveEventMode();
+    _shakeActive = 0;
+    // WIRE(FieldManager): move the main camera home and reset the field's flags.
+    _returnPastLine = 0;
+    _choiceConfirmArmed = 0;
+    _choiceConfirmFrame = 0;
+    _windowPlacement = {0, 0};
+    _commandState = -1;
+    RemoveChoiceButtons();
+}
+
+const std::string& EventScriptEngine::Cell(int row, int column) const {
+    return At(At(_scriptTable, row), column);
+}
+
+int EventScriptEngine::FindScript(std::string_view name) const {
+    const auto found = _labelIndex.find(LowerCase(name));
+    return found != _labelIndex.end() ? found->second : -1;
+}
+
+void EventScriptEngine::SetVariable(std::string_view name, int value) {
+    const int index = _textTables->IndexOf(name);
+    if (index >= 0) {
+        GameMain::Progress()._progressValues[index] = value;
+    }
+}
+
+bool EventScriptEngine::TestVariable(std::string_view name, int value) const {
+    const int index = _textTables->IndexOf(name);
+    return index >= 0 && GameMain::Progress()._progressValues[index] == value;
+}
+
+int EventScriptEngine::ParseHexArgument(std::string_view text) {
+    const std::size_t first = text.find_first_not_of(" \t\r");
+    const std::size_t last = text.find_last_not_of(" \t\r");
+    const std::string_view digits =
+        first == std::string_view::npos ? std::string_view{} : text.substr(first, last - first + 1);
+    std::uint32_t value = 0;
+    const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), value, 16);
+    if (digits.empty() || error != std::errc{} || end != digits.data() + digits.size()) {
+        throw DataError(fmt::format("'{}' is not a hexadecimal number", text));
+    }
+    return static_cast<int>(value);
+}
+
+int EventScriptEngine::FindCharacterName(std::string_view name) const {
+    const auto& names = _textTables->CharacterNames();
+    for (int row = 0; row < kCharacterNameRows; ++row) {
+        if (names[static_cast<std::size_t>(row)][0] == name) {
+            return row;
+        }
+    }
+    return 0;
+}
+
+std::string EventScriptEngine::VisibleText() const {
+    std::string text;
+    for (const auto& window : _messageWindows) {
+        if (!window || window->busyCode == 0) {
+            continue;
+        }
+        for (const MessageWindow::Line& line : window->lines) {
+            if (line.text.empty()) {
+                continue;
+            }
+            if (!text.empty()) {
+                text += ' ';
+            }
+            text += line.text;
+        }
+    }
+    return text;
+}
+
+}  // namespace ember

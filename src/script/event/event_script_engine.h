@@ -1,0 +1,266 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+namespace ember {
+
+class MessageWindow;
+class PictureQuad;
+class TextLineTables;
+
+/// Runs the story scripts: conversations, choices, party and item changes, map changes and the rest. A script is a
+/// run of rows of one table, which begins at the row that carries its label and goes down until a command ends it.
+/// Once a frame the engine executes lines until one has to wait; the command families (one source file each, their
+/// keywords in `EventSyntax`) do the work. One engine exists while the game runs. Main thread only.
+class EventScriptEngine {
+public:
+    /// `Mode` decides whether the frame steps scripts at all. Map entry and every event start set Active.
+    enum class Mode { Idle = 0, Held = 1, Active = 2 };
+
+    /// What the player is asked for while an event runs.
+    enum class InputState {
+        None = 0,
+        Typing = 2,        ///< A message line is being typed out.
+        Confirming = 3,    ///< The text is out; one press goes on.
+        Choosing = 4,      ///< A choice is open.
+        FieldMessage = 5,  ///< A notice outside an event.
+    };
+
+    /// The states of a message window, kept in `MessageWindow::busyCode`.
+    enum class WindowState { Idle = 0, Complete = 1, Revealing = 2, Confirming = 3, Choosing = 4 };
+
+    static constexpr int kWindowCount = 3;
+    static constexpr int kWindowLines = 24;
+    static constexpr int kRunnerCount = 64;
+    static constexpr int kArgumentCount = 6;
+    static constexpr int kChoiceButtonCount = 14;
+    static constexpr int kEndFrames = 5;
+    static constexpr int kNoObject = -1;
+    /// With this work value non-zero, message lines are typed out at once.
+    static constexpr int kInstantTextRegister = 254;
+
+    struct Sources {
+        std::string scripts;
+        std::string objectScripts;
+        std::string graphicNames;
+    };
+
+    /// Loads the tables from the built-in resources; a missing one is a DataError.
+    EventScriptEngine();
+    /// Works over the given tables and text tables, for tools and tests.
+    EventScriptEngine(const Sources& sources, std::unique_ptr<TextLineTables> tables);
+    ~EventScriptEngine();
+    EventScriptEngine(const EventScriptEngine&) = delete;
+    EventScriptEngine& operator=(const EventScriptEngine&) = delete;
+
+    /// The windows draw through the game's text layers, which must exist first.
+    void CreateMessageWindows();
+    /// Back to idle, as when the game restarts: variables, the call stack, windows and the party are cleared.
+    void Reset();
+    /// One frame: input, the script and the timed effects.
+    void Update();
+
+    // ---- Tables.
+
+    /// The row of a script's label, whatever its case; -1 when there is none.
+    int FindScript(std::string_view name) const;
+    int RowCount() const { return _scriptRowCount; }
+    /// One cell of a row: 0 label, 1 command, 2 and 3 the texts of the two languages.
+    const std::string& Cell(int row, int column) const;
+    const std::vector<std::string>& GraphicNames() const { return _graphicNames; }
+    TextLineTables& Tables() { return *_textTables; }
+    MessageWindow& Window(int index);
+
+    // ---- Events.
+
+    /// Starts an event by script name; owner is a field object's number, or -1 for none. An unknown name ends the
+    /// event at once, so the player gets control back.
+    void StartEventByName(std::string_view name, int owner);
+    void StartEvent(std::string_view name, int row);
+    void EndEvent();
+    /// Continue at a script row, without return.
+    void JumpTo(std::string_view name, int row);
+    /// Call a script; its `end` comes back to this line, or to the next with `skipLine`.
+    void CallScript(std::string_view name, int row, bool skipLine);
+    /// After a map change: starts the map's entry script, or calls it from the event that changed the map.
+    void CheckMapEntryTriggers(std::string_view entryScript);
+    bool IsEventRunning() const { return _eventRunning != 0; }
+    const std::string& CurrentScript() const { return _currentScript; }
+    int CurrentRow() const { return _sectionStart + _lineOffset; }
+    int CallDepth() const { return static_cast<int>(_returnScripts.size()); }
+
+    // ---- Variables.
+
+    /// The progress variable of that name; an unknown name changes nothing.
+    void SetVariable(std::string_view name, int value);
+    /// Whether the progress variable of that name holds the value; false for an unknown name.
+    bool TestVariable(std::string_view name, int value) const;
+    /// Hexadecimal digits, either case, with white space around them; eight digits give the bits of an int. Anything
+    /// else is a DataError.
+    static int ParseHexArgument(std::string_view text);
+    /// The first of rows 0-249 of the character names whose first column is the name; 0 otherwise.
+    int FindCharacterName(std::string_view name) const;
+
+    // ---- What the player sees and does.
+
+    /// The lines that the open message windows show, joined by spaces, for tests and the playtest tool.
+    std::string VisibleText() const;
+    InputState GetInputState() const { return _inputState; }
+    static Mode ScriptMode;
+
+    // The engine's state is shared by its command families, which are its own source files; the fields keep the
+    // names under which the families know them.
+
+    // ---- Tables.
+    std::unique_ptr<TextLineTables> _textTables;
+    std::vector<std::array<std::string, 4>> _scriptTable;
+    int _scriptRowCount = 0;
+    std::unordered_map<std::string, int> _labelIndex;
+    std::vector<std::uint8_t> _breakpoints;
+    std::vector<std::array<std::string, 6>> _objectScriptTable;
+    int _objectScriptRowCount = 0;
+    std::unordered_map<std::string, int> _objectScriptIndex;
+    std::vector<std::string> _graphicNames;
+    int _graphicNameCount = 0;
+
+    // ---- Position and line.
+    int _sectionStart = 0;
+    int _lineOffset = 0;
+    std::string _currentScript;
+    std::string _commandCell;
+    std::string _textCell;
+    std::array<std::string, kArgumentCount> _arguments;
+    std::uint8_t _lineDone = 0;      ///< 0 runs the same line again next frame.
+    int _commandState = -1;          ///< Progress of a command that spans frames; -1 idle.
+    std::uint8_t _linkJumps = 0;     ///< A conditional ran: the next link jumps instead of calling.
+    std::uint8_t _afterMessage = 0;  ///< The last line showed a message, which `end` waits for.
+    std::uint8_t _eventRunning = 0;
+    std::uint8_t _stepEnabled = 0;
+    std::uint8_t _stepOnce = 0;  ///< Keeps stepping until the next link or end.
+    int _endCountdown = 0;
+
+    // ---- The call stack, pushed and popped together.
+    std::vector<std::string> _returnScripts;
+    std::vector<int> _returnSectionStarts;
+    std::vector<int> _returnLineOffsets;
+    std::vector<int> _returnCommandStates;
+
+    // ---- Event ownership.
+    std::string _eventName;
+    int _ownerObject = 0;         ///< The owner's number + 1; 0 none.
+    int _heldObject = kNoObject;  ///< List index held still during the event.
+    int _subjectObject = 0;       ///< The object that "speak as subject" commands name.
+    int _selectedObject = 0;
+    std::uint8_t _returnPastLine = 0;
+
+    // ---- Messages.
+    InputState _inputState = InputState::None;
+    std::array<std::unique_ptr<MessageWindow>, kWindowCount> _messageWindows;
+    int _activeWindow = 0;
+    int _messageObject = 0;                 ///< The speaker's list index; negative none.
+    std::array<int, 2> _windowPlacement{};  ///< The tail mode (0 none, 1 above, 2 below, other automatic) and side.
+    int _textWidth = 510;
+    int _textRows = 4;
+    int _windowX = 0;  ///< 0 at the speaker, 1 centre, 2 left, 3 right, else x; one layout uses it.
+    int _windowY = 0;  ///< 0 at the speaker, 1 centre, 2 top, 3 bottom, else y.
+    std::uint8_t _messagesEnabled = 1;
+    std::uint8_t _windowRefresh = 0;
+    std::uint8_t _windowRefreshSaved = 0;
+    std::uint8_t _windowLayoutFlag = 1;  ///< Framed balloons; 0 plain boxes.
+    std::uint8_t _layoutDirty = 0;
+    std::uint8_t _ready = 0;
+    int _captionTimer = 0;
+
+    // ---- Input.
+    int _inputDelay = 0;
+    int _touchState = 0;
+    int _previousTouchState = 0;
+    int _inputCode = 0;
+    std::uint8_t _cancelDisabled = 0;
+    std::uint8_t _choiceConfirmArmed = 0;
+    std::int64_t _choiceConfirmFrame = 0;
+    int _choiceResult = 0;
+    std::unique_ptr<PictureQuad> _choiceCursor;   ///< The pointer beside the selected row.
+    std::vector<std::array<int, 4>> _touchRects;  ///< The choice rows: x, y, width, height.
+    std::array<std::string, kChoiceButtonCount> _choiceButtonNames;
+
+    // ---- Timed effects.
+    std::uint8_t _shakeActive = 0;
+    int _shakeCount = 0;
+    int _shakeAxis = 0;
+    int _shakeAmplitude = 0;
+    int _shakePeriod = 1;
+    std::int64_t _frameCounter = 0;
+    std::int64_t _eventFrameCounter = 0;
+    std::array<int, 10> _workCounters{};
+
+    // ---- Stepping, in event_script_stepping.cpp.
+    bool Step();
+    void ExecuteLine(const std::string& commandCell, const std::string& textCell);
+    void ExecuteCommand(std::string_view keyword);
+    void AdvanceLine() { ++_lineOffset; }
+    bool CheckBreakpoint();
+    /// A line that cannot be run: reported once, skipped, and the command's state cleared.
+    void ReportMalformedLine(std::string_view why);
+
+    // ---- Sections, in event_script_sections.cpp.
+    bool EnterLinkedSection();
+    bool JumpToLinkedSection();
+    /// Back to the caller: false when the stack is empty.
+    bool ReturnFromCall();
+    void ClearCallStack();
+    void ClearTextOverlays();
+
+    // ---- Messages, in event_message_layout.cpp.
+    bool ShowMessageText(int window, int speaker, std::string_view text);
+    void LayoutMessageWindow(int window, int speaker, int textWidth, int rows);
+    void AppendWrappedText(int window, std::string_view text);
+    void SetBalloonTail(int window, int tailX);
+    bool ClampMessageWindow(int window);
+    int ClampTailX(int window, int x);
+    void SettleBelowSpeaker(int window, int speakerY);
+    void SettleAboveSpeaker(int window, int speakerY);
+    bool OverlapsOtherWindow(int window);
+    WindowState GetWindowState(int window);
+    void SetWindowState(int window, WindowState state);
+    void NewLineInCurrentWindow();
+    void ShowConfirmMarker(int window);
+    void RevealAllWindowText();
+    void ResetMessageWindows();
+    /// Waits for the player to confirm the last message: sets `_lineDone`.
+    void WaitForMessageConfirm();
+    void EnterChoice(int window);
+    void AddChoiceButtons(int count, int x, int y, int width);
+    void RemoveChoiceButtons();
+
+    // ---- Input, in event_script_update.cpp.
+    void HandleEventKeys();
+    void HandleChoiceTouch();
+    void ConfirmInput();
+    void CancelChoice();
+    void PickSecondLastChoice();
+    void SelectNextChoice();
+    void SelectPreviousChoice();
+    void MarkWindowDone(int window);
+    void ConfirmMessage(int window);
+    void UpdateShake();
+
+    // ---- Field objects, through GameMain.
+    /// The list index of an object number: 0-127 the map's objects, 128 the leader, 255 the held object.
+    int ResolveObjectNumber(int number) const;
+    /// The object whose graphic has that name, the last in the list winning; 0 (the leader) when none.
+    int FindObjectByGraphicName(std::string_view name) const;
+
+private:
+    void LoadTables(const Sources& sources);
+    void SelectChoice(int selection);
+    bool ChoosingWindow(MessageWindow*& window);
+};
+
+}  // namespace ember

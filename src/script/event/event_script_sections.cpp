@@ -1,0 +1,165 @@
+// EventScriptEngine: sections, calls, jumps and the life of an event.
+
+#include "core/game_main.h"
+#include "core/util/checked.h"
+#include "data/progress/progress_record.h"
+#include "script/event/event_keywords.h"
+#include "script/event/event_script_engine.h"
+#include "storage/text_line_tables.h"
+#include "text/panels/text_overlay.h"
+
+namespace ember {
+namespace {
+
+/// The name between the link markers, or empty when the close marker is missing or comes too early.
+std::string_view LinkName(std::string_view cell) {
+    const std::size_t close = cell.find(EventSyntax::kLinkClose);
+    if (close == std::string_view::npos || close < 2) {
+        return {};
+    }
+    return cell.substr(1, close - 1);
+}
+
+}  // namespace
+
+void EventScriptEngine::JumpTo(std::string_view name, int row) {
+    _sectionStart = row;
+    _lineOffset = 0;
+    _currentScript = std::string(name);
+    _textCell.clear();
+    _commandState = -1;
+    _eventRunning = 1;
+}
+
+void EventScriptEngine::CallScript(std::string_view name, int row, bool skipLine) {
+    _returnScripts.push_back(_currentScript);
+    _returnSectionStarts.push_back(_sectionStart);
+    if (skipLine) {
+        ++_lineOffset;
+    }
+    _returnLineOffsets.push_back(_lineOffset);
+    _returnCommandStates.push_back(_commandState);
+    JumpTo(name, row);
+}
+
+bool EventScriptEngine::ReturnFromCall() {
+    if (_returnScripts.empty()) {
+        return false;
+    }
+    const std::string name = std::move(_returnScripts.back());
+    _returnScripts.pop_back();
+    const int start = _returnSectionStarts.back();
+    _returnSectionStarts.pop_back();
+    JumpTo(name, start);
+    _lineOffset = _returnLineOffsets.back();
+    _returnLineOffsets.pop_back();
+    _commandState = _returnCommandStates.back();
+    _returnCommandStates.pop_back();
+    return true;
+}
+
+void EventScriptEngine::ClearCallStack() {
+    _returnScripts.clear();
+    _returnSectionStarts.clear();
+    _returnLineOffsets.clear();
+    _returnCommandStates.clear();
+}
+
+bool EventScriptEngine::EnterLinkedSection() {
+    const std::string_view name = LinkName(_commandCell);
+    const int row = name.empty() ? -1 : FindScript(name);
+    if (row < 0) {
+        ++_lineOffset;
+        return false;
+    }
+    const std::string target(name);
+    CallScript(target, row, true);
+    return true;
+}
+
+bool EventScriptEngine::JumpToLinkedSection() {
+    const std::string_view name = LinkName(_commandCell);
+    const int row = name.empty() ? -1 : FindScript(name);
+    if (row < 0) {
+        ++_lineOffset;
+        return false;
+    }
+    const std::string target(name);
+    JumpTo(target, row);
+    return true;
+}
+
+void EventScriptEngine::StartEvent(std::string_view name, int row) {
+    ClearCallStack();
+    JumpTo(name, row);
+    ScriptMode = Mode::Active;
+    _stepEnabled = 1;
+    GameMain::EnterEventMode();
+    _eventName = std::string(name);
+    // WIRE(FieldObjectScriptRunner): hold the runner of _heldObject, and stop that object's walk.
+}
+
+void EventScriptEngine::StartEventByName(std::string_view name, int owner) {
+    if (_eventRunning != 0 && name == _currentScript) {
+        return;
+    }
+    _afterMessage = 0;
+    if (owner < 0) {
+        _messageObject = 0;
+        _ownerObject = 0;
+        _heldObject = kNoObject;
+    } else {
+        _ownerObject = owner + 1;
+        _heldObject = owner + 1;
+        _messageObject = owner + 1;
+        _windowPlacement[0] = 5;
+    }
+    const int row = FindScript(name);
+    if (row >= 0) {
+        StartEvent(name, row);
+    } else {
+        EndEvent();
+    }
+}
+
+void EventScriptEngine::EndEvent() {
+    // WIRE(FieldObjectScriptRunner): release the runner of _heldObject.
+    _heldObject = kNoObject;
+    _eventRunning = 0;
+    GameMain::LeaveEventMode();
+    // WIRE(FieldManager): set the field's fade-on-change flag.
+    ClearTextOverlays();
+    _endCountdown = 0;
+}
+
+void EventScriptEngine::ClearTextOverlays() {
+    for (int i = 0; i < GameMain::kTextLayerCount; ++i) {
+        GameMain::TextLayer(i).SetFrameKind(BalloonKind::Speech);
+    }
+    _lineDone = 1;
+}
+
+void EventScriptEngine::CheckMapEntryTriggers(std::string_view entryScript) {
+    // WIRE(FieldObjectScriptRunner): reset the runners and bind each active object's movement script to runner i.
+    ScriptMode = Mode::Active;
+    _stepEnabled = 1;
+    ProgressRecord& progress = GameMain::Progress();
+    const auto& maps = _textTables->MapNames();
+    const int map = progress._mapId;
+    const int column = GameMain::Language() != 0 ? 1 : 0;
+    constexpr std::array<std::string_view, 2> kUnknownPlace{"どこか", "Somewhere"};
+    progress._locationName = map >= 0 && map < static_cast<int>(maps.size())
+                                 ? maps[static_cast<std::size_t>(map)][static_cast<std::size_t>(column)]
+                                 : std::string(kUnknownPlace[static_cast<std::size_t>(column)]);
+    const int row = entryScript.empty() ? -1 : FindScript(entryScript);
+    if (row >= 0) {
+        if (_eventRunning != 0) {
+            CallScript(entryScript, row, _returnPastLine != 0);
+        } else {
+            StartEvent(entryScript, row);
+        }
+    }
+    _returnPastLine = 0;
+}
+
+}  // namespace ember

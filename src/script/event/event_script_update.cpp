@@ -1,0 +1,242 @@
+// EventScriptEngine: the frame, the player's input during events, and the screen shake.
+
+#include "core/game_main.h"
+#include "input/command_code.h"
+#include "input/input_manager.h"
+#include "script/event/event_script_engine.h"
+#include "sound/audio_manager.h"
+#include "text/panels/text_overlay.h"
+#include "text/windows/message_window.h"
+
+namespace ember {
+namespace {
+
+constexpr int kCounterWrap = 1'000'000;
+constexpr int kChoiceRepeatFrames = 6;
+constexpr int kDoubleConfirmFrames = 9;
+constexpr int kChoiceSoundCategory = 1;
+constexpr int kChoiceSoundNumber = 17;
+constexpr int kSystemLayer = 2;
+
+void PlayChoiceSound() {
+    AudioManager::PlaySe(AudioManager::MakeSoundName(kChoiceSoundCategory, kChoiceSoundNumber));
+}
+
+}  // namespace
+
+void EventScriptEngine::Update() {
+    if (GameMain::IsQuitDialogOpen()) {
+        return;
+    }
+    _inputCode = InputManager::GetInputCode();
+    HandleChoiceTouch();
+    _previousTouchState = _touchState;
+    // WIRE(FieldManager): _touchState = the state of the field's touch buttons.
+    HandleEventKeys();
+
+    if (ScriptMode == Mode::Active) {
+        if (_stepEnabled != 0 || _stepOnce != 0) {
+            if (_endCountdown > 0 && --_endCountdown == 0) {
+                EndEvent();
+            }
+            if (Step()) {
+                _stepOnce = 0;
+            }
+            // WIRE(FieldObjectScriptRunner): run the 64 runners.
+            if (_eventRunning != 0) {
+                ++_eventFrameCounter;
+            }
+        }
+        for (const auto& window : _messageWindows) {
+            if (window && window->busyCode != 0) {
+                window->Draw();
+            }
+        }
+    }
+    if (++_frameCounter >= kCounterWrap) {
+        _frameCounter = 0;
+    }
+    if (_eventFrameCounter >= kCounterWrap) {
+        _eventFrameCounter = 0;
+    }
+    UpdateShake();
+    if (_captionTimer >= 1 && --_captionTimer == 0) {
+        GameMain::TextLayer(kSystemLayer).Clear();
+    }
+}
+
+void EventScriptEngine::UpdateShake() {
+    // WIRE(FieldManager): the offsets below go to the field's shake x and y.
+    if (_shakeActive == 0) {
+        return;
+    }
+    if (_shakeCount != -1 && _shakePeriod > 0 && _shakeCount % _shakePeriod != 0) {
+        --_shakeCount;
+        return;
+    }
+    _shakeAmplitude = -_shakeAmplitude;
+    if (_shakeCount > 0) {
+        --_shakeCount;
+    } else if (_shakeCount == 0) {
+        _shakeActive = 0;
+    }
+}
+
+void EventScriptEngine::HandleEventKeys() {
+    using namespace CommandCode;
+    const int held = InputManager::GetPressedButtons();
+    const int pressed = InputManager::GetNewlyPressedButtons();
+    const bool active = ScriptMode == Mode::Active;
+    const bool choosing = _inputState == InputState::Choosing;
+    auto toggle = [] {
+        if (ScriptMode == Mode::Idle) {
+            ScriptMode = Mode::Held;
+        }
+    };
+    if ((held & kConfirm) != 0) {
+        active ? ConfirmInput() : toggle();
+    } else if (_inputCode == kCancel || (pressed & kLeft) != 0) {
+        if (active && choosing && _cancelDisabled == 0) {
+            CancelChoice();
+        } else if (ScriptMode == Mode::Held) {
+            ScriptMode = Mode::Idle;
+        }
+    } else if ((pressed & kRight) != 0) {
+        if (active && choosing) {
+            PickSecondLastChoice();
+        }
+    } else if ((pressed & kDown) != 0 || ((held & kDown) != 0 && _inputDelay <= 0)) {
+        if (active && choosing && _inputDelay <= 0) {
+            SelectNextChoice();
+            _inputDelay = kChoiceRepeatFrames;
+        } else {
+            toggle();
+        }
+    } else if ((pressed & kUp) != 0 || ((held & kUp) != 0 && _inputDelay <= 0)) {
+        if (active && choosing && _inputDelay <= 0) {
+            SelectPreviousChoice();
+            _inputDelay = kChoiceRepeatFrames;
+        } else {
+            toggle();
+        }
+    }
+    if (_inputDelay > 0) {
+        --_inputDelay;
+    }
+}
+
+void EventScriptEngine::ConfirmInput() {
+    switch (_inputState) {
+        case InputState::FieldMessage:
+            if (_inputDelay < 1) {
+                // WIRE(FieldManager): give the player control again.
+                _inputState = InputState::None;
+                ConfirmMessage(_activeWindow);
+                Window(_activeWindow).ResetIfPending();
+            }
+            break;
+        case InputState::Choosing:
+            if (_choiceConfirmArmed == 0) {
+                _choiceConfirmArmed = 1;
+                _choiceConfirmFrame = _frameCounter;
+            } else if (_frameCounter - _choiceConfirmFrame > kDoubleConfirmFrames) {
+                _choiceConfirmFrame = _frameCounter;
+            } else {
+                _choiceConfirmArmed = 0;
+                _choiceConfirmFrame = _frameCounter;
+                MarkWindowDone(_activeWindow);
+                PlayChoiceSound();
+            }
+            break;
+        case InputState::Confirming:
+            ConfirmMessage(_activeWindow);
+            break;
+        default:
+            break;
+    }
+}
+
+bool EventScriptEngine::ChoosingWindow(MessageWindow*& window) {
+    if (_inputState == InputState::Confirming) {
+        ConfirmMessage(_activeWindow);
+    }
+    if (_inputState != InputState::Choosing || !_messageWindows[static_cast<std::size_t>(_activeWindow)]) {
+        return false;
+    }
+    window = &Window(_activeWindow);
+    return true;
+}
+
+void EventScriptEngine::SelectChoice(int selection) {
+    MessageWindow& window = Window(_activeWindow);
+    window.ownerState = selection;
+    window.SelectChoice(window.choiceFirst + selection);
+}
+
+void EventScriptEngine::CancelChoice() {
+    MessageWindow* window = nullptr;
+    if (ChoosingWindow(window)) {
+        SelectChoice(window->choiceLast - window->choiceFirst);
+        MarkWindowDone(_activeWindow);
+        PlayChoiceSound();
+    }
+}
+
+void EventScriptEngine::PickSecondLastChoice() {
+    MessageWindow* window = nullptr;
+    if (ChoosingWindow(window)) {
+        SelectChoice(std::max(0, window->choiceLast - window->choiceFirst - 1));
+        MarkWindowDone(_activeWindow);
+        PlayChoiceSound();
+    }
+}
+
+void EventScriptEngine::SelectNextChoice() {
+    MessageWindow* window = nullptr;
+    if (ChoosingWindow(window)) {
+        const int last = window->choiceLast - window->choiceFirst;
+        SelectChoice(window->ownerState + 1 > last ? 0 : window->ownerState + 1);
+        PlayChoiceSound();
+    }
+}
+
+void EventScriptEngine::SelectPreviousChoice() {
+    MessageWindow* window = nullptr;
+    if (ChoosingWindow(window)) {
+        const int last = window->choiceLast - window->choiceFirst;
+        SelectChoice(window->ownerState - 1 < 0 ? last : window->ownerState - 1);
+        PlayChoiceSound();
+    }
+}
+
+void EventScriptEngine::HandleChoiceTouch() {
+    if (_inputState != InputState::Choosing) {
+        return;
+    }
+    const std::string_view name = InputManager::GetTouchedButtonName(0);
+    if (name.empty()) {
+        return;
+    }
+    const auto found = std::ranges::find(_choiceButtonNames, name);
+    if (found == _choiceButtonNames.end()) {
+        return;
+    }
+    const int index = static_cast<int>(found - _choiceButtonNames.begin());
+    PlayChoiceSound();
+    if (index == Window(_activeWindow).ownerState) {
+        MarkWindowDone(_activeWindow);
+    } else {
+        SelectChoice(index);
+    }
+}
+
+void EventScriptEngine::MarkWindowDone(int window) {
+    SetWindowState(window, WindowState::Complete);
+}
+
+void EventScriptEngine::ConfirmMessage(int window) {
+    SetWindowState(window, WindowState::Complete);
+    GameMain::TextLayer(window).SetIndicator(false);
+}
+
+}  // namespace ember

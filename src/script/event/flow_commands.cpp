@@ -1,0 +1,537 @@
+// The message and flow table: windows, speakers, choices, text conditions and system lines.
+
+#include <algorithm>
+#include <cctype>
+
+#include "core/game_main.h"
+#include "core/util/checked.h"
+#include "render/screen_manager.h"
+#include "script/event/command_families.h"
+#include "script/event/command_operands.h"
+#include "script/event/event_keywords.h"
+#include "script/event/event_script_engine.h"
+#include "text/panels/text_overlay.h"
+#include "text/widgets/picture_quad.h"
+#include "text/windows/message_window.h"
+
+namespace ember {
+namespace {
+
+using namespace EventOperands;
+using WindowState = EventScriptEngine::WindowState;
+using InputState = EventScriptEngine::InputState;
+
+enum FlowCommand {
+    kShowSystemLine = 0,
+    kCloseCurrentWindow = 1,
+    kCloseWindows = 2,
+    kSetSpeaker = 3,
+    kStartNarration = 4,
+    kSetSubject = 5,
+    kSpeakAsSubject = 6,
+    kToggleSubjectSpeaker = 7,
+    kContinueWindow = 8,
+    kClearCurrentWindow = 9,
+    kCloseWindowsAndFade = 10,
+    kUsePlainWindows = 12,
+    kUseFramedWindows = 13,
+    kSetWindowSize = 14,
+    kSetWindowSizeLarge = 15,
+    kSetWindowSizeMedium = 16,
+    kSetWindowSizeSmall = 17,
+    kSetWindowPlacement = 18,
+    kSetAllFrameStyles = 20,
+    kSetFrameStyle = 21,
+    kResetFrameStyles = 22,
+    kFollowSpeaker = 23,
+    kBeginChoiceList = 24,
+    kChoose = 25,
+    kChooseNoCancel = 26,
+    kJumpByChoice = 27,
+    kCallByChoice = 28,
+    kRunTextColumn = 29,
+    kWaitForConfirm = 30,
+    kNewLine = 31,
+    kTestConditionGroupA = 42,
+    kTestConditionGroupB = 43,
+    kTestCondition1 = 44,
+    kTestCondition8 = 51,
+    kEnableMessages = 52,
+    kSetWindowRows = 72,
+};
+
+constexpr int kTailAutomatic = 5;
+constexpr int kSystemLayer = 2;
+constexpr int kSystemLineFrames = 300;
+constexpr int kConditionHolds = 12;
+constexpr int kCursorOffset = 25;
+
+constexpr std::string_view kUpWord = "up";
+constexpr std::string_view kDownWord = "down";
+constexpr std::string_view kLeftWord = "left";
+constexpr std::string_view kRightWord = "right";
+constexpr std::string_view kCentreWord = "centre";
+constexpr std::string_view kFreeWord = "free";
+constexpr std::string_view kBothWord = "both";
+constexpr std::string_view kSelectedWord = "selected";
+
+struct WindowSize {
+    std::string_view word;
+    int width;
+    int rows;
+};
+constexpr std::array<WindowSize, 3> kSizes{{{"LARGE", 510, 4}, {"MEDIUM", 330, 3}, {"SMALL", 270, 1}}};
+
+std::string Lower(std::string_view text) {
+    std::string lower(text);
+    std::ranges::transform(lower, lower.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return lower;
+}
+
+std::string Upper(std::string_view text) {
+    std::string upper(text);
+    std::ranges::transform(upper, upper.begin(), [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+    return upper;
+}
+
+std::vector<std::string> SplitComma(std::string_view text) {
+    std::vector<std::string> items;
+    std::size_t start = 0;
+    while (true) {
+        const std::size_t comma = text.find(',', start);
+        items.emplace_back(text.substr(start, comma == std::string_view::npos ? text.npos : comma - start));
+        if (comma == std::string_view::npos) {
+            return items;
+        }
+        start = comma + 1;
+    }
+}
+
+const WindowSize& SizeByWord(std::string_view word) {
+    const auto found = std::ranges::find(kSizes, Upper(word), &WindowSize::word);
+    return found != kSizes.end() ? *found : kSizes[0];
+}
+
+void SwitchWindow(EventScriptEngine& engine) {
+    engine._activeWindow = engine._activeWindow == 0 ? 1 : 0;
+}
+
+int& TailMode(EventScriptEngine& engine) {
+    return engine._windowPlacement[0];
+}
+
+int& TailSide(EventScriptEngine& engine) {
+    return engine._windowPlacement[1];
+}
+
+bool ShowsText(EventScriptEngine& engine, int window) {
+    return engine.GetWindowState(window) != WindowState::Idle;
+}
+
+void ShowSystemLine(EventScriptEngine& engine) {
+    TextOverlay& layer = GameMain::TextLayer(kSystemLayer);
+    layer.Clear();
+    layer.SetOrigin(125, 0);
+    layer.SetSize(710, 80);
+    layer.SetStyle(PanelStyle::Plain);
+    layer.AddText(engine._textCell.empty() ? std::string("...") : engine._textCell, 5, 5, TextColor::Cyan);
+    engine._captionTimer = kSystemLineFrames;
+}
+
+void CloseCurrentWindow(EventScriptEngine& engine) {
+    engine._windowRefresh = 0;
+    int window = engine._activeWindow;
+    if (!ShowsText(engine, window)) {
+        window = engine._activeWindow == 0 ? 1 : 0;
+    }
+    engine.Window(window).ResetIfPending();
+    for (int k = 0; k < EventScriptEngine::kWindowCount; ++k) {
+        if (ShowsText(engine, k)) {
+            engine._activeWindow = k;
+        }
+    }
+}
+
+void CloseWindows(EventScriptEngine& engine) {
+    engine._windowRefresh = 0;
+    const std::string word = Lower(engine._arguments[0]);
+    if (word == kBothWord) {
+        engine.Window(0).ResetIfPending();
+        engine.Window(1).ResetIfPending();
+    } else if (word == "0" || word == "1" || word == "2") {
+        engine.Window(word[0] - '0').ResetIfPending();
+    } else {
+        CloseCurrentWindow(engine);
+    }
+}
+
+int SpeakerByName(EventScriptEngine& engine, std::string_view name) {
+    return name == kSelectedWord ? engine._selectedObject : engine.FindObjectByGraphicName(name);
+}
+
+void SetSpeaker(EventScriptEngine& engine) {
+    std::vector<std::string> items;
+    if (Lower(engine._arguments[0]) == EventSyntax::kObjectKeyword) {
+        items = SplitComma(engine._arguments[1]);
+        engine._messageObject = engine.ResolveObjectNumber(EventScriptEngine::ParseHexArgument(items[0]));
+    } else {
+        items = SplitComma(engine._arguments[0]);
+        engine._messageObject = SpeakerByName(engine, items[0]);
+    }
+    if (items.size() == 1) {
+        TailMode(engine) = kTailAutomatic;
+        TailSide(engine) = 0;
+        SwitchWindow(engine);
+    } else {
+        const std::string tail = Lower(items[1]);
+        TailMode(engine) = tail == kUpWord ? 1 : tail == kDownWord ? 2 : kTailAutomatic;
+        SwitchWindow(engine);
+        if (items.size() >= 3) {
+            const WindowSize& size = SizeByWord(items[2]);
+            engine._textWidth = size.width;
+            engine._textRows = size.rows;
+            engine._layoutDirty = 1;
+        }
+        const std::string side = items.size() >= 4 ? Lower(items[3]) : std::string();
+        TailSide(engine) = side == kRightWord ? 1 : side == kLeftWord ? 2 : 0;
+    }
+    if (engine._messageObject == -1) {
+        engine._messageObject = 0;
+    }
+    engine._windowRefresh = 0;
+}
+
+void NewLineIfShowing(EventScriptEngine& engine) {
+    if (ShowsText(engine, engine._activeWindow)) {
+        engine.NewLineInCurrentWindow();
+    }
+}
+
+void SetSubject(EventScriptEngine& engine) {
+    const std::string& word = engine._arguments[0];
+    if (!word.empty() && word.front() == EventSyntax::kHex) {
+        const int value = Pieces(word).Hex(1);
+        int subject = value;
+        if (value >= 128) {
+            subject = engine.ResolveObjectNumber(value);
+        }
+        engine._subjectObject = std::max(subject, 0);
+    } else {
+        engine._subjectObject = engine.FindObjectByGraphicName(word);
+    }
+    TailMode(engine) = kTailAutomatic;
+    TailSide(engine) = 0;
+}
+
+void SetWindowSize(EventScriptEngine& engine) {
+    engine._layoutDirty = 1;
+    const std::string& word = engine._arguments[0];
+    if (word.empty()) {
+        engine._textWidth = kSizes[0].width;
+        engine._textRows = kSizes[0].rows;
+        return;
+    }
+    const std::vector<std::string> items = SplitComma(word);
+    const auto found = std::ranges::find(kSizes, Upper(items[0]), &WindowSize::word);
+    int rows = kSizes[0].rows;
+    if (found != kSizes.end()) {
+        engine._textWidth = found->width;
+        rows = found->rows;
+    } else {
+        engine._textWidth = Decimal(items[0]);
+    }
+    engine._textRows = items.size() > 1 ? Decimal(items[1]) : rows;
+}
+
+void ApplyPlacementWord(EventScriptEngine& engine, std::string_view word, bool first) {
+    auto clearTail = [&] {
+        TailMode(engine) = 0;
+        TailSide(engine) = 0;
+    };
+    if (word == kCentreWord) {
+        (first ? engine._windowX : engine._windowY) = 1;
+        if (!first) {
+            clearTail();
+        }
+    } else if (word == kLeftWord) {
+        engine._windowX = 2;
+    } else if (word == kRightWord) {
+        engine._windowX = 3;
+    } else if (word == kUpWord) {
+        engine._windowY = 2;
+        clearTail();
+    } else if (word == kDownWord) {
+        engine._windowY = 3;
+        clearTail();
+    } else if (word == kFreeWord) {
+        if (first) {
+            engine._windowX = 0;
+            TailMode(engine) = kTailAutomatic;
+        }
+        engine._windowY = 0;
+    } else {
+        (first ? engine._windowX : engine._windowY) = Decimal(word);
+        clearTail();
+    }
+}
+
+void SetWindowPlacement(EventScriptEngine& engine) {
+    const std::string& word = engine._arguments[0];
+    if (word.empty()) {
+        engine._windowX = 1;
+        engine._windowY = 1;
+        TailMode(engine) = 0;
+        TailSide(engine) = 0;
+        return;
+    }
+    const std::vector<std::string> items = SplitComma(word);
+    ApplyPlacementWord(engine, Lower(items[0]), true);
+    if (items.size() > 1) {
+        ApplyPlacementWord(engine, Lower(items[1]), false);
+    }
+}
+
+void SetFrameKinds(BalloonKind kind) {
+    for (int i = 0; i < GameMain::kTextLayerCount; ++i) {
+        GameMain::TextLayer(i).SetFrameKind(kind);
+    }
+}
+
+void SetFrameStyle(EventScriptEngine& engine) {
+    const std::vector<std::string> items = SplitComma(engine._arguments[0]);
+    const int style = items[0].empty() ? 1 : Decimal(items[0]);
+    int layer = 0;
+    if (items.size() > 1 && !items[1].empty()) {
+        layer = items[1] == "1" ? (engine._activeWindow == 0 ? 1 : 0) : engine._activeWindow;
+    }
+    GameMain::TextLayer(layer).SetFrameKind(static_cast<BalloonKind>(style));
+}
+
+void BeginChoiceList(EventScriptEngine& engine) {
+    MessageWindow& window = engine.Window(engine._activeWindow);
+    window.revealSpeed = MessageWindow::kInstant;
+    window.choiceFirst = window.lineIndex;
+}
+
+void Choose(EventScriptEngine& engine, bool noCancel) {
+    MessageWindow& window = engine.Window(engine._activeWindow);
+    if (engine._inputState == InputState::None) {
+        if (noCancel) {
+            engine._cancelDisabled = 1;
+        }
+        engine._inputState = InputState::Choosing;
+        engine.EnterChoice(engine._activeWindow);
+        engine._lineDone = 0;
+        engine.AddChoiceButtons(window.choiceLast - window.choiceFirst + 1, window.windowX + window.leftMargin + 10,
+                                window.windowY + 35 * window.choiceFirst + 30, window.windowWidth - window.rightMargin);
+        engine._choiceCursor = std::make_unique<PictureQuad>();
+        engine._choiceCursor->Create();
+        return;
+    }
+    if (engine._inputState == InputState::Choosing &&
+        engine.GetWindowState(engine._activeWindow) == WindowState::Complete) {
+        engine._choiceResult = window.ownerState;
+        if (noCancel) {
+            engine._cancelDisabled = 0;
+        }
+        engine._inputState = InputState::None;
+        engine._lineDone = 1;
+        engine.RemoveChoiceButtons();
+        engine._choiceCursor.reset();
+        return;
+    }
+    engine._lineDone = 0;
+    if (engine._choiceCursor) {
+        const int row = window.ownerState;
+        const bool known = row >= 0 && row < static_cast<int>(engine._touchRects.size());
+        const auto& rect = known ? engine._touchRects[static_cast<std::size_t>(row)] : std::array<int, 4>{};
+        // The rows are in screen pixels from the top left; the pointer, like every widget, from the centre, y up.
+        engine._choiceCursor->SetPosition(static_cast<float>(rect[0] - kCursorOffset - 480),
+                                          static_cast<float>(270 - rect[1] - rect[3] / 2));
+        engine._choiceCursor->Draw();
+    }
+}
+
+void FollowChoice(EventScriptEngine& engine, bool call) {
+    engine._lineOffset += engine._choiceResult + 1;
+    const int row = engine.CurrentRow();
+    engine._lineDone = 0;
+    if (row < 0 || row >= engine.RowCount()) {
+        return;
+    }
+    engine._commandCell = engine.Cell(row, 1);
+    engine._textCell = engine.Cell(row, GameMain::Language() == 1 ? 3 : 2);
+    if (!engine._commandCell.empty() && engine._commandCell.front() == EventSyntax::kLinkOpen) {
+        const bool moved = call ? engine.EnterLinkedSection() : engine.JumpToLinkedSection();
+        if (!moved) {
+            // The link led nowhere and the position has moved past it.
+            return;
+        }
+    }
+}
+
+void RunTextColumn(EventScriptEngine& engine) {
+    const std::string text = engine._textCell;
+    if (text.empty() || text.front() == EventSyntax::kComment) {
+        return;
+    }
+    if (text.front() == EventSyntax::kTextCommand) {
+        engine.ExecuteLine({}, text);
+        return;
+    }
+    engine._lineDone = engine.ShowMessageText(engine._activeWindow, engine._messageObject, text) ? 1 : 0;
+}
+
+/// A condition word is a variable named in `EventSyntax::kConditionVariables`; it holds at 12.
+bool ConditionHolds(EventScriptEngine& engine, int number) {
+    return engine.TestVariable(At(EventSyntax::kConditionVariables, number), kConditionHolds);
+}
+
+void TestConditions(EventScriptEngine& engine, int first, int count) {
+    bool any = false;
+    for (int i = first; i < first + count; ++i) {
+        any = any || ConditionHolds(engine, i);
+    }
+    engine._messagesEnabled = any ? 1 : 0;
+}
+
+}  // namespace
+
+void RunFlowCommand(EventScriptEngine& engine, int command) {
+    switch (command) {
+        case kShowSystemLine:
+            ShowSystemLine(engine);
+            break;
+        case kCloseCurrentWindow:
+            CloseCurrentWindow(engine);
+            break;
+        case kCloseWindows:
+            CloseWindows(engine);
+            break;
+        case kSetSpeaker:
+            SetSpeaker(engine);
+            break;
+        case kStartNarration:
+            SwitchWindow(engine);
+            engine._messageObject = 0;
+            TailMode(engine) = kTailAutomatic;
+            TailSide(engine) = 0;
+            NewLineIfShowing(engine);
+            engine._windowRefresh = 0;
+            break;
+        case kSetSubject:
+            SetSubject(engine);
+            break;
+        case kSpeakAsSubject:
+            engine._messageObject = engine._subjectObject;
+            SwitchWindow(engine);
+            if (ShowsText(engine, engine._activeWindow)) {
+                engine.NewLineInCurrentWindow();
+            } else {
+                TailMode(engine) = kTailAutomatic;
+                TailSide(engine) = 0;
+            }
+            engine._windowRefresh = 0;
+            break;
+        case kToggleSubjectSpeaker:
+            engine._messageObject = engine._messageObject != 0 ? 0 : engine._subjectObject;
+            SwitchWindow(engine);
+            NewLineIfShowing(engine);
+            engine._windowRefresh = 0;
+            break;
+        case kContinueWindow:
+            if (!ShowsText(engine, engine._activeWindow)) {
+                SwitchWindow(engine);
+            }
+            NewLineIfShowing(engine);
+            engine._windowRefresh = 0;
+            break;
+        case kClearCurrentWindow:
+            engine.Window(engine._activeWindow).Clear();
+            break;
+        case kCloseWindowsAndFade:
+            engine.Window(0).ResetIfPending();
+            engine.Window(1).ResetIfPending();
+            ScreenManager::FadeOutToBlack(2);
+            break;
+        case kUsePlainWindows:
+            engine._windowLayoutFlag = 0;
+            break;
+        case kUseFramedWindows:
+            engine._windowLayoutFlag = 1;
+            break;
+        case kSetWindowSize:
+            SetWindowSize(engine);
+            break;
+        case kSetWindowSizeLarge:
+        case kSetWindowSizeMedium:
+        case kSetWindowSizeSmall: {
+            const WindowSize& size = kSizes[static_cast<std::size_t>(command - kSetWindowSizeLarge)];
+            engine._textWidth = size.width;
+            engine._textRows = size.rows;
+            engine._layoutDirty = 1;
+            break;
+        }
+        case kSetWindowPlacement:
+            SetWindowPlacement(engine);
+            break;
+        case kSetAllFrameStyles: {
+            const std::string& word = engine._arguments[0];
+            SetFrameKinds(static_cast<BalloonKind>(word.empty() ? 1 : Decimal(word)));
+            break;
+        }
+        case kSetFrameStyle:
+            SetFrameStyle(engine);
+            break;
+        case kResetFrameStyles:
+            engine.ClearTextOverlays();
+            break;
+        case kFollowSpeaker:
+            engine._windowRefresh = 1;
+            break;
+        case kBeginChoiceList:
+            BeginChoiceList(engine);
+            break;
+        case kChoose:
+        case kChooseNoCancel:
+            Choose(engine, command == kChooseNoCancel);
+            break;
+        case kJumpByChoice:
+        case kCallByChoice:
+            FollowChoice(engine, command == kCallByChoice);
+            break;
+        case kRunTextColumn:
+            RunTextColumn(engine);
+            break;
+        case kWaitForConfirm:
+            engine.WaitForMessageConfirm();
+            break;
+        case kNewLine:
+            if (engine._messagesEnabled != 0) {
+                engine.NewLineInCurrentWindow();
+            }
+            break;
+        case kTestConditionGroupA:
+            TestConditions(engine, 0, 4);
+            break;
+        case kTestConditionGroupB:
+            TestConditions(engine, 4, 4);
+            break;
+        case kEnableMessages:
+            engine._messagesEnabled = 1;
+            break;
+        case kSetWindowRows:
+            if (!engine._arguments[0].empty()) {
+                const int rows = Decimal(engine._arguments[0]);
+                engine._textRows = rows >= 1 && rows <= 6 ? rows : 3;
+            }
+            break;
+        default:
+            if (command >= kTestCondition1 && command <= kTestCondition8) {
+                TestConditions(engine, command - kTestCondition1, 1);
+            }
+            break;
+    }
+}
+
+}  // namespace ember

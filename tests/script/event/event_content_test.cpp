@@ -1,0 +1,67 @@
+// The content builder's check of the event scripts.
+
+#include <gtest/gtest.h>
+
+#include "content/formats.h"
+#include "engine/platform/files.h"
+#include "support/content_project.h"
+
+namespace ember {
+namespace {
+
+void PlanScripts(content::Builder& builder) {
+    content::PlanEventScripts(builder);
+    content::PlanTextTables(builder);
+}
+
+void WriteProject(const test::ContentProject& project, std::string_view script) {
+    project.Write("figures/figures.csv", "graphic,name,sheet,layout,tinted,recolour\n0,wren,wren,hero,,\n");
+    project.Write("names/variables.csv", "index,name\n0,met_elder\n");
+    project.Write("scripts/story.txt", script);
+}
+
+TEST(EventScriptContent, AGoodScriptBuildsIntoOneTableBehindTheHeaders) {
+    const test::ContentProject project;
+    WriteProject(project,
+                 "# a comment for writers\n"
+                 "talk|Speaker wren\n"
+                 "||こんにちは|Hello\n"
+                 "\n"
+                 "|IfVarInRange $<met_elder>$01\n"
+                 "|<other>\n"
+                 "|end\n"
+                 "other|SetVar $<met_elder>$1\n"
+                 "|end\n");
+    ASSERT_EQ(project.Build(PlanScripts).errors, std::vector<std::string>());
+    const auto table = engine::ReadFile(project.Folders().output / "resources" / "scripts" / "events.bytes");
+    ASSERT_TRUE(table.has_value());
+    const std::string text(engine::AsText(*table));
+    EXPECT_TRUE(text.find("\n|end\ntalk|Speaker wren\n||こんにちは|Hello\n|IfVarInRange") != std::string::npos) << text;
+}
+
+TEST(EventScriptContent, MistakesAreRefusedWithTheirFileAndLine) {
+    const struct {
+        std::string_view script;
+        int line;
+    } cases[] = {
+        {"a|Speaker wren\n|Spaeker wren\n|end\n", 2},   // an unknown keyword
+        {"a|<nowhere>\n|end\n", 1},                     // a link to no script
+        {"a|goto nowhere\n|end\n", 1},                  // a label that no row carries
+        {"a|SetVar $<unknown>$1\n|end\n", 1},           // a variable without a name
+        {"a|IfWorkEqual $01$02\n|;a note\n|end\n", 2},  // the line a condition passes over is a comment
+        {"a|SetVar $<met_elder>$1\n", 1},               // the last script runs on past its end
+        {"a|end\nA|end\n", 2},                          // one label twice
+        {"a||*Spaeker wren|*Spaeker wren\n|end\n", 1},  // an unknown keyword in the text
+    };
+    for (const auto& [script, line] : cases) {
+        const test::ContentProject project;
+        WriteProject(project, script);
+        const std::vector<std::string> errors = project.Build(PlanScripts).errors;
+        ASSERT_FALSE(errors.empty()) << script;
+        EXPECT_NE(errors[0].find(fmt::format("scripts/story.txt:{}", line)), std::string::npos) << script << "\n"
+                                                                                                << errors[0];
+    }
+}
+
+}  // namespace
+}  // namespace ember

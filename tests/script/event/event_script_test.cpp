@@ -1,0 +1,287 @@
+#include <gtest/gtest.h>
+
+#include "data/progress/progress_record.h"
+#include "input/input_manager.h"
+#include "script/event/event_test.h"
+#include "text/panels/text_overlay.h"
+#include "text/windows/message_window.h"
+
+namespace ember {
+namespace {
+
+using test::EventTest;
+using InputState = EventScriptEngine::InputState;
+
+constexpr std::string_view kConversation =
+    "talk|Speaker wren\n"
+    "||こんにちは。|Good evening, traveller.\n"
+    "|show\n"
+    "|ClearWindow\n"
+    "|SetVar $<met_elder>$1\n"
+    "|end\n";
+
+TEST_F(EventTest, AConversationTypesItsTextWaitsForOnePressAndGivesControlBack) {
+    LoadScripts(kConversation);
+    Start("TALK");
+    ASSERT_TRUE(GameMain::IsEventRunning());
+    RunFrames(2);
+    EXPECT_EQ(Engine().GetInputState(), InputState::Typing);
+    ASSERT_TRUE(RunUntil([] { return Engine().GetInputState() == InputState::Confirming; }));
+    EXPECT_EQ(Engine().VisibleText(), "Good evening, traveller.");
+    EXPECT_TRUE(GameMain::TextLayer(Engine()._activeWindow).indicatorOn);
+
+    RunFrames(30);
+    EXPECT_EQ(Engine().GetInputState(), InputState::Confirming) << "the text waits for the player";
+    PressKey("Return");
+    EXPECT_EQ(Variable("met_elder"), 1);
+    EXPECT_TRUE(Engine().IsEventRunning()) << "an event ends five frames after its end";
+    EXPECT_TRUE(RunToEnd(7));
+    EXPECT_FALSE(GameMain::IsEventRunning());
+    EXPECT_EQ(Engine().VisibleText(), "");
+}
+
+TEST_F(EventTest, WithTheInstantRegisterSetAMessageLineFinishesInItsFirstFrame) {
+    LoadScripts("fast||速い|Quick words.\n|SetVar $<met_elder>$2\n|end\n");
+    Engine().Tables().WorkValues()[EventScriptEngine::kInstantTextRegister] = 1;
+    Start("fast");
+    RunFrames(1);
+    EXPECT_EQ(Variable("met_elder"), 2);
+}
+
+constexpr std::string_view kChoice =
+    "ask||どうする？|What now?\n"
+    "|SkipLineIfMessages\n"
+    "|HoldWindow\n"
+    "||休む|Rest\n"
+    "|SkipLineIfMessages\n"
+    "||話す|Talk\n"
+    "|SkipLineIfMessages\n"
+    "||去る|Leave\n"
+    "|WaitChoiceJump\n"
+    "|ChoiceJump\n"
+    "|<picked_rest>\n"
+    "|<picked_talk>\n"
+    "|<picked_leave>\n"
+    "picked_rest|SetVar $<elder_answer>$1\n"
+    "|ClearWindow\n"
+    "|end\n"
+    "picked_talk|SetVar $<elder_answer>$2\n"
+    "|ClearWindow\n"
+    "|end\n"
+    "picked_leave|SetVar $<elder_answer>$3\n"
+    "|ClearWindow\n"
+    "|end\n";
+
+class EventChoice : public EventTest {
+protected:
+    void OpenChoice() {
+        LoadScripts(kChoice);
+        Start("ask");
+        ASSERT_TRUE(RunUntil([] { return Engine().GetInputState() == InputState::Choosing; }));
+        RunFrames(2);
+    }
+
+    /// Two presses close together: a single one only arms the choice, so that a press meant for the text before it
+    /// does not pick a row.
+    void Confirm() {
+        PressKey("Return");
+        PressKey("Return");
+    }
+};
+
+TEST_F(EventChoice, TheKeysMoveTheCursorRoundAndConfirmTheRow) {
+    OpenChoice();
+    EXPECT_EQ(Engine().VisibleText(), "What now? Rest Talk Leave");
+    PressKey("Up");
+    RunFrames(8);
+    PressKey("Down");
+    RunFrames(8);
+    PressKey("Down");
+    RunFrames(8);
+    Confirm();
+    ASSERT_TRUE(RunToEnd());
+    EXPECT_EQ(Variable("elder_answer"), 2) << "up from the first row wraps to the last; down twice comes to the second";
+}
+
+TEST_F(EventChoice, CancelPicksTheLastRow) {
+    OpenChoice();
+    PressKey("Escape");
+    ASSERT_TRUE(RunToEnd());
+    EXPECT_EQ(Variable("elder_answer"), 3);
+}
+
+TEST_F(EventChoice, ATouchSelectsARowAndASecondTouchConfirmsIt) {
+    OpenChoice();
+    const MessageWindow& window = Engine().Window(Engine()._activeWindow);
+    ASSERT_EQ(Engine()._touchRects.size(), 3U);
+    const engine::Vec2 centre = InputManager::GetButtonRect(Engine()._choiceButtonNames[1]).Center();
+    const int x = static_cast<int>(centre.x);
+    const int y = static_cast<int>(centre.y);
+    Click(x, y);
+    EXPECT_EQ(window.ownerState, 1);
+    EXPECT_TRUE(Engine().IsEventRunning());
+    Click(x, y);
+    ASSERT_TRUE(RunToEnd());
+    EXPECT_EQ(Variable("elder_answer"), 2);
+}
+
+TEST_F(EventTest, ALinkCallsItsSectionAndComesBackToTheNextLine) {
+    LoadScripts(
+        "main|<helper>\n"
+        "|Inc $<met_elder>\n"
+        "|end\n"
+        "helper|SetVar $<met_elder>$4\n"
+        "|end\n");
+    Start("main");
+    RunFrames(1);
+    EXPECT_EQ(Engine().CallDepth(), 1);
+    EXPECT_EQ(Engine().CurrentScript(), "helper");
+    ASSERT_TRUE(RunToEnd());
+    EXPECT_EQ(Variable("met_elder"), 5);
+}
+
+TEST_F(EventTest, ALinkThatLeadsNowhereIsPassedOverAndTheNextLineStillRuns) {
+    LoadScripts(
+        "main|<nowhere>\n"
+        "|SetVar $<met_elder>$7\n"
+        "|end\n");
+    Start("main");
+    ASSERT_TRUE(RunToEnd());
+    EXPECT_EQ(Variable("met_elder"), 7);
+}
+
+TEST_F(EventTest, AConditionFollowedByTwoLinksIsAnIfAndAnElse) {
+    LoadScripts(
+        "main|IfVarInRange $<met_elder>$13\n"
+        "|<yes>\n"
+        "|<no>\n"
+        "yes|SetVar $<elder_answer>$1\n"
+        "|end\n"
+        "no|SetVar $<elder_answer>$2\n"
+        "|end\n");
+    for (const auto& [value, answer] : {std::pair{2, 1}, std::pair{0, 2}, std::pair{4, 2}}) {
+        GameMain::Progress()._progressValues[0] = value;
+        Start("main");
+        ASSERT_TRUE(RunToEnd());
+        EXPECT_EQ(Variable("elder_answer"), answer) << "met_elder = " << value;
+        EXPECT_EQ(Engine().CallDepth(), 0) << "a link after a condition jumps";
+    }
+}
+
+TEST_F(EventTest, WaitHoldsTheScriptForOneFrameMoreThanItsCount) {
+    LoadScripts("main|wait 3\n|SetVar $<met_elder>$1\n|end\n");
+    Start("main");
+    RunFrames(4);
+    EXPECT_EQ(Variable("met_elder"), 0);
+    RunFrames(1);
+    EXPECT_EQ(Variable("met_elder"), 1);
+}
+
+TEST_F(EventTest, GotoLoopsBackToALabelOfTheSameSection) {
+    LoadScripts(
+        "main|Inc $<met_elder>\n"
+        "again|Inc $<elder_answer>\n"
+        "|IfVarInRange $<elder_answer>$03\n"
+        "|goto again\n"
+        "|end\n");
+    Start("main");
+    ASSERT_TRUE(RunToEnd());
+    EXPECT_EQ(Variable("met_elder"), 1);
+    EXPECT_EQ(Variable("elder_answer"), 4);
+}
+
+TEST_F(EventTest, AMalformedLineIsReportedAndSkippedAndTheEventGoesOn) {
+    LoadScripts("main|SetWork $zz$01\n|wait $1\n|SetVar $<met_elder>$1\n|end\n");
+    Start("main");
+    ASSERT_TRUE(RunToEnd());
+    EXPECT_EQ(Variable("met_elder"), 1);
+    EXPECT_EQ(Engine()._commandState, -1);
+}
+
+TEST_F(EventTest, AScriptThatRunsOffTheTableEndsTheEvent) {
+    LoadScripts("main|SetVar $<met_elder>$1");
+    Start("main");
+    ASSERT_TRUE(RunToEnd(10));
+    EXPECT_FALSE(GameMain::IsEventRunning());
+}
+
+TEST_F(EventTest, AnUnknownScriptEndsTheEventAtOnce) {
+    LoadScripts("");
+    Start("missing");
+    EXPECT_FALSE(Engine().IsEventRunning());
+    EXPECT_FALSE(GameMain::IsEventRunning());
+}
+
+TEST_F(EventTest, ExitLeavesEveryCallAtOnce) {
+    LoadScripts(
+        "main|<a>\n|SetVar $<met_elder>$9\n|end\n"
+        "a|<b>\n|end\n"
+        "b|Exit\n");
+    Start("main");
+    ASSERT_TRUE(RunToEnd());
+    EXPECT_EQ(Variable("met_elder"), 0);
+    EXPECT_EQ(Engine().CallDepth(), 0);
+}
+
+// Values worked out by hand from the operand rules: pieces after '$', two hexadecimal digits where a command reads
+// two, variables 0-15 and work values 0-255.
+struct ValueCase {
+    std::string_view lines;
+    std::string_view variable;  ///< Empty to check a work value instead.
+    int index;
+    int expected;
+};
+
+class EventValues : public EventTest, public testing::WithParamInterface<ValueCase> {};
+
+TEST_P(EventValues, CommandsReadTheirOperandsAndKeepTheirLimits) {
+    const ValueCase& value = GetParam();
+    LoadScripts("main|" + std::string(value.lines) + "\n|end\n");
+    Start("main");
+    ASSERT_TRUE(RunToEnd());
+    if (value.variable.empty()) {
+        EXPECT_EQ(Work(value.index), value.expected) << value.lines;
+    } else {
+        EXPECT_EQ(Variable(value.variable), value.expected) << value.lines;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, EventValues,
+    testing::Values(ValueCase{"SetVar $<met_elder>$1F\n|Inc $<met_elder>", "met_elder", 0, 31},
+                    ValueCase{"SetVar $<met_elder>$e\n|Inc $<met_elder>\n|Inc $<met_elder>", "met_elder", 0, 15},
+                    ValueCase{"Dec $<met_elder>", "met_elder", 0, 0},
+                    ValueCase{"SetVar $<met_elder>$1f\n|SetVarBits $<met_elder>$&3", "met_elder", 0, 3},
+                    ValueCase{"SetVarBits $<met_elder>$+4", "met_elder", 0, 4},
+                    ValueCase{"SetWork $05$1F7", "", 5, 0x1F}, ValueCase{"SetWork $10$ff\n|Inc $10", "", 0x10, 255},
+                    ValueCase{"SetWork $01$02\n|SetWork $02$05\n|SubWork $01$02$03", "", 3, 0},
+                    ValueCase{"SetWork $01$10\n|SetWork $02$20\n|MulWork $01$02$03", "", 4, 2},
+                    ValueCase{"SetWorkWord $0A#3412", "", 0x0B, 0x12},
+                    ValueCase{"FillWork $20$03$01#0203", "", 0x22, 3},
+                    ValueCase{"SetVar $<met_elder>$f\n|SetVar $<elder_answer>$0\n|AddByteVar $00$20", "elder_answer", 0,
+                              15},
+                    ValueCase{"SetWork $09$03\n|PutVar $09$<met_elder>\n|SetWork $09$40\n|PutVar $09$<met_elder>",
+                              "met_elder", 0, 15},
+                    ValueCase{"SetVar $<met_elder>$6\n|GetVar $<met_elder>$07", "", 7, 6}));
+
+TEST_F(EventTest, MoneyIsComparedInFullForLargeAmounts) {
+    LoadScripts(
+        "main|IfMoneyAtLeast\n"
+        "|SetVar $<met_elder>$1\n"
+        "|end\n");
+    GameMain::Progress().SetMoney(1000);
+    auto& work = Engine().Tables().WorkValues();
+    for (const auto& [amount, passes] :
+         {std::pair{0x80000000U, false}, std::pair{1000U, true}, std::pair{1001U, false}}) {
+        GameMain::Progress()._progressValues[0] = 0;
+        for (int i = 0; i < 4; ++i) {
+            work[static_cast<std::size_t>(1 + i)] = static_cast<int>(amount >> (8 * i) & 0xFF);
+        }
+        Start("main");
+        ASSERT_TRUE(RunToEnd());
+        EXPECT_EQ(Variable("met_elder"), passes ? 1 : 0) << amount;
+    }
+}
+
+}  // namespace
+}  // namespace ember

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "core/game_main.h"
+#include "core/game_registry.h"
+#include "script/event/event_script_engine.h"
+#include "storage/text_line_tables.h"
+#include "support/game_test.h"
+
+namespace ember::test {
+
+/// The real game on the field, with an engine over a script table of the test's own. Rows are written as in
+/// content/scripts/, and the table gets the headers and the `end` that the content builder gives it.
+class EventTest : public GameTest {
+protected:
+    void LoadScripts(std::string_view rows) {
+        BootIdle();
+        // Until the content has a sound configuration, start-up reports that there is no sound.
+        TakeErrorCount();
+        GameMain::SetState(MainState::Field);
+        EventScriptEngine::Sources sources;
+        sources.scripts = ";header|;\n;|;\n|end\n" + std::string(rows);
+        sources.objectScripts = "name,command\n,\n";
+        sources.graphicNames = "graphic,name\n0,wren\n";
+        GameRegistry::Get().events = std::make_shared<EventScriptEngine>(sources, std::make_unique<TextLineTables>());
+        Engine().CreateMessageWindows();
+    }
+
+    static EventScriptEngine& Engine() { return GameMain::Events(); }
+
+    void Start(std::string_view name) { GameMain::StartEventByName(name, -1); }
+
+    /// Runs frames until the event has ended; false when it has not after `frames`.
+    bool RunToEnd(int frames = 600) {
+        return RunUntil([] { return !Engine().IsEventRunning(); }, frames);
+    }
+
+    static int Variable(std::string_view name) {
+        return GameMain::Progress()._progressValues[Engine().Tables().IndexOf(name)];
+    }
+    static int Work(int index) { return Engine().Tables().WorkValues()[static_cast<std::size_t>(index)]; }
+};
+
+}  // namespace ember::test

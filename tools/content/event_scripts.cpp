@@ -1,0 +1,213 @@
+// The event scripts: every file under scripts/ joined into one table, checked against the keywords of the engine.
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <cctype>
+
+#include "content/builder.h"
+#include "content/csv.h"
+#include "content/formats.h"
+#include "script/event/event_keywords.h"
+
+namespace content {
+namespace {
+
+namespace syntax = ember::EventSyntax;
+
+constexpr std::string_view kScriptFolder = "scripts";
+constexpr std::string_view kScriptKind = "event script";
+constexpr std::string_view kVariableKind = "variable";
+
+std::string Lower(std::string_view text) {
+    std::string lower(text);
+    std::ranges::transform(lower, lower.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return lower;
+}
+
+struct Row {
+    std::array<std::string, 4> cells;
+    Location where;
+};
+
+std::array<std::string, 4> Cells(std::string_view line) {
+    std::array<std::string, 4> cells;
+    for (std::size_t i = 0; i < cells.size(); ++i) {
+        const std::size_t bar = i + 1 < cells.size() ? line.find(syntax::kCellSeparator) : std::string_view::npos;
+        cells[i] = std::string(line.substr(0, bar));
+        if (bar == std::string_view::npos) {
+            break;
+        }
+        line.remove_prefix(bar + 1);
+    }
+    return cells;
+}
+
+/// The keyword of a command: the first word, before any ';'.
+std::string_view Keyword(std::string_view command) {
+    command = command.substr(0, command.find(';'));
+    return command.substr(0, command.find(' '));
+}
+
+void CheckVariables(Job& job, std::string_view command, const Location& where) {
+    std::size_t open = command.find('<');
+    while (open != std::string_view::npos) {
+        const std::size_t close = command.find('>', open);
+        if (close == std::string_view::npos) {
+            throw ContentError(where, "a variable name in brackets is not closed");
+        }
+        job.Refer(kVariableKind, std::string(command.substr(open + 1, close - open - 1)), where);
+        open = command.find('<', close);
+    }
+}
+
+/// Checks one command: the keyword must be known, and what it names must exist.
+void CheckCommand(Job& job, std::string_view command, const Location& where) {
+    const std::string_view keyword = Keyword(command);
+    if (syntax::FindKeyword(keyword) == nullptr) {
+        throw ContentError(where, fmt::format("'{}' is not a command", keyword));
+    }
+    if (keyword == "goto") {
+        const std::size_t open = command.find(syntax::kLinkOpen);
+        if (open != std::string_view::npos) {
+            const std::size_t close = command.find(syntax::kLinkClose, open);
+            job.Refer(kScriptKind, Lower(command.substr(open + 1, close - open - 1)), where);
+        } else if (command.size() > 5) {
+            job.Refer(kScriptKind, Lower(command.substr(5)), where);
+        } else {
+            throw ContentError(where, "goto needs a label");
+        }
+    }
+    if (syntax::NamesVariables(keyword)) {
+        CheckVariables(job, command, where);
+    }
+}
+
+void CheckRows(Job& job, const std::vector<Row>& rows) {
+    bool afterConditional = false;
+    for (const Row& row : rows) {
+        const auto& [label, command, text0, text1] = row.cells;
+        if (!label.empty()) {
+            job.Define(kScriptKind, Lower(label), row.where);
+        }
+        const bool comment = command.starts_with(syntax::kComment) ||
+                             (command.empty() && (text0.empty() || text0.starts_with(syntax::kComment)));
+        if (afterConditional && comment) {
+            throw ContentError(row.where,
+                               "the line after a condition is the one that it passes over, so it must do "
+                               "something");
+        }
+        afterConditional = false;
+        if (command.starts_with(syntax::kComment)) {
+            continue;
+        }
+        if (command.starts_with(syntax::kLinkOpen)) {
+            const std::size_t close = command.find(syntax::kLinkClose);
+            if (close == std::string::npos || close < 2) {
+                throw ContentError(row.where, "a link is written <name>");
+            }
+            job.Refer(kScriptKind, Lower(command.substr(1, close - 1)), row.where);
+            continue;
+        }
+        if (!command.empty()) {
+            CheckCommand(job, command, row.where);
+            afterConditional = syntax::IsConditional(Keyword(command));
+        }
+        for (const std::string& text : {text0, text1}) {
+            if (text.starts_with(syntax::kTextCommand)) {
+                CheckCommand(job, std::string_view(text).substr(1), row.where);
+            }
+        }
+        if (command.empty() && text0.starts_with(syntax::kTextCommand) != text1.starts_with(syntax::kTextCommand)) {
+            throw ContentError(row.where, "a command in the text must stand in both languages");
+        }
+    }
+}
+
+void CheckEnding(const std::string& file, const std::vector<Row>& rows) {
+    for (auto row = rows.rbegin(); row != rows.rend(); ++row) {
+        const std::string& command = row->cells[1];
+        if (command.empty() || command.starts_with(syntax::kComment)) {
+            continue;
+        }
+        if (!syntax::EndsPath(Keyword(command))) {
+            throw ContentError(row->where, "the last script of the file runs on past its last line; end it");
+        }
+        return;
+    }
+    if (!rows.empty()) {
+        throw ContentError({file, 0}, "the file holds no commands");
+    }
+}
+
+void BuildScripts(Job& job) {
+    std::string table = ";event scripts|;label, command, Japanese, English\n;|;generated from scripts/\n|end\n";
+    for (const std::string& file : job.List(kScriptFolder, ".txt")) {
+        const std::string text = job.ReadText(file);
+        if (text.find('\r') != std::string::npos) {
+            throw ContentError({file, 0}, "scripts end their lines with line feeds only");
+        }
+        std::vector<Row> rows;
+        int number = 0;
+        std::size_t start = 0;
+        while (start < text.size()) {
+            const std::size_t end = std::min(text.find('\n', start), text.size());
+            const std::string_view line = std::string_view(text).substr(start, end - start);
+            start = end + 1;
+            ++number;
+            if (line.empty() || line.starts_with('#')) {
+                continue;
+            }
+            rows.push_back({Cells(line), {file, number}});
+            table.append(line).push_back('\n');
+        }
+        CheckRows(job, rows);
+        CheckEnding(file, rows);
+    }
+    table.pop_back();
+    job.WriteResource(engine::ResourceKind::Text, std::string(syntax::kScriptResource), engine::AsBytes(table));
+}
+
+void BuildGraphicNames(Job& job) {
+    std::vector<std::string> names;
+    for (const CsvRow& row : job.ReadCsv("figures/figures.csv").rows) {
+        const int graphic = row.Int("graphic");
+        if (graphic < 0 || graphic > 255) {
+            throw ContentError(row.where, "a graphic number is from 0 to 255");
+        }
+        if (static_cast<int>(names.size()) <= graphic) {
+            names.resize(static_cast<std::size_t>(graphic) + 1);
+        }
+        names[static_cast<std::size_t>(graphic)] = row.Text("name");
+    }
+    std::string text = "graphic,name\n";
+    for (std::size_t graphic = 0; graphic < names.size(); ++graphic) {
+        text += fmt::format("{},{}\n", graphic, names[graphic]);
+    }
+    job.WriteResource(engine::ResourceKind::Text, std::string(syntax::kGraphicNameResource), engine::AsBytes(text));
+}
+
+void BuildObjectScripts(Job& job) {
+    const std::string file = "scripts/objects.csv";
+    std::string text = "name,command,a,b,c,d\n,scripts of the field objects\n";
+    if (job.Exists(file)) {
+        for (const CsvRow& row : job.ReadCsv(file).rows) {
+            std::string line;
+            for (std::size_t i = 0; i < 6; ++i) {
+                line += (i > 0 ? "," : "") + (i < row.cells.size() ? row.cells[i] : std::string());
+            }
+            text += line + "\n";
+        }
+    }
+    job.WriteResource(engine::ResourceKind::Text, std::string(syntax::kObjectScriptResource), engine::AsBytes(text));
+}
+
+}  // namespace
+
+void PlanEventScripts(Builder& builder) {
+    builder.Add("scripts", BuildScripts);
+    builder.Add("scripts/graphics", BuildGraphicNames);
+    builder.Add("scripts/objects", BuildObjectScripts);
+}
+
+}  // namespace content
