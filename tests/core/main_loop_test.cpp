@@ -6,6 +6,7 @@
 #include "engine/platform/system_language.h"
 #include "render/screen_manager.h"
 #include "render/sprites/character_sprite.h"
+#include "script/event/event_script_engine.h"
 #include "storage/save/save_manager.h"
 #include "support/game_test.h"
 #include "text/panels/text_overlay.h"
@@ -144,7 +145,7 @@ TEST_F(MainLoop, ABattlesOutcomeDecidesTheTriggerTheSaveAndTheReset) {
         EXPECT_TRUE(GameMain::IsEventRunning()) << "the after-battle script has the field";
         GameMain::SetState(MainState::Idle);
         GameMain::LeaveEventMode();
-        // WIRE(EventScriptEngine): GameMain::Events().Reset();
+        GameMain::Events().Reset();
         ASSERT_TRUE(RunUntil([] { return !SaveManager::IsBusy(); }));
     }
     EXPECT_NE(SaveManager::Summary(SaveManager::kAutoSlot), nullptr);
