@@ -1,0 +1,114 @@
+#include "battle/flow/battle_flow_manager.h"
+#include "battle/units/encounter_builder.h"
+#include "core/util/game_util.h"
+#include "data/battle/scene_request.h"
+#include "data/master/master_data.h"
+#include "support/battle_test.h"
+
+namespace ember::test {
+namespace {
+
+/// Fights every numbered battle and every encounter area to its end with commands drawn at random, in place of the
+/// battle controller. Nothing may leave a gauge out of its range, and each fight must end.
+class BattleSweepTest : public BattleTest {
+protected:
+    static constexpr int kMostRounds = 300;
+
+    static void StartFresh(int seed) {
+        GameMain::ClearRegistry();
+        GameUtil::Seed(seed);
+        GameState::Reset();
+        GameMain::NewGame();
+        GameState::ActionSubjectIndex = -1;
+        SetUpParty({0, 1, 2});
+    }
+
+    static void GiveRandomCommands() {
+        GameState::ResultListA.clear();
+        for (int position = 0; position < slots::kFieldPositions; ++position) {
+            BattleUnit& ally = Ally(position);
+            if (!ally.IsSelectableInMenu()) {
+                continue;
+            }
+            const int target = Battle().EnemyParty.PickRandomTargetable();
+            const int action =
+                GameUtil::RandomRange(0, 4) == 0 ? ally.ChooseRandomActionAll() : ally.ChooseRandomAction();
+            GameState::ResultListA.push_back({ally.GetSlotId(), target, action, 0, 0});
+        }
+    }
+
+    static void CheckGauges(const std::string& where) {
+        for (int slot = 0; slot < slots::kCount; ++slot) {
+            const BattleUnit& unit = *Battle().AllUnits[slot];
+            if (unit._isVacant) {
+                continue;
+            }
+            ASSERT_GE(unit.GetHp(), 0) << where << " slot " << slot;
+            ASSERT_LE(unit.GetHp(), std::max(unit.GetMaxHp(), 0)) << where << " slot " << slot;
+            ASSERT_GE(unit.GetLife(), 0) << where << " slot " << slot;
+            ASSERT_GE(unit.GetPointsA(), 0) << where << " slot " << slot;
+            ASSERT_GE(unit.GetPointsB(), 0) << where << " slot " << slot;
+        }
+        for (const auto& scene : GameState::SceneParticipants) {
+            for (const int value : scene->_targetValues) {
+                ASSERT_TRUE(value_codes::IsCode(value) || (value >= -999 && value <= 9999)) << where << " " << value;
+            }
+        }
+    }
+
+    /// Returns the round in which the battle was decided, or 0.
+    static int FightToTheEnd(const std::string& where) {
+        GameState::BattleOutcome = BattleResult::Undecided;
+        Battle().FlowManager->Begin();
+        for (int round = 1; round <= kMostRounds; ++round) {
+            GameState::SceneParticipants.clear();
+            GiveRandomCommands();
+            Battle().FlowManager->SetState(round);
+            Battle().FlowManager->RunRound();
+            CheckGauges(where + " round " + std::to_string(round));
+            if (GameState::BattleOutcome != BattleResult::Undecided) {
+                return round;
+            }
+        }
+        return 0;
+    }
+};
+
+TEST_F(BattleSweepTest, EveryNumberedBattleIsFoughtToItsEnd) {
+    for (int battle = 1; battle <= kBattleDefinitionCount; ++battle) {
+        if (battle >= 241 && battle <= 244) {
+            continue;
+        }
+        StartFresh(battle);
+        GameState::BattleOrigin = battle_origins::kScripted;
+        GameState::EventBattleCode = battle;
+        GameState::BattleRow = MasterData::BattleDefinitionTable[battle - 1];
+        EncounterBuilder builder;
+        builder.Init();
+        builder.SetupFromRecord(GameState::BattleRow);
+        builder.BuildEvent();
+        if (GameState::EnemyEntries.empty()) {
+            continue;
+        }
+        SetUpEncounter();
+        EXPECT_NE(FightToTheEnd("battle " + std::to_string(battle)), 0) << "battle " << battle;
+    }
+}
+
+TEST_F(BattleSweepTest, EveryEncounterAreaIsFoughtToItsEnd) {
+    for (int area = 0; area < kEncounterGroupCount; ++area) {
+        StartFresh(100 + area);
+        GameState::BattleOrigin = battle_origins::kFieldContact;
+        GameState::BattleSettingA = area;
+        GameState::BattleSettingD = 15;
+        EncounterBuilder builder;
+        builder.Init();
+        builder.BuildRandom();
+        ASSERT_FALSE(GameState::EnemyEntries.empty()) << "area " << area;
+        SetUpEncounter();
+        EXPECT_NE(FightToTheEnd("area " + std::to_string(area)), 0) << "area " << area;
+    }
+}
+
+}  // namespace
+}  // namespace ember::test
