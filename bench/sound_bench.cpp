@@ -1,0 +1,131 @@
+// The mixer against the plainest loop that does the same work: 32 looping voices, resampled, panned and summed to
+// 16-bit stereo, one block at a time.
+
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <numbers>
+
+#include "sound_driver/files/bank_writer.h"
+#include "sound_driver/files/config_writer.h"
+#include "sound_driver/files/material_writer.h"
+#include "zoht.h"
+
+namespace {
+
+namespace Sd = QARN::Sd;
+
+constexpr int kVoices = 32;
+constexpr int kMaterialRate = 44100;
+constexpr int kMaterialFrames = kMaterialRate;
+
+std::vector<std::int16_t> Sine(double frequency) {
+    std::vector<std::int16_t> samples(kMaterialFrames);
+    for (int frame = 0; frame < kMaterialFrames; ++frame) {
+        samples[frame] = static_cast<std::int16_t>(
+            std::lround(2000.0 * std::sin(2.0 * std::numbers::pi * frequency * frame / kMaterialRate)));
+    }
+    return samples;
+}
+
+float PitchOf(int voice) {
+    return 0.75f + 0.5f * static_cast<float>(voice) / kVoices;
+}
+
+float PanOf(int voice) {
+    return -0.5f + static_cast<float>(voice) / (kVoices - 1);
+}
+
+void Driver32(benchmark::State& state) {
+    Sd::ConfigContents config = Sd::MinimalConfig(2, kVoices);
+    config.buses.push_back({.header = {.outputBus = 0}, .name = "effects"});
+    const std::vector<std::uint8_t> configuration = Sd::WriteConfig(config);
+    const ZohtHostSettings settings{.steppedByHand = true, .randomSeed = 1};
+    zohtSetHostSettings(&settings);
+    if (zohtInitialize(configuration.data(), 128, false, configuration.size()) != ZOHT_OK) {
+        state.SkipWithError("the driver did not start");
+        return;
+    }
+    std::vector<std::vector<std::uint8_t>> banks;
+    std::vector<ZohtHandle> sounds;
+    for (int voice = 0; voice < kVoices; ++voice) {
+        const Sd::MaterialLoop loop{.start = 0, .end = kMaterialFrames - 1};
+        Sd::BankContents bank = Sd::SimpleBank("voice", static_cast<std::uint16_t>(voice + 1), 1, 64,
+                                               Sd::PackPcm(Sine(441.0), 1, kMaterialRate, loop));
+        bank.sounds[0].header.outputBus = 1;
+        banks.push_back(Sd::WriteBank(bank));
+        ZohtHandle handle = 0;
+        ZohtHandle sound = 0;
+        zohtCreateBank(&handle, banks.back().data(), banks.back().size());
+        zohtBankCreateSound(handle, &sound, 0, 0);
+        zohtSoundSetPitch(sound, PitchOf(voice), 0.0f);
+        zohtSoundSetPanning(sound, PanOf(voice), 0.0f);
+        zohtSoundPlay(sound, 0.0f, 0.0f);
+        sounds.push_back(sound);
+    }
+    std::vector<std::int16_t> output(ZOHT_BLOCK_FRAMES * ZOHT_CHANNELS);
+    for (int pass = 0; pass < 4; ++pass) {
+        zohtStepUpdate(0.01f);
+        zohtStepRender(output.data(), ZOHT_BLOCK_FRAMES);
+    }
+    for ([[maybe_unused]] auto round : state) {
+        zohtStepRender(output.data(), ZOHT_BLOCK_FRAMES);
+        benchmark::DoNotOptimize(output.data());
+    }
+    // Shows that every voice was heard: each alone peaks near 2000.
+    const auto loudest = std::ranges::max(output, {}, [](std::int16_t sample) { return std::abs(sample); });
+    state.counters["peak"] = std::abs(loudest);
+    state.counters["playing"] = static_cast<double>(
+        std::ranges::count_if(sounds, [](ZohtHandle sound) { return zohtSoundGetState(sound) == ZOHT_SOUND_PLAYING; }));
+    zohtRelease();
+    zohtSetHostSettings(nullptr);
+}
+BENCHMARK(Driver32)->Name("Mix/Driver32")->Unit(benchmark::kMicrosecond);
+
+void Plain32(benchmark::State& state) {
+    struct PlainVoice {
+        std::vector<std::int16_t> samples;
+        double position = 0.0;
+        double step = 0.0;
+        float left = 0.0f;
+        float right = 0.0f;
+    };
+    std::vector<PlainVoice> voices;
+    for (int voice = 0; voice < kVoices; ++voice) {
+        const float angle = (PanOf(voice) + 0.5f) * std::numbers::pi_v<float> / 2.0f;
+        voices.push_back(
+            {.samples = Sine(441.0),
+             .step = PitchOf(voice) * static_cast<double>(kMaterialRate) / static_cast<int>(ZOHT_SAMPLE_RATE),
+             .left = std::cos(angle),
+             .right = std::sin(angle)});
+    }
+    std::vector<float> mix(ZOHT_BLOCK_FRAMES * ZOHT_CHANNELS);
+    std::vector<std::int16_t> output(ZOHT_BLOCK_FRAMES * ZOHT_CHANNELS);
+    for ([[maybe_unused]] auto round : state) {
+        std::fill(mix.begin(), mix.end(), 0.0f);
+        for (PlainVoice& voice : voices) {
+            for (int frame = 0; frame < ZOHT_BLOCK_FRAMES; ++frame) {
+                const auto index = static_cast<std::size_t>(voice.position);
+                const auto fraction = static_cast<float>(voice.position - static_cast<double>(index));
+                const float first = voice.samples[index];
+                const float second = voice.samples[(index + 1) % voice.samples.size()];
+                const float sample = first + (second - first) * fraction;
+                mix[2 * frame] += sample * voice.left;
+                mix[2 * frame + 1] += sample * voice.right;
+                voice.position += voice.step;
+                if (voice.position >= static_cast<double>(voice.samples.size())) {
+                    voice.position -= static_cast<double>(voice.samples.size());
+                }
+            }
+        }
+        for (std::size_t index = 0; index < mix.size(); ++index) {
+            output[index] = static_cast<std::int16_t>(std::clamp(mix[index], -32767.0f, 32767.0f));
+        }
+        benchmark::DoNotOptimize(output.data());
+    }
+    const auto loudest = std::ranges::max(output, {}, [](std::int16_t sample) { return std::abs(sample); });
+    state.counters["peak"] = std::abs(loudest);
+}
+BENCHMARK(Plain32)->Name("Mix/Plain32")->Unit(benchmark::kMicrosecond);
+
+}  // namespace

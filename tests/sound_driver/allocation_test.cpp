@@ -1,0 +1,85 @@
+// The render pass runs on the output's own thread against a deadline, so nothing in it may wait for the heap.
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <new>
+
+#include "sound_driver/control/facade.h"
+#include "sound_driver/driver_fixture.h"
+
+namespace {
+
+std::atomic<bool> counting = false;
+std::atomic<int> allocations = 0;
+
+void* CountedAllocate(std::size_t size) {
+    if (counting) {
+        ++allocations;
+    }
+    return std::malloc(size);
+}
+
+}  // namespace
+
+// Every allocation of the test program passes here too, so that the standard containers are counted as well. The
+// compiler cannot see that this operator new and this delete belong together.
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+void* operator new(std::size_t size) {
+    if (void* block = CountedAllocate(size == 0 ? 1 : size)) {
+        return block;
+    }
+    throw std::bad_alloc();
+}
+
+void operator delete(void* block) noexcept {
+    std::free(block);
+}
+
+void operator delete(void* block, std::size_t) noexcept {
+    std::free(block);
+}
+
+namespace QARN::Sd::test {
+namespace {
+
+TEST(RenderPass, AllocatesNothing) {
+    const std::vector<std::uint8_t> config = WriteConfig(MinimalConfig(2, 64));
+    Driver::Zoht::INIT_PARAM param{.configuration = config, .allocate = CountedAllocate};
+    param.host.output.steppedByHand = true;
+    ASSERT_EQ(Driver::Zoht::Initialize(param), ZOHT_OK);
+
+    const MaterialLoop loop{.start = 0, .end = 3999};
+    std::vector<std::vector<std::uint8_t>> banks = {
+        MaterialBank(PackPcm(Tone(440.0, 4000, 44100), 1, 44100, loop)),
+        MaterialBank(PackMsAdpcm(Tone(660.0, 4000), 1, 32000, loop)),
+        MaterialBank(PackPcm(Tone(880.0, 4000, 32000, 8000, 2), 2, 32000, loop)),
+    };
+    for (int copy = 0; copy < 64; ++copy) {
+        std::vector<std::uint8_t>& bytes = banks[copy % banks.size()];
+        ZohtHandle bank = 0;
+        ZohtHandle sound = 0;
+        ASSERT_EQ(zohtCreateBank(&bank, bytes.data(), bytes.size()), ZOHT_OK);
+        zohtBankCreateSound(bank, &sound, 0, 0);
+        zohtSoundSetPitch(sound, 0.5f + copy / 64.0f, 0.0f);
+        zohtSoundSetPanning(sound, copy / 64.0f - 0.5f, 0.0f);
+        zohtSoundPlay(sound, 0.0f, 0.0f);
+    }
+    std::vector<std::int16_t> output(ZOHT_BLOCK_FRAMES * ZOHT_CHANNELS);
+    for (int pass = 0; pass < 3; ++pass) {
+        zohtStepUpdate(0.01f);
+        zohtStepRender(output.data(), ZOHT_BLOCK_FRAMES);
+    }
+    counting = true;
+    for (int block = 0; block < 40; ++block) {
+        zohtStepRender(output.data(), ZOHT_BLOCK_FRAMES);
+    }
+    counting = false;
+    EXPECT_EQ(allocations, 0);
+    EXPECT_TRUE(std::ranges::any_of(output, [](std::int16_t sample) { return sample != 0; }));
+    Driver::Zoht::Release();
+}
+
+}  // namespace
+}  // namespace QARN::Sd::test
