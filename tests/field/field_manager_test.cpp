@@ -1,0 +1,332 @@
+#include "field/field_manager.h"
+
+#include <gtest/gtest.h>
+
+#include "core/game_main.h"
+#include "data/progress/progress_record.h"
+#include "engine/input/injected_input.h"
+#include "engine/platform/folders.h"
+#include "field/tilemap/tile_flags.h"
+#include "field/tilemap/tile_map.h"
+#include "render/screen_manager.h"
+#include "render/sprites/character_sprite.h"
+#include "storage/save/save_manager.h"
+#include "support/game_test.h"
+
+namespace ember {
+namespace {
+
+using namespace tile_flags;
+
+constexpr int kColumns = 64;
+constexpr int kRows = 48;
+constexpr int kWallType = static_cast<int>(TileType::Wall);
+
+/// The real game on the field, over a bare grid of its own or over one of the shipped maps.
+class FieldTest : public test::GameTest {
+protected:
+    FieldTest() {
+        BootIdle();
+        GameMain::SetState(MainState::Field);
+    }
+
+    static FieldManager& Field() { return GameMain::Field(); }
+    static CharacterSprite& Leader() { return Field().GetLeader(); }
+
+    /// An open grid with its edges far out of the way. Painted cells take a TileType.
+    static TileMap& BareGrid() {
+        TileMap& map = Field().GetTileMap();
+        map.gridColumns = kColumns;
+        map.gridRows = kRows;
+        map.flagsLayer.assign(kColumns * kRows, 0);
+        map.attributeLayer.assign(kColumns * kRows, 0);
+        map.dynamicFlags.assign(kColumns * kRows, 0);
+        map.edgeLines = {1, -3, kColumns - 2, kRows - 2};
+        map.scrollBounds = {0, 0, kColumns, kRows};
+        return map;
+    }
+
+    static void Paint(int x, int y, int type) { Field().GetTileMap().flagsLayer.at(y * kColumns + x) = type; }
+
+    static void PutLeader(int x, int y, int facing) {
+        Leader().SetTilePosition(x, y);
+        Leader().SetFacing(facing);
+        Leader()._moving = false;
+    }
+
+    /// Moves the figures without input until the leader stands on a tile again.
+    static int GlideFrames(CharacterSprite& object) {
+        int frames = 0;
+        do {
+            Field().UpdateObjectMotion(object);
+            Field().UpdateObjectTriggers(object);
+            ++frames;
+        } while (!object.IsOnTile() && frames < 100);
+        return frames;
+    }
+
+    void EnterMap(std::string_view name, int x, int y, int facing) {
+        Field().ChangeMap(TileMap::FindMapIdByName(name), x, y, facing, false);
+        RunUntil([] { return !SaveManager::IsBusy(); });
+    }
+
+    /// Holds a key until the leader has arrived on the next tile.
+    void StepWith(const char* key) {
+        const int x = Leader()._tileX;
+        const int y = Leader()._tileY;
+        engine::InjectedInput::SetKey(key, true);
+        RunUntil([&] { return Leader()._tileX != x || Leader()._tileY != y; }, 30);
+        engine::InjectedInput::SetKey(key, false);
+        RunUntil([] { return Leader().IsOnTile(); }, 30);
+    }
+};
+
+struct StepCase {
+    const char* story;
+    std::vector<std::array<int, 3>> painted;  ///< Column, row, TileType.
+    int code;
+    int expectedX;
+    int expectedY;
+};
+
+TEST_F(FieldTest, StepsFollowTheFloorAndSlideRoundCorners) {
+    // The leader starts on (10, 10).
+    const StepCase cases[] = {
+        {"an open step right", {}, Facing::kRight, 11, 10},
+        {"a wall stops it", {{11, 9, kWallType}, {11, 10, kWallType}, {11, 11, kWallType}}, Facing::kRight, 10, 10},
+        {"blocked right, it slides round the corner above",
+         {{11, 10, kWallType}, {11, 11, kWallType}},
+         Facing::kRight,
+         10,
+         9},
+        {"blocked right and above, it slides below", {{11, 10, kWallType}, {11, 9, kWallType}}, Facing::kRight, 10, 11},
+        {"blocked up, it slides left", {{10, 9, kWallType}}, Facing::kUp, 9, 10},
+        {"blocked up and up-left, it slides right", {{10, 9, kWallType}, {9, 9, kWallType}}, Facing::kUp, 11, 10},
+        {"a one-way tile refuses the way it closes",
+         {{11, 9, kWallType}, {11, 10, static_cast<int>(TileType::NoEntryRight)}, {11, 11, kWallType}},
+         Facing::kRight,
+         10,
+         10},
+        {"a one-way tile lets the other ways in",
+         {{9, 10, static_cast<int>(TileType::NoEntryRight)}},
+         Facing::kLeft,
+         9,
+         10},
+        {"stairs turn up into right", {{10, 10, static_cast<int>(TileType::Stairs)}}, Facing::kUp, 10, 9},
+    };
+    for (const StepCase& step : cases) {
+        BareGrid();
+        for (const auto& [x, y, type] : step.painted) {
+            Paint(x, y, type);
+        }
+        PutLeader(10, 10, Facing::kDown);
+        Field().TryStep(Leader(), step.code, false, false);
+        EXPECT_EQ(Leader()._tileX, step.expectedX) << step.story;
+        EXPECT_EQ(Leader()._tileY, step.expectedY) << step.story;
+    }
+}
+
+TEST_F(FieldTest, OthersKeepOffEventJumpAndSwitchCellsThatTheLeaderMayEnter) {
+    TileMap& map = BareGrid();
+    Paint(11, 10, static_cast<int>(TileType::ShortJump));
+    Paint(12, 10, static_cast<int>(TileType::SwitchA));
+    map.attributeLayer.at(10 * kColumns + 13) = CellGrid::kEventCell;
+    CharacterSprite person;
+    person._objectId = 1;
+    person.SetTilePosition(10, 10);
+    for (const int x : {11, 12, 13}) {
+        EXPECT_TRUE(Field().CanEnter(Leader(), x, 10, false)) << x;
+        EXPECT_FALSE(Field().CanEnter(person, x, 10, false)) << x;
+    }
+
+    person._flags = SpriteFlags::kGrassOnly;
+    Paint(10, 11, static_cast<int>(TileType::TallGrass));
+    EXPECT_TRUE(Field().CanEnter(person, 10, 11, false));
+    EXPECT_FALSE(Field().CanEnter(person, 9, 10, false));
+
+    person._kind = SpriteKind::kFloating;
+    Paint(9, 10, kWallType);
+    EXPECT_TRUE(Field().CanEnter(person, 9, 10, false)) << "a floater ignores walls";
+    Paint(9, 10, static_cast<int>(TileType::NoEntryRight) + 0);
+    map.dynamicFlags.at(10 * kColumns + 9) = kBlocksFloating;
+    EXPECT_FALSE(Field().CanEnter(person, 9, 10, false));
+}
+
+TEST_F(FieldTest, EdgeLinesAreWallsUnlessTheMapLeadsOn) {
+    BareGrid();
+    EXPECT_FALSE(Field().CheckMapBounds(Leader(), kColumns - 2, 10));
+    EXPECT_TRUE(Field().CheckMapBounds(Leader(), kColumns - 3, 10));
+    EXPECT_FALSE(Field().CheckMapBounds(Leader(), 10, 0)) << "the top line lies four rows below the grid's top";
+}
+
+TEST_F(FieldTest, WalkingTakesFourFramesATileAndDashingTwo) {
+    BareGrid();
+    for (const auto& [dash, frames] : {std::pair{false, 4}, std::pair{true, 2}}) {
+        PutLeader(10, 10, Facing::kDown);
+        Leader()._fast = dash;
+        Field().TryStep(Leader(), Facing::kRight, false, false);
+        EXPECT_EQ(GlideFrames(Leader()), frames) << (dash ? "dashing" : "walking");
+    }
+}
+
+TEST_F(FieldTest, AWrappingMapCarriesTheLeaderAcrossItsSeam) {
+    TileMap& map = BareGrid();
+    map.wrapX = true;
+    PutLeader(kColumns - 1, 10, Facing::kRight);
+    Field().TryStep(Leader(), Facing::kRight, false, false);
+    EXPECT_EQ(Leader()._tileX, 0);
+    EXPECT_EQ(Leader()._pixelX, -8) << "it glides in from beyond the left edge";
+    GlideFrames(Leader());
+    EXPECT_EQ(Leader()._pixelX, 0);
+}
+
+TEST_F(FieldTest, TheCameraStaysInsideTheScrollBounds) {
+    TileMap& map = BareGrid();
+    map.scrollBounds = {10, 0, 30, 40};  // Narrower than the screen: the left bound wins.
+    Field().UpdateScroll(0, 0);
+    EXPECT_EQ(Field().GetScrollX(), 10 * 8 + 136);
+    EXPECT_EQ(Field().GetScrollY(), 128);
+    map.scrollBounds = {0, 0, kColumns, kRows};
+    Field().UpdateScroll(1000, 1000);
+    EXPECT_EQ(Field().GetScrollX(), kColumns * 8 - 136);
+    EXPECT_EQ(Field().GetScrollY(), kRows * 8 - 104);
+}
+
+TEST_F(FieldTest, ALockedCameraGlidesBackAndLetsGoWhereTheLeaderStands) {
+    BareGrid();
+    PutLeader(30, 20, Facing::kDown);
+    Field().LockCamera();
+    Field().UpdateScroll(250, 160);
+    EXPECT_EQ(Field().GetScrollX(), 240) << "held where the leader was";
+    Field().LockCamera();
+    Field().UpdateScroll(243, 160);
+    EXPECT_EQ(Field().GetScrollX(), 241) << "one pixel a frame toward the leader";
+    Field().UpdateScroll(243, 160);
+    Field().UpdateScroll(243, 160);
+    Field().UpdateScroll(243, 160);
+    Field().UpdateScroll(250, 160);
+    EXPECT_EQ(Field().GetScrollX(), 250) << "free again";
+}
+
+TEST_F(FieldTest, ACameraOffsetMoveOfNoFramesIsDoneAtOnce) {
+    BareGrid();
+    Field().StartCameraOffsetMove(40, 0, 0);
+    EXPECT_TRUE(Field().IsCameraOffsetMoveDone());
+    Field().StartCameraOffsetMove(40, -20, 4);
+    EXPECT_FALSE(Field().IsCameraOffsetMoveDone());
+    for (int frame = 0; frame < 4; ++frame) {
+        Field().StepCameraOffset();
+    }
+    EXPECT_TRUE(Field().IsCameraOffsetMoveDone());
+}
+
+TEST_F(FieldTest, TheDepthSortKeepsTheListOrderOfOneRow) {
+    EnterMap("village", 40, 20, Facing::kDown);
+    CharacterSprite* person = Field().GetFieldObject(1);
+    ASSERT_NE(person, nullptr);
+    person->_pixelY = Leader()._pixelY;
+    const std::vector<CharacterSprite*> sorted = Field().GetObjectsSortedByY();
+    EXPECT_EQ(sorted.front(), &Leader());
+    person->_pixelY = Leader()._pixelY - 8;
+    EXPECT_EQ(Field().GetObjectsSortedByY().front(), person);
+}
+
+TEST_F(FieldTest, ADoorFadesOutLandsOnItsTileAndSavesTheGame) {
+    EnterMap("village", 22, 20, Facing::kDown);
+    const auto save = engine::folders::Persistent() / "saves" / "slot0";
+    std::filesystem::remove(save);
+    StepWith("Up");
+    ASSERT_TRUE(RunUntil([] { return Field().GetState() == FieldState::FadingOut; }, 5));
+    int frames = 0;
+    while (Field().GetState() == FieldState::FadingOut && frames < 60) {
+        RunFrames(1);
+        ++frames;
+    }
+    EXPECT_EQ(frames, 10) << "a fade of 20 advances by two a frame, and the change comes with its end";
+    EXPECT_EQ(GameMain::GetMapInfo().fileName, "inn");
+    EXPECT_EQ(Leader()._tileX, 26);
+    EXPECT_EQ(Leader()._tileY, 25);
+    EXPECT_EQ(Leader()._facing, Facing::kUp);
+    RunUntil([] { return !SaveManager::IsBusy(); });
+    EXPECT_TRUE(std::filesystem::exists(save));
+}
+
+TEST_F(FieldTest, AChestOpensOnceAndLeavesThePlayerInControl) {
+    EnterMap("inn", 39, 18, Facing::kUp);
+    const int flag = 10;
+    ASSERT_EQ(GameMain::GetProgressCounter(flag), 0);
+    EXPECT_TRUE(Field().CheckAhead(Leader()));
+    EXPECT_EQ(GameMain::GetProgressCounter(flag), 1);
+    EXPECT_FALSE(Field().IsControlDisabled());
+
+    // Back on the map, the chest stands open and is not paid again.
+    EnterMap("inn", 39, 18, Facing::kUp);
+    EXPECT_EQ(GameMain::GetProgressCounter(flag), 1);
+}
+
+TEST_F(FieldTest, AnEnemyTouchedDuringAMapChangeOnlyStandsInTheWay) {
+    EnterMap("road", 49, 28, Facing::kRight);
+    CharacterSprite* enemy = Field().GetFieldObject(1);
+    ASSERT_NE(enemy, nullptr);
+    Field()._walkEnabled = false;
+    EXPECT_TRUE(Field().TriggerObject(*enemy, false));
+    EXPECT_EQ(Field().GetState(), FieldState::Walking);
+    Field()._walkEnabled = true;
+    EXPECT_TRUE(Field().TriggerObject(*enemy, false));
+    EXPECT_EQ(Field().GetState(), FieldState::BattleStart);
+    EXPECT_EQ(enemy->_eventNumber, ObjectEvent::kFirstEncounter + 1);
+}
+
+TEST_F(FieldTest, ReturningToThePreviousMapStepsOffTheTileItLeft) {
+    EnterMap("village", 30, 25, Facing::kDown);
+    EnterMap("inn", 26, 25, Facing::kUp);
+    Field().ReturnToPreviousMap(4);
+    EXPECT_EQ(GameMain::GetMapInfo().fileName, "village");
+    EXPECT_EQ(Leader()._tileX, 30);
+    EXPECT_EQ(Leader()._tileY, 26);
+    EXPECT_EQ(Leader()._facing, Facing::kDown);
+}
+
+TEST_F(FieldTest, ASaveIsTakenBackWithItsFiguresAndNoMore) {
+    EnterMap("village", 30, 25, Facing::kDown);
+    CharacterSprite& person = *Field().GetFieldObject(1);
+    person.SetTilePosition(44, 30);
+    person.SetFacing(Facing::kLeft);
+    GameMain::CaptureFieldState();
+    ProgressRecord& progress = GameMain::Progress();
+    EXPECT_EQ(progress._fieldObjectCount, 2);
+
+    // A damaged count and a music name that is a path change nothing beyond what the save holds.
+    progress._fieldObjectCount = 1000;
+    progress._savedMusic = "../../etc/passwd";
+    Field().PrepareRestore();
+    Field().ChangeMap(progress._mapId, 30, 25, Facing::kDown, true);
+    EXPECT_EQ(Field().GetFieldObjectCount(), ProgressRecord::kMaxFieldObjects);
+    EXPECT_EQ(Field().GetFieldObject(1)->_tileX, 44);
+    EXPECT_EQ(Field().GetFieldObject(1)->_facing, Facing::kLeft);
+    EXPECT_TRUE(progress._currentMusic.empty() || progress._currentMusic.find('/') == std::string::npos);
+}
+
+TEST_F(FieldTest, ATintFadeEndsWithoutShowingItsLastColour) {
+    EnterMap("village", 30, 25, Facing::kDown);
+    Field().StartMapTintFade(255, 0, 0, 30, -1);
+    int draws = 0;
+    while (!Field().IsMapTintFadeDone() && draws < 100) {
+        RunFrames(1);
+        ++draws;
+    }
+    EXPECT_EQ(draws, 15);
+    EXPECT_NEAR(Field().GetTileMap().colour.r, 1.0f - 28.0f / 30.0f, 1e-4f);
+    EXPECT_EQ(Field().GetTileMap().colour.g, 1.0f);
+}
+
+TEST_F(FieldTest, TheFieldColourDarkensByThirtyFirsts) {
+    EnterMap("village", 30, 25, Facing::kDown);
+    Field().SetFieldColour(31, 31, 31);
+    RunFrames(1);
+    EXPECT_EQ(Field().GetTileMap().colour.r, 0.0f);
+    EXPECT_EQ(Field().GetTileMap().colour.b, 0.0f);
+}
+
+}  // namespace
+}  // namespace ember
