@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <cstdlib>
 #include <new>
 
@@ -44,7 +45,7 @@ void operator delete(void* block, std::size_t) noexcept {
 namespace QARN::Sd::test {
 namespace {
 
-TEST(RenderPass, AllocatesNothing) {
+TEST(RenderPass, SixtyFourVoicesMixWithoutAllocatingAndInTime) {
     const std::vector<std::uint8_t> config = WriteConfig(MinimalConfig(2, 64));
     Driver::Zoht::INIT_PARAM param{.configuration = config, .allocate = CountedAllocate};
     param.host.output.steppedByHand = true;
@@ -71,12 +72,19 @@ TEST(RenderPass, AllocatesNothing) {
         zohtStepUpdate(0.01f);
         zohtStepRender(output.data(), ZOHT_BLOCK_FRAMES);
     }
+    // A block lasts 16 ms, and the pass has to leave the output's thread most of that.
+    auto longest = std::chrono::steady_clock::duration{};
     counting = true;
     for (int block = 0; block < 40; ++block) {
+        const auto start = std::chrono::steady_clock::now();
         zohtStepRender(output.data(), ZOHT_BLOCK_FRAMES);
+        longest = std::max(longest, std::chrono::steady_clock::now() - start);
     }
     counting = false;
     EXPECT_EQ(allocations, 0);
+#ifndef EMBERROAD_SANITIZED
+    EXPECT_LT(longest, std::chrono::milliseconds(4));
+#endif
     EXPECT_TRUE(std::ranges::any_of(output, [](std::int16_t sample) { return sample != 0; }));
     Driver::Zoht::Release();
 }

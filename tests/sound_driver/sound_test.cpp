@@ -80,6 +80,32 @@ TEST_F(SoundTest, AStoppedSoundFadesOutAndEnds) {
     EXPECT_EQ(zohtBankGetRefSoundCount(bank), 0);
 }
 
+TEST_F(SoundTest, APlayMacroDucksTheMusicAndTheFinalMacroRestoresIt) {
+    ConfigContents config = MinimalConfig();
+    const auto musicVolume = [](float volume) {
+        return std::vector<CONFIGMACROCOMMAND>{
+            {.command = MacroCode::CategoryMacroVolume, .target = kMusic, .value = volume},
+            {.command = MacroCode::End},
+        };
+    };
+    config.macros = {{}, musicVolume(0.25f), musicVolume(1.0f)};
+    Start(config);
+    const BankMaterial constant = PackPcm(Tone(0.0, 3200), 1, ZOHT_SAMPLE_RATE, kWholeLoop);
+    const ZohtHandle music = Play(CreateBank(MaterialBank(constant, kMusic)));
+    zohtSoundSetPanning(music, -0.5f, 0.0f);
+    const auto level = [](const std::vector<std::int16_t>& mix) { return static_cast<int>(mix[mix.size() - 2]); };
+    EXPECT_NEAR(level(Run(4)), 16384, 1);
+
+    BankContents effect = SimpleBank("duck", 2, kEffects, 64, PackPcm(std::vector<std::int16_t>(3200), 1, 32000));
+    effect.sounds[0].header.playMacro = 1;
+    effect.sounds[0].header.timing3Macro = 2;
+    const ZohtHandle duck = Play(CreateBank(WriteBank(effect)));
+    EXPECT_NEAR(level(Run(4)), 4096, 1);
+    Run(20);
+    ASSERT_EQ(zohtSoundGetState(duck), ZOHT_SOUND_NONE);
+    EXPECT_NEAR(level(Run(2)), 16384, 1);
+}
+
 /// A bank whose one sequence runs these commands.
 std::vector<std::uint8_t> BankWithSequence(std::vector<std::uint8_t> commands) {
     BankContents bank = SimpleBank("odd", 1, kEffects, 64, LoopingTone());

@@ -8,6 +8,25 @@
 namespace QARN::Sd::test {
 namespace {
 
+using Clock = std::chrono::steady_clock;
+
+/// The longest that any one call took.
+class CallTimer {
+public:
+    template <class Call>
+    auto operator()(Call call) {
+        const Clock::time_point start = Clock::now();
+        const auto result = call();
+        _longest = std::max(_longest, Clock::now() - start);
+        return result;
+    }
+
+    Clock::duration Longest() const { return _longest; }
+
+private:
+    Clock::duration _longest{};
+};
+
 /// The driver with its own threads: the update pass, and a timer that pulls the mix since there is no device.
 class LiveDriver : public ::testing::Test {
 protected:
@@ -25,33 +44,40 @@ TEST_F(LiveDriver, SoundsAndBanksComeAndGoWhileTheThreadsRun) {
         MaterialBank(PackPcm(Tone(880.0, 3000, 44100, 8000, 2), 2, 44100)),
     };
     const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(600);
+    CallTimer timed;
     for (int round = 0; std::chrono::steady_clock::now() < until; ++round) {
         std::vector<std::uint8_t>& bytes = banks[round % banks.size()];
         ZohtHandle bank = 0;
-        ASSERT_EQ(zohtCreateBank(&bank, bytes.data(), bytes.size()), ZOHT_OK);
+        ASSERT_EQ(timed([&] { return zohtCreateBank(&bank, bytes.data(), bytes.size()); }), ZOHT_OK);
         ZohtHandle sound = 0;
-        zohtBankCreateSound(bank, &sound, 0, 0);
-        zohtSoundPlay(sound, 0.0f, 0.0f);
+        timed([&] { return zohtBankCreateSound(bank, &sound, 0, 0); });
+        timed([&] { return zohtSoundPlay(sound, 0.0f, 0.0f); });
         std::this_thread::sleep_for(std::chrono::milliseconds(15));
-        zohtSoundSetVolume(sound, 0.5f, 0.05f);
-        zohtSoundSetPanning(sound, 0.25f, 0.0f);
-        zohtSoundSetPitch(sound, 1.5f, 0.02f);
+        timed([&] { return zohtSoundSetVolume(sound, 0.5f, 0.05f); });
+        timed([&] { return zohtSoundSetPanning(sound, 0.25f, 0.0f); });
+        timed([&] { return zohtSoundSetPitch(sound, 1.5f, 0.02f); });
         float volume = 0.0f;
-        zohtSoundGetVolume(sound, &volume);
-        zohtSoundGetState(sound);
+        timed([&] { return zohtSoundGetVolume(sound, &volume); });
+        timed([&] { return zohtSoundGetState(sound); });
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
         if (round % 3 == 0) {
-            zohtSoundStop(sound, 0.01f);
+            timed([&] { return zohtSoundStop(sound, 0.01f); });
         }
-        // A waiting destroy returns only when the bank is gone, so its bytes are free to change.
-        EXPECT_EQ(zohtBankDestroy(bank, round % 2 == 0), ZOHT_OK);
+        // A waiting destroy returns only when the bank is gone, so its bytes are free to change. It may take a few
+        // passes; everything else must keep a frame of the game's well within its time.
         if (round % 2 == 0) {
-            while (zohtBankIsValid(bank)) {
+            EXPECT_EQ(timed([&] { return zohtBankDestroy(bank, true); }), ZOHT_OK);
+            while (timed([&] { return zohtBankIsValid(bank); })) {
                 std::this_thread::sleep_for(std::chrono::milliseconds(1));
             }
+        } else {
+            EXPECT_EQ(zohtBankDestroy(bank, false), ZOHT_OK);
         }
         EXPECT_FALSE(zohtBankIsValid(bank));
     }
+#ifndef EMBERROAD_SANITIZED
+    EXPECT_LT(timed.Longest(), std::chrono::milliseconds(2));
+#endif
 }
 
 TEST_F(LiveDriver, StartsSuspendsResumesAndStopsAgain) {
