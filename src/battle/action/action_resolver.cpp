@@ -135,6 +135,7 @@ void ActionResolver::ResolveStandard() {
     PrepareSequence();
     ReleaseActor();
     RunHandler();
+    StandardPostSteps();
     if (SkipPublish) {
         SkipPublish = false;
         return;

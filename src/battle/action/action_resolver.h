@@ -42,6 +42,8 @@ public:
     const std::shared_ptr<SceneRequest>& GetResult() const { return Result; }
     /// The flow takes the published record, and gives the resolver a new one.
     void SetResult(std::shared_ptr<SceneRequest> result) { Result = std::move(result); }
+    /// Once the flow has taken the result: a held item that the action used up leaves its slot.
+    void SpendEntry();
 
     Party* AllUnits = nullptr;
     Party* Allies = nullptr;
@@ -90,6 +92,12 @@ private:
     void ApplyCosts();
     void FillStandardResult();
     void ReleaseActor();
+
+    // What an action leaves behind.
+    void StandardPostSteps();
+    void ChangeCondition();
+    void RollDiscovery();
+    void MarkEnemyAction();
 
     // Targets.
     void OverrideByCondition();

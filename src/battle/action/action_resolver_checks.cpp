@@ -114,7 +114,6 @@ void ActionResolver::ApplyCosts() {
 
 void ActionResolver::FillStandardResult() {
     Result->_code = ActionId;
-    Result->_actorSlots.push_back(ActorSlot);
     if (SlotIndex >= 0 && SlotIndex <= 3) {
         const int kind = Actor->_slotTable->GetEntryKind(SlotIndex);
         Result->_targetExtras.push_back(kind >= kFirstNonWeaponKind && kind <= kLastNonWeaponKind ? -1 : kind);

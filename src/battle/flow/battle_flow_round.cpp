@@ -169,6 +169,7 @@ bool BattleFlowManager::RunActionPass() {
     }
     _currentActor->AfterAction();
     CheckBattleEnd();
+    _resolver->SpendEntry();
     GameState::RoundFlagD = false;
     SetParticipation();
     _allies->RecheckAllAlliesCanAct();

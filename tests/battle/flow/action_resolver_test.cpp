@@ -53,6 +53,20 @@ TEST_F(ActionResolverTest, ADrainHealsByWhatItTookAndNeverByTheCodeOfADefeat) {
     EXPECT_EQ(ally.GetHp(), 50);
 }
 
+TEST_F(ActionResolverTest, UsingATechniqueMayMasterIt) {
+    constexpr int kCrossCut = 16;
+    SetUpParty({0});
+    SetUpEnemies({0});
+    ASSERT_FALSE(GameMain::Progress()._learnedSkills[kCrossCut]);
+    for (int use = 0; use < 200 && GameState::IdList.empty(); ++use) {
+        Ally(0).SetPointsA(Ally(0).GetMaxPointsA());
+        Enemy(0).SetHp(Enemy(0).GetMaxHp());
+        Enemy(0).SetLife(Enemy(0).GetMaxLife());
+        ResolveAllyAction(0, 10, kCrossCut);
+    }
+    EXPECT_EQ(GameState::IdList, std::vector<int>{kCrossCut});
+}
+
 TEST_F(ActionResolverTest, AnActionWithoutAHandlerIsStillShown) {
     SetUpParty({0});
     SetUpEnemies({0});
