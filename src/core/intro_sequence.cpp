@@ -2,11 +2,13 @@
 
 #include "core/fixed_scripts.h"
 #include "core/game_main.h"
+#include "core/variable_id.h"
 #include "engine/platform/files.h"
 #include "engine/platform/folders.h"
 #include "input/input_manager.h"
 #include "render/display/display_model.h"
 #include "render/screen_manager.h"
+#include "script/event/event_script_engine.h"
 #include "sound/audio_manager.h"
 #include "text/panels/text_overlay.h"
 #include "text/sources/message_table.h"
@@ -38,9 +40,8 @@ bool ClaimFirstLaunch() {
 }
 
 bool HasOpeningEnded() {
-    // WIRE(EventScriptEngine): return GameMain::GetVariable(VariableId::kRegisters.first +
-    //     FixedScripts::kOpeningRegister) == FixedScripts::kOpeningEnded;
-    return true;
+    return GameMain::GetVariable(VariableId::kRegisters.first + FixedScripts::kOpeningRegister) ==
+           FixedScripts::kOpeningEnded;
 }
 
 }  // namespace
@@ -114,7 +115,7 @@ void IntroSequence::RunStage() {
 }
 
 void IntroSequence::Begin() {
-    // WIRE(EventScriptEngine): GameMain::Events().Reset();
+    GameMain::Events().Reset();
     if (!_showLogos) {
         _stage = Stage::StartOpening;
     } else if (GameMain::Language() == LanguageSetting::kJapanese && ClaimFirstLaunch()) {
@@ -182,14 +183,14 @@ void IntroSequence::StartOpening() {
     ScreenManager::FadeDelay = kOpeningFadeDelay;
     ScreenManager::SideBordersEnabled = true;
     DropLogo();
-    // WIRE(EventScriptEngine): GameMain::Events().RunScript(FixedScripts::kOpening, 0);
+    GameMain::Events().StartEventByName(FixedScripts::kOpening, 0);
     _stage = Stage::Opening;
 }
 
 void IntroSequence::PlayOpening() {
     GameMain::UpdateFieldScene();
     if (HasOpeningEnded()) {
-        // WIRE(EventScriptEngine): GameMain::Events().Reset();
+        GameMain::Events().Reset();
         Finish();
     }
 }

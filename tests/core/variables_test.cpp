@@ -3,6 +3,8 @@
 #include "core/variable_id.h"
 #include "data/characters/character_record.h"
 #include "data/progress/progress_record.h"
+#include "script/event/event_script_engine.h"
+#include "storage/text_line_tables.h"
 #include "support/game_test.h"
 
 namespace ember {
@@ -45,6 +47,28 @@ TEST_F(Variables, AnEventByteIsTwoNibbles) {
     EXPECT_EQ(GameMain::GetProgressValue(256), 3);
     EXPECT_EQ(GameMain::GetProgressValue(257), 12);
     EXPECT_EQ(GameMain::GetVariable(62698), 0x3C);
+}
+
+TEST_F(Variables, TheWideFormSpansTwoScriptRegisters) {
+    constexpr int kWide = 1;
+    const auto& registers = GameMain::Events().Tables().WorkValues();
+    GameMain::SetVariable(0xEF10, 0x1234, kWide);
+    EXPECT_EQ(registers[0x10], 0x34);
+    EXPECT_EQ(registers[0x11], 0x12);
+    EXPECT_EQ(GameMain::GetVariable(0xEF10, kWide), 0x1234);
+    EXPECT_EQ(GameMain::GetVariable(0xEF10), 0x34);
+
+    GameMain::SetVariable(0xEF00, -256, kWide);
+    EXPECT_EQ(registers[0], 0);
+    EXPECT_EQ(registers[1], -1);
+    EXPECT_EQ(GameMain::GetVariable(0xEF00, kWide), -256);
+}
+
+TEST_F(Variables, TheLastRegisterHasNoHighByteButIsStillWritten) {
+    constexpr int kWide = 1;
+    GameMain::SetVariable(0xEFFF, 0x1234, kWide);
+    EXPECT_EQ(GameMain::Events().Tables().WorkValues()[255], 0x34);
+    EXPECT_EQ(GameMain::GetVariable(0xEFFF, kWide), 0x34);
 }
 
 TEST_F(Variables, PartyStatsAreReadOnlyAndEmptySlotsReadZero) {
