@@ -132,8 +132,10 @@ void Window::StartVideo() {
     }
     StartSubsystems(SDL_INIT_VIDEO);
     // With no display, SDL falls back on a driver that shows nothing. That is only right when it was asked for.
+    // An empty setting asks for nothing.
     const std::string_view driver = SDL_GetCurrentVideoDriver();
-    if ((driver == "offscreen" || driver == "dummy") && SDL_GetHint(SDL_HINT_VIDEODRIVER) == nullptr) {
+    const char* asked = SDL_GetHint(SDL_HINT_VIDEODRIVER);
+    if ((driver == "offscreen" || driver == "dummy") && (asked == nullptr || *asked == '\0')) {
         throw FatalError("there is no display to open a window on");
     }
 }
