@@ -26,7 +26,10 @@ engine::Vec2 SizeOf(const engine::TextureHandle& texture) {
 }
 
 std::string NameOr(std::string name, const engine::TextureHandle& texture) {
-    return name.empty() && texture ? texture->GetName() : std::move(name);
+    if (name.empty() && texture) {
+        return texture->GetName();
+    }
+    return name;
 }
 
 }  // namespace
