@@ -136,6 +136,12 @@ void FileUtil::Shutdown() {
 }
 
 bool FileUtil::Exists(std::string_view name) {
+    {
+        const std::scoped_lock lock(GetFiles().mutex);
+        if (GetFiles().preloadedBytes.contains(name)) {
+            return true;
+        }
+    }
     return GetPack()->Contains(name) || OpenPlainFile(name) != nullptr;
 }
 
@@ -155,6 +161,11 @@ std::optional<Bytes> FileUtil::ReadBytes(std::string_view name) {
         return bytes;
     }
     return GetPack()->ReadByName(name);
+}
+
+void FileUtil::ProvideBytes(std::string name, Bytes bytes) {
+    const std::scoped_lock lock(GetFiles().mutex);
+    GetFiles().preloadedBytes.insert_or_assign(std::move(name), std::move(bytes));
 }
 
 bool FileUtil::Preload(std::string_view name) {

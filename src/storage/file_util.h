@@ -32,6 +32,9 @@ public:
 
     /// Keeps a resource's bytes in memory. False when there is no such resource.
     static bool Preload(std::string_view name);
+    /// Serves these bytes under a name in place of the pack's, as a preloaded resource is served. Benchmarks lend the
+    /// game maps of their own so.
+    static void ProvideBytes(std::string name, Bytes bytes);
     /// Preloads what the preload list names. Its textures are then shared by file name, and never released.
     static void PreloadFromList();
 
