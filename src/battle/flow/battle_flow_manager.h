@@ -52,6 +52,22 @@ public:
     void CheckScriptStop();
     void StopOnScriptEvent();
 
+    // ---- Rules on top of the ordinary fight: the field conditions, the enemy who withdraws, and the challenge.
+
+    void UpdateFieldConditions();
+    void CheckWithdrawingEnemy();
+    void UpdateChallenge();
+    void RollChallengeSwitch();
+    void CheckChallengeFinish();
+    void SummonNextChallenger();
+    /// The challenger becomes another enemy, keeping its Hp but in a side form.
+    void ReplaceChallengeEnemy(int enemyId);
+    /// One of the side forms that the party has not beaten, or -1.
+    int PickUnsetSideFlag() const;
+    /// Each blow and each heal of the challenge may score.
+    void AddScoreA(int count);
+    void AddScoreB(int count);
+
     // ---- Who takes part, and what they were told to do.
 
     void BuildParticipantLists();
@@ -136,6 +152,8 @@ private:
     template <typename Test>
     int RemoveActions(Test test);
     void RemoveChainedActions();
+    void ClearFrontLineEffects();
+    void EnterFinalForm();
     int PickByStrategy(const Party& party, int strategy, bool opponents) const;
     void ChooseSingleEnemyAction(const BattleUnit& unit, const EnemyData& row);
     int GetLevelGap(const BattleUnit& unit) const;

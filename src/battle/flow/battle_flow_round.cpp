@@ -73,6 +73,8 @@ void BattleFlowManager::RunRound() {
         return;
     }
     RunActionLoop();
+    CheckWithdrawingEnemy();
+    UpdateChallenge();
     CheckOutcome();
     if (GameState::BattleOutcome == BattleResult::Undecided) {
         EndRound();
@@ -211,6 +213,7 @@ void BattleFlowManager::ReportGroupAction(bool repeat) {
 }
 
 void BattleFlowManager::EndRound() {
+    UpdateFieldConditions();
     _roundRecords = {MakeRoundRecord("Poison"), MakeRoundRecord("Regeneration"), MakeRoundRecord("Recovery"),
                      MakeRoundRecord("Round end")};
     _roundRecords[3]->_actorSlots.push_back(slots::kNone);

@@ -28,7 +28,8 @@ void GameState::ResetBattleState() {
     Clear(RoundFlagB, RoundFlagD, ActionFlagA, ActionFlagB, CommandOverride, ReviveQueued, RoundValueB);
     Clear(LearnRollCounter, IdList, IntPairs, ScenarioIndexB, PointsOverflowed, BattleCounterA);
     Clear(EventCode9Or10, EventCode9, EventCode10, EventCode20, EventCode21, EventCode26, EventCode28);
-    Clear(EventCode113To115, EventCode120, EventCode123, EventCode124, EventCode142, EventCode225To239, EventCode255);
+    Clear(EventCode113To115, EventCode120, EventCode123, EventCode124, EventCode142, EventCode225To239, EventCode255,
+          ChallengeFlagA);
     Clear(EventCode20To25Or93To96, EventCodeGroupY, EventFlagA, EventBattleUnit, EventUnitFlag, RuleEndFlagH);
     Clear(ScenarioFlagE, BattleFlagB, LeaderBannerShown, BattleFlagE, BattleFlagD, TemporaryParty, SceneFlagA);
     FormationIndex = -1;

@@ -309,6 +309,8 @@ struct GameState {
     static inline bool EventCode225To239 = false;
     /// The challenge: the final battle.
     static inline bool EventCode255 = false;
+    /// In the challenge, the hero's party leads the scores while a side form stands.
+    static inline bool ChallengeFlagA = false;
     static inline bool EventCode20To25Or93To96 = false;
     /// The game goes on after a defeat.
     static inline bool EventCodeGroupY = false;

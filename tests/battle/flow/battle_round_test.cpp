@@ -217,3 +217,48 @@ TEST_F(ActionQueueTest, TheBarrierIsQueuedOnceARound) {
 
 }  // namespace
 }  // namespace ember::test
+
+namespace ember::test {
+namespace {
+
+using ChallengeTest = BattleTest;
+
+TEST_F(ChallengeTest, TheChallengerEntersItsFinalFormAtFifteenHundredHp) {
+    const struct {
+        int hp;
+        int formAfter;
+    } cases[] = {{1500, 319}, {1501, 310}, {0, 310}, {1, 319}};
+    for (const auto& c : cases) {
+        SetUpParty({0});
+        SetUpEnemies({310});
+        GameState::EventCode255 = true;
+        Flow().Begin();
+        Enemy(0).SetHp(c.hp);
+        Flow().CheckChallengeFinish();
+        EXPECT_EQ(Enemy(0)._characterId, c.formAfter) << c.hp;
+        if (c.formAfter == 319) {
+            EXPECT_EQ(Enemy(0).GetHp(), 4000) << "without a side form beaten, the end starts afresh";
+            EXPECT_EQ(GameState::RoundStageValue, 8);
+        }
+    }
+}
+
+TEST_F(ChallengeTest, APendingConditionComesOnOnlyWhileNoneOfItsKindIsOn) {
+    SetUpParty({0});
+    SetUpEnemies({0});
+    GameState::PendingConditionA = 2;
+    GameState::RoundStage = 0;
+    int rounds = 0;
+    while (GameState::RoundStage == 0 && rounds < 200) {
+        Flow().UpdateFieldConditions();
+        ++rounds;
+    }
+    EXPECT_EQ(GameState::RoundStage, 2);
+    for (int round = 0; round < 50; ++round) {
+        Flow().UpdateFieldConditions();
+    }
+    EXPECT_EQ(GameState::RoundStage, 2) << "once on, it stays";
+}
+
+}  // namespace
+}  // namespace ember::test
