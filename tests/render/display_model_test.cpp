@@ -1,0 +1,162 @@
+#include "render/display/display_model.h"
+#include "content/render/display_model_writer.h"
+#include "render/screen_manager.h"
+#include "support/render_test.h"
+
+namespace ember {
+namespace {
+
+using engine::Color32;
+
+constexpr Color32 kBackdrop{56, 110, 76};
+constexpr int kSide = 40;
+constexpr int kStepRight = 60;
+
+/// A square that stands one step further right in each frame: three frames in animation 0, two in animation 1, and
+/// one in animation 2.
+engine::Bytes SteppingSquare() {
+    content::DisplayModelFile model;
+    model.textures = {"border_left"};
+    model.parts.push_back({.name = "square"});
+    for (int step = 0; step < 3; ++step) {
+        const float left = static_cast<float>(step * kStepRight);
+        for (const auto& [x, y] : {std::pair{0, 0}, {1, 0}, {0, 1}, {1, 1}}) {
+            model.vertices.push_back({{left + x * kSide, -y * kSide}, {x, 1 - y}});
+        }
+    }
+    const auto frame = [](int step) {
+        return content::DisplayModelFile::Frame{
+            {.part = 0, .vertices = {4 * step, 4 * step + 1, 4 * step + 2, 4 * step + 3}}};
+    };
+    model.animations.push_back({.name = "walk", .frames = {frame(0), frame(1), frame(2)}});
+    model.animations.push_back(
+        {.name = "hop", .tracks = {{.name = "head", .position = {5, -20}}}, .frames = {frame(2), frame(0)}});
+    model.animations.push_back({.name = "rest", .frames = {frame(1)}});
+    return content::WriteDisplayModel(model);
+}
+
+class DisplayModels : public test::RenderTest {
+protected:
+    DisplayModels() {
+        ScreenManager::Initialize();
+        for (DisplayModel& model : _models) {
+            model.SetName("screen/stepping.mdl");
+            model.LoadFromBytes(_file, true);
+            model.SetPosition(200, 200);
+        }
+    }
+
+    ~DisplayModels() override {
+        for (DisplayModel& model : _models) {
+            model.Release();
+        }
+    }
+
+    void Show(const std::function<void()>& draw) {
+        Draw([&] {
+            ScreenManager::FillScreenColor(0, kBackdrop);
+            draw();
+        });
+    }
+
+    /// Which step a square shows in, from what lies in the middle of each of the three places along a row.
+    int ShownStep(int y) {
+        int shown = -1;
+        for (int step = 0; step < 3; ++step) {
+            if (!test::ColorNear(VirtualPixel(200 + step * kStepRight + kSide / 2, y + kSide / 2), kBackdrop, 4)) {
+                shown = shown == -1 ? step : 9;
+            }
+        }
+        return shown;
+    }
+
+    engine::Bytes _file = SteppingSquare();
+    std::array<DisplayModel, 2> _models;
+};
+
+TEST_F(DisplayModels, AnAnimationShowsItsFramesAndEndsAnUpdateAfterItsLast) {
+    DisplayModel& model = _models[0];
+    model.SetLoop(false);
+    model.PlayAnimation(0);
+    std::vector<int> shown;
+    std::vector<bool> ended;
+    for (int update = 0; update < 5; ++update) {
+        Show([&] {
+            model.UpdateAnimation();
+            model.Draw();
+        });
+        shown.push_back(ShownStep(200));
+        ended.push_back(model.HasAnimationEnded());
+    }
+    EXPECT_EQ(shown, (std::vector{0, 1, 2, 2, 2}));
+    EXPECT_EQ(ended, (std::vector<bool>{false, false, false, true, true}));
+    EXPECT_TRUE(model.IsAnimationDone());
+
+    model.SetLoop(true);
+    model.PlayAnimation(0);
+    shown.clear();
+    ended.clear();
+    for (int update = 0; update < 5; ++update) {
+        model.UpdateAnimation();
+        shown.push_back(model.GetFrame());
+        ended.push_back(model.HasAnimationEnded());
+    }
+    EXPECT_EQ(shown, (std::vector{0, 1, 2, 0, 1}));
+    EXPECT_EQ(ended, (std::vector<bool>{false, false, false, true, false}));
+}
+
+TEST_F(DisplayModels, QueuedAnimationsFollowInTurnAndNumbersAreLimitedToThoseThatExist) {
+    DisplayModel& model = _models[0];
+    EXPECT_EQ(model.PlayAnimation(-4), 0);
+    EXPECT_EQ(model.PlayAnimation(99), 2);
+    model.SetLoop(false);
+    model.PlayAnimation(0);
+    model.QueueAnimation(1);
+    model.QueueAnimation(2);
+    std::vector<std::pair<int, int>> shown;
+    for (int update = 0; update < 7; ++update) {
+        model.UpdateAnimation();
+        shown.emplace_back(model.GetAnimationIndex(), model.GetFrame());
+    }
+    EXPECT_EQ(shown, (std::vector<std::pair<int, int>>{{0, 0}, {0, 1}, {0, 2}, {1, 0}, {1, 1}, {2, 0}, {2, 0}}));
+    model.PlayAnimationByName("hop");
+    ASSERT_NE(model.FindTrackKey("head"), nullptr);
+    EXPECT_EQ(model.FindTrackKey("tail"), nullptr);
+}
+
+TEST_F(DisplayModels, TwoModelsOfOneFileAnimateApartAndOutliveEachOther) {
+    _models[1].SetPosition(200, 320);
+    _models[1].PlayAnimationFrom(1, true);
+    Show([&] {
+        for (DisplayModel& model : _models) {
+            model.UpdateAnimation();
+            model.Draw();
+        }
+    });
+    Screenshot("display_models");
+    EXPECT_EQ(ShownStep(200), 1);
+    EXPECT_EQ(ShownStep(320), 0);
+    EXPECT_NE(_models[0].GetMaterials().front().Get(), _models[1].GetMaterials().front().Get());
+
+    _models[0].Release();
+    Show([&] { _models[1].Draw(); });
+    EXPECT_EQ(ShownStep(320), 0) << "the other keeps its texture";
+    EXPECT_EQ(ShownStep(200), -1);
+}
+
+TEST_F(DisplayModels, StandOnScreenPointsAndHideAtNoAlpha) {
+    DisplayModel& model = _models[0];
+    model.SetPosition(480, 270);
+    EXPECT_EQ(model.GetWorldPosition(), engine::Vec3(0, 0, 0));
+    EXPECT_EQ(model.GetPosition(), engine::Vec2(480, 270));
+    model.SetPosition(200, 200);
+    model.SetAlpha(0);
+    Show([&] { model.Draw(); });
+    EXPECT_EQ(ShownStep(200), -1);
+    model.SetAlpha(1);
+    Show([&] { model.Draw(); });
+    EXPECT_EQ(ShownStep(200), 0);
+}
+
+}  // namespace
+}  // namespace ember
