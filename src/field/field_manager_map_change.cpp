@@ -10,6 +10,7 @@
 #include "field/tilemap/tile_flags.h"
 #include "field/tilemap/tile_map.h"
 #include "render/sprites/character_sprite.h"
+#include "script/event/event_script_engine.h"
 #include "sound/audio_manager.h"
 #include "sound/sound_names.h"
 #include "storage/save/save_manager.h"
@@ -250,8 +251,10 @@ void FieldManager::ChangeMap(int mapId, int x, int y, int flags, bool fromLoad) 
     if (_restoring) {
         AppendSavedObjects();
     }
-    // WIRE(EventScriptEngine): Events().CheckMapEntryTriggers(); when restoring, resume each bound runner at its saved
-    // line.
+    if (GameMain::Events()._ready != 0) {
+        GameMain::Events().CheckMapEntryTriggers();
+    }
+    // WIRE(FieldObjectScriptRunner): when restoring, resume each bound runner at its saved line.
     PlaceSprite(GetLeader(), 3);
     _tileMap->silent = true;
     CheckTileEventChange(GetLeader(), FlagsAt(GetLeader()._tileX, GetLeader()._tileY), 0);

@@ -9,7 +9,9 @@
 #include "field/tilemap/tile_flags.h"
 #include "field/tilemap/tile_map.h"
 #include "render/sprites/character_sprite.h"
+#include "script/event/event_script_engine.h"
 #include "sound/audio_manager.h"
+#include "storage/text_line_tables.h"
 
 namespace ember {
 namespace {
@@ -418,7 +420,7 @@ void FieldManager::OpenContainer(int x, int y) {
             SetEventArgumentBytes(value * Pow10(kind - ContainerContent::kFirstMoney));
             GameMain::StartEventByName(kMoneyScript, 0);
         } else if (kind == ContainerContent::kItem) {
-            // WIRE(EventScriptEngine): work value 1 = value.
+            GameMain::Events().Tables().WorkValues()[1] = value;
             GameMain::StartEventByName(kItemScript, 0);
         }
         // Other contents start no script, and so leave the player in control.
@@ -427,8 +429,10 @@ void FieldManager::OpenContainer(int x, int y) {
 }
 
 void FieldManager::SetEventArgumentBytes(int n) {
-    // WIRE(EventScriptEngine): work values 1, 2 and 3 = n & 0xFF, (n >> 8) & 0xFF, (n >> 16) & 0xFF.
-    static_cast<void>(n);
+    auto& work = GameMain::Events().Tables().WorkValues();
+    work[1] = n & 0xFF;
+    work[2] = (n >> 8) & 0xFF;
+    work[3] = (n >> 16) & 0xFF;
 }
 
 void FieldManager::OpenSwitchDoor() {

@@ -9,7 +9,9 @@
 #include "data/progress/progress_record.h"
 #include "menu/menu_manager.h"
 #include "playtest/script.h"
+#include "script/event/event_script_engine.h"
 #include "text/panels/text_overlay.h"
+#include "text/windows/message_window.h"
 
 namespace playtest {
 namespace {
@@ -39,9 +41,12 @@ std::string ReadY() {
 
 /// The text of the open message windows and of the text layers over the screen, joined by spaces.
 std::string ReadMessage() {
-    // WIRE(EventScriptEngine): add the lines of every open message window and choice list.
-    std::string message;
+    // A message window's whole lines, rather than the part of them that its layer shows so far.
+    std::string message = GameMain::Events().VisibleText();
     for (int layer = 0; layer < GameMain::kTextLayerCount; ++layer) {
+        if (!GameMain::Events().Window(layer).IsIdle()) {
+            continue;
+        }
         for (const ember::TextOverlay::Text& text : GameMain::TextLayer(layer).GetTexts()) {
             message += message.empty() ? "" : " ";
             message += text.text;

@@ -1,10 +1,213 @@
-// The actor and party table: members joining and leaving, and money.
+// The actor and party table: characters joining and leaving the party, the party's order, and money.
 
+#include <algorithm>
+
+#include "core/game_main.h"
+#include "core/util/checked.h"
+#include "core/util/data_error.h"
+#include "data/characters/character_ids.h"
+#include "data/progress/progress_record.h"
 #include "script/event/command_families.h"
+#include "script/event/command_operands.h"
+#include "script/event/event_keywords.h"
 #include "script/event/event_script_engine.h"
+#include "storage/text_line_tables.h"
 
 namespace ember {
+namespace {
 
-void RunActorCommand(EventScriptEngine& /*engine*/, int /*command*/) {}
+using namespace EventOperands;
+
+enum ActorCommand {
+    kJoinParty = 10,
+    kJoinPartyFromRegister = 16,
+    kLeavePartyFromRegister = 17,
+    kArrangeParty = 22,
+    kLeavePartyBySlotRegister = 23,
+    kDismissFollowers = 24,
+    kDismissParty = 25,
+    kLeaveParty = 26,
+    kIfInParty = 28,
+    kStorePartyCount = 30,
+    kIfPartyCount = 34,
+    kAddMoneyFromWork = 49,
+    kSubtractMoneyFromWork = 50,
+    kMoney = 51,
+};
+
+/// A member variable holds 10 while its character is in the party.
+constexpr int kFirstMemberVariable = 48;
+constexpr int kLastMemberVariable = 80;
+constexpr int kMemberPresent = 10;
+
+void SetMemberVariable(int character, int value) {
+    if (character >= 0 && character <= kLastMemberVariable - kFirstMemberVariable) {
+        Variable(kFirstMemberVariable + character) = value;
+    }
+}
+
+bool InParty(int character) {
+    const ProgressRecord& progress = GameMain::Progress();
+    for (int slot = 0; slot < std::min(progress._memberCount, ProgressRecord::kPartySize); ++slot) {
+        if (progress._members[slot] == character) {
+            return true;
+        }
+    }
+    return false;
+}
+
+/// A character by its first name, or, after the object keyword, by its number in the second word.
+int CharacterOf(EventScriptEngine& engine) {
+    const std::string& first = engine._arguments[0];
+    const std::string part = first.substr(0, first.find(','));
+    if (part == EventSyntax::kObjectKeyword) {
+        return Decimal(engine._arguments[1]);
+    }
+    return engine.FindCharacterName(part);
+}
+
+void AddPartyMember(int character) {
+    ProgressRecord& progress = GameMain::Progress();
+    if (progress._memberCount >= ProgressRecord::kPartySize || InParty(character)) {
+        return;
+    }
+    SetMemberVariable(character, kMemberPresent);
+    progress.AddMember(character);
+    // WIRE(FieldManager): when the party was empty, the leader shows the new member's graphic.
+}
+
+void RemovePartyMember(int character) {
+    SetMemberVariable(character, 0);
+    GameMain::Progress().RemoveMember(character);
+}
+
+void LeaveParty(EventScriptEngine& engine) {
+    const std::string& first = engine._arguments[0];
+    const std::string part = first.substr(0, first.find(','));
+    if (part == EventSyntax::kObjectKeyword) {
+        RemovePartyMember(Decimal(engine._arguments[1]));
+        return;
+    }
+    const bool isSlot = part.size() == 1 && part[0] >= '0' && part[0] <= '5';
+    if (isSlot) {
+        // An empty slot removes nobody.
+        const int character = GameMain::Progress()._members[part[0] - '0'];
+        if (character != kNoCharacter) {
+            RemovePartyMember(character);
+        }
+        return;
+    }
+    RemovePartyMember(engine.FindCharacterName(part));
+}
+
+void ArrangeParty(EventScriptEngine& engine) {
+    const Pieces pieces(engine._arguments[0]);
+    ProgressRecord& progress = GameMain::Progress();
+    std::array<int, ProgressRecord::kPartySize> order{};
+    for (int slot = 0; slot < ProgressRecord::kPartySize; ++slot) {
+        const std::string_view piece = pieces.Whole(slot + 1);
+        if (piece.size() < 2) {
+            throw DataError("ArrangeParty needs six slots of two digits");
+        }
+        const int from = EventScriptEngine::ParseHexArgument(piece.substr(1, 1));
+        if (from != 0xF && from >= ProgressRecord::kPartySize) {
+            throw DataError(fmt::format("there is no party slot {}", from));
+        }
+        order[static_cast<std::size_t>(slot)] = from == 0xF ? kNoCharacter : progress._members[from];
+    }
+    for (int slot = 0; slot < ProgressRecord::kPartySize; ++slot) {
+        progress._formationSlots[slot] = order[static_cast<std::size_t>(slot)];
+    }
+}
+
+/// Money from work values 1 to 4, the low byte first, each shifted into place.
+int MoneyFromWork(EventScriptEngine& engine) {
+    const auto amount = static_cast<std::uint32_t>(Work(engine, 1)) | static_cast<std::uint32_t>(Work(engine, 2)) << 8 |
+                        static_cast<std::uint32_t>(Work(engine, 3)) << 16 |
+                        static_cast<std::uint32_t>(Work(engine, 4)) << 24;
+    return static_cast<int>(amount);
+}
+
+/// `Money +,50`, `Money -,50` or `Money =,50`; any other word changes nothing.
+void ChangeMoney(EventScriptEngine& engine) {
+    const std::string& text = engine._arguments[0];
+    const std::size_t comma = text.find(',');
+    if (comma == std::string::npos) {
+        throw DataError("Money needs a word and an amount");
+    }
+    const std::string word = text.substr(0, comma);
+    const int amount = std::abs(Decimal(std::string_view(text).substr(comma + 1)));
+    ProgressRecord& progress = GameMain::Progress();
+    if (word == "+") {
+        progress.AddMoney(amount);
+    } else if (word == "-") {
+        progress.SubtractMoney(amount);
+    } else if (word == "=") {
+        progress.SetMoney(amount);
+    }
+}
+
+}  // namespace
+
+void RunActorCommand(EventScriptEngine& engine, int command) {
+    ProgressRecord& progress = GameMain::Progress();
+    switch (command) {
+        case kJoinParty:
+            AddPartyMember(CharacterOf(engine));
+            break;
+        case kJoinPartyFromRegister:
+            AddPartyMember(Work(engine, 0));
+            break;
+        case kLeavePartyFromRegister:
+            RemovePartyMember(Work(engine, 0));
+            break;
+        case kArrangeParty:
+            ArrangeParty(engine);
+            break;
+        case kLeavePartyBySlotRegister: {
+            const int slot = Work(engine, 0);
+            if (slot >= 0 && slot < ProgressRecord::kPartySize && progress._members[slot] != kNoCharacter) {
+                RemovePartyMember(progress._members[slot]);
+            }
+            break;
+        }
+        case kDismissFollowers:
+            for (int i = 0; i < ProgressRecord::kPartySize - 1 && progress._members[1] != kNoCharacter; ++i) {
+                RemovePartyMember(progress._members[1]);
+            }
+            break;
+        case kDismissParty:
+            for (int i = 0; i < ProgressRecord::kPartySize && progress._members[0] != kNoCharacter; ++i) {
+                RemovePartyMember(progress._members[0]);
+            }
+            progress._memberCount = 0;
+            break;
+        case kLeaveParty:
+            LeaveParty(engine);
+            break;
+        case kIfInParty:
+            Branch(engine, progress._memberCount >= 1 && InParty(CharacterOf(engine)));
+            break;
+        case kStorePartyCount:
+            Work(engine, Pieces(engine._arguments[0]).Hex(1)) = progress._memberCount;
+            break;
+        case kIfPartyCount: {
+            const std::string& first = engine._arguments[0];
+            Branch(engine, progress._memberCount == Decimal(first.substr(0, first.find(','))));
+            break;
+        }
+        case kAddMoneyFromWork:
+            progress.AddMoney(MoneyFromWork(engine));
+            break;
+        case kSubtractMoneyFromWork:
+            progress.AddMoney(-MoneyFromWork(engine));
+            break;
+        case kMoney:
+            ChangeMoney(engine);
+            break;
+        default:
+            break;
+    }
+}
 
 }  // namespace ember

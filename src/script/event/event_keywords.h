@@ -36,6 +36,10 @@ constexpr std::string_view kScriptResource = "scripts/events";
 constexpr std::string_view kObjectScriptResource = "scripts/objects";
 constexpr std::string_view kGraphicNameResource = "scripts/graphics";
 
+/// Followed by a map's file name, the label of the script that runs when the party arrives there. Its label row
+/// must stay empty: a change of map that an event makes calls the script and steps past that row.
+constexpr std::string_view kEntryScriptPrefix = "enter_";
+
 /// Rows 0 and 1 of the table are headers; the builder writes comments there and `end` on row 2, so that an engine
 /// that steps before any event has started finds an end at once.
 constexpr int kHeaderRows = 2;
@@ -84,7 +88,10 @@ constexpr std::array<std::string_view, 8> kConditionVariables{
 struct MusicName {
     std::string_view name;
     int number;
+    bool leaderTheme = false;  ///< The number goes up by the leader's character number.
 };
+/// The sound family runs music word i as case kFirstMusicWordCommand + i.
+constexpr int kFirstMusicWordCommand = 100;
 std::span<const MusicName> MusicNames();
 
 }  // namespace ember::EventSyntax

@@ -89,7 +89,9 @@ public:
     /// Call a script; its `end` comes back to this line, or to the next with `skipLine`.
     void CallScript(std::string_view name, int row, bool skipLine);
     /// After a map change: starts the map's entry script, or calls it from the event that changed the map.
-    void CheckMapEntryTriggers(std::string_view entryScript);
+    void CheckMapEntryTriggers();
+    /// The script that runs when the party arrives on the map of that file: `enter_village` for village.json.
+    static std::string EntryScriptName(std::string_view mapFile);
     bool IsEventRunning() const { return _eventRunning != 0; }
     const std::string& CurrentScript() const { return _currentScript; }
     int CurrentRow() const { return _sectionStart + _lineOffset; }
@@ -199,6 +201,7 @@ public:
     std::int64_t _frameCounter = 0;
     std::int64_t _eventFrameCounter = 0;
     std::array<int, 10> _workCounters{};
+    std::string _currentMusic;  ///< What a script last started, for `SaveMusic`.
 
     // ---- Stepping, in event_script_stepping.cpp.
     bool Step();

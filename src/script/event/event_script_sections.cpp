@@ -3,6 +3,7 @@
 #include "core/game_main.h"
 #include "core/util/checked.h"
 #include "data/progress/progress_record.h"
+#include "field/tilemap/tile_map.h"
 #include "script/event/event_keywords.h"
 #include "script/event/event_script_engine.h"
 #include "storage/text_line_tables.h"
@@ -21,6 +22,10 @@ std::string_view LinkName(std::string_view cell) {
 }
 
 }  // namespace
+
+std::string EventScriptEngine::EntryScriptName(std::string_view mapFile) {
+    return std::string(EventSyntax::kEntryScriptPrefix).append(mapFile);
+}
 
 void EventScriptEngine::JumpTo(std::string_view name, int row) {
     _sectionStart = row;
@@ -139,7 +144,7 @@ void EventScriptEngine::ClearTextOverlays() {
     _lineDone = 1;
 }
 
-void EventScriptEngine::CheckMapEntryTriggers(std::string_view entryScript) {
+void EventScriptEngine::CheckMapEntryTriggers() {
     // WIRE(FieldObjectScriptRunner): reset the runners and bind each active object's movement script to runner i.
     ScriptMode = Mode::Active;
     _stepEnabled = 1;
@@ -151,7 +156,8 @@ void EventScriptEngine::CheckMapEntryTriggers(std::string_view entryScript) {
     progress._locationName = map >= 0 && map < static_cast<int>(maps.size())
                                  ? maps[static_cast<std::size_t>(map)][static_cast<std::size_t>(column)]
                                  : std::string(kUnknownPlace[static_cast<std::size_t>(column)]);
-    const int row = entryScript.empty() ? -1 : FindScript(entryScript);
+    const std::string entryScript = EntryScriptName(GameMain::GetMapInfo().fileName);
+    const int row = FindScript(entryScript);
     if (row >= 0) {
         if (_eventRunning != 0) {
             CallScript(entryScript, row, _returnPastLine != 0);

@@ -1,6 +1,7 @@
 // EventScriptEngine: the frame, the player's input during events, and the screen shake.
 
 #include "core/game_main.h"
+#include "field/field_manager.h"
 #include "input/command_code.h"
 #include "input/input_manager.h"
 #include "script/event/event_script_engine.h"
@@ -66,18 +67,28 @@ void EventScriptEngine::Update() {
 }
 
 void EventScriptEngine::UpdateShake() {
-    // WIRE(FieldManager): the offsets below go to the field's shake x and y.
+    FieldManager& field = GameMain::Field();
     if (_shakeActive == 0) {
+        field._shakeX = 0;
+        field._shakeY = 0;
         return;
     }
     if (_shakeCount != -1 && _shakePeriod > 0 && _shakeCount % _shakePeriod != 0) {
         --_shakeCount;
         return;
     }
+    if (_shakeAxis != 1) {
+        field._shakeY += _shakeAmplitude;
+    }
+    if (_shakeAxis != 0) {
+        field._shakeX += _shakeAmplitude;
+    }
     _shakeAmplitude = -_shakeAmplitude;
     if (_shakeCount > 0) {
         --_shakeCount;
     } else if (_shakeCount == 0) {
+        field._shakeX = 0;
+        field._shakeY = 0;
         _shakeActive = 0;
     }
 }

@@ -345,9 +345,7 @@ void Choose(EventScriptEngine& engine, bool noCancel) {
         const int row = window.ownerState;
         const bool known = row >= 0 && row < static_cast<int>(engine._touchRects.size());
         const auto& rect = known ? engine._touchRects[static_cast<std::size_t>(row)] : std::array<int, 4>{};
-        // The rows are in screen pixels from the top left; the pointer, like every widget, from the centre, y up.
-        engine._choiceCursor->SetPosition(static_cast<float>(rect[0] - kCursorOffset - 480),
-                                          static_cast<float>(270 - rect[1] - rect[3] / 2));
+        engine._choiceCursor->SetPosition(static_cast<float>(rect[0] - kCursorOffset), static_cast<float>(rect[1]));
         engine._choiceCursor->Draw();
     }
 }

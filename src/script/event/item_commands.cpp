@@ -1,8 +1,170 @@
+// The item and points table: the bag and the equipment, the purse that shops spend, numbers and waiting for input.
+
+#include <algorithm>
+
+#include "core/game_main.h"
+#include "core/util/data_error.h"
+#include "core/util/game_util.h"
+#include "data/characters/character_record.h"
+#include "data/progress/progress_record.h"
+#include "input/input_manager.h"
 #include "script/event/command_families.h"
+#include "script/event/command_operands.h"
 #include "script/event/event_script_engine.h"
 
 namespace ember {
+namespace {
 
-void RunItemCommand(EventScriptEngine& /*engine*/, int /*command*/) {}
+using namespace EventOperands;
+
+enum ItemCommand {
+    kRestoreAll = 0,
+    kIfStockAtLeast = 1,
+    kIfHasItem = 2,
+    kRemoveEquippedItem = 6,
+    kTakeItem = 7,
+    kDiscardItem = 8,
+    kReturnCharacterEquipment = 9,
+    kGiveItemFromRegister = 10,
+    kSetRegisters = 11,
+    kGiveItem = 12,
+    kRandomRegister = 13,
+    kAddStock = 14,
+    kStockToRegisters = 15,
+    kSubtractStock = 16,
+    kConsumeStockByParty = 17,
+    kWaitForTouchOrKey = 20,
+    kIgnored26 = 26,
+    kIgnored27 = 27,
+    kIgnored28 = 28,
+};
+
+constexpr int kStockLimit = 10000;
+
+/// The two hexadecimal digits after the first '$' of argument 0.
+int ItemArgument(const EventScriptEngine& engine) {
+    return Pieces(engine._arguments[0]).Hex(1);
+}
+
+void GiveItemFromRegister(EventScriptEngine& engine) {
+    const int item = Work(engine, ItemArgument(engine));
+    const AddItemStatus status = GameMain::Progress().AddItem(item);
+    if (status == AddItemStatus::AtLimit) {
+        engine._lineOffset += 2;
+    } else if (status == AddItemStatus::BagFull) {
+        engine._lineOffset += 1;
+    }
+    engine._linkJumps = 1;
+}
+
+void TakeItem(int item) {
+    ProgressRecord& progress = GameMain::Progress();
+    if (progress.HasItem(item)) {
+        progress.RemoveItem(item);
+        return;
+    }
+    const int member = progress.FindMemberEquipping(item);
+    if (member >= 0) {
+        GameMain::Character(member).UnequipById(item);
+    }
+}
+
+void SetRegisters(EventScriptEngine& engine) {
+    const std::string& text = engine._arguments[0];
+    int index = 0;
+    std::size_t start = 0;
+    while (start <= text.size()) {
+        const std::size_t comma = text.find(',', start);
+        Work(engine, index++) =
+            Decimal(std::string_view(text).substr(start, comma == std::string::npos ? text.npos : comma - start));
+        if (comma == std::string::npos) {
+            break;
+        }
+        start = comma + 1;
+    }
+}
+
+void AddStock(EventScriptEngine& engine) {
+    ProgressRecord& progress = GameMain::Progress();
+    const int amount = Work(engine, 1) | Work(engine, 2) << 8 | Work(engine, 3) << 16;
+    progress._points += amount;
+    if (progress._points > kStockLimit) {
+        progress.AddMoney(progress._points - kStockLimit);
+        progress._points = kStockLimit;
+    }
+}
+
+void WaitForTouchOrKey(EventScriptEngine& engine) {
+    engine._lineDone = InputManager::IsAnyTouchBegan() || engine._inputCode > 0 ? 1 : 0;
+}
+
+}  // namespace
+
+void RunItemCommand(EventScriptEngine& engine, int command) {
+    ProgressRecord& progress = GameMain::Progress();
+    switch (command) {
+        case kRestoreAll:
+            ProgressRecord::RestoreAllGauges();
+            break;
+        case kIfStockAtLeast:
+            Branch(engine, progress._points >= Work(engine, 1) + 256 * Work(engine, 2));
+            break;
+        case kIfHasItem: {
+            const int item = ItemArgument(engine);
+            Branch(engine, progress.HasItem(item) || progress.IsEquippedByMember(item));
+            break;
+        }
+        case kRemoveEquippedItem:
+            progress.UnequipFromMembers(ItemArgument(engine));
+            break;
+        case kTakeItem:
+            TakeItem(ItemArgument(engine));
+            break;
+        case kDiscardItem: {
+            const int item = ItemArgument(engine);
+            if (progress.HasItem(item)) {
+                progress.DiscardItem(item);
+            }
+            break;
+        }
+        case kReturnCharacterEquipment:
+            progress.StripMember(ItemArgument(engine));
+            break;
+        case kGiveItemFromRegister:
+            GiveItemFromRegister(engine);
+            break;
+        case kSetRegisters:
+            SetRegisters(engine);
+            break;
+        case kGiveItem:
+            progress.AddItem(ItemArgument(engine));
+            break;
+        case kRandomRegister:
+            Work(engine, ItemArgument(engine)) = GameUtil::RandomRange(0, 256);
+            break;
+        case kAddStock:
+            AddStock(engine);
+            break;
+        case kStockToRegisters:
+            Work(engine, 1) = progress._points & 0xFF;
+            Work(engine, 2) = progress._points >> 8 & 0xFF;
+            Work(engine, 3) = progress._points >> 16 & 0xFF;
+            break;
+        case kSubtractStock:
+            progress._points = std::max(progress._points - (Work(engine, 0) + 256 * Work(engine, 1)), 0);
+            break;
+        case kConsumeStockByParty:
+            progress._points = std::max(progress._points - progress._memberCount, 0);
+            break;
+        case kWaitForTouchOrKey:
+            WaitForTouchOrKey(engine);
+            break;
+        case kIgnored26:
+        case kIgnored27:
+        case kIgnored28:
+        default:
+            break;
+    }
+}
 
 }  // namespace ember

@@ -1,8 +1,108 @@
+// The sound table: music and sound effects by name or number, and the music that an event sets aside.
+
+#include <cctype>
+
+#include "core/game_main.h"
+#include "data/progress/progress_record.h"
 #include "script/event/command_families.h"
+#include "script/event/command_operands.h"
+#include "script/event/event_keywords.h"
 #include "script/event/event_script_engine.h"
+#include "sound/audio_manager.h"
+#include "sound/sound_names.h"
 
 namespace ember {
+namespace {
 
-void RunSoundCommand(EventScriptEngine& /*engine*/, int /*command*/) {}
+using namespace EventOperands;
+
+constexpr std::string_view kStopWord = "stop";
+constexpr std::string_view kQuietWord = "off";
+constexpr std::string_view kNumberWord = "no";
+constexpr std::string_view kPitchWord = "pitch";
+
+std::string Lower(std::string_view text) {
+    std::string lower(text);
+    for (char& c : lower) {
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    }
+    return lower;
+}
+
+void PlayMusicNumber(EventScriptEngine& engine, int number) {
+    AudioManager::PlayBgmByNumber(number);
+    engine._currentMusic = SoundNames::BgmPathPrefix + AudioManager::FormatBgmNumber(number);
+}
+
+void Music(EventScriptEngine& engine) {
+    const auto& words = engine._arguments;
+    const std::string first = Lower(words[0]);
+    if (first == kStopWord || first == kQuietWord) {
+        if (words[1].empty()) {
+            if (!engine._currentMusic.empty()) {
+                AudioManager::StopBgm();
+            }
+        } else if (Lower(words[1]) == kNumberWord) {
+            AudioManager::StopBgmByNumber(Decimal(words[2]));
+        } else {
+            AudioManager::StopBgmByName(words[1]);
+        }
+    } else if (first == kNumberWord) {
+        PlayMusicNumber(engine, Decimal(words[1]));
+    } else if (first == kPitchWord) {
+        const std::string& value = words[1];
+        const std::size_t comma = value.find(',');
+        const float pitch = std::stof(value.substr(0, comma));
+        const float seconds = comma == std::string::npos ? 1.0f : std::stof(value.substr(comma + 1));
+        AudioManager::SetBgmPitchOverTime(pitch, seconds);
+    } else if (!words[0].empty()) {
+        AudioManager::PlayBgm(words[0]);
+        engine._currentMusic = words[0];
+    }
+}
+
+void Sound(EventScriptEngine& engine) {
+    const std::string first = Lower(engine._arguments[0]);
+    if (first == kStopWord || first == kQuietWord) {
+        AudioManager::StopAllSe();
+    } else if (first != kNumberWord && !first.empty()) {
+        AudioManager::PlaySe(engine._arguments[0]);
+    }
+}
+
+}  // namespace
+
+void RunSoundCommand(EventScriptEngine& engine, int command) {
+    switch (command) {
+        case 0:
+            Music(engine);
+            break;
+        case 1:
+            Sound(engine);
+            break;
+        case 2:
+            AudioManager::SaveCurrentBgm();
+            break;
+        case 3:
+            AudioManager::PlaySavedBgm();
+            break;
+        case 4:
+            AudioManager::StopAllSe();
+            AudioManager::StopBgm();
+            break;
+        default: {
+            // A music word plays its piece; the leader's theme is one piece for each hero.
+            const EventSyntax::MusicName& music =
+                EventSyntax::MusicNames()[static_cast<std::size_t>(command - EventSyntax::kFirstMusicWordCommand)];
+            int number = music.number;
+            if (music.leaderTheme) {
+                number += GameMain::Progress()._members[0];
+            }
+            AudioManager::StopAllSe();
+            PlayMusicNumber(engine, number);
+            break;
+        }
+    }
+}
 
 }  // namespace ember

@@ -1,0 +1,114 @@
+// The village's own scripts, played on the real field.
+
+#include <gtest/gtest.h>
+
+#include "core/game_main.h"
+#include "data/progress/progress_record.h"
+#include "field/field_manager.h"
+#include "field/tilemap/tile_map.h"
+#include "render/sprites/character_sprite.h"
+#include "script/event/event_script_engine.h"
+#include "storage/text_line_tables.h"
+#include "support/game_test.h"
+
+namespace ember {
+namespace {
+
+using InputState = EventScriptEngine::InputState;
+
+class VillageStory : public test::GameTest {
+protected:
+    void SetUp() override {
+        BootIdle();
+        TakeErrorCount();
+        GameMain::Progress().AddMember(0);
+        GameMain::SetState(MainState::Field);
+        GameMain::Field().RequestMapChange(TileMap::FindMapIdByName("village"), 40, 28, 0);
+        ASSERT_TRUE(RunUntil([] { return GameMain::Field().GetState() == FieldState::Walking; }));
+        RunFrames(30);
+    }
+
+    static int Variable(std::string_view name) {
+        return GameMain::Progress()._progressValues[GameMain::Events().Tables().IndexOf(name)];
+    }
+
+    /// Hollis, by the well.
+    static int Woman() {
+        for (int index = 1; GameMain::GetFieldObject(index) != nullptr; ++index) {
+            if (GameMain::GetFieldObject(index)->_graphic == 53) {
+                return index;
+            }
+        }
+        return -1;
+    }
+
+    bool WaitFor(InputState state) {
+        return RunUntil([state] { return GameMain::Events().GetInputState() == state; });
+    }
+
+    void Talk() {
+        ASSERT_GE(Woman(), 1);
+        GameMain::StartEventByName("village_woman", Woman() - 1);
+    }
+
+    void Choose(int row) {
+        ASSERT_TRUE(WaitFor(InputState::Confirming));
+        PressKey("Return");
+        ASSERT_TRUE(WaitFor(InputState::Choosing));
+        RunFrames(2);
+        for (int i = 0; i < row; ++i) {
+            PressKey("Down");
+            RunFrames(7);
+        }
+        PressKey("Return");
+        PressKey("Return");
+    }
+};
+
+TEST_F(VillageStory, HollisAsksWhatTheTravellerWillDoAndRemembersTheAnswer) {
+    Talk();
+    ASSERT_TRUE(WaitFor(InputState::Confirming));
+    EXPECT_EQ(GameMain::Events().VisibleText(), "Good evening, traveller. What will you do tonight?");
+    Screenshot("village_conversation");
+    PressKey("Return");
+    ASSERT_TRUE(WaitFor(InputState::Choosing));
+    RunFrames(2);
+    PressKey("Down");
+    RunFrames(2);
+    Screenshot("village_choice");
+    PressKey("Return");
+    PressKey("Return");
+    ASSERT_TRUE(WaitFor(InputState::Confirming));
+    EXPECT_EQ(Variable("elder_answer"), 2);
+    EXPECT_EQ(GameMain::Events().VisibleText(), "The east road is not safe after dark. Take Corin with you.");
+    PressKey("Return");
+    ASSERT_TRUE(WaitFor(InputState::Confirming));
+    Screenshot("village_recruit");
+    EXPECT_EQ(GameMain::Progress()._memberCount, 2) << "Corin has joined";
+    EXPECT_EQ(GameMain::Progress()._members[1], 1);
+    PressKey("Return");
+    ASSERT_TRUE(RunUntil([] { return !GameMain::IsEventRunning(); }));
+    EXPECT_FALSE(GameMain::Field().IsControlDisabled());
+
+    Talk();
+    ASSERT_TRUE(WaitFor(InputState::Confirming));
+    EXPECT_EQ(GameMain::Events().VisibleText(), "Look after Corin on the road.");
+    PressKey("Return");
+    ASSERT_TRUE(RunUntil([] { return !GameMain::IsEventRunning(); }));
+}
+
+TEST_F(VillageStory, StayingAtTheInnTakesThePartyThereThroughAFade) {
+    Talk();
+    Choose(0);
+    ASSERT_TRUE(WaitFor(InputState::Confirming));
+    PressKey("Return");
+    ASSERT_TRUE(RunUntil([] { return !GameMain::IsEventRunning(); }, 300));
+    EXPECT_EQ(GameMain::GetMapInfo().fileName, "inn");
+    EXPECT_EQ(GameMain::GetFieldObjectX(0), 26);
+    EXPECT_EQ(GameMain::GetFieldObjectY(0), 25);
+    RunFrames(20);
+    Screenshot("inn_after_change");
+}
+
+}  // namespace
+}  // namespace ember
