@@ -1,4 +1,5 @@
 #include "field/field_manager.h"
+#include "script/event/event_script_engine.h"
 
 #include <gtest/gtest.h>
 
@@ -257,6 +258,12 @@ TEST_F(FieldTest, AChestOpensOnceAndLeavesThePlayerInControl) {
     ASSERT_EQ(GameMain::GetProgressCounter(flag), 0);
     EXPECT_TRUE(Field().CheckAhead(Leader()));
     EXPECT_EQ(GameMain::GetProgressCounter(flag), 1);
+    // The item's script tells the player what was inside, and hands control back once that is read.
+    ASSERT_TRUE(GameMain::IsEventRunning());
+    ASSERT_TRUE(
+        RunUntil([] { return GameMain::Events().GetInputState() == EventScriptEngine::InputState::Confirming; }));
+    PressKey("Return");
+    ASSERT_TRUE(RunUntil([] { return !GameMain::IsEventRunning(); }));
     EXPECT_FALSE(Field().IsControlDisabled());
 
     // Back on the map, the chest stands open and is not paid again.
