@@ -383,6 +383,42 @@ TEST_P(WindowLooks, TheQuestionFitsItsWindow) {
     EXPECT_EQ(CountPixels(kWhiteText, 705, 150, 200, 240), 0);
 }
 
+TEST_P(WindowLooks, TheTalkWindowAndATitleCardAreLegible) {
+    MessageWindow window(24);
+    window.windowX = 40;
+    window.windowY = 370;
+    window.windowWidth = 880;
+    window.windowHeight = 150;
+    window.leftMargin = 30;
+    window.topMargin = 20;
+    window.ApplyLayout(true);
+    window.revealSpeed = MessageWindow::kInstant;
+    window.AddLine(Pick("宿の主人「今夜は冷えるよ。", "Innkeeper: \"A cold night tonight."));
+    window.AddLine(Pick("　火のそばへどうぞ」", "  Come and sit by the fire.\""));
+    window.AddLine(Pick("ありがとう", "Thank you"));
+    window.SelectLastLine();
+    CaptionSettings& settings = CaptionSettings::Get();
+    settings.findCaption = [](int number) {
+        return std::optional(
+            Caption{number == 1 ? Pick("第一章", "Chapter One") : Pick("灯の消えた街道", "The Darkened Road"),
+                    number == 1 ? 30.0f : 40.0f});
+    };
+    settings.startScale = 1;
+    settings.zoomFrames = 1;
+    settings.holdFrames = 60;
+    TitleCard::Create({{0, 60, 1}, {0, 120, 2}});
+
+    Play(4, [&] {
+        window.Draw();
+        window.Overlay().Draw();
+    });
+    Shoot("talk");
+    CaptionSettings::Get() = {};
+    EXPECT_GT(CountPixels(kWhiteText, 300, 50, 360, 110), 500) << "the title card";
+    EXPECT_GT(CountPixels(kInk, 70, 390, 600, 70), 500);
+    EXPECT_EQ(CountPixels(kInk, 0, 0, 960, 360), 0) << "the talk stays in its window";
+}
+
 INSTANTIATE_TEST_SUITE_P(BothLanguages, WindowLooks, ::testing::Values(0, 1));
 
 }  // namespace
