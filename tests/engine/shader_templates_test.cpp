@@ -71,91 +71,94 @@ constexpr Vec4 kCrestAtTop{1, 4, 0.25f, 0};
 
 INSTANTIATE_TEST_SUITE_P(
     WithUsers, ShaderTemplates,
-    ::
-        testing::
-            Values(TemplateCase{"textured", 1, NoValues, {{{10, 20}, {10, 20}}, {{63, 0}, {63, 0}}}},
-                   TemplateCase{"waved_sideways",
-                                9,
-                                [](Material& m) { m.effectVector = kCrestAtTop; },
-                                {{{20, 0}, {24, 0}}, {{20, 32}, {16, 32}}},
-                                1},
-                   TemplateCase{"waved_upright",
-                                10,
-                                [](Material& m) { m.effectVector = kCrestAtTop; },
-                                {{{0, 20}, {0, 24}}, {{32, 20}, {32, 16}}},
-                                1},
-                   TemplateCase{"waved_both",
-                                8,
-                                [](Material& m) {
-                                    m.effectVectorA = kCrestAtTop;
-                                    m.effectVectorB = {0, 0, 0, 0};
-                                },
-                                {{{20, 0}, {24, 0}}, {{20, 32}, {16, 32}}},
-                                1},
-                   TemplateCase{"warped",
-                                12,
-                                [](Material& m) { m.effectVector = kCrestAtTop; },
-                                {{{20, 32}, {16, 30}}, {{32, 20}, {30, 16}}},
-                                1},
-                   // A strength of 62 makes blocks of 8 texels, each showing its middle.
-                   TemplateCase{"mosaic",
-                                11,
-                                [](Material& m) { m.strength = 62; },
-                                {{{1, 1}, {4, 4}}, {{7, 6}, {4, 4}}, {{9, 30}, {12, 28}}}},
-                   TemplateCase{"swirl",
-                                43,
-                                [](Material& m) {
-                                    m.screenVector = {0.5f, 0.5f, 0.25f, 0};
-                                },
-                                {{{32, 32}, {32, 32}}, {{40, 32}, {33, 39}}},
-                                1},
-                   TemplateCase{"shifted",
-                                45,
-                                [](Material& m) {
-                                    m.screenVector = {0.125f, 0.25f, 0, 0};
-                                },
-                                {{{10, 20}, {18, 36}}}},
-                   TemplateCase{"shifted_alt",
-                                46,
-                                [](Material& m) {
-                                    m.screenVector = {-0.125f, 0, 0, 0};
-                                },
-                                {{{10, 20}, {2, 20}}}},
-                   TemplateCase{"zoom",
-                                48,
-                                [](Material& m) {
-                                    m.effectVector = {2, 0, 0, 0};
-                                },
-                                {{{32, 32}, {32, 32}}, {{42, 12}, {37, 22}}, {{0, 63}, {16, 47}}}},
-                   // Alternate pairs of rows slide apart by an eighth of the picture.
-                   TemplateCase{"slide",
-                                50,
-                                [](Material& m) {
-                                    m.effectVector = {0.125f, 0, 0, 0};
-                                },
-                                {{{20, 0}, {12, 0}}, {{20, 1}, {12, 1}}, {{20, 2}, {28, 2}}, {{20, 5}, {12, 5}}}},
-                   TemplateCase{"point_burst_at_rest",
-                                41,
-                                [](Material& m) {
-                                    m.point = {0.5f, 0.5f};
-                                },
-                                {{{10, 20}, {10, 20}}}},
-                   // Eight samples a quarter of the way to the middle average to about an eighth of the way.
-                   TemplateCase{"glow",
-                                42,
-                                [](Material& m) { m.value = 1; },
-                                {{{0, 0}, {3, 3}}, {{32, 32}, {32, 32}}},
-                                1},
-                   // Display model parts take UVs from 0 to 1, and one of them turns towards white.
-                   TemplateCase{"part", 28, NoValues, {{{10, 20}, {10, 20}}}},
-                   TemplateCase{
-                       "part_group",
-                       34,
-                       [](Material& m) {
-                           m.textureOffset = {0.25f, 0};
-                       },
-                       {{{10, 20}, {26, 20}}}},
-                   TemplateCase{"map_part_whitened", 39, [](Material& m) { m.value = 0.5f; }, {{{0, 0}, {32, 32}}}, 1}),
+    ::testing::Values(
+        TemplateCase{"textured", 1, NoValues, {{{10, 20}, {10, 20}}, {{63, 0}, {63, 0}}}},
+        TemplateCase{"waved_sideways",
+                     9,
+                     [](Material& m) { m.effectVector = kCrestAtTop; },
+                     {{{20, 0}, {24, 0}}, {{20, 32}, {16, 32}}},
+                     1},
+        TemplateCase{"waved_upright",
+                     10,
+                     [](Material& m) { m.effectVector = kCrestAtTop; },
+                     {{{0, 20}, {0, 24}}, {{32, 20}, {32, 16}}},
+                     1},
+        TemplateCase{"waved_both",
+                     8,
+                     [](Material& m) {
+                         m.effectVectorA = kCrestAtTop;
+                         m.effectVectorB = {0, 0, 0, 0};
+                     },
+                     {{{20, 0}, {24, 0}}, {{20, 32}, {16, 32}}},
+                     1},
+        TemplateCase{"warped",
+                     12,
+                     [](Material& m) { m.effectVector = kCrestAtTop; },
+                     {{{20, 32}, {16, 30}}, {{32, 20}, {30, 16}}},
+                     1},
+        // A strength of 62 makes blocks of 8 texels, each showing its middle.
+        TemplateCase{"mosaic",
+                     11,
+                     [](Material& m) { m.strength = 62; },
+                     {{{1, 1}, {4, 4}}, {{7, 6}, {4, 4}}, {{9, 30}, {12, 28}}}},
+        TemplateCase{"swirl",
+                     43,
+                     [](Material& m) {
+                         m.screenVector = {0.5f, 0.5f, 0.25f, 0};
+                     },
+                     {{{32, 32}, {32, 32}}, {{40, 32}, {33, 39}}},
+                     1},
+        TemplateCase{"shifted",
+                     45,
+                     [](Material& m) {
+                         m.screenVector = {0.125f, 0.25f, 0, 0};
+                     },
+                     {{{10, 20}, {18, 36}}}},
+        TemplateCase{"shifted_alt",
+                     46,
+                     [](Material& m) {
+                         m.screenVector = {-0.125f, 0, 0, 0};
+                     },
+                     {{{10, 20}, {2, 20}}}},
+        TemplateCase{"zoom",
+                     48,
+                     [](Material& m) {
+                         m.effectVector = {2, 0, 0, 0};
+                     },
+                     {{{32, 32}, {32, 32}}, {{42, 12}, {37, 22}}, {{0, 63}, {16, 47}}}},
+        // Alternate pairs of rows slide apart by an eighth of the picture.
+        TemplateCase{"slide",
+                     50,
+                     [](Material& m) {
+                         m.effectVector = {0.125f, 0, 0, 0};
+                     },
+                     {{{20, 0}, {12, 0}}, {{20, 1}, {12, 1}}, {{20, 2}, {28, 2}}, {{20, 5}, {12, 5}}}},
+        TemplateCase{"point_burst_at_rest",
+                     41,
+                     [](Material& m) {
+                         m.point = {0.5f, 0.5f};
+                     },
+                     {{{10, 20}, {10, 20}}}},
+        // Eight samples a quarter of the way to the middle average to about an eighth of the way.
+        TemplateCase{"glow", 42, [](Material& m) { m.value = 1; }, {{{0, 0}, {3, 3}}, {{32, 32}, {32, 32}}}, 1},
+        // A tile page is a decoded file, stored bottom row first, and its sheet leaves out index 0.
+        TemplateCase{"tile_layer",
+                     2,
+                     [](Material& m) { m.secondTexture = TextureOf(1, {{0, 0, 0, 3}}, TextureFormat::Alpha8); },
+                     {{{10, 20}, {10, 43}}}},
+        TemplateCase{
+            "tile_layer_waved",
+            5,
+            [](Material& m) {
+                m.secondTexture = TextureOf(1, {{0, 0, 0, 3}}, TextureFormat::Alpha8);
+                m.effectVectorA = kCrestAtTop;
+            },
+            {{{20, 32}, {16, 31}}},
+            1},
+        // Display model parts take UVs from 0 to 1, and one of them turns towards white.
+        TemplateCase{"part", 28, NoValues, {{{10, 20}, {10, 20}}}},
+        TemplateCase{"part_group", 34, [](Material& m) { m.textureOffset = {0.25f, 0}; }, {{{10, 20}, {26, 20}}}},
+        TemplateCase{"map_part_whitened", 39, [](Material& m) { m.value = 0.5f; }, {{{0, 0}, {32, 32}}}, 1}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ShaderTemplateNumbers, ReachTheirShadersAndRefuseNumbersOutsideTheTable) {
@@ -233,6 +236,28 @@ TEST_F(TemplateLooks, WidgetsShowDecodedFilesUprightAndParticlesTakeTheirVertexC
     Frame([&] { Draw(quad, Showing(picture, Shader::Particle)); });
     EXPECT_TRUE(ColorNear(VirtualPixel(75, 75), kRed));
     EXPECT_TRUE(ColorNear(VirtualPixel(75, 25), kDark));
+}
+
+TEST_F(TemplateLooks, AWallHidesAFigureBehindItAndNotOneInFrontOnTheTopAndBottomRowsAlike) {
+    // Tiles and figures both stand at a depth of 1 - 0.005 x their row, so a wall one row further south is nearer.
+    const TextureHandle page = Texture::Create(1, 1);
+    page->LoadImage(EncodePng({1, 1, {kBlue}}));
+    const MaterialHandle wall = Showing(page, Shader::TileLayerDepth);
+    wall->secondTexture = TextureOf(1, {{0, 0, 0, 1}}, TextureFormat::Alpha8);
+    constexpr Color32 kFigure{200, 120, 40};
+    const auto depthOfRow = [](int row) { return 1.0f - 0.005f * static_cast<float>(row); };
+    for (const int row : {0, 1, 100, 199}) {
+        for (const int wallRow : {row + 1, row - 1}) {
+            Frame([&] {
+                Draw(Quad({0, 0, 100, 100}, {1, 1}, depthOfRow(wallRow)), wall);
+                const MaterialHandle figure = Showing(TextureOf(1, {kFigure}));
+                figure->depth = depthOfRow(row);
+                Draw(Quad({25, 25, 50, 50}), figure);
+            });
+            EXPECT_EQ(VirtualPixel(50, 50), wallRow > row ? kBlue : kFigure) << row << " behind " << wallRow;
+            EXPECT_EQ(VirtualPixel(10, 10), kBlue);
+        }
+    }
 }
 
 }  // namespace
