@@ -17,6 +17,7 @@ void PlanAllFormats(Builder& builder) {
     PlanMasterTables(builder);
     PlanSounds(builder);
     PlanEventScripts(builder);
+    PlanSceneScripts(builder);
 }
 
 }  // namespace content

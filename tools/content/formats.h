@@ -21,5 +21,6 @@ void PlanTexts(Builder& builder);
 void PlanMenuPrefabChecks(Builder& builder);
 void PlanSounds(Builder& builder);
 void PlanEventScripts(Builder& builder);
+void PlanSceneScripts(Builder& builder);
 
 }  // namespace content

@@ -295,6 +295,9 @@ struct GameState {
     static inline bool EventCode20 = false;
     /// The pair battle: ally 1 is shown on the enemy side.
     static inline bool EventCode21 = false;
+    /// While set, the last member of the party does not move in its scenes; the second lock holds it only in some.
+    static inline bool MoveLockA = false;
+    static inline bool MoveLockB = false;
     static inline bool EventCode26 = false;
     /// The escort battle: ally 3 is shown among a fixed line-up of enemies.
     static inline bool EventCode28 = false;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <optional>
 #include <span>
 #include <string>
@@ -7,6 +8,9 @@
 #include <vector>
 
 namespace ember {
+
+/// The resources of the three tables of scripts, by the kind of action: the party's, the enemies', the plans'.
+inline constexpr std::array<std::string_view, 3> kSceneScriptTableNames{"scenes/ally", "scenes/enemy", "scenes/third"};
 
 /// One of the three tables of battle scene scripts: comma-separated text, one script a row and one frame a column.
 /// Rows 0 and 1 are headings; script s is row s + 2. Column 0 of a script row is its label, and column f + 1 holds the

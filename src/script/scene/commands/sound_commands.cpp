@@ -1,0 +1,101 @@
+// The sounds of an action.
+
+#include "script/scene/commands/sound_commands.h"
+
+#include "data/battle/scene_request.h"
+#include "script/scene/command_table.h"
+#include "script/scene/scene_command_names.h"
+#include "script/scene/scene_keywords.h"
+#include "script/scene/scene_script_player.h"
+#include "sound/audio_manager.h"
+#include "sound/sound_names.h"
+#include "sound/sound_player.h"
+#include "sound/sound_player_pool.h"
+
+namespace ember {
+namespace {
+
+using enum SceneCommand;
+
+}  // namespace
+
+void SoundCommands::Register(CommandTable& table) {
+    table.AddOnce(SePlayB, [this](const CommandArgs& args) {
+        const int number = args.WholeInt();
+        if (!_muteActionSounds) {
+            AudioManager::PlaySe(AudioManager::MakeSoundName(1, number));
+        }
+    });
+    table.AddOnce(SePlayC, [this](const CommandArgs& args) {
+        const int number = args.WholeInt();
+        if (!_muteActionSounds) {
+            AudioManager::PlaySe(AudioManager::MakeSoundName(2, number));
+        }
+    });
+    table.AddOnce(SeFadeStop, [this](const CommandArgs& args) {
+        const int number = args.Int(0);
+        const int milliseconds = args.Int(1);
+        if (_muteActionSounds || AudioManager::SePool() == nullptr) {
+            return;
+        }
+        const std::string name = std::string(SoundNames::SePathPrefix) + AudioManager::MakeSoundName(0, number);
+        if (const auto player = AudioManager::SePool()->FindPlaying(name)) {
+            player->Stop(milliseconds);
+        }
+    });
+    table.AddOnce(SePlayAtUnit, [this](const CommandArgs& args) { PlaySeAtUnit(args); });
+    table.AddOnce(SePlayAtTarget, [this](const CommandArgs& args) { QueueTargetSe(args); });
+    table.AddOnce(SeStop,
+                  [](const CommandArgs& args) { AudioManager::StopSe(AudioManager::MakeSoundName(0, args.Int(0))); });
+}
+
+float SoundCommands::SideX(const CommandArgs& args, int field) const {
+    const SceneStage& stage = _player.Stage();
+    const SceneRequest& scene = stage.Current();
+    int slot = -1;
+    if (args.Field(field) == scene_keywords::kSelf) {
+        slot = stage.ActorSlot();
+    } else if (!scene._targetSlots.empty()) {
+        slot = SceneStage::CheckedSlot(scene._targetSlots.front());
+    } else {
+        throw ScriptError(args.Name() + " needs a target");
+    }
+    return stage._slotPositions[static_cast<std::size_t>(slot)].x;
+}
+
+void SoundCommands::PlaySeAtUnit(const CommandArgs& args) {
+    const int number = args.Int(0);
+    if (args.Count() == 3) {
+        throw ScriptError(args.Name() + ":" + args.Text() + ": a sweep needs two sides and a time");
+    }
+    const float x = SideX(args, 1);
+    if (args.Count() >= 4) {
+        const float to = SideX(args, 2);
+        const int frames = args.Int(3);
+        if (!_muteActionSounds && !_player.Motion()._seSilenced) {
+            AudioManager::PlaySePanSweep(AudioManager::MakeSoundName(0, number), frames, x, to);
+        }
+        return;
+    }
+    if (!_muteActionSounds && !_player.Motion()._seSilenced) {
+        SceneStage::PlaySound(number, x);
+    }
+}
+
+void SoundCommands::QueueTargetSe(const CommandArgs& args) {
+    const SceneRequest& scene = _player.Stage().Current();
+    const int number = args.Int(0);
+    std::size_t place = 0;
+    const std::string_view volley = SceneCommandText(ThrownEffectB);
+    const bool volleyPending = std::ranges::any_of(
+        _player.Queue().Pending(), [&](const PendingCommand& command) { return command.name == volley; });
+    if (!volleyPending && scene._targetSlots.size() > 1) {
+        place = scene._targetSlots.size() - 1;
+    }
+    if (place < scene._targetMarkA.size() && scene._targetMarkA[place]) {
+        return;
+    }
+    _player.QueueCommand(std::string(SceneCommandText(SePlayAtUnit)), std::to_string(number) + kTargetSuffix);
+}
+
+}  // namespace ember

@@ -1,0 +1,64 @@
+#pragma once
+
+#include <cmath>
+#include <numbers>
+
+#include "engine/math/vector.h"
+#include "script/scene/scene_stage.h"
+
+namespace ember {
+
+// The patterns that many commands share.
+
+/// Point k (1 to n) of a straight move from `from` to `to` with a sine arc of `height` added; a positive height lifts.
+inline engine::Vec2 SineArcPoint(engine::Vec2 from, engine::Vec2 to, int frames, int k, float height) {
+    const auto n = static_cast<float>(frames);
+    const auto step = static_cast<float>(k);
+    return {from.x + (to.x - from.x) / n * step,
+            from.y + (to.y - from.y) / n * step + height * std::sin(-std::numbers::pi_v<float> / n * step)};
+}
+
+/// Point k (1 to n) of a straight move that starts fast and ends slow (ease out), or the other way round.
+inline engine::Vec2 EasedPoint(engine::Vec2 from, engine::Vec2 to, int frames, int k, bool easeOut) {
+    const engine::Vec2 way = to - from;
+    const float length = std::sqrt(way.x * way.x + way.y * way.y);
+    if (length == 0) {
+        return from;
+    }
+    const engine::Vec2 unit = way / length;
+    const auto n = static_cast<float>(frames);
+    const auto step = static_cast<float>(k);
+    const float along =
+        easeOut ? 2 * length / n * step - length / (n * n) * step * step : length / (n * n) * step * step;
+    return from + unit * along;
+}
+
+/// A unit's size as an offset: 0 a width right, 1 half right, 2 a height down, 3 half down, 4 to 7 the same the other
+/// way.
+inline engine::Vec2 SideOffset(const SceneStage& stage, int slot, int direction) {
+    const float width = static_cast<float>(stage.GetSlotDimension(slot, 0, false));
+    const float halfWidth = static_cast<float>(stage.GetSlotDimension(slot, 2, false));
+    const float height = static_cast<float>(stage.GetSlotDimension(slot, 1, false));
+    const float halfHeight = static_cast<float>(stage.GetSlotDimension(slot, 3, false));
+    const float sign = direction < 4 ? 1.0F : -1.0F;
+    switch (direction % 4) {
+        case 0:
+            return {sign * width, 0};
+        case 1:
+            return {sign * halfWidth, 0};
+        case 2:
+            return {0, sign * height};
+        default:
+            return {0, sign * halfHeight};
+    }
+}
+
+/// The anchor kind at which an effect of the action stands on a unit, by the script table, the unit's role in the
+/// action (0 actor, 1 target, 2 effect) and the effect's number; 5 for none.
+int ClassifyId(int kind, int role, int id);
+
+/// Whether an enemy's picture exceeds that of a reference enemy in width or height.
+bool IsLargerThan(const SceneStage& stage, int slot, int referenceEnemy);
+bool IsWiderThan(const SceneStage& stage, int slot, int referenceEnemy);
+
+}  // namespace ember

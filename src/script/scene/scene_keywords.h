@@ -1,0 +1,46 @@
+#pragma once
+
+#include <array>
+#include <string_view>
+
+namespace ember::scene_keywords {
+
+// The words that script arguments use, fixed before the commands were written. Each is compared as an exact text.
+
+/// The acting unit.
+inline constexpr std::string_view kSelf = "self";
+/// The action's first target.
+inline constexpr std::string_view kTarget = "target";
+/// The middle of the screen.
+inline constexpr std::string_view kCentre = "centre";
+/// The actor's own column, halfway down the screen.
+inline constexpr std::string_view kMidline = "floor";
+/// No anchor on the target's model.
+inline constexpr std::string_view kNoSide = "plain";
+/// Keep the destination inside the play area.
+inline constexpr std::string_view kClampX = "clamp";
+
+/// The anchors of an enemy's model, as anchor kinds 0, 1 and 2. Compared in lower case.
+inline constexpr std::array<std::string_view, 3> kSides{"feet", "middle", "top"};
+
+/// Offsets by the size of a unit: the first eight measure the first target, the last eight the actor. In order:
+/// a width right, half right, a height down, half down, a width left, half left, a height up, half up.
+inline constexpr std::array<std::string_view, 16> kDirections{
+    "right",     "halfright",     "down",     "halfdown",     "left",     "halfleft",     "up",     "halfup",
+    "selfright", "selfhalfright", "selfdown", "selfhalfdown", "selfleft", "selfhalfleft", "selfup", "selfhalfup"};
+
+/// The same eight offsets of one unit's size, where a command names the unit itself.
+inline constexpr std::array<std::string_view, 8> kSlotOffsets{"right", "down", "halfright", "halfdown",
+                                                              "left",  "up",   "halfleft",  "halfup"};
+/// A number after one of these is an offset along that axis.
+inline constexpr char kAxisPrefixX = 'x';
+inline constexpr char kAxisPrefixY = 'y';
+
+/// A knocked-back target stays displaced until its hold time is over.
+inline constexpr std::string_view kKnockback = "knockback";
+/// The reaction is handed to another command.
+inline constexpr std::string_view kHandOver = "handover";
+/// The four directions of a knock.
+inline constexpr std::array<std::string_view, 4> kKnockDirections{"upright", "downright", "upleft", "downleft"};
+
+}  // namespace ember::scene_keywords

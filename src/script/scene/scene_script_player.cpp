@@ -1,0 +1,149 @@
+// The battle scene player: setting up, the frame, and taking down.
+
+#include "script/scene/scene_script_player.h"
+
+#include <array>
+
+#include "data/battle/scene_request.h"
+#include "effects/popups/number_popup.h"
+#include "render/display/display_object.h"
+#include "render/screen_manager.h"
+#include "script/scene/commands/actor_move_commands.h"
+#include "script/scene/commands/effect_sprite_commands.h"
+#include "script/scene/commands/guarded_commands.h"
+#include "script/scene/commands/hit_reaction_commands.h"
+#include "script/scene/commands/pose_commands.h"
+#include "script/scene/commands/screen_fade_commands.h"
+#include "script/scene/commands/script_flow_commands.h"
+#include "script/scene/commands/sound_commands.h"
+#include "sound/audio_manager.h"
+#include "storage/text_resource.h"
+#include "text/styles/text_style_tables.h"
+
+namespace ember {
+namespace {
+
+/// Sounds that every battle plays, loaded before the first action.
+constexpr std::array kPreloadedSounds{68, 74, 63, 66, 82, 222, 88};
+constexpr engine::Color32 kHitFlashColor{255, 255, 255, 96};
+
+}  // namespace
+
+SceneScriptPlayer::SceneScriptPlayer()
+    : _unitSpritePass(_stage),
+      _scriptFlow(std::make_unique<ScriptFlowCommands>(*this)),
+      _actorMoves(std::make_unique<ActorMoveCommands>(*this)),
+      _poses(std::make_unique<PoseCommands>(*this)),
+      _hitReactions(std::make_unique<HitReactionCommands>(*this)),
+      _sounds(std::make_unique<SoundCommands>(*this)),
+      _screenFades(std::make_unique<ScreenFadeCommands>(*this)),
+      _guarded(std::make_unique<GuardedCommands>(*this)),
+      _effectSprites(std::make_unique<EffectSpriteCommands>(*this)) {
+    _scriptFlow->Register(_commands);
+    _actorMoves->Register(_commands);
+    _poses->Register(_commands);
+    _hitReactions->Register(_commands);
+    _sounds->Register(_commands);
+    _screenFades->Register(_commands);
+    _guarded->Register(_commands);
+    _effectSprites->Register(_commands);
+}
+
+SceneScriptPlayer::~SceneScriptPlayer() = default;
+
+void SceneScriptPlayer::Initialize() {
+    for (const int sound : kPreloadedSounds) {
+        AudioManager::PreloadSe(AudioManager::MakeSoundName(0, sound));
+    }
+    if (_scriptTables[0].RowCount() == 0) {
+        for (std::size_t kind = 0; kind < kSceneScriptTableNames.size(); ++kind) {
+            _scriptTables[kind] =
+                SceneScriptTable::Parse(ReadTextResource(kSceneScriptTableNames[kind]), kSceneScriptTableNames[kind]);
+        }
+    }
+    _stage.SetUpStage();
+    _stage.SetUpParty();
+    _state = SceneState::Start;
+    _participantIndex = 0;
+    _queue.Clear();
+    _motion = {};
+    _screenFade = {};
+    _screenFade2 = {};
+    _extraFades = {};
+}
+
+void SceneScriptPlayer::SetParticipants(std::vector<std::shared_ptr<SceneRequest>> participants, bool active) {
+    _unitSpritePass.ClearAll();
+    _participants = std::move(participants);
+    _participantIndex = 0;
+    _state = SceneState::Start;
+    _active = active;
+}
+
+bool SceneScriptPlayer::UpdateEntrance() {
+    return _stage.UpdateEntrance();
+}
+
+int SceneScriptPlayer::Update() {
+    _stage.StepMotion();
+    _unitSpritePass.StepAll();
+    if (!_active) {
+        DrawStage();
+        return 0;
+    }
+    if (_participantIndex >= static_cast<int>(_participants.size())) {
+        End();
+        DrawStage();
+        return 1;
+    }
+    do {
+        _stepAgain = false;
+        StepEvent();
+    } while (_stepAgain && _active && _participantIndex < static_cast<int>(_participants.size()));
+    DrawStage();
+    return 0;
+}
+
+int SceneScriptPlayer::End() {
+    _participantIndex = 0;
+    _active = false;
+    _stage.SetCurrent(nullptr);
+    return 1;
+}
+
+void SceneScriptPlayer::Release() {
+    _unitSpritePass.ClearAll();
+    _queue.Clear();
+    _stage.Release();
+    TextStyleTables::ReleaseCaches();
+    NumberPopup::Clear();
+    WordPopup::Clear();
+    DisplayObject::ReleaseModelCache();
+    _participants.clear();
+    _active = false;
+}
+
+ColorFade& SceneScriptPlayer::ExtraFade(int index) {
+    if (index < 0 || index >= static_cast<int>(_extraFades.size())) {
+        throw ScriptError("there is no screen fade " + std::to_string(index));
+    }
+    return _extraFades[static_cast<std::size_t>(index)];
+}
+
+void SceneScriptPlayer::DrawStage() {
+    _stage.Draw();
+    _screenFade.Update(kMainFadeQueue);
+    _screenFade2.Update(kSecondFadeQueue);
+    for (std::size_t i = 0; i < _extraFades.size(); ++i) {
+        _extraFades[i].Update(kExtraFadeQueues[i]);
+    }
+    if (std::exchange(_hitFlash, false)) {
+        ScreenManager::FillScreenColor(kMainFadeQueue, kHitFlashColor);
+    }
+    NumberPopup::Update();
+    NumberPopup::Draw();
+    WordPopup::Update();
+    WordPopup::Draw();
+}
+
+}  // namespace ember

@@ -1,0 +1,160 @@
+#pragma once
+
+#include <array>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "render/fades/color_fade.h"
+#include "script/scene/command_queue.h"
+#include "script/scene/command_table.h"
+#include "script/scene/scene_script_table.h"
+#include "script/scene/scene_stage.h"
+#include "script/scene/shared_motion.h"
+#include "script/scene/unit_event_group.h"
+
+namespace ember {
+
+struct SceneRequest;
+class ScriptFlowCommands;
+class ActorMoveCommands;
+class PoseCommands;
+class HitReactionCommands;
+class SoundCommands;
+class ScreenFadeCommands;
+class GuardedCommands;
+class EffectSpriteCommands;
+
+/// The steps of one action's presentation. The values are those that scripts and sequences set, so they are fixed.
+enum class SceneState {
+    Start = 0,
+    PreMarkers = 1,
+    WaitPreMarkers = 2,
+    Caption = 3,
+    PostMarkers = 4,
+    WaitPostMarkers = 5,
+    Script = 6,
+    Idle = 7,
+    WaitTimer = 8,
+    Resolve = 9,
+    Results = 10,
+    AfterScript = 14,
+    FinishResults = 20,
+    AfterScriptEnd = 24,
+    WaitThenGoOn = 31,
+    EndEvent = 33,
+};
+
+/// Presents a battle's actions on the stage. The battle hands it a list of scenes; for each it shows the markers and
+/// the caption, plays the action's script a column a frame, shows the results, and goes on to the next. `Update`
+/// reports once when the whole list has been shown.
+class SceneScriptPlayer {
+public:
+    /// Render queues of the screen-wide fades.
+    static constexpr int kMainFadeQueue = 2620;
+    static constexpr int kSecondFadeQueue = 2622;
+    static constexpr std::array<int, 3> kExtraFadeQueues{2620, 2670, 5010};
+
+    SceneScriptPlayer();
+    ~SceneScriptPlayer();
+    SceneScriptPlayer(const SceneScriptPlayer&) = delete;
+    SceneScriptPlayer& operator=(const SceneScriptPlayer&) = delete;
+
+    // ---- What the battle calls (scene_script_player.cpp).
+
+    /// Loads the script tables, and sets the stage up: the enemies at their places, the party ready to run in.
+    void Initialize();
+    /// Uses these tables instead of the shipped ones.
+    void SetScriptTables(std::array<SceneScriptTable, 3> tables) { _scriptTables = std::move(tables); }
+    void SetParticipants(std::vector<std::shared_ptr<SceneRequest>> participants, bool active);
+    /// The party's run-in; true once it is over.
+    bool UpdateEntrance();
+    /// One frame. 1 on the frame on which the last scene of the list has been shown, else 0.
+    int Update();
+    /// Ends the presentation of the list.
+    int End();
+    void Release();
+
+    // ---- What commands call (scene_script_player_dispatch.cpp).
+
+    void QueueCommand(std::string name, std::string argument);
+    /// Runs one pending command once; true when it has finished.
+    bool Dispatch(const std::string& name, const std::string& argument);
+    /// Both texts hold the alternative marker.
+    static bool HasAlternatives(std::string_view name, std::string_view argument);
+    /// The version of the text for the side of the first target.
+    std::string ChooseAlternative(const std::string& text) const;
+    /// Appends the commands of the script's current column and runs a pass over the queue.
+    int FetchCommand(int row);
+    /// Ends the action's script; false while a command that ends it is still pending.
+    bool FinishEventScript();
+    /// The column before the last label marker with this label, or -1.
+    int FindScriptLine(std::string_view label) const;
+
+    SceneStage& Stage() { return _stage; }
+    const SceneStage& Stage() const { return _stage; }
+    SharedMotion& Motion() { return _motion; }
+    CommandQueue& Queue() { return _queue; }
+    const CommandTable& Commands() const { return _commands; }
+    UnitEventGroup& Results() { return _unitSpritePass; }
+
+    ColorFade& ScreenFade() { return _screenFade; }
+    ColorFade& ScreenFade2() { return _screenFade2; }
+    ColorFade& ExtraFade(int index);
+    /// The white flash of a hit is drawn for this frame only.
+    void RequestHitFlash() { _hitFlash = true; }
+
+    SceneState State() const { return _state; }
+    void SetState(SceneState state) { _state = state; }
+    int ParticipantIndex() const { return _participantIndex; }
+    bool IsActive() const { return _active; }
+    /// Whether the current scene's script has ended.
+    bool IsPlayingScript() const { return _state == SceneState::Script; }
+
+private:
+    // The per-scene steps (scene_script_player_events.cpp).
+    void StepEvent();
+    bool StartBuiltInEvent();
+    void StepCaption();
+    void RaiseActorRenderQueues();
+    void EndEvent();
+    void FinishScript();
+    void DrawStage();
+
+    const SceneScriptTable* TableOf(int kind) const;
+    /// A script that runs off its table, or names no row, ends as if it had reached its end.
+    void EndBrokenScript(std::string_view why);
+
+    SceneStage _stage;
+    SharedMotion _motion;
+    CommandQueue _queue;
+    CommandTable _commands;
+    UnitEventGroup _unitSpritePass;
+    std::array<SceneScriptTable, 3> _scriptTables;
+
+    std::vector<std::shared_ptr<SceneRequest>> _participants;
+    int _participantIndex = 0;
+    SceneState _state = SceneState::Start;
+    SceneState _nextState = SceneState::Start;
+    bool _stepAgain = false;
+    bool _active = false;
+    /// Cleared when a scripted presentation starts.
+    bool _pauseFlag = false;
+    bool _hitFlash = false;
+
+    ColorFade _screenFade;
+    ColorFade _screenFade2;
+    std::array<ColorFade, 3> _extraFades;
+
+    std::unique_ptr<ScriptFlowCommands> _scriptFlow;
+    std::unique_ptr<ActorMoveCommands> _actorMoves;
+    std::unique_ptr<PoseCommands> _poses;
+    std::unique_ptr<HitReactionCommands> _hitReactions;
+    std::unique_ptr<SoundCommands> _sounds;
+    std::unique_ptr<ScreenFadeCommands> _screenFades;
+    std::unique_ptr<GuardedCommands> _guarded;
+    std::unique_ptr<EffectSpriteCommands> _effectSprites;
+};
+
+}  // namespace ember

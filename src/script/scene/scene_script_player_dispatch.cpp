@@ -1,0 +1,153 @@
+// Fetching a script's commands and running them.
+
+#include <algorithm>
+
+#include <fmt/format.h>
+
+#include "data/battle/scene_request.h"
+#include "engine/platform/errors.h"
+#include "render/display/display_object.h"
+#include "script/scene/scene_command_names.h"
+#include "script/scene/scene_script_player.h"
+#include "text/styles/text_style_tables.h"
+
+namespace ember {
+namespace {
+
+int CountOf(std::string_view text, std::string_view marker) {
+    int count = 0;
+    for (std::size_t at = text.find(marker); at != std::string_view::npos; at = text.find(marker, at + marker.size())) {
+        ++count;
+    }
+    return count;
+}
+
+}  // namespace
+
+void SceneScriptPlayer::QueueCommand(std::string name, std::string argument) {
+    _queue.QueueCommand(std::move(name), std::move(argument));
+}
+
+bool SceneScriptPlayer::HasAlternatives(std::string_view name, std::string_view argument) {
+    return name.find(kAlternativeMarker) != std::string_view::npos &&
+           argument.find(kAlternativeMarker) != std::string_view::npos;
+}
+
+std::string SceneScriptPlayer::ChooseAlternative(const std::string& text) const {
+    if (CountOf(text, kAlternativeMarker) != 1 || !_stage.HasCurrent() || _stage.Current()._targetSlots.empty()) {
+        return text;
+    }
+    const std::size_t marker = text.find(kAlternativeMarker);
+    const bool partySide = _stage.Current()._targetSlots.front() < SceneStage::kSideSlots;
+    return partySide ? text.substr(marker + kAlternativeMarker.size()) : text.substr(0, marker);
+}
+
+bool SceneScriptPlayer::Dispatch(const std::string& name, const std::string& argument) {
+    std::string chosenName = name;
+    std::string chosenArgument = argument;
+    if (HasAlternatives(name, argument)) {
+        chosenName = ChooseAlternative(name);
+        chosenArgument = ChooseAlternative(argument);
+    }
+    const std::optional<SceneCommand> command = FindSceneCommand(chosenName);
+    if (!command) {
+        return true;
+    }
+    if (!_commands.Has(*command)) {
+        engine::ReportError(fmt::format("the battle stage cannot run the scene command {} yet", chosenName));
+        return true;
+    }
+    try {
+        return _commands.Run(*command, CommandArgs(chosenName, chosenArgument));
+    } catch (const ScriptError& error) {
+        // A command that cannot read its argument would fail again on every frame: it is reported and dropped.
+        engine::ReportError(
+            fmt::format("scene script {} of kind {}: {}", _stage.HasCurrent() ? _stage.Current()._scriptNumber : -1,
+                        _stage.HasCurrent() ? static_cast<int>(_stage.Current()._kind) : -1, error.what()));
+        return true;
+    }
+}
+
+const SceneScriptTable* SceneScriptPlayer::TableOf(int kind) const {
+    if (kind < 0 || kind >= static_cast<int>(_scriptTables.size())) {
+        return nullptr;
+    }
+    return &_scriptTables[static_cast<std::size_t>(kind)];
+}
+
+void SceneScriptPlayer::EndBrokenScript(std::string_view why) {
+    const SceneRequest& scene = _stage.Current();
+    engine::ReportError(fmt::format("scene script {} of kind {} {}; it ends there", scene._scriptNumber,
+                                    static_cast<int>(scene._kind), why));
+    _queue.Clear();
+    FinishEventScript();
+}
+
+int SceneScriptPlayer::FetchCommand(int row) {
+    const SceneRequest& scene = _stage.Current();
+    std::string cell;
+    if (const SceneScriptTable* table = TableOf(static_cast<int>(scene._kind))) {
+        const int tableRow = row + 1;
+        if (tableRow < SceneScriptTable::kHeadingRows || tableRow >= table->RowCount()) {
+            EndBrokenScript("has no row");
+            return 0;
+        }
+        const std::string* found = table->Cell(tableRow, _stage._line + 1);
+        if (found == nullptr) {
+            EndBrokenScript("runs past its last column");
+            return 0;
+        }
+        cell = *found;
+    }
+    for (SceneCellCommand& command : SplitSceneCell(cell)) {
+        QueueCommand(std::move(command.name), std::move(command.argument));
+    }
+    _queue.PromoteCommands(0);
+    _queue.RunPass([this](const std::string& name, const std::string& argument) { return Dispatch(name, argument); });
+    return static_cast<int>(_queue.Pending().size());
+}
+
+bool SceneScriptPlayer::FinishEventScript() {
+    const std::string_view holding = SceneCommandText(SceneCommand::GuardMarkStep);
+    if (std::ranges::any_of(_queue.Pending(), [&](const PendingCommand& command) { return command.name == holding; })) {
+        return false;
+    }
+    _pauseFlag = false;
+    TextStyleTables::ReleaseCaches();
+    for (auto& slot : _stage._slots) {
+        if (slot) {
+            slot->Release();
+            slot.reset();
+        }
+    }
+    _queue.Clear();
+    _state = SceneState::AfterScriptEnd;
+    const SceneRequest& scene = _stage.Current();
+    for (const int actor : scene._actorSlots) {
+        if (actor >= 0 && actor < SceneStage::kSlotCount) {
+            _stage._slotFlagsA[static_cast<std::size_t>(actor)] = true;
+        }
+    }
+    return true;
+}
+
+int SceneScriptPlayer::FindScriptLine(std::string_view label) const {
+    const SceneRequest& scene = _stage.Current();
+    const SceneScriptTable* table = TableOf(static_cast<int>(scene._kind));
+    if (table == nullptr) {
+        return -1;
+    }
+    const std::vector<std::string> cells = table->RowCells(scene._scriptNumber + 2);
+    const std::string_view marker = SceneCommandText(SceneCommand::Nop2);
+    int found = -1;
+    for (int column = 1; column < static_cast<int>(cells.size()); ++column) {
+        for (const SceneCellCommand& command : SplitSceneCell(cells[static_cast<std::size_t>(column)])) {
+            if (command.name == marker && (label.size() < 2 || command.argument == label)) {
+                found = column - 1;
+            }
+        }
+    }
+    return found;
+}
+
+}  // namespace ember

@@ -1,0 +1,257 @@
+// The steps by which one scene is presented: start, caption, script, results, end.
+
+#include <fmt/format.h>
+
+#include "data/battle/scene_request.h"
+#include "engine/platform/errors.h"
+#include "field/models/map_model.h"
+#include "render/display/display_object.h"
+#include "render/sprites/character_sprite.h"
+#include "script/scene/scene_script_player.h"
+#include "sound/audio_manager.h"
+#include "text/windows/window_pool.h"
+
+namespace ember {
+namespace {
+
+/// The window that shows an action's name.
+constexpr int kCaptionWindow = 9;
+/// Passes that a caption stays, less one.
+constexpr int kCaptionPasses = 3;
+constexpr int kCaptionLetterWidth = 14;
+constexpr int kCaptionTop = 100;
+/// The first actor of a scene that shows nobody acting, or that skips its markers.
+constexpr int kNoActors = -1;
+constexpr int kNoMarkers = -2;
+/// Sound of the result effect of a target.
+constexpr int kResultEffectSound = 171;
+constexpr int kResultEffectFrames = 26;
+constexpr std::string_view kResultEffectModel = "models/effects/result_flash.mdl";
+constexpr int kResultWithEffect = 2;
+
+bool IsScriptKind(SceneKind kind) {
+    return kind == SceneKind::AllySkill || kind == SceneKind::EnemySkill || kind == SceneKind::Plan;
+}
+
+}  // namespace
+
+bool SceneScriptPlayer::StartBuiltInEvent() {
+    const SceneRequest& scene = _stage.Current();
+    switch (scene._kind) {
+        case SceneKind::AllySkill:
+        case SceneKind::EnemySkill:
+        case SceneKind::Plan:
+            return true;
+        case SceneKind::Message:
+        case SceneKind::Kind19:
+        case SceneKind::FinalMessage:
+            if (scene._kind == SceneKind::Message && !scene._actorSlots.empty()) {
+                _stage._unitStates[static_cast<std::size_t>(SceneStage::CheckedSlot(scene._actorSlots[0]))] =
+                    stage_poses::kReady;
+            }
+            if (scene._kind == SceneKind::FinalMessage) {
+                _participants.erase(_participants.begin() + _participantIndex + 1, _participants.end());
+            }
+            _state = SceneState::EndEvent;
+            return false;
+        case SceneKind::Kind13: {
+            constexpr int kKind13Sound = 7;
+            AudioManager::PlaySe(AudioManager::MakeSoundName(0, kKind13Sound));
+            _state = SceneState::EndEvent;
+            return false;
+        }
+        default:
+            engine::ReportError(
+                fmt::format("the battle stage cannot show scenes of kind {} yet", static_cast<int>(scene._kind)));
+            _state = SceneState::EndEvent;
+            return false;
+    }
+}
+
+void SceneScriptPlayer::RaiseActorRenderQueues() {
+    for (const int actor : _stage.Current()._actorSlots) {
+        if (actor >= 0 && actor <= 4) {
+            if (CharacterSprite* sprite = _stage.Sprite(actor)) {
+                sprite->SetRenderQueue(stage_queues::kActor);
+            }
+        } else if (actor >= 10 && actor <= 14) {
+            if (MapModel* model = _stage.Model(actor)) {
+                model->SetRenderQueue(stage_queues::kActor);
+            }
+        }
+    }
+}
+
+void SceneScriptPlayer::StepCaption() {
+    const SceneRequest& scene = _stage.Current();
+    if (_stage._line == 0 && !scene._skillName.empty()) {
+        const int actor = scene._actorSlots.empty() ? kNoActors : scene._actorSlots[0];
+        const int width = static_cast<int>(scene._skillName.size()) * kCaptionLetterWidth + 40;
+        if (actor >= SceneStage::kSideSlots) {
+            WindowPool::ShowListItemPx(kCaptionWindow, 145, 5, width, 1, scene._skillName);
+        } else {
+            const engine::Vec2 place = _stage._slotPositions[static_cast<std::size_t>(std::max(actor, 0))];
+            WindowPool::ShowListItemPx(kCaptionWindow, static_cast<int>(place.x) - width,
+                                       static_cast<int>(place.y) - kCaptionTop, width, 1, scene._skillName);
+        }
+    }
+    _stage._line += 1;
+    if (_stage._line > kCaptionPasses) {
+        _stage._line = 0;
+    }
+    if (_stage._line != 0) {
+        return;
+    }
+    WindowPool::HideWindow(kCaptionWindow);
+    const int first = scene._actorSlots.empty() ? kNoActors : scene._actorSlots[0];
+    _state = first == kNoMarkers ? SceneState::AfterScript : SceneState::PostMarkers;
+}
+
+void SceneScriptPlayer::StepEvent() {
+    if (_participantIndex >= static_cast<int>(_participants.size())) {
+        return;
+    }
+    SceneRequest& scene = *_participants[static_cast<std::size_t>(_participantIndex)];
+    _stage.SetCurrent(&scene);
+    switch (_state) {
+        case SceneState::Start:
+            if (!StartBuiltInEvent()) {
+                return;
+            }
+            RaiseActorRenderQueues();
+            _pauseFlag = false;
+            _state = scene._actorSlots.empty() ? SceneState::AfterScript : SceneState::PreMarkers;
+            return;
+        case SceneState::PreMarkers:
+            if (!scene._actorSlots.empty() && scene._actorSlots[0] == kNoActors) {
+                _state = SceneState::AfterScript;
+            } else {
+                _state = SceneState::Caption;
+            }
+            return;
+        case SceneState::Caption:
+            StepCaption();
+            return;
+        case SceneState::PostMarkers:
+        case SceneState::WaitPostMarkers:
+            _state = SceneState::Script;
+            return;
+        case SceneState::Script:
+            if (scene._scriptNumber == -1) {
+                FinishEventScript();
+                return;
+            }
+            FetchCommand(scene._scriptNumber + 1);
+            _stage._line += 1;
+            return;
+        case SceneState::AfterScriptEnd: {
+            // What came of the action for each target shows before the numbers.
+            bool shown = false;
+            for (std::size_t i = 0; i < scene._targetReactions.size() && i < scene._targetSlots.size(); ++i) {
+                if (static_cast<int>(scene._targetReactions[i]) != kResultWithEffect) {
+                    continue;
+                }
+                const int slot = SceneStage::CheckedSlot(scene._targetSlots[i]);
+                auto& entry = _stage._effectObjects[static_cast<std::size_t>(slot)];
+                if (entry) {
+                    entry->Release();
+                }
+                entry = std::make_unique<DisplayObject>();
+                DisplayObject& effect = *entry;
+                effect.CreateModel(kResultEffectModel);
+                effect.SetRenderQueue(stage_queues::kEffect);
+                const engine::Vec2 place = _stage._slotPositions[static_cast<std::size_t>(slot)];
+                effect.SetPosition(place.x, place.y);
+                effect.SetLoop(false);
+                shown = true;
+            }
+            if (shown) {
+                SceneStage::PlaySound(kResultEffectSound, 480);
+                _stage._tween = Tween(0, 0);
+                TweenStep wait(0, 0);
+                wait.SetWait(kResultEffectFrames);
+                _stage._tween.AddStep(std::move(wait));
+                _nextState = SceneState::AfterScript;
+                _state = SceneState::WaitThenGoOn;
+            } else {
+                _state = SceneState::AfterScript;
+            }
+            return;
+        }
+        case SceneState::WaitThenGoOn:
+            if (!_stage._tween.IsBusy() || !_stage._tween.IsPlaying()) {
+                _state = _nextState;
+            }
+            return;
+        case SceneState::AfterScript:
+            FinishScript();
+            return;
+        case SceneState::WaitTimer:
+            if (!_stage._tween.IsPlaying()) {
+                _state = SceneState::Resolve;
+            }
+            return;
+        case SceneState::Resolve:
+            for (const Tween& tween : _stage._slotTweens) {
+                if (tween.IsBusy()) {
+                    return;
+                }
+            }
+            _unitSpritePass.DispatchTargets(scene);
+            _state = SceneState::Results;
+            return;
+        case SceneState::Results:
+            if (_unitSpritePass.AllIdle()) {
+                _unitSpritePass.DispatchActors(scene);
+                _state = SceneState::FinishResults;
+                _stepAgain = true;
+            }
+            return;
+        case SceneState::FinishResults:
+            if (_unitSpritePass.AllIdle()) {
+                _state = SceneState::EndEvent;
+                _stepAgain = true;
+            }
+            return;
+        case SceneState::EndEvent:
+            EndEvent();
+            return;
+        default:
+            return;
+    }
+}
+
+void SceneScriptPlayer::FinishScript() {
+    _state = SceneState::Resolve;
+}
+
+void SceneScriptPlayer::EndEvent() {
+    if (_stage._tween.IsBusy() && _stage._tween.IsPlaying()) {
+        return;
+    }
+    for (Tween& tween : _stage._slotTweens) {
+        if (tween.IsPlaying()) {
+            return;
+        }
+    }
+    for (Tween& tween : _stage._modelTweens) {
+        if (tween.IsPlaying()) {
+            return;
+        }
+    }
+    const SceneRequest& scene = _stage.Current();
+    if (IsScriptKind(scene._kind) && !scene._actorSlots.empty() && scene._actorSlots[0] >= 0) {
+        for (const int actor : scene._actorSlots) {
+            if (CharacterSprite* sprite = _stage.Sprite(actor)) {
+                sprite->SetRenderQueue(stage_queues::kMember);
+            } else if (MapModel* model = _stage.Model(actor)) {
+                model->SetRenderQueue(stage_queues::kModel);
+            }
+        }
+    }
+    ++_participantIndex;
+    _stage._line = 0;
+    _state = SceneState::Start;
+}
+
+}  // namespace ember

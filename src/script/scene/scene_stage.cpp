@@ -1,0 +1,221 @@
+// Setting the battle stage up and taking it down.
+
+#include "script/scene/scene_stage.h"
+
+#include <cmath>
+
+#include <fmt/format.h>
+
+#include "battle/control/game_preset.h"
+#include "battle/units/battle_unit.h"
+#include "core/game_main.h"
+#include "data/battle/battle_helpers.h"
+#include "data/battle/game_state.h"
+#include "data/battle/scene_request.h"
+#include "data/characters/character_ids.h"
+#include "data/characters/character_record.h"
+#include "data/master/master_data.h"
+#include "data/progress/progress_record.h"
+#include "field/models/map_model.h"
+#include "render/display/display_object.h"
+#include "render/sprites/character_sprite.h"
+#include "script/scene/command_args.h"
+
+namespace ember {
+namespace {
+
+/// The enemies slide in from this far to the left of their places.
+constexpr float kEntrySlide = 480.0F;
+constexpr int kEntryFrames = 16;
+constexpr int kEntryDelay = 10;
+
+}  // namespace
+
+SceneStage::SceneStage() = default;
+SceneStage::~SceneStage() {
+    Release();
+}
+
+void SceneStage::SetUpStage() {
+    for (int i = 0; i < kSideSlots; ++i) {
+        _slotModels[static_cast<std::size_t>(i)].reset();
+        _modelTweens[static_cast<std::size_t>(i)] = Tween(0, 0);
+    }
+    const auto& entries = GameState::EnemyEntries;
+    for (int i = 0; i < static_cast<int>(entries.size()) && i < kSideSlots; ++i) {
+        const engine::Vec2 place = BattleHelpers::GetPositionForMember(i);
+        glm::ivec2 home{static_cast<int>(place.x), static_cast<int>(place.y)};
+        auto model = std::make_unique<MapModel>();
+        if (!model->Load(entries[static_cast<std::size_t>(i)].KindId + 1)) {
+            engine::ReportError(fmt::format("there is no model for the enemy {}", entries[i].KindId));
+        }
+        model->SetPositionOffset(home.x, home.y);
+        model->SetRenderQueue(stage_queues::kModel);
+        model->SetLoop(true);
+        model->PlayAnimation(0);
+        _slotModels[static_cast<std::size_t>(i)] = std::move(model);
+        _slotBasePositions[static_cast<std::size_t>(kSideSlots + i)] = home;
+        _slotPositions[static_cast<std::size_t>(kSideSlots + i)] = engine::Vec2(home);
+        StartModelEntry(i);
+    }
+}
+
+void SceneStage::StartModelEntry(int index) {
+    // Every enemy of an ordinary fight slides in from the left, each slot two frames after the one before.
+    const engine::Vec2 home = _slotPositions[static_cast<std::size_t>(kSideSlots + index)];
+    const engine::Vec2 start = home - engine::Vec2(kEntrySlide, 0);
+    Tween& tween = _modelTweens[static_cast<std::size_t>(index)];
+    tween.Clear();
+    tween = Tween(start.x, start.y);
+    TweenStep wait(start.x, start.y);
+    wait.SetWait(index * 2 + kEntryDelay);
+    tween.AddStep(std::move(wait));
+    TweenStep slide(start.x, start.y);
+    slide.SetMove(kEntryFrames, TweenEase::Linear, start, home, {kEntrySlide, 0}, {kEntrySlide, 0});
+    tween.AddStep(std::move(slide));
+    _slotPositions[static_cast<std::size_t>(kSideSlots + index)] = start;
+}
+
+void SceneStage::SetUpParty() {
+    ProgressRecord& progress = GameMain::Progress();
+    const int formation = progress._formation;
+    _unitCount = 0;
+    for (int k = 0; k < kPartyPlaces && k < kSideSlots; ++k) {
+        _characterSprites[static_cast<std::size_t>(k)].reset();
+        const int character = progress._formationSlots[k];
+        if (character == kNoCharacter) {
+            continue;
+        }
+        const engine::Vec2 cell = MasterData::GetGridCell(formation, k);
+        const glm::ivec2 home{static_cast<int>(std::lround(cell.x)), static_cast<int>(std::lround(cell.y))};
+        _slotBasePositions[static_cast<std::size_t>(k)] = home;
+        _slotPositions[static_cast<std::size_t>(k)] = engine::Vec2(home);
+        auto sprite = std::make_unique<CharacterSprite>();
+        sprite->SetGraphic(GameMain::Character(character).ResourceIndex);
+        sprite->SetRenderQueue(stage_queues::kMember);
+        _characterSprites[static_cast<std::size_t>(k)] = std::move(sprite);
+        _unitStates[static_cast<std::size_t>(k)] = stage_poses::kReady;
+        ++_unitCount;
+    }
+    const GamePreset& preset = GameMain::Preset();
+    for (int slot = 0; slot < kSlotCount; ++slot) {
+        _partyUnits[static_cast<std::size_t>(slot)] = preset.AllUnits[static_cast<std::size_t>(slot)];
+    }
+    _unitsVisible = false;
+    _entranceDone = false;
+    _frameCounter = 0;
+    _line = 0;
+    _movingCount = 0;
+    _moveFrames.fill(0);
+}
+
+void SceneStage::Release() {
+    for (auto& sprite : _characterSprites) {
+        if (sprite) {
+            sprite->ReleaseGraphic();
+            sprite.reset();
+        }
+    }
+    for (auto& model : _slotModels) {
+        if (model) {
+            model->Release();
+            model.reset();
+        }
+    }
+    for (auto& slot : _slots) {
+        if (slot) {
+            slot->Release();
+            slot.reset();
+        }
+    }
+    for (auto& effect : _effectObjects) {
+        if (effect) {
+            effect->Release();
+            effect.reset();
+        }
+    }
+    for (Tween& tween : _slotTweens) {
+        tween.Clear();
+    }
+    for (Tween& tween : _modelTweens) {
+        tween.Clear();
+    }
+    _tween.Clear();
+    _current = nullptr;
+}
+
+const SceneRequest& SceneStage::Current() const {
+    if (_current == nullptr) {
+        throw ScriptError("no action is being shown");
+    }
+    return *_current;
+}
+
+int SceneStage::ActorSlot() const {
+    const SceneRequest& request = Current();
+    if (request._actorSlots.empty()) {
+        throw ScriptError("the action has no actor");
+    }
+    return CheckedSlot(request._actorSlots.front());
+}
+
+int SceneStage::FirstTarget() const {
+    const SceneRequest& request = Current();
+    return request._targetSlots.empty() ? -1 : request._targetSlots.front();
+}
+
+int SceneStage::CheckedSlot(int slot) {
+    if (slot < 0 || slot >= kSlotCount) {
+        throw ScriptError(fmt::format("there is no slot {}", slot));
+    }
+    return slot;
+}
+
+DisplayObject& SceneStage::PutSlot(int index) {
+    if (index < 0 || index >= kSpriteSlotCount) {
+        throw ScriptError(fmt::format("there is no sprite slot {}", index));
+    }
+    std::unique_ptr<DisplayObject>& slot = _slots[static_cast<std::size_t>(index)];
+    if (slot) {
+        slot->Release();
+    }
+    slot = std::make_unique<DisplayObject>();
+    return *slot;
+}
+
+DisplayObject* SceneStage::Slot(int index) const {
+    if (index < 0 || index >= kSpriteSlotCount) {
+        throw ScriptError(fmt::format("there is no sprite slot {}", index));
+    }
+    return _slots[static_cast<std::size_t>(index)].get();
+}
+
+void SceneStage::ReleaseSlot(int index) {
+    if (DisplayObject* object = Slot(index)) {
+        object->Release();
+        _slots[static_cast<std::size_t>(index)].reset();
+    }
+}
+
+MapModel* SceneStage::Model(int slot) const {
+    if (slot < kSideSlots || slot >= kSlotCount) {
+        return nullptr;
+    }
+    return _slotModels[static_cast<std::size_t>(slot - kSideSlots)].get();
+}
+
+CharacterSprite* SceneStage::Sprite(int slot) const {
+    if (slot < 0 || slot >= kSideSlots) {
+        return nullptr;
+    }
+    return _characterSprites[static_cast<std::size_t>(slot)].get();
+}
+
+BattleUnit* SceneStage::Unit(int slot) const {
+    if (slot < 0 || slot >= kSlotCount) {
+        return nullptr;
+    }
+    return _partyUnits[static_cast<std::size_t>(slot)].get();
+}
+
+}  // namespace ember

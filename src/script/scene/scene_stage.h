@@ -1,0 +1,181 @@
+#pragma once
+
+#include <array>
+#include <memory>
+#include <string_view>
+#include <vector>
+
+#include "engine/math/vector.h"
+#include "render/motion/tween.h"
+
+namespace ember {
+
+class BattleUnit;
+class CharacterSprite;
+class DisplayObject;
+class MapModel;
+struct SceneRequest;
+
+/// Where a command wants something placed: a slot, one of its model's anchors, and an offset.
+struct SceneValue {
+    static constexpr int kNoSlot = -1;
+    static constexpr int kNoAnchor = 5;
+
+    int slot = 0;
+    int kind = kNoAnchor;
+    int offsetX = 0;
+    /// Subtracted: a positive offset moves up.
+    int offsetY = 0;
+    bool useBase = false;
+};
+
+/// Render queues of the stage. A higher queue is drawn later.
+namespace stage_queues {
+inline constexpr int kBackMember = 2649;
+inline constexpr int kModel = 2652;
+inline constexpr int kMember = 2655;
+inline constexpr int kActor = 2660;
+inline constexpr int kMarker = 3000;
+inline constexpr int kEffect = 5000;
+}  // namespace stage_queues
+
+/// Pose codes of the party's figures that the stage itself chooses.
+namespace stage_poses {
+inline constexpr int kReady = 6;
+inline constexpr int kRunLeft = 19;
+inline constexpr int kBraced = 8;
+inline constexpr int kWeak = 26;
+inline constexpr int kFallen = 27;
+inline constexpr int kStruck = 18;
+inline constexpr int kDefending = 20;
+inline constexpr int kTired = 25;
+}  // namespace stage_poses
+
+/// The battle stage: what stands where. Slots 0 to 9 are the party's figures and 10 to 19 the enemies' models; the
+/// stage keeps their home and current points, poses, movements and the display objects that commands put on it.
+/// It owns every object in its slots, and releases the one that a new object replaces.
+class SceneStage {
+public:
+    static constexpr int kSlotCount = 20;
+    static constexpr int kSideSlots = 10;
+    static constexpr int kSpriteSlotCount = 100;
+    static constexpr int kPartyPlaces = 6;
+
+    SceneStage();
+    ~SceneStage();
+    SceneStage(const SceneStage&) = delete;
+    SceneStage& operator=(const SceneStage&) = delete;
+
+    // ---- Setting up and taking down (scene_stage.cpp).
+
+    /// Loads the enemies' models at their places and starts their entries.
+    void SetUpStage();
+    /// The party's figures at their formation places, ready to run in.
+    void SetUpParty();
+    /// Releases every figure, model and object of the stage.
+    void Release();
+
+    // ---- Each frame (scene_stage_drawing.cpp).
+
+    /// Steps every movement and copies the running ones into the current points.
+    void StepMotion();
+    void Draw();
+
+    // ---- The entrance (scene_stage_entrance.cpp).
+
+    /// The party's run-in; true once every member stands at home.
+    bool UpdateEntrance();
+    /// One frame of a move along a straight line with a sine arc; true on the call after the last frame.
+    bool StepArcMove(int frames, int slot, engine::Vec2 from, engine::Vec2 to, float height);
+    /// How many units move at this point of a staggered group move.
+    int StaggerCount(int cap) const;
+    /// The step forward and back of a member who is about to act.
+    void StartSlotReaction(int slot);
+
+    // ---- Geometry (scene_stage_geometry.cpp).
+
+    engine::Vec2 GetPosition(const SceneValue& request, bool applyOffsets, bool liftCharacter) const;
+    /// The model anchor of a side, with y upwards; zero for the party.
+    engine::Vec2 GetSlotAnchorOffset(int slot, int kind, bool zeroX, bool zeroY) const;
+    /// 0 width, 1 height, 2 half width, 3 half height of a figure's cell; 0 for an enemy.
+    static int GetCellDimension(int slot, int kind);
+    int GetSlotDimension(int slot, int kind, bool useModelRect) const;
+    /// The same from the enemy's size in the master data.
+    int GetSlotDimensionAlt(int slot, int kind) const;
+    /// The side keyword as an anchor kind; 5 for none.
+    static int ParseSideKeyword(std::string_view text);
+    static bool IsSkipMode();
+    /// A sound of category 0, panned by a point of the screen.
+    static void PlaySound(int number, float x);
+    /// The first point where a ray leaves the play area.
+    static engine::Vec2 GetPlayAreaEdgePoint(engine::Vec2 from, engine::Vec2 direction);
+
+    // ---- The action being shown.
+
+    void SetCurrent(const SceneRequest* request) { _current = request; }
+    bool HasCurrent() const { return _current != nullptr; }
+    /// Throws ScriptError when no action is being shown.
+    const SceneRequest& Current() const;
+    /// The acting unit's slot; throws ScriptError when the action has none.
+    int ActorSlot() const;
+    /// The first target's slot, or -1.
+    int FirstTarget() const;
+
+    // ---- Objects in the sprite slots.
+
+    /// A new object in the slot; the one it replaces is released.
+    DisplayObject& PutSlot(int index);
+    /// Null for an empty slot. Throws ScriptError outside the slots.
+    DisplayObject* Slot(int index) const;
+    void ReleaseSlot(int index);
+
+    MapModel* Model(int slot) const;
+    CharacterSprite* Sprite(int slot) const;
+    BattleUnit* Unit(int slot) const;
+
+    /// Checks a slot that came from a script.
+    static int CheckedSlot(int slot);
+
+    // ---- What the stage shows. Commands read and write these directly.
+
+    std::array<engine::Vec2, kSlotCount> _slotPositions{};
+    std::array<glm::ivec2, kSlotCount> _slotBasePositions{};
+    std::array<int, kSlotCount> _unitStates{};
+    /// A member's turn: 0 as drawn, others mirror or rotate the figure.
+    std::array<int, kSideSlots> _slotTurn{};
+    // Pose flags of a slot that decide the pose it settles in: guarding, braced, held and defending.
+    std::array<bool, kSlotCount> _slotFlagsA{};
+    std::array<bool, kSlotCount> _slotFlagsB{};
+    std::array<bool, kSlotCount> _slotFlagsC{};
+    std::array<bool, kSlotCount> _slotFlagsD{};
+    /// The figures' hit-point states: 0 fine, 1 low, 2 down.
+    std::array<int, kSlotCount> _slotConditions{};
+    std::array<std::unique_ptr<CharacterSprite>, kSideSlots> _characterSprites;
+    std::array<std::unique_ptr<MapModel>, kSideSlots> _slotModels;
+    std::array<std::unique_ptr<DisplayObject>, kSpriteSlotCount> _slots;
+    /// What came of the action for a slot, drawn over it until its animation ends.
+    std::array<std::unique_ptr<DisplayObject>, kSlotCount> _effectObjects;
+    std::array<Tween, kSideSlots> _slotTweens;
+    std::array<Tween, kSideSlots> _modelTweens;
+    /// A timer that the action's steps wait on.
+    Tween _tween;
+    std::array<std::shared_ptr<BattleUnit>, kSlotCount> _partyUnits;
+    /// Whether the figures are drawn; the entrance shows them.
+    bool _unitsVisible = false;
+    int _unitCount = 0;
+    /// Frames since the stage was set up.
+    int _frameCounter = 0;
+    /// The script line of the action, which the entrance also uses as its pause counter.
+    int _line = 0;
+    int _movingCount = 0;
+    std::array<int, kSlotCount> _moveFrames{};
+    bool _entranceDone = false;
+
+private:
+    void StartModelEntry(int index);
+    bool StepEntranceMove(int slot);
+
+    const SceneRequest* _current = nullptr;
+};
+
+}  // namespace ember

@@ -1,0 +1,83 @@
+// Moving and drawing what stands on the battle stage, once a frame.
+
+#include <cmath>
+
+#include "field/models/map_model.h"
+#include "render/display/display_object.h"
+#include "render/sprites/character_sprite.h"
+#include "script/scene/scene_stage.h"
+#include "text/styles/text_style_tables.h"
+
+namespace ember {
+
+void SceneStage::StepMotion() {
+    ++_frameCounter;
+    for (int i = 0; i < kSideSlots; ++i) {
+        Tween& tween = _slotTweens[static_cast<std::size_t>(i)];
+        tween.Step();
+        if (tween.IsPlaying()) {
+            _slotPositions[static_cast<std::size_t>(i)] = tween.GetValue();
+        }
+    }
+    for (int i = 0; i < kSideSlots; ++i) {
+        Tween& tween = _modelTweens[static_cast<std::size_t>(i)];
+        tween.Step();
+        if (tween.IsPlaying()) {
+            _slotPositions[static_cast<std::size_t>(kSideSlots + i)] = tween.GetValue();
+        }
+    }
+    _tween.Step();
+}
+
+void SceneStage::Draw() {
+    for (int i = 0; i < kSideSlots; ++i) {
+        MapModel* model = _slotModels[static_cast<std::size_t>(i)].get();
+        if (model == nullptr) {
+            continue;
+        }
+        const engine::Vec2 point = _slotPositions[static_cast<std::size_t>(kSideSlots + i)];
+        model->SetPosition(point.x, point.y);
+        model->Update();
+        model->Draw();
+    }
+    if (_unitsVisible) {
+        for (int i = 0; i < kSideSlots; ++i) {
+            CharacterSprite* sprite = _characterSprites[static_cast<std::size_t>(i)].get();
+            if (sprite == nullptr) {
+                continue;
+            }
+            const engine::Vec2 point = _slotPositions[static_cast<std::size_t>(i)];
+            sprite->DrawPoseAt(static_cast<int>(std::lround(point.x)), static_cast<int>(std::lround(point.y)),
+                               _unitStates[static_cast<std::size_t>(i)], _slotTurn[static_cast<std::size_t>(i)]);
+        }
+    }
+    for (const auto& slot : _slots) {
+        if (slot) {
+            slot->Update();
+            slot->Draw();
+        }
+    }
+    auto drawCache = [](auto& cache) {
+        for (const auto& object : cache) {
+            if (object && object->HasModel() && object->IsVisible()) {
+                object->Update();
+                object->Draw();
+            }
+        }
+    };
+    drawCache(TextStyleTables::ModelCacheA);
+    drawCache(TextStyleTables::ModelCacheB);
+    drawCache(TextStyleTables::ModelCacheC);
+    for (auto& effect : _effectObjects) {
+        if (effect) {
+            effect->Update();
+            effect->Draw();
+            if (!effect->HasModel() || effect->IsAnimationDone()) {
+                effect->Release();
+                effect.reset();
+            }
+        }
+    }
+}
+
+}  // namespace ember

@@ -1,0 +1,140 @@
+// The party's run-in, and the group moves that share its stagger.
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <numbers>
+
+#include "data/battle/game_state.h"
+#include "script/scene/scene_stage.h"
+
+namespace ember {
+namespace {
+
+/// How many units move at each point of a staggered group move: row r for r + 1 units, column by frame. Entry + 1
+/// units move, so column 3 of row r lets every unit go.
+constexpr std::array<std::array<int, 5>, 5> kStaggerTable{{
+    {0, 0, 0, 0, 0},
+    {0, 1, 1, 1, 1},
+    {0, 1, 2, 2, 2},
+    {0, 1, 2, 3, 3},
+    {0, 1, 2, 3, 4},
+}};
+constexpr int kStaggerLastColumn = 3;
+
+constexpr int kRunInFrames = 16;
+constexpr float kRunInHeight = 200.0F;
+/// Once every member is home the party stands still this many counts before the fight goes on.
+constexpr int kSettleCounts = 8;
+constexpr int kShownFromFrame = 5;
+constexpr int kSettleAfterFrame = 25;
+
+}  // namespace
+
+int SceneStage::StaggerCount(int cap) const {
+    const int row = std::clamp(_unitCount - 1, 0, static_cast<int>(kStaggerTable.size()) - 1);
+    const int column = std::clamp(_frameCounter - 1, 0, kStaggerLastColumn);
+    int count = kStaggerTable[static_cast<std::size_t>(row)][static_cast<std::size_t>(column)] + 1;
+    count = std::min(count, cap);
+    return count == 0 ? cap : count;
+}
+
+bool SceneStage::StepArcMove(int frames, int slot, engine::Vec2 from, engine::Vec2 to, float height) {
+    if (slot == -1) {
+        return true;
+    }
+    const auto index = static_cast<std::size_t>(CheckedSlot(slot));
+    const int k = ++_moveFrames[index];
+    if (k > frames) {
+        _slotPositions[index] = to;
+        return true;
+    }
+    const auto n = static_cast<float>(frames);
+    const auto step = static_cast<float>(k);
+    _slotPositions[index] = {
+        from.x + (to.x - from.x) / n * step,
+        from.y + (to.y - from.y) / n * step + std::sin(-std::numbers::pi_v<float> / n * step) * height};
+    return false;
+}
+
+bool SceneStage::StepEntranceMove(int slot) {
+    const engine::Vec2 home = engine::Vec2(_slotBasePositions[static_cast<std::size_t>(slot)]);
+    const float distance = 1920.0F - 2.0F * static_cast<float>(_slotBasePositions[0].x);
+    const engine::Vec2 start = home + engine::Vec2(distance, 0);
+    if (StepArcMove(kRunInFrames, slot, start, home, kRunInHeight)) {
+        _unitStates[static_cast<std::size_t>(slot)] = stage_poses::kWeak;
+        return true;
+    }
+    const int k = _moveFrames[static_cast<std::size_t>(slot)];
+    if (k == 2) {
+        _unitStates[static_cast<std::size_t>(slot)] = stage_poses::kRunLeft;
+    } else if (k == 1) {
+        _unitStates[static_cast<std::size_t>(slot)] = stage_poses::kReady;
+    }
+    return false;
+}
+
+bool SceneStage::UpdateEntrance() {
+    if (_entranceDone) {
+        return true;
+    }
+    const int count = StaggerCount(5);
+    _movingCount = count;
+    for (int i = 0; i < _movingCount; ++i) {
+        if (Sprite(i) == nullptr) {
+            continue;
+        }
+        if (StepEntranceMove(i) && _frameCounter > kSettleAfterFrame) {
+            if (++_line > kSettleCounts) {
+                _line = 0;
+                _movingCount = 0;
+                _moveFrames.fill(0);
+                _unitStates.fill(stage_poses::kReady);
+                _entranceDone = true;
+                return true;
+            }
+        }
+    }
+    if (_frameCounter == kShownFromFrame) {
+        _unitsVisible = true;
+    }
+    return false;
+}
+
+void SceneStage::StartSlotReaction(int slot) {
+    if (slot < 0 || slot > 4) {
+        return;
+    }
+    const auto index = static_cast<std::size_t>(slot);
+    const engine::Vec2 home = _slotPositions[index];
+    const engine::Vec2 forward = home + engine::Vec2(72, 0);
+    Tween tween(home.x, home.y);
+    auto pose = [this, index](int code) { return [this, index, code] { _unitStates[index] = code; }; };
+
+    TweenStep out(home.x, home.y);
+    out.SetMove(8, TweenEase::Linear, home, forward, {72, 0}, {72, 0});
+    constexpr std::array kOutPoses{5, 10, 2, 8, 5, 10, 2, 8, 5};
+    for (int frame = 1; frame <= static_cast<int>(kOutPoses.size()); ++frame) {
+        out.AddFrameEvent(frame, pose(kOutPoses[static_cast<std::size_t>(frame - 1)]));
+    }
+    tween.AddStep(std::move(out));
+
+    TweenStep hold(forward.x, forward.y);
+    hold.SetWait(3);
+    constexpr std::array kHoldPoses{10, 2, 7, 5};
+    for (int frame = 1; frame <= static_cast<int>(kHoldPoses.size()); ++frame) {
+        hold.AddFrameEvent(frame, pose(kHoldPoses[static_cast<std::size_t>(frame - 1)]));
+    }
+    tween.AddStep(std::move(hold));
+
+    TweenStep back(forward.x, forward.y);
+    back.SetMove(8, TweenEase::Linear, forward, home, {-72, 0}, {-72, 0});
+    constexpr std::array kBackPoses{10, 2, 8, 5, 10, 1, 2, 8};
+    for (int frame = 2; frame <= 9; ++frame) {
+        back.AddFrameEvent(frame, pose(kBackPoses[static_cast<std::size_t>(frame - 2)]));
+    }
+    tween.AddStep(std::move(back));
+    _slotTweens[index] = std::move(tween);
+}
+
+}  // namespace ember

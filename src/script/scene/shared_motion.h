@@ -1,0 +1,29 @@
+#pragma once
+
+#include "engine/math/vector.h"
+
+namespace ember {
+
+/// The counters and points that several families of commands share. Two commands that use one at the same time
+/// disturb each other, as scripts expect.
+struct SharedMotion {
+    /// Frames of a wait, and of a hit reaction.
+    int _commandFrame = 0;
+    int _hitPhase = 0;
+    /// The acting unit's move: where it started, where it goes, and its step.
+    engine::Vec2 _actorMoveFrom{};
+    engine::Vec2 _actorMoveTo{};
+    int _actorMoveFrame = 0;
+    /// Set by a command that holds the script; another releases it.
+    bool _holdActive = false;
+    int _waitTarget = 0;
+    int _waitCount = 0;
+    /// Sounds of hits are not played while set.
+    bool _seSilenced = false;
+    int _poseSequenceFrame = 0;
+    int _alternatePoseFrame = 0;
+    /// The actor walks to the right, so its poses face that way.
+    bool _actorWalkRight = false;
+};
+
+}  // namespace ember

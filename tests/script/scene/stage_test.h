@@ -1,0 +1,44 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "data/battle/scene_request.h"
+#include "field/tilemap/tile_map.h"
+#include "script/scene/scene_script_player.h"
+#include "support/game_test.h"
+
+namespace ember::test {
+
+/// The running game with a party of three and two enemies on the road, and a scene player over the stage.
+///
+///     Enter();                                  // the party runs in
+///     Play({Attack(0, 10, 61, 24)});            // until the list has been shown
+class StageTest : public GameTest {
+protected:
+    StageTest();
+    ~StageTest() override;
+
+    /// Sets the stage up and runs the party's entrance to its end.
+    void Enter();
+    /// One frame of the battle scene, the road behind it.
+    void StageFrame();
+    /// Plays the scenes to their end; false when they are still running after `maxFrames`.
+    bool Play(const std::vector<std::shared_ptr<SceneRequest>>& scenes, int maxFrames = 900);
+    /// Starts the scenes and runs the frames.
+    void Start(const std::vector<std::shared_ptr<SceneRequest>>& scenes);
+
+    /// An action of `actor` on one target, with its script, its number and whether it hit.
+    static std::shared_ptr<SceneRequest> Action(SceneKind kind, int actor, int target, int script, int value,
+                                                bool hit = true, int hpBand = 0);
+
+    SceneScriptPlayer& Player() { return *_player; }
+    SceneStage& Stage() { return _player->Stage(); }
+
+    std::unique_ptr<SceneScriptPlayer> _player;
+    TileMap _road;
+    int _lastUpdate = 0;
+};
+
+}  // namespace ember::test
