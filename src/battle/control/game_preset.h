@@ -43,6 +43,8 @@ public:
     std::vector<RoundTactic> _roundTactics;
     /// In the battles that begin with a rush, the allies struck first on the field.
     bool _alliesFirst = false;
+    /// The party's formation as the battle changed it.
+    int _battlePartyMode = 0;
 };
 
 }  // namespace ember

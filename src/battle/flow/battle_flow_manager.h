@@ -82,6 +82,20 @@ public:
     void SetTacticOrder();
     void RetargetFromFallenTarget();
 
+    // ---- What the hero in reserve decided for the round.
+
+    void RunAllyInputPhase();
+    void ApplyItemDecision(RoundDecision& decision);
+    void ApplyLineupDecision(RoundDecision& decision, const RoundTactic& tactic);
+    void ApplyLeaveDecision();
+    void ApplyFocusTactic(RoundTactic& tactic);
+    void RollInitiativeTactic(const RoundDecision& decision);
+    void ApplyFixedOrderTactic();
+    /// The plan of the decision: the group unit performs it with the members' average stats.
+    void SetUpAllyPlan(RoundDecision& decision, const RoundTactic& tactic);
+    /// The line-up's own plan may give way to one just found, which then costs nothing.
+    void UpgradeLineupPlan(BattleSkill& skill, RoundDecision& decision);
+
     // ---- What the enemies do.
 
     void RunEnemyCommandPhase();
@@ -152,6 +166,7 @@ private:
     template <typename Test>
     int RemoveActions(Test test);
     void RemoveChainedActions();
+    void QueueAllyAutomaticCommands(const RoundDecision& decision, const RoundTactic& tactic);
     void ClearFrontLineEffects();
     void EnterFinalForm();
     int PickByStrategy(const Party& party, int strategy, bool opponents) const;

@@ -47,6 +47,7 @@ void BattleFlowManager::RunRound() {
         return;
     }
     ResetRound();
+    RunAllyInputPhase();
     BuildParticipantLists();
     _resolver->Init();
     _resolver->BuildHandlerTable();

@@ -262,3 +262,66 @@ TEST_F(ChallengeTest, APendingConditionComesOnOnlyWhileNoneOfItsKindIsOn) {
 
 }  // namespace
 }  // namespace ember::test
+
+namespace ember::test {
+namespace {
+
+using ReserveOrdersTest = BattleTest;
+
+/// The hero commands from the reserve: the round's decision and tactic come from the menu.
+void Decide(RoundDecision decision, int tacticMode) {
+    GameState::ProgressModeOne = true;
+    GameMain::Progress()._tacticMode = tacticMode;
+    GameMain::Preset()._roundDecisions = {decision};
+    GameMain::Preset()._roundTactics = {{0, slots::kNone}};
+}
+
+TEST_F(ReserveOrdersTest, AnItemIsUsedByTheReserveAndLeavesTheBag) {
+    SetUpParty({0, 1});
+    SetUpEnemies({0});
+    ProgressRecord& progress = GameMain::Progress();
+    progress.AddItem(0);
+    ASSERT_TRUE(progress.HasItem(0));
+    Ally(1).SetHp(10);
+    GameState::BattleOutcome = BattleResult::Undecided;
+    Flow().Begin();
+    Decide({RoundDecision::kItem, 0, 1}, 1);
+    Flow().SetState(1);
+    Flow().RunRound();
+    EXPECT_FALSE(progress.HasItem(0));
+    const auto used = std::ranges::find_if(GameState::SceneParticipants, [](const auto& scene) {
+        return scene->_code == 8 && !scene->_targetSlots.empty() && scene->_targetSlots[0] == 1;
+    });
+    ASSERT_NE(used, GameState::SceneParticipants.end());
+    EXPECT_EQ((*used)->_targetValues[0], -100) << "a salve restores four times its amount";
+    EXPECT_TRUE(GameMain::Preset()._roundDecisions.empty());
+}
+
+TEST_F(ReserveOrdersTest, LeavingFromTheReserveEndsTheBattleBeforeAnyAction) {
+    SetUpParty({0, 1});
+    SetUpEnemies({0});
+    GameState::BattleOutcome = BattleResult::Undecided;
+    Flow().Begin();
+    Decide({RoundDecision::kLeave, 0, slots::kNone}, 1);
+    Flow().SetState(1);
+    Flow().RunRound();
+    EXPECT_EQ(GameState::BattleOutcome, BattleResult::Left);
+}
+
+TEST_F(ReserveOrdersTest, TheMembersOfAPlanGiveUpTheirTurnsToTheGroup) {
+    SetUpParty({0, 1});
+    SetUpEnemies({0});
+    GameState::SharedPoints = 5;
+    GameState::BattleOutcome = BattleResult::Undecided;
+    Flow().Begin();
+    // The support action needs no members and costs nothing.
+    Decide({RoundDecision::kPlan, 54, 10}, 1);
+    Flow().RunAllyInputPhase();
+    EXPECT_EQ(Flow().SupportCommand()._actionId, 54);
+    EXPECT_EQ(Flow().SupportCommand()._actorSlot, slots::kAllyGroup);
+    EXPECT_EQ(GameState::SharedPoints, 5);
+    EXPECT_EQ(Battle().AllUnits[slots::kAllyGroup]->_pendingCommands, std::vector<int>{slots::kAllyGroup});
+}
+
+}  // namespace
+}  // namespace ember::test
