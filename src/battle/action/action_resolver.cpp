@@ -87,31 +87,6 @@ void ActionResolver::RunHandler() {
     (this->*_handlers[kind])();
 }
 
-void ActionResolver::ResolveSpecial() {
-    if (!Actor->IsReadyForCommand()) {
-        return;
-    }
-    SelectTargets();
-    if (Cancelled) {
-        Actor->_alertBlocked = true;
-        return;
-    }
-    Result->_actorSlots.push_back(ActorSlot);
-    Result->_kind = static_cast<SceneKind>(Skill->_kind);
-    Result->_scriptNumber = ActionId;
-    Result->_code = ActionId;
-    Result->_skillName = Skill->GetName(ActionId);
-    PrepareSequence();
-    Sequence.SureHit = true;
-    RunHandler();
-    Publish();
-    if (ActorSlot >= 0 && ActorSlot < slots::kFieldPositions) {
-        Actor->SetOrderBase(5);
-        Actor->_orderFixed = true;
-    }
-    Sequence.SureHit = false;
-}
-
 void ActionResolver::ResolveStandard() {
     if (!CheckCanAct()) {
         return;

@@ -93,6 +93,15 @@ private:
     void FillStandardResult();
     void ReleaseActor();
 
+    // The group units' plans, and the actions of the plan table.
+    std::vector<BattleUnit*> Partners() const;
+    bool CheckPartners();
+    void RecordSeenAction();
+    void RollSuccess();
+    void FillSpecialResult();
+    void ReleasePartners();
+    void SpecialPostSteps();
+
     // What an action leaves behind.
     void StandardPostSteps();
     void ChangeCondition();

@@ -268,6 +268,7 @@ void BattleFlowManager::ExecuteLeaveCommand() {
         return;
     }
     UnitAt(0)._hp.SetCurrent(0);
+    ApplyScriptedRulesAfterAction();
 }
 
 void BattleFlowManager::SetTacticOrder() {

@@ -7,6 +7,7 @@
 
 #include "battle/flow/queued_action.h"
 #include "data/battle/battle_command.h"
+#include "data/battle/game_state.h"
 
 namespace ember {
 
@@ -51,6 +52,21 @@ public:
     void CheckOutcome();
     void CheckScriptStop();
     void StopOnScriptEvent();
+
+    // ---- The rules of numbered battles, after each action and at the end of each round.
+
+    void ApplyScriptedRulesAfterAction();
+    void ApplyScriptedRulesAtRoundEnd();
+    void CheckEarlyLifeLoss();
+    void CheckLeaderFallWin();
+    void CheckEscortLine();
+    void AnnounceLeaderFallOnce();
+    void FinishOnLeaderFall();
+    void CheckPairFall();
+    void CheckRoundLimit();
+    void CheckRoundLimitWithMessage();
+    void CheckHpRace();
+    void RegenerateLeader();
 
     // ---- Rules on top of the ordinary fight: the field conditions, the enemy who withdraws, and the challenge.
 
@@ -166,6 +182,8 @@ private:
     template <typename Test>
     int RemoveActions(Test test);
     void RemoveChainedActions();
+    bool LeaderHasFallen() const;
+    void EndWith(BattleResult outcome);
     void QueueAllyAutomaticCommands(const RoundDecision& decision, const RoundTactic& tactic);
     void ClearFrontLineEffects();
     void EnterFinalForm();

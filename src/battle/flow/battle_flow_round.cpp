@@ -171,6 +171,7 @@ bool BattleFlowManager::RunActionPass() {
         _actionQueue.erase(done);
     }
     _currentActor->AfterAction();
+    ApplyScriptedRulesAfterAction();
     CheckBattleEnd();
     _resolver->SpendEntry();
     GameState::RoundFlagD = false;
@@ -218,6 +219,8 @@ void BattleFlowManager::EndRound() {
     _roundRecords = {MakeRoundRecord("Poison"), MakeRoundRecord("Regeneration"), MakeRoundRecord("Recovery"),
                      MakeRoundRecord("Round end")};
     _roundRecords[3]->_actorSlots.push_back(slots::kNone);
+    ApplyScriptedRulesAfterAction();
+    ApplyScriptedRulesAtRoundEnd();
     CheckOutcome();
     if (GameState::BattleOutcome == BattleResult::Undecided) {
         for (int slot = 0; slot < slots::kCount; ++slot) {
@@ -240,6 +243,7 @@ void BattleFlowManager::EndRound() {
             GameState::SceneParticipants.push_back(_roundRecords[record]);
         }
     }
+    ApplyScriptedRulesAfterAction();
     SetParticipation();
     _allies->StoreAllAlliesCanAct();
     for (int position = 0; position < slots::kPerSide; ++position) {

@@ -325,3 +325,51 @@ TEST_F(ReserveOrdersTest, TheMembersOfAPlanGiveUpTheirTurnsToTheGroup) {
 
 }  // namespace
 }  // namespace ember::test
+
+namespace ember::test {
+namespace {
+
+using ScriptedRulesTest = BattleTest;
+
+TEST_F(ScriptedRulesTest, EarlyInTheStoryAnAllyOutOfLifeLosesTheBattleOnce) {
+    SetUpParty({0, 1, 2});
+    SetUpEnemies({0});
+    Ally(0).SetLife(0);
+    Ally(1).SetLife(0);
+    GameState::BattleOutcome = BattleResult::Undecided;
+    Flow().ApplyScriptedRulesAfterAction();
+    EXPECT_EQ(GameState::BattleOutcome, BattleResult::Defeat);
+    EXPECT_EQ(std::ranges::count_if(GameState::SceneParticipants,
+                                    [](const auto& scene) { return scene->_kind == SceneKind::Kind24; }),
+              1);
+
+    GameMain::Progress()._progressValues[128] = 7;
+    GameState::BattleOutcome = BattleResult::Undecided;
+    GameState::SceneParticipants.clear();
+    Flow().ApplyScriptedRulesAfterAction();
+    EXPECT_EQ(GameState::BattleOutcome, BattleResult::Undecided);
+}
+
+TEST_F(ScriptedRulesTest, InAPairBattleAFallenFirstCostsTheSecondItsLife) {
+    const struct {
+        int fallen;
+        bool firstHpEmpty;
+        bool secondLifeEmpty;
+    } cases[] = {{0, true, true}, {1, true, false}};
+    for (const auto& c : cases) {
+        SetUpParty({0, 1});
+        SetUpEnemies({0});
+        GameMain::Progress()._progressValues[128] = 7;
+        GameState::BattleOrigin = battle_origins::kScripted;
+        GameState::EventCode21 = true;
+        GameState::BattleOutcome = BattleResult::Undecided;
+        Ally(c.fallen).KnockOut();
+        Flow().ApplyScriptedRulesAfterAction();
+        EXPECT_EQ(GameState::BattleOutcome, BattleResult::Defeat) << c.fallen;
+        EXPECT_EQ(Ally(0).IsHpEmpty(), c.firstHpEmpty) << c.fallen;
+        EXPECT_EQ(Ally(1).IsLifeEmpty(), c.secondLifeEmpty) << c.fallen;
+    }
+}
+
+}  // namespace
+}  // namespace ember::test
