@@ -8,6 +8,7 @@
 #include "field/tilemap/tile_map.h"
 #include "render/sprites/character_sprite.h"
 #include "script/event/event_script_engine.h"
+#include "storage/save/save_manager.h"
 #include "storage/text_line_tables.h"
 #include "support/game_test.h"
 
@@ -22,6 +23,10 @@ protected:
         BootIdle();
         TakeErrorCount();
         GameMain::Progress().AddMember(0);
+        EnterVillage();
+    }
+
+    void EnterVillage() {
         GameMain::SetState(MainState::Field);
         GameMain::Field().RequestMapChange(TileMap::FindMapIdByName("village"), 40, 28, 0);
         ASSERT_TRUE(RunUntil([] { return GameMain::Field().GetState() == FieldState::Walking; }));
@@ -90,6 +95,18 @@ TEST_F(VillageStory, HollisAsksWhatTheTravellerWillDoAndRemembersTheAnswer) {
     ASSERT_TRUE(RunUntil([] { return !GameMain::IsEventRunning(); }));
     EXPECT_FALSE(GameMain::Field().IsControlDisabled());
 
+    // The answer is saved with the game, and changes what she says after a load.
+    SaveManager::Save(1);
+    ASSERT_TRUE(RunUntil([] { return !SaveManager::IsBusy(); }));
+    Restart();
+    GameMain::SetState(MainState::Idle);
+    TakeErrorCount();
+    ASSERT_TRUE(RunUntil([] { return !SaveManager::IsBusy(); }));
+    EXPECT_EQ(Variable("elder_answer"), 0);
+    SaveManager::RequestLoad(1);
+    ASSERT_TRUE(RunUntil([] { return !SaveManager::IsBusy(); }));
+    EXPECT_EQ(Variable("elder_answer"), 2);
+    EnterVillage();
     Talk();
     ASSERT_TRUE(WaitFor(InputState::Confirming));
     EXPECT_EQ(GameMain::Events().VisibleText(), "Look after Corin on the road.");
