@@ -20,6 +20,13 @@ std::vector<std::uint8_t> WriteSound(const BankSound& sound) {
     record.Append(header);
     header.headerSize = Narrow(record.Align());
     record.AppendName(sound.name);
+    if (header.soundType == SoundType::Switch) {
+        const std::size_t parameter = record.Align();
+        record.Append(SABSOUNDSWITCHPARAM{});
+        record.Align();
+        record.Patch(parameter + offsetof(SABSOUNDSWITCHPARAM, nameOffset), Narrow(record.Size() - parameter));
+        record.AppendName(sound.switchParameter);
+    }
     header.sequenceInfoOffset = Narrow(record.Align());
     for (const std::uint16_t sequence : sound.sequences) {
         record.Append(SABSOUNDSEQUENCEINFO{.sequenceIndex = sequence});

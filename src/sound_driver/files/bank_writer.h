@@ -34,6 +34,8 @@ struct BankSound {
     SABSOUNDHEADER header;
     std::string name;
     std::vector<std::uint16_t> sequences;  ///< Indices into the bank's sequences.
+    /// A switch sound's: the external parameter whose value chooses its sequences. Empty: the sound's own value.
+    std::string switchParameter;
 };
 
 struct BankContents {
