@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "sound/audio_manager.h"
+#include "sound/bgm_controller.h"
 #include "sound/lock_step_sound.h"
 #include "sound/sound_player.h"
 #include "sound/sound_player_pool.h"
@@ -152,6 +153,74 @@ TEST_F(AudioManagerTest, QuittingDuringAPreloadedEffectIsClean) {
     AudioManager::Release();
     EXPECT_FALSE(zohtIsActive());
     AudioManager::Initialize();
+}
+
+// The music by number ------------------------------------------------------------------------------------------
+
+class BgmControllerTest : public AudioManagerTest {
+protected:
+    BgmControllerTest() { BgmController::Initialize(); }
+};
+
+TEST_F(BgmControllerTest, AFadeOutOfASecondFallsAFrameAtATimeAndThenStopsEverything) {
+    BgmController::PlayByIndex(44);
+    RunFrames(10);
+    // A frame is 33 ms, so each update takes 3300 from 100000, the first one at once.
+    BgmController::StartFade(1000);
+    EXPECT_EQ(BgmController::FadePercent(), 96);
+    for (int update = 2; update <= 30; ++update) {
+        BgmController::UpdateFade();
+    }
+    EXPECT_TRUE(BgmController::IsFading());
+    EXPECT_EQ(BgmController::FadePercent(), 1);
+    EXPECT_FALSE(AudioManager::BgmPool()->Players().empty());
+    BgmController::UpdateFade();
+    EXPECT_FALSE(BgmController::IsFading());
+    EXPECT_EQ(BgmController::FadePercent(), 100);
+    RunFrames(3);
+    EXPECT_TRUE(AudioManager::BgmPool()->Players().empty());
+}
+
+TEST_F(BgmControllerTest, AFadeInOfMinusOneIsAtOnceAndOneOfZeroNeverEnds) {
+    BgmController::StartFade(-1);
+    EXPECT_FALSE(BgmController::IsFading());
+    EXPECT_EQ(BgmController::FadePercent(), 100);
+    BgmController::StartFade(0);
+    for (int update = 0; update < 100; ++update) {
+        BgmController::UpdateFade();
+    }
+    EXPECT_TRUE(BgmController::IsFading());
+    EXPECT_EQ(BgmController::FadePercent(), 100);
+}
+
+TEST_F(BgmControllerTest, AskingForTheSamePieceSoonAfterCancelsTheFadeInsteadOfRestartingIt) {
+    BgmController::RequestByNumber(20);
+    RunFrames(2);
+    const auto player = AudioManager::BgmPool()->Players().front();
+    BgmController::StartFade(1000);
+    BgmController::RequestByNumber(20);
+    EXPECT_FALSE(BgmController::IsFading());
+    RunFrames(2);
+    EXPECT_EQ(AudioManager::BgmPool()->Players().front(), player);
+}
+
+TEST_F(BgmControllerTest, NumberTwoFiftyFiveIsSilence) {
+    BgmController::PlayByIndex(44);
+    RunFrames(5);
+    BgmController::PlayByIndex(BgmController::NoMusic);
+    EXPECT_EQ(BgmController::CurrentMusic(), BgmController::NoMusic);
+    RunFrames(3);
+    EXPECT_TRUE(AudioManager::BgmPool()->Players().empty());
+    TakePeak();
+    RunFrames(3);
+    EXPECT_EQ(TakePeak(), 0);
+}
+
+TEST_F(BgmControllerTest, AnEffectOfACategoryThatDoesNotExistDoesNothing) {
+    BgmController::PlaySeWithPriority(7, 17, 1);
+    EXPECT_FALSE(BgmController::IsChannelBusy(BgmController::EffectChannel));
+    BgmController::PlaySeWithPriority(1, 17, 1);
+    EXPECT_TRUE(BgmController::IsChannelBusy(BgmController::EffectChannel));
 }
 
 }  // namespace
