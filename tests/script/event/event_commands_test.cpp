@@ -1,0 +1,195 @@
+// The command families on the real game: party, money, items, maps, the screen, and message layout.
+
+#include <gtest/gtest.h>
+
+#include "core/util/utf8.h"
+#include "data/progress/progress_record.h"
+#include "field/field_manager.h"
+#include "field/tilemap/tile_map.h"
+#include "render/screen_manager.h"
+#include "render/sprites/character_sprite.h"
+#include "script/event/event_test.h"
+#include "text/windows/message_window.h"
+
+namespace ember {
+namespace {
+
+using test::EventTest;
+
+ProgressRecord& Progress() {
+    return GameMain::Progress();
+}
+
+TEST_F(EventTest, MembersJoinAndLeaveAndASeventhIsRefused) {
+    LoadScripts(
+        "main|JoinParty obj 0\n|JoinParty obj 1\n|JoinParty obj 1\n|JoinParty obj 2\n|JoinParty obj 3\n"
+        "|JoinParty obj 4\n|JoinParty obj 5\n|JoinParty obj 6\n|end\n"
+        "leave|LeaveParty 3\n|LeaveParty obj 1\n|end\n"
+        "empty|LeaveParty 5\n|end\n");
+    Start("main");
+    ASSERT_TRUE(RunToEnd());
+    EXPECT_EQ(Progress()._memberCount, 6);
+    EXPECT_EQ(Progress()._members[5], 5) << "the seventh is refused, and a member joins only once";
+    EXPECT_EQ(Variable("met_elder"), 0);
+    EXPECT_EQ(Progress()._progressValues[48 + 1], 10) << "a member's variable holds 10 while it is in the party";
+
+    Start("leave");
+    ASSERT_TRUE(RunToEnd());
+    EXPECT_EQ(Progress()._memberCount, 4);
+    EXPECT_EQ(Progress()._progressValues[48 + 1], 0);
+
+    // Slot 5 is empty now: nobody leaves, character 0 included.
+    Start("empty");
+    ASSERT_TRUE(RunToEnd());
+    EXPECT_EQ(Progress()._memberCount, 4);
+    EXPECT_EQ(Progress()._members[0], 0);
+}
+
+TEST_F(EventTest, MoneyComesFromTheWorkValuesAndFromItsOwnCommand) {
+    LoadScripts(
+        "main|SetWork $01$10\n|SetWork $02$27\n|SetWork $03$00\n|SetWork $04$00\n|SetValueFromWork\n|end\n"
+        "more|Money +,50\n|Money -,20\n|end\n"
+        "set|Money =,7\n|AddValueFromWork\n|end\n");
+    Progress().SetMoney(0);
+    Start("main");
+    ASSERT_TRUE(RunToEnd());
+    EXPECT_EQ(Progress().GetMoney(), 0x2710);
+    Start("more");
+    ASSERT_TRUE(RunToEnd());
+    EXPECT_EQ(Progress().GetMoney(), 10030);
+    Start("set");
+    ASSERT_TRUE(RunToEnd());
+    EXPECT_EQ(Progress().GetMoney(), 0) << "taking more than there is leaves nothing";
+}
+
+TEST_F(EventTest, AGivenItemBranchesThreeWaysOnWhatBecameOfIt) {
+    LoadScripts(
+        "give|SetWork $01$03\n|GiveItem $01\n|<added>\n|<full>\n|<limit>\n"
+        "added|SetVar $<elder_answer>$1\n|end\n"
+        "full|SetVar $<elder_answer>$2\n|end\n"
+        "limit|SetVar $<elder_answer>$3\n|end\n");
+    const int item = 3;
+    Progress()._bagItems.fill(0);
+    Progress()._bagCounts.fill(0);
+    Start("give");
+    ASSERT_TRUE(RunToEnd());
+    EXPECT_EQ(Variable("elder_answer"), 1);
+    EXPECT_TRUE(Progress().HasItem(item));
+
+    for (int slot = 0; slot < ProgressRecord::kBagSize; ++slot) {
+        Progress()._bagItems[slot] = 100 + slot;
+        Progress()._bagCounts[slot] = 1;
+    }
+    Start("give");
+    ASSERT_TRUE(RunToEnd());
+    EXPECT_EQ(Variable("elder_answer"), 2) << "a full bag takes the second branch";
+
+    Progress()._bagItems[0] = item;
+    Progress()._bagCounts[0] = ProgressRecord::ItemLimit(item);
+    Start("give");
+    ASSERT_TRUE(RunToEnd());
+    EXPECT_EQ(Variable("elder_answer"), 3) << "an item at its limit takes the third";
+}
+
+TEST_F(EventTest, ItemCommandsChangeTheBagAndTheConditionSeesIt) {
+    LoadScripts(
+        "main|AddItem $05\n|AddItem $05\n|TakeItem $05\n|IfHasItem $05\n|SetVar $<met_elder>$1\n"
+        "|DiscardItem $05\n|IfHasItem $05\n|SetVar $<elder_answer>$1\n|end\n");
+    Progress()._bagItems.fill(0);
+    Progress()._bagCounts.fill(0);
+    Start("main");
+    ASSERT_TRUE(RunToEnd());
+    EXPECT_EQ(Variable("met_elder"), 1);
+    EXPECT_EQ(Variable("elder_answer"), 0);
+    EXPECT_FALSE(Progress().HasItem(5));
+}
+
+class EventOnTheField : public EventTest {
+protected:
+    void EnterVillage() {
+        GameMain::Progress().AddMember(0);
+        GameMain::Field().RequestMapChange(TileMap::FindMapIdByName("village"), 40, 28, 0);
+        ASSERT_TRUE(RunUntil([] { return GameMain::Field().GetState() == FieldState::Walking; }));
+    }
+};
+
+TEST_F(EventOnTheField, AFadedMapChangeRunsTheEntryScriptOnceAndThenTheNextLine) {
+    LoadScripts(
+        "go|GoToMap inn,26,25,up,fade,mus=20\n"
+        "|SetVar $<elder_answer>$5\n"
+        "|end\n"
+        "enter_inn|\n"
+        "|Inc $<met_elder>\n"
+        "|Return\n");
+    EnterVillage();
+    Start("go");
+    ASSERT_TRUE(RunToEnd(400));
+    EXPECT_EQ(GameMain::GetMapInfo().fileName, "inn");
+    EXPECT_EQ(Variable("met_elder"), 1) << "the entry script ran once";
+    EXPECT_EQ(Variable("elder_answer"), 5) << "the line after the change ran";
+    EXPECT_TRUE(ScreenManager::IsFadeDone());
+    EXPECT_EQ(GameMain::Field().GetLeader()._facing, 0);
+}
+
+TEST_F(EventOnTheField, AShakeMovesTheFieldByItsStrengthAndEndsAtRest) {
+    LoadScripts("main|Shake large,both,2\n|end\n");
+    EnterVillage();
+    Start("main");
+    RunFrames(1);
+    int largest = 0;
+    int frames = 0;
+    while (Engine()._shakeActive != 0 && frames < 200) {
+        largest = std::max(largest, std::abs(GameMain::Field()._shakeX));
+        EXPECT_EQ(GameMain::Field()._shakeX, GameMain::Field()._shakeY);
+        RunFrames(1);
+        ++frames;
+    }
+    EXPECT_EQ(largest, 15);
+    EXPECT_EQ(frames, 60);
+    RunFrames(1);
+    EXPECT_EQ(GameMain::Field()._shakeX, 0);
+    EXPECT_EQ(GameMain::Field()._shakeY, 0);
+}
+
+TEST_F(EventTest, AWindowWithNoSpeakerStandsInTheMiddleAndLongWordsStillWrap) {
+    LoadScripts(
+        "say||窓|A plain line.\n|show\n|end\n"
+        "long|SwapWindow\n|WindowStyle 270,3\n"
+        "||ああああああああああああああああああああああああああああああ|"
+        "Supercalifragilisticexpialidociouslyunbreakablewordthatgoesonandon\n"
+        "|show\n|end\n");
+    Start("say");
+    Engine()._messageObject = -1;
+    ASSERT_TRUE(RunUntil([] { return Engine().GetInputState() == EventScriptEngine::InputState::Confirming; }));
+    const MessageWindow& window = Engine().Window(Engine()._activeWindow);
+    EXPECT_EQ(window.windowWidth, 560);
+    EXPECT_EQ(window.windowHeight, 195);
+    EXPECT_EQ(window.windowX, 200);
+    EXPECT_EQ(window.windowY, 173);
+    PressKey("Return");
+    ASSERT_TRUE(RunToEnd());
+
+    for (const int language : {1, 0}) {
+        GameMain::SetLanguage(language);
+        Start("long");
+        ASSERT_TRUE(RunUntil([] { return Engine().GetInputState() == EventScriptEngine::InputState::Confirming; }))
+            << "the text is broken into lines that fit, and the line ends";
+        const MessageWindow& small = Engine().Window(Engine()._activeWindow);
+        int lines = 0;
+        for (const MessageWindow::Line& line : small.lines) {
+            if (!line.text.empty()) {
+                ++lines;
+                // English is measured as fitted to its glyphs, Japanese by whole glyph cells.
+                const float width = language == 1 ? ScreenManager::MeasureTextFitted(line.text)
+                                                  : static_cast<float>(ScreenManager::MeasureText(line.text));
+                EXPECT_LE(width, static_cast<float>(small.wrapWidth)) << line.text;
+            }
+        }
+        EXPECT_GE(lines, 2) << "language " << language;
+        PressKey("Return");
+        ASSERT_TRUE(RunToEnd());
+    }
+}
+
+}  // namespace
+}  // namespace ember
