@@ -146,7 +146,6 @@ void GameMain::CaptureFieldState() {
         progress._direction = player->_facing;
     }
     if (GameRegistry::Get().field) {
-        // WIRE(EventScriptEngine): _objScriptPos = the line of each figure's script.
         Field().CaptureObjects();
     }
     AudioManager::SaveCurrentBgm();

@@ -90,6 +90,33 @@ CharacterSprite* FieldManager::GetFieldObject(int index) const {
     return _objects[static_cast<std::size_t>(index)].get();
 }
 
+CharacterSprite& FieldManager::AddFieldObject(int graphic, int x, int y) {
+    auto object = std::make_unique<CharacterSprite>();
+    object->SetGraphic(graphic);
+    object->_objectId = GetFieldObjectCount();
+    object->SetTilePosition(x, y);
+    object->SetFacing(Facing::kUp);
+    object->_eventNumber = ObjectEvent::kBlocks;
+    UpdateObjectLayer(*object);
+    _objects.push_back(std::move(object));
+    return *_objects.back();
+}
+
+void FieldManager::RemoveFieldObject(int index) {
+    if (index <= 0 || index >= GetFieldObjectCount()) {
+        return;
+    }
+    const auto removed = _objects.begin() + index;
+    if (_facedObject == removed->get()) {
+        _facedObject = nullptr;
+    }
+    if (_encounterObject == removed->get()) {
+        _encounterObject = nullptr;
+    }
+    (*removed)->ReleaseGraphic();
+    _objects.erase(removed);
+}
+
 void FieldManager::PlaceLeader(int x, int y, int direction) {
     CharacterSprite& leader = GetLeader();
     if (x < 0) {
@@ -131,7 +158,7 @@ void FieldManager::SetControlDisabled(int disable) {
     }
     _touchButtonsShown = true;
     _controlDisabled = 0;
-    GetLeader()._movementScript = 0;
+    GetLeader()._motionType = 0;
 }
 
 void FieldManager::ReleaseField() {

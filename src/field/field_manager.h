@@ -119,6 +119,10 @@ public:
     CharacterSprite* GetFieldObject(int index) const;
     int GetFieldObjectCount() const { return static_cast<int>(_objects.size()); }
     CharacterSprite& GetLeader() const { return *_objects.front(); }
+    /// A new figure at the end of the list, active and facing up.
+    CharacterSprite& AddFieldObject(int graphic, int x, int y);
+    /// Takes a figure out of the list; those behind it move down one number.
+    void RemoveFieldObject(int index);
     TileMap& GetTileMap() const { return *_tileMap; }
     const MapRecord& GetMapRecord() const;
     /// Null when the map has no data record.
@@ -200,6 +204,11 @@ public:
     void RestoreEdgeLinks();
     int GetPendingTrigger() const { return _pendingTrigger; }
     void SetTriggersSuspended(bool suspended) { _triggersSuspended = suspended; }
+    bool AreTriggersSuspended() const { return _triggersSuspended; }
+    /// A script has the figure meet the party: the battle starts in the next frame.
+    void StartEncounterWith(CharacterSprite& object, int argument);
+    /// The facing that the figure that turned to the leader keeps once the event is over.
+    void KeepFacedDirection(int direction) { _facedObjectDirection = direction; }
 
     // ---- Colours.
 
@@ -274,6 +283,7 @@ private:
     void PlaceMapObjects();
     void RestoreSavedObjects();
     void AppendSavedObjects();
+    void ResumeSavedScripts();
     void PlaceContainers();
     void ApplyEdgeLinkLines();
     void PlayArrivalMusic(int mapId, int flags);

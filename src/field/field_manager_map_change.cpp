@@ -7,6 +7,7 @@
 #include "data/progress/progress_record.h"
 #include "field/field_manager.h"
 #include "field/gimmicks/field_gimmick.h"
+#include "field/objects/field_object_script_runner.h"
 #include "field/tilemap/tile_flags.h"
 #include "field/tilemap/tile_map.h"
 #include "render/sprites/character_sprite.h"
@@ -178,6 +179,8 @@ void FieldManager::CaptureObjects() const {
         progress._objValue7[i] = object._eventNumber;
         progress._objValue8[i] = object._motionType;
         progress._objValue9[i] = object._heightLayer;
+        progress._objScriptPos[i] =
+            i < EventScriptEngine::kRunnerCount ? GameMain::Events().ObjectRunner(i).GetLine() : 0;
     }
     progress._fieldState1 = _previousMapId;
     progress._fieldState2 = _previousX;
@@ -254,7 +257,9 @@ void FieldManager::ChangeMap(int mapId, int x, int y, int flags, bool fromLoad) 
     if (GameMain::Events()._ready != 0) {
         GameMain::Events().CheckMapEntryTriggers();
     }
-    // WIRE(FieldObjectScriptRunner): when restoring, resume each bound runner at its saved line.
+    if (_restoring) {
+        ResumeSavedScripts();
+    }
     PlaceSprite(GetLeader(), 3);
     _tileMap->silent = true;
     CheckTileEventChange(GetLeader(), FlagsAt(GetLeader()._tileX, GetLeader()._tileY), 0);
@@ -398,8 +403,19 @@ void FieldManager::AppendSavedObjects() {
         object->_attributeByte = packed >> SavedWord::kAttributeShift & 0xFF;
         object->SetSpeed(packed >> SavedWord::kVariantShift & 0xFF);
         object->_suspended = object->_active ? progress._objFlag[i] : true;
+        // Its script is bound with those of the map's own figures.
         _objects.push_back(std::move(object));
-        // WIRE(EventScriptEngine): Events().BindObjectScript(i);
+    }
+}
+
+void FieldManager::ResumeSavedScripts() {
+    const ProgressRecord& progress = GameMain::Progress();
+    const int count = std::min({progress._fieldObjectCount, GetFieldObjectCount(), EventScriptEngine::kRunnerCount});
+    for (int i = 0; i < count; ++i) {
+        // A runner without a script would run rows that belong to nobody: only bound ones go on.
+        if (FieldObjectScriptRunner& runner = GameMain::Events().ObjectRunner(i); runner.IsActive()) {
+            runner.StartAtLine(progress._objScriptPos[i]);
+        }
     }
 }
 

@@ -135,12 +135,12 @@ void FieldManager::CheckSightTrigger(CharacterSprite& object) {
     const int dy = std::abs(object._pixelY / kFieldPixelsPerTile - leader._pixelY / kFieldPixelsPerTile);
     if (range <= kOutsideSightRange) {
         if (dx <= range && dy <= range) {
-            // WIRE(EventScriptEngine): Events().RestartObjectScript(object);
+            GameMain::Events().RestartObjectScript(object);
             object._sightRange = 0;
             object._flags |= SpriteFlags::kTriggered;
         }
     } else if (dx > range - kOutsideSightRange || dy > range - kOutsideSightRange) {
-        // WIRE(EventScriptEngine): Events().RestartObjectScript(object);
+        GameMain::Events().RestartObjectScript(object);
         object._sightRange = 0;
     }
 }
@@ -366,6 +366,13 @@ bool FieldManager::TriggerEncounter(CharacterSprite& object) {
     _state = FieldState::BattleStart;
     // WIRE(FieldGimmick): start the encounter flash on the object.
     return true;
+}
+
+void FieldManager::StartEncounterWith(CharacterSprite& object, int argument) {
+    _encounterObject = &object;
+    _encounterArgument = argument;
+    _state = FieldState::BattleStart;
+    // WIRE(FieldGimmick): start the encounter flash on the object.
 }
 
 bool FieldManager::CheckAhead(CharacterSprite& object) {

@@ -472,6 +472,9 @@ void FieldManager::UpdateObjectMotion(CharacterSprite& object) {
             CheckBlockedTouch(object);
         }
     }
+    if (object._airborne) {
+        return;  // A scripted jump carries it.
+    }
     const int targetX = object._tileX * kFieldPixelsPerTile;
     const int targetY = object._tileY * kFieldPixelsPerTile;
     if (!Has(here, kStairs) && object._stepMode != StepMode::kHalfSlope) {

@@ -248,7 +248,9 @@ public:
     int _leaderDistanceX = 0;  ///< Tiles to the leader, updated every frame.
     int _leaderDistanceY = 0;
     bool _keepsDirection = false;  ///< A touch does not turn it toward the leader.
-    int _movementScript = 0;
+    bool _runsWhileRemoved = false;  ///< A vanished figure whose script still moves it.
+    bool _splitting = false;
+    bool _airborne = false;  ///< In the middle of a scripted jump.
 
 private:
     int AttributeClass() const { return _attributeByte >> 4 & 0x0F; }

@@ -10,6 +10,7 @@
 #include "core/util/checked.h"
 #include "core/util/data_error.h"
 #include "data/progress/progress_record.h"
+#include "field/objects/field_object_script_runner.h"
 #include "script/event/event_keywords.h"
 #include "storage/text_line_tables.h"
 #include "storage/text_resource.h"
@@ -94,6 +95,7 @@ EventScriptEngine::EventScriptEngine(const Sources& sources, std::unique_ptr<Tex
         _choiceButtonNames[i] = "event_choice_" + std::to_string(i);
     }
     LoadTables(sources);
+    CreateObjectRunners();
     ScriptMode = Mode::Idle;
 }
 
@@ -167,7 +169,7 @@ void EventScriptEngine::Reset() {
     _inputState = InputState::None;
     _eventRunning = 0;
     ClearCallStack();
-    // WIRE(FieldObjectScriptRunner): stop each of the 64 runners.
+    ResetObjectRunners();
     ResetMessageWindows();
     _endCountdown = 0;
     _ownerObject = 0;

@@ -10,6 +10,8 @@
 
 namespace ember {
 
+class CharacterSprite;
+class FieldObjectScriptRunner;
 class MessageWindow;
 class PictureQuad;
 class TextLineTables;
@@ -93,6 +95,19 @@ public:
     /// The script that runs when the party arrives on the map of that file: `enter_village` for village.json.
     static std::string EntryScriptName(std::string_view mapFile);
     bool IsEventRunning() const { return _eventRunning != 0; }
+
+    // ---- The field objects' scripts (event_object_runners.cpp).
+
+    /// Throws std::out_of_range beyond the 64 runners.
+    FieldObjectScriptRunner& ObjectRunner(int object);
+    void ResetObjectRunners();
+    /// Binds the movement script of a field object to its runner; objects without one, or inactive, get none.
+    void BindObjectScript(int object);
+    /// Stops every runner and binds the scripts of the map's objects.
+    void BindObjectScripts();
+    /// The object's sight trigger fired: its script goes back to its mark.
+    void RestartObjectScript(const CharacterSprite& object);
+    void RunObjectRunners();
     const std::string& CurrentScript() const { return _currentScript; }
     int CurrentRow() const { return _sectionStart + _lineOffset; }
     int CallDepth() const { return static_cast<int>(_returnScripts.size()); }
@@ -128,6 +143,7 @@ public:
     std::vector<std::array<std::string, 6>> _objectScriptTable;
     int _objectScriptRowCount = 0;
     std::unordered_map<std::string, int> _objectScriptIndex;
+    std::vector<std::unique_ptr<FieldObjectScriptRunner>> _objectRunners;
     std::vector<std::string> _graphicNames;
     int _graphicNameCount = 0;
 
@@ -262,6 +278,7 @@ public:
 
 private:
     void LoadTables(const Sources& sources);
+    void CreateObjectRunners();
     void SelectChoice(int selection);
     bool ChoosingWindow(MessageWindow*& window);
 };

@@ -3,7 +3,9 @@
 #include "core/game_main.h"
 #include "core/util/checked.h"
 #include "data/progress/progress_record.h"
+#include "field/objects/field_object_script_runner.h"
 #include "field/tilemap/tile_map.h"
+#include "render/sprites/character_sprite.h"
 #include "script/event/event_keywords.h"
 #include "script/event/event_script_engine.h"
 #include "storage/text_line_tables.h"
@@ -101,7 +103,13 @@ void EventScriptEngine::StartEvent(std::string_view name, int row) {
     _stepEnabled = 1;
     GameMain::EnterEventMode();
     _eventName = std::string(name);
-    // WIRE(FieldObjectScriptRunner): hold the runner of _heldObject, and stop that object's walk.
+    if (_heldObject >= 0 && _heldObject < kRunnerCount) {
+        ObjectRunner(_heldObject).SetHeldByEvent(true);
+        if (CharacterSprite* held = GameMain::GetFieldObject(_heldObject)) {
+            held->ClearStep();
+            held->_stepDirection = CharacterSprite::kNoStep;
+        }
+    }
 }
 
 void EventScriptEngine::StartEventByName(std::string_view name, int owner) {
@@ -128,7 +136,9 @@ void EventScriptEngine::StartEventByName(std::string_view name, int owner) {
 }
 
 void EventScriptEngine::EndEvent() {
-    // WIRE(FieldObjectScriptRunner): release the runner of _heldObject.
+    if (_heldObject >= 0 && _heldObject < kRunnerCount) {
+        ObjectRunner(_heldObject).SetHeldByEvent(false);
+    }
     _heldObject = kNoObject;
     _eventRunning = 0;
     GameMain::LeaveEventMode();
@@ -145,7 +155,7 @@ void EventScriptEngine::ClearTextOverlays() {
 }
 
 void EventScriptEngine::CheckMapEntryTriggers() {
-    // WIRE(FieldObjectScriptRunner): reset the runners and bind each active object's movement script to runner i.
+    BindObjectScripts();
     ScriptMode = Mode::Active;
     _stepEnabled = 1;
     ProgressRecord& progress = GameMain::Progress();

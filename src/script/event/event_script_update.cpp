@@ -2,6 +2,7 @@
 
 #include "core/game_main.h"
 #include "field/field_manager.h"
+#include "field/objects/field_object_script_runner.h"
 #include "input/command_code.h"
 #include "input/input_manager.h"
 #include "script/event/event_script_engine.h"
@@ -43,7 +44,7 @@ void EventScriptEngine::Update() {
             if (Step()) {
                 _stepOnce = 0;
             }
-            // WIRE(FieldObjectScriptRunner): run the 64 runners.
+            RunObjectRunners();
             if (_eventRunning != 0) {
                 ++_eventFrameCounter;
             }

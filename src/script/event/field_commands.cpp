@@ -113,7 +113,7 @@ void ChangeToNamedMap(EventScriptEngine& engine, std::string_view name, int x, i
     }
     FieldManager& field = GameMain::Field();
     field._fadeOnChange = false;
-    // WIRE(FieldObjectScriptRunner): reset the runners.
+    GameMain::Events().ResetObjectRunners();
     field.ChangeMap(id, x, y, direction, false);
 }
 

@@ -1,0 +1,71 @@
+// EventScriptEngine: the scripts of the field objects, one runner for each object number.
+
+#include "core/game_main.h"
+#include "field/field_manager.h"
+#include "field/objects/field_object_script_runner.h"
+#include "render/sprites/character_sprite.h"
+#include "script/event/event_script_engine.h"
+
+namespace ember {
+namespace {
+
+/// Objects from this number on share the runners of the numbers below it.
+constexpr int kBoundRunners = 32;
+constexpr int kLastScriptNumber = 65534;
+
+}  // namespace
+
+void EventScriptEngine::CreateObjectRunners() {
+    _objectRunners.clear();
+    for (int object = 0; object < kRunnerCount; ++object) {
+        _objectRunners.push_back(
+            std::make_unique<FieldObjectScriptRunner>(object, _objectScriptTable, _objectScriptIndex));
+    }
+}
+
+FieldObjectScriptRunner& EventScriptEngine::ObjectRunner(int object) {
+    if (object < 0 || object >= std::ssize(_objectRunners)) {
+        throw std::out_of_range(fmt::format("there is no object script runner {}", object));
+    }
+    return *_objectRunners[static_cast<std::size_t>(object)];
+}
+
+void EventScriptEngine::ResetObjectRunners() {
+    for (const auto& runner : _objectRunners) {
+        runner->Stop();
+    }
+}
+
+void EventScriptEngine::BindObjectScript(int object) {
+    const CharacterSprite* figure = GameMain::GetFieldObject(object);
+    if (figure == nullptr || !figure->_active || figure->_motionType < 1 || figure->_motionType > kLastScriptNumber) {
+        return;
+    }
+    ObjectRunner(object % kBoundRunners).BindObjectScript(figure->_motionType);
+}
+
+void EventScriptEngine::BindObjectScripts() {
+    ResetObjectRunners();
+    const int count = GameMain::Field().GetFieldObjectCount();
+    for (int object = 0; object < count && object < kRunnerCount; ++object) {
+        BindObjectScript(object);
+    }
+}
+
+void EventScriptEngine::RestartObjectScript(const CharacterSprite& object) {
+    FieldManager& field = GameMain::Field();
+    for (int i = 0; i < field.GetFieldObjectCount() && i < kRunnerCount; ++i) {
+        if (field.GetFieldObject(i) == &object) {
+            ObjectRunner(i).RestartAtMark();
+            return;
+        }
+    }
+}
+
+void EventScriptEngine::RunObjectRunners() {
+    for (const auto& runner : _objectRunners) {
+        runner->Run();
+    }
+}
+
+}  // namespace ember
