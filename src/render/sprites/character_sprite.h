@@ -247,7 +247,7 @@ public:
     int _sightRange = 0;       ///< Tiles within which the leader restarts its script; above 128, beyond which.
     int _leaderDistanceX = 0;  ///< Tiles to the leader, updated every frame.
     int _leaderDistanceY = 0;
-    bool _keepsDirection = false;  ///< A touch does not turn it toward the leader.
+    bool _keepsDirection = false;    ///< A touch does not turn it toward the leader.
     bool _runsWhileRemoved = false;  ///< A vanished figure whose script still moves it.
     bool _splitting = false;
     bool _airborne = false;  ///< In the middle of a scripted jump.
