@@ -63,6 +63,7 @@ constexpr int kFixedHitKindB = 11;
 constexpr int kShownOnly = 2;
 constexpr int kCounterKind = 23;
 constexpr int kItemKind = 4;
+constexpr int kChainOfActionsKind = 16;
 constexpr int kStanceKind = 21;
 constexpr int kDrainKindA = 27;
 constexpr int kDrainKindB = 28;
@@ -92,6 +93,7 @@ void ActionResolver::BuildHandlerTable() {
     }
     _handlers[kCounterKind] = &ActionResolver::HandleCounter;
     _handlers[kItemKind] = &ActionResolver::DoUseItem;
+    _handlers[kChainOfActionsKind] = &ActionResolver::DoFollowUpChain;
     _handlers[kStanceKind] = &ActionResolver::HandleStance;
     _handlers[kDrainKindA] = &ActionResolver::DoDrain;
     _handlers[kDrainKindB] = &ActionResolver::DoDrain;

@@ -117,6 +117,8 @@ private:
     void AddGroupShape(BattleUnit& unit);
     bool PickEnemyAction();
     void ReloadSkill(int actionId);
+    /// The target of an enemy action that another action sets off, in `TargetSlot`.
+    void ChooseSubActionTarget(int actorSlot, int enemyActionId);
 
     // Handlers.
     void PlayChain(int kind);
@@ -128,6 +130,8 @@ private:
     void HandleCounter();
     void HandleStance();
     void DoUseItem();
+    /// Plays the enemy actions that the action is a chain of, each as an action of its own.
+    void DoFollowUpChain();
     void DoFullSelfRecovery();
     void DoDrain();
     void DoLifeStrike();

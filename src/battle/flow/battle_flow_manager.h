@@ -156,6 +156,8 @@ public:
     BattleCommand& SupportCommand() { return _supportCommand; }
     BattleCommand& GroupCommand() { return _groupCommand; }
     int GetRoundNumber() const { return _roundNumber; }
+    /// Whether the round's actions go on.
+    bool IsRunning() const { return _running; }
     /// Cleared before each action; a step that must run once an action sets it.
     bool _actionFlag = false;
     /// How often the allies' barrier stopped a blow.

@@ -1,3 +1,4 @@
+#include "battle/action/action_resolver.h"
 #include "battle/flow/battle_flow_manager.h"
 #include "battle/units/encounter_builder.h"
 #include "core/util/game_util.h"
@@ -107,6 +108,84 @@ TEST_F(BattleSweepTest, EveryEncounterAreaIsFoughtToItsEnd) {
         ASSERT_FALSE(GameState::EnemyEntries.empty()) << "area " << area;
         SetUpEncounter();
         EXPECT_NE(FightToTheEnd("area " + std::to_string(area)), 0) << "area " << area;
+    }
+}
+
+}  // namespace
+}  // namespace ember::test
+
+namespace ember::test {
+namespace {
+
+using EveryActionTest = BattleTest;
+
+void ExpectListsInStep(const SceneRequest& scene, const std::string& where) {
+    const std::size_t count = scene._targetSlots.size();
+    EXPECT_EQ(scene._targetValues.size(), count) << where;
+    EXPECT_EQ(scene._targetHit.size(), count) << where;
+    EXPECT_EQ(scene._targetLifeLost.size(), count) << where;
+    EXPECT_EQ(scene._targetStatusCodes.size(), count) << where;
+    EXPECT_EQ(scene._targetHpBands.size(), count) << where;
+    for (const int value : scene._targetValues) {
+        EXPECT_TRUE(value_codes::IsCode(value) || (value >= -999 && value <= 9999)) << where << " shows " << value;
+    }
+}
+
+TEST_F(EveryActionTest, EveryAllyActionEndsItsRoundAndShowsWhatItDid) {
+    for (int action = 0; action < kAllySkillCount; ++action) {
+        if (action == action_ids::kLeave) {
+            continue;
+        }
+        GameMain::ClearRegistry();
+        GameUtil::Seed(action);
+        GameState::Reset();
+        GameMain::NewGame();
+        SetUpParty({0, 1, 2});
+        SetUpEnemies({0, 1});
+        Ally(0).SetPointsA(Ally(0).GetMaxPointsA());
+        Ally(0).SetPointsB(Ally(0).GetMaxPointsB());
+        GameState::BattleOutcome = BattleResult::Undecided;
+        Battle().FlowManager->Begin();
+        GameState::ResultListA = {{0, slots::kFirstEnemy, action, 0, 0}};
+        Battle().FlowManager->SetState(1);
+        Battle().FlowManager->RunRound();
+        const std::string where = "ally action " + std::to_string(action);
+        for (const auto& scene : GameState::SceneParticipants) {
+            ExpectListsInStep(*scene, where);
+        }
+        EXPECT_GE(Ally(0).GetPointsA(), 0) << where;
+        EXPECT_GE(Ally(0).GetPointsB(), 0) << where;
+    }
+}
+
+TEST_F(EveryActionTest, EveryEnemyActionShowsWhatItDid) {
+    for (int action = 0; action < kEnemySkillCount; ++action) {
+        GameMain::ClearRegistry();
+        GameUtil::Seed(action);
+        GameState::Reset();
+        GameMain::NewGame();
+        SetUpParty({0, 1, 2});
+        SetUpEnemies({0, 1});
+        GamePreset& preset = Battle();
+        preset.FlowManager->Begin();
+        ActionResolver resolver;
+        resolver.Init();
+        resolver.BuildHandlerTable();
+        resolver.SetParties(preset.AllParty, preset.AllyParty, preset.EnemyParty);
+        auto skill = std::make_shared<BattleSkill>(BattleSkill::FromRow(SkillSource::Enemy, action));
+        resolver.SetAction(QueuedAction::From({slots::kFirstEnemy, 0, action, 0, 0}, std::move(skill)));
+        resolver.Resolve();
+        const std::string where = "enemy action " + std::to_string(action);
+        for (const auto& scene : GameState::SceneParticipants) {
+            ExpectListsInStep(*scene, where);
+        }
+        for (int slot = 0; slot < slots::kCount; ++slot) {
+            const BattleUnit& unit = *preset.AllUnits[slot];
+            if (!unit._isVacant) {
+                EXPECT_GE(unit.GetHp(), 0) << where;
+                EXPECT_LE(unit.GetHp(), unit.GetMaxHp()) << where;
+            }
+        }
     }
 }
 

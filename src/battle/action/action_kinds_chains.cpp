@@ -1,0 +1,121 @@
+#include "battle/action/action_resolver.h"
+#include "battle/control/game_preset.h"
+#include "battle/flow/battle_flow_manager.h"
+#include "battle/units/battle_unit.h"
+#include "battle/units/party.h"
+#include "core/game_main.h"
+#include "core/util/game_util.h"
+#include "data/battle/game_state.h"
+#include "data/battle/scene_request.h"
+#include "data/master/master_data.h"
+
+namespace ember {
+namespace {
+
+/// An aim of this level always follows the skill's own rule.
+constexpr int kSureAim = 4;
+
+int PickByRule(const Party& party, int rule, bool opponents) {
+    switch (rule) {
+        case 1:
+            return party.PickTargetWithStatusBit2();
+        case 2:
+            return party.PickTargetWithStatusBit4();
+        case 3:
+            return party.PickWeightedTargetBehind();
+        case 4:
+            return party.PickAnyTargetable();
+        case 5:
+            return party.PickLowestHpTarget();
+        case 6:
+            return party.PickHighestHpTarget();
+        default:
+            return opponents ? party.PickWeightedStandingTarget() : party.PickAnyTargetable();
+    }
+}
+
+}  // namespace
+
+void ActionResolver::ChooseSubActionTarget(int actorSlot, int enemyActionId) {
+    const EnemySkillRow& row = MasterData::EnemySkills[enemyActionId];
+    const BattleUnit& actor = UnitAt(actorSlot);
+    TargetScope side = row._targetScope;
+    const ConditionLevel level = actor.GetConditionLevel();
+    const bool confused =
+        level == ConditionLevel::B || level == ConditionLevel::DeepC || level == ConditionLevel::MiddleC;
+    if (confused && side == TargetScope::OwnSide) {
+        side = TargetScope::OpposingSide;
+    } else if (confused && side == TargetScope::OpposingSide) {
+        side = TargetScope::OwnSide;
+    }
+    if (actor._charmed) {
+        TargetSlot = GameState::ActionValueA;
+        return;
+    }
+    switch (side) {
+        case TargetScope::Default:
+            TargetSlot = Allies->PickRandomTargetable();
+            return;
+        case TargetScope::OwnSide:
+        case TargetScope::OpposingSide: {
+            const bool opponents = side == TargetScope::OpposingSide;
+            const int roll = GameUtil::RandomRange(0, 4);
+            const int aim = actor._enemyParam;
+            const bool byRule = aim == kSureAim ? roll < kSureAim : roll < aim - 1;
+            const Party& party = opponents ? *Allies : *Enemies;
+            TargetSlot = byRule ? PickByRule(party, row._aiTargetRule, opponents)
+                                : PickByRule(party, opponents ? 0 : 4, opponents);
+            return;
+        }
+        default:
+            TargetSlot = slots::kNone;
+            return;
+    }
+}
+
+void ActionResolver::DoFollowUpChain() {
+    // A chain whose row names a chain again would go on for ever; so deep, it ends.
+    static int depth = 0;
+    constexpr int kDeepestChain = 4;
+    if (depth >= kDeepestChain) {
+        SkipPublish = true;
+        return;
+    }
+    ++depth;
+    const EnemyComboRow* chain = MasterData::FindRow18(ActionId);
+    BattleFlowManager& flow = *GameMain::Preset().FlowManager;
+    ActionResolver nested;
+    nested.Init();
+    nested.BuildHandlerTable();
+    nested.SetParties(*AllUnits, *Allies, *Enemies);
+    nested.SetNested(true);
+    nested.UseInheritedName = true;
+    nested.InheritedName = Result->_skillName;
+    for (int step = 0; chain != nullptr && step < std::ssize(chain->_steps); ++step) {
+        const int next = chain->_steps[step];
+        flow.CheckBattleEnd();
+        if (next < 0 || next >= kEnemySkillCount || GameState::RoundFlagD || !flow.IsRunning()) {
+            break;
+        }
+        auto skill = std::make_shared<BattleSkill>(BattleSkill::FromRow(SkillSource::Enemy, next));
+        if (ActorIsAlly) {
+            TargetSlot = Enemies->PickRandomTargetable();
+        } else {
+            ChooseSubActionTarget(ActorSlot, next);
+        }
+        if (TargetSlot == slots::kNone) {
+            break;
+        }
+        UnitAt(TargetSlot)._subState->ResetRound();
+        nested.CopyFromParent(*this, std::move(skill), next);
+        nested.Resolve();
+        nested.InheritedName.clear();
+        if (step >= 1 && !GameState::SceneParticipants.empty()) {
+            GameState::SceneParticipants.back()->_actorName.clear();
+        }
+    }
+    SkipPublish = true;
+    --depth;
+}
+
+}  // namespace ember
