@@ -55,6 +55,7 @@ void ActionResolver::Resolve() {
     ActorIsAlly = Actor->_isAlly;
     Cancelled = false;
     Succeeded = false;
+    LearnedNow = false;
     BonusCount = 0;
     if (slots::IsGroup(ActorSlot) || Skill->_fromPlanTable) {
         ResolveSpecial();

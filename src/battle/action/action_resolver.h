@@ -72,6 +72,8 @@ public:
     BattleUnit* CurrentTarget = nullptr;
     std::shared_ptr<BattleActionRecord> Popup;
     bool ForceCondition = false;
+    /// The action was learned in this very turn.
+    bool LearnedNow = false;
     int BonusCount = 0;
 
 private:
@@ -88,6 +90,8 @@ private:
     bool CheckCanAct() const;
     void StandardPreSteps();
     void SwapChargedAction();
+    /// An ally that strikes an enemy may learn a technique from it, and performs that instead.
+    void LearnFromTarget();
     void ApplyKind36();
     void ApplyCosts();
     void FillStandardResult();

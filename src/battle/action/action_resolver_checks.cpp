@@ -2,6 +2,7 @@
 
 #include "battle/action/action_resolver.h"
 #include "battle/units/battle_unit.h"
+#include "battle/units/skill_learning.h"
 #include "data/battle/game_state.h"
 #include "data/battle/scene_request.h"
 #include "data/master/battle_static_tables.h"
@@ -28,6 +29,10 @@ constexpr int kLastNonWeaponKind = 15;
 /// The basic attacks, whose scene needs no name.
 constexpr int kLastBasicAttack = 9;
 constexpr int kItemAction = 8;
+/// A held skill that sets nothing off any more.
+constexpr int kNoSubAction = 255;
+/// The last enemy of the front line.
+constexpr int kLastFrontEnemy = 14;
 
 int FirstAnimation(const BattleSkillData& entry) {
     return entry._animationNum.empty() ? -1 : entry._animationNum.front();
@@ -71,6 +76,7 @@ bool ActionResolver::CheckCanAct() const {
 
 void ActionResolver::StandardPreSteps() {
     SwapChargedAction();
+    LearnFromTarget();
     ApplyKind36();
     ApplyCosts();
     SelectTargets();
@@ -89,6 +95,63 @@ void ActionResolver::SwapChargedAction() {
     ReloadSkill(kChargedAction);
 }
 
+void ActionResolver::LearnFromTarget() {
+    if (GameState::CommandOverride || ActorSlot == slots::kReserve || IsNested) {
+        return;
+    }
+    const bool earlyAction = ActionId >= 0 && ActionId <= kLastBasicAttack;
+    if (Actor->_pinnedSkill) {
+        if (Actor->_pinnedSkill->_coefA == kNoSubAction) {
+            Actor->_pinnedSkill.reset();
+            Actor->_actionPinned = false;
+            return;
+        }
+        if (GameState::ActionFlagD && earlyAction) {
+            return;
+        }
+    }
+    const bool selfControlled = Actor->GetConditionLevel() == ConditionLevel::None || !Actor->CanAct();
+    if (!ActorIsAlly || !selfControlled) {
+        return;
+    }
+    int target = TargetSlot;
+    if (target == slots::kNone) {
+        if (!Skill->_switches[BattleSkill::kHitsAll] || Skill->_paramE != TargetScope::OpposingSide) {
+            return;
+        }
+        target = kLastFrontEnemy;
+        for (int slot = slots::kFirstEnemy; slot <= kLastFrontEnemy; ++slot) {
+            if (UnitAt(slot).IsPresent()) {
+                target = slot;
+                break;
+            }
+        }
+    }
+    if (target < slots::kFirstEnemy || target >= slots::kCount) {
+        return;
+    }
+    const int rank = UnitAt(target)._rewardD;
+    const int learned = Actor->_skillList->HasFreeSlot()
+                            ? SkillLearning::LearnFromAction(ActionId, SlotIndex, *Actor, rank)
+                            : SkillLearning::LearnGrantedFromAction(ActionId, SlotIndex, *Actor, rank);
+    if (learned == action_ids::kNone) {
+        return;
+    }
+    // What was just learned is performed at once, and costs nothing.
+    ActionId = learned;
+    Skill = std::make_shared<BattleSkill>(BattleSkill::FromRow(SkillSource::Ally, learned));
+    Skill->_costA = 0;
+    Skill->_costB = 0;
+    Sequence.SureHit = true;
+    LearnedNow = true;
+    Result->_flaggedTargetsB.push_back(ActorSlot);
+    if (Skill->_paramE == TargetScope::OwnSide) {
+        TargetSlot = ActorSlot;
+        CurrentTarget = Actor;
+        Targets = {Actor};
+    }
+}
+
 void ActionResolver::ApplyKind36() {
     if (Skill->_linkIndexA != kSureHitKind) {
         return;
@@ -104,7 +167,7 @@ void ActionResolver::ApplyCosts() {
     int costA = Actor->GetActionCostA(ActionId);
     int costB = Actor->GetActionCostB(ActionId);
     const int kind = Skill->_linkIndexA;
-    if (Sequence.SureHit || FreeAction || kind == kFormationKind || kind == kDelegateKind) {
+    if (LearnedNow || Sequence.SureHit || FreeAction || kind == kFormationKind || kind == kDelegateKind) {
         costA = 0;
         costB = 0;
     }

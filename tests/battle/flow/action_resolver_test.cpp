@@ -1,5 +1,7 @@
 #include "battle/action/action_resolver.h"
+#include "battle/units/skill_learning.h"
 #include "data/battle/scene_request.h"
+#include "data/master/master_data.h"
 #include "support/battle_test.h"
 
 namespace ember::test {
@@ -67,9 +69,33 @@ TEST_F(ActionResolverTest, UsingATechniqueMayMasterIt) {
     EXPECT_EQ(GameState::IdList, std::vector<int>{kCrossCut});
 }
 
+TEST_F(ActionResolverTest, AnAllyMayLearnATechniqueFromItsFoeAndPerformsItFree) {
+    SetUpParty({0});
+    SetUpEnemies({0});
+    const auto& row = *MasterData::FindRow67(1);
+    int learned = action_ids::kNone;
+    for (int use = 0; use < 400 && learned == action_ids::kNone; ++use) {
+        Ally(0).SetPointsA(1);
+        Enemy(0).SetHp(Enemy(0).GetMaxHp());
+        Enemy(0).SetLife(Enemy(0).GetMaxLife());
+        const auto scene = ResolveAllyAction(0, 10, 1);
+        ASSERT_NE(scene, nullptr);
+        if (scene->_code != 1) {
+            learned = scene->_code;
+            EXPECT_EQ(Ally(0).GetPointsA(), 1) << "performed free";
+            EXPECT_EQ(std::ranges::count(scene->_flaggedTargetsB, 0), 1);
+        }
+    }
+    ASSERT_NE(learned, action_ids::kNone);
+    EXPECT_TRUE(std::ranges::any_of(row._candidates, [&](const auto& c) { return c._actionId == learned; }));
+    EXPECT_TRUE(Ally(0)._skillList->Contains(learned) || GameMain::Progress()._learnedSkills[learned]);
+}
+
 TEST_F(ActionResolverTest, AnActionWithoutAHandlerIsStillShown) {
     SetUpParty({0});
     SetUpEnemies({0});
+    // Nothing more is learned in this battle, which would change the action.
+    GameState::LearnRollCounter = SkillLearning::kMostPerBattle;
     for (const int kind : {-1, 255}) {
         auto skill = std::make_shared<BattleSkill>(BattleSkill::FromRow(SkillSource::Ally, 1));
         skill->_linkIndexA = kind;
