@@ -78,6 +78,11 @@ void CheckCommand(Job& job, std::string_view command, const Location& where) {
             throw ContentError(where, "goto needs a label");
         }
     }
+    if (keyword == "CallIfScript" || keyword == "JumpIfScript") {
+        std::string_view label = command.substr(std::min(command.size(), keyword.size() + 1));
+        label = label.substr(0, label.find_first_of(", ;"));
+        job.Refer(kScriptKind, Lower(label), where);
+    }
     if (syntax::NamesVariables(keyword)) {
         CheckVariables(job, command, where);
     }

@@ -219,6 +219,15 @@ public:
     std::array<int, 10> _workCounters{};
     std::string _currentMusic;  ///< What a script last started, for `SaveMusic`.
 
+    // ---- The title card: a title and lines over a field that zooms out, read from the rows between two labels.
+    int _titleCardStep = 0;
+    std::uint8_t _titleCardZoom = 0;
+    std::uint8_t _titleCardVisible = 0;
+    std::string _titleCardTitle;
+    std::vector<std::string> _titleCardLines;
+    int _titleCardStartRow = -1;
+    int _titleCardEndRow = -1;
+
     // ---- Stepping, in event_script_stepping.cpp.
     bool Step();
     void ExecuteLine(const std::string& commandCell, const std::string& textCell);

@@ -57,6 +57,11 @@ enum FlowCommand {
     kTestCondition1 = 44,
     kTestCondition8 = 51,
     kEnableMessages = 52,
+    kSetRangeStart = 60,
+    kSetRangeEnd = 61,
+    kSetWindowAlpha = 62,
+    kFadeWindowsIn = 63,
+    kFadeWindowsOut = 64,
     kSetWindowRows = 72,
 };
 
@@ -393,6 +398,42 @@ void TestConditions(EventScriptEngine& engine, int first, int count) {
     engine._messagesEnabled = any ? 1 : 0;
 }
 
+/// The row of the label that word 1 names, before its first ','; -1 when there is none.
+int LabelRow(const EventScriptEngine& engine) {
+    const std::string& word = engine._arguments[0];
+    return engine.FindScript(word.substr(0, word.find(',')));
+}
+
+void SetLayerAlpha(float alpha) {
+    for (int i = 0; i < GameMain::kTextLayerCount; ++i) {
+        GameMain::TextLayer(i).textAlpha = alpha;
+    }
+}
+
+/// The balloons' text fades over n frames. A count below 1 shows the end at once rather than never ending.
+void FadeWindows(EventScriptEngine& engine, float start, float end) {
+    const int frames = Decimal(engine._arguments[0]);
+    if (frames < 1) {
+        SetLayerAlpha(end);
+        engine._commandState = -1;
+        return;
+    }
+    if (engine._commandState < 0) {
+        engine._commandState = 0;
+        engine._lineDone = 0;
+        SetLayerAlpha(start);
+        return;
+    }
+    const int k = ++engine._commandState;
+    const float t = std::clamp(static_cast<float>(k) / static_cast<float>(frames), 0.0f, 1.0f);
+    SetLayerAlpha(start + (end - start) * t);
+    if (k >= frames) {
+        engine._commandState = -1;
+        return;
+    }
+    engine._lineDone = 0;
+}
+
 }  // namespace
 
 void RunFlowCommand(EventScriptEngine& engine, int command) {
@@ -517,6 +558,21 @@ void RunFlowCommand(EventScriptEngine& engine, int command) {
             break;
         case kEnableMessages:
             engine._messagesEnabled = 1;
+            break;
+        case kSetRangeStart:
+            engine._titleCardStartRow = LabelRow(engine);
+            break;
+        case kSetRangeEnd:
+            engine._titleCardEndRow = LabelRow(engine);
+            break;
+        case kSetWindowAlpha:
+            SetLayerAlpha(static_cast<float>(Decimal(engine._arguments[0])) / 100.0f);
+            break;
+        case kFadeWindowsIn:
+            FadeWindows(engine, 0.0f, 1.0f);
+            break;
+        case kFadeWindowsOut:
+            FadeWindows(engine, 1.0f, 0.0f);
             break;
         case kSetWindowRows:
             if (!engine._arguments[0].empty()) {

@@ -8,6 +8,8 @@
 #include "data/characters/character_ids.h"
 #include "data/characters/character_record.h"
 #include "data/progress/progress_record.h"
+#include "engine/scene/camera.h"
+#include "render/screen_manager.h"
 #include "script/event/command_families.h"
 #include "script/event/command_operands.h"
 #include "script/event/event_keywords.h"
@@ -55,6 +57,7 @@ enum MainCommand {
     kLogWork = 26,
     kIfThirdTime = 27,
     kIfCurrentMap = 28,
+    kShowTitleCard = 29,
     kRestartGame = 30,
     kIfByteVarBelow = 31,
     kIfMoneyAtLeast = 32,
@@ -172,6 +175,100 @@ void Wait(EventScriptEngine& engine) {
     } else {
         --engine._commandState;
         engine._lineDone = 0;
+    }
+}
+
+void LoadTitleCardLines(EventScriptEngine& engine) {
+    const int first = engine._titleCardStartRow;
+    const int last = engine._titleCardEndRow;
+    if (first < 0 || last < first + 2 || last >= engine.RowCount()) {
+        throw DataError("a title card needs its title between two labels");
+    }
+    const int column = GameMain::Language() == 1 ? 3 : 2;
+    engine._titleCardTitle = engine.Cell(first + 1, column);
+    engine._titleCardLines.clear();
+    for (int row = first + 2; row < last; ++row) {
+        engine._titleCardLines.push_back(engine.Cell(row, column));
+    }
+}
+
+/// One step a frame: fade out, show the texts, zoom the field out while fading in, hold, and clear.
+void ShowTitleCard(EventScriptEngine& engine) {
+    constexpr int kFadeOutLength = 20;
+    constexpr int kFadeInLength = 10;
+    constexpr int kHoldLength = 90;
+    constexpr float kStartSize = 0.1f;
+    constexpr float kZoomStep = 18.0f;
+    constexpr float kFullSize = 270.0f;
+    engine::Camera& camera = *engine::Camera::Main();
+    switch (engine._titleCardStep) {
+        case 0:
+            ScreenManager::FadeOutToBlack(kFadeOutLength);
+            engine._titleCardStep = 1;
+            break;
+        case 1:
+            if (ScreenManager::IsFadeDone()) {
+                engine._titleCardStep = 2;
+            }
+            break;
+        case 2:
+            engine._titleCardVisible = 1;
+            LoadTitleCardLines(engine);
+            engine._titleCardStep = 3;
+            break;
+        case 3:
+            if (engine._titleCardZoom == 0) {
+                camera.orthographicSize = kStartSize;
+                engine._titleCardZoom = 1;
+            }
+            engine._titleCardStep = 4;
+            break;
+        case 4:
+            ScreenManager::FadeInFromBlack(kFadeInLength);
+            engine._titleCardStep = 5;
+            break;
+        case 5:
+            if (ScreenManager::IsFadeDone()) {
+                engine._titleCardStep = 6;
+            }
+            break;
+        case 6:
+            camera.orthographicSize += kZoomStep;
+            if (camera.orthographicSize >= kFullSize) {
+                camera.orthographicSize = kFullSize;
+                engine._titleCardZoom = 0;
+                engine._titleCardStep = 7;
+            }
+            break;
+        case 7:
+            ScreenManager::StartFadeTimer(kHoldLength);
+            engine._titleCardStep = 8;
+            break;
+        default:
+            if (ScreenManager::IsFadeTimerDone()) {
+                engine._titleCardStep = 0;
+                engine._titleCardVisible = 0;
+                engine._titleCardTitle.clear();
+                engine._titleCardLines.clear();
+                engine._lineDone = 1;
+                return;
+            }
+            break;
+    }
+    engine._lineDone = 0;
+    if (engine._titleCardVisible != 0) {
+        constexpr engine::Color32 kWhite{255, 255, 255, 255};
+        constexpr int kCentreX = 480;
+        constexpr int kTitleY = 170;
+        constexpr int kFirstLineY = 320;
+        constexpr int kLinePitch = 40;
+        ScreenManager::DrawText(engine._titleCardTitle, kCentreX, kTitleY, kWhite,
+                                TextFlags::kShadow | TextFlags::kOverlay, TextAlign::Centre, 1, TextAnchor::Middle);
+        for (std::size_t k = 0; k < engine._titleCardLines.size(); ++k) {
+            ScreenManager::DrawText(engine._titleCardLines[k], kCentreX, kFirstLineY + kLinePitch * static_cast<int>(k),
+                                    kWhite, TextFlags::kShadow | TextFlags::kOverlay, TextAlign::Centre, 1,
+                                    TextAnchor::Middle);
+        }
     }
 }
 
@@ -494,6 +591,9 @@ void RunMainCommand(EventScriptEngine& engine, int command) {
             engine._stepEnabled = 0;
             engine._stepOnce = 1;
             engine._lineDone = 1;
+            break;
+        case kShowTitleCard:
+            ShowTitleCard(engine);
             break;
         case kRestartGame:
             GameMain::SetState(MainState::Reset);

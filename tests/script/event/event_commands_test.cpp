@@ -9,6 +9,7 @@
 #include "render/screen_manager.h"
 #include "render/sprites/character_sprite.h"
 #include "script/event/event_test.h"
+#include "text/panels/text_overlay.h"
 #include "text/windows/message_window.h"
 
 namespace ember {
@@ -102,6 +103,22 @@ TEST_F(EventTest, ItemCommandsChangeTheBagAndTheConditionSeesIt) {
     EXPECT_EQ(Variable("met_elder"), 1);
     EXPECT_EQ(Variable("elder_answer"), 0);
     EXPECT_FALSE(Progress().HasItem(5));
+}
+
+TEST_F(EventTest, TheBalloonsFadeOverTheirCountAndACountBelowOneEndsAtOnce) {
+    LoadScripts("slow|OverlayFade2 4\n|SetVar $<met_elder>$1\n|end\nnow|OverlayFade 0\n|SetVar $<met_elder>$2\n|end\n");
+    Start("slow");
+    RunFrames(3);
+    EXPECT_EQ(Variable("met_elder"), 0);
+    EXPECT_GT(GameMain::TextLayer(0).textAlpha, 0.0f);
+    ASSERT_TRUE(RunToEnd());
+    EXPECT_EQ(Variable("met_elder"), 1);
+    EXPECT_EQ(GameMain::TextLayer(0).textAlpha, 0.0f);
+    Start("now");
+    RunFrames(1);
+    EXPECT_EQ(Variable("met_elder"), 2);
+    EXPECT_EQ(GameMain::TextLayer(0).textAlpha, 1.0f);
+    ASSERT_TRUE(RunToEnd());
 }
 
 class EventOnTheField : public EventTest {
