@@ -1,0 +1,272 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <sstream>
+
+#include "core/game_main.h"
+#include "field/field_manager.h"
+#include "field/objects/field_object_script_runner.h"
+#include "field/tilemap/tile_map.h"
+#include "render/sprites/character_sprite.h"
+#include "support/game_test.h"
+
+namespace ember {
+namespace {
+
+constexpr int kColumns = 64;
+constexpr int kRows = 48;
+
+/// A figure on a bare grid, driven by a script of the test's own, with the leader standing a few tiles above it.
+class ObjectScriptTest : public test::GameTest {
+protected:
+    ObjectScriptTest() {
+        BootIdle();
+        TileMap& map = Field().GetTileMap();
+        map.gridColumns = kColumns;
+        map.gridRows = kRows;
+        map.flagsLayer.assign(kColumns * kRows, 0);
+        map.attributeLayer.assign(kColumns * kRows, 0);
+        map.dynamicFlags.assign(kColumns * kRows, 0);
+        map.edgeLines = {1, -3, kColumns - 2, kRows - 2};
+        map.scrollBounds = {0, 0, kColumns, kRows};
+        Field().GetLeader().SetTilePosition(20, 14);
+    }
+
+    static FieldManager& Field() { return GameMain::Field(); }
+
+    /// Rows of "label|command|a|b|c|d"; the first row's label is the script's name.
+    void Load(std::string_view rows) {
+        _table.clear();
+        _index.clear();
+        std::istringstream lines{std::string(rows)};
+        for (std::string line; std::getline(lines, line);) {
+            ObjectScriptRow row;
+            std::size_t start = 0;
+            for (std::string& cell : row) {
+                const std::size_t bar = line.find('|', start);
+                cell = line.substr(start, bar == std::string::npos ? std::string::npos : bar - start);
+                start = bar == std::string::npos ? line.size() : bar + 1;
+            }
+            if (_table.empty()) {
+                row[0] = FieldObjectScriptRunner::ScriptName(1);
+            }
+            if (!row[0].empty()) {
+                _index.try_emplace(row[0], static_cast<int>(_table.size()));
+            }
+            _table.push_back(row);
+        }
+    }
+
+    CharacterSprite& AddFigure(int x, int y) {
+        while (Field().GetFieldObjectCount() > 1) {
+            Field().RemoveFieldObject(Field().GetFieldObjectCount() - 1);
+        }
+        CharacterSprite& figure = Field().AddFieldObject(53, x, y);
+        figure._motionType = 1;
+        figure.SetFacing(Facing::kDown);
+        return figure;
+    }
+
+    /// Runs the script and the field's motion frame by frame; the number of frames until the runner finished.
+    int RunToEnd(FieldObjectScriptRunner& runner, int maxFrames) {
+        for (int frame = 1; frame <= maxFrames; ++frame) {
+            runner.Run();
+            Field().StepCameraOffset();
+            for (int i = 0; i < Field().GetFieldObjectCount(); ++i) {
+                Field().UpdateObjectMotion(*Field().GetFieldObject(i));
+                Field().UpdateObjectTriggers(*Field().GetFieldObject(i));
+            }
+            if (runner.IsFinished()) {
+                return frame;
+            }
+        }
+        return -1;
+    }
+
+    std::vector<ObjectScriptRow> _table;
+    std::unordered_map<std::string, int> _index;
+};
+
+/// A counted wait of k frames runs the next line k + 1 frames after the frame in which it started, so `rest 10` (a
+/// wait of 5) reaches its `end` in the seventh frame.
+struct KeywordCase {
+    const char* script;
+    int frames;  ///< The frame in which the runner reaches its `end`; 0 for "within 400".
+    std::function<void(const CharacterSprite&)> check;
+};
+
+TEST_F(ObjectScriptTest, EveryKeywordRunsToItsEnd) {
+    const KeywordCase cases[] = {
+        {"|rest|10\n|end", 7, {}},
+        {"|rest|1\n|end", 2, {}},
+        {"|stamp|4\n|end", 4, [](auto& f) { EXPECT_NE(f._flags & SpriteFlags::kStepsInPlace, 0); }},
+        {"|idle\n|end", 0, [](auto& f) { EXPECT_EQ(f._motionType, MotionType::kAlwaysAnimated); }},
+        {"|face|left\n|end", 1, [](auto& f) { EXPECT_EQ(f._facing, Facing::kLeft); }},
+        {"|face|up;|4\n|end", 6, [](auto& f) { EXPECT_EQ(f._facing, Facing::kUp); }},
+        {"|facehold|right\n|end", 1, [](auto& f) { EXPECT_EQ(f._facing, Facing::kRight); }},
+        {"|faceplayer\n|end", 1, [](auto& f) { EXPECT_EQ(f._facing, Facing::kUp); }},
+        {"|turnright\n|end", 1, [](auto& f) { EXPECT_EQ(f._facing, Facing::kLeft); }},
+        {"|turnleft\n|end", 1, [](auto& f) { EXPECT_EQ(f._facing, Facing::kRight); }},
+        {"|move|right|2\n|end", 0, [](auto& f) { EXPECT_EQ(f._tileX, 22); }},
+        {"|moveflap|up|1\n|end", 0, [](auto& f) { EXPECT_EQ(f._tileY, 19); }},
+        {"|movediag|upright|1\n|end", 0, [](auto& f) { EXPECT_EQ(std::pair(f._tileX, f._tileY), std::pair(21, 19)); }},
+        {"|moveslant|sw|1\n|end", 0, [](auto& f) { EXPECT_EQ(std::pair(f._tileX, f._tileY), std::pair(19, 21)); }},
+        {"|movenum|2|1|2\n|end", 0, [](auto& f) { EXPECT_EQ(f._tileY, 22); }},
+        {"|walk|23|22\n|end", 0, [](auto& f) { EXPECT_EQ(std::pair(f._tileX, f._tileY), std::pair(23, 22)); }},
+        {"|walkx|17|23\n|end", 0, [](auto& f) { EXPECT_EQ(std::pair(f._tileX, f._tileY), std::pair(17, 23)); }},
+        {"|walkxy|17|23\n|end", 0, [](auto& f) { EXPECT_EQ(std::pair(f._tileX, f._tileY), std::pair(17, 23)); }},
+        {"|walkdir|left|3\n|end", 0, [](auto& f) { EXPECT_EQ(f._tileX, 17); }},
+        {"|walkn|down|2\n|end", 0, [](auto& f) { EXPECT_EQ(f._tileY, 22); }},
+        {"|walkfwd|2\n|end", 0, [](auto& f) { EXPECT_EQ(f._tileY, 22); }},
+        {"|walkfast|right|2\n|end", 0, [](auto& f) { EXPECT_EQ(f._tileX, 22); }},
+        {"|walkdiag|downleft|1\n|end", 0, [](auto& f) { EXPECT_EQ(std::pair(f._tileX, f._tileY), std::pair(19, 21)); }},
+        {"|walkslant|downright|1\n|end", 0, [](auto& f) { EXPECT_EQ(f._tileX, 21); }},
+        {"|walkslope|upleft|1\n|end", 0, [](auto& f) { EXPECT_EQ(f._tileX, 19); }},
+        {"|walkramp|upright|1\n|end", 0, [](auto& f) { EXPECT_EQ(f._tileX, 21); }},
+        {"|roamonce|1\n|end", 0, {}},
+        {"|roamflee|2\n|end", 0, [](auto& f) { EXPECT_GT(f._tileY, 20); }},
+        {"|roamh|1\n|end", 0, [](auto& f) { EXPECT_EQ(f._tileY, 20); }},
+        {"|roamv|1\n|end", 0, [](auto& f) { EXPECT_EQ(f._tileX, 20); }},
+        {"|roamany|1\n|end", 0, {}},
+        {"|roamturns|1|3\n|end", 0, {}},
+        {"|roamloop|0\n|end", 1, {}},
+        {"|roamloopturn|0\n|end", 1, {}},
+        {"|speed|2\n|end", 1, [](auto& f) { EXPECT_EQ(f.GetSpeed(), 2); }},
+        {"|faster\n|end", 1, [](auto& f) { EXPECT_EQ(f.GetSpeed(), 2); }},
+        {"|slower\n|end", 1, [](auto& f) { EXPECT_EQ(f.GetSpeed(), 0); }},
+        {"|pacenormal\n|end", 2, [](auto& f) { EXPECT_EQ(f.GetSpeed(), 1); }},
+        {"|pan|right|2\n|end", 0, {}},
+        {"|place|5|6\n|end", 1, [](auto& f) { EXPECT_EQ(std::pair(f._pixelX, f._pixelY), std::pair(40, 48)); }},
+        {"|passon\n|end", 1, [](auto& f) { EXPECT_TRUE(f.IsPassThrough()); }},
+        {"|passon\n|passoff\n|end", 1, [](auto& f) { EXPECT_FALSE(f.IsPassThrough()); }},
+        {"|pass|on\n|end", 1, [](auto& f) { EXPECT_TRUE(f.IsPassThrough()); }},
+        {"|pose|7\n|end", 3, [](auto& f) { EXPECT_EQ(f._pose, 7); }},
+        {"|nod\n|end", 17, [](auto& f) { EXPECT_EQ(f._pose, 5); }},
+        {"|wobble\n|end", 17, [](auto& f) { EXPECT_EQ(f._pose, 7); }},
+        {"|fidget|20\n|end", 20, {}},
+        {"|layer|2\n|end", 1, [](auto& f) { EXPECT_TRUE(f._fixedQueue); }},
+        {"|layer|2\n|layerauto\n|end", 1, [](auto& f) { EXPECT_FALSE(f._fixedQueue); }},
+        {"|ontop\n|end", 1, [](auto& f) { EXPECT_TRUE(f._fixedQueue); }},
+        {"|jumpdir|right|2\n|end", 23, [](auto& f) { EXPECT_EQ(f._tileX, 26); }},
+        {"|jumpquick|left|1\n|end", 0, [](auto& f) { EXPECT_EQ(f._tileX, 18); }},
+        {"|jumpfwd|1\n|end", 0, [](auto& f) { EXPECT_GT(f._tileY, 20); }},
+        {"|jumpfwdquick|1\n|end", 0, [](auto& f) { EXPECT_GT(f._tileY, 20); }},
+        {"|bounce\n|end", 8, [](auto& f) { EXPECT_EQ(f._pose, 5); }},
+        {"|dropdown\n|end", 2, {}},
+        {"|proximity|3\n|end", 1, [](auto& f) { EXPECT_EQ(f._sightRange, 3); }},
+        {"|vanish|keep\n|end", 1, [](auto& f) { EXPECT_TRUE(f._suspended && f._runsWhileRemoved); }},
+        {"|vanish\n|appear\n|end", 1, [](auto& f) { EXPECT_FALSE(f._suspended); }},
+        {"|music|stop\n|sound|silence\n|end", 1, {}},
+        {"|mapobject|appear lamp\n|end", 2, {}},
+        {"|graphic|54\n|end", 1, [](auto& f) { EXPECT_EQ(f._graphic, 54); }},
+        {"|hover\n|end", 1, [](auto& f) { EXPECT_EQ(f._kind, SpriteKind::kFloating); }},
+        {"|hover\n|hover|stop\n|end", 1, [](auto& f) { EXPECT_EQ(f._kind, 0); }},
+        {"|event|NoSuchCommand\n|end", 2, {}},
+        {"|altframes\n|end", 1, {}},
+        {"|lockcamera\n|lockcamera\n|end", 1, {}},
+        {"|toggletriggers\n|toggletriggers\n|end", 3, {}},
+        {"|armevent\n|end", 1, {}},
+        {"|alpha|50\n|end", 2, {}},
+        {"|areacheck|here\nhere|end", 1, [](auto& f) { EXPECT_EQ(f._eventNumber, ObjectEvent::kBlocks); }},
+        {"|goto|there\n|face|left\nthere|end", 1, [](auto& f) { EXPECT_EQ(f._facing, Facing::kDown); }},
+        {"|mark|there\n|rest|2\nthere|end", 3, {}},
+        {"|split\n|end", 62, [](auto&) { EXPECT_EQ(GameMain::Field().GetFieldObjectCount(), 3); }},
+        {"|unknownword\n|end", 2, {}},
+        {"|;a comment\n\n|end", 1, {}},
+    };
+    for (const KeywordCase& keyword : cases) {
+        SCOPED_TRACE(keyword.script);
+        Load(keyword.script);
+        CharacterSprite& figure = AddFigure(20, 20);
+        FieldObjectScriptRunner runner(1, _table, _index);
+        runner.BindObjectScript(1);
+        const int frames = RunToEnd(runner, 400);
+        if (keyword.frames > 0) {
+            EXPECT_EQ(frames, keyword.frames);
+        } else {
+            EXPECT_GT(frames, 0);
+        }
+        if (keyword.check) {
+            keyword.check(figure);
+        }
+    }
+}
+
+TEST_F(ObjectScriptTest, ChainBindsTheNamedScriptAndPassesItsFirstLine) {
+    Load("|chain|x22x0\n|end\nobj022|face|left\n|face|right\n|end");
+    CharacterSprite& figure = AddFigure(20, 20);
+    FieldObjectScriptRunner runner(1, _table, _index);
+    runner.BindObjectScript(1);
+    EXPECT_GT(RunToEnd(runner, 10), 0);
+    EXPECT_EQ(figure._facing, Facing::kRight);
+    EXPECT_EQ(figure._motionType, 0x22);
+}
+
+TEST_F(ObjectScriptTest, RemoveRenumbersTheFiguresBehind) {
+    Load("|remove");
+    AddFigure(20, 20);
+    CharacterSprite& behind = Field().AddFieldObject(54, 22, 20);
+    FieldObjectScriptRunner runner(1, _table, _index);
+    runner.BindObjectScript(1);
+    runner.Run();
+    EXPECT_EQ(Field().GetFieldObjectCount(), 2);
+    EXPECT_EQ(Field().GetFieldObject(1), &behind);
+}
+
+TEST_F(ObjectScriptTest, AFailedBindingStopsTheRunnerAndAShortKeywordIsNoWalk) {
+    Load("|rest|4\n|end");
+    AddFigure(20, 20);
+    FieldObjectScriptRunner runner(1, _table, _index);
+    runner.BindObjectScript(1);
+    runner.Run();
+    EXPECT_FALSE(runner.IsWalking());
+    runner.BindObjectByName("obj0ff");
+    EXPECT_FALSE(runner.IsActive());
+    runner.Run();  // Must not read row -1.
+    EXPECT_TRUE(runner.IsFinished());
+}
+
+TEST_F(ObjectScriptTest, AScriptThatRunsOffTheTableStops) {
+    Load("|face|left");
+    AddFigure(20, 20);
+    FieldObjectScriptRunner runner(1, _table, _index);
+    runner.BindObjectScript(1);
+    runner.Run();
+    EXPECT_FALSE(runner.IsActive());
+    runner.StartAtLine(-5);
+    runner.Run();
+    EXPECT_FALSE(runner.IsActive());
+}
+
+TEST_F(ObjectScriptTest, ARunnerExecutesAtMostTwoHundredLinesAFrame) {
+    std::string rows = "|;start";
+    for (int i = 0; i < 198; ++i) {
+        rows += "\n|";
+    }
+    Load(rows + "\n|face|left\n|end");
+    const CharacterSprite& figure = AddFigure(20, 20);
+    FieldObjectScriptRunner runner(1, _table, _index);
+    runner.BindObjectScript(1);
+    runner.Run();
+    EXPECT_EQ(figure._facing, Facing::kLeft) << "199 empty lines and the command fit in one frame";
+
+    Load(rows + "\n|\n|face|left\n|end");
+    const CharacterSprite& later = AddFigure(20, 20);
+    FieldObjectScriptRunner second(1, _table, _index);
+    second.BindObjectScript(1);
+    second.Run();
+    EXPECT_EQ(later._facing, Facing::kDown) << "two hundred do not";
+}
+
+TEST_F(ObjectScriptTest, LabelsAboveTheLineWinOverThoseBelow) {
+    Load("|rest|1\nhere|face|up\n|goto|here\nhere|end");
+    AddFigure(20, 20);
+    FieldObjectScriptRunner runner(1, _table, _index);
+    runner.BindObjectScript(1);
+    runner.StartAtLine(2);
+    EXPECT_EQ(runner.FindLabel("here"), -1);
+    EXPECT_EQ(runner.FindLabel("nowhere"), FieldObjectScriptRunner::kNotFound);
+}
+
+}  // namespace
+}  // namespace ember
