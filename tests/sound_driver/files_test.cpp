@@ -135,6 +135,20 @@ TEST_F(StartUp, StartsAgainAfterARelease) {
     }
 }
 
+TEST_F(StartUp, SizesTheSoundPoolFromTheCategoryLimits) {
+    // 10 + 5 + 32 to spare; an unused category adds nothing.
+    ConfigContents config = MinimalConfig(10, 5);
+    config.categories.push_back({.name = "idle", .maxSounds = 0});
+    Start(config);
+    const ZohtHandle bank =
+        CreateBank(WriteBank(SimpleBank("test", 1, kEffects, 64, PackPcm(Tone(0.0, 64), 1, 32000))));
+    int created = 0;
+    for (ZohtHandle sound = 1; created < 100 && zohtBankCreateSound(bank, &sound, 0, 0) == ZOHT_OK && sound != 0;) {
+        ++created;
+    }
+    EXPECT_EQ(created, 47);
+}
+
 // Damaged files ----------------------------------------------------------------------------------------------------
 
 /// Each byte of the file set to a few values in turn, and the file cut at every length.

@@ -106,6 +106,47 @@ TEST_F(SoundTest, APlayMacroDucksTheMusicAndTheFinalMacroRestoresIt) {
     EXPECT_NEAR(level(Run(2)), 16384, 1);
 }
 
+/// One command of an event: its header and then its arguments, padded to the length that the header gives.
+template <class Arguments>
+std::vector<std::uint8_t> EventCommand(EventCode code, const Arguments& arguments) {
+    FileWriter command;
+    command.Append(CONFIG_EVENT_COMMAND{.code = code});
+    command.Append(arguments);
+    std::vector<std::uint8_t> bytes = command.Take();
+    bytes.resize(CONFIG_EVENT_COMMAND{}.headerSize + CONFIG_EVENT_COMMAND{}.bodySize);
+    return bytes;
+}
+
+std::vector<std::uint8_t> Join(const std::vector<std::vector<std::uint8_t>>& commands) {
+    std::vector<std::uint8_t> bytes;
+    for (const auto& command : commands) {
+        bytes.insert(bytes.end(), command.begin(), command.end());
+    }
+    return bytes;
+}
+
+TEST_F(SoundTest, AnEventPlaysASoundWaitsAndTurnsACategoryDown) {
+    ConfigContents config = MinimalConfig();
+    const std::vector<std::uint8_t> end = EventCommand(EventCode::End, std::uint32_t{0});
+    config.events = {
+        {.name = "start",
+         .commands = Join(
+             {EventCommand(EventCode::PlaySound, EventSoundArguments{.soundId = 3u << 16}),
+              EventCommand(EventCode::Wait, EventWaitArguments{.milliseconds = 100}),
+              EventCommand(EventCode::CategoryVolume, EventCategoryValueArguments{.value = 0.5f, .category = kEffects}),
+              end})},
+        {.name = "endless", .commands = Join({EventCommand(EventCode::Wait, EventWaitArguments{}), {0, 0, 0, 0}})},
+    };
+    Start(config);
+    CreateBank(WriteBank(SimpleBank("constant", 3, kEffects, 64, PackPcm(Tone(0.0, 3200), 1, 32000, kWholeLoop))));
+    ASSERT_EQ(zohtCallEvent("start"), ZOHT_OK);
+    ASSERT_EQ(zohtCallEvent("endless"), ZOHT_OK);
+    ASSERT_EQ(zohtCallEvent("nobody"), ZOHT_OK);
+    const auto level = [](const std::vector<std::int16_t>& mix) { return static_cast<int>(mix[mix.size() - 1]); };
+    EXPECT_NEAR(level(Run(4)), 11585, 1);
+    EXPECT_NEAR(level(Run(12)), 5793, 1);
+}
+
 /// A bank whose one sequence runs these commands.
 std::vector<std::uint8_t> BankWithSequence(std::vector<std::uint8_t> commands) {
     BankContents bank = SimpleBank("odd", 1, kEffects, 64, LoopingTone());
@@ -153,6 +194,13 @@ TEST_F(SoundTest, RequestsBeyondThePoolOfActionRecordsStillArriveInOrder) {
     float volume = 0.0f;
     ASSERT_EQ(zohtSoundGetVolume(sound, &volume), ZOHT_OK);
     EXPECT_EQ(volume, 0.25f);
+}
+
+TEST_F(SoundTest, ANameTooLongForTheDriverIsRefused) {
+    Start();
+    EXPECT_EQ(zohtCallEvent(std::string(255, 'e').c_str()), ZOHT_OK);
+    EXPECT_LT(zohtCallEvent(std::string(256, 'e').c_str()), 0);
+    Update();
 }
 
 TEST_F(SoundTest, AnInactiveDriverRefusesEveryCall) {
