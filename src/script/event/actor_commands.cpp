@@ -7,6 +7,7 @@
 #include "core/util/data_error.h"
 #include "data/characters/character_ids.h"
 #include "data/progress/progress_record.h"
+#include "render/sprites/character_sprite.h"
 #include "script/event/command_families.h"
 #include "script/event/command_operands.h"
 #include "script/event/event_keywords.h"
@@ -20,6 +21,7 @@ using namespace EventOperands;
 
 enum ActorCommand {
     kJoinParty = 10,
+    kMoveObject = 12,
     kJoinPartyFromRegister = 16,
     kLeavePartyFromRegister = 17,
     kArrangeParty = 22,
@@ -147,6 +149,77 @@ void ChangeMoney(EventScriptEngine& engine) {
     }
 }
 
+constexpr std::array<std::string_view, 4> kDirectionWords{"up", "down", "left", "right"};
+
+std::vector<std::string> SplitParts(std::string_view text) {
+    std::vector<std::string> parts;
+    std::size_t start = 0;
+    while (true) {
+        const std::size_t comma = text.find(',', start);
+        parts.emplace_back(text.substr(start, comma == std::string_view::npos ? text.npos : comma - start));
+        if (comma == std::string_view::npos) {
+            return parts;
+        }
+        start = comma + 1;
+    }
+}
+
+/// `move obj 3,down,2` walks object 3; `move woman,down,2` the figure of that graphic. `move woman,12,30` walks
+/// towards a tile, along one axis only: the vertical one when the row differs.
+void MoveObject(EventScriptEngine& engine) {
+    std::vector<std::string> parts;
+    int index = 0;
+    if (engine._arguments[0] == EventSyntax::kObjectKeyword) {
+        parts = SplitParts(engine._arguments[1]);
+        index = Decimal(parts[0]);
+    } else {
+        parts = SplitParts(engine._arguments[0]);
+        index = engine.FindObjectByGraphicName(parts[0]);
+    }
+    CharacterSprite* object = GameMain::GetFieldObject(index);
+    if (object == nullptr) {
+        engine._commandState = -1;
+        return;
+    }
+    // A figure that cannot get through stops trying after a while, so that the event never waits for ever.
+    constexpr int kFramesAllowed = 600;
+    if (engine._commandState >= 0) {
+        if (object->IsIdle() || ++engine._commandState > kFramesAllowed) {
+            object->ClearStep();
+            engine._commandState = -1;
+            return;
+        }
+        engine._lineDone = 0;
+        return;
+    }
+    if (parts.size() < 3) {
+        throw DataError("move needs an object, a direction and a count, or a column and a row");
+    }
+    const int count = Decimal(parts[2]);
+    const auto word = std::ranges::find(kDirectionWords, parts[1]);
+    int direction = -1;
+    int steps = count;
+    if (word != kDirectionWords.end()) {
+        direction = static_cast<int>(word - kDirectionWords.begin());
+    } else {
+        const int dx = Decimal(parts[1]) - object->_tileX;
+        const int dy = count - object->_tileY;
+        if (dy != 0) {
+            direction = dy > 0 ? Facing::kDown : Facing::kUp;
+            steps = std::abs(dy);
+        } else if (dx != 0) {
+            direction = dx > 0 ? Facing::kRight : Facing::kLeft;
+            steps = std::abs(dx);
+        } else {
+            return;
+        }
+    }
+    object->_movesDuringEvents = true;
+    object->StartStep(direction, steps, false, StepMode::kPlain);
+    engine._commandState = 1;
+    engine._lineDone = 0;
+}
+
 }  // namespace
 
 void RunActorCommand(EventScriptEngine& engine, int command) {
@@ -154,6 +227,9 @@ void RunActorCommand(EventScriptEngine& engine, int command) {
     switch (command) {
         case kJoinParty:
             AddPartyMember(CharacterOf(engine));
+            break;
+        case kMoveObject:
+            MoveObject(engine);
             break;
         case kJoinPartyFromRegister:
             AddPartyMember(Work(engine, 0));

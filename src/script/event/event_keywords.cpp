@@ -114,6 +114,7 @@ constexpr KeywordRow kRows[] = {
     {"SetCounter", Flow, 72},
     // Actor.
     {"JoinParty", Actor, 10},
+    {"move", Actor, 12},
     {"JoinPartyByWork", Actor, 16},
     {"LeavePartyByWork", Actor, 17},
     {"SetMemberSlots", Actor, 22},
