@@ -5,6 +5,7 @@
 
 #include "battle/action/action_resolver.h"
 #include "battle/units/battle_unit.h"
+#include "data/battle/game_state.h"
 #include "data/battle/scene_request.h"
 
 namespace ember {
@@ -43,6 +44,8 @@ constexpr std::array kChainKinds = {
     ChainKind{33, true, true, false, {HitRateF, EffectRow, DefenceStatDamage}, 3},
     ChainKind{41, true, true, false, {MaxHpPowerDamage}, 1},
     ChainKind{14, true, false, false, {EffectRateA, InflictStatus}, 2},
+    ChainKind{17, false, false, true, {RaiseStats}, 1},
+    ChainKind{18, true, false, false, {EffectRateB, InflictStatus}, 2},
     ChainKind{15, true, false, true, {EffectRateA, SetModifiers}, 2},
     ChainKind{21, false, false, true, {ArmReaction}, 1},
     ChainKind{22, false, false, true, {StartReaction}, 1},
@@ -64,6 +67,13 @@ constexpr int kShownOnly = 2;
 constexpr int kCounterKind = 23;
 constexpr int kItemKind = 4;
 constexpr int kChainOfActionsKind = 16;
+constexpr int kRaiseKind = 17;
+constexpr int kAfflictKind = 18;
+constexpr int kCureKind = 19;
+constexpr int kUseEntryKind = 20;
+constexpr int kFormationResetKind = 35;
+/// The status flag that a partner of each role gets for the actions it took part in.
+constexpr std::array<int, 6> kPartnerMarks = {8, 9, 7, 6, 10, 11};
 constexpr int kStanceKind = 21;
 constexpr int kDrainKindA = 27;
 constexpr int kDrainKindB = 28;
@@ -94,6 +104,11 @@ void ActionResolver::BuildHandlerTable() {
     _handlers[kCounterKind] = &ActionResolver::HandleCounter;
     _handlers[kItemKind] = &ActionResolver::DoUseItem;
     _handlers[kChainOfActionsKind] = &ActionResolver::DoFollowUpChain;
+    _handlers[kRaiseKind] = &ActionResolver::PlayMarkedChain;
+    _handlers[kAfflictKind] = &ActionResolver::PlayMarkedChain;
+    _handlers[kCureKind] = &ActionResolver::DoCure;
+    _handlers[kUseEntryKind] = &ActionResolver::DoUseEntry;
+    _handlers[kFormationResetKind] = &ActionResolver::DoFormationReset;
     _handlers[kStanceKind] = &ActionResolver::HandleStance;
     _handlers[kDrainKindA] = &ActionResolver::DoDrain;
     _handlers[kDrainKindB] = &ActionResolver::DoDrain;
@@ -168,6 +183,79 @@ void ActionResolver::RecordTarget(BattleUnit& unit) {
     } else {
         Result->AddTarget(*Popup);
     }
+}
+
+void ActionResolver::MarkPartners() {
+    if (!Skill->_fromPlanTable) {
+        return;
+    }
+    const auto& roles = GameState::EffectTargets._assigned;
+    for (const int slot : Actor->_pendingCommands) {
+        const auto role = roles.find(slot);
+        const int index = role == roles.end() ? -1 : role->second;
+        if (slot >= 0 && slot < slots::kCount) {
+            UnitAt(slot).SetGrowthFlagByType(index >= 0 && index < std::ssize(kPartnerMarks) ? kPartnerMarks[index]
+                                                                                             : -1);
+        }
+    }
+}
+
+void ActionResolver::PlayMarkedChain() {
+    MarkPartners();
+    PlayChain(Skill->_linkIndexA);
+}
+
+void ActionResolver::DoFormationReset() {
+    Skill->_linkIndexA = kRaiseKind;
+    PlayMarkedChain();
+}
+
+void ActionResolver::DoCure() {
+    Sequence.Add(Cure);
+    if (Skill->_code == 1) {
+        Sequence.Add(MaxHpHealing);
+    }
+    Sequence.Add(End);
+    for (BattleUnit* unit : Targets) {
+        if (unit == nullptr || !unit->IsPresent()) {
+            continue;
+        }
+        Sequence.Target = unit;
+        Sequence.PlayOnTarget();
+        if (Sequence.Skipped) {
+            continue;
+        }
+        if (Skill->_code == 0) {
+            Popup->_value = value_codes::kNothing;
+        }
+        Result->AddTarget(*Popup);
+    }
+    Sequence.ClearSteps();
+    Result->_actorMark = true;
+}
+
+void ActionResolver::DoUseEntry() {
+    const int action = Skill->_coefA;
+    if (action < 0 || action >= kAllySkillCount) {
+        return;
+    }
+    Actor->_slotTable->SetEntry(SlotIndex, Skill->_code);
+    ActionResolver nested;
+    nested.Init();
+    nested.BuildHandlerTable();
+    nested.SetParties(*AllUnits, *Allies, *Enemies);
+    nested.SetNested(true);
+    nested.CopyFromParent(*this, std::make_shared<BattleSkill>(BattleSkill::FromRow(SkillSource::Ally, action)),
+                          action);
+    nested.SkipPublish = true;
+    nested.FreeAction = true;
+    nested.Resolve();
+    std::shared_ptr<SceneRequest> result = nested.GetResult();
+    result->_skillName = Result->_skillName;
+    result->_code = Result->_code;
+    result->_scriptNumber = Result->_scriptNumber;
+    result->_flaggedTargetsB = Result->_flaggedTargetsB;
+    Result = std::move(result);
 }
 
 void ActionResolver::HandleCounter() {

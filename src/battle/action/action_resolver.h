@@ -134,6 +134,14 @@ private:
     void HandleCounter();
     void HandleStance();
     void DoUseItem();
+    /// A plan's partners remember what kind of action they took part in.
+    void MarkPartners();
+    /// Kinds 17 and 18: the partners are marked, then the steps play.
+    void PlayMarkedChain();
+    void DoFormationReset();
+    void DoCure();
+    /// The held item carries out an action of its own, and turns into another.
+    void DoUseEntry();
     /// Plays the enemy actions that the action is a chain of, each as an action of its own.
     void DoFollowUpChain();
     void DoFullSelfRecovery();

@@ -159,6 +159,10 @@ void ActionSequence::RunStep(ActionStep step) {
             return StepRandomStatus();
         case ActionStep::LifeStrike:
             return StepLifeStrike();
+        case ActionStep::RaiseStats:
+            return StepRaiseStats();
+        case ActionStep::Cure:
+            return StepCure();
         case ActionStep::End:
             Continue = false;
             return;

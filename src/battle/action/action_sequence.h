@@ -54,6 +54,8 @@ enum class ActionStep {
     WeaknessKill,
     RandomStatus,
     LifeStrike,
+    RaiseStats,
+    Cure,
     End,
 };
 
@@ -167,6 +169,8 @@ private:
     void StepWeaknessKill();
     void StepRandomStatus();
     void StepLifeStrike();
+    void StepRaiseStats();
+    void StepCure();
     /// Ends the play on a target that has this immunity.
     bool IsImmuneTo(bool immunity);
 

@@ -1,6 +1,11 @@
+#include <array>
+#include <utility>
+
 #include "battle/action/action_sequence.h"
+#include "battle/control/game_preset.h"
 #include "battle/units/battle_skill.h"
 #include "battle/units/battle_unit.h"
+#include "core/game_main.h"
 #include "core/util/game_util.h"
 
 namespace ember {
@@ -178,6 +183,60 @@ void ActionSequence::StepSetModifiers() {
         if ((flags & (0x80 >> stat)) != 0) {
             Target->_stats[stat].SetPendingPenalty(value);
         }
+    }
+}
+
+void ActionSequence::StepRaiseStats() {
+    const int amount = Skill->_code + Divided(TypeLevel, Skill->_effectId - 1);
+    const int flags = Skill->_coefA;
+    if ((flags & 0x04) != 0) {
+        Target->AdvanceHardening(TypeLevel);
+    }
+    if ((flags & 0x08) != 0) {
+        Target->_subState->_decayA += amount;
+    }
+    // Bits 0x10 to 0x80 raise speed, stamina, magic and strength.
+    constexpr std::array<std::pair<int, int>, 4> kRaised = {{{0x10, 2}, {0x20, 3}, {0x40, 4}, {0x80, 0}}};
+    for (const auto& [bit, stat] : kRaised) {
+        if ((flags & bit) != 0) {
+            Target->_stats[stat].AddModifier(amount);
+        }
+    }
+}
+
+void ActionSequence::StepCure() {
+    BattleUnit& target = *Target;
+    target._conditionCounter = 0;
+    target._statusCounter = 0;
+    target._hardeningShown = false;
+    target._subState->_display = 0;
+    for (Stat& stat : target._stats) {
+        stat.ClearModifiers();
+    }
+    target._subState->ClearTemporary();
+    const int flags = Skill->_effectId;
+    if ((flags & 0x01) != 0) {
+        target._isPoisoned = false;
+    }
+    if ((flags & 0x02) != 0) {
+        if (target._conditionB || target.GetConditionLevel() == ConditionLevel::DeepC) {
+            GameMain::Preset().CancelQueuedActions(target._slotId);
+        }
+        target._conditionA = false;
+        target._conditionB = false;
+    }
+    if ((flags & 0x04) != 0) {
+        target._status3 = false;
+        target._status4 = false;
+    }
+    if ((flags & 0x08) != 0) {
+        target._status2 = false;
+    }
+    if ((flags & 0x10) != 0) {
+        target._status1 = false;
+    }
+    if ((flags & 0x20) != 0) {
+        target._extraStatus = false;
     }
 }
 

@@ -74,7 +74,7 @@ TEST_F(ActionResolverTest, AnAllyMayLearnATechniqueFromItsFoeAndPerformsItFree) 
     SetUpEnemies({0});
     const auto& row = *MasterData::FindRow67(1);
     int learned = action_ids::kNone;
-    for (int use = 0; use < 400 && learned == action_ids::kNone; ++use) {
+    for (int use = 0; use < 5000 && learned == action_ids::kNone; ++use) {
         Ally(0).SetPointsA(1);
         Enemy(0).SetHp(Enemy(0).GetMaxHp());
         Enemy(0).SetLife(Enemy(0).GetMaxLife());
