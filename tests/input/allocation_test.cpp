@@ -1,35 +1,5 @@
-#include <cstdlib>
-#include <new>
-
 #include "input/input_test.h"
-
-namespace {
-
-thread_local int allocations = 0;
-
-}  // namespace
-
-void* operator new(std::size_t size) {
-    ++allocations;
-    if (void* memory = std::malloc(size == 0 ? 1 : size)) {
-        return memory;
-    }
-    throw std::bad_alloc();
-}
-
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
-    ++allocations;
-    return std::malloc(size == 0 ? 1 : size);
-}
-
-// Not inlined, or the compiler takes the pair for a mismatch.
-[[gnu::noinline]] void operator delete(void* memory) noexcept {
-    std::free(memory);
-}
-
-[[gnu::noinline]] void operator delete(void* memory, std::size_t /*size*/) noexcept {
-    std::free(memory);
-}
+#include "support/allocation_counter.h"
 
 namespace ember {
 namespace {
@@ -43,13 +13,13 @@ TEST_F(InputCost, AFrameOfUpdatesAndQueriesAllocatesNothing) {
     Device::BeginTouch(50, 50);
     Step(2);
 
-    const int before = allocations;
+    const int before = test::AllocationCount();
     InputManager::Update();
     InputManager::GetTouchedButtonName(0);
     InputManager::GetInputCode();
     InputManager::IsAnyTouchBegan();
     const bool found = InputManager::GetButtonNameByFinger(0) == kName && InputManager::IsFingerInButton(kName, 0);
-    EXPECT_EQ(allocations, before);
+    EXPECT_EQ(test::AllocationCount(), before);
     EXPECT_TRUE(found);
 }
 

@@ -6,6 +6,7 @@
 #include "render/sprites/character_sprite.h"
 #include "render/sprites/palette_table.h"
 #include "storage/file_util.h"
+#include "support/allocation_counter.h"
 #include "support/render_test.h"
 
 namespace ember {
@@ -126,6 +127,29 @@ TEST_F(CharacterSprites, ADissolveEndsOnTheNinetySixthUpdate) {
     });
     EXPECT_TRUE(figure._suspended);
     EXPECT_EQ(CountFigurePixels(Around(480, 270)), 0);
+}
+
+TEST_F(CharacterSprites, LookingUpFramesAndAnimatingAllocateNothing) {
+    CharacterSprite figure;
+    figure.SetGraphic(kHero);
+    const int frameSet = figure._frameSet;
+    figure.UpdateMotion();
+    const int before = test::AllocationCount();
+    int found = 0;
+    for (int counter = 0; counter < 64; ++counter) {
+        for (const int animation : {Facing::kUp, Facing::kDown, Facing::kLeft, Facing::kRight}) {
+            found += PaletteTable::GetAnimationFrame(frameSet, animation, counter, counter % 2 == 0)._key != 0 ? 1 : 0;
+        }
+    }
+    for (const int pose : {0, 13, 27, 47}) {
+        found += PaletteTable::GetFrame(frameSet, pose)._key != 0 ? 1 : 0;
+    }
+    for (int update = 0; update < 100; ++update) {
+        figure.SetFacing(update / 25);
+        figure.UpdateMotion();
+    }
+    EXPECT_EQ(test::AllocationCount(), before);
+    EXPECT_GT(found, 0);
 }
 
 }  // namespace
