@@ -1,0 +1,108 @@
+#include <string>
+#include <vector>
+
+#include "render/screen_manager.h"
+#include "support/render_test.h"
+
+namespace ember {
+namespace {
+
+constexpr engine::Color32 kWhite{255, 255, 255, 255};
+
+class ScreenText : public test::RenderTest {
+protected:
+    ScreenText() { ScreenManager::Initialize(); }
+    ~ScreenText() override {
+        ScreenManager::TextBaseSize = 30;
+        ScreenManager::LineSpacing = 0;
+    }
+
+    /// The rows of a band of columns on which ink begins after a row without any.
+    std::vector<int> InkStarts(int left, int right) {
+        std::vector<int> starts;
+        bool inked = false;
+        for (int y = 0; y < 540; ++y) {
+            bool row = false;
+            for (int x = left; x < right && !row; ++x) {
+                row = VirtualPixel(x, y).r > 128;
+            }
+            if (row && !inked) {
+                starts.push_back(y);
+            }
+            inked = row;
+        }
+        return starts;
+    }
+
+    int CountInk(engine::Rect area) {
+        int count = 0;
+        for (int y = area.y; y < area.y + area.height; ++y) {
+            for (int x = area.x; x < area.x + area.width; ++x) {
+                count += VirtualPixel(x, y).r > 128 ? 1 : 0;
+            }
+        }
+        return count;
+    }
+};
+
+TEST_F(ScreenText, ABackslashXAndACharacterMoveThePenToEightTimesItsCode) {
+    int pen = 0;
+    Draw([&] { pen = ScreenManager::DrawTextLine("AB\\x(C", 10, 100, kWhite, TextFlags::kNone); });
+    EXPECT_EQ(pen, 320 + ScreenManager::MeasureTextTight("C"));
+    EXPECT_GT(CountInk({10, 90, 60, 50}), 50);
+    EXPECT_EQ(CountInk({80, 90, 235, 50}), 0) << "the three characters draw nothing";
+    EXPECT_GT(CountInk({320, 90, 40, 50}), 30);
+}
+
+TEST_F(ScreenText, ALineFeedStartsAgainOneFontSizeLowerAndDrawTextAddsTheLineSpacing) {
+    Draw([] { ScreenManager::DrawTextLine("I\nI", 100, 100, kWhite, TextFlags::kNone); });
+    const std::vector<int> lines = InkStarts(95, 120);
+    ASSERT_EQ(lines.size(), 2U);
+    EXPECT_EQ(lines[1] - lines[0], ScreenManager::GetFontSize());
+
+    ScreenManager::LineSpacing = 10;
+    Draw([] { ScreenManager::DrawText("I\nI", 100, 100, kWhite, TextFlags::kNone, TextAlign::Left, 0.5f); });
+    const std::vector<int> spaced = InkStarts(95, 120);
+    ASSERT_EQ(spaced.size(), 2U);
+    EXPECT_EQ(spaced[1] - spaced[0], ScreenManager::GetFontSize() + 10) << "whatever the scale";
+}
+
+TEST_F(ScreenText, TheSizeLimitShrinksDrawnAndFittedTextButNotTheMeasure) {
+    const std::string text = "Lamplight";
+    const int tight = ScreenManager::MeasureTextTight(text);
+    const int measured = ScreenManager::MeasureText(text);
+    ScreenManager::TextBaseSize = 24;
+    EXPECT_EQ(ScreenManager::MeasureText(text), measured);
+    EXPECT_NEAR(ScreenManager::MeasureTextFitted(text), 0.8f * static_cast<float>(measured), 0.01f);
+    int shrunk = 0;
+    int free = 0;
+    Draw([&] {
+        shrunk = ScreenManager::DrawTextLine(text, 0, 100, kWhite, TextFlags::kNone);
+        free = ScreenManager::DrawTextLine(text, 0, 200, kWhite, TextFlags::kNoSizeLimit);
+    });
+    EXPECT_NEAR(shrunk, 0.8f * static_cast<float>(tight), 1.0f);
+    EXPECT_EQ(free, tight);
+    EXPECT_EQ(ScreenManager::TextScaleX, 1);
+
+    ScreenManager::TextBaseSize = 40;
+    EXPECT_EQ(ScreenManager::MeasureTextFitted(text), static_cast<float>(measured)) << "a larger limit never enlarges";
+}
+
+TEST_F(ScreenText, AFrameQueuesAtMost512Glyphs) {
+    const std::string many(600, 'i');
+    int first = 0;
+    int second = -1;
+    Draw([&] {
+        first = ScreenManager::DrawTextLine(many, 0, 100, kWhite, TextFlags::kNone);
+        EXPECT_EQ(ScreenManager::GlyphCount, ScreenManager::kMaxGlyphs);
+        second = ScreenManager::DrawTextLine("more", 0, 200, kWhite, TextFlags::kNone);
+    });
+    EXPECT_EQ(first, ScreenManager::MeasureTextTight(std::string(ScreenManager::kMaxGlyphs, 'i')));
+    EXPECT_EQ(second, 0);
+    EXPECT_EQ(CountInk({0, 190, 200, 50}), 0);
+    Draw([&] { second = ScreenManager::DrawTextLine("more", 0, 200, kWhite, TextFlags::kNone); });
+    EXPECT_GT(second, 0) << "the next frame starts afresh";
+}
+
+}  // namespace
+}  // namespace ember
