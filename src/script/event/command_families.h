@@ -8,6 +8,7 @@ class EventScriptEngine;
 void RunMainCommand(EventScriptEngine& engine, int command);
 void RunFlowCommand(EventScriptEngine& engine, int command);
 void RunActorCommand(EventScriptEngine& engine, int command);
+void RunBattleSetupCommand(EventScriptEngine& engine, int command);
 void RunSoundCommand(EventScriptEngine& engine, int command);
 void RunFieldCommand(EventScriptEngine& engine, int command);
 void RunItemCommand(EventScriptEngine& engine, int command);

@@ -169,6 +169,8 @@ void EventScriptEngine::ExecuteCommand(std::string_view keyword) {
             RunItemCommand(*this, row->command);
             break;
         case CommandFamily::BattleSetup:
+            RunBattleSetupCommand(*this, row->command);
+            break;
         case CommandFamily::Menu:
             break;
     }

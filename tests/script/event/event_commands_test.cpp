@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "core/util/utf8.h"
+#include "data/battle/game_state.h"
 #include "data/progress/progress_record.h"
 #include "field/field_manager.h"
 #include "field/tilemap/tile_map.h"
@@ -119,6 +120,24 @@ TEST_F(EventTest, TheBalloonsFadeOverTheirCountAndACountBelowOneEndsAtOnce) {
     EXPECT_EQ(Variable("met_elder"), 2);
     EXPECT_EQ(GameMain::TextLayer(0).textAlpha, 1.0f);
     ASSERT_TRUE(RunToEnd());
+}
+
+TEST_F(EventTest, AScriptedBattleIsFoughtAndTheScriptGoesOnAfterIt) {
+    LoadScripts("fight|Battle44\n|SetVar $<met_elder>$1\n|end\n");
+    Start("fight");
+    RunFrames(1);
+    EXPECT_EQ(GameMain::State(), MainState::Battle);
+    EXPECT_EQ(GameState::EventBattleCode, 44);
+    EXPECT_TRUE(GameState::EventBattleFlag);
+    RunFrames(3);
+    EXPECT_EQ(Variable("met_elder"), 0) << "the script waits while the battle runs";
+
+    GameState::BattleOutcome = BattleResult::Victory;
+    GameMain::EndBattleFlow();
+    ASSERT_TRUE(RunToEnd());
+    EXPECT_EQ(Variable("met_elder"), 1);
+    EXPECT_FALSE(GameState::EventBattleFlag);
+    GameState::Reset();
 }
 
 class EventOnTheField : public EventTest {
