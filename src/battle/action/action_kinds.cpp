@@ -105,6 +105,7 @@ void ActionResolver::BuildHandlerTable() {
     _handlers[kItemKind] = &ActionResolver::DoUseItem;
     _handlers[kChainOfActionsKind] = &ActionResolver::DoFollowUpChain;
     _handlers[kRaiseKind] = &ActionResolver::PlayMarkedChain;
+    _handlers[kRepeatedKind] = &ActionResolver::DoRepeatedSkill;
     _handlers[kAfflictKind] = &ActionResolver::PlayMarkedChain;
     _handlers[kCureKind] = &ActionResolver::DoCure;
     _handlers[kUseEntryKind] = &ActionResolver::DoUseEntry;

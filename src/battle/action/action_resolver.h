@@ -22,6 +22,7 @@ struct SceneRequest;
 class ActionResolver {
 public:
     static constexpr int kHandlerCount = 52;
+    static constexpr int kRepeatedKind = 26;
 
     ActionResolver();
     ~ActionResolver();
@@ -134,6 +135,11 @@ private:
     void HandleCounter();
     void HandleStance();
     void DoUseItem();
+    /// Strikes again and again with another skill, and shows the hits on one foe as one number.
+    void DoRepeatedSkill();
+    void ExpandStrikes(int mostStrikes);
+    void ApplyRepeatedTotal(BattleUnit& target, int caught);
+    float GetRepeatMultiplier(const BattleUnit& target) const;
     /// A plan's partners remember what kind of action they took part in.
     void MarkPartners();
     /// Kinds 17 and 18: the partners are marked, then the steps play.
