@@ -181,7 +181,7 @@ ember::MapObjectRecord BuildFigure(const TiledObject& object, EventNumbers& even
                         ? ember::ObjectEvent::kFirstBattleArgument + object.properties.Int("battle") - 1
                         : ember::ObjectEvent::kFirstEncounter + group;
     } else if (object.properties.Has("script")) {
-        figure.q0 = events.NumberOf(object.properties.Text("script"));
+        figure.q0 = events.NumberOf(object.properties.Text("script"), object.properties.where);
     }
     if (const std::vector<int> shown = object.properties.Ints("shown_while", 3); !shown.empty()) {
         figure.flags = ObjectFlag::kConditional;
@@ -226,7 +226,7 @@ ember::MapCodePair EventCellRecord(const TiledObject& object, FieldMapData& reco
         }
         return {ember::TriggerKind::kDestination, door->second};
     }
-    const int event = events.NumberOf(object.properties.Text("script"));
+    const int event = events.NumberOf(object.properties.Text("script"), object.properties.where);
     if (event == 0) {
         throw ContentError(object.properties.where, "an event cell needs the 'script' that it starts");
     }
@@ -272,10 +272,11 @@ engine::Bytes EncodeFieldData(const std::vector<FieldMapData>& records) {
     return out.TakeBytes();
 }
 
-int EventNumbers::NumberOf(const std::string& script) {
+int EventNumbers::NumberOf(const std::string& script, const Location& where) {
     if (script.empty()) {
         return 0;
     }
+    _uses.emplace_back(script, where);
     const auto found = std::ranges::find(_names, script);
     if (found != _names.end()) {
         return static_cast<int>(found - _names.begin());
@@ -320,7 +321,7 @@ FieldMapData BuildFieldRecord(const TiledMap& map, const MapTargets& targets, Ev
     FieldMapData record;
     record.value1 =
         (map.properties.Int("no_menu", 0) != 0 ? kMenuLocked : 0) | (map.properties.Int("wraps", 0) != 0 ? kWraps : 0);
-    record.packedValue = events.NumberOf(map.properties.Text("action"));
+    record.packedValue = events.NumberOf(map.properties.Text("action"), map.properties.where);
     record.count2 = map.properties.Int("chest_sound", 103);
     for (const TiledObject& object : map.objects) {
         if (object.type == "person" || object.type == "enemy") {

@@ -17,12 +17,15 @@ engine::Bytes EncodeFieldData(const std::vector<ember::FieldMapData>& records);
 class EventNumbers {
 public:
     /// 0 for an empty name.
-    int NumberOf(const std::string& script);
+    int NumberOf(const std::string& script, const Location& where);
+    /// Where each script was named, so that the build refuses one that does not exist.
+    const std::vector<std::pair<std::string, Location>>& Uses() const { return _uses; }
     /// The event name file: entry n is the script of event n.
     engine::Bytes Encode() const;
 
 private:
     std::vector<std::string> _names{""};
+    std::vector<std::pair<std::string, Location>> _uses;
 };
 
 /// What the map list says of a map that a door or an exit leads to.
