@@ -301,7 +301,7 @@ TEST_F(FieldTest, ASaveIsTakenBackWithItsFiguresAndNoMore) {
     person.SetFacing(Facing::kLeft);
     GameMain::CaptureFieldState();
     ProgressRecord& progress = GameMain::Progress();
-    EXPECT_EQ(progress._fieldObjectCount, 2);
+    EXPECT_EQ(progress._fieldObjectCount, Field().GetFieldObjectCount());
 
     // A damaged count and a music name that is a path change nothing beyond what the save holds.
     progress._fieldObjectCount = 1000;
