@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "sound_driver/driver_fixture.h"
 
 namespace QARN::Sd::test {
@@ -29,6 +31,25 @@ TEST_F(MixerTest, AConstantMonoMaterialIsPannedByPower) {
         EXPECT_NEAR(left, c.left, 1) << c.volume << " " << c.pan;
         EXPECT_NEAR(right, c.right, 1) << c.volume << " " << c.pan;
         zohtBankDestroy(bank, false);
+    }
+}
+
+TEST_F(MixerTest, AnAngleBeyondATurnOrNoNumberChangesNothing) {
+    const auto loop = MaterialLoop{.start = 0, .end = 31999};
+    const ZohtHandle sound = Play(CreateBank(MaterialBank(PackPcm(Tone(0.0, 32000), 1, ZOHT_SAMPLE_RATE, loop))));
+    struct Case {
+        float angle;
+        int left;
+        int right;
+    };
+    // An angle outside a turn either way, or none at all, is ignored: the sound stays where it was.
+    for (const Case& c : {Case{0.5f, 0, 16384}, Case{2.5f, 0, 16384}, Case{-0.5f, 16384, 0}, Case{1.0e30f, 16384, 0},
+                          Case{std::numeric_limits<float>::infinity(), 16384, 0},
+                          Case{std::numeric_limits<float>::quiet_NaN(), 16384, 0}}) {
+        zohtSoundSetPanning(sound, c.angle, 0.0f);
+        const auto [left, right] = SettledFrame(Run(4));
+        EXPECT_NEAR(left, c.left, 1) << c.angle;
+        EXPECT_NEAR(right, c.right, 1) << c.angle;
     }
 }
 

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "sound_driver/driver_fixture.h"
 #include "sound_driver/files/bank_writer.h"
 
@@ -183,6 +185,35 @@ TEST_F(SoundTest, SequencesThatNeverWaitOrNeverEndDoNotHoldUpTheDriver) {
 }
 
 // The pool of action records is only where requests go first: more than it holds still arrive, in order.
+TEST_F(SoundTest, TrackCommandsWithWildValuesPlaySafely) {
+    const float huge = 1.0e30f;
+    const float nothing = std::numeric_limits<float>::quiet_NaN();
+    const std::vector<std::vector<std::uint8_t>> tracks = {
+        CommandList().Add(SABTRACKFADECOMMAND{.header = {.opcode = TrackOpcode::FadeAngle}, .target = huge}).Bytes(),
+        CommandList().Add(SABTRACKFADECOMMAND{.header = {.opcode = TrackOpcode::FadePitch}, .target = nothing}).Bytes(),
+        CommandList()
+            .Add(SABTRACKOSCILLATORCOMMAND{.period = 0.0f, .depth = 1.0f, .shape = OscillatorShape::Sine})
+            .Bytes(),
+        CommandList()
+            .Add(SABTRACKRANDOMCOMMAND{.header = {.opcode = TrackOpcode::RandomAngle},
+                                       .high = -huge,
+                                       .low = huge,
+                                       .mode = SABTRACKRANDOMCOMMAND::Mode::Add})
+            .Bytes(),
+        CommandList().Add(SABTRACKWAITCOMMAND{.header = {.length = 0}}).Bytes(),
+    };
+    for (const auto& commands : tracks) {
+        BankContents contents = SimpleBank("wild", 1, kEffects, 64, LoopingTone());
+        contents.tracks[0].commands = commands;
+        const ZohtHandle bank = CreateBank(WriteBank(contents));
+        Play(bank);
+        for (const std::int16_t sample : Run(6)) {
+            ASSERT_LE(std::abs(sample), 32767);
+        }
+        EXPECT_EQ(zohtBankDestroy(bank, false), ZOHT_OK);
+    }
+}
+
 TEST_F(SoundTest, RequestsBeyondThePoolOfActionRecordsStillArriveInOrder) {
     const ZohtHandle bank = CreateBank(MaterialBank(LoopingTone()));
     const ZohtHandle sound = Play(bank);
