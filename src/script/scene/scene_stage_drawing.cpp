@@ -14,15 +14,18 @@ void SceneStage::StepMotion() {
     ++_frameCounter;
     for (int i = 0; i < kSideSlots; ++i) {
         Tween& tween = _slotTweens[static_cast<std::size_t>(i)];
+        // The step that ends a tween also lands it on its last point.
+        const bool moving = tween.IsPlaying();
         tween.Step();
-        if (tween.IsPlaying()) {
+        if (moving) {
             _slotPositions[static_cast<std::size_t>(i)] = tween.GetValue();
         }
     }
     for (int i = 0; i < kSideSlots; ++i) {
         Tween& tween = _modelTweens[static_cast<std::size_t>(i)];
+        const bool moving = tween.IsPlaying();
         tween.Step();
-        if (tween.IsPlaying()) {
+        if (moving) {
             _slotPositions[static_cast<std::size_t>(kSideSlots + i)] = tween.GetValue();
         }
     }

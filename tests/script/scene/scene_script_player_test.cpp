@@ -1,0 +1,207 @@
+#include <gtest/gtest.h>
+
+#include <fmt/format.h>
+
+#include "content/scene_scripts.h"
+#include "script/scene/scene_script_table.h"
+#include "stage_test.h"
+
+namespace ember::test {
+namespace {
+
+/// A table of scripts from "frame: commands" lines, with script 0 the given one and every other a plain end.
+SceneScriptTable Table(const std::string& script) {
+    const std::string source = "scripts 4\ndefault done\nscript done 1 2 3\n0: EndScript\nscript test 0\n" + script;
+    return SceneScriptTable::Parse(
+        SceneScriptTable::Format(content::CompileSceneScripts(content::SplitLines(source, "test"))), "test");
+}
+
+/// A table whose script 0 is given cell by cell, unchecked, as a broken table would hold it.
+SceneScriptTable RawTable(const std::vector<std::string>& cells) {
+    std::vector<std::vector<std::string>> rows(2, std::vector<std::string>(cells.size() + 1, "-"));
+    std::vector<std::string> row{"test"};
+    row.insert(row.end(), cells.begin(), cells.end());
+    rows.push_back(row);
+    return SceneScriptTable::Parse(SceneScriptTable::Format(rows), "test");
+}
+
+class ScenePlayerTest : public StageTest {
+protected:
+    void UseScripts(const SceneScriptTable& ally, const SceneScriptTable& enemy) {
+        Player().SetScriptTables({ally, enemy, ally});
+        Enter();
+    }
+
+    /// Runs the scene, and calls `each` on every frame of its script.
+    bool PlayWatching(const std::shared_ptr<SceneRequest>& scene, const std::function<void()>& each) {
+        Start({scene});
+        for (int frame = 0; frame < 600; ++frame) {
+            StageFrame();
+            if (Player().State() == SceneState::Script) {
+                each();
+            }
+            if (_lastUpdate == 1) {
+                return true;
+            }
+        }
+        return false;
+    }
+};
+
+TEST_F(ScenePlayerTest, AnAttackArcsToItsTargetInEightFramesAndComesExactlyHome) {
+    UseScripts(Table("0: MoveActor:target_8_80_0_30\n20: MoveActor:self_8_0_0_30\n40: EndScript\n"),
+               Table("0: EndScript\n"));
+    const engine::Vec2 home = Stage()._slotPositions[0];
+    const engine::Vec2 there = engine::Vec2(Stage()._slotBasePositions[10]) + engine::Vec2(80, 0);
+    std::vector<engine::Vec2> path;
+    ASSERT_TRUE(
+        PlayWatching(Action(SceneKind::AllySkill, 0, 10, 0, 5), [&] { path.push_back(Stage()._slotPositions[0]); }));
+    ASSERT_GE(path.size(), 30U);
+    // Entry k is the point after the script's k-th frame. The move starts in the frame of its fetch, and its eighth
+    // step lands on the point, where the actor stays until it is sent home.
+    EXPECT_NE(path[7], there);
+    EXPECT_EQ(path[8], there);
+    EXPECT_LT(path[4].y, there.y - 20) << "the arc lifts the actor";
+    EXPECT_EQ(path[20], there);
+    EXPECT_EQ(path[28], home);
+    EXPECT_EQ(Stage()._slotPositions[0], home);
+    EXPECT_EQ(TakeErrorCount(), 0);
+}
+
+TEST_F(ScenePlayerTest, AStruckMemberShakesWithHalvingSwingsAndEndsWhereItBegan) {
+    UseScripts(Table("0: EndScript\n"), Table("0: HitShake:12_0\n20: EndScript\n"));
+    const float home = Stage()._slotPositions[1].x;
+    std::vector<float> offsets;
+    ASSERT_TRUE(PlayWatching(Action(SceneKind::EnemySkill, 10, 1, 0, 5),
+                             [&] { offsets.push_back(Stage()._slotPositions[1].x - home); }));
+    ASSERT_GE(offsets.size(), 10U);
+    EXPECT_EQ(std::vector<float>(offsets.begin(), offsets.begin() + 10),
+              (std::vector<float>{0, 12, 0, 6, 0, 4, 0, 3, 0, 0}));
+    EXPECT_EQ(TakeErrorCount(), 0);
+}
+
+TEST_F(ScenePlayerTest, AMissedMemberStandsStill) {
+    UseScripts(Table("0: EndScript\n"), Table("0: HitShake:12_0\n20: EndScript\n"));
+    const engine::Vec2 home = Stage()._slotPositions[1];
+    bool moved = false;
+    ASSERT_TRUE(PlayWatching(Action(SceneKind::EnemySkill, 10, 1, 0, 5, false),
+                             [&] { moved = moved || Stage()._slotPositions[1] != home; }));
+    EXPECT_FALSE(moved);
+}
+
+TEST_F(ScenePlayerTest, AGuardedHitAndALabelJumpFollowTheOutcome) {
+    const SceneScriptTable ally = Table(
+        "0: IfHit_SetNearTargetsPose:19 / JumpIfAllMissed:dodged\n1: SetActorPose:24\n2: EndScript\n"
+        "3: Nop2:dodged\n4: SetActorPose:26\n5: EndScript\n");
+    UseScripts(ally, Table("0: EndScript\n"));
+    for (const bool hit : {true, false}) {
+        Stage()._unitStates.fill(6);
+        bool cheered = false;
+        ASSERT_TRUE(PlayWatching(Action(SceneKind::AllySkill, 0, 2, 0, 5, hit),
+                                 [&] { cheered = cheered || Stage()._unitStates[2] == 19; }));
+        EXPECT_EQ(Stage()._unitStates[0], hit ? 24 : 26) << hit;
+        EXPECT_EQ(cheered, hit) << hit;
+    }
+    EXPECT_EQ(TakeErrorCount(), 0);
+}
+
+TEST_F(ScenePlayerTest, ABrokenScriptIsReportedOnceAndTheBattleGoesOn) {
+    struct Case {
+        std::string what;
+        SceneScriptTable table;
+        int script;
+        int reports;
+    };
+    const std::vector<Case> cases{
+        {"no end", RawTable({"SetActorPose:24", "", "", ""}), 0, 1},
+        {"bad arguments", RawTable({"MoveActor:target_eight_0_0_0", "WaitFrames:x", "", "EndScript"}), 0, 2},
+        {"no row", RawTable({"EndScript"}), 7, 1},
+        {"a command the stage cannot run", RawTable({"ScreenJolt:1", "", "EndScript"}), 0, 1},
+    };
+    for (const Case& test : cases) {
+        Player().SetScriptTables({test.table, test.table, test.table});
+        Enter();
+        TakeErrorCount();
+        EXPECT_TRUE(Play({Action(SceneKind::AllySkill, 0, 10, test.script, 5)}, 300)) << test.what;
+        EXPECT_TRUE(Player().Queue().Empty()) << test.what;
+        EXPECT_EQ(TakeErrorCount(), test.reports) << test.what << ": each fault is reported once, not every frame";
+        engine::ClearReportedErrors();
+    }
+}
+
+TEST_F(ScenePlayerTest, AWaitOfNoFramesEndsOnItsFirstPoll) {
+    UseScripts(Table("0: WaitFrames:0\n5: WaitFrames:30\n40: EndScript\n"), Table("0: EndScript\n"));
+    std::vector<std::size_t> pending;
+    ASSERT_TRUE(PlayWatching(Action(SceneKind::AllySkill, 0, 10, 0, 5),
+                             [&] { pending.push_back(Player().Queue().Pending().size()); }));
+    ASSERT_GE(pending.size(), 37U);
+    EXPECT_EQ(pending[1], 0U) << "the wait of no frames is gone in the frame that fetched it";
+    EXPECT_EQ(pending[6], 1U);
+    EXPECT_EQ(pending[34], 1U);
+    EXPECT_EQ(pending[35], 0U) << "the wait of 30 ends on its thirtieth poll";
+}
+
+TEST_F(ScenePlayerTest, ThePartyRunsInAndTheEnemiesSlideToTheirPlaces) {
+    Player().Initialize();
+    const auto enemyHome = static_cast<float>(Stage()._slotBasePositions[10].x);
+    std::vector<bool> shown;
+    std::vector<float> enemy;
+    for (int frame = 0; frame < 40; ++frame) {
+        Player().UpdateEntrance();
+        StageFrame();
+        shown.push_back(Stage()._unitsVisible);
+        enemy.push_back(Stage()._slotPositions[10].x);
+    }
+    EXPECT_TRUE(Player().UpdateEntrance());
+    EXPECT_FALSE(shown[4]);
+    EXPECT_TRUE(shown[5]) << "the figures show once five frames have passed";
+    // The first enemy waits ten frames off to the left, then slides 480 pixels in sixteen.
+    EXPECT_EQ(enemy[9], enemyHome - 480);
+    EXPECT_GT(enemy[12], enemyHome - 480);
+    EXPECT_LT(enemy[20], enemyHome);
+    EXPECT_EQ(enemy[30], enemyHome);
+    for (int slot = 0; slot < 3; ++slot) {
+        EXPECT_EQ(Stage()._slotPositions[slot], engine::Vec2(Stage()._slotBasePositions[slot])) << slot;
+        EXPECT_EQ(Stage()._unitStates[slot], 6) << slot;
+    }
+}
+
+TEST(SceneScriptSources, TheBuilderRefusesWhatTheStageCannotPlay) {
+    struct Case {
+        std::string source;
+        std::string message;
+    };
+    const std::string head = "scripts 2\ndefault a\nscript a 0\n";
+    const std::vector<Case> cases{
+        {head + "0: NoSuchCommand\n1: EndScript\n", "there is no scene command 'NoSuchCommand'"},
+        {head + "0: ScreenJolt:1\n1: EndScript\n", "cannot run the scene command 'ScreenJolt'"},
+        {head + "0: SetActorPose:6\n", "never reaches EndScript"},
+        {head + "4: SetActorPose:6\n2: EndScript\n", "the frames of a script go up"},
+        {head + "0: IfHit_NoSuchCommand\n1: EndScript\n", "there is no scene command 'IfHit_NoSuchCommand'"},
+        {"scripts 2\ndefault b\nscript a 0\n0: EndScript\n", "does not exist"},
+        {head + "0: EndScript\nscript b 0\n0: EndScript\n", "given twice"},
+    };
+    for (const Case& test : cases) {
+        try {
+            content::CompileSceneScripts(content::SplitLines(test.source, "test.scene"));
+            ADD_FAILURE() << "accepted: " << test.source;
+        } catch (const content::ContentError& error) {
+            EXPECT_NE(std::string(error.what()).find(test.message), std::string::npos) << error.what();
+        }
+    }
+}
+
+TEST(SceneScriptSources, EveryRowOfATableEndsAndUnclaimedRowsTakeTheDefault) {
+    const auto rows = content::CompileSceneScripts(content::SplitLines(
+        "scripts 3\ndefault a\nscript a 0\n0: EndScript\nscript b 2\n0: SetActorPose:6 / Nop\n3: EndScript\n",
+        "test.scene"));
+    ASSERT_EQ(rows.size(), 5U);
+    EXPECT_EQ(rows[3], rows[2]) << "script 1 is the default";
+    EXPECT_EQ(rows[4], (std::vector<std::string>{"b", "SetActorPose:6/Nop", "", "", "EndScript"}));
+    for (const auto& row : rows) {
+        EXPECT_EQ(row.size(), rows.front().size());
+    }
+}
+
+}  // namespace
+}  // namespace ember::test
