@@ -67,6 +67,11 @@ public:
     void CheckRoundLimitWithMessage();
     void CheckHpRace();
     void RegenerateLeader();
+    /// Fallen enemies may be replaced; in the relay battle the party grows; decoys shift; the sweep shows.
+    void RollReinforcements();
+    void ApplyRelayLineup();
+    void RotateDecoy();
+    void QueueSweepScene();
 
     // ---- Rules on top of the ordinary fight: the field conditions, the enemy who withdraws, and the challenge.
 

@@ -69,7 +69,11 @@ void BattleFlowManager::ApplyScriptedRulesAtRoundEnd() {
     if (GameState::BattleOrigin != battle_origins::kScripted) {
         return;
     }
+    RollReinforcements();
+    ApplyRelayLineup();
     AnnounceLeaderFallOnce();
+    RotateDecoy();
+    QueueSweepScene();
     CheckRoundLimit();
     FinishOnLeaderFall();
     CheckRoundLimitWithMessage();

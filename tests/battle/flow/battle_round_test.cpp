@@ -373,3 +373,55 @@ TEST_F(ScriptedRulesTest, InAPairBattleAFallenFirstCostsTheSecondItsLife) {
 
 }  // namespace
 }  // namespace ember::test
+
+namespace ember::test {
+namespace {
+
+using LineupRulesTest = BattleTest;
+
+TEST_F(LineupRulesTest, InTheRelayBattleMembersJoinRoundByRoundBeforeTheBoss) {
+    SetUpParty({0, 1, 2, 3});
+    SetUpEnemies({0});
+    for (int position = 1; position < 4; ++position) {
+        Ally(position)._isRemoved = true;
+    }
+    GameState::BattleOrigin = battle_origins::kScripted;
+    GameState::EventCode120 = true;
+    for (int round = 2; round <= 4; ++round) {
+        GameState::SceneParticipants.clear();
+        Flow().SetState(round);
+        Flow().ApplyRelayLineup();
+        EXPECT_FALSE(Ally(round - 1)._isRemoved) << round;
+        ASSERT_EQ(GameState::SceneParticipants.size(), 1U);
+        EXPECT_EQ(GameState::SceneParticipants[0]->_kind, SceneKind::MemberJoins);
+        EXPECT_EQ(Enemy(0)._characterId, 0);
+    }
+    GameState::SceneParticipants.clear();
+    Flow().SetState(5);
+    Flow().ApplyRelayLineup();
+    EXPECT_EQ(Enemy(0)._characterId, 294);
+    ASSERT_FALSE(GameState::SceneParticipants.empty());
+    EXPECT_EQ(GameState::SceneParticipants.back()->_kind, SceneKind::Kind6);
+}
+
+TEST_F(LineupRulesTest, ReinforcementsFillFallenPlacesWhenTheirRollComes) {
+    SetUpParty({0});
+    SetUpEnemies({0, 0});
+    GameState::BattleOrigin = battle_origins::kScripted;
+    GameState::BattleRow = {};
+    GameState::BattleRow._reinforcementCount = 2;
+    GameState::BattleRow._reinforcementChance = 99;
+    GameState::BattleRow._followerHpFactor = 1;
+    GameState::BattleRow._reinforcements = {2, 2, 2, 2, 2};
+    GameState::BattleOutcome = BattleResult::Undecided;
+    Enemy(1).KnockOut();
+    Flow().RollReinforcements();
+    EXPECT_EQ(Enemy(1)._characterId, 1);
+    EXPECT_TRUE(Enemy(1).CanAct());
+    ASSERT_EQ(GameState::SceneParticipants.size(), 1U);
+    // The second roll finds the next place of the layout empty, and fills it too.
+    EXPECT_EQ(GameState::SceneParticipants[0]->_actorSlots, (std::vector<int>{1, 2}));
+}
+
+}  // namespace
+}  // namespace ember::test
