@@ -74,7 +74,8 @@ void BuildFieldData(Job& job, const CsvTable& list) {
     job.WritePacked(ember::sprite_files::kEventNames, events.Encode());
     for (const auto& [script, where] : events.Uses()) {
         std::string label = script;
-        std::ranges::transform(label, label.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+        std::ranges::transform(label, label.begin(),
+                               [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
         job.Refer("event script", std::move(label), where);
     }
     // No trigger of ours leads through the shared table of destinations.
