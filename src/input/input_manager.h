@@ -70,6 +70,8 @@ public:
     static void AddButtonRect(std::string_view name, bool isTemporary, bool isEnabled, const engine::Rect& rect);
     static void MoveButton(int x, int y, int width, int height, std::string_view name);
     static void RemoveButton(std::string_view name);
+    /// Adds every button again, in order and with its group: fingers let go of them, as after a change of window.
+    static void RelayoutButtons();
     static void RemoveFlaggedButtons();
     static void SetButtonEnabled(std::string_view name, bool enabled);
     static void SetButtonEnabledById(int id, bool enabled);

@@ -1,6 +1,7 @@
 // InputManager: the registry of touch buttons, and the binding of fingers to them.
 
 #include <algorithm>
+#include <utility>
 
 #include "core/util/checked.h"
 #include "engine/app/screen.h"
@@ -142,6 +143,14 @@ void InputManager::MoveButton(int x, int y, int width, int height, std::string_v
         button->Y = y;
         button->Width = width;
         button->Height = height;
+    }
+}
+
+void InputManager::RelayoutButtons() {
+    const std::vector<TouchButton> buttons = std::exchange(AllButtons(), {});
+    for (const TouchButton& button : buttons) {
+        AddButton(button.X, button.Y, button.Width, button.Height, button.Name, button.IsTemporary, button.IsEnabled,
+                  button.Group);
     }
 }
 

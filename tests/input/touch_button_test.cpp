@@ -76,6 +76,23 @@ TEST_F(TouchButtons, TheOldestEnabledButtonOfTheActiveGroupWins) {
     EXPECT_EQ(Click(150, 120), "dialog");
 }
 
+TEST_F(TouchButtons, ARelayoutKeepsOrderAndGroupsAndLetsGoOfFingers) {
+    InputManager::AddButton(0, 0, 960, 540, "dialog", false, false, 9);
+    Device::BeginTouch(150, 120);
+    Step();
+    InputManager::RelayoutButtons();
+    const std::span<const TouchButton> buttons = InputManager::Buttons();
+    ASSERT_EQ(buttons.size(), 2U);
+    EXPECT_EQ(buttons[0].Name, "ok");
+    EXPECT_EQ(buttons[0].FingerId, TouchButton::kNoFinger);
+    EXPECT_TRUE(buttons[0].IsTemporary);
+    EXPECT_EQ(buttons[1].Group, 9);
+    EXPECT_FALSE(buttons[1].IsEnabled);
+    Device::EndTouch(150, 120);
+    Step();
+    EXPECT_EQ(InputManager::GetTouchedButtonName(0), "");
+}
+
 TEST_F(TouchButtons, ANameOutlivesItsButton) {
     const std::string_view name = Click(150, 120);
     InputManager::RemoveFlaggedButtons();
