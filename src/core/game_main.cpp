@@ -15,6 +15,7 @@
 #include "menu/menu_manager.h"
 #include "render/screen_manager.h"
 #include "script/event/event_script_engine.h"
+#include "script/event/picture_slots.h"
 #include "sound/audio_manager.h"
 #include "storage/save/save_manager.h"
 #include "text/panels/text_overlay.h"
@@ -240,7 +241,7 @@ void GameMain::UpdateField() {
 void GameMain::UpdateFieldScene() {
     Events().Update();
     Field().Update();
-    // WIRE(PictureSlots): PictureSlots::Update();
+    PictureSlots::Update();
 }
 
 void GameMain::UpdateBattle() {
@@ -263,7 +264,7 @@ void GameMain::ResetToTitle() {
 void GameMain::ReturnToTitle(bool title) {
     Flags().titleOnReset = title;
     ClearTextOverlays();
-    // WIRE(PictureSlots): PictureSlots::ClearAll();
+    PictureSlots::ClearAll();
     ScreenManager::ResetFadeAndEffect();
     SetState(MainState::Reset);
 }

@@ -6,6 +6,7 @@
 #include "input/command_code.h"
 #include "input/input_manager.h"
 #include "script/event/event_script_engine.h"
+#include "script/event/picture_slots.h"
 #include "sound/audio_manager.h"
 #include "text/panels/text_overlay.h"
 #include "text/windows/message_window.h"
@@ -62,6 +63,7 @@ void EventScriptEngine::Update() {
         _eventFrameCounter = 0;
     }
     UpdateShake();
+    PictureSlots::UpdateFade();
     if (_captionTimer >= 1 && --_captionTimer == 0) {
         GameMain::TextLayer(kSystemLayer).Clear();
     }

@@ -12,6 +12,7 @@
 #include "script/event/command_families.h"
 #include "script/event/command_operands.h"
 #include "script/event/event_script_engine.h"
+#include "script/event/picture_slots.h"
 #include "sound/audio_manager.h"
 
 namespace ember {
@@ -27,6 +28,10 @@ enum FieldCommand {
     kFadeOut = 20,
     kFadeInFromWhite = 24,
     kFadeOutToWhite = 25,
+    kTintIn = 26,
+    kTintOut = 27,
+    kClearTint = 28,
+    kPicture = 38,
     kShake = 42,
     kStopShake = 43,
     kPanCameraDown = 60,
@@ -278,6 +283,118 @@ void Shake(EventScriptEngine& engine, bool stop) {
     engine._shakePeriod = ShakePeriod(fields.size() == 4 ? Lower(fields[3]) : std::string());
 }
 
+std::uint32_t PackedColour(const std::vector<std::string>& fields) {
+    if (fields.size() < 4) {
+        throw DataError("a colour is red, green, blue and alpha");
+    }
+    std::uint32_t colour = 0;
+    for (int channel = 3; channel >= 0; --channel) {
+        const int value = Decimal(fields[static_cast<std::size_t>(channel)]);
+        if (value < 0 || value > 255) {
+            throw DataError("a colour's channels are from 0 to 255");
+        }
+        colour = colour << 8 | static_cast<std::uint32_t>(value);
+    }
+    return colour;
+}
+
+/// `TintIn r,g,b,a,length,queue` lays a colour over the screen; `TintOut` takes it away again.
+void Tint(EventScriptEngine& engine, bool in) {
+    if (engine._commandState < 0) {
+        if (!in && engine._arguments[0].empty()) {
+            PictureSlots::ResetFade();
+        } else {
+            const std::vector<std::string> fields = Fields(engine._arguments[0]);
+            const std::uint32_t colour = PackedColour(fields);
+            const int length = fields.size() > 4 ? Decimal(fields[4]) : kFadeLength;
+            const int queue = fields.size() > 5 ? Decimal(fields[5]) : PictureSlots::kDefaultFadeQueue;
+            in ? PictureSlots::FadeOutToColorAt(colour, length, queue)
+               : PictureSlots::FadeInFromColorAt(colour, length, queue);
+        }
+        engine._commandState = 1;
+        engine._lineDone = 0;
+        return;
+    }
+    if (!PictureSlots::IsFadeDone()) {
+        engine._lineDone = 0;
+        return;
+    }
+    if (!in) {
+        PictureSlots::ResetFade();
+    }
+    engine._commandState = -1;
+}
+
+std::string LowerWord(std::string_view word) {
+    return Lower(std::string(word));
+}
+
+int StrictOr(const std::vector<std::string>& fields, std::size_t index, int fallback) {
+    return index < fields.size() && !fields[index].empty() ? Decimal(fields[index]) : fallback;
+}
+
+/// `Picture 2 load lantern,0,0,-40` and its other verbs: one of eight pictures over the field.
+void Picture(EventScriptEngine& engine) {
+    const auto& args = engine._arguments;
+    int slot = 0;
+    std::size_t verbAt = 0;
+    if (!args[0].empty() && std::isdigit(static_cast<unsigned char>(args[0][0])) != 0) {
+        verbAt = 1;
+        const bool single = args[0].size() == 1 && args[0][0] <= '7';
+        slot = single ? args[0][0] - '0' : 0;
+    }
+    const std::string verb = LowerWord(args[verbAt]);
+    const std::string& first = args[verbAt + 1];
+    const std::string& second = verbAt + 2 < args.size() ? args[verbAt + 2] : args[verbAt];
+    if (verb == "load") {
+        const std::vector<std::string> fields = Fields(first);
+        const float alpha = fields.size() > 4 && !fields[4].empty() ? std::stof(fields[4]) : 1.0f;
+        PictureSlots::Load(slot, fields[0], StrictOr(fields, 1, 0), StrictOr(fields, 2, 0), StrictOr(fields, 3, 0),
+                           alpha);
+    } else if (verb == "end") {
+        PictureSlots::Clear(slot);
+    } else if (verb == "wait") {
+        const std::string what = LowerWord(first);
+        if (what == "frame") {
+            const int frame = Decimal(second);
+            if (PictureSlots::GetEndFrame(slot) >= frame && PictureSlots::GetFrame(slot) < frame) {
+                engine._lineDone = 0;
+            }
+        } else if (what == "end" && !PictureSlots::IsAnimationDone(slot)) {
+            engine._lineDone = 0;
+        }
+    } else if (verb == "set") {
+        const std::string what = LowerWord(first);
+        if (what == "loop") {
+            PictureSlots::SetLoop(slot, true);
+        } else if (what == "end") {
+            PictureSlots::SetFrame(slot, PictureSlots::GetEndFrame(slot));
+        } else if (what == "frame" || what == "queue" || what == "zoom" || what == "opacity" || what == "zoomsteps") {
+            const int n = Decimal(second);
+            if (what == "frame" && PictureSlots::GetEndFrame(slot) >= n) {
+                PictureSlots::SetFrame(slot, n);
+            } else if (what == "queue") {
+                PictureSlots::SetRenderQueue(slot, n);
+            } else if (what == "zoom") {
+                PictureSlots::StartZoom(slot, n);
+            } else if (what == "opacity") {
+                PictureSlots::SetAlpha(slot, static_cast<float>(n) / 100.0f);
+            } else if (what == "zoomsteps") {
+                PictureSlots::SetZoomSteps(slot, n);
+            }
+        }
+    } else if (verb == "show") {
+        const std::string what = LowerWord(first);
+        if (what.empty() || what == "on") {
+            PictureSlots::SetVisible(slot, true);
+        } else if (what == "stop") {
+            PictureSlots::SetVisible(slot, false);
+        }
+    } else if (verb == "fadeout" || verb == "fadein") {
+        PictureSlots::StartAlphaFade(slot, verb == "fadeout" ? 1 : 0, Decimal(first));
+    }
+}
+
 }  // namespace
 
 void RunFieldCommand(EventScriptEngine& engine, int command) {
@@ -302,6 +419,16 @@ void RunFieldCommand(EventScriptEngine& engine, int command) {
             break;
         case kFadeOutToWhite:
             RunFade(engine, ScreenManager::FadeOutToWhite);
+            break;
+        case kTintIn:
+        case kTintOut:
+            Tint(engine, command == kTintIn);
+            break;
+        case kClearTint:
+            PictureSlots::ResetFade();
+            break;
+        case kPicture:
+            Picture(engine);
             break;
         case kShake:
         case kStopShake:

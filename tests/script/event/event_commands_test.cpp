@@ -10,6 +10,7 @@
 #include "render/screen_manager.h"
 #include "render/sprites/character_sprite.h"
 #include "script/event/event_test.h"
+#include "script/event/picture_slots.h"
 #include "text/panels/text_overlay.h"
 #include "text/windows/message_window.h"
 
@@ -165,6 +166,38 @@ TEST_F(EventOnTheField, AFadedMapChangeRunsTheEntryScriptOnceAndThenTheNextLine)
     EXPECT_EQ(Variable("elder_answer"), 5) << "the line after the change ran";
     EXPECT_TRUE(ScreenManager::IsFadeDone());
     EXPECT_EQ(GameMain::Field().GetLeader()._facing, 0);
+}
+
+TEST_F(EventOnTheField, APictureShowsOverTheFieldAndASecondLoadReplacesIt) {
+    LoadScripts(
+        "show|Picture 2 load lantern,0,0,-60\n|Picture 2 wait end\n|SetVar $<met_elder>$1\n|end\n"
+        "again|Picture 2 load lantern\n|Picture 2 fadeout 10\n|wait 12\n|Picture 2 end\n|end\n");
+    EnterVillage();
+    Start("show");
+    RunFrames(20);
+    EXPECT_TRUE(PictureSlots::IsLoaded(2));
+    EXPECT_EQ(Variable("met_elder"), 0) << "the script waits for the animation";
+    ASSERT_TRUE(RunToEnd());
+    EXPECT_EQ(Variable("met_elder"), 1);
+    Screenshot("picture_lantern");
+    Start("again");
+    ASSERT_TRUE(RunToEnd());
+    EXPECT_FALSE(PictureSlots::IsLoaded(2));
+}
+
+TEST_F(EventOnTheField, ATintFadesInAndHoldsAndAFadeOfNoLengthShowsItsEnd) {
+    LoadScripts("dusk|TintIn 20,30,80,160,40\n|end\nclear|TintOut 20,30,80,160,0\n|end\n");
+    EnterVillage();
+    Start("dusk");
+    RunFrames(10);
+    EXPECT_FALSE(PictureSlots::IsFadeDone());
+    ASSERT_TRUE(RunToEnd());
+    EXPECT_EQ(PictureSlots::CurrentFade().mode, PictureSlots::FadeMode::Hold);
+    EXPECT_EQ(PictureSlots::CurrentFade().to.a, 160);
+    Screenshot("tint_dusk");
+    Start("clear");
+    ASSERT_TRUE(RunToEnd());
+    EXPECT_EQ(PictureSlots::CurrentFade().mode, PictureSlots::FadeMode::None);
 }
 
 TEST_F(EventOnTheField, AShakeMovesTheFieldByItsStrengthAndEndsAtRest) {

@@ -1,0 +1,75 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string_view>
+
+#include "engine/math/color.h"
+
+namespace ember {
+
+class DisplayModel;
+
+/// What scripts lay over the field: eight numbered pictures, each an animated display model that stays fixed to the
+/// map, and one full-screen colour that fades in or out. Main thread only.
+class PictureSlots {
+public:
+    static constexpr int kSlotCount = 8;
+    static constexpr int kDefaultFadeQueue = 8000;
+    static constexpr int kFirstPictureQueue = 3990;
+
+    /// How the fade is drawn.
+    enum class FadeMode { None = 0, Hold = 1, ThenClear = 2 };
+
+    /// The colours are packed r, g, b and alpha from the low byte up.
+    static void FadeOutToColorAt(std::uint32_t color, int duration, int queue);
+    static void FadeInFromColorAt(std::uint32_t color, int duration, int queue);
+    static void ResetFade();
+    static bool IsFadeDone();
+    /// Once a frame from the event scripts: advances the fade by two and draws it.
+    static void UpdateFade();
+
+    static void Initialize();
+    /// Loads `models/pictures/<name>.mdl` into a slot, letting go of what was there.
+    static void Load(int slot, std::string_view name, int animation, int dx, int dy, float alpha);
+    /// An empty slot, or one outside 0-7, is left alone.
+    static void Clear(int slot);
+    static void ClearAll();
+    /// Direction 1 fades out, any other in.
+    static void StartAlphaFade(int slot, int direction, int length);
+    static void StartZoom(int slot, int target);
+    static void SetZoomSteps(int slot, int steps);
+    static void SetFrame(int slot, int frame);
+    static int GetFrame(int slot);
+    static int GetEndFrame(int slot);
+    static bool IsAnimationDone(int slot);
+    static void SetRenderQueue(int slot, int queue);
+    static void SetLoop(int slot, bool loop);
+    static void SetAlpha(int slot, float alpha);
+    static void SetVisible(int slot, bool visible);
+    /// Whether the slot holds a picture.
+    static bool IsLoaded(int slot);
+    /// Once a frame in field mode, after the field: places, fades, zooms, animates and draws the pictures.
+    static void Update();
+
+    struct Fade {
+        engine::Color32 from{};
+        engine::Color32 to{};
+        int counter = 0;
+        int duration = 0;
+        FadeMode mode = FadeMode::None;
+        int queue = kDefaultFadeQueue;
+    };
+    static const Fade& CurrentFade() { return _fade; }
+
+private:
+    struct Picture;
+    /// Null for an empty slot or one outside 0-7.
+    static Picture* At(int slot);
+
+    static Fade _fade;
+    static std::array<std::unique_ptr<Picture>, kSlotCount> _slots;
+};
+
+}  // namespace ember
