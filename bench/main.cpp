@@ -5,21 +5,31 @@
 
 #include <algorithm>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
 namespace {
 
 constexpr const char* kFloor = "Frame/Floor";
+constexpr const char* kMedian = "median";
 
-/// The console's table, followed by each benchmark's real time over that of the floor in the same run.
+/// The console's table, followed by each benchmark's median real time over that of the floor in the same run.
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override {
         ConsoleReporter::ReportRuns(runs);
         for (const Run& run : runs) {
-            if (run.run_type == Run::RT_Iteration && !run.error_occurred && run.iterations > 0) {
-                _times.emplace_back(run.benchmark_name(), run.GetAdjustedRealTime());
+            if (run.error_occurred || run.iterations == 0) {
+                continue;
+            }
+            if (run.run_type == Run::RT_Iteration) {
+                Entry(run.benchmark_name()).times.push_back(run.GetAdjustedRealTime());
+            } else if (run.aggregate_name == kMedian) {
+                // The name ends in the aggregate's.
+                const std::string name = run.benchmark_name();
+                Entry(name.substr(0, name.size() - std::string_view(kMedian).size() - 1)).median =
+                    run.GetAdjustedRealTime();
             }
         }
     }
@@ -28,18 +38,38 @@ public:
         ConsoleReporter::Finalize();
         // Real-time benchmarks carry a suffix after their own name.
         const auto floor =
-            std::ranges::find_if(_times, [](const auto& entry) { return entry.first.starts_with(kFloor); });
-        if (floor == _times.end() || floor->second <= 0) {
+            std::ranges::find_if(_entries, [](const Times& entry) { return entry.name.starts_with(kFloor); });
+        if (floor == _entries.end() || floor->Median() <= 0) {
             return;
         }
-        GetOutputStream() << fmt::format("\nReal time as a multiple of {}:\n", kFloor);
-        for (const auto& [name, time] : _times) {
-            GetOutputStream() << fmt::format("{:<40} {:6.2f}\n", name, time / floor->second);
+        GetOutputStream() << fmt::format("\nMedian real time as a multiple of {}'s:\n", kFloor);
+        for (const Times& entry : _entries) {
+            GetOutputStream() << fmt::format("{:<40} {:6.2f}\n", entry.name, entry.Median() / floor->Median());
         }
     }
 
 private:
-    std::vector<std::pair<std::string, double>> _times;
+    struct Times {
+        std::string name;
+        std::vector<double> times;
+        double median = 0;  ///< As the library worked it out over repetitions, if it did.
+
+        double Median() const {
+            if (median > 0 || times.empty()) {
+                return median;
+            }
+            std::vector<double> sorted = times;
+            std::ranges::sort(sorted);
+            return sorted[sorted.size() / 2];
+        }
+    };
+
+    Times& Entry(const std::string& name) {
+        const auto found = std::ranges::find(_entries, name, &Times::name);
+        return found != _entries.end() ? *found : _entries.emplace_back(Times{.name = name});
+    }
+
+    std::vector<Times> _entries;
 };
 
 }  // namespace
