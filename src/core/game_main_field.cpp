@@ -16,7 +16,7 @@
 #include "sound/audio_manager.h"
 #include "text/sources/message_table.h"
 
-// WIRE(FieldGimmick): drop this line once the markers below are calls.
+// WIRE(DestinationMap): drop this line once the markers below are calls.
 #pragma GCC diagnostic ignored "-Wunused-parameter"
 
 namespace ember {
@@ -37,16 +37,19 @@ enum class MapSpecial {
     LiftObjectsAtOnce = 8,
 };
 
-void StartMapSpecial(MapSpecial special, int argument) {
-    // WIRE(FieldGimmick): switch (special) and start each gimmick; ParticleScene, PaletteGlow, ColumnWipe and
+/// Starts the gimmick of a number; false when it is not one that this game's maps have, which then starts nothing.
+bool StartMapSpecial(MapSpecial special, int /*argument*/) {
+    // WIRE(FieldGimmick): start each gimmick once its map exists; ParticleScene, PaletteGlow, ColumnWipe and
     // LeaderBeam take the argument.
+    static_cast<void>(special);
+    return false;
 }
 
-/// These set MainFlags::mapSpecialDone themselves. Scripts do not wait for the others.
+/// These set MainFlags::mapSpecialDone themselves. Scripts do not wait for the others. A particle scene is only told
+/// to play or show, so a script goes on at once after it, as after a gimmick that this game does not have.
 bool ReportsItsEnd(MapSpecial special) {
     using enum MapSpecial;
-    return special == RotateChildMap || special == LiftObjects || special == ParticleScene || special == ColumnWipe ||
-           special == LiftObjectsAtOnce;
+    return special == RotateChildMap || special == LiftObjects || special == ColumnWipe;
 }
 
 /// One hero leads an army from the start, with a formation and an order of his own.
@@ -131,8 +134,8 @@ void GameMain::SwitchMapObjectAt(int x, int y, int mode) {
 void GameMain::RunMapSpecial(int number, int argument, int /*second*/, int /*third*/, std::string_view /*name*/) {
     const auto special = static_cast<MapSpecial>(number);
     Flags().mapSpecialDone = false;
-    StartMapSpecial(special, argument);
-    if (!ReportsItsEnd(special)) {
+    const bool started = StartMapSpecial(special, argument);
+    if (!started || !ReportsItsEnd(special)) {
         Flags().mapSpecialDone = true;
     }
 }

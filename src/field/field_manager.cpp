@@ -341,7 +341,7 @@ void FieldManager::UpdateAfterOverlayEvent() {
 
 bool FieldManager::UpdateBattleStart() {
     if (_gimmick) {
-        _gimmick->Update();
+        StepGimmick();
         return false;
     }
     _state = FieldState::Walking;
@@ -361,6 +361,22 @@ bool FieldManager::UpdateBattleStart() {
 
 void FieldManager::DrawControlPanel() {
     _touchButtons->UpdateTouchAreas();
+}
+
+void FieldManager::SetGimmick(std::unique_ptr<FieldGimmick> gimmick) {
+    _gimmick = std::move(gimmick);
+}
+
+void FieldManager::StepGimmick() {
+    if (!_gimmick) {
+        return;
+    }
+    FieldGimmick* current = _gimmick.get();
+    current->Update();
+    // The update may have put another gimmick in the slot; only the finished one goes.
+    if (_gimmick.get() == current && current->IsFinished()) {
+        _gimmick.reset();
+    }
 }
 
 void FieldManager::OpenMenu() {
@@ -412,9 +428,7 @@ void FieldManager::UpdateControl() {
     for (std::size_t i = 0; i < _objects.size(); ++i) {
         UpdateObjectTriggers(*_objects[i]);
     }
-    if (_gimmick) {
-        _gimmick->Update();
-    }
+    StepGimmick();
 }
 
 void FieldManager::UpdateWalkingInput() {
@@ -478,9 +492,7 @@ void FieldManager::UpdateScripted() {
             UpdateObjectTriggers(*_objects[i]);
         }
     }
-    if (_gimmick) {
-        _gimmick->Update();
-    }
+    StepGimmick();
 }
 
 void FieldManager::UpdatePauseMessage() {

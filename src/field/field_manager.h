@@ -132,6 +132,9 @@ public:
     FieldState GetState() const { return _state; }
     void SetState(FieldState state) { _state = state; }
     void OpenMenu();
+    /// Replaces the current gimmick; the old one gets no further update.
+    void SetGimmick(std::unique_ptr<FieldGimmick> gimmick);
+    FieldGimmick* GetGimmick() const { return _gimmick.get(); }
     /// Once a frame in every mode: the touch buttons register themselves while the field draws them.
     void DrawControlPanel();
 
@@ -277,6 +280,8 @@ private:
     void UpdateAfterOverlayEvent();
     bool UpdateBattleStart();
     void DrawBounds() const;
+    /// Updates the gimmick, and lets it go once it has finished.
+    void StepGimmick();
     void CheckLeaderHalfHidden();
 
     // Map change.

@@ -6,6 +6,7 @@
 #include "core/game_main.h"
 #include "core/util/debug_overlay.h"
 #include "field/field_manager.h"
+#include "field/gimmicks/encounter_flash_gimmick.h"
 #include "field/tilemap/tile_flags.h"
 #include "field/tilemap/tile_map.h"
 #include "render/sprites/character_sprite.h"
@@ -364,7 +365,7 @@ bool FieldManager::TriggerEncounter(CharacterSprite& object) {
         _battleSetup.leaderRunning = false;
     }
     _state = FieldState::BattleStart;
-    // WIRE(FieldGimmick): start the encounter flash on the object.
+    EncounterFlashGimmick::Start(object);
     return true;
 }
 
@@ -372,7 +373,7 @@ void FieldManager::StartEncounterWith(CharacterSprite& object, int argument) {
     _encounterObject = &object;
     _encounterArgument = argument;
     _state = FieldState::BattleStart;
-    // WIRE(FieldGimmick): start the encounter flash on the object.
+    EncounterFlashGimmick::Start(object);
 }
 
 bool FieldManager::CheckAhead(CharacterSprite& object) {

@@ -337,3 +337,34 @@ TEST_F(FieldTest, TheFieldColourDarkensByThirtyFirsts) {
 
 }  // namespace
 }  // namespace ember
+
+namespace ember {
+namespace {
+
+TEST_F(FieldTest, TouchingAnEnemyFlashesForElevenUpdatesAndStartsTheBattle) {
+    EnterMap("road", 49, 28, Facing::kRight);
+    CharacterSprite& enemy = *Field().GetFieldObject(1);
+    ASSERT_TRUE(Field().TriggerObject(enemy, false));
+    ASSERT_NE(Field().GetGimmick(), nullptr);
+    int updates = 0;
+    while (Field().GetGimmick() != nullptr && updates < 60) {
+        Field().Update();
+        ++updates;
+    }
+    EXPECT_EQ(updates, 11);
+    EXPECT_EQ(enemy.GetScale(), 1.0f) << "the enemy is its own size again";
+    EXPECT_EQ(Field().GetState(), FieldState::BattleStart);
+    Field().Update();
+    EXPECT_EQ(Field().GetState(), FieldState::Walking);
+    EXPECT_NE(GameMain::State(), MainState::Field) << "the battle has the frame";
+}
+
+TEST_F(FieldTest, AScriptNeverWaitsForAGimmickThatIsNotThere) {
+    for (const int type : {2, 3, 9, -1}) {
+        GameMain::RunMapSpecial(type, 1);
+        EXPECT_TRUE(GameMain::Flags().mapSpecialDone) << type;
+    }
+}
+
+}  // namespace
+}  // namespace ember
