@@ -78,6 +78,19 @@ TEST_F(MainLoop, AResetLeadsFromTheFieldAndFromABattleToTheTitle) {
     }
 }
 
+TEST_F(MainLoop, AResetAtTheTitleClosesTheMenusIntoTheFieldWhichLeadsBackToTheTitle) {
+    constexpr int kLongestIntro = 6000;
+    constexpr int kMenuCloseFrames = 60;
+    Boot();
+    ASSERT_TRUE(RunUntil(MainState::Title, kLongestIntro));
+    RunFrames(30);
+    GameMain::RequestReset();
+    ASSERT_TRUE(RunUntil(MainState::Field, kMenuCloseFrames));
+    RunFrames(1);
+    EXPECT_EQ(GameMain::State(), MainState::Title);
+    EXPECT_FALSE(GameMain::Flags().resetRequested);
+}
+
 TEST_F(MainLoop, PlayTimeCountsOnlyDuringPlay) {
     const auto secondsCountedIn = [](MainState state) {
         const int before = GameMain::Progress()._playSeconds;
