@@ -72,6 +72,13 @@ public:
     void ApplyRelayLineup();
     void RotateDecoy();
     void QueueSweepScene();
+    /// A duel series: the next opponent steps in, or the next member of the party.
+    void ApplyDuelRules();
+    void AdvanceDuelEnemy();
+    void AdvanceDuelAlly();
+    /// The challenge: a fallen side form brings the challenger back, and its end records the party that won.
+    void UpdateChallengeScore();
+    void CheckChallengeDefeat();
 
     // ---- Rules on top of the ordinary fight: the field conditions, the enemy who withdraws, and the challenge.
 
@@ -189,6 +196,8 @@ private:
     template <typename Test>
     int RemoveActions(Test test);
     void RemoveChainedActions();
+    void BringInOpponent(int index);
+    void RecordChallengeEnd(int challengerId);
     bool LeaderHasFallen() const;
     void EndWith(BattleResult outcome);
     void QueueAllyAutomaticCommands(const RoundDecision& decision, const RoundTactic& tactic);

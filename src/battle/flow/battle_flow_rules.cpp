@@ -63,6 +63,9 @@ void BattleFlowManager::ApplyScriptedRulesAfterAction() {
     AnnounceLeaderFallOnce();
     FinishOnLeaderFall();
     CheckPairFall();
+    ApplyDuelRules();
+    UpdateChallengeScore();
+    CheckChallengeDefeat();
 }
 
 void BattleFlowManager::ApplyScriptedRulesAtRoundEnd() {

@@ -28,7 +28,11 @@ enum class SceneKind {
     Kind10 = 10,
     /// A list of slots in the actor slots.
     Kind11 = 11,
+    /// A new fighter of a duel series steps in.
+    Kind12 = 12,
     Kind13 = 13,
+    /// A duel series has been won.
+    Kind14 = 14,
     Kind17 = 17,
     Kind19 = 19,
     ChallengeEnd = 20,

@@ -425,3 +425,57 @@ TEST_F(LineupRulesTest, ReinforcementsFillFallenPlacesWhenTheirRollComes) {
 
 }  // namespace
 }  // namespace ember::test
+
+namespace ember::test {
+namespace {
+
+using DuelTest = BattleTest;
+
+void StartDuelSeries() {
+    GameState::BattleOrigin = battle_origins::kScripted;
+    GameState::EventCode225To239 = true;
+    GameState::EventBattleCode = 225;
+    GameState::EventValues = {0, 1, 2, 3, 0, -1, -1};
+    GameState::BattleOutcome = BattleResult::Undecided;
+    Flow().Begin();
+}
+
+TEST_F(DuelTest, ASeriesEndsInVictoryAfterFiveWins) {
+    SetUpParty({0, 1, 2});
+    SetUpEnemies({0});
+    StartDuelSeries();
+    const int expected[] = {1, 2, 3, 0};
+    for (const int next : expected) {
+        Enemy(0).KnockOut();
+        Flow().ApplyDuelRules();
+        EXPECT_EQ(Enemy(0)._characterId, next);
+        EXPECT_TRUE(Enemy(0).CanAct());
+        EXPECT_EQ(GameState::BattleOutcome, BattleResult::Undecided);
+    }
+    Enemy(0).KnockOut();
+    Flow().ApplyDuelRules();
+    EXPECT_EQ(GameState::BattleOutcome, BattleResult::Victory);
+    EXPECT_EQ(GameState::SceneParticipants.back()->_kind, SceneKind::Kind14);
+}
+
+TEST_F(DuelTest, AFallenFighterIsReplacedByTheNextMember) {
+    SetUpParty({0, 1, 2});
+    SetUpEnemies({0});
+    StartDuelSeries();
+    // The set-up keeps position 1 for the retired fighter; the next one waits at position 2.
+    const int second = Ally(2)._characterId;
+    Ally(0).KnockOut();
+    Flow().ApplyDuelRules();
+    EXPECT_EQ(Ally(0)._characterId, second);
+    EXPECT_TRUE(Ally(0).CanAct());
+    EXPECT_EQ(Ally(0).GetSlotId(), 0);
+    EXPECT_EQ(GameState::BattleOutcome, BattleResult::Undecided);
+    Ally(0).KnockOut();
+    Flow().ApplyDuelRules();
+    Ally(0).KnockOut();
+    Flow().ApplyDuelRules();
+    EXPECT_EQ(GameState::BattleOutcome, BattleResult::Defeat) << "the line-up is used up";
+}
+
+}  // namespace
+}  // namespace ember::test

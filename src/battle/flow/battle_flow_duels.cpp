@@ -1,0 +1,217 @@
+#include <algorithm>
+
+#include "battle/action/action_resolver.h"
+#include "battle/flow/battle_flow_manager.h"
+#include "battle/units/battle_unit.h"
+#include "battle/units/party.h"
+#include "core/game_main.h"
+#include "data/battle/game_state.h"
+#include "data/battle/scene_request.h"
+#include "data/progress/progress_record.h"
+
+namespace ember {
+namespace {
+
+/// The duel series that has a sixth opponent.
+constexpr int kLongSeries = 236;
+constexpr int kOpponentsInASeries = 5;
+constexpr int kMostFighters = 5;
+/// The challenger's side forms, its first main form, and its final forms.
+constexpr int kFirstSideForm = 315;
+constexpr int kLastSideForm = 318;
+constexpr int kFirstMainForm = 310;
+constexpr int kFinalFormWithSides = 314;
+constexpr int kFinalForm = 319;
+constexpr int kSideFormHpLoss = 500;
+constexpr int kLowestCarriedHp = 1500;
+/// The field conditions under which the challenger's barrier is not raised.
+constexpr int kFirstCalmCondition = 7;
+constexpr int kLastCalmCondition = 8;
+constexpr int kChallengeSlots = 11;
+
+void AddScene(SceneKind kind, std::vector<int> actors = {}) {
+    auto scene = std::make_shared<SceneRequest>();
+    scene->_kind = kind;
+    scene->_actorSlots = std::move(actors);
+    GameState::SceneParticipants.push_back(std::move(scene));
+}
+
+}  // namespace
+
+void BattleFlowManager::ApplyDuelRules() {
+    if (!GameState::EventCode225To239) {
+        return;
+    }
+    AdvanceDuelEnemy();
+    AdvanceDuelAlly();
+}
+
+void BattleFlowManager::BringInOpponent(int index) {
+    const int enemyId = GameState::EventValues[index];
+    if (enemyId == -1) {
+        return;
+    }
+    _enemies->GetMember(0).SetupFromEnemy(enemyId);
+    if (!GameState::EnemyEntries.empty()) {
+        GameState::EnemyEntries.front().KindId = enemyId;
+    }
+    auto scene = std::make_shared<SceneRequest>();
+    scene->SetupKind6({0});
+    GameState::SceneParticipants.push_back(std::move(scene));
+}
+
+void BattleFlowManager::AdvanceDuelEnemy() {
+    if (!LeaderHasFallen()) {
+        return;
+    }
+    _running = false;
+    ++_scriptRound;
+    ++_scriptStep;
+    const bool longSeries = GameState::EventBattleCode == kLongSeries;
+    const int lastOpponent = longSeries ? kOpponentsInASeries + 1 : kOpponentsInASeries;
+    if (_scriptRound < lastOpponent && _scriptRound < std::ssize(GameState::EventValues)) {
+        BringInOpponent(_scriptRound);
+        return;
+    }
+    if (longSeries) {
+        GameState::BattleFlagB = true;
+        if (!GameState::SceneParticipants.empty()) {
+            GameState::SceneParticipants.back()->_targetValues.push_back(value_codes::kWait);
+        }
+    }
+    if (_scriptCount + 1 < slots::kPerSide) {
+        _allies->SetMember(_scriptCount + 1, _allies->GetMember(0).Clone());
+    }
+    GameState::BattleOutcome = BattleResult::Victory;
+    AddScene(SceneKind::Kind14);
+}
+
+void BattleFlowManager::AdvanceDuelAlly() {
+    if (_allies->GetMember(0).CanAct()) {
+        return;
+    }
+    _running = false;
+    const ProgressRecord& progress = GameMain::Progress();
+    const int fighters = std::min(progress._memberCount, kMostFighters);
+    const int next = _scriptCount + 1;
+    if (next + 1 >= slots::kPerSide) {
+        return;
+    }
+    if (fighters == next) {
+        _allies->SetMember(next, _allies->GetMember(0).Clone());
+        GameState::BattleOutcome = BattleResult::Defeat;
+        return;
+    }
+    if (next >= std::ssize(progress._formationSlots) || progress._formationSlots[next] == -1) {
+        return;
+    }
+    AddScene(SceneKind::Kind12);
+    BattleUnit& retired = _allies->GetMember(0);
+    retired._isVacant = true;
+    retired._slotId = slots::kNone;
+    retired._reaction->_ownerSlot = slots::kNone;
+    retired.ClearBattleEffects();
+    auto kept = retired.Clone();
+    _allies->SetMember(next, kept);
+    _allUnits->SetMember(next, kept);
+    const int old = _scriptCount;
+    _scriptCount = next;
+    auto fighter = _allies->GetMember(old + 2).Clone();
+    fighter->_isVacant = false;
+    fighter->_slotId = 0;
+    fighter->_reaction->_ownerSlot = 0;
+    fighter->_resistance.ResetRates();
+    _allies->SetMember(0, fighter);
+    _allUnits->SetMember(0, fighter);
+    _scriptUnitName = fighter->GetDisplayName();
+    AddScene(SceneKind::Kind12, {fighter->_characterId});
+    _scriptStep = 0;
+}
+
+void BattleFlowManager::UpdateChallengeScore() {
+    if (!GameState::EventCode255) {
+        return;
+    }
+    BattleUnit& leader = _enemies->GetMember(0);
+    const int id = leader._characterId;
+    _challenge._damageTotal += _resolver->GetBonusCount();
+    if (leader.GetHp() <= 0) {
+        if (id >= kFirstSideForm && id <= kLastSideForm) {
+            if (!GameState::SceneParticipants.empty() && !GameState::SceneParticipants.back()->_targetHpBands.empty()) {
+                GameState::SceneParticipants.back()->_targetHpBands.front() = hp_bands::kNormal;
+            }
+            _sideFlags[id - kFirstSideForm] = true;
+            _challenge._carriedHp = std::max(_challenge._carriedHp - kSideFormHpLoss, kLowestCarriedHp);
+            leader.SetupFromEnemy(kFirstMainForm);
+            leader.SetHp(_challenge._carriedHp);
+            CancelInterruptibleActions(slots::kFirstEnemy);
+            AddScene(SceneKind::Kind17);
+            CheckChallengeFinish();
+            return;
+        }
+        if (_anySideFlag || _challenge._finished) {
+            RecordChallengeEnd(id);
+            return;
+        }
+        if (!GameState::SceneParticipants.empty() && !GameState::SceneParticipants.back()->_targetHpBands.empty()) {
+            GameState::SceneParticipants.back()->_targetHpBands.front() = hp_bands::kNormal;
+        }
+    }
+    const bool finalForm = id == kFinalFormWithSides || id == kFinalForm;
+    const bool calm =
+        GameState::RoundStageValue == kFirstCalmCondition || GameState::RoundStageValue == kLastCalmCondition;
+    if (!_challenge._finished && finalForm && !calm) {
+        QueueSupportAction();
+        return;
+    }
+    if (GameState::TemporaryParty) {
+        return;
+    }
+    if (id >= kFirstSideForm && id <= kLastSideForm && _challenge._scoreB < _challenge._scoreA) {
+        QueueSupportAction();
+    }
+}
+
+void BattleFlowManager::RecordChallengeEnd(int challengerId) {
+    GameState::SimulationValue = challengerId;
+    GameState::NewGameSetup = GameState::SceneParticipants.empty() ? nullptr : GameState::SceneParticipants.back();
+    for (int slot = 0; slot < kChallengeSlots; ++slot) {
+        UnitAt(slot).EndRoundFirstEffect();
+    }
+    for (int slot = 0; slot < kChallengeSlots; ++slot) {
+        GameState::RoundWorkSet.Append(*UnitAt(slot)._summary);
+    }
+    const ProgressRecord& progress = GameMain::Progress();
+    GameState::SceneValueA = progress._memberCount;
+    for (int position = 0; position < GameState::kPartySlotCount; ++position) {
+        GameState::NewGamePartyA[position] = progress._members[position];
+        GameState::NewGamePartyB[position] = progress._formationSlots[position];
+    }
+    GameState::SceneValueC = progress._formation;
+    GameState::NewGameFlag = progress._mode == 1;
+    AddScene(SceneKind::Kind19);
+    _running = false;
+    GameState::BattleOutcome = BattleResult::EndedByRule;
+}
+
+void BattleFlowManager::CheckChallengeDefeat() {
+    if (!GameState::EventCode255 || GameState::BattleFlagC) {
+        return;
+    }
+    const int protectedAlly = GameState::ScenarioValueA;
+    const bool keyMemberFell = GameState::ScenarioFlagA && !GameState::EventCode225To239 && protectedAlly >= 0 &&
+                               protectedAlly < slots::kPerSide && _allies->GetMember(protectedAlly).IsLifeEmpty();
+    if (!keyMemberFell && _allies->AnyMatch()) {
+        return;
+    }
+    GameState::BattleOutcome = BattleResult::Defeat;
+    _running = false;
+    auto scene = std::make_shared<SceneRequest>();
+    scene->_actorSlots = {slots::kFirstEnemy};
+    scene->_kind = SceneKind::ChallengeEnd;
+    scene->_scriptNumber = -1;
+    GameState::SceneParticipants.push_back(std::move(scene));
+    GameState::BattleFlagC = true;
+}
+
+}  // namespace ember
