@@ -233,6 +233,9 @@ public:
     int _shakeY = 0;
     bool _scrollFrozen = false;
     bool _fadeOnChange = true;
+    /// The chest that the player opened last, for the script that hands out its contents; all zero before any.
+    std::array<int, 6> _openedContainer{};
+    bool _containerOpened = false;
     bool _fadeInOnly = false;  ///< The screen is black already: the change only fades in.
     bool _walkEnabled = true;
     bool _touchButtonsShown = true;

@@ -5,6 +5,7 @@
 
 #include "core/game_main.h"
 #include "core/util/debug_overlay.h"
+#include "data/progress/progress_record.h"
 #include "field/field_manager.h"
 #include "field/gimmicks/encounter_flash_gimmick.h"
 #include "field/tilemap/tile_flags.h"
@@ -423,6 +424,9 @@ void FieldManager::OpenContainer(int x, int y) {
         AudioManager::PlaySe(AudioManager::MakeSoundName(1, _mapData->count2));
         _tileMap->SetContainerTiles(container[5], cx, cy, true);
         GameMain::SetProgressCounter(flag, 1);
+        _openedContainer = container;
+        _containerOpened = true;
+        GameMain::Progress().StoreMarker(container);
         const int kind = content & 0xF;
         if (kind >= ContainerContent::kFirstMoney && kind <= ContainerContent::kLastMoney) {
             SetEventArgumentBytes(value * Pow10(kind - ContainerContent::kFirstMoney));

@@ -51,6 +51,8 @@ constexpr KeywordRow kRows[] = {
     {"GetByteVar", Main, 35},
     {"IfWorkEqual", Main, 36},
     {"AddByteVar", Main, 37},
+    {"MarkContainerOpened", Main, 38},
+    {"CloseContainer", Main, 39},
     {"ClearState", Main, 40},
     {"IfSameObject", Main, 41},
     // Flow.

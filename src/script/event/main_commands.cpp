@@ -9,6 +9,8 @@
 #include "data/characters/character_record.h"
 #include "data/progress/progress_record.h"
 #include "engine/scene/camera.h"
+#include "field/field_manager.h"
+#include "field/tilemap/tile_map.h"
 #include "render/screen_manager.h"
 #include "script/event/command_families.h"
 #include "script/event/command_operands.h"
@@ -66,6 +68,8 @@ enum MainCommand {
     kGetByteVar = 35,
     kIfWorkEqual = 36,
     kAddByteVar = 37,
+    kMarkContainerOpened = 38,
+    kCloseContainer = 39,
     kClearState = 40,
     kIfSameObject = 41,
 };
@@ -270,6 +274,28 @@ void ShowTitleCard(EventScriptEngine& engine) {
                                     TextAnchor::Middle);
         }
     }
+}
+
+/// The chest that the field opened last; after a load, the copy that the progress record keeps.
+std::array<int, 6> OpenedContainer() {
+    const FieldManager& field = GameMain::Field();
+    if (field._containerOpened) {
+        return field._openedContainer;
+    }
+    const ProgressRecord& progress = GameMain::Progress();
+    return {progress._markerA, progress._markerB, progress._markerC,
+            progress._markerD, progress._markerE, progress._markerF};
+}
+
+/// Shows the chest closed and lets it be opened again, as when the bag had no room for what was inside.
+void CloseContainer() {
+    constexpr int kFlag = 2;
+    constexpr int kColumn = 3;
+    constexpr int kRow = 4;
+    constexpr int kKind = 5;
+    const std::array<int, 6> container = OpenedContainer();
+    GameMain::Field().GetTileMap().SetContainerTiles(container[kKind], container[kColumn], container[kRow], false);
+    GameMain::SetProgressCounter(container[kFlag], 0);
 }
 
 bool PartyNeedsRestoring() {
@@ -597,6 +623,12 @@ void RunMainCommand(EventScriptEngine& engine, int command) {
             break;
         case kRestartGame:
             GameMain::SetState(MainState::Reset);
+            break;
+        case kMarkContainerOpened:
+            GameMain::SetProgressCounter(OpenedContainer()[2], 1);
+            break;
+        case kCloseContainer:
+            CloseContainer();
             break;
         case kClearState:
             engine._commandState = -1;

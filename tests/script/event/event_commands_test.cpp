@@ -200,6 +200,23 @@ TEST_F(EventOnTheField, ATintFadesInAndHoldsAndAFadeOfNoLengthShowsItsEnd) {
     EXPECT_EQ(PictureSlots::CurrentFade().mode, PictureSlots::FadeMode::None);
 }
 
+TEST_F(EventOnTheField, AChestThatTheScriptClosesCanBeOpenedAgain) {
+    LoadScripts("close|CloseContainer\n|end\nmark|MarkContainerOpened\n|end\n");
+    GameMain::Progress().AddMember(0);
+    GameMain::Field().RequestMapChange(TileMap::FindMapIdByName("inn"), 39, 18, 0);
+    ASSERT_TRUE(RunUntil([] { return GameMain::Field().GetState() == FieldState::Walking; }));
+    constexpr int kChestFlag = 10;
+    ASSERT_TRUE(GameMain::Field().CheckAhead(GameMain::Field().GetLeader()));
+    EXPECT_EQ(GameMain::GetProgressCounter(kChestFlag), 1);
+    RunFrames(2);
+    Start("close");
+    ASSERT_TRUE(RunToEnd());
+    EXPECT_EQ(GameMain::GetProgressCounter(kChestFlag), 0);
+    Start("mark");
+    ASSERT_TRUE(RunToEnd());
+    EXPECT_EQ(GameMain::GetProgressCounter(kChestFlag), 1);
+}
+
 TEST_F(EventOnTheField, AShakeMovesTheFieldByItsStrengthAndEndsAtRest) {
     LoadScripts("main|Shake large,both,2\n|end\n");
     EnterVillage();
