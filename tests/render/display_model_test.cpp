@@ -1,5 +1,6 @@
 #include "render/display/display_model.h"
 #include "content/render/display_model_writer.h"
+#include "engine/platform/errors.h"
 #include "render/screen_manager.h"
 #include "support/render_test.h"
 
@@ -156,6 +157,22 @@ TEST_F(DisplayModels, StandOnScreenPointsAndHideAtNoAlpha) {
     model.SetAlpha(1);
     Show([&] { model.Draw(); });
     EXPECT_EQ(ShownStep(200), 0);
+}
+
+TEST(DisplayModelFiles, ACutOrDamagedFileIsRefused) {
+    const engine::Bytes file = SteppingSquare();
+    // An empty file is only a model of nothing; a cut inside a chunk is a fault.
+    for (const std::size_t length :
+         {std::size_t{3}, std::size_t{16}, file.size() / 3, file.size() / 2, file.size() - 1}) {
+        DisplayModel model;
+        EXPECT_THROW(model.LoadFromBytes(engine::ByteView(file).first(length), true), engine::DataError) << length;
+    }
+    engine::Bytes scrambled = file;
+    for (std::size_t at = 8; at < scrambled.size(); at += 7) {
+        scrambled[at] = 0xFF;
+    }
+    DisplayModel model;
+    EXPECT_THROW(model.LoadFromBytes(scrambled, true), engine::DataError);
 }
 
 }  // namespace
