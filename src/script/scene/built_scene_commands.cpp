@@ -119,6 +119,20 @@ constexpr std::array kBuilt{
     EffectWait,
     EffectWaitTagged,
     EffectHide,
+    // Guard marks, the sounds of a miss, and holding or hiding cached effects.
+    GuardMarks,
+    GuardMarksFollow,
+    GuardMark,
+    GuardMarkStep,
+    ReleaseDisplay,
+    ReleaseDisplayIfAllMissed,
+    HoldDisplayFrame,
+    HoldDisplayFrameIfAllMissed,
+    HoldDisplayFrameStep,
+    SeStopFirst,
+    MissSound,
+    MissSoundStep,
+    MissSoundForUnit,
 };
 
 }  // namespace

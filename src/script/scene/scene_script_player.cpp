@@ -10,6 +10,7 @@
 #include "render/screen_manager.h"
 #include "script/scene/commands/actor_move_commands.h"
 #include "script/scene/commands/effect_sprite_commands.h"
+#include "script/scene/commands/guard_mark_commands.h"
 #include "script/scene/commands/guarded_commands.h"
 #include "script/scene/commands/hit_reaction_commands.h"
 #include "script/scene/commands/pose_commands.h"
@@ -38,7 +39,8 @@ SceneScriptPlayer::SceneScriptPlayer()
       _sounds(std::make_unique<SoundCommands>(*this)),
       _screenFades(std::make_unique<ScreenFadeCommands>(*this)),
       _guarded(std::make_unique<GuardedCommands>(*this)),
-      _effectSprites(std::make_unique<EffectSpriteCommands>(*this)) {
+      _effectSprites(std::make_unique<EffectSpriteCommands>(*this)),
+      _guardMarks(std::make_unique<GuardMarkCommands>(*this)) {
     _scriptFlow->Register(_commands);
     _actorMoves->Register(_commands);
     _poses->Register(_commands);
@@ -47,6 +49,7 @@ SceneScriptPlayer::SceneScriptPlayer()
     _screenFades->Register(_commands);
     _guarded->Register(_commands);
     _effectSprites->Register(_commands);
+    _guardMarks->Register(_commands);
 }
 
 SceneScriptPlayer::~SceneScriptPlayer() = default;

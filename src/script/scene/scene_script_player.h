@@ -25,6 +25,7 @@ class SoundCommands;
 class ScreenFadeCommands;
 class GuardedCommands;
 class EffectSpriteCommands;
+class GuardMarkCommands;
 
 /// The steps of one action's presentation. The values are those that scripts and sequences set, so they are fixed.
 enum class SceneState {
@@ -155,6 +156,7 @@ private:
     std::unique_ptr<ScreenFadeCommands> _screenFades;
     std::unique_ptr<GuardedCommands> _guarded;
     std::unique_ptr<EffectSpriteCommands> _effectSprites;
+    std::unique_ptr<GuardMarkCommands> _guardMarks;
 };
 
 }  // namespace ember

@@ -93,11 +93,15 @@ int SceneScriptPlayer::FetchCommand(int row) {
             return 0;
         }
         const std::string* found = table->Cell(tableRow, _stage._line + 1);
-        if (found == nullptr) {
+        const std::string_view end = SceneCommandText(SceneCommand::EndScript);
+        const bool ending =
+            std::ranges::any_of(_queue.Pending(), [&](const PendingCommand& command) { return command.name == end; });
+        if (found == nullptr && !ending) {
             EndBrokenScript("runs past its last column");
             return 0;
         }
-        cell = *found;
+        // A script whose end waits for its last commands goes on past its last column with empty ones.
+        cell = found != nullptr ? *found : std::string();
     }
     for (SceneCellCommand& command : SplitSceneCell(cell)) {
         QueueCommand(std::move(command.name), std::move(command.argument));

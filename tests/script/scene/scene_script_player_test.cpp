@@ -105,6 +105,22 @@ TEST_F(ScenePlayerTest, AGuardedHitAndALabelJumpFollowTheOutcome) {
     EXPECT_EQ(TakeErrorCount(), 0);
 }
 
+TEST_F(ScenePlayerTest, AMemberWhoTookTheBlowForAnotherShowsTheGuardMarkAndTheScriptWaitsForIt) {
+    UseScripts(Table("0: EndScript\n"), Table("0: GuardMarks\n1: EndScript\n"));
+    const auto scene = Action(SceneKind::EnemySkill, 10, 1, 0, 5);
+    scene->_flaggedTargetsD = {1};
+    int frames = 0;
+    bool braced = true;
+    ASSERT_TRUE(PlayWatching(scene, [&] {
+        ++frames;
+        braced = braced && (frames < 2 || Stage()._unitStates[1] == 8);
+    }));
+    EXPECT_TRUE(braced) << "the member braces while the mark shows";
+    EXPECT_GT(frames, 28) << "the mark holds its first frame for 28 passes, and the end waits for it";
+    EXPECT_TRUE(Player().Queue().Empty());
+    EXPECT_EQ(TakeErrorCount(), 0);
+}
+
 TEST_F(ScenePlayerTest, ABrokenScriptIsReportedOnceAndTheBattleGoesOn) {
     struct Case {
         std::string what;

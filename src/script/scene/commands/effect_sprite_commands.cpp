@@ -8,6 +8,7 @@
 #include "render/display/display_object.h"
 #include "script/scene/command_table.h"
 #include "script/scene/motion_helpers.h"
+#include "script/scene/scene_caches.h"
 #include "script/scene/scene_command_names.h"
 #include "script/scene/scene_keywords.h"
 #include "script/scene/scene_script_player.h"
@@ -30,21 +31,6 @@ int Checked(const CommandArgs& args, int field) {
 }
 
 }  // namespace
-
-DisplayObject& EffectSpriteCommands::GetCachedEffect(int effect) {
-    auto& entry = TextStyleTables::ModelCacheC.at(static_cast<std::size_t>(effect));
-    if (!entry) {
-        entry = std::make_unique<DisplayObject>();
-        entry->CreateModel(std::string(TextStyleTables::kModelPrefix) +
-                           std::string(TextStyleTables::ModelNameC(effect)) +
-                           std::string(TextStyleTables::kModelSuffix));
-        if (entry->HasModel()) {
-            entry->SetRenderQueue(stage_queues::kEffect);
-            entry->SetScale(1, 1);
-        }
-    }
-    return *entry;
-}
 
 void EffectSpriteCommands::Register(CommandTable& table) {
     table.AddOnce(EffectShow, [this](const CommandArgs& args) { StartEffect(args, EffectVariant::Plain, false); });
@@ -77,7 +63,7 @@ void EffectSpriteCommands::StartEffect(const CommandArgs& args, EffectVariant va
     const float dy = args.Count() >= 5 ? args.Float(4) : 0.0F;
     const int target = stage.FirstTarget();
 
-    DisplayObject& object = GetCachedEffect(effect);
+    DisplayObject& object = GetCachedAnimationThird(effect);
     if (!object.HasModel()) {
         _player.QueueCommand(
             std::string(SceneCommandText(variant == EffectVariant::Tagged ? EffectWaitTagged : EffectWait)),

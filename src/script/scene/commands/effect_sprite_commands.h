@@ -4,7 +4,6 @@ namespace ember {
 
 class CommandArgs;
 class CommandTable;
-class DisplayObject;
 class SceneScriptPlayer;
 
 /// Shows a numbered effect at the actor, on the first target or at the centre, and waits for its animation to end.
@@ -15,9 +14,6 @@ public:
 
     explicit EffectSpriteCommands(SceneScriptPlayer& player) : _player(player) {}
     void Register(CommandTable& table);
-
-    /// The effect's object, made and loaded on first use.
-    static DisplayObject& GetCachedEffect(int effect);
 
 private:
     void StartEffect(const CommandArgs& args, EffectVariant variant, bool anchored);
