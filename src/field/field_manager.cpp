@@ -443,6 +443,9 @@ void FieldManager::UpdateWalkingInput() {
         } else if (CheckAhead(leader)) {
             return;
         }
+    } else {
+        // A press counts in the frame it began, so the one that closed the pause is over.
+        _ignoreNextAction = false;
     }
     if (IsLeftPressed()) {
         TryStep(leader, Facing::kLeft, _noClip, false);
