@@ -17,7 +17,7 @@ constexpr std::array<std::string_view, 8> kHeroStarts{"start_hero_0", "start_her
 
 /// Begins a new game that has no hero, at this place.
 constexpr std::string_view kDefaultStart = "start_default";
-constexpr std::string_view kDefaultMap = "village";
+constexpr std::string_view kDefaultMap = "cave";
 constexpr int kDefaultTileX = 32;
 constexpr int kDefaultTileY = 51;
 

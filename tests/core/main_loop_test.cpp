@@ -4,6 +4,7 @@
 #include "data/progress/progress_record.h"
 #include "engine/platform/folders.h"
 #include "engine/platform/system_language.h"
+#include "field/tilemap/tile_map.h"
 #include "render/screen_manager.h"
 #include "render/sprites/character_sprite.h"
 #include "script/event/event_script_engine.h"
@@ -89,6 +90,27 @@ TEST_F(MainLoop, AResetAtTheTitleClosesTheMenusIntoTheFieldWhichLeadsBackToTheTi
     RunFrames(1);
     EXPECT_EQ(GameMain::State(), MainState::Title);
     EXPECT_FALSE(GameMain::Flags().resetRequested);
+}
+
+TEST_F(MainLoop, EveryHeroSetsOutFromTheVillageAndAGameWithoutOneFromTheDefaultPlace) {
+    const struct {
+        int hero;
+        const char* map;
+        int x, y;
+    } cases[] = {
+        {0, "village", 32, 32}, {4, "village", 32, 32}, {7, "village", 32, 32}, {kNoCharacter, "cave", 32, 51}};
+    BootIdle();
+    for (const auto& c : cases) {
+        GameMain::NewGame();
+        GameMain::Progress()._members[0] = c.hero;
+        GameMain::SetState(MainState::Field);
+        GameMain::StartOpeningScenario();
+        ASSERT_TRUE(RunUntil([&] {
+            return GameMain::GetMapInfo().fileName == c.map && !GameMain::Events().IsEventRunning();
+        })) << c.hero;
+        EXPECT_EQ(GameMain::GetFieldObjectX(0), c.x) << c.hero;
+        EXPECT_EQ(GameMain::GetFieldObjectY(0), c.y) << c.hero;
+    }
 }
 
 TEST_F(MainLoop, PlayTimeCountsOnlyDuringPlay) {
