@@ -67,6 +67,16 @@ public:
     void CheckRoundLimitWithMessage();
     void CheckHpRace();
     void RegenerateLeader();
+    /// Leaders that rise again in other forms, the enemies that share one Hp, and the finishes.
+    void TransformLeaderByTable();
+    void TransformLeader29();
+    void ShowLeader29Banner();
+    void ShowLeaderFallBanner();
+    void AdvanceLeaderFormA();
+    void AdvanceLeaderFormB();
+    void ApplySharedEnemyHp();
+    void TriggerLastStandAction();
+    void CheckScriptedFinish31();
     /// Fallen enemies may be replaced; in the relay battle the party grows; decoys shift; the sweep shows.
     void RollReinforcements();
     void ApplyRelayLineup();
@@ -196,6 +206,7 @@ private:
     template <typename Test>
     int RemoveActions(Test test);
     void RemoveChainedActions();
+    void AdvanceLeaderForm(int lastForm);
     void BringInOpponent(int index);
     void RecordChallengeEnd(int challengerId);
     bool LeaderHasFallen() const;

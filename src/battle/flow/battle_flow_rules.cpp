@@ -59,10 +59,17 @@ void BattleFlowManager::ApplyScriptedRulesAfterAction() {
         return;
     }
     CheckLeaderFallWin();
+    TransformLeaderByTable();
+    TransformLeader29();
+    ApplySharedEnemyHp();
     CheckEscortLine();
     AnnounceLeaderFallOnce();
     FinishOnLeaderFall();
+    AdvanceLeaderFormA();
+    AdvanceLeaderFormB();
     CheckPairFall();
+    TriggerLastStandAction();
+    CheckScriptedFinish31();
     ApplyDuelRules();
     UpdateChallengeScore();
     CheckChallengeDefeat();

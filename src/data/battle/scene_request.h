@@ -33,6 +33,9 @@ enum class SceneKind {
     Kind13 = 13,
     /// A duel series has been won.
     Kind14 = 14,
+    /// The fixed finish of the closing battle begins, and ends.
+    Kind15 = 15,
+    Kind16 = 16,
     Kind17 = 17,
     Kind19 = 19,
     ChallengeEnd = 20,

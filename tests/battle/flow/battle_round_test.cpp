@@ -479,3 +479,57 @@ TEST_F(DuelTest, AFallenFighterIsReplacedByTheNextMember) {
 
 }  // namespace
 }  // namespace ember::test
+
+namespace ember::test {
+namespace {
+
+using LeaderFormsTest = BattleTest;
+
+TEST_F(LeaderFormsTest, ALeaderRisesThroughItsFormsAndTheLastFallEndsTheBattle) {
+    SetUpParty({0});
+    SetUpEnemies({266});
+    GameState::BattleOrigin = battle_origins::kScripted;
+    GameState::EventCode20 = true;
+    GameState::BattleOutcome = BattleResult::Undecided;
+    GameMain::Progress()._progressValues[128] = 7;
+    for (const int next : {267, 268}) {
+        Enemy(0).KnockOut();
+        Flow().ApplyScriptedRulesAfterAction();
+        EXPECT_EQ(Enemy(0)._characterId, next);
+        EXPECT_TRUE(Enemy(0).CanAct());
+        EXPECT_EQ(GameState::BattleOutcome, BattleResult::Undecided);
+    }
+    Enemy(0).KnockOut();
+    Flow().ApplyScriptedRulesAfterAction();
+    EXPECT_EQ(GameState::BattleOutcome, BattleResult::Victory);
+    EXPECT_EQ(GameState::SceneParticipants.back()->_kind, SceneKind::Kind5);
+}
+
+TEST_F(LeaderFormsTest, EnemiesThatShareTheirHpAllFallToTheLowest) {
+    SetUpParty({0});
+    SetUpEnemies({0, 0, 0});
+    GameState::BattleOrigin = battle_origins::kScripted;
+    GameState::EventCode9Or10 = true;
+    GameMain::Progress()._progressValues[128] = 7;
+    // These battles field eight enemies.
+    for (int position = 3; position < 8; ++position) {
+        Enemy(position).SetupFromEnemy(0);
+    }
+    Enemy(0).SetHp(50);
+    Enemy(1).SetHp(30);
+    Enemy(2).SetHp(80);
+    auto blow = std::make_shared<SceneRequest>();
+    BattleActionRecord first{._unitId = 11, ._value = 12};
+    BattleActionRecord second{._unitId = 12, ._value = 12};
+    blow->AddTarget(first);
+    blow->AddTarget(second);
+    GameState::SceneParticipants = {blow};
+    Flow().ApplyScriptedRulesAfterAction();
+    EXPECT_EQ(Enemy(0).GetHp(), 30);
+    EXPECT_EQ(Enemy(2).GetHp(), 30);
+    EXPECT_EQ(blow->_targetSlots, std::vector<int>{18}) << "shown as one blow on them all";
+    EXPECT_EQ(blow->_targetValues.size(), 1U);
+}
+
+}  // namespace
+}  // namespace ember::test
