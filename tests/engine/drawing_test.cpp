@@ -194,6 +194,10 @@ TEST_F(Drawing, PalettedSpritesFollowTheirRectanglesAndTheirPalette) {
     sprite->paletteTexture->Apply();
     Frame([&] { Draw(unitQuad, sprite); });
     EXPECT_EQ(QuartersOnScreen(), (std::array{kGreen, kBright, kDark, kBlue}));
+
+    sprite->SetShader(Shader::SpritePalettedAlt);
+    Frame([&] { Draw(unitQuad, sprite); });
+    EXPECT_EQ(QuartersOnScreen(), (std::array{kGreen, kBright, kDark, kBlue})) << "the other paletted sprite";
 }
 
 TEST_F(Drawing, TheDissolveMaskLiesOverTheScreen) {
@@ -253,10 +257,14 @@ TEST_F(Drawing, ARenderTextureKeepsItsTopInRowZeroAndOutlivesItsFrame) {
 
 TEST_F(Drawing, AModelCameraDrawsOverTheFrameWithTrueDepthAndCulling) {
     class Model : public Behaviour {
+    public:
+        Shader shader = Shader::Model;
+
+    private:
         void OnPreRender() override {
-            const auto draw = [](Color32 color, Vec3 position, float turn, int queue) {
+            const auto draw = [this](Color32 color, Vec3 position, float turn, int queue) {
                 const MaterialHandle material = Flat(color);
-                material->SetShader(Shader::Model);
+                material->SetShader(shader);
                 material->renderQueue = queue;
                 const Mat4 matrix = TrsMatrix(position, EulerRotation({0, turn, 0}), Vec3(1));
                 Graphics::DrawMesh(Mesh::CreateQuad(2, 2), matrix, material, kOffscreenLayer);
@@ -266,19 +274,23 @@ TEST_F(Drawing, AModelCameraDrawsOverTheFrameWithTrueDepthAndCulling) {
             draw(kBlue, {0, 0, 5}, 180, 3);
         }
     };
-    const SceneObjectHandle object = SceneObject::Create();
-    object->AddComponent<Model>();
-    const CameraHandle camera = object->AddComponent<Camera>();
-    camera->fieldOfView = 90;
-    camera->clearFlags = ClearFlags::Nothing;
-    camera->cullingMask = 1 << kOffscreenLayer;
+    // The morphed and alternative model shaders draw alike.
+    for (const Shader shader : {Shader::Model, Shader::ModelMorphed, Shader::ModelAlt, Shader::ModelAltMorphed}) {
+        const SceneObjectHandle object = SceneObject::Create();
+        object->AddComponent<Model>()->shader = shader;
+        const CameraHandle camera = object->AddComponent<Camera>();
+        camera->fieldOfView = 90;
+        camera->clearFlags = ClearFlags::Nothing;
+        camera->cullingMask = 1 << kOffscreenLayer;
 
-    Frame([] { Draw(Quad({0, 0, 10, 10}), Flat(kBright)); });
-    // A unit is 27 pixels at distance 10, and 13.5 at 20.
-    EXPECT_EQ(Pixel(480 + 22, 270), kGreen);
-    EXPECT_EQ(Pixel(480 + 35, 270), kRed);
-    EXPECT_EQ(Pixel(480 - 35, 270), kDark);
-    EXPECT_EQ(VirtualPixel(5, 5), kBright);
+        Frame([] { Draw(Quad({0, 0, 10, 10}), Flat(kBright)); });
+        // A unit is 27 pixels at distance 10, and 13.5 at 20.
+        EXPECT_EQ(Pixel(480 + 22, 270), kGreen);
+        EXPECT_EQ(Pixel(480 + 35, 270), kRed);
+        EXPECT_EQ(Pixel(480 - 35, 270), kDark);
+        EXPECT_EQ(VirtualPixel(5, 5), kBright);
+        DestroyNow(object);
+    }
 }
 
 TEST_F(Drawing, AnImageEffectReceivesTheCamerasPicture) {

@@ -196,7 +196,7 @@ TEST_F(TemplateLooks, SpritesArePlacedByTheirRectanglesAndTheStencilOnlyMarksDep
         material->sourceRect = {8, 16, 16, 16};
         return material;
     };
-    for (const int number : {13, 19}) {
+    for (const int number : {13, 19, 20}) {
         Frame([&] { Draw(unitQuad, sprite(number)); });
         const Color32 pixel = VirtualPixel(41, 2);
         EXPECT_EQ(glm::ivec2(pixel.r / 4, pixel.g / 4), glm::ivec2(18, 16)) << number;
