@@ -1,0 +1,126 @@
+// A fight of five against five on the battle stage, with an effect playing in every frame.
+
+#include <GLES3/gl3.h>
+#include <benchmark/benchmark.h>
+
+#include <array>
+#include <memory>
+
+#include "battle/control/game_preset.h"
+#include "core/game_main.h"
+#include "core/util/game_util.h"
+#include "data/battle/game_state.h"
+#include "data/battle/scene_request.h"
+#include "data/characters/character_ids.h"
+#include "data/master/master_data.h"
+#include "data/progress/progress_record.h"
+#include "field/tilemap/tile_map.h"
+#include "script/scene/scene_script_player.h"
+#include "support/game_test.h"
+
+namespace ember {
+namespace {
+
+constexpr std::array kParty{0, 1, 2, 3, 4};
+constexpr std::array kEnemies{0, 1, 16, 96, 17};
+/// The sword's script, and the fire spell's: a move, an arc of light, a shake and a number; flames over a dim screen.
+constexpr std::array kScripts{61, 17};
+
+struct StageSetUp : test::GameTest {
+    void TestBody() override {}
+
+    StageSetUp() {
+        BootIdle();
+        ProgressRecord& progress = GameMain::Progress();
+        progress._memberCount = static_cast<int>(kParty.size());
+        progress._members.fill(kNoCharacter);
+        std::ranges::copy(kParty, progress._members.begin());
+        progress._formationSlots = progress._members;
+        progress._formation = ProgressRecord::GetFormationForCount(progress._memberCount);
+        GamePreset& preset = GameMain::Preset();
+        for (int position = 0; position < progress._memberCount; ++position) {
+            preset.AllyParty.GetMember(position).SetupFromMember(GameMain::Character(kParty[position]));
+        }
+        GameState::FormationIndex = 0;
+        GameState::EnemySlotPlaces = MasterData::EncounterFormations[0];
+        GameState::EnemyEntries.clear();
+        for (int position = 0; position < static_cast<int>(kEnemies.size()); ++position) {
+            const EncounterSlot& slot = GameState::EnemySlotPlaces[position];
+            GameState::EnemyEntries.push_back({kEnemies[position], slot.Column, slot.Row});
+            preset.EnemyParty.GetMember(position).SetupFromEnemy(kEnemies[position]);
+        }
+        road.Load("maps/battle/road");
+        player.Initialize();
+        while (!player.UpdateEntrance()) {
+            Frame();
+        }
+    }
+
+    ~StageSetUp() override {
+        player.Release();
+        road.Dispose();
+    }
+
+    /// The scenes of one round: every member acts on an enemy.
+    void StartRound() {
+        std::vector<std::shared_ptr<SceneRequest>> scenes;
+        for (int member = 0; member < static_cast<int>(kParty.size()); ++member) {
+            auto scene = std::make_shared<SceneRequest>();
+            scene->_kind = SceneKind::AllySkill;
+            scene->_scriptNumber = kScripts[member % kScripts.size()];
+            scene->_actorSlots = {member};
+            scene->_targetSlots = {10 + member};
+            scene->_targetValues = {20 + member};
+            scene->_targetHit = {true};
+            scene->_targetMarkA = {false};
+            scene->_targetMarkB = {false};
+            scene->_targetNoEffect = {false};
+            scene->_targetReactions = {ReactionCode::None};
+            scene->_targetHpBands = {0};
+            scenes.push_back(std::move(scene));
+        }
+        player.SetParticipants(std::move(scenes), true);
+    }
+
+    void Frame() {
+        EngineTest::Frame([&] {
+            road.SetScroll(road.mapWidth / 2, road.mapHeight / 2);
+            road.Update();
+            if (player.Update() == 1) {
+                StartRound();
+            }
+        });
+    }
+
+    void SetRasterizing(bool rasterize) { App().SetRasterizing(rasterize); }
+
+    SceneScriptPlayer player;
+    TileMap road;
+};
+
+void RunStage(benchmark::State& state, bool rasterize) {
+    GameUtil::Seed(1);
+    StageSetUp setUp;
+    setUp.SetRasterizing(rasterize);
+    setUp.StartRound();
+    for ([[maybe_unused]] auto frame : state) {
+        setUp.Frame();
+        if (rasterize) {
+            glFinish();
+        }
+    }
+}
+
+void BattleFrame(benchmark::State& state) {
+    RunStage(state, true);
+}
+
+void BattleUpdate(benchmark::State& state) {
+    RunStage(state, false);
+}
+
+BENCHMARK(BattleFrame)->Name("Frame/Battle")->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BattleUpdate)->Name("Update/Battle")->UseRealTime()->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace ember
