@@ -5,11 +5,14 @@
 
 #include "core/game_main.h"
 #include "core/util/checked.h"
+#include "core/util/data_error.h"
+#include "data/progress/progress_record.h"
 #include "render/screen_manager.h"
 #include "script/event/command_families.h"
 #include "script/event/command_operands.h"
 #include "script/event/event_keywords.h"
 #include "script/event/event_script_engine.h"
+#include "storage/text_line_tables.h"
 #include "text/panels/text_overlay.h"
 #include "text/widgets/picture_quad.h"
 #include "text/windows/message_window.h"
@@ -56,7 +59,18 @@ enum FlowCommand {
     kTestConditionGroupB = 43,
     kTestCondition1 = 44,
     kTestCondition8 = 51,
+    kShowRegisterCharacterName = 33,
+    kShowCharacterName = 34,
+    kShowRegisterValue = 40,
+    kShowPartyMemberName = 41,
     kEnableMessages = 52,
+    kSetHeroName = 57,
+    kResetHeroName = 58,
+    kShowVariable = 65,
+    kShowVariable16 = 66,
+    kShowMoney = 69,
+    kShowVariable16Padded = 74,
+    kShowVariablePadded = 75,
     kSetRangeStart = 60,
     kSetRangeEnd = 61,
     kSetWindowAlpha = 62,
@@ -434,6 +448,73 @@ void FadeWindows(EventScriptEngine& engine, float start, float end) {
     engine._lineDone = 0;
 }
 
+/// Shows a piece of text in the current window, and waits on this line until it is out.
+void ShowPiece(EventScriptEngine& engine, std::string_view text) {
+    if (engine._messagesEnabled == 0 || text.empty()) {
+        return;
+    }
+    engine._lineDone = engine.ShowMessageText(engine._activeWindow, engine._messageObject, text) ? 1 : 0;
+}
+
+int HexWord(const EventScriptEngine& engine) {
+    return Pieces(engine._arguments[0]).WholeHex(1);
+}
+
+std::string CapitalisedInEnglish(std::string text) {
+    if (GameMain::Language() == 1 && !text.empty()) {
+        text[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(text[0])));
+    }
+    return text;
+}
+
+std::string CharacterName(EventScriptEngine& engine, int id) {
+    if (id < 0 || id >= 256) {
+        return {};
+    }
+    const ProgressRecord& progress = GameMain::Progress();
+    if (id == progress._members[0]) {
+        return CapitalisedInEnglish(progress._heroName);
+    }
+    const int column = GameMain::Language() == 0 ? 0 : 1;
+    return engine.Tables().CharacterNames()[static_cast<std::size_t>(id)][static_cast<std::size_t>(column)];
+}
+
+std::string PartyMemberName(EventScriptEngine& engine, int slot) {
+    constexpr int kGuestRecord = 41;
+    constexpr int kGuestShown = 16;
+    constexpr int kCharacterCount = 42;
+    const ProgressRecord& progress = GameMain::Progress();
+    if (slot < 0 || slot >= progress._memberCount) {
+        return {};
+    }
+    if (slot == 0) {
+        return CapitalisedInEnglish(progress._heroName);
+    }
+    int id = progress._members[slot];
+    if (id >= kCharacterCount) {
+        return {};
+    }
+    id = id == kGuestRecord ? kGuestShown : id;
+    const int column = GameMain::Language() == 0 ? 0 : 1;
+    return engine.Tables().CharacterNames()[static_cast<std::size_t>(id)][static_cast<std::size_t>(column)];
+}
+
+/// `$` and four hexadecimal digits: the id of a game value.
+int VariableId(const EventScriptEngine& engine) {
+    const std::string& word = engine._arguments[0];
+    if (word.size() < 5) {
+        throw DataError("a game value is named by a marker and four hexadecimal digits");
+    }
+    return EventScriptEngine::ParseHexArgument(std::string_view(word).substr(1, 4));
+}
+
+std::string Padded(std::string text) {
+    while (text.size() < 3) {
+        text.insert(0, " ");
+    }
+    return text;
+}
+
 }  // namespace
 
 void RunFlowCommand(EventScriptEngine& engine, int command) {
@@ -558,6 +639,53 @@ void RunFlowCommand(EventScriptEngine& engine, int command) {
             break;
         case kEnableMessages:
             engine._messagesEnabled = 1;
+            break;
+        case kShowRegisterCharacterName:
+            ShowPiece(engine, CharacterName(engine, Work(engine, 0)));
+            break;
+        case kShowCharacterName:
+            ShowPiece(engine, CharacterName(engine, HexWord(engine)));
+            break;
+        case kShowRegisterValue: {
+            const std::string& word = engine._arguments[0];
+            if (!word.empty() && word.front() == EventSyntax::kHex) {
+                const int index = HexWord(engine);
+                if (index >= 0 && index < 256) {
+                    ShowPiece(engine, std::to_string(Work(engine, index)));
+                }
+            } else if (word == "#initial" && !GameMain::Progress()._heroName.empty()) {
+                ShowPiece(engine, CapitalisedInEnglish(GameMain::Progress()._heroName.substr(0, 1)));
+            }
+            break;
+        }
+        case kShowPartyMemberName:
+            ShowPiece(engine, PartyMemberName(engine, HexWord(engine)));
+            break;
+        case kSetHeroName:
+            GameMain::Progress()._heroName = engine._arguments[0];
+            break;
+        case kResetHeroName: {
+            const int leader = GameMain::Progress()._members[0];
+            if (leader >= 0 && leader < 256) {
+                const int column = GameMain::Language() == 0 ? 0 : 1;
+                GameMain::Progress()._heroName =
+                    engine.Tables()
+                        .CharacterNames()[static_cast<std::size_t>(leader)][static_cast<std::size_t>(column)];
+            }
+            break;
+        }
+        case kShowVariable:
+        case kShowVariable16:
+            ShowPiece(engine, std::to_string(GameMain::GetVariable(VariableId(engine), command == kShowVariable16)));
+            break;
+        case kShowVariablePadded:
+        case kShowVariable16Padded:
+            ShowPiece(
+                engine,
+                Padded(std::to_string(GameMain::GetVariable(VariableId(engine), command == kShowVariable16Padded))));
+            break;
+        case kShowMoney:
+            ShowPiece(engine, std::to_string(GameMain::GetMoney()));
             break;
         case kSetRangeStart:
             engine._titleCardStartRow = LabelRow(engine);
