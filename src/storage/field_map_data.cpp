@@ -2,6 +2,7 @@
 
 #include "core/game_main.h"
 #include "core/util/checked.h"
+#include "engine/platform/errors.h"
 #include "render/sprites/palette_table.h"
 #include "storage/byte_reader.h"
 #include "storage/file_util.h"
@@ -230,7 +231,11 @@ void FieldMapData::Load() {
 }
 
 FieldMapData FieldMapData::Parse(int map) {
-    return Parse(LoadedData(), map);
+    try {
+        return Parse(LoadedData(), map);
+    } catch (const engine::DataError& error) {
+        throw engine::DataError(fmt::format("{}: the record of map {}: {}", kResourceName, map, error.what()));
+    }
 }
 
 FieldMapData FieldMapData::Parse(ByteView data, int map) {

@@ -6,11 +6,13 @@
 #include "core/game_main.h"
 #include "data/progress/progress_record.h"
 #include "engine/input/injected_input.h"
+#include "engine/platform/errors.h"
 #include "engine/platform/folders.h"
 #include "field/tilemap/tile_flags.h"
 #include "field/tilemap/tile_map.h"
 #include "render/screen_manager.h"
 #include "render/sprites/character_sprite.h"
+#include "storage/file_util.h"
 #include "storage/save/save_manager.h"
 #include "support/game_test.h"
 
@@ -363,6 +365,23 @@ TEST_F(FieldTest, AScriptNeverWaitsForAGimmickThatIsNotThere) {
     for (const int type : {2, 3, 9, -1}) {
         GameMain::RunMapSpecial(type, 1);
         EXPECT_TRUE(GameMain::Flags().mapSpecialDone) << type;
+    }
+}
+
+}  // namespace
+}  // namespace ember
+
+namespace ember {
+namespace {
+
+TEST_F(FieldTest, MalformedFieldDataIsRefusedInTheNameOfItsFile) {
+    FileUtil::ProvideBytes(std::string(FieldMapData::kResourceName), Bytes{3, 0});
+    FieldMapData::Load();
+    try {
+        FieldMapData::Parse(0);
+        ADD_FAILURE() << "a record that ends in its first word was read";
+    } catch (const engine::DataError& error) {
+        EXPECT_NE(std::string(error.what()).find(FieldMapData::kResourceName), std::string::npos) << error.what();
     }
 }
 

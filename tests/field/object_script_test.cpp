@@ -4,10 +4,12 @@
 #include <sstream>
 
 #include "core/game_main.h"
+#include "engine/platform/errors.h"
 #include "field/field_manager.h"
 #include "field/objects/field_object_script_runner.h"
 #include "field/tilemap/tile_map.h"
 #include "render/sprites/character_sprite.h"
+#include "script/event/event_script_engine.h"
 #include "support/game_test.h"
 
 namespace ember {
@@ -266,6 +268,31 @@ TEST_F(ObjectScriptTest, LabelsAboveTheLineWinOverThoseBelow) {
     runner.StartAtLine(2);
     EXPECT_EQ(runner.FindLabel("here"), -1);
     EXPECT_EQ(runner.FindLabel("nowhere"), FieldObjectScriptRunner::kNotFound);
+}
+
+}  // namespace
+}  // namespace ember
+
+namespace ember {
+namespace {
+
+TEST_F(ObjectScriptTest, ABadLineStopsOnlyItsOwnObjectsScript) {
+    Load("|event|door$zz\n|end\nobj002|face|left\n|end");
+    EventScriptEngine& engine = GameMain::Events();
+    engine._objectScriptTable = _table;
+    engine._objectScriptIndex = _index;
+    AddFigure(20, 20);
+    CharacterSprite& second = Field().AddFieldObject(54, 24, 20);
+    second._motionType = 2;
+    engine.BindObjectScripts();
+    try {
+        engine.RunObjectRunners();
+        ADD_FAILURE() << "the bad line was not reported";
+    } catch (const engine::DataError& error) {
+        EXPECT_NE(std::string(error.what()).find("field object 1"), std::string::npos) << error.what();
+    }
+    EXPECT_FALSE(engine.ObjectRunner(1).IsActive());
+    EXPECT_EQ(second._facing, Facing::kLeft) << "the next object's script ran all the same";
 }
 
 }  // namespace

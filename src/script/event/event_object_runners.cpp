@@ -1,6 +1,9 @@
 // EventScriptEngine: the scripts of the field objects, one runner for each object number.
 
+#include <optional>
+
 #include "core/game_main.h"
+#include "engine/platform/errors.h"
 #include "field/field_manager.h"
 #include "field/objects/field_object_script_runner.h"
 #include "render/sprites/character_sprite.h"
@@ -63,8 +66,20 @@ void EventScriptEngine::RestartObjectScript(const CharacterSprite& object) {
 }
 
 void EventScriptEngine::RunObjectRunners() {
-    for (const auto& runner : _objectRunners) {
-        runner->Run();
+    // A bad line stops its own object's script; the others go on, and the frame reports the first such line.
+    std::optional<std::string> failure;
+    for (std::size_t object = 0; object < _objectRunners.size(); ++object) {
+        try {
+            _objectRunners[object]->Run();
+        } catch (const std::exception& error) {
+            _objectRunners[object]->Stop();
+            if (!failure) {
+                failure = fmt::format("the script of field object {}: {}", object, error.what());
+            }
+        }
+    }
+    if (failure) {
+        throw engine::DataError(*failure);
     }
 }
 
