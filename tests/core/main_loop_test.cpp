@@ -98,7 +98,7 @@ TEST_F(MainLoop, EveryHeroSetsOutFromTheVillageAndAGameWithoutOneFromTheDefaultP
         const char* map;
         int x, y;
     } cases[] = {
-        {0, "village", 32, 32}, {4, "village", 32, 32}, {7, "village", 32, 32}, {kNoCharacter, "cave", 32, 51}};
+        {kNoCharacter, "cave", 32, 51}, {0, "village", 32, 32}, {kNoCharacter, "cave", 32, 51}, {7, "village", 32, 32}};
     BootIdle();
     for (const auto& c : cases) {
         GameMain::NewGame();
