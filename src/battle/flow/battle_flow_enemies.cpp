@@ -36,14 +36,18 @@ void BattleFlowManager::RunEnemyCommandPhase() {
         return;
     }
     _enemyCommands->clear();
+    RollEnemyGroupPlan();
     for (BattleUnit* unit : _readyEnemies) {
         if (unit->_actsTwice) {
             ChooseTwoEnemyActions(*unit);
             continue;
         }
         const bool challenger = unit->_characterId >= kFirstChallengerForm && unit->_characterId <= kLastChallengerForm;
-        if ((GameState::EventCode255 && challenger) || unit->_slotId == slots::kEnemyGroup ||
-            unit->_characterId == -1) {
+        if (GameState::EventCode255 && challenger) {
+            ChooseChallengerActions(*unit);
+            continue;
+        }
+        if (unit->_slotId == slots::kEnemyGroup || unit->_characterId == -1) {
             continue;
         }
         const EnemyData row = MasterData::EnemyTable[unit->_characterId];
@@ -189,6 +193,161 @@ void BattleFlowManager::ChooseTwoEnemyActions(const BattleUnit& unit) {
         chooseFromHand(!GameState::EventCode255 && pattern != row._actionListA ? 1 : 0);
     }
     chooseFromHand(1);
+}
+
+}  // namespace ember
+
+namespace ember {
+namespace {
+
+/// A chance class of a group plan, in eighths.
+int GroupPlanEighths(int chanceClass) {
+    switch (chanceClass) {
+        case 1:
+            return 2;
+        case 2:
+            return 4;
+        case 3:
+            return 5;
+        case 4:
+            return 6;
+        case 5:
+            return 8;
+        default:
+            return 0;
+    }
+}
+
+constexpr int kSureEighths = 8;
+
+}  // namespace
+
+void BattleFlowManager::ChooseChallengerActions(BattleUnit& unit) {
+    const EnemyData row = MasterData::EnemyTable[unit._characterId];
+    const int spread = GetTierSpread();
+    const auto act = [&](int hand, int cap) {
+        _choiceFlag = hand;
+        const ValueRow values = GetHandValueRow(unit, row);
+        int tier = row._actionLevel + GameUtil::RandomRange(0, spread + 1);
+        if (cap >= 0) {
+            tier = std::clamp(tier, 0, cap);
+        }
+        AddEnemyCommand(unit._slotId, PickAction(unit, values, tier, unit._slotTable->GetEntryGroup(hand)));
+    };
+    constexpr int kFullCap = 7;
+    constexpr int kLowCap = 3;
+    constexpr int kNoCap = -1;
+    switch (unit._characterId) {
+        case kFirstChallengerForm:
+            unit._actionsLeft = 1;
+            act(_roundNumber % 2 == 0 ? 1 : 0, kFullCap);
+            return;
+        case kFirstChallengerForm + 1: {
+            const int plan = GameUtil::RandomRange(0, 10);
+            if (plan < 4) {
+                unit._actionsLeft = 1;
+                act(GameUtil::RandomRange(0, 2), kFullCap);
+                return;
+            }
+            unit._actionsLeft = 2;
+            act(0, kFullCap);
+            act(1, kFullCap);
+            ++unit._actionsLeft;
+            return;
+        }
+        case kFirstChallengerForm + 2: {
+            const int plan = GameUtil::RandomRange(0, 2);
+            unit._actionsLeft = plan != 0 ? 3 : 2;
+            act(0, kFullCap);
+            if (plan != 0) {
+                act(1, kLowCap);
+                act(1, kLowCap);
+            } else {
+                act(0, kNoCap);
+            }
+            return;
+        }
+        default: {
+            const int plan = GameUtil::RandomRange(0, 10);
+            unit._actionsLeft = plan < 3 ? 2 : (plan >= 7 ? 4 : 3);
+            for (int action = 0; action < unit._actionsLeft; ++action) {
+                act(0, kFullCap);
+            }
+            return;
+        }
+    }
+}
+
+void BattleFlowManager::RollEnemyGroupPlan() {
+    if (GameState::BattleOrigin != battle_origins::kScripted || GameState::EventBattleCode < 1 ||
+        GameState::EventBattleCode > kBattleDefinitionCount) {
+        return;
+    }
+    const int set = MasterData::BattleDefinitionTable[GameState::EventBattleCode - 1]._battleEvent;
+    if (set <= 0 || set > std::ssize(MasterData::BattleEventTable)) {
+        return;
+    }
+    _groupCommand._actionId = action_ids::kNone;
+    const BattleEventData& plans = MasterData::BattleEventTable[set - 1];
+    const int draw = GameUtil::RandomRange(1, 9);
+    int eighths = GroupPlanEighths(plans._chanceClass);
+    const bool certain = (plans._conditionType == 1 && _roundNumber == 1) ||
+                         (plans._conditionType == 2 && _roundNumber < 4) || plans._conditionType == 3;
+    if (certain) {
+        eighths = kSureEighths;
+    }
+    if (eighths >= draw) {
+        SetUpEnemyGroupPlan(plans);
+    }
+}
+
+void BattleFlowManager::SetUpEnemyGroupPlan(const BattleEventData& plans) {
+    std::vector<int> candidates;
+    for (int option = 0; option < std::ssize(plans._options); ++option) {
+        const BattleEventOption& entry = plans._options[option];
+        if (entry._partyActionId == -1) {
+            continue;
+        }
+        bool ready = true;
+        for (int position = 0; position < slots::kFieldPositions; ++position) {
+            ready = ready && (entry._positionFlags[position] != 1 || _enemies->GetMember(position).IsReadyForCommand());
+        }
+        if (ready) {
+            candidates.push_back(option);
+        }
+    }
+    if (candidates.empty()) {
+        return;
+    }
+    const int option = candidates[GameUtil::RandomRange(0, static_cast<int>(candidates.size()))];
+    const BattleEventOption& entry = plans._options[option];
+    std::vector<int> members;
+    for (int position = 0; position < slots::kFieldPositions; ++position) {
+        if (entry._positionFlags[position] == 1) {
+            members.push_back(position + slots::kFirstEnemy);
+        }
+    }
+    BattleUnit& group = UnitAt(slots::kEnemyGroup);
+    group._isVacant = true;
+    group._turnDone = false;
+    group.SetOrderBase(5);
+    group._orderFixed = true;
+    group._pendingCommands = members;
+    group._isAlly = false;
+    group._levelRate = 1.0F;
+    for (const int slot : members) {
+        BattleUnit& member = UnitAt(slot);
+        member.SetOrderBase(0);
+        member._orderFixed = true;
+        member._isAutomatic = true;
+    }
+    const Party::UnitList allies = _allies->ToList();
+    if (std::ranges::none_of(allies, [](const BattleUnit* ally) { return ally->IsPresentAndTargetable(); })) {
+        return;
+    }
+    _groupCommand = {slots::kEnemyGroup, _allies->PickWeightedTarget(), entry._partyActionId, -1, option};
+    _readyEnemies.push_back(&group);
+    _participants.push_back(&group);
 }
 
 }  // namespace ember

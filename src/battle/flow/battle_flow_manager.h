@@ -15,6 +15,7 @@ class ActionResolver;
 class BattleUnit;
 class Party;
 struct BattleSkill;
+struct BattleEventData;
 struct EnemyData;
 struct SceneRequest;
 struct ValueRow;
@@ -142,6 +143,11 @@ public:
     ValueRow GetHandValueRow(const BattleUnit& unit, const EnemyData& row) const;
     void AddEnemyCommand(int actorSlot, int actionId);
     void ChooseTwoEnemyActions(const BattleUnit& unit);
+    /// The challenger's main forms choose how many actions they take, and from which hand.
+    void ChooseChallengerActions(BattleUnit& unit);
+    /// In a numbered battle the enemies may perform a plan together, through the group unit.
+    void RollEnemyGroupPlan();
+    void SetUpEnemyGroupPlan(const BattleEventData& plans);
 
     // ---- The queue. Insertions put the action first and make its actor act next; they cost nothing.
 
