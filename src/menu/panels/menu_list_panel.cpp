@@ -10,10 +10,9 @@ namespace ember {
 namespace {
 
 constexpr std::array<std::string_view, MenuListPanel::kEntryCount> kCaptionNames{
-    "caption_items",    "caption_equip",   "caption_skills", "caption_status", "caption_formation", "caption_save",
-    "caption_load",     "caption_options", "caption_keys",   "caption_sound",  "caption_display",   "caption_library",
-    "caption_party",    "caption_shop",    "caption_learn",  "caption_forget", "caption_storage",   "caption_map",
-    "caption_new_game", "caption_name",    "caption_records"};
+    "caption_00", "caption_01", "caption_02", "caption_03", "caption_04", "caption_05", "caption_06",
+    "caption_07", "caption_08", "caption_09", "caption_10", "caption_11", "caption_12", "caption_13",
+    "caption_14", "caption_15", "caption_16", "caption_17", "caption_18", "caption_19", "caption_20"};
 
 }  // namespace
 

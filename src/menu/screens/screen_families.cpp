@@ -1,6 +1,7 @@
 // The screens of every folder. A new folder of screens adds its registration here.
 
 #include "menu/screen_factory.h"
+#include "menu/screens/new_game/new_game_screens.h"
 #include "menu/screens/notice/notice_screen.h"
 #include "menu/screens/title/title_screen.h"
 
@@ -9,6 +10,7 @@ namespace ember {
 void RegisterAllScreens(ScreenFactory& factory) {
     RegisterTitleScreens(factory);
     RegisterNoticeScreens(factory);
+    RegisterNewGameScreens(factory);
 }
 
 }  // namespace ember

@@ -1,6 +1,7 @@
 #include "menu/screens/notice/notice_screen.h"
 
 #include "core/game_main.h"
+#include "input/command_code.h"
 #include "input/input_manager.h"
 #include "menu/menu_manager.h"
 #include "menu/panels/menu_command_panel.h"
@@ -14,7 +15,6 @@ namespace {
 constexpr engine::Rect kBodyRect{0, 0, 605.6657f, 27.9538f};
 constexpr float kBodyY = 96.90651f;
 constexpr int kLineSpacing = 8;
-constexpr int kCancel = 32;
 /// The back button, and the key guide's hint for it, which stays hidden.
 constexpr int kBackPicture = 3;
 constexpr int kBackGuideSlot = 2;
@@ -52,7 +52,7 @@ void NoticeScreen::OnUpdate() {
         }
         return;
     }
-    if (InputManager::GetInputCode() == kCancel) {
+    if (InputManager::GetInputCode() == CommandCode::kCancel) {
         Leave();
     }
 }

@@ -6,6 +6,7 @@
 #include "core/variable_id.h"
 #include "data/progress/progress_record.h"
 #include "engine/app/screen.h"
+#include "input/command_code.h"
 #include "input/input_manager.h"
 #include "menu/menu_manager.h"
 #include "menu/panels/menu_slot_panel.h"
@@ -25,7 +26,6 @@ constexpr float kSmallEntryScale = 0.5f;
 constexpr std::string_view kWebEntryEnglish = "title_web_en";
 constexpr std::string_view kNoticeEntryPicture = "title_notice";
 constexpr std::string_view kPicturesEntryPicture = "title_pictures";
-constexpr int kConfirm = 16;
 /// The party's empty slot.
 constexpr int kNobody = 255;
 
@@ -135,7 +135,7 @@ void TitleScreen::OnUpdate() {
         if (code >= 1) {
             _idleFrames = 0;
         }
-        if (code == kConfirm) {
+        if (code == CommandCode::kConfirm) {
             Decide();
         } else if (MoveGridCursor(_cursor, code, 1, kEntryCount)) {
             SetItemByName(EntryNames[static_cast<std::size_t>(_cursor)], true, true);

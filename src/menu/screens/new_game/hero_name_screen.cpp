@@ -1,0 +1,250 @@
+#include "menu/screens/new_game/hero_name_screen.h"
+
+#include <fmt/format.h>
+
+#include "core/game_main.h"
+#include "core/util/utf8.h"
+#include "data/progress/progress_record.h"
+#include "input/input_manager.h"
+#include "menu/menu_manager.h"
+#include "menu/panels/menu_command_panel.h"
+#include "text/widgets/ui_icon_widget.h"
+#include "text/widgets/ui_label.h"
+
+namespace ember {
+namespace {
+
+constexpr int kPageAMessage = 112;
+constexpr int kPageBMessage = 113;
+constexpr int kDoneButton = 21;
+/// Figures stand in front of the menu's backdrop.
+constexpr int kIconQueue = 5000;
+
+constexpr HeroNameScreen::KeyTable MakeTable(std::initializer_list<std::string_view> keys) {
+    HeroNameScreen::KeyTable table{};
+    int index = 0;
+    for (const std::string_view key : keys) {
+        table[static_cast<std::size_t>(index++)] = key;
+    }
+    return table;
+}
+
+}  // namespace
+
+// The single page: the letters, a space (shown as the pad mark) and five signs. The message tags' brackets and
+// braces are left out.
+const HeroNameScreen::KeyTable HeroNameScreen::SinglePage = MakeTable({
+    "A", "B", "C", "D", "E", "F", "G", "H", "I", "J",  //
+    "K", "L", "M", "N", "O", "P", "Q", "R", "S", "T",  //
+    "U", "V", "W", "X", "Y", "Z", "a", "b", "c", "d",  //
+    "e", "f", "g", "h", "i", "j", "k", "l", "m", "n",  //
+    "o", "p", "q", "r", "s", "t", "u", "v", "w", "x",  //
+    "y", "",  "",  "",  "",  "z", "",  "",  "",  "",   //
+    "_", "-", "'", ".", "!", "?", "",  "",  "",  "",   //
+});
+
+const HeroNameScreen::KeyTable HeroNameScreen::SingleInput = [] {
+    KeyTable table = SinglePage;
+    table[60] = " ";
+    return table;
+}();
+
+const HeroNameScreen::KeyTable HeroNameScreen::PageA = MakeTable({
+    "あ", "い", "う", "え", "お", "か", "き", "く", "け", "こ",  //
+    "さ", "し", "す", "せ", "そ", "た", "ち", "つ", "て", "と",  //
+    "な", "に", "ぬ", "ね", "の", "は", "ひ", "ふ", "へ", "ほ",  //
+    "ま", "み", "む", "め", "も", "や", "ゆ", "よ", "わ", "を",  //
+    "ら", "り", "る", "れ", "ろ", "ん", "っ", "ゃ", "ゅ", "ー",  //
+    "が", "ぎ", "ぐ", "げ", "ご", "ざ", "じ", "ず", "ぜ", "ぞ",  //
+    "だ", "ぢ", "づ", "で", "ど", "ば", "び", "ぶ", "べ", "ぼ",  //
+    "ぱ", "ぴ", "ぷ", "ぺ", "ぽ", "",   "ぁ", "ょ", "・", "ぃ",  //
+});
+
+const HeroNameScreen::KeyTable HeroNameScreen::InputA = [] {
+    KeyTable table = PageA;
+    table[78] = "　";
+    return table;
+}();
+
+const HeroNameScreen::KeyTable HeroNameScreen::PageB = MakeTable({
+    "ア", "イ", "ウ", "エ", "オ", "カ", "キ", "ク", "ケ", "コ",  //
+    "サ", "シ", "ス", "セ", "ソ", "タ", "チ", "ツ", "テ", "ト",  //
+    "ナ", "ニ", "ヌ", "ネ", "ノ", "ハ", "ヒ", "フ", "ヘ", "ホ",  //
+    "マ", "ミ", "ム", "メ", "モ", "ヤ", "ユ", "ヨ", "ワ", "ヲ",  //
+    "ラ", "リ", "ル", "レ", "ロ", "ン", "ッ", "ャ", "ュ", "ー",  //
+    "ガ", "ギ", "グ", "ゲ", "ゴ", "ザ", "ジ", "ズ", "ゼ", "ゾ",  //
+    "ダ", "ヂ", "ヅ", "デ", "ド", "バ", "ビ", "ブ", "ベ", "ボ",  //
+    "パ", "ピ", "プ", "ペ", "ポ", "ヴ", "ァ", "ョ", "ヵ", "ィ",  //
+});
+
+std::string HeroNameScreen::KeyName(int key) {
+    return fmt::format("msg_system_none_{:02}_center", key + 1);
+}
+
+HeroNameScreen::HeroNameScreen(ScreenId id)
+    : NewGameStepScreen(id), _name(GameMain::Progress()._heroName), _language(GameMain::Language()) {
+    _prefabName = kPrefab;
+    for (int key = 0; key < kKeyCount; ++key) {
+        _touchNames.push_back(KeyName(key));
+    }
+    if (_language == LanguageSetting::kJapanese) {
+        for (int column = 0; column < kColumns; ++column) {
+            _touchNames.emplace_back(kPageKey);
+        }
+    }
+    _clickInput = false;
+}
+
+const HeroNameScreen::KeyTable& HeroNameScreen::GetDisplayPage() const {
+    if (GameMain::Language() != LanguageSetting::kJapanese) {
+        return SinglePage;
+    }
+    return _pageB > 0 ? PageB : PageA;
+}
+
+const HeroNameScreen::KeyTable& HeroNameScreen::GetInputPage() const {
+    if (GameMain::Language() != LanguageSetting::kJapanese) {
+        return SingleInput;
+    }
+    return _pageB > 0 ? PageB : InputA;
+}
+
+std::string_view HeroNameScreen::PadMark() const {
+    return _language == LanguageSetting::kJapanese ? PageA[78] : SinglePage[60];
+}
+
+void HeroNameScreen::OnOpen() {
+    _cursor = 0;
+    RefreshKeys();
+    RefreshName();
+    if (const auto icon = FindChild<UiIconWidget>(kLeadIcon)) {
+        icon->SetGraphicForMember(0);
+        icon->SetRenderQueue(kIconQueue);
+    }
+    if (const auto page = FindChildWidget(kPageKey)) {
+        page->SetVisible(_language == LanguageSetting::kJapanese);
+    }
+    MarkKey(_cursor);
+    SetCommandButtons(1, kDoneButton, 3, true);
+}
+
+void HeroNameScreen::MarkKey(int position) {
+    SetItemByName(_touchNames.at(static_cast<std::size_t>(position)), false, true);
+}
+
+void HeroNameScreen::RefreshKeys() {
+    if (_language == LanguageSetting::kJapanese) {
+        SetLabelMessageId(kPageKey, _pageB > 0 ? kPageBMessage : kPageAMessage);
+    }
+    const KeyTable& page = GetDisplayPage();
+    for (int key = 0; key < kKeyCount; ++key) {
+        const std::string_view text = page[static_cast<std::size_t>(key)];
+        if (const auto label = FindChild<UiLabel>(KeyName(key))) {
+            label->SetText(std::string(text));
+        }
+        InputManager::SetButtonEnabled(KeyName(key), !text.empty());
+        _skipKeys[static_cast<std::size_t>(key)] = text.empty();
+    }
+}
+
+std::string HeroNameScreen::GetShownName() const {
+    std::string shown = _name;
+    for (int length = Utf8::Length(_name); length < kMaxLength; ++length) {
+        shown += PadMark();
+    }
+    return shown;
+}
+
+void HeroNameScreen::RefreshName() {
+    if (const auto label = FindChild<UiLabel>(kNameLabel)) {
+        label->SetText(GetShownName());
+    }
+}
+
+void HeroNameScreen::OnUpdate() {
+    const std::string_view touched = InputManager::GetTouchedButtonName(0);
+    if (!touched.empty()) {
+        if (touched == MenuCommandPanel::kCloseMenuButton) {
+            ReturnToTitle();
+        } else if (touched == MenuCommandPanel::kConfirmButton) {
+            Confirm();
+        } else if (touched == MenuCommandPanel::kBackButton) {
+            Erase();
+        } else {
+            SetItemByName(touched, false, true);
+            if (SelectByName(_cursor, _touchNames, touched)) {
+                PressKey();
+            } else {
+                PlaySe17();
+            }
+        }
+        return;
+    }
+    const int code = InputManager::GetInputCode();
+    const int count = static_cast<int>(_touchNames.size());
+    if (code == CommandCode::kConfirm) {
+        PressKey();
+    } else if (code == CommandCode::kCancel) {
+        Erase();
+    } else if (code == CommandCode::kThird) {
+        ReturnToTitle();
+    } else if (code == CommandCode::kStart) {
+        Confirm();
+    } else if (code > 0) {
+        const int before = _cursor;
+        if (!MoveGridCursor(_cursor, code, kColumns, count,
+                            std::span(_skipKeys).first(static_cast<std::size_t>(count)))) {
+            return;
+        }
+        if (before >= kKeyCount && _cursor >= kKeyCount) {
+            _cursor = before;
+            return;
+        }
+        PlaySe17();
+        MarkKey(_cursor);
+    }
+}
+
+void HeroNameScreen::PressKey() {
+    if (_cursor >= kKeyCount) {
+        PlaySe10();
+        _pageB = 1 - _pageB;
+        RefreshKeys();
+    } else if (Utf8::Length(_name) < kMaxLength) {
+        PlaySe10();
+        _name += GetInputPage()[static_cast<std::size_t>(_cursor)];
+    } else {
+        PlaySe2();
+    }
+    RefreshName();
+}
+
+void HeroNameScreen::Erase() {
+    PlaySe6();
+    if (_name.empty()) {
+        RequestReturnTo(ScreenId::None);
+        return;
+    }
+    _name = Utf8::Substring(_name, 0, Utf8::Length(_name) - 1);
+    RefreshName();
+}
+
+void HeroNameScreen::Confirm() {
+    if (_name.empty()) {
+        PlaySe2();
+        return;
+    }
+    PlaySe10();
+    GameMain::Progress()._heroName = _name;
+    RequestScreen(ScreenId::FirstSelection, false);
+}
+
+void HeroNameScreen::Decide() {
+    PressKey();
+}
+
+void HeroNameScreen::Back() {
+    Erase();
+}
+
+}  // namespace ember

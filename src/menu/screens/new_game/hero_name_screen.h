@@ -1,0 +1,61 @@
+#pragma once
+
+#include <array>
+#include <string>
+#include <vector>
+
+#include "menu/screens/new_game/new_game_step.h"
+
+namespace ember {
+
+/// The keyboard on which the player names the hero: ten keys by eight rows, and in Japanese a second page that a
+/// ninth row switches to. A name takes keys while it is shorter than eight characters.
+class HeroNameScreen final : public NewGameStepScreen {
+public:
+    static constexpr int kColumns = 10;
+    static constexpr int kKeyCount = 80;
+    static constexpr int kMaxLength = 8;
+    static constexpr std::string_view kPrefab = "hero_name";
+    static constexpr std::string_view kNameLabel = "msg_system_none_Name_center";
+    static constexpr std::string_view kLeadIcon = "icon_1";
+    static constexpr std::string_view kPageKey = "msg_system_112_Page_center";
+    /// Keys as the screen shows them and as they add to the name, by page.
+    using KeyTable = std::array<std::string_view, kKeyCount>;
+    static const KeyTable SinglePage;
+    static const KeyTable SingleInput;
+    static const KeyTable PageA;
+    static const KeyTable InputA;
+    static const KeyTable PageB;
+
+    explicit HeroNameScreen(ScreenId id);
+
+    static std::string KeyName(int key);
+    const std::string& GetName() const { return _name; }
+    int GetCursor() const { return _cursor; }
+    /// The name as the screen shows it: filled up with the pad mark.
+    std::string GetShownName() const;
+
+private:
+    void OnOpen() override;
+    void OnUpdate() override;
+    void Decide() override;
+    void Back() override;
+
+    const KeyTable& GetDisplayPage() const;
+    const KeyTable& GetInputPage() const;
+    std::string_view PadMark() const;
+    void RefreshKeys();
+    void RefreshName();
+    void PressKey();
+    void Erase();
+    void Confirm();
+    void MarkKey(int position);
+
+    std::string _name;
+    int _pageB = 0;
+    int _cursor = 0;
+    int _language;
+    std::array<bool, kKeyCount + kColumns> _skipKeys{};
+};
+
+}  // namespace ember

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "menu/screens/new_game/new_game_step.h"
+
+namespace ember {
+
+/// The last step of a new game: the hero as the choices made it, on two pages, and the start of the journey. Built
+/// once for each pass through the set-up, it applies the choices to the hero when it is made; back undoes them.
+class ScenarioStartScreen final : public NewGameStepScreen {
+public:
+    static constexpr std::string_view kPrefab = "new_game_confirm";
+    static constexpr std::string_view kStart = "msg_system_131_Start_center";
+    static constexpr std::string_view kBack = "msg_system_132_Back_center";
+    static constexpr std::string_view kMarker = "pic_marker_1";
+    static constexpr std::string_view kWeaponAnchor = "Anchor_PointsA";
+    static constexpr std::string_view kSpellAnchor = "Anchor_PointsB";
+    static constexpr std::string_view kFirstChoice = "msg_system_none_FirstChoice";
+    static constexpr std::string_view kSecondChoice = "msg_system_none_SecondChoice";
+    static constexpr std::string_view kSecondGroupIcon = "pic_school_wind";
+    static constexpr std::string_view kSecondGroupMark = "pic_marker_2";
+    static const std::vector<std::string> FirstPageNames;
+    static const std::vector<std::string> SecondPageNames;
+
+    explicit ScenarioStartScreen(ScreenId id);
+
+    int GetCursor() const { return _cursor; }
+    int GetPage() const { return _page; }
+
+private:
+    void OnOpen() override;
+    void OnUpdate() override;
+    bool OnOtherTouch(std::string_view name) override;
+    bool OnOtherCode(int code) override;
+    void Decide() override;
+    void Back() override;
+
+    void FillFirstPage();
+    void FillSecondPage();
+    void ShowPage();
+    void TurnPage();
+    void ShowMarker();
+
+    int _cursor = 0;
+    int _page = 0;
+};
+
+}  // namespace ember

@@ -1,0 +1,125 @@
+#include "menu/screens/new_game/selection_screens.h"
+
+#include <fmt/format.h>
+
+#include "core/game_main.h"
+#include "data/progress/progress_record.h"
+#include "menu/menu_manager.h"
+#include "text/widgets/ui_icon_widget.h"
+#include "text/widgets/ui_label.h"
+
+namespace ember {
+namespace {
+
+constexpr int kFirstLeadCaption = 90;
+constexpr int kNoLeadCaption = 99;
+constexpr int kLeadsWithCaptions = 9;
+constexpr float kEnglishChoiceOffset = 67.4897f;
+/// Figures stand in front of the menu's backdrop.
+constexpr int kIconQueue = 5000;
+
+std::string OptionName(int option) {
+    return fmt::format("msg_system_none_Option{}", option + 1);
+}
+
+std::string DescriptionName(int option) {
+    return fmt::format("msg_system_none_About{}", option + 1);
+}
+
+}  // namespace
+
+int LeadSummary::GetLeadCaptionId() {
+    const int lead = MenuManager::GetPartyMemberId(0);
+    return lead >= 0 && lead < kLeadsWithCaptions ? kFirstLeadCaption + lead : kNoLeadCaption;
+}
+
+void LeadSummary::Show(MenuScreen& screen) {
+    if (const auto hero = screen.FindChild<UiLabel>(kHeroName)) {
+        hero->SetMessageId(0);
+    }
+    const int lead = MenuManager::GetPartyMemberId(0);
+    if (const auto name = screen.FindChild<UiLabel>(kLeadName); name && lead != MenuManager::kNoMember) {
+        name->SetMessageId(lead + 1);
+    }
+    if (const auto caption = screen.FindChild<UiLabel>(kLeadCaption)) {
+        caption->SetMessage(MessageCategory::System, GetLeadCaptionId());
+    }
+    if (const auto icon = screen.FindChild<UiIconWidget>(kLeadIcon)) {
+        icon->SetGraphicForMember(0);
+        icon->SetRenderQueue(kIconQueue);
+    }
+}
+
+FirstSelectionScreen::FirstSelectionScreen(ScreenId id) : NewGameStepScreen(id) {
+    _prefabName = kPrefab;
+    for (int option = 0; option < kOptionCount; ++option) {
+        _touchNames.push_back(OptionName(option));
+    }
+}
+
+void FirstSelectionScreen::OnOpen() {
+    LeadSummary::Show(*this);
+    for (int option = 0; option < kOptionCount; ++option) {
+        SetLabelMessage(OptionName(option), static_cast<int>(MessageCategory::System), kFirstOption + option);
+        SetLabelMessage(DescriptionName(option), static_cast<int>(MessageCategory::System), kFirstDescription + option);
+    }
+    _cursor = GameMain::Progress()._profileA;
+    MarkCurrent(_cursor);
+    SetCommandButtons(1, 4, 3, true);
+}
+
+void FirstSelectionScreen::OnUpdate() {
+    HandleListInput(_cursor, 1);
+}
+
+void FirstSelectionScreen::Decide() {
+    PlaySe10();
+    RequestScreen(ScreenId::SecondSelection, false);
+    GameMain::Progress()._profileA = _cursor;
+}
+
+SecondSelectionScreen::SecondSelectionScreen(ScreenId id) : NewGameStepScreen(id) {
+    _prefabName = kPrefab;
+    for (int option = 0; option < kOptionCount; ++option) {
+        _touchNames.push_back(OptionName(option));
+    }
+}
+
+int SecondSelectionScreen::OptionMessage(int option) {
+    if (option == 4) {
+        return kFirstOption + 5;
+    }
+    if (option == 5) {
+        return kFirstOption + 4;
+    }
+    return kFirstOption + option;
+}
+
+void SecondSelectionScreen::OnOpen() {
+    if (GameMain::Language() == LanguageSetting::kEnglish) {
+        if (const auto anchor = FindChildWidget(kAnchor)) {
+            SetChildLocalX(kFirstChoice, anchor->GetLocalPosition().x + kEnglishChoiceOffset);
+        }
+    }
+    LeadSummary::Show(*this);
+    SetLabelMessage(kFirstChoice, static_cast<int>(MessageCategory::System),
+                    FirstSelectionScreen::kFirstOption + GameMain::Progress()._profileA);
+    for (int option = 0; option < kOptionCount; ++option) {
+        SetLabelMessage(OptionName(option), static_cast<int>(MessageCategory::System), OptionMessage(option));
+    }
+    _cursor = GameMain::Progress()._profileB;
+    MarkCurrent(_cursor);
+    SetCommandButtons(1, 4, 3, true);
+}
+
+void SecondSelectionScreen::OnUpdate() {
+    HandleListInput(_cursor, 2);
+}
+
+void SecondSelectionScreen::Decide() {
+    PlaySe10();
+    RequestScreen(ScreenId::NewGameConfirm, false);
+    GameMain::Progress()._profileB = _cursor;
+}
+
+}  // namespace ember

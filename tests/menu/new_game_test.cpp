@@ -1,0 +1,144 @@
+#include "core/game_main.h"
+#include "data/characters/character_record.h"
+#include "data/characters/new_game_setup.h"
+#include "data/progress/progress_record.h"
+#include "menu/menu_manager.h"
+#include "menu/screens/new_game/hero_name_screen.h"
+#include "menu/screens/new_game/lead_choice_screen.h"
+#include "support/game_test.h"
+
+namespace ember {
+namespace {
+
+/// Walks the set-up of a new game by keyboard, from the choice between a new game and a carry-over.
+class NewGame : public test::GameTest {
+protected:
+    void SetUp() override {
+        BootIdle();
+        GameMain::SetState(MainState::Title);
+        Manager().RequestScreen(ScreenId::Title, false);
+        RunFrames(5);
+        Manager().RequestScreen(ScreenId::NewGameChoice, false);
+        ASSERT_TRUE(Reach(ScreenId::NewGameChoice));
+    }
+
+    static MenuManager& Manager() { return MenuManager::GetInstance(); }
+
+    bool Reach(ScreenId id) {
+        return RunUntil([id] { return Manager().GetIdleScreen() && Manager().GetTopScreenId() == id; }, 120);
+    }
+
+    void Press(std::string_view key) {
+        engine::InjectedInput::SetKey(key, true);
+        RunFrames(1);
+        engine::InjectedInput::SetKey(key, false);
+        RunFrames(1);
+    }
+
+    template <typename Screen>
+    static Screen& Current() {
+        auto* screen = dynamic_cast<Screen*>(Manager().GetCurrentScreen());
+        EXPECT_NE(screen, nullptr);
+        return *screen;
+    }
+
+    /// Up to the keyboard, with the hero at group 1, place 1.
+    void ReachTheName() {
+        Press("Down");
+        Press("Return");
+        ASSERT_TRUE(Reach(ScreenId::NewGameQuestion));
+        Press("Return");
+        ASSERT_TRUE(Reach(ScreenId::LeadChoice));
+        Press("Right");
+        Press("Return");
+        Press("Down");
+        Press("Return");
+        ASSERT_TRUE(Reach(ScreenId::HeroName));
+    }
+};
+
+TEST_F(NewGame, TheChosenHeroSetsUpTheRecordByItsPlaceAndMember) {
+    ReachTheName();
+    const ProgressRecord& progress = GameMain::Progress();
+    // Group 1, place 1 is member number 6.
+    EXPECT_EQ(NewGameSetup::GetTemplateIndex(), 5);
+    EXPECT_EQ(progress._members[0], 5);
+    EXPECT_EQ(progress._memberCount, 1);
+    EXPECT_EQ(progress._profileA, 2);
+    EXPECT_EQ(progress._profileB, 4);
+    EXPECT_EQ(progress._heroName, "Maren");
+    EXPECT_EQ(GameMain::GetProgressValue(511), 1) << "the first answer of the question";
+}
+
+TEST_F(NewGame, BackFromTheGroupsReturnsToTheQuestionBelowIt) {
+    Press("Down");
+    Press("Return");
+    ASSERT_TRUE(Reach(ScreenId::NewGameQuestion));
+    Press("Return");
+    ASSERT_TRUE(Reach(ScreenId::LeadChoice));
+    Press("Right");
+    Press("Return");
+    EXPECT_EQ(Current<LeadChoiceScreen>().GetStep(), 1);
+    Press("Escape");
+    EXPECT_EQ(Current<LeadChoiceScreen>().GetStep(), 0);
+    EXPECT_EQ(Current<LeadChoiceScreen>().GetCursor(0), 1) << "the group stays chosen";
+    Press("Escape");
+    EXPECT_TRUE(Reach(ScreenId::NewGameQuestion));
+}
+
+TEST_F(NewGame, TheNameTakesKeysUpToEightCharactersAndIsKeptOnConfirm) {
+    ReachTheName();
+    HeroNameScreen& keyboard = Current<HeroNameScreen>();
+    for (int i = 0; i < 5; ++i) {
+        Press("Escape");
+    }
+    EXPECT_EQ(keyboard.GetName(), "");
+    EXPECT_EQ(keyboard.GetShownName(), "________");
+    Press("Tab");
+    EXPECT_EQ(Manager().GetTopScreenId(), ScreenId::HeroName) << "an empty name is refused";
+
+    // Up from the first key passes the empty last row to the signs: "_" types a space, then - ' . ! ?
+    Press("Up");
+    for (int i = 0; i < 6; ++i) {
+        Press("Return");
+        Press("Right");
+    }
+    EXPECT_EQ(keyboard.GetName(), " -'.!?");
+    EXPECT_EQ(keyboard.GetCursor(), 60) << "right from the last sign wraps past the empty keys";
+    Press("Down");
+    EXPECT_EQ(keyboard.GetCursor(), 0);
+    Press("Return");
+    Press("Return");
+    Press("Return");
+    EXPECT_EQ(keyboard.GetName(), " -'.!?AA") << "the ninth key is refused";
+    Press("Escape");
+    EXPECT_EQ(keyboard.GetShownName(), " -'.!?A_");
+    Press("Tab");
+    EXPECT_TRUE(Reach(ScreenId::FirstSelection));
+    EXPECT_EQ(GameMain::Progress()._heroName, " -'.!?A");
+}
+
+TEST_F(NewGame, GoingBackFromTheLastStepTakesTheChoicesOffTheHeroAgain) {
+    ReachTheName();
+    Press("Tab");
+    ASSERT_TRUE(Reach(ScreenId::FirstSelection));
+    const CharacterRecord before = GameMain::Character(5);
+    Press("Return");
+    ASSERT_TRUE(Reach(ScreenId::SecondSelection));
+    Press("Return");
+    ASSERT_TRUE(Reach(ScreenId::NewGameConfirm));
+    EXPECT_NE(GameMain::Character(5).Gauge1Max, before.Gauge1Max) << "the choices are on the hero";
+    Press("Return");
+    ASSERT_TRUE(Reach(ScreenId::SecondSelection)) << "the cursor starts on back";
+    Press("Return");
+    ASSERT_TRUE(Reach(ScreenId::NewGameConfirm));
+    const int once = GameMain::Character(5).Gauge1Max;
+    Press("Escape");
+    ASSERT_TRUE(Reach(ScreenId::SecondSelection));
+    Press("Return");
+    ASSERT_TRUE(Reach(ScreenId::NewGameConfirm));
+    EXPECT_EQ(GameMain::Character(5).Gauge1Max, once) << "the choices do not pile up";
+}
+
+}  // namespace
+}  // namespace ember
