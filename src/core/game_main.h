@@ -177,6 +177,8 @@ public:
     static void LeaveEventMode();
     /// Runs the opening script of the hero who leads a new game's party.
     static void StartOpeningScenario();
+    /// Hands the frame to the menu that the field opens.
+    static void OpenFieldMenu();
 
     // ---- Battles.
 

@@ -9,6 +9,7 @@
 #include "data/progress/progress_record.h"
 #include "field/field_manager.h"
 #include "field/tilemap/tile_map.h"
+#include "menu/menu_manager.h"
 #include "render/screen_manager.h"
 #include "render/sprites/character_sprite.h"
 #include "render/sprites/palette_table.h"
@@ -178,6 +179,11 @@ void GameMain::LeaveEventMode() {
     Flags().eventRunning = false;
     Field().SetControlDisabled(0);
     Flags().skipAfterBattleScript = false;
+}
+
+void GameMain::OpenFieldMenu() {
+    MenuManager::GetInstance().RequestScreen(ScreenId::FieldMenu, false);
+    SetState(MainState::Menu);
 }
 
 void GameMain::StartOpeningScenario() {

@@ -249,8 +249,7 @@ void FieldManager::Update() {
             if (ScreenManager::IsFadeDone()) {
                 ScreenManager::FadeInFromBlack(kFadeLength);
                 _state = FieldState::BackFromMenu;
-                // WIRE(MenuManager): MenuManager::GetInstance().RequestScreen(kMenuScreen, 0);
-                // GameMain::SetState(MainState::Menu);
+                GameMain::OpenFieldMenu();
             }
             break;
         case FieldState::BackFromMenu:

@@ -22,12 +22,11 @@ std::string ReadState() {
     return std::to_string(static_cast<int>(GameMain::State()));
 }
 
-/// The id of the menu screen on top.
+/// The id of the menu screen that takes input; 113 while none does, also during a change of screen.
 std::string ReadScreen() {
-    if (!ember::MenuManager::Exists()) {
-        return std::to_string(static_cast<int>(ember::ScreenId::None));
-    }
-    return std::to_string(static_cast<int>(ember::MenuManager::GetInstance().GetTopScreenId()));
+    const ember::MenuScreen* screen =
+        ember::MenuManager::Exists() ? ember::MenuManager::GetInstance().GetIdleScreen() : nullptr;
+    return std::to_string(static_cast<int>(screen ? screen->GetScreenId() : ember::ScreenId::None));
 }
 
 /// The leader's tile.

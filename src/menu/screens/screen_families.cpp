@@ -1,8 +1,11 @@
 // The screens of every folder. A new folder of screens adds its registration here.
 
 #include "menu/screen_factory.h"
+#include "menu/screens/field_menu/field_menu_screen.h"
 #include "menu/screens/new_game/new_game_screens.h"
 #include "menu/screens/notice/notice_screen.h"
+#include "menu/screens/save/save_screens.h"
+#include "menu/screens/settings/settings_screens.h"
 #include "menu/screens/title/title_screen.h"
 
 namespace ember {
@@ -11,6 +14,9 @@ void RegisterAllScreens(ScreenFactory& factory) {
     RegisterTitleScreens(factory);
     RegisterNoticeScreens(factory);
     RegisterNewGameScreens(factory);
+    RegisterSaveScreens(factory);
+    RegisterFieldMenuScreens(factory);
+    RegisterSettingsScreens(factory);
 }
 
 }  // namespace ember

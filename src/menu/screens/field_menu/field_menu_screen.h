@@ -1,0 +1,41 @@
+#pragma once
+
+#include <array>
+#include <string>
+
+#include "menu/menu_screen.h"
+#include "menu/screen_factory.h"
+
+namespace ember {
+
+/// The menu that the field opens: seven entries that each open a screen, the formation and the place, and back
+/// closes the whole menu.
+class FieldMenuScreen final : public MenuScreen {
+public:
+    static constexpr int kEntryCount = 7;
+    static constexpr std::string_view kPrefab = "field_menu";
+    static constexpr std::string_view kFormation = "msg_formation_none_Formation";
+    static constexpr std::string_view kMap = "msg_place_none_Map";
+    static const std::array<std::string, kEntryCount> EntryNames;
+    static const std::array<ScreenId, kEntryCount> Targets;
+    /// The event value that keeps the formations shut while the story needs the party as it stands.
+    static constexpr int kFormationLockValue = 510;
+
+    explicit FieldMenuScreen(ScreenId id);
+
+    int GetCursor() const { return _cursor; }
+
+private:
+    void OnOpen() override;
+    void OnUpdate() override;
+
+    void SelectEntry();
+    void OpenHelp();
+    void Back();
+
+    int _cursor = 0;
+};
+
+void RegisterFieldMenuScreens(ScreenFactory& factory);
+
+}  // namespace ember

@@ -1,0 +1,194 @@
+#include "menu/screens/save/save_load_screen.h"
+
+#include "core/game_main.h"
+#include "data/characters/character_record.h"
+#include "data/progress/progress_record.h"
+#include "engine/platform/errors.h"
+#include "field/field_manager.h"
+#include "input/command_code.h"
+#include "input/input_manager.h"
+#include "menu/menu_manager.h"
+#include "menu/panels/menu_command_panel.h"
+#include "menu/panels/menu_five_panel.h"
+#include "menu/panels/menu_slot_panel.h"
+#include "menu/screens/save/save_slot_list_screen.h"
+#include "sound/audio_manager.h"
+#include "storage/save/save_manager.h"
+#include "storage/save/slot_summary.h"
+#include "text/widgets/ui_label.h"
+
+namespace ember {
+namespace {
+
+constexpr std::string_view kAnchor = "msg_system_none_Anchor";
+constexpr std::string_view kCaption = "msg_system_55_Caption";
+constexpr std::string_view kNumber = "msg_system_none_Number";
+constexpr std::string_view kLocation = "msg_place_none_Location";
+constexpr std::string_view kSubtitle = "msg_system_none_Subtitle";
+constexpr std::string_view kDecoration = "pic_detail_frame";
+constexpr std::string_view kWarning = "msg_system_51_Warning_center";
+constexpr std::string_view kEmpty = "msg_system_40_Empty_center";
+/// What a load warns of: the journey since the last save is lost.
+constexpr int kLoadWarning = 52;
+
+void Show(const std::shared_ptr<UiWidget>& widget, bool visible) {
+    if (widget) {
+        widget->SetVisible(visible);
+    }
+}
+
+float WidthOf(const std::shared_ptr<UiWidget>& widget) {
+    const auto* rect = dynamic_cast<const UiRectWidget*>(widget.get());
+    return rect ? rect->GetWidth() : 0.0f;
+}
+
+}  // namespace
+
+SaveLoadScreen::SaveLoadScreen(ScreenId id) : MenuScreen(id) {
+    _prefabName = kPrefab;
+    _touchNames = {std::string(kYes), std::string(kNo)};
+    const auto* list = dynamic_cast<const SaveSlotListScreen*>(Manager().GetStackedScreen(1));
+    if (!list) {
+        throw engine::DataError("the save question opens only over the slot list");
+    }
+    _slot = list->GetSelectedSlot();
+    _summary = SaveManager::Summary(_slot);
+}
+
+void SaveLoadScreen::OnOpen() {
+    const auto number = FindChild<UiLabel>(kNumber);
+    const auto caption = FindChildWidget(kCaption);
+    const auto anchor = FindChildWidget(kAnchor);
+    if (number && caption && anchor) {
+        number->SetAlignment(TextAlign::Left);
+        const engine::Vec3 at = anchor->GetLocalPosition();
+        caption->SetLocalPosition(at.x, caption->GetLocalPosition().y, caption->GetLocalPosition().z);
+        number->SetLocalPosition(at.x + (WidthOf(caption) + number->GetWidth()) / 2, number->GetLocalPosition().y,
+                                 caption->GetLocalPosition().z);
+    }
+    const auto warning = FindChild<UiLabel>(kWarning);
+    if (warning) {
+        warning->SetColor(255, 0, 0);
+    }
+    const bool saving = GetScreenId() == ScreenId::SaveConfirm;
+    if (_summary) {
+        if (const auto location = FindChild<UiLabel>(kLocation)) {
+            location->SetMessageId(_summary->Progress.LocationIndex + 1);
+        }
+        if (const auto subtitle = FindChild<UiLabel>(kSubtitle)) {
+            subtitle->SetText(_summary->Progress.LeaderName);
+        }
+        if (number) {
+            number->SetText(std::to_string(_slot));
+        }
+        if (!saving && warning) {
+            warning->SetMessageId(kLoadWarning);
+        }
+        Show(FindChildWidget(kEmpty), false);
+    } else {
+        for (const std::string_view name : {kLocation, kSubtitle, kAnchor, kCaption, kDecoration, kNumber}) {
+            Show(FindChildWidget(name), false);
+        }
+    }
+    _cursor = 1;
+    SetItemByName(kNo, true, true);
+    SetCommandButtons(saving ? 0 : 1, 0, 3, true);
+}
+
+void SaveLoadScreen::OnUpdate() {
+    if (_waiting) {
+        if (!SaveManager::IsBusy()) {
+            _waiting = false;
+            Finish();
+        }
+        return;
+    }
+    const std::string_view touched = InputManager::GetTouchedButtonName(0);
+    if (!touched.empty()) {
+        if (touched == MenuCommandPanel::kBackButton) {
+            Cancel();
+        } else if (touched == MenuCommandPanel::kCloseMenuButton) {
+            Leave();
+        } else if (SelectByName(_cursor, _touchNames, touched)) {
+            Confirm();
+        } else {
+            PlaySe17();
+        }
+        return;
+    }
+    const int code = InputManager::GetInputCode();
+    if (code == CommandCode::kThird) {
+        Leave();
+    } else if (code == CommandCode::kCancel) {
+        Cancel();
+    } else if (code == CommandCode::kConfirm) {
+        Confirm();
+    } else if (code > 0 && MoveGridCursor(_cursor, code, 1, 2)) {
+        SetItemState(FindChild<UiWidget>(_touchNames[static_cast<std::size_t>(_cursor)]), true, true);
+        PlaySe17();
+    }
+}
+
+void SaveLoadScreen::Confirm() {
+    if (_cursor == 1) {
+        GetScreenId() == ScreenId::CarryOverConfirm ? PlaySe6() : PlaySe3();
+        RequestReturnTo(ScreenId::None);
+        return;
+    }
+    switch (GetScreenId()) {
+        case ScreenId::SaveConfirm:
+            PlaySe10();
+            GameMain::CaptureFieldState();
+            SaveManager::Save(_slot);
+            break;
+        case ScreenId::LoadConfirm:
+            PlaySe10();
+            SaveManager::RequestLoad(_slot);
+            break;
+        default:
+            PlaySe17();
+            SaveManager::RequestLoad(_slot);
+            break;
+    }
+    _waiting = true;
+    SlotPanel().ShowSlot(nullptr, 0, MenuSlotPanel::kKeepStyle);
+    HighlightPanel().ClearEntry(0);
+}
+
+void SaveLoadScreen::Cancel() {
+    GetScreenId() == ScreenId::CarryOverConfirm ? PlaySe6() : PlaySe3();
+    RequestReturnTo(ScreenId::None);
+}
+
+void SaveLoadScreen::Leave() {
+    if (GetScreenId() == ScreenId::SaveConfirm) {
+        return;
+    }
+    GetScreenId() == ScreenId::LoadConfirm ? PlaySe3() : PlaySe6();
+    RequestReturnTo(ScreenId::Title);
+    Manager().SetFlags(true, false);
+}
+
+void SaveLoadScreen::Finish() {
+    // A refused save has already shown its notice; the menu goes back all the same.
+    if (GetScreenId() == ScreenId::SaveConfirm) {
+        RequestReturnTo(ScreenId::FieldMenu);
+        return;
+    }
+    if (!SaveManager::StoreSucceeded()) {
+        RequestReturnTo(ScreenId::None);
+        return;
+    }
+    if (GetScreenId() == ScreenId::CarryOverConfirm) {
+        RequestScreen(ScreenId::LeadChoice, false);
+        GameMain::Progress().StartNewCycle();
+        return;
+    }
+    Manager().BeginClose(MainState::Field, true, false);
+    AudioManager::StopBgm();
+    GameMain::RestoreFieldState();
+    const ProgressRecord& progress = GameMain::Progress();
+    GameMain::Field().ChangeMap(progress._mapId, progress._positionX, progress._positionY, progress._direction, true);
+}
+
+}  // namespace ember

@@ -1,0 +1,296 @@
+#include "menu/screens/save/save_slot_list_screen.h"
+
+#include <fmt/format.h>
+
+#include "input/command_code.h"
+#include "input/input_manager.h"
+#include "menu/menu_manager.h"
+#include "menu/panels/menu_command_panel.h"
+#include "storage/save/save_manager.h"
+#include "storage/save/slot_summary.h"
+#include "text/widgets/ui_icon_widget.h"
+#include "text/widgets/ui_label.h"
+
+namespace ember {
+namespace {
+
+constexpr int kEmptyEntryMessage = 39;
+constexpr std::string_view kAutoFrame = "pic_slot_frame";
+constexpr std::string_view kPortrait = "icon_none_Portrait";
+constexpr std::string_view kPlayTime = "msg_system_none_PlayTime_right";
+constexpr std::string_view kLevel = "msg_system_none_Level_right";
+constexpr std::string_view kSubtitle = "msg_system_none_Subtitle";
+constexpr std::string_view kEmpty = "msg_system_40_Empty_center";
+constexpr std::string_view kMarker = "pic_marker_3";
+constexpr std::array<std::string_view, 3> kCurrent{"msg_system_none_Now1_right", "msg_system_none_Now2_right",
+                                                   "msg_system_none_Now3_right"};
+constexpr std::array<std::string_view, 3> kMaximum{"msg_system_none_Max1_right", "msg_system_none_Max2_right",
+                                                   "msg_system_none_Max3_right"};
+/// The rest of the detail area, which shows only with a summary.
+constexpr std::array<std::string_view, 9> kDecorations{
+    "msg_system_35_Caption", "msg_system_34_Caption", "msg_system_36_Caption",
+    "msg_system_37_Caption", "msg_system_38_Caption", "val_slash_1",
+    "val_slash_2",           "val_slash_3",           "pic_detail_frame"};
+constexpr engine::Color32 kPageColour{93, 227, 247, 255};
+/// How far one kind of points must outweigh the other to mark the member a specialist.
+constexpr int kSpecialistFactor = 10;
+constexpr int kSpecialistMargin = 45;
+constexpr int kLowPercent = 26;
+constexpr int kFullPercent = 100;
+
+/// By mode: the caption, the command buttons, and the confirmation that follows.
+struct ListMode {
+    ScreenId id;
+    int entries;
+    int caption;
+    int closeButton;
+    ScreenId confirmation;
+};
+
+constexpr std::array<ListMode, 3> kModes{{
+    {ScreenId::SaveList, 4, 5, 1, ScreenId::SaveConfirm},
+    {ScreenId::LoadList, 5, 6, 0, ScreenId::LoadConfirm},
+    {ScreenId::CarryOverList, 5, 16, 1, ScreenId::CarryOverConfirm},
+}};
+
+const ListMode& ModeOf(ScreenId id) {
+    for (const ListMode& mode : kModes) {
+        if (mode.id == id) {
+            return mode;
+        }
+    }
+    return kModes[1];
+}
+
+void SetVisible(const std::shared_ptr<UiWidget>& widget, bool visible) {
+    if (widget) {
+        widget->SetVisible(visible);
+    }
+}
+
+}  // namespace
+
+const std::array<std::string, SaveSlotListScreen::kPerPage + 1> SaveSlotListScreen::EntryNames{
+    "msg_system_none_Slot1", "msg_system_none_Slot2", "msg_system_none_Slot3", "msg_system_none_Slot4",
+    "msg_system_none_Slot5"};
+
+SaveSlotListScreen::SaveSlotListScreen(ScreenId id) : MenuScreen(id) {
+    _prefabName = kPrefab;
+    _touchNames.assign(EntryNames.begin(), EntryNames.begin() + ModeOf(id).entries);
+    const int last = SaveManager::LastSlot();
+    if (last > 0) {
+        _cursor = (last - 1) % kPerPage;
+        _page = (last - 1) / kPerPage;
+    }
+}
+
+int SaveSlotListScreen::GetSelectedSlot() const {
+    return _cursor == kAutoEntry ? SaveManager::kAutoSlot : _page * kPerPage + _cursor + 1;
+}
+
+void SaveSlotListScreen::OnOpen() {
+    const ListMode& mode = ModeOf(GetScreenId());
+    Manager().OpenByNumber(1);
+    for (const auto& [name, value] : {std::pair{kPageCountLabel, _lastPage + 1}, std::pair{kPageLabel, _page + 1}}) {
+        if (const auto label = FindChild<UiLabel>(name)) {
+            label->SetValueIndex(value);
+            label->SetColor(kPageColour.r, kPageColour.g, kPageColour.b);
+        }
+    }
+    Manager().SetPanelEntry(kCaption, mode.caption, 2);
+    SetCommandButtons(mode.closeButton, 0, 3, true);
+    AddCursorMovedHandler([this] { RefreshDetails(); });
+    RefreshList();
+    SetItemByName(EntryNames[static_cast<std::size_t>(_cursor)], true, true);
+}
+
+void SaveSlotListScreen::RefreshList() {
+    if (const auto label = FindChild<UiLabel>(kPageLabel)) {
+        label->SetValueIndex(_page + 1);
+    }
+    for (int entry = 0; entry < kPerPage; ++entry) {
+        const SlotSummary* summary = SaveManager::Summary(_page * kPerPage + entry + 1);
+        _hasData[static_cast<std::size_t>(entry)] = summary != nullptr;
+        if (const auto label = FindChild<UiLabel>(EntryNames[static_cast<std::size_t>(entry)])) {
+            if (summary) {
+                label->SetText(fmt::format("{:2}  {}", _page * kPerPage + entry + 1, summary->Progress.LeaderName));
+            } else {
+                label->SetMessage(MessageCategory::System, kEmptyEntryMessage);
+            }
+        }
+    }
+    const auto autoEntry = FindChild<UiLabel>(EntryNames[kAutoEntry]);
+    if (IsSaving()) {
+        SetVisible(autoEntry, false);
+        SetVisible(FindChildWidget(kAutoFrame), false);
+    } else if (const SlotSummary* summary = SaveManager::Summary(SaveManager::kAutoSlot); summary && autoEntry) {
+        autoEntry->SetText(summary->Progress.LeaderName);
+        _hasData[kAutoEntry] = true;
+    }
+}
+
+void SaveSlotListScreen::RefreshDetails() {
+    const SlotSummary* summary = SaveManager::Summary(GetSelectedSlot());
+    const bool shown = summary != nullptr;
+    for (const std::string_view name : kDecorations) {
+        SetVisible(FindChildWidget(name), shown);
+    }
+    for (const std::string_view name : {kPlayTime, kLevel, kSubtitle}) {
+        SetVisible(FindChildWidget(name), shown);
+    }
+    for (std::size_t gauge = 0; gauge < kCurrent.size(); ++gauge) {
+        SetVisible(FindChildWidget(kCurrent[gauge]), shown);
+        SetVisible(FindChildWidget(kMaximum[gauge]), shown);
+    }
+    SetVisible(FindChildWidget(kEmpty), !shown);
+    SetVisible(FindChildWidget(kPortrait), shown && !summary->Members.empty());
+    SetVisible(FindChildWidget(kMarker), false);
+    if (shown) {
+        ShowMember(*summary);
+    }
+}
+
+void SaveSlotListScreen::ShowMember(const SlotSummary& summary) {
+    const SlotMemberInfo member = summary.Members.empty() ? SlotMemberInfo{} : summary.Members.front();
+    if (const auto portrait = FindChild<UiIconWidget>(kPortrait)) {
+        portrait->SetGraphic(member.IconId, true);
+        portrait->SetRenderQueue(5000);
+    }
+    const int seconds = summary.Progress.PlaySeconds;
+    if (const auto label = FindChild<UiLabel>(kPlayTime)) {
+        label->SetText(fmt::format("{:02}:{:02}", seconds / 3600, seconds / 60 % 60));
+    }
+    if (const auto label = FindChild<UiLabel>(kLevel)) {
+        label->SetText(std::to_string(member.Value1));
+    }
+    const std::array<std::pair<int, int>, 3> gauges{
+        {{member.Value2, member.Value3}, {member.Value4, member.Value5}, {member.Value6, member.Value7}}};
+    for (std::size_t gauge = 0; gauge < gauges.size(); ++gauge) {
+        const auto [now, most] = gauges[gauge];
+        if (const auto label = FindChild<UiLabel>(kCurrent[gauge])) {
+            label->SetText(std::to_string(now));
+            const int percent = most == 0
+                                    ? kFullPercent
+                                    : static_cast<int>(static_cast<float>(now) / static_cast<float>(most) * 100.0f);
+            if (most == 0 || percent == kFullPercent) {
+                label->SetColor(0, 0, 0);
+            } else if (percent < kLowPercent) {
+                label->SetColor(255, 0, 0);
+            } else {
+                label->SetColor(0, 0, 255);
+            }
+        }
+        if (const auto label = FindChild<UiLabel>(kMaximum[gauge])) {
+            label->SetText(std::to_string(most));
+        }
+    }
+    if (const auto label = FindChild<UiLabel>(kSubtitle)) {
+        label->SetText(summary.Progress.LocationName);
+    }
+    const auto marker = FindChildWidget(kMarker);
+    if (!marker) {
+        return;
+    }
+    std::shared_ptr<UiWidget> beside;
+    if (gauges[1].second >= kSpecialistFactor * gauges[2].second + kSpecialistMargin) {
+        beside = FindChildWidget(kCurrent[1]);
+    } else if (gauges[2].second >= kSpecialistFactor * gauges[1].second + kSpecialistMargin) {
+        beside = FindChildWidget(kCurrent[2]);
+    }
+    if (beside) {
+        marker->SetVisible(true);
+        marker->SetLocalPosition(marker->GetLocalPosition().x, beside->GetLocalPosition().y, 0);
+    }
+}
+
+void SaveSlotListScreen::OnUpdate() {
+    const std::string_view touched = InputManager::GetTouchedButtonName(0);
+    if (!touched.empty()) {
+        if (touched == kPrevPageButton) {
+            TurnPage(-1);
+        } else if (touched == kNextPageButton) {
+            TurnPage(1);
+        } else if (touched == MenuCommandPanel::kCloseMenuButton) {
+            Leave();
+        } else if (touched == MenuCommandPanel::kBackButton) {
+            Back();
+        } else if (SelectByName(_cursor, _touchNames, touched)) {
+            Confirm();
+        } else {
+            PlaySe17();
+        }
+        return;
+    }
+    const int code = InputManager::GetInputCode();
+    switch (code) {
+        case CommandCode::kLeft:
+            if (_cursor != kAutoEntry) {
+                TurnPage(-1);
+            }
+            return;
+        case CommandCode::kRight:
+            if (_cursor != kAutoEntry) {
+                TurnPage(1);
+            }
+            return;
+        case CommandCode::kPreviousPage:
+            TurnPage(-1);
+            return;
+        case CommandCode::kNextPage:
+            TurnPage(1);
+            return;
+        case CommandCode::kConfirm:
+            Confirm();
+            return;
+        case CommandCode::kCancel:
+            Back();
+            return;
+        case CommandCode::kThird:
+            Leave();
+            return;
+        default:
+            break;
+    }
+    if (code > 0 && MoveGridCursor(_cursor, code, 1, static_cast<int>(_touchNames.size()))) {
+        SetItemByName(EntryNames[static_cast<std::size_t>(_cursor)], true, true);
+        PlaySe17();
+    }
+}
+
+void SaveSlotListScreen::TurnPage(int step) {
+    PlaySe17();
+    _page = (_page + step + kPageCount) % kPageCount;
+    RefreshList();
+    RefreshDetails();
+}
+
+void SaveSlotListScreen::Confirm() {
+    const ListMode& mode = ModeOf(GetScreenId());
+    if (!IsSaving() && !_hasData[static_cast<std::size_t>(_cursor)]) {
+        PlaySe2();
+        return;
+    }
+    PlaySe17();
+    RequestScreen(mode.confirmation, false);
+}
+
+void SaveSlotListScreen::Back() {
+    const bool carryOver = GetScreenId() == ScreenId::CarryOverList;
+    carryOver ? PlaySe6() : PlaySe3();
+    if (GetScreenId() == ScreenId::LoadList) {
+        Manager().SetFlags(true, false);
+    }
+    RequestReturnTo(ScreenId::None);
+}
+
+void SaveSlotListScreen::Leave() {
+    GetScreenId() == ScreenId::CarryOverList ? PlaySe6() : PlaySe3();
+    if (IsSaving()) {
+        Manager().CloseToField(true);
+        return;
+    }
+    RequestReturnTo(ScreenId::Title);
+    Manager().SetFlags(true, false);
+}
+
+}  // namespace ember

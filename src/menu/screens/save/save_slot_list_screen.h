@@ -1,0 +1,52 @@
+#pragma once
+
+#include <array>
+#include <string>
+
+#include "menu/menu_screen.h"
+
+namespace ember {
+
+struct SlotSummary;
+
+/// The save slots, four to a page on four pages, with the summary of the chosen one. The same list serves to save,
+/// to load, and to choose the finished game that a new one carries over; the two loading lists also offer the
+/// automatic slot below the page.
+class SaveSlotListScreen final : public MenuScreen {
+public:
+    static constexpr int kPerPage = 4;
+    static constexpr int kPageCount = 4;
+    static constexpr int kAutoEntry = 4;
+    static constexpr std::string_view kPrefab = "save_slots";
+    static constexpr std::string_view kPageLabel = "val_number_Page_right";
+    static constexpr std::string_view kPageCountLabel = "val_count_Pages";
+    static constexpr std::string_view kCaption = "pic_none_Caption";
+    static const std::array<std::string, kPerPage + 1> EntryNames;
+
+    explicit SaveSlotListScreen(ScreenId id);
+
+    /// 0 for the automatic slot, else 1-16.
+    int GetSelectedSlot() const;
+    int GetCursor() const { return _cursor; }
+    int GetPage() const { return _page; }
+    bool IsSaving() const { return GetScreenId() == ScreenId::SaveList; }
+
+private:
+    void OnOpen() override;
+    void OnUpdate() override;
+
+    void RefreshList();
+    void RefreshDetails();
+    void ShowMember(const SlotSummary& summary);
+    void TurnPage(int step);
+    void Confirm();
+    void Back();
+    void Leave();
+
+    std::array<bool, kPerPage + 1> _hasData{};
+    int _cursor = 0;
+    int _page = 0;
+    int _lastPage = kPageCount - 1;
+};
+
+}  // namespace ember

@@ -1,0 +1,123 @@
+#include "core/game_main.h"
+#include "core/option_data.h"
+#include "input/command_code.h"
+#include "input/input_manager.h"
+#include "menu/menu_manager.h"
+#include "menu/panels/menu_command_panel.h"
+#include "menu/panels/menu_grid_panel.h"
+#include "menu/screens/settings/settings_screens.h"
+
+namespace ember {
+namespace {
+
+constexpr std::string_view kCaption = "pic_none_Caption";
+constexpr int kCaptionIndex = 8;
+/// The hint cell of the page keys, which shows the chosen set of pictures.
+constexpr int kGuideCell = 2;
+
+}  // namespace
+
+const std::array<std::string, OptionsScreen::kEntryCount> OptionsScreen::EntryNames{
+    "msg_system_70_Entry", "msg_system_none_Gap1", "msg_system_71_Entry", "msg_system_none_Gap2",
+    "msg_system_72_Entry", "msg_system_none_Gap3", "msg_system_73_Entry", "msg_system_74_Entry",
+    "msg_system_75_Entry", "msg_system_76_Entry"};
+
+OptionsScreen::OptionsScreen(ScreenId id) : MenuScreen(id) {
+    _prefabName = kPrefab;
+    _touchNames.assign(EntryNames.begin(), EntryNames.end());
+}
+
+void OptionsScreen::OnOpen() {
+    Manager().OpenByNumber(1);
+    for (const int gap : {1, 3, 5}) {
+        if (auto* widget =
+                dynamic_cast<UiRectWidget*>(FindChildWidget(EntryNames[static_cast<std::size_t>(gap)]).get())) {
+            widget->SetTouchAreaEnabled(false);
+        }
+    }
+    Manager().SetPanelEntry(kCaption, kCaptionIndex, 2);
+    SetItemByName(EntryNames[static_cast<std::size_t>(_cursor)], true, true);
+    if (GameMain::Options().GetFlag() == 0) {
+        SetCommandButtons(0, 4, 3, true);
+    } else {
+        GuidePanel().SetCell(kGuideCell, 0);
+    }
+}
+
+void OptionsScreen::OnUpdate() {
+    const std::string_view touched = InputManager::GetTouchedButtonName(0);
+    if (!touched.empty()) {
+        if (touched == MenuCommandPanel::kConfirmButton) {
+            Confirm();
+        } else if (touched == MenuCommandPanel::kBackButton) {
+            Leave();
+        } else if (SelectByName(_cursor, _touchNames, touched)) {
+            Confirm();
+        } else {
+            PlaySe17();
+        }
+        return;
+    }
+    const int code = InputManager::GetInputCode();
+    if (code == CommandCode::kConfirm) {
+        Confirm();
+    } else if (code == CommandCode::kCancel) {
+        Leave();
+    } else if (code > 0) {
+        const int before = _cursor;
+        MoveGridCursor(_cursor, code, 2, kEntryCount, _skip);
+        if (_cursor != before) {
+            PlaySe17();
+            SetItemByName(EntryNames[static_cast<std::size_t>(_cursor)], true, true);
+        }
+    }
+}
+
+void OptionsScreen::Confirm() {
+    OptionData& options = GameMain::Options();
+    const auto open = [this](ScreenId id) {
+        PlaySe17();
+        OptionData::Save();
+        RequestScreen(id, false);
+    };
+    switch (_cursor) {
+        case 0:
+            open(ScreenId::KeyConfig);
+            break;
+        case 2:
+            open(ScreenId::SoundSettings);
+            break;
+        case 4:
+            open(ScreenId::DisplaySettings);
+            break;
+        case 6:
+        case 7:
+            PlaySe17();
+            options.SetFlagA(_cursor - 6);
+            GuidePanel().SetCell(kGuideCell, MenuGridPanel::kEmptyCell);
+            GuidePanel().SetCell(kGuideCell, 0);
+            break;
+        case 8:
+            PlaySe17();
+            options.SetFlag(0);
+            SetCommandButtons(0, 4, 3, true);
+            break;
+        case 9:
+            PlaySe17();
+            options.SetFlag(1);
+            SetCommandButtons(0, 0, 0, true);
+            GuidePanel().SetCell(kGuideCell, 0);
+            break;
+        default:
+            break;
+    }
+}
+
+void OptionsScreen::Leave() {
+    OptionData::Save();
+    PlaySe3();
+    RequestReturnTo(ScreenId::None);
+    Manager().SetFlags(true, false);
+}
+
+}  // namespace ember

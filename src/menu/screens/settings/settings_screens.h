@@ -1,0 +1,78 @@
+#pragma once
+
+#include <array>
+#include <memory>
+#include <string>
+
+#include "menu/menu_screen.h"
+#include "menu/screen_factory.h"
+
+namespace ember {
+
+class UiLabel;
+
+/// The options: the ways to the keys, the sound and the display, and two switches of the options record, the
+/// pictures of the button hints and the key guide that stands in for the on-screen buttons.
+class OptionsScreen final : public MenuScreen {
+public:
+    static constexpr int kEntryCount = 10;
+    static constexpr std::string_view kPrefab = "options";
+    static const std::array<std::string, kEntryCount> EntryNames;
+
+    explicit OptionsScreen(ScreenId id);
+
+    int GetCursor() const { return _cursor; }
+
+private:
+    void OnOpen() override;
+    void OnUpdate() override;
+    void Confirm();
+    void Leave();
+
+    std::array<bool, kEntryCount> _skip{false, true, false, true, false, true, false, false, false, false};
+    int _cursor = 0;
+};
+
+/// Two volume sliders, music and sound effects, moved by dragging a knob or stepped by fives. Every change is heard
+/// at once; the options file is written on the way out.
+class SoundSettingsScreen final : public MenuScreen {
+public:
+    static constexpr std::string_view kPrefab = "sound_settings";
+    static constexpr std::string_view kMusicRow = "msg_system_80_Row";
+    static constexpr std::string_view kEffectsRow = "msg_system_81_Row";
+    static constexpr std::string_view kMusicKnob = "pic_slider_knob_1";
+    static constexpr std::string_view kEffectsKnob = "pic_slider_knob_2";
+    static constexpr float kLeftEnd = -165.0f;
+    static constexpr float kRightEnd = 180.0f;
+
+    explicit SoundSettingsScreen(ScreenId id);
+
+    int GetCursor() const { return _cursor; }
+
+private:
+    void OnOpen() override;
+    void OnUpdate() override;
+
+    void SetSlider(int slider, int volume);
+    void RefreshLabels();
+    void Step(bool up);
+    void UpdateDrag();
+    void SaveAndLeave();
+    void Store(int slider, int volume);
+    std::uint8_t& Volume(int slider);
+
+    struct Slider {
+        std::shared_ptr<UiRectWidget> knob;
+        std::shared_ptr<UiRectWidget> bar;
+        std::shared_ptr<UiLabel> label;
+    };
+    std::array<Slider, 2> _sliders;
+    float _dragOffset = 0.0f;
+    int _dragSlider = 0;
+    int _cursor = 0;
+    bool _isDragging = false;
+};
+
+void RegisterSettingsScreens(ScreenFactory& factory);
+
+}  // namespace ember
