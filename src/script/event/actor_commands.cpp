@@ -20,7 +20,10 @@ namespace {
 using namespace EventOperands;
 
 enum ActorCommand {
+    kTurnObjectToObject = 7,
+    kSetObjectDirection = 8,
     kJoinParty = 10,
+    kSetObjectHidden = 11,
     kMoveObject = 12,
     kJoinPartyFromRegister = 16,
     kLeavePartyFromRegister = 17,
@@ -220,6 +223,65 @@ void MoveObject(EventScriptEngine& engine) {
     engine._lineDone = 0;
 }
 
+/// Turns the figure of work value 1 towards the figure of work value 0, along the longer distance.
+void TurnObjectToObject(EventScriptEngine& engine) {
+    const int target = engine.ResolveObjectNumber(Work(engine, 0));
+    const int mover = engine.ResolveObjectNumber(Work(engine, 1));
+    if (target < 0 || mover < 0) {
+        return;
+    }
+    CharacterSprite& turning = *GameMain::GetFieldObject(mover);
+    const CharacterSprite& other = *GameMain::GetFieldObject(target);
+    const int dx = other._tileX - turning._tileX;
+    const int dy = other._tileY - turning._tileY;
+    if (std::abs(dx) < std::abs(dy)) {
+        turning.SetFacing(dy < 0 ? Facing::kUp : Facing::kDown);
+    } else {
+        turning.SetFacing(dx < 0 ? Facing::kLeft : Facing::kRight);
+    }
+}
+
+/// `face woman,left` or `face obj $81,up`; an unknown direction faces down.
+void SetObjectDirection(EventScriptEngine& engine) {
+    std::vector<std::string> parts;
+    int index = 0;
+    if (engine._arguments[0] == EventSyntax::kObjectKeyword) {
+        parts = SplitParts(engine._arguments[1]);
+        const std::string& number = parts[0];
+        const int value = !number.empty() && number.front() == EventSyntax::kHex
+                              ? EventScriptEngine::ParseHexArgument(std::string_view(number).substr(1))
+                              : Decimal(number);
+        index = value < 128 ? value : engine.ResolveObjectNumber(value);
+        if (index < 0) {
+            return;
+        }
+        Work(engine, 0) = index;
+    } else {
+        parts = SplitParts(engine._arguments[0]);
+        index = engine.FindObjectByGraphicName(parts[0]);
+    }
+    CharacterSprite* object = GameMain::GetFieldObject(index);
+    if (object == nullptr) {
+        return;
+    }
+    const auto word = parts.size() > 1 ? std::ranges::find(kDirectionWords, parts[1]) : kDirectionWords.end();
+    object->SetFacing(word != kDirectionWords.end() ? static_cast<int>(word - kDirectionWords.begin()) : Facing::kDown);
+}
+
+/// `pass on woman` hides a figure and `pass off woman` shows it again; `pass on obj 3` by its place in the list.
+void SetObjectHidden(EventScriptEngine& engine) {
+    const std::string& word = engine._arguments[0];
+    if (word != EventSyntax::kHideWord && word != EventSyntax::kShowWord) {
+        return;
+    }
+    const int index = engine._arguments[1] == EventSyntax::kObjectKeyword
+                          ? Decimal(engine._arguments[2])
+                          : engine.FindObjectByGraphicName(engine._arguments[1]);
+    if (CharacterSprite* object = GameMain::GetFieldObject(index)) {
+        object->_suspended = word == EventSyntax::kHideWord;
+    }
+}
+
 }  // namespace
 
 void RunActorCommand(EventScriptEngine& engine, int command) {
@@ -227,6 +289,15 @@ void RunActorCommand(EventScriptEngine& engine, int command) {
     switch (command) {
         case kJoinParty:
             AddPartyMember(CharacterOf(engine));
+            break;
+        case kTurnObjectToObject:
+            TurnObjectToObject(engine);
+            break;
+        case kSetObjectDirection:
+            SetObjectDirection(engine);
+            break;
+        case kSetObjectHidden:
+            SetObjectHidden(engine);
             break;
         case kMoveObject:
             MoveObject(engine);

@@ -126,7 +126,10 @@ constexpr KeywordRow kRows[] = {
     {"VariableLengthMessage", Flow, 74},
     {"VariableLengthMessage2", Flow, 75},
     // Actor.
+    {"FaceObject", Actor, 7},
+    {"face", Actor, 8},
     {"JoinParty", Actor, 10},
+    {"pass", Actor, 11},
     {"move", Actor, 12},
     {"JoinPartyByWork", Actor, 16},
     {"LeavePartyByWork", Actor, 17},

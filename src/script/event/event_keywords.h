@@ -30,6 +30,9 @@ constexpr std::string_view kConstantOpener = "#<";
 constexpr std::string_view kShortLabelPrefix = "@_";
 /// `wait $a` counts hexadecimal frames; `wait end 1` waits for runner 1.
 constexpr std::string_view kObjectKeyword = "obj";
+/// `pass on woman` hides a figure and `pass off woman` shows it.
+constexpr std::string_view kHideWord = "on";
+constexpr std::string_view kShowWord = "off";
 
 /// The built-in text resources that hold the script table, the field objects' scripts and the graphic names.
 constexpr std::string_view kScriptResource = "scripts/events";

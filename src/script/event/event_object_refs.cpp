@@ -50,7 +50,7 @@ int EventScriptEngine::FindObjectByGraphicName(std::string_view name) const {
     }
     for (int index = ObjectListLength() - 1; index >= 0; --index) {
         const CharacterSprite* object = GameMain::GetFieldObject(index);
-        if (object->_suspended) {
+        if (!object->_active) {
             continue;
         }
         const int graphic = object->_graphic;

@@ -217,6 +217,27 @@ TEST_F(EventOnTheField, AChestThatTheScriptClosesCanBeOpenedAgain) {
     EXPECT_EQ(GameMain::GetProgressCounter(kChestFlag), 1);
 }
 
+TEST_F(EventOnTheField, FiguresTurnHideAndShowByTheNameOfTheirGraphic) {
+    LoadScripts(
+        "turn|face woman,left\n|end\n"
+        "hide|pass on woman\n|end\n"
+        "show|pass off woman\n|face woman,sideways\n|end\n");
+    EnterVillage();
+    const int woman = Engine().FindObjectByGraphicName("woman");
+    ASSERT_GT(woman, 0);
+    const CharacterSprite& figure = *GameMain::GetFieldObject(woman);
+    Start("turn");
+    ASSERT_TRUE(RunToEnd());
+    EXPECT_EQ(figure._facing, Facing::kLeft);
+    Start("hide");
+    ASSERT_TRUE(RunToEnd());
+    EXPECT_TRUE(figure._suspended);
+    Start("show");
+    ASSERT_TRUE(RunToEnd());
+    EXPECT_FALSE(figure._suspended);
+    EXPECT_EQ(figure._facing, Facing::kDown) << "a word that is no direction faces down";
+}
+
 TEST_F(EventOnTheField, AShakeMovesTheFieldByItsStrengthAndEndsAtRest) {
     LoadScripts("main|Shake large,both,2\n|end\n");
     EnterVillage();

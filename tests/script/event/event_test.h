@@ -6,8 +6,10 @@
 
 #include "core/game_main.h"
 #include "core/game_registry.h"
+#include "script/event/event_keywords.h"
 #include "script/event/event_script_engine.h"
 #include "storage/text_line_tables.h"
+#include "storage/text_resource.h"
 #include "support/game_test.h"
 
 namespace ember::test {
@@ -24,7 +26,7 @@ protected:
         EventScriptEngine::Sources sources;
         sources.scripts = ";header|;\n;|;\n|end\n" + std::string(rows);
         sources.objectScripts = "name,command\n,\n";
-        sources.graphicNames = "graphic,name\n0,wren\n";
+        sources.graphicNames = ReadTextResource(EventSyntax::kGraphicNameResource);
         GameRegistry::Get().events = std::make_shared<EventScriptEngine>(sources, std::make_unique<TextLineTables>());
         Engine().CreateMessageWindows();
     }
