@@ -72,6 +72,15 @@ constexpr int kAfflictKind = 18;
 constexpr int kCureKind = 19;
 constexpr int kUseEntryKind = 20;
 constexpr int kFormationResetKind = 35;
+constexpr int kFieldKind = 30;
+constexpr int kFormationKind = 31;
+constexpr int kDelegateKind = 37;
+constexpr int kMutualDefeatKind = 45;
+constexpr int kCaptureKind = 46;
+constexpr int kAnimationKind = 48;
+constexpr int kReviveKind = 49;
+constexpr int kIdleKindA = 50;
+constexpr int kIdleKindB = 51;
 /// The status flag that a partner of each role gets for the actions it took part in.
 constexpr std::array<int, 6> kPartnerMarks = {8, 9, 7, 6, 10, 11};
 constexpr int kStanceKind = 21;
@@ -106,6 +115,17 @@ void ActionResolver::BuildHandlerTable() {
     _handlers[kChainOfActionsKind] = &ActionResolver::DoFollowUpChain;
     _handlers[kRaiseKind] = &ActionResolver::PlayMarkedChain;
     _handlers[kRepeatedKind] = &ActionResolver::DoRepeatedSkill;
+    _handlers[kFieldKind] = &ActionResolver::DoResistanceField;
+    _handlers[kFormationKind] = &ActionResolver::DoFormationStrike;
+    _handlers[kDelegateKind] = &ActionResolver::DoDelegatedAction;
+    _handlers[kMutualDefeatKind] = &ActionResolver::DoMutualDefeat;
+    _handlers[kCaptureKind] = &ActionResolver::DoCapture;
+    // Of the last kinds, one shows an animation and one revives; the others do nothing.
+    _handlers[kAnimationKind] = &ActionResolver::DoShowAnimation;
+    _handlers[kReviveKind] = &ActionResolver::DoReviveAndAct;
+    for (const int kind : {kIdleKindA, kIdleKindB}) {
+        _handlers[kind] = &ActionResolver::HandleNothing;
+    }
     _handlers[kAfflictKind] = &ActionResolver::PlayMarkedChain;
     _handlers[kCureKind] = &ActionResolver::DoCure;
     _handlers[kUseEntryKind] = &ActionResolver::DoUseEntry;

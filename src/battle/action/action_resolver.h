@@ -135,6 +135,15 @@ private:
     void HandleCounter();
     void HandleStance();
     void DoUseItem();
+    /// Kinds of their own: a guard against attributes, strikes handed to the flow, mutual defeat, charms.
+    void DoResistanceField();
+    void DoFormationStrike();
+    void DoDelegatedAction();
+    void DoMutualDefeat();
+    void DoCapture();
+    void CharmUnit(BattleUnit& unit);
+    void DoShowAnimation();
+    void DoReviveAndAct();
     /// Strikes again and again with another skill, and shows the hits on one foe as one number.
     void DoRepeatedSkill();
     void ExpandStrikes(int mostStrikes);

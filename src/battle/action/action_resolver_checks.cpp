@@ -159,7 +159,7 @@ void ActionResolver::ApplyKind36() {
     GameState::RoundFlagC = true;
     GameState::RoundStage = 4;
     if (!GameState::TemporaryParty) {
-        GameState::RoundValueA = Actor->GetPointsB();
+        GameState::RoundValueA = Actor->GetPointsB() / 16 + 1;
     }
 }
 
