@@ -141,20 +141,25 @@ void ScreenManager::FillCircle(int segments, int queue, Color32 color, float cen
 }
 
 MeshHandle ScreenManager::BuildCircleMesh(MeshHandle mesh, int rimPoints) {
+    // Four spare vertices after the rim and an empty last triangle lie at the centre and draw nothing.
+    constexpr int kSpareVertices = 4;
     if (!mesh) {
         mesh = CreateTrackedMesh();
     }
     mesh->Clear();
-    mesh->vertices.emplace_back(0, 0, 0);
+    const int points = std::max(rimPoints, 0);
+    mesh->vertices.assign(points + 1 + kSpareVertices, engine::Vec3(0));
     // The last rim point lies on the first.
-    const float segments = static_cast<float>(std::max(rimPoints - 1, 1));
-    std::vector<int> triangles;
-    for (int point = 0; point < rimPoints; ++point) {
-        const float angle = static_cast<float>(point) * 2 * engine::kPi / segments;
-        mesh->vertices.emplace_back(std::cos(angle), std::sin(angle), 0);
-        if (point > 0) {
-            triangles.insert(triangles.end(), {0, point, point + 1});
-        }
+    const float segments = static_cast<float>(std::max(points - 1, 1));
+    for (int point = 1; point <= points; ++point) {
+        const float angle = static_cast<float>(point - 1) * 2 * engine::kPi / segments;
+        mesh->vertices[point] = {std::cos(angle), std::sin(angle), 0};
+    }
+    std::vector<int> triangles(static_cast<std::size_t>(3 * points), 0);
+    for (int first = 1; 3 * first < 3 * points; ++first) {
+        const std::size_t at = 3 * static_cast<std::size_t>(first - 1);
+        triangles[at + 1] = first;
+        triangles[at + 2] = first + 1;
     }
     mesh->SetIndices(triangles, engine::Topology::Triangles);
     return mesh;
