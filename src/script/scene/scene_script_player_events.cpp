@@ -16,6 +16,8 @@ namespace {
 
 /// The window that shows an action's name.
 constexpr int kCaptionWindow = 9;
+/// A list's rows include its margin.
+constexpr int kCaptionRows = 2;
 /// Passes that a caption stays, less one.
 constexpr int kCaptionPasses = 3;
 constexpr int kCaptionLetterWidth = 14;
@@ -88,11 +90,11 @@ void SceneScriptPlayer::StepCaption() {
         const int actor = scene._actorSlots.empty() ? kNoActors : scene._actorSlots[0];
         const int width = static_cast<int>(scene._skillName.size()) * kCaptionLetterWidth + 40;
         if (actor >= SceneStage::kSideSlots) {
-            WindowPool::ShowListItemPx(kCaptionWindow, 145, 5, width, 1, scene._skillName);
+            WindowPool::ShowListItemPx(kCaptionWindow, 145, 5, width, kCaptionRows, scene._skillName);
         } else {
             const engine::Vec2 place = _stage._slotPositions[static_cast<std::size_t>(std::max(actor, 0))];
             WindowPool::ShowListItemPx(kCaptionWindow, static_cast<int>(place.x) - width,
-                                       static_cast<int>(place.y) - kCaptionTop, width, 1, scene._skillName);
+                                       static_cast<int>(place.y) - kCaptionTop, width, kCaptionRows, scene._skillName);
         }
     }
     _stage._line += 1;

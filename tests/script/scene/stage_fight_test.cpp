@@ -15,7 +15,9 @@ TEST_F(StageFightTest, AnOrdinaryFightPlaysFromItsScenes) {
     }
     Screenshot("stage_entered");
 
-    Start({Action(SceneKind::AllySkill, 0, 10, 61, 24), Action(SceneKind::EnemySkill, 11, 1, 8, 17),
+    const auto sword = Action(SceneKind::AllySkill, 0, 10, 61, 24);
+    sword->_skillName = "Cross Cut";
+    Start({sword, Action(SceneKind::EnemySkill, 11, 1, 8, 17),
            Action(SceneKind::AllySkill, 2, 11, 17, 41, true, 2), Action(SceneKind::AllySkill, 1, 1, 31, -30)});
     bool sawNumber = false;
     bool finished = false;
@@ -23,6 +25,9 @@ TEST_F(StageFightTest, AnOrdinaryFightPlaysFromItsScenes) {
         StageFrame();
         finished = _lastUpdate == 1;
         sawNumber = sawNumber || !NumberPopup::IsEmpty();
+        if (frame == 2) {
+            Screenshot("stage_caption");
+        }
         if (frame == 16) {
             Screenshot("stage_sword_swing");
         }
