@@ -4,6 +4,7 @@
 
 #include <array>
 
+#include "data/battle/game_state.h"
 #include "data/battle/scene_request.h"
 #include "effects/popups/number_popup.h"
 #include "render/display/display_object.h"
@@ -85,6 +86,10 @@ void SceneScriptPlayer::SetParticipants(std::vector<std::shared_ptr<SceneRequest
 
 bool SceneScriptPlayer::UpdateEntrance() {
     return _stage.UpdateEntrance();
+}
+
+bool SceneScriptPlayer::UpdateBattleResults() {
+    return _stage.UpdateBattleResults(static_cast<int>(GameState::BattleOutcome));
 }
 
 int SceneScriptPlayer::Update() {

@@ -71,6 +71,8 @@ public:
     void SetParticipants(std::vector<std::shared_ptr<SceneRequest>> participants, bool active);
     /// The party's run-in; true once it is over.
     bool UpdateEntrance();
+    /// Once a frame after the battle has been decided; true once the party has left the stage or cheered.
+    bool UpdateBattleResults();
     /// One frame. 1 on the frame on which the last scene of the list has been shown, else 0.
     int Update();
     /// Ends the presentation of the list.

@@ -103,6 +103,9 @@ void SceneStage::SetUpParty() {
     }
     _unitsVisible = false;
     _entranceDone = false;
+    _resultsStep = 0;
+    _victoryJumping = false;
+    _resultUnits.clear();
     _frameCounter = 0;
     _line = 0;
     _movingCount = 0;

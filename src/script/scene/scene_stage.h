@@ -92,6 +92,15 @@ public:
     /// The step forward and back of a member who is about to act.
     void StartSlotReaction(int slot);
 
+    // ---- The close of a battle (scene_stage_results.cpp).
+
+    /// Once a frame after the battle has been decided: the party runs off after an escape, or cheers and jumps after a
+    /// victory. True once it is over; a defeat shows nothing.
+    bool UpdateBattleResults(int outcome);
+    bool UpdateEscapeRun();
+    bool UpdateVictoryPoses();
+    bool StepVictoryJump(int slot);
+
     // ---- Geometry (scene_stage_geometry.cpp).
 
     engine::Vec2 GetPosition(const SceneValue& request, bool applyOffsets, bool liftCharacter) const;
@@ -170,6 +179,10 @@ public:
     int _movingCount = 0;
     std::array<int, kSlotCount> _moveFrames{};
     bool _entranceDone = false;
+    /// The step of the closing sequence, and the slots that take part in it (-1 for one that does not).
+    int _resultsStep = 0;
+    bool _victoryJumping = false;
+    std::vector<int> _resultUnits;
 
 private:
     void StartModelEntry(int index);

@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include "content/scene_scripts.h"
+#include "data/battle/game_state.h"
 #include "script/scene/scene_script_table.h"
 #include "stage_test.h"
 
@@ -180,6 +181,34 @@ TEST_F(ScenePlayerTest, ThePartyRunsInAndTheEnemiesSlideToTheirPlaces) {
         EXPECT_EQ(Stage()._slotPositions[slot], engine::Vec2(Stage()._slotBasePositions[slot])) << slot;
         EXPECT_EQ(Stage()._unitStates[slot], 6) << slot;
     }
+}
+
+TEST_F(ScenePlayerTest, AfterAVictoryThePartyCheersAndJumpsAndAfterAnEscapeItRunsOff) {
+    struct Case {
+        BattleResult outcome;
+        float endOffset;
+        int longestFrames;
+    };
+    for (const Case& test :
+         {Case{BattleResult::Victory, 0, 60}, Case{BattleResult::Left, 480, 40}, Case{BattleResult::Defeat, 0, 1}}) {
+        Enter();
+        GameState::BattleOutcome = test.outcome;
+        float highest = Stage()._slotPositions[0].y;
+        int frames = 0;
+        while (frames < 200 && !Player().UpdateBattleResults()) {
+            StageFrame();
+            highest = std::min(highest, Stage()._slotPositions[0].y);
+            ++frames;
+        }
+        EXPECT_LE(frames, test.longestFrames) << static_cast<int>(test.outcome);
+        EXPECT_EQ(Stage()._slotPositions[0].x - static_cast<float>(Stage()._slotBasePositions[0].x), test.endOffset);
+        if (test.outcome == BattleResult::Victory) {
+            EXPECT_LT(highest, static_cast<float>(Stage()._slotBasePositions[0].y) - 90) << "they jump";
+            EXPECT_EQ(Stage()._slotPositions[0], engine::Vec2(Stage()._slotBasePositions[0]));
+        }
+        Screenshot(fmt::format("stage_results_{}", static_cast<int>(test.outcome)));
+    }
+    GameState::BattleOutcome = BattleResult::Undecided;
 }
 
 TEST(SceneScriptSources, TheBuilderRefusesWhatTheStageCannotPlay) {
