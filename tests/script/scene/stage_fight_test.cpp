@@ -17,8 +17,8 @@ TEST_F(StageFightTest, AnOrdinaryFightPlaysFromItsScenes) {
 
     const auto sword = Action(SceneKind::AllySkill, 0, 10, 61, 24);
     sword->_skillName = "Cross Cut";
-    Start({sword, Action(SceneKind::EnemySkill, 11, 1, 8, 17),
-           Action(SceneKind::AllySkill, 2, 11, 17, 41, true, 2), Action(SceneKind::AllySkill, 1, 1, 31, -30)});
+    Start({sword, Action(SceneKind::EnemySkill, 11, 1, 8, 17), Action(SceneKind::AllySkill, 2, 11, 17, 41, true, 2),
+           Action(SceneKind::AllySkill, 1, 1, 31, -30)});
     bool sawNumber = false;
     bool finished = false;
     for (int frame = 0; frame < 900 && !finished; ++frame) {
