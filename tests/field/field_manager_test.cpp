@@ -6,6 +6,7 @@
 #include "core/game_main.h"
 #include "data/progress/progress_record.h"
 #include "engine/input/injected_input.h"
+#include "engine/object/live_count.h"
 #include "engine/platform/errors.h"
 #include "engine/platform/folders.h"
 #include "field/tilemap/tile_flags.h"
@@ -383,6 +384,31 @@ TEST_F(FieldTest, MalformedFieldDataIsRefusedInTheNameOfItsFile) {
     } catch (const engine::DataError& error) {
         EXPECT_NE(std::string(error.what()).find(FieldMapData::kResourceName), std::string::npos) << error.what();
     }
+}
+
+}  // namespace
+}  // namespace ember
+
+namespace ember {
+namespace {
+
+TEST_F(FieldTest, FiftyMapChangesLeaveNothingBehind) {
+    const auto cycle = [this] {
+        EnterMap("inn", 26, 25, Facing::kUp);
+        RunFrames(2);
+        EnterMap("village", 22, 20, Facing::kDown);
+        RunFrames(2);
+    };
+    cycle();
+    const engine::LiveCounts before = engine::GetLiveCounts();
+    for (int change = 0; change < 25; ++change) {
+        cycle();
+    }
+    const engine::LiveCounts after = engine::GetLiveCounts();
+    EXPECT_EQ(after.textures, before.textures);
+    // A wandering figure's pose decides which frame meshes are cached, so one may come and go; none piles up.
+    EXPECT_LE(after.meshes, before.meshes + 1);
+    EXPECT_EQ(after.materials, before.materials);
 }
 
 }  // namespace
