@@ -13,6 +13,7 @@
 #include "field/field_manager.h"
 #include "input/controller_mapping.h"
 #include "menu/menu_manager.h"
+#include "menu/screens/dialogs/quit_confirm_screen.h"
 #include "render/screen_manager.h"
 #include "script/event/event_script_engine.h"
 #include "script/event/picture_slots.h"
@@ -128,15 +129,22 @@ void GameMain::Update() {
 void GameMain::UpdateQuitDialog() {
     MainFlags& flags = Flags();
     if (flags.quitDialogOpen) {
-        // WIRE(QuitConfirmScreen): _quitScreen->Update(); if (!_quitScreen->GetResult()) { return; }
+        if (_quitScreen) {
+            _quitScreen->Update();
+            if (!_quitScreen->GetResult()) {
+                return;
+            }
+        }
         AudioManager::ResumeAll();
-        // WIRE(QuitConfirmScreen): _quitScreen->Close();
+        if (_quitScreen) {
+            _quitScreen->Close();
+        }
         _quitScreen.reset();
         flags.quitDialogOpen = false;
     } else if (flags.quitRequested && flags.quitAllowed) {
         AudioManager::SuspendAll();
-        // WIRE(QuitConfirmScreen): in place of the next line, make _quitScreen (screen id 108) and open it.
-        engine::Application::Quit();
+        _quitScreen = std::make_shared<QuitConfirmScreen>(QuitConfirmScreen::kQuit);
+        _quitScreen->Open();
         flags.quitDialogOpen = true;
         flags.quitRequested = false;
     }

@@ -88,6 +88,7 @@ public:
     static std::string BackdropPath(int number);
 
     // ---- The shared panels.
+    const MenuPanels& GetPanels() const { return _panels; }
     MenuSlotPanel& GetSlotPanel() const { return *_panels.slots; }
     MenuFivePanel& GetLabelPanel() const { return *_panels.highlights; }
     MenuCommandPanel& GetCommandPanel() const { return *_panels.commands; }

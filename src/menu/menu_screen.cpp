@@ -68,7 +68,14 @@ void MenuScreen::NotifyCursorMoved(int times) const {
 }
 
 std::shared_ptr<UiWidget> MenuScreen::FindChildWidget(std::string_view name) const {
-    return _root ? _root->FindChildByName(name) : nullptr;
+    if (!_root) {
+        return nullptr;
+    }
+    std::shared_ptr<UiWidget> child = _root->FindChildByName(name);
+    if (!child && std::ranges::find(_missingChildren, name) == _missingChildren.end()) {
+        _missingChildren.emplace_back(name);
+    }
+    return child;
 }
 
 void MenuScreen::RequestScreen(ScreenId id, bool clearStack) {

@@ -64,9 +64,12 @@ public:
     /// Throws `DataError` for a child of another class.
     template <typename Widget>
     std::shared_ptr<Widget> FindChild(std::string_view name) const {
-        return _root ? _root->FindChild<Widget>(name) : nullptr;
+        return _root && FindChildWidget(name) ? _root->FindChild<Widget>(name) : nullptr;
     }
     std::shared_ptr<UiWidget> FindChildWidget(std::string_view name) const;
+    /// The names that the screen looked for under its prefab and did not find: a prefab and its screen that
+    /// disagree. Children that a screen makes itself are not looked up before they exist.
+    const std::vector<std::string>& GetMissingChildren() const { return _missingChildren; }
     template <typename Widget>
     std::vector<std::shared_ptr<Widget>> GetAllWidgets() const {
         std::vector<std::shared_ptr<Widget>> widgets;
@@ -166,6 +169,7 @@ private:
     ScreenId _screenId;
     bool _isOpen = false;
     std::map<std::string, TouchMargins, std::less<>> _touchMargins;
+    mutable std::vector<std::string> _missingChildren;
 };
 
 }  // namespace ember

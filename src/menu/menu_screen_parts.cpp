@@ -40,14 +40,18 @@ void MenuScreen::SetCommandButtons(int icon0, int icon1, int icon2, bool pageGui
     SetCommandButton(0, icon0);
     SetCommandButton(1, icon1);
     SetCommandButton(2, icon2);
-    if (pageGuide && FindChildWidget(kPrevPageButton)) {
+    // Only screens with pages have the button, so its absence is no fault.
+    if (pageGuide && GetRoot() && GetRoot()->FindChildByName(kPrevPageButton)) {
         GuidePanel().SetCell(kPageGuideSlot, kPageGuideCell);
     }
 }
 
 void MenuScreen::SetPageButtonsEnabled(bool enabled, bool updateGuide) {
-    const auto previous = std::dynamic_pointer_cast<UiSprite>(FindChildWidget(kPrevPageButton));
-    const auto next = std::dynamic_pointer_cast<UiSprite>(FindChildWidget(kNextPageButton));
+    if (!GetRoot()) {
+        return;
+    }
+    const auto previous = std::dynamic_pointer_cast<UiSprite>(GetRoot()->FindChildByName(kPrevPageButton));
+    const auto next = std::dynamic_pointer_cast<UiSprite>(GetRoot()->FindChildByName(kNextPageButton));
     if (!previous || !next) {
         return;
     }

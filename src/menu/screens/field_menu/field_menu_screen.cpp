@@ -125,6 +125,7 @@ void FieldMenuScreen::Back() {
 
 void RegisterFieldMenuScreens(ScreenFactory& factory) {
     factory.Register<FieldMenuScreen>({ScreenId::FieldMenu});
+    factory.Register<RestartScreen>({ScreenId::Restart});
 }
 
 }  // namespace ember

@@ -36,6 +36,20 @@ private:
     int _cursor = 0;
 };
 
+/// The question before the game starts again from the title.
+class RestartScreen final : public MenuScreen {
+public:
+    static constexpr std::string_view kPrefab = "restart";
+
+    explicit RestartScreen(ScreenId id);
+
+private:
+    void OnOpen() override;
+    void OnUpdate() override;
+    void Accept();
+    void CloseMenu();
+};
+
 void RegisterFieldMenuScreens(ScreenFactory& factory);
 
 }  // namespace ember

@@ -15,8 +15,8 @@ public:
     static constexpr std::string_view kStart = "msg_system_131_Start_center";
     static constexpr std::string_view kBack = "msg_system_132_Back_center";
     static constexpr std::string_view kMarker = "pic_marker_1";
-    static constexpr std::string_view kWeaponAnchor = "Anchor_PointsA";
-    static constexpr std::string_view kSpellAnchor = "Anchor_PointsB";
+    static constexpr std::string_view kWeaponAnchor = "msg_system_none_AnchorA";
+    static constexpr std::string_view kSpellAnchor = "msg_system_none_AnchorB";
     static constexpr std::string_view kFirstChoice = "msg_system_none_FirstChoice";
     static constexpr std::string_view kSecondChoice = "msg_system_none_SecondChoice";
     static constexpr std::string_view kSecondGroupIcon = "pic_school_wind";

@@ -3,6 +3,9 @@
 #include <array>
 #include <memory>
 #include <string>
+#include <vector>
+
+#include "engine/app/screen.h"
 
 #include "menu/menu_screen.h"
 #include "menu/screen_factory.h"
@@ -71,6 +74,30 @@ private:
     int _dragSlider = 0;
     int _cursor = 0;
     bool _isDragging = false;
+};
+
+/// Full screen or a window, and the resolutions of the display, ten to a page.
+class DisplaySettingsScreen final : public MenuScreen {
+public:
+    static constexpr int kRowsPerPage = 10;
+    static constexpr std::string_view kPrefab = "display_settings";
+
+    explicit DisplaySettingsScreen(ScreenId id);
+
+    int GetCursor() const { return _cursor; }
+    int GetPage() const { return _page; }
+
+private:
+    void OnOpen() override;
+    void OnUpdate() override;
+    void FillRows();
+    void Move(int code);
+    void Confirm();
+
+    std::vector<engine::DisplayMode> _resolutions;
+    int _cursor = 0;
+    int _page = 0;
+    int _lastPage = 0;
 };
 
 void RegisterSettingsScreens(ScreenFactory& factory);

@@ -190,6 +190,7 @@ void SoundSettingsScreen::SaveAndLeave() {
 void RegisterSettingsScreens(ScreenFactory& factory) {
     factory.Register<OptionsScreen>({ScreenId::Options});
     factory.Register<SoundSettingsScreen>({ScreenId::SoundSettings});
+    factory.Register<DisplaySettingsScreen>({ScreenId::DisplaySettings});
 }
 
 }  // namespace ember

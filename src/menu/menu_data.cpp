@@ -1,0 +1,246 @@
+#include "menu/menu_data.h"
+
+#include <fmt/format.h>
+
+#include <array>
+
+#include "core/game_main.h"
+#include "data/characters/item_ids.h"
+#include "data/progress/progress_record.h"
+#include "menu/menu_manager.h"
+
+namespace ember {
+namespace {
+
+constexpr int kFirstLeaderCaption = 90;
+constexpr int kNoLeaderCaption = 99;
+constexpr int kLeadersWithCaptions = 9;
+/// The storage keeps fewer of the things that are worn.
+constexpr int kWornStorageCap = 9;
+
+/// Japanese counts in units of ten thousand.
+constexpr std::array<std::string_view, 3> kUnitWords{"兆", "億", "万"};
+constexpr std::array<std::string_view, 2> kOwnerSuffix{"の", "'s"};
+
+int ActiveEntries() {
+    const ProgressRecord& progress = GameMain::Progress();
+    int active = 0;
+    while (active < ProgressRecord::kBagSize && progress._bagCounts[active] > 0) {
+        ++active;
+    }
+    return active;
+}
+
+int FindEntry(int id) {
+    const ProgressRecord& progress = GameMain::Progress();
+    for (int slot = 0; slot < ProgressRecord::kBagSize; ++slot) {
+        if (progress._bagCounts[slot] > 0 && progress._bagItems[slot] == id) {
+            return slot;
+        }
+    }
+    return -1;
+}
+
+/// Closes the gap that an emptied slot leaves.
+void RemoveEntry(int slot) {
+    ProgressRecord& progress = GameMain::Progress();
+    for (int next = slot; next + 1 < ProgressRecord::kBagSize; ++next) {
+        progress._bagItems[next] = progress._bagItems[next + 1];
+        progress._bagCounts[next] = progress._bagCounts[next + 1];
+    }
+    progress._bagItems[ProgressRecord::kBagSize - 1] = 0;
+    progress._bagCounts[ProgressRecord::kBagSize - 1] = 0;
+}
+
+int StorageCap(int id) {
+    return (id >= 8 && id <= 223) || (id >= 246 && id <= 249) ? kWornStorageCap : MenuData::kMaxCount;
+}
+
+bool IsItem(int id) {
+    return id >= 0 && id < kItemIdCount;
+}
+
+std::int64_t PowerOfTen(int exponent) {
+    std::int64_t power = 1;
+    for (int i = 0; i < exponent; ++i) {
+        power *= 10;
+    }
+    return power;
+}
+
+std::string GroupThousands(std::uint64_t magnitude) {
+    std::string digits = std::to_string(magnitude);
+    for (int at = static_cast<int>(digits.size()) - 3; at > 0; at -= 3) {
+        digits.insert(static_cast<std::size_t>(at), ",");
+    }
+    return digits;
+}
+
+std::string JapaneseUnits(std::uint64_t magnitude, bool omitLastGroup) {
+    constexpr std::uint64_t kTenThousand = 10000;
+    const std::array<std::uint64_t, 3> groups{magnitude / 1000000000000ULL, magnitude % 1000000000000ULL / 100000000ULL,
+                                              magnitude % 100000000ULL / kTenThousand};
+    std::string text;
+    for (std::size_t unit = 0; unit < groups.size(); ++unit) {
+        if (!text.empty()) {
+            text += fmt::format("{:04}{}", groups[unit], kUnitWords[unit]);
+        } else if (groups[unit] > 0) {
+            text += fmt::format("{}{}", groups[unit], kUnitWords[unit]);
+        }
+    }
+    if (omitLastGroup) {
+        return text;
+    }
+    const std::uint64_t rest = magnitude % kTenThousand;
+    return text.empty() ? std::to_string(rest) : text + fmt::format("{:04}", rest);
+}
+
+}  // namespace
+
+int MenuData::GetPartyMemberId(int position) {
+    return MenuManager::GetPartyMemberId(position);
+}
+
+int MenuData::GetLeaderCode() {
+    const int lead = GetPartyMemberId(0);
+    return lead >= 0 && lead < kLeadersWithCaptions ? kFirstLeaderCaption + lead : kNoLeaderCaption;
+}
+
+bool MenuData::AddItem(int id, int count) {
+    ProgressRecord& progress = GameMain::Progress();
+    if (const int slot = FindEntry(id); slot >= 0) {
+        progress._bagCounts[slot] = std::min(progress._bagCounts[slot] + count, kMaxCount);
+        return true;
+    }
+    const int next = ActiveEntries();
+    if (next >= ProgressRecord::kBagSize || count <= 0) {
+        return false;
+    }
+    progress._bagItems[next] = id;
+    progress._bagCounts[next] = std::min(count, kMaxCount);
+    return true;
+}
+
+bool MenuData::RemoveItem(int id, int count) {
+    ProgressRecord& progress = GameMain::Progress();
+    const int slot = FindEntry(id);
+    if (slot < 0 || progress._bagCounts[slot] < count) {
+        return false;
+    }
+    progress._bagCounts[slot] -= count;
+    if (progress._bagCounts[slot] <= 0) {
+        RemoveEntry(slot);
+    }
+    return true;
+}
+
+bool MenuData::MoveToStorage(int position, bool keepOverflow, int count) {
+    ProgressRecord& progress = GameMain::Progress();
+    if (position < 0 || position >= ProgressRecord::kBagSize || progress._bagCounts[position] <= 0) {
+        return false;
+    }
+    const int id = progress._bagItems[position];
+    if (!IsItem(id)) {
+        return false;
+    }
+    count = std::min(count, progress._bagCounts[position]);
+    const int cap = StorageCap(id);
+    const int stored = progress._storage[id] + count;
+    int overflow = 0;
+    if (stored > cap) {
+        overflow = stored - cap;
+        progress._storage[id] = cap;
+    } else {
+        progress._storage[id] = stored;
+    }
+    const int returned = keepOverflow ? overflow : 0;
+    if (count == returned) {
+        return false;
+    }
+    progress._bagCounts[position] += returned - count;
+    if (progress._bagCounts[position] <= 0) {
+        RemoveEntry(position);
+    }
+    return true;
+}
+
+bool MenuData::MoveOneToStorage(int id, bool keepOverflow) {
+    const int slot = FindEntry(id);
+    return slot >= 0 && MoveToStorage(slot, keepOverflow, 1);
+}
+
+bool MenuData::TakeFromStorage(int id) {
+    ProgressRecord& progress = GameMain::Progress();
+    if (!IsItem(id) || progress._storage[id] == 0) {
+        return false;
+    }
+    if (const int slot = FindEntry(id); slot >= 0) {
+        if (progress._bagCounts[slot] >= kMaxCount) {
+            return false;
+        }
+        --progress._storage[id];
+        ++progress._bagCounts[slot];
+        return true;
+    }
+    const int next = ActiveEntries();
+    if (next >= ProgressRecord::kBagSize) {
+        return false;
+    }
+    --progress._storage[id];
+    progress._bagItems[next] = id;
+    progress._bagCounts[next] = 1;
+    return true;
+}
+
+int MenuData::GetInventoryCount(int id) {
+    const int slot = FindEntry(id);
+    return slot < 0 ? 0 : GameMain::Progress()._bagCounts[slot];
+}
+
+std::string MenuData::GetOwnerNameWithSuffix() {
+    return GameMain::Progress()._heroName +
+           std::string(kOwnerSuffix[GameMain::Language() == LanguageSetting::kEnglish ? 1 : 0]);
+}
+
+std::string MenuData::FormatOrdinal(int n) {
+    if (GameMain::Language() == LanguageSetting::kEnglish) {
+        return fmt::format("No. {}", n + 1);
+    }
+    return n == 0 ? std::string("一番") : fmt::format("{}番目", n + 1);
+}
+
+std::string MenuData::FormatNumber(std::int64_t value, bool omitLastGroup) {
+    // The sign is written once, before the magnitude, so that no group of a negative total goes missing.
+    const bool negative = value < 0;
+    const std::uint64_t magnitude =
+        negative ? static_cast<std::uint64_t>(-(value + 1)) + 1 : static_cast<std::uint64_t>(value);
+    std::string text = GameMain::Language() == LanguageSetting::kEnglish ? GroupThousands(magnitude)
+                                                                         : JapaneseUnits(magnitude, omitLastGroup);
+    return negative && !text.empty() ? "-" + text : text;
+}
+
+std::string MenuData::FormatNumberForLanguage(std::int64_t value, bool omitLastGroup) {
+    return FormatNumber(value, omitLastGroup);
+}
+
+std::int64_t MenuData::RoundAtDigit(std::int64_t value, int digit) {
+    const std::int64_t lower = PowerOfTen(digit - 1);
+    const std::int64_t unit = PowerOfTen(digit);
+    if (value < lower) {
+        return value;
+    }
+    const std::int64_t rounded = value / unit * unit;
+    return value / lower % 10 >= 5 ? rounded + unit : rounded;
+}
+
+std::int64_t MenuData::TruncateAtDigit(std::int64_t value, int digit) {
+    const std::int64_t lower = PowerOfTen(digit);
+    const std::int64_t unit = PowerOfTen(digit + 1);
+    return value < lower ? value : value / unit * unit;
+}
+
+std::string MenuData::TruncateAtDigitText(std::int64_t value, int digit) {
+    return std::to_string(TruncateAtDigit(value, digit));
+}
+
+}  // namespace ember

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <memory>
+
+#include "menu/menu_screen.h"
+#include "text/windows/window_frame.h"
+
+namespace ember {
+
+class MenuFivePanel;
+class MenuSlotPanel;
+class UiLabel;
+
+/// A small dialog over any mode, which its owner opens, updates and closes itself: the question before quitting,
+/// and the notices of the saves (too little room, or a slot that could not be read). It has panels of its own, and
+/// listens on the dialog's input slot while the game's is shut.
+class QuitConfirmScreen final : public MenuScreen {
+public:
+    static constexpr int kQuit = 108;
+    static constexpr int kNoRoom = 110;
+    static constexpr int kSlotUnreadable = 111;
+    static constexpr int kAutoSlotUnreadable = 112;
+    /// Only the dialog's own buttons can be pressed while it is up.
+    static constexpr int kTouchGroup = 9;
+
+    explicit QuitConfirmScreen(int kind);
+    ~QuitConfirmScreen() override;
+
+    bool GetResult() const { return _done; }
+    int GetCursor() const { return _cursor; }
+
+private:
+    void OnOpen() override;
+    void OnUpdate() override;
+    void OnClose() override;
+    void Confirm();
+
+    int _kind;
+    int _cursor;
+    bool _done = false;
+    int _savedGroup = 0;
+    WindowFrame _frame;
+    std::shared_ptr<UiGroup> _group;
+    std::shared_ptr<MenuFivePanel> _highlights;
+    std::shared_ptr<MenuSlotPanel> _pointer;
+};
+
+}  // namespace ember

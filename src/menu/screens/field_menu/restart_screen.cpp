@@ -1,0 +1,75 @@
+#include "core/game_main.h"
+#include "core/option_data.h"
+#include "input/command_code.h"
+#include "input/input_manager.h"
+#include "menu/menu_manager.h"
+#include "menu/panels/menu_command_panel.h"
+#include "menu/panels/menu_grid_panel.h"
+#include "menu/screens/field_menu/field_menu_screen.h"
+#include "text/widgets/ui_label.h"
+
+namespace ember {
+namespace {
+
+constexpr std::string_view kCaption = "pic_none_Caption";
+constexpr int kCaptionIndex = 18;
+constexpr std::string_view kQuestion = "msg_system_759_Question_center";
+
+}  // namespace
+
+RestartScreen::RestartScreen(ScreenId id) : MenuScreen(id) {
+    _prefabName = kPrefab;
+}
+
+void RestartScreen::OnOpen() {
+    if (GetScreenId() != ScreenId::Restart) {
+        return;
+    }
+    Manager().SetPanelEntry(kCaption, kCaptionIndex, 0);
+    if (GameMain::Options().GetFlag() == 0) {
+        SetCommandButtons(1, 4, 3, true);
+    } else {
+        GuidePanel().SetCell(0, 2);
+        GuidePanel().SetCell(1, 1);
+    }
+}
+
+void RestartScreen::OnUpdate() {
+    const std::string_view touched = InputManager::GetTouchedButtonName(0);
+    if (!touched.empty()) {
+        if (touched == MenuCommandPanel::kCloseMenuButton) {
+            CloseMenu();
+        } else if (touched == MenuCommandPanel::kConfirmButton) {
+            Accept();
+        } else if (touched == MenuCommandPanel::kBackButton) {
+            PlaySe3();
+            RequestReturnTo(ScreenId::None);
+        }
+        return;
+    }
+    // The game's own slot: the dialog slot stays live under the quit question, and answering that must not restart.
+    const int code = InputManager::GetInputCode(false, InputManager::kGameSlot);
+    if (code == CommandCode::kConfirm) {
+        Accept();
+    } else if (code == CommandCode::kThird) {
+        CloseMenu();
+    } else if (code == CommandCode::kCancel) {
+        PlaySe3();
+        RequestReturnTo(ScreenId::None);
+    }
+}
+
+void RestartScreen::Accept() {
+    if (GetScreenId() != ScreenId::Restart) {
+        return;
+    }
+    PlaySe17();
+    GameMain::RequestReset();
+}
+
+void RestartScreen::CloseMenu() {
+    PlaySe3();
+    Manager().CloseToField(true);
+}
+
+}  // namespace ember
