@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "core/game_main.h"
+#include "data/progress/progress_record.h"
 #include "sound/audio_manager.h"
 #include "sound/bgm_controller.h"
 #include "sound/lock_step_sound.h"
@@ -153,6 +155,44 @@ TEST_F(AudioManagerTest, QuittingDuringAPreloadedEffectIsClean) {
     AudioManager::Release();
     EXPECT_FALSE(zohtIsActive());
     AudioManager::Initialize();
+}
+
+TEST_F(AudioManagerTest, APanSweepCrossesTheScreenOverItsFramesAndThenLetsGo) {
+    const auto player = AudioManager::PlaySePanSweep(AudioManager::MakeSoundName(cues::Notice), 8, 200.0f, 760.0f);
+    ASSERT_NE(player, nullptr);
+    EXPECT_FLOAT_EQ(player->KeptPan().value(), AudioManager::PanAtScreenX(200.0f));
+    std::vector<float> pans;
+    for (int frame = 0; frame < 10; ++frame) {
+        Frame([this] { RunFrames(1); });
+        pans.push_back(player->KeptPan().value());
+    }
+    // From x = 200 to 760 in 8 frames: 70 pixels a frame, and then it stays where it ended.
+    EXPECT_FLOAT_EQ(pans[0], AudioManager::PanAtScreenX(270.0f));
+    EXPECT_FLOAT_EQ(pans[3], AudioManager::PanAtScreenX(480.0f));
+    EXPECT_FLOAT_EQ(pans[7], AudioManager::PanAtScreenX(760.0f));
+    EXPECT_FLOAT_EQ(pans[9], pans[7]);
+    EXPECT_FLOAT_EQ(AudioManager::PanAtScreenX(0.0f), -0.5f);
+    EXPECT_FLOAT_EQ(AudioManager::PanAtScreenX(2000.0f), 0.5f);
+}
+
+TEST_F(AudioManagerTest, TheSavedPieceComesBackAfterAnotherAndWithoutOneTheMusicStops) {
+    GameMain::Progress()._savedMusic.clear();
+    AudioManager::PlayBgmByNumber(20);
+    RunFrames(2);
+    EXPECT_EQ(GameMain::Progress()._currentMusic, "tune_020.sab");
+    AudioManager::SaveCurrentBgm();
+    AudioManager::PlayBgmByNumber(78);
+    RunFrames(2);
+    AudioManager::PlaySavedBgm();
+    RunFrames(2);
+    const auto& players = AudioManager::BgmPool()->Players();
+    ASSERT_EQ(players.size(), 1u);
+    EXPECT_EQ(players.front()->Name(), SoundNames::BgmFullName("tune_020.sab"));
+
+    GameMain::Progress()._savedMusic.clear();
+    AudioManager::PlaySavedBgm();
+    RunFrames(4);
+    EXPECT_TRUE(AudioManager::BgmPool()->Players().empty());
 }
 
 // The music by number ------------------------------------------------------------------------------------------
