@@ -157,7 +157,9 @@ void ActionResolver::PlayChain(int kind) {
     }
     if (chain->_opening) {
         Sequence.Add(HitCheck);
+        Sequence.Add(LearnFromHit);
         Sequence.Add(Reaction);
+        Sequence.Add(Learning);
         if (chain->_shield) {
             Sequence.Add(ShieldCheck);
         }

@@ -60,7 +60,8 @@ void ActionResolver::HandleStance() {
 
 void ActionResolver::DoDrain() {
     using enum ActionStep;
-    for (const ActionStep step : {HitCheck, Reaction, EffectRateD, EffectRow, Stat4PlainDamage, End}) {
+    for (const ActionStep step :
+         {HitCheck, LearnFromHit, Reaction, Learning, EffectRateD, EffectRow, Stat4PlainDamage, End}) {
         Sequence.Add(step);
     }
     GameState::ActionFlagA = true;
@@ -108,7 +109,7 @@ void ActionResolver::DoDrain() {
 
 void ActionResolver::DoLifeStrike() {
     using enum ActionStep;
-    for (const ActionStep step : {HitCheck, Reaction, EffectRateE, LifeStrike, End}) {
+    for (const ActionStep step : {HitCheck, LearnFromHit, Reaction, Learning, EffectRateE, LifeStrike, End}) {
         Sequence.Add(step);
     }
     GameState::ActionFlagA = true;

@@ -90,6 +90,10 @@ void ActionSequence::RunStep(ActionStep step) {
     switch (step) {
         case ActionStep::HitCheck:
             return StepHitCheck();
+        case ActionStep::LearnFromHit:
+            return StepLearnFromHit();
+        case ActionStep::Learning:
+            return StepLearning();
         case ActionStep::Reaction:
             return StepReaction();
         case ActionStep::ShieldCheck:

@@ -15,6 +15,8 @@ struct BattleSkill;
 /// The steps of an action that a handler strings together. Several handlers share a step list, so a list is data.
 enum class ActionStep {
     HitCheck,
+    LearnFromHit,
+    Learning,
     Reaction,
     ShieldCheck,
     HitRateA,
@@ -120,6 +122,9 @@ public:
     bool KeepAmount = false;
     /// How many strikes were rolled in this play.
     int HitCount = 0;
+    /// What a learning step has the target do next, once this action is over.
+    int FollowUpActionId = 0;
+    std::shared_ptr<BattleSkill> FollowUpSkill;
 
 private:
     void Begin();
@@ -145,6 +150,14 @@ private:
     bool ResistRoll();
     void StepEffectRateE();
     bool AttacksAreSure() const;
+
+    // Learning from what the enemy does.
+    void StepLearnFromHit();
+    void FinishLearnFromHit(int learned);
+    void StepLearning();
+    void TryHeldSkill();
+    void FinishLearning();
+    void ActWithHeldSkill();
 
     // The added effect.
     void StepEffectRow();
