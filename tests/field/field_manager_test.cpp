@@ -9,6 +9,7 @@
 #include "engine/object/live_count.h"
 #include "engine/platform/errors.h"
 #include "engine/platform/folders.h"
+#include "field/gimmicks/stripe_wipe_gimmick.h"
 #include "field/tilemap/tile_flags.h"
 #include "field/tilemap/tile_map.h"
 #include "render/screen_manager.h"
@@ -409,6 +410,30 @@ TEST_F(FieldTest, FiftyMapChangesLeaveNothingBehind) {
     // A wandering figure's pose decides which frame meshes are cached, so one may come and go; none piles up.
     EXPECT_LE(after.meshes, before.meshes + 1);
     EXPECT_EQ(after.materials, before.materials);
+}
+
+}  // namespace
+}  // namespace ember
+
+namespace ember {
+namespace {
+
+TEST_F(FieldTest, TheStripeWipeClosesTheScreenFromBothSidesAndStaysBlack) {
+    EnterMap("village", 30, 25, Facing::kDown);
+    RunFrames(30);
+    StripeWipeGimmick::Start();
+    RunFrames(12);
+    constexpr engine::Color32 kBlack{0, 0, 0};
+    EXPECT_TRUE(test::ColorNear(VirtualPixel(100, 1), kBlack)) << "the left comb's stripe";
+    EXPECT_FALSE(test::ColorNear(VirtualPixel(100, 5), kBlack)) << "the gap that the right comb has not reached";
+    EXPECT_TRUE(test::ColorNear(VirtualPixel(860, 5), kBlack)) << "the right comb's stripe";
+    RunFrames(20);
+    for (const auto& [x, y] : {std::pair{100, 5}, std::pair{480, 270}, std::pair{900, 530}}) {
+        EXPECT_TRUE(test::ColorNear(VirtualPixel(x, y), kBlack)) << x << ", " << y;
+    }
+    ASSERT_NE(Field().GetGimmick(), nullptr) << "it holds the screen until the map changes";
+    EnterMap("inn", 26, 25, Facing::kUp);
+    EXPECT_EQ(Field().GetGimmick(), nullptr);
 }
 
 }  // namespace
