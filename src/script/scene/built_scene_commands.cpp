@@ -133,6 +133,16 @@ constexpr std::array kBuilt{
     MissSound,
     MissSoundStep,
     MissSoundForUnit,
+    // One struck member's reaction, and the sound and flash of a plain hit.
+    HitReaction,
+    HitReactionOrLeap,
+    HitShakeStep,
+    TaggedSway,
+    HitSound,
+    HitSoundAtTarget,
+    PlainHitFlash,
+    TaggedTargetsLeap,
+    TaggedTargetLeap,
 };
 
 }  // namespace

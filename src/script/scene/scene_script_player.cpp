@@ -17,6 +17,7 @@
 #include "script/scene/commands/pose_commands.h"
 #include "script/scene/commands/screen_fade_commands.h"
 #include "script/scene/commands/script_flow_commands.h"
+#include "script/scene/commands/slot_hit_commands.h"
 #include "script/scene/commands/sound_commands.h"
 #include "sound/audio_manager.h"
 #include "storage/text_resource.h"
@@ -27,7 +28,6 @@ namespace {
 
 /// Sounds that every battle plays, loaded before the first action.
 constexpr std::array kPreloadedSounds{68, 74, 63, 66, 82, 222, 88};
-constexpr engine::Color32 kHitFlashColor{255, 255, 255, 96};
 
 }  // namespace
 
@@ -41,7 +41,8 @@ SceneScriptPlayer::SceneScriptPlayer()
       _screenFades(std::make_unique<ScreenFadeCommands>(*this)),
       _guarded(std::make_unique<GuardedCommands>(*this)),
       _effectSprites(std::make_unique<EffectSpriteCommands>(*this)),
-      _guardMarks(std::make_unique<GuardMarkCommands>(*this)) {
+      _guardMarks(std::make_unique<GuardMarkCommands>(*this)),
+      _slotHits(std::make_unique<SlotHitCommands>(*this)) {
     _scriptFlow->Register(_commands);
     _actorMoves->Register(_commands);
     _poses->Register(_commands);
@@ -51,6 +52,7 @@ SceneScriptPlayer::SceneScriptPlayer()
     _guarded->Register(_commands);
     _effectSprites->Register(_commands);
     _guardMarks->Register(_commands);
+    _slotHits->Register(_commands);
 }
 
 SceneScriptPlayer::~SceneScriptPlayer() = default;
@@ -145,8 +147,8 @@ void SceneScriptPlayer::DrawStage() {
     for (std::size_t i = 0; i < _extraFades.size(); ++i) {
         _extraFades[i].Update(kExtraFadeQueues[i]);
     }
-    if (std::exchange(_hitFlash, false)) {
-        ScreenManager::FillScreenColor(kMainFadeQueue, kHitFlashColor);
+    if (const std::optional<engine::Color32> flash = std::exchange(_hitFlash, std::nullopt)) {
+        ScreenManager::FillScreenColor(kMainFadeQueue, *flash);
     }
     NumberPopup::Update();
     NumberPopup::Draw();

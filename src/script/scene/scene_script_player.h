@@ -2,6 +2,7 @@
 
 #include <array>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -26,6 +27,7 @@ class ScreenFadeCommands;
 class GuardedCommands;
 class EffectSpriteCommands;
 class GuardMarkCommands;
+class SlotHitCommands;
 
 /// The steps of one action's presentation. The values are those that scripts and sequences set, so they are fixed.
 enum class SceneState {
@@ -54,6 +56,8 @@ class SceneScriptPlayer {
 public:
     /// Render queues of the screen-wide fades.
     static constexpr int kMainFadeQueue = 2620;
+    /// The flash of a hit.
+    static constexpr engine::Color32 kHitFlashColor{255, 255, 255, 96};
     static constexpr int kSecondFadeQueue = 2622;
     static constexpr std::array<int, 3> kExtraFadeQueues{2620, 2670, 5010};
 
@@ -105,8 +109,8 @@ public:
     ColorFade& ScreenFade() { return _screenFade; }
     ColorFade& ScreenFade2() { return _screenFade2; }
     ColorFade& ExtraFade(int index);
-    /// The white flash of a hit is drawn for this frame only.
-    void RequestHitFlash() { _hitFlash = true; }
+    /// A flash over the whole stage, drawn for this frame only.
+    void RequestHitFlash(engine::Color32 color = kHitFlashColor) { _hitFlash = color; }
 
     SceneState State() const { return _state; }
     void SetState(SceneState state) { _state = state; }
@@ -144,7 +148,7 @@ private:
     bool _active = false;
     /// Cleared when a scripted presentation starts.
     bool _pauseFlag = false;
-    bool _hitFlash = false;
+    std::optional<engine::Color32> _hitFlash;
 
     ColorFade _screenFade;
     ColorFade _screenFade2;
@@ -159,6 +163,7 @@ private:
     std::unique_ptr<GuardedCommands> _guarded;
     std::unique_ptr<EffectSpriteCommands> _effectSprites;
     std::unique_ptr<GuardMarkCommands> _guardMarks;
+    std::unique_ptr<SlotHitCommands> _slotHits;
 };
 
 }  // namespace ember

@@ -81,6 +81,24 @@ TEST_F(ScenePlayerTest, AStruckMemberShakesWithHalvingSwingsAndEndsWhereItBegan)
     EXPECT_EQ(TakeErrorCount(), 0);
 }
 
+TEST_F(ScenePlayerTest, OneStruckMemberFlinchesByTheTableOrToAndFroAndIsPutBack) {
+    for (const std::string mode : {"", "_table"}) {
+        UseScripts(Table("0: EndScript\n"), Table("0: HitReaction:0_0_1" + mode + "\n20: EndScript\n"));
+        const float home = Stage()._slotPositions[1].x;
+        std::vector<float> offsets;
+        std::vector<int> poses;
+        ASSERT_TRUE(PlayWatching(Action(SceneKind::EnemySkill, 10, 1, 0, 5), [&] {
+            offsets.push_back(Stage()._slotPositions[1].x - home);
+            poses.push_back(Stage()._unitStates[1]);
+        }));
+        ASSERT_GE(offsets.size(), 11U);
+        const std::vector<float> expected = mode.empty() ? std::vector<float>{0, -10, 0, -10, 0, -10, 0, -10, 0, 0, 0}
+                                                         : std::vector<float>{0, 8, -6, 5, -4, 3, -2, 1, 1, 0, 0};
+        EXPECT_EQ(std::vector<float>(offsets.begin(), offsets.begin() + 11), expected) << mode;
+        EXPECT_EQ(poses[1], 18) << mode;
+    }
+}
+
 TEST_F(ScenePlayerTest, AMissedMemberStandsStill) {
     UseScripts(Table("0: EndScript\n"), Table("0: HitShake:12_0\n20: EndScript\n"));
     const engine::Vec2 home = Stage()._slotPositions[1];

@@ -7,6 +7,7 @@
 
 #include "data/battle/scene_request.h"
 #include "script/scene/command_table.h"
+#include "script/scene/participant_tests.h"
 #include "script/scene/scene_command_names.h"
 #include "script/scene/scene_keywords.h"
 #include "script/scene/scene_script_player.h"
@@ -139,7 +140,7 @@ void HitReactionCommands::StartHitReaction(const CommandArgs& args, HitStyle sty
             pose = stage_poses::kBraced;
         } else {
             const bool ready = FlagAt(scene._targetHit, i);
-            const bool usable = !FlagAt(scene._targetNoEffect, i);
+            const bool usable = ParticipantCanUse(scene, static_cast<int>(i));
             if (FlagAt(scene._targetMarkB, i) || result != 0 || FlagAt(scene._targetMarkA, i) || !ready ||
                 style == HitStyle::PerTarget || far || !usable) {
                 continue;
@@ -202,7 +203,7 @@ bool HitReactionCommands::PollHitReaction(const CommandArgs& args, HitStyle styl
             continue;
         }
         const int guard = i < scene._targetHpBands.size() ? scene._targetHpBands[i] : 0;
-        if (near && FlagAt(scene._targetNoEffect, i) && guard != kGuardReacts) {
+        if (near && !ParticipantCanUse(scene, static_cast<int>(i)) && guard != kGuardReacts) {
             continue;
         }
         engine::Vec2& point = stage._slotPositions[static_cast<std::size_t>(slot)];

@@ -1,0 +1,68 @@
+// Questions about the targets of the action being shown.
+
+#include "script/scene/participant_tests.h"
+
+#include <algorithm>
+
+#include "data/battle/game_state.h"
+#include "data/battle/scene_request.h"
+
+namespace ember {
+namespace {
+
+constexpr int kValueKindWithValue = 2;
+constexpr int kAlwaysUsable = -10004;
+constexpr int kUnusableA = -10000;
+constexpr int kUnusableB = -10001;
+
+bool Contains(const std::vector<int>& list, int value) {
+    return std::ranges::find(list, value) != list.end();
+}
+
+}  // namespace
+
+int GetTargetState(const SceneRequest& scene, int slot) {
+    for (std::size_t place = 0; place < scene._targetSlots.size(); ++place) {
+        // In the pair and escort battles two members stand among the enemies.
+        if (GameState::EventCode21 && slot == 1) {
+            slot = 11;
+        }
+        if (GameState::EventCode28 && slot == 3) {
+            slot = 13;
+        }
+        if (scene._targetSlots[place] != slot) {
+            continue;
+        }
+        if (Contains(scene._flaggedTargetsE, slot)) {
+            return 3;
+        }
+        if (Contains(scene._flaggedTargetsD, slot)) {
+            return 4;
+        }
+        if (place < scene._targetMarkA.size() && scene._targetMarkA[place]) {
+            return 2;
+        }
+        return 1;
+    }
+    return 0;
+}
+
+bool ParticipantCanUse(const SceneRequest& scene, int place) {
+    if (place < 0) {
+        return false;
+    }
+    const auto index = static_cast<std::size_t>(place);
+    if (index < scene._targetNoEffect.size() && scene._targetNoEffect[index]) {
+        return false;
+    }
+    if (index >= scene._targetHpBands.size() || scene._targetHpBands[index] != kValueKindWithValue) {
+        return true;
+    }
+    const int value = index < scene._targetValues.size() ? scene._targetValues[index] : 0;
+    if (value == kAlwaysUsable) {
+        return true;
+    }
+    return value != kUnusableA && value != kUnusableB;
+}
+
+}  // namespace ember
