@@ -3,11 +3,6 @@
 namespace QARN::Sd {
 namespace {
 
-template <class T>
-std::uint16_t Narrow(T value) {
-    return static_cast<std::uint16_t>(value);
-}
-
 std::vector<std::uint8_t> WriteSound(const BankSound& sound) {
     FileWriter record;
     SABSOUNDHEADER header = sound.header;
@@ -73,15 +68,6 @@ std::vector<std::uint8_t> WriteMaterial(const BankMaterial& material, std::size_
     return record.Take();
 }
 
-template <class Item, class Write>
-std::vector<std::uint8_t> WriteRecords(const std::vector<Item>& items, const Write& write) {
-    std::vector<std::vector<std::uint8_t>> records;
-    for (const Item& item : items) {
-        records.push_back(write(item));
-    }
-    return WriteChunk(records);
-}
-
 }  // namespace
 
 std::vector<std::uint8_t> WriteBank(const BankContents& bank) {
@@ -93,15 +79,11 @@ std::vector<std::uint8_t> WriteBank(const BankContents& bank) {
     file.Append(header);
     file.AppendName(bank.name);
 
-    std::vector<std::vector<std::uint8_t>> materials;
-    for (std::size_t index = 0; index < bank.materials.size(); ++index) {
-        materials.push_back(WriteMaterial(bank.materials[index], index));
-    }
     AppendChunks(file, {
                            {kSoundChunkTag, WriteRecords(bank.sounds, WriteSound)},
                            {kSequenceChunkTag, WriteRecords(bank.sequences, WriteSequence)},
                            {kTrackChunkTag, WriteRecords(bank.tracks, WriteTrack)},
-                           {kMaterialChunkTag, WriteChunk(materials)},
+                           {kMaterialChunkTag, WriteRecords(bank.materials, WriteMaterial)},
                        });
     return file.Take();
 }

@@ -3,11 +3,6 @@
 namespace QARN::Sd {
 namespace {
 
-template <class T>
-std::uint16_t Narrow(T value) {
-    return static_cast<std::uint16_t>(value);
-}
-
 std::vector<std::uint8_t> WriteCategory(const ConfigContents::Category& category, std::size_t id) {
     FileWriter record;
     CONFIGCATEGORY header{.id = static_cast<std::uint8_t>(id), .maxSounds = category.maxSounds};
@@ -86,19 +81,6 @@ std::vector<std::uint8_t> WriteExternalParameter(const ConfigContents::ExternalP
     record.AppendName(parameter.name);
     record.Patch(0, header);
     return record.Take();
-}
-
-template <class Item, class Write>
-std::vector<std::uint8_t> WriteRecords(const std::vector<Item>& items, const Write& write) {
-    std::vector<std::vector<std::uint8_t>> records;
-    for (std::size_t index = 0; index < items.size(); ++index) {
-        if constexpr (std::is_invocable_v<Write, const Item&, std::size_t>) {
-            records.push_back(write(items[index], index));
-        } else {
-            records.push_back(write(items[index]));
-        }
-    }
-    return WriteChunk(records);
 }
 
 }  // namespace

@@ -76,6 +76,26 @@ void CheckName(std::string_view name);
 std::vector<std::uint8_t> WriteChunk(const std::vector<std::vector<std::uint8_t>>& records, std::uint8_t version = 1,
                                      bool padTable = true);
 
+/// A chunk of one record for each item, written by `write`, which may take the item's index as well.
+template <class Item, class Write>
+std::vector<std::uint8_t> WriteRecords(const std::vector<Item>& items, const Write& write) {
+    std::vector<std::vector<std::uint8_t>> records;
+    for (std::size_t index = 0; index < items.size(); ++index) {
+        if constexpr (std::is_invocable_v<Write, const Item&, std::size_t>) {
+            records.push_back(write(items[index], index));
+        } else {
+            records.push_back(write(items[index]));
+        }
+    }
+    return WriteChunk(records);
+}
+
+/// An offset or a count in one of the 16-bit fields of a record.
+template <class T>
+std::uint16_t Narrow(T value) {
+    return static_cast<std::uint16_t>(value);
+}
+
 struct TaggedChunk {
     Tag tag;
     std::vector<std::uint8_t> bytes;
