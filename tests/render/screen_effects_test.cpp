@@ -216,6 +216,23 @@ TEST_F(ScreenEffects, ASplitCapturePartsTheKeptFrameAndDarkensIt) {
     EXPECT_TRUE(ColorNear(VirtualPixel(100, 270), kPicture)) << "the live screen is back";
 }
 
+TEST_F(ScreenEffects, ACaptureAskedForAgainWhileOneRunsStartsOverAtTheNextFrameEnd) {
+    ScreenManager::CreateCamera(1);
+    ScreenManager::StartCaptureEffect(60, ScreenEffect::SplitOpen);
+    Draw(DrawHalves);
+    Draw(DrawHalves);
+    EXPECT_NE(ScreenManager::CaptureFlags & 0x8000, 0) << "running";
+    ScreenManager::RequestCapture(1);
+    EXPECT_EQ(ScreenManager::CaptureFlags, 1 | 0x80);
+    Draw(DrawHalves);
+    EXPECT_NE(ScreenManager::CaptureFlags & 0x8000, 0) << "running again";
+    ScreenManager::RequestCapture(ScreenManager::kNoCapture);
+    EXPECT_EQ(ScreenManager::CaptureFlags, 0);
+    ScreenManager::StopTransition();
+    Show();
+    EXPECT_TRUE(ColorNear(VirtualPixel(480, 270), kPicture)) << "the draws reach the screen again";
+}
+
 /// Stripes two pixels wide, red on blue.
 void DrawStripes() {
     ScreenManager::FillScreenColor(kPictureQueue, {0, 0, 255}, 0, 0, 960, 541);
