@@ -153,6 +153,11 @@ void TitleScreen::OnUpdate() {
 void TitleScreen::Decide() {
     const EntryAction action = _entryActions[static_cast<std::size_t>(_cursor)];
     const auto open = [this](ScreenId id) {
+        // An entry whose screen this build lacks is refused, rather than left to drop the request unheard.
+        if (!Manager().Factory().CanBuild(id)) {
+            PlaySe2();
+            return;
+        }
         PlaySe17();
         RequestScreen(id, false);
         Manager().SetFlags(true, false);
