@@ -101,11 +101,12 @@ bool IsScriptRunning() {
     return GameMain::Events().IsEventRunning();
 }
 
+/// Started as an event of its own: a bare jump would leave the engine idle, since the event that led here has ended,
+/// and the field would stay locked.
 void RunAfterBattleScript() {
     const int index = GameMain::Events().FindScript(FixedScripts::kAfterBattle);
-    GameMain::EnterEventMode();
     if (index >= 0) {
-        GameMain::Events().JumpTo(FixedScripts::kAfterBattle, index);
+        GameMain::Events().StartEvent(FixedScripts::kAfterBattle, index);
     }
 }
 

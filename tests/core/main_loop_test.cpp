@@ -178,10 +178,9 @@ TEST_F(MainLoop, ABattlesOutcomeDecidesTheTriggerTheSaveAndTheReset) {
         EXPECT_EQ(SaveManager::IsBusy(), c.saves);
         EXPECT_EQ(std::exchange(GameMain::Flags().resetRequested, false), c.resets);
         EXPECT_TRUE(GameMain::IsEventRunning()) << "the after-battle script has the field";
+        ASSERT_TRUE(RunUntil([] { return !GameMain::IsEventRunning() && !SaveManager::IsBusy(); }))
+            << "the after-battle script hands the field back";
         GameMain::SetState(MainState::Idle);
-        GameMain::LeaveEventMode();
-        GameMain::Events().Reset();
-        ASSERT_TRUE(RunUntil([] { return !SaveManager::IsBusy(); }));
     }
     EXPECT_NE(SaveManager::Summary(SaveManager::kAutoSlot), nullptr);
     GameState::Reset();
