@@ -32,6 +32,13 @@ bool IsSpell(int actionId) {
     return actionId >= action_ids::kFirstSpell && actionId <= action_ids::kLastInnate;
 }
 
+bool IsAllyCommand(int actionId) {
+    const bool borrowed = actionId >= BattleStaticTables::kFirstBorrowedAction &&
+                          actionId < BattleStaticTables::kFirstBorrowedAction +
+                                         static_cast<int>(BattleStaticTables::_enemyActionIndex.size());
+    return (actionId >= 0 && actionId < kAllySkillCount) || actionId == action_ids::kGuard || borrowed;
+}
+
 bool IsCommitted(const BattleSkill& skill) {
     return skill._switches[BattleSkill::kCommitsActor];
 }
@@ -129,7 +136,8 @@ void BattleFlowManager::QueueScriptedCommands() {
         return;
     }
     for (BattleCommand command : *_allyCommands) {
-        if (command._actionId == action_ids::kNone) {
+        // A command whose action is in no table is no command.
+        if (command._actionId == action_ids::kNone || !IsAllyCommand(command._actionId)) {
             continue;
         }
         if (command._actorSlot < 0 || command._actorSlot >= slots::kPerSide) {
@@ -166,7 +174,9 @@ void BattleFlowManager::QueueScriptedCommands() {
     }
     _scriptedEnemySlots.clear();
     for (BattleCommand command : *_enemyCommands) {
-        if (command._actionId == action_ids::kNone) {
+        const bool known =
+            command._actionId == action_ids::kGuard || (command._actionId >= 0 && command._actionId < kEnemySkillCount);
+        if (command._actionId == action_ids::kNone || !known) {
             continue;
         }
         if (command._actorSlot < slots::kFirstEnemy || command._actorSlot >= slots::kCount) {

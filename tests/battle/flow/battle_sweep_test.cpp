@@ -191,3 +191,50 @@ TEST_F(EveryActionTest, EveryEnemyActionShowsWhatItDid) {
 
 }  // namespace
 }  // namespace ember::test
+
+namespace ember::test {
+namespace {
+
+using OddCommandsTest = BattleTest;
+
+TEST_F(OddCommandsTest, NoPartySizeOrOrderOfCommandsBreaksARound) {
+    for (int trial = 0; trial < 60; ++trial) {
+        GameMain::ClearRegistry();
+        GameUtil::Seed(1000 + trial);
+        GameState::Reset();
+        GameMain::NewGame();
+        const int members = 1 + trial % 5;
+        std::vector<int> party;
+        for (int member = 0; member < members; ++member) {
+            party.push_back(member);
+        }
+        SetUpParty(party);
+        SetUpEnemies(std::vector<int>(1 + trial % 3, trial % 4));
+        GameState::BattleOutcome = BattleResult::Undecided;
+        Battle().FlowManager->Begin();
+        for (int round = 1; round <= 5 && GameState::BattleOutcome == BattleResult::Undecided; ++round) {
+            GameState::ResultListA.clear();
+            GameState::SceneParticipants.clear();
+            for (int command = 0; command < 8; ++command) {
+                int action = GameUtil::RandomRange(-1, 266);
+                if (action == action_ids::kLeave) {
+                    action = action_ids::kGuard;
+                }
+                GameState::ResultListA.push_back({GameUtil::RandomRange(-3, 23), GameUtil::RandomRange(-3, 23), action,
+                                                  0, GameUtil::RandomRange(-1, 5)});
+            }
+            Battle().FlowManager->SetState(round);
+            Battle().FlowManager->RunRound();
+            for (int slot = 0; slot < slots::kCount; ++slot) {
+                const BattleUnit& unit = *Battle().AllUnits[slot];
+                if (!unit._isVacant) {
+                    ASSERT_GE(unit.GetHp(), 0) << "trial " << trial;
+                    ASSERT_LE(unit.GetHp(), std::max(unit.GetMaxHp(), 0)) << "trial " << trial;
+                }
+            }
+        }
+    }
+}
+
+}  // namespace
+}  // namespace ember::test
