@@ -143,6 +143,13 @@ constexpr std::array kBuilt{
     PlainHitFlash,
     TaggedTargetsLeap,
     TaggedTargetLeap,
+    // Render queues.
+    RaiseSprites,
+    ResetSprites,
+    SetTargetOrder,
+    ResetTargetOrder,
+    RaiseActor,
+    ResetActorOrder,
 };
 
 }  // namespace

@@ -28,6 +28,7 @@ class GuardedCommands;
 class EffectSpriteCommands;
 class GuardMarkCommands;
 class SlotHitCommands;
+class DrawOrderCommands;
 
 /// The steps of one action's presentation. The values are those that scripts and sequences set, so they are fixed.
 enum class SceneState {
@@ -164,6 +165,7 @@ private:
     std::unique_ptr<EffectSpriteCommands> _effectSprites;
     std::unique_ptr<GuardMarkCommands> _guardMarks;
     std::unique_ptr<SlotHitCommands> _slotHits;
+    std::unique_ptr<DrawOrderCommands> _drawOrder;
 };
 
 }  // namespace ember
