@@ -5,8 +5,10 @@
 #include "core/game_main.h"
 #include "data/battle/game_state.h"
 #include "data/progress/progress_record.h"
+#include "engine/scene/scene_object.h"
 #include "field/field_manager.h"
 #include "field/gimmicks/field_gimmick.h"
+#include "field/gimmicks/leader_drop_gimmick.h"
 #include "field/objects/field_object_script_runner.h"
 #include "field/tilemap/tile_flags.h"
 #include "field/tilemap/tile_map.h"
@@ -150,6 +152,9 @@ void FieldManager::ReleaseFieldObjects() {
 
 void FieldManager::DestroyMapEffectObject() {
     _gimmick.reset();
+    if (engine::SceneObjectHandle effect = engine::SceneObject::Find(LeaderDropGimmick::kMapEffectObject)) {
+        engine::DestroyNow(effect);
+    }
 }
 
 void FieldManager::PrepareRestore() {
@@ -243,6 +248,9 @@ void FieldManager::ChangeMap(int mapId, int x, int y, int flags, bool fromLoad) 
         _battleSetup.mapValue1 = _mapData->extra1;
     }
     _cameraOffset = {};
+    if ((flags & MapChangeFlags::kDropIn) != 0 && (flags & MapChangeFlags::kWhite) != MapChangeFlags::kWhite) {
+        LeaderDropGimmick::Begin();
+    }
     PlaceLeader(x, y, flags & MapChangeFlags::kDirectionMask);
     UpdateScroll(GetLeader()._pixelX, GetLeader()._pixelY);
     _parallaxX = 0;

@@ -9,6 +9,8 @@
 #include "engine/object/live_count.h"
 #include "engine/platform/errors.h"
 #include "engine/platform/folders.h"
+#include "engine/scene/scene_object.h"
+#include "field/gimmicks/leader_drop_gimmick.h"
 #include "field/gimmicks/stripe_wipe_gimmick.h"
 #include "field/tilemap/tile_flags.h"
 #include "field/tilemap/tile_map.h"
@@ -434,6 +436,28 @@ TEST_F(FieldTest, TheStripeWipeClosesTheScreenFromBothSidesAndStaysBlack) {
     ASSERT_NE(Field().GetGimmick(), nullptr) << "it holds the screen until the map changes";
     EnterMap("inn", 26, 25, Facing::kUp);
     EXPECT_EQ(Field().GetGimmick(), nullptr);
+}
+
+}  // namespace
+}  // namespace ember
+
+namespace ember {
+namespace {
+
+TEST_F(FieldTest, ADropInArrivalLandsTheLeaderAndGivesControlBack) {
+    Field().ChangeMap(TileMap::FindMapIdByName("village"), 30, 25, MapChangeFlags::kDropIn | Facing::kDown, true);
+    EXPECT_EQ(Leader()._drawOffsetY, LeaderDropGimmick::kStartHeight);
+    EXPECT_TRUE(Field().IsControlDisabled());
+    RunFrames(17);
+    EXPECT_EQ(Leader()._drawOffsetY, 0);
+    EXPECT_EQ(Leader()._pose, LeaderDropGimmick::kLandingPose);
+    RunFrames(10);
+    EXPECT_FALSE(Field().IsControlDisabled()) << "no script asked for the drop, so the player has the field again";
+    EXPECT_FALSE(engine::SceneObject::Find(LeaderDropGimmick::kMapEffectObject));
+
+    // Through white, bit 4 means no drop.
+    Field().ChangeMap(TileMap::FindMapIdByName("village"), 30, 25, MapChangeFlags::kWhite, true);
+    EXPECT_EQ(Leader()._drawOffsetY, 0);
 }
 
 }  // namespace
