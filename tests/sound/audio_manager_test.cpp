@@ -60,6 +60,16 @@ TEST_F(AudioManagerTest, EveryEffectThatTheCodeAsksForIsHeard) {
         RunFrames(30);
         EXPECT_GT(TakePeak(), 300) << AudioManager::MakeSoundName(cue);
     }
+    // The battle stage's blows and spells, the encounter's flash and the scenes' flourish.
+    std::vector<SoundCue> numbered = {{SoundCategory::System, 71}, {SoundCategory::Scene, 7}};
+    for (int number = 10; number <= 25; ++number) {
+        numbered.push_back({SoundCategory::Scene, number});
+    }
+    for (const SoundCue cue : numbered) {
+        AudioManager::PlaySe(cue);
+        RunFrames(30);
+        EXPECT_GT(TakePeak(), 300) << AudioManager::MakeSoundName(cue);
+    }
 }
 
 TEST_F(AudioManagerTest, ANewPieceStopsTheOldOne) {
