@@ -136,6 +136,27 @@ TEST_F(MainLoop, ClosingTheWindowAsksFirstWhereThatIsAllowed) {
     EXPECT_FALSE(App().Step());
 }
 
+TEST_F(MainLoop, AtTheTitleTheQuitDialogAnswersAndTheTitleWaitsBehindIt) {
+    constexpr int kLongestIntro = 6000;
+    Boot();
+    ASSERT_TRUE(RunUntil(MainState::Title, kLongestIntro));
+    RunFrames(40);
+    engine::InjectedInput::CloseWindow();
+    RunFrames(60);
+    ASSERT_TRUE(GameMain::IsQuitDialogOpen());
+    Screenshot("quit_dialog");
+    PressKey("Return");
+    ASSERT_TRUE(RunUntil([] { return !GameMain::IsQuitDialogOpen(); }, 30)) << "no is chosen at first";
+    EXPECT_EQ(GameMain::State(), MainState::Title);
+    EXPECT_FALSE(App().IsQuitting());
+
+    engine::InjectedInput::CloseWindow();
+    RunFrames(1);
+    EXPECT_TRUE(GameMain::IsQuitDialogOpen());
+    engine::InjectedInput::CloseWindow();
+    EXPECT_FALSE(App().Step());
+}
+
 TEST_F(MainLoop, ClosingTheWindowDuringTheIntroQuitsAtOnce) {
     Boot();
     RunToNextLogo();
