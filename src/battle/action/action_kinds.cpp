@@ -66,6 +66,9 @@ constexpr int kFixedHitKindB = 11;
 constexpr int kShownOnly = 2;
 constexpr int kCounterKind = 23;
 constexpr int kItemKind = 4;
+/// The strikes that the group units carry out as a combination of their members.
+constexpr int kPartyComboKind = 0;
+constexpr int kFormationComboKind = 12;
 constexpr int kChainOfActionsKind = 16;
 constexpr int kRaiseKind = 17;
 constexpr int kAfflictKind = 18;
@@ -140,7 +143,52 @@ void ActionResolver::BuildHandlerTable() {
 }
 
 void ActionResolver::HandleChain() {
-    PlayChain(Skill->_linkIndexA);
+    const int kind = Skill->_linkIndexA;
+    if (slots::IsGroup(ActorSlot) && (kind == kPartyComboKind || kind == kFormationComboKind)) {
+        PlayCombination(kind == kPartyComboKind ? PartyCombo : FormationCombo);
+        return;
+    }
+    PlayChain(kind);
+}
+
+void ActionResolver::PlayCombination(ActionStep combination) {
+    for (const ActionStep step : {HitCheck, Reaction, EffectRow, combination, End}) {
+        Sequence.Add(step);
+    }
+    if (combination == PartyCombo) {
+        GameState::ComboList.clear();
+        GameState::ComboCount.clear();
+    }
+    for (BattleUnit* unit : Targets) {
+        if (unit == nullptr || !unit->IsPresent()) {
+            continue;
+        }
+        if (combination == PartyCombo && Succeeded) {
+            unit->_subState->_markBits = 1;
+        }
+        Sequence.Target = unit;
+        Sequence.PlayOnTarget();
+        if (Sequence.Skipped) {
+            continue;
+        }
+        Popup->_subStateBits |= Succeeded ? 1 : 0;
+        RecordTarget(*unit);
+    }
+    Sequence.ClearSteps();
+    Result->_code = ActionId;
+    if (combination == PartyCombo) {
+        if (!GameState::ComboList.empty()) {
+            Result->_targetExtras = GameState::ComboList;
+        } else {
+            Result->_targetExtras.assign(Actor->_pendingCommands.size(), 0);
+        }
+        return;
+    }
+    Result->_targetExtras.clear();
+    for (const int partner : Actor->_pendingCommands) {
+        const auto role = GameState::EffectTargets._assigned.find(partner);
+        Result->_targetExtras.push_back(role == GameState::EffectTargets._assigned.end() ? 0 : role->second);
+    }
 }
 
 void ActionResolver::PlayChain(int kind) {

@@ -132,6 +132,8 @@ private:
     /// The stronger the actor and the weaker the target, the worse the affliction.
     void GradeAffliction(const BattleUnit& target);
     void HandleChain();
+    /// A group unit's strike: every member adds its own blow.
+    void PlayCombination(ActionStep combination);
     void HandleCounter();
     void HandleStance();
     void DoUseItem();

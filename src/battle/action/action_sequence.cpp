@@ -167,6 +167,10 @@ void ActionSequence::RunStep(ActionStep step) {
             return StepRaiseStats();
         case ActionStep::Cure:
             return StepCure();
+        case ActionStep::PartyCombo:
+            return StepPartyCombo();
+        case ActionStep::FormationCombo:
+            return StepFormationCombo();
         case ActionStep::End:
             Continue = false;
             return;

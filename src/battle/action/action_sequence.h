@@ -58,6 +58,8 @@ enum class ActionStep {
     LifeStrike,
     RaiseStats,
     Cure,
+    PartyCombo,
+    FormationCombo,
     End,
 };
 
@@ -158,6 +160,11 @@ private:
     void TryHeldSkill();
     void FinishLearning();
     void ActWithHeldSkill();
+
+    // Attacks of several units together.
+    void StepPartyCombo();
+    void StepFormationCombo();
+    void ApplyComboSum(int sum);
 
     // The added effect.
     void StepEffectRow();

@@ -91,6 +91,29 @@ TEST_F(ActionResolverTest, AnAllyMayLearnATechniqueFromItsFoeAndPerformsItFree) 
     EXPECT_TRUE(Ally(0)._skillList->Contains(learned) || GameMain::Progress()._learnedSkills[learned]);
 }
 
+TEST_F(ActionResolverTest, APlanStrikesWithTheBlowsOfAllItsMembers) {
+    SetUpParty({0, 1});
+    SetUpEnemies({0});
+    GamePreset& preset = Battle();
+    BattleUnit& group = *preset.AllUnits[slots::kAllyGroup];
+    group._isAlly = true;
+    group._pendingCommands = {0, 1};
+    ActionResolver resolver;
+    resolver.Init();
+    resolver.BuildHandlerTable();
+    resolver.SetParties(preset.AllParty, preset.AllyParty, preset.EnemyParty);
+    auto plan = std::make_shared<BattleSkill>(BattleSkill::FromRow(SkillSource::Plan, 0));
+    ASSERT_EQ(plan->_linkIndexA, 0);
+    resolver.SetAction(QueuedAction::From({slots::kAllyGroup, slots::kFirstEnemy, 0, -1, -1}, plan));
+    GameState::SceneParticipants.clear();
+    resolver.Resolve();
+    ASSERT_EQ(GameState::SceneParticipants.size(), 1U);
+    const SceneRequest& scene = *GameState::SceneParticipants[0];
+    EXPECT_EQ(scene._targetSlots, std::vector<int>{slots::kFirstEnemy});
+    EXPECT_EQ(GameState::ComboList.size(), 2U) << "one blow for each member";
+    EXPECT_EQ(scene._targetExtras, GameState::ComboList);
+}
+
 TEST_F(ActionResolverTest, AnActionWithoutAHandlerIsStillShown) {
     SetUpParty({0});
     SetUpEnemies({0});
