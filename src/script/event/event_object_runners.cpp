@@ -1,5 +1,6 @@
 // EventScriptEngine: the scripts of the field objects, one runner for each object number.
 
+#include <algorithm>
 #include <optional>
 
 #include "core/game_main.h"
@@ -12,8 +13,6 @@
 namespace ember {
 namespace {
 
-/// Objects from this number on share the runners of the numbers below it.
-constexpr int kBoundRunners = 32;
 constexpr int kLastScriptNumber = 65534;
 
 }  // namespace
@@ -44,7 +43,9 @@ void EventScriptEngine::BindObjectScript(int object) {
     if (figure == nullptr || !figure->_active || figure->_motionType < 1 || figure->_motionType > kLastScriptNumber) {
         return;
     }
-    ObjectRunner(object % kBoundRunners).BindObjectScript(figure->_motionType);
+    // Each object below 64 has a runner of its own; sharing one with the object 32 places lower would let a map's
+    // later figures drive the leader and the first figures.
+    ObjectRunner(object).BindObjectScript(figure->_motionType);
 }
 
 void EventScriptEngine::BindObjectScripts() {
@@ -63,6 +64,14 @@ void EventScriptEngine::RestartObjectScript(const CharacterSprite& object) {
             return;
         }
     }
+}
+
+bool EventScriptEngine::AllRunnersFinished() const {
+    return std::ranges::all_of(_objectRunners, [](const auto& runner) { return runner->IsFinished(); });
+}
+
+bool EventScriptEngine::AllRunnersResting() const {
+    return std::ranges::all_of(_objectRunners, [](const auto& runner) { return runner->IsResting(); });
 }
 
 void EventScriptEngine::RunObjectRunners() {

@@ -108,6 +108,9 @@ public:
     /// The object's sight trigger fired: its script goes back to its mark.
     void RestartObjectScript(const CharacterSprite& object);
     void RunObjectRunners();
+    /// `wait end` and `wait rest` without a target: every runner is finished, or finished or resting.
+    bool AllRunnersFinished() const;
+    bool AllRunnersResting() const;
     const std::string& CurrentScript() const { return _currentScript; }
     int CurrentRow() const { return _sectionStart + _lineOffset; }
     int CallDepth() const { return static_cast<int>(_returnScripts.size()); }

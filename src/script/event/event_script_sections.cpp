@@ -4,6 +4,7 @@
 #include "core/util/checked.h"
 #include "data/progress/progress_record.h"
 #include "field/objects/field_object_script_runner.h"
+#include "field/field_manager.h"
 #include "field/tilemap/tile_map.h"
 #include "render/sprites/character_sprite.h"
 #include "script/event/event_keywords.h"
@@ -142,7 +143,7 @@ void EventScriptEngine::EndEvent() {
     _heldObject = kNoObject;
     _eventRunning = 0;
     GameMain::LeaveEventMode();
-    // WIRE(FieldManager): set the field's fade-on-change flag.
+    GameMain::Field()._fadeOnChange = true;
     ClearTextOverlays();
     _endCountdown = 0;
 }

@@ -10,6 +10,7 @@
 #include "data/progress/progress_record.h"
 #include "engine/scene/camera.h"
 #include "field/field_manager.h"
+#include "field/objects/field_object_script_runner.h"
 #include "field/tilemap/tile_map.h"
 #include "render/screen_manager.h"
 #include "script/event/command_families.h"
@@ -154,14 +155,22 @@ void Goto(EventScriptEngine& engine) {
 void Wait(EventScriptEngine& engine) {
     const std::string_view mode = std::string_view(engine._arguments[0]).substr(0, engine._arguments[0].find(';'));
     if (mode == EventSyntax::kWaitEnd || mode == EventSyntax::kWaitRest || mode == EventSyntax::kWaitMove) {
-        if (engine._arguments[1] == EventSyntax::kObjectKeyword) {
-            const int target = Decimal(engine._arguments[2]);
-            if (target < 0 || target >= EventScriptEngine::kRunnerCount) {
-                throw DataError(fmt::format("there is no object script runner {}", target));
-            }
+        if (engine._arguments[1].empty()) {
+            engine._lineDone =
+                (mode == EventSyntax::kWaitRest ? engine.AllRunnersResting() : engine.AllRunnersFinished()) ? 1 : 0;
+            return;
         }
-        // WIRE(FieldObjectScriptRunner): wait until the runner (or all of them) is finished, resting or walking.
-        engine._lineDone = 1;
+        const int target = engine._arguments[1] == EventSyntax::kObjectKeyword
+                               ? Decimal(engine._arguments[2])
+                               : engine.FindObjectByGraphicName(engine._arguments[1]);
+        if (target < 0 || target >= EventScriptEngine::kRunnerCount) {
+            throw DataError(fmt::format("there is no object script runner {}", target));
+        }
+        const FieldObjectScriptRunner& runner = engine.ObjectRunner(target);
+        const bool done = mode == EventSyntax::kWaitEnd    ? runner.IsFinished()
+                          : mode == EventSyntax::kWaitRest ? runner.IsResting()
+                                                           : runner.IsWalking();
+        engine._lineDone = done ? 1 : 0;
         return;
     }
     if (engine._commandState < 0) {
