@@ -150,6 +150,11 @@ constexpr std::array kBuilt{
     ResetTargetOrder,
     RaiseActor,
     ResetActorOrder,
+    // The actor's own swing.
+    ActorSwing,
+    ActorSwingFront,
+    ActorSwingAlt,
+    ActorSwingStep,
 };
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "render/display/display_object.h"
 #include "render/screen_manager.h"
 #include "script/scene/commands/actor_move_commands.h"
+#include "script/scene/commands/actor_swing_commands.h"
 #include "script/scene/commands/draw_order_commands.h"
 #include "script/scene/commands/effect_sprite_commands.h"
 #include "script/scene/commands/guard_mark_commands.h"
@@ -44,7 +45,8 @@ SceneScriptPlayer::SceneScriptPlayer()
       _effectSprites(std::make_unique<EffectSpriteCommands>(*this)),
       _guardMarks(std::make_unique<GuardMarkCommands>(*this)),
       _slotHits(std::make_unique<SlotHitCommands>(*this)),
-      _drawOrder(std::make_unique<DrawOrderCommands>(*this)) {
+      _drawOrder(std::make_unique<DrawOrderCommands>(*this)),
+      _actorSwings(std::make_unique<ActorSwingCommands>(*this)) {
     _scriptFlow->Register(_commands);
     _actorMoves->Register(_commands);
     _poses->Register(_commands);
@@ -56,6 +58,7 @@ SceneScriptPlayer::SceneScriptPlayer()
     _guardMarks->Register(_commands);
     _slotHits->Register(_commands);
     _drawOrder->Register(_commands);
+    _actorSwings->Register(_commands);
 }
 
 SceneScriptPlayer::~SceneScriptPlayer() = default;

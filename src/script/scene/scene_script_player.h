@@ -29,6 +29,7 @@ class EffectSpriteCommands;
 class GuardMarkCommands;
 class SlotHitCommands;
 class DrawOrderCommands;
+class ActorSwingCommands;
 
 /// The steps of one action's presentation. The values are those that scripts and sequences set, so they are fixed.
 enum class SceneState {
@@ -166,6 +167,7 @@ private:
     std::unique_ptr<GuardMarkCommands> _guardMarks;
     std::unique_ptr<SlotHitCommands> _slotHits;
     std::unique_ptr<DrawOrderCommands> _drawOrder;
+    std::unique_ptr<ActorSwingCommands> _actorSwings;
 };
 
 }  // namespace ember

@@ -99,6 +99,24 @@ TEST_F(ScenePlayerTest, OneStruckMemberFlinchesByTheTableOrToAndFroAndIsPutBack)
     }
 }
 
+TEST_F(ScenePlayerTest, TheActorsOwnSwingRaisesThenStrikesAndEndsOnItsSixthPass) {
+    UseScripts(Table("0: ActorSwing:plain\n20: EndScript\n"), Table("0: EndScript\n"));
+    std::vector<int> poses;
+    std::vector<bool> shown;
+    ASSERT_TRUE(PlayWatching(Action(SceneKind::AllySkill, 0, 10, 0, 5), [&] {
+        poses.push_back(Stage()._unitStates[0]);
+        shown.push_back(Player().Queue().Pending().size() == 1);
+    }));
+    ASSERT_GE(poses.size(), 8U);
+    // Which slash is random, and slash 4 swaps the two poses.
+    const bool swapped = poses[2] == 24;
+    const std::vector<int> raised = swapped ? std::vector<int>{24, 24, 23, 23} : std::vector<int>{23, 23, 24, 24};
+    EXPECT_EQ(std::vector<int>(poses.begin() + 2, poses.begin() + 6), raised);
+    EXPECT_TRUE(shown[5]);
+    EXPECT_FALSE(shown[6]) << "the swing ends on its sixth pass";
+    EXPECT_EQ(TakeErrorCount(), 0);
+}
+
 TEST_F(ScenePlayerTest, AMissedMemberStandsStill) {
     UseScripts(Table("0: EndScript\n"), Table("0: HitShake:12_0\n20: EndScript\n"));
     const engine::Vec2 home = Stage()._slotPositions[1];

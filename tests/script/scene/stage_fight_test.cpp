@@ -37,6 +37,9 @@ TEST_F(StageFightTest, AnOrdinaryFightPlaysFromItsScenes) {
         if (frame == 200) {
             Screenshot("stage_fire");
         }
+        if (frame == 290) {
+            Screenshot("stage_heal");
+        }
     }
     EXPECT_TRUE(finished);
     EXPECT_TRUE(sawNumber);
