@@ -16,7 +16,7 @@ namespace ember {
 namespace {
 
 constexpr std::string_view kCaption = "pic_none_Caption";
-constexpr int kCaptionIndex = 18;
+constexpr int kCaptionIndex = 8;
 constexpr std::string_view kModeCaption = "DisplayCaption";
 constexpr int kModeCaptionMessage = 1418;
 constexpr int kModeItems = 2;

@@ -14,7 +14,7 @@ namespace ember {
 namespace {
 
 constexpr std::string_view kCaption = "pic_none_Caption";
-constexpr int kCaptionIndex = 9;
+constexpr int kCaptionIndex = 8;
 constexpr std::array<std::string_view, 2> kBars{"pic_slider_bar_1", "pic_slider_bar_2"};
 constexpr std::array<std::string_view, 2> kLabels{"msg_system_none_Volume1_center", "msg_system_none_Volume2_center"};
 constexpr float kTravel = SoundSettingsScreen::kRightEnd - SoundSettingsScreen::kLeftEnd;
