@@ -60,8 +60,11 @@ TEST_F(AudioManagerTest, EveryEffectThatTheCodeAsksForIsHeard) {
         RunFrames(30);
         EXPECT_GT(TakePeak(), 300) << AudioManager::MakeSoundName(cue);
     }
-    // The battle stage's blows and spells, the encounter's flash and the scenes' flourish.
-    std::vector<SoundCue> numbered = {{SoundCategory::System, 71}, {SoundCategory::Scene, 7}};
+    // The battle stage's blows, spells, marks and outcomes, and the field's encounter, fall and landing.
+    std::vector<SoundCue> numbered = {{SoundCategory::System, 71},  {SoundCategory::System, 78},
+                                      {SoundCategory::System, 103}, {SoundCategory::Scene, 7},
+                                      {SoundCategory::Scene, 171},  {SoundCategory::Scene, 217},
+                                      {SoundCategory::Scene, 221},  {SoundCategory::Scene, 222}};
     for (int number = 10; number <= 25; ++number) {
         numbered.push_back({SoundCategory::Scene, number});
     }
