@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "core/game_main.h"
+#include "core/option_data.h"
 #include "data/progress/progress_record.h"
 #include "menu/menu_manager.h"
 #include "playtest/script.h"
@@ -72,6 +73,12 @@ std::string ReadParty() {
     return party;
 }
 
+/// The music and effect volumes of the options, in percent: "100,100".
+std::string ReadVolume() {
+    const ember::OptionData& options = GameMain::Options();
+    return fmt::format("{},{}", options.bgmVolume, options.seVolume);
+}
+
 /// 1 while a story script has the field.
 std::string ReadEvent() {
     return GameMain::IsEventRunning() ? "1" : "0";
@@ -85,7 +92,7 @@ struct NamedProbe {
 constexpr NamedProbe kProbes[] = {
     {"state", ReadState}, {"screen", ReadScreen},   {"map", GameMain::GetMapName}, {"x", ReadX},
     {"y", ReadY},         {"message", ReadMessage}, {"music", ReadMusic},          {"points", ReadPoints},
-    {"party", ReadParty}, {"event", ReadEvent},
+    {"party", ReadParty}, {"event", ReadEvent},     {"volume", ReadVolume},
 };
 
 }  // namespace
