@@ -43,6 +43,7 @@ constexpr std::array kChainKinds = {
     ChainKind{31, true, true, false, {Stat4Damage}, 1},
     ChainKind{33, true, true, false, {HitRateF, EffectRow, DefenceStatDamage}, 3},
     ChainKind{41, true, true, false, {MaxHpPowerDamage}, 1},
+    ChainKind{42, false, false, false, {PairCombo}, 1},
     ChainKind{14, true, false, false, {EffectRateA, InflictStatus}, 2},
     ChainKind{17, false, false, true, {RaiseStats}, 1},
     ChainKind{18, true, false, false, {EffectRateB, InflictStatus}, 2},
@@ -80,6 +81,7 @@ constexpr int kFormationKind = 31;
 constexpr int kDelegateKind = 37;
 constexpr int kMutualDefeatKind = 45;
 constexpr int kCaptureKind = 46;
+constexpr int kDoubleSkillKind = 44;
 constexpr int kAnimationKind = 48;
 constexpr int kReviveKind = 49;
 constexpr int kIdleKindA = 50;
@@ -123,6 +125,7 @@ void ActionResolver::BuildHandlerTable() {
     _handlers[kDelegateKind] = &ActionResolver::DoDelegatedAction;
     _handlers[kMutualDefeatKind] = &ActionResolver::DoMutualDefeat;
     _handlers[kCaptureKind] = &ActionResolver::DoCapture;
+    _handlers[kDoubleSkillKind] = &ActionResolver::DoDoubleEnemySkill;
     // Of the last kinds, one shows an animation and one revives; the others do nothing.
     _handlers[kAnimationKind] = &ActionResolver::DoShowAnimation;
     _handlers[kReviveKind] = &ActionResolver::DoReviveAndAct;

@@ -118,4 +118,54 @@ void ActionResolver::DoFollowUpChain() {
     --depth;
 }
 
+void ActionResolver::DoDoubleEnemySkill() {
+    constexpr int kFirstHalf = 224;
+    constexpr int kSecondHalf = 225;
+    std::shared_ptr<SceneRequest> halves[2];
+    for (int half = 0; half < 2; ++half) {
+        const int action = half == 0 ? kFirstHalf : kSecondHalf;
+        ActionResolver nested;
+        nested.Init();
+        nested.BuildHandlerTable();
+        nested.SetParties(*AllUnits, *Allies, *Enemies);
+        nested.SetNested(true);
+        nested.CopyFromParent(*this, std::make_shared<BattleSkill>(BattleSkill::FromRow(SkillSource::Enemy, action)),
+                              action);
+        nested.SkipPublish = true;
+        nested.Resolve();
+        halves[half] = nested.GetResult();
+    }
+    if (!halves[0] || !halves[1] || halves[0]->_targetSlots.size() != halves[1]->_targetSlots.size()) {
+        return;
+    }
+    // Both halves strike the same targets in the same order; they are shown as one.
+    SceneRequest& combined = *halves[0];
+    combined.MergeFrom(*halves[1]);
+    Result->_targetSlots = combined._targetSlots;
+    Result->_targetValues = combined._targetValues;
+    Result->_targetLifeLost = combined._targetLifeLost;
+    Result->_targetHit = combined._targetHit;
+    Result->_targetMarkB = combined._targetMarkB;
+    Result->_targetMarkA = combined._targetMarkA;
+    Result->_targetNoEffect = combined._targetNoEffect;
+    Result->_targetHpBands = combined._targetHpBands;
+    Result->_targetReactions = combined._targetReactions;
+    Result->_targetExtras = combined._targetExtras;
+    Result->_targetStatusA.clear();
+    Result->_targetStatusB.clear();
+    Result->_targetStatusCodes.clear();
+    Result->_targetFlagC.clear();
+    Result->_targetFlagD.clear();
+    Result->_targetConditionLevels.clear();
+    for (const int slot : Result->_targetSlots) {
+        const BattleUnit& unit = UnitAt(slot);
+        Result->_targetStatusA.push_back(false);
+        Result->_targetStatusB.push_back(false);
+        Result->_targetStatusCodes.push_back(unit.GetStatusCode());
+        Result->_targetFlagC.push_back(unit._extraStatus);
+        Result->_targetFlagD.push_back(unit._isPoisoned);
+        Result->_targetConditionLevels.push_back(unit.GetConditionLevel());
+    }
+}
+
 }  // namespace ember

@@ -161,6 +161,8 @@ private:
     void DoUseEntry();
     /// Plays the enemy actions that the action is a chain of, each as an action of its own.
     void DoFollowUpChain();
+    /// Two enemy actions struck silently, shown as one.
+    void DoDoubleEnemySkill();
     void DoFullSelfRecovery();
     void DoDrain();
     void DoLifeStrike();

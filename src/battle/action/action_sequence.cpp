@@ -171,6 +171,8 @@ void ActionSequence::RunStep(ActionStep step) {
             return StepPartyCombo();
         case ActionStep::FormationCombo:
             return StepFormationCombo();
+        case ActionStep::PairCombo:
+            return StepPairCombo();
         case ActionStep::End:
             Continue = false;
             return;

@@ -60,6 +60,7 @@ enum class ActionStep {
     Cure,
     PartyCombo,
     FormationCombo,
+    PairCombo,
     End,
 };
 
@@ -164,6 +165,7 @@ private:
     // Attacks of several units together.
     void StepPartyCombo();
     void StepFormationCombo();
+    void StepPairCombo();
     void ApplyComboSum(int sum);
 
     // The added effect.

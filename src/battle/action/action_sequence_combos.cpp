@@ -143,4 +143,45 @@ void ActionSequence::StepFormationCombo() {
     ApplyComboSum(sum);
 }
 
+void ActionSequence::StepPairCombo() {
+    constexpr int kPartnerEntry = 2;
+    constexpr int kMostDamage = 9999;
+    SlotValue = 0;
+    PrepareAttack();
+    const int strength = Actor->GetStat0();
+    GameState::ActorStatValue = strength;
+    const float rate = Target->GetEvadeRate();
+    const int guard = Target->GetSubStateValueDoubled();
+    const int own =
+        BattleFormulas::ComputeBaseDamage(Skill->_coefA, Skill->_coefB - PowerOffset, Skill->_coefC, EquipValue,
+                                          strength, Half(strength), static_cast<float>(AttackValue));
+    Amount = BattleFormulas::ComputeScaled(own, Bonus(TypeLevel), rate, guard);
+    const BattleUnit& partner = *GameMain::Preset().AllUnits[0];
+    const int group = BattleHelpers::GetKindGroup(Actor->_slotTable->GetEntryId(kPartnerEntry));
+    int value = 0;
+    if (group >= 1 && group <= 9) {
+        const BattleSkill row = BattleSkill::FromRow(SkillSource::Ally, group);
+        const int stat = AttackStatFor(partner, group);
+        GameState::ActorStatValue = stat;
+        const int half = row._linkIndexA == 2 ? Half(partner.GetStat1()) : Half(partner.GetStat0());
+        const int attack =
+            BattleFormulas::ReduceByHalfDefense(Actor->GetSlotEntryValue(kPartnerEntry), Target->GetSubStateValue());
+        const int base = BattleFormulas::ComputeBaseDamage(row._coefA, row._coefB, row._coefC,
+                                                           partner.GetLevelTableValue(row._valueType), stat, half,
+                                                           static_cast<float>(attack));
+        value = BattleFormulas::ComputeScaled(base, Bonus(partner.GetSkillLevel(row._category)), rate, guard);
+    } else {
+        const BattleSkill row = BattleSkill::FromRow(SkillSource::Ally, 0);
+        const int base = BattleFormulas::ComputeDamageWithRoot(
+            row._coefA, row._coefB, row._coefC, partner.GetLevelTableValue(row._valueType), partner.GetStat0(),
+            Half(partner.GetStat0()), partner.GetDerivedValue());
+        value = BattleFormulas::ComputeScaled(base, Bonus(partner.GetSkillLevel(row._category)), rate, guard);
+    }
+    value = std::clamp(value, 0, kMostDamage);
+    if (partner.IsFreeToAct() && !partner._status5) {
+        Amount += 2 * value;
+    }
+    ApplyDamage();
+}
+
 }  // namespace ember
