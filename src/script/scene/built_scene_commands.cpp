@@ -155,6 +155,10 @@ constexpr std::array kBuilt{
     ActorSwingFront,
     ActorSwingAlt,
     ActorSwingStep,
+    // The step out of the line, and the plain sound of an action.
+    StepOutSequence,
+    StepOutSequenceStep,
+    PlayActionSe,
 };
 
 }  // namespace

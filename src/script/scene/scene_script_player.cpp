@@ -21,6 +21,7 @@
 #include "script/scene/commands/script_flow_commands.h"
 #include "script/scene/commands/slot_hit_commands.h"
 #include "script/scene/commands/sound_commands.h"
+#include "script/scene/commands/step_out_commands.h"
 #include "sound/audio_manager.h"
 #include "storage/text_resource.h"
 #include "text/styles/text_style_tables.h"
@@ -46,7 +47,8 @@ SceneScriptPlayer::SceneScriptPlayer()
       _guardMarks(std::make_unique<GuardMarkCommands>(*this)),
       _slotHits(std::make_unique<SlotHitCommands>(*this)),
       _drawOrder(std::make_unique<DrawOrderCommands>(*this)),
-      _actorSwings(std::make_unique<ActorSwingCommands>(*this)) {
+      _actorSwings(std::make_unique<ActorSwingCommands>(*this)),
+      _stepOuts(std::make_unique<StepOutCommands>(*this)) {
     _scriptFlow->Register(_commands);
     _actorMoves->Register(_commands);
     _poses->Register(_commands);
@@ -59,6 +61,7 @@ SceneScriptPlayer::SceneScriptPlayer()
     _slotHits->Register(_commands);
     _drawOrder->Register(_commands);
     _actorSwings->Register(_commands);
+    _stepOuts->Register(_commands);
 }
 
 SceneScriptPlayer::~SceneScriptPlayer() = default;

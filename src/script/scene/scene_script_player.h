@@ -30,6 +30,7 @@ class GuardMarkCommands;
 class SlotHitCommands;
 class DrawOrderCommands;
 class ActorSwingCommands;
+class StepOutCommands;
 
 /// The steps of one action's presentation. The values are those that scripts and sequences set, so they are fixed.
 enum class SceneState {
@@ -168,6 +169,7 @@ private:
     std::unique_ptr<SlotHitCommands> _slotHits;
     std::unique_ptr<DrawOrderCommands> _drawOrder;
     std::unique_ptr<ActorSwingCommands> _actorSwings;
+    std::unique_ptr<StepOutCommands> _stepOuts;
 };
 
 }  // namespace ember
