@@ -22,6 +22,7 @@ enum class ScreenId : int {
     LoadList = 30,
     SaveConfirm = 31,
     LoadConfirm = 32,
+    GameSettings = 33,
     Restart = 34,
     OpenUrl = 100,
     WaitIndicator = 101,

@@ -29,7 +29,7 @@ const std::array<std::string, FieldMenuScreen::kEntryCount> FieldMenuScreen::Ent
 
 const std::array<ScreenId, FieldMenuScreen::kEntryCount> FieldMenuScreen::Targets{
     static_cast<ScreenId>(27), static_cast<ScreenId>(15), static_cast<ScreenId>(20), kFormationScreen,
-    static_cast<ScreenId>(33), ScreenId::Options,         ScreenId::SaveList};
+    ScreenId::GameSettings,    ScreenId::Options,         ScreenId::SaveList};
 
 FieldMenuScreen::FieldMenuScreen(ScreenId id) : MenuScreen(id) {
     _prefabName = kPrefab;

@@ -100,6 +100,39 @@ private:
     int _lastPage = 0;
 };
 
+/// The settings of the running game: rows of two choices side by side, with a help line. The value rows take
+/// effect at once; the last rows lead on to the keys and the sound, or back to the title.
+class GameSettingsScreen final : public MenuScreen {
+public:
+    static constexpr int kRowSlots = 5;
+    static constexpr int kRowCount = 4;
+    static constexpr std::string_view kPrefab = "game_settings";
+    /// By row, what it sets: 0-3 the switches of the progress record, 4 the key guide, 5 the keys or the sound,
+    /// 6 the way back to the title.
+    static const std::array<int, kRowCount> RowTypes;
+
+    explicit GameSettingsScreen(ScreenId id);
+
+    static int GetRowValue(int type);
+    int GetRow() const { return _row; }
+
+private:
+    void OnOpen() override;
+    void OnUpdate() override;
+    void MarkRow();
+    void ShowHelp();
+    void ApplyRow();
+    void Confirm();
+    void Back();
+    void Leave();
+    void WriteRowValue(int type, int value);
+    static bool IsValueRow(int row);
+    std::string ChoiceName(int row) const;
+
+    std::array<int, kRowCount> _values{};
+    int _row = 0;
+};
+
 void RegisterSettingsScreens(ScreenFactory& factory);
 
 }  // namespace ember

@@ -191,6 +191,7 @@ void RegisterSettingsScreens(ScreenFactory& factory) {
     factory.Register<OptionsScreen>({ScreenId::Options});
     factory.Register<SoundSettingsScreen>({ScreenId::SoundSettings});
     factory.Register<DisplaySettingsScreen>({ScreenId::DisplaySettings});
+    factory.Register<GameSettingsScreen>({ScreenId::GameSettings});
 }
 
 }  // namespace ember
