@@ -1,13 +1,16 @@
 // Damaged input may be accepted or refused with a DataError, but must never do anything else.
 
 #include <gtest/gtest.h>
+#include <zlib.h>
 
 #include "engine/platform/errors.h"
 #include "engine/platform/random.h"
 #include "minigame/management_data.h"
 #include "storage/byte_stream.h"
+#include "storage/deflate.h"
 #include "storage/save/cloud_package.h"
 #include "storage/save/save_file.h"
+#include "storage/text_line_tables.h"
 #include "storage/web/http_reply.h"
 #include "storage/zip_storage.h"
 
@@ -66,6 +69,57 @@ void ReadReply(Bytes& bytes) {
     HttpReply::Decode("deflate", *reply.Bytes);
 }
 
+/// Our deflate stream wrapped as a web server sends it.
+Bytes MakeGzip() {
+    Bytes text;
+    for (int line = 0; line < 40; ++line) {
+        const std::string piece = "line " + std::to_string(line * line) + "\n";
+        text.insert(text.end(), piece.begin(), piece.end());
+    }
+    Bytes bytes = {0x1F, 0x8B, 8, 0, 0, 0, 0, 0, 0, 3};
+    MemoryStream source(text);
+    Deflate([&](std::span<std::uint8_t> buffer) { return source.Read(buffer); },
+            [&](ByteView piece) { bytes.insert(bytes.end(), piece.begin(), piece.end()); });
+    const auto crc = static_cast<std::uint32_t>(crc32(0, text.data(), static_cast<uInt>(text.size())));
+    for (const std::uint32_t value : {crc, static_cast<std::uint32_t>(text.size())}) {
+        for (int shift = 0; shift < 32; shift += 8) {
+            bytes.push_back(static_cast<std::uint8_t>(value >> shift));
+        }
+    }
+    return bytes;
+}
+
+void ReadGzip(Bytes& bytes) {
+    MemoryStream source(bytes);
+    std::uint64_t size = 0;
+    Inflate([&](std::span<std::uint8_t> buffer) { return source.Read(buffer); },
+            [&](ByteView piece) { size += piece.size(); }, DeflateWrapper::Gzip, 4096);
+}
+
+/// The five name tables in one text, cut apart at the form feeds.
+Bytes MakeNameTables() {
+    std::string pairs = "head\nhead\n";
+    for (int row = 0; row < TextLineTables::kPairCount; ++row) {
+        pairs += "n" + std::to_string(row) + "|m\n";
+    }
+    return BytesOf("head\nhead\nABC,1\nDEF\n\f" + pairs + "\f" + pairs + "\f" + pairs +
+                   "\fhead\nhead\nx1234,code\nx0001,one\n");
+}
+
+void ReadNameTables(Bytes& bytes) {
+    std::vector<std::string> texts(5);
+    std::size_t table = 0;
+    for (const std::uint8_t byte : bytes) {
+        if (byte == '\f' && table + 1 < texts.size()) {
+            ++table;
+        } else {
+            texts[table].push_back(static_cast<char>(byte));
+        }
+    }
+    const TextLineTables tables({texts[0], texts[1], texts[2], texts[3], texts[4]});
+    tables.CodeOf("code");
+}
+
 void Mutate(Bytes& bytes, engine::Random& random) {
     const int place = random.Range(0, static_cast<int>(bytes.size()));
     const int kind = random.Range(0, 4);
@@ -83,6 +137,8 @@ TEST(DamagedPlayerData, IsRefusedCleanly) {
          [](Bytes& bytes) { CloudPackage::Parse(bytes); }},
         {"archive", 1500, MakeArchive, ReadArchive},
         {"web reply", 1000, MakeReply, ReadReply},
+        {"gzip", 1000, MakeGzip, ReadGzip},
+        {"name tables", 300, MakeNameTables, ReadNameTables},
         {"mini-game tables", 500,
          [] { return ManagementData{.kinds = {KindRecord{}}, .groups = {GroupRecord{}}}.Encode(); },
          [](Bytes& bytes) { ManagementData::Decode(bytes); }},
