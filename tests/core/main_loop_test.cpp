@@ -5,6 +5,7 @@
 #include "engine/platform/folders.h"
 #include "engine/platform/system_language.h"
 #include "field/tilemap/tile_map.h"
+#include "menu/menu_manager.h"
 #include "render/screen_manager.h"
 #include "render/sprites/character_sprite.h"
 #include "script/event/event_script_engine.h"
@@ -148,6 +149,8 @@ TEST_F(MainLoop, AtTheTitleTheQuitDialogAnswersAndTheTitleWaitsBehindIt) {
     PressKey("Return");
     ASSERT_TRUE(RunUntil([] { return !GameMain::IsQuitDialogOpen(); }, 30)) << "no is chosen at first";
     EXPECT_EQ(GameMain::State(), MainState::Title);
+    RunFrames(30);
+    EXPECT_EQ(MenuManager::GetInstance().GetTopScreenId(), ScreenId::Title) << "the title did not take the press";
     EXPECT_FALSE(App().IsQuitting());
 
     engine::InjectedInput::CloseWindow();
