@@ -98,6 +98,15 @@ struct GameState {
     static std::string GetRecordName();
     /// Whether a key or button gives a command in this frame.
     static bool HasInputCode();
+    /// Whether none of the first six enemy places could act at the end of the last round.
+    static bool AreFrontEnemiesDown() {
+        for (int position = 0; position < 6; ++position) {
+            if (PositionEnabled[position]) {
+                return false;
+            }
+        }
+        return true;
+    }
 
     // Plans: actions that several members perform together. `PlanAvailability` fills these lists.
 

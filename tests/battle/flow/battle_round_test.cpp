@@ -3,6 +3,7 @@
 #include <string>
 
 #include "battle/flow/battle_flow_manager.h"
+#include "battle/flow/round_simulator.h"
 #include "core/util/game_util.h"
 #include "data/battle/scene_request.h"
 #include "support/battle_test.h"
@@ -529,6 +530,50 @@ TEST_F(LeaderFormsTest, EnemiesThatShareTheirHpAllFallToTheLowest) {
     EXPECT_EQ(Enemy(2).GetHp(), 30);
     EXPECT_EQ(blow->_targetSlots, std::vector<int>{18}) << "shown as one blow on them all";
     EXPECT_EQ(blow->_targetValues.size(), 1U);
+}
+
+}  // namespace
+}  // namespace ember::test
+
+namespace ember::test {
+namespace {
+
+using RoundSimulatorTest = BattleTest;
+
+TEST_F(RoundSimulatorTest, EachCommandBecomesABlowAndEveryEnemyStrikesBack) {
+    SetUpParty({0, 1});
+    SetUpEnemies({0, 0});
+    for (int position = 0; position < 2; ++position) {
+        Enemy(position).SetMaxHp(5000);
+        Enemy(position).SetHp(5000);
+    }
+    GameState::PositionEnabled = {true, true};
+    RoundSimulator& simulator = RoundSimulator::GetInstance();
+    simulator.Init(Battle().AllyUnits, Battle().EnemyUnits, GameMain::Progress());
+    GameState::ResultListA = {{0, 10, 1, 0, 0}, {1, 11, action_ids::kGuard, 0, 0}};
+    simulator.Run();
+    ASSERT_EQ(GameState::SceneParticipants.size(), 4U);
+    for (int scene = 0; scene < 2; ++scene) {
+        const auto& blow = *GameState::SceneParticipants[scene];
+        ASSERT_EQ(blow._targetValues.size(), 1U);
+        EXPECT_GE(blow._targetValues[0], 50);
+        EXPECT_LT(blow._targetValues[0], 200);
+    }
+    EXPECT_EQ(GameState::SceneParticipants[1]->_scriptNumber, 60);
+    EXPECT_EQ(GameState::SceneParticipants[2]->_kind, SceneKind::EnemySkill);
+}
+
+TEST_F(RoundSimulatorTest, ABlowAtFallenFoesEndsItsSearch) {
+    SetUpParty({0});
+    SetUpEnemies({0, 0});
+    // Stale marks say a place beyond the group stands, so no pick inside the group can succeed.
+    GameState::PositionEnabled = {};
+    GameState::PositionEnabled[5] = true;
+    RoundSimulator& simulator = RoundSimulator::GetInstance();
+    simulator.Init(Battle().AllyUnits, Battle().EnemyUnits, GameMain::Progress());
+    GameState::ResultListA = {{0, 10, 1, 0, 0}};
+    simulator.Run();
+    EXPECT_FALSE(GameState::SceneParticipants.empty());
 }
 
 }  // namespace
