@@ -11,6 +11,7 @@
 #include "menu/panels/menu_command_panel.h"
 #include "menu/panels/menu_five_panel.h"
 #include "menu/panels/menu_slot_panel.h"
+#include "menu/screens/dialogs/quit_confirm_screen.h"
 #include "menu/screens/save/save_slot_list_screen.h"
 #include "sound/audio_manager.h"
 #include "storage/save/save_manager.h"
@@ -55,6 +56,8 @@ SaveLoadScreen::SaveLoadScreen(ScreenId id) : MenuScreen(id) {
     _summary = SaveManager::Summary(_slot);
 }
 
+SaveLoadScreen::~SaveLoadScreen() = default;
+
 void SaveLoadScreen::OnOpen() {
     const auto number = FindChild<UiLabel>(kNumber);
     const auto caption = FindChildWidget(kCaption);
@@ -96,6 +99,15 @@ void SaveLoadScreen::OnOpen() {
 }
 
 void SaveLoadScreen::OnUpdate() {
+    if (_notice) {
+        _notice->Update();
+        if (_notice->GetResult()) {
+            _notice->Close();
+            _notice.reset();
+            RequestReturnTo(ScreenId::None);
+        }
+        return;
+    }
     if (_waiting) {
         if (!SaveManager::IsBusy()) {
             _waiting = false;
@@ -126,6 +138,13 @@ void SaveLoadScreen::OnUpdate() {
     } else if (code > 0 && MoveGridCursor(_cursor, code, 1, 2)) {
         SetItemState(FindChild<UiWidget>(_touchNames[static_cast<std::size_t>(_cursor)]), true, true);
         PlaySe17();
+    }
+}
+
+void SaveLoadScreen::OnClose() {
+    if (_notice) {
+        _notice->Close();
+        _notice.reset();
     }
 }
 
@@ -175,8 +194,12 @@ void SaveLoadScreen::Finish() {
         RequestReturnTo(ScreenId::FieldMenu);
         return;
     }
+    // A record that could not be read says so before the list comes back; the other slots stay as they were.
     if (!SaveManager::StoreSucceeded()) {
-        RequestReturnTo(ScreenId::None);
+        _notice =
+            std::make_unique<QuitConfirmScreen>(_slot == SaveManager::kAutoSlot ? QuitConfirmScreen::kAutoSlotUnreadable
+                                                                                : QuitConfirmScreen::kSlotUnreadable);
+        _notice->Open();
         return;
     }
     if (GetScreenId() == ScreenId::CarryOverConfirm) {

@@ -1,9 +1,12 @@
 #pragma once
 
+#include <memory>
+
 #include "menu/menu_screen.h"
 
 namespace ember {
 
+class QuitConfirmScreen;
 struct SlotSummary;
 
 /// The question that follows the choice of a slot: save the running game into it, load it and play on, or load it as
@@ -15,14 +18,18 @@ public:
     static constexpr std::string_view kNo = "msg_system_54_No_center";
 
     explicit SaveLoadScreen(ScreenId id);
+    ~SaveLoadScreen() override;
 
     int GetSlot() const { return _slot; }
     int GetCursor() const { return _cursor; }
     bool IsWaiting() const { return _waiting; }
+    /// The notice of a record that could not be read, while it is up.
+    const QuitConfirmScreen* GetNotice() const { return _notice.get(); }
 
 private:
     void OnOpen() override;
     void OnUpdate() override;
+    void OnClose() override;
 
     void Confirm();
     void Cancel();
@@ -33,6 +40,7 @@ private:
     const SlotSummary* _summary = nullptr;
     int _cursor = 0;
     bool _waiting = false;
+    std::unique_ptr<QuitConfirmScreen> _notice;
 };
 
 }  // namespace ember

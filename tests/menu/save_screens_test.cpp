@@ -1,0 +1,73 @@
+#include <filesystem>
+#include <fstream>
+
+#include "core/game_main.h"
+#include "menu/menu_manager.h"
+#include "menu/screens/save/save_load_screen.h"
+#include "menu/screens/save/save_slot_list_screen.h"
+#include "storage/save/save_manager.h"
+#include "support/game_test.h"
+
+namespace ember {
+namespace {
+
+class SaveScreens : public test::GameTest {
+protected:
+    static MenuManager& Manager() { return MenuManager::GetInstance(); }
+
+    bool Reach(ScreenId id) {
+        return RunUntil([id] { return Manager().GetIdleScreen() && Manager().GetTopScreenId() == id; }, 120);
+    }
+
+    void Press(std::string_view key) {
+        engine::InjectedInput::SetKey(key, true);
+        RunFrames(1);
+        engine::InjectedInput::SetKey(key, false);
+        RunFrames(1);
+    }
+
+    void SaveInto(int slot) {
+        SaveManager::Save(slot);
+        ASSERT_TRUE(RunUntil([] { return !SaveManager::IsBusy(); }));
+    }
+};
+
+TEST_F(SaveScreens, ADamagedSlotShowsItsNoticeAndLeavesTheOthersLoadable) {
+    BootIdle();
+    SaveInto(7);
+    SaveInto(3);
+    {
+        std::ofstream damage(DataDir() / "saves" / "slot7", std::ios::binary | std::ios::trunc);
+        damage << "{ not a journey";
+    }
+    GameMain::SetState(MainState::Title);
+    Manager().RequestScreen(ScreenId::LoadList, false);
+    ASSERT_TRUE(Reach(ScreenId::LoadList));
+    auto* list = dynamic_cast<SaveSlotListScreen*>(Manager().GetCurrentScreen());
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->GetSelectedSlot(), 3) << "the list opens on the slot used last";
+
+    Press("Right");
+    ASSERT_EQ(list->GetSelectedSlot(), 7) << "the next page, the same place on it";
+    Press("Return");
+    ASSERT_TRUE(Reach(ScreenId::LoadConfirm));
+    Press("Up");
+    Press("Return");
+    auto* question = dynamic_cast<SaveLoadScreen*>(Manager().GetCurrentScreen());
+    ASSERT_NE(question, nullptr);
+    ASSERT_TRUE(RunUntil([question] { return question->GetNotice() != nullptr; }, 120));
+    EXPECT_EQ(GameMain::State(), MainState::Title);
+    Press("Return");
+    ASSERT_TRUE(Reach(ScreenId::LoadList)) << "the notice leads back to the list";
+
+    Press("Left");
+    ASSERT_EQ(list->GetSelectedSlot(), 3);
+    Press("Return");
+    ASSERT_TRUE(Reach(ScreenId::LoadConfirm));
+    Press("Up");
+    Press("Return");
+    EXPECT_TRUE(RunUntil(MainState::Field, 200)) << "another slot still loads";
+}
+
+}  // namespace
+}  // namespace ember
