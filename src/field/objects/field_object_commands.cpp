@@ -11,6 +11,7 @@
 #include "render/sprites/character_sprite.h"
 #include "script/event/event_script_engine.h"
 #include "sound/audio_manager.h"
+#include "sound/sound_cues.h"
 
 namespace ember {
 namespace {
@@ -21,7 +22,7 @@ constexpr std::array<int, 4> kNodMiddlePoses{0, 3, 6, 9};
 constexpr std::array<int, 4> kWobbleOuterPoses{3, 7, 13, 15};
 constexpr std::array<int, 4> kWobbleMiddlePoses{2, 6, 12, 14};
 constexpr int kFidgetRestPose = 30;
-constexpr std::string_view kFidgetSound = "system_017";
+constexpr SoundCue kFidgetSound = cues::Cursor;
 constexpr int kOnTopQueue = 4990;
 constexpr int kWobbleQueue = 2580;
 constexpr int kSpecialDrawingClass = 48;
