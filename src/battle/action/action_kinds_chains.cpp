@@ -15,25 +15,6 @@ namespace {
 /// An aim of this level always follows the skill's own rule.
 constexpr int kSureAim = 4;
 
-int PickByRule(const Party& party, int rule, bool opponents) {
-    switch (rule) {
-        case 1:
-            return party.PickTargetWithStatusBit2();
-        case 2:
-            return party.PickTargetWithStatusBit4();
-        case 3:
-            return party.PickWeightedTargetBehind();
-        case 4:
-            return party.PickAnyTargetable();
-        case 5:
-            return party.PickLowestHpTarget();
-        case 6:
-            return party.PickHighestHpTarget();
-        default:
-            return opponents ? party.PickWeightedStandingTarget() : party.PickAnyTargetable();
-    }
-}
-
 }  // namespace
 
 void ActionResolver::ChooseSubActionTarget(int actorSlot, int enemyActionId) {
@@ -63,8 +44,7 @@ void ActionResolver::ChooseSubActionTarget(int actorSlot, int enemyActionId) {
             const int aim = actor._enemyParam;
             const bool byRule = aim == kSureAim ? roll < kSureAim : roll < aim - 1;
             const Party& party = opponents ? *Allies : *Enemies;
-            TargetSlot = byRule ? PickByRule(party, row._aiTargetRule, opponents)
-                                : PickByRule(party, opponents ? 0 : 4, opponents);
+            TargetSlot = party.PickByStrategy(byRule ? row._aiTargetRule : 0, opponents);
             return;
         }
         default:

@@ -119,25 +119,6 @@ ValueRow BattleFlowManager::GetHandValueRow(const BattleUnit& unit, const EnemyD
     return MasterData::FindValueRow(id);
 }
 
-int BattleFlowManager::PickByStrategy(const Party& party, int strategy, bool opponents) const {
-    switch (strategy) {
-        case 1:
-            return party.PickTargetWithStatusBit2();
-        case 2:
-            return party.PickTargetWithStatusBit4();
-        case 3:
-            return party.PickWeightedTargetBehind();
-        case 4:
-            return party.PickAnyTargetable();
-        case 5:
-            return party.PickLowestHpTarget();
-        case 6:
-            return party.PickHighestHpTarget();
-        default:
-            return opponents ? party.PickWeightedStandingTarget() : party.PickAnyTargetable();
-    }
-}
-
 void BattleFlowManager::AddEnemyCommand(int actorSlot, int actionId) {
     const EnemySkillRow& skill = MasterData::EnemySkills[actionId];
     const BattleUnit& actor = UnitAt(actorSlot);
@@ -154,7 +135,7 @@ void BattleFlowManager::AddEnemyCommand(int actorSlot, int actionId) {
             const int limit = aim == kSureAim ? kSureAim : aim - 1;
             const Party& party = opponents ? *_allies : *_enemies;
             if (roll < limit) {
-                target = PickByStrategy(party, skill._aiTargetRule, opponents);
+                target = party.PickByStrategy(skill._aiTargetRule, opponents);
             } else {
                 target = opponents ? party.PickWeightedStandingTarget() : party.PickAnyTargetable();
             }

@@ -220,7 +220,6 @@ private:
     void QueueAllyAutomaticCommands(const RoundDecision& decision, const RoundTactic& tactic);
     void ClearFrontLineEffects();
     void EnterFinalForm();
-    int PickByStrategy(const Party& party, int strategy, bool opponents) const;
     void ChooseSingleEnemyAction(const BattleUnit& unit, const EnemyData& row);
     int GetLevelGap(const BattleUnit& unit) const;
     int GetTierSpread() const;

@@ -463,4 +463,23 @@ Party::UnitList Party::GetEscortNeighbours(const BattleUnit& target, Line line) 
     }
 }
 
+int Party::PickByStrategy(int strategy, bool opponents) const {
+    switch (strategy) {
+        case 1:
+            return PickTargetWithStatusBit2();
+        case 2:
+            return PickTargetWithStatusBit4();
+        case 3:
+            return PickWeightedTargetBehind();
+        case 4:
+            return PickAnyTargetable();
+        case 5:
+            return PickLowestHpTarget();
+        case 6:
+            return PickHighestHpTarget();
+        default:
+            return opponents ? PickWeightedStandingTarget() : PickAnyTargetable();
+    }
+}
+
 }  // namespace ember

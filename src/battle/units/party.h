@@ -62,6 +62,9 @@ public:
     int PickHighestHpTarget() const;
     /// Somebody who is down and can be raised.
     int PickDownedMember() const;
+    /// By an enemy skill's rule for its target, 1 to 6; any other rule picks by the formation's weights among
+    /// `opponents`, and anybody who can be aimed at otherwise.
+    int PickByStrategy(int strategy, bool opponents) const;
 
     // ---- For the allies.
 
