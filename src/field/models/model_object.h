@@ -1,0 +1,238 @@
+#pragma once
+
+#include <array>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/graphics/material.h"
+#include "engine/graphics/texture.h"
+#include "engine/math/color.h"
+#include "engine/math/matrix.h"
+#include "engine/platform/bytes.h"
+#include "field/models/model_data.h"
+
+namespace ember {
+
+class ModelObject;
+
+/// One key of a motion: what its values mean depends on the motion's kind.
+struct ModelMotionKey {
+    int frame = 0;
+    /// Camera: eye, look-at point and up. Node, and morph with a transform: translation, rotation, scale factor.
+    std::array<engine::Vec3, 3> vectors{};
+    int meshFrame = 0;                     ///< Morph motions.
+    std::array<engine::Vec4, 4> colors{};  ///< Colour motions apply the second.
+};
+
+struct ModelMotion {
+    std::string name;  ///< Colour motions: it picks the materials that they colour.
+    std::vector<engine::MaterialHandle> materials;
+    int flags = 0;
+    int keyCount = 0;
+    int playsLeft = 0;
+    int delayCounter = 0;
+    int delayReload = 0;
+    int spare = 0;
+    int currentFrame = 0;
+    int endFrame = 0;
+    int variant = 0;
+    int initialDelay = 0;
+    int playCount = 0;
+    std::shared_ptr<const std::vector<ModelMotionKey>> keys;
+};
+
+struct ModelMotionSet {
+    std::vector<ModelMotion> motions;
+};
+
+struct ModelPartRow {
+    std::string name;
+    int source = 0;  ///< -1: the part is a further model of that name.
+};
+
+/// The play state of one motion of a motion set, for the nodes that point to the row.
+struct ModelPartAnimationRow {
+    int motionSet = -1;
+    int motion = 0;
+    int delayCounter = 0;
+    int delayReload = 0;
+    int playsLeft = 0;
+    int initialDelay = 0;
+    int playCount = 0;
+    int currentFrame = 0;
+};
+
+struct ModelPaletteGroup {
+    struct Frame {
+        int duration = 0;
+        engine::TextureHandle texture;
+    };
+    int tickCounter = 0;
+    int currentFrame = 0;
+    int flags = 0;  ///< Bit 0: 256 colours, else 16.
+    std::vector<Frame> frames;
+};
+
+struct ModelPaletteUser {
+    std::string name;
+    int group = 0;
+    int variant = 0;  ///< Choosing it restarts the group; 0 for none.
+};
+
+struct ModelVariant {
+    int first = 0;
+    int end = 0;  ///< Exclusive.
+};
+
+struct ModelSceneSettings {
+    engine::Color color{0, 0, 0, 1};
+    float fieldOfView = 20;  ///< Degrees.
+    std::array<float, 6> values{10, 20, 0, 0, 0, 0};
+};
+
+struct ModelObjectNode {
+    engine::Vec3 position{};
+    engine::Vec3 rotation{};  ///< Euler degrees.
+    int partIndex = 0;
+    int tagA = 0;
+    engine::Vec3 scale{1, 1, 1};
+    int groupId = 0;
+    int flags = 0;
+    int partAnimationIndex = -1;
+    int nodeMotionIndex = -1;
+    int motionEndMarker = 0;
+    int tagB = 0;
+    std::unique_ptr<ModelData> part;  ///< A clone of the object's model data.
+    ModelNode* partNode = nullptr;
+    ModelObject* child = nullptr;
+    int dirtyBits = 0;
+    const ModelMotion* overrideMotion = nullptr;
+    int partNodeIndex = 0;
+};
+
+struct ModelNodeTable {
+    int baseCount = 0;  ///< Nodes that variant 0 shows.
+    int count = 0;
+    bool swapLast = false;
+};
+
+/// The game's animated 3D model: nodes that show parts of its model data, or whole further models, placed by the
+/// motions of its scene file. Main thread only.
+class ModelObject {
+public:
+    ModelObject();
+    ModelObject(const ModelObject&) = delete;
+    ModelObject& operator=(const ModelObject&) = delete;
+    ~ModelObject();
+
+    /// False when the scene file is missing. A malformed one, or a model that contains itself, is a DataError that
+    /// names the file.
+    bool Load(std::string_view baseName, bool loadFlag = false);
+    void Unload();
+    /// Reads a scene file into the tables. Refuses counts, offsets and indices outside their tables.
+    void ReadScene(engine::ByteView file);
+
+    void SetPosition(float x, float y, float z) { _position = {x, y, z}; }
+    void SetScale(float x, float y, float z) { _scale = {x, y, z}; }
+    void SetActive(bool active) { _active = active; }
+    bool IsActive() const { return _active; }
+    void SetPaused(bool paused) { _flags = paused ? (_flags | kPausedFlag) : (_flags & ~kPausedFlag); }
+    bool IsPaused() const { return (_flags & kPausedFlag) != 0; }
+    void SetOwnerInt(int value) { _ownerInt = value; }
+    bool IsTintLocked() const { return _tintLocked; }
+    const std::string& GetName() const { return _name; }
+
+    bool HasCameraMotion() const;
+    int GetCameraMotionCount() const { return static_cast<int>(_cameraMotions.size()); }
+    int GetNodeCount() const { return static_cast<int>(_nodes.size()); }
+    int GetVariantCount() const { return static_cast<int>(_variants.size()); }
+    const ModelSceneSettings& GetSceneSettings() const { return _sceneSettings; }
+    const ModelNodeTable& GetNodeTable() const { return _nodeTable; }
+    const std::vector<ModelMotionSet>& GetMotionSets() const { return _motionSets; }
+    const std::vector<ModelMotion>& GetNodeMotions() const { return _nodeMotions; }
+    const std::vector<ModelMotion>& GetColorMotions() const { return _colorMotions; }
+    const std::vector<ModelPaletteGroup>& GetPaletteGroups() const { return _paletteGroups; }
+    const std::vector<ModelPartAnimationRow>& GetPartAnimationRows() const { return _partAnimationRows; }
+    const ModelData* GetModelData() const { return _modelData.get(); }
+
+    /// By display slot: null for a slot outside the table or one that shows no node.
+    ModelObjectNode* GetNode(int slot);
+    const ModelObjectNode* GetNode(int slot) const;
+    int GetNodeGroup(int slot) const;
+    int GetNodeTagA(int slot) const;
+    int GetNodeTagB(int slot) const;
+    void SetNodeHidden(int slot, bool hidden);
+    void SetNodePosition(int slot, float x, float y, float z);
+    void SetNodeRotation(int slot, float x, float y, float z);
+    void SetNodeScale(int slot, float x, float y, float z);
+    void AddNodePosition(int slot, float x, float y, float z);
+    void AddNodeRotation(int slot, float x, float y, float z);
+    void AddNodeScale(int slot, float x, float y, float z);
+    engine::Vec3 GetNodePosition(int slot) const;
+    engine::Vec3 GetNodeRotation(int slot) const;
+    engine::Vec3 GetNodeScale(int slot) const;
+    engine::Vec3 GetNodeWorldPosition(int slot) const;
+    engine::Vec3 GetNodeWorldScale(int slot) const;
+    engine::Quat GetNodeWorldRotation(int slot) const;
+
+    void SetGroupHidden(int group, bool hidden);
+    void SetGroupPosition(int group, float x, float y, float z);
+    void SetGroupRotation(int group, float x, float y, float z);
+    void SetGroupScale(int group, float x, float y, float z);
+    void AddGroupPosition(int group, float x, float y, float z);
+    void AddGroupRotation(int group, float x, float y, float z);
+    void AddGroupScale(int group, float x, float y, float z);
+
+    void ReleaseTextures();
+    void ReloadTextures();
+
+    /// The rotation of Euler angles in degrees, as every rotation of a model is given.
+    static engine::Quat RotationFromEuler(engine::Vec3 degrees);
+
+    /// The depth-write default of part materials.
+    static inline bool DefaultDepthWrite = false;
+
+private:
+    static constexpr int kPausedFlag = 4;
+    static constexpr int kDirtyPosition = 1;
+    static constexpr int kDirtyScale = 2;
+    static constexpr int kDirtyRotation = 4;
+
+    void Build();
+    void ApplyNodeTransform(ModelObjectNode& node) const;
+    template <typename Change>
+    void ForGroup(int group, Change change);
+
+    std::string _name;
+    bool _loadFlag = false;
+    bool _tintLocked = false;
+    bool _active = true;
+    int _flags = 0;
+    int _ownerInt = 0;
+    int _frameStep = 2;
+    int _variant = 0;
+    std::vector<std::unique_ptr<ModelObject>> _children;
+    std::unique_ptr<ModelData> _modelData;
+    ModelNodeTable _nodeTable;
+    std::vector<ModelObjectNode> _nodes;
+    std::vector<ModelMotion> _cameraMotions;
+    std::vector<ModelMotion> _nodeMotions;
+    std::vector<ModelMotion> _colorMotions;
+    std::vector<ModelPartRow> _parts;
+    std::vector<ModelPartAnimationRow> _partAnimationRows;
+    std::vector<ModelPaletteUser> _paletteUsers;
+    std::vector<ModelPaletteGroup> _paletteGroups;
+    std::vector<std::vector<std::array<int, 4>>> _recordGroups;
+    std::vector<ModelMotionSet> _motionSets;
+    std::vector<ModelVariant> _variants;
+    std::vector<int> _displayMap;
+    ModelSceneSettings _sceneSettings;
+    engine::Color _tint = engine::kWhite;
+    engine::Vec3 _scale{1, 1, 1};
+    engine::Vec3 _position{};
+    engine::Vec3 _rotation{};
+};
+
+}  // namespace ember

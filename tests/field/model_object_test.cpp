@@ -1,0 +1,207 @@
+#include "field/models/model_object.h"
+
+#include <gtest/gtest.h>
+
+#include "content/render/model_data_writer.h"
+#include "content/render/model_scene_writer.h"
+#include "engine/platform/errors.h"
+#include "engine/platform/random.h"
+#include "field/models/model_scene_file.h"
+#include "storage/file_util.h"
+#include "support/render_test.h"
+
+namespace ember {
+namespace {
+
+using content::ModelDataFile;
+using content::ModelSceneFile;
+
+/// A container with a wall and a door under it, named as the scene's parts look them up.
+ModelDataFile HouseData() {
+    ModelDataFile model;
+    model.name = "house";
+    model.materials = {{.name = "brick_wall"}, {.name = "brick_door"}};
+    model.nodes = {{.name = "house"}, {.name = "00_wall", .parent = 0}, {.name = "01_door", .parent = 0, .mesh = 1}};
+    ModelDataFile::Mesh quad;
+    for (const auto& [x, y] : {std::pair{0, 0}, {1, 0}, {0, 1}, {1, 1}}) {
+        quad.vertices.push_back({{1.0f * x, 1.0f * y, 0}, {x, y}});
+    }
+    quad.submeshes = {{.material = 0, .triangles = {0, 1, 2, 2, 1, 3}}};
+    ModelDataFile::Mesh door = quad;
+    door.submeshes[0].material = 1;
+    model.meshes = {quad, door};
+    return model;
+}
+
+ModelSceneFile HouseScene() {
+    ModelSceneFile scene;
+    scene.parts = {{.name = "wall"}, {.name = "door"}};
+    scene.nodes = {{.part = 0, .position = {1, 2, 3}, .group = 5, .tagA = 7, .tagB = 8},
+                   {.part = 1, .rotation = {0, 90, 0}, .group = 5, .nodeMotion = 0},
+                   {.part = 1, .group = 5}};
+    scene.displayMap = {0, 1, -1};
+    scene.nodeMotions = {{.endFrame = 10, .keys = {{.frame = 0, .a = {0, 4, 0}}, {.frame = 10}}}};
+    scene.cameraMotions = {{.endFrame = 0}, {.endFrame = 30, .keys = {{.frame = 0, .a = {0, 0, -10}}}}};
+    scene.morphSets = {{{.endFrame = 4}}, {{.endFrame = 6}, {.endFrame = 8}}};
+    scene.partAnimations = {{.motionSet = 1, .motion = 1}};
+    scene.variants = {{0, 1}, {1, 3}};
+    scene.fieldOfView = 45;
+    return scene;
+}
+
+class ModelObjectTest : public test::RenderTest {
+protected:
+    void Provide(const std::string& name, const ModelSceneFile& scene, const ModelDataFile* data) {
+        FileUtil::ProvideBytes(name + ".msc", content::WriteModelScene(scene));
+        if (data != nullptr) {
+            FileUtil::ProvideBytes(name + ".mdat", content::WriteModelData(*data));
+        }
+    }
+
+    ModelObject _model;
+};
+
+TEST_F(ModelObjectTest, NodesShowTheirPartsAndAnswerBySlot) {
+    const ModelDataFile data = HouseData();
+    Provide("models/house", HouseScene(), &data);
+    ASSERT_TRUE(_model.Load("models/house"));
+
+    EXPECT_EQ(_model.GetNodeCount(), 3);
+    EXPECT_EQ(_model.GetVariantCount(), 2);
+    EXPECT_EQ(_model.GetSceneSettings().fieldOfView, 45);
+    EXPECT_FALSE(_model.IsTintLocked());
+    EXPECT_TRUE(_model.HasCameraMotion());
+    EXPECT_EQ(_model.GetCameraMotionCount(), 2);
+    ASSERT_EQ(_model.GetMotionSets().size(), 2U);
+    EXPECT_EQ(_model.GetMotionSets()[1].motions[1].endFrame, 8);
+    EXPECT_EQ((*_model.GetNodeMotions()[0].keys)[0].vectors[0], (engine::Vec3{0, 4, 0}));
+
+    // Each node shows a clone of the model data in which only its own part is visible.
+    const ModelObjectNode* wall = _model.GetNode(0);
+    ASSERT_NE(wall, nullptr);
+    ASSERT_NE(wall->part, nullptr);
+    EXPECT_EQ(wall->partNode->name, "00_wall");
+    EXPECT_TRUE(wall->partNode->IsVisible());
+    EXPECT_FALSE(wall->part->GetTopChild(1)->IsVisible());
+    EXPECT_EQ(wall->partNode->position, (engine::Vec3{1, 2, 3}));
+    const ModelObjectNode* door = _model.GetNode(1);
+    EXPECT_EQ(door->partNode->name, "01_door");
+    EXPECT_EQ(door->partNodeIndex, 1);
+    EXPECT_NEAR(door->partNode->rotation.y, std::sqrt(0.5f), 1e-5f);
+
+    EXPECT_EQ(_model.GetNodeTagA(0), 7);
+    EXPECT_EQ(_model.GetNodeTagB(0), 8);
+    for (const int slot : {-1, 2, 3}) {
+        EXPECT_EQ(_model.GetNode(slot), nullptr) << slot;
+        EXPECT_EQ(_model.GetNodeTagA(slot), -1) << slot;
+        EXPECT_EQ(_model.GetNodeGroup(slot), 0) << slot;
+    }
+
+    _model.AddNodeScale(0, 1, 1, 1);
+    EXPECT_EQ(_model.GetNodeScale(0), (engine::Vec3{2, 2, 2}));
+    // Group operations reach only the slots that show a node.
+    _model.SetGroupPosition(5, 9, 9, 9);
+    EXPECT_EQ(_model.GetNodePosition(1), (engine::Vec3{9, 9, 9}));
+    EXPECT_EQ(_model.GetNodePosition(2), (engine::Vec3{}));
+    _model.SetGroupHidden(5, true);
+    EXPECT_NE(_model.GetNode(1)->flags & model_scene_file::kNodeHidden, 0);
+}
+
+TEST_F(ModelObjectTest, APartMissingFromTheDataFallsBackToItsIndexAndKeepsIt) {
+    ModelDataFile data = HouseData();
+    data.nodes[2].name = "renamed";
+    Provide("models/house", HouseScene(), &data);
+    ASSERT_TRUE(_model.Load("models/house"));
+    const ModelObjectNode* door = _model.GetNode(1);
+    ASSERT_NE(door->partNode, nullptr);
+    EXPECT_EQ(door->partNode->name, "renamed");
+    EXPECT_EQ(door->partNodeIndex, 1);
+}
+
+TEST_F(ModelObjectTest, FurtherModelsLoadAsChildrenAndAModelMayNotHoldItself) {
+    ModelSceneFile lamp;
+    lamp.parts = {{.name = "glow"}};
+    lamp.nodes = {{.part = 0}};
+    Provide("models/lamp_fixed", lamp, nullptr);
+    ModelSceneFile street = HouseScene();
+    street.parts.push_back({.name = "lamp_fixed", .source = -1});
+    street.nodes.push_back({.part = 2});
+    street.displayMap.push_back(3);
+    const ModelDataFile data = HouseData();
+    Provide("models/street", street, &data);
+    ASSERT_TRUE(_model.Load("models/street"));
+    const ModelObject* child = _model.GetNode(3)->child;
+    ASSERT_NE(child, nullptr);
+    EXPECT_EQ(child->GetName(), "models/lamp_fixed");
+    EXPECT_TRUE(child->IsTintLocked());
+    // A model without a data file reads its scene, but its nodes show nothing.
+    EXPECT_EQ(child->GetNodeCount(), 1);
+    EXPECT_EQ(child->GetNode(0)->part, nullptr);
+
+    ModelSceneFile ring;
+    ring.parts = {{.name = "ring", .source = -1}};
+    ring.nodes = {{.part = 0}};
+    Provide("models/ring", ring, &data);
+    try {
+        _model.Load("models/ring");
+        FAIL() << "it loaded";
+    } catch (const engine::DataError& error) {
+        EXPECT_TRUE(std::string_view(error.what()).starts_with("models/ring.msc")) << error.what();
+    }
+    EXPECT_FALSE(_model.Load("models/nowhere"));
+}
+
+TEST_F(ModelObjectTest, RefusesIndicesOutsideItsTablesByName) {
+    const std::vector<std::pair<const char*, std::function<void(ModelSceneFile&)>>> cases = {
+        {"a part past the parts", [](ModelSceneFile& s) { s.nodes[0].part = 2; }},
+        {"a node motion past the list", [](ModelSceneFile& s) { s.nodes[2].nodeMotion = 1; }},
+        {"a part animation past the rows", [](ModelSceneFile& s) { s.nodes[0].partAnimation = 1; }},
+        {"a slot showing a node past the nodes", [](ModelSceneFile& s) { s.displayMap[2] = 3; }},
+        {"a motion set past the sets", [](ModelSceneFile& s) { s.partAnimations[0].motionSet = 2; }},
+        {"a motion past its set", [](ModelSceneFile& s) { s.partAnimations[0].motion = 2; }},
+        {"a variant past the nodes", [](ModelSceneFile& s) { s.variants[1].end = 4; }},
+        {"a base count past the nodes", [](ModelSceneFile& s) { s.baseCount = 4; }},
+    };
+    const ModelDataFile data = HouseData();
+    for (const auto& [what, spoil] : cases) {
+        SCOPED_TRACE(what);
+        ModelSceneFile scene = HouseScene();
+        spoil(scene);
+        Provide("models/spoilt", scene, &data);
+        try {
+            _model.Load("models/spoilt");
+            ADD_FAILURE() << "it loaded";
+        } catch (const engine::DataError& error) {
+            EXPECT_TRUE(std::string_view(error.what()).starts_with("models/spoilt.msc: ")) << error.what();
+        }
+    }
+}
+
+TEST_F(ModelObjectTest, DamagedScenesAreRefusedOrReadSafely) {
+    const engine::Bytes original = content::WriteModelScene(HouseScene());
+    engine::Random random(11);
+    int refused = 0;
+    for (int round = 0; round < 300; ++round) {
+        engine::Bytes damaged = original;
+        for (int hit = 0; hit < 3; ++hit) {
+            damaged[random.Range(0, static_cast<int>(damaged.size()))] =
+                static_cast<std::uint8_t>(random.Range(0, 256));
+        }
+        if (round % 5 == 0) {
+            damaged.resize(random.Range(0, static_cast<int>(damaged.size())));
+        }
+        ModelObject model;
+        try {
+            model.ReadScene(damaged);
+            for (int slot = -1; slot <= model.GetNodeCount(); ++slot) {
+                model.AddNodeScale(slot, 1, 1, 1);
+            }
+        } catch (const engine::DataError&) {
+            ++refused;
+        }
+    }
+    EXPECT_GT(refused, 50);
+}
+
+}  // namespace
+}  // namespace ember
