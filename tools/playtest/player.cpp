@@ -12,6 +12,7 @@
 #include "engine/input/injected_input.h"
 #include "field/field_manager.h"
 #include "field/tilemap/tile_map.h"
+#include "menu/menu_data.h"
 #include "playtest/probes.h"
 #include "playtest/walker.h"
 
@@ -51,6 +52,7 @@ void Player::Play(const Step& step) {
         {"drag", &Player::Drag},   {"until", &Player::Until},   {"mash", &Player::Mash},
         {"walk", &Player::Walk},   {"expect", &Player::Expect}, {"screenshot", &Player::Screenshot},
         {"state", &Player::State}, {"monkey", &Player::Monkey}, {"field", &Player::Field},
+        {"give", &Player::Give},
     };
     const auto verb = kVerbs.find(step.verb);
     if (verb == kVerbs.end()) {
@@ -120,6 +122,12 @@ void Player::Field(const Step& step) {
     ember::GameMain::NewGame();
     ember::GameMain::SetState(ember::MainState::Field);
     ember::GameMain::Field().RequestMapChange(map, step.Number(1), step.Number(2), kFacingDown);
+}
+
+void Player::Give(const Step& step) {
+    if (!ember::MenuData::AddItem(step.Number(0), step.Number(1))) {
+        throw Failure(fmt::format("the bag takes no {} of item {}", step.Number(1), step.Number(0)));
+    }
 }
 
 void Player::Expect(const Step& step) {

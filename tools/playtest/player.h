@@ -37,6 +37,7 @@ private:
     void Monkey(const Step& step);
     /// Starts a new game on a map, as its opening would.
     void Field(const Step& step);
+    void Give(const Step& step);
 
     /// `keys` is one name, or several joined by '+' that go down together.
     void HoldKeys(const std::string& keys, int frames);

@@ -63,6 +63,23 @@ std::string ReadPoints() {
     return std::to_string(GameMain::GetScore());
 }
 
+/// The bag's slots in order as item:count, "3:2,0:1"; also the free slots that lie between used ones, so that a
+/// gap or a broken count shows.
+std::string ReadBag() {
+    const ember::ProgressRecord& progress = GameMain::Progress();
+    int last = -1;
+    for (int slot = 0; slot < ember::ProgressRecord::kBagSize; ++slot) {
+        if (progress._bagCounts[slot] != 0) {
+            last = slot;
+        }
+    }
+    std::string bag;
+    for (int slot = 0; slot <= last; ++slot) {
+        bag += fmt::format("{}{}:{}", slot > 0 ? "," : "", progress._bagItems[slot], progress._bagCounts[slot]);
+    }
+    return bag;
+}
+
 /// The members' numbers in joining order: "0,8,9".
 std::string ReadParty() {
     const ember::ProgressRecord& progress = GameMain::Progress();
@@ -92,7 +109,7 @@ struct NamedProbe {
 constexpr NamedProbe kProbes[] = {
     {"state", ReadState}, {"screen", ReadScreen},   {"map", GameMain::GetMapName}, {"x", ReadX},
     {"y", ReadY},         {"message", ReadMessage}, {"music", ReadMusic},          {"points", ReadPoints},
-    {"party", ReadParty}, {"event", ReadEvent},     {"volume", ReadVolume},
+    {"party", ReadParty}, {"event", ReadEvent},     {"volume", ReadVolume},        {"bag", ReadBag},
 };
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include "menu/screens/field_menu/field_menu_screen.h"
 #include "menu/screens/new_game/new_game_screens.h"
 #include "menu/screens/notice/notice_screen.h"
+#include "menu/screens/party/party_screens.h"
 #include "menu/screens/save/save_screens.h"
 #include "menu/screens/settings/settings_screens.h"
 #include "menu/screens/title/title_screen.h"
@@ -17,6 +18,7 @@ void RegisterAllScreens(ScreenFactory& factory) {
     RegisterSaveScreens(factory);
     RegisterFieldMenuScreens(factory);
     RegisterSettingsScreens(factory);
+    RegisterPartyScreens(factory);
 }
 
 }  // namespace ember
