@@ -207,12 +207,44 @@ void BuildObjectScripts(Job& job) {
     job.WriteResource(engine::ResourceKind::Text, std::string(syntax::kObjectScriptResource), engine::AsBytes(text));
 }
 
+/// The credits: `number<TAB>text` rows, one file a language, copied as they stand once every number is checked.
+void BuildStaffRoll(Job& job) {
+    constexpr std::array<std::string_view, 2> kFiles{"credits/staff_roll.ja.tsv", "credits/staff_roll.en.tsv"};
+    for (std::size_t language = 0; language < kFiles.size(); ++language) {
+        const std::string file(kFiles[language]);
+        const std::string text = job.ReadText(file);
+        if (text.find('\r') != std::string::npos) {
+            throw ContentError({file, 0}, "the credits end their lines with line feeds only");
+        }
+        int number = 0;
+        std::size_t start = 0;
+        while (start < text.size()) {
+            const std::size_t end = std::min(text.find('\n', start), text.size());
+            const std::string_view line = std::string_view(text).substr(start, end - start);
+            start = end + 1;
+            ++number;
+            const std::string_view first = line.substr(0, line.find('\t'));
+            const std::string_view digits = first.starts_with('$') ? first.substr(1) : first;
+            const bool hex = first.starts_with('$');
+            const bool valid = !digits.empty() && std::ranges::all_of(digits, [hex](unsigned char c) {
+                return hex ? std::isxdigit(c) != 0 : std::isdigit(c) != 0;
+            });
+            if (!valid || line.find('\t') == std::string_view::npos) {
+                throw ContentError({file, number}, "a credit line is its number, a tab and its text");
+            }
+        }
+        job.WriteResource(engine::ResourceKind::Text, std::string(syntax::kStaffRollResources[language]),
+                          engine::AsBytes(text));
+    }
+}
+
 }  // namespace
 
 void PlanEventScripts(Builder& builder) {
     builder.Add("scripts", BuildScripts);
     builder.Add("scripts/graphics", BuildGraphicNames);
     builder.Add("scripts/objects", BuildObjectScripts);
+    builder.Add("credits", BuildStaffRoll);
 }
 
 }  // namespace content

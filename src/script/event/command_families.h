@@ -12,5 +12,8 @@ void RunBattleSetupCommand(EventScriptEngine& engine, int command);
 void RunSoundCommand(EventScriptEngine& engine, int command);
 void RunFieldCommand(EventScriptEngine& engine, int command);
 void RunItemCommand(EventScriptEngine& engine, int command);
+void RunMenuCommand(EventScriptEngine& engine, int command);
+/// `BuildList`, of the flow family: the staff roll.
+void RunStaffRoll(EventScriptEngine& engine);
 
 }  // namespace ember

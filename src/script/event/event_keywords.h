@@ -38,6 +38,8 @@ constexpr std::string_view kShowWord = "off";
 constexpr std::string_view kScriptResource = "scripts/events";
 constexpr std::string_view kObjectScriptResource = "scripts/objects";
 constexpr std::string_view kGraphicNameResource = "scripts/graphics";
+/// The credits of each language, rows of `number<TAB>text`; a text that begins with '$' is a heading.
+constexpr std::array<std::string_view, 2> kStaffRollResources{"credits/staff_roll_ja", "credits/staff_roll_en"};
 
 /// Followed by a map's file name, the label of the script that runs when the party arrives there. Its label row
 /// must stay empty: a change of map that an event makes calls the script and steps past that row.
@@ -58,6 +60,17 @@ enum class CommandFamily {
     Menu = 6,         ///< Menu screens opened from a script.
     Item = 7,         ///< Items, points, numbers and input.
 };
+
+/// The menu family's cases: the list times the stride, plus the keyword's place in its list.
+namespace MenuCommand {
+constexpr int kListStride = 100;
+constexpr int kPrompt = 0;         ///< `OpenPrompt72`.
+constexpr int kShops = 1;          ///< `OpenShop1` ... `OpenShop37`, without 27-32.
+constexpr int kCatalogs = 2;       ///< `OpenCatalog1` ... `OpenCatalog16`.
+constexpr int kPrompt67 = 3;       ///< `OpenPrompt67`.
+constexpr int kListedBattles = 4;  ///< `ListedBattle0` ... `ListedBattle25`.
+constexpr int kManagement = 5;     ///< `StartManagement0` ... `StartManagement20`, without 4, 7 and 15.
+}  // namespace MenuCommand
 
 struct KeywordRow {
     std::string_view keyword;

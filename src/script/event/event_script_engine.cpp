@@ -12,9 +12,11 @@
 #include "data/progress/progress_record.h"
 #include "field/objects/field_object_script_runner.h"
 #include "script/event/event_keywords.h"
+#include "storage/delimited_text_table.h"
 #include "storage/text_line_tables.h"
 #include "storage/text_resource.h"
 #include "text/widgets/picture_quad.h"
+#include "text/windows/captions.h"
 #include "text/windows/message_window.h"
 
 namespace ember {
@@ -97,6 +99,13 @@ EventScriptEngine::EventScriptEngine(const Sources& sources, std::unique_ptr<Tex
     LoadTables(sources);
     CreateObjectRunners();
     ScriptMode = Mode::Idle;
+    _staffRollTable.reset();
+    CaptionSettings::Get().findCaption = [](int number) -> std::optional<Caption> {
+        if (auto line = GetStaffRollLine(number)) {
+            return Caption{std::move(line->text), line->size};
+        }
+        return std::nullopt;
+    };
 }
 
 EventScriptEngine::~EventScriptEngine() {
@@ -187,6 +196,8 @@ void EventScriptEngine::Reset() {
     _windowPlacement = {0, 0};
     _commandState = -1;
     RemoveChoiceButtons();
+    _staffRollTable.reset();
+    _staffRollEntries.clear();
 }
 
 const std::string& EventScriptEngine::Cell(int row, int column) const {

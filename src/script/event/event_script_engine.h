@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -11,6 +12,7 @@
 namespace ember {
 
 class CharacterSprite;
+struct DelimitedTextTable;
 class FieldObjectScriptRunner;
 class MessageWindow;
 class PictureQuad;
@@ -230,6 +232,21 @@ public:
     std::vector<std::string> _titleCardLines;
     int _titleCardStartRow = -1;
     int _titleCardEndRow = -1;
+
+    // ---- The staff roll, in staff_roll.cpp: credit lines that scroll up and title cards that zoom in. The scroll,
+    // spacing and card timings live in `CaptionSettings`, where the captions read them.
+    struct StaffRollCaption {
+        std::string text;
+        float size = 0.0f;
+    };
+    static inline float _staffRollHeadingSize = 22.0f;  ///< Of lines whose text begins with '$'.
+    static inline float _staffRollBodySize = 30.0f;
+    /// The credits of the current language, read on first use and forgotten by `Reset`.
+    static std::unique_ptr<DelimitedTextTable> _staffRollTable;
+    /// Title cards gathered for the next wait: x, y and line number each.
+    std::vector<std::array<int, 3>> _staffRollEntries;
+    /// The text and size of credit line n; none when no row carries that number.
+    static std::optional<StaffRollCaption> GetStaffRollLine(int n);
 
     // ---- Stepping, in event_script_stepping.cpp.
     bool Step();

@@ -172,6 +172,7 @@ void EventScriptEngine::ExecuteCommand(std::string_view keyword) {
             RunBattleSetupCommand(*this, row->command);
             break;
         case CommandFamily::Menu:
+            RunMenuCommand(*this, row->command);
             break;
     }
 }

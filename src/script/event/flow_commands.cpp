@@ -77,6 +77,7 @@ enum FlowCommand {
     kFadeWindowsIn = 63,
     kFadeWindowsOut = 64,
     kSetWindowRows = 72,
+    kStaffRoll = 76,
 };
 
 constexpr int kTailAutomatic = 5;
@@ -707,6 +708,9 @@ void RunFlowCommand(EventScriptEngine& engine, int command) {
                 const int rows = Decimal(engine._arguments[0]);
                 engine._textRows = rows >= 1 && rows <= 6 ? rows : 3;
             }
+            break;
+        case kStaffRoll:
+            RunStaffRoll(engine);
             break;
         default:
             if (command >= kTestCondition1 && command <= kTestCondition8) {

@@ -21,12 +21,12 @@ struct CaptionSettings {
     /// The script engine's caption table; none for a number without a text.
     std::function<std::optional<Caption>(int number)> findCaption;
 
-    int scrollSpeed = 0;  ///< Pixels that a credit line rises in a frame.
-    int lineSpacing = 0;  ///< Between credit lines that start together.
-    int startScale = 0;   ///< Of a title card when its zoom begins.
-    int zoomFrames = 0;
-    int holdFrames = 0;
-    int fadeFrames = 0;
+    int scrollSpeed = 4;   ///< Pixels that a credit line rises in a frame.
+    int lineSpacing = 40;  ///< Between credit lines that start together.
+    int startScale = 16;   ///< Of a title card when its zoom begins.
+    int zoomFrames = 30;
+    int holdFrames = 60;
+    int fadeFrames = 30;
     int runningCaptions = 0;  ///< The credit lines and title cards that exist.
 };
 

@@ -1,0 +1,55 @@
+// The menu keywords on the real game: a screen takes over and the script goes on once the field is back.
+
+#include <gtest/gtest.h>
+
+#include "data/progress/progress_record.h"
+#include "menu/menu_manager.h"
+#include "menu/menu_screen.h"
+#include "script/event/event_test.h"
+
+namespace ember {
+namespace {
+
+using test::EventTest;
+
+class PlainPrompt final : public MenuScreen {
+public:
+    explicit PlainPrompt(ScreenId id) : MenuScreen(id) {
+        _prefabName = "notice";
+        _touchNames = {"msg_system_11_Caption"};
+    }
+};
+
+TEST_F(EventTest, AMenuKeywordHandsOverToItsScreenAndGoesOnOnceTheFieldIsBack) {
+    LoadScripts("shop|OpenShop3\n|SetVar $<elder_answer>$1\n|end\n");
+    constexpr auto kShopPrompt = static_cast<ScreenId>(53);
+    MenuManager::GetInstance().Factory().Register(kShopPrompt,
+                                                  [](ScreenId id) { return std::make_unique<PlainPrompt>(id); });
+    Start("shop");
+    ASSERT_TRUE(RunUntil(MainState::Menu, 5));
+    ASSERT_TRUE(RunUntil([] { return MenuManager::GetInstance().GetTopScreenId() == kShopPrompt; }, 10));
+    RunFrames(5);
+    EXPECT_TRUE(Engine().IsEventRunning());
+    EXPECT_EQ(Variable("elder_answer"), 0) << "the script waits while the screen is open";
+
+    MenuManager::GetInstance().CloseToField(false);
+    ASSERT_TRUE(RunUntil(MainState::Field, 60));
+    ASSERT_TRUE(RunToEnd());
+    EXPECT_EQ(Variable("elder_answer"), 1);
+}
+
+TEST_F(EventTest, AMenuKeywordWhoseModeTheGameLacksLetsTheScriptGoOn) {
+    // The game has no army battles and no management game.
+    for (const std::string_view keyword :
+         {"ListedBattle0", "ListedBattle25", "StartManagement0", "StartManagement20"}) {
+        SCOPED_TRACE(keyword);
+        LoadScripts("menu|" + std::string(keyword) + "\n|SetVar $<elder_answer>$1\n|end\n");
+        Start("menu");
+        ASSERT_TRUE(RunToEnd(30));
+        EXPECT_EQ(GameMain::State(), MainState::Field);
+        EXPECT_EQ(Variable("elder_answer"), 1);
+    }
+}
+
+}  // namespace
+}  // namespace ember
