@@ -208,10 +208,14 @@ void BuildObjectScripts(Job& job) {
 }
 
 /// The credits: `number<TAB>text` rows, one file a language, copied as they stand once every number is checked.
+/// A game without the file has no credits in that language.
 void BuildStaffRoll(Job& job) {
     constexpr std::array<std::string_view, 2> kFiles{"credits/staff_roll.ja.tsv", "credits/staff_roll.en.tsv"};
     for (std::size_t language = 0; language < kFiles.size(); ++language) {
         const std::string file(kFiles[language]);
+        if (!job.Exists(file)) {
+            continue;
+        }
         const std::string text = job.ReadText(file);
         if (text.find('\r') != std::string::npos) {
             throw ContentError({file, 0}, "the credits end their lines with line feeds only");

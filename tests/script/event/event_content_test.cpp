@@ -63,5 +63,16 @@ TEST(EventScriptContent, MistakesAreRefusedWithTheirFileAndLine) {
     }
 }
 
+TEST(EventScriptContent, ACreditLineWithoutItsNumberIsRefused) {
+    for (const std::string_view row : {"x\tName\n", "$g\tName\n", "12 Name\n"}) {
+        const test::ContentProject project;
+        WriteProject(project, "a|end\n");
+        project.Write("credits/staff_roll.en.tsv", "1\t$Heading\n2\t\n" + std::string(row));
+        const std::vector<std::string> errors = project.Build(PlanScripts).errors;
+        ASSERT_FALSE(errors.empty()) << row;
+        EXPECT_NE(errors[0].find("credits/staff_roll.en.tsv:3"), std::string::npos) << errors[0];
+    }
+}
+
 }  // namespace
 }  // namespace ember
