@@ -8,6 +8,7 @@
 
 #include "content/tool_runner.h"
 #include "core/game_main.h"
+#include "data/progress/progress_record.h"
 #include "engine/app/time.h"
 #include "engine/input/injected_input.h"
 #include "field/field_manager.h"
@@ -52,7 +53,7 @@ void Player::Play(const Step& step) {
         {"drag", &Player::Drag},   {"until", &Player::Until},   {"mash", &Player::Mash},
         {"walk", &Player::Walk},   {"expect", &Player::Expect}, {"screenshot", &Player::Screenshot},
         {"state", &Player::State}, {"monkey", &Player::Monkey}, {"field", &Player::Field},
-        {"give", &Player::Give},
+        {"give", &Player::Give},   {"join", &Player::Join},
     };
     const auto verb = kVerbs.find(step.verb);
     if (verb == kVerbs.end()) {
@@ -128,6 +129,10 @@ void Player::Give(const Step& step) {
     if (!ember::MenuData::AddItem(step.Number(0), step.Number(1))) {
         throw Failure(fmt::format("the bag takes no {} of item {}", step.Number(1), step.Number(0)));
     }
+}
+
+void Player::Join(const Step& step) {
+    ember::GameMain::Progress().AddMember(step.Number(0));
 }
 
 void Player::Expect(const Step& step) {

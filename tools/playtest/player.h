@@ -38,6 +38,7 @@ private:
     /// Starts a new game on a map, as its opening would.
     void Field(const Step& step);
     void Give(const Step& step);
+    void Join(const Step& step);
 
     /// `keys` is one name, or several joined by '+' that go down together.
     void HoldKeys(const std::string& keys, int frames);

@@ -433,6 +433,9 @@ void ItemScreen::MarkMemberRow() {
 
 void RegisterPartyScreens(ScreenFactory& factory) {
     factory.Register<ItemScreen>({static_cast<ScreenId>(27)});
+    factory.Register<MemberSelectScreen>(
+        {static_cast<ScreenId>(13), static_cast<ScreenId>(15), static_cast<ScreenId>(20)});
+    factory.Register<StatusScreen>({static_cast<ScreenId>(14)});
 }
 
 }  // namespace ember

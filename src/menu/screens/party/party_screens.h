@@ -61,6 +61,50 @@ private:
     int _rememberedMember = 0;
 };
 
+/// Shows the member under the cursor: name, description and values, as the member screens share them.
+void ShowMemberStatus(const MenuScreen& screen, int slot);
+
+/// The party in rows with the status of the member under the cursor; the choice opens the member's own screen, which
+/// the screen's number decides, and that screen reads and writes the chosen slot here on the stack.
+class MemberSelectScreen final : public MenuScreen {
+public:
+    static constexpr std::string_view kPrefab = "member_select";
+    static constexpr int kRows = 6;
+
+    explicit MemberSelectScreen(ScreenId id);
+
+    int GetMemberSlot() const { return _memberSlot; }
+    void SetMemberSlot(int slot) { _memberSlot = slot; }
+    /// The screen that a choice opens.
+    ScreenId GetTarget() const;
+
+private:
+    void OnOpen() override;
+    void OnUpdate() override;
+    void SelectSlot();
+    void Decide();
+
+    int _memberSlot = 0;
+};
+
+/// One member's values, paging through the party; back hands the member last shown to the selection below.
+class StatusScreen final : public MenuScreen {
+public:
+    static constexpr std::string_view kPrefab = "member_status";
+
+    explicit StatusScreen(ScreenId id);
+
+    int GetSlot() const { return _slot; }
+
+private:
+    void OnOpen() override;
+    void OnUpdate() override;
+    void Step(int direction);
+    void Back();
+
+    int _slot = 0;
+};
+
 void RegisterPartyScreens(ScreenFactory& factory);
 
 }  // namespace ember

@@ -1,0 +1,193 @@
+#include <fmt/format.h>
+
+#include "core/game_main.h"
+#include "input/command_code.h"
+#include "input/input_manager.h"
+#include "menu/menu_manager.h"
+#include "menu/panels/menu_command_panel.h"
+#include "menu/panels/menu_slot_panel.h"
+#include "menu/screens/party/party_screens.h"
+#include "text/widgets/ui_label.h"
+
+namespace ember {
+namespace {
+
+constexpr std::string_view kName = "msg_character_none_Name";
+constexpr std::string_view kDescription = "msg_characterInfo_none_Description";
+constexpr std::array<std::string_view, 17> kValues{
+    "val_hp_0_right",      "val_maxHp_0_right",        "val_life_0_right",    "val_maxLife_0_right",
+    "val_pointsA_0_right", "val_maxPointsA_0_right",   "val_pointsB_0_right", "val_maxPointsB_0_right",
+    "val_defence_0_right", "val_magicDefence_0_right", "val_stat1_0_right",   "val_stat2_0_right",
+    "val_stat3_0_right",   "val_stat4_0_right",        "val_stat5_0_right",   "val_stat6_0_right",
+    "val_stat7_0_right"};
+
+std::string RowName(int slot) {
+    return fmt::format("msg_system_none_Row{}", slot + 1);
+}
+
+}  // namespace
+
+void ShowMemberStatus(const MenuScreen& screen, int slot) {
+    const int member = MenuManager::GetPartyMemberId(slot);
+    if (member == MenuManager::kNoMember) {
+        return;
+    }
+    if (const auto name = screen.FindChild<UiLabel>(kName)) {
+        name->SetMessage(MessageCategory::Character, member + 1);
+    }
+    if (const auto description = screen.FindChild<UiLabel>(kDescription)) {
+        description->SetMessage(MessageCategory::CharacterInfo, member + 1);
+    }
+    for (const std::string_view value : kValues) {
+        if (const auto label = screen.FindChild<UiLabel>(value)) {
+            label->SetValueIndex(member);
+        }
+    }
+}
+
+MemberSelectScreen::MemberSelectScreen(ScreenId id) : MenuScreen(id) {
+    _prefabName = kPrefab;
+    for (int slot = 0; slot < MenuManager::GetPartyCount() && slot < kRows; ++slot) {
+        _touchNames.push_back(RowName(slot));
+    }
+    _clickInput = false;
+}
+
+ScreenId MemberSelectScreen::GetTarget() const {
+    switch (static_cast<int>(GetScreenId())) {
+        case 15:
+            return static_cast<ScreenId>(16);
+        case 20:
+            return static_cast<ScreenId>(22);
+        default:
+            return static_cast<ScreenId>(14);
+    }
+}
+
+void MemberSelectScreen::OnOpen() {
+    Manager().OpenByNumber(1);
+    Manager().SetPanelEntry("pic_none_Caption", 12, 2);
+    for (int slot = 0; slot < kRows; ++slot) {
+        if (const auto row = FindChild<UiLabel>(RowName(slot))) {
+            const int member = MenuManager::GetPartyMemberId(slot);
+            row->SetVisible(member != MenuManager::kNoMember);
+            if (member != MenuManager::kNoMember) {
+                row->SetMessage(MessageCategory::Character, member + 1);
+            }
+        }
+    }
+    _memberSlot = std::clamp(_memberSlot, 0, std::max(MenuManager::GetPartyCount() - 1, 0));
+    if (!_touchNames.empty()) {
+        SelectSlot();
+    }
+    SetCommandButtons(1, 0, 3, true);
+}
+
+void MemberSelectScreen::SelectSlot() {
+    SlotPanel().SetSlotValue(0, 20);
+    SetItemByName(RowName(_memberSlot), true, true);
+    ShowMemberStatus(*this, _memberSlot);
+}
+
+void MemberSelectScreen::OnUpdate() {
+    const std::string_view touched = InputManager::GetTouchedButtonName(0);
+    if (!touched.empty()) {
+        if (touched == MenuCommandPanel::kCloseMenuButton) {
+            PlaySe3();
+            Manager().CloseToField(true);
+        } else if (touched == MenuCommandPanel::kBackButton) {
+            PlaySe3();
+            RequestReturnTo(ScreenId::None);
+        } else if (SelectByName(_memberSlot, _touchNames, touched)) {
+            Decide();
+        } else {
+            PlaySe17();
+            SelectSlot();
+        }
+        return;
+    }
+    const int code = InputManager::GetInputCode();
+    if (code <= 0) {
+        return;
+    }
+    if (code == CommandCode::kThird) {
+        PlaySe3();
+        Manager().CloseToField(true);
+    } else if (code == CommandCode::kCancel) {
+        PlaySe3();
+        RequestReturnTo(ScreenId::None);
+    } else if (code == CommandCode::kConfirm) {
+        Decide();
+    } else if (!_touchNames.empty() && MoveGridCursor(_memberSlot, code, 1, static_cast<int>(_touchNames.size()))) {
+        PlaySe17();
+        SelectSlot();
+    }
+}
+
+void MemberSelectScreen::Decide() {
+    // A party of none has nobody to choose, and a screen this build lacks is refused rather than left unheard.
+    if (_touchNames.empty() || !Manager().Factory().CanBuild(GetTarget())) {
+        PlaySe2();
+        return;
+    }
+    PlaySe17();
+    RequestScreen(GetTarget(), false);
+}
+
+StatusScreen::StatusScreen(ScreenId id) : MenuScreen(id) {
+    _prefabName = kPrefab;
+    if (const auto* opener = dynamic_cast<const MemberSelectScreen*>(GetStackedScreen(1))) {
+        _slot = opener->GetMemberSlot();
+    }
+}
+
+void StatusScreen::OnOpen() {
+    Manager().OpenByNumber(1);
+    Manager().SetPanelEntry("pic_none_Caption", 3, 2);
+    ShowMemberStatus(*this, _slot);
+    SetCommandButtons(1, 0, 3, true);
+}
+
+void StatusScreen::OnUpdate() {
+    const std::string_view touched = InputManager::GetTouchedButtonName(0);
+    if (!touched.empty()) {
+        if (touched == kNextPageButton) {
+            Step(1);
+        } else if (touched == kPrevPageButton) {
+            Step(-1);
+        } else if (touched == MenuCommandPanel::kCloseMenuButton) {
+            PlaySe3();
+            Manager().CloseToField(true);
+        } else if (touched == MenuCommandPanel::kBackButton) {
+            Back();
+        }
+        return;
+    }
+    const int code = InputManager::GetInputCode();
+    if (code == CommandCode::kRight || code == CommandCode::kNextPage) {
+        Step(1);
+    } else if (code == CommandCode::kLeft || code == CommandCode::kPreviousPage) {
+        Step(-1);
+    } else if (code == CommandCode::kCancel) {
+        Back();
+    } else if (code == CommandCode::kThird) {
+        PlaySe3();
+        Manager().CloseToField(true);
+    }
+}
+
+void StatusScreen::Step(int direction) {
+    PlaySe17();
+    _slot = direction > 0 ? MenuManager::NextPartySlot(_slot) : MenuManager::PrevPartySlot(_slot);
+    ShowMemberStatus(*this, _slot);
+}
+
+void StatusScreen::Back() {
+    PlaySe3();
+    if (auto* opener = dynamic_cast<MemberSelectScreen*>(GetStackedScreen(1))) {
+        opener->SetMemberSlot(_slot);
+    }
+    RequestReturnTo(ScreenId::None);
+}
+
+}  // namespace ember
