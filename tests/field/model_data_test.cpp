@@ -31,9 +31,9 @@ ModelDataFile House() {
     for (const auto& [x, y] : {std::pair{0, 0}, {1, 0}, {0, 1}, {1, 1}}) {
         quad.vertices.push_back({{2.0f * x, 1.0f * y, 0.5f}, {x, y}, {200, 100, 50, 255}});
     }
-    quad.submeshes = {{.material = 0, .triangles = {0, 1, 2, 2, 1, 3}}};
+    quad.submeshes = {{.material = 0, .triangles = {0, 2, 1, 2, 3, 1}}};
     ModelDataFile::Mesh door = quad;
-    door.submeshes = {{.material = 1, .triangles = {0, 1, 2}}};
+    door.submeshes = {{.material = 1, .triangles = {0, 2, 1}}};
     model.meshes = {quad, door};
     return model;
 }
@@ -89,15 +89,15 @@ TEST_F(ModelDataTest, ReadsTheTreeMeshesAndMaterialsWhereverTheStringsStand) {
     EXPECT_EQ(_model.GetNode(1)->position, (engine::Vec3{2, 0, 0}));
     EXPECT_TRUE(_model.GetNode(1)->flags & model_data_file::kNodeStale);
 
-    // Vertices come back mirrored as they were written, and triangles in the engine's winding.
+    // The file mirrors x and turns the triangles; both come back as the author gave them.
     ASSERT_EQ(_model.GetNode(3)->GetMesh(), &_model.GetMeshes()[1]);
     const ModelMesh& wall = *_model.GetNode(1)->GetMesh();
     EXPECT_EQ(wall.positions[1], (engine::Vec3{2, 0, 0.5f}));
     EXPECT_EQ(wall.colors[0], (engine::Color32{200, 100, 50, 255}));
-    EXPECT_EQ(wall.submeshes[0].indices, (std::vector<int>{0, 1, 2, 2, 1, 3}));
+    EXPECT_EQ(wall.submeshes[0].indices, (std::vector<int>{0, 2, 1, 2, 3, 1}));
     EXPECT_EQ(wall.submeshes[0].mesh->vertices.size(), 4U);
     // The door's three indices leave two bytes of padding before the next mesh field.
-    EXPECT_EQ(_model.GetMeshes()[1].submeshes[0].indices, (std::vector<int>{0, 1, 2}));
+    EXPECT_EQ(_model.GetMeshes()[1].submeshes[0].indices, (std::vector<int>{0, 2, 1}));
 
     const ModelMaterial& brick = _model.GetMaterial(0);
     EXPECT_EQ(brick.material->GetName(), "brick");

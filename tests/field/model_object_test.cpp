@@ -26,7 +26,7 @@ ModelDataFile HouseData() {
     for (const auto& [x, y] : {std::pair{0, 0}, {1, 0}, {0, 1}, {1, 1}}) {
         quad.vertices.push_back({{1.0f * x, 1.0f * y, 0}, {x, y}});
     }
-    quad.submeshes = {{.material = 0, .triangles = {0, 1, 2, 2, 1, 3}}};
+    quad.submeshes = {{.material = 0, .triangles = {0, 2, 1, 2, 3, 1}}};
     ModelDataFile::Mesh door = quad;
     door.submeshes[0].material = 1;
     model.meshes = {quad, door};
@@ -175,6 +175,52 @@ TEST_F(ModelObjectTest, RefusesIndicesOutsideItsTablesByName) {
             EXPECT_TRUE(std::string_view(error.what()).starts_with("models/spoilt.msc: ")) << error.what();
         }
     }
+}
+
+TEST_F(ModelObjectTest, DrawsItsPartsWhereTheyStandInTheirTintAndRenderQueues) {
+    ModelDataFile data = HouseData();
+    data.materials[0].name = "brick_wall@12";
+    for (auto& vertex : data.meshes[0].vertices) {
+        vertex.position *= 100.0f;
+        vertex.color = {220, 40, 40, 255};
+    }
+    ModelSceneFile scene = HouseScene();
+    scene.nodes = {{.part = 0, .position = {200, 0, 0}}};
+    scene.displayMap.clear();
+    scene.variants.clear();
+    scene.partAnimations.clear();
+    Provide("models/house", scene, &data);
+    ASSERT_TRUE(_model.Load("models/house"));
+
+    // The quad's lower left corner stands 200 to the right of the screen's centre.
+    const auto inside = [&] { return VirtualPixel(480 + 250, 270 - 50); };
+    const auto outside = [&] { return VirtualPixel(480 - 50, 270 - 50); };
+    Draw([&] { _model.Draw(); });
+    const engine::Color32 backdrop = outside();
+    EXPECT_TRUE(test::ColorNear(inside(), {220, 40, 40}));
+
+    _model.SetTint(0.5f, 1, 1, 1);
+    Draw([&] { _model.Draw(); });
+    EXPECT_TRUE(test::ColorNear(inside(), {110, 40, 40}));
+
+    _model.SetActive(false);
+    Draw([&] { _model.Draw(); });
+    EXPECT_EQ(inside(), backdrop);
+
+    _model.SetRenderQueueRecursive(2800);
+    const ModelData& part = *_model.GetNode(0)->part;
+    EXPECT_EQ(part.GetMaterial(0).material->renderQueue, 2812);
+    EXPECT_EQ(part.GetMaterial(1).material->renderQueue, 2800);
+}
+
+TEST_F(ModelObjectTest, ALockedTintTakesOnlyNoColour) {
+    const ModelDataFile data = HouseData();
+    Provide("models/house_fixed", HouseScene(), &data);
+    ASSERT_TRUE(_model.Load("models/house_fixed"));
+    _model.SetTint(1, 0, 0, 1);
+    EXPECT_EQ(_model.GetTint().g, 1);
+    _model.SetTint(0, 0, 0, 0.5f);
+    EXPECT_EQ(_model.GetTint().a, 0.5f);
 }
 
 TEST_F(ModelObjectTest, DamagedScenesAreRefusedOrReadSafely) {

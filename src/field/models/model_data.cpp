@@ -425,6 +425,70 @@ void ModelData::ReloadTextures() {
     }
 }
 
+void ModelData::UpdateWorldMatrix(ModelNode& node) {
+    if ((node.flags & file::kNodeStale) != 0) {
+        node.localMatrix = engine::TrsMatrix(node.position, node.rotation, node.scale);
+        node.flags &= ~file::kNodeStale;
+    }
+    if (node.parent != nullptr) {
+        UpdateWorldMatrix(*node.parent);
+        node.worldMatrix = node.parent->worldMatrix * node.localMatrix;
+    } else {
+        node.worldMatrix = node.localMatrix;
+    }
+}
+
+void ModelData::Draw() {
+    if (_meshCountHeader == 0 || !_meshes) {
+        return;
+    }
+    ModelNode* drawParent = DrawParent;
+    if (drawParent != nullptr) {
+        drawParent->firstChild = _root.get();
+        _root->parent = drawParent;
+    }
+    for (const auto& node : _nodes) {
+        if (!node->IsVisible()) {
+            continue;
+        }
+        UpdateWorldMatrix(*node);
+        DrawMesh((*_meshes)[static_cast<std::size_t>(node->meshIndex)], node->worldMatrix);
+    }
+    if (drawParent != nullptr) {
+        drawParent->firstChild = nullptr;
+        _root->parent = nullptr;
+    }
+}
+
+void ModelData::DrawMesh(const ModelMesh& mesh, const engine::Mat4& matrix) const {
+    if (!_materials) {
+        return;
+    }
+    for (const ModelSubmesh& submesh : mesh.submeshes) {
+        const ModelMaterial& record = (*_materials)[static_cast<std::size_t>(submesh.materialIndex)];
+        // The vertex arrays may have changed since the last frame.
+        submesh.mesh->vertices = mesh.positions;
+        submesh.mesh->uv = mesh.uvs;
+        if (!mesh.uvs2.empty()) {
+            submesh.mesh->uv2 = mesh.uvs2;
+        }
+        submesh.mesh->colors = mesh.colors;
+        ScreenManager::DrawMesh(submesh.mesh, matrix, record.material);
+    }
+}
+
+void ModelData::SetColor(float red, float green, float blue, float alpha) {
+    if (!_materials) {
+        return;
+    }
+    for (const ModelMaterial& record : *_materials) {
+        if (record.material) {
+            const float own = record.material->color.a;
+            record.material->color = {red, green, blue, own != 1.0f ? own : alpha};
+        }
+    }
+}
+
 void ModelData::SetAllVisible(bool visible) {
     for (const auto& node : _nodes) {
         node->SetVisible(visible);

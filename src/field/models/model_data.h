@@ -111,6 +111,15 @@ public:
     engine::Quat GetRotation() const { return _root->rotation; }
     engine::Vec3 GetScale() const { return _root->scale; }
 
+    /// Draws every visible node's mesh with the screen manager's current camera and layer; nothing without meshes.
+    void Draw();
+    /// Brings the node's matrices and those of its ancestors up to date.
+    static void UpdateWorldMatrix(ModelNode& node);
+    /// Multiplies every material's colour; a material whose alpha is not 1 keeps it.
+    void SetColor(float red, float green, float blue, float alpha);
+    /// While set, it places the whole model.
+    static inline ModelNode* DrawParent = nullptr;
+
     void SetNodeVisible(int index, bool visible) { GetNode(index)->SetVisible(visible); }
     void SetAllVisible(bool visible);
 
@@ -136,6 +145,7 @@ public:
 
 private:
     void CheckTree() const;
+    void DrawMesh(const ModelMesh& mesh, const engine::Mat4& matrix) const;
     void BuildMaterials();
 
     int _flags = 0;

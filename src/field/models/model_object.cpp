@@ -7,6 +7,7 @@
 #include "engine/platform/errors.h"
 #include "field/models/model_data_file.h"
 #include "field/models/model_scene_file.h"
+#include "render/materials/material_library.h"
 #include "render/screen_manager.h"
 #include "storage/chunk_reader.h"
 #include "storage/file_util.h"
@@ -406,6 +407,7 @@ void ModelObject::Build() {
                 }
                 node.dirtyBits = kDirtyPosition | kDirtyScale | kDirtyRotation;
                 ApplyNodeTransform(node);
+                SetUpMaterials(*node.part, false);
             }
         } else {
             auto child = std::make_unique<ModelObject>();
@@ -447,8 +449,129 @@ void ModelObject::Build() {
         if (node.partAnimationIndex != -1 && _displayMap[slot] != -1 &&
             _partAnimationRows[static_cast<std::size_t>(node.partAnimationIndex)].motionSet != -1) {
             node.flags |= scene::kNodeMorphed;
+            if (node.part) {
+                SetUpMaterials(*node.part, true);
+            }
         }
     }
+}
+
+void ModelObject::SetUpMaterials(const ModelData& part, bool morphed) const {
+    for (int m = 0; m < part.GetMaterialCount(); ++m) {
+        const engine::MaterialHandle& material = part.GetMaterial(m).material;
+        if (!material) {
+            continue;
+        }
+        const std::string& name = material->GetName();
+        const auto has = [&](const char* marker) { return name.find(marker) != std::string::npos; };
+        const bool alt = has(scene::kMaterialMarkerAlt);
+        material->SetShader(MaterialLibrary::GetShader(alt ? (morphed ? 25 : 24) : (morphed ? 23 : 22)));
+        MaterialLibrary::ApplyDefaults(material);
+        bool depthWrite = DefaultDepthWrite;
+        if (has(scene::kMaterialMarkerAdd)) {
+            MaterialLibrary::SetBlendMode(material, BlendMode::Additive);
+            depthWrite = false;
+        }
+        if (has(scene::kMaterialMarkerSub)) {
+            MaterialLibrary::SetBlendMode(material, BlendMode::Subtractive);
+            depthWrite = false;
+        }
+        if (has(scene::kMaterialMarkerTop)) {
+            MaterialLibrary::SetZTest(material, engine::DepthTest::Always);
+            depthWrite = false;
+        } else if (alt) {
+            depthWrite = false;
+        }
+        MaterialLibrary::SetZWrite(material, depthWrite);
+        if (!morphed && material->mainTexture) {
+            material->mainTexture->filterMode = engine::FilterMode::Point;
+            material->mainTexture->wrapMode = engine::WrapMode::Repeat;
+        }
+    }
+}
+
+void ModelObject::Draw() {
+    if (!_active) {
+        return;
+    }
+    for (ModelObjectNode& node : _nodes) {
+        if (node.dirtyBits != 0) {
+            ApplyNodeTransform(node);
+        }
+        if (node.child != nullptr) {
+            _drawParent->position = _position;
+            _drawParent->rotation = RotationFromEuler(_rotation);
+            _drawParent->scale = _scale;
+            _drawParent->flags |= model_data_file::kNodeStale;
+            ModelData::DrawParent = _drawParent.get();
+            node.child->Draw();
+            ModelData::DrawParent = nullptr;
+        } else if (node.part) {
+            node.part->Draw();
+        }
+    }
+}
+
+void ModelObject::SetNodeDrawn(ModelObjectNode& node, bool drawn) {
+    node.flags = drawn ? (node.flags & ~scene::kNodeNotDrawn) : (node.flags | scene::kNodeNotDrawn);
+}
+
+void ModelObject::SetTint(float red, float green, float blue, float alpha) {
+    if (_tintLocked) {
+        if (red == 0 && green == 0 && blue == 0) {
+            _tint = {red, green, blue, alpha};
+        }
+        return;
+    }
+    _tint = {red, green, blue, alpha};
+    if (!_colorMotions.empty()) {
+        return;
+    }
+    for (ModelObjectNode& node : _nodes) {
+        if (node.child != nullptr) {
+            node.child->SetTint(red, green, blue, alpha);
+        }
+        if (node.part) {
+            node.part->SetColor(red, green, blue, alpha);
+        }
+    }
+}
+
+template <typename Change>
+void ModelObject::ForPartMaterials(Change change) {
+    for (const auto& child : _children) {
+        child->ForPartMaterials(change);
+    }
+    for (const ModelObjectNode& node : _nodes) {
+        if (!node.part) {
+            continue;
+        }
+        for (int m = 0; m < node.part->GetMaterialCount(); ++m) {
+            if (const engine::MaterialHandle& material = node.part->GetMaterial(m).material) {
+                change(material);
+            }
+        }
+    }
+}
+
+void ModelObject::SetRenderQueueRecursive(int base) {
+    ForPartMaterials([base](const engine::MaterialHandle& material) {
+        const std::string& name = material->GetName();
+        const std::size_t separator = name.rfind(scene::kMaterialQueueSeparator);
+        int number = 0;
+        if (separator != std::string::npos && separator > 0) {
+            number = std::atoi(name.c_str() + separator + 1);
+        }
+        material->renderQueue = base + number;
+    });
+}
+
+void ModelObject::SetDepthTestRecursive(engine::DepthTest test) {
+    ForPartMaterials([test](const engine::MaterialHandle& material) { MaterialLibrary::SetZTest(material, test); });
+}
+
+void ModelObject::SetDepthWriteRecursive(bool write) {
+    ForPartMaterials([write](const engine::MaterialHandle& material) { MaterialLibrary::SetZWrite(material, write); });
 }
 
 void ModelObject::Unload() {

@@ -188,6 +188,17 @@ public:
     void ReleaseTextures();
     void ReloadTextures();
 
+    /// Draws every node's part with the screen manager's current camera, and every child model under this one.
+    void Draw();
+    void SetNodeDrawn(ModelObjectNode& node, bool drawn);
+    /// A locked model only takes a tint of no colour.
+    void SetTint(float red, float green, float blue, float alpha);
+    const engine::Color& GetTint() const { return _tint; }
+    /// Each part material's queue becomes the base plus the number that ends its name.
+    void SetRenderQueueRecursive(int base);
+    void SetDepthTestRecursive(engine::DepthTest test);
+    void SetDepthWriteRecursive(bool write);
+
     /// The rotation of Euler angles in degrees, as every rotation of a model is given.
     static engine::Quat RotationFromEuler(engine::Vec3 degrees);
 
@@ -202,6 +213,9 @@ private:
 
     void Build();
     void ApplyNodeTransform(ModelObjectNode& node) const;
+    void SetUpMaterials(const ModelData& part, bool morphed) const;
+    template <typename Change>
+    void ForPartMaterials(Change change);
     template <typename Change>
     void ForGroup(int group, Change change);
 
@@ -233,6 +247,7 @@ private:
     engine::Vec3 _scale{1, 1, 1};
     engine::Vec3 _position{};
     engine::Vec3 _rotation{};
+    std::unique_ptr<ModelNode> _drawParent = std::make_unique<ModelNode>();
 };
 
 }  // namespace ember

@@ -21,6 +21,15 @@ inline constexpr const char* kPartNameSeparator = "_";
 inline constexpr const char* kPaletteTexturePrefix = "models/palettes/";
 inline constexpr const char* kPaletteFrameSeparator = "_";
 
+/// A part material's render queue is the owner's base plus the number after the last separator in its name.
+inline constexpr char kMaterialQueueSeparator = '@';
+/// Part material names that hold these draw on the second model shader, additively, subtractively, or over
+/// everything.
+inline constexpr const char* kMaterialMarkerAlt = "_alt";
+inline constexpr const char* kMaterialMarkerAdd = "_add";
+inline constexpr const char* kMaterialMarkerSub = "_sub";
+inline constexpr const char* kMaterialMarkerTop = "_top";
+
 /// The chunk kinds are the positions of their tags in this table. Kinds without a name are skipped.
 enum Kind {
     kNodeTable = 1,
