@@ -126,6 +126,12 @@ constexpr KeywordRow kRows[] = {
     {"VariableLengthMessage", Flow, 74},
     {"VariableLengthMessage2", Flow, 75},
     {"BuildList", Flow, 76},
+    {"NumberMessage", Flow, 35},
+    {"ValueMessage", Flow, 37},
+    {"ScaledValueMessage4", Flow, 67},
+    {"ScaledValueMessage8", Flow, 68},
+    {"MoneyGroupMessage1", Flow, 70},
+    {"MoneyGroupMessage2", Flow, 71},
     // Actor.
     {"FaceObject", Actor, 7},
     {"face", Actor, 8},

@@ -78,6 +78,12 @@ enum FlowCommand {
     kFadeWindowsOut = 64,
     kSetWindowRows = 72,
     kStaffRoll = 76,
+    kShowMapName = 35,
+    kShowRegisterItemName = 37,
+    kShowMoneyTenThousands = 67,
+    kShowMoneyHundredMillions = 68,
+    kShowMoneyTenThousandsDecimal = 70,
+    kShowMoneyHundredMillionsDecimal = 71,
 };
 
 constexpr int kTailAutomatic = 5;
@@ -509,6 +515,47 @@ int VariableId(const EventScriptEngine& engine) {
     return EventScriptEngine::ParseHexArgument(std::string_view(word).substr(1, 4));
 }
 
+// What a name command shows for a number outside its table, before the number.
+constexpr std::string_view kNoSuchItem = "item ";
+constexpr std::string_view kNoSuchRegister = "register ";
+constexpr std::string_view kNoSuchPlace = "place ";
+constexpr std::string_view kDecimalSeparator = ".";
+
+std::string NameOf(const TextLineTables::PairTable& table, int id) {
+    const int column = GameMain::Language() == 0 ? 0 : 1;
+    return table[static_cast<std::size_t>(id)][static_cast<std::size_t>(column)];
+}
+
+/// A map's name by number, from the second name table.
+std::string MapName(EventScriptEngine& engine, int id) {
+    if (id < 0 || id >= 256) {
+        return std::string(kNoSuchPlace) + std::to_string(id);
+    }
+    return NameOf(engine.Tables().MapNames(), id);
+}
+
+/// The name of the item whose number a work value holds.
+std::string RegisterItemName(EventScriptEngine& engine, int index) {
+    if (index < 0 || index >= 256) {
+        return std::string(kNoSuchRegister) + std::to_string(index);
+    }
+    const int id = Work(engine, index);
+    if (id < 0 || id >= 256) {
+        return std::string(kNoSuchItem) + std::to_string(id);
+    }
+    return NameOf(engine.Tables().ItemNames(), id);
+}
+
+/// The money in units of `unit`, its last `decimals` digits set off by the separator: 12345 of them reads 123.45.
+std::string ScaledMoney(int unit, int decimals) {
+    const std::string digits = std::to_string(GameMain::GetMoney() / unit);
+    if (static_cast<int>(digits.size()) < decimals + 1) {
+        return digits;
+    }
+    const std::size_t split = digits.size() - static_cast<std::size_t>(decimals);
+    return digits.substr(0, split) + std::string(kDecimalSeparator) + digits.substr(split);
+}
+
 std::string Padded(std::string text) {
     while (text.size() < 3) {
         text.insert(0, " ");
@@ -711,6 +758,24 @@ void RunFlowCommand(EventScriptEngine& engine, int command) {
             break;
         case kStaffRoll:
             RunStaffRoll(engine);
+            break;
+        case kShowMapName:
+            ShowPiece(engine, MapName(engine, HexWord(engine)));
+            break;
+        case kShowRegisterItemName:
+            ShowPiece(engine, RegisterItemName(engine, HexWord(engine)));
+            break;
+        case kShowMoneyTenThousands:
+            ShowPiece(engine, std::to_string(GameMain::GetMoney() / 10000));
+            break;
+        case kShowMoneyHundredMillions:
+            ShowPiece(engine, std::to_string(GameMain::GetMoney() / 100000000));
+            break;
+        case kShowMoneyTenThousandsDecimal:
+            ShowPiece(engine, ScaledMoney(10000, 2));
+            break;
+        case kShowMoneyHundredMillionsDecimal:
+            ShowPiece(engine, ScaledMoney(100000000, 1));
             break;
         default:
             if (command >= kTestCondition1 && command <= kTestCondition8) {
