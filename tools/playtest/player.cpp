@@ -53,7 +53,7 @@ void Player::Play(const Step& step) {
         {"drag", &Player::Drag},   {"until", &Player::Until},   {"mash", &Player::Mash},
         {"walk", &Player::Walk},   {"expect", &Player::Expect}, {"screenshot", &Player::Screenshot},
         {"state", &Player::State}, {"monkey", &Player::Monkey}, {"field", &Player::Field},
-        {"give", &Player::Give},   {"join", &Player::Join},
+        {"give", &Player::Give},   {"join", &Player::Join},     {"close", &Player::Close},
     };
     const auto verb = kVerbs.find(step.verb);
     if (verb == kVerbs.end()) {
@@ -78,6 +78,11 @@ void Player::Hold(const Step& step) {
 
 void Player::Pad(const Step& step) {
     HoldPadButton(step.Text(0), step.arguments.size() > 1 ? step.Number(1) : kPressFrames);
+}
+
+void Player::Close(const Step& /*step*/) {
+    InjectedInput::CloseWindow();
+    _session.RunFrames(kPressFrames);
 }
 
 void Player::Click(const Step& step) {

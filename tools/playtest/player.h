@@ -23,6 +23,8 @@ private:
 
     void Wait(const Step& step);
     void Press(const Step& step);
+    /// The window's close button, as the player would press it.
+    void Close(const Step& step);
     void Hold(const Step& step);
     void Pad(const Step& step);
     void Click(const Step& step);

@@ -7,6 +7,7 @@
 #include "menu/menu_manager.h"
 #include "menu/panels/menu_five_panel.h"
 #include "menu/panels/menu_slot_panel.h"
+#include "render/screen_manager.h"
 #include "text/widgets/ui_label.h"
 
 namespace ember {
@@ -40,6 +41,8 @@ std::shared_ptr<UiLabel> MakeLabel(std::string_view name, float width, float x, 
     label->SetColorRgb(1, 1, 1);
     label->SetAlignment(TextAlign::Centre);
     label->SetDepth(kTextDepth);
+    // The window lies in the overlay queue, over all ordinary text; its own texts must lie over it.
+    label->SetDrawFlags(TextFlags::kOverlay);
     return label;
 }
 
