@@ -69,6 +69,9 @@ engine::Bytes WriteModelData(const ModelDataFile& model) {
     std::map<int, int> lastChild;
     for (int i = 0; i < count; ++i) {
         const int parent = model.nodes[static_cast<std::size_t>(i)].parent;
+        if (parent >= count) {
+            continue;  // Written as it stands, for the reader to refuse; it links to nothing.
+        }
         if (parent < 0) {
             if (i > 0 && lastChild.contains(-1)) {
                 nextSibling[static_cast<std::size_t>(lastChild[-1])] = i + 1;
