@@ -1,5 +1,7 @@
 #include "sound_driver/effects/effect.h"
 
+#include "sound_driver/effects/filter.h"
+#include "sound_driver/effects/flanger.h"
 #include "sound_driver/effects/simple_filter.h"
 
 namespace QARN::Sd::Driver {
@@ -8,8 +10,15 @@ std::unique_ptr<Effect> CreateEffect(EFFECT_TYPES type, int sampleRate) {
     if (static_cast<int>(type) >= kEffectTypeCount) {
         return nullptr;
     }
-    if (type == EFFECT_TYPES::SimpleFilter) {
-        return std::make_unique<SimpleFilter>(sampleRate);
+    switch (type) {
+        case EFFECT_TYPES::SimpleFilter:
+            return std::make_unique<SimpleFilter>(sampleRate);
+        case EFFECT_TYPES::Filter:
+            return std::make_unique<Filter>(sampleRate);
+        case EFFECT_TYPES::Flanger:
+            return std::make_unique<Flanger>(sampleRate);
+        default:
+            break;
     }
     // A type without a class still takes its slot, so that the effects behind it keep their numbers.
     return std::make_unique<EmptyEffect>();

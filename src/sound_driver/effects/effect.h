@@ -11,8 +11,17 @@ namespace QARN::Sd::Driver {
 
 /// Each effect has a range of its own, and ignores the others'.
 enum class EFFECT_PARAMETER_TYPES : std::int32_t {
+    FilterFrequency = 0x200,
+    FilterQ = 0x201,
+    FilterGain = 0x202,
+    FilterType = 0x203,
     SimpleFilterCutoff = 0x400,
     SimpleFilterKind = 0x401,
+    FlangerDelay = 0x500,
+    FlangerDepth = 0x501,
+    FlangerRate = 0x502,
+    FlangerDryGain = 0x503,
+    FlangerWetGain = 0x504,
 };
 
 /// An effect in the chain of a bus or of a voice.

@@ -1,0 +1,283 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <numbers>
+#include <vector>
+
+#include "sound_driver/driver_fixture.h"
+#include "sound_driver/effects/filter.h"
+#include "sound_driver/effects/flanger.h"
+
+namespace QARN::Sd::test {
+namespace {
+
+using Driver::EFFECT_PARAMETER_TYPES;
+using Driver::Filter;
+using Driver::Flanger;
+
+constexpr int kRate = 48000;
+constexpr double kPi = std::numbers::pi;
+
+/// Runs stereo frames through an effect in blocks of 512, as a bus would.
+void ProcessAll(Driver::Effect& effect, std::vector<float>& stereo) {
+    constexpr int kBlock = 512;
+    const int frames = static_cast<int>(stereo.size() / 2);
+    for (int start = 0; start < frames; start += kBlock) {
+        effect.Process({stereo.data() + start * 2, std::min(kBlock, frames - start), 2});
+    }
+}
+
+/// The level at which a sine of this frequency leaves the effect, once it has settled.
+double Response(Driver::Effect& effect, double frequency) {
+    constexpr int kFrames = kRate / 2;
+    std::vector<float> stereo(kFrames * 2);
+    for (int frame = 0; frame < kFrames; ++frame) {
+        stereo[frame * 2] = stereo[frame * 2 + 1] = static_cast<float>(std::sin(2.0 * kPi * frequency * frame / kRate));
+    }
+    ProcessAll(effect, stereo);
+    double peak = 0.0;
+    for (int frame = kFrames / 2; frame < kFrames; ++frame) {
+        peak = std::max(peak, static_cast<double>(std::abs(stereo[frame * 2])));
+        EXPECT_NEAR(stereo[frame * 2], stereo[frame * 2 + 1], 1e-6);
+    }
+    return peak;
+}
+
+void Set(Driver::Effect& effect, EFFECT_PARAMETER_TYPES parameter, float value, float seconds = 0.0f) {
+    effect.SetParameter(parameter, value, seconds);
+}
+
+float Get(const Driver::Effect& effect, EFFECT_PARAMETER_TYPES parameter) {
+    float value = std::numeric_limits<float>::quiet_NaN();
+    EXPECT_EQ(effect.GetParameter(value, parameter), ZOHT_OK);
+    return value;
+}
+
+TEST(FilterEffect, EachTypeHasTheTextbookResponseAtItsCornerAndFarFromIt) {
+    // Q 2 and gain 2: the shelves and the peak reach the square of the gain, and the shelves pass the gain itself at
+    // their corner.
+    struct Case {
+        Filter::FilterType type;
+        double low;     // at 20 Hz
+        double corner;  // at 1 kHz
+        double high;    // at 20 kHz
+    };
+    const Case cases[] = {
+        {Filter::FilterType::PassThrough, 1.0, 1.0, 1.0}, {Filter::FilterType::LowPass, 1.0, 2.0, 0.0},
+        {Filter::FilterType::HighPass, 0.0, 2.0, 1.0},    {Filter::FilterType::BandPass, 0.0, 1.0, 0.0},
+        {Filter::FilterType::Notch, 1.0, 0.0, 1.0},       {Filter::FilterType::LowShelf, 4.0, 2.0, 1.0},
+        {Filter::FilterType::HighShelf, 1.0, 2.0, 4.0},   {Filter::FilterType::Peaking, 1.0, 4.0, 1.0},
+        {Filter::FilterType::AllPass, 1.0, 1.0, 1.0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.type));
+        const auto response = [&](double frequency) {
+            Filter filter(kRate);
+            Set(filter, EFFECT_PARAMETER_TYPES::FilterType, static_cast<float>(c.type));
+            Set(filter, EFFECT_PARAMETER_TYPES::FilterFrequency, 1000.0f);
+            Set(filter, EFFECT_PARAMETER_TYPES::FilterQ, 2.0f);
+            Set(filter, EFFECT_PARAMETER_TYPES::FilterGain, 2.0f);
+            return Response(filter, frequency);
+        };
+        // The poles sit a little inside the circle, which costs a few per cent at the very bottom.
+        EXPECT_NEAR(response(20.0), c.low, 0.05 * std::max(1.0, c.low) + 0.01);
+        EXPECT_NEAR(response(1000.0), c.corner, 0.03 * std::max(1.0, c.corner) + 0.01);
+        EXPECT_NEAR(response(20000.0), c.high, 0.03 * std::max(1.0, c.high) + 0.01);
+    }
+}
+
+TEST(FilterEffect, PassesEverythingUntilItsFirstCoefficientsAndReadsBackItsValues) {
+    Filter filter(kRate);
+    EXPECT_NEAR(Response(filter, 20000.0), 1.0, 1e-6);
+    EXPECT_EQ(Get(filter, EFFECT_PARAMETER_TYPES::FilterType), 1.0f);
+    EXPECT_EQ(Get(filter, EFFECT_PARAMETER_TYPES::FilterFrequency), 2000.0f);
+    EXPECT_NEAR(Get(filter, EFFECT_PARAMETER_TYPES::FilterQ), 0.7072f, 1e-4f);
+
+    Set(filter, EFFECT_PARAMETER_TYPES::FilterQ, 2.0f);
+    EXPECT_FLOAT_EQ(Get(filter, EFFECT_PARAMETER_TYPES::FilterQ), 2.0f);
+    Set(filter, EFFECT_PARAMETER_TYPES::FilterQ, 0.0f);
+    EXPECT_FLOAT_EQ(Get(filter, EFFECT_PARAMETER_TYPES::FilterQ), 1.0f);
+    // Not a number leaves the value as it was.
+    Set(filter, EFFECT_PARAMETER_TYPES::FilterFrequency, std::numeric_limits<float>::quiet_NaN());
+    EXPECT_EQ(Get(filter, EFFECT_PARAMETER_TYPES::FilterFrequency), 2000.0f);
+
+    float untouched = 5.0f;
+    EXPECT_LT(filter.GetParameter(untouched, EFFECT_PARAMETER_TYPES::FlangerDelay), 0);
+    EXPECT_EQ(untouched, 5.0f);
+    EXPECT_LT(filter.SetPresetCore({}, 0, 0.0f), 0);
+}
+
+TEST(FilterEffect, ATypeChangeOpensTheOldFilterAndThenClosesTheNewOne) {
+    Filter filter(kRate);
+    Set(filter, EFFECT_PARAMETER_TYPES::FilterFrequency, 1000.0f);
+    Set(filter, EFFECT_PARAMETER_TYPES::FilterType, 2.0f, 2.0f);
+    EXPECT_EQ(Get(filter, EFFECT_PARAMETER_TYPES::FilterType), 1.0f);
+
+    // A value set while the change is under way is where the new type goes.
+    filter.Update(0.5f);
+    Set(filter, EFFECT_PARAMETER_TYPES::FilterFrequency, 3000.0f, 0.5f);
+    filter.Update(0.5f);
+    EXPECT_FLOAT_EQ(Get(filter, EFFECT_PARAMETER_TYPES::FilterFrequency), kRate / 2.0f);
+    EXPECT_EQ(Get(filter, EFFECT_PARAMETER_TYPES::FilterType), 1.0f);
+
+    filter.Update(0.0f);
+    EXPECT_EQ(Get(filter, EFFECT_PARAMETER_TYPES::FilterType), 2.0f);
+    EXPECT_FLOAT_EQ(Get(filter, EFFECT_PARAMETER_TYPES::FilterFrequency), 1.0f);
+    filter.Update(0.5f);
+    const float halfway = Get(filter, EFFECT_PARAMETER_TYPES::FilterFrequency);
+    EXPECT_GT(halfway, 1.0f);
+    EXPECT_LT(halfway, 3000.0f);
+    filter.Update(0.5f);
+    EXPECT_FLOAT_EQ(Get(filter, EFFECT_PARAMETER_TYPES::FilterFrequency), 3000.0f);
+    // A high-pass at 3 kHz with Q 0.7072 halves the power at its corner and stops 100 Hz.
+    EXPECT_NEAR(Response(filter, 3000.0), std::sqrt(0.5), 0.02);
+    EXPECT_LT(Response(filter, 100.0), 0.01);
+}
+
+TEST(FilterEffect, ATypeChangeWithNothingToFadeSwitchesAtTheNextUpdate) {
+    Filter filter(kRate);
+    Set(filter, EFFECT_PARAMETER_TYPES::FilterFrequency, 1000.0f);
+    Set(filter, EFFECT_PARAMETER_TYPES::FilterType, 3.0f);
+    filter.Update(0.01f);
+    Set(filter, EFFECT_PARAMETER_TYPES::FilterType, 4.0f, 1.0f);
+    EXPECT_EQ(Get(filter, EFFECT_PARAMETER_TYPES::FilterType), 3.0f);
+    filter.Update(0.01f);
+    EXPECT_EQ(Get(filter, EFFECT_PARAMETER_TYPES::FilterType), 4.0f);
+    EXPECT_LT(Response(filter, 1000.0), 0.02);
+}
+
+TEST(FilterEffect, APresetSetsTypeFrequencyQAndGain) {
+    const Filter::Preset preset{.filterType = 7, .frequency = 500.0f, .q = 4.0f, .gain = 0.5f};
+    Filter::Preset copy = preset;
+    Filter filter(kRate);
+    ASSERT_EQ(filter.SetPresetCore(FileView(&copy, sizeof copy), 0, 0.0f), ZOHT_OK);
+    EXPECT_EQ(Get(filter, EFFECT_PARAMETER_TYPES::FilterType), 7.0f);
+    EXPECT_FLOAT_EQ(Get(filter, EFFECT_PARAMETER_TYPES::FilterQ), 4.0f);
+    EXPECT_NEAR(Response(filter, 500.0), 0.25, 0.01);
+    EXPECT_NEAR(Response(filter, 5000.0), 1.0, 0.02);
+}
+
+/// A ramp through a fully wet flanger gives back, at every frame, how far behind it reads.
+std::vector<int> Lags(Flanger& flanger, int frames) {
+    std::vector<float> stereo(frames * 2);
+    for (int frame = 0; frame < frames; ++frame) {
+        stereo[frame * 2] = stereo[frame * 2 + 1] = static_cast<float>(frame);
+    }
+    ProcessAll(flanger, stereo);
+    std::vector<int> lags;
+    for (int frame = Flanger::kLineFrames; frame < frames; ++frame) {
+        EXPECT_EQ(stereo[frame * 2], stereo[frame * 2 + 1]);
+        lags.push_back(frame - static_cast<int>(stereo[frame * 2]));
+    }
+    return lags;
+}
+
+void MakeWet(Flanger& flanger) {
+    Set(flanger, EFFECT_PARAMETER_TYPES::FlangerDryGain, 0.0f);
+    Set(flanger, EFFECT_PARAMETER_TYPES::FlangerWetGain, 1.0f);
+}
+
+TEST(FlangerEffect, ByDefaultItPassesTheInputUnchanged) {
+    Flanger flanger(kRate);
+    EXPECT_NEAR(Response(flanger, 440.0), 1.0, 1e-6);
+    EXPECT_EQ(Get(flanger, EFFECT_PARAMETER_TYPES::FlangerDryGain), 1.0f);
+    EXPECT_EQ(Get(flanger, EFFECT_PARAMETER_TYPES::FlangerWetGain), 0.0f);
+}
+
+TEST(FlangerEffect, TheDelayIsInFramesAndAtMost1023) {
+    for (const auto& [milliseconds, frames] : {std::pair{10.0f, 480}, {30.0f, 1023}, {-5.0f, 1023}, {0.0f, 0}}) {
+        SCOPED_TRACE(milliseconds);
+        Flanger flanger(kRate);
+        MakeWet(flanger);
+        Set(flanger, EFFECT_PARAMETER_TYPES::FlangerDelay, milliseconds);
+        EXPECT_FLOAT_EQ(Get(flanger, EFFECT_PARAMETER_TYPES::FlangerDelay), milliseconds * 48.0f);
+        const std::vector<int> lags = Lags(flanger, 6000);
+        EXPECT_EQ(*std::min_element(lags.begin(), lags.end()), frames);
+        EXPECT_EQ(*std::max_element(lags.begin(), lags.end()), frames);
+    }
+}
+
+TEST(FlangerEffect, TheSweepSwingsTheReadPositionByTheDepthAtTheRate) {
+    Flanger flanger(kRate);
+    MakeWet(flanger);
+    Set(flanger, EFFECT_PARAMETER_TYPES::FlangerDelay, 10.0f);
+    Set(flanger, EFFECT_PARAMETER_TYPES::FlangerDepth, 0.5f);
+    Set(flanger, EFFECT_PARAMETER_TYPES::FlangerRate, 10.0f);
+    const std::vector<int> lags = Lags(flanger, Flanger::kLineFrames + 4800);
+    EXPECT_NEAR(*std::min_element(lags.begin(), lags.end()), 240, 1);
+    EXPECT_NEAR(*std::max_element(lags.begin(), lags.end()), 720, 1);
+    // One turn of the oscillator at 10 Hz is 4800 frames: the lag a turn later is the same.
+    Flanger again(kRate);
+    MakeWet(again);
+    Set(again, EFFECT_PARAMETER_TYPES::FlangerDelay, 10.0f);
+    Set(again, EFFECT_PARAMETER_TYPES::FlangerDepth, 0.5f);
+    Set(again, EFFECT_PARAMETER_TYPES::FlangerRate, 10.0f);
+    const std::vector<int> longer = Lags(again, Flanger::kLineFrames + 9600);
+    EXPECT_NEAR(longer[4800 + 100], longer[100], 2);
+}
+
+TEST(FlangerEffect, ParametersOutOfRangeNeverReadOutsideTheLine) {
+    const float huge = std::numeric_limits<float>::max();
+    for (const auto& [depth, rate] : {std::pair{100.0f, 3.0f}, {-100.0f, 1e9f}, {huge, -huge}, {1.0f, -7.0f}}) {
+        SCOPED_TRACE(depth);
+        Flanger flanger(kRate);
+        MakeWet(flanger);
+        Set(flanger, EFFECT_PARAMETER_TYPES::FlangerDelay, 20.0f);
+        Set(flanger, EFFECT_PARAMETER_TYPES::FlangerDepth, depth);
+        Set(flanger, EFFECT_PARAMETER_TYPES::FlangerRate, rate);
+        Set(flanger, EFFECT_PARAMETER_TYPES::FlangerDepth, std::numeric_limits<float>::infinity());
+        for (const int lag : Lags(flanger, 20000)) {
+            ASSERT_GE(lag, 0);
+            ASSERT_LT(lag, Flanger::kLineFrames);
+        }
+    }
+}
+
+using BusEffectTest = SteppedDriver;
+
+TEST_F(BusEffectTest, ABusSlotRunsTheFilterAndTheFlangerItsConfigurationNames) {
+    ConfigContents config = MinimalConfig();
+    config.buses[0].effects = {EFFECT_TYPES::Filter, EFFECT_TYPES::Flanger};
+    Start(config);
+    ZohtHandle filter = 0;
+    ZohtHandle flanger = 0;
+    ASSERT_EQ(zohtGetBusEffectHandle(0, &filter, 0), ZOHT_OK);
+    ASSERT_EQ(zohtGetBusEffectHandle(0, &flanger, 1), ZOHT_OK);
+    float value = 0.0f;
+    ASSERT_EQ(zohtEffectGetParameter(flanger, &value, 0x503), ZOHT_OK);
+    EXPECT_EQ(value, 1.0f);
+
+    const MaterialLoop loop{.start = 0, .end = 3199};
+    const ZohtHandle sound = Play(CreateBank(MaterialBank(PackPcm(Tone(1000.0, 3200), 1, ZOHT_SAMPLE_RATE, loop))));
+    ASSERT_NE(sound, 0u);
+    zohtSoundSetPanning(sound, -0.5f, 0.0f);
+    const auto peak = [](const std::vector<std::int16_t>& mix) {
+        int loudest = 0;
+        for (std::size_t index = mix.size() / 2; index < mix.size(); index += ZOHT_CHANNELS) {
+            loudest = std::max(loudest, std::abs(static_cast<int>(mix[index])));
+        }
+        return loudest;
+    };
+    const int open = peak(Run(8));
+    EXPECT_GT(open, 16000);
+
+    // A notch on the tone silences it, once the slot is no longer bypassed.
+    zohtEffectSetParameter(filter, 0x203, 4.0f, 0.0f);
+    zohtEffectSetParameter(filter, 0x200, 1000.0f, 0.0f);
+    zohtEffectSetParameter(filter, 0x201, 4.0f, 0.0f);
+    EXPECT_NEAR(peak(Run(8)), open, 2);
+    zohtEffectSetBypass(filter, false);
+    EXPECT_LT(peak(Run(16)), 200);
+    zohtEffectSetBypass(filter, true);
+
+    // A flanger as wet as it is dry, delayed by half a period of the tone, cancels it too.
+    zohtEffectSetParameter(flanger, 0x500, 0.5f, 0.0f);
+    zohtEffectSetParameter(flanger, 0x504, 1.0f, 0.0f);
+    zohtEffectSetBypass(flanger, false);
+    EXPECT_LT(peak(Run(8)), 200);
+}
+
+}  // namespace
+}  // namespace QARN::Sd::test
