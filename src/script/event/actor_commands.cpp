@@ -7,6 +7,7 @@
 #include "core/util/data_error.h"
 #include "data/characters/character_ids.h"
 #include "data/progress/progress_record.h"
+#include "field/objects/field_object_script_runner.h"
 #include "render/sprites/character_sprite.h"
 #include "script/event/command_families.h"
 #include "script/event/command_operands.h"
@@ -20,6 +21,10 @@ namespace {
 using namespace EventOperands;
 
 enum ActorCommand {
+    kRunObjectScript = 0,
+    kRunObjectScriptQuiet = 1,
+    kRunObjectScriptNow = 2,
+    kBindNamedObjectScript = 3,
     kTurnObjectToObject = 7,
     kSetObjectDirection = 8,
     kJoinParty = 10,
@@ -282,11 +287,68 @@ void SetObjectHidden(EventScriptEngine& engine) {
     }
 }
 
+/// Scripts of these numbers make their first run in the frame that binds them.
+constexpr int kRunAtOnce[] = {72, 73, 74, 75, 93, 94, 95, 102, 110};
+
+/// The runner of a list index, or null for an object without one.
+FieldObjectScriptRunner* RunnerOf(EventScriptEngine& engine, int index) {
+    if (index < 0 || index >= EventScriptEngine::kRunnerCount || GameMain::GetFieldObject(index) == nullptr) {
+        return nullptr;
+    }
+    return &engine.ObjectRunner(index);
+}
+
+/// Work value 0 names the object and work values 1 and 2 the script's number, the low byte first.
+void RunObjectScript(EventScriptEngine& engine, bool takesPart, bool now) {
+    FieldObjectScriptRunner* runner = RunnerOf(engine, engine.ResolveObjectNumber(Work(engine, 0)));
+    if (runner == nullptr) {
+        return;
+    }
+    const int number = Work(engine, 1) + 256 * Work(engine, 2);
+    runner->BindObjectScript(number);
+    runner->SetRunsDuringEvents(takesPart);
+    if (now || std::ranges::find(kRunAtOnce, number) != std::end(kRunAtOnce)) {
+        runner->Run();
+    }
+}
+
+/// `BindObjectScript woman,obj010` or `BindObjectScript obj 3,obj010`: the figure runs the script of that name.
+void BindNamedObjectScript(EventScriptEngine& engine) {
+    std::vector<std::string> parts;
+    int index = 0;
+    if (engine._arguments[0] == EventSyntax::kObjectKeyword) {
+        parts = SplitParts(engine._arguments[1]);
+        const std::string& number = parts[0];
+        const int value = !number.empty() && number.front() == EventSyntax::kHex
+                              ? EventScriptEngine::ParseHexArgument(std::string_view(number).substr(1))
+                              : Decimal(number);
+        index = value < 128 ? value : engine.ResolveObjectNumber(value);
+    } else {
+        parts = SplitParts(engine._arguments[0]);
+        index = engine.FindObjectByGraphicName(parts[0]);
+    }
+    if (parts.size() < 2 || parts[1].empty()) {
+        throw DataError("BindObjectScript needs an object and a script name");
+    }
+    if (FieldObjectScriptRunner* runner = RunnerOf(engine, index)) {
+        runner->BindObjectByName(parts[1]);
+        runner->SetRunsDuringEvents(true);
+    }
+}
+
 }  // namespace
 
 void RunActorCommand(EventScriptEngine& engine, int command) {
     ProgressRecord& progress = GameMain::Progress();
     switch (command) {
+        case kRunObjectScript:
+        case kRunObjectScriptQuiet:
+        case kRunObjectScriptNow:
+            RunObjectScript(engine, command != kRunObjectScriptQuiet, command == kRunObjectScriptNow);
+            break;
+        case kBindNamedObjectScript:
+            BindNamedObjectScript(engine);
+            break;
         case kJoinParty:
             AddPartyMember(CharacterOf(engine));
             break;

@@ -133,6 +133,10 @@ constexpr KeywordRow kRows[] = {
     {"MoneyGroupMessage1", Flow, 70},
     {"MoneyGroupMessage2", Flow, 71},
     // Actor.
+    {"RunObjectScript", Actor, 0},
+    {"RunObjectScriptQuiet", Actor, 1},
+    {"RunObjectScriptNow", Actor, 2},
+    {"BindObjectScript", Actor, 3},
     {"FaceObject", Actor, 7},
     {"face", Actor, 8},
     {"JoinParty", Actor, 10},

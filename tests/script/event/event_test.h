@@ -18,14 +18,15 @@ namespace ember::test {
 /// content/scripts/, and the table gets the headers and the `end` that the content builder gives it.
 class EventTest : public GameTest {
 protected:
-    void LoadScripts(std::string_view rows) {
+    /// `objectRows` are rows of the field objects' scripts, as in content/scripts/objects.csv.
+    void LoadScripts(std::string_view rows, std::string_view objectRows = {}) {
         BootIdle();
         // Until the content has a sound configuration, start-up reports that there is no sound.
         TakeErrorCount();
         GameMain::SetState(MainState::Field);
         EventScriptEngine::Sources sources;
         sources.scripts = ";header|;\n;|;\n|end\n" + std::string(rows);
-        sources.objectScripts = "name,command\n,\n";
+        sources.objectScripts = "name,command\n,\n" + std::string(objectRows);
         sources.graphicNames = ReadTextResource(EventSyntax::kGraphicNameResource);
         GameRegistry::Get().events = std::make_shared<EventScriptEngine>(sources, std::make_unique<TextLineTables>());
         Engine().CreateMessageWindows();
