@@ -9,6 +9,7 @@
 #include "sound_driver/driver_fixture.h"
 #include "sound_driver/effects/filter.h"
 #include "sound_driver/effects/flanger.h"
+#include "sound_driver/files/bank_writer.h"
 
 namespace QARN::Sd::test {
 namespace {
@@ -277,6 +278,38 @@ TEST_F(BusEffectTest, ABusSlotRunsTheFilterAndTheFlangerItsConfigurationNames) {
     zohtEffectSetParameter(flanger, 0x504, 1.0f, 0.0f);
     zohtEffectSetBypass(flanger, false);
     EXPECT_LT(peak(Run(8)), 200);
+}
+
+TEST_F(BusEffectTest, ASoundsFlangersGoOnEachOfItsVoices) {
+    const MaterialLoop loop{.start = 0, .end = 3199};
+    const auto bank = [&](std::vector<std::array<float, 5>> flangers) {
+        BankContents contents =
+            SimpleBank("test", 1, kEffects, 64, PackPcm(Tone(1000.0, 3200), 1, ZOHT_SAMPLE_RATE, loop));
+        contents.sounds[0].flangers = std::move(flangers);
+        return WriteBank(contents);
+    };
+    const auto level = [](const std::vector<std::int16_t>& mix) {
+        int loudest = 0;
+        for (std::size_t index = mix.size() / 2; index < mix.size(); ++index) {
+            loudest = std::max(loudest, std::abs(static_cast<int>(mix[index])));
+        }
+        return loudest;
+    };
+    const int plain = static_cast<int>(16384 * std::sqrt(0.5));
+    const ZohtHandle dry = Play(CreateBank(bank({})));
+    EXPECT_NEAR(level(Run(8)), plain, 0.02 * plain);
+    zohtSoundStop(dry, 0.0f);
+    Run(2);
+
+    // Half a period of the tone is 16 frames, or half a millisecond: as much wet as dry cancels it.
+    const ZohtHandle cancelled = Play(CreateBank(bank({{0.5f, 0.0f, 0.0f, 1.0f, 1.0f}})));
+    EXPECT_LT(level(Run(8)), 200);
+    zohtSoundStop(cancelled, 0.0f);
+    Run(2);
+
+    // A whole period later the copy doubles it, and a record with two flangers runs both.
+    Play(CreateBank(bank({{1.0f, 0.0f, 0.0f, 1.0f, 1.0f}, {0.0f, 0.0f, 0.0f, 0.25f, 0.0f}})));
+    EXPECT_NEAR(level(Run(8)), plain / 2, 0.02 * plain);
 }
 
 }  // namespace

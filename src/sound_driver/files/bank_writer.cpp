@@ -10,7 +10,7 @@ std::vector<std::uint8_t> WriteSound(const BankSound& sound) {
     header.lastIndex = SABSOUNDHEADER::kNoLastIndex;
     header.sequenceCount = static_cast<std::uint8_t>(sound.sequences.size());
     header.nameLength = static_cast<std::uint8_t>(sound.name.size());
-    header.effectCount = 0;
+    header.effectCount = static_cast<std::uint8_t>(sound.flangers.size());
     header.zeroOneParamCount = 0;
     record.Append(header);
     header.headerSize = Narrow(record.Align());
@@ -27,7 +27,17 @@ std::vector<std::uint8_t> WriteSound(const BankSound& sound) {
         record.Append(SABSOUNDSEQUENCEINFO{.sequenceIndex = sequence});
     }
     header.effectTableOffset = Narrow(record.Align());
-    header.zeroOneParamOffset = header.effectTableOffset;
+    for (std::size_t index = 0; index < sound.flangers.size(); ++index) {
+        record.Append(std::uint32_t{0});
+    }
+    for (std::size_t index = 0; index < sound.flangers.size(); ++index) {
+        const std::size_t effect = record.Align();
+        record.Patch(header.effectTableOffset + index * sizeof(std::uint32_t), static_cast<std::uint32_t>(effect));
+        record.Append(SABSOUNDEFFECTHEADER{.effectType = EFFECT_TYPES::Flanger,
+                                           .paramOffset = Narrow(sizeof(SABSOUNDEFFECTHEADER))});
+        record.Append(SABSOUNDEFFECTFLANGERPARAM{.values = sound.flangers[index]});
+    }
+    header.zeroOneParamOffset = Narrow(record.Align());
     record.Patch(0, header);
     return record.Take();
 }

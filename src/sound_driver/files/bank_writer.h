@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <string>
 #include <vector>
 
@@ -36,6 +37,8 @@ struct BankSound {
     std::vector<std::uint16_t> sequences;  ///< Indices into the bank's sequences.
     /// A switch sound's: the external parameter whose value chooses its sequences. Empty: the sound's own value.
     std::string switchParameter;
+    /// Each gives a voice of the sound a flanger with these parameters, in their order.
+    std::vector<std::array<float, 5>> flangers;
 };
 
 struct BankContents {

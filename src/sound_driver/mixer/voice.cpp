@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "sound_driver/banks/bank.h"
+#include "sound_driver/effects/flanger.h"
 #include "sound_driver/mixer/audio.h"
 #include "sound_driver/mixer/core_system.h"
 #include "sound_driver/sound/sound_manager.h"
@@ -66,6 +67,7 @@ ZohtStatus Voice::Initialize(const INIT_PARAM& param) {
     }
     _lowpass.SetParameter(EFFECT_PARAMETER_TYPES::SimpleFilterKind, static_cast<float>(SimpleFilter::Kind::LowPass),
                           0.0f);
+    AddSoundEffects();
     const Core::SourceFormat format{static_cast<int>(_material.Raw().sampleRate), _material.Raw().channels,
                                     _transfer->SampleFormat()};
     _core = Core::CoreSystem::CreateSourceVoice(format, this, CreateSendInfo(param.owner), EffectChain());
@@ -244,6 +246,31 @@ std::int64_t Voice::WrapIntoLoop(std::int64_t sample) const {
     const std::int64_t start = _material.Raw().loopStart;
     const std::int64_t end = _material.Raw().loopEnd;
     return GetEnableLoop() && sample > end ? start + (sample - start) % (end - start + 1) : sample;
+}
+
+// A sound's flangers take the slots behind the low-pass; one that finds none left is dropped.
+void Voice::AddSoundEffects() {
+    const Sound* sound = SoundManager::GetSound(_owner);
+    if (sound == nullptr) {
+        return;
+    }
+    const SabFile::Sound& record = sound->Record();
+    std::size_t slot = 0;
+    for (int index = 0; index < record.Raw().effectCount && slot < _effects.size(); ++index) {
+        const SabFile::SoundEffect effect = record.GetEffect(index);
+        if (!effect.IsIntact() || effect.Raw().effectType != EFFECT_TYPES::Flanger) {
+            continue;
+        }
+        auto flanger = std::make_unique<Flanger>(Core::CoreSystem::GetRenderSampleRate());
+        flanger->SetBypass(false);
+        const SABSOUNDEFFECTFLANGERPARAM param = effect.GetFlangerParam();
+        for (int value = 0; value < static_cast<int>(param.values.size()); ++value) {
+            flanger->SetParameter(
+                static_cast<EFFECT_PARAMETER_TYPES>(static_cast<int>(EFFECT_PARAMETER_TYPES::FlangerDelay) + value),
+                param.values[value], 0.0f);
+        }
+        _effects[slot++] = std::move(flanger);
+    }
 }
 
 Core::EffectList Voice::EffectChain() {

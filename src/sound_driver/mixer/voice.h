@@ -79,6 +79,7 @@ private:
     bool IsLive() const { return _core != nullptr && !IsFinished(); }
     bool SeekTo(float seconds);
     std::int64_t WrapIntoLoop(std::int64_t sample) const;
+    void AddSoundEffects();
     Core::EffectList EffectChain();
     void ExecuteTransfer();
 
