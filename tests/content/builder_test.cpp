@@ -51,6 +51,40 @@ TEST(ContentBuilder, ATemplateMakesAPictureForEachRow) {
     EXPECT_EQ(DecodePng(png.value(), {}).At(1, 1), (Pixel{0, 0, 255, 255}));
 }
 
+/// The event scripts, with the maps of the list defined as the map step does.
+void PlanScriptsOverMaps(Builder& builder) {
+    PlanEventScripts(builder);
+    builder.Add("maps", [](Job& job) {
+        for (const CsvRow& row : job.ReadCsv("maps/maps.csv").rows) {
+            job.Define("map", row.Text("name"), row.where);
+        }
+    });
+}
+
+TEST(EventScriptContent, AMapChangeByNameTakesTheTuneOfItsMapUnlessItNamesOne) {
+    const ContentProject project;
+    project.Write("maps/maps.csv", "id,name,music\n0,square,20\n1,inn,0\n");
+    project.Write("figures/figures.csv", "graphic,name\n");
+    project.Write("scripts/a.txt",
+                  "a|GoToMap square,3,4,up,fade;to the well\n"
+                  "|GoToMap square,3,4,mus=7\n"
+                  "|GoToMap inn,1,2\n"
+                  "|GoToMap square\n"
+                  "|end\n");
+    ASSERT_EQ(project.Build(PlanScriptsOverMaps).errors, Errors{});
+    const auto bytes = engine::ReadFile(project.Folders().output / "resources/scripts/events.bytes");
+    const std::string table(bytes.value().begin(), bytes.value().end());
+    for (const std::string_view line : {"a|GoToMap square,3,4,up,fade,mus=20;to the well\n",
+                                        "|GoToMap square,3,4,mus=7\n", "|GoToMap inn,1,2\n", "|GoToMap square\n"}) {
+        EXPECT_NE(table.find(line), std::string::npos) << line;
+    }
+
+    project.Write("scripts/a.txt", "a|GoToMap cellar,1,2\n|end\n");
+    const Errors errors = project.Build(PlanScriptsOverMaps).errors;
+    ASSERT_EQ(errors.size(), 1U);
+    EXPECT_NE(errors[0].find("content/scripts/a.txt:1:"), std::string::npos) << errors[0];
+}
+
 TEST(Csv, ReadsQuotedCellsAndNamesTheLineOfAMistake) {
     const CsvTable table = ParseCsv("id,text\r\n# note\n0x10,\"a, \"\"b\"\"\nc\"\n2,\n", "t.csv");
     ASSERT_EQ(table.rows.size(), 2U);

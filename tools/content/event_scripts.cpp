@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <map>
 
 #include "content/builder.h"
 #include "content/csv.h"
@@ -18,6 +19,14 @@ namespace syntax = ember::EventSyntax;
 constexpr std::string_view kScriptFolder = "scripts";
 constexpr std::string_view kScriptKind = "event script";
 constexpr std::string_view kVariableKind = "variable";
+constexpr std::string_view kMapKind = "map";
+constexpr const char* kMapList = "maps/maps.csv";
+/// The map change by name: a map, a column, a row and options.
+constexpr std::string_view kGoToMap = "GoToMap";
+constexpr std::string_view kMusicOption = "mus=";
+
+/// The tune of each map in the list, by name; maps that keep whatever plays are left out.
+using MapTunes = std::map<std::string, int, std::less<>>;
 
 std::string Lower(std::string_view text) {
     std::string lower(text);
@@ -88,6 +97,38 @@ void CheckCommand(Job& job, std::string_view command, const Location& where) {
     }
 }
 
+MapTunes ReadMapTunes(Job& job) {
+    MapTunes tunes;
+    if (!job.Exists(kMapList)) {
+        return tunes;
+    }
+    for (const CsvRow& row : job.ReadCsv(kMapList).rows) {
+        if (const int tune = row.Has("music") ? row.Int("music") : 0; tune > 0) {
+            tunes[row.Text("name")] = tune;
+        }
+    }
+    return tunes;
+}
+
+/// A map change by number carries its map's tune in the number, one by name does not: the tune of the map in the
+/// list goes with it, unless the command names music of its own. A change to the current place by fewer than a
+/// map, a column and a row takes no options, and keeps what plays.
+std::string WithMapTune(Job& job, const std::string& command, const MapTunes& tunes, const Location& where) {
+    if (Keyword(command) != kGoToMap || command.size() <= kGoToMap.size()) {
+        return command;
+    }
+    const std::size_t end = std::min(command.find(';'), command.size());
+    const std::string_view arguments = std::string_view(command).substr(kGoToMap.size() + 1, end - kGoToMap.size() - 1);
+    const std::string_view map = arguments.substr(0, arguments.find(','));
+    job.Refer(kMapKind, std::string(map), where);
+    const auto tune = tunes.find(map);
+    const auto commas = std::ranges::count(arguments, ',');
+    if (tune == tunes.end() || commas < 2 || arguments.find(kMusicOption) != std::string_view::npos) {
+        return command;
+    }
+    return fmt::format("{},{}{}{}", command.substr(0, end), kMusicOption, tune->second, command.substr(end));
+}
+
 void CheckRows(Job& job, const std::vector<Row>& rows) {
     bool afterConditional = false;
     for (const Row& row : rows) {
@@ -147,6 +188,7 @@ void CheckEnding(const std::string& file, const std::vector<Row>& rows) {
 
 void BuildScripts(Job& job) {
     std::string table = ";event scripts|;label, command, Japanese, English\n;|;generated from scripts/\n|end\n";
+    const MapTunes tunes = ReadMapTunes(job);
     for (const std::string& file : job.List(kScriptFolder, ".txt")) {
         const std::string text = job.ReadText(file);
         if (text.find('\r') != std::string::npos) {
@@ -163,8 +205,15 @@ void BuildScripts(Job& job) {
             if (line.empty() || line.starts_with('#')) {
                 continue;
             }
-            rows.push_back({Cells(line), {file, number}});
-            table.append(line).push_back('\n');
+            Row& row = rows.emplace_back(Cells(line), Location{file, number});
+            const std::string command = WithMapTune(job, row.cells[1], tunes, row.where);
+            const std::size_t before = row.cells[0].size() + 1;
+            if (command == row.cells[1] || line.size() < before) {
+                table.append(line).push_back('\n');
+            } else {
+                table.append(line.substr(0, before)).append(command).append(line.substr(before + row.cells[1].size()));
+                table.push_back('\n');
+            }
         }
         CheckRows(job, rows);
         CheckEnding(file, rows);
