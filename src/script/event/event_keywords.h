@@ -110,4 +110,14 @@ struct MusicName {
 constexpr int kFirstMusicWordCommand = 100;
 std::span<const MusicName> MusicNames();
 
+/// A keyword of its own that plays a sound effect: `kSoundWordPrefix` and the number.
+struct SoundWord {
+    std::string_view word;
+    std::string_view sound;  ///< Three digits; empty plays nothing.
+};
+/// The sound family runs sound word i as case kFirstSoundWordCommand + i.
+constexpr int kFirstSoundWordCommand = 200;
+constexpr std::string_view kSoundWordPrefix = "system_";
+std::span<const SoundWord> SoundWords();
+
 }  // namespace ember::EventSyntax

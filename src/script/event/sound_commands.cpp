@@ -91,6 +91,15 @@ void RunSoundCommand(EventScriptEngine& engine, int command) {
             AudioManager::StopBgm();
             break;
         default: {
+            if (command >= EventSyntax::kFirstSoundWordCommand) {
+                const std::string_view sound =
+                    EventSyntax::SoundWords()[static_cast<std::size_t>(command - EventSyntax::kFirstSoundWordCommand)]
+                        .sound;
+                if (!sound.empty()) {
+                    AudioManager::PlaySe(std::string(EventSyntax::kSoundWordPrefix) + std::string(sound) + SoundSuffix);
+                }
+                break;
+            }
             // A music word plays its piece; the leader's theme is one piece for each hero.
             const EventSyntax::MusicName& music =
                 EventSyntax::MusicNames()[static_cast<std::size_t>(command - EventSyntax::kFirstMusicWordCommand)];

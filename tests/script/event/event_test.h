@@ -6,6 +6,7 @@
 
 #include "core/game_main.h"
 #include "core/game_registry.h"
+#include "data/progress/progress_record.h"
 #include "script/event/event_keywords.h"
 #include "script/event/event_script_engine.h"
 #include "storage/text_line_tables.h"
