@@ -9,6 +9,7 @@
 #include "sound_driver/driver_fixture.h"
 #include "sound_driver/effects/filter.h"
 #include "sound_driver/effects/flanger.h"
+#include "sound_driver/effects/hilbert_filter.h"
 #include "sound_driver/files/bank_writer.h"
 
 namespace QARN::Sd::test {
@@ -233,6 +234,75 @@ TEST(FlangerEffect, ParametersOutOfRangeNeverReadOutsideTheLine) {
             ASSERT_GE(lag, 0);
             ASSERT_LT(lag, Flanger::kLineFrames);
         }
+    }
+}
+
+/// The amplitude of one whole-hertz frequency in a second of one channel.
+double AmplitudeAt(const std::vector<float>& stereo, int frequency) {
+    double re = 0.0;
+    double im = 0.0;
+    const int frames = kRate;
+    for (int frame = 0; frame < frames; ++frame) {
+        const double angle = 2.0 * kPi * frequency * frame / kRate;
+        re += stereo[frame * 2] * std::cos(angle);
+        im += stereo[frame * 2] * std::sin(angle);
+    }
+    return 2.0 * std::hypot(re, im) / frames;
+}
+
+TEST(FrequencyShifterEffect, WithNoShiftItDelaysByFourFrames) {
+    Driver::HilbertFilter shifter(kRate);
+    EXPECT_EQ(Get(shifter, EFFECT_PARAMETER_TYPES::HilbertFrequency), 1.0f);
+    Set(shifter, EFFECT_PARAMETER_TYPES::HilbertFrequency, 0.0f);
+    std::vector<float> stereo(64 * 2);
+    for (int frame = 0; frame < 64; ++frame) {
+        stereo[frame * 2] = static_cast<float>(frame + 1);
+        stereo[frame * 2 + 1] = -static_cast<float>(frame + 1);
+    }
+    ProcessAll(shifter, stereo);
+    for (int frame = 0; frame < 64; ++frame) {
+        const float expected = frame < 4 ? 0.0f : static_cast<float>(frame - 3);
+        EXPECT_EQ(stereo[frame * 2], expected) << frame;
+        EXPECT_EQ(stereo[frame * 2 + 1], -expected) << frame;
+    }
+    EXPECT_TRUE(shifter.HasTail());
+    EXPECT_EQ(shifter.SetPresetCore(FileView(stereo.data(), 4), 0, 0.0f), ZOHT_OK);
+    EXPECT_EQ(Get(shifter, EFFECT_PARAMETER_TYPES::HilbertFrequency), 0.0f);
+    EXPECT_LT(shifter.SetPresetCore({}, 0, 0.0f), 0);
+}
+
+TEST(FrequencyShifterEffect, ATonesShiftAndItsMirrorHaveTheLevelsOfTheShortTransformer) {
+    struct Case {
+        int tone;
+        int shift;
+    };
+    for (const Case& c : {Case{12000, 1000}, Case{3000, 500}, Case{12000, -1000}}) {
+        SCOPED_TRACE(c.tone);
+        SCOPED_TRACE(c.shift);
+        Driver::HilbertFilter shifter(kRate);
+        Set(shifter, EFFECT_PARAMETER_TYPES::HilbertFrequency, static_cast<float>(c.shift));
+        std::vector<float> stereo(kRate * 2);
+        for (int frame = 0; frame < kRate; ++frame) {
+            stereo[frame * 2] = stereo[frame * 2 + 1] =
+                static_cast<float>(std::sin(2.0 * kPi * c.tone * frame / kRate));
+        }
+        ProcessAll(shifter, stereo);
+        const double omega = 2.0 * kPi * c.tone / kRate;
+        const double g = 4.0 / kPi * (std::sin(omega) + std::sin(3.0 * omega) / 3.0);
+        EXPECT_NEAR(AmplitudeAt(stereo, c.tone + c.shift), (1.0 + g) / 2.0, 0.01);
+        EXPECT_NEAR(AmplitudeAt(stereo, c.tone - c.shift), (1.0 - g) / 2.0, 0.01);
+        EXPECT_LT(AmplitudeAt(stereo, c.tone), 0.01);
+    }
+}
+
+TEST(FrequencyShifterEffect, ABadSampleOrAHugeShiftLeavesTheOutputFinite) {
+    Driver::HilbertFilter shifter(kRate);
+    Set(shifter, EFFECT_PARAMETER_TYPES::HilbertFrequency, std::numeric_limits<float>::max());
+    std::vector<float> stereo(4096 * 2, 0.5f);
+    stereo[10] = std::numeric_limits<float>::quiet_NaN();
+    ProcessAll(shifter, stereo);
+    for (std::size_t index = 64; index < stereo.size(); ++index) {
+        ASSERT_TRUE(std::isfinite(stereo[index])) << index;
     }
 }
 

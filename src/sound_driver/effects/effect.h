@@ -22,6 +22,7 @@ enum class EFFECT_PARAMETER_TYPES : std::int32_t {
     FlangerRate = 0x502,
     FlangerDryGain = 0x503,
     FlangerWetGain = 0x504,
+    HilbertFrequency = 0x700,
 };
 
 /// An effect in the chain of a bus or of a voice.
