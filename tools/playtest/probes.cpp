@@ -96,6 +96,12 @@ std::string ReadVolume() {
     return fmt::format("{},{}", options.bgmVolume, options.seVolume);
 }
 
+/// The keys of confirm and cancel, as places in the assignable keys.
+std::string ReadKeys() {
+    const ember::OptionData& options = GameMain::Options();
+    return fmt::format("{},{}", options.keysB[4], options.keysB[5]);
+}
+
 /// 1 while a story script has the field.
 std::string ReadEvent() {
     return GameMain::IsEventRunning() ? "1" : "0";
@@ -110,6 +116,7 @@ constexpr NamedProbe kProbes[] = {
     {"state", ReadState}, {"screen", ReadScreen},   {"map", GameMain::GetMapName}, {"x", ReadX},
     {"y", ReadY},         {"message", ReadMessage}, {"music", ReadMusic},          {"points", ReadPoints},
     {"party", ReadParty}, {"event", ReadEvent},     {"volume", ReadVolume},        {"bag", ReadBag},
+    {"keys", ReadKeys},
 };
 
 }  // namespace

@@ -133,6 +133,55 @@ private:
     int _row = 0;
 };
 
+class UiSprite;
+
+/// The keys: for each of eleven commands a pad button and a keyboard key, and the two mouse buttons of confirm and
+/// cancel. Confirming a cell waits for the next button or key, which is only captured; holding the two buttons of
+/// the reset chord brings back the defaults. The options file is written on the way out.
+class KeyConfigScreen final : public MenuScreen {
+public:
+    static constexpr int kRows = 11;
+    static constexpr int kCellCount = 3 * kRows;
+    static constexpr std::string_view kPrefab = "key_config";
+    static constexpr std::string_view kIconPrefix = "pic_none_";
+    /// The mouse cells read `msg_system_none_<n>_Mouse_center`.
+    static std::string MouseCellName(int number);
+    static constexpr int kSwapConfirmCell = 26;
+    static constexpr int kSwapCancelCell = 27;
+
+    explicit KeyConfigScreen(ScreenId id);
+
+    int GetCursor() const { return _cursor; }
+    bool IsWaiting() const { return _captureState == 1; }
+
+private:
+    void OnOpen() override;
+    void OnUpdate() override;
+
+    void RefreshColumns();
+    void RefreshButtonColumn();
+    void RefreshKeyColumn();
+    void RefreshMouseColumn();
+    void LayoutHelpLine();
+    void Confirm();
+    void Back();
+    bool PollCapture();
+    void StartBlink(int cell);
+    void StepBlink();
+    void ShowHelpArea(bool show);
+    std::shared_ptr<UiSprite> Icon(int number) const;
+    void SetIcon(int number, const std::string& picture);
+
+    std::array<float, 3> _columnOffsets{40.0f, 40.0f, 30.0f};
+    std::array<bool, kCellCount> _skip{};
+    std::shared_ptr<UiSprite> _blinkTarget;
+    float _blinkAlpha = 1.0f;
+    float _blinkStep = -0.1f;
+    int _cursor = 0;
+    int _captureState = 0;
+    bool _controllerConnected = false;
+};
+
 void RegisterSettingsScreens(ScreenFactory& factory);
 
 }  // namespace ember

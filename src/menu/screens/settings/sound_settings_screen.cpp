@@ -192,6 +192,7 @@ void RegisterSettingsScreens(ScreenFactory& factory) {
     factory.Register<SoundSettingsScreen>({ScreenId::SoundSettings});
     factory.Register<DisplaySettingsScreen>({ScreenId::DisplaySettings});
     factory.Register<GameSettingsScreen>({ScreenId::GameSettings});
+    factory.Register<KeyConfigScreen>({ScreenId::KeyConfig});
 }
 
 }  // namespace ember
