@@ -11,6 +11,7 @@
 #include "script/event/command_families.h"
 #include "script/event/command_operands.h"
 #include "script/event/event_script_engine.h"
+#include "storage/text_line_tables.h"
 
 namespace ember {
 namespace {
@@ -34,6 +35,10 @@ enum ItemCommand {
     kSubtractStock = 16,
     kConsumeStockByParty = 17,
     kWaitForTouchOrKey = 20,
+    kStoreItemsFromRegisters = 5,
+    kRandomVariable = 18,
+    kReadConditionIndex = 25,
+    kIgnoredWord30 = 30,
     kIgnored26 = 26,
     kIgnored27 = 27,
     kIgnored28 = 28,
@@ -44,6 +49,31 @@ constexpr int kStockLimit = 10000;
 /// The two hexadecimal digits after the first '$' of argument 0.
 int ItemArgument(const EventScriptEngine& engine) {
     return Pieces(engine._arguments[0]).Hex(1);
+}
+
+/// `RandomVariable name` gives the variable 0-15; `RandomVariable name,lo,hi` a value from lo to hi, in hexadecimal.
+void RandomVariable(EventScriptEngine& engine) {
+    const std::string& word = engine._arguments[0];
+    std::vector<std::string_view> parts;
+    for (std::size_t start = 0;;) {
+        const std::size_t comma = word.find(',', start);
+        parts.push_back(std::string_view(word).substr(start, comma == std::string::npos ? word.npos : comma - start));
+        if (comma == std::string::npos) {
+            break;
+        }
+        start = comma + 1;
+    }
+    const int index = engine.Tables().IndexOf(parts[0]);
+    if (index < 0) {
+        return;
+    }
+    if (parts.size() == 1) {
+        Variable(index) = GameUtil::RandomRange(0, 16);
+    } else if (parts.size() >= 3) {
+        const int low = EventScriptEngine::ParseHexArgument(parts[1]);
+        const int high = EventScriptEngine::ParseHexArgument(parts[2]);
+        Variable(index) = GameUtil::RandomRange(low, high + 1);
+    }
 }
 
 void GiveItemFromRegister(EventScriptEngine& engine) {
@@ -159,6 +189,22 @@ void RunItemCommand(EventScriptEngine& engine, int command) {
         case kWaitForTouchOrKey:
             WaitForTouchOrKey(engine);
             break;
+        case kStoreItemsFromRegisters: {
+            const int item = Work(engine, 0);
+            for (int i = 0; i < Work(engine, 1); ++i) {
+                GameMain::Progress().AddToStorage(item);
+            }
+            break;
+        }
+        case kRandomVariable:
+            RandomVariable(engine);
+            break;
+        case kIgnoredWord30:
+            if (engine._arguments[0].empty()) {
+                throw DataError("NoEffect takes one word");
+            }
+            break;
+        case kReadConditionIndex:
         case kIgnored26:
         case kIgnored27:
         case kIgnored28:
