@@ -436,6 +436,8 @@ void RegisterPartyScreens(ScreenFactory& factory) {
     factory.Register<MemberSelectScreen>(
         {static_cast<ScreenId>(13), static_cast<ScreenId>(15), static_cast<ScreenId>(20)});
     factory.Register<StatusScreen>({static_cast<ScreenId>(14)});
+    factory.Register<EquipSlotsScreen>({static_cast<ScreenId>(16)});
+    factory.Register<EquipListScreen>({static_cast<ScreenId>(17)});
 }
 
 }  // namespace ember

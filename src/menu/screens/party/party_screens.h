@@ -2,6 +2,9 @@
 
 #include <array>
 #include <string>
+#include <vector>
+
+#include "data/progress/progress_record.h"
 
 #include "menu/menu_screen.h"
 #include "menu/screen_factory.h"
@@ -103,6 +106,55 @@ private:
     void Back();
 
     int _slot = 0;
+};
+
+/// A member's eight slots of equipment, two groups of four; a slot chosen opens the list of what may go into it.
+class EquipSlotsScreen final : public MenuScreen {
+public:
+    static constexpr std::string_view kPrefab = "equip_slots";
+    static constexpr int kSlots = 8;
+
+    explicit EquipSlotsScreen(ScreenId id);
+
+    int GetSlot() const { return _slot; }
+    int GetMemberSlot() const { return _memberSlot; }
+
+private:
+    void OnOpen() override;
+    void OnUpdate() override;
+    void Refresh();
+    void StepMember(int direction);
+    void Back();
+
+    int _memberSlot = 0;
+    int _slot = 0;
+};
+
+/// What may go into one slot, four a page, the slot's own entry first: choosing it takes that entry off, choosing
+/// another puts it on. Whatever comes off goes back into the bag, so no choice makes or loses an item.
+class EquipListScreen final : public MenuScreen {
+public:
+    static constexpr std::string_view kPrefab = "equip_list";
+    static constexpr int kRows = 4;
+
+    explicit EquipListScreen(ScreenId id);
+
+    /// Puts the entry at that list place into the slot; false, with nothing changed, when the bag has no room for
+    /// what would come off.
+    bool Confirm(int index);
+
+private:
+    void OnOpen() override;
+    void OnUpdate() override;
+    void FillPage();
+    void MarkRow();
+
+    int _memberSlot = 0;
+    int _slot = 0;
+    int _current = -1;
+    int _page = 0;
+    int _selected = 0;
+    std::vector<BagEntry> _entries;
 };
 
 void RegisterPartyScreens(ScreenFactory& factory);

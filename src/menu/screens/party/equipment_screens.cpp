@@ -1,0 +1,312 @@
+#include <fmt/format.h>
+
+#include "core/game_main.h"
+#include "data/characters/character_record.h"
+#include "input/command_code.h"
+#include "input/input_manager.h"
+#include "menu/menu_data.h"
+#include "menu/menu_manager.h"
+#include "menu/panels/menu_command_panel.h"
+#include "menu/panels/menu_slot_panel.h"
+#include "menu/screens/party/party_screens.h"
+#include "text/widgets/ui_label.h"
+
+namespace ember {
+namespace {
+
+constexpr int kNoneText = 1531;
+constexpr std::string_view kName = "msg_character_none_Name";
+constexpr std::string_view kDetail = "msg_system_none_Detail";
+constexpr auto kListScreen = static_cast<ScreenId>(17);
+
+std::string SlotName(int slot) {
+    return fmt::format("msg_system_none_Slot{}", slot + 1);
+}
+
+std::string RowName(int row) {
+    return fmt::format("msg_system_none_Entry{}", row + 1);
+}
+
+std::string CountName(int row) {
+    return fmt::format("msg_system_none_Count{}", row + 1);
+}
+
+void ShowEntry(UiLabel& label, int item) {
+    if (item < 0) {
+        label.SetMessage(MessageCategory::System, kNoneText);
+    } else {
+        label.SetMessage(MessageCategory::Item, item + 1);
+    }
+}
+
+void ShowDetail(const MenuScreen& screen, int item) {
+    if (const auto detail = screen.FindChild<UiLabel>(kDetail)) {
+        detail->SetVisible(item >= 0);
+        if (item >= 0) {
+            detail->SetMessage(MessageCategory::ItemInfo, item + 1);
+        }
+    }
+}
+
+CharacterRecord& MemberAt(int slot) {
+    return GameMain::Character(MenuManager::GetPartyMemberId(slot));
+}
+
+int BagPlaceOf(int item) {
+    const ProgressRecord& progress = GameMain::Progress();
+    for (int place = 0; place < ProgressRecord::kBagSize; ++place) {
+        if (progress._bagCounts[place] > 0 && progress._bagItems[place] == item) {
+            return place;
+        }
+    }
+    return -1;
+}
+
+bool BagIsFull() {
+    return GameMain::Progress()._bagCounts[ProgressRecord::kBagSize - 1] > 0;
+}
+
+}  // namespace
+
+EquipSlotsScreen::EquipSlotsScreen(ScreenId id) : MenuScreen(id) {
+    _prefabName = kPrefab;
+    for (int slot = 0; slot < kSlots; ++slot) {
+        _touchNames.push_back(SlotName(slot));
+    }
+    if (const auto* opener = dynamic_cast<const MemberSelectScreen*>(GetStackedScreen(1))) {
+        _memberSlot = opener->GetMemberSlot();
+    }
+    _clickInput = false;
+}
+
+void EquipSlotsScreen::OnOpen() {
+    Manager().OpenByNumber(1);
+    Manager().SetPanelEntry("pic_none_Caption", 1, 2);
+    Refresh();
+    SetCommandButtons(1, 0, 3, true);
+}
+
+void EquipSlotsScreen::Refresh() {
+    if (MenuManager::GetPartyMemberId(_memberSlot) == MenuManager::kNoMember) {
+        return;
+    }
+    const CharacterRecord& member = MemberAt(_memberSlot);
+    if (const auto name = FindChild<UiLabel>(kName)) {
+        name->SetMessage(MessageCategory::Character, MenuManager::GetPartyMemberId(_memberSlot) + 1);
+    }
+    for (int slot = 0; slot < kSlots; ++slot) {
+        if (const auto label = FindChild<UiLabel>(SlotName(slot))) {
+            ShowEntry(*label, member.Equip(slot));
+        }
+    }
+    SlotPanel().SetSlotValue(0, 40);
+    SetItemByName(SlotName(_slot), true, true);
+    ShowDetail(*this, member.Equip(_slot));
+}
+
+void EquipSlotsScreen::OnUpdate() {
+    const std::string_view touched = InputManager::GetTouchedButtonName(0);
+    int code = 0;
+    if (!touched.empty()) {
+        if (touched == MenuCommandPanel::kCloseMenuButton) {
+            code = CommandCode::kThird;
+        } else if (touched == MenuCommandPanel::kBackButton) {
+            code = CommandCode::kCancel;
+        } else if (touched == kNextPageButton) {
+            code = CommandCode::kNextPage;
+        } else if (touched == kPrevPageButton) {
+            code = CommandCode::kPreviousPage;
+        } else if (SelectByName(_slot, _touchNames, touched)) {
+            code = CommandCode::kConfirm;
+        } else {
+            PlaySe17();
+            Refresh();
+            return;
+        }
+    } else {
+        code = InputManager::GetInputCode();
+    }
+    if (code <= 0) {
+        return;
+    }
+    if (code == CommandCode::kConfirm) {
+        PlaySe17();
+        RequestScreen(kListScreen, false);
+    } else if (code == CommandCode::kCancel) {
+        Back();
+    } else if (code == CommandCode::kThird) {
+        PlaySe3();
+        Manager().CloseToField(true);
+    } else if (code == CommandCode::kNextPage || code == CommandCode::kPreviousPage) {
+        StepMember(code == CommandCode::kNextPage ? 1 : -1);
+    } else if (MoveGridCursor(_slot, code, 1, kSlots)) {
+        PlaySe17();
+        Refresh();
+    }
+}
+
+void EquipSlotsScreen::StepMember(int direction) {
+    PlaySe17();
+    _memberSlot = direction > 0 ? MenuManager::NextPartySlot(_memberSlot) : MenuManager::PrevPartySlot(_memberSlot);
+    Refresh();
+}
+
+void EquipSlotsScreen::Back() {
+    PlaySe3();
+    if (auto* opener = dynamic_cast<MemberSelectScreen*>(GetStackedScreen(1))) {
+        opener->SetMemberSlot(_memberSlot);
+    }
+    RequestReturnTo(ScreenId::None);
+}
+
+EquipListScreen::EquipListScreen(ScreenId id) : MenuScreen(id) {
+    _prefabName = kPrefab;
+    for (int row = 0; row < kRows; ++row) {
+        _touchNames.push_back(RowName(row));
+    }
+    _clickInput = false;
+    const auto* slots = dynamic_cast<const EquipSlotsScreen*>(GetStackedScreen(1));
+    if (!slots) {
+        return;
+    }
+    _slot = slots->GetSlot();
+    _memberSlot = slots->GetMemberSlot();
+    const int member = MenuManager::GetPartyMemberId(_memberSlot);
+    if (member == MenuManager::kNoMember) {
+        return;
+    }
+    const ProgressRecord& progress = GameMain::Progress();
+    _entries =
+        _slot < 4 ? progress.BuildCandidateListA(_slot, member) : progress.BuildCandidateListB(_slot - 4, member);
+    _current = GameMain::Character(member).Equip(_slot);
+    std::erase_if(_entries, [this](const BagEntry& entry) { return entry.itemId == _current; });
+    const int place = _current >= 0 ? BagPlaceOf(_current) : -1;
+    _entries.insert(_entries.begin(),
+                    {_current, _current >= 0 ? (place >= 0 ? progress._bagCounts[place] : 0) + 1 : 0});
+}
+
+void EquipListScreen::OnOpen() {
+    Manager().OpenByNumber(1);
+    Manager().SetPanelEntry("pic_none_Caption", 1, 2);
+    FillPage();
+    MarkRow();
+    SetCommandButtons(1, 0, 3, true);
+}
+
+void EquipListScreen::FillPage() {
+    for (int row = 0; row < kRows; ++row) {
+        const int index = _page * kRows + row;
+        const bool used = index < static_cast<int>(_entries.size());
+        if (const auto label = FindChild<UiLabel>(RowName(row))) {
+            label->SetVisible(used);
+            if (used) {
+                ShowEntry(*label, _entries[static_cast<std::size_t>(index)].itemId);
+            }
+        }
+        if (const auto count = FindChild<UiLabel>(CountName(row))) {
+            const int held = used ? _entries[static_cast<std::size_t>(index)].count : 0;
+            count->SetVisible(held > 0);
+            count->SetText(fmt::format("{}", held));
+        }
+    }
+}
+
+void EquipListScreen::MarkRow() {
+    if (_entries.empty()) {
+        return;
+    }
+    SlotPanel().SetSlotValue(0, 40);
+    SetItemByName(RowName(_selected % kRows), true, true);
+    ShowDetail(*this, _entries[static_cast<std::size_t>(_selected)].itemId);
+}
+
+bool EquipListScreen::Confirm(int index) {
+    const int member = MenuManager::GetPartyMemberId(_memberSlot);
+    if (member == MenuManager::kNoMember || index < 0 || index >= static_cast<int>(_entries.size())) {
+        return false;
+    }
+    int& worn = GameMain::Character(member).Equip(_slot);
+    const int old = worn;
+    const int chosen = index == 0 ? -1 : _entries[static_cast<std::size_t>(index)].itemId;
+    // What comes off needs a place in the bag unless the bag holds it already, or the chosen entry frees one.
+    // An empty slot gives nothing back.
+    const bool needsPlace = old >= 0 && BagPlaceOf(old) < 0;
+    const bool freesPlace = chosen >= 0 && _entries[static_cast<std::size_t>(index)].count == 1;
+    if (needsPlace && BagIsFull() && !freesPlace) {
+        return false;
+    }
+    if (chosen >= 0) {
+        MenuData::RemoveItem(chosen, 1);
+    }
+    worn = chosen;
+    if (old >= 0) {
+        MenuData::AddItem(old, 1);
+    }
+    return true;
+}
+
+void EquipListScreen::OnUpdate() {
+    const std::string_view touched = InputManager::GetTouchedButtonName(0);
+    int code = 0;
+    if (!touched.empty()) {
+        int row = _selected % kRows;
+        if (touched == MenuCommandPanel::kCloseMenuButton) {
+            code = CommandCode::kThird;
+        } else if (touched == MenuCommandPanel::kBackButton) {
+            code = CommandCode::kCancel;
+        } else if (SelectByName(row, _touchNames, touched)) {
+            code = CommandCode::kConfirm;
+        } else if (_page * kRows + row < static_cast<int>(_entries.size())) {
+            _selected = _page * kRows + row;
+            PlaySe17();
+            MarkRow();
+            return;
+        }
+    } else {
+        code = InputManager::GetInputCode();
+    }
+    if (code <= 0) {
+        return;
+    }
+    const int count = static_cast<int>(_entries.size());
+    if (code == CommandCode::kConfirm) {
+        const int old = _current;
+        if (!Confirm(_selected)) {
+            PlaySe2();
+            return;
+        }
+        if (_selected > 0) {
+            PlaySe10();
+        } else if (old < 0) {
+            PlaySe3();
+        } else {
+            PlaySe6();
+        }
+        RequestReturnTo(ScreenId::None);
+    } else if (code == CommandCode::kCancel) {
+        PlaySe3();
+        RequestReturnTo(ScreenId::None);
+    } else if (code == CommandCode::kThird) {
+        PlaySe3();
+        Manager().CloseToField(true);
+    } else if (count > 0 && (code == CommandCode::kUp || code == CommandCode::kDown || code == CommandCode::kLeft ||
+                             code == CommandCode::kRight)) {
+        const int step = code == CommandCode::kUp     ? -1
+                         : code == CommandCode::kDown ? 1
+                         : code == CommandCode::kLeft ? -kRows
+                                                      : kRows;
+        const int next = std::clamp(_selected + step, 0, count - 1);
+        if (next == _selected) {
+            return;
+        }
+        _selected = next;
+        PlaySe17();
+        if (_selected / kRows != _page) {
+            _page = _selected / kRows;
+            FillPage();
+        }
+        MarkRow();
+    }
+}
+
+}  // namespace ember
