@@ -7,10 +7,12 @@
 #include <vector>
 
 #include "sound_driver/driver_fixture.h"
+#include "sound_driver/effects/compressor.h"
 #include "sound_driver/effects/filter.h"
 #include "sound_driver/effects/flanger.h"
 #include "sound_driver/effects/hilbert_filter.h"
 #include "sound_driver/files/bank_writer.h"
+#include "sound_driver/mixer/audio.h"
 
 namespace QARN::Sd::test {
 namespace {
@@ -306,7 +308,102 @@ TEST(FrequencyShifterEffect, ABadSampleOrAHugeShiftLeavesTheOutputFinite) {
     }
 }
 
+/// The last sample of the left channel after a second of a constant level, or of a full-scale sine.
+float Compressed(Driver::Compressor& compressor, float level, bool sine = false) {
+    std::vector<float> stereo(kRate * 2);
+    for (int frame = 0; frame < kRate; ++frame) {
+        const float value = sine ? static_cast<float>(std::sin(2.0 * kPi * 1000.0 * frame / kRate)) : level;
+        stereo[frame * 2] = stereo[frame * 2 + 1] = value;
+    }
+    ProcessAll(compressor, stereo);
+    if (!sine) {
+        return stereo[stereo.size() - 2];
+    }
+    float peak = 0.0f;
+    for (std::size_t index = stereo.size() / 2; index < stereo.size(); ++index) {
+        peak = std::max(peak, std::abs(stereo[index]));
+    }
+    return peak;
+}
+
+TEST(CompressorEffect, AboveTheThresholdTheLevelFollowsTheSlope) {
+    struct Case {
+        float thresholdDecibels;
+        float slope;
+        float level;
+        bool sine;
+        float expected;
+    };
+    const Case cases[] = {
+        {-6.0f, 1.0f, 0.9f, false, 0.9f},                     // a slope of 1 changes nothing
+        {-6.0f, 0.0f, 1.0f, true, 0.501f},                    // a slope of 0 limits
+        {-6.0206f, 0.5f, 1.0f, false, 0.75f},                 // halfway between the threshold and the level
+        {-6.0206f, 0.5f, 0.4f, false, 0.4f},                  // below the threshold nothing happens
+        {-6.0206f, 2.0f, 0.4f, false, 0.4f * (0.3f / 0.4f)},  // unless the slope is steeper than 1
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.slope);
+        Driver::Compressor compressor(kRate);
+        Set(compressor, EFFECT_PARAMETER_TYPES::CompressorThreshold, c.thresholdDecibels);
+        Set(compressor, EFFECT_PARAMETER_TYPES::CompressorSlope, c.slope);
+        compressor.Update(0.0f);
+        EXPECT_NEAR(Compressed(compressor, c.level, c.sine), c.expected, 0.002f);
+    }
+}
+
+TEST(CompressorEffect, ValuesTakeEffectAtTheNextUpdateAndReadBackInTheirUnits) {
+    Driver::Compressor compressor(kRate);
+    EXPECT_NEAR(Compressed(compressor, 1.0f), 0.501f, 0.001f);
+    EXPECT_NEAR(Get(compressor, EFFECT_PARAMETER_TYPES::CompressorThreshold), -6.0f, 1e-4f);
+    Set(compressor, EFFECT_PARAMETER_TYPES::CompressorAttack, 10.0f);
+    Set(compressor, EFFECT_PARAMETER_TYPES::CompressorRelease, 10.0f);
+    Set(compressor, EFFECT_PARAMETER_TYPES::CompressorOutputGain, 6.0f);
+    EXPECT_EQ(compressor.AttackCoefficient(), 0.0f);
+    compressor.Update(0.0f);
+    EXPECT_NEAR(compressor.AttackCoefficient(), 0.99584f, 1e-5f);
+    EXPECT_NEAR(compressor.ReleaseCoefficient(), 0.99792f, 1e-5f);
+    EXPECT_NEAR(Get(compressor, EFFECT_PARAMETER_TYPES::CompressorAttack), 10.0f, 1e-4f);
+    EXPECT_NEAR(Get(compressor, EFFECT_PARAMETER_TYPES::CompressorOutputGain), 6.0f, 1e-4f);
+    EXPECT_EQ(Get(compressor, EFFECT_PARAMETER_TYPES::CompressorSideChainBus), -1.0f);
+    float untouched = 3.0f;
+    EXPECT_LT(compressor.GetParameter(untouched, EFFECT_PARAMETER_TYPES::FilterQ), 0);
+    EXPECT_EQ(untouched, 3.0f);
+    EXPECT_LT(compressor.SetPresetCore({}, 0, 0.0f), 0);
+}
+
 using BusEffectTest = SteppedDriver;
+
+TEST_F(BusEffectTest, ACompressorsDetectorCanListenToASideChainInput) {
+    ConfigContents config = MinimalConfig();
+    config.buses[0].effects = {EFFECT_TYPES::SideChainInput, EFFECT_TYPES::Compressor, EFFECT_TYPES::Filter};
+    Start(config);
+    auto* side = static_cast<Driver::SideChainInput*>(Driver::Audio::GetBusEffect(0, 0));
+    auto* compressor = static_cast<Driver::Compressor*>(Driver::Audio::GetBusEffect(0, 1));
+    ASSERT_EQ(side->GetEffectType(), EFFECT_TYPES::SideChainInput);
+    ASSERT_EQ(compressor->GetEffectType(), EFFECT_TYPES::Compressor);
+    side->SetParameter(EFFECT_PARAMETER_TYPES::SideChainGain, 2.0f, 0.0f);
+    side->Update(0.0f);
+    float offset = 0.0f;
+    EXPECT_LT(side->GetParameter(offset, EFFECT_PARAMETER_TYPES::SideChainOffset), 0);
+
+    const auto pass = [&] {
+        std::vector<float> block(ZOHT_BLOCK_FRAMES * 2, 0.4f);
+        side->Process({block.data(), ZOHT_BLOCK_FRAMES, 2});
+        EXPECT_EQ(block[0], 0.4f);
+        compressor->Process({block.data(), ZOHT_BLOCK_FRAMES, 2});
+        return block.back();
+    };
+    // On its own input the compressor leaves a level below its threshold alone.
+    EXPECT_FLOAT_EQ(pass(), 0.4f);
+    // A slot that holds another kind of effect is no side chain.
+    compressor->SetParameter(EFFECT_PARAMETER_TYPES::CompressorSideChainBus, 0.0f, 0.0f);
+    compressor->SetParameter(EFFECT_PARAMETER_TYPES::CompressorSideChainSlot, 2.0f, 0.0f);
+    EXPECT_FLOAT_EQ(pass(), 0.4f);
+    // Through a side chain twice as loud it hears 0.8, and brings that down to the threshold.
+    compressor->SetParameter(EFFECT_PARAMETER_TYPES::CompressorSideChainSlot, 0.0f, 0.0f);
+    EXPECT_NEAR(pass(), 0.4f * 0.501f / 0.8f, 0.001f);
+    EXPECT_EQ(Get(*compressor, EFFECT_PARAMETER_TYPES::CompressorSideChainBus), 0.0f);
+}
 
 TEST_F(BusEffectTest, ABusSlotRunsTheFilterAndTheFlangerItsConfigurationNames) {
     ConfigContents config = MinimalConfig();

@@ -1,5 +1,6 @@
 #include "sound_driver/effects/effect.h"
 
+#include "sound_driver/effects/compressor.h"
 #include "sound_driver/effects/filter.h"
 #include "sound_driver/effects/flanger.h"
 #include "sound_driver/effects/hilbert_filter.h"
@@ -14,6 +15,10 @@ std::unique_ptr<Effect> CreateEffect(EFFECT_TYPES type, int sampleRate) {
     switch (type) {
         case EFFECT_TYPES::SimpleFilter:
             return std::make_unique<SimpleFilter>(sampleRate);
+        case EFFECT_TYPES::Compressor:
+            return std::make_unique<Compressor>(sampleRate);
+        case EFFECT_TYPES::SideChainInput:
+            return std::make_unique<SideChainInput>();
         case EFFECT_TYPES::Filter:
             return std::make_unique<Filter>(sampleRate);
         case EFFECT_TYPES::Flanger:

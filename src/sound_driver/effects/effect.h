@@ -11,10 +11,20 @@ namespace QARN::Sd::Driver {
 
 /// Each effect has a range of its own, and ignores the others'.
 enum class EFFECT_PARAMETER_TYPES : std::int32_t {
+    CompressorThreshold = 0x100,
+    CompressorSlope = 0x101,
+    CompressorDetectorGain = 0x102,
+    CompressorOutputGain = 0x103,
+    CompressorAttack = 0x104,
+    CompressorRelease = 0x105,
+    CompressorSideChainBus = 0x106,
+    CompressorSideChainSlot = 0x107,
     FilterFrequency = 0x200,
     FilterQ = 0x201,
     FilterGain = 0x202,
     FilterType = 0x203,
+    SideChainGain = 0x300,
+    SideChainOffset = 0x301,
     SimpleFilterCutoff = 0x400,
     SimpleFilterKind = 0x401,
     FlangerDelay = 0x500,
