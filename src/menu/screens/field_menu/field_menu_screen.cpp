@@ -55,8 +55,13 @@ void FieldMenuScreen::OnOpen() {
     if (const auto map = FindChild<UiLabel>(kMap)) {
         map->SetText(GameMain::GetMapName());
     }
+    _partyRows = std::make_unique<PartyRowsPanel>(GetRoot(), -1);
     SetItemByName(EntryNames[static_cast<std::size_t>(_cursor)], true, true);
     SetCommandButtons(2, 0, 3, true);
+}
+
+void FieldMenuScreen::OnClose() {
+    _partyRows.reset();
 }
 
 void FieldMenuScreen::OnUpdate() {

@@ -1,15 +1,17 @@
 #pragma once
 
 #include <array>
+#include <memory>
 #include <string>
 
 #include "menu/menu_screen.h"
+#include "menu/panels/party_rows_panel.h"
 #include "menu/screen_factory.h"
 
 namespace ember {
 
 /// The menu that the field opens: seven entries that each open a screen, the formation and the place, and back
-/// closes the whole menu.
+/// closes the whole menu. The party stands in rows beside them.
 class FieldMenuScreen final : public MenuScreen {
 public:
     static constexpr int kEntryCount = 7;
@@ -27,12 +29,14 @@ public:
 
 private:
     void OnOpen() override;
+    void OnClose() override;
     void OnUpdate() override;
 
     void SelectEntry();
     void OpenHelp();
     void Back();
 
+    std::unique_ptr<PartyRowsPanel> _partyRows;
     int _cursor = 0;
 };
 
