@@ -198,6 +198,7 @@ void EventScriptEngine::Reset() {
     RemoveChoiceButtons();
     _staffRollTable.reset();
     _staffRollEntries.clear();
+    _flashState = 0;
 }
 
 const std::string& EventScriptEngine::Cell(int row, int column) const {

@@ -214,6 +214,7 @@ public:
     std::array<std::string, kChoiceButtonCount> _choiceButtonNames;
 
     // ---- Timed effects.
+    int _flashState = 0;  ///< The steps of `WhiteFlash`; 0 idle.
     std::uint8_t _shakeActive = 0;
     int _shakeCount = 0;
     int _shakeAxis = 0;

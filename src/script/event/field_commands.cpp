@@ -24,6 +24,9 @@ enum FieldCommand {
     kGoToMap = 0,
     kResetWindows = 3,
     kReenterMap = 12,
+    kDoubleWhiteFlash = 16,
+    kWhiteFlash = 17,
+    kColorFlash = 18,
     kFadeIn = 19,
     kFadeOut = 20,
     kFadeInFromWhite = 24,
@@ -325,6 +328,118 @@ void Tint(EventScriptEngine& engine, bool in) {
     engine._commandState = -1;
 }
 
+/// Two white flashes through the fade; the line goes on while the second fades back.
+void DoubleWhiteFlash(EventScriptEngine& engine) {
+    const engine::Color32 white(255, 255, 255, 255);
+    switch (engine._commandState) {
+        case -1:
+            ScreenManager::FadeOutToColor(white, 6);
+            engine._commandState = 0;
+            break;
+        case 0:
+        case 1:
+            if (ScreenManager::IsFadeDone()) {
+                const bool first = engine._commandState == 0;
+                first ? ScreenManager::FadeInFromColor(white, 12) : ScreenManager::FadeOutToColor(white, 6);
+                engine._commandState = first ? 1 : 2;
+            }
+            break;
+        case 2:
+            if (ScreenManager::IsFadeDone()) {
+                ScreenManager::FadeInFromColor(white, 24);
+                engine._commandState = -1;
+                return;
+            }
+            break;
+        default:
+            return;
+    }
+    engine._lineDone = 0;
+}
+
+/// One white flash on the flash channel, in and out over 8 frames each.
+void WhiteFlash(EventScriptEngine& engine) {
+    constexpr int kFlashLength = 8;
+    switch (engine._flashState) {
+        case 0:
+            engine._flashState = 1;
+            break;
+        case 1:
+            ScreenManager::FlashToWhite(kFlashLength);
+            engine._flashState = 2;
+            break;
+        case 2:
+            if (ScreenManager::IsFlashDone()) {
+                engine._flashState = 3;
+            }
+            break;
+        case 3:
+            ScreenManager::FlashFromWhite(kFlashLength);
+            engine._flashState = 4;
+            break;
+        case 4:
+            if (ScreenManager::IsFlashDone()) {
+                engine._flashState = 0;
+                return;
+            }
+            break;
+        default:
+            return;
+    }
+    engine._lineDone = 0;
+}
+
+/// `ColorFlash 255,0,0,slow`: to the colour and back, `fast` over 6 and 12 frames, `slow` 18 and 36, else 12 and 24.
+void ColorFlash(EventScriptEngine& engine) {
+    const std::string& argument = engine._arguments[0];
+    std::vector<std::string> fields;
+    for (std::size_t start = 0;;) {
+        const std::size_t comma = argument.find(',', start);
+        fields.push_back(argument.substr(start, comma == std::string::npos ? argument.npos : comma - start));
+        if (comma == std::string::npos) {
+            break;
+        }
+        start = comma + 1;
+    }
+    if (fields.size() != 3 && fields.size() != 4) {
+        engine._commandState = -1;
+        return;
+    }
+    int channels[3];
+    for (std::size_t i = 0; i < 3; ++i) {
+        channels[i] = Decimal(fields[i]);
+        if (channels[i] < 0 || channels[i] > 255) {
+            throw DataError("a colour's channels are from 0 to 255");
+        }
+    }
+    int speed = 2;
+    if (fields.size() == 4) {
+        speed = fields[3] == "slow" ? 3 : fields[3] == "fast" ? 1 : 2;
+    }
+    const engine::Color32 colour(channels[0], channels[1], channels[2], 255);
+    switch (engine._commandState) {
+        case -1:
+            ScreenManager::FadeOutToColor(colour, 6 * speed);
+            engine._commandState = 0;
+            break;
+        case 0:
+            if (ScreenManager::IsFadeDone()) {
+                ScreenManager::FadeInFromColor(colour, 12 * speed);
+                engine._commandState = 1;
+            }
+            break;
+        case 1:
+            if (ScreenManager::IsFadeDone()) {
+                engine._commandState = -1;
+                return;
+            }
+            break;
+        default:
+            return;
+    }
+    engine._lineDone = 0;
+}
+
 std::string LowerWord(std::string_view word) {
     return Lower(std::string(word));
 }
@@ -407,6 +522,15 @@ void RunFieldCommand(EventScriptEngine& engine, int command) {
             break;
         case kReenterMap:
             ReenterMap(engine);
+            break;
+        case kDoubleWhiteFlash:
+            DoubleWhiteFlash(engine);
+            break;
+        case kWhiteFlash:
+            WhiteFlash(engine);
+            break;
+        case kColorFlash:
+            ColorFlash(engine);
             break;
         case kFadeIn:
             RunFade(engine, ScreenManager::FadeInFromBlack);

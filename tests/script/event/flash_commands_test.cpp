@@ -1,0 +1,59 @@
+// Flashes of the whole screen, on the real game.
+
+#include <gtest/gtest.h>
+
+#include "render/screen_manager.h"
+#include "script/event/event_test.h"
+
+namespace ember {
+namespace {
+
+using test::EventTest;
+
+TEST_F(EventTest, AColourFlashGoesOutAndBackAtItsSpeed) {
+    struct Case {
+        std::string_view argument;
+        int out;  ///< Fade lengths; the fade counter rises by 2 a frame.
+        int back;
+    };
+    for (const Case& c : {Case{"255,0,0,slow", 18, 36}, Case{"255,0,0,fast", 6, 12}, Case{"0,0,255,Slow", 12, 24},
+                          Case{"0,255,0", 12, 24}}) {
+        SCOPED_TRACE(c.argument);
+        LoadScripts("flash|ColorFlash " + std::string(c.argument) + "\n|SetVar $<elder_answer>$1\n|end\n");
+        Start("flash");
+        RunFrames(1);
+        EXPECT_EQ(ScreenManager::FadeLength, c.out);
+        int frames = 1;
+        while (Variable("elder_answer") == 0 && frames < 200) {
+            RunFrames(1);
+            ++frames;
+        }
+        EXPECT_EQ(ScreenManager::FadeLength, c.back);
+        EXPECT_TRUE(ScreenManager::IsFadeDone());
+        ASSERT_TRUE(RunToEnd());
+    }
+}
+
+TEST_F(EventTest, WhiteFlashesEndAndTheBadColourIsPassedOver) {
+    LoadScripts(
+        "white|WhiteFlash\n|SetVar $<elder_answer>$1\n|end\n"
+        "double|DoubleWhiteFlash\n|SetVar $<elder_answer>$2\n|end\n"
+        "bad|ColorFlash 255,0\n|ColorFlash 300,0,0\n|SetVar $<elder_answer>$3\n|end\n");
+    Start("white");
+    ASSERT_TRUE(RunToEnd());
+    EXPECT_EQ(Variable("elder_answer"), 1);
+    EXPECT_TRUE(ScreenManager::IsFlashDone());
+
+    Start("double");
+    ASSERT_TRUE(RunUntil([] { return Variable("elder_answer") == 2; }, 60));
+    EXPECT_EQ(ScreenManager::FadeLength, 24);
+    EXPECT_FALSE(ScreenManager::IsFadeDone()) << "the last fade back runs on after the line";
+    ASSERT_TRUE(RunToEnd());
+
+    Start("bad");
+    ASSERT_TRUE(RunToEnd(20));
+    EXPECT_EQ(Variable("elder_answer"), 3);
+}
+
+}  // namespace
+}  // namespace ember
