@@ -10,6 +10,7 @@
 #include "sound_driver/effects/compressor.h"
 #include "sound_driver/effects/filter.h"
 #include "sound_driver/effects/flanger.h"
+#include "sound_driver/effects/granular_pitch_shift.h"
 #include "sound_driver/effects/hilbert_filter.h"
 #include "sound_driver/files/bank_writer.h"
 #include "sound_driver/mixer/audio.h"
@@ -306,6 +307,51 @@ TEST(FrequencyShifterEffect, ABadSampleOrAHugeShiftLeavesTheOutputFinite) {
     for (std::size_t index = 64; index < stereo.size(); ++index) {
         ASSERT_TRUE(std::isfinite(stereo[index])) << index;
     }
+}
+
+/// A second of a 1 kHz tone through a pitch shifter.
+std::vector<float> Shifted(float ratio, float grainRate) {
+    Driver::GranularPitchShift shifter(kRate);
+    Set(shifter, EFFECT_PARAMETER_TYPES::GranularPitchRatio, ratio);
+    Set(shifter, EFFECT_PARAMETER_TYPES::GranularGrainRate, grainRate);
+    std::vector<float> stereo(kRate * 2);
+    for (int frame = 0; frame < kRate; ++frame) {
+        stereo[frame * 2] = stereo[frame * 2 + 1] = static_cast<float>(std::sin(2.0 * kPi * 1000.0 * frame / kRate));
+    }
+    ProcessAll(shifter, stereo);
+    return stereo;
+}
+
+TEST(PitchShiftEffect, ARatioMovesTheToneByItAndARatioOf1ChangesNothing) {
+    for (const float rate : {10.0f, 37.0f}) {
+        const std::vector<float> same = Shifted(1.0f, rate);
+        for (int frame = 0; frame < kRate; frame += 97) {
+            ASSERT_NEAR(same[frame * 2], std::sin(2.0 * kPi * 1000.0 * frame / kRate), 1e-4) << frame;
+        }
+    }
+    const std::vector<float> down = Shifted(0.5f, 10.0f);
+    EXPECT_GT(AmplitudeAt(down, 500), 0.6);
+    EXPECT_LT(AmplitudeAt(down, 1000), 0.1);
+    const std::vector<float> up = Shifted(2.0f, 10.0f);
+    EXPECT_GT(AmplitudeAt(up, 2000), 0.6);
+    EXPECT_LT(AmplitudeAt(up, 1000), 0.1);
+}
+
+TEST(PitchShiftEffect, LongGrainsAndARateOf0StayInsideTheLine) {
+    for (const auto& [ratio, rate] : {std::pair{0.5f, 1.0f}, {8.0f, 10.0f}, {2.0f, 0.0f}, {0.1f, -5.0f}}) {
+        SCOPED_TRACE(ratio);
+        for (const float sample : Shifted(ratio, rate)) {
+            ASSERT_TRUE(std::isfinite(sample));
+            ASSERT_LE(std::abs(sample), 1.0f);
+        }
+    }
+    Driver::GranularPitchShift shifter(kRate);
+    EXPECT_TRUE(shifter.HasTail());
+    const Driver::GranularPitchShift::Preset preset{.pitchRatio = 0.75f, .grainRate = 20.0f};
+    Driver::GranularPitchShift::Preset copy = preset;
+    ASSERT_EQ(shifter.SetPresetCore(FileView(&copy, sizeof copy), 0, 0.0f), ZOHT_OK);
+    EXPECT_EQ(Get(shifter, EFFECT_PARAMETER_TYPES::GranularPitchRatio), 0.75f);
+    EXPECT_EQ(Get(shifter, EFFECT_PARAMETER_TYPES::GranularGrainRate), 20.0f);
 }
 
 /// The last sample of the left channel after a second of a constant level, or of a full-scale sine.

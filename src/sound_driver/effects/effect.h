@@ -32,6 +32,8 @@ enum class EFFECT_PARAMETER_TYPES : std::int32_t {
     FlangerRate = 0x502,
     FlangerDryGain = 0x503,
     FlangerWetGain = 0x504,
+    GranularPitchRatio = 0x600,
+    GranularGrainRate = 0x601,
     HilbertFrequency = 0x700,
 };
 
