@@ -86,5 +86,53 @@ TEST_F(Screens, AVolumeSteppedDownIsHeardAtOnceAndKeptAfterARestart) {
     EXPECT_EQ(GameMain::Options().seVolume, 90);
 }
 
+TEST_F(Screens, TheKeyCursorPassesTheUnusedMouseCellsAndTheMouseButtonsSwap) {
+    BootIdle();
+    GameMain::SetState(MainState::Title);
+    ASSERT_TRUE(Open(ScreenId::KeyConfig));
+    const auto& screen = dynamic_cast<const KeyConfigScreen&>(*Manager().GetCurrentScreen());
+    Press("Right");
+    EXPECT_EQ(screen.GetCursor(), 11);
+    Press("Right");
+    EXPECT_EQ(screen.GetCursor(), 0) << "row 0 has no mouse cell";
+    for (int step = 0; step < 4; ++step) {
+        Press("Down");
+    }
+    Press("Left");
+    EXPECT_EQ(screen.GetCursor(), KeyConfigScreen::kSwapConfirmCell);
+    Press("Return");
+    EXPECT_EQ(GameMain::Options().keysC[0], 1);
+    EXPECT_EQ(GameMain::Options().keysC[1], 0);
+    EXPECT_FALSE(screen.IsWaiting());
+}
+
+TEST_F(Screens, AKeyGivenToConfirmSwapsWithItsOwnerAndTheChordRestoresTheDefaults) {
+    BootIdle();
+    GameMain::SetState(MainState::Title);
+    ASSERT_TRUE(Open(ScreenId::KeyConfig));
+    const auto& screen = dynamic_cast<const KeyConfigScreen&>(*Manager().GetCurrentScreen());
+    Press("Right");
+    for (int step = 0; step < 4; ++step) {
+        Press("Down");
+    }
+    Press("Return");
+    ASSERT_TRUE(screen.IsWaiting());
+    Press("Escape");
+    EXPECT_FALSE(screen.IsWaiting());
+    EXPECT_EQ(GameMain::Options().keysB[4], 39);
+    EXPECT_EQ(GameMain::Options().keysB[5], 23);
+    RunFrames(3);
+    EXPECT_EQ(Manager().GetTopScreenId(), ScreenId::KeyConfig) << "the captured key must not also leave";
+
+    engine::InjectedInput::SetKey("C", true);
+    engine::InjectedInput::SetKey("E", true);
+    RunFrames(2);
+    engine::InjectedInput::SetKey("C", false);
+    engine::InjectedInput::SetKey("E", false);
+    RunFrames(1);
+    EXPECT_EQ(GameMain::Options().keysB[4], 23);
+    EXPECT_EQ(GameMain::Options().keysB[5], 39);
+}
+
 }  // namespace
 }  // namespace ember
