@@ -126,6 +126,7 @@ constexpr KeywordRow kRows[] = {
     {"VariableLengthMessage", Flow, 74},
     {"VariableLengthMessage2", Flow, 75},
     {"BuildList", Flow, 76},
+    {"CheckPartyState", Flow, 73},
     {"NumberMessage", Flow, 35},
     {"ValueMessage", Flow, 37},
     {"ScaledValueMessage4", Flow, 67},

@@ -78,6 +78,7 @@ enum FlowCommand {
     kFadeWindowsOut = 64,
     kSetWindowRows = 72,
     kStaffRoll = 76,
+    kSetSubjectToPartner = 73,
     kShowMapName = 35,
     kShowRegisterItemName = 37,
     kShowMoneyTenThousands = 67,
@@ -759,6 +760,25 @@ void RunFlowCommand(EventScriptEngine& engine, int command) {
         case kStaffRoll:
             RunStaffRoll(engine);
             break;
+        case kSetSubjectToPartner: {
+            // The subject becomes the first created figure after the leader, or the second one when member 1 is
+            // character 9; with character 9 and nobody else beside the leader it stays as it was.
+            constexpr int kFirstFollower = 129;
+            constexpr int kNonFollower = 9;
+            const ProgressRecord& progress = GameMain::Progress();
+            if (progress._memberCount < 2) {
+                break;
+            }
+            int number = kFirstFollower;
+            if (progress._members[1] == kNonFollower) {
+                if (progress._memberCount == 2) {
+                    break;
+                }
+                number = kFirstFollower + 1;
+            }
+            engine._subjectObject = engine.ResolveObjectNumber(number);
+            break;
+        }
         case kShowMapName:
             ShowPiece(engine, MapName(engine, HexWord(engine)));
             break;

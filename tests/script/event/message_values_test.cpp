@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "data/progress/progress_record.h"
 #include "script/event/event_test.h"
 
@@ -32,6 +34,31 @@ TEST_F(EventTest, MoneyAndNamesAreShownInTheirUnits) {
         EXPECT_EQ(Engine().VisibleText(), c.expected);
         PressKey("Return");
         ASSERT_TRUE(RunToEnd());
+    }
+}
+
+}  // namespace
+}  // namespace ember
+
+namespace ember {
+namespace {
+
+TEST_F(EventTest, ThePartnerBecomesTheSubjectByTheSecondMember) {
+    struct Case {
+        std::vector<int> members;
+        int number;  ///< The object number that the subject resolves from; 0 leaves it alone.
+    };
+    for (const Case& c : {Case{{0}, 0}, Case{{0, 9}, 0}, Case{{0, 1}, 129}, Case{{0, 9, 2}, 130}}) {
+        SCOPED_TRACE(c.members.size());
+        LoadScripts("partner|CheckPartyState\n|end\n");
+        for (const int member : c.members) {
+            GameMain::Progress().AddMember(member);
+        }
+        constexpr int kUntouched = 77;
+        Engine()._subjectObject = kUntouched;
+        Start("partner");
+        ASSERT_TRUE(RunToEnd());
+        EXPECT_EQ(Engine()._subjectObject, c.number == 0 ? kUntouched : Engine().ResolveObjectNumber(c.number));
     }
 }
 
