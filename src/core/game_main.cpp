@@ -76,8 +76,7 @@ void SkipRulesBattle() {
 
 /// Any key ends a demonstration battle, but for the one that takes screenshots.
 bool IsDemonstrationCutShort() {
-    // WIRE(GamePreset): const bool anyInput = GamePreset::IsAnyInputDown();
-    const bool anyInput = false;
+    const bool anyInput = GamePreset::IsAnyInputDown();
     return GameState::PresetActive && !GameState::EventBattleStarted && anyInput &&
            !engine::Input::IsKeyHeld(engine::Key::F12);
 }
@@ -254,13 +253,17 @@ void GameMain::UpdateFieldScene() {
 
 void GameMain::UpdateBattle() {
     if (Flags().resetRequested || IsDemonstrationCutShort()) {
-        // WIRE(GamePreset): Preset().Dispose();
+        Preset().Dispose();
         CreatePreset();
         GameRegistry::Get().battleTrigger = nullptr;
         ResetToTitle();
         return;
     }
-    // WIRE(GamePreset): Preset().Update();
+    Preset().Update();
+    // A fresh controller for the next battle, once this one has handed back to the field.
+    if (Preset().IsFinished()) {
+        CreatePreset();
+    }
 }
 
 void GameMain::ResetToTitle() {

@@ -1,6 +1,9 @@
 #include "battle/control/game_preset.h"
 
 #include "data/battle/game_state.h"
+#include "field/tilemap/tile_map.h"
+#include "render/screen_manager.h"
+#include "script/scene/scene_script_player.h"
 
 namespace ember {
 
@@ -15,6 +18,41 @@ GamePreset::GamePreset() : FlowManager(std::make_unique<BattleFlowManager>()) {
     EnemyParty.SetMembers(EnemyUnits);
     FlowManager->SetParties(AllParty, AllyParty, EnemyParty);
     FlowManager->SetSources(GameState::ResultListA, GameState::ResultListB);
+}
+
+GamePreset::~GamePreset() {
+    Dispose();
+}
+
+void GamePreset::Update() {
+    if (_step == Step::Setup) {
+        Setup();
+    }
+    const bool listShown = DrawStage();
+    switch (_step) {
+        case Step::Entrance:
+            if (_stage->UpdateEntrance() && ScreenManager::IsFadeDone()) {
+                BeginCommands();
+            }
+            break;
+        case Step::Commands:
+            UpdateCommands();
+            break;
+        case Step::ShowRound:
+            UpdateRound(listShown);
+            break;
+        case Step::Results:
+            UpdateResults();
+            break;
+        case Step::FadeOut:
+            if (ScreenManager::IsFadeDone()) {
+                Cleanup();
+            }
+            break;
+        case Step::Setup:
+        case Step::Finished:
+            break;
+    }
 }
 
 void GamePreset::InsertPriorityAction(BattleUnit& actor, BattleUnit& target, int actionId,

@@ -11,13 +11,32 @@
 
 namespace ember {
 
+class SceneScriptPlayer;
+class TileMap;
+
 /// The controller of one party battle. It owns the units, and is how they reach the round that they fight in.
 class GamePreset {
 public:
     /// Twenty vacant units, each in its slot.
     GamePreset();
+    ~GamePreset();
     GamePreset(const GamePreset&) = delete;
     GamePreset& operator=(const GamePreset&) = delete;
+
+    /// The steps of a battle, in their order.
+    enum class Step { Setup, Entrance, Commands, ShowRound, Results, FadeOut, Finished };
+    /// The three choices of the plain command menu.
+    enum class Choice { Fight, Guard, Run };
+
+    /// One frame of the battle: set-up, the party's run-in, the commands, the rounds, the outcome and the way back to
+    /// the field. Once the field has taken over, `IsFinished` holds and the controller is done with.
+    void Update();
+    bool IsFinished() const { return _step == Step::Finished; }
+    Step CurrentStep() const { return _step; }
+    /// Lets go of the stage and the background of a battle that is being abandoned.
+    void Dispose();
+    /// Whether any key, button or touch is held.
+    static bool IsAnyInputDown();
 
     /// Puts an action at the head of the round's queue, free of cost.
     void InsertPriorityAction(BattleUnit& actor, BattleUnit& target, int actionId, std::shared_ptr<BattleSkill> skill);
@@ -45,6 +64,31 @@ public:
     bool _alliesFirst = false;
     /// The party's formation as the battle changed it.
     int _battlePartyMode = 0;
+
+    /// The position of the member being commanded, and the choice under the cursor.
+    int _commandMember = 0;
+    Choice _cursor = Choice::Fight;
+    int _roundNumber = 0;
+
+private:
+    void Setup();
+    void SetUpUnits();
+    void BeginCommands();
+    void UpdateCommands();
+    void DrawCommandMenu();
+    /// The member's command, or the previous member's when the player goes back.
+    void Choose(Choice choice);
+    void ExecuteRound();
+    void UpdateRound(bool listShown);
+    void UpdateResults();
+    void Cleanup();
+    /// Draws the background and the stage; true on the frame on which the stage has shown its whole list.
+    bool DrawStage();
+
+    Step _step = Step::Setup;
+    int _stepFrames = 0;
+    std::unique_ptr<SceneScriptPlayer> _stage;
+    std::unique_ptr<TileMap> _background;
 };
 
 }  // namespace ember

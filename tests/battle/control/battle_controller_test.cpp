@@ -1,0 +1,100 @@
+#include <algorithm>
+#include <string>
+
+#include "battle/control/game_preset.h"
+#include "core/game_main.h"
+#include "data/battle/game_state.h"
+#include "data/characters/character_ids.h"
+#include "data/master/master_data.h"
+#include "data/progress/progress_record.h"
+#include "support/game_test.h"
+
+namespace ember::test {
+namespace {
+
+using Step = GamePreset::Step;
+
+class BattleControllerTest : public GameTest {
+protected:
+    BattleControllerTest() {
+        BootIdle();
+        TakeErrorCount();
+        ProgressRecord& progress = GameMain::Progress();
+        progress._memberCount = 2;
+        progress._members.fill(kNoCharacter);
+        progress._members[0] = 0;
+        progress._members[1] = 1;
+        progress._formationSlots = progress._members;
+        progress._formation = ProgressRecord::GetFormationForCount(progress._memberCount);
+        GameState::FormationIndex = 0;
+        GameState::EnemySlotPlaces = MasterData::EncounterFormations[0];
+        GameState::EnemyEntries.clear();
+        const EncounterSlot& slot = GameState::EnemySlotPlaces[0];
+        GameState::EnemyEntries.push_back({0, slot.Column, slot.Row});
+        GameMain::SetState(MainState::Field);
+        GameMain::EnterBattleFlow(battle_origins::kScripted);
+    }
+
+    static bool InBattle() { return GameMain::State() == MainState::Battle; }
+    static bool WaitsForCommands() { return InBattle() && GameMain::Preset().CurrentStep() == Step::Commands; }
+
+    /// Gives every command with these keys, until the battle is over; the number of rounds commanded.
+    int FightWith(const std::vector<std::string>& keys, int maxFrames = 20000) {
+        int rounds = 0;
+        for (int frame = 0; frame < maxFrames && InBattle(); ++frame) {
+            if (!WaitsForCommands()) {
+                RunFrames(1);
+                continue;
+            }
+            ++rounds;
+            while (WaitsForCommands()) {
+                for (const std::string& key : keys) {
+                    PressKey(key);
+                }
+            }
+        }
+        return rounds;
+    }
+};
+
+TEST_F(BattleControllerTest, TheFirstRoundWaitsForThePartyAndAFightEndsInTheField) {
+    ASSERT_TRUE(RunUntil(WaitsForCommands, 600)) << "the menu never opened";
+    Screenshot("battle_commands");
+    RunFrames(30);
+    EXPECT_TRUE(WaitsForCommands()) << "the round must not run without the party's commands";
+    const int rounds = FightWith({"Return"});
+    EXPECT_GE(rounds, 1);
+    EXPECT_FALSE(InBattle());
+    EXPECT_TRUE(GameState::BattleOutcome == BattleResult::Victory || GameState::BattleOutcome == BattleResult::Defeat);
+    if (GameState::BattleOutcome == BattleResult::Victory) {
+        EXPECT_EQ(GameMain::State(), MainState::Field);
+    }
+    EXPECT_TRUE(GameState::EnemyEntries.empty());
+    EXPECT_EQ(TakeErrorCount(), 0);
+}
+
+TEST_F(BattleControllerTest, RunningAwayLeavesForTheFieldAndASecondBattleStartsAfresh) {
+    ASSERT_TRUE(RunUntil(WaitsForCommands, 600));
+    // Down twice is the third choice.
+    FightWith({"Down", "Down", "Return"});
+    EXPECT_EQ(GameState::BattleOutcome, BattleResult::Left);
+    EXPECT_EQ(GameMain::State(), MainState::Field);
+
+    const EncounterSlot& slot = GameState::EnemySlotPlaces[0];
+    GameState::EnemyEntries = {{0, slot.Column, slot.Row}};
+    GameMain::EnterBattleFlow(battle_origins::kScripted);
+    ASSERT_TRUE(RunUntil(WaitsForCommands, 600)) << "a second battle never reached its menu";
+    EXPECT_EQ(GameState::BattleOutcome, BattleResult::Undecided);
+}
+
+TEST_F(BattleControllerTest, GoingBackTakesBackThePreviousMembersCommand) {
+    ASSERT_TRUE(RunUntil(WaitsForCommands, 600));
+    PressKey("Return");
+    ASSERT_EQ(GameState::ResultListA.size(), 1U);
+    PressKey("Escape");
+    EXPECT_TRUE(GameState::ResultListA.empty());
+    EXPECT_EQ(GameMain::Preset()._commandMember, 0);
+}
+
+}  // namespace
+}  // namespace ember::test
