@@ -21,7 +21,7 @@ GamePreset::GamePreset() : FlowManager(std::make_unique<BattleFlowManager>()) {
 }
 
 GamePreset::~GamePreset() {
-    Dispose();
+    ReleaseStage();
 }
 
 void GamePreset::Update() {

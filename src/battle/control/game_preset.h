@@ -33,7 +33,7 @@ public:
     void Update();
     bool IsFinished() const { return _step == Step::Finished; }
     Step CurrentStep() const { return _step; }
-    /// Lets go of the stage and the background of a battle that is being abandoned.
+    /// Lets go of the stage, the background, the menu and the enemy group of a battle that is over or abandoned.
     void Dispose();
     /// Whether any key, button or touch is held.
     static bool IsAnyInputDown();
@@ -82,6 +82,7 @@ private:
     void UpdateRound(bool listShown);
     void UpdateResults();
     void Cleanup();
+    void ReleaseStage();
     /// Draws the background and the stage; true on the frame on which the stage has shown its whole list.
     bool DrawStage();
 

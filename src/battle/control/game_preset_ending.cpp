@@ -40,13 +40,19 @@ void GamePreset::UpdateResults() {
 
 void GamePreset::Cleanup() {
     Dispose();
-    GameState::EnemyEntries.clear();
     _step = Step::Finished;
     GameMain::EndBattleFlow();
 }
 
 void GamePreset::Dispose() {
-    GameMain::TextLayer(0).Clear();
+    if (_step != Step::Setup) {
+        GameMain::TextLayer(0).Clear();
+        GameState::EnemyEntries.clear();
+    }
+    ReleaseStage();
+}
+
+void GamePreset::ReleaseStage() {
     if (_stage) {
         _stage->Release();
         _stage.reset();

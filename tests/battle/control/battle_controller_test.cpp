@@ -59,9 +59,9 @@ protected:
 
 TEST_F(BattleControllerTest, TheFirstRoundWaitsForThePartyAndAFightEndsInTheField) {
     ASSERT_TRUE(RunUntil(WaitsForCommands, 600)) << "the menu never opened";
-    Screenshot("battle_commands");
     RunFrames(30);
     EXPECT_TRUE(WaitsForCommands()) << "the round must not run without the party's commands";
+    Screenshot("battle_commands");
     const int rounds = FightWith({"Return"});
     EXPECT_GE(rounds, 1);
     EXPECT_FALSE(InBattle());

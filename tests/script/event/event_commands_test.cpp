@@ -125,6 +125,8 @@ TEST_F(EventTest, TheBalloonsFadeOverTheirCountAndACountBelowOneEndsAtOnce) {
 
 TEST_F(EventTest, AScriptedBattleIsFoughtAndTheScriptGoesOnAfterIt) {
     LoadScripts("fight|Battle44\n|SetVar $<met_elder>$1\n|end\n");
+    // A group already composed stands in for the battle's own, whose figures the content may lack.
+    GameState::EnemyEntries = {{0, 0, 0}};
     Start("fight");
     RunFrames(1);
     EXPECT_EQ(GameMain::State(), MainState::Battle);
