@@ -12,11 +12,11 @@ namespace ember {
 namespace {
 
 constexpr std::array<const char*, 3> kChoiceNames{"Fight", "Guard", "Run"};
-constexpr int kMenuX = 16;
-constexpr int kMenuY = 150;
-constexpr int kMenuWidth = 120;
-constexpr int kMenuHeight = 68;
-constexpr int kLineHeight = 16;
+constexpr int kMenuX = 24;
+constexpr int kMenuY = 390;
+constexpr int kMenuWidth = 180;
+constexpr int kMenuHeight = 126;
+constexpr int kLineHeight = 30;
 
 }  // namespace
 
