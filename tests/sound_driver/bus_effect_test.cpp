@@ -10,6 +10,7 @@
 #include "sound_driver/effects/compressor.h"
 #include "sound_driver/effects/filter.h"
 #include "sound_driver/effects/flanger.h"
+#include "sound_driver/effects/fourier_analysis.h"
 #include "sound_driver/effects/granular_pitch_shift.h"
 #include "sound_driver/effects/hilbert_filter.h"
 #include "sound_driver/files/bank_writer.h"
@@ -306,6 +307,48 @@ TEST(FrequencyShifterEffect, ABadSampleOrAHugeShiftLeavesTheOutputFinite) {
     ProcessAll(shifter, stereo);
     for (std::size_t index = 64; index < stereo.size(); ++index) {
         ASSERT_TRUE(std::isfinite(stereo[index])) << index;
+    }
+}
+
+TEST(SpectrumEffect, ASineOnTheLeftShowsInItsBinOnTheLeftOnly) {
+    Driver::FourierAnalysis analyser;
+    std::vector<float> stereo(256 * 2);
+    for (int frame = 0; frame < 256; ++frame) {
+        stereo[frame * 2] = static_cast<float>(std::sin(2.0 * kPi * 5 * frame / 256));
+    }
+    const std::vector<float> input = stereo;
+    analyser.Process({stereo.data(), 256, 2});
+    EXPECT_EQ(stereo, input);
+    std::vector<float> left(128, -1.0f);
+    std::vector<float> right(128, -1.0f);
+    ASSERT_EQ(analyser.GetAnalysisResult(left.data(), right.data()), ZOHT_OK);
+    for (int bin = 0; bin < 128; ++bin) {
+        EXPECT_NEAR(left[bin], bin == 5 ? 16384.0f : 0.0f, 0.5f) << bin;
+        EXPECT_EQ(right[bin], 0.0f) << bin;
+    }
+}
+
+TEST(SpectrumEffect, OnlyEveryMthBlockIsTransformedAndSizesArePowersOfTwo) {
+    Driver::FourierAnalysis analyser;
+    Set(analyser, EFFECT_PARAMETER_TYPES::FourierSize, 4096.0f);
+    EXPECT_EQ(Get(analyser, EFFECT_PARAMETER_TYPES::FourierSize), 2048.0f);
+    Set(analyser, EFFECT_PARAMETER_TYPES::FourierSize, 100.0f);
+    Set(analyser, EFFECT_PARAMETER_TYPES::FourierSize, 1.0f);
+    EXPECT_EQ(Get(analyser, EFFECT_PARAMETER_TYPES::FourierSize), 2048.0f);
+    Set(analyser, EFFECT_PARAMETER_TYPES::FourierSize, 64.0f);
+    Set(analyser, EFFECT_PARAMETER_TYPES::FourierInterval, 4.0f);
+
+    std::vector<float> left(32);
+    std::vector<float> right(32);
+    for (int block = 1; block <= 8; ++block) {
+        // Each block is constant at its own number, and a constant c shows as (64 c) squared in bin 0.
+        std::vector<float> stereo(64 * 2, static_cast<float>(block));
+        analyser.Process({stereo.data(), 64, 2});
+        ASSERT_EQ(analyser.GetAnalysisResult(left.data(), right.data()), ZOHT_OK);
+        const float shown = block < 4 ? 0.0f : block < 8 ? 4.0f : 8.0f;
+        EXPECT_FLOAT_EQ(left[0], (64 * shown) * (64 * shown)) << block;
+        EXPECT_FLOAT_EQ(right[0], left[0]) << block;
+        EXPECT_EQ(left[1], 0.0f);
     }
 }
 

@@ -3,6 +3,7 @@
 #include "sound_driver/effects/compressor.h"
 #include "sound_driver/effects/filter.h"
 #include "sound_driver/effects/flanger.h"
+#include "sound_driver/effects/fourier_analysis.h"
 #include "sound_driver/effects/granular_pitch_shift.h"
 #include "sound_driver/effects/hilbert_filter.h"
 #include "sound_driver/effects/simple_filter.h"
@@ -26,6 +27,8 @@ std::unique_ptr<Effect> CreateEffect(EFFECT_TYPES type, int sampleRate) {
             return std::make_unique<Flanger>(sampleRate);
         case EFFECT_TYPES::GranularPitchShift:
             return std::make_unique<GranularPitchShift>(sampleRate);
+        case EFFECT_TYPES::FourierAnalysis:
+            return std::make_unique<FourierAnalysis>();
         case EFFECT_TYPES::HilbertFilter:
             return std::make_unique<HilbertFilter>(sampleRate);
         default:

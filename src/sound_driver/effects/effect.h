@@ -35,6 +35,8 @@ enum class EFFECT_PARAMETER_TYPES : std::int32_t {
     GranularPitchRatio = 0x600,
     GranularGrainRate = 0x601,
     HilbertFrequency = 0x700,
+    FourierSize = 0x800,
+    FourierInterval = 0x801,
 };
 
 /// An effect in the chain of a bus or of a voice.
