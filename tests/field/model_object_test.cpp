@@ -213,6 +213,83 @@ TEST_F(ModelObjectTest, DrawsItsPartsWhereTheyStandInTheirTintAndRenderQueues) {
     EXPECT_EQ(part.GetMaterial(1).material->renderQueue, 2800);
 }
 
+TEST_F(ModelObjectTest, NodeMotionsMoveTheirPartsLoopAndHoldTheirEnd) {
+    const ModelDataFile data = HouseData();
+    ModelSceneFile scene = HouseScene();
+    // The door slides down by 4 over 10 frames.
+    scene.nodeMotions = {{.playsLeft = -1, .endFrame = 10, .keys = {{.frame = 0, .a = {0, 4, 0}}, {.frame = 10}}}};
+    Provide("models/house", scene, &data);
+    ASSERT_TRUE(_model.Load("models/house"));
+    const ModelObjectNode* door = _model.GetNode(1);
+
+    std::vector<int> frames;
+    std::vector<float> heights;
+    for (int update = 0; update < 8; ++update) {
+        frames.push_back(_model.GetNodeMotionFrame(1));
+        _model.Update();
+        heights.push_back(door->partNode->position.y);
+    }
+    EXPECT_EQ(frames, (std::vector<int>{0, 2, 4, 6, 8, 10, 2, 4}));
+    EXPECT_FLOAT_EQ(heights[0], 4);
+    EXPECT_FLOAT_EQ(heights[1], 3.2f);
+    EXPECT_FLOAT_EQ(heights[5], 0);
+
+    // With one play left, passing the end holds it there.
+    ModelSceneFile once = scene;
+    once.nodeMotions[0].playsLeft = 1;
+    Provide("models/once", once, &data);
+    ASSERT_TRUE(_model.Load("models/once"));
+    for (int update = 0; update < 9; ++update) {
+        _model.Update();
+    }
+    EXPECT_EQ(_model.GetNodeMotionFrame(1), 10);
+    EXPECT_EQ(_model.GetNodeMotions()[0].playsLeft, 0);
+
+    // A motion that never plays changes nothing.
+    ModelSceneFile never = scene;
+    never.nodeMotions[0].playCount = 0;
+    Provide("models/never", never, &data);
+    ASSERT_TRUE(_model.Load("models/never"));
+    _model.Update();
+    EXPECT_EQ(_model.GetNodeMotionFrame(1), 0);
+    EXPECT_FLOAT_EQ(_model.GetNode(1)->partNode->position.y, 0);
+}
+
+TEST_F(ModelObjectTest, CameraSlotsAndVariantsChooseWhatShows) {
+    const ModelDataFile data = HouseData();
+    ModelSceneFile scene = HouseScene();
+    scene.cameraMotions = {{.playsLeft = -1,
+                            .endFrame = 4,
+                            .keys = {{.frame = 0, .a = {0, 0, -10}, .b = {0, 0, 0}, .c = {0, 1, 0}},
+                                     {.frame = 4, .a = {0, 0, -20}, .b = {0, 0, 0}, .c = {0, 1, 0}}}}};
+    scene.nodes.push_back({.part = 0, .group = 5});
+    scene.nodes.push_back({.part = 1});
+    scene.displayMap = {};
+    scene.baseCount = 3;
+    scene.variants = {{3, 4}};
+    Provide("models/house", scene, &data);
+    ASSERT_TRUE(_model.Load("models/house"));
+
+    EXPECT_FALSE(_model.SetCameraMotion(2, 0));
+    ASSERT_TRUE(_model.SetCameraMotion(1, 0));
+    EXPECT_EQ(_model.GetCameraEye(0), (engine::Vec3{0, 0, -10}));
+    _model.SetCameraMotion(1, 1);
+    _model.Update();
+    // Both slots play one motion: the second mirrors the first.
+    EXPECT_EQ(_model.GetCameraEye(0), (engine::Vec3{0, 0, -10}));
+    _model.Update();
+    EXPECT_EQ(_model.GetCameraEye(0), (engine::Vec3{0, 0, -15}));
+    EXPECT_EQ(_model.GetCameraEye(1), _model.GetCameraEye(0));
+
+    ASSERT_TRUE(_model.SetVariant(0));
+    EXPECT_EQ(_model.GetDisplayMap(), (std::vector<int>{0, 1, 2, -1, -1}));
+    // Variant 1 shows slot 3, which takes the place of the base nodes of its group.
+    ASSERT_TRUE(_model.SetVariant(1));
+    EXPECT_EQ(_model.GetDisplayMap(), (std::vector<int>{-1, -1, -1, 3, -1}));
+    EXPECT_FALSE(_model.SetVariant(2));
+    EXPECT_FALSE(_model.SetVariant(-1));
+}
+
 TEST_F(ModelObjectTest, ALockedTintTakesOnlyNoColour) {
     const ModelDataFile data = HouseData();
     Provide("models/house_fixed", HouseScene(), &data);

@@ -188,6 +188,31 @@ public:
     void ReleaseTextures();
     void ReloadTextures();
 
+    // ---- Playback: one update a frame, before the draw.
+
+    /// Plays the camera slots, the node motions, the palettes and the colour motions, and places every part.
+    void Update();
+    /// Motion numbers count from 1; 0 selects none. False, with the slot reset, outside the motions.
+    bool SetCameraMotion(int number, int slot);
+    int GetCameraMotion(int slot) const { return _cameraMotionIndex.at(static_cast<std::size_t>(slot)); }
+    engine::Vec3 GetCameraEye(int slot) const { return _cameraEye.at(static_cast<std::size_t>(slot)); }
+    engine::Vec3 GetCameraLookAt(int slot) const { return _cameraLookAt.at(static_cast<std::size_t>(slot)); }
+    engine::Vec3 GetCameraUp(int slot) const { return _cameraUp.at(static_cast<std::size_t>(slot)); }
+    void PlayCameraSlot(int slot);
+    /// Variant 0 is the base set of nodes; the others show their own range of slots over it.
+    bool SetVariant(int variant);
+    void SetSlotDisplay(int slot, int value);
+    void ResetNodeMotions(int slot);
+    void ResetAllMotions();
+    void PlayNodeMotion(int slot);
+    int GetNodeMotionFrame(int slot) const;
+    int GetNodeMotionEnd(int slot) const;
+    bool IsNodeMotionDone(int slot) const;
+    /// Of this model and its children.
+    void SetFrameStep(int step);
+    bool PalettesStepped() const { return (_flags & kPaletteSteppedFlag) != 0; }
+    const std::vector<int>& GetDisplayMap() const { return _displayMap; }
+
     /// Draws every node's part with the screen manager's current camera, and every child model under this one.
     void Draw();
     void SetNodeDrawn(ModelObjectNode& node, bool drawn);
@@ -207,6 +232,14 @@ public:
 
 private:
     static constexpr int kPausedFlag = 4;
+    static constexpr int kPaletteSteppedFlag = 0x80;
+    enum class MotionKind { Camera = 0, Node = 1, Morph = 2, MorphTransform = 3, NodeOnRoot = 4, Color = 5 };
+
+    int PlayMotion(ModelMotion& motion, MotionKind kind, ModelObjectNode* node);
+    void ApplyKeys(const ModelMotionKey& a, const ModelMotionKey& b, float t, MotionKind kind,
+                   const ModelMotion& motion, ModelObjectNode* node);
+    static void RestartMotion(ModelMotion& motion);
+    void ResetCameraSlot(int slot);
     static constexpr int kDirtyPosition = 1;
     static constexpr int kDirtyScale = 2;
     static constexpr int kDirtyRotation = 4;
@@ -220,12 +253,12 @@ private:
     void ForGroup(int group, Change change);
 
     std::string _name;
+    int _frameStep = 2;
     bool _loadFlag = false;
     bool _tintLocked = false;
     bool _active = true;
     int _flags = 0;
     int _ownerInt = 0;
-    int _frameStep = 2;
     int _variant = 0;
     std::vector<std::unique_ptr<ModelObject>> _children;
     std::unique_ptr<ModelData> _modelData;
@@ -247,6 +280,12 @@ private:
     engine::Vec3 _scale{1, 1, 1};
     engine::Vec3 _position{};
     engine::Vec3 _rotation{};
+    int _currentFrameStep = 2;
+    int _cameraSlot = 0;
+    std::array<int, 2> _cameraMotionIndex{};
+    std::array<engine::Vec3, 2> _cameraEye{};
+    std::array<engine::Vec3, 2> _cameraLookAt{engine::Vec3{0, 0, 1}, engine::Vec3{0, 0, 1}};
+    std::array<engine::Vec3, 2> _cameraUp{engine::Vec3{0, 1, 0}, engine::Vec3{0, 1, 0}};
     std::unique_ptr<ModelNode> _drawParent = std::make_unique<ModelNode>();
 };
 
