@@ -347,6 +347,21 @@ TEST_F(FieldTest, TheFieldColourDarkensByThirtyFirsts) {
 namespace ember {
 namespace {
 
+TEST_F(FieldTest, WalkingIntoAnEnemyOrBeingWalkedIntoStartsItsBattle) {
+    EnterMap("road", 46, 28, Facing::kRight);
+    engine::InjectedInput::SetKey("Right", true);
+    EXPECT_TRUE(RunUntil([] { return Field().GetState() == FieldState::BattleStart; }, 60))
+        << "the leader walked up to the enemy and no battle began";
+    engine::InjectedInput::SetKey("Right", false);
+    EXPECT_EQ(Leader()._tileX, 48) << "the enemy stopped the leader";
+
+    EnterMap("road", 48, 28, Facing::kRight);
+    CharacterSprite& enemy = *Field().GetFieldObject(1);
+    ASSERT_EQ(Field().GetState(), FieldState::Walking);
+    Field().TryStep(enemy, Facing::kLeft, false, false);
+    EXPECT_EQ(Field().GetState(), FieldState::BattleStart) << "the enemy walked into the leader";
+}
+
 TEST_F(FieldTest, TouchingAnEnemyFlashesForElevenUpdatesAndStartsTheBattle) {
     EnterMap("road", 49, 28, Facing::kRight);
     CharacterSprite& enemy = *Field().GetFieldObject(1);

@@ -38,6 +38,10 @@ constexpr int kFirstMoneyContent = 4;
 constexpr int kLastMoneyContent = 7;
 constexpr int kMaxChestValue = 0x7FFF;
 
+/// A figure of this attribute class starts its trigger when the leader walks into it or it walks into the leader;
+/// without it the leader must check the figure with the action button.
+constexpr int kTouchedBothWays = 0x40;
+
 void WriteWords(ember::ByteWriter& out, std::initializer_list<int> words) {
     for (const int word : words) {
         out.WriteInt16(word);
@@ -161,6 +165,7 @@ int AddDestination(FieldMapData& record, const ember::MapQuad& destination) {
 
 ember::MapObjectRecord BuildFigure(const TiledObject& object, EventNumbers& events) {
     const auto [column, row] = CellUnder(object);
+    const int touchAttribute = object.type == "enemy" ? kTouchedBothWays : 0;
     ember::MapObjectRecord figure{.p0 = column,
                                   .p1 = row,
                                   .direction = ParseFacing(object),
@@ -168,7 +173,7 @@ ember::MapObjectRecord BuildFigure(const TiledObject& object, EventNumbers& even
                                   .bits = object.properties.Int("flags", 0),
                                   .q0 = ember::ObjectEvent::kNone,
                                   .q1 = object.properties.Int("graphic", -1),
-                                  .r0 = object.properties.Int("attribute", 0),
+                                  .r0 = object.properties.Int("attribute", touchAttribute),
                                   .r1 = object.properties.Int("kind", 0),
                                   .r2 = object.properties.Int("movement", 0),
                                   .visible = true};
