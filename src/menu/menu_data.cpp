@@ -5,6 +5,7 @@
 #include <array>
 
 #include "core/game_main.h"
+#include "data/characters/character_record.h"
 #include "data/characters/item_ids.h"
 #include "data/progress/progress_record.h"
 #include "menu/menu_manager.h"
@@ -17,6 +18,11 @@ constexpr int kNoLeaderCaption = 99;
 constexpr int kLeadersWithCaptions = 9;
 /// The storage keeps fewer of the things that are worn.
 constexpr int kWornStorageCap = 9;
+
+/// The highest id of each band; ids 246-249 are worn equipment among the items used from the menu.
+constexpr std::array<int, 5> kBandBounds{7, 79, 95, 223, 255};
+constexpr int kWornBand = 3;
+constexpr int kFirstWornSlot = 4;
 
 /// Japanese counts in units of ten thousand.
 constexpr std::array<std::string_view, 3> kUnitWords{"兆", "億", "万"};
@@ -195,6 +201,88 @@ bool MenuData::TakeFromStorage(int id) {
 int MenuData::GetInventoryCount(int id) {
     const int slot = FindEntry(id);
     return slot < 0 ? 0 : GameMain::Progress()._bagCounts[slot];
+}
+
+int MenuData::CountActiveEntries() {
+    return ActiveEntries();
+}
+
+int MenuData::GetInventoryId(int slot) {
+    return GameMain::Progress()._bagItems[slot];
+}
+
+int MenuData::GetInventoryBand(int slot) {
+    const ProgressRecord& progress = GameMain::Progress();
+    if (slot < 0 || slot >= ProgressRecord::kBagSize || progress._bagCounts[slot] <= 0) {
+        return kNoBand;
+    }
+    return GetBand(progress._bagItems[slot]);
+}
+
+void MenuData::RemoveInventorySlot(int slot) {
+    if (slot >= 0 && slot < ProgressRecord::kBagSize) {
+        RemoveEntry(slot);
+    }
+}
+
+void MenuData::SwapInventorySlots(int first, int second) {
+    if (first < 0 || second < 0 || first >= ProgressRecord::kBagSize || second >= ProgressRecord::kBagSize) {
+        return;
+    }
+    ProgressRecord& progress = GameMain::Progress();
+    std::swap(progress._bagItems[first], progress._bagItems[second]);
+    std::swap(progress._bagCounts[first], progress._bagCounts[second]);
+}
+
+int MenuData::GetBand(int id) {
+    if (IsGroupBItem(id) && !IsOrdinaryGroupBItem(id)) {
+        return kWornBand;
+    }
+    if (id < 0) {
+        return kNoBand;
+    }
+    for (int band = 0; band < static_cast<int>(kBandBounds.size()); ++band) {
+        if (id <= kBandBounds[static_cast<std::size_t>(band)]) {
+            return band;
+        }
+    }
+    return kNoBand;
+}
+
+int MenuData::GetMemberValueFor(int member, int id) {
+    const int band = GetBand(id);
+    if (!IsCharacter(member) || band > kWornBand) {
+        return -1;
+    }
+    const ProgressRecord& progress = GameMain::Progress();
+    const CharacterRecord& record = GameMain::Character(member);
+    const bool worn = band == kWornBand;
+    int accepting = -1;
+    for (int slot = 0; slot < CharacterRecord::kSlotsPerGroup; ++slot) {
+        const std::vector<BagEntry> offers =
+            worn ? progress.BuildCandidateListB(slot, member) : progress.BuildCandidateListA(slot, member);
+        if (std::ranges::none_of(offers, [id](const BagEntry& entry) { return entry.itemId == id; })) {
+            continue;
+        }
+        const int equipSlot = worn ? kFirstWornSlot + slot : slot;
+        if (record.Equip(equipSlot) < 0) {
+            return equipSlot;
+        }
+        if (accepting < 0) {
+            accepting = equipSlot;
+        }
+    }
+    return accepting;
+}
+
+int MenuData::SetValueByType(int member, int type, int value) {
+    if (type < 0 || type >= CharacterRecord::kSlotCount) {
+        return kNoValue;
+    }
+    int& slot = GameMain::Character(member).Equip(type);
+    const int old = slot;
+    slot = value;
+    return old;
 }
 
 std::string MenuData::GetOwnerNameWithSuffix() {

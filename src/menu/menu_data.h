@@ -29,6 +29,27 @@ public:
     /// One back into the bag.
     static bool TakeFromStorage(int id);
     static int GetInventoryCount(int id);
+    /// Slots whose count is above 0; they are packed at the front.
+    static int CountActiveEntries();
+    static int GetInventoryId(int slot);
+    /// `kNoBand` past the bag or for a free slot.
+    static int GetInventoryBand(int slot);
+    /// The later slots move up; the last becomes free.
+    static void RemoveInventorySlot(int slot);
+    /// Nothing happens unless both slots lie in the bag.
+    static void SwapInventorySlots(int first, int second);
+
+    // ---- Entries and members.
+    /// Which table describes an id: 0 plain items, 1 weapons, 2 shields, 3 worn equipment, 4 items used from the
+    /// menu, `kNoBand` for none.
+    static constexpr int kNoBand = 5;
+    static int GetBand(int id);
+    /// The equipment slot that the entry takes on the member: an empty slot that accepts it first, then any that
+    /// does. Below 0 when the member cannot wear it.
+    static int GetMemberValueFor(int member, int id);
+    /// Writes equipment slot `type` (0-7) of the member and returns what it held; `kNoValue` for another type.
+    static int SetValueByType(int member, int type, int value);
+    static constexpr int kNoValue = 10000;
 
     // ---- Numbers and names.
     static std::string GetOwnerNameWithSuffix();

@@ -28,7 +28,7 @@ const std::array<std::string, FieldMenuScreen::kEntryCount> FieldMenuScreen::Ent
     "msg_system_64_Entry", "msg_system_65_Entry", "msg_system_66_Entry"};
 
 const std::array<ScreenId, FieldMenuScreen::kEntryCount> FieldMenuScreen::Targets{
-    static_cast<ScreenId>(27), static_cast<ScreenId>(15), static_cast<ScreenId>(20), kFormationScreen,
+    static_cast<ScreenId>(27), static_cast<ScreenId>(20), static_cast<ScreenId>(15), kFormationScreen,
     ScreenId::GameSettings,    ScreenId::Options,         ScreenId::SaveList};
 
 FieldMenuScreen::FieldMenuScreen(ScreenId id) : MenuScreen(id) {

@@ -1,12 +1,15 @@
 #include <fmt/format.h>
 
 #include "core/game_main.h"
+#include "data/characters/character_record.h"
+#include "data/master/master_data.h"
 #include "data/progress/progress_record.h"
 #include "input/command_code.h"
 #include "input/input_manager.h"
 #include "menu/menu_data.h"
 #include "menu/menu_manager.h"
 #include "menu/panels/menu_command_panel.h"
+#include "menu/panels/menu_five_panel.h"
 #include "menu/panels/menu_slot_panel.h"
 #include "menu/screens/party/party_screens.h"
 #include "text/widgets/ui_label.h"
@@ -22,6 +25,21 @@ constexpr std::string_view kDetailName = "msg_system_none_DetailName";
 constexpr std::string_view kMemberFrame = "pic_detail_frame_2";
 constexpr std::array<std::string_view, 3> kPrompt{"msg_system_1530_Prompt_center", "msg_system_53_Yes",
                                                   "msg_system_54_No"};
+/// The chosen member's name and values, over the place of the description while a member is chosen.
+constexpr std::string_view kMemberInfoName = "msg_character_none_MemberInfo";
+constexpr std::array<std::string_view, 6> kMemberValues{"val_hp_0_Info_right",         "val_maxHp_0_Info_right",
+                                                        "val_life_0_Info_right",       "val_maxLife_0_Info_right",
+                                                        "val_maxPointsA_0_Info_right", "val_maxPointsB_0_Info_right"};
+constexpr std::array<std::string_view, 6> kMemberCaptions{"msg_system_160_Info",      "msg_system_161_Info",
+                                                          "msg_system_162_Info",      "msg_system_163_Info",
+                                                          "val_slash_0_Info1_center", "val_slash_0_Info2_center"};
+/// Beside the Points A row or the Points B row of a member whose one kind of points far outweighs the other.
+constexpr std::string_view kSpecialMarker = "pic_marker_1";
+constexpr std::string_view kPointsARow = "msg_system_162_Info";
+constexpr std::string_view kPointsBRow = "msg_system_163_Info";
+constexpr int kBandMenuItems = 4;
+/// While the whole party takes an item, no row answers a touch.
+constexpr int kNoTouchGroup = 3;
 /// The storage keeps what fits of a stack; the rest is lost, as the red question warns.
 constexpr int kStoreAll = MenuData::kMaxCount;
 
@@ -114,6 +132,8 @@ void ItemScreen::OnUpdate() {
             OnPage(-1);
         } else if (touched == kNextPageButton) {
             OnPage(1);
+        } else if (_mode == Mode::WholeParty) {
+            return;
         } else if (_mode == Mode::List) {
             int row = _row;
             const bool again = SelectByName(row, _touchNames, touched);
@@ -129,7 +149,7 @@ void ItemScreen::OnUpdate() {
             }
         } else if (SelectByName(_selectedIndex, _touchNames, touched)) {
             OnConfirm();
-        } else {
+        } else if (std::ranges::find(_touchNames, touched) != _touchNames.end()) {
             PlaySe17();
             _mode == Mode::Member ? MarkMemberRow() : SetItemByName(_touchNames[_selectedIndex], true, true);
         }
@@ -154,8 +174,8 @@ void ItemScreen::OnUpdate() {
         OnPage(-1);
     } else if (_mode == Mode::List) {
         MoveListCursor(code);
-    } else if (MoveGridCursor(_selectedIndex, code, _mode == Mode::Member ? 1 : 2,
-                              static_cast<int>(_touchNames.size()))) {
+    } else if (_mode != Mode::WholeParty && MoveGridCursor(_selectedIndex, code, _mode == Mode::Member ? 1 : 2,
+                                                           static_cast<int>(_touchNames.size()))) {
         PlaySe17();
         if (_mode == Mode::Member) {
             MarkMemberRow();
@@ -204,7 +224,8 @@ void ItemScreen::OnPage(int step) {
 }
 
 void ItemScreen::OnSortCommand() {
-    if (_mode == Mode::Member) {
+    if (_mode == Mode::Member || _mode == Mode::WholeParty) {
+        _previousMode = _mode;
         EnterStoreConfirm();
         return;
     }
@@ -243,14 +264,14 @@ void ItemScreen::OnConfirm() {
         PlaySe2();
     } else if (_swapMarked) {
         OnSortCommand();
-    } else if (_mode == Mode::Member) {
+    } else if (_mode == Mode::Member || _mode == Mode::WholeParty) {
         UseOnMember();
     } else if (_mode == Mode::StorePrompt) {
         PlaySe5();
         if (_selectedIndex == 0) {
             StoreItem();
         } else {
-            _mode = Mode::Member;
+            _mode = _previousMode;
             ReturnToMemberChoice();
         }
     } else {
@@ -259,12 +280,12 @@ void ItemScreen::OnConfirm() {
 }
 
 void ItemScreen::OnBack() {
-    if (_mode == Mode::Member) {
+    if (_mode == Mode::Member || _mode == Mode::WholeParty) {
         PlaySe3();
         ReturnToList();
     } else if (_mode == Mode::StorePrompt) {
         PlaySe3();
-        _mode = Mode::Member;
+        _mode = _previousMode;
         ReturnToMemberChoice();
     } else if (_swapMarked) {
         _markedIndex = _selectedIndex;
@@ -277,22 +298,135 @@ void ItemScreen::OnBack() {
 }
 
 void ItemScreen::BeginUse() {
+    const int band = MenuData::GetInventoryBand(_selectedIndex);
     _rememberedIndex = _selectedIndex;
+    if (band == MenuData::kNoBand) {
+        PlaySe2();
+        return;
+    }
     _mode = Mode::Member;
-    _selectedIndex = 0;
-    SetPageButtonsEnabled(false, true);
-    SlotPanel().SetSlotValue(6, 40);
-    SlotPanel().ShowSlot(FindChildWidget(RowName(_row)), 6, 1);
-    SelectTouchGroup(1);
-    SetMemberPanelVisible(true);
-    MarkMemberRow();
-    SetCommandButton(1, 12);
+    if (band == kBandMenuItems) {
+        const ItemData* data = MasterData::FindRow32(MenuData::GetInventoryId(_selectedIndex));
+        if (data != nullptr && data->_usableInMenu && data->_scope == ItemData::kScopeEveryone) {
+            _mode = Mode::WholeParty;
+        }
+    }
+    EnterMemberChoice();
     PlaySe17();
 }
 
+void ItemScreen::EnterMemberChoice() {
+    SetPageButtonsEnabled(false, true);
+    SlotPanel().SetSlotValue(6, 40);
+    SlotPanel().ShowSlot(FindChildWidget(RowName(_row)), 6, 1);
+    HighlightPanel().ClearEntry(0);
+    ShowDetail(-1);
+    SetMemberPanelVisible(true);
+    if (_mode == Mode::WholeParty) {
+        // Everybody takes the effect, so every member is marked and no member can be chosen.
+        _selectedIndex = 0;
+        SelectTouchGroup(kNoTouchGroup);
+        for (int slot = 0; slot < MenuManager::GetPartyCount() && slot < kMemberRows; ++slot) {
+            SlotPanel().SetSlotValue(slot, 20);
+            SlotPanel().ShowSlot(FindChildWidget(MemberName(slot)), slot, 0);
+        }
+        ShowMemberInfo();
+    } else {
+        _selectedIndex = 0;
+        SelectTouchGroup(1);
+        MarkMemberRow();
+    }
+    _clickInput = false;
+    SetCommandButton(1, 12);
+}
+
 void ItemScreen::UseOnMember() {
-    // No item here has an effect outside battle, so a use is refused and the item is kept.
-    PlaySe2();
+    const ProgressRecord& progress = GameMain::Progress();
+    if (_rememberedIndex < 0 || _rememberedIndex >= _entryCount) {
+        PlaySe2();
+        return;
+    }
+    const int id = progress._bagItems[_rememberedIndex];
+    const int member = MenuManager::GetPartyMemberId(_selectedIndex);
+    if (member == MenuManager::kNoMember) {
+        PlaySe2();
+        return;
+    }
+    int cameOff = kNoItem;
+    if (MenuData::GetBand(id) == kBandMenuItems) {
+        if (!ProgressRecord::UseRecoveryItem(id, member)) {
+            PlaySe2();
+            return;
+        }
+        PlaySe7();
+    } else {
+        const int slot = MenuData::GetMemberValueFor(member, id);
+        if (slot < 0 || !CanTakeBack(GameMain::Character(member).Equip(slot))) {
+            PlaySe2();
+            return;
+        }
+        cameOff = MenuData::SetValueByType(member, slot, id);
+        PlaySe10();
+    }
+    ProgressRecord& bag = GameMain::Progress();
+    const bool emptied = bag._bagCounts[_rememberedIndex] <= 1;
+    if (emptied) {
+        MenuData::RemoveInventorySlot(_rememberedIndex);
+    } else {
+        --bag._bagCounts[_rememberedIndex];
+    }
+    if (cameOff >= 0) {
+        MenuData::AddItem(cameOff, 1);
+    }
+    Recount();
+    if (_mode != Mode::WholeParty) {
+        ShowMemberInfo();
+    }
+    if (emptied) {
+        ReturnToList();
+    }
+}
+
+bool ItemScreen::CanTakeBack(int item) const {
+    if (item < 0) {
+        return true;
+    }
+    // It needs a slot of its own unless the bag holds it already or the used entry empties one, and a full count
+    // takes no more.
+    const int held = MenuData::GetInventoryCount(item);
+    if (held > 0) {
+        return held < MenuData::kMaxCount;
+    }
+    return _entryCount < ProgressRecord::kBagSize || GameMain::Progress()._bagCounts[_rememberedIndex] == 1;
+}
+
+void ItemScreen::ShowMemberInfo() {
+    const int member = MenuManager::GetPartyMemberId(_selectedIndex);
+    if (member == MenuManager::kNoMember) {
+        SetMemberPanelVisible(false);
+        return;
+    }
+    if (const auto name = FindChild<UiLabel>(kMemberInfoName)) {
+        name->SetMessage(MessageCategory::Character, member + 1);
+    }
+    for (const std::string_view value : kMemberValues) {
+        if (const auto label = FindChild<UiLabel>(value)) {
+            label->SetValueIndex(member);
+        }
+    }
+    const auto marker = FindChildWidget(kSpecialMarker);
+    if (!marker) {
+        return;
+    }
+    const CharacterRecord& record = GameMain::Character(member);
+    const int pointsA = record.Gauge3Max;
+    const int pointsB = record.Gauge4Max;
+    const bool leansA = pointsA >= 10 * pointsB + 45;
+    const bool leansB = pointsB >= 10 * pointsA + 45;
+    marker->SetVisible(leansA || leansB);
+    if (const auto row = FindChildWidget(leansB ? kPointsBRow : kPointsARow); row && (leansA || leansB)) {
+        SetLocalY(marker.get(), row->GetLocalPosition().y);
+    }
 }
 
 void ItemScreen::EnterStoreConfirm() {
@@ -300,8 +434,13 @@ void ItemScreen::EnterStoreConfirm() {
     _rememberedMember = _selectedIndex;
     _selectedIndex = 0;
     SetMemberPanelVisible(false);
+    ShowDetail(_rememberedIndex);
     SetPromptVisible(true);
     SelectTouchGroup(2);
+    for (int slot = 1; slot < MenuSlotPanel::kSlotCount - 1; ++slot) {
+        SlotPanel().ClearSlot(slot);
+    }
+    SlotPanel().SetSlotValue(0, 0);
     SetItemByName(kPrompt[1], true, true);
     SetCommandButton(1, 0);
     PlaySe17();
@@ -316,8 +455,12 @@ void ItemScreen::StoreItem() {
 }
 
 void ItemScreen::ReturnToMemberChoice() {
-    _selectedIndex = _rememberedMember;
     SetPromptVisible(false);
+    if (_mode == Mode::WholeParty) {
+        EnterMemberChoice();
+        return;
+    }
+    _selectedIndex = _rememberedMember;
     SelectTouchGroup(1);
     SetMemberPanelVisible(true);
     MarkMemberRow();
@@ -329,7 +472,9 @@ void ItemScreen::ReturnToList() {
     _selectedIndex = _entryCount > 0 ? std::min(_rememberedIndex, _entryCount - 1) : 0;
     SelectTouchGroup(0);
     SetPageButtonsEnabled(true, true);
-    SlotPanel().ClearSlot(6);
+    for (int slot = 1; slot < MenuSlotPanel::kSlotCount; ++slot) {
+        SlotPanel().ClearSlot(slot);
+    }
     SetMemberPanelVisible(false);
     MarkListRow();
     SetCommandButton(1, 5);
@@ -342,7 +487,6 @@ void ItemScreen::Recount() {
         // An emptied list keeps its cursor at the first place rather than before it.
         _rememberedIndex = std::max(_entryCount - 1, 0);
     }
-    _selectedIndex = _rememberedIndex;
     _page = std::min(_rememberedIndex / kRows, _lastPage);
     _row = _rememberedIndex % kRows;
     RefreshPage();
@@ -408,6 +552,20 @@ void ItemScreen::SetMemberPanelVisible(bool visible) {
             label->SetVisible(visible && MenuManager::GetPartyMemberId(slot) != MenuManager::kNoMember);
         }
     }
+    // The chosen member's values take the place of the description.
+    for (const auto& names :
+         {std::span<const std::string_view>(kMemberValues), std::span<const std::string_view>(kMemberCaptions)}) {
+        for (const std::string_view name : names) {
+            if (const auto widget = FindChildWidget(name)) {
+                widget->SetVisible(visible);
+            }
+        }
+    }
+    for (const std::string_view name : {kMemberInfoName, kSpecialMarker}) {
+        if (const auto widget = FindChildWidget(name)) {
+            widget->SetVisible(visible);
+        }
+    }
 }
 
 void ItemScreen::MarkListRow() {
@@ -429,6 +587,7 @@ void ItemScreen::MarkMemberRow() {
     _selectedIndex = std::clamp(_selectedIndex, 0, static_cast<int>(_touchNames.size()) - 1);
     SlotPanel().SetSlotValue(0, 20);
     SetItemByName(_touchNames[static_cast<std::size_t>(_selectedIndex)], true, true);
+    ShowMemberInfo();
 }
 
 void RegisterPartyScreens(ScreenFactory& factory) {

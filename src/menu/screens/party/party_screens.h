@@ -19,7 +19,7 @@ public:
     static constexpr int kRows = 4;
     static constexpr int kMemberRows = 6;
 
-    enum class Mode { List = 0, Member = 1, StorePrompt = 4 };
+    enum class Mode { List = 0, Member = 1, WholeParty = 2, StorePrompt = 4 };
 
     explicit ItemScreen(ScreenId id);
 
@@ -39,7 +39,11 @@ private:
     void OnPage(int step);
     void MoveListCursor(int code);
     void BeginUse();
+    void EnterMemberChoice();
     void UseOnMember();
+    /// Whether what comes off a member has a place in the bag.
+    bool CanTakeBack(int item) const;
+    void ShowMemberInfo();
     void EnterStoreConfirm();
     void StoreItem();
     void ReturnToList();
@@ -53,6 +57,7 @@ private:
     void MarkMemberRow();
 
     Mode _mode = Mode::List;
+    Mode _previousMode = Mode::Member;  ///< Where the store prompt goes back to.
     int _entryCount = 0;
     int _page = 0;
     int _lastPage = 0;

@@ -1,0 +1,193 @@
+#include <map>
+
+#include "core/game_main.h"
+#include "data/characters/character_record.h"
+#include "data/progress/progress_record.h"
+#include "menu/menu_data.h"
+#include "menu/menu_manager.h"
+#include "menu/screens/party/party_screens.h"
+#include "support/game_test.h"
+
+namespace ember {
+namespace {
+
+constexpr auto kItems = static_cast<ScreenId>(27);
+constexpr int kSalve = 0;
+constexpr int kStrongSalve = 1;
+constexpr int kRoyalSalve = 2;
+constexpr int kShortSword = 8;
+constexpr int kRoadSword = 9;
+constexpr int kOatCake = 224;     // Restores 30 of the arts' points of one member.
+constexpr int kTrailBread = 227;  // Restores 20 of them to everybody.
+constexpr int kTowerKey = 242;    // Does nothing when used.
+
+class ItemUse : public test::GameTest {
+protected:
+    void SetUp() override {
+        BootIdle();
+        ProgressRecord& progress = GameMain::Progress();
+        progress._bagItems.fill(0);
+        progress._bagCounts.fill(0);
+        for (const int member : {0, 1}) {
+            progress.AddMember(member);
+            CharacterRecord& record = GameMain::Character(member);
+            record.Gauge3Max = 100;
+            record.Gauge3Current = 0;
+        }
+        GameMain::SetState(MainState::Menu);
+    }
+
+    void Give(std::initializer_list<std::pair<int, int>> entries) {
+        for (const auto& [id, count] : entries) {
+            ASSERT_TRUE(MenuData::AddItem(id, count));
+        }
+    }
+
+    ItemScreen& Open() {
+        MenuManager& menus = MenuManager::GetInstance();
+        menus.RequestScreen(kItems, false);
+        EXPECT_TRUE(RunUntil([&menus] { return menus.GetIdleScreen() && menus.GetTopScreenId() == kItems; }, 60));
+        return dynamic_cast<ItemScreen&>(*menus.GetCurrentScreen());
+    }
+
+    void Press(std::string_view key) {
+        engine::InjectedInput::SetKey(key, true);
+        RunFrames(1);
+        engine::InjectedInput::SetKey(key, false);
+        RunFrames(1);
+    }
+
+    static std::vector<std::pair<int, int>> Bag() {
+        const ProgressRecord& progress = GameMain::Progress();
+        std::vector<std::pair<int, int>> bag;
+        for (int slot = 0; slot < ProgressRecord::kBagSize && progress._bagCounts[slot] > 0; ++slot) {
+            bag.emplace_back(progress._bagItems[slot], progress._bagCounts[slot]);
+        }
+        return bag;
+    }
+
+    /// How many of each item the bag and the first two members hold together.
+    static std::map<int, int> Holdings() {
+        std::map<int, int> held;
+        for (const auto& [id, count] : Bag()) {
+            held[id] += count;
+        }
+        for (const int member : {0, 1}) {
+            for (int slot = 0; slot < CharacterRecord::kSlotCount; ++slot) {
+                if (const int id = GameMain::Character(member).Equip(slot); id >= 0) {
+                    ++held[id];
+                }
+            }
+        }
+        return held;
+    }
+};
+
+TEST_F(ItemUse, TheOnlyItemOnThePageTakesEffectAndTheListGoesBackAPage) {
+    Give({{kSalve, 1}, {kStrongSalve, 1}, {kRoyalSalve, 1}, {kTowerKey, 1}, {kOatCake, 1}});
+    ItemScreen& screen = Open();
+    Press("Up");  // From the first entry round to the last, alone on the second page.
+    ASSERT_EQ(screen.GetPage(), 1);
+    Press("Return");
+    EXPECT_EQ(screen.GetMode(), ItemScreen::Mode::Member);
+    Press("Down");  // The second member.
+    Press("Return");
+    EXPECT_EQ(GameMain::Character(1).Gauge3Current, 30);
+    EXPECT_EQ(GameMain::Character(0).Gauge3Current, 0);
+    EXPECT_EQ(Bag(),
+              (std::vector<std::pair<int, int>>{{kSalve, 1}, {kStrongSalve, 1}, {kRoyalSalve, 1}, {kTowerKey, 1}}));
+    EXPECT_EQ(screen.GetMode(), ItemScreen::Mode::List);
+    EXPECT_EQ(screen.GetPage(), 0);
+    EXPECT_EQ(screen.GetSelectedIndex(), 3);
+}
+
+TEST_F(ItemUse, AnItemWithoutEffectIsKeptAndAStackThatRemainsStaysInTheMemberChoice) {
+    Give({{kTowerKey, 1}, {kOatCake, 2}});
+    ItemScreen& screen = Open();
+    Press("Return");
+    Press("Return");
+    EXPECT_EQ(Bag(), (std::vector<std::pair<int, int>>{{kTowerKey, 1}, {kOatCake, 2}}));
+    EXPECT_EQ(screen.GetMode(), ItemScreen::Mode::Member);
+    Press("Escape");
+    Press("Down");
+    Press("Return");
+    Press("Return");
+    EXPECT_EQ(GameMain::Character(0).Gauge3Current, 30);
+    EXPECT_EQ(Bag(), (std::vector<std::pair<int, int>>{{kTowerKey, 1}, {kOatCake, 1}}));
+    EXPECT_EQ(screen.GetMode(), ItemScreen::Mode::Member);
+    // A member whose points are full refuses the next one.
+    GameMain::Character(0).Gauge3Current = 100;
+    Press("Return");
+    EXPECT_EQ(Bag(), (std::vector<std::pair<int, int>>{{kTowerKey, 1}, {kOatCake, 1}}));
+}
+
+TEST_F(ItemUse, AnItemForEverybodyReachesTheWholeParty) {
+    Give({{kTrailBread, 2}});
+    ItemScreen& screen = Open();
+    Press("Return");
+    EXPECT_EQ(screen.GetMode(), ItemScreen::Mode::WholeParty);
+    Press("Down");  // Nobody can be chosen.
+    Press("Return");
+    EXPECT_EQ(GameMain::Character(0).Gauge3Current, 20);
+    EXPECT_EQ(GameMain::Character(1).Gauge3Current, 20);
+    EXPECT_EQ(Bag(), (std::vector<std::pair<int, int>>{{kTrailBread, 1}}));
+    // The store question goes back to the whole party on no.
+    Press("V");
+    EXPECT_EQ(screen.GetMode(), ItemScreen::Mode::StorePrompt);
+    Press("Right");
+    Press("Return");
+    EXPECT_EQ(screen.GetMode(), ItemScreen::Mode::WholeParty);
+    Press("Escape");
+    EXPECT_EQ(screen.GetMode(), ItemScreen::Mode::List);
+}
+
+TEST_F(ItemUse, EquipmentUsedOnAMemberGoesOnAndWhatComesOffReturnsToTheBag) {
+    CharacterRecord& hero = GameMain::Character(0);
+    for (int slot = 0; slot < CharacterRecord::kSlotCount; ++slot) {
+        hero.Equip(slot) = kNoItem;
+    }
+    Give({{kShortSword, 1}, {kRoadSword, 1}});
+    const std::map<int, int> before = Holdings();
+    Open();
+    Press("Return");
+    Press("Return");
+    const int first = MenuData::GetMemberValueFor(0, kRoadSword);
+    ASSERT_GE(first, 0);
+    EXPECT_EQ(Bag(), (std::vector<std::pair<int, int>>{{kRoadSword, 1}}));
+    EXPECT_EQ(Holdings(), before);
+    // Every further sword goes on while a slot takes one, and the bag never holds an empty entry.
+    for (int use = 0; use < 3; ++use) {
+        Press("Return");
+        Press("Return");
+        EXPECT_EQ(Holdings(), before);
+        for (const auto& [id, count] : Bag()) {
+            EXPECT_GE(id, 0);
+            EXPECT_GT(count, 0);
+        }
+    }
+}
+
+TEST(MenuDataBands, EachIdFallsIntoTheBandOfItsTable) {
+    const std::vector<std::pair<int, int>> cases{{-1, MenuData::kNoBand},
+                                                 {0, 0},
+                                                 {7, 0},
+                                                 {8, 1},
+                                                 {79, 1},
+                                                 {80, 2},
+                                                 {95, 2},
+                                                 {96, 3},
+                                                 {223, 3},
+                                                 {224, 4},
+                                                 {245, 4},
+                                                 {246, 3},
+                                                 {249, 3},
+                                                 {250, 4},
+                                                 {255, 4},
+                                                 {256, MenuData::kNoBand}};
+    for (const auto& [id, band] : cases) {
+        EXPECT_EQ(MenuData::GetBand(id), band) << id;
+    }
+}
+
+}  // namespace
+}  // namespace ember
