@@ -2,6 +2,9 @@
 
 #include <fmt/format.h>
 
+#include <array>
+#include <map>
+
 #include "content/builder.h"
 #include "content/formats.h"
 #include "storage/delimited_text_table.h"
@@ -42,8 +45,7 @@ std::vector<CsvRow> ReadRows(Job& job, const std::string& name) {
 }
 
 /// The place that a row's "index" names. No two rows may name the same.
-Row& Claim(Job& job, std::vector<Row>& rows, const CsvRow& source, const LineTableLayout& layout) {
-    const int index = source.Int("index");
+Row& Claim(Job& job, std::vector<Row>& rows, const CsvRow& source, const LineTableLayout& layout, int index) {
     if (index < 0 || index >= layout.rows) {
         throw ContentError(source.where, fmt::format("the index must be from 0 to {}", layout.rows - 1));
     }
@@ -66,17 +68,73 @@ void BuildVariableNames(Job& job) {
         rows.push_back({fmt::format("{}{:03}", TextLineTables::kUnnamedPrefix, index)});
     }
     for (const CsvRow& source : ReadRows(job, std::string(layout.resource))) {
-        Claim(job, rows, source, layout) = {PlainCell(source, "name", layout.separator)};
+        Claim(job, rows, source, layout, source.Int("index")) = {PlainCell(source, "name", layout.separator)};
         job.Define("variable", source.Text("name"), source.where);
     }
     WriteLineTable(job, layout, std::move(rows));
 }
 
-void BuildNamePairs(Job& job, const LineTableLayout& layout) {
+/// The rows that the names' own files give, by their index.
+std::vector<Row> ReadNamePairs(Job& job, const LineTableLayout& layout) {
     std::vector<Row> rows(static_cast<std::size_t>(layout.rows), Row{"", ""});
     for (const CsvRow& source : ReadRows(job, std::string(layout.resource))) {
-        Claim(job, rows, source, layout) = {PlainCell(source, "japanese", layout.separator),
-                                            PlainCell(source, "english", layout.separator)};
+        Claim(job, rows, source, layout, source.Int("index")) = {PlainCell(source, "japanese", layout.separator),
+                                                                 PlainCell(source, "english", layout.separator)};
+    }
+    return rows;
+}
+
+void BuildNamePairs(Job& job, const LineTableLayout& layout) {
+    WriteLineTable(job, layout, ReadNamePairs(job, layout));
+}
+
+/// The texts of one category of a message file, by their id; none when the file does not exist.
+std::map<int, std::array<std::string, 2>> CategoryTexts(Job& job, const std::string& file, std::string_view category) {
+    std::map<int, std::array<std::string, 2>> texts;
+    if (!job.Exists(file)) {
+        return texts;
+    }
+    for (const CsvRow& row : job.ReadCsv(file).rows) {
+        if (row.Text("category") == category) {
+            texts[row.Int("id")] = {PlainCell(row, "japanese", '|'), PlainCell(row, "english", '|')};
+        }
+    }
+    return texts;
+}
+
+/// Fills a row that the names' own files left empty.
+void FillName(std::vector<Row>& rows, int index, const std::array<std::string, 2>& texts) {
+    if (index < 0 || index >= static_cast<int>(rows.size())) {
+        return;
+    }
+    Row& row = rows[static_cast<std::size_t>(index)];
+    if (row[0].empty() && row[1].empty()) {
+        row = {texts[0], texts[1]};
+    }
+}
+
+/// Map n's name is the name of its place, so the scripts name maps as the field's signs do.
+void BuildMapNames(Job& job) {
+    const LineTableLayout& layout = TextLineTables::kMapLayout;
+    std::vector<Row> rows = ReadNamePairs(job, layout);
+    const auto places = CategoryTexts(job, "text/messages/places.csv", "place");
+    const std::string maps = "maps/maps.csv";
+    if (!places.empty() && job.Exists(maps)) {
+        for (const CsvRow& map : job.ReadCsv(maps).rows) {
+            if (const auto place = places.find(map.Int("place")); place != places.end()) {
+                FillName(rows, map.Int("id"), place->second);
+            }
+        }
+    }
+    WriteLineTable(job, layout, std::move(rows));
+}
+
+/// Item n's name is the name that the menus give it, whose text id is n + 1.
+void BuildItemNames(Job& job) {
+    const LineTableLayout& layout = TextLineTables::kItemLayout;
+    std::vector<Row> rows = ReadNamePairs(job, layout);
+    for (const auto& [id, texts] : CategoryTexts(job, "text/messages/items.csv", "item")) {
+        FillName(rows, id - 1, texts);
     }
     WriteLineTable(job, layout, std::move(rows));
 }
@@ -154,10 +212,10 @@ void BuildPreloadList(Job& job) {
 void PlanTextTables(Builder& builder) {
     builder.Add(std::string(TextLineTables::kVariableLayout.resource), BuildVariableNames);
     builder.Add(std::string(TextLineTables::kCodeLayout.resource), BuildConstants);
-    for (const LineTableLayout& layout :
-         {TextLineTables::kCharacterLayout, TextLineTables::kMapLayout, TextLineTables::kItemLayout}) {
-        builder.Add(std::string(layout.resource), [layout](Job& job) { BuildNamePairs(job, layout); });
-    }
+    const LineTableLayout& characters = TextLineTables::kCharacterLayout;
+    builder.Add(std::string(characters.resource), [characters](Job& job) { BuildNamePairs(job, characters); });
+    builder.Add(std::string(TextLineTables::kMapLayout.resource), BuildMapNames);
+    builder.Add(std::string(TextLineTables::kItemLayout.resource), BuildItemNames);
     for (const MenuTable& table : kMenuTables) {
         builder.Add(fmt::format("menu_tables/{}", table.name), [table](Job& job) { BuildMenuTable(job, table); });
     }

@@ -109,12 +109,33 @@ bool EventScriptEngine::ShowMessageText(int window, int speaker, std::string_vie
     return false;
 }
 
-void EventScriptEngine::LayoutMessageWindow(int index, int speakerIndex, int textWidth, int rows) {
-    MessageWindow& window = Window(index);
+namespace {
+
+void SizeMessageWindow(MessageWindow& window, int textWidth, int rows) {
     window.wrapWidth = textWidth;
-    window.lineLimit = std::clamp(rows, 1, kWindowLines);
+    window.lineLimit = std::clamp(rows, 1, EventScriptEngine::kWindowLines);
     window.windowWidth = window.leftMargin + window.rightMargin + textWidth;
     window.windowHeight = window.topMargin + rows * kRowPitch + window.bottomMargin + kRowPitch;
+}
+
+}  // namespace
+
+void EventScriptEngine::PlaceMessageWindowOnGrid(int index, int column, int row, int textWidth, int rows) {
+    constexpr int kGridLeft = 192;
+    constexpr int kGridPitch = 18;
+    MessageWindow& window = Window(index);
+    window.windowX = kGridLeft + kGridPitch * column;
+    window.windowY = kGridPitch * row;
+    SizeMessageWindow(window, textWidth, rows);
+    SetWindowState(index, WindowState::Complete);
+    window.ClearDisplayText();
+    ClampMessageWindow(index);
+    window.ApplyLayout(_windowLayoutFlag != 0);
+}
+
+void EventScriptEngine::LayoutMessageWindow(int index, int speakerIndex, int textWidth, int rows) {
+    MessageWindow& window = Window(index);
+    SizeMessageWindow(window, textWidth, rows);
     const int width = window.windowWidth;
     const int height = window.windowHeight;
     const Speaker speaker = FindSpeaker(speakerIndex);

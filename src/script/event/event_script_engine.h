@@ -269,6 +269,8 @@ public:
     // ---- Messages, in event_message_layout.cpp.
     bool ShowMessageText(int window, int speaker, std::string_view text);
     void LayoutMessageWindow(int window, int speaker, int textWidth, int rows);
+    /// Puts the window on the 18-pixel grid, at x = 192 + 18 column and y = 18 row, empty and complete; no tail.
+    void PlaceMessageWindowOnGrid(int window, int column, int row, int textWidth, int rows);
     void AppendWrappedText(int window, std::string_view text);
     void SetBalloonTail(int window, int tailX);
     bool ClampMessageWindow(int window);

@@ -6,8 +6,12 @@
 #include "core/game_main.h"
 #include "core/util/checked.h"
 #include "core/util/data_error.h"
+#include "core/util/game_util.h"
+#include "data/master/enemy_rows.h"
+#include "data/master/master_data.h"
 #include "data/progress/progress_record.h"
 #include "render/screen_manager.h"
+#include "render/sprites/character_sprite.h"
 #include "script/event/command_families.h"
 #include "script/event/command_operands.h"
 #include "script/event/event_keywords.h"
@@ -36,6 +40,7 @@ enum FlowCommand {
     kContinueWindow = 8,
     kClearCurrentWindow = 9,
     kCloseWindowsAndFade = 10,
+    kPlaceWindow = 11,
     kUsePlainWindows = 12,
     kUseFramedWindows = 13,
     kSetWindowSize = 14,
@@ -43,6 +48,7 @@ enum FlowCommand {
     kSetWindowSizeMedium = 16,
     kSetWindowSizeSmall = 17,
     kSetWindowPlacement = 18,
+    kSetWindowTail = 19,
     kSetAllFrameStyles = 20,
     kSetFrameStyle = 21,
     kResetFrameStyles = 22,
@@ -55,6 +61,15 @@ enum FlowCommand {
     kRunTextColumn = 29,
     kWaitForConfirm = 30,
     kNewLine = 31,
+    kSkipRandomSections = 32,
+    kShowRecordedName = 36,
+    kShowArticle = 38,
+    kShowArticleCapitalised = 39,
+    kTestSubjectKindZero = 53,
+    kTestSubjectKindNonZero = 54,
+    kShowModeText = 55,
+    kShowEnemyName = 56,
+    kShowGuestName = 59,
     kTestConditionGroupA = 42,
     kTestConditionGroupB = 43,
     kTestCondition1 = 44,
@@ -564,6 +579,195 @@ std::string Padded(std::string text) {
     return text;
 }
 
+// ---- Grid placement and tails.
+
+/// `ShowItemMessage $cc$rr$bb`: the window of bit 7 of bb goes to grid cell (cc, rr), with a centred tail.
+void PlaceWindow(EventScriptEngine& engine) {
+    const Pieces pieces(engine._arguments[0]);
+    const int column = pieces.Hex(1);
+    const int row = pieces.Hex(2);
+    const int flags = pieces.Hex(3);
+    const int index = flags >> 7 & 1;
+    engine._activeWindow = index;
+    if (ShowsText(engine, index)) {
+        engine.Window(index).ResetIfPending();
+    }
+    TailMode(engine) = 0;
+    TailSide(engine) = 0;
+    engine.PlaceMessageWindowOnGrid(index, column, row, engine._textWidth, engine._textRows);
+    const MessageWindow& window = engine.Window(index);
+    engine.SetBalloonTail(index, window.windowX + window.windowWidth / 2);
+    engine._windowRefresh = 0;
+    engine._layoutDirty = 0;
+}
+
+constexpr int kGridPitch = 18;
+/// The first word of `ShowMessageAt` that points the tail at the object whose number is the second word.
+constexpr char kObjectNumberMarker = '#';
+
+void SetTailAtOffset(EventScriptEngine& engine, int offset, int mode) {
+    const int index = engine._activeWindow;
+    const int x = engine.ClampTailX(index, offset + engine.Window(index).windowX);
+    TailMode(engine) = mode;
+    engine.SetBalloonTail(index, x);
+}
+
+/// The tail in grid columns: `$cc$d` with d 0 or 1 on the left, 4 or 5 four columns further on the right, 0 and 4
+/// under the window and 1 and 5 above it; other digits keep side and mode.
+void SetTailAtColumn(EventScriptEngine& engine) {
+    const Pieces pieces(engine._arguments[0]);
+    int column = pieces.Hex(1);
+    const std::string_view code = pieces.Whole(2);
+    int mode = TailMode(engine);
+    switch (code.size() >= 2 ? code[1] : '\0') {
+        case '0':
+            TailSide(engine) = 2;
+            mode = 1;
+            break;
+        case '1':
+            TailSide(engine) = 2;
+            mode = 2;
+            break;
+        case '4':
+            TailSide(engine) = 1;
+            mode = 1;
+            column += 4;
+            break;
+        case '5':
+            TailSide(engine) = 1;
+            mode = 2;
+            column += 4;
+            break;
+        default:
+            break;
+    }
+    SetTailAtOffset(engine, column * kGridPitch, mode);
+}
+
+int TailModeOf(const std::vector<std::string>& items) {
+    return items.size() >= 3 && items[1] == kUpWord ? 1 : 2;
+}
+
+/// `ShowMessageAt` points the current window's tail at a grid column, at a pixel offset, or at an object.
+void SetWindowTail(EventScriptEngine& engine) {
+    const std::string& word = engine._arguments[0];
+    if (!word.empty() && word.front() == EventSyntax::kHex) {
+        SetTailAtColumn(engine);
+        return;
+    }
+    if (!word.empty() && std::isdigit(static_cast<unsigned char>(word.front())) != 0) {
+        const std::vector<std::string> items = SplitComma(word);
+        SetTailAtOffset(engine, Decimal(items[0]), TailModeOf(items));
+        return;
+    }
+    std::vector<std::string> items;
+    int object = 0;
+    if (!word.empty() && word.front() == kObjectNumberMarker) {
+        items = SplitComma(engine._arguments[1]);
+        object = Decimal(items[0]);
+    } else {
+        items = SplitComma(word);
+        object = engine.FindObjectByGraphicName(items[0]);
+    }
+    const CharacterSprite* sprite = object >= 0 ? GameMain::GetFieldObject(object) : nullptr;
+    if (sprite == nullptr) {
+        return;
+    }
+    const int offset = GameMain::GetSpriteScreenX(*sprite) - engine.Window(engine._activeWindow).windowX;
+    SetTailAtOffset(engine, offset, TailModeOf(items));
+}
+
+// ---- Text conditions on the subject and random sections.
+
+/// While texts are shown, goes on after a random number (0 to n - 1) of the `end` lines that follow.
+void SkipRandomSections(EventScriptEngine& engine) {
+    constexpr int kExamineLimit = 30000;
+    if (engine._messagesEnabled == 0) {
+        return;
+    }
+    const int count = Pieces(engine._arguments[0]).WholeHex(1);
+    int left = GameUtil::RandomRange(0, count);
+    int examined = 0;
+    while (left >= 1 && engine.CurrentRow() + 1 < engine.RowCount()) {
+        ++engine._lineOffset;
+        ++examined;
+        if (engine.Cell(engine.CurrentRow(), 1) == "end" || examined > kExamineLimit) {
+            --left;
+        }
+    }
+}
+
+/// Texts are shown only when the subject's figure has no graphic, or only when it has one.
+void TestSubjectGraphic(EventScriptEngine& engine, bool wantsNone) {
+    const int subject = engine._subjectObject;
+    const CharacterSprite* sprite = subject >= 0 ? GameMain::GetFieldObject(subject) : nullptr;
+    if (sprite != nullptr) {
+        engine._messagesEnabled = (sprite->_graphic == 0) == wantsNone ? 1 : 0;
+    }
+}
+
+// ---- Articles, the play mode and other names.
+
+/// The article that goes before an item's name in English: "an" before a vowel, "a" otherwise, none without a name.
+std::string Article(EventScriptEngine& engine, int item) {
+    const std::string& name = engine.Tables().ItemNames()[static_cast<std::size_t>(item)][1];
+    if (name.empty()) {
+        return {};
+    }
+    const char first = static_cast<char>(std::tolower(static_cast<unsigned char>(name.front())));
+    return std::string_view("aeiou").find(first) != std::string_view::npos ? "an " : "a ";
+}
+
+/// The article of the item whose number work value r holds; only English has articles.
+std::string RegisterItemArticle(EventScriptEngine& engine, bool capitalised) {
+    const int index = HexWord(engine);
+    if (index < 0 || index >= 256) {
+        return std::string(kNoSuchRegister) + std::to_string(index);
+    }
+    const int id = Work(engine, index);
+    if (id < 0 || id >= 256) {
+        return std::string(kNoSuchItem) + std::to_string(id);
+    }
+    if (GameMain::Language() != 1) {
+        return {};
+    }
+    std::string article = Article(engine, id);
+    if (capitalised && !article.empty()) {
+        article[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(article[0])));
+    }
+    return article;
+}
+
+/// Who plays: the hero, a guest in the hero's place, or anyone else.
+std::string ModeText() {
+    static constexpr std::array<std::array<std::string_view, 2>, 3> kTexts{
+        {{"あなた", "you"}, {"代わりの者", "your stand-in"}, {"だれか", "someone"}}};
+    const int mode = GameMain::Progress()._mode;
+    const std::size_t row = mode == 0 ? 0 : mode == 1 ? 1 : 2;
+    return std::string(kTexts[row][GameMain::Language() == 0 ? 0 : 1]);
+}
+
+/// An enemy's name by number, in hexadecimal after '$' or else decimal.
+std::string EnemyName(EventScriptEngine& engine) {
+    constexpr std::string_view kNoSuchName = "name ";
+    const std::string& word = engine._arguments[0];
+    const int id = !word.empty() && word.front() == EventSyntax::kHex ? HexWord(engine) : Decimal(word);
+    if (id < 0 || id >= kEnemyCount) {
+        return std::string(kNoSuchName) + std::to_string(id);
+    }
+    const auto& names = GameMain::Language() == 0 ? MasterData::EnemyNamesPrimary : MasterData::EnemyNamesSecondary;
+    return std::string(names[id]);
+}
+
+/// The guest that a script drew by lot; nothing when none was drawn.
+std::string GuestName(EventScriptEngine& engine) {
+    const int guest = GameMain::Progress()._drawnCharacter;
+    if (guest <= 0 || guest >= TextLineTables::kPairCount) {
+        return {};
+    }
+    return NameOf(engine.Tables().CharacterNames(), guest);
+}
+
 }  // namespace
 
 void RunFlowCommand(EventScriptEngine& engine, int command) {
@@ -796,6 +1000,35 @@ void RunFlowCommand(EventScriptEngine& engine, int command) {
             break;
         case kShowMoneyHundredMillionsDecimal:
             ShowPiece(engine, ScaledMoney(100000000, 1));
+            break;
+        case kPlaceWindow:
+            PlaceWindow(engine);
+            break;
+        case kSetWindowTail:
+            SetWindowTail(engine);
+            break;
+        case kSkipRandomSections:
+            SkipRandomSections(engine);
+            break;
+        case kShowRecordedName:
+            ShowPiece(engine, GameMain::Progress()._locationName);
+            break;
+        case kShowArticle:
+        case kShowArticleCapitalised:
+            ShowPiece(engine, RegisterItemArticle(engine, command == kShowArticleCapitalised));
+            break;
+        case kTestSubjectKindZero:
+        case kTestSubjectKindNonZero:
+            TestSubjectGraphic(engine, command == kTestSubjectKindZero);
+            break;
+        case kShowModeText:
+            ShowPiece(engine, ModeText());
+            break;
+        case kShowEnemyName:
+            ShowPiece(engine, EnemyName(engine));
+            break;
+        case kShowGuestName:
+            ShowPiece(engine, GuestName(engine));
             break;
         default:
             if (command >= kTestCondition1 && command <= kTestCondition8) {

@@ -143,14 +143,7 @@ TEST_F(EventTest, AScriptedBattleIsFoughtAndTheScriptGoesOnAfterIt) {
     GameState::Reset();
 }
 
-class EventOnTheField : public EventTest {
-protected:
-    void EnterVillage() {
-        GameMain::Progress().AddMember(0);
-        GameMain::Field().RequestMapChange(TileMap::FindMapIdByName("village"), 40, 28, 0);
-        ASSERT_TRUE(RunUntil([] { return GameMain::Field().GetState() == FieldState::Walking; }));
-    }
-};
+using test::EventOnTheField;
 
 TEST_F(EventOnTheField, AFadedMapChangeRunsTheEntryScriptOnceAndThenTheNextLine) {
     LoadScripts(

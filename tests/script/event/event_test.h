@@ -7,6 +7,8 @@
 #include "core/game_main.h"
 #include "core/game_registry.h"
 #include "data/progress/progress_record.h"
+#include "field/field_manager.h"
+#include "field/tilemap/tile_map.h"
 #include "script/event/event_keywords.h"
 #include "script/event/event_script_engine.h"
 #include "storage/text_line_tables.h"
@@ -46,6 +48,16 @@ protected:
         return GameMain::Progress()._progressValues[Engine().Tables().IndexOf(name)];
     }
     static int Work(int index) { return Engine().Tables().WorkValues()[static_cast<std::size_t>(index)]; }
+};
+
+/// The same, with the party's leader standing in the village.
+class EventOnTheField : public EventTest {
+protected:
+    void EnterVillage() {
+        GameMain::Progress().AddMember(0);
+        GameMain::Field().RequestMapChange(TileMap::FindMapIdByName("village"), 40, 28, 0);
+        ASSERT_TRUE(RunUntil([] { return GameMain::Field().GetState() == FieldState::Walking; }));
+    }
 };
 
 }  // namespace ember::test

@@ -1,0 +1,169 @@
+// Names that go into the message text, windows on the grid, pointed tails, random sections and text conditions on
+// the subject.
+
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "data/master/master_data.h"
+#include "data/progress/progress_record.h"
+#include "render/sprites/character_sprite.h"
+#include "script/event/event_test.h"
+#include "text/windows/message_window.h"
+
+namespace ember {
+namespace {
+
+using test::EventOnTheField;
+using test::EventTest;
+using InputState = EventScriptEngine::InputState;
+
+bool Confirming() {
+    return GameMain::Events().GetInputState() == InputState::Confirming;
+}
+
+TEST_F(EventTest, NamesOfPlacesItemsEnemiesGuestsAndThePlayModeGoIntoTheText) {
+    struct Case {
+        std::string_view line;
+        int language;
+        std::string expected;
+    };
+    const std::string enemy(MasterData::EnemyNamesSecondary[3]);
+    const Case cases[] = {
+        {"ShowTextCell", 1, "Wickmere"},
+        {"NumberMessage $05", 1, "The Ember Road"},
+        {"NumberMessage $05", 0, "残り火街道"},
+        {"ValueMessage $06", 1, "Road Sword"},
+        {"NameMessage $05\n||のは|Cure-all", 1, "a Cure-all"},
+        {"NameMessage2 $06\n||街道の剣|Road Sword", 1, "A Road Sword"},
+        {"NameMessage $05\n||傷薬|Salve", 0, "傷薬"},
+        {"TextTableMessage 3", 1, enemy},
+        {"TextTableMessage $03", 1, enemy},
+        {"TextTableMessage 320", 1, "name 320"},
+        {"OwnerNameMessage", 1, "Bram"},
+        {"ShowTextCell2", 1, "your stand-in"},
+        {"ShowTextCell2", 0, "代わりの者"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        LoadScripts("say|" + std::string(c.line) + "\n|show\n|end\n");
+        GameMain::SetLanguage(c.language);
+        ProgressRecord& progress = GameMain::Progress();
+        progress._locationName = "Wickmere";
+        progress._drawnCharacter = 2;
+        progress._mode = 1;
+        Engine().Tables().WorkValues()[5] = 3;  // Cure-all, with a vowel.
+        Engine().Tables().WorkValues()[6] = 9;  // Road Sword, without one.
+        Start("say");
+        ASSERT_TRUE(RunUntil(Confirming));
+        EXPECT_EQ(Engine().VisibleText(), c.expected);
+        PressKey("Return");
+        ASSERT_TRUE(RunToEnd());
+    }
+    GameMain::SetLanguage(1);
+}
+
+TEST_F(EventTest, AMissingGuestOrAJapaneseArticleShowsNothingAndTheLineGoesOn) {
+    LoadScripts("none|OwnerNameMessage\n|NameMessage $05\n|SetWork $01$07\n|end\n");
+    GameMain::Progress()._drawnCharacter = 0;
+    GameMain::SetLanguage(0);
+    Start("none");
+    ASSERT_TRUE(RunToEnd(30));
+    EXPECT_EQ(Work(1), 7);
+    EXPECT_EQ(Engine().VisibleText(), "");
+    GameMain::SetLanguage(1);
+}
+
+TEST_F(EventTest, AWindowPlacedOnTheGridTakesTheNextTextWhereItStands) {
+    struct Case {
+        std::string_view place;
+        int window;
+        int x;
+        int y;
+    };
+    for (const Case& c : {Case{"$02$03$80", 1, 228, 54}, Case{"$00$05$7f", 0, 192, 90}}) {
+        SCOPED_TRACE(c.place);
+        LoadScripts("grid|ShowItemMessage " + std::string(c.place) + "\n||升目|On the grid.\n|show\n|end\n");
+        Start("grid");
+        ASSERT_TRUE(RunUntil(Confirming));
+        EXPECT_EQ(Engine()._activeWindow, c.window);
+        const MessageWindow& window = Engine().Window(c.window);
+        EXPECT_EQ(window.windowX, c.x);
+        EXPECT_EQ(window.windowY, c.y);
+        EXPECT_EQ(window.windowWidth, window.leftMargin + 510 + window.rightMargin);
+        EXPECT_EQ(Engine().VisibleText(), "On the grid.");
+        PressKey("Return");
+        ASSERT_TRUE(RunToEnd());
+    }
+}
+
+TEST_F(EventTest, ATailPointsByGridColumnOrOffsetAndSetsItsSideAndMode) {
+    struct Case {
+        std::string_view tail;
+        int mode;
+        int side;
+    };
+    const Case cases[] = {
+        {"$02$00", 1, 2},   {"$02$01", 2, 2}, {"$02$04", 1, 1},
+        {"$02$05", 2, 1},   {"$02$03", 9, 7},  // keeps what was there
+        {"120,up,x", 1, 7}, {"120,up", 2, 7}, {"120", 2, 7},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.tail);
+        LoadScripts("tail|ShowMessageAt " + std::string(c.tail) + "\n|end\n");
+        Engine()._windowPlacement = {9, 7};
+        Start("tail");
+        ASSERT_TRUE(RunToEnd());
+        EXPECT_EQ(Engine()._windowPlacement[0], c.mode);
+        EXPECT_EQ(Engine()._windowPlacement[1], c.side);
+    }
+}
+
+TEST_F(EventTest, ARandomSectionGoesOnAfterOneOfTheEndsThatFollow) {
+    LoadScripts(
+        "pick|RandomMessage $03\n|SetWork $01$0a\n|end\n|SetWork $01$0b\n|end\n|SetWork $01$0c\n|end\n"
+        "once|RandomMessage $01\n|SetWork $01$0a\n|end\n|SetWork $01$0b\n|end\n");
+    std::set<int> reached;
+    for (int run = 0; run < 40; ++run) {
+        Start("pick");
+        ASSERT_TRUE(RunToEnd());
+        reached.insert(Work(1));
+    }
+    EXPECT_EQ(reached, (std::set<int>{10, 11, 12}));
+    for (int run = 0; run < 10; ++run) {
+        Start("once");
+        ASSERT_TRUE(RunToEnd());
+        EXPECT_EQ(Work(1), 10) << "one section is never skipped";
+    }
+}
+
+TEST_F(EventOnTheField, TextsAreShownByWhetherTheSubjectHasAGraphic) {
+    LoadScripts("none|ReportOwnerA\n|end\nsome|ReportOwnerB\n|end\n");
+    EnterVillage();
+    const int woman = Engine().FindObjectByGraphicName("woman");
+    ASSERT_GT(woman, 0);
+    int bare = -1;
+    for (int i = 0; GameMain::GetFieldObject(i) != nullptr; ++i) {
+        bare = GameMain::GetFieldObject(i)->_graphic == 0 ? i : bare;
+    }
+    ASSERT_GE(bare, 0);
+    struct Case {
+        std::string_view script;
+        int subject;
+        std::uint8_t enabled;
+    };
+    const Case cases[] = {{"none", woman, 0}, {"some", woman, 1}, {"none", bare, 1},
+                          {"some", bare, 0},  {"none", 999, 1},   {"some", -1, 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.script);
+        Engine()._subjectObject = c.subject;
+        Engine()._messagesEnabled = 1;
+        Start(c.script);
+        ASSERT_TRUE(RunToEnd());
+        EXPECT_EQ(Engine()._messagesEnabled, c.enabled);
+    }
+    Engine()._messagesEnabled = 1;
+}
+
+}  // namespace
+}  // namespace ember
