@@ -2,6 +2,7 @@
 
 #include "data/battle/game_state.h"
 #include "field/tilemap/tile_map.h"
+#include "menu/command/status_pages_controller.h"
 #include "render/screen_manager.h"
 #include "script/scene/scene_script_player.h"
 
@@ -67,7 +68,9 @@ void GamePreset::CancelQueuedActions(int slotId) {
 int GamePreset::GetSelectedSlot() const {
     // WIRE(BattleCommandMenu): with GameState::TemporaryParty, the selected slot of MainMenu.
     // WIRE(MenuPagesController): else, with GameMain::Progress().IsModeOne(), that of MenuPages.
-    // WIRE(StatusPagesController): else that of StatusPages.
+    if (_statusPages && _step == Step::Commands) {
+        return _statusPages->GetSelectedSlot();
+    }
     return slots::kNone;
 }
 

@@ -12,6 +12,7 @@
 namespace ember {
 
 class SceneScriptPlayer;
+class StatusPagesController;
 class TileMap;
 
 /// The controller of one party battle. It owns the units, and is how they reach the round that they fight in.
@@ -25,8 +26,6 @@ public:
 
     /// The steps of a battle, in their order.
     enum class Step { Setup, Entrance, Commands, ShowRound, Results, FadeOut, Finished };
-    /// The three choices of the plain command menu.
-    enum class Choice { Fight, Guard, Run };
 
     /// One frame of the battle: set-up, the party's run-in, the commands, the rounds, the outcome and the way back to
     /// the field. Once the field has taken over, `IsFinished` holds and the controller is done with.
@@ -65,19 +64,18 @@ public:
     /// The party's formation as the battle changed it.
     int _battlePartyMode = 0;
 
-    /// The position of the member being commanded, and the choice under the cursor.
-    int _commandMember = 0;
-    Choice _cursor = Choice::Fight;
     int _roundNumber = 0;
+
+    /// The command menu of the turns in which the hero leads.
+    StatusPagesController& StatusPages() { return *_statusPages; }
 
 private:
     void Setup();
     void SetUpUnits();
     void BeginCommands();
     void UpdateCommands();
-    void DrawCommandMenu();
-    /// The member's command, or the previous member's when the player goes back.
-    void Choose(Choice choice);
+    /// The menu has every command of the turn.
+    void OnCommandsChosen();
     void ExecuteRound();
     void UpdateRound(bool listShown);
     void UpdateResults();
@@ -90,6 +88,8 @@ private:
     int _stepFrames = 0;
     std::unique_ptr<SceneScriptPlayer> _stage;
     std::unique_ptr<TileMap> _background;
+    std::unique_ptr<StatusPagesController> _statusPages;
+    bool _commandsChosen = false;
 };
 
 }  // namespace ember

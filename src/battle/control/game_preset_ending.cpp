@@ -6,6 +6,7 @@
 #include "data/battle/game_state.h"
 #include "field/tilemap/tile_map.h"
 #include "input/input_manager.h"
+#include "menu/command/status_pages_controller.h"
 #include "render/screen_manager.h"
 #include "script/scene/scene_script_player.h"
 #include "sound/audio_manager.h"
@@ -53,6 +54,10 @@ void GamePreset::Dispose() {
 }
 
 void GamePreset::ReleaseStage() {
+    if (_statusPages) {
+        _statusPages->Close();
+        _statusPages.reset();
+    }
     if (_stage) {
         _stage->Release();
         _stage.reset();

@@ -11,6 +11,7 @@
 #include "data/master/master_data.h"
 #include "data/progress/progress_record.h"
 #include "field/tilemap/tile_map.h"
+#include "menu/command/status_pages_controller.h"
 #include "render/screen_manager.h"
 #include "script/scene/scene_script_player.h"
 #include "sound/audio_manager.h"
@@ -75,6 +76,10 @@ void GamePreset::Setup() {
     }
     _stage = std::make_unique<SceneScriptPlayer>();
     _stage->Initialize();
+    _statusPages = std::make_unique<StatusPagesController>();
+    _statusPages->Open();
+    _statusPages->SetScenePlayer(_stage.get());
+    _statusPages->SetFinishCallback([this] { OnCommandsChosen(); });
     FlowManager->Begin();
     _roundNumber = 0;
     AudioManager::PlayBgmByNumber(kBattleMusic);

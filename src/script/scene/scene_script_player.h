@@ -86,6 +86,13 @@ public:
     int End();
     void Release();
 
+    // ---- The party's poses while the player commands it (scene_stage_poses.cpp).
+
+    /// One step of a member's step forward to take a command: eleven calls, of which the last reports that it is done.
+    bool StepReadyPose(int slot);
+    /// The member steps back into line, guarding when it chose the party's special command or a gear action.
+    void SetSlotState(int slot, bool specialCommand, bool gearAction);
+
     // ---- What commands call (scene_script_player_dispatch.cpp).
 
     void QueueCommand(std::string name, std::string argument);

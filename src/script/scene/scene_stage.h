@@ -92,6 +92,11 @@ public:
     /// The step forward and back of a member who is about to act.
     void StartSlotReaction(int slot);
 
+    // ---- Taking commands (scene_stage_poses.cpp).
+
+    bool StepReadyPose(int slot);
+    void StepBack(int slot, bool braced);
+
     // ---- The close of a battle (scene_stage_results.cpp).
 
     /// Once a frame after the battle has been decided: the party runs off after an escape, or cheers and jumps after a
@@ -166,6 +171,8 @@ public:
     std::array<std::unique_ptr<DisplayObject>, kSlotCount> _effectObjects;
     std::array<Tween, kSideSlots> _slotTweens;
     std::array<Tween, kSideSlots> _modelTweens;
+    /// How far each member has stepped forward to take its command.
+    std::array<int, kSideSlots> _readySteps{};
     /// A timer that the action's steps wait on.
     Tween _tween;
     std::array<std::shared_ptr<BattleUnit>, kSlotCount> _partyUnits;

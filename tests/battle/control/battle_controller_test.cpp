@@ -7,6 +7,7 @@
 #include "data/characters/character_ids.h"
 #include "data/master/master_data.h"
 #include "data/progress/progress_record.h"
+#include "menu/command/status_pages_controller.h"
 #include "support/game_test.h"
 
 namespace ember::test {
@@ -37,6 +38,10 @@ protected:
 
     static bool InBattle() { return GameMain::State() == MainState::Battle; }
     static bool WaitsForCommands() { return InBattle() && GameMain::Preset().CurrentStep() == Step::Commands; }
+    static StatusPagesController& Menu() { return GameMain::Preset().StatusPages(); }
+    /// The menu has stepped the member forward and takes keys.
+    static bool TakesKeys() { return WaitsForCommands() && Menu().IsPoseDone(); }
+    void WaitForKeys() { ASSERT_TRUE(RunUntil(TakesKeys, 60)); }
 
     /// Gives every command with these keys, until the battle is over; the number of rounds commanded.
     int FightWith(const std::vector<std::string>& keys, int maxFrames = 20000) {
@@ -48,6 +53,7 @@ protected:
             }
             ++rounds;
             while (WaitsForCommands()) {
+                RunUntil(TakesKeys, 60);
                 for (const std::string& key : keys) {
                     PressKey(key);
                 }
@@ -75,8 +81,8 @@ TEST_F(BattleControllerTest, TheFirstRoundWaitsForThePartyAndAFightEndsInTheFiel
 
 TEST_F(BattleControllerTest, RunningAwayLeavesForTheFieldAndASecondBattleStartsAfresh) {
     ASSERT_TRUE(RunUntil(WaitsForCommands, 600));
-    // Down twice is the third choice.
-    FightWith({"Down", "Down", "Return"});
+    // The fixed row comes before the first, and its second entry is the flight.
+    FightWith({"Left", "Down", "Return"});
     EXPECT_EQ(GameState::BattleOutcome, BattleResult::Left);
     EXPECT_EQ(GameMain::State(), MainState::Field);
 
@@ -89,11 +95,19 @@ TEST_F(BattleControllerTest, RunningAwayLeavesForTheFieldAndASecondBattleStartsA
 
 TEST_F(BattleControllerTest, GoingBackTakesBackThePreviousMembersCommand) {
     ASSERT_TRUE(RunUntil(WaitsForCommands, 600));
+    WaitForKeys();
     PressKey("Return");
-    ASSERT_EQ(GameState::ResultListA.size(), 1U);
+    ASSERT_EQ(Menu().GetState(), StatusPagesState::TargetSelect);
+    const int target = Menu().GetTargetCursor();
+    PressKey("Return");
+    ASSERT_EQ(Menu().GetMemberIndex(), 1);
+    EXPECT_EQ(GameMain::Preset().AllyUnits[0]->_commandTarget, slots::kFirstEnemy + target)
+        << "an enemy is kept as its slot";
+    WaitForKeys();
     PressKey("Escape");
+    EXPECT_EQ(Menu().GetMemberIndex(), 0);
+    EXPECT_EQ(GameMain::Preset().AllyUnits[0]->_commandActionId, StatusPagesController::kNoTarget);
     EXPECT_TRUE(GameState::ResultListA.empty());
-    EXPECT_EQ(GameMain::Preset()._commandMember, 0);
 }
 
 }  // namespace

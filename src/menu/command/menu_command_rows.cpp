@@ -1,0 +1,244 @@
+#include "menu/command/menu_command_rows.h"
+
+#include <algorithm>
+#include <array>
+#include <stdexcept>
+
+#include "battle/units/battle_unit.h"
+#include "core/util/checked.h"
+#include "storage/named_tables.h"
+
+namespace ember {
+namespace {
+
+constexpr int kFirstListedKind = 3;
+/// By category kind from 3 on: the basic attack that heads the row, and the skill type that it collects.
+constexpr std::array<int, 21> kHeaders{5, 5, 3, 4, 4, 1, 10, 11, 12, 1, 8, 1, 1, 2, 2, 2, 6, 6, 6, 7, 9};
+constexpr std::array<int, 21> kActionTypes{6, 0, 4, 5, 5, 2, 0, 0, 0, 0, 0, 0, 0, 3, 3, 0, 7, 7, 7, 8, 3};
+constexpr int kDefaultHeader = 1;
+constexpr int kSwordType = 2;
+
+constexpr int kEmptyCategory = -1;
+/// A held lantern offers only its own light.
+constexpr int kLanternCategory = 40;
+constexpr int kLanternAction = 149;
+constexpr int kSealedCategory = 79;
+constexpr int kSingleActionKind = 12;
+constexpr int kSingleAction = 167;
+constexpr std::array<int, 2> kRowlessKinds{14, 15};
+constexpr int kBasicAttack = 0;
+constexpr int kOwnActionType = 1;
+/// Actions that cost nothing in any row.
+constexpr std::array<int, 4> kFixedSetActions{8, 10, 11, 12};
+
+const CatalogRow* Category(int categoryId) {
+    const auto& categories = ListRegistry::Lists().categories;
+    return HasIndex(categories, categoryId) ? &At(categories, categoryId) : nullptr;
+}
+
+/// The skill type of an action, as its row of the action table gives it; -1 for an action without a row.
+int ActionType(int actionId) {
+    const auto& actions = ListRegistry::Lists().actions;
+    return HasIndex(actions, actionId) ? At(actions, actionId).valueA : -1;
+}
+
+void AddOnce(std::vector<int>& row, int actionId) {
+    if (std::ranges::find(row, actionId) == row.end()) {
+        row.push_back(actionId);
+    }
+}
+
+std::vector<int> SkillsOf(const BattleUnit& unit) {
+    std::vector<int> skills;
+    if (unit._skillList) {
+        for (int skill : unit._skillList->Entries) {
+            if (skill >= 0) {
+                skills.push_back(skill);
+            }
+        }
+    }
+    return skills;
+}
+
+std::vector<int> SkillsOfTypes(const std::vector<int>& skills, std::array<int, 2> types) {
+    std::vector<int> result;
+    for (int type : types) {
+        for (int skill : skills) {
+            if (ActionType(skill) == type) {
+                result.push_back(skill);
+            }
+        }
+    }
+    return result;
+}
+
+std::vector<int> BuildSlotRow(int categoryId, const std::vector<int>& skills) {
+    if (categoryId == kEmptyCategory || categoryId == kSealedCategory) {
+        return {MenuCommandRows::kEmpty};
+    }
+    if (categoryId == kLanternCategory) {
+        return {kLanternAction};
+    }
+    const int kind = MenuCommandRows::GetCategoryKind(categoryId);
+    if (kind == kSingleActionKind) {
+        return {kSingleAction};
+    }
+    if (std::ranges::count(kRowlessKinds, kind) > 0) {
+        return {MenuCommandRows::kEmpty};
+    }
+    std::vector<int> row{MenuCommandRows::GetCategoryHeader(categoryId)};
+    if (MenuCommandRows::UsesCategoryList(categoryId)) {
+        for (int action : MenuCommandRows::BuildCategoryList(categoryId, skills)) {
+            row.push_back(action);
+        }
+    } else {
+        const int type = MenuCommandRows::GetCategoryActionType(categoryId);
+        for (int skill : skills) {
+            if (ActionType(skill) == type) {
+                row.push_back(skill);
+            }
+        }
+    }
+    if (const CatalogRow* category = Category(categoryId)) {
+        for (int extra : {category->valueA, category->valueB}) {
+            if (extra >= 0) {
+                AddOnce(row, extra);
+            }
+        }
+    }
+    return row;
+}
+
+int LastRow(int layout) {
+    if (layout == MenuCommandRows::kSevenRows) {
+        return MenuCommandRows::kFixedRow;
+    }
+    if (layout == MenuCommandRows::kThreeRows) {
+        return 2;
+    }
+    throw std::invalid_argument("there is no row layout " + std::to_string(layout));
+}
+
+bool IsEmptyRow(const CommandRowSet& rows, int row) {
+    return !HasIndex(rows, row) || At(rows, row).empty() || At(rows, row).front() == MenuCommandRows::kEmpty;
+}
+
+void LandOnRow(int newRow, int& row, int& column, int& scroll, const CommandRowSet& rows) {
+    row = newRow;
+    if (scroll > 0 || column >= std::ssize(At(rows, newRow))) {
+        column = 0;
+        scroll = 0;
+    }
+}
+
+}  // namespace
+
+CommandRowSet MenuCommandRows::BuildCommandRows(const BattleUnit& unit) {
+    const std::vector<int> skills = SkillsOf(unit);
+    CommandRowSet rows;
+    for (int slot = 0; slot < UnitSlotTable::kSlotCount; ++slot) {
+        const int categoryId = unit._slotTable ? unit._slotTable->GetEntryId(slot) : kEmptyCategory;
+        rows.push_back(BuildSlotRow(categoryId, skills));
+    }
+    std::vector<int> basic{kBasicAttack};
+    for (int skill : skills) {
+        if (skill != kLanternAction && ActionType(skill) == kOwnActionType) {
+            basic.push_back(skill);
+        }
+    }
+    rows.push_back(std::move(basic));
+    // This party wears no gear that grants actions of its own.
+    rows.push_back({kEmpty});
+    rows.push_back({kGuardCommand, kSpecialCommand});
+    return rows;
+}
+
+int MenuCommandRows::GetCategoryKind(int categoryId) {
+    const CatalogRow* category = Category(categoryId);
+    return category != nullptr ? category->kind : 0;
+}
+
+int MenuCommandRows::GetCategoryHeader(int categoryId) {
+    const int index = GetCategoryKind(categoryId) - kFirstListedKind;
+    return HasIndex(kHeaders, index) ? At(kHeaders, index) : kDefaultHeader;
+}
+
+int MenuCommandRows::GetCategoryActionType(int categoryId) {
+    const int kind = GetCategoryKind(categoryId);
+    if (kind == 1 || kind == 2) {
+        return kSwordType;
+    }
+    const int index = kind - kFirstListedKind;
+    return HasIndex(kActionTypes, index) ? At(kActionTypes, index) : 0;
+}
+
+bool MenuCommandRows::UsesCategoryList(int categoryId) {
+    const int kind = GetCategoryKind(categoryId);
+    return kind == 4 || kind == 18;
+}
+
+std::vector<int> MenuCommandRows::BuildCategoryList(int categoryId, const std::vector<int>& skills) {
+    const int kind = GetCategoryKind(categoryId);
+    if (kind == 18) {
+        return SkillsOfTypes(skills, {2, 3});
+    }
+    if (kind == 4) {
+        return SkillsOfTypes(skills, {2, 6});
+    }
+    return {};
+}
+
+int MenuCommandRows::EntryAt(const CommandRowSet& rows, int row, int column) {
+    if (!HasIndex(rows, row) || !HasIndex(At(rows, row), column)) {
+        return kEmpty;
+    }
+    return At(At(rows, row), column);
+}
+
+bool MenuCommandRows::IsFixedSetAction(const CommandRowSet& rows, int row, int column) {
+    return std::ranges::count(kFixedSetActions, EntryAt(rows, row, column)) > 0;
+}
+
+bool MenuCommandRows::IsAction8(const CommandRowSet& rows, int row, int column) {
+    return EntryAt(rows, row, column) == 8;
+}
+
+bool MenuCommandRows::IsAction13Or14(const CommandRowSet& rows, int row, int column) {
+    const int action = EntryAt(rows, row, column);
+    return action == 13 || action == 14;
+}
+
+bool MenuCommandRows::IsAction197(const CommandRowSet& rows, int row, int column) {
+    return EntryAt(rows, row, column) == 197;
+}
+
+void MenuCommandRows::MoveRowDown(int& row, int& column, int& scroll, const CommandRowSet& rows, int layout) {
+    const int last = LastRow(layout);
+    int next = row;
+    for (int tries = 0; tries <= last; ++tries) {
+        next = next >= last ? 0 : next + 1;
+        if (!IsEmptyRow(rows, next)) {
+            break;
+        }
+    }
+    LandOnRow(next, row, column, scroll, rows);
+}
+
+void MenuCommandRows::MoveRowUp(int& row, int& column, int& scroll, const CommandRowSet& rows, int layout) {
+    const int last = LastRow(layout);
+    if (row <= 0) {
+        LandOnRow(last, row, column, scroll, rows);
+        return;
+    }
+    for (int above = row - 1; above >= 0; --above) {
+        if (!IsEmptyRow(rows, above)) {
+            LandOnRow(above, row, column, scroll, rows);
+            return;
+        }
+    }
+    row = last;
+    column = 0;
+    scroll = 0;
+}
+
+}  // namespace ember

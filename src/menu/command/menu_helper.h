@@ -1,0 +1,34 @@
+#pragma once
+
+#include <string_view>
+
+namespace ember {
+
+class MenuPageHighlight;
+
+/// What the battle's command pages share: walking the allies who take commands, the menu sounds and one frame of menu
+/// input. It keeps nothing of its own.
+class MenuHelper {
+public:
+    /// The codes that `ReadMenuInput` gives besides the input codes.
+    static constexpr int kNoInput = -1;
+    static constexpr int kBack = 32;
+
+    /// The first ally who takes a command; 0 when none does.
+    int FindFirstSelectableMember() const;
+    int CountSelectableMembers() const;
+    /// The next such ally after `current`, or before it; 0 when there is none, without wrapping round.
+    int FindNextSelectableMember(int current) const;
+    int FindPreviousSelectableMember(int current) const;
+
+    void PlayCursorSound() const;
+    void PlaySe5() const;
+    void PlaySe3() const;
+    void PlaySe2() const;
+
+    /// A frame that touched a button gives no key code: the page answers the touch by its name.
+    int ReadMenuInput(std::string_view touchedName, const MenuPageHighlight& backButton, bool allowBack) const;
+    int ReadMenuInputSimple(std::string_view touchedName, bool allowBack) const;
+};
+
+}  // namespace ember

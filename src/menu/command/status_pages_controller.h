@@ -1,0 +1,143 @@
+#pragma once
+
+#include <array>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "menu/command/menu_command_rows.h"
+#include "menu/command/menu_helper.h"
+
+namespace ember {
+
+class BattleUnit;
+class MenuPageFrame;
+class MenuPageHighlight;
+class MenuPagePoints;
+class MenuPageTitle;
+class SceneScriptPlayer;
+
+/// The states of the battle's command pages. The values are fixed: the battle asks after them.
+enum class StatusPagesState {
+    CommandList = 0,
+    TargetSelect = 1,
+    Refused = 2,
+    EnemyInfo = 3,
+    LeaveConfirm = 4,
+    Leaving = 5,
+    Idle = 6
+};
+
+/// The command menu of a battle turn while the hero leads. Each ally who can act steps forward, the player picks one
+/// of its seven command rows and an entry, and a target when the action needs one; back returns to the previous ally
+/// and takes back its choice. Once every ally has a command, the commands go to the round and the callback runs.
+///
+/// The list page is in status_pages_list.cpp, the choice of a target in status_pages_target.cpp.
+class StatusPagesController {
+public:
+    /// Where the commands of one ally go while the player chooses them.
+    static constexpr int kNoTarget = -1;
+    /// Input modes: the page shows and takes input; the page has just been entered and stays hidden this frame.
+    static constexpr int kInputNormal = 0;
+    static constexpr int kInputEntered = 2;
+    /// Target sides.
+    static constexpr int kEnemySide = 0;
+    static constexpr int kAllySide = 1;
+    static constexpr int kLivingAllySide = 2;
+    static constexpr int kNoSide = 3;
+
+    StatusPagesController();
+    ~StatusPagesController();
+    StatusPagesController(const StatusPagesController&) = delete;
+    StatusPagesController& operator=(const StatusPagesController&) = delete;
+
+    void Open();
+    void SetScenePlayer(SceneScriptPlayer* player) { _scenePlayer = player; }
+    void SetFinishCallback(std::function<void()> callback);
+    /// Starts the command input of a battle turn.
+    void Begin();
+    void Update();
+    void Close();
+
+    StatusPagesState GetState() const { return _state; }
+    int GetMemberIndex() const { return _memberIndex; }
+    int GetMembersDone() const { return _membersDone; }
+    int GetCurrentRow() const { return _currentRow; }
+    int GetCursorColumn() const { return _cursorColumn; }
+    int GetTargetCursor() const { return _targetCursor; }
+    int GetTargetSide() const { return _targetSide; }
+    bool IsPoseDone() const { return _poseDone; }
+    const CommandRowSet& GetCommandRows() const { return _commandRows; }
+    /// The slot of the ally being commanded, or -1.
+    int GetSelectedSlot() const;
+
+    /// The pieces that the pages show; status_pages_parts.h holds them.
+    struct Parts;
+
+private:
+    BattleUnit& Unit() const;
+    void Reset();
+    void RunState();
+    void LoadMemberRows();
+    void FinishMember();
+    void BackToPreviousMember();
+    void Commit();
+    void CompleteInput();
+    void UpdateRefused();
+
+    // The list page.
+    void UpdateCommandList();
+    void HandleListTouch(std::string_view touched);
+    void HandleListCode(int code);
+    void NextRow();
+    void PreviousRow();
+    void ClampScroll();
+    void ConfirmEntry();
+    int CostOfEntry(int row, int column) const;
+    bool IsEntryUsable(int row, int column) const;
+    void DrawListPage();
+    void DrawRows();
+    void DrawCursorName();
+    void HideParts();
+
+    // The choice of a target.
+    void StartTargetSelection(int targetKind);
+    void UpdateTargetSelect();
+    void MoveTargetCursor(int code);
+    bool IsTargetChoosable(int index) const;
+    void ConfirmTarget();
+    void BackToCommandList();
+    void DrawTargetMarker();
+
+    std::unique_ptr<Parts> _parts;
+    MenuHelper _helper;
+    SceneScriptPlayer* _scenePlayer = nullptr;
+    std::function<void()> _finishCallback;
+
+    CommandRowSet _commandRows;
+    int _firstVisible = 0;
+    int _entryCount = 0;
+    int _allyCount = 0;
+    int _cursorColumn = 0;
+    int _currentRow = 0;
+    int _targetCursor = 0;
+    int _targetCount = 0;
+    int _targetKind = 0;
+    std::string _cursorRowName;
+    std::string _lastTouchedName;
+    std::string _cursorActionName;
+    float _pulseValue = 1.0F;
+    float _pulseStep = -0.1F;
+    int _memberIndex = 0;
+    int _membersDone = 0;
+    bool _poseDone = false;
+    /// The chosen entry is the guard of the fixed row, or an allowed gear action; the ally steps back braced.
+    bool _fixedRowChosen = false;
+    bool _gearRowChosen = false;
+    StatusPagesState _state = StatusPagesState::Idle;
+    int _inputMode = kInputEntered;
+    int _targetSide = kNoSide;
+    bool _refusalShown = false;
+};
+
+}  // namespace ember

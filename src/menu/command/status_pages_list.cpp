@@ -1,0 +1,323 @@
+// The list page of the battle's command menu: the rows of one ally, their costs, and the choice of an entry.
+
+#include <algorithm>
+#include <cmath>
+
+#include "battle/control/game_preset.h"
+#include "core/game_main.h"
+#include "core/util/checked.h"
+#include "core/util/parse.h"
+#include "data/battle/game_state.h"
+#include "input/command_code.h"
+#include "input/input_manager.h"
+#include "menu/command/menu_selection_helper.h"
+#include "menu/command/status_pages_parts.h"
+#include "render/screen_manager.h"
+#include "storage/named_tables.h"
+#include "text/sources/message_table.h"
+#include "text/sources/text_util.h"
+
+namespace ember {
+namespace {
+
+constexpr int kVisibleRows = 6;
+constexpr int kRowPitch = 40;
+constexpr int kFirstRowY = 128;
+constexpr int kFixedRowY = 120;
+constexpr int kNameX = 200;
+constexpr int kCostRight = 593;
+constexpr int kPlainCostRight = 573;
+constexpr float kNameScale = 0.9F;
+constexpr float kCostScale = 0.8F;
+constexpr int kFrameWidth = 450;
+constexpr int kFrameMostHeight = 260;
+constexpr int kFrameMargin = 20;
+/// The cost text of an action that shows it as it stands, and that of one that needs some points left.
+constexpr std::string_view kPlainCostText = "0";
+constexpr std::string_view kZeroPointsText = "255";
+constexpr engine::Color32 kUsableColor{255, 255, 255, 255};
+constexpr engine::Color32 kGreyColor{128, 128, 128, 255};
+constexpr int kRefusalSound = 2;
+
+const CodedTextRow* ActionRow(int actionId) {
+    const auto& actions = ListRegistry::Lists().actions;
+    return HasIndex(actions, actionId) ? &At(actions, actionId) : nullptr;
+}
+
+std::string ActionName(int actionId) {
+    const CodedTextRow* row = ActionRow(actionId);
+    if (row == nullptr) {
+        return {};
+    }
+    return IsEnglish() ? row->name1 : row->name0;
+}
+
+std::string_view CostText(int actionId) {
+    const CodedTextRow* row = ActionRow(actionId);
+    return row != nullptr ? std::string_view(row->code) : kPlainCostText;
+}
+
+int ParsedCost(int actionId) {
+    const CodedTextRow* row = ActionRow(actionId);
+    return row != nullptr ? ParseDecimal(row->code) : 0;
+}
+
+std::uint8_t Grey(float value) {
+    return static_cast<std::uint8_t>(std::lround(std::clamp(value, 0.0F, 1.0F) * 255.0F));
+}
+
+}  // namespace
+
+void StatusPagesController::UpdateCommandList() {
+    const std::string touched(InputManager::GetTouchedButtonName(0));
+    HandleListTouch(touched);
+    if (_state != StatusPagesState::CommandList) {
+        return;
+    }
+    HandleListCode(_helper.ReadMenuInput(touched, _parts->backButton, true));
+    if (_state == StatusPagesState::CommandList && HasIndex(_parts->rowNames, _cursorColumn - _firstVisible)) {
+        _cursorRowName = At(_parts->rowNames, _cursorColumn - _firstVisible);
+    }
+}
+
+void StatusPagesController::HandleListTouch(std::string_view touched) {
+    if (touched.empty()) {
+        return;
+    }
+    if (touched == MenuPageHighlight::kButtonName) {
+        BackToPreviousMember();
+        return;
+    }
+    if (_inputMode != kInputNormal) {
+        return;
+    }
+    const int position = _parts->RowOfName(touched);
+    if (position < 0 || position >= std::min(_entryCount, kVisibleRows)) {
+        return;
+    }
+    if (touched == _cursorRowName) {
+        ConfirmEntry();
+        return;
+    }
+    _cursorColumn = _firstVisible + position;
+    ClampScroll();
+    _helper.PlayCursorSound();
+    _lastTouchedName = touched;
+    _cursorRowName = touched;
+}
+
+void StatusPagesController::HandleListCode(int code) {
+    if (code <= 0) {
+        return;
+    }
+    const bool normal = _inputMode == kInputNormal;
+    if ((code & (CommandCode::kLeft | CommandCode::kPreviousPage)) != 0) {
+        if (normal) {
+            PreviousRow();
+        }
+    } else if ((code & (CommandCode::kRight | CommandCode::kNextPage)) != 0) {
+        if (normal) {
+            NextRow();
+        }
+    } else if ((code & CommandCode::kConfirm) != 0) {
+        if (normal) {
+            ConfirmEntry();
+        }
+    } else if ((code & CommandCode::kCancel) != 0) {
+        BackToPreviousMember();
+    } else if ((code & (CommandCode::kUp | CommandCode::kDown)) != 0 && _entryCount > 0) {
+        const int step = (code & CommandCode::kUp) != 0 ? -1 : 1;
+        _cursorColumn = (_cursorColumn + step + _entryCount) % _entryCount;
+        _helper.PlayCursorSound();
+        ClampScroll();
+    }
+}
+
+void StatusPagesController::NextRow() {
+    _parts->RemoveRowButtons();
+    _helper.PlayCursorSound();
+    MenuCommandRows::MoveRowDown(_currentRow, _cursorColumn, _firstVisible, _commandRows, MenuCommandRows::kSevenRows);
+}
+
+void StatusPagesController::PreviousRow() {
+    _parts->RemoveRowButtons();
+    _helper.PlayCursorSound();
+    MenuCommandRows::MoveRowUp(_currentRow, _cursorColumn, _firstVisible, _commandRows, MenuCommandRows::kSevenRows);
+}
+
+void StatusPagesController::ClampScroll() {
+    _firstVisible = _entryCount >= kVisibleRows ? std::min(_firstVisible, _entryCount - kVisibleRows) : 0;
+    if (_cursorColumn < _firstVisible) {
+        _firstVisible = _cursorColumn;
+    } else if (_cursorColumn >= _firstVisible + kVisibleRows) {
+        _firstVisible = _cursorColumn - (kVisibleRows - 1);
+    }
+}
+
+int StatusPagesController::CostOfEntry(int row, int column) const {
+    const BattleUnit& unit = Unit();
+    if (MenuCommandRows::IsFixedSetAction(_commandRows, row, column)) {
+        return 0;
+    }
+    if (MenuCommandRows::IsAction13Or14(_commandRows, row, column)) {
+        return unit.GetPointsA();
+    }
+    if (MenuCommandRows::IsAction197(_commandRows, row, column)) {
+        return unit.GetPointsB();
+    }
+    if (row == MenuCommandRows::kFixedRow) {
+        return 0;
+    }
+    return ParsedCost(MenuCommandRows::EntryAt(_commandRows, row, column));
+}
+
+bool StatusPagesController::IsEntryUsable(int row, int column) const {
+    const BattleUnit& unit = Unit();
+    if (row == MenuCommandRows::kFixedRow) {
+        return true;
+    }
+    const int action = MenuCommandRows::EntryAt(_commandRows, row, column);
+    const int cost = CostOfEntry(row, column);
+    const bool needsPoints = CostText(action) == kZeroPointsText;
+    if (row == MenuCommandRows::kGearRow) {
+        return unit.GetPointsB() >= cost && !(needsPoints && unit.GetPointsB() <= 0);
+    }
+    return !(cost > 0 && unit.GetPointsA() < cost) && !(needsPoints && unit.GetPointsA() <= 0);
+}
+
+void StatusPagesController::ConfirmEntry() {
+    if (_inputMode != kInputNormal) {
+        return;
+    }
+    BattleUnit& unit = Unit();
+    const int action = MenuCommandRows::EntryAt(_commandRows, _currentRow, _cursorColumn);
+    if (action == MenuCommandRows::kEmpty) {
+        return;
+    }
+    const auto store = [&] {
+        unit._commandValue1 = _cursorColumn;
+        unit._commandValue2 = _currentRow;
+        unit._commandActionId = action;
+        unit._commandValue3 = kNoTarget;
+        unit._commandValue4 = _firstVisible;
+    };
+    if (_currentRow == MenuCommandRows::kFixedRow && _cursorColumn == 1) {
+        if (GameState::CharacterInactive) {
+            _helper.PlaySe5();
+            store();
+            CompleteInput();
+        } else {
+            _helper.PlaySe2();
+            _parts->ShowRefusal(true);
+            _state = StatusPagesState::Refused;
+            _inputMode = kInputEntered;
+        }
+        return;
+    }
+    _fixedRowChosen = _currentRow == MenuCommandRows::kFixedRow;
+    _gearRowChosen = _currentRow == MenuCommandRows::kGearRow;
+    if (!IsEntryUsable(_currentRow, _cursorColumn)) {
+        _helper.PlaySe2();
+        return;
+    }
+    _helper.PlaySe5();
+    store();
+    StartTargetSelection(MenuSelectionHelper::GetActionTargetKind(action));
+}
+
+void StatusPagesController::HideParts() {
+    _cursorActionName.clear();
+    _parts->listFrame.SetVisible(false);
+    _parts->points.SetVisible(false);
+    _parts->title.SetVisible(false);
+    _parts->HideBack();
+}
+
+void StatusPagesController::DrawListPage() {
+    if (_inputMode != kInputNormal) {
+        HideParts();
+        _inputMode = kInputNormal;
+        return;
+    }
+    const bool listing = _state == StatusPagesState::CommandList;
+    _entryCount = static_cast<int>(At(_commandRows, _currentRow).size());
+    ClampScroll();
+    BattleUnit& unit = Unit();
+    _parts->points.SetValues(_currentRow == MenuCommandRows::kGearRow ? unit.GetPointsB() : unit.GetPointsA(),
+                             _currentRow == MenuCommandRows::kGearRow ? unit.GetMaxPointsB() : unit.GetMaxPointsA());
+    const int shown = std::min(_entryCount, kVisibleRows);
+    _parts->listFrame.SetSize(kFrameWidth, std::min(kRowPitch * _entryCount + kFrameMargin, kFrameMostHeight));
+    _parts->listFrame.SetVisible(listing);
+    _parts->points.SetVisible(listing);
+    _parts->title.SetVisible(true);
+    _parts->title.SetTextFromUnit(_memberIndex);
+    _parts->backButton.MoveToRow(listing ? 0 : 1);
+    _parts->backButton.SetVisible(!listing || _membersDone > 0);
+    _parts->listFrame.Draw();
+    _parts->points.Draw();
+    _parts->backButton.Update();
+    _parts->title.Draw();
+    if (listing) {
+        for (int position = 0; position < shown; ++position) {
+            InputManager::AddButtonIfAbsent(kNameX, 125 + kRowPitch * position, 200, 30, At(_parts->rowNames, position),
+                                            true, true, 0);
+        }
+        DrawRows();
+        DrawCursorName();
+    } else {
+        DrawTargetMarker();
+    }
+}
+
+void StatusPagesController::DrawRows() {
+    const bool english = IsEnglish();
+    const int shown = std::min(_entryCount, kVisibleRows);
+    for (int position = 0; position < shown; ++position) {
+        const int column = _firstVisible + position;
+        const int action = MenuCommandRows::EntryAt(_commandRows, _currentRow, column);
+        if (action == MenuCommandRows::kEmpty) {
+            continue;
+        }
+        const bool fixed = _currentRow == MenuCommandRows::kFixedRow;
+        const int baseY = (fixed ? kFixedRowY : kFirstRowY) + kRowPitch * position;
+        const int nameY = fixed ? baseY + (english ? 6 : 0) : baseY - (english ? 2 : 8);
+        const engine::Color32 color = IsEntryUsable(_currentRow, column) ? kUsableColor : kGreyColor;
+        ScreenManager::DrawText(ActionName(action), kNameX, nameY, color, TextFlags::kAppend, TextAlign::Left,
+                                kNameScale, TextAnchor::Middle);
+        if (fixed) {
+            continue;
+        }
+        const int costY = english ? baseY : baseY - 5;
+        if (CostText(action) == kPlainCostText && _currentRow < MenuCommandRows::kBasicRow) {
+            ScreenManager::DrawText(std::string(kPlainCostText), kPlainCostRight, costY, kUsableColor,
+                                    TextFlags::kAppend, TextAlign::Right, kCostScale, TextAnchor::Middle);
+        } else {
+            ScreenManager::DrawText(std::to_string(CostOfEntry(_currentRow, column)), kCostRight, costY, kUsableColor,
+                                    TextFlags::kAppend, TextAlign::Right, kCostScale, TextAnchor::Middle);
+        }
+    }
+}
+
+void StatusPagesController::DrawCursorName() {
+    _pulseValue += _pulseStep;
+    if (_pulseStep > 0 && _pulseValue > 1.0F) {
+        _pulseValue = 1.0F;
+        _pulseStep = -0.1F;
+    } else if (_pulseStep < 0 && _pulseValue < 0.0F) {
+        _pulseValue = 0.0F;
+        _pulseStep = 0.1F;
+    }
+    const int action = MenuCommandRows::EntryAt(_commandRows, _currentRow, _cursorColumn);
+    _cursorActionName = ActionName(action);
+    const float level = IsEntryUsable(_currentRow, _cursorColumn) ? _pulseValue : _pulseValue / 2;
+    const bool fixed = _currentRow == MenuCommandRows::kFixedRow;
+    const int y = (_cursorColumn - _firstVisible) * kRowPitch + (IsEnglish() ? 126 : 120) - (fixed ? 8 : 0);
+    // The pulsing name lies over the row's own, in the warm light of the cursor.
+    const engine::Color32 color{255, Grey(0.55F + 0.45F * level), Grey(0.2F + 0.6F * level), 255};
+    ScreenManager::DrawText(_cursorActionName, kNameX, y, color, TextFlags::kAppend, TextAlign::Left, kNameScale,
+                            TextAnchor::Middle);
+    ScreenManager::DrawText(">", kNameX - 24, y, color, TextFlags::kAppend, TextAlign::Left, kNameScale,
+                            TextAnchor::Middle);
+}
+
+}  // namespace ember

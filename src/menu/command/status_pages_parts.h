@@ -1,0 +1,46 @@
+#pragma once
+
+// The pieces that the battle's command pages show, and the names of their touch areas. Only the pages include this.
+
+#include <array>
+#include <string>
+#include <string_view>
+
+#include "menu/command/status_pages_controller.h"
+#include "text/panels/menu_page_buttons.h"
+#include "text/panels/menu_page_parts.h"
+#include "text/windows/window_frame.h"
+
+namespace ember {
+
+struct StatusPagesController::Parts {
+    static constexpr int kVisibleRows = 6;
+    static constexpr int kTargetAreas = 11;
+
+    std::array<std::string, kVisibleRows> rowNames;
+    std::array<std::string, kTargetAreas> targetNames;
+    MenuPageFrame listFrame;
+    MenuPagePoints points;
+    MenuPageTitle title;
+    MenuPageHighlight backButton;
+    WindowFrame refusalFrame;
+    bool loaded = false;
+    bool refusalVisible = false;
+
+    Parts();
+    bool IsLoaded() const { return loaded; }
+    void Load();
+    void Release();
+
+    void RemoveAllButtons() const;
+    void RemoveTargetButtons() const;
+    void RemoveRowButtons() const;
+    void HideBack();
+    void ShowRefusal(bool visible) { refusalVisible = visible; }
+    void DrawRefusal();
+    /// -1 when the name is none of them.
+    int RowOfName(std::string_view name) const;
+    int TargetOfName(std::string_view name) const;
+};
+
+}  // namespace ember

@@ -1,0 +1,272 @@
+// The choice of a target for an ally's action, and the pieces of the command pages.
+
+#include <algorithm>
+
+#include "battle/control/game_preset.h"
+#include "core/game_main.h"
+#include "core/util/checked.h"
+#include "data/battle/battle_helpers.h"
+#include "data/battle/game_state.h"
+#include "input/command_code.h"
+#include "input/input_manager.h"
+#include "menu/command/menu_selection_helper.h"
+#include "menu/command/status_pages_parts.h"
+#include "render/screen_manager.h"
+#include "script/scene/scene_script_player.h"
+#include "text/sources/message_table.h"
+
+namespace ember {
+namespace {
+
+constexpr int kAllEnemiesKind = 1;
+constexpr int kAllyKind = 3;
+constexpr int kLivingAllyKind = 7;
+constexpr int kLastTargetKind = 7;
+/// An ally's touch area around the point on which its figure stands.
+constexpr int kAllyAreaWidth = 36;
+constexpr int kAllyAreaHeight = 46;
+constexpr float kAreaScaleX = 2.25F;
+constexpr float kAreaScaleY = 1.95F;
+constexpr engine::Color32 kMarkerColor{255, 214, 120, 255};
+constexpr WindowRect kRefusalRect{145, 5, 300, 60};
+constexpr int kRefusalMessage = 241;
+
+BattleUnit& EnemyAt(int index) {
+    return GameMain::Preset().EnemyParty.GetMember(index);
+}
+
+BattleUnit& AllyAt(int index) {
+    return GameMain::Preset().AllyParty.GetMember(index);
+}
+
+/// The point over an enemy's picture, and under an ally's figure, in screen pixels.
+engine::Vec2 EnemyPoint(int index) {
+    return BattleHelpers::GetPositionForMember(index);
+}
+
+}  // namespace
+
+StatusPagesController::Parts::Parts() {
+    for (int row = 0; row < kVisibleRows; ++row) {
+        At(rowNames, row) = "battle_row_" + std::to_string(row);
+    }
+    for (int target = 0; target < kTargetAreas; ++target) {
+        At(targetNames, target) = "battle_target_" + std::to_string(target);
+    }
+}
+
+void StatusPagesController::Parts::Load() {
+    listFrame.Load();
+    points.Load();
+    title.Load();
+    backButton.Create();
+    refusalFrame.SetStyle(FrameStyle::Dusk);
+    refusalFrame.SetRect(kRefusalRect);
+    loaded = true;
+}
+
+void StatusPagesController::Parts::Release() {
+    listFrame.Destroy();
+    points.Release();
+    title.Release();
+    backButton.Destroy();
+    refusalFrame.Destroy();
+    loaded = false;
+}
+
+void StatusPagesController::Parts::RemoveRowButtons() const {
+    for (const std::string& name : rowNames) {
+        InputManager::RemoveButton(name);
+    }
+}
+
+void StatusPagesController::Parts::RemoveTargetButtons() const {
+    for (const std::string& name : targetNames) {
+        InputManager::RemoveButton(name);
+    }
+}
+
+void StatusPagesController::Parts::RemoveAllButtons() const {
+    RemoveRowButtons();
+    RemoveTargetButtons();
+}
+
+void StatusPagesController::Parts::HideBack() {
+    backButton.SetVisible(false);
+}
+
+void StatusPagesController::Parts::DrawRefusal() {
+    if (!refusalVisible) {
+        return;
+    }
+    refusalFrame.SetVisible(true);
+    refusalFrame.Draw(true);
+    ScreenManager::DrawText(MessageTable::GetText(MessageCategory::System, kRefusalMessage),
+                            kRefusalRect.x + kRefusalRect.width / 2, kRefusalRect.y + kRefusalRect.height / 2,
+                            kWindowTextColor, TextFlags::kAppend, TextAlign::Centre, 0.9F, TextAnchor::Middle);
+}
+
+int StatusPagesController::Parts::RowOfName(std::string_view name) const {
+    const auto found = std::ranges::find(rowNames, name);
+    return found == rowNames.end() ? -1 : static_cast<int>(found - rowNames.begin());
+}
+
+int StatusPagesController::Parts::TargetOfName(std::string_view name) const {
+    const auto found = std::ranges::find(targetNames, name);
+    return found == targetNames.end() ? -1 : static_cast<int>(found - targetNames.begin());
+}
+
+bool StatusPagesController::IsTargetChoosable(int index) const {
+    if (index < 0 || index >= slots::kFieldPositions) {
+        return false;
+    }
+    if (_targetSide == kEnemySide) {
+        return index < std::ssize(GameState::EnemyEntries) && GameState::PositionEnabled[index] &&
+               EnemyAt(index).IsStandingAndTargetable();
+    }
+    const BattleUnit& ally = AllyAt(index);
+    return ally.IsSelectableTarget() && !(_targetSide == kLivingAllySide && ally._diesAtZeroHp);
+}
+
+void StatusPagesController::StartTargetSelection(int targetKind) {
+    _targetKind = targetKind;
+    if (targetKind > kLastTargetKind) {
+        return;
+    }
+    const bool choosesEnemy = targetKind == 0 || targetKind == kAllEnemiesKind;
+    const bool choosesAlly = targetKind == kAllyKind || targetKind == kLivingAllyKind;
+    if ((!choosesEnemy && !choosesAlly) || Unit().GetConditionLevel() == ConditionLevel::MiddleC) {
+        FinishMember();
+        return;
+    }
+    _parts->RemoveRowButtons();
+    _targetCount = 0;
+    if (choosesEnemy) {
+        _targetSide = kEnemySide;
+        _targetCursor = MenuSelectionHelper::GetMemberAtPosition(_targetCursor, false);
+    } else if (targetKind == kAllyKind) {
+        _targetSide = kAllySide;
+        _targetCursor = _memberIndex;
+    } else {
+        _targetSide = kLivingAllySide;
+        _targetCursor = MenuSelectionHelper::FindFirstSelectableLivingTarget();
+    }
+    for (int index = 0; index < slots::kFieldPositions; ++index) {
+        if (!IsTargetChoosable(index)) {
+            continue;
+        }
+        ++_targetCount;
+        const std::string& name = At(_parts->targetNames, index);
+        if (_targetSide == kEnemySide) {
+            const engine::Vec2 point = EnemyPoint(index);
+            const engine::Vec2& size = GameState::EnemySpriteSizes[GameState::EnemyEntries[index].KindId];
+            const int width = static_cast<int>(size.x * kAreaScaleX);
+            const int height = static_cast<int>(size.y * kAreaScaleY);
+            InputManager::AddButton(static_cast<int>(point.x) - width / 2, static_cast<int>(point.y) - height, width,
+                                    height, name, true, true, 0);
+        } else if (_scenePlayer != nullptr) {
+            const engine::Vec2 point = _scenePlayer->Stage()._slotPositions.at(static_cast<std::size_t>(index));
+            InputManager::AddButton(static_cast<int>(point.x) - 11, static_cast<int>(point.y) - 45, kAllyAreaWidth,
+                                    kAllyAreaHeight, name, true, true, 0);
+        }
+    }
+    if (!IsTargetChoosable(_targetCursor)) {
+        MoveTargetCursor(CommandCode::kDown);
+    }
+    _cursorRowName = At(_parts->targetNames, std::clamp(_targetCursor, 0, Parts::kTargetAreas - 1));
+    _state = StatusPagesState::TargetSelect;
+    _inputMode = kInputEntered;
+}
+
+void StatusPagesController::MoveTargetCursor(int code) {
+    const int step = (code & (CommandCode::kUp | CommandCode::kLeft)) != 0 ? -1 : 1;
+    for (int tries = 1; tries <= slots::kFieldPositions; ++tries) {
+        const int index = (_targetCursor + step * tries + 2 * slots::kFieldPositions) % slots::kFieldPositions;
+        if (IsTargetChoosable(index)) {
+            _targetCursor = index;
+            return;
+        }
+    }
+}
+
+void StatusPagesController::UpdateTargetSelect() {
+    _cursorRowName = At(_parts->targetNames, std::clamp(_targetCursor, 0, Parts::kTargetAreas - 1));
+    const std::string touched(InputManager::GetTouchedButtonName(0));
+    if (touched == MenuPageHighlight::kButtonName) {
+        BackToCommandList();
+        return;
+    }
+    const int touchedTarget = _parts->TargetOfName(touched);
+    if (touchedTarget >= 0 && IsTargetChoosable(touchedTarget)) {
+        if (touched == _cursorRowName) {
+            ConfirmTarget();
+            return;
+        }
+        _targetCursor = touchedTarget;
+        _helper.PlayCursorSound();
+        _lastTouchedName = touched;
+        _cursorRowName = touched;
+    }
+    const int code = _helper.ReadMenuInput(touched, _parts->backButton, true);
+    if (code <= 0) {
+        return;
+    }
+    if ((code & CommandCode::kConfirm) != 0) {
+        ConfirmTarget();
+    } else if ((code & CommandCode::kCancel) != 0) {
+        BackToCommandList();
+    } else if ((code & CommandCode::kDirections) != 0) {
+        const int before = _targetCursor;
+        MoveTargetCursor(code);
+        if (_targetCursor != before) {
+            _helper.PlayCursorSound();
+        }
+    }
+}
+
+void StatusPagesController::BackToCommandList() {
+    _parts->RemoveTargetButtons();
+    _targetCount = 0;
+    Unit()._commandActionId = kNoTarget;
+    _targetSide = kNoSide;
+    _state = StatusPagesState::CommandList;
+    _inputMode = kInputNormal;
+    _helper.PlaySe3();
+}
+
+void StatusPagesController::ConfirmTarget() {
+    _parts->HideBack();
+    Unit()._commandTarget = _targetSide == kEnemySide ? _targetCursor + slots::kFirstEnemy : _targetCursor;
+    _helper.PlayCursorSound();
+    FinishMember();
+}
+
+void StatusPagesController::DrawTargetMarker() {
+    if (!IsTargetChoosable(_targetCursor)) {
+        return;
+    }
+    engine::Vec2 point;
+    std::string name;
+    if (_targetSide == kEnemySide) {
+        point = EnemyPoint(_targetCursor);
+        const engine::Vec2& size = GameState::EnemySpriteSizes[GameState::EnemyEntries[_targetCursor].KindId];
+        point.y -= size.y * kAreaScaleY;
+        name = EnemyAt(_targetCursor).GetDisplayName();
+    } else if (_scenePlayer != nullptr) {
+        point = _scenePlayer->Stage()._slotPositions.at(static_cast<std::size_t>(_targetCursor));
+        point.y -= kAllyAreaHeight + 4;
+        name = AllyAt(_targetCursor).GetDisplayName();
+    }
+    // The marker bobs gently over the one it points at, and the name stands in the help line at the top.
+    const int bob = (_pulseStep > 0 ? 1 : 0) * 3;
+    _pulseValue += _pulseStep;
+    if (_pulseValue > 1.0F || _pulseValue < 0.0F) {
+        _pulseStep = -_pulseStep;
+    }
+    ScreenManager::DrawText("v", static_cast<int>(point.x), static_cast<int>(point.y) - bob, kMarkerColor,
+                            TextFlags::kAppend | TextFlags::kOutline, TextAlign::Centre, 1.0F, TextAnchor::Bottom);
+    ScreenManager::DrawText(name, 480, 40, kWindowTextColor, TextFlags::kAppend | TextFlags::kOutline,
+                            TextAlign::Centre, 1.0F, TextAnchor::Middle);
+}
+
+}  // namespace ember
