@@ -54,6 +54,7 @@ void Player::Play(const Step& step) {
         {"walk", &Player::Walk},   {"expect", &Player::Expect}, {"screenshot", &Player::Screenshot},
         {"state", &Player::State}, {"monkey", &Player::Monkey}, {"field", &Player::Field},
         {"give", &Player::Give},   {"join", &Player::Join},     {"close", &Player::Close},
+        {"topic", &Player::Topic},
     };
     const auto verb = kVerbs.find(step.verb);
     if (verb == kVerbs.end()) {
@@ -138,6 +139,15 @@ void Player::Give(const Step& step) {
 
 void Player::Join(const Step& step) {
     ember::GameMain::Progress().AddMember(step.Number(0));
+}
+
+void Player::Topic(const Step& step) {
+    ember::ProgressRecord& progress = ember::GameMain::Progress();
+    const int topic = step.Number(0);
+    progress.SetLibraryEntry(topic);
+    if (!ember::ProgressRecord::IsLibraryIndexValid(topic) || !progress._libraryUnlocked[topic]) {
+        throw Failure(fmt::format("the library has no topic {} for this hero", step.Number(0)));
+    }
 }
 
 void Player::Expect(const Step& step) {

@@ -2,6 +2,7 @@
 
 #include "menu/screen_factory.h"
 #include "menu/screens/field_menu/field_menu_screen.h"
+#include "menu/screens/library/library_screens.h"
 #include "menu/screens/new_game/new_game_screens.h"
 #include "menu/screens/notice/notice_screen.h"
 #include "menu/screens/party/party_screens.h"
@@ -19,6 +20,7 @@ void RegisterAllScreens(ScreenFactory& factory) {
     RegisterFieldMenuScreens(factory);
     RegisterSettingsScreens(factory);
     RegisterPartyScreens(factory);
+    RegisterLibraryScreens(factory);
 }
 
 }  // namespace ember
