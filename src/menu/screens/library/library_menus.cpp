@@ -55,7 +55,7 @@ bool IsShelfHero() {
 
 }  // namespace
 
-LibraryMenuScreen::LibraryMenuScreen(ScreenId id) : MenuScreen(id) {
+LibraryMenuScreen::LibraryMenuScreen(ScreenId id) : LibraryEntryScreen(id) {
     _prefabName = kPrefab;
     const int entries = IsShelfHero() ? kEntries : kEntries - 1;
     for (int entry = 0; entry < entries; ++entry) {
@@ -82,19 +82,23 @@ void LibraryMenuScreen::OnOpen() {
     SetCommandButtons(1, 4, 3, true);
 }
 
-void LibraryMenuScreen::MarkEntry() {
+void LibraryEntryScreen::MarkEntry() {
     SetItemByName(_touchNames.at(_cursor), true, true);
 }
 
-void LibraryMenuScreen::OnUpdate() {
+void LibraryEntryScreen::Back() {
+    PlaySe3();
+    RequestReturnTo(ScreenId::None);
+}
+
+void LibraryEntryScreen::OnUpdate() {
     const std::string_view touched = InputManager::GetTouchedButtonName(0);
     if (!touched.empty()) {
         if (touched == MenuCommandPanel::kCloseMenuButton) {
             PlaySe3();
             Manager().CloseToField(true);
         } else if (touched == MenuCommandPanel::kBackButton) {
-            PlaySe3();
-            RequestReturnTo(ScreenId::None);
+            Back();
         } else if (touched == MenuCommandPanel::kConfirmButton || SelectByName(_cursor, _touchNames, touched)) {
             Decide();
         } else {
@@ -111,8 +115,7 @@ void LibraryMenuScreen::OnUpdate() {
         PlaySe3();
         Manager().CloseToField(true);
     } else if (code == CommandCode::kCancel) {
-        PlaySe3();
-        RequestReturnTo(ScreenId::None);
+        Back();
     } else if (code == CommandCode::kConfirm) {
         Decide();
     } else if (MoveGridCursor(_cursor, code, 1, static_cast<int>(_touchNames.size()))) {
@@ -142,7 +145,7 @@ void LibraryMenuScreen::Decide() {
     }
 }
 
-LibraryJournalScreen::LibraryJournalScreen(ScreenId id) : MenuScreen(id) {
+LibraryJournalScreen::LibraryJournalScreen(ScreenId id) : LibraryEntryScreen(id) {
     _prefabName = kPrefab;
     _touchNames.assign(kJournalEntries.begin(), kJournalEntries.end());
 }
@@ -177,43 +180,6 @@ void LibraryJournalScreen::ShowLevel() {
     }
 }
 
-void LibraryJournalScreen::MarkEntry() {
-    SetItemByName(_touchNames.at(_cursor), true, true);
-}
-
-void LibraryJournalScreen::OnUpdate() {
-    const std::string_view touched = InputManager::GetTouchedButtonName(0);
-    if (!touched.empty()) {
-        if (touched == MenuCommandPanel::kCloseMenuButton) {
-            PlaySe3();
-            Manager().CloseToField(true);
-        } else if (touched == MenuCommandPanel::kBackButton) {
-            Back();
-        } else if (touched == MenuCommandPanel::kConfirmButton || SelectByName(_cursor, _touchNames, touched)) {
-            Decide();
-        } else {
-            PlaySe17();
-            MarkEntry();
-        }
-        return;
-    }
-    const int code = InputManager::GetInputCode();
-    if (code <= 0) {
-        return;
-    }
-    if (code == CommandCode::kThird) {
-        PlaySe3();
-        Manager().CloseToField(true);
-    } else if (code == CommandCode::kCancel) {
-        Back();
-    } else if (code == CommandCode::kConfirm) {
-        Decide();
-    } else if (MoveGridCursor(_cursor, code, 1, static_cast<int>(_touchNames.size()))) {
-        PlaySe17();
-        MarkEntry();
-    }
-}
-
 void LibraryJournalScreen::Decide() {
     PlaySe17();
     if (_level == 0 && _cursor == 0) {
@@ -233,11 +199,11 @@ void LibraryJournalScreen::Decide() {
 }
 
 void LibraryJournalScreen::Back() {
-    PlaySe3();
     if (_level == 0) {
-        RequestReturnTo(ScreenId::None);
+        LibraryEntryScreen::Back();
         return;
     }
+    PlaySe3();
     _level = 0;
     _cursor = _savedCursor;
     ShowLevel();

@@ -9,9 +9,25 @@
 
 namespace ember {
 
+/// A menu of a few entries in one column, which the keys and touches move through and choose from.
+class LibraryEntryScreen : public MenuScreen {
+public:
+    explicit LibraryEntryScreen(ScreenId id) : MenuScreen(id) {}
+
+    int GetCursor() const { return _cursor; }
+
+protected:
+    void OnUpdate() override;
+    virtual void Decide() = 0;
+    virtual void Back();
+    void MarkEntry();
+
+    int _cursor = 0;
+};
+
 /// The library's top menu: the basic and the battle topics, the journal, and for one hero a shelf of his own. Each
 /// entry carries a marker while unread topics lie behind it.
-class LibraryMenuScreen final : public MenuScreen {
+class LibraryMenuScreen final : public LibraryEntryScreen {
 public:
     static constexpr std::string_view kPrefab = "library_menu";
     static constexpr int kEntries = 4;
@@ -20,39 +36,31 @@ public:
 
     explicit LibraryMenuScreen(ScreenId id);
 
-    int GetCursor() const { return _cursor; }
     bool HasMarker(int entry) const { return _newMarks.at(entry); }
 
 private:
     void OnOpen() override;
-    void OnUpdate() override;
-    void Decide();
-    void MarkEntry();
+    void Decide() override;
 
-    int _cursor = 0;
     std::array<bool, kEntries> _newMarks{};
 };
 
 /// The journal: two entries on each of two levels. The first level leads to the story and to the notes; the story
 /// offers its topics in the order found or by chapter.
-class LibraryJournalScreen final : public MenuScreen {
+class LibraryJournalScreen final : public LibraryEntryScreen {
 public:
     static constexpr std::string_view kPrefab = "library_journal";
 
     explicit LibraryJournalScreen(ScreenId id);
 
     int GetLevel() const { return _level; }
-    int GetCursor() const { return _cursor; }
 
 private:
     void OnOpen() override;
-    void OnUpdate() override;
     void ShowLevel();
-    void Decide();
-    void Back();
-    void MarkEntry();
+    void Decide() override;
+    void Back() override;
 
-    int _cursor = 0;
     int _savedCursor = 0;
     int _level = 0;
     std::array<bool, 2> _unread{};
