@@ -24,4 +24,7 @@ constexpr int kDefaultTileY = 51;
 /// Runs after a battle that no script is waiting for. It must end the event.
 constexpr std::string_view kAfterBattle = "after_battle";
 
+/// Where a script goes on when the management menu that it opened closes with its second outcome.
+constexpr std::string_view kAfterManagementMenu = "after_management";
+
 }  // namespace ember::FixedScripts

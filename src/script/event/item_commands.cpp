@@ -1,16 +1,24 @@
 // The item and points table: the bag and the equipment, the purse that shops spend, numbers and waiting for input.
 
 #include <algorithm>
+#include <cctype>
+#include <string_view>
+#include <vector>
 
+#include "core/fixed_scripts.h"
 #include "core/game_main.h"
 #include "core/util/data_error.h"
 #include "core/util/game_util.h"
 #include "data/characters/character_record.h"
 #include "data/progress/progress_record.h"
 #include "input/input_manager.h"
+#include "menu/menu_manager.h"
+#include "minigame/management_game.h"
+#include "render/screen_manager.h"
 #include "script/event/command_families.h"
 #include "script/event/command_operands.h"
 #include "script/event/event_script_engine.h"
+#include "storage/script_signal_service.h"
 #include "storage/text_line_tables.h"
 
 namespace ember {
@@ -22,6 +30,8 @@ enum ItemCommand {
     kRestoreAll = 0,
     kIfStockAtLeast = 1,
     kIfHasItem = 2,
+    kDepositAllItems = 3,
+    kReturnDepositedItems = 4,
     kRemoveEquippedItem = 6,
     kTakeItem = 7,
     kDiscardItem = 8,
@@ -37,6 +47,13 @@ enum ItemCommand {
     kWaitForTouchOrKey = 20,
     kStoreItemsFromRegisters = 5,
     kRandomVariable = 18,
+    kSetHelpEntry = 19,
+    kOpenManagementMenu = 21,
+    kBeginManagementGame = 22,
+    kEndManagementGame = 23,
+    kReportNumber = 24,
+    kSetSkipReturnEvent = 29,
+    kOpenMenu45 = 31,
     kReadConditionIndex = 25,
     kIgnoredWord30 = 30,
     kIgnored26 = 26,
@@ -128,6 +145,124 @@ void WaitForTouchOrKey(EventScriptEngine& engine) {
     engine._lineDone = InputManager::IsAnyTouchBegan() || engine._inputCode > 0 ? 1 : 0;
 }
 
+/// The first word cut at ',' after its part up to ';'.
+std::vector<std::string_view> Parts(const EventScriptEngine& engine) {
+    std::string_view word = engine._arguments[0];
+    word = word.substr(0, word.find(';'));
+    std::vector<std::string_view> parts;
+    for (std::size_t start = 0;;) {
+        const std::size_t comma = word.find(',', start);
+        parts.push_back(word.substr(start, comma == std::string_view::npos ? word.npos : comma - start));
+        if (comma == std::string_view::npos) {
+            return parts;
+        }
+        start = comma + 1;
+    }
+}
+
+/// The leader's equipment and the whole bag go into the deposit, each item up to its limit there.
+void DepositAllItems() {
+    ProgressRecord& progress = GameMain::Progress();
+    std::vector<int> items;
+    const int leader = progress._members[0];
+    if (leader >= 0 && leader < kCharacterCount) {
+        CharacterRecord& record = GameMain::Character(leader);
+        for (int slot = 0; slot < CharacterRecord::kSlotCount; ++slot) {
+            int& item = record.Equip(slot);
+            if (item != kNoItem) {
+                items.push_back(item);
+                item = kNoItem;
+            }
+        }
+    }
+    for (int slot = 0; slot < ProgressRecord::kBagSize; ++slot) {
+        if (progress._bagItems[slot] != kNoItem) {
+            items.insert(items.end(), static_cast<std::size_t>(std::max(progress._bagCounts[slot], 0)),
+                         progress._bagItems[slot]);
+        }
+        progress._bagItems[slot] = kNoItem;
+        progress._bagCounts[slot] = 0;
+    }
+    for (const int item : items) {
+        if (item >= 0 && item < kItemIdCount) {
+            progress.AddToPending(item);
+        }
+    }
+}
+
+/// The deposit goes back into the bag. What the bag cannot take stays in the deposit rather than being lost.
+void ReturnDepositedItems() {
+    ProgressRecord& progress = GameMain::Progress();
+    for (int item = 0; item < kItemIdCount; ++item) {
+        int& count = progress._pendingItems[item];
+        while (count > 0 && progress.AddItem(item) == AddItemStatus::Added) {
+            --count;
+        }
+    }
+}
+
+/// `SetEntryFlag n` unlocks help entry n; `SetEntryFlag n,lock` locks it again.
+void SetHelpEntry(EventScriptEngine& engine) {
+    constexpr std::string_view kLockWord = "lock";
+    const std::vector<std::string_view> parts = Parts(engine);
+    const int entry = Decimal(parts[0]);
+    if (!ProgressRecord::IsLibraryIndexValid(entry)) {
+        return;
+    }
+    if (parts.size() == 1) {
+        GameMain::Progress().SetLibraryEntry(entry, true);
+        return;
+    }
+    std::string word(parts[1]);
+    std::ranges::transform(word, word.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    if (word == kLockWord) {
+        GameMain::Progress().SetLibraryEntry(entry, false);
+    }
+}
+
+/// A screen that this table opens; the line waits until the menus hand the field back. A screen that the game does
+/// not have is reported once, and the script goes on.
+bool OpenScreen(EventScriptEngine& engine, ScreenId screen) {
+    constexpr int kScreenFade = 20;
+    MenuManager& menus = MenuManager::GetInstance();
+    if (!menus.Factory().CanBuild(screen)) {
+        engine.ReportMalformedLine("the game has no such screen");
+        return false;
+    }
+    menus.RequestScreen(screen, false);
+    ScreenManager::FadeInFromBlack(kScreenFade);
+    GameMain::SetState(MainState::Menu);
+    engine.ResetMessageWindows();
+    return true;
+}
+
+/// The management menu: its result 1 goes on with the next line, 2 jumps to the script that follows it up.
+void OpenManagementMenu(EventScriptEngine& engine) {
+    constexpr auto kManagementMenu = static_cast<ScreenId>(42);
+    if (engine._commandState == -1) {
+        if (OpenScreen(engine, kManagementMenu)) {
+            engine._menuResult = 0;
+            engine._commandState = 0;
+            engine._lineDone = 0;
+        }
+        return;
+    }
+    if (engine._commandState != 0) {
+        return;
+    }
+    if (engine._menuResult == 1) {
+        engine._commandState = -1;
+    } else if (engine._menuResult == 2) {
+        const std::string name(FixedScripts::kAfterManagementMenu);
+        engine._commandState = -1;
+        GameMain::EnterEventMode();
+        engine.JumpTo(name, engine.FindScript(name));
+        engine._lineDone = 0;
+    } else {
+        engine._lineDone = 0;
+    }
+}
+
 }  // namespace
 
 void RunItemCommand(EventScriptEngine& engine, int command) {
@@ -203,6 +338,37 @@ void RunItemCommand(EventScriptEngine& engine, int command) {
             if (engine._arguments[0].empty()) {
                 throw DataError("NoEffect takes one word");
             }
+            break;
+        case kDepositAllItems:
+            DepositAllItems();
+            break;
+        case kReturnDepositedItems:
+            ReturnDepositedItems();
+            break;
+        case kSetHelpEntry:
+            SetHelpEntry(engine);
+            break;
+        case kOpenManagementMenu:
+            OpenManagementMenu(engine);
+            break;
+        case kBeginManagementGame:
+            ManagementGame::Enter(progress);
+            engine._commandState = -1;
+            break;
+        case kEndManagementGame:
+            ManagementGame::Leave(progress);
+            engine._commandState = -1;
+            break;
+        case kReportNumber:
+            ScriptSignalService::GetInstance().Signal(Decimal(Parts(engine)[0]));
+            break;
+        case kSetSkipReturnEvent: {
+            constexpr std::string_view kSkipWord = "skip";
+            GameMain::Flags().skipAfterBattleScript = Parts(engine)[0] == kSkipWord;
+            break;
+        }
+        case kOpenMenu45:
+            OpenScreen(engine, static_cast<ScreenId>(45));
             break;
         case kReadConditionIndex:
         case kIgnored26:
