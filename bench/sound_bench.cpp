@@ -3,12 +3,17 @@
 
 #include <benchmark/benchmark.h>
 
+#include <atomic>
 #include <cmath>
+#include <cstdlib>
 #include <numbers>
 
+#include "content/tool_runner.h"
+#include "engine/platform/files.h"
 #include "sound_driver/files/bank_writer.h"
 #include "sound_driver/files/config_writer.h"
 #include "sound_driver/files/material_writer.h"
+#include "sound_driver/foundation/memory.h"
 #include "zoht.h"
 
 namespace {
@@ -127,5 +132,106 @@ void Plain32(benchmark::State& state) {
     state.counters["peak"] = std::abs(loudest);
 }
 BENCHMARK(Plain32)->Name("Mix/Plain32")->Unit(benchmark::kMicrosecond);
+
+/// Counts the driver's allocations while a block renders.
+std::atomic<long> gAllocations = 0;
+std::atomic<bool> gCounting = false;
+
+void* CountingMalloc(std::size_t size) {
+    if (gCounting.load(std::memory_order_relaxed)) {
+        gAllocations.fetch_add(1, std::memory_order_relaxed);
+    }
+    return std::malloc(size);
+}
+
+/// The same second of tone through oggenc, looped.
+Sd::BankMaterial VorbisTone() {
+    static const engine::TemporaryFolder folder;
+    const std::vector<std::int16_t> samples = Sine(331.0);
+    const engine::Bytes raw(reinterpret_cast<const std::uint8_t*>(samples.data()),
+                            reinterpret_cast<const std::uint8_t*>(samples.data() + samples.size()));
+    const engine::Bytes wave = content::RunTool(
+        {.command = {"sox", "-t", "raw", "-r", "44100", "-e", "signed", "-b", "16", "-c", "1", "tone.raw", "tone.wav"},
+         .inputs = {{"tone.raw", raw}},
+         .output = "tone.wav"},
+        folder.Path());
+    const engine::Bytes ogg = content::RunTool({.command = {"oggenc", "-Q", "-q", "4", "-o", "tone.ogg", "tone.wav"},
+                                                .inputs = {{"tone.wav", wave}},
+                                                .output = "tone.ogg"},
+                                               folder.Path());
+    return Sd::PackOggVorbis(ogg, Sd::MaterialLoop{.start = 0, .end = kMaterialFrames - 1});
+}
+
+/// A game's worst case: 64 voices, a third each PCM, MS-ADPCM and Vorbis, through a bus with a compressor and the
+/// surround reverb, to 16-bit output. The figure to hold is a 512-frame block well within a twentieth of its 16 ms.
+void Full(benchmark::State& state) {
+    constexpr int kFullVoices = 64;
+    Sd::ConfigContents config = Sd::MinimalConfig(2, kFullVoices);
+    config.buses.push_back({.header = {.outputBus = 0},
+                            .name = "effects",
+                            .effects = {Sd::EFFECT_TYPES::Compressor, Sd::EFFECT_TYPES::SurroundReverb}});
+    const std::vector<std::uint8_t> configuration = Sd::WriteConfig(config);
+    Sd::Memory::SetAllocator(CountingMalloc, std::free);
+    const ZohtHostSettings settings{.steppedByHand = true, .randomSeed = 1};
+    zohtSetHostSettings(&settings);
+    if (zohtInitialize(configuration.data(), 128, false, configuration.size()) != ZOHT_OK) {
+        state.SkipWithError("the driver did not start");
+        return;
+    }
+    ZohtHandle bus = 0;
+    zohtGetBusHandle(&bus, 1);
+    for (int slot = 0; slot < 2; ++slot) {
+        ZohtHandle effect = 0;
+        zohtGetBusEffectHandle(bus, &effect, slot);
+        zohtEffectSetBypass(effect, false);
+    }
+    const Sd::MaterialLoop loop{.start = 0, .end = kMaterialFrames - 1};
+    const std::vector<std::int16_t> tone = Sine(441.0);
+    const Sd::BankMaterial materials[] = {
+        Sd::PackPcm(tone, 1, kMaterialRate, loop),
+        Sd::PackMsAdpcm(tone, 1, kMaterialRate, Sd::MaterialLoop{.start = 0, .end = 499}),
+        VorbisTone(),
+    };
+    std::vector<std::vector<std::uint8_t>> banks;
+    std::vector<ZohtHandle> sounds;
+    for (int voice = 0; voice < kFullVoices; ++voice) {
+        Sd::BankContents bank =
+            Sd::SimpleBank("voice", static_cast<std::uint16_t>(voice + 1), 1, 64, materials[voice % 3]);
+        bank.sounds[0].header.outputBus = 1;
+        banks.push_back(Sd::WriteBank(bank));
+        ZohtHandle handle = 0;
+        ZohtHandle sound = 0;
+        zohtCreateBank(&handle, banks.back().data(), banks.back().size());
+        zohtBankCreateSound(handle, &sound, 0, 0);
+        zohtSoundSetPitch(sound, 0.75f + 0.5f * static_cast<float>(voice) / kFullVoices, 0.0f);
+        zohtSoundSetPanning(sound, -0.5f + static_cast<float>(voice) / (kFullVoices - 1), 0.0f);
+        zohtSoundSetVolume(sound, 0.25f, 0.0f);
+        zohtSoundPlay(sound, 0.0f, 0.0f);
+        sounds.push_back(sound);
+    }
+    std::vector<std::int16_t> output(ZOHT_BLOCK_FRAMES * ZOHT_CHANNELS);
+    for (int pass = 0; pass < 8; ++pass) {
+        zohtStepUpdate(0.01f);
+        zohtStepRender(output.data(), ZOHT_BLOCK_FRAMES);
+    }
+    gAllocations = 0;
+    gCounting = true;
+    for ([[maybe_unused]] auto round : state) {
+        zohtStepRender(output.data(), ZOHT_BLOCK_FRAMES);
+        benchmark::DoNotOptimize(output.data());
+    }
+    gCounting = false;
+    state.counters["playing"] = static_cast<double>(
+        std::ranges::count_if(sounds, [](ZohtHandle sound) { return zohtSoundGetState(sound) == ZOHT_SOUND_PLAYING; }));
+    state.counters["allocations"] = static_cast<double>(gAllocations.load());
+    // Real time over render time: a block holds 16 ms of sound.
+    state.counters["realtime"] =
+        benchmark::Counter(static_cast<double>(ZOHT_BLOCK_FRAMES) / static_cast<double>(ZOHT_SAMPLE_RATE),
+                           benchmark::Counter::kIsIterationInvariantRate);
+    zohtRelease();
+    zohtSetHostSettings(nullptr);
+    Sd::Memory::SetAllocator(std::malloc, std::free);
+}
+BENCHMARK(Full)->Name("Mix/Full")->Unit(benchmark::kMicrosecond);
 
 }  // namespace

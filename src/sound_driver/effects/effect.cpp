@@ -1,12 +1,15 @@
 #include "sound_driver/effects/effect.h"
 
+#include "sound_driver/effects/build_reverb.h"
 #include "sound_driver/effects/compressor.h"
 #include "sound_driver/effects/filter.h"
 #include "sound_driver/effects/flanger.h"
 #include "sound_driver/effects/fourier_analysis.h"
 #include "sound_driver/effects/granular_pitch_shift.h"
 #include "sound_driver/effects/hilbert_filter.h"
+#include "sound_driver/effects/orrin_reverb.h"
 #include "sound_driver/effects/simple_filter.h"
+#include "sound_driver/effects/surround_reverb.h"
 
 namespace QARN::Sd::Driver {
 
@@ -31,6 +34,12 @@ std::unique_ptr<Effect> CreateEffect(EFFECT_TYPES type, int sampleRate) {
             return std::make_unique<FourierAnalysis>();
         case EFFECT_TYPES::HilbertFilter:
             return std::make_unique<HilbertFilter>(sampleRate);
+        case EFFECT_TYPES::SurroundReverb:
+            return std::make_unique<SurroundReverb>(sampleRate);
+        case EFFECT_TYPES::BuildReverb:
+            return std::make_unique<BuildReverb>(sampleRate);
+        case EFFECT_TYPES::OrrinReverb:
+            return std::make_unique<OrrinReverb>(sampleRate);
         default:
             break;
     }
