@@ -67,6 +67,18 @@ public:
     bool IsSwitching() const { return _requestedScreenId != ScreenId::None; }
     /// 1 is the top of the stack.
     MenuScreen* GetStackedScreen(int n) const;
+    /// The `n`-th screen of class `Screen` (or derived from it) from the top of the stack, 1 being the nearest; null
+    /// when the stack holds fewer. Screens of other classes in between do not count, so a screen finds the one that
+    /// opened it however many screens it opened on the way.
+    template <typename Screen>
+    Screen* FindStackedScreen(int n = 1) const {
+        for (auto at = _screenStack.rbegin(); at != _screenStack.rend(); ++at) {
+            if (auto* screen = dynamic_cast<Screen*>(at->get()); screen && --n == 0) {
+                return screen;
+            }
+        }
+        return nullptr;
+    }
     int GetStackSize() const { return static_cast<int>(_screenStack.size()); }
     const ScreenFactory& Factory() const { return _factory; }
     ScreenFactory& Factory() { return _factory; }
@@ -144,5 +156,10 @@ private:
     bool _clearStackOnSwitch = false;
     bool _fadeInAfterClose = false;
 };
+
+template <typename Screen>
+Screen* MenuScreen::FindStackedScreen(int n) const {
+    return Manager().FindStackedScreen<Screen>(n);
+}
 
 }  // namespace ember

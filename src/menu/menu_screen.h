@@ -105,6 +105,9 @@ protected:
     void RequestReturnTo(ScreenId id);
     /// 1 is the screen that was current before this one.
     MenuScreen* GetStackedScreen(int n) const;
+    /// The `n`-th stacked screen of that class, nearest first (see `MenuManager::FindStackedScreen`).
+    template <typename Screen>
+    Screen* FindStackedScreen(int n = 1) const;
 
     // ---- Touch areas.
     void RegisterTouchAreas();

@@ -43,6 +43,12 @@ private:
     const int& _frame;
 };
 
+/// A screen of another class, to stand between diaries on the stack.
+class BlankScreen final : public MenuScreen {
+public:
+    explicit BlankScreen(ScreenId id) : MenuScreen(id) { _prefabName = "notice"; }
+};
+
 class Menus : public test::GameTest {
 protected:
     static constexpr auto kFirst = static_cast<ScreenId>(40);
@@ -183,6 +189,29 @@ TEST_F(Menus, ATouchOnANamedItemPutsThePointerOnIt) {
     Click(static_cast<int>(area.x + area.width / 2), static_cast<int>(area.y + area.height / 2));
     EXPECT_TRUE(Manager().GetSlotPanel().IsSlotActive(0));
     EXPECT_EQ(Manager().GetSlotPanel().GetTarget(0)->GetName(), "msg_system_11_Caption");
+}
+
+TEST_F(Menus, AStackedScreenIsFoundByItsClassPastTheScreensOfOtherClassesAboveIt) {
+    constexpr auto kBlank = static_cast<ScreenId>(43);
+    Manager().Factory().Register<BlankScreen>({kBlank});
+    OpenFirst();
+    for (const ScreenId id : {kBlank, kSecond, kThird}) {
+        Manager().RequestScreen(id, false);
+        Step(4);
+    }
+    ASSERT_EQ(Manager().GetStackSize(), 3);
+
+    const auto* nearest = Manager().FindStackedScreen<DiaryScreen>(1);
+    const auto* further = Manager().FindStackedScreen<DiaryScreen>(2);
+    ASSERT_NE(nearest, nullptr);
+    ASSERT_NE(further, nullptr);
+    EXPECT_EQ(nearest->GetScreenId(), kSecond) << "the current screen is not on the stack";
+    EXPECT_EQ(further->GetScreenId(), kFirst) << "the blank screen between them does not count";
+    EXPECT_EQ(Manager().FindStackedScreen<DiaryScreen>(3), nullptr);
+    ASSERT_NE(Manager().FindStackedScreen<BlankScreen>(), nullptr);
+    EXPECT_EQ(Manager().FindStackedScreen<BlankScreen>()->GetScreenId(), kBlank);
+    EXPECT_EQ(Manager().FindStackedScreen<MenuScreen>(3)->GetScreenId(), kFirst) << "a base class finds them all";
+    EXPECT_EQ(Manager().GetStackSize(), 3) << "the look-up leaves the stack alone";
 }
 
 TEST_F(Menus, ThePartyWrapsAroundItsSlots) {

@@ -41,7 +41,7 @@ TEST_F(TextSource, NamesAreTakenApart) {
         {"msg_item_right_5", Message, 3, 0, 1, "", 1},
         {"msg_none_1", Message, 33, 1, 1, "", 0},
         {"msg_what_1", Message, 35, 1, 1, "", 0},
-        {"msg_character_0", Message, 0, 0, 1, "", 0},
+        {"msg_character_0", Message, 0, 0, 1, "Wren", 0},  // the hero, by the name the progress record holds
         {"val_number_12_right", Value, 46, 12, 12, "0", 1},
         {"val_zeroG", Value, 38, 0, 1, "0", 0},
         {"val_what", Value, 48, 0, 1, "", 0},

@@ -16,6 +16,7 @@
 #include "menu/menu_data.h"
 #include "playtest/probes.h"
 #include "playtest/walker.h"
+#include "text/sources/message_table.h"
 
 namespace playtest {
 namespace {
@@ -122,11 +123,15 @@ void Player::Walk(const Step& step) {
 
 void Player::Field(const Step& step) {
     constexpr int kFacingDown = 1;
+    constexpr int kHeroMessage = 1;
     const int map = ember::TileMap::FindMapIdByName(step.Text(0));
     if (ember::TileMap::GetMapEntry(map).fileName != step.Text(0)) {
         throw Failure(fmt::format("there is no map '{}'", step.Text(0)));
     }
     ember::GameMain::NewGame();
+    // The hero is called as the new game's first choice would call them, in the language being played.
+    ember::GameMain::Progress()._heroName =
+        ember::MessageTable::GetText(ember::MessageCategory::Character, kHeroMessage);
     ember::GameMain::SetState(ember::MainState::Field);
     ember::GameMain::Field().RequestMapChange(map, step.Number(1), step.Number(2), kFacingDown);
 }

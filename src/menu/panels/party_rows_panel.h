@@ -28,13 +28,17 @@ public:
     static std::string MarkAName(int row);
     static std::string MarkBName(int row);
 
-    /// A negative source is the live party. Saved games keep no party summary yet, so a slot shows no rows.
+    /// A negative source is the live party; 0 or more is the save slot whose summary is shown.
     PartyRowsPanel(std::shared_ptr<UiGroup> group, int source);
 
     void Refresh();
     int GetRowCount() const { return _rowCount; }
+    /// Puts the manager's pointer beside the row's figure; a row past the filled ones leaves it where it is.
+    void ShowCursorAt(int row) const;
 
 private:
+    void RefreshFromSave();
+
     std::shared_ptr<UiGroup> _group;
     std::array<std::shared_ptr<UiIconWidget>, kRowCount> _icons;
     std::array<std::shared_ptr<UiLabel>, kRowCount> _names;

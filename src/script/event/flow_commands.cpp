@@ -7,6 +7,7 @@
 #include "core/util/checked.h"
 #include "core/util/data_error.h"
 #include "core/util/game_util.h"
+#include "core/util/utf8.h"
 #include "data/master/enemy_rows.h"
 #include "data/master/master_data.h"
 #include "data/progress/progress_record.h"
@@ -907,7 +908,7 @@ void RunFlowCommand(EventScriptEngine& engine, int command) {
                     ShowPiece(engine, std::to_string(Work(engine, index)));
                 }
             } else if (word == "#initial" && !GameMain::Progress()._heroName.empty()) {
-                ShowPiece(engine, CapitalisedInEnglish(GameMain::Progress()._heroName.substr(0, 1)));
+                ShowPiece(engine, CapitalisedInEnglish(std::string(Utf8::Prefix(GameMain::Progress()._heroName, 1))));
             }
             break;
         }

@@ -64,7 +64,8 @@ TextPlaceholderExpander TextPlaceholderExpander::Parse(std::string_view spec) {
     TextPlaceholderExpander first = source;
     first.index = 0;
     if (source.kind == TextSourceKind::Message) {
-        source.text = MessageTable::GetText(static_cast<MessageCategory>(source.key), source.index);
+        // Through the same rule as a later change of id, so that a label of the hero shows the hero's name.
+        source.text = source.ResolveMessage();
     } else if (source.kind == TextSourceKind::Value) {
         source.text = first.ResolveValue();
     } else if (source.kind == TextSourceKind::Counter) {

@@ -20,13 +20,46 @@ constexpr int kDoneButton = 21;
 /// Figures stand in front of the menu's backdrop.
 constexpr int kIconQueue = 5000;
 
-constexpr HeroNameScreen::KeyTable MakeTable(std::initializer_list<std::string_view> keys) {
+HeroNameScreen::KeyTable MakeTable(std::initializer_list<std::string_view> keys) {
     HeroNameScreen::KeyTable table{};
     int index = 0;
     for (const std::string_view key : keys) {
-        table[static_cast<std::size_t>(index++)] = key;
+        table.at(static_cast<std::size_t>(index++)) = key;
     }
     return table;
+}
+
+/// The key that shows the pad mark, by page; it types a space.
+constexpr int kSinglePadKey = 60;
+constexpr int kKanaPadKey = 78;
+
+/// A page as it types: the same keys, but the pad mark's key puts a space into the name.
+HeroNameScreen::KeyTable Typing(HeroNameScreen::KeyTable page, int padKey, std::string_view space) {
+    page.at(static_cast<std::size_t>(padKey)) = space;
+    return page;
+}
+
+/// The second kana page is the first in the other script: each hiragana key moves by the distance between the two
+/// blocks, a key of neither script keeps its sign, and two keys offer what only the second script has.
+HeroNameScreen::KeyTable InOtherScript(const HeroNameScreen::KeyTable& first) {
+    constexpr char32_t kFirstHiragana = U'\u3041';
+    constexpr char32_t kLastHiragana = U'\u3096';
+    constexpr char32_t kScriptDistance = U'\u30A1' - U'\u3041';
+    constexpr std::array<std::pair<int, std::string_view>, 2> kOwnKeys{{{75, "ヴ"}, {kKanaPadKey, "ヵ"}}};
+    HeroNameScreen::KeyTable second{};
+    for (std::size_t key = 0; key < first.size(); ++key) {
+        std::u32string characters = Utf8::Decode(first.at(key));
+        for (char32_t& character : characters) {
+            if (character >= kFirstHiragana && character <= kLastHiragana) {
+                character += kScriptDistance;
+            }
+        }
+        second.at(key) = Utf8::Encode(characters);
+    }
+    for (const auto& [key, sign] : kOwnKeys) {
+        second.at(static_cast<std::size_t>(key)) = sign;
+    }
+    return second;
 }
 
 }  // namespace
@@ -43,11 +76,7 @@ const HeroNameScreen::KeyTable HeroNameScreen::SinglePage = MakeTable({
     "_", "-", "'", ".", "!", "?", "",  "",  "",  "",   //
 });
 
-const HeroNameScreen::KeyTable HeroNameScreen::SingleInput = [] {
-    KeyTable table = SinglePage;
-    table[60] = " ";
-    return table;
-}();
+const HeroNameScreen::KeyTable HeroNameScreen::SingleInput = Typing(SinglePage, kSinglePadKey, " ");
 
 const HeroNameScreen::KeyTable HeroNameScreen::PageA = MakeTable({
     "あ", "い", "う", "え", "お", "か", "き", "く", "け", "こ",  //
@@ -60,22 +89,9 @@ const HeroNameScreen::KeyTable HeroNameScreen::PageA = MakeTable({
     "ぱ", "ぴ", "ぷ", "ぺ", "ぽ", "",   "ぁ", "ょ", "・", "ぃ",  //
 });
 
-const HeroNameScreen::KeyTable HeroNameScreen::InputA = [] {
-    KeyTable table = PageA;
-    table[78] = "　";
-    return table;
-}();
+const HeroNameScreen::KeyTable HeroNameScreen::InputA = Typing(PageA, kKanaPadKey, "　");
 
-const HeroNameScreen::KeyTable HeroNameScreen::PageB = MakeTable({
-    "ア", "イ", "ウ", "エ", "オ", "カ", "キ", "ク", "ケ", "コ",  //
-    "サ", "シ", "ス", "セ", "ソ", "タ", "チ", "ツ", "テ", "ト",  //
-    "ナ", "ニ", "ヌ", "ネ", "ノ", "ハ", "ヒ", "フ", "ヘ", "ホ",  //
-    "マ", "ミ", "ム", "メ", "モ", "ヤ", "ユ", "ヨ", "ワ", "ヲ",  //
-    "ラ", "リ", "ル", "レ", "ロ", "ン", "ッ", "ャ", "ュ", "ー",  //
-    "ガ", "ギ", "グ", "ゲ", "ゴ", "ザ", "ジ", "ズ", "ゼ", "ゾ",  //
-    "ダ", "ヂ", "ヅ", "デ", "ド", "バ", "ビ", "ブ", "ベ", "ボ",  //
-    "パ", "ピ", "プ", "ペ", "ポ", "ヴ", "ァ", "ョ", "ヵ", "ィ",  //
-});
+const HeroNameScreen::KeyTable HeroNameScreen::PageB = InOtherScript(PageA);
 
 std::string HeroNameScreen::KeyName(int key) {
     return fmt::format("msg_system_none_{:02}_center", key + 1);
@@ -110,7 +126,7 @@ const HeroNameScreen::KeyTable& HeroNameScreen::GetInputPage() const {
 }
 
 std::string_view HeroNameScreen::PadMark() const {
-    return _language == LanguageSetting::kJapanese ? PageA[78] : SinglePage[60];
+    return _language == LanguageSetting::kJapanese ? PageA[kKanaPadKey] : SinglePage[kSinglePadKey];
 }
 
 void HeroNameScreen::OnOpen() {

@@ -20,7 +20,7 @@ public:
     static constexpr std::string_view kLeadIcon = "icon_1";
     static constexpr std::string_view kPageKey = "msg_system_112_Page_center";
     /// Keys as the screen shows them and as they add to the name, by page.
-    using KeyTable = std::array<std::string_view, kKeyCount>;
+    using KeyTable = std::array<std::string, kKeyCount>;
     static const KeyTable SinglePage;
     static const KeyTable SingleInput;
     static const KeyTable PageA;

@@ -73,7 +73,7 @@ EquipSlotsScreen::EquipSlotsScreen(ScreenId id) : MenuScreen(id) {
     for (int slot = 0; slot < kSlots; ++slot) {
         _touchNames.push_back(SlotName(slot));
     }
-    if (const auto* opener = dynamic_cast<const MemberSelectScreen*>(GetStackedScreen(1))) {
+    if (const auto* opener = FindStackedScreen<const MemberSelectScreen>()) {
         _memberSlot = opener->GetMemberSlot();
     }
     _clickInput = false;
@@ -153,7 +153,7 @@ void EquipSlotsScreen::StepMember(int direction) {
 
 void EquipSlotsScreen::Back() {
     PlaySe3();
-    if (auto* opener = dynamic_cast<MemberSelectScreen*>(GetStackedScreen(1))) {
+    if (auto* opener = FindStackedScreen<MemberSelectScreen>()) {
         opener->SetMemberSlot(_memberSlot);
     }
     RequestReturnTo(ScreenId::None);

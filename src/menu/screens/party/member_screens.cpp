@@ -50,6 +50,7 @@ MemberSelectScreen::MemberSelectScreen(ScreenId id) : MenuScreen(id) {
     for (int slot = 0; slot < MenuManager::GetPartyCount() && slot < kRows; ++slot) {
         _touchNames.push_back(RowName(slot));
     }
+    _selectableSlots.assign(_touchNames.size(), 1);
     _clickInput = false;
 }
 
@@ -126,7 +127,8 @@ void MemberSelectScreen::OnUpdate() {
 
 void MemberSelectScreen::Decide() {
     // A party of none has nobody to choose, and a screen this build lacks is refused rather than left unheard.
-    if (_touchNames.empty() || !Manager().Factory().CanBuild(GetTarget())) {
+    if (_touchNames.empty() || !Manager().Factory().CanBuild(GetTarget()) ||
+        _selectableSlots.at(static_cast<std::size_t>(_memberSlot)) == 0) {
         PlaySe2();
         return;
     }
@@ -136,7 +138,7 @@ void MemberSelectScreen::Decide() {
 
 StatusScreen::StatusScreen(ScreenId id) : MenuScreen(id) {
     _prefabName = kPrefab;
-    if (const auto* opener = dynamic_cast<const MemberSelectScreen*>(GetStackedScreen(1))) {
+    if (const auto* opener = FindStackedScreen<const MemberSelectScreen>()) {
         _slot = opener->GetMemberSlot();
     }
 }
@@ -184,7 +186,7 @@ void StatusScreen::Step(int direction) {
 
 void StatusScreen::Back() {
     PlaySe3();
-    if (auto* opener = dynamic_cast<MemberSelectScreen*>(GetStackedScreen(1))) {
+    if (auto* opener = FindStackedScreen<MemberSelectScreen>()) {
         opener->SetMemberSlot(_slot);
     }
     RequestReturnTo(ScreenId::None);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -82,7 +83,11 @@ public:
     explicit MemberSelectScreen(ScreenId id);
 
     int GetMemberSlot() const { return _memberSlot; }
+    /// Stored as it is: writers give only slots read here or stepped with `MenuManager::NextPartySlot`.
     void SetMemberSlot(int slot) { _memberSlot = slot; }
+    /// One entry a party slot, 1 where that member may be chosen; the screens opened from here read it.
+    std::vector<std::uint8_t>& GetSelectableSlots() { return _selectableSlots; }
+    const std::vector<std::uint8_t>& GetSelectableSlots() const { return _selectableSlots; }
     /// The screen that a choice opens.
     ScreenId GetTarget() const;
 
@@ -93,6 +98,7 @@ private:
     void Decide();
 
     int _memberSlot = 0;
+    std::vector<std::uint8_t> _selectableSlots;
 };
 
 /// One member's values, paging through the party; back hands the member last shown to the selection below.

@@ -11,6 +11,7 @@
 #include "menu/panels/menu_command_panel.h"
 #include "menu/panels/menu_five_panel.h"
 #include "menu/panels/menu_slot_panel.h"
+#include "menu/panels/party_rows_panel.h"
 #include "menu/screens/dialogs/quit_confirm_screen.h"
 #include "menu/screens/save/save_slot_list_screen.h"
 #include "sound/audio_manager.h"
@@ -69,6 +70,7 @@ void SaveLoadScreen::OnOpen() {
         number->SetLocalPosition(at.x + (WidthOf(caption) + number->GetWidth()) / 2, number->GetLocalPosition().y,
                                  caption->GetLocalPosition().z);
     }
+    _partyRows = std::make_unique<PartyRowsPanel>(GetRoot(), _slot);
     const auto warning = FindChild<UiLabel>(kWarning);
     if (warning) {
         warning->SetColor(255, 0, 0);

@@ -6,6 +6,7 @@
 
 namespace ember {
 
+class PartyRowsPanel;
 class QuitConfirmScreen;
 struct SlotSummary;
 
@@ -41,6 +42,8 @@ private:
     int _cursor = 0;
     bool _waiting = false;
     std::unique_ptr<QuitConfirmScreen> _notice;
+    /// The party that the slot holds.
+    std::unique_ptr<PartyRowsPanel> _partyRows;
 };
 
 }  // namespace ember

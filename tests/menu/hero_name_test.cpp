@@ -1,0 +1,127 @@
+// A hero's name made of whatever keys the name screen offers.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "core/game_main.h"
+#include "core/util/utf8.h"
+#include "menu/menu_data.h"
+#include "menu/screens/new_game/hero_name_screen.h"
+#include "script/event/event_test.h"
+#include "storage/save/save_manager.h"
+#include "text/sources/help_text_table.h"
+#include "text/sources/text_placeholder_expander.h"
+
+namespace ember {
+namespace {
+
+using InputState = EventScriptEngine::InputState;
+
+constexpr int kSlot = 1;
+
+TEST(HeroNameKeys, TheSecondKanaPageIsTheFirstInTheOtherScript) {
+    const std::vector<std::string_view> katakana{
+        "ア", "イ", "ウ", "エ", "オ", "カ", "キ", "ク", "ケ", "コ",  //
+        "サ", "シ", "ス", "セ", "ソ", "タ", "チ", "ツ", "テ", "ト",  //
+        "ナ", "ニ", "ヌ", "ネ", "ノ", "ハ", "ヒ", "フ", "ヘ", "ホ",  //
+        "マ", "ミ", "ム", "メ", "モ", "ヤ", "ユ", "ヨ", "ワ", "ヲ",  //
+        "ラ", "リ", "ル", "レ", "ロ", "ン", "ッ", "ャ", "ュ", "ー",  //
+        "ガ", "ギ", "グ", "ゲ", "ゴ", "ザ", "ジ", "ズ", "ゼ", "ゾ",  //
+        "ダ", "ヂ", "ヅ", "デ", "ド", "バ", "ビ", "ブ", "ベ", "ボ",  //
+        "パ", "ピ", "プ", "ペ", "ポ", "ヴ", "ァ", "ョ", "ヵ", "ィ",  //
+    };
+    ASSERT_EQ(katakana.size(), HeroNameScreen::PageB.size());
+    for (std::size_t key = 0; key < katakana.size(); ++key) {
+        EXPECT_EQ(HeroNameScreen::PageB.at(key), katakana.at(key)) << key;
+    }
+    EXPECT_EQ(HeroNameScreen::InputA.at(78), "　") << "the pad mark's key types a space";
+    EXPECT_EQ(HeroNameScreen::SingleInput.at(60), " ");
+    EXPECT_EQ(HeroNameScreen::PageA.at(78), "・");
+}
+
+/// Every key that types something, as names of the longest length the screen takes.
+std::vector<std::string> NamesOf(const HeroNameScreen::KeyTable& keys) {
+    std::vector<std::string> names(1);
+    for (const std::string& key : keys) {
+        if (key.empty()) {
+            continue;
+        }
+        if (Utf8::Length(names.back()) == HeroNameScreen::kMaxLength) {
+            names.emplace_back();
+        }
+        names.back() += key;
+    }
+    return names;
+}
+
+class HeroNames : public test::EventTest {
+protected:
+    void SetUp() override {
+        LoadScripts(
+            "name|CharacterNameMessage $0\n|show\n|end\n"
+            "initial|VariableNameMessage #initial\n|show\n|end\n");
+        GameMain::Progress().AddMember(0);
+    }
+
+    std::string Shown(std::string_view script) {
+        Start(script);
+        EXPECT_TRUE(RunUntil([] { return Engine().GetInputState() == InputState::Confirming; }));
+        std::string text = Engine().VisibleText();
+        PressKey("Return");
+        EXPECT_TRUE(RunToEnd());
+        return text;
+    }
+
+    void SaveAndLoad() {
+        SaveManager::Save(kSlot);
+        ASSERT_TRUE(RunUntil([] { return !SaveManager::IsBusy(); }));
+        GameMain::Progress()._heroName = "?";
+        SaveManager::RequestLoad(kSlot);
+        ASSERT_TRUE(RunUntil([] { return !SaveManager::IsBusy(); }));
+        ASSERT_TRUE(SaveManager::StoreSucceeded());
+    }
+
+    /// English scripts begin a name with a capital, as they begin any sentence; nothing else may change.
+    static std::string AsTold(std::string name) {
+        if (GameMain::Language() == LanguageSetting::kEnglish) {
+            name[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(name[0])));
+        }
+        return name;
+    }
+
+    void ExpectEveryMessageShows(const std::string& name) {
+        SCOPED_TRACE(name);
+        GameMain::Progress()._heroName = name;
+        SaveAndLoad();
+        EXPECT_EQ(GameMain::Progress()._heroName, name);
+        ASSERT_NE(SaveManager::Summary(kSlot), nullptr);
+        EXPECT_EQ(SaveManager::Summary(kSlot)->Progress.LeaderName, name) << "as the slot list shows it";
+
+        EXPECT_EQ(Shown("name"), AsTold(name));
+        EXPECT_EQ(Shown("initial"), AsTold(std::string(Utf8::Prefix(name, 1)))) << "one whole character";
+        EXPECT_EQ(HelpTextTable::ReplaceTags("{hero}"), name);
+        EXPECT_EQ(TextPlaceholderExpander::Parse("msg_character_0_Lead").text, name) << "a label of the hero";
+        EXPECT_TRUE(MenuData::GetOwnerNameWithSuffix().starts_with(name));
+    }
+};
+
+TEST_F(HeroNames, ANameOfAnyKeysTheEnglishScreenOffersSurvivesASaveAndEveryMessage) {
+    GameMain::SetLanguage(LanguageSetting::kEnglish);
+    for (const std::string& name : NamesOf(HeroNameScreen::SingleInput)) {
+        ExpectEveryMessageShows(name);
+    }
+}
+
+TEST_F(HeroNames, ANameOfAnyKeysTheJapaneseScreenOffersSurvivesASaveAndEveryMessage) {
+    GameMain::SetLanguage(LanguageSetting::kJapanese);
+    for (const HeroNameScreen::KeyTable* page : {&HeroNameScreen::InputA, &HeroNameScreen::PageB}) {
+        for (const std::string& name : NamesOf(*page)) {
+            ExpectEveryMessageShows(name);
+        }
+    }
+}
+
+}  // namespace
+}  // namespace ember

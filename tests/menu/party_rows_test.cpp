@@ -1,0 +1,108 @@
+#include "menu/panels/party_rows_panel.h"
+
+#include <gtest/gtest.h>
+
+#include "core/game_main.h"
+#include "data/characters/character_record.h"
+#include "data/progress/progress_record.h"
+#include "menu/menu_manager.h"
+#include "menu/panels/menu_slot_panel.h"
+#include "storage/save/save_manager.h"
+#include "support/game_test.h"
+#include "text/sources/message_table.h"
+#include "text/widgets/ui_group.h"
+#include "text/widgets/ui_label.h"
+
+namespace ember {
+namespace {
+
+constexpr int kSlot = 5;
+
+class PartyRows : public test::GameTest {
+protected:
+    void SetUp() override {
+        BootIdle();
+        GameMain::Progress()._heroName = "Tamsin";
+        for (const int character : {0, 2, 3}) {
+            GameMain::Progress().AddMember(character);
+        }
+    }
+
+    static std::shared_ptr<UiGroup> Rows() { return MenuManager::GetInstance().LoadScreenRoot("field_menu"); }
+
+    static CharacterRecord& Member(int slot) { return GameMain::Character(MenuManager::GetPartyMemberId(slot)); }
+
+    static std::shared_ptr<UiLabel> Label(const UiGroup& group, const std::string& name) {
+        return group.FindChild<UiLabel>(name);
+    }
+
+    void SaveInto(int slot) {
+        SaveManager::Save(slot);
+        ASSERT_TRUE(RunUntil([] { return !SaveManager::IsBusy(); }));
+    }
+};
+
+TEST_F(PartyRows, ASavedSlotShowsThePartyAsItWasSavedWithLifeColouredByItsShare) {
+    ASSERT_EQ(MenuManager::GetPartyCount(), 3);
+    // Life of 100 %, 25 % and 26 %: black, red and blue.
+    const std::array<std::pair<int, int>, 3> lives{{{40, 40}, {10, 40}, {26, 100}}};
+    for (int slot = 0; slot < 3; ++slot) {
+        Member(slot).Gauge2Current = lives.at(static_cast<std::size_t>(slot)).first;
+        Member(slot).Gauge2Max = lives.at(static_cast<std::size_t>(slot)).second;
+        Member(slot).Gauge1Max = 120 + slot;
+    }
+    SaveInto(kSlot);
+    GameMain::Progress()._heroName = "Changed";
+    Member(1).Gauge2Current = 40;
+
+    const std::shared_ptr<UiGroup> group = Rows();
+    const PartyRowsPanel rows(group, kSlot);
+    ASSERT_EQ(rows.GetRowCount(), 3);
+    EXPECT_EQ(Label(*group, PartyRowsPanel::NameLabel(0))->GetText(), "Tamsin") << "the hero as the save named them";
+    EXPECT_EQ(Label(*group, PartyRowsPanel::NameLabel(1))->GetText(),
+              MessageTable::GetText(MessageCategory::Character, MenuManager::GetPartyMemberId(1) + 1));
+    const std::array<engine::Color, 3> colours{engine::Color{0, 0, 0, 1}, engine::Color{1, 0, 0, 1},
+                                               engine::Color{0, 0, 1, 1}};
+    for (int row = 0; row < 3; ++row) {
+        SCOPED_TRACE(row);
+        EXPECT_TRUE(group->FindChildByName(PartyRowsPanel::IconName(row))->IsVisible());
+        EXPECT_EQ(Label(*group, PartyRowsPanel::ValueAName(row))->GetText(), std::to_string(120 + row));
+        const std::shared_ptr<UiLabel> life = Label(*group, PartyRowsPanel::ValueBName(row));
+        EXPECT_EQ(life->GetText(), std::to_string(lives.at(static_cast<std::size_t>(row)).first));
+        EXPECT_EQ(life->GetColor().r, colours.at(static_cast<std::size_t>(row)).r);
+        EXPECT_EQ(life->GetColor().b, colours.at(static_cast<std::size_t>(row)).b);
+    }
+    for (int row = 3; row < PartyRowsPanel::kRowCount; ++row) {
+        EXPECT_FALSE(group->FindChildByName(PartyRowsPanel::IconName(row))->IsVisible()) << row;
+        EXPECT_FALSE(group->FindChildByName(PartyRowsPanel::NameLabel(row))->IsVisible()) << row;
+    }
+}
+
+TEST_F(PartyRows, ASlotWithoutASaveShowsNoRowsAndASlotPastTheTableIsAFault) {
+    const std::shared_ptr<UiGroup> group = Rows();
+    const PartyRowsPanel empty(group, kSlot + 1);
+    EXPECT_EQ(empty.GetRowCount(), 0);
+    for (int row = 0; row < PartyRowsPanel::kRowCount; ++row) {
+        EXPECT_FALSE(group->FindChildByName(PartyRowsPanel::NameLabel(row))->IsVisible()) << row;
+    }
+    EXPECT_ANY_THROW(PartyRowsPanel(Rows(), SaveManager::kSlotCount));
+}
+
+TEST_F(PartyRows, ThePointerGoesBesideAFilledRowOnlyAndTheLivePartyIsShownByItsOwnRecords) {
+    const std::shared_ptr<UiGroup> group = Rows();
+    const PartyRowsPanel rows(group, -1);
+    ASSERT_EQ(rows.GetRowCount(), 3);
+    EXPECT_EQ(Label(*group, PartyRowsPanel::NameLabel(0))->GetText(), "Tamsin");
+
+    const MenuSlotPanel& pointer = MenuManager::GetInstance().GetSlotPanel();
+    rows.ShowCursorAt(2);
+    ASSERT_TRUE(pointer.IsSlotActive(0));
+    EXPECT_EQ(pointer.GetTarget(0)->GetName(), PartyRowsPanel::IconName(2));
+    for (const int outside : {3, 5, -1}) {
+        rows.ShowCursorAt(outside);
+        EXPECT_EQ(pointer.GetTarget(0)->GetName(), PartyRowsPanel::IconName(2)) << outside;
+    }
+}
+
+}  // namespace
+}  // namespace ember
