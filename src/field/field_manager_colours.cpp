@@ -1,6 +1,7 @@
 // FieldManager: colours laid over the map and the figures, timed tints, and the captured map that moves on the screen.
 
 #include "field/field_manager.h"
+#include "field/models/model_object.h"
 #include "field/tilemap/tile_map.h"
 #include "render/sprite_2d.h"
 #include "render/sprites/character_sprite.h"
@@ -112,7 +113,8 @@ void FieldManager::StepObjectTintFade() {
             object->childMap->SetColour(colour);
         }
     }
-    // WIRE(ModelObject): the models of that name take the colour too.
+    _tileMap->ForModelsNamed(_objectTintName,
+                             [&](ModelObject& model) { model.SetTint(colour.r, colour.g, colour.b, colour.a); });
 }
 
 void FieldManager::DrawCaptureEffect() {

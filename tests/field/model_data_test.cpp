@@ -116,6 +116,26 @@ TEST_F(ModelDataTest, AFileWithoutStringsCountsNamesFromItsStart) {
     EXPECT_EQ(_model.GetName(), "mhdr\x10");
 }
 
+TEST_F(ModelDataTest, MovingTheModelRebuildsItsRootOnlyWhenAValueChanges) {
+    _model.Parse(content::WriteModelData(House()));
+    ModelNode& root = _model.GetRoot();
+    ModelData::UpdateWorldMatrix(*_model.GetNode(1));
+    root.flags &= ~model_data_file::kNodeStale;
+    _model.SetPosition(0, 0, 0);
+    _model.SetScale(1, 1, 1);
+    EXPECT_EQ(root.flags & model_data_file::kNodeStale, 0);
+
+    _model.SetPosition(10, 0, 0);
+    _model.SetScale(2, 2, 2);
+    EXPECT_NE(root.flags & model_data_file::kNodeStale, 0);
+    ModelData::UpdateWorldMatrix(*_model.GetNode(0));
+    EXPECT_EQ(engine::TransformPoint(_model.GetNode(0)->worldMatrix, {0, 0, 0}),
+              engine::TransformPoint(root.worldMatrix, _model.GetNode(0)->position))
+        << "the whole model follows its root";
+    EXPECT_EQ(root.worldMatrix[3][0], 10);
+    EXPECT_EQ(root.worldMatrix[0][0], 2);
+}
+
 TEST_F(ModelDataTest, ACloneHasItsOwnTreeAndLeavesTheSharedPartsToItsSource) {
     _model.Parse(content::WriteModelData(House()));
     const engine::LiveCounts before = engine::GetLiveCounts();

@@ -107,6 +107,20 @@ TEST_F(ModelObjectTest, NodesShowTheirPartsAndAnswerBySlot) {
     EXPECT_NE(_model.GetNode(1)->flags & model_scene_file::kNodeHidden, 0);
 }
 
+TEST_F(ModelObjectTest, AGridRepeatsTheModelOverAMapAndAnUnloadForgetsIt) {
+    const ModelDataFile data = HouseData();
+    Provide("models/house", HouseScene(), &data);
+    ASSERT_TRUE(_model.Load("models/house"));
+    _model.BuildGrid(1152, 576);
+    const std::vector<engine::Vec3>& grid = _model.GetGridPositions();
+    ASSERT_EQ(grid.size(), 8U) << "two rows of four";
+    EXPECT_EQ(grid[0], (engine::Vec3{-864, 0, 0}));
+    EXPECT_EQ(grid[3], (engine::Vec3{864, 0, 0}));
+    EXPECT_EQ(grid[4], (engine::Vec3{-864, 576, 0}));
+    _model.Unload();
+    EXPECT_TRUE(_model.GetGridPositions().empty());
+}
+
 TEST_F(ModelObjectTest, APartMissingFromTheDataFallsBackToItsIndexAndKeepsIt) {
     ModelDataFile data = HouseData();
     data.nodes[2].name = "renamed";

@@ -7,6 +7,7 @@
 #include "engine/platform/errors.h"
 #include "engine/platform/folders.h"
 #include "engine/platform/random.h"
+#include "field/models/model_object.h"
 #include "field/tilemap/map_files.h"
 #include "field/tilemap/tile_flags.h"
 #include "render/screen_manager.h"
@@ -179,6 +180,71 @@ TEST_F(TileMapTest, SwitchesWorkTheirDoorsAndALockedOneStays) {
     _map.ToggleSwitchAt(60, 0, SwitchMode::kToggleUnlessLocked, 0);
     Show(480, 270);
     EXPECT_TRUE(ColorNear(VirtualPixel(302, 102), kGreen));
+}
+
+TEST_F(TileMapTest, AModelStandsAtTheMapsMiddleAndScriptsMoveFadeAndHideItByName) {
+    const std::string cube = "material lamp ff0000\npart post\nbox lamp at 0 0 0 size 1 1 1\n";
+    _project.Write("models/field/beacon.3d", cube);
+    _project.Write("models/field/beacon_above.3d", cube);
+    WriteMap("maps/field", {Layer("ground", 1, {}), Objects(R"({"type": "model", "name": "beacon", "x": 0, "y": 0,
+        "properties": [{"name": "after", "type": "string", "value": "ground"}]},
+        {"type": "model", "name": "beacon_above", "x": 0, "y": 0})")});
+    Build([](content::Builder& builder) {
+        content::PlanMaps(builder);
+        content::PlanSolidModels(builder);
+    });
+    ASSERT_TRUE(_map.Load("maps/field"));
+    ASSERT_EQ(_map.models.size(), 2U);
+    ModelObject* beacon = _map.FindModelByName("beacon");
+    ASSERT_NE(beacon, nullptr);
+    EXPECT_EQ(_map.FindModelByName("beacon_above"), _map.models[1].get());
+    EXPECT_EQ(_map.FindModelByName("nothing"), nullptr);
+    const auto queueOf = [](const ModelObject& model) {
+        return model.GetNode(0)->part->GetMaterial(0).material->renderQueue;
+    };
+    EXPECT_EQ(queueOf(*beacon), 2562) << "two above the layer that it follows";
+    EXPECT_EQ(queueOf(*_map.models[1]), 2900);
+
+    // The map is 1080 x 576: scrolled to its middle, the model stands in the screen's. A unit is 36 pixels.
+    Show(540, 288);
+    EXPECT_EQ(beacon->GetPosition(), engine::Vec3(0, 0, 10));
+    const Color32 middle = VirtualPixel(480, 270);
+    EXPECT_GT(middle.r, 100);
+    EXPECT_LT(middle.g, 40);
+    EXPECT_TRUE(ColorNear(VirtualPixel(480 + 24, 270), kGreen));
+
+    const struct {
+        ModelPlacement placement;
+        int x, y, parallaxX, parallaxY;
+        engine::Vec3 expected;
+    } scrolls[] = {
+        {ModelPlacement::WithMap, 600, 288, 4, 6, {-60, 0, 10}},
+        {ModelPlacement::OnScreen, 540, 288, 0, 0, {-60, 0, 10}},
+        {ModelPlacement::Parallax, 540, 288, 4, 6, {-4, -6, 10}},
+        {ModelPlacement::ParallaxRaised, 540, 288, 4, 6, {-4, 46, 10}},
+        {ModelPlacement::ParallaxRising, 540, 300, 4, 6, {-4, 18, 10}},
+    };
+    for (const auto& [placement, x, y, parallaxX, parallaxY, expected] : scrolls) {
+        beacon->SetPlacement(placement);
+        _map.SetScroll(x, y, parallaxX, parallaxY);
+        EXPECT_EQ(beacon->GetPosition(), expected) << static_cast<int>(placement);
+    }
+
+    beacon->SetPlacement(ModelPlacement::WithMap);
+    _map.SetObjectPositionByName("beacon", 10, 20);
+    _map.MoveObjectByName("beacon", 5, 7);
+    _map.SetScroll(540, 288);
+    EXPECT_EQ(beacon->GetPosition(), engine::Vec3(15, -27, 10)) << "y runs up in the world";
+    _map.SetObjectValueByName("beacon", false);
+    EXPECT_FALSE(beacon->IsActive());
+    _map.SetObjectAlphaByName("beacon", 0.5f);
+    EXPECT_TRUE(beacon->IsActive());
+    EXPECT_EQ(beacon->GetTint().a, 0.5f);
+    _map.SetColour({0.5f, 0.5f, 0.5f, 1});
+    EXPECT_EQ(beacon->GetTint(), (engine::Color{0.5f, 0.5f, 0.5f, 1}));
+
+    _map.Dispose();
+    EXPECT_TRUE(_map.models.empty());
 }
 
 TEST_F(TileMapTest, ColourFiltersGiveTheirChannels) {

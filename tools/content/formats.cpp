@@ -9,6 +9,7 @@ void PlanAllFormats(Builder& builder) {
     PlanPictures(builder);
     PlanFigures(builder);
     PlanDisplayModels(builder);
+    PlanSolidModels(builder);
     PlanPrefabs(builder);
     PlanTextTables(builder);
     PlanButtons(builder);

@@ -14,6 +14,7 @@ void PlanMaps(Builder& builder);
 void PlanPictures(Builder& builder);
 void PlanFigures(Builder& builder);
 void PlanDisplayModels(Builder& builder);
+void PlanSolidModels(Builder& builder);
 void PlanPrefabs(Builder& builder);
 void PlanTextTables(Builder& builder);
 void PlanButtons(Builder& builder);

@@ -15,6 +15,27 @@ namespace ember {
 using engine::DataError;
 namespace file = model_data_file;
 
+void ModelNode::SetPosition(engine::Vec3 value) {
+    if (value != position) {
+        position = value;
+        flags |= file::kNodeStale;
+    }
+}
+
+void ModelNode::SetRotation(engine::Quat value) {
+    if (value != rotation) {
+        rotation = value;
+        flags |= file::kNodeStale;
+    }
+}
+
+void ModelNode::SetScale(engine::Vec3 value) {
+    if (value != scale) {
+        scale = value;
+        flags |= file::kNodeStale;
+    }
+}
+
 void ModelNode::SetVisible(bool visible) {
     flags = visible ? (flags & ~file::kNodeHidden) : (flags | file::kNodeHidden);
 }

@@ -19,6 +19,10 @@ struct ModelMesh;
 
 /// One node of a model's tree. The tree links point into the nodes of the same model.
 struct ModelNode {
+    /// Each marks the local matrix for rebuilding when the value changes.
+    void SetPosition(engine::Vec3 value);
+    void SetRotation(engine::Quat value);
+    void SetScale(engine::Vec3 value);
     void SetVisible(bool visible);
     bool IsVisible() const;
     ModelMesh* GetMesh() const { return mesh; }
@@ -104,9 +108,10 @@ public:
     void ReleaseTextures();
     void ReloadTextures();
 
-    void SetPosition(float x, float y, float z) { _root->position = {x, y, z}; }
-    void SetRotation(float x, float y, float z, float w) { _root->rotation = engine::Quat{w, x, y, z}; }
-    void SetScale(float x, float y, float z) { _root->scale = {x, y, z}; }
+    /// These place the whole model through its root; a change marks the root's matrix for rebuilding.
+    void SetPosition(float x, float y, float z) { _root->SetPosition({x, y, z}); }
+    void SetRotation(float x, float y, float z, float w) { _root->SetRotation(engine::Quat{w, x, y, z}); }
+    void SetScale(float x, float y, float z) { _root->SetScale({x, y, z}); }
     engine::Vec3 GetPosition() const { return _root->position; }
     engine::Quat GetRotation() const { return _root->rotation; }
     engine::Vec3 GetScale() const { return _root->scale; }

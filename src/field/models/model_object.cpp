@@ -506,8 +506,30 @@ void ModelObject::Draw() {
             ModelData::DrawParent = _drawParent.get();
             node.child->Draw();
             ModelData::DrawParent = nullptr;
-        } else if (node.part) {
+        } else if (node.part && _gridPositions.empty()) {
             node.part->Draw();
+        } else if (node.part) {
+            for (const engine::Vec3& square : _gridPositions) {
+                const engine::Vec3 at = square + _position;
+                node.part->SetPosition(at.x, at.y, at.z);
+                node.part->Draw();
+            }
+        }
+    }
+}
+
+void ModelObject::BuildGrid(int mapWidth, int mapHeight) {
+    constexpr int kSquare = 576;
+    constexpr float kRounding = 0.5F;
+    const int rows = static_cast<int>(static_cast<float>(mapHeight) / kSquare + kRounding) + 1;
+    const int columns = static_cast<int>(static_cast<float>(mapWidth) / kSquare + kRounding) + 2;
+    const int left = -mapWidth / 2 - kSquare / 2;
+    const int top = -mapHeight / 2 + kSquare / 2;
+    _gridPositions.clear();
+    for (int row = 0; row < rows; ++row) {
+        for (int column = 0; column < columns; ++column) {
+            _gridPositions.push_back(
+                {static_cast<float>(left + kSquare * column), static_cast<float>(top + kSquare * row), 0});
         }
     }
 }
@@ -575,6 +597,7 @@ void ModelObject::SetDepthWriteRecursive(bool write) {
 }
 
 void ModelObject::Unload() {
+    _gridPositions.clear();
     for (const auto& child : _children) {
         child->Unload();
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -112,6 +113,10 @@ struct ModelObjectNode {
     int partNodeIndex = 0;
 };
 
+/// How a tile map moves a model as its view scrolls: with the map, fixed on the screen, or with the map and the
+/// parallax in one of three ways. The values are those that gimmicks set.
+enum class ModelPlacement { WithMap = 0, OnScreen = 1, Parallax = 2, ParallaxRaised = 3, ParallaxRising = 4 };
+
 struct ModelNodeTable {
     int baseCount = 0;  ///< Nodes that variant 0 shows.
     int count = 0;
@@ -136,11 +141,25 @@ public:
 
     void SetPosition(float x, float y, float z) { _position = {x, y, z}; }
     void SetScale(float x, float y, float z) { _scale = {x, y, z}; }
+    void SetRotation(float x, float y, float z) { _rotation = {x, y, z}; }
+    engine::Vec3 GetPosition() const { return _position; }
+    engine::Vec3 GetScale() const { return _scale; }
     void SetActive(bool active) { _active = active; }
     bool IsActive() const { return _active; }
     void SetPaused(bool paused) { _flags = paused ? (_flags | kPausedFlag) : (_flags & ~kPausedFlag); }
     bool IsPaused() const { return (_flags & kPausedFlag) != 0; }
     void SetOwnerInt(int value) { _ownerInt = value; }
+    /// For the owner's use; the object never reads it.
+    void SetOwnerValue(std::uint32_t value) { _ownerValue = value; }
+    std::uint32_t GetOwnerValue() const { return _ownerValue; }
+    /// The owner's name for the model: a tile map finds its models by it.
+    void SetSourceName(std::string_view name) { _sourceName = name; }
+    const std::string& GetSourceName() const { return _sourceName; }
+    void SetPlacement(ModelPlacement placement) { _placement = placement; }
+    ModelPlacement GetPlacement() const { return _placement; }
+    /// Where the owner places it from its anchor, in world units with y up.
+    void SetBaseOffset(float x, float y) { _baseOffset = {x, y}; }
+    engine::Vec2 GetBaseOffset() const { return _baseOffset; }
     bool IsTintLocked() const { return _tintLocked; }
     const std::string& GetName() const { return _name; }
 
@@ -223,6 +242,10 @@ public:
     void SetRenderQueueRecursive(int base);
     void SetDepthTestRecursive(engine::DepthTest test);
     void SetDepthWriteRecursive(bool write);
+    /// From then on every part is drawn once for each square of 576 pixels over a map of that size, and a row and
+    /// a column beyond.
+    void BuildGrid(int mapWidth, int mapHeight);
+    const std::vector<engine::Vec3>& GetGridPositions() const { return _gridPositions; }
 
     /// The rotation of Euler angles in degrees, as every rotation of a model is given.
     static engine::Quat RotationFromEuler(engine::Vec3 degrees);
@@ -253,6 +276,10 @@ private:
     void ForGroup(int group, Change change);
 
     std::string _name;
+    std::string _sourceName;
+    std::uint32_t _ownerValue = 0;
+    ModelPlacement _placement = ModelPlacement::WithMap;
+    engine::Vec2 _baseOffset{};
     int _frameStep = 2;
     bool _loadFlag = false;
     bool _tintLocked = false;
@@ -287,6 +314,7 @@ private:
     std::array<engine::Vec3, 2> _cameraLookAt{engine::Vec3{0, 0, 1}, engine::Vec3{0, 0, 1}};
     std::array<engine::Vec3, 2> _cameraUp{engine::Vec3{0, 1, 0}, engine::Vec3{0, 1, 0}};
     std::unique_ptr<ModelNode> _drawParent = std::make_unique<ModelNode>();
+    std::vector<engine::Vec3> _gridPositions;
 };
 
 }  // namespace ember

@@ -158,6 +158,8 @@ public:
     MapObject* FindObjectAtPosition(int x, int y) const;
     MapObject* FindObjectNear(int x, int y, std::string_view text, int range) const;
     ModelObject* FindModelByName(std::string_view name) const;
+    /// Every model that its layer gave that name.
+    void ForModelsNamed(std::string_view name, const std::function<void(ModelObject&)>& change) const;
     void SetObjectValue(int index, bool visible);
     void ToggleObjectVisible(int index);
     /// These two return the last object that they changed.
@@ -221,6 +223,10 @@ private:
     void BuildLayers();
     void BuildLayerMesh(TileMapLayer& layer);
     void AddLayerModel(const std::string& name, int& topQueue);
+    void PlaceModels(int parallaxX, int parallaxY);
+    void UpdateModels();
+    void DrawContainerModels(const TileMap& child, int x, int y, int queue) const;
+    void UnloadModels();
     void AddLayerDisplayModel(const TileMapLayer& layer, const std::string& name, int queue);
     void AddLayerPicture(const TileMapLayer& layer, const std::string& name, int queue);
     void CompleteLoad();

@@ -1,6 +1,7 @@
 #include <algorithm>
 
 #include "core/util/checked.h"
+#include "field/models/model_object.h"
 #include "field/tilemap/map_files.h"
 #include "field/tilemap/tile_map.h"
 #include "render/screen_manager.h"
@@ -125,7 +126,9 @@ void TileMap::SetColour(engine::Color newColour) {
     for (TileMapLayer& layer : layers) {
         layer.colour = colour;
     }
-    // WIRE(ModelObject): tint each of `models`
+    for (const auto& model : models) {
+        model->SetTint(colour.r, colour.g, colour.b, colour.a);
+    }
     for (const auto& container : _containerMaps) {
         if (container) {
             container->SetColour(colour);

@@ -224,12 +224,6 @@ void TileMap::BuildLayerMesh(TileMapLayer& layer) {
     }
 }
 
-void TileMap::AddLayerModel(const std::string& /*name*/, int& topQueue) {
-    topQueue += 2;
-    // WIRE(ModelObject): load kModelFolder + name, place and queue it, and append it to `models` (kCentredMarker,
-    // kCoveringModel, kHighQueueMarker)
-}
-
 void TileMap::AddLayerDisplayModel(const TileMapLayer& layer, const std::string& name, int queue) {
     auto model = std::make_shared<DisplayModel>();
     if (!model->LoadByName(fmt::format("{}{}{}", kDisplayModelFolder, name, kDisplayModelMarker), true)) {
@@ -311,8 +305,7 @@ void TileMap::Dispose() {
         object->childMap.reset();
     }
     mapObjects.clear();
-    // WIRE(ModelObject): unload each of `models`
-    models.clear();
+    UnloadModels();
     std::ranges::for_each(std::exchange(_objectTextures, {}), FileUtil::ReleaseTexture);
     mapName.clear();
 }

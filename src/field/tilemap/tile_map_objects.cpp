@@ -3,6 +3,7 @@
 
 #include "core/util/checked.h"
 #include "engine/graphics/texture.h"
+#include "field/models/model_object.h"
 #include "field/tilemap/map_files.h"
 #include "field/tilemap/tile_map.h"
 
@@ -95,11 +96,6 @@ MapObject* TileMap::FindObjectNear(int x, int y, std::string_view text, int rang
     });
 }
 
-ModelObject* TileMap::FindModelByName(std::string_view /*name*/) const {
-    // WIRE(ModelObject): the first of `models` with that name
-    return nullptr;
-}
-
 void TileMap::SetObjectValue(int index, bool visible) {
     if (index >= 0) {
         GetObject(index).visible = visible;
@@ -131,7 +127,7 @@ void TileMap::SetObjectsVisibleAndQueueByPart(std::string_view text, bool visibl
 
 void TileMap::SetObjectValueByName(std::string_view name, bool visible) {
     SetObjectsVisibleByName(name, visible);
-    // WIRE(ModelObject): the active flag of the models of that name
+    ForModelsNamed(name, [&](ModelObject& model) { model.SetActive(visible); });
 }
 
 void TileMap::SetObjectPositionByName(std::string_view name, int x, int y) {
@@ -139,7 +135,8 @@ void TileMap::SetObjectPositionByName(std::string_view name, int x, int y) {
         object->x = x;
         object->y = y;
     }
-    // WIRE(ModelObject): base offset (x, -y) for the models of that name
+    ForModelsNamed(name,
+                   [&](ModelObject& model) { model.SetBaseOffset(static_cast<float>(x), static_cast<float>(-y)); });
 }
 
 void TileMap::MoveObjectByName(std::string_view name, int dx, int dy) {
@@ -147,7 +144,10 @@ void TileMap::MoveObjectByName(std::string_view name, int dx, int dy) {
         object->x += dx;
         object->y += dy;
     }
-    // WIRE(ModelObject): base offset += (dx, -dy) for the models of that name
+    ForModelsNamed(name, [&](ModelObject& model) {
+        model.SetBaseOffset(model.GetBaseOffset().x + static_cast<float>(dx),
+                            model.GetBaseOffset().y - static_cast<float>(dy));
+    });
 }
 
 void TileMap::SetObjectAlphaByName(std::string_view name, float alpha) {
@@ -159,7 +159,13 @@ void TileMap::SetObjectAlphaByName(std::string_view name, float alpha) {
         }
         object->visible |= alpha > 0;
     }
-    // WIRE(ModelObject): the alpha, and above 0 the active flag, of the models of that name
+    ForModelsNamed(name, [&](ModelObject& model) {
+        const engine::Color& tint = model.GetTint();
+        model.SetTint(tint.r, tint.g, tint.b, alpha);
+        if (alpha > 0) {
+            model.SetActive(true);
+        }
+    });
 }
 
 void TileMap::SetDisplayModelPositions(int x, int y) {

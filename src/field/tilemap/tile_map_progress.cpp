@@ -5,6 +5,7 @@
 #include "core/game_main.h"
 #include "engine/scene/camera.h"
 #include "engine/scene/scene_object.h"
+#include "field/models/model_object.h"
 #include "field/tilemap/map_files.h"
 #include "field/tilemap/tile_flags.h"
 #include "field/tilemap/tile_map.h"
@@ -127,7 +128,9 @@ void AdjustCamp(TileMap& map) {
 
 void AdjustShore(TileMap& map) {
     constexpr int kSortedQueue = 2602;
-    // WIRE(ModelObject): depth test Always for each of map.models
+    for (const auto& model : map.models) {
+        model->SetDepthTestRecursive(DepthTest::Always);
+    }
     MakeStencil(map, kProp, kStencilQueue, 0);
     MakeStencil(map, kSecondProp, kStencilQueue, 0);
     const MapObject* third = map.FindObjectByName(kThirdProp);

@@ -2,6 +2,7 @@
 
 #include "engine/graphics/texture.h"
 #include "engine/platform/errors.h"
+#include "field/models/model_object.h"
 #include "field/tilemap/map_files.h"
 #include "field/tilemap/tile_map.h"
 #include "render/images/palette_image.h"
@@ -63,7 +64,9 @@ void TileMap::UnloadPagesAndSheets() {
 
 void TileMap::ReleaseTextures() {
     UnloadPagesAndSheets();
-    // WIRE(ModelObject): ReleaseTextures on each of `models`
+    for (const auto& model : models) {
+        model->ReleaseTextures();
+    }
     for (const auto& child : childMaps) {
         child->ReleaseTextures();
     }
@@ -87,7 +90,9 @@ void TileMap::ReloadTextures() {
             layer.SetTextures(_pageTextures, _sheetTextures.front());
         }
     }
-    // WIRE(ModelObject): ReloadTextures on each of `models`
+    for (const auto& model : models) {
+        model->ReloadTextures();
+    }
     for (const auto& child : childMaps) {
         child->ReloadTextures();
     }

@@ -63,7 +63,7 @@ void TileMap::ApplyScroll(int x, int y, int parallaxX, int parallaxY) {
     const int centreY = y + kCellSize * gridOffsetY;
     viewX = centreX - viewWidth / 2;
     viewY = centreY - viewHeight / 2;
-    // WIRE(ModelObject): place each of `models` by its placement kind (with _modelOffsetX and the parallax)
+    PlaceModels(parallaxX, parallaxY);
 
     if (!chainedMap) {
         return;
@@ -93,7 +93,7 @@ void TileMap::Update() {
     if (effectCounter != 0) {
         RunMapEffect();
     }
-    // WIRE(ModelObject): if (updateModels) update (unless the quit dialog is open) and draw each of `models`
+    UpdateModels();
     if (chainedMap) {
         chainedMap->wrapX = wrapX;
         chainedMap->Update();
@@ -150,10 +150,6 @@ void TileMap::UseFlatShader() {
     for (TileMapLayer& layer : layers) {
         layer.UseShader(engine::Shader::TileLayerPlain);
     }
-}
-
-void TileMap::StepModels(int /*frames*/) {
-    // WIRE(ModelObject): update each of `models` that many times
 }
 
 void TileMap::RunMapEffect() {
@@ -266,7 +262,7 @@ void TileMap::DrawContainer(MapObject& object) {
         child.layers[index].SetRenderQueue(object.renderQueue + index);
     }
     DrawChildMapAt(child, object.x + object.offsetX, object.y + object.offsetY);
-    // WIRE(ModelObject): queue (renderQueue - 10), place, update and draw each of child.models
+    DrawContainerModels(child, object.x + object.offsetX, object.y + object.offsetY, object.renderQueue - 10);
 }
 
 void TileMap::DrawChildMapAt(TileMap& child, int x, int y) const {

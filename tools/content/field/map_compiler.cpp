@@ -5,6 +5,7 @@
 
 #include "content/field/field_data.h"
 #include "content/render/bmp_writer.h"
+#include "field/models/model_scene_file.h"
 #include "field/tilemap/map_files.h"
 #include "field/tilemap/tile_flags.h"
 #include "storage/chunk_writer.h"
@@ -214,6 +215,8 @@ void ReferToThings(Job& job, const TiledMap& map) {
             refer(isMap ? MapFile(path) : path + std::string(kPictureExtension));
         } else if (object.type == "animation") {
             refer(fmt::format("{}{}{}", kDisplayModelFolder, object.name, kDisplayModelMarker));
+        } else if (object.type == "model") {
+            refer(fmt::format("{}{}{}", kModelFolder, object.name, ember::model_scene_file::kSceneFileSuffix));
         }
     }
 }
