@@ -79,6 +79,20 @@ private:
     void ExecuteRound();
     void UpdateRound(bool listShown);
     void UpdateResults();
+    /// Runs once, on the frame on which the battle has been decided.
+    void HandleOutcome();
+    void OnVictory();
+    void OnDefeat();
+    void OnWithdraw();
+    /// Each ally may grow in what it used; the weakest gains a little if nobody grew.
+    void RollGrowth();
+    /// At most one item that the enemies leave, and the points that they were worth.
+    void RollItemDrop();
+    void ComputePointsReward();
+    /// Puts the spoils in the bag and the units back in their records; the fallen leave the party.
+    void WriteBackResults();
+    /// The defeat's words, shown until the player answers.
+    void ShowDefeatMessage();
     void Cleanup();
     void ReleaseStage();
     /// Draws the background and the stage; true on the frame on which the stage has shown its whole list.
@@ -90,6 +104,9 @@ private:
     std::unique_ptr<TileMap> _background;
     std::unique_ptr<StatusPagesController> _statusPages;
     bool _commandsChosen = false;
+    bool _defeatShown = false;
+    /// Frames of the close without a new key or button.
+    int _quietFrames = 0;
 };
 
 }  // namespace ember

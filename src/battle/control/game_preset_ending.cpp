@@ -11,6 +11,8 @@
 #include "script/scene/scene_script_player.h"
 #include "sound/audio_manager.h"
 #include "text/panels/text_overlay.h"
+#include "text/sources/message_table.h"
+#include "text/windows/window_pool.h"
 
 namespace ember {
 namespace {
@@ -20,23 +22,68 @@ constexpr int kDefeatMusic = 11;
 constexpr int kClosingFadeLength = 20;
 /// The stage's closing poses never hold the battle for longer than this.
 constexpr int kMostResultFrames = 600;
+/// A defeat shows its words for a moment before a key may close them.
+constexpr int kLeastDefeatFrames = 30;
+constexpr int kMessageWindow = 0;
+constexpr int kDefeatMessage = 299;
+constexpr int kDefeatMessageY = 200;
+constexpr int kDefeatMessageWidth = 420;
 
 }  // namespace
 
 void GamePreset::UpdateResults() {
     if (_stepFrames == 0) {
         GameMain::TextLayer(0).Clear();
-        if (GameState::BattleOutcome == BattleResult::Victory) {
-            AudioManager::PlayBgmByNumber(kVictoryMusic);
-        } else if (GameState::BattleOutcome == BattleResult::Defeat) {
-            AudioManager::PlayBgmByNumber(kDefeatMusic);
-        }
+        HandleOutcome();
     }
     ++_stepFrames;
-    if (_stage->UpdateBattleResults() || _stepFrames >= kMostResultFrames) {
-        ScreenManager::FadeOutToBlack(kClosingFadeLength);
-        _step = Step::FadeOut;
+    // The closing poses and the results wait for the player, but never hold the battle once the player has gone
+    // quiet for long.
+    _quietFrames = InputManager::GetNewlyPressedButtons() > 0 ? 0 : _quietFrames + 1;
+    if (!_stage->UpdateBattleResults() && _quietFrames < kMostResultFrames) {
+        return;
     }
+    const bool lost =
+        GameState::BattleOutcome == BattleResult::Defeat || GameState::BattleOutcome == BattleResult::KeyMemberFell;
+    if (lost) {
+        ShowDefeatMessage();
+        if (!IsAnyInputDown() || _stepFrames < kLeastDefeatFrames) {
+            return;
+        }
+    }
+    WindowPool::HideWindow(kMessageWindow);
+    ScreenManager::FadeOutToBlack(kClosingFadeLength);
+    _step = Step::FadeOut;
+}
+
+void GamePreset::HandleOutcome() {
+    switch (GameState::BattleOutcome) {
+        case BattleResult::Victory:
+            OnVictory();
+            AudioManager::StopBgm();
+            AudioManager::PlayBgmByNumber(kVictoryMusic);
+            break;
+        case BattleResult::Defeat:
+        case BattleResult::KeyMemberFell:
+            OnDefeat();
+            AudioManager::StopBgm();
+            AudioManager::PlayBgmByNumber(kDefeatMusic);
+            break;
+        case BattleResult::Left:
+            OnWithdraw();
+            break;
+        default:
+            break;
+    }
+}
+
+void GamePreset::ShowDefeatMessage() {
+    if (_defeatShown) {
+        return;
+    }
+    _defeatShown = true;
+    const std::string text = MessageTable::GetText(MessageCategory::System, kDefeatMessage);
+    WindowPool::ShowListItemPx(kMessageWindow, -1, kDefeatMessageY, kDefeatMessageWidth, 2, text);
 }
 
 void GamePreset::Cleanup() {
@@ -48,6 +95,7 @@ void GamePreset::Cleanup() {
 void GamePreset::Dispose() {
     if (_step != Step::Setup) {
         GameMain::TextLayer(0).Clear();
+        WindowPool::HideWindow(kMessageWindow);
         GameState::EnemyEntries.clear();
     }
     ReleaseStage();

@@ -47,6 +47,9 @@ bool SceneScriptPlayer::StartBuiltInEvent() {
         case SceneKind::Message:
         case SceneKind::Kind19:
         case SceneKind::FinalMessage:
+        // The party's fall, and a key member's, are told by the battle's closing words.
+        case SceneKind::Defeat:
+        case SceneKind::Kind24:
             if (scene._kind == SceneKind::Message && !scene._actorSlots.empty()) {
                 _stage._unitStates[static_cast<std::size_t>(SceneStage::CheckedSlot(scene._actorSlots[0]))] =
                     stage_poses::kReady;

@@ -104,6 +104,8 @@ void SceneStage::SetUpParty() {
     _unitsVisible = false;
     _entranceDone = false;
     _resultsStep = 0;
+    _resultsNeedConfirm = true;
+    _resultIndex = 0;
     _victoryJumping = false;
     _resultUnits.clear();
     _frameCounter = 0;

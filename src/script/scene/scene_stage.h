@@ -102,6 +102,12 @@ public:
     /// Once a frame after the battle has been decided: the party runs off after an escape, or cheers and jumps after a
     /// victory. True once it is over; a defeat shows nothing.
     bool UpdateBattleResults(int outcome);
+    /// The growths, the spoils, the points and what was learned, each in window 0 until the player answers.
+    bool UpdateResultMessages();
+    bool StepResultPose(int slot);
+    void ShowResultMessage(int slot, int type);
+    void ShowNotice(int message);
+    static bool IsConfirmPressed();
     bool UpdateEscapeRun();
     bool UpdateVictoryPoses();
     bool StepVictoryJump(int slot);
@@ -189,6 +195,10 @@ public:
     /// The step of the closing sequence, and the slots that take part in it (-1 for one that does not).
     int _resultsStep = 0;
     bool _victoryJumping = false;
+    /// Cleared once a result has been answered; a close without any still waits for one answer.
+    bool _resultsNeedConfirm = true;
+    /// The entry of the current list of results.
+    int _resultIndex = 0;
     std::vector<int> _resultUnits;
 
 private:

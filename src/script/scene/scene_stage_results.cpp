@@ -3,9 +3,15 @@
 #include <algorithm>
 
 #include "battle/units/battle_unit.h"
+#include "core/util/checked.h"
 #include "data/battle/game_state.h"
+#include "input/command_code.h"
+#include "input/input_manager.h"
 #include "render/sprites/character_sprite.h"
 #include "script/scene/scene_stage.h"
+#include "sound/audio_manager.h"
+#include "text/sources/message_table.h"
+#include "text/windows/window_pool.h"
 
 namespace ember {
 namespace {
@@ -14,7 +20,40 @@ namespace {
 constexpr int kStartStep = 0;
 constexpr int kEscapeStep = 1;
 constexpr int kVictoryStep = 2;
+constexpr int kGrowthStep = 3;
+constexpr int kGrowthWait = 4;
+constexpr int kSpoilStep = 5;
+constexpr int kSpoilWait = 6;
+constexpr int kPointsStep = 7;
+constexpr int kPointsWait = 8;
+constexpr int kNamesStep = 9;
+constexpr int kNamesWait = 10;
 constexpr int kDoneStep = 11;
+
+constexpr int kResultWindow = 0;
+constexpr int kResultPoseSteps = 11;
+constexpr int kLeastGrowthFrames = 16;
+constexpr int kLeastNoticeFrames = 24;
+constexpr int kGrowthSound = 166;
+constexpr int kNoticeSound = 5;
+constexpr int kFirstGrowthMessage = 325;
+constexpr int kSpoilMessage = 339;
+constexpr int kPointsMessage = 340;
+constexpr int kOverflowMessage = 341;
+constexpr int kLearnedMessage = 342;
+constexpr int kDiscoveredMessage = 343;
+/// Names from this id on were discovered rather than learned.
+constexpr int kFirstDiscoveredName = 220;
+constexpr std::string_view kItemTag = "item";
+constexpr std::string_view kPointsTag = "points";
+constexpr std::string_view kNameTag = "name";
+constexpr int kNoticeX = 145;
+constexpr int kNoticeY = 5;
+constexpr int kNoticeWidth = 520;
+constexpr int kGrowthWindowShift = 190;
+constexpr int kGrowthWindowWidth = 300;
+constexpr int kMessageYOffset = -70;
+constexpr int kLinePixels = 30;
 
 constexpr int kEscapeFrames = 30;
 constexpr float kEscapeDistance = 480;
@@ -67,12 +106,149 @@ bool SceneStage::UpdateBattleResults(int outcome) {
             return false;
         case kVictoryStep:
             if (UpdateVictoryPoses()) {
+                _resultsStep = kGrowthStep;
+                _resultIndex = 0;
+                _line = 0;
+            }
+            return false;
+        case kDoneStep:
+            if (outcome != static_cast<int>(BattleResult::Victory)) {
+                _resultsNeedConfirm = false;
+            }
+            return !_resultsNeedConfirm || IsConfirmPressed();
+        default:
+            return UpdateResultMessages();
+    }
+}
+
+bool SceneStage::UpdateResultMessages() {
+    const auto hide = [this] {
+        WindowPool::HideWindow(kResultWindow);
+        _resultsNeedConfirm = false;
+    };
+    switch (_resultsStep) {
+        case kGrowthStep:
+            if (!HasIndex(GameState::IntPairs, _resultIndex)) {
+                _resultsStep = kSpoilStep;
+                _resultIndex = 0;
+                return false;
+            }
+            if (StepResultPose(At(GameState::IntPairs, _resultIndex).index)) {
+                const IndexValuePair& growth = At(GameState::IntPairs, _resultIndex);
+                ShowResultMessage(growth.index, growth.value);
+                AudioManager::PlaySe(AudioManager::MakeSoundName(0, kGrowthSound));
+                _frameCounter = 0;
+                _resultsStep = kGrowthWait;
+            }
+            return false;
+        case kGrowthWait:
+            if (IsConfirmPressed() && _frameCounter >= kLeastGrowthFrames) {
+                hide();
+                ++_resultIndex;
+                _resultsStep = kGrowthStep;
+            }
+            return false;
+        case kSpoilStep:
+            if (GameState::ScenarioIndexA < 0) {
+                _resultsStep = kPointsStep;
+                return false;
+            }
+            MessageTable::SetPlaceholder(kItemTag,
+                                         MessageTable::GetText(MessageCategory::Item, GameState::ScenarioIndexA + 1));
+            ShowNotice(kSpoilMessage);
+            _resultsStep = kSpoilWait;
+            return false;
+        case kPointsStep:
+            if (GameState::ScenarioIndexB == 0) {
+                _resultsStep = kNamesStep;
+                return false;
+            }
+            MessageTable::SetPlaceholder(kPointsTag, std::to_string(GameState::ScenarioIndexB));
+            ShowNotice(GameState::PointsOverflowed ? kOverflowMessage : kPointsMessage);
+            _resultsStep = kPointsWait;
+            return false;
+        case kNamesStep:
+            if (!HasIndex(GameState::IdList, _resultIndex)) {
                 _resultsStep = kDoneStep;
+                _resultIndex = 0;
+                return false;
+            }
+            {
+                const int id = At(GameState::IdList, _resultIndex);
+                MessageTable::SetPlaceholder(kNameTag, MessageTable::GetText(MessageCategory::Skill, id + 1));
+                ShowNotice(id < kFirstDiscoveredName ? kLearnedMessage : kDiscoveredMessage);
+            }
+            _resultsStep = kNamesWait;
+            return false;
+        case kSpoilWait:
+        case kPointsWait:
+        case kNamesWait:
+            if (IsConfirmPressed() && ++_frameCounter >= kLeastNoticeFrames) {
+                hide();
+                if (_resultsStep == kNamesWait) {
+                    ++_resultIndex;
+                }
+                _resultsStep = _resultsStep == kSpoilWait    ? kPointsStep
+                               : _resultsStep == kPointsWait ? kNamesStep
+                                                             : kNamesStep;
             }
             return false;
         default:
             return true;
     }
+}
+
+void SceneStage::ShowNotice(int message) {
+    const std::string text = MessageTable::GetText(MessageCategory::System, message);
+    LineSet lines;
+    for (std::size_t start = 0; start <= text.size();) {
+        const std::size_t end = std::min(text.find('\n', start), text.size());
+        lines.lines.push_back(text.substr(start, end - start));
+        start = end + 1;
+    }
+    WindowPool::HideWindow(kResultWindow);
+    WindowPool::ShowListPx(kResultWindow, kNoticeX, kNoticeY, kNoticeWidth, std::ssize(lines.lines) + 1, "");
+    for (const std::string& line : lines.lines) {
+        WindowPool::AddListItem(kResultWindow, line, false);
+    }
+    AudioManager::PlaySe(AudioManager::MakeSoundName(0, kNoticeSound));
+    _frameCounter = 0;
+}
+
+bool SceneStage::StepResultPose(int slot) {
+    if (slot < 0 || slot >= kSideSlots) {
+        return true;
+    }
+    const auto index = static_cast<std::size_t>(slot);
+    const int step = _line + 1;
+    if (step > kResultPoseSteps) {
+        _line = 0;
+        _unitStates[index] = stage_poses::kRunLeft;
+        return true;
+    }
+    _line = step;
+    constexpr std::array<int, 4> kPoses{7, 2, 10, 5};
+    _unitStates[index] = At(kPoses, step % 4);
+    return false;
+}
+
+void SceneStage::ShowResultMessage(int slot, int type) {
+    std::string text;
+    if (type >= 0 && type <= growth_types::kPointsB) {
+        text = MessageTable::GetText(MessageCategory::System, kFirstGrowthMessage + type);
+    } else if (type >= growth_types::kFirstSkill && type < growth_types::kCount) {
+        text = MessageTable::GetText(MessageCategory::System, kFirstGrowthMessage - 1 + type);
+    }
+    const engine::Vec2 point =
+        HasIndex(_slotPositions, slot) ? _slotPositions[static_cast<std::size_t>(slot)] : engine::Vec2(480, 270);
+    WindowPool::HideWindow(kResultWindow);
+    const int x = std::max(static_cast<int>(point.x) - kGrowthWindowShift, 0);
+    const int y = std::max(kMessageYOffset + static_cast<int>(point.y) - kLinePixels - 1, 0);
+    WindowPool::ShowListItemPx(kResultWindow, x, y, kGrowthWindowWidth, 2, text);
+}
+
+bool SceneStage::IsConfirmPressed() {
+    return InputManager::IsButtonNewlyPressed(CommandCode::kConfirm) || InputManager::IsAnyTouchReleased();
 }
 
 bool SceneStage::UpdateEscapeRun() {

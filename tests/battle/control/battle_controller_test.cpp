@@ -5,6 +5,7 @@
 #include "core/game_main.h"
 #include "data/battle/game_state.h"
 #include "data/characters/character_ids.h"
+#include "data/characters/character_record.h"
 #include "data/master/master_data.h"
 #include "data/progress/progress_record.h"
 #include "menu/command/status_pages_controller.h"
@@ -108,6 +109,62 @@ TEST_F(BattleControllerTest, GoingBackTakesBackThePreviousMembersCommand) {
     EXPECT_EQ(Menu().GetMemberIndex(), 0);
     EXPECT_EQ(GameMain::Preset().AllyUnits[0]->_commandActionId, StatusPagesController::kNoTarget);
     EXPECT_TRUE(GameState::ResultListA.empty());
+}
+
+TEST_F(BattleControllerTest, AVictoryShowsWhoGrewAndPaysThePointsIntoThePurse) {
+    const int purse = GameMain::Progress()._points;
+    ASSERT_TRUE(RunUntil(WaitsForCommands, 600));
+    bool shotGrowth = false;
+    for (int frame = 0; frame < 20000 && InBattle(); ++frame) {
+        if (TakesKeys() || GameMain::Preset().CurrentStep() == Step::Results) {
+            if (!shotGrowth && GameMain::Preset().CurrentStep() == Step::Results && !GameState::IntPairs.empty()) {
+                RunFrames(120);
+                Screenshot("battle_growth");
+                shotGrowth = true;
+            }
+            PressKey("Return");
+        } else {
+            RunFrames(1);
+        }
+    }
+    ASSERT_EQ(GameState::BattleOutcome, BattleResult::Victory);
+    // Somebody grows after every victory: at the least the weakest gains a point of Health.
+    ASSERT_FALSE(GameState::IntPairs.empty());
+    EXPECT_TRUE(shotGrowth);
+    EXPECT_GT(GameMain::Character(GameMain::Progress()._members[0]).Misc36 +
+                  GameMain::Character(GameMain::Progress()._members[1]).Misc36,
+              0)
+        << "the victories since the last growth are counted";
+    EXPECT_GT(GameState::ScenarioIndexB, 0);
+    EXPECT_EQ(GameMain::Progress()._points, std::min(purse + GameState::ScenarioIndexB, 10000));
+    EXPECT_EQ(TakeErrorCount(), 0);
+}
+
+TEST_F(BattleControllerTest, ADefeatWaitsForTheFallenPartyToBeSeenAndReturnsToTheTitle) {
+    ASSERT_TRUE(RunUntil(WaitsForCommands, 600));
+    for (const auto& unit : GameMain::Preset().AllyUnits) {
+        if (!unit->_isVacant) {
+            unit->_hp.SetCurrent(1);
+            unit->_life.SetCurrent(1);
+        }
+    }
+    // Guarding round after round, the party falls.
+    for (int frame = 0; frame < 20000 && GameMain::Preset().CurrentStep() != Step::Results; ++frame) {
+        if (TakesKeys()) {
+            PressKey("Left");
+            PressKey("Return");
+        } else {
+            RunFrames(1);
+        }
+    }
+    ASSERT_EQ(GameState::BattleOutcome, BattleResult::Defeat);
+    RunFrames(200);
+    EXPECT_EQ(GameMain::Preset().CurrentStep(), Step::Results) << "a defeat waits for the player";
+    Screenshot("battle_defeat");
+    PressKey("Return");
+    ASSERT_TRUE(
+        RunUntil([] { return GameMain::State() == MainState::Title || GameMain::State() == MainState::Reset; }, 600));
+    EXPECT_EQ(TakeErrorCount(), 0);
 }
 
 }  // namespace
