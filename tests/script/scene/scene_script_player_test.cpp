@@ -226,7 +226,7 @@ TEST_F(ScenePlayerTest, AfterAVictoryThePartyCheersAndJumpsAndAfterAnEscapeItRun
         int longestFrames;
     };
     for (const Case& test :
-         {Case{BattleResult::Victory, 0, 60}, Case{BattleResult::Left, 480, 40}, Case{BattleResult::Defeat, 0, 1}}) {
+         {Case{BattleResult::Victory, 0, 200}, Case{BattleResult::Left, 480, 40}, Case{BattleResult::Defeat, 0, 1}}) {
         Enter();
         GameState::BattleOutcome = test.outcome;
         float highest = Stage()._slotPositions[0].y;
@@ -237,6 +237,13 @@ TEST_F(ScenePlayerTest, AfterAVictoryThePartyCheersAndJumpsAndAfterAnEscapeItRun
             ++frames;
         }
         EXPECT_LE(frames, test.longestFrames) << static_cast<int>(test.outcome);
+        if (test.outcome == BattleResult::Victory) {
+            // With nothing to tell, a victory still waits for one answer after the cheer.
+            EXPECT_EQ(frames, 200);
+            bool finished = false;
+            PressKey("Return", [&] { finished = finished || Player().UpdateBattleResults(); });
+            EXPECT_TRUE(finished);
+        }
         EXPECT_EQ(Stage()._slotPositions[0].x - static_cast<float>(Stage()._slotBasePositions[0].x), test.endOffset);
         if (test.outcome == BattleResult::Victory) {
             EXPECT_LT(highest, static_cast<float>(Stage()._slotBasePositions[0].y) - 90) << "they jump";
