@@ -60,6 +60,31 @@ public:
     static std::int64_t RoundAtDigit(std::int64_t value, int digit);
     static std::int64_t TruncateAtDigit(std::int64_t value, int digit);
     static std::string TruncateAtDigitText(std::int64_t value, int digit);
+
+    // ---- Members and what they wear. A character index is 0-41, a party slot counts from 0; past either, a query
+    // gives `kNoMember` (10000).
+    /// The figure that a character is drawn with.
+    static int GetMemberValue(int character);
+    /// `GetMemberValue` of the member at that party slot.
+    static int GetPartyMemberInfo(int slot);
+    /// 0 for the hero's slot, else the member's message id (character + 1).
+    static int GetPartyMemberNumber(int slot);
+    /// The hero by the name the player gave; anyone else by the message table's name in the current language.
+    static std::string GetCharacterName(int character);
+    /// How much of a stat the member's accessories leave: the last stat is halved by each of a few accessories
+    /// (some only on members of certain kinds); the other stats keep all; anything that is no stat gives 0.
+    static float GetAccessoryFactor(int character, int valueKind);
+    /// Equipment slot 0-7 of a character; `kNoMember` for another slot.
+    static int GetEntryValue(int character, int slot);
+    static int GetPartyEntryValue(int partySlot, int slot);
+    /// The two defence figures that the worn equipment (slots 4-7) adds up to.
+    static void GetEquipmentTotals(int character, int& first, int& second);
+    /// 0 and 0 past the party.
+    static void GetPartyEquipmentTotals(int partySlot, int& first, int& second);
+    /// What one piece of worn equipment adds to the two totals; 0 and 0 for an id without a row.
+    static void GetRecord132Pair(int id, int& first, int& second);
+    /// The power of a weapon; 0 for an id without a row.
+    static int GetRecord72Value(int id);
 };
 
 }  // namespace ember

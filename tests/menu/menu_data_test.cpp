@@ -1,7 +1,15 @@
 #include "menu/menu_data.h"
+
+#include <array>
+
 #include "core/game_main.h"
+#include "data/characters/character_record.h"
+#include "data/master/master_data.h"
 #include "data/progress/progress_record.h"
+#include "menu/menu_manager.h"
 #include "support/game_test.h"
+#include "text/sources/message_table.h"
+#include "text/sources/text_placeholder_expander.h"
 
 namespace ember {
 namespace {
@@ -87,6 +95,87 @@ TEST_F(MenuDataTest, StorageTakesWhatFitsAndTheRestStaysOrIsLost) {
     EXPECT_EQ(MenuData::GetInventoryCount(10), 1);
     Progress()._storage[11] = 0;
     EXPECT_FALSE(MenuData::TakeFromStorage(11));
+}
+
+}  // namespace
+}  // namespace ember
+
+namespace ember {
+namespace {
+
+TEST_F(MenuDataTest, AccessoriesHalveTheLastStatOnTheKindsOfMemberTheyWeighOn) {
+    constexpr int kCloak = 169;  // halves on kinds 0 and 1
+    constexpr int kShirt = 173;  // halves on kinds 0 and 2
+    constexpr int kMask = 221;   // halves on everyone
+    struct Case {
+        int character;  ///< Of master-row kind 0 (29), 1 (0), 2 (1) or 3 (28).
+        std::array<int, 4> worn;
+        float lastStat;
+    };
+    const Case cases[] = {
+        {0, {kCloak, -1, -1, -1}, 0.5f},       {0, {-1, kShirt, -1, -1}, 1.0f},
+        {0, {kCloak, -1, kMask, -1}, 0.25f},   {0, {kMask, kMask, -1, -1}, 0.25f},
+        {1, {kCloak, -1, -1, -1}, 1.0f},       {1, {kShirt, -1, -1, -1}, 0.5f},
+        {29, {kCloak, kShirt, -1, -1}, 0.25f}, {28, {kCloak, kShirt, -1, -1}, 1.0f},
+        {28, {-1, -1, -1, kMask}, 0.5f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.character << " " << c.worn[0] << " " << c.worn[1]);
+        CharacterRecord& record = GameMain::Character(c.character);
+        for (int slot = 0; slot < 4; ++slot) {
+            record.Equip(4 + slot) = c.worn.at(static_cast<std::size_t>(slot));
+            record.Equip(slot) = kMask;  // what is held in the hands does not count
+        }
+        EXPECT_EQ(MenuData::GetAccessoryFactor(c.character, static_cast<int>(ValueKind::Stat7)), c.lastStat);
+        EXPECT_EQ(MenuData::GetAccessoryFactor(c.character, static_cast<int>(ValueKind::Stat1)), 1.0f);
+        EXPECT_EQ(MenuData::GetAccessoryFactor(c.character, static_cast<int>(ValueKind::Stat6)), 1.0f);
+        EXPECT_EQ(MenuData::GetAccessoryFactor(c.character, static_cast<int>(ValueKind::Points)), 0.0f);
+    }
+}
+
+TEST_F(MenuDataTest, TheDefenceTotalsCountOnlyWhatIsWornAndTheWraithRobeAsTheBestArmour) {
+    constexpr int kWraithRobe = 158;
+    constexpr int kPlate = 161;
+    const MasterRow132 plate = MasterData::FindRow132(kPlate);
+    ASSERT_GT(plate._combatValues[0] + plate._listedValue2, 0) << "a piece with figures of its own";
+    CharacterRecord& record = GameMain::Character(3);
+    for (int slot = 0; slot < CharacterRecord::kSlotCount; ++slot) {
+        record.Equip(slot) = slot < 4 ? kPlate : -1;
+    }
+    record.Equip(4) = kWraithRobe;
+    record.Equip(6) = kPlate;
+    int defence = 0;
+    int magicDefence = 0;
+    MenuData::GetEquipmentTotals(3, defence, magicDefence);
+    EXPECT_EQ(defence, 42 + plate._combatValues[0]);
+    EXPECT_EQ(magicDefence, 42 + plate._listedValue2);
+    EXPECT_EQ(TextPlaceholderExpander::Parse("val_defence_3").ResolveValue(), std::to_string(defence))
+        << "as a label shows it";
+    EXPECT_EQ(TextPlaceholderExpander::Parse("val_magicDefence_3").ResolveValue(), std::to_string(magicDefence));
+
+    Progress()._memberCount = 0;
+    MenuData::GetPartyEquipmentTotals(0, defence, magicDefence);
+    EXPECT_EQ(defence + magicDefence, 0) << "past the party";
+}
+
+TEST_F(MenuDataTest, PartySlotsGiveTheirMembersFiguresNumbersAndNamesAndNobodyPastTheParty) {
+    Progress()._heroName = "Tamsin";
+    for (const int character : {0, 4}) {
+        Progress().AddMember(character);
+    }
+    EXPECT_EQ(MenuData::GetPartyMemberInfo(1), GameMain::Character(4).ResourceIndex);
+    EXPECT_EQ(MenuData::GetPartyMemberNumber(0), 0) << "the hero's own message";
+    EXPECT_EQ(MenuData::GetPartyMemberNumber(1), 5);
+    EXPECT_EQ(MenuData::GetPartyEntryValue(1, 2), GameMain::Character(4).Equip(2));
+    EXPECT_EQ(MenuData::GetEntryValue(4, 8), MenuManager::kNoMember);
+    for (const int past : {2, 6}) {
+        EXPECT_EQ(MenuData::GetPartyMemberInfo(past), MenuManager::kNoMember) << past;
+        EXPECT_EQ(MenuData::GetPartyMemberNumber(past), MenuManager::kNoMember) << past;
+        EXPECT_EQ(MenuData::GetPartyEntryValue(past, 0), MenuManager::kNoMember) << past;
+    }
+    EXPECT_EQ(MenuData::GetCharacterName(0), "Tamsin");
+    EXPECT_EQ(MenuData::GetCharacterName(4), MessageTable::GetText(MessageCategory::Character, 5));
+    EXPECT_EQ(MenuData::GetMemberValue(42), MenuManager::kNoMember);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "text/panels/menu_page_buttons.h"
 
 #include "core/util/checked.h"
+#include "menu/menu_manager.h"
 #include "text/sources/text_util.h"
 #include "text/windows/window_layout.h"
 
@@ -28,6 +29,9 @@ constexpr std::array<PageButtonRow, 3> kPageButtons{{
 
 /// The items of the menu manager's command panel that the pages borrow.
 constexpr std::array kPanelItems{3, 4, 5};
+/// The key guide's hint for the page buttons, and the picture of an item with nothing on it.
+constexpr int kPageHintCell = 6;
+constexpr int kBlankPicture = 6;
 
 }  // namespace
 
@@ -133,7 +137,7 @@ void MenuPageButtons::Update() {
 void MenuPageButtons::SetFirstTwoEnabled(bool enabled) {
     SetEnabled(kPrevious, enabled);
     SetEnabled(kNext, enabled);
-    // WIRE(MenuManager): MenuManager::SetGridCellVisible(6 /* the key guide's page hint */, enabled);
+    MenuManager::GetInstance().InvokeGuideCell(kPageHintCell, enabled);
 }
 
 void MenuPageButtons::SetThirdEnabled(bool enabled) {
@@ -155,21 +159,27 @@ void MenuPagePanelSwitch::SetActive(bool active) {
     SetItemActive(kPanelItems.front(), active);
 }
 
-void MenuPagePanelSwitch::SetItemActive([[maybe_unused]] int item, bool active) {
+void MenuPagePanelSwitch::SetItemActive(int item, bool active) {
     _active = active;
-    // WIRE(MenuManager): MenuManager::SetPanelState(item, active);
+    MenuManager::GetInstance().SetPanelState(item, active);
 }
 
 void MenuPagePanelSwitch::HideItems() {
-    // WIRE(MenuManager): for (const int item : kPanelItems) MenuManager::SetPanelState(item, false);
+    for (const int item : kPanelItems) {
+        MenuManager::GetInstance().SetPanelState(item, false);
+    }
 }
 
 void MenuPagePanelSwitch::ResetItems() {
-    // WIRE(MenuManager): for (const int item : kPanelItems) MenuManager::SetPanelItem(item, false, 6 /* blank */);
+    for (const int item : kPanelItems) {
+        MenuManager::GetInstance().SetPanelItem(item, false, kBlankPicture);
+    }
 }
 
 void MenuPagePanelSwitch::Update() {
-    // WIRE(MenuManager): if (_active) MenuManager::Update();
+    if (_active) {
+        MenuManager::GetInstance().Update();
+    }
 }
 
 }  // namespace ember

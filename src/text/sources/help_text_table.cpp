@@ -6,6 +6,7 @@
 #include "core/game_main.h"
 #include "core/util/checked.h"
 #include "data/progress/progress_record.h"
+#include "menu/menu_data.h"
 #include "text/sources/message_table.h"
 #include "text/sources/text_util.h"
 
@@ -33,17 +34,10 @@ std::string FlameWord() {
     return HasIndex(kFlameWords, word) ? kFlameWords.at(word).at(GameMain::Language()) : "";
 }
 
-std::string CharacterName(int character) {
-    // WIRE(MenuData): this is MenuData::GetCharacterName(character); call that and drop this function.
-    const ProgressRecord& progress = GameMain::Progress();
-    return character == progress._members[0] ? progress._heroName
-                                             : MessageTable::GetText(MessageCategory::Character, character + 1);
-}
-
 std::string TagReplacement(std::string_view name) {
     const auto number = static_cast<int>(std::ranges::find(kHelpTagWords, name) - kHelpTagWords.begin());
     if (const int place = number - static_cast<int>(HelpTag::FirstCharacter); HasIndex(kTagCharacters, place)) {
-        return CharacterName(kTagCharacters.at(place));
+        return MenuData::GetCharacterName(kTagCharacters.at(place));
     }
     switch (static_cast<HelpTag>(number)) {
         case HelpTag::Flame:

@@ -5,6 +5,7 @@
 #include "data/characters/character_master_table.h"
 #include "data/characters/character_record.h"
 #include "data/progress/progress_record.h"
+#include "menu/menu_data.h"
 #include "text/sources/message_table.h"
 #include "text/sources/value_kinds.h"
 
@@ -36,7 +37,7 @@ std::optional<int> NumberOf(ValueKind kind, int index) {
     }
     if (const std::optional<int> position = StatOf(kind)) {
         const auto stat = static_cast<float>(GameMain::Character(index).Stat(*position));
-        return static_cast<int>(stat * StatFactor(index, kind));
+        return static_cast<int>(stat * MenuData::GetAccessoryFactor(index, static_cast<int>(kind)));
     }
     switch (kind) {
         case ValueKind::Points:
@@ -44,11 +45,12 @@ std::optional<int> NumberOf(ValueKind kind, int index) {
         case ValueKind::BagCount:
             return GameMain::Progress()._bagCounts[index];
         case ValueKind::Defence:
-            // WIRE(MenuData): return the first total of MenuData::GetEquipmentTotals(index).
-            return 0;
-        case ValueKind::MagicDefence:
-            // WIRE(MenuData): return the second total of MenuData::GetEquipmentTotals(index).
-            return 0;
+        case ValueKind::MagicDefence: {
+            int defence = 0;
+            int magicDefence = 0;
+            MenuData::GetEquipmentTotals(index, defence, magicDefence);
+            return kind == ValueKind::Defence ? defence : magicDefence;
+        }
         case ValueKind::Number:
         case ValueKind::Count:
             return index;
@@ -71,7 +73,7 @@ TextPlaceholderExpander TextPlaceholderExpander::Parse(std::string_view spec) {
     } else if (source.kind == TextSourceKind::Counter) {
         source.text = first.ResolveCounter();
     } else if (source.partyPosition) {
-        source.key = PartyGraphic(*source.partyPosition - 1);
+        source.key = MenuData::GetPartyMemberInfo(*source.partyPosition - 1);
     }
     return source;
 }
@@ -120,8 +122,7 @@ std::string TextPlaceholderExpander::ResolveCounter() const {
             ReportUnavailable("the management game");
             return kUnsetText;
         case CounterKind::Funds:
-            // WIRE(MenuData): return MenuData::FormatNumber(GameMain::Progress()._funds, false);
-            return std::to_string(GameMain::Progress()._funds);
+            return MenuData::FormatNumber(GameMain::Progress()._funds, false);
         default:
             return kUnsetText;
     }

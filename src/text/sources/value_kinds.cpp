@@ -37,18 +37,4 @@ std::optional<int> StatOf(ValueKind kind) {
     return PositionIn(kStats, kind);
 }
 
-float StatFactor([[maybe_unused]] int character, ValueKind kind) {
-    // WIRE(MenuData): callers use MenuData::GetAccessoryFactor(character, kind); drop this function.
-    return StatOf(kind) ? 1.0f : 0.0f;
-}
-
-int PartyGraphic(int slot) {
-    // WIRE(MenuData): callers use MenuData::GetPartyMemberInfo(slot); drop this function.
-    const ProgressRecord& progress = GameMain::Progress();
-    if (slot < 0 || slot >= progress._memberCount) {
-        return kNoValue;
-    }
-    return GameMain::Character(progress._members[slot]).ResourceIndex;
-}
-
 }  // namespace ember

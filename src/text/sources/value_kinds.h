@@ -19,10 +19,4 @@ std::optional<GaugeValue> GaugeOf(ValueKind kind);
 /// The position among the character's seven stats; none for a kind that is no stat.
 std::optional<int> StatOf(ValueKind kind);
 
-/// What the character's accessories leave of a stat: 1 for all of it, and 0 for a kind that is no stat.
-float StatFactor(int character, ValueKind kind);
-
-/// The figure of the party member in a slot, counted from 0; `kNoValue` outside the party.
-int PartyGraphic(int slot);
-
 }  // namespace ember

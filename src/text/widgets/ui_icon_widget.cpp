@@ -7,6 +7,7 @@
 #include "data/characters/character_record.h"
 #include "engine/graphics/mesh.h"
 #include "engine/scene/scene_object.h"
+#include "menu/menu_data.h"
 #include "render/sprites/character_sprite.h"
 #include "text/sources/text_placeholder_expander.h"
 #include "text/sources/value_kinds.h"
@@ -137,7 +138,7 @@ void UiIconWidget::SetGraphic(int graphic, bool animate) {
 }
 
 void UiIconWidget::SetGraphicForMember(int partySlot) {
-    SetGraphic(PartyGraphic(partySlot), true);
+    SetGraphic(MenuData::GetPartyMemberInfo(partySlot), true);
 }
 
 void UiIconWidget::SetRenderQueue(int queue) {

@@ -7,6 +7,7 @@
 #include "core/util/checked.h"
 #include "core/util/parse.h"
 #include "data/characters/character_record.h"
+#include "menu/menu_data.h"
 #include "render/screen_manager.h"
 #include "text/sources/value_kinds.h"
 #include "text/windows/window_layout.h"
@@ -152,7 +153,8 @@ void UiLabel::UpdateValueColor() {
         const CharacterRecord& character = GameMain::Character(_source.index);
         SetColorByIndex(GaugeColor(character.GaugeCurrent(gauge->position), character.GaugeMax(gauge->position)));
     } else if (StatOf(kind)) {
-        SetColorByIndex(StatFactor(_source.index, kind) < 1.0f ? LabelColor::Red : LabelColor::Black);
+        SetColorByIndex(MenuData::GetAccessoryFactor(_source.index, static_cast<int>(kind)) < 1.0f ? LabelColor::Red
+                                                                                                   : LabelColor::Black);
     }
 }
 
