@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace ember {
 
@@ -16,6 +17,45 @@ public:
     static int GetPartyMemberId(int position);
     /// The caption of the lead on the new game's screens: 90 + the lead's id, or 99.
     static int GetLeaderCode();
+
+    // ---- A member's eight skill slots, which the battle menu offers: used slots first, -1 for an empty one. The
+    // queries that take a party position give their default past the party, and the changes then do nothing.
+    /// `MenuManager::kNoMember` past the party.
+    static int GetMemberListValue(int position, int slot);
+    static int CountListAAt(int position);
+    static bool ListAContainsAt(int position, int skill);
+    /// Into the first empty slot; nothing when all eight are used.
+    static void AddToListAAt(int position, int skill);
+    /// The later slots move up and the last becomes empty.
+    static void RemoveFromListAAt(int position, int slot);
+    static void SwapListA(int position, int first, int second);
+
+    // ---- A member's learned skills, at most eight. Of the schools a member keeps skills of one only, and of the two
+    // last types likewise.
+    static std::vector<int> GetSkillsAt(int position);
+    /// -1 when the character does not know it.
+    static int IndexOfSkill(int character, int skill);
+    static int CountSkillsAt(int position);
+    /// The type that learning the skill would drive out, or 0.
+    static int GetConflictingKindAt(int position, int skill);
+    /// Drives out a conflicting type first. False when the list is full.
+    static bool AddSkillAt(int position, int skill);
+    static void RemoveSkillAt(int position, int skill);
+
+    // ---- Skills as the menus show them.
+    /// The ally skills from the first that a menu offers whose party flag is set, of the type, and not bound to a
+    /// weapon, in ascending order.
+    static std::vector<int> GetFlaggedSkillsOfType(int type);
+    /// The picture of a skill type, for `UiSprite::SetTextureFromCache`; empty for a type without one.
+    static std::string GetSkillTypeIconName(int type);
+    static std::string GetSkillIconName(int skill);
+    /// The name of a school (types 9 to 14), a system message; 0 for another type.
+    static int GetSkillTypeMessageId(int type);
+    /// What a skill of the slots costs; evasions cost nothing.
+    static std::string GetSkillValueText(int skill);
+    /// What a learned skill costs: a night art in weapon points, the rest in spell points.
+    static std::string GetAllySkillValueText(int skill);
+    static std::string GetWrappedText(int skill);
 
     // ---- The bag and the storage.
     /// Adds to the item's slot, or takes a new one; a count never passes 99. False when the bag is full.

@@ -8,6 +8,7 @@
 
 #include "content/tool_runner.h"
 #include "core/game_main.h"
+#include "data/master/action_rows.h"
 #include "data/progress/progress_record.h"
 #include "engine/app/time.h"
 #include "engine/input/injected_input.h"
@@ -55,7 +56,7 @@ void Player::Play(const Step& step) {
         {"walk", &Player::Walk},   {"expect", &Player::Expect}, {"screenshot", &Player::Screenshot},
         {"state", &Player::State}, {"monkey", &Player::Monkey}, {"field", &Player::Field},
         {"give", &Player::Give},   {"join", &Player::Join},     {"close", &Player::Close},
-        {"topic", &Player::Topic},
+        {"topic", &Player::Topic}, {"learn", &Player::Learn},
     };
     const auto verb = kVerbs.find(step.verb);
     if (verb == kVerbs.end()) {
@@ -153,6 +154,14 @@ void Player::Topic(const Step& step) {
     if (!ember::ProgressRecord::IsLibraryIndexValid(topic) || !progress._libraryUnlocked[topic]) {
         throw Failure(fmt::format("the library has no topic {} for this hero", step.Number(0)));
     }
+}
+
+void Player::Learn(const Step& step) {
+    const int skill = step.Number(0);
+    if (skill < 0 || skill >= ember::kAllySkillCount) {
+        throw Failure(fmt::format("there is no skill {}", skill));
+    }
+    ember::GameMain::Progress()._learnedSkills[skill] = true;
 }
 
 void Player::Expect(const Step& step) {

@@ -42,6 +42,7 @@ private:
     void Give(const Step& step);
     void Join(const Step& step);
     void Topic(const Step& step);
+    void Learn(const Step& step);
 
     /// `keys` is one name, or several joined by '+' that go down together.
     void HoldKeys(const std::string& keys, int frames);

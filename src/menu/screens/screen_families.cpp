@@ -7,6 +7,7 @@
 #include "menu/screens/notice/notice_screen.h"
 #include "menu/screens/party/party_screens.h"
 #include "menu/screens/save/save_screens.h"
+#include "menu/screens/skills/skill_screens.h"
 #include "menu/screens/settings/settings_screens.h"
 #include "menu/screens/title/title_screen.h"
 
@@ -21,6 +22,7 @@ void RegisterAllScreens(ScreenFactory& factory) {
     RegisterSettingsScreens(factory);
     RegisterPartyScreens(factory);
     RegisterLibraryScreens(factory);
+    RegisterSkillScreens(factory);
 }
 
 }  // namespace ember

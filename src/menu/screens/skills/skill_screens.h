@@ -1,0 +1,151 @@
+#pragma once
+
+#include <array>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "menu/menu_screen.h"
+#include "menu/screen_factory.h"
+
+namespace ember {
+
+class MemberSelectScreen;
+
+/// The member whose skill slots are shown: the one chosen on the member selection below on the stack, which these
+/// screens hand the member shown last back to when they leave.
+class SkillMemberScreen : public MenuScreen {
+public:
+    explicit SkillMemberScreen(ScreenId id);
+
+    int GetMemberSlot() const { return _memberSlot; }
+
+protected:
+    /// The member's figure and name.
+    void ShowMember() const;
+    void StepMember(int direction);
+    /// Hands the member shown to the member selection, then back to the screen below.
+    void ReturnWithMember();
+    void CloseMenu();
+
+    MemberSelectScreen* _memberSelect = nullptr;
+    int _memberSlot = 0;
+};
+
+/// A member's eight skill slots. As the arranging screen a choice marks a slot, a second choice swaps the two, and a
+/// choice of the marked slot again asks whether to empty it; as the removing screen a choice asks at once.
+class SkillSlotScreen final : public SkillMemberScreen {
+public:
+    static constexpr std::string_view kPrefab = "skill_slots";
+    static constexpr int kSlots = 8;
+
+    explicit SkillSlotScreen(ScreenId id);
+
+    int GetCursor() const { return _cursor; }
+    bool IsSwapping() const { return _swapMode; }
+    bool IsAsking() const { return _questionMode; }
+
+private:
+    bool Removes() const;
+    void OnOpen() override;
+    void OnUpdate() override;
+    void Refresh();
+    void BuildList();
+    void ShowDetail();
+    void Decide();
+    void SwapStep(bool cancel);
+    void QuestionStep();
+    void SetQuestion(bool open);
+    void Action();
+    void Back();
+    void StepMemberIfFree(int direction);
+
+    int _cursor = 0;
+    int _markedSlot = 0;
+    int _savedCursor = 0;
+    int _slotCount = 0;
+    int _cursorLimit = 0;
+    bool _swapMode = false;
+    bool _questionMode = false;
+    std::array<bool, kSlots> _slotFlags{};
+};
+
+/// Ten entries: nine kinds of skill to choose from and the way to empty slots.
+class SkillCategoryScreen final : public SkillMemberScreen {
+public:
+    static constexpr std::string_view kPrefab = "skill_categories";
+    static constexpr int kEntries = 10;
+    static constexpr int kRemoveEntry = 9;
+
+    explicit SkillCategoryScreen(ScreenId id);
+
+    /// The skill type that the entry under the cursor lists.
+    int GetCategoryType() const;
+    int GetCursor() const { return _cursor; }
+
+private:
+    void OnOpen() override;
+    void OnUpdate() override;
+    void ShowCategoryImage();
+    void Decide();
+
+    int _cursor = 0;
+};
+
+/// The party's skills of the chosen kind, eight a page in two columns.
+class SkillChoiceScreen final : public MenuScreen {
+public:
+    static constexpr std::string_view kPrefab = "skill_choice";
+    static constexpr int kPerPage = 8;
+
+    explicit SkillChoiceScreen(ScreenId id);
+
+    int GetSelectedSkill() const;
+    const std::vector<int>& GetSkills() const { return _skills; }
+    int GetPage() const { return _page; }
+
+private:
+    void OnOpen() override;
+    void OnUpdate() override;
+    void ShowPage();
+    void ShowDetail();
+    void Move(int code);
+    void Decide();
+
+    int _skillType = 0;
+    std::vector<int> _skills;
+    int _page = 0;
+    int _lastPage = 0;
+    int _cursor = 0;
+    int _selectedIndex = 0;
+};
+
+/// The question whether to put the chosen skill into the member's first empty slot, or why it cannot go in.
+class SkillSetScreen final : public SkillMemberScreen {
+public:
+    static constexpr std::string_view kPrefab = "skill_set";
+
+    explicit SkillSetScreen(ScreenId id);
+
+    bool CanSet() const { return _canSet; }
+    int GetChosenSkill() const { return _chosenSkill; }
+
+private:
+    void OnOpen() override;
+    void OnUpdate() override;
+    void Refresh();
+    void ShowSkill();
+    void ShowSlots();
+    void Decide();
+    void StepAndRefresh(int direction);
+
+    int _chosenSkill = 0;
+    bool _hasSkill = false;
+    bool _canSet = false;
+    bool _justSet = false;
+    int _cursor = 0;
+};
+
+void RegisterSkillScreens(ScreenFactory& factory);
+
+}  // namespace ember

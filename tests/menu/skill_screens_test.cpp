@@ -1,0 +1,195 @@
+#include "menu/screens/skills/skill_screens.h"
+#include "core/game_main.h"
+#include "data/characters/character_record.h"
+#include "data/progress/progress_record.h"
+#include "menu/menu_data.h"
+#include "menu/menu_manager.h"
+#include "menu/screens/party/party_screens.h"
+#include "support/game_test.h"
+
+namespace ember {
+namespace {
+
+// Sword techniques the party may know, and spells of three schools.
+constexpr int kParry = 15;
+constexpr int kCrossCut = 16;
+constexpr int kFeint = 17;
+constexpr int kWickTrim = 18;
+constexpr int kWindSpell = 176;
+constexpr int kFireSpell = 177;
+constexpr int kOtherFireSpell = 183;
+
+class SkillScreens : public test::GameTest {
+protected:
+    static MenuManager& Manager() { return MenuManager::GetInstance(); }
+
+    void SetUp() override {
+        BootIdle();
+        GameMain::SetState(MainState::Title);
+        GameMain::Progress().AddMember(0);
+        GameMain::Progress().AddMember(1);
+        Hero().ListA.fill(-1);
+        Hero().ListB.fill(-1);
+    }
+
+    static CharacterRecord& Hero() { return GameMain::Character(MenuManager::GetPartyMemberId(0)); }
+
+    bool Reach(int id) {
+        return RunUntil(
+            [id] { return Manager().GetIdleScreen() && Manager().GetTopScreenId() == static_cast<ScreenId>(id); }, 120);
+    }
+
+    void Press(std::string_view key) {
+        engine::InjectedInput::SetKey(key, true);
+        RunFrames(1);
+        engine::InjectedInput::SetKey(key, false);
+        RunFrames(1);
+    }
+
+    /// The member selection for the skill slots, then the slot list for its first member.
+    SkillSlotScreen* OpenSlots() {
+        Manager().RequestScreen(static_cast<ScreenId>(20), false);
+        if (!Reach(20)) {
+            return nullptr;
+        }
+        Press("Return");
+        return Reach(22) ? dynamic_cast<SkillSlotScreen*>(Manager().GetCurrentScreen()) : nullptr;
+    }
+
+    static std::vector<int> Slots() { return {Hero().ListA.begin(), Hero().ListA.end()}; }
+};
+
+TEST_F(SkillScreens, TheSlotListsOwnQueriesKeepTheUsedSlotsFirst) {
+    MenuData::AddToListAAt(0, kParry);
+    MenuData::AddToListAAt(0, kCrossCut);
+    MenuData::AddToListAAt(0, kFeint);
+    EXPECT_EQ(MenuData::CountListAAt(0), 3);
+    EXPECT_TRUE(MenuData::ListAContainsAt(0, kCrossCut));
+    MenuData::SwapListA(0, 0, 2);
+    MenuData::RemoveFromListAAt(0, 1);
+    EXPECT_EQ(Slots(), (std::vector<int>{kFeint, kParry, -1, -1, -1, -1, -1, -1}));
+
+    // Past the party every query gives its default and every change does nothing.
+    const int beyond = MenuManager::GetPartyCount();
+    EXPECT_EQ(MenuData::GetMemberListValue(beyond, 0), MenuManager::kNoMember);
+    EXPECT_EQ(MenuData::GetMemberListValue(0, 8), MenuManager::kNoMember);
+    MenuData::AddToListAAt(beyond, kWickTrim);
+    MenuData::SwapListA(0, 0, 8);
+    EXPECT_EQ(MenuData::CountListAAt(0), 2);
+}
+
+TEST_F(SkillScreens, LearningASpellOfAnotherSchoolDrivesOutTheOldSchool) {
+    ASSERT_TRUE(MenuData::AddSkillAt(0, kWindSpell));
+    EXPECT_EQ(Hero().LevelB1, 1) << "the first spell of a school opens it";
+    EXPECT_EQ(MenuData::GetConflictingKindAt(0, kFireSpell), 9);
+    ASSERT_TRUE(MenuData::AddSkillAt(0, kFireSpell));
+    ASSERT_TRUE(MenuData::AddSkillAt(0, kOtherFireSpell));
+    EXPECT_EQ(MenuData::GetSkillsAt(0), (std::vector<int>{kFireSpell, kOtherFireSpell}));
+    EXPECT_EQ(Hero().LevelB1, 0);
+    EXPECT_EQ(MenuData::IndexOfSkill(MenuManager::GetPartyMemberId(0), kWindSpell), -1);
+
+    MenuData::RemoveSkillAt(0, kFireSpell);
+    EXPECT_EQ(MenuData::GetSkillsAt(0), std::vector<int>{kOtherFireSpell});
+    for (int skill = kFireSpell; skill < kOtherFireSpell; ++skill) {
+        MenuData::AddSkillAt(0, skill);
+    }
+    ASSERT_EQ(MenuData::CountSkillsAt(0), 7) << "the whole school of fire";
+    Hero().ListB[7] = kFeint;
+    EXPECT_FALSE(MenuData::AddSkillAt(0, kWickTrim)) << "eight skills fill the list";
+    EXPECT_EQ(MenuData::CountSkillsAt(0), 8);
+}
+
+TEST_F(SkillScreens, ASwapKeepsTheCursorOnTheMarkedSlotAndBackUndoesAMark) {
+    for (const int skill : {kParry, kCrossCut, kFeint}) {
+        MenuData::AddToListAAt(0, skill);
+    }
+    SkillSlotScreen* slots = OpenSlots();
+    ASSERT_NE(slots, nullptr);
+    Press("Return");
+    EXPECT_TRUE(slots->IsSwapping());
+    Press("Escape");
+    EXPECT_FALSE(slots->IsSwapping());
+    EXPECT_EQ(Slots()[0], kParry) << "back takes the mark away and swaps nothing";
+
+    Press("Return");
+    Press("Down");
+    EXPECT_EQ(slots->GetCursor(), 2);
+    Press("Return");
+    EXPECT_EQ(Slots(), (std::vector<int>{kFeint, kCrossCut, kParry, -1, -1, -1, -1, -1}));
+    EXPECT_EQ(slots->GetCursor(), 0);
+    EXPECT_FALSE(slots->IsSwapping());
+}
+
+TEST_F(SkillScreens, ASlotChosenTwiceAsksAndOnlyYesEmptiesIt) {
+    MenuData::AddToListAAt(0, kParry);
+    MenuData::AddToListAAt(0, kCrossCut);
+    SkillSlotScreen* slots = OpenSlots();
+    ASSERT_NE(slots, nullptr);
+    Press("Down");
+    Press("Return");
+    Press("Return");
+    ASSERT_TRUE(slots->IsAsking());
+    Press("Return");
+    EXPECT_FALSE(slots->IsAsking()) << "the question opens on no";
+    EXPECT_EQ(MenuData::CountListAAt(0), 2);
+
+    Press("Down");
+    Press("Return");
+    Press("Return");
+    Press("Left");
+    Press("Return");
+    EXPECT_EQ(Slots()[0], kCrossCut);
+    EXPECT_EQ(MenuData::CountListAAt(0), 1);
+    EXPECT_EQ(slots->GetCursor(), 0) << "the cursor stays on a slot that is still used";
+
+    Press("Return");
+    Press("Return");
+    Press("Left");
+    Press("Return");
+    EXPECT_EQ(MenuData::CountListAAt(0), 0);
+    Press("Return");
+    EXPECT_FALSE(slots->IsSwapping()) << "an empty list gives nothing to mark";
+    Press("Escape");
+    EXPECT_TRUE(Reach(20));
+}
+
+TEST_F(SkillScreens, ASkillGoesIntoTheFirstEmptySlotOnceAndNotIntoAFullList) {
+    GameMain::Progress()._learnedSkills[kParry] = true;
+    GameMain::Progress()._learnedSkills[kCrossCut] = true;
+    GameMain::Progress()._learnedSkills[kFeint] = true;
+    MenuData::AddToListAAt(0, kParry);
+    ASSERT_NE(OpenSlots(), nullptr);
+    Press("V");
+    ASSERT_TRUE(Reach(23));
+    Press("Right");
+    Press("Return");
+    ASSERT_TRUE(Reach(24));
+    auto* list = dynamic_cast<SkillChoiceScreen*>(Manager().GetCurrentScreen());
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->GetSkills(), (std::vector<int>{kParry, kCrossCut, kFeint})) << "the swords that the party knows";
+    Press("Right");
+    Press("Return");
+    ASSERT_TRUE(Reach(25));
+    auto* set = dynamic_cast<SkillSetScreen*>(Manager().GetCurrentScreen());
+    ASSERT_NE(set, nullptr);
+    ASSERT_TRUE(set->CanSet());
+    Press("Return");
+    EXPECT_EQ(Slots()[1], kCrossCut);
+    EXPECT_FALSE(set->CanSet()) << "the member has it now";
+    Press("Return");
+    EXPECT_EQ(MenuData::CountListAAt(0), 2) << "a second yes gives nothing more";
+
+    // The next member has eight full slots.
+    CharacterRecord& other = GameMain::Character(MenuManager::GetPartyMemberId(1));
+    other.ListA.fill(kWickTrim);
+    Press("E");
+    EXPECT_EQ(set->GetMemberSlot(), 1);
+    EXPECT_FALSE(set->CanSet());
+    Press("Return");
+    EXPECT_EQ(std::count(other.ListA.begin(), other.ListA.end(), kCrossCut), 0);
+    Press("Escape");
+    ASSERT_TRUE(Reach(24));
+}
+
+}  // namespace
+}  // namespace ember
