@@ -7,8 +7,8 @@
 #include "menu/screens/notice/notice_screen.h"
 #include "menu/screens/party/party_screens.h"
 #include "menu/screens/save/save_screens.h"
-#include "menu/screens/skills/skill_screens.h"
 #include "menu/screens/settings/settings_screens.h"
+#include "menu/screens/skills/skill_screens.h"
 #include "menu/screens/title/title_screen.h"
 
 namespace ember {
