@@ -10,6 +10,7 @@
 #include "data/battle/game_state.h"
 #include "engine/app/application.h"
 #include "engine/input/input.h"
+#include "field/destination/destination_map.h"
 #include "field/field_manager.h"
 #include "input/controller_mapping.h"
 #include "menu/menu_manager.h"
@@ -89,7 +90,7 @@ GameMain::GameMain() {
     ControllerMapping::Apply();
     registry.events = std::make_shared<EventScriptEngine>();
     registry.field = std::make_shared<FieldManager>();
-    // WIRE(DestinationMap): registry.overlay = std::make_shared<DestinationMap>();
+    registry.overlay = std::make_shared<DestinationMap>();
     MenuManager::GetInstance();
     for (std::shared_ptr<TextOverlay>& layer : registry.textLayers) {
         layer = std::make_shared<TextOverlay>();
@@ -113,7 +114,7 @@ void GameMain::Update() {
     UpdateQuitDialog();
     if (Flags().resetRequested) {
         Field().ReleaseField();
-        // WIRE(DestinationMap): Overlay().Release();
+        Overlay().Release();
         // WIRE(FieldManager): set the field's scene mode to 0.
     }
     UpdateState();

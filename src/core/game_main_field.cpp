@@ -7,6 +7,7 @@
 #include "core/util/checked.h"
 #include "core/util/game_util.h"
 #include "data/progress/progress_record.h"
+#include "field/destination/destination_map.h"
 #include "field/field_manager.h"
 #include "field/tilemap/tile_map.h"
 #include "menu/menu_manager.h"
@@ -16,9 +17,6 @@
 #include "script/event/event_script_engine.h"
 #include "sound/audio_manager.h"
 #include "text/sources/message_table.h"
-
-// WIRE(DestinationMap): drop this line once the markers below are calls.
-#pragma GCC diagnostic ignored "-Wunused-parameter"
 
 namespace ember {
 namespace {
@@ -206,33 +204,31 @@ void GameMain::StartOpeningScenario() {
 
 bool GameMain::ShowOverlay(int mode) {
     ScreenManager::FadeOutToBlack(kOverlayFadeLength);
-    // WIRE(DestinationMap): return Overlay().Show(mode);
-    return false;
+    return Overlay().Show(mode);
 }
 
 bool GameMain::ShowOverlayMode(int mode) {
-    // WIRE(DestinationMap): Overlay()._returnCode = mode;
+    Overlay()._returnCode = mode;
     return ShowOverlay(mode);
 }
 
 void GameMain::ShowOverlayAlt() {
     ScreenManager::FadeOutToBlack(kOverlayFadeLength);
-    // WIRE(DestinationMap): Overlay().OpenWorldView();
+    Overlay().OpenWorldView();
 }
 
 void GameMain::HideOverlay() {
     ScreenManager::FadeOutToBlack(kOverlayFadeLength);
-    // WIRE(DestinationMap): Overlay().Hide();
+    Overlay().Hide();
 }
 
 void GameMain::CloseOverlay() {
     ScreenManager::FadeOutToBlack(kOverlayFadeLength);
-    // WIRE(DestinationMap): Overlay().Close();
+    Overlay().Close();
 }
 
 bool GameMain::IsOverlayClosed() {
-    // WIRE(DestinationMap): return Overlay().IsClosed();
-    return true;
+    return Overlay().IsClosed();
 }
 
 }  // namespace ember

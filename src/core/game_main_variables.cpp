@@ -9,6 +9,7 @@
 #include "core/variable_id.h"
 #include "data/characters/character_record.h"
 #include "data/progress/progress_record.h"
+#include "field/destination/destination_map.h"
 #include "field/field_manager.h"
 #include "script/event/event_script_engine.h"
 #include "storage/text_line_tables.h"
@@ -185,7 +186,7 @@ void GameMain::SetVariable(int id, int value, int wide) {
     } else if (const std::span<bool> flags = PackedFlags(id); !flags.empty()) {
         RaiseFlags(flags, value);
     } else if (id == kOverlayValue) {
-        // WIRE(DestinationMap): store the value in DestinationMap's class-wide int.
+        DestinationMap::_closeLocked = value;
     } else if (id == kLeaderGraphic) {
         WriteLeaderGraphic(value);
     } else if (id == kMoney) {

@@ -5,6 +5,7 @@
 #include "core/variable_id.h"
 #include "engine/platform/files.h"
 #include "engine/platform/folders.h"
+#include "field/destination/destination_map.h"
 #include "input/input_manager.h"
 #include "render/display/display_model.h"
 #include "render/screen_manager.h"
@@ -210,7 +211,7 @@ void IntroSequence::DropLogo() {
 void IntroSequence::Cleanup() {
     AudioManager::StopAllSe();
     DropLogo();
-    // WIRE(DestinationMap): GameMain::Overlay().Release();
+    GameMain::Overlay().Release();
     DisplayModel::RemovePreload(nullptr);
 }
 

@@ -6,6 +6,7 @@
 #include "core/game_registry.h"
 #include "core/util/debug_overlay.h"
 #include "engine/app/time.h"
+#include "field/destination/destination_map.h"
 #include "field/gimmicks/field_gimmick.h"
 #include "field/tilemap/tile_flags.h"
 #include "field/tilemap/tile_map.h"
@@ -259,10 +260,13 @@ void FieldManager::Update() {
             UpdateAfterOverlayEvent();
             break;
         case FieldState::OverlayShown:
+            GameMain::Overlay().Update();
             if (!GameMain::IsOverlayClosed()) {
                 return;
             }
-            _state = FieldState::Walking;
+            if (_state == FieldState::OverlayShown) {
+                _state = FieldState::Walking;
+            }
             break;
         case FieldState::LayerSwitchStart:
             ScreenManager::StartTransition(480, 270, 960, 960, kLayerSwitchLength, ScreenEffect::IrisClose);

@@ -6,6 +6,7 @@
 #include "data/battle/game_state.h"
 #include "data/progress/progress_record.h"
 #include "engine/scene/scene_object.h"
+#include "field/destination/destination_map.h"
 #include "field/field_manager.h"
 #include "field/gimmicks/field_gimmick.h"
 #include "field/gimmicks/leader_drop_gimmick.h"
@@ -197,6 +198,7 @@ void FieldManager::ChangeMap(int mapId, int x, int y, int flags, bool fromLoad) 
     _tileMap->Dispose();
     _tileMap = std::make_unique<TileMap>();
     _whiteTransition = (flags & MapChangeFlags::kWhite) == MapChangeFlags::kWhite;
+    DestinationMap::_closeLocked = 0;
 
     ProgressRecord& progress = GameMain::Progress();
     _previousMapId = progress._mapId;

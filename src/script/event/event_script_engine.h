@@ -205,6 +205,10 @@ public:
     int _touchState = 0;
     int _previousTouchState = 0;
     int _inputCode = 0;
+    /// Set while a command drives the destination map, which then leaves out its own buttons and cursor.
+    std::uint8_t _overlaySequence = 0;
+    /// Set while a command draws the caption of the destination map, which then draws no place name of its own.
+    std::uint8_t _overlayCaption = 0;
     std::uint8_t _cancelDisabled = 0;
     std::uint8_t _choiceConfirmArmed = 0;
     std::int64_t _choiceConfirmFrame = 0;

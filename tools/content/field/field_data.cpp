@@ -28,6 +28,9 @@ constexpr int kEdgeCount = 4;
 constexpr std::array<std::string_view, kEdgeCount> kExitProperties{"exit_top", "exit_bottom", "exit_left",
                                                                    "exit_right"};
 
+/// An exit of these two words, `destinations` and a link number, opens the destination map.
+constexpr std::string_view kDestinationMapWord = "destinations";
+
 /// The record's flags word.
 constexpr int kMenuLocked = 0x04;
 constexpr int kWraps = 0x80;
@@ -247,13 +250,24 @@ void AddExits(const TiledMap& map, FieldMapData& record, const MapTargets& targe
             record.pairsA.push_back({ember::TriggerKind::kUsedUp, 0});
             continue;
         }
-        const ember::MapQuad destination = Destination(map.properties.Text(name), targets, map.properties.where);
+        const std::string& text = map.properties.Text(name);
+        if (const std::vector<std::string> words = SourceLine{text, map.properties.where}.Words();
+            words.size() == 2 && words[0] == kDestinationMapWord) {
+            // The destination map opens at that link of its table.
+            record.pairsA.push_back({ember::TriggerKind::kOverlay, ParseInt(words[1], map.properties.where)});
+            continue;
+        }
+        const ember::MapQuad destination = Destination(text, targets, map.properties.where);
         record.pairsA.push_back({ember::TriggerKind::kDestination, AddDestination(record, destination)});
     }
     record.pairsB = record.pairsA;
 }
 
 }  // namespace
+
+ember::MapQuad ParseDestination(const std::string& text, const MapTargets& targets, const Location& where) {
+    return Destination(text, targets, where);
+}
 
 engine::Bytes EncodeFieldData(const std::vector<FieldMapData>& records) {
     std::vector<engine::Bytes> bodies;

@@ -35,6 +35,9 @@ struct MapTarget {
 };
 using MapTargets = std::map<std::string, MapTarget, std::less<>>;
 
+/// The four words of a door's `to`: a map's name, a column, a row and a facing. Map id, facing, x and y.
+ember::MapQuad ParseDestination(const std::string& text, const MapTargets& targets, const Location& where);
+
 /// A cell that starts something when the leader steps on it, in the order that the game counts them in: row by row.
 struct EventCell {
     int column = 0;

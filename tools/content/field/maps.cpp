@@ -3,7 +3,10 @@
 #include <algorithm>
 #include <numeric>
 
+#include <fmt/format.h>
+
 #include "content/builder.h"
+#include "content/field/destinations.h"
 #include "content/field/field_data.h"
 #include "content/field/map_compiler.h"
 #include "content/formats.h"
@@ -28,16 +31,82 @@ void BuildTiledMap(Job& job, const std::string& file) {
     }
 }
 
-/// A picture is its own tile set, and a map of one layer.
+/// The cells of a picture that hold anything, as a whole number of cells from its top-left corner.
+struct PaintedPart {
+    int x = 0;
+    int y = 0;
+    int width = 0;
+    int height = 0;
+};
+
+PaintedPart FindPaintedPart(const Image& picture) {
+    int left = picture.width;
+    int top = picture.height;
+    int right = 0;
+    int bottom = 0;
+    for (int y = 0; y < picture.height; ++y) {
+        for (int x = 0; x < picture.width; ++x) {
+            if (picture.At(x, y).a != 0) {
+                left = std::min(left, x);
+                top = std::min(top, y);
+                right = std::max(right, x + 1);
+                bottom = std::max(bottom, y + 1);
+            }
+        }
+    }
+    if (right == 0) {
+        return {0, 0, kCellSize, kCellSize};
+    }
+    left -= left % kCellSize;
+    top -= top % kCellSize;
+    right += (kCellSize - right % kCellSize) % kCellSize;
+    bottom += (kCellSize - bottom % kCellSize) % kCellSize;
+    return {left, top, right - left, bottom - top};
+}
+
+Image Crop(const Image& picture, const PaintedPart& part) {
+    Image cropped(part.width, part.height);
+    for (int y = 0; y < part.height; ++y) {
+        for (int x = 0; x < part.width; ++x) {
+            cropped.At(x, y) = picture.At(part.x + x, part.y + y);
+        }
+    }
+    return cropped;
+}
+
+/// The child maps of an overview are the pictures named after it with a dash and a number from 1, the highest of
+/// which sets their count; the missing ones are empty.
+int CountChildPictures(Job& job, const std::string& stem) {
+    constexpr int kMostChildren = 64;
+    int count = 0;
+    for (int child = 1; child <= kMostChildren; ++child) {
+        count = job.Exists(fmt::format("{}-{}.png", stem, child)) ? child : count;
+    }
+    return count;
+}
+
+/// A picture is its own tile set, and a map of one layer. A child of an overview keeps only its painted part, which
+/// stands where it lies in the picture.
 void BuildPictureMap(Job& job, const std::string& file) {
-    const Image picture = job.ReadImage(file);
+    Image picture = job.ReadImage(file);
     if (picture.width % kCellSize != 0 || picture.height % kCellSize != 0) {
         throw ContentError({file}, "the sides of a map's picture must be multiples of 18");
     }
-    TiledMap map{.name = std::filesystem::path(file).replace_extension(),
+    const std::string name = std::filesystem::path(file).replace_extension();
+    const std::string overview(kOverviewPrefix);
+    TiledProperties properties{.where = {file}};
+    if (name == overview) {
+        properties.values["childMaps"] = std::to_string(CountChildPictures(job, name));
+    } else if (name.starts_with(overview + "-")) {
+        const PaintedPart part = FindPaintedPart(picture);
+        picture = Crop(picture, part);
+        properties.values["origin"] = fmt::format("{} {}", part.x, part.y);
+    }
+    TiledMap map{.name = name,
                  .columns = picture.width / kCellSize,
                  .rows = picture.height / kCellSize,
-                 .tileSize = kCellSize};
+                 .tileSize = kCellSize,
+                 .properties = properties};
     TiledLayer& layer = map.drawnLayers.emplace_back(TiledLayer{.name = std::string(kLayerQueues[0].name)});
     layer.tiles.resize(static_cast<std::size_t>(map.columns) * map.rows);
     std::iota(layer.tiles.begin(), layer.tiles.end(), 0);
@@ -71,6 +140,7 @@ void BuildFieldData(Job& job, const CsvTable& list) {
                                            : ember::FieldMapData{});
     }
     job.WritePacked(std::string(ember::FieldMapData::kResourceName), EncodeFieldData(records));
+    BuildDestinationTables(job, targets, events);
     job.WritePacked(ember::sprite_files::kEventNames, events.Encode());
     for (const auto& [script, where] : events.Uses()) {
         std::string label = script;
@@ -78,8 +148,6 @@ void BuildFieldData(Job& job, const CsvTable& list) {
                                [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
         job.Refer("event script", std::move(label), where);
     }
-    // No trigger of ours leads through the shared table of destinations.
-    job.WritePacked(ember::sprite_files::kDestinations, {});
 }
 
 void BuildMapList(Job& job) {

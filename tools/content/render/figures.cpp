@@ -196,8 +196,6 @@ private:
         _job.WritePacked(kPalettes, palettes);
         _job.WritePacked(kGraphics, _graphics);
         _job.WritePacked(kFrames, frames.GetBytes());
-        // WIRE(DestinationMap): its builder step writes this one; drop it here.
-        _job.WritePacked(kOverlays, {});
     }
 
     Job& _job;
