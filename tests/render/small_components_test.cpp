@@ -1,7 +1,11 @@
+#include "content/render/bmp_writer.h"
 #include "engine/app/screen.h"
+#include "engine/platform/errors.h"
 #include "engine/scene/scene_object.h"
 #include "render/components/touch_stick.h"
+#include "render/images/palette_image_source.h"
 #include "render/motion/random_jitter.h"
+#include "storage/file_util.h"
 #include "support/render_test.h"
 
 namespace ember {
@@ -63,6 +67,24 @@ TEST_F(TouchSticks, TheOriginTrailsTheFingerAndTheDirectionHasThreeLengths) {
     Touch(320, 220, engine::TouchPhase::Moved);
     EXPECT_NEAR(Stick().GetDirection().x, 10 / std::sqrt(500.0f), 1e-5);
     EXPECT_NEAR(Stick().GetDirection().y, 20 / std::sqrt(500.0f), 1e-5);
+}
+
+class PaletteImageSources : public test::RenderTest {};
+
+TEST_F(PaletteImageSources, MakeTheirImageOnceAndNameEveryImageAlike) {
+    const engine::Bytes pixels{0, 1, 1, 0};
+    const std::vector<content::Pixel> colours{{0, 0, 0, 0}, {200, 120, 40, 255}};
+    FileUtil::ProvideBytes("pictures/lamp.bmp", content::WriteIndexedBmp(2, 2, pixels, colours));
+    const auto fromFile = PaletteImageSource::FromFile("pictures/lamp.bmp");
+    const auto fromBytes = PaletteImageSource::FromBytes(content::WriteIndexedBmp(2, 2, pixels, colours));
+    PaletteImage& first = fromFile->GetImage();
+    EXPECT_EQ(&fromFile->GetImage(), &first);
+    EXPECT_EQ(first.GetName(), PaletteImageSource::kImageName);
+    EXPECT_EQ(fromBytes->GetImage().GetName(), first.GetName());
+    EXPECT_NE(&fromBytes->GetImage(), &first);
+    EXPECT_THROW(PaletteImageSource::FromFile("pictures/missing.bmp")->GetImage(), engine::DataError);
+    first.Release();
+    fromBytes->GetImage().Release();
 }
 
 }  // namespace

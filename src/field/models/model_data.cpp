@@ -1,10 +1,12 @@
 #include "field/models/model_data.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <unordered_set>
 
 #include "engine/platform/errors.h"
 #include "field/models/model_data_file.h"
+#include "field/models/model_motion.h"
 #include "render/materials/material_library.h"
 #include "render/screen_manager.h"
 #include "storage/chunk_reader.h"
@@ -507,6 +509,23 @@ void ModelData::SetColor(float red, float green, float blue, float alpha) {
             const float own = record.material->color.a;
             record.material->color = {red, green, blue, own != 1.0f ? own : alpha};
         }
+    }
+}
+
+void ModelData::BindMotion(ModelMotion& motion) {
+    for (std::size_t i = 0; i < motion.GetNodeTracks().size(); ++i) {
+        const std::string& name = motion.GetNodeTracks()[i]._name;
+        const auto found = std::ranges::find(_nodes, name, &ModelNode::name);
+        motion.GetBoundNodes()[i] = found == _nodes.end() ? nullptr : found->get();
+    }
+    for (std::size_t j = 0; j < motion.GetMaterialTracks().size(); ++j) {
+        const std::string& name = motion.GetMaterialTracks()[j]._name;
+        ModelMaterial* bound = nullptr;
+        if (_materials) {
+            const auto found = std::ranges::find(*_materials, name, &ModelMaterial::name);
+            bound = found == _materials->end() ? nullptr : &*found;
+        }
+        motion.GetBoundMaterials()[j] = bound;
     }
 }
 

@@ -16,6 +16,7 @@
 namespace ember {
 
 struct ModelMesh;
+class ModelMotion;
 
 /// One node of a model's tree. The tree links point into the nodes of the same model.
 struct ModelNode {
@@ -102,6 +103,8 @@ public:
     void Parse(engine::ByteView file);
 
     std::unique_ptr<ModelData> Clone() const;
+    /// Binds each track of the motion to the first node or material of its name; one without stays unbound.
+    void BindMotion(ModelMotion& motion);
     bool IsClone() const { return (_flags & 1) != 0; }
     /// Destroys the materials and meshes and gives the textures back; a clone releases nothing.
     void Release();

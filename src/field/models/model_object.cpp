@@ -53,16 +53,16 @@ void CheckIndex(int index, std::size_t size, const char* what, bool noneAllowed)
 
 enum class MotionType { Camera, Node, Morph, Color };
 
-std::vector<ModelMotion> ReadMotionList(ChunkReader& reader, MotionType type) {
+std::vector<SceneMotion> ReadMotionList(ChunkReader& reader, MotionType type) {
     const int count = reader.ReadCount(4);
     std::vector<std::int64_t> offsets;
     for (int i = 0; i < count; ++i) {
         offsets.push_back(reader.ReadInt());
     }
-    std::vector<ModelMotion> motions;
+    std::vector<SceneMotion> motions;
     for (const std::int64_t offset : offsets) {
         SeekToOffset(reader, offset);
-        ModelMotion& motion = motions.emplace_back();
+        SceneMotion& motion = motions.emplace_back();
         if (type == MotionType::Color) {
             motion.name = reader.ReadCString();
             reader.SkipBytes(32);
@@ -81,8 +81,8 @@ std::vector<ModelMotion> ReadMotionList(ChunkReader& reader, MotionType type) {
         const bool transform = (motion.flags & scene::kMotionMorphTransform) != 0;
         const int keySize = type == MotionType::Color ? 68 : type == MotionType::Morph ? (transform ? 44 : 8) : 40;
         const int keyCount = reader.CheckCount(motion.keyCount, keySize);
-        auto keys = std::make_shared<std::vector<ModelMotionKey>>(static_cast<std::size_t>(keyCount));
-        for (ModelMotionKey& key : *keys) {
+        auto keys = std::make_shared<std::vector<SceneMotionKey>>(static_cast<std::size_t>(keyCount));
+        for (SceneMotionKey& key : *keys) {
             key.frame = reader.ReadInt();
             switch (type) {
                 case MotionType::Camera:
@@ -435,7 +435,7 @@ void ModelObject::Build() {
             }
         }
     }
-    for (ModelMotion& motion : _colorMotions) {
+    for (SceneMotion& motion : _colorMotions) {
         motion.materials.clear();
         for (int m = 0; m < _modelData->GetMaterialCount(); ++m) {
             const ModelMaterial& material = _modelData->GetMaterial(m);
@@ -633,7 +633,7 @@ void ModelObject::Unload() {
 }
 
 bool ModelObject::HasCameraMotion() const {
-    return std::ranges::any_of(_cameraMotions, [](const ModelMotion& motion) { return motion.endFrame != 0; });
+    return std::ranges::any_of(_cameraMotions, [](const SceneMotion& motion) { return motion.endFrame != 0; });
 }
 
 ModelObjectNode* ModelObject::GetNode(int slot) {

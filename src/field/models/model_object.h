@@ -19,7 +19,7 @@ namespace ember {
 class ModelObject;
 
 /// One key of a motion: what its values mean depends on the motion's kind.
-struct ModelMotionKey {
+struct SceneMotionKey {
     int frame = 0;
     /// Camera: eye, look-at point and up. Node, and morph with a transform: translation, rotation, scale factor.
     std::array<engine::Vec3, 3> vectors{};
@@ -27,7 +27,8 @@ struct ModelMotionKey {
     std::array<engine::Vec4, 4> colors{};  ///< Colour motions apply the second.
 };
 
-struct ModelMotion {
+/// A keyframe motion of a scene file: of the camera, a node, a morph or a colour, played by the model object.
+struct SceneMotion {
     std::string name;  ///< Colour motions: it picks the materials that they colour.
     std::vector<engine::MaterialHandle> materials;
     int flags = 0;
@@ -41,11 +42,11 @@ struct ModelMotion {
     int variant = 0;
     int initialDelay = 0;
     int playCount = 0;
-    std::shared_ptr<const std::vector<ModelMotionKey>> keys;
+    std::shared_ptr<const std::vector<SceneMotionKey>> keys;
 };
 
-struct ModelMotionSet {
-    std::vector<ModelMotion> motions;
+struct SceneMotionSet {
+    std::vector<SceneMotion> motions;
 };
 
 struct ModelPartRow {
@@ -109,7 +110,7 @@ struct ModelObjectNode {
     ModelNode* partNode = nullptr;
     ModelObject* child = nullptr;
     int dirtyBits = 0;
-    const ModelMotion* overrideMotion = nullptr;
+    const SceneMotion* overrideMotion = nullptr;
     int partNodeIndex = 0;
 };
 
@@ -169,9 +170,9 @@ public:
     int GetVariantCount() const { return static_cast<int>(_variants.size()); }
     const ModelSceneSettings& GetSceneSettings() const { return _sceneSettings; }
     const ModelNodeTable& GetNodeTable() const { return _nodeTable; }
-    const std::vector<ModelMotionSet>& GetMotionSets() const { return _motionSets; }
-    const std::vector<ModelMotion>& GetNodeMotions() const { return _nodeMotions; }
-    const std::vector<ModelMotion>& GetColorMotions() const { return _colorMotions; }
+    const std::vector<SceneMotionSet>& GetMotionSets() const { return _motionSets; }
+    const std::vector<SceneMotion>& GetNodeMotions() const { return _nodeMotions; }
+    const std::vector<SceneMotion>& GetColorMotions() const { return _colorMotions; }
     const std::vector<ModelPaletteGroup>& GetPaletteGroups() const { return _paletteGroups; }
     const std::vector<ModelPartAnimationRow>& GetPartAnimationRows() const { return _partAnimationRows; }
     const ModelData* GetModelData() const { return _modelData.get(); }
@@ -258,10 +259,10 @@ private:
     static constexpr int kPaletteSteppedFlag = 0x80;
     enum class MotionKind { Camera = 0, Node = 1, Morph = 2, MorphTransform = 3, NodeOnRoot = 4, Color = 5 };
 
-    int PlayMotion(ModelMotion& motion, MotionKind kind, ModelObjectNode* node);
-    void ApplyKeys(const ModelMotionKey& a, const ModelMotionKey& b, float t, MotionKind kind,
-                   const ModelMotion& motion, ModelObjectNode* node);
-    static void RestartMotion(ModelMotion& motion);
+    int PlayMotion(SceneMotion& motion, MotionKind kind, ModelObjectNode* node);
+    void ApplyKeys(const SceneMotionKey& a, const SceneMotionKey& b, float t, MotionKind kind,
+                   const SceneMotion& motion, ModelObjectNode* node);
+    static void RestartMotion(SceneMotion& motion);
     void ResetCameraSlot(int slot);
     static constexpr int kDirtyPosition = 1;
     static constexpr int kDirtyScale = 2;
@@ -291,15 +292,15 @@ private:
     std::unique_ptr<ModelData> _modelData;
     ModelNodeTable _nodeTable;
     std::vector<ModelObjectNode> _nodes;
-    std::vector<ModelMotion> _cameraMotions;
-    std::vector<ModelMotion> _nodeMotions;
-    std::vector<ModelMotion> _colorMotions;
+    std::vector<SceneMotion> _cameraMotions;
+    std::vector<SceneMotion> _nodeMotions;
+    std::vector<SceneMotion> _colorMotions;
     std::vector<ModelPartRow> _parts;
     std::vector<ModelPartAnimationRow> _partAnimationRows;
     std::vector<ModelPaletteUser> _paletteUsers;
     std::vector<ModelPaletteGroup> _paletteGroups;
     std::vector<std::vector<std::array<int, 4>>> _recordGroups;
-    std::vector<ModelMotionSet> _motionSets;
+    std::vector<SceneMotionSet> _motionSets;
     std::vector<ModelVariant> _variants;
     std::vector<int> _displayMap;
     ModelSceneSettings _sceneSettings;

@@ -9,21 +9,21 @@ namespace ember {
 
 namespace scene = model_scene_file;
 
-void ModelObject::RestartMotion(ModelMotion& motion) {
+void ModelObject::RestartMotion(SceneMotion& motion) {
     motion.playsLeft = motion.playCount;
     motion.delayCounter = motion.initialDelay;
     motion.currentFrame = 0;
 }
 
-int ModelObject::PlayMotion(ModelMotion& motion, MotionKind kind, ModelObjectNode* node) {
-    const ModelMotion* source = &motion;
+int ModelObject::PlayMotion(SceneMotion& motion, MotionKind kind, ModelObjectNode* node) {
+    const SceneMotion* source = &motion;
     if ((motion.flags & scene::kMotionFromOverride) != 0 && node != nullptr && node->overrideMotion != nullptr) {
         source = node->overrideMotion;
     }
     if (!source->keys) {
         return -1;
     }
-    const std::vector<ModelMotionKey>& keys = *source->keys;
+    const std::vector<SceneMotionKey>& keys = *source->keys;
     const int count = std::min(source == &motion ? motion.keyCount : source->keyCount, static_cast<int>(keys.size()));
     if (count <= 0 || motion.playCount == 0) {
         return -1;
@@ -33,8 +33,8 @@ int ModelObject::PlayMotion(ModelMotion& motion, MotionKind kind, ModelObjectNod
         motion.delayCounter -= static_cast<std::int16_t>(_currentFrameStep);
         return 0;
     }
-    const ModelMotionKey* a = &keys[static_cast<std::size_t>(count - 1)];
-    const ModelMotionKey* b = a;
+    const SceneMotionKey* a = &keys[static_cast<std::size_t>(count - 1)];
+    const SceneMotionKey* b = a;
     float t = 0;
     if (motion.currentFrame != motion.endFrame) {
         int lo = 0;
@@ -84,8 +84,8 @@ int ModelObject::PlayMotion(ModelMotion& motion, MotionKind kind, ModelObjectNod
     return 0;
 }
 
-void ModelObject::ApplyKeys(const ModelMotionKey& a, const ModelMotionKey& b, float t, MotionKind kind,
-                            const ModelMotion& motion, ModelObjectNode* node) {
+void ModelObject::ApplyKeys(const SceneMotionKey& a, const SceneMotionKey& b, float t, MotionKind kind,
+                            const SceneMotion& motion, ModelObjectNode* node) {
     const auto lerp = [t](engine::Vec3 from, engine::Vec3 to) { return glm::mix(from, to, t); };
     switch (kind) {
         case MotionKind::Camera: {
@@ -162,7 +162,7 @@ bool ModelObject::SetCameraMotion(int number, int slot) {
         return false;
     }
     _cameraMotionIndex[static_cast<std::size_t>(slot)] = number;
-    ModelMotion* motion = number >= 1 ? &_cameraMotions[static_cast<std::size_t>(number - 1)] : nullptr;
+    SceneMotion* motion = number >= 1 ? &_cameraMotions[static_cast<std::size_t>(number - 1)] : nullptr;
     if (motion != nullptr && motion->playsLeft != 0 && motion->keyCount != 0 && motion->keys &&
         !motion->keys->empty()) {
         RestartMotion(*motion);
@@ -206,7 +206,7 @@ void ModelObject::ResetNodeMotions(int slot) {
         }
     }
     if (node.nodeMotionIndex != -1) {
-        ModelMotion& motion = _nodeMotions[static_cast<std::size_t>(node.nodeMotionIndex)];
+        SceneMotion& motion = _nodeMotions[static_cast<std::size_t>(node.nodeMotionIndex)];
         if ((motion.flags & scene::kMotionFromOverride) == 0) {
             RestartMotion(motion);
         }
@@ -230,7 +230,7 @@ void ModelObject::PlayNodeMotion(int slot) {
     if ((node.flags & scene::kNodeMotionOff) != 0 || node.nodeMotionIndex < 0) {
         return;
     }
-    ModelMotion& motion = _nodeMotions[static_cast<std::size_t>(node.nodeMotionIndex)];
+    SceneMotion& motion = _nodeMotions[static_cast<std::size_t>(node.nodeMotionIndex)];
     const bool fromOverride = (motion.flags & scene::kMotionFromOverride) != 0;
     const bool frozen = (node.flags & scene::kNodeMotionFrozen) != 0 && (motion.flags & scene::kMotionPaused) == 0;
     if (frozen) {
@@ -333,7 +333,7 @@ bool ModelObject::SetVariant(int variant) {
         }
     }
     _variant = variant;
-    for (ModelMotion& motion : _colorMotions) {
+    for (SceneMotion& motion : _colorMotions) {
         if (motion.variant == variant) {
             RestartMotion(motion);
             PlayMotion(motion, MotionKind::Color, nullptr);
@@ -379,7 +379,7 @@ void ModelObject::Update() {
         }
         _flags |= kPaletteSteppedFlag;
     }
-    for (ModelMotion& motion : _colorMotions) {
+    for (SceneMotion& motion : _colorMotions) {
         if (motion.variant <= 0 || motion.variant == _variant) {
             PlayMotion(motion, MotionKind::Color, nullptr);
         }
