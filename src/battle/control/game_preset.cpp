@@ -2,6 +2,7 @@
 
 #include "data/battle/game_state.h"
 #include "field/tilemap/tile_map.h"
+#include "menu/command/gauge_number_display.h"
 #include "menu/command/status_pages_controller.h"
 #include "render/screen_manager.h"
 #include "script/scene/scene_script_player.h"

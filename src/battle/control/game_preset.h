@@ -12,6 +12,7 @@
 namespace ember {
 
 class SceneScriptPlayer;
+class GaugeNumberDisplay;
 class StatusPagesController;
 class TileMap;
 
@@ -103,6 +104,7 @@ private:
     std::unique_ptr<SceneScriptPlayer> _stage;
     std::unique_ptr<TileMap> _background;
     std::unique_ptr<StatusPagesController> _statusPages;
+    std::unique_ptr<GaugeNumberDisplay> _gauges;
     bool _commandsChosen = false;
     bool _defeatShown = false;
     /// Frames of the close without a new key or button.

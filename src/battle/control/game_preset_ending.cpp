@@ -6,6 +6,7 @@
 #include "data/battle/game_state.h"
 #include "field/tilemap/tile_map.h"
 #include "input/input_manager.h"
+#include "menu/command/gauge_number_display.h"
 #include "menu/command/status_pages_controller.h"
 #include "render/screen_manager.h"
 #include "script/scene/scene_script_player.h"
@@ -34,6 +35,7 @@ constexpr int kDefeatMessageWidth = 420;
 void GamePreset::UpdateResults() {
     if (_stepFrames == 0) {
         GameMain::TextLayer(0).Clear();
+        GaugeNumberDisplay::SetVisible(false);
         HandleOutcome();
     }
     ++_stepFrames;
@@ -105,6 +107,10 @@ void GamePreset::ReleaseStage() {
     if (_statusPages) {
         _statusPages->Close();
         _statusPages.reset();
+    }
+    if (_gauges) {
+        _gauges->ReleaseAll();
+        _gauges.reset();
     }
     if (_stage) {
         _stage->Release();

@@ -6,6 +6,7 @@
 
 #include "core/game_main.h"
 #include "data/battle/game_state.h"
+#include "menu/command/gauge_number_display.h"
 #include "menu/command/status_pages_controller.h"
 #include "script/scene/scene_script_player.h"
 #include "text/panels/text_overlay.h"
@@ -16,6 +17,7 @@ void GamePreset::BeginCommands() {
     GameState::ResultListA.clear();
     _commandsChosen = false;
     _step = Step::Commands;
+    _gauges->RefreshAll(*_stage);
     const bool anyToCommand =
         std::ranges::any_of(AllyUnits, [](const auto& unit) { return unit->IsSelectableInMenu(); });
     if (!anyToCommand) {

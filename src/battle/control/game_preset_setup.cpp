@@ -11,6 +11,7 @@
 #include "data/master/master_data.h"
 #include "data/progress/progress_record.h"
 #include "field/tilemap/tile_map.h"
+#include "menu/command/gauge_number_display.h"
 #include "menu/command/status_pages_controller.h"
 #include "render/screen_manager.h"
 #include "script/scene/scene_script_player.h"
@@ -76,6 +77,8 @@ void GamePreset::Setup() {
     }
     _stage = std::make_unique<SceneScriptPlayer>();
     _stage->Initialize();
+    _gauges = std::make_unique<GaugeNumberDisplay>();
+    _gauges->LoadResources();
     _statusPages = std::make_unique<StatusPagesController>();
     _statusPages->Open();
     _statusPages->SetScenePlayer(_stage.get());
