@@ -3,10 +3,13 @@
 
 #include "core/game_main.h"
 #include "menu/menu_manager.h"
+#include "menu/screens/dialogs/quit_confirm_screen.h"
 #include "menu/screens/save/save_load_screen.h"
 #include "menu/screens/save/save_slot_list_screen.h"
 #include "storage/save/save_manager.h"
 #include "support/game_test.h"
+#include "text/sources/message_table.h"
+#include "text/widgets/ui_label.h"
 
 namespace ember {
 namespace {
@@ -67,6 +70,52 @@ TEST_F(SaveScreens, ADamagedSlotShowsItsNoticeAndLeavesTheOthersLoadable) {
     Press("Up");
     Press("Return");
     EXPECT_TRUE(RunUntil(MainState::Field, 200)) << "another slot still loads";
+}
+
+TEST_F(SaveScreens, ARecordDamagedBeforeStartUpIsMarkedInTheListRefusedWithItsNoticeAndSavedOverAgain) {
+    BootIdle();
+    SaveInto(7);
+    SaveInto(3);
+    {
+        std::ofstream damage(DataDir() / "saves" / "slot7", std::ios::binary | std::ios::trunc);
+        damage << "{ not a journey";
+    }
+    Restart();
+    BootIdle();
+    ASSERT_TRUE(SaveManager::IsDamaged(7));
+    EXPECT_FALSE(SaveManager::IsDamaged(3));
+    EXPECT_EQ(SaveManager::Summary(7), nullptr);
+
+    GameMain::SetState(MainState::Title);
+    Manager().RequestScreen(ScreenId::LoadList, false);
+    ASSERT_TRUE(Reach(ScreenId::LoadList));
+    auto* list = dynamic_cast<SaveSlotListScreen*>(Manager().GetCurrentScreen());
+    ASSERT_NE(list, nullptr);
+    Press("Right");
+    ASSERT_EQ(list->GetSelectedSlot(), 7);
+    const auto entry = list->GetRoot()->FindChild<UiLabel>(SaveSlotListScreen::EntryNames[2]);
+    ASSERT_NE(entry, nullptr);
+    EXPECT_EQ(entry->GetText(), MessageTable::GetText(MessageCategory::System, 41)) << "marked, not shown as empty";
+
+    Press("Return");
+    ASSERT_NE(list->GetNotice(), nullptr) << "the notice comes over the list";
+    EXPECT_EQ(Manager().GetTopScreenId(), ScreenId::LoadList);
+    Press("Down");
+    Press("Return");
+    EXPECT_EQ(list->GetNotice(), nullptr);
+    EXPECT_EQ(Manager().GetTopScreenId(), ScreenId::LoadList);
+
+    Press("Left");
+    ASSERT_EQ(list->GetSelectedSlot(), 3);
+    Press("Return");
+    ASSERT_TRUE(Reach(ScreenId::LoadConfirm)) << "the other slots still load";
+    Press("Up");
+    Press("Return");
+    ASSERT_TRUE(RunUntil(MainState::Field, 200));
+
+    SaveInto(7);
+    EXPECT_FALSE(SaveManager::IsDamaged(7)) << "a save replaces the damaged record";
+    EXPECT_NE(SaveManager::Summary(7), nullptr);
 }
 
 }  // namespace

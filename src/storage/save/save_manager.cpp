@@ -19,6 +19,7 @@ constexpr int kStampIndex = 0;
 
 struct Manager {
     CheckedArray<std::optional<SlotSummary>, SaveManager::kSlotCount> summaries{};
+    CheckedArray<bool, SaveManager::kSlotCount> damaged{};
     int lastSlot = 0;
     std::uint32_t saveCounter = 0;
     engine::Coroutine operation;
@@ -84,6 +85,7 @@ engine::Coroutine FinishSave(int slot, SlotSummary summary) {
     co_await WaitForStore();
     if (SaveStore::Succeeded()) {
         manager.summaries[slot] = std::move(summary);
+        manager.damaged[slot] = false;
         NoteUse(slot);
     }
 }
@@ -94,20 +96,30 @@ engine::Coroutine FinishLoad(int slot) {
     if (game) {
         GameMain::ReplaceRecords(std::move(game->progress), std::move(game->characters));
         NoteUse(slot);
+    } else {
+        manager.summaries[slot].reset();
+        manager.damaged[slot] = true;
     }
 }
 
 engine::Coroutine ScanSlots() {
     manager.summaries = {};
+    manager.damaged = {};
     int newestSlot = 0;
     int highestStamp = 0;
     for (int slot = 0; slot < SaveManager::kSlotCount; ++slot) {
-        if (!SaveStore::FileExists(slot) || !SaveStore::RequestLoad(slot)) {
+        if (!SaveStore::FileExists(slot)) {
+            // A record set aside on an earlier run stays marked until a save takes its place.
+            manager.damaged[slot] = SaveStore::HasSetAside(slot);
+            continue;
+        }
+        if (!SaveStore::RequestLoad(slot)) {
             continue;
         }
         std::optional<SavedGame> game;
         co_await ReceiveGame(slot, game);
         if (!game) {
+            manager.damaged[slot] = true;
             continue;
         }
         manager.summaries[slot] = Summarise(game->progress, game->characters);
@@ -176,6 +188,10 @@ void SaveManager::Update() {
 const SlotSummary* SaveManager::Summary(int slot) {
     const std::optional<SlotSummary>& summary = manager.summaries[slot];
     return summary ? &*summary : nullptr;
+}
+
+bool SaveManager::IsDamaged(int slot) {
+    return manager.damaged[slot];
 }
 
 int SaveManager::SummaryCount() {

@@ -28,6 +28,8 @@ public:
 
     /// Null for a slot without a readable save.
     static const SlotSummary* Summary(int slot);
+    /// Whether the slot held a save that could not be read, and that has been set aside; until a save replaces it.
+    static bool IsDamaged(int slot);
     static int SummaryCount();
     /// The player's slot that was used last, or 0 when there is none.
     static int LastSlot();

@@ -140,6 +140,11 @@ fs::path SaveStore::PathOf(int slot) {
     return Folder() / fmt::format("slot{}", slot);
 }
 
+bool SaveStore::HasSetAside(int slot) {
+    std::error_code ignored;
+    return fs::exists(PathOf(slot).string() + ".damaged", ignored);
+}
+
 bool SaveStore::FileExists(int slot) {
     std::error_code ignored;
     return fs::exists(PathOf(slot), ignored);

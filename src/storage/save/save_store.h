@@ -42,6 +42,8 @@ public:
     static std::filesystem::path Folder();
     static std::filesystem::path PathOf(int slot);
     static bool FileExists(int slot);
+    /// Whether a record of the slot that could not be read has been set aside.
+    static bool HasSetAside(int slot);
     /// The earliest time there is, for a slot without a file.
     static std::filesystem::file_time_type GetTimestamp(int slot);
     static void DeleteAll();

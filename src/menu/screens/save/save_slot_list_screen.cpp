@@ -6,6 +6,7 @@
 #include "input/input_manager.h"
 #include "menu/menu_manager.h"
 #include "menu/panels/menu_command_panel.h"
+#include "menu/screens/dialogs/quit_confirm_screen.h"
 #include "storage/save/save_manager.h"
 #include "storage/save/slot_summary.h"
 #include "text/widgets/ui_icon_widget.h"
@@ -15,6 +16,9 @@ namespace ember {
 namespace {
 
 constexpr int kEmptyEntryMessage = 39;
+constexpr int kEmptySlotMessage = 40;
+constexpr int kDamagedEntryMessage = 41;
+constexpr int kDamagedSlotMessage = 1528;
 constexpr std::string_view kAutoFrame = "pic_slot_frame";
 constexpr std::string_view kPortrait = "icon_none_Portrait";
 constexpr std::string_view kPlayTime = "msg_system_none_PlayTime_right";
@@ -84,6 +88,8 @@ SaveSlotListScreen::SaveSlotListScreen(ScreenId id) : MenuScreen(id) {
     }
 }
 
+SaveSlotListScreen::~SaveSlotListScreen() = default;
+
 int SaveSlotListScreen::GetSelectedSlot() const {
     return _cursor == kAutoEntry ? SaveManager::kAutoSlot : _page * kPerPage + _cursor + 1;
 }
@@ -109,23 +115,31 @@ void SaveSlotListScreen::RefreshList() {
         label->SetValueIndex(_page + 1);
     }
     for (int entry = 0; entry < kPerPage; ++entry) {
-        const SlotSummary* summary = SaveManager::Summary(_page * kPerPage + entry + 1);
+        const int slot = _page * kPerPage + entry + 1;
+        const SlotSummary* summary = SaveManager::Summary(slot);
         _hasData[static_cast<std::size_t>(entry)] = summary != nullptr;
+        _isDamaged[static_cast<std::size_t>(entry)] = SaveManager::IsDamaged(slot);
         if (const auto label = FindChild<UiLabel>(EntryNames[static_cast<std::size_t>(entry)])) {
             if (summary) {
-                label->SetText(fmt::format("{:2}  {}", _page * kPerPage + entry + 1, summary->Progress.LeaderName));
+                label->SetText(fmt::format("{:2}  {}", slot, summary->Progress.LeaderName));
             } else {
-                label->SetMessage(MessageCategory::System, kEmptyEntryMessage);
+                label->SetMessage(MessageCategory::System,
+                                  SaveManager::IsDamaged(slot) ? kDamagedEntryMessage : kEmptyEntryMessage);
             }
         }
     }
     const auto autoEntry = FindChild<UiLabel>(EntryNames[kAutoEntry]);
+    _hasData[kAutoEntry] = false;
+    _isDamaged[kAutoEntry] = false;
     if (IsSaving()) {
         SetVisible(autoEntry, false);
         SetVisible(FindChildWidget(kAutoFrame), false);
     } else if (const SlotSummary* summary = SaveManager::Summary(SaveManager::kAutoSlot); summary && autoEntry) {
         autoEntry->SetText(summary->Progress.LeaderName);
         _hasData[kAutoEntry] = true;
+    } else if (SaveManager::IsDamaged(SaveManager::kAutoSlot) && autoEntry) {
+        autoEntry->SetMessage(MessageCategory::System, kDamagedEntryMessage);
+        _isDamaged[kAutoEntry] = true;
     }
 }
 
@@ -143,6 +157,9 @@ void SaveSlotListScreen::RefreshDetails() {
         SetVisible(FindChildWidget(kMaximum[gauge]), shown);
     }
     SetVisible(FindChildWidget(kEmpty), !shown);
+    if (const auto empty = FindChild<UiLabel>(kEmpty)) {
+        empty->SetMessageId(SaveManager::IsDamaged(GetSelectedSlot()) ? kDamagedSlotMessage : kEmptySlotMessage);
+    }
     SetVisible(FindChildWidget(kPortrait), shown && !summary->Members.empty());
     SetVisible(FindChildWidget(kMarker), false);
     if (shown) {
@@ -204,6 +221,14 @@ void SaveSlotListScreen::ShowMember(const SlotSummary& summary) {
 }
 
 void SaveSlotListScreen::OnUpdate() {
+    if (_notice) {
+        _notice->Update();
+        if (_notice->GetResult()) {
+            _notice->Close();
+            _notice.reset();
+        }
+        return;
+    }
     const std::string_view touched = InputManager::GetTouchedButtonName(0);
     if (!touched.empty()) {
         if (touched == kPrevPageButton) {
@@ -257,6 +282,13 @@ void SaveSlotListScreen::OnUpdate() {
     }
 }
 
+void SaveSlotListScreen::OnClose() {
+    if (_notice) {
+        _notice->Close();
+        _notice.reset();
+    }
+}
+
 void SaveSlotListScreen::TurnPage(int step) {
     PlaySe17();
     _page = (_page + step + kPageCount) % kPageCount;
@@ -266,6 +298,14 @@ void SaveSlotListScreen::TurnPage(int step) {
 
 void SaveSlotListScreen::Confirm() {
     const ListMode& mode = ModeOf(GetScreenId());
+    // A damaged record says so, and the list stays, where the other slots still load; saving over it is allowed.
+    if (!IsSaving() && _isDamaged[static_cast<std::size_t>(_cursor)]) {
+        PlaySe2();
+        _notice = std::make_unique<QuitConfirmScreen>(_cursor == kAutoEntry ? QuitConfirmScreen::kAutoSlotUnreadable
+                                                                            : QuitConfirmScreen::kSlotUnreadable);
+        _notice->Open();
+        return;
+    }
     if (!IsSaving() && !_hasData[static_cast<std::size_t>(_cursor)]) {
         PlaySe2();
         return;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <memory>
 #include <string>
 
 #include "menu/menu_screen.h"
@@ -12,6 +13,8 @@ struct SlotSummary;
 /// The save slots, four to a page on four pages, with the summary of the chosen one. The same list serves to save,
 /// to load, and to choose the finished game that a new one carries over; the two loading lists also offer the
 /// automatic slot below the page.
+class QuitConfirmScreen;
+
 class SaveSlotListScreen final : public MenuScreen {
 public:
     static constexpr int kPerPage = 4;
@@ -24,16 +27,20 @@ public:
     static const std::array<std::string, kPerPage + 1> EntryNames;
 
     explicit SaveSlotListScreen(ScreenId id);
+    ~SaveSlotListScreen() override;
 
     /// 0 for the automatic slot, else 1-16.
     int GetSelectedSlot() const;
     int GetCursor() const { return _cursor; }
     int GetPage() const { return _page; }
     bool IsSaving() const { return GetScreenId() == ScreenId::SaveList; }
+    /// The notice over the list that a damaged slot cannot be loaded, while it is up.
+    const QuitConfirmScreen* GetNotice() const { return _notice.get(); }
 
 private:
     void OnOpen() override;
     void OnUpdate() override;
+    void OnClose() override;
 
     void RefreshList();
     void RefreshDetails();
@@ -44,6 +51,8 @@ private:
     void Leave();
 
     std::array<bool, kPerPage + 1> _hasData{};
+    std::array<bool, kPerPage + 1> _isDamaged{};
+    std::unique_ptr<QuitConfirmScreen> _notice;
     int _cursor = 0;
     int _page = 0;
     int _lastPage = kPageCount - 1;
