@@ -8,6 +8,7 @@
 #include "core/options_file.h"
 #include "core/util/unavailable.h"
 #include "data/battle/game_state.h"
+#include "data/shops/menu_catalog.h"
 #include "engine/app/application.h"
 #include "engine/input/input.h"
 #include "field/destination/destination_map.h"
@@ -98,6 +99,7 @@ GameMain::GameMain() {
     Events().CreateMessageWindows();
     CreatePreset();
     HelpTextTable::Initialize();
+    MenuCatalog::CreateInstance();
     NewGame();
     SaveManager::RequestScan();
     OptionsFile::BeginLoad();

@@ -8,6 +8,7 @@
 #include "data/characters/character_record.h"
 #include "data/characters/item_ids.h"
 #include "data/progress/progress_record.h"
+#include "data/shops/menu_catalog.h"
 #include "menu/menu_manager.h"
 
 namespace ember {
@@ -283,6 +284,32 @@ int MenuData::SetValueByType(int member, int type, int value) {
     const int old = slot;
     slot = value;
     return old;
+}
+
+void MenuData::AddToPurse(int amount) {
+    ProgressRecord& progress = GameMain::Progress();
+    const std::int64_t purse = std::int64_t{progress._points} + amount;
+    if (purse > kPurseLimit) {
+        progress.AddMoney(static_cast<int>(std::min<std::int64_t>(purse - kPurseLimit, INT32_MAX)));
+        progress._points = kPurseLimit;
+    } else {
+        progress._points = static_cast<int>(std::max<std::int64_t>(purse, 0));
+    }
+}
+
+void MenuData::SpendPurse(int amount) {
+    ProgressRecord& progress = GameMain::Progress();
+    progress._points = static_cast<int>(std::max<std::int64_t>(std::int64_t{progress._points} - amount, 0));
+}
+
+int MenuData::FindTradeEntry(int item) {
+    const std::vector<CatalogNamed>& entries = MenuCatalog::GetNamedRecords();
+    for (std::size_t index = 0; index < entries.size(); ++index) {
+        if (entries[index].key == item + 1) {
+            return static_cast<int>(index);
+        }
+    }
+    return -1;
 }
 
 std::string MenuData::GetOwnerNameWithSuffix() {

@@ -91,6 +91,15 @@ public:
     static int SetValueByType(int member, int type, int value);
     static constexpr int kNoValue = 10000;
 
+    // ---- The shops.
+    /// The purse holds at most `kPurseLimit`; what a sale brings beyond it goes to the money account.
+    static constexpr int kPurseLimit = 10000;
+    static void AddToPurse(int amount);
+    /// Never below 0.
+    static void SpendPurse(int amount);
+    /// The index of the item's trade entry in the shop tables, or -1.
+    static int FindTradeEntry(int item);
+
     // ---- Numbers and names.
     static std::string GetOwnerNameWithSuffix();
     static std::string FormatOrdinal(int n);

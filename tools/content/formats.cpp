@@ -5,6 +5,7 @@ namespace content {
 void PlanAllFormats(Builder& builder) {
     PlanCharacterTables(builder);
     PlanManagementData(builder);
+    PlanShopTables(builder);
     PlanMaps(builder);
     PlanPictures(builder);
     PlanFigures(builder);

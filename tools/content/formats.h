@@ -10,6 +10,7 @@ void PlanAllFormats(Builder& builder);
 void PlanMasterTables(Builder& builder);
 void PlanCharacterTables(Builder& builder);
 void PlanManagementData(Builder& builder);
+void PlanShopTables(Builder& builder);
 void PlanMaps(Builder& builder);
 void PlanPictures(Builder& builder);
 void PlanFigures(Builder& builder);

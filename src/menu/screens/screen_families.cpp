@@ -8,6 +8,7 @@
 #include "menu/screens/party/party_screens.h"
 #include "menu/screens/save/save_screens.h"
 #include "menu/screens/settings/settings_screens.h"
+#include "menu/screens/shop/shop_screens.h"
 #include "menu/screens/skills/skill_screens.h"
 #include "menu/screens/title/title_screen.h"
 
@@ -23,6 +24,7 @@ void RegisterAllScreens(ScreenFactory& factory) {
     RegisterPartyScreens(factory);
     RegisterLibraryScreens(factory);
     RegisterSkillScreens(factory);
+    RegisterShopScreens(factory);
 }
 
 }  // namespace ember

@@ -1,6 +1,7 @@
 // The menu table: keywords that hand the game to a menu screen, and take the script on once the field is back.
 
 #include "core/game_main.h"
+#include "data/shops/menu_catalog.h"
 #include "menu/menu_manager.h"
 #include "render/screen_manager.h"
 #include "script/event/command_families.h"
@@ -61,9 +62,12 @@ void RunMenuCommand(EventScriptEngine& engine, int command) {
             OpenScreen(engine, kPrompt72);
             break;
         case MenuCommand::kShops:
+            // The shop screens read which shop this is: `OpenShop1` is shop 1.
+            MenuCatalog::SetSelected(command % MenuCommand::kListStride + 1);
             OpenScreen(engine, kShopPrompt);
             break;
         case MenuCommand::kCatalogs:
+            MenuCatalog::SetSelected(command % MenuCommand::kListStride + 1);
             OpenScreen(engine, kCatalogPrompt);
             break;
         case MenuCommand::kPrompt67:

@@ -1,0 +1,521 @@
+#include "menu/screens/shop/shop_screens.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+
+#include "core/game_main.h"
+#include "data/characters/character_record.h"
+#include "data/master/master_data.h"
+#include "data/progress/progress_record.h"
+#include "data/shops/menu_catalog.h"
+#include "input/command_code.h"
+#include "input/input_manager.h"
+#include "menu/menu_data.h"
+#include "menu/menu_manager.h"
+#include "menu/panels/menu_command_panel.h"
+#include "menu/panels/menu_slot_panel.h"
+#include "script/event/event_script_engine.h"
+#include "text/widgets/ui_label.h"
+
+namespace ember {
+namespace {
+
+constexpr auto kBuyList = static_cast<ScreenId>(54);
+constexpr auto kSellList = static_cast<ScreenId>(55);
+constexpr auto kBuyQuantity = static_cast<ScreenId>(56);
+constexpr auto kSellQuantity = static_cast<ScreenId>(57);
+/// The shops that list only what the story has made ready for trade.
+constexpr int kFirstTradeShop = 33;
+constexpr int kLastTradeShop = 37;
+
+constexpr std::string_view kCaption = "pic_none_Caption";
+constexpr int kShopCaption = 10;
+constexpr std::string_view kPageLabel = "msg_system_none_Page_center";
+constexpr std::string_view kDetailName = "msg_system_none_DetailName";
+constexpr std::string_view kDetail = "msg_system_none_Detail";
+
+// The quantity screen.
+constexpr std::string_view kItemName = "msg_system_none_ItemName";
+constexpr std::string_view kHeldCount = "msg_system_none_HeldCount_right";
+constexpr std::string_view kWornCount = "msg_system_none_WornCount_right";
+constexpr std::string_view kUnitPrice = "msg_system_none_UnitPrice_right";
+constexpr std::string_view kQuantity = "msg_system_none_Quantity_center";
+constexpr std::string_view kTotal = "msg_system_none_Total_right";
+constexpr std::string_view kTradeCaption = "msg_system_815_Trade";
+constexpr std::string_view kTradeName = "msg_system_none_TradeName";
+constexpr std::string_view kMessage = "msg_system_none_Message_center";
+constexpr std::string_view kPurse = "val_points_0_right";
+constexpr std::string_view kYes = "msg_system_53_Yes";
+constexpr std::string_view kNo = "msg_system_54_No";
+constexpr int kAskMessage = 808;
+constexpr int kThanksMessage = 840;
+constexpr int kShortOfMoney = 841;
+constexpr int kShortOfGoods = 842;
+
+std::string RowName(int row) {
+    return fmt::format("msg_system_none_Name{}", row + 1);
+}
+
+std::string ValueName(int row) {
+    return fmt::format("msg_system_none_Value{}_right", row + 1);
+}
+
+int PriceOf(int item) {
+    return MasterData::ItemCatalog[item]._price;
+}
+
+int LastPage(int count) {
+    return count > 0 ? (count - 1) / ShopItemListScreen::kRows : 0;
+}
+
+void SetText(const MenuScreen& screen, std::string_view name, const std::string& text) {
+    if (const auto label = screen.FindChild<UiLabel>(name)) {
+        label->SetText(text);
+    }
+}
+
+void SetVisible(const MenuScreen& screen, std::string_view name, bool visible) {
+    if (const auto widget = screen.FindChildWidget(name)) {
+        widget->SetVisible(visible);
+    }
+}
+
+/// How many of the item the party wears.
+int CountWorn(int item) {
+    int worn = 0;
+    for (int slot = 0; slot < MenuManager::GetPartyCount(); ++slot) {
+        const int member = MenuManager::GetPartyMemberId(slot);
+        if (member == MenuManager::kNoMember) {
+            continue;
+        }
+        for (int entry = 0; entry < CharacterRecord::kSlotCount; ++entry) {
+            worn += GameMain::Character(member).Equip(entry) == item ? 1 : 0;
+        }
+    }
+    return worn;
+}
+
+}  // namespace
+
+// ---- The list.
+
+ShopItemListScreen::ShopItemListScreen(ScreenId id) : MenuScreen(id) {
+    _prefabName = kPrefab;
+    for (int row = 0; row < kRows; ++row) {
+        _touchNames.push_back(RowName(row));
+    }
+    if (IsBuying()) {
+        BuildBuyingList();
+    } else {
+        _count = MenuData::CountActiveEntries();
+    }
+    _lastPage = LastPage(_count);
+}
+
+bool ShopItemListScreen::IsBuying() const {
+    return GetScreenId() == kBuyList;
+}
+
+void ShopItemListScreen::BuildBuyingList() {
+    const int shop = MenuCatalog::GetSelected();
+    const bool tradeShop = shop >= kFirstTradeShop && shop <= kLastTradeShop;
+    for (const int item : MenuCatalog::CurrentShopItems()) {
+        if (tradeShop) {
+            const int entry = MenuData::FindTradeEntry(item);
+            if (entry < 0 || !GameMain::Events().TestVariable(
+                                 MenuCatalog::GetNamedRecords()[static_cast<std::size_t>(entry)].name, kTradeReady)) {
+                continue;
+            }
+        }
+        _items.push_back(item);
+        _prices.push_back(PriceOf(item));
+    }
+    _count = static_cast<int>(_items.size());
+}
+
+int ShopItemListScreen::ItemAt(int index) const {
+    return IsBuying() ? _items[static_cast<std::size_t>(index)] : MenuData::GetInventoryId(index);
+}
+
+int ShopItemListScreen::ValueAt(int index) const {
+    return IsBuying() ? _prices[static_cast<std::size_t>(index)] : GameMain::Progress()._bagCounts[index];
+}
+
+int ShopItemListScreen::GetSelectedItem() const {
+    return _index >= 0 && _index < _count ? ItemAt(_index) : -1;
+}
+
+void ShopItemListScreen::OnOpen() {
+    Manager().OpenByNumber(1);
+    Manager().SetPanelEntry(kCaption, kShopCaption, 2);
+    if (!IsBuying()) {
+        Recount();
+    }
+    Refresh();
+    SetCommandButtons(1, 4, 3, true);
+}
+
+void ShopItemListScreen::Recount() {
+    _count = MenuData::CountActiveEntries();
+    _lastPage = LastPage(_count);
+    _page = std::min(_page, _lastPage);
+}
+
+void ShopItemListScreen::Refresh() {
+    if (_index >= _count) {
+        // An emptied list keeps its cursor on the first place rather than before it.
+        _index = std::max(_count - 1, 0);
+        _row = _index % kRows;
+    }
+    _page = std::min(_index / kRows, _lastPage);
+    if (const auto page = FindChild<UiLabel>(kPageLabel)) {
+        page->SetText(fmt::format("{}/{}", _page + 1, _lastPage + 1));
+    }
+    for (int row = 0; row < kRows; ++row) {
+        const int index = _page * kRows + row;
+        const bool used = index < _count;
+        if (const auto name = FindChild<UiLabel>(RowName(row))) {
+            name->SetVisible(used);
+            if (used) {
+                name->SetMessage(MessageCategory::Item, ItemAt(index) + 1);
+            }
+        }
+        if (const auto value = FindChild<UiLabel>(ValueName(row))) {
+            value->SetVisible(used);
+            value->SetText(used ? fmt::format("{}", ValueAt(index)) : std::string());
+        }
+    }
+    if (_count == 0) {
+        HideSelection();
+    } else {
+        SlotPanel().SetSlotValue(0, 40);
+        SetItemByName(RowName(_row), true, true);
+    }
+    ShowDetails();
+}
+
+void ShopItemListScreen::ShowDetails() {
+    const int item = GetSelectedItem();
+    for (const std::string_view name : {kDetailName, kDetail}) {
+        if (const auto label = FindChild<UiLabel>(name)) {
+            label->SetVisible(item >= 0);
+            if (item >= 0) {
+                label->SetMessage(name == kDetail ? MessageCategory::ItemInfo : MessageCategory::Item, item + 1);
+            }
+        }
+    }
+}
+
+void ShopItemListScreen::OnUpdate() {
+    const std::string_view touched = InputManager::GetTouchedButtonName(0);
+    int code = 0;
+    if (!touched.empty()) {
+        if (touched == MenuCommandPanel::kCloseMenuButton) {
+            code = CommandCode::kThird;
+        } else if (touched == MenuCommandPanel::kConfirmButton) {
+            code = CommandCode::kConfirm;
+        } else if (touched == MenuCommandPanel::kBackButton) {
+            code = CommandCode::kCancel;
+        } else if (touched == kNextPageButton) {
+            code = CommandCode::kNextPage;
+        } else if (touched == kPrevPageButton) {
+            code = CommandCode::kPreviousPage;
+        } else {
+            int row = _row;
+            const bool again = SelectByName(row, _touchNames, touched);
+            if (_page * kRows + row < _count) {
+                if (again) {
+                    Decide();
+                } else {
+                    PlaySe17();
+                    _row = row;
+                    _index = _page * kRows + row;
+                    Refresh();
+                }
+            }
+            return;
+        }
+    } else {
+        code = InputManager::GetInputCode();
+    }
+    if (code <= 0) {
+        return;
+    }
+    if (code == CommandCode::kConfirm) {
+        Decide();
+    } else if (code == CommandCode::kCancel) {
+        PlaySe3();
+        RequestReturnTo(ScreenId::None);
+    } else if (code == CommandCode::kThird) {
+        PlaySe3();
+        Manager().CloseToField(true);
+    } else if (code == CommandCode::kNextPage || code == CommandCode::kRight) {
+        FlipPage(1);
+    } else if (code == CommandCode::kPreviousPage || code == CommandCode::kLeft) {
+        FlipPage(-1);
+    } else {
+        MoveCursor(code);
+    }
+}
+
+void ShopItemListScreen::MoveCursor(int code) {
+    if (_count == 0 || (code != CommandCode::kUp && code != CommandCode::kDown)) {
+        return;
+    }
+    const int step = code == CommandCode::kUp ? -1 : 1;
+    const int index = (_index + step + _count) % _count;
+    if (index == _index) {
+        return;
+    }
+    PlaySe17();
+    _index = index;
+    _row = index % kRows;
+    Refresh();
+    NotifyCursorMoved();
+}
+
+void ShopItemListScreen::FlipPage(int step) {
+    if (_lastPage == 0) {
+        return;
+    }
+    PlaySe17();
+    const int page = (_page + step + _lastPage + 1) % (_lastPage + 1);
+    _index = std::min(page * kRows + _row, _count - 1);
+    _row = _index % kRows;
+    Refresh();
+}
+
+void ShopItemListScreen::Decide() {
+    if (_count == 0) {
+        return;
+    }
+    if (IsBuying()) {
+        const int held = MenuData::GetInventoryCount(GetSelectedItem());
+        const bool bagFull = MenuData::CountActiveEntries() == ProgressRecord::kBagSize;
+        if (held >= MenuData::kMaxCount || (bagFull && (held <= 0 || held >= MenuData::kMaxCount))) {
+            PlaySe2();
+            return;
+        }
+    }
+    PlaySe17();
+    RequestScreen(IsBuying() ? kBuyQuantity : kSellQuantity, false);
+}
+
+// ---- The quantity.
+
+ShopQuantityScreen::ShopQuantityScreen(ScreenId id) : MenuScreen(id) {
+    _prefabName = kPrefab;
+    _touchNames = {std::string(kYes), std::string(kNo)};
+    if (const auto* list = dynamic_cast<const ShopItemListScreen*>(GetStackedScreen(1))) {
+        _item = list->GetSelectedItem();
+    }
+    if (_item < 0) {
+        return;
+    }
+    if (const int entry = MenuData::FindTradeEntry(_item); entry >= 0) {
+        _tradeItem = MenuCatalog::GetNamedRecords()[static_cast<std::size_t>(entry)].value - 1;
+    }
+    if (!IsBuying()) {
+        _maxQuantity = std::max(MenuData::GetInventoryCount(_item), 1);
+        return;
+    }
+    const int price = GetUnitPrice();
+    const int purse = GameMain::Progress()._points;
+    if (price > 0 && purse < price) {
+        _maxQuantity = 1;
+        return;
+    }
+    // Something given away costs nothing, and then only the bag's limit counts.
+    _maxQuantity = std::min(price > 0 ? purse / price : MenuData::kMaxCount, MenuData::kMaxCount);
+    const int held = MenuData::GetInventoryCount(_item);
+    if (held > 0 && held + _maxQuantity > MenuData::kMaxCount) {
+        _maxQuantity = MenuData::kMaxCount - held;
+    }
+    if (_tradeItem >= 0) {
+        const int goods = MenuData::GetInventoryCount(_tradeItem);
+        _maxQuantity = goods <= 0 ? 1 : std::min(goods, _maxQuantity);
+    }
+    _maxQuantity = std::max(_maxQuantity, 1);
+}
+
+bool ShopQuantityScreen::IsBuying() const {
+    return GetScreenId() == kBuyQuantity;
+}
+
+int ShopQuantityScreen::GetUnitPrice() const {
+    if (_item < 0) {
+        return 0;
+    }
+    return IsBuying() ? PriceOf(_item) : PriceOf(_item) / 2;
+}
+
+void ShopQuantityScreen::OnOpen() {
+    Manager().OpenByNumber(1);
+    Manager().SetPanelEntry(kCaption, kShopCaption, 2);
+    const bool paging = _maxQuantity > 1;
+    SetVisible(*this, kNextPageButton, paging);
+    SetVisible(*this, kPrevPageButton, paging);
+    const bool trading = IsBuying() && _tradeItem >= 0;
+    SetVisible(*this, kTradeCaption, trading);
+    SetVisible(*this, kTradeName, trading);
+    if (trading) {
+        if (const auto name = FindChild<UiLabel>(kTradeName)) {
+            name->SetMessage(MessageCategory::Item, _tradeItem + 1);
+        }
+    }
+    const bool affordable = GameMain::Progress()._points >= GetUnitPrice();
+    const bool goodsHeld = !trading || MenuData::GetInventoryCount(_tradeItem) > 0;
+    _canConfirm = _item >= 0 && (!IsBuying() || (affordable && goodsHeld));
+    if (const auto message = FindChild<UiLabel>(kMessage)) {
+        if (_canConfirm) {
+            message->SetMessageId(kAskMessage);
+        } else {
+            message->SetMessageId(affordable ? kShortOfGoods : kShortOfMoney);
+            message->SetColorByIndex(LabelColor::Red);
+        }
+    }
+    SetVisible(*this, kYes, _canConfirm);
+    SetVisible(*this, kNo, _canConfirm);
+    if (_canConfirm) {
+        MarkChoice();
+    } else {
+        HideSelection();
+    }
+    ShowItem();
+    ShowQuantity();
+    SetCommandButtons(1, 4, 3, true);
+}
+
+void ShopQuantityScreen::ShowItem() {
+    if (_item < 0) {
+        return;
+    }
+    if (const auto name = FindChild<UiLabel>(kItemName)) {
+        name->SetMessage(MessageCategory::Item, _item + 1);
+    }
+    if (const auto detail = FindChild<UiLabel>(kDetail)) {
+        detail->SetMessage(MessageCategory::ItemInfo, _item + 1);
+    }
+    SetText(*this, kHeldCount, fmt::format("{}", MenuData::GetInventoryCount(_item)));
+    SetText(*this, kWornCount, fmt::format("{}", CountWorn(_item)));
+    SetText(*this, kUnitPrice, fmt::format("{}", GetUnitPrice()));
+}
+
+void ShopQuantityScreen::ShowQuantity() {
+    SetText(*this, kQuantity, fmt::format("{}", _quantity));
+    SetText(*this, kTotal, fmt::format("{}", Total()));
+}
+
+void ShopQuantityScreen::MarkChoice() {
+    SlotPanel().SetSlotValue(0, 40);
+    SetItemByName(_touchNames[static_cast<std::size_t>(_choice)], true, true);
+}
+
+void ShopQuantityScreen::OnUpdate() {
+    if (_state == State::Done) {
+        if (--_countdown < 0) {
+            RequestReturnTo(ScreenId::None);
+        }
+        return;
+    }
+    const std::string_view touched = InputManager::GetTouchedButtonName(0);
+    int code = 0;
+    if (!touched.empty()) {
+        if (touched == MenuCommandPanel::kCloseMenuButton) {
+            code = CommandCode::kThird;
+        } else if (touched == MenuCommandPanel::kConfirmButton) {
+            code = CommandCode::kConfirm;
+        } else if (touched == MenuCommandPanel::kBackButton) {
+            code = CommandCode::kCancel;
+        } else if (touched == kNextPageButton) {
+            code = CommandCode::kNextPage;
+        } else if (touched == kPrevPageButton) {
+            code = CommandCode::kPreviousPage;
+        } else if (_canConfirm && std::ranges::find(_touchNames, touched) != _touchNames.end()) {
+            if (SelectByName(_choice, _touchNames, touched)) {
+                Confirm();
+            } else {
+                PlaySe17();
+                MarkChoice();
+            }
+            return;
+        }
+    } else {
+        code = InputManager::GetInputCode();
+    }
+    if (code <= 0) {
+        return;
+    }
+    if (code == CommandCode::kConfirm) {
+        Confirm();
+    } else if (code == CommandCode::kCancel) {
+        PlaySe3();
+        RequestReturnTo(ScreenId::None);
+    } else if (code == CommandCode::kThird) {
+        PlaySe3();
+        Manager().CloseToField(true);
+    } else if (code == CommandCode::kNextPage) {
+        StepQuantity(1);
+    } else if (code == CommandCode::kPreviousPage) {
+        StepQuantity(-1);
+    } else if (_canConfirm && (code & CommandCode::kDirections) != 0 && MoveGridCursor(_choice, code, 2, 2)) {
+        PlaySe17();
+        MarkChoice();
+    }
+}
+
+void ShopQuantityScreen::StepQuantity(int step) {
+    if (_maxQuantity <= 1) {
+        return;
+    }
+    PlaySe17();
+    _quantity += step;
+    if (_quantity > _maxQuantity) {
+        _quantity = 1;
+    } else if (_quantity < 1) {
+        _quantity = _maxQuantity;
+    }
+    ShowQuantity();
+}
+
+void ShopQuantityScreen::Confirm() {
+    if (!_canConfirm) {
+        return;
+    }
+    if (_choice == 1) {
+        PlaySe3();
+        RequestReturnTo(ScreenId::None);
+        return;
+    }
+    PlaySe5();
+    if (IsBuying()) {
+        MenuData::SpendPurse(Total());
+        MenuData::AddItem(_item, _quantity);
+        if (_tradeItem >= 0) {
+            MenuData::RemoveItem(_tradeItem, _quantity);
+        }
+    } else {
+        MenuData::AddToPurse(Total());
+        MenuData::RemoveItem(_item, _quantity);
+    }
+    _state = State::Done;
+    if (const auto message = FindChild<UiLabel>(kMessage)) {
+        message->SetMessageId(kThanksMessage);
+        message->SetColorByIndex(LabelColor::Red);
+    }
+    HideSelection();
+    SetVisible(*this, kYes, false);
+    SetVisible(*this, kNo, false);
+    ShowItem();
+    if (const auto purse = FindChild<UiLabel>(kPurse)) {
+        purse->SetValueIndex(0);
+    }
+}
+
+void RegisterShopScreens(ScreenFactory& factory) {
+    factory.Register<ShopItemListScreen>({kBuyList, kSellList});
+    factory.Register<ShopQuantityScreen>({kBuyQuantity, kSellQuantity});
+}
+
+}  // namespace ember

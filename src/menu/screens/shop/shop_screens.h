@@ -1,0 +1,97 @@
+#pragma once
+
+#include <string_view>
+#include <vector>
+
+#include "menu/menu_screen.h"
+#include "menu/screen_factory.h"
+
+namespace ember {
+
+/// A shop's list, four entries a page: what the current shop sells with its price (screen 54), or the bag with its
+/// counts (screen 55). A choice opens the quantity screen, which reads the chosen item back from here.
+class ShopItemListScreen final : public MenuScreen {
+public:
+    static constexpr std::string_view kPrefab = "shop_list";
+    static constexpr int kRows = 4;
+    /// Shops 33 to 37 list an item only while the variable of its trade entry stands at this.
+    static constexpr int kTradeReady = 15;
+
+    explicit ShopItemListScreen(ScreenId id);
+
+    bool IsBuying() const;
+    /// The item under the cursor; -1 for an empty list.
+    int GetSelectedItem() const;
+    int GetCount() const { return _count; }
+    int GetIndex() const { return _index; }
+    int GetPage() const { return _page; }
+
+private:
+    void OnOpen() override;
+    void OnUpdate() override;
+
+    void BuildBuyingList();
+    /// The bag is read where it lies, so what the quantity screen sold is gone on the way back.
+    void Recount();
+    void Refresh();
+    void ShowDetails();
+    void Decide();
+    void MoveCursor(int code);
+    void FlipPage(int step);
+    int ItemAt(int index) const;
+    int ValueAt(int index) const;
+
+    std::vector<int> _items;  ///< Buying only.
+    std::vector<int> _prices;
+    int _count = 0;
+    int _page = 0;
+    int _lastPage = 0;
+    int _row = 0;
+    int _index = 0;
+};
+
+/// How many of the chosen item to buy (screen 56) or sell (screen 57), then yes or no. A purchase may use up one
+/// trade item a unit. After a yes the thanks stay for sixteen frames before the list comes back.
+class ShopQuantityScreen final : public MenuScreen {
+public:
+    static constexpr std::string_view kPrefab = "shop_quantity";
+    static constexpr int kDoneFrames = 15;
+
+    enum class State { Choosing = 0, Done = 1 };
+
+    explicit ShopQuantityScreen(ScreenId id);
+
+    bool IsBuying() const;
+    int GetItem() const { return _item; }
+    int GetTradeItem() const { return _tradeItem; }
+    int GetMaxQuantity() const { return _maxQuantity; }
+    int GetQuantity() const { return _quantity; }
+    bool CanConfirm() const { return _canConfirm; }
+    State GetState() const { return _state; }
+    /// What one unit costs, or brings when sold.
+    int GetUnitPrice() const;
+
+private:
+    void OnOpen() override;
+    void OnUpdate() override;
+
+    void ShowItem();
+    void ShowQuantity();
+    void StepQuantity(int step);
+    void Confirm();
+    void MarkChoice();
+    int Total() const { return GetUnitPrice() * _quantity; }
+
+    int _item = -1;
+    int _tradeItem = -1;
+    int _maxQuantity = 1;
+    int _quantity = 1;
+    int _choice = 1;  ///< 0 yes, 1 no.
+    State _state = State::Choosing;
+    bool _canConfirm = false;
+    int _countdown = kDoneFrames;
+};
+
+void RegisterShopScreens(ScreenFactory& factory);
+
+}  // namespace ember

@@ -1,0 +1,191 @@
+#include "menu/screens/shop/shop_screens.h"
+
+#include "core/game_main.h"
+#include "data/progress/progress_record.h"
+#include "data/shops/menu_catalog.h"
+#include "menu/menu_data.h"
+#include "menu/menu_manager.h"
+#include "support/game_test.h"
+
+namespace ember {
+namespace {
+
+constexpr auto kBuyList = static_cast<ScreenId>(54);
+constexpr auto kSellList = static_cast<ScreenId>(55);
+constexpr auto kBuyQuantity = static_cast<ScreenId>(56);
+constexpr int kSalve = 0;        // 30 in the village's shop, its first entry.
+constexpr int kStrongSalve = 1;  // 200.
+constexpr int kLampOil = 240;    // 20.
+constexpr int kTinderbox = 241;
+
+class Shop : public test::GameTest {
+protected:
+    void SetUp() override {
+        BootIdle();
+        ProgressRecord& progress = GameMain::Progress();
+        progress._bagItems.fill(0);
+        progress._bagCounts.fill(0);
+        progress._points = 100;
+        progress._money = 0;
+        GameMain::SetState(MainState::Menu);
+        MenuCatalog::SetSelected(1);
+    }
+
+    void TearDown() override { MenuCatalog::Forget(); }
+
+    static MenuManager& Menus() { return MenuManager::GetInstance(); }
+
+    template <typename Screen>
+    Screen* Top(ScreenId id) {
+        if (!RunUntil([id] { return Menus().GetIdleScreen() && Menus().GetTopScreenId() == id; }, 60)) {
+            return nullptr;
+        }
+        return dynamic_cast<Screen*>(Menus().GetCurrentScreen());
+    }
+
+    void Press(std::string_view key) {
+        engine::InjectedInput::SetKey(key, true);
+        RunFrames(1);
+        engine::InjectedInput::SetKey(key, false);
+        RunFrames(1);
+    }
+
+    /// Opens the buying list with the cursor on its entry at `index` and that entry's quantity screen over it.
+    ShopQuantityScreen* OpenQuantity(int index) {
+        Menus().RequestScreen(kBuyList, false);
+        if (Top<ShopItemListScreen>(kBuyList) == nullptr) {
+            return nullptr;
+        }
+        for (int step = 0; step < index; ++step) {
+            Press("Down");
+        }
+        Press("Return");
+        return Top<ShopQuantityScreen>(kBuyQuantity);
+    }
+};
+
+TEST_F(Shop, ThreeSalvesCostNinetyAndTheThanksStaySixteenFramesBeforeTheList) {
+    ShopQuantityScreen* quantity = OpenQuantity(0);
+    ASSERT_NE(quantity, nullptr);
+    EXPECT_EQ(quantity->GetMaxQuantity(), 3);
+    Press("E");
+    Press("E");
+    Press("E");  // Past the largest it wraps to one.
+    EXPECT_EQ(quantity->GetQuantity(), 1);
+    Press("Q");  // And below one to the largest.
+    EXPECT_EQ(quantity->GetQuantity(), 3);
+    Press("Left");
+    engine::InjectedInput::SetKey("Return", true);
+    RunFrames(1);
+    engine::InjectedInput::SetKey("Return", false);
+    EXPECT_EQ(quantity->GetState(), ShopQuantityScreen::State::Done);
+    EXPECT_EQ(GameMain::Progress()._points, 10);
+    EXPECT_EQ(MenuData::GetInventoryCount(kSalve), 3);
+    RunFrames(15);
+    EXPECT_EQ(Menus().GetTopScreenId(), kBuyQuantity);
+    EXPECT_NE(Top<ShopItemListScreen>(kBuyList), nullptr);
+}
+
+TEST_F(Shop, WhatThePurseCannotPayIsRefusedAndNoChangesNothing) {
+    ShopQuantityScreen* quantity = OpenQuantity(1);
+    ASSERT_NE(quantity, nullptr);
+    EXPECT_EQ(quantity->GetItem(), kStrongSalve);
+    EXPECT_EQ(quantity->GetMaxQuantity(), 1);
+    EXPECT_FALSE(quantity->CanConfirm());
+    Press("E");
+    Press("Return");
+    EXPECT_EQ(quantity->GetQuantity(), 1);
+    EXPECT_EQ(quantity->GetState(), ShopQuantityScreen::State::Choosing);
+    Press("Escape");
+    ASSERT_NE(Top<ShopItemListScreen>(kBuyList), nullptr);
+    Press("Up");  // The cursor is on the strong salve; back to the salve, and no.
+    Press("Return");
+    ASSERT_NE(Top<ShopQuantityScreen>(kBuyQuantity), nullptr);
+    Press("Return");
+    EXPECT_NE(Top<ShopItemListScreen>(kBuyList), nullptr);
+    EXPECT_EQ(GameMain::Progress()._points, 100);
+    EXPECT_EQ(MenuData::CountActiveEntries(), 0);
+}
+
+TEST_F(Shop, TheLargestQuantityHeedsThePurseTheBagAndTheTradeGoods) {
+    // The lamp oil costs 20; a tinderbox must go with each.
+    MenuCatalog::Tables tables;
+    tables.lists = {{1, {kSalve + 1, kLampOil + 1}}};
+    tables.named = {{1, kLampOil + 1, "met_elder", kTinderbox + 1}};
+    MenuCatalog::SetTables(tables);
+    struct Case {
+        int item;
+        int purse;
+        int held;
+        int goods;
+        int expected;
+    };
+    const std::vector<Case> cases{
+        {kSalve, 300, 95, 0, 4},   // Ten would pass 99.
+        {kSalve, 29, 0, 0, 1},     // Not even one.
+        {kSalve, 9999, 0, 0, 99},  // At most 99 at once.
+        {kLampOil, 200, 0, 2, 2},  // Two tinderboxes for ten in the purse.
+        {kLampOil, 200, 0, 0, 1},  // None.
+    };
+    for (const Case& c : cases) {
+        ProgressRecord& progress = GameMain::Progress();
+        progress._bagItems.fill(0);
+        progress._bagCounts.fill(0);
+        progress._points = c.purse;
+        if (c.held > 0) {
+            MenuData::AddItem(c.item, c.held);
+        }
+        if (c.goods > 0) {
+            MenuData::AddItem(kTinderbox, c.goods);
+        }
+        ShopQuantityScreen* quantity = OpenQuantity(c.item == kSalve ? 0 : 1);
+        ASSERT_NE(quantity, nullptr);
+        EXPECT_EQ(quantity->GetMaxQuantity(), c.expected) << c.item << " " << c.purse;
+        if (c.item == kLampOil) {
+            EXPECT_EQ(quantity->GetTradeItem(), kTinderbox);
+            EXPECT_EQ(quantity->CanConfirm(), c.goods > 0);
+        }
+        Menus().CloseToField(true);
+        ASSERT_TRUE(RunUntil([] { return Menus().GetTopScreenId() == ScreenId::None || !Menus().GetIdleScreen(); }));
+        RunFrames(30);
+        GameMain::SetState(MainState::Menu);
+    }
+}
+
+TEST_F(Shop, ASaleOverTheLimitOfThePurseGoesToTheMoneyAndTheLastUnitLeavesTheList) {
+    GameMain::Progress()._points = 9990;
+    MenuData::AddItem(kStrongSalve, 1);
+    Menus().RequestScreen(kSellList, false);
+    ASSERT_NE(Top<ShopItemListScreen>(kSellList), nullptr);
+    Press("Return");
+    RunFrames(5);
+    Press("Left");
+    Press("Return");
+    auto* list = Top<ShopItemListScreen>(kSellList);
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(GameMain::Progress()._points, MenuData::kPurseLimit);
+    EXPECT_EQ(GameMain::Progress()._money, 90);
+    EXPECT_EQ(list->GetCount(), 0);
+    EXPECT_EQ(list->GetIndex(), 0);
+    // Deciding on the empty list does nothing.
+    Press("Return");
+    EXPECT_EQ(Menus().GetTopScreenId(), kSellList);
+}
+
+TEST_F(Shop, AFullBagTakesMoreOfWhatItHoldsButNothingNew) {
+    for (int item = 100; item < 100 + ProgressRecord::kBagSize - 1; ++item) {
+        MenuData::AddItem(item, 1);
+    }
+    MenuData::AddItem(kStrongSalve, 1);
+    Menus().RequestScreen(kBuyList, false);
+    ASSERT_NE(Top<ShopItemListScreen>(kBuyList), nullptr);
+    Press("Return");  // The salve: not held, and no room.
+    EXPECT_EQ(Menus().GetTopScreenId(), kBuyList);
+    GameMain::Progress()._points = 1000;
+    Press("Down");  // The strong salve is held once.
+    Press("Return");
+    EXPECT_NE(Top<ShopQuantityScreen>(kBuyQuantity), nullptr);
+}
+
+}  // namespace
+}  // namespace ember
