@@ -1,12 +1,14 @@
 #include <algorithm>
 
 #include "core/game_main.h"
+#include "core/game_registry.h"
 #include "data/battle/battle_helpers.h"
 #include "data/battle/game_state.h"
 #include "data/characters/character_master_table.h"
 #include "data/characters/character_record.h"
 #include "data/progress/packed_list.h"
 #include "data/progress/progress_record.h"
+#include "script/event/event_script_engine.h"
 
 namespace ember {
 namespace {
@@ -113,7 +115,10 @@ void ProgressRecord::AddMemberAtSlots(int character, int position, int joinIndex
     CatchUpMember(character);
     UnlockMemberFormation(character);
     _formation = kOpenFormation;
-    // WIRE(EventScriptEngine): GameMain::Events().OnMemberJoined(character); (tests have no engine)
+    // Tests of the records alone run without event scripts.
+    if (GameRegistry::Get().events) {
+        GameMain::Events().RecordCharacterMet(character);
+    }
 }
 
 void ProgressRecord::RemoveMember(int character) {

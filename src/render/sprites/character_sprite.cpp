@@ -277,6 +277,9 @@ void CharacterSprite::SetPassThrough(bool passThrough) {
 }
 
 void CharacterSprite::UpdateMotion() {
+    if (_whitenFrames > 0 && --_whitenFrames == 0 && _image) {
+        _image->UpdatePalette(PaletteTable::GetForGraphic(_graphic));
+    }
     if (_holdFrame) {
         _frameCounter = _heldFrame;
         return;

@@ -155,12 +155,15 @@ public:
     void SetZTest(engine::DepthTest test);
     void SetZWrite(bool write);
     void SetAlpha(float alpha);
+    float GetAlpha() const;
     void SetColor(engine::Color color);
     /// `MirrorMode`.
     void SetMirrorMode(int mode);
 
     /// The figure crumbles away over 96 updates, or 46, and is then suspended.
     void StartDissolve();
+    /// Shows the figure as a white silhouette; after `frames` updates its own colours come back, never when 0.
+    void Whiten(int frames);
     void StartShortDissolve();
 
     // ---- Each frame.
@@ -251,6 +254,7 @@ public:
     bool _runsWhileRemoved = false;  ///< A vanished figure whose script still moves it.
     bool _splitting = false;
     bool _airborne = false;  ///< In the middle of a scripted jump.
+    int _whitenFrames = 0;   ///< Updates left of a timed silhouette.
 
 private:
     int AttributeClass() const { return _attributeByte >> 4 & 0x0F; }

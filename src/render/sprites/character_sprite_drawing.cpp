@@ -3,8 +3,10 @@
 #include "core/util/game_util.h"
 #include "engine/app/time.h"
 #include "engine/graphics/texture.h"
+#include "render/images/palette_image.h"
 #include "render/screen_manager.h"
 #include "render/sprites/character_sprite.h"
+#include "render/sprites/character_sprite_renderer.h"
 #include "render/sprites/palette_table.h"
 
 namespace ember {
@@ -102,6 +104,22 @@ void CharacterSprite::SetAlpha(float alpha) {
     if (_renderer) {
         _renderer->_material->color.a = alpha;
     }
+}
+
+float CharacterSprite::GetAlpha() const {
+    return _renderer ? _renderer->_material->color.a : 1.0f;
+}
+
+void CharacterSprite::Whiten(int frames) {
+    _whitenFrames = frames;
+    if (!_image) {
+        return;
+    }
+    Palette white = PaletteTable::GetForGraphic(_graphic);
+    for (std::size_t entry = 1; entry < white.size(); ++entry) {
+        white[entry] = engine::Color32(255, 255, 255, white[entry].a);
+    }
+    _image->UpdatePalette(white);
 }
 
 void CharacterSprite::SetColor(engine::Color color) {

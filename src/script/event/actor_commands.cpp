@@ -46,14 +46,10 @@ enum ActorCommand {
 };
 
 /// A member variable holds 10 while its character is in the party.
-constexpr int kFirstMemberVariable = 48;
-constexpr int kLastMemberVariable = 80;
 constexpr int kMemberPresent = 10;
 
 void SetMemberVariable(int character, int value) {
-    if (character >= 0 && character <= kLastMemberVariable - kFirstMemberVariable) {
-        Variable(kFirstMemberVariable + character) = value;
-    }
+    EventScriptEngine::SetMemberVariable(character, value);
 }
 
 bool InParty(int character) {
@@ -76,18 +72,41 @@ int CharacterOf(EventScriptEngine& engine) {
     return engine.FindCharacterName(part);
 }
 
-void AddPartyMember(int character) {
+constexpr int kFirstForm = 16;
+constexpr int kSecondForm = 41;
+
+/// The character joins; joining an empty party makes it the one that the field shows, and the leader joining again
+/// only shows it afresh.
+void AddPartyMember(EventScriptEngine& engine, int character) {
     ProgressRecord& progress = GameMain::Progress();
-    if (progress._memberCount >= ProgressRecord::kPartySize || InParty(character)) {
+    if (progress._memberCount >= ProgressRecord::kPartySize) {
+        return;
+    }
+    const int count = std::max(progress._memberCount, 0);
+    const auto end = progress._members.begin() + count;
+    const auto found = std::find(progress._members.begin(), end, character);
+    if (found == progress._members.begin() && count > 0) {
+        engine.SetLeadCharacter(character);
+        return;
+    }
+    if (found != end) {
         return;
     }
     SetMemberVariable(character, kMemberPresent);
+    if (count == 0) {
+        engine.SetLeadCharacter(character);
+    }
+    if (character == kFirstForm && progress._swapped16and41) {
+        character = kSecondForm;
+    }
     progress.AddMember(character);
-    // WIRE(FieldManager): when the party was empty, the leader shows the new member's graphic.
 }
 
 void RemovePartyMember(int character) {
     SetMemberVariable(character, 0);
+    if (character == kFirstForm && GameMain::Progress()._swapped16and41) {
+        character = kSecondForm;
+    }
     GameMain::Progress().RemoveMember(character);
 }
 
@@ -350,7 +369,7 @@ void RunActorCommand(EventScriptEngine& engine, int command) {
             BindNamedObjectScript(engine);
             break;
         case kJoinParty:
-            AddPartyMember(CharacterOf(engine));
+            AddPartyMember(engine, CharacterOf(engine));
             break;
         case kTurnObjectToObject:
             TurnObjectToObject(engine);
@@ -365,7 +384,7 @@ void RunActorCommand(EventScriptEngine& engine, int command) {
             MoveObject(engine);
             break;
         case kJoinPartyFromRegister:
-            AddPartyMember(Work(engine, 0));
+            AddPartyMember(engine, Work(engine, 0));
             break;
         case kLeavePartyFromRegister:
             RemovePartyMember(Work(engine, 0));
@@ -415,6 +434,9 @@ void RunActorCommand(EventScriptEngine& engine, int command) {
             ChangeMoney(engine);
             break;
         default:
+            if (!RunActorObjectCommand(engine, command)) {
+                RunActorPartyCommand(engine, command);
+            }
             break;
     }
 }

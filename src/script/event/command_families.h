@@ -8,6 +8,9 @@ class EventScriptEngine;
 void RunMainCommand(EventScriptEngine& engine, int command);
 void RunFlowCommand(EventScriptEngine& engine, int command);
 void RunActorCommand(EventScriptEngine& engine, int command);
+/// The actor cases on figures, and those on the party and the characters' values; false for a case of neither.
+bool RunActorObjectCommand(EventScriptEngine& engine, int command);
+bool RunActorPartyCommand(EventScriptEngine& engine, int command);
 void RunBattleSetupCommand(EventScriptEngine& engine, int command);
 void RunSoundCommand(EventScriptEngine& engine, int command);
 void RunFieldCommand(EventScriptEngine& engine, int command);

@@ -33,6 +33,8 @@ constexpr std::string_view kObjectKeyword = "obj";
 /// `pass on woman` hides a figure and `pass off woman` shows it.
 constexpr std::string_view kHideWord = "on";
 constexpr std::string_view kShowWord = "off";
+/// Both balloons at once, or every figure.
+constexpr std::string_view kAllObjectsWord = "both";
 
 /// The built-in text resources that hold the script table, the field objects' scripts and the graphic names.
 constexpr std::string_view kScriptResource = "scripts/events";

@@ -9,6 +9,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/math/color.h"
+
 namespace ember {
 
 class CharacterSprite;
@@ -219,7 +221,9 @@ public:
     std::array<std::string, kChoiceButtonCount> _choiceButtonNames;
 
     // ---- Timed effects.
-    int _flashState = 0;  ///< The steps of `WhiteFlash`; 0 idle.
+    int _flashState = 0;                         ///< The steps of `WhiteFlash`, or of a figure's palette flash; 0 idle.
+    std::vector<engine::Color32> _flashPalette;  ///< The palette that a figure's flash changes in place.
+    int _zoomFrame = 0;                          ///< Frames of a figure's zoom so far.
     std::uint8_t _shakeActive = 0;
     int _shakeCount = 0;
     int _shakeAxis = 0;
@@ -312,6 +316,27 @@ public:
     int ResolveObjectNumber(int number) const;
     /// The object whose graphic has that name, the last in the list winning; 0 (the leader) when none.
     int FindObjectByGraphicName(std::string_view name) const;
+    /// The figure that shows a character: with `last`, the last in the list or else the leader (0); otherwise the
+    /// first active one, or -1.
+    int FindObjectShowingCharacter(int character, bool last) const;
+    /// The graphic of a figure's name, the last of equal names winning; 0 for an unknown name.
+    int ResolveResourceName(std::string_view name) const;
+    /// The graphic that shows a character; 41 shows as 16.
+    int GraphicOfCharacter(int character) const;
+    /// `up`, `down`, `left`, `right` in any case; empty is down, anything else a number.
+    static int ParseDirection(std::string_view text);
+    /// A figure of the event's own at a tile; a direction above 3 is a pose. Graphic 254 is always passable.
+    void CreateFieldObject(int graphic, int direction, int tileX, int tileY, std::string_view name, bool passable);
+    /// Selectors 0-4 stand for the queues 2599, 2901, 2651, 8001 and 2585; any other value is a queue itself.
+    static int SelectRenderQueue(int selector);
+    /// The leader shows this character and the eight leader variables say which it is.
+    void SetLeadCharacter(int character);
+    /// The character has been met: its encounter variable and bit are set, and its record is marked joined.
+    void RecordCharacterMet(int character);
+    /// Whether the encounter variable of the character is set; never for the guests.
+    bool HasMetCharacter(int character) const;
+    /// The variable that says whether a character is with the party: 10 while it is, 0 once it has left.
+    static void SetMemberVariable(int character, int value);
 
 private:
     void LoadTables(const Sources& sources);
