@@ -7,6 +7,7 @@
 #include "sound_driver/codecs/msadpcm.h"
 #include "sound_driver/driver_fixture.h"
 #include "sound_driver/files/file_view.h"
+#include "sound_driver/files/material_writer.h"
 
 namespace QARN::Sd::test {
 namespace {
@@ -223,11 +224,56 @@ TEST_F(VoiceTest, AMaterialAt44100HzKeepsItsPitch) {
 
 TEST_F(VoiceTest, WithoutALoopEachCodecEndsAndLetsItsBankGo) {
     const std::vector<std::int16_t> tone = LoopTone();
-    for (BankMaterial material : {PackPcm(tone, 1, ZOHT_SAMPLE_RATE), PackMsAdpcm(tone, 1, ZOHT_SAMPLE_RATE)}) {
+    for (BankMaterial material : {PackPcm(tone, 1, ZOHT_SAMPLE_RATE), PackMsAdpcm(tone, 1, ZOHT_SAMPLE_RATE),
+                                  PackHca(tone, 1, ZOHT_SAMPLE_RATE)}) {
         PlayHardLeft(std::move(material), 20);
         EXPECT_EQ(zohtSoundGetState(_sound), ZOHT_SOUND_NONE);
         EXPECT_EQ(zohtBankGetRefSoundCount(_bank), 0);
         EXPECT_EQ(zohtBankDestroy(_bank, false), ZOHT_OK);
+    }
+}
+
+/// 32 periods in 4096 samples.
+std::vector<std::int16_t> HcaLoopTone() {
+    std::vector<std::int16_t> tone(4096);
+    for (std::size_t frame = 0; frame < tone.size(); ++frame) {
+        tone[frame] = static_cast<std::int16_t>(std::lround(12000.0 * std::cos(2.0 * M_PI * 250.0 * frame / 32000.0)));
+    }
+    return tone;
+}
+
+TEST_F(VoiceTest, OurHcaMaterialCrossesItsLoopSeamsInStepAndScrambledPlaysAsPlain) {
+    const std::vector<std::int16_t> tone = HcaLoopTone();
+    const MaterialLoop loop{.start = 0, .end = 4095};
+    constexpr int kBlocks = 4 * 4096 / ZOHT_BLOCK_FRAMES + 2;
+    const std::vector<std::int16_t> plain = PlayHardLeft(PackHca(tone, 1, ZOHT_SAMPLE_RATE, loop), kBlocks);
+    EXPECT_LE(LargestErrorOverLoops(plain, tone, 4), 400);
+    const std::vector<std::int16_t> scrambled =
+        PlayHardLeft(PackHca(tone, 1, ZOHT_SAMPLE_RATE, loop, {.scrambled = true, .scrambleStart = 77}), kBlocks);
+    EXPECT_EQ(scrambled, plain);
+    // A loop that begins and ends inside blocks, after an introduction that leads into it.
+    std::vector<std::int16_t> introduced(tone.end() - 1500, tone.end());
+    introduced.insert(introduced.end(), tone.begin(), tone.end());
+    std::vector<std::int16_t> rotated(tone.end() - 1500, tone.end());
+    rotated.insert(rotated.end(), tone.begin(), tone.end() - 1500);
+    const MaterialLoop inner{.start = 1500, .end = 1500 + 4095};
+    const std::vector<std::int16_t> played = PlayHardLeft(PackHca(introduced, 1, ZOHT_SAMPLE_RATE, inner), kBlocks + 4);
+    EXPECT_LE(LargestErrorOverLoops(played, rotated, 3), 400);
+    EXPECT_THROW(PackHca(tone, 1, ZOHT_SAMPLE_RATE, MaterialLoop{.start = 0, .end = 4096}), std::invalid_argument);
+}
+
+TEST_F(VoiceTest, DamagedHcaMaterialPlaysSafelyOrIsRefused) {
+    const std::vector<std::int16_t> tone = HcaLoopTone();
+    const BankMaterial original = PackHca(tone, 1, ZOHT_SAMPLE_RATE, MaterialLoop{.start = 0, .end = 4095});
+    std::uint32_t seed = 5;
+    for (int round = 0; round < 60; ++round) {
+        BankMaterial damaged = original;
+        for (int flip = 0; flip < 4; ++flip) {
+            seed = seed * 1664525u + 1013904223u;
+            std::vector<std::uint8_t>& bytes = round % 2 == 0 ? damaged.extra : damaged.data;
+            bytes[(seed >> 8) % bytes.size()] ^= static_cast<std::uint8_t>(1u << (seed % 8));
+        }
+        PlayHardLeft(std::move(damaged), 12);
     }
 }
 

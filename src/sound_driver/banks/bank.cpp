@@ -1,5 +1,6 @@
 #include "sound_driver/banks/bank.h"
 
+#include "sound_driver/control/environment.h"
 #include "sound_driver/mixer/voice_manager.h"
 #include "sound_driver/sound/sound_manager.h"
 
@@ -33,7 +34,7 @@ AudioBinaryFile::Material OnMemoryBank::GetMaterial(int index) const {
 }
 
 std::unique_ptr<Transfer> OnMemoryBank::OpenTransfer(const AudioBinaryFile::Material& material) {
-    return Transfer::CreateOnMemory(material);
+    return Transfer::CreateOnMemory(material, Environment::GetScrambleTable());
 }
 
 }  // namespace QARN::Sd::Driver

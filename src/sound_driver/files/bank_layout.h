@@ -364,6 +364,22 @@ struct SABMATERIALMSADPCMEXTRADATA {
     std::uint32_t loopEnd = 0;
 };
 
+/// The codec's own header lies within this extra data; the encoded data holds frames only.
+struct SABMATERIALHCAEXTRADATA {
+    std::uint8_t version = 1;  ///< 0: no extra data.
+    std::uint8_t headerOffset = 16;
+    std::uint16_t headerLength = 0;
+    std::uint16_t blockSize = 0;
+    std::uint16_t loopStartBlock = 0;
+    std::uint16_t loopEndBlock = 0;
+    /// Added to a sample position before dividing by the 1024 samples of a block.
+    std::uint16_t primingSamples = 0;
+    std::uint8_t mixerFlag = 0;
+    std::uint8_t scrambled = 0;
+    std::uint16_t reserved14 = 0;
+};
+static_assert(sizeof(SABMATERIALHCAEXTRADATA) == 16);
+
 /// The encoded data begins with `setupSize` bytes of headers. The seek table has a byte position, counted from the
 /// end of those, for every tenth of a second.
 struct SABMATERIALOGGVORBISEXTRADATA {

@@ -4,6 +4,7 @@
 #include <span>
 
 #include "sound_driver/files/bank_writer.h"
+#include "sound_driver/files/scramble.h"
 
 // Packs samples into materials of each codec that the driver plays.
 
@@ -32,6 +33,31 @@ BankMaterial PackMsAdpcm(std::span<const std::int16_t> samples, int channels, st
 /// One logical stream of Ogg Vorbis, as an encoder wrote it. The loop is in samples; its byte positions become the
 /// starts of the pages that hold those samples. Throws std::invalid_argument for bytes that are not such a stream.
 BankMaterial PackOggVorbis(std::span<const std::uint8_t> ogg, std::optional<MaterialLoop> loop = {});
+
+/// How PackHca lays out its frames.
+struct HcaEncoding {
+    /// Bytes a frame of 1024 samples a channel; 0 chooses 768 a channel.
+    int frameSize = 0;
+    /// Stores the frames XOR-ed with the table from `scrambleStart` on, as the driver's setting has it.
+    bool scrambled = false;
+    std::uint16_t scrambleStart = 0;
+    const ScrambleTable* table = nullptr;
+};
+
+/// Encodes our own material as HCA: 128 bands, each channel discrete, resolutions 1 to 15. A looping material ends
+/// with its loop. Throws std::invalid_argument for a loop outside the samples.
+BankMaterial PackHca(std::span<const std::int16_t> samples, int channels, std::uint32_t sampleRate,
+                     std::optional<MaterialLoop> loop = {}, const HcaEncoding& encoding = {});
+
+/// The codec's header and frames alone, as PackHca makes them.
+struct HcaStream {
+    std::vector<std::uint8_t> header;
+    std::vector<std::uint8_t> frames;
+    int frameSize = 0;
+    int insertedSamples = 0;
+};
+HcaStream EncodeHca(std::span<const std::int16_t> samples, int channels, std::uint32_t sampleRate,
+                    std::optional<MaterialLoop> loop = {}, int frameSize = 0);
 
 /// What a RIFF WAVE file holds. The packer reads 16-bit PCM; tests read the MS-ADPCM of other encoders too.
 struct WaveFile {

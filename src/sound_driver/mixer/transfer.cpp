@@ -1,6 +1,7 @@
 #include "sound_driver/mixer/transfer.h"
 
 #include "sound_driver/codecs/msadpcm.h"
+#include "sound_driver/mixer/hca_transfer.h"
 #include "sound_driver/mixer/vorbis_transfer.h"
 
 namespace QARN::Sd::Driver {
@@ -83,7 +84,7 @@ private:
     DecodeBuffers<kBufferFrames> _buffers;
 };
 
-std::unique_ptr<Transfer> CreateForCodec(const Transfer::Material& material) {
+std::unique_ptr<Transfer> CreateForCodec(const Transfer::Material& material, const ScrambleTable& scrambleTable) {
     switch (material.Raw().codec) {
         case Codec::Pcm:
             return std::make_unique<PcmTransfer>(material);
@@ -91,6 +92,8 @@ std::unique_ptr<Transfer> CreateForCodec(const Transfer::Material& material) {
             return std::make_unique<MsAdpcmTransfer>(material);
         case Codec::OggVorbis:
             return std::make_unique<VorbisTransfer>(material);
+        case Codec::Hca:
+            return std::make_unique<HcaTransfer>(material, scrambleTable);
         default:
             return nullptr;
     }
@@ -98,13 +101,13 @@ std::unique_ptr<Transfer> CreateForCodec(const Transfer::Material& material) {
 
 }  // namespace
 
-std::unique_ptr<Transfer> Transfer::CreateOnMemory(const Material& material) {
+std::unique_ptr<Transfer> Transfer::CreateOnMemory(const Material& material, const ScrambleTable& scrambleTable) {
     const SABMATERIALHEADER& header = material.Raw();
     if (header.channels < 1 || header.channels > ZOHT_CHANNELS || header.sampleRate == 0 ||
         header.sampleRate > kMaxSampleRate) {
         return nullptr;
     }
-    std::unique_ptr<Transfer> transfer = CreateForCodec(material);
+    std::unique_ptr<Transfer> transfer = CreateForCodec(material, scrambleTable);
     return transfer && transfer->Open() ? std::move(transfer) : nullptr;
 }
 

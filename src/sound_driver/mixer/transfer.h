@@ -4,6 +4,7 @@
 #include <span>
 
 #include "sound_driver/files/audio_binary_file.h"
+#include "sound_driver/files/scramble.h"
 #include "sound_driver/foundation/memory.h"
 #include "sound_driver/mixer/core_source_voice.h"
 
@@ -24,7 +25,8 @@ public:
     };
 
     /// For a material that lies whole in memory. Null when its codec, format or loop points cannot be played.
-    static std::unique_ptr<Transfer> CreateOnMemory(const Material& material);
+    /// Scrambled materials are restored with the table.
+    static std::unique_ptr<Transfer> CreateOnMemory(const Material& material, const ScrambleTable& scrambleTable);
 
     virtual Core::SAMPLE_FORMAT_TYPES SampleFormat() const { return Core::SAMPLE_FORMAT_TYPES::Int16; }
     /// Before the first buffer. False when the material ends before that sample.

@@ -1,0 +1,154 @@
+#include "sound_driver/mixer/hca_transfer.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace QARN::Sd::Driver {
+namespace {
+
+/// What a voice gives its decoder: room for the state of each channel and for one frame.
+std::size_t WorkAreaBytes(int channels) {
+    return static_cast<std::size_t>(channels) * 3584 + 1024;
+}
+
+}  // namespace
+
+HcaTransfer::HcaTransfer(const Material& material, const ScrambleTable& scrambleTable)
+    : Transfer(material), _scrambleTable(scrambleTable), _extra(material.ExtraData().Read<SABMATERIALHCAEXTRADATA>()) {}
+
+HcaTransfer::~HcaTransfer() {
+    if (_decoder != nullptr) {
+        HCADecoder_Destroy(_decoder);
+    }
+    if (_initialised) {
+        HCADecoder_Finalize();
+    }
+}
+
+bool HcaTransfer::Open() {
+    const FileView extra = _material.ExtraData();
+    if (_extra.version == 0 || !extra.Holds(_extra.headerOffset, _extra.headerLength)) {
+        return false;
+    }
+    HCADecoder_Initialize();
+    _initialised = true;
+    _workArea.assign(WorkAreaBytes(Channels()), 0);
+    if (HCADecoder_Create(Channels(), false, _workArea.data(), _workArea.size(), &_decoder) != HCA_RESULT::Ok) {
+        _decoder = nullptr;
+        return false;
+    }
+    std::size_t consumed = 0;
+    const std::span<const std::uint8_t> header(extra.Data() + _extra.headerOffset, _extra.headerLength);
+    if (HCADecoder_DecodeHeader(_decoder, header, {}, &consumed) != HCA_RESULT::Ok ||
+        HCADecoder_GetHeader(_decoder, &_header) != HCA_RESULT::Ok || _header.channels != Channels()) {
+        return false;
+    }
+    if (_extra.scrambled != 0) {
+        _frame.assign(static_cast<std::size_t>(_header.frameSize), 0);
+    }
+    return !_material.HasLoop() || _header.hasLoop;
+}
+
+bool HcaTransfer::Seek(std::int64_t sample) {
+    const std::int64_t inserted = _header.insertedSamples;
+    const std::int64_t total = _header.frameCount * kHcaFrameSamples - inserted - _header.appendedSamples;
+    const bool loops = _material.HasLoop();
+    const std::int64_t loopEnd = (_header.loopEndFrame + 1) * kHcaFrameSamples - inserted - _header.loopEndPadding;
+    if (loops && sample >= loopEnd) {
+        const std::int64_t loopStart = _header.loopStartFrame * kHcaFrameSamples + _header.loopStartDelay - inserted;
+        sample = loopStart + (sample - loopStart) % std::max<std::int64_t>(1, loopEnd - loopStart);
+    }
+    sample = std::max<std::int64_t>(sample, 0);
+    if (!loops && sample >= total) {
+        return false;
+    }
+    HCADecoder_Reset(_decoder);
+    _dataPosition = static_cast<std::size_t>((inserted + sample) / kHcaFrameSamples) * _header.frameSize;
+    _regionEndsAtLoop = loops;
+    const std::int64_t produce = (loops ? loopEnd : total) - sample;
+    return HCADecoder_SetDecodeRegion(_decoder, (inserted + sample) % kHcaFrameSamples,
+                                      std::max<std::int64_t>(produce, 0)) == HCA_RESULT::Ok;
+}
+
+bool HcaTransfer::NextRegion(bool looping) {
+    const std::int64_t frameCount = _header.frameCount;
+    if (_regionEndsAtLoop && looping) {
+        const std::int64_t length = (_header.loopEndFrame - _header.loopStartFrame + 1) * kHcaFrameSamples -
+                                    _header.loopStartDelay - _header.loopEndPadding;
+        _dataPosition = static_cast<std::size_t>(_header.loopStartFrame) * _header.frameSize;
+        return length > 0 && HCADecoder_SetDecodeRegion(_decoder, _header.loopStartDelay, length) == HCA_RESULT::Ok;
+    }
+    if (_regionEndsAtLoop) {
+        // The loop was switched off: on past its end while data remains.
+        _regionEndsAtLoop = false;
+        const std::int64_t rest = frameCount * kHcaFrameSamples - _header.insertedSamples - _header.appendedSamples -
+                                  _header.loopEndPadding - _header.loopEndFrame * kHcaFrameSamples;
+        return rest > 0 &&
+               HCADecoder_SetDecodeRegion(_decoder, kHcaFrameSamples - _header.loopEndPadding, rest) == HCA_RESULT::Ok;
+    }
+    return false;
+}
+
+bool HcaTransfer::FeedFrame() {
+    const FileView data = _material.Data();
+    while (_dataPosition < data.Size()) {
+        const FileView rest = data.From(_dataPosition);
+        std::span<const std::uint8_t> bytes(rest.Data(), rest.Size());
+        if (_extra.scrambled != 0) {
+            const std::size_t count = std::min(_frame.size(), rest.Size());
+            std::memcpy(_frame.data(), rest.Data(), count);
+            Scramble(std::span(_frame).first(count), _scrambleTable, _material.Raw().scrambleStart + _dataPosition);
+            bytes = std::span(_frame).first(count);
+        }
+        std::size_t consumed = 0;
+        const HCA_RESULT result = HCADecoder_SetFrameData(_decoder, bytes, {}, &consumed);
+        if (result == HCA_RESULT::Ok) {
+            _dataPosition += consumed;
+            return true;
+        }
+        if (result != HCA_RESULT::NoSync || consumed == 0) {
+            return false;
+        }
+        _dataPosition += consumed;
+    }
+    return false;
+}
+
+Transfer::Buffer HcaTransfer::NextBuffer(bool looping) {
+    // Every turn either starts a region, takes a frame or decodes a subframe; a few turns without a sample mean that
+    // the data has ended or makes no sense.
+    for (int turn = 0; turn < 2 * kHcaSubframes + 4; ++turn) {
+        bool end = false;
+        HCADecoder_IsEndOfDecodeRegion(_decoder, &end);
+        if (end) {
+            if (!NextRegion(looping)) {
+                return {};
+            }
+            continue;
+        }
+        bool empty = false;
+        HCADecoder_IsDataEmpty(_decoder, &empty);
+        if (empty && !FeedFrame()) {
+            return {};
+        }
+        std::array<float*, 2> outputs{_planar[0].data(), _planar[1].data()};
+        int count = 0;
+        // A frame that will not decode is passed over.
+        if (HCADecoder_DecodeBlockFloat32(_decoder, outputs.data(), 2, kHcaBands, &count) != HCA_RESULT::Ok ||
+            count == 0) {
+            continue;
+        }
+        _bufferIndex = 1 - _bufferIndex;
+        float* output = _buffers[_bufferIndex].data();
+        const int channels = Channels();
+        for (int frame = 0; frame < count; ++frame) {
+            for (int channel = 0; channel < channels; ++channel) {
+                output[frame * channels + channel] = _planar[channel][frame];
+            }
+        }
+        return {{reinterpret_cast<const std::uint8_t*>(output), static_cast<std::size_t>(count) * FrameBytes()}};
+    }
+    return {};
+}
+
+}  // namespace QARN::Sd::Driver
