@@ -13,6 +13,7 @@
 #include "script/event/event_script_engine.h"
 #include "text/panels/text_overlay.h"
 #include "text/windows/message_window.h"
+#include "text/windows/window_pool.h"
 
 namespace playtest {
 namespace {
@@ -39,7 +40,8 @@ std::string ReadY() {
     return std::to_string(GameMain::GetFieldObjectY(0));
 }
 
-/// The text of the open message windows and of the text layers over the screen, joined by spaces.
+/// The text of the open message windows, of the text layers over the screen and of the shown lists, joined by
+/// spaces.
 std::string ReadMessage() {
     // A message window's whole lines, rather than the part of them that its layer shows so far.
     std::string message = GameMain::Events().VisibleText();
@@ -50,6 +52,13 @@ std::string ReadMessage() {
         for (const ember::TextOverlay::Text& text : GameMain::TextLayer(layer).GetTexts()) {
             message += message.empty() ? "" : " ";
             message += text.text;
+        }
+    }
+    for (int list = 0; list < ember::WindowPool::kCount; ++list) {
+        const std::string text = ember::WindowPool::GetShownText(list);
+        if (!text.empty()) {
+            message += message.empty() ? "" : " ";
+            message += text;
         }
     }
     return message;

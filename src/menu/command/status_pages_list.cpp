@@ -310,8 +310,7 @@ void StatusPagesController::DrawCursorName() {
     const int action = MenuCommandRows::EntryAt(_commandRows, _currentRow, _cursorColumn);
     _cursorActionName = ActionName(action);
     const float level = IsEntryUsable(_currentRow, _cursorColumn) ? _pulseValue : _pulseValue / 2;
-    const bool fixed = _currentRow == MenuCommandRows::kFixedRow;
-    const int y = (_cursorColumn - _firstVisible) * kRowPitch + (IsEnglish() ? 126 : 120) - (fixed ? 8 : 0);
+    const int y = (_cursorColumn - _firstVisible) * kRowPitch + (IsEnglish() ? 126 : 120);
     // The pulsing name lies over the row's own, in the warm light of the cursor.
     const engine::Color32 color{255, Grey(0.55F + 0.45F * level), Grey(0.2F + 0.6F * level), 255};
     ScreenManager::DrawText(_cursorActionName, kNameX, y, color, TextFlags::kAppend, TextAlign::Left, kNameScale,

@@ -74,6 +74,8 @@ public:
 
     const WindowRect& GetRect() const { return _rect; }
     int GetLineCount() const { return static_cast<int>(_lines.size()); }
+    const std::vector<std::string>& GetLines() const { return _lines; }
+    bool IsVisible() const { return _visible; }
     int GetMaxLineLength() const;
     int MeasureWidestLine() const;
 

@@ -154,6 +154,19 @@ int WindowPool::GetHighlight(int index) {
     return list != nullptr ? list->GetHighlight() : FramedTextList::kNoHighlight;
 }
 
+std::string WindowPool::GetShownText(int index) {
+    const FramedTextList* list = FindList(index);
+    std::string text;
+    if (list == nullptr || !list->IsVisible()) {
+        return text;
+    }
+    for (const std::string& line : list->GetLines()) {
+        text += text.empty() ? "" : " ";
+        text += line;
+    }
+    return text;
+}
+
 int WindowPool::GetItemCount(int index) {
     const FramedTextList* list = FindList(index);
     return list != nullptr ? list->GetLineCount() : 0;

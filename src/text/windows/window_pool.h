@@ -38,6 +38,8 @@ public:
     /// -1 for none.
     static int GetHighlight(int index);
     static int GetItemCount(int index);
+    /// The lines of a list that is shown, joined by spaces; empty for a hidden one.
+    static std::string GetShownText(int index);
     /// Removes a list's lines.
     static void ClearWindow(int index);
     /// Hides a list and removes its lines.
