@@ -136,6 +136,27 @@ TEST_F(ModelDataTest, MovingTheModelRebuildsItsRootOnlyWhenAValueChanges) {
     EXPECT_EQ(root.worldMatrix[0][0], 2);
 }
 
+TEST_F(ModelDataTest, ATreeUpdateReachesEveryNodeAndDepthSortsTheFarthestFirst) {
+    _model.Parse(content::WriteModelData(House()));
+    _model.SetPosition(0, 0, 5);
+    ModelData::UpdateTree(&_model.GetRoot());
+    ModelNode& roof = *_model.GetNode(2);
+    EXPECT_EQ(engine::TransformPoint(roof.worldMatrix, {0, 0, 0}), engine::Vec3(2, 3, 5)) << "under the wall";
+    EXPECT_EQ(ModelData::CompareDepth(roof, *_model.GetNode(0)), 0);
+
+    ModelNode& door = *_model.GetNode(3);
+    ModelNode::ApplyExtraTransform(door, {0, 0, 4}, engine::kNoRotation, {1, 1, 1});
+    EXPECT_EQ(door.flags & model_data_file::kNodeStale, 0);
+    ModelData::UpdateTree(&_model.GetRoot());
+    EXPECT_EQ(door.worldMatrix[3][2], 9) << "the extra step is kept, not rebuilt";
+    EXPECT_EQ(ModelData::CompareDepth(roof, door), 1);
+    EXPECT_EQ(ModelData::CompareDepth(door, roof), -1);
+    std::vector<const ModelNode*> order{&roof, &door};
+    std::ranges::sort(order,
+                      [](const ModelNode* a, const ModelNode* b) { return ModelData::CompareDepth(*a, *b) < 0; });
+    EXPECT_EQ(order.front(), &door);
+}
+
 TEST_F(ModelDataTest, ACloneHasItsOwnTreeAndLeavesTheSharedPartsToItsSource) {
     _model.Parse(content::WriteModelData(House()));
     const engine::LiveCounts before = engine::GetLiveCounts();

@@ -121,6 +121,88 @@ TEST_F(ModelObjectTest, AGridRepeatsTheModelOverAMapAndAnUnloadForgetsIt) {
     EXPECT_TRUE(_model.GetGridPositions().empty());
 }
 
+/// A blob whose body morphs between two frames, each a triangle: the first at x = 0, the second at x = 10.
+ModelDataFile BlobData() {
+    ModelDataFile model;
+    model.name = "blob";
+    model.materials = {{.name = "skin"}};
+    model.nodes = {{.name = "blob"},
+                   {.name = "00_body", .parent = 0, .mesh = 0},
+                   {.name = "still", .parent = 1, .mesh = 1},
+                   {.name = "stretched", .parent = 1, .mesh = 2}};
+    const auto triangle = [](float x, std::uint8_t red) {
+        ModelDataFile::Mesh mesh;
+        for (const float y : {0.0f, 1.0f, 2.0f}) {
+            mesh.vertices.push_back({{x, y, 0}, {x, y}, {red, 0, 0, 255}});
+        }
+        mesh.submeshes = {{.material = 0, .triangles = {0, 1, 2}}};
+        return mesh;
+    };
+    model.meshes = {triangle(0, 0), triangle(0, 0), triangle(10, 200)};
+    return model;
+}
+
+ModelSceneFile BlobScene(int motionFlags) {
+    ModelSceneFile scene;
+    scene.parts = {{.name = "body"}};
+    scene.nodes = {{.part = 0, .partAnimation = 0}};
+    scene.morphSets = {{{.flags = motionFlags,
+                         .playsLeft = -1,
+                         .endFrame = 8,
+                         .playCount = -1,
+                         .keys = {{.frame = 0, .meshFrame = 0}, {.frame = 4, .meshFrame = 1}, {.frame = 8}}}}};
+    scene.partAnimations = {{.motionSet = 0, .motion = 0, .playCount = -1}};
+    return scene;
+}
+
+TEST_F(ModelObjectTest, APartAnimationBlendsTheFramesOfAMorphOnceAFrame) {
+    const ModelDataFile data = BlobData();
+    Provide("models/blob", BlobScene(0), &data);
+    ASSERT_TRUE(_model.Load("models/blob"));
+    ModelNode* body = _model.GetModelData()->GetTopChild(0);
+    const auto bodyX = [&] { return body->GetMesh()->positions[1].x; };
+
+    // Frame 0 shows the first frame; each update moves two frames, a quarter of the way to the second.
+    _model.Update();
+    EXPECT_FLOAT_EQ(bodyX(), 0);
+    _model.Update();
+    EXPECT_FLOAT_EQ(bodyX(), 5) << "half way at frame 2";
+    EXPECT_EQ(body->GetMesh()->colors[1].r, 100);
+    EXPECT_FLOAT_EQ(_model.GetModelData()->GetMaterial(0).material->value, 0.5f);
+    EXPECT_EQ(body->GetMesh()->uvs2, _model.GetModelData()->GetNode(3)->GetMesh()->uvs);
+    _model.Update();
+    EXPECT_FLOAT_EQ(bodyX(), 10);
+    EXPECT_EQ(_model.GetPartAnimationRows()[0].currentFrame, 6) << "the row keeps the play state";
+
+    // Without the loop flag the last key is left out, so frames 6 and 8 hold the second; then the clock wraps to 2.
+    _model.Update();
+    _model.Update();
+    EXPECT_FLOAT_EQ(bodyX(), 10);
+    _model.Update();
+    EXPECT_FLOAT_EQ(bodyX(), 5);
+}
+
+TEST_F(ModelObjectTest, ALoopingMorphClosesOnTheKeyBeforeItsLast) {
+    const ModelDataFile data = BlobData();
+    Provide("models/blob", BlobScene(model_scene_file::kMotionClosesLoop), &data);
+    ASSERT_TRUE(_model.Load("models/blob"));
+    ModelNode* body = _model.GetModelData()->GetTopChild(0);
+    for (int update = 0; update < 4; ++update) {
+        _model.Update();
+    }
+    // At frame 6 the pair is the second key and the last, which now shows the second frame too.
+    EXPECT_FLOAT_EQ(body->GetMesh()->positions[1].x, 10);
+    const SceneMotion& morph = _model.GetMotionSets()[0].motions[0];
+    EXPECT_EQ((*morph.keys)[2].meshFrame, 1);
+    EXPECT_EQ((*morph.keys)[2].frame, 8);
+
+    const SceneMotion clone = ModelObject::CloneMotion(morph);
+    EXPECT_EQ(clone.keys, morph.keys);
+    EXPECT_EQ(clone.endFrame, 8);
+    EXPECT_EQ(clone.delayCounter, 0);
+    EXPECT_TRUE(clone.name.empty());
+}
+
 TEST_F(ModelObjectTest, APartMissingFromTheDataFallsBackToItsIndexAndKeepsIt) {
     ModelDataFile data = HouseData();
     data.nodes[2].name = "renamed";

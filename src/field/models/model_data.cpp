@@ -38,6 +38,12 @@ void ModelNode::SetScale(engine::Vec3 value) {
     }
 }
 
+void ModelNode::ApplyExtraTransform(ModelNode& node, engine::Vec3 position, engine::Quat rotation, engine::Vec3 scale) {
+    node.localMatrix =
+        engine::TrsMatrix(node.position, node.rotation, node.scale) * engine::TrsMatrix(position, rotation, scale);
+    node.flags &= ~file::kNodeStale;
+}
+
 void ModelNode::SetVisible(bool visible) {
     flags = visible ? (flags & ~file::kNodeHidden) : (flags | file::kNodeHidden);
 }
@@ -459,6 +465,27 @@ void ModelData::UpdateWorldMatrix(ModelNode& node) {
     } else {
         node.worldMatrix = node.localMatrix;
     }
+}
+
+void ModelData::UpdateTree(ModelNode* first) {
+    // Depth first along the links; the links were checked for loops when the file was read.
+    for (ModelNode* node = first; node != nullptr; node = node->nextSibling) {
+        if ((node->flags & file::kNodeStale) != 0) {
+            node->localMatrix = engine::TrsMatrix(node->position, node->rotation, node->scale);
+            node->flags &= ~file::kNodeStale;
+        }
+        node->worldMatrix = node->parent != nullptr ? node->parent->worldMatrix * node->localMatrix : node->localMatrix;
+        UpdateTree(node->firstChild);
+    }
+}
+
+int ModelData::CompareDepth(const ModelNode& a, const ModelNode& b) {
+    const float za = a.worldMatrix[3][2];
+    const float zb = b.worldMatrix[3][2];
+    if (zb < za) {
+        return -1;
+    }
+    return zb > za ? 1 : 0;
 }
 
 void ModelData::Draw() {

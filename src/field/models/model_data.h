@@ -26,6 +26,8 @@ struct ModelNode {
     void SetScale(engine::Vec3 value);
     void SetVisible(bool visible);
     bool IsVisible() const;
+    /// The local matrix becomes the node's own transform followed by the given one.
+    static void ApplyExtraTransform(ModelNode& node, engine::Vec3 position, engine::Quat rotation, engine::Vec3 scale);
     ModelMesh* GetMesh() const { return mesh; }
     /// The n-th node of the child list; null when the list is shorter.
     ModelNode* GetChild(int n) const;
@@ -123,6 +125,10 @@ public:
     void Draw();
     /// Brings the node's matrices and those of its ancestors up to date.
     static void UpdateWorldMatrix(ModelNode& node);
+    /// Top-down over a sibling chain and all below it, taking each parent's world matrix as it stands.
+    static void UpdateTree(ModelNode* first);
+    /// For sorting the node nearer the back first: -1 when b's world z is smaller than a's, 1 when larger.
+    static int CompareDepth(const ModelNode& a, const ModelNode& b);
     /// Multiplies every material's colour; a material whose alpha is not 1 keeps it.
     void SetColor(float red, float green, float blue, float alpha);
     /// While set, it places the whole model.

@@ -42,7 +42,8 @@ struct SceneMotion {
     int variant = 0;
     int initialDelay = 0;
     int playCount = 0;
-    std::shared_ptr<const std::vector<SceneMotionKey>> keys;
+    /// Shared by clones. Part animations rewrite the last key of a looping morph.
+    std::shared_ptr<std::vector<SceneMotionKey>> keys;
 };
 
 struct SceneMotionSet {
@@ -225,6 +226,12 @@ public:
     void ResetNodeMotions(int slot);
     void ResetAllMotions();
     void PlayNodeMotion(int slot);
+    /// Plays the morph motion that the slot's part animation row names, with the row's play state.
+    void PlayPartAnimation(int slot);
+    /// The same timing and keys, the key array shared; no delay, name or materials.
+    static SceneMotion CloneMotion(const SceneMotion& motion);
+    /// Kept for callers that hand the object a placement hook; it has no effect.
+    void SetOffsetHook(const void* /*hook*/) {}
     int GetNodeMotionFrame(int slot) const;
     int GetNodeMotionEnd(int slot) const;
     bool IsNodeMotionDone(int slot) const;
@@ -270,6 +277,7 @@ private:
 
     void Build();
     void ApplyNodeTransform(ModelObjectNode& node) const;
+    void ApplyMorph(const SceneMotionKey& a, const SceneMotionKey& b, float t, ModelObjectNode& node);
     void SetUpMaterials(const ModelData& part, bool morphed) const;
     template <typename Change>
     void ForPartMaterials(Change change);

@@ -1,9 +1,12 @@
+#include <algorithm>
+
 #include <glm/gtx/compatibility.hpp>
 
 #include "engine/math/matrix.h"
 #include "field/models/model_data_file.h"
 #include "field/models/model_object.h"
 #include "field/models/model_scene_file.h"
+#include "sound/audio_manager.h"
 
 namespace ember {
 
@@ -141,9 +144,60 @@ void ModelObject::ApplyKeys(const SceneMotionKey& a, const SceneMotionKey& b, fl
         }
         case MotionKind::Morph:
         case MotionKind::MorphTransform:
-            // Mesh frames are not blended here: morph motions only keep time.
+            if (node == nullptr) {
+                break;
+            }
+            ApplyMorph(a, b, t, *node);
+            if (kind == MotionKind::MorphTransform && node->part) {
+                const engine::Vec3 position = node->position + lerp(a.vectors[0], b.vectors[0]);
+                const engine::Vec3 scale = node->scale * lerp(a.vectors[2], b.vectors[2]);
+                const engine::Quat rotation = RotationFromEuler(node->rotation + lerp(a.vectors[1], b.vectors[1]));
+                node->part->SetPosition(position.x, position.y, position.z);
+                node->part->SetScale(scale.x, scale.y, scale.z);
+                node->part->SetRotation(rotation.x, rotation.y, rotation.z, rotation.w);
+                node->dirtyBits = 0;
+            }
             break;
     }
+}
+
+void ModelObject::ApplyMorph(const SceneMotionKey& a, const SceneMotionKey& b, float t, ModelObjectNode& node) {
+    // The frames are children of the part's node in the model's own data, which the node's part is a clone of.
+    ModelNode* morphed = _modelData ? _modelData->GetTopChild(node.partNodeIndex) : nullptr;
+    if (morphed == nullptr || morphed->processed != 0) {
+        return;
+    }
+    morphed->processed = 1;
+    ModelMesh* mesh = morphed->GetMesh();
+    if (mesh == nullptr) {
+        return;
+    }
+    for (const ModelSubmesh& submesh : mesh->submeshes) {
+        const engine::MaterialHandle& material = _modelData->GetMaterial(submesh.materialIndex).material;
+        if (material) {
+            material->value = t;
+        }
+    }
+    const ModelNode* from = morphed->GetChild(a.meshFrame);
+    const ModelNode* to = morphed->GetChild(b.meshFrame);
+    if (from == nullptr || to == nullptr || from->GetMesh() == nullptr || to->GetMesh() == nullptr) {
+        return;
+    }
+    const ModelMesh& first = *from->GetMesh();
+    const ModelMesh& second = *to->GetMesh();
+    if ((node.flags & scene::kNodeMorphed) != 0) {
+        const std::size_t points = std::min({mesh->positions.size(), first.positions.size(), second.positions.size()});
+        for (std::size_t v = 0; v < points; ++v) {
+            mesh->positions[v] = glm::mix(first.positions[v], second.positions[v], t);
+        }
+        const float clamped = std::clamp(t, 0.0f, 1.0f);
+        const std::size_t colours = std::min({mesh->colors.size(), first.colors.size(), second.colors.size()});
+        for (std::size_t v = 0; v < colours; ++v) {
+            mesh->colors[v] = engine::Lerp(first.colors[v], second.colors[v], clamped);
+        }
+    }
+    mesh->uvs = first.uvs;
+    mesh->uvs2 = second.uvs;
 }
 
 void ModelObject::ResetCameraSlot(int slot) {
@@ -240,6 +294,79 @@ void ModelObject::PlayNodeMotion(int slot) {
     if (frozen) {
         motion.flags &= ~scene::kMotionPaused;
     }
+}
+
+void ModelObject::PlayPartAnimation(int slot) {
+    if (slot < 0 || slot >= std::ssize(_nodes) || _displayMap[static_cast<std::size_t>(slot)] == -1) {
+        return;
+    }
+    ModelObjectNode& node = _nodes[static_cast<std::size_t>(slot)];
+    if (node.partAnimationIndex < 0) {
+        return;
+    }
+    ModelPartAnimationRow& row = _partAnimationRows[static_cast<std::size_t>(node.partAnimationIndex)];
+    if (row.motionSet < 0) {
+        return;
+    }
+    SceneMotion& motion =
+        _motionSets[static_cast<std::size_t>(row.motionSet)].motions[static_cast<std::size_t>(row.motion)];
+    motion.delayCounter = row.delayCounter;
+    motion.delayReload = row.delayReload;
+    motion.playsLeft = row.playsLeft;
+    motion.currentFrame = row.currentFrame;
+    motion.playCount = row.playCount;
+
+    if (node.part && node.part->GetFileName().find(scene::kMorphSoundMarker) != std::string::npos &&
+        std::ranges::count(scene::kMorphSoundFrames, motion.currentFrame) > 0) {
+        AudioManager::PlaySe(AudioManager::MakeSoundName(1, scene::kMorphSoundNumber));
+    }
+
+    const int keyCount = motion.keyCount;
+    const int stored = motion.keys ? static_cast<int>(motion.keys->size()) : 0;
+    if ((motion.flags & scene::kMotionClosesLoop) == 0) {
+        motion.keyCount = keyCount - 1;
+    } else if (keyCount >= 2 && keyCount <= stored) {
+        std::vector<SceneMotionKey>& keys = *motion.keys;
+        SceneMotionKey& last = keys[static_cast<std::size_t>(keyCount - 1)];
+        const bool fromFirst = (node.flags & scene::kNodeLoopsToFirstKey) != 0;
+        const SceneMotionKey& copied = keys[fromFirst ? 0 : static_cast<std::size_t>(keyCount - 2)];
+        last.meshFrame = copied.meshFrame;
+        if ((motion.flags & scene::kMotionMorphTransform) != 0) {
+            last.vectors = copied.vectors;
+        }
+    }
+
+    const bool frozen = (node.flags & scene::kNodeMotionFrozen) != 0 && (motion.flags & scene::kMotionPaused) == 0;
+    if (frozen) {
+        motion.flags |= scene::kMotionPaused;
+    }
+    const bool transform = (motion.flags & scene::kMotionMorphTransform) != 0;
+    PlayMotion(motion, transform ? MotionKind::MorphTransform : MotionKind::Morph, &node);
+    if (frozen) {
+        motion.flags &= ~scene::kMotionPaused;
+    }
+
+    row.delayCounter = motion.delayCounter;
+    row.delayReload = motion.delayReload;
+    row.playsLeft = motion.playsLeft;
+    row.currentFrame = motion.currentFrame;
+    row.playCount = motion.playCount;
+    motion.keyCount = keyCount;
+}
+
+SceneMotion ModelObject::CloneMotion(const SceneMotion& motion) {
+    SceneMotion clone;
+    clone.flags = motion.flags;
+    clone.keyCount = motion.keyCount;
+    clone.playsLeft = motion.playsLeft;
+    clone.spare = motion.spare;
+    clone.currentFrame = motion.currentFrame;
+    clone.endFrame = motion.endFrame;
+    clone.variant = motion.variant;
+    clone.initialDelay = motion.initialDelay;
+    clone.playCount = motion.playCount;
+    clone.keys = motion.keys;
+    return clone;
 }
 
 int ModelObject::GetNodeMotionFrame(int slot) const {
@@ -353,6 +480,10 @@ void ModelObject::Update() {
     if (IsPaused() || !_modelData) {
         return;
     }
+    // Each node of the model's own data is morphed at most once a frame, by the first node that plays it.
+    for (int n = 0; n < _modelData->GetNodeCount(); ++n) {
+        _modelData->GetNode(n)->processed = 0;
+    }
     _currentFrameStep = _frameStep;
     PlayCameraSlot(0);
     if (_cameraMotionIndex[0] == _cameraMotionIndex[1]) {
@@ -364,6 +495,11 @@ void ModelObject::Update() {
     }
     for (int slot = 0; slot < std::ssize(_nodes); ++slot) {
         PlayNodeMotion(slot);
+    }
+    if (!_partAnimationRows.empty()) {
+        for (int slot = 0; slot < std::ssize(_nodes); ++slot) {
+            PlayPartAnimation(slot);
+        }
     }
     if (!_paletteUsers.empty() && !_paletteGroups.empty()) {
         for (ModelPaletteGroup& group : _paletteGroups) {

@@ -29,6 +29,10 @@ inline constexpr const char* kMaterialMarkerAlt = "_alt";
 inline constexpr const char* kMaterialMarkerAdd = "_add";
 inline constexpr const char* kMaterialMarkerSub = "_sub";
 inline constexpr const char* kMaterialMarkerTop = "_top";
+/// A morph of a model whose data file's name holds this sounds on two frames of its motion.
+inline constexpr const char* kMorphSoundMarker = "_chime";
+inline constexpr int kMorphSoundNumber = 68;
+inline constexpr int kMorphSoundFrames[] = {130, 8};
 
 /// The chunk kinds are the positions of their tags in this table. Kinds without a name are skipped.
 enum Kind {
@@ -67,7 +71,11 @@ inline constexpr int kNodeMotionOff = 0x1000000;
 inline constexpr int kNodeHidden = 0x2000000;
 inline constexpr int kNodeMorphed = 0x20000000;
 
+/// With this node flag a looping morph closes on its first key, else on the one before its last.
+inline constexpr int kNodeLoopsToFirstKey = 2;
+
 /// Motion flags.
+inline constexpr int kMotionClosesLoop = 1;  ///< Morph motions: the last key closes a loop.
 inline constexpr int kMotionPaused = 2;
 inline constexpr int kMotionFromOverride = 4;
 inline constexpr int kMotionMorphTransform = 8;
