@@ -4,9 +4,11 @@
 
 #include <algorithm>
 #include <nlohmann/json.hpp>
+#include <set>
 
 #include "core/game_main.h"
 #include "core/option_data.h"
+#include "data/characters/character_record.h"
 #include "data/progress/progress_record.h"
 #include "menu/menu_manager.h"
 #include "playtest/script.h"
@@ -89,6 +91,45 @@ std::string ReadBag() {
     return bag;
 }
 
+/// 1 while the used slots of the bag stand packed at the front, each an item held 1 to 99 times and none twice.
+std::string ReadBagValid() {
+    const ember::ProgressRecord& progress = GameMain::Progress();
+    std::set<int> seen;
+    bool packed = true;
+    for (int slot = 0; slot < ember::ProgressRecord::kBagSize; ++slot) {
+        const int count = progress._bagCounts[slot];
+        const int item = progress._bagItems[slot];
+        if (count == 0) {
+            packed = packed && item == 0;
+            for (int later = slot + 1; later < ember::ProgressRecord::kBagSize; ++later) {
+                packed = packed && progress._bagCounts[later] == 0;
+            }
+            break;
+        }
+        packed =
+            packed && count > 0 && count <= 99 && item >= 0 && item < ember::kItemIdCount && seen.insert(item).second;
+    }
+    return packed ? "1" : "0";
+}
+
+/// How many items the bag, the storage and everybody's equipment hold together.
+std::string ReadHoldings() {
+    const ember::ProgressRecord& progress = GameMain::Progress();
+    int total = 0;
+    for (int slot = 0; slot < ember::ProgressRecord::kBagSize; ++slot) {
+        total += progress._bagCounts[slot];
+    }
+    for (int item = 0; item < ember::kItemIdCount; ++item) {
+        total += progress._storage[item];
+    }
+    for (int character = 0; character < ember::kCharacterCount; ++character) {
+        for (int slot = 0; slot < ember::CharacterRecord::kSlotCount; ++slot) {
+            total += GameMain::Character(character).Equip(slot) >= 0 ? 1 : 0;
+        }
+    }
+    return std::to_string(total);
+}
+
 /// The members' numbers in joining order: "0,8,9".
 std::string ReadParty() {
     const ember::ProgressRecord& progress = GameMain::Progress();
@@ -122,10 +163,10 @@ struct NamedProbe {
 };
 
 constexpr NamedProbe kProbes[] = {
-    {"state", ReadState}, {"screen", ReadScreen},   {"map", GameMain::GetMapName}, {"x", ReadX},
-    {"y", ReadY},         {"message", ReadMessage}, {"music", ReadMusic},          {"points", ReadPoints},
-    {"party", ReadParty}, {"event", ReadEvent},     {"volume", ReadVolume},        {"bag", ReadBag},
-    {"keys", ReadKeys},
+    {"state", ReadState}, {"screen", ReadScreen},     {"map", GameMain::GetMapName}, {"x", ReadX},
+    {"y", ReadY},         {"message", ReadMessage},   {"music", ReadMusic},          {"points", ReadPoints},
+    {"party", ReadParty}, {"event", ReadEvent},       {"volume", ReadVolume},        {"bag", ReadBag},
+    {"keys", ReadKeys},   {"bagValid", ReadBagValid}, {"holdings", ReadHoldings},
 };
 
 }  // namespace
