@@ -94,6 +94,9 @@ protected:
     virtual void OnDraw() {}
 
     MenuManager& Manager() const;
+    /// For a screen without a prefab, which builds its page itself; the manager must hold it among its shared
+    /// objects, and closing removes it as it would a prefab's.
+    void SetRoot(std::shared_ptr<UiGroup> root) { _root = std::move(root); }
     MenuSlotPanel& SlotPanel() const { return *_panels.slots; }
     MenuFivePanel& HighlightPanel() const { return *_panels.highlights; }
     MenuCommandPanel& CommandPanel() const { return *_panels.commands; }

@@ -1,8 +1,12 @@
 #include "menu/screens/title/title_screen.h"
+
+#include <vector>
+
 #include "core/game_main.h"
 #include "input/input_manager.h"
 #include "menu/menu_manager.h"
 #include "menu/panels/menu_slot_panel.h"
+#include "menu/screens/title/picture_scroll_screen.h"
 #include "render/screen_manager.h"
 #include "support/game_test.h"
 
@@ -77,6 +81,49 @@ TEST_F(Title, ATouchOnAnotherEntryMovesTheCursorAndASecondOneDecides) {
     EXPECT_TRUE(MenuManager::GetInstance().IsSwitching());
     ASSERT_TRUE(RunUntil([] { return MenuManager::GetInstance().GetIdleScreen() != nullptr; }, 80));
     EXPECT_EQ(MenuManager::GetInstance().GetTopScreenId(), ScreenId::Notice);
+}
+
+TEST_F(Title, TheGalleryScrollsFasterTheLongerAKeyIsHeldAndStopsAtBothEnds) {
+    // Up at the title's first entry wraps to the gallery.
+    Press("Up");
+    Press("Return");
+    ASSERT_TRUE(RunUntil(
+        [] {
+            return MenuManager::GetInstance().GetIdleScreen() &&
+                   MenuManager::GetInstance().GetTopScreenId() == ScreenId::PictureScroll;
+        },
+        200));
+    auto* gallery = dynamic_cast<PictureScrollScreen*>(MenuManager::GetInstance().GetCurrentScreen());
+    ASSERT_NE(gallery, nullptr);
+    EXPECT_EQ(gallery->GetPosition(), PictureScrollScreen::kTopLimit);
+    ASSERT_GT(gallery->GetBottomLimit(), PictureScrollScreen::kTopLimit) << "four pictures are taller than the view";
+
+    const auto holdFor = [&](std::string_view key, int frames) {
+        std::vector<float> steps;
+        engine::InjectedInput::SetKey(key, true);
+        for (int frame = 0; frame < frames; ++frame) {
+            const float before = gallery->GetPosition();
+            RunFrames(1);
+            steps.push_back(gallery->GetPosition() - before);
+        }
+        engine::InjectedInput::SetKey(key, false);
+        RunFrames(1);
+        return steps;
+    };
+    // The hold grows by 33 ms a frame: 5 px up to 120 ms, 10 px up to 600 ms, then 20 px.
+    const std::vector<float> down = holdFor("Down", 22);
+    const std::vector<float> expected{5,  5,  5,  5,  10, 10, 10, 10, 10, 10, 10,
+                                      10, 10, 10, 10, 10, 10, 10, 10, 20, 20, 20};
+    EXPECT_EQ(down, expected);
+    const std::vector<float> up = holdFor("Up", 2);
+    EXPECT_EQ(up, (std::vector<float>{-5, -5})) << "a new key starts slowly again";
+
+    holdFor("Up", 60);
+    EXPECT_EQ(gallery->GetPosition(), PictureScrollScreen::kTopLimit);
+    holdFor("Down", 120);
+    EXPECT_EQ(gallery->GetPosition(), gallery->GetBottomLimit());
+    Press("Escape");
+    EXPECT_TRUE(RunUntil([] { return MenuManager::GetInstance().GetTopScreenId() == ScreenId::Title; }, 200));
 }
 
 }  // namespace

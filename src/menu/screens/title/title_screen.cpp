@@ -10,6 +10,7 @@
 #include "input/input_manager.h"
 #include "menu/menu_manager.h"
 #include "menu/panels/menu_slot_panel.h"
+#include "menu/screens/title/picture_scroll_screen.h"
 #include "sound/audio_manager.h"
 #include "storage/save/save_manager.h"
 #include "text/sources/picture_paths.h"
@@ -193,6 +194,7 @@ void TitleScreen::Decide() {
 
 void RegisterTitleScreens(ScreenFactory& factory) {
     factory.Register<TitleScreen>({ScreenId::Title});
+    factory.Register<PictureScrollScreen>({ScreenId::PictureScroll});
 }
 
 }  // namespace ember
