@@ -11,6 +11,7 @@
 #include "menu/screens/shop/shop_screens.h"
 #include "menu/screens/skills/skill_screens.h"
 #include "menu/screens/title/title_screen.h"
+#include "menu/screens/transfer/transfer_screens.h"
 
 namespace ember {
 
@@ -25,6 +26,7 @@ void RegisterAllScreens(ScreenFactory& factory) {
     RegisterLibraryScreens(factory);
     RegisterSkillScreens(factory);
     RegisterShopScreens(factory);
+    RegisterTransferScreens(factory);
 }
 
 }  // namespace ember

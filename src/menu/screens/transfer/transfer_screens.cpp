@@ -1,0 +1,240 @@
+#include "menu/screens/transfer/transfer_screens.h"
+
+#include <array>
+#include <optional>
+
+#include "core/game_main.h"
+#include "engine/app/application.h"
+#include "engine/app/time.h"
+#include "input/command_code.h"
+#include "input/input_manager.h"
+#include "menu/menu_manager.h"
+#include "menu/panels/menu_command_panel.h"
+#include "storage/save/save_file_storage.h"
+#include "text/sources/picture_paths.h"
+#include "text/widgets/ui_label.h"
+#include "text/widgets/ui_sprite.h"
+
+namespace ember {
+namespace {
+
+constexpr int kBackdrop = 1;
+constexpr int kCaption = 20;
+constexpr std::string_view kCaptionName = "pic_none_Caption";
+constexpr std::array<std::string_view, 2> kPictures{"transfer_ja", "transfer_en"};
+constexpr float kPictureScale = 0.5f;
+
+/// Where a step of the record store leaves the screen.
+enum class StateKind { Running, Question, BackOne, BackToTitle };
+
+struct StateRow {
+    SyncCode state;
+    StateKind kind;
+    int message;
+    SyncCode onConfirm = SyncCode::None;
+};
+
+constexpr std::array<StateRow, 15> kStates{{
+    {SyncCode::CheckAvailability, StateKind::Running, 210},
+    {SyncCode::Synchronise, StateKind::Running, 219},
+    {SyncCode::Compare, StateKind::Running, 216},
+    {SyncCode::Available, StateKind::Question, 221, SyncCode::Compare},
+    {SyncCode::OfferUpload, StateKind::Question, 222, SyncCode::Synchronise},
+    {SyncCode::OfferDownload, StateKind::Question, 223, SyncCode::Synchronise},
+    {SyncCode::TimedOut, StateKind::BackOne, 212},
+    {SyncCode::Completed, StateKind::BackOne, 220},
+    {SyncCode::Unavailable, StateKind::BackOne, 215},
+    {SyncCode::Failed, StateKind::BackOne, 211},
+    {SyncCode::NothingToSynchronise, StateKind::BackOne, 217},
+    {SyncCode::Refused, StateKind::BackToTitle, 213},
+    {SyncCode::Rejected, StateKind::BackToTitle, 218},
+    {SyncCode::CloudFull, StateKind::BackToTitle, 214},
+    {SyncCode::LowStorage, StateKind::BackToTitle, 1505},
+}};
+
+const StateRow* RowOf(SyncCode state) {
+    for (const StateRow& row : kStates) {
+        if (row.state == state) {
+            return &row;
+        }
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+// ---- The two entries.
+
+OpenUrlScreen::OpenUrlScreen(ScreenId id) : MenuScreen(id) {
+    _prefabName = kPrefab;
+    _touchNames = {std::string(kTransferEntry), std::string(kWebEntry)};
+}
+
+void OpenUrlScreen::OnOpen() {
+    Manager().OpenByNumber(kBackdrop);
+    Manager().SetPanelEntry(kCaptionName, kCaption, 2);
+    SetItemByName(_touchNames.at(static_cast<std::size_t>(_cursor)), true, true);
+    SetCommandButtons(0, 4, 3, true);
+}
+
+void OpenUrlScreen::OnUpdate() {
+    if (const std::string_view touched = InputManager::GetTouchedButtonName(0); !touched.empty()) {
+        if (touched == MenuCommandPanel::kBackButton) {
+            Back();
+        } else if (touched == MenuCommandPanel::kConfirmButton) {
+            Confirm();
+        } else if (SelectByName(_cursor, _touchNames, touched)) {
+            Confirm();
+        } else {
+            PlaySe17();
+        }
+        return;
+    }
+    const int code = InputManager::GetInputCode();
+    if (code <= 0) {
+        return;
+    }
+    if (code == CommandCode::kCancel) {
+        Back();
+    } else if (code == CommandCode::kConfirm) {
+        Confirm();
+    } else if (MoveGridCursor(_cursor, code, 1, static_cast<int>(_touchNames.size()))) {
+        PlaySe17();
+        SetItemByName(_touchNames.at(static_cast<std::size_t>(_cursor)), true, true);
+    }
+}
+
+void OpenUrlScreen::Back() {
+    PlaySe3();
+    RequestReturnTo(ScreenId::None);
+    Manager().SetFlags(true, false);
+}
+
+void OpenUrlScreen::Confirm() {
+    PlaySe17();
+    if (_cursor == 1) {
+        engine::Application::OpenUrl(std::string(kWebAddress));
+        return;
+    }
+    RequestScreen(ScreenId::WaitIndicator, false);
+}
+
+// ---- The record store at work.
+
+WaitIndicatorScreen::WaitIndicatorScreen(ScreenId id) : MenuScreen(id), _state(SyncCode::CheckAvailability) {
+    _prefabName = kPrefab;
+}
+
+WaitIndicatorScreen::~WaitIndicatorScreen() = default;
+
+void WaitIndicatorScreen::OnOpen() {
+    _message = FindChild<UiLabel>(kMessageLabel);
+    _elapsed = 0;
+    if (const auto picture = FindChild<UiSprite>(kPicture)) {
+        const int language = GameMain::Language() == 0 ? 0 : 1;
+        picture->SetTextureFromCache(MenuPicturePath(kPictures.at(static_cast<std::size_t>(language))), true);
+        picture->SetUniformScale(kPictureScale);
+    }
+    _storage = std::make_unique<SaveFileStorage>();
+    _storage->Start(SyncCode::CheckAvailability);
+    ShowState(SyncCode::CheckAvailability);
+}
+
+void WaitIndicatorScreen::ShowState(SyncCode state) {
+    _state = state;
+    _question = false;
+    const StateRow* row = RowOf(state);
+    if (row && _message) {
+        _message->SetMessageId(row->message);
+    }
+    _question = row && row->kind == StateKind::Question;
+    if (_question) {
+        SetCommandButtons(1, 4, 3, true);
+    } else {
+        SetCommandButtons(0, 0, 0, true);
+    }
+}
+
+void WaitIndicatorScreen::OnUpdate() {
+    _storage->Update();
+    const StateRow* row = RowOf(_state);
+    if (!row) {
+        return;
+    }
+    switch (row->kind) {
+        case StateKind::Running:
+            if (_storage->GetCode() != _state) {
+                ShowState(_storage->GetCode());
+            }
+            return;
+        case StateKind::BackOne:
+            _elapsed += engine::Time::GetDeltaTime();
+            if (_elapsed > kLeaveAfterSeconds) {
+                const MenuScreen* below = Manager().GetStackedScreen(1);
+                if (below && below->GetScreenId() == ScreenId::Title) {
+                    Manager().SetFlags(true, false);
+                }
+                RequestReturnTo(ScreenId::None);
+            }
+            return;
+        case StateKind::BackToTitle:
+            _elapsed += engine::Time::GetDeltaTime();
+            if (_elapsed > kLeaveAfterSeconds) {
+                RequestReturnTo(ScreenId::Title);
+                Manager().SetFlags(true, false);
+            }
+            return;
+        case StateKind::Question:
+            UpdateQuestion();
+            return;
+    }
+}
+
+void WaitIndicatorScreen::UpdateQuestion() {
+    if (const std::string_view touched = InputManager::GetTouchedButtonName(0); !touched.empty()) {
+        if (touched == MenuCommandPanel::kBackButton) {
+            Back();
+        } else if (touched == MenuCommandPanel::kCloseMenuButton) {
+            LeaveToTitle();
+        } else if (touched == MenuCommandPanel::kConfirmButton) {
+            Confirm();
+        }
+        return;
+    }
+    const int code = InputManager::GetInputCode(true);
+    if (code == CommandCode::kConfirm) {
+        Confirm();
+    } else if (code == CommandCode::kCancel) {
+        Back();
+    } else if (code == CommandCode::kThird) {
+        LeaveToTitle();
+    }
+}
+
+void WaitIndicatorScreen::Back() {
+    PlaySe3();
+    RequestReturnTo(ScreenId::None);
+}
+
+void WaitIndicatorScreen::LeaveToTitle() {
+    PlaySe3();
+    RequestReturnTo(ScreenId::Title);
+    Manager().SetFlags(true, false);
+}
+
+void WaitIndicatorScreen::Confirm() {
+    const StateRow* row = RowOf(_state);
+    if (!row || row->kind != StateKind::Question) {
+        return;
+    }
+    PlaySe17();
+    _storage->Start(row->onConfirm);
+    ShowState(row->onConfirm);
+}
+
+void RegisterTransferScreens(ScreenFactory& factory) {
+    factory.Register<OpenUrlScreen>({ScreenId::OpenUrl});
+    factory.Register<WaitIndicatorScreen>({ScreenId::WaitIndicator});
+}
+
+}  // namespace ember

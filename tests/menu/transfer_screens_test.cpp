@@ -1,0 +1,97 @@
+#include "menu/screens/transfer/transfer_screens.h"
+
+#include <gtest/gtest.h>
+
+#include "core/game_main.h"
+#include "engine/app/application.h"
+#include "engine/platform/files.h"
+#include "engine/platform/folders.h"
+#include "menu/menu_manager.h"
+#include "storage/save/save_file_storage.h"
+#include "storage/save/save_manager.h"
+#include "support/game_test.h"
+
+namespace ember {
+namespace {
+
+class TransferScreens : public test::GameTest {
+protected:
+    void SetUp() override {
+        BootIdle();
+        GameMain::SetState(MainState::Title);
+        Manager().RequestScreen(ScreenId::Title, false);
+        RunFrames(5);
+        Manager().RequestScreen(ScreenId::OpenUrl, false);
+        ASSERT_TRUE(Reach(ScreenId::OpenUrl));
+    }
+    void TearDown() override { engine::folders::SetCloud({}); }
+
+    static MenuManager& Manager() { return MenuManager::GetInstance(); }
+
+    bool Reach(ScreenId id, int frames = 120) {
+        return RunUntil([id] { return Manager().GetIdleScreen() && Manager().GetTopScreenId() == id; }, frames);
+    }
+
+    void Press(std::string_view key) {
+        engine::InjectedInput::SetKey(key, true);
+        RunFrames(1);
+        engine::InjectedInput::SetKey(key, false);
+        RunFrames(1);
+    }
+
+    static WaitIndicatorScreen* Waiting() { return dynamic_cast<WaitIndicatorScreen*>(Manager().GetCurrentScreen()); }
+
+    /// Frames until the screen shows another step than the one it shows now.
+    bool NextStep() {
+        const SyncCode before = Waiting()->GetShownState();
+        return RunUntil([before] { return Waiting() && Waiting()->GetShownState() != before; }, 300);
+    }
+
+    engine::TemporaryFolder cloud;
+};
+
+TEST_F(TransferScreens, WithoutAStoreTheScreenSaysSoAndGoesBackAfterFourAndAHalfSeconds) {
+    Press("Return");
+    ASSERT_TRUE(Reach(ScreenId::WaitIndicator));
+    ASSERT_TRUE(RunUntil([] { return Waiting()->GetShownState() == SyncCode::Unavailable; }, 300));
+    RunFrames(240);
+    EXPECT_EQ(Manager().GetTopScreenId(), ScreenId::WaitIndicator) << "four seconds are not yet enough";
+    Press("Escape");
+    EXPECT_EQ(Manager().GetTopScreenId(), ScreenId::WaitIndicator) << "the last message ignores input";
+    EXPECT_TRUE(Reach(ScreenId::OpenUrl, 60));
+}
+
+TEST_F(TransferScreens, EachQuestionWaitsForTheConfirmationThatStartsTheNextStep) {
+    engine::folders::SetCloud(cloud.Path());
+    SaveManager::Save(4);
+    ASSERT_TRUE(RunUntil([] { return !SaveManager::IsBusy(); }));
+    Press("Return");
+    ASSERT_TRUE(Reach(ScreenId::WaitIndicator));
+    ASSERT_TRUE(RunUntil([] { return Waiting()->GetShownState() == SyncCode::Available; }, 300));
+    EXPECT_TRUE(Waiting()->IsAsking());
+    RunFrames(400);
+    EXPECT_EQ(Waiting()->GetShownState(), SyncCode::Available) << "a question waits for the player";
+
+    Press("Return");
+    EXPECT_EQ(Waiting()->GetShownState(), SyncCode::Compare);
+    ASSERT_TRUE(NextStep());
+    EXPECT_EQ(Waiting()->GetShownState(), SyncCode::OfferUpload) << "only this machine holds a record";
+    Press("Return");
+    EXPECT_EQ(Waiting()->GetShownState(), SyncCode::Synchronise);
+    ASSERT_TRUE(NextStep());
+    EXPECT_EQ(Waiting()->GetShownState(), SyncCode::Completed);
+    EXPECT_TRUE(std::filesystem::exists(cloud.Path() / SaveFileStorage::kDocumentName));
+    EXPECT_TRUE(Reach(ScreenId::OpenUrl, 320));
+}
+
+TEST_F(TransferScreens, TheSecondEntryOpensTheGamesWebPageAndBackLeavesForTheTitle) {
+    Press("Down");
+    Press("Return");
+    EXPECT_EQ(engine::Application::GetLastOpenedUrl(), OpenUrlScreen::kWebAddress);
+    EXPECT_EQ(Manager().GetTopScreenId(), ScreenId::OpenUrl);
+    Press("Escape");
+    EXPECT_TRUE(Reach(ScreenId::Title));
+}
+
+}  // namespace
+}  // namespace ember
