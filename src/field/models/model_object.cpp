@@ -1,5 +1,8 @@
 #include "field/models/model_object.h"
 
+#include <algorithm>
+#include <limits>
+
 #include <fmt/format.h>
 
 #include <glm/gtc/quaternion.hpp>
@@ -574,6 +577,13 @@ void ModelObject::ForPartMaterials(Change change) {
             }
         }
     }
+}
+
+int ModelObject::GetLowestRenderQueue() {
+    int lowest = std::numeric_limits<int>::max();
+    ForPartMaterials(
+        [&lowest](const engine::MaterialHandle& material) { lowest = std::min(lowest, material->renderQueue); });
+    return lowest;
 }
 
 void ModelObject::SetRenderQueueRecursive(int base) {

@@ -248,6 +248,8 @@ public:
     const engine::Color& GetTint() const { return _tint; }
     /// Each part material's queue becomes the base plus the number that ends its name.
     void SetRenderQueueRecursive(int base);
+    /// The lowest render queue of the part materials of this model and its children; INT_MAX without any.
+    int GetLowestRenderQueue();
     void SetDepthTestRecursive(engine::DepthTest test);
     void SetDepthWriteRecursive(bool write);
     /// From then on every part is drawn once for each square of 576 pixels over a map of that size, and a row and

@@ -84,6 +84,7 @@ void SceneScriptPlayer::Initialize() {
     _motion = {};
     _screenFade = {};
     _screenFade2 = {};
+    _screenFlash = {};
     _extraFades = {};
 }
 
@@ -153,6 +154,7 @@ void SceneScriptPlayer::DrawStage() {
     _stage.Draw();
     _screenFade.Update(kMainFadeQueue);
     _screenFade2.Update(kSecondFadeQueue);
+    _screenFlash.Update();
     for (std::size_t i = 0; i < _extraFades.size(); ++i) {
         _extraFades[i].Update(kExtraFadeQueues[i]);
     }

@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "field/models/screen_flash.h"
 #include "render/fades/color_fade.h"
 #include "script/scene/command_queue.h"
 #include "script/scene/command_table.h"
@@ -118,6 +119,8 @@ public:
 
     ColorFade& ScreenFade() { return _screenFade; }
     ColorFade& ScreenFade2() { return _screenFade2; }
+    /// Over the stage and the map's models.
+    ScreenFlash& Flash() { return _screenFlash; }
     ColorFade& ExtraFade(int index);
     /// A flash over the whole stage, drawn for this frame only.
     void RequestHitFlash(engine::Color32 color = kHitFlashColor) { _hitFlash = color; }
@@ -162,6 +165,7 @@ private:
 
     ColorFade _screenFade;
     ColorFade _screenFade2;
+    ScreenFlash _screenFlash;
     std::array<ColorFade, 3> _extraFades;
 
     std::unique_ptr<ScriptFlowCommands> _scriptFlow;
