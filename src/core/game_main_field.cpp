@@ -9,6 +9,9 @@
 #include "data/progress/progress_record.h"
 #include "field/destination/destination_map.h"
 #include "field/field_manager.h"
+#include "field/gimmicks/motion_gimmicks.h"
+#include "field/gimmicks/screen_effect_gimmicks.h"
+#include "field/gimmicks/tile_gimmicks.h"
 #include "field/tilemap/tile_map.h"
 #include "menu/menu_manager.h"
 #include "render/screen_manager.h"
@@ -36,11 +39,41 @@ enum class MapSpecial {
     LiftObjectsAtOnce = 8,
 };
 
-/// Starts the gimmick of a number; false when it is not one that this game's maps have, which then starts nothing.
-bool StartMapSpecial(MapSpecial special, int /*argument*/) {
-    // WIRE(FieldGimmick): start each gimmick once its map exists; ParticleScene, PaletteGlow, ColumnWipe and
-    // LeaderBeam take the argument.
-    static_cast<void>(special);
+/// Starts the gimmick of a number; false when there is nothing to start, which then lets the script go on.
+bool StartMapSpecial(MapSpecial special, int argument) {
+    switch (special) {
+        case MapSpecial::RotateChildMap:
+            ChildMapRotateGimmick::Start();
+            return true;
+        case MapSpecial::LiftObjects:
+            LiftObjectGimmick::Start();
+            return true;
+        case MapSpecial::ParticleScene:
+            // It only works on the scene that the map started; without one there is nothing to show or play.
+            if (auto* scene = dynamic_cast<ParticleSceneGimmick*>(GameMain::Field().GetGimmick())) {
+                scene->Control(argument);
+                return true;
+            }
+            return false;
+        case MapSpecial::ShipScroll:
+            ShipScrollGimmick::Start();
+            return true;
+        case MapSpecial::CameraPanDown:
+            CameraPanDownGimmick::Start();
+            return true;
+        case MapSpecial::PaletteGlow:
+            PaletteGlowGimmick::Start(argument);
+            return true;
+        case MapSpecial::ColumnWipe:
+            ColumnWipeGimmick::Start(argument);
+            return true;
+        case MapSpecial::LeaderBeam:
+            LeaderBeamGimmick::Start(argument);
+            return true;
+        case MapSpecial::LiftObjectsAtOnce:
+            LiftObjectGimmick::StartAtOnce();
+            return true;
+    }
     return false;
 }
 

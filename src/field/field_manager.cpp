@@ -366,6 +366,10 @@ void FieldManager::DrawControlPanel() {
     _touchButtons->UpdateTouchAreas();
 }
 
+void FieldManager::SetMenuButtonEnabled(bool enabled) {
+    _touchButtons->SetMenuButtonEnabled(enabled);
+}
+
 void FieldManager::SetGimmick(std::unique_ptr<FieldGimmick> gimmick) {
     _gimmick = std::move(gimmick);
 }

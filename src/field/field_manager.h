@@ -137,6 +137,8 @@ public:
     FieldGimmick* GetGimmick() const { return _gimmick.get(); }
     /// Once a frame in every mode: the touch buttons register themselves while the field draws them.
     void DrawControlPanel();
+    /// Some maps take the menu button away for a while.
+    void SetMenuButtonEnabled(bool enabled);
 
     bool IsUpPressed() const;
     bool IsDownPressed() const;
@@ -168,6 +170,9 @@ public:
     void StartCameraOffsetMove(int dx, int dy, int frames);
     bool IsCameraOffsetMoveDone() const { return _cameraOffset.counter == _cameraOffset.length; }
     void StepCameraOffset();
+    /// The scripted offset of the camera from the leader, in field pixels; y grows downwards.
+    glm::ivec2 GetCameraOffset() const { return {_cameraOffset.x, _cameraOffset.y}; }
+    void SetCameraOffset(int x, int y);
     void PlaceSprite(CharacterSprite& object, int order);
     void PlaceAllSprites();
     std::vector<CharacterSprite*> GetObjectsSortedByY() const;

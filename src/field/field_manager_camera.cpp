@@ -95,6 +95,11 @@ void FieldManager::StartCameraOffsetMove(int dx, int dy, int frames) {
     move.length = frames;
 }
 
+void FieldManager::SetCameraOffset(int x, int y) {
+    _cameraOffset.x = x;
+    _cameraOffset.y = y;
+}
+
 void FieldManager::StepCameraOffset() {
     CameraOffsetMove& move = _cameraOffset;
     if (move.length == 0) {

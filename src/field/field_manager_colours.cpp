@@ -3,6 +3,7 @@
 #include "field/field_manager.h"
 #include "field/models/model_object.h"
 #include "field/tilemap/tile_map.h"
+#include "render/screen_manager.h"
 #include "render/sprite_2d.h"
 #include "render/sprites/character_sprite.h"
 
@@ -118,14 +119,20 @@ void FieldManager::StepObjectTintFade() {
 }
 
 void FieldManager::DrawCaptureEffect() {
+    constexpr int kCaptureQueue = 2601;
+    ScreenManager::BeginCamera(0);
+    _tileMap->Update();
+    ScreenManager::RenderCamera(0);
     _capture.rectA[0] = _capture.a[0];
     _capture.rectA[1] = _capture.a[1];
     _capture.rectA[2] += _capture.a[2];
     _capture.rectB[0] = _capture.b[0];
     _capture.rectB[1] = _capture.b[1];
     _capture.rectB[2] += _capture.b[2];
-    // WIRE(ScreenManager): render the map into camera 0 and draw its texture with the two rectangles, at queue 2601.
-    _tileMap->Update();
+    // The two rectangles are the waves, sideways and up and down, through which the captured map is drawn.
+    const auto wave = [](const std::array<float, 4>& rect) { return engine::Vec4(rect[0], rect[1], rect[2], rect[3]); };
+    ScreenManager::DrawTextureEffect(0, 0, ScreenManager::GetCameraTexture(0), kCaptureQueue, engine::kWhite,
+                                     wave(_capture.rectA), wave(_capture.rectB));
 }
 
 }  // namespace ember

@@ -8,6 +8,7 @@
 #include "data/progress/progress_record.h"
 #include "field/field_manager.h"
 #include "field/gimmicks/encounter_flash_gimmick.h"
+#include "field/gimmicks/tile_gimmicks.h"
 #include "field/tilemap/tile_flags.h"
 #include "field/tilemap/tile_map.h"
 #include "render/sprites/character_sprite.h"
@@ -205,6 +206,7 @@ void FieldManager::RunEventRecord(CharacterSprite& leader) {
         default: {
             const int event = TriggerKind::Make(kind, value);
             if (event >= kResetTileFirstEvent && event <= kResetTileLastEvent) {
+                AreaTileResetGimmick::Start();
                 record = {TriggerKind::kUsedUp, 0};
             }
             if (!GameMain::IsEventRunning() && _stepTriggerArmed) {

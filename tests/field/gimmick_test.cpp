@@ -1,0 +1,173 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+
+#include "core/game_main.h"
+#include "field/field_manager.h"
+#include "field/gimmicks/motion_gimmicks.h"
+#include "field/gimmicks/screen_effect_gimmicks.h"
+#include "field/gimmicks/tile_gimmicks.h"
+#include "field/tilemap/map_object.h"
+#include "field/tilemap/tile_flags.h"
+#include "field/tilemap/tile_map.h"
+#include "render/screen_manager.h"
+#include "render/sprites/character_sprite.h"
+#include "support/game_test.h"
+
+namespace ember {
+namespace {
+
+/// The real field on the village, with the gimmicks stepped by the field's own frames.
+class GimmickTest : public test::GameTest {
+protected:
+    GimmickTest() {
+        BootIdle();
+        GameMain::SetState(MainState::Field);
+        Field().ChangeMap(TileMap::FindMapIdByName("village"), 30, 25, 1, false);
+        RunFrames(2);
+    }
+
+    static FieldManager& Field() { return GameMain::Field(); }
+    static TileMap& Map() { return Field().GetTileMap(); }
+
+    static MapObject& AddObject(std::string_view name, int y) {
+        auto object = std::make_shared<MapObject>();
+        object->name = name;
+        object->y = y;
+        Map().mapObjects.push_back(object);
+        return *object;
+    }
+
+    /// Field frames until the slot is empty; -1 when it still holds a gimmick after `limit`.
+    static int FramesUntilEmpty(int limit) {
+        for (int frame = 1; frame <= limit; ++frame) {
+            Field().Update();
+            if (Field().GetGimmick() == nullptr) {
+                return frame;
+            }
+        }
+        return -1;
+    }
+
+    static void Frames(int count) {
+        for (int frame = 0; frame < count; ++frame) {
+            Field().Update();
+        }
+    }
+};
+
+TEST_F(GimmickTest, EachScriptGimmickRunsToItsEndAndSaysSoWhenScriptsWait) {
+    struct Case {
+        const char* name;
+        int type;
+        int argument;
+        int frames;    ///< Until the slot is empty.
+        bool reports;  ///< A waiting script goes on only at the end.
+    };
+    const Case cases[] = {
+        {"the child map turns half a turn", 0, 0, 91, true},
+        {"the lift rises, pauses and rises again", 1, 0, 36, true},
+        {"the lamps dim", 5, 1, 31, false},
+        {"the map melts into streaks", 6, 1, 30, true},
+        {"the leader's colours come back", 7, 3, 29, false},
+        {"the lift is up at once", 8, 0, 0, false},
+    };
+    for (const Case& c : cases) {
+        Field().SetGimmick(nullptr);
+        GameMain::RunMapSpecial(c.type, c.argument);
+        EXPECT_EQ(GameMain::Flags().mapSpecialDone, !c.reports) << c.name;
+        if (c.frames > 0) {
+            EXPECT_EQ(FramesUntilEmpty(200), c.frames) << c.name;
+        } else {
+            EXPECT_EQ(Field().GetGimmick(), nullptr) << c.name;
+        }
+        EXPECT_TRUE(GameMain::Flags().mapSpecialDone) << c.name;
+    }
+}
+
+TEST_F(GimmickTest, BothFormsOfTheLiftRaiseItsObjectsByTheSameHeight) {
+    for (const int type : {1, 8}) {
+        MapObject& lift = AddObject(gimmick_names::kLiftedObject, 200);
+        Map().SetLayerTile(31, 38, 0);
+        GameMain::RunMapSpecial(type, 0);
+        FramesUntilEmpty(100);
+        EXPECT_EQ(lift.y, 200 - LiftObjectGimmick::kRise) << type;
+        // Only the form at once walls the passage's sides.
+        EXPECT_EQ(Map().GetTileFlags(31, 38) == Map().GetSharedTileFlags(31), type == 8) << type;
+        lift.name.clear();
+    }
+}
+
+TEST_F(GimmickTest, TheCameraGimmicksStopWhereTheyShould) {
+    CameraPanDownGimmick::Start();
+    Frames(130);
+    EXPECT_EQ(Field().GetCameraOffset().y, -8) << "the glide down stops short of the leader";
+    ASSERT_NE(Field().GetGimmick(), nullptr) << "and stays in the slot";
+
+    ArrivalPanGimmick::Start();
+    EXPECT_TRUE(Field().IsControlDisabled());
+    Frames(30 + 164);
+    EXPECT_EQ(Field().GetCameraOffset().y, 0);
+    EXPECT_FALSE(Field().IsControlDisabled()) << "control comes back once the camera is down";
+}
+
+TEST_F(GimmickTest, TheSwayAndTheBobComeBackToRestAfterOnePeriod) {
+    // A frame shows the angle from before its step.
+    SwayGimmick::Start(4);
+    Frames(25);
+    EXPECT_EQ(Field().GetLeader()._drawOffsetY, -8) << "half a period down";
+    Frames(24);
+    EXPECT_EQ(Field().GetLeader()._drawOffsetY, 0);
+
+    BobGimmick::Start();
+    Frames(37);
+    EXPECT_EQ(Field().GetLeader()._drawOffsetY, -8 + 8);
+    Frames(36);
+    EXPECT_EQ(Field().GetLeader()._drawOffsetY, -8);
+}
+
+TEST_F(GimmickTest, TheShipSlidesTheWorldToRestFromEitherSide) {
+    struct Case {
+        int attributes;
+        int start;
+        int rest;
+    };
+    for (const Case& c : {Case{2 << 10 | 8, 480, 96}, Case{2 << 10 | 4, -480, -96}}) {
+        ASSERT_NE(Field().GetMapData(), nullptr);
+        Field().GetMapData()->attributes = c.attributes;
+        ShipScrollGimmick::Start();
+        const auto& ship = *dynamic_cast<ShipScrollGimmick*>(Field().GetGimmick());
+        EXPECT_EQ(ship.GetScrollX(), c.start);
+        Frames(300);
+        EXPECT_EQ(ship.GetScrollX(), c.rest);
+        EXPECT_EQ(Map().layers.front().offsetX, c.rest);
+    }
+}
+
+TEST_F(GimmickTest, TheFloorResetTurnsOnlySpecialFloorsNearTheLeaderBack) {
+    const CharacterSprite& leader = Field().GetLeader();
+    const int x = leader._tileX;
+    const int y = leader._tileY;
+    Map().SetLayerTile(x + 2, y, static_cast<int>(TileType::ConveyorUp));
+    Map().SetLayerTile(x + 5, y, static_cast<int>(TileType::ConveyorUp));
+    AreaTileResetGimmick::Start();
+    EXPECT_EQ(FramesUntilEmpty(5), 1);
+    EXPECT_EQ(Map().GetTileFlags(x + 2, y), Map().GetSharedTileFlags(1)) << "within three cells";
+    EXPECT_NE(Map().GetTileFlags(x + 5, y), Map().GetSharedTileFlags(1)) << "beyond them";
+}
+
+TEST_F(GimmickTest, TheColumnWipeFadesOutOnlyWithoutItsFlag) {
+    for (const int flag : {0, 1}) {
+        ScreenManager::ClearFade();
+        ColumnWipeGimmick::Start(flag);
+        Frames(14);
+        EXPECT_FALSE(ScreenManager::IsFadedOut());
+        Frames(1);
+        EXPECT_EQ(ScreenManager::IsFadedOut(), flag == 0) << flag;
+        FramesUntilEmpty(30);
+    }
+}
+
+}  // namespace
+}  // namespace ember
