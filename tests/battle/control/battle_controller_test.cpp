@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <set>
 #include <string>
 
 #include "battle/control/game_preset.h"
@@ -8,6 +9,7 @@
 #include "data/characters/character_record.h"
 #include "data/master/master_data.h"
 #include "data/progress/progress_record.h"
+#include "field/models/map_model.h"
 #include "menu/command/status_pages_controller.h"
 #include "support/game_test.h"
 
@@ -164,6 +166,25 @@ TEST_F(BattleControllerTest, ADefeatWaitsForTheFallenPartyToBeSeenAndReturnsToTh
     PressKey("Return");
     ASSERT_TRUE(
         RunUntil([] { return GameMain::State() == MainState::Title || GameMain::State() == MainState::Reset; }, 600));
+    EXPECT_EQ(TakeErrorCount(), 0);
+}
+
+TEST_F(BattleControllerTest, EveryEnemyThatTheFieldCanMeetHasAFigure) {
+    std::set<int> enemies;
+    for (const auto& group : MasterData::EncounterTable) {
+        for (const EncounterCell& cell : group) {
+            enemies.insert(cell.EnemyNumber);
+        }
+    }
+    for (const auto& ladder : MasterData::EnemyLadders) {
+        for (const EnemyLadderStep& step : ladder) {
+            enemies.insert(step.EnemyNumber);
+        }
+    }
+    for (const int enemy : enemies) {
+        MapModel model;
+        EXPECT_TRUE(model.Load(enemy + 1)) << "enemy " << enemy;
+    }
     EXPECT_EQ(TakeErrorCount(), 0);
 }
 
