@@ -178,19 +178,6 @@ void ChangeMoney(EventScriptEngine& engine) {
 
 constexpr std::array<std::string_view, 4> kDirectionWords{"up", "down", "left", "right"};
 
-std::vector<std::string> SplitParts(std::string_view text) {
-    std::vector<std::string> parts;
-    std::size_t start = 0;
-    while (true) {
-        const std::size_t comma = text.find(',', start);
-        parts.emplace_back(text.substr(start, comma == std::string_view::npos ? text.npos : comma - start));
-        if (comma == std::string_view::npos) {
-            return parts;
-        }
-        start = comma + 1;
-    }
-}
-
 /// `move obj 3,down,2` walks object 3; `move woman,down,2` the figure of that graphic. `move woman,12,30` walks
 /// towards a tile, along one axis only: the vertical one when the row differs.
 void MoveObject(EventScriptEngine& engine) {

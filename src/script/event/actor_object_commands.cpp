@@ -87,18 +87,6 @@ std::string Lower(std::string_view text) {
     return lower;
 }
 
-std::vector<std::string> SplitParts(std::string_view text) {
-    std::vector<std::string> parts;
-    for (std::size_t start = 0;;) {
-        const std::size_t comma = text.find(',', start);
-        parts.emplace_back(text.substr(start, comma == std::string_view::npos ? text.npos : comma - start));
-        if (comma == std::string_view::npos) {
-            return parts;
-        }
-        start = comma + 1;
-    }
-}
-
 std::string_view PartOr(const std::vector<std::string>& parts, std::size_t index) {
     return index < parts.size() ? std::string_view(parts[index]) : std::string_view();
 }

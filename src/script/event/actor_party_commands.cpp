@@ -71,18 +71,6 @@ constexpr int kTravellingGuest = 18;
 constexpr int kCopySource = 22;
 constexpr int kCopyTarget = 26;
 
-std::vector<std::string> SplitParts(std::string_view text) {
-    std::vector<std::string> parts;
-    for (std::size_t start = 0;;) {
-        const std::size_t comma = text.find(',', start);
-        parts.emplace_back(text.substr(start, comma == std::string_view::npos ? text.npos : comma - start));
-        if (comma == std::string_view::npos) {
-            return parts;
-        }
-        start = comma + 1;
-    }
-}
-
 std::vector<std::string> RequiredParts(const EventScriptEngine& engine, std::size_t count, const char* what) {
     std::vector<std::string> parts = SplitParts(engine._arguments[0]);
     if (parts.size() < count) {

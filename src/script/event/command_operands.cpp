@@ -114,4 +114,16 @@ void Branch(EventScriptEngine& engine, bool test) {
     engine._linkJumps = 1;
 }
 
+std::vector<std::string> SplitParts(std::string_view text) {
+    std::vector<std::string> parts;
+    for (std::size_t start = 0;;) {
+        const std::size_t comma = text.find(',', start);
+        parts.emplace_back(text.substr(start, comma == std::string_view::npos ? text.npos : comma - start));
+        if (comma == std::string_view::npos) {
+            return parts;
+        }
+        start = comma + 1;
+    }
+}
+
 }  // namespace ember::EventOperands

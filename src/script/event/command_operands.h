@@ -40,6 +40,9 @@ int& Variable(int index);
 int ByteVariable(int number);
 void SetByteVariable(int number, int value);
 
+/// The text cut at every ','; an empty text is one empty part.
+std::vector<std::string> SplitParts(std::string_view text);
+
 /// A decimal number; anything else is a DataError.
 int Decimal(std::string_view text);
 

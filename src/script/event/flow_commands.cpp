@@ -137,19 +137,6 @@ std::string Upper(std::string_view text) {
     return upper;
 }
 
-std::vector<std::string> SplitComma(std::string_view text) {
-    std::vector<std::string> items;
-    std::size_t start = 0;
-    while (true) {
-        const std::size_t comma = text.find(',', start);
-        items.emplace_back(text.substr(start, comma == std::string_view::npos ? text.npos : comma - start));
-        if (comma == std::string_view::npos) {
-            return items;
-        }
-        start = comma + 1;
-    }
-}
-
 const WindowSize& SizeByWord(std::string_view word) {
     const auto found = std::ranges::find(kSizes, Upper(word), &WindowSize::word);
     return found != kSizes.end() ? *found : kSizes[0];
@@ -215,10 +202,10 @@ int SpeakerByName(EventScriptEngine& engine, std::string_view name) {
 void SetSpeaker(EventScriptEngine& engine) {
     std::vector<std::string> items;
     if (Lower(engine._arguments[0]) == EventSyntax::kObjectKeyword) {
-        items = SplitComma(engine._arguments[1]);
+        items = SplitParts(engine._arguments[1]);
         engine._messageObject = engine.ResolveObjectNumber(EventScriptEngine::ParseHexArgument(items[0]));
     } else {
-        items = SplitComma(engine._arguments[0]);
+        items = SplitParts(engine._arguments[0]);
         engine._messageObject = SpeakerByName(engine, items[0]);
     }
     if (items.size() == 1) {
@@ -274,7 +261,7 @@ void SetWindowSize(EventScriptEngine& engine) {
         engine._textRows = kSizes[0].rows;
         return;
     }
-    const std::vector<std::string> items = SplitComma(word);
+    const std::vector<std::string> items = SplitParts(word);
     const auto found = std::ranges::find(kSizes, Upper(items[0]), &WindowSize::word);
     int rows = kSizes[0].rows;
     if (found != kSizes.end()) {
@@ -327,7 +314,7 @@ void SetWindowPlacement(EventScriptEngine& engine) {
         TailSide(engine) = 0;
         return;
     }
-    const std::vector<std::string> items = SplitComma(word);
+    const std::vector<std::string> items = SplitParts(word);
     ApplyPlacementWord(engine, Lower(items[0]), true);
     if (items.size() > 1) {
         ApplyPlacementWord(engine, Lower(items[1]), false);
@@ -341,7 +328,7 @@ void SetFrameKinds(BalloonKind kind) {
 }
 
 void SetFrameStyle(EventScriptEngine& engine) {
-    const std::vector<std::string> items = SplitComma(engine._arguments[0]);
+    const std::vector<std::string> items = SplitParts(engine._arguments[0]);
     const int style = items[0].empty() ? 1 : Decimal(items[0]);
     int layer = 0;
     if (items.size() > 1 && !items[1].empty()) {
@@ -657,17 +644,17 @@ void SetWindowTail(EventScriptEngine& engine) {
         return;
     }
     if (!word.empty() && std::isdigit(static_cast<unsigned char>(word.front())) != 0) {
-        const std::vector<std::string> items = SplitComma(word);
+        const std::vector<std::string> items = SplitParts(word);
         SetTailAtOffset(engine, Decimal(items[0]), TailModeOf(items));
         return;
     }
     std::vector<std::string> items;
     int object = 0;
     if (!word.empty() && word.front() == kObjectNumberMarker) {
-        items = SplitComma(engine._arguments[1]);
+        items = SplitParts(engine._arguments[1]);
         object = Decimal(items[0]);
     } else {
-        items = SplitComma(word);
+        items = SplitParts(word);
         object = engine.FindObjectByGraphicName(items[0]);
     }
     const CharacterSprite* sprite = object >= 0 ? GameMain::GetFieldObject(object) : nullptr;
