@@ -43,7 +43,8 @@ int BattleNumber(const EventScriptEngine& engine) {
     return Decimal(operand);
 }
 
-/// Starts the battle, and on the first field frame after it goes on with the next line.
+}  // namespace
+
 void StartBattleAndWait(EventScriptEngine& engine, int number) {
     if (engine._commandState == -1) {
         GameMain::StartEventBattle(number);
@@ -55,8 +56,6 @@ void StartBattleAndWait(EventScriptEngine& engine, int number) {
     GameState::EventBattleFlag = false;
     engine._commandState = -1;
 }
-
-}  // namespace
 
 void RunBattleSetupCommand(EventScriptEngine& engine, int command) {
     if (command == kStartBattle) {

@@ -224,6 +224,7 @@ public:
     int _flashState = 0;                         ///< The steps of `WhiteFlash`, or of a figure's palette flash; 0 idle.
     std::vector<engine::Color32> _flashPalette;  ///< The palette that a figure's flash changes in place.
     int _zoomFrame = 0;                          ///< Frames of a figure's zoom so far.
+    int _fadeInLength = 0;                       ///< The fade-in that follows a `FadeOutAndIn`.
     std::uint8_t _shakeActive = 0;
     int _shakeCount = 0;
     int _shakeAxis = 0;

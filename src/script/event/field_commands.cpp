@@ -569,6 +569,7 @@ void RunFieldCommand(EventScriptEngine& engine, int command) {
             break;
         case kNoAction:
         default:
+            RunFieldMapCommand(engine, command);
             break;
     }
 }

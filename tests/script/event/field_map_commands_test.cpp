@@ -1,0 +1,88 @@
+// Map changes to the story's fixed places, from a side of the current map and back to the previous map; fades that
+// start later or follow each other.
+
+#include <gtest/gtest.h>
+
+#include "data/progress/progress_record.h"
+#include "field/field_manager.h"
+#include "render/screen_manager.h"
+#include "render/sprites/character_sprite.h"
+#include "script/event/event_test.h"
+
+namespace ember {
+namespace {
+
+using test::EventOnTheField;
+
+constexpr std::string_view kEntryScripts =
+    "enter_inn|\n|Inc $<met_elder>\n|Return\n"
+    "enter_village|\n|Inc $<met_elder>\n|Return\n";
+
+TEST_F(EventOnTheField, AFixedPlaceIsReachedOnceAndTheScriptGoesOnAfterItsEntryScript) {
+    LoadScripts("go|GoToPresetMap9\n|SetVar $<elder_answer>$5\n|end\n" + std::string(kEntryScripts));
+    EnterVillage();
+    GameMain::Progress()._progressValues[Engine().Tables().IndexOf("met_elder")] = 0;
+    Start("go");
+    ASSERT_TRUE(RunToEnd(400));
+    EXPECT_EQ(GameMain::GetMapInfo().fileName, "inn");
+    EXPECT_EQ(GameMain::Field().GetLeader()._tileX, 16);
+    EXPECT_EQ(GameMain::Field().GetLeader()._tileY, 26);
+    EXPECT_EQ(Variable("met_elder"), 1) << "the map changed once, and its entry script ran once";
+    EXPECT_EQ(Variable("elder_answer"), 5);
+}
+
+TEST_F(EventOnTheField, TheMapIsEnteredAgainFromItsLeftEdgeOnceThroughAFade) {
+    LoadScripts("side|ReenterMapLeftSide\n|SetVar $<elder_answer>$6\n|end\n" + std::string(kEntryScripts));
+    EnterVillage();
+    GameMain::Progress()._progressValues[Engine().Tables().IndexOf("met_elder")] = 0;
+    const int row = GameMain::Field().GetLeader()._tileY;
+    Start("side");
+    ASSERT_TRUE(RunToEnd(400));
+    EXPECT_EQ(GameMain::GetMapInfo().fileName, "village");
+    EXPECT_EQ(GameMain::Field().GetLeader()._tileX, 3);
+    EXPECT_EQ(GameMain::Field().GetLeader()._tileY, row);
+    EXPECT_EQ(Variable("met_elder"), 1);
+    EXPECT_EQ(Variable("elder_answer"), 6);
+    EXPECT_TRUE(ScreenManager::IsFadeDone());
+}
+
+TEST_F(EventOnTheField, ThePartyStepsBackOntoThePreviousMap) {
+    LoadScripts("go|GoToMap inn,26,25\n|end\nback|BackToPreviousMap\n|end\n");
+    EnterVillage();
+    const CharacterSprite& leader = GameMain::Field().GetLeader();
+    const int x = leader._tileX;
+    const int y = leader._tileY;
+    Start("go");
+    ASSERT_TRUE(RunToEnd(400));
+    ASSERT_EQ(GameMain::GetMapInfo().fileName, "inn");
+    Start("back");
+    ASSERT_TRUE(RunToEnd(400));
+    EXPECT_EQ(GameMain::GetMapInfo().fileName, "village");
+    EXPECT_EQ(GameMain::Field().GetLeader()._tileX, x);
+    EXPECT_EQ(GameMain::Field().GetLeader()._tileY, y + 1) << "one tile down from where the party left";
+}
+
+TEST_F(EventOnTheField, ALaterFadeLetsTheScriptGoOnAndAFadeOutIsFollowedByItsFadeIn) {
+    LoadScripts("later|FadeInLater 20,30\n|SetWork $01$01\n|end\nboth|FadeOutAndIn 10,40\n|SetWork $01$02\n|end\n");
+    EnterVillage();
+    Start("later");
+    RunFrames(2);
+    EXPECT_EQ(Work(1), 1) << "the script went on at once";
+    EXPECT_GT(ScreenManager::FadeDelay, 0);
+    ASSERT_TRUE(RunToEnd());
+    ASSERT_TRUE(RunUntil([] { return ScreenManager::IsFadeDone(); }));
+
+    Start("both");
+    int frames = 0;
+    while (Engine().IsEventRunning() && frames < 200) {
+        RunFrames(1);
+        ++frames;
+    }
+    EXPECT_EQ(Work(1), 2);
+    EXPECT_FALSE(ScreenManager::IsFadeDone()) << "the fade-in runs on after the line";
+    ASSERT_TRUE(RunUntil([] { return ScreenManager::IsFadeDone(); }));
+    EXPECT_FALSE(ScreenManager::IsFadedOut());
+}
+
+}  // namespace
+}  // namespace ember
