@@ -4,8 +4,11 @@
 
 #include "content/render/model_data_writer.h"
 #include "content/render/model_scene_writer.h"
+#include "engine/object/live_count.h"
 #include "engine/platform/errors.h"
 #include "engine/platform/random.h"
+#include "engine/scene/camera.h"
+#include "engine/scene/scene_object.h"
 #include "field/models/model_scene_file.h"
 #include "storage/file_util.h"
 #include "support/render_test.h"
@@ -201,6 +204,37 @@ TEST_F(ModelObjectTest, ALoopingMorphClosesOnTheKeyBeforeItsLast) {
     EXPECT_EQ(clone.endFrame, 8);
     EXPECT_EQ(clone.delayCounter, 0);
     EXPECT_TRUE(clone.name.empty());
+}
+
+TEST_F(ModelObjectTest, ACameraMotionGivesTheModelACameraOfItsOwnInACentredWideView) {
+    const engine::Rect tall = ModelObject::CameraViewport(2436, 1125);
+    EXPECT_NEAR(tall.width, 1125.0f * 960 / 540 / 2436, 1e-5);
+    EXPECT_NEAR(tall.x, 0.0895f, 1e-4);
+    EXPECT_EQ(ModelObject::CameraViewport(1024, 768).width, 1);
+    EXPECT_EQ(ModelObject::CameraViewport(1024, 768).x, 0);
+
+    const ModelDataFile data = HouseData();
+    Provide("models/house", HouseScene(), &data);
+    const engine::LiveCounts before = engine::GetLiveCounts();
+    ASSERT_TRUE(_model.Load("models/house"));
+    EXPECT_FALSE(_model.GetCamera());
+    _model.SetScale(36, 36, 36);
+    ASSERT_TRUE(_model.SetCameraMotion(2, 0));
+    const engine::CameraHandle camera = _model.GetCamera();
+    ASSERT_TRUE(camera);
+    EXPECT_EQ(camera->fieldOfView, 45);
+    EXPECT_FALSE(camera->orthographic);
+    EXPECT_EQ(camera->cullingMask, 1 << 4);
+
+    // The eye of the motion's first key, (0, 0, -10) with z up, stands at (0, -10, 0) in the world.
+    Draw([&] { _model.Update(); });
+    EXPECT_EQ(camera->GetSceneObject()->GetPosition(), (engine::Vec3{0, -10, 0}));
+    EXPECT_EQ(_model.GetScale(), (engine::Vec3{1, 1, 1})) << "its camera drew it at its own size";
+
+    _model.Unload();
+    EXPECT_TRUE(camera.IsDangling()) << "its camera went with it";
+    Draw();
+    EXPECT_EQ(engine::GetLiveCounts(), before);
 }
 
 TEST_F(ModelObjectTest, APartMissingFromTheDataFallsBackToItsIndexAndKeepsIt) {

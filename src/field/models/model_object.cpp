@@ -8,6 +8,8 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "engine/platform/errors.h"
+#include "engine/scene/camera.h"
+#include "engine/scene/scene_object.h"
 #include "field/models/model_data_file.h"
 #include "field/models/model_scene_file.h"
 #include "render/materials/material_library.h"
@@ -494,9 +496,12 @@ void ModelObject::SetUpMaterials(const ModelData& part, bool morphed) const {
 }
 
 void ModelObject::Draw() {
-    if (!_active) {
-        return;
+    if (_active && !_camera) {
+        DrawNodes();
     }
+}
+
+void ModelObject::DrawNodes() {
     for (ModelObjectNode& node : _nodes) {
         if (node.dirtyBits != 0) {
             ApplyNodeTransform(node);
@@ -607,6 +612,10 @@ void ModelObject::SetDepthWriteRecursive(bool write) {
 }
 
 void ModelObject::Unload() {
+    if (_camera) {
+        engine::DestroyNow(_camera->GetSceneObject());
+        _camera = {};
+    }
     _gridPositions.clear();
     for (const auto& child : _children) {
         child->Unload();

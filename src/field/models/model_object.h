@@ -11,6 +11,8 @@
 #include "engine/graphics/texture.h"
 #include "engine/math/color.h"
 #include "engine/math/matrix.h"
+#include "engine/math/rect.h"
+#include "engine/object/handle.h"
 #include "engine/platform/bytes.h"
 #include "field/models/model_data.h"
 
@@ -240,8 +242,15 @@ public:
     bool PalettesStepped() const { return (_flags & kPaletteSteppedFlag) != 0; }
     const std::vector<int>& GetDisplayMap() const { return _displayMap; }
 
-    /// Draws every node's part with the screen manager's current camera, and every child model under this one.
+    /// Draws every node's part with the screen manager's current camera, and every child model under this one. A
+    /// model with a camera of its own is drawn by that camera instead.
     void Draw();
+    /// Its own camera draws it through the camera's hook, in a 16:9 area centred on the screen.
+    const engine::CameraHandle& GetCamera() const { return _camera; }
+    /// The part of the screen that the model's camera fills: x, y, width, height in 0..1.
+    static engine::Rect CameraViewport(int screenWidth, int screenHeight);
+    /// What the camera's hook does each frame: the model drawn at its own size on the camera's layer.
+    void DrawThroughCamera();
     void SetNodeDrawn(ModelObjectNode& node, bool drawn);
     /// A locked model only takes a tint of no colour.
     void SetTint(float red, float green, float blue, float alpha);
@@ -273,6 +282,9 @@ private:
                    const SceneMotion& motion, ModelObjectNode* node);
     static void RestartMotion(SceneMotion& motion);
     void ResetCameraSlot(int slot);
+    void CreateCamera();
+    void PlaceCamera();
+    void DrawNodes();
     static constexpr int kDirtyPosition = 1;
     static constexpr int kDirtyScale = 2;
     static constexpr int kDirtyRotation = 4;
@@ -326,6 +338,7 @@ private:
     std::array<engine::Vec3, 2> _cameraUp{engine::Vec3{0, 1, 0}, engine::Vec3{0, 1, 0}};
     std::unique_ptr<ModelNode> _drawParent = std::make_unique<ModelNode>();
     std::vector<engine::Vec3> _gridPositions;
+    engine::CameraHandle _camera;
 };
 
 }  // namespace ember

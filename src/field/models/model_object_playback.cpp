@@ -225,6 +225,7 @@ bool ModelObject::SetCameraMotion(int number, int slot) {
     } else {
         ResetCameraSlot(slot);
     }
+    CreateCamera();
     return true;
 }
 
@@ -233,6 +234,7 @@ void ModelObject::PlayCameraSlot(int slot) {
     if (number >= 1 && number <= std::ssize(_cameraMotions)) {
         _cameraSlot = slot;
         PlayMotion(_cameraMotions[static_cast<std::size_t>(number - 1)], MotionKind::Camera, nullptr);
+        PlaceCamera();
     }
 }
 
