@@ -1,0 +1,159 @@
+#include "menu/screens/formation/formation_screen.h"
+#include "core/game_main.h"
+#include "data/characters/character_record.h"
+#include "data/progress/progress_record.h"
+#include "menu/menu_data.h"
+#include "menu/menu_manager.h"
+#include "support/game_test.h"
+
+namespace ember {
+namespace {
+
+constexpr auto kFormation = static_cast<ScreenId>(28);
+constexpr int kOpenLine = 0;
+constexpr int kThreeAbreast = 24;
+constexpr int kWedge = 25;
+constexpr int kAlone = 31;
+
+class FormationScreenTest : public test::GameTest {
+protected:
+    static MenuManager& Manager() { return MenuManager::GetInstance(); }
+
+    void SetUp() override {
+        BootIdle();
+        GameMain::SetState(MainState::Title);
+    }
+
+    static void Join(int count) {
+        for (int character = 0; character < count; ++character) {
+            GameMain::Progress().AddMember(character);
+        }
+    }
+
+    FormationScreen* Open() {
+        Manager().RequestScreen(kFormation, false);
+        const bool idle = RunUntil(
+            [] {
+                auto* screen = dynamic_cast<FormationScreen*>(Manager().GetIdleScreen());
+                return screen && screen->GetMode() != FormationScreen::Mode::Waiting;
+            },
+            240);
+        return idle ? dynamic_cast<FormationScreen*>(Manager().GetCurrentScreen()) : nullptr;
+    }
+
+    bool Settle(FormationScreen* screen) {
+        return RunUntil([screen] { return screen->GetMode() != FormationScreen::Mode::Waiting; }, 240);
+    }
+
+    void Press(std::string_view key) {
+        engine::InjectedInput::SetKey(key, true);
+        RunFrames(1);
+        engine::InjectedInput::SetKey(key, false);
+        RunFrames(1);
+    }
+};
+
+TEST_F(FormationScreenTest, EachPartySizeIsOfferedTheGroupsThatFitIt) {
+    struct Case {
+        int party;
+        std::vector<int> groups;
+    };
+    const std::vector<Case> cases{{1, {1}}, {2, {2, 1}}, {3, {3, 2}}, {5, {5, 4}}, {6, {5}}};
+    for (const Case& test : cases) {
+        EXPECT_EQ(FormationScreen::GroupChoices(test.party), test.groups) << test.party;
+    }
+    EXPECT_EQ(FormationScreen::GroupFormations(1), std::vector<int>{kAlone});
+    EXPECT_EQ(FormationScreen::GroupFormations(5).size(), 12U);
+    // The marker of a place follows its speed: +5 is two arrows up, -3 one down, none for nothing.
+    EXPECT_EQ(FormationScreen::SlotModifier(1, 0), 2);
+    EXPECT_EQ(FormationScreen::SlotModifier(1, 3), -1);
+    EXPECT_EQ(FormationScreen::SlotModifier(kOpenLine, 0), 0);
+}
+
+TEST_F(FormationScreenTest, AChosenFormationIsWrittenAtOnceAndASwapExchangesTheMembers) {
+    Join(3);
+    GameMain::Progress()._formations = 1U << kThreeAbreast | 1U << kWedge;
+    FormationScreen* screen = Open();
+    ASSERT_NE(screen, nullptr);
+    EXPECT_EQ(screen->GetGroupSize(), 3) << "the group that fills the party comes first";
+    EXPECT_EQ(screen->GetFormationList(), (std::vector<int>{kThreeAbreast, kWedge}));
+
+    Press("Down");
+    Press("Return");
+    EXPECT_EQ(GameMain::Progress()._formation, kWedge);
+    ASSERT_TRUE(Settle(screen));
+    ASSERT_EQ(screen->GetMode(), FormationScreen::Mode::Members);
+    for (int member = 0; member < 3; ++member) {
+        const auto place = screen->GetSlotPosition(kWedge, member);
+        const auto icon = screen->GetIconPosition(member);
+        EXPECT_NEAR(icon[0], place[0], 0.5f) << member;
+        EXPECT_NEAR(icon[1], place[1], 0.5f) << member;
+    }
+
+    const auto before = GameMain::Progress()._formationSlots;
+    Press("Return");
+    Press("Down");
+    Press("Return");
+    ASSERT_TRUE(Settle(screen));
+    const auto after = GameMain::Progress()._formationSlots;
+    EXPECT_NE(after, before);
+    std::vector<int> members(after.begin(), after.begin() + 3);
+    std::ranges::sort(members);
+    EXPECT_EQ(members, (std::vector<int>{0, 1, 2})) << "a swap makes and loses nobody";
+    EXPECT_EQ(screen->GetStatBoxes().at(0).GetCharacterId(), after[0]);
+
+    Press("Escape");
+    EXPECT_EQ(screen->GetMode(), FormationScreen::Mode::List);
+}
+
+TEST_F(FormationScreenTest, ASixthMemberStandsInReserveAndTheHeroThereOpensTheMoves) {
+    Join(6);
+    GameMain::Progress()._formations |= 1U << kOpenLine;
+    GameMain::Progress()._formation = kOpenLine;
+    GameMain::Progress()._learnedExtras.fill(true);
+    std::swap(GameMain::Progress()._formationSlots[0], GameMain::Progress()._formationSlots[5]);
+    FormationScreen* screen = Open();
+    ASSERT_NE(screen, nullptr);
+    const auto reserve = screen->GetSlotPosition(kOpenLine, 5);
+    EXPECT_EQ(reserve, (std::array<float, 2>{FormationScreen::kReserveX, FormationScreen::kReserveY}));
+    Press("Return");
+    ASSERT_TRUE(Settle(screen));
+    EXPECT_TRUE(screen->AreEffectsAvailable());
+    EXPECT_FALSE(screen->GetEffects().empty());
+    EXPECT_EQ(std::ranges::count(screen->GetEffects(), 64), 1) << "the joint attacks make one row";
+    Press("V");
+    EXPECT_EQ(screen->GetMode(), FormationScreen::Mode::Effects);
+    Press("Escape");
+    EXPECT_EQ(screen->GetMode(), FormationScreen::Mode::Members);
+}
+
+TEST_F(FormationScreenTest, AStatBoxLeavesLeadingZerosBlankAndDropsWhatPassesItsQuads) {
+    Join(1);
+    MemberStatBox box;
+    box.Init(GameMain::Progress()._formationSlots[0]);
+    box.DrawNumber(0, 3, 0, 0);
+    EXPECT_EQ(box.GetQuadsUsed(), 1) << "a single 0 in the last place";
+    box.DrawNumber(7, 2, 0, 0);
+    EXPECT_EQ(box.GetQuadsUsed(), 2);
+    box.DrawText("HxPz", 0, 0);
+    EXPECT_EQ(box.GetQuadsUsed(), 4) << "only the letters that have glyphs";
+    for (int draw = 0; draw < 30; ++draw) {
+        box.DrawText("M", 0, 0);
+    }
+    EXPECT_EQ(box.GetQuadsUsed(), MemberStatBox::kQuadCount);
+    // Four captions of two letters each, and the digits of the four numbers, each cut to its width.
+    const CharacterRecord& record = GameMain::Character(box.GetCharacterId());
+    int equipped = 0;
+    int warded = 0;
+    MenuData::GetEquipmentTotals(box.GetCharacterId(), equipped, warded);
+    const auto digits = [](int value, int width) {
+        return static_cast<int>(std::to_string(value % (width == 3 ? 1000 : 100)).size());
+    };
+    box.Draw();
+    EXPECT_EQ(box.GetQuadsUsed(),
+              8 + digits(record.Gauge1Max, 3) + digits(record.Gauge2Max, 2) + digits(equipped, 2) + digits(warded, 2));
+    box.Release();
+}
+
+}  // namespace
+}  // namespace ember
