@@ -109,8 +109,11 @@ int MenuData::GetPartyMemberId(int position) {
 }
 
 int MenuData::GetLeaderCode() {
-    const int lead = GetPartyMemberId(0);
-    return lead >= 0 && lead < kLeadersWithCaptions ? kFirstLeaderCaption + lead : kNoLeaderCaption;
+    return GetCodeForIndex(GetPartyMemberId(0));
+}
+
+int MenuData::GetCodeForIndex(int n) {
+    return n < kLeadersWithCaptions ? kFirstLeaderCaption + n : kNoLeaderCaption;
 }
 
 bool MenuData::AddItem(int id, int count) {

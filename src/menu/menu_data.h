@@ -15,8 +15,10 @@ public:
     // ---- The party.
     /// `kNoMember` beyond the party.
     static int GetPartyMemberId(int position);
-    /// The caption of the lead on the new game's screens: 90 + the lead's id, or 99.
+    /// The caption of the lead on the new game's screens: `GetCodeForIndex` of the lead.
     static int GetLeaderCode();
+    /// 90 + n for the first nine characters, else 99.
+    static int GetCodeForIndex(int n);
 
     // ---- A member's eight skill slots, which the battle menu offers: used slots first, -1 for an empty one. The
     // queries that take a party position give their default past the party, and the changes then do nothing.
