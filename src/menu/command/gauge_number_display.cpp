@@ -23,7 +23,8 @@ constexpr int kDigitPitch = 11;
 constexpr int kNumbersX = 26;
 constexpr int kHpLineY = -44;
 constexpr int kLifeLineY = -26;
-constexpr int kQueue = 5000;
+/// Over the figures, under the windows.
+constexpr int kQueue = 3000;
 
 struct FormationOffsets {
     int formation;

@@ -94,6 +94,8 @@ void StatusPagesController::Begin() {
     _firstVisible = 0;
     _fixedRowChosen = false;
     _gearRowChosen = false;
+    _enemyInfoAllowed = true;
+    _choiceCursor = 1;
     _targetCursor = MenuSelectionHelper::GetMemberAtPosition(_targetCursor, false);
     _targetSide = kNoSide;
     _poseDone = false;
@@ -129,6 +131,15 @@ void StatusPagesController::RunState() {
             break;
         case StatusPagesState::Refused:
             UpdateRefused();
+            break;
+        case StatusPagesState::EnemyInfo:
+            UpdateEnemyInfo();
+            break;
+        case StatusPagesState::LeaveConfirm:
+            UpdateLeaveConfirm();
+            break;
+        case StatusPagesState::Leaving:
+            UpdateLeaving();
             break;
         default:
             break;

@@ -85,6 +85,16 @@ private:
     void CompleteInput();
     void UpdateRefused();
 
+    // The enemy status view and the question of leaving (status_pages_info.cpp).
+    void OpenEnemyInfo();
+    void UpdateEnemyInfo();
+    void CloseEnemyInfo();
+    void OpenLeaveConfirm();
+    void UpdateLeaveConfirm();
+    void DecideLeave();
+    void UpdateLeaving();
+    void DrawEnemyStatus() const;
+
     // The list page.
     void UpdateCommandList();
     void HandleListTouch(std::string_view touched);
@@ -138,6 +148,11 @@ private:
     int _inputMode = kInputEntered;
     int _targetSide = kNoSide;
     bool _refusalShown = false;
+    bool _enemyInfoAllowed = true;
+    /// The input mode that the status view put aside.
+    int _savedInputMode = kInputNormal;
+    /// 0 leaves, 1 stays.
+    int _choiceCursor = 1;
 };
 
 }  // namespace ember

@@ -125,6 +125,8 @@ void StatusPagesController::HandleListCode(int code) {
         }
     } else if ((code & CommandCode::kCancel) != 0) {
         BackToPreviousMember();
+    } else if ((code & CommandCode::kThird) != 0) {
+        OpenEnemyInfo();
     } else if ((code & (CommandCode::kUp | CommandCode::kDown)) != 0 && _entryCount > 0) {
         const int step = (code & CommandCode::kUp) != 0 ? -1 : 1;
         _cursorColumn = (_cursorColumn + step + _entryCount) % _entryCount;

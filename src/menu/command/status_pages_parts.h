@@ -9,6 +9,7 @@
 #include "menu/command/status_pages_controller.h"
 #include "text/panels/menu_page_buttons.h"
 #include "text/panels/menu_page_parts.h"
+#include "text/windows/choice_list_window.h"
 #include "text/windows/window_frame.h"
 
 namespace ember {
@@ -23,6 +24,10 @@ struct StatusPagesController::Parts {
     MenuPagePoints points;
     MenuPageTitle title;
     MenuPageHighlight backButton;
+    MenuPageWidgetSlot leaveButton;
+    ChoiceListWindow choiceWindow;
+    std::array<std::string, 2> choiceNames{"battle_leave_yes", "battle_leave_no"};
+    WindowFrame statusFrame;
     WindowFrame refusalFrame;
     bool loaded = false;
     bool refusalVisible = false;

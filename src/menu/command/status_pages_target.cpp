@@ -60,6 +60,9 @@ void StatusPagesController::Parts::Load() {
     points.Load();
     title.Load();
     backButton.Create();
+    leaveButton.Load();
+    choiceWindow.Create();
+    statusFrame.SetStyle(FrameStyle::Dusk);
     refusalFrame.SetStyle(FrameStyle::Dusk);
     refusalFrame.SetRect(kRefusalRect);
     loaded = true;
@@ -70,6 +73,10 @@ void StatusPagesController::Parts::Release() {
     points.Release();
     title.Release();
     backButton.Destroy();
+    leaveButton.Destroy();
+    choiceWindow.Destroy();
+    ChoiceListWindow::RemoveItemTouchAreas(choiceNames);
+    statusFrame.Destroy();
     refusalFrame.Destroy();
     loaded = false;
 }

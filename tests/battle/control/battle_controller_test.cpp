@@ -169,6 +169,30 @@ TEST_F(BattleControllerTest, ADefeatWaitsForTheFallenPartyToBeSeenAndReturnsToTh
     EXPECT_EQ(TakeErrorCount(), 0);
 }
 
+TEST_F(BattleControllerTest, FromTheStatusViewThePlayerMayGiveUpTheBattleForTheTitle) {
+    ASSERT_TRUE(RunUntil(WaitsForCommands, 600));
+    WaitForKeys();
+    PressKey("c");
+    ASSERT_EQ(Menu().GetState(), StatusPagesState::EnemyInfo);
+    Screenshot("battle_status_view");
+    // No, and back: the view closes and the command list takes keys again.
+    PressKey("c");
+    ASSERT_EQ(Menu().GetState(), StatusPagesState::LeaveConfirm);
+    PressKey("Return");
+    EXPECT_EQ(Menu().GetState(), StatusPagesState::EnemyInfo) << "the cursor starts on no";
+    PressKey("Escape");
+    EXPECT_EQ(Menu().GetState(), StatusPagesState::CommandList);
+    PressKey("c");
+    PressKey("c");
+    PressKey("Up");
+    Screenshot("battle_leave_question");
+    PressKey("Return");
+    EXPECT_EQ(Menu().GetState(), StatusPagesState::Leaving);
+    ASSERT_TRUE(
+        RunUntil([] { return GameMain::State() == MainState::Title || GameMain::State() == MainState::Reset; }, 120));
+    EXPECT_EQ(TakeErrorCount(), 0);
+}
+
 TEST_F(BattleControllerTest, EveryEnemyThatTheFieldCanMeetHasAFigure) {
     std::set<int> enemies;
     for (const auto& group : MasterData::EncounterTable) {
