@@ -5,10 +5,12 @@
 #include <algorithm>
 
 #include "core/game_main.h"
+#include "core/game_registry.h"
 #include "data/progress/progress_record.h"
 #include "engine/platform/errors.h"
 #include "engine/platform/resources.h"
 #include "engine/scene/scene_object.h"
+#include "script/event/event_script_engine.h"
 #include "sound/lock_step_sound.h"
 #include "sound/pan_sweep.h"
 #include "sound/retired_banks.h"
@@ -229,7 +231,9 @@ void AudioManager::SaveCurrentBgm() {
 
 std::shared_ptr<SoundPlayer> AudioManager::PlaySavedBgm() {
     const std::string name = GameMain::Progress()._savedMusic;
-    // WIRE(EventScriptEngine): GameMain::Events()._currentMusic = SoundNames::BgmFullName(name);
+    if (GameRegistry::Get().events) {
+        GameMain::Events()._currentMusic = SoundNames::BgmFullName(name);
+    }
     return PlayBgm(name);
 }
 

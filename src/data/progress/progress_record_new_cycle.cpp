@@ -3,15 +3,21 @@
 #include <algorithm>
 
 #include "core/game_main.h"
+#include "core/game_registry.h"
 #include "data/characters/character_master_table.h"
 #include "data/characters/character_record.h"
 #include "data/characters/new_game_setup.h"
 #include "data/progress/packed_list.h"
 #include "data/progress/progress_record.h"
 #include "minigame/management_game.h"
+#include "script/event/event_script_engine.h"
+#include "storage/text_line_tables.h"
 
 namespace ember {
 namespace {
+
+/// Holds 1 once the story has been played to its end, through every new play-through.
+constexpr std::string_view kStoryClearedVariable = "story_cleared";
 
 /// Spells that the story grants, and will grant again.
 constexpr int kCycleDroppedSkills[] = {208, 209, 210, 211};
@@ -133,12 +139,17 @@ void ProgressRecord::StartNewCycle() {
 }
 
 void ProgressRecord::ClearStory() {
-    // WIRE(EventScriptEngine): const bool cleared = GameMain::Events().TestVariable("story_cleared", 1);
+    // Whether the story was cleared outlasts the clearing; this record may not be the live one, so it is read here.
+    const int clearedIndex =
+        GameRegistry::Get().events ? GameMain::Events().Tables().IndexOf(kStoryClearedVariable) : -1;
+    const bool cleared = clearedIndex >= 0 && _progressValues[clearedIndex] == 1;
     const int lasting = _progressValues[kLastingProgressValue];
     _progressValues = {};
     _progressValues[kLastingProgressValue] = lasting;
     _fieldValues = {};
-    // WIRE(EventScriptEngine): if (cleared) { GameMain::Events().SetVariable("story_cleared", 1); }
+    if (cleared) {
+        _progressValues[clearedIndex] = 1;
+    }
 
     _battleRank = 0;
     _areaRanks = {};

@@ -4,9 +4,12 @@
 #include <utility>
 
 #include "core/game_main.h"
+#include "core/game_registry.h"
 #include "core/util/checked.h"
 #include "data/progress/progress_record.h"
 #include "menu/menu_data.h"
+#include "script/event/event_script_engine.h"
+#include "storage/text_line_tables.h"
 #include "text/sources/message_table.h"
 #include "text/sources/text_util.h"
 
@@ -17,7 +20,7 @@ namespace {
 constexpr std::array kTagCharacters{4, 5, 6, 7, 0, 3, 1, 2};
 
 /// The variable that picks the word of the flame tag, and the words for its values 1 to 6, by language.
-[[maybe_unused]] constexpr std::string_view kFlameVariable = "flame_colour";
+constexpr std::string_view kFlameVariable = "flame_colour";
 constexpr std::array<std::array<const char*, 2>, 6> kFlameWords{{
     {"琥珀色", "amber"},
     {"深紅", "crimson"},
@@ -29,7 +32,9 @@ constexpr std::array<std::array<const char*, 2>, 6> kFlameWords{{
 
 std::string FlameWord() {
     int variable = -1;
-    // WIRE(EventScriptEngine): variable = GameMain::Events().Tables().IndexOf(kFlameVariable);
+    if (GameRegistry::Get().events) {
+        variable = GameMain::Events().Tables().IndexOf(kFlameVariable);
+    }
     const int word = variable < 0 ? -1 : GameMain::Progress()._progressValues[variable] - 1;
     return HasIndex(kFlameWords, word) ? kFlameWords.at(word).at(GameMain::Language()) : "";
 }

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "render/screen_manager.h"
 #include "script/event/event_test.h"
 
@@ -53,6 +55,22 @@ TEST_F(EventTest, WhiteFlashesEndAndTheBadColourIsPassedOver) {
     Start("bad");
     ASSERT_TRUE(RunToEnd(20));
     EXPECT_EQ(Variable("elder_answer"), 3);
+}
+
+TEST_F(EventTest, RepeatedColourFlashesEachTakeTheirWholeLength) {
+    LoadScripts(
+        "flashes|ColorFlash 255,0,0,slow\n|SetWork $01$01\n|ColorFlash 255,0,0,slow\n|SetWork $01$02\n"
+        "|ColorFlash 255,0,0,slow\n|SetWork $01$03\n|end\n");
+    Start("flashes");
+    std::vector<int> frames(4, 0);
+    for (int frame = 0; frame < 300 && Engine().IsEventRunning(); ++frame) {
+        RunFrames(1);
+        ++frames[static_cast<std::size_t>(Work(1))];
+    }
+    // 18 and 36 counts at two a frame: 9 frames out and 18 back, and the frame that ends each line.
+    EXPECT_EQ(frames[0], frames[1]);
+    EXPECT_EQ(frames[1], frames[2]);
+    EXPECT_GE(frames[1], 27);
 }
 
 }  // namespace
