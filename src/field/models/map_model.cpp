@@ -6,6 +6,9 @@
 
 #include <fmt/format.h>
 
+#include "engine/graphics/material.h"
+#include "render/materials/material_library.h"
+
 namespace ember {
 namespace {
 
@@ -17,6 +20,15 @@ constexpr int kCentrePoint = 2;
 constexpr int kFadeMotion = 8;
 constexpr int kFadeMotionAlt = 10;
 constexpr int kFadeFrames = 32;
+/// Runs at two thirds of the frame rate and hides the model at its end.
+constexpr int kSlowFadeMotion = 9;
+constexpr int kTintTemplate = 28;
+constexpr int kWhitenTemplate = 39;
+constexpr int kWhitenAltTemplate = 40;
+
+engine::MaterialHandle ReplacementMaterial(int templateNumber) {
+    return MaterialLibrary::CreateMaterial(engine::ShaderFromTemplate(templateNumber));
+}
 
 }  // namespace
 
@@ -39,6 +51,10 @@ int MapModel::RemapNumber(int number) {
     return number;
 }
 
+MapModel::~MapModel() {
+    Release();
+}
+
 bool MapModel::Load(int number) {
     Release();
     const int remapped = RemapNumber(number);
@@ -46,9 +62,85 @@ bool MapModel::Load(int number) {
     if (!LoadByName(fmt::format("models/enemies/{}.mdl", remapped), true)) {
         return false;
     }
+    _drawMode = DrawMode::Normal;
     SetScale(kScaleX, kScaleY);
     SetPosition(0, 0);
+    _materialA = ReplacementMaterial(kWhitenTemplate);
+    _materialB = ReplacementMaterial(kWhitenAltTemplate);
+    _materialC = ReplacementMaterial(kWhitenAltTemplate);
+    _materialD = ReplacementMaterial(kTintTemplate);
+    SetRenderQueue(kRenderQueue);
     return true;
+}
+
+void MapModel::Release() {
+    for (engine::MaterialHandle* material : {&_materialB, &_materialC, &_materialA, &_materialD}) {
+        engine::DestroyNow(*material);
+        *material = {};
+    }
+    DisplayModel::Release();
+}
+
+engine::Color MapModel::SetDrawMode(DrawMode mode, engine::Color colour) {
+    _drawMode = mode;
+    if (mode == DrawMode::Normal && _materialD) {
+        const engine::Color& tint = _materialD->color;
+        if (tint.r != 1 || tint.g != 1 || tint.b != 1) {
+            _drawMode = DrawMode::Tinted;
+        }
+    }
+    return colour;
+}
+
+void MapModel::SetMaterialValue(float value) {
+    if (_materialA) {
+        _materialA->value = value;
+    }
+}
+
+void MapModel::SetTint(float red, float green, float blue, float alpha) {
+    if (_materialD) {
+        _materialD->color = {red, green, blue, alpha};
+    }
+}
+
+void MapModel::SetTint255(int red, int green, int blue) {
+    constexpr float kFull = 255;
+    SetTint(static_cast<float>(red) / kFull, static_cast<float>(green) / kFull, static_cast<float>(blue) / kFull, 1);
+}
+
+engine::Color MapModel::GetTint() const {
+    return _materialD ? _materialD->color : engine::kWhite;
+}
+
+void MapModel::Draw() {
+    if (!IsVisible()) {
+        return;
+    }
+    switch (_drawMode) {
+        case DrawMode::MaterialA:
+            DrawWithMaterial(_materialA);
+            return;
+        case DrawMode::MaterialB:
+            DrawWithMaterial(_materialB);
+            return;
+        case DrawMode::Tinted:
+            DrawWithMaterial(_materialD);
+            return;
+        case DrawMode::Normal:
+            break;
+    }
+    if (_motion == kSlowFadeMotion) {
+        const int frame = _motionCounter * 2 / 3;
+        SetAlpha(1.0F - static_cast<float>(frame) / static_cast<float>(_motionLength));
+        if (frame >= _motionLength) {
+            _motionCounter = 0;
+            _motion = 0;
+            SetVisible(false);
+            return;
+        }
+    }
+    DisplayModel::Draw();
 }
 
 void MapModel::RequestLoad(int number, int motion) {
@@ -77,6 +169,7 @@ std::optional<engine::Vec2> MapModel::GetAnchor(int kind) const {
 
 void MapModel::PlayMotion(int motion) {
     SetAlpha(1);
+    SetTint(1, 1, 1, 1);
     if (motion > 0) {
         _motionCounter = 0;
         _motionLength = kFadeFrames;
@@ -96,6 +189,9 @@ void MapModel::Update() {
             return;
         }
         ++_motionCounter;
+        if (_motion == kSlowFadeMotion) {
+            return;
+        }
         if (_motion == kFadeMotion || _motion == kFadeMotionAlt) {
             SetAlpha(1.0F - static_cast<float>(_motionCounter) / static_cast<float>(_motionLength));
             if (_motionCounter >= _motionLength) {

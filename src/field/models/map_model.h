@@ -16,6 +16,14 @@ public:
     /// Points 1 to 5 are the anchors of kinds 0 to 4; point 0 is where the shadow lies.
     static constexpr int kPointCount = 6;
     static constexpr int kNoLoad = -1;
+    static constexpr int kRenderQueue = 2610;
+    /// How the model is drawn: as it is, or through one of its replacement materials.
+    enum class DrawMode { Normal = 0, MaterialA = 1, MaterialB = 2, Tinted = 3 };
+
+    MapModel() = default;
+    MapModel(const MapModel&) = delete;
+    MapModel& operator=(const MapModel&) = delete;
+    ~MapModel() override;
 
     /// The numbering of model files: some numbers share the file of another.
     static int RemapNumber(int number);
@@ -26,6 +34,9 @@ public:
     void RequestLoad(int number, int motion);
 
     void SetPositionOffset(int x, int y);
+    /// A tile position, kept in pixels of eight to a tile.
+    void SetTilePosition(int x, int y) { _tilePixel = {8 * x, 8 * y}; }
+    glm::ivec2 GetTilePixel() const { return _tilePixel; }
     void SetOffset(int x, int y) { _offset = {x, y}; }
 
     /// The anchor of a kind (0 to 4) in picture pixels, with y upwards; a missing point falls back to the centre.
@@ -39,6 +50,17 @@ public:
     bool IsMotionIdle() const { return _motionCounter == 0; }
 
     void Update();
+    void Draw() override;
+    void Release() override;
+
+    /// Normal drawing turns into tinted drawing while the tint is not white. Gives the colour back.
+    engine::Color SetDrawMode(DrawMode mode, engine::Color colour);
+    DrawMode GetDrawMode() const { return _drawMode; }
+    /// The value of the first replacement material's effect.
+    void SetMaterialValue(float value);
+    void SetTint(float red, float green, float blue, float alpha);
+    void SetTint255(int red, int green, int blue);
+    engine::Color GetTint() const;
 
 private:
     int _modelNumber = kNoLoad;
@@ -49,6 +71,13 @@ private:
     int _motion = 0;
     int _motionLength = 0;
     int _motionCounter = 0;
+    glm::ivec2 _tilePixel{};
+    DrawMode _drawMode = DrawMode::Normal;
+    /// Made at each load: two whitening ones, a plain one and the tint.
+    engine::MaterialHandle _materialA;
+    engine::MaterialHandle _materialB;
+    engine::MaterialHandle _materialC;
+    engine::MaterialHandle _materialD;
 };
 
 }  // namespace ember
