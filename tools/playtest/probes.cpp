@@ -8,7 +8,9 @@
 
 #include "core/game_main.h"
 #include "core/option_data.h"
+#include "data/characters/character_ids.h"
 #include "data/characters/character_record.h"
+#include "data/master/action_rows.h"
 #include "data/progress/progress_record.h"
 #include "menu/menu_manager.h"
 #include "playtest/script.h"
@@ -112,6 +114,37 @@ std::string ReadBagValid() {
     return packed ? "1" : "0";
 }
 
+/// 1 while every member's skill slots hold their skills first and no skill twice.
+std::string ReadSlotsValid() {
+    const ember::ProgressRecord& progress = GameMain::Progress();
+    for (int member = 0; member < progress._memberCount; ++member) {
+        const int character = progress._members[member];
+        if (!ember::IsCharacter(character)) {
+            continue;
+        }
+        const auto& slots = GameMain::Character(character).ListA;
+        std::set<int> seen;
+        bool empty = false;
+        for (const int skill : slots) {
+            if (skill < 0) {
+                empty = true;
+            } else if (empty || skill >= ember::kAllySkillCount || !seen.insert(skill).second) {
+                return "0";
+            }
+        }
+    }
+    return "1";
+}
+
+/// 1 while the places of the formation hold every member once.
+std::string ReadPartyValid() {
+    const ember::ProgressRecord& progress = GameMain::Progress();
+    std::multiset<int> members(progress._members.begin(), progress._members.begin() + progress._memberCount);
+    std::multiset<int> placed(progress._formationSlots.begin(),
+                              progress._formationSlots.begin() + progress._memberCount);
+    return members == placed ? "1" : "0";
+}
+
 /// How many items the bag, the storage and everybody's equipment hold together.
 std::string ReadHoldings() {
     const ember::ProgressRecord& progress = GameMain::Progress();
@@ -163,10 +196,23 @@ struct NamedProbe {
 };
 
 constexpr NamedProbe kProbes[] = {
-    {"state", ReadState}, {"screen", ReadScreen},     {"map", GameMain::GetMapName}, {"x", ReadX},
-    {"y", ReadY},         {"message", ReadMessage},   {"music", ReadMusic},          {"points", ReadPoints},
-    {"party", ReadParty}, {"event", ReadEvent},       {"volume", ReadVolume},        {"bag", ReadBag},
-    {"keys", ReadKeys},   {"bagValid", ReadBagValid}, {"holdings", ReadHoldings},
+    {"state", ReadState},
+    {"screen", ReadScreen},
+    {"map", GameMain::GetMapName},
+    {"x", ReadX},
+    {"y", ReadY},
+    {"message", ReadMessage},
+    {"music", ReadMusic},
+    {"points", ReadPoints},
+    {"party", ReadParty},
+    {"event", ReadEvent},
+    {"volume", ReadVolume},
+    {"bag", ReadBag},
+    {"keys", ReadKeys},
+    {"bagValid", ReadBagValid},
+    {"holdings", ReadHoldings},
+    {"slotsValid", ReadSlotsValid},
+    {"partyValid", ReadPartyValid},
 };
 
 }  // namespace
