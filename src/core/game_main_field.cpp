@@ -228,7 +228,8 @@ void GameMain::StartOpeningScenario() {
         Events().StartEventByName(At(FixedScripts::kHeroStarts, hero), 0);
     } else {
         Events().StartEventByName(FixedScripts::kDefaultStart, 0);
-        Field().RequestMapChange(TileMap::FindMapIdByName(FixedScripts::kDefaultMap), FixedScripts::kDefaultTileX,
+        const int map = TileMap::FindMapIdByName(FixedScripts::kDefaultMap);
+        Field().RequestMapChange(MapId::Make(map, TileMap::GetMapEntry(map).music), FixedScripts::kDefaultTileX,
                                  FixedScripts::kDefaultTileY, 1);
     }
     Progress().UnlockMemberFormation(Progress()._members[0]);

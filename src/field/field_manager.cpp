@@ -5,6 +5,7 @@
 #include "core/game_main.h"
 #include "core/game_registry.h"
 #include "core/util/debug_overlay.h"
+#include "data/progress/progress_record.h"
 #include "engine/app/time.h"
 #include "field/destination/destination_map.h"
 #include "field/gimmicks/field_gimmick.h"
@@ -202,7 +203,8 @@ bool FieldManager::IsActionHeld() const {
 }
 
 bool FieldManager::IsDashActive() const {
-    return _touchButtons->IsButton2Held() || InputManager::IsButtonPressed(FieldButton::kDash);
+    const bool held = _touchButtons->IsButton2Held() || InputManager::IsButtonPressed(FieldButton::kDash);
+    return held != GameMain::Progress()._autoDash;
 }
 
 bool FieldManager::IsFrozen() const {

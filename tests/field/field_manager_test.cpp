@@ -176,6 +176,23 @@ TEST_F(FieldTest, WalkingTakesFourFramesATileAndDashingTwo) {
     }
 }
 
+TEST_F(FieldTest, TheAutoDashSettingTurnsTheDashKeyAround) {
+    struct Case {
+        bool autoDash;
+        bool held;
+        bool dashing;
+    };
+    for (const Case& c :
+         {Case{false, false, false}, Case{false, true, true}, Case{true, false, true}, Case{true, true, false}}) {
+        GameMain::Progress()._autoDash = c.autoDash;
+        engine::InjectedInput::SetKey("Escape", c.held);
+        RunFrames(2);
+        EXPECT_EQ(Field().IsDashActive(), c.dashing) << c.autoDash << c.held;
+    }
+    engine::InjectedInput::SetKey("Escape", false);
+    GameMain::Progress()._autoDash = false;
+}
+
 TEST_F(FieldTest, AWrappingMapCarriesTheLeaderAcrossItsSeam) {
     TileMap& map = BareGrid();
     map.wrapX = true;

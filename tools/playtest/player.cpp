@@ -134,7 +134,10 @@ void Player::Field(const Step& step) {
     ember::GameMain::Progress()._heroName =
         ember::MessageTable::GetText(ember::MessageCategory::Character, kHeroMessage);
     ember::GameMain::SetState(ember::MainState::Field);
-    ember::GameMain::Field().RequestMapChange(map, step.Number(1), step.Number(2), kFacingDown);
+    // As a door would lead there, with the map's own tune.
+    const int music = ember::TileMap::GetMapEntry(map).music;
+    ember::GameMain::Field().RequestMapChange(ember::MapId::Make(map, music), step.Number(1), step.Number(2),
+                                              kFacingDown);
 }
 
 void Player::Give(const Step& step) {

@@ -171,6 +171,7 @@ public:
     int _fieldState2 = 0;
     int _fieldState3 = 0;
     int _direction = 0;
+    bool _autoDash = false;  ///< The party runs unless the dash is held.
     CheckedArray<int, 3> _auxTriple{};
 
     int _memberCount = 0;

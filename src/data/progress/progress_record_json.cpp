@@ -21,6 +21,7 @@ void VisitFields(Record& record, Visitor& visit) {
     RECORD_FIELD(_locationName);
     RECORD_FIELD(_locationIndex);
     RECORD_FIELD(_overlayValue);
+    RECORD_FIELD(_autoDash);
     RECORD_FIELD(_mapId);
     RECORD_FIELD(_fieldState1);
     RECORD_FIELD(_positionX);

@@ -26,6 +26,7 @@ struct MapRecord {
     int id = 0;
     int backgroundId = 0;  ///< What its battles are fought in front of.
     int nameTextId = 0;    ///< Among the messages of places.
+    int music = 0;         ///< The music number of an arrival by its doors and exits; 0 keeps what plays.
     std::string fileName;  ///< Under the map folder.
 };
 

@@ -32,10 +32,11 @@ engine::Bytes ReadRequired(std::string_view name) {
 
 std::vector<MapRecord> ReadMapRecords(ChunkReader& reader) {
     constexpr int kSmallestRecord = 12;
+    constexpr int kMusicMask = 0x3F;  ///< The six bits that a map id has for its music.
     std::vector<MapRecord> records(reader.ReadCount(kSmallestRecord));
     for (MapRecord& record : records) {
         record.id = reader.ReadInt16();
-        reader.ReadInt16();  // Spare.
+        record.music = reader.ReadInt16() & kMusicMask;
         record.backgroundId = reader.ReadInt16();
         reader.ReadInt16();  // Spare.
         record.nameTextId = reader.ReadInt16();

@@ -164,7 +164,7 @@ void BuildMapList(Job& job) {
             backgrounds.push_back(background);
         }
         index.WriteInt16(row.Int("id"))
-            .WriteInt16(0)
+            .WriteInt16(MusicNumberOf(row))
             .WriteInt16(backgroundId)
             .WriteInt16(0)
             .WriteInt16(row.Int("place"));
