@@ -35,7 +35,7 @@ void ExpectEveryFieldToSurvive(std::size_t fieldCount) {
 
 TEST(SaveFile, EveryFieldIsWrittenAndRead) {
     ExpectEveryFieldToSurvive<CharacterRecord>(108);
-    ExpectEveryFieldToSurvive<ProgressRecord>(117);
+    ExpectEveryFieldToSurvive<ProgressRecord>(118);
 
     const ProgressRecord sparse = ProgressRecord::FromJson(R"({"_points":7,"_fromLaterVersion":[]})");
     EXPECT_EQ(sparse._points, 7);
