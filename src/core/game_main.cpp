@@ -101,6 +101,7 @@ GameMain::GameMain() {
     HelpTextTable::Initialize();
     MenuCatalog::CreateInstance();
     NewGame();
+    InstallStorageNotices();
     SaveManager::RequestScan();
     OptionsFile::BeginLoad();
 }

@@ -101,6 +101,8 @@ public:
     static void SetState(MainState state);
     static MainFlags& Flags();
     static bool IsQuitDialogOpen() { return Flags().quitDialogOpen; }
+    /// The save store's notice (too little room, a record that cannot be read) while it is up.
+    static const QuitConfirmScreen* GetStorageNotice();
     static bool IsEventRunning() { return Flags().eventRunning; }
     static void SetPlayTimePaused(bool paused) { Flags().playTimePaused = paused; }
     /// Adds this frame's time to the play time, in the states that count as play.
@@ -207,6 +209,8 @@ public:
     static bool IsOverlayClosed();
 
 private:
+    /// The save store tells the player of a refused save and of a record that cannot be read through the dialog.
+    static void InstallStorageNotices();
     void UpdateQuitDialog();
     void UpdateState();
     void UpdateReset();

@@ -6,6 +6,7 @@
 #include "menu/screens/dialogs/quit_confirm_screen.h"
 #include "menu/screens/save/save_load_screen.h"
 #include "menu/screens/save/save_slot_list_screen.h"
+#include "storage/device_storage.h"
 #include "storage/save/save_manager.h"
 #include "support/game_test.h"
 #include "text/sources/message_table.h"
@@ -56,12 +57,14 @@ TEST_F(SaveScreens, ADamagedSlotShowsItsNoticeAndLeavesTheOthersLoadable) {
     ASSERT_TRUE(Reach(ScreenId::LoadConfirm));
     Press("Up");
     Press("Return");
-    auto* question = dynamic_cast<SaveLoadScreen*>(Manager().GetCurrentScreen());
-    ASSERT_NE(question, nullptr);
-    ASSERT_TRUE(RunUntil([question] { return question->GetNotice() != nullptr; }, 120));
+    ASSERT_TRUE(RunUntil([] { return GameMain::GetStorageNotice() != nullptr; }, 120)) << "the store tells of it";
     EXPECT_EQ(GameMain::State(), MainState::Title);
+    RunFrames(60);
+    EXPECT_EQ(Manager().GetTopScreenId(), ScreenId::LoadConfirm) << "the question waits while the notice is up";
     Press("Return");
+    EXPECT_EQ(GameMain::GetStorageNotice(), nullptr);
     ASSERT_TRUE(Reach(ScreenId::LoadList)) << "the notice leads back to the list";
+    EXPECT_TRUE(SaveManager::IsDamaged(7)) << "and the list marks the slot from now on";
 
     Press("Left");
     ASSERT_EQ(list->GetSelectedSlot(), 3);
@@ -116,6 +119,27 @@ TEST_F(SaveScreens, ARecordDamagedBeforeStartUpIsMarkedInTheListRefusedWithItsNo
     SaveInto(7);
     EXPECT_FALSE(SaveManager::IsDamaged(7)) << "a save replaces the damaged record";
     EXPECT_NE(SaveManager::Summary(7), nullptr);
+}
+
+TEST_F(SaveScreens, ASaveRefusedForLackOfRoomSaysSoBeforeTheMenuComesBack) {
+    BootIdle();
+    DeviceStorage::SetVolumeQuery([] { return engine::DiskSpace{5 << 20, 64 << 20}; });
+    GameMain::SetState(MainState::Menu);
+    Manager().RequestScreen(ScreenId::FieldMenu, false);
+    ASSERT_TRUE(Reach(ScreenId::FieldMenu));
+    Manager().RequestScreen(ScreenId::SaveList, false);
+    ASSERT_TRUE(Reach(ScreenId::SaveList));
+    Press("Return");
+    ASSERT_TRUE(Reach(ScreenId::SaveConfirm));
+    Press("Up");
+    Press("Return");
+    ASSERT_TRUE(RunUntil([] { return GameMain::GetStorageNotice() != nullptr; }, 120)) << "the refusal is told";
+    RunFrames(30);
+    EXPECT_EQ(Manager().GetTopScreenId(), ScreenId::SaveConfirm);
+    Press("Return");
+    EXPECT_TRUE(Reach(ScreenId::FieldMenu)) << "the menu goes back as after a save";
+    EXPECT_EQ(SaveManager::Summary(1), nullptr) << "nothing was written";
+    DeviceStorage::SetVolumeQuery({});
 }
 
 }  // namespace

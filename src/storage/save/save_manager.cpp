@@ -22,6 +22,7 @@ struct Manager {
     CheckedArray<bool, SaveManager::kSlotCount> damaged{};
     int lastSlot = 0;
     std::uint32_t saveCounter = 0;
+    bool scanning = false;
     engine::Coroutine operation;
 };
 
@@ -131,6 +132,7 @@ engine::Coroutine ScanSlots() {
     }
     manager.lastSlot = newestSlot;
     manager.saveCounter = static_cast<std::uint32_t>(highestStamp);
+    manager.scanning = false;
     GameMain::NewGame();
 }
 
@@ -166,12 +168,17 @@ void SaveManager::RequestLoad(int slot) {
 
 void SaveManager::RequestScan() {
     if (!IsBusy()) {
+        manager.scanning = true;
         manager.operation = ScanSlots();
     }
 }
 
 bool SaveManager::IsBusy() {
     return !manager.operation.IsDone();
+}
+
+bool SaveManager::IsScanning() {
+    return manager.scanning;
 }
 
 bool SaveManager::StoreSucceeded() {

@@ -20,6 +20,8 @@ public:
     /// Reads every slot to build the summaries and find the newest save, and then begins a new game.
     static void RequestScan();
     static bool IsBusy();
+    /// While the slots are read at start-up. What the scan cannot read is marked, not told.
+    static bool IsScanning();
     /// Whether the last save or load went well.
     static bool StoreSucceeded();
 

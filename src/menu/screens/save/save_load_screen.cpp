@@ -12,7 +12,6 @@
 #include "menu/panels/menu_five_panel.h"
 #include "menu/panels/menu_slot_panel.h"
 #include "menu/panels/party_rows_panel.h"
-#include "menu/screens/dialogs/quit_confirm_screen.h"
 #include "menu/screens/save/save_slot_list_screen.h"
 #include "sound/audio_manager.h"
 #include "storage/save/save_manager.h"
@@ -101,15 +100,6 @@ void SaveLoadScreen::OnOpen() {
 }
 
 void SaveLoadScreen::OnUpdate() {
-    if (_notice) {
-        _notice->Update();
-        if (_notice->GetResult()) {
-            _notice->Close();
-            _notice.reset();
-            RequestReturnTo(ScreenId::None);
-        }
-        return;
-    }
     if (_waiting) {
         if (!SaveManager::IsBusy()) {
             _waiting = false;
@@ -140,13 +130,6 @@ void SaveLoadScreen::OnUpdate() {
     } else if (code > 0 && MoveGridCursor(_cursor, code, 1, 2)) {
         SetItemState(FindChild<UiWidget>(_touchNames[static_cast<std::size_t>(_cursor)]), true, true);
         PlaySe17();
-    }
-}
-
-void SaveLoadScreen::OnClose() {
-    if (_notice) {
-        _notice->Close();
-        _notice.reset();
     }
 }
 
@@ -196,12 +179,10 @@ void SaveLoadScreen::Finish() {
         RequestReturnTo(ScreenId::FieldMenu);
         return;
     }
-    // A record that could not be read says so before the list comes back; the other slots stay as they were.
+    // The store has told the player that the record could not be read; the list comes back, where the other slots
+    // still load.
     if (!SaveManager::StoreSucceeded()) {
-        _notice =
-            std::make_unique<QuitConfirmScreen>(_slot == SaveManager::kAutoSlot ? QuitConfirmScreen::kAutoSlotUnreadable
-                                                                                : QuitConfirmScreen::kSlotUnreadable);
-        _notice->Open();
+        RequestReturnTo(ScreenId::None);
         return;
     }
     if (GetScreenId() == ScreenId::CarryOverConfirm) {

@@ -7,7 +7,6 @@
 namespace ember {
 
 class PartyRowsPanel;
-class QuitConfirmScreen;
 struct SlotSummary;
 
 /// The question that follows the choice of a slot: save the running game into it, load it and play on, or load it as
@@ -24,13 +23,10 @@ public:
     int GetSlot() const { return _slot; }
     int GetCursor() const { return _cursor; }
     bool IsWaiting() const { return _waiting; }
-    /// The notice of a record that could not be read, while it is up.
-    const QuitConfirmScreen* GetNotice() const { return _notice.get(); }
 
 private:
     void OnOpen() override;
     void OnUpdate() override;
-    void OnClose() override;
 
     void Confirm();
     void Cancel();
@@ -41,7 +37,6 @@ private:
     const SlotSummary* _summary = nullptr;
     int _cursor = 0;
     bool _waiting = false;
-    std::unique_ptr<QuitConfirmScreen> _notice;
     /// The party that the slot holds.
     std::unique_ptr<PartyRowsPanel> _partyRows;
 };

@@ -1,0 +1,48 @@
+// The save store's notices, shown in the dialog that stands over any mode.
+
+#include "core/game_main.h"
+#include "engine/scene/coroutine.h"
+#include "menu/screens/dialogs/quit_confirm_screen.h"
+#include "storage/save/save_manager.h"
+#include "storage/save/save_store.h"
+
+namespace ember {
+namespace {
+
+/// The notice on show; the coroutine that shows it owns it.
+const QuitConfirmScreen* shownNotice = nullptr;
+
+/// Forgets the notice however its coroutine ends, also when the store drops it half-way.
+struct ShownNotice {
+    explicit ShownNotice(const QuitConfirmScreen& notice) { shownNotice = &notice; }
+    ~ShownNotice() { shownNotice = nullptr; }
+    ShownNotice(const ShownNotice&) = delete;
+    ShownNotice& operator=(const ShownNotice&) = delete;
+};
+
+engine::Coroutine PresentStorageNotice(SaveMessage message, [[maybe_unused]] int slot) {
+    // The slot list marks what the start-up scan could not read, and tells of it when the slot is chosen.
+    if (SaveManager::IsScanning()) {
+        co_return;
+    }
+    QuitConfirmScreen notice(static_cast<int>(message));
+    notice.Open();
+    const ShownNotice shown(notice);
+    while (!notice.GetResult()) {
+        co_await engine::NextFrame{};
+        notice.Update();
+    }
+    notice.Close();
+}
+
+}  // namespace
+
+void GameMain::InstallStorageNotices() {
+    SaveStore::SetMessagePresenter(PresentStorageNotice);
+}
+
+const QuitConfirmScreen* GameMain::GetStorageNotice() {
+    return shownNotice;
+}
+
+}  // namespace ember
