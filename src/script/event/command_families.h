@@ -18,6 +18,8 @@ void RunItemCommand(EventScriptEngine& engine, int command);
 void RunMenuCommand(EventScriptEngine& engine, int command);
 /// The rest of the field family: map changes, later fades, and the battles that it starts.
 bool RunFieldMapCommand(EventScriptEngine& engine, int command);
+/// The field family's screen effects and transitions.
+bool RunFieldEffectCommand(EventScriptEngine& engine, int command);
 /// Starts the battle, and on the first field frame after it goes on with the next line.
 void StartBattleAndWait(EventScriptEngine& engine, int number);
 /// `BuildList`, of the flow family: the staff roll.

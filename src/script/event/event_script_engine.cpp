@@ -189,6 +189,7 @@ void EventScriptEngine::Reset() {
     GameMain::Progress().Reset();
     GameMain::LeaveEventMode();
     _shakeActive = 0;
+    _effectState = 0;
     // WIRE(FieldManager): move the main camera home and reset the field's flags.
     _returnPastLine = 0;
     _choiceConfirmArmed = 0;

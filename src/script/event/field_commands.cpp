@@ -569,7 +569,9 @@ void RunFieldCommand(EventScriptEngine& engine, int command) {
             break;
         case kNoAction:
         default:
-            RunFieldMapCommand(engine, command);
+            if (!RunFieldMapCommand(engine, command)) {
+                RunFieldEffectCommand(engine, command);
+            }
             break;
     }
 }

@@ -84,5 +84,40 @@ TEST_F(EventOnTheField, ALaterFadeLetsTheScriptGoOnAndAFadeOutIsFollowedByItsFad
     EXPECT_FALSE(ScreenManager::IsFadedOut());
 }
 
+TEST_F(EventOnTheField, TransitionsCloseAndOpenTheScreenAndTheCapturedFieldFadesAway) {
+    LoadScripts(
+        "close|ShrinkTransitionNarrow 40,white\n|SetWork $01$01\n|end\n"
+        "open|GrowTransitionWide 20,black\n|SetWork $01$02\n|end\n"
+        "away|CaptureAndFade\n|SetWork $01$03\n|end\n"
+        "wave|StartWaveCapture 12.5\n|end\nstill|StopWaveCapture\n|end\n");
+    EnterVillage();
+    Start("close");
+    RunFrames(3);
+    EXPECT_EQ(ScreenManager::EffectKind, ScreenEffect::IrisClose);
+    ASSERT_TRUE(RunToEnd());
+    EXPECT_EQ(Work(1), 1);
+    EXPECT_TRUE(ScreenManager::IsTransitionDone());
+
+    Start("open");
+    RunFrames(3);
+    EXPECT_EQ(ScreenManager::EffectKind, ScreenEffect::IrisOpen);
+    ASSERT_TRUE(RunToEnd());
+    EXPECT_EQ(Work(1), 2);
+
+    Start("away");
+    ASSERT_TRUE(RunToEnd(200));
+    EXPECT_EQ(Work(1), 3);
+    EXPECT_TRUE(ScreenManager::IsFadedOut());
+    EXPECT_EQ(Engine()._effectState, 0);
+
+    Start("wave");
+    ASSERT_TRUE(RunToEnd());
+    EXPECT_FLOAT_EQ(Engine()._waveSwing, 12.5f);
+    Start("still");
+    ASSERT_TRUE(RunToEnd());
+    EXPECT_FLOAT_EQ(Engine()._waveSwing, 50.0f);
+    EXPECT_EQ(Engine()._waveCapture, 0);
+}
+
 }  // namespace
 }  // namespace ember
