@@ -4,10 +4,13 @@
 
 #include "content/render/model_data_writer.h"
 #include "content/render/model_scene_writer.h"
+#include "engine/graphics/material.h"
+#include "engine/graphics/mesh.h"
 #include "engine/object/live_count.h"
 #include "engine/platform/errors.h"
 #include "engine/platform/random.h"
 #include "engine/scene/camera.h"
+#include "engine/scene/mesh_renderer.h"
 #include "engine/scene/scene_object.h"
 #include "field/models/model_scene_file.h"
 #include "storage/file_util.h"
@@ -233,6 +236,37 @@ TEST_F(ModelObjectTest, ACameraMotionGivesTheModelACameraOfItsOwnInACentredWideV
 
     _model.Unload();
     EXPECT_TRUE(camera.IsDangling()) << "its camera went with it";
+    Draw();
+    EXPECT_EQ(engine::GetLiveCounts(), before);
+}
+
+TEST_F(ModelObjectTest, SceneObjectsBuiltOfAModelTakeALayerAndARendererStateAndGoAsATree) {
+    const engine::LiveCounts before = engine::GetLiveCounts();
+    const auto withRenderer = [](const std::string& name) {
+        const engine::SceneObjectHandle object = engine::SceneObject::Create(name);
+        const engine::MeshRendererHandle renderer = object->AddComponent<engine::MeshRenderer>();
+        renderer->mesh = engine::Mesh::CreateQuad(1, 1);
+        renderer->SetMaterial(engine::Material::Create(engine::Shader::Model));
+        return object;
+    };
+    const engine::SceneObjectHandle tile = withRenderer("tile");
+    const engine::SceneObjectHandle detail = withRenderer("detail");
+    detail->SetParent(tile);
+    ModelObject::SetLayerRecursive(tile, 4);
+    ModelObject::SetRendererEnabledRecursive(tile, false);
+    EXPECT_EQ(detail->GetLayer(), 4);
+    EXPECT_FALSE(detail->GetComponent<engine::MeshRenderer>()->IsEnabled());
+
+    const engine::MeshHandle single = tile->GetComponent<engine::MeshRenderer>()->mesh;
+    ModelObject::CombineGridMeshes(tile, {{0, 0, 0}, {576, 0, 0}, {0, 576, 0}});
+    const engine::MeshHandle grid = tile->GetComponent<engine::MeshRenderer>()->mesh;
+    ASSERT_EQ(grid->vertices.size(), 12U);
+    EXPECT_EQ(grid->vertices[4], single->vertices[0] + engine::Vec3(576, 0, 0));
+    engine::DestroyNow(single);
+
+    ModelObject::DestroyTree(tile);
+    EXPECT_TRUE(detail.IsDangling());
+    EXPECT_TRUE(grid.IsDangling());
     Draw();
     EXPECT_EQ(engine::GetLiveCounts(), before);
 }

@@ -498,15 +498,18 @@ void ModelData::Draw() {
         _root->parent = drawParent;
     }
     for (const auto& node : _nodes) {
-        if (!node->IsVisible()) {
-            continue;
-        }
-        UpdateWorldMatrix(*node);
-        DrawMesh((*_meshes)[static_cast<std::size_t>(node->meshIndex)], node->worldMatrix);
+        DrawNode(*node);
     }
     if (drawParent != nullptr) {
         drawParent->firstChild = nullptr;
         _root->parent = nullptr;
+    }
+}
+
+void ModelData::DrawNode(ModelNode& node) const {
+    if (node.IsVisible()) {
+        UpdateWorldMatrix(node);
+        DrawMesh((*_meshes)[static_cast<std::size_t>(node.meshIndex)], node.worldMatrix);
     }
 }
 

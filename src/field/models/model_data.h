@@ -159,6 +159,8 @@ public:
 
 private:
     void CheckTree() const;
+    /// Leaves out a hidden node; its mesh is found by index at each draw.
+    void DrawNode(ModelNode& node) const;
     void DrawMesh(const ModelMesh& mesh, const engine::Mat4& matrix) const;
     void BuildMaterials();
 

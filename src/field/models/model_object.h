@@ -221,6 +221,13 @@ public:
     engine::Vec3 GetCameraEye(int slot) const { return _cameraEye.at(static_cast<std::size_t>(slot)); }
     engine::Vec3 GetCameraLookAt(int slot) const { return _cameraLookAt.at(static_cast<std::size_t>(slot)); }
     engine::Vec3 GetCameraUp(int slot) const { return _cameraUp.at(static_cast<std::size_t>(slot)); }
+    void SetCameraEye(int slot, float x, float y, float z) {
+        _cameraEye.at(static_cast<std::size_t>(slot)) = {x, y, z};
+    }
+    void SetCameraLookAt(int slot, float x, float y, float z) {
+        _cameraLookAt.at(static_cast<std::size_t>(slot)) = {x, y, z};
+    }
+    void SetCameraUp(int slot, float x, float y, float z) { _cameraUp.at(static_cast<std::size_t>(slot)) = {x, y, z}; }
     void PlayCameraSlot(int slot);
     /// Variant 0 is the base set of nodes; the others show their own range of slots over it.
     bool SetVariant(int variant);
@@ -265,6 +272,15 @@ public:
     /// a column beyond.
     void BuildGrid(int mapWidth, int mapHeight);
     const std::vector<engine::Vec3>& GetGridPositions() const { return _gridPositions; }
+
+    // ---- Scene objects that an owner builds of a model's meshes.
+
+    /// Children first, the last first; each one's materials lose their texture and go at once, then its mesh.
+    static void DestroyTree(const engine::SceneObjectHandle& object);
+    static void SetLayerRecursive(const engine::SceneObjectHandle& object, int layer);
+    static void SetRendererEnabledRecursive(const engine::SceneObjectHandle& object, bool enabled);
+    /// Replaces the object's mesh with one copy of it at each position.
+    static void CombineGridMeshes(const engine::SceneObjectHandle& object, const std::vector<engine::Vec3>& positions);
 
     /// The rotation of Euler angles in degrees, as every rotation of a model is given.
     static engine::Quat RotationFromEuler(engine::Vec3 degrees);

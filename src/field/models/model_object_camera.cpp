@@ -1,8 +1,11 @@
 // ModelObject: the camera of its own that a model with camera motions is seen through.
 
 #include "engine/app/screen.h"
+#include "engine/graphics/material.h"
+#include "engine/graphics/mesh.h"
 #include "engine/scene/behaviour.h"
 #include "engine/scene/camera.h"
+#include "engine/scene/mesh_renderer.h"
 #include "engine/scene/scene_object.h"
 #include "field/models/model_object.h"
 #include "render/screen_manager.h"
@@ -28,6 +31,55 @@ public:
 private:
     ModelObject& _model;
 };
+
+void ModelObject::DestroyTree(const engine::SceneObjectHandle& object) {
+    if (!object) {
+        return;
+    }
+    const std::vector<engine::SceneObjectHandle> children = object->GetChildren();
+    for (auto child = children.rbegin(); child != children.rend(); ++child) {
+        DestroyTree(*child);
+    }
+    if (const engine::MeshRendererHandle renderer = object->GetComponent<engine::MeshRenderer>()) {
+        for (const engine::MaterialHandle& material : renderer->GetSharedMaterials()) {
+            if (material) {
+                material->mainTexture = {};
+                engine::DestroyNow(material);
+            }
+        }
+        engine::DestroyNow(renderer->mesh);
+    }
+    engine::DestroyNow(object);
+}
+
+void ModelObject::SetLayerRecursive(const engine::SceneObjectHandle& object, int layer) {
+    object->SetLayer(layer);
+    for (const engine::SceneObjectHandle& child : object->GetChildren()) {
+        SetLayerRecursive(child, layer);
+    }
+}
+
+void ModelObject::SetRendererEnabledRecursive(const engine::SceneObjectHandle& object, bool enabled) {
+    if (const engine::MeshRendererHandle renderer = object->GetComponent<engine::MeshRenderer>()) {
+        renderer->SetEnabled(enabled);
+    }
+    for (const engine::SceneObjectHandle& child : object->GetChildren()) {
+        SetRendererEnabledRecursive(child, enabled);
+    }
+}
+
+void ModelObject::CombineGridMeshes(const engine::SceneObjectHandle& object,
+                                    const std::vector<engine::Vec3>& positions) {
+    const engine::MeshRendererHandle renderer = object->GetComponent<engine::MeshRenderer>();
+    if (!renderer || !renderer->mesh) {
+        return;
+    }
+    const engine::MeshHandle combined = engine::Mesh::Create();
+    for (const engine::Vec3& position : positions) {
+        combined->Append(*renderer->mesh, engine::TranslationMatrix(position));
+    }
+    renderer->mesh = combined;
+}
 
 engine::Rect ModelObject::CameraViewport(int screenWidth, int screenHeight) {
     constexpr float kWide = 960.0f / 540.0f;
