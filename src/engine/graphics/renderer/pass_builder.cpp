@@ -92,7 +92,9 @@ public:
           _secondUv(SecondUvTransform(material, traits.second)),
           _tint(TintOf(material, traits)) {}
 
-    PassVertex Make(int index) const {
+    /// Writes the vertex in place: a vertex that is built apart and copied in is read back before its parts have
+    /// all been stored, which costs more than the shader's work.
+    void Make(int index, PassVertex& out) const {
         Vec4 local(_mesh.vertices[index], 1.0f);
         Vec2 uv = _mesh.uv.empty() ? Vec2(0.0f) : _mesh.uv[index];
         if (_traits.uv == UvSource::SourceRect) {
@@ -101,8 +103,10 @@ public:
             local = {place.x + uv.x * place.z, place.y - uv.y * place.w, 0.0f, 1.0f};
         }
         const bool colored = _traits.vertexColors && !_mesh.colors.empty();
-        return {ClipPosition(local), _uv(uv), SecondUv(index, local),
-                colored ? _tint * ToColor(_mesh.colors[index]) : _tint};
+        out.position = ClipPosition(local);
+        out.uv = _uv(uv);
+        out.secondUv = SecondUv(index, local);
+        out.color = colored ? _tint * ToColor(_mesh.colors[index]) : _tint;
     }
 
 private:
@@ -194,8 +198,9 @@ void AppendPrimitives(RenderPass& pass, const SubMesh& source, const VertexMaker
             continue;
         }
         const auto first = static_cast<std::uint32_t>(pass.vertices.size());
-        for (const int index : primitive) {
-            pass.vertices.push_back(maker.Make(index));
+        pass.vertices.resize(first + corners);
+        for (std::size_t corner = 0; corner < corners; ++corner) {
+            maker.Make(primitive[corner], pass.vertices[first + corner]);
         }
         if (source.topology == Topology::Quads) {
             pass.indices.insert(pass.indices.end(), {first, first + 1, first + 2, first, first + 2, first + 3});
