@@ -43,6 +43,8 @@ public:
     /// Drives out a conflicting type first. False when the list is full.
     static bool AddSkillAt(int position, int skill);
     static void RemoveSkillAt(int position, int skill);
+    /// Nothing when the places are equal or one lies outside the list.
+    static void SwapSkillsAt(int position, int first, int second);
 
     // ---- Skills as the menus show them.
     /// The ally skills from the first that a menu offers whose party flag is set, of the type, and not bound to a

@@ -241,6 +241,14 @@ void MenuData::RemoveSkillAt(int position, int skill) {
     CompactSkills(*record);
 }
 
+void MenuData::SwapSkillsAt(int position, int first, int second) {
+    CharacterRecord* record = RecordAt(position);
+    const auto inList = [](int place) { return place >= 0 && place < kSkillListLength; };
+    if (record && first != second && inList(first) && inList(second)) {
+        std::swap(record->ListB[first], record->ListB[second]);
+    }
+}
+
 std::vector<int> MenuData::GetFlaggedSkillsOfType(int type) {
     std::vector<int> skills;
     const ProgressRecord& progress = GameMain::Progress();

@@ -193,3 +193,85 @@ TEST_F(SkillScreens, ASkillGoesIntoTheFirstEmptySlotOnceAndNotIntoAFullList) {
 
 }  // namespace
 }  // namespace ember
+
+namespace ember {
+namespace {
+
+class LearnedSkillScreens : public SkillScreens {
+protected:
+    template <typename Screen>
+    Screen* OpenFrom(int selection, int target) {
+        Manager().RequestScreen(static_cast<ScreenId>(selection), false);
+        if (!Reach(selection)) {
+            return nullptr;
+        }
+        Press("Return");
+        return Reach(target) ? dynamic_cast<Screen*>(Manager().GetCurrentScreen()) : nullptr;
+    }
+
+    static std::vector<int> Learned() { return MenuData::GetSkillsAt(0); }
+};
+
+TEST_F(LearnedSkillScreens, AForgottenSkillLeavesTheListOnlyAfterYes) {
+    for (const int skill : {kFireSpell, kOtherFireSpell}) {
+        ASSERT_TRUE(MenuData::AddSkillAt(0, skill));
+    }
+    auto* forget = OpenFrom<SkillForgetScreen>(63, 64);
+    ASSERT_NE(forget, nullptr);
+    Press("Return");
+    ASSERT_TRUE(forget->IsAsking());
+    Press("Return");
+    EXPECT_EQ(Learned().size(), 2U) << "the question opens on no";
+    Press("Right");
+    Press("Return");
+    Press("Left");
+    Press("Return");
+    EXPECT_EQ(Learned(), std::vector<int>{kFireSpell});
+    Press("Return");
+    Press("Left");
+    Press("Return");
+    EXPECT_TRUE(Learned().empty());
+    Press("Return");
+    EXPECT_FALSE(forget->IsAsking()) << "with nothing left, a choice does nothing";
+    Press("Escape");
+    EXPECT_TRUE(Reach(63));
+}
+
+TEST_F(LearnedSkillScreens, TheArrangingListSwapsTwoSkillsAndRefusesTheSchoolsOwn) {
+    for (const int skill : {kFireSpell, kOtherFireSpell}) {
+        ASSERT_TRUE(MenuData::AddSkillAt(0, skill));
+    }
+    auto* list = OpenFrom<LearnedSkillListScreen>(18, 19);
+    ASSERT_NE(list, nullptr);
+    ASSERT_EQ(list->GetSkillIds().size(), 3U) << "the school's own skill heads the list";
+    Press("Return");
+    EXPECT_FALSE(list->IsReordering()) << "it cannot be moved";
+    Press("Down");
+    Press("Return");
+    ASSERT_TRUE(list->IsReordering());
+    Press("Up");
+    Press("Right");
+    Press("Return");
+    EXPECT_EQ(Learned(), (std::vector<int>{kOtherFireSpell, kFireSpell}));
+    EXPECT_FALSE(list->IsReordering());
+}
+
+TEST_F(LearnedSkillScreens, TheQuestionBeforeForgettingAnswersAndGoesBack) {
+    ASSERT_TRUE(MenuData::AddSkillAt(0, kFireSpell));
+    ASSERT_NE(OpenFrom<LearnedSkillListScreen>(18, 19), nullptr);
+    Manager().RequestScreen(static_cast<ScreenId>(65), false);
+    ASSERT_TRUE(Reach(65));
+    Press("Return");
+    ASSERT_TRUE(Reach(66));
+    auto* confirm = dynamic_cast<SkillForgetConfirmScreen*>(Manager().GetCurrentScreen());
+    ASSERT_NE(confirm, nullptr);
+    EXPECT_EQ(confirm->GetSkill(), kFireSpell);
+    Press("Left");
+    Press("Return");
+    EXPECT_TRUE(confirm->IsDone());
+    EXPECT_TRUE(Learned().empty());
+    EXPECT_TRUE(Reach(65)) << "the answer stays a moment, then the list comes back";
+}
+
+}  // namespace
+}  // namespace ember

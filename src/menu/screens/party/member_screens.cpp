@@ -58,8 +58,12 @@ ScreenId MemberSelectScreen::GetTarget() const {
     switch (static_cast<int>(GetScreenId())) {
         case 15:
             return static_cast<ScreenId>(16);
+        case 18:
+            return static_cast<ScreenId>(19);
         case 20:
             return static_cast<ScreenId>(22);
+        case 63:
+            return static_cast<ScreenId>(64);
         default:
             return static_cast<ScreenId>(14);
     }

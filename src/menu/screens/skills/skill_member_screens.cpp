@@ -27,7 +27,7 @@ constexpr auto kRemoveSlots = static_cast<ScreenId>(26);
 
 /// The skill type that each entry lists: the eight weapons and the evasions; the last entry empties slots instead.
 constexpr std::array<int, SkillCategoryScreen::kEntries> kCategoryTypes{1, 2, 3, 4, 5, 6, 7, 8, 15, 0};
-constexpr int kFirstCategoryMessage = 821;
+constexpr int kFirstCategoryMessage = 861;
 constexpr std::string_view kCategoryImage = "pic_none_CategoryImage";
 /// The entries' touch areas take in the icons on their left.
 constexpr int kIconMargin = 48;
@@ -184,6 +184,9 @@ void RegisterSkillScreens(ScreenFactory& factory) {
     factory.Register<SkillCategoryScreen>({static_cast<ScreenId>(23)});
     factory.Register<SkillChoiceScreen>({kSkillList});
     factory.Register<SkillSetScreen>({static_cast<ScreenId>(25)});
+    factory.Register<LearnedSkillListScreen>({static_cast<ScreenId>(19), static_cast<ScreenId>(65)});
+    factory.Register<SkillForgetScreen>({static_cast<ScreenId>(64)});
+    factory.Register<SkillForgetConfirmScreen>({static_cast<ScreenId>(66)});
 }
 
 }  // namespace ember

@@ -146,6 +146,87 @@ private:
     int _cursor = 0;
 };
 
+/// A member's learned skills, two columns of up to ten with the chosen one's cost and description. As the arranging
+/// screen two choices exchange two skills; as the forgetting screen a choice goes on to the question.
+class LearnedSkillListScreen final : public SkillMemberScreen {
+public:
+    static constexpr std::string_view kPrefab = "learned_skills";
+    static constexpr int kRows = 10;
+
+    explicit LearnedSkillListScreen(ScreenId id);
+
+    int GetSelectedSkill() const;
+    const std::vector<int>& GetSkillIds() const { return _skillIds; }
+    bool IsReordering() const { return _pickedIndex >= 0; }
+
+private:
+    bool Arranges() const;
+    void OnOpen() override;
+    void OnUpdate() override;
+    void BuildList();
+    void Refresh();
+    void ShowDetails();
+    void StepIfFree(int direction);
+    void Confirm();
+    void Pick();
+    void Back();
+
+    int _cursor = 0;
+    int _fixedCount = 0;
+    int _rowCount = 0;
+    std::vector<int> _skillIds;
+    int _pickedIndex = -1;
+};
+
+/// The question before a member forgets a skill, and its answer for a moment before the screen goes back.
+class SkillForgetConfirmScreen final : public SkillMemberScreen {
+public:
+    static constexpr std::string_view kPrefab = "skill_confirm";
+    /// The answer stays up for so many updates.
+    static constexpr int kShownFor = 16;
+
+    explicit SkillForgetConfirmScreen(ScreenId id);
+
+    bool IsDone() const { return _done; }
+    int GetSkill() const { return _skill; }
+
+private:
+    void OnOpen() override;
+    void OnUpdate() override;
+    void ShowRows();
+    void Confirm();
+
+    int _choice = 1;
+    int _skill = 0;
+    bool _done = false;
+    int _countdown = kShownFor - 1;
+};
+
+/// A member's learned skills in two columns, any of which the member may forget after a question on the same screen.
+class SkillForgetScreen final : public SkillMemberScreen {
+public:
+    static constexpr std::string_view kPrefab = "skill_forget";
+    static constexpr int kRows = 8;
+
+    explicit SkillForgetScreen(ScreenId id);
+
+    bool IsAsking() const { return _mode == 1; }
+    const std::vector<int>& GetSkills() const { return _skills; }
+
+private:
+    void OnOpen() override;
+    void OnUpdate() override;
+    void Refresh(bool resetCursor);
+    void SwitchMember(int direction);
+    void Decide();
+    void Cancel();
+    void SetMode(int mode);
+
+    std::vector<int> _skills;
+    std::array<int, 2> _cursors{};
+    int _mode = 0;
+};
+
 void RegisterSkillScreens(ScreenFactory& factory);
 
 }  // namespace ember

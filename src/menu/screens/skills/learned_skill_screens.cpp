@@ -1,0 +1,552 @@
+#include <fmt/format.h>
+
+#include "core/game_main.h"
+#include "core/util/checked.h"
+#include "data/characters/character_record.h"
+#include "data/master/action_rows.h"
+#include "data/master/master_data.h"
+#include "input/command_code.h"
+#include "input/input_manager.h"
+#include "menu/menu_data.h"
+#include "menu/menu_manager.h"
+#include "menu/panels/menu_command_panel.h"
+#include "menu/panels/menu_slot_panel.h"
+#include "menu/screens/party/party_screens.h"
+#include "menu/screens/skills/skill_screens.h"
+#include "text/widgets/ui_label.h"
+#include "text/widgets/ui_sprite.h"
+
+namespace ember {
+namespace {
+
+constexpr std::string_view kCaption = "pic_none_Caption";
+constexpr int kSkillsCaption = 2;
+constexpr int kForgetCaption = 14;
+constexpr auto kArrangeList = static_cast<ScreenId>(19);
+constexpr auto kForgetConfirm = static_cast<ScreenId>(66);
+
+constexpr std::string_view kDetailIcon = "pic_none_DetailIcon";
+constexpr std::string_view kValue = "msg_system_none_Value_right";
+constexpr std::string_view kDescription = "msg_skillInfo_none_Detail";
+constexpr std::string_view kKindLabel = "msg_system_871_Kind";
+constexpr std::array<std::string_view, 2> kPointLabels{"val_pointsB_0_right", "val_maxPointsB_0_right"};
+constexpr std::string_view kMessage = "msg_system_831_Message_right";
+constexpr std::string_view kQuestion = "msg_system_832_Question_center";
+constexpr std::array<std::string_view, 2> kAnswers{"msg_system_53_Yes", "msg_system_54_No"};
+constexpr std::string_view kResult = "msg_system_843_Result_center";
+constexpr float kRowShift = 27;
+constexpr int kMarkSlot = 1;
+constexpr float kMarkOffset = 40;
+
+/// The member whose points are those of night arts, and the texts of the two kinds of points.
+constexpr int kNightArtsMember = 8;
+constexpr int kSpellPointsText = 871;
+constexpr int kNightPointsText = 872;
+/// The first skill of each school, which a member with that school's mastery always has at the head of the list.
+constexpr std::array<int, 6> kSchoolSkills{170, 177, 184, 191, 198, 205};
+constexpr int kMostFixedSkills = 2;
+constexpr int kNightArtType = 16;
+
+std::string RowName(int row) {
+    return fmt::format("msg_skill_none_Skill{}", row + 1);
+}
+
+void SetVisible(const MenuScreen& screen, std::string_view name, bool visible) {
+    if (const auto widget = screen.FindChildWidget(name)) {
+        widget->SetVisible(visible);
+    }
+}
+
+/// A learned skill's cost, description and kind.
+void ShowSkillDetails(const MenuScreen& screen, int skill) {
+    if (const auto value = screen.FindChild<UiLabel>(kValue)) {
+        value->SetText(MenuData::GetAllySkillValueText(skill));
+    }
+    if (const auto description = screen.FindChild<UiLabel>(kDescription)) {
+        description->SetMessageId(skill + 1);
+    }
+    if (const auto icon = screen.FindChild<UiSprite>(kDetailIcon)) {
+        icon->SetTextureFromCache(MenuData::GetSkillIconName(skill), false);
+    }
+}
+
+}  // namespace
+
+LearnedSkillListScreen::LearnedSkillListScreen(ScreenId id) : SkillMemberScreen(id) {
+    _prefabName = kPrefab;
+    for (int row = 0; row < kRows; ++row) {
+        _touchNames.push_back(RowName(row));
+    }
+}
+
+bool LearnedSkillListScreen::Arranges() const {
+    return GetScreenId() == kArrangeList;
+}
+
+int LearnedSkillListScreen::GetSelectedSkill() const {
+    return _cursor < static_cast<int>(_skillIds.size()) ? _skillIds.at(_cursor) : 0;
+}
+
+void LearnedSkillListScreen::OnOpen() {
+    if (_memberSelect) {
+        _memberSlot = _memberSelect->GetMemberSlot();
+    }
+    for (int row = 0; row < kRows; ++row) {
+        MoveChildLocalX(RowName(row), kRowShift);
+    }
+    Manager().OpenByNumber(1);
+    Manager().SetPanelEntry(kCaption, Arranges() ? kSkillsCaption : kForgetCaption, 2);
+    BuildList();
+    Refresh();
+}
+
+void LearnedSkillListScreen::BuildList() {
+    _skillIds.clear();
+    _fixedCount = 0;
+    const int member = MenuData::GetPartyMemberId(_memberSlot);
+    if (Arranges() && IsCharacter(member)) {
+        const CharacterRecord& record = GameMain::Character(member);
+        const std::array<int, 6> levels{record.LevelB1, record.LevelB2, record.LevelB3,
+                                        record.LevelB4, record.LevelB5, record.LevelB6};
+        for (std::size_t school = 0; school < levels.size() && _fixedCount < kMostFixedSkills; ++school) {
+            if (levels.at(school) > 0) {
+                _skillIds.push_back(kSchoolSkills.at(school));
+                ++_fixedCount;
+            }
+        }
+    }
+    for (const int skill : MenuData::GetSkillsAt(_memberSlot)) {
+        _skillIds.push_back(skill);
+    }
+}
+
+void LearnedSkillListScreen::Refresh() {
+    ShowMember();
+    const int member = MenuData::GetPartyMemberId(_memberSlot);
+    SetLabelMessageId(kKindLabel, member == kNightArtsMember ? kNightPointsText : kSpellPointsText);
+    for (const std::string_view name : kPointLabels) {
+        if (const auto label = FindChild<UiLabel>(name)) {
+            label->SetValueIndex(member);
+        }
+    }
+    _rowCount = 0;
+    for (int row = 0; row < kRows; ++row) {
+        const auto label = FindChild<UiLabel>(RowName(row));
+        const bool used = row < static_cast<int>(_skillIds.size());
+        if (!label) {
+            continue;
+        }
+        label->SetVisible(used);
+        label->SetTouchAreaEnabled(used);
+        if (!used) {
+            continue;
+        }
+        const int skill = _skillIds.at(row);
+        const bool nightArt =
+            HasIndex(MasterData::AllySkills, skill) && MasterData::AllySkills[skill]._skillType == kNightArtType;
+        label->SetColorByIndex(row < _fixedCount ? LabelColor::Blue : nightArt ? LabelColor::Red : LabelColor::Black);
+        label->SetMessageId(skill + 1);
+        ++_rowCount;
+    }
+    const bool any = _rowCount > 0;
+    for (const std::string_view name : {kDetailIcon, kValue, kDescription}) {
+        SetVisible(*this, name, any);
+    }
+    _cursor = std::clamp(_cursor, 0, std::max(_rowCount - 1, 0));
+    if (any) {
+        SetItemByName(_touchNames.at(_cursor), true, true);
+        ShowSkillDetails(*this, GetSelectedSkill());
+        SetCommandButtons(Arranges() ? 1 : 9, Arranges() ? 8 : 19, 3, true);
+    } else {
+        HideSelection();
+        SetCommandButtons(Arranges() ? 1 : 9, 0, 3, true);
+    }
+}
+
+void LearnedSkillListScreen::OnUpdate() {
+    _clickInput = true;
+    const std::string_view touched = InputManager::GetTouchedButtonName(0);
+    if (!touched.empty()) {
+        if (touched == kNextPageButton) {
+            StepIfFree(1);
+        } else if (touched == kPrevPageButton) {
+            StepIfFree(-1);
+        } else if (touched == MenuCommandPanel::kCloseMenuButton) {
+            CloseMenu();
+        } else if (touched == MenuCommandPanel::kConfirmButton) {
+            Arranges() ? Pick() : Confirm();
+        } else if (touched == MenuCommandPanel::kBackButton) {
+            Back();
+        } else if (SelectByName(_cursor, _touchNames, touched)) {
+            Confirm();
+        } else {
+            ShowSkillDetails(*this, GetSelectedSkill());
+            PlaySe17();
+        }
+        return;
+    }
+    const int code = InputManager::GetInputCode();
+    if (code <= 0) {
+        return;
+    }
+    switch (code) {
+        case CommandCode::kConfirm:
+            Confirm();
+            break;
+        case CommandCode::kCancel:
+            Back();
+            break;
+        case CommandCode::kThird:
+            CloseMenu();
+            break;
+        case CommandCode::kFourth:
+            if (Arranges()) {
+                Pick();
+            }
+            break;
+        case CommandCode::kNextPage:
+            StepIfFree(1);
+            break;
+        case CommandCode::kPreviousPage:
+            StepIfFree(-1);
+            break;
+        default:
+            if (MoveGridCursor(_cursor, code, 2, _rowCount)) {
+                SetItemByName(_touchNames.at(_cursor), true, true);
+                ShowSkillDetails(*this, GetSelectedSkill());
+                PlaySe17();
+            }
+            break;
+    }
+}
+
+void LearnedSkillListScreen::StepIfFree(int direction) {
+    if (IsReordering()) {
+        return;
+    }
+    StepMember(direction);
+    _cursor = 0;
+    BuildList();
+    Refresh();
+}
+
+void LearnedSkillListScreen::Confirm() {
+    if (Arranges()) {
+        _clickInput = false;
+        Pick();
+        return;
+    }
+    if (_rowCount == 0) {
+        return;
+    }
+    PlaySe5();
+    if (_memberSelect) {
+        _memberSelect->SetMemberSlot(_memberSlot);
+    }
+    RequestScreen(kForgetConfirm, false);
+}
+
+void LearnedSkillListScreen::Pick() {
+    if (_rowCount == 0) {
+        return;
+    }
+    if (_cursor < _fixedCount) {
+        PlaySe2();
+        return;
+    }
+    if (!IsReordering()) {
+        SetPageButtonsEnabled(false, true);
+        _pickedIndex = _cursor;
+        PlaySe17();
+        SlotPanel().SetSlotValue(kMarkSlot, kMarkOffset);
+        SlotPanel().ShowSlot(FindChildWidget(_touchNames.at(_cursor)), kMarkSlot, MenuSlotPanel::kKeepStyle);
+        SetCommandButton(1, 4);
+        return;
+    }
+    SetPageButtonsEnabled(true, true);
+    if (_cursor == _pickedIndex) {
+        PlaySe3();
+    } else {
+        PlaySe5();
+        MenuData::SwapSkillsAt(_memberSlot, _cursor - _fixedCount, _pickedIndex - _fixedCount);
+    }
+    _cursor = _pickedIndex;
+    _pickedIndex = -1;
+    SlotPanel().ClearSlot(kMarkSlot);
+    BuildList();
+    Refresh();
+}
+
+void LearnedSkillListScreen::Back() {
+    if (Arranges() && IsReordering()) {
+        _cursor = _pickedIndex;
+        Pick();
+        return;
+    }
+    PlaySe3();
+    ReturnWithMember();
+}
+
+SkillForgetConfirmScreen::SkillForgetConfirmScreen(ScreenId id) : SkillMemberScreen(id) {
+    _prefabName = kPrefab;
+    _touchNames.assign(kAnswers.begin(), kAnswers.end());
+    for (int depth = 1; GetStackedScreen(depth); ++depth) {
+        if (const auto* list = dynamic_cast<const LearnedSkillListScreen*>(GetStackedScreen(depth))) {
+            _skill = list->GetSelectedSkill();
+            break;
+        }
+    }
+}
+
+void SkillForgetConfirmScreen::OnOpen() {
+    Manager().OpenByNumber(1);
+    Manager().SetPanelEntry(kCaption, kForgetCaption, 2);
+    ShowMember();
+    ShowRows();
+    _countdown = kShownFor - 1;
+    if (const auto name = FindChild<UiLabel>("msg_skill_none_SkillName")) {
+        name->SetMessageId(_skill + 1);
+    }
+    ShowSkillDetails(*this, _skill);
+    if (const auto result = FindChild<UiLabel>(kResult)) {
+        result->SetVisible(false);
+        result->SetColorByIndex(LabelColor::Red);
+    }
+    _done = false;
+    SetItemByName(kAnswers.at(_choice), true, true);
+    SetCommandButtons(0, 0, 3, true);
+}
+
+void SkillForgetConfirmScreen::ShowRows() {
+    const std::vector<int> skills = MenuData::GetSkillsAt(_memberSlot);
+    for (int row = 0; row < SkillForgetScreen::kRows; ++row) {
+        if (const auto label = FindChild<UiLabel>(RowName(row))) {
+            const bool used = row < static_cast<int>(skills.size());
+            label->SetVisible(used);
+            if (used) {
+                label->SetMessageId(skills.at(row) + 1);
+            }
+        }
+    }
+}
+
+void SkillForgetConfirmScreen::OnUpdate() {
+    if (_done) {
+        if (--_countdown < 0) {
+            RequestReturnTo(ScreenId::None);
+        }
+        return;
+    }
+    const std::string_view touched = InputManager::GetTouchedButtonName(0);
+    if (!touched.empty()) {
+        if (touched == MenuCommandPanel::kBackButton) {
+            PlaySe3();
+            RequestReturnTo(ScreenId::None);
+        } else if (touched == MenuCommandPanel::kCloseMenuButton) {
+            CloseMenu();
+        } else if (SelectByName(_choice, _touchNames, touched)) {
+            Confirm();
+        } else {
+            PlaySe17();
+        }
+        return;
+    }
+    const int code = InputManager::GetInputCode();
+    if (code == CommandCode::kCancel) {
+        PlaySe3();
+        RequestReturnTo(ScreenId::None);
+    } else if (code == CommandCode::kThird) {
+        CloseMenu();
+    } else if (code == CommandCode::kConfirm) {
+        Confirm();
+    } else if (code > 0 && MoveGridCursor(_choice, code, 2, 2)) {
+        SetItemByName(kAnswers.at(_choice), true, true);
+        PlaySe17();
+    }
+}
+
+void SkillForgetConfirmScreen::Confirm() {
+    if (_choice == 1) {
+        PlaySe3();
+        RequestReturnTo(ScreenId::None);
+        return;
+    }
+    PlaySe5();
+    MenuData::RemoveSkillAt(_memberSlot, _skill);
+    for (const std::string_view name : {kQuestion, kAnswers[0], kAnswers[1]}) {
+        SetVisible(*this, name, false);
+    }
+    SetVisible(*this, kResult, true);
+    ShowRows();
+    _done = true;
+    HideSelection();
+}
+
+SkillForgetScreen::SkillForgetScreen(ScreenId id) : SkillMemberScreen(id) {
+    _prefabName = kPrefab;
+    std::vector<std::string> rows;
+    for (int row = 0; row < kRows; ++row) {
+        rows.push_back(RowName(row));
+    }
+    _touchNameSets = {rows, {kAnswers.begin(), kAnswers.end()}};
+    _touchNames = rows;
+}
+
+void SkillForgetScreen::OnOpen() {
+    for (int row = 0; row < kRows; ++row) {
+        MoveChildLocalX(RowName(row), kRowShift);
+    }
+    Manager().OpenByNumber(1);
+    Manager().SetPanelEntry(kCaption, kForgetCaption, 2);
+    SelectTouchGroup(0);
+    Refresh(true);
+}
+
+void SkillForgetScreen::Refresh(bool resetCursor) {
+    _skills = MenuData::GetSkillsAt(_memberSlot);
+    if (resetCursor) {
+        _cursors[0] = 0;
+    }
+    _cursors[0] = std::clamp(_cursors[0], 0, std::max(static_cast<int>(_skills.size()) - 1, 0));
+    ShowMember();
+    const bool any = !_skills.empty();
+    if (const auto message = FindChild<UiLabel>(kMessage)) {
+        message->SetVisible(!any);
+        message->SetColorByIndex(LabelColor::Red);
+    }
+    for (const std::string_view name : {kDetailIcon, kValue, kDescription}) {
+        SetVisible(*this, name, any);
+    }
+    for (const std::string_view name : {kQuestion, kAnswers[0], kAnswers[1]}) {
+        if (const auto label = FindChild<UiLabel>(name)) {
+            label->SetVisible(_mode == 1);
+            label->SetColorByIndex(LabelColor::Red);
+        }
+    }
+    if (_mode == 1) {
+        SlotPanel().SetSlotValue(kMarkSlot, kMarkOffset);
+        SlotPanel().ShowSlot(FindChildWidget(RowName(_cursors[0])), kMarkSlot, MenuSlotPanel::kKeepStyle);
+    } else {
+        SlotPanel().ClearSlot(kMarkSlot);
+    }
+    SetPageButtonsEnabled(_mode == 0, false);
+    for (int row = 0; row < kRows; ++row) {
+        if (const auto label = FindChild<UiLabel>(RowName(row))) {
+            const bool used = row < static_cast<int>(_skills.size());
+            label->SetVisible(used);
+            label->SetTouchAreaEnabled(used && _mode == 0);
+            if (used) {
+                label->SetMessageId(_skills.at(row) + 1);
+            }
+        }
+    }
+    if (any) {
+        ShowSkillDetails(*this, _skills.at(_cursors[0]));
+        SetItemByName(_touchNames.at(_cursors.at(_mode)), true, true);
+    } else {
+        HideSelection();
+    }
+    if (_mode == 1) {
+        SetCommandButtons(0, 0, 3, false);
+    } else {
+        SetCommandButtons(9, any ? 19 : 0, 3, true);
+    }
+}
+
+void SkillForgetScreen::OnUpdate() {
+    const std::string_view touched = InputManager::GetTouchedButtonName(0);
+    if (!touched.empty()) {
+        if (touched == kNextPageButton || touched == kPrevPageButton) {
+            SwitchMember(touched == kNextPageButton ? 1 : -1);
+        } else if (touched == MenuCommandPanel::kConfirmButton) {
+            Decide();
+        } else if (touched == MenuCommandPanel::kBackButton) {
+            Cancel();
+        } else if (touched == MenuCommandPanel::kCloseMenuButton) {
+            CloseMenu();
+        } else if (SelectByName(_cursors.at(_mode), _touchNames, touched)) {
+            Decide();
+        } else {
+            PlaySe17();
+            if (_mode == 0 && !_skills.empty()) {
+                ShowSkillDetails(*this, _skills.at(_cursors[0]));
+            }
+        }
+        return;
+    }
+    const int code = InputManager::GetInputCode();
+    if (code <= 0) {
+        return;
+    }
+    if (code == CommandCode::kNextPage || code == CommandCode::kPreviousPage) {
+        SwitchMember(code == CommandCode::kNextPage ? 1 : -1);
+    } else if (code == CommandCode::kConfirm) {
+        Decide();
+    } else if (code == CommandCode::kCancel) {
+        Cancel();
+    } else if (code == CommandCode::kThird) {
+        CloseMenu();
+    } else {
+        const int count = _mode == 1 ? 2 : static_cast<int>(_skills.size());
+        if (MoveGridCursor(_cursors.at(_mode), code, 2, count)) {
+            SetItemByName(_touchNames.at(_cursors.at(_mode)), true, true);
+            PlaySe17();
+            if (_mode == 0) {
+                ShowSkillDetails(*this, _skills.at(_cursors[0]));
+            }
+        }
+    }
+}
+
+void SkillForgetScreen::SwitchMember(int direction) {
+    if (_mode != 0) {
+        return;
+    }
+    // The member shown at the start may be chosen, so the search ends at the latest back with that member.
+    const int start = _memberSlot;
+    do {
+        _memberSlot = direction > 0 ? MenuManager::NextPartySlot(_memberSlot) : MenuManager::PrevPartySlot(_memberSlot);
+    } while (_memberSelect && _memberSlot != start &&
+             (_memberSlot >= static_cast<int>(_memberSelect->GetSelectableSlots().size()) ||
+              _memberSelect->GetSelectableSlots().at(static_cast<std::size_t>(_memberSlot)) == 0));
+    PlaySe17();
+    Refresh(true);
+}
+
+void SkillForgetScreen::SetMode(int mode) {
+    _mode = mode;
+    SelectTouchGroup(mode);
+}
+
+void SkillForgetScreen::Decide() {
+    if (_skills.empty()) {
+        return;
+    }
+    if (_mode == 0) {
+        PlaySe17();
+        SetMode(1);
+        _cursors[1] = 1;
+        Refresh(false);
+    } else if (_cursors[1] == 1) {
+        PlaySe3();
+        SetMode(0);
+        Refresh(false);
+    } else {
+        MenuData::RemoveSkillAt(_memberSlot, _skills.at(_cursors[0]));
+        PlaySe6();
+        SetMode(0);
+        Refresh(true);
+    }
+}
+
+void SkillForgetScreen::Cancel() {
+    PlaySe3();
+    if (_mode == 1) {
+        SetMode(0);
+        Refresh(false);
+        return;
+    }
+    ReturnWithMember();
+}
+
+}  // namespace ember
