@@ -1,10 +1,14 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
 namespace ember {
+
+class UiGroup;
 
 /// Queries and changes that the menu screens make of the running game: the party, the bag and the storage, and
 /// numbers and names as the menus show them in the current language.
@@ -138,6 +142,16 @@ public:
     static void GetRecord132Pair(int id, int& first, int& second);
     /// The power of a weapon; 0 for an id without a row.
     static int GetRecord72Value(int id);
+    /// The defence, the magic defence and the weight of a piece of worn equipment.
+    static std::array<int, 3> GetItemRecordValues(int id);
+
+    // ---- The detail area that describes one entry: nine labels under a screen's page, found by their names.
+    static constexpr int kDetailCount = 9;
+    using DetailNames = std::array<std::string, kDetailCount>;
+    /// Hides them all, then shows what the entry's table says of it: a weapon's power and weight and the skills it
+    /// teaches that the party knows of, a worn piece's two defences and weight, a shield's weight, and for anything
+    /// else its description. A name without a label leaves that place empty.
+    static void ShowEntryDetails(const std::shared_ptr<UiGroup>& root, int id, const DetailNames& names);
 };
 
 }  // namespace ember

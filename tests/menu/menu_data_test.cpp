@@ -1,6 +1,7 @@
 #include "menu/menu_data.h"
 
 #include <array>
+#include <vector>
 
 #include "core/game_main.h"
 #include "data/characters/character_record.h"
@@ -10,6 +11,8 @@
 #include "support/game_test.h"
 #include "text/sources/message_table.h"
 #include "text/sources/text_placeholder_expander.h"
+#include "text/widgets/ui_group.h"
+#include "text/widgets/ui_label.h"
 
 namespace ember {
 namespace {
@@ -176,6 +179,96 @@ TEST_F(MenuDataTest, PartySlotsGiveTheirMembersFiguresNumbersAndNamesAndNobodyPa
     EXPECT_EQ(MenuData::GetCharacterName(0), "Tamsin");
     EXPECT_EQ(MenuData::GetCharacterName(4), MessageTable::GetText(MessageCategory::Character, 5));
     EXPECT_EQ(MenuData::GetMemberValue(42), MenuManager::kNoMember);
+}
+
+}  // namespace
+}  // namespace ember
+
+namespace ember {
+namespace {
+
+class DetailArea : public MenuDataTest {
+protected:
+    void SetUp() override {
+        MenuDataTest::SetUp();
+        GameMain::SetLanguage(LanguageSetting::kEnglish);
+        group = std::make_shared<UiGroup>("Details");
+        const std::array<std::pair<float, float>, MenuData::kDetailCount> places{
+            {{-200, 50}, {-120, 50}, {-200, 20}, {-120, 20}, {0, 0}, {80, 0}, {-200, -20}, {-200, -50}, {-200, -80}}};
+        for (int place = 0; place < MenuData::kDetailCount; ++place) {
+            names.at(static_cast<std::size_t>(place)) = "detail_" + std::to_string(place);
+            auto label =
+                std::make_shared<UiLabel>(names.at(static_cast<std::size_t>(place)), "", engine::Rect{0, 0, 100, 24});
+            label->SetPosition(places.at(static_cast<std::size_t>(place)).first,
+                               places.at(static_cast<std::size_t>(place)).second);
+            group->AddChild(label);
+        }
+    }
+
+    std::shared_ptr<UiLabel> Detail(int place) const {
+        return group->FindChild<UiLabel>(names.at(static_cast<std::size_t>(place)));
+    }
+    /// The places that show, in order.
+    std::vector<int> Shown() const {
+        std::vector<int> shown;
+        for (int place = 0; place < MenuData::kDetailCount; ++place) {
+            if (Detail(place)->IsVisible()) {
+                shown.push_back(place);
+            }
+        }
+        return shown;
+    }
+    static std::string System(int id) { return MessageTable::GetText(MessageCategory::System, id); }
+
+    std::shared_ptr<UiGroup> group;
+    MenuData::DetailNames names;
+};
+
+TEST_F(DetailArea, AWeaponShowsPowerAndWeightAndOnlyTheSkillsItTeachesThatAreKnown) {
+    constexpr int kSabre = 11;  // power 12, weight 2; teaches skills 31 and 32
+    Progress()._learnedSkills[30] = true;
+    MenuData::ShowEntryDetails(group, kSabre, names);
+    EXPECT_EQ(Shown(), (std::vector{0, 1, 4, 5, 6, 7}));
+    EXPECT_EQ(Detail(0)->GetText(), System(455));
+    EXPECT_EQ(Detail(1)->GetText(), "12");
+    EXPECT_EQ(Detail(5)->GetText(), "2");
+    EXPECT_EQ(Detail(7)->GetText(), "Teaches: " + MessageTable::GetText(MessageCategory::Skill, 31));
+    // Beside the power, on its line, with the same gap between caption and figure.
+    EXPECT_EQ(Detail(4)->GetLocalPosition().x, -3);
+    EXPECT_EQ(Detail(4)->GetLocalPosition().y, 50);
+    EXPECT_EQ(Detail(5)->GetLocalPosition().x, 77);
+    EXPECT_EQ(Detail(5)->GetLocalPosition().y, 50);
+
+    Progress()._learnedSkills[31] = true;
+    MenuData::ShowEntryDetails(group, kSabre, names);
+    EXPECT_EQ(Shown(), (std::vector{0, 1, 4, 5, 6, 7, 8}));
+    EXPECT_EQ(Detail(8)->GetText(), "Teaches: " + MessageTable::GetText(MessageCategory::Skill, 32));
+}
+
+TEST_F(DetailArea, WornPiecesShieldsAndEverythingElseShowWhatTheirTablesHold) {
+    constexpr int kPlate = 161;
+    const MasterRow132 plate = MasterData::FindRow132(kPlate);
+    MenuData::ShowEntryDetails(group, kPlate, names);
+    EXPECT_EQ(Shown(), (std::vector{0, 1, 2, 3, 4, 5, 6}));
+    EXPECT_EQ(Detail(1)->GetText(), std::to_string(plate._combatValues[0]));
+    EXPECT_EQ(Detail(3)->GetText(), std::to_string(plate._listedValue2));
+    EXPECT_EQ(Detail(5)->GetText(), std::to_string(plate._extraValue));
+    EXPECT_EQ(Detail(2)->GetLocalPosition().x, -3);
+    EXPECT_EQ(Detail(4)->GetLocalPosition().x, 194);
+    EXPECT_EQ(Detail(4)->GetLocalPosition().y, 50) << "on the line of the second pair";
+    EXPECT_EQ(MenuData::GetItemRecordValues(158), (std::array{42, 42, 0}));
+
+    constexpr int kWoodenShield = 80;  // weight 3
+    MenuData::ShowEntryDetails(group, kWoodenShield, names);
+    EXPECT_EQ(Shown(), (std::vector{0, 4, 5}));
+    EXPECT_EQ(Detail(0)->GetText(), MessageTable::GetText(MessageCategory::ItemInfo, kWoodenShield + 1));
+    EXPECT_EQ(Detail(5)->GetText(), "3");
+    EXPECT_EQ(Detail(4)->GetLocalPosition().x, 194);
+
+    MenuData::ShowEntryDetails(group, 1, names);
+    EXPECT_EQ(Shown(), std::vector{0}) << "a plain item has its description only";
+    MenuData::ShowEntryDetails(group, -1, names);
+    EXPECT_TRUE(Shown().empty()) << "an id of no table hides everything";
 }
 
 }  // namespace
