@@ -20,6 +20,7 @@ TEST(SolidModel, PartsBecomeNamedNodesUnderTheModelWithTheirShapes) {
         roof roof at 0 0 1.5 size 2 2 1
         part sails at 0 1 2
         prism wall at 0 0 0 radius 1 height 0.1 sides 6
+        cone roof at 0 0 1 radius 1 height 1 sides 5
         spin sails y 120
     )");
     ASSERT_EQ(model.data.nodes.size(), 3U);
@@ -38,7 +39,9 @@ TEST(SolidModel, PartsBecomeNamedNodesUnderTheModelWithTheirShapes) {
     ASSERT_EQ(tower.submeshes.size(), 2U);
     EXPECT_EQ(tower.submeshes[0].triangles.size(), 6U * 2 * 3);
     EXPECT_EQ(tower.submeshes[1].triangles.size(), (3U * 2 + 2) * 3);
-    EXPECT_EQ(model.data.meshes[1].vertices.size(), 6U * 4 + 2 * 6);
+    EXPECT_EQ(model.data.meshes[1].vertices.size(), 6U * 4 + 2 * 6 + 5 * 3 + 5);
+    ASSERT_EQ(model.data.meshes[1].submeshes.size(), 2U);
+    EXPECT_EQ(model.data.meshes[1].submeshes[1].triangles.size(), (5U + 3) * 3) << "five sides and a floor";
 
     ASSERT_EQ(model.scene.parts.size(), 2U);
     EXPECT_EQ(model.scene.nodes[1].position, glm::vec3(0, 1, 2));
@@ -83,7 +86,7 @@ TEST(SolidModel, MistakesNameTheFileAndLine) {
         {"material a ffffff\npart p\npart p\n", "mill.3d:3: there is a part called 'p' already"},
         {"material a ffffff\nmaterial a 000000\n", "mill.3d:2: there is a material called 'a' already"},
         {"material a ffffff\npart p\nbox a at 0 0 0 size 1 1 1 extra\n", "mill.3d:3:"},
-        {"cone a\n", "mill.3d:1: 'cone' is no line of a model"},
+        {"sphere a\n", "mill.3d:1: 'sphere' is no line of a model"},
         {"material a ffffff\n", "mill.3d: a model has at least one part"},
         {"material a ffffff\npart p\n", "mill.3d: part 'p' has no shapes"},
     };

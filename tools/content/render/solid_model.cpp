@@ -81,7 +81,9 @@ public:
             Expect(words, "size");
             AddRoof(material, centre, ReadSize(words));
         } else if (words.Accept("prism")) {
-            ReadPrism(words);
+            ReadPrism(words, false);
+        } else if (words.Accept("cone")) {
+            ReadPrism(words, true);
         } else if (words.Accept("spin")) {
             const int part = ReadPartName(words);
             const glm::vec3 axis = ReadAxis(words);
@@ -190,7 +192,8 @@ private:
         _model.scene.nodes.push_back({.part = index, .position = position});
     }
 
-    void ReadPrism(WordReader& words) {
+    /// A cone is a prism whose top has shrunk to a point.
+    void ReadPrism(WordReader& words, bool pointed) {
         const int material = ReadMaterialName(words);
         const glm::vec3 centre = ReadAt(words);
         Expect(words, "radius");
@@ -210,12 +213,19 @@ private:
             bottom.push_back(rim - glm::vec3(0, 0, height / 2));
             top.push_back(rim + glm::vec3(0, 0, height / 2));
         }
+        const glm::vec3 apex = centre + glm::vec3(0, 0, height / 2);
         for (int side = 0; side < sides; ++side) {
             const auto next = static_cast<std::size_t>((side + 1) % sides);
             const auto here = static_cast<std::size_t>(side);
-            AddFace(material, {bottom[here], bottom[next], top[next], top[here]}, centre);
+            if (pointed) {
+                AddFace(material, {bottom[here], bottom[next], apex}, centre);
+            } else {
+                AddFace(material, {bottom[here], bottom[next], top[next], top[here]}, centre);
+            }
         }
-        AddFace(material, top, centre);
+        if (!pointed) {
+            AddFace(material, top, centre);
+        }
         AddFace(material, bottom, centre);
     }
 

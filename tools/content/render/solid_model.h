@@ -16,6 +16,7 @@ namespace content {
 ///     box MATERIAL at X Y Z size WIDTH DEPTH HEIGHT
 ///     roof MATERIAL at X Y Z size WIDTH DEPTH HEIGHT     (its ridge runs along x)
 ///     prism MATERIAL at X Y Z radius R height H sides N  (upright)
+///     cone MATERIAL at X Y Z radius R height H sides N   (upright, to a point)
 ///     spin PART x|y|z FRAMES                             (one turn in so many frames, for ever)
 ///     swing PART x|y|z DEGREES FRAMES                    (to either side and back)
 ///     bob PART HEIGHT FRAMES                             (up and down again)
