@@ -20,6 +20,8 @@ void RunMenuCommand(EventScriptEngine& engine, int command);
 bool RunFieldMapCommand(EventScriptEngine& engine, int command);
 /// The field family's screen effects and transitions.
 bool RunFieldEffectCommand(EventScriptEngine& engine, int command);
+/// The field family's map appearance: switches, map objects, tiles, colours and exits.
+bool RunFieldAppearanceCommand(EventScriptEngine& engine, int command);
 /// Starts the battle, and on the first field frame after it goes on with the next line.
 void StartBattleAndWait(EventScriptEngine& engine, int number);
 /// `BuildList`, of the flow family: the staff roll.

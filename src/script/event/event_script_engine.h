@@ -225,6 +225,7 @@ public:
     std::vector<engine::Color32> _flashPalette;  ///< The palette that a figure's flash changes in place.
     int _zoomFrame = 0;                          ///< Frames of a figure's zoom so far.
     int _fadeInLength = 0;                       ///< The fade-in that follows a `FadeOutAndIn`.
+    int _objectFadeLength = 0;                   ///< Frames of the running fade of the map's objects.
     int _effectState = 0;  ///< Progress of a screen effect or transition, apart from `_commandState`; 0 idle.
     /// The wave capture's swing and switch: kept for a drawing of the field that the game does not make.
     float _waveSwing = 50.0f;

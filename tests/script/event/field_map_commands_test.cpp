@@ -119,5 +119,42 @@ TEST_F(EventOnTheField, TransitionsCloseAndOpenTheScreenAndTheCapturedFieldFades
     EXPECT_EQ(Engine()._waveCapture, 0);
 }
 
+TEST_F(EventOnTheField, TheMapsExitsTintsAndFirstFigureChangeByScript) {
+    LoadScripts(
+        "close|SetEdgeExit left,stop\n|SetEdgeExit up,STOP\n|end\n"
+        "open|SetEdgeExit left,on\n|SetEdgeExit middle,stop\n|end\n"
+        "tint|TintMap 10\n|TintMap 40,60,80,8\n|SetWork $01$01\n|end\n"
+        "untint|UntintMap 8\n|SetWork $01$02\n|end\n"
+        "first|FadeInFirstObject\n|end\n");
+    EnterVillage();
+    FieldManager& field = GameMain::Field();
+    field._edgeBlockBits = 0;
+    Start("close");
+    ASSERT_TRUE(RunToEnd());
+    EXPECT_EQ(field._edgeBlockBits, 4 | 1);
+    Start("open");
+    ASSERT_TRUE(RunToEnd());
+    EXPECT_EQ(field._edgeBlockBits, 1) << "a word that is no edge changes nothing";
+
+    Start("tint");
+    RunFrames(2);
+    EXPECT_EQ(Work(1), 0) << "the line waits for the tint";
+    ASSERT_TRUE(RunToEnd());
+    EXPECT_EQ(Work(1), 1);
+    EXPECT_TRUE(field.IsMapTintFadeDone());
+    Start("untint");
+    ASSERT_TRUE(RunToEnd());
+    EXPECT_EQ(Work(1), 2);
+    EXPECT_EQ(Engine()._effectState, 0);
+
+    CharacterSprite* first = GameMain::GetFieldObject(1);
+    ASSERT_NE(first, nullptr);
+    Start("first");
+    RunFrames(2);
+    EXPECT_LT(first->GetAlpha(), 0.5f);
+    ASSERT_TRUE(RunToEnd());
+    EXPECT_FLOAT_EQ(first->GetAlpha(), 1.0f);
+}
+
 }  // namespace
 }  // namespace ember
