@@ -1,11 +1,16 @@
 #include <algorithm>
 #include <ranges>
 
+#include "core/game_main.h"
+#include "core/game_registry.h"
 #include "core/util/checked.h"
 #include "engine/graphics/texture.h"
+#include "field/field_manager.h"
 #include "field/models/model_object.h"
 #include "field/tilemap/map_files.h"
+#include "field/tilemap/tile_flags.h"
 #include "field/tilemap/tile_map.h"
+#include "sound/audio_manager.h"
 
 namespace ember {
 namespace {
@@ -187,7 +192,7 @@ std::shared_ptr<MapObject> TileMap::CreatePictureObject(std::string_view name) {
     return object;
 }
 
-void TileMap::ToggleSwitchAt(int screenX, int screenY, int mode, std::uint32_t /*eventBits*/) {
+void TileMap::ToggleSwitchAt(int screenX, int screenY, int mode, std::uint32_t eventBits) {
     if (MapObject* nearest = FindNearestSwitch(mapObjects, viewX + screenX, viewY + screenY)) {
         if (mode == SwitchMode::kToggleUnlessLocked && nearest->switchLocked) {
             return;
@@ -199,8 +204,11 @@ void TileMap::ToggleSwitchAt(int screenX, int screenY, int mode, std::uint32_t /
             return;
         }
     }
-    // WIRE(FieldManager): if the field exists and !silent, play the map data's first (eventBits ==
-    // tile_flags::kSwitchB) or second switch sound, category System
+    const FieldMapData* data = GameRegistry::Get().field ? GameMain::Field().GetMapData() : nullptr;
+    if (data != nullptr) {
+        const int sound = eventBits == tile_flags::kSwitchB ? data->count0 : data->count1;
+        AudioManager::PlaySe(AudioManager::MakeSoundName(SoundCategory::System, sound));
+    }
 }
 
 void TileMap::SetSwitch(int index, int mode) {

@@ -5,12 +5,14 @@
 #include <algorithm>
 
 #include "core/game_main.h"
+#include "core/game_registry.h"
 #include "core/util/checked.h"
 #include "core/util/math_util.h"
 #include "data/battle/game_state.h"
 #include "data/characters/character_ids.h"
 #include "data/characters/character_record.h"
 #include "data/progress/progress_record.h"
+#include "field/field_manager.h"
 #include "render/sprites/palette_table.h"
 #include "render/virtual_screen.h"
 #include "storage/file_util.h"
@@ -182,7 +184,9 @@ void CharacterSprite::SetUpSpecialGraphic() {
 }
 
 void CharacterSprite::RememberPlayerGraphic() const {
-    // WIRE(FieldManager): GameMain::Field()'s leader graphic = _fileNumber;
+    if (GameRegistry::Get().field) {
+        GameMain::Field()._leaderGraphic = _fileNumber;
+    }
     if (const int leader = GameMain::Progress()._members[0]; leader != kNoCharacter) {
         GameMain::Character(leader).ResourceIndex = _fileNumber;
     }
@@ -244,7 +248,12 @@ void CharacterSprite::StartStep(int direction, int count, bool passThrough, int 
 
 void CharacterSprite::AimAtPaceEnd(int direction) {
     _stepMode = StepMode::kToTarget;
-    // WIRE(FieldManager): _targetTileX and _targetTileY = the home tile of the map's placed object number _objectId;
+    // A pace runs from the figure's home tile, where the map placed it.
+    if (const FieldMapData* data = GameRegistry::Get().field ? GameMain::Field().GetMapData() : nullptr;
+        data != nullptr && _objectId >= 0 && _objectId < std::ssize(data->objects)) {
+        _targetTileX = data->objects[static_cast<std::size_t>(_objectId)].p0;
+        _targetTileY = data->objects[static_cast<std::size_t>(_objectId)].p1;
+    }
     if (direction == Facing::kLeft) {
         _targetTileX -= _motionType == MotionType::kPaceLeft ? kShortPace : 0;
     } else if (_motionType != MotionType::kPaceLeft) {
