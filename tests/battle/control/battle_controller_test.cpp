@@ -1,4 +1,6 @@
 #include <algorithm>
+#include <optional>
+#include <random>
 #include <set>
 #include <string>
 
@@ -9,6 +11,7 @@
 #include "data/characters/character_record.h"
 #include "data/master/master_data.h"
 #include "data/progress/progress_record.h"
+#include "engine/object/live_count.h"
 #include "field/models/map_model.h"
 #include "menu/command/status_pages_controller.h"
 #include "support/game_test.h"
@@ -190,6 +193,57 @@ TEST_F(BattleControllerTest, FromTheStatusViewThePlayerMayGiveUpTheBattleForTheT
     EXPECT_EQ(Menu().GetState(), StatusPagesState::Leaving);
     ASSERT_TRUE(
         RunUntil([] { return GameMain::State() == MainState::Title || GameMain::State() == MainState::Reset; }, 120));
+    EXPECT_EQ(TakeErrorCount(), 0);
+}
+
+TEST_F(BattleControllerTest, RandomKeysFightBattleAfterBattleAndLeaveNothingBehind) {
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+    constexpr int kBattles = 6;
+#else
+    constexpr int kBattles = 30;
+#endif
+    constexpr int kMostFrames = 6000;
+    // Every key of the command pages but the one that opens the way to giving up.
+    const std::array<std::string, 8> keys{"Return", "Return", "Return", "Escape", "Up", "Down", "Left", "Right"};
+    std::mt19937 random(7);
+    // Hardy enough to win or flee every fight, so that each one hands back to the field.
+    for (const int character : {0, 1}) {
+        CharacterRecord& member = GameMain::Character(character);
+        member.Gauge1Max = member.Gauge1Current = BattleUnit::kMaxHp;
+    }
+    const ProgressRecord party = GameMain::Progress();
+    const std::array<CharacterRecord, 2> members{GameMain::Character(0), GameMain::Character(1)};
+    std::optional<engine::LiveCounts> halfway;
+    for (int battle = 0; battle < kBattles; ++battle) {
+        if (battle > 0) {
+            // Each battle starts from the same party, so that the fights stay alike.
+            GameMain::Progress() = party;
+            GameMain::Character(0) = members[0];
+            GameMain::Character(1) = members[1];
+            const EncounterSlot& slot = GameState::EnemySlotPlaces[0];
+            GameState::EnemyEntries = {{static_cast<int>(random() % 3) * 16, slot.Column, slot.Row}};
+            GameMain::SetState(MainState::Field);
+            GameMain::EnterBattleFlow(battle_origins::kScripted);
+        }
+        int frames = 0;
+        while (InBattle() && frames < kMostFrames) {
+            PressKey(keys.at(random() % keys.size()));
+            frames += 2;
+        }
+        ASSERT_FALSE(InBattle()) << "battle " << battle << " never ended";
+        RunFrames(2);
+        ASSERT_EQ(GameMain::State(), MainState::Field) << "battle " << battle;
+        // The first battles fill the caches of pictures and models; after them nothing may grow.
+        if (battle == kBattles / 2) {
+            halfway = engine::GetLiveCounts();
+        }
+    }
+    ASSERT_TRUE(halfway);
+    const engine::LiveCounts last = engine::GetLiveCounts();
+    EXPECT_EQ(last.meshes, halfway->meshes);
+    EXPECT_EQ(last.materials, halfway->materials);
+    EXPECT_EQ(last.textures, halfway->textures);
+    EXPECT_EQ(last.sceneObjects, halfway->sceneObjects);
     EXPECT_EQ(TakeErrorCount(), 0);
 }
 
