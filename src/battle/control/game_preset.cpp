@@ -33,7 +33,7 @@ void GamePreset::Update() {
     const bool listShown = DrawStage();
     switch (_step) {
         case Step::Entrance:
-            if (_stage->UpdateEntrance() && ScreenManager::IsFadeDone()) {
+            if (_stage->UpdateEntrance() && ScreenManager::IsFadeDone() && UpdateOpeningMessage()) {
                 BeginCommands();
             }
             break;

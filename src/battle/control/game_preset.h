@@ -73,11 +73,18 @@ public:
 private:
     void Setup();
     void SetUpUnits();
+    /// Whether a field contact opens with the enemies, or the party, striking from behind.
+    void DecideOpeningAdvantage();
+    void CheckContactDirection();
+    /// The party is caught from behind: its formation gives way to the default one for this battle.
+    void ApplyBackAttack();
     void BeginCommands();
     void UpdateCommands();
     /// The menu has every command of the turn.
     void OnCommandsChosen();
     void ExecuteRound();
+    /// After the run-in: the words of a back or a surprise attack, until the player answers; true when done.
+    bool UpdateOpeningMessage();
     void UpdateRound(bool listShown);
     void UpdateResults();
     /// Runs once, on the frame on which the battle has been decided.
@@ -107,6 +114,10 @@ private:
     std::unique_ptr<GaugeNumberDisplay> _gauges;
     bool _commandsChosen = false;
     bool _defeatShown = false;
+    /// The formation that a back attack set aside for this battle, or -1.
+    int _formationBeforeBackAttack = -1;
+    /// The opening words of a back or surprise attack wait for a key.
+    bool _openingShown = false;
     /// Frames of the close without a new key or button.
     int _quietFrames = 0;
 };

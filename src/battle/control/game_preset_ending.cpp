@@ -4,6 +4,7 @@
 
 #include "core/game_main.h"
 #include "data/battle/game_state.h"
+#include "data/progress/progress_record.h"
 #include "field/tilemap/tile_map.h"
 #include "input/input_manager.h"
 #include "menu/command/gauge_number_display.h"
@@ -27,8 +28,10 @@ constexpr int kMostResultFrames = 600;
 constexpr int kLeastDefeatFrames = 30;
 constexpr int kMessageWindow = 0;
 constexpr int kDefeatMessage = 299;
-constexpr int kDefeatMessageY = 200;
-constexpr int kDefeatMessageWidth = 420;
+constexpr int kBackAttackMessage = 295;
+constexpr int kSurpriseMessage = 296;
+constexpr int kDefeatMessageY = 60;
+constexpr int kDefeatMessageWidth = 560;
 
 }  // namespace
 
@@ -79,6 +82,24 @@ void GamePreset::HandleOutcome() {
     }
 }
 
+bool GamePreset::UpdateOpeningMessage() {
+    if (!GameState::ScenarioFlagB && !GameState::ScenarioFlagC) {
+        return true;
+    }
+    if (!_openingShown) {
+        _openingShown = true;
+        const int message = GameState::ScenarioFlagB ? kBackAttackMessage : kSurpriseMessage;
+        WindowPool::ShowListItemPx(kMessageWindow, -1, kDefeatMessageY, kDefeatMessageWidth, 2,
+                                   MessageTable::GetText(MessageCategory::System, message));
+        return false;
+    }
+    if (InputManager::GetNewlyPressedButtons() == 0 && !InputManager::IsAnyTouchReleased()) {
+        return false;
+    }
+    WindowPool::HideWindow(kMessageWindow);
+    return true;
+}
+
 void GamePreset::ShowDefeatMessage() {
     if (_defeatShown) {
         return;
@@ -89,6 +110,11 @@ void GamePreset::ShowDefeatMessage() {
 }
 
 void GamePreset::Cleanup() {
+    // A back attack changes the formation for its own battle only.
+    if (_formationBeforeBackAttack >= 0 &&
+        GameMain::Progress()._formation == GameMain::Progress().GetDefaultFormation()) {
+        GameMain::Progress()._formation = _formationBeforeBackAttack;
+    }
     Dispose();
     _step = Step::Finished;
     GameMain::EndBattleFlow();

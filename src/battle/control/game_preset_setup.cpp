@@ -36,7 +36,71 @@ void BuildEnemyGroup() {
     }
 }
 
+constexpr int kFacingUp = 0;
+constexpr int kFacingDown = 1;
+constexpr int kFacingLeft = 2;
+constexpr int kFacingRight = 3;
+
+/// The party struck the enemies from behind: they are caught off guard in the first round.
+void ApplySurpriseAttack() {
+    GameState::ScenarioFlagC = true;
+    GameState::RoundFlagC = true;
+}
+
 }  // namespace
+
+void GamePreset::ApplyBackAttack() {
+    ProgressRecord& progress = GameMain::Progress();
+    const int formation = progress.GetDefaultFormation();
+    if (formation < 0) {
+        return;
+    }
+    GameState::ScenarioFlagB = true;
+    _formationBeforeBackAttack = progress._formation;
+    progress._formation = formation;
+    for (int position = 0; position <= slots::kReserve; ++position) {
+        BattleUnit& ally = AllyParty.GetMember(position);
+        ally._resistance.Load(progress._formation, position);
+        ally._participates = MasterData::FormationGrid[progress._formation][position].IsFrontLine();
+        ally.RollOrderBase();
+    }
+}
+
+void GamePreset::CheckContactDirection() {
+    if (GameState::MapBattleFlag) {
+        ApplyBackAttack();
+        return;
+    }
+    const FieldContact& contact = GameState::Contact;
+    const int ex = contact.EnemyX;
+    const int ey = contact.EnemyY;
+    const int px = contact.LeaderX;
+    const int py = contact.LeaderY;
+    const int pd = contact.LeaderFacing;
+    const int ed = contact.EnemyFacing;
+    if (px == ex) {
+        if ((pd == kFacingDown && py > ey) || (pd == kFacingUp && py < ey)) {
+            ApplyBackAttack();
+        }
+        if ((ed == kFacingDown && py < ey) || (ed == kFacingUp && py > ey)) {
+            ApplySurpriseAttack();
+        }
+    }
+    if (py == ey) {
+        if ((pd == kFacingRight && px > ex) || (pd == kFacingLeft && px < ex)) {
+            ApplyBackAttack();
+        }
+        if ((ed == kFacingRight && px < ex) || (ed == kFacingLeft && px > ex)) {
+            ApplySurpriseAttack();
+        }
+    }
+}
+
+void GamePreset::DecideOpeningAdvantage() {
+    if (GameState::BattleOrigin == battle_origins::kFieldContact) {
+        CheckContactDirection();
+    }
+}
 
 void GamePreset::SetUpUnits() {
     const ProgressRecord& progress = GameMain::Progress();
@@ -71,6 +135,7 @@ void GamePreset::Setup() {
         BuildEnemyGroup();
     }
     SetUpUnits();
+    DecideOpeningAdvantage();
     _background = std::make_unique<TileMap>();
     if (!_background->Load(GameState::MapName)) {
         _background->Load(GameState::kDefaultMapName);

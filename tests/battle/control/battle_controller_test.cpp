@@ -15,6 +15,8 @@
 #include "field/models/map_model.h"
 #include "menu/command/status_pages_controller.h"
 #include "support/game_test.h"
+#include "text/sources/message_table.h"
+#include "text/windows/window_pool.h"
 
 namespace ember::test {
 namespace {
@@ -244,6 +246,30 @@ TEST_F(BattleControllerTest, RandomKeysFightBattleAfterBattleAndLeaveNothingBehi
     EXPECT_EQ(last.materials, halfway->materials);
     EXPECT_EQ(last.textures, halfway->textures);
     EXPECT_EQ(last.sceneObjects, halfway->sceneObjects);
+    EXPECT_EQ(TakeErrorCount(), 0);
+}
+
+TEST_F(BattleControllerTest, AnEnemyFromBehindSaysSoAndSetsTheFormationAsideForThatBattleOnly) {
+    ProgressRecord& progress = GameMain::Progress();
+    const int standard = progress.GetDefaultFormation();
+    const int chosen = standard == 30 ? 29 : 30;
+    progress._formation = chosen;
+    GameState::MapBattleFlag = true;
+    GameMain::SetState(MainState::Field);
+    GameMain::EnterBattleFlow(battle_origins::kFieldContact);
+    ASSERT_TRUE(RunUntil([] { return !WindowPool::GetShownText(0).empty(); }, 600));
+    RunFrames(5);
+    EXPECT_EQ(WindowPool::GetShownText(0), MessageTable::GetText(MessageCategory::System, 295));
+    EXPECT_TRUE(GameState::ScenarioFlagB);
+    EXPECT_EQ(progress._formation, standard);
+    Screenshot("battle_from_behind");
+    RunFrames(60);
+    EXPECT_FALSE(WaitsForCommands()) << "the words wait for the player";
+    PressKey("Return");
+    ASSERT_TRUE(RunUntil(WaitsForCommands, 60));
+    FightWith({"Left", "Down", "Return"});
+    EXPECT_EQ(progress._formation, chosen);
+    GameState::MapBattleFlag = false;
     EXPECT_EQ(TakeErrorCount(), 0);
 }
 
