@@ -44,7 +44,7 @@ public:
     /// In the menu's coordinates.
     std::array<float, 2> GetSlotPosition(int formation, int slot) const;
     std::array<float, 2> GetIconPosition(int member) const;
-    /// -1, or the index of the stat box that stands for that character.
+    /// One box for each member, in the order of the party.
     const std::vector<MemberStatBox>& GetStatBoxes() const { return _statBoxes; }
     const HelpLineWindow& GetHelpLine() const { return _help; }
 
