@@ -11,7 +11,7 @@ class UiWidget;
 /// The captions that stand over the lists of many screens: one picture in each language for each of 21 entries.
 class MenuListPanel {
 public:
-    static constexpr int kEntryCount = 21;
+    static constexpr int kEntryCount = 22;
     /// Where a caption goes for value 0 and 1; any other value leaves it where the prefab put it.
     static constexpr float kLeftX = -247.857f;
     static constexpr float kY = 219.903f;

@@ -11,6 +11,7 @@
 #include "menu/screens/settings/settings_screens.h"
 #include "menu/screens/shop/shop_screens.h"
 #include "menu/screens/skills/skill_screens.h"
+#include "menu/screens/storage/storage_screens.h"
 #include "menu/screens/title/title_screen.h"
 #include "menu/screens/transfer/transfer_screens.h"
 
@@ -29,6 +30,7 @@ void RegisterAllScreens(ScreenFactory& factory) {
     RegisterShopScreens(factory);
     RegisterTransferScreens(factory);
     RegisterFormationScreens(factory);
+    RegisterStorageScreens(factory);
 }
 
 }  // namespace ember

@@ -46,7 +46,7 @@ constexpr std::array<Variant, 5> kVariants{{
     {Id(53), 10, 785, 782, 783, false, 0, {9, 0, 0}, Id(54), Id(55), false},
     {Id(58), 13, 785, 782, 784, false, 0, {9, 0, 0}, Id(59), Id(63), false},
     {Id(67), 13, 785, 782, 784, false, 0, {9, 0, 0}, Id(68), Id(63), false},
-    {Id(72), 15, 871, 872, 873, true, 25, {9, 0, 0}, Id(73), Id(74), false},
+    {Id(72), 21, 871, 872, 873, true, 25, {9, 0, 0}, Id(73), Id(74), false},
 }};
 
 const Variant& VariantOf(ScreenId id) {

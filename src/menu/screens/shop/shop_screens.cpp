@@ -31,8 +31,6 @@ constexpr int kLastTradeShop = 37;
 
 constexpr std::string_view kCaption = "pic_none_Caption";
 constexpr int kShopCaption = 10;
-constexpr std::string_view kPageLabel = "msg_system_none_Page_center";
-constexpr std::string_view kDetailName = "msg_system_none_DetailName";
 constexpr std::string_view kDetail = "msg_system_none_Detail";
 
 // The quantity screen.
@@ -53,20 +51,8 @@ constexpr int kThanksMessage = 840;
 constexpr int kShortOfMoney = 841;
 constexpr int kShortOfGoods = 842;
 
-std::string RowName(int row) {
-    return fmt::format("msg_system_none_Name{}", row + 1);
-}
-
-std::string ValueName(int row) {
-    return fmt::format("msg_system_none_Value{}_right", row + 1);
-}
-
 int PriceOf(int item) {
     return MasterData::ItemCatalog[item]._price;
-}
-
-int LastPage(int count) {
-    return count > 0 ? (count - 1) / ShopItemListScreen::kRows : 0;
 }
 
 void SetText(const MenuScreen& screen, std::string_view name, const std::string& text) {
@@ -100,17 +86,12 @@ int CountWorn(int item) {
 
 // ---- The list.
 
-ShopItemListScreen::ShopItemListScreen(ScreenId id) : MenuScreen(id) {
-    _prefabName = kPrefab;
-    for (int row = 0; row < kRows; ++row) {
-        _touchNames.push_back(RowName(row));
-    }
+ShopItemListScreen::ShopItemListScreen(ScreenId id) : SharedMenuScreenBase(id, kPrefab) {
     if (IsBuying()) {
         BuildBuyingList();
     } else {
-        _count = MenuData::CountActiveEntries();
+        SetCount(MenuData::CountActiveEntries());
     }
-    _lastPage = LastPage(_count);
 }
 
 bool ShopItemListScreen::IsBuying() const {
@@ -131,7 +112,7 @@ void ShopItemListScreen::BuildBuyingList() {
         _items.push_back(item);
         _prices.push_back(PriceOf(item));
     }
-    _count = static_cast<int>(_items.size());
+    SetCount(static_cast<int>(_items.size()));
 }
 
 int ShopItemListScreen::ItemAt(int index) const {
@@ -142,154 +123,17 @@ int ShopItemListScreen::ValueAt(int index) const {
     return IsBuying() ? _prices[static_cast<std::size_t>(index)] : GameMain::Progress()._bagCounts[index];
 }
 
-int ShopItemListScreen::GetSelectedItem() const {
-    return _index >= 0 && _index < _count ? ItemAt(_index) : -1;
-}
-
 void ShopItemListScreen::OnOpen() {
     Manager().OpenByNumber(1);
     Manager().SetPanelEntry(kCaption, kShopCaption, 2);
     if (!IsBuying()) {
-        Recount();
+        SetCount(MenuData::CountActiveEntries());
     }
     Refresh();
     SetCommandButtons(1, 4, 3, true);
 }
 
-void ShopItemListScreen::Recount() {
-    _count = MenuData::CountActiveEntries();
-    _lastPage = LastPage(_count);
-    _page = std::min(_page, _lastPage);
-}
-
-void ShopItemListScreen::Refresh() {
-    if (_index >= _count) {
-        // An emptied list keeps its cursor on the first place rather than before it.
-        _index = std::max(_count - 1, 0);
-        _row = _index % kRows;
-    }
-    _page = std::min(_index / kRows, _lastPage);
-    if (const auto page = FindChild<UiLabel>(kPageLabel)) {
-        page->SetText(fmt::format("{}/{}", _page + 1, _lastPage + 1));
-    }
-    for (int row = 0; row < kRows; ++row) {
-        const int index = _page * kRows + row;
-        const bool used = index < _count;
-        if (const auto name = FindChild<UiLabel>(RowName(row))) {
-            name->SetVisible(used);
-            if (used) {
-                name->SetMessage(MessageCategory::Item, ItemAt(index) + 1);
-            }
-        }
-        if (const auto value = FindChild<UiLabel>(ValueName(row))) {
-            value->SetVisible(used);
-            value->SetText(used ? fmt::format("{}", ValueAt(index)) : std::string());
-        }
-    }
-    if (_count == 0) {
-        HideSelection();
-    } else {
-        SlotPanel().SetSlotValue(0, 40);
-        SetItemByName(RowName(_row), true, true);
-    }
-    ShowDetails();
-}
-
-void ShopItemListScreen::ShowDetails() {
-    const int item = GetSelectedItem();
-    for (const std::string_view name : {kDetailName, kDetail}) {
-        if (const auto label = FindChild<UiLabel>(name)) {
-            label->SetVisible(item >= 0);
-            if (item >= 0) {
-                label->SetMessage(name == kDetail ? MessageCategory::ItemInfo : MessageCategory::Item, item + 1);
-            }
-        }
-    }
-}
-
-void ShopItemListScreen::OnUpdate() {
-    const std::string_view touched = InputManager::GetTouchedButtonName(0);
-    int code = 0;
-    if (!touched.empty()) {
-        if (touched == MenuCommandPanel::kCloseMenuButton) {
-            code = CommandCode::kThird;
-        } else if (touched == MenuCommandPanel::kConfirmButton) {
-            code = CommandCode::kConfirm;
-        } else if (touched == MenuCommandPanel::kBackButton) {
-            code = CommandCode::kCancel;
-        } else if (touched == kNextPageButton) {
-            code = CommandCode::kNextPage;
-        } else if (touched == kPrevPageButton) {
-            code = CommandCode::kPreviousPage;
-        } else {
-            int row = _row;
-            const bool again = SelectByName(row, _touchNames, touched);
-            if (_page * kRows + row < _count) {
-                if (again) {
-                    Decide();
-                } else {
-                    PlaySe17();
-                    _row = row;
-                    _index = _page * kRows + row;
-                    Refresh();
-                }
-            }
-            return;
-        }
-    } else {
-        code = InputManager::GetInputCode();
-    }
-    if (code <= 0) {
-        return;
-    }
-    if (code == CommandCode::kConfirm) {
-        Decide();
-    } else if (code == CommandCode::kCancel) {
-        PlaySe3();
-        RequestReturnTo(ScreenId::None);
-    } else if (code == CommandCode::kThird) {
-        PlaySe3();
-        Manager().CloseToField(true);
-    } else if (code == CommandCode::kNextPage || code == CommandCode::kRight) {
-        FlipPage(1);
-    } else if (code == CommandCode::kPreviousPage || code == CommandCode::kLeft) {
-        FlipPage(-1);
-    } else {
-        MoveCursor(code);
-    }
-}
-
-void ShopItemListScreen::MoveCursor(int code) {
-    if (_count == 0 || (code != CommandCode::kUp && code != CommandCode::kDown)) {
-        return;
-    }
-    const int step = code == CommandCode::kUp ? -1 : 1;
-    const int index = (_index + step + _count) % _count;
-    if (index == _index) {
-        return;
-    }
-    PlaySe17();
-    _index = index;
-    _row = index % kRows;
-    Refresh();
-    NotifyCursorMoved();
-}
-
-void ShopItemListScreen::FlipPage(int step) {
-    if (_lastPage == 0) {
-        return;
-    }
-    PlaySe17();
-    const int page = (_page + step + _lastPage + 1) % (_lastPage + 1);
-    _index = std::min(page * kRows + _row, _count - 1);
-    _row = _index % kRows;
-    Refresh();
-}
-
-void ShopItemListScreen::Decide() {
-    if (_count == 0) {
-        return;
-    }
+void ShopItemListScreen::OnDecide() {
     if (IsBuying()) {
         const int held = MenuData::GetInventoryCount(GetSelectedItem());
         const bool bagFull = MenuData::CountActiveEntries() == ProgressRecord::kBagSize;

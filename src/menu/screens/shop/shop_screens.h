@@ -5,49 +5,33 @@
 
 #include "menu/menu_screen.h"
 #include "menu/screen_factory.h"
+#include "menu/shared_menu_screen_base.h"
 
 namespace ember {
 
 /// A shop's list, four entries a page: what the current shop sells with its price (screen 54), or the bag with its
 /// counts (screen 55). A choice opens the quantity screen, which reads the chosen item back from here.
-class ShopItemListScreen final : public MenuScreen {
+class ShopItemListScreen final : public SharedMenuScreenBase {
 public:
     static constexpr std::string_view kPrefab = "shop_list";
-    static constexpr int kRows = 4;
     /// Shops 33 to 37 list an item only while the variable of its trade entry stands at this.
     static constexpr int kTradeReady = 15;
 
     explicit ShopItemListScreen(ScreenId id);
 
     bool IsBuying() const;
-    /// The item under the cursor; -1 for an empty list.
-    int GetSelectedItem() const;
-    int GetCount() const { return _count; }
-    int GetIndex() const { return _index; }
-    int GetPage() const { return _page; }
+    using SharedMenuScreenBase::GetSelectedItem;
 
 private:
     void OnOpen() override;
-    void OnUpdate() override;
+    int ItemAt(int index) const override;
+    int ValueAt(int index) const override;
+    void OnDecide() override;
 
     void BuildBuyingList();
-    /// The bag is read where it lies, so what the quantity screen sold is gone on the way back.
-    void Recount();
-    void Refresh();
-    void ShowDetails();
-    void Decide();
-    void MoveCursor(int code);
-    void FlipPage(int step);
-    int ItemAt(int index) const;
-    int ValueAt(int index) const;
 
-    std::vector<int> _items;  ///< Buying only.
+    std::vector<int> _items;  ///< Buying only: the bag is read where it lies, so what was sold is gone on return.
     std::vector<int> _prices;
-    int _count = 0;
-    int _page = 0;
-    int _lastPage = 0;
-    int _row = 0;
-    int _index = 0;
 };
 
 /// How many of the chosen item to buy (screen 56) or sell (screen 57), then yes or no. A purchase may use up one

@@ -1,0 +1,181 @@
+#include "menu/screens/storage/storage_screens.h"
+
+#include <fmt/format.h>
+
+#include "core/game_main.h"
+#include "data/progress/progress_record.h"
+#include "input/command_code.h"
+#include "input/input_manager.h"
+#include "menu/menu_data.h"
+#include "menu/menu_manager.h"
+#include "menu/panels/menu_command_panel.h"
+#include "menu/panels/menu_slot_panel.h"
+#include "text/widgets/ui_label.h"
+
+namespace ember {
+namespace {
+
+constexpr auto kDepositList = static_cast<ScreenId>(73);
+constexpr auto kWithdrawList = static_cast<ScreenId>(75);
+constexpr auto kCategories = static_cast<ScreenId>(74);
+constexpr std::string_view kCaption = "pic_none_Caption";
+constexpr int kStorageCaption = 21;
+/// One at a time, and what the storage cannot take stays in the bag.
+constexpr int kOneItem = 1;
+constexpr bool kKeepOverflow = true;
+constexpr int kWornBand = 3;
+constexpr int kMenuItemBand = 4;
+
+constexpr std::array<int, StorageCategoryScreen::kOptions> kOptionMessages{886, 887, 888};
+
+std::string OptionName(int option) {
+    return fmt::format("msg_system_none_Option{}", option + 1);
+}
+
+}  // namespace
+
+// ---- The lists.
+
+StorageListScreen::StorageListScreen(ScreenId id) : SharedMenuScreenBase(id, kPrefab) {
+    if (const auto* categories = dynamic_cast<const StorageCategoryScreen*>(GetStackedScreen(1))) {
+        _category = static_cast<StorageCategory>(categories->GetCursor());
+    }
+    BuildList();
+}
+
+bool StorageListScreen::IsDepositing() const {
+    return GetScreenId() == kDepositList;
+}
+
+bool StorageListScreen::InCategory(int item, StorageCategory category) {
+    const int band = MenuData::GetBand(item);
+    switch (category) {
+        case StorageCategory::Held:
+            return band >= 0 && band < kWornBand;
+        case StorageCategory::Worn:
+            return band == kWornBand;
+        case StorageCategory::Used:
+            return band == kMenuItemBand;
+    }
+    return false;
+}
+
+void StorageListScreen::BuildList() {
+    if (IsDepositing()) {
+        SetCount(MenuData::CountActiveEntries());
+        return;
+    }
+    _items.clear();
+    _counts.clear();
+    const ProgressRecord& progress = GameMain::Progress();
+    for (int item = 0; item < kItemIdCount; ++item) {
+        if (progress._storage[item] > 0 && InCategory(item, _category)) {
+            _items.push_back(item);
+            _counts.push_back(progress._storage[item]);
+        }
+    }
+    SetCount(static_cast<int>(_items.size()));
+}
+
+int StorageListScreen::ItemAt(int index) const {
+    return IsDepositing() ? MenuData::GetInventoryId(index) : _items[static_cast<std::size_t>(index)];
+}
+
+int StorageListScreen::ValueAt(int index) const {
+    return IsDepositing() ? GameMain::Progress()._bagCounts[index] : _counts[static_cast<std::size_t>(index)];
+}
+
+void StorageListScreen::OnOpen() {
+    Manager().OpenByNumber(1);
+    Manager().SetPanelEntry(kCaption, kStorageCaption, 2);
+    Refresh();
+    SetCommandButtons(1, IsDepositing() ? 15 : 16, 3, true);
+}
+
+void StorageListScreen::OnDecide() {
+    const bool moved = IsDepositing() ? MenuData::MoveToStorage(GetIndex(), kKeepOverflow, kOneItem)
+                                      : MenuData::TakeFromStorage(GetSelectedItem());
+    if (moved) {
+        PlaySe10();
+    } else {
+        // The storage holds all it may of the item, or the bag has no room for it.
+        PlaySe2();
+    }
+    BuildList();
+    Refresh();
+}
+
+// ---- The categories.
+
+StorageCategoryScreen::StorageCategoryScreen(ScreenId id) : MenuScreen(id) {
+    _prefabName = kPrefab;
+    for (int option = 0; option < kOptions; ++option) {
+        _touchNames.push_back(OptionName(option));
+    }
+}
+
+void StorageCategoryScreen::OnOpen() {
+    Manager().OpenByNumber(1);
+    Manager().SetPanelEntry(kCaption, kStorageCaption, 2);
+    for (int option = 0; option < kOptions; ++option) {
+        SetLabelMessageId(OptionName(option), kOptionMessages[static_cast<std::size_t>(option)]);
+    }
+    SlotPanel().SetSlotValue(0, 40);
+    SetItemByName(OptionName(_cursor), true, true);
+    SetCommandButtons(1, 4, 3, true);
+}
+
+void StorageCategoryScreen::OnUpdate() {
+    const std::string_view touched = InputManager::GetTouchedButtonName(0);
+    if (!touched.empty()) {
+        if (touched == MenuCommandPanel::kCloseMenuButton) {
+            OnCloseMenu();
+        } else if (touched == MenuCommandPanel::kConfirmButton) {
+            OnDecide();
+        } else if (touched == MenuCommandPanel::kBackButton) {
+            OnCancel();
+        } else if (SelectByName(_cursor, _touchNames, touched)) {
+            OnDecide();
+        } else {
+            PlaySe17();
+            SetItemByName(OptionName(_cursor), true, true);
+        }
+        return;
+    }
+    const int code = InputManager::GetInputCode();
+    if (code <= 0) {
+        return;
+    }
+    if (code == CommandCode::kConfirm) {
+        OnDecide();
+    } else if (code == CommandCode::kCancel) {
+        OnCancel();
+    } else if (code == CommandCode::kThird) {
+        OnCloseMenu();
+    } else if (MoveGridCursor(_cursor, code, 1, kOptions)) {
+        PlaySe17();
+        SetItemByName(OptionName(_cursor), true, true);
+    }
+}
+
+void StorageCategoryScreen::OnDecide() {
+    PlaySe17();
+    RequestScreen(kWithdrawList, false);
+}
+
+void StorageCategoryScreen::OnCancel() {
+    PlaySe3();
+    RequestReturnTo(ScreenId::None);
+}
+
+void StorageCategoryScreen::OnCloseMenu() {
+    PlaySe3();
+    Manager().CloseToField(true);
+}
+
+void RegisterStorageScreens(ScreenFactory& factory) {
+    factory.Register<StorageListScreen>({kDepositList, kWithdrawList});
+    factory.Register<StorageCategoryScreen>({kCategories});
+}
+
+}  // namespace ember

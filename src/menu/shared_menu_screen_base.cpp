@@ -1,0 +1,174 @@
+#include "menu/shared_menu_screen_base.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+
+#include "input/command_code.h"
+#include "input/input_manager.h"
+#include "menu/menu_manager.h"
+#include "menu/panels/menu_command_panel.h"
+#include "menu/panels/menu_slot_panel.h"
+#include "text/widgets/ui_label.h"
+
+namespace ember {
+namespace {
+
+constexpr std::string_view kPageLabel = "msg_system_none_Page_center";
+constexpr std::string_view kDetailName = "msg_system_none_DetailName";
+constexpr std::string_view kDetail = "msg_system_none_Detail";
+
+std::string RowName(int row) {
+    return fmt::format("msg_system_none_Name{}", row + 1);
+}
+
+std::string ValueName(int row) {
+    return fmt::format("msg_system_none_Value{}_right", row + 1);
+}
+
+}  // namespace
+
+SharedMenuScreenBase::SharedMenuScreenBase(ScreenId id, std::string_view prefab) : MenuScreen(id) {
+    _prefabName = prefab;
+    for (int row = 0; row < kRows; ++row) {
+        _touchNames.push_back(RowName(row));
+    }
+}
+
+void SharedMenuScreenBase::SetCount(int count) {
+    _count = count;
+    _lastPage = count > 0 ? (count - 1) / kRows : 0;
+    if (_index >= _count) {
+        // An emptied list keeps its cursor on the first place rather than before it.
+        _index = std::max(_count - 1, 0);
+        _row = _index % kRows;
+    }
+    _page = std::min(_index / kRows, _lastPage);
+}
+
+int SharedMenuScreenBase::GetSelectedItem() const {
+    return _index >= 0 && _index < _count ? ItemAt(_index) : -1;
+}
+
+void SharedMenuScreenBase::Refresh() {
+    if (const auto page = FindChild<UiLabel>(kPageLabel)) {
+        page->SetText(fmt::format("{}/{}", _page + 1, _lastPage + 1));
+    }
+    for (int row = 0; row < kRows; ++row) {
+        const int index = _page * kRows + row;
+        const bool used = index < _count;
+        if (const auto name = FindChild<UiLabel>(RowName(row))) {
+            name->SetVisible(used);
+            if (used) {
+                name->SetMessage(MessageCategory::Item, ItemAt(index) + 1);
+            }
+        }
+        if (const auto value = FindChild<UiLabel>(ValueName(row))) {
+            value->SetVisible(used);
+            value->SetText(used ? fmt::format("{}", ValueAt(index)) : std::string());
+        }
+    }
+    if (_count == 0) {
+        HideSelection();
+    } else {
+        SlotPanel().SetSlotValue(0, 40);
+        SetItemByName(RowName(_row), true, true);
+    }
+    ShowDetails();
+}
+
+void SharedMenuScreenBase::ShowDetails() const {
+    const int item = GetSelectedItem();
+    for (const std::string_view name : {kDetailName, kDetail}) {
+        if (const auto label = FindChild<UiLabel>(name)) {
+            label->SetVisible(item >= 0);
+            if (item >= 0) {
+                label->SetMessage(name == kDetail ? MessageCategory::ItemInfo : MessageCategory::Item, item + 1);
+            }
+        }
+    }
+}
+
+void SharedMenuScreenBase::OnUpdate() {
+    const std::string_view touched = InputManager::GetTouchedButtonName(0);
+    int code = 0;
+    if (!touched.empty()) {
+        if (touched == MenuCommandPanel::kCloseMenuButton) {
+            code = CommandCode::kThird;
+        } else if (touched == MenuCommandPanel::kConfirmButton) {
+            code = CommandCode::kConfirm;
+        } else if (touched == MenuCommandPanel::kBackButton) {
+            code = CommandCode::kCancel;
+        } else if (touched == kNextPageButton) {
+            code = CommandCode::kNextPage;
+        } else if (touched == kPrevPageButton) {
+            code = CommandCode::kPreviousPage;
+        } else {
+            int row = _row;
+            const bool again = SelectByName(row, _touchNames, touched);
+            if (_page * kRows + row < _count) {
+                if (again) {
+                    OnDecide();
+                } else {
+                    PlaySe17();
+                    _row = row;
+                    _index = _page * kRows + row;
+                    Refresh();
+                }
+            }
+            return;
+        }
+    } else {
+        code = InputManager::GetInputCode();
+    }
+    if (code <= 0) {
+        return;
+    }
+    if (code == CommandCode::kConfirm) {
+        if (_count > 0) {
+            OnDecide();
+        }
+    } else if (code == CommandCode::kCancel) {
+        PlaySe3();
+        RequestReturnTo(ScreenId::None);
+    } else if (code == CommandCode::kThird) {
+        PlaySe3();
+        Manager().CloseToField(true);
+    } else if (code == CommandCode::kNextPage || code == CommandCode::kRight) {
+        FlipPage(1);
+    } else if (code == CommandCode::kPreviousPage || code == CommandCode::kLeft) {
+        FlipPage(-1);
+    } else {
+        MoveCursor(code);
+    }
+}
+
+void SharedMenuScreenBase::MoveCursor(int code) {
+    if (_count == 0 || (code != CommandCode::kUp && code != CommandCode::kDown)) {
+        return;
+    }
+    const int step = code == CommandCode::kUp ? -1 : 1;
+    const int index = (_index + step + _count) % _count;
+    if (index == _index) {
+        return;
+    }
+    PlaySe17();
+    _index = index;
+    _row = index % kRows;
+    _page = index / kRows;
+    Refresh();
+    NotifyCursorMoved();
+}
+
+void SharedMenuScreenBase::FlipPage(int step) {
+    if (_lastPage == 0) {
+        return;
+    }
+    PlaySe17();
+    _page = (_page + step + _lastPage + 1) % (_lastPage + 1);
+    _index = std::min(_page * kRows + _row, _count - 1);
+    _row = _index % kRows;
+    Refresh();
+}
+
+}  // namespace ember

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <string_view>
+
+#include "menu/menu_screen.h"
+
+namespace ember {
+
+/// A list of items four rows a page, each row a name and a number, with the chosen item's name and description
+/// beside them. The base moves the cursor, turns the pages, backs out and closes the menu; a screen says what the
+/// rows hold and what a choice does.
+class SharedMenuScreenBase : public MenuScreen {
+public:
+    static constexpr int kRows = 4;
+
+    int GetCount() const { return _count; }
+    int GetIndex() const { return _index; }
+    int GetPage() const { return _page; }
+
+protected:
+    SharedMenuScreenBase(ScreenId id, std::string_view prefab);
+
+    /// The item and the number of the row at a list place below the count.
+    virtual int ItemAt(int index) const = 0;
+    virtual int ValueAt(int index) const = 0;
+    /// A confirmation on a row, also by a second touch of the chosen one.
+    virtual void OnDecide() = 0;
+
+    void OnUpdate() override;
+
+    /// A new length: the last page follows, and the cursor keeps to the list.
+    void SetCount(int count);
+    /// Draws the page, its rows, the cursor and the details of the chosen item.
+    void Refresh();
+    void ShowDetails() const;
+    /// The item under the cursor, or -1 for an empty list.
+    int GetSelectedItem() const;
+
+private:
+    void MoveCursor(int code);
+    void FlipPage(int step);
+
+    int _count = 0;
+    int _page = 0;
+    int _lastPage = 0;
+    int _row = 0;
+    int _index = 0;
+};
+
+}  // namespace ember
