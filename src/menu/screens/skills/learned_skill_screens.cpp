@@ -28,7 +28,7 @@ constexpr auto kForgetConfirm = static_cast<ScreenId>(66);
 constexpr std::string_view kDetailIcon = "pic_none_DetailIcon";
 constexpr std::string_view kValue = "msg_system_none_Value_right";
 constexpr std::string_view kDescription = "msg_skillInfo_none_Detail";
-constexpr std::string_view kKindLabel = "msg_system_871_Kind";
+constexpr std::string_view kKindLabel = "msg_system_874_Kind";
 constexpr std::array<std::string_view, 2> kPointLabels{"val_pointsB_0_right", "val_maxPointsB_0_right"};
 constexpr std::string_view kMessage = "msg_system_831_Message_right";
 constexpr std::string_view kQuestion = "msg_system_832_Question_center";
@@ -40,8 +40,8 @@ constexpr float kMarkOffset = 40;
 
 /// The member whose points are those of night arts, and the texts of the two kinds of points.
 constexpr int kNightArtsMember = 8;
-constexpr int kSpellPointsText = 871;
-constexpr int kNightPointsText = 872;
+constexpr int kSpellPointsText = 874;
+constexpr int kNightPointsText = 875;
 /// The first skill of each school, which a member with that school's mastery always has at the head of the list.
 constexpr std::array<int, 6> kSchoolSkills{170, 177, 184, 191, 198, 205};
 constexpr int kMostFixedSkills = 2;
