@@ -212,6 +212,10 @@ TEST_F(TileMapTest, AModelStandsAtTheMapsMiddleAndScriptsMoveFadeAndHideItByName
     EXPECT_GT(middle.r, 100);
     EXPECT_LT(middle.g, 40);
     EXPECT_TRUE(ColorNear(VirtualPixel(480 + 24, 270), kGreen));
+    _map.updateModels = false;
+    Show(540, 288);
+    EXPECT_GT(VirtualPixel(480, 270).r, 100) << "a model that stands still is drawn all the same";
+    _map.updateModels = true;
 
     const struct {
         ModelPlacement placement;

@@ -91,12 +91,10 @@ void TileMap::PlaceModels(int parallaxX, int parallaxY) {
 }
 
 void TileMap::UpdateModels() {
-    if (!updateModels) {
-        return;
-    }
-    const bool frozen = GameMain::IsQuitDialogOpen();
+    // A stopped model, or one behind the quit question, stands still but is still drawn.
+    const bool moving = updateModels && !GameMain::IsQuitDialogOpen();
     for (const auto& model : models) {
-        if (!frozen) {
+        if (moving) {
             model->Update();
         }
         model->Draw();
