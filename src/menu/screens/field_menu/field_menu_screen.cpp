@@ -18,6 +18,8 @@ constexpr std::string_view kLeadIcon = "icon_1";
 constexpr std::string_view kLeadName = "msg_character_0_Lead";
 constexpr auto kFormationScreen = static_cast<ScreenId>(28);
 constexpr auto kHelpScreen = static_cast<ScreenId>(35);
+/// The member choice that leads to a member's status.
+constexpr auto kStatusChoice = static_cast<ScreenId>(13);
 /// Figures stand in front of the menu's backdrop.
 constexpr int kIconQueue = 5000;
 
@@ -25,11 +27,11 @@ constexpr int kIconQueue = 5000;
 
 const std::array<std::string, FieldMenuScreen::kEntryCount> FieldMenuScreen::EntryNames{
     "msg_system_60_Entry", "msg_system_61_Entry", "msg_system_62_Entry", "msg_system_63_Entry",
-    "msg_system_64_Entry", "msg_system_65_Entry", "msg_system_66_Entry"};
+    "msg_system_64_Entry", "msg_system_65_Entry", "msg_system_66_Entry", "msg_system_69_Entry"};
 
 const std::array<ScreenId, FieldMenuScreen::kEntryCount> FieldMenuScreen::Targets{
     static_cast<ScreenId>(27), static_cast<ScreenId>(20), static_cast<ScreenId>(15), kFormationScreen,
-    ScreenId::GameSettings,    ScreenId::Options,         ScreenId::SaveList};
+    ScreenId::GameSettings,    ScreenId::Options,         ScreenId::SaveList,        kStatusChoice};
 
 FieldMenuScreen::FieldMenuScreen(ScreenId id) : MenuScreen(id) {
     _prefabName = kPrefab;

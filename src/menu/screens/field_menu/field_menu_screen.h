@@ -14,7 +14,7 @@ namespace ember {
 /// closes the whole menu. The party stands in rows beside them.
 class FieldMenuScreen final : public MenuScreen {
 public:
-    static constexpr int kEntryCount = 7;
+    static constexpr int kEntryCount = 8;
     static constexpr std::string_view kPrefab = "field_menu";
     static constexpr std::string_view kFormation = "msg_formation_none_Formation";
     static constexpr std::string_view kMap = "msg_place_none_Map";
