@@ -22,6 +22,8 @@ bool RunFieldMapCommand(EventScriptEngine& engine, int command);
 bool RunFieldEffectCommand(EventScriptEngine& engine, int command);
 /// The field family's map appearance: switches, map objects, tiles, colours and exits.
 bool RunFieldAppearanceCommand(EventScriptEngine& engine, int command);
+/// The field family's gimmicks and the destination map.
+bool RunFieldGimmickCommand(EventScriptEngine& engine, int command);
 /// Starts the battle, and on the first field frame after it goes on with the next line.
 void StartBattleAndWait(EventScriptEngine& engine, int number);
 /// `BuildList`, of the flow family: the staff roll.

@@ -569,8 +569,9 @@ void RunFieldCommand(EventScriptEngine& engine, int command) {
             break;
         case kNoAction:
         default:
-            if (!RunFieldMapCommand(engine, command) && !RunFieldEffectCommand(engine, command)) {
-                RunFieldAppearanceCommand(engine, command);
+            if (!RunFieldMapCommand(engine, command) && !RunFieldEffectCommand(engine, command) &&
+                !RunFieldAppearanceCommand(engine, command)) {
+                RunFieldGimmickCommand(engine, command);
             }
             break;
     }

@@ -156,5 +156,22 @@ TEST_F(EventOnTheField, TheMapsExitsTintsAndFirstFigureChangeByScript) {
     EXPECT_FLOAT_EQ(first->GetAlpha(), 1.0f);
 }
 
+TEST_F(EventOnTheField, TheStripeWipeHoldsItsLineAndAGimmickLineWaitsForTheGimmick) {
+    LoadScripts("wipe|StripeWipe\n|SetWork $01$01\n|end\ngimmick|StartGimmick 3\n|SetWork $01$02\n|end\n");
+    EnterVillage();
+    Start("wipe");
+    int frames = 0;
+    while (Work(1) != 1 && frames < 100) {
+        RunFrames(1);
+        ++frames;
+    }
+    EXPECT_EQ(frames, 32);
+    ASSERT_TRUE(RunToEnd());
+
+    Start("gimmick");
+    ASSERT_TRUE(RunToEnd(100));
+    EXPECT_EQ(Work(1), 2);
+}
+
 }  // namespace
 }  // namespace ember
