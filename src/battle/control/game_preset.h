@@ -69,6 +69,8 @@ public:
 
     /// The command menu of the turns in which the hero leads.
     StatusPagesController& StatusPages() { return *_statusPages; }
+    /// The stage of the battle, while one runs.
+    const SceneScriptPlayer& Stage() const { return *_stage; }
 
 private:
     void Setup();

@@ -14,6 +14,7 @@
 #include "engine/object/live_count.h"
 #include "field/models/map_model.h"
 #include "menu/command/status_pages_controller.h"
+#include "script/scene/scene_script_player.h"
 #include "support/game_test.h"
 #include "text/sources/message_table.h"
 #include "text/windows/window_pool.h"
@@ -270,6 +271,55 @@ TEST_F(BattleControllerTest, AnEnemyFromBehindSaysSoAndSetsTheFormationAsideForT
     FightWith({"Left", "Down", "Return"});
     EXPECT_EQ(progress._formation, chosen);
     GameState::MapBattleFlag = false;
+    EXPECT_EQ(TakeErrorCount(), 0);
+}
+
+TEST_F(BattleControllerTest, ThreeMembersEachStepForwardAndTheTurnEndsWithOneCommandEach) {
+    // The battle sets itself up on its first frame: three members and three enemies.
+    ProgressRecord& progress = GameMain::Progress();
+    progress._memberCount = 3;
+    progress._members[2] = 2;
+    progress._formationSlots = progress._members;
+    progress._formation = ProgressRecord::GetFormationForCount(progress._memberCount);
+    GameState::EnemyEntries.clear();
+    for (int position = 0; position < 3; ++position) {
+        const EncounterSlot& slot = GameState::EnemySlotPlaces[position];
+        GameState::EnemyEntries.push_back({0, slot.Column, slot.Row});
+    }
+    ASSERT_TRUE(RunUntil(WaitsForCommands, 600));
+    const auto stepped = [](int slot) {
+        const SceneStage& stage = GameMain::Preset().Stage().Stage();
+        return stage._slotPositions[slot].x < static_cast<float>(stage._slotBasePositions[slot].x);
+    };
+    WaitForKeys();
+    EXPECT_TRUE(stepped(0)) << "the member whose command is chosen stands forward";
+    // The first aims at the third enemy, the second at the first; back takes the second's choice away again.
+    PressKey("Return");
+    PressKey("Right");
+    PressKey("Right");
+    ASSERT_EQ(Menu().GetTargetCursor(), 2);
+    PressKey("Return");
+    EXPECT_EQ(GameMain::Preset().AllyUnits[0]->_commandTarget, 12);
+    EXPECT_FALSE(stepped(0)) << "and steps back once it has its command";
+    WaitForKeys();
+    PressKey("Return");
+    PressKey("Return");
+    ASSERT_EQ(Menu().GetMemberIndex(), 2);
+    WaitForKeys();
+    PressKey("Escape");
+    EXPECT_EQ(Menu().GetMemberIndex(), 1);
+    EXPECT_EQ(GameMain::Preset().AllyUnits[1]->_commandActionId, StatusPagesController::kNoTarget);
+    WaitForKeys();
+    PressKey("Return");
+    PressKey("Return");
+    WaitForKeys();
+    PressKey("Return");
+    PressKey("Return");
+    // Every member has its command, and the round runs.
+    EXPECT_EQ(GameMain::Preset().CurrentStep(), Step::ShowRound);
+    for (int position = 0; position < 3; ++position) {
+        EXPECT_NE(GameMain::Preset().AllyUnits[position]->_commandActionId, StatusPagesController::kNoTarget);
+    }
     EXPECT_EQ(TakeErrorCount(), 0);
 }
 
