@@ -191,3 +191,44 @@ TEST(MenuDataBands, EachIdFallsIntoTheBandOfItsTable) {
 
 }  // namespace
 }  // namespace ember
+
+namespace ember {
+namespace {
+
+class SpecialisationMarker : public test::GameTest {};
+
+TEST_F(SpecialisationMarker, StandsBesideTheKindOfPointsThatFarOutweighsTheOther) {
+    BootIdle();
+    GameMain::Progress().AddMember(0);
+    GameMain::SetState(MainState::Menu);
+    CharacterRecord& hero = GameMain::Character(0);
+    struct Case {
+        int arts;
+        int spells;
+        bool shown;
+        std::string_view row;
+    };
+    const std::vector<Case> cases{
+        {95, 5, true, "msg_system_162_Caption"},  // 95 >= 10 * 5 + 45.
+        {94, 5, false, ""},
+        {0, 45, true, "msg_system_163_Caption"},
+        {10, 10, false, ""},
+    };
+    MenuManager& menus = MenuManager::GetInstance();
+    for (const Case& c : cases) {
+        hero.Gauge3Max = c.arts;
+        hero.Gauge4Max = c.spells;
+        menus.RequestScreen(static_cast<ScreenId>(13), false);
+        ASSERT_TRUE(RunUntil([&menus] { return menus.GetIdleScreen() && menus.GetTopScreenId() == ScreenId(13); }));
+        const MenuScreen& screen = *menus.GetCurrentScreen();
+        const auto marker = screen.FindChildWidget("pic_marker_1");
+        ASSERT_NE(marker, nullptr);
+        EXPECT_EQ(marker->IsVisible(), c.shown) << c.arts << " " << c.spells;
+        if (c.shown) {
+            EXPECT_EQ(marker->GetLocalPosition().y, screen.FindChildWidget(c.row)->GetLocalPosition().y);
+        }
+    }
+}
+
+}  // namespace
+}  // namespace ember

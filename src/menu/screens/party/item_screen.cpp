@@ -414,19 +414,7 @@ void ItemScreen::ShowMemberInfo() {
             label->SetValueIndex(member);
         }
     }
-    const auto marker = FindChildWidget(kSpecialMarker);
-    if (!marker) {
-        return;
-    }
-    const CharacterRecord& record = GameMain::Character(member);
-    const int pointsA = record.Gauge3Max;
-    const int pointsB = record.Gauge4Max;
-    const bool leansA = pointsA >= 10 * pointsB + 45;
-    const bool leansB = pointsB >= 10 * pointsA + 45;
-    marker->SetVisible(leansA || leansB);
-    if (const auto row = FindChildWidget(leansB ? kPointsBRow : kPointsARow); row && (leansA || leansB)) {
-        SetLocalY(marker.get(), row->GetLocalPosition().y);
-    }
+    ShowSpecialisationMarker(*this, member, kSpecialMarker, kPointsARow, kPointsBRow);
 }
 
 void ItemScreen::EnterStoreConfirm() {

@@ -1,6 +1,7 @@
 #include <fmt/format.h>
 
 #include "core/game_main.h"
+#include "data/characters/character_record.h"
 #include "input/command_code.h"
 #include "input/input_manager.h"
 #include "menu/menu_manager.h"
@@ -14,6 +15,10 @@ namespace {
 
 constexpr std::string_view kName = "msg_character_none_Name";
 constexpr std::string_view kDescription = "msg_characterInfo_none_Description";
+/// Beside the arts row or the spells row of a member who leans far to one kind of points.
+constexpr std::string_view kSpecialMarker = "pic_marker_1";
+constexpr std::string_view kArtsRow = "msg_system_162_Caption";
+constexpr std::string_view kSpellsRow = "msg_system_163_Caption";
 constexpr std::array<std::string_view, 17> kValues{
     "val_hp_0_right",      "val_maxHp_0_right",        "val_life_0_right",    "val_maxLife_0_right",
     "val_pointsA_0_right", "val_maxPointsA_0_right",   "val_pointsB_0_right", "val_maxPointsB_0_right",
@@ -42,6 +47,24 @@ void ShowMemberStatus(const MenuScreen& screen, int slot) {
         if (const auto label = screen.FindChild<UiLabel>(value)) {
             label->SetValueIndex(member);
         }
+    }
+}
+
+void ShowSpecialisationMarker(const MenuScreen& screen, int member, std::string_view marker, std::string_view artsRow,
+                              std::string_view spellsRow) {
+    const auto widget = screen.FindChildWidget(marker);
+    if (!widget || !IsCharacter(member)) {
+        return;
+    }
+    const CharacterRecord& record = GameMain::Character(member);
+    const int arts = record.Gauge3Max;
+    const int spells = record.Gauge4Max;
+    const bool leansToArts = arts >= 10 * spells + 45;
+    const bool leansToSpells = spells >= 10 * arts + 45;
+    widget->SetVisible(leansToArts || leansToSpells);
+    if (const auto row = screen.FindChildWidget(leansToArts ? artsRow : spellsRow); row && widget->IsVisible()) {
+        const auto at = widget->GetLocalPosition();
+        widget->SetLocalPosition(at.x, row->GetLocalPosition().y, at.z);
     }
 }
 
@@ -92,6 +115,7 @@ void MemberSelectScreen::SelectSlot() {
     SlotPanel().SetSlotValue(0, 20);
     SetItemByName(RowName(_memberSlot), true, true);
     ShowMemberStatus(*this, _memberSlot);
+    ShowSpecialisationMarker(*this, MenuManager::GetPartyMemberId(_memberSlot), kSpecialMarker, kArtsRow, kSpellsRow);
 }
 
 void MemberSelectScreen::OnUpdate() {

@@ -73,6 +73,11 @@ private:
 /// Shows the member under the cursor: name, description and values, as the member screens share them.
 void ShowMemberStatus(const MenuScreen& screen, int slot);
 
+/// Puts the marker beside the row of arts or of spells when the member's points of that kind far outweigh the other
+/// kind, and hides it otherwise.
+void ShowSpecialisationMarker(const MenuScreen& screen, int member, std::string_view marker, std::string_view artsRow,
+                              std::string_view spellsRow);
+
 /// The party in rows with the status of the member under the cursor; the choice opens the member's own screen, which
 /// the screen's number decides, and that screen reads and writes the chosen slot here on the stack.
 class MemberSelectScreen final : public MenuScreen {
