@@ -165,6 +165,10 @@ void DestinationMap::UnlockAllEntries() {
     }
 }
 
+MenuManager& DestinationMap::GetMenuManager() {
+    return MenuManager::GetInstance();
+}
+
 void DestinationMap::PlayCursorSound() {
     AudioManager::PlaySe(AudioManager::MakeSoundName(1, kCursorSound));
 }
@@ -241,7 +245,7 @@ void DestinationMap::Release() {
         ScreenButton::Remove(button);
     }
     _buttons.clear();
-    MenuManager::GetInstance().GetGuidePanel().ClearAll();
+    GetMenuManager().GetGuidePanel().ClearAll();
     _warp.reset();
 }
 
@@ -405,7 +409,7 @@ void DestinationMap::AddCloseAndBackButtons(std::string_view backImage, int back
     constexpr int kButtonY = 472;
     constexpr int kCloseGuide = 2;
     const bool touchShown = GameMain::Options().GetFlag() == 0;
-    MenuManager& menus = MenuManager::GetInstance();
+    MenuManager& menus = GetMenuManager();
     if (_closeLocked == 0) {
         if (touchShown) {
             AddButton(ScreenButton::CreateImage(destination_names::kCloseButton, destination_names::kCloseButtonImage,

@@ -15,6 +15,7 @@
 namespace ember {
 
 class DisplayModel;
+class MenuManager;
 class ModelObject;
 class TileMap;
 struct MapObject;
@@ -120,6 +121,7 @@ public:
     bool IsEntryAvailable(const DestinationEntry& entry) const;
     static void UnlockAllEntries();
 
+    static MenuManager& GetMenuManager();
     static void PlayCursorSound();
     static void PlayCloseSound();
 
