@@ -201,9 +201,12 @@ TEST_F(BattleControllerTest, FromTheStatusViewThePlayerMayGiveUpTheBattleForTheT
 
 TEST_F(BattleControllerTest, RandomKeysFightBattleAfterBattleAndLeaveNothingBehind) {
 #if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+    // Too few for the caches to fill, so only the ends of the battles are checked.
     constexpr int kBattles = 6;
+    constexpr bool kCountsSettle = false;
 #else
     constexpr int kBattles = 30;
+    constexpr bool kCountsSettle = true;
 #endif
     constexpr int kMostFrames = 6000;
     // Every key of the command pages but the one that opens the way to giving up.
@@ -242,6 +245,10 @@ TEST_F(BattleControllerTest, RandomKeysFightBattleAfterBattleAndLeaveNothingBehi
         }
     }
     ASSERT_TRUE(halfway);
+    if (!kCountsSettle) {
+        EXPECT_EQ(TakeErrorCount(), 0);
+        return;
+    }
     const engine::LiveCounts last = engine::GetLiveCounts();
     EXPECT_EQ(last.meshes, halfway->meshes);
     EXPECT_EQ(last.materials, halfway->materials);
