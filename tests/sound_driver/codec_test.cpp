@@ -277,5 +277,68 @@ TEST_F(VoiceTest, DamagedHcaMaterialPlaysSafelyOrIsRefused) {
     }
 }
 
+TEST_F(VoiceTest, MixedHcaMaterialPlaysThroughTheMixerVoiceAsItWouldAlone) {
+    ConfigContents config = MinimalConfig();
+    config.hcaMixer = CONFIGHCAMXSETTINGS{.maxVoices = 4, .sampleRate = ZOHT_SAMPLE_RATE, .enabled = 1};
+    Start(config);
+    const std::vector<std::int16_t> tone = HcaLoopTone();
+    const MaterialLoop loop{.start = 0, .end = 4095};
+    constexpr int kBlocks = 3 * 4096 / ZOHT_BLOCK_FRAMES;
+    const std::vector<std::int16_t> alone = PlayHardLeft(PackHca(tone, 1, ZOHT_SAMPLE_RATE, loop), kBlocks);
+    const std::vector<std::int16_t> mixed =
+        PlayHardLeft(PackHca(tone, 1, ZOHT_SAMPLE_RATE, loop, {.mixed = true}), kBlocks);
+    ASSERT_GT(mixed.size(), 8000u);
+    // The mixer's transform lacks the overlap of the subframe that a voice throws away, at the start and at each
+    // loop seam, so it differs a little for 128 samples there; elsewhere it is the same decode.
+    int largest = 0;
+    int nearSeams = 0;
+    for (std::size_t index = 128; index < 8000; ++index) {
+        const int error = std::abs(mixed[index] - alone[index]);
+        (index % 4096 < 128 ? nearSeams : largest) = std::max(index % 4096 < 128 ? nearSeams : largest, error);
+    }
+    EXPECT_LE(largest, 2);
+    EXPECT_LE(nearSeams, 200);
+}
+
+TEST_F(VoiceTest, AMixedHcaVoiceStopsAtOnceUnlessItPlaysAndIsRefusedWithoutTheMixer) {
+    const std::vector<std::int16_t> tone = HcaLoopTone();
+    const BankMaterial material =
+        PackHca(tone, 1, ZOHT_SAMPLE_RATE, MaterialLoop{.start = 0, .end = 4095}, {.mixed = true});
+    // Without the mixer voice in the configuration nothing is heard.
+    ZohtHandle bank = CreateBank(MaterialBank(material));
+    ZohtHandle sound = Play(bank);
+    const std::vector<std::int16_t> silent = Run(4);
+    EXPECT_TRUE(std::ranges::all_of(silent, [](std::int16_t sample) { return sample == 0; }));
+    EXPECT_EQ(zohtBankDestroy(bank, false), ZOHT_OK);
+    zohtRelease();
+
+    ConfigContents config = MinimalConfig();
+    config.hcaMixer = CONFIGHCAMXSETTINGS{.maxVoices = 1, .sampleRate = ZOHT_SAMPLE_RATE, .enabled = 1};
+    Start(config);
+    bank = CreateBank(MaterialBank(material));
+    sound = Play(bank);
+    Run(4);
+    ASSERT_EQ(zohtSoundGetState(sound), ZOHT_SOUND_PLAYING);
+    // The mixer has one slot, so a second voice is refused, and is no hindrance later.
+    Play(bank);
+    Run(2);
+    // A suspended one ends at once when its bank goes, so a waiting destroy returns.
+    zohtSoundSuspend(sound, 0.0f);
+    Run(2);
+    EXPECT_EQ(zohtBankDestroy(bank, false), ZOHT_OK);
+    EXPECT_FALSE(zohtBankIsValid(bank));
+    // One that plays ends with its frame of 1024 samples.
+    bank = CreateBank(MaterialBank(material));
+    sound = Play(bank);
+    Run(4);
+    EXPECT_EQ(zohtSoundGetState(sound), ZOHT_SOUND_PLAYING);
+    zohtSoundStop(sound, 0.0f);
+    Run(4);
+    // The sound hears of its voice's end in the next pass, and ends in the one after.
+    Update(2);
+    EXPECT_EQ(zohtSoundGetState(sound), ZOHT_SOUND_NONE);
+    EXPECT_EQ(zohtBankDestroy(bank, false), ZOHT_OK);
+}
+
 }  // namespace
 }  // namespace QARN::Sd::test

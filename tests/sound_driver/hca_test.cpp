@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "sound_driver/codecs/hca.h"
+#include "sound_driver/codecs/hca_mixer.h"
 #include "sound_driver/driver_fixture.h"
 #include "sound_driver/files/material_writer.h"
 
@@ -360,6 +361,71 @@ TEST(HcaCodec, DamagedFramesDecodeToFiniteSamplesWithinTheirBounds) {
             }
         }
     }
+}
+
+TEST(HcaMixer, InputsAddInTheSpectrumAsTheirDecodesWouldInTime) {
+    const std::vector<std::int16_t> tone = TwoTones(4096, 1);
+    const HcaStream stream = EncodeHca(tone, 1, ZOHT_SAMPLE_RATE);
+    const auto frames = static_cast<int>(stream.frames.size() / stream.frameSize);
+    const std::vector<float> alone = DecodeAll(stream, 0, std::int64_t{frames} * kHcaFrameSamples)[0];
+
+    HCAMixer_Initialize();
+    constexpr int kInputs = 3;
+    std::vector<std::uint8_t> area(HCAMixer_WorkAreaSize(kInputs, 1, 2));
+    HCAMixer* mixer = nullptr;
+    ASSERT_EQ(HCAMixer_Create(kInputs, 1, 2, area.data(), area.size() - 1, &mixer), R::WorkAreaTooSmall);
+    ASSERT_EQ(HCAMixer_Create(kInputs, 1, 2, area.data(), area.size(), &mixer), R::Ok);
+    std::array<Decoder, kInputs> decoders{Decoder(1, true), Decoder(1, true), Decoder(1, true)};
+    std::array<HCAMixerInputTag*, kInputs> inputs{};
+    for (int index = 0; index < kInputs; ++index) {
+        std::size_t consumed = 0;
+        ASSERT_EQ(HCADecoder_DecodeHeader(decoders[index].get(), stream.header, {}, &consumed), R::Ok);
+        ASSERT_EQ(HCAMixer_CreateInput(mixer, decoders[index].get(), &inputs[index]), R::Ok);
+    }
+    Decoder spare(1, true);
+    HCAMixerInputTag* refused = nullptr;
+    EXPECT_EQ(HCAMixer_CreateInput(mixer, spare.get(), &refused), R::WorkAreaTooSmall);
+    // The first goes left at 1, the second left at 1.5 (which adds as 1) and right at a half; the third is decoded
+    // but sends nothing.
+    HCAMixerInput_SetSendLevel(inputs[0], 0, 0, 1.0f);
+    HCAMixerInput_SetSendLevel(inputs[1], 0, 0, 1.5f);
+    HCAMixerInput_SetSendLevel(inputs[1], 0, 1, 0.5f);
+    EXPECT_EQ(HCAMixerInput_SetSendLevel(inputs[2], 1, 0, 1.0f), R::BadArgument);
+
+    std::array<std::array<float, kHcaBands>, 2> block{};
+    std::array<float*, 2> outputs{block[0].data(), block[1].data()};
+    std::vector<float> left;
+    std::vector<float> right;
+    std::size_t position = 0;
+    for (int step = 0; step < frames * kHcaSubframes; ++step) {
+        if (step % kHcaSubframes == 0) {
+            for (Decoder& decoder : decoders) {
+                std::size_t consumed = 0;
+                HCADecoder_SetFrameData(decoder.get(), std::span(stream.frames).subspan(position), {}, &consumed);
+            }
+            position += static_cast<std::size_t>(stream.frameSize);
+        }
+        int count = 0;
+        ASSERT_EQ(HCAMixer_DecodeBlockFloat32(mixer, outputs.data(), 2, kHcaBands, &count), R::Ok);
+        ASSERT_EQ(count, kHcaBands);
+        left.insert(left.end(), block[0].begin(), block[0].end());
+        right.insert(right.end(), block[1].begin(), block[1].end());
+    }
+    ASSERT_EQ(left.size(), alone.size());
+    for (std::size_t index = 0; index < alone.size(); ++index) {
+        ASSERT_NEAR(left[index], 2.0f * alone[index], 1e-5f) << index;
+        ASSERT_NEAR(right[index], 0.5f * alone[index], 1e-5f) << index;
+    }
+    bool empty = false;
+    HCADecoder_IsDataEmpty(decoders[2].get(), &empty);
+    EXPECT_TRUE(empty);
+
+    // With nothing left to decode the mixer gives no samples.
+    int count = -1;
+    ASSERT_EQ(HCAMixer_DecodeBlockFloat32(mixer, outputs.data(), 2, kHcaBands, &count), R::Ok);
+    EXPECT_EQ(count, 0);
+    HCAMixer_Destroy(mixer);
+    HCAMixer_Finalize();
 }
 
 }  // namespace

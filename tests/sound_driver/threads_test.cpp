@@ -106,5 +106,39 @@ TEST_F(LiveDriver, StartsSuspendsResumesAndStopsAgain) {
     }
 }
 
+TEST_F(LiveDriver, ReverbsTakeNewValuesAndHcaVoicesPlayWhileTheThreadsRun) {
+    ConfigContents config = MinimalConfig();
+    config.buses[0].effects = {EFFECT_TYPES::OrrinReverb, EFFECT_TYPES::SurroundReverb, EFFECT_TYPES::BuildReverb};
+    const std::vector<std::uint8_t> bytes = WriteConfig(config);
+    ASSERT_EQ(zohtInitialize(bytes.data(), 128, false, bytes.size()), ZOHT_OK);
+    ZohtHandle bus = 0;
+    zohtGetBusHandle(&bus, 0);
+    std::array<ZohtHandle, 3> effects{};
+    for (int slot = 0; slot < 3; ++slot) {
+        zohtGetBusEffectHandle(bus, &effects[slot], slot);
+        zohtEffectSetBypass(effects[slot], false);
+    }
+    std::vector<std::uint8_t> bank = MaterialBank(PackHca(Tone(440.0, 8000), 1, 32000, MaterialLoop{.end = 7999}));
+    ZohtHandle handle = 0;
+    ASSERT_EQ(zohtCreateBank(&handle, bank.data(), bank.size()), ZOHT_OK);
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(400);
+    for (int round = 0; std::chrono::steady_clock::now() < until; ++round) {
+        ZohtHandle sound = 0;
+        zohtBankCreateSound(handle, &sound, 0, 0);
+        zohtSoundPlay(sound, 0.0f, 0.0f);
+        const float value = static_cast<float>(round % 10) / 10.0f;
+        // Room balance, surround wet gain, comb size: each reverb's own numbering.
+        zohtEffectSetParameter(effects[0], 0x2000, value, 0.05f);
+        zohtEffectSetParameter(effects[1], 1, value, 0.05f);
+        zohtEffectSetParameter(effects[2], 0x1000, value, 0.05f);
+        float read = 0.0f;
+        zohtEffectGetParameter(effects[0], &read, 0x2000);
+        zohtEffectGetParameter(effects[1], &read, 1);
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        zohtSoundStop(sound, 0.0f);
+    }
+    EXPECT_EQ(zohtBankDestroy(handle, false), ZOHT_OK);
+}
+
 }  // namespace
 }  // namespace QARN::Sd::test

@@ -102,6 +102,10 @@ std::vector<std::uint8_t> WriteConfig(const ConfigContents& config) {
     if (!config.externalParameters.empty()) {
         chunks.push_back({kExternalParameterChunkTag, WriteRecords(config.externalParameters, WriteExternalParameter)});
     }
+    if (config.hcaMixer) {
+        const auto* bytes = reinterpret_cast<const std::uint8_t*>(&*config.hcaMixer);
+        chunks.push_back({kHcaMixerChunkTag, {bytes, bytes + sizeof(CONFIGHCAMXSETTINGS)}});
+    }
 
     FileWriter file;
     CONFIGFILEHEADER header{.chunkCount = static_cast<std::uint8_t>(chunks.size())};

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -42,6 +43,8 @@ struct ConfigContents {
     std::vector<Event> events;
     std::vector<Curve> curves;
     std::vector<ExternalParameter> externalParameters;
+    /// Where HCA material marked for it is mixed in the frequency domain.
+    std::optional<CONFIGHCAMXSETTINGS> hcaMixer;
 };
 
 std::vector<std::uint8_t> WriteConfig(const ConfigContents& config);

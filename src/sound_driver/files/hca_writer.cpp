@@ -283,6 +283,7 @@ BankMaterial PackHca(std::span<const std::int16_t> samples, int channels, std::u
     SABMATERIALHCAEXTRADATA extra{.headerLength = static_cast<std::uint16_t>(stream.header.size()),
                                   .blockSize = static_cast<std::uint16_t>(stream.frameSize),
                                   .primingSamples = static_cast<std::uint16_t>(stream.insertedSamples),
+                                  .mixerFlag = static_cast<std::uint8_t>(encoding.mixed ? 1 : 0),
                                   .scrambled = static_cast<std::uint8_t>(encoding.scrambled ? 1 : 0)};
     if (loop) {
         extra.loopStartBlock = static_cast<std::uint16_t>((stream.insertedSamples + loop->start) / kHcaFrameSamples);

@@ -42,6 +42,8 @@ struct HcaEncoding {
     bool scrambled = false;
     std::uint16_t scrambleStart = 0;
     const ScrambleTable* table = nullptr;
+    /// Plays through the HCA mixer voice, with the other material marked so.
+    bool mixed = false;
 };
 
 /// Encodes our own material as HCA: 128 bands, each channel discrete, resolutions 1 to 15. A looping material ends

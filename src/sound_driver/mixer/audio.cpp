@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "sound_driver/mixer/core_system.h"
+#include "sound_driver/mixer/hca_mixer_voice.h"
 
 namespace QARN::Sd::Driver {
 namespace {
@@ -115,11 +116,27 @@ void ApplyPreset(const CONFIGEFFECTPRESETPACKELEMENT& element, float fadeSeconds
     effect->SetBypass(bypass);
 }
 
+/// HCA material marked for it is mixed in the frequency domain, when the configuration turns that on.
+bool CreateHcaMixer(const ConfigFile::HCAMXSettings& settings) {
+    if (!settings || settings.Raw().enabled == 0) {
+        return true;
+    }
+    const Spectral::HCAMixerVoice::INITPARAM param{
+        .inputCapacity = std::max<int>(settings.Raw().maxVoices, 1),
+        .inputChannels = ZOHT_CHANNELS,
+        .outputChannels = ZOHT_CHANNELS,
+        .sampleRate = settings.Raw().sampleRate > 0 && settings.Raw().sampleRate <= 192000
+                          ? static_cast<std::int32_t>(settings.Raw().sampleRate)
+                          : CoreSystem::GetRenderSampleRate()};
+    return Spectral::HCAMixerVoice::Initialize(param) == ZOHT_OK;
+}
+
 }  // namespace
 
 ZohtStatus Audio::Initialize(const ConfigFile& config, const INIT_PARAM& param) {
     configuration = config;
     if (CoreSystem::Initialize({.sourceVoices = param.sourceVoices}) < 0 || !CreateBuses(config.GetBusChunk()) ||
+        !CreateHcaMixer(config.GetHCAMXSettings()) ||
         Core::CoreAudioOut::Initialize(param.output, CoreSystem::OnOutputBuffer) < 0) {
         return ZOHT_REFUSED;
     }
@@ -128,6 +145,7 @@ ZohtStatus Audio::Initialize(const ConfigFile& config, const INIT_PARAM& param) 
 }
 
 void Audio::Release() {
+    Spectral::HCAMixerVoice::Release();
     CoreSystem::Release();
     FreeStorage(buses);
     configuration = {};

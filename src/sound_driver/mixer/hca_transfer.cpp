@@ -63,6 +63,7 @@ bool HcaTransfer::Seek(std::int64_t sample) {
         return false;
     }
     HCADecoder_Reset(_decoder);
+    _mixerDataEnded = false;
     _dataPosition = static_cast<std::size_t>((inserted + sample) / kHcaFrameSamples) * _header.frameSize;
     _regionEndsAtLoop = loops;
     const std::int64_t produce = (loops ? loopEnd : total) - sample;
@@ -149,6 +150,24 @@ Transfer::Buffer HcaTransfer::NextBuffer(bool looping) {
         return {{reinterpret_cast<const std::uint8_t*>(output), static_cast<std::size_t>(count) * FrameBytes()}};
     }
     return {};
+}
+
+bool HcaTransfer::FeedMixer(bool looping) {
+    bool end = false;
+    HCADecoder_IsEndOfDecodeRegion(_decoder, &end);
+    if (end && !_mixerDataEnded && !NextRegion(looping)) {
+        _mixerDataEnded = true;
+    }
+    bool empty = false;
+    HCADecoder_IsDataEmpty(_decoder, &empty);
+    if (!empty) {
+        return true;
+    }
+    if (_mixerDataEnded || !FeedFrame()) {
+        _mixerDataEnded = true;
+        return false;
+    }
+    return true;
 }
 
 }  // namespace QARN::Sd::Driver

@@ -15,6 +15,8 @@ public:
     Core::SAMPLE_FORMAT_TYPES SampleFormat() const override { return Core::SAMPLE_FORMAT_TYPES::Float; }
     bool Seek(std::int64_t sample) override;
     Buffer NextBuffer(bool looping) override;
+    HCADecoder* MixerDecoder() const override { return _extra.mixerFlag != 0 ? _decoder : nullptr; }
+    bool FeedMixer(bool looping) override;
 
 private:
     bool Open() override;
@@ -32,6 +34,7 @@ private:
     std::size_t _dataPosition = 0;
     /// Whether the region runs to the loop's end; a region that ran on past it ends the data.
     bool _regionEndsAtLoop = false;
+    bool _mixerDataEnded = false;
     Array<std::uint8_t, MemoryCategory::Codec> _frame;
     std::array<std::array<float, kHcaBands>, 2> _planar{};
     std::array<std::array<float, kHcaBands * ZOHT_CHANNELS>, 2> _buffers{};

@@ -3,6 +3,7 @@
 #include <memory>
 #include <span>
 
+#include "sound_driver/codecs/hca.h"
 #include "sound_driver/files/audio_binary_file.h"
 #include "sound_driver/files/scramble.h"
 #include "sound_driver/foundation/memory.h"
@@ -34,6 +35,11 @@ public:
     /// While `looping`, a buffer never reaches past the loop's end, and the one after begins at its start.
     virtual Buffer NextBuffer(bool looping) = 0;
     virtual void OnBufferPlayed(std::size_t /*context*/) {}
+
+    /// For material that the HCA mixer voice decodes: the decoder it reads, null for any other.
+    virtual HCADecoder* MixerDecoder() const { return nullptr; }
+    /// Gives the mixer's decoder its next frame when it needs one. False once the data has ended and is used up.
+    virtual bool FeedMixer(bool /*looping*/) { return false; }
 
 protected:
     explicit Transfer(const Material& material) : _material(material) {}

@@ -45,6 +45,9 @@ Voice::~Voice() {
     if (_core != nullptr) {
         _core->Destroy();
     }
+    if (_mixerFed) {
+        Spectral::HCAMixerVoice::RemoveInputVoice(this);
+    }
     _transfer.reset();
     if (_bank != nullptr) {
         _bank->RemoveRef();
@@ -64,6 +67,14 @@ ZohtStatus Voice::Initialize(const INIT_PARAM& param) {
     }
     if (!SeekTo(param.startSeconds)) {
         return Finish(ZOHT_OK);
+    }
+    if (_transfer->MixerDecoder() != nullptr) {
+        if (Spectral::HCAMixerVoice::AddInputVoice(&_mixerInput, this) != ZOHT_OK) {
+            return Finish(ZOHT_REFUSED);
+        }
+        _mixerFed = true;
+        _state = State::Ready;
+        return ZOHT_OK;
     }
     _lowpass.SetParameter(EFFECT_PARAMETER_TYPES::SimpleFilterKind, static_cast<float>(SimpleFilter::Kind::LowPass),
                           0.0f);
@@ -86,6 +97,19 @@ ZohtStatus Voice::Play() {
 }
 
 void Voice::Stop() {
+    if (_mixerFed) {
+        const auto lock = Spectral::HCAMixerVoice::Lock();
+        if (IsFinished()) {
+            return;
+        }
+        // One that plays finishes its frame; any other, or one whose bank is going, ends now.
+        if (_state == State::Playing && !_bank->IsFinishing()) {
+            _stopAtFrame = true;
+        } else {
+            FinishMixerFed();
+        }
+        return;
+    }
     if (IsLive()) {
         const auto lock = _core->Lock();
         _core->Stop();
@@ -94,6 +118,16 @@ void Voice::Stop() {
 }
 
 ZohtStatus Voice::Suspend() {
+    if (_mixerFed) {
+        const auto lock = Spectral::HCAMixerVoice::Lock();
+        if (IsFinished()) {
+            return ZOHT_REFUSED;
+        }
+        // Its decoder is fed nothing more and heard no more.
+        _state = State::Suspended;
+        HCAMixerInput_SetVolume(_mixerInput, 0.0f);
+        return ZOHT_OK;
+    }
     if (_core == nullptr) {
         return ZOHT_REFUSED;
     }
@@ -108,6 +142,15 @@ ZohtStatus Voice::Suspend() {
 
 // Also fills the queue, for a voice that has not played yet.
 ZohtStatus Voice::Resume() {
+    if (_mixerFed) {
+        const auto lock = Spectral::HCAMixerVoice::Lock();
+        if (IsFinished()) {
+            return ZOHT_REFUSED;
+        }
+        _state = State::Playing;
+        HCAMixerInput_SetVolume(_mixerInput, _mixerVolume);
+        return ZOHT_OK;
+    }
     if (_core == nullptr) {
         return ZOHT_REFUSED;
     }
@@ -122,6 +165,14 @@ ZohtStatus Voice::Resume() {
 }
 
 ZohtStatus Voice::SetVolume(float volume) {
+    if (IsMixerLive() && !std::isnan(volume)) {
+        const auto lock = Spectral::HCAMixerVoice::Lock();
+        _mixerVolume = std::clamp(volume, 0.0f, 1.0f);
+        if (_state != State::Suspended) {
+            HCAMixerInput_SetVolume(_mixerInput, _mixerVolume);
+        }
+        return ZOHT_OK;
+    }
     if (!IsLive() || std::isnan(volume)) {
         return ZOHT_REFUSED;
     }
@@ -138,7 +189,7 @@ ZohtStatus Voice::SetPitch(float pitch) {
 }
 
 ZohtStatus Voice::SetPanning(const Panning& panning) {
-    if (!IsLive()) {
+    if (!IsLive() && !IsMixerLive()) {
         return ZOHT_REFUSED;
     }
     const Sound* sound = SoundManager::GetSound(_owner);
@@ -153,6 +204,15 @@ ZohtStatus Voice::SetPanning(const Panning& panning) {
             }
             matrix[channel] = *gains;
         }
+    }
+    if (_mixerFed) {
+        const auto lock = Spectral::HCAMixerVoice::Lock();
+        for (int channel = 0; channel < _material.Raw().channels; ++channel) {
+            for (int output = 0; output < Spectral::HCAMixerVoice::OutputChannels(); ++output) {
+                HCAMixerInput_SetSendLevel(_mixerInput, channel, output, matrix[channel][output]);
+            }
+        }
+        return ZOHT_OK;
     }
     _core->SetOutputMatrix(matrix);
     return ZOHT_OK;
@@ -194,7 +254,7 @@ ZohtStatus Voice::SetSendVolume(float volume, int send, bool relative) {
 }
 
 ZohtStatus Voice::EnableLoop(bool enable) {
-    if (!IsLive()) {
+    if (!IsLive() && !IsMixerLive()) {
         return ZOHT_REFUSED;
     }
     _loop = enable;
@@ -228,6 +288,31 @@ void Voice::OnBufferEnd(std::size_t context) {
         _transfer->OnBufferPlayed(context);
         ExecuteTransfer();
     }
+}
+
+bool Voice::OnMixerProcess() {
+    if (_state != State::Playing) {
+        return IsFinished();
+    }
+    if (_stopAtFrame) {
+        bool empty = true;
+        HCADecoder_IsDataEmpty(GetDecoder(), &empty);
+        if (empty) {
+            _state = State::Finished;
+        }
+        return empty;
+    }
+    if (!_transfer->FeedMixer(GetEnableLoop())) {
+        _state = State::Finished;
+        return true;
+    }
+    return false;
+}
+
+void Voice::FinishMixerFed() {
+    Spectral::HCAMixerVoice::RemoveInputVoice(this);
+    _mixerInput = nullptr;
+    _state = State::Finished;
 }
 
 ZohtStatus Voice::Finish(ZohtStatus status) {

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "sound_driver/effects/simple_filter.h"
+#include "sound_driver/mixer/hca_mixer_voice.h"
 #include "sound_driver/mixer/panning.h"
 #include "sound_driver/mixer/transfer.h"
 
@@ -16,7 +17,12 @@ class SoundBase;
 ///
 /// The controls run under the driver's lock, and are refused once the voice has finished. Values out of range are
 /// clamped; what is not a number is refused.
-class Voice final : public ZohtObject<MemoryCategory::Driver, 16>, private Core::ICoreSourceVoiceCallback {
+///
+/// HCA material marked for it has no source voice of its own: the HCA mixer voice decodes it with the others, and this
+/// voice only feeds its decoder and sets its input's volume and sends. Such a voice has no pitch, effects or delay.
+class Voice final : public ZohtObject<MemoryCategory::Driver, 16>,
+                    private Core::ICoreSourceVoiceCallback,
+                    private Spectral::IHCAMixerVoiceInputVoice {
 public:
     enum class State { None, Ready, Playing, Suspended, Finished };
 
@@ -74,6 +80,11 @@ public:
 private:
     void OnBufferEnd(std::size_t context) override;
     void OnSampleCallback() override { _sampleReached = true; }
+    HCADecoder* GetDecoder() const override { return _transfer ? _transfer->MixerDecoder() : nullptr; }
+    bool OnMixerProcess() override;
+    bool IsMixerLive() const { return _mixerFed && !IsFinished(); }
+    /// Leaves the mixer at once.
+    void FinishMixerFed();
 
     ZohtStatus Finish(ZohtStatus status);
     bool IsLive() const { return _core != nullptr && !IsFinished(); }
@@ -95,6 +106,13 @@ private:
     Core::CoreSourceVoice* _core = nullptr;
     SimpleFilter _lowpass;
     std::array<std::unique_ptr<Effect>, kMaxEffects - 1> _effects;
+
+    /// Fed to the HCA mixer voice, under its lock.
+    bool _mixerFed = false;
+    HCAMixerInputTag* _mixerInput = nullptr;
+    float _mixerVolume = 1.0f;
+    /// Asked to stop while playing: it ends when its decoder needs the next frame.
+    bool _stopAtFrame = false;
 
     // Once the voice plays, these are guarded by the core voice's lock.
     std::unique_ptr<Transfer> _transfer;
