@@ -535,7 +535,9 @@ HCA_RESULT HCADecoder_SetFrameData(HCADecoder* decoder, std::span<const std::uin
     }
     const std::size_t first = std::min(data.size(), size);
     std::memcpy(decoder->frame, data.data(), first);
-    std::memcpy(decoder->frame + first, more.data(), size - first);
+    if (size > first) {
+        std::memcpy(decoder->frame + first, more.data(), size - first);
+    }
     if (decoder->substitution != nullptr) {
         for (std::size_t index = 0; index < size; ++index) {
             decoder->frame[index] = decoder->substitution[decoder->frame[index]];
