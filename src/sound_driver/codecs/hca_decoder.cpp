@@ -406,7 +406,9 @@ HCA_RESULT HCADecoder_DecodeHeader(HCADecoder* decoder, std::span<const std::uin
         const std::size_t total = std::min(data.size() + more.size(), decoder->frameCapacity);
         const std::size_t first = std::min(data.size(), total);
         std::memcpy(decoder->frame, data.data(), first);
-        std::memcpy(decoder->frame + first, more.data(), total - first);
+        if (total > first) {
+            std::memcpy(decoder->frame + first, more.data(), total - first);
+        }
         result = HCAHeader_Read({decoder->frame, total}, &header);
     }
     if (result == static_cast<R>(1)) {
