@@ -5,6 +5,8 @@
 #include <limits>
 #include <numbers>
 
+#include "sound_driver/effects/delay_line.h"
+
 namespace QARN::Sd::Driver {
 namespace {
 
@@ -19,13 +21,9 @@ enum Fader : int {
     DampingFrequency = 7,
 };
 
-struct Range {
-    float lowest;
-    float highest;
-    float initial;
-};
+using DelayLine::Next;
 
-constexpr std::array<Range, BuildReverb::kParameters> kRanges{{
+constexpr std::array<DelayLine::ParameterRange, BuildReverb::kParameters> kRanges{{
     {0.0f, 1.0f, 0.0f},
     {0.0f, 1.0f, 1.0f},
     {0.0f, 1.0f, 1.0f},
@@ -62,10 +60,6 @@ int FaderOf(EFFECT_PARAMETER_TYPES parameter) {
 void Allocate(auto& line, float seconds, float sampleRate) {
     line.frames = std::max(1, static_cast<int>(sampleRate * seconds));
     line.samples.assign(static_cast<std::size_t>(line.frames) * 2, 0.0f);
-}
-
-int Next(int position, int length) {
-    return position + 1 == length ? 0 : position + 1;
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <numbers>
 
 #include "sound_driver/control/environment.h"
+#include "sound_driver/effects/delay_line.h"
 
 namespace QARN::Sd::Driver {
 namespace {
@@ -29,13 +30,11 @@ enum Fader : int {
     Damping = 9,
 };
 
-struct Range {
-    float lowest;
-    float highest;
-    float initial;
-};
+using DelayLine::Behind;
+using DelayLine::Flush;
+using DelayLine::Next;
 
-constexpr std::array<Range, OrrinReverb::kParameters> kRanges{{
+constexpr std::array<DelayLine::ParameterRange, OrrinReverb::kParameters> kRanges{{
     {0.0f, 1.0f, 0.5f},
     {0.0f, 1.0f, 0.3f},
     {0.0f, 1.0f, 0.3f},
@@ -82,20 +81,6 @@ constexpr std::array<float, OrrinReverb::kLines> kLoopMs{153.129f, 210.389f, 127
 
 int Frames(float milliseconds, float sampleRate) {
     return static_cast<int>(milliseconds * 0.001f * sampleRate);
-}
-
-/// Sets tiny values to zero, as the arithmetic of 32-bit floats does.
-float Flush(float value) {
-    return (value + 1.0f) - 1.0f;
-}
-
-int Behind(int position, int delay, int length) {
-    const int read = position - delay;
-    return read < 0 ? read + length : read;
-}
-
-int Next(int position, int length) {
-    return position + 1 == length ? 0 : position + 1;
 }
 
 /// What a fader's move makes the reverb work out again.

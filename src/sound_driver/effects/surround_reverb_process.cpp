@@ -2,6 +2,7 @@
 
 #include <cstddef>
 
+#include "sound_driver/effects/delay_line.h"
 #include "sound_driver/effects/surround_reverb.h"
 
 namespace QARN::Sd::Driver {
@@ -23,19 +24,9 @@ constexpr std::array<std::array<float, 8>, 8> kCrossFeed{{
     {0.3535f, 0.7071f, 0.5f, 0.0f, 0.3535f, 0.7071f, 0.25f, 0.0f},
 }};
 
-/// Sets tiny values to zero, as the arithmetic of 32-bit floats does.
-float Flush(float value) {
-    return (value + 1.0f) - 1.0f;
-}
-
-int Behind(int position, int delay, int length) {
-    const int read = position - delay;
-    return read < 0 ? read + length : read;
-}
-
-int Next(int position, int length) {
-    return position + 1 == length ? 0 : position + 1;
-}
+using DelayLine::Behind;
+using DelayLine::Flush;
+using DelayLine::Next;
 
 template <class State>
 float Biquad(const Filter::PROCESS_PARAMS& p, State& s, float x) {
