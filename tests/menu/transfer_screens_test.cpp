@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <functional>
+#include <thread>
+
 #include "core/game_main.h"
 #include "engine/app/application.h"
 #include "engine/platform/files.h"
@@ -41,10 +45,21 @@ protected:
 
     static WaitIndicatorScreen* Waiting() { return dynamic_cast<WaitIndicatorScreen*>(Manager().GetCurrentScreen()); }
 
+    /// Runs frames until the store's background work lets `condition` hold. The work runs on its own thread, so
+    /// this waits by the clock as well as by frames: a loaded machine may need many more frames than an idle one.
+    bool AwaitStore(const std::function<bool()>& condition) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (!condition() && std::chrono::steady_clock::now() < deadline) {
+            RunFrames(1);
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        return condition();
+    }
+
     /// Frames until the screen shows another step than the one it shows now.
     bool NextStep() {
         const SyncCode before = Waiting()->GetShownState();
-        return RunUntil([before] { return Waiting() && Waiting()->GetShownState() != before; }, 300);
+        return AwaitStore([before] { return Waiting() && Waiting()->GetShownState() != before; });
     }
 
     engine::TemporaryFolder cloud;
@@ -53,7 +68,7 @@ protected:
 TEST_F(TransferScreens, WithoutAStoreTheScreenSaysSoAndGoesBackAfterFourAndAHalfSeconds) {
     Press("Return");
     ASSERT_TRUE(Reach(ScreenId::WaitIndicator));
-    ASSERT_TRUE(RunUntil([] { return Waiting()->GetShownState() == SyncCode::Unavailable; }, 300));
+    ASSERT_TRUE(AwaitStore([] { return Waiting()->GetShownState() == SyncCode::Unavailable; }));
     RunFrames(240);
     EXPECT_EQ(Manager().GetTopScreenId(), ScreenId::WaitIndicator) << "four seconds are not yet enough";
     Press("Escape");
@@ -67,7 +82,7 @@ TEST_F(TransferScreens, EachQuestionWaitsForTheConfirmationThatStartsTheNextStep
     ASSERT_TRUE(RunUntil([] { return !SaveManager::IsBusy(); }));
     Press("Return");
     ASSERT_TRUE(Reach(ScreenId::WaitIndicator));
-    ASSERT_TRUE(RunUntil([] { return Waiting()->GetShownState() == SyncCode::Available; }, 300));
+    ASSERT_TRUE(AwaitStore([] { return Waiting()->GetShownState() == SyncCode::Available; }));
     EXPECT_TRUE(Waiting()->IsAsking());
     RunFrames(400);
     EXPECT_EQ(Waiting()->GetShownState(), SyncCode::Available) << "a question waits for the player";
