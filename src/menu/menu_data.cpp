@@ -289,7 +289,7 @@ int MenuData::SetValueByType(int member, int type, int value) {
     return old;
 }
 
-void MenuData::AddToPurse(int amount) {
+void MenuData::AddPoints(int amount) {
     ProgressRecord& progress = GameMain::Progress();
     const std::int64_t purse = std::int64_t{progress._points} + amount;
     if (purse > kPurseLimit) {
@@ -300,7 +300,7 @@ void MenuData::AddToPurse(int amount) {
     }
 }
 
-void MenuData::SpendPurse(int amount) {
+void MenuData::SpendPoints(int amount) {
     ProgressRecord& progress = GameMain::Progress();
     progress._points = static_cast<int>(std::max<std::int64_t>(std::int64_t{progress._points} - amount, 0));
 }

@@ -102,9 +102,9 @@ public:
     // ---- The shops.
     /// The purse holds at most `kPurseLimit`; what a sale brings beyond it goes to the money account.
     static constexpr int kPurseLimit = 10000;
-    static void AddToPurse(int amount);
+    static void AddPoints(int amount);
     /// Never below 0.
-    static void SpendPurse(int amount);
+    static void SpendPoints(int amount);
     /// The index of the item's trade entry in the shop tables, or -1.
     static int FindTradeEntry(int item);
 

@@ -2,6 +2,7 @@
 
 #include "core/game_main.h"
 #include "data/characters/character_record.h"
+#include "data/master/master_data.h"
 #include "input/command_code.h"
 #include "input/input_manager.h"
 #include "menu/menu_data.h"
@@ -18,6 +19,9 @@ constexpr int kNoneText = 1531;
 constexpr std::string_view kName = "msg_character_none_Name";
 constexpr std::string_view kDetail = "msg_system_none_Detail";
 constexpr auto kListScreen = static_cast<ScreenId>(17);
+// The second command button starts a swap of two slots and, while one is under way, ends it.
+constexpr int kSwapPicture = 8;
+constexpr int kDonePicture = 21;
 
 std::string SlotName(int slot) {
     return fmt::format("msg_system_none_Slot{}", slot + 1);
@@ -83,7 +87,7 @@ void EquipSlotsScreen::OnOpen() {
     Manager().OpenByNumber(1);
     Manager().SetPanelEntry("pic_none_Caption", 1, 2);
     Refresh();
-    SetCommandButtons(1, 0, 3, true);
+    SetCommandButtons(1, kSwapPicture, 3, true);
 }
 
 void EquipSlotsScreen::Refresh() {
@@ -97,6 +101,7 @@ void EquipSlotsScreen::Refresh() {
     for (int slot = 0; slot < kSlots; ++slot) {
         if (const auto label = FindChild<UiLabel>(SlotName(slot))) {
             ShowEntry(*label, member.Equip(slot));
+            label->SetColorByIndex(IsFixedSlot(slot) ? LabelColor::Red : LabelColor::Black);
         }
     }
     SlotPanel().SetSlotValue(0, 40);
@@ -112,16 +117,23 @@ void EquipSlotsScreen::OnUpdate() {
             code = CommandCode::kThird;
         } else if (touched == MenuCommandPanel::kBackButton) {
             code = CommandCode::kCancel;
+        } else if (touched == MenuCommandPanel::kConfirmButton) {
+            code = CommandCode::kFourth;
         } else if (touched == kNextPageButton) {
             code = CommandCode::kNextPage;
         } else if (touched == kPrevPageButton) {
             code = CommandCode::kPreviousPage;
-        } else if (SelectByName(_slot, _touchNames, touched)) {
-            code = CommandCode::kConfirm;
         } else {
-            PlaySe17();
-            Refresh();
-            return;
+            int cursor = Swapping() ? _slot - _swapGroup : _slot;
+            const bool again = SelectByName(cursor, _touchNames, touched);
+            _slot = Swapping() ? cursor + _swapGroup : cursor;
+            if (again) {
+                code = CommandCode::kConfirm;
+            } else {
+                PlaySe17();
+                Refresh();
+                return;
+            }
         }
     } else {
         code = InputManager::GetInputCode();
@@ -129,9 +141,37 @@ void EquipSlotsScreen::OnUpdate() {
     if (code <= 0) {
         return;
     }
+    if (Swapping()) {
+        if (code == CommandCode::kConfirm || code == CommandCode::kFourth) {
+            EndSwap(true);
+        } else if (code == CommandCode::kCancel) {
+            _slot = _swapMark;
+            EndSwap(false);
+        } else if (code == CommandCode::kThird) {
+            PlaySe3();
+            Manager().CloseToField(true);
+        } else {
+            int cursor = _slot - _swapGroup;
+            if (MoveGridCursor(cursor, code, 1, kSwapGroupSize, _swapSkip)) {
+                _slot = cursor + _swapGroup;
+                PlaySe17();
+                Refresh();
+            }
+        }
+        return;
+    }
     if (code == CommandCode::kConfirm) {
+        if (IsFixedSlot(_slot)) {
+            PlaySe2();
+            return;
+        }
         PlaySe17();
+        if (auto* opener = FindStackedScreen<MemberSelectScreen>()) {
+            opener->SetMemberSlot(_memberSlot);
+        }
         RequestScreen(kListScreen, false);
+    } else if (code == CommandCode::kFourth) {
+        StartSwap();
     } else if (code == CommandCode::kCancel) {
         Back();
     } else if (code == CommandCode::kThird) {
@@ -145,7 +185,72 @@ void EquipSlotsScreen::OnUpdate() {
     }
 }
 
+bool EquipSlotsScreen::IsFixedSlot(int slot) const {
+    const int member = MenuManager::GetPartyMemberId(_memberSlot);
+    if (member == MenuManager::kNoMember) {
+        return false;
+    }
+    const int entry = GameMain::Character(member).Equip(slot);
+    if (entry < 0) {
+        return false;
+    }
+    if (slot >= kSwapGroupSize) {
+        return MasterData::FindRow132(entry)._locked;
+    }
+    if (const WeaponData* weapon = MasterData::FindRow72(entry)) {
+        return weapon->_fixed;
+    }
+    const GuardData* guard = MasterData::FindRow16(entry);
+    return guard && guard->_fixed;
+}
+
+void EquipSlotsScreen::StartSwap() {
+    if (IsFixedSlot(_slot)) {
+        PlaySe2();
+        return;
+    }
+    PlaySe17();
+    _swapGroup = _slot < kSwapGroupSize ? 0 : kSwapGroupSize;
+    _swapMark = _slot;
+    _touchNames.clear();
+    for (int place = 0; place < kSwapGroupSize; ++place) {
+        const int slot = _swapGroup + place;
+        _swapSkip[static_cast<std::size_t>(place)] = IsFixedSlot(slot);
+        _touchNames.push_back(_swapSkip[static_cast<std::size_t>(place)] ? std::string() : SlotName(slot));
+    }
+    RegisterTouchAreas();
+    SlotPanel().SetSlotValue(1, 40);
+    SlotPanel().ShowSlot(FindChild<UiLabel>(SlotName(_slot)), 1, MenuSlotPanel::kKeepStyle);
+    SetCommandButton(1, kDonePicture);
+    SetPageButtonsEnabled(false, true);
+}
+
+void EquipSlotsScreen::EndSwap(bool exchange) {
+    const int member = MenuManager::GetPartyMemberId(_memberSlot);
+    if (!exchange || _slot == _swapMark || member == MenuManager::kNoMember) {
+        PlaySe3();
+    } else {
+        PlaySe10();
+        const int moved = MenuData::SetValueByType(member, _slot, GameMain::Character(member).Equip(_swapMark));
+        MenuData::SetValueByType(member, _swapMark, moved);
+    }
+    _swapGroup = -1;
+    _swapSkip = {};
+    _touchNames.clear();
+    for (int slot = 0; slot < kSlots; ++slot) {
+        _touchNames.push_back(SlotName(slot));
+    }
+    RegisterTouchAreas();
+    SlotPanel().ClearSlot(1);
+    SetCommandButton(1, kSwapPicture);
+    SetPageButtonsEnabled(true, true);
+    Refresh();
+}
+
 void EquipSlotsScreen::StepMember(int direction) {
+    if (Swapping()) {
+        return;
+    }
     PlaySe17();
     _memberSlot = direction > 0 ? MenuManager::NextPartySlot(_memberSlot) : MenuManager::PrevPartySlot(_memberSlot);
     Refresh();

@@ -129,6 +129,7 @@ class EquipSlotsScreen final : public MenuScreen {
 public:
     static constexpr std::string_view kPrefab = "equip_slots";
     static constexpr int kSlots = 8;
+    static constexpr int kSwapGroupSize = 4;
 
     explicit EquipSlotsScreen(ScreenId id);
 
@@ -141,9 +142,20 @@ private:
     void Refresh();
     void StepMember(int direction);
     void Back();
+    /// A fixed entry cannot leave its slot: the slot refuses both a new entry and a swap.
+    bool IsFixedSlot(int slot) const;
+    bool Swapping() const { return _swapGroup >= 0; }
+    void StartSwap();
+    /// Exchanges the entries of the marked slot and the cursor's unless `exchange` is false or they are one slot.
+    void EndSwap(bool exchange);
 
     int _memberSlot = 0;
     int _slot = 0;
+    /// While swapping: the first slot of the group (0 the hands, 4 what is worn), the slot picked first, and the
+    /// group's slots that cannot take part. Below 0 when not swapping.
+    int _swapGroup = -1;
+    int _swapMark = 0;
+    std::array<bool, 4> _swapSkip{};
 };
 
 /// What may go into one slot, four a page, the slot's own entry first: choosing it takes that entry off, choosing

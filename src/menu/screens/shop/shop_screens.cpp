@@ -334,13 +334,13 @@ void ShopQuantityScreen::Confirm() {
     }
     PlaySe5();
     if (IsBuying()) {
-        MenuData::SpendPurse(Total());
+        MenuData::SpendPoints(Total());
         MenuData::AddItem(_item, _quantity);
         if (_tradeItem >= 0) {
             MenuData::RemoveItem(_tradeItem, _quantity);
         }
     } else {
-        MenuData::AddToPurse(Total());
+        MenuData::AddPoints(Total());
         MenuData::RemoveItem(_item, _quantity);
     }
     _state = State::Done;
