@@ -48,11 +48,12 @@ protected:
         sources.links.push_back(1 * 256 + 0);
         sources.regions = {0, 1, -1};
         PaletteTable::_overlayTable = content::EncodeDestinationTable(sources);
-        // Warps 0 to 3 lead to the village, the road, the inn and the village again, at columns 30 to 33.
+        // Warps 0 to 3 lead to the village, the road, the inn and the village again, at columns 30 to 33, and the party
+        // arrives facing left: neither the way it faced when the map opened nor a new figure's first facing.
         PaletteTable::_destinationTable.clear();
         for (const char* map : {"village", "road", "inn", "village"}) {
             const int x = 30 + static_cast<int>(PaletteTable::_destinationTable.size() / 4);
-            for (const int value : {TileMap::FindMapIdByName(map), 1, x, 25}) {
+            for (const int value : {TileMap::FindMapIdByName(map), Facing::kLeft, x, 25}) {
                 PaletteTable::_destinationTable.push_back(static_cast<std::uint16_t>(value));
             }
         }
@@ -142,6 +143,7 @@ TEST_F(DestinationMapTest, ChoosingAPlaceWarpsThePartyThere) {
     EXPECT_TRUE(Map().IsClosed());
     EXPECT_EQ(Field().GetLeader()._tileX, 31);
     EXPECT_EQ(Field().GetLeader()._tileY, 25);
+    EXPECT_EQ(Field().GetLeader()._facing, Facing::kLeft) << "the party faces the way that the warp says";
 }
 
 TEST_F(DestinationMapTest, CancelClosesInTheAreaItCameFromAndOtherwiseGoesBackThere) {

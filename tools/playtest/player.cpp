@@ -15,6 +15,7 @@
 #include "field/field_manager.h"
 #include "field/tilemap/tile_map.h"
 #include "menu/menu_data.h"
+#include "menu/menu_manager.h"
 #include "playtest/probes.h"
 #include "playtest/walker.h"
 #include "text/sources/message_table.h"
@@ -129,6 +130,9 @@ void Player::Field(const Step& step) {
     if (ember::TileMap::GetMapEntry(map).fileName != step.Text(0)) {
         throw Failure(fmt::format("there is no map '{}'", step.Text(0)));
     }
+    // Whatever menu is open (the title, most often) closes as the game closes it on its way to the field; left open,
+    // its screen would stay drawn over the map, since nothing updates the menus in the field.
+    ember::MenuManager::GetInstance().CloseCurrentScreen();
     ember::GameMain::NewGame();
     // The hero is called as the new game's first choice would call them, in the language being played.
     ember::GameMain::Progress()._heroName =
