@@ -155,6 +155,9 @@ constexpr std::array kBuilt{
     ActorSwingFront,
     ActorSwingAlt,
     ActorSwingStep,
+    // The large flash.
+    LargeFlash,
+    LargeFlashWait,
     // The step out of the line, and the plain sound of an action.
     StepOutSequence,
     StepOutSequenceStep,

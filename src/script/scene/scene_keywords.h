@@ -11,6 +11,8 @@ namespace ember::scene_keywords {
 inline constexpr std::string_view kSelf = "self";
 /// The action's first target.
 inline constexpr std::string_view kTarget = "target";
+/// A flash on the actor faces as drawn instead of mirrored.
+inline constexpr std::string_view kFacing = "facing";
 /// The middle of the screen.
 inline constexpr std::string_view kCentre = "centre";
 /// The actor's own column, halfway down the screen.

@@ -16,6 +16,7 @@
 #include "script/scene/commands/guard_mark_commands.h"
 #include "script/scene/commands/guarded_commands.h"
 #include "script/scene/commands/hit_reaction_commands.h"
+#include "script/scene/commands/large_flash_commands.h"
 #include "script/scene/commands/pose_commands.h"
 #include "script/scene/commands/screen_fade_commands.h"
 #include "script/scene/commands/script_flow_commands.h"
@@ -48,7 +49,8 @@ SceneScriptPlayer::SceneScriptPlayer()
       _slotHits(std::make_unique<SlotHitCommands>(*this)),
       _drawOrder(std::make_unique<DrawOrderCommands>(*this)),
       _actorSwings(std::make_unique<ActorSwingCommands>(*this)),
-      _stepOuts(std::make_unique<StepOutCommands>(*this)) {
+      _stepOuts(std::make_unique<StepOutCommands>(*this)),
+      _largeFlash(std::make_unique<LargeFlashCommands>(*this)) {
     _scriptFlow->Register(_commands);
     _actorMoves->Register(_commands);
     _poses->Register(_commands);
@@ -62,6 +64,7 @@ SceneScriptPlayer::SceneScriptPlayer()
     _drawOrder->Register(_commands);
     _actorSwings->Register(_commands);
     _stepOuts->Register(_commands);
+    _largeFlash->Register(_commands);
 }
 
 SceneScriptPlayer::~SceneScriptPlayer() = default;

@@ -32,6 +32,7 @@ class SlotHitCommands;
 class DrawOrderCommands;
 class ActorSwingCommands;
 class StepOutCommands;
+class LargeFlashCommands;
 
 /// The steps of one action's presentation. The values are those that scripts and sequences set, so they are fixed.
 enum class SceneState {
@@ -181,6 +182,7 @@ private:
     std::unique_ptr<DrawOrderCommands> _drawOrder;
     std::unique_ptr<ActorSwingCommands> _actorSwings;
     std::unique_ptr<StepOutCommands> _stepOuts;
+    std::unique_ptr<LargeFlashCommands> _largeFlash;
 };
 
 }  // namespace ember

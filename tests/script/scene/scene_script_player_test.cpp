@@ -1,11 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include <fmt/format.h>
 
 #include "content/scene_scripts.h"
 #include "data/battle/game_state.h"
+#include "render/display/display_object.h"
 #include "script/scene/scene_script_table.h"
 #include "stage_test.h"
+#include "text/styles/text_style_tables.h"
 
 namespace ember::test {
 namespace {
@@ -115,6 +119,46 @@ TEST_F(ScenePlayerTest, TheActorsOwnSwingRaisesThenStrikesAndEndsOnItsSixthPass)
     EXPECT_TRUE(shown[5]);
     EXPECT_FALSE(shown[6]) << "the swing ends on its sixth pass";
     EXPECT_EQ(TakeErrorCount(), 0);
+}
+
+TEST_F(ScenePlayerTest, TheLargeFlashFacesAsAskedOnTheActorIsHalvedOnTheTargetAndIsPutAwayAtItsEnd) {
+    struct Case {
+        std::string argument;
+        engine::Vec2 offset;
+        engine::Vec2 scale;
+    };
+    // Offsets from the unit's place, worked out by hand: 22 up, and 15 right when mirrored on the actor.
+    const std::vector<Case> cases{
+        {"self_facing", {0, -22}, {1, 1}},
+        {"self_other", {15, -22}, {-1, 1}},
+        {"self", {15, -22}, {-1, 1}},
+        {"target_facing", {5, -22}, {1.125F, 1.125F}},
+    };
+    for (const Case& c : cases) {
+        UseScripts(Table("0: LargeFlash:" + c.argument + "\n90: EndScript\n"), Table("0: EndScript\n"));
+        const int unit = c.argument.starts_with("target") ? 10 : 0;
+        const engine::Vec2 place = Stage()._slotPositions[static_cast<std::size_t>(unit)];
+        std::optional<engine::Vec2> shownAt;
+        engine::Vec3 scale{};
+        int framesShown = 0;
+        ASSERT_TRUE(PlayWatching(Action(SceneKind::AllySkill, 0, 10, 0, 5), [&] {
+            const auto& flash = TextStyleTables::ModelCacheA[18];
+            if (flash && flash->IsVisible()) {
+                ++framesShown;
+                if (!shownAt) {
+                    shownAt = flash->GetScreenPosition();
+                    scale = flash->GetScale();
+                }
+            }
+        })) << c.argument;
+        ASSERT_TRUE(shownAt.has_value()) << c.argument;
+        EXPECT_EQ(*shownAt, place + c.offset) << c.argument;
+        EXPECT_EQ(engine::Vec2(scale.x, scale.y), c.scale) << c.argument;
+        EXPECT_GT(framesShown, 1) << c.argument;
+        EXPECT_LT(framesShown, 90) << c.argument << ": the flash plays once and is put away";
+        EXPECT_FALSE(TextStyleTables::ModelCacheA[18]) << c.argument;
+        EXPECT_EQ(TakeErrorCount(), 0) << c.argument;
+    }
 }
 
 TEST_F(ScenePlayerTest, AMissedMemberStandsStill) {
