@@ -84,6 +84,7 @@ void SharedMenuScreenBase::ShowDetails() const {
             label->SetVisible(item >= 0);
             if (item >= 0) {
                 label->SetMessage(name == kDetail ? MessageCategory::ItemInfo : MessageCategory::Item, item + 1);
+                label->WrapToWidth();
             }
         }
     }

@@ -102,6 +102,27 @@ TEST_F(Widgets, ALabelIsCentredOnItsPlaceAndItsHeightScalesItsText) {
     EXPECT_EQ(label.MeasureWidth(), ScreenManager::MeasureTextTight("WWW") / 2.0f);
 }
 
+TEST_F(Widgets, AWrappedLabelBreaksBetweenWordsOrElseBetweenCharacters) {
+    struct Case {
+        std::string_view text;
+        std::string_view widest;  // the line that just fits the label
+        std::string_view wrapped;
+    };
+    const Case cases[] = {
+        {"Restores 100 HP in battle.", "Restores 100 HP", "Restores 100 HP\nin battle."},
+        {"Restores 100 HP in battle.", "Restores 100 HP ", "Restores 100 HP\nin battle."},
+        {"戦闘中にHPを100回復する。", "戦闘中にHPを100", "戦闘中にHPを100\n回復する。"},
+        {"Short\nlines stay", "lines stay", "Short\nlines stay"},
+        {"Unbreakable", "Unbr", "Unbr\neaka\nble"},
+    };
+    for (const Case& c : cases) {
+        const float width = static_cast<float>(ScreenManager::MeasureTextTight(c.widest)) + 0.5f;
+        UiLabel label("Label", std::string(c.text), {0, 0, width, static_cast<float>(ScreenManager::GetFontSize())});
+        label.WrapToWidth();
+        EXPECT_EQ(label.GetText(), c.wrapped) << c.text;
+    }
+}
+
 TEST_F(Widgets, AGaugeIsRedWhenLowBlueWhenNotFullAndOtherwiseBlack) {
     const engine::Color red(1, 0, 0, 0.5f);
     const engine::Color blue(0, 0, 1, 0.5f);

@@ -6,6 +6,7 @@
 #include "core/game_main.h"
 #include "core/util/checked.h"
 #include "core/util/parse.h"
+#include "core/util/utf8.h"
 #include "data/characters/character_record.h"
 #include "menu/menu_data.h"
 #include "render/screen_manager.h"
@@ -130,6 +131,49 @@ float UiLabel::MeasureWidth() const {
         widest = std::max(widest, ScreenManager::MeasureTextTight(line));
     }
     return FittingTextScale() * static_cast<float>(widest);
+}
+
+void UiLabel::WrapToWidth() {
+    const float scale = FittingTextScale();
+    const float width = GetWidth();
+    if (scale <= 0.0f || width <= 0.0f) {
+        return;
+    }
+    const auto fits = [&](const std::string& line) {
+        return scale * static_cast<float>(ScreenManager::MeasureTextTight(line)) <= width;
+    };
+    std::string wrapped;
+    for (const std::string& source : Split(_source.text, '\n')) {
+        if (!wrapped.empty()) {
+            wrapped += '\n';
+        }
+        std::string line;
+        std::string_view rest = source;
+        while (!rest.empty()) {
+            const char32_t character = Utf8::Next(rest);
+            std::string longer = line;
+            Utf8::Append(longer, character);
+            if (line.empty() || fits(longer)) {
+                line = std::move(longer);
+                continue;
+            }
+            // The character that did not fit starts the next line, unless a space lets the break fall between
+            // words; the space at the break is dropped.
+            std::string next = longer.substr(line.size());
+            const std::size_t space = line.rfind(' ');
+            if (character == U' ') {
+                next.clear();
+            } else if (space != std::string::npos && space > 0) {
+                next = line.substr(space + 1) + next;
+                line.resize(space);
+            }
+            wrapped += line;
+            wrapped += '\n';
+            line = std::move(next);
+        }
+        wrapped += line;
+    }
+    _source.text = std::move(wrapped);
 }
 
 void UiLabel::CopyLayoutTo(UiLabel& other) const {

@@ -51,6 +51,10 @@ public:
     /// Of the widest line, at the label's text scale.
     float MeasureWidth() const;
 
+    /// Breaks each line of the text that is wider than the label: after the last space that fits, or between two
+    /// characters where the line has no space, as Japanese has none.
+    void WrapToWidth();
+
     /// Gives another label this one's size, place, text and alignment.
     void CopyLayoutTo(UiLabel& other) const;
 
