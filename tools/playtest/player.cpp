@@ -57,7 +57,7 @@ void Player::Play(const Step& step) {
         {"walk", &Player::Walk},   {"expect", &Player::Expect}, {"screenshot", &Player::Screenshot},
         {"state", &Player::State}, {"monkey", &Player::Monkey}, {"field", &Player::Field},
         {"give", &Player::Give},   {"join", &Player::Join},     {"close", &Player::Close},
-        {"topic", &Player::Topic}, {"learn", &Player::Learn},
+        {"topic", &Player::Topic}, {"learn", &Player::Learn},   {"reserve", &Player::Reserve},
     };
     const auto verb = kVerbs.find(step.verb);
     if (verb == kVerbs.end()) {
@@ -152,6 +152,16 @@ void Player::Give(const Step& step) {
 
 void Player::Join(const Step& step) {
     ember::GameMain::Progress().AddMember(step.Number(0));
+}
+
+void Player::Reserve(const Step& step) {
+    const int mode = step.Number(0);
+    if (mode != 0 && mode != 1) {
+        throw Failure(fmt::format("the hero either leads (0) or stands in reserve (1), not {}", mode));
+    }
+    ember::ProgressRecord& progress = ember::GameMain::Progress();
+    progress._mode = mode;
+    progress.SetGlobalFlags();
 }
 
 void Player::Topic(const Step& step) {

@@ -43,6 +43,8 @@ private:
     void Join(const Step& step);
     void Topic(const Step& step);
     void Learn(const Step& step);
+    /// 1 puts the hero in reserve, from where the party is commanded as a whole; 0 has the hero lead again.
+    void Reserve(const Step& step);
 
     /// `keys` is one name, or several joined by '+' that go down together.
     void HoldKeys(const std::string& keys, int frames);

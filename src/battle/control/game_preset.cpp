@@ -3,6 +3,7 @@
 #include "data/battle/game_state.h"
 #include "field/tilemap/tile_map.h"
 #include "menu/command/gauge_number_display.h"
+#include "menu/command/menu_pages_controller.h"
 #include "menu/command/status_pages_controller.h"
 #include "render/screen_manager.h"
 #include "script/scene/scene_script_player.h"
@@ -68,7 +69,10 @@ void GamePreset::CancelQueuedActions(int slotId) {
 
 int GamePreset::GetSelectedSlot() const {
     // WIRE(BattleCommandMenu): with GameState::TemporaryParty, the selected slot of MainMenu.
-    // WIRE(MenuPagesController): else, with GameMain::Progress().IsModeOne(), that of MenuPages.
+    if (_menuPages && _step == Step::Commands && MenuPagesController::IsActive()) {
+        // The hero in reserve commands the party through the first ally.
+        return _menuPages->GetState() == MenuPagesState::Idle ? slots::kNone : 0;
+    }
     if (_statusPages && _step == Step::Commands) {
         return _statusPages->GetSelectedSlot();
     }

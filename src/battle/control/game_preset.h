@@ -13,6 +13,7 @@ namespace ember {
 
 class SceneScriptPlayer;
 class GaugeNumberDisplay;
+class MenuPagesController;
 class StatusPagesController;
 class TileMap;
 
@@ -69,6 +70,8 @@ public:
 
     /// The command menu of the turns in which the hero leads.
     StatusPagesController& StatusPages() { return *_statusPages; }
+    /// The command menu of the turns in which the hero stands in reserve.
+    MenuPagesController& MenuPages() { return *_menuPages; }
     /// The stage of the battle, while one runs.
     const SceneScriptPlayer& Stage() const { return *_stage; }
 
@@ -113,6 +116,7 @@ private:
     std::unique_ptr<SceneScriptPlayer> _stage;
     std::unique_ptr<TileMap> _background;
     std::unique_ptr<StatusPagesController> _statusPages;
+    std::unique_ptr<MenuPagesController> _menuPages;
     std::unique_ptr<GaugeNumberDisplay> _gauges;
     bool _commandsChosen = false;
     bool _defeatShown = false;

@@ -8,6 +8,7 @@
 #include "field/tilemap/tile_map.h"
 #include "input/input_manager.h"
 #include "menu/command/gauge_number_display.h"
+#include "menu/command/menu_pages_controller.h"
 #include "menu/command/status_pages_controller.h"
 #include "render/screen_manager.h"
 #include "script/scene/scene_script_player.h"
@@ -130,6 +131,10 @@ void GamePreset::Dispose() {
 }
 
 void GamePreset::ReleaseStage() {
+    if (_menuPages) {
+        _menuPages->CloseIfActive();
+        _menuPages.reset();
+    }
     if (_statusPages) {
         _statusPages->Close();
         _statusPages.reset();

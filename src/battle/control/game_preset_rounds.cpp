@@ -7,6 +7,7 @@
 #include "core/game_main.h"
 #include "data/battle/game_state.h"
 #include "menu/command/gauge_number_display.h"
+#include "menu/command/menu_pages_controller.h"
 #include "menu/command/status_pages_controller.h"
 #include "script/scene/scene_script_player.h"
 #include "text/panels/text_overlay.h"
@@ -24,11 +25,21 @@ void GamePreset::BeginCommands() {
         ExecuteRound();
         return;
     }
+    _roundDecisions.clear();
+    _roundTactics.clear();
+    if (MenuPagesController::IsActive()) {
+        _menuPages->BeginIfActive();
+        return;
+    }
     _statusPages->Begin();
 }
 
 void GamePreset::UpdateCommands() {
-    _statusPages->Update();
+    if (MenuPagesController::IsActive()) {
+        _menuPages->Update();
+    } else {
+        _statusPages->Update();
+    }
     if (_commandsChosen) {
         ExecuteRound();
     }

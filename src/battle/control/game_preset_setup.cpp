@@ -12,6 +12,7 @@
 #include "data/progress/progress_record.h"
 #include "field/tilemap/tile_map.h"
 #include "menu/command/gauge_number_display.h"
+#include "menu/command/menu_pages_controller.h"
 #include "menu/command/status_pages_controller.h"
 #include "render/screen_manager.h"
 #include "script/scene/scene_script_player.h"
@@ -148,6 +149,10 @@ void GamePreset::Setup() {
     _statusPages->Open();
     _statusPages->SetScenePlayer(_stage.get());
     _statusPages->SetFinishCallback([this] { OnCommandsChosen(); });
+    _menuPages = std::make_unique<MenuPagesController>();
+    _menuPages->Open();
+    _menuPages->SetScenePlayer(_stage.get());
+    _menuPages->SetFinishCallback([this] { OnCommandsChosen(); });
     FlowManager->Begin();
     _roundNumber = 0;
     AudioManager::PlayBgmByNumber(kBattleMusic);

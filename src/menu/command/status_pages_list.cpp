@@ -301,21 +301,29 @@ void StatusPagesController::DrawRows() {
 }
 
 void StatusPagesController::DrawCursorName() {
-    _pulseValue += _pulseStep;
-    if (_pulseStep > 0 && _pulseValue > 1.0F) {
-        _pulseValue = 1.0F;
-        _pulseStep = -0.1F;
-    } else if (_pulseStep < 0 && _pulseValue < 0.0F) {
-        _pulseValue = 0.0F;
-        _pulseStep = 0.1F;
-    }
+    Parts::AdvancePulse(_pulseValue, _pulseStep);
     const int action = MenuCommandRows::EntryAt(_commandRows, _currentRow, _cursorColumn);
     _cursorActionName = ActionName(action);
     const float level = IsEntryUsable(_currentRow, _cursorColumn) ? _pulseValue : _pulseValue / 2;
-    const int y = (_cursorColumn - _firstVisible) * kRowPitch + (IsEnglish() ? 126 : 120);
+    Parts::DrawCursorName(_cursorActionName, _cursorColumn - _firstVisible, level);
+}
+
+void StatusPagesController::Parts::AdvancePulse(float& value, float& step) {
+    value += step;
+    if (step > 0 && value > 1.0F) {
+        value = 1.0F;
+        step = -0.1F;
+    } else if (step < 0 && value < 0.0F) {
+        value = 0.0F;
+        step = 0.1F;
+    }
+}
+
+void StatusPagesController::Parts::DrawCursorName(std::string_view name, int position, float level) {
+    const int y = position * kRowPitch + (IsEnglish() ? 126 : 120);
     // The pulsing name lies over the row's own, in the warm light of the cursor.
     const engine::Color32 color{255, Grey(0.55F + 0.45F * level), Grey(0.2F + 0.6F * level), 255};
-    ScreenManager::DrawText(_cursorActionName, kNameX, y, color, TextFlags::kAppend, TextAlign::Left, kNameScale,
+    ScreenManager::DrawText(std::string(name), kNameX, y, color, TextFlags::kAppend, TextAlign::Left, kNameScale,
                             TextAnchor::Middle);
     ScreenManager::DrawText(">", kNameX - 24, y, color, TextFlags::kAppend, TextAlign::Left, kNameScale,
                             TextAnchor::Middle);

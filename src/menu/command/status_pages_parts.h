@@ -46,6 +46,11 @@ struct StatusPagesController::Parts {
     /// -1 when the name is none of them.
     int RowOfName(std::string_view name) const;
     int TargetOfName(std::string_view name) const;
+
+    /// The cursor's name pulses between bright and dark in steps of a tenth.
+    static void AdvancePulse(float& value, float& step);
+    /// The name under the cursor in the warm light of the pulse, with its pointer, over the row `position` of the list.
+    static void DrawCursorName(std::string_view name, int position, float level);
 };
 
 }  // namespace ember

@@ -13,6 +13,7 @@
 #include "data/progress/progress_record.h"
 #include "engine/object/live_count.h"
 #include "field/models/map_model.h"
+#include "menu/command/menu_pages_controller.h"
 #include "menu/command/status_pages_controller.h"
 #include "script/scene/scene_script_player.h"
 #include "support/game_test.h"
@@ -345,6 +346,108 @@ TEST_F(BattleControllerTest, EveryEnemyThatTheFieldCanMeetHasAFigure) {
     for (const int enemy : enemies) {
         MapModel model;
         EXPECT_TRUE(model.Load(enemy + 1)) << "enemy " << enemy;
+    }
+    EXPECT_EQ(TakeErrorCount(), 0);
+}
+
+}  // namespace
+}  // namespace ember::test
+
+namespace ember::test {
+namespace {
+
+/// The hero stands in reserve: one decision a turn for the whole party, through the party's pages.
+class ReserveBattleTest : public GameTest {
+protected:
+    ReserveBattleTest() {
+        BootIdle();
+        TakeErrorCount();
+        ProgressRecord& progress = GameMain::Progress();
+        progress._memberCount = 2;
+        progress._members.fill(kNoCharacter);
+        progress._members[0] = 1;
+        progress._members[1] = 2;
+        progress._formationSlots = progress._members;
+        progress._formation = ProgressRecord::GetFormationForCount(progress._memberCount);
+        progress._mode = 1;
+        progress.SetGlobalFlags();
+        GameState::FormationIndex = 0;
+        GameState::EnemySlotPlaces = MasterData::EncounterFormations[0];
+        const EncounterSlot& slot = GameState::EnemySlotPlaces[0];
+        GameState::EnemyEntries = {{0, slot.Column, slot.Row}};
+        GameMain::SetState(MainState::Field);
+        GameMain::EnterBattleFlow(battle_origins::kScripted);
+    }
+
+    static MenuPagesController& Pages() { return GameMain::Preset().MenuPages(); }
+    static bool PagesWait() {
+        return GameMain::State() == MainState::Battle && GameMain::Preset().CurrentStep() == Step::Commands &&
+               Pages().GetState() == MenuPagesState::CommandList;
+    }
+};
+
+TEST_F(ReserveBattleTest, TheFormationsActionAimsAtAnEnemyAndTheRoundRunsOnTheDecision) {
+    ASSERT_TRUE(RunUntil(PagesWait, 600)) << "the party's pages never opened";
+    EXPECT_EQ(GameMain::Preset().StatusPages().GetState(), StatusPagesState::Idle)
+        << "the members' own menu stays shut while the hero is in reserve";
+    const int formationAction = GameMain::Progress()._formation + MenuPagesController::kFormationActionBase;
+    ASSERT_EQ(Pages().GetPages().at(0).front(), formationAction);
+    RunFrames(2);
+    Screenshot("battle_reserve_pages");
+    PressKey("Return");
+    ASSERT_EQ(Pages().GetState(), MenuPagesState::TargetSelect);
+    const int target = Pages().GetTargetCursor();
+    PressKey("Return");
+    EXPECT_EQ(Pages().GetState(), MenuPagesState::Idle);
+    const RoundDecision expected{RoundDecision::kPlan, formationAction, slots::kFirstEnemy + target};
+    EXPECT_EQ(Pages().GetCommandRecord(), expected);
+    EXPECT_NE(GameMain::Preset().CurrentStep(), Step::Commands) << "the round runs on the one decision";
+    for (int frame = 0; frame < 20000 && GameMain::State() == MainState::Battle; ++frame) {
+        if (PagesWait()) {
+            PressKey("Return");
+        }
+        RunFrames(1);
+    }
+    EXPECT_NE(GameMain::State(), MainState::Battle);
+    EXPECT_EQ(TakeErrorCount(), 0);
+}
+
+TEST_F(ReserveBattleTest, BackFromATargetReturnsToTheRememberedPageAndTheSpecialCommandNeedsNone) {
+    ASSERT_TRUE(RunUntil(PagesWait, 600));
+    PressKey("Return");
+    ASSERT_EQ(Pages().GetState(), MenuPagesState::TargetSelect);
+    PressKey("Escape");
+    EXPECT_EQ(Pages().GetState(), MenuPagesState::CommandList);
+    EXPECT_EQ(Pages().GetPage(), 0);
+    EXPECT_EQ(Pages().GetCursor(), 0);
+    // The special page lies to the left of the first, past an empty item page.
+    PressKey("Left");
+    ASSERT_EQ(Pages().GetPage(), 2);
+    PressKey("Return");
+    const RoundDecision special{RoundDecision::kLeave, MenuPagesController::kSpecialCommand, -1};
+    EXPECT_EQ(Pages().GetCommandRecord(), special);
+    EXPECT_EQ(GameMain::Progress()._menuCursor2, 2) << "the page is remembered for the next turn";
+    EXPECT_EQ(TakeErrorCount(), 0);
+}
+
+TEST_F(ReserveBattleTest, AMemoryBeyondTheListsRowsComesBackIntoView) {
+    ASSERT_TRUE(RunUntil(PagesWait, 600));
+    struct Case {
+        int cursor, page, firstRow;
+    };
+    // Whatever a turn or an old save left, the cursor lands on an entry that the list shows.
+    for (const Case memory : {Case{9, 0, 4}, Case{7, 5, 3}, Case{-3, -1, -2}, Case{6, 1, 0}, Case{0, 2, 1}}) {
+        ProgressRecord& progress = GameMain::Progress();
+        progress._menuCursor1 = memory.cursor;
+        progress._menuCursor2 = memory.page;
+        progress._menuCursor3 = memory.firstRow;
+        Pages().RestoreFromMemory();
+        const int length = static_cast<int>(Pages().GetPages().at(Pages().GetPage()).size());
+        EXPECT_GE(Pages().GetCursor(), 0) << memory.cursor;
+        EXPECT_LT(Pages().GetCursor(), length) << memory.cursor;
+        EXPECT_GE(Pages().GetCursor(), Pages().GetFirstRow()) << memory.cursor;
+        EXPECT_LT(Pages().GetCursor(), Pages().GetFirstRow() + MenuPagesController::kVisibleRows) << memory.cursor;
+        RunFrames(1);
     }
     EXPECT_EQ(TakeErrorCount(), 0);
 }

@@ -1,0 +1,459 @@
+#include "menu/command/menu_pages_controller.h"
+
+#include <algorithm>
+
+#include "battle/control/game_preset.h"
+#include "battle/units/plan_availability.h"
+#include "core/game_main.h"
+#include "core/util/checked.h"
+#include "data/battle/battle_helpers.h"
+#include "data/battle/game_state.h"
+#include "data/progress/progress_record.h"
+#include "input/command_code.h"
+#include "input/input_manager.h"
+#include "menu/command/menu_selection_helper.h"
+#include "menu/command/status_pages_parts.h"
+#include "render/screen_manager.h"
+#include "storage/named_tables.h"
+#include "text/sources/text_util.h"
+
+namespace ember {
+namespace {
+
+constexpr int kRowPitch = 40;
+constexpr int kFirstRowY = 128;
+constexpr int kNameX = 200;
+constexpr int kCountRight = 580;
+constexpr float kNameScale = 0.9F;
+constexpr float kCountScale = 0.8F;
+constexpr int kFrameWidth = 450;
+constexpr int kFrameMostHeight = 260;
+constexpr int kFrameMargin = 20;
+constexpr int kItemPage = 1;
+constexpr int kSpecialPage = 2;
+constexpr engine::Color32 kRowColor{255, 255, 255, 255};
+constexpr engine::Color32 kMarkerColor{255, 214, 120, 255};
+
+BattleUnit& EnemyAt(int index) {
+    return GameMain::Preset().EnemyParty.GetMember(index);
+}
+
+BattleUnit& AllyAt(int index) {
+    return GameMain::Preset().AllyParty.GetMember(index);
+}
+
+int BagCount(const ProgressRecord& progress, int item) {
+    for (int slot = 0; slot < ProgressRecord::kBagSize; ++slot) {
+        if (progress._bagItems[slot] == item && progress._bagCounts[slot] > 0) {
+            return progress._bagCounts[slot];
+        }
+    }
+    return 0;
+}
+
+}  // namespace
+
+MenuPagesController::MenuPagesController() : _parts(std::make_unique<StatusPagesController::Parts>()) {}
+
+MenuPagesController::~MenuPagesController() {
+    Close();
+}
+
+bool MenuPagesController::IsActive() {
+    if (GameState::TemporaryParty) {
+        return false;
+    }
+    return GameMain::Progress().IsModeOne();
+}
+
+void MenuPagesController::Open() {
+    if (!IsActive()) {
+        return;
+    }
+    InputManager::RemoveFlaggedButtons();
+    ListRegistry::ReloadIfEnabled();
+    _parts->Load();
+    _opened = true;
+    _page = 0;
+    _cursor = 0;
+    _firstRow = 0;
+    _targetCursor = 0;
+    _pulseValue = 1.0F;
+    _pulseStep = -0.1F;
+    _orderRecord = {0, GameMain::Progress()._memberCount - 1};
+    BuildCommandPages();
+    _state = MenuPagesState::CommandList;
+}
+
+void MenuPagesController::SetFinishCallback(std::function<void()> callback) {
+    _finishCallback = std::move(callback);
+    _state = MenuPagesState::Idle;
+}
+
+void MenuPagesController::BeginIfActive() {
+    if (IsActive() && _opened) {
+        Begin();
+    }
+}
+
+void MenuPagesController::Update() {
+    if (IsActive() && _opened) {
+        RunState();
+    }
+}
+
+void MenuPagesController::CloseIfActive() {
+    if (IsActive()) {
+        Close();
+    }
+}
+
+void MenuPagesController::Begin() {
+    _parts->RemoveAllButtons();
+    _commandRecord = {-1, -1, -1};
+    _orderRecord = {-1, -1};
+    BuildCommandPages();
+    RestoreCursor();
+    _state = MenuPagesState::CommandList;
+}
+
+void MenuPagesController::Close() {
+    if (!_opened) {
+        return;
+    }
+    _parts->RemoveAllButtons();
+    _parts->Release();
+    _pages.clear();
+    _itemCounts.clear();
+    _opened = false;
+    _state = MenuPagesState::CommandList;
+}
+
+void MenuPagesController::BuildCommandPages() {
+    const ProgressRecord& progress = GameMain::Progress();
+    std::vector<int> actions{progress._formation + kFormationActionBase};
+    for (const int plan : PlanAvailability::GetAvailablePlans()) {
+        actions.push_back(plan);
+    }
+    std::vector<int> items;
+    _itemCounts.clear();
+    for (int item = 0; item < kPartyItemCount; ++item) {
+        const int count = BagCount(progress, item);
+        if (count > 0) {
+            items.push_back(item);
+            _itemCounts.push_back(count);
+        }
+    }
+    if (items.empty()) {
+        items.push_back(kEmptyEntry);
+    }
+    _pages = {std::move(actions), std::move(items), {kSpecialCommand}};
+}
+
+void MenuPagesController::RestoreCursor() {
+    ProgressRecord& progress = GameMain::Progress();
+    if (progress._menuCursor1 == ProgressRecord::kNoCursor) {
+        progress._menuCursor1 = 0;
+        progress._menuCursor3 = 0;
+    }
+    _targetCursor = MenuSelectionHelper::GetMemberAtPosition(_targetCursor, true);
+    const int page = progress._menuCursor2;
+    _page = page >= 0 && page < kPageCount && At(_pages, page).front() != kEmptyEntry ? page : 0;
+    const int length = static_cast<int>(At(_pages, _page).size());
+    const bool fits = progress._menuCursor1 >= 0 && progress._menuCursor1 < length;
+    _cursor = fits ? progress._menuCursor1 : 0;
+    _firstRow = fits ? std::clamp(progress._menuCursor3, 0, std::max(length - kVisibleRows, 0)) : 0;
+    ClampScroll();
+}
+
+void MenuPagesController::RestoreFromMemory() {
+    const ProgressRecord& progress = GameMain::Progress();
+    _cursor = std::clamp(progress._menuCursor1, 0, kOrderRows - 1);
+    _page = std::clamp(progress._menuCursor2, 0, kPageCount - 1);
+    _firstRow = std::clamp(progress._menuCursor3, 0, kMostFirstOrderRow);
+    // The cursor stays within the six rows that the first row shows.
+    _firstRow = std::clamp(_firstRow, std::max(_cursor - (kVisibleRows - 1), 0), _cursor);
+    const int length = _pages.empty() ? 0 : static_cast<int>(At(_pages, _page).size());
+    if (_cursor >= length) {
+        _cursor = 0;
+        _firstRow = 0;
+    }
+}
+
+void MenuPagesController::RememberCursor() const {
+    ProgressRecord& progress = GameMain::Progress();
+    progress._menuCursor1 = _cursor;
+    progress._menuCursor2 = _page;
+    progress._menuCursor3 = _firstRow;
+}
+
+void MenuPagesController::RunState() {
+    switch (_state) {
+        case MenuPagesState::CommandList:
+            UpdateCommandList();
+            if (_state == MenuPagesState::CommandList) {
+                DrawCommandPage();
+            }
+            break;
+        case MenuPagesState::TargetSelect:
+            UpdateTargetSelect();
+            if (_state == MenuPagesState::TargetSelect) {
+                DrawTargetMarker();
+            }
+            break;
+        default:
+            HideParts();
+            break;
+    }
+}
+
+void MenuPagesController::UpdateCommandList() {
+    const std::string touched(InputManager::GetTouchedButtonName(0));
+    const int touchedRow = _parts->RowOfName(touched);
+    if (touchedRow >= 0 && _firstRow + touchedRow < static_cast<int>(At(_pages, _page).size())) {
+        if (_firstRow + touchedRow == _cursor) {
+            ConfirmCommand();
+            return;
+        }
+        _cursor = _firstRow + touchedRow;
+        _helper.PlayCursorSound();
+    }
+    const int code = _helper.ReadMenuInput(touched, _parts->backButton, false);
+    if (code <= 0) {
+        return;
+    }
+    if ((code & CommandCode::kConfirm) != 0) {
+        ConfirmCommand();
+    } else if ((code & CommandCode::kLeft) != 0) {
+        MovePage(-1);
+    } else if ((code & CommandCode::kRight) != 0) {
+        MovePage(1);
+    } else if ((code & CommandCode::kUp) != 0) {
+        MoveCursor(-1);
+    } else if ((code & CommandCode::kDown) != 0) {
+        MoveCursor(1);
+    }
+}
+
+void MenuPagesController::MovePage(int step) {
+    // An empty page is passed over; the special page always offers its command.
+    int page = _page;
+    for (int tries = 0; tries < kPageCount; ++tries) {
+        page = (page + step + kPageCount) % kPageCount;
+        if (At(_pages, page).front() != kEmptyEntry) {
+            break;
+        }
+    }
+    if (page == _page) {
+        return;
+    }
+    _page = page;
+    _cursor = 0;
+    _firstRow = 0;
+    _parts->RemoveRowButtons();
+    _helper.PlayCursorSound();
+}
+
+void MenuPagesController::MoveCursor(int step) {
+    const int length = static_cast<int>(At(_pages, _page).size());
+    if (length <= 1) {
+        return;
+    }
+    _cursor = (_cursor + step + length) % length;
+    ClampScroll();
+    _helper.PlayCursorSound();
+}
+
+void MenuPagesController::ClampScroll() {
+    if (_cursor < _firstRow) {
+        _firstRow = _cursor;
+    } else if (_cursor >= _firstRow + kVisibleRows) {
+        _firstRow = _cursor - (kVisibleRows - 1);
+    }
+}
+
+int MenuPagesController::TargetKindOfEntry(int entry) const {
+    if (_page == kSpecialPage) {
+        return -1;
+    }
+    if (_page == kItemPage) {
+        const auto& items = ListRegistry::Lists().partyItems;
+        return HasIndex(items, entry) ? At(items, entry).value : 1;
+    }
+    return 0;
+}
+
+void MenuPagesController::ConfirmCommand() {
+    const int entry = At(At(_pages, _page), _cursor);
+    if (entry == kEmptyEntry) {
+        _helper.PlaySe2();
+        return;
+    }
+    _helper.PlaySe5();
+    RememberCursor();
+    const int kind = _page == kItemPage      ? RoundDecision::kItem
+                     : _page == kSpecialPage ? RoundDecision::kLeave
+                                             : RoundDecision::kPlan;
+    _commandRecord = {kind, entry, -1};
+    const int targetKind = TargetKindOfEntry(entry);
+    if (targetKind == 0 || targetKind == 1) {
+        StartTargetSelection(targetKind == 0);
+        return;
+    }
+    Finish(-1);
+}
+
+bool MenuPagesController::IsTargetChoosable(int index) const {
+    if (index < 0 || index >= slots::kFieldPositions) {
+        return false;
+    }
+    if (_targetsEnemies) {
+        return index < std::ssize(GameState::EnemyEntries) && GameState::PositionEnabled[index] &&
+               EnemyAt(index).IsStandingAndTargetable();
+    }
+    return AllyAt(index).IsSelectableTarget();
+}
+
+void MenuPagesController::StartTargetSelection(bool enemies) {
+    _parts->RemoveRowButtons();
+    _targetsEnemies = enemies;
+    _targetCursor = enemies ? MenuSelectionHelper::GetMemberAtPosition(_targetCursor, false) : 0;
+    if (!IsTargetChoosable(_targetCursor)) {
+        MoveTargetCursor(1);
+    }
+    if (!IsTargetChoosable(_targetCursor)) {
+        Finish(-1);
+        return;
+    }
+    for (int index = 0; index < slots::kFieldPositions; ++index) {
+        if (enemies && IsTargetChoosable(index)) {
+            const engine::Vec2 point = BattleHelpers::GetPositionForMember(index);
+            InputManager::AddButton(static_cast<int>(point.x) - 40, static_cast<int>(point.y) - 80, 80, 80,
+                                    At(_parts->targetNames, index), true, true, 0);
+        }
+    }
+    _state = MenuPagesState::TargetSelect;
+}
+
+void MenuPagesController::MoveTargetCursor(int step) {
+    for (int tries = 1; tries <= slots::kFieldPositions; ++tries) {
+        const int index = (_targetCursor + step * tries + 2 * slots::kFieldPositions) % slots::kFieldPositions;
+        if (IsTargetChoosable(index)) {
+            _targetCursor = index;
+            return;
+        }
+    }
+}
+
+void MenuPagesController::UpdateTargetSelect() {
+    const std::string touched(InputManager::GetTouchedButtonName(0));
+    const int touchedTarget = _parts->TargetOfName(touched);
+    if (touchedTarget >= 0 && IsTargetChoosable(touchedTarget)) {
+        if (touchedTarget == _targetCursor) {
+            Finish(_targetsEnemies ? _targetCursor + slots::kFirstEnemy : _targetCursor);
+            return;
+        }
+        _targetCursor = touchedTarget;
+        _helper.PlayCursorSound();
+    }
+    const int code = _helper.ReadMenuInput(touched, _parts->backButton, true);
+    if (code <= 0) {
+        return;
+    }
+    if ((code & CommandCode::kConfirm) != 0) {
+        _helper.PlayCursorSound();
+        Finish(_targetsEnemies ? _targetCursor + slots::kFirstEnemy : _targetCursor);
+    } else if ((code & CommandCode::kCancel) != 0) {
+        BackFromTarget();
+    } else if ((code & CommandCode::kDirections) != 0) {
+        const int before = _targetCursor;
+        MoveTargetCursor((code & (CommandCode::kUp | CommandCode::kLeft)) != 0 ? -1 : 1);
+        if (_targetCursor != before) {
+            _helper.PlayCursorSound();
+        }
+    }
+}
+
+void MenuPagesController::BackFromTarget() {
+    _parts->RemoveTargetButtons();
+    _commandRecord = {-1, -1, -1};
+    RestoreFromMemory();
+    _state = MenuPagesState::CommandList;
+    _helper.PlaySe3();
+}
+
+void MenuPagesController::Finish(int target) {
+    _parts->RemoveAllButtons();
+    _commandRecord._decisionTarget = target;
+    GamePreset& preset = GameMain::Preset();
+    preset._roundDecisions.push_back(_commandRecord);
+    preset._roundTactics.push_back(_orderRecord);
+    HideParts();
+    _state = MenuPagesState::Idle;
+    if (_finishCallback) {
+        _finishCallback();
+    }
+}
+
+std::string MenuPagesController::EntryName(int entry) const {
+    if (_page == kItemPage) {
+        const auto& items = ListRegistry::Lists().partyItems;
+        if (HasIndex(items, entry)) {
+            return IsEnglish() ? At(items, entry).name1 : At(items, entry).name0;
+        }
+    }
+    const auto& actions = ListRegistry::Lists().actions;
+    if (HasIndex(actions, entry)) {
+        return IsEnglish() ? At(actions, entry).name1 : At(actions, entry).name0;
+    }
+    return std::to_string(entry);
+}
+
+void MenuPagesController::HideParts() {
+    _parts->listFrame.SetVisible(false);
+    _parts->points.SetVisible(false);
+    _parts->title.SetVisible(false);
+    _parts->HideBack();
+}
+
+void MenuPagesController::DrawCommandPage() {
+    const std::vector<int>& page = At(_pages, _page);
+    const int length = static_cast<int>(page.size());
+    const int shown = std::min(length, kVisibleRows);
+    _parts->listFrame.SetSize(kFrameWidth, std::min(kRowPitch * length + kFrameMargin, kFrameMostHeight));
+    _parts->listFrame.SetVisible(true);
+    _parts->points.SetValues(GameState::SharedPoints, GameState::SharedPointsMax);
+    _parts->points.SetVisible(true);
+    _parts->listFrame.Draw();
+    _parts->points.Draw();
+    for (int position = 0; position < shown; ++position) {
+        InputManager::AddButtonIfAbsent(kNameX, 125 + kRowPitch * position, 200, 30, At(_parts->rowNames, position),
+                                        true, true, 0);
+        const int entry = At(page, _firstRow + position);
+        if (entry == kEmptyEntry) {
+            continue;
+        }
+        const int y = kFirstRowY + kRowPitch * position;
+        ScreenManager::DrawText(EntryName(entry), kNameX, y, kRowColor, TextFlags::kAppend, TextAlign::Left, kNameScale,
+                                TextAnchor::Middle);
+        if (_page == kItemPage) {
+            ScreenManager::DrawText(std::to_string(At(_itemCounts, _firstRow + position)), kCountRight, y, kRowColor,
+                                    TextFlags::kAppend, TextAlign::Right, kCountScale, TextAnchor::Middle);
+        }
+    }
+    StatusPagesController::Parts::AdvancePulse(_pulseValue, _pulseStep);
+    StatusPagesController::Parts::DrawCursorName(EntryName(At(page, _cursor)), _cursor - _firstRow, _pulseValue);
+}
+
+void MenuPagesController::DrawTargetMarker() {
+    if (!_targetsEnemies || !IsTargetChoosable(_targetCursor)) {
+        return;
+    }
+    const engine::Vec2 point = BattleHelpers::GetPositionForMember(_targetCursor);
+    ScreenManager::DrawText("v", static_cast<int>(point.x), static_cast<int>(point.y) - 90, kMarkerColor,
+                            TextFlags::kAppend | TextFlags::kOutline, TextAlign::Centre, 1.0F, TextAnchor::Bottom);
+    ScreenManager::DrawText(EnemyAt(_targetCursor).GetDisplayName(), 480, 40, kWindowTextColor,
+                            TextFlags::kAppend | TextFlags::kOutline, TextAlign::Centre, 1.0F, TextAnchor::Middle);
+}
+
+}  // namespace ember

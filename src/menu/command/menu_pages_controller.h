@@ -1,0 +1,123 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "data/battle/battle_command.h"
+#include "menu/command/menu_helper.h"
+#include "menu/command/status_pages_controller.h"
+
+namespace ember {
+
+/// The states of the command pages of the hero in reserve. The values are fixed: the battle asks after them.
+enum class MenuPagesState {
+    CommandList = 0,
+    EnemyInfo = 1,
+    LeaveConfirm = 2,
+    Leaving = 3,
+    OrderList = 4,
+    ModeList = 5,
+    Refused = 6,
+    TargetSelect = 7,
+    OrderTarget = 8,
+    ModeTarget = 9,
+    ModeWait = 10,
+    JointWait = 11,
+    Idle = 12
+};
+
+/// The command menu of a battle turn while the hero stands in reserve and directs the party: one decision for the
+/// whole party from three pages (the formation's own action and the plans it allows, the usable items, the special
+/// command), and a target when the decision needs one. The pages show through the same pieces as the menu of the
+/// turns in which the hero leads. The choice, remembered between turns in the progress record, goes to the battle's
+/// decision lists, and then the callback runs.
+class MenuPagesController {
+public:
+    static constexpr int kPageCount = 3;
+    static constexpr int kVisibleRows = 6;
+    /// The order list's rows, and the rows that may lie above the visible ones.
+    static constexpr int kOrderRows = 7;
+    static constexpr int kMostFirstOrderRow = kOrderRows - kVisibleRows;
+    /// A page that offers nothing holds this alone.
+    static constexpr int kEmptyEntry = 0xffff;
+    static constexpr int kSpecialCommand = 258;
+    /// The formation's own action on the first page is the formation plus this.
+    static constexpr int kFormationActionBase = 64;
+    /// Items 0-7 are those that a party decision may use.
+    static constexpr int kPartyItemCount = 8;
+
+    MenuPagesController();
+    ~MenuPagesController();
+    MenuPagesController(const MenuPagesController&) = delete;
+    MenuPagesController& operator=(const MenuPagesController&) = delete;
+
+    /// Whether the turns of this battle go through these pages: the hero is in reserve and no other menu holds them.
+    static bool IsActive();
+
+    void Open();
+    void SetScenePlayer(SceneScriptPlayer* player) { _scenePlayer = player; }
+    void SetFinishCallback(std::function<void()> callback);
+    void BeginIfActive();
+    void Update();
+    void CloseIfActive();
+
+    MenuPagesState GetState() const { return _state; }
+    int GetPage() const { return _page; }
+    int GetCursor() const { return _cursor; }
+    int GetFirstRow() const { return _firstRow; }
+    int GetTargetCursor() const { return _targetCursor; }
+    const std::vector<std::vector<int>>& GetPages() const { return _pages; }
+    const RoundDecision& GetCommandRecord() const { return _commandRecord; }
+    const RoundTactic& GetOrderRecord() const { return _orderRecord; }
+
+    /// Back from a target: the command list as the memory left it. A remembered cursor beyond the order list's seven
+    /// rows, or a first row beyond the one that shows the last of them, is brought back into the list, with the
+    /// cursor in view.
+    void RestoreFromMemory();
+
+private:
+    void Begin();
+    void Close();
+    void BuildCommandPages();
+    void RestoreCursor();
+    void RunState();
+    void UpdateCommandList();
+    void MovePage(int step);
+    void MoveCursor(int step);
+    void ClampScroll();
+    void ConfirmCommand();
+    int TargetKindOfEntry(int entry) const;
+    void StartTargetSelection(bool enemies);
+    bool IsTargetChoosable(int index) const;
+    void MoveTargetCursor(int step);
+    void UpdateTargetSelect();
+    void BackFromTarget();
+    void Finish(int target);
+    void RememberCursor() const;
+    void DrawCommandPage();
+    void DrawTargetMarker();
+    void HideParts();
+    std::string EntryName(int entry) const;
+
+    std::unique_ptr<StatusPagesController::Parts> _parts;
+    MenuHelper _helper;
+    SceneScriptPlayer* _scenePlayer = nullptr;
+    std::function<void()> _finishCallback;
+    MenuPagesState _state = MenuPagesState::Idle;
+    std::vector<std::vector<int>> _pages;
+    std::vector<int> _itemCounts;
+    int _page = 0;
+    int _cursor = 0;
+    int _firstRow = 0;
+    int _targetCursor = 0;
+    bool _targetsEnemies = true;
+    float _pulseValue = 1.0F;
+    float _pulseStep = -0.1F;
+    RoundDecision _commandRecord{-1, -1, -1};
+    RoundTactic _orderRecord{-1, -1};
+    bool _opened = false;
+};
+
+}  // namespace ember
