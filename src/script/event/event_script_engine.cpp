@@ -10,6 +10,7 @@
 #include "core/util/checked.h"
 #include "core/util/data_error.h"
 #include "data/progress/progress_record.h"
+#include "field/field_manager.h"
 #include "field/objects/field_object_script_runner.h"
 #include "script/event/event_keywords.h"
 #include "storage/delimited_text_table.h"
@@ -190,10 +191,13 @@ void EventScriptEngine::Reset() {
     GameMain::LeaveEventMode();
     _shakeActive = 0;
     _effectState = 0;
-    // WIRE(FieldManager): move the main camera home and reset the field's flags.
+    // The shake moved only the field's offsets; the main camera itself never leaves its place.
+    GameMain::Field().ResetFieldFlags();
     _returnPastLine = 0;
     _choiceConfirmArmed = 0;
     _choiceConfirmFrame = 0;
+    _objectFadeLength = 0;
+    _overlaySequence = 0;
     _windowPlacement = {0, 0};
     _commandState = -1;
     RemoveChoiceButtons();

@@ -212,6 +212,34 @@ TEST_F(EventTest, AnUnknownScriptEndsTheEventAtOnce) {
     EXPECT_FALSE(GameMain::IsEventRunning());
 }
 
+TEST_F(EventTest, ResetLeavesNothingOfTheLastEventBehind) {
+    LoadScripts(kConversation);
+    Start("talk");
+    RunFrames(5);
+    Engine()._overlaySequence = 1;
+    Engine()._objectFadeLength = 30;
+    Engine()._returnPastLine = 1;
+    FieldManager& field = GameMain::Field();
+    field._shakeX = 7;
+    field._scrollFrozen = true;
+    field._walkEnabled = false;
+    field._fadeOnChange = false;
+
+    Engine().Reset();
+
+    EXPECT_FALSE(Engine().IsEventRunning());
+    EXPECT_EQ(Engine()._overlaySequence, 0);
+    EXPECT_EQ(Engine()._objectFadeLength, 0);
+    EXPECT_EQ(Engine()._returnPastLine, 0);
+    EXPECT_EQ(Engine()._commandState, -1);
+    EXPECT_EQ(Engine()._heldObject, -1);
+    EXPECT_EQ(Variable("met_elder"), 0);
+    EXPECT_EQ(field._shakeX, 0);
+    EXPECT_FALSE(field._scrollFrozen);
+    EXPECT_TRUE(field._walkEnabled);
+    EXPECT_TRUE(field._fadeOnChange);
+}
+
 TEST_F(EventTest, ExitLeavesEveryCallAtOnce) {
     LoadScripts(
         "main|<a>\n|SetVar $<met_elder>$9\n|end\n"
