@@ -237,6 +237,22 @@ TEST_F(LearnedSkillScreens, AForgottenSkillLeavesTheListOnlyAfterYes) {
     EXPECT_TRUE(Reach(63));
 }
 
+TEST_F(LearnedSkillScreens, AGuestOfKindSevenCannotBeChosenToForget) {
+    ASSERT_TRUE(MenuData::AddSkillAt(0, kFireSpell));
+    Hero().KindNo = 7;
+    Manager().RequestScreen(static_cast<ScreenId>(63), false);
+    ASSERT_TRUE(Reach(63));
+    const auto* select = dynamic_cast<const MemberSelectScreen*>(Manager().GetCurrentScreen());
+    ASSERT_NE(select, nullptr);
+    EXPECT_EQ(select->GetSelectableSlots(), (std::vector<std::uint8_t>{0, 1}));
+    Press("Return");
+    RunFrames(10);
+    EXPECT_EQ(Manager().GetTopScreenId(), static_cast<ScreenId>(63)) << "the guest is refused";
+    Press("Down");
+    Press("Return");
+    EXPECT_TRUE(Reach(64)) << "the second member may be chosen";
+}
+
 TEST_F(LearnedSkillScreens, TheArrangingListSwapsTwoSkillsAndRefusesTheSchoolsOwn) {
     for (const int skill : {kFireSpell, kOtherFireSpell}) {
         ASSERT_TRUE(MenuData::AddSkillAt(0, skill));

@@ -68,12 +68,25 @@ void ShowSpecialisationMarker(const MenuScreen& screen, int member, std::string_
     }
 }
 
+/// The character kind that the skill screens leave out.
+constexpr int kGuestKind = 7;
+
 MemberSelectScreen::MemberSelectScreen(ScreenId id) : MenuScreen(id) {
     _prefabName = kPrefab;
     for (int slot = 0; slot < MenuManager::GetPartyCount() && slot < kRows; ++slot) {
         _touchNames.push_back(RowName(slot));
     }
     _selectableSlots.assign(_touchNames.size(), 1);
+    // Guests of kind 7 travel with the party but keep their skills to themselves: the skill screens pass them by.
+    const int screen = static_cast<int>(id);
+    if (screen == 60 || screen == 63 || screen == 69) {
+        for (std::size_t slot = 0; slot < _selectableSlots.size(); ++slot) {
+            const int member = MenuManager::GetPartyMemberId(static_cast<int>(slot));
+            if (member != MenuManager::kNoMember && GameMain::Character(member).KindNo == kGuestKind) {
+                _selectableSlots[slot] = 0;
+            }
+        }
+    }
     _clickInput = false;
 }
 
