@@ -47,6 +47,19 @@ bool AllFormationMembersCanAct() {
     return true;
 }
 
+/// In the challenge, every blow and every heal may score for its side; elsewhere nothing is rolled.
+void TallyDamage(int hitCount) {
+    if (GameState::EventCode255) {
+        GameMain::Preset().FlowManager->AddScoreA(hitCount);
+    }
+}
+
+void TallyHealing(int hitCount) {
+    if (GameState::EventCode255) {
+        GameMain::Preset().FlowManager->AddScoreB(hitCount);
+    }
+}
+
 }  // namespace
 
 void ActionSequence::PrepareAttack() {
@@ -84,6 +97,7 @@ void ActionSequence::StepStatDamage(int statIndex) {
                                                        Excess(stat, 19) / 2, static_cast<float>(AttackValue));
     if (BaseValueOnly) {
         Result->_value = base + bonus;
+        TallyDamage(HitCount);
         return;
     }
     Amount = BattleFormulas::ComputeScaled(base, bonus, Target->GetEvadeRate(), Target->GetSubStateValueDoubled());
@@ -182,6 +196,7 @@ void ActionSequence::ApplyDamage() {
     }
     Multiplier = GetDamageMultiplier();
     if (RecordOnly) {
+        TallyDamage(HitCount);
         Result->_value = Amount;
         return;
     }
@@ -189,6 +204,7 @@ void ActionSequence::ApplyDamage() {
         Amount = std::max(BattleFormulas::Truncate(Multiplier * static_cast<float>(Amount)), 0);
     }
     Amount = std::clamp(Amount, 0, kMostDamage);
+    TallyDamage(HitCount);
     Target->TakeHpDamage(Amount);
     if (!SkipWakeUp) {
         WakeTarget();
@@ -238,6 +254,7 @@ void ActionSequence::ApplyHealing() {
         Amount *= 2;
     }
     Amount = std::clamp(Amount, 0, kMostHealing);
+    TallyHealing(HitCount);
     Target->ProtectedHeal(Amount);
     Result->_hit = true;
 }

@@ -106,6 +106,9 @@ public:
     /// Each blow and each heal of the challenge may score.
     void AddScoreA(int count);
     void AddScoreB(int count);
+    /// Only the low four bits of a score take part in its comparisons.
+    int GetScoreALow() const { return _challenge._scoreA & 0xF; }
+    int GetScoreBLow() const { return _challenge._scoreB & 0xF; }
 
     // ---- Who takes part, and what they were told to do.
 

@@ -136,5 +136,37 @@ TEST_F(ActionResolverTest, AnActionWithoutAHandlerIsStillShown) {
     }
 }
 
+/// Lets one ally strike the first foe, then heal itself, so many times; gives what the two scores became.
+std::pair<int, int> StrikeAndHealRepeatedly(int times) {
+    constexpr int kBareHands = 0;
+    constexpr int kMendingLight = 90;
+    for (int turn = 0; turn < times; ++turn) {
+        BattleUnit& ally = GameMain::Preset().AllyParty.GetMember(0);
+        BattleUnit& enemy = GameMain::Preset().EnemyParty.GetMember(0);
+        enemy.SetHp(enemy.GetMaxHp());
+        ally.SetHp(1);
+        ally.SetPointsA(ally.GetMaxPointsA());
+        ResolveAllyAction(0, 10, kBareHands);
+        ResolveAllyAction(0, 0, kMendingLight);
+    }
+    const BattleFlowManager& flow = *GameMain::Preset().FlowManager;
+    return {flow.GetScoreALow(), flow.GetScoreBLow()};
+}
+
+TEST_F(ActionResolverTest, BlowsAndHealsScoreOnlyInTheChallenge) {
+    SetUpParty({0});
+    SetUpEnemies({0});
+    // Both scores start at one; an ordinary battle never rolls for them.
+    GameState::EventCode255 = false;
+    EXPECT_EQ(StrikeAndHealRepeatedly(12), std::make_pair(1, 1));
+
+    // In the challenge each blow may raise the first score and each heal the second, a quarter of the time.
+    GameState::EventCode255 = true;
+    const auto [blows, heals] = StrikeAndHealRepeatedly(12);
+    EXPECT_GT(blows, 1);
+    EXPECT_GT(heals, 1);
+    GameState::EventCode255 = false;
+}
+
 }  // namespace
 }  // namespace ember::test
