@@ -168,6 +168,8 @@ struct GameState {
     static inline bool MapBattleFlag = false;
     /// The field's music plays on through the battle.
     static inline bool EventBattleFlag = false;
+    /// The battle runs without the command menus.
+    static inline bool NoMenuBattle = false;
     /// The battle has finished; cleared whenever one starts.
     static inline bool BattleStartFlag = false;
 

@@ -162,6 +162,8 @@ constexpr std::array kBuilt{
     StepOutSequence,
     StepOutSequenceStep,
     PlayActionSe,
+    // The sounds that effects put aside.
+    PlaySoundPair,
 };
 
 }  // namespace

@@ -30,6 +30,10 @@
 namespace ember {
 namespace {
 
+/// The two sounds of each pair that an effect puts aside.
+constexpr std::array<std::array<int, 2>, 7> kSoundPairs{
+    {{69, 61}, {70, 70}, {67, 62}, {66, 63}, {71, 60}, {72, 59}, {65, 64}}};
+
 /// Sounds that every battle plays, loaded before the first action.
 constexpr std::array kPreloadedSounds{68, 74, 63, 66, 82, 222, 88};
 
@@ -69,7 +73,24 @@ SceneScriptPlayer::SceneScriptPlayer()
 
 SceneScriptPlayer::~SceneScriptPlayer() = default;
 
+void SceneScriptPlayer::AddSoundPair(SoundPair pair) {
+    const auto& sounds = kSoundPairs[static_cast<std::size_t>(pair)];
+    for (std::size_t slot = 0; slot < _soundPairFirst.size(); ++slot) {
+        if (_soundPairFirst[slot] < 0) {
+            _soundPairFirst[slot] = sounds[0];
+            _soundPairSecond[slot] = sounds[1];
+            return;
+        }
+    }
+}
+
+void SceneScriptPlayer::ResetSoundPairs() {
+    _soundPairFirst.fill(-1);
+    _soundPairSecond.fill(-1);
+}
+
 void SceneScriptPlayer::Initialize() {
+    ResetSoundPairs();
     for (const int sound : kPreloadedSounds) {
         AudioManager::PreloadSe(AudioManager::MakeSoundName(0, sound));
     }

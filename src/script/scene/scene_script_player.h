@@ -126,6 +126,19 @@ public:
     /// A flash over the whole stage, drawn for this frame only.
     void RequestHitFlash(engine::Color32 color = kHitFlashColor) { _hitFlash = color; }
 
+    // ---- Sounds put aside by the effects, which the sound pair command plays (scene_script_player.cpp).
+
+    /// The pairs that effects put aside, as (first, second) sound numbers.
+    enum class SoundPair { A = 0, B = 1, C = 2, D = 3, E = 4, F = 5, G = 6 };
+    static constexpr int kSoundPairSlots = 5;
+    /// Puts the pair into the first free slot; with all slots in use the pair is dropped.
+    void AddSoundPair(SoundPair pair);
+    /// Frees every slot.
+    void ResetSoundPairs();
+    /// A slot whose first number is negative is free.
+    std::array<int, kSoundPairSlots> _soundPairFirst{-1, -1, -1, -1, -1};
+    std::array<int, kSoundPairSlots> _soundPairSecond{-1, -1, -1, -1, -1};
+
     SceneState State() const { return _state; }
     void SetState(SceneState state) { _state = state; }
     int ParticipantIndex() const { return _participantIndex; }

@@ -8,6 +8,8 @@
 #include "data/battle/game_state.h"
 #include "render/display/display_object.h"
 #include "script/scene/scene_script_table.h"
+#include "sound/audio_manager.h"
+#include "sound/sound_names.h"
 #include "stage_test.h"
 #include "text/styles/text_style_tables.h"
 
@@ -159,6 +161,56 @@ TEST_F(ScenePlayerTest, TheLargeFlashFacesAsAskedOnTheActorIsHalvedOnTheTargetAn
         EXPECT_FALSE(TextStyleTables::ModelCacheA[18]) << c.argument;
         EXPECT_EQ(TakeErrorCount(), 0) << c.argument;
     }
+}
+
+TEST_F(ScenePlayerTest, PutAsideSoundPairsWaitInFiveSlotsAndPlayAtTheTargetOneByNumberOrTheFirstFreeingAll) {
+    using Pair = SceneScriptPlayer::SoundPair;
+    const auto started = [](int number) {
+        return AudioManager::WasSeStarted(SoundNames::SeFullName(AudioManager::MakeSoundName(0, number)));
+    };
+    const auto play = [&](const std::string& argument) { EXPECT_TRUE(Player().Dispatch("PlaySoundPair", argument)); };
+    UseScripts(Table("0: WaitFrames:3\n10: EndScript\n"), Table("0: EndScript\n"));
+    bool checked = false;
+    ASSERT_TRUE(PlayWatching(Action(SceneKind::AllySkill, 0, 10, 0, 5), [&] {
+        if (checked) {
+            return;
+        }
+        checked = true;
+        SceneScriptPlayer& player = Player();
+        EXPECT_EQ(player._soundPairFirst, (std::array<int, 5>{-1, -1, -1, -1, -1})) << "a new battle has none";
+        for (const Pair pair : {Pair::A, Pair::C, Pair::D, Pair::E, Pair::F, Pair::G}) {
+            player.AddSoundPair(pair);
+        }
+        EXPECT_EQ(player._soundPairFirst, (std::array<int, 5>{69, 67, 66, 71, 72})) << "the sixth pair is lost";
+        EXPECT_EQ(player._soundPairSecond, (std::array<int, 5>{61, 62, 63, 60, 59}));
+
+        ASSERT_FALSE(started(66));
+        play("2");
+        EXPECT_TRUE(started(66));
+        EXPECT_TRUE(started(63));
+        EXPECT_EQ(player._soundPairFirst, (std::array<int, 5>{69, 67, -1, 71, 72})) << "only pair 2 is freed";
+        player.AddSoundPair(Pair::B);
+        EXPECT_EQ(player._soundPairFirst[2], 70) << "the first free slot takes the next pair";
+
+        GameState::NoMenuBattle = true;
+        play("0");
+        EXPECT_FALSE(started(69)) << "without command menus the pairs stay";
+        EXPECT_EQ(player._soundPairFirst[0], 69);
+        GameState::NoMenuBattle = false;
+
+        play("");
+        EXPECT_TRUE(started(69));
+        EXPECT_TRUE(started(61));
+        EXPECT_EQ(player._soundPairFirst, (std::array<int, 5>{-1, -1, -1, -1, -1})) << "no number frees them all";
+
+        player.AddSoundPair(Pair::C);
+        player.AddSoundPair(Pair::D);
+        player._soundPairSecond[1] = -1;
+        play("1");
+        EXPECT_EQ(player._soundPairFirst, (std::array<int, 5>{-1, -1, -1, -1, -1})) << "half a pair frees them all";
+    }));
+    EXPECT_TRUE(checked);
+    EXPECT_EQ(TakeErrorCount(), 0);
 }
 
 TEST_F(ScenePlayerTest, AMissedMemberStandsStill) {

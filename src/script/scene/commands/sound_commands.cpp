@@ -2,6 +2,9 @@
 
 #include "script/scene/commands/sound_commands.h"
 
+#include <charconv>
+
+#include "data/battle/game_state.h"
 #include "data/battle/scene_request.h"
 #include "script/scene/command_table.h"
 #include "script/scene/scene_command_names.h"
@@ -45,6 +48,7 @@ void SoundCommands::Register(CommandTable& table) {
     });
     table.AddOnce(SePlayAtUnit, [this](const CommandArgs& args) { PlaySeAtUnit(args); });
     table.AddOnce(SePlayAtTarget, [this](const CommandArgs& args) { QueueTargetSe(args); });
+    table.AddOnce(SceneCommand::PlaySoundPair, [this](const CommandArgs& args) { PlaySoundPair(args); });
     table.AddOnce(SeStop,
                   [](const CommandArgs& args) { AudioManager::StopSe(AudioManager::MakeSoundName(0, args.Int(0))); });
 }
@@ -96,6 +100,43 @@ void SoundCommands::QueueTargetSe(const CommandArgs& args) {
         return;
     }
     _player.QueueCommand(std::string(SceneCommandText(SePlayAtUnit)), std::to_string(number) + kTargetSuffix);
+}
+
+void SoundCommands::PlaySoundPair(const CommandArgs& args) {
+    if (GameState::NoMenuBattle) {
+        return;
+    }
+    // Without a pair number the command plays the first pair and frees them all.
+    const std::string& text = args.Text();
+    int pair = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), pair);
+    const bool numbered = error == std::errc() && end == text.data() + text.size() && !text.empty() && pair >= 0 &&
+                          pair < SceneScriptPlayer::kSoundPairSlots;
+    if (!numbered) {
+        pair = 0;
+    }
+    const auto slot = static_cast<std::size_t>(pair);
+    const int first = _player._soundPairFirst[slot];
+    const int second = _player._soundPairSecond[slot];
+    if (first < 0 || second < 0) {
+        _player.ResetSoundPairs();
+        return;
+    }
+    const SceneRequest& scene = _player.Stage().Current();
+    const float x =
+        scene._targetSlots.empty()
+            ? 480.0F
+            : _player.Stage()
+                  ._slotPositions[static_cast<std::size_t>(SceneStage::CheckedSlot(scene._targetSlots.front()))]
+                  .x;
+    SceneStage::PlaySound(first, x);
+    SceneStage::PlaySound(second, x);
+    if (numbered) {
+        _player._soundPairFirst[slot] = -1;
+        _player._soundPairSecond[slot] = -1;
+    } else {
+        _player.ResetSoundPairs();
+    }
 }
 
 }  // namespace ember

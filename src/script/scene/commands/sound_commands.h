@@ -19,6 +19,7 @@ private:
     void PlaySeAtUnit(const CommandArgs& args);
     void QueueTargetSe(const CommandArgs& args);
     float SideX(const CommandArgs& args, int field) const;
+    void PlaySoundPair(const CommandArgs& args);
 
     SceneScriptPlayer& _player;
     /// The action's own sounds are silent while set.
