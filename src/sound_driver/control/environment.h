@@ -26,6 +26,10 @@ public:
     /// A rate-limited parameter moves there at its own pace.
     static ZohtStatus SetExternalParameter(std::string_view name, float value);
     static std::optional<float> GetExternalParameter(std::string_view name);
+
+    /// Below this horizontal distance a positional sound's spread shrinks toward the centre; the positional layer sets
+    /// it when it starts.
+    static inline float autoInteriorPanThreshold_ = 1.0f;
 };
 
 }  // namespace QARN::Sd::Driver
