@@ -135,6 +135,8 @@ public:
     /// Replaces the current gimmick; the old one gets no further update.
     void SetGimmick(std::unique_ptr<FieldGimmick> gimmick);
     FieldGimmick* GetGimmick() const { return _gimmick.get(); }
+    /// What the map just entered starts of its own, by its name; `x` is the column that the party arrived at.
+    void StartMapBehaviour(int x);
     /// Once a frame in every mode: the touch buttons register themselves while the field draws them.
     void DrawControlPanel();
     /// Some maps take the menu button away for a while.
@@ -300,7 +302,6 @@ private:
     void PlaceContainers();
     void ApplyEdgeLinkLines();
     void PlayArrivalMusic(int mapId, int flags);
-    void StartMapBehaviour(int x);
     void ApplyMapPlacementFix();
     void RequestDestination(const MapQuad& destination);
     void RequestPreviousMap(int direction);

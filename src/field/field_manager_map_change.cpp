@@ -1,5 +1,6 @@
 // FieldManager: leaving one map for another, and taking back the figures of a saved game.
 
+#include <algorithm>
 #include <charconv>
 
 #include "core/game_main.h"
@@ -10,6 +11,8 @@
 #include "field/field_manager.h"
 #include "field/gimmicks/field_gimmick.h"
 #include "field/gimmicks/leader_drop_gimmick.h"
+#include "field/gimmicks/motion_gimmicks.h"
+#include "field/gimmicks/tile_gimmicks.h"
 #include "field/objects/field_object_script_runner.h"
 #include "field/tilemap/tile_flags.h"
 #include "field/tilemap/tile_map.h"
@@ -48,6 +51,55 @@ struct SavedWord {
     static constexpr int kAttributeShift = 8;
     static constexpr int kVariantShift = 16;
 };
+
+/// What a map starts as the party enters it, chosen by the map's name.
+enum class MapEntryBehaviour {
+    ResetFirstVariable = 0,
+    FollowingFloor = 1,  ///< Entered at column 22, a child map comes along under the leader.
+    Raft = 2,
+    Pontoon = 3,
+    ArrivalPan = 4,
+    ParallaxFollow = 5,  ///< And then as `ResetSecondVariable`.
+    ResetSecondVariable = 6,
+    HiddenLeader = 7,  ///< The leader is gone, and only its script moves it.
+    ParticleScene = 8,
+    Sway = 9,
+    None = 10,
+};
+
+struct EntryBehaviourRow {
+    std::string_view map;
+    MapEntryBehaviour behaviour;
+};
+
+/// The maps with a behaviour of their own. Our maps use none of these names yet; a map takes one to gain it.
+constexpr std::array<EntryBehaviourRow, 15> kEntryBehaviours{{
+    {"maps/special/watch_post", MapEntryBehaviour::ResetFirstVariable},
+    {"maps/special/moving_floor", MapEntryBehaviour::FollowingFloor},
+    {"maps/special/raft", MapEntryBehaviour::Raft},
+    {"maps/special/pontoon", MapEntryBehaviour::Pontoon},
+    {"maps/special/high_arrival", MapEntryBehaviour::ArrivalPan},
+    {"maps/special/far_vista", MapEntryBehaviour::ParallaxFollow},
+    {"maps/special/gate_north", MapEntryBehaviour::ResetSecondVariable},
+    {"maps/special/gate_south", MapEntryBehaviour::ResetSecondVariable},
+    {"maps/special/gate_yard", MapEntryBehaviour::ResetSecondVariable},
+    {"maps/special/dream", MapEntryBehaviour::HiddenLeader},
+    {"maps/special/starfall", MapEntryBehaviour::ParticleScene},
+    {"maps/special/rope_bridge", MapEntryBehaviour::Sway},
+    {"maps/special/hanging_deck", MapEntryBehaviour::Sway},
+    {"maps/special/swing_hall", MapEntryBehaviour::Sway},
+    {"maps/special/quiet_room", MapEntryBehaviour::None},
+}};
+/// The event variables that entering some maps sets back to 0.
+constexpr std::string_view kFirstEntryVariable = "watch_post_rounds";
+constexpr std::string_view kSecondEntryVariable = "gate_passes";
+/// On maps whose names begin so, the figures are placed but not seen.
+constexpr std::string_view kUnseenFiguresPrefix = "maps/special/unseen_";
+/// A map that links either of these scenes rides on the ship.
+constexpr int kShipScene = 5949;
+constexpr int kShipSceneAtRest = 5950;
+/// The one map on which a figure is moved after it was placed.
+constexpr std::string_view kPlacementFixMap = "maps/special/old_quarry";
 
 int LeaderMusic(int graphic) {
     if (graphic == kDisguisedLeader) {
@@ -447,12 +499,75 @@ void FieldManager::PlaceContainers() {
     }
 }
 
-void FieldManager::StartMapBehaviour(int /*x*/) {
-    // No map of ours has a behaviour of its own.
+void FieldManager::StartMapBehaviour(int x) {
+    constexpr int kFollowingFloorColumn = 22;
+    constexpr int kFollowingFloorShift = 7;
+    constexpr float kSwayAmplitude = 4;
+    const auto found = std::ranges::find(kEntryBehaviours, _tileMap->mapName, &EntryBehaviourRow::map);
+    const MapEntryBehaviour behaviour = found == kEntryBehaviours.end() ? MapEntryBehaviour::None : found->behaviour;
+    switch (behaviour) {
+        case MapEntryBehaviour::ResetFirstVariable:
+            if (!_restoring) {
+                GameMain::Events().SetVariable(kFirstEntryVariable, 0);
+            }
+            break;
+        case MapEntryBehaviour::FollowingFloor:
+            if (x == kFollowingFloorColumn) {
+                _tileMap->gridOffsetX -= kFollowingFloorShift;
+                FollowChildMapGimmick::Begin();
+            }
+            break;
+        case MapEntryBehaviour::Raft:
+        case MapEntryBehaviour::Pontoon:
+            BobGimmick::Start();
+            break;
+        case MapEntryBehaviour::ArrivalPan:
+            if (!_restoring) {
+                ArrivalPanGimmick::Start();
+            }
+            break;
+        case MapEntryBehaviour::ParallaxFollow:
+            ParallaxFollowGimmick::Start();
+            GameMain::Events().SetVariable(kSecondEntryVariable, 0);
+            break;
+        case MapEntryBehaviour::ResetSecondVariable:
+            GameMain::Events().SetVariable(kSecondEntryVariable, 0);
+            break;
+        case MapEntryBehaviour::HiddenLeader:
+            GetLeader()._suspended = true;
+            GetLeader()._runsWhileRemoved = true;
+            break;
+        case MapEntryBehaviour::ParticleScene:
+            SetGimmick(std::make_unique<ParticleSceneGimmick>());
+            break;
+        case MapEntryBehaviour::Sway:
+            SwayGimmick::Start(kSwayAmplitude);
+            break;
+        case MapEntryBehaviour::None:
+            break;
+    }
+    if (_tileMap->mapName.starts_with(kUnseenFiguresPrefix)) {
+        for (const auto& object : _objects) {
+            object->SetColor({0, 0, 0, 0});
+        }
+    }
+    if (_mapData && _mapData->box && ((*_mapData->box)[0] == kShipScene || (*_mapData->box)[0] == kShipSceneAtRest)) {
+        ShipScrollGimmick::Start();
+    }
 }
 
 void FieldManager::ApplyMapPlacementFix() {
-    // No map of ours needs a figure moved after it was placed.
+    constexpr int kMovedGraphic = 89;
+    constexpr int kMovedToX = 44;
+    constexpr int kMovedToY = 43;
+    if (_tileMap->mapName != kPlacementFixMap) {
+        return;
+    }
+    const auto moved = std::ranges::find_if(
+        _objects, [](const auto& object) { return object->_graphic == kMovedGraphic && !object->_suspended; });
+    if (moved != _objects.end()) {
+        (*moved)->SetTilePosition(kMovedToX, kMovedToY);
+    }
 }
 
 void FieldManager::RequestDestination(const MapQuad& destination) {

@@ -4,7 +4,9 @@
 #include <memory>
 
 #include "core/game_main.h"
+#include "engine/scene/scene_object.h"
 #include "field/field_manager.h"
+#include "field/gimmicks/leader_drop_gimmick.h"
 #include "field/gimmicks/motion_gimmicks.h"
 #include "field/gimmicks/screen_effect_gimmicks.h"
 #include "field/gimmicks/tile_gimmicks.h"
@@ -13,6 +15,7 @@
 #include "field/tilemap/tile_map.h"
 #include "render/screen_manager.h"
 #include "render/sprites/character_sprite.h"
+#include "script/event/event_script_engine.h"
 #include "support/game_test.h"
 
 namespace ember {
@@ -167,6 +170,65 @@ TEST_F(GimmickTest, TheColumnWipeFadesOutOnlyWithoutItsFlag) {
         EXPECT_EQ(ScreenManager::IsFadedOut(), flag == 0) << flag;
         FramesUntilEmpty(30);
     }
+}
+
+TEST_F(GimmickTest, EnteringANamedMapStartsItsOwnBehaviour) {
+    struct Case {
+        const char* map;
+        int x;
+        std::function<bool(const FieldGimmick*)> started;
+        const char* variable;  ///< Set back to 0 on entry, or none.
+        bool leaderGone;
+    };
+    const auto none = [](const FieldGimmick* g) { return g == nullptr; };
+    const auto bob = [](const FieldGimmick* g) { return dynamic_cast<const BobGimmick*>(g) != nullptr; };
+    const auto sway = [](const FieldGimmick* g) { return dynamic_cast<const SwayGimmick*>(g) != nullptr; };
+    const Case cases[] = {
+        {"maps/special/watch_post", 30, none, "watch_post_rounds", false},
+        {"maps/special/raft", 30, bob, nullptr, false},
+        {"maps/special/pontoon", 30, bob, nullptr, false},
+        {"maps/special/high_arrival", 30,
+         [](const FieldGimmick* g) { return dynamic_cast<const ArrivalPanGimmick*>(g) != nullptr; }, nullptr, false},
+        {"maps/special/far_vista", 30,
+         [](const FieldGimmick* g) { return dynamic_cast<const ParallaxFollowGimmick*>(g) != nullptr; }, "gate_passes",
+         false},
+        {"maps/special/gate_yard", 30, none, "gate_passes", false},
+        {"maps/special/dream", 30, none, nullptr, true},
+        {"maps/special/starfall", 30,
+         [](const FieldGimmick* g) { return dynamic_cast<const ParticleSceneGimmick*>(g) != nullptr; }, nullptr, false},
+        {"maps/special/rope_bridge", 30, sway, nullptr, false},
+        {"maps/special/swing_hall", 30, sway, nullptr, false},
+        {"maps/special/quiet_room", 30, none, nullptr, false},
+        {"maps/village", 30, none, nullptr, false},
+    };
+    for (const Case& c : cases) {
+        Field().SetGimmick(nullptr);
+        CharacterSprite& leader = Field().GetLeader();
+        leader._suspended = false;
+        leader._runsWhileRemoved = false;
+        if (c.variable != nullptr) {
+            GameMain::Events().SetVariable(c.variable, 7);
+        }
+        Map().mapName = c.map;
+        Field().StartMapBehaviour(c.x);
+        EXPECT_TRUE(c.started(Field().GetGimmick())) << c.map;
+        if (c.variable != nullptr) {
+            EXPECT_TRUE(GameMain::Events().TestVariable(c.variable, 0)) << c.map;
+        }
+        EXPECT_EQ(leader._suspended, c.leaderGone) << c.map;
+        EXPECT_EQ(leader._runsWhileRemoved, c.leaderGone) << c.map;
+    }
+}
+
+TEST_F(GimmickTest, TheMovingFloorComesAlongOnlyForAPartyArrivingAtItsColumn) {
+    Map().mapName = "maps/special/moving_floor";
+    const int offset = Map().gridOffsetX;
+    Field().StartMapBehaviour(21);
+    EXPECT_EQ(Map().gridOffsetX, offset);
+    EXPECT_FALSE(engine::SceneObject::Find(LeaderDropGimmick::kMapEffectObject));
+    Field().StartMapBehaviour(22);
+    EXPECT_EQ(Map().gridOffsetX, offset - 7);
+    EXPECT_TRUE(engine::SceneObject::Find(LeaderDropGimmick::kMapEffectObject));
 }
 
 }  // namespace
