@@ -15,6 +15,7 @@ constexpr const char* kFloor = "Frame/Floor";
 constexpr const char* kMedian = "median";
 
 /// The console's table, followed by each benchmark's median real time over that of the floor in the same run.
+/// Each benchmark reports in its own unit, so every time is turned into seconds before two are compared.
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override {
@@ -24,12 +25,11 @@ public:
                 continue;
             }
             if (run.run_type == Run::RT_Iteration) {
-                Entry(run.benchmark_name()).times.push_back(run.GetAdjustedRealTime());
+                Entry(run.benchmark_name()).times.push_back(Seconds(run));
             } else if (run.aggregate_name == kMedian) {
                 // The name ends in the aggregate's.
                 const std::string name = run.benchmark_name();
-                Entry(name.substr(0, name.size() - std::string_view(kMedian).size() - 1)).median =
-                    run.GetAdjustedRealTime();
+                Entry(name.substr(0, name.size() - std::string_view(kMedian).size() - 1)).median = Seconds(run);
             }
         }
     }
@@ -44,11 +44,15 @@ public:
         }
         GetOutputStream() << fmt::format("\nMedian real time as a multiple of {}'s:\n", kFloor);
         for (const Times& entry : _entries) {
-            GetOutputStream() << fmt::format("{:<40} {:6.2f}\n", entry.name, entry.Median() / floor->Median());
+            GetOutputStream() << fmt::format("{:<40} {:9.4f}\n", entry.name, entry.Median() / floor->Median());
         }
     }
 
 private:
+    static double Seconds(const Run& run) {
+        return run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit);
+    }
+
     struct Times {
         std::string name;
         std::vector<double> times;
