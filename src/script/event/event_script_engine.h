@@ -307,6 +307,8 @@ public:
 
     // ---- Input, in event_script_update.cpp.
     void HandleEventKeys();
+    /// One more step within the frame, confirming a message that waits.
+    void StepNow();
     void HandleChoiceTouch();
     void ConfirmInput();
     void CancelChoice();

@@ -1,6 +1,7 @@
 // EventScriptEngine: the frame, the player's input during events, and the screen shake.
 
 #include "core/game_main.h"
+#include "engine/input/input.h"
 #include "field/field_manager.h"
 #include "field/objects/field_object_script_runner.h"
 #include "input/command_code.h"
@@ -38,10 +39,12 @@ void EventScriptEngine::Update() {
     HandleEventKeys();
 
     if (ScriptMode == Mode::Active) {
-        if (_stepEnabled != 0 || _stepOnce != 0) {
-            if (_endCountdown > 0 && --_endCountdown == 0) {
-                EndEvent();
-            }
+        // An event that has reached its end ends, even when a break has stopped the stepping at that end.
+        const bool stepping = _stepEnabled != 0 || _stepOnce != 0;
+        if (_endCountdown > 0 && --_endCountdown == 0) {
+            EndEvent();
+        }
+        if (stepping) {
             if (Step()) {
                 _stepOnce = 0;
             }
@@ -119,6 +122,18 @@ void EventScriptEngine::HandleEventKeys() {
         if (active && choosing) {
             PickSecondLastChoice();
         }
+    } else if (engine::Input::IsKeyPressed(engine::Key::Space)) {
+        // Space confirms; with shift it runs one more step at once.
+        const bool shift =
+            engine::Input::IsKeyHeld(engine::Key::LeftShift) || engine::Input::IsKeyHeld(engine::Key::RightShift);
+        if (active && shift) {
+            _stepOnce = 1;
+            StepNow();
+        } else if (active) {
+            ConfirmInput();
+        } else {
+            toggle();
+        }
     } else if ((pressed & kDown) != 0 || ((held & kDown) != 0 && _inputDelay <= 0)) {
         if (active && choosing && _inputDelay <= 0) {
             SelectNextChoice();
@@ -137,6 +152,17 @@ void EventScriptEngine::HandleEventKeys() {
     if (_inputDelay > 0) {
         --_inputDelay;
     }
+}
+
+void EventScriptEngine::StepNow() {
+    if (_inputState == InputState::Confirming) {
+        ConfirmMessage(_activeWindow);
+    }
+    if (Step()) {
+        _stepOnce = 0;
+    }
+    RunObjectRunners();
+    ++_eventFrameCounter;
 }
 
 void EventScriptEngine::ConfirmInput() {

@@ -5,6 +5,7 @@
 #include "core/game_main.h"
 #include "core/main_state.h"
 #include "core/util/data_error.h"
+#include "core/util/debug_overlay.h"
 #include "data/characters/character_ids.h"
 #include "data/characters/character_record.h"
 #include "data/progress/progress_record.h"
@@ -623,8 +624,10 @@ void RunMainCommand(EventScriptEngine& engine, int command) {
             Wait(engine);
             break;
         case kBreakAtLink:
-            engine._stepEnabled = 0;
-            engine._stepOnce = 1;
+            if (DebugOverlay::EventBreaks) {
+                engine._stepEnabled = 0;
+                engine._stepOnce = 1;
+            }
             engine._lineDone = 1;
             break;
         case kShowTitleCard:

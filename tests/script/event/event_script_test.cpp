@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include "core/util/debug_overlay.h"
 #include "data/progress/progress_record.h"
+#include "engine/input/injected_input.h"
 #include "input/input_manager.h"
 #include "script/event/event_test.h"
 #include "text/panels/text_overlay.h"
@@ -123,6 +125,72 @@ TEST_F(EventChoice, ATouchSelectsARowAndASecondTouchConfirmsIt) {
     Click(x, y);
     ASSERT_TRUE(RunToEnd());
     EXPECT_EQ(Variable("elder_answer"), 2);
+}
+
+TEST_F(EventChoice, WithoutCancelOnlyAConfirmedRowEndsTheChoice) {
+    LoadScripts(std::string(kChoice).replace(kChoice.find("WaitChoiceJump"), 14, "WaitChoiceCall"));
+    Start("ask");
+    ASSERT_TRUE(RunUntil([] { return Engine().GetInputState() == InputState::Choosing; }));
+    RunFrames(2);
+    PressKey("Escape");
+    RunFrames(10);
+    EXPECT_EQ(Engine().GetInputState(), InputState::Choosing) << "cancel picks nothing here";
+    PressKey("Down");
+    RunFrames(8);
+    Confirm();
+    ASSERT_TRUE(RunToEnd());
+    EXPECT_EQ(Variable("elder_answer"), 2);
+    EXPECT_EQ(Engine()._cancelDisabled, 0) << "the next choice may be cancelled again";
+}
+
+constexpr std::string_view kBreakBeforeALink =
+    "main|BreakAtLink\n"
+    "|Inc $<met_elder>\n"
+    "|<helper>\n"
+    "|Inc $<met_elder>\n"
+    "|end\n"
+    "helper|SetVar $<elder_answer>$4\n"
+    "|Inc $<elder_answer>\n"
+    "|end\n";
+
+TEST_F(EventTest, InNormalPlayABreakLetsTheScriptRunOn) {
+    LoadScripts(kBreakBeforeALink);
+    Start("main");
+    ASSERT_TRUE(RunToEnd());
+    EXPECT_EQ(Variable("met_elder"), 2);
+    EXPECT_EQ(Variable("elder_answer"), 5);
+}
+
+/// The developer's switch for breaks, on for one test.
+class EventBreaksOn : public EventTest {
+protected:
+    EventBreaksOn() { DebugOverlay::EventBreaks = true; }
+    ~EventBreaksOn() override { DebugOverlay::EventBreaks = false; }
+
+    /// Shift and space: one step at once.
+    void StepByHand() {
+        engine::InjectedInput::SetKey("Left Shift", true);
+        PressKey("Space");
+        engine::InjectedInput::SetKey("Left Shift", false);
+    }
+};
+
+TEST_F(EventBreaksOn, ABreakStopsAfterTheNextLinkAndTheStepKeyGoesOnToTheEnd) {
+    LoadScripts(kBreakBeforeALink);
+    Start("main");
+    RunFrames(30);
+    EXPECT_TRUE(Engine().IsEventRunning());
+    EXPECT_EQ(Engine().CurrentScript(), "helper") << "the link was taken, then the stepping stopped";
+    EXPECT_EQ(Variable("met_elder"), 1);
+    EXPECT_EQ(Variable("elder_answer"), 0);
+
+    StepByHand();
+    EXPECT_EQ(Variable("elder_answer"), 5) << "a step runs until a line waits: here the helper's end";
+    RunFrames(30);
+    EXPECT_EQ(Variable("met_elder"), 1) << "the end stops the stepping again";
+    StepByHand();
+    EXPECT_EQ(Variable("met_elder"), 2) << "back in the caller, the step went on to its end";
+    EXPECT_TRUE(RunToEnd(10)) << "an event whose end has been reached ends without more stepping";
 }
 
 TEST_F(EventTest, ALinkCallsItsSectionAndComesBackToTheNextLine) {

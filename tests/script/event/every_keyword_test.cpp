@@ -33,22 +33,22 @@ bool PlayerHasControl() {
     return !GameMain::IsEventRunning() && state == MainState::Field;
 }
 
-/// Keywords that keep the event running when they stand alone, outside the lines that they belong after.
-constexpr std::array<std::string_view, 2> kHoldWhenAlone{"BreakAtLink", "WaitChoiceCall"};
-
 TEST_P(EveryKeyword, EndsAndGivesTheGameBack) {
     const std::string_view keyword = GetParam()->keyword;
-    if (std::ranges::find(kHoldWhenAlone, keyword) != kHoldWhenAlone.end()) {
-        GTEST_SKIP() << keyword << " holds an event that uses it alone";
-    }
     LoadScripts("main|" + std::string(keyword) + "\n|end\n");
     EnterVillage();
     Start("main");
     int frames = 0;
     while (!PlayerHasControl() && frames < kMostFrames) {
         if (frames % kPressEvery == kPressEvery - 1) {
-            PressKey(frames % (kPressEvery * 4) == kPressEvery * 4 - 1 ? "Escape" : "Return");
+            const bool cancel = frames % (kPressEvery * 4) == kPressEvery * 4 - 1;
+            PressKey(cancel ? "Escape" : "Return");
             frames += 2;
+            if (!cancel && Engine().GetInputState() == EventScriptEngine::InputState::Choosing) {
+                // A row of a choice is picked by a second press soon after the first.
+                PressKey("Return");
+                frames += 2;
+            }
         } else {
             RunFrames(1);
             ++frames;
