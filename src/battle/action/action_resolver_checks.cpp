@@ -100,6 +100,14 @@ void ActionResolver::LearnFromTarget() {
         return;
     }
     const bool earlyAction = ActionId >= 0 && ActionId <= kLastBasicAttack;
+    if (Actor->_heldSkillNew) {
+        Actor->CompleteLearning();
+        Result->_flaggedTargetsB.push_back(ActorSlot);
+        if (GameState::ActionFlagD && earlyAction) {
+            return;
+        }
+        Actor->_heldSkillNew = false;
+    }
     if (Actor->_pinnedSkill) {
         if (Actor->_pinnedSkill->_coefA == kNoSubAction) {
             Actor->_pinnedSkill.reset();

@@ -158,10 +158,28 @@ private:
     void StepLearnFromHit();
     void FinishLearnFromHit(int learned);
     void StepLearning();
+    /// The two rare plans that a blow can teach a member.
+    bool RollsForRarePlan(bool enabled, int plan, int difficulty) const;
+    void LearnRarePlan(int plan);
+    void LearnFirstRarePlan();
+    void LearnSecondRarePlan();
     void TryHeldSkill();
+    /// The held answers that the target's held action may teach it.
+    void LearnFromList();
     void FinishLearning();
+    /// Queues the learner's answer to the foe that set it off.
     void ActWithHeldSkill();
+    /// Takes the foe's item from the slot that it struck with; false when the take fails.
+    bool TryTakeEntry();
+    void QueueHeldAnswer(int subKind, bool taken);
+    void PrepareLearnerForAnswer();
 
+public:
+    /// The learner's slot that strikes hardest, by the damage formulas; sets its `_commandValue2`. Gives the slot's
+    /// basic attack, or bare hands when no slot suits its held skill.
+    int ChooseBestSlot();
+
+private:
     // Attacks of several units together.
     void StepPartyCombo();
     void StepFormationCombo();

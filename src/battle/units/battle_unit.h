@@ -284,6 +284,9 @@ public:
     void GainOrderFromOpponent(bool actorIsAlly);
     /// Remembers the order base for after an action that cuts in.
     void SaveOrderBase();
+    /// A held skill that a blow has just taught it is answered with for the first time: from now on the unit keeps
+    /// it ready.
+    void CompleteLearning() { _actionPinned = _pinnedSkill != nullptr; }
     /// Makes this group unit perform a plan with the members in these slots.
     void MakePlaceholder(int orderBase, std::vector<int> commands);
 
