@@ -12,6 +12,29 @@
 #include "text/widgets/ui_label.h"
 
 namespace ember {
+namespace {
+
+/// The command code of a command or page button, or 0 for any other name.
+int GetButtonCommandCode(std::string_view name, int confirmCode) {
+    if (name == MenuCommandPanel::kCloseMenuButton) {
+        return CommandCode::kThird;
+    }
+    if (name == MenuCommandPanel::kConfirmButton) {
+        return confirmCode != 0 ? confirmCode : CommandCode::kConfirm;
+    }
+    if (name == MenuCommandPanel::kBackButton) {
+        return CommandCode::kCancel;
+    }
+    if (name == MenuScreen::kNextPageButton) {
+        return CommandCode::kNextPage;
+    }
+    if (name == MenuScreen::kPrevPageButton) {
+        return CommandCode::kPreviousPage;
+    }
+    return 0;
+}
+
+}  // namespace
 
 MenuScreen::MenuScreen(ScreenId id) : _screenId(id) {}
 
@@ -178,6 +201,56 @@ bool MenuScreen::SelectByName(int& index, std::span<const std::string> names, st
     }
     NotifyCursorMoved();
     index = position;
+    return false;
+}
+
+// ---- Commands.
+
+void MenuScreen::HandleListCommands(const ListCommands& commands) {
+    const std::string_view touched = InputManager::GetTouchedButtonName(0);
+    int code = 0;
+    if (!touched.empty()) {
+        code = GetButtonCommandCode(touched, commands.confirmButtonCode);
+        if (code == 0) {
+            if (commands.touch) {
+                commands.touch(touched);
+            }
+            return;
+        }
+    } else {
+        code = InputManager::GetInputCode(commands.clearTap);
+    }
+    if (code <= 0) {
+        return;
+    }
+    if (code == CommandCode::kConfirm) {
+        if (commands.confirm) {
+            commands.confirm();
+        }
+    } else if (code == CommandCode::kCancel) {
+        if (commands.back) {
+            commands.back();
+        } else {
+            PlaySe3();
+            RequestReturnTo(ScreenId::None);
+        }
+    } else if (code == CommandCode::kThird) {
+        if (commands.close) {
+            commands.close();
+        } else {
+            PlaySe3();
+            Manager().CloseToField(true);
+        }
+    } else if (commands.other) {
+        commands.other(code);
+    }
+}
+
+bool MenuScreen::TouchEntry(int& cursor, std::string_view name) {
+    if (SelectByName(cursor, _touchNames, name)) {
+        return true;
+    }
+    PlaySe17();
     return false;
 }
 

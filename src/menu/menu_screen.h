@@ -30,6 +30,24 @@ struct MenuPanels {
     std::shared_ptr<MenuGridPanel> guide;
 };
 
+/// What a list screen does with the player's commands, for `MenuScreen::HandleListCommands`. A command left empty
+/// does nothing, except back and close, which have the same meaning on every list.
+struct ListCommands {
+    std::function<void()> confirm;
+    /// Empty: the back cue and one screen back.
+    std::function<void()> back;
+    /// Empty: the back cue and the menu closes to the field.
+    std::function<void()> close;
+    /// Every other code: the moves, the page keys and buttons, and the screen's own commands.
+    std::function<void(int code)> other;
+    /// A touch on anything but the command and page buttons, mostly one of the list's entries.
+    std::function<void(std::string_view name)> touch;
+    /// The code that the confirm button stands for; on some screens it gives the fourth command.
+    int confirmButtonCode = 0;
+    /// Reads the keys with their tap cleared.
+    bool clearTap = false;
+};
+
 /// One menu screen. The manager builds it by number, lends it the shared panels, opens it, updates it every frame
 /// while no change of screen is under way, draws it every frame, and closes it when another takes over. A screen that
 /// was left for another stays on the manager's stack and is opened again on the way back, so it keeps its cursors in
@@ -112,6 +130,11 @@ protected:
     template <typename Screen>
     Screen* FindStackedScreen(int n = 1) const;
 
+    // ---- Commands.
+    /// One frame of a list's input: a released touch, else the keys. A touch on a command or page button counts as
+    /// the key it stands for, so that each command is written once whichever way it came.
+    void HandleListCommands(const ListCommands& commands);
+
     // ---- Touch areas.
     void RegisterTouchAreas();
     void SetTouchMargin(std::string_view name, int top, int right, int bottom, int left);
@@ -123,6 +146,9 @@ protected:
     void HideSelection();
     /// True when the touched entry already was the selected one, which callers take as a confirmation.
     bool SelectByName(int& index, std::span<const std::string> names, std::string_view name);
+    /// A touch on one of `_touchNames`: true when it was the chosen one already, which confirms; otherwise the cursor
+    /// goes to it, or stays for any other name, with the move cue.
+    bool TouchEntry(int& cursor, std::string_view name);
 
     // ---- Cursor movers (see cursor_movers.h); each tells the listeners of every step.
     bool MoveGridCursor(int& cursor, int direction, int columns, int count, std::span<const bool> skip = {});

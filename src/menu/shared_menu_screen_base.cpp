@@ -91,57 +91,41 @@ void SharedMenuScreenBase::ShowDetails() const {
 }
 
 void SharedMenuScreenBase::OnUpdate() {
-    const std::string_view touched = InputManager::GetTouchedButtonName(0);
-    int code = 0;
-    if (!touched.empty()) {
-        if (touched == MenuCommandPanel::kCloseMenuButton) {
-            code = CommandCode::kThird;
-        } else if (touched == MenuCommandPanel::kConfirmButton) {
-            code = CommandCode::kConfirm;
-        } else if (touched == MenuCommandPanel::kBackButton) {
-            code = CommandCode::kCancel;
-        } else if (touched == kNextPageButton) {
-            code = CommandCode::kNextPage;
-        } else if (touched == kPrevPageButton) {
-            code = CommandCode::kPreviousPage;
-        } else {
-            int row = _row;
-            const bool again = SelectByName(row, _touchNames, touched);
-            if (_page * kRows + row < _count) {
-                if (again) {
+    HandleListCommands({
+        .confirm =
+            [this] {
+                if (_count > 0) {
                     OnDecide();
-                } else {
-                    PlaySe17();
-                    _row = row;
-                    _index = _page * kRows + row;
-                    Refresh();
                 }
-            }
-            return;
-        }
-    } else {
-        code = InputManager::GetInputCode();
-    }
-    if (code <= 0) {
+            },
+        .other =
+            [this](int code) {
+                if (code == CommandCode::kNextPage || code == CommandCode::kRight) {
+                    FlipPage(1);
+                } else if (code == CommandCode::kPreviousPage || code == CommandCode::kLeft) {
+                    FlipPage(-1);
+                } else {
+                    MoveCursor(code);
+                }
+            },
+        .touch = [this](std::string_view name) { TouchRow(name); },
+    });
+}
+
+void SharedMenuScreenBase::TouchRow(std::string_view name) {
+    int row = _row;
+    const bool again = SelectByName(row, _touchNames, name);
+    if (_page * kRows + row >= _count) {
         return;
     }
-    if (code == CommandCode::kConfirm) {
-        if (_count > 0) {
-            OnDecide();
-        }
-    } else if (code == CommandCode::kCancel) {
-        PlaySe3();
-        RequestReturnTo(ScreenId::None);
-    } else if (code == CommandCode::kThird) {
-        PlaySe3();
-        Manager().CloseToField(true);
-    } else if (code == CommandCode::kNextPage || code == CommandCode::kRight) {
-        FlipPage(1);
-    } else if (code == CommandCode::kPreviousPage || code == CommandCode::kLeft) {
-        FlipPage(-1);
-    } else {
-        MoveCursor(code);
+    if (again) {
+        OnDecide();
+        return;
     }
+    PlaySe17();
+    _row = row;
+    _index = _page * kRows + row;
+    Refresh();
 }
 
 void SharedMenuScreenBase::MoveCursor(int code) {

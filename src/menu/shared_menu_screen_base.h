@@ -37,6 +37,8 @@ protected:
     int GetSelectedItem() const;
 
 private:
+    /// A touch on a row picks it; a second touch on the chosen one decides.
+    void TouchRow(std::string_view name);
     void MoveCursor(int code);
     void FlipPage(int step);
 

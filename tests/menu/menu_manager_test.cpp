@@ -8,6 +8,7 @@
 #include "engine/scene/scene_object.h"
 #include "input/input_manager.h"
 #include "menu/menu_manager.h"
+#include "menu/panels/menu_command_panel.h"
 #include "menu/panels/menu_slot_panel.h"
 #include "render/screen_manager.h"
 #include "support/game_test.h"
@@ -41,6 +42,35 @@ private:
 
     std::vector<std::string>& _diary;
     const int& _frame;
+};
+
+/// A list that writes down which of its commands each input reached, over a page with page buttons and rows. It may
+/// leave back and close to the framework, or give the confirm button another command.
+class LedgerScreen final : public MenuScreen {
+public:
+    LedgerScreen(ScreenId id, std::vector<std::string>& ledger, bool ownBack, int confirmButtonCode)
+        : MenuScreen(id), _ledger(ledger), _ownBack(ownBack), _confirmButtonCode(confirmButtonCode) {
+        _prefabName = "help_topics";
+        _touchNames = {"msg_helpTitle_none_Topic1", "msg_helpTitle_none_Topic2"};
+    }
+
+private:
+    void OnOpen() override { SetCommandButtons(1, 4, 3, true); }
+    void OnUpdate() override {
+        const auto write = [this](std::string what) { return [this, what] { _ledger.push_back(what); }; };
+        HandleListCommands({
+            .confirm = write("confirm"),
+            .back = _ownBack ? write("back") : std::function<void()>(),
+            .close = _ownBack ? write("close") : std::function<void()>(),
+            .other = [this](int code) { _ledger.push_back(fmt::format("other {}", code)); },
+            .touch = [this](std::string_view name) { _ledger.push_back(fmt::format("touch {}", name)); },
+            .confirmButtonCode = _confirmButtonCode,
+        });
+    }
+
+    std::vector<std::string>& _ledger;
+    bool _ownBack;
+    int _confirmButtonCode;
 };
 
 /// A screen of another class, to stand between diaries on the stack.
@@ -225,6 +255,69 @@ TEST_F(Menus, ThePartyWrapsAroundItsSlots) {
     progress._memberCount = 0;
     EXPECT_EQ(MenuManager::NextPartySlot(0), 0);
     EXPECT_EQ(MenuManager::PrevPartySlot(0), -1);
+}
+
+TEST_F(Menus, AListHearsEachCommandOnceWhetherItCameByKeyOrByButton) {
+    Manager().Factory().Register(
+        kSecond, [this](ScreenId id) { return std::make_unique<LedgerScreen>(id, diary, true, CommandCode::kFourth); });
+    OpenFirst();
+    Manager().RequestScreen(kSecond, false);
+    Step(4);
+    const auto click = [this](std::string_view name) {
+        const engine::Rect area = InputManager::GetButtonRect(name);
+        ASSERT_GT(area.width, 0) << name;
+        Click(static_cast<int>(area.x + area.width / 2), static_cast<int>(area.y + area.height / 2));
+    };
+    struct Case {
+        std::string_view key;
+        std::string_view button;
+        std::string heard;
+    };
+    const std::vector<Case> cases = {
+        {"Return", "", "confirm"},
+        {"", MenuCommandPanel::kConfirmButton, fmt::format("other {}", CommandCode::kFourth)},
+        {"Escape", MenuCommandPanel::kBackButton, "back"},
+        {"c", MenuCommandPanel::kCloseMenuButton, "close"},
+        {"e", MenuScreen::kNextPageButton, fmt::format("other {}", CommandCode::kNextPage)},
+        {"q", MenuScreen::kPrevPageButton, fmt::format("other {}", CommandCode::kPreviousPage)},
+        {"Down", "", fmt::format("other {}", CommandCode::kDown)},
+        {"", "msg_helpTitle_none_Topic2", "touch msg_helpTitle_none_Topic2"},
+    };
+    for (const Case& each : cases) {
+        for (const bool byKey : {true, false}) {
+            const std::string_view input = byKey ? each.key : each.button;
+            if (input.empty()) {
+                continue;
+            }
+            diary.clear();
+            byKey ? PressKey(input) : click(input);
+            EXPECT_EQ(diary, std::vector<std::string>{each.heard}) << input;
+        }
+    }
+}
+
+TEST_F(Menus, AListLeavesBackAndCloseToTheFramework) {
+    Manager().Factory().Register(kSecond,
+                                 [this](ScreenId id) { return std::make_unique<LedgerScreen>(id, diary, false, 0); });
+    OpenFirst();
+    Manager().RequestScreen(kSecond, false);
+    Step(4);
+    const engine::Rect area = InputManager::GetButtonRect(MenuCommandPanel::kConfirmButton);
+    diary.clear();
+    Click(static_cast<int>(area.x + area.width / 2), static_cast<int>(area.y + area.height / 2));
+    EXPECT_EQ(diary, std::vector<std::string>{"confirm"}) << "the confirm button confirms unless told otherwise";
+
+    diary.clear();
+    PressKey("Escape");
+    Step(4);
+    ASSERT_NE(Manager().GetCurrentScreen(), nullptr);
+    EXPECT_EQ(Manager().GetCurrentScreen()->GetScreenId(), kFirst) << "back is one screen back";
+
+    Manager().RequestScreen(kSecond, false);
+    Step(4);
+    PressKey("c");
+    ASSERT_TRUE(RunUntil([] { return GameMain::State() != MainState::Menu; }, 40));
+    EXPECT_EQ(GameMain::State(), MainState::Field) << "close goes to the field";
 }
 
 }  // namespace

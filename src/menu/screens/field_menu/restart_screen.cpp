@@ -35,28 +35,11 @@ void RestartScreen::OnOpen() {
 }
 
 void RestartScreen::OnUpdate() {
-    const std::string_view touched = InputManager::GetTouchedButtonName(0);
-    if (!touched.empty()) {
-        if (touched == MenuCommandPanel::kCloseMenuButton) {
-            CloseMenu();
-        } else if (touched == MenuCommandPanel::kConfirmButton) {
-            Accept();
-        } else if (touched == MenuCommandPanel::kBackButton) {
-            PlaySe3();
-            RequestReturnTo(ScreenId::None);
-        }
-        return;
-    }
     // The game's own slot: the dialog slot stays live under the quit question, and answering that must not restart.
-    const int code = InputManager::GetInputCode(false, InputManager::kGameSlot);
-    if (code == CommandCode::kConfirm) {
-        Accept();
-    } else if (code == CommandCode::kThird) {
-        CloseMenu();
-    } else if (code == CommandCode::kCancel) {
-        PlaySe3();
-        RequestReturnTo(ScreenId::None);
-    }
+    HandleListCommands({
+        .confirm = [this] { Accept(); },
+        .close = [this] { CloseMenu(); },
+    });
 }
 
 void RestartScreen::Accept() {

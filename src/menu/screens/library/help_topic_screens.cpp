@@ -164,42 +164,18 @@ void HelpTopicListScreen::ShowPage() {
 }
 
 void HelpTopicListScreen::OnUpdate() {
-    const std::string_view touched = InputManager::GetTouchedButtonName(0);
-    if (!touched.empty()) {
-        if (touched == MenuCommandPanel::kCloseMenuButton) {
-            PlaySe3();
-            Manager().CloseToField(true);
-        } else if (touched == MenuCommandPanel::kBackButton) {
-            PlaySe3();
-            RequestReturnTo(ScreenId::None);
-        } else if (touched == MenuCommandPanel::kConfirmButton) {
-            Decide();
-        } else if (touched == kNextPageButton) {
-            Move(CommandCode::kNextPage);
-        } else if (touched == kPrevPageButton) {
-            Move(CommandCode::kPreviousPage);
-        } else if (SelectByName(_cursor, _touchNames, touched)) {
-            Decide();
-        } else {
-            Select(false);
-        }
-        return;
-    }
-    const int code = InputManager::GetInputCode();
-    if (code <= 0) {
-        return;
-    }
-    if (code == CommandCode::kConfirm) {
-        Decide();
-    } else if (code == CommandCode::kCancel) {
-        PlaySe3();
-        RequestReturnTo(ScreenId::None);
-    } else if (code == CommandCode::kThird) {
-        PlaySe3();
-        Manager().CloseToField(true);
-    } else {
-        Move(code);
-    }
+    HandleListCommands({
+        .confirm = [this] { Decide(); },
+        .other = [this](int code) { Move(code); },
+        .touch =
+            [this](std::string_view name) {
+                if (SelectByName(_cursor, _touchNames, name)) {
+                    Decide();
+                } else {
+                    Select(false);
+                }
+            },
+    });
 }
 
 void HelpTopicListScreen::Move(int code) {
@@ -264,31 +240,7 @@ void HelpViewerScreen::ShowPage() {
 }
 
 void HelpViewerScreen::OnUpdate() {
-    const std::string_view touched = InputManager::GetTouchedButtonName(0);
-    if (!touched.empty()) {
-        if (touched == kNextPageButton) {
-            TurnPage(CommandCode::kNextPage);
-        } else if (touched == kPrevPageButton) {
-            TurnPage(CommandCode::kPreviousPage);
-        } else if (touched == MenuCommandPanel::kCloseMenuButton) {
-            PlaySe3();
-            Manager().CloseToField(true);
-        } else if (touched == MenuCommandPanel::kBackButton) {
-            PlaySe3();
-            RequestReturnTo(ScreenId::None);
-        }
-        return;
-    }
-    const int code = InputManager::GetInputCode();
-    if (code == CommandCode::kThird) {
-        PlaySe3();
-        Manager().CloseToField(true);
-    } else if (code == CommandCode::kCancel) {
-        PlaySe3();
-        RequestReturnTo(ScreenId::None);
-    } else if (code > 0) {
-        TurnPage(code);
-    }
+    HandleListCommands({.other = [this](int code) { TurnPage(code); }});
 }
 
 void HelpViewerScreen::TurnPage(int code) {

@@ -144,49 +144,25 @@ void LibraryListScreen::ShowDetails() {
 }
 
 void LibraryListScreen::OnUpdate() {
-    const std::string_view touched = InputManager::GetTouchedButtonName(0);
-    int code = 0;
-    if (!touched.empty()) {
-        if (touched == kPrevPageButton) {
-            code = CommandCode::kPreviousPage;
-        } else if (touched == kNextPageButton) {
-            code = CommandCode::kNextPage;
-        } else if (touched == MenuCommandPanel::kCloseMenuButton) {
-            PlaySe3();
-            Manager().CloseToField(true);
-            return;
-        } else if (touched == MenuCommandPanel::kBackButton) {
-            PlaySe3();
-            RequestReturnTo(ScreenId::None);
-            return;
-        } else if (touched == MenuCommandPanel::kConfirmButton || SelectByName(_row, _touchNames, touched)) {
-            Decide();
-            return;
-        } else {
-            AfterMove(_page);
-            return;
-        }
-    } else {
-        code = InputManager::GetInputCode();
-    }
-    if (code <= 0) {
-        return;
-    }
-    if (code == CommandCode::kThird) {
-        PlaySe3();
-        Manager().CloseToField(true);
-    } else if (code == CommandCode::kCancel) {
-        PlaySe3();
-        RequestReturnTo(ScreenId::None);
-    } else if (code == CommandCode::kConfirm) {
-        Decide();
-    } else {
-        const int oldPage = _page;
-        if (MovePagedGridCursor(_row, _page, code, kRows, static_cast<int>(_entries.size()), 1,
-                                paged_cursor_flags::kFreePages)) {
-            AfterMove(oldPage);
-        }
-    }
+    HandleListCommands({
+        .confirm = [this] { Decide(); },
+        .other =
+            [this](int code) {
+                const int oldPage = _page;
+                if (MovePagedGridCursor(_row, _page, code, kRows, static_cast<int>(_entries.size()), 1,
+                                        paged_cursor_flags::kFreePages)) {
+                    AfterMove(oldPage);
+                }
+            },
+        .touch =
+            [this](std::string_view name) {
+                if (SelectByName(_row, _touchNames, name)) {
+                    Decide();
+                } else {
+                    AfterMove(_page);
+                }
+            },
+    });
 }
 
 void LibraryListScreen::AfterMove(int oldPage) {

@@ -92,36 +92,25 @@ void LibraryEntryScreen::Back() {
 }
 
 void LibraryEntryScreen::OnUpdate() {
-    const std::string_view touched = InputManager::GetTouchedButtonName(0);
-    if (!touched.empty()) {
-        if (touched == MenuCommandPanel::kCloseMenuButton) {
-            PlaySe3();
-            Manager().CloseToField(true);
-        } else if (touched == MenuCommandPanel::kBackButton) {
-            Back();
-        } else if (touched == MenuCommandPanel::kConfirmButton || SelectByName(_cursor, _touchNames, touched)) {
-            Decide();
-        } else {
-            PlaySe17();
-            MarkEntry();
-        }
-        return;
-    }
-    const int code = InputManager::GetInputCode();
-    if (code <= 0) {
-        return;
-    }
-    if (code == CommandCode::kThird) {
-        PlaySe3();
-        Manager().CloseToField(true);
-    } else if (code == CommandCode::kCancel) {
-        Back();
-    } else if (code == CommandCode::kConfirm) {
-        Decide();
-    } else if (MoveGridCursor(_cursor, code, 1, static_cast<int>(_touchNames.size()))) {
-        PlaySe17();
-        MarkEntry();
-    }
+    HandleListCommands({
+        .confirm = [this] { Decide(); },
+        .back = [this] { Back(); },
+        .other =
+            [this](int code) {
+                if (MoveGridCursor(_cursor, code, 1, static_cast<int>(_touchNames.size()))) {
+                    PlaySe17();
+                    MarkEntry();
+                }
+            },
+        .touch =
+            [this](std::string_view name) {
+                if (TouchEntry(_cursor, name)) {
+                    Decide();
+                } else {
+                    MarkEntry();
+                }
+            },
+    });
 }
 
 void LibraryMenuScreen::Decide() {

@@ -178,47 +178,39 @@ void HeroNameScreen::RefreshName() {
 }
 
 void HeroNameScreen::OnUpdate() {
-    const std::string_view touched = InputManager::GetTouchedButtonName(0);
-    if (!touched.empty()) {
-        if (touched == MenuCommandPanel::kCloseMenuButton) {
-            ReturnToTitle();
-        } else if (touched == MenuCommandPanel::kConfirmButton) {
-            Confirm();
-        } else if (touched == MenuCommandPanel::kBackButton) {
-            Erase();
-        } else {
-            SetItemByName(touched, false, true);
-            if (SelectByName(_cursor, _touchNames, touched)) {
-                PressKey();
-            } else {
+    HandleListCommands({
+        .confirm = [this] { PressKey(); },
+        .back = [this] { Erase(); },
+        .close = [this] { ReturnToTitle(); },
+        .other =
+            [this](int code) {
+                if (code == CommandCode::kStart) {
+                    Confirm();
+                    return;
+                }
+                const int count = static_cast<int>(_touchNames.size());
+                const int before = _cursor;
+                if (!MoveGridCursor(_cursor, code, kColumns, count,
+                                    std::span(_skipKeys).first(static_cast<std::size_t>(count)))) {
+                    return;
+                }
+                if (before >= kKeyCount && _cursor >= kKeyCount) {
+                    _cursor = before;
+                    return;
+                }
                 PlaySe17();
-            }
-        }
-        return;
-    }
-    const int code = InputManager::GetInputCode();
-    const int count = static_cast<int>(_touchNames.size());
-    if (code == CommandCode::kConfirm) {
-        PressKey();
-    } else if (code == CommandCode::kCancel) {
-        Erase();
-    } else if (code == CommandCode::kThird) {
-        ReturnToTitle();
-    } else if (code == CommandCode::kStart) {
-        Confirm();
-    } else if (code > 0) {
-        const int before = _cursor;
-        if (!MoveGridCursor(_cursor, code, kColumns, count,
-                            std::span(_skipKeys).first(static_cast<std::size_t>(count)))) {
-            return;
-        }
-        if (before >= kKeyCount && _cursor >= kKeyCount) {
-            _cursor = before;
-            return;
-        }
-        PlaySe17();
-        MarkKey(_cursor);
-    }
+                MarkKey(_cursor);
+            },
+        .touch =
+            [this](std::string_view name) {
+                SetItemByName(name, false, true);
+                if (TouchEntry(_cursor, name)) {
+                    PressKey();
+                }
+            },
+        // The confirm button finishes the name; the confirm key types the key under the cursor.
+        .confirmButtonCode = CommandCode::kStart,
+    });
 }
 
 void HeroNameScreen::PressKey() {

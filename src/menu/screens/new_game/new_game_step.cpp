@@ -7,34 +7,24 @@
 namespace ember {
 
 void NewGameStepScreen::HandleListInput(int& cursor, int columns) {
-    const std::string_view touched = InputManager::GetTouchedButtonName(0);
-    if (!touched.empty()) {
-        if (touched == MenuCommandPanel::kCloseMenuButton) {
-            CloseMenu();
-        } else if (touched == MenuCommandPanel::kConfirmButton) {
-            Decide();
-        } else if (touched == MenuCommandPanel::kBackButton) {
-            Back();
-        } else if (OnOtherTouch(touched)) {
-        } else if (SelectByName(cursor, _touchNames, touched)) {
-            Decide();
-        } else {
-            PlaySe17();
-        }
-        return;
-    }
-    const int code = InputManager::GetInputCode();
-    if (code == CommandCode::kThird) {
-        CloseMenu();
-    } else if (code == CommandCode::kCancel) {
-        Back();
-    } else if (code == CommandCode::kConfirm) {
-        Decide();
-    } else if (code > 0 && !OnOtherCode(code) &&
-               MoveGridCursor(cursor, code, columns, static_cast<int>(_touchNames.size()))) {
-        PlaySe17();
-        MarkCurrent(cursor);
-    }
+    HandleListCommands({
+        .confirm = [this] { Decide(); },
+        .back = [this] { Back(); },
+        .close = [this] { CloseMenu(); },
+        .other =
+            [this, &cursor, columns](int code) {
+                if (!OnOtherCode(code) && MoveGridCursor(cursor, code, columns, static_cast<int>(_touchNames.size()))) {
+                    PlaySe17();
+                    MarkCurrent(cursor);
+                }
+            },
+        .touch =
+            [this, &cursor](std::string_view name) {
+                if (!OnOtherTouch(name) && TouchEntry(cursor, name)) {
+                    Decide();
+                }
+            },
+    });
 }
 
 void NewGameStepScreen::Back() {

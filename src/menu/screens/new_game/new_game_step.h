@@ -15,7 +15,7 @@ protected:
     explicit NewGameStepScreen(ScreenId id) : MenuScreen(id) {}
 
     /// One frame of the usual input: a touch on a command or an entry, or else the keys, which move the cursor over
-    /// the entries in rows of `columns`. A touch on the current entry decides.
+    /// the entries in rows of `columns`. A touch on the current entry decides; the page buttons give their keys.
     void HandleListInput(int& cursor, int columns);
     /// Another touch or code than the usual ones; true when the screen took it.
     virtual bool OnOtherTouch(std::string_view /*name*/) { return false; }

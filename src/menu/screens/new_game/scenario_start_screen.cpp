@@ -213,14 +213,6 @@ void ScenarioStartScreen::OnUpdate() {
     HandleListInput(_cursor, 2);
 }
 
-bool ScenarioStartScreen::OnOtherTouch(std::string_view name) {
-    if (name == kNextPageButton || name == kPrevPageButton) {
-        TurnPage();
-        return true;
-    }
-    return false;
-}
-
 bool ScenarioStartScreen::OnOtherCode(int code) {
     if (code == CommandCode::kNextPage || code == CommandCode::kPreviousPage) {
         TurnPage();

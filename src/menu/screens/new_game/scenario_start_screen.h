@@ -32,7 +32,6 @@ public:
 private:
     void OnOpen() override;
     void OnUpdate() override;
-    bool OnOtherTouch(std::string_view name) override;
     bool OnOtherCode(int code) override;
     void Decide() override;
     void Back() override;

@@ -110,73 +110,63 @@ void EquipSlotsScreen::Refresh() {
 }
 
 void EquipSlotsScreen::OnUpdate() {
-    const std::string_view touched = InputManager::GetTouchedButtonName(0);
-    int code = 0;
-    if (!touched.empty()) {
-        if (touched == MenuCommandPanel::kCloseMenuButton) {
-            code = CommandCode::kThird;
-        } else if (touched == MenuCommandPanel::kBackButton) {
-            code = CommandCode::kCancel;
-        } else if (touched == MenuCommandPanel::kConfirmButton) {
-            code = CommandCode::kFourth;
-        } else if (touched == kNextPageButton) {
-            code = CommandCode::kNextPage;
-        } else if (touched == kPrevPageButton) {
-            code = CommandCode::kPreviousPage;
-        } else {
-            int cursor = Swapping() ? _slot - _swapGroup : _slot;
-            const bool again = SelectByName(cursor, _touchNames, touched);
-            _slot = Swapping() ? cursor + _swapGroup : cursor;
-            if (again) {
-                code = CommandCode::kConfirm;
-            } else {
-                PlaySe17();
-                Refresh();
-                return;
-            }
-        }
-    } else {
-        code = InputManager::GetInputCode();
-    }
-    if (code <= 0) {
-        return;
-    }
+    HandleListCommands({
+        .confirm = [this] { Decide(); },
+        .back =
+            [this] {
+                if (Swapping()) {
+                    _slot = _swapMark;
+                    EndSwap(false);
+                } else {
+                    Back();
+                }
+            },
+        .other = [this](int code) { Move(code); },
+        .touch =
+            [this](std::string_view name) {
+                int cursor = Swapping() ? _slot - _swapGroup : _slot;
+                const bool again = SelectByName(cursor, _touchNames, name);
+                _slot = Swapping() ? cursor + _swapGroup : cursor;
+                if (again) {
+                    Decide();
+                } else {
+                    PlaySe17();
+                    Refresh();
+                }
+            },
+        // The confirm button starts and ends a swap; the confirm key opens the slot's list.
+        .confirmButtonCode = CommandCode::kFourth,
+    });
+}
+
+void EquipSlotsScreen::Decide() {
     if (Swapping()) {
-        if (code == CommandCode::kConfirm || code == CommandCode::kFourth) {
-            EndSwap(true);
-        } else if (code == CommandCode::kCancel) {
-            _slot = _swapMark;
-            EndSwap(false);
-        } else if (code == CommandCode::kThird) {
-            PlaySe3();
-            Manager().CloseToField(true);
-        } else {
-            int cursor = _slot - _swapGroup;
-            if (MoveGridCursor(cursor, code, 1, kSwapGroupSize, _swapSkip)) {
-                _slot = cursor + _swapGroup;
-                PlaySe17();
-                Refresh();
-            }
-        }
+        EndSwap(true);
         return;
     }
-    if (code == CommandCode::kConfirm) {
-        if (IsFixedSlot(_slot)) {
-            PlaySe2();
-            return;
+    if (IsFixedSlot(_slot)) {
+        PlaySe2();
+        return;
+    }
+    PlaySe17();
+    if (auto* opener = FindStackedScreen<MemberSelectScreen>()) {
+        opener->SetMemberSlot(_memberSlot);
+    }
+    RequestScreen(kListScreen, false);
+}
+
+void EquipSlotsScreen::Move(int code) {
+    if (Swapping()) {
+        int cursor = _slot - _swapGroup;
+        if (code == CommandCode::kFourth) {
+            EndSwap(true);
+        } else if (MoveGridCursor(cursor, code, 1, kSwapGroupSize, _swapSkip)) {
+            _slot = cursor + _swapGroup;
+            PlaySe17();
+            Refresh();
         }
-        PlaySe17();
-        if (auto* opener = FindStackedScreen<MemberSelectScreen>()) {
-            opener->SetMemberSlot(_memberSlot);
-        }
-        RequestScreen(kListScreen, false);
     } else if (code == CommandCode::kFourth) {
         StartSwap();
-    } else if (code == CommandCode::kCancel) {
-        Back();
-    } else if (code == CommandCode::kThird) {
-        PlaySe3();
-        Manager().CloseToField(true);
     } else if (code == CommandCode::kNextPage || code == CommandCode::kPreviousPage) {
         StepMember(code == CommandCode::kNextPage ? 1 : -1);
     } else if (MoveGridCursor(_slot, code, 1, kSlots)) {
@@ -351,67 +341,60 @@ bool EquipListScreen::Confirm(int index) {
 }
 
 void EquipListScreen::OnUpdate() {
-    const std::string_view touched = InputManager::GetTouchedButtonName(0);
-    int code = 0;
-    if (!touched.empty()) {
-        int row = _selected % kRows;
-        if (touched == MenuCommandPanel::kCloseMenuButton) {
-            code = CommandCode::kThird;
-        } else if (touched == MenuCommandPanel::kBackButton) {
-            code = CommandCode::kCancel;
-        } else if (SelectByName(row, _touchNames, touched)) {
-            code = CommandCode::kConfirm;
-        } else if (_page * kRows + row < static_cast<int>(_entries.size())) {
-            _selected = _page * kRows + row;
-            PlaySe17();
-            MarkRow();
-            return;
-        }
-    } else {
-        code = InputManager::GetInputCode();
-    }
-    if (code <= 0) {
+    HandleListCommands({
+        .confirm = [this] { Decide(); },
+        .other = [this](int code) { Move(code); },
+        .touch =
+            [this](std::string_view name) {
+                int row = _selected % kRows;
+                if (SelectByName(row, _touchNames, name)) {
+                    Decide();
+                } else if (_page * kRows + row < static_cast<int>(_entries.size())) {
+                    _selected = _page * kRows + row;
+                    PlaySe17();
+                    MarkRow();
+                }
+            },
+    });
+}
+
+void EquipListScreen::Decide() {
+    const int old = _current;
+    if (!Confirm(_selected)) {
+        PlaySe2();
         return;
     }
-    const int count = static_cast<int>(_entries.size());
-    if (code == CommandCode::kConfirm) {
-        const int old = _current;
-        if (!Confirm(_selected)) {
-            PlaySe2();
-            return;
-        }
-        if (_selected > 0) {
-            PlaySe10();
-        } else if (old < 0) {
-            PlaySe3();
-        } else {
-            PlaySe6();
-        }
-        RequestReturnTo(ScreenId::None);
-    } else if (code == CommandCode::kCancel) {
+    if (_selected > 0) {
+        PlaySe10();
+    } else if (old < 0) {
         PlaySe3();
-        RequestReturnTo(ScreenId::None);
-    } else if (code == CommandCode::kThird) {
-        PlaySe3();
-        Manager().CloseToField(true);
-    } else if (count > 0 && (code == CommandCode::kUp || code == CommandCode::kDown || code == CommandCode::kLeft ||
-                             code == CommandCode::kRight)) {
-        const int step = code == CommandCode::kUp     ? -1
-                         : code == CommandCode::kDown ? 1
-                         : code == CommandCode::kLeft ? -kRows
-                                                      : kRows;
-        const int next = std::clamp(_selected + step, 0, count - 1);
-        if (next == _selected) {
-            return;
-        }
-        _selected = next;
-        PlaySe17();
-        if (_selected / kRows != _page) {
-            _page = _selected / kRows;
-            FillPage();
-        }
-        MarkRow();
+    } else {
+        PlaySe6();
     }
+    RequestReturnTo(ScreenId::None);
+}
+
+void EquipListScreen::Move(int code) {
+    const int count = static_cast<int>(_entries.size());
+    if (count == 0 || (code != CommandCode::kUp && code != CommandCode::kDown && code != CommandCode::kLeft &&
+                       code != CommandCode::kRight)) {
+        return;
+    }
+    const int step = code == CommandCode::kUp     ? -1
+                     : code == CommandCode::kDown ? 1
+                     : code == CommandCode::kLeft ? -kRows
+                                                  : kRows;
+    const int next = std::clamp(_selected + step, 0, count - 1);
+    if (next == _selected) {
+        return;
+    }
+    _selected = next;
+    PlaySe17();
+    if (_selected / kRows != _page) {
+        _page = _selected / kRows;
+        FillPage();
+    }
+    MarkRow();
 }
 
 }  // namespace ember

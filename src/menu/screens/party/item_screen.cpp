@@ -119,59 +119,21 @@ void ItemScreen::OnClose() {
 }
 
 void ItemScreen::OnUpdate() {
-    const std::string_view touched = InputManager::GetTouchedButtonName(0);
-    if (!touched.empty()) {
-        if (touched == MenuCommandPanel::kCloseMenuButton) {
-            PlaySe3();
-            Manager().CloseToField(true);
-        } else if (touched == MenuCommandPanel::kConfirmButton) {
-            OnSortCommand();
-        } else if (touched == MenuCommandPanel::kBackButton) {
-            OnBack();
-        } else if (touched == kPrevPageButton) {
-            OnPage(-1);
-        } else if (touched == kNextPageButton) {
-            OnPage(1);
-        } else if (_mode == Mode::WholeParty) {
-            return;
-        } else if (_mode == Mode::List) {
-            int row = _row;
-            const bool again = SelectByName(row, _touchNames, touched);
-            if (_page * kRows + row < _entryCount) {
-                if (again) {
-                    OnConfirm();
-                } else {
-                    PlaySe17();
-                    _row = row;
-                    _selectedIndex = _page * kRows + row;
-                    MarkListRow();
-                }
-            }
-        } else if (SelectByName(_selectedIndex, _touchNames, touched)) {
-            OnConfirm();
-        } else if (std::ranges::find(_touchNames, touched) != _touchNames.end()) {
-            PlaySe17();
-            _mode == Mode::Member ? MarkMemberRow() : SetItemByName(_touchNames[_selectedIndex], true, true);
-        }
-        return;
-    }
-    const int code = InputManager::GetInputCode();
-    if (code <= 0) {
-        return;
-    }
-    if (code == CommandCode::kConfirm) {
-        OnConfirm();
-    } else if (code == CommandCode::kCancel) {
-        OnBack();
-    } else if (code == CommandCode::kThird) {
-        PlaySe3();
-        Manager().CloseToField(true);
-    } else if (code == CommandCode::kFourth) {
+    HandleListCommands({
+        .confirm = [this] { OnConfirm(); },
+        .back = [this] { OnBack(); },
+        .other = [this](int code) { OnMove(code); },
+        .touch = [this](std::string_view name) { OnTouch(name); },
+        // The confirm button sorts the bag; the confirm key uses the chosen item.
+        .confirmButtonCode = CommandCode::kFourth,
+    });
+}
+
+void ItemScreen::OnMove(int code) {
+    if (code == CommandCode::kFourth) {
         OnSortCommand();
-    } else if (_mode == Mode::List && code == CommandCode::kNextPage) {
-        OnPage(1);
-    } else if (_mode == Mode::List && code == CommandCode::kPreviousPage) {
-        OnPage(-1);
+    } else if (code == CommandCode::kNextPage || code == CommandCode::kPreviousPage) {
+        OnPage(code == CommandCode::kNextPage ? 1 : -1);
     } else if (_mode == Mode::List) {
         MoveListCursor(code);
     } else if (_mode != Mode::WholeParty && MoveGridCursor(_selectedIndex, code, _mode == Mode::Member ? 1 : 2,
@@ -182,6 +144,31 @@ void ItemScreen::OnUpdate() {
         } else {
             SetItemByName(_touchNames[static_cast<std::size_t>(_selectedIndex)], true, true);
         }
+    }
+}
+
+void ItemScreen::OnTouch(std::string_view name) {
+    if (_mode == Mode::WholeParty) {
+        return;
+    }
+    if (_mode == Mode::List) {
+        int row = _row;
+        const bool again = SelectByName(row, _touchNames, name);
+        if (_page * kRows + row < _entryCount) {
+            if (again) {
+                OnConfirm();
+            } else {
+                PlaySe17();
+                _row = row;
+                _selectedIndex = _page * kRows + row;
+                MarkListRow();
+            }
+        }
+    } else if (SelectByName(_selectedIndex, _touchNames, name)) {
+        OnConfirm();
+    } else if (std::ranges::find(_touchNames, name) != _touchNames.end()) {
+        PlaySe17();
+        _mode == Mode::Member ? MarkMemberRow() : SetItemByName(_touchNames[_selectedIndex], true, true);
     }
 }
 

@@ -132,38 +132,25 @@ void MemberSelectScreen::SelectSlot() {
 }
 
 void MemberSelectScreen::OnUpdate() {
-    const std::string_view touched = InputManager::GetTouchedButtonName(0);
-    if (!touched.empty()) {
-        if (touched == MenuCommandPanel::kCloseMenuButton) {
-            PlaySe3();
-            Manager().CloseToField(true);
-        } else if (touched == MenuCommandPanel::kBackButton) {
-            PlaySe3();
-            RequestReturnTo(ScreenId::None);
-        } else if (SelectByName(_memberSlot, _touchNames, touched)) {
-            Decide();
-        } else {
-            PlaySe17();
-            SelectSlot();
-        }
-        return;
-    }
-    const int code = InputManager::GetInputCode();
-    if (code <= 0) {
-        return;
-    }
-    if (code == CommandCode::kThird) {
-        PlaySe3();
-        Manager().CloseToField(true);
-    } else if (code == CommandCode::kCancel) {
-        PlaySe3();
-        RequestReturnTo(ScreenId::None);
-    } else if (code == CommandCode::kConfirm) {
-        Decide();
-    } else if (!_touchNames.empty() && MoveGridCursor(_memberSlot, code, 1, static_cast<int>(_touchNames.size()))) {
-        PlaySe17();
-        SelectSlot();
-    }
+    HandleListCommands({
+        .confirm = [this] { Decide(); },
+        .other =
+            [this](int code) {
+                if (!_touchNames.empty() &&
+                    MoveGridCursor(_memberSlot, code, 1, static_cast<int>(_touchNames.size()))) {
+                    PlaySe17();
+                    SelectSlot();
+                }
+            },
+        .touch =
+            [this](std::string_view name) {
+                if (TouchEntry(_memberSlot, name)) {
+                    Decide();
+                } else {
+                    SelectSlot();
+                }
+            },
+    });
 }
 
 void MemberSelectScreen::Decide() {
@@ -192,31 +179,17 @@ void StatusScreen::OnOpen() {
 }
 
 void StatusScreen::OnUpdate() {
-    const std::string_view touched = InputManager::GetTouchedButtonName(0);
-    if (!touched.empty()) {
-        if (touched == kNextPageButton) {
-            Step(1);
-        } else if (touched == kPrevPageButton) {
-            Step(-1);
-        } else if (touched == MenuCommandPanel::kCloseMenuButton) {
-            PlaySe3();
-            Manager().CloseToField(true);
-        } else if (touched == MenuCommandPanel::kBackButton) {
-            Back();
-        }
-        return;
-    }
-    const int code = InputManager::GetInputCode();
-    if (code == CommandCode::kRight || code == CommandCode::kNextPage) {
-        Step(1);
-    } else if (code == CommandCode::kLeft || code == CommandCode::kPreviousPage) {
-        Step(-1);
-    } else if (code == CommandCode::kCancel) {
-        Back();
-    } else if (code == CommandCode::kThird) {
-        PlaySe3();
-        Manager().CloseToField(true);
-    }
+    HandleListCommands({
+        .back = [this] { Back(); },
+        .other =
+            [this](int code) {
+                if (code == CommandCode::kRight || code == CommandCode::kNextPage) {
+                    Step(1);
+                } else if (code == CommandCode::kLeft || code == CommandCode::kPreviousPage) {
+                    Step(-1);
+                }
+            },
+    });
 }
 
 void StatusScreen::Step(int direction) {

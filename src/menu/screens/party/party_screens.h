@@ -39,6 +39,9 @@ private:
     void OnSortCommand();
     void OnPage(int step);
     void MoveListCursor(int code);
+    /// The keys other than confirm, back and close, and a touch on anything but the command buttons.
+    void OnMove(int code);
+    void OnTouch(std::string_view name);
     void BeginUse();
     void EnterMemberChoice();
     void UseOnMember();
@@ -142,6 +145,10 @@ private:
     void Refresh();
     void StepMember(int direction);
     void Back();
+    /// The confirm key or a second touch: ends a swap, or opens the slot's list.
+    void Decide();
+    /// The other keys: the fourth starts or ends a swap, the page keys change the member.
+    void Move(int code);
     /// A fixed entry cannot leave its slot: the slot refuses both a new entry and a swap.
     bool IsFixedSlot(int slot) const;
     bool Swapping() const { return _swapGroup >= 0; }
@@ -176,6 +183,10 @@ private:
     void OnUpdate() override;
     void FillPage();
     void MarkRow();
+    /// Puts the chosen entry on, or refuses it, and goes back to the slots.
+    void Decide();
+    /// The arrows: up and down a row, left and right a page.
+    void Move(int code);
 
     int _memberSlot = 0;
     int _slot = 0;

@@ -107,30 +107,24 @@ void SaveLoadScreen::OnUpdate() {
         }
         return;
     }
-    const std::string_view touched = InputManager::GetTouchedButtonName(0);
-    if (!touched.empty()) {
-        if (touched == MenuCommandPanel::kBackButton) {
-            Cancel();
-        } else if (touched == MenuCommandPanel::kCloseMenuButton) {
-            Leave();
-        } else if (SelectByName(_cursor, _touchNames, touched)) {
-            Confirm();
-        } else {
-            PlaySe17();
-        }
-        return;
-    }
-    const int code = InputManager::GetInputCode();
-    if (code == CommandCode::kThird) {
-        Leave();
-    } else if (code == CommandCode::kCancel) {
-        Cancel();
-    } else if (code == CommandCode::kConfirm) {
-        Confirm();
-    } else if (code > 0 && MoveGridCursor(_cursor, code, 1, 2)) {
-        SetItemState(FindChild<UiWidget>(_touchNames[static_cast<std::size_t>(_cursor)]), true, true);
-        PlaySe17();
-    }
+    HandleListCommands({
+        .confirm = [this] { Confirm(); },
+        .back = [this] { Cancel(); },
+        .close = [this] { Leave(); },
+        .other =
+            [this](int code) {
+                if (MoveGridCursor(_cursor, code, 1, 2)) {
+                    SetItemState(FindChild<UiWidget>(_touchNames[static_cast<std::size_t>(_cursor)]), true, true);
+                    PlaySe17();
+                }
+            },
+        .touch =
+            [this](std::string_view name) {
+                if (TouchEntry(_cursor, name)) {
+                    Confirm();
+                }
+            },
+    });
 }
 
 void SaveLoadScreen::Confirm() {

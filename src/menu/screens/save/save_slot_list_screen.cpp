@@ -229,54 +229,27 @@ void SaveSlotListScreen::OnUpdate() {
         }
         return;
     }
-    const std::string_view touched = InputManager::GetTouchedButtonName(0);
-    if (!touched.empty()) {
-        if (touched == kPrevPageButton) {
-            TurnPage(-1);
-        } else if (touched == kNextPageButton) {
-            TurnPage(1);
-        } else if (touched == MenuCommandPanel::kCloseMenuButton) {
-            Leave();
-        } else if (touched == MenuCommandPanel::kBackButton) {
-            Back();
-        } else if (SelectByName(_cursor, _touchNames, touched)) {
-            Confirm();
-        } else {
-            PlaySe17();
-        }
-        return;
-    }
-    const int code = InputManager::GetInputCode();
-    switch (code) {
-        case CommandCode::kLeft:
-            if (_cursor != kAutoEntry) {
-                TurnPage(-1);
-            }
-            return;
-        case CommandCode::kRight:
-            if (_cursor != kAutoEntry) {
-                TurnPage(1);
-            }
-            return;
-        case CommandCode::kPreviousPage:
-            TurnPage(-1);
-            return;
-        case CommandCode::kNextPage:
-            TurnPage(1);
-            return;
-        case CommandCode::kConfirm:
-            Confirm();
-            return;
-        case CommandCode::kCancel:
-            Back();
-            return;
-        case CommandCode::kThird:
-            Leave();
-            return;
-        default:
-            break;
-    }
-    if (code > 0 && MoveGridCursor(_cursor, code, 1, static_cast<int>(_touchNames.size()))) {
+    HandleListCommands({
+        .confirm = [this] { Confirm(); },
+        .back = [this] { Back(); },
+        .close = [this] { Leave(); },
+        .other = [this](int code) { Move(code); },
+        .touch =
+            [this](std::string_view name) {
+                if (TouchEntry(_cursor, name)) {
+                    Confirm();
+                }
+            },
+    });
+}
+
+void SaveSlotListScreen::Move(int code) {
+    if (code == CommandCode::kPreviousPage || (code == CommandCode::kLeft && _cursor != kAutoEntry)) {
+        TurnPage(-1);
+    } else if (code == CommandCode::kNextPage || (code == CommandCode::kRight && _cursor != kAutoEntry)) {
+        TurnPage(1);
+    } else if (code != CommandCode::kLeft && code != CommandCode::kRight &&
+               MoveGridCursor(_cursor, code, 1, static_cast<int>(_touchNames.size()))) {
         SetItemByName(EntryNames[static_cast<std::size_t>(_cursor)], true, true);
         PlaySe17();
     }

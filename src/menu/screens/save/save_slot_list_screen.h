@@ -46,6 +46,8 @@ private:
     void RefreshDetails();
     void ShowMember(const SlotSummary& summary);
     void TurnPage(int step);
+    /// The keys other than confirm, back and close: left and right turn the page except on the automatic entry.
+    void Move(int code);
     void Confirm();
     void Back();
     void Leave();

@@ -82,32 +82,18 @@ void DisplaySettingsScreen::FillRows() {
 }
 
 void DisplaySettingsScreen::OnUpdate() {
-    const std::string_view touched = InputManager::GetTouchedButtonName(0);
-    if (!touched.empty()) {
-        if (touched == MenuCommandPanel::kBackButton) {
-            PlaySe3();
-            RequestReturnTo(ScreenId::None);
-        } else if (touched == kNextPageButton || touched == kPrevPageButton) {
-            Move(touched == kNextPageButton ? CommandCode::kNextPage : CommandCode::kPreviousPage);
-        } else if (SelectByName(_cursor, _touchNames, touched)) {
-            Confirm();
-        } else {
-            PlaySe17();
-        }
-        return;
-    }
-    const int code = InputManager::GetInputCode();
-    if (code <= 0) {
-        return;
-    }
-    if (code == CommandCode::kCancel) {
-        PlaySe3();
-        RequestReturnTo(ScreenId::None);
-    } else if (code == CommandCode::kConfirm) {
-        Confirm();
-    } else {
-        Move(code);
-    }
+    HandleListCommands({
+        .confirm = [this] { Confirm(); },
+        // The settings pages have no close command.
+        .close = [] {},
+        .other = [this](int code) { Move(code); },
+        .touch =
+            [this](std::string_view name) {
+                if (TouchEntry(_cursor, name)) {
+                    Confirm();
+                }
+            },
+    });
 }
 
 void DisplaySettingsScreen::Move(int code) {

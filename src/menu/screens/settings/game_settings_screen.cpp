@@ -176,35 +176,30 @@ void GameSettingsScreen::ApplyRow() {
 }
 
 void GameSettingsScreen::OnUpdate() {
-    const std::string_view touched = InputManager::GetTouchedButtonName(0);
-    if (!touched.empty()) {
-        if (touched == MenuCommandPanel::kCloseMenuButton) {
-            Leave();
-        } else if (touched == MenuCommandPanel::kBackButton) {
-            Back();
-        } else {
-            int choice = _values[static_cast<std::size_t>(_row)] + 2 * _row;
-            if (SelectByName(choice, _touchNames, touched)) {
-                Confirm();
-            } else if (choice / 2 < kRowCount) {
-                _row = choice / 2;
-                _values[static_cast<std::size_t>(_row)] = choice % 2;
-                ApplyRow();
-            }
-        }
-        return;
-    }
-    const int code = InputManager::GetInputCode();
-    if (code == CommandCode::kLeft || code == CommandCode::kRight) {
-        _values[static_cast<std::size_t>(_row)] = 1 - _values[static_cast<std::size_t>(_row)];
-        ApplyRow();
-    } else if (code == CommandCode::kConfirm) {
+    HandleListCommands({
+        .confirm = [this] { Confirm(); },
+        .back = [this] { Back(); },
+        .close = [this] { Leave(); },
+        .other =
+            [this](int code) {
+                if (code == CommandCode::kLeft || code == CommandCode::kRight) {
+                    _values[static_cast<std::size_t>(_row)] = 1 - _values[static_cast<std::size_t>(_row)];
+                    ApplyRow();
+                } else if (MoveGridCursor(_row, code, 1, kRowCount)) {
+                    ApplyRow();
+                }
+            },
+        .touch = [this](std::string_view name) { TouchChoice(name); },
+    });
+}
+
+void GameSettingsScreen::TouchChoice(std::string_view name) {
+    int choice = _values[static_cast<std::size_t>(_row)] + 2 * _row;
+    if (SelectByName(choice, _touchNames, name)) {
         Confirm();
-    } else if (code == CommandCode::kCancel) {
-        Back();
-    } else if (code == CommandCode::kThird) {
-        Leave();
-    } else if (code > 0 && MoveGridCursor(_row, code, 1, kRowCount)) {
+    } else if (choice / 2 < kRowCount) {
+        _row = choice / 2;
+        _values[static_cast<std::size_t>(_row)] = choice % 2;
         ApplyRow();
     }
 }

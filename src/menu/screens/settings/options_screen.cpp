@@ -45,32 +45,26 @@ void OptionsScreen::OnOpen() {
 }
 
 void OptionsScreen::OnUpdate() {
-    const std::string_view touched = InputManager::GetTouchedButtonName(0);
-    if (!touched.empty()) {
-        if (touched == MenuCommandPanel::kConfirmButton) {
-            Confirm();
-        } else if (touched == MenuCommandPanel::kBackButton) {
-            Leave();
-        } else if (SelectByName(_cursor, _touchNames, touched)) {
-            Confirm();
-        } else {
-            PlaySe17();
-        }
-        return;
-    }
-    const int code = InputManager::GetInputCode();
-    if (code == CommandCode::kConfirm) {
-        Confirm();
-    } else if (code == CommandCode::kCancel) {
-        Leave();
-    } else if (code > 0) {
-        const int before = _cursor;
-        MoveGridCursor(_cursor, code, 2, kEntryCount, _skip);
-        if (_cursor != before) {
-            PlaySe17();
-            SetItemByName(EntryNames[static_cast<std::size_t>(_cursor)], true, true);
-        }
-    }
+    HandleListCommands({
+        .confirm = [this] { Confirm(); },
+        .back = [this] { Leave(); },
+        // The settings pages have no close command.
+        .close = [] {},
+        .other =
+            [this](int code) {
+                const int before = _cursor;
+                MoveGridCursor(_cursor, code, 2, kEntryCount, _skip);
+                if (_cursor != before) {
+                    PlaySe17();
+                }
+            },
+        .touch =
+            [this](std::string_view name) {
+                if (TouchEntry(_cursor, name)) {
+                    Confirm();
+                }
+            },
+    });
 }
 
 void OptionsScreen::Confirm() {

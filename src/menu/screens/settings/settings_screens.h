@@ -122,6 +122,8 @@ private:
     void MarkRow();
     void ShowHelp();
     void ApplyRow();
+    /// A touch on one of the two choices of a row picks it; a second touch on the picked one confirms.
+    void TouchChoice(std::string_view name);
     void Confirm();
     void Back();
     void Leave();

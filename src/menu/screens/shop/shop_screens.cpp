@@ -263,50 +263,32 @@ void ShopQuantityScreen::OnUpdate() {
         }
         return;
     }
-    const std::string_view touched = InputManager::GetTouchedButtonName(0);
-    int code = 0;
-    if (!touched.empty()) {
-        if (touched == MenuCommandPanel::kCloseMenuButton) {
-            code = CommandCode::kThird;
-        } else if (touched == MenuCommandPanel::kConfirmButton) {
-            code = CommandCode::kConfirm;
-        } else if (touched == MenuCommandPanel::kBackButton) {
-            code = CommandCode::kCancel;
-        } else if (touched == kNextPageButton) {
-            code = CommandCode::kNextPage;
-        } else if (touched == kPrevPageButton) {
-            code = CommandCode::kPreviousPage;
-        } else if (_canConfirm && std::ranges::find(_touchNames, touched) != _touchNames.end()) {
-            if (SelectByName(_choice, _touchNames, touched)) {
-                Confirm();
-            } else {
-                PlaySe17();
-                MarkChoice();
-            }
-            return;
-        }
-    } else {
-        code = InputManager::GetInputCode();
-    }
-    if (code <= 0) {
-        return;
-    }
-    if (code == CommandCode::kConfirm) {
-        Confirm();
-    } else if (code == CommandCode::kCancel) {
-        PlaySe3();
-        RequestReturnTo(ScreenId::None);
-    } else if (code == CommandCode::kThird) {
-        PlaySe3();
-        Manager().CloseToField(true);
-    } else if (code == CommandCode::kNextPage) {
-        StepQuantity(1);
-    } else if (code == CommandCode::kPreviousPage) {
-        StepQuantity(-1);
-    } else if (_canConfirm && (code & CommandCode::kDirections) != 0 && MoveGridCursor(_choice, code, 2, 2)) {
-        PlaySe17();
-        MarkChoice();
-    }
+    HandleListCommands({
+        .confirm = [this] { Confirm(); },
+        .other =
+            [this](int code) {
+                if (code == CommandCode::kNextPage) {
+                    StepQuantity(1);
+                } else if (code == CommandCode::kPreviousPage) {
+                    StepQuantity(-1);
+                } else if (_canConfirm && (code & CommandCode::kDirections) != 0 &&
+                           MoveGridCursor(_choice, code, 2, 2)) {
+                    PlaySe17();
+                    MarkChoice();
+                }
+            },
+        .touch =
+            [this](std::string_view name) {
+                if (!_canConfirm || std::ranges::find(_touchNames, name) == _touchNames.end()) {
+                    return;
+                }
+                if (TouchEntry(_choice, name)) {
+                    Confirm();
+                } else {
+                    MarkChoice();
+                }
+            },
+    });
 }
 
 void ShopQuantityScreen::StepQuantity(int step) {

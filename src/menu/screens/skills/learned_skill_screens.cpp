@@ -165,59 +165,35 @@ void LearnedSkillListScreen::Refresh() {
 
 void LearnedSkillListScreen::OnUpdate() {
     _clickInput = true;
-    const std::string_view touched = InputManager::GetTouchedButtonName(0);
-    if (!touched.empty()) {
-        if (touched == kNextPageButton) {
-            StepIfFree(1);
-        } else if (touched == kPrevPageButton) {
-            StepIfFree(-1);
-        } else if (touched == MenuCommandPanel::kCloseMenuButton) {
-            CloseMenu();
-        } else if (touched == MenuCommandPanel::kConfirmButton) {
-            Arranges() ? Pick() : Confirm();
-        } else if (touched == MenuCommandPanel::kBackButton) {
-            Back();
-        } else if (SelectByName(_cursor, _touchNames, touched)) {
-            Confirm();
-        } else {
-            ShowSkillDetails(*this, GetSelectedSkill());
-            PlaySe17();
-        }
-        return;
-    }
-    const int code = InputManager::GetInputCode();
-    if (code <= 0) {
-        return;
-    }
-    switch (code) {
-        case CommandCode::kConfirm:
-            Confirm();
-            break;
-        case CommandCode::kCancel:
-            Back();
-            break;
-        case CommandCode::kThird:
-            CloseMenu();
-            break;
-        case CommandCode::kFourth:
-            if (Arranges()) {
-                Pick();
-            }
-            break;
-        case CommandCode::kNextPage:
-            StepIfFree(1);
-            break;
-        case CommandCode::kPreviousPage:
-            StepIfFree(-1);
-            break;
-        default:
-            if (MoveGridCursor(_cursor, code, 2, _rowCount)) {
-                SetItemByName(_touchNames.at(_cursor), true, true);
-                ShowSkillDetails(*this, GetSelectedSkill());
-                PlaySe17();
-            }
-            break;
-    }
+    HandleListCommands({
+        .confirm = [this] { Confirm(); },
+        .back = [this] { Back(); },
+        .close = [this] { CloseMenu(); },
+        .other =
+            [this](int code) {
+                if (code == CommandCode::kFourth) {
+                    if (Arranges()) {
+                        Pick();
+                    }
+                } else if (code == CommandCode::kNextPage || code == CommandCode::kPreviousPage) {
+                    StepIfFree(code == CommandCode::kNextPage ? 1 : -1);
+                } else if (MoveGridCursor(_cursor, code, 2, _rowCount)) {
+                    SetItemByName(_touchNames.at(_cursor), true, true);
+                    ShowSkillDetails(*this, GetSelectedSkill());
+                    PlaySe17();
+                }
+            },
+        .touch =
+            [this](std::string_view name) {
+                if (TouchEntry(_cursor, name)) {
+                    Confirm();
+                } else {
+                    ShowSkillDetails(*this, GetSelectedSkill());
+                }
+            },
+        // While arranging, the confirm button picks a skill up; otherwise it confirms as the key does.
+        .confirmButtonCode = Arranges() ? CommandCode::kFourth : CommandCode::kConfirm,
+    });
 }
 
 void LearnedSkillListScreen::StepIfFree(int direction) {
@@ -454,48 +430,34 @@ void SkillForgetScreen::Refresh(bool resetCursor) {
 }
 
 void SkillForgetScreen::OnUpdate() {
-    const std::string_view touched = InputManager::GetTouchedButtonName(0);
-    if (!touched.empty()) {
-        if (touched == kNextPageButton || touched == kPrevPageButton) {
-            SwitchMember(touched == kNextPageButton ? 1 : -1);
-        } else if (touched == MenuCommandPanel::kConfirmButton) {
-            Decide();
-        } else if (touched == MenuCommandPanel::kBackButton) {
-            Cancel();
-        } else if (touched == MenuCommandPanel::kCloseMenuButton) {
-            CloseMenu();
-        } else if (SelectByName(_cursors.at(_mode), _touchNames, touched)) {
-            Decide();
-        } else {
-            PlaySe17();
-            if (_mode == 0 && !_skills.empty()) {
-                ShowSkillDetails(*this, _skills.at(_cursors[0]));
-            }
-        }
-        return;
-    }
-    const int code = InputManager::GetInputCode();
-    if (code <= 0) {
-        return;
-    }
-    if (code == CommandCode::kNextPage || code == CommandCode::kPreviousPage) {
-        SwitchMember(code == CommandCode::kNextPage ? 1 : -1);
-    } else if (code == CommandCode::kConfirm) {
-        Decide();
-    } else if (code == CommandCode::kCancel) {
-        Cancel();
-    } else if (code == CommandCode::kThird) {
-        CloseMenu();
-    } else {
-        const int count = _mode == 1 ? 2 : static_cast<int>(_skills.size());
-        if (MoveGridCursor(_cursors.at(_mode), code, 2, count)) {
-            SetItemByName(_touchNames.at(_cursors.at(_mode)), true, true);
-            PlaySe17();
-            if (_mode == 0) {
-                ShowSkillDetails(*this, _skills.at(_cursors[0]));
-            }
-        }
-    }
+    HandleListCommands({
+        .confirm = [this] { Decide(); },
+        .back = [this] { Cancel(); },
+        .close = [this] { CloseMenu(); },
+        .other =
+            [this](int code) {
+                if (code == CommandCode::kNextPage || code == CommandCode::kPreviousPage) {
+                    SwitchMember(code == CommandCode::kNextPage ? 1 : -1);
+                    return;
+                }
+                const int count = _mode == 1 ? 2 : static_cast<int>(_skills.size());
+                if (MoveGridCursor(_cursors.at(_mode), code, 2, count)) {
+                    SetItemByName(_touchNames.at(_cursors.at(_mode)), true, true);
+                    PlaySe17();
+                    if (_mode == 0) {
+                        ShowSkillDetails(*this, _skills.at(_cursors[0]));
+                    }
+                }
+            },
+        .touch =
+            [this](std::string_view name) {
+                if (TouchEntry(_cursors.at(_mode), name)) {
+                    Decide();
+                } else if (_mode == 0 && !_skills.empty()) {
+                    ShowSkillDetails(*this, _skills.at(_cursors[0]));
+                }
+            },
+    });
 }
 
 void SkillForgetScreen::SwitchMember(int direction) {

@@ -155,42 +155,19 @@ void SkillChoiceScreen::ShowDetail() {
 }
 
 void SkillChoiceScreen::OnUpdate() {
-    const std::string_view touched = InputManager::GetTouchedButtonName(0);
-    if (!touched.empty()) {
-        if (touched == kPrevPageButton) {
-            Move(CommandCode::kPreviousPage);
-        } else if (touched == kNextPageButton) {
-            Move(CommandCode::kNextPage);
-        } else if (touched == MenuCommandPanel::kCloseMenuButton) {
-            PlaySe3();
-            Manager().CloseToField(true);
-        } else if (touched == MenuCommandPanel::kBackButton) {
-            PlaySe3();
-            RequestReturnTo(ScreenId::None);
-        } else if (touched == MenuCommandPanel::kConfirmButton || SelectByName(_cursor, _touchNames, touched)) {
-            Decide();
-        } else {
-            PlaySe17();
-            _selectedIndex = _cursor + _page * kPerPage;
-            ShowDetail();
-        }
-        return;
-    }
-    const int code = InputManager::GetInputCode();
-    if (code <= 0) {
-        return;
-    }
-    if (code == CommandCode::kConfirm) {
-        Decide();
-    } else if (code == CommandCode::kCancel) {
-        PlaySe3();
-        RequestReturnTo(ScreenId::None);
-    } else if (code == CommandCode::kThird) {
-        PlaySe3();
-        Manager().CloseToField(true);
-    } else {
-        Move(code);
-    }
+    HandleListCommands({
+        .confirm = [this] { Decide(); },
+        .other = [this](int code) { Move(code); },
+        .touch =
+            [this](std::string_view name) {
+                if (TouchEntry(_cursor, name)) {
+                    Decide();
+                    return;
+                }
+                _selectedIndex = _cursor + _page * kPerPage;
+                ShowDetail();
+            },
+    });
 }
 
 void SkillChoiceScreen::Move(int code) {
@@ -315,37 +292,31 @@ void SkillSetScreen::ShowSlots() {
 }
 
 void SkillSetScreen::OnUpdate() {
-    const std::string_view touched = InputManager::GetTouchedButtonName(0);
-    if (!touched.empty()) {
-        if (touched == kPrevPageButton) {
-            StepAndRefresh(-1);
-        } else if (touched == kNextPageButton) {
-            StepAndRefresh(1);
-        } else if (touched == MenuCommandPanel::kBackButton) {
-            PlaySe3();
-            ReturnWithMember();
-        } else if (SelectByName(_cursor, _touchNames, touched)) {
-            Decide();
-        } else {
-            PlaySe17();
-        }
-        return;
-    }
-    const int code = InputManager::GetInputCode();
-    if (code <= 0) {
-        return;
-    }
-    if (code == CommandCode::kConfirm) {
-        Decide();
-    } else if (code == CommandCode::kCancel) {
-        PlaySe3();
-        ReturnWithMember();
-    } else if (code == CommandCode::kNextPage || code == CommandCode::kPreviousPage) {
-        StepAndRefresh(code == CommandCode::kNextPage ? 1 : -1);
-    } else if (_canSet && MoveGridCursor(_cursor, code, 2, 2)) {
-        PlaySe17();
-        SetItemByName(_touchNames.at(_cursor), true, true);
-    }
+    HandleListCommands({
+        .confirm = [this] { Decide(); },
+        .back =
+            [this] {
+                PlaySe3();
+                ReturnWithMember();
+            },
+        // Setting a skill has no close command.
+        .close = [] {},
+        .other =
+            [this](int code) {
+                if (code == CommandCode::kNextPage || code == CommandCode::kPreviousPage) {
+                    StepAndRefresh(code == CommandCode::kNextPage ? 1 : -1);
+                } else if (_canSet && MoveGridCursor(_cursor, code, 2, 2)) {
+                    PlaySe17();
+                    SetItemByName(_touchNames.at(_cursor), true, true);
+                }
+            },
+        .touch =
+            [this](std::string_view name) {
+                if (TouchEntry(_cursor, name)) {
+                    Decide();
+                }
+            },
+    });
 }
 
 void SkillSetScreen::StepAndRefresh(int direction) {

@@ -127,48 +127,34 @@ void SkillCategoryScreen::ShowCategoryImage() {
 }
 
 void SkillCategoryScreen::OnUpdate() {
-    const std::string_view touched = InputManager::GetTouchedButtonName(0);
-    if (!touched.empty()) {
-        if (touched == kNextPageButton) {
-            StepMember(1);
-            ShowMember();
-        } else if (touched == kPrevPageButton) {
-            StepMember(-1);
-            ShowMember();
-        } else if (touched == MenuCommandPanel::kCloseMenuButton) {
-            CloseMenu();
-        } else if (touched == MenuCommandPanel::kConfirmButton) {
-            Decide();
-        } else if (touched == MenuCommandPanel::kBackButton) {
-            PlaySe3();
-            ReturnWithMember();
-        } else if (SelectByName(_cursor, _touchNames, touched)) {
-            Decide();
-        } else {
-            PlaySe17();
-            ShowCategoryImage();
-        }
-        return;
-    }
-    const int code = InputManager::GetInputCode();
-    if (code <= 0) {
-        return;
-    }
-    if (code == CommandCode::kConfirm) {
-        Decide();
-    } else if (code == CommandCode::kCancel) {
-        PlaySe3();
-        ReturnWithMember();
-    } else if (code == CommandCode::kThird) {
-        CloseMenu();
-    } else if (code == CommandCode::kNextPage || code == CommandCode::kPreviousPage) {
-        StepMember(code == CommandCode::kNextPage ? 1 : -1);
-        ShowMember();
-    } else if (MoveGridCursor(_cursor, code, 2, kEntries)) {
-        PlaySe17();
-        ShowCategoryImage();
-        SetItemByName(_touchNames.at(_cursor), true, true);
-    }
+    HandleListCommands({
+        .confirm = [this] { Decide(); },
+        .back =
+            [this] {
+                PlaySe3();
+                ReturnWithMember();
+            },
+        .close = [this] { CloseMenu(); },
+        .other =
+            [this](int code) {
+                if (code == CommandCode::kNextPage || code == CommandCode::kPreviousPage) {
+                    StepMember(code == CommandCode::kNextPage ? 1 : -1);
+                    ShowMember();
+                } else if (MoveGridCursor(_cursor, code, 2, kEntries)) {
+                    PlaySe17();
+                    ShowCategoryImage();
+                    SetItemByName(_touchNames.at(_cursor), true, true);
+                }
+            },
+        .touch =
+            [this](std::string_view name) {
+                if (TouchEntry(_cursor, name)) {
+                    Decide();
+                } else {
+                    ShowCategoryImage();
+                }
+            },
+    });
 }
 
 void SkillCategoryScreen::Decide() {

@@ -159,58 +159,34 @@ void SkillSlotScreen::ShowDetail() {
 }
 
 void SkillSlotScreen::OnUpdate() {
-    const std::string_view touched = InputManager::GetTouchedButtonName(0);
     _clickInput = true;
-    if (!touched.empty()) {
-        if (touched == kNextPageButton) {
-            StepMemberIfFree(1);
-        } else if (touched == kPrevPageButton) {
-            StepMemberIfFree(-1);
-        } else if (touched == MenuCommandPanel::kCloseMenuButton) {
-            CloseMenu();
-        } else if (touched == MenuCommandPanel::kConfirmButton) {
-            Action();
-        } else if (touched == MenuCommandPanel::kBackButton) {
-            Back();
-        } else if (SelectByName(_cursor, _touchNames, touched)) {
-            Decide();
-        } else {
-            PlaySe17();
-            ShowDetail();
-        }
-        return;
-    }
-    const int code = InputManager::GetInputCode();
-    if (code <= 0) {
-        return;
-    }
-    switch (code) {
-        case CommandCode::kConfirm:
-            Decide();
-            break;
-        case CommandCode::kCancel:
-            Back();
-            break;
-        case CommandCode::kThird:
-            CloseMenu();
-            break;
-        case CommandCode::kFourth:
-            Action();
-            break;
-        case CommandCode::kNextPage:
-            StepMemberIfFree(1);
-            break;
-        case CommandCode::kPreviousPage:
-            StepMemberIfFree(-1);
-            break;
-        default:
-            if (MoveGridCursor(_cursor, code, 2, _cursorLimit)) {
-                PlaySe17();
-                SetItemByName(_touchNames.at(_cursor), true, true);
-                ShowDetail();
-            }
-            break;
-    }
+    HandleListCommands({
+        .confirm = [this] { Decide(); },
+        .back = [this] { Back(); },
+        .close = [this] { CloseMenu(); },
+        .other =
+            [this](int code) {
+                if (code == CommandCode::kFourth) {
+                    Action();
+                } else if (code == CommandCode::kNextPage || code == CommandCode::kPreviousPage) {
+                    StepMemberIfFree(code == CommandCode::kNextPage ? 1 : -1);
+                } else if (MoveGridCursor(_cursor, code, 2, _cursorLimit)) {
+                    PlaySe17();
+                    SetItemByName(_touchNames.at(_cursor), true, true);
+                    ShowDetail();
+                }
+            },
+        .touch =
+            [this](std::string_view name) {
+                if (TouchEntry(_cursor, name)) {
+                    Decide();
+                } else {
+                    ShowDetail();
+                }
+            },
+        // The confirm button gives the slot's action; the confirm key opens the slot.
+        .confirmButtonCode = CommandCode::kFourth,
+    });
 }
 
 void SkillSlotScreen::StepMemberIfFree(int direction) {

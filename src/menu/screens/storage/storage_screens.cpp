@@ -126,36 +126,26 @@ void StorageCategoryScreen::OnOpen() {
 }
 
 void StorageCategoryScreen::OnUpdate() {
-    const std::string_view touched = InputManager::GetTouchedButtonName(0);
-    if (!touched.empty()) {
-        if (touched == MenuCommandPanel::kCloseMenuButton) {
-            OnCloseMenu();
-        } else if (touched == MenuCommandPanel::kConfirmButton) {
-            OnDecide();
-        } else if (touched == MenuCommandPanel::kBackButton) {
-            OnCancel();
-        } else if (SelectByName(_cursor, _touchNames, touched)) {
-            OnDecide();
-        } else {
-            PlaySe17();
-            SetItemByName(OptionName(_cursor), true, true);
-        }
-        return;
-    }
-    const int code = InputManager::GetInputCode();
-    if (code <= 0) {
-        return;
-    }
-    if (code == CommandCode::kConfirm) {
-        OnDecide();
-    } else if (code == CommandCode::kCancel) {
-        OnCancel();
-    } else if (code == CommandCode::kThird) {
-        OnCloseMenu();
-    } else if (MoveGridCursor(_cursor, code, 1, kOptions)) {
-        PlaySe17();
-        SetItemByName(OptionName(_cursor), true, true);
-    }
+    HandleListCommands({
+        .confirm = [this] { OnDecide(); },
+        .back = [this] { OnCancel(); },
+        .close = [this] { OnCloseMenu(); },
+        .other =
+            [this](int code) {
+                if (MoveGridCursor(_cursor, code, 1, kOptions)) {
+                    PlaySe17();
+                    SetItemByName(OptionName(_cursor), true, true);
+                }
+            },
+        .touch =
+            [this](std::string_view name) {
+                if (TouchEntry(_cursor, name)) {
+                    OnDecide();
+                } else {
+                    SetItemByName(OptionName(_cursor), true, true);
+                }
+            },
+    });
 }
 
 void StorageCategoryScreen::OnDecide() {

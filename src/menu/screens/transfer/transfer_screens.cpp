@@ -78,30 +78,25 @@ void OpenUrlScreen::OnOpen() {
 }
 
 void OpenUrlScreen::OnUpdate() {
-    if (const std::string_view touched = InputManager::GetTouchedButtonName(0); !touched.empty()) {
-        if (touched == MenuCommandPanel::kBackButton) {
-            Back();
-        } else if (touched == MenuCommandPanel::kConfirmButton) {
-            Confirm();
-        } else if (SelectByName(_cursor, _touchNames, touched)) {
-            Confirm();
-        } else {
-            PlaySe17();
-        }
-        return;
-    }
-    const int code = InputManager::GetInputCode();
-    if (code <= 0) {
-        return;
-    }
-    if (code == CommandCode::kCancel) {
-        Back();
-    } else if (code == CommandCode::kConfirm) {
-        Confirm();
-    } else if (MoveGridCursor(_cursor, code, 1, static_cast<int>(_touchNames.size()))) {
-        PlaySe17();
-        SetItemByName(_touchNames.at(static_cast<std::size_t>(_cursor)), true, true);
-    }
+    HandleListCommands({
+        .confirm = [this] { Confirm(); },
+        .back = [this] { Back(); },
+        // Over the title there is no field to close to.
+        .close = [] {},
+        .other =
+            [this](int code) {
+                if (MoveGridCursor(_cursor, code, 1, static_cast<int>(_touchNames.size()))) {
+                    PlaySe17();
+                    SetItemByName(_touchNames.at(static_cast<std::size_t>(_cursor)), true, true);
+                }
+            },
+        .touch =
+            [this](std::string_view name) {
+                if (TouchEntry(_cursor, name)) {
+                    Confirm();
+                }
+            },
+    });
 }
 
 void OpenUrlScreen::Back() {
@@ -191,24 +186,12 @@ void WaitIndicatorScreen::OnUpdate() {
 }
 
 void WaitIndicatorScreen::UpdateQuestion() {
-    if (const std::string_view touched = InputManager::GetTouchedButtonName(0); !touched.empty()) {
-        if (touched == MenuCommandPanel::kBackButton) {
-            Back();
-        } else if (touched == MenuCommandPanel::kCloseMenuButton) {
-            LeaveToTitle();
-        } else if (touched == MenuCommandPanel::kConfirmButton) {
-            Confirm();
-        }
-        return;
-    }
-    const int code = InputManager::GetInputCode(true);
-    if (code == CommandCode::kConfirm) {
-        Confirm();
-    } else if (code == CommandCode::kCancel) {
-        Back();
-    } else if (code == CommandCode::kThird) {
-        LeaveToTitle();
-    }
+    HandleListCommands({
+        .confirm = [this] { Confirm(); },
+        .back = [this] { Back(); },
+        .close = [this] { LeaveToTitle(); },
+        .clearTap = true,
+    });
 }
 
 void WaitIndicatorScreen::Back() {
