@@ -27,6 +27,15 @@ constexpr std::array kBuilt{
     CountWaitStep,
     WaitFrames,
     WaitFramesPoll,
+    // The stage's sprite effects, which end the script.
+    SpawnActorSequences,
+    SpawnActorSequencesStep,
+    RunSpriteEffect,
+    RunSpriteEffectStep,
+    RunModelEffect,
+    RunModelEffectStep,
+    RunParticleEffect,
+    RunParticleEffectStep,
     // The actor's moves.
     MoveActor,
     MoveActorNearOffset,

@@ -12,6 +12,7 @@
 #include "script/scene/commands/actor_move_commands.h"
 #include "script/scene/commands/actor_swing_commands.h"
 #include "script/scene/commands/draw_order_commands.h"
+#include "script/scene/commands/effect_runner_commands.h"
 #include "script/scene/commands/effect_sprite_commands.h"
 #include "script/scene/commands/guard_mark_commands.h"
 #include "script/scene/commands/guarded_commands.h"
@@ -23,6 +24,8 @@
 #include "script/scene/commands/slot_hit_commands.h"
 #include "script/scene/commands/sound_commands.h"
 #include "script/scene/commands/step_out_commands.h"
+#include "script/scene/effects/sprite_effect_player.h"
+#include "script/scene/effects/step_in_sequences.h"
 #include "sound/audio_manager.h"
 #include "storage/text_resource.h"
 #include "text/styles/text_style_tables.h"
@@ -54,7 +57,8 @@ SceneScriptPlayer::SceneScriptPlayer()
       _drawOrder(std::make_unique<DrawOrderCommands>(*this)),
       _actorSwings(std::make_unique<ActorSwingCommands>(*this)),
       _stepOuts(std::make_unique<StepOutCommands>(*this)),
-      _largeFlash(std::make_unique<LargeFlashCommands>(*this)) {
+      _largeFlash(std::make_unique<LargeFlashCommands>(*this)),
+      _effectRunners(std::make_unique<EffectRunnerCommands>(*this)) {
     _scriptFlow->Register(_commands);
     _actorMoves->Register(_commands);
     _poses->Register(_commands);
@@ -69,6 +73,7 @@ SceneScriptPlayer::SceneScriptPlayer()
     _actorSwings->Register(_commands);
     _stepOuts->Register(_commands);
     _largeFlash->Register(_commands);
+    _effectRunners->Register(_commands);
 }
 
 SceneScriptPlayer::~SceneScriptPlayer() = default;
@@ -105,6 +110,7 @@ void SceneScriptPlayer::Initialize() {
     _state = SceneState::Start;
     _participantIndex = 0;
     _queue.Clear();
+    ReleaseSpriteEffects();
     _motion = {};
     _screenFade = {};
     _screenFade2 = {};
@@ -156,6 +162,7 @@ int SceneScriptPlayer::End() {
 }
 
 void SceneScriptPlayer::Release() {
+    ReleaseSpriteEffects();
     _unitSpritePass.ClearAll();
     _queue.Clear();
     _stage.Release();
@@ -174,8 +181,35 @@ ColorFade& SceneScriptPlayer::ExtraFade(int index) {
     return _extraFades[static_cast<std::size_t>(index)];
 }
 
+void SceneScriptPlayer::UpdateSpriteEffects() {
+    for (const auto& effect : _spriteEffects) {
+        if (effect) {
+            effect->Update();
+        }
+    }
+    if (_landingVolley) {
+        _landingVolley->Update();
+    }
+    if (_volley) {
+        _volley->Update();
+    }
+    if (_aimedShot) {
+        _aimedShot->Update();
+    }
+}
+
+void SceneScriptPlayer::ReleaseSpriteEffects() {
+    for (auto& effect : _spriteEffects) {
+        effect.reset();
+    }
+    _landingVolley.reset();
+    _volley.reset();
+    _aimedShot.reset();
+}
+
 void SceneScriptPlayer::DrawStage() {
     _stage.Draw();
+    UpdateSpriteEffects();
     _screenFade.Update(kMainFadeQueue);
     _screenFade2.Update(kSecondFadeQueue);
     _screenFlash.Update();

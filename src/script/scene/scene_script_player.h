@@ -33,6 +33,11 @@ class DrawOrderCommands;
 class ActorSwingCommands;
 class StepOutCommands;
 class LargeFlashCommands;
+class EffectRunnerCommands;
+class SpriteEffectPlayer;
+class LandingVolleySequence;
+class VolleySequence;
+class AimedShotSequence;
 
 /// The steps of one action's presentation. The values are those that scripts and sequences set, so they are fixed.
 enum class SceneState {
@@ -111,6 +116,28 @@ public:
     /// The column before the last label marker with this label, or -1.
     int FindScriptLine(std::string_view label) const;
 
+    // ---- Questions about the action being shown (scene_script_player_dispatch.cpp).
+
+    /// The action being shown; throws ScriptError when there is none.
+    std::shared_ptr<const SceneRequest> GetCurrentParticipant() const;
+    /// The target was missed.
+    bool ParticipantHasMarkA(int id) const;
+    /// The target is on the action's second tag list: it took the blow for another.
+    bool ParticipantHasSecondTag(int id) const;
+    bool ParticipantHasMarkOrTag(int id) const;
+    /// The stage's own sounds of hits are silenced.
+    bool IsMuted() const { return _motion._seSilenced; }
+    /// Added to an enemy's point where shots aim at it.
+    static constexpr engine::Vec2 kAimOffset{13, -13};
+
+    // ---- The sprite effects that commands start, updated while the stage is drawn.
+
+    static constexpr int kSpriteEffectSlots = 5;
+    std::array<std::unique_ptr<SpriteEffectPlayer>, kSpriteEffectSlots> _spriteEffects;
+    std::unique_ptr<LandingVolleySequence> _landingVolley;
+    std::unique_ptr<VolleySequence> _volley;
+    std::unique_ptr<AimedShotSequence> _aimedShot;
+
     SceneStage& Stage() { return _stage; }
     const SceneStage& Stage() const { return _stage; }
     SharedMotion& Motion() { return _motion; }
@@ -155,6 +182,8 @@ private:
     void EndEvent();
     void FinishScript();
     void DrawStage();
+    void UpdateSpriteEffects();
+    void ReleaseSpriteEffects();
 
     const SceneScriptTable* TableOf(int kind) const;
     /// A script that runs off its table, or names no row, ends as if it had reached its end.
@@ -196,6 +225,7 @@ private:
     std::unique_ptr<ActorSwingCommands> _actorSwings;
     std::unique_ptr<StepOutCommands> _stepOuts;
     std::unique_ptr<LargeFlashCommands> _largeFlash;
+    std::unique_ptr<EffectRunnerCommands> _effectRunners;
 };
 
 }  // namespace ember

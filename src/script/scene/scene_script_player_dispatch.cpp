@@ -155,3 +155,46 @@ int SceneScriptPlayer::FindScriptLine(std::string_view label) const {
 }
 
 }  // namespace ember
+
+namespace ember {
+namespace {
+
+/// The place of a unit on the action's target list, or -1.
+int TargetPlace(const SceneRequest& scene, int id) {
+    const auto found = std::ranges::find(scene._targetSlots, id);
+    return found == scene._targetSlots.end() ? -1 : static_cast<int>(found - scene._targetSlots.begin());
+}
+
+}  // namespace
+
+std::shared_ptr<const SceneRequest> SceneScriptPlayer::GetCurrentParticipant() const {
+    if (_participantIndex < 0 || _participantIndex >= static_cast<int>(_participants.size()) ||
+        !_participants[static_cast<std::size_t>(_participantIndex)]) {
+        throw ScriptError("no action is being shown");
+    }
+    return _participants[static_cast<std::size_t>(_participantIndex)];
+}
+
+bool SceneScriptPlayer::ParticipantHasMarkA(int id) const {
+    if (!_stage.HasCurrent()) {
+        return false;
+    }
+    const SceneRequest& scene = _stage.Current();
+    const int place = TargetPlace(scene, id);
+    return place >= 0 && place < static_cast<int>(scene._targetMarkA.size()) &&
+           scene._targetMarkA[static_cast<std::size_t>(place)];
+}
+
+bool SceneScriptPlayer::ParticipantHasSecondTag(int id) const {
+    if (!_stage.HasCurrent()) {
+        return false;
+    }
+    const SceneRequest& scene = _stage.Current();
+    return std::ranges::find(scene._flaggedTargetsD, id) != scene._flaggedTargetsD.end();
+}
+
+bool SceneScriptPlayer::ParticipantHasMarkOrTag(int id) const {
+    return ParticipantHasMarkA(id) || ParticipantHasSecondTag(id);
+}
+
+}  // namespace ember

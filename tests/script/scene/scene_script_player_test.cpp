@@ -16,13 +16,6 @@
 namespace ember::test {
 namespace {
 
-/// A table of scripts from "frame: commands" lines, with script 0 the given one and every other a plain end.
-SceneScriptTable Table(const std::string& script) {
-    const std::string source = "scripts 4\ndefault done\nscript done 1 2 3\n0: EndScript\nscript test 0\n" + script;
-    return SceneScriptTable::Parse(
-        SceneScriptTable::Format(content::CompileSceneScripts(content::SplitLines(source, "test"))), "test");
-}
-
 /// A table whose script 0 is given cell by cell, unchecked, as a broken table would hold it.
 SceneScriptTable RawTable(const std::vector<std::string>& cells) {
     std::vector<std::vector<std::string>> rows(2, std::vector<std::string>(cells.size() + 1, "-"));

@@ -1,6 +1,7 @@
 #include "stage_test.h"
 
 #include "battle/control/game_preset.h"
+#include "content/scene_scripts.h"
 #include "core/game_main.h"
 #include "data/battle/game_state.h"
 #include "data/characters/character_ids.h"
@@ -43,6 +44,12 @@ StageTest::StageTest() {
     }
     _road.Load("maps/battle/road");
     _player = std::make_unique<SceneScriptPlayer>();
+}
+
+SceneScriptTable StageTest::Table(const std::string& script) {
+    const std::string source = "scripts 4\ndefault done\nscript done 1 2 3\n0: EndScript\nscript test 0\n" + script;
+    return SceneScriptTable::Parse(
+        SceneScriptTable::Format(content::CompileSceneScripts(content::SplitLines(source, "test"))), "test");
 }
 
 StageTest::~StageTest() {

@@ -33,6 +33,9 @@ protected:
     static std::shared_ptr<SceneRequest> Action(SceneKind kind, int actor, int target, int script, int value,
                                                 bool hit = true, int hpBand = 0);
 
+    /// A table of scripts from "frame: commands" lines, with script 0 the given one and every other a plain end.
+    static SceneScriptTable Table(const std::string& script);
+
     SceneScriptPlayer& Player() { return *_player; }
     SceneStage& Stage() { return _player->Stage(); }
 
