@@ -2,6 +2,8 @@
 
 #include "battle/control/game_preset.h"
 
+#include "battle/control/battle_audio.h"
+
 #include "core/game_main.h"
 #include "data/battle/game_state.h"
 #include "data/progress/progress_record.h"
@@ -12,7 +14,6 @@
 #include "menu/command/status_pages_controller.h"
 #include "render/screen_manager.h"
 #include "script/scene/scene_script_player.h"
-#include "sound/audio_manager.h"
 #include "text/panels/text_overlay.h"
 #include "text/sources/message_table.h"
 #include "text/windows/window_pool.h"
@@ -20,8 +21,9 @@
 namespace ember {
 namespace {
 
-constexpr int kVictoryMusic = 4;
-constexpr int kDefeatMusic = 11;
+/// Battle music indices.
+constexpr int kVictoryMusic = 0;
+constexpr int kDefeatMusic = 1;
 constexpr int kClosingFadeLength = 20;
 /// The stage's closing poses never hold the battle for longer than this.
 constexpr int kMostResultFrames = 600;
@@ -66,14 +68,14 @@ void GamePreset::HandleOutcome() {
     switch (GameState::BattleOutcome) {
         case BattleResult::Victory:
             OnVictory();
-            AudioManager::StopBgm();
-            AudioManager::PlayBgmByNumber(kVictoryMusic);
+            BattleAudio::StopMusic();
+            BattleAudio::PlayMusic(kVictoryMusic);
             break;
         case BattleResult::Defeat:
         case BattleResult::KeyMemberFell:
             OnDefeat();
-            AudioManager::StopBgm();
-            AudioManager::PlayBgmByNumber(kDefeatMusic);
+            BattleAudio::StopMusic();
+            BattleAudio::PlayMusic(kDefeatMusic);
             break;
         case BattleResult::Left:
             OnWithdraw();

@@ -2,11 +2,11 @@
 
 #include <algorithm>
 
+#include "battle/control/battle_audio.h"
 #include "battle/control/game_preset.h"
 #include "battle/units/plan_availability.h"
 #include "core/game_main.h"
 #include "core/util/checked.h"
-#include "data/battle/battle_helpers.h"
 #include "data/battle/game_state.h"
 #include "data/progress/progress_record.h"
 #include "input/command_code.h"
@@ -32,11 +32,6 @@ constexpr int kFrameMargin = 20;
 constexpr int kItemPage = 1;
 constexpr int kSpecialPage = 2;
 constexpr engine::Color32 kRowColor{255, 255, 255, 255};
-constexpr engine::Color32 kMarkerColor{255, 214, 120, 255};
-
-BattleUnit& EnemyAt(int index) {
-    return GameMain::Preset().EnemyParty.GetMember(index);
-}
 
 BattleUnit& AllyAt(int index) {
     return GameMain::Preset().AllyParty.GetMember(index);
@@ -289,7 +284,7 @@ void MenuPagesController::ConfirmCommand() {
         _helper.PlaySe2();
         return;
     }
-    _helper.PlaySe5();
+    _helper.PlayCursorSound();
     RememberCursor();
     const int kind = _page == kItemPage      ? RoundDecision::kItem
                      : _page == kSpecialPage ? RoundDecision::kLeave
@@ -308,8 +303,7 @@ bool MenuPagesController::IsTargetChoosable(int index) const {
         return false;
     }
     if (_targetsEnemies) {
-        return index < std::ssize(GameState::EnemyEntries) && GameState::PositionEnabled[index] &&
-               EnemyAt(index).IsStandingAndTargetable();
+        return StatusPagesController::Parts::IsEnemyTargetable(index);
     }
     return AllyAt(index).IsSelectableTarget();
 }
@@ -327,22 +321,15 @@ void MenuPagesController::StartTargetSelection(bool enemies) {
     }
     for (int index = 0; index < slots::kFieldPositions; ++index) {
         if (enemies && IsTargetChoosable(index)) {
-            const engine::Vec2 point = BattleHelpers::GetPositionForMember(index);
-            InputManager::AddButton(static_cast<int>(point.x) - 40, static_cast<int>(point.y) - 80, 80, 80,
-                                    At(_parts->targetNames, index), true, true, 0);
+            _parts->AddEnemyTargetArea(index);
         }
     }
     _state = MenuPagesState::TargetSelect;
 }
 
 void MenuPagesController::MoveTargetCursor(int step) {
-    for (int tries = 1; tries <= slots::kFieldPositions; ++tries) {
-        const int index = (_targetCursor + step * tries + 2 * slots::kFieldPositions) % slots::kFieldPositions;
-        if (IsTargetChoosable(index)) {
-            _targetCursor = index;
-            return;
-        }
-    }
+    _targetCursor = StatusPagesController::Parts::StepTargetCursor(
+        _targetCursor, step, [this](int index) { return IsTargetChoosable(index); });
 }
 
 void MenuPagesController::UpdateTargetSelect() {
@@ -350,18 +337,19 @@ void MenuPagesController::UpdateTargetSelect() {
     const int touchedTarget = _parts->TargetOfName(touched);
     if (touchedTarget >= 0 && IsTargetChoosable(touchedTarget)) {
         if (touchedTarget == _targetCursor) {
+            BattleAudio::PlayUiSound(BattleAudio::kDecide);
             Finish(_targetsEnemies ? _targetCursor + slots::kFirstEnemy : _targetCursor);
             return;
         }
         _targetCursor = touchedTarget;
-        _helper.PlayCursorSound();
+        BattleAudio::PlayUiSound(BattleAudio::kDecide);
     }
     const int code = _helper.ReadMenuInput(touched, _parts->backButton, true);
     if (code <= 0) {
         return;
     }
     if ((code & CommandCode::kConfirm) != 0) {
-        _helper.PlayCursorSound();
+        BattleAudio::PlayUiSound(BattleAudio::kDecide);
         Finish(_targetsEnemies ? _targetCursor + slots::kFirstEnemy : _targetCursor);
     } else if ((code & CommandCode::kCancel) != 0) {
         BackFromTarget();
@@ -369,7 +357,7 @@ void MenuPagesController::UpdateTargetSelect() {
         const int before = _targetCursor;
         MoveTargetCursor((code & (CommandCode::kUp | CommandCode::kLeft)) != 0 ? -1 : 1);
         if (_targetCursor != before) {
-            _helper.PlayCursorSound();
+            BattleAudio::PlayUiSound(BattleAudio::kDecide);
         }
     }
 }
@@ -379,7 +367,7 @@ void MenuPagesController::BackFromTarget() {
     _commandRecord = {-1, -1, -1};
     RestoreFromMemory();
     _state = MenuPagesState::CommandList;
-    _helper.PlaySe3();
+    BattleAudio::PlayUiSound(BattleAudio::kBack);
 }
 
 void MenuPagesController::Finish(int target) {
@@ -449,11 +437,7 @@ void MenuPagesController::DrawTargetMarker() {
     if (!_targetsEnemies || !IsTargetChoosable(_targetCursor)) {
         return;
     }
-    const engine::Vec2 point = BattleHelpers::GetPositionForMember(_targetCursor);
-    ScreenManager::DrawText("v", static_cast<int>(point.x), static_cast<int>(point.y) - 90, kMarkerColor,
-                            TextFlags::kAppend | TextFlags::kOutline, TextAlign::Centre, 1.0F, TextAnchor::Bottom);
-    ScreenManager::DrawText(EnemyAt(_targetCursor).GetDisplayName(), 480, 40, kWindowTextColor,
-                            TextFlags::kAppend | TextFlags::kOutline, TextAlign::Centre, 1.0F, TextAnchor::Middle);
+    StatusPagesController::Parts::DrawEnemyMarker(_targetCursor, 0);
 }
 
 }  // namespace ember

@@ -1,5 +1,6 @@
 #include "menu/command/status_pages_controller.h"
 
+#include "battle/control/battle_audio.h"
 #include "battle/control/game_preset.h"
 #include "core/game_main.h"
 #include "data/battle/game_state.h"
@@ -210,7 +211,7 @@ void StatusPagesController::BackToPreviousMember() {
     _firstVisible = std::max(previous._commandValue4, 0);
     _inputMode = kInputEntered;
     _state = StatusPagesState::CommandList;
-    _helper.PlaySe3();
+    BattleAudio::PlayUiSound(BattleAudio::kBack);
 }
 
 void StatusPagesController::Commit() {
@@ -236,7 +237,7 @@ void StatusPagesController::Commit() {
 
 void StatusPagesController::UpdateRefused() {
     if (InputManager::GetNewlyPressedButtons() > 0 && _refusalShown) {
-        _helper.PlaySe5();
+        BattleAudio::PlayUiSound(BattleAudio::kDecide);
         _parts->ShowRefusal(false);
         _state = StatusPagesState::CommandList;
         _inputMode = kInputNormal;

@@ -1,5 +1,6 @@
 // The enemy status view of the battle's command menu, and the question of giving up the battle.
 
+#include "battle/control/battle_audio.h"
 #include "battle/control/game_preset.h"
 #include "core/game_main.h"
 #include "data/battle/game_state.h"
@@ -28,7 +29,7 @@ void StatusPagesController::OpenEnemyInfo() {
     }
     _parts->RemoveRowButtons();
     _savedInputMode = _inputMode;
-    _helper.PlaySe5();
+    BattleAudio::PlayUiSound(BattleAudio::kDecide);
     _enemyInfoAllowed = false;
     _state = StatusPagesState::EnemyInfo;
 }
@@ -55,7 +56,7 @@ void StatusPagesController::UpdateEnemyInfo() {
 }
 
 void StatusPagesController::CloseEnemyInfo() {
-    _helper.PlaySe3();
+    BattleAudio::PlayUiSound(BattleAudio::kBack);
     _targetCount = 0;
     _enemyInfoAllowed = true;
     _parts->leaveButton.SetVisible(false);
@@ -65,7 +66,7 @@ void StatusPagesController::CloseEnemyInfo() {
 }
 
 void StatusPagesController::OpenLeaveConfirm() {
-    _helper.PlaySe5();
+    BattleAudio::PlayUiSound(BattleAudio::kDecide);
     _choiceCursor = kNo;
     _state = StatusPagesState::LeaveConfirm;
     ChoiceListWindow::RegisterItemTouchAreas(_parts->choiceNames);
@@ -81,7 +82,7 @@ void StatusPagesController::UpdateLeaveConfirm() {
             return;
         }
         _choiceCursor = index;
-        _helper.PlaySe5();
+        BattleAudio::PlayUiSound(BattleAudio::kDecide);
     }
     const int code = _helper.ReadMenuInputSimple(touched, true);
     if (code > 0 && (code & CommandCode::kCancel) != 0) {
@@ -95,7 +96,7 @@ void StatusPagesController::UpdateLeaveConfirm() {
         return;
     }
     if (code > 0 && ChoiceListWindow::MoveCursor(_choiceCursor, code, std::ssize(_parts->choiceNames))) {
-        _helper.PlayCursorSound();
+        BattleAudio::PlayUiSound(BattleAudio::kDecide);
     }
     HideParts();
     DrawEnemyStatus();

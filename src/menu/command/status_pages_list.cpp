@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "battle/control/battle_audio.h"
 #include "battle/control/game_preset.h"
 #include "core/game_main.h"
 #include "core/util/checked.h"
@@ -205,11 +206,11 @@ void StatusPagesController::ConfirmEntry() {
     };
     if (_currentRow == MenuCommandRows::kFixedRow && _cursorColumn == 1) {
         if (GameState::CharacterInactive) {
-            _helper.PlaySe5();
+            BattleAudio::PlayUiSound(BattleAudio::kDecide);
             store();
             CompleteInput();
         } else {
-            _helper.PlaySe2();
+            BattleAudio::PlayUiSound(BattleAudio::kRefuse);
             _parts->ShowRefusal(true);
             _state = StatusPagesState::Refused;
             _inputMode = kInputEntered;
@@ -219,10 +220,10 @@ void StatusPagesController::ConfirmEntry() {
     _fixedRowChosen = _currentRow == MenuCommandRows::kFixedRow;
     _gearRowChosen = _currentRow == MenuCommandRows::kGearRow;
     if (!IsEntryUsable(_currentRow, _cursorColumn)) {
-        _helper.PlaySe2();
+        BattleAudio::PlayUiSound(BattleAudio::kRefuse);
         return;
     }
-    _helper.PlaySe5();
+    BattleAudio::PlayUiSound(BattleAudio::kDecide);
     store();
     StartTargetSelection(MenuSelectionHelper::GetActionTargetKind(action));
 }

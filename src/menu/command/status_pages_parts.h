@@ -3,6 +3,7 @@
 // The pieces that the battle's command pages show, and the names of their touch areas. Only the pages include this.
 
 #include <array>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -46,6 +47,15 @@ struct StatusPagesController::Parts {
     /// -1 when the name is none of them.
     int RowOfName(std::string_view name) const;
     int TargetOfName(std::string_view name) const;
+
+    /// Whether the enemy in that position stands on the field and may be aimed at.
+    static bool IsEnemyTargetable(int index);
+    /// The next position from `cursor`, one way round the field, that `choosable` accepts; `cursor` when none does.
+    static int StepTargetCursor(int cursor, int step, const std::function<bool(int)>& choosable);
+    /// The touch area over the picture of the enemy in that position.
+    void AddEnemyTargetArea(int index) const;
+    /// The pointer over that enemy, raised by `bob` pixels, and its name in the line at the top.
+    static void DrawEnemyMarker(int index, int bob);
 
     /// The cursor's name pulses between bright and dark in steps of a tenth.
     static void AdvancePulse(float& value, float& step);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "battle/control/battle_audio.h"
 #include "battle/control/game_preset.h"
 #include "core/game_main.h"
 #include "core/util/checked.h"
@@ -39,12 +40,59 @@ BattleUnit& AllyAt(int index) {
     return GameMain::Preset().AllyParty.GetMember(index);
 }
 
-/// The point over an enemy's picture, and under an ally's figure, in screen pixels.
+/// How far the target marker bobs, in pixels.
+constexpr int kMarkerBob = 3;
+
+/// The point under an enemy's picture, in screen pixels.
 engine::Vec2 EnemyPoint(int index) {
     return BattleHelpers::GetPositionForMember(index);
 }
 
+/// The height of the touch area and the marker over an enemy's picture.
+float EnemyAreaHeight(int index) {
+    return GameState::EnemySpriteSizes[GameState::EnemyEntries.at(static_cast<std::size_t>(index)).KindId].y *
+           kAreaScaleY;
+}
+
+void DrawMarker(engine::Vec2 point, int bob, const std::string& name) {
+    ScreenManager::DrawText("v", static_cast<int>(point.x), static_cast<int>(point.y) - bob, kMarkerColor,
+                            TextFlags::kAppend | TextFlags::kOutline, TextAlign::Centre, 1.0F, TextAnchor::Bottom);
+    ScreenManager::DrawText(name, 480, 40, kWindowTextColor, TextFlags::kAppend | TextFlags::kOutline,
+                            TextAlign::Centre, 1.0F, TextAnchor::Middle);
+}
+
 }  // namespace
+
+bool StatusPagesController::Parts::IsEnemyTargetable(int index) {
+    return index >= 0 && index < slots::kFieldPositions && index < std::ssize(GameState::EnemyEntries) &&
+           GameState::PositionEnabled[index] && EnemyAt(index).IsStandingAndTargetable();
+}
+
+int StatusPagesController::Parts::StepTargetCursor(int cursor, int step, const std::function<bool(int)>& choosable) {
+    for (int tries = 1; tries <= slots::kFieldPositions; ++tries) {
+        const int index = (cursor + step * tries + 2 * slots::kFieldPositions) % slots::kFieldPositions;
+        if (choosable(index)) {
+            return index;
+        }
+    }
+    return cursor;
+}
+
+void StatusPagesController::Parts::AddEnemyTargetArea(int index) const {
+    const engine::Vec2 point = EnemyPoint(index);
+    const engine::Vec2& size =
+        GameState::EnemySpriteSizes[GameState::EnemyEntries.at(static_cast<std::size_t>(index)).KindId];
+    const int width = static_cast<int>(size.x * kAreaScaleX);
+    const int height = static_cast<int>(EnemyAreaHeight(index));
+    InputManager::AddButton(static_cast<int>(point.x) - width / 2, static_cast<int>(point.y) - height, width, height,
+                            At(targetNames, index), true, true, 0);
+}
+
+void StatusPagesController::Parts::DrawEnemyMarker(int index, int bob) {
+    engine::Vec2 point = EnemyPoint(index);
+    point.y -= EnemyAreaHeight(index);
+    DrawMarker(point, bob, EnemyAt(index).GetDisplayName());
+}
 
 StatusPagesController::Parts::Parts() {
     for (int row = 0; row < kVisibleRows; ++row) {
@@ -128,8 +176,7 @@ bool StatusPagesController::IsTargetChoosable(int index) const {
         return false;
     }
     if (_targetSide == kEnemySide) {
-        return index < std::ssize(GameState::EnemyEntries) && GameState::PositionEnabled[index] &&
-               EnemyAt(index).IsStandingAndTargetable();
+        return Parts::IsEnemyTargetable(index);
     }
     const BattleUnit& ally = AllyAt(index);
     return ally.IsSelectableTarget() && !(_targetSide == kLivingAllySide && ally._diesAtZeroHp);
@@ -165,12 +212,7 @@ void StatusPagesController::StartTargetSelection(int targetKind) {
         ++_targetCount;
         const std::string& name = At(_parts->targetNames, index);
         if (_targetSide == kEnemySide) {
-            const engine::Vec2 point = EnemyPoint(index);
-            const engine::Vec2& size = GameState::EnemySpriteSizes[GameState::EnemyEntries[index].KindId];
-            const int width = static_cast<int>(size.x * kAreaScaleX);
-            const int height = static_cast<int>(size.y * kAreaScaleY);
-            InputManager::AddButton(static_cast<int>(point.x) - width / 2, static_cast<int>(point.y) - height, width,
-                                    height, name, true, true, 0);
+            _parts->AddEnemyTargetArea(index);
         } else if (_scenePlayer != nullptr) {
             const engine::Vec2 point = _scenePlayer->Stage()._slotPositions.at(static_cast<std::size_t>(index));
             InputManager::AddButton(static_cast<int>(point.x) - 11, static_cast<int>(point.y) - 45, kAllyAreaWidth,
@@ -187,13 +229,8 @@ void StatusPagesController::StartTargetSelection(int targetKind) {
 
 void StatusPagesController::MoveTargetCursor(int code) {
     const int step = (code & (CommandCode::kUp | CommandCode::kLeft)) != 0 ? -1 : 1;
-    for (int tries = 1; tries <= slots::kFieldPositions; ++tries) {
-        const int index = (_targetCursor + step * tries + 2 * slots::kFieldPositions) % slots::kFieldPositions;
-        if (IsTargetChoosable(index)) {
-            _targetCursor = index;
-            return;
-        }
-    }
+    _targetCursor =
+        Parts::StepTargetCursor(_targetCursor, step, [this](int index) { return IsTargetChoosable(index); });
 }
 
 void StatusPagesController::UpdateTargetSelect() {
@@ -238,7 +275,7 @@ void StatusPagesController::BackToCommandList() {
     _targetSide = kNoSide;
     _state = StatusPagesState::CommandList;
     _inputMode = kInputNormal;
-    _helper.PlaySe3();
+    BattleAudio::PlayUiSound(BattleAudio::kBack);
 }
 
 void StatusPagesController::ConfirmTarget() {
@@ -252,28 +289,19 @@ void StatusPagesController::DrawTargetMarker() {
     if (!IsTargetChoosable(_targetCursor)) {
         return;
     }
-    engine::Vec2 point;
-    std::string name;
-    if (_targetSide == kEnemySide) {
-        point = EnemyPoint(_targetCursor);
-        const engine::Vec2& size = GameState::EnemySpriteSizes[GameState::EnemyEntries[_targetCursor].KindId];
-        point.y -= size.y * kAreaScaleY;
-        name = EnemyAt(_targetCursor).GetDisplayName();
-    } else if (_scenePlayer != nullptr) {
-        point = _scenePlayer->Stage()._slotPositions.at(static_cast<std::size_t>(_targetCursor));
-        point.y -= kAllyAreaHeight + 4;
-        name = AllyAt(_targetCursor).GetDisplayName();
-    }
     // The marker bobs gently over the one it points at, and the name stands in the help line at the top.
-    const int bob = (_pulseStep > 0 ? 1 : 0) * 3;
+    const int bob = (_pulseStep > 0 ? 1 : 0) * kMarkerBob;
     _pulseValue += _pulseStep;
     if (_pulseValue > 1.0F || _pulseValue < 0.0F) {
         _pulseStep = -_pulseStep;
     }
-    ScreenManager::DrawText("v", static_cast<int>(point.x), static_cast<int>(point.y) - bob, kMarkerColor,
-                            TextFlags::kAppend | TextFlags::kOutline, TextAlign::Centre, 1.0F, TextAnchor::Bottom);
-    ScreenManager::DrawText(name, 480, 40, kWindowTextColor, TextFlags::kAppend | TextFlags::kOutline,
-                            TextAlign::Centre, 1.0F, TextAnchor::Middle);
+    if (_targetSide == kEnemySide) {
+        Parts::DrawEnemyMarker(_targetCursor, bob);
+    } else if (_scenePlayer != nullptr) {
+        engine::Vec2 point = _scenePlayer->Stage()._slotPositions.at(static_cast<std::size_t>(_targetCursor));
+        point.y -= kAllyAreaHeight + 4;
+        DrawMarker(point, bob, AllyAt(_targetCursor).GetDisplayName());
+    }
 }
 
 }  // namespace ember
