@@ -29,9 +29,16 @@ constexpr float kCountScale = 0.8F;
 constexpr int kFrameWidth = 450;
 constexpr int kFrameMostHeight = 260;
 constexpr int kFrameMargin = 20;
+/// What an entry aims at: one enemy, an enemy and its side, or an ally; any other kind needs no choice.
+constexpr int kEnemyTargetKind = 0;
+constexpr int kEnemySideTargetKind = 1;
+constexpr int kAllyTargetKind = 3;
+constexpr int kActionPage = 0;
 constexpr int kItemPage = 1;
 constexpr int kSpecialPage = 2;
 constexpr engine::Color32 kRowColor{255, 255, 255, 255};
+/// An action that the party's points do not cover.
+constexpr engine::Color32 kUnaffordableColor{128, 128, 128, 255};
 
 BattleUnit& AllyAt(int index) {
     return GameMain::Preset().AllyParty.GetMember(index);
@@ -273,14 +280,21 @@ int MenuPagesController::TargetKindOfEntry(int entry) const {
     }
     if (_page == kItemPage) {
         const auto& items = ListRegistry::Lists().partyItems;
-        return HasIndex(items, entry) ? At(items, entry).value : 1;
+        return HasIndex(items, entry) ? At(items, entry).value : kAllyTargetKind;
     }
-    return 0;
+    const auto& actions = ListRegistry::Lists().partyActions;
+    return HasIndex(actions, entry) ? At(actions, entry).id2 : 0;
+}
+
+int MenuPagesController::CostOfEntry(int entry) {
+    const auto& actions = ListRegistry::Lists().partyActions;
+    return HasIndex(actions, entry) ? At(actions, entry).id1 : 0;
 }
 
 void MenuPagesController::ConfirmCommand() {
     const int entry = At(At(_pages, _page), _cursor);
-    if (entry == kEmptyEntry) {
+    const bool unaffordable = _page == kActionPage && GameState::SharedPoints < CostOfEntry(entry);
+    if (entry == kEmptyEntry || unaffordable) {
         _helper.PlaySe2();
         return;
     }
@@ -291,8 +305,8 @@ void MenuPagesController::ConfirmCommand() {
                                              : RoundDecision::kPlan;
     _commandRecord = {kind, entry, -1};
     const int targetKind = TargetKindOfEntry(entry);
-    if (targetKind == 0 || targetKind == 1) {
-        StartTargetSelection(targetKind == 0);
+    if (targetKind == kEnemyTargetKind || targetKind == kEnemySideTargetKind || targetKind == kAllyTargetKind) {
+        StartTargetSelection(targetKind != kAllyTargetKind);
         return;
     }
     Finish(-1);
@@ -390,6 +404,13 @@ std::string MenuPagesController::EntryName(int entry) const {
             return IsEnglish() ? At(items, entry).name1 : At(items, entry).name0;
         }
     }
+    if (_page == kActionPage) {
+        const auto& partyActions = ListRegistry::Lists().partyActions;
+        if (HasIndex(partyActions, entry)) {
+            return IsEnglish() ? At(partyActions, entry).col2 : At(partyActions, entry).col1;
+        }
+    }
+    // The special command is a row of the actions table.
     const auto& actions = ListRegistry::Lists().actions;
     if (HasIndex(actions, entry)) {
         return IsEnglish() ? At(actions, entry).name1 : At(actions, entry).name0;
@@ -422,8 +443,14 @@ void MenuPagesController::DrawCommandPage() {
             continue;
         }
         const int y = kFirstRowY + kRowPitch * position;
-        ScreenManager::DrawText(EntryName(entry), kNameX, y, kRowColor, TextFlags::kAppend, TextAlign::Left, kNameScale,
+        const int cost = _page == kActionPage ? CostOfEntry(entry) : 0;
+        const engine::Color32 color = GameState::SharedPoints < cost ? kUnaffordableColor : kRowColor;
+        ScreenManager::DrawText(EntryName(entry), kNameX, y, color, TextFlags::kAppend, TextAlign::Left, kNameScale,
                                 TextAnchor::Middle);
+        if (_page == kActionPage) {
+            ScreenManager::DrawText(std::to_string(cost), kCountRight, y, kRowColor, TextFlags::kAppend,
+                                    TextAlign::Right, kCountScale, TextAnchor::Middle);
+        }
         if (_page == kItemPage) {
             ScreenManager::DrawText(std::to_string(At(_itemCounts, _firstRow + position)), kCountRight, y, kRowColor,
                                     TextFlags::kAppend, TextAlign::Right, kCountScale, TextAnchor::Middle);

@@ -89,6 +89,8 @@ private:
     void ClampScroll();
     void ConfirmCommand();
     int TargetKindOfEntry(int entry) const;
+    /// The party's points that an entry of the action page costs.
+    static int CostOfEntry(int entry);
     void StartTargetSelection(bool enemies);
     bool IsTargetChoosable(int index) const;
     void MoveTargetCursor(int step);
