@@ -84,6 +84,7 @@ void ScreenManager::Update() {
     UpdateTransition();
     UpdateFlash();
     UpdateWipe();
+    UpdateScreenEffect();
 }
 
 void ScreenManager::EndFrame() {

@@ -38,6 +38,12 @@ enum class ScreenEffect {
     MosaicOutHeld = 11,  ///< Holds.
 };
 
+/// What the screen-effect channel draws. Scripts give these by number.
+enum class ScreenEffectLook {
+    None = 0,
+    WhiteRise = 1,  ///< White rises over the whole picture with the counter, and holds once it is full.
+};
+
 /// The effects of `DrawTextureVariant`.
 enum class TextureVariant { Ripple = 0, Zoom = 1, RippleRows = 2, Slide = 3 };
 
@@ -205,6 +211,15 @@ public:
     static inline int WipeCounter = 0;
     static inline int WipeLength = 0;
 
+    // ---- The screen-effect channel: one full-screen effect over everything but the fade, drawn with its progress.
+
+    static void StartScreenEffect(int length, ScreenEffectLook kind);
+    static bool IsScreenEffectDone() { return ScreenEffectCounter == ScreenEffectLength; }
+
+    static inline ScreenEffectLook ScreenEffectKind = ScreenEffectLook::None;  ///< `None` stops the drawing at once.
+    static inline int ScreenEffectCounter = 0;
+    static inline int ScreenEffectLength = 0;
+
     // ---- Text. It is UTF-8, queued glyph by glyph, and drawn by `FlushLayers`. Glyphs past `kMaxGlyphs` are dropped.
 
     static void LoadFont(int slot, std::string_view resourceName);
@@ -303,6 +318,7 @@ private:
     static void UpdateFlash();
     static void UpdateTransition();
     static void UpdateWipe();
+    static void UpdateScreenEffect();
     static void DrawBorders();
     static void DrawCapture();
     static void DrawSplitCapture();

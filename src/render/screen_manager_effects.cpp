@@ -1,4 +1,4 @@
-// The effect channel, with its transitions and captured frames, and the wipe.
+// The effect channel, with its transitions and captured frames; the wipe; the screen-effect channel.
 
 #include <optional>
 
@@ -252,8 +252,23 @@ void ScreenManager::UpdateWipe() {
     }
 }
 
+void ScreenManager::StartScreenEffect(int length, ScreenEffectLook kind) {
+    ScreenEffectCounter = 0;
+    ScreenEffectLength = length;
+    ScreenEffectKind = kind;
+}
+
+void ScreenManager::UpdateScreenEffect() {
+    AdvanceCounter(ScreenEffectCounter, ScreenEffectLength);
+    if (ScreenEffectKind == ScreenEffectLook::WhiteRise) {
+        const float alpha = CounterProgress(ScreenEffectCounter, ScreenEffectLength);
+        FillScreenColor(RenderQueue::kScreenEffect, engine::ToColor32(engine::Color{1, 1, 1, alpha}));
+    }
+}
+
 void ScreenManager::ResetEffects() {
     effects.reset();
+    StartScreenEffect(0, ScreenEffectLook::None);
     StopTransition();
     StartWipe(0, Wipe::None);
     CaptureFlags = 0;

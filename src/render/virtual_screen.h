@@ -37,6 +37,7 @@ struct RenderQueue {
     static constexpr int kWave = 5000;
     static constexpr int kTextShadow = 6000;
     static constexpr int kText = 6001;
+    static constexpr int kScreenEffect = 7997;
     static constexpr int kWipe = 7998;
     static constexpr int kFade = 8000;
     static constexpr int kTransition = 8000;

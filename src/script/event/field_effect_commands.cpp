@@ -1,5 +1,5 @@
-// The field table's screen effects: the captured field that fades away, transitions that close or open the screen
-// around its centre, and the wave capture's values.
+// The field table's screen effects: the white that rises over the screen, the captured field that fades away,
+// transitions that close or open the screen around its centre, and the wave capture's values.
 
 #include <array>
 #include <string>
@@ -19,6 +19,9 @@ namespace {
 using namespace EventOperands;
 
 enum FieldEffectCommand {
+    kPlayScreenEffect = 29,
+    kStopScreenEffect = 30,
+    kEndScreenEffect = 31,
     kCaptureAndFade = 32,
     kStartCapture = 40,
     kStopCapture = 41,
@@ -38,6 +41,8 @@ constexpr int kCentreX = 480;
 constexpr int kCentreY = 270;
 constexpr float kDefaultSwing = 50.0f;
 constexpr std::string_view kWhiteWord = "white";
+constexpr int kScreenEffectLength = 150;
+constexpr int kEndFromWhiteLength = 90;
 
 std::vector<std::string> Fields(const EventScriptEngine& engine) {
     return SplitParts(engine._arguments[0]);
@@ -59,6 +64,43 @@ int LenientInt(std::string_view text, int fallback) {
         return Decimal(text);
     } catch (const DataError&) {
         return fallback;
+    }
+}
+
+/// White rises over the screen for 150 counts and stays until it is stopped or ended.
+void PlayScreenEffect(EventScriptEngine& engine) {
+    engine._lineDone = 0;
+    if (engine._effectState == 0) {
+        engine._effectState = 1;
+    } else if (engine._effectState == 1) {
+        ScreenManager::StartScreenEffect(kScreenEffectLength, ScreenEffectLook::WhiteRise);
+        engine._effectState = 2;
+    } else if (engine._effectState == 2) {
+        if (ScreenManager::IsScreenEffectDone()) {
+            engine._effectState = 0;
+            engine._lineDone = 1;
+        }
+    } else {
+        engine._lineDone = 1;
+    }
+}
+
+/// The white gives way to a fade from white, which the line waits for.
+void EndScreenEffect(EventScriptEngine& engine) {
+    engine._lineDone = 0;
+    if (engine._effectState == 0) {
+        engine._effectState = 3;
+    } else if (engine._effectState == 3) {
+        ScreenManager::ScreenEffectKind = ScreenEffectLook::None;
+        ScreenManager::FadeInFromWhite(kEndFromWhiteLength);
+        engine._effectState = 4;
+    } else if (engine._effectState == 4) {
+        if (ScreenManager::IsFadeDone()) {
+            engine._effectState = 0;
+            engine._lineDone = 1;
+        }
+    } else {
+        engine._lineDone = 1;
     }
 }
 
@@ -158,6 +200,15 @@ void EffectTransition(EventScriptEngine& engine, bool enter) {
 
 bool RunFieldEffectCommand(EventScriptEngine& engine, int command) {
     switch (command) {
+        case kPlayScreenEffect:
+            PlayScreenEffect(engine);
+            break;
+        case kStopScreenEffect:
+            ScreenManager::ScreenEffectKind = ScreenEffectLook::None;
+            break;
+        case kEndScreenEffect:
+            EndScreenEffect(engine);
+            break;
         case kCaptureAndFade:
             CaptureAndFade(engine);
             break;

@@ -10,6 +10,7 @@
 namespace ember {
 namespace {
 
+using test::EventOnTheField;
 using test::EventTest;
 
 TEST_F(EventTest, AColourFlashGoesOutAndBackAtItsSpeed) {
@@ -71,6 +72,38 @@ TEST_F(EventTest, RepeatedColourFlashesEachTakeTheirWholeLength) {
     EXPECT_EQ(frames[0], frames[1]);
     EXPECT_EQ(frames[1], frames[2]);
     EXPECT_GE(frames[1], 27);
+}
+
+TEST_F(EventOnTheField, WhiteRisesOverTheFieldHoldsAndGoesThroughAFadeFromWhite) {
+    LoadScripts(
+        "glow|PlayScreenEffect\n|PlayScreenEffect\n|SetWork $01$01\n|StopScreenEffect\n|SetWork $01$02\n"
+        "|wait 3\n|PlayScreenEffect\n|EndScreenEffect\n|SetWork $01$03\n|end\n");
+    EnterVillage();
+    const auto white = [this] { return VirtualPixel(480, 200) == engine::Color32{255, 255, 255, 255}; };
+    ASSERT_FALSE(white());
+    Start("glow");
+    RunFrames(40);
+    EXPECT_EQ(ScreenManager::ScreenEffectKind, ScreenEffectLook::WhiteRise);
+    EXPECT_FALSE(white()) << "half way the field still shows through";
+    std::vector<int> frames(4, 0);
+    for (int frame = 0; frame < 600 && Engine().IsEventRunning(); ++frame) {
+        if (Work(1) == 1 && frames[1] == 0) {
+            EXPECT_TRUE(white()) << "the white holds once it is full";
+        }
+        if (Work(1) == 2 && frames[2] == 0) {
+            EXPECT_FALSE(white()) << "stopped, it is gone at once";
+        }
+        RunFrames(1);
+        ++frames[static_cast<std::size_t>(Work(1))];
+    }
+    ASSERT_EQ(Work(1), 3);
+    // 150 counts at two a frame, twice: the second line starts again from nothing.
+    EXPECT_GE(frames[0] + 40, 150);
+    // 75 frames of white rising, then 45 of the fade from white.
+    EXPECT_GE(frames[2], 4 + 75 + 45);
+    EXPECT_EQ(ScreenManager::ScreenEffectKind, ScreenEffectLook::None);
+    EXPECT_TRUE(ScreenManager::IsFadeDone());
+    EXPECT_FALSE(white());
 }
 
 }  // namespace
