@@ -6,6 +6,7 @@
 #include "core/game_registry.h"
 #include "core/util/checked.h"
 #include "core/util/game_util.h"
+#include "data/characters/character_record.h"
 #include "data/progress/progress_record.h"
 #include "field/destination/destination_map.h"
 #include "field/field_manager.h"
@@ -188,6 +189,10 @@ void GameMain::CaptureFieldState() {
 
 void GameMain::RestoreFieldState() {
     Field().PrepareRestore();
+    // The leader is drawn as the hero's record remembers, not as whoever led in this process before the load.
+    if (const int hero = Progress()._members[0]; hero != kNoCharacter) {
+        Field()._leaderGraphic = Character(hero).ResourceIndex;
+    }
     AudioManager::PlaySavedBgm();
 }
 

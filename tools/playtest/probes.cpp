@@ -7,13 +7,16 @@
 #include <set>
 
 #include "core/game_main.h"
+#include "core/game_registry.h"
 #include "core/option_data.h"
 #include "data/characters/character_ids.h"
 #include "data/characters/character_record.h"
 #include "data/master/action_rows.h"
 #include "data/progress/progress_record.h"
+#include "field/field_manager.h"
 #include "menu/menu_manager.h"
 #include "playtest/script.h"
+#include "render/sprites/character_sprite.h"
 #include "script/event/event_script_engine.h"
 #include "text/panels/text_overlay.h"
 #include "text/windows/message_window.h"
@@ -163,6 +166,14 @@ std::string ReadHoldings() {
     return std::to_string(total);
 }
 
+/// The graphic that the leader is drawn with on the field; -1 while there is no field.
+std::string ReadLeader() {
+    if (!ember::GameRegistry::Get().field || GameMain::Field().GetFieldObjectCount() == 0) {
+        return "-1";
+    }
+    return std::to_string(GameMain::Field().GetLeader()._graphic);
+}
+
 /// The members' numbers in joining order: "0,8,9".
 std::string ReadParty() {
     const ember::ProgressRecord& progress = GameMain::Progress();
@@ -205,6 +216,7 @@ constexpr NamedProbe kProbes[] = {
     {"music", ReadMusic},
     {"points", ReadPoints},
     {"party", ReadParty},
+    {"leader", ReadLeader},
     {"event", ReadEvent},
     {"volume", ReadVolume},
     {"bag", ReadBag},
