@@ -161,7 +161,9 @@ void EventScriptEngine::CheckMapEntryTriggers() {
     _stepEnabled = 1;
     ProgressRecord& progress = GameMain::Progress();
     const auto& maps = _textTables->MapNames();
-    const int map = progress._mapId;
+    // The map's own number: the progress record's map id carries the map's tune in its upper bits.
+    const int map = MapId::Number(progress._mapId);
+    progress._locationIndex = map;
     const int column = GameMain::Language() != 0 ? 1 : 0;
     constexpr std::array<std::string_view, 2> kUnknownPlace{"どこか", "Somewhere"};
     progress._locationName = map >= 0 && map < static_cast<int>(maps.size())

@@ -127,5 +127,16 @@ TEST_F(VillageStory, StayingAtTheInnTakesThePartyThereThroughAFade) {
     Screenshot("inn_after_change");
 }
 
+TEST_F(VillageStory, EnteringAMapNamesItsPlaceWhateverTuneTheWayInCarries) {
+    constexpr int kRoadTune = 21;
+    const int road = TileMap::FindMapIdByName("road");
+    GameMain::Field().RequestMapChange(MapId::Make(road, kRoadTune), 10, 10, 0);
+    ASSERT_TRUE(RunUntil([road] { return GameMain::GetMapInfo().fileName == "road"; }));
+    const ProgressRecord& progress = GameMain::Progress();
+    EXPECT_EQ(progress._locationIndex, road) << "the menus show the place by the map's number";
+    EXPECT_EQ(progress._locationName, GameMain::GetMapName());
+    EXPECT_NE(progress._locationName, "Somewhere");
+}
+
 }  // namespace
 }  // namespace ember
