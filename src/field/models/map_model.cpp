@@ -51,6 +51,10 @@ int MapModel::RemapNumber(int number) {
     return number;
 }
 
+std::string MapModel::FileName(int number) {
+    return fmt::format("models/enemies/{}.mdl", RemapNumber(number));
+}
+
 MapModel::~MapModel() {
     Release();
 }
@@ -59,7 +63,7 @@ bool MapModel::Load(int number) {
     Release();
     const int remapped = RemapNumber(number);
     _modelNumber = remapped;
-    if (!LoadByName(fmt::format("models/enemies/{}.mdl", remapped), true)) {
+    if (!LoadByName(FileName(number), true)) {
         return false;
     }
     _drawMode = DrawMode::Normal;

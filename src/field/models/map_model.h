@@ -1,6 +1,7 @@
 #pragma once
 
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "render/display/display_model.h"
@@ -27,6 +28,8 @@ public:
 
     /// The numbering of model files: some numbers share the file of another.
     static int RemapNumber(int number);
+    /// The file that a model number loads, after the remapping.
+    static std::string FileName(int number);
 
     /// False when the file cannot be loaded; the model then draws nothing.
     bool Load(int number);

@@ -24,6 +24,7 @@
 #include "script/scene/commands/slot_hit_commands.h"
 #include "script/scene/commands/sound_commands.h"
 #include "script/scene/commands/step_out_commands.h"
+#include "script/scene/effects/screen_effect_player.h"
 #include "script/scene/effects/sprite_effect_player.h"
 #include "script/scene/effects/step_in_sequences.h"
 #include "sound/audio_manager.h"
@@ -44,6 +45,7 @@ constexpr std::array kPreloadedSounds{68, 74, 63, 66, 82, 222, 88};
 
 SceneScriptPlayer::SceneScriptPlayer()
     : _unitSpritePass(_stage),
+      _screenEffects(std::make_unique<ScreenEffectPlayer>(*this)),
       _scriptFlow(std::make_unique<ScriptFlowCommands>(*this)),
       _actorMoves(std::make_unique<ActorMoveCommands>(*this)),
       _poses(std::make_unique<PoseCommands>(*this)),
@@ -116,6 +118,7 @@ void SceneScriptPlayer::Initialize() {
     _screenFade2 = {};
     _screenFlash = {};
     _extraFades = {};
+    _screenEffects->Initialize();
 }
 
 void SceneScriptPlayer::SetParticipants(std::vector<std::shared_ptr<SceneRequest>> participants, bool active) {
@@ -137,6 +140,7 @@ bool SceneScriptPlayer::UpdateBattleResults() {
 int SceneScriptPlayer::Update() {
     _stage.StepMotion();
     _unitSpritePass.StepAll();
+    _screenEffects->Update();
     if (!_active) {
         DrawStage();
         return 0;
@@ -163,6 +167,7 @@ int SceneScriptPlayer::End() {
 
 void SceneScriptPlayer::Release() {
     ReleaseSpriteEffects();
+    _screenEffects->Release();
     _unitSpritePass.ClearAll();
     _queue.Clear();
     _stage.Release();
@@ -209,6 +214,7 @@ void SceneScriptPlayer::ReleaseSpriteEffects() {
 
 void SceneScriptPlayer::DrawStage() {
     _stage.Draw();
+    _screenEffects->Draw();
     UpdateSpriteEffects();
     _screenFade.Update(kMainFadeQueue);
     _screenFade2.Update(kSecondFadeQueue);

@@ -38,6 +38,7 @@ class SpriteEffectPlayer;
 class LandingVolleySequence;
 class VolleySequence;
 class AimedShotSequence;
+class ScreenEffectPlayer;
 
 /// The steps of one action's presentation. The values are those that scripts and sequences set, so they are fixed.
 enum class SceneState {
@@ -145,6 +146,9 @@ public:
     const CommandTable& Commands() const { return _commands; }
     UnitEventGroup& Results() { return _unitSpritePass; }
 
+    /// The full-screen effect on the first enemy.
+    ScreenEffectPlayer& ScreenEffects() { return *_screenEffects; }
+
     ColorFade& ScreenFade() { return _screenFade; }
     ColorFade& ScreenFade2() { return _screenFade2; }
     /// Over the stage and the map's models.
@@ -183,6 +187,14 @@ private:
     void FinishScript();
     void DrawStage();
     void UpdateSpriteEffects();
+    // The timelines of the built-in scenes that play on the stage's timer (scene_script_player_timelines.cpp).
+    void PlayEnemyDarken();
+    void PlayEnemyWhiten();
+    void PlayFlashTimeline();
+    /// A small flash on the screen flash: white at half strength to nothing in five frames.
+    void FlashModels();
+    /// The timer's tween replaced by one step that waits so many frames; the result takes its frame events.
+    TweenStep& StartTimeline(int frames);
     void ReleaseSpriteEffects();
 
     const SceneScriptTable* TableOf(int kind) const;
@@ -209,6 +221,7 @@ private:
     ColorFade _screenFade;
     ColorFade _screenFade2;
     ScreenFlash _screenFlash;
+    std::unique_ptr<ScreenEffectPlayer> _screenEffects;
     std::array<ColorFade, 3> _extraFades;
 
     std::unique_ptr<ScriptFlowCommands> _scriptFlow;

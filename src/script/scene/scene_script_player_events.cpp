@@ -59,6 +59,23 @@ bool SceneScriptPlayer::StartBuiltInEvent() {
             }
             _state = SceneState::EndEvent;
             return false;
+        case SceneKind::Kind15:
+            PlayEnemyDarken();
+            _state = SceneState::EndEvent;
+            return false;
+        case SceneKind::Kind16:
+            PlayEnemyWhiten();
+            _state = SceneState::EndEvent;
+            return false;
+        case SceneKind::Kind5:
+            if (!scene._targetSlots.empty() && scene._targetSlots[0] == -1) {
+                PlayFlashTimeline();
+                _state = SceneState::EndEvent;
+                return false;
+            }
+            engine::ReportError("the battle stage cannot show a member's formation move yet");
+            _state = SceneState::EndEvent;
+            return false;
         case SceneKind::Kind13: {
             constexpr int kKind13Sound = 7;
             AudioManager::PlaySe(AudioManager::MakeSoundName(0, kKind13Sound));

@@ -37,6 +37,8 @@ SceneStage::~SceneStage() {
 }
 
 void SceneStage::SetUpStage() {
+    _memberJitters = {};
+    _modelJitters = {};
     for (int i = 0; i < kSideSlots; ++i) {
         _slotModels[static_cast<std::size_t>(i)].reset();
         _modelTweens[static_cast<std::size_t>(i)] = Tween(0, 0);

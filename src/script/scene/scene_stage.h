@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/math/vector.h"
+#include "render/motion/random_jitter.h"
 #include "render/motion/tween.h"
 
 namespace ember {
@@ -91,6 +92,8 @@ public:
     int StaggerCount(int cap) const;
     /// The step forward and back of a member who is about to act.
     void StartSlotReaction(int slot);
+    /// Enemy slot `index` glides 640 pixels off to the left in 180 frames.
+    void SlideModelOutLeft(int index);
 
     // ---- Taking commands (scene_stage_poses.cpp).
 
@@ -177,6 +180,9 @@ public:
     std::array<std::unique_ptr<DisplayObject>, kSlotCount> _effectObjects;
     std::array<Tween, kSideSlots> _slotTweens;
     std::array<Tween, kSideSlots> _modelTweens;
+    /// Shakes added to the slots' places only while drawing; the first enemy's also shakes the screen effect.
+    std::array<RandomJitter, kSideSlots> _memberJitters;
+    std::array<RandomJitter, kSideSlots> _modelJitters;
     /// How far each member has stepped forward to take its command.
     std::array<int, kSideSlots> _readySteps{};
     /// A timer that the action's steps wait on.

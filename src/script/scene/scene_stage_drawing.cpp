@@ -30,6 +30,12 @@ void SceneStage::StepMotion() {
         }
     }
     _tween.Step();
+    for (RandomJitter& jitter : _memberJitters) {
+        jitter.Step();
+    }
+    for (RandomJitter& jitter : _modelJitters) {
+        jitter.Step();
+    }
 }
 
 void SceneStage::Draw() {
@@ -38,7 +44,8 @@ void SceneStage::Draw() {
         if (model == nullptr) {
             continue;
         }
-        const engine::Vec2 point = _slotPositions[static_cast<std::size_t>(kSideSlots + i)];
+        const engine::Vec2 point = _slotPositions[static_cast<std::size_t>(kSideSlots + i)] +
+                                   _modelJitters[static_cast<std::size_t>(i)].GetOffset();
         model->SetPosition(point.x, point.y);
         model->Update();
         model->Draw();
@@ -49,7 +56,8 @@ void SceneStage::Draw() {
             if (sprite == nullptr) {
                 continue;
             }
-            const engine::Vec2 point = _slotPositions[static_cast<std::size_t>(i)];
+            const engine::Vec2 point =
+                _slotPositions[static_cast<std::size_t>(i)] + _memberJitters[static_cast<std::size_t>(i)].GetOffset();
             sprite->DrawPoseAt(static_cast<int>(std::lround(point.x)), static_cast<int>(std::lround(point.y)),
                                _unitStates[static_cast<std::size_t>(i)], _slotTurn[static_cast<std::size_t>(i)]);
         }

@@ -138,3 +138,21 @@ void SceneStage::StartSlotReaction(int slot) {
 }
 
 }  // namespace ember
+
+namespace ember {
+
+void SceneStage::SlideModelOutLeft(int index) {
+    constexpr float kSlide = 640;
+    constexpr int kSlideFrames = 180;
+    const auto slot = static_cast<std::size_t>(CheckedSlot(kSideSlots + index));
+    const engine::Vec2 from = _slotPositions[slot];
+    const engine::Vec2 to = from - engine::Vec2(kSlide, 0);
+    Tween& tween = _modelTweens[slot - kSideSlots];
+    tween.Clear();
+    tween = Tween(from.x, from.y);
+    TweenStep slide(from.x, from.y);
+    slide.SetMove(kSlideFrames, TweenEase::Linear, from, to, {-kSlide / 2, 0}, {-kSlide / 2, 0});
+    tween.AddStep(std::move(slide));
+}
+
+}  // namespace ember

@@ -184,6 +184,31 @@ void StepInSequence::Fly(int slot) {
     shot.MoveTo(_shotStart[index] + velocity * static_cast<float>(_shotAge[index] - 2));
 }
 
+void StepInSequence::EndVolleyFrame() {
+    if (!_allLaunched && AllLaunched()) {
+        _markerHideFrame = _frame + 4;
+        _allLaunched = true;
+    }
+    if (_frame == _markerHideFrame && _marker) {
+        _marker->SetVisible(false);
+    }
+    if (AllSlotsEmpty()) {
+        _frame = 0;
+        NextState();
+    }
+}
+
+engine::Vec2 StepInSequence::VolleyAim(int id, int shot, bool offsetEnemies) const {
+    engine::Vec2 aim = TargetPosition(id, shot);
+    if (id < SceneStage::kSideSlots) {
+        const int height = shot == 2 ? 0 : _scene.Stage().GetSlotDimension(id, shot == 0 ? 1 : 3, false);
+        aim.y -= static_cast<float>(height - 8);
+    } else if (offsetEnemies) {
+        aim += SceneScriptPlayer::kAimOffset;
+    }
+    return aim;
+}
+
 void StepInSequence::CreateMarker() {
     _marker = std::make_unique<EffectMarker>(_markerKind);
     if (MarkerFollowsActor()) {
@@ -299,13 +324,7 @@ void LandingVolleySequence::Spawn() {
                 _shots[slot]->SetScale(scale.x, scale.y);
             }
             _shotStart[slot] = Anchor();
-            engine::Vec2 aim = TargetPosition(id, j);
-            if (id < SceneStage::kSideSlots) {
-                const int height = j == 2 ? 0 : _scene.Stage().GetSlotDimension(id, j == 0 ? 1 : 3, false);
-                aim.y -= static_cast<float>(height - 8);
-            } else {
-                aim += SceneScriptPlayer::kAimOffset;
-            }
+            const engine::Vec2 aim = VolleyAim(id, j, true);
             _shotAim[slot] = aim;
             if (j == 1) {
                 _shots[slot]->SetTarget(id, aim.x, aim.y);
@@ -371,17 +390,7 @@ void LandingVolleySequence::Fire() {
         }
         Fly(i);
     }
-    if (!_allLaunched && AllLaunched()) {
-        _markerHideFrame = _frame + 4;
-        _allLaunched = true;
-    }
-    if (_frame == _markerHideFrame && _marker) {
-        _marker->SetVisible(false);
-    }
-    if (AllSlotsEmpty()) {
-        _frame = 0;
-        NextState();
-    }
+    EndVolleyFrame();
 }
 
 // ---- The plain volley.
@@ -400,11 +409,7 @@ void VolleySequence::Spawn() {
             if (!skip) {
                 _shotStart[slot].x -= 50;
             }
-            engine::Vec2 aim = TargetPosition(id, j);
-            if (id < SceneStage::kSideSlots) {
-                const int height = j == 2 ? 0 : _scene.Stage().GetSlotDimension(id, j == 0 ? 1 : 3, false);
-                aim.y -= static_cast<float>(height - 8);
-            }
+            const engine::Vec2 aim = VolleyAim(id, j, false);
             _shotAim[slot] = aim;
             if (j == 0) {
                 _shots[slot]->SetTarget(id, aim.x, aim.y);
@@ -473,17 +478,7 @@ void VolleySequence::Fire() {
         }
         Fly(i);
     }
-    if (!_allLaunched && AllLaunched()) {
-        _markerHideFrame = _frame + 4;
-        _allLaunched = true;
-    }
-    if (_frame == _markerHideFrame && _marker) {
-        _marker->SetVisible(false);
-    }
-    if (AllSlotsEmpty()) {
-        _frame = 0;
-        NextState();
-    }
+    EndVolleyFrame();
 }
 
 void VolleySequence::OnPrepareReturn() {

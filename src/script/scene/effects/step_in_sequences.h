@@ -74,6 +74,11 @@ protected:
     engine::Vec2 TargetPosition(int id, int kind) const;
     /// The straight flight from the start through the aim.
     void Fly(int slot);
+    /// The end of a volley's fire frame: the marker hides four frames after the last launch, and the step ends once
+    /// every shot has gone.
+    void EndVolleyFrame();
+    /// Where shot 0, 1 or 2 of a target's three aims: a member's top, middle or feet, or an enemy's anchor.
+    engine::Vec2 VolleyAim(int id, int shot, bool offsetEnemies) const;
 
     SceneScriptPlayer& _scene;
     std::shared_ptr<const SceneRequest> _participant;

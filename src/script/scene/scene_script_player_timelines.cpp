@@ -1,0 +1,89 @@
+// The built-in scenes that play on the stage's timer: the first enemy darkens or whitens, or flashes and leaves.
+
+#include "field/models/map_model.h"
+#include "script/scene/effects/screen_effect_player.h"
+#include "script/scene/scene_script_player.h"
+#include "sound/audio_manager.h"
+
+namespace ember {
+namespace {
+
+constexpr int kSilhouetteFrames = 128;
+constexpr int kFlashTimelineFrames = 220;
+constexpr int kDissolveSound = 234;
+constexpr int kFlashSound = 181;
+constexpr int kLeaveSound = 183;
+constexpr int kFlashFrames = 5;
+constexpr engine::Color32 kFlashFrom{255, 255, 255, 128};
+constexpr engine::Color32 kFlashTo{255, 255, 255, 0};
+/// The first enemy breaks up before it leaves.
+constexpr int kBreakUpMotion = 9;
+
+void PlaySceneSound(int category, int number) {
+    AudioManager::PlaySe(AudioManager::MakeSoundName(category, number));
+}
+
+}  // namespace
+
+TweenStep& SceneScriptPlayer::StartTimeline(int frames) {
+    Tween& timer = _stage._tween;
+    timer.Clear();
+    timer = Tween(0, 0);
+    TweenStep wait(0, 0);
+    wait.SetWait(frames);
+    return timer.AddStep(std::move(wait));
+}
+
+void SceneScriptPlayer::FlashModels() {
+    _screenFlash.Start(kFlashFrames, kFlashFrom, kFlashTo);
+    PlaySceneSound(2, kFlashSound);
+}
+
+void SceneScriptPlayer::PlayEnemyDarken() {
+    StartTimeline(kSilhouetteFrames).AddFrameEvent(1, [this] {
+        MapModel* model = _stage.Model(SceneStage::kSideSlots);
+        if (model == nullptr) {
+            return;
+        }
+        model->SetVisible(false);
+        _screenEffects->StartDissolveIn(model->GetFrame());
+        PlaySceneSound(0, kDissolveSound);
+    });
+}
+
+void SceneScriptPlayer::PlayEnemyWhiten() {
+    TweenStep& step = StartTimeline(kSilhouetteFrames);
+    step.AddFrameEvent(1, [this] {
+        const MapModel* model = _stage.Model(SceneStage::kSideSlots);
+        _screenEffects->_active = true;
+        _screenEffects->StartDissolveOut(model != nullptr ? model->GetFrame() : 0);
+        PlaySceneSound(0, kDissolveSound);
+    });
+    step.AddFrameEvent(kSilhouetteFrames, [this] {
+        if (MapModel* model = _stage.Model(SceneStage::kSideSlots)) {
+            model->SetVisible(true);
+        }
+        _screenEffects->_active = false;
+    });
+}
+
+void SceneScriptPlayer::PlayFlashTimeline() {
+    TweenStep& step = StartTimeline(kFlashTimelineFrames);
+    for (const int frame : {12, 44, 52}) {
+        step.AddFrameEvent(frame, [this] { FlashModels(); });
+    }
+    step.AddFrameEvent(92, [this] {
+        _screenFlash.Start(kFlashFrames, kFlashFrom, kFlashTo);
+        _stage._modelJitters[0].Start(RandomJitter::kEndless, 0, 4, 0, 4);
+        PlaySceneSound(2, kFlashSound);
+    });
+    step.AddFrameEvent(108, [this] {
+        PlaySceneSound(2, kLeaveSound);
+        if (MapModel* model = _stage.Model(SceneStage::kSideSlots)) {
+            model->PlayMotion(kBreakUpMotion);
+        }
+        _stage.SlideModelOutLeft(0);
+    });
+}
+
+}  // namespace ember

@@ -1,0 +1,160 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "field/models/map_model.h"
+#include "render/display/display_model.h"
+#include "script/scene/effects/screen_effect_player.h"
+#include "stage_test.h"
+
+namespace ember::test {
+namespace {
+
+class ScreenEffectsTest : public StageTest {
+protected:
+    ScreenEffectsTest() { Enter(); }
+
+    ScreenEffectPlayer& Effects() { return Player().ScreenEffects(); }
+
+    /// Frames until the effect's last phase has run, with `each` called after every one.
+    int RunToIdle(const std::function<void(int)>& each = {}) {
+        int frames = 0;
+        while (!Effects().IsIdle() && frames < 1000) {
+            ++frames;
+            StageFrame();
+            if (each) {
+                each(frames);
+            }
+        }
+        return frames;
+    }
+};
+
+TEST_F(ScreenEffectsTest, EachEffectRunsItsPhasesAndLeavesItsLastPictureUntilStopped) {
+    struct Case {
+        const char* name;
+        std::function<void(ScreenEffectPlayer&)> start;
+        int frames;
+    };
+    // The phase lengths of each effect, added up; a step of 1/164, 1/140 or 1/150 may reach 1 a frame late.
+    const std::vector<Case> cases{
+        {"ripple", [](ScreenEffectPlayer& p) { p.StartRipple(0); }, 32 + 164},
+        {"tint", [](ScreenEffectPlayer& p) { p.StartTintFade(0); }, 32 + 150 + 42},
+        {"swirl", [](ScreenEffectPlayer& p) { p.StartSwirl(); }, 32 + 128},
+        {"dissolve in", [](ScreenEffectPlayer& p) { p.StartDissolveIn(0); }, 128},
+        {"dissolve out", [](ScreenEffectPlayer& p) { p.StartDissolveOut(0); }, 128},
+        {"model dissolve", [](ScreenEffectPlayer& p) { p.StartModelDissolve(); }, 128},
+        {"layered", [](ScreenEffectPlayer& p) { p.StartLayeredModel(); }, 164 + 70 + 140 + 150},
+    };
+    for (const Case& c : cases) {
+        c.start(Effects());
+        EXPECT_TRUE(Effects()._active) << c.name;
+        const int frames = RunToIdle([&](int frame) {
+            if (frame == 60) {
+                Screenshot(std::string("stage_effect_") + c.name);
+            }
+        });
+        EXPECT_GE(frames, c.frames) << c.name;
+        EXPECT_LE(frames, c.frames + 4) << c.name;
+        EXPECT_TRUE(Effects()._active) << c.name << ": the last picture stays";
+        StageFrame();
+        Effects()._active = false;
+        StageFrame();
+        EXPECT_EQ(TakeErrorCount(), 0) << c.name;
+    }
+}
+
+TEST_F(ScreenEffectsTest, TheRippleComesExactlyToRestAndTheSwirlUnwinds) {
+    Effects().StartRipple(0);
+    RunToIdle();
+    EXPECT_EQ(Effects().ParamB().y, 0.0F);
+    EXPECT_EQ(Effects().Tint(), engine::Color(1, 1, 1, 1));
+
+    Effects().StartSwirl();
+    RunToIdle();
+    EXPECT_NEAR(Effects().ParamA().y, 0.0F, 1e-6F);
+    EXPECT_NEAR(Effects().ParamB().y, 0.0F, 1e-6F);
+    EXPECT_NEAR(Effects().Angle(), 128 * 1.875F, 0.01F);
+}
+
+TEST_F(ScreenEffectsTest, ADissolveClearsEveryCellOfItsMaskAndTheLayersAppearLate) {
+    Effects().StartDissolveIn(0);
+    EXPECT_EQ(Effects().MaskCells().size(), 64U);
+    RunToIdle();
+    EXPECT_TRUE(Effects().MaskCells().empty()) << "a cell every two frames empties the mask in 128";
+    Effects().StartDissolveOut(0);
+    EXPECT_EQ(Effects().MaskCells().size(), 64U) << "a new dissolve makes a new mask";
+    RunToIdle();
+    EXPECT_TRUE(Effects().MaskCells().empty());
+    EXPECT_FALSE(Effects().Model().IsVisible()) << "the copy has dissolved away";
+
+    Effects().StartLayeredModel();
+    bool hiddenEarly = true;
+    bool shownLate = false;
+    RunToIdle([&](int frame) {
+        const float scale = Effects().LayerModel(1)->GetScale().x;
+        if (frame <= 164 + 70 - 2) {
+            hiddenEarly = hiddenEarly && scale == 0;
+        }
+        if (frame > 164 + 70 + 2) {
+            shownLate = shownLate || scale == MapModel::kScaleX;
+        }
+    });
+    EXPECT_TRUE(hiddenEarly);
+    EXPECT_TRUE(shownLate);
+    Effects().Release();
+    Effects().Release();
+    EXPECT_FALSE(Effects().HasMask());
+    EXPECT_EQ(TakeErrorCount(), 0);
+}
+
+TEST_F(ScreenEffectsTest, AFoeDarkensAndWhitensOnTheTimerAndTheFlashTimelineSendsItAway) {
+    auto darken = std::make_shared<SceneRequest>();
+    darken->_kind = SceneKind::Kind15;
+    darken->_scriptNumber = -1;
+    auto whiten = std::make_shared<SceneRequest>(*darken);
+    whiten->_kind = SceneKind::Kind16;
+    auto flash = std::make_shared<SceneRequest>(*darken);
+    flash->_kind = SceneKind::Kind5;
+    flash->_targetSlots = {-1};
+    flash->_actorSlots = {-1};
+    flash->_targetValues = {0};
+    MapModel* foe = Stage().Model(10);
+    ASSERT_NE(foe, nullptr);
+
+    Start({darken});
+    bool hidden = false;
+    for (int frame = 0; frame < 300 && _lastUpdate != 1; ++frame) {
+        StageFrame();
+        hidden = hidden || !foe->IsVisible();
+        if (frame == 70) {
+            Screenshot("stage_foe_darkens");
+        }
+    }
+    EXPECT_EQ(_lastUpdate, 1);
+    EXPECT_TRUE(hidden);
+    EXPECT_TRUE(Effects().MaskCells().empty());
+
+    ASSERT_TRUE(Play({whiten}, 300));
+    EXPECT_TRUE(foe->IsVisible()) << "the foe shows again once its copy has gone";
+    EXPECT_FALSE(Effects()._active);
+
+    const engine::Vec2 home = Stage()._slotPositions[10];
+    bool flashed = false;
+    Start({flash});
+    _lastUpdate = 0;
+    for (int frame = 0; frame < 500 && _lastUpdate != 1; ++frame) {
+        StageFrame();
+        flashed = flashed || Player().Flash().IsActive();
+        if (frame == 13) {
+            Screenshot("stage_flash_timeline");
+        }
+    }
+    EXPECT_EQ(_lastUpdate, 1);
+    EXPECT_TRUE(flashed);
+    EXPECT_LT(Stage()._slotPositions[10].x, home.x - 600) << "the foe slid off to the left";
+    EXPECT_EQ(TakeErrorCount(), 0);
+}
+
+}  // namespace
+}  // namespace ember::test
