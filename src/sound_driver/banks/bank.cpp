@@ -2,23 +2,32 @@
 
 #include "sound_driver/control/environment.h"
 #include "sound_driver/mixer/voice_manager.h"
+#include "sound_driver/music/music_manager.h"
 #include "sound_driver/sound/sound_manager.h"
 
 namespace QARN::Sd::Driver {
 
 ZohtStatus Bank::CreateSound(ZohtHandle& sound, int indexOrNumber, const SoundOptions& options) {
     sound = 0;
-    return _finishRequested ? ZOHT_REFUSED : SoundManager::CreateSound(sound, *this, indexOrNumber, options);
+    if (_finishRequested) {
+        return ZOHT_REFUSED;
+    }
+    if (GetDataType() == DataType::Music) {
+        return Vesk::MusicManager::CreateMusic(sound, _handle, indexOrNumber, nullptr, options.userData, options.port);
+    }
+    return SoundManager::CreateSound(sound, *this, indexOrNumber, options);
 }
 
 void Bank::StopSounds(float fadeSeconds) const {
     SoundManager::StopBelongBank(*this, fadeSeconds);
+    Vesk::MusicManager::StopBelongBank(*this, fadeSeconds);
 }
 
 // Somebody may be waiting for the bank to go, so neither a running fade nor a record's own way of stopping may hold it.
 void Bank::Update(float /*seconds*/) {
     if (_finishRequested) {
         SoundManager::CutBelongBank(*this);
+        Vesk::MusicManager::CutBelongBank(*this);
         VoiceManager::StopBelongBank(*this);
     }
 }

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "sound_driver/files/mab_file.h"
 #include "sound_driver/files/sab_file.h"
 #include "sound_driver/foundation/handle.h"
 #include "sound_driver/foundation/hash_table.h"
@@ -49,6 +50,7 @@ public:
 
     AudioBinaryFile GetAudioBinaryFile() const { return AudioBinaryFile(FileBytes()); }
     SabFile GetSabFile() const { return SabFile(FileBytes()); }
+    MabFile GetMabFile() const { return MabFile(FileBytes()); }
 
     // A bank that reads its file piece by piece answers these differently.
 

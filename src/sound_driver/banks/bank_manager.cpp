@@ -42,6 +42,11 @@ bool Holds(const Bank& bank, SoundId id) {
     if (!bank.IsAudioFileReady() || bank.IsFinished() || bank.GetNumber() != BankNumberOf(id)) {
         return false;
     }
+    if (bank.GetDataType() == Bank::DataType::Music) {
+        const MabFile file = bank.GetMabFile();
+        const bool single = file.Raw().version >= 2 && file.IsSingleSound();
+        return !single || file.GetMusicChunk().Get(0).GetNumber() == SoundNumberOf(id);
+    }
     const SabFile file = bank.GetSabFile();
     return !file.IsSingleSound() || file.GetSoundChunk().Get(0).GetNumber() == SoundNumberOf(id);
 }
@@ -87,11 +92,15 @@ void BankManager::Update(float seconds) {
 
 ZohtStatus BankManager::CreateBank(ZohtHandle& handle, FileView bytes, BankCallback* callback, void* userData) {
     handle = 0;
-    if (!SabFile::IsValid(bytes)) {
+    Bank::DataType type = Bank::DataType::None;
+    if (SabFile::IsValid(bytes)) {
+        type = Bank::DataType::Sound;
+    } else if (MabFile::IsValid(bytes)) {
+        type = Bank::DataType::Music;
+    } else {
         return ZOHT_REFUSED;
     }
-    return Adopt(banks.Create<OnMemoryBank>(Bank::INIT_PARAM{Bank::DataType::Sound, callback, userData}, bytes),
-                 handle);
+    return Adopt(banks.Create<OnMemoryBank>(Bank::INIT_PARAM{type, callback, userData}, bytes), handle);
 }
 
 Bank* BankManager::GetBank(ZohtHandle handle) {

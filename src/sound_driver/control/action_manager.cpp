@@ -9,6 +9,7 @@
 #include "sound_driver/control/name_buffer.h"
 #include "sound_driver/foundation/action_queue.h"
 #include "sound_driver/mixer/audio.h"
+#include "sound_driver/music/music_manager.h"
 #include "sound_driver/sound/sound_manager.h"
 
 namespace QARN::Sd::Driver {
@@ -104,6 +105,60 @@ void ActOnSound(SoundBase& sound, const ACTION& action) {
     }
 }
 
+void ActOnMusic(Vesk::Music& music, const ACTION& action) {
+    const Vesk::Timing timing = Vesk::Timing::FromWord(static_cast<std::uint32_t>(action.parameter));
+    switch (action.kind) {
+        case PlayMusicFrom:
+            music.PlayFrom(action.index, action.slot, action.seconds, action.value);
+            return;
+        case SetNextSection:
+            music.SetNextSection(action.index);
+            return;
+        case SetEnableGranular:
+            return music.SetEnableGranular(action.flag);
+        case SetGranularSpeed:
+            return music.SetGranularSpeed(action.value, action.seconds);
+        case SetLayerVolume:
+            music.SetLayerVolume(action.slot, action.value, action.seconds);
+            return;
+        case SetMode:
+            music.SetMode(action.slot);
+            return;
+        case BlendMode:
+            music.BlendMode(action.slot, action.value, action.seconds);
+            return;
+        case PlayMusicFromTiming:
+            music.PlayFrom(timing, action.seconds, action.index, action.slot);
+            return;
+        case JumpTo:
+            music.JumpTo(action.index, timing);
+            return;
+        case SetNextSectionAndTiming:
+            music.SetNextSectionAndTiming(action.index, timing, action.value, action.seconds, action.flag);
+            return;
+        case SyncTo:
+            music.SyncTo(action.index, action.seconds);
+            return;
+        case StartMusic:
+            music.Start(action.index);
+            return;
+        case EndMusic:
+            music.End(action.index);
+            return;
+        case RegisterMusicCallback:
+            music.RegisterCallback(static_cast<Vesk::SYNC_TYPE>(action.index), action.userData);
+            return;
+        case UnregisterMusicCallback:
+            music.UnregisterCallback(action.index);
+            return;
+        case SetNextMusic:
+            music.SetNextMusic(action.other, action.index, action.slot);
+            return;
+        default:
+            return;
+    }
+}
+
 void ActOnEffect(Effect& effect, const ACTION& action) {
     switch (action.kind) {
         case SetEffectParameter:
@@ -138,10 +193,12 @@ bool ActOnDriver(const ACTION& action) {
             return true;
         case SuspendDriver:
             SoundManager::SuspendAll(0.0f);
+            Vesk::MusicManager::SuspendAll(0.0f);
             Core::CoreAudioOut::Suspend();
             return true;
         case ResumeDriver:
             SoundManager::ResumeAll(0.0f);
+            Vesk::MusicManager::ResumeAll(0.0f);
             Core::CoreAudioOut::Resume();
             return true;
         default:
@@ -165,6 +222,8 @@ void ActOnObject(const ACTION& action) {
         ActIfPresent(CategoryManager::GetCategory(action.index), ActOnCategory, action);
     } else if (action.kind == StopBankSounds) {
         ActIfPresent(BankManager::GetBank(action.target), ActOnBank, action);
+    } else if (action.kind >= PlayMusicFrom && action.kind <= SetNextMusic) {
+        ActIfPresent(Vesk::MusicManager::GetMusic(action.target), ActOnMusic, action);
     } else if (action.kind < SetEffectParameter) {
         ActIfPresent(ActionManager::GetSound(action.target), ActOnSound, action);
     } else {
@@ -201,6 +260,9 @@ void ActionManager::Update() {
 }
 
 SoundBase* ActionManager::GetSound(ZohtHandle handle) {
+    if (KindOf(handle) == HandleKind::Music) {
+        return Vesk::MusicManager::GetMusic(handle);
+    }
     return SoundManager::GetSound(handle);
 }
 

@@ -38,6 +38,24 @@ enum class ActionKind {
     SetSwitchValue = 25,
     SetSendVolumeTo = 26,
     SetSendVolumeMultiplier = 27,
+    // `target` is a music: `index` a section, `slot` a mode or a layer, `parameter` a timing as one word, `value` and
+    // `seconds` the two numbers of the call.
+    PlayMusicFrom = 28,
+    SetNextSection = 29,
+    SetEnableGranular = 30,
+    SetGranularSpeed = 31,
+    SetLayerVolume = 32,
+    SetMode = 33,
+    BlendMode = 34,
+    PlayMusicFromTiming = 35,
+    JumpTo = 36,
+    SetNextSectionAndTiming = 37,
+    SyncTo = 38,
+    StartMusic = 39,
+    EndMusic = 40,
+    RegisterMusicCallback = 41,
+    UnregisterMusicCallback = 42,
+    SetNextMusic = 43,
     // `index` is the bus, or the preset.
     SetEffectParameter = 46,
     ResetEffectParameters = 47,
@@ -65,6 +83,8 @@ struct ACTION {
     bool flag = false;
     bool secondFlag = false;
     const char* name = nullptr;  ///< From the NameBuffer.
+    ZohtHandle other = 0;        ///< The next music of SetNextMusic.
+    void* userData = nullptr;    ///< Of a timing callback.
 };
 
 /// Nothing that a caller asks for changes a sound on the caller's thread: it is queued here for the update pass.

@@ -65,6 +65,16 @@ int BankController::GetRefSoundCount() const {
 
 ZohtStatus BankController::GetNumSounds(int& count) const {
     count = 0;
+    if (GetDataType() == Bank::DataType::Music) {
+        const auto lock = LockDriver();
+        const Bank* bank = BankManager::GetBank(_handle);
+        if (bank == nullptr) {
+            return ZOHT_BANK_NOT_FOUND;
+        }
+        const MabFile file = bank->GetMabFile();
+        count = file.Raw().version >= 2 && file.IsSingleSound() ? 1 : file.GetMusicChunk().Count();
+        return ZOHT_OK;
+    }
     return ReadFile([&](const SabFile& file) {
         count = file.IsSingleSound() ? 1 : file.GetSoundChunk().Count();
         return ZOHT_OK;

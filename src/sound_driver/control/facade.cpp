@@ -15,6 +15,7 @@
 #include "sound_driver/foundation/platform.h"
 #include "sound_driver/mixer/audio.h"
 #include "sound_driver/mixer/voice_manager.h"
+#include "sound_driver/music/music_manager.h"
 #include "sound_driver/sound/sound_manager.h"
 #include "sound_driver/sound/track_manager.h"
 
@@ -64,6 +65,7 @@ void RunUpdatePass(float seconds) {
     SoundManager::Update(seconds);
     SequenceManager::Update(seconds);
     TrackManager::Update(seconds);
+    Vesk::MusicManager::Update(seconds);
     VoiceManager::Update();
     Audio::Update(seconds);
     if (updateListener != nullptr) {
@@ -97,7 +99,8 @@ ZohtStatus StartManagers(const Zoht::INIT_PARAM& param) {
         starts(BankManager::Initialize(param.maxBanks, param.bankUpdateGroups)) &&
         starts(SoundManager::Initialize(pools.sounds)) && starts(SequenceManager::Initialize(pools.sequences)) &&
         starts(TrackManager::Initialize(pools.sequences, param.maxVoiceTracks)) &&
-        starts(VoiceManager::Initialize(pools.voices)) && starts(DelegateManager::Initialize(!steppedByHand))) {
+        starts(VoiceManager::Initialize(pools.voices)) && starts(DelegateManager::Initialize(!steppedByHand)) &&
+        starts(Vesk::MusicManager::Initialize(param.maxMusicTracks, param.maxMusics))) {
         MacroManager::Initialize(pools.sounds + param.maxMusics);
     }
     return status;
@@ -111,6 +114,7 @@ void ReleaseManagers() {
     TrackManager::Release();
     SequenceManager::Release();
     SoundManager::Release();
+    Vesk::MusicManager::Release();
     BankManager::Release();
     CategoryManager::Release();
     EventManager::Release();

@@ -64,6 +64,11 @@ ZohtStatus SoundController::Query(Kinds kinds, T& result, T fallback, Read read)
 }
 
 ZohtStatus SoundController::Play(float fadeSeconds, float startSeconds, int curveIndex) const {
+    if (KindOf(_handle) == HandleKind::Music) {
+        // A music plays from its first section, in its first mode.
+        return Queue(kSoundsAndMusic,
+                     {.kind = ActionKind::PlayMusicFrom, .value = startSeconds, .seconds = fadeSeconds});
+    }
     return Queue(
         kSounds,
         {.kind = ActionKind::PlaySound, .value = startSeconds, .seconds = fadeSeconds, .curveIndex = curveIndex});

@@ -65,6 +65,8 @@ std::vector<std::uint8_t> WriteTrack(const BankTrack& track) {
     return record.Take();
 }
 
+}  // namespace
+
 std::vector<std::uint8_t> WriteMaterial(const BankMaterial& material, std::size_t index) {
     FileWriter record;
     SABMATERIALHEADER header = material.header;
@@ -77,8 +79,6 @@ std::vector<std::uint8_t> WriteMaterial(const BankMaterial& material, std::size_
     record.AppendBytes(material.data);
     return record.Take();
 }
-
-}  // namespace
 
 std::vector<std::uint8_t> WriteBank(const BankContents& bank) {
     FileWriter file;

@@ -52,6 +52,8 @@ struct BankContents {
 };
 
 std::vector<std::uint8_t> WriteBank(const BankContents& bank);
+/// One record of a material chunk, which music banks share.
+std::vector<std::uint8_t> WriteMaterial(const BankMaterial& material, std::size_t index);
 
 /// A bank of one sound that keys on one track, which plays one material: once, or for ever when it loops.
 BankContents SimpleBank(std::string name, std::uint16_t bankNumber, std::uint8_t category, std::uint8_t priority,

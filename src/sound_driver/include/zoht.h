@@ -177,6 +177,71 @@ ZohtStatus zohtEffectResetParameters(ZohtHandle effect, float seconds);
 ZohtStatus zohtEffectGetAnalysisResult(ZohtHandle effect, float* left, float* right);
 ZohtStatus zohtEffectSetBypass(ZohtHandle effect, bool bypass);
 
+/* ---- Interactive music ------------------------------------------------------------------------ */
+
+/* A music bank's sounds are pieces of interactive music: sections of layers, moved from section to section and from
+ * mode to mode at musical places. zohtSoundPlay plays one from its first section in its first mode; the other sound
+ * functions apply to it as they stand. */
+
+/* A place on the musical grid. All three are -1 for a handle that names no music. */
+typedef struct ZohtMusicTiming {
+    int32_t bar;
+    int32_t beat;
+    int32_t unit;
+} ZohtMusicTiming;
+
+enum { ZOHT_MUSIC_LAYERS = 8 };
+
+ZohtStatus zohtMusicPlayFrom(ZohtHandle music, int32_t section, int32_t mode, float fadeInSeconds, float startSeconds);
+ZohtStatus zohtMusicPlayFromTiming(ZohtHandle music, int32_t bar, int32_t beat, int32_t unit, int32_t section,
+                                   int32_t mode, float fadeInSeconds);
+ZohtStatus zohtMusicSetLayerVolume(ZohtHandle music, int32_t layer, float volume, float seconds);
+/* The move waits for the current section's sync point; the section's own record says how it fades. */
+ZohtStatus zohtMusicSetNextSection(ZohtHandle music, int32_t section);
+/* The operations by name answer ZOHT_NAME_NOT_FOUND for a name that the music lacks. */
+ZohtStatus zohtMusicSetNextSectionByName(ZohtHandle music, const char* section);
+ZohtStatus zohtMusicSetMode(ZohtHandle music, int32_t mode);
+ZohtStatus zohtMusicSetModeByName(ZohtHandle music, const char* mode);
+/* Holds a mix `amount` of the way from the mode in force to `mode`, reached over `seconds`. */
+ZohtStatus zohtMusicBlendMode(ZohtHandle music, int32_t mode, float amount, float seconds);
+ZohtStatus zohtMusicBlendModeByName(ZohtHandle music, const char* mode, float amount, float seconds);
+/* Moves to that place of the section as soon as it can start, with no fade. */
+ZohtStatus zohtMusicJumpTo(ZohtHandle music, int32_t section, int32_t bar, int32_t beat, int32_t unit);
+ZohtStatus zohtMusicSetNextSectionAndTiming(ZohtHandle music, int32_t section, int32_t bar, int32_t beat, int32_t unit,
+                                            int32_t playEffect, float offsetSeconds, float fadeSeconds);
+ZohtStatus zohtMusicSetNextSectionAndTimingByName(ZohtHandle music, const char* section, int32_t bar, int32_t beat,
+                                                  int32_t unit, int32_t playEffect, float offsetSeconds,
+                                                  float fadeSeconds);
+/* Cross-fades to the same bar, beat and unit of another section. */
+ZohtStatus zohtMusicSyncTo(ZohtHandle music, int32_t section, float fadeSeconds);
+ZohtStatus zohtMusicSyncToByName(ZohtHandle music, const char* section, float fadeSeconds);
+/* Hands over to another music, not yet played, at the next sync point. */
+ZohtStatus zohtMusicSetNextMusic(ZohtHandle music, ZohtHandle next, int32_t section, int32_t mode);
+
+int32_t zohtMusicGetTransitionState(ZohtHandle music);
+int32_t zohtMusicGetModeState(ZohtHandle music);
+/* -1 for none. */
+int32_t zohtMusicGetSectionIndex(ZohtHandle music);
+int32_t zohtMusicGetNextSectionIndex(ZohtHandle music);
+int32_t zohtMusicGetModeIndex(ZohtHandle music);
+/* The unit that holds the play position, and the unit boundary nearest to it. */
+ZohtMusicTiming zohtMusicGetJust(ZohtHandle music);
+ZohtMusicTiming zohtMusicGetNear(ZohtHandle music);
+int32_t zohtMusicGetUnitPerBeat(ZohtHandle music);
+int32_t zohtMusicGetUnitPerBar(ZohtHandle music);
+float zohtMusicGetTempo(ZohtHandle music);
+/* Bars, with the fraction of the bar played. */
+float zohtMusicGetMusicalTime(ZohtHandle music);
+float zohtMusicGetPlaySec(ZohtHandle music);
+float zohtMusicGetTransitionPlaySec(ZohtHandle music);
+/* -1 for a handle that names no music. */
+int32_t zohtGetNumSections(ZohtHandle music);
+int32_t zohtGetNumModes(ZohtHandle music);
+int32_t zohtGetNumLayers(ZohtHandle music);
+/* `name` holds ZOHT_NAME_SIZE bytes. */
+ZohtStatus zohtGetSectionName(ZohtHandle music, char* name, int32_t index);
+ZohtStatus zohtGetModeName(ZohtHandle music, char* name, int32_t index);
+
 #ifdef __cplusplus
 }
 #endif

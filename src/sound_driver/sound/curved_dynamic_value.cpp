@@ -9,6 +9,11 @@ void CurvedDynamicValue::SetTarget(float target, float seconds, int curveIndex) 
     _shape = curveIndex < 0 ? ConfigFile::Curve() : Environment::Config().GetCurveChunk().Get(curveIndex);
 }
 
+void CurvedDynamicValue::SetTarget(float target, float seconds, ENVELOPE_CURVE_TYPES curve) {
+    DynamicValue::SetTarget(target, seconds, curve);
+    _shape = ConfigFile::Curve();
+}
+
 float CurvedDynamicValue::GetValue() const {
     if (!_shape || !HasDuration()) {
         return DynamicValue::GetValue();

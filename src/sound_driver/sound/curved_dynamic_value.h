@@ -10,11 +10,16 @@ class CurvedDynamicValue : private DynamicValue {
 public:
     using DynamicValue::Advance;
     using DynamicValue::DynamicValue;
+    using DynamicValue::IsActive;
     using DynamicValue::LimitRate;
+    using DynamicValue::RemainingSeconds;
+    using DynamicValue::Target;
     using DynamicValue::UnlimitRate;
 
     /// An index that names no curve gives a linear fade.
     void SetTarget(float target, float seconds, int curveIndex = kNoCurve);
+    /// One of the plain shapes, as music records name them.
+    void SetTarget(float target, float seconds, ENVELOPE_CURVE_TYPES curve);
     float GetValue() const;
 
 private:

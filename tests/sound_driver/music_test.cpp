@@ -1,0 +1,265 @@
+#include <gtest/gtest.h>
+
+#include "sound_driver/music_fixture.h"
+
+namespace QARN::Sd::test {
+namespace {
+
+using Vesk::Music;
+using Vesk::SYNC_TYPE;
+
+constexpr std::int16_t kLoud = 8000;
+/// Well above what a silent layer leaves, well below a loud one.
+constexpr int kHeard = 1000;
+
+// Frames of the mix up to and including block `blocks`.
+constexpr int Frames(int blocks) {
+    return blocks * ZOHT_BLOCK_FRAMES;
+}
+
+using MusicTest = MusicDriver;
+
+TEST_F(MusicTest, AMusicBankPlaysLoopsAndFadesThroughTheSoundInterface) {
+    const ZohtHandle music = CreateMusic(MusicBank({MusicSection("loop", 1, {0}, 0)}, {Level(kBar, kLoud)}));
+    ASSERT_EQ(KindOf(music), HandleKind::Music);
+    zohtSoundPlay(music, 0.0f, 0.0f);
+    // Three bars: the one-bar section has looped twice and still sounds.
+    std::vector<std::int16_t> mix = Run(3 * kBar / ZOHT_BLOCK_FRAMES);
+    EXPECT_GT(std::abs(mix[mix.size() - 2]), kHeard);
+    EXPECT_EQ(zohtSoundGetState(music), ZOHT_SOUND_PLAYING);
+    EXPECT_EQ(zohtMusicGetSectionIndex(music), 0);
+    EXPECT_GE(zohtMusicGetJust(music).bar, 0);
+
+    zohtSoundStop(music, 0.5f);
+    mix = Run(60);
+    EXPECT_EQ(zohtSoundGetState(music), ZOHT_SOUND_NONE);
+    EXPECT_EQ(mix.back(), 0);
+}
+
+// The destination's entry sample sounds at the sync point: a silent section gives way to a loud one on the bar line.
+TEST_F(MusicTest, ASectionRequestedMidBarSoundsOnTheNextBarLine) {
+    const ZohtHandle music = CreateMusic(MusicBank({MusicSection("calm", 4, {0}, 0), MusicSection("bold", 1, {1}, 1)},
+                                                   {Level(4 * kBar, 0), Level(kBar, kLoud)}));
+    zohtSoundPlay(music, 0.0f, 0.0f);
+    std::vector<std::int16_t> mix = Run(70);
+    zohtMusicSetNextSection(music, 1);
+    const std::vector<std::int16_t> rest = Run(100);
+    mix.insert(mix.end(), rest.begin(), rest.end());
+    EXPECT_EQ(Onset(mix, kHeard), kBar);
+    EXPECT_EQ(zohtMusicGetSectionIndex(music), 1);
+}
+
+TEST_F(MusicTest, RequestingTheCurrentSectionBeforeTheSyncPointCancelsTheMove) {
+    const ZohtHandle music = CreateMusic(MusicBank({MusicSection("calm", 4, {0}, 0), MusicSection("bold", 1, {1}, 1)},
+                                                   {Level(4 * kBar, 0), Level(kBar, kLoud)}));
+    zohtSoundPlay(music, 0.0f, 0.0f);
+    Run(70);
+    zohtMusicSetNextSection(music, 1);
+    Run(5);
+    EXPECT_EQ(zohtMusicGetNextSectionIndex(music), 1);
+    zohtMusicSetNextSection(music, 0);
+    const std::vector<std::int16_t> mix = Run(100);
+    EXPECT_EQ(Onset(mix, kHeard), -1);
+    EXPECT_EQ(zohtMusicGetSectionIndex(music), 0);
+    EXPECT_EQ(zohtMusicGetNextSectionIndex(music), 0);
+}
+
+// A section whose default next section is another moves on at its end, with no request.
+TEST_F(MusicTest, AnIntroductionGivesWayToItsNextSectionAtItsEnd) {
+    const ZohtHandle music = CreateMusic(MusicBank({MusicSection("intro", 1, {0}, 1), MusicSection("loop", 2, {1}, 1)},
+                                                   {Level(kBar, 0), Level(2 * kBar, kLoud)}));
+    zohtSoundPlay(music, 0.0f, 0.0f);
+    const std::vector<std::int16_t> mix = Run(200);
+    EXPECT_EQ(Onset(mix, kHeard), kBar);
+    EXPECT_EQ(zohtMusicGetSectionIndex(music), 1);
+    EXPECT_EQ(zohtMusicGetTransitionState(music), static_cast<int>(Music::TRANSITION_STATE::Idle));
+}
+
+// At 120 beats a minute and 32000 Hz a beat is 16000 samples: the next beat lies the rest of the beat away, and a
+// lead longer than that rest reaches the beat after.
+TEST_F(MusicTest, TheDelayToASyncPointCountsFromNowPlusTheLead) {
+    const ZohtHandle music = CreateMusic(MusicBank({MusicSection("loop", 4, {0}, 0)}, {Level(4 * kBar, kLoud)}));
+    zohtSoundPlay(music, 0.0f, 0.0f);
+    Run(40);
+    Music& piece = MusicOf(music);
+    Vesk::SyncPointParam point;
+    ASSERT_EQ(piece.CalcSampleDelay(point, SYNC_TYPE::EveryBeat, 0), ZOHT_OK);
+    const int now = point.currentSample;
+    const int nextBeat = (now / kBeat + 1) * kBeat;
+    EXPECT_EQ(point.delay, nextBeat - now);
+    EXPECT_EQ(point.targetSample, nextBeat);
+    EXPECT_EQ(point.timing, (Vesk::Timing{0, static_cast<std::int8_t>(nextBeat / kBeat), 0}));
+
+    ASSERT_EQ(piece.CalcSampleDelay(point, SYNC_TYPE::EveryBeat, nextBeat - now + 1), ZOHT_OK);
+    EXPECT_EQ(point.targetSample, nextBeat + kBeat);
+
+    ASSERT_EQ(piece.CalcSampleDelay(point, SYNC_TYPE::EveryBar, 0), ZOHT_OK);
+    EXPECT_EQ(point.targetSample, kBar);
+    // The end of a section that loops onto itself comes round again.
+    ASSERT_EQ(piece.CalcSampleDelay(point, SYNC_TYPE::SectionEnd, 4 * kBar - now + 10), ZOHT_OK);
+    EXPECT_EQ(point.targetSample, 8 * kBar);
+}
+
+TEST_F(MusicTest, ASectionThatDoesNotLoopHasNoSyncPointBeyondItsEnd) {
+    const ZohtHandle music = CreateMusic(MusicBank({MusicSection("once", 1, {0}, -1)}, {Level(kBar, kLoud)}));
+    zohtSoundPlay(music, 0.0f, 0.0f);
+    Run(20);
+    Vesk::SyncPointParam point;
+    EXPECT_EQ(MusicOf(music).CalcSampleDelay(point, SYNC_TYPE::SectionEnd, kBar), Music::kNoSyncPoint);
+    EXPECT_EQ(MusicOf(music).CalcSampleDelay(point, SYNC_TYPE::EveryBar, kBar), Music::kNoSyncPoint);
+    EXPECT_EQ(MusicOf(music).CalcSampleDelay(point, SYNC_TYPE::None, 0), ZOHT_REFUSED);
+}
+
+MusicBankContents TwoModes(float blendBeats) {
+    MabModeContents quiet{.name = "quiet", .layerVolumes = {{0.0f, 1.0f}}};
+    MabModeContents full{.name = "full", .layerVolumes = {{1.0f, 1.0f}}};
+    const MAB_MODE_TRANSITION_PARAM transition{
+        .syncType = 7, .timeUnit = static_cast<std::uint8_t>(Vesk::TIME_UNIT_TYPE::Beats), .blendTime = blendBeats};
+    quiet.transitions = {transition};
+    full.transitions = {transition};
+    return MusicBank({MusicSection("loop", 4, {0, 1}, 0)}, {Level(4 * kBar, kLoud), Level(4 * kBar, 0)}, {quiet, full});
+}
+
+// A blend of two beats lasts a second of music, and so twice as long in real time at half the pitch.
+TEST_F(MusicTest, AModeBlendRunsAtTheMusicsPlaybackRate) {
+    for (const float pitch : {1.0f, 0.5f}) {
+        Start();
+        const ZohtHandle music = CreateMusic(TwoModes(2.0f));
+        zohtSoundSetPitch(music, pitch, 0.0f);
+        zohtSoundPlay(music, 0.0f, 0.0f);
+        Run(10);
+        ASSERT_EQ(zohtMusicSetModeByName(music, "full"), ZOHT_OK);
+        Run(1);
+        EXPECT_EQ(zohtMusicGetModeState(music), static_cast<int>(Music::MODE_STATE::SwitchScheduled));
+        int blending = 0;
+        for (int pass = 0; pass < 2000 && zohtMusicGetModeState(music) != 1; ++pass) {
+            Run(1);
+            blending += zohtMusicGetModeState(music) == static_cast<int>(Music::MODE_STATE::Blending) ? 1 : 0;
+        }
+        EXPECT_NEAR(blending * 0.01f, 1.0f / pitch, 0.03f) << "at pitch " << pitch;
+        EXPECT_EQ(zohtMusicGetModeIndex(music), 1);
+        EXPECT_FLOAT_EQ(MusicOf(music).GetLayerVolume(0), 1.0f);
+        zohtRelease();
+    }
+}
+
+TEST_F(MusicTest, ASwitchWithoutABlendHappensAtTheSyncPointToWithinABlock) {
+    const ZohtHandle music = CreateMusic(TwoModes(0.0f));
+    zohtSoundPlay(music, 0.0f, 0.0f);
+    std::vector<std::int16_t> mix = Run(30);
+    EXPECT_EQ(zohtMusicSetMode(music, 1), ZOHT_OK);
+    const std::vector<std::int16_t> rest = Run(200);
+    mix.insert(mix.end(), rest.begin(), rest.end());
+    const int onset = Onset(mix, kHeard);
+    EXPECT_GE(onset, kBar);
+    EXPECT_LE(onset, kBar + 2 * ZOHT_BLOCK_FRAMES);
+    EXPECT_EQ(zohtMusicGetModeState(music), static_cast<int>(Music::MODE_STATE::Stable));
+}
+
+TEST_F(MusicTest, BlendModeHoldsAMixtureUntilTheNextRequest) {
+    const ZohtHandle music = CreateMusic(TwoModes(2.0f));
+    zohtSoundPlay(music, 0.0f, 0.0f);
+    Run(10);
+    EXPECT_EQ(zohtMusicBlendMode(music, 1, 0.5f, 1.0f), ZOHT_OK);
+    Run(150);
+    EXPECT_EQ(zohtMusicGetModeState(music), static_cast<int>(Music::MODE_STATE::Mixed));
+    EXPECT_FLOAT_EQ(MusicOf(music).GetLayerVolume(0), 0.5f);
+    // A later switch back blends from the mixture.
+    EXPECT_EQ(zohtMusicSetMode(music, 0), ZOHT_OK);
+    Run(1);
+    EXPECT_EQ(zohtMusicGetModeState(music), static_cast<int>(Music::MODE_STATE::SwitchScheduled));
+}
+
+TEST_F(MusicTest, SetModeToTheModeInForceChangesNothing) {
+    const ZohtHandle music = CreateMusic(TwoModes(2.0f));
+    zohtSoundPlay(music, 0.0f, 0.0f);
+    Run(10);
+    EXPECT_EQ(zohtMusicSetMode(music, 0), ZOHT_OK);
+    Run(1);
+    EXPECT_EQ(zohtMusicGetModeState(music), static_cast<int>(Music::MODE_STATE::Stable));
+    EXPECT_EQ(zohtMusicSetModeByName(music, "loud"), ZOHT_NAME_NOT_FOUND);
+}
+
+TEST_F(MusicTest, SuspensionsNestAndAStopWhileSuspendedEndsAtOnce) {
+    const ZohtHandle music = CreateMusic(MusicBank({MusicSection("loop", 1, {0}, 0)}, {Level(kBar, kLoud)}));
+    zohtSoundPlay(music, 0.0f, 0.0f);
+    Run(5);
+    zohtSoundSuspend(music, 0.0f);
+    zohtSoundSuspend(music, 0.0f);
+    Run(2);
+    EXPECT_EQ(Run(1).back(), 0);
+    zohtSoundResume(music, 0.0f);
+    Run(2);
+    EXPECT_EQ(zohtSoundGetState(music), ZOHT_SOUND_SUSPENDED);
+    zohtSoundResume(music, 0.0f);
+    Run(2);
+    EXPECT_GT(std::abs(Run(1).back()), kHeard);
+
+    zohtSoundSuspend(music, 0.0f);
+    zohtSoundStop(music, 2.0f);
+    Run(2);
+    EXPECT_EQ(zohtSoundGetState(music), ZOHT_SOUND_NONE);
+}
+
+TEST_F(MusicTest, TheMusicPoolRefusesOneTooManyWithAZeroHandle) {
+    const std::vector<std::uint8_t> bytes =
+        WriteMusicBank(MusicBank({MusicSection("loop", 1, {0}, 0)}, {Level(kBar, kLoud)}));
+    const ZohtHandle bank = CreateBank(bytes);
+    ZohtHandle music = 0;
+    for (int count = 0; count < 32; ++count) {
+        ASSERT_EQ(zohtBankCreateSound(bank, &music, 0, 0), ZOHT_OK);
+    }
+    EXPECT_EQ(zohtBankCreateSound(bank, &music, 0, 0), ZOHT_REFUSED);
+    EXPECT_EQ(music, 0U);
+}
+
+TEST_F(MusicTest, ARecordTooOldToPlayIsRefused) {
+    MusicBankContents contents = MusicBank({MusicSection("loop", 1, {0}, 0)}, {Level(kBar, kLoud)});
+    std::vector<std::uint8_t> bytes = WriteMusicBank(contents);
+    // A mode's version is its first byte, and its name follows its 32-byte header.
+    const std::string name = "plain";
+    const auto at = std::search(bytes.begin(), bytes.end(), name.begin(), name.end());
+    ASSERT_NE(at, bytes.end());
+    const std::size_t header = static_cast<std::size_t>(at - bytes.begin()) - sizeof(MAB_MODE_HEADER);
+    ASSERT_EQ(bytes[header], 3);
+    bytes[header] = 1;
+    const ZohtHandle bank = CreateBank(bytes);
+    ZohtHandle music = 0;
+    EXPECT_EQ(zohtBankCreateSound(bank, &music, 0, 0), Music::kRecordTooOld);
+    EXPECT_EQ(music, 0U);
+}
+
+TEST_F(MusicTest, QueriesOfAHandleThatNamesNoMusicGiveTheirDefaults) {
+    const ZohtHandle music = CreateMusic(MusicBank({MusicSection("loop", 1, {0}, 0)}, {Level(kBar, kLoud)}));
+    const ZohtHandle stale = music + (ZohtHandle{1} << 32);
+    const ZohtMusicTiming just = zohtMusicGetJust(stale);
+    EXPECT_EQ(just.bar, -1);
+    EXPECT_EQ(just.beat, -1);
+    EXPECT_EQ(just.unit, -1);
+    EXPECT_EQ(zohtGetNumSections(stale), -1);
+    EXPECT_EQ(zohtGetNumSections(music), 1);
+    EXPECT_EQ(zohtGetNumModes(music), 1);
+    std::array<char, ZOHT_NAME_SIZE> name{'x'};
+    EXPECT_EQ(zohtGetSectionName(music, name.data(), 0), ZOHT_OK);
+    EXPECT_STREQ(name.data(), "loop");
+    EXPECT_EQ(zohtGetSectionName(music, name.data(), 5), ZOHT_OK);
+    EXPECT_STREQ(name.data(), "");
+    EXPECT_EQ(zohtGetModeName(stale, name.data(), 0), ZOHT_REFUSED);
+    EXPECT_EQ(zohtMusicSetNextSectionByName(music, "nowhere"), ZOHT_NAME_NOT_FOUND);
+}
+
+TEST_F(MusicTest, DestroyingTheBankEndsItsMusic) {
+    const std::vector<std::uint8_t> bytes =
+        WriteMusicBank(MusicBank({MusicSection("loop", 1, {0}, 0)}, {Level(kBar, kLoud)}));
+    const ZohtHandle bank = CreateBank(bytes);
+    ZohtHandle music = 0;
+    zohtBankCreateSound(bank, &music, 0, 0);
+    zohtSoundPlay(music, 0.0f, 0.0f);
+    Run(5);
+    EXPECT_EQ(zohtBankDestroy(bank, false), ZOHT_OK);
+    EXPECT_FALSE(zohtBankIsValid(bank));
+    EXPECT_EQ(zohtSoundGetState(music), ZOHT_SOUND_NONE);
+}
+
+}  // namespace
+}  // namespace QARN::Sd::test
