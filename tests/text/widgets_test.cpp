@@ -114,6 +114,8 @@ TEST_F(Widgets, AWrappedLabelBreaksBetweenWordsOrElseBetweenCharacters) {
         {"戦闘中にHPを100回復する。", "戦闘中にHPを100", "戦闘中にHPを100\n回復する。"},
         {"Short\nlines stay", "lines stay", "Short\nlines stay"},
         {"Unbreakable", "Unbr", "Unbr\neaka\nble"},
+        // A closing mark that does not fit takes the character before it onto the next line.
+        {"回復する。", "回復する", "回復す\nる。"},
     };
     for (const Case& c : cases) {
         const float width = static_cast<float>(ScreenManager::MeasureTextTight(c.widest)) + 0.5f;

@@ -374,6 +374,9 @@ struct GameState {
     static inline int SceneValueB = 1;
     static inline int SceneValueC = 31;
     static inline bool NewGameFlag = false;
+    /// The first stat of the member whose equipment the menu shows, as its equipment leaves it: written when the
+    /// equipment screens open.
+    static inline int SlotTotal = 0;
 };
 
 }  // namespace ember

@@ -28,6 +28,25 @@ constexpr std::array<engine::Color32, 8> kLabelColors{{
     {93, 227, 247},
 }};
 
+/// Punctuation that closes what stands before it, and so belongs at the end of a line rather than at its start.
+bool NeverStartsALine(char32_t character) {
+    constexpr std::u32string_view kClosing =
+        U"。、，．・：；？！）」』】〕〉》ー々ぁぃぅぇぉっゃゅょァィゥェォッャュョ,.:;!?)]}";
+    return kClosing.find(character) != std::u32string_view::npos;
+}
+
+/// Where the last whole character of a UTF-8 text begins.
+std::size_t LastCharacterStart(const std::string& text) {
+    std::size_t at = text.size();
+    while (at > 0) {
+        --at;
+        if ((static_cast<unsigned char>(text[at]) & 0xC0U) != 0x80U) {
+            break;
+        }
+    }
+    return at;
+}
+
 constexpr int kFullPercent = 100;
 constexpr int kLowPercent = 25;
 
@@ -166,6 +185,13 @@ void UiLabel::WrapToWidth() {
             } else if (space != std::string::npos && space > 0) {
                 next = line.substr(space + 1) + next;
                 line.resize(space);
+            } else if (NeverStartsALine(character)) {
+                // A closing mark never begins a line: it takes the character before it along.
+                const std::size_t last = LastCharacterStart(line);
+                if (last > 0) {
+                    next = line.substr(last) + next;
+                    line.resize(last);
+                }
             }
             wrapped += line;
             wrapped += '\n';

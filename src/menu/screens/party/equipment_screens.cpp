@@ -1,7 +1,10 @@
 #include <fmt/format.h>
 
 #include "core/game_main.h"
+#include "data/battle/game_state.h"
+#include "data/characters/character_ids.h"
 #include "data/characters/character_record.h"
+#include "data/characters/new_game_setup.h"
 #include "data/master/master_data.h"
 #include "input/command_code.h"
 #include "input/input_manager.h"
@@ -22,6 +25,23 @@ constexpr auto kListScreen = static_cast<ScreenId>(17);
 // The second command button starts a swap of two slots and, while one is under way, ends it.
 constexpr int kSwapPicture = 8;
 constexpr int kDonePicture = 21;
+constexpr std::string_view kPageLabel = "msg_system_none_Page_center";
+constexpr std::string_view kBagFullWarning = "msg_system_1611_BagFull_center";
+constexpr int kPowerCompareCaption = 490;
+/// The defence caption, and the ward caption after it.
+constexpr int kDefenceCompareCaption = 491;
+/// The band of the worn equipment's table.
+constexpr int kWornBand = 3;
+/// The bonus row of the favourite weapon "spells", which every member's first stat counts in.
+constexpr int kNeutralChoiceRow = 9;
+
+/// A compare line: its caption, the figure now, the arrow and the figure after.
+std::array<std::string, 4> CompareNames(int line) {
+    return {fmt::format("msg_system_none_CompareCaption{}", line + 1),
+            fmt::format("msg_system_none_CompareBefore{}_right", line + 1),
+            fmt::format("msg_system_1610_CompareArrow{}_center", line + 1),
+            fmt::format("msg_system_none_CompareAfter{}_right", line + 1)};
+}
 
 std::string SlotName(int slot) {
     return fmt::format("msg_system_none_Slot{}", slot + 1);
@@ -84,6 +104,9 @@ EquipSlotsScreen::EquipSlotsScreen(ScreenId id) : MenuScreen(id) {
 }
 
 void EquipSlotsScreen::OnOpen() {
+    if (const int member = MenuManager::GetPartyMemberId(_memberSlot); member != MenuManager::kNoMember) {
+        GameState::SlotTotal = ComputeSlotTotal(member);
+    }
     Manager().OpenByNumber(1);
     Manager().SetPanelEntry("pic_none_Caption", 1, 2);
     Refresh();
@@ -254,6 +277,43 @@ void EquipSlotsScreen::Back() {
     RequestReturnTo(ScreenId::None);
 }
 
+int ComputeSlotTotal(int member) {
+    const CharacterRecord& record = GameMain::Character(member);
+    // The bonus tables count their rows from 1; a member who never made the choice has no row to take off.
+    const auto bonus = [](const auto& table, int row) {
+        return row >= 1 && row <= static_cast<int>(table.size()) ? table[row - 1].stats[0] : 0;
+    };
+    int total = record.Stat1;
+    total += bonus(NewGameSetup::ChoiceBBonus, kNeutralChoiceRow);
+    total -= bonus(NewGameSetup::ChoiceABonus, record.ChoiceA);
+    total -= bonus(NewGameSetup::ChoiceBBonus, record.ChoiceB);
+    for (int slot = EquipSlotsScreen::kSwapGroupSize; slot < EquipSlotsScreen::kSlots; ++slot) {
+        const int entry = record.Equip(slot);
+        if (MenuData::GetBand(entry) == kWornBand) {
+            total += MasterData::FindRow132(entry)._statBonuses[0];
+        }
+    }
+    return total;
+}
+
+void ChangeFormForEntry(int member, int before, int after) {
+    const bool putOn = member == kFirstForm && after == kFormChangeItem && before != after;
+    const bool takenOff = member == kSecondForm && before == kFormChangeItem && before != after;
+    if (!putOn && !takenOff) {
+        return;
+    }
+    const int from = putOn ? kFirstForm : kSecondForm;
+    const int to = putOn ? kSecondForm : kFirstForm;
+    ProgressRecord& progress = GameMain::Progress();
+    for (auto* list : {&progress._members, &progress._formationSlots}) {
+        if (const auto at = std::ranges::find(*list, from); at != list->end()) {
+            *at = to;
+        }
+    }
+    GameMain::Character(to) = GameMain::Character(from);
+    progress._swapped16and41 = putOn;
+}
+
 EquipListScreen::EquipListScreen(ScreenId id) : MenuScreen(id) {
     _prefabName = kPrefab;
     for (int row = 0; row < kRows; ++row) {
@@ -278,17 +338,34 @@ EquipListScreen::EquipListScreen(ScreenId id) : MenuScreen(id) {
     const int place = _current >= 0 ? BagPlaceOf(_current) : -1;
     _entries.insert(_entries.begin(),
                     {_current, _current >= 0 ? (place >= 0 ? progress._bagCounts[place] : 0) + 1 : 0});
+    _lastPage = (static_cast<int>(_entries.size()) - 1) / kRows;
 }
 
 void EquipListScreen::OnOpen() {
     Manager().OpenByNumber(1);
     Manager().SetPanelEntry("pic_none_Caption", 1, 2);
+    const int member = MenuManager::GetPartyMemberId(_memberSlot);
+    if (member != MenuManager::kNoMember) {
+        GameState::SlotTotal = ComputeSlotTotal(member);
+        if (const auto name = FindChild<UiLabel>(kName)) {
+            name->SetMessage(MessageCategory::Character, member + 1);
+        }
+    }
+    _bagFull = BagIsFull() && !_entries.empty() && _entries.front().count == 1;
+    if (const auto warning = FindChild<UiLabel>(kBagFullWarning)) {
+        warning->SetColorByIndex(LabelColor::Red);
+        warning->SetVisible(_bagFull);
+    }
     FillPage();
     MarkRow();
     SetCommandButtons(1, 0, 3, true);
 }
 
 void EquipListScreen::FillPage() {
+    if (const auto page = FindChild<UiLabel>(kPageLabel)) {
+        page->SetText(fmt::format("{}/{}", _page + 1, _lastPage + 1));
+    }
+    SetPageButtonsEnabled(_lastPage > 0, true);
     for (int row = 0; row < kRows; ++row) {
         const int index = _page * kRows + row;
         const bool used = index < static_cast<int>(_entries.size());
@@ -313,6 +390,61 @@ void EquipListScreen::MarkRow() {
     SlotPanel().SetSlotValue(0, 40);
     SetItemByName(RowName(_selected % kRows), true, true);
     ShowDetail(*this, _entries[static_cast<std::size_t>(_selected)].itemId);
+    ShowComparePane();
+}
+
+std::array<int, 4> EquipListScreen::CompareValues(int index) const {
+    if (index < 0 || index >= static_cast<int>(_entries.size())) {
+        return {};
+    }
+    const int entry = _entries[static_cast<std::size_t>(index)].itemId;
+    // The slot's own entry, first in the list, stands for taking it off.
+    const int after = index == 0 ? -1 : entry;
+    if (_slot < EquipSlotsScreen::kSwapGroupSize) {
+        return {MenuData::GetRecord72Value(_current), MenuData::GetRecord72Value(after), 0, 0};
+    }
+    const int member = MenuManager::GetPartyMemberId(_memberSlot);
+    int first = 0;
+    int second = 0;
+    if (member != MenuManager::kNoMember) {
+        MenuData::GetEquipmentTotals(member, first, second);
+    }
+    int nowFirst = 0;
+    int nowSecond = 0;
+    MenuData::GetRecord132Pair(_current, nowFirst, nowSecond);
+    int thenFirst = 0;
+    int thenSecond = 0;
+    MenuData::GetRecord132Pair(after, thenFirst, thenSecond);
+    return {first, first + thenFirst - nowFirst, second, second + thenSecond - nowSecond};
+}
+
+void EquipListScreen::ShowComparePane() {
+    const std::array<int, 4> values = CompareValues(_selected);
+    const bool worn = _slot >= EquipSlotsScreen::kSwapGroupSize;
+    for (int line = 0; line < 2; ++line) {
+        const bool shown = line == 0 || worn;
+        const int caption = worn ? kDefenceCompareCaption + line : kPowerCompareCaption;
+        for (const std::string& name : CompareNames(line)) {
+            if (const auto widget = FindChildWidget(name)) {
+                widget->SetVisible(shown);
+            }
+        }
+        if (!shown) {
+            continue;
+        }
+        const std::array<std::string, 4> names = CompareNames(line);
+        if (const auto label = FindChild<UiLabel>(names[0])) {
+            label->SetMessage(MessageCategory::System, caption);
+        }
+        const int before = values[static_cast<std::size_t>(2 * line)];
+        const int after = values[static_cast<std::size_t>(2 * line + 1)];
+        if (const auto label = FindChild<UiLabel>(names[1])) {
+            label->SetText(fmt::format("{}", before));
+        }
+        if (const auto label = FindChild<UiLabel>(names[3])) {
+            label->SetText(fmt::format("{}", after));
+        }
+    }
 }
 
 bool EquipListScreen::Confirm(int index) {
@@ -337,6 +469,7 @@ bool EquipListScreen::Confirm(int index) {
     if (old >= 0) {
         MenuData::AddItem(old, 1);
     }
+    ChangeFormForEntry(member, old, chosen);
     return true;
 }
 
@@ -376,14 +509,19 @@ void EquipListScreen::Decide() {
 
 void EquipListScreen::Move(int code) {
     const int count = static_cast<int>(_entries.size());
-    if (count == 0 || (code != CommandCode::kUp && code != CommandCode::kDown && code != CommandCode::kLeft &&
-                       code != CommandCode::kRight)) {
+    if (count == 0) {
         return;
     }
-    const int step = code == CommandCode::kUp     ? -1
-                     : code == CommandCode::kDown ? 1
-                     : code == CommandCode::kLeft ? -kRows
-                                                  : kRows;
+    int step = 0;
+    if (code == CommandCode::kUp || code == CommandCode::kDown) {
+        step = code == CommandCode::kUp ? -1 : 1;
+    } else if (code == CommandCode::kLeft || code == CommandCode::kPreviousPage) {
+        step = -kRows;
+    } else if (code == CommandCode::kRight || code == CommandCode::kNextPage) {
+        step = kRows;
+    } else {
+        return;
+    }
     const int next = std::clamp(_selected + step, 0, count - 1);
     if (next == _selected) {
         return;

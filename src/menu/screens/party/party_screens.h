@@ -166,7 +166,8 @@ private:
 };
 
 /// What may go into one slot, four a page, the slot's own entry first: choosing it takes that entry off, choosing
-/// another puts it on. Whatever comes off goes back into the bag, so no choice makes or loses an item.
+/// another puts it on. Whatever comes off goes back into the bag, so no choice makes or loses an item. A pane beside
+/// the list compares what the entry under the cursor would give with what the slot gives now.
 class EquipListScreen final : public MenuScreen {
 public:
     static constexpr std::string_view kPrefab = "equip_list";
@@ -177,6 +178,12 @@ public:
     /// Puts the entry at that list place into the slot; false, with nothing changed, when the bag has no room for
     /// what would come off.
     bool Confirm(int index);
+    /// The bag is full and what the slot holds has no copy in it, so only an entry held once may take its place.
+    bool IsBagFull() const { return _bagFull; }
+    const std::vector<BagEntry>& GetEntries() const { return _entries; }
+    /// Before and after for the entry at that list place: the power of a hand slot's entry, or the member's two
+    /// defence totals for what is worn (the second pair 0 and 0 for a hand slot).
+    std::array<int, 4> CompareValues(int index) const;
 
 private:
     void OnOpen() override;
@@ -185,16 +192,27 @@ private:
     void MarkRow();
     /// Puts the chosen entry on, or refuses it, and goes back to the slots.
     void Decide();
-    /// The arrows: up and down a row, left and right a page.
+    void ShowComparePane();
+    /// The arrows: up and down a row, left and right a page, and the page keys.
     void Move(int code);
 
     int _memberSlot = 0;
     int _slot = 0;
     int _current = -1;
     int _page = 0;
+    int _lastPage = 0;
     int _selected = 0;
+    bool _bagFull = false;
     std::vector<BagEntry> _entries;
 };
+
+/// The first stat of a member as the worn equipment leaves it, apart from the new game's two choices: the equipment
+/// screens write it into the game state as they open.
+int ComputeSlotTotal(int member);
+
+/// A person with two forms changes form by putting on, or taking off, the one entry that makes the change: the other
+/// form takes the first's place in the party with its values. `before` and `after` are what the slot held.
+void ChangeFormForEntry(int member, int before, int after);
 
 void RegisterPartyScreens(ScreenFactory& factory);
 

@@ -1,0 +1,207 @@
+#include <map>
+
+#include "core/game_main.h"
+#include "data/battle/game_state.h"
+#include "data/characters/character_ids.h"
+#include "data/characters/character_record.h"
+#include "data/master/master_data.h"
+#include "data/progress/progress_record.h"
+#include "menu/menu_data.h"
+#include "menu/menu_manager.h"
+#include "menu/screens/party/party_screens.h"
+#include "support/game_test.h"
+
+namespace ember {
+namespace {
+
+constexpr auto kMemberChoice = static_cast<ScreenId>(15);
+constexpr auto kSlots = static_cast<ScreenId>(16);
+constexpr auto kList = static_cast<ScreenId>(17);
+constexpr int kShortSword = 8;
+constexpr int kRoadSword = 9;
+constexpr int kChainMail = 96;
+
+class Equipment : public test::GameTest {
+protected:
+    void SetUp() override {
+        BootIdle();
+        ProgressRecord& progress = GameMain::Progress();
+        progress._bagItems.fill(0);
+        progress._bagCounts.fill(0);
+        GameMain::SetState(MainState::Menu);
+    }
+
+    static void Strip(int member) {
+        for (int slot = 0; slot < CharacterRecord::kSlotCount; ++slot) {
+            GameMain::Character(member).Equip(slot) = kNoItem;
+        }
+    }
+
+    void WaitFor(ScreenId id) {
+        MenuManager& menus = MenuManager::GetInstance();
+        ASSERT_TRUE(RunUntil([&menus, id] { return menus.GetIdleScreen() && menus.GetTopScreenId() == id; }, 60))
+            << static_cast<int>(id);
+    }
+
+    void Press(std::string_view key) {
+        engine::InjectedInput::SetKey(key, true);
+        RunFrames(1);
+        engine::InjectedInput::SetKey(key, false);
+        RunFrames(1);
+    }
+
+    /// The slots of the first member, then the list for the slot under the cursor after `downs` steps.
+    EquipListScreen& OpenList(int downs) {
+        MenuManager& menus = MenuManager::GetInstance();
+        menus.RequestScreen(kMemberChoice, false);
+        WaitFor(kMemberChoice);
+        Press("Return");
+        WaitFor(kSlots);
+        for (int step = 0; step < downs; ++step) {
+            Press("Down");
+        }
+        Press("Return");
+        WaitFor(kList);
+        return dynamic_cast<EquipListScreen&>(*menus.GetCurrentScreen());
+    }
+
+    void Choose(int downs) {
+        for (int step = 0; step < downs; ++step) {
+            Press("Down");
+        }
+        Press("Return");
+        WaitFor(kSlots);
+        Press("Escape");
+        WaitFor(kMemberChoice);
+        Press("Escape");
+        RunFrames(20);
+    }
+
+    static std::map<int, int> Holdings(int member) {
+        std::map<int, int> held;
+        const ProgressRecord& progress = GameMain::Progress();
+        for (int slot = 0; slot < ProgressRecord::kBagSize; ++slot) {
+            if (progress._bagCounts[slot] > 0) {
+                EXPECT_GE(progress._bagItems[slot], 0);
+                held[progress._bagItems[slot]] += progress._bagCounts[slot];
+            }
+        }
+        for (int slot = 0; slot < CharacterRecord::kSlotCount; ++slot) {
+            if (const int id = GameMain::Character(member).Equip(slot); id >= 0) {
+                ++held[id];
+            }
+        }
+        return held;
+    }
+};
+
+TEST_F(Equipment, AWeaponGoesIntoAnEmptySlotIsSwappedAndTakenOffWithTheBagKeptWhole) {
+    GameMain::Progress().AddMember(0);
+    Strip(0);
+    ASSERT_TRUE(MenuData::AddItem(kShortSword, 1));
+    ASSERT_TRUE(MenuData::AddItem(kRoadSword, 1));
+    const std::map<int, int> before = Holdings(0);
+
+    // The empty slot's own entry comes first, with nothing held; the pane sets its power 0 beside a sword's.
+    EquipListScreen& empty = OpenList(0);
+    ASSERT_GE(empty.GetEntries().size(), 3U);
+    EXPECT_EQ(empty.GetEntries()[0].itemId, kNoItem);
+    EXPECT_EQ(empty.GetEntries()[0].count, 0);
+    EXPECT_EQ(empty.CompareValues(1)[0], 0);
+    EXPECT_EQ(empty.CompareValues(1)[1], MenuData::GetRecord72Value(empty.GetEntries()[1].itemId));
+    const int first = empty.GetEntries()[1].itemId;
+    Choose(1);
+    EXPECT_EQ(GameMain::Character(0).Equip(0), first);
+    EXPECT_EQ(Holdings(0), before);
+
+    // The other sword in its place: the first goes back into the bag.
+    EquipListScreen& swap = OpenList(0);
+    EXPECT_EQ(swap.GetEntries()[0].itemId, first);
+    EXPECT_EQ(swap.GetEntries()[0].count, 1);
+    const int second = swap.GetEntries()[1].itemId;
+    EXPECT_EQ(swap.CompareValues(1),
+              (std::array<int, 4>{MenuData::GetRecord72Value(first), MenuData::GetRecord72Value(second), 0, 0}));
+    Choose(1);
+    EXPECT_EQ(GameMain::Character(0).Equip(0), second);
+    EXPECT_EQ(Holdings(0), before);
+
+    // The first row takes it off, and the pane says what that leaves.
+    EquipListScreen& off = OpenList(0);
+    EXPECT_EQ(off.CompareValues(0)[1], 0);
+    Choose(0);
+    EXPECT_EQ(GameMain::Character(0).Equip(0), kNoItem);
+    EXPECT_EQ(Holdings(0), before);
+}
+
+TEST_F(Equipment, WornPiecesCompareTheTwoDefenceTotalsAndCountInTheSlotTotal) {
+    GameMain::Progress().AddMember(0);
+    Strip(0);
+    ASSERT_TRUE(MenuData::AddItem(kChainMail, 1));
+    int defence = 0;
+    int ward = 0;
+    MenuData::GetRecord132Pair(kChainMail, defence, ward);
+    ASSERT_GT(defence, 0);
+
+    EquipListScreen& list = OpenList(4);
+    const int withNothing = GameState::SlotTotal;
+    EXPECT_EQ(withNothing, ComputeSlotTotal(0));
+    ASSERT_EQ(list.GetEntries().size(), 2U);
+    EXPECT_EQ(list.CompareValues(1), (std::array<int, 4>{0, defence, 0, ward}));
+    Choose(1);
+    EXPECT_EQ(GameMain::Character(0).Equip(4), kChainMail);
+    EXPECT_EQ(ComputeSlotTotal(0), withNothing + MasterData::FindRow132(kChainMail)._statBonuses[0]);
+
+    // Taking it off again brings both totals back down.
+    EquipListScreen& again = OpenList(4);
+    EXPECT_EQ(again.CompareValues(0), (std::array<int, 4>{defence, 0, ward, 0}));
+}
+
+TEST_F(Equipment, AFullBagWarnsAndTakesOnlyAnEntryHeldOnceInPlaceOfOneItHasNoCopyOf) {
+    GameMain::Progress().AddMember(0);
+    Strip(0);
+    GameMain::Character(0).Equip(0) = kShortSword;
+    ASSERT_TRUE(MenuData::AddItem(kRoadSword, 2));
+    for (int item = 224; MenuData::CountActiveEntries() < ProgressRecord::kBagSize; ++item) {
+        ASSERT_TRUE(MenuData::AddItem(item, 1));
+    }
+    const std::map<int, int> before = Holdings(0);
+    EquipListScreen& list = OpenList(0);
+    EXPECT_TRUE(list.IsBagFull());
+    EXPECT_FALSE(list.Confirm(0));  // the sword would have nowhere to go
+    std::size_t roadSword = 0;
+    while (list.GetEntries()[roadSword].itemId != kRoadSword) {
+        ++roadSword;
+    }
+    EXPECT_FALSE(list.Confirm(static_cast<int>(roadSword)));  // held twice, so no place comes free
+    EXPECT_EQ(GameMain::Character(0).Equip(0), kShortSword);
+    EXPECT_EQ(Holdings(0), before);
+}
+
+TEST_F(Equipment, TheTurningGlovesChangeTheWearerIntoTheSecondFormAndBack) {
+    ProgressRecord& progress = GameMain::Progress();
+    progress.AddMember(0);
+    progress.AddMember(kFirstForm);
+    Strip(kFirstForm);
+    GameMain::Character(kFirstForm).Gauge1Max = 321;
+
+    ChangeFormForEntry(kFirstForm, kNoItem, kShortSword);
+    EXPECT_EQ(MenuManager::GetPartyMemberId(1), kFirstForm);
+
+    GameMain::Character(kFirstForm).Equip(5) = kFormChangeItem;
+    ChangeFormForEntry(kFirstForm, kNoItem, kFormChangeItem);
+    EXPECT_EQ(MenuManager::GetPartyMemberId(1), kSecondForm);
+    EXPECT_EQ(std::ranges::count(progress._formationSlots, kSecondForm), 1);
+    EXPECT_EQ(std::ranges::count(progress._formationSlots, kFirstForm), 0);
+    EXPECT_EQ(GameMain::Character(kSecondForm).Gauge1Max, 321);
+    EXPECT_TRUE(progress._swapped16and41);
+
+    GameMain::Character(kSecondForm).Equip(5) = kNoItem;
+    GameMain::Character(kSecondForm).Gauge1Max = 400;
+    ChangeFormForEntry(kSecondForm, kFormChangeItem, kNoItem);
+    EXPECT_EQ(MenuManager::GetPartyMemberId(1), kFirstForm);
+    EXPECT_EQ(GameMain::Character(kFirstForm).Gauge1Max, 400);
+    EXPECT_FALSE(progress._swapped16and41);
+}
+
+}  // namespace
+}  // namespace ember
