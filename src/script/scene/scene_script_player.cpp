@@ -76,6 +76,7 @@ SceneScriptPlayer::SceneScriptPlayer()
     _stepOuts->Register(_commands);
     _largeFlash->Register(_commands);
     _effectRunners->Register(_commands);
+    _stage._screenEffects = _screenEffects.get();
 }
 
 SceneScriptPlayer::~SceneScriptPlayer() = default;

@@ -25,9 +25,6 @@ namespace ember {
 namespace {
 
 /// The enemies slide in from this far to the left of their places.
-constexpr float kEntrySlide = 480.0F;
-constexpr int kEntryFrames = 16;
-constexpr int kEntryDelay = 10;
 
 }  // namespace
 
@@ -60,22 +57,6 @@ void SceneStage::SetUpStage() {
         _slotPositions[static_cast<std::size_t>(kSideSlots + i)] = engine::Vec2(home);
         StartModelEntry(i);
     }
-}
-
-void SceneStage::StartModelEntry(int index) {
-    // Every enemy of an ordinary fight slides in from the left, each slot two frames after the one before.
-    const engine::Vec2 home = _slotPositions[static_cast<std::size_t>(kSideSlots + index)];
-    const engine::Vec2 start = home - engine::Vec2(kEntrySlide, 0);
-    Tween& tween = _modelTweens[static_cast<std::size_t>(index)];
-    tween.Clear();
-    tween = Tween(start.x, start.y);
-    TweenStep wait(start.x, start.y);
-    wait.SetWait(index * 2 + kEntryDelay);
-    tween.AddStep(std::move(wait));
-    TweenStep slide(start.x, start.y);
-    slide.SetMove(kEntryFrames, TweenEase::Linear, start, home, {kEntrySlide, 0}, {kEntrySlide, 0});
-    tween.AddStep(std::move(slide));
-    _slotPositions[static_cast<std::size_t>(kSideSlots + index)] = start;
 }
 
 void SceneStage::SetUpParty() {

@@ -15,6 +15,7 @@ class BattleUnit;
 class CharacterSprite;
 class DisplayObject;
 class MapModel;
+class ScreenEffectPlayer;
 struct SceneRequest;
 
 /// Where a command wants something placed: a slot, one of its model's anchors, and an offset.
@@ -94,6 +95,18 @@ public:
     void StartSlotReaction(int slot);
     /// Enemy slot `index` glides 640 pixels off to the left in 180 frames.
     void SlideModelOutLeft(int index);
+
+    // ---- How the enemies come on (scene_stage_model_entries.cpp).
+
+    static constexpr int kEntryBuilderCount = 23;
+    /// The entry of enemy slot `index`, by the kind of its unit, or a fixed slide in some battles.
+    void StartModelEntry(int index);
+    /// Runs entry builder `builder` for enemy slot `index`; those not built yet run builder 0.
+    void RunEntryBuilder(int builder, int index);
+    /// A slide from (x, y) to home in 16 frames; 0 keeps home's coordinate.
+    void SlideModelIn(int index, float startX, float startY);
+    /// The full-screen effect that some entries show on the first enemy; the player owns it.
+    ScreenEffectPlayer* _screenEffects = nullptr;
 
     // ---- Taking commands (scene_stage_poses.cpp).
 
@@ -208,7 +221,6 @@ public:
     std::vector<int> _resultUnits;
 
 private:
-    void StartModelEntry(int index);
     bool StepEntranceMove(int slot);
 
     const SceneRequest* _current = nullptr;

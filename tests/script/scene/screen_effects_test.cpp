@@ -158,3 +158,62 @@ TEST_F(ScreenEffectsTest, AFoeDarkensAndWhitensOnTheTimerAndTheFlashTimelineSend
 
 }  // namespace
 }  // namespace ember::test
+
+namespace ember::test {
+namespace {
+
+class ModelEntryTest : public StageTest {
+protected:
+    ModelEntryTest() { Enter(); }
+};
+
+TEST_F(ModelEntryTest, EveryEntryBuilderBringsTheEnemyHome) {
+    const engine::Vec2 home = Stage()._slotPositions[10];
+    // Frames until the track ends, worked out from each builder's steps (a step of n frames ends on update n + 1).
+    const std::vector<std::pair<int, int>> lengths{
+        {0, 10 + 16},     {1, 10 + 16 + 13},  {2, 16 + 60},
+        {3, 10 + 15 + 6}, {4, 10 + 24},       {5, 30 + 24 + 4 + 24 + 4 + 20 + 5},
+        {6, 36 + 128},    {7, 32 + 80},       {8, 40 + 32 + 10},
+        {9, 32 + 164},    {10, 40 + 32 + 16}, {11, 32 + 128}};
+    for (const auto& [builder, frames] : lengths) {
+        Stage().RunEntryBuilder(builder, 0);
+        bool effectShown = false;
+        int ran = 0;
+        while (Stage()._modelTweens[0].IsPlaying() && ran < 1000) {
+            StageFrame();
+            ++ran;
+            effectShown = effectShown || Player().ScreenEffects()._active;
+            if (builder == 9 && ran == 90) {
+                Screenshot("stage_entry_ripple");
+            }
+        }
+        EXPECT_EQ(Stage()._slotPositions[10], home) << builder;
+        EXPECT_GE(ran, frames) << builder;
+        EXPECT_LE(ran, frames + 8) << builder;
+        EXPECT_EQ(effectShown, builder == 9 || builder == 11) << builder;
+        EXPECT_FALSE(Player().ScreenEffects()._active) << builder;
+        EXPECT_TRUE(Stage().Model(10)->IsVisible()) << builder;
+        Stage().Model(10)->SetScale(MapModel::kScaleX, MapModel::kScaleY);
+        Stage().Model(10)->SetUserValue(0);
+    }
+    EXPECT_EQ(TakeErrorCount(), 0);
+}
+
+TEST_F(ModelEntryTest, PlainEntriesSlideInTwoFramesApartPerSlot) {
+    for (int slot = 0; slot < 2; ++slot) {
+        const engine::Vec2 home = Stage()._slotPositions[static_cast<std::size_t>(10 + slot)];
+        Stage().RunEntryBuilder(0, slot);
+        EXPECT_EQ(Stage()._slotPositions[static_cast<std::size_t>(10 + slot)], home - engine::Vec2(480, 0));
+        int ran = 0;
+        while (Stage()._modelTweens[static_cast<std::size_t>(slot)].IsPlaying()) {
+            StageFrame();
+            ++ran;
+        }
+        EXPECT_EQ(Stage()._slotPositions[static_cast<std::size_t>(10 + slot)], home) << slot;
+        EXPECT_GE(ran, 10 + 2 * slot + 16) << slot;
+        EXPECT_LE(ran, 10 + 2 * slot + 18) << slot;
+    }
+}
+
+}  // namespace
+}  // namespace ember::test

@@ -1,0 +1,281 @@
+// How the enemies come on: one of the entry builders, chosen by the kind of each enemy's unit.
+
+#include <array>
+#include <functional>
+
+#include "data/battle/game_state.h"
+#include "data/master/master_data.h"
+#include "field/models/map_model.h"
+#include "script/scene/effects/screen_effect_player.h"
+#include "script/scene/scene_stage.h"
+#include "sound/audio_manager.h"
+
+namespace ember {
+namespace {
+
+using engine::Vec2;
+
+/// Where a model waits off the stage while its silhouette plays.
+constexpr Vec2 kParking{-200, -200};
+constexpr int kBuiltBuilders = 12;
+
+/// Battles whose enemies in some slots slide in from a fixed x instead.
+struct FixedSlide {
+    int battle;
+    int slot;
+    float startX;
+};
+constexpr std::array<FixedSlide, 10> kFixedSlides{{{97, 2, -100},
+                                                   {98, 2, -100},
+                                                   {104, 1, -116},
+                                                   {150, 2, -84},
+                                                   {176, 2, -120},
+                                                   {176, 1, -120},
+                                                   {191, 2, -88},
+                                                   {248, 1, -108},
+                                                   {249, 2, -80},
+                                                   {249, 1, -80}}};
+
+void PlayEntrySound(int category, int number) {
+    AudioManager::PlaySe(AudioManager::MakeSoundName(category, number));
+}
+
+/// Builds one model's track step by step.
+class EntryTrack {
+public:
+    EntryTrack(Tween& tween, Vec2 start) : _tween(tween) {
+        _tween.Clear();
+        _tween = Tween(start.x, start.y);
+    }
+
+    TweenStep& Wait(int frames, Vec2 at) {
+        TweenStep step(at.x, at.y);
+        step.SetWait(frames);
+        return _tween.AddStep(std::move(step));
+    }
+
+    TweenStep& Move(int frames, int mode, Vec2 from, Vec2 to, Vec2 startTangent, Vec2 endTangent) {
+        TweenStep step(from.x, from.y);
+        step.SetMove(frames, static_cast<TweenEase>(mode), from, to, startTangent, endTangent);
+        return _tween.AddStep(std::move(step));
+    }
+
+    /// A move whose tangents are both the same vector.
+    TweenStep& Move(int frames, int mode, Vec2 from, Vec2 to, Vec2 tangent) {
+        return Move(frames, mode, from, to, tangent, tangent);
+    }
+
+private:
+    Tween& _tween;
+};
+
+Vec2 UnitVector(Vec2 v) {
+    return v / glm::length(v);
+}
+
+}  // namespace
+
+void SceneStage::StartModelEntry(int index) {
+    const auto& entries = GameState::EnemyEntries;
+    const int unit = index < static_cast<int>(entries.size()) ? entries[static_cast<std::size_t>(index)].KindId : -1;
+    const int kind = unit >= 0 && unit < kEnemyCount ? MasterData::EnemyPlacementRules[unit] : -1;
+    for (const FixedSlide& slide : kFixedSlides) {
+        if (slide.battle == GameState::EventBattleCode && slide.slot == index) {
+            SlideModelIn(index, slide.startX, 0);
+            return;
+        }
+    }
+    RunEntryBuilder(kind < 0 ? 0 : kind, index);
+}
+
+void SceneStage::SlideModelIn(int index, float startX, float startY) {
+    const Vec2 home = _slotPositions[static_cast<std::size_t>(kSideSlots + index)];
+    const Vec2 start{startX == 0 ? home.x : startX, startY == 0 ? home.y : startY};
+    EntryTrack track(_modelTweens[static_cast<std::size_t>(index)], start);
+    track.Wait(index * 2 + 10, start);
+    track.Move(16, 0, start, home, {480, 0});
+    _slotPositions[static_cast<std::size_t>(kSideSlots + index)] = start;
+}
+
+void SceneStage::RunEntryBuilder(int builder, int index) {
+    const auto slot = static_cast<std::size_t>(kSideSlots + index);
+    const Vec2 t = _slotPositions[slot];
+    const int delay = index * 2;
+    // The frame actions act on the first enemy, whichever slot enters.
+    auto model0 = [this] { return _slotModels[0].get(); };
+    auto mirror = [model0](bool mirrored) {
+        return [model0, mirrored] {
+            if (MapModel* model = model0()) {
+                model->SetScale(mirrored ? -MapModel::kScaleX : MapModel::kScaleX, MapModel::kScaleY);
+            }
+        };
+    };
+    auto flip = [model0](int value) {
+        return [model0, value] {
+            if (MapModel* model = model0()) {
+                model->SetUserValue(value);
+            }
+        };
+    };
+    auto shown = [model0](bool visible) {
+        if (MapModel* model = model0()) {
+            model->SetVisible(visible);
+        }
+    };
+    auto sound = [](int category, int number) { return [category, number] { PlayEntrySound(category, number); }; };
+    auto silhouette = [this, model0](const std::function<void(ScreenEffectPlayer&, int)>& start) {
+        if (_screenEffects != nullptr) {
+            const MapModel* model = model0();
+            start(*_screenEffects, model != nullptr ? model->GetFrame() : 0);
+        }
+    };
+    auto silhouetteOff = [this] {
+        if (_screenEffects != nullptr) {
+            _screenEffects->_active = false;
+        }
+    };
+    if (builder < 0 || builder >= kBuiltBuilders) {
+        builder = 0;
+    }
+    Vec2 start = t;
+    switch (builder) {
+        case 0:
+        default: {
+            start = t + Vec2{-480, 0};
+            EntryTrack track(_modelTweens[slot - kSideSlots], start);
+            track.Wait(delay + 10, start);
+            track.Move(16, 0, start, t, {480, 0});
+            break;
+        }
+        case 1: {
+            start = t + Vec2{0, -540};
+            EntryTrack track(_modelTweens[slot - kSideSlots], start);
+            track.Wait(delay + 10, start);
+            track.Move(16, 0, start, t, {0, 540});
+            // Four bounces on the spot: 22.5, 7.5, 3.375 and 2.109375 pixels.
+            track.Move(5, 0, t, t, {0, -90}, {0, 90});
+            track.Move(3, 0, t, t, {0, -30}, {0, 30});
+            track.Move(3, 0, t, t, {0, -13.5F}, {0, 13.5F});
+            track.Move(2, 0, t, t, {0, -8.4375F}, {0, 8.4375F});
+            break;
+        }
+        case 2: {
+            start = t + Vec2{0, 675};
+            EntryTrack track(_modelTweens[slot - kSideSlots], start);
+            track.Wait(delay + 16, start);
+            track.Move(60, 0, start, t, {0, -540});
+            break;
+        }
+        case 3: {
+            start = t + Vec2{-480, 0};
+            EntryTrack track(_modelTweens[slot - kSideSlots], start);
+            track.Wait(delay + 10, start);
+            const std::array<Vec2, 4> hops{start, t + Vec2{-240, 0}, t + Vec2{-90, 0}, t};
+            for (std::size_t h = 0; h + 1 < hops.size(); ++h) {
+                track.Move(5, 0, hops[h], hops[h + 1], {0, -90}, {0, 90});
+            }
+            track.Move(3, 0, t, t, {0, -30}, {0, 30});
+            track.Move(3, 0, t, t, {0, -13.5F}, {0, 13.5F});
+            break;
+        }
+        case 4: {
+            start = t + Vec2{-480, -180};
+            EntryTrack track(_modelTweens[slot - kSideSlots], start);
+            track.Wait(delay + 10, start);
+            track.Move(24, 1, start, t, {0, 180}, {480, -120});
+            break;
+        }
+        case 5: {
+            start = t + Vec2{-480, -360};
+            EntryTrack track(_modelTweens[slot - kSideSlots], start);
+            track.Wait(delay + 30, start);
+            track.Move(24, 0, start, {720, 810}, UnitVector(Vec2{720, 810})).AddFrameEvent(1, sound(0, 79));
+            track.Wait(4, {720, -180});
+            TweenStep& back = track.Move(24, 0, {720, -180}, {-240, 810}, UnitVector(Vec2{-240, 810}));
+            back.AddFrameEvent(1, mirror(true));
+            back.AddFrameEvent(1, sound(0, 79));
+            track.Wait(4, {320, 900});
+            TweenStep& up = track.Move(20, 0, {320, 900}, {640, -180}, UnitVector(Vec2{640, -180}));
+            up.AddFrameEvent(1, sound(0, 79));
+            up.AddFrameEvent(1, mirror(false));
+            up.AddFrameEvent(19, sound(0, 79));
+            track.Move(5, 2, t + Vec2{-320, 0}, t, {480, 0});
+            break;
+        }
+        case 6: {
+            start = t + Vec2{-576, 0};
+            EntryTrack track(_modelTweens[slot - kSideSlots], start);
+            track.Wait(delay + 36, start);
+            TweenStep& glide = track.Move(128, 0, start, t, {480, 0});
+            if (index == 8) {
+                glide.AddFrameEvent(1, [this] { _modelJitters[8].Start(127, 1, 2, 1, 2); });
+            }
+            break;
+        }
+        case 7: {
+            start = {-320, -135};
+            EntryTrack track(_modelTweens[slot - kSideSlots], start);
+            track.Wait(delay + 32, start);
+            const std::array<Vec2, 6> jumps{start, Vec2{240, 138}, Vec2{137, 354}, Vec2{240, 462}, Vec2{137, 246}, t};
+            for (std::size_t j = 0; j + 1 < jumps.size(); ++j) {
+                TweenStep& jump = track.Move(16, 0, jumps[j], jumps[j + 1], {0, -540}, {0, 540});
+                jump.AddFrameEvent(1, sound(0, 166));
+                jump.AddFrameEvent(1, mirror(j % 2 == 1));
+            }
+            break;
+        }
+        case 8: {
+            start = t + Vec2{-480, 0};
+            EntryTrack track(_modelTweens[slot - kSideSlots], start);
+            track.Wait(40, start);
+            TweenStep& run = track.Move(16, 0, start, t, {480, 0});
+            run.AddFrameEvent(1, sound(0, 223));
+            run.AddFrameEvent(16, sound(0, 79));
+            // A jump of 337.5 pixels, turning over on the way.
+            TweenStep& jump = track.Move(16, 0, t, t, {0, -1350}, {0, 1350});
+            jump.AddFrameEvent(1, flip(1));
+            jump.AddFrameEvent(7, flip(0));
+            jump.AddFrameEvent(10, flip(1));
+            jump.AddFrameEvent(15, flip(0));
+            jump.AddFrameEvent(16, sound(1, 199));
+            jump.AddFrameEvent(16, [this] { _modelJitters[0].Start(9, 0, 0, 3, 8); });
+            jump.AddFrameEvent(16, flip(2));
+            track.Wait(10, t).AddFrameEvent(10, flip(0));
+            break;
+        }
+        case 9:
+        case 11: {
+            const bool ripple = builder == 9;
+            EntryTrack track(_modelTweens[slot - kSideSlots], t);
+            track.Wait(32, kParking).AddFrameEvent(1, [shown, silhouette, ripple] {
+                shown(false);
+                silhouette([ripple](ScreenEffectPlayer& effects, int frame) {
+                    if (ripple) {
+                        effects.StartRipple(frame);
+                    } else {
+                        effects.StartSwirl();
+                    }
+                });
+            });
+            const int hold = ripple ? 164 : 128;
+            track.Wait(hold, t).AddFrameEvent(hold - 1, [shown, silhouetteOff] {
+                shown(true);
+                silhouetteOff();
+            });
+            break;
+        }
+        case 10: {
+            const Vec2 u = t + Vec2{0, 20};
+            start = u;
+            EntryTrack track(_modelTweens[slot - kSideSlots], u);
+            track.Wait(40, {9600, 0});
+            TweenStep& rise = track.Move(32, 0, u, t, {0, -1620}, {0, 1350});
+            rise.AddFrameEvent(1, sound(0, 171));
+            track.Wait(16, t);
+            break;
+        }
+    }
+    _slotPositions[slot] = start;
+}
+
+}  // namespace ember
