@@ -101,8 +101,9 @@ public:
     static constexpr int kEntryBuilderCount = 23;
     /// The entry of enemy slot `index`, by the kind of its unit, or a fixed slide in some battles.
     void StartModelEntry(int index);
-    /// Runs entry builder `builder` for enemy slot `index`; those not built yet run builder 0.
+    /// Runs entry builder `builder` (0 to 22; -1 is 0) for enemy slot `index`.
     void RunEntryBuilder(int builder, int index);
+    void RunLateEntryBuilder(int builder, int index);
     /// A slide from (x, y) to home in 16 frames; 0 keeps home's coordinate.
     void SlideModelIn(int index, float startX, float startY);
     /// The full-screen effect that some entries show on the first enemy; the player owns it.

@@ -17,7 +17,7 @@ using engine::Vec2;
 
 /// Where a model waits off the stage while its silhouette plays.
 constexpr Vec2 kParking{-200, -200};
-constexpr int kBuiltBuilders = 12;
+constexpr int kFirstLateBuilder = 12;
 
 /// Battles whose enemies in some slots slide in from a fixed x instead.
 struct FixedSlide {
@@ -73,6 +73,56 @@ Vec2 UnitVector(Vec2 v) {
     return v / glm::length(v);
 }
 
+/// What the entries do on their frames. They act on the first enemy, whichever slot enters.
+struct EntryActions {
+    SceneStage& stage;
+
+    MapModel* Model0() const { return stage._slotModels[0].get(); }
+    // The actions outlive this helper, so they hold copies of it.
+    std::function<void()> Mirror(bool mirrored) const {
+        return [self = *this, mirrored] {
+            if (MapModel* model = self.Model0()) {
+                model->SetScale(mirrored ? -MapModel::kScaleX : MapModel::kScaleX, MapModel::kScaleY);
+            }
+        };
+    }
+    std::function<void()> Flip(int value) const {
+        return [self = *this, value] {
+            if (MapModel* model = self.Model0()) {
+                model->SetUserValue(value);
+            }
+        };
+    }
+    static std::function<void()> Sound(int category, int number) {
+        return [category, number] { PlayEntrySound(category, number); };
+    }
+    std::function<void()> Shake(int jitter, int count, int minX, int maxX, int minY, int maxY) const {
+        return [self = *this, jitter, count, minX, maxX, minY, maxY] {
+            self.stage._modelJitters.at(static_cast<std::size_t>(jitter)).Start(count, minX, maxX, minY, maxY);
+        };
+    }
+    void Shown(bool visible) const {
+        if (MapModel* model = Model0()) {
+            model->SetVisible(visible);
+        }
+    }
+    int Frame0() const {
+        const MapModel* model = Model0();
+        return model != nullptr ? model->GetFrame() : 0;
+    }
+    /// The first enemy's copy through the screen effect, started by `start`.
+    void Silhouette(const std::function<void(ScreenEffectPlayer&, int)>& start) const {
+        if (stage._screenEffects != nullptr) {
+            start(*stage._screenEffects, Frame0());
+        }
+    }
+    void SilhouetteOff() const {
+        if (stage._screenEffects != nullptr) {
+            stage._screenEffects->_active = false;
+        }
+    }
+};
+
 }  // namespace
 
 void SceneStage::StartModelEntry(int index) {
@@ -101,41 +151,10 @@ void SceneStage::RunEntryBuilder(int builder, int index) {
     const auto slot = static_cast<std::size_t>(kSideSlots + index);
     const Vec2 t = _slotPositions[slot];
     const int delay = index * 2;
-    // The frame actions act on the first enemy, whichever slot enters.
-    auto model0 = [this] { return _slotModels[0].get(); };
-    auto mirror = [model0](bool mirrored) {
-        return [model0, mirrored] {
-            if (MapModel* model = model0()) {
-                model->SetScale(mirrored ? -MapModel::kScaleX : MapModel::kScaleX, MapModel::kScaleY);
-            }
-        };
-    };
-    auto flip = [model0](int value) {
-        return [model0, value] {
-            if (MapModel* model = model0()) {
-                model->SetUserValue(value);
-            }
-        };
-    };
-    auto shown = [model0](bool visible) {
-        if (MapModel* model = model0()) {
-            model->SetVisible(visible);
-        }
-    };
-    auto sound = [](int category, int number) { return [category, number] { PlayEntrySound(category, number); }; };
-    auto silhouette = [this, model0](const std::function<void(ScreenEffectPlayer&, int)>& start) {
-        if (_screenEffects != nullptr) {
-            const MapModel* model = model0();
-            start(*_screenEffects, model != nullptr ? model->GetFrame() : 0);
-        }
-    };
-    auto silhouetteOff = [this] {
-        if (_screenEffects != nullptr) {
-            _screenEffects->_active = false;
-        }
-    };
-    if (builder < 0 || builder >= kBuiltBuilders) {
-        builder = 0;
+    const EntryActions act{*this};
+    if (builder >= kFirstLateBuilder) {
+        RunLateEntryBuilder(builder, index);
+        return;
     }
     Vec2 start = t;
     switch (builder) {
@@ -189,16 +208,16 @@ void SceneStage::RunEntryBuilder(int builder, int index) {
             start = t + Vec2{-480, -360};
             EntryTrack track(_modelTweens[slot - kSideSlots], start);
             track.Wait(delay + 30, start);
-            track.Move(24, 0, start, {720, 810}, UnitVector(Vec2{720, 810})).AddFrameEvent(1, sound(0, 79));
+            track.Move(24, 0, start, {720, 810}, UnitVector(Vec2{720, 810})).AddFrameEvent(1, act.Sound(0, 79));
             track.Wait(4, {720, -180});
             TweenStep& back = track.Move(24, 0, {720, -180}, {-240, 810}, UnitVector(Vec2{-240, 810}));
-            back.AddFrameEvent(1, mirror(true));
-            back.AddFrameEvent(1, sound(0, 79));
+            back.AddFrameEvent(1, act.Mirror(true));
+            back.AddFrameEvent(1, act.Sound(0, 79));
             track.Wait(4, {320, 900});
             TweenStep& up = track.Move(20, 0, {320, 900}, {640, -180}, UnitVector(Vec2{640, -180}));
-            up.AddFrameEvent(1, sound(0, 79));
-            up.AddFrameEvent(1, mirror(false));
-            up.AddFrameEvent(19, sound(0, 79));
+            up.AddFrameEvent(1, act.Sound(0, 79));
+            up.AddFrameEvent(1, act.Mirror(false));
+            up.AddFrameEvent(19, act.Sound(0, 79));
             track.Move(5, 2, t + Vec2{-320, 0}, t, {480, 0});
             break;
         }
@@ -208,7 +227,7 @@ void SceneStage::RunEntryBuilder(int builder, int index) {
             track.Wait(delay + 36, start);
             TweenStep& glide = track.Move(128, 0, start, t, {480, 0});
             if (index == 8) {
-                glide.AddFrameEvent(1, [this] { _modelJitters[8].Start(127, 1, 2, 1, 2); });
+                glide.AddFrameEvent(1, act.Shake(8, 127, 1, 2, 1, 2));
             }
             break;
         }
@@ -219,8 +238,8 @@ void SceneStage::RunEntryBuilder(int builder, int index) {
             const std::array<Vec2, 6> jumps{start, Vec2{240, 138}, Vec2{137, 354}, Vec2{240, 462}, Vec2{137, 246}, t};
             for (std::size_t j = 0; j + 1 < jumps.size(); ++j) {
                 TweenStep& jump = track.Move(16, 0, jumps[j], jumps[j + 1], {0, -540}, {0, 540});
-                jump.AddFrameEvent(1, sound(0, 166));
-                jump.AddFrameEvent(1, mirror(j % 2 == 1));
+                jump.AddFrameEvent(1, act.Sound(0, 166));
+                jump.AddFrameEvent(1, act.Mirror(j % 2 == 1));
             }
             break;
         }
@@ -229,27 +248,27 @@ void SceneStage::RunEntryBuilder(int builder, int index) {
             EntryTrack track(_modelTweens[slot - kSideSlots], start);
             track.Wait(40, start);
             TweenStep& run = track.Move(16, 0, start, t, {480, 0});
-            run.AddFrameEvent(1, sound(0, 223));
-            run.AddFrameEvent(16, sound(0, 79));
+            run.AddFrameEvent(1, act.Sound(0, 223));
+            run.AddFrameEvent(16, act.Sound(0, 79));
             // A jump of 337.5 pixels, turning over on the way.
             TweenStep& jump = track.Move(16, 0, t, t, {0, -1350}, {0, 1350});
-            jump.AddFrameEvent(1, flip(1));
-            jump.AddFrameEvent(7, flip(0));
-            jump.AddFrameEvent(10, flip(1));
-            jump.AddFrameEvent(15, flip(0));
-            jump.AddFrameEvent(16, sound(1, 199));
-            jump.AddFrameEvent(16, [this] { _modelJitters[0].Start(9, 0, 0, 3, 8); });
-            jump.AddFrameEvent(16, flip(2));
-            track.Wait(10, t).AddFrameEvent(10, flip(0));
+            jump.AddFrameEvent(1, act.Flip(1));
+            jump.AddFrameEvent(7, act.Flip(0));
+            jump.AddFrameEvent(10, act.Flip(1));
+            jump.AddFrameEvent(15, act.Flip(0));
+            jump.AddFrameEvent(16, act.Sound(1, 199));
+            jump.AddFrameEvent(16, act.Shake(0, 9, 0, 0, 3, 8));
+            jump.AddFrameEvent(16, act.Flip(2));
+            track.Wait(10, t).AddFrameEvent(10, act.Flip(0));
             break;
         }
         case 9:
         case 11: {
             const bool ripple = builder == 9;
             EntryTrack track(_modelTweens[slot - kSideSlots], t);
-            track.Wait(32, kParking).AddFrameEvent(1, [shown, silhouette, ripple] {
-                shown(false);
-                silhouette([ripple](ScreenEffectPlayer& effects, int frame) {
+            track.Wait(32, kParking).AddFrameEvent(1, [act, ripple] {
+                act.Shown(false);
+                act.Silhouette([ripple](ScreenEffectPlayer& effects, int frame) {
                     if (ripple) {
                         effects.StartRipple(frame);
                     } else {
@@ -258,9 +277,9 @@ void SceneStage::RunEntryBuilder(int builder, int index) {
                 });
             });
             const int hold = ripple ? 164 : 128;
-            track.Wait(hold, t).AddFrameEvent(hold - 1, [shown, silhouetteOff] {
-                shown(true);
-                silhouetteOff();
+            track.Wait(hold, t).AddFrameEvent(hold - 1, [act] {
+                act.Shown(true);
+                act.SilhouetteOff();
             });
             break;
         }
@@ -270,8 +289,147 @@ void SceneStage::RunEntryBuilder(int builder, int index) {
             EntryTrack track(_modelTweens[slot - kSideSlots], u);
             track.Wait(40, {9600, 0});
             TweenStep& rise = track.Move(32, 0, u, t, {0, -1620}, {0, 1350});
-            rise.AddFrameEvent(1, sound(0, 171));
+            rise.AddFrameEvent(1, act.Sound(0, 171));
             track.Wait(16, t);
+            break;
+        }
+    }
+    _slotPositions[slot] = start;
+}
+
+}  // namespace ember
+
+namespace ember {
+
+void SceneStage::RunLateEntryBuilder(int builder, int index) {
+    const auto slot = static_cast<std::size_t>(kSideSlots + index);
+    Tween& tween = _modelTweens[slot - kSideSlots];
+    const Vec2 t = _slotPositions[slot];
+    const EntryActions act{*this};
+    Vec2 start = t;
+    switch (builder) {
+        case 12:
+        default: {
+            // Across the screen, to stop one screen width right of home.
+            start = t + Vec2{-480, 0};
+            EntryTrack track(tween, start);
+            track.Wait(14, start);
+            track.Move(32, 0, start, t + Vec2{960, 0}, {960, 0});
+            break;
+        }
+        case 13: {
+            if (!GameState::EventCode28) {
+                RunLateEntryBuilder(12, index);
+                return;
+            }
+            start = t + Vec2{960, 0};
+            const Vec2 w = t + Vec2{-240, 0};
+            EntryTrack track(tween, start);
+            track.Wait(10, start);
+            track.Move(28, 0, start, w, {-960, 0});
+            track.Wait(4, w);
+            track.Move(28, 0, w, t, {192, 0});
+            break;
+        }
+        case 14: {
+            start = t + Vec2{-1440, 0};
+            EntryTrack track(tween, start);
+            track.Wait(10, start);
+            for (int hop = 0; hop < 8; ++hop) {
+                const Vec2 from = start + Vec2{180.0F * static_cast<float>(hop), 0};
+                track.Move(12, 0, from, from + Vec2{180, 0}, {0, -67.5F}, {0, 67.5F})
+                    .AddFrameEvent(12, EntryActions::Sound(0, 94));
+            }
+            break;
+        }
+        case 15:
+        case 16: {
+            const bool fromRight = builder == 15;
+            start = t + (fromRight ? Vec2{480, -180} : Vec2{-480, 180});
+            EntryTrack track(tween, start);
+            track.Wait(32, start);
+            track.Move(96, 3, start, t, fromRight ? Vec2{-480, 0} : Vec2{480, 0})
+                .AddFrameEvent(1, act.Shake(fromRight ? 1 : 0, 96, 0, 3, 0, 3));
+            break;
+        }
+        case 17: {
+            start = {-480, 324};
+            const Vec2 q{960.0F * 5 / 14, 324};
+            EntryTrack track(tween, start);
+            track.Wait(40, start);
+            track.Move(16, 0, start, q, {480, 0});
+            track.Wait(16, q);
+            track.Move(16, 0, q, t, {0, -405}, {0, 405});
+            break;
+        }
+        case 18: {
+            start = t + Vec2{-480, 540};
+            EntryTrack track(tween, t);
+            track.Wait(32, kParking).AddFrameEvent(1, [act] {
+                act.Silhouette([](ScreenEffectPlayer& effects, int frame) { effects.StartTintFade(frame); });
+            });
+            TweenStep& rise = track.Move(150, 0, start, t, {318.89465F, -358.75647F});
+            rise.AddFrameEvent(1, [act] { act.Shown(false); });
+            rise.AddFrameEvent(1, act.Shake(0, 136, 1, 5, 1, 5));
+            track.Wait(42, t).AddFrameEvent(41, [act] {
+                act.Shown(true);
+                act.SilhouetteOff();
+            });
+            start = t;
+            break;
+        }
+        case 19: {
+            start = t + Vec2{-480, 0};
+            EntryTrack track(tween, start);
+            track.Wait(40, start);
+            track.Move(8, 0, start, t, {480, 0});
+            for (const float height : {180.0F, 360.0F, 270.0F}) {
+                track.Move(8, 0, t, t, {0, -height}, {0, height});
+            }
+            break;
+        }
+        case 20: {
+            start = kParking;
+            EntryTrack track(tween, start);
+            track.Wait(1, kParking).AddFrameEvent(1, [act] {
+                act.Shown(false);
+                if (MapModel* model = act.Model0()) {
+                    model->SetFrame(0);
+                    model->SetPaused(true);
+                }
+            });
+            track.Wait(164, t).AddFrameEvent(1, [act] {
+                if (MapModel* model = act.Model0()) {
+                    model->SetPaused(false);
+                }
+                act.Silhouette([](ScreenEffectPlayer& effects, int) { effects.StartLayeredModel(); });
+            });
+            track.Wait(360, t).AddFrameEvent(360, [act] {
+                act.Shown(true);
+                act.SilhouetteOff();
+            });
+            break;
+        }
+        case 21: {
+            start = {-320, 180};
+            EntryTrack track(tween, start);
+            track.Wait(44, start);
+            const std::array<Vec2, 6> jumps{start, Vec2{240, 138}, Vec2{137, 354}, Vec2{384, 462}, Vec2{137, 246}, t};
+            for (std::size_t j = 0; j + 1 < jumps.size(); ++j) {
+                const bool left = j % 2 == 1;
+                TweenStep& jump = track.Move(4, 0, jumps[j], jumps[j + 1], left ? Vec2{-1, 0} : Vec2{1, 0});
+                jump.AddFrameEvent(1, EntryActions::Sound(0, 101));
+                jump.AddFrameEvent(1, act.Mirror(left));
+                jump.AddFrameEvent(4, act.Shake(0, 8, 0, 1, 0, 6));
+                track.Wait(6, jumps[j + 1]);
+            }
+            break;
+        }
+        case 22: {
+            start = t + Vec2{640, 0};
+            EntryTrack track(tween, start);
+            track.Wait(64, start);
+            track.Move(80, 0, start, t, {-640, 0});
             break;
         }
     }

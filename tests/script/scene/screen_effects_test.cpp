@@ -2,6 +2,7 @@
 
 #include <functional>
 
+#include "data/battle/game_state.h"
 #include "field/models/map_model.h"
 #include "render/display/display_model.h"
 #include "script/scene/effects/screen_effect_player.h"
@@ -175,6 +176,8 @@ TEST_F(ModelEntryTest, EveryEntryBuilderBringsTheEnemyHome) {
         {3, 10 + 15 + 6}, {4, 10 + 24},       {5, 30 + 24 + 4 + 24 + 4 + 20 + 5},
         {6, 36 + 128},    {7, 32 + 80},       {8, 40 + 32 + 10},
         {9, 32 + 164},    {10, 40 + 32 + 16}, {11, 32 + 128}};
+    // Builder 13 comes in from the right in the escort battle; elsewhere it crosses the screen like 12.
+    GameState::EventCode28 = true;
     for (const auto& [builder, frames] : lengths) {
         Stage().RunEntryBuilder(builder, 0);
         bool effectShown = false;
@@ -190,12 +193,18 @@ TEST_F(ModelEntryTest, EveryEntryBuilderBringsTheEnemyHome) {
         EXPECT_EQ(Stage()._slotPositions[10], home) << builder;
         EXPECT_GE(ran, frames) << builder;
         EXPECT_LE(ran, frames + 8) << builder;
-        EXPECT_EQ(effectShown, builder == 9 || builder == 11) << builder;
+        EXPECT_EQ(effectShown, builder == 9 || builder == 11 || builder == 18 || builder == 20) << builder;
         EXPECT_FALSE(Player().ScreenEffects()._active) << builder;
         EXPECT_TRUE(Stage().Model(10)->IsVisible()) << builder;
         Stage().Model(10)->SetScale(MapModel::kScaleX, MapModel::kScaleY);
         Stage().Model(10)->SetUserValue(0);
     }
+    GameState::EventCode28 = false;
+    Stage().RunEntryBuilder(12, 0);
+    while (Stage()._modelTweens[0].IsPlaying()) {
+        StageFrame();
+    }
+    EXPECT_EQ(Stage()._slotPositions[10], home + engine::Vec2(960, 0)) << "builder 12 stops a screen to the right";
     EXPECT_EQ(TakeErrorCount(), 0);
 }
 
