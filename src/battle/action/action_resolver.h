@@ -106,6 +106,10 @@ private:
     void FillSpecialResult();
     void ReleasePartners();
     void SpecialPostSteps();
+    /// The joint strikes show a scene for each partner in place of the plan's own.
+    bool PublishesPartnerRecords() const;
+    std::shared_ptr<SceneRequest> MakePartnerRecord(BattleUnit& partner, int index) const;
+    void PublishPartnerRecords();
 
     // What an action leaves behind.
     void StandardPostSteps();

@@ -6,11 +6,14 @@
 #include "battle/flow/battle_flow_manager.h"
 #include "battle/units/battle_unit.h"
 #include "battle/units/party.h"
+#include "battle/units/unit_slot_table.h"
 #include "core/game_main.h"
 #include "core/util/game_util.h"
+#include "data/battle/battle_helpers.h"
 #include "data/battle/game_state.h"
 #include "data/battle/scene_request.h"
 #include "data/master/battle_static_tables.h"
+#include "data/master/id_name_table.h"
 #include "data/progress/progress_record.h"
 #include "text/sources/message_table.h"
 
@@ -45,6 +48,62 @@ constexpr std::array kSeenTogether = {
 constexpr int kStateClassBits = 2 | 4;
 /// Kinds that release an actor that was out of sight.
 constexpr std::array<int, 3> kAlsoReleasing = {14, 17, 30};
+
+/// How the enemies of a numbered battle show their plans: by the battle's presentation mode, the scene for the
+/// plan's id. -1 shows none.
+int EnemyPresentationId(int mode, int actionId) {
+    switch (mode) {
+        case 1:
+            return actionId == 0 ? 67 : 68;
+        case 3:
+            return -1;
+        case 4:
+            return actionId == 0 ? 67 : (actionId == 1 ? 68 : 71);
+        case 5:
+        case 6:
+            return actionId == 1 ? 69 : 70;
+        case 7:
+            return actionId == 1 ? 68 : 67;
+        case 8:
+            return actionId == 30 ? 30 : 66;
+        case 9:
+            return actionId == 30 ? 30 : (actionId == 29 ? 66 : 65);
+        default:
+            return actionId;
+    }
+}
+
+/// Scenes that name the role of each partner, the held item of the actor, or the items of a pair.
+constexpr int kRolesScene = 53;
+constexpr int kHeldItemScene = 17;
+constexpr int kFirstDuoScene = 55;
+constexpr int kLastDuoScene = 59;
+constexpr int kFirstKindPairScene = 60;
+constexpr int kLastKindPairScene = 63;
+
+/// Joint strikes that are shown as one scene for each partner.
+constexpr int kTwoPartnerStrikeA = 2;
+constexpr int kTwoPartnerStrikeB = 33;
+constexpr int kThreePartnerStrike = 24;
+/// A partner of this role strikes with another scene when the plan's scene is the rainbow's.
+constexpr int kRainbowScene = 61;
+constexpr int kRainbowRole = 8;
+constexpr int kRainbowRoleScene = 87;
+
+int FirstAllyAnimation(int actionId) {
+    if (actionId < 0 || actionId >= IdNameTable::kCount) {
+        return -1;
+    }
+    const auto& animations = IdNameTable::Entry(actionId)._animationNum;
+    return animations.empty() ? -1 : animations.front();
+}
+
+/// Appends the two items of a pair, the one of the actor's first partner first.
+void AppendPairItems(SceneRequest& result, const UnitPair& pair, int firstPartner) {
+    const bool secondFirst = pair.Second.UnitIndex == firstPartner && pair.First.UnitIndex != firstPartner;
+    result._targetExtras.push_back(secondFirst ? pair.Second.Kind : pair.First.Kind);
+    result._targetExtras.push_back(secondFirst ? pair.First.Kind : pair.Second.Kind);
+}
 
 }  // namespace
 
@@ -137,21 +196,95 @@ void ActionResolver::RollSuccess() {
 }
 
 void ActionResolver::FillSpecialResult() {
-    for (BattleUnit* partner : Partners()) {
+    const std::vector<BattleUnit*> partners = Partners();
+    for (BattleUnit* partner : partners) {
         Result->_actorSlots.push_back(partner->_slotId);
     }
+    // The battle's presentation mode is the row's first small value, which only this reads.
+    const int scene = Actor->_isAlly ? ActionId : EnemyPresentationId(GameState::BattleRow._valueA, ActionId);
     Result->_kind = static_cast<SceneKind>(Skill->_kind);
-    Result->_scriptNumber = ActionId;
+    Result->_scriptNumber = scene;
     Result->_code = ActionId;
     Result->_skillName = Skill->GetName(ActionId);
-    const auto& roles = GameState::EffectTargets._assigned;
-    for (BattleUnit* partner : Partners()) {
-        const auto role = roles.find(partner->_slotId);
-        Result->_targetExtras.push_back(role == roles.end() ? 0 : role->second);
+    if (scene == kRolesScene) {
+        const auto& roles = GameState::EffectTargets._assigned;
+        for (BattleUnit* partner : partners) {
+            const auto role = roles.find(partner->_slotId);
+            Result->_targetExtras.push_back(role == roles.end() ? 0 : role->second);
+        }
+    } else if (scene == kHeldItemScene) {
+        Result->_skillName.clear();
+        const int slot = Actor->_commandValue2;
+        Result->_targetExtras.push_back(
+            HasIndex(Actor->_slotTable->_entries, slot) ? Actor->_slotTable->GetEntryId(slot) : action_ids::kNone);
+    } else if (scene >= kFirstDuoScene && scene <= kLastKindPairScene) {
+        const int firstPartner = partners.empty() ? slots::kNone : partners.front()->_slotId;
+        AppendPairItems(*Result, scene <= kLastDuoScene ? GameState::DuoPair : GameState::KindPair, firstPartner);
     }
     if (Skill->_linkIndexA == kHandOverKind) {
         Result->_skillName.clear();
     }
+}
+
+bool ActionResolver::PublishesPartnerRecords() const {
+    const std::size_t needed = ActionId == kThreePartnerStrike ? 3 : 2;
+    const bool joint =
+        ActionId == kTwoPartnerStrikeA || ActionId == kTwoPartnerStrikeB || ActionId == kThreePartnerStrike;
+    // A strike whose partners have gone is shown as one scene, as any other plan is.
+    return joint && Partners().size() >= needed;
+}
+
+std::shared_ptr<SceneRequest> ActionResolver::MakePartnerRecord(BattleUnit& partner, int index) const {
+    auto record = std::make_shared<SceneRequest>();
+    partner._result->Reset();
+    partner.PostResult();
+    record->AddActor(*partner._result);
+    const int role = index < std::ssize(Result->_targetExtras) ? Result->_targetExtras[index] : 0;
+    // Each partner strikes with the basic attack of what it holds first.
+    const int strike = BattleHelpers::GetKindGroup(partner._slotTable->GetEntryId(0));
+    int scene = FirstAllyAnimation(strike);
+    if (role == kRainbowRole && scene == kRainbowScene) {
+        scene = kRainbowRoleScene;
+    }
+    record->_kind = SceneKind::AllySkill;
+    record->_code = strike;
+    record->_scriptNumber = scene;
+    record->_targetExtras = {role};
+    record->_actorMark = true;
+    return record;
+}
+
+void ActionResolver::PublishPartnerRecords() {
+    const std::vector<BattleUnit*> partners = Partners();
+    const int strikers = ActionId == kThreePartnerStrike ? 2 : 1;
+    const int firstTarget = Result->_targetSlots.empty() ? slots::kNone : Result->_targetSlots.front();
+    for (int index = 0; index < strikers; ++index) {
+        auto record = MakePartnerRecord(*partners[index], index);
+        BattleActionRecord target;
+        target._unitId = firstTarget;
+        target._value = value_codes::kNothing;
+        target._hit = true;
+        record->AddTarget(target);
+        // The partner's role stays the scene's one extra.
+        record->_targetExtras.resize(1);
+        record->_variant = 2;
+        if (index == 0) {
+            record->_skillName = MessageTable::GetTextInCurrentLanguage(MessageCategory::PartyAction, ActionId + 1);
+        }
+        GameState::SceneParticipants.push_back(std::move(record));
+    }
+    auto closing = MakePartnerRecord(*partners[strikers], strikers);
+    Popup->Reset();
+    Actor->_result = Popup;
+    Actor->PostResult();
+    closing->AddTarget(*Popup);
+    closing->_targetExtras.resize(1);
+    for (int index = 0; index < strikers; ++index) {
+        partners[index]->_result->Reset();
+        partners[index]->PostResult();
+        closing->AddActor(*partners[index]->_result);
+    }
+    GameState::SceneParticipants.push_back(std::move(closing));
 }
 
 void ActionResolver::ReleasePartners() {
@@ -211,7 +344,10 @@ void ActionResolver::ResolveSpecial() {
         SpecialPostSteps();
         // The group's own held plan is shown when it is set off.
         const bool held = ActorSlot == slots::kAllyGroup && Skill->_orderReset && Skill->_coefA != 255;
-        if (!held) {
+        if (held) {
+        } else if (PublishesPartnerRecords()) {
+            PublishPartnerRecords();
+        } else {
             Publish();
         }
         if (ActorSlot >= 0 && ActorSlot < slots::kFieldPositions) {

@@ -1,0 +1,112 @@
+#include <memory>
+#include <vector>
+
+#include "battle/action/action_resolver.h"
+#include "battle/units/battle_skill.h"
+#include "battle/units/battle_unit.h"
+#include "battle/units/skill_learning.h"
+#include "data/battle/scene_request.h"
+#include "support/battle_test.h"
+
+namespace ember::test {
+namespace {
+
+using SpecialPath = BattleTest;
+
+/// The group unit performs a plan with these members; gives every scene that the action published.
+std::vector<std::shared_ptr<SceneRequest>> PerformPlan(int groupSlot, std::vector<int> members, int actionId,
+                                                       int targetSlot) {
+    GamePreset& preset = GameMain::Preset();
+    BattleUnit& group = *preset.AllUnits[groupSlot];
+    group._isAlly = groupSlot == slots::kAllyGroup;
+    group._pendingCommands = std::move(members);
+    ActionResolver resolver;
+    resolver.Init();
+    resolver.BuildHandlerTable();
+    resolver.SetParties(preset.AllParty, preset.AllyParty, preset.EnemyParty);
+    auto plan = std::make_shared<BattleSkill>(BattleSkill::FromRow(SkillSource::Plan, actionId));
+    // Nothing decides by chance: every plan succeeds.
+    plan->_planValues._chanceRate = 100.0;
+    resolver.SetAction(QueuedAction::From({groupSlot, targetSlot, actionId, -1, -1}, plan));
+    GameState::SceneParticipants.clear();
+    resolver.Resolve();
+    return GameState::SceneParticipants;
+}
+
+TEST_F(SpecialPath, AnEnemyPlanIsShownByTheBattlesPresentationMode) {
+    struct Case {
+        int mode;
+        int actionId;
+        int scene;
+    };
+    constexpr int kPlan = 0;
+    for (const Case& c : {Case{0, 5, 5}, Case{1, 0, 67}, Case{1, 5, 68}, Case{3, 0, -1}, Case{4, 0, 67}, Case{4, 1, 68},
+                          Case{4, 9, 71}, Case{5, 1, 69}, Case{6, 2, 70}, Case{7, 1, 68}, Case{7, 2, 67},
+                          Case{8, 30, 30}, Case{8, 2, 66}, Case{9, 29, 66}, Case{9, 30, 30}, Case{9, 2, 65}}) {
+        SetUpParty({0});
+        SetUpEnemies({0});
+        GameState::BattleRow._valueA = c.mode;
+        GamePreset& preset = GameMain::Preset();
+        BattleUnit& group = *preset.AllUnits[slots::kEnemyGroup];
+        group._isAlly = false;
+        group._pendingCommands = {slots::kFirstEnemy};
+        ActionResolver resolver;
+        resolver.Init();
+        resolver.BuildHandlerTable();
+        resolver.SetParties(preset.AllParty, preset.AllyParty, preset.EnemyParty);
+        auto plan = std::make_shared<BattleSkill>(BattleSkill::FromRow(SkillSource::Plan, kPlan));
+        plan->_planValues._chanceRate = 100.0;
+        resolver.SetAction(QueuedAction::From({slots::kEnemyGroup, 0, c.actionId, -1, -1}, plan));
+        GameState::SceneParticipants.clear();
+        resolver.Resolve();
+        ASSERT_FALSE(GameState::SceneParticipants.empty()) << "mode " << c.mode << ", action " << c.actionId;
+        EXPECT_EQ(GameState::SceneParticipants.front()->_scriptNumber, c.scene)
+            << "mode " << c.mode << ", action " << c.actionId;
+    }
+    // The party's own plans show their own scene whatever the mode.
+    SetUpParty({0, 1});
+    SetUpEnemies({0});
+    GameState::BattleRow._valueA = 3;
+    const auto scenes = PerformPlan(slots::kAllyGroup, {0, 1}, 0, slots::kFirstEnemy);
+    ASSERT_FALSE(scenes.empty());
+    EXPECT_EQ(scenes.front()->_scriptNumber, 0);
+}
+
+TEST_F(SpecialPath, AJointStrikeShowsEachPartnersBlowAndCloses) {
+    struct Case {
+        int plan;
+        std::vector<int> partners;
+    };
+    for (const Case& c : {Case{2, {0, 1}}, Case{33, {0, 1}}, Case{24, {0, 1, 2}}}) {
+        SetUpParty({0, 1, 2});
+        SetUpEnemies({0});
+        GameState::LearnRollCounter = SkillLearning::kMostPerBattle;
+        const auto scenes = PerformPlan(slots::kAllyGroup, c.partners, c.plan, slots::kFirstEnemy);
+        ASSERT_EQ(scenes.size(), c.partners.size()) << "plan " << c.plan << ": one scene a partner, not the plan's";
+        for (std::size_t index = 0; index + 1 < scenes.size(); ++index) {
+            const SceneRequest& strike = *scenes[index];
+            EXPECT_EQ(strike._actorSlots, std::vector<int>{c.partners[index]}) << "plan " << c.plan;
+            EXPECT_EQ(strike._targetSlots, std::vector<int>{slots::kFirstEnemy});
+            EXPECT_EQ(strike._targetValues, std::vector<int>{value_codes::kNothing});
+            EXPECT_EQ(strike._variant, 2);
+            EXPECT_TRUE(strike._actorMark);
+            EXPECT_EQ(strike._skillName.empty(), index > 0) << "only the first names the plan";
+        }
+        const SceneRequest& closing = *scenes.back();
+        std::vector<int> actors = {c.partners.back()};
+        actors.insert(actors.end(), c.partners.begin(), c.partners.end() - 1);
+        EXPECT_EQ(closing._actorSlots, actors) << "plan " << c.plan;
+        EXPECT_EQ(closing._targetSlots, std::vector<int>{slots::kAllyGroup});
+        EXPECT_TRUE(closing._skillName.empty());
+    }
+}
+
+TEST_F(SpecialPath, AJointStrikeWithoutItsPartnersIsShownAsOneScene) {
+    SetUpParty({0, 1});
+    SetUpEnemies({0});
+    GameState::LearnRollCounter = SkillLearning::kMostPerBattle;
+    EXPECT_EQ(PerformPlan(slots::kAllyGroup, {0}, 24, slots::kFirstEnemy).size(), 1U);
+}
+
+}  // namespace
+}  // namespace ember::test
