@@ -466,7 +466,7 @@ std::vector<Table> BattleTables() {
         BattleTable(
             "signature_actions", "_actionKeyTable", "ActionKeyRow", {"", 14},
             {One("_key", Ref(rows::kEnemy)).From("enemy"), One("_actionId", Ref(rows::kEnemySkill)).From("skill")}),
-        BattleTable("marked_skills", "_specialSkills", "int", {"", 23}, column("skill", Ref(rows::kAllySkill))),
+        BattleTable("marked_skills", "_specialSkills", "int", {"", 23}, column("kind", Int(0, 51))),
         BattleTable("leader_order", "_formationOrder", "CheckedArray<int, 5>", {"formation", 11},
                     {Whole(List("members", 5, Int(0, 4)).PaddedWith(kNone))}),
         backgrounds,

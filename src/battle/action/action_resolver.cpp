@@ -109,8 +109,18 @@ void ActionResolver::ResolveStandard() {
         return;
     }
     PrepareSequence();
-    ReleaseActor();
-    RunHandler();
+    if (CheckFollowUp()) {
+        Sequence.RecordOnly = true;
+        RunHandler();
+        PrepareFollowUp();
+        ReleaseActor();
+        RunHandler();
+        CombineFollowUp();
+        Sequence.RecordOnly = false;
+    } else {
+        ReleaseActor();
+        RunHandler();
+    }
     StandardPostSteps();
     if (SkipPublish) {
         SkipPublish = false;

@@ -76,6 +76,11 @@ public:
     /// The action was learned in this very turn.
     bool LearnedNow = false;
     int BonusCount = 0;
+    /// A second weapon's blow that follows the first: its slot, the first blow's amount, and whether it counts
+    /// twice.
+    int FollowUpSlotIndex = -1;
+    int CarriedAmount = 0;
+    bool DoubleFollowUp = false;
 
 private:
     using Handler = void (ActionResolver::*)();
@@ -97,6 +102,12 @@ private:
     void ApplyCosts();
     void FillStandardResult();
     void ReleaseActor();
+
+    // A member's blow with one weapon, followed at once by one with another, shown as one.
+    bool CheckFollowUp();
+    void PrepareFollowUp();
+    float GetFollowUpMultiplier(const BattleUnit& target) const;
+    void CombineFollowUp();
 
     // The group units' plans, and the actions of the plan table.
     std::vector<BattleUnit*> Partners() const;

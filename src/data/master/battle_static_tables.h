@@ -37,7 +37,8 @@ public:
     static const CheckedArray<PresetNameRow, 41> _presetNames;
     /// The banners of the duel series, by step and language.
     static const CheckedArray<CheckedArray<std::string_view, 2>, 6> _scriptedTexts;
-    /// The skills whose scene shows the actor's pending mark.
+    /// The action kinds that strike: one of them brings a hidden actor back into sight, which its scene shows, and
+    /// a second weapon may follow one up.
     static const CheckedArray<int, 23> _specialSkills;
     /// By enemy formation, the members in the order in which they lead; -1 ends a row.
     static const CheckedArray<CheckedArray<int, 5>, 11> _formationOrder;

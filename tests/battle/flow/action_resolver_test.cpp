@@ -168,5 +168,64 @@ TEST_F(ActionResolverTest, BlowsAndHealsScoreOnlyInTheChallenge) {
     GameState::EventCode255 = false;
 }
 
+/// Strikes the first foe with the basic attack of the weapon in slot 0; gives every scene of the action.
+std::vector<std::shared_ptr<SceneRequest>> StrikeWithFirstWeapon() {
+    GamePreset& preset = GameMain::Preset();
+    BattleUnit& ally = preset.AllyParty.GetMember(0);
+    const int attack = ally._slotTable->GetEntryKindGroup(0);
+    ActionResolver resolver;
+    resolver.Init();
+    resolver.BuildHandlerTable();
+    resolver.SetParties(preset.AllParty, preset.AllyParty, preset.EnemyParty);
+    auto skill = std::make_shared<BattleSkill>(BattleSkill::FromRow(SkillSource::Ally, attack));
+    // Every blow lands, so that each case strikes.
+    skill->_code = 1000;
+    resolver.SetAction(QueuedAction::From({0, slots::kFirstEnemy, attack, 0, 0}, std::move(skill)));
+    GameState::SceneParticipants.clear();
+    resolver.Resolve();
+    return GameState::SceneParticipants;
+}
+
+TEST_F(ActionResolverTest, AMemberWithASecondWeaponFollowsUpAndShowsBothBlowsAsOne) {
+    constexpr int kShortSword = 8;
+    constexpr int kRoadSword = 9;
+    constexpr int kSingleStriker = 16;
+    struct Case {
+        const char* name;
+        bool canFollowUp;
+        int secondWeapon;
+        int character;
+        std::size_t scenes;
+    };
+    for (const Case& c : {Case{"two swords", true, kRoadSword, 0, 2}, Case{"no knack for it", false, kRoadSword, 0, 1},
+                          Case{"one sword", true, -1, 0, 1},
+                          Case{"one who never strikes twice", true, kRoadSword, kSingleStriker, 1}}) {
+        SetUpParty({0});
+        SetUpEnemies({0});
+        GameState::LearnRollCounter = SkillLearning::kMostPerBattle;
+        BattleUnit& ally = Ally(0);
+        BattleUnit& enemy = Enemy(0);
+        ally._slotTable->SetEntry(0, kShortSword);
+        ally._slotTable->SetEntry(1, c.secondWeapon);
+        ally._equipmentFlag191 = c.canFollowUp;
+        ally._characterId = c.character;
+        enemy.SetMaxHp(9999);
+        enemy.SetHp(9999);
+
+        const auto scenes = StrikeWithFirstWeapon();
+        ASSERT_EQ(scenes.size(), c.scenes) << c.name;
+        const SceneRequest& shown = *scenes.back();
+        ASSERT_EQ(shown._targetSlots, std::vector<int>{slots::kFirstEnemy}) << c.name;
+        const int lost = 9999 - enemy.GetHp();
+        EXPECT_EQ(shown._targetValues.front(), lost) << c.name << ": the combined scene shows all that was lost";
+        if (c.scenes == 2) {
+            const SceneRequest& first = *scenes.front();
+            EXPECT_EQ(first._targetValues.front(), value_codes::kNothing) << "the first blow shows no number";
+            EXPECT_EQ(first._code, ally._slotTable->GetEntryKindGroup(0));
+            EXPECT_GT(lost, 0);
+        }
+    }
+}
+
 }  // namespace
 }  // namespace ember::test
