@@ -144,6 +144,8 @@ private:
     void PerformDefensiveReaction(int reactionId);
     void PerformCounterAttack(int reactionId);
     void StepShieldCheck();
+    /// The shield tries every strike of an action of several.
+    void ShieldCheckMulti();
     /// The hit-rate steps A to F, and the effect-rate steps A to G but E.
     void SetHitRate(int formula);
     void SetEffectRate(int formula);

@@ -355,8 +355,11 @@ void ActionSequence::StepShieldCheck() {
         return;
     }
     ShieldFactor = (Skill->_switches[BattleSkill::kShieldFactorHigh] ? 2 : 0) + (Skill->_switchI ? 1 : 0);
-    if (ShieldFactor == 0 || !Target->IsAlertForSubState() || Skill->_coefB > 1) {
+    if (ShieldFactor == 0 || !Target->IsAlertForSubState()) {
         return;
+    }
+    if (Skill->_coefB > 1) {
+        return ShieldCheckMulti();
     }
     SubStateBonus& shield = Target->_subState->_bonus;
     const bool halved = Target->_alertBlocked || Target->_resistanceMark;
@@ -366,6 +369,28 @@ void ActionSequence::StepShieldCheck() {
     }
     Result->_eventSlotD = Target->_slotId;
     if (shield._enabled) {
+        Result->_reaction = ReactionCode::Reaction6;
+        Result->ClearResult();
+        Continue = false;
+    }
+}
+
+void ActionSequence::ShieldCheckMulti() {
+    SubStateBonus& shield = Target->_subState->_bonus;
+    const bool halved = Target->_alertBlocked || Target->_resistanceMark;
+    // A strike that found a weak point gets past the shield.
+    const bool pierced = Target->_subState->_markBits != 0;
+    shield.RollMany(pierced, halved, ShieldFactor, Attributes, IsShieldKind(*Skill), Skill->_coefB, false);
+    if (!shield._active) {
+        return;
+    }
+    Result->_eventSlotD = Target->_slotId;
+    if (!shield._enabled) {
+        return;
+    }
+    // A shield that stops blows outright takes the strikes it caught off the action's own skill.
+    Skill->_coefB = std::max(Skill->_coefB - shield._hits, 0);
+    if (Skill->_coefB == 0) {
         Result->_reaction = ReactionCode::Reaction6;
         Result->ClearResult();
         Continue = false;
