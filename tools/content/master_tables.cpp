@@ -466,6 +466,11 @@ std::vector<Table> BattleTables() {
         BattleTable(
             "signature_actions", "_actionKeyTable", "ActionKeyRow", {"", 14},
             {One("_key", Ref(rows::kEnemy)).From("enemy"), One("_actionId", Ref(rows::kEnemySkill)).From("skill")}),
+        {.file = "tables/battle/formation_power.csv",
+         .variable = "MasterData::FormationPower",
+         .rowType = "FormationPowerRow",
+         .dimensions = {{"level", 51}},
+         .fields = column("power", Int(0, 999))},
         BattleTable("marked_skills", "_specialSkills", "int", {"", 23}, column("kind", Int(0, 51))),
         BattleTable("leader_order", "_formationOrder", "CheckedArray<int, 5>", {"formation", 11},
                     {Whole(List("members", 5, Int(0, 4)).PaddedWith(kNone))}),

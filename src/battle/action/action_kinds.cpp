@@ -82,6 +82,7 @@ constexpr int kDelegateKind = 37;
 constexpr int kMutualDefeatKind = 45;
 constexpr int kCaptureKind = 46;
 constexpr int kDoubleSkillKind = 44;
+constexpr int kMassRecoveryKind = 47;
 constexpr int kAnimationKind = 48;
 constexpr int kReviveKind = 49;
 constexpr int kIdleKindA = 50;
@@ -126,7 +127,8 @@ void ActionResolver::BuildHandlerTable() {
     _handlers[kMutualDefeatKind] = &ActionResolver::DoMutualDefeat;
     _handlers[kCaptureKind] = &ActionResolver::DoCapture;
     _handlers[kDoubleSkillKind] = &ActionResolver::DoDoubleEnemySkill;
-    // Of the last kinds, one shows an animation and one revives; the others do nothing.
+    // Of the last kinds, one heals both sides, one shows an animation and one revives; the others do nothing.
+    _handlers[kMassRecoveryKind] = &ActionResolver::DoMassRecovery;
     _handlers[kAnimationKind] = &ActionResolver::DoShowAnimation;
     _handlers[kReviveKind] = &ActionResolver::DoReviveAndAct;
     for (const int kind : {kIdleKindA, kIdleKindB}) {

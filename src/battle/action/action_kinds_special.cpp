@@ -1,3 +1,8 @@
+#include <algorithm>
+#include <array>
+#include <span>
+#include <utility>
+
 #include "battle/action/action_resolver.h"
 #include "battle/control/game_preset.h"
 #include "battle/flow/battle_flow_manager.h"
@@ -8,6 +13,10 @@
 #include "data/battle/battle_helpers.h"
 #include "data/battle/game_state.h"
 #include "data/battle/scene_request.h"
+#include "data/characters/character_record.h"
+#include "data/master/id_name_table.h"
+#include "data/master/master_data.h"
+#include "text/sources/message_table.h"
 
 namespace ember {
 namespace {
@@ -24,6 +33,25 @@ constexpr int kFinalForm = 319;
 /// The action that both sides of a mutual defeat are shown with.
 constexpr int kMutualDefeatShown = 148;
 constexpr int kAnimationOnly = 90;
+/// The group's formation strikes: one sweeps through every enemy, the other strikes with the power of its
+/// members' levels.
+constexpr int kSweepingStrike = 49;
+constexpr int kDelegatedStrike = 52;
+constexpr int kDelegatedStrikeScene = 72;
+constexpr std::array<int, 3> kDelegatedStrikeSlots = {0, 3, 4};
+/// The member of this role lends the strike its fourth stat; the level of each role that counts.
+constexpr int kGuardRole = 4;
+constexpr std::array<std::pair<int, int>, 3> kLevelTypeByRole = {{{5, 11}, {4, 10}, {0, 8}}};
+/// The support plan, its name, the two characters whose Hp it draws on, and how many owed actions of the first foe
+/// it ends.
+constexpr int kSupportPlan = 54;
+constexpr int kSupportPlanText = 55;
+constexpr int kFirstHealer = 2;
+constexpr int kSecondHealer = 9;
+constexpr int kOwedActionsEnded = 4;
+/// The challenger's last form, which the support plan calls up, and its scene.
+constexpr int kChallengerLastForm = 310;
+constexpr int kLastFormScene = 54;
 
 BattleFlowManager& Flow() {
     return *GameMain::Preset().FlowManager;
@@ -67,9 +95,77 @@ void ActionResolver::DoResistanceField() {
     Sequence.ClearSteps();
 }
 
+void ActionResolver::ShowAnimationVariant(bool allyTable, int actionId, int variant) {
+    std::span<const int> animations;
+    if (allyTable && actionId >= 0 && actionId < IdNameTable::kCount) {
+        animations = IdNameTable::Entry(actionId)._animationNum;
+    } else if (!allyTable && actionId >= 0 && actionId < IdNameTable2::kCount) {
+        animations = IdNameTable2::Entry(actionId)._animationNum;
+    }
+    // An action without so many variants keeps the scene that it has.
+    if (variant >= 0 && variant < std::ssize(animations)) {
+        Result->_scriptNumber = animations[variant];
+    }
+}
+
 void ActionResolver::DoFormationStrike() {
+    if (!ActorIsAlly || ActorSlot != slots::kAllyGroup) {
+        ShowAnimationVariant(ActorIsAlly, ActionId, 1);
+    } else if (ActionId == kSweepingStrike) {
+        return DoSweepingFormationStrike();
+    } else if (ActionId == kDelegatedStrike) {
+        PrepareDelegatedFormationStrike();
+    }
     Skill->_coefA = 0;
     PlayChain(Skill->_linkIndexA);
+    Sequence.ClearSteps();
+}
+
+void ActionResolver::DoSweepingFormationStrike() {
+    Result->_scriptNumber = kSweepingStrike;
+    // The strike hits its target first, then every other enemy once.
+    for (BattleUnit* other : Enemies->ToList()) {
+        if (std::ranges::find(Targets, other) == Targets.end()) {
+            Targets.push_back(other);
+        }
+    }
+    Skill->_effectId = 0;
+    Skill->_coefA = 0;
+    PlayCombination(ActionStep::FormationCombo);
+    for (const int slot : Actor->_pendingCommands) {
+        if (slot < 0 || slot >= slots::kCount || slot == ActorSlot) {
+            continue;
+        }
+        BattleUnit& partner = UnitAt(slot);
+        Popup->Reset();
+        partner._result = Popup;
+        partner.PostResult();
+        Result->AddActor(*Popup);
+        Result->_actorMark = true;
+    }
+}
+
+void ActionResolver::PrepareDelegatedFormationStrike() {
+    Result->_scriptNumber = kDelegatedStrikeScene;
+    const auto& roles = GameState::EffectTargets._assigned;
+    const auto roleOf = [&](int slot) {
+        const auto found = roles.find(slot);
+        return found == roles.end() ? -1 : found->second;
+    };
+    int strongest = 0;
+    for (const int slot : kDelegatedStrikeSlots) {
+        const BattleUnit& member = UnitAt(slot);
+        const int role = roleOf(slot);
+        if (role == kGuardRole) {
+            Actor->SetStatBase(4, member.GetStat4());
+        }
+        const auto type = std::ranges::find(kLevelTypeByRole, role, &std::pair<int, int>::first);
+        if (type != kLevelTypeByRole.end()) {
+            strongest = std::max(strongest, member.GetSkillLevel(type->second));
+        }
+    }
+    Sequence.EquipValue = MasterData::FormationPower[strongest].Power;
+    Actor->SetRateLevel(UnitAt(slots::kReserve)._level);
 }
 
 void ActionResolver::DoDelegatedAction() {
@@ -158,6 +254,53 @@ void ActionResolver::DoCapture() {
         }
         unit.PostResult();
         Result->AddTarget(*Popup);
+    }
+}
+
+void ActionResolver::DoMassRecovery() {
+    if (ActionId != kSupportPlan) {
+        return;
+    }
+    const int foe = Enemies->GetMember(0)._characterId;
+    Result->_actorSlots = {0};
+    Result->_kind = SceneKind::Plan;
+    Result->_skillName = MessageTable::GetTextInCurrentLanguage(MessageCategory::PartyAction, kSupportPlanText);
+    // What the two healers of the story can give, a quarter of their Hp together.
+    const auto healer = [](int character) { return GameMain::Character(character).Gauge1Max; };
+    const int amount = static_cast<int>(static_cast<unsigned>(healer(kFirstHealer) + healer(kSecondHealer)) / 4U);
+    for (int slot = 0; slot < slots::kFieldPositions; ++slot) {
+        BattleUnit& ally = UnitAt(slot);
+        if (!ally.IsPresent()) {
+            continue;
+        }
+        Popup->Reset();
+        ally._result = Popup;
+        if (ally._conditionB || ally.GetConditionLevel() == ConditionLevel::DeepC) {
+            Flow().CancelInterruptibleActions(slot);
+        }
+        ally.ClearBattleEffects();
+        ally.HealHp(amount);
+        ally.PostResult();
+        Result->AddTarget(*Popup);
+    }
+    BattleUnit& first = UnitAt(slots::kFirstEnemy);
+    Popup->Reset();
+    first._result = Popup;
+    first.ClearBattleEffects();
+    first.ProtectedHeal(amount);
+    first.PostResult();
+    Result->AddTarget(*Popup);
+    for (int owed = 0; owed < kOwedActionsEnded; ++owed) {
+        first.AfterAction();
+    }
+    Flow().CancelActionsOfActor(slots::kFirstEnemy);
+    if (foe == kFinalForm || foe == kFinalFormWithSides) {
+        Result->_scriptNumber = kLastFormScene;
+        GameState::RoundStage = 0;
+        GameState::RoundStageValue = 0;
+        Flow().TransformFirstEnemy(kChallengerLastForm);
+    } else {
+        Result->_scriptNumber = kAnimationOnly;
     }
 }
 

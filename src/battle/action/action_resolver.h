@@ -155,10 +155,16 @@ private:
     /// Kinds of their own: a guard against attributes, strikes handed to the flow, mutual defeat, charms.
     void DoResistanceField();
     void DoFormationStrike();
+    void DoSweepingFormationStrike();
+    void PrepareDelegatedFormationStrike();
+    /// The scene of the action's entry in the ally (or enemy) table at that variant.
+    void ShowAnimationVariant(bool allyTable, int actionId, int variant);
     void DoDelegatedAction();
     void DoMutualDefeat();
     void DoCapture();
     void CharmUnit(BattleUnit& unit);
+    /// The support plan: the party and the first foe are healed alike, and the challenger takes its last form.
+    void DoMassRecovery();
     void DoShowAnimation();
     void DoReviveAndAct();
     /// Strikes again and again with another skill, and shows the hits on one foe as one number.

@@ -105,6 +105,13 @@ void BattleFlowManager::TransformLeader29() {
     }
 }
 
+void BattleFlowManager::TransformFirstEnemy(int enemyId) {
+    BattleUnit& first = _enemies->GetMember(0);
+    const int hp = first.GetHp();
+    first.SetupFromEnemy(enemyId);
+    first.SetHp(std::min(hp, first.GetMaxHp()));
+}
+
 void BattleFlowManager::ShowLeader29Banner() {
     if (_scriptEventFired || _enemies->GetMember(0)._characterId != kFirstFinaleForm) {
         return;

@@ -71,6 +71,8 @@ public:
     /// Leaders that rise again in other forms, the enemies that share one Hp, and the finishes.
     void TransformLeaderByTable();
     void TransformLeader29();
+    /// The first enemy becomes another, and keeps the Hp that it has.
+    void TransformFirstEnemy(int enemyId);
     void ShowLeader29Banner();
     void ShowLeaderFallBanner();
     void AdvanceLeaderFormA();

@@ -10,6 +10,11 @@ inline constexpr int kFormationPositionCount = 5;
 /// The sixth place of the grid, behind the party: it has a screen position and no rates.
 inline constexpr int kReservePosition = 5;
 
+/// How hard the group's delegated formation strike hits, by the strongest level of the members that it draws on.
+struct FormationPowerRow {
+    int Power = 0;
+};
+
 /// What a place in a formation does for whoever stands there. All zero for an empty place.
 struct ElementRates {
     /// A rate of exactly this value marks a weakness.

@@ -59,6 +59,8 @@ public:
     static const CheckedArray<GrowthValues, 42> GrowthBonuses;  ///< By character.
     static const CheckedArray<GrowthOrder, 8> GrowthOrders;
     static const CheckedArray<LevelValues, 51> LevelValueTable;
+    /// By level, 0 to 50.
+    static const CheckedArray<FormationPowerRow, 51> FormationPower;
     static const CheckedArray<SkillAptitudeRow, kAllySkillCount> SkillAptitudeTable;
     static const CheckedArray<ActionLearningRow, 67> ActionLearningTable;
     static const CheckedArray<FormationLearningRow, 11> FormationLearningTable;

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -106,6 +107,74 @@ TEST_F(SpecialPath, AJointStrikeWithoutItsPartnersIsShownAsOneScene) {
     SetUpEnemies({0});
     GameState::LearnRollCounter = SkillLearning::kMostPerBattle;
     EXPECT_EQ(PerformPlan(slots::kAllyGroup, {0}, 24, slots::kFirstEnemy).size(), 1U);
+}
+
+TEST_F(SpecialPath, TheSupportPlanHealsTheWholePartyAndTheFirstFoeByAQuarterOfTwoHealersHp) {
+    constexpr int kSupportPlan = 54;
+    constexpr int kChallengerForm = 319;
+    constexpr int kLastForm = 310;
+    GameMain::Character(2).Gauge1Max = 150;
+    GameMain::Character(9).Gauge1Max = 90;
+    for (const bool challenger : {false, true}) {
+        SetUpParty({0, 1});
+        SetUpEnemies({0});
+        if (challenger) {
+            Enemy(0).SetupFromEnemy(kChallengerForm);
+        }
+        for (BattleUnit* unit : {&Ally(0), &Ally(1), &Enemy(0)}) {
+            unit->SetHp(unit->GetMaxHp() / 4);
+        }
+        const int enemyHp = Enemy(0).GetHp();
+        const auto scenes = PerformPlan(slots::kAllyGroup, {0}, kSupportPlan, slots::kFirstEnemy);
+        ASSERT_EQ(scenes.size(), 1U);
+        const SceneRequest& scene = *scenes.front();
+        EXPECT_EQ(scene._targetSlots, (std::vector<int>{0, 1, slots::kFirstEnemy}));
+        for (const BattleUnit* ally : {&Ally(0), &Ally(1)}) {
+            EXPECT_EQ(ally->GetHp(), std::min(ally->GetMaxHp() / 4 + 60, ally->GetMaxHp())) << "(150 + 90) / 4";
+        }
+        EXPECT_EQ(scene._scriptNumber, challenger ? 54 : 90);
+        if (challenger) {
+            // The challenger heals by its own rule, and keeps that Hp as it takes its last form.
+            EXPECT_EQ(Enemy(0)._characterId, kLastForm);
+            EXPECT_GT(Enemy(0).GetHp(), enemyHp);
+            EXPECT_LE(Enemy(0).GetHp(), enemyHp + 60);
+        } else {
+            // A foe that falls at 0 Hp is beyond this healing.
+            EXPECT_EQ(Enemy(0).GetHp(), enemyHp);
+            EXPECT_EQ(scene._targetValues.back(), value_codes::kNoEffect);
+        }
+    }
+}
+
+TEST_F(SpecialPath, TheGroupsSweepingStrikeHitsItsTargetThenEveryOtherFoe) {
+    constexpr int kSweepingStrike = 49;
+    constexpr int kFormationStrikeKind = 31;
+    SetUpParty({0, 1});
+    SetUpEnemies({0, 0, 0});
+    GamePreset& preset = GameMain::Preset();
+    BattleUnit& group = *preset.AllUnits[slots::kAllyGroup];
+    group._isAlly = true;
+    group._pendingCommands = {0, 1};
+    ActionResolver resolver;
+    resolver.Init();
+    resolver.BuildHandlerTable();
+    resolver.SetParties(preset.AllParty, preset.AllyParty, preset.EnemyParty);
+    auto strike = std::make_shared<BattleSkill>(BattleSkill::FromRow(SkillSource::Plan, kSweepingStrike));
+    strike->_linkIndexA = kFormationStrikeKind;
+    // Not held, so that its scene is published at once.
+    strike->_orderReset = false;
+    strike->_planValues._chanceRate = 100.0;
+    resolver.SetAction(
+        QueuedAction::From({slots::kAllyGroup, slots::kFirstEnemy + 1, kSweepingStrike, -1, -1}, strike));
+    GameState::SceneParticipants.clear();
+    resolver.Resolve();
+    ASSERT_FALSE(resolver.Cancelled);
+    ASSERT_EQ(GameState::SceneParticipants.size(), 1U);
+    const SceneRequest& scene = *GameState::SceneParticipants.front();
+    EXPECT_EQ(scene._scriptNumber, kSweepingStrike);
+    ASSERT_EQ(scene._targetSlots.size(), 3U);
+    EXPECT_EQ(scene._targetSlots.front(), slots::kFirstEnemy + 1) << "its own target first";
+    EXPECT_TRUE(scene._actorMark);
 }
 
 }  // namespace
