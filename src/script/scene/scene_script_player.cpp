@@ -11,6 +11,7 @@
 #include "render/screen_manager.h"
 #include "script/scene/commands/actor_move_commands.h"
 #include "script/scene/commands/actor_swing_commands.h"
+#include "script/scene/commands/cue_repeat_commands.h"
 #include "script/scene/commands/draw_order_commands.h"
 #include "script/scene/commands/effect_runner_commands.h"
 #include "script/scene/commands/effect_sprite_commands.h"
@@ -60,7 +61,9 @@ SceneScriptPlayer::SceneScriptPlayer()
       _actorSwings(std::make_unique<ActorSwingCommands>(*this)),
       _stepOuts(std::make_unique<StepOutCommands>(*this)),
       _largeFlash(std::make_unique<LargeFlashCommands>(*this)),
-      _effectRunners(std::make_unique<EffectRunnerCommands>(*this)) {
+      _effectRunners(std::make_unique<EffectRunnerCommands>(*this)),
+      _cueRepeats(std::make_unique<CueRepeatCommands>(*this)),
+      _targetRecoil(std::make_unique<TargetRecoilCommands>(*this)) {
     _scriptFlow->Register(_commands);
     _actorMoves->Register(_commands);
     _poses->Register(_commands);
@@ -76,6 +79,8 @@ SceneScriptPlayer::SceneScriptPlayer()
     _stepOuts->Register(_commands);
     _largeFlash->Register(_commands);
     _effectRunners->Register(_commands);
+    _cueRepeats->Register(_commands);
+    _targetRecoil->Register(_commands);
     _stage._screenEffects = _screenEffects.get();
 }
 

@@ -34,6 +34,8 @@ class ActorSwingCommands;
 class StepOutCommands;
 class LargeFlashCommands;
 class EffectRunnerCommands;
+class CueRepeatCommands;
+class TargetRecoilCommands;
 class SpriteEffectPlayer;
 class LandingVolleySequence;
 class VolleySequence;
@@ -239,6 +241,8 @@ private:
     std::unique_ptr<StepOutCommands> _stepOuts;
     std::unique_ptr<LargeFlashCommands> _largeFlash;
     std::unique_ptr<EffectRunnerCommands> _effectRunners;
+    std::unique_ptr<CueRepeatCommands> _cueRepeats;
+    std::unique_ptr<TargetRecoilCommands> _targetRecoil;
 };
 
 }  // namespace ember

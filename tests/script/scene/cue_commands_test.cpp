@@ -1,0 +1,91 @@
+#include <gtest/gtest.h>
+
+#include "stage_test.h"
+
+namespace ember::test {
+namespace {
+
+class CueCommandsTest : public StageTest {
+protected:
+    CueCommandsTest() {
+        Enter();
+        _scene = Action(SceneKind::AllySkill, 0, 10, 0, 5);
+        _scene->_targetSlots = {10, 11};
+        _scene->_targetMarkA = {false, false};
+        Stage().SetCurrent(_scene.get());
+    }
+
+    /// Runs the command alone, pass after pass, as the queue would; the number of passes until it finished.
+    int Passes(const std::string& name, const std::string& argument, const std::function<void(int)>& each = {}) {
+        Player().Queue().Clear();
+        Player().QueueCommand(name, argument);
+        for (int pass = 1; pass < 400; ++pass) {
+            Player().Queue().RunPass(
+                [&](const std::string& n, const std::string& a) { return Player().Dispatch(n, a); });
+            if (each) {
+                each(pass);
+            }
+            if (Player().Queue().Empty()) {
+                return pass;
+            }
+        }
+        return -1;
+    }
+
+    std::shared_ptr<SceneRequest> _scene;
+};
+
+TEST_F(CueCommandsTest, EveryCueCommandRunsToItsEndWithoutAnError) {
+    const std::vector<std::pair<std::string, std::string>> commands{
+        {"Jitter", "2"},           {"RepeatCue", "10_2"},   {"RepeatCue", "10_3_1"}, {"FiveCues", "4_0_2"},
+        {"FiveCues", "4_0_0"},     {"TargetCues", "3"},     {"TargetCues", "x"},     {"ActorMotion", "3_4"},
+        {"ActorMotion", "3"},      {"ActorMotionStop", ""}, {"Recoil", ""},          {"TargetShake", "1"},
+        {"TargetShake", "12"},
+    };
+    for (const auto& [name, argument] : commands) {
+        EXPECT_GT(Passes(name, argument), 0) << name << ":" << argument;
+        EXPECT_EQ(TakeErrorCount(), 0) << name << ":" << argument;
+    }
+}
+
+TEST_F(CueCommandsTest, ARecoilFollowsItsPathAwayFromTheActorsSideAndComesHome) {
+    const engine::Vec2 home(Stage()._slotBasePositions[10]);
+    std::vector<engine::Vec2> path;
+    const int passes = Passes("Recoil", "", [&](int) { path.push_back(Stage()._slotPositions[10] - home); });
+    // An enemy recoils to the left: the table's x is negated. The step runs in the pass of its start.
+    ASSERT_GE(path.size(), 3U);
+    EXPECT_EQ(path[0], engine::Vec2(-18, 16));
+    EXPECT_EQ(path[1], engine::Vec2(-49, 30));
+    EXPECT_EQ(path[2], engine::Vec2(-29, 26));
+    EXPECT_EQ(Stage()._slotPositions[10], home);
+    EXPECT_EQ(passes, 10) << "the tenth pass only ends it";
+}
+
+TEST_F(CueCommandsTest, TwoTargetsShakeSideBySideAndTheJitterHoldsItsFirstStep) {
+    // The shake swings about each target's home.
+    const engine::Vec2 first(Stage()._slotBasePositions[10]);
+    const engine::Vec2 second(Stage()._slotBasePositions[11]);
+    Player().Queue().Clear();
+    Player().QueueCommand("TargetShake", "0");
+    Player().QueueCommand("TargetShake", "1");
+    float widestFirst = 0;
+    float widestSecond = 0;
+    int passes = 0;
+    for (; passes < 20 && !Player().Queue().Empty(); ++passes) {
+        Player().Queue().RunPass([&](const std::string& n, const std::string& a) { return Player().Dispatch(n, a); });
+        widestFirst = std::max(widestFirst, Stage()._slotPositions[10].x - first.x);
+        widestSecond = std::max(widestSecond, Stage()._slotPositions[11].x - second.x);
+    }
+    EXPECT_EQ(widestFirst, 36.0F);
+    EXPECT_EQ(widestSecond, 36.0F);
+    EXPECT_LE(passes, 10) << "each has its own counter";
+    EXPECT_EQ(Stage()._slotPositions[10], first);
+    EXPECT_EQ(Stage()._slotPositions[11], second);
+
+    // One cycle: a step left, two held passes, the pair of steps, a step left and home.
+    EXPECT_EQ(Passes("Jitter", "1"), 7);
+    EXPECT_EQ(TakeErrorCount(), 0);
+}
+
+}  // namespace
+}  // namespace ember::test
