@@ -5,8 +5,11 @@
 
 #include "battle/action/action_resolver.h"
 #include "battle/units/battle_unit.h"
+#include "core/game_main.h"
 #include "data/battle/game_state.h"
 #include "data/battle/scene_request.h"
+#include "data/master/master_data.h"
+#include "data/progress/progress_record.h"
 
 namespace ember {
 namespace {
@@ -73,6 +76,8 @@ constexpr int kFormationComboKind = 12;
 constexpr int kChainOfActionsKind = 16;
 constexpr int kRaiseKind = 17;
 constexpr int kAfflictKind = 18;
+/// The affliction whose targets are shown in the order in which they stand.
+constexpr int kOrderedAffliction = 110;
 constexpr int kCureKind = 19;
 constexpr int kUseEntryKind = 20;
 constexpr int kFormationResetKind = 35;
@@ -279,6 +284,35 @@ void ActionResolver::MarkPartners() {
 void ActionResolver::PlayMarkedChain() {
     MarkPartners();
     PlayChain(Skill->_linkIndexA);
+    if (Skill->_linkIndexA == kAfflictKind && ActionId == kOrderedAffliction) {
+        ShowInStandingOrder();
+    }
+}
+
+void ActionResolver::ShowInStandingOrder() {
+    if (Targets.empty()) {
+        return;
+    }
+    const bool allies = Targets.front()->_isAlly;
+    const int layout = GameMain::Progress()._formation;
+    const auto key = [&](int slot) {
+        if (allies) {
+            const bool known =
+                HasIndex(MasterData::LayoutOrder, layout) && HasIndex(MasterData::LayoutOrder[layout], slot);
+            return known ? MasterData::LayoutOrder[layout][slot] : 0;
+        }
+        const int position = slot - slots::kFirstEnemy;
+        return HasIndex(GameState::EnemyOrder, position) ? GameState::EnemyOrder[position] : 0;
+    };
+    // An exchange sort, as the order of equal keys shows.
+    const int count = static_cast<int>(Result->_targetSlots.size());
+    for (int i = 0; i + 1 < count; ++i) {
+        for (int j = i + 1; j < count; ++j) {
+            if (key(Result->_targetSlots[i]) < key(Result->_targetSlots[j])) {
+                Result->SwapTargets(i, j);
+            }
+        }
+    }
 }
 
 void ActionResolver::DoFormationReset() {

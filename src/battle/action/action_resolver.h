@@ -176,6 +176,8 @@ private:
     void MarkPartners();
     /// Kinds 17 and 18: the partners are marked, then the steps play.
     void PlayMarkedChain();
+    /// Sorts the targets of the scene by the keys of their places, the highest first.
+    void ShowInStandingOrder();
     void DoFormationReset();
     void DoCure();
     /// The held item carries out an action of its own, and turns into another.

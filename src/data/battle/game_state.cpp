@@ -48,7 +48,7 @@ void GameState::Reset() {
     Clear(BattleOrigin, BattleSettingA, BattleSettingB, BattleSettingC, BattleSettingD, EncounterValue5, Contact);
     Clear(MapBattleFlag, EventBattleFlag, BattleStartFlag);
     Clear(ProgressMismatch, ProgressModeOne, ScenarioStep, ScenarioValueA, ScenarioFlagA, CharacterInactive);
-    Clear(BattleSettingE, EncounterBand, EnemySlotPlaces, EnemyEntries, PositionMarks, PositionEnabled);
+    Clear(BattleSettingE, EncounterBand, EnemySlotPlaces, EnemyEntries, PositionMarks, PositionEnabled, EnemyOrder);
     Clear(ResultListA, ResultListB, SceneParticipants, RoundScratch, RoundWorkSet, RoundMode, BattleText);
     Clear(ActionValueB, ActorStatValue, ScenarioFlagD);
     Clear(EventBattleCode, EventValues, SavedPartyA, SavedPartyB, PresetActive, EventBattleStarted, HoldPartyView);

@@ -203,6 +203,9 @@ struct GameState {
     /// Which allies, and which enemies, could act at the end of the last round; by position.
     static inline CheckedArray<bool, slots::kPerSide> PositionMarks{};
     static inline CheckedArray<bool, slots::kPerSide> PositionEnabled{};
+    /// By enemy position, a key like the party layout's: the enemies that one action strikes are shown from the
+    /// highest key down.
+    static inline CheckedArray<int, slots::kPerSide> EnemyOrder{};
     /// The size in pixels of each enemy's picture.
     static const CheckedArray<engine::Vec2, kEnemyCount> EnemySpriteSizes;
 

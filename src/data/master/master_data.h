@@ -61,6 +61,9 @@ public:
     static const CheckedArray<LevelValues, 51> LevelValueTable;
     /// By level, 0 to 50.
     static const CheckedArray<FormationPowerRow, 51> FormationPower;
+    /// By party layout, a key for each position: when one action strikes several members, the highest is shown
+    /// first.
+    static const CheckedArray<CheckedArray<int, kFormationPositionCount>, kFormationCount> LayoutOrder;
     static const CheckedArray<SkillAptitudeRow, kAllySkillCount> SkillAptitudeTable;
     static const CheckedArray<ActionLearningRow, 67> ActionLearningTable;
     static const CheckedArray<FormationLearningRow, 11> FormationLearningTable;

@@ -227,5 +227,29 @@ TEST_F(ActionResolverTest, AMemberWithASecondWeaponFollowsUpAndShowsBothBlowsAsO
     }
 }
 
+TEST_F(ActionResolverTest, TheTripShowsTheFoesItStrikesFromTheHighestPlaceKeyDown) {
+    constexpr int kTrip = 110;
+    SetUpParty({0});
+    SetUpEnemies({0, 0, 0});
+    GameState::LearnRollCounter = SkillLearning::kMostPerBattle;
+    GameState::EnemyOrder = {1, 5, 3, 0, 0, 0, 0, 0, 0, 0};
+    Ally(0).SetPointsA(Ally(0).GetMaxPointsA());
+    GamePreset& preset = GameMain::Preset();
+    ActionResolver resolver;
+    resolver.Init();
+    resolver.BuildHandlerTable();
+    resolver.SetParties(preset.AllParty, preset.AllyParty, preset.EnemyParty);
+    auto trip = std::make_shared<BattleSkill>(BattleSkill::FromRow(SkillSource::Ally, kTrip));
+    trip->_paramF = ActionArea::WholeSide;
+    trip->_code = 1000;
+    resolver.SetAction(QueuedAction::From({0, slots::kFirstEnemy, kTrip, 0, 0}, std::move(trip)));
+    GameState::SceneParticipants.clear();
+    resolver.Resolve();
+    ASSERT_EQ(GameState::SceneParticipants.size(), 1U);
+    const SceneRequest& scene = *GameState::SceneParticipants.front();
+    EXPECT_EQ(scene._targetSlots, (std::vector<int>{11, 12, 10}));
+    EXPECT_EQ(scene._targetValues.size(), 3U) << "every list follows its slot";
+}
+
 }  // namespace
 }  // namespace ember::test
