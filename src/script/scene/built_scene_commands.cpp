@@ -27,6 +27,11 @@ constexpr std::array kBuilt{
     CountWaitStep,
     WaitFrames,
     WaitFramesPoll,
+    // The near targets' marks, and the shakes and side step that hit reactions hand over to.
+    HitMarkNear,
+    HitShakeBasicPoll,
+    HitMarkNearPoll,
+    HitSideStepPoll,
     // Cues on a rhythm, the actor's model motion, and a target's recoil and shake.
     Jitter,
     JitterStep,

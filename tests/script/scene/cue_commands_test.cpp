@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <map>
+
 #include "stage_test.h"
 
 namespace ember::test {
@@ -37,9 +39,9 @@ protected:
 
 TEST_F(CueCommandsTest, EveryCueCommandRunsToItsEndWithoutAnError) {
     const std::vector<std::pair<std::string, std::string>> commands{
-        {"Jitter", "2"},           {"RepeatCue", "10_2"},   {"RepeatCue", "10_3_1"}, {"FiveCues", "4_0_2"},
-        {"FiveCues", "4_0_0"},     {"TargetCues", "3"},     {"TargetCues", "x"},     {"ActorMotion", "3_4"},
-        {"ActorMotion", "3"},      {"ActorMotionStop", ""}, {"Recoil", ""},          {"TargetShake", "1"},
+        {"Jitter", "2"},       {"RepeatCue", "10_2"},   {"RepeatCue", "10_3_1"}, {"FiveCues", "4_0_2"},
+        {"FiveCues", "4_0_0"}, {"TargetCues", "3"},     {"TargetCues", "x"},     {"ActorMotion", "3_4"},
+        {"ActorMotion", "3"},  {"ActorMotionStop", ""}, {"Recoil", ""},          {"TargetShake", "1"},
         {"TargetShake", "12"},
     };
     for (const auto& [name, argument] : commands) {
@@ -84,6 +86,54 @@ TEST_F(CueCommandsTest, TwoTargetsShakeSideBySideAndTheJitterHoldsItsFirstStep) 
 
     // One cycle: a step left, two held passes, the pair of steps, a step left and home.
     EXPECT_EQ(Passes("Jitter", "1"), 7);
+    EXPECT_EQ(TakeErrorCount(), 0);
+}
+
+TEST_F(CueCommandsTest, HandedOverShakesLeaveOutTheFarSideOfMixedTargetsAndTheSingledOutStepAside) {
+    // A member and an enemy: only the member shakes, and it ends where it began on the ninth pass.
+    _scene->_targetSlots = {0, 10};
+    _scene->_targetMarkA = {false, false};
+    _scene->_targetHit = {true, true};
+    const engine::Vec2 member = Stage()._slotPositions[0];
+    const engine::Vec2 enemy = Stage()._slotPositions[10];
+    bool memberMoved = false;
+    Player().Motion()._commandFrame = 0;
+    EXPECT_EQ(Passes("HitShakeBasicPoll", "8_0",
+                     [&](int) { memberMoved = memberMoved || Stage()._slotPositions[0] != member; }),
+              9);
+    EXPECT_TRUE(memberMoved);
+    EXPECT_EQ(Stage()._slotPositions[0], member);
+    EXPECT_EQ(Stage()._slotPositions[10], enemy);
+
+    // A singled-out member runs 80 pixels aside, turns with poses 8, 5, 10, 2 and runs back, ending on pass 21.
+    _scene->_flaggedTargetsE = {1};
+    const engine::Vec2 tagged = Stage()._slotPositions[1];
+    std::map<int, int> poses;
+    float widest = 0;
+    Player().Motion()._hitPhase = 0;
+    EXPECT_EQ(Passes("HitSideStepPoll", "",
+                     [&](int pass) {
+                         poses[pass] = Stage()._unitStates[1];
+                         widest = std::max(widest, Stage()._slotPositions[1].x - tagged.x);
+                     }),
+              21);
+    EXPECT_EQ(widest, 80.0F);
+    EXPECT_EQ(poses[9], 5);
+    EXPECT_EQ(poses[12], 8);
+    EXPECT_EQ(poses[20], 8);
+    EXPECT_EQ(Stage()._slotPositions[1], tagged);
+
+    // The near marks: the singled-out member steps aside, a missed one counts for the end but stands still.
+    _scene->_targetSlots = {0, 1};
+    _scene->_targetMarkA = {true, false};
+    _scene->_targetHit = {true, true};
+    _scene->_targetMarkB = {false, false};
+    _scene->_targetNoEffect = {false, false};
+    _scene->_targetReactions = {ReactionCode::None, ReactionCode::None};
+    _scene->_targetHpBands = {0, 0};
+    EXPECT_GT(Passes("HitMarkNear", "8_0"), 0);
+    EXPECT_EQ(Stage()._slotPositions[0], member);
+    EXPECT_EQ(Stage()._slotPositions[1], tagged);
     EXPECT_EQ(TakeErrorCount(), 0);
 }
 

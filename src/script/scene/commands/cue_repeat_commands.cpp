@@ -26,7 +26,8 @@ std::string Text(SceneCommand command) {
 constexpr std::array<glm::ivec2, 10> kRecoilPath{
     {{0, 0}, {18, 16}, {49, 30}, {29, 26}, {47, 30}, {0, 0}, {9, 0}, {0, 0}, {2, 0}, {0, 0}}};
 constexpr int kRecoilPasses = 10;
-constexpr std::array<glm::ivec2, 9> kShakePath{{{0, 0}, {36, 0}, {0, 0}, {29, 0}, {0, 0}, {18, 0}, {0, 0}, {12, 0}, {0, 0}}};
+constexpr std::array<glm::ivec2, 9> kShakePath{
+    {{0, 0}, {36, 0}, {0, 0}, {29, 0}, {0, 0}, {18, 0}, {0, 0}, {12, 0}, {0, 0}}};
 constexpr int kShakePasses = 9;
 constexpr int kShakePlaces = 10;
 
@@ -56,7 +57,8 @@ void CueRepeatCommands::Register(CommandTable& table) {
     table.AddPolled(TargetCuesStep, [this](const CommandArgs& args) { return StepTargetCues(args); });
     table.AddOnce(ActorMotion, [this](const CommandArgs& args) { StartActorMotion(args); });
     table.AddOnce(ActorMotionStop, [this](const CommandArgs&) {
-        if (MapModel* model = _player.Stage()._slotModels[static_cast<std::size_t>(_player.Stage().ActorSlot() % 10)].get()) {
+        if (MapModel* model =
+                _player.Stage()._slotModels[static_cast<std::size_t>(_player.Stage().ActorSlot() % 10)].get()) {
             model->StopMotion();
         }
     });

@@ -97,6 +97,10 @@ void HitReactionCommands::Register(CommandTable& table) {
     }
     table.AddOnce(HitShakeCounter, [this](const CommandArgs& args) { SetupHitCounter(args); });
     table.AddOnce(HitKnockDirection, [this](const CommandArgs& args) { QueueDirectionalHit(args); });
+    table.AddOnce(HitMarkNear, [this](const CommandArgs& args) { StartNearHitMarks(args); });
+    table.AddPolled(HitShakeBasicPoll, [this](const CommandArgs& args) { return PollBasicShake(args); });
+    table.AddPolled(HitMarkNearPoll, [this](const CommandArgs& args) { return PollNearMarkShake(args); });
+    table.AddPolled(HitSideStepPoll, [this](const CommandArgs&) { return PollSideStep(); });
 }
 
 void HitReactionCommands::StartHitReaction(const CommandArgs& args, HitStyle style) {
@@ -252,6 +256,129 @@ bool HitReactionCommands::PollHitReaction(const CommandArgs& args, HitStyle styl
         finished = true;
     }
     return finished;
+}
+
+void HitReactionCommands::StartNearHitMarks(const CommandArgs& args) {
+    SceneStage& stage = _player.Stage();
+    const SceneRequest& scene = stage.Current();
+    args.Float(0);
+    args.Float(1);
+    _player.Motion()._commandFrame = 0;
+    _player.Motion()._hitPhase = 0;
+    for (std::size_t i = 0; i < scene._targetSlots.size(); ++i) {
+        const int slot = SceneStage::CheckedSlot(scene._targetSlots[i]);
+        if (slot >= SceneStage::kSideSlots) {
+            continue;
+        }
+        const int result = ResultAt(scene, i);
+        if (result == kResultAfterImage) {
+            _player.QueueCommand(std::string(SceneCommandText(AfterImage)), "");
+            continue;
+        }
+        if (result == kResultDouble) {
+            _player.QueueCommand(std::string(SceneCommandText(TargetDouble)), kDoublePrefix + std::to_string(i));
+            continue;
+        }
+        if (Contains(scene._flaggedTargetsE, slot)) {
+            _player.QueueCommand(std::string(SceneCommandText(HitSideStepPoll)), args.Text());
+            continue;
+        }
+        int pose = 0;
+        if (Contains(scene._flaggedTargetsD, slot)) {
+            pose = stage_poses::kBraced;
+        }
+        const bool struck = !FlagAt(scene._targetMarkB, i) && result == 0 && !FlagAt(scene._targetMarkA, i) &&
+                            FlagAt(scene._targetHit, i) && ParticipantCanUse(scene, static_cast<int>(i));
+        if (struck) {
+            pose = stage_poses::kStruck;
+        }
+        if (pose != 0) {
+            stage._unitStates[static_cast<std::size_t>(slot)] = pose;
+        }
+    }
+    _player.QueueCommand(std::string(SceneCommandText(HitMarkNearPoll)), args.Text());
+}
+
+void HitReactionCommands::ShakeStep(int slot, int frame, engine::Vec2 amplitude) {
+    const int divisor = frame % 2 != 0 ? (frame + 1) / 2 : frame / 2;
+    const engine::Vec2 step = amplitude / static_cast<float>(divisor);
+    engine::Vec2& point = _player.Stage()._slotPositions[static_cast<std::size_t>(slot)];
+    point += frame % 2 != 0 ? step : -step;
+}
+
+bool HitReactionCommands::PollBasicShake(const CommandArgs& args) {
+    const SceneRequest& scene = _player.Stage().Current();
+    const engine::Vec2 amplitude{args.Float(0), args.Float(1)};
+    const int frame = ++_player.Motion()._commandFrame;
+    const bool mixed =
+        std::ranges::any_of(scene._targetSlots, [](int slot) { return slot < SceneStage::kSideSlots; }) &&
+        std::ranges::any_of(scene._targetSlots, [](int slot) { return slot >= SceneStage::kSideSlots; });
+    bool anyShaken = false;
+    for (std::size_t i = 0; i < scene._targetSlots.size(); ++i) {
+        const int slot = SceneStage::CheckedSlot(scene._targetSlots[i]);
+        if ((mixed && slot >= SceneStage::kSideSlots) || ResultAt(scene, i) != 0 ||
+            Contains(scene._flaggedTargetsE, slot)) {
+            continue;
+        }
+        if (frame > kShakeFrames) {
+            return true;
+        }
+        ShakeStep(slot, frame, amplitude);
+        anyShaken = true;
+    }
+    // With every target left out nothing would ever end the shake.
+    return !anyShaken && frame > kShakeFrames;
+}
+
+bool HitReactionCommands::PollNearMarkShake(const CommandArgs& args) {
+    const SceneRequest& scene = _player.Stage().Current();
+    const engine::Vec2 amplitude{args.Float(0), args.Float(1)};
+    const int frame = ++_player.Motion()._commandFrame;
+    bool anyPassed = false;
+    for (std::size_t i = 0; i < scene._targetSlots.size(); ++i) {
+        const int slot = SceneStage::CheckedSlot(scene._targetSlots[i]);
+        const int guard = i < scene._targetHpBands.size() ? scene._targetHpBands[i] : 0;
+        if (ResultAt(scene, i) != 0 || Contains(scene._flaggedTargetsE, slot) || !FlagAt(scene._targetHit, i) ||
+            (slot < SceneStage::kSideSlots && Contains(scene._flaggedTargetsD, slot)) ||
+            FlagAt(scene._targetMarkB, i) ||
+            (!ParticipantCanUse(scene, static_cast<int>(i)) && guard != kGuardReacts)) {
+            continue;
+        }
+        anyPassed = true;
+        if (frame > kShakeFrames) {
+            return true;
+        }
+        if (!FlagAt(scene._targetMarkA, i)) {
+            ShakeStep(slot, frame, amplitude);
+        }
+    }
+    return !anyPassed && frame > kShakeFrames;
+}
+
+bool HitReactionCommands::PollSideStep() {
+    constexpr int kRunFrames = 8;
+    constexpr int kTurnFrames = 4;
+    constexpr float kRunStep = 10;
+    constexpr std::array kTurnPoses{8, 5, 10, 2};
+    SceneStage& stage = _player.Stage();
+    const SceneRequest& scene = stage.Current();
+    const int k = ++_player.Motion()._hitPhase;
+    if (scene._flaggedTargetsE.empty()) {
+        return true;
+    }
+    for (const int tagged : scene._flaggedTargetsE) {
+        const auto slot = static_cast<std::size_t>(SceneStage::CheckedSlot(tagged));
+        if (k > 2 * kRunFrames + kTurnFrames) {
+            return true;
+        }
+        if (k <= kRunFrames) {
+            stage._slotPositions[slot].x += kRunStep;
+        } else if (k > kRunFrames + kTurnFrames) {
+            stage._slotPositions[slot].x -= kRunStep;
+        }
+        stage._unitStates[slot] = kTurnPoses[static_cast<std::size_t>(k % 4)];
+    }
+    return false;
 }
 
 }  // namespace ember

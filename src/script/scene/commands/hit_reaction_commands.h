@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/math/vector.h"
+
 namespace ember {
 
 class CommandArgs;
@@ -30,6 +32,15 @@ private:
     void SetupHitCounter(const CommandArgs& args);
     void QueueDirectionalHit(const CommandArgs& args);
     bool PollHitReaction(const CommandArgs& args, HitStyle style);
+    /// The near targets' follow-ups: the singled-out ones step aside, the others shake with the marks' exclusions.
+    void StartNearHitMarks(const CommandArgs& args);
+    /// A halving shake of the struck targets; with targets on both sides, of the near side only.
+    bool PollBasicShake(const CommandArgs& args);
+    bool PollNearMarkShake(const CommandArgs& args);
+    /// The singled-out targets run 80 pixels aside, turn on the spot and run back.
+    bool PollSideStep();
+    /// One frame (1 to 8) of the halving shake of a slot.
+    void ShakeStep(int slot, int frame, engine::Vec2 amplitude);
 
     SceneScriptPlayer& _player;
 };
