@@ -180,6 +180,12 @@ public:
     /// The learner's slot that strikes hardest, by the damage formulas; sets its `_commandValue2`. Gives the slot's
     /// basic attack, or bare hands when no slot suits its held skill.
     int ChooseBestSlot();
+    /// For a unit that chooses its own part in a plan: the basic attack of its strongest slot that suits the plan
+    /// (or bare hands); sets its `_commandValue2` and `GameState::RoundValueC`.
+    static int ChooseBestSlotForUnit(BattleUnit& unit);
+    /// The same under the round's form, which may name the plan whose row decides, or have each member cast its
+    /// role's spell (guard when it cannot pay).
+    static int ChooseSlotForForm(BattleUnit& unit);
 
 private:
     // Attacks of several units together.

@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <array>
 
 #include "battle/action/action_sequence.h"
 #include "battle/control/game_preset.h"
@@ -74,7 +75,79 @@ int SubKindOf(const BattleSkill& skill) {
     return skill._coefA;
 }
 
+/// The plan whose row tells which slots suit an automatic choice, unless a form names its own.
+constexpr int kUsabilityPlan = 10;
+/// Forms in which each member casts the first spell of its role's school, and the one that chooses nothing.
+constexpr int kFirstSchoolForm = 48;
+constexpr int kLastSchoolForm = 63;
+constexpr int kFormWithoutChoice = 54;
+constexpr std::array<int, 6> kSpellByRole = {184, 191, 177, 170, 198, 205};
+
+/// The damage that the unit's weapon in `slot` would do with its basic attack, with the bonus roll; the group of
+/// that attack in `group`.
+int EstimateSlotDamage(const BattleUnit& unit, int slot, int attackValue, int& group, int& attackType) {
+    group = BattleHelpers::GetKindGroup(unit._slotTable->GetEntryId(slot));
+    const BattleSkill row = BattleSkill::FromRow(unit._isAlly ? SkillSource::Ally : SkillSource::Enemy, group);
+    const int stat = group == kSecondStatGroupA || group == kSecondStatGroupB ? unit.GetStat1() : unit.GetStat0();
+    GameState::ActorStatValue = stat;
+    const int half = std::max(stat - kStatExcessFrom, 0) / 2;
+    const int equipValue = unit.GetLevelTableValue(row._valueType);
+    int value = group != action_ids::kBareHands
+                    ? BattleFormulas::ComputeBaseDamage(row._coefA, row._coefB, row._coefC, equipValue, stat, half,
+                                                        static_cast<float>(attackValue))
+                    : BattleFormulas::ComputeDamageWithRoot(row._coefA, row._coefB, row._coefC, equipValue, stat, half,
+                                                            unit.GetStat2());
+    const int level = unit.GetSkillLevel(row._category);
+    if (level > 0) {
+        value += GameUtil::RandomRange(1, 3 * level + 1);
+    }
+    attackType = row._category;
+    return value;
+}
+
+int ChooseStrongestSlot(BattleUnit& unit, int usabilityPlan) {
+    const BattleSkill usability = BattleSkill::FromRow(SkillSource::Plan, usabilityPlan);
+    int best = -1;
+    int result = action_ids::kBareHands;
+    for (int slot = 0; slot < UnitSlotTable::kSlotCount; ++slot) {
+        if (!unit._slotTable->IsEntryUsable(usability, slot)) {
+            continue;
+        }
+        int group = 0;
+        int attackType = 0;
+        const int value = EstimateSlotDamage(unit, slot, unit.GetSlotEntryValue(slot), group, attackType);
+        if (value > best) {
+            best = value;
+            result = group;
+            unit._commandValue2 = slot;
+            GameState::RoundValueC = slot;
+        }
+    }
+    return result;
+}
+
 }  // namespace
+
+int ActionSequence::ChooseBestSlotForUnit(BattleUnit& unit) {
+    return ChooseStrongestSlot(unit, kUsabilityPlan);
+}
+
+int ActionSequence::ChooseSlotForForm(BattleUnit& unit) {
+    const int form = GameState::ActionSubjectIndex;
+    if (form == kFormWithoutChoice) {
+        return action_ids::kBareHands;
+    }
+    if (form >= kFirstSchoolForm && form <= kLastSchoolForm) {
+        const auto& roles = GameState::EffectTargets._assigned;
+        const auto role = roles.find(unit._slotId);
+        if (role == roles.end() || !HasIndex(kSpellByRole, role->second)) {
+            return action_ids::kGuard;
+        }
+        const int spell = kSpellByRole[role->second];
+        return unit.GetPointsB() >= unit.GetActionCostB(spell) ? spell : action_ids::kGuard;
+    }
+    return ChooseStrongestSlot(unit, form);
+}
 
 void ActionSequence::StepLearnFromHit() {
     if (Actor->_isAlly || !Skill->HasLinkedIndex() || !Target->IsAllyFreeToAct()) {
@@ -336,27 +409,16 @@ int ActionSequence::ChooseBestSlot() {
             continue;
         }
         const int group = BattleHelpers::GetKindGroup(learner._slotTable->GetEntryId(slot));
-        const BattleSkill row = BattleSkill::FromRow(learner._isAlly ? SkillSource::Ally : SkillSource::Enemy, group);
-        Skill->_attributes = row._attributes;
-        const int stat =
-            group == kSecondStatGroupA || group == kSecondStatGroupB ? learner.GetStat1() : learner.GetStat0();
-        GameState::ActorStatValue = stat;
-        const int half = std::max(stat - kStatExcessFrom, 0) / 2;
+        Skill->_attributes =
+            BattleSkill::FromRow(learner._isAlly ? SkillSource::Ally : SkillSource::Enemy, group)._attributes;
         PrepareAttack();
-        const int equipValue = learner.GetLevelTableValue(row._valueType);
-        int value = group != action_ids::kBareHands
-                        ? BattleFormulas::ComputeBaseDamage(row._coefA, row._coefB, row._coefC, equipValue, stat, half,
-                                                            static_cast<float>(AttackValue))
-                        : BattleFormulas::ComputeDamageWithRoot(row._coefA, row._coefB, row._coefC, equipValue, stat,
-                                                                half, learner.GetStat2());
-        const int level = learner.GetSkillLevel(row._category);
-        if (level > 0) {
-            value += GameUtil::RandomRange(1, 3 * level + 1);
-        }
+        int attackGroup = 0;
+        int attackType = 0;
+        const int value = EstimateSlotDamage(learner, slot, AttackValue, attackGroup, attackType);
         if (value > best) {
             best = value;
-            result = group;
-            bestType = row._category;
+            result = attackGroup;
+            bestType = attackType;
             learner._commandValue2 = slot;
         }
     }

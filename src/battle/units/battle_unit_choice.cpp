@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <iterator>
 
+#include "battle/action/action_sequence.h"
 #include "battle/control/game_preset.h"
 #include "battle/units/battle_unit.h"
 #include "core/game_main.h"
@@ -105,10 +106,9 @@ int BattleUnit::ChooseByPlan() const {
 
 int BattleUnit::ChooseAutomaticPlanAction() {
     if (CurrentPlan()._actionKind == kHeldPlanKind) {
-        // WIRE(ActionSequence): return ActionSequence::ChoosePlanActionSpecial(*this);
+        return ActionSequence::ChooseBestSlotForUnit(*this);
     }
-    // WIRE(ActionSequence): return ActionSequence::ChoosePlanAction(*this);
-    return action_ids::kGuard;
+    return ActionSequence::ChooseSlotForForm(*this);
 }
 
 int BattleUnit::GetPlanSlotMode() const {

@@ -8,6 +8,7 @@
 #include "battle/units/skill_learning.h"
 #include "battle/units/skill_lists.h"
 #include "battle/units/unit_slot_table.h"
+#include "data/battle/action_ids.h"
 #include "data/battle/battle_action_record.h"
 #include "data/battle/scene_request.h"
 #include "support/battle_test.h"
@@ -202,6 +203,35 @@ TEST_F(LearningFromBlows, AnAnswerThatTakesTheFoesWeaponPutsItInAFreeSlotAndStil
         }
     }
     EXPECT_TRUE(took);
+}
+
+TEST_F(LearningFromBlows, AFormChoosesTheSpellOfEachRoleOrTheStrongestWeapon) {
+    SetUpParty({0});
+    SetUpEnemies({0});
+    BattleUnit& member = Ally(0);
+    member.SetMaxPointsB(99);
+
+    GameState::ActionSubjectIndex = 54;
+    EXPECT_EQ(ActionSequence::ChooseSlotForForm(member), 0) << "this form chooses nothing";
+
+    // Forms 48 to 63 cast the first spell of the member's role: role 1 is the second school's.
+    GameState::ActionSubjectIndex = 50;
+    GameState::EffectTargets._assigned[member._slotId] = 1;
+    member.SetPointsB(99);
+    EXPECT_EQ(ActionSequence::ChooseSlotForForm(member), 191);
+    member.SetPointsB(0);
+    EXPECT_EQ(ActionSequence::ChooseSlotForForm(member), action_ids::kGuard) << "one who cannot pay guards";
+
+    // Other forms strike with the weapon that hits hardest.
+    constexpr int kShortSword = 8;
+    constexpr int kKnightsSword = 10;
+    member._slotTable->SetEntry(0, kShortSword);
+    member._slotTable->SetEntry(1, kKnightsSword);
+    GameState::RoundValueC = -1;
+    const int attack = ActionSequence::ChooseBestSlotForUnit(member);
+    EXPECT_EQ(GameState::RoundValueC, 1) << "the knight's sword outweighs the short one";
+    EXPECT_EQ(member._commandValue2, 1);
+    EXPECT_EQ(attack, member._slotTable->GetEntryKindGroup(1));
 }
 
 }  // namespace
