@@ -173,6 +173,7 @@ int SceneScriptPlayer::End() {
 
 void SceneScriptPlayer::Release() {
     ReleaseSpriteEffects();
+    _oneShotModels.Clear();
     _screenEffects->Release();
     _unitSpritePass.ClearAll();
     _queue.Clear();
@@ -220,6 +221,7 @@ void SceneScriptPlayer::ReleaseSpriteEffects() {
 
 void SceneScriptPlayer::DrawStage() {
     _stage.Draw();
+    _oneShotModels.UpdateAll();
     _screenEffects->Draw();
     UpdateSpriteEffects();
     _screenFade.Update(kMainFadeQueue);

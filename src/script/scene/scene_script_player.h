@@ -11,6 +11,7 @@
 #include "render/fades/color_fade.h"
 #include "script/scene/command_queue.h"
 #include "script/scene/command_table.h"
+#include "script/scene/one_shot_model_list.h"
 #include "script/scene/scene_script_table.h"
 #include "script/scene/scene_stage.h"
 #include "script/scene/shared_motion.h"
@@ -148,6 +149,11 @@ public:
     const CommandTable& Commands() const { return _commands; }
     UnitEventGroup& Results() { return _unitSpritePass; }
 
+    /// Models that play once over the stage and vanish.
+    OneShotModelList& OneShotModels() { return _oneShotModels; }
+    /// Enemy slot `index` runs to the lower left corner, where a burst flares over the screen.
+    void MoveModelToCorner(int index);
+
     /// The full-screen effect on the first enemy.
     ScreenEffectPlayer& ScreenEffects() { return *_screenEffects; }
 
@@ -224,6 +230,7 @@ private:
     ColorFade _screenFade2;
     ScreenFlash _screenFlash;
     std::unique_ptr<ScreenEffectPlayer> _screenEffects;
+    OneShotModelList _oneShotModels;
     std::array<ColorFade, 3> _extraFades;
 
     std::unique_ptr<ScriptFlowCommands> _scriptFlow;

@@ -59,6 +59,12 @@ bool SceneScriptPlayer::StartBuiltInEvent() {
             }
             _state = SceneState::EndEvent;
             return false;
+        case SceneKind::Kind11:
+            for (const int actor : scene._actorSlots) {
+                _stage.MemberHopOut(actor);
+            }
+            _state = SceneState::EndEvent;
+            return false;
         case SceneKind::Kind15:
             PlayEnemyDarken();
             _state = SceneState::EndEvent;

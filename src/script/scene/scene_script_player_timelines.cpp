@@ -1,6 +1,7 @@
 // The built-in scenes that play on the stage's timer: the first enemy darkens or whitens, or flashes and leaves.
 
 #include "field/models/map_model.h"
+#include "render/virtual_screen.h"
 #include "script/scene/effects/screen_effect_player.h"
 #include "script/scene/scene_script_player.h"
 #include "sound/audio_manager.h"
@@ -84,6 +85,28 @@ void SceneScriptPlayer::PlayFlashTimeline() {
         }
         _stage.SlideModelOutLeft(0);
     });
+}
+
+void SceneScriptPlayer::MoveModelToCorner(int index) {
+    constexpr engine::Vec2 kCorner{-240, 405};
+    constexpr const char* kBurstModel = "models/effects/burst.mdl";
+    constexpr int kBurstQueue = 5000;
+    constexpr int kBurstSound = 189;
+    const auto slot = static_cast<std::size_t>(SceneStage::CheckedSlot(SceneStage::kSideSlots + index));
+    const engine::Vec2 from = _stage._slotPositions[slot];
+    Tween& tween = _stage._modelTweens[slot - SceneStage::kSideSlots];
+    tween.Clear();
+    tween = Tween(from.x, from.y);
+    TweenStep run(from.x, from.y);
+    run.SetMove(15, TweenEase::Linear, from, kCorner, {-960, 0}, {-960, 0});
+    tween.AddStep(std::move(run));
+    TweenStep wait(kCorner.x, kCorner.y);
+    wait.SetWait(35);
+    wait.AddFrameEvent(30, [this] {
+        _oneShotModels.Spawn(kBurstModel, kBurstQueue, 0, 0, false, kScreenCentreX, kScreenCentreY, 1, 1);
+        PlaySceneSound(2, kBurstSound);
+    });
+    tween.AddStep(std::move(wait));
 }
 
 }  // namespace ember

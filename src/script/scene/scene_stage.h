@@ -95,6 +95,8 @@ public:
     void StartSlotReaction(int slot);
     /// Enemy slot `index` glides 640 pixels off to the left in 180 frames.
     void SlideModelOutLeft(int index);
+    /// A fallen member hops out of the line, turns over, and is carried off to the right.
+    void MemberHopOut(int slot);
 
     // ---- How the enemies come on (scene_stage_model_entries.cpp).
 

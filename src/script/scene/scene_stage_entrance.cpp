@@ -6,6 +6,8 @@
 #include <numbers>
 
 #include "data/battle/game_state.h"
+#include "render/sprites/character_sprite.h"
+#include "render/virtual_screen.h"
 #include "script/scene/scene_stage.h"
 
 namespace ember {
@@ -153,6 +155,56 @@ void SceneStage::SlideModelOutLeft(int index) {
     TweenStep slide(from.x, from.y);
     slide.SetMove(kSlideFrames, TweenEase::Linear, from, to, {-kSlide / 2, 0}, {-kSlide / 2, 0});
     tween.AddStep(std::move(slide));
+}
+
+}  // namespace ember
+
+namespace ember {
+
+void SceneStage::MemberHopOut(int slot) {
+    constexpr float kHop = 960.0F / 7;
+    constexpr int kHopFrames = 8;
+    constexpr int kHopQueue = 2660;
+    constexpr int kLeaveSound = 44;
+    constexpr int kTurned = 15;
+    const auto index = static_cast<std::size_t>(CheckedSlot(slot));
+    if (index >= kSideSlots) {
+        return;
+    }
+    const engine::Vec2 from = _slotPositions[index];
+    const engine::Vec2 first = from + engine::Vec2{-120, 90};
+    const engine::Vec2 second = first + engine::Vec2{kHop, 0};
+    const engine::Vec2 third = second + engine::Vec2{kHop, 0};
+    const engine::Vec2 carried = third + engine::Vec2{480, 0};
+    Tween& tween = _slotTweens[index];
+    tween.Clear();
+    tween = Tween(from.x, from.y);
+    auto add = [&tween](int frames, engine::Vec2 start, engine::Vec2 end, engine::Vec2 startTangent,
+                        engine::Vec2 endTangent) -> TweenStep& {
+        TweenStep step(start.x, start.y);
+        step.SetMove(frames, TweenEase::Linear, start, end, startTangent, endTangent);
+        return tween.AddStep(std::move(step));
+    };
+    TweenStep wait(from.x, from.y);
+    wait.SetWait(2 * slot);
+    tween.AddStep(std::move(wait));
+    TweenStep& out = add(kHopFrames, from, first, {0, -270}, {0, 270});
+    out.AddFrameEvent(1, [this, index] {
+        if (CharacterSprite* sprite = _characterSprites[index].get()) {
+            sprite->SetRenderQueue(kHopQueue);
+        }
+    });
+    out.AddFrameEvent(kHopFrames, [] { PlaySound(kLeaveSound, kScreenCentreX); });
+    add(kHopFrames, first, second, {0, -360}, {0, 360}).AddFrameEvent(1, [this, index] {
+        _slotTurn[index] = kTurned;
+        _unitStates[index] = stage_poses::kStruck;
+    });
+    add(kHopFrames, second, third, {0, -180}, {0, 180}).AddFrameEvent(1, [this, index] {
+        _slotTurn[index] = 0;
+        _unitStates[index] = stage_poses::kFallen;
+    });
+    add(32, third, carried, {160, 0}, {160, 0});
+    add(1, carried, carried + engine::Vec2{19200, 0}, {960, 0}, {960, 0});
 }
 
 }  // namespace ember

@@ -226,3 +226,64 @@ TEST_F(ModelEntryTest, PlainEntriesSlideInTwoFramesApartPerSlot) {
 
 }  // namespace
 }  // namespace ember::test
+
+namespace ember::test {
+namespace {
+
+TEST_F(ModelEntryTest, AFallenMemberHopsOutOfTheLineAndIsCarriedOff) {
+    auto leave = std::make_shared<SceneRequest>();
+    leave->SetupKind11({0, 1});
+    leave->_scriptNumber = -1;
+    const engine::Vec2 place = Stage()._slotPositions[0];
+    std::vector<int> poses;
+    Start({leave});
+    int frames = 0;
+    for (; frames < 200 && _lastUpdate != 1; ++frames) {
+        StageFrame();
+        poses.push_back(Stage()._unitStates[0]);
+    }
+    EXPECT_EQ(_lastUpdate, 1);
+    EXPECT_GE(frames, 2 + 8 * 3 + 32 + 1) << "the scene waits for the last hop";
+    EXPECT_NE(std::ranges::find(poses, stage_poses::kStruck), poses.end());
+    EXPECT_EQ(Stage()._unitStates[0], stage_poses::kFallen);
+    EXPECT_GT(Stage()._slotPositions[0].x, place.x + 10000) << "carried far off to the right";
+    EXPECT_EQ(TakeErrorCount(), 0);
+}
+
+}  // namespace
+}  // namespace ember::test
+
+namespace ember::test {
+namespace {
+
+TEST_F(ModelEntryTest, OneShotModelsVanishAfterTheirLastFrame) {
+    OneShotModelList& list = Player().OneShotModels();
+    list.Spawn("models/effects/no_such_model.mdl", 5000, 0, 0, false, 480, 270, 1, 1);
+    EXPECT_EQ(list.Count(), 0);
+    list.Spawn("models/effects/burst.mdl", 5000, 0, 0, false, 480, 270, 1, 1);
+    list.Spawn("models/effects/burst.mdl", 5000, 0, 0, false, 400, 270, 1, 1);
+    EXPECT_EQ(list.Count(), 2);
+    int frames = 0;
+    for (; frames < 300 && list.Count() > 0; ++frames) {
+        StageFrame();
+        EXPECT_NE(list.Count(), 1) << "the two end in the same frame";
+    }
+    EXPECT_LT(frames, 300);
+
+    // An enemy runs to the corner, and the burst flares thirty frames after it arrives.
+    Player().MoveModelToCorner(0);
+    int spawnedAt = -1;
+    for (int frame = 1; frame <= 60; ++frame) {
+        StageFrame();
+        if (spawnedAt < 0 && list.Count() > 0) {
+            spawnedAt = frame;
+        }
+    }
+    EXPECT_EQ(Stage()._slotPositions[10], engine::Vec2(-240, 405));
+    EXPECT_GE(spawnedAt, 45);
+    EXPECT_LE(spawnedAt, 47);
+    EXPECT_EQ(TakeErrorCount(), 0);
+}
+
+}  // namespace
+}  // namespace ember::test
