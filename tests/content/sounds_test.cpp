@@ -2,6 +2,7 @@
 
 #include "content/formats.h"
 #include "sound_driver/files/config_file.h"
+#include "sound_driver/files/mab_file.h"
 #include "sound_driver/files/sab_file.h"
 #include "support/content_project.h"
 
@@ -44,6 +45,66 @@ TEST(SoundContent, AnEffectAndATuneBecomeBanksThatTheDriverReads) {
     EXPECT_EQ(music.Raw().codec, Sd::Codec::OggVorbis);
     EXPECT_EQ(music.Raw().sampleRate, 32000u);
     EXPECT_FALSE(music.HasLoop()) << "the tune says that it plays once";
+}
+
+const char* const kTwoSections = R"(# A little piece.
+tempo 120
+beats 4
+section intro bars=1 next=main
+X:1
+M:4/4
+L:1/4
+Q:1/4=120
+K:C
+V:1
+C D E F |]
+V:2
+C,4 |]
+section main bars=2 next=main
+X:1
+M:4/4
+L:1/4
+Q:1/4=120
+K:C
+V:1
+G A B c | c B A G |]
+V:2
+G,4 | C,4 |]
+)";
+
+TEST(SoundContent, AnInteractiveTuneBecomesAMusicBankWithALayerForEachVoice) {
+    const ContentProject project;
+    project.Write("sounds/categories.csv", kCategories);
+    project.Write("music/9_piece.tune", kTwoSections);
+    ASSERT_EQ(project.Build(PlanSounds).errors, Errors{});
+
+    std::vector<std::uint8_t> bytes = ReadOutput(project, "sound/music/tune_009.sab");
+    ASSERT_TRUE(Sd::MabFile::IsValid({bytes.data(), bytes.size()}));
+    const Sd::MabFile file({bytes.data(), bytes.size()});
+    const Sd::MabFile::Music music = file.GetMusicChunk().Get(0);
+    EXPECT_EQ(music.GetNumber(), 9);
+    ASSERT_EQ(music.Raw().sectionCount, 2);
+    EXPECT_EQ(music.Raw().modeCount, 1);
+    // At 120 beats a minute a bar of four beats is two seconds.
+    const Sd::MabFile::Section intro = music.GetSection(0);
+    const Sd::MabFile::Section main = music.GetSection(1);
+    EXPECT_EQ(intro.GetName(), "intro");
+    EXPECT_EQ(intro.Raw().nextSection, 1);
+    EXPECT_EQ(intro.Raw().endSample, 64000);
+    EXPECT_TRUE(main.LoopsOnItself());
+    EXPECT_EQ(main.Raw().endSample, 128000);
+    ASSERT_EQ(main.Raw().layerCount, 2);
+    const Sd::AudioBinaryFile::Material layer = file.GetMaterialChunk().Get(main.GetLayer(1).Raw().materialIndex);
+    EXPECT_EQ(layer.Raw().codec, Sd::Codec::OggVorbis);
+    EXPECT_EQ(layer.Raw().loopEnd, 127999u);
+    EXPECT_FALSE(file.GetMaterialChunk().Get(intro.GetLayer(0).Raw().materialIndex).HasLoop());
+}
+
+TEST(SoundContent, AnInteractiveTuneNamesOnlyItsOwnSections) {
+    const ContentProject project;
+    project.Write("sounds/categories.csv", kCategories);
+    project.Write("music/9_piece.tune", "tempo 120\nbeats 4\nsection intro bars=1 next=nowhere\nX:1\nK:C\nC4 |]\n");
+    EXPECT_EQ(project.Build(PlanSounds).errors, Errors{"content/music/9_piece.tune:3: there is no section 'nowhere'"});
 }
 
 TEST(SoundContent, RefusesAnEffectThatTheGameCannotName) {

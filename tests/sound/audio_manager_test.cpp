@@ -10,6 +10,7 @@
 #include "sound/lock_step_sound.h"
 #include "sound/sound_player.h"
 #include "sound/sound_player_pool.h"
+#include "sound_driver/music/music_manager.h"
 #include "support/engine_test.h"
 #include "zoht.h"
 
@@ -84,6 +85,34 @@ TEST_F(AudioManagerTest, ANewPieceStopsTheOldOne) {
     ASSERT_EQ(players.size(), 1u);
     EXPECT_EQ(players.front()->Name(), SoundNames::BgmFullName(AudioManager::FormatBgmNumber(78)));
     EXPECT_EQ(players.front()->GetState(), ZOHT_SOUND_PLAYING);
+}
+
+// The road's piece is interactive: its opening phrase, four bars at 108 beats a minute, gives way to its loop on the
+// bar line, and it fades like any other piece.
+TEST_F(AudioManagerTest, TheRoadsPiecePlaysItsOpeningThenItsLoopAndFades) {
+    constexpr int kRoad = 21;
+    constexpr int kMusicBanks = 0x4000;
+    AudioManager::PlayBgmByNumber(kRoad);
+    RunFrames(60);
+    const auto music = [] {
+        return QARN::Sd::Vesk::MusicManager::GetMusicFromID(QARN::Sd::MakeSoundId(kMusicBanks + kRoad, 0));
+    };
+    ASSERT_NE(music(), nullptr);
+    EXPECT_EQ(music()->GetCurrentSection(), 0);
+    EXPECT_GT(TakePeak(), 1000);
+    // Four bars take 8.9 seconds.
+    RunFrames(9 * 60);
+    ASSERT_NE(music(), nullptr);
+    EXPECT_EQ(music()->GetCurrentSection(), 1);
+    EXPECT_EQ(music()->GetNextSection(), 1);
+    EXPECT_GT(TakePeak(), 1000);
+
+    AudioManager::FadeOutBgm(1000);
+    RunFrames(90);
+    EXPECT_EQ(music(), nullptr);
+    TakePeak();
+    RunFrames(10);
+    EXPECT_EQ(TakePeak(), 0);
 }
 
 TEST_F(AudioManagerTest, TheSeventeenthEffectIsRefused) {

@@ -4,6 +4,7 @@
 #include <thread>
 
 #include "sound_driver/driver_fixture.h"
+#include "sound_driver/music_fixture.h"
 
 namespace QARN::Sd::test {
 namespace {
@@ -138,6 +139,35 @@ TEST_F(LiveDriver, ReverbsTakeNewValuesAndHcaVoicesPlayWhileTheThreadsRun) {
         zohtSoundStop(sound, 0.0f);
     }
     EXPECT_EQ(zohtBankDestroy(handle, false), ZOHT_OK);
+}
+
+// Switches of mode without a blend are armed on the voices and reached on the mix's thread; the music takes them up
+// in its own update.
+TEST_F(LiveDriver, MusicChangesSectionAndModeWhileTheThreadsRun) {
+    const std::vector<std::uint8_t> config = WriteConfig(MinimalConfig());
+    ASSERT_EQ(zohtInitialize(config.data(), 128, false, config.size()), ZOHT_OK);
+    MabModeContents quiet{.name = "quiet", .layerVolumes = {{0.0f, 1.0f}, {0.0f, 1.0f}}};
+    MabModeContents full{.name = "full", .layerVolumes = {{1.0f, 1.0f}, {1.0f, 1.0f}}};
+    quiet.transitions = full.transitions = {{.syncType = 2, .blendTime = 0.0f}};
+    std::vector<std::uint8_t> bytes =
+        WriteMusicBank(MusicBank({MusicSection("a", 1, {0, 1}, 0, 5), MusicSection("b", 1, {1, 0}, 1, 2)},
+                                 {Level(kBar, 4000), Level(kBar, 2000)}, {quiet, full}));
+    ZohtHandle bank = 0;
+    ASSERT_EQ(zohtCreateBank(&bank, bytes.data(), bytes.size()), ZOHT_OK);
+    ZohtHandle music = 0;
+    ASSERT_EQ(zohtBankCreateSound(bank, &music, 0, 0), ZOHT_OK);
+    zohtSoundPlay(music, 0.0f, 0.0f);
+    const auto until = Clock::now() + std::chrono::milliseconds(600);
+    for (int round = 0; Clock::now() < until; ++round) {
+        zohtMusicSetMode(music, round % 2);
+        zohtMusicSetNextSection(music, (round / 3) % 2);
+        zohtMusicGetJust(music);
+        zohtMusicGetMusicalTime(music);
+        std::this_thread::sleep_for(std::chrono::milliseconds(7));
+    }
+    EXPECT_EQ(zohtSoundGetState(music), ZOHT_SOUND_PLAYING);
+    EXPECT_EQ(zohtBankDestroy(bank, false), ZOHT_OK);
+    EXPECT_EQ(zohtSoundGetState(music), ZOHT_SOUND_NONE);
 }
 
 }  // namespace

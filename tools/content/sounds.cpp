@@ -7,6 +7,7 @@
 #include "content/formats.h"
 #include "sound/sound_names.h"
 #include "sound_driver/files/config_writer.h"
+#include "sound_driver/files/mab_writer.h"
 #include "sound_driver/files/material_writer.h"
 
 namespace content {
@@ -65,40 +66,55 @@ int MusicNumber(const std::string& file) {
     return ParseInt(stem.substr(0, separator), {file});
 }
 
-void BuildMusic(Job& job, const std::string& file) {
+int CheckedMusicNumber(const std::string& file) {
     const int number = MusicNumber(file);
     if (number < 0 || number >= kBankNumberBlock) {
         throw ContentError({file}, "music is numbered from 0 to 4095");
     }
-    const std::string abc = job.ReadText(file);
+    return number;
+}
+
+/// What the soundfont makes of a tune: a WAV at the mixer's rate.
+engine::Bytes RenderAbc(Job& job, std::string_view abc) {
     const engine::ByteView abcBytes = engine::AsBytes(abc);
     const engine::Bytes midi = job.Run({.command = {"abc2midi", "tune.abc", "-silent", "-o", "tune.mid"},
                                         .inputs = {{"tune.abc", engine::Bytes(abcBytes.begin(), abcBytes.end())}},
                                         .output = "tune.mid"});
-    const engine::Bytes wave =
-        job.Run({.command = {"fluidsynth", "-ni", "-q", "-g", kSynthGain, "-r", std::to_string(kSampleRate), "-F",
-                             "tune.wav", kSoundFont, "tune.mid"},
-                 .inputs = {{"tune.mid", midi}},
-                 .output = "tune.wav"});
+    return job.Run({.command = {"fluidsynth", "-ni", "-q", "-g", kSynthGain, "-r", std::to_string(kSampleRate), "-F",
+                                "tune.wav", kSoundFont, "tune.mid"},
+                    .inputs = {{"tune.mid", midi}},
+                    .output = "tune.wav"});
+}
+
+engine::Bytes EncodeVorbis(Job& job, const engine::Bytes& wave) {
+    return job.Run({.command = {"oggenc", "-Q", "-q", kVorbisQuality, "-o", "tune.ogg", "tune.wav"},
+                    .inputs = {{"tune.wav", wave}},
+                    .output = "tune.ogg"});
+}
+
+Sd::BankMaterial PackVorbis(const engine::Bytes& ogg, std::optional<Sd::MaterialLoop> loop, const Location& where) {
+    try {
+        return Sd::PackOggVorbis(ogg, loop);
+    } catch (const std::invalid_argument& error) {
+        throw ContentError(where, error.what());
+    }
+}
+
+void BuildMusic(Job& job, const std::string& file) {
+    const int number = CheckedMusicNumber(file);
+    const std::string abc = job.ReadText(file);
+    const engine::Bytes wave = RenderAbc(job, abc);
     const Sd::WaveFile samples = Sd::ReadWave(wave);
-    const engine::Bytes ogg = job.Run({.command = {"oggenc", "-Q", "-q", kVorbisQuality, "-o", "tune.ogg", "tune.wav"},
-                                       .inputs = {{"tune.wav", wave}},
-                                       .output = "tune.ogg"});
+    const engine::Bytes ogg = EncodeVorbis(job, wave);
 
     std::optional<Sd::MaterialLoop> loop;
     const std::size_t frames = samples.data.size() / (2 * std::max(1, samples.channels));
     if (abc.find(kPlaysOnce) == std::string::npos && frames > 1) {
         loop = Sd::MaterialLoop{.start = 0, .end = static_cast<std::uint32_t>(frames - 1)};
     }
-    Sd::BankMaterial material;
-    try {
-        material = Sd::PackOggVorbis(ogg, loop);
-    } catch (const std::invalid_argument& error) {
-        throw ContentError({file}, error.what());
-    }
     const std::string name = ember::SoundNames::Numbered(ember::SoundNames::MusicWord, number);
     WriteSoundBank(job, ember::SoundNames::BgmFullName(name), static_cast<std::uint16_t>(kMusicBankNumbers + number),
-                   kMusicCategory, kMusicPriority, std::move(material));
+                   kMusicCategory, kMusicPriority, PackVorbis(ogg, loop, {file}));
     job.Define(kinds::kSound, name, {file});
 }
 
@@ -151,11 +167,190 @@ void BuildEffects(Job& job, const std::string& file) {
     }
 }
 
+// Interactive music ------------------------------------------------------------------------------------------------
+
+/// One section of an interactive tune: a tune of ABC whose voices are its layers.
+struct TuneSection {
+    std::string name;
+    int bars = 0;
+    std::string next;
+    std::vector<std::string> abc;
+    Location where;
+};
+
+struct InteractiveTune {
+    double tempo = 0.0;
+    int beatsPerBar = 4;
+    std::vector<TuneSection> sections;
+};
+
+/// "bars=4" gives "4" for "bars"; empty when the word is of another key.
+std::string ValueOf(std::string_view word, std::string_view key) {
+    return word.starts_with(key) && word.size() > key.size() && word[key.size()] == '='
+               ? std::string(word.substr(key.size() + 1))
+               : std::string();
+}
+
+InteractiveTune ReadTune(Job& job, const std::string& file) {
+    InteractiveTune tune;
+    for (const SourceLine& line : job.ReadLines(file)) {
+        const std::vector<std::string> words = line.Words();
+        if (!tune.sections.empty() && words.front() != "section") {
+            tune.sections.back().abc.push_back(line.text);
+            continue;
+        }
+        if (words.front() == "tempo" && words.size() == 2) {
+            tune.tempo = ParseNumber(words[1], line.where);
+        } else if (words.front() == "beats" && words.size() == 2) {
+            tune.beatsPerBar = ParseInt(words[1], line.where);
+        } else if (words.front() == "section" && words.size() >= 2) {
+            TuneSection& section = tune.sections.emplace_back(TuneSection{.name = words[1], .where = line.where});
+            for (std::size_t index = 2; index < words.size(); ++index) {
+                if (const std::string bars = ValueOf(words[index], "bars"); !bars.empty()) {
+                    section.bars = ParseInt(bars, line.where);
+                } else if (const std::string next = ValueOf(words[index], "next"); !next.empty()) {
+                    section.next = next;
+                } else {
+                    throw ContentError(line.where,
+                                       fmt::format("a section takes bars= and next=, not '{}'", words[index]));
+                }
+            }
+            if (section.bars < 1) {
+                throw ContentError(line.where, "a section lasts at least one bar");
+            }
+        } else {
+            throw ContentError(line.where, "an interactive tune begins with its tempo and beats, then its sections");
+        }
+    }
+    if (!(tune.tempo > 0.0) || tune.beatsPerBar < 1 || tune.beatsPerBar > 16 || tune.sections.empty()) {
+        throw ContentError({file}, "an interactive tune needs a tempo, from 1 to 16 beats a bar and a section");
+    }
+    return tune;
+}
+
+/// The tune of each voice of a section: the lines before the first voice, then that voice's own.
+std::vector<std::string> SplitVoices(const TuneSection& section) {
+    const auto isVoice = [](const std::string& line) { return line.starts_with("V:"); };
+    const auto first = std::find_if(section.abc.begin(), section.abc.end(), isVoice);
+    std::string header;
+    for (auto line = section.abc.begin(); line != first; ++line) {
+        header += *line + "\n";
+    }
+    std::vector<std::string> voices;
+    for (auto line = first; line != section.abc.end(); ++line) {
+        if (isVoice(*line)) {
+            voices.push_back(header);
+        }
+        voices.back() += *line + "\n";
+    }
+    if (voices.empty()) {
+        voices.push_back(header);
+    }
+    return voices;
+}
+
+/// Exactly `frames` frames of a rendered layer: cut, or made up with silence.
+engine::Bytes FitWave(const engine::Bytes& wave, std::uint32_t frames, const Location& where) {
+    Sd::WaveFile file;
+    try {
+        file = Sd::ReadWave(wave);
+    } catch (const std::invalid_argument& error) {
+        throw ContentError(where, error.what());
+    }
+    const std::size_t frameBytes = 2 * static_cast<std::size_t>(std::max(1, file.channels));
+    file.data.resize(frames * frameBytes);
+    Sd::FileWriter out;
+    const auto tag = [&](const char(&text)[5]) { out.AppendBytes(text, 4); };
+    const auto dataSize = static_cast<std::uint32_t>(file.data.size());
+    tag("RIFF");
+    out.Append(std::uint32_t{36} + dataSize);
+    tag("WAVE");
+    tag("fmt ");
+    out.Append(std::uint32_t{16});
+    out.Append(Sd::WaveFile::kPcm);
+    out.Append(static_cast<std::uint16_t>(file.channels));
+    out.Append(file.sampleRate);
+    out.Append(static_cast<std::uint32_t>(file.sampleRate * frameBytes));
+    out.Append(static_cast<std::uint16_t>(frameBytes));
+    out.Append(std::uint16_t{16});
+    tag("data");
+    out.Append(dataSize);
+    out.AppendBytes(file.data);
+    return out.Take();
+}
+
+/// A music bank of one piece: its sections follow each other as `next=` says, and each voice of a section's ABC is
+/// a layer of its own. The bar's length is worked out as the driver works it out, so that the loops meet the grid.
+void BuildInteractiveMusic(Job& job, const std::string& file) {
+    const int number = CheckedMusicNumber(file);
+    const InteractiveTune tune = ReadTune(job, file);
+    constexpr std::uint8_t kUnitsPerBeat = 4;
+    constexpr std::uint8_t kEveryBar = 7;
+    const auto unitsPerBar = static_cast<std::uint8_t>(kUnitsPerBeat * tune.beatsPerBar);
+    const float beatSeconds = 60.0f / static_cast<float>(tune.tempo);
+    const auto samplesPerBar = static_cast<std::int32_t>(
+        static_cast<float>(kSampleRate) * (beatSeconds * static_cast<float>(unitsPerBar) / kUnitsPerBeat));
+
+    const std::string name = ember::SoundNames::Numbered(ember::SoundNames::MusicWord, number);
+    Sd::MabMusicContents music{.name = name, .modes = {{.name = "plain"}}};
+    music.header.number = static_cast<std::uint16_t>(number);
+    music.header.category = kMusicCategory;
+    music.header.priority = kMusicPriority;
+    music.header.sampleRate = kSampleRate;
+    Sd::MusicBankContents bank{.name = name,
+                               .bankNumber = static_cast<std::uint16_t>(kMusicBankNumbers + number),
+                               .flags = Sd::SABFILEHEADER::kSingleSound};
+
+    for (const TuneSection& section : tune.sections) {
+        int next = -1;
+        if (!section.next.empty()) {
+            const auto found = std::find_if(tune.sections.begin(), tune.sections.end(),
+                                            [&](const TuneSection& other) { return other.name == section.next; });
+            if (found == tune.sections.end()) {
+                throw ContentError(section.where, fmt::format("there is no section '{}'", section.next));
+            }
+            next = static_cast<int>(found - tune.sections.begin());
+        }
+        const bool loops = next == static_cast<int>(&section - tune.sections.data());
+        const std::int32_t end = section.bars * samplesPerBar;
+        Sd::MabSectionContents record{.name = section.name};
+        record.header.endSample = end;
+        record.header.loopEndSample = end;
+        record.header.endTiming = {static_cast<std::int16_t>(section.bars), 0, 0};
+        record.header.nextSection = static_cast<std::int8_t>(next);
+        record.header.syncType = kEveryBar;
+        record.meters.push_back({.meterFlags = Sd::MAB_METER_HEADER::kHasTempo | Sd::MAB_METER_HEADER::kHasSignature,
+                                 .valueA = kUnitsPerBeat,
+                                 .valueB = unitsPerBar,
+                                 .tempo = static_cast<float>(tune.tempo)});
+        const std::vector<std::string> voices = SplitVoices(section);
+        if (voices.size() > 8) {
+            throw ContentError(section.where, "a section has at most 8 voices");
+        }
+        for (const std::string& voice : voices) {
+            const engine::Bytes wave = FitWave(RenderAbc(job, voice), static_cast<std::uint32_t>(end), section.where);
+            std::optional<Sd::MaterialLoop> loop;
+            if (loops) {
+                loop = Sd::MaterialLoop{.start = 0, .end = static_cast<std::uint32_t>(end - 1)};
+            }
+            record.layers.push_back({.materialIndex = static_cast<std::uint16_t>(bank.materials.size()),
+                                     .loopKind = loops ? Sd::MAB_LAYER_HEADER::Looping : Sd::MAB_LAYER_HEADER::OneShot,
+                                     .endSample = static_cast<std::uint32_t>(end)});
+            bank.materials.push_back(PackVorbis(EncodeVorbis(job, wave), loop, section.where));
+        }
+        music.sections.push_back(std::move(record));
+    }
+    bank.musics.push_back(std::move(music));
+    job.WriteResource(ResourceKind::Text, ember::SoundNames::BgmFullName(name), Sd::WriteMusicBank(bank));
+    job.Define(kinds::kSound, name, {file});
+}
+
 }  // namespace
 
 void PlanSounds(Builder& builder) {
     builder.Add("sounds/categories.csv", [](Job& job) { BuildConfiguration(job, "sounds/categories.csv"); });
     builder.AddForEach("music", ".abc", BuildMusic);
+    builder.AddForEach("music", ".tune", BuildInteractiveMusic);
     builder.AddForEach("sounds", ".txt", BuildEffects);
 }
 
