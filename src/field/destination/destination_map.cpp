@@ -225,6 +225,14 @@ void DestinationMap::Close() {
     _state = ViewState::Closing;
 }
 
+void DestinationMap::StartWorldAnimation(int step) {
+    _worldAnimStep = step;
+    if (_worldAnim) {
+        _worldAnim->SetLoop(false);
+        _worldAnim->SetAnimation(step);
+    }
+}
+
 void DestinationMap::Release() {
     _state = ViewState::Closed;
     if (_background) {

@@ -107,6 +107,8 @@ public:
     void OpenWorldView();
     void Close();
     bool IsClosed() const { return _state == ViewState::Closed; }
+    /// Plays that animation of the world view's model, from which the model goes on in turn.
+    void StartWorldAnimation(int step);
     void Update();
     void Release();
 

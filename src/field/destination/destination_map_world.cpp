@@ -168,6 +168,9 @@ int DestinationMap::GetEntryAtCursor() const {
 }
 
 void DestinationMap::UpdateWorldView() {
+    if (IsDrivenByScript()) {
+        return;  // A script shows the world for its own sequence, and the player takes no part.
+    }
     const std::string_view name = InputManager::GetTouchedButtonName(0);
     const bool isMarker = names::IsMarkerButton(name);
     if ((name == names::kCloseButton || _input == CommandCode::kThird) && _closeLocked == 0) {

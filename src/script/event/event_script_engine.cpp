@@ -198,6 +198,7 @@ void EventScriptEngine::Reset() {
     _choiceConfirmFrame = 0;
     _objectFadeLength = 0;
     _overlaySequence = 0;
+    _overlayCaption = 0;
     _windowPlacement = {0, 0};
     _commandState = -1;
     RemoveChoiceButtons();

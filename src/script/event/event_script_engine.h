@@ -211,6 +211,12 @@ public:
     std::uint8_t _overlaySequence = 0;
     /// Set while a command draws the caption of the destination map, which then draws no place name of its own.
     std::uint8_t _overlayCaption = 0;
+    /// The marker of the travel picture: where it sets out and arrives, where it stands, in screen pixels, and the
+    /// frames since it set out.
+    std::array<float, 2> _travelStart{};
+    std::array<float, 2> _travelEnd{};
+    std::array<float, 2> _travelPosition{};
+    int _travelFrame = 0;
     std::uint8_t _cancelDisabled = 0;
     std::uint8_t _choiceConfirmArmed = 0;
     std::int64_t _choiceConfirmFrame = 0;

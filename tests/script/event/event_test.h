@@ -26,6 +26,11 @@ protected:
         BootIdle();
         // Until the content has a sound configuration, start-up reports that there is no sound.
         TakeErrorCount();
+        UseScripts(rows, objectRows);
+    }
+
+    /// The same on a game that has booted already.
+    void UseScripts(std::string_view rows, std::string_view objectRows = {}) {
         GameMain::SetState(MainState::Field);
         EventScriptEngine::Sources sources;
         sources.scripts = ";header|;\n;|;\n|end\n" + std::string(rows);
