@@ -226,8 +226,10 @@ void ActionResolver::PlayChain(int kind) {
         Sequence.Add(step);
     }
     Sequence.Add(End);
+    ShowSceneBeforeTargets(kind);
     PlayTargets();
     Sequence.ClearSteps();
+    ShowSceneAfterTargets(kind);
 }
 
 void ActionResolver::PlayTargets() {
@@ -235,22 +237,22 @@ void ActionResolver::PlayTargets() {
         if (unit == nullptr || !unit->IsPresent()) {
             continue;
         }
-        if (Skill->_linkIndexA == kGradedKind) {
-            GradeAffliction(*unit);
-        }
+        const int grade = Skill->_linkIndexA == kGradedKind ? GradeAffliction(*unit) : 0;
         Sequence.Target = unit;
         Sequence.PlayOnTarget();
         if (!Sequence.Skipped) {
             RecordTarget(*unit);
+            ShowSceneOfTarget(Skill->_linkIndexA, grade);
         }
     }
 }
 
-void ActionResolver::GradeAffliction(const BattleUnit& target) {
+int ActionResolver::GradeAffliction(const BattleUnit& target) {
     const int excess = std::max(Actor->GetSkillLevel(Skill->_category) - target.GetStat3(), 0);
     const int root = static_cast<int>(std::sqrt(static_cast<float>(target.GetHp() / 128)));
     const int grade = std::min(std::max(2 - root, 0) + excess / 8, kMostGrade);
     Skill->_effectId = kFirstGradedEffect + grade;
+    return grade;
 }
 
 void ActionResolver::RecordTarget(BattleUnit& unit) {

@@ -88,6 +88,20 @@ float ActionResolver::GetRepeatMultiplier(const BattleUnit& target) const {
     return multiplier;
 }
 
+int ActionResolver::RepeatedSceneVariant(int actionId, int level) {
+    switch (actionId) {
+        case 27:
+            return std::min(level / 16, 2);
+        case 67:
+            return std::min(level / 20, 2);
+        case 68:
+        case 140:
+            return std::min(level / 10, 4);
+        default:
+            return 0;
+    }
+}
+
 void ActionResolver::DoRepeatedSkill() {
     const int level = Actor->GetSkillLevel(Skill->_category);
     const int power = Skill->_coefC;
@@ -100,6 +114,9 @@ void ActionResolver::DoRepeatedSkill() {
     Sequence.Skill = Skill;
     const int repeats = power + (divisor != 0 ? level / divisor : 0);
     Sequence.RepeatCount = repeats;
+    if (ActorIsAlly) {
+        ShowAnimationVariant(true, ActionId, RepeatedSceneVariant(ActionId, level));
+    }
     const int kind = Skill->_linkIndexA;
     // A repeated skill that repeats itself would never end.
     const bool playable = kind >= 0 && kind < kHandlerCount && _handlers[kind] != nullptr && kind != kRepeatedKind;

@@ -145,7 +145,11 @@ private:
     void PlayTargets();
     void RecordTarget(BattleUnit& unit);
     /// The stronger the actor and the weaker the target, the worse the affliction.
-    void GradeAffliction(const BattleUnit& target);
+    int GradeAffliction(const BattleUnit& target);
+    /// The scene that the action's kind, level and outcome select, before, during and after its targets.
+    void ShowSceneBeforeTargets(int kind);
+    void ShowSceneOfTarget(int kind, int grade);
+    void ShowSceneAfterTargets(int kind);
     void HandleChain();
     /// A group unit's strike: every member adds its own blow.
     void PlayCombination(ActionStep combination);
@@ -169,6 +173,8 @@ private:
     void DoReviveAndAct();
     /// Strikes again and again with another skill, and shows the hits on one foe as one number.
     void DoRepeatedSkill();
+    /// The more practised the actor, the grander the scene of some repeated skills.
+    static int RepeatedSceneVariant(int actionId, int level);
     void ExpandStrikes(int mostStrikes);
     void ApplyRepeatedTotal(BattleUnit& target, int caught);
     float GetRepeatMultiplier(const BattleUnit& target) const;

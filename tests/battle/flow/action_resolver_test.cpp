@@ -1,6 +1,9 @@
+#include <array>
+
 #include "battle/action/action_resolver.h"
 #include "battle/units/skill_learning.h"
 #include "data/battle/scene_request.h"
+#include "data/master/id_name_table.h"
 #include "data/master/master_data.h"
 #include "support/battle_test.h"
 
@@ -249,6 +252,29 @@ TEST_F(ActionResolverTest, TheTripShowsTheFoesItStrikesFromTheHighestPlaceKeyDow
     const SceneRequest& scene = *GameState::SceneParticipants.front();
     EXPECT_EQ(scene._targetSlots, (std::vector<int>{11, 12, 10}));
     EXPECT_EQ(scene._targetValues.size(), 3U) << "every list follows its slot";
+}
+
+TEST_F(ActionResolverTest, TheFlurryPlaysTheSceneOfItsActorsLevel) {
+    constexpr int kFlurry = 170;
+    struct Case {
+        int level;
+        int variant;
+    };
+    for (const Case& c : {Case{0, 0}, Case{23, 4}, Case{45, 9}, Case{99, 9}}) {
+        SetUpParty({0});
+        SetUpEnemies({0});
+        GameState::LearnRollCounter = SkillLearning::kMostPerBattle;
+        BattleUnit& ally = Ally(0);
+        const int school = BattleSkill::FromRow(SkillSource::Ally, kFlurry)._category;
+        std::array<int, 6> levels{};
+        levels.at(school - 6) = c.level;
+        ally.SetSkillLevelsB(levels);
+        ally.SetPointsB(ally.GetMaxPointsB());
+        ally.SetPointsA(ally.GetMaxPointsA());
+        const auto scene = ResolveAllyAction(0, slots::kFirstEnemy, kFlurry);
+        ASSERT_NE(scene, nullptr) << "level " << c.level;
+        EXPECT_EQ(scene->_scriptNumber, IdNameTable::Entry(kFlurry)._animationNum[c.variant]) << "level " << c.level;
+    }
 }
 
 }  // namespace
