@@ -86,6 +86,37 @@ public:
     static void RemoveInventorySlot(int slot);
     /// Nothing happens unless both slots lie in the bag.
     static void SwapInventorySlots(int first, int second);
+    /// The first slot that holds the id with a count above 0; -1 for none, and for a negative id.
+    static int FindActiveEntry(int id);
+    /// The active slots move to the front in their order, and the rest become free.
+    static void CompactInventory();
+    /// All of a bag slot into the storage; what the storage has no room for is lost.
+    static bool MoveSlotToStorage(int slot);
+
+    // ---- Pictures of entries.
+    /// What sort of thing an entry is, as the number of its icon: by the kind that its table gives it.
+    static int GetItemClassCode(int id);
+    /// The icon picture of an entry, for `UiSprite::SetTextureFromCache`.
+    static std::string GetIconTextureName(int id);
+
+    // ---- The army's loadout: two formation settings, the orders of its eight slots and the pool they come from.
+    /// A setting below 0 is none.
+    static int GetSetting(int which);
+    static void SetSetting(int which, int value);
+    static int GetSlotId(int slot);
+    static void SetSlotId(int slot, int id);
+    static bool GetPoolFlag(int id);
+    static constexpr int kPoolSize = 48;
+    static int GetPoolSize() { return kPoolSize; }
+    /// The orders of the pool that no slot holds.
+    static int CountFreePoolIds();
+    /// The order that stays in its slot.
+    static bool IsFixedSlotId(int id) { return id == kFixedSlotId; }
+    static constexpr int kFixedSlotId = 12;
+    /// The message id of the party's formation.
+    static int GetVariableTextId();
+    /// The picture of a formation setting; values past 10 share the first.
+    static std::string GetSettingPictureName(int value);
 
     // ---- Entries and members.
     /// Which table describes an id: 0 plain items, 1 weapons, 2 shields, 3 worn equipment, 4 items used from the
@@ -97,6 +128,9 @@ public:
     static int GetMemberValueFor(int member, int id);
     /// Writes equipment slot `type` (0-7) of the member and returns what it held; `kNoValue` for another type.
     static int SetValueByType(int member, int type, int value);
+    /// The same two for the member at a party slot.
+    static int GetPartyValueFor(int partySlot, int id);
+    static int SetPartyValueByType(int partySlot, int type, int value);
     static constexpr int kNoValue = 10000;
 
     // ---- The shops.

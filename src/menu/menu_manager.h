@@ -130,6 +130,12 @@ public:
     /// `kNoMember` beyond the party.
     static int GetPartyMemberId(int slot);
 
+    // ---- The army's orders, in the order of their texts.
+    static constexpr int kIdListSize = 48;
+    static int GetIdListEntry(int index);
+    /// The order's place in the list, whose text is that place + 1; 0 for an order that it lacks, as for the first.
+    static int IndexInIdList(int id);
+
 private:
     void UpdateClosing();
     void UpdateSwitch();

@@ -2,8 +2,12 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
+#include <array>
+
 #include "core/game_main.h"
 #include "core/option_data.h"
+#include "core/util/checked.h"
 #include "data/progress/progress_record.h"
 #include "engine/platform/errors.h"
 #include "engine/scene/prefab.h"
@@ -208,6 +212,30 @@ int MenuManager::GetPartyMemberId(int slot) {
         return kNoMember;
     }
     return GameMain::Progress()._members[slot];
+}
+
+namespace {
+
+/// The army's orders by the place of their texts. Every order that a game can win lies below 48, so the list holds
+/// them all in their own order: the five that a new army knows (2, 4, 5, 6 and the fixed 12), those that story
+/// flags add (24 to 47) and the commander's own (44).
+constexpr std::array<int, MenuManager::kIdListSize> kOrderIds = [] {
+    std::array<int, MenuManager::kIdListSize> ids{};
+    for (int place = 0; place < MenuManager::kIdListSize; ++place) {
+        ids[static_cast<std::size_t>(place)] = place;
+    }
+    return ids;
+}();
+
+}  // namespace
+
+int MenuManager::GetIdListEntry(int index) {
+    return At(kOrderIds, index);
+}
+
+int MenuManager::IndexInIdList(int id) {
+    const auto found = std::ranges::find(kOrderIds, id);
+    return found == kOrderIds.end() ? 0 : static_cast<int>(found - kOrderIds.begin());
 }
 
 }  // namespace ember

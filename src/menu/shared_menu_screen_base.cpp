@@ -4,12 +4,15 @@
 
 #include <algorithm>
 
+#include "data/master/master_data.h"
 #include "input/command_code.h"
 #include "input/input_manager.h"
+#include "menu/menu_data.h"
 #include "menu/menu_manager.h"
 #include "menu/panels/menu_command_panel.h"
 #include "menu/panels/menu_slot_panel.h"
 #include "text/widgets/ui_label.h"
+#include "text/widgets/ui_sprite.h"
 
 namespace ember {
 namespace {
@@ -24,6 +27,16 @@ std::string RowName(int row) {
 
 std::string ValueName(int row) {
     return fmt::format("msg_system_none_Value{}_right", row + 1);
+}
+
+std::string IconName(int row) {
+    return fmt::format("pic_none_Icon{}", row + 1);
+}
+
+/// Items that the menu can use stand out from the rest.
+LabelColor NameColor(int item) {
+    const ItemData* row = MasterData::FindRow32(item);
+    return row != nullptr && row->_usableInMenu ? LabelColor::Blue : LabelColor::Black;
 }
 
 }  // namespace
@@ -59,8 +72,16 @@ void SharedMenuScreenBase::Refresh() {
         const bool used = index < _count;
         if (const auto name = FindChild<UiLabel>(RowName(row))) {
             name->SetVisible(used);
+            name->SetTouchAreaEnabled(used);
             if (used) {
                 name->SetMessage(MessageCategory::Item, ItemAt(index) + 1);
+                name->SetColorByIndex(NameColor(ItemAt(index)));
+            }
+        }
+        if (const auto icon = FindChild<UiSprite>(IconName(row))) {
+            icon->SetVisible(used);
+            if (used) {
+                icon->SetTextureFromCache(MenuData::GetIconTextureName(ItemAt(index)), false);
             }
         }
         if (const auto value = FindChild<UiLabel>(ValueName(row))) {

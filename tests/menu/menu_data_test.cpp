@@ -106,6 +106,77 @@ TEST_F(MenuDataTest, StorageTakesWhatFitsAndTheRestStaysOrIsLost) {
 namespace ember {
 namespace {
 
+TEST_F(MenuDataTest, TheBagFindsOnlyActiveSlotsAndCompactsInOrder) {
+    EmptyBag();
+    const std::array<std::array<int, 2>, 4> slots{{{5, 2}, {7, 0}, {9, 1}, {7, 3}}};
+    for (std::size_t slot = 0; slot < slots.size(); ++slot) {
+        Progress()._bagItems[slot] = slots[slot][0];
+        Progress()._bagCounts[slot] = slots[slot][1];
+    }
+    EXPECT_EQ(MenuData::FindActiveEntry(7), 3) << "a slot with the id and no count is passed over";
+    EXPECT_EQ(MenuData::FindActiveEntry(-1), -1);
+    EXPECT_EQ(MenuData::FindActiveEntry(0), -1) << "free slots hold id 0 and count 0";
+
+    MenuData::CompactInventory();
+    const std::array<std::array<int, 2>, 5> expected{{{5, 2}, {9, 1}, {7, 3}, {0, 0}, {0, 0}}};
+    for (std::size_t slot = 0; slot < expected.size(); ++slot) {
+        EXPECT_EQ(Progress()._bagItems[slot], expected[slot][0]) << slot;
+        EXPECT_EQ(Progress()._bagCounts[slot], expected[slot][1]) << slot;
+    }
+}
+
+TEST_F(MenuDataTest, EachEntryHasTheIconOfItsKind) {
+    struct Case {
+        int id;
+        int icon;
+        const char* what;
+    };
+    const std::vector<Case> cases{
+        {0, 9, "a salve"},      {5, 10, "a thrown pot"}, {8, 1, "a sword"},   {80, 8, "a shield"},
+        {96, 12, "chain mail"}, {224, 11, "food"},       {-1, 9, "no entry"}, {256, 9, "past every table"},
+    };
+    for (const Case& test : cases) {
+        EXPECT_EQ(MenuData::GetItemClassCode(test.id), test.icon) << test.what;
+    }
+    EXPECT_EQ(MenuData::GetIconTextureName(8), "menu/item_01.png");
+}
+
+TEST_F(MenuDataTest, TheArmysLoadoutStartsWithItsFiveOrdersAndCountsOnlyUnusedOnesAsFree) {
+    EXPECT_EQ(MenuData::GetSetting(0), 0);
+    EXPECT_EQ(MenuData::GetSetting(1), 2);
+    EXPECT_EQ(MenuData::GetSetting(2), 0) << "there are two settings";
+    const std::array<int, 6> orders{12, 6, 2, 4, 5, 0};
+    for (int slot = 0; slot < static_cast<int>(orders.size()); ++slot) {
+        EXPECT_EQ(MenuData::GetSlotId(slot), orders[static_cast<std::size_t>(slot)]) << slot;
+        EXPECT_EQ(MenuData::GetPoolFlag(orders[static_cast<std::size_t>(slot)]), slot < 5) << slot;
+    }
+    EXPECT_TRUE(MenuData::IsFixedSlotId(12));
+    EXPECT_EQ(MenuData::CountFreePoolIds(), 0);
+
+    Progress()._flagSet96[30] = true;
+    EXPECT_EQ(MenuData::CountFreePoolIds(), 1);
+    MenuData::SetSlotId(5, 30);
+    EXPECT_EQ(MenuData::CountFreePoolIds(), 0) << "an order in a slot is not free";
+    MenuData::SetSetting(1, 7);
+    MenuData::SetSetting(3, 9);
+    EXPECT_EQ(Progress()._commandCount, 7);
+    EXPECT_EQ(Progress()._commandCursor, 0);
+
+    EXPECT_EQ(MenuData::GetSettingPictureName(0), MenuData::GetSettingPictureName(11));
+    EXPECT_NE(MenuData::GetSettingPictureName(10), MenuData::GetSettingPictureName(0));
+    Progress()._formation = 3;
+    EXPECT_EQ(MenuData::GetVariableTextId(), 4);
+}
+
+TEST_F(MenuDataTest, TheOrderListHoldsEveryOrderAnArmyCanKnowAndMissesCountAsTheFirst) {
+    EXPECT_EQ(MenuManager::GetIdListEntry(0), 0);
+    for (const int order : {2, 4, 5, 6, 12, 24, 44, 47}) {
+        EXPECT_EQ(MenuManager::GetIdListEntry(MenuManager::IndexInIdList(order)), order) << order;
+    }
+    EXPECT_EQ(MenuManager::IndexInIdList(95), 0);
+    EXPECT_THROW(MenuManager::GetIdListEntry(MenuManager::kIdListSize), std::out_of_range);
+}
+
 TEST_F(MenuDataTest, AccessoriesHalveTheLastStatOnTheKindsOfMemberTheyWeighOn) {
     constexpr int kCloak = 169;  // halves on kinds 0 and 1
     constexpr int kShirt = 173;  // halves on kinds 0 and 2

@@ -4,6 +4,7 @@
 #include "data/progress/progress_record.h"
 #include "input/command_code.h"
 #include "input/input_manager.h"
+#include "menu/menu_data.h"
 #include "menu/menu_manager.h"
 #include "menu/panels/menu_command_panel.h"
 #include "text/sources/help_text_table.h"
@@ -52,7 +53,7 @@ void FieldMenuScreen::OnOpen() {
     }
     Manager().OpenByNumber(1);
     if (const auto formation = FindChild<UiLabel>(kFormation)) {
-        formation->SetMessageId(GameMain::Progress()._formation + 1);
+        formation->SetMessageId(MenuData::GetVariableTextId());
     }
     if (const auto map = FindChild<UiLabel>(kMap)) {
         map->SetText(GameMain::GetMapName());
