@@ -117,6 +117,11 @@ public:
     int FetchCommand(int row);
     /// Ends the action's script; false while a command that ends it is still pending.
     bool FinishEventScript();
+    /// In the pair battle, the party's scripts that start with a run to the target and end with the run home stand
+    /// still: these are the columns that the fetch then passes over, or none.
+    static std::vector<int> GetSkippedColumns(const SceneScriptTable& table, int row);
+    static bool MatchesSkipPattern(const std::vector<std::string>& cells);
+    static std::vector<int> FindSkipPair(const std::vector<std::string>& cells);
     /// The column before the last label marker with this label, or -1.
     int FindScriptLine(std::string_view label) const;
 

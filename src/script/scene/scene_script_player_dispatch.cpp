@@ -4,6 +4,7 @@
 
 #include <fmt/format.h>
 
+#include "data/battle/game_state.h"
 #include "data/battle/scene_request.h"
 #include "engine/platform/errors.h"
 #include "render/display/display_object.h"
@@ -102,6 +103,12 @@ int SceneScriptPlayer::FetchCommand(int row) {
         }
         // A script whose end waits for its last commands goes on past its last column with empty ones.
         cell = found != nullptr ? *found : std::string();
+        if (scene._kind == SceneKind::AllySkill && GameState::EventCode21) {
+            const std::vector<int> skipped = GetSkippedColumns(*table, tableRow);
+            if (std::ranges::find(skipped, _stage._line + 1) != skipped.end()) {
+                cell = SceneCommandText(SceneCommand::Nop);
+            }
+        }
     }
     for (SceneCellCommand& command : SplitSceneCell(cell)) {
         QueueCommand(std::move(command.name), std::move(command.argument));
@@ -195,6 +202,55 @@ bool SceneScriptPlayer::ParticipantHasSecondTag(int id) const {
 
 bool SceneScriptPlayer::ParticipantHasMarkOrTag(int id) const {
     return ParticipantHasMarkA(id) || ParticipantHasSecondTag(id);
+}
+
+}  // namespace ember
+
+namespace ember {
+namespace {
+
+/// The columns whose cells must match the pattern, the pattern's texts by column, and the pair before the end.
+constexpr std::array<int, 5> kSkipPatternColumns{1, 2, 3, 4, 5};
+constexpr std::array<std::string_view, 5> kSkipPatternTexts{"SetActorPose:12/MoveActor:target_8_80_0_30", "", "", "",
+                                                            ""};
+constexpr std::string_view kSkipPairFirst = "SetActorPose:15/MoveActor:self_10_0_0_30";
+constexpr std::string_view kSkipPairSecond = "";
+
+}  // namespace
+
+bool SceneScriptPlayer::MatchesSkipPattern(const std::vector<std::string>& cells) {
+    for (std::size_t i = 0; i < kSkipPatternColumns.size(); ++i) {
+        const auto column = static_cast<std::size_t>(kSkipPatternColumns[i]);
+        if (column >= cells.size() || cells[column] != kSkipPatternTexts[i]) {
+            return false;
+        }
+    }
+    return true;
+}
+
+std::vector<int> SceneScriptPlayer::FindSkipPair(const std::vector<std::string>& cells) {
+    const int end = SceneScriptTable::FindEndColumn(cells);
+    for (int column = end; column >= 1; --column) {
+        if (cells[static_cast<std::size_t>(column)] == kSkipPairFirst &&
+            cells[static_cast<std::size_t>(column - 1)] == kSkipPairSecond) {
+            return {column, column - 1};
+        }
+    }
+    return {};
+}
+
+std::vector<int> SceneScriptPlayer::GetSkippedColumns(const SceneScriptTable& table, int row) {
+    const std::vector<std::string> cells = table.RowCells(row);
+    if (!MatchesSkipPattern(cells)) {
+        return {};
+    }
+    const std::vector<int> pair = FindSkipPair(cells);
+    if (pair.empty()) {
+        return {};
+    }
+    std::vector<int> columns(kSkipPatternColumns.begin(), kSkipPatternColumns.end());
+    columns.insert(columns.end(), pair.begin(), pair.end());
+    return columns;
 }
 
 }  // namespace ember

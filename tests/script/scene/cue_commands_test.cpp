@@ -139,3 +139,28 @@ TEST_F(CueCommandsTest, HandedOverShakesLeaveOutTheFarSideOfMixedTargetsAndTheSi
 
 }  // namespace
 }  // namespace ember::test
+
+namespace ember::test {
+namespace {
+
+TEST_F(CueCommandsTest, InThePairBattleARunToTheTargetAndTheRunHomeArePassedOverOnlyTogether) {
+    const std::string approach = "0: SetActorPose:12 / MoveActor:target_8_80_0_30\n10: SetActorPose:24\n";
+    const std::string home = "30: SetActorPose:15 / MoveActor:self_10_0_0_30\n";
+    struct Case {
+        std::string script;
+        std::vector<int> skipped;
+    };
+    const std::vector<Case> cases{
+        {approach + home + "42: EndScript\n", {1, 2, 3, 4, 5, 31, 30}},
+        {approach + "42: EndScript\n", {}},
+        {"0: SetActorPose:12\n" + home + "42: EndScript\n", {}},
+        {"0: SetActorPose:12 / MoveActor:target_8_80_0_30\n3: HitFlash\n" + home + "42: EndScript\n", {}},
+    };
+    for (const Case& c : cases) {
+        const SceneScriptTable table = Table(c.script);
+        EXPECT_EQ(SceneScriptPlayer::GetSkippedColumns(table, SceneScriptTable::kHeadingRows), c.skipped) << c.script;
+    }
+}
+
+}  // namespace
+}  // namespace ember::test
