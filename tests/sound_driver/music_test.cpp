@@ -261,5 +261,149 @@ TEST_F(MusicTest, DestroyingTheBankEndsItsMusic) {
     EXPECT_EQ(zohtSoundGetState(music), ZOHT_SOUND_NONE);
 }
 
+// Sections "calm" (4 bars, silent, loops), "bold" (1 bar, loud, loops), and "bridge" (1 bar, half loud) that forces a
+// move through "bold" first.
+MusicBankContents ThreeSections() {
+    MabSectionContents bridge = MusicSection("bridge", 1, {2}, 2);
+    bridge.header.forcedNextSection = 1;
+    return MusicBank({MusicSection("calm", 4, {0}, 0), MusicSection("bold", 1, {1}, 1), bridge},
+                     {Level(4 * kBar, 0), Level(kBar, kLoud), Level(kBar, kLoud / 2)});
+}
+
+TEST_F(MusicTest, ASecondRequestDuringATransitionFollowsItWithAFreshSyncPoint) {
+    MusicBankContents contents = ThreeSections();
+    contents.musics[0].sections[2].header.forcedNextSection = -1;
+    const ZohtHandle music = CreateMusic(contents);
+    zohtSoundPlay(music, 0.0f, 0.0f);
+    Run(70);
+    zohtMusicSetNextSection(music, 1);
+    // Just past the bar line the move to "bold" is still being swapped; the request for "bridge" waits for it.
+    Run(60);
+    EXPECT_EQ(zohtMusicGetSectionIndex(music), 1);
+    zohtMusicSetNextSection(music, 2);
+    Run(2);
+    EXPECT_EQ(zohtMusicGetNextSectionIndex(music), 2);
+    Run(150);
+    EXPECT_EQ(zohtMusicGetSectionIndex(music), 2);
+}
+
+TEST_F(MusicTest, AForcedNextSectionPlaysBeforeTheOneRequested) {
+    const ZohtHandle music = CreateMusic(ThreeSections());
+    zohtSoundPlay(music, 0.0f, 0.0f);
+    Run(70);
+    // "bridge" forces "bold" first; the bridge follows at the end of "bold".
+    zohtMusicSetNextSectionByName(music, "bridge");
+    Run(80);
+    EXPECT_EQ(zohtMusicGetSectionIndex(music), 1);
+    EXPECT_EQ(zohtMusicGetNextSectionIndex(music), 2);
+    Run(130);
+    EXPECT_EQ(zohtMusicGetSectionIndex(music), 2);
+}
+
+TEST_F(MusicTest, JumpToMovesAsSoonAsTheDestinationCanStart) {
+    const ZohtHandle music = CreateMusic(ThreeSections());
+    zohtSoundPlay(music, 0.0f, 0.0f);
+    std::vector<std::int16_t> mix = Run(20);
+    zohtMusicJumpTo(music, 1, 0, 2, 0);
+    const std::vector<std::int16_t> rest = Run(20);
+    mix.insert(mix.end(), rest.begin(), rest.end());
+    const int onset = Onset(mix, kHeard);
+    EXPECT_GE(onset, Frames(20));
+    EXPECT_LE(onset, Frames(22));
+    EXPECT_EQ(zohtMusicGetSectionIndex(music), 1);
+}
+
+// The destination takes over at the next bar line of "calm" after the fade's lead, fading in over the fade before it,
+// and at the same place in its own bar: one-bar "bold" folds the bar into its loop.
+TEST_F(MusicTest, SyncToCrossFadesIntoTheSamePlaceOfTheDestination) {
+    const ZohtHandle music = CreateMusic(ThreeSections());
+    zohtSoundPlay(music, 0.0f, 0.0f);
+    std::vector<std::int16_t> mix = Run(kBar / ZOHT_BLOCK_FRAMES + 10);
+    ASSERT_EQ(zohtMusicGetJust(music).bar, 1);
+    zohtMusicSyncTo(music, 1, 0.25f);
+    const std::vector<std::int16_t> rest = Run(200);
+    mix.insert(mix.end(), rest.begin(), rest.end());
+    constexpr int kFade = ZOHT_SAMPLE_RATE / 4;
+    const int onset = Onset(mix, 0);
+    EXPECT_GE(onset, 2 * kBar - kFade);
+    EXPECT_LE(onset, 2 * kBar - kFade + 2 * ZOHT_BLOCK_FRAMES);
+    EXPECT_EQ(zohtMusicGetSectionIndex(music), 1);
+    // 200 blocks after the request the beat of "bold" is the beat that "calm" would have reached.
+    const int calmBeat = (static_cast<int>(mix.size() / ZOHT_CHANNELS) % kBar) / kBeat;
+    EXPECT_EQ(zohtMusicGetJust(music).beat, calmBeat);
+}
+
+TEST_F(MusicTest, TheEndTimingOfASectionThatDoesNotLoopIsRefused) {
+    MusicBankContents contents = ThreeSections();
+    contents.musics[0].sections[1].header.nextSection = -1;
+    const ZohtHandle music = CreateMusic(contents);
+    zohtSoundPlay(music, 0.0f, 0.0f);
+    Run(5);
+    Music& piece = MusicOf(music);
+    EXPECT_EQ(piece.SetNextSectionAndTiming(1, {1, 0, 0}, 0.0f, 0.0f, false), ZOHT_REFUSED);
+    EXPECT_EQ(piece.SetNextSectionAndTiming(2, {1, 0, 0}, 0.0f, 0.0f, false), ZOHT_OK);
+}
+
+TEST_F(MusicTest, ANextMusicTakesOverAtTheSyncPointAndTheFirstOneEnds) {
+    const std::vector<std::uint8_t> bytes = WriteMusicBank(ThreeSections());
+    const ZohtHandle bank = CreateBank(bytes);
+    ZohtHandle first = 0;
+    ZohtHandle second = 0;
+    zohtBankCreateSound(bank, &first, 0, 0);
+    zohtBankCreateSound(bank, &second, 0, 0);
+    zohtSoundPlay(first, 0.0f, 0.0f);
+    std::vector<std::int16_t> mix = Run(70);
+    zohtMusicSetNextMusic(first, second, 1, 0);
+    const std::vector<std::int16_t> rest = Run(100);
+    mix.insert(mix.end(), rest.begin(), rest.end());
+    EXPECT_EQ(Onset(mix, kHeard), kBar);
+    EXPECT_EQ(zohtSoundGetState(first), ZOHT_SOUND_NONE);
+    EXPECT_EQ(zohtSoundGetState(second), ZOHT_SOUND_PLAYING);
+    EXPECT_EQ(zohtMusicGetSectionIndex(second), 1);
+}
+
+/// Counts what a music tells.
+struct Notices : Driver::MusicCallback {
+    void OnPlay(void*) override { ++plays; }
+    void OnRelease(void*) override { ++releases; }
+    void OnSectionChanged(int section, void*) override { sections.push_back(section); }
+    void OnTiming(std::uint32_t timing, void*) override { timings.push_back(Vesk::Timing::FromWord(timing)); }
+
+    int plays = 0;
+    int releases = 0;
+    std::vector<int> sections;
+    std::vector<Vesk::Timing> timings;
+};
+
+TEST_F(MusicTest, ARegisteredCallbackHearsEveryBarAndEverySectionChange) {
+    const std::vector<std::uint8_t> bytes = WriteMusicBank(ThreeSections());
+    const ZohtHandle bank = CreateBank(bytes);
+    Notices notices;
+    ZohtHandle music = 0;
+    ASSERT_EQ(Vesk::MusicManager::CreateMusic(music, bank, 0, &notices, nullptr, SOUNDPORTTYPES::Default), ZOHT_OK);
+    for (int registration = 0; registration < Music::kMaxTimingCallbacks; ++registration) {
+        EXPECT_EQ(MusicOf(music).RegisterCallback(SYNC_TYPE::EveryBar, nullptr), registration);
+    }
+    EXPECT_EQ(MusicOf(music).RegisterCallback(SYNC_TYPE::EveryBar, nullptr), -1);
+    for (int registration = 1; registration < Music::kMaxTimingCallbacks; ++registration) {
+        EXPECT_EQ(MusicOf(music).UnregisterCallback(registration), ZOHT_OK);
+    }
+    EXPECT_EQ(MusicOf(music).UnregisterCallback(3), ZOHT_REFUSED);
+    zohtSoundPlay(music, 0.0f, 0.0f);
+    Run(3 * kBar / ZOHT_BLOCK_FRAMES + 5);
+    zohtMusicSetNextSection(music, 1);
+    Run(kBar / ZOHT_BLOCK_FRAMES + 10);
+    EXPECT_EQ(notices.plays, 1);
+    EXPECT_EQ(notices.sections, std::vector<int>{1});
+    ASSERT_GE(notices.timings.size(), 5u);
+    // The first is the start of bar 0.
+    for (int bar = 0; bar < 4; ++bar) {
+        EXPECT_EQ(notices.timings[bar], (Vesk::Timing{static_cast<std::int16_t>(bar), 0, 0}));
+    }
+    zohtSoundStop(music, 0.0f);
+    Run(2);
+    EXPECT_EQ(notices.releases, 1);
+}
+
 }  // namespace
 }  // namespace QARN::Sd::test

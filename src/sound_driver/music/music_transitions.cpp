@@ -124,6 +124,7 @@ std::optional<TransitionParam> Music::SyncToRequest(int section, float fadeSecon
     }
     const MabFile::Section destination = _record.GetSection(section);
     const Timing end = Timing::FromFile(destination.Raw().endTiming);
+    // The request keeps the sync point's timing in this section; only the destination's entry is folded into its loop.
     Timing timing = point.timing;
     while (timing > end && destination.LoopsOnItself()) {
         const int step = end.bar - destination.Raw().loopStartTiming.bar;
@@ -151,7 +152,7 @@ std::optional<TransitionParam> Music::SyncToRequest(int section, float fadeSecon
                            .fadeOutOffset = -fadeSeconds,
                            .sampleRate = _sampleRate,
                            .valid = true,
-                           .timing = timing,
+                           .timing = point.timing,
                            .syncTo = true};
 }
 
@@ -471,7 +472,16 @@ void Music::UpdateTransition() {
     if (_transition.state == TRANSITION_STATE::Scheduled || _transition.state == TRANSITION_STATE::Running) {
         std::int32_t position = 0;
         if (GetTransitionCurrentSample(position) == ZOHT_OK) {
+            const std::int32_t before = _sections.transitionPosition;
             _sections.transitionPosition = position < 0 ? active.startSample + position : position;
+            const MabFile::Section destination = _record.GetSection(active.section);
+            if (position >= 0 && _sections.transitionPosition < before && destination.LoopsOnItself()) {
+                // The destination came round its loop before its entry: the entry lies in its next pass.
+                _transition.active.entrySample = FoldIntoLoop(active.entrySample, destination);
+                _transition.active.startSample = FoldIntoLoop(active.startSample, destination);
+                StartAutomation(_faders.otherAutomation, _faders.otherAutomationIndex, destination,
+                                _sections.transitionPosition);
+            }
         }
     }
     switch (_transition.state) {
@@ -721,6 +731,16 @@ ZohtStatus Music::CoreSetNextMusic(Music& next) {
     }
     if (next.CorePlay(static_cast<float>(point.delay) / _sampleRate) != ZOHT_OK) {
         return ZOHT_REFUSED;
+    }
+    // As for a section, the next music's waiting voices make up for the mix that ran on since the position was read.
+    std::int32_t now = point.currentSample;
+    if (GetCurrentSample(now, CurrentSection(), _voices.current) == ZOHT_OK && now > point.currentSample) {
+        for (const ZohtHandle handle : next._voices.current) {
+            if (Voice* voice = VoiceManager::GetVoice(handle); voice != nullptr && voice->GetCurrentSample() < 0.0) {
+                const double left = -voice->GetCurrentSample() - (now - point.currentSample);
+                voice->SetSampleDelay(static_cast<int>(std::max(left, 0.0)));
+            }
+        }
     }
     _transition.sample = point.targetSample;
     _transition.timing = point.timing;
