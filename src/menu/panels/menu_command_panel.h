@@ -19,6 +19,8 @@ public:
     static constexpr int kAllButtons = 63;
     /// Picture 0 is none; screens give a button 0 to hide it.
     static constexpr int kNoPicture = 0;
+    /// The close-menu button's own picture. Only the field's menu shows it, where that button opens the library, so
+    /// the picture names the library; the other screens give the button picture 1, which closes.
     static constexpr int kClosePicture = 2;
     static constexpr int kPlainPicture = 3;
 
