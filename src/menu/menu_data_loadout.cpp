@@ -18,14 +18,14 @@ namespace {
 /// The icon of each class code. The code is the kind that an entry's table gives it: a weapon's kind (1-8, 16-25),
 /// a guard's (12, 14, 15), a battle item's kind + 1 (9-11, 13), 0 for an item used from the menu and 13 for no entry.
 constexpr std::array<int, 26> kIconByClass{
-    11,                           // used from the menu
-    1,  1,  1,  2,  3,  4, 5, 1,  // swords, sabres, blades, dirks, axes, hammers, staves, the moth's edge
-    10, 10, 10,                   // thrown
-    2,                            // a parrying blade
-    9,                            // salves, and anything without a table
-    8,  8,                        // shields and bucklers
-    1,  1,  2,  6,  6,  6, 7, 1,  // great blades, reed blades, half-hands, spears, glaives, forks, bows, the reaver
-    17, 4,                        // a keepsake, a snuffer
+    11,                         // used from the menu
+    1,  1,  1,  2, 3, 4, 5, 1,  // swords, sabres, blades, dirks, axes, hammers, staves, the moth's edge
+    10, 10, 10,                 // thrown
+    2,                          // a parrying blade
+    9,                          // salves, and anything without a table
+    8,  8,                      // shields and bucklers
+    1,  1,  2,  6, 6, 6, 7, 1,  // great blades, reed blades, half-hands, spears, glaives, forks, bows, the reaver
+    17, 4,                      // a keepsake, a snuffer
 };
 /// The icon of each kind of worn equipment: mail, coats, plate, clothes, head, hands, feet, accessories, outfits.
 constexpr std::array<int, 10> kIconByWornKind{13, 12, 13, 12, 13, 14, 15, 16, 17, 18};

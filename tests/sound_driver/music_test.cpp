@@ -405,5 +405,26 @@ TEST_F(MusicTest, ARegisteredCallbackHearsEveryBarAndEverySectionChange) {
     EXPECT_EQ(notices.releases, 1);
 }
 
+// Only a music whose record asks for pitch-preserving speed gives its voices the granular shifter; its speed then
+// reaches the voices' pitch, and the shifter takes the pitch back.
+TEST_F(MusicTest, PitchPreservingSpeedIsForMusicThatAsksForIt) {
+    MusicBankContents granular = MusicBank({MusicSection("loop", 1, {0}, 0)}, {Level(kBar, kLoud)});
+    granular.musics[0].header.musicFlags = MAB_MUSIC_HEADER::kGranular;
+    const ZohtHandle plain = CreateMusic(MusicBank({MusicSection("loop", 1, {0}, 0)}, {Level(kBar, kLoud)}));
+    const ZohtHandle music = CreateMusic(granular);
+    zohtSoundPlay(plain, 0.0f, 0.0f);
+    zohtSoundPlay(music, 0.0f, 0.0f);
+    Run(3);
+    MusicOf(music).SetEnableGranular(true);
+    MusicOf(music).SetGranularSpeed(0.5f, 0.0f);
+    Run(3);
+    EXPECT_FLOAT_EQ(MusicOf(music).GetPitch(), 0.5f);
+    EXPECT_EQ(MusicOf(music).GetVoiceAt(0)->EnableGranular(true), ZOHT_OK);
+    EXPECT_EQ(MusicOf(plain).GetVoiceAt(0)->EnableGranular(true), ZOHT_REFUSED);
+    MusicOf(plain).SetGranularSpeed(0.5f, 0.0f);
+    Run(1);
+    EXPECT_FLOAT_EQ(MusicOf(plain).GetPitch(), 1.0f);
+}
+
 }  // namespace
 }  // namespace QARN::Sd::test

@@ -5,8 +5,10 @@
 
 #include "sound_driver/banks/bank.h"
 #include "sound_driver/effects/flanger.h"
+#include "sound_driver/effects/granular_pitch_shift.h"
 #include "sound_driver/mixer/audio.h"
 #include "sound_driver/mixer/core_system.h"
+#include "sound_driver/music/music_manager.h"
 #include "sound_driver/sound/sound_manager.h"
 
 namespace QARN::Sd::Driver {
@@ -79,6 +81,7 @@ ZohtStatus Voice::Initialize(const INIT_PARAM& param) {
     _lowpass.SetParameter(EFFECT_PARAMETER_TYPES::SimpleFilterKind, static_cast<float>(SimpleFilter::Kind::LowPass),
                           0.0f);
     AddSoundEffects();
+    AddMusicEffects();
     const Core::SourceFormat format{static_cast<int>(_material.Raw().sampleRate), _material.Raw().channels,
                                     _transfer->SampleFormat()};
     _core = Core::CoreSystem::CreateSourceVoice(format, this, CreateSendInfo(param.owner), EffectChain());
@@ -246,6 +249,41 @@ ZohtStatus Voice::SetEffectParam(int index, EFFECT_PARAMETER_TYPES parameter, fl
     return ZOHT_OK;
 }
 
+Effect* Voice::FindGranular() const {
+    for (const auto& effect : _effects) {
+        if (effect && effect->GetEffectType() == EFFECT_TYPES::GranularPitchShift) {
+            return effect.get();
+        }
+    }
+    return nullptr;
+}
+
+ZohtStatus Voice::EnableGranular(bool enable) {
+    Effect* granular = IsLive() ? FindGranular() : nullptr;
+    if (granular == nullptr) {
+        return ZOHT_REFUSED;
+    }
+    if (enable && granular->IsBypass()) {
+        granular->SetParameter(EFFECT_PARAMETER_TYPES::GranularPitchRatio, 1.0f, 0.0f);
+        granular->Update(0.0f);
+    }
+    granular->SetBypass(!enable);
+    return ZOHT_OK;
+}
+
+ZohtStatus Voice::SetGranularParams(float ratio, float rate) {
+    constexpr float kMinRatio = 0.5f;
+    constexpr float kMaxRatio = 512.0f;
+    Effect* granular = IsLive() ? FindGranular() : nullptr;
+    if (granular == nullptr || std::isnan(ratio) || std::isnan(rate)) {
+        return ZOHT_REFUSED;
+    }
+    granular->SetParameter(EFFECT_PARAMETER_TYPES::GranularPitchRatio, std::clamp(ratio, kMinRatio, kMaxRatio), 0.0f);
+    granular->SetParameter(EFFECT_PARAMETER_TYPES::GranularGrainRate, rate, 0.0f);
+    granular->Update(0.0f);
+    return ZOHT_OK;
+}
+
 ZohtStatus Voice::SetSendVolume(float volume, int send, bool relative) {
     if (!IsLive()) {
         return ZOHT_REFUSED;
@@ -356,6 +394,22 @@ void Voice::AddSoundEffects() {
         }
         _effects[slot++] = std::move(flanger);
     }
+}
+
+// A music that changes its speed without its pitch has a granular pitch shifter on each voice, bypassed until it is
+// asked for.
+void Voice::AddMusicEffects() {
+    constexpr float kGrainRate = 10.0f;
+    const Vesk::Music* music = Vesk::MusicManager::GetMusic(_owner);
+    if (music == nullptr || !music->Record().IsGranular() || _effects[0]) {
+        return;
+    }
+    auto granular = std::make_unique<GranularPitchShift>(Core::CoreSystem::GetRenderSampleRate());
+    granular->SetParameter(EFFECT_PARAMETER_TYPES::GranularPitchRatio, 1.0f, 0.0f);
+    granular->SetParameter(EFFECT_PARAMETER_TYPES::GranularGrainRate, kGrainRate, 0.0f);
+    granular->Update(0.0f);
+    granular->SetBypass(true);
+    _effects[0] = std::move(granular);
 }
 
 Core::EffectList Voice::EffectChain() {

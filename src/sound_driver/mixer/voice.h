@@ -61,6 +61,11 @@ public:
     ZohtStatus SetLowpassValue(float value);
     /// `index` counts the effects behind the low-pass.
     ZohtStatus SetEffectParam(int index, EFFECT_PARAMETER_TYPES parameter, float value);
+    /// Only for a voice of a music whose record asks for pitch-preserving speed, which has a granular pitch shifter
+    /// behind its low-pass; refused for any other.
+    ZohtStatus EnableGranular(bool enable);
+    /// The ratio is clamped to 0.5..512; the rate is of grains a second.
+    ZohtStatus SetGranularParams(float ratio, float rate);
 
     /// Send 0 is the main output. A `relative` volume is multiplied by the voice's own.
     ZohtStatus SetSendVolume(float volume, int send, bool relative);
@@ -91,6 +96,8 @@ private:
     bool SeekTo(float seconds);
     std::int64_t WrapIntoLoop(std::int64_t sample) const;
     void AddSoundEffects();
+    void AddMusicEffects();
+    Effect* FindGranular() const;
     Core::EffectList EffectChain();
     void ExecuteTransfer();
 

@@ -394,6 +394,8 @@ private:
     void UpdateEnableLowpass();
     void UpdateLowpassValue();
     void UpdatePannings();
+    void UpdateEnableGranular();
+    void UpdateGranularParams();
     void UpdateReverbSend();
     void PushAllParameters();
     void UpdateAutomation();

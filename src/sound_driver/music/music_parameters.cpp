@@ -19,6 +19,8 @@ constexpr int kTargetLayerVolume = 4;
 /// The byte of a zero-one record that names the layer a volume curve scales.
 constexpr std::size_t kZeroOneLayerByte = 7;
 constexpr float kTempoWithoutMeter = 120.0f;
+/// What the shifter makes of a speed of 0: its highest ratio.
+constexpr float kMaxPitchRatio = 512.0f;
 
 bool IsNumber(float value) {
     return !std::isnan(value);
@@ -232,6 +234,34 @@ void Music::UpdatePannings() {
     }
 }
 
+void Music::UpdateEnableGranular() {
+    if (!_record.IsGranular()) {
+        return;
+    }
+    const bool enable = _factors.granularOn || _factors.modeGranularOn;
+    for (int index = 0; index < 2 * kMaxLayers + 2; ++index) {
+        if (Voice* voice = GetVoiceAt(index)) {
+            voice->EnableGranular(enable);
+        }
+    }
+}
+
+// The shifter takes back what the speed did to the pitch, in grains that follow the beat.
+void Music::UpdateGranularParams() {
+    if (!_record.IsGranular()) {
+        return;
+    }
+    constexpr float kGrainsPerBeat = 1.5f;
+    const float speed = _faders.granularSpeed.GetValue() * _factors.modeGranularSpeed;
+    const float tempo = _grid.meter.hasTempo ? _grid.meter.tempo : kTempoWithoutMeter;
+    for (int index = 0; index < 2 * kMaxLayers + 2; ++index) {
+        if (Voice* voice = GetVoiceAt(index)) {
+            voice->SetGranularParams(speed > 0.0f ? 1.0f / speed : kMaxPitchRatio,
+                                     speed * kGrainsPerBeat * tempo / 60.0f);
+        }
+    }
+}
+
 // The bus of a reverb end is a send of the voice, as the music's record numbers its sends.
 void Music::UpdateReverbSend() {
     for (int index = 0; index < 2 * kMaxLayers + 2; ++index) {
@@ -256,6 +286,8 @@ void Music::PushAllParameters() {
     UpdatePitch();
     UpdateEnableLowpass();
     UpdateLowpassValue();
+    UpdateEnableGranular();
+    UpdateGranularParams();
     UpdatePannings();
     UpdateReverbSend();
 }
@@ -333,13 +365,19 @@ void Music::UpdateParameters(float seconds) {
     if (pitchDirty || pitchMoved || speedMoved) {
         UpdatePitch();
     }
+    const bool granularParams = speedMoved || pitchDirty;
     if (_faders.panAngle.IsActive() || _faders.panSpread.IsActive() || _faders.panHeight.IsActive()) {
         _faders.panAngle.Advance(seconds);
         _faders.panSpread.Advance(seconds);
         _faders.panHeight.Advance(seconds);
         UpdatePannings();
     }
-    _dirty.granularSwitch = false;
+    if (std::exchange(_dirty.granularSwitch, false)) {
+        UpdateEnableGranular();
+    }
+    if (granularParams) {
+        UpdateGranularParams();
+    }
     if (std::exchange(_dirty.lowpassSwitch, false)) {
         UpdateEnableLowpass();
     }

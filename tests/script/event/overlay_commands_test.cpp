@@ -74,8 +74,8 @@ protected:
         }
         // The linked event is a script of its own under the event's name.
         UseScripts("main|SetWork $00$00\n|SetWork $01$0" + std::to_string(link) + "\n|" + std::string(keyword) +
-                    "\n|SetWork $05$01\n|end\n" + PaletteTable::GetEventName(_event) +
-                    "|SetVar $<elder_answer>$7\n|end\n");
+                   "\n|SetWork $05$01\n|end\n" + PaletteTable::GetEventName(_event) +
+                   "|SetVar $<elder_answer>$7\n|end\n");
         EnterVillage();
         Start("main");
     }
