@@ -32,6 +32,15 @@ constexpr std::array kBuilt{
     HitShakeBasicPoll,
     HitMarkNearPoll,
     HitSideStepPoll,
+    // Effects on the actor, in the middle and on every target.
+    ActorKindEffect,
+    ActorKindEffectStep,
+    CentreEffect,
+    CentreEffectStep,
+    TargetBursts,
+    TargetBurstsStep,
+    ActorHeldEffect,
+    ActorHeldEffectStep,
     // Cues on a rhythm, the actor's model motion, and a target's recoil and shake.
     Jitter,
     JitterStep,

@@ -9,6 +9,7 @@
 #include "effects/popups/number_popup.h"
 #include "render/display/display_object.h"
 #include "render/screen_manager.h"
+#include "script/scene/commands/actor_effect_commands.h"
 #include "script/scene/commands/actor_move_commands.h"
 #include "script/scene/commands/actor_swing_commands.h"
 #include "script/scene/commands/cue_repeat_commands.h"
@@ -63,6 +64,7 @@ SceneScriptPlayer::SceneScriptPlayer()
       _largeFlash(std::make_unique<LargeFlashCommands>(*this)),
       _effectRunners(std::make_unique<EffectRunnerCommands>(*this)),
       _cueRepeats(std::make_unique<CueRepeatCommands>(*this)),
+      _actorEffects(std::make_unique<ActorEffectCommands>(*this)),
       _targetRecoil(std::make_unique<TargetRecoilCommands>(*this)) {
     _scriptFlow->Register(_commands);
     _actorMoves->Register(_commands);
@@ -80,6 +82,7 @@ SceneScriptPlayer::SceneScriptPlayer()
     _largeFlash->Register(_commands);
     _effectRunners->Register(_commands);
     _cueRepeats->Register(_commands);
+    _actorEffects->Register(_commands);
     _targetRecoil->Register(_commands);
     _stage._screenEffects = _screenEffects.get();
 }

@@ -36,6 +36,7 @@ class StepOutCommands;
 class LargeFlashCommands;
 class EffectRunnerCommands;
 class CueRepeatCommands;
+class ActorEffectCommands;
 class TargetRecoilCommands;
 class SpriteEffectPlayer;
 class LandingVolleySequence;
@@ -254,6 +255,7 @@ private:
     std::unique_ptr<LargeFlashCommands> _largeFlash;
     std::unique_ptr<EffectRunnerCommands> _effectRunners;
     std::unique_ptr<CueRepeatCommands> _cueRepeats;
+    std::unique_ptr<ActorEffectCommands> _actorEffects;
     std::unique_ptr<TargetRecoilCommands> _targetRecoil;
 };
 

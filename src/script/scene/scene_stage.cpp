@@ -98,6 +98,14 @@ void SceneStage::SetUpParty() {
 }
 
 void SceneStage::Release() {
+    for (auto* objects : {&_overlays, &_targetBursts}) {
+        for (auto& object : *objects) {
+            if (object) {
+                object->Release();
+                object.reset();
+            }
+        }
+    }
     for (auto& sprite : _characterSprites) {
         if (sprite) {
             sprite->ReleaseGraphic();

@@ -192,6 +192,9 @@ public:
     std::array<std::unique_ptr<CharacterSprite>, kSideSlots> _characterSprites;
     std::array<std::unique_ptr<MapModel>, kSideSlots> _slotModels;
     std::array<std::unique_ptr<DisplayObject>, kSpriteSlotCount> _slots;
+    /// Effects that commands show over the stage, and the bursts on the targets by their slot.
+    std::array<std::unique_ptr<DisplayObject>, kSlotCount> _overlays;
+    std::array<std::unique_ptr<DisplayObject>, kSlotCount> _targetBursts;
     /// What came of the action for a slot, drawn over it until its animation ends.
     std::array<std::unique_ptr<DisplayObject>, kSlotCount> _effectObjects;
     std::array<Tween, kSideSlots> _slotTweens;

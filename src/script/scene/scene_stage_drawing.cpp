@@ -62,6 +62,14 @@ void SceneStage::Draw() {
                                _unitStates[static_cast<std::size_t>(i)], _slotTurn[static_cast<std::size_t>(i)]);
         }
     }
+    for (const auto* objects : {&_overlays, &_targetBursts}) {
+        for (const auto& object : *objects) {
+            if (object && object->HasModel()) {
+                object->Update();
+                object->Draw();
+            }
+        }
+    }
     for (const auto& slot : _slots) {
         if (slot) {
             slot->Update();

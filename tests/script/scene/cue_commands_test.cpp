@@ -164,3 +164,42 @@ TEST_F(CueCommandsTest, InThePairBattleARunToTheTargetAndTheRunHomeArePassedOver
 
 }  // namespace
 }  // namespace ember::test
+
+namespace ember::test {
+namespace {
+
+TEST_F(CueCommandsTest, EachActorEffectPlaysOnceAndIsPutAway) {
+    struct Case {
+        const char* name;
+        int atLeast;
+        int atMost;
+    };
+    // Passes worked out from the models: a 30-frame flare; the last six of 36 frames; a burst; a flare held on its
+    // fifth frame for 50 passes.
+    const std::vector<Case> cases{
+        {"ActorKindEffect", 29, 33},
+        {"CentreEffect", 5, 9},
+        {"TargetBursts", 10, 60},
+        {"ActorHeldEffect", 50 + 24, 50 + 30},
+    };
+    for (const Case& c : cases) {
+        bool twoBursts = false;
+        // The stage's drawing plays the effects' animations, a frame a pass.
+        const int passes = Passes(c.name, "", [&](int) {
+            Frame([&] { Stage().Draw(); });
+            twoBursts = twoBursts || (Stage()._targetBursts[10] && Stage()._targetBursts[11]);
+        });
+        EXPECT_GE(passes, c.atLeast) << c.name;
+        EXPECT_LE(passes, c.atMost) << c.name;
+        if (std::string_view(c.name) == "TargetBursts") {
+            EXPECT_TRUE(twoBursts) << "one burst on each target";
+        }
+        EXPECT_FALSE(Stage()._overlays[0]) << c.name;
+        EXPECT_FALSE(Stage()._targetBursts[10] || Stage()._targetBursts[11]) << c.name;
+        EXPECT_EQ(Stage().Slot(0), nullptr) << c.name;
+        EXPECT_EQ(TakeErrorCount(), 0) << c.name;
+    }
+}
+
+}  // namespace
+}  // namespace ember::test
