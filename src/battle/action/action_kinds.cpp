@@ -5,6 +5,7 @@
 
 #include "battle/action/action_resolver.h"
 #include "battle/units/battle_unit.h"
+#include "battle/units/party.h"
 #include "core/game_main.h"
 #include "data/battle/game_state.h"
 #include "data/battle/scene_request.h"
@@ -111,6 +112,8 @@ constexpr int kMostExtraStrikes = 9;
 constexpr int kCounterSchool = 13;
 /// The affliction that grows with the actor's skill and the target's weakness.
 constexpr int kGradedKind = 40;
+/// The kind of the lances, which strike one foe until their actor is practised.
+constexpr int kSingleLanceKind = 12;
 constexpr int kFirstGradedEffect = 34;
 constexpr int kMostGrade = 4;
 
@@ -227,6 +230,11 @@ void ActionResolver::PlayChain(int kind) {
     }
     Sequence.Add(End);
     ShowSceneBeforeTargets(kind);
+    if (StrikesOneTarget(kind)) {
+        PlayOneTarget();
+        Sequence.ClearSteps();
+        return;
+    }
     PlayTargets();
     Sequence.ClearSteps();
     ShowSceneAfterTargets(kind);
@@ -244,6 +252,34 @@ void ActionResolver::PlayTargets() {
             RecordTarget(*unit);
             ShowSceneOfTarget(Skill->_linkIndexA, grade);
         }
+    }
+}
+
+bool ActionResolver::StrikesOneTarget(int kind) const {
+    // Below this level the lances of fire and earth strike one foe, whatever their area.
+    constexpr int kSpreadLevel = 20;
+    constexpr int kFireLance = 177;
+    constexpr int kEarthLance = 184;
+    return kind == kSingleLanceKind && (ActionId == kFireLance || ActionId == kEarthLance) &&
+           Actor->GetSkillLevel(Skill->_category) < kSpreadLevel;
+}
+
+void ActionResolver::PlayOneTarget() {
+    if (TargetSlot < 0 || TargetSlot >= slots::kCount) {
+        return;
+    }
+    BattleUnit* unit = &UnitAt(TargetSlot);
+    if (unit->IsLifeEmpty()) {
+        TargetSlot = ActorIsAlly ? Enemies->PickRandomTargetable() : Allies->PickWeightedTarget();
+        if (TargetSlot < 0 || TargetSlot >= slots::kCount) {
+            return;
+        }
+        unit = &UnitAt(TargetSlot);
+    }
+    Sequence.Target = unit;
+    Sequence.PlayOnTarget();
+    if (!Sequence.Skipped) {
+        RecordTarget(*unit);
     }
 }
 
@@ -371,6 +407,7 @@ void ActionResolver::DoUseEntry() {
 }
 
 void ActionResolver::HandleCounter() {
+    ShowAnimationVariant(ActorIsAlly, ActionId, 1);
     if (ActionId == kCounterA || ActionId == kCounterB) {
         Result->_skillName.clear();
         Result->_actorName.clear();

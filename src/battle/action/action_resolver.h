@@ -143,6 +143,9 @@ private:
     // Handlers.
     void PlayChain(int kind);
     void PlayTargets();
+    bool StrikesOneTarget(int kind) const;
+    /// Plays the steps on the target alone, or, when its Life is gone, on another that the actor picks.
+    void PlayOneTarget();
     void RecordTarget(BattleUnit& unit);
     /// The stronger the actor and the weaker the target, the worse the affliction.
     int GradeAffliction(const BattleUnit& target);

@@ -277,5 +277,45 @@ TEST_F(ActionResolverTest, TheFlurryPlaysTheSceneOfItsActorsLevel) {
     }
 }
 
+TEST_F(ActionResolverTest, ALanceOfALowLevelStrikesOneFoeAndFindsAnotherWhenItsTargetIsGone) {
+    constexpr int kFireLance = 177;
+    struct Case {
+        int level;
+        bool targetGone;
+        std::size_t struck;
+    };
+    for (const Case& c : {Case{0, false, 1}, Case{0, true, 1}, Case{20, false, 3}}) {
+        SetUpParty({0});
+        SetUpEnemies({0, 0, 0});
+        GameState::LearnRollCounter = SkillLearning::kMostPerBattle;
+        BattleUnit& ally = Ally(0);
+        auto lance = std::make_shared<BattleSkill>(BattleSkill::FromRow(SkillSource::Ally, kFireLance));
+        lance->_paramF = ActionArea::WholeSide;
+        lance->_code = 1000;
+        std::array<int, 6> levels{};
+        levels.at(lance->_category - 6) = c.level;
+        ally.SetSkillLevelsB(levels);
+        ally.SetPointsB(ally.GetMaxPointsB());
+        if (c.targetGone) {
+            Enemy(1).SetHp(0);
+            Enemy(1).SetLife(0);
+        }
+        GamePreset& preset = GameMain::Preset();
+        ActionResolver resolver;
+        resolver.Init();
+        resolver.BuildHandlerTable();
+        resolver.SetParties(preset.AllParty, preset.AllyParty, preset.EnemyParty);
+        resolver.SetAction(QueuedAction::From({0, slots::kFirstEnemy + 1, kFireLance, 0, 0}, std::move(lance)));
+        GameState::SceneParticipants.clear();
+        resolver.Resolve();
+        ASSERT_EQ(GameState::SceneParticipants.size(), 1U) << "level " << c.level;
+        const SceneRequest& scene = *GameState::SceneParticipants.front();
+        ASSERT_EQ(scene._targetSlots.size(), c.struck) << "level " << c.level;
+        if (c.struck == 1) {
+            EXPECT_EQ(scene._targetSlots.front() == slots::kFirstEnemy + 1, !c.targetGone);
+        }
+    }
+}
+
 }  // namespace
 }  // namespace ember::test
