@@ -2,9 +2,11 @@
 #include "core/game_main.h"
 #include "data/characters/character_record.h"
 #include "data/progress/progress_record.h"
+#include "data/shops/menu_catalog.h"
 #include "menu/menu_data.h"
 #include "menu/menu_manager.h"
 #include "menu/screens/party/party_screens.h"
+#include "script/event/event_script_engine.h"
 #include "support/game_test.h"
 
 namespace ember {
@@ -279,7 +281,7 @@ TEST_F(LearnedSkillScreens, TheQuestionBeforeForgettingAnswersAndGoesBack) {
     ASSERT_TRUE(Reach(65));
     Press("Return");
     ASSERT_TRUE(Reach(66));
-    auto* confirm = dynamic_cast<SkillForgetConfirmScreen*>(Manager().GetCurrentScreen());
+    auto* confirm = dynamic_cast<SkillChangeConfirmScreen*>(Manager().GetCurrentScreen());
     ASSERT_NE(confirm, nullptr);
     EXPECT_EQ(confirm->GetSkill(), kFireSpell);
     Press("Left");
@@ -287,6 +289,180 @@ TEST_F(LearnedSkillScreens, TheQuestionBeforeForgettingAnswersAndGoesBack) {
     EXPECT_TRUE(confirm->IsDone());
     EXPECT_TRUE(Learned().empty());
     EXPECT_TRUE(Reach(65)) << "the answer stays a moment, then the list comes back";
+}
+
+/// A teacher of fire, of the sun and of wind: offers 1, 2 and 3 of the tables below.
+class SkillTeacher : public LearnedSkillScreens {
+protected:
+    static constexpr int kFireOffer = 2;
+    static constexpr int kSunOffer = 5;
+    static constexpr int kWindOffer = 1;
+
+    void SetUp() override {
+        LearnedSkillScreens::SetUp();
+        MenuCatalog::Tables tables;
+        tables.links = {{1, {kFireOffer, kSunOffer, kWindOffer}}};
+        tables.pairs = {{1, {kWindSpell + 1}, {10}},
+                        {2, {kFireSpell + 1, kOtherFireSpell + 1, 0, kCinders + 1}, {40, 90, 0, 5}},
+                        {3, {}, {}},
+                        {4, {}, {}},
+                        {5, {kSunbeam + 1}, {60}}};
+        MenuCatalog::SetTables(tables);
+        MenuCatalog::SetSelected(1);
+        GameMain::Progress()._points = 100;
+        Hero().KindNo = 0;  // may learn every school
+    }
+    void TearDown() override { MenuCatalog::Forget(); }
+
+    /// Through the school at that place of the two by two grid, and the member choice on the hero, to the list of
+    /// skills.
+    LearnableSkillListScreen* OpenOffer(int place) {
+        Manager().RequestScreen(static_cast<ScreenId>(59), false);
+        if (!Reach(59)) {
+            return nullptr;
+        }
+        if (place == 1) {
+            Press("Right");
+        } else if (place == 2) {
+            Press("Down");
+        }
+        Press("Return");
+        if (!Reach(60)) {
+            return nullptr;
+        }
+        Press("Return");
+        return Reach(61) ? dynamic_cast<LearnableSkillListScreen*>(Manager().GetCurrentScreen()) : nullptr;
+    }
+
+    SkillChangeConfirmScreen* Ask() {
+        Press("Return");
+        return Reach(62) ? dynamic_cast<SkillChangeConfirmScreen*>(Manager().GetCurrentScreen()) : nullptr;
+    }
+
+    static constexpr int kCinders = 179;
+    static constexpr int kSunbeam = 198;
+};
+
+TEST_F(SkillTeacher, ASkillIsPaidForOnlyWhenItIsLearnedAndLeavesTheListOnReturn) {
+    ASSERT_TRUE(MenuData::AddSkillAt(0, kFireSpell));
+    auto* list = OpenOffer(0);
+    ASSERT_NE(list, nullptr);
+    // What the hero knows and the empty place are left out; the prices stay with their skills.
+    EXPECT_EQ(list->GetSkills(), (std::vector<int>{kOtherFireSpell, kCinders}));
+    EXPECT_EQ(list->GetSelectedPrice(), 90);
+
+    // Ninety of a hundred: learned.
+    SkillChangeConfirmScreen* confirm = Ask();
+    ASSERT_NE(confirm, nullptr);
+    EXPECT_EQ(confirm->GetPrice(), 90);
+    Press("Left");
+    Press("Return");
+    EXPECT_TRUE(confirm->IsDone());
+    EXPECT_EQ(GameMain::Progress()._points, 10);
+    EXPECT_EQ(Learned(), (std::vector<int>{kFireSpell, kOtherFireSpell}));
+    ASSERT_TRUE(Reach(61));
+    EXPECT_EQ(list->GetSkills(), std::vector<int>{kCinders});
+
+    // Back, and a skill dearer than the ten left: refused, nothing learned and nothing paid.
+    GameMain::Progress()._points = 4;
+    confirm = Ask();
+    ASSERT_NE(confirm, nullptr);
+    Press("Left");
+    Press("Return");
+    EXPECT_TRUE(confirm->IsDone());
+    EXPECT_EQ(GameMain::Progress()._points, 4);
+    EXPECT_EQ(Learned(), (std::vector<int>{kFireSpell, kOtherFireSpell}));
+    EXPECT_TRUE(Reach(61)) << "the answer stays a moment, then the list comes back";
+}
+
+TEST_F(SkillTeacher, ASchoolThatDrivesOutAnotherIsLearnedAfterAWarningEvenWithEightSkills) {
+    for (int skill = kFireSpell; skill < kFireSpell + 7; ++skill) {
+        ASSERT_TRUE(MenuData::AddSkillAt(0, skill));
+    }
+    ASSERT_TRUE(MenuData::AddSkillAt(0, kSunbeam));
+    ASSERT_EQ(MenuData::CountSkillsAt(0), 8);
+    auto* list = OpenOffer(2);  // wind, whose school drives out fire
+    ASSERT_NE(list, nullptr);
+    SkillChangeConfirmScreen* confirm = Ask();
+    ASSERT_NE(confirm, nullptr);
+    EXPECT_TRUE(confirm->IsWarning());
+    EXPECT_FALSE(confirm->IsDone());
+    Press("Left");
+    Press("Return");
+    EXPECT_EQ(Learned(), (std::vector<int>{kSunbeam, kWindSpell}));
+    EXPECT_EQ(GameMain::Progress()._points, 90);
+}
+
+TEST_F(SkillTeacher, EightSkillsAndNoneToDriveOutAreToldAtOnceAndNothingChanges) {
+    for (int skill = kFireSpell; skill < kFireSpell + 7; ++skill) {
+        ASSERT_TRUE(MenuData::AddSkillAt(0, skill));
+    }
+    ASSERT_TRUE(MenuData::AddSkillAt(0, kSunbeam + 1));
+    auto* list = OpenOffer(1);  // the sun's one skill; the hero knows another of its school
+    ASSERT_NE(list, nullptr);
+    ASSERT_EQ(list->GetSkills(), std::vector<int>{kSunbeam});
+    SkillChangeConfirmScreen* confirm = Ask();
+    ASSERT_NE(confirm, nullptr);
+    EXPECT_TRUE(confirm->IsDone());
+    EXPECT_TRUE(Reach(61));
+    EXPECT_EQ(MenuData::CountSkillsAt(0), 8);
+    EXPECT_EQ(GameMain::Progress()._points, 100);
+}
+
+TEST_F(SkillTeacher, OnlyMembersWhoMayLearnTheSchoolAreChosen) {
+    struct Case {
+        int kind;
+        int type;
+        bool may;
+    };
+    const Case cases[] = {
+        {0, 9, true},  {0, 12, true}, {1, 9, true},  {1, 10, false}, {4, 12, true},
+        {4, 9, false}, {2, 13, true}, {2, 14, true}, {7, 13, false}, {7, 9, false},
+    };
+    for (const Case& c : cases) {
+        GameMain::Character(1).KindNo = c.kind;
+        EXPECT_EQ(MayLearnType(1, c.type), c.may) << c.kind << " " << c.type;
+    }
+    // Fire, for a second member of the wind's kind: drawn in red, passed over and refused.
+    GameMain::Character(1).KindNo = 1;
+    Manager().RequestScreen(static_cast<ScreenId>(59), false);
+    ASSERT_TRUE(Reach(59));
+    Press("Return");
+    ASSERT_TRUE(Reach(60));
+    const auto* members = dynamic_cast<const MemberSelectScreen*>(Manager().GetCurrentScreen());
+    ASSERT_NE(members, nullptr);
+    EXPECT_EQ(members->GetSelectableSlots(), (std::vector<std::uint8_t>{1, 0}));
+    Press("Down");
+    Press("Return");
+    EXPECT_FALSE(Reach(61));
+}
+
+TEST_F(SkillTeacher, AGiftAsksNoPriceAndIsOfferedOnlyOnceItsVariableIsSet) {
+    Manager().RequestScreen(static_cast<ScreenId>(68), false);
+    ASSERT_TRUE(Reach(68));
+    const auto* none = dynamic_cast<const SkillTypeListScreen*>(Manager().GetCurrentScreen());
+    ASSERT_NE(none, nullptr);
+    EXPECT_TRUE(none->GetOffers().empty());
+    Press("Return");
+    EXPECT_FALSE(Reach(69));
+    Press("Escape");
+    RunFrames(20);
+
+    GameMain::Events().SetVariable("gift_fire", 1);
+    Manager().RequestScreen(static_cast<ScreenId>(68), false);
+    ASSERT_TRUE(Reach(68));
+    Press("Return");
+    ASSERT_TRUE(Reach(69));
+    Press("Return");
+    ASSERT_TRUE(Reach(70));
+    GameMain::Progress()._points = 0;
+    Press("Return");
+    ASSERT_TRUE(Reach(71));
+    Press("Left");
+    Press("Return");
+    EXPECT_EQ(Learned(), std::vector<int>{kOtherFireSpell});
+    EXPECT_TRUE(Reach(70));
+    EXPECT_TRUE(dynamic_cast<LearnableSkillListScreen*>(Manager().GetCurrentScreen())->GetSkills().empty());
 }
 
 }  // namespace

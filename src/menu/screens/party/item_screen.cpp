@@ -567,9 +567,9 @@ void ItemScreen::MarkMemberRow() {
 
 void RegisterPartyScreens(ScreenFactory& factory) {
     factory.Register<ItemScreen>({static_cast<ScreenId>(27)});
-    factory.Register<MemberSelectScreen>({static_cast<ScreenId>(13), static_cast<ScreenId>(15),
-                                          static_cast<ScreenId>(18), static_cast<ScreenId>(20),
-                                          static_cast<ScreenId>(63)});
+    factory.Register<MemberSelectScreen>(
+        {static_cast<ScreenId>(13), static_cast<ScreenId>(15), static_cast<ScreenId>(18), static_cast<ScreenId>(20),
+         static_cast<ScreenId>(60), static_cast<ScreenId>(63), static_cast<ScreenId>(69)});
     factory.Register<StatusScreen>({static_cast<ScreenId>(14)});
     factory.Register<EquipSlotsScreen>({static_cast<ScreenId>(16)});
     factory.Register<EquipListScreen>({static_cast<ScreenId>(17)});

@@ -8,6 +8,7 @@
 #include "menu/panels/menu_command_panel.h"
 #include "menu/panels/menu_slot_panel.h"
 #include "menu/screens/party/party_screens.h"
+#include "menu/screens/skills/skill_screens.h"
 #include "text/widgets/ui_label.h"
 
 namespace ember {
@@ -15,6 +16,8 @@ namespace {
 
 constexpr std::string_view kName = "msg_character_none_Name";
 constexpr std::string_view kDescription = "msg_characterInfo_none_Description";
+constexpr int kLearnerLine = 822;
+constexpr int kForgetterLine = 823;
 /// Beside the arts row or the spells row of a member who leans far to one kind of points.
 constexpr std::string_view kSpecialMarker = "pic_marker_1";
 constexpr std::string_view kArtsRow = "msg_system_162_Caption";
@@ -68,9 +71,6 @@ void ShowSpecialisationMarker(const MenuScreen& screen, int member, std::string_
     }
 }
 
-/// The character kind that the skill screens leave out.
-constexpr int kGuestKind = 7;
-
 MemberSelectScreen::MemberSelectScreen(ScreenId id) : MenuScreen(id) {
     _prefabName = kPrefab;
     for (int slot = 0; slot < MenuManager::GetPartyCount() && slot < kRows; ++slot) {
@@ -78,11 +78,18 @@ MemberSelectScreen::MemberSelectScreen(ScreenId id) : MenuScreen(id) {
     }
     _selectableSlots.assign(_touchNames.size(), 1);
     // Guests of kind 7 travel with the party but keep their skills to themselves: the skill screens pass them by.
+    // Before a teacher, only those who may learn the chosen school come forward.
     const int screen = static_cast<int>(id);
-    if (screen == 60 || screen == 63 || screen == 69) {
+    const bool learns = screen == 60 || screen == 69;
+    const SkillTypeListScreen* types = learns ? FindStackedScreen<const SkillTypeListScreen>() : nullptr;
+    if (learns || screen == 63) {
         for (std::size_t slot = 0; slot < _selectableSlots.size(); ++slot) {
             const int member = MenuManager::GetPartyMemberId(static_cast<int>(slot));
-            if (member != MenuManager::kNoMember && GameMain::Character(member).KindNo == kGuestKind) {
+            if (member == MenuManager::kNoMember) {
+                continue;
+            }
+            const bool guest = GameMain::Character(member).KindNo == kGuestKind;
+            if (guest || (learns && !MayLearnType(member, types ? types->GetSelectedType() : 0))) {
                 _selectableSlots[slot] = 0;
             }
         }
@@ -98,8 +105,12 @@ ScreenId MemberSelectScreen::GetTarget() const {
             return static_cast<ScreenId>(19);
         case 20:
             return static_cast<ScreenId>(22);
+        case 60:
+            return static_cast<ScreenId>(61);
         case 63:
             return static_cast<ScreenId>(64);
+        case 69:
+            return static_cast<ScreenId>(70);
         default:
             return static_cast<ScreenId>(14);
     }
@@ -115,6 +126,9 @@ void MemberSelectScreen::OnOpen() {
             if (member != MenuManager::kNoMember) {
                 row->SetMessage(MessageCategory::Character, member + 1);
             }
+            const bool refused = slot < static_cast<int>(_selectableSlots.size()) &&
+                                 _selectableSlots[static_cast<std::size_t>(slot)] == 0;
+            row->SetColorByIndex(refused ? LabelColor::Red : LabelColor::Black);
         }
     }
     _memberSlot = std::clamp(_memberSlot, 0, std::max(MenuManager::GetPartyCount() - 1, 0));
@@ -128,6 +142,12 @@ void MemberSelectScreen::SelectSlot() {
     SlotPanel().SetSlotValue(0, 20);
     SetItemByName(RowName(_memberSlot), true, true);
     ShowMemberStatus(*this, _memberSlot);
+    // Before a teacher the line under the member says what the choice is for.
+    const int screen = static_cast<int>(GetScreenId());
+    if (const auto description = FindChild<UiLabel>(kDescription);
+        description && (screen == 60 || screen == 63 || screen == 69)) {
+        description->SetMessage(MessageCategory::System, screen == 63 ? kForgetterLine : kLearnerLine);
+    }
     ShowSpecialisationMarker(*this, MenuManager::GetPartyMemberId(_memberSlot), kSpecialMarker, kArtsRow, kSpellsRow);
 }
 

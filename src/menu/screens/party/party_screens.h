@@ -73,6 +73,9 @@ private:
     int _rememberedMember = 0;
 };
 
+/// The character kind of the guests who travel with the party but keep their skills to themselves.
+inline constexpr int kGuestKind = 7;
+
 /// Shows the member under the cursor: name, description and values, as the member screens share them.
 void ShowMemberStatus(const MenuScreen& screen, int slot);
 

@@ -13,6 +13,7 @@
 #include "menu/panels/menu_slot_panel.h"
 #include "menu/screens/party/party_screens.h"
 #include "menu/screens/skills/skill_screens.h"
+#include "text/sources/message_table.h"
 #include "text/widgets/ui_label.h"
 #include "text/widgets/ui_sprite.h"
 
@@ -24,6 +25,9 @@ constexpr int kSkillsCaption = 2;
 constexpr int kForgetCaption = 14;
 constexpr auto kArrangeList = static_cast<ScreenId>(19);
 constexpr auto kForgetConfirm = static_cast<ScreenId>(66);
+constexpr auto kShopConfirm = static_cast<ScreenId>(62);
+constexpr int kTeacherCaption = 11;
+constexpr int kMostSkills = 8;
 
 constexpr std::string_view kDetailIcon = "pic_none_DetailIcon";
 constexpr std::string_view kValue = "msg_system_none_Value_right";
@@ -34,6 +38,17 @@ constexpr std::string_view kMessage = "msg_system_831_Message_right";
 constexpr std::string_view kQuestion = "msg_system_832_Question_center";
 constexpr std::array<std::string_view, 2> kAnswers{"msg_system_53_Yes", "msg_system_54_No"};
 constexpr std::string_view kResult = "msg_system_843_Result_center";
+constexpr std::string_view kValueCaption = "msg_system_810_ValueCaption";
+constexpr std::string_view kPrice = "msg_system_none_Price_right";
+constexpr std::string_view kPriceCaption = "msg_system_816_PriceCaption";
+constexpr int kForgetQuestion = 832;
+constexpr int kLearnQuestion = 808;
+constexpr int kListFull = 594;
+/// Says which school the new skill drives out, in place of its token.
+constexpr int kDrivesOut = 830;
+constexpr std::string_view kSchoolToken = "{school}";
+constexpr int kThanks = 840;
+constexpr int kCannotAfford = 841;
 constexpr float kRowShift = 27;
 constexpr int kMarkSlot = 1;
 constexpr float kMarkOffset = 40;
@@ -263,37 +278,104 @@ void LearnedSkillListScreen::Back() {
     ReturnWithMember();
 }
 
-SkillForgetConfirmScreen::SkillForgetConfirmScreen(ScreenId id) : SkillMemberScreen(id) {
+SkillChangeConfirmScreen::SkillChangeConfirmScreen(ScreenId id) : SkillMemberScreen(id) {
     _prefabName = kPrefab;
     _touchNames.assign(kAnswers.begin(), kAnswers.end());
     for (int depth = 1; GetStackedScreen(depth); ++depth) {
-        if (const auto* list = dynamic_cast<const LearnedSkillListScreen*>(GetStackedScreen(depth))) {
+        if (const auto* list = dynamic_cast<const LearnedSkillListScreen*>(GetStackedScreen(depth));
+            list && Forgets()) {
             _skill = list->GetSelectedSkill();
+            break;
+        }
+        if (const auto* list = dynamic_cast<const LearnableSkillListScreen*>(GetStackedScreen(depth)); list) {
+            _skill = list->GetSelectedSkill();
+            _price = id == kShopConfirm ? list->GetSelectedPrice() : 0;
             break;
         }
     }
 }
 
-void SkillForgetConfirmScreen::OnOpen() {
+bool SkillChangeConfirmScreen::Forgets() const {
+    return GetScreenId() == kForgetConfirm;
+}
+
+void SkillChangeConfirmScreen::OnOpen() {
     Manager().OpenByNumber(1);
-    Manager().SetPanelEntry(kCaption, kForgetCaption, 2);
+    Manager().SetPanelEntry(kCaption, GetScreenId() == kShopConfirm ? kTeacherCaption : kForgetCaption, 2);
+    _warning = false;
+    _done = false;
     ShowMember();
     ShowRows();
     _countdown = kShownFor - 1;
-    if (const auto name = FindChild<UiLabel>("msg_skill_none_SkillName")) {
-        name->SetMessageId(_skill + 1);
-    }
-    ShowSkillDetails(*this, _skill);
     if (const auto result = FindChild<UiLabel>(kResult)) {
         result->SetVisible(false);
         result->SetColorByIndex(LabelColor::Red);
     }
-    _done = false;
+    if (const auto name = FindChild<UiLabel>("msg_skill_none_SkillName")) {
+        name->SetMessageId(_skill + 1);
+    }
+    ShowSkillDetails(*this, _skill);
+    const bool priced = GetScreenId() == kShopConfirm;
+    SetVisible(*this, kPrice, priced);
+    SetVisible(*this, kPriceCaption, priced);
+    if (const auto price = FindChild<UiLabel>(kPrice); price && priced) {
+        price->SetText(fmt::format("{}", _price));
+    }
+    if (Forgets()) {
+        SetLabelMessage(kQuestion, static_cast<int>(MessageCategory::System), kForgetQuestion);
+    } else if (!OpenLearning()) {
+        return;
+    }
     SetItemByName(kAnswers.at(_choice), true, true);
-    SetCommandButtons(0, 0, 3, true);
+    if (_warning) {
+        SetCommandButtons(9, 0, 3, true);
+    } else {
+        SetCommandButtons(0, 0, 3, true);
+    }
 }
 
-void SkillForgetConfirmScreen::ShowRows() {
+bool SkillChangeConfirmScreen::OpenLearning() {
+    const int conflict = MenuData::GetConflictingKindAt(_memberSlot, _skill);
+    const auto message = FindChild<UiLabel>(kDescription);
+    if (MenuData::CountSkillsAt(_memberSlot) >= kMostSkills && conflict == 0) {
+        // No room, and nothing that the skill would drive out to make some: the answer stands at once.
+        if (message) {
+            message->SetMessage(MessageCategory::System, kListFull);
+            message->SetColorByIndex(LabelColor::Red);
+        }
+        for (const std::string_view name :
+             {kDetailIcon, std::string_view("msg_skill_none_SkillName"), kValue, kValueCaption, kPrice, kPriceCaption,
+              kQuestion, kAnswers[0], kAnswers[1]}) {
+            SetVisible(*this, name, false);
+        }
+        _done = true;
+        HideSelection();
+        SetCommandButtons(0, 0, 0, true);
+        return false;
+    }
+    if (conflict > 0) {
+        SetVisible(*this, kQuestion, false);
+        if (message) {
+            std::string text = MessageTable::GetText(MessageCategory::System, kDrivesOut);
+            const std::string school =
+                MessageTable::GetText(MessageCategory::System, MenuData::GetSkillTypeMessageId(conflict));
+            if (const std::size_t at = text.find(kSchoolToken); at != std::string::npos) {
+                text.replace(at, kSchoolToken.size(), school);
+            }
+            message->SetText(text);
+            message->SetColorByIndex(LabelColor::Red);
+        }
+        _warning = true;
+    } else {
+        SetLabelMessage(kQuestion, static_cast<int>(MessageCategory::System), kLearnQuestion);
+        if (message) {
+            message->SetText(MenuData::GetWrappedText(_skill));
+        }
+    }
+    return true;
+}
+
+void SkillChangeConfirmScreen::ShowRows() {
     const std::vector<int> skills = MenuData::GetSkillsAt(_memberSlot);
     for (int row = 0; row < SkillForgetScreen::kRows; ++row) {
         if (const auto label = FindChild<UiLabel>(RowName(row))) {
@@ -306,53 +388,70 @@ void SkillForgetConfirmScreen::ShowRows() {
     }
 }
 
-void SkillForgetConfirmScreen::OnUpdate() {
+void SkillChangeConfirmScreen::OnUpdate() {
     if (_done) {
         if (--_countdown < 0) {
             RequestReturnTo(ScreenId::None);
         }
         return;
     }
-    const std::string_view touched = InputManager::GetTouchedButtonName(0);
-    if (!touched.empty()) {
-        if (touched == MenuCommandPanel::kBackButton) {
-            PlaySe3();
-            RequestReturnTo(ScreenId::None);
-        } else if (touched == MenuCommandPanel::kCloseMenuButton) {
-            CloseMenu();
-        } else if (SelectByName(_choice, _touchNames, touched)) {
-            Confirm();
-        } else {
-            PlaySe17();
-        }
-        return;
-    }
-    const int code = InputManager::GetInputCode();
-    if (code == CommandCode::kCancel) {
-        PlaySe3();
-        RequestReturnTo(ScreenId::None);
-    } else if (code == CommandCode::kThird) {
-        CloseMenu();
-    } else if (code == CommandCode::kConfirm) {
-        Confirm();
-    } else if (code > 0 && MoveGridCursor(_choice, code, 2, 2)) {
-        SetItemByName(kAnswers.at(_choice), true, true);
-        PlaySe17();
-    }
+    HandleListCommands({
+        .confirm = [this] { Confirm(); },
+        .close = [this] { CloseMenu(); },
+        .other =
+            [this](int code) {
+                if (MoveGridCursor(_choice, code, 2, 2)) {
+                    SetItemByName(kAnswers.at(_choice), true, true);
+                    PlaySe17();
+                }
+            },
+        .touch =
+            [this](std::string_view name) {
+                if (TouchEntry(_choice, name)) {
+                    Confirm();
+                }
+            },
+    });
 }
 
-void SkillForgetConfirmScreen::Confirm() {
+void SkillChangeConfirmScreen::Confirm() {
     if (_choice == 1) {
         PlaySe3();
         RequestReturnTo(ScreenId::None);
         return;
     }
-    PlaySe5();
-    MenuData::RemoveSkillAt(_memberSlot, _skill);
-    for (const std::string_view name : {kQuestion, kAnswers[0], kAnswers[1]}) {
-        SetVisible(*this, name, false);
+    const auto result = FindChild<UiLabel>(kResult);
+    if (result) {
+        result->SetVisible(true);
+        result->SetColorByIndex(LabelColor::Red);
     }
-    SetVisible(*this, kResult, true);
+    if (Forgets()) {
+        PlaySe5();
+        MenuData::RemoveSkillAt(_memberSlot, _skill);
+        for (const std::string_view name : {kQuestion, kAnswers[0], kAnswers[1]}) {
+            SetVisible(*this, name, false);
+        }
+    } else if (GameMain::Progress()._points < _price || !MenuData::AddSkillAt(_memberSlot, _skill)) {
+        // The purse falls short; nothing is learned and nothing paid.
+        for (const std::string_view name : {kDescription, kQuestion, kAnswers[0], kAnswers[1]}) {
+            SetVisible(*this, name, false);
+        }
+        PlaySe2();
+        if (result) {
+            result->SetMessage(MessageCategory::System, kCannotAfford);
+        }
+    } else {
+        MenuData::SpendPoints(_price);
+        for (const std::string_view name :
+             {kDetailIcon, std::string_view("msg_skill_none_SkillName"), kValue, kValueCaption, kPrice, kPriceCaption,
+              kDescription, kQuestion, kAnswers[0], kAnswers[1]}) {
+            SetVisible(*this, name, false);
+        }
+        PlaySe5();
+        if (result) {
+            result->SetMessage(MessageCategory::System, kThanks);
+        }
+    }
     ShowRows();
     _done = true;
     HideSelection();

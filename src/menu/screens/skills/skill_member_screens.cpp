@@ -172,7 +172,10 @@ void RegisterSkillScreens(ScreenFactory& factory) {
     factory.Register<SkillSetScreen>({static_cast<ScreenId>(25)});
     factory.Register<LearnedSkillListScreen>({static_cast<ScreenId>(19), static_cast<ScreenId>(65)});
     factory.Register<SkillForgetScreen>({static_cast<ScreenId>(64)});
-    factory.Register<SkillForgetConfirmScreen>({static_cast<ScreenId>(66)});
+    factory.Register<SkillChangeConfirmScreen>(
+        {static_cast<ScreenId>(62), static_cast<ScreenId>(66), static_cast<ScreenId>(71)});
+    factory.Register<SkillTypeListScreen>({static_cast<ScreenId>(59), static_cast<ScreenId>(68)});
+    factory.Register<LearnableSkillListScreen>({static_cast<ScreenId>(61), static_cast<ScreenId>(70)});
 }
 
 }  // namespace ember

@@ -178,27 +178,37 @@ private:
     int _pickedIndex = -1;
 };
 
-/// The question before a member forgets a skill, and its answer for a moment before the screen goes back.
-class SkillForgetConfirmScreen final : public SkillMemberScreen {
+/// The question before a member learns a skill from a teacher, at its price (screen 62) or as a gift (screen 71),
+/// or forgets one (screen 66); then the answer for a moment before the screen goes back. A skill of a school that
+/// drives out another is learned after a red warning; a member with eight skills and none to drive out is told at
+/// once.
+class SkillChangeConfirmScreen final : public SkillMemberScreen {
 public:
     static constexpr std::string_view kPrefab = "skill_confirm";
     /// The answer stays up for so many updates.
     static constexpr int kShownFor = 16;
 
-    explicit SkillForgetConfirmScreen(ScreenId id);
+    explicit SkillChangeConfirmScreen(ScreenId id);
 
     bool IsDone() const { return _done; }
+    bool IsWarning() const { return _warning; }
     int GetSkill() const { return _skill; }
+    int GetPrice() const { return _price; }
 
 private:
+    bool Forgets() const;
     void OnOpen() override;
     void OnUpdate() override;
+    /// False when there is nothing to ask.
+    bool OpenLearning();
     void ShowRows();
     void Confirm();
 
     int _choice = 1;
     int _skill = 0;
+    int _price = 0;
     bool _done = false;
+    bool _warning = false;
     int _countdown = kShownFor - 1;
 };
 
@@ -225,6 +235,67 @@ private:
     std::vector<int> _skills;
     std::array<int, 2> _cursors{};
     int _mode = 0;
+};
+
+/// The school that a teacher's offer teaches, 0 for none.
+int SkillTypeForOffer(int offer);
+/// A member of kind 0 may learn every school; any other but a guest the sun, the moon and the school of its kind.
+bool MayLearnType(int member, int type);
+
+/// A teacher's schools, up to four in a two by two grid: those of the current skill shop's offers (screen 59), or
+/// the gifts that the story has opened (screen 68). A choice goes on to the member who is to learn.
+class SkillTypeListScreen final : public MenuScreen {
+public:
+    static constexpr std::string_view kPrefab = "skill_types";
+    static constexpr int kRows = 4;
+
+    explicit SkillTypeListScreen(ScreenId id);
+
+    /// The offer under the cursor, from 1; 0 with none.
+    int GetSelectedOffer() const;
+    /// The school of that offer.
+    int GetSelectedType() const;
+    const std::vector<int>& GetOffers() const { return _offers; }
+
+private:
+    void OnOpen() override;
+    void OnUpdate() override;
+    void Decide();
+
+    std::vector<int> _offers;
+    int _cursor = 0;
+};
+
+/// The skills of the chosen school that the member does not know yet: the offer's, each at its price (screen 61),
+/// or the school's one gift (screen 70). The page keys go to the other members who may learn the school.
+class LearnableSkillListScreen final : public SkillMemberScreen {
+public:
+    static constexpr std::string_view kPrefab = "learnable_skills";
+    static constexpr int kRows = 6;
+
+    explicit LearnableSkillListScreen(ScreenId id);
+
+    int GetSelectedSkill() const;
+    /// What the teacher asks for it; 0 for a gift.
+    int GetSelectedPrice() const;
+    const std::vector<int>& GetSkills() const { return _skills; }
+
+private:
+    static constexpr std::string_view kHelp = "msg_system_none_Help";
+
+    bool Sells() const;
+    void OnOpen() override;
+    void OnUpdate() override;
+    void BuildList();
+    void Refresh();
+    void ShowHelp();
+    void SwitchMember(int direction);
+    void Decide();
+
+    SkillTypeListScreen* _types = nullptr;
+    int _cursor = 0;
+    std::vector<int> _skills;
+    std::vector<int> _prices;
 };
 
 void RegisterSkillScreens(ScreenFactory& factory);
