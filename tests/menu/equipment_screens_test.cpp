@@ -10,6 +10,7 @@
 #include "menu/menu_manager.h"
 #include "menu/screens/party/party_screens.h"
 #include "support/game_test.h"
+#include "text/widgets/ui_label.h"
 
 namespace ember {
 namespace {
@@ -201,6 +202,44 @@ TEST_F(Equipment, TheTurningGlovesChangeTheWearerIntoTheSecondFormAndBack) {
     EXPECT_EQ(MenuManager::GetPartyMemberId(1), kFirstForm);
     EXPECT_EQ(GameMain::Character(kFirstForm).Gauge1Max, 400);
     EXPECT_FALSE(progress._swapped16and41);
+}
+
+TEST_F(Equipment, TheMemberChoiceShowsWhatTheWornPiecesAddAndTheFirstTwoSchoolsBegun) {
+    GameMain::Progress().AddMember(0);
+    Strip(0);
+    CharacterRecord& hero = GameMain::Character(0);
+    hero.Equip(5) = 182;  // a circlet: magic + 1
+    hero.Equip(6) = 195;  // boots: speed + 2
+    CharacterRecord::SetLevelsB(0, GameMain::Characters(), {0, 3, 0, 5, 7, 0});
+    MenuManager::GetInstance().RequestScreen(kMemberChoice, false);
+    WaitFor(kMemberChoice);
+    const MenuScreen& screen = *MenuManager::GetInstance().GetCurrentScreen();
+    const auto text = [&screen](const std::string& name) {
+        const auto label = screen.FindChild<UiLabel>(name);
+        return label ? label->GetText() : std::string("(none)");
+    };
+    const auto shown = [&screen](const std::string& name) {
+        const auto widget = screen.FindChildWidget(name);
+        return widget && widget->IsVisible();
+    };
+    EXPECT_EQ(text("msg_system_none_Bonus3_right"), "2");
+    EXPECT_EQ(text("msg_system_none_Bonus5_right"), "1");
+    EXPECT_EQ(text("msg_system_none_Bonus1_right"), "");
+    EXPECT_TRUE(shown("msg_system_1614_BonusMark3"));
+    EXPECT_FALSE(shown("msg_system_1614_BonusMark1"));
+    // Fire at 3 and water at 5; the sun's 7 finds no row left.
+    EXPECT_EQ(text("msg_system_none_Level6_right"), "3");
+    EXPECT_EQ(text("msg_system_none_Level7_right"), "5");
+    EXPECT_TRUE(shown("pic_none_LevelIcon7"));
+
+    CharacterRecord::SetLevelsB(0, GameMain::Characters(), {});
+    Press("Escape");
+    RunFrames(20);
+    MenuManager::GetInstance().RequestScreen(kMemberChoice, false);
+    WaitFor(kMemberChoice);
+    const MenuScreen& again = *MenuManager::GetInstance().GetCurrentScreen();
+    EXPECT_FALSE(again.FindChildWidget("msg_system_none_Level6_right")->IsVisible());
+    EXPECT_FALSE(again.FindChildWidget("pic_none_LevelIcon7")->IsVisible());
 }
 
 }  // namespace

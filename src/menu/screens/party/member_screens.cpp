@@ -2,14 +2,17 @@
 
 #include "core/game_main.h"
 #include "data/characters/character_record.h"
+#include "data/master/master_data.h"
 #include "input/command_code.h"
 #include "input/input_manager.h"
+#include "menu/menu_data.h"
 #include "menu/menu_manager.h"
 #include "menu/panels/menu_command_panel.h"
 #include "menu/panels/menu_slot_panel.h"
 #include "menu/screens/party/party_screens.h"
 #include "menu/screens/skills/skill_screens.h"
 #include "text/widgets/ui_label.h"
+#include "text/widgets/ui_sprite.h"
 
 namespace ember {
 namespace {
@@ -31,6 +34,109 @@ constexpr std::array<std::string_view, 17> kValues{
 
 std::string RowName(int slot) {
     return fmt::format("msg_system_none_Row{}", slot + 1);
+}
+
+/// The band of the worn equipment's table.
+constexpr int kWornBand = 3;
+/// The level rows: the five weapon families, then two for the schools begun.
+constexpr int kLevelRows = 7;
+/// The sign of each weapon family, by the skill type of its first weapon.
+constexpr std::array<int, 5> kFamilyTypes{2, 4, 7, 8, 1};
+constexpr int kFirstSchool = 9;
+/// The member whose fixed gloves give a little more than their table says.
+constexpr int kGlovedMember = 4;
+constexpr int kGlovesOfTheSeventh = 246;
+constexpr int kGlovesBonus = 5;
+
+std::string LevelName(int row) {
+    return fmt::format("msg_system_none_Level{}_right", row + 1);
+}
+
+std::string LevelIconName(int row) {
+    return fmt::format("pic_none_LevelIcon{}", row + 1);
+}
+
+std::string LevelCaptionName(int row) {
+    return fmt::format("msg_system_none_LevelCaption{}", row + 1);
+}
+
+std::string TotalName(int stat) {
+    return fmt::format("msg_system_none_Bonus{}_right", stat + 1);
+}
+
+std::string TotalMarkName(int stat) {
+    return fmt::format("msg_system_1614_BonusMark{}", stat + 1);
+}
+
+void SetVisible(const MenuScreen& screen, const std::string& name, bool visible) {
+    if (const auto widget = screen.FindChildWidget(name)) {
+        widget->SetVisible(visible);
+    }
+}
+
+/// The five weapon levels, and the first two schools that the member has begun, each with its sign.
+void ShowLevels(const MenuScreen& screen, int member) {
+    const CharacterRecord& record = GameMain::Character(member);
+    for (int row = 0; row < CharacterRecord::kLevelACount; ++row) {
+        if (const auto label = screen.FindChild<UiLabel>(LevelName(row))) {
+            label->SetText(fmt::format("{}", record.LevelA(row)));
+        }
+        if (const auto icon = screen.FindChild<UiSprite>(LevelIconName(row))) {
+            icon->SetTextureFromCache(MenuData::GetSkillTypeIconName(kFamilyTypes.at(static_cast<std::size_t>(row))),
+                                      false);
+        }
+    }
+    int row = CharacterRecord::kLevelACount;
+    for (int school = 0; school < CharacterRecord::kLevelBCount && row < kLevelRows; ++school) {
+        if (record.LevelB(school) <= 0) {
+            continue;
+        }
+        const int type = kFirstSchool + school;
+        if (const auto label = screen.FindChild<UiLabel>(LevelName(row))) {
+            label->SetText(fmt::format("{}", record.LevelB(school)));
+        }
+        if (const auto caption = screen.FindChild<UiLabel>(LevelCaptionName(row))) {
+            caption->SetMessage(MessageCategory::System, MenuData::GetSkillTypeMessageId(type));
+        }
+        if (const auto icon = screen.FindChild<UiSprite>(LevelIconName(row))) {
+            icon->SetTextureFromCache(MenuData::GetSkillTypeIconName(type), false);
+        }
+        ++row;
+    }
+    for (int left = CharacterRecord::kLevelACount; left < kLevelRows; ++left) {
+        for (const std::string& name : {LevelName(left), LevelCaptionName(left), LevelIconName(left)}) {
+            SetVisible(screen, name, left < row);
+        }
+    }
+}
+
+/// What the worn equipment adds to each of the seven stats, in blue beside the stat, with its mark; nothing for 0.
+void ShowEquipmentTotals(const MenuScreen& screen, int member) {
+    std::array<int, CharacterRecord::kStatCount> totals{};
+    for (int slot = CharacterRecord::kSlotsPerGroup; slot < CharacterRecord::kSlotCount; ++slot) {
+        const int entry = MenuData::GetEntryValue(member, slot);
+        if (MenuData::GetBand(entry) != kWornBand) {
+            continue;
+        }
+        const MasterRow132 row = MasterData::FindRow132(entry);
+        for (int stat = 0; stat < CharacterRecord::kStatCount; ++stat) {
+            totals.at(static_cast<std::size_t>(stat)) += row._statBonuses[stat];
+        }
+        if (member == kGlovedMember && entry == kGlovesOfTheSeventh) {
+            totals.back() += kGlovesBonus;
+        }
+    }
+    for (int stat = 0; stat < CharacterRecord::kStatCount; ++stat) {
+        const int total = totals.at(static_cast<std::size_t>(stat));
+        if (const auto label = screen.FindChild<UiLabel>(TotalName(stat))) {
+            label->SetText(total != 0 ? fmt::format("{}", total) : std::string());
+            label->SetColorByIndex(LabelColor::Blue);
+        }
+        if (const auto mark = screen.FindChild<UiLabel>(TotalMarkName(stat))) {
+            mark->SetVisible(total != 0);
+            mark->SetColorByIndex(LabelColor::Blue);
+        }
+    }
 }
 
 }  // namespace
@@ -148,7 +254,12 @@ void MemberSelectScreen::SelectSlot() {
         description && (screen == 60 || screen == 63 || screen == 69)) {
         description->SetMessage(MessageCategory::System, screen == 63 ? kForgetterLine : kLearnerLine);
     }
-    ShowSpecialisationMarker(*this, MenuManager::GetPartyMemberId(_memberSlot), kSpecialMarker, kArtsRow, kSpellsRow);
+    const int member = MenuManager::GetPartyMemberId(_memberSlot);
+    ShowSpecialisationMarker(*this, member, kSpecialMarker, kArtsRow, kSpellsRow);
+    if (IsCharacter(member)) {
+        ShowLevels(*this, member);
+        ShowEquipmentTotals(*this, member);
+    }
 }
 
 void MemberSelectScreen::OnUpdate() {
