@@ -6,6 +6,7 @@
 
 #include "battle/control/game_preset.h"
 #include "core/game_main.h"
+#include "data/battle/battle_helpers.h"
 #include "data/battle/game_state.h"
 #include "data/characters/character_ids.h"
 #include "data/characters/character_record.h"
@@ -448,6 +449,67 @@ TEST_F(ReserveBattleTest, AMemoryBeyondTheListsRowsComesBackIntoView) {
         EXPECT_GE(Pages().GetCursor(), Pages().GetFirstRow()) << memory.cursor;
         EXPECT_LT(Pages().GetCursor(), Pages().GetFirstRow() + MenuPagesController::kVisibleRows) << memory.cursor;
         RunFrames(1);
+    }
+    EXPECT_EQ(TakeErrorCount(), 0);
+}
+
+}  // namespace
+}  // namespace ember::test
+
+namespace ember::test {
+namespace {
+
+/// A full group of enemies before a party of two.
+class FullGroupTest : public GameTest {
+protected:
+    void StartBattle(int formation, int enemyCount, int kind) {
+        BootIdle();
+        TakeErrorCount();
+        ProgressRecord& progress = GameMain::Progress();
+        progress._memberCount = 2;
+        progress._members.fill(kNoCharacter);
+        progress._members[0] = 0;
+        progress._members[1] = 1;
+        progress._formationSlots = progress._members;
+        progress._formation = ProgressRecord::GetFormationForCount(progress._memberCount);
+        GameState::FormationIndex = formation;
+        GameState::EnemySlotPlaces = MasterData::EncounterFormations[formation];
+        GameState::EnemyEntries.clear();
+        for (int index = 0; index < enemyCount; ++index) {
+            const EncounterSlot& slot = GameState::EnemySlotPlaces[index];
+            GameState::EnemyEntries.push_back({kind, slot.Column, slot.Row});
+        }
+        GameMain::SetState(MainState::Field);
+        GameMain::EnterBattleFlow(battle_origins::kScripted);
+        ASSERT_TRUE(RunUntil([] { return GameMain::Preset().CurrentStep() == Step::Commands; }, 600));
+    }
+};
+
+TEST_F(FullGroupTest, EveryEnemyStandsClearOfTheFirstCommandList) {
+    // The first list of a turn (attack and parry) ends here; the pictures rise about twice their size above the
+    // point on which an enemy stands.
+    constexpr float kListBottom = 205.0F;
+    constexpr float kPictureRise = 1.95F;
+    struct Case {
+        int formation;
+        int count;
+        int kind;
+    };
+    // The road's groups, and the warden of the first beacon.
+    for (const Case c : {Case{0, 5, 0}, Case{1, 5, 1}, Case{2, 5, 0}, Case{3, 5, 1}, Case{15, 1, 260}}) {
+        StartBattle(c.formation, c.count, c.kind);
+        RunFrames(30);
+        for (int index = 0; index < c.count; ++index) {
+            const float foot = BattleHelpers::GetPositionForMember(index).y;
+            const float rise = GameState::EnemySpriteSizes[c.kind].y * kPictureRise;
+            EXPECT_GE(foot - rise, kListBottom) << "formation " << c.formation << ", enemy " << index;
+            EXPECT_LE(foot, 540.0F) << "formation " << c.formation << ", enemy " << index;
+        }
+        if (c.formation == 0) {
+            Screenshot("battle_full_group");
+        }
+        GameMain::Preset().Dispose();
+        GameMain::SetState(MainState::Field);
     }
     EXPECT_EQ(TakeErrorCount(), 0);
 }

@@ -29,7 +29,7 @@ TEST(ShippedTables, CellsReachTheirOwnMembers) {
     EXPECT_EQ(battle._battleEvent, 1);
 
     EXPECT_EQ(MasterData::EncounterTable[10][8].EnemyNumber, 168);
-    EXPECT_EQ(MasterData::EncounterFormations[7][1].Row, 22);
+    EXPECT_EQ(MasterData::EncounterFormations[7][1].Row, 26);
     EXPECT_EQ(MasterData::EncounterFormations[7][2].SlotHeight, 16);
     EXPECT_EQ(MasterData::BattleEventTable[8]._options[2]._positionFlags, (std::array{1, 1, 1, 0, 0}));
     EXPECT_EQ(MasterData::EnemySkills[112]._targetScope, TargetScope::NoSingleTarget);
