@@ -44,6 +44,12 @@ public:
     /// Drops the queued actions of the unit in that slot, but for counters and those that insist.
     void CancelQueuedActions(int slotId);
 
+    /// The first steps of a battle's set-up. Every battle starts from the same values, with the party's formation
+    /// checked against its members; then a numbered battle brings its rules: its flags, which battles keep their
+    /// results on a defeat, and the challenge's party led from the reserve.
+    void ResetBattleValues();
+    void ApplyBattleId();
+
     /// The slot of the member whose command the player is choosing, or -1.
     int GetSelectedSlot() const;
 
@@ -77,6 +83,11 @@ public:
 
 private:
     void Setup();
+    void ArrangeChallengeParty();
+    /// Puts back the party that the challenge rearranged.
+    void RestoreSavedParty();
+    /// A lost duel series counts as left, and so does a show that ran to its round limit.
+    void AdjustOutcomeForCleanup();
     void SetUpUnits();
     /// Whether a field contact opens with the enemies, or the party, striking from behind.
     void DecideOpeningAdvantage();

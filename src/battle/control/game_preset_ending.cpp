@@ -118,6 +118,8 @@ void GamePreset::Cleanup() {
         GameMain::Progress()._formation == GameMain::Progress().GetDefaultFormation()) {
         GameMain::Progress()._formation = _formationBeforeBackAttack;
     }
+    RestoreSavedParty();
+    AdjustOutcomeForCleanup();
     Dispose();
     _step = Step::Finished;
     GameMain::EndBattleFlow();

@@ -127,7 +127,8 @@ void GamePreset::SetUpUnits() {
 }
 
 void GamePreset::Setup() {
-    GameState::BattleOutcome = BattleResult::Undecided;
+    ResetBattleValues();
+    ApplyBattleId();
     GameState::SceneParticipants.clear();
     GameState::ResultListA.clear();
     GameState::ResultListB.clear();

@@ -121,6 +121,85 @@ TEST_F(BattleControllerTest, GoingBackTakesBackThePreviousMembersCommand) {
     EXPECT_TRUE(GameState::ResultListA.empty());
 }
 
+TEST_F(BattleControllerTest, ANumberedBattleBringsItsRulesAndAnEncounterNone) {
+    struct Case {
+        int battle;
+        bool duelSeries, challenge, storyGroup, keepsOnDefeat;
+    };
+    for (const Case c : {Case{22, false, false, true, true}, Case{43, false, false, false, true},
+                         Case{21, false, false, true, false}, Case{230, true, false, false, false},
+                         Case{112, false, false, false, false}, Case{255, false, true, false, true}}) {
+        GameState::BattleOrigin = battle_origins::kScripted;
+        GameState::EventBattleCode = c.battle;
+        GameMain::Preset().ResetBattleValues();
+        GameMain::Preset().ApplyBattleId();
+        EXPECT_EQ(GameState::EventCode225To239, c.duelSeries) << c.battle;
+        EXPECT_EQ(GameState::EventCode255, c.challenge) << c.battle;
+        EXPECT_EQ(GameState::EventCode20To25Or93To96, c.storyGroup) << c.battle;
+        EXPECT_EQ(GameState::EventCodeGroupY, c.keepsOnDefeat) << c.battle;
+    }
+    // Late in the story even the battles that kept their results on a defeat no longer do.
+    GameMain::Progress()._progressValues[140] = 4;
+    GameState::EventBattleCode = 22;
+    GameMain::Preset().ResetBattleValues();
+    GameMain::Preset().ApplyBattleId();
+    EXPECT_TRUE(GameState::EventCode20To25Or93To96);
+    EXPECT_FALSE(GameState::EventCodeGroupY);
+
+    // A field encounter after a numbered battle is none: neither its rules nor its enemies come back.
+    GameState::BattleOrigin = battle_origins::kFieldContact;
+    GameMain::Preset().ResetBattleValues();
+    GameMain::Preset().ApplyBattleId();
+    EXPECT_EQ(GameState::EventBattleCode, 0);
+    EXPECT_FALSE(GameState::EventCode20To25Or93To96);
+    EXPECT_FALSE(GameState::EventCodeGroupY);
+    GameMain::Progress()._progressValues[140] = 0;
+    GameState::Reset();
+}
+
+TEST_F(BattleControllerTest, TheWordsOfABackAttackStayWithTheirOwnBattle) {
+    // An earlier battle was caught from behind and struck first; this one meets its enemy face to face.
+    GameState::ScenarioFlagB = true;
+    GameState::ScenarioFlagC = true;
+    RunFrames(1);
+    EXPECT_FALSE(GameState::ScenarioFlagB);
+    EXPECT_FALSE(GameState::ScenarioFlagC);
+    EXPECT_TRUE(RunUntil(WaitsForCommands, 600)) << "no opening words wait for a key";
+}
+
+TEST_F(BattleControllerTest, TheChallengeIsLedFromTheReserveAndThePartyComesBackAfterIt) {
+    ProgressRecord& progress = GameMain::Progress();
+    progress._members.fill(kNoCharacter);
+    progress._formationSlots.fill(kNoCharacter);
+    progress._memberCount = 0;
+    for (const int character : {2, 5, 7}) {
+        progress.AddMember(character);
+    }
+    const auto members = progress._members;
+    const auto places = progress._formationSlots;
+    GameState::BattleOrigin = battle_origins::kScripted;
+    GameState::EventBattleCode = 255;
+    GameMain::Preset().ResetBattleValues();
+    GameMain::Preset().ApplyBattleId();
+    ASSERT_TRUE(GameState::TemporaryParty);
+    EXPECT_EQ(GameState::SavedPartyB, members);
+    EXPECT_EQ(GameState::SavedPartyA, places);
+    EXPECT_EQ(progress._memberCount, 3);
+    EXPECT_EQ(progress._formation, 29);
+    // The leader left and joined again at the end, and then changed places with the first.
+    EXPECT_EQ(progress._members[0], 2);
+    EXPECT_EQ(progress._members[1], 7);
+    EXPECT_EQ(progress._members[2], 5);
+
+    // Led by anyone else, the challenge leaves the party as it is.
+    progress._members = {5, 2, 7, kNoCharacter, kNoCharacter, kNoCharacter};
+    GameMain::Preset().ResetBattleValues();
+    GameMain::Preset().ApplyBattleId();
+    EXPECT_FALSE(GameState::TemporaryParty);
+    EXPECT_TRUE(GameState::EventFlagA);
+    GameState::Reset();
+}
+
 TEST_F(BattleControllerTest, AVictoryShowsWhoGrewAndPaysThePointsIntoThePurse) {
     const int purse = GameMain::Progress()._points;
     ASSERT_TRUE(RunUntil(WaitsForCommands, 600));
@@ -222,6 +301,7 @@ TEST_F(BattleControllerTest, RandomKeysFightBattleAfterBattleAndLeaveNothingBehi
     const ProgressRecord party = GameMain::Progress();
     const std::array<CharacterRecord, 2> members{GameMain::Character(0), GameMain::Character(1)};
     std::optional<engine::LiveCounts> halfway;
+    std::set<BattleResult> endings;
     for (int battle = 0; battle < kBattles; ++battle) {
         if (battle > 0) {
             // Each battle starts from the same party, so that the fights stay alike.
@@ -241,16 +321,19 @@ TEST_F(BattleControllerTest, RandomKeysFightBattleAfterBattleAndLeaveNothingBehi
         ASSERT_FALSE(InBattle()) << "battle " << battle << " never ended";
         RunFrames(2);
         ASSERT_EQ(GameMain::State(), MainState::Field) << "battle " << battle;
-        // The first battles fill the caches of pictures and models; after them nothing may grow.
-        if (battle == kBattles / 2) {
+        // The first battles fill the caches of pictures, models and the windows of each way a battle ends; after
+        // them nothing may grow.
+        endings.insert(GameState::BattleOutcome);
+        if (!halfway && battle >= kBattles / 2 && endings.contains(BattleResult::Victory) &&
+            endings.contains(BattleResult::Left)) {
             halfway = engine::GetLiveCounts();
         }
     }
-    ASSERT_TRUE(halfway);
     if (!kCountsSettle) {
         EXPECT_EQ(TakeErrorCount(), 0);
         return;
     }
+    ASSERT_TRUE(halfway) << "the second half saw no flight and no victory to measure from";
     const engine::LiveCounts last = engine::GetLiveCounts();
     EXPECT_EQ(last.meshes, halfway->meshes);
     EXPECT_EQ(last.materials, halfway->materials);
