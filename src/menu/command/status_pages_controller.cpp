@@ -44,6 +44,7 @@ void StatusPagesController::Open() {
     InputManager::RemoveFlaggedButtons();
     ListRegistry::ReloadIfEnabled();
     _parts->Load();
+    _statusDisplay.Open();
     Reset();
     LoadMemberRows();
     _state = StatusPagesState::CommandList;

@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "menu/command/battle_status_display.h"
 #include "menu/command/menu_command_rows.h"
 #include "menu/command/menu_helper.h"
 
@@ -93,7 +94,7 @@ private:
     void UpdateLeaveConfirm();
     void DecideLeave();
     void UpdateLeaving();
-    void DrawEnemyStatus() const;
+    void DrawEnemyStatus();
 
     // The list page.
     void UpdateCommandList();
@@ -121,6 +122,7 @@ private:
 
     std::unique_ptr<Parts> _parts;
     MenuHelper _helper;
+    BattleStatusDisplay _statusDisplay;
     SceneScriptPlayer* _scenePlayer = nullptr;
     std::function<void()> _finishCallback;
 

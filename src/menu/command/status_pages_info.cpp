@@ -13,11 +13,6 @@ namespace ember {
 namespace {
 
 constexpr int kLeavingFadeLength = 20;
-constexpr int kStatusX = 40;
-constexpr int kStatusY = 20;
-constexpr int kStatusWidth = 400;
-constexpr int kStatusLinePitch = 36;
-constexpr int kStatusMargin = 24;
 constexpr int kYes = 0;
 constexpr int kNo = 1;
 
@@ -58,6 +53,7 @@ void StatusPagesController::UpdateEnemyInfo() {
 void StatusPagesController::CloseEnemyInfo() {
     BattleAudio::PlayUiSound(BattleAudio::kBack);
     _targetCount = 0;
+    _statusDisplay.Reset();
     _enemyInfoAllowed = true;
     _parts->leaveButton.SetVisible(false);
     _state = StatusPagesState::CommandList;
@@ -128,23 +124,8 @@ void StatusPagesController::UpdateLeaving() {
     _parts->choiceWindow.Draw();
 }
 
-void StatusPagesController::DrawEnemyStatus() const {
-    std::vector<std::string> names;
-    for (int index = 0; index < std::ssize(GameState::EnemyEntries) && index < slots::kFieldPositions; ++index) {
-        const BattleUnit& enemy = GameMain::Preset().EnemyParty.GetMember(index);
-        if (enemy.IsPresent()) {
-            names.push_back(enemy.GetDisplayName());
-        }
-    }
-    const int height = kStatusLinePitch * std::max<int>(std::ssize(names), 1) + 2 * kStatusMargin;
-    _parts->statusFrame.SetRect({kStatusX, kStatusY, kStatusWidth, height});
-    _parts->statusFrame.SetVisible(true);
-    _parts->statusFrame.Draw(true);
-    for (int line = 0; line < std::ssize(names); ++line) {
-        ScreenManager::DrawText(names.at(static_cast<std::size_t>(line)), kStatusX + kStatusMargin,
-                                kStatusY + kStatusMargin + kStatusLinePitch * line, kWindowTextColor,
-                                TextFlags::kAppend, TextAlign::Left, 0.9F);
-    }
+void StatusPagesController::DrawEnemyStatus() {
+    _statusDisplay.Draw();
 }
 
 }  // namespace ember

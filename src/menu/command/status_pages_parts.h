@@ -28,7 +28,6 @@ struct StatusPagesController::Parts {
     MenuPageWidgetSlot leaveButton;
     ChoiceListWindow choiceWindow;
     std::array<std::string, 2> choiceNames{"battle_leave_yes", "battle_leave_no"};
-    WindowFrame statusFrame;
     WindowFrame refusalFrame;
     bool loaded = false;
     bool refusalVisible = false;

@@ -110,7 +110,6 @@ void StatusPagesController::Parts::Load() {
     backButton.Create();
     leaveButton.Load();
     choiceWindow.Create();
-    statusFrame.SetStyle(FrameStyle::Dusk);
     refusalFrame.SetStyle(FrameStyle::Dusk);
     refusalFrame.SetRect(kRefusalRect);
     loaded = true;
@@ -124,7 +123,6 @@ void StatusPagesController::Parts::Release() {
     leaveButton.Destroy();
     choiceWindow.Destroy();
     ChoiceListWindow::RemoveItemTouchAreas(choiceNames);
-    statusFrame.Destroy();
     refusalFrame.Destroy();
     loaded = false;
 }

@@ -14,6 +14,7 @@
 #include "data/progress/progress_record.h"
 #include "engine/object/live_count.h"
 #include "field/models/map_model.h"
+#include "menu/command/battle_status_display.h"
 #include "menu/command/menu_pages_controller.h"
 #include "menu/command/status_pages_controller.h"
 #include "script/scene/scene_script_player.h"
@@ -200,6 +201,46 @@ TEST_F(BattleControllerTest, TheChallengeIsLedFromTheReserveAndThePartyComesBack
     GameState::Reset();
 }
 
+TEST_F(BattleControllerTest, TheStatusViewTurnsBetweenAnEnemysAilmentsAndSurvivesLosingOne) {
+    ASSERT_TRUE(RunUntil(WaitsForCommands, 600));
+    BattleUnit& enemy = GameMain::Preset().EnemyParty.GetMember(0);
+    enemy._isPoisoned = true;
+    enemy._extraStatus = true;
+    const std::string poisoned = MessageTable::GetText(MessageCategory::System, 308);
+    const std::string blinded = MessageTable::GetText(MessageCategory::System, 309);
+    BattleStatusDisplay display;
+    display.Open();
+    // The first text holds for 99 frames and gives way on the hundredth.
+    for (int frame = 1; frame <= 99; ++frame) {
+        display.UpdateTexts();
+    }
+    EXPECT_EQ(display.GetShownText(0), blinded);
+    display.UpdateTexts();
+    EXPECT_EQ(display.GetShownText(0), poisoned);
+    // The poison wears off while its text is shown: the one text left shows, and the next turn starts from it.
+    enemy._isPoisoned = false;
+    display.UpdateTexts();
+    EXPECT_EQ(display.GetCycleIndex(0), 1);
+    EXPECT_EQ(display.GetShownText(0), blinded);
+    for (int frame = 0; frame < 200; ++frame) {
+        display.UpdateTexts();
+    }
+    EXPECT_EQ(display.GetShownText(0), blinded);
+    // An enemy with nothing has one empty text.
+    enemy._extraStatus = false;
+    EXPECT_EQ(EnemyStatusTexts::GetTexts(0), std::vector<std::string>{""});
+    EXPECT_FALSE(EnemyStatusTexts::HasStatus(enemy));
+
+    // The view itself shows the enemy's name and its ailment over it.
+    enemy._conditionB = true;
+    WaitForKeys();
+    PressKey("c");
+    ASSERT_EQ(Menu().GetState(), StatusPagesState::EnemyInfo);
+    RunFrames(2);
+    Screenshot("battle_enemy_status");
+    EXPECT_EQ(TakeErrorCount(), 0);
+}
+
 TEST_F(BattleControllerTest, AVictoryShowsWhoGrewAndPaysThePointsIntoThePurse) {
     const int purse = GameMain::Progress()._points;
     ASSERT_TRUE(RunUntil(WaitsForCommands, 600));
@@ -293,6 +334,11 @@ TEST_F(BattleControllerTest, RandomKeysFightBattleAfterBattleAndLeaveNothingBehi
     // Every key of the command pages but the one that opens the way to giving up.
     const std::array<std::string, 8> keys{"Return", "Return", "Return", "Escape", "Up", "Down", "Left", "Right"};
     std::mt19937 random(7);
+    // The first fight ends in flight, so that the windows of both ways a fight ends are made before the counting.
+    GameState::CharacterInactive = true;
+    ASSERT_TRUE(RunUntil(WaitsForCommands, 600));
+    FightWith({"Left", "Down", "Return"});
+    ASSERT_EQ(GameState::BattleOutcome, BattleResult::Left);
     // Hardy enough to win or flee every fight, so that each one hands back to the field.
     for (const int character : {0, 1}) {
         CharacterRecord& member = GameMain::Character(character);
@@ -301,9 +347,8 @@ TEST_F(BattleControllerTest, RandomKeysFightBattleAfterBattleAndLeaveNothingBehi
     const ProgressRecord party = GameMain::Progress();
     const std::array<CharacterRecord, 2> members{GameMain::Character(0), GameMain::Character(1)};
     std::optional<engine::LiveCounts> halfway;
-    std::set<BattleResult> endings;
     for (int battle = 0; battle < kBattles; ++battle) {
-        if (battle > 0) {
+        {
             // Each battle starts from the same party, so that the fights stay alike.
             GameMain::Progress() = party;
             GameMain::Character(0) = members[0];
@@ -321,11 +366,8 @@ TEST_F(BattleControllerTest, RandomKeysFightBattleAfterBattleAndLeaveNothingBehi
         ASSERT_FALSE(InBattle()) << "battle " << battle << " never ended";
         RunFrames(2);
         ASSERT_EQ(GameMain::State(), MainState::Field) << "battle " << battle;
-        // The first battles fill the caches of pictures, models and the windows of each way a battle ends; after
-        // them nothing may grow.
-        endings.insert(GameState::BattleOutcome);
-        if (!halfway && battle >= kBattles / 2 && endings.contains(BattleResult::Victory) &&
-            endings.contains(BattleResult::Left)) {
+        // The first battles fill the caches of pictures and models; after them nothing may grow.
+        if (battle == kBattles / 2) {
             halfway = engine::GetLiveCounts();
         }
     }
@@ -333,7 +375,7 @@ TEST_F(BattleControllerTest, RandomKeysFightBattleAfterBattleAndLeaveNothingBehi
         EXPECT_EQ(TakeErrorCount(), 0);
         return;
     }
-    ASSERT_TRUE(halfway) << "the second half saw no flight and no victory to measure from";
+    ASSERT_TRUE(halfway);
     const engine::LiveCounts last = engine::GetLiveCounts();
     EXPECT_EQ(last.meshes, halfway->meshes);
     EXPECT_EQ(last.materials, halfway->materials);

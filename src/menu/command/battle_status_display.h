@@ -1,0 +1,50 @@
+#pragma once
+
+#include <array>
+#include <string>
+#include <vector>
+
+namespace ember {
+
+class BattleUnit;
+
+/// The words for what ails an enemy: its stopping statuses, then its conditions. An enemy with nothing gets one
+/// empty text, so that every enemy has at least one.
+class EnemyStatusTexts {
+public:
+    static std::vector<std::string> GetTexts(int enemyIndex);
+    static std::vector<std::string> GetStateTexts(const BattleUnit& unit);
+    static std::vector<std::string> GetConditionTexts(const BattleUnit& unit);
+    /// Whether the unit has anything to show.
+    static bool HasStatus(const BattleUnit& unit);
+};
+
+/// The overlay of the command menus' status view: each enemy's name over its picture, and above it what ails it,
+/// turning to the next of several every hundred frames.
+class BattleStatusDisplay {
+public:
+    static constexpr int kEnemySlots = 5;
+    /// Frames are counted in tenths, and the text turns once the count passes ten.
+    static constexpr float kCycleStep = 0.1F;
+    static constexpr float kCycleLength = 10.0F;
+
+    void Open();
+    void Close();
+    /// Starts every enemy's texts again from its first.
+    void Reset();
+    /// Rebuilds the texts, and steps each enemy on to its next text when its time has come.
+    void UpdateTexts();
+    /// Once a frame while the view is shown.
+    void Draw();
+
+    /// The text shown for an enemy slot now.
+    const std::string& GetShownText(int slot) const;
+    int GetCycleIndex(int slot) const { return _cycleIndex.at(static_cast<std::size_t>(slot)); }
+
+private:
+    std::array<float, kEnemySlots> _cycleTimers{};
+    std::array<std::vector<std::string>, kEnemySlots> _statusTexts;
+    std::array<int, kEnemySlots> _cycleIndex{};
+};
+
+}  // namespace ember
