@@ -75,6 +75,7 @@ void MenuPagesController::Open() {
     InputManager::RemoveFlaggedButtons();
     ListRegistry::ReloadIfEnabled();
     _parts->Load();
+    _statusDisplay.Open();
     _opened = true;
     _page = 0;
     _cursor = 0;
@@ -112,6 +113,7 @@ void MenuPagesController::CloseIfActive() {
 
 void MenuPagesController::Begin() {
     _parts->RemoveAllButtons();
+    _stateStack.clear();
     _commandRecord = {-1, -1, -1};
     _orderRecord = {-1, -1};
     BuildCommandPages();
@@ -203,6 +205,15 @@ void MenuPagesController::RunState() {
                 DrawTargetMarker();
             }
             break;
+        case MenuPagesState::EnemyInfo:
+            UpdateEnemyInfo();
+            break;
+        case MenuPagesState::LeaveConfirm:
+            UpdateLeaveConfirm();
+            break;
+        case MenuPagesState::Leaving:
+            _parts->UpdateLeaving();
+            break;
         default:
             HideParts();
             break;
@@ -226,6 +237,8 @@ void MenuPagesController::UpdateCommandList() {
     }
     if ((code & CommandCode::kConfirm) != 0) {
         ConfirmCommand();
+    } else if ((code & CommandCode::kThird) != 0) {
+        EnterEnemyInfo();
     } else if ((code & CommandCode::kLeft) != 0) {
         MovePage(-1);
     } else if ((code & CommandCode::kRight) != 0) {
@@ -465,6 +478,58 @@ void MenuPagesController::DrawTargetMarker() {
         return;
     }
     StatusPagesController::Parts::DrawEnemyMarker(_targetCursor, 0);
+}
+
+void MenuPagesController::EnterEnemyInfo() {
+    _parts->RemoveRowButtons();
+    _helper.PlayCursorSound();
+    _stateStack.push_back(_state);
+    _state = MenuPagesState::EnemyInfo;
+}
+
+void MenuPagesController::UpdateEnemyInfo() {
+    switch (_parts->UpdateStatusView(_helper, _statusDisplay)) {
+        case StatusPagesController::Parts::LeaveAnswer::Back:
+            BattleAudio::PlayUiSound(BattleAudio::kBack);
+            PopState();
+            // The list comes back as the command memory holds it.
+            RestoreFromMemory();
+            return;
+        case StatusPagesController::Parts::LeaveAnswer::Ask:
+            _parts->OpenLeaveQuestion(_choiceCursor);
+            _stateStack.push_back(_state);
+            _state = MenuPagesState::LeaveConfirm;
+            return;
+        default:
+            break;
+    }
+    HideParts();
+    _parts->DrawStatusView(_statusDisplay);
+}
+
+void MenuPagesController::UpdateLeaveConfirm() {
+    HideParts();
+    switch (_parts->UpdateLeaveQuestion(_choiceCursor, _helper, _statusDisplay)) {
+        case StatusPagesController::Parts::LeaveAnswer::Back:
+        case StatusPagesController::Parts::LeaveAnswer::Stay:
+            PopState();
+            break;
+        case StatusPagesController::Parts::LeaveAnswer::Leave:
+            _parts->StartLeaving(_helper);
+            _state = MenuPagesState::Leaving;
+            break;
+        default:
+            break;
+    }
+}
+
+void MenuPagesController::PopState() {
+    if (_stateStack.empty()) {
+        _state = MenuPagesState::CommandList;
+        return;
+    }
+    _state = _stateStack.back();
+    _stateStack.pop_back();
 }
 
 }  // namespace ember

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "data/battle/battle_command.h"
+#include "menu/command/battle_status_display.h"
 #include "menu/command/menu_helper.h"
 #include "menu/command/status_pages_controller.h"
 
@@ -102,12 +103,23 @@ private:
     void DrawTargetMarker();
     void HideParts();
     std::string EntryName(int entry) const;
+    // The status view and the question of giving up, beside the command list.
+    void EnterEnemyInfo();
+    void UpdateEnemyInfo();
+    void UpdateLeaveConfirm();
+    /// Back to the state that opened the one shown now.
+    void PopState();
 
     std::unique_ptr<StatusPagesController::Parts> _parts;
     MenuHelper _helper;
     SceneScriptPlayer* _scenePlayer = nullptr;
     std::function<void()> _finishCallback;
     MenuPagesState _state = MenuPagesState::Idle;
+    /// The states to go back to.
+    std::vector<MenuPagesState> _stateStack;
+    BattleStatusDisplay _statusDisplay;
+    /// The answer under the cursor of the question of giving up.
+    int _choiceCursor = 1;
     std::vector<std::vector<int>> _pages;
     std::vector<int> _itemCounts;
     int _page = 0;

@@ -92,9 +92,7 @@ private:
     void CloseEnemyInfo();
     void OpenLeaveConfirm();
     void UpdateLeaveConfirm();
-    void DecideLeave();
     void UpdateLeaving();
-    void DrawEnemyStatus();
 
     // The list page.
     void UpdateCommandList();

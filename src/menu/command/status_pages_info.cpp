@@ -13,10 +13,93 @@ namespace ember {
 namespace {
 
 constexpr int kLeavingFadeLength = 20;
-constexpr int kYes = 0;
-constexpr int kNo = 1;
 
 }  // namespace
+
+StatusPagesController::Parts::LeaveAnswer StatusPagesController::Parts::UpdateStatusView(const MenuHelper& helper,
+                                                                                         BattleStatusDisplay& display) {
+    const std::string touched(InputManager::GetTouchedButtonName(0));
+    const int code = helper.ReadMenuInput(touched, backButton, true);
+    if (touched == MenuPageWidgetSlot::kButtonName || (code > 0 && (code & CommandCode::kThird) != 0)) {
+        return LeaveAnswer::Ask;
+    }
+    if (touched == MenuPageHighlight::kButtonName || (code > 0 && (code & CommandCode::kCancel) != 0)) {
+        display.Reset();
+        leaveButton.SetVisible(false);
+        return LeaveAnswer::Back;
+    }
+    return LeaveAnswer::None;
+}
+
+void StatusPagesController::Parts::DrawStatusView(BattleStatusDisplay& display) {
+    display.Draw();
+    backButton.MoveToRow(1);
+    backButton.SetVisible(true);
+    backButton.Update();
+    leaveButton.ApplyOrigin();
+    leaveButton.SetVisible(true);
+    leaveButton.Refresh();
+}
+
+void StatusPagesController::Parts::OpenLeaveQuestion(int& choiceCursor) const {
+    BattleAudio::PlayUiSound(BattleAudio::kDecide);
+    choiceCursor = kLeaveNo;
+    ChoiceListWindow::RegisterItemTouchAreas(choiceNames);
+}
+
+StatusPagesController::Parts::LeaveAnswer StatusPagesController::Parts::UpdateLeaveQuestion(
+    int& choiceCursor, const MenuHelper& helper, BattleStatusDisplay& display) {
+    const std::string current = choiceNames.at(static_cast<std::size_t>(choiceCursor));
+    const std::string touched(InputManager::GetTouchedButtonName(0));
+    int index = -1;
+    bool decided = false;
+    if (ChoiceListWindow::FindItem(index, choiceNames, touched) && index >= 0) {
+        // The answer under the cursor is taken at a touch; the other only takes the cursor.
+        decided = touched == current;
+        if (!decided) {
+            choiceCursor = index;
+            BattleAudio::PlayUiSound(BattleAudio::kDecide);
+        }
+    }
+    const int code = decided ? CommandCode::kNone : helper.ReadMenuInputSimple(touched, true);
+    if (code > 0 && (code & CommandCode::kCancel) != 0) {
+        ChoiceListWindow::RemoveItemTouchAreas(choiceNames);
+        choiceWindow.SetVisible(false);
+        helper.PlaySe3();
+        return LeaveAnswer::Back;
+    }
+    if (decided || (code > 0 && (code & CommandCode::kConfirm) != 0)) {
+        ChoiceListWindow::RemoveItemTouchAreas(choiceNames);
+        if (choiceCursor == kLeaveNo) {
+            choiceWindow.SetVisible(false);
+            helper.PlaySe3();
+            return LeaveAnswer::Stay;
+        }
+        return LeaveAnswer::Leave;
+    }
+    if (code > 0 && ChoiceListWindow::MoveCursor(choiceCursor, code, std::ssize(choiceNames))) {
+        BattleAudio::PlayUiSound(BattleAudio::kDecide);
+    }
+    display.Draw();
+    choiceWindow.SetCursorToItem(choiceNames, choiceNames.at(static_cast<std::size_t>(choiceCursor)));
+    choiceWindow.SetVisible(true);
+    choiceWindow.Draw();
+    leaveButton.SetVisible(false);
+    return LeaveAnswer::None;
+}
+
+void StatusPagesController::Parts::StartLeaving(const MenuHelper& helper) const {
+    helper.PlaySe5();
+    ScreenManager::FadeOutToBlack(kLeavingFadeLength);
+}
+
+void StatusPagesController::Parts::UpdateLeaving() {
+    if (ScreenManager::IsFadeDone()) {
+        // The main loop leaves the battle for the title at the start of its next frame.
+        GameMain::Flags().resetRequested = true;
+    }
+    choiceWindow.Draw();
+}
 
 void StatusPagesController::OpenEnemyInfo() {
     if (!_enemyInfoAllowed) {
@@ -30,102 +113,52 @@ void StatusPagesController::OpenEnemyInfo() {
 }
 
 void StatusPagesController::UpdateEnemyInfo() {
-    const std::string touched(InputManager::GetTouchedButtonName(0));
-    const int code = _helper.ReadMenuInput(touched, _parts->backButton, true);
-    if (touched == MenuPageWidgetSlot::kButtonName || (code > 0 && (code & CommandCode::kThird) != 0)) {
-        OpenLeaveConfirm();
-        return;
-    }
-    if (touched == MenuPageHighlight::kButtonName || (code > 0 && (code & CommandCode::kCancel) != 0)) {
-        CloseEnemyInfo();
-        return;
+    switch (_parts->UpdateStatusView(_helper, _statusDisplay)) {
+        case Parts::LeaveAnswer::Ask:
+            OpenLeaveConfirm();
+            return;
+        case Parts::LeaveAnswer::Back:
+            CloseEnemyInfo();
+            return;
+        default:
+            break;
     }
     HideParts();
-    DrawEnemyStatus();
-    _parts->backButton.MoveToRow(1);
-    _parts->backButton.SetVisible(true);
-    _parts->backButton.Update();
-    _parts->leaveButton.ApplyOrigin();
-    _parts->leaveButton.SetVisible(true);
-    _parts->leaveButton.Refresh();
+    _parts->DrawStatusView(_statusDisplay);
 }
 
 void StatusPagesController::CloseEnemyInfo() {
     BattleAudio::PlayUiSound(BattleAudio::kBack);
     _targetCount = 0;
-    _statusDisplay.Reset();
     _enemyInfoAllowed = true;
-    _parts->leaveButton.SetVisible(false);
     _state = StatusPagesState::CommandList;
     _targetSide = kNoSide;
     _inputMode = _savedInputMode;
 }
 
 void StatusPagesController::OpenLeaveConfirm() {
-    BattleAudio::PlayUiSound(BattleAudio::kDecide);
-    _choiceCursor = kNo;
+    _parts->OpenLeaveQuestion(_choiceCursor);
     _state = StatusPagesState::LeaveConfirm;
-    ChoiceListWindow::RegisterItemTouchAreas(_parts->choiceNames);
 }
 
 void StatusPagesController::UpdateLeaveConfirm() {
-    const std::string current = _parts->choiceNames.at(static_cast<std::size_t>(_choiceCursor));
-    const std::string touched(InputManager::GetTouchedButtonName(0));
-    int index = -1;
-    if (ChoiceListWindow::FindItem(index, _parts->choiceNames, touched) && index >= 0) {
-        if (touched == current) {
-            DecideLeave();
-            return;
-        }
-        _choiceCursor = index;
-        BattleAudio::PlayUiSound(BattleAudio::kDecide);
-    }
-    const int code = _helper.ReadMenuInputSimple(touched, true);
-    if (code > 0 && (code & CommandCode::kCancel) != 0) {
-        ChoiceListWindow::RemoveItemTouchAreas(_parts->choiceNames);
-        _helper.PlaySe3();
-        _state = StatusPagesState::EnemyInfo;
-        return;
-    }
-    if (code > 0 && (code & CommandCode::kConfirm) != 0) {
-        DecideLeave();
-        return;
-    }
-    if (code > 0 && ChoiceListWindow::MoveCursor(_choiceCursor, code, std::ssize(_parts->choiceNames))) {
-        BattleAudio::PlayUiSound(BattleAudio::kDecide);
-    }
     HideParts();
-    DrawEnemyStatus();
-    _parts->choiceWindow.SetCursorToItem(_parts->choiceNames,
-                                         _parts->choiceNames.at(static_cast<std::size_t>(_choiceCursor)));
-    _parts->choiceWindow.SetVisible(true);
-    _parts->choiceWindow.Draw();
-    _parts->leaveButton.SetVisible(false);
-}
-
-void StatusPagesController::DecideLeave() {
-    ChoiceListWindow::RemoveItemTouchAreas(_parts->choiceNames);
-    if (_choiceCursor == kNo) {
-        _parts->choiceWindow.SetVisible(false);
-        _helper.PlaySe3();
-        _state = StatusPagesState::EnemyInfo;
-        return;
+    switch (_parts->UpdateLeaveQuestion(_choiceCursor, _helper, _statusDisplay)) {
+        case Parts::LeaveAnswer::Back:
+        case Parts::LeaveAnswer::Stay:
+            _state = StatusPagesState::EnemyInfo;
+            break;
+        case Parts::LeaveAnswer::Leave:
+            _parts->StartLeaving(_helper);
+            _state = StatusPagesState::Leaving;
+            break;
+        default:
+            break;
     }
-    _helper.PlaySe5();
-    _state = StatusPagesState::Leaving;
-    ScreenManager::FadeOutToBlack(kLeavingFadeLength);
 }
 
 void StatusPagesController::UpdateLeaving() {
-    if (ScreenManager::IsFadeDone()) {
-        // The main loop leaves the battle for the title at the start of its next frame.
-        GameMain::Flags().resetRequested = true;
-    }
-    _parts->choiceWindow.Draw();
-}
-
-void StatusPagesController::DrawEnemyStatus() {
-    _statusDisplay.Draw();
+    _parts->UpdateLeaving();
 }
 
 }  // namespace ember

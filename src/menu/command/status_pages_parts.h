@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "menu/command/battle_status_display.h"
 #include "menu/command/status_pages_controller.h"
 #include "text/panels/menu_page_buttons.h"
 #include "text/panels/menu_page_parts.h"
@@ -55,6 +56,22 @@ struct StatusPagesController::Parts {
     void AddEnemyTargetArea(int index) const;
     /// The pointer over that enemy, raised by `bob` pixels, and its name in the line at the top.
     static void DrawEnemyMarker(int index, int bob);
+
+    /// What a frame of the status view, or of the question whether to give the battle up, asks of the menu.
+    enum class LeaveAnswer { None, Back, Ask, Stay, Leave };
+    /// The status view: the back button or the cancel key closes it, the leave button or the third key asks.
+    LeaveAnswer UpdateStatusView(const MenuHelper& helper, BattleStatusDisplay& display);
+    /// The enemies' names and ailments, with the back and leave buttons.
+    void DrawStatusView(BattleStatusDisplay& display);
+    /// The question starts on its second answer, to stay.
+    void OpenLeaveQuestion(int& choiceCursor) const;
+    /// Back, to stay, to leave, or nothing yet; the view is drawn behind the question.
+    LeaveAnswer UpdateLeaveQuestion(int& choiceCursor, const MenuHelper& helper, BattleStatusDisplay& display);
+    /// The player gave up: the screen fades out, and the game then goes back to its title.
+    void StartLeaving(const MenuHelper& helper) const;
+    void UpdateLeaving();
+    static constexpr int kLeaveYes = 0;
+    static constexpr int kLeaveNo = 1;
 
     /// The cursor's name pulses between bright and dark in steps of a tenth.
     static void AdvancePulse(float& value, float& step);

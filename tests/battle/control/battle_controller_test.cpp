@@ -556,6 +556,30 @@ TEST_F(ReserveBattleTest, BackFromATargetReturnsToTheRememberedPageAndTheSpecial
     EXPECT_EQ(TakeErrorCount(), 0);
 }
 
+TEST_F(ReserveBattleTest, TheStatusViewAsksBeforeTheBattleIsGivenUp) {
+    ASSERT_TRUE(RunUntil(PagesWait, 600));
+    PressKey("c");
+    ASSERT_EQ(Pages().GetState(), MenuPagesState::EnemyInfo);
+    RunFrames(2);
+    Screenshot("battle_reserve_status");
+    // The question starts on staying; staying, and then going back, return to the command list.
+    PressKey("c");
+    ASSERT_EQ(Pages().GetState(), MenuPagesState::LeaveConfirm);
+    PressKey("Return");
+    EXPECT_EQ(Pages().GetState(), MenuPagesState::EnemyInfo);
+    PressKey("Escape");
+    EXPECT_EQ(Pages().GetState(), MenuPagesState::CommandList);
+    // Leaving fades out and goes back to the title.
+    PressKey("c");
+    PressKey("c");
+    PressKey("Up");
+    PressKey("Return");
+    EXPECT_EQ(Pages().GetState(), MenuPagesState::Leaving);
+    ASSERT_TRUE(
+        RunUntil([] { return GameMain::State() == MainState::Title || GameMain::State() == MainState::Reset; }, 120));
+    EXPECT_EQ(TakeErrorCount(), 0);
+}
+
 TEST_F(ReserveBattleTest, AMemoryBeyondTheListsRowsComesBackIntoView) {
     ASSERT_TRUE(RunUntil(PagesWait, 600));
     struct Case {
