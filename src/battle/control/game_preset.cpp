@@ -35,8 +35,15 @@ void GamePreset::Update() {
     switch (_step) {
         case Step::Entrance:
             if (_stage->UpdateEntrance() && ScreenManager::IsFadeDone() && UpdateOpeningMessage()) {
-                BeginCommands();
+                if (ShowBattleIntro()) {
+                    _step = Step::Intro;
+                } else {
+                    BeginCommands();
+                }
             }
+            break;
+        case Step::Intro:
+            UpdateIntro();
             break;
         case Step::Commands:
             UpdateCommands();

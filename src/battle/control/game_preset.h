@@ -20,6 +20,12 @@ class TileMap;
 /// The controller of one party battle. It owns the units, and is how they reach the round that they fight in.
 class GamePreset {
 public:
+    /// One line of a battle's opening words, and the pause that follows it.
+    struct IntroLine {
+        int message;
+        int pauseFrames;
+    };
+
     /// Twenty vacant units, each in its slot.
     GamePreset();
     ~GamePreset();
@@ -27,7 +33,7 @@ public:
     GamePreset& operator=(const GamePreset&) = delete;
 
     /// The steps of a battle, in their order.
-    enum class Step { Setup, Entrance, Commands, ShowRound, Results, FadeOut, Finished };
+    enum class Step { Setup, Entrance, Intro, Commands, ShowRound, Results, FadeOut, Finished };
 
     /// One frame of the battle: set-up, the party's run-in, the commands, the rounds, the outcome and the way back to
     /// the field. Once the field has taken over, `IsFinished` holds and the controller is done with.
@@ -49,6 +55,9 @@ public:
     /// results on a defeat, and the challenge's party led from the reserve.
     void ResetBattleValues();
     void ApplyBattleId();
+    /// A few numbered battles change the allies: fewer of them, one in a fixed formation, or one whose fall ends
+    /// the battle.
+    void ApplySpecialAllyRules();
 
     /// The slot of the member whose command the player is choosing, or -1.
     int GetSelectedSlot() const;
@@ -88,7 +97,13 @@ private:
     void RestoreSavedParty();
     /// A lost duel series counts as left, and so does a show that ran to its round limit.
     void AdjustOutcomeForCleanup();
-    void SetUpUnits();
+    void SetUpAllies();
+    void SetUpEnemies();
+    /// The victory and the defeat undo or finish what the special ally rules changed.
+    void ApplyVictoryRules();
+    void ApplyDefeatRules();
+    /// In the battle for a ward, the ward among the allies is the one whose fall ends it.
+    void ChooseRuleUnit();
     /// Whether a field contact opens with the enemies, or the party, striking from behind.
     void DecideOpeningAdvantage();
     void CheckContactDirection();
@@ -101,6 +116,10 @@ private:
     void ExecuteRound();
     /// After the run-in: the words of a back or a surprise attack, until the player answers; true when done.
     bool UpdateOpeningMessage();
+    /// Some numbered battles open with words of their own before the first command; false when this one has none.
+    bool ShowBattleIntro();
+    void UpdateIntro();
+    void ShowIntroLine();
     void UpdateRound(bool listShown);
     void UpdateResults();
     /// Runs once, on the frame on which the battle has been decided.
@@ -137,6 +156,9 @@ private:
     bool _openingShown = false;
     /// Frames of the close without a new key or button.
     int _quietFrames = 0;
+    /// The opening words still to show, and how long the one shown has stood.
+    std::vector<IntroLine> _introLines;
+    int _introFrames = 0;
 };
 
 }  // namespace ember

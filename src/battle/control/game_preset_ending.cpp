@@ -31,10 +31,16 @@ constexpr int kMostResultFrames = 600;
 constexpr int kLeastDefeatFrames = 30;
 constexpr int kMessageWindow = 0;
 constexpr int kDefeatMessage = 299;
+/// What follows the hero's name in the Japanese words of a defeat.
+constexpr int kDefeatSuffix = 7;
 constexpr int kBackAttackMessage = 295;
 constexpr int kSurpriseMessage = 296;
 constexpr int kDefeatMessageY = 60;
 constexpr int kDefeatMessageWidth = 560;
+/// The opening words of a battle stand a little lower than those of its end.
+constexpr int kIntroY = 67;
+/// Frames for which an opening line stands before its pause.
+constexpr int kLeastIntroFrames = 90;
 
 }  // namespace
 
@@ -108,7 +114,11 @@ void GamePreset::ShowDefeatMessage() {
         return;
     }
     _defeatShown = true;
-    const std::string text = MessageTable::GetText(MessageCategory::System, kDefeatMessage);
+    // In Japanese the words name the hero.
+    const std::string text =
+        GameMain::Language() == LanguageSetting::kJapanese
+            ? GameMain::Progress()._heroName + MessageTable::GetText(MessageCategory::BattleLine, kDefeatSuffix)
+            : MessageTable::GetText(MessageCategory::System, kDefeatMessage);
     WindowPool::ShowListItemPx(kMessageWindow, -1, kDefeatMessageY, kDefeatMessageWidth, 2, text);
 }
 
@@ -159,6 +169,57 @@ void GamePreset::ReleaseStage() {
 
 bool GamePreset::IsAnyInputDown() {
     return InputManager::GetPressedButtons() > 0;
+}
+
+bool GamePreset::ShowBattleIntro() {
+    struct Intro {
+        int firstBattle;
+        int lastBattle;
+        std::vector<IntroLine> lines;
+    };
+    // The lines are messages of the battle's own words.
+    static const std::array<Intro, 5> kIntros{{{31, 31, {{1, 40}}},
+                                               {113, 115, {{2, 20}, {3, 0}}},
+                                               {141, 141, {{4, 0}}},
+                                               {142, 142, {{5, 0}}},
+                                               {236, 236, {{6, 40}}}}};
+    _introLines.clear();
+    if (GameState::BattleOrigin != battle_origins::kScripted || _roundNumber != 0) {
+        return false;
+    }
+    const int battle = GameState::EventBattleCode;
+    for (const Intro& intro : kIntros) {
+        if (battle >= intro.firstBattle && battle <= intro.lastBattle) {
+            _introLines = intro.lines;
+        }
+    }
+    if (_introLines.empty()) {
+        return false;
+    }
+    ShowIntroLine();
+    return true;
+}
+
+void GamePreset::ShowIntroLine() {
+    _introFrames = 0;
+    WindowPool::ShowListItemPx(kMessageWindow, -1, kIntroY, kDefeatMessageWidth, 2,
+                               MessageTable::GetText(MessageCategory::BattleLine, _introLines.front().message));
+}
+
+void GamePreset::UpdateIntro() {
+    ++_introFrames;
+    // A line stands long enough to be read, and its pause after that; a key or a touch moves on at once.
+    const bool answered = InputManager::GetNewlyPressedButtons() > 0 || InputManager::IsAnyTouchReleased();
+    if (!answered && _introFrames < kLeastIntroFrames + _introLines.front().pauseFrames) {
+        return;
+    }
+    _introLines.erase(_introLines.begin());
+    if (!_introLines.empty()) {
+        ShowIntroLine();
+        return;
+    }
+    WindowPool::HideWindow(kMessageWindow);
+    BeginCommands();
 }
 
 }  // namespace ember

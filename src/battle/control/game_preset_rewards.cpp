@@ -230,6 +230,7 @@ void GamePreset::WriteBackResults() {
 }
 
 void GamePreset::OnVictory() {
+    ApplyVictoryRules();
     RollGrowth();
     RollItemDrop();
     ComputePointsReward();
@@ -238,9 +239,7 @@ void GamePreset::OnVictory() {
 }
 
 void GamePreset::OnDefeat() {
-    if (GameState::EventCodeGroupY) {
-        WriteBackResults();
-    }
+    ApplyDefeatRules();
 }
 
 void GamePreset::OnWithdraw() {

@@ -6,6 +6,8 @@
 #include "battle/control/game_preset.h"
 #include "core/game_main.h"
 #include "data/battle/game_state.h"
+#include "data/characters/character_ids.h"
+#include "data/characters/character_record.h"
 #include "data/progress/progress_record.h"
 
 namespace ember {
@@ -17,6 +19,27 @@ constexpr int kChallengeLeader = 2;
 /// While this story value holds this, the battles that keep their results on a defeat do not.
 constexpr int kStoryStageValue = 140;
 constexpr int kStoryStageWithoutKeeping = 4;
+
+/// The numbered battles whose allies differ, and what they need.
+constexpr int kPairBattle = 21;
+constexpr int kPairFormation = 14;
+constexpr int kGuardedBattle = 22;
+constexpr int kGuardedBattleWithWard = 23;
+constexpr int kWardCharacter = 31;
+constexpr int kEscortBattle = 28;
+constexpr int kEscortFormation = 12;
+constexpr int kEscortLeftOut = 4;
+constexpr int kEscortPlaced = 3;
+constexpr int kKeyMemberBattle = 31;
+constexpr int kKeyMemberCharacter = 15;
+constexpr int kRelayFormation = 31;
+constexpr int kHero = 0;
+constexpr int kStandInPlaces = 3;
+
+/// The character tables hold fewer characters than the numbers that a party slot may hold.
+bool IsKnownCharacter(int character) {
+    return character >= 0 && character < kCharacterCount;
+}
 
 bool InRange(int value, int low, int high) {
     return value >= low && value <= high;
@@ -125,6 +148,136 @@ void GamePreset::AdjustOutcomeForCleanup() {
     }
     if (InRange(n, 113, 115) && GameState::BattleOutcome == BattleResult::RoundLimit) {
         GameState::BattleOutcome = BattleResult::Left;
+    }
+}
+
+void GamePreset::ApplySpecialAllyRules() {
+    if (GameState::BattleOrigin != battle_origins::kScripted) {
+        return;
+    }
+    ProgressRecord& progress = GameMain::Progress();
+    const int n = GameState::EventBattleCode;
+    if (n == kPairBattle) {
+        BattleUnit& leader = *AllyUnits[0];
+        if (IsKnownCharacter(progress._members[0])) {
+            leader.SetupFromMember(GameMain::Character(progress._members[0]));
+        }
+        leader.SetRateLevel(0);
+        for (int position = 2; position <= slots::kReserve; ++position) {
+            AllyParty.GetMember(position)._isVacant = true;
+        }
+        progress._formation = kPairFormation;
+        leader._resistance.Load(kPairFormation, 0);
+        GameState::EventFlagA = true;
+        return;
+    }
+    if (n == kGuardedBattle || n == kGuardedBattleWithWard) {
+        ChooseRuleUnit();
+        return;
+    }
+    if (n == kEscortBattle) {
+        AllyParty.GetMember(kEscortLeftOut)._isVacant = true;
+        progress._formation = kEscortFormation;
+        for (int position = 0; position < kEscortPlaced; ++position) {
+            AllyUnits[static_cast<std::size_t>(position)]->_resistance.Load(kEscortFormation, position);
+        }
+        GameState::EventFlagA = true;
+        return;
+    }
+    if (GameState::EventCode123 || GameState::EventCode124) {
+        GameState::EventFlagA = true;
+    }
+    if (n == kKeyMemberBattle) {
+        for (int position = 0; position < slots::kReserve; ++position) {
+            const auto& unit = AllyUnits[static_cast<std::size_t>(position)];
+            if (!unit->_isVacant && unit->_characterId == kKeyMemberCharacter) {
+                GameState::EventBattleUnit = unit;
+                GameState::RuleEndFlagH = true;
+            }
+        }
+        return;
+    }
+    if (GameState::EventCode120) {
+        progress._formation = kRelayFormation;
+        AllyUnits[0]->_resistance.Load(kRelayFormation, 0);
+        for (int position = 1; position < slots::kReserve; ++position) {
+            AllyUnits[static_cast<std::size_t>(position)]->_isRemoved = true;
+        }
+    }
+    if (GameState::EventCode26) {
+        // The hero sits this battle out; without the hero in the first three places nobody does.
+        int sitter = -1;
+        for (int position = 0; position < kStandInPlaces; ++position) {
+            const auto& unit = AllyUnits[static_cast<std::size_t>(position)];
+            if (!unit->_isVacant && unit->_characterId == kHero) {
+                sitter = position;
+            }
+        }
+        if (sitter >= 0) {
+            AllyUnits[static_cast<std::size_t>(sitter)]->_isRemoved = true;
+        }
+    }
+}
+
+void GamePreset::ChooseRuleUnit() {
+    if (GameMain::Progress()._progressValues[kStoryStageValue] == kStoryStageWithoutKeeping) {
+        GameState::EventBattleUnit.reset();
+        GameState::EventUnitFlag = false;
+        GameState::EventBattleCode = kGuardedBattle;
+        return;
+    }
+    // The ward of the second form of the battle is fought for; its fall ends the battle.
+    for (int position = 0; position < slots::kReserve; ++position) {
+        const auto& unit = AllyUnits[static_cast<std::size_t>(position)];
+        if (!unit->_isVacant && unit->_characterId == kWardCharacter) {
+            GameState::EventBattleUnit = unit;
+            GameState::EventUnitFlag = true;
+            GameState::EventBattleCode = kGuardedBattleWithWard;
+        }
+    }
+}
+
+void GamePreset::ApplyVictoryRules() {
+    if (GameState::BattleOrigin != battle_origins::kScripted) {
+        return;
+    }
+    ProgressRecord& progress = GameMain::Progress();
+    if (GameState::EventCode21) {
+        // The partner who stood with the enemy comes back to its own place.
+        const int partner = progress._formationSlots[1];
+        if (IsKnownCharacter(partner)) {
+            AllyParty.GetMember(1).SetupFromMember(GameMain::Character(partner));
+        }
+    }
+    if (GameState::EventCode28) {
+        AllyUnits[3]->SetHp(0);
+        AllyUnits[4]->SetHp(0);
+        return;
+    }
+    if (GameState::EventCode120) {
+        progress._formation = 0;
+        progress.SetGlobalFlags();
+    }
+}
+
+void GamePreset::ApplyDefeatRules() {
+    if (GameState::BattleOrigin != battle_origins::kScripted) {
+        return;
+    }
+    ProgressRecord& progress = GameMain::Progress();
+    if (GameState::EventCode21) {
+        const int partner = progress._formationSlots[slots::kReserve];
+        if (IsKnownCharacter(partner)) {
+            AllyParty.GetMember(slots::kReserve).SetupFromMember(GameMain::Character(partner));
+        }
+    }
+    if (GameState::EventCode28) {
+        // The escort's defeat closes without waiting for the player.
+        GameState::ScenarioFlagD = true;
+        return;
+    }
+    if (GameState::EventCodeGroupY) {
+        WriteBackResults();
     }
 }
 

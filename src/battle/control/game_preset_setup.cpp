@@ -103,7 +103,7 @@ void GamePreset::DecideOpeningAdvantage() {
     }
 }
 
-void GamePreset::SetUpUnits() {
+void GamePreset::SetUpAllies() {
     const ProgressRecord& progress = GameMain::Progress();
     for (int position = 0; position < progress._memberCount && position < slots::kFieldPositions; ++position) {
         const int character = progress._members[position];
@@ -116,6 +116,10 @@ void GamePreset::SetUpUnits() {
         ally._participates = MasterData::FormationGrid[progress._formation][position].IsFrontLine();
         GameState::PositionMarks[position] = true;
     }
+    ApplySpecialAllyRules();
+}
+
+void GamePreset::SetUpEnemies() {
     for (int position = 0; position < std::ssize(GameState::EnemyEntries) && position < slots::kFieldPositions;
          ++position) {
         BattleUnit& enemy = EnemyParty.GetMember(position);
@@ -132,11 +136,12 @@ void GamePreset::Setup() {
     GameState::SceneParticipants.clear();
     GameState::ResultListA.clear();
     GameState::ResultListB.clear();
+    SetUpAllies();
     // A group already composed, as by a script, is kept.
     if (GameState::EnemyEntries.empty()) {
         BuildEnemyGroup();
     }
-    SetUpUnits();
+    SetUpEnemies();
     DecideOpeningAdvantage();
     _background = std::make_unique<TileMap>();
     if (!_background->Load(GameState::MapName)) {

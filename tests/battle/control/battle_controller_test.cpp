@@ -241,6 +241,77 @@ TEST_F(BattleControllerTest, TheStatusViewTurnsBetweenAnEnemysAilmentsAndSurvive
     EXPECT_EQ(TakeErrorCount(), 0);
 }
 
+TEST_F(BattleControllerTest, SomeNumberedBattlesOpenWithWordsBeforeTheFirstCommand) {
+    GameState::EventBattleCode = 113;
+    ASSERT_TRUE(RunUntil([] { return GameMain::Preset().CurrentStep() == Step::Intro; }, 600));
+    RunFrames(2);
+    Screenshot("battle_opening_words");
+    // Two lines, each passed on by a key, and then the first command.
+    PressKey("Return");
+    EXPECT_EQ(GameMain::Preset().CurrentStep(), Step::Intro);
+    PressKey("Return");
+    EXPECT_TRUE(RunUntil(WaitsForCommands, 60));
+    EXPECT_EQ(TakeErrorCount(), 0);
+    GameState::Reset();
+}
+
+TEST_F(BattleControllerTest, ABattleWithoutOpeningWordsGoesStraightToTheCommands) {
+    GameState::EventBattleCode = 112;
+    bool opened = false;
+    ASSERT_TRUE(RunUntil(
+        [&opened] {
+            opened = opened || GameMain::Preset().CurrentStep() == Step::Intro;
+            return WaitsForCommands();
+        },
+        600));
+    EXPECT_FALSE(opened);
+    GameState::Reset();
+}
+
+TEST_F(BattleControllerTest, TheBattlesThatChangeTheAlliesFindWhomTheyNeedOrLeaveThePartyAlone) {
+    struct Case {
+        std::array<int, 2> members;
+        int battle;
+        int storyStage;
+        int expectedBattle;
+        int ruleUnitSlot;
+        int removedSlot;
+    };
+    // The ward of battle 23 is character 31; battle 26 sets the hero (character 0) aside, and without the hero
+    // nobody; late in the story, 23 is fought as 22.
+    for (const Case c :
+         {Case{{0, 31}, 23, 0, 23, 1, -1}, Case{{0, 1}, 23, 0, 23, -1, -1}, Case{{0, 31}, 23, 4, 22, -1, -1},
+          Case{{1, 0}, 26, 0, 26, -1, 1}, Case{{1, 2}, 26, 0, 26, -1, -1}}) {
+        ProgressRecord& progress = GameMain::Progress();
+        progress._members[0] = c.members[0];
+        progress._members[1] = c.members[1];
+        progress._formationSlots = progress._members;
+        progress._progressValues[140] = c.storyStage;
+        GameState::BattleOrigin = battle_origins::kScripted;
+        GameState::EventBattleCode = c.battle;
+        GamePreset preset;
+        preset.ResetBattleValues();
+        preset.ApplyBattleId();
+        for (int position = 0; position < 2; ++position) {
+            preset.AllyUnits[position]->SetupFromMember(GameMain::Character(c.members[position]));
+        }
+        preset.ApplySpecialAllyRules();
+        const std::string label = std::to_string(c.battle) + " with " + std::to_string(c.members[1]);
+        EXPECT_EQ(GameState::EventBattleCode, c.expectedBattle) << label;
+        if (c.ruleUnitSlot >= 0) {
+            EXPECT_EQ(GameState::EventBattleUnit, preset.AllyUnits[c.ruleUnitSlot]) << label;
+            EXPECT_TRUE(GameState::EventUnitFlag) << label;
+        } else {
+            EXPECT_EQ(GameState::EventBattleUnit, nullptr) << label;
+        }
+        for (int position = 0; position < 2; ++position) {
+            EXPECT_EQ(preset.AllyUnits[position]->_isRemoved, position == c.removedSlot) << label << ", " << position;
+        }
+    }
+    GameMain::Progress()._progressValues[140] = 0;
+    GameState::Reset();
+}
+
 TEST_F(BattleControllerTest, AVictoryShowsWhoGrewAndPaysThePointsIntoThePurse) {
     const int purse = GameMain::Progress()._points;
     ASSERT_TRUE(RunUntil(WaitsForCommands, 600));
