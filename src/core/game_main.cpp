@@ -118,7 +118,7 @@ void GameMain::Update() {
     if (Flags().resetRequested) {
         Field().ReleaseField();
         Overlay().Release();
-        // WIRE(FieldManager): set the field's scene mode to 0.
+        // The field keeps no scene mode to clear here: nothing in the field would read one.
     }
     UpdateState();
     for (int layer = 0; layer < kTextLayerCount; ++layer) {

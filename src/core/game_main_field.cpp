@@ -224,7 +224,7 @@ void GameMain::OpenFieldMenu() {
 
 void GameMain::StartOpeningScenario() {
     constexpr int kCommander = 4;
-    // WIRE(FieldManager): set the field's opening flag.
+    // The field keeps no opening flag to set here: nothing in the field would read one.
     const int hero = Progress()._members[0];
     if (hero == kCommander) {
         GiveCommanderHisArmy(Progress());

@@ -118,6 +118,8 @@ public:
     /// 0 is the leader; null beyond the list.
     CharacterSprite* GetFieldObject(int index) const;
     int GetFieldObjectCount() const { return static_cast<int>(_objects.size()); }
+    /// The objects that the map placed, the leader included; those that events create come after them.
+    int GetPlacedObjectCount() const { return _objectCount; }
     CharacterSprite& GetLeader() const { return *_objects.front(); }
     /// A new figure at the end of the list, active and facing up.
     CharacterSprite& AddFieldObject(int graphic, int x, int y);

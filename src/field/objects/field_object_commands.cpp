@@ -10,6 +10,7 @@
 #include "render/screen_manager.h"
 #include "render/sprites/character_sprite.h"
 #include "script/event/event_script_engine.h"
+#include "storage/text_line_tables.h"
 #include "sound/audio_manager.h"
 #include "sound/sound_cues.h"
 
@@ -238,7 +239,16 @@ FieldObjectScriptRunner::Outcome FieldObjectScriptRunner::CmdSplit() {
             }
             object->_splitting = false;
             _splitRunning = false;
-            // WIRE(EventScriptEngine): work values 0-2 = the partner, and the object's script number; bind it.
+            if (partner != nullptr) {
+                // The partner walks by the splitting figure's own script: its object number and the script's
+                // number, low byte first, go to the work values that the binding command reads.
+                EventScriptEngine& events = GameMain::Events();
+                std::array<int, TextLineTables::kLocalValueCount>& work = events.Tables().WorkValues();
+                work[0] = _splitPartner - 1;
+                work[1] = object->_motionType & 0xFF;
+                work[2] = object->_motionType >> 8;
+                events.ExecuteCommand("RunObjectScript");
+            }
             _splitPartner = -1;
             _waitCounter = -1;
             return Outcome::Continues;

@@ -45,8 +45,8 @@ int EventScriptEngine::ResolveObjectNumber(int number) const {
     } else if (number < kLeaderNumber) {
         index = number + 1;
     } else {
-        // WIRE(FieldManager): start from the object count that the map was built with.
-        index = length + number - kFirstCreatedNumber;
+        // Created figures follow those that the map placed; vanished ones are passed over.
+        index = GameMain::Field().GetPlacedObjectCount() + number - kFirstCreatedNumber;
         while (index < length && GameMain::GetFieldObject(index)->_suspended) {
             ++index;
         }

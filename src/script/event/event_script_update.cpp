@@ -169,7 +169,7 @@ void EventScriptEngine::ConfirmInput() {
     switch (_inputState) {
         case InputState::FieldMessage:
             if (_inputDelay < 1) {
-                // WIRE(FieldManager): give the player control again.
+                GameMain::Field().SetControlDisabled(0);
                 _inputState = InputState::None;
                 ConfirmMessage(_activeWindow);
                 Window(_activeWindow).ResetIfPending();

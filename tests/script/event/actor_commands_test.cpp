@@ -73,6 +73,20 @@ TEST_F(EventOnTheField, AnEventCreatesFiguresByGraphicPartyOrWorkValues) {
     EXPECT_EQ(Object(LastObject())._facing, Facing::kRight);
 }
 
+TEST_F(EventOnTheField, ObjectNumbersFrom129NameTheFiguresThatEventsCreated) {
+    LoadScripts("two|AddObjectNamed corin,12,30\n|AddObjectNamed corin,13,30\n|end\n");
+    EnterVillage();
+    const int placed = GameMain::Field().GetFieldObjectCount();
+    EXPECT_EQ(Engine().ResolveObjectNumber(129), -1) << "no figure was created yet";
+    Start("two");
+    ASSERT_TRUE(RunToEnd());
+    EXPECT_EQ(Engine().ResolveObjectNumber(129), placed);
+    EXPECT_EQ(Engine().ResolveObjectNumber(130), placed + 1);
+    Object(placed)._suspended = true;
+    EXPECT_EQ(Engine().ResolveObjectNumber(129), placed + 1) << "a vanished figure is passed over";
+    EXPECT_EQ(Engine().ResolveObjectNumber(130), placed + 1);
+}
+
 TEST_F(EventOnTheField, AFigureTakesPosesGraphicsQueuesAndIsFrozen) {
     LoadScripts("");
     EnterVillage();
