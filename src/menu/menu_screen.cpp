@@ -218,7 +218,7 @@ void MenuScreen::HandleListCommands(const ListCommands& commands) {
             return;
         }
     } else {
-        code = InputManager::GetInputCode(commands.clearTap);
+        code = InputManager::GetInputCode(commands.clearTap, InputManager::kGameSlot);
     }
     if (code <= 0) {
         return;

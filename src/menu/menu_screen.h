@@ -131,8 +131,8 @@ protected:
     Screen* FindStackedScreen(int n = 1) const;
 
     // ---- Commands.
-    /// One frame of a list's input: a released touch, else the keys. A touch on a command or page button counts as
-    /// the key it stands for, so that each command is written once whichever way it came.
+    /// One frame of a list's input: a released touch, else the keys of the game's own slot. A touch on a command or
+    /// page button counts as the key it stands for, so that each command is written once whichever way it came.
     void HandleListCommands(const ListCommands& commands);
 
     // ---- Touch areas.

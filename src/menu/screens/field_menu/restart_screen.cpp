@@ -35,7 +35,8 @@ void RestartScreen::OnOpen() {
 }
 
 void RestartScreen::OnUpdate() {
-    // The game's own slot: the dialog slot stays live under the quit question, and answering that must not restart.
+    // The keys come from the game's own slot, which the list reads by default: the dialog slot stays live under the
+    // quit question, and answering that must not restart.
     HandleListCommands({
         .confirm = [this] { Accept(); },
         .close = [this] { CloseMenu(); },
