@@ -32,6 +32,11 @@ constexpr std::array kBuilt{
     HitShakeBasicPoll,
     HitMarkNearPoll,
     HitSideStepPoll,
+    // Sprites of the second set: plain, and a beam towards the target.
+    AnimationShow,
+    AnimationWait,
+    BeamShow,
+    BeamWait,
     // Effects on the actor, in the middle and on every target.
     ActorKindEffect,
     ActorKindEffectStep,

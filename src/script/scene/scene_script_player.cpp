@@ -12,6 +12,7 @@
 #include "script/scene/commands/actor_effect_commands.h"
 #include "script/scene/commands/actor_move_commands.h"
 #include "script/scene/commands/actor_swing_commands.h"
+#include "script/scene/commands/animation_sprite_commands.h"
 #include "script/scene/commands/cue_repeat_commands.h"
 #include "script/scene/commands/draw_order_commands.h"
 #include "script/scene/commands/effect_runner_commands.h"
@@ -65,6 +66,7 @@ SceneScriptPlayer::SceneScriptPlayer()
       _effectRunners(std::make_unique<EffectRunnerCommands>(*this)),
       _cueRepeats(std::make_unique<CueRepeatCommands>(*this)),
       _actorEffects(std::make_unique<ActorEffectCommands>(*this)),
+      _animationSprites(std::make_unique<AnimationSpriteCommands>(*this)),
       _targetRecoil(std::make_unique<TargetRecoilCommands>(*this)) {
     _scriptFlow->Register(_commands);
     _actorMoves->Register(_commands);
@@ -83,6 +85,7 @@ SceneScriptPlayer::SceneScriptPlayer()
     _effectRunners->Register(_commands);
     _cueRepeats->Register(_commands);
     _actorEffects->Register(_commands);
+    _animationSprites->Register(_commands);
     _targetRecoil->Register(_commands);
     _stage._screenEffects = _screenEffects.get();
 }

@@ -37,6 +37,7 @@ class LargeFlashCommands;
 class EffectRunnerCommands;
 class CueRepeatCommands;
 class ActorEffectCommands;
+class AnimationSpriteCommands;
 class TargetRecoilCommands;
 class SpriteEffectPlayer;
 class LandingVolleySequence;
@@ -256,6 +257,7 @@ private:
     std::unique_ptr<EffectRunnerCommands> _effectRunners;
     std::unique_ptr<CueRepeatCommands> _cueRepeats;
     std::unique_ptr<ActorEffectCommands> _actorEffects;
+    std::unique_ptr<AnimationSpriteCommands> _animationSprites;
     std::unique_ptr<TargetRecoilCommands> _targetRecoil;
 };
 

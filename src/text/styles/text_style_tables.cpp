@@ -25,6 +25,7 @@ constexpr std::array kNamesA{
     NamedModel{104, "guard_mark"}, NamedModel{105, "guard_mark"}, NamedModel{106, "guard_mark"},
 };
 constexpr std::array kNamesB{
+    NamedModel{20, "beam"},
     NamedModel{68, "sparkles"},
     NamedModel{145, "sparkles"},
     NamedModel{152, "sparkles"},

@@ -2,7 +2,9 @@
 
 #include <map>
 
+#include "render/display/display_object.h"
 #include "stage_test.h"
+#include "text/styles/text_style_tables.h"
 
 namespace ember::test {
 namespace {
@@ -199,6 +201,33 @@ TEST_F(CueCommandsTest, EachActorEffectPlaysOnceAndIsPutAway) {
         EXPECT_EQ(Stage().Slot(0), nullptr) << c.name;
         EXPECT_EQ(TakeErrorCount(), 0) << c.name;
     }
+}
+
+}  // namespace
+}  // namespace ember::test
+
+namespace ember::test {
+namespace {
+
+TEST_F(CueCommandsTest, ASpriteOfTheSecondSetAndABeamTowardsTheTargetPlayOnceAndArePutAway) {
+    const auto drawn = [&](int) { Frame([&] { Stage().Draw(); }); };
+    EXPECT_GT(Passes("AnimationShow", "68_0_target", drawn), 1);
+    EXPECT_FALSE(TextStyleTables::ModelCacheB[68]);
+
+    float rotation = 0;
+    EXPECT_GT(Passes("BeamShow", "20_0_x",
+                     [&](int pass) {
+                         if (pass == 1 && TextStyleTables::ModelCacheB[20]) {
+                             rotation = TextStyleTables::ModelCacheB[20]->Model().GetRotation();
+                         }
+                         drawn(pass);
+                     }),
+              1);
+    EXPECT_FALSE(TextStyleTables::ModelCacheB[20]);
+    // From the member on the right towards the enemy on the left and a little up or down: a small turn.
+    const engine::Vec2 line = Stage()._slotPositions[10] - Stage()._slotPositions[0];
+    EXPECT_NEAR(rotation, std::atan2(line.y, -line.x) * 180 / 3.1415927F, 8.0F);
+    EXPECT_EQ(TakeErrorCount(), 0);
 }
 
 }  // namespace

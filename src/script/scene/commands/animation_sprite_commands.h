@@ -1,0 +1,25 @@
+#pragma once
+
+namespace ember {
+
+class CommandArgs;
+class CommandTable;
+class SceneScriptPlayer;
+
+/// One sprite of the second set of scene models, shown mirrored at the actor, the first target or the centre, or as a
+/// beam from the actor turned towards the first target; each is put away when its animation has played.
+class AnimationSpriteCommands {
+public:
+    explicit AnimationSpriteCommands(SceneScriptPlayer& player) : _player(player) {}
+    void Register(CommandTable& table);
+
+private:
+    void StartAnimation(const CommandArgs& args);
+    void StartBeam(const CommandArgs& args);
+    /// True once the sprite has played; it is then released.
+    static bool PollSprite(const CommandArgs& args, bool resetScale);
+
+    SceneScriptPlayer& _player;
+};
+
+}  // namespace ember
