@@ -69,6 +69,8 @@ constexpr int kFixedHitKindA = 5;
 constexpr int kFixedHitKindB = 11;
 /// A fixed hit of this power is only shown; it strikes nobody.
 constexpr int kShownOnly = 2;
+/// The held counter, a fixed hit on the unit that it answers.
+constexpr int kHeldCounter = 153;
 constexpr int kCounterKind = 23;
 constexpr int kItemKind = 4;
 /// The strikes that the group units carry out as a combination of their members.
@@ -209,8 +211,20 @@ void ActionResolver::PlayChain(int kind) {
     if (chain == nullptr) {
         return;
     }
-    if ((kind == kFixedHitKindA || kind == kFixedHitKindB) && Skill->_coefA == kShownOnly) {
-        return;
+    if (kind == kFixedHitKindA || kind == kFixedHitKindB) {
+        // A member's fixed hit names nothing unless it was just learned.
+        if (Result->_flaggedTargetsB.empty() && ActorIsAlly) {
+            Result->_skillName.clear();
+        }
+        if (Skill->_coefA == kShownOnly) {
+            return;
+        }
+        if (kind == kFixedHitKindB) {
+            Result->_code = ActionId;
+        }
+        if (kind == kFixedHitKindA && ActionId == kHeldCounter) {
+            return PlayHeldCounter();
+        }
     }
     if (ActionId == kFlurry && kind == 13) {
         const int extra = std::min(Actor->GetSkillLevel(Skill->_category) / 5, kMostExtraStrikes);
@@ -248,11 +262,50 @@ void ActionResolver::PlayTargets() {
         const int grade = Skill->_linkIndexA == kGradedKind ? GradeAffliction(*unit) : 0;
         Sequence.Target = unit;
         Sequence.PlayOnTarget();
-        if (!Sequence.Skipped) {
-            RecordTarget(*unit);
-            ShowSceneOfTarget(Skill->_linkIndexA, grade);
+        if (Sequence.Skipped) {
+            continue;
+        }
+        RecordTarget(*unit);
+        ShowSceneOfTarget(Skill->_linkIndexA, grade);
+        if (EndsAfterAMiss()) {
+            Sequence.ClearSteps();
+            return;
         }
     }
+}
+
+bool ActionResolver::EndsAfterAMiss() {
+    // Two strikes that give up on the rest of their targets when the first does not land.
+    constexpr int kShownStrike = 31;
+    constexpr int kQuietStrike = 62;
+    constexpr int kGiveUpScene = 240;
+    const int kind = Skill->_linkIndexA;
+    const bool shown = kind == 0 && ActionId == kShownStrike;
+    const bool quiet = kind == 1 && ActionId == kQuietStrike;
+    if (!(shown || quiet) || !ActorIsAlly || Popup->_hit) {
+        return false;
+    }
+    if (shown) {
+        Result->_scriptNumber = kGiveUpScene;
+    }
+    return true;
+}
+
+void ActionResolver::PlayHeldCounter() {
+    // The held counter strikes back at the one unit that it answers, whatever that unit's state.
+    if (TargetSlot < 0 || TargetSlot >= slots::kCount) {
+        return;
+    }
+    BattleUnit& unit = UnitAt(TargetSlot);
+    CurrentTarget = &unit;
+    Sequence.ClearSteps();
+    for (const ActionStep step : {HitCheck, Stat0DerivedDamage, End}) {
+        Sequence.Add(step);
+    }
+    Sequence.Target = &unit;
+    Sequence.PlayOnTarget();
+    RecordTarget(unit);
+    Sequence.ClearSteps();
 }
 
 bool ActionResolver::StrikesOneTarget(int kind) const {

@@ -144,6 +144,8 @@ private:
     void PlayChain(int kind);
     void PlayTargets();
     bool StrikesOneTarget(int kind) const;
+    bool EndsAfterAMiss();
+    void PlayHeldCounter();
     /// Plays the steps on the target alone, or, when its Life is gone, on another that the actor picks.
     void PlayOneTarget();
     void RecordTarget(BattleUnit& unit);

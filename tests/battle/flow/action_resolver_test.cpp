@@ -317,5 +317,37 @@ TEST_F(ActionResolverTest, ALanceOfALowLevelStrikesOneFoeAndFindsAnotherWhenItsT
     }
 }
 
+TEST_F(ActionResolverTest, TwoStrikesGiveUpOnTheirOtherTargetsWhenTheFirstIsNotHit) {
+    struct Case {
+        int actionId;
+        int kind;
+        bool lands;
+        std::size_t struck;
+        bool givesUpScene;
+    };
+    for (const Case& c : {Case{31, 0, false, 1, true}, Case{62, 1, false, 1, false}, Case{31, 0, true, 3, false}}) {
+        SetUpParty({0});
+        SetUpEnemies({0, 0, 0});
+        GameState::LearnRollCounter = SkillLearning::kMostPerBattle;
+        Ally(0).SetPointsA(Ally(0).GetMaxPointsA());
+        auto strike = std::make_shared<BattleSkill>(BattleSkill::FromRow(SkillSource::Ally, c.actionId));
+        strike->_linkIndexA = c.kind;
+        strike->_paramF = ActionArea::WholeSide;
+        strike->_code = c.lands ? 1000 : -1000;
+        GamePreset& preset = GameMain::Preset();
+        ActionResolver resolver;
+        resolver.Init();
+        resolver.BuildHandlerTable();
+        resolver.SetParties(preset.AllParty, preset.AllyParty, preset.EnemyParty);
+        resolver.SetAction(QueuedAction::From({0, slots::kFirstEnemy, c.actionId, 0, 0}, std::move(strike)));
+        GameState::SceneParticipants.clear();
+        resolver.Resolve();
+        ASSERT_EQ(GameState::SceneParticipants.size(), 1U) << c.actionId;
+        const SceneRequest& scene = *GameState::SceneParticipants.front();
+        EXPECT_EQ(scene._targetSlots.size(), c.struck) << c.actionId << (c.lands ? " landing" : " missing");
+        EXPECT_EQ(scene._scriptNumber == 240, c.givesUpScene) << c.actionId;
+    }
+}
+
 }  // namespace
 }  // namespace ember::test
