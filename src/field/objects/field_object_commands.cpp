@@ -10,9 +10,9 @@
 #include "render/screen_manager.h"
 #include "render/sprites/character_sprite.h"
 #include "script/event/event_script_engine.h"
-#include "storage/text_line_tables.h"
 #include "sound/audio_manager.h"
 #include "sound/sound_cues.h"
+#include "storage/text_line_tables.h"
 
 namespace ember {
 namespace {
