@@ -8,6 +8,7 @@
 #include "menu/screens/party/party_screens.h"
 #include "script/event/event_script_engine.h"
 #include "support/game_test.h"
+#include "text/widgets/ui_label.h"
 
 namespace ember {
 namespace {
@@ -463,6 +464,42 @@ TEST_F(SkillTeacher, AGiftAsksNoPriceAndIsOfferedOnlyOnceItsVariableIsSet) {
     EXPECT_EQ(Learned(), std::vector<int>{kOtherFireSpell});
     EXPECT_TRUE(Reach(70));
     EXPECT_TRUE(dynamic_cast<LearnableSkillListScreen*>(Manager().GetCurrentScreen())->GetSkills().empty());
+}
+
+TEST_F(SkillScreens, TheMembersSkillMenuShowsTheFirstTwoSchoolsBegunAndLeadsToTheSlotsOrTheKinds) {
+    CharacterRecord::SetLevelsB(0, GameMain::Characters(), {0, 3, 0, 5, 7, 0});
+    Manager().RequestScreen(static_cast<ScreenId>(20), false);
+    ASSERT_TRUE(Reach(20));
+    Manager().RequestScreen(static_cast<ScreenId>(21), false);
+    ASSERT_TRUE(Reach(21));
+    auto* menu = dynamic_cast<SkillMenuScreen*>(Manager().GetCurrentScreen());
+    ASSERT_NE(menu, nullptr);
+    const auto text = [menu](const std::string& name) {
+        const auto label = menu->FindChild<UiLabel>(name);
+        return label ? label->GetText() : std::string("(none)");
+    };
+    EXPECT_EQ(text("msg_system_none_Level1_right"), std::to_string(Hero().LevelA(0)));
+    EXPECT_EQ(text("msg_system_none_Level6_right"), "3");
+    EXPECT_EQ(text("msg_system_none_Level7_right"), "5");
+
+    // Up from the first entry wraps to the second, and down from it back to the first.
+    Press("Up");
+    EXPECT_EQ(menu->GetCursor(), 1);
+    Press("Down");
+    EXPECT_EQ(menu->GetCursor(), 0);
+    Press("Return");
+    EXPECT_TRUE(Reach(22));
+    Press("Escape");
+    ASSERT_TRUE(Reach(21));
+    Press("Down");
+    Press("Return");
+    EXPECT_TRUE(Reach(23));
+
+    CharacterRecord::SetLevelsB(0, GameMain::Characters(), {});
+    Press("Escape");
+    ASSERT_TRUE(Reach(21));
+    EXPECT_FALSE(menu->FindChildWidget("msg_system_none_Level6_right")->IsVisible());
+    EXPECT_FALSE(menu->FindChildWidget("pic_none_LevelIcon7")->IsVisible());
 }
 
 }  // namespace

@@ -167,6 +167,7 @@ void SkillCategoryScreen::Decide() {
 
 void RegisterSkillScreens(ScreenFactory& factory) {
     factory.Register<SkillSlotScreen>({static_cast<ScreenId>(22), kRemoveSlots});
+    factory.Register<SkillMenuScreen>({static_cast<ScreenId>(21)});
     factory.Register<SkillCategoryScreen>({static_cast<ScreenId>(23)});
     factory.Register<SkillChoiceScreen>({kSkillList});
     factory.Register<SkillSetScreen>({static_cast<ScreenId>(25)});

@@ -11,6 +11,7 @@
 namespace ember {
 
 class MemberSelectScreen;
+class PartyRowsPanel;
 
 /// The member whose skill slots are shown: the one chosen on the member selection below on the stack, which these
 /// screens hand the member shown last back to when they leave.
@@ -296,6 +297,33 @@ private:
     int _cursor = 0;
     std::vector<int> _skills;
     std::vector<int> _prices;
+};
+
+/// A member's way into the skill slots: the party with the member dancing, the member's levels, and two entries,
+/// arranging the slots and adding a skill to them.
+class SkillMenuScreen final : public MenuScreen {
+public:
+    static constexpr std::string_view kPrefab = "skill_menu";
+    /// The five weapon families and two rows for the schools begun.
+    static constexpr int kLevelRows = 7;
+
+    explicit SkillMenuScreen(ScreenId id);
+    ~SkillMenuScreen() override;
+
+    int GetCursor() const { return _cursor; }
+    int GetMemberSlot() const { return _memberSlot; }
+
+private:
+    void OnOpen() override;
+    void OnClose() override;
+    void OnUpdate() override;
+    void ShowMember();
+    void ShowValues();
+    void Decide();
+
+    int _cursor = 0;
+    int _memberSlot = 0;
+    std::unique_ptr<PartyRowsPanel> _partyRows;
 };
 
 void RegisterSkillScreens(ScreenFactory& factory);
