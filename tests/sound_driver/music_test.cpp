@@ -426,5 +426,42 @@ TEST_F(MusicTest, PitchPreservingSpeedIsForMusicThatAsksForIt) {
     EXPECT_FLOAT_EQ(MusicOf(plain).GetPitch(), 1.0f);
 }
 
+// A reverb end raises the send to its bus to full on the sync point, then lets the music fade out and end.
+TEST_F(MusicTest, AReverbEndSendsInFullOnTheSyncPointAndThenStops) {
+    MusicBankContents contents = MusicBank({MusicSection("loop", 4, {0}, 0)}, {Level(4 * kBar, kLoud)});
+    MAB_MUSIC_HEADER& header = contents.musics[0].header;
+    header.auxSendCount = 1;
+    header.auxSendBus = {0, -2, -2, -2};
+    header.auxSendVolume = {0.0f};
+    contents.musics[0].endMethods.push_back(
+        {.kind = MAB_END_METHOD::ReverbEnd, .value16 = 0.1f, .value20 = 0.2f, .bus = 1});
+    contents.musics[0].endMethods.push_back({.kind = MAB_END_METHOD::ReverbEnd, .bus = 2});
+    const ZohtHandle music = CreateMusic(contents);
+    zohtSoundPlay(music, 0.0f, 0.0f);
+    Run(20);
+    EXPECT_EQ(MusicOf(music).End(1), ZOHT_REFUSED) << "bus 2 is beyond the music's one send";
+    EXPECT_EQ(MusicOf(music).End(0), ZOHT_OK);
+    EXPECT_EQ(MusicOf(music).End(0), ZOHT_REFUSED) << "one is already under way";
+    EXPECT_EQ(MusicOf(music).End(2), ZOHT_REFUSED);
+    // The bar line lies 105 blocks of the mix ahead; the send rises over the tenth of a second before it.
+    Run(95);
+    EXPECT_EQ(zohtSoundGetState(music), ZOHT_SOUND_PLAYING);
+    Run(60);
+    EXPECT_EQ(zohtSoundGetState(music), ZOHT_SOUND_NONE);
+}
+
+// Automation points bring a section's volume to their levels as the position passes them.
+TEST_F(MusicTest, VolumeAutomationFollowsThePosition) {
+    MabSectionContents section = MusicSection("loop", 4, {0}, 0);
+    section.volumeAutomation.push_back({.targetVolume = 0.25f, .duration = 0.0f, .startSample = kBar});
+    const ZohtHandle music = CreateMusic(MusicBank({section}, {Level(4 * kBar, kLoud)}));
+    zohtSoundPlay(music, 0.0f, 0.0f);
+    const std::vector<std::int16_t> mix = Run(2 * kBar / ZOHT_BLOCK_FRAMES);
+    const int before = std::abs(mix[2 * (kBar / 2)]);
+    const int after = std::abs(mix[2 * (kBar + kBar / 2)]);
+    EXPECT_GT(before, kHeard);
+    EXPECT_NEAR(after, before / 4, 2);
+}
+
 }  // namespace
 }  // namespace QARN::Sd::test
