@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "sound_driver/music/instrument.h"
 #include "sound_driver/music_fixture.h"
 
 namespace QARN::Sd::test {
@@ -461,6 +462,48 @@ TEST_F(MusicTest, VolumeAutomationFollowsThePosition) {
     const int after = std::abs(mix[2 * (kBar + kBar / 2)]);
     EXPECT_GT(before, kHeard);
     EXPECT_NEAR(after, before / 4, 2);
+}
+
+// An instrument that chooses by the grid plays its first phrase for a bar's start and its second for any other
+// point, its sync sample on that point.
+TEST_F(MusicTest, AnInstrumentChoosesItsPhraseByWhereOnTheGridItFalls) {
+    MusicBankContents contents =
+        MusicBank({MusicSection("loop", 4, {0}, 0)}, {Level(4 * kBar, 0), Level(4000, kLoud), Level(4000, kLoud / 2)});
+    contents.instruments.push_back(
+        {.header = {.selectType = MAB_INSTRUMENT_HEADER::ByGrid},
+         .name = "knock",
+         .materials = {{.materialIndex = 1, .syncSample = 100, .sampleRate = ZOHT_SAMPLE_RATE},
+                       {.materialIndex = 2, .syncSample = 100, .sampleRate = ZOHT_SAMPLE_RATE}}});
+    const std::vector<std::uint8_t> bytes = WriteMusicBank(contents);
+    const ZohtHandle bank = CreateBank(bytes);
+    ASSERT_EQ(Vesk::InstrumentManager::Initialize(4), ZOHT_OK);
+    ZohtHandle music = 0;
+    zohtBankCreateSound(bank, &music, 0, 0);
+    zohtSoundPlay(music, 0.0f, 0.0f);
+    std::vector<std::int16_t> mix = Run(10);
+    const auto play = [&](SYNC_TYPE sync) {
+        ZohtHandle instrument = 0;
+        EXPECT_EQ(Vesk::InstrumentManager::CreateInstrument(instrument, bank, 0, nullptr), ZOHT_OK);
+        EXPECT_EQ(Vesk::InstrumentManager::GetInstrument(instrument)->Play(music, sync, 0.0f, 0.0f), ZOHT_OK);
+        return instrument;
+    };
+    play(SYNC_TYPE::EveryBeat);
+    std::vector<std::int16_t> rest = Run(40);
+    mix.insert(mix.end(), rest.begin(), rest.end());
+    // The phrase's sync sample sounds on beat 1: it begins 100 samples before it, and at half the level.
+    const int onset = Onset(mix, kHeard / 4);
+    EXPECT_EQ(onset, kBeat - 100);
+    const int half = std::abs(mix[2 * (onset + 50)]);
+    // On the bar line it is the first phrase, at full level.
+    const ZohtHandle bar = play(SYNC_TYPE::EveryBar);
+    rest = Run(100);
+    EXPECT_EQ(Onset(rest, kHeard / 4), kBar - Frames(50) - 100);
+    EXPECT_NEAR(std::abs(rest[2 * (kBar - Frames(50) - 100 + 50)]), 2 * half, 4);
+    // Its phrase loops until it is let go, and then plays out and ends.
+    EXPECT_EQ(zohtSoundGetState(bar), ZOHT_SOUND_PLAYING);
+    EXPECT_EQ(Vesk::InstrumentManager::GetInstrument(bar)->LoopEnd(), ZOHT_OK);
+    Run(40);
+    EXPECT_EQ(zohtSoundGetState(bar), ZOHT_SOUND_NONE);
 }
 
 }  // namespace

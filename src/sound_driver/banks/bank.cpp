@@ -2,6 +2,7 @@
 
 #include "sound_driver/control/environment.h"
 #include "sound_driver/mixer/voice_manager.h"
+#include "sound_driver/music/instrument.h"
 #include "sound_driver/music/music_manager.h"
 #include "sound_driver/sound/sound_manager.h"
 
@@ -21,6 +22,9 @@ ZohtStatus Bank::CreateSound(ZohtHandle& sound, int indexOrNumber, const SoundOp
 void Bank::StopSounds(float fadeSeconds) const {
     SoundManager::StopBelongBank(*this, fadeSeconds);
     Vesk::MusicManager::StopBelongBank(*this, fadeSeconds);
+    if (Vesk::InstrumentManager::IsInitialized()) {
+        Vesk::InstrumentManager::StopBelongBank(*this, fadeSeconds);
+    }
 }
 
 // Somebody may be waiting for the bank to go, so neither a running fade nor a record's own way of stopping may hold it.
@@ -28,6 +32,9 @@ void Bank::Update(float /*seconds*/) {
     if (_finishRequested) {
         SoundManager::CutBelongBank(*this);
         Vesk::MusicManager::CutBelongBank(*this);
+        if (Vesk::InstrumentManager::IsInitialized()) {
+            Vesk::InstrumentManager::StopBelongBank(*this, 0.0f);
+        }
         VoiceManager::StopBelongBank(*this);
     }
 }

@@ -9,6 +9,7 @@
 #include "sound_driver/control/name_buffer.h"
 #include "sound_driver/foundation/action_queue.h"
 #include "sound_driver/mixer/audio.h"
+#include "sound_driver/music/instrument.h"
 #include "sound_driver/music/music_manager.h"
 #include "sound_driver/sound/sound_manager.h"
 
@@ -159,6 +160,14 @@ void ActOnMusic(Vesk::Music& music, const ACTION& action) {
     }
 }
 
+void ActOnInstrument(Vesk::Instrument& instrument, const ACTION& action) {
+    if (action.kind == PlayInstrument) {
+        instrument.Play(action.other, static_cast<Vesk::SYNC_TYPE>(action.index), action.value, 0.0f);
+    } else if (action.kind == EndInstrumentLoop) {
+        instrument.LoopEnd();
+    }
+}
+
 void ActOnEffect(Effect& effect, const ACTION& action) {
     switch (action.kind) {
         case SetEffectParameter:
@@ -224,6 +233,10 @@ void ActOnObject(const ACTION& action) {
         ActIfPresent(BankManager::GetBank(action.target), ActOnBank, action);
     } else if (action.kind >= PlayMusicFrom && action.kind <= SetNextMusic) {
         ActIfPresent(Vesk::MusicManager::GetMusic(action.target), ActOnMusic, action);
+    } else if (action.kind == PlayInstrument || action.kind == EndInstrumentLoop) {
+        if (Vesk::InstrumentManager::IsInitialized()) {
+            ActIfPresent(Vesk::InstrumentManager::GetInstrument(action.target), ActOnInstrument, action);
+        }
     } else if (action.kind < SetEffectParameter) {
         ActIfPresent(ActionManager::GetSound(action.target), ActOnSound, action);
     } else {
@@ -262,6 +275,9 @@ void ActionManager::Update() {
 SoundBase* ActionManager::GetSound(ZohtHandle handle) {
     if (KindOf(handle) == HandleKind::Music) {
         return Vesk::MusicManager::GetMusic(handle);
+    }
+    if (KindOf(handle) == HandleKind::Instrument) {
+        return Vesk::InstrumentManager::IsInitialized() ? Vesk::InstrumentManager::GetInstrument(handle) : nullptr;
     }
     return SoundManager::GetSound(handle);
 }

@@ -56,6 +56,10 @@ enum class ActionKind {
     RegisterMusicCallback = 41,
     UnregisterMusicCallback = 42,
     SetNextMusic = 43,
+    // `target` is an instrument: `other` the music on whose grid it plays, `value` its semitones, `index` the sync
+    // type.
+    PlayInstrument = 44,
+    EndInstrumentLoop = 45,
     // `index` is the bus, or the preset.
     SetEffectParameter = 46,
     ResetEffectParameters = 47,

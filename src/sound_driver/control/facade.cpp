@@ -15,6 +15,7 @@
 #include "sound_driver/foundation/platform.h"
 #include "sound_driver/mixer/audio.h"
 #include "sound_driver/mixer/voice_manager.h"
+#include "sound_driver/music/instrument.h"
 #include "sound_driver/music/music_manager.h"
 #include "sound_driver/sound/sound_manager.h"
 #include "sound_driver/sound/track_manager.h"
@@ -66,6 +67,9 @@ void RunUpdatePass(float seconds) {
     SequenceManager::Update(seconds);
     TrackManager::Update(seconds);
     Vesk::MusicManager::Update(seconds);
+    if (Vesk::InstrumentManager::IsInitialized()) {
+        Vesk::InstrumentManager::Update(seconds);
+    }
     VoiceManager::Update();
     Audio::Update(seconds);
     if (updateListener != nullptr) {
@@ -100,7 +104,8 @@ ZohtStatus StartManagers(const Zoht::INIT_PARAM& param) {
         starts(SoundManager::Initialize(pools.sounds)) && starts(SequenceManager::Initialize(pools.sequences)) &&
         starts(TrackManager::Initialize(pools.sequences, param.maxVoiceTracks)) &&
         starts(VoiceManager::Initialize(pools.voices)) && starts(DelegateManager::Initialize(!steppedByHand)) &&
-        starts(Vesk::MusicManager::Initialize(param.maxMusicTracks, param.maxMusics))) {
+        starts(Vesk::MusicManager::Initialize(param.maxMusicTracks, param.maxMusics)) &&
+        (param.maxInstruments == 0 || starts(Vesk::InstrumentManager::Initialize(param.maxInstruments)))) {
         MacroManager::Initialize(pools.sounds + param.maxMusics);
     }
     return status;
@@ -115,6 +120,7 @@ void ReleaseManagers() {
     SequenceManager::Release();
     SoundManager::Release();
     Vesk::MusicManager::Release();
+    Vesk::InstrumentManager::Release();
     BankManager::Release();
     CategoryManager::Release();
     EventManager::Release();

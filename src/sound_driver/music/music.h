@@ -172,6 +172,10 @@ public:
     ZohtStatus CalcSampleDelay(SyncPointParam& point, SYNC_TYPE sync, std::int32_t lead) const;
     int RegisterCallback(SYNC_TYPE sync, void* userData);
     ZohtStatus UnregisterCallback(int registration);
+    /// The play position as the voices give it now, rather than as the last update read it.
+    ZohtStatus ReadLivePosition(std::int32_t& sample) const {
+        return GetCurrentSample(sample, CurrentSection(), _voices.current);
+    }
     Timing GetJust() const { return _grid.just; }
     Timing GetNear() const { return _grid.near; }
     const MeterInfo& CurrentMeter() const { return _grid.meter; }
