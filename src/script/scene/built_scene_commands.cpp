@@ -32,6 +32,11 @@ constexpr std::array kBuilt{
     HitShakeBasicPoll,
     HitMarkNearPoll,
     HitSideStepPoll,
+    // The dark after-images of members who dodged.
+    AfterImageAll,
+    AfterImageAllStep,
+    AfterImage,
+    AfterImageStep,
     // Sprites of the second set: plain, and a beam towards the target.
     AnimationShow,
     AnimationWait,

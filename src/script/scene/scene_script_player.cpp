@@ -12,6 +12,7 @@
 #include "script/scene/commands/actor_effect_commands.h"
 #include "script/scene/commands/actor_move_commands.h"
 #include "script/scene/commands/actor_swing_commands.h"
+#include "script/scene/commands/after_image_commands.h"
 #include "script/scene/commands/animation_sprite_commands.h"
 #include "script/scene/commands/cue_repeat_commands.h"
 #include "script/scene/commands/draw_order_commands.h"
@@ -67,6 +68,7 @@ SceneScriptPlayer::SceneScriptPlayer()
       _cueRepeats(std::make_unique<CueRepeatCommands>(*this)),
       _actorEffects(std::make_unique<ActorEffectCommands>(*this)),
       _animationSprites(std::make_unique<AnimationSpriteCommands>(*this)),
+      _afterImages(std::make_unique<AfterImageCommands>(*this)),
       _targetRecoil(std::make_unique<TargetRecoilCommands>(*this)) {
     _scriptFlow->Register(_commands);
     _actorMoves->Register(_commands);
@@ -86,6 +88,7 @@ SceneScriptPlayer::SceneScriptPlayer()
     _cueRepeats->Register(_commands);
     _actorEffects->Register(_commands);
     _animationSprites->Register(_commands);
+    _afterImages->Register(_commands);
     _targetRecoil->Register(_commands);
     _stage._screenEffects = _screenEffects.get();
 }
@@ -227,6 +230,7 @@ void SceneScriptPlayer::ReleaseSpriteEffects() {
 
 void SceneScriptPlayer::DrawStage() {
     _stage.Draw();
+    _afterImages->DrawAfterImages();
     _oneShotModels.UpdateAll();
     _screenEffects->Draw();
     UpdateSpriteEffects();

@@ -38,6 +38,7 @@ class EffectRunnerCommands;
 class CueRepeatCommands;
 class ActorEffectCommands;
 class AnimationSpriteCommands;
+class AfterImageCommands;
 class TargetRecoilCommands;
 class SpriteEffectPlayer;
 class LandingVolleySequence;
@@ -155,6 +156,7 @@ public:
     CommandQueue& Queue() { return _queue; }
     const CommandTable& Commands() const { return _commands; }
     UnitEventGroup& Results() { return _unitSpritePass; }
+    const AfterImageCommands& AfterImages() const { return *_afterImages; }
 
     /// Models that play once over the stage and vanish.
     OneShotModelList& OneShotModels() { return _oneShotModels; }
@@ -258,6 +260,7 @@ private:
     std::unique_ptr<CueRepeatCommands> _cueRepeats;
     std::unique_ptr<ActorEffectCommands> _actorEffects;
     std::unique_ptr<AnimationSpriteCommands> _animationSprites;
+    std::unique_ptr<AfterImageCommands> _afterImages;
     std::unique_ptr<TargetRecoilCommands> _targetRecoil;
 };
 

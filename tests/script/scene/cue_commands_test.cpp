@@ -3,6 +3,7 @@
 #include <map>
 
 #include "render/display/display_object.h"
+#include "script/scene/commands/after_image_commands.h"
 #include "stage_test.h"
 #include "text/styles/text_style_tables.h"
 
@@ -227,6 +228,31 @@ TEST_F(CueCommandsTest, ASpriteOfTheSecondSetAndABeamTowardsTheTargetPlayOnceAnd
     // From the member on the right towards the enemy on the left and a little up or down: a small turn.
     const engine::Vec2 line = Stage()._slotPositions[10] - Stage()._slotPositions[0];
     EXPECT_NEAR(rotation, std::atan2(line.y, -line.x) * 180 / 3.1415927F, 8.0F);
+    EXPECT_EQ(TakeErrorCount(), 0);
+}
+
+}  // namespace
+}  // namespace ember::test
+
+namespace ember::test {
+namespace {
+
+TEST_F(CueCommandsTest, AMemberWhoDodgedLeavesAFlickeringAfterImageForEightFrames) {
+    _scene->_targetSlots = {0, 1};
+    _scene->_targetMarkA = {false, false};
+    _scene->_targetReactions = {ReactionCode::Reaction4, ReactionCode::None};
+    const engine::Vec2 place = Stage()._slotPositions[0];
+    std::vector<bool> shown;
+    EXPECT_EQ(Passes("AfterImage", "0", [&](int) { shown.push_back(Player().AfterImages().AfterImage(0) != nullptr); }),
+              9);
+    EXPECT_EQ(std::ranges::count(shown, true), 8);
+    EXPECT_FALSE(Player().AfterImages().IsRunning());
+    EXPECT_EQ(Stage()._slotPositions[0], place) << "only the after-image moves";
+
+    // A member who did not dodge leaves none; every dodging target of the action at once.
+    EXPECT_EQ(Passes("AfterImage", "1"), 1);
+    EXPECT_EQ(Passes("AfterImageAll", "", [&](int) { Frame([&] { Player().Update(); }); }), 9);
+    EXPECT_FALSE(Player().AfterImages().IsRunning());
     EXPECT_EQ(TakeErrorCount(), 0);
 }
 

@@ -124,7 +124,7 @@ void HitReactionCommands::StartHitReaction(const CommandArgs& args, HitStyle sty
                 continue;
             }
             if (result == kResultAfterImage) {
-                _player.QueueCommand(std::string(SceneCommandText(AfterImage)), "");
+                _player.QueueCommand(std::string(SceneCommandText(AfterImageAll)), "");
                 continue;
             }
             if (result == kResultDouble) {
@@ -272,7 +272,7 @@ void HitReactionCommands::StartNearHitMarks(const CommandArgs& args) {
         }
         const int result = ResultAt(scene, i);
         if (result == kResultAfterImage) {
-            _player.QueueCommand(std::string(SceneCommandText(AfterImage)), "");
+            _player.QueueCommand(std::string(SceneCommandText(AfterImageAll)), "");
             continue;
         }
         if (result == kResultDouble) {
