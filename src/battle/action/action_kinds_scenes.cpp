@@ -18,6 +18,7 @@ constexpr int kStrikeKindI = 12;
 constexpr int kMultiStrikeKind = 13;
 constexpr int kAfflictionKind = 14;
 constexpr int kStatChangeKind = 15;
+constexpr int kStatusKind = 18;
 constexpr int kGradedKind = 40;
 
 /// Actions whose miss is shown by the plain miss of the seventh attack.
@@ -62,8 +63,8 @@ void ActionResolver::ShowSceneBeforeTargets(int kind) {
 }
 
 void ActionResolver::ShowSceneOfTarget(int kind, int grade) {
-    if ((kind == kStrikeKindC || kind == kAfflictionKind) && Popup->_markA && ActorIsAlly &&
-        IsShownMissAction(ActionId)) {
+    const bool missShown = kind == kStrikeKindC || kind == kAfflictionKind || kind == kStatusKind;
+    if (missShown && Popup->_markA && ActorIsAlly && IsShownMissAction(ActionId)) {
         ShowAnimationVariant(true, kMissScene, 0);
     }
     if (kind == kGradedKind && ActorIsAlly) {

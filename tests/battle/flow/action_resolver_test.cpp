@@ -349,5 +349,35 @@ TEST_F(ActionResolverTest, TwoStrikesGiveUpOnTheirOtherTargetsWhenTheFirstIsNotH
     }
 }
 
+TEST_F(ActionResolverTest, AMissedAfflictionOfTheListedKindsShowsThePlainMiss) {
+    constexpr int kListedAction = 130;
+    constexpr int kUnlistedAction = 131;
+    constexpr int kMissScene = 7;
+    for (const int kind : {2, 14, 18}) {
+        for (const int actionId : {kListedAction, kUnlistedAction}) {
+            SetUpParty({0});
+            SetUpEnemies({0});
+            GameState::LearnRollCounter = SkillLearning::kMostPerBattle;
+            Ally(0).SetPointsA(Ally(0).GetMaxPointsA());
+            Ally(0).SetPointsB(Ally(0).GetMaxPointsB());
+            auto skill = std::make_shared<BattleSkill>(BattleSkill::FromRow(SkillSource::Ally, actionId));
+            skill->_linkIndexA = kind;
+            skill->_code = -1000;  // never lands
+            GamePreset& preset = GameMain::Preset();
+            ActionResolver resolver;
+            resolver.Init();
+            resolver.BuildHandlerTable();
+            resolver.SetParties(preset.AllParty, preset.AllyParty, preset.EnemyParty);
+            resolver.SetAction(QueuedAction::From({0, slots::kFirstEnemy, actionId, 0, 0}, std::move(skill)));
+            GameState::SceneParticipants.clear();
+            resolver.Resolve();
+            ASSERT_EQ(GameState::SceneParticipants.size(), 1U);
+            const int scene = GameState::SceneParticipants.front()->_scriptNumber;
+            const int miss = IdNameTable::Entry(kMissScene)._animationNum.front();
+            EXPECT_EQ(scene == miss, actionId == kListedAction) << "kind " << kind << ", action " << actionId;
+        }
+    }
+}
+
 }  // namespace
 }  // namespace ember::test
