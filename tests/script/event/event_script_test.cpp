@@ -193,6 +193,18 @@ TEST_F(EventBreaksOn, ABreakStopsAfterTheNextLinkAndTheStepKeyGoesOnToTheEnd) {
     EXPECT_TRUE(RunToEnd(10)) << "an event whose end has been reached ends without more stepping";
 }
 
+TEST_F(EventTest, ConfirmingANoticeOutsideAnEventGivesThePlayerControlBack) {
+    LoadScripts("before|end\n");
+    Start("before");
+    ASSERT_TRUE(RunToEnd());
+    GameMain::Field().SetControlDisabled(1);
+    Engine()._inputState = InputState::FieldMessage;
+    Engine()._inputDelay = 0;
+    PressKey("Return");
+    EXPECT_EQ(Engine().GetInputState(), InputState::None);
+    EXPECT_FALSE(GameMain::Field().IsControlDisabled());
+}
+
 TEST_F(EventTest, ALinkCallsItsSectionAndComesBackToTheNextLine) {
     LoadScripts(
         "main|<helper>\n"
