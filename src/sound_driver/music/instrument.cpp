@@ -129,8 +129,7 @@ ZohtStatus Instrument::CorePlayVoice() {
     // The delay counts from the position that the music's last update read; the mix may have run on since.
     std::int32_t now = point.currentSample;
     const std::int32_t ranOn = music->ReadLivePosition(now) == ZOHT_OK ? std::max(now - point.currentSample, 0) : 0;
-    voice->SetSampleDelay(
-        static_cast<int>(std::clamp(std::trunc(rate * (point.delay - ranOn)), 0.0, 2147483647.0)));
+    voice->SetSampleDelay(static_cast<int>(std::clamp(std::trunc(rate * (point.delay - ranOn)), 0.0, 2147483647.0)));
     return voice->Play();
 }
 
