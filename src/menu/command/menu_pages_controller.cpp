@@ -205,6 +205,18 @@ void MenuPagesController::RunState() {
                 DrawTargetMarker();
             }
             break;
+        case MenuPagesState::OrderList:
+            UpdateOrderList();
+            if (_state == MenuPagesState::OrderList) {
+                DrawOrderList();
+            }
+            break;
+        case MenuPagesState::OrderTarget:
+            UpdateTargetSelect();
+            if (_state == MenuPagesState::OrderTarget) {
+                DrawTargetMarker();
+            }
+            break;
         case MenuPagesState::EnemyInfo:
             UpdateEnemyInfo();
             break;
@@ -239,6 +251,8 @@ void MenuPagesController::UpdateCommandList() {
         ConfirmCommand();
     } else if ((code & CommandCode::kThird) != 0) {
         EnterEnemyInfo();
+    } else if ((code & CommandCode::kFourth) != 0) {
+        EnterOrderList();
     } else if ((code & CommandCode::kLeft) != 0) {
         MovePage(-1);
     } else if ((code & CommandCode::kRight) != 0) {
@@ -360,12 +374,17 @@ void MenuPagesController::MoveTargetCursor(int step) {
 }
 
 void MenuPagesController::UpdateTargetSelect() {
+    const bool forOrder = _state == MenuPagesState::OrderTarget;
     const std::string touched(InputManager::GetTouchedButtonName(0));
     const int touchedTarget = _parts->TargetOfName(touched);
     if (touchedTarget >= 0 && IsTargetChoosable(touchedTarget)) {
         if (touchedTarget == _targetCursor) {
             BattleAudio::PlayUiSound(BattleAudio::kDecide);
-            Finish(_targetsEnemies ? _targetCursor + slots::kFirstEnemy : _targetCursor);
+            if (forOrder) {
+                ConfirmOrderTarget();
+            } else {
+                Finish(_targetsEnemies ? _targetCursor + slots::kFirstEnemy : _targetCursor);
+            }
             return;
         }
         _targetCursor = touchedTarget;
@@ -377,9 +396,17 @@ void MenuPagesController::UpdateTargetSelect() {
     }
     if ((code & CommandCode::kConfirm) != 0) {
         BattleAudio::PlayUiSound(BattleAudio::kDecide);
-        Finish(_targetsEnemies ? _targetCursor + slots::kFirstEnemy : _targetCursor);
+        if (forOrder) {
+            ConfirmOrderTarget();
+        } else {
+            Finish(_targetsEnemies ? _targetCursor + slots::kFirstEnemy : _targetCursor);
+        }
     } else if ((code & CommandCode::kCancel) != 0) {
-        BackFromTarget();
+        if (forOrder) {
+            BackFromOrderTarget();
+        } else {
+            BackFromTarget();
+        }
     } else if ((code & CommandCode::kDirections) != 0) {
         const int before = _targetCursor;
         MoveTargetCursor((code & (CommandCode::kUp | CommandCode::kLeft)) != 0 ? -1 : 1);

@@ -103,6 +103,15 @@ private:
     void DrawTargetMarker();
     void HideParts();
     std::string EntryName(int entry) const;
+    // The party's orders (menu_pages_orders.cpp).
+    void EnterOrderList();
+    void UpdateOrderList();
+    void MoveOrderCursor(int step);
+    void ConfirmOrder();
+    void DrawOrderList();
+    void ConfirmOrderTarget();
+    void BackFromOrderTarget();
+    std::string OrderName(int row) const;
     // The status view and the question of giving up, beside the command list.
     void EnterEnemyInfo();
     void UpdateEnemyInfo();

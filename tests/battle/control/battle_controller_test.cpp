@@ -651,6 +651,40 @@ TEST_F(ReserveBattleTest, TheStatusViewAsksBeforeTheBattleIsGivenUp) {
     EXPECT_EQ(TakeErrorCount(), 0);
 }
 
+TEST_F(ReserveBattleTest, AnOrderStandsForTheTurnAndTheFirstAimsAtAnEnemy) {
+    ASSERT_TRUE(RunUntil(PagesWait, 600));
+    PressKey("v");
+    ASSERT_EQ(Pages().GetState(), MenuPagesState::OrderList);
+    RunFrames(2);
+    Screenshot("battle_reserve_orders");
+    // Any order but the first goes back to the commands at once.
+    PressKey("Down");
+    PressKey("Return");
+    EXPECT_EQ(Pages().GetState(), MenuPagesState::CommandList);
+    EXPECT_EQ(Pages().GetOrderRecord()._tacticKind, 1);
+    // The list opens on the order last chosen; the first asks for an enemy, and back from it is the order list.
+    PressKey("v");
+    EXPECT_EQ(Pages().GetCursor(), 1);
+    PressKey("Up");
+    PressKey("Return");
+    ASSERT_EQ(Pages().GetState(), MenuPagesState::OrderTarget);
+    PressKey("Escape");
+    ASSERT_EQ(Pages().GetState(), MenuPagesState::OrderList);
+    EXPECT_LT(Pages().GetCursor(), MenuPagesController::kOrderRows);
+    PressKey("Up");
+    while (Pages().GetCursor() != 0) {
+        PressKey("Up");
+    }
+    PressKey("Return");
+    ASSERT_EQ(Pages().GetState(), MenuPagesState::OrderTarget);
+    const int target = Pages().GetTargetCursor();
+    PressKey("Return");
+    EXPECT_EQ(Pages().GetState(), MenuPagesState::CommandList) << "the party still chooses what it does";
+    const RoundTactic expected{0, slots::kFirstEnemy + target};
+    EXPECT_EQ(Pages().GetOrderRecord(), expected);
+    EXPECT_EQ(TakeErrorCount(), 0);
+}
+
 TEST_F(ReserveBattleTest, AMemoryBeyondTheListsRowsComesBackIntoView) {
     ASSERT_TRUE(RunUntil(PagesWait, 600));
     struct Case {
