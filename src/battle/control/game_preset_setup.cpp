@@ -2,6 +2,8 @@
 
 #include "battle/control/game_preset.h"
 
+#include <array>
+
 #include "battle/units/encounter_builder.h"
 
 #include "core/game_main.h"
@@ -22,6 +24,36 @@ namespace ember {
 namespace {
 
 constexpr int kBattleMusic = 78;
+
+/// The numbered battles that have music of their own; every other plays the battle's theme.
+struct BattleMusic {
+    int firstBattle;
+    int lastBattle;
+    int music;
+};
+constexpr std::array<BattleMusic, 30> kBattleMusicRows{{
+    {4, 4, 66},     {6, 6, 66},     {8, 8, 66},     {15, 16, 66},   {26, 26, 66},   {31, 31, 66},
+    {37, 37, 66},   {41, 41, 66},   {48, 48, 66},   {90, 92, 66},   {120, 121, 66}, {126, 127, 66},
+    {141, 142, 66}, {177, 181, 66}, {183, 183, 66}, {225, 239, 66}, {9, 10, 79},    {11, 14, 39},
+    {20, 25, 84},   {28, 28, 68},   {30, 30, 9},    {46, 46, 70},   {65, 65, 58},   {72, 72, 58},
+    {82, 82, 8},    {93, 96, 76},   {123, 124, 88}, {135, 136, 71}, {182, 182, 93}, {255, 255, 87},
+}};
+
+/// The music of a battle: its own for some numbered battles, none for a battle of a fixed party.
+int BattleMusicNumber() {
+    if (GameState::BattleOrigin != battle_origins::kScripted) {
+        return kBattleMusic;
+    }
+    if (GameState::PresetActive) {
+        return -1;
+    }
+    for (const BattleMusic& row : kBattleMusicRows) {
+        if (GameState::EventBattleCode >= row.firstBattle && GameState::EventBattleCode <= row.lastBattle) {
+            return row.music;
+        }
+    }
+    return kBattleMusic;
+}
 constexpr int kOpeningFadeLength = 20;
 
 /// The enemies of a numbered battle come from its record, those met on the field from the area.
@@ -161,7 +193,7 @@ void GamePreset::Setup() {
     _menuPages->SetFinishCallback([this] { OnCommandsChosen(); });
     FlowManager->Begin();
     _roundNumber = 0;
-    AudioManager::PlayBgmByNumber(kBattleMusic);
+    AudioManager::PlayBgmByNumber(BattleMusicNumber());
     ScreenManager::FadeInFromBlack(kOpeningFadeLength);
     _step = Step::Entrance;
 }
