@@ -52,7 +52,7 @@ protected:
     }
 
     /// The slots of the first member, then the list for the slot under the cursor after `downs` steps.
-    EquipListScreen& OpenList(int downs) {
+    MemberSlotListScreen& OpenList(int downs) {
         MenuManager& menus = MenuManager::GetInstance();
         menus.RequestScreen(kMemberChoice, false);
         WaitFor(kMemberChoice);
@@ -63,7 +63,7 @@ protected:
         }
         Press("Return");
         WaitFor(kList);
-        return dynamic_cast<EquipListScreen&>(*menus.GetCurrentScreen());
+        return dynamic_cast<MemberSlotListScreen&>(*menus.GetCurrentScreen());
     }
 
     void Choose(int downs) {
@@ -104,7 +104,7 @@ TEST_F(Equipment, AWeaponGoesIntoAnEmptySlotIsSwappedAndTakenOffWithTheBagKeptWh
     const std::map<int, int> before = Holdings(0);
 
     // The empty slot's own entry comes first, with nothing held; the pane sets its power 0 beside a sword's.
-    EquipListScreen& empty = OpenList(0);
+    MemberSlotListScreen& empty = OpenList(0);
     ASSERT_GE(empty.GetEntries().size(), 3U);
     EXPECT_EQ(empty.GetEntries()[0].itemId, kNoItem);
     EXPECT_EQ(empty.GetEntries()[0].count, 0);
@@ -116,7 +116,7 @@ TEST_F(Equipment, AWeaponGoesIntoAnEmptySlotIsSwappedAndTakenOffWithTheBagKeptWh
     EXPECT_EQ(Holdings(0), before);
 
     // The other sword in its place: the first goes back into the bag.
-    EquipListScreen& swap = OpenList(0);
+    MemberSlotListScreen& swap = OpenList(0);
     EXPECT_EQ(swap.GetEntries()[0].itemId, first);
     EXPECT_EQ(swap.GetEntries()[0].count, 1);
     const int second = swap.GetEntries()[1].itemId;
@@ -127,7 +127,7 @@ TEST_F(Equipment, AWeaponGoesIntoAnEmptySlotIsSwappedAndTakenOffWithTheBagKeptWh
     EXPECT_EQ(Holdings(0), before);
 
     // The first row takes it off, and the pane says what that leaves.
-    EquipListScreen& off = OpenList(0);
+    MemberSlotListScreen& off = OpenList(0);
     EXPECT_EQ(off.CompareValues(0)[1], 0);
     Choose(0);
     EXPECT_EQ(GameMain::Character(0).Equip(0), kNoItem);
@@ -143,7 +143,7 @@ TEST_F(Equipment, WornPiecesCompareTheTwoDefenceTotalsAndCountInTheSlotTotal) {
     MenuData::GetRecord132Pair(kChainMail, defence, ward);
     ASSERT_GT(defence, 0);
 
-    EquipListScreen& list = OpenList(4);
+    MemberSlotListScreen& list = OpenList(4);
     const int withNothing = GameState::SlotTotal;
     EXPECT_EQ(withNothing, ComputeSlotTotal(0));
     ASSERT_EQ(list.GetEntries().size(), 2U);
@@ -153,7 +153,7 @@ TEST_F(Equipment, WornPiecesCompareTheTwoDefenceTotalsAndCountInTheSlotTotal) {
     EXPECT_EQ(ComputeSlotTotal(0), withNothing + MasterData::FindRow132(kChainMail)._statBonuses[0]);
 
     // Taking it off again brings both totals back down.
-    EquipListScreen& again = OpenList(4);
+    MemberSlotListScreen& again = OpenList(4);
     EXPECT_EQ(again.CompareValues(0), (std::array<int, 4>{defence, 0, ward, 0}));
 }
 
@@ -166,7 +166,7 @@ TEST_F(Equipment, AFullBagWarnsAndTakesOnlyAnEntryHeldOnceInPlaceOfOneItHasNoCop
         ASSERT_TRUE(MenuData::AddItem(item, 1));
     }
     const std::map<int, int> before = Holdings(0);
-    EquipListScreen& list = OpenList(0);
+    MemberSlotListScreen& list = OpenList(0);
     EXPECT_TRUE(list.IsBagFull());
     EXPECT_FALSE(list.Confirm(0));  // the sword would have nowhere to go
     std::size_t roadSword = 0;

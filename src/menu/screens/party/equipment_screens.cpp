@@ -314,7 +314,7 @@ void ChangeFormForEntry(int member, int before, int after) {
     progress._swapped16and41 = putOn;
 }
 
-EquipListScreen::EquipListScreen(ScreenId id) : MenuScreen(id) {
+MemberSlotListScreen::MemberSlotListScreen(ScreenId id) : MenuScreen(id) {
     _prefabName = kPrefab;
     for (int row = 0; row < kRows; ++row) {
         _touchNames.push_back(RowName(row));
@@ -341,7 +341,7 @@ EquipListScreen::EquipListScreen(ScreenId id) : MenuScreen(id) {
     _lastPage = (static_cast<int>(_entries.size()) - 1) / kRows;
 }
 
-void EquipListScreen::OnOpen() {
+void MemberSlotListScreen::OnOpen() {
     Manager().OpenByNumber(1);
     Manager().SetPanelEntry("pic_none_Caption", 1, 2);
     const int member = MenuManager::GetPartyMemberId(_memberSlot);
@@ -361,7 +361,7 @@ void EquipListScreen::OnOpen() {
     SetCommandButtons(1, 0, 3, true);
 }
 
-void EquipListScreen::FillPage() {
+void MemberSlotListScreen::FillPage() {
     if (const auto page = FindChild<UiLabel>(kPageLabel)) {
         page->SetText(fmt::format("{}/{}", _page + 1, _lastPage + 1));
     }
@@ -383,7 +383,7 @@ void EquipListScreen::FillPage() {
     }
 }
 
-void EquipListScreen::MarkRow() {
+void MemberSlotListScreen::MarkRow() {
     if (_entries.empty()) {
         return;
     }
@@ -393,7 +393,7 @@ void EquipListScreen::MarkRow() {
     ShowComparePane();
 }
 
-std::array<int, 4> EquipListScreen::CompareValues(int index) const {
+std::array<int, 4> MemberSlotListScreen::CompareValues(int index) const {
     if (index < 0 || index >= static_cast<int>(_entries.size())) {
         return {};
     }
@@ -418,7 +418,7 @@ std::array<int, 4> EquipListScreen::CompareValues(int index) const {
     return {first, first + thenFirst - nowFirst, second, second + thenSecond - nowSecond};
 }
 
-void EquipListScreen::ShowComparePane() {
+void MemberSlotListScreen::ShowComparePane() {
     const std::array<int, 4> values = CompareValues(_selected);
     const bool worn = _slot >= EquipSlotsScreen::kSwapGroupSize;
     for (int line = 0; line < 2; ++line) {
@@ -447,7 +447,7 @@ void EquipListScreen::ShowComparePane() {
     }
 }
 
-bool EquipListScreen::Confirm(int index) {
+bool MemberSlotListScreen::Confirm(int index) {
     const int member = MenuManager::GetPartyMemberId(_memberSlot);
     if (member == MenuManager::kNoMember || index < 0 || index >= static_cast<int>(_entries.size())) {
         return false;
@@ -473,7 +473,7 @@ bool EquipListScreen::Confirm(int index) {
     return true;
 }
 
-void EquipListScreen::OnUpdate() {
+void MemberSlotListScreen::OnUpdate() {
     HandleListCommands({
         .confirm = [this] { Decide(); },
         .other = [this](int code) { Move(code); },
@@ -491,7 +491,7 @@ void EquipListScreen::OnUpdate() {
     });
 }
 
-void EquipListScreen::Decide() {
+void MemberSlotListScreen::Decide() {
     const int old = _current;
     if (!Confirm(_selected)) {
         PlaySe2();
@@ -507,7 +507,7 @@ void EquipListScreen::Decide() {
     RequestReturnTo(ScreenId::None);
 }
 
-void EquipListScreen::Move(int code) {
+void MemberSlotListScreen::Move(int code) {
     const int count = static_cast<int>(_entries.size());
     if (count == 0) {
         return;

@@ -572,7 +572,7 @@ void RegisterPartyScreens(ScreenFactory& factory) {
          static_cast<ScreenId>(60), static_cast<ScreenId>(63), static_cast<ScreenId>(69)});
     factory.Register<StatusScreen>({static_cast<ScreenId>(14)});
     factory.Register<EquipSlotsScreen>({static_cast<ScreenId>(16)});
-    factory.Register<EquipListScreen>({static_cast<ScreenId>(17)});
+    factory.Register<MemberSlotListScreen>({static_cast<ScreenId>(17)});
 }
 
 }  // namespace ember

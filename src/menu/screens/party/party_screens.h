@@ -171,12 +171,12 @@ private:
 /// What may go into one slot, four a page, the slot's own entry first: choosing it takes that entry off, choosing
 /// another puts it on. Whatever comes off goes back into the bag, so no choice makes or loses an item. A pane beside
 /// the list compares what the entry under the cursor would give with what the slot gives now.
-class EquipListScreen final : public MenuScreen {
+class MemberSlotListScreen final : public MenuScreen {
 public:
     static constexpr std::string_view kPrefab = "equip_list";
     static constexpr int kRows = 4;
 
-    explicit EquipListScreen(ScreenId id);
+    explicit MemberSlotListScreen(ScreenId id);
 
     /// Puts the entry at that list place into the slot; false, with nothing changed, when the bag has no room for
     /// what would come off.
