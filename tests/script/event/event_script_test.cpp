@@ -146,10 +146,10 @@ TEST_F(EventChoice, WithoutCancelOnlyAConfirmedRowEndsTheChoice) {
 constexpr std::string_view kBreakBeforeALink =
     "main|BreakAtLink\n"
     "|Inc $<met_elder>\n"
-    "|<helper>\n"
+    "|<errand>\n"
     "|Inc $<met_elder>\n"
     "|end\n"
-    "helper|SetVar $<elder_answer>$4\n"
+    "errand|SetVar $<elder_answer>$4\n"
     "|Inc $<elder_answer>\n"
     "|end\n";
 
@@ -180,12 +180,12 @@ TEST_F(EventBreaksOn, ABreakStopsAfterTheNextLinkAndTheStepKeyGoesOnToTheEnd) {
     Start("main");
     RunFrames(30);
     EXPECT_TRUE(Engine().IsEventRunning());
-    EXPECT_EQ(Engine().CurrentScript(), "helper") << "the link was taken, then the stepping stopped";
+    EXPECT_EQ(Engine().CurrentScript(), "errand") << "the link was taken, then the stepping stopped";
     EXPECT_EQ(Variable("met_elder"), 1);
     EXPECT_EQ(Variable("elder_answer"), 0);
 
     StepByHand();
-    EXPECT_EQ(Variable("elder_answer"), 5) << "a step runs until a line waits: here the helper's end";
+    EXPECT_EQ(Variable("elder_answer"), 5) << "a step runs until a line waits: here the errand's end";
     RunFrames(30);
     EXPECT_EQ(Variable("met_elder"), 1) << "the end stops the stepping again";
     StepByHand();
