@@ -2,11 +2,14 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <array>
 
 #include "core/game_main.h"
 #include "data/characters/character_record.h"
 #include "data/characters/item_ids.h"
+#include "data/master/item_rows.h"
+#include "data/master/master_data.h"
 #include "data/progress/progress_record.h"
 #include "data/shops/menu_catalog.h"
 #include "menu/menu_manager.h"
@@ -24,6 +27,11 @@ constexpr int kWornStorageCap = 9;
 constexpr std::array<int, 5> kBandBounds{7, 79, 95, 223, 255};
 constexpr int kWornBand = 3;
 constexpr int kFirstWornSlot = 4;
+/// Shields and other guards; one of them fills the hands of a member who holds one already.
+constexpr int kGuardBand = 2;
+/// The member whose first hand slot takes only two-handed weapons.
+constexpr int kTwoHandedMember = 4;
+constexpr int kTwoHandedKind = 2;
 
 /// Japanese counts in units of ten thousand.
 constexpr std::array<std::string_view, 3> kUnitWords{"兆", "億", "万"};
@@ -253,30 +261,78 @@ int MenuData::GetBand(int id) {
     return kNoBand;
 }
 
-int MenuData::GetMemberValueFor(int member, int id) {
+int MenuData::FindWeaponSlot(int member, int id) {
     const int band = GetBand(id);
-    if (!IsCharacter(member) || band > kWornBand) {
+    if (!IsCharacter(member) || band < 0 || band >= kWornBand) {
         return -1;
     }
-    const ProgressRecord& progress = GameMain::Progress();
     const CharacterRecord& record = GameMain::Character(member);
-    const bool worn = band == kWornBand;
-    int accepting = -1;
     for (int slot = 0; slot < CharacterRecord::kSlotsPerGroup; ++slot) {
-        const std::vector<BagEntry> offers =
-            worn ? progress.BuildCandidateListB(slot, member) : progress.BuildCandidateListA(slot, member);
-        if (std::ranges::none_of(offers, [id](const BagEntry& entry) { return entry.itemId == id; })) {
+        if (record.Equip(slot) >= 0) {
             continue;
         }
-        const int equipSlot = worn ? kFirstWornSlot + slot : slot;
-        if (record.Equip(equipSlot) < 0) {
-            return equipSlot;
+        if (member == kTwoHandedMember && slot == 0) {
+            const WeaponData* weapon = MasterData::FindRow72(id);
+            if (band == 1 && weapon != nullptr && weapon->_kind == kTwoHandedKind) {
+                return slot;
+            }
+            continue;
         }
-        if (accepting < 0) {
-            accepting = equipSlot;
+        if (band < kGuardBand || !record.HasSlotAIn80To95()) {
+            return slot;
         }
     }
-    return accepting;
+    return -1;
+}
+
+int MenuData::FirstEmptyAccessorySlot(int member) {
+    if (!IsCharacter(member)) {
+        return -1;
+    }
+    const CharacterRecord& record = GameMain::Character(member);
+    for (int slot = kFirstWornSlot; slot < CharacterRecord::kSlotCount; ++slot) {
+        if (record.Equip(slot) < 0) {
+            return slot;
+        }
+    }
+    return -1;
+}
+
+bool MenuData::CanEquipAccessory(int member, int id) {
+    if (!IsCharacter(member) || GetBand(id) != kWornBand || FirstEmptyAccessorySlot(member) < 0) {
+        return false;
+    }
+    const int kind = MasterData::FindRow132(id)._kind;
+    // Worn kinds that rule each other out: a kind is refused while one of the listed kinds is worn.
+    static constexpr std::array<std::array<int, 8>, 10> kRuledOutBy{{
+        {},
+        {3, 9, 1, 2},
+        {3, 9, 1, 2},
+        {3, 9, 1, 2, 5, 6, 7},
+        {9, 4},
+        {3, 9, 5},
+        {3, 9, 6},
+        {3, 9, 7},
+        {},
+        {3, 9, 1, 2, 5, 6, 7, 4},
+    }};
+    if (kind < 1 || kind >= static_cast<int>(kRuledOutBy.size())) {
+        return true;
+    }
+    const CharacterRecord& record = GameMain::Character(member);
+    return std::ranges::none_of(kRuledOutBy[static_cast<std::size_t>(kind)],
+                                [&record](int worn) { return worn != 0 && record.HasSlotBKind(worn); });
+}
+
+int MenuData::GetMemberValueFor(int member, int id) {
+    const int band = GetBand(id);
+    if (band >= 0 && band < kWornBand) {
+        return FindWeaponSlot(member, id);
+    }
+    if (band == kWornBand && CanEquipAccessory(member, id)) {
+        return FirstEmptyAccessorySlot(member);
+    }
+    return -1;
 }
 
 int MenuData::SetValueByType(int member, int type, int value) {

@@ -123,9 +123,14 @@ public:
     /// menu, `kNoBand` for none.
     static constexpr int kNoBand = 5;
     static int GetBand(int id);
-    /// The equipment slot that the entry takes on the member: an empty slot that accepts it first, then any that
-    /// does. Below 0 when the member cannot wear it.
+    /// The empty equipment slot that the entry takes on the member; below 0 when none does.
     static int GetMemberValueFor(int member, int id);
+    /// The first empty hand slot (0-3) that takes a weapon or guard; -1 when none does.
+    static int FindWeaponSlot(int member, int id);
+    /// The first empty worn slot (4-7), or -1.
+    static int FirstEmptyAccessorySlot(int member);
+    /// Whether worn equipment fits an empty worn slot beside what the member already wears.
+    static bool CanEquipAccessory(int member, int id);
     /// Writes equipment slot `type` (0-7) of the member and returns what it held; `kNoValue` for another type.
     static int SetValueByType(int member, int type, int value);
     /// The same two for the member at a party slot.

@@ -1,5 +1,6 @@
 #include "menu/menu_data.h"
 
+#include <algorithm>
 #include <array>
 #include <vector>
 
@@ -230,6 +231,100 @@ TEST_F(MenuDataTest, TheDefenceTotalsCountOnlyWhatIsWornAndTheWraithRobeAsTheBes
     Progress()._memberCount = 0;
     MenuData::GetPartyEquipmentTotals(0, defence, magicDefence);
     EXPECT_EQ(defence + magicDefence, 0) << "past the party";
+}
+
+/// The first id of a band whose table row passes the test; -1 when the tables hold none.
+template <typename Test>
+int FindId(int band, Test test) {
+    for (int id = 0; id < 256; ++id) {
+        if (MenuData::GetBand(id) == band && test(id)) {
+            return id;
+        }
+    }
+    return -1;
+}
+
+int WornOfKind(int kind) {
+    return FindId(3, [kind](int id) { return MasterData::FindRow132(id)._kind == kind; });
+}
+
+TEST_F(MenuDataTest, EquipmentGoesOnlyIntoAnEmptySlotThatTakesIt) {
+    const int item = FindId(0, [](int) { return true; });
+    const int sword = FindId(1, [](int id) { return MasterData::FindRow72(id)->_kind != 2; });
+    const int greatSword = FindId(1, [](int id) { return MasterData::FindRow72(id)->_kind == 2; });
+    const int shield = FindId(2, [](int id) { return MasterData::FindRow16(id) != nullptr; });
+    const int worn = FindId(3, [](int) { return true; });
+    ASSERT_TRUE(item >= 0 && sword >= 0 && greatSword >= 0 && shield >= 0 && worn >= 0)
+        << item << " " << sword << " " << greatSword << " " << shield << " " << worn;
+    struct Case {
+        int member;
+        std::array<int, 4> hands;
+        int id;
+        int slot;
+    };
+    const Case cases[] = {
+        {0, {-1, -1, -1, -1}, sword, 0},
+        {0, {sword, -1, sword, -1}, sword, 1},
+        {0, {sword, sword, sword, sword}, sword, -1},  // a full hand group offers no slot
+        {0, {-1, -1, -1, -1}, item, 0},
+        {0, {sword, -1, -1, -1}, shield, 1},
+        {0, {shield, -1, -1, -1}, shield, -1},  // one guard at a time
+        {0, {-1, -1, -1, -1}, worn, 4},
+        {0, {-1, -1, -1, -1}, 250, -1},
+        {4, {-1, -1, -1, -1}, sword, 1},  // this member's first hand takes only two-handed weapons
+        {4, {-1, -1, -1, -1}, greatSword, 0},
+        {4, {-1, -1, -1, -1}, shield, 1},
+        {4, {-1, sword, sword, sword}, sword, -1},
+        {42, {-1, -1, -1, -1}, sword, -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.member << " " << c.id << " " << c.hands[0] << " " << c.hands[1]);
+        if (c.member < 42) {
+            CharacterRecord& record = GameMain::Character(c.member);
+            for (int slot = 0; slot < 4; ++slot) {
+                record.Equip(slot) = c.hands.at(static_cast<std::size_t>(slot));
+                record.Equip(4 + slot) = -1;
+            }
+        }
+        EXPECT_EQ(MenuData::GetMemberValueFor(c.member, c.id), c.slot);
+    }
+}
+
+TEST_F(MenuDataTest, WornPiecesOfKindsThatRuleEachOtherOutAreRefused) {
+    // For each kind, the kinds whose wearing refuses it.
+    const std::vector<std::pair<int, std::vector<int>>> ruledOut = {
+        {1, {3, 9, 1, 2}}, {2, {3, 9, 1, 2}}, {3, {3, 9, 1, 2, 5, 6, 7}},
+        {4, {9, 4}},       {5, {3, 9, 5}},    {6, {3, 9, 6}},
+        {7, {3, 9, 7}},    {8, {}},           {9, {3, 9, 1, 2, 5, 6, 7, 4}},
+    };
+    CharacterRecord& record = GameMain::Character(1);
+    int checked = 0;
+    for (const auto& [kind, refusedBy] : ruledOut) {
+        const int piece = WornOfKind(kind);
+        if (piece < 0) {
+            continue;
+        }
+        for (int wornKind = 0; wornKind <= 9; ++wornKind) {
+            const int wornPiece = WornOfKind(wornKind);
+            if (wornPiece < 0) {
+                continue;
+            }
+            SCOPED_TRACE(testing::Message() << "kind " << kind << " beside kind " << wornKind);
+            for (int slot = 4; slot < 8; ++slot) {
+                record.Equip(slot) = -1;
+            }
+            record.Equip(5) = wornPiece;
+            const bool refused = std::ranges::find(refusedBy, wornKind) != refusedBy.end();
+            EXPECT_EQ(MenuData::CanEquipAccessory(1, piece), !refused);
+            EXPECT_EQ(MenuData::GetMemberValueFor(1, piece), refused ? -1 : 4);
+            ++checked;
+        }
+        for (int slot = 4; slot < 8; ++slot) {
+            record.Equip(slot) = piece;
+        }
+        EXPECT_FALSE(MenuData::CanEquipAccessory(1, piece)) << "no empty worn slot";
+    }
+    EXPECT_GT(checked, 0) << "the tables hold worn pieces of ruled kinds";
 }
 
 TEST_F(MenuDataTest, PartySlotsGiveTheirMembersFiguresNumbersAndNamesAndNobodyPastTheParty) {
