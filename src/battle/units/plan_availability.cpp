@@ -110,9 +110,15 @@ std::vector<int> PlanAvailability::PrepareAvailablePlans() {
 void PlanAvailability::BuildPlanList(int formation) {
     GameState::CommandIds.clear();
     for (int planId : MasterData::FormationTable[formation]._commandIds) {
-        if (planId > 0 && GameMain::Progress()._learnedExtras[planId - 1]) {
-            GameState::CommandIds.push_back(planId - 1);
+        if (planId > 0) {
+            AddUnlockedPlan(planId);
         }
+    }
+}
+
+void PlanAvailability::AddUnlockedPlan(int planId) {
+    if (GameMain::Progress()._learnedExtras[planId - 1]) {
+        GameState::CommandIds.push_back(planId - 1);
     }
 }
 

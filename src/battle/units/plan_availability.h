@@ -21,6 +21,8 @@ public:
 
     /// Fills `GameState::CommandIds` with the plans of a formation that the party has learned.
     static void BuildPlanList(int formation);
+    /// Offers a plan, numbered from 1, when the party has learned it.
+    static void AddUnlockedPlan(int planId);
     static bool MemberHoldsUsableItem(int row, int position);
 
 private:

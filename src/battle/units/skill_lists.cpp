@@ -109,8 +109,20 @@ int SkillList::ChooseForWeapon(int weaponId, const BattleUnit& unit) const {
     if (candidates.empty()) {
         return BattleHelpers::GetKindGroup(weaponId);
     }
-    std::ranges::stable_sort(candidates, std::greater{}, [](int actionId) { return Row(actionId)._costA; });
+    std::ranges::stable_sort(candidates, [](int x, int y) { return CompareByCostDescending(x, y) < 0; });
     return candidates[BattleHelpers::FlipForIndex(static_cast<int>(candidates.size()))];
+}
+
+int SkillList::CompareByCostDescending(int x, int y) {
+    const int costX = Row(x)._costA;
+    const int costY = Row(y)._costA;
+    return costY < costX ? -1 : (costY > costX ? 1 : 0);
+}
+
+int SecondSkillList::CompareCostB(int x, int y) {
+    const int costX = Row(x)._costB;
+    const int costY = Row(y)._costB;
+    return costX < costY ? -1 : (costX > costY ? 1 : 0);
 }
 
 void SecondSkillList::CopyFrom(std::span<const int, kSkillListLength> actionIds) {
@@ -148,7 +160,7 @@ int SecondSkillList::ChooseAttack(int fallback, const BattleUnit& unit) const {
     if (candidates.empty()) {
         return fallback;
     }
-    std::ranges::stable_sort(candidates, {}, [](int actionId) { return Row(actionId)._costB; });
+    std::ranges::stable_sort(candidates, [](int x, int y) { return CompareCostB(x, y) < 0; });
     return candidates[BattleHelpers::FlipForIndex(static_cast<int>(candidates.size()))];
 }
 

@@ -31,6 +31,9 @@ struct SkillList {
 
     /// A random technique for the weapon, the dearer the likelier; its basic attack when there is none.
     int ChooseForWeapon(int weaponId, const BattleUnit& unit) const;
+
+    /// Orders two techniques dearest first: -1 when `x` costs more, 1 when it costs less, 0 on equal costs.
+    static int CompareByCostDescending(int x, int y);
 };
 
 /// The spells that a unit knows.
@@ -61,6 +64,9 @@ struct SecondSkillList {
 
     /// What is left of `points` after the costs of all spells, the dearest counted three times.
     int GetCostBudget(int points) const;
+
+    /// Orders two spells cheapest first: -1 when `x` costs less, 1 when it costs more, 0 on equal costs.
+    static int CompareCostB(int x, int y);
 
 private:
     int ChooseAttack(int fallback, const BattleUnit& unit) const;

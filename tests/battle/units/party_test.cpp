@@ -2,6 +2,7 @@
 
 #include "battle/units/plan_availability.h"
 #include "battle/units/skill_learning.h"
+#include "battle/units/skill_lists.h"
 #include "data/battle/scene_request.h"
 #include "data/master/master_data.h"
 #include "support/battle_test.h"
@@ -153,6 +154,44 @@ TEST_F(PlanTest, AnElementGoesToTheMemberWhoIsNeededLeastElsewhere) {
         assigner.Pick(element);
     }
     EXPECT_EQ(assigner._assigned, (std::map<int, int>{{1, 2}, {3, 3}, {0, 4}}));
+}
+
+TEST_F(PlanTest, AFormationOffersOnlyThePlansThePartyHasLearned) {
+    const auto& listed = MasterData::FormationTable[0]._commandIds;
+    const auto first = std::ranges::find_if(listed, [](int id) { return id > 0; });
+    ASSERT_NE(first, listed.end());
+    GameMain::Progress()._learnedExtras.fill(false);
+    PlanAvailability::BuildPlanList(0);
+    EXPECT_TRUE(GameState::CommandIds.empty());
+    GameMain::Progress()._learnedExtras[*first - 1] = true;
+    PlanAvailability::BuildPlanList(0);
+    EXPECT_EQ(GameState::CommandIds, (std::vector{*first - 1}));
+    PlanAvailability::AddUnlockedPlan(*first);
+    EXPECT_EQ(GameState::CommandIds.size(), 2U);
+}
+
+TEST_F(LearningTest, TechniquesSortDearestFirstAndSpellsCheapestFirst) {
+    const auto& skills = MasterData::AllySkills;
+    const auto findPair = [&](auto cost) {
+        for (int x = 0; x < kAllySkillCount; ++x) {
+            for (int y = 0; y < kAllySkillCount; ++y) {
+                if (cost(skills[x]) > 0 && cost(skills[x]) < cost(skills[y])) {
+                    return std::pair{x, y};
+                }
+            }
+        }
+        return std::pair{0, 0};
+    };
+    const auto [cheapA, dearA] = findPair([](const AllySkillRow& row) { return row._costA; });
+    const auto [cheapB, dearB] = findPair([](const AllySkillRow& row) { return row._costB; });
+    ASSERT_NE(cheapA, dearA);
+    ASSERT_NE(cheapB, dearB);
+    EXPECT_EQ(SkillList::CompareByCostDescending(dearA, cheapA), -1);
+    EXPECT_EQ(SkillList::CompareByCostDescending(cheapA, dearA), 1);
+    EXPECT_EQ(SkillList::CompareByCostDescending(dearA, dearA), 0);
+    EXPECT_EQ(SecondSkillList::CompareCostB(cheapB, dearB), -1);
+    EXPECT_EQ(SecondSkillList::CompareCostB(dearB, cheapB), 1);
+    EXPECT_EQ(SecondSkillList::CompareCostB(dearB, dearB), 0);
 }
 
 TEST_F(LearningTest, ChancesFallWithDifficultyAndWithWhatWasLearnedAlready) {
