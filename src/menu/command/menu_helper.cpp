@@ -1,9 +1,13 @@
 #include "menu/command/menu_helper.h"
 
 #include "battle/control/game_preset.h"
+#include "battle/units/plan_availability.h"
 #include "core/game_main.h"
 #include "input/input_manager.h"
+#include "menu/menu_manager.h"
 #include "sound/audio_manager.h"
+#include "sound/sound_names.h"
+#include "sound/sound_player_pool.h"
 #include "text/panels/menu_page_buttons.h"
 
 namespace ember {
@@ -11,6 +15,7 @@ namespace {
 
 constexpr int kMenuSoundCategory = 0;
 constexpr int kCursorSound = 17;
+constexpr int kGuideSlot = 2;
 
 bool IsSelectable(int index) {
     return GameMain::Preset().AllyUnits[static_cast<std::size_t>(index)]->IsSelectableInMenu();
@@ -66,6 +71,34 @@ void MenuHelper::PlaySe3() const {
 
 void MenuHelper::PlaySe2() const {
     PlayMenuSound(2);
+}
+
+std::string MenuHelper::GetSePath(int number) const {
+    return SoundNames::SeFullName(AudioManager::MakeSoundName(kMenuSoundCategory, number));
+}
+
+bool MenuHelper::IsSePlaying(std::string_view fullName) const {
+    const SoundPlayerPool* pool = AudioManager::SePool();
+    if (pool == nullptr) {
+        return false;
+    }
+    for (const auto& player : pool->Players()) {
+        if (player != nullptr && player->Name() == fullName) {
+            return true;
+        }
+    }
+    return false;
+}
+
+void MenuHelper::SetGuideSlot2Visible(bool visible) const {
+    // Without a menu manager there is no key guide to change.
+    if (MenuManager::Exists()) {
+        MenuManager::GetInstance().InvokeGuideCell(kGuideSlot, visible);
+    }
+}
+
+bool MenuHelper::IsJointActionAvailable(int entry) const {
+    return PlanAvailability::IsTableEntryAvailable(entry);
 }
 
 int MenuHelper::ReadMenuInput(std::string_view touchedName, const MenuPageHighlight& /*backButton*/,

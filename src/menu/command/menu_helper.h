@@ -1,5 +1,6 @@
 #pragma once
 
+#include <string>
 #include <string_view>
 
 namespace ember {
@@ -25,6 +26,15 @@ public:
     void PlaySe5() const;
     void PlaySe3() const;
     void PlaySe2() const;
+    /// The full name under which the menu sound `number` plays, as the effect pool knows it.
+    std::string GetSePath(int number) const;
+    /// Whether a player of exactly that full name is in the effect pool.
+    bool IsSePlaying(std::string_view fullName) const;
+
+    /// Shows or hides the third cell of the shared key guide; an empty cell stays empty.
+    void SetGuideSlot2Visible(bool visible) const;
+    /// Whether the allies can perform the party action of that row now; a negative row never can.
+    bool IsJointActionAvailable(int entry) const;
 
     /// A frame that touched a button gives no key code: the page answers the touch by its name.
     int ReadMenuInput(std::string_view touchedName, const MenuPageHighlight& backButton, bool allowBack) const;

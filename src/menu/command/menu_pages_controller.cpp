@@ -510,6 +510,7 @@ void MenuPagesController::DrawTargetMarker() {
 void MenuPagesController::EnterEnemyInfo() {
     _parts->RemoveRowButtons();
     _helper.PlayCursorSound();
+    _helper.SetGuideSlot2Visible(false);
     _stateStack.push_back(_state);
     _state = MenuPagesState::EnemyInfo;
 }
@@ -518,6 +519,7 @@ void MenuPagesController::UpdateEnemyInfo() {
     switch (_parts->UpdateStatusView(_helper, _statusDisplay)) {
         case StatusPagesController::Parts::LeaveAnswer::Back:
             BattleAudio::PlayUiSound(BattleAudio::kBack);
+            _helper.SetGuideSlot2Visible(true);
             PopState();
             // The list comes back as the command memory holds it.
             RestoreFromMemory();

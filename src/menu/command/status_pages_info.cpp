@@ -109,6 +109,7 @@ void StatusPagesController::OpenEnemyInfo() {
     _savedInputMode = _inputMode;
     BattleAudio::PlayUiSound(BattleAudio::kDecide);
     _enemyInfoAllowed = false;
+    _helper.SetGuideSlot2Visible(false);
     _state = StatusPagesState::EnemyInfo;
 }
 
@@ -131,6 +132,7 @@ void StatusPagesController::CloseEnemyInfo() {
     BattleAudio::PlayUiSound(BattleAudio::kBack);
     _targetCount = 0;
     _enemyInfoAllowed = true;
+    _helper.SetGuideSlot2Visible(true);
     _state = StatusPagesState::CommandList;
     _targetSide = kNoSide;
     _inputMode = _savedInputMode;

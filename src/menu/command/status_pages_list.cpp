@@ -1,10 +1,12 @@
 // The list page of the battle's command menu: the rows of one ally, their costs, and the choice of an entry.
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "battle/control/battle_audio.h"
 #include "battle/control/game_preset.h"
+#include "battle/units/unit_slot_table.h"
 #include "core/game_main.h"
 #include "core/util/checked.h"
 #include "core/util/parse.h"
@@ -61,6 +63,25 @@ std::string_view CostText(int actionId) {
 int ParsedCost(int actionId) {
     const CodedTextRow* row = ActionRow(actionId);
     return row != nullptr ? ParseDecimal(row->code) : 0;
+}
+
+/// The row of the category table that names a command row in the help box.
+int HelpCategory(const BattleUnit& unit, int row, int memberIndex) {
+    constexpr std::array<int, 3> kRowCategories{257, 258, 256};
+    constexpr int kSpellCategoryA = 11;
+    constexpr int kSpellCategoryB = 12;
+    constexpr int kSpellCasterName = 4;
+    constexpr int kCasterCategory = 22;
+    if (row >= UnitSlotTable::kSlotCount) {
+        const int fixed = row - UnitSlotTable::kSlotCount;
+        return fixed < std::ssize(kRowCategories) ? At(kRowCategories, fixed) : -1;
+    }
+    const int category = unit._slotTable ? unit._slotTable->GetEntryId(row) : -1;
+    if (MenuPageTitle::GetUnitNameId(memberIndex) == kSpellCasterName &&
+        (category == kSpellCategoryA || category == kSpellCategoryB)) {
+        return kCasterCategory;
+    }
+    return category;
 }
 
 std::uint8_t Grey(float value) {
@@ -233,6 +254,7 @@ void StatusPagesController::HideParts() {
     _parts->listFrame.SetVisible(false);
     _parts->points.SetVisible(false);
     _parts->title.SetVisible(false);
+    _parts->helpBox.SetVisible(false);
     _parts->HideBack();
 }
 
@@ -254,11 +276,14 @@ void StatusPagesController::DrawListPage() {
     _parts->points.SetVisible(listing);
     _parts->title.SetVisible(true);
     _parts->title.SetTextFromUnit(_memberIndex);
+    _parts->helpBox.SetVisible(listing);
+    _parts->helpBox.SetTextFromTable(HelpCategory(unit, _currentRow, _memberIndex));
     _parts->backButton.MoveToRow(listing ? 0 : 1);
     _parts->backButton.SetVisible(!listing || _membersDone > 0);
     _parts->listFrame.Draw();
     _parts->points.Draw();
     _parts->backButton.Update();
+    _parts->helpBox.Draw();
     _parts->title.Draw();
     if (listing) {
         for (int position = 0; position < shown; ++position) {

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "menu/command/battle_status_display.h"
+#include "menu/command/status_help_box.h"
 #include "menu/command/status_pages_controller.h"
 #include "text/panels/menu_page_buttons.h"
 #include "text/panels/menu_page_parts.h"
@@ -25,6 +26,7 @@ struct StatusPagesController::Parts {
     MenuPageFrame listFrame;
     MenuPagePoints points;
     MenuPageTitle title;
+    StatusHelpBox helpBox;
     MenuPageHighlight backButton;
     MenuPageWidgetSlot leaveButton;
     ChoiceListWindow choiceWindow;

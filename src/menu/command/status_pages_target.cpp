@@ -107,6 +107,7 @@ void StatusPagesController::Parts::Load() {
     listFrame.Load();
     points.Load();
     title.Load();
+    helpBox.Create();
     backButton.Create();
     leaveButton.Load();
     choiceWindow.Create();
@@ -119,6 +120,7 @@ void StatusPagesController::Parts::Release() {
     listFrame.Destroy();
     points.Release();
     title.Release();
+    helpBox.Release();
     backButton.Destroy();
     leaveButton.Destroy();
     choiceWindow.Destroy();
