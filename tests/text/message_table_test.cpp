@@ -1,8 +1,11 @@
 #include "text/sources/message_table.h"
 
 #include <gtest/gtest.h>
+#include <utf8.h>
 
 #include "core/game_main.h"
+#include "engine/graphics/font.h"
+#include "text/sources/message_category.h"
 
 namespace ember {
 namespace {
@@ -21,6 +24,28 @@ TEST(MessageTable, GivesTheAskedLanguageOrElseTheCurrentOne) {
     GameMain::SetLanguage(LanguageSetting::kEnglish);
     EXPECT_EQ(MessageTable::GetText(MessageCategory::System, kMenuLabel, 7), "Menu");
     EXPECT_EQ(MessageTable::GetTextForLanguage(MessageCategory::System, kMenuLabel, 0), "メニュー");
+}
+
+TEST(MessageTable, TheTypefaceDrawsEveryCharacterOfEveryMessageInBothLanguages) {
+    const engine::FontHandle font = engine::Font::Load();
+    ASSERT_TRUE(font);
+    constexpr int kHighestId = 4000;
+    for (int language = 0; language < 2; ++language) {
+        for (int category = 0; category < kMessageCategoryCount; ++category) {
+            for (int id = 0; id <= kHighestId; ++id) {
+                const std::string text =
+                    MessageTable::GetTextForLanguage(static_cast<MessageCategory>(category), id, language);
+                for (auto it = text.begin(); it != text.end();) {
+                    const char32_t character = utf8::next(it, text.end());
+                    if (character >= U' ') {
+                        EXPECT_TRUE(font->HasGlyph(character))
+                            << "U+" << std::hex << static_cast<std::uint32_t>(character) << std::dec << " in "
+                            << category << "/" << id << " (language " << language << ")";
+                    }
+                }
+            }
+        }
+    }
 }
 
 TEST(MessageTable, AMessageThatDoesNotExistIsEmpty) {

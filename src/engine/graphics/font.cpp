@@ -73,6 +73,7 @@ public:
 
     int GetSize() const { return _size; }
     const TextureHandle& GetAtlas() const { return _atlas; }
+    bool HasGlyph(char32_t character) const { return FT_Get_Char_Index(_face, character) != 0; }
 
     float GetAdvance(char32_t character) {
         const auto [entry, isNew] = _advances.try_emplace(character, 0.0f);
@@ -182,6 +183,10 @@ Glyph Font::GetGlyph(char32_t character) {
 
 float Font::GetAdvance(char32_t character) {
     return _face->GetAdvance(character);
+}
+
+bool Font::HasGlyph(char32_t character) const {
+    return _face->HasGlyph(character);
 }
 
 void Font::Dispose() {

@@ -51,6 +51,9 @@ public:
     /// The glyph's advance alone, for measuring.
     float GetAdvance(char32_t character);
 
+    /// Whether the typeface draws the character itself rather than its placeholder.
+    bool HasGlyph(char32_t character) const;
+
 private:
     class Face;
 
