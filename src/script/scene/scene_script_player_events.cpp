@@ -82,6 +82,31 @@ bool SceneScriptPlayer::StartBuiltInEvent() {
             engine::ReportError("the battle stage cannot show a member's formation move yet");
             _state = SceneState::EndEvent;
             return false;
+        case SceneKind::MemberJoins:
+            if (!scene._actorSlots.empty()) {
+                _stage.PlayMemberRunIn(scene._actorSlots[0]);
+                _stage._slotConditions[0] = 0;
+                _stage._unitCount += 1;
+            }
+            _state = SceneState::EndEvent;
+            return false;
+        case SceneKind::Kind9:
+        case SceneKind::Kind10:
+            _stage.ShiftFormation(scene._kind == SceneKind::Kind9);
+            _state = SceneState::EndEvent;
+            return false;
+        case SceneKind::Kind12:
+            if (scene._actorSlots.empty()) {
+                _stage.PlayPartyRunAway();
+            } else {
+                _stage.PlayMemberArrive(scene._actorSlots[0]);
+            }
+            _state = SceneState::EndEvent;
+            return false;
+        case SceneKind::Kind14:
+            _stage.PlayLeaderStep();
+            _state = SceneState::EndEvent;
+            return false;
         case SceneKind::Kind13: {
             constexpr int kKind13Sound = 7;
             AudioManager::PlaySe(AudioManager::MakeSoundName(0, kKind13Sound));

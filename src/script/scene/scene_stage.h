@@ -97,6 +97,16 @@ public:
     void SlideModelOutLeft(int index);
     /// A fallen member hops out of the line, turns over, and is carried off to the right.
     void MemberHopOut(int slot);
+    /// A member who joins runs in from the right to the place beside the line.
+    void PlayMemberRunIn(int member);
+    /// The leader runs off the top right, and the party with it.
+    void PlayPartyRunAway();
+    /// `character` runs in from the right to slot 0's arrival place and takes it.
+    void PlayMemberArrive(int character);
+    /// The leader steps out, the battle's music starts again, and the leader settles back.
+    void PlayLeaderStep();
+    /// The three members and the enemy of the shift table move 160 pixels and keep the new places.
+    void ShiftFormation(bool left);
 
     // ---- How the enemies come on (scene_stage_model_entries.cpp).
 

@@ -5,10 +5,17 @@
 #include <cmath>
 #include <numbers>
 
+#include "battle/control/battle_audio.h"
+#include "core/game_main.h"
 #include "data/battle/game_state.h"
+#include "data/characters/character_ids.h"
+#include "data/characters/character_record.h"
+#include "data/master/master_data.h"
+#include "data/progress/progress_record.h"
 #include "render/sprites/character_sprite.h"
 #include "render/virtual_screen.h"
 #include "script/scene/scene_stage.h"
+#include "sound/audio_manager.h"
 
 namespace ember {
 namespace {
@@ -205,6 +212,158 @@ void SceneStage::MemberHopOut(int slot) {
     });
     add(32, third, carried, {160, 0}, {160, 0});
     add(1, carried, carried + engine::Vec2{19200, 0}, {960, 0}, {960, 0});
+}
+
+namespace {
+
+/// The poses that a running member cycles through, one a frame.
+constexpr std::array<int, 8> kRunCycle{9, 10, 9, 11, 9, 10, 9, 11};
+/// The slots that a formation shift moves: three members and the first enemy.
+constexpr std::array<int, 4> kShiftSlots{0, 1, 2, 10};
+
+TweenStep& AddMove(Tween& tween, int frames, engine::Vec2 from, engine::Vec2 to, engine::Vec2 first,
+                   engine::Vec2 second) {
+    TweenStep step(from.x, from.y);
+    step.SetMove(frames, TweenEase::Linear, from, to, first, second);
+    return tween.AddStep(std::move(step));
+}
+
+TweenStep& AddHold(Tween& tween, int frames, engine::Vec2 at) {
+    TweenStep step(at.x, at.y);
+    step.SetWait(frames);
+    return tween.AddStep(std::move(step));
+}
+
+glm::ivec2 ToCell(engine::Vec2 point) {
+    return {static_cast<int>(std::lround(point.x)), static_cast<int>(std::lround(point.y))};
+}
+
+}  // namespace
+
+void SceneStage::PlayMemberRunIn(int member) {
+    const auto index = static_cast<std::size_t>(CheckedSlot(member));
+    if (index >= kSideSlots) {
+        return;
+    }
+    const engine::Vec2 place{kScreenWidth * 4.0F / 5, kScreenHeight * 2.0F / 3};
+    const engine::Vec2 start = place + engine::Vec2{480, 0};
+    Tween& tween = _slotTweens[index];
+    tween.Clear();
+    tween = Tween(start.x, start.y);
+    TweenStep& run = AddMove(tween, 24, start, place, {-480, 0}, {-480, 0});
+    run.AddFrameEvent(1, [this, index] {
+        const ProgressRecord& progress = GameMain::Progress();
+        const int character = index < static_cast<std::size_t>(ProgressRecord::kPartySize)
+                                  ? progress._formationSlots[index]
+                                  : kNoCharacter;
+        auto sprite = std::make_unique<CharacterSprite>();
+        if (character != kNoCharacter) {
+            sprite->SetGraphic(GameMain::Character(character).ResourceIndex);
+        }
+        sprite->SetRenderQueue(stage_queues::kMember);
+        _characterSprites[index] = std::move(sprite);
+    });
+    for (int frame = 1; frame <= 24; ++frame) {
+        run.AddFrameEvent(frame, [this, index] {
+            _unitStates[index] =
+                kRunCycle[(index + static_cast<std::size_t>(std::max(_frameCounter, 0))) % kRunCycle.size()];
+        });
+    }
+    run.AddFrameEvent(24, [this, index] { _unitStates[index] = stage_poses::kReady; });
+    TweenStep& settle = AddHold(tween, 4, place);
+    settle.AddFrameEvent(2, [this, index] { _unitStates[index] = stage_poses::kWeak; });
+    settle.AddFrameEvent(4, [this, index, place] {
+        _slotBasePositions[index] = ToCell(place);
+        for (std::size_t slot = 0; slot < 5; ++slot) {
+            _slotFlagsA[slot] = false;
+            _slotFlagsB[slot] = false;
+            _slotFlagsC[slot] = false;
+            _slotFlagsD[slot] = false;
+        }
+    });
+}
+
+void SceneStage::PlayPartyRunAway() {
+    const engine::Vec2 from = _slotPositions[0];
+    Tween& tween = _slotTweens[0];
+    tween.Clear();
+    tween = Tween(from.x, from.y);
+    auto poses = [this](TweenStep& step, std::initializer_list<std::pair<int, int>> list) {
+        for (const auto& [frame, pose] : list) {
+            step.AddFrameEvent(frame, [this, pose] { _unitStates[0] = pose; });
+        }
+    };
+    const engine::Vec2 first{720, 432};
+    const engine::Vec2 second{840, 180};
+    poses(AddMove(tween, 8, from, first, {0, -270}, {0, 270}), {{1, 9}, {3, 10}, {5, 9}, {7, 11}});
+    poses(AddHold(tween, 1, first), {{1, 9}});
+    poses(AddMove(tween, 8, first, second, {0, -270}, {0, 270}), {{1, 10}, {3, 9}, {5, 11}, {7, 9}});
+    poses(AddHold(tween, 1, second), {{1, 10}});
+    AddMove(tween, 8, second, {1200, 108}, {0, -180}, {0, 180});
+}
+
+void SceneStage::PlayMemberArrive(int character) {
+    const engine::Vec2 home = MasterData::GetGridCell(GameMain::Progress()._formation, 0);
+    const engine::Vec2 start = home + engine::Vec2{480, 0};
+    Tween& tween = _slotTweens[0];
+    tween.Clear();
+    tween = Tween(start.x, start.y);
+    TweenStep& run = AddMove(tween, 16, start, home, {-480, 0}, {-480, 0});
+    run.AddFrameEvent(1, [this, character] {
+        auto sprite = std::make_unique<CharacterSprite>();
+        if (character != kNoCharacter) {
+            sprite->SetGraphic(GameMain::Character(character).ResourceIndex);
+        }
+        sprite->SetRenderQueue(stage_queues::kMember);
+        _characterSprites[0] = std::move(sprite);
+        _unitStates[0] = 12;
+    });
+    constexpr std::array<std::pair<int, int>, 7> kSteps{
+        {{3, 13}, {5, 12}, {7, 14}, {9, 12}, {11, 13}, {13, 12}, {15, 14}}};
+    for (const auto& [frame, pose] : kSteps) {
+        run.AddFrameEvent(frame, [this, pose] { _unitStates[0] = pose; });
+    }
+    run.AddFrameEvent(16, [this, home] {
+        _unitStates[0] = stage_poses::kReady;
+        _slotConditions[0] = 0;
+        _slotBasePositions[0] = ToCell(home);
+    });
+}
+
+void SceneStage::PlayLeaderStep() {
+    const engine::Vec2 from = _slotPositions[0];
+    Tween& tween = _slotTweens[0];
+    tween.Clear();
+    tween = Tween(from.x, from.y);
+    TweenStep& out = AddHold(tween, 8, from);
+    out.AddFrameEvent(1, [] {
+        BattleAudio::StopMusic();
+        BattleAudio::PlayMusic(0);
+    });
+    out.AddFrameEvent(3, [this] { _unitStates[0] = stage_poses::kWeak; });
+    TweenStep& turn = AddHold(tween, 16, from);
+    constexpr std::array<std::pair<int, int>, 8> kTurns{
+        {{1, 2}, {3, 10}, {5, 5}, {7, 7}, {9, 2}, {11, 10}, {13, 5}, {15, 25}}};
+    for (const auto& [frame, pose] : kTurns) {
+        turn.AddFrameEvent(frame, [this, pose] { _unitStates[0] = pose; });
+    }
+    AddHold(tween, 2, from);
+}
+
+void SceneStage::ShiftFormation(bool left) {
+    const engine::Vec2 shift{left ? -160.0F : 160.0F, 0};
+    for (const int slot : kShiftSlots) {
+        const auto index = static_cast<std::size_t>(slot);
+        const engine::Vec2 from = _slotPositions[index];
+        const engine::Vec2 to = from + shift;
+        Tween& tween = slot < kSideSlots ? _slotTweens[index] : _modelTweens[index - kSideSlots];
+        tween.Clear();
+        tween = Tween(from.x, from.y);
+        AddMove(tween, 32, from, to, shift, shift).AddFrameEvent(32, [this, index, to] {
+            _slotPositions[index] = to;
+            _slotBasePositions[index] = ToCell(to);
+        });
+    }
 }
 
 }  // namespace ember

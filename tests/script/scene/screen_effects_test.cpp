@@ -287,3 +287,71 @@ TEST_F(ModelEntryTest, OneShotModelsVanishAfterTheirLastFrame) {
 
 }  // namespace
 }  // namespace ember::test
+
+namespace ember::test {
+namespace {
+
+TEST_F(ModelEntryTest, TheFormationMovesRunTheirTimelinesAndLeaveTheMembersWhereTheyEnd) {
+    struct Case {
+        const char* name;
+        std::function<void(SceneRequest&)> setup;
+        int frames;
+        std::function<void(const SceneStage&, engine::Vec2 lead)> check;
+    };
+    const std::vector<Case> cases{
+        {"shift left", [](SceneRequest& s) { s.SetKind9(); }, 32,
+         [](const SceneStage& st, engine::Vec2 lead) {
+             EXPECT_EQ(st._slotPositions[0], lead - engine::Vec2(160, 0));
+             EXPECT_EQ(st._slotBasePositions[0].x, static_cast<int>(std::lround(lead.x)) - 160);
+         }},
+        {"shift right", [](SceneRequest& s) { s.SetKind10(); }, 32,
+         [](const SceneStage& st, engine::Vec2 lead) { EXPECT_EQ(st._slotPositions[0], lead + engine::Vec2(160, 0)); }},
+        {"run away", [](SceneRequest& s) { s._kind = SceneKind::Kind12; }, 8 + 1 + 8 + 1 + 8,
+         [](const SceneStage& st, engine::Vec2) { EXPECT_EQ(st._slotPositions[0], engine::Vec2(1200, 108)); }},
+        {"arrive", [](SceneRequest& s) { s._kind = SceneKind::Kind12, s._actorSlots = {0}; }, 16,
+         [](const SceneStage& st, engine::Vec2) {
+             EXPECT_EQ(st._unitStates[0], stage_poses::kReady);
+             EXPECT_NE(st.Sprite(0), nullptr);
+         }},
+        {"leader step", [](SceneRequest& s) { s._kind = SceneKind::Kind14; }, 8 + 16 + 2,
+         [](const SceneStage& st, engine::Vec2 lead) {
+             EXPECT_EQ(st._unitStates[0], stage_poses::kTired);
+             EXPECT_EQ(st._slotPositions[0], lead);
+         }},
+        {"run in", [](SceneRequest& s) { s._kind = SceneKind::MemberJoins, s._actorSlots = {3}; }, 24 + 4,
+         [](const SceneStage& st, engine::Vec2) {
+             EXPECT_EQ(st._slotBasePositions[3], glm::ivec2(768, 360));
+             EXPECT_EQ(st._unitStates[3], stage_poses::kWeak);
+             EXPECT_NE(st.Sprite(3), nullptr);
+         }},
+    };
+    for (const Case& c : cases) {
+        auto scene = std::make_shared<SceneRequest>();
+        c.setup(*scene);
+        scene->_scriptNumber = -1;
+        const engine::Vec2 lead = Stage()._slotPositions[0];
+        const int units = Stage()._unitCount;
+        _lastUpdate = 0;
+        Start({scene});
+        int frames = 0;
+        for (; frames < 400 && _lastUpdate != 1; ++frames) {
+            StageFrame();
+            if (frames == c.frames / 2) {
+                Screenshot(std::string("stage_move_") + c.name);
+            }
+        }
+        EXPECT_EQ(_lastUpdate, 1) << c.name;
+        EXPECT_GE(frames, c.frames) << c.name << ": the scene waits for the timeline";
+        EXPECT_LE(frames, c.frames + 8) << c.name << ": one frame a step and the scene's own";
+        c.check(Stage(), lead);
+        if (scene->_kind == SceneKind::MemberJoins) {
+            EXPECT_EQ(Stage()._unitCount, units + 1);
+        }
+        EXPECT_EQ(TakeErrorCount(), 0) << c.name;
+        // Put the lead back home for the next case.
+        Stage()._slotPositions[0] = lead;
+    }
+}
+
+}  // namespace
+}  // namespace ember::test
