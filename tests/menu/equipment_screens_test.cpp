@@ -10,6 +10,7 @@
 #include "menu/menu_manager.h"
 #include "menu/screens/party/party_screens.h"
 #include "support/game_test.h"
+#include "text/sources/message_table.h"
 #include "text/widgets/ui_label.h"
 
 namespace ember {
@@ -155,6 +156,71 @@ TEST_F(Equipment, WornPiecesCompareTheTwoDefenceTotalsAndCountInTheSlotTotal) {
     // Taking it off again brings both totals back down.
     MemberSlotListScreen& again = OpenList(4);
     EXPECT_EQ(again.CompareValues(0), (std::array<int, 4>{defence, 0, ward, 0}));
+}
+
+TEST_F(Equipment, TheDetailPaneDescribesTheEntryUnderTheCursorWithIconsOnTheRows) {
+    GameMain::Progress().AddMember(0);
+    Strip(0);
+    GameMain::Character(0).Equip(0) = kShortSword;
+    ASSERT_TRUE(MenuData::AddItem(kChainMail, 1));
+    const WeaponData* sword = MasterData::FindRow72(kShortSword);
+    ASSERT_NE(sword, nullptr);
+
+    MenuManager& menus = MenuManager::GetInstance();
+    menus.RequestScreen(kMemberChoice, false);
+    WaitFor(kMemberChoice);
+    Press("Return");
+    WaitFor(kSlots);
+    const MenuScreen& slots = *menus.GetCurrentScreen();
+    const auto caption = slots.FindChild<UiLabel>("msg_system_none_DetailCaption");
+    const auto value = slots.FindChild<UiLabel>("msg_system_none_DetailValue_right");
+    ASSERT_TRUE(caption && value);
+    EXPECT_EQ(caption->GetText(), MessageTable::GetText(MessageCategory::System, 455));
+    EXPECT_EQ(value->GetText(), std::to_string(sword->_power));
+    // The pane's further pairs are made on opening; a weapon's weight stands in the second, beside the power.
+    ASSERT_NE(slots.FindChildWidget("msg_system_none_DetailValue2_right"), nullptr);
+    EXPECT_FALSE(slots.FindChildWidget("msg_system_none_DetailCaption2")->IsVisible());
+    EXPECT_TRUE(slots.FindChildWidget("msg_system_none_DetailCaption3")->IsVisible());
+    EXPECT_EQ(slots.FindChild<UiLabel>("msg_system_none_DetailValue3_right")->GetText(),
+              std::to_string(sword->_secondValue));
+    EXPECT_EQ(slots.FindChildWidget("msg_system_none_DetailCaption3")->GetLocalPosition().y,
+              caption->GetLocalPosition().y);
+    EXPECT_TRUE(slots.FindChildWidget("pic_none_SlotIcon1")->IsVisible());
+    EXPECT_FALSE(slots.FindChildWidget("pic_none_SlotIcon2")->IsVisible()) << "an empty slot has no icon";
+    EXPECT_FALSE(slots.FindChildWidget("pic_new_mark_1")->IsVisible());
+
+    // An empty slot leaves the pane blank; the list below a worn slot describes the piece under its cursor.
+    for (int step = 0; step < 4; ++step) {
+        Press("Down");
+    }
+    EXPECT_FALSE(caption->IsVisible());
+    Press("Return");
+    WaitFor(kList);
+    const MenuScreen& list = *menus.GetCurrentScreen();
+    EXPECT_FALSE(list.FindChildWidget("pic_none_Icon1")->IsVisible()) << "the empty entry has no icon";
+    EXPECT_TRUE(list.FindChildWidget("pic_none_Icon2")->IsVisible());
+    Press("Down");
+    EXPECT_EQ(list.FindChild<UiLabel>("msg_system_none_DetailCaption")->GetText(),
+              MessageTable::GetText(MessageCategory::System, 456));
+    EXPECT_EQ(list.FindChild<UiLabel>("msg_system_none_DetailValue_right")->GetText(),
+              std::to_string(MenuData::GetItemRecordValues(kChainMail)[0]));
+}
+
+TEST_F(Equipment, TheFourthMemberWearsAMarkOnTheFirstSlotOnly) {
+    GameMain::Progress().AddMember(4);
+    Strip(4);
+    MenuManager& menus = MenuManager::GetInstance();
+    menus.RequestScreen(kMemberChoice, false);
+    WaitFor(kMemberChoice);
+    Press("Return");
+    WaitFor(kSlots);
+    const MenuScreen& slots = *menus.GetCurrentScreen();
+    ASSERT_EQ(MenuManager::GetPartyMemberId(0), 4);
+    EXPECT_TRUE(slots.FindChildWidget("pic_new_mark_1")->IsVisible());
+    EXPECT_TRUE(slots.FindChildWidget("pic_none_SlotIcon1")->IsVisible()) << "its own icon, even when empty";
+    for (int slot = 2; slot <= 8; ++slot) {
+        EXPECT_FALSE(slots.FindChildWidget("pic_new_mark_" + std::to_string(slot))->IsVisible()) << slot;
+    }
 }
 
 TEST_F(Equipment, AFullBagWarnsAndTakesOnlyAnEntryHeldOnceInPlaceOfOneItHasNoCopyOf) {

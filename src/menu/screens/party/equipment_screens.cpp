@@ -13,7 +13,9 @@
 #include "menu/panels/menu_command_panel.h"
 #include "menu/panels/menu_slot_panel.h"
 #include "menu/screens/party/party_screens.h"
+#include "text/widgets/ui_group.h"
 #include "text/widgets/ui_label.h"
+#include "text/widgets/ui_sprite.h"
 
 namespace ember {
 namespace {
@@ -63,11 +65,97 @@ void ShowEntry(UiLabel& label, int item) {
     }
 }
 
+/// The pane's first caption and figure; two more pairs are made beside them when the screen opens.
+constexpr std::string_view kDetailCaption = "msg_system_none_DetailCaption";
+constexpr std::string_view kDetailValue = "msg_system_none_DetailValue_right";
+constexpr std::string_view kDetailLine1 = "msg_system_none_DetailLine1";
+constexpr std::string_view kDetailLine2 = "msg_system_none_DetailLine2";
+/// The first made pair stands this far right of the prefab's pair; the second stays on the prefab's.
+constexpr float kDetailPairStep = 197.0f;
+/// Member 4 wears a mark on the first slot, with an icon of its own there.
+constexpr int kMarkedMember = 4;
+constexpr std::string_view kMarkedIcon = "menu/marker.png";
+
+const MenuData::DetailNames& DetailLabelNames() {
+    static const MenuData::DetailNames names{std::string(kDetailCaption),
+                                             std::string(kDetailValue),
+                                             "msg_system_none_DetailCaption2",
+                                             "msg_system_none_DetailValue2_right",
+                                             "msg_system_none_DetailCaption3",
+                                             "msg_system_none_DetailValue3_right",
+                                             std::string(kDetail),
+                                             std::string(kDetailLine1),
+                                             std::string(kDetailLine2)};
+    return names;
+}
+
+/// Makes the two further caption and figure pairs of the detail pane, as copies of the prefab's pair.
+void AddDetailLabels(const MenuScreen& screen) {
+    const std::shared_ptr<UiGroup>& root = screen.GetRoot();
+    const auto caption = screen.FindChild<UiLabel>(kDetailCaption);
+    const auto value = screen.FindChild<UiLabel>(kDetailValue);
+    if (!root || !caption || !value) {
+        return;
+    }
+    const MenuData::DetailNames& names = DetailLabelNames();
+    if (root->FindChild<UiLabel>(names[2])) {
+        return;
+    }
+    const engine::Vec3 captionAt = caption->GetLocalPosition();
+    const engine::Vec3 valueAt = value->GetLocalPosition();
+    for (int pair = 0; pair < 2; ++pair) {
+        const float step = pair == 0 ? kDetailPairStep : 0.0f;
+        auto madeCaption = std::make_shared<UiLabel>(names[static_cast<std::size_t>(2 + 2 * pair)], "");
+        caption->CopyLayoutTo(*madeCaption);
+        madeCaption->SetText("");
+        auto madeValue = std::make_shared<UiLabel>(names[static_cast<std::size_t>(3 + 2 * pair)], "");
+        value->CopyLayoutTo(*madeValue);
+        madeValue->SetText("");
+        madeValue->SetAlignment(TextAlign::Right);
+        if (pair == 0) {
+            madeCaption->SetLocalPosition(captionAt.x + step, captionAt.y, captionAt.z);
+            madeValue->SetLocalPosition(valueAt.x + step, captionAt.y, valueAt.z);
+        }
+        madeCaption->SetVisible(false);
+        madeValue->SetVisible(false);
+        root->AddChild(madeCaption);
+        root->AddChild(madeValue);
+    }
+}
+
 void ShowDetail(const MenuScreen& screen, int item) {
-    if (const auto detail = screen.FindChild<UiLabel>(kDetail)) {
-        detail->SetVisible(item >= 0);
+    MenuData::ShowEntryDetails(screen.GetRoot(), item, DetailLabelNames());
+}
+
+/// Where the slots screen puts the pane's first caption: further left for the longer captions.
+float DetailCaptionX(int item) {
+    const int band = MenuData::GetBand(item);
+    if (GameMain::Language() != LanguageSetting::kJapanese && (band == 1 || band == kWornBand)) {
+        return -249.86f;
+    }
+    if (GameMain::Language() == LanguageSetting::kJapanese && band == kWornBand) {
+        return -222.46f;
+    }
+    return -192.88f;
+}
+
+std::string SlotIconName(int slot) {
+    return fmt::format("pic_none_SlotIcon{}", slot + 1);
+}
+
+std::string SlotMarkName(int slot) {
+    return fmt::format("pic_new_mark_{}", slot + 1);
+}
+
+std::string RowIconName(int row) {
+    return fmt::format("pic_none_Icon{}", row + 1);
+}
+
+void ShowIcon(const MenuScreen& screen, const std::string& name, int item) {
+    if (const auto icon = screen.FindChild<UiSprite>(name)) {
+        icon->SetVisible(item >= 0);
         if (item >= 0) {
-            detail->SetMessage(MessageCategory::ItemInfo, item + 1);
+            icon->SetTextureFromCache(MenuData::GetIconTextureName(item), false);
         }
     }
 }
@@ -109,6 +197,7 @@ void EquipSlotsScreen::OnOpen() {
     }
     Manager().OpenByNumber(1);
     Manager().SetPanelEntry("pic_none_Caption", 1, 2);
+    AddDetailLabels(*this);
     Refresh();
     SetCommandButtons(1, kSwapPicture, 3, true);
 }
@@ -121,15 +210,35 @@ void EquipSlotsScreen::Refresh() {
     if (const auto name = FindChild<UiLabel>(kName)) {
         name->SetMessage(MessageCategory::Character, MenuManager::GetPartyMemberId(_memberSlot) + 1);
     }
+    const bool marked = MenuManager::GetPartyMemberId(_memberSlot) == kMarkedMember;
     for (int slot = 0; slot < kSlots; ++slot) {
         if (const auto label = FindChild<UiLabel>(SlotName(slot))) {
             ShowEntry(*label, member.Equip(slot));
             label->SetColorByIndex(IsFixedSlot(slot) ? LabelColor::Red : LabelColor::Black);
         }
+        ShowIcon(*this, SlotIconName(slot), member.Equip(slot));
+        const bool markedSlot = marked && slot == 0;
+        if (const auto mark = FindChildWidget(SlotMarkName(slot))) {
+            mark->SetVisible(markedSlot);
+        }
+        if (const auto icon = FindChild<UiSprite>(SlotIconName(slot)); icon && markedSlot) {
+            icon->SetTextureFromCache(kMarkedIcon, false);
+            icon->SetVisible(true);
+        }
     }
     SlotPanel().SetSlotValue(0, 40);
     SetItemByName(SlotName(_slot), true, true);
-    ShowDetail(*this, member.Equip(_slot));
+    const int shown = member.Equip(_slot);
+    const auto caption = FindChild<UiLabel>(kDetailCaption);
+    const auto value = FindChild<UiLabel>(kDetailValue);
+    if (caption && value && shown >= 0) {
+        const engine::Vec3 captionAt = caption->GetLocalPosition();
+        const engine::Vec3 valueAt = value->GetLocalPosition();
+        const float x = DetailCaptionX(shown);
+        caption->SetLocalPosition(x, captionAt.y, captionAt.z);
+        value->SetLocalPosition(x + (valueAt.x - captionAt.x), valueAt.y, valueAt.z);
+    }
+    ShowDetail(*this, shown);
 }
 
 void EquipSlotsScreen::OnUpdate() {
@@ -356,6 +465,7 @@ void MemberSlotListScreen::OnOpen() {
         warning->SetColorByIndex(LabelColor::Red);
         warning->SetVisible(_bagFull);
     }
+    AddDetailLabels(*this);
     FillPage();
     MarkRow();
     SetCommandButtons(1, 0, 3, true);
@@ -375,6 +485,7 @@ void MemberSlotListScreen::FillPage() {
                 ShowEntry(*label, _entries[static_cast<std::size_t>(index)].itemId);
             }
         }
+        ShowIcon(*this, RowIconName(row), used ? _entries[static_cast<std::size_t>(index)].itemId : -1);
         if (const auto count = FindChild<UiLabel>(CountName(row))) {
             const int held = used ? _entries[static_cast<std::size_t>(index)].count : 0;
             count->SetVisible(held > 0);

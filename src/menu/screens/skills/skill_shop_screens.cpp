@@ -19,6 +19,9 @@
 namespace ember {
 namespace {
 
+constexpr std::string_view kTypePlate = "pic_detail_frame";
+constexpr float kEnglishPlateWidth = 1.17f;
+
 constexpr std::string_view kCaption = "pic_none_Caption";
 constexpr int kTeacherCaption = 11;
 constexpr auto kShopTypes = static_cast<ScreenId>(59);
@@ -147,6 +150,12 @@ void SkillTypeListScreen::OnOpen() {
     SlotPanel().SetSlotValue(0, kListPointerOffset);
     if (!_offers.empty()) {
         SetItemByName(_touchNames.at(static_cast<std::size_t>(_cursor)), true, true);
+    }
+    // The English school names run longer: the plate under them widens.
+    if (GameMain::Language() == LanguageSetting::kEnglish) {
+        if (const auto plate = FindChildWidget(kTypePlate)) {
+            plate->SetLocalScale(kEnglishPlateWidth, 1.0f, plate->GetLocalScale().z);
+        }
     }
     SetCommandButtons(9, 0, 3, true);
 }
