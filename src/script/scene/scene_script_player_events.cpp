@@ -82,6 +82,11 @@ bool SceneScriptPlayer::StartBuiltInEvent() {
             engine::ReportError("the battle stage cannot show a member's formation move yet");
             _state = SceneState::EndEvent;
             return false;
+        case SceneKind::LineupChange:
+            if (_stage.UpdateFormationReturn(scene._targetValues.empty() ? 0 : scene._targetValues[0])) {
+                _state = SceneState::EndEvent;
+            }
+            return false;
         case SceneKind::MemberJoins:
             if (!scene._actorSlots.empty()) {
                 _stage.PlayMemberRunIn(scene._actorSlots[0]);

@@ -97,6 +97,9 @@ public:
     void SlideModelOutLeft(int index);
     /// A fallen member hops out of the line, turns over, and is carried off to the right.
     void MemberHopOut(int slot);
+    /// One frame of the party's jumps to formation `formation`; true once the line has settled, and the members
+    /// then stand in the poses that slots 10 to 14 held.
+    bool UpdateFormationReturn(int formation);
     /// A member who joins runs in from the right to the place beside the line.
     void PlayMemberRunIn(int member);
     /// The leader runs off the top right, and the party with it.

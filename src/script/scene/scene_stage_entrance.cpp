@@ -240,6 +240,54 @@ glm::ivec2 ToCell(engine::Vec2 point) {
 
 }  // namespace
 
+bool SceneStage::UpdateFormationReturn(int formation) {
+    constexpr int kJumpFrames = 20;
+    constexpr float kJumpHeight = 100;
+    constexpr int kSettleLines = 15;
+    auto close = [this] {
+        _movingCount = 0;
+        _moveFrames.fill(0);
+        for (std::size_t slot = 0; slot < 5; ++slot) {
+            _unitStates[slot] = _unitStates[slot + kSideSlots];
+        }
+        return true;
+    };
+    // With a single member nobody jumps, and no member's landing would ever start the settling count.
+    if (_unitCount < 2) {
+        return close();
+    }
+    for (int i = 0; i < _movingCount; ++i) {
+        const auto index = static_cast<std::size_t>(i);
+        const bool known = formation >= 0 && formation < static_cast<int>(MasterData::FormationGrid.size()) &&
+                           index < MasterData::FormationGrid[static_cast<std::size_t>(formation)].size();
+        const FormationCell cell =
+            known ? MasterData::FormationGrid[static_cast<std::size_t>(formation)][index] : FormationCell{};
+        const glm::ivec2 target{static_cast<int>(std::nearbyint((cell._tileX * 8 - 8) * 2.25 + 155)),
+                                static_cast<int>(std::nearbyint((cell._tileY * 8 - 8) * 2.15 + 35))};
+        const bool landed =
+            StepArcMove(kJumpFrames, i, engine::Vec2(_slotBasePositions[index]), engine::Vec2(target), kJumpHeight);
+        if (landed) {
+            _slotBasePositions[index] = target;
+            _unitStates[index] = stage_poses::kWeak;
+            if (i == _unitCount - 2) {
+                _line += 1;
+                if (_line > kSettleLines) {
+                    _line = 0;
+                    return close();
+                }
+            }
+        } else if (_moveFrames[index] == 2) {
+            _unitStates[index] = stage_poses::kRunLeft;
+        } else if (_moveFrames[index] == 1) {
+            _unitStates[index] = stage_poses::kReady;
+        }
+    }
+    if (_movingCount < _unitCount - 1) {
+        ++_movingCount;
+    }
+    return false;
+}
+
 void SceneStage::PlayMemberRunIn(int member) {
     const auto index = static_cast<std::size_t>(CheckedSlot(member));
     if (index >= kSideSlots) {

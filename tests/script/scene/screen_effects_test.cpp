@@ -355,3 +355,36 @@ TEST_F(ModelEntryTest, TheFormationMovesRunTheirTimelinesAndLeaveTheMembersWhere
 
 }  // namespace
 }  // namespace ember::test
+
+namespace ember::test {
+namespace {
+
+TEST_F(ModelEntryTest, ALineupChangeJumpsTheMembersOverAndEndsEvenWithOneMember) {
+    for (const int members : {3, 1}) {
+        Stage()._unitCount = members;
+        Stage()._unitStates[10] = stage_poses::kTired;
+        auto change = std::make_shared<SceneRequest>();
+        change->_kind = SceneKind::LineupChange;
+        change->_targetValues = {1};
+        change->_scriptNumber = -1;
+        const glm::ivec2 home = Stage()._slotBasePositions[0];
+        _lastUpdate = 0;
+        Start({change});
+        int frames = 0;
+        for (; frames < 400 && _lastUpdate != 1; ++frames) {
+            StageFrame();
+        }
+        EXPECT_EQ(_lastUpdate, 1) << members << " members";
+        EXPECT_EQ(Stage()._unitStates[0], stage_poses::kTired) << "the poses come from the enemy row";
+        if (members > 1) {
+            EXPECT_GE(frames, 20 + 16) << "the line settles after the next-to-last member lands";
+            EXPECT_NE(Stage()._slotBasePositions[0], home) << "the first member jumped";
+        } else {
+            EXPECT_LE(frames, 4) << "with nobody to jump the change ends at once";
+        }
+        EXPECT_EQ(TakeErrorCount(), 0);
+    }
+}
+
+}  // namespace
+}  // namespace ember::test
