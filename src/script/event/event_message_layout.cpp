@@ -1,6 +1,8 @@
 // EventScriptEngine: message windows, their balloons and the breaking of their text into lines.
 
 #include <algorithm>
+#include <cctype>
+#include <string>
 
 #include "core/game_main.h"
 #include "core/util/checked.h"
@@ -9,6 +11,7 @@
 #include "render/screen_manager.h"
 #include "render/sprites/character_sprite.h"
 #include "script/event/event_script_engine.h"
+#include "storage/text_line_tables.h"
 #include "text/panels/text_overlay.h"
 #include "text/windows/message_window.h"
 
@@ -29,6 +32,10 @@ constexpr int kBalloonGap = 50;
 constexpr int kHighSpeakerY = 250;
 constexpr int kSoftMargin = 30;
 constexpr int kChoiceRowHeight = 30;
+constexpr int kCountNoticeWidth = 600;
+constexpr int kNameNoticePadding = 32;
+constexpr int kNoticeInputDelay = 6;
+constexpr std::string_view kNoticePrefix = "Received ";
 
 constexpr int kTailNone = 0;
 constexpr int kTailAbove = 1;
@@ -382,6 +389,44 @@ void EventScriptEngine::NewLineInCurrentWindow() {
 void EventScriptEngine::ShowConfirmMarker(int index) {
     SetWindowState(index, WindowState::Confirming);
     Window(index).Overlay().SetIndicator(true);
+}
+
+void EventScriptEngine::ShowCountNotice(int count) {
+    const std::string number = std::to_string(count);
+    const std::string text = GameMain::Language() != 0
+                                 ? std::string(kNoticePrefix) + number + std::string(count == 1 ? " item." : " items.")
+                                 : number + "個";
+    ShowNotice(text, kCountNoticeWidth);
+}
+
+void EventScriptEngine::ShowNameNotice(int row) {
+    if (row < 0 || row >= TextLineTables::kPairCount) {
+        return;
+    }
+    const TextLineTables::NamePair& names = Tables().ItemNames()[static_cast<std::size_t>(row)];
+    std::string text;
+    if (GameMain::Language() != 0) {
+        const std::string& name = names[1];
+        const char first = name.empty() ? '\0' : static_cast<char>(std::tolower(static_cast<unsigned char>(name[0])));
+        const bool vowel = first != '\0' && std::string_view("aeiou").find(first) != std::string_view::npos;
+        text = std::string(kNoticePrefix) + (vowel ? "an " : "a ") + name + ".";
+    } else {
+        text = names[0] + "を手に入れた。";
+    }
+    ShowNotice(text, ScreenManager::MeasureText(text) + kNameNoticePadding);
+}
+
+void EventScriptEngine::ShowNotice(std::string_view text, int textWidth) {
+    _activeWindow = 0;
+    Window(0).ResetIfPending();
+    _windowX = 1;
+    _windowY = 1;
+    _windowPlacement = {kTailNone, 0};
+    LayoutMessageWindow(0, -1, textWidth, 1);
+    AppendWrappedText(0, text);
+    ShowConfirmMarker(0);
+    _inputState = InputState::FieldMessage;
+    _inputDelay = kNoticeInputDelay;
 }
 
 void EventScriptEngine::RevealAllWindowText() {

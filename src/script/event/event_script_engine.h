@@ -303,6 +303,10 @@ public:
     void SetWindowState(int window, WindowState state);
     void NewLineInCurrentWindow();
     void ShowConfirmMarker(int window);
+    /// A one-line notice of a number, centred in window 0, that the confirm key closes.
+    void ShowCountNotice(int count);
+    /// A one-line notice of the item named in row `row` of the item name table, shown like the count notice.
+    void ShowNameNotice(int row);
     void RevealAllWindowText();
     void ResetMessageWindows();
     /// Waits for the player to confirm the last message: sets `_lineDone`.
@@ -357,6 +361,8 @@ private:
     void CreateObjectRunners();
     void SelectChoice(int selection);
     bool ChoosingWindow(MessageWindow*& window);
+    /// Shows `text` alone in window 0 at the screen centre, waiting for the confirm key.
+    void ShowNotice(std::string_view text, int textWidth);
 };
 
 }  // namespace ember

@@ -110,8 +110,10 @@ void EventScriptEngine::HandleEventKeys() {
             ScriptMode = Mode::Held;
         }
     };
+    // A notice waits for the confirm key whether an event runs or not.
+    const bool notice = _inputState == InputState::FieldMessage;
     if ((held & kConfirm) != 0) {
-        active ? ConfirmInput() : toggle();
+        active || notice ? ConfirmInput() : toggle();
     } else if (_inputCode == kCancel || (pressed & kLeft) != 0) {
         if (active && choosing && _cancelDisabled == 0) {
             CancelChoice();
