@@ -79,7 +79,12 @@ bool SceneScriptPlayer::StartBuiltInEvent() {
                 _state = SceneState::EndEvent;
                 return false;
             }
-            engine::ReportError("the battle stage cannot show a member's formation move yet");
+            // Only the model sequence shows anything for a real target; the encounter sequences belong to
+            // presentations that no battle of this game switches on.
+            if (constexpr int kModelSequence = 295;
+                scene._targetSlots.empty() || scene._targetSlots[0] + 1 == kModelSequence) {
+                engine::ReportError("the battle stage cannot show the model sequence yet");
+            }
             _state = SceneState::EndEvent;
             return false;
         case SceneKind::LineupChange:

@@ -136,6 +136,11 @@ TEST_F(ScreenEffectsTest, AFoeDarkensAndWhitensOnTheTimerAndTheFlashTimelineSend
     EXPECT_TRUE(hidden);
     EXPECT_TRUE(Effects().MaskCells().empty());
 
+    auto quiet = std::make_shared<SceneRequest>(*flash);
+    quiet->_targetSlots = {2};
+    ASSERT_TRUE(Play({quiet}, 10)) << "a sequence for a real target shows nothing in an ordinary battle";
+    EXPECT_EQ(TakeErrorCount(), 0);
+
     ASSERT_TRUE(Play({whiten}, 300));
     EXPECT_TRUE(foe->IsVisible()) << "the foe shows again once its copy has gone";
     EXPECT_FALSE(Effects()._active);
