@@ -215,6 +215,20 @@ TEST(PositionalSound, AListenerOverAFaceHearsItWithoutDirection) {
     EXPECT_FALSE(Lay::IsListenerOverFace(triangle, Lay::kNoPolygonFace, 0.0f, listener));
 }
 
+TEST(PositionalSound, ADirectionIsHeardFullyWhereverTheListenerStandsAndPansAsItTurns) {
+    const Math::Vector east = Math::Normalise3({1, 0, 0, 0});
+    Listener listener;
+    listener.SetTransformation(0, 0, 0, 0, 0, -1, 0, 1, 0);
+    const Lay::LocalPanning ahead = Lay::HearFromDirection(east, listener, -1, CoordinateType::RightHanded);
+    listener.SetTransformation(500, 30, -200, 1, 0, 0, 0, 1, 0);  // far away, turned a quarter toward it
+    const Lay::LocalPanning turned = Lay::HearFromDirection(east, listener, -1, CoordinateType::RightHanded);
+    EXPECT_FLOAT_EQ(ahead.volume, 1.0f);
+    EXPECT_FLOAT_EQ(turned.volume, 1.0f);
+    EXPECT_FLOAT_EQ(ahead.spread, 1.0f);
+    EXPECT_NEAR(ahead.angle, 0.5f, 1e-5f);
+    EXPECT_NEAR(turned.angle, 0.0f, 1e-5f);
+}
+
 TEST(PositionalSound, AnApproachingSourceRisesInPitchAndAJumpDoesNot) {
     const Math::Vector still{0, 0, 0, 0};
     const Math::Vector listener{0, 0, 0, 1};

@@ -167,6 +167,16 @@ bool IsListenerOverFace(std::span<const Math::Vector> vertices, const PolygonFac
     return Math::IsTriangleInside(flat[0], flat[1], flat[2], {0.0f, 0.0f, 0.0f, 1.0f});
 }
 
+LocalPanning HearFromDirection(const Math::Vector& direction, const Listener& listener, int curve,
+                               CoordinateType coordinates) {
+    const Math::Vector local = listener.ViewMatrix().Apply({direction.x, direction.y, direction.z, 0.0f});
+    LocalPanning panning = SoundSourceObject::LocalPosToPanning(
+        local, {.maximumDistance = 10.0f, .minimumDistance = 0.0f, .nearSpread = 0.0f, .curve = curve}, coordinates);
+    panning.volume = 1.0f;
+    panning.spread = 1.0f;
+    return panning;
+}
+
 float DopplerPitch(const Math::Vector& current, const Math::Vector& previous, const Math::Vector& listenerPosition,
                    const Math::Vector& listenerVelocity, float factor, float seconds) {
     if (seconds <= 0.0f) {

@@ -5,6 +5,7 @@
 #include <span>
 
 #include "sound_driver/positional/listener.h"
+#include "sound_driver/positional/local_panning.h"
 #include "sound_driver/positional/positional_math.h"
 
 namespace QARN::Sd::Math {
@@ -52,6 +53,11 @@ Math::Vector FindNearestPolygonPoint(PolygonShape shape, std::span<const Math::V
 /// listener's height: the sound then has no direction and only the height difference counts.
 bool IsListenerOverFace(std::span<const Math::Vector> vertices, const PolygonFace& face, float extent,
                         const Listener& listener);
+
+/// How a sound from the fixed world `direction` is heard: at full volume and all around, only its pan following the
+/// listener's heading.
+LocalPanning HearFromDirection(const Math::Vector& direction, const Listener& listener, int curve,
+                               CoordinateType coordinates);
 
 /// The speed of sound in metres a second.
 inline constexpr float kSpeedOfSound = 340.29f;
