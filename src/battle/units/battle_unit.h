@@ -215,6 +215,8 @@ public:
     void DecayConditionCounter();
     /// Cures all but status 1 and poison.
     void CureStatuses();
+    /// The cure of the formation's recovery, unless the party is played by hand; hardening and poison stay.
+    void ClearStatusesForRecovery();
     void ClearStatus3() { _status3 = false; }
     bool RollReactionRecovery(const AttributeFlags& attributes) const { return _reaction->RollRecovery(attributes); }
 
@@ -488,6 +490,11 @@ private:
     void ApplyPoisonDamage();
     void ApplyAffinityRegen();
     void ApplyRecovery();
+    void CopyPoisonSnapshot();
+    void CopyRegenSnapshot();
+    void CopyRecoverySnapshot();
+    void RefreshSummaryAfterPoison();
+    void RefreshRoundSnapshots();
     void RefreshSummary();
 
     int ChooseByPlan() const;

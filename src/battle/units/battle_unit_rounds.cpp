@@ -206,6 +206,10 @@ void BattleUnit::EndRoundFirstEffect() {
         (*snapshot)->Reset();
     }
     ApplyPoisonDamage();
+    RefreshSummaryAfterPoison();
+}
+
+void BattleUnit::RefreshSummaryAfterPoison() {
     RefreshSummary();
     _snapshotPoison->_unitId = _summary->_unitId;
 }
@@ -234,12 +238,16 @@ void BattleUnit::ApplyPoisonDamage() {
     if (!IsHpEmpty() && !_status1 && (_isPoisoned || blighted)) {
         SetResultValue(0);
         TakeHpDamage(GetPoisonDamage());
-        _summary->_poisonValue = _result->_value;
-        _summary->_lifeLostByPoison = _result->_lifeLost;
-        ShowIn(*_snapshotPoison, _result->_value);
-        _snapshotPoison->_lifeLost = _result->_lifeLost;
+        CopyPoisonSnapshot();
     }
     WriteStatusSnapshot(*_snapshotPoison);
+}
+
+void BattleUnit::CopyPoisonSnapshot() {
+    _summary->_poisonValue = _result->_value;
+    _summary->_lifeLostByPoison = _result->_lifeLost;
+    ShowIn(*_snapshotPoison, _result->_value);
+    _snapshotPoison->_lifeLost = _result->_lifeLost;
 }
 
 void BattleUnit::RefreshSummary() {
@@ -259,6 +267,10 @@ void BattleUnit::EndRoundOtherEffects() {
         _pointsA.Heal(1);
         _summary->_canActAfterRegain = CanAct();
     }
+    RefreshRoundSnapshots();
+}
+
+void BattleUnit::RefreshRoundSnapshots() {
     RefreshSummary();
     for (const auto* snapshot : {&_snapshotRegen, &_snapshotRecovery, &_snapshotRound}) {
         (*snapshot)->_unitId = _summary->_unitId;
@@ -271,10 +283,14 @@ void BattleUnit::ApplyAffinityRegen() {
     if ((atHome || _regenerates) && CanAct()) {
         SetResultValue(0);
         RegenHeal(GetRegenAmount());
-        _summary->_regenAmount = -_result->_value;
-        ShowIn(*_snapshotRegen, _result->_value);
+        CopyRegenSnapshot();
     }
     WriteStatusSnapshot(*_snapshotRegen);
+}
+
+void BattleUnit::CopyRegenSnapshot() {
+    _summary->_regenAmount = -_result->_value;
+    ShowIn(*_snapshotRegen, _result->_value);
 }
 
 void BattleUnit::ApplyRecovery() {
@@ -283,17 +299,27 @@ void BattleUnit::ApplyRecovery() {
         SetResultValue(value_codes::kNothing);
         const bool heroLeads = GameMain::Progress().IsModeOne();
         if (heroLeads) {
-            CureStatuses();
+            ClearStatusesForRecovery();
             RecoverHp(GetRecoveryAmount());
         } else if (_resistance.IsTableIndex4()) {
             RegenHeal(GetRecoveryAmount());
         }
         if (heroLeads || _resistance.IsTableIndex4()) {
-            _summary->_recoveryAmount = -_result->_value;
-            ShowIn(*_snapshotRecovery, _result->_value);
+            CopyRecoverySnapshot();
         }
     }
     WriteStatusSnapshot(*_snapshotRecovery);
+}
+
+void BattleUnit::CopyRecoverySnapshot() {
+    _summary->_recoveryAmount = -_result->_value;
+    ShowIn(*_snapshotRecovery, _result->_value);
+}
+
+void BattleUnit::ClearStatusesForRecovery() {
+    if (!GameState::TemporaryParty) {
+        CureStatuses();
+    }
 }
 
 int BattleUnit::GetPoisonDamage() const {

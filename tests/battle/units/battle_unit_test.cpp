@@ -249,6 +249,21 @@ TEST_F(BattleUnitTest, PoisonAndRegenerationAreReportedAtTheEndOfTheRound) {
     EXPECT_EQ(Hero().GetHp(), 400 - 70 + 24);
 }
 
+TEST_F(BattleUnitTest, RecoveryCuresConditionsButNotPoisonAndNotWhenPlayedByHand) {
+    for (bool byHand : {false, true}) {
+        SCOPED_TRACE(byHand);
+        GameState::TemporaryParty = byHand;
+        Hero().ApplyPoison();
+        Hero().ApplyStatus5();
+        Hero().ApplyConditionA(0);
+        Hero().ClearStatusesForRecovery();
+        EXPECT_TRUE(Hero()._isPoisoned);
+        EXPECT_EQ(Hero()._status5, byHand);
+        EXPECT_EQ(Hero()._conditionA, byHand);
+    }
+    GameState::TemporaryParty = false;
+}
+
 TEST_F(BattleUnitTest, HardeningEndsInStone) {
     for (BattleUnit* unit : {&Hero(), &Enemy(0)}) {
         unit->AdvanceHardening(8 * 48);
