@@ -475,9 +475,8 @@ void MenuPagesController::DrawCommandPage() {
     _parts->points.SetVisible(true);
     _parts->listFrame.Draw();
     _parts->points.Draw();
+    _parts->touchAreas.AddListRows(_parts->rowNames, shown);
     for (int position = 0; position < shown; ++position) {
-        InputManager::AddButtonIfAbsent(kNameX, 125 + kRowPitch * position, 200, 30, At(_parts->rowNames, position),
-                                        true, true, 0);
         const int entry = At(page, _firstRow + position);
         if (entry == kEmptyEntry) {
             continue;

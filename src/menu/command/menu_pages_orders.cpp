@@ -137,9 +137,8 @@ void MenuPagesController::DrawOrderList() {
     _parts->listFrame.SetSize(kFrameWidth, kFrameMostHeight);
     _parts->listFrame.SetVisible(true);
     _parts->listFrame.Draw();
+    _parts->touchAreas.AddListRows(_parts->rowNames, kVisibleRows);
     for (int position = 0; position < kVisibleRows; ++position) {
-        InputManager::AddButtonIfAbsent(kNameX, 125 + kRowPitch * position, 200, 30, At(_parts->rowNames, position),
-                                        true, true, 0);
         ScreenManager::DrawText(OrderName(_firstRow + position), kNameX, kFirstRowY + kRowPitch * position, kRowColor,
                                 TextFlags::kAppend, TextAlign::Left, kNameScale, TextAnchor::Middle);
     }

@@ -286,10 +286,7 @@ void StatusPagesController::DrawListPage() {
     _parts->helpBox.Draw();
     _parts->title.Draw();
     if (listing) {
-        for (int position = 0; position < shown; ++position) {
-            InputManager::AddButtonIfAbsent(kNameX, 125 + kRowPitch * position, 200, 30, At(_parts->rowNames, position),
-                                            true, true, 0);
-        }
+        _parts->touchAreas.AddListRows(_parts->rowNames, shown);
         DrawRows();
         DrawCursorName();
     } else {

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "menu/command/battle_status_display.h"
+#include "menu/command/menu_touch_areas.h"
 #include "menu/command/status_help_box.h"
 #include "menu/command/status_pages_controller.h"
 #include "text/panels/menu_page_buttons.h"
@@ -27,6 +28,7 @@ struct StatusPagesController::Parts {
     MenuPagePoints points;
     MenuPageTitle title;
     StatusHelpBox helpBox;
+    MenuTouchAreas touchAreas;
     MenuPageHighlight backButton;
     MenuPageWidgetSlot leaveButton;
     ChoiceListWindow choiceWindow;

@@ -130,15 +130,11 @@ void StatusPagesController::Parts::Release() {
 }
 
 void StatusPagesController::Parts::RemoveRowButtons() const {
-    for (const std::string& name : rowNames) {
-        InputManager::RemoveButton(name);
-    }
+    touchAreas.RemoveAreas(rowNames);
 }
 
 void StatusPagesController::Parts::RemoveTargetButtons() const {
-    for (const std::string& name : targetNames) {
-        InputManager::RemoveButton(name);
-    }
+    touchAreas.RemoveAreasB(targetNames);
 }
 
 void StatusPagesController::Parts::RemoveAllButtons() const {
@@ -162,8 +158,10 @@ void StatusPagesController::Parts::DrawRefusal() {
 }
 
 int StatusPagesController::Parts::RowOfName(std::string_view name) const {
-    const auto found = std::ranges::find(rowNames, name);
-    return found == rowNames.end() ? -1 : static_cast<int>(found - rowNames.begin());
+    if (!MenuTouchAreas::IsButtonName(name, rowNames)) {
+        return -1;
+    }
+    return static_cast<int>(std::ranges::find(rowNames, name) - rowNames.begin());
 }
 
 int StatusPagesController::Parts::TargetOfName(std::string_view name) const {
