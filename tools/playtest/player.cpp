@@ -8,6 +8,7 @@
 
 #include "content/tool_runner.h"
 #include "core/game_main.h"
+#include "core/option_data.h"
 #include "data/master/action_rows.h"
 #include "data/progress/progress_record.h"
 #include "engine/app/time.h"
@@ -51,13 +52,14 @@ const char* PickFrom(const std::array<const char*, Count>& names, engine::Random
 
 void Player::Play(const Step& step) {
     static const std::map<std::string, void (Player::*)(const Step&)> kVerbs = {
-        {"wait", &Player::Wait},   {"press", &Player::Press},   {"hold", &Player::Hold},
-        {"pad", &Player::Pad},     {"click", &Player::Click},   {"touch", &Player::Touch},
-        {"drag", &Player::Drag},   {"until", &Player::Until},   {"mash", &Player::Mash},
-        {"walk", &Player::Walk},   {"expect", &Player::Expect}, {"screenshot", &Player::Screenshot},
-        {"state", &Player::State}, {"monkey", &Player::Monkey}, {"field", &Player::Field},
-        {"give", &Player::Give},   {"join", &Player::Join},     {"close", &Player::Close},
-        {"topic", &Player::Topic}, {"learn", &Player::Learn},   {"reserve", &Player::Reserve},
+        {"wait", &Player::Wait},         {"press", &Player::Press},   {"hold", &Player::Hold},
+        {"pad", &Player::Pad},           {"click", &Player::Click},   {"touch", &Player::Touch},
+        {"drag", &Player::Drag},         {"until", &Player::Until},   {"mash", &Player::Mash},
+        {"walk", &Player::Walk},         {"expect", &Player::Expect}, {"screenshot", &Player::Screenshot},
+        {"state", &Player::State},       {"monkey", &Player::Monkey}, {"field", &Player::Field},
+        {"give", &Player::Give},         {"join", &Player::Join},     {"close", &Player::Close},
+        {"topic", &Player::Topic},       {"learn", &Player::Learn},   {"reserve", &Player::Reserve},
+        {"defaults", &Player::Defaults},
     };
     const auto verb = kVerbs.find(step.verb);
     if (verb == kVerbs.end()) {
@@ -87,6 +89,11 @@ void Player::Pad(const Step& step) {
 void Player::Close(const Step& /*step*/) {
     InjectedInput::CloseWindow();
     _session.RunFrames(kPressFrames);
+}
+
+/// The settings as a first launch has them: keys, volumes and the touch controls.
+void Player::Defaults(const Step& /*step*/) {
+    ember::GameMain::Options().Unpack(ember::OptionData().Pack());
 }
 
 void Player::Click(const Step& step) {

@@ -25,6 +25,7 @@ private:
     void Press(const Step& step);
     /// The window's close button, as the player would press it.
     void Close(const Step& step);
+    void Defaults(const Step& step);
     void Hold(const Step& step);
     void Pad(const Step& step);
     void Click(const Step& step);

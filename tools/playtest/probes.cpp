@@ -104,8 +104,8 @@ std::string ReadBagValid() {
     for (int slot = 0; slot < ember::ProgressRecord::kBagSize; ++slot) {
         const int count = progress._bagCounts[slot];
         const int item = progress._bagItems[slot];
+        // A free slot may keep the id that a check for room wrote there; only its count says that it is free.
         if (count == 0) {
-            packed = packed && item == 0;
             for (int later = slot + 1; later < ember::ProgressRecord::kBagSize; ++later) {
                 packed = packed && progress._bagCounts[later] == 0;
             }

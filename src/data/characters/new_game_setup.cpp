@@ -107,6 +107,10 @@ void NewGameSetup::ApplyChoices() {
 }
 
 void NewGameSetup::CopyMasterCore() {
+    // A record that nobody leads has no hero whose start could be copied; the hero chosen next is set up in full.
+    if (!HasIndex(CharacterMasterTable::Rows, Hero())) {
+        return;
+    }
     const CharacterMasterRow& row = CharacterMasterTable::Rows[Hero()];
     CharacterRecord& record = GameMain::Character(row._id);
     record.HeroChoiceValue = row._heroChoiceValue;

@@ -155,5 +155,16 @@ TEST_F(PartyRecord, ANewCycleKeepsGrowthAndStorageAndForgetsTheStory) {
     EXPECT_TRUE(NewGameSetup::IsApplied());
 }
 
+TEST_F(PartyRecord, ANewCycleFromARecordThatNobodyLeadsLeavesTheHeroToBeChosen) {
+    ProgressRecord& progress = Progress();
+    progress._points = 40;
+
+    progress.StartNewCycle();
+
+    EXPECT_EQ(progress._memberCount, 0);
+    EXPECT_EQ(progress._points, 100);
+    EXPECT_FALSE(NewGameSetup::IsApplied());
+}
+
 }  // namespace
 }  // namespace ember
