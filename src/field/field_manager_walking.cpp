@@ -458,8 +458,8 @@ void FieldManager::UpdateObjectMotion(CharacterSprite& object) {
     }
     object._terrainDisplay = Has(here, kTerrainDisplay) ? 1 + static_cast<int>(here >> 24 & 3) : 0;
     object.UpdateMotion();
-    if (object._paused) {
-        return;
+    if (object._airborne) {
+        return;  // A scripted jump carries it.
     }
     if (object._jumpCounter > 0) {
         TryStep(object, object._facing, true, false);
@@ -471,9 +471,6 @@ void FieldManager::UpdateObjectMotion(CharacterSprite& object) {
             }
             CheckBlockedTouch(object);
         }
-    }
-    if (object._airborne) {
-        return;  // A scripted jump carries it.
     }
     const int targetX = object._tileX * kFieldPixelsPerTile;
     const int targetY = object._tileY * kFieldPixelsPerTile;

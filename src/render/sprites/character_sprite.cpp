@@ -163,7 +163,6 @@ void CharacterSprite::ShowImage(bool forcePalette) {
 void CharacterSprite::ResetDisplayState() {
     SetFacing(Facing::kDown);
     _speed = kDefaultSpeed;
-    _paused = false;
     _label.clear();
     _renderQueueOverride = 0;
 }

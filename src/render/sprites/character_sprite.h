@@ -231,7 +231,6 @@ public:
     int _attributeByte = 0;       ///< A class in bits 4 to 7 and a kind in bits 0 to 3.
     int _footprintHalfWidth = 1;  ///< It covers this many tiles to either side,
     int _footprintHeight = 0;     ///< and this many above its own.
-    bool _paused = false;         ///< The field skips its steps. Cleared by `LoadGraphic`.
     std::string _label;           ///< Cleared by `LoadGraphic`.
 
     // As a figure that walks the field. `_footprintHalfWidth` and `_footprintHeight` are the reach of its touch.

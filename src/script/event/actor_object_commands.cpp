@@ -129,7 +129,7 @@ ObjectWords NamedObject(EventScriptEngine& engine) {
 
 bool IsMovable(int index) {
     const CharacterSprite* object = ObjectAt(index);
-    return object != nullptr && !object->_paused;
+    return object != nullptr && !object->_suspended;
 }
 
 // ---- Creating figures.
@@ -266,14 +266,15 @@ void SetObjectVariant(EventScriptEngine& engine) {
     }
 }
 
+/// `vanish woman`, `vanish obj 3` or `vanish $81`: the figure is gone, neither drawn nor in the way, until `appear`.
 void SetFrozen(EventScriptEngine& engine, bool frozen) {
     const std::string& word = engine._arguments[0];
     if (!word.empty() && word.front() == EventSyntax::kHex) {
         const int number = EventScriptEngine::ParseHexArgument(Lower(std::string_view(word).substr(1)));
-        const int index = engine.ResolveObjectNumber(number);
-        GameMain::Field().GetLeader()._paused = frozen;
-        if (CharacterSprite* object = ObjectAt(std::max(index, 0))) {
-            object->_paused = frozen;
+        // A number that finds nobody falls on the leader.
+        const int index = std::max(engine.ResolveObjectNumber(number), 0);
+        if (CharacterSprite* object = ObjectAt(index)) {
+            object->_suspended = frozen;
         }
         return;
     }
@@ -282,7 +283,7 @@ void SetFrozen(EventScriptEngine& engine, bool frozen) {
                           ? Decimal(engine._arguments[1])
                           : engine.FindObjectByGraphicName(word);
     if (CharacterSprite* object = ObjectAt(index)) {
-        object->_paused = frozen;
+        object->_suspended = frozen;
     }
 }
 
@@ -709,7 +710,7 @@ bool RunActorObjectCommand(EventScriptEngine& engine, int command) {
         case kFreezeSelectedObject:
             if (engine._selectedObject > 0) {
                 if (CharacterSprite* object = ObjectAt(engine._selectedObject)) {
-                    object->_paused = true;
+                    object->_suspended = true;
                 }
             }
             break;

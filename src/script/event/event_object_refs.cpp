@@ -140,7 +140,7 @@ void EventScriptEngine::CreateFieldObject(int graphic, int direction, int tileX,
     constexpr int kPoseBits = 0x7F;
     CharacterSprite& object = GameMain::Field().AddFieldObject(graphic, tileX, tileY);
     object._active = true;
-    object._paused = false;
+    object._suspended = false;
     object._label = std::string(name);
     object.SetPassThrough(passable || graphic == kMarkerGraphic);
     if (graphic == kHighFigureGraphic) {

@@ -74,7 +74,7 @@ TEST_F(EventOnTheField, AnEventCreatesFiguresByGraphicPartyOrWorkValues) {
 }
 
 TEST_F(EventOnTheField, ObjectNumbersFrom129NameTheFiguresThatEventsCreated) {
-    LoadScripts("two|AddObjectNamed corin,12,30\n|AddObjectNamed corin,13,30\n|end\n");
+    LoadScripts("two|AddObjectNamed corin,12,30\n|AddObjectNamed corin,13,30\n|end\nhide|vanish $81\n|end\n");
     EnterVillage();
     const int placed = GameMain::Field().GetFieldObjectCount();
     EXPECT_EQ(Engine().ResolveObjectNumber(129), -1) << "no figure was created yet";
@@ -82,7 +82,10 @@ TEST_F(EventOnTheField, ObjectNumbersFrom129NameTheFiguresThatEventsCreated) {
     ASSERT_TRUE(RunToEnd());
     EXPECT_EQ(Engine().ResolveObjectNumber(129), placed);
     EXPECT_EQ(Engine().ResolveObjectNumber(130), placed + 1);
-    Object(placed)._suspended = true;
+    Start("hide");
+    ASSERT_TRUE(RunToEnd());
+    EXPECT_TRUE(Object(placed)._suspended);
+    EXPECT_FALSE(Object(0)._suspended) << "only a number that finds nobody falls on the leader";
     EXPECT_EQ(Engine().ResolveObjectNumber(129), placed + 1) << "a vanished figure is passed over";
     EXPECT_EQ(Engine().ResolveObjectNumber(130), placed + 1);
 }
@@ -118,10 +121,10 @@ TEST_F(EventOnTheField, AFigureTakesPosesGraphicsQueuesAndIsFrozen) {
 
     Start("freeze");
     ASSERT_TRUE(RunToEnd());
-    EXPECT_TRUE(figure._paused);
+    EXPECT_TRUE(figure._suspended) << "a vanished figure is neither drawn nor in the way";
     Start("thaw");
     ASSERT_TRUE(RunToEnd());
-    EXPECT_FALSE(figure._paused);
+    EXPECT_FALSE(figure._suspended);
 
     Start("tile");
     ASSERT_TRUE(RunToEnd());
@@ -179,7 +182,7 @@ TEST_F(EventOnTheField, AFigureFadesOverItsCountAndIsChosenByNumber) {
     Start("pick");
     ASSERT_TRUE(RunToEnd());
     EXPECT_EQ(Engine()._selectedObject, woman);
-    EXPECT_TRUE(figure._paused);
+    EXPECT_TRUE(figure._suspended);
 }
 
 TEST_F(EventTest, PartyTestsPassOverTheNextLineWhenTheyFail) {
