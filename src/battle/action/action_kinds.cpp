@@ -81,6 +81,9 @@ constexpr int kRaiseKind = 17;
 constexpr int kAfflictKind = 18;
 /// The affliction whose targets are shown in the order in which they stand.
 constexpr int kOrderedAffliction = 110;
+/// The afflictions that mark a foe they leave without Hp as defeated by them: a spell, and three plans.
+constexpr int kFinishingSpell = 201;
+constexpr std::array<int, 3> kFinishingPlans = {53, 60, 63};
 constexpr int kCureKind = 19;
 constexpr int kUseEntryKind = 20;
 constexpr int kFormationResetKind = 35;
@@ -260,10 +263,14 @@ void ActionResolver::PlayTargets() {
             continue;
         }
         const int grade = Skill->_linkIndexA == kGradedKind ? GradeAffliction(*unit) : 0;
+        PrepareTarget(Skill->_linkIndexA, *unit);
         Sequence.Target = unit;
         Sequence.PlayOnTarget();
         if (Sequence.Skipped) {
             continue;
+        }
+        if (Skill->_linkIndexA == kAfflictKind) {
+            MarkAfflicted(*unit);
         }
         RecordTarget(*unit);
         ShowSceneOfTarget(Skill->_linkIndexA, grade);
@@ -377,6 +384,14 @@ void ActionResolver::PlayMarkedChain() {
     PlayChain(Skill->_linkIndexA);
     if (Skill->_linkIndexA == kAfflictKind && ActionId == kOrderedAffliction) {
         ShowInStandingOrder();
+    }
+}
+
+void ActionResolver::MarkAfflicted(BattleUnit& target) const {
+    const bool finishing = Skill->_fromPlanTable ? std::ranges::find(kFinishingPlans, ActionId) != kFinishingPlans.end()
+                                                 : ActionId == kFinishingSpell;
+    if (finishing && target.GetHpState() == hp_bands::kEmpty) {
+        target._defeatedMark = true;
     }
 }
 

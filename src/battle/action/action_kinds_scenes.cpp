@@ -45,6 +45,16 @@ constexpr int kMasterSpellB = 205;
 constexpr int kMasterLevel = 50;
 constexpr int kFlurry = 170;
 constexpr int kMostFlurryScene = 9;
+/// The restoring remedies that also cure, the more the more practised their actor is.
+constexpr int kRestoreKind = 10;
+constexpr int kPoultice = 188;
+constexpr int kSpringWater = 192;
+constexpr int kMoonDew = 208;
+constexpr int kCuresThirdLevel = 15;
+constexpr int kSecondSceneLevel = 20;
+constexpr int kCuresSecondLevel = 30;
+constexpr int kMoonDewLevel = 20;
+constexpr int kSpringWaterSecondScene = 10;
 
 }  // namespace
 
@@ -59,6 +69,27 @@ void ActionResolver::ShowSceneBeforeTargets(int kind) {
         ShowAnimationVariant(true, ActionId, 1);
     } else if (kind == kMultiStrikeKind && ActionId == kFlurry) {
         ShowAnimationVariant(ActorIsAlly, ActionId, std::min(level / 5, kMostFlurryScene));
+    }
+}
+
+void ActionResolver::PrepareTarget(int kind, BattleUnit& target) {
+    if (kind != kRestoreKind) {
+        return;
+    }
+    const int level = Actor->GetSkillLevel(Skill->_category);
+    if (ActionId == kMoonDew && level >= kMoonDewLevel) {
+        target._extraStatus = false;
+    }
+    if ((ActionId != kPoultice && ActionId != kSpringWater) || level < kCuresThirdLevel) {
+        return;
+    }
+    target._status3 = false;
+    if (level >= kSecondSceneLevel) {
+        ShowAnimationVariant(ActorIsAlly, ActionId, 1);
+    }
+    if (level >= kCuresSecondLevel) {
+        target._status2 = false;
+        ShowAnimationVariant(ActorIsAlly, ActionId, ActionId == kSpringWater ? 2 : 1);
     }
 }
 
@@ -83,6 +114,11 @@ void ActionResolver::ShowSceneAfterTargets(int kind) {
     }
     if (kind == kStatChangeKind && ActionId == kMissedStatChange && Popup->_markA) {
         ShowAnimationVariant(true, kStatChangeMissScene, 0);
+    }
+    if (kind == kRestoreKind && ActionId == kSpringWater) {
+        const int level = Actor->GetSkillLevel(Skill->_category);
+        const int variant = level < kSpringWaterSecondScene ? 0 : (level < kSecondSceneLevel ? 1 : 2);
+        ShowAnimationVariant(ActorIsAlly, ActionId, variant);
     }
 }
 

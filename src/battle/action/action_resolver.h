@@ -154,6 +154,8 @@ private:
     /// The scene that the action's kind, level and outcome select, before, during and after its targets.
     void ShowSceneBeforeTargets(int kind);
     void ShowSceneOfTarget(int kind, int grade);
+    /// What a kind does to a target before the target is played.
+    void PrepareTarget(int kind, BattleUnit& target);
     void ShowSceneAfterTargets(int kind);
     void HandleChain();
     /// A group unit's strike: every member adds its own blow.
@@ -189,6 +191,8 @@ private:
     void PlayMarkedChain();
     /// Sorts the targets of the scene by the keys of their places, the highest first.
     void ShowInStandingOrder();
+    /// An affliction that leaves a foe without Hp marks it as defeated by that affliction.
+    void MarkAfflicted(BattleUnit& target) const;
     void DoFormationReset();
     void DoCure();
     /// The held item carries out an action of its own, and turns into another.

@@ -44,16 +44,6 @@ bool AllFormationMembersCanAct() {
     return true;
 }
 
-/// The lowest other slot that holds a weapon, or -1.
-int FindOtherWeaponSlot(const UnitSlotTable& table, int excluded) {
-    for (int slot = 0; slot < UnitSlotTable::kSlotCount; ++slot) {
-        if (slot != excluded && UnitSlotTable::IsWeapon(table.GetEntryId(slot))) {
-            return slot;
-        }
-    }
-    return -1;
-}
-
 }  // namespace
 
 bool ActionResolver::CheckFollowUp() {
@@ -67,7 +57,11 @@ bool ActionResolver::CheckFollowUp() {
     if (!Actor->_reaction->_state219 && Actor->_subState->_actedMark) {
         return false;
     }
-    FollowUpSlotIndex = FindOtherWeaponSlot(*Actor->_slotTable, SlotIndex);
+    const UnitSlotTable& hands = *Actor->_slotTable;
+    if (SlotIndex >= 0 && SlotIndex < UnitSlotTable::kSlotCount && hands.IsEntryDisabled(SlotIndex)) {
+        return false;
+    }
+    FollowUpSlotIndex = hands.FindOtherUsableEntry(SlotIndex);
     if (FollowUpSlotIndex == -1) {
         return false;
     }

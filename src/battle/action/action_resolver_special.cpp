@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <array>
+#include <string>
 
 #include "battle/action/action_resolver.h"
 #include "battle/control/game_preset.h"
@@ -90,6 +91,16 @@ constexpr int kRainbowScene = 61;
 constexpr int kRainbowRole = 8;
 constexpr int kRainbowRoleScene = 87;
 
+/// Who a plan names as its actor: a plan of the whole party, or one that a group of the party or of the foes sets
+/// off.
+constexpr int kPlainCaption = 1587;
+constexpr int kPartyCaption = 1588;
+constexpr int kFoesCaption = 1589;
+
+std::string Caption(int id) {
+    return MessageTable::GetTextInCurrentLanguage(MessageCategory::System, id);
+}
+
 int FirstAllyAnimation(int actionId) {
     if (actionId < 0 || actionId >= IdNameTable::kCount) {
         return -1;
@@ -130,6 +141,7 @@ bool ActionResolver::CheckPartners() {
         scene->_actorSlots = {kCallOffMarker};
         scene->_kind = SceneKind::Plan;
         scene->_skillName = MessageTable::GetTextInCurrentLanguage(MessageCategory::PartyAction, kCallOff + 1);
+        scene->_actorName = Caption(kPlainCaption);
         GameState::SceneParticipants.push_back(std::move(scene));
         return false;
     }
@@ -221,6 +233,7 @@ void ActionResolver::FillSpecialResult() {
         const int firstPartner = partners.empty() ? slots::kNone : partners.front()->_slotId;
         AppendPairItems(*Result, scene <= kLastDuoScene ? GameState::DuoPair : GameState::KindPair, firstPartner);
     }
+    Result->_actorName = Caption(ActorSlot == slots::kEnemyGroup ? kFoesCaption : kPartyCaption);
     if (Skill->_linkIndexA == kHandOverKind) {
         Result->_skillName.clear();
     }
@@ -269,6 +282,7 @@ void ActionResolver::PublishPartnerRecords() {
         record->_targetExtras.resize(1);
         record->_variant = 2;
         if (index == 0) {
+            record->_actorName = Caption(kPlainCaption);
             record->_skillName = MessageTable::GetTextInCurrentLanguage(MessageCategory::PartyAction, ActionId + 1);
         }
         GameState::SceneParticipants.push_back(std::move(record));

@@ -434,6 +434,8 @@ public:
     bool _hardeningShown = false;
     /// It fell to `ApplyCountedStatus1Effect`.
     bool _knockedOutByEffect = false;
+    /// An affliction that finishes a foe left it without Hp.
+    bool _defeatedMark = false;
 
     // ---- What may grow.
 
@@ -463,7 +465,12 @@ private:
     void ApplyEquipment(int itemId);
     void ApplyWornItemTraits(int itemId);
     void ApplySpecialItem(int itemId);
-    void EquipEnemy(const EnemyData& row);
+    /// An enemy's two weapons; each flag says that the weapon can be taken from it.
+    void SetEnemySlotEntries(int firstId, bool firstTakeable, int secondId, bool secondTakeable);
+    /// An enemy's shield, an item id plus one; -1 for none.
+    void ApplyEnemyShield(int shieldIdPlusOne);
+    /// An enemy wears two items; -1 for none.
+    void ApplyEnemyEquipment(int firstItem, int secondItem);
     void ApplyEnemyKind(int kind);
     void ScaleBossHp();
 

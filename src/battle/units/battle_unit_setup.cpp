@@ -196,7 +196,9 @@ void BattleUnit::SetupFromEnemy(int enemyId) {
     _subState->AddAttributeBit(row._traitBit1);
     _subState->AddAttributeBit(row._traitBit2);
     ApplyEnemyKind(row._traitPreset);
-    EquipEnemy(row);
+    SetEnemySlotEntries(row._weapon0, row._stealable0, row._weapon1, row._stealable1);
+    ApplyEnemyShield(row._guardItem);
+    ApplyEnemyEquipment(row._equipment0, row._equipment1);
 
     _resistance.ResetRates();
     SetRateLevel(0);
@@ -204,16 +206,22 @@ void BattleUnit::SetupFromEnemy(int enemyId) {
     FinishSetup();
 }
 
-void BattleUnit::EquipEnemy(const EnemyData& row) {
-    _slotTable->SetEntryWithFlag(0, row._weapon0, row._stealable0);
-    _slotTable->SetEntryWithFlag(1, row._weapon1, row._stealable1);
-    ApplyHeldItemTraits(row._weapon0);
-    ApplyHeldItemTraits(row._weapon1);
-    if (row._guardItem != kNoItem) {
-        _slotTable->SetEntry(kEnemyShieldSlot, row._guardItem - 1);
-        ApplyShield(row._guardItem - 1);
+void BattleUnit::SetEnemySlotEntries(int firstId, bool firstTakeable, int secondId, bool secondTakeable) {
+    _slotTable->SetEntryWithFlag(0, firstId, firstTakeable);
+    _slotTable->SetEntryWithFlag(1, secondId, secondTakeable);
+    ApplyHeldItemTraits(firstId);
+    ApplyHeldItemTraits(secondId);
+}
+
+void BattleUnit::ApplyEnemyShield(int shieldIdPlusOne) {
+    if (shieldIdPlusOne != kNoItem) {
+        _slotTable->SetEntry(kEnemyShieldSlot, shieldIdPlusOne - 1);
+        ApplyShield(shieldIdPlusOne - 1);
     }
-    ApplyEquipmentSet({row._equipment0, row._equipment1, kNoItem, kNoItem});
+}
+
+void BattleUnit::ApplyEnemyEquipment(int firstItem, int secondItem) {
+    ApplyEquipmentSet({firstItem, secondItem, kNoItem, kNoItem});
 }
 
 void BattleUnit::ApplyEnemyKind(int kind) {

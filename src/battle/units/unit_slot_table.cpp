@@ -117,6 +117,20 @@ int UnitSlotTable::FindFreeSlot() const {
     return slot;
 }
 
+bool UnitSlotTable::IsEntryDisabled(int slot) const {
+    const WeaponData* weapon = _entries[slot]._row;
+    return weapon != nullptr && weapon->_fixed;
+}
+
+int UnitSlotTable::FindOtherUsableEntry(int excluded) const {
+    for (int slot = 0; slot < kSlotCount; ++slot) {
+        if (slot != excluded && IsWeapon(GetEntryId(slot)) && !IsEntryDisabled(slot)) {
+            return slot;
+        }
+    }
+    return -1;
+}
+
 int UnitSlotTable::FindReplacementSlot(int excluded) const {
     for (int slot = 0; slot < kSlotCount; ++slot) {
         const WeaponData* weapon = _entries[slot]._row;

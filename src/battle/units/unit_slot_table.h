@@ -63,6 +63,10 @@ public:
     int FindFreeSlot() const;
     /// The first other slot with a weapon that can be put down, or -1.
     int FindReplacementSlot(int excluded) const;
+    /// Whether the slot holds a weapon that is bound to its hand: it never strikes a second blow.
+    bool IsEntryDisabled(int slot) const;
+    /// The lowest other slot with a weapon that is not bound, or -1: the one that strikes the second blow.
+    int FindOtherUsableEntry(int excluded) const;
 
     /// The slot, the value and the kind of the strongest thing held: -1, 0 and -1 when there is none.
     int GetBestSlot() const;

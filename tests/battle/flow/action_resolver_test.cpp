@@ -192,23 +192,28 @@ std::vector<std::shared_ptr<SceneRequest>> StrikeWithFirstWeapon() {
 TEST_F(ActionResolverTest, AMemberWithASecondWeaponFollowsUpAndShowsBothBlowsAsOne) {
     constexpr int kShortSword = 8;
     constexpr int kRoadSword = 9;
+    constexpr int kBoundBlade = 13;
     constexpr int kSingleStriker = 16;
     struct Case {
         const char* name;
         bool canFollowUp;
+        int firstWeapon;
         int secondWeapon;
         int character;
         std::size_t scenes;
     };
-    for (const Case& c : {Case{"two swords", true, kRoadSword, 0, 2}, Case{"no knack for it", false, kRoadSword, 0, 1},
-                          Case{"one sword", true, -1, 0, 1},
-                          Case{"one who never strikes twice", true, kRoadSword, kSingleStriker, 1}}) {
+    for (const Case& c :
+         {Case{"two swords", true, kShortSword, kRoadSword, 0, 2},
+          Case{"no knack for it", false, kShortSword, kRoadSword, 0, 1}, Case{"one sword", true, kShortSword, -1, 0, 1},
+          Case{"one who never strikes twice", true, kShortSword, kRoadSword, kSingleStriker, 1},
+          Case{"a bound blade strikes once", true, kBoundBlade, kRoadSword, 0, 1},
+          Case{"a bound second blade stays still", true, kShortSword, kBoundBlade, 0, 1}}) {
         SetUpParty({0});
         SetUpEnemies({0});
         GameState::LearnRollCounter = SkillLearning::kMostPerBattle;
         BattleUnit& ally = Ally(0);
         BattleUnit& enemy = Enemy(0);
-        ally._slotTable->SetEntry(0, kShortSword);
+        ally._slotTable->SetEntry(0, c.firstWeapon);
         ally._slotTable->SetEntry(1, c.secondWeapon);
         ally._equipmentFlag191 = c.canFollowUp;
         ally._characterId = c.character;
@@ -380,4 +385,84 @@ TEST_F(ActionResolverTest, AMissedAfflictionOfTheListedKindsShowsThePlainMiss) {
 }
 
 }  // namespace
+TEST_F(ActionResolverTest, TheFinishingAfflictionMarksAFoeItLeavesWithoutHp) {
+    constexpr int kFinishingSpell = 201;
+    constexpr int kOtherSpell = 200;
+    constexpr int kAfflictKind = 18;
+    struct Case {
+        int actionId;
+        bool downAlready;
+        bool immune;
+        bool marked;
+    };
+    for (const Case& c : {Case{kFinishingSpell, true, false, true}, Case{kFinishingSpell, false, true, false},
+                          Case{kOtherSpell, true, false, false}}) {
+        SetUpParty({0});
+        SetUpEnemies({0});
+        GameState::LearnRollCounter = SkillLearning::kMostPerBattle;
+        Ally(0).SetPointsA(Ally(0).GetMaxPointsA());
+        Ally(0).SetPointsB(Ally(0).GetMaxPointsB());
+        BattleUnit& foe = Enemy(0);
+        foe._defeatedMark = false;
+        foe._immuneKnockOut = foe._immuneStatus1 = foe._immuneStatus2 = foe._immuneStatus34 = c.immune;
+        foe._immuneExtraStatus = foe._immuneConditions = foe._immunePoison = foe._immuneStatus5 = c.immune;
+        if (c.downAlready) {
+            foe.SetHp(0);
+        }
+        auto skill = std::make_shared<BattleSkill>(BattleSkill::FromRow(SkillSource::Ally, c.actionId));
+        skill->_linkIndexA = kAfflictKind;
+        skill->_code = 1000;
+        GamePreset& preset = GameMain::Preset();
+        ActionResolver resolver;
+        resolver.Init();
+        resolver.BuildHandlerTable();
+        resolver.SetParties(preset.AllParty, preset.AllyParty, preset.EnemyParty);
+        resolver.SetAction(QueuedAction::From({0, slots::kFirstEnemy, c.actionId, 0, 0}, std::move(skill)));
+        resolver.Resolve();
+        EXPECT_EQ(foe.IsHpEmpty(), c.downAlready) << "action " << c.actionId;
+        EXPECT_EQ(foe._defeatedMark, c.marked) << "action " << c.actionId << ", immune " << c.immune;
+    }
+}
+
+TEST_F(ActionResolverTest, APractisedRemedyAlsoCuresAndShowsItsStrongerScene) {
+    constexpr int kPoultice = 188;
+    constexpr int kSpringWater = 192;
+    constexpr int kMoonDew = 208;
+    struct Case {
+        int actionId;
+        int level;
+        bool thirdCured;
+        bool secondCured;
+        bool blindnessCured;
+        int variant;
+    };
+    for (const Case& c : {Case{kPoultice, 14, false, false, false, 0}, Case{kPoultice, 15, true, false, false, 0},
+                          Case{kPoultice, 20, true, false, false, 1}, Case{kPoultice, 30, true, true, false, 1},
+                          Case{kSpringWater, 9, false, false, false, 0}, Case{kSpringWater, 10, false, false, false, 1},
+                          Case{kSpringWater, 15, true, false, false, 1}, Case{kSpringWater, 20, true, false, false, 2},
+                          Case{kSpringWater, 30, true, true, false, 2}, Case{kMoonDew, 19, false, false, false, 0},
+                          Case{kMoonDew, 20, false, false, true, 0}}) {
+        SetUpParty({0, 1});
+        GameState::LearnRollCounter = SkillLearning::kMostPerBattle;
+        BattleUnit& healer = Ally(0);
+        BattleUnit& patient = Ally(1);
+        const int school = BattleSkill::FromRow(SkillSource::Ally, c.actionId)._category;
+        std::array<int, 6> levels{};
+        levels.at(school - 6) = c.level;
+        healer.SetSkillLevelsB(levels);
+        healer.SetPointsA(healer.GetMaxPointsA());
+        healer.SetPointsB(healer.GetMaxPointsB());
+        patient._status2 = true;
+        patient._status3 = true;
+        patient._extraStatus = true;
+        const auto scene = ResolveAllyAction(0, 1, c.actionId);
+        ASSERT_NE(scene, nullptr) << "action " << c.actionId << ", level " << c.level;
+        EXPECT_EQ(!patient._status3, c.thirdCured) << "action " << c.actionId << ", level " << c.level;
+        EXPECT_EQ(!patient._status2, c.secondCured) << "action " << c.actionId << ", level " << c.level;
+        EXPECT_EQ(!patient._extraStatus, c.blindnessCured) << "action " << c.actionId << ", level " << c.level;
+        EXPECT_EQ(scene->_scriptNumber, IdNameTable::Entry(c.actionId)._animationNum[c.variant])
+            << "action " << c.actionId << ", level " << c.level;
+    }
+}
+
 }  // namespace ember::test
