@@ -15,6 +15,8 @@ namespace {
 constexpr engine::Rect kBodyRect{0, 0, 605.6657f, 27.9538f};
 constexpr float kBodyY = 96.90651f;
 constexpr int kLineSpacing = 8;
+/// The heading stays where the page puts it.
+constexpr int kHeadingPlacement = 2;
 /// The back button, and the key guide's hint for it, which stays hidden.
 constexpr int kBackPicture = 3;
 constexpr int kBackGuideSlot = 2;
@@ -33,6 +35,7 @@ void NoticeScreen::OnOpen() {
     body->SetMessage(MessageCategory::System, kBodyMessage);
     body->SetAlignment(TextAlign::Centre);
     GetRoot()->AddChild(body);
+    Manager().SetPanelEntry(kHeading, kHeadingPicture, kHeadingPlacement);
     if (caption) {
         caption->SetMessage(MessageCategory::System, kCaptionMessage);
         if (GameMain::Language() == LanguageSetting::kEnglish) {

@@ -11,6 +11,9 @@ public:
     static constexpr std::string_view kPrefab = "notice";
     static constexpr std::string_view kCaption = "msg_system_11_Caption";
     static constexpr std::string_view kBody = "NoticeBody";
+    /// The page's heading picture, from the shared caption panel.
+    static constexpr std::string_view kHeading = "pic_none_Caption";
+    static constexpr int kHeadingPicture = 19;
     static constexpr int kCaptionMessage = 11;
     static constexpr int kBodyMessage = 12;
 
