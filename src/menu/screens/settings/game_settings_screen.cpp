@@ -38,9 +38,25 @@ constexpr std::array<RowTexts, 7> kTexts{{
     {735, 749, 748, 759},
 }};
 
+/// Its switch is set by the first choice, as is the next one's.
+constexpr int kPadShownRow = 2;
+constexpr int kPadSideRow = 3;
 constexpr int kKeyGuideRow = 4;
 constexpr int kSettingsRow = 5;
 constexpr int kTitleRow = 6;
+
+/// The English word of the first settings choice is set smaller, its left edge where it was.
+constexpr float kNarrowScale = 0.8f;
+
+void NarrowKeepingLeftEdge(const std::shared_ptr<UiLabel>& widget) {
+    if (!widget) {
+        return;
+    }
+    const float oldWidth = widget->GetWidth();
+    widget->SetUniformScale(kNarrowScale);
+    const engine::Vec3 at = widget->GetLocalPosition();
+    widget->SetLocalPosition(at.x - oldWidth / 2 + widget->GetWidth() / 2, at.y, at.z);
+}
 
 std::string ItemName(int number) {
     return fmt::format("msg_system_none_Item{}", number);
@@ -68,8 +84,8 @@ bool* ProgressFlag(int type) {
 
 }  // namespace
 
-const std::array<int, GameSettingsScreen::kRowCount> GameSettingsScreen::RowTypes{1, kKeyGuideRow, kSettingsRow,
-                                                                                  kTitleRow};
+const std::array<int, GameSettingsScreen::kRowCount> GameSettingsScreen::RowTypes{
+    kPadShownRow, kPadSideRow, kKeyGuideRow, kSettingsRow, kTitleRow};
 
 GameSettingsScreen::GameSettingsScreen(ScreenId id) : MenuScreen(id) {
     _prefabName = kPrefab;
@@ -137,6 +153,10 @@ void GameSettingsScreen::OnOpen() {
         SetLabelMessage(ItemName(3 * row + 1), static_cast<int>(MessageCategory::System), texts.caption);
         SetLabelMessage(ItemName(3 * row + 2), static_cast<int>(MessageCategory::System), texts.first);
         SetLabelMessage(ItemName(3 * row + 3), static_cast<int>(MessageCategory::System), texts.second);
+        if (RowTypes[static_cast<std::size_t>(row)] == kSettingsRow &&
+            GameMain::Language() == LanguageSetting::kEnglish) {
+            NarrowKeepingLeftEdge(FindChild<UiLabel>(ItemName(3 * row + 2)));
+        }
         if (IsValueRow(row)) {
             HighlightPanel().SetEntry(FindChild<UiLabel>(ChoiceName(row)), row);
         }

@@ -105,10 +105,10 @@ private:
 class GameSettingsScreen final : public MenuScreen {
 public:
     static constexpr int kRowSlots = 5;
-    static constexpr int kRowCount = 4;
+    static constexpr int kRowCount = 5;
     static constexpr std::string_view kPrefab = "game_settings";
-    /// By row, what it sets: 0-3 the switches of the progress record, 4 the key guide, 5 the keys or the sound,
-    /// 6 the way back to the title.
+    /// By row, what it sets: 0-3 the switches of the progress record (2 shows the field's direction pad, 3 puts it
+    /// on the right), 4 the key guide, 5 the keys or the sound, 6 the way back to the title.
     static const std::array<int, kRowCount> RowTypes;
 
     explicit GameSettingsScreen(ScreenId id);

@@ -1,0 +1,101 @@
+#include <string>
+
+#include "core/game_main.h"
+#include "core/option_data.h"
+#include "data/progress/progress_record.h"
+#include "menu/menu_manager.h"
+#include "menu/panels/menu_slot_panel.h"
+#include "menu/screens/settings/settings_screens.h"
+#include "support/game_test.h"
+
+namespace ember {
+namespace {
+
+/// The screen as the field's menu opens it: the menu lies below it, to which back returns.
+class GameSettings : public test::GameTest {
+protected:
+    void SetUp() override {
+        BootIdle();
+        GameMain::SetState(MainState::Menu);
+        ASSERT_TRUE(Open(ScreenId::FieldMenu));
+        ASSERT_TRUE(Open(ScreenId::GameSettings));
+    }
+
+    static MenuManager& Manager() { return MenuManager::GetInstance(); }
+
+    bool Open(ScreenId id) {
+        Manager().RequestScreen(id, false);
+        return Reach(id);
+    }
+
+    bool Reach(ScreenId id) {
+        return RunUntil([id] { return Manager().GetIdleScreen() && Manager().GetTopScreenId() == id; }, 60);
+    }
+
+    void Press(std::string_view key) {
+        engine::InjectedInput::SetKey(key, true);
+        RunFrames(1);
+        engine::InjectedInput::SetKey(key, false);
+        RunFrames(1);
+    }
+
+    /// The choice label under the cursor: row r's choices are items 3r + 2 and 3r + 3.
+    static std::string Marked() { return Manager().GetSlotPanel().GetTarget(0)->GetName(); }
+    static std::string Choice(int row, int choice) {
+        return "msg_system_none_Item" + std::to_string(3 * row + 2 + choice);
+    }
+};
+
+TEST_F(GameSettings, ThePadRowsSwitchTheFieldsPadAndTheKeyGuideRowTheOptions) {
+    ProgressRecord& progress = GameMain::Progress();
+    ASSERT_FALSE(progress._optionFlag2);
+    EXPECT_EQ(Marked(), Choice(0, 1)) << "a new journey hides the pad, its second choice";
+    Press("Left");
+    EXPECT_TRUE(progress._optionFlag2) << "the first choice shows the pad";
+    EXPECT_EQ(Marked(), Choice(0, 0));
+    Press("Down");
+    EXPECT_EQ(Marked(), Choice(1, 1));
+    EXPECT_FALSE(progress._optionFlag3) << "moving onto a row writes its value again, unchanged";
+    Press("Right");
+    EXPECT_TRUE(progress._optionFlag3) << "the first choice puts the pad on the right";
+    Press("Right");
+    EXPECT_FALSE(progress._optionFlag3);
+    EXPECT_TRUE(progress._optionFlag2) << "the other rows keep what was chosen";
+    Press("Down");
+    ASSERT_EQ(GameMain::Options().GetFlag(), 0);
+    Press("Right");
+    EXPECT_EQ(GameMain::Options().GetFlag(), 1) << "the key guide replaces the on-screen buttons";
+    Press("Left");
+    EXPECT_EQ(GameMain::Options().GetFlag(), 0);
+}
+
+TEST_F(GameSettings, TheLastRowStartsOnCarryingOnAndItsFirstChoiceAsksBeforeTheTitle) {
+    Press("Up");
+    EXPECT_EQ(Marked(), Choice(4, 1));
+    Press("Return");
+    ASSERT_TRUE(Reach(ScreenId::FieldMenu)) << "carrying on goes back to the menu below";
+    ASSERT_TRUE(Open(ScreenId::GameSettings));
+    Press("Up");
+    Press("Left");
+    Press("Return");
+    EXPECT_TRUE(Reach(ScreenId::Restart));
+}
+
+TEST_F(GameSettings, TheSettingsRowLeadsToTheKeysOrTheSound) {
+    Press("Up");
+    Press("Up");
+    // Back from either, the screen comes again on the same row and choice; left and right switch the choice.
+    for (const auto& [switchFirst, target] :
+         {std::pair{false, ScreenId::KeyConfig}, std::pair{true, ScreenId::SoundSettings}}) {
+        if (switchFirst) {
+            Press("Left");
+        }
+        Press("Return");
+        ASSERT_TRUE(Reach(target)) << static_cast<int>(target);
+        Press("Escape");
+        ASSERT_TRUE(Reach(ScreenId::GameSettings)) << static_cast<int>(target);
+    }
+}
+
+}  // namespace
+}  // namespace ember
