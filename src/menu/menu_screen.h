@@ -104,6 +104,8 @@ public:
     /// The names of the six command buttons, and of the page buttons that screens with pages have.
     static constexpr std::string_view kNextPageButton = "btn_page_next";
     static constexpr std::string_view kPrevPageButton = "btn_page_previous";
+    static constexpr std::string_view kMemberPortrait = "icon_none_Member";
+    static constexpr std::string_view kMemberName = "msg_character_none_Name";
 
 protected:
     virtual void OnOpen() {}
@@ -174,6 +176,9 @@ protected:
     void MoveChildLocalX(std::string_view name, float dx);
     void SetChildLocalY(std::string_view name, float y);
     void MoveChildLocalY(std::string_view name, float dy);
+    /// The figure and the name of the member at that party slot, on the children named `kMemberPortrait` and
+    /// `kMemberName`; both are hidden for a slot past the party.
+    void ShowMemberSlot(int partySlot) const;
 
     // ---- Sound cues of menu category 1.
     static void PlaySe2();  ///< Refused.

@@ -2,14 +2,20 @@
 
 #include "core/game_main.h"
 #include "core/option_data.h"
+#include "menu/menu_data.h"
+#include "menu/menu_manager.h"
 #include "menu/menu_screen.h"
 #include "menu/panels/menu_command_panel.h"
 #include "menu/panels/menu_grid_panel.h"
 #include "sound/audio_manager.h"
+#include "text/widgets/ui_icon_widget.h"
 #include "text/widgets/ui_label.h"
 
 namespace ember {
 namespace {
+
+/// Figures stand in front of the menu's backdrop.
+constexpr int kPortraitQueue = 5000;
 
 /// The key guide's hint of the page keys, and its empty cell.
 constexpr int kPageGuideSlot = 2;
@@ -73,6 +79,24 @@ void MenuScreen::SetLabelMessageId(std::string_view name, int id) {
 void MenuScreen::SetLabelMessage(std::string_view name, int category, int id) {
     if (const auto label = FindChild<UiLabel>(name)) {
         label->SetMessage(static_cast<MessageCategory>(category), id);
+    }
+}
+
+void MenuScreen::ShowMemberSlot(int partySlot) const {
+    const int member = MenuData::GetPartyMemberId(partySlot);
+    const bool present = member != MenuManager::kNoMember;
+    if (const auto portrait = FindChild<UiIconWidget>(kMemberPortrait)) {
+        portrait->SetVisible(present);
+        if (present) {
+            portrait->SetGraphicForMember(partySlot);
+            portrait->SetRenderQueue(kPortraitQueue);
+        }
+    }
+    if (const auto name = FindChild<UiLabel>(kMemberName)) {
+        name->SetVisible(present);
+        if (present) {
+            name->SetMessage(MessageCategory::Character, member + 1);
+        }
     }
 }
 

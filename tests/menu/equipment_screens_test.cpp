@@ -221,6 +221,32 @@ TEST_F(Equipment, TheFourthMemberWearsAMarkOnTheFirstSlotOnly) {
     for (int slot = 2; slot <= 8; ++slot) {
         EXPECT_FALSE(slots.FindChildWidget("pic_new_mark_" + std::to_string(slot))->IsVisible()) << slot;
     }
+    EXPECT_TRUE(slots.FindChildWidget(MenuScreen::kMemberPortrait)->IsVisible());
+}
+
+TEST_F(Equipment, TheFourthMembersMarkedSlotNeitherStartsNorTakesPartInASwap) {
+    GameMain::Progress().AddMember(4);
+    Strip(4);
+    GameMain::Character(4).Equip(0) = kShortSword;
+    GameMain::Character(4).Equip(1) = kRoadSword;
+    MenuManager& menus = MenuManager::GetInstance();
+    menus.RequestScreen(kMemberChoice, false);
+    WaitFor(kMemberChoice);
+    Press("Return");
+    WaitFor(kSlots);
+
+    // The swap key on the marked slot is refused, so the next one on the second slot starts a swap there. Up passes
+    // over the marked slot to the last of the hands, and the swap key ends it: only those two trade.
+    Press("V");
+    Press("Down");
+    Press("V");
+    Press("Up");
+    Press("V");
+    const CharacterRecord& member = GameMain::Character(4);
+    EXPECT_EQ(member.Equip(0), kShortSword);
+    EXPECT_EQ(member.Equip(1), kNoItem);
+    EXPECT_EQ(member.Equip(3), kRoadSword);
+    EXPECT_EQ(menus.GetTopScreenId(), kSlots);
 }
 
 TEST_F(Equipment, AFullBagWarnsAndTakesOnlyAnEntryHeldOnceInPlaceOfOneItHasNoCopyOf) {

@@ -21,7 +21,6 @@ namespace ember {
 namespace {
 
 constexpr int kNoneText = 1531;
-constexpr std::string_view kName = "msg_character_none_Name";
 constexpr std::string_view kDetail = "msg_system_none_Detail";
 constexpr auto kListScreen = static_cast<ScreenId>(17);
 // The second command button starts a swap of two slots and, while one is under way, ends it.
@@ -207,9 +206,7 @@ void EquipSlotsScreen::Refresh() {
         return;
     }
     const CharacterRecord& member = MemberAt(_memberSlot);
-    if (const auto name = FindChild<UiLabel>(kName)) {
-        name->SetMessage(MessageCategory::Character, MenuManager::GetPartyMemberId(_memberSlot) + 1);
-    }
+    ShowMemberSlot(_memberSlot);
     const bool marked = MenuManager::GetPartyMemberId(_memberSlot) == kMarkedMember;
     for (int slot = 0; slot < kSlots; ++slot) {
         if (const auto label = FindChild<UiLabel>(SlotName(slot))) {
@@ -326,8 +323,12 @@ bool EquipSlotsScreen::IsFixedSlot(int slot) const {
     return guard && guard->_fixed;
 }
 
+bool EquipSlotsScreen::IsMarkedSlot(int slot) const {
+    return slot == 0 && MenuManager::GetPartyMemberId(_memberSlot) == kMarkedMember;
+}
+
 void EquipSlotsScreen::StartSwap() {
-    if (IsFixedSlot(_slot)) {
+    if (IsFixedSlot(_slot) || IsMarkedSlot(_slot)) {
         PlaySe2();
         return;
     }
@@ -337,7 +338,7 @@ void EquipSlotsScreen::StartSwap() {
     _touchNames.clear();
     for (int place = 0; place < kSwapGroupSize; ++place) {
         const int slot = _swapGroup + place;
-        _swapSkip[static_cast<std::size_t>(place)] = IsFixedSlot(slot);
+        _swapSkip[static_cast<std::size_t>(place)] = IsFixedSlot(slot) || IsMarkedSlot(slot);
         _touchNames.push_back(_swapSkip[static_cast<std::size_t>(place)] ? std::string() : SlotName(slot));
     }
     RegisterTouchAreas();
@@ -456,10 +457,8 @@ void MemberSlotListScreen::OnOpen() {
     const int member = MenuManager::GetPartyMemberId(_memberSlot);
     if (member != MenuManager::kNoMember) {
         GameState::SlotTotal = ComputeSlotTotal(member);
-        if (const auto name = FindChild<UiLabel>(kName)) {
-            name->SetMessage(MessageCategory::Character, member + 1);
-        }
     }
+    ShowMemberSlot(_memberSlot);
     _bagFull = BagIsFull() && !_entries.empty() && _entries.front().count == 1;
     if (const auto warning = FindChild<UiLabel>(kBagFullWarning)) {
         warning->SetColorByIndex(LabelColor::Red);

@@ -154,6 +154,8 @@ private:
     void Move(int code);
     /// A fixed entry cannot leave its slot: the slot refuses both a new entry and a swap.
     bool IsFixedSlot(int slot) const;
+    /// Member 4's first slot bears the member's mark: it may be filled from the list, but it never trades places.
+    bool IsMarkedSlot(int slot) const;
     bool Swapping() const { return _swapGroup >= 0; }
     void StartSwap();
     /// Exchanges the entries of the marked slot and the cursor's unless `exchange` is false or they are one slot.

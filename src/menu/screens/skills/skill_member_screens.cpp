@@ -8,7 +8,6 @@
 #include "menu/panels/menu_slot_panel.h"
 #include "menu/screens/party/party_screens.h"
 #include "menu/screens/skills/skill_screens.h"
-#include "text/widgets/ui_icon_widget.h"
 #include "text/widgets/ui_label.h"
 #include "text/widgets/ui_sprite.h"
 
@@ -17,10 +16,6 @@ namespace {
 
 constexpr std::string_view kCaption = "pic_none_Caption";
 constexpr int kSkillsCaption = 2;
-constexpr std::string_view kMemberIcon = "icon_none_Member";
-constexpr std::string_view kMemberName = "msg_character_none_Name";
-/// Figures stand in front of the menu's backdrop.
-constexpr int kIconQueue = 5000;
 
 constexpr auto kSkillList = static_cast<ScreenId>(24);
 constexpr auto kRemoveSlots = static_cast<ScreenId>(26);
@@ -56,16 +51,7 @@ SkillMemberScreen::SkillMemberScreen(ScreenId id) : MenuScreen(id) {
 }
 
 void SkillMemberScreen::ShowMember() const {
-    const int member = MenuData::GetPartyMemberId(_memberSlot);
-    if (const auto icon = FindChild<UiIconWidget>(kMemberIcon)) {
-        icon->SetVisible(member != MenuManager::kNoMember);
-        icon->SetGraphicForMember(_memberSlot);
-        icon->SetRenderQueue(kIconQueue);
-    }
-    if (const auto name = FindChild<UiLabel>(kMemberName)) {
-        name->SetVisible(member != MenuManager::kNoMember);
-        name->SetMessage(MessageCategory::Character, member + 1);
-    }
+    ShowMemberSlot(_memberSlot);
 }
 
 void SkillMemberScreen::StepMember(int direction) {
