@@ -89,6 +89,8 @@ public:
     MenuPagesController& MenuPages() { return *_menuPages; }
     /// The stage of the battle, while one runs.
     const SceneScriptPlayer& Stage() const { return *_stage; }
+    /// The map behind the stage, or null outside a battle.
+    TileMap* Background() const { return _background.get(); }
 
 private:
     void Setup();

@@ -10,6 +10,8 @@ namespace ember {
 
 /// What a scene shows. The three action kinds also select the stage's script table, so the values are fixed.
 enum class SceneKind {
+    /// The party jumps into a new formation after a member has joined; the new one is the single target value.
+    FormationEntry = -2,
     /// The party changes formation; the new one is the single target value.
     LineupChange = -1,
     AllySkill = 0,
@@ -36,9 +38,13 @@ enum class SceneKind {
     /// The fixed finish of the closing battle begins, and ends.
     Kind15 = 15,
     Kind16 = 16,
+    /// The first enemy changes form between flashes.
     Kind17 = 17,
+    Kind18 = 18,
     Kind19 = 19,
     ChallengeEnd = 20,
+    /// The stage dims to white.
+    Kind21 = 21,
     /// A message that also ends the list of scenes.
     FinalMessage = 22,
     Defeat = 23,

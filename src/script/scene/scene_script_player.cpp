@@ -133,6 +133,13 @@ void SceneScriptPlayer::Initialize() {
     _screenFade2 = {};
     _screenFlash = {};
     _extraFades = {};
+    _mapTint = {};
+    _transformStep = 0;
+    _cutInStarted = false;
+    if (_cutInObject) {
+        _cutInObject->Release();
+        _cutInObject.reset();
+    }
     _screenEffects->Initialize();
 }
 
@@ -182,6 +189,10 @@ int SceneScriptPlayer::End() {
 
 void SceneScriptPlayer::Release() {
     ReleaseSpriteEffects();
+    if (_cutInObject) {
+        _cutInObject->Release();
+        _cutInObject.reset();
+    }
     _oneShotModels.Clear();
     _screenEffects->Release();
     _unitSpritePass.ClearAll();
@@ -229,7 +240,9 @@ void SceneScriptPlayer::ReleaseSpriteEffects() {
 }
 
 void SceneScriptPlayer::DrawStage() {
+    UpdateMapTint();
     _stage.Draw();
+    DrawCutIn();
     _afterImages->DrawAfterImages();
     _oneShotModels.UpdateAll();
     _screenEffects->Draw();

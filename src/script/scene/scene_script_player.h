@@ -9,6 +9,7 @@
 
 #include "field/models/screen_flash.h"
 #include "render/fades/color_fade.h"
+#include "render/fades/map_tint_fade.h"
 #include "script/scene/command_queue.h"
 #include "script/scene/command_table.h"
 #include "script/scene/one_shot_model_list.h"
@@ -45,6 +46,7 @@ class LandingVolleySequence;
 class VolleySequence;
 class AimedShotSequence;
 class ScreenEffectPlayer;
+class DisplayObject;
 
 /// The steps of one action's presentation. The values are those that scripts and sequences set, so they are fixed.
 enum class SceneState {
@@ -61,7 +63,11 @@ enum class SceneState {
     Results = 10,
     AfterScript = 14,
     FinishResults = 20,
+    /// The challenger's final form: a long staged sequence on the timer.
+    CutIn = 23,
     AfterScriptEnd = 24,
+    /// The first enemy changes form, a step each frame.
+    Transformation = 30,
     WaitThenGoOn = 31,
     EndEvent = 33,
 };
@@ -163,6 +169,24 @@ public:
     /// Enemy slot `index` runs to the lower left corner, where a burst flares over the screen.
     void MoveModelToCorner(int index);
 
+    // ---- Staged sequences (scene_script_player_sequences.cpp).
+
+    /// The first enemy changes form between white flashes, and the stage dims to black and back.
+    void BeginTransformation();
+    /// One step of that change; the scene ends at its last step.
+    void UpdateTransformation();
+    /// The challenger's final form: flashes, the map darkening, a picture over the stage; once a scene.
+    void StartSpecialSequence();
+    /// A scene of kind 5 with its three numbers: a leader's change of form.
+    void StartEventSequence(int slot, int model, int motion);
+    /// The first enemy flashes, becomes model `model` once its animation ends and plays `motion`.
+    void PlayFlashSequence(int slot, int model, int motion);
+    /// The first enemy glows white through its animation and becomes the model of its last form.
+    void PlayTransformSequence();
+    int TransformStep() const { return _transformStep; }
+    /// The map behind the stage.
+    MapTintFade& MapTint() { return _mapTint; }
+
     /// The full-screen effect on the first enemy.
     ScreenEffectPlayer& ScreenEffects() { return *_screenEffects; }
 
@@ -208,6 +232,16 @@ private:
     void PlayEnemyDarken();
     void PlayEnemyWhiten();
     void PlayFlashTimeline();
+    /// Covers the stage with the main fade and puts the party and the enemies on either side of it.
+    void DimStage(int alpha, int memberQueue, int modelQueue);
+    /// The words of a round's first move, shown for a moment.
+    void PlayClosingTimeline();
+    /// The challenge's last fall, with the shake of the first enemy.
+    void PlayChallengeEnd(SceneRequest& scene);
+    /// The flash of a staged sequence: white to clear over 16 frames, with its sound.
+    void FlashSequenceModels();
+    void UpdateMapTint();
+    void DrawCutIn();
     /// A small flash on the screen flash: white at half strength to nothing in five frames.
     void FlashModels();
     /// The timer's tween replaced by one step that waits so many frames; the result takes its frame events.
@@ -241,6 +275,13 @@ private:
     std::unique_ptr<ScreenEffectPlayer> _screenEffects;
     OneShotModelList _oneShotModels;
     std::array<ColorFade, 3> _extraFades;
+    MapTintFade _mapTint;
+
+    /// The step of the change of form, 1 to 19; 0 when none runs.
+    int _transformStep = 0;
+    /// The staged sequence of the challenger's final form has started, and its picture.
+    bool _cutInStarted = false;
+    std::unique_ptr<DisplayObject> _cutInObject;
 
     std::unique_ptr<ScriptFlowCommands> _scriptFlow;
     std::unique_ptr<ActorMoveCommands> _actorMoves;

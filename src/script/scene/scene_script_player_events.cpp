@@ -30,6 +30,13 @@ constexpr int kResultEffectSound = 171;
 constexpr int kResultEffectFrames = 26;
 constexpr std::string_view kResultEffectModel = "models/effects/result_flash.mdl";
 constexpr int kResultWithEffect = 2;
+/// The dims: their strength, and the render queues of what stands behind the fade and of a dim to white.
+constexpr int kDimAlpha = 196;
+constexpr int kBehindDimQueue = 2619;
+constexpr int kWhiteDimQueue = 2610;
+constexpr int kDimFrames = 18;
+/// The challenger's final form plays its own sequence after its caption.
+constexpr int kFinalFormScript = 217;
 
 bool IsScriptKind(SceneKind kind) {
     return kind == SceneKind::AllySkill || kind == SceneKind::EnemySkill || kind == SceneKind::Plan;
@@ -47,9 +54,7 @@ bool SceneScriptPlayer::StartBuiltInEvent() {
         case SceneKind::Message:
         case SceneKind::Kind19:
         case SceneKind::FinalMessage:
-        // The party's fall, and a key member's, are told by the battle's closing words.
-        case SceneKind::Defeat:
-        case SceneKind::Kind24:
+        case SceneKind::Kind28:
             if (scene._kind == SceneKind::Message && !scene._actorSlots.empty()) {
                 _stage._unitStates[static_cast<std::size_t>(SceneStage::CheckedSlot(scene._actorSlots[0]))] =
                     stage_poses::kReady;
@@ -74,17 +79,42 @@ bool SceneScriptPlayer::StartBuiltInEvent() {
             _state = SceneState::EndEvent;
             return false;
         case SceneKind::Kind5:
-            if (!scene._targetSlots.empty() && scene._targetSlots[0] == -1) {
+            _state = SceneState::EndEvent;
+            if (scene._actorSlots.empty() || scene._targetSlots.empty() || scene._targetValues.empty()) {
+                engine::ReportError("a change of form needs a slot, a form and a motion");
+            } else if (scene._targetSlots[0] == -1) {
                 PlayFlashTimeline();
-                _state = SceneState::EndEvent;
-                return false;
+            } else {
+                StartEventSequence(scene._actorSlots[0], scene._targetSlots[0] + 1, scene._targetValues[0]);
             }
-            // Only the model sequence shows anything for a real target; the encounter sequences belong to
-            // presentations that no battle of this game switches on.
-            if (constexpr int kModelSequence = 295;
-                scene._targetSlots.empty() || scene._targetSlots[0] + 1 == kModelSequence) {
-                engine::ReportError("the battle stage cannot show the model sequence yet");
-            }
+            return false;
+        case SceneKind::Kind6:
+            _stage.ShowOtherMembers(scene._actorSlots);
+            _state = SceneState::EndEvent;
+            return false;
+        case SceneKind::Kind17:
+        case SceneKind::Kind18:
+            BeginTransformation();
+            return false;
+        case SceneKind::ChallengeEnd:
+            PlayChallengeEnd(*_participants[static_cast<std::size_t>(_participantIndex)]);
+            return false;
+        case SceneKind::Kind21:
+            DimStage(255, kWhiteDimQueue, kWhiteDimQueue);
+            StartTimeline(kDimFrames);
+            _state = SceneState::EndEvent;
+            return false;
+        // The party's fall, and a key member's: the stage dims, with the enemies or the party in front.
+        case SceneKind::Defeat:
+            DimStage(kDimAlpha, kBehindDimQueue, stage_queues::kActor);
+            _state = SceneState::EndEvent;
+            return false;
+        case SceneKind::Kind24:
+            DimStage(kDimAlpha, stage_queues::kActor, kBehindDimQueue);
+            _state = SceneState::EndEvent;
+            return false;
+        case SceneKind::Initiative:
+            PlayClosingTimeline();
             _state = SceneState::EndEvent;
             return false;
         case SceneKind::LineupChange:
@@ -92,9 +122,20 @@ bool SceneScriptPlayer::StartBuiltInEvent() {
                 _state = SceneState::EndEvent;
             }
             return false;
+        case SceneKind::FormationEntry:
+            if (_stage.UpdateFormationEntry(scene._targetValues.empty() ? 0 : scene._targetValues[0])) {
+                _state = SceneState::EndEvent;
+            }
+            return false;
         case SceneKind::MemberJoins:
             if (!scene._actorSlots.empty()) {
-                _stage.PlayMemberRunIn(scene._actorSlots[0]);
+                // Once the member stands beside the line, the scene starts again as the party's jump into the new
+                // formation.
+                SceneRequest& joining = *_participants[static_cast<std::size_t>(_participantIndex)];
+                _stage.PlayMemberRunIn(scene._actorSlots[0], [this, &joining] {
+                    joining._kind = SceneKind::FormationEntry;
+                    _state = SceneState::Start;
+                });
                 _stage._slotConditions[0] = 0;
                 _stage._unitCount += 1;
             }
@@ -167,7 +208,13 @@ void SceneScriptPlayer::StepCaption() {
     }
     WindowPool::HideWindow(kCaptionWindow);
     const int first = scene._actorSlots.empty() ? kNoActors : scene._actorSlots[0];
-    _state = first == kNoMarkers ? SceneState::AfterScript : SceneState::PostMarkers;
+    if (first == kNoMarkers) {
+        _state = SceneState::AfterScript;
+    } else if (scene._scriptNumber == kFinalFormScript && scene._kind == SceneKind::EnemySkill) {
+        _state = SceneState::CutIn;
+    } else {
+        _state = SceneState::PostMarkers;
+    }
 }
 
 void SceneScriptPlayer::StepEvent() {
@@ -278,6 +325,12 @@ void SceneScriptPlayer::StepEvent() {
             return;
         case SceneState::EndEvent:
             EndEvent();
+            return;
+        case SceneState::CutIn:
+            StartSpecialSequence();
+            return;
+        case SceneState::Transformation:
+            UpdateTransformation();
             return;
         default:
             return;

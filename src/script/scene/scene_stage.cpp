@@ -2,6 +2,7 @@
 
 #include "script/scene/scene_stage.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include <fmt/format.h>
@@ -16,6 +17,7 @@
 #include "data/characters/character_record.h"
 #include "data/master/master_data.h"
 #include "data/progress/progress_record.h"
+#include "engine/platform/errors.h"
 #include "field/models/map_model.h"
 #include "render/display/display_object.h"
 #include "render/sprites/character_sprite.h"
@@ -24,7 +26,8 @@
 namespace ember {
 namespace {
 
-/// The enemies slide in from this far to the left of their places.
+/// Models that stand hidden until a scene shows them.
+constexpr std::array kHiddenModels{257, 258, 286, 287};
 
 }  // namespace
 
@@ -43,19 +46,52 @@ void SceneStage::SetUpStage() {
     const auto& entries = GameState::EnemyEntries;
     for (int i = 0; i < static_cast<int>(entries.size()) && i < kSideSlots; ++i) {
         const engine::Vec2 place = BattleHelpers::GetPositionForMember(i);
-        glm::ivec2 home{static_cast<int>(place.x), static_cast<int>(place.y)};
-        auto model = std::make_unique<MapModel>();
-        if (!model->Load(entries[static_cast<std::size_t>(i)].KindId + 1)) {
-            engine::ReportError(fmt::format("there is no model for the enemy {}", entries[i].KindId));
-        }
-        model->SetPositionOffset(home.x, home.y);
-        model->SetRenderQueue(stage_queues::kModel);
-        model->SetLoop(true);
-        model->PlayAnimation(0);
-        _slotModels[static_cast<std::size_t>(i)] = std::move(model);
-        _slotBasePositions[static_cast<std::size_t>(kSideSlots + i)] = home;
-        _slotPositions[static_cast<std::size_t>(kSideSlots + i)] = engine::Vec2(home);
+        const glm::ivec2 home{static_cast<int>(place.x), static_cast<int>(place.y)};
+        LoadSlotModel(i, entries[static_cast<std::size_t>(i)].KindId + 1, home.x, home.y);
         StartModelEntry(i);
+    }
+}
+
+void SceneStage::LoadSlotModel(int member, int number, int x, int y) {
+    if (member < 0 || member >= kSideSlots) {
+        throw ScriptError(fmt::format("there is no enemy slot {}", member));
+    }
+    auto model = std::make_unique<MapModel>();
+    if (!model->Load(number)) {
+        engine::ReportError(fmt::format("there is no model {} for an enemy", number));
+    }
+    model->SetPositionOffset(x, y);
+    model->SetRenderQueue(stage_queues::kModel);
+    model->SetLoop(true);
+    model->PlayAnimation(0);
+    if (std::ranges::find(kHiddenModels, number) != kHiddenModels.end()) {
+        model->SetVisible(false);
+    }
+    auto& slot = _slotModels[static_cast<std::size_t>(member)];
+    if (slot) {
+        slot->Release();
+    }
+    slot = std::move(model);
+    const glm::ivec2 home{x, y};
+    _slotBasePositions[static_cast<std::size_t>(kSideSlots + member)] = home;
+    _slotPositions[static_cast<std::size_t>(kSideSlots + member)] = engine::Vec2(home);
+}
+
+void SceneStage::ShowOtherMembers(const std::vector<int>& members) {
+    const auto& entries = GameState::EnemyEntries;
+    for (const int member : members) {
+        if (member < 0 || member >= kSideSlots || member >= static_cast<int>(entries.size())) {
+            engine::ReportError(fmt::format("there is no enemy {} to show", member));
+            continue;
+        }
+        const engine::Vec2 place = BattleHelpers::GetPositionForMember(member);
+        LoadSlotModel(member, entries[static_cast<std::size_t>(member)].KindId + 1, static_cast<int>(place.x),
+                      static_cast<int>(place.y));
+        MapModel& model = *_slotModels[static_cast<std::size_t>(member)];
+        model.SetVisible(true);
+        model.PlayMotion(0);
+        model.SetOpacity(1.0F);
+        _slotConditions[static_cast<std::size_t>(kSideSlots + member)] = 0;
     }
 }
 

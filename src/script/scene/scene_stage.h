@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <functional>
 #include <memory>
 #include <string_view>
 #include <vector>
@@ -100,8 +101,13 @@ public:
     /// One frame of the party's jumps to formation `formation`; true once the line has settled, and the members
     /// then stand in the poses that slots 10 to 14 held.
     bool UpdateFormationReturn(int formation);
-    /// A member who joins runs in from the right to the place beside the line.
-    void PlayMemberRunIn(int member);
+    /// The same jumps into formation `formation` after a member has joined; the members then stand as their hit
+    /// points allow.
+    bool UpdateFormationEntry(int formation);
+    /// One frame of unit `unit`'s arc jump to its place in the formation; true once it has landed there.
+    bool StepFormationJump(int unit, int formation);
+    /// A member who joins runs in from the right to the place beside the line; `settled` runs when it stands there.
+    void PlayMemberRunIn(int member, std::function<void()> settled = {});
     /// The leader runs off the top right, and the party with it.
     void PlayPartyRunAway();
     /// `character` runs in from the right to slot 0's arrival place and takes it.
@@ -119,6 +125,10 @@ public:
     /// Runs entry builder `builder` (0 to 22; -1 is 0) for enemy slot `index`.
     void RunEntryBuilder(int builder, int index);
     void RunLateEntryBuilder(int builder, int index);
+    /// Model `number` in enemy slot `member`, at home at (x, y); the model it replaces is released.
+    void LoadSlotModel(int member, int number, int x, int y);
+    /// Enemies who step onto the stage anew, each at its place and as its unit now is.
+    void ShowOtherMembers(const std::vector<int>& members);
     /// A slide from (x, y) to home in 16 frames; 0 keeps home's coordinate.
     void SlideModelIn(int index, float startX, float startY);
     /// The full-screen effect that some entries show on the first enemy; the player owns it.
@@ -241,6 +251,7 @@ public:
 
 private:
     bool StepEntranceMove(int slot);
+    bool StepFormationJumps(int formation, bool entering);
 
     const SceneRequest* _current = nullptr;
 };

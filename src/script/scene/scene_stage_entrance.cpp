@@ -240,55 +240,84 @@ glm::ivec2 ToCell(engine::Vec2 point) {
 
 }  // namespace
 
+bool SceneStage::UpdateFormationEntry(int formation) {
+    return StepFormationJumps(formation, true);
+}
+
 bool SceneStage::UpdateFormationReturn(int formation) {
+    return StepFormationJumps(formation, false);
+}
+
+bool SceneStage::StepFormationJump(int unit, int formation) {
     constexpr int kJumpFrames = 20;
     constexpr float kJumpHeight = 100;
+    const auto index = static_cast<std::size_t>(unit);
+    const bool known = formation >= 0 && formation < static_cast<int>(MasterData::FormationGrid.size()) &&
+                       index < MasterData::FormationGrid[static_cast<std::size_t>(formation)].size();
+    const FormationCell cell =
+        known ? MasterData::FormationGrid[static_cast<std::size_t>(formation)][index] : FormationCell{};
+    const glm::ivec2 target{static_cast<int>(std::nearbyint((cell._tileX * 8 - 8) * 2.25 + 155)),
+                            static_cast<int>(std::nearbyint((cell._tileY * 8 - 8) * 2.15 + 35))};
+    if (StepArcMove(kJumpFrames, unit, engine::Vec2(_slotBasePositions[index]), engine::Vec2(target), kJumpHeight)) {
+        _slotBasePositions[index] = target;
+        _unitStates[index] = stage_poses::kWeak;
+        return true;
+    }
+    if (_moveFrames[index] == 2) {
+        _unitStates[index] = stage_poses::kRunLeft;
+    } else if (_moveFrames[index] == 1) {
+        _unitStates[index] = stage_poses::kReady;
+    }
+    return false;
+}
+
+bool SceneStage::StepFormationJumps(int formation, bool entering) {
     constexpr int kSettleLines = 15;
-    auto close = [this] {
+    auto close = [this, entering] {
         _movingCount = 0;
         _moveFrames.fill(0);
-        for (std::size_t slot = 0; slot < 5; ++slot) {
-            _unitStates[slot] = _unitStates[slot + kSideSlots];
+        if (!entering) {
+            for (std::size_t slot = 0; slot < 5; ++slot) {
+                _unitStates[slot] = _unitStates[slot + kSideSlots];
+            }
+            return true;
+        }
+        _unitStates.fill(stage_poses::kReady);
+        for (int slot = 0; slot < _unitCount - 1; ++slot) {
+            const int condition = _slotConditions[static_cast<std::size_t>(slot)];
+            _unitStates[static_cast<std::size_t>(slot)] = condition == 2   ? stage_poses::kFallen
+                                                          : condition == 1 ? stage_poses::kWeak
+                                                                           : stage_poses::kReady;
         }
         return true;
     };
-    // With a single member nobody jumps, and no member's landing would ever start the settling count.
-    if (_unitCount < 2) {
+    // The line settles once the next to last member has landed. With a single member that member's landing closes
+    // the jumps; a return with a single member moves nobody, and closes at once.
+    const int cap = entering ? _unitCount : _unitCount - 1;
+    if (cap < 1) {
         return close();
     }
+    const int settling = std::max(_unitCount - 2, 0);
     for (int i = 0; i < _movingCount; ++i) {
-        const auto index = static_cast<std::size_t>(i);
-        const bool known = formation >= 0 && formation < static_cast<int>(MasterData::FormationGrid.size()) &&
-                           index < MasterData::FormationGrid[static_cast<std::size_t>(formation)].size();
-        const FormationCell cell =
-            known ? MasterData::FormationGrid[static_cast<std::size_t>(formation)][index] : FormationCell{};
-        const glm::ivec2 target{static_cast<int>(std::nearbyint((cell._tileX * 8 - 8) * 2.25 + 155)),
-                                static_cast<int>(std::nearbyint((cell._tileY * 8 - 8) * 2.15 + 35))};
-        const bool landed =
-            StepArcMove(kJumpFrames, i, engine::Vec2(_slotBasePositions[index]), engine::Vec2(target), kJumpHeight);
-        if (landed) {
-            _slotBasePositions[index] = target;
-            _unitStates[index] = stage_poses::kWeak;
-            if (i == _unitCount - 2) {
-                _line += 1;
-                if (_line > kSettleLines) {
-                    _line = 0;
-                    return close();
-                }
-            }
-        } else if (_moveFrames[index] == 2) {
-            _unitStates[index] = stage_poses::kRunLeft;
-        } else if (_moveFrames[index] == 1) {
-            _unitStates[index] = stage_poses::kReady;
+        if (!StepFormationJump(i, formation) || i != settling) {
+            continue;
+        }
+        if (_unitCount < 2) {
+            return close();
+        }
+        _line += 1;
+        if (_line > kSettleLines) {
+            _line = 0;
+            return close();
         }
     }
-    if (_movingCount < _unitCount - 1) {
+    if (_movingCount < cap) {
         ++_movingCount;
     }
     return false;
 }
 
-void SceneStage::PlayMemberRunIn(int member) {
+void SceneStage::PlayMemberRunIn(int member, std::function<void()> settled) {
     const auto index = static_cast<std::size_t>(CheckedSlot(member));
     if (index >= kSideSlots) {
         return;
@@ -320,7 +349,10 @@ void SceneStage::PlayMemberRunIn(int member) {
     run.AddFrameEvent(24, [this, index] { _unitStates[index] = stage_poses::kReady; });
     TweenStep& settle = AddHold(tween, 4, place);
     settle.AddFrameEvent(2, [this, index] { _unitStates[index] = stage_poses::kWeak; });
-    settle.AddFrameEvent(4, [this, index, place] {
+    settle.AddFrameEvent(4, [this, index, place, settled = std::move(settled)] {
+        if (settled) {
+            settled();
+        }
         _slotBasePositions[index] = ToCell(place);
         for (std::size_t slot = 0; slot < 5; ++slot) {
             _slotFlagsA[slot] = false;

@@ -323,19 +323,12 @@ TEST_F(ModelEntryTest, TheFormationMovesRunTheirTimelinesAndLeaveTheMembersWhere
              EXPECT_EQ(st._unitStates[0], stage_poses::kTired);
              EXPECT_EQ(st._slotPositions[0], lead);
          }},
-        {"run in", [](SceneRequest& s) { s._kind = SceneKind::MemberJoins, s._actorSlots = {3}; }, 24 + 4,
-         [](const SceneStage& st, engine::Vec2) {
-             EXPECT_EQ(st._slotBasePositions[3], glm::ivec2(768, 360));
-             EXPECT_EQ(st._unitStates[3], stage_poses::kWeak);
-             EXPECT_NE(st.Sprite(3), nullptr);
-         }},
     };
     for (const Case& c : cases) {
         auto scene = std::make_shared<SceneRequest>();
         c.setup(*scene);
         scene->_scriptNumber = -1;
         const engine::Vec2 lead = Stage()._slotPositions[0];
-        const int units = Stage()._unitCount;
         _lastUpdate = 0;
         Start({scene});
         int frames = 0;
@@ -349,9 +342,6 @@ TEST_F(ModelEntryTest, TheFormationMovesRunTheirTimelinesAndLeaveTheMembersWhere
         EXPECT_GE(frames, c.frames) << c.name << ": the scene waits for the timeline";
         EXPECT_LE(frames, c.frames + 8) << c.name << ": one frame a step and the scene's own";
         c.check(Stage(), lead);
-        if (scene->_kind == SceneKind::MemberJoins) {
-            EXPECT_EQ(Stage()._unitCount, units + 1);
-        }
         EXPECT_EQ(TakeErrorCount(), 0) << c.name;
         // Put the lead back home for the next case.
         Stage()._slotPositions[0] = lead;

@@ -1,0 +1,380 @@
+// The staged sequences that no script shows: changes of form, the challenger's final form, the dims of a lost fight
+// and the words of a round's first move.
+
+#include <algorithm>
+
+#include "battle/control/game_preset.h"
+#include "core/game_main.h"
+#include "data/battle/game_state.h"
+#include "data/battle/scene_request.h"
+#include "field/models/map_model.h"
+#include "field/tilemap/tile_map.h"
+#include "render/display/display_object.h"
+#include "render/sprites/character_sprite.h"
+#include "render/virtual_screen.h"
+#include "script/scene/effects/screen_effect_player.h"
+#include "script/scene/scene_script_player.h"
+#include "sound/audio_manager.h"
+#include "text/windows/window_pool.h"
+
+namespace ember {
+namespace {
+
+constexpr int kFlashSound = 181;
+constexpr int kSequenceFlashFrames = 16;
+constexpr engine::Color32 kSequenceFlashFrom{255, 255, 255, 196};
+constexpr engine::Color32 kCutInFlashFrom{255, 255, 255, 255};
+constexpr engine::Color32 kFlashTo{255, 255, 255, 0};
+constexpr bool kWhite = true;
+constexpr bool kBlack = false;
+
+/// The change of form: its last model, and the animation that the old one plays before it gives way.
+constexpr int kLastFormModel = 311;
+constexpr int kBreakAnimation = 2;
+constexpr int kBreakSound = 38;
+/// Pauses of the change, counted on the script line.
+constexpr int kFirstPauseLines = 8;
+constexpr int kSecondPauseLines = 20;
+
+/// The challenger's final form.
+constexpr int kCutInFrames = 500;
+constexpr int kCutInEndFrame = 413;
+constexpr std::string_view kCutInModel = "models/effects/cut_in.mdl";
+constexpr int kCutInQueue = 2651;
+constexpr int kCutInStartFrame = 120;
+/// The lamps of the battle map that the final form puts out and lights again.
+constexpr std::string_view kMapObjectA = "stage_lamps";
+constexpr std::string_view kMapObjectB = "stage_dark";
+constexpr int kDarkenSound = 43;
+constexpr int kMapDarkenLength = 20;
+constexpr int kMapRestoreLength = 36;
+
+/// A leader's change of form.
+constexpr int kTransformModel = 295;
+constexpr int kFlashSequenceFrames = 360;
+constexpr int kDissolveFrames = 128;
+constexpr int kDissolveSound = 234;
+constexpr int kChangeSound = 154;
+
+/// The dims of a lost fight, and the caption window that a round's first words use.
+constexpr int kDimLength = 18;
+constexpr int kCaptionWindow = 9;
+/// The challenge's last fall.
+constexpr int kChallengeEndScript = 212;
+constexpr int kFallMusicFadeMs = 1500;
+
+void PlaySceneSound(int category, int number) {
+    AudioManager::PlaySe(AudioManager::MakeSoundName(category, number));
+}
+
+void SetBattleMapObject(std::string_view name, bool shown) {
+    if (TileMap* map = GameMain::Preset().Background()) {
+        map->SetObjectValueByName(name, shown);
+    }
+}
+
+}  // namespace
+
+// ---- The change of form between flashes.
+
+void SceneScriptPlayer::BeginTransformation() {
+    _state = SceneState::Transformation;
+    _transformStep = 1;
+}
+
+void SceneScriptPlayer::UpdateTransformation() {
+    MapModel* first = _stage.Model(SceneStage::kSideSlots);
+    auto flash = [this] {
+        _screenFade.InitFrom(255, 8, kWhite);
+        PlaySceneSound(2, kFlashSound);
+        return true;
+    };
+    auto pause = [this](int lines) {
+        _stage._line = _stage._line + 1 > lines ? 0 : _stage._line + 1;
+        return _stage._line == 0;
+    };
+    bool next = false;
+    switch (_transformStep) {
+        case 1:
+            next = true;
+            break;
+        case 2:
+        case 7:
+            next = flash();
+            break;
+        case 4:
+        case 9:
+            _screenFade.InitTo(255, 20, kWhite);
+            next = true;
+            break;
+        case 3:
+        case 5:
+        case 8:
+        case 10:
+        case 14:
+        case 18:
+            next = _screenFade.IsDone();
+            break;
+        case 6:
+            next = pause(kFirstPauseLines);
+            break;
+        case 11:
+            if (first == nullptr || first->IsAnimationDone()) {
+                if (first != nullptr) {
+                    first->PlayAnimation(kBreakAnimation);
+                }
+                PlaySceneSound(0, kBreakSound);
+                next = true;
+            }
+            break;
+        case 12:
+            if (first == nullptr || first->IsAnimationDone()) {
+                auto model = std::make_unique<MapModel>();
+                model->Load(kLastFormModel);
+                const glm::ivec2 home = _stage._slotBasePositions[SceneStage::kSideSlots];
+                model->SetPositionOffset(home.x, home.y);
+                model->SetRenderQueue(stage_queues::kModel);
+                model->SetLoop(true);
+                model->PlayAnimation(0);
+                if (first != nullptr) {
+                    first->Release();
+                }
+                _stage._slotModels[0] = std::move(model);
+                AudioManager::StopAllSe();
+                next = true;
+            }
+            break;
+        case 13:
+            _screenFade.InitFrom(255, 12, kBlack);
+            next = true;
+            break;
+        case 15:
+            next = true;
+            break;
+        case 16:
+            next = pause(kSecondPauseLines);
+            break;
+        case 17:
+            _screenFade.InitTo(255, 12, kBlack);
+            next = true;
+            break;
+        case 19:
+            _state = SceneState::EndEvent;
+            _transformStep = 0;
+            return;
+        default:
+            return;
+    }
+    if (next) {
+        ++_transformStep;
+    }
+}
+
+// ---- The challenger's final form.
+
+void SceneScriptPlayer::StartSpecialSequence() {
+    if (_cutInStarted) {
+        return;
+    }
+    _cutInStarted = true;
+    TweenStep& step = StartTimeline(kCutInFrames);
+    for (const int frame : {12, 35, 51}) {
+        step.AddFrameEvent(frame, [this] {
+            _screenFlash.Start(kSequenceFlashFrames, kCutInFlashFrom, kFlashTo);
+            PlaySceneSound(2, kFlashSound);
+        });
+    }
+    step.AddFrameEvent(73, [this] { _screenFade.InitFrom(255, 18, kBlack); });
+    step.AddFrameEvent(93, [] {
+        SetBattleMapObject(kMapObjectA, false);
+        SetBattleMapObject(kMapObjectB, true);
+        PlaySceneSound(0, kDarkenSound);
+    });
+    step.AddFrameEvent(95, [this] { _mapTint.StartDarken(kMapDarkenLength); });
+    step.AddFrameEvent(97, [this] { _screenFade.InitTo(255, 20, kBlack); });
+    step.AddFrameEvent(123, [this] {
+        if (_cutInObject) {
+            _cutInObject->Release();
+        }
+        _cutInObject = std::make_unique<DisplayObject>();
+        if (!_cutInObject->CreateModel(kCutInModel)) {
+            _cutInObject.reset();
+            return;
+        }
+        _cutInObject->SetPosition(kScreenCentreX, kScreenCentreY);
+        _cutInObject->SetRenderQueue(kCutInQueue);
+        _cutInObject->SetLoop(false);
+        _cutInObject->SetFrame(kCutInStartFrame);
+    });
+    step.AddFrameEvent(257, [] { SetBattleMapObject(kMapObjectB, false); });
+    step.AddFrameEvent(373, [this] {
+        _mapTint.StartRestore(kMapRestoreLength);
+        SetBattleMapObject(kMapObjectA, true);
+    });
+    step.AddFrameEvent(kCutInEndFrame, [this] {
+        _cutInStarted = false;
+        _state = SceneState::EndEvent;
+    });
+}
+
+void SceneScriptPlayer::DrawCutIn() {
+    if (!_cutInObject) {
+        return;
+    }
+    _cutInObject->Update();
+    _cutInObject->Draw();
+    if (_cutInObject->IsAnimationDone()) {
+        _cutInObject->Release();
+        _cutInObject.reset();
+    }
+}
+
+void SceneScriptPlayer::UpdateMapTint() {
+    if (!_mapTint.IsActive()) {
+        return;
+    }
+    const engine::Color tint = _mapTint.Update();
+    if (TileMap* map = GameMain::Preset().Background()) {
+        map->SetColour(tint);
+    }
+}
+
+// ---- A leader's change of form.
+
+void SceneScriptPlayer::StartEventSequence(int slot, int model, int motion) {
+    if (model == kTransformModel) {
+        PlayTransformSequence();
+        return;
+    }
+    // Only the pair battle shows the change; elsewhere the new form simply stands where the old one fell.
+    if (GameState::EventCode21) {
+        PlayFlashSequence(slot, model, motion);
+    }
+}
+
+void SceneScriptPlayer::FlashSequenceModels() {
+    _screenFlash.Start(kSequenceFlashFrames, kSequenceFlashFrom, kFlashTo);
+    PlaySceneSound(2, kFlashSound);
+}
+
+void SceneScriptPlayer::PlayFlashSequence(int slot, int model, int motion) {
+    TweenStep& step = StartTimeline(kFlashSequenceFrames);
+    step.AddFrameEvent(12, [this] { FlashSequenceModels(); });
+    step.AddFrameEvent(35, [this] { FlashSequenceModels(); });
+    step.AddFrameEvent(57, [this, slot, model, motion] {
+        if (MapModel* changing = _stage.Model(SceneStage::kSideSlots + slot)) {
+            changing->RequestLoad(model, motion);
+        }
+    });
+    step.AddFrameEvent(147, [] { PlaySceneSound(0, kChangeSound); });
+    step.AddFrameEvent(177, [] {
+        AudioManager::StopAllSe();
+        PlaySceneSound(0, kDissolveSound);
+    });
+}
+
+void SceneScriptPlayer::PlayTransformSequence() {
+    MapModel* first = _stage.Model(SceneStage::kSideSlots);
+    const int end = first != nullptr ? first->GetEndFrame() : 0;
+    const int current = first != nullptr ? first->GetFrame() : 0;
+    Tween& timer = _stage._tween;
+    timer.Clear();
+    timer = Tween(0, 0);
+    TweenStep toStart(0, 0);
+    toStart.SetWait(std::max(end - current, 0));
+    toStart.AddFrameEvent(std::max(end - current, 0), [this] {
+        if (MapModel* model = _stage.Model(SceneStage::kSideSlots)) {
+            model->SetFrame(0);
+        }
+    });
+    timer.AddStep(std::move(toStart));
+    TweenStep flashes(0, 0);
+    flashes.SetWait(end);
+    flashes.AddFrameEvent(12, [this] { FlashSequenceModels(); });
+    flashes.AddFrameEvent(35, [this] { FlashSequenceModels(); });
+    timer.AddStep(std::move(flashes));
+    TweenStep glow(0, 0);
+    glow.SetWait(kDissolveFrames);
+    glow.AddFrameEvent(1, [this] {
+        MapModel* model = _stage.Model(SceneStage::kSideSlots);
+        if (model != nullptr) {
+            model->SetFrame(0);
+        }
+        _screenEffects->_active = true;
+        _screenEffects->StartDissolveOut(0);
+    });
+    glow.AddFrameEvent(10, [] { PlaySceneSound(0, kDissolveSound); });
+    glow.AddFrameEvent(kDissolveFrames, [this] {
+        if (MapModel* model = _stage.Model(SceneStage::kSideSlots)) {
+            const int frame = model->GetFrame();
+            const engine::Vec2 position = model->GetPosition();
+            model->Load(kTransformModel);
+            model->SetPosition(position.x, position.y);
+            model->SetLoop(true);
+            model->SetFrame(frame);
+            model->SetRenderQueue(stage_queues::kModel);
+        }
+        _screenEffects->_active = false;
+    });
+    timer.AddStep(std::move(glow));
+}
+
+// ---- The dims of a lost fight and the words of a round's first move.
+
+void SceneScriptPlayer::DimStage(int alpha, int memberQueue, int modelQueue) {
+    _screenFade.InitFrom(alpha, kDimLength, kBlack);
+    for (auto& sprite : _stage._characterSprites) {
+        if (sprite) {
+            sprite->SetRenderQueue(memberQueue);
+        }
+    }
+    for (auto& model : _stage._slotModels) {
+        if (model) {
+            model->SetRenderQueue(modelQueue);
+        }
+    }
+}
+
+void SceneScriptPlayer::PlayClosingTimeline() {
+    const bool quick = std::ranges::any_of(
+        _participants, [](const auto& scene) { return scene && scene->_kind == SceneKind::LineupChange; });
+    const int frames = quick ? 19 : 30;
+    StartTimeline(frames).AddFrameEvent(frames, [this] {
+        WindowPool::HideWindow(kCaptionWindow);
+        _stage._line = 0;
+    });
+}
+
+void SceneScriptPlayer::PlayChallengeEnd(SceneRequest& scene) {
+    constexpr int kShakeSound = 248;
+    constexpr int kRumbleSound = 249;
+    TweenStep& first = StartTimeline(55);
+    first.AddFrameEvent(55, [this] {
+        _stage._modelJitters[0].Start(32, 1, 3, 1, 3);
+        PlaySceneSound(0, kShakeSound);
+        PlaySceneSound(0, kRumbleSound);
+    });
+    TweenStep fall(0, 0);
+    fall.SetWait(180);
+    fall.AddFrameEvent(48, [this] {
+        if (MapModel* model = _stage.Model(SceneStage::kSideSlots)) {
+            model->SetVisible(false);
+        }
+    });
+    fall.AddFrameEvent(180, [this] {
+        if (auto& overlay = _stage._overlays[0]) {
+            overlay->Release();
+            overlay.reset();
+        }
+        _stage._frameCounter = 0;
+        _state = SceneState::EndEvent;
+    });
+    _stage._tween.AddStep(std::move(fall));
+    AudioManager::FadeOutBgm(kFallMusicFadeMs);
+    scene._kind = SceneKind::EnemySkill;
+    scene._scriptNumber = kChallengeEndScript;
+    _nextState = SceneState::EndEvent;
+    _state = SceneState::WaitThenGoOn;
+}
+
+}  // namespace ember

@@ -1,0 +1,258 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <map>
+
+#include "core/game_main.h"
+#include "data/battle/battle_helpers.h"
+#include "data/battle/game_state.h"
+#include "data/master/master_data.h"
+#include "data/progress/progress_record.h"
+#include "field/models/map_model.h"
+#include "render/sprites/character_sprite.h"
+#include "script/scene/effects/screen_effect_player.h"
+#include "stage_test.h"
+
+namespace ember::test {
+namespace {
+
+class StagedSequenceTest : public StageTest {
+protected:
+    StagedSequenceTest() { Enter(); }
+    ~StagedSequenceTest() override { GameState::EventCode21 = false; }
+
+    static std::shared_ptr<SceneRequest> BuiltIn(SceneKind kind) {
+        auto scene = std::make_shared<SceneRequest>();
+        scene->_kind = kind;
+        scene->_scriptNumber = -1;
+        return scene;
+    }
+
+    /// Frames until the list has been shown, with `each` called after every one; -1 when it never ends.
+    int RunScenes(const std::vector<std::shared_ptr<SceneRequest>>& scenes, int maxFrames,
+                  const std::function<void(int)>& each = {}) {
+        _lastUpdate = 0;
+        Start(scenes);
+        for (int frame = 1; frame <= maxFrames; ++frame) {
+            StageFrame();
+            if (each) {
+                each(frame);
+            }
+            if (_lastUpdate == 1) {
+                return frame;
+            }
+        }
+        return -1;
+    }
+};
+
+TEST_F(StagedSequenceTest, TheFirstEnemyChangesFormBetweenFlashesWithPausesOfNineAndTwentyOneFrames) {
+    for (const SceneKind kind : {SceneKind::Kind17, SceneKind::Kind18}) {
+        std::map<int, int> framesAtStep;
+        bool whiteShown = false;
+        const int frames = RunScenes({BuiltIn(kind)}, 1200, [&](int frame) {
+            framesAtStep[Player().TransformStep()] += 1;
+            whiteShown = whiteShown || Player().ScreenFade().CurrentColor().r == 255;
+            if (kind == SceneKind::Kind17 && frame == 4) {
+                Screenshot("stage_change_of_form_flash");
+            }
+        });
+        ASSERT_GT(frames, 0) << "the change of form never ended";
+        EXPECT_EQ(framesAtStep[6], 9) << "the first pause counts the script line from 0 past 8";
+        EXPECT_EQ(framesAtStep[16], 21) << "the second pause counts it past 20";
+        EXPECT_TRUE(whiteShown);
+        EXPECT_EQ(Player().TransformStep(), 0);
+        const MapModel* form = Stage().Model(10);
+        ASSERT_NE(form, nullptr);
+        EXPECT_EQ(form->GetModelNumber(), 311) << "the last form stands in the first enemy's slot";
+        EXPECT_NE(Stage().Model(11), nullptr) << "the other enemy keeps its place";
+        EXPECT_FALSE(Player().ScreenFade().IsShown()) << "the screen is uncovered again";
+        EXPECT_EQ(TakeErrorCount(), 0);
+    }
+}
+
+TEST_F(StagedSequenceTest, TheFinalFormFlashesDarkensTheMapShowsItsPictureAndEndsOnFrame413) {
+    auto scene = Action(SceneKind::EnemySkill, 10, 0, 217, 0);
+    int cutInFrames = 0;
+    bool darkened = false;
+    bool covered = false;
+    const int frames = RunScenes({scene}, 900, [&](int frame) {
+        if (Player().State() == SceneState::CutIn) {
+            ++cutInFrames;
+        }
+        darkened = darkened || Player().MapTint().IsActive();
+        covered = covered || Player().ScreenFade().CurrentColor().a > 200;
+        if (frame == 200) {
+            Screenshot("stage_final_form");
+        }
+    });
+    ASSERT_GT(frames, 0);
+    // The sequence's own tween takes its first frame on the frame after the one that starts it.
+    EXPECT_GE(cutInFrames, 413);
+    EXPECT_LE(cutInFrames, 415);
+    EXPECT_TRUE(darkened);
+    EXPECT_TRUE(covered);
+    EXPECT_FALSE(Player().MapTint().IsActive()) << "the map is lit again before the end";
+    EXPECT_EQ(TakeErrorCount(), 0);
+
+    // A second use starts the sequence afresh.
+    cutInFrames = 0;
+    ASSERT_GT(RunScenes({Action(SceneKind::EnemySkill, 10, 0, 217, 0)}, 900,
+                        [&](int) { cutInFrames += Player().State() == SceneState::CutIn ? 1 : 0; }),
+              0);
+    EXPECT_GE(cutInFrames, 413);
+}
+
+TEST_F(StagedSequenceTest, ALeadersChangeOfFormShowsOnlyInThePairBattleAndTheLastFormGlowsIntoItsModel) {
+    struct Case {
+        const char* name;
+        bool pairBattle;
+        int form;
+        int minFrames;
+        int maxFrames;
+        int modelAfter;
+    };
+    const int first = Stage().Model(10)->GetModelNumber();
+    const std::vector<Case> cases{
+        {"ordinary battle", false, 269, 1, 4, first},
+        {"pair battle", true, 269, 360, 364, 270},
+        {"last form", false, 294, 48 + 128, 48 + 48 + 128 + 8, 295},
+    };
+    for (const Case& c : cases) {
+        GameState::EventCode21 = c.pairBattle;
+        Stage().Model(10)->Load(first);
+        Stage().Model(10)->SetLoop(true);
+        auto scene = BuiltIn(SceneKind::Kind5);
+        scene->SetupKind5(0, c.form, 1);
+        scene->_scriptNumber = -1;
+        const int frames = RunScenes({scene}, 900, [&](int frame) {
+            if (c.pairBattle && frame == 14) {
+                Screenshot("stage_leader_form_flash");
+            }
+        });
+        EXPECT_GE(frames, c.minFrames) << c.name;
+        EXPECT_LE(frames, c.maxFrames) << c.name;
+        // A load waits for the end of the animation that runs.
+        for (int frame = 0; frame < 60; ++frame) {
+            StageFrame();
+        }
+        EXPECT_EQ(Stage().Model(10)->GetModelNumber(), c.modelAfter) << c.name;
+        EXPECT_FALSE(Player().ScreenEffects()._active) << c.name;
+        EXPECT_EQ(TakeErrorCount(), 0) << c.name;
+    }
+}
+
+TEST_F(StagedSequenceTest, EnemiesWhoStepInAnewStandAtTheirPlacesAndAnUnknownOneIsReported) {
+    Stage()._slotConditions[11] = 2;
+    Stage()._slotPositions[11] = {-400, 0};
+    Stage().Model(11)->SetVisible(false);
+    auto scene = BuiltIn(SceneKind::Kind6);
+    scene->SetupKind6({1});
+    scene->_scriptNumber = -1;
+    ASSERT_GT(RunScenes({scene}, 20), 0);
+    const engine::Vec2 place = BattleHelpers::GetPositionForMember(1);
+    EXPECT_EQ(Stage()._slotPositions[11], engine::Vec2(static_cast<int>(place.x), static_cast<int>(place.y)));
+    EXPECT_EQ(Stage()._slotBasePositions[11], glm::ivec2(static_cast<int>(place.x), static_cast<int>(place.y)));
+    ASSERT_NE(Stage().Model(11), nullptr);
+    EXPECT_TRUE(Stage().Model(11)->IsVisible());
+    EXPECT_EQ(Stage().Model(11)->GetModelNumber(), MapModel::RemapNumber(GameState::EnemyEntries[1].KindId + 1));
+    EXPECT_EQ(Stage()._slotConditions[11], 0);
+    EXPECT_EQ(TakeErrorCount(), 0);
+
+    auto unknown = BuiltIn(SceneKind::Kind6);
+    unknown->SetupKind6({7});
+    unknown->_scriptNumber = -1;
+    EXPECT_GT(RunScenes({unknown, BuiltIn(SceneKind::Kind19)}, 20), 0) << "the battle goes on";
+    EXPECT_EQ(TakeErrorCount(), 1);
+}
+
+TEST_F(StagedSequenceTest, ALostFightDimsTheStageWithTheWinnersInFront) {
+    struct Case {
+        SceneKind kind;
+        int alpha;
+        int memberQueue;
+        int modelQueue;
+    };
+    const std::vector<Case> cases{
+        {SceneKind::Defeat, 196, 2619, 2660},
+        {SceneKind::Kind24, 196, 2660, 2619},
+        {SceneKind::Kind21, 255, 2610, 2610},
+    };
+    for (const Case& c : cases) {
+        const int frames = RunScenes({BuiltIn(c.kind)}, 60);
+        ASSERT_GT(frames, 0) << static_cast<int>(c.kind);
+        for (int frame = frames; frame < 12; ++frame) {
+            StageFrame();
+        }
+        EXPECT_EQ(Player().ScreenFade().CurrentColor(), engine::Color32(0, 0, 0, c.alpha)) << static_cast<int>(c.kind);
+        EXPECT_EQ(Stage().Sprite(0)->GetRenderQueue(), c.memberQueue) << static_cast<int>(c.kind);
+        EXPECT_EQ(Stage().Model(10)->GetRenderQueue(), c.modelQueue) << static_cast<int>(c.kind);
+        if (c.kind == SceneKind::Defeat) {
+            Screenshot("stage_defeat_dim");
+        }
+        if (c.kind == SceneKind::Kind21) {
+            EXPECT_GE(frames, 18) << "the dim to white waits for its fade";
+        }
+    }
+    EXPECT_EQ(TakeErrorCount(), 0);
+}
+
+TEST_F(StagedSequenceTest, ARoundsFirstWordsStandThirtyFramesOrNineteenBesideALineupChange) {
+    auto change = BuiltIn(SceneKind::LineupChange);
+    change->_targetValues = {GameMain::Progress()._formation};
+    const int plain = RunScenes({BuiltIn(SceneKind::Initiative)}, 100);
+    const int quick = RunScenes({BuiltIn(SceneKind::Initiative), change}, 400, [&](int) {});
+    EXPECT_GE(plain, 30);
+    EXPECT_LE(plain, 34);
+    int quickWords = -1;
+    RunScenes({BuiltIn(SceneKind::Initiative), change}, 400, [&](int frame) {
+        if (quickWords < 0 && Player().ParticipantIndex() == 1) {
+            quickWords = frame;
+        }
+    });
+    EXPECT_GT(quick, 0);
+    EXPECT_GE(quickWords, 19);
+    EXPECT_LE(quickWords, 23);
+    EXPECT_EQ(TakeErrorCount(), 0);
+}
+
+TEST_F(StagedSequenceTest, AJoiningMemberRunsInAndThePartyJumpsIntoTheNewFormation) {
+    const int formation = GameMain::Progress()._formation;
+    auto join = BuiltIn(SceneKind::MemberJoins);
+    join->_actorSlots = {3};
+    join->_targetValues = {formation};
+    bool jumped = false;
+    const int frames = RunScenes({join}, 400, [&](int frame) {
+        jumped = jumped || join->_kind == SceneKind::FormationEntry;
+        if (frame == 40) {
+            Screenshot("stage_join_jump");
+        }
+    });
+    ASSERT_GT(frames, 0);
+    EXPECT_TRUE(jumped) << "the scene starts again as the jump";
+    EXPECT_GE(frames, 24 + 4 + 20 + 16);
+    EXPECT_EQ(Stage()._unitCount, 4);
+    for (int unit = 0; unit < 4; ++unit) {
+        const FormationCell cell =
+            MasterData::FormationGrid[static_cast<std::size_t>(formation)][static_cast<std::size_t>(unit)];
+        const glm::ivec2 expected{static_cast<int>(std::nearbyint((cell._tileX * 8 - 8) * 2.25 + 155)),
+                                  static_cast<int>(std::nearbyint((cell._tileY * 8 - 8) * 2.15 + 35))};
+        if (unit < 3) {
+            EXPECT_EQ(Stage()._slotBasePositions[static_cast<std::size_t>(unit)], expected) << unit;
+        }
+    }
+    EXPECT_EQ(Stage()._unitStates[0], stage_poses::kReady);
+    EXPECT_EQ(TakeErrorCount(), 0);
+
+    // Alone, the member's own landing closes the jump.
+    Stage()._unitCount = 1;
+    auto entry = BuiltIn(SceneKind::FormationEntry);
+    entry->_targetValues = {formation};
+    const int alone = RunScenes({entry}, 100);
+    EXPECT_GE(alone, 20);
+    EXPECT_LE(alone, 24);
+}
+
+}  // namespace
+}  // namespace ember::test
