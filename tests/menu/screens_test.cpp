@@ -3,6 +3,7 @@
 #include "core/options_file.h"
 #include "data/progress/progress_record.h"
 #include "menu/menu_manager.h"
+#include "menu/panels/menu_slot_panel.h"
 #include "menu/screens/settings/settings_screens.h"
 #include "support/game_test.h"
 
@@ -132,6 +133,37 @@ TEST_F(Screens, AKeyGivenToConfirmSwapsWithItsOwnerAndTheChordRestoresTheDefault
     RunFrames(1);
     EXPECT_EQ(GameMain::Options().keysB[4], 23);
     EXPECT_EQ(GameMain::Options().keysB[5], 39);
+}
+
+TEST_F(Screens, TheOptionsCursorPassesTheGapsAndFollowsItsPointerAndLeavingKeepsTheChoices) {
+    BootIdle();
+    GameMain::SetState(MainState::Title);
+    ASSERT_TRUE(Open(ScreenId::Options));
+    const auto marked = [] { return Manager().GetSlotPanel().GetTarget(0)->GetName(); };
+    EXPECT_EQ(marked(), OptionsScreen::EntryNames[0]);
+    Press("Right");
+    EXPECT_EQ(marked(), OptionsScreen::EntryNames[0]) << "the first column's rows have no second entry";
+    // Keys, sound, display, then the two switches.
+    for (const int entry : {2, 4, 6, 8}) {
+        Press("Down");
+        EXPECT_EQ(marked(), OptionsScreen::EntryNames[static_cast<std::size_t>(entry)]);
+    }
+    Press("Up");
+    Press("Right");
+    EXPECT_EQ(marked(), OptionsScreen::EntryNames[7]);
+    Press("Return");
+    EXPECT_EQ(GameMain::Options().GetFlagA(), 1);
+    Press("Down");
+    Press("Return");
+    EXPECT_EQ(GameMain::Options().GetFlag(), 1) << "the key guide in place of the on-screen buttons";
+    Press("Escape");
+    ASSERT_TRUE(RunUntil([] { return !OptionsFile::IsBusy(); }));
+
+    Restart();
+    ASSERT_TRUE(RunUntil([] { return !OptionsFile::IsBusy(); }));
+    RunFrames(2);
+    EXPECT_EQ(GameMain::Options().GetFlagA(), 1);
+    EXPECT_EQ(GameMain::Options().GetFlag(), 1);
 }
 
 }  // namespace

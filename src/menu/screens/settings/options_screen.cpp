@@ -56,6 +56,7 @@ void OptionsScreen::OnUpdate() {
                 MoveGridCursor(_cursor, code, 2, kEntryCount, _skip);
                 if (_cursor != before) {
                     PlaySe17();
+                    SetItemByName(EntryNames[static_cast<std::size_t>(_cursor)], true, true);
                 }
             },
         .touch =
