@@ -4,6 +4,7 @@
 #include <span>
 
 #include "battle/action/action_resolver.h"
+#include "battle/control/game_preset.h"
 #include "battle/units/battle_unit.h"
 #include "battle/units/party.h"
 #include "core/game_main.h"
@@ -202,11 +203,7 @@ void ActionResolver::PlayCombination(ActionStep combination) {
         }
         return;
     }
-    Result->_targetExtras.clear();
-    for (const int partner : Actor->_pendingCommands) {
-        const auto role = GameState::EffectTargets._assigned.find(partner);
-        Result->_targetExtras.push_back(role == GameState::EffectTargets._assigned.end() ? 0 : role->second);
-    }
+    Result->_targetExtras = GameMain::Preset().AllParty.CollectMemberValues(Actor->_pendingCommands);
 }
 
 void ActionResolver::PlayChain(int kind) {

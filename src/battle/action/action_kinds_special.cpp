@@ -85,12 +85,10 @@ void ActionResolver::DoResistanceField() {
         }
     }
     if (slots::IsGroup(ActorSlot)) {
-        Result->_targetExtras.clear();
-        const auto& roles = GameState::EffectTargets._assigned;
-        for (const int partner : Actor->_pendingCommands) {
-            const auto role = roles.find(partner);
-            Result->_targetExtras.push_back(ActorSlot == slots::kAllyGroup && role != roles.end() ? role->second : 0);
-        }
+        // The foes' formations give their members no elements.
+        Result->_targetExtras = ActorSlot == slots::kAllyGroup
+                                    ? BattleHelpers::CollectSlotValues(Actor->_pendingCommands)
+                                    : std::vector<int>(Actor->_pendingCommands.size(), 0);
     }
     Sequence.ClearSteps();
 }

@@ -219,11 +219,12 @@ void ActionResolver::FillSpecialResult() {
     Result->_code = ActionId;
     Result->_skillName = Skill->GetName(ActionId);
     if (scene == kRolesScene) {
-        const auto& roles = GameState::EffectTargets._assigned;
-        for (BattleUnit* partner : partners) {
-            const auto role = roles.find(partner->_slotId);
-            Result->_targetExtras.push_back(role == roles.end() ? 0 : role->second);
+        std::vector<int> partnerSlots;
+        for (const BattleUnit* partner : partners) {
+            partnerSlots.push_back(partner->_slotId);
         }
+        const std::vector<int> roles = BattleHelpers::CollectSlotValues(partnerSlots);
+        Result->_targetExtras.insert(Result->_targetExtras.end(), roles.begin(), roles.end());
     } else if (scene == kHeldItemScene) {
         Result->_skillName.clear();
         const int slot = Actor->_commandValue2;

@@ -47,7 +47,8 @@ public:
     /// Everybody in the same line as the unit in that slot. Empty without such a unit.
     UnitList GetMembersWithSameParticipation(int slotId) const;
     std::vector<int> GetSlotIdsWithSameParticipation(int slotId) const;
-    /// The element that the current plan gives to each of these members. Throws for one that has none.
+    /// The element that the current plan gives to each of these members; 0 for one that has none. A bad position
+    /// throws.
     std::vector<int> CollectMemberValues(std::span<const int> positions) const;
 
     int PickAnyTargetable() const;

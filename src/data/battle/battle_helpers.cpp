@@ -72,8 +72,10 @@ engine::Vec2 BattleHelpers::GetPositionForMember(int position) {
 
 std::vector<int> BattleHelpers::CollectSlotValues(std::span<const int> slotIds) {
     std::vector<int> values;
+    const auto& assigned = GameState::EffectTargets._assigned;
     for (int slot : slotIds) {
-        values.push_back(GameState::EffectTargets._assigned.at(slot));
+        const auto found = assigned.find(slot);
+        values.push_back(found == assigned.end() ? 0 : found->second);
     }
     return values;
 }

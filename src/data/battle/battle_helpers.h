@@ -33,7 +33,7 @@ public:
     /// Where the enemy at that position stands on the screen.
     static engine::Vec2 GetPositionForMember(int position);
 
-    /// The element that the current plan gives to each of these slots. Throws for a slot that has none.
+    /// The element that the current plan gives to each of these slots; 0 for a slot that has none.
     static std::vector<int> CollectSlotValues(std::span<const int> slotIds);
 
     /// An index below `count` by coin flips: 0 half the time, 1 a quarter, and so on; the last takes the rest.

@@ -105,6 +105,18 @@ TEST_F(PartyTest, NoFourthKindOfEnemyJoins) {
     EXPECT_TRUE(GameState::CanUseEnemyKind(17));
 }
 
+TEST_F(PartyTest, EachMemberOfAPlanShowsTheElementItWasGiven) {
+    SetUpParty({0, 1, 2});
+    SetUpEnemies({0});
+    GameState::EffectTargets.Clear();
+    GameState::EffectTargets.RecordMain(0, 4);
+    GameState::EffectTargets.RecordMain(2, 1);
+    // The party's row counts by position; the combined row by slot, where the first foe stands at 10.
+    EXPECT_EQ(Battle().AllyParty.CollectMemberValues(std::vector{2, 1, 0}), (std::vector{1, 0, 4}));
+    EXPECT_EQ(Battle().AllParty.CollectMemberValues(std::vector{0, 10}), (std::vector{4, 0}));
+    EXPECT_THROW(Battle().AllyParty.CollectMemberValues(std::vector{99}), std::exception);
+}
+
 TEST_F(PlanTest, AWeaponPlanNeedsItsMembersReadyAndArmed) {
     constexpr int kPincer = 0;
     SetUpParty({0, 0, 0});
