@@ -23,6 +23,11 @@ class ActionResolver {
 public:
     static constexpr int kHandlerCount = 52;
     static constexpr int kRepeatedKind = 26;
+    /// The system texts that name who acts: a plan of the whole party or a swapped action, a plan that the party
+    /// sets off, one of the foes.
+    static constexpr int kPlainCaption = 1587;
+    static constexpr int kPartyCaption = 1588;
+    static constexpr int kFoesCaption = 1589;
 
     ActionResolver();
     ~ActionResolver();

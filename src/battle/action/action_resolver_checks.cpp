@@ -93,6 +93,7 @@ void ActionResolver::SwapChargedAction() {
     }
     ActionId = kChargedAction;
     ReloadSkill(kChargedAction);
+    Result->_actorName = MessageTable::GetTextInCurrentLanguage(MessageCategory::System, kPlainCaption);
 }
 
 void ActionResolver::LearnFromTarget() {

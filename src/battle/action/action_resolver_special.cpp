@@ -91,12 +91,6 @@ constexpr int kRainbowScene = 61;
 constexpr int kRainbowRole = 8;
 constexpr int kRainbowRoleScene = 87;
 
-/// Who a plan names as its actor: a plan of the whole party, or one that a group of the party or of the foes sets
-/// off.
-constexpr int kPlainCaption = 1587;
-constexpr int kPartyCaption = 1588;
-constexpr int kFoesCaption = 1589;
-
 std::string Caption(int id) {
     return MessageTable::GetTextInCurrentLanguage(MessageCategory::System, id);
 }

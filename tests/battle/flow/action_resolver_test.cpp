@@ -465,4 +465,21 @@ TEST_F(ActionResolverTest, APractisedRemedyAlsoCuresAndShowsItsStrongerScene) {
     }
 }
 
+TEST_F(ActionResolverTest, ABlindedArcherLoosesTheChargedShotUnderThePlainCaption) {
+    constexpr int kChargingShot = 131;
+    constexpr int kChargedShot = 145;
+    for (const bool blinded : {false, true}) {
+        SetUpParty({0});
+        SetUpEnemies({0});
+        GameState::LearnRollCounter = SkillLearning::kMostPerBattle;
+        Ally(0).SetPointsA(Ally(0).GetMaxPointsA());
+        Ally(0).SetPointsB(Ally(0).GetMaxPointsB());
+        Ally(0)._extraStatus = blinded;
+        const auto scene = ResolveAllyAction(0, slots::kFirstEnemy, kChargingShot);
+        ASSERT_NE(scene, nullptr);
+        EXPECT_EQ(scene->_code, blinded ? kChargedShot : kChargingShot);
+        EXPECT_EQ(scene->_actorName, blinded ? "All Together" : "");
+    }
+}
+
 }  // namespace ember::test
