@@ -11,6 +11,7 @@
 #include "menu/screens/party/party_screens.h"
 #include "support/game_test.h"
 #include "text/sources/message_table.h"
+#include "text/widgets/ui_icon_widget.h"
 #include "text/widgets/ui_label.h"
 
 namespace ember {
@@ -332,6 +333,43 @@ TEST_F(Equipment, TheMemberChoiceShowsWhatTheWornPiecesAddAndTheFirstTwoSchoolsB
     const MenuScreen& again = *MenuManager::GetInstance().GetCurrentScreen();
     EXPECT_FALSE(again.FindChildWidget("msg_system_none_Level6_right")->IsVisible());
     EXPECT_FALSE(again.FindChildWidget("pic_none_LevelIcon7")->IsVisible());
+}
+
+TEST_F(Equipment, TheChosenMembersFigureMovesInItsRowAndATouchReachesTheRowFromItsFigure) {
+    for (const int member : {0, 1, 2}) {
+        GameMain::Progress().AddMember(member);
+    }
+    MenuManager& menus = MenuManager::GetInstance();
+    menus.RequestScreen(kMemberChoice, false);
+    WaitFor(kMemberChoice);
+    const auto& screen = dynamic_cast<const MemberSelectScreen&>(*menus.GetCurrentScreen());
+    const auto figure = [&screen](int row) {
+        return screen.FindChild<UiIconWidget>("icon_none_" + std::to_string(row + 1));
+    };
+    ASSERT_TRUE(figure(0) && figure(1) && figure(2));
+    EXPECT_TRUE(figure(0)->IsAnimating());
+    EXPECT_FALSE(figure(1)->IsAnimating());
+    EXPECT_EQ(screen.FindChild<UiLabel>("val_hp_0_Row2_right")->GetText(),
+              std::to_string(GameMain::Character(1).Gauge1Current));
+
+    Press("Down");
+    EXPECT_EQ(screen.GetMemberSlot(), 1);
+    EXPECT_FALSE(figure(0)->IsAnimating());
+    EXPECT_TRUE(figure(1)->IsAnimating());
+
+    // The third row's name stands at (162, 234) on the screen; its area reaches down over the values and left over
+    // the figure, so a touch on the figure moves the cursor there, and a second one chooses.
+    const auto tap = [this](int x, int y) {
+        engine::InjectedInput::BeginTouch(x, y);
+        RunFrames(1);
+        engine::InjectedInput::EndTouch(x, y);
+        RunFrames(2);
+    };
+    tap(60, 255);
+    EXPECT_EQ(screen.GetMemberSlot(), 2);
+    EXPECT_TRUE(figure(2)->IsAnimating());
+    tap(60, 255);
+    WaitFor(kSlots);
 }
 
 }  // namespace

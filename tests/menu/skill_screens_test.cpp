@@ -433,6 +433,11 @@ TEST_F(SkillTeacher, OnlyMembersWhoMayLearnTheSchoolAreChosen) {
     const auto* members = dynamic_cast<const MemberSelectScreen*>(Manager().GetCurrentScreen());
     ASSERT_NE(members, nullptr);
     EXPECT_EQ(members->GetSelectableSlots(), (std::vector<std::uint8_t>{1, 0}));
+    const engine::Color refused = members->FindChild<UiLabel>("msg_character_none_Row2")->GetColor();
+    const engine::Color admitted = members->FindChild<UiLabel>("msg_character_none_Row1")->GetColor();
+    EXPECT_GT(refused.r, 0.9f);
+    EXPECT_LT(refused.g, 0.1f);
+    EXPECT_LT(admitted.r, 0.1f);
     Press("Down");
     Press("Return");
     EXPECT_FALSE(Reach(61));

@@ -9,8 +9,10 @@
 #include "menu/menu_manager.h"
 #include "menu/panels/menu_command_panel.h"
 #include "menu/panels/menu_slot_panel.h"
+#include "menu/panels/party_rows_panel.h"
 #include "menu/screens/party/party_screens.h"
 #include "menu/screens/skills/skill_screens.h"
+#include "text/widgets/ui_icon_widget.h"
 #include "text/widgets/ui_label.h"
 #include "text/widgets/ui_sprite.h"
 
@@ -32,9 +34,9 @@ constexpr std::array<std::string_view, 17> kValues{
     "val_stat3_0_right",   "val_stat4_0_right",        "val_stat5_0_right",   "val_stat6_0_right",
     "val_stat7_0_right"};
 
-std::string RowName(int slot) {
-    return fmt::format("msg_system_none_Row{}", slot + 1);
-}
+/// A row's touch area takes in the figure on its left and the values under the name.
+constexpr int kRowMarginLeft = 48;
+constexpr int kRowMarginBottom = 32;
 
 /// The band of the worn equipment's table.
 constexpr int kWornBand = 3;
@@ -180,7 +182,8 @@ void ShowSpecialisationMarker(const MenuScreen& screen, int member, std::string_
 MemberSelectScreen::MemberSelectScreen(ScreenId id) : MenuScreen(id) {
     _prefabName = kPrefab;
     for (int slot = 0; slot < MenuManager::GetPartyCount() && slot < kRows; ++slot) {
-        _touchNames.push_back(RowName(slot));
+        _touchNames.push_back(PartyRowsPanel::NameLabel(slot));
+        SetTouchMargin(_touchNames.back(), 0, 0, kRowMarginBottom, kRowMarginLeft);
     }
     _selectableSlots.assign(_touchNames.size(), 1);
     // Guests of kind 7 travel with the party but keep their skills to themselves: the skill screens pass them by.
@@ -222,21 +225,13 @@ ScreenId MemberSelectScreen::GetTarget() const {
     }
 }
 
+MemberSelectScreen::~MemberSelectScreen() = default;
+
 void MemberSelectScreen::OnOpen() {
     Manager().OpenByNumber(1);
     Manager().SetPanelEntry("pic_none_Caption", 12, 2);
-    for (int slot = 0; slot < kRows; ++slot) {
-        if (const auto row = FindChild<UiLabel>(RowName(slot))) {
-            const int member = MenuManager::GetPartyMemberId(slot);
-            row->SetVisible(member != MenuManager::kNoMember);
-            if (member != MenuManager::kNoMember) {
-                row->SetMessage(MessageCategory::Character, member + 1);
-            }
-            const bool refused = slot < static_cast<int>(_selectableSlots.size()) &&
-                                 _selectableSlots[static_cast<std::size_t>(slot)] == 0;
-            row->SetColorByIndex(refused ? LabelColor::Red : LabelColor::Black);
-        }
-    }
+    _partyRows = std::make_unique<PartyRowsPanel>(GetRoot(), -1);
+    ColourRows();
     _memberSlot = std::clamp(_memberSlot, 0, std::max(MenuManager::GetPartyCount() - 1, 0));
     if (!_touchNames.empty()) {
         SelectSlot();
@@ -244,9 +239,23 @@ void MemberSelectScreen::OnOpen() {
     SetCommandButtons(1, 0, 3, true);
 }
 
+void MemberSelectScreen::OnClose() {
+    _partyRows.reset();
+}
+
+void MemberSelectScreen::ColourRows() {
+    for (std::size_t slot = 0; slot < _selectableSlots.size(); ++slot) {
+        if (const auto row = FindChild<UiLabel>(PartyRowsPanel::NameLabel(static_cast<int>(slot)))) {
+            row->SetColorByIndex(_selectableSlots[slot] == 0 ? LabelColor::Red : LabelColor::Black);
+        }
+    }
+}
+
 void MemberSelectScreen::SelectSlot() {
-    SlotPanel().SetSlotValue(0, 20);
-    SetItemByName(RowName(_memberSlot), true, true);
+    SetItemByName(PartyRowsPanel::NameLabel(_memberSlot), true, true);
+    if (_partyRows) {
+        _partyRows->ShowCursorAt(_memberSlot);
+    }
     ShowMemberStatus(*this, _memberSlot);
     // Before a teacher the line under the member says what the choice is for.
     const int screen = static_cast<int>(GetScreenId());
@@ -259,6 +268,22 @@ void MemberSelectScreen::SelectSlot() {
     if (IsCharacter(member)) {
         ShowLevels(*this, member);
         ShowEquipmentTotals(*this, member);
+    }
+    MoveChosenFigure();
+}
+
+void MemberSelectScreen::MoveChosenFigure() {
+    for (int slot = 0; slot < static_cast<int>(_touchNames.size()); ++slot) {
+        if (const auto icon = FindChild<UiIconWidget>(PartyRowsPanel::IconName(slot))) {
+            icon->SetSpriteFast(false);
+            icon->ResetToIdle();
+        }
+    }
+    // The skill slots dance, the skills learned cheer, and every other choice spins.
+    const int screen = static_cast<int>(GetScreenId());
+    const IconMotion motion = screen == 20 ? IconMotion::Dance : screen == 18 ? IconMotion::Cheer : IconMotion::Spin;
+    if (const auto icon = FindChild<UiIconWidget>(PartyRowsPanel::IconName(_memberSlot))) {
+        icon->SetMotionState(motion);
     }
 }
 

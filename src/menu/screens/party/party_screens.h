@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,8 @@
 #include "menu/screen_factory.h"
 
 namespace ember {
+
+class PartyRowsPanel;
 
 /// The bag: four entries a page with their counts and the chosen entry's description. An entry is used on a member,
 /// put away into the storage behind a red question, or swapped with another to reorder the bag.
@@ -92,6 +95,7 @@ public:
     static constexpr int kRows = 6;
 
     explicit MemberSelectScreen(ScreenId id);
+    ~MemberSelectScreen() override;
 
     int GetMemberSlot() const { return _memberSlot; }
     /// Stored as it is: writers give only slots read here or stepped with `MenuManager::NextPartySlot`.
@@ -104,12 +108,19 @@ public:
 
 private:
     void OnOpen() override;
+    void OnClose() override;
     void OnUpdate() override;
+    /// Those who may not be chosen here are written in red.
+    void ColourRows();
     void SelectSlot();
+    /// The chosen member's figure moves in its row while the others stand still.
+    void MoveChosenFigure();
     void Decide();
 
     int _memberSlot = 0;
     std::vector<std::uint8_t> _selectableSlots;
+    /// Built as the screen opens and dropped as it closes.
+    std::unique_ptr<PartyRowsPanel> _partyRows;
 };
 
 /// One member's values, paging through the party; back hands the member last shown to the selection below.
