@@ -27,6 +27,8 @@ namespace {
 constexpr int kCell = 18;
 constexpr int kTileKinds = 16;
 constexpr int kFigures = 31;
+constexpr int kCrowdWidth = 24;  ///< Tiles; the screen shows about 53 by 30.
+constexpr int kCrowdHeight = 14;
 constexpr std::array<std::pair<const char*, int>, 2> kMaps{{{"large", 128}, {"small", 40}}};
 
 /// A layer of varied tiles; the upper ones are sparse, as scenery is.
@@ -38,11 +40,12 @@ std::string Layer(std::string_view name, int side, int every) {
     return fmt::format(R"({{"type": "tilelayer", "name": "{}", "data": [{}]}})", name, fmt::join(tiles, ","));
 }
 
+/// The figures stand about the leader, in its view, on either map, so that the two maps differ only in their size.
 std::string Figures(int side) {
     std::vector<std::string> figures;
     for (int i = 0; i < kFigures; ++i) {
-        const int x = 14 + i * 5 % (side - 28);
-        const int y = 8 + i * 3 % (side - 14);
+        const int x = side / 2 - kCrowdWidth / 2 + i * 5 % kCrowdWidth;
+        const int y = side / 2 - kCrowdHeight / 2 + i * 3 % kCrowdHeight;
         figures.push_back(
             fmt::format(R"({{"type": "person", "x": {}, "y": {}, "properties": [{{"name": "graphic", "value": {}}}]}})",
                         x * kCell + 9, y * kCell + 9, 48 + i % 12));
@@ -105,9 +108,11 @@ struct FieldSetUp : test::GameTest {
         FieldMapData::Load();
         GameMain::SetState(MainState::Field);
         GameMain::Field().ChangeMap(map, -1, 0, 1, true);
+        const int middle = kMaps[static_cast<std::size_t>(map)].second / 2;
+        GameMain::Field().GetLeader().SetTilePosition(middle, middle + kCrowdHeight / 2 + 1);
         TextOverlay& window = GameMain::TextLayer(0);
-        window.SetOrigin(240, 380);
-        window.SetSize(480, 120);
+        window.SetOrigin(200, 380);
+        window.SetSize(560, 120);
         window.AddText("The lamps of the road burn low tonight.", 16, 12);
         window.AddText("Keep to the light, and keep walking.", 16, 44);
         RunFrames(2);

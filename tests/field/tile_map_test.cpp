@@ -306,7 +306,8 @@ TEST_F(TileMapTest, MutatedFilesAreRefusedOrDrawSafely) {
     engine::Random random(1);
     int refused = 0;
     for (int round = 0; round < 120; ++round) {
-        const auto path = packed(round % 3 == 0 ? "maps/field.grid" : "maps/field.map");
+        const char* file = round % 3 == 0 ? "maps/field.grid" : "maps/field.map";
+        const auto path = packed(file);
         const engine::Bytes original = engine::ReadFile(path).value();
         engine::Bytes mutated = original;
         mutated[random.Range(0, 90)] = static_cast<std::uint8_t>(random.Range(0, 256));
@@ -318,7 +319,8 @@ TEST_F(TileMapTest, MutatedFilesAreRefusedOrDrawSafely) {
             _map.LoadAttributes("maps/field");
             Show(100, 100);
             _map.GetTileFlags(-3, 1000);
-        } catch (const engine::DataError&) {
+        } catch (const engine::DataError& error) {
+            EXPECT_TRUE(std::string_view(error.what()).starts_with(file)) << error.what();
             ++refused;
         }
         content::WriteIfChanged(path, original);
