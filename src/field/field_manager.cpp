@@ -60,10 +60,6 @@ void PlaySystemSound(int number) {
     AudioManager::PlaySe(AudioManager::MakeSoundName(1, number));
 }
 
-int ToScreen(int fieldPixels) {
-    return fieldPixels * 36 / 16;
-}
-
 }  // namespace
 
 FieldManager::FieldManager()
@@ -130,8 +126,7 @@ void FieldManager::PlaceLeader(int x, int y, int direction) {
         leader.SetFacing(direction);
     }
     leader.SyncPixelFromTile();
-    leader.SetSpriteOffset(_spriteBase.x + _viewOffset.x + ToScreen(leader._pixelX - _scrollX) + _shakeX,
-                           _spriteBase.y + _viewOffset.y + ToScreen(_scrollY - leader._pixelY) + _shakeY);
+    SetScreenPlace(leader, leader._pixelX - _scrollX, leader._pixelY - _scrollY);
     UpdateObjectLayer(leader);
     _areaBits = _tileMap->GetTileAttribute(leader._tileX, leader._tileY) & 0x30;
     if (!_tileMap->childMaps.empty()) {

@@ -256,6 +256,12 @@ public:
     int _previousDirection = 0;
 
 private:
+    /// Field pixels to screen pixels, rounded down.
+    static int ToScreen(int fieldPixels) { return fieldPixels * 36 >> 4; }
+    /// Puts a figure `dx`, `dy` field pixels from the camera. Both it and the map's scroll are rounded to screen pixels
+    /// from the map's origin, so that a figure standing on the ground keeps its place on it while the camera moves.
+    void SetScreenPlace(CharacterSprite& object, int dx, int dy) const;
+
     /// A colour that goes from one value to another over some frames.
     struct TintFade {
         engine::Color from = engine::kWhite;

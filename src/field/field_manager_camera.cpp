@@ -30,10 +30,6 @@ int StepToward(int value, int target) {
     return value < target ? value + 1 : value > target ? value - 1 : value;
 }
 
-int ToScreen(int fieldPixels) {
-    return fieldPixels * 36 / 16;
-}
-
 }  // namespace
 
 void FieldManager::UpdateScroll(int targetX, int targetY) {
@@ -157,10 +153,16 @@ void FieldManager::PlaceSprite(CharacterSprite& object, int order) {
             dy -= height;
         }
     }
-    object.SetSpriteOffset(_spriteBase.x + ToScreen(dx) + _viewOffset.x + _shakeX,
-                           _spriteBase.y + ToScreen(-dy) + _viewOffset.y + _shakeY);
+    SetScreenPlace(object, dx, dy);
     const bool hurries = (object._flags & SpriteFlags::kHurries) != 0 && !object.IsPlayer() && _leaderRunning;
     object._fast = object.IsPlayer() ? object._fast : hurries;
+}
+
+void FieldManager::SetScreenPlace(CharacterSprite& object, int dx, int dy) const {
+    const int x = _scrollX + _viewOffset.x;
+    const int y = _scrollY + _viewOffset.y;
+    object.SetSpriteOffset(_spriteBase.x + _viewOffset.x + ToScreen(x + dx) - ToScreen(x) + _shakeX,
+                           _spriteBase.y + _viewOffset.y + ToScreen(y) - ToScreen(y + dy) + _shakeY);
 }
 
 void FieldManager::PlaceAllSprites() {

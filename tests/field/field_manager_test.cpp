@@ -204,6 +204,46 @@ TEST_F(FieldTest, AWrappingMapCarriesTheLeaderAcrossItsSeam) {
     EXPECT_EQ(Leader()._pixelX, 0);
 }
 
+TEST_F(FieldTest, StandingFiguresKeepTheirPlaceOnTheGroundWhileTheCameraFollows) {
+    // Where a figure stands on the map's picture, in its pixels.
+    const auto onGround = [](const CharacterSprite& figure) {
+        const TileMap& map = Field().GetTileMap();
+        return std::pair(figure.GetScreenX() + map.viewX, figure.GetScreenY() + map.viewY);
+    };
+    EnterMap("village", 30, 25, Facing::kRight);
+    RunFrames(2);
+    struct Walk {
+        std::vector<const char*> keys;
+        int frames;
+    };
+    for (const Walk& walk : {Walk{{"Right"}, 16}, Walk{{"Escape", "Down"}, 8}, Walk{{"Left"}, 16}, Walk{{"Up"}, 16}}) {
+        std::vector<std::pair<int, int>> places;
+        for (int i = 0; i < Field().GetFieldObjectCount(); ++i) {
+            places.push_back(onGround(*Field().GetFieldObject(i)));
+        }
+        const std::pair view(Field().GetTileMap().viewX, Field().GetTileMap().viewY);
+        for (const char* key : walk.keys) {
+            engine::InjectedInput::SetKey(key, true);
+        }
+        for (int frame = 0; frame < walk.frames; ++frame) {
+            RunFrames(1);
+            for (int i = 1; i < Field().GetFieldObjectCount(); ++i) {
+                const CharacterSprite& figure = *Field().GetFieldObject(i);
+                if (!figure._moving && figure.IsOnTile() && !figure._suspended) {
+                    EXPECT_EQ(onGround(figure), places[i])
+                        << walk.keys.back() << ", frame " << frame << ", figure " << i;
+                }
+                places[i] = onGround(figure);
+            }
+        }
+        EXPECT_NE(std::pair(Field().GetTileMap().viewX, Field().GetTileMap().viewY), view) << "the camera moved";
+        for (const char* key : walk.keys) {
+            engine::InjectedInput::SetKey(key, false);
+        }
+        RunUntil([] { return Leader().IsOnTile(); }, 30);
+    }
+}
+
 TEST_F(FieldTest, TheCameraStaysInsideTheScrollBounds) {
     TileMap& map = BareGrid();
     map.scrollBounds = {10, 0, 30, 40};  // Narrower than the screen: the left bound wins.
