@@ -8,6 +8,7 @@
 
 namespace ember {
 
+class CharacterRecord;
 class UiGroup;
 
 /// Queries and changes that the menu screens make of the running game: the party, the bag and the storage, and
@@ -183,6 +184,10 @@ public:
     static int GetRecord72Value(int id);
     /// The defence, the magic defence and the weight of a piece of worn equipment.
     static std::array<int, 3> GetItemRecordValues(int id);
+    /// The whole of one record copied onto another; the copy holds lists of its own.
+    static void CopyCharacterRecord(CharacterRecord& destination, const CharacterRecord& source);
+    /// The same by character index; nothing when either lies outside the 42 characters.
+    static void CopyCharacter(int target, int source);
 
     // ---- The detail area that describes one entry: nine labels under a screen's page, found by their names.
     static constexpr int kDetailCount = 9;

@@ -48,6 +48,16 @@ int MenuData::GetMemberValue(int character) {
     return IsCharacter(character) ? GameMain::Character(character).ResourceIndex : MenuManager::kNoMember;
 }
 
+void MenuData::CopyCharacterRecord(CharacterRecord& destination, const CharacterRecord& source) {
+    destination = source;
+}
+
+void MenuData::CopyCharacter(int target, int source) {
+    if (IsCharacter(target) && IsCharacter(source)) {
+        CopyCharacterRecord(GameMain::Character(target), GameMain::Character(source));
+    }
+}
+
 int MenuData::GetPartyMemberInfo(int slot) {
     const int member = MemberAt(slot);
     return member == MenuManager::kNoMember ? MenuManager::kNoMember : GetMemberValue(member);

@@ -390,6 +390,22 @@ protected:
     MenuData::DetailNames names;
 };
 
+TEST_F(MenuDataTest, ACopiedCharacterKeepsListsOfItsOwnAndAnIndexPastTheCharactersCopiesNothing) {
+    CharacterRecord& source = GameMain::Character(5);
+    source.ListB[0] = 40;
+    source.Equip(4) = 120;
+    MenuData::CopyCharacter(9, 5);
+    CharacterRecord& copy = GameMain::Character(9);
+    EXPECT_EQ(copy, source);
+    source.ListB[0] = 41;
+    EXPECT_EQ(copy.ListB[0], 40) << "the copy's skill list is its own";
+
+    const CharacterRecord before = GameMain::Character(0);
+    MenuData::CopyCharacter(0, 42);
+    MenuData::CopyCharacter(-1, 5);
+    EXPECT_EQ(GameMain::Character(0), before);
+}
+
 TEST_F(DetailArea, AWeaponShowsPowerAndWeightAndOnlyTheSkillsItTeachesThatAreKnown) {
     constexpr int kSabre = 11;  // power 12, weight 2; teaches skills 31 and 32
     Progress()._learnedSkills[30] = true;
