@@ -324,6 +324,57 @@ bool MenuData::CanEquipAccessory(int member, int id) {
                                 [&record](int worn) { return worn != 0 && record.HasSlotBKind(worn); });
 }
 
+bool MenuData::HasEquipped(int member, int id) {
+    if (!IsCharacter(member)) {
+        return false;
+    }
+    const CharacterRecord& record = GameMain::Character(member);
+    for (int slot = 0; slot < CharacterRecord::kSlotCount; ++slot) {
+        if (record.Equip(slot) == id) {
+            return true;
+        }
+    }
+    return false;
+}
+
+bool MenuData::IsSlotEmpty(int member, int slot) {
+    return IsCharacter(member) && slot >= 0 && slot < CharacterRecord::kSlotsPerGroup &&
+           GameMain::Character(member).Equip(slot) < 0;
+}
+
+int MenuData::FirstEmptyWeaponSlot(int member) {
+    for (int slot = 0; slot < CharacterRecord::kSlotsPerGroup; ++slot) {
+        if (IsSlotEmpty(member, slot)) {
+            return slot;
+        }
+    }
+    return -1;
+}
+
+bool MenuData::HasEquippedAt(int partySlot, int id) {
+    return HasEquipped(GetPartyMemberId(partySlot), id);
+}
+
+bool MenuData::IsSlotEmptyAt(int partySlot, int slot) {
+    return IsSlotEmpty(GetPartyMemberId(partySlot), slot);
+}
+
+int MenuData::FirstEmptyWeaponSlotAt(int partySlot) {
+    return FirstEmptyWeaponSlot(GetPartyMemberId(partySlot));
+}
+
+int MenuData::FirstEmptyAccessorySlotAt(int partySlot) {
+    return FirstEmptyAccessorySlot(GetPartyMemberId(partySlot));
+}
+
+int MenuData::FindWeaponSlotAt(int partySlot, int id) {
+    return FindWeaponSlot(GetPartyMemberId(partySlot), id);
+}
+
+bool MenuData::CanEquipAccessoryAt(int partySlot, int id) {
+    return CanEquipAccessory(GetPartyMemberId(partySlot), id);
+}
+
 int MenuData::GetMemberValueFor(int member, int id) {
     const int band = GetBand(id);
     if (band >= 0 && band < kWornBand) {

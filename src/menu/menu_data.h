@@ -132,6 +132,19 @@ public:
     static int FirstEmptyAccessorySlot(int member);
     /// Whether worn equipment fits an empty worn slot beside what the member already wears.
     static bool CanEquipAccessory(int member, int id);
+    /// Whether one of the eight slots holds the entry.
+    static bool HasEquipped(int member, int id);
+    /// Whether hand slot `slot` (0-3) is empty; false for any other slot.
+    static bool IsSlotEmpty(int member, int slot);
+    /// The first empty hand slot (0-3), or -1.
+    static int FirstEmptyWeaponSlot(int member);
+    // The same queries for the member at a party slot; past the party they give false or -1.
+    static bool HasEquippedAt(int partySlot, int id);
+    static bool IsSlotEmptyAt(int partySlot, int slot);
+    static int FirstEmptyWeaponSlotAt(int partySlot);
+    static int FirstEmptyAccessorySlotAt(int partySlot);
+    static int FindWeaponSlotAt(int partySlot, int id);
+    static bool CanEquipAccessoryAt(int partySlot, int id);
     /// Writes equipment slot `type` (0-7) of the member and returns what it held; `kNoValue` for another type.
     static int SetValueByType(int member, int type, int value);
     /// The same two for the member at a party slot.

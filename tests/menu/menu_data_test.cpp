@@ -290,6 +290,40 @@ TEST_F(MenuDataTest, EquipmentGoesOnlyIntoAnEmptySlotThatTakesIt) {
     }
 }
 
+TEST_F(MenuDataTest, TheEquipmentQueriesByPartySlotAskTheMemberThereAndNobodyPastTheParty) {
+    const int sword = FindId(1, [](int id) { return MasterData::FindRow72(id)->_kind != 2; });
+    const int worn = FindId(3, [](int) { return true; });
+    ASSERT_TRUE(sword >= 0 && worn >= 0);
+    Progress()._members[0] = 0;
+    Progress()._members[1] = 2;
+    Progress()._memberCount = 2;
+    CharacterRecord& second = GameMain::Character(2);
+    for (int slot = 0; slot < 8; ++slot) {
+        second.Equip(slot) = -1;
+    }
+    second.Equip(0) = sword;
+    second.Equip(4) = worn;
+
+    EXPECT_TRUE(MenuData::HasEquippedAt(1, sword));
+    EXPECT_TRUE(MenuData::HasEquippedAt(1, worn));
+    EXPECT_FALSE(MenuData::IsSlotEmptyAt(1, 0));
+    EXPECT_TRUE(MenuData::IsSlotEmptyAt(1, 1));
+    EXPECT_FALSE(MenuData::IsSlotEmptyAt(1, 5)) << "only the hand slots are asked";
+    EXPECT_EQ(MenuData::FirstEmptyWeaponSlotAt(1), 1);
+    EXPECT_EQ(MenuData::FirstEmptyAccessorySlotAt(1), 5);
+    EXPECT_EQ(MenuData::FindWeaponSlotAt(1, sword), MenuData::FindWeaponSlot(2, sword));
+    EXPECT_EQ(MenuData::CanEquipAccessoryAt(1, worn), MenuData::CanEquipAccessory(2, worn));
+    second.Equip(1) = second.Equip(2) = second.Equip(3) = sword;
+    EXPECT_EQ(MenuData::FirstEmptyWeaponSlotAt(1), -1);
+
+    EXPECT_FALSE(MenuData::HasEquippedAt(2, sword));
+    EXPECT_FALSE(MenuData::IsSlotEmptyAt(2, 1));
+    EXPECT_EQ(MenuData::FirstEmptyWeaponSlotAt(2), -1);
+    EXPECT_EQ(MenuData::FirstEmptyAccessorySlotAt(2), -1);
+    EXPECT_EQ(MenuData::FindWeaponSlotAt(2, sword), -1);
+    EXPECT_FALSE(MenuData::CanEquipAccessoryAt(2, worn));
+}
+
 TEST_F(MenuDataTest, WornPiecesOfKindsThatRuleEachOtherOutAreRefused) {
     // For each kind, the kinds whose wearing refuses it.
     const std::vector<std::pair<int, std::vector<int>>> ruledOut = {
