@@ -25,30 +25,42 @@ public:
     /// 90 + n for the first nine characters, else 99.
     static int GetCodeForIndex(int n);
 
-    // ---- A member's eight skill slots, which the battle menu offers: used slots first, -1 for an empty one. The
-    // queries that take a party position give their default past the party, and the changes then do nothing.
+    // ---- A member's eight skill slots, which the battle menu offers: used slots first, -1 for an empty one. Each
+    // query takes a character index, and its `...At` form a party position; past the characters or the party they
+    // give their default, and the changes do nothing.
     /// `MenuManager::kNoMember` past the party.
     static int GetMemberListValue(int position, int slot);
+    static int CountListA(int character);
     static int CountListAAt(int position);
+    static bool ListAContains(int character, int skill);
     static bool ListAContainsAt(int position, int skill);
     /// Into the first empty slot; nothing when all eight are used.
+    static void AddToListA(int character, int skill);
     static void AddToListAAt(int position, int skill);
     /// The later slots move up and the last becomes empty.
+    static void RemoveFromListA(int character, int slot);
     static void RemoveFromListAAt(int position, int slot);
     static void SwapListA(int position, int first, int second);
 
     // ---- A member's learned skills, at most eight. Of the schools a member keeps skills of one only, and of the two
     // last types likewise.
+    static std::vector<int> GetSkills(int character);
     static std::vector<int> GetSkillsAt(int position);
     /// -1 when the character does not know it.
     static int IndexOfSkill(int character, int skill);
+    static int IndexOfSkillAt(int position, int skill);
+    static int CountSkills(int character);
     static int CountSkillsAt(int position);
     /// The type that learning the skill would drive out, or 0.
+    static int GetConflictingKind(int character, int skill);
     static int GetConflictingKindAt(int position, int skill);
     /// Drives out a conflicting type first. False when the list is full.
+    static bool AddSkill(int character, int skill);
     static bool AddSkillAt(int position, int skill);
+    static void RemoveSkill(int character, int skill);
     static void RemoveSkillAt(int position, int skill);
     /// Nothing when the places are equal or one lies outside the list.
+    static void SwapSkills(int character, int first, int second);
     static void SwapSkillsAt(int position, int first, int second);
 
     // ---- Skills as the menus show them.

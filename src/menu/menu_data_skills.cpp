@@ -38,9 +38,16 @@ constexpr std::array<int, 6> kSchoolNames{801, 802, 803, 804, 805, 806};
 constexpr int kNoCostText = 807;
 constexpr int kAllPointsText = 809;
 
+CharacterRecord* RecordOf(int character) {
+    return character >= 0 && character < kCharacterCount ? &GameMain::Character(character) : nullptr;
+}
+
 CharacterRecord* RecordAt(int position) {
-    const int member = MenuManager::GetPartyMemberId(position);
-    return member == MenuManager::kNoMember ? nullptr : &GameMain::Character(member);
+    return RecordOf(MenuManager::GetPartyMemberId(position));
+}
+
+int MemberAt(int position) {
+    return MenuManager::GetPartyMemberId(position);
 }
 
 const AllySkillRow* Row(int skill) {
@@ -98,8 +105,8 @@ int MenuData::GetMemberListValue(int position, int slot) {
     return record && slot >= 0 && slot < kSkillListLength ? record->ListA[slot] : MenuManager::kNoMember;
 }
 
-int MenuData::CountListAAt(int position) {
-    const CharacterRecord* record = RecordAt(position);
+int MenuData::CountListA(int character) {
+    const CharacterRecord* record = RecordOf(character);
     if (!record) {
         return 0;
     }
@@ -110,8 +117,8 @@ int MenuData::CountListAAt(int position) {
     return count;
 }
 
-bool MenuData::ListAContainsAt(int position, int skill) {
-    const CharacterRecord* record = RecordAt(position);
+bool MenuData::ListAContains(int character, int skill) {
+    const CharacterRecord* record = RecordOf(character);
     if (!record) {
         return false;
     }
@@ -123,8 +130,8 @@ bool MenuData::ListAContainsAt(int position, int skill) {
     return false;
 }
 
-void MenuData::AddToListAAt(int position, int skill) {
-    CharacterRecord* record = RecordAt(position);
+void MenuData::AddToListA(int character, int skill) {
+    CharacterRecord* record = RecordOf(character);
     if (!record) {
         return;
     }
@@ -136,8 +143,8 @@ void MenuData::AddToListAAt(int position, int skill) {
     }
 }
 
-void MenuData::RemoveFromListAAt(int position, int slot) {
-    CharacterRecord* record = RecordAt(position);
+void MenuData::RemoveFromListA(int character, int slot) {
+    CharacterRecord* record = RecordOf(character);
     if (!record || slot < 0 || slot >= kSkillListLength) {
         return;
     }
@@ -155,9 +162,9 @@ void MenuData::SwapListA(int position, int first, int second) {
     }
 }
 
-std::vector<int> MenuData::GetSkillsAt(int position) {
+std::vector<int> MenuData::GetSkills(int character) {
     std::vector<int> skills;
-    if (const CharacterRecord* record = RecordAt(position)) {
+    if (const CharacterRecord* record = RecordOf(character)) {
         for (int place = 0; place < kSkillListLength; ++place) {
             if (record->ListB[place] >= 0) {
                 skills.push_back(record->ListB[place]);
@@ -180,12 +187,12 @@ int MenuData::IndexOfSkill(int character, int skill) {
     return -1;
 }
 
-int MenuData::CountSkillsAt(int position) {
-    return static_cast<int>(GetSkillsAt(position).size());
+int MenuData::CountSkills(int character) {
+    return static_cast<int>(GetSkills(character).size());
 }
 
-int MenuData::GetConflictingKindAt(int position, int skill) {
-    CharacterRecord* record = RecordAt(position);
+int MenuData::GetConflictingKind(int character, int skill) {
+    CharacterRecord* record = RecordOf(character);
     if (!record) {
         return 0;
     }
@@ -208,15 +215,15 @@ int MenuData::GetConflictingKindAt(int position, int skill) {
     return 0;
 }
 
-bool MenuData::AddSkillAt(int position, int skill) {
-    CharacterRecord* record = RecordAt(position);
+bool MenuData::AddSkill(int character, int skill) {
+    CharacterRecord* record = RecordOf(character);
     if (!record || !Row(skill)) {
         return false;
     }
-    if (const int conflict = GetConflictingKindAt(position, skill); conflict > 0) {
+    if (const int conflict = GetConflictingKind(character, skill); conflict > 0) {
         RemoveSkillsOfKind(*record, conflict);
     }
-    const int count = CountSkillsAt(position);
+    const int count = CountSkills(character);
     if (count >= kSkillListLength) {
         return false;
     }
@@ -227,8 +234,8 @@ bool MenuData::AddSkillAt(int position, int skill) {
     return true;
 }
 
-void MenuData::RemoveSkillAt(int position, int skill) {
-    CharacterRecord* record = RecordAt(position);
+void MenuData::RemoveSkill(int character, int skill) {
+    CharacterRecord* record = RecordOf(character);
     if (!record) {
         return;
     }
@@ -241,12 +248,56 @@ void MenuData::RemoveSkillAt(int position, int skill) {
     CompactSkills(*record);
 }
 
-void MenuData::SwapSkillsAt(int position, int first, int second) {
-    CharacterRecord* record = RecordAt(position);
+void MenuData::SwapSkills(int character, int first, int second) {
+    CharacterRecord* record = RecordOf(character);
     const auto inList = [](int place) { return place >= 0 && place < kSkillListLength; };
     if (record && first != second && inList(first) && inList(second)) {
         std::swap(record->ListB[first], record->ListB[second]);
     }
+}
+
+int MenuData::CountListAAt(int position) {
+    return CountListA(MemberAt(position));
+}
+
+bool MenuData::ListAContainsAt(int position, int skill) {
+    return ListAContains(MemberAt(position), skill);
+}
+
+void MenuData::AddToListAAt(int position, int skill) {
+    AddToListA(MemberAt(position), skill);
+}
+
+void MenuData::RemoveFromListAAt(int position, int slot) {
+    RemoveFromListA(MemberAt(position), slot);
+}
+
+std::vector<int> MenuData::GetSkillsAt(int position) {
+    return GetSkills(MemberAt(position));
+}
+
+int MenuData::IndexOfSkillAt(int position, int skill) {
+    return IndexOfSkill(MemberAt(position), skill);
+}
+
+int MenuData::CountSkillsAt(int position) {
+    return CountSkills(MemberAt(position));
+}
+
+int MenuData::GetConflictingKindAt(int position, int skill) {
+    return GetConflictingKind(MemberAt(position), skill);
+}
+
+bool MenuData::AddSkillAt(int position, int skill) {
+    return AddSkill(MemberAt(position), skill);
+}
+
+void MenuData::RemoveSkillAt(int position, int skill) {
+    RemoveSkill(MemberAt(position), skill);
+}
+
+void MenuData::SwapSkillsAt(int position, int first, int second) {
+    SwapSkills(MemberAt(position), first, second);
 }
 
 std::vector<int> MenuData::GetFlaggedSkillsOfType(int type) {

@@ -290,6 +290,52 @@ TEST_F(MenuDataTest, EquipmentGoesOnlyIntoAnEmptySlotThatTakesIt) {
     }
 }
 
+TEST_F(MenuDataTest, SkillListsAreKeptByCharacterWithoutThePartyAndASecondSchoolDrivesOutTheFirst) {
+    const auto firstOfType = [](int type) {
+        for (int skill = 0; skill < static_cast<int>(MasterData::AllySkills.size()); ++skill) {
+            if (MasterData::AllySkills[skill]._skillType == type) {
+                return skill;
+            }
+        }
+        return -1;
+    };
+    const int wind = firstOfType(9);
+    const int fire = firstOfType(10);
+    const int sword = firstOfType(2);
+    ASSERT_TRUE(wind >= 0 && fire >= 0 && sword >= 0);
+    // Character 7 stands in no party.
+    CharacterRecord& record = GameMain::Character(7);
+    record.ListB.fill(-1);
+    record.ListA.fill(-1);
+    record.LevelB1 = record.LevelB2 = 0;
+    ASSERT_TRUE(MenuData::AddSkill(7, sword));
+    ASSERT_TRUE(MenuData::AddSkill(7, wind));
+    EXPECT_EQ(record.LevelB1, 1) << "the school is begun";
+    EXPECT_EQ(MenuData::GetConflictingKind(7, fire), 9);
+    ASSERT_TRUE(MenuData::AddSkill(7, fire));
+    EXPECT_EQ(MenuData::GetSkills(7), (std::vector<int>{sword, fire})) << "the wind's spell is driven out";
+    EXPECT_EQ(record.LevelB1, 0);
+    EXPECT_EQ(MenuData::IndexOfSkill(7, fire), 1);
+    MenuData::SwapSkills(7, 0, 1);
+    EXPECT_EQ(MenuData::GetSkills(7), (std::vector<int>{fire, sword}));
+    MenuData::RemoveSkill(7, fire);
+    EXPECT_EQ(MenuData::CountSkills(7), 1);
+
+    for (int skill = 0; skill < 8; ++skill) {
+        MenuData::AddToListA(7, skill + 1);
+    }
+    MenuData::AddToListA(7, 20);
+    EXPECT_FALSE(MenuData::ListAContains(7, 20)) << "the eight slots are full";
+    MenuData::RemoveFromListA(7, 0);
+    EXPECT_EQ(record.ListA[0], 2);
+    EXPECT_EQ(record.ListA[7], -1);
+    EXPECT_EQ(MenuData::CountListA(7), 7);
+
+    EXPECT_FALSE(MenuData::AddSkill(42, sword));
+    EXPECT_EQ(MenuData::CountSkills(-1), 0);
+    EXPECT_EQ(MenuData::GetConflictingKind(42, fire), 0);
+}
+
 TEST_F(MenuDataTest, TheEquipmentQueriesByPartySlotAskTheMemberThereAndNobodyPastTheParty) {
     const int sword = FindId(1, [](int id) { return MasterData::FindRow72(id)->_kind != 2; });
     const int worn = FindId(3, [](int) { return true; });
