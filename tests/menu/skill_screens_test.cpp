@@ -351,6 +351,13 @@ TEST_F(SkillTeacher, ASkillIsPaidForOnlyWhenItIsLearnedAndLeavesTheListOnReturn)
     // What the hero knows and the empty place are left out; the prices stay with their skills.
     EXPECT_EQ(list->GetSkills(), (std::vector<int>{kOtherFireSpell, kCinders}));
     EXPECT_EQ(list->GetSelectedPrice(), 90);
+    // The price caption stands written from its left with the coin just before it, over the prices.
+    const auto caption = list->FindChild<UiLabel>("msg_system_816_Header");
+    const auto coin = list->FindChild<UiRectWidget>("pic_coin");
+    ASSERT_TRUE(caption && coin);
+    EXPECT_TRUE(caption->IsVisible());
+    EXPECT_FLOAT_EQ(coin->GetLocalPosition().x + (coin->GetWidth() + caption->GetWidth()) / 2,
+                    caption->GetLocalPosition().x);
 
     // Ninety of a hundred: learned.
     SkillChangeConfirmScreen* confirm = Ask();
@@ -461,6 +468,7 @@ TEST_F(SkillTeacher, AGiftAsksNoPriceAndIsOfferedOnlyOnceItsVariableIsSet) {
     ASSERT_TRUE(Reach(69));
     Press("Return");
     ASSERT_TRUE(Reach(70));
+    EXPECT_FALSE(Manager().GetCurrentScreen()->FindChildWidget("msg_system_816_Header")->IsVisible()) << "no price";
     GameMain::Progress()._points = 0;
     Press("Return");
     ASSERT_TRUE(Reach(71));

@@ -288,6 +288,8 @@ private:
     void OnOpen() override;
     void OnUpdate() override;
     void BuildList();
+    /// Sets the price caption left-aligned with the coin at its left edge.
+    void AlignHeader();
     void Refresh();
     void ShowHelp();
     void SwitchMember(int direction);

@@ -77,6 +77,10 @@ std::string SkillValueCaptionName(int row) {
     return fmt::format("msg_system_810_OfferCost{}", row + 1);
 }
 
+/// The caption over the prices, with the coin before it; a gift asks no price, so it has neither.
+constexpr std::string_view kPriceHeader = "msg_system_816_Header";
+constexpr std::string_view kPriceHeaderIcon = "pic_coin";
+
 std::string SkillPriceName(int row) {
     return fmt::format("msg_system_none_OfferPrice{}_right", row + 1);
 }
@@ -236,10 +240,30 @@ void LearnableSkillListScreen::BuildList() {
 }
 
 void LearnableSkillListScreen::OnOpen() {
+    AlignHeader();
     Manager().OpenByNumber(1);
     Manager().SetPanelEntry(kCaption, kTeacherCaption, 2);
     SlotPanel().SetSlotValue(0, kListPointerOffset);
     Refresh();
+}
+
+void LearnableSkillListScreen::AlignHeader() {
+    const auto label = FindChild<UiLabel>(kPriceHeader);
+    const auto icon = FindChild<UiRectWidget>(kPriceHeaderIcon);
+    if (!label || !icon) {
+        return;
+    }
+    label->SetVisible(Sells());
+    icon->SetVisible(Sells());
+    // The icon takes the caption's left edge, and the caption, written from its left, follows the icon.
+    label->SetAlignment(TextAlign::Left);
+    const engine::Vec3 at = label->GetLocalPosition();
+    const engine::Vec3 iconAt = icon->GetLocalPosition();
+    const float labelHalf = label->GetWidth() * label->GetLocalScale().x / 2;
+    const float iconHalf = icon->GetWidth() * icon->GetLocalScale().x / 2;
+    const float iconX = at.x - labelHalf + iconHalf;
+    icon->SetLocalPosition(iconX, iconAt.y, iconAt.z);
+    label->SetLocalPosition(iconX + labelHalf + iconHalf, at.y, at.z);
 }
 
 void LearnableSkillListScreen::Refresh() {
