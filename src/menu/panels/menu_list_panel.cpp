@@ -9,10 +9,11 @@
 namespace ember {
 namespace {
 
+/// By caption number; the start-over question wears the heading of the settings it is asked from.
 constexpr std::array<std::string_view, MenuListPanel::kEntryCount> kCaptionNames{
     "caption_00", "caption_01", "caption_02", "caption_03", "caption_04", "caption_05", "caption_06", "caption_07",
     "caption_08", "caption_09", "caption_10", "caption_11", "caption_12", "caption_13", "caption_14", "caption_15",
-    "caption_16", "caption_17", "caption_18", "caption_19", "caption_20", "caption_21"};
+    "caption_16", "caption_17", "caption_07", "caption_19", "caption_20", "caption_21"};
 
 }  // namespace
 
