@@ -126,6 +126,8 @@ public:
     /// Takes a figure out of the list; those behind it move down one number.
     void RemoveFieldObject(int index);
     TileMap& GetTileMap() const { return *_tileMap; }
+    /// The on-screen buttons and pad; events read their state.
+    const FieldTouchButtons& GetTouchButtons() const { return *_touchButtons; }
     const MapRecord& GetMapRecord() const;
     /// Null when the map has no data record.
     const FieldMapData* GetMapData() const { return _mapData ? &*_mapData : nullptr; }

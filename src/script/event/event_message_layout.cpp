@@ -224,6 +224,15 @@ void EventScriptEngine::LayoutMessageWindow(int index, int speakerIndex, int tex
     _windowY = 0;
 }
 
+void EventScriptEngine::RefreshActiveWindow(int index, int speaker) {
+    MessageWindow& window = Window(index);
+    if (window.IsIdle()) {
+        return;
+    }
+    window.ClearDisplayText();
+    LayoutMessageWindow(index, speaker, window.wrapWidth, window.lineLimit);
+}
+
 void EventScriptEngine::SetBalloonTail(int index, int tailX) {
     const int mode = _windowPlacement[0];
     const int side = _windowPlacement[1];

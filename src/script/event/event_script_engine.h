@@ -293,6 +293,8 @@ public:
     /// Puts the window on the 18-pixel grid, at x = 192 + 18 column and y = 18 row, empty and complete; no tail.
     void PlaceMessageWindowOnGrid(int window, int column, int row, int textWidth, int rows);
     void AppendWrappedText(int window, std::string_view text);
+    /// While a balloon follows its speaker: lays a window that shows text out again at the speaker, keeping its size.
+    void RefreshActiveWindow(int window, int speaker);
     void SetBalloonTail(int window, int tailX);
     bool ClampMessageWindow(int window);
     int ClampTailX(int window, int x);
@@ -315,10 +317,18 @@ public:
     void AddChoiceButtons(int count, int x, int y, int width);
     void RemoveChoiceButtons();
 
-    // ---- Input, in event_script_update.cpp.
+    // ---- The frame and input, in event_script_update.cpp.
+    /// Ends the event once its countdown, started by its end, runs out.
+    void TickEndCountdown();
+    /// The field's touch controls of this frame, and of the one before, so that a tap counts once.
+    void ReadTouchState();
+    /// Types the next characters of every window that shows text.
+    void UpdateMessageWindows();
     void HandleEventKeys();
     /// One more step within the frame, confirming a message that waits.
     void StepNow();
+    /// Steps on to the next link or end (shift and space).
+    void StepNowFromDebug();
     void HandleChoiceTouch();
     void ConfirmInput();
     void CancelChoice();

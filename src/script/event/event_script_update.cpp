@@ -9,6 +9,7 @@
 #include "script/event/event_script_engine.h"
 #include "script/event/picture_slots.h"
 #include "sound/audio_manager.h"
+#include "text/panels/field_touch_buttons.h"
 #include "text/panels/text_overlay.h"
 #include "text/windows/message_window.h"
 
@@ -34,30 +35,26 @@ void EventScriptEngine::Update() {
     }
     _inputCode = InputManager::GetInputCode();
     HandleChoiceTouch();
-    _previousTouchState = _touchState;
-    // WIRE(FieldManager): _touchState = the state of the field's touch buttons.
+    ReadTouchState();
     HandleEventKeys();
 
     if (ScriptMode == Mode::Active) {
         // An event that has reached its end ends, even when a break has stopped the stepping at that end.
         const bool stepping = _stepEnabled != 0 || _stepOnce != 0;
-        if (_endCountdown > 0 && --_endCountdown == 0) {
-            EndEvent();
-        }
+        TickEndCountdown();
         if (stepping) {
             if (Step()) {
                 _stepOnce = 0;
             }
             RunObjectRunners();
+            if (_windowRefresh != 0) {
+                RefreshActiveWindow(_activeWindow, _messageObject);
+            }
             if (_eventRunning != 0) {
                 ++_eventFrameCounter;
             }
         }
-        for (const auto& window : _messageWindows) {
-            if (window && window->busyCode != 0) {
-                window->Draw();
-            }
-        }
+        UpdateMessageWindows();
     }
     if (++_frameCounter >= kCounterWrap) {
         _frameCounter = 0;
@@ -69,6 +66,25 @@ void EventScriptEngine::Update() {
     PictureSlots::UpdateFade();
     if (_captionTimer >= 1 && --_captionTimer == 0) {
         GameMain::TextLayer(kSystemLayer).Clear();
+    }
+}
+
+void EventScriptEngine::TickEndCountdown() {
+    if (_endCountdown > 0 && --_endCountdown == 0) {
+        EndEvent();
+    }
+}
+
+void EventScriptEngine::ReadTouchState() {
+    _previousTouchState = _touchState;
+    _touchState = GameMain::Field().GetTouchButtons().GetState();
+}
+
+void EventScriptEngine::UpdateMessageWindows() {
+    for (const auto& window : _messageWindows) {
+        if (window && window->busyCode != 0) {
+            window->Draw();
+        }
     }
 }
 
@@ -112,7 +128,9 @@ void EventScriptEngine::HandleEventKeys() {
     };
     // A notice waits for the confirm key whether an event runs or not.
     const bool notice = _inputState == InputState::FieldMessage;
-    if ((held & kConfirm) != 0) {
+    // A tap counts once, in the frame it is seen; the pad's drag counts as long as it lasts, as a held key does.
+    const bool tapped = _touchState != _previousTouchState && _touchState == kConfirm;
+    if ((held & kConfirm) != 0 || tapped) {
         active || notice ? ConfirmInput() : toggle();
     } else if (_inputCode == kCancel || (pressed & kLeft) != 0) {
         if (active && choosing && _cancelDisabled == 0) {
@@ -129,21 +147,20 @@ void EventScriptEngine::HandleEventKeys() {
         const bool shift =
             engine::Input::IsKeyHeld(engine::Key::LeftShift) || engine::Input::IsKeyHeld(engine::Key::RightShift);
         if (active && shift) {
-            _stepOnce = 1;
-            StepNow();
+            StepNowFromDebug();
         } else if (active) {
             ConfirmInput();
         } else {
             toggle();
         }
-    } else if ((pressed & kDown) != 0 || ((held & kDown) != 0 && _inputDelay <= 0)) {
+    } else if ((pressed & kDown) != 0 || ((held & kDown) != 0 && _inputDelay <= 0) || _touchState == kDown) {
         if (active && choosing && _inputDelay <= 0) {
             SelectNextChoice();
             _inputDelay = kChoiceRepeatFrames;
         } else {
             toggle();
         }
-    } else if ((pressed & kUp) != 0 || ((held & kUp) != 0 && _inputDelay <= 0)) {
+    } else if ((pressed & kUp) != 0 || ((held & kUp) != 0 && _inputDelay <= 0) || _touchState == kUp) {
         if (active && choosing && _inputDelay <= 0) {
             SelectPreviousChoice();
             _inputDelay = kChoiceRepeatFrames;
@@ -154,6 +171,11 @@ void EventScriptEngine::HandleEventKeys() {
     if (_inputDelay > 0) {
         --_inputDelay;
     }
+}
+
+void EventScriptEngine::StepNowFromDebug() {
+    _stepOnce = 1;
+    StepNow();
 }
 
 void EventScriptEngine::StepNow() {

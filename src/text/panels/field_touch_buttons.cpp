@@ -178,6 +178,16 @@ bool FieldTouchButtons::IsButton2Held() {
     return false;
 }
 
+int FieldTouchButtons::GetState() const {
+    if (!_enabled) {
+        return 0;
+    }
+    if (_pad.IsSecondTap()) {
+        return CommandCode::kConfirm;
+    }
+    return std::max(_pad.GetDirection(), 0);
+}
+
 void FieldTouchButtons::SetIndicatorImage(bool resume) {
     if (_enabled) {
         _buttons[kPause].sprite->SetTexture(resume ? _resumeTexture : _pauseTexture);

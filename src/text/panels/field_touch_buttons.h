@@ -62,6 +62,10 @@ public:
     void ResetPad() { _pad.Reset(); }
     int GetPadDirection() const { return _pad.GetDirection(); }
     bool IsPadSecondTap() const { return _pad.IsSecondTap(); }
+    /// What the touch controls asked for this frame, as events read it: `CommandCode::kConfirm` for a tap (a second
+    /// finger's too), the pad's direction while it is dragged, and 0 for nothing. Never negative, so that a choice
+    /// always keeps its guard against the confirm key that closed the text before it.
+    int GetState() const;
 
 private:
     enum ButtonIndex { kAction, kMenu, kDash, kPause, kButtonCount };

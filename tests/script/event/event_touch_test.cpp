@@ -1,0 +1,136 @@
+#include <gtest/gtest.h>
+
+#include "engine/input/injected_input.h"
+#include "input/input_manager.h"
+#include "script/event/event_test.h"
+#include "text/windows/message_window.h"
+
+namespace ember {
+namespace {
+
+using test::EventTest;
+using InputState = EventScriptEngine::InputState;
+using engine::InjectedInput;
+
+constexpr std::string_view kTalkThenChoose =
+    "ask||ねえ。|Listen.\n"
+    "|show\n"
+    "|ClearWindow\n"
+    "|SetVar $<met_elder>$1\n"
+    "||どうする？|What now?\n"
+    "|SkipLineIfMessages\n"
+    "|HoldWindow\n"
+    "||休む|Rest\n"
+    "|SkipLineIfMessages\n"
+    "||話す|Talk\n"
+    "|SkipLineIfMessages\n"
+    "||去る|Leave\n"
+    "|WaitChoiceJump\n"
+    "|ChoiceJump\n"
+    "|<picked_rest>\n"
+    "|<picked_talk>\n"
+    "|<picked_leave>\n"
+    "picked_rest|SetVar $<elder_answer>$1\n"
+    "|ClearWindow\n"
+    "|end\n"
+    "picked_talk|SetVar $<elder_answer>$2\n"
+    "|ClearWindow\n"
+    "|end\n"
+    "picked_leave|SetVar $<elder_answer>$3\n"
+    "|ClearWindow\n"
+    "|end\n";
+
+/// A point of the screen that no window or touch button covers, where a finger takes hold of the field's pad.
+constexpr int kFieldX = 480;
+constexpr int kFieldY = 60;
+
+/// Real fingers on the real game: the pad reads them in the field's frame, and the engine in the next frame.
+class EventTouch : public EventTest {
+protected:
+    void SetUp() override {
+        LoadScripts(kTalkThenChoose);
+        Start("ask");
+        ASSERT_TRUE(RunUntil([] { return Engine().GetInputState() == InputState::Confirming; }));
+    }
+
+    void Tap(int x, int y) {
+        InjectedInput::BeginTouch(x, y);
+        RunFrames(1);
+        InjectedInput::EndTouch(x, y);
+        RunFrames(2);
+    }
+
+    void TapRow(int row) {
+        const engine::Vec2 centre = InputManager::GetButtonRect(Engine()._choiceButtonNames.at(row)).Center();
+        Tap(static_cast<int>(centre.x), static_cast<int>(centre.y));
+    }
+
+    static int Selection() { return Engine().Window(Engine()._activeWindow).ownerState; }
+
+    void OpenChoice() {
+        Tap(kFieldX, kFieldY);
+        ASSERT_TRUE(RunUntil([] { return Engine().GetInputState() == InputState::Choosing; }));
+        RunFrames(2);
+    }
+};
+
+TEST_F(EventTouch, ATapOnTheFieldConfirmsTheMessageOnce) {
+    RunFrames(20);
+    EXPECT_EQ(Engine().GetInputState(), InputState::Confirming) << "nothing touched, nothing confirmed";
+    Tap(kFieldX, kFieldY);
+    EXPECT_EQ(Variable("met_elder"), 1);
+    ASSERT_TRUE(RunUntil([] { return Engine().GetInputState() == InputState::Choosing; }));
+    RunFrames(30);
+    EXPECT_EQ(Engine().GetInputState(), InputState::Choosing) << "the tap on the text did not pick a row";
+    EXPECT_EQ(Variable("elder_answer"), 0);
+}
+
+TEST_F(EventTouch, TheFirstTouchOnARowSelectsItAndTheSecondPicksIt) {
+    OpenChoice();
+    TapRow(2);
+    EXPECT_EQ(Selection(), 2);
+    EXPECT_EQ(Engine().GetInputState(), InputState::Choosing);
+    TapRow(2);
+    ASSERT_TRUE(RunToEnd());
+    EXPECT_EQ(Variable("elder_answer"), 3);
+}
+
+TEST_F(EventTouch, DraggingThePadDownMovesTheCursorEverySixFramesAndTwoTapsPickTheRow) {
+    OpenChoice();
+    InjectedInput::BeginTouch(kFieldX, kFieldY);
+    RunFrames(1);
+    InjectedInput::MoveTouch(kFieldX, kFieldY + 60);
+    // The drag is seen in the frame after the finger moved; held, it steps on every sixth frame: 0, 1, 2, 0.
+    RunFrames(2);
+    EXPECT_EQ(Selection(), 1);
+    RunFrames(6);
+    EXPECT_EQ(Selection(), 2);
+    RunFrames(6);
+    EXPECT_EQ(Selection(), 0);
+    RunFrames(6);
+    EXPECT_EQ(Selection(), 1);
+    InjectedInput::EndTouch(kFieldX, kFieldY + 60);
+    RunFrames(10);
+    EXPECT_EQ(Engine().GetInputState(), InputState::Choosing) << "letting go after a drag is no tap";
+
+    Tap(kFieldX, kFieldY);
+    EXPECT_EQ(Engine().GetInputState(), InputState::Choosing) << "one tap only arms the choice";
+    Tap(kFieldX, kFieldY);
+    ASSERT_TRUE(RunToEnd());
+    EXPECT_EQ(Variable("elder_answer"), 2);
+}
+
+TEST_F(EventTouch, TwoTapsTooFarApartDoNotPickTheRow) {
+    OpenChoice();
+    Tap(kFieldX, kFieldY);
+    RunFrames(12);
+    Tap(kFieldX, kFieldY);
+    RunFrames(5);
+    EXPECT_EQ(Engine().GetInputState(), InputState::Choosing);
+    Tap(kFieldX, kFieldY);
+    ASSERT_TRUE(RunToEnd());
+    EXPECT_EQ(Variable("elder_answer"), 1);
+}
+
+}  // namespace
+}  // namespace ember
