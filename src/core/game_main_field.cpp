@@ -230,9 +230,9 @@ void GameMain::StartOpeningScenario() {
         GiveCommanderHisArmy(Progress());
     }
     if (HasIndex(FixedScripts::kHeroStarts, hero)) {
-        Events().StartEventByName(At(FixedScripts::kHeroStarts, hero), 0);
+        Events().StartEventByNameDefault(At(FixedScripts::kHeroStarts, hero));
     } else {
-        Events().StartEventByName(FixedScripts::kDefaultStart, 0);
+        Events().StartEventByNameDefault(FixedScripts::kDefaultStart);
         const int map = TileMap::FindMapIdByName(FixedScripts::kDefaultMap);
         Field().RequestMapChange(MapId::Make(map, TileMap::GetMapEntry(map).music), FixedScripts::kDefaultTileX,
                                  FixedScripts::kDefaultTileY, 1);

@@ -184,7 +184,7 @@ void IntroSequence::StartOpening() {
     ScreenManager::FadeDelay = kOpeningFadeDelay;
     ScreenManager::SideBordersEnabled = true;
     DropLogo();
-    GameMain::Events().StartEventByName(FixedScripts::kOpening, 0);
+    GameMain::Events().StartEventByNameDefault(FixedScripts::kOpening);
     _stage = Stage::Opening;
 }
 

@@ -496,6 +496,12 @@ void EventScriptEngine::AddChoiceButtons(int count, int x, int y, int width) {
     }
 }
 
+void EventScriptEngine::AddChoiceTouchRows(int count, int x, int y, int style) {
+    constexpr int kWideStyle = 3;
+    constexpr int kWideRow = 200;
+    AddChoiceButtons(count, x, y, style < kWideStyle ? 0 : kWideRow);
+}
+
 void EventScriptEngine::RemoveChoiceButtons() {
     for (const std::string& name : _choiceButtonNames) {
         InputManager::RemoveButton(name);

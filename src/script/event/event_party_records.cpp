@@ -157,3 +157,39 @@ void EventScriptEngine::RecordCharacterMet(int character) {
 }
 
 }  // namespace ember
+
+namespace ember {
+
+std::vector<int> EventScriptEngine::GetPartyMemberNumbers() {
+    constexpr int kLastCharacter = 254;
+    std::vector<int> members;
+    for (const int character : GameMain::Progress()._members) {
+        if (character >= 0 && character <= kLastCharacter) {
+            members.push_back(character);
+        }
+    }
+    return members;
+}
+
+bool EventScriptEngine::PartyNeedsRestoring() {
+    for (const int character : GetPartyMemberNumbers()) {
+        const CharacterRecord& record = GameMain::Character(character);
+        if (record.Gauge4Current < record.Gauge4Max || record.Gauge3Current < record.Gauge3Max ||
+            record.Gauge2Current < record.Gauge2Max) {
+            return true;
+        }
+    }
+    return false;
+}
+
+int EventScriptEngine::GetObjectScreenX(int object) const {
+    const CharacterSprite* sprite = object >= 0 ? GameMain::GetFieldObject(object) : nullptr;
+    return sprite != nullptr ? GameMain::GetSpriteScreenX(*sprite) : 0;
+}
+
+int EventScriptEngine::GetObjectScreenY(int object) const {
+    const CharacterSprite* sprite = object >= 0 ? GameMain::GetFieldObject(object) : nullptr;
+    return sprite != nullptr ? GameMain::GetSpriteScreenY(*sprite) : 0;
+}
+
+}  // namespace ember

@@ -25,58 +25,6 @@ namespace {
 
 constexpr int kCharacterNameRows = 250;
 
-std::string LowerCase(std::string_view text) {
-    std::string lower(text);
-    std::ranges::transform(lower, lower.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return lower;
-}
-
-/// The pieces of a text between line feeds, the empty one after a final line feed included.
-std::vector<std::string_view> SplitRows(std::string_view text) {
-    std::vector<std::string_view> rows;
-    std::size_t start = 0;
-    while (true) {
-        const std::size_t end = text.find('\n', start);
-        if (end == std::string_view::npos) {
-            rows.push_back(text.substr(start));
-            return rows;
-        }
-        rows.push_back(text.substr(start, end - start));
-        start = end + 1;
-    }
-}
-
-/// Cuts at the first three separators; the last cell present takes the rest of the row.
-std::array<std::string, 4> SplitScriptRow(std::string_view row) {
-    std::array<std::string, 4> cells;
-    std::string_view rest = row;
-    for (std::size_t cell = 0; cell < cells.size(); ++cell) {
-        const std::size_t bar = cell + 1 < cells.size() ? rest.find(EventSyntax::kCellSeparator) : std::string::npos;
-        if (bar == std::string_view::npos) {
-            cells[cell] = std::string(rest);
-            break;
-        }
-        cells[cell] = std::string(rest.substr(0, bar));
-        rest.remove_prefix(bar + 1);
-    }
-    cells[0] = LowerCase(cells[0]);
-    return cells;
-}
-
-std::array<std::string, 6> SplitObjectRow(std::string_view row) {
-    std::array<std::string, 6> cells;
-    std::size_t start = 0;
-    for (std::string& cell : cells) {
-        const std::size_t comma = row.find(',', start);
-        cell = std::string(row.substr(start, comma == std::string_view::npos ? std::string_view::npos : comma - start));
-        if (comma == std::string_view::npos) {
-            break;
-        }
-        start = comma + 1;
-    }
-    return cells;
-}
-
 std::unique_ptr<TextLineTables> LoadTextTables() {
     return std::make_unique<TextLineTables>();
 }
@@ -111,47 +59,6 @@ EventScriptEngine::EventScriptEngine(const Sources& sources, std::unique_ptr<Tex
 
 EventScriptEngine::~EventScriptEngine() {
     RemoveChoiceButtons();
-}
-
-void EventScriptEngine::LoadTables(const Sources& sources) {
-    const std::vector<std::string_view> rows = SplitRows(sources.scripts);
-    _scriptRowCount = static_cast<int>(rows.size());
-    _scriptTable.clear();
-    _scriptTable.reserve(rows.size());
-    _labelIndex.clear();
-    for (std::string_view row : rows) {
-        _scriptTable.push_back(SplitScriptRow(row));
-        const std::string& label = _scriptTable.back()[0];
-        if (!label.empty()) {
-            _labelIndex.try_emplace(label, static_cast<int>(_scriptTable.size()) - 1);
-        }
-    }
-    _breakpoints.assign(_scriptTable.size(), 0);
-
-    const std::vector<std::string_view> objectRows = SplitRows(sources.objectScripts);
-    _objectScriptRowCount = static_cast<int>(objectRows.size());
-    _objectScriptTable.clear();
-    _objectScriptIndex.clear();
-    for (std::string_view row : objectRows) {
-        _objectScriptTable.push_back(SplitObjectRow(row));
-        const std::string& name = _objectScriptTable.back()[0];
-        if (!name.empty()) {
-            _objectScriptIndex.try_emplace(name, static_cast<int>(_objectScriptTable.size()) - 1);
-        }
-    }
-
-    // The header is skipped, and so is the piece after the last line feed.
-    const std::vector<std::string_view> graphicRows = SplitRows(sources.graphicNames);
-    _graphicNames.clear();
-    for (std::size_t row = 1; row + 1 < graphicRows.size(); ++row) {
-        const std::size_t comma = graphicRows[row].find(',');
-        if (comma == std::string_view::npos) {
-            throw DataError(fmt::format("row {} of the graphic names has no second cell", row));
-        }
-        const std::string_view rest = graphicRows[row].substr(comma + 1);
-        _graphicNames.emplace_back(rest.substr(0, rest.find(',')));
-    }
-    _graphicNameCount = static_cast<int>(_graphicNames.size());
 }
 
 void EventScriptEngine::CreateMessageWindows() {
@@ -209,11 +116,6 @@ void EventScriptEngine::Reset() {
 
 const std::string& EventScriptEngine::Cell(int row, int column) const {
     return At(At(_scriptTable, row), column);
-}
-
-int EventScriptEngine::FindScript(std::string_view name) const {
-    const auto found = _labelIndex.find(LowerCase(name));
-    return found != _labelIndex.end() ? found->second : -1;
 }
 
 void EventScriptEngine::SetVariable(std::string_view name, int value) {

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
@@ -80,6 +81,18 @@ public:
     /// One cell of a row: 0 label, 1 command, 2 and 3 the texts of the two languages.
     const std::string& Cell(int row, int column) const;
     const std::vector<std::string>& GraphicNames() const { return _graphicNames; }
+
+    // ---- Reloading, for tools; nothing in the game calls these. A file that cannot be read leaves the tables as
+    // they were and gives false.
+
+    bool ReloadScriptTable(const std::filesystem::path& path);
+    bool ReloadObjectScriptTable(const std::filesystem::path& path);
+    /// Adds a script file's rows after the table's. Earlier labels that it defines again become comments, so that
+    /// its own are found; then the script on its third row starts.
+    bool AppendScriptFile(const std::filesystem::path& path);
+    /// The labels that begin with a prefix, whatever its case, go into `_foundLabels` in row order, at most
+    /// `kFoundLabelCount` of them. Gives the number of all that match.
+    int FindLabelsByPrefix(std::string_view prefix);
     TextLineTables& Tables() { return *_textTables; }
     MessageWindow& Window(int index);
 
@@ -88,6 +101,8 @@ public:
     /// Starts an event by script name; owner is a field object's number, or -1 for none. An unknown name ends the
     /// event at once, so the player gets control back.
     void StartEventByName(std::string_view name, int owner);
+    /// The same with the leader as the owner, as the game's fixed events start.
+    void StartEventByNameDefault(std::string_view name) { StartEventByName(name, 0); }
     void StartEvent(std::string_view name, int row);
     void EndEvent();
     /// Continue at a script row, without return.
@@ -96,6 +111,24 @@ public:
     void CallScript(std::string_view name, int row, bool skipLine);
     /// After a map change: starts the map's entry script, or calls it from the event that changed the map.
     void CheckMapEntryTriggers();
+    /// What a change to a map by name does besides: the leader's facing, a fade (through white), hiding the leader,
+    /// and the music to play on arrival (-1 none).
+    struct MapOptions {
+        int direction = 0;
+        bool fade = false;
+        bool white = false;
+        int music = -1;
+        bool hidden = false;
+    };
+    /// Reads one option word of `GoToMap` by its first letter: u d l r face, f fades, w fades through white, h hides
+    /// the leader and s shows it, `mus=N` plays music N; a word of no option is a facing number.
+    static void ParseMapOption(std::string_view word, MapOptions& options);
+    /// Changes to the map of that name at once (map 0 for an unknown name), with no fade of the field's own.
+    void ChangeToNamedMap(std::string_view name, int x, int y, int direction);
+    /// The same, and the field scrolls again.
+    void GoToNamedMap(std::string_view name, int x, int y, int direction);
+    /// A change with options; with a fade it holds the line over the fade out, the change and the fade in.
+    void GoToNamedMapWithOptions(std::string_view name, int x, int y, const MapOptions& options);
     /// The script that runs when the party arrives on the map of that file: `enter_village` for village.json.
     static std::string EntryScriptName(std::string_view mapFile);
     bool IsEventRunning() const { return _eventRunning != 0; }
@@ -153,6 +186,9 @@ public:
     std::vector<std::unique_ptr<FieldObjectScriptRunner>> _objectRunners;
     std::vector<std::string> _graphicNames;
     int _graphicNameCount = 0;
+    static constexpr std::size_t kFoundLabelCount = 300;
+    /// What `FindLabelsByPrefix` found: each label with its row.
+    std::vector<std::pair<std::string, int>> _foundLabels;
 
     // ---- Position and line.
     int _sectionStart = 0;
@@ -289,6 +325,8 @@ public:
 
     // ---- Messages, in event_message_layout.cpp.
     bool ShowMessageText(int window, int speaker, std::string_view text);
+    /// A message line in the active window, spoken by the current speaker: true once it is typed out.
+    bool ShowMessage(std::string_view text) { return ShowMessageText(_activeWindow, _messageObject, text); }
     void LayoutMessageWindow(int window, int speaker, int textWidth, int rows);
     /// Puts the window on the 18-pixel grid, at x = 192 + 18 column and y = 18 row, empty and complete; no tail.
     void PlaceMessageWindowOnGrid(int window, int column, int row, int textWidth, int rows);
@@ -315,6 +353,10 @@ public:
     void WaitForMessageConfirm();
     void EnterChoice(int window);
     void AddChoiceButtons(int count, int x, int y, int width);
+    /// The rows as touch areas of a window style's width: none below style 3, else 200 pixels.
+    void AddChoiceTouchRows(int count, int x, int y, int style);
+    /// The row that the window's choice has selected, counted from its first.
+    int GetChoiceCursor(int window);
     void RemoveChoiceButtons();
 
     // ---- The frame and input, in event_script_update.cpp.
@@ -347,6 +389,9 @@ public:
     /// The figure that shows a character: with `last`, the last in the list or else the leader (0); otherwise the
     /// first active one, or -1.
     int FindObjectShowingCharacter(int character, bool last) const;
+    /// Where a field object stands on the screen; 0 for a number past the list.
+    int GetObjectScreenX(int object) const;
+    int GetObjectScreenY(int object) const;
     /// The graphic of a figure's name, the last of equal names winning; 0 for an unknown name.
     int ResolveResourceName(std::string_view name) const;
     /// The graphic that shows a character; 41 shows as 16.
@@ -361,10 +406,25 @@ public:
     void SetLeadCharacter(int character);
     /// The character has been met: its encounter variable and bit are set, and its record is marked joined.
     void RecordCharacterMet(int character);
+    /// The characters in the party's slots, in slot order.
+    static std::vector<int> GetPartyMemberNumbers();
+    /// Whether a member has lost some of a gauge; `IsPartyRestored` is the opposite.
+    static bool PartyNeedsRestoring();
+    static bool IsPartyRestored() { return !PartyNeedsRestoring(); }
     /// Whether the encounter variable of the character is set; never for the guests.
     bool HasMetCharacter(int character) const;
     /// The variable that says whether a character is with the party: 10 while it is, 0 once it has left.
     static void SetMemberVariable(int character, int value);
+
+    // ---- Reading the tables, in event_script_tables.cpp.
+    /// The event scripts from their rows: cells cut at the first three bars, labels lower-cased and indexed.
+    void ParseScriptTable(const std::vector<std::string_view>& rows);
+    /// One clear flag for each row of the event scripts.
+    void ResetBreakpoints();
+    /// The field objects' scripts from their rows: six comma-separated cells, names indexed in their own case.
+    void ParseObjectScriptTable(const std::vector<std::string_view>& rows);
+    /// The list of graphic names: a header row, then the name in the second cell; row r names graphic r - 1.
+    void LoadGraphicNames(std::string_view text);
 
 private:
     void LoadTables(const Sources& sources);

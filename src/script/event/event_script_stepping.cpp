@@ -135,10 +135,10 @@ void EventScriptEngine::ExecuteLine(const std::string& commandCell, const std::s
         _afterMessage = keyword == kShowKeyword ? 0 : 1;
         return;
     }
-    _lineDone = ShowMessageText(_activeWindow, _messageObject, textCell) ? 1 : 0;
+    _lineDone = ShowMessage(textCell) ? 1 : 0;
     while (_lineDone == 0 && _textTables->WorkValues()[kInstantTextRegister] != 0) {
         RevealAllWindowText();
-        _lineDone = ShowMessageText(_activeWindow, _messageObject, textCell) ? 1 : 0;
+        _lineDone = ShowMessage(textCell) ? 1 : 0;
     }
     _afterMessage = 1;
 }

@@ -231,6 +231,10 @@ bool EventScriptEngine::ChoosingWindow(MessageWindow*& window) {
     return true;
 }
 
+int EventScriptEngine::GetChoiceCursor(int window) {
+    return Window(window).ownerState;
+}
+
 void EventScriptEngine::SelectChoice(int selection) {
     MessageWindow& window = Window(_activeWindow);
     window.ownerState = selection;
@@ -287,7 +291,7 @@ void EventScriptEngine::HandleChoiceTouch() {
     }
     const int index = static_cast<int>(found - _choiceButtonNames.begin());
     PlayChoiceSound();
-    if (index == Window(_activeWindow).ownerState) {
+    if (index == GetChoiceCursor(_activeWindow)) {
         MarkWindowDone(_activeWindow);
     } else {
         SelectChoice(index);

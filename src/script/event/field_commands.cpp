@@ -48,13 +48,7 @@ constexpr int kFadeLength = 20;
 constexpr int kShakeFramesPerCount = 30;
 constexpr std::string_view kMusicPrefix = "mus=";
 
-struct MapOptions {
-    int direction = 0;
-    bool fade = false;
-    bool white = false;
-    int music = -1;
-    bool hidden = false;
-};
+using MapOptions = EventScriptEngine::MapOptions;
 
 std::vector<std::string> Fields(std::string_view text) {
     text = text.substr(0, text.find(';'));
@@ -70,61 +64,6 @@ std::vector<std::string> Fields(std::string_view text) {
     }
 }
 
-/// One option word, told by its first letter: u d l r face the leader, f fades, w fades through white, h hides the
-/// leader and s shows it, `mus=N` plays music N on arrival; a number is a facing.
-void ParseMapOption(std::string_view word, MapOptions& options) {
-    const char letter = word.empty() ? '\0' : static_cast<char>(std::tolower(static_cast<unsigned char>(word[0])));
-    switch (letter) {
-        case 'u':
-            options.direction = 0;
-            break;
-        case 'd':
-            options.direction = 1;
-            break;
-        case 'l':
-            options.direction = 2;
-            break;
-        case 'r':
-            options.direction = 3;
-            break;
-        case 'f':
-            options.fade = true;
-            break;
-        case 'w':
-            options.white = true;
-            options.fade = true;
-            break;
-        case 'h':
-            options.hidden = true;
-            break;
-        case 's':
-            options.hidden = false;
-            break;
-        case 'm':
-            if (word.size() >= kMusicPrefix.size() && word.substr(0, kMusicPrefix.size()) == kMusicPrefix) {
-                options.music = Decimal(word.substr(kMusicPrefix.size()));
-            } else if (word.size() < kMusicPrefix.size()) {
-                throw DataError("a music option is written mus=N");
-            }
-            break;
-        default:
-            options.direction = Decimal(word);
-            break;
-    }
-}
-
-void ChangeToNamedMap(EventScriptEngine& engine, std::string_view name, int x, int y, int direction) {
-    engine.ResetMessageWindows();
-    const int id = TileMap::FindMapIdByName(name);
-    if (id < 0) {
-        return;
-    }
-    FieldManager& field = GameMain::Field();
-    field._fadeOnChange = false;
-    GameMain::Events().ResetObjectRunners();
-    field.ChangeMap(id, x, y, direction, false);
-}
-
 void SetLeaderHidden(bool hidden) {
     GameMain::Field().GetLeader()._suspended = hidden;
 }
@@ -138,60 +77,18 @@ void GoToMap(EventScriptEngine& engine) {
         x = Decimal(fields[1]);
         y = Decimal(fields[2]);
     }
-    FieldManager& field = GameMain::Field();
     if (fields.size() <= 3) {
         engine._returnPastLine = 1;
-        ChangeToNamedMap(engine, name, x, y, 0);
-        field._scrollFrozen = false;
+        engine.GoToNamedMap(name, x, y, 0);
         return;
     }
     MapOptions options;
     for (std::size_t i = 3; i < fields.size(); ++i) {
-        ParseMapOption(fields[i], options);
+        EventScriptEngine::ParseMapOption(fields[i], options);
     }
-    if (!options.fade) {
-        engine._returnPastLine = 1;
-        ChangeToNamedMap(engine, name, x, y, options.direction);
-        SetLeaderHidden(options.hidden);
-        if (options.music >= 0) {
-            AudioManager::PlayBgmByNumber(options.music);
-        }
-        field._scrollFrozen = false;
-        return;
-    }
-    engine._lineDone = 0;
-    if (engine._commandState == -1) {
-        if (!field._scrollFrozen) {
-            options.white ? ScreenManager::FadeOutToWhite(kFadeLength) : ScreenManager::FadeOutToBlack(kFadeLength);
-            engine._commandState = 1;
-            return;
-        }
-        engine._commandState = 1;
-    }
-    if (engine._commandState == 1) {
-        if (!ScreenManager::IsFadeDone()) {
-            return;
-        }
-        // The state is set before the change, since the map's entry script may be called from inside it; that
-        // script then comes back to this line, which goes on with the fade-in and the music.
-        engine._commandState = 2;
-        engine._returnPastLine = 0;
-        ChangeToNamedMap(engine, name, x, y, options.direction);
-        field._scrollFrozen = false;
-        options.white ? ScreenManager::FadeInFromWhite(kFadeLength) : ScreenManager::FadeInFromBlack(kFadeLength);
-        SetLeaderHidden(options.hidden);
-        return;
-    }
-    if (engine._commandState == 2) {
-        if (!ScreenManager::IsFadeDone()) {
-            return;
-        }
-        if (options.music >= 0) {
-            AudioManager::PlayBgmByNumber(options.music);
-        }
-        engine._commandState = -1;
-    }
-    engine._lineDone = 1;
+    // With a fade the entry script comes back to this line instead, which then fades in (see the state 1 below).
+    engine._returnPastLine = options.fade ? engine._returnPastLine : 1;
+    engine.GoToNamedMapWithOptions(name, x, y, options);
 }
 
 /// The current map again, where the leader stands; with 0 or nothing it fades in.
@@ -511,6 +408,110 @@ void Picture(EventScriptEngine& engine) {
 }
 
 }  // namespace
+
+void EventScriptEngine::ParseMapOption(std::string_view word, MapOptions& options) {
+    const char letter = word.empty() ? '\0' : static_cast<char>(std::tolower(static_cast<unsigned char>(word[0])));
+    switch (letter) {
+        case 'u':
+            options.direction = 0;
+            break;
+        case 'd':
+            options.direction = 1;
+            break;
+        case 'l':
+            options.direction = 2;
+            break;
+        case 'r':
+            options.direction = 3;
+            break;
+        case 'f':
+            options.fade = true;
+            break;
+        case 'w':
+            options.white = true;
+            options.fade = true;
+            break;
+        case 'h':
+            options.hidden = true;
+            break;
+        case 's':
+            options.hidden = false;
+            break;
+        case 'm':
+            if (word.size() >= kMusicPrefix.size() && word.substr(0, kMusicPrefix.size()) == kMusicPrefix) {
+                options.music = Decimal(word.substr(kMusicPrefix.size()));
+            } else if (word.size() < kMusicPrefix.size()) {
+                throw DataError("a music option is written mus=N");
+            }
+            break;
+        default:
+            options.direction = Decimal(word);
+            break;
+    }
+}
+
+void EventScriptEngine::ChangeToNamedMap(std::string_view name, int x, int y, int direction) {
+    ResetMessageWindows();
+    const int id = TileMap::FindMapIdByName(name);
+    if (id < 0) {
+        return;
+    }
+    FieldManager& field = GameMain::Field();
+    field._fadeOnChange = false;
+    ResetObjectRunners();
+    field.ChangeMap(id, x, y, direction, false);
+}
+
+void EventScriptEngine::GoToNamedMap(std::string_view name, int x, int y, int direction) {
+    ChangeToNamedMap(name, x, y, direction);
+    GameMain::Field()._scrollFrozen = false;
+}
+
+void EventScriptEngine::GoToNamedMapWithOptions(std::string_view name, int x, int y, const MapOptions& options) {
+    FieldManager& field = GameMain::Field();
+    if (!options.fade) {
+        ChangeToNamedMap(name, x, y, options.direction);
+        SetLeaderHidden(options.hidden);
+        if (options.music >= 0) {
+            AudioManager::PlayBgmByNumber(options.music);
+        }
+        field._scrollFrozen = false;
+        return;
+    }
+    _lineDone = 0;
+    if (_commandState == -1) {
+        if (!field._scrollFrozen) {
+            options.white ? ScreenManager::FadeOutToWhite(kFadeLength) : ScreenManager::FadeOutToBlack(kFadeLength);
+            _commandState = 1;
+            return;
+        }
+        _commandState = 1;
+    }
+    if (_commandState == 1) {
+        if (!ScreenManager::IsFadeDone()) {
+            return;
+        }
+        // The state is set before the change, since the map's entry script may be called from inside it; that
+        // script then comes back to this line, which goes on with the fade-in and the music.
+        _commandState = 2;
+        _returnPastLine = 0;
+        ChangeToNamedMap(name, x, y, options.direction);
+        field._scrollFrozen = false;
+        options.white ? ScreenManager::FadeInFromWhite(kFadeLength) : ScreenManager::FadeInFromBlack(kFadeLength);
+        SetLeaderHidden(options.hidden);
+        return;
+    }
+    if (_commandState == 2) {
+        if (!ScreenManager::IsFadeDone()) {
+            return;
+        }
+        if (options.music >= 0) {
+            AudioManager::PlayBgmByNumber(options.music);
+        }
+        _commandState = -1;
+    }
+    _lineDone = 1;
+}
 
 void RunFieldCommand(EventScriptEngine& engine, int command) {
     switch (command) {

@@ -257,11 +257,8 @@ void ReenterMapFromSide(EventScriptEngine& engine, bool left) {
 
 /// A fixed place. The entry script of the new map comes back past this line, so the change is made once.
 void GoToPresetMap(EventScriptEngine& engine, std::string_view map, int x, int y, int direction) {
-    engine.ResetMessageWindows();
     engine._returnPastLine = 1;
-    GameMain::Field()._fadeOnChange = false;
-    ChangeMap(engine, TileMap::FindMapIdByName(map), x, y, direction);
-    GameMain::Field()._scrollFrozen = false;
+    engine.GoToNamedMap(map, x, y, direction);
 }
 
 void GoToPresetMapAfterOverlay(EventScriptEngine& engine) {

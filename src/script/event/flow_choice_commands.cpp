@@ -56,7 +56,7 @@ void Choose(EventScriptEngine& engine, bool noCancel) {
     }
     if (engine._inputState == InputState::Choosing &&
         engine.GetWindowState(engine._activeWindow) == WindowState::Complete) {
-        engine._choiceResult = window.ownerState;
+        engine._choiceResult = engine.GetChoiceCursor(engine._activeWindow);
         if (noCancel) {
             engine._cancelDisabled = 0;
         }

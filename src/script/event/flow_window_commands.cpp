@@ -385,7 +385,7 @@ void SetWindowTail(EventScriptEngine& engine) {
     if (sprite == nullptr) {
         return;
     }
-    const int offset = GameMain::GetSpriteScreenX(*sprite) - engine.Window(engine._activeWindow).windowX;
+    const int offset = engine.GetObjectScreenX(object) - engine.Window(engine._activeWindow).windowX;
     SetTailAtOffset(engine, offset, TailModeOf(items));
 }
 

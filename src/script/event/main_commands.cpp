@@ -308,22 +308,6 @@ void CloseContainer() {
     GameMain::SetProgressCounter(container[kFlag], 0);
 }
 
-bool PartyNeedsRestoring() {
-    const ProgressRecord& progress = GameMain::Progress();
-    for (int slot = 0; slot < ProgressRecord::kPartySize; ++slot) {
-        const int character = progress._members[slot];
-        if (character == kNoCharacter) {
-            continue;
-        }
-        const CharacterRecord& record = GameMain::Character(character);
-        if (record.Gauge2Current < record.Gauge2Max || record.Gauge3Current < record.Gauge3Max ||
-            record.Gauge4Current < record.Gauge4Max) {
-            return true;
-        }
-    }
-    return false;
-}
-
 void SetWorkWordCommand(EventScriptEngine& engine) {
     const std::string_view operand = Operands(engine).Whole(1);
     if (operand.size() < 4) {
@@ -515,7 +499,7 @@ void RunVariableCommand(EventScriptEngine& engine, int command) {
 
 void RunCondition(EventScriptEngine& engine, int command) {
     if (command == kIfPartyRestored) {
-        Branch(engine, !PartyNeedsRestoring());
+        Branch(engine, EventScriptEngine::IsPartyRestored());
         return;
     }
     if (command == kIfThirdTime) {
@@ -540,7 +524,7 @@ void RunCondition(EventScriptEngine& engine, int command) {
         const std::string& argument = engine._arguments[0];
         const std::string name = argument.substr(0, argument.find(','));
         const TextLineTables& tables = engine.Tables();
-        Branch(engine, tables.IndexOfLabel(name) == tables.IndexOfLabel(GameMain::Progress()._locationName));
+        Branch(engine, tables.IndexOfMapName(name) == tables.IndexOfMapName(GameMain::Progress()._locationName));
         return;
     }
     const Pieces pieces = Operands(engine);

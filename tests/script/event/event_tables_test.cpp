@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include "core/util/data_error.h"
 #include "script/event/event_keywords.h"
 #include "script/event/event_script_engine.h"
+#include "script/event/event_test.h"
 #include "storage/text_line_tables.h"
 #include "support/engine_test.h"
 
@@ -59,6 +62,77 @@ TEST_F(EventTables, EveryKeywordBelongsToOneFamilyAndIsFoundExactly) {
     }
     EXPECT_EQ(EventSyntax::FindKeyword("End"), nullptr);
     EXPECT_EQ(EventSyntax::FindKeyword("Abort")->command, EventSyntax::FindKeyword("ExitEvent")->command);
+}
+
+}  // namespace
+}  // namespace ember
+
+namespace ember {
+namespace {
+
+void WriteText(const std::filesystem::path& path, std::string_view text) {
+    std::ofstream(path, std::ios::binary) << text;
+}
+
+TEST_F(EventTables, AReloadReplacesATableAndAnUnreadableFileKeepsIt) {
+    const auto engine = Make("h0\nh1\nold|end\n", "name,cmd\n,\nWalker,move\n");
+    const std::filesystem::path scripts = DataDir() / "scripts.txt";
+    WriteText(scripts, "h0\nh1\n|end\nNew|SetVar $<met_elder>$1\n|end");
+    ASSERT_TRUE(engine->ReloadScriptTable(scripts));
+    EXPECT_EQ(engine->RowCount(), 5);
+    EXPECT_EQ(engine->FindScript("new"), 3);
+    EXPECT_EQ(engine->FindScript("old"), -1);
+    EXPECT_EQ(engine->_breakpoints.size(), 5U);
+
+    EXPECT_FALSE(engine->ReloadScriptTable(DataDir() / "missing.txt"));
+    EXPECT_EQ(engine->FindScript("new"), 3) << "a file that cannot be read changes nothing";
+
+    const std::filesystem::path objects = DataDir() / "objects.csv";
+    WriteText(objects, "name,cmd\n,\n,\nRunner,move,1\n");
+    ASSERT_TRUE(engine->ReloadObjectScriptTable(objects));
+    EXPECT_EQ(engine->_objectScriptIndex.at("Runner"), 3);
+    EXPECT_FALSE(engine->_objectScriptIndex.contains("Walker"));
+    EXPECT_FALSE(engine->ReloadObjectScriptTable(DataDir() / "missing.csv"));
+    EXPECT_EQ(engine->_objectScriptRowCount, 5);
+}
+
+TEST_F(EventTables, LabelsAreFoundByPrefixInRowOrderAndAtMostThreeHundredAreKept) {
+    std::string rows = "h0\nh1\n|end\nvillage_b|end\nroad|end\nVillage_a|end\nvillage_b|end\n";
+    for (int i = 0; i < 310; ++i) {
+        rows += fmt::format("many_{}|end\n", i);
+    }
+    const auto engine = Make(rows);
+    EXPECT_EQ(engine->FindLabelsByPrefix("VILLAGE"), 2) << "a label defined twice counts once";
+    ASSERT_EQ(engine->_foundLabels.size(), 2U);
+    EXPECT_EQ(engine->_foundLabels[0], (std::pair<std::string, int>{"village_b", 3}));
+    EXPECT_EQ(engine->_foundLabels[1], (std::pair<std::string, int>{"village_a", 5}));
+    EXPECT_EQ(engine->FindLabelsByPrefix("many_"), 310);
+    EXPECT_EQ(engine->_foundLabels.size(), 300U);
+    EXPECT_EQ(engine->_foundLabels.back().first, "many_299");
+    EXPECT_EQ(engine->FindLabelsByPrefix("nowhere"), 0);
+    EXPECT_TRUE(engine->_foundLabels.empty());
+}
+
+using EventAppend = test::EventTest;
+
+TEST_F(EventAppend, AScriptFileWinsOverTheLabelsItRedefinesAndStartsAtOnce) {
+    LoadScripts("greet|SetVar $<met_elder>$1\n|end\nother|SetVar $<elder_answer>$1\n|end\n");
+    const std::filesystem::path file = DataDir() / "greet.txt";
+    WriteText(file, ";new greeting|;\n;|;\nstart|SetVar $<elder_answer>$7\n|end\ngreet|SetVar $<met_elder>$2\n|end\n");
+    const int rowsBefore = Engine().RowCount();
+    ASSERT_TRUE(Engine().AppendScriptFile(file));
+    EXPECT_TRUE(Engine().IsEventRunning()) << "the script on the file's third row runs";
+    ASSERT_TRUE(RunToEnd());
+    EXPECT_EQ(Variable("elder_answer"), 7);
+
+    EXPECT_EQ(Engine().FindScript("greet"), rowsBefore + 4);
+    EXPECT_EQ(Engine().Cell(3, 0), ";greet") << "the old definition is a comment now";
+    EXPECT_EQ(Engine().FindScript("other"), 5) << "labels the file leaves alone stay";
+    Start("greet");
+    ASSERT_TRUE(RunToEnd());
+    EXPECT_EQ(Variable("met_elder"), 2);
+    EXPECT_EQ(Engine()._breakpoints.size(), static_cast<std::size_t>(Engine().RowCount()));
+    EXPECT_FALSE(Engine().AppendScriptFile(DataDir() / "missing.txt"));
 }
 
 }  // namespace

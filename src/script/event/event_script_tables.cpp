@@ -1,0 +1,213 @@
+// EventScriptEngine: reading its three tables, the label lookup, and the reloads that tools may offer.
+
+#include <algorithm>
+#include <cctype>
+
+#include "core/util/data_error.h"
+#include "engine/platform/files.h"
+#include "script/event/event_keywords.h"
+#include "script/event/event_script_engine.h"
+
+namespace ember {
+namespace {
+
+/// The rows before a table's first script: they are comments for whoever edits the table.
+constexpr std::size_t kHeaderRows = 2;
+
+std::string LowerCase(std::string_view text) {
+    std::string lower(text);
+    std::ranges::transform(lower, lower.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return lower;
+}
+
+/// The pieces of a text between line feeds, the empty one after a final line feed included.
+std::vector<std::string_view> SplitRows(std::string_view text) {
+    std::vector<std::string_view> rows;
+    std::size_t start = 0;
+    while (true) {
+        const std::size_t end = text.find('\n', start);
+        if (end == std::string_view::npos) {
+            rows.push_back(text.substr(start));
+            return rows;
+        }
+        rows.push_back(text.substr(start, end - start));
+        start = end + 1;
+    }
+}
+
+/// Cuts at the first three separators; the last cell present takes the rest of the row.
+std::array<std::string, 4> SplitScriptRow(std::string_view row) {
+    std::array<std::string, 4> cells;
+    std::string_view rest = row;
+    for (std::size_t cell = 0; cell < cells.size(); ++cell) {
+        const std::size_t bar = cell + 1 < cells.size() ? rest.find(EventSyntax::kCellSeparator) : std::string::npos;
+        if (bar == std::string_view::npos) {
+            cells[cell] = std::string(rest);
+            break;
+        }
+        cells[cell] = std::string(rest.substr(0, bar));
+        rest.remove_prefix(bar + 1);
+    }
+    cells[0] = LowerCase(cells[0]);
+    return cells;
+}
+
+std::array<std::string, 6> SplitObjectRow(std::string_view row) {
+    std::array<std::string, 6> cells;
+    std::size_t start = 0;
+    for (std::string& cell : cells) {
+        const std::size_t comma = row.find(',', start);
+        cell = std::string(row.substr(start, comma == std::string_view::npos ? std::string_view::npos : comma - start));
+        if (comma == std::string_view::npos) {
+            break;
+        }
+        start = comma + 1;
+    }
+    return cells;
+}
+
+/// The first row of each label wins.
+template <std::size_t N>
+void IndexLabels(const std::vector<std::array<std::string, N>>& table, std::unordered_map<std::string, int>& index) {
+    index.clear();
+    for (std::size_t row = 0; row < table.size(); ++row) {
+        const std::string& label = table[row][0];
+        if (!label.empty()) {
+            index.try_emplace(label, static_cast<int>(row));
+        }
+    }
+}
+
+std::optional<std::string> ReadTextFile(const std::filesystem::path& path) {
+    const std::optional<engine::Bytes> bytes = engine::ReadFile(path);
+    if (!bytes) {
+        return std::nullopt;
+    }
+    return std::string(engine::AsText(*bytes));
+}
+
+}  // namespace
+
+void EventScriptEngine::LoadTables(const Sources& sources) {
+    ParseScriptTable(SplitRows(sources.scripts));
+    ResetBreakpoints();
+    ParseObjectScriptTable(SplitRows(sources.objectScripts));
+    LoadGraphicNames(sources.graphicNames);
+}
+
+void EventScriptEngine::ParseScriptTable(const std::vector<std::string_view>& rows) {
+    _scriptTable.clear();
+    _scriptTable.reserve(rows.size());
+    for (std::string_view row : rows) {
+        _scriptTable.push_back(SplitScriptRow(row));
+    }
+    _scriptRowCount = static_cast<int>(_scriptTable.size());
+    IndexLabels(_scriptTable, _labelIndex);
+}
+
+void EventScriptEngine::ResetBreakpoints() {
+    _breakpoints.assign(static_cast<std::size_t>(_scriptRowCount), 0);
+}
+
+void EventScriptEngine::ParseObjectScriptTable(const std::vector<std::string_view>& rows) {
+    _objectScriptTable.clear();
+    _objectScriptTable.reserve(rows.size());
+    for (std::string_view row : rows) {
+        _objectScriptTable.push_back(SplitObjectRow(row));
+    }
+    _objectScriptRowCount = static_cast<int>(_objectScriptTable.size());
+    IndexLabels(_objectScriptTable, _objectScriptIndex);
+}
+
+void EventScriptEngine::LoadGraphicNames(std::string_view text) {
+    // The header is skipped, and so is the piece after the last line feed.
+    const std::vector<std::string_view> rows = SplitRows(text);
+    _graphicNames.clear();
+    for (std::size_t row = 1; row + 1 < rows.size(); ++row) {
+        const std::size_t comma = rows[row].find(',');
+        if (comma == std::string_view::npos) {
+            throw DataError(fmt::format("row {} of the graphic names has no second cell", row));
+        }
+        const std::string_view rest = rows[row].substr(comma + 1);
+        _graphicNames.emplace_back(rest.substr(0, rest.find(',')));
+    }
+    _graphicNameCount = static_cast<int>(_graphicNames.size());
+}
+
+int EventScriptEngine::FindScript(std::string_view name) const {
+    const auto found = _labelIndex.find(LowerCase(name));
+    return found != _labelIndex.end() ? found->second : -1;
+}
+
+bool EventScriptEngine::ReloadScriptTable(const std::filesystem::path& path) {
+    const std::optional<std::string> text = ReadTextFile(path);
+    if (!text) {
+        return false;
+    }
+    ParseScriptTable(SplitRows(*text));
+    ResetBreakpoints();
+    return true;
+}
+
+bool EventScriptEngine::ReloadObjectScriptTable(const std::filesystem::path& path) {
+    const std::optional<std::string> text = ReadTextFile(path);
+    if (!text) {
+        return false;
+    }
+    ParseObjectScriptTable(SplitRows(*text));
+    return true;
+}
+
+bool EventScriptEngine::AppendScriptFile(const std::filesystem::path& path) {
+    const std::optional<std::string> text = ReadTextFile(path);
+    if (!text) {
+        return false;
+    }
+    const std::size_t firstAppended = _scriptTable.size();
+    for (std::string_view row : SplitRows(*text)) {
+        _scriptTable.push_back(SplitScriptRow(row));
+    }
+    // An earlier definition of a label that the file defines again becomes a comment, so that the new one is found.
+    const auto isName = [](const std::string& label) { return !label.empty() && label[0] != EventSyntax::kComment; };
+    for (std::size_t row = firstAppended; row < _scriptTable.size(); ++row) {
+        const std::string& label = _scriptTable[row][0];
+        if (!isName(label)) {
+            continue;
+        }
+        for (std::size_t earlier = 0; earlier < firstAppended; ++earlier) {
+            std::string& old = _scriptTable[earlier][0];
+            if (old == label) {
+                old.insert(old.begin(), EventSyntax::kComment);
+            }
+        }
+    }
+    _scriptRowCount = static_cast<int>(_scriptTable.size());
+    IndexLabels(_scriptTable, _labelIndex);
+    ResetBreakpoints();
+    const std::size_t startRow = firstAppended + kHeaderRows;
+    const std::string start = startRow < _scriptTable.size() ? _scriptTable[startRow][0] : std::string();
+    StartEventByName(start, kNoObject);
+    ScriptMode = Mode::Active;
+    return true;
+}
+
+int EventScriptEngine::FindLabelsByPrefix(std::string_view prefix) {
+    const std::string lower = LowerCase(prefix);
+    std::vector<std::pair<int, const std::string*>> matches;
+    for (const auto& [label, row] : _labelIndex) {
+        if (label.starts_with(lower)) {
+            matches.emplace_back(row, &label);
+        }
+    }
+    std::ranges::sort(matches);
+    _foundLabels.clear();
+    for (const auto& [row, label] : matches) {
+        if (_foundLabels.size() == kFoundLabelCount) {
+            break;
+        }
+        _foundLabels.emplace_back(*label, row);
+    }
+    return static_cast<int>(matches.size());
+}
+
+}  // namespace ember
