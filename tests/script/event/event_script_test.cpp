@@ -50,29 +50,7 @@ TEST_F(EventTest, WithTheInstantRegisterSetAMessageLineFinishesInItsFirstFrame) 
     EXPECT_EQ(Variable("met_elder"), 2);
 }
 
-constexpr std::string_view kChoice =
-    "ask||どうする？|What now?\n"
-    "|SkipLineIfMessages\n"
-    "|HoldWindow\n"
-    "||休む|Rest\n"
-    "|SkipLineIfMessages\n"
-    "||話す|Talk\n"
-    "|SkipLineIfMessages\n"
-    "||去る|Leave\n"
-    "|WaitChoiceJump\n"
-    "|ChoiceJump\n"
-    "|<picked_rest>\n"
-    "|<picked_talk>\n"
-    "|<picked_leave>\n"
-    "picked_rest|SetVar $<elder_answer>$1\n"
-    "|ClearWindow\n"
-    "|end\n"
-    "picked_talk|SetVar $<elder_answer>$2\n"
-    "|ClearWindow\n"
-    "|end\n"
-    "picked_leave|SetVar $<elder_answer>$3\n"
-    "|ClearWindow\n"
-    "|end\n";
+constexpr std::string_view kChoice = test::kThreeRowChoice;
 
 class EventChoice : public EventTest {
 protected:

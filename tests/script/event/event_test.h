@@ -17,6 +17,31 @@
 
 namespace ember::test {
 
+/// "What now?" with three rows; each row sets `elder_answer` to its number, counted from 1.
+inline constexpr std::string_view kThreeRowChoice =
+    "ask||どうする？|What now?\n"
+    "|SkipLineIfMessages\n"
+    "|HoldWindow\n"
+    "||休む|Rest\n"
+    "|SkipLineIfMessages\n"
+    "||話す|Talk\n"
+    "|SkipLineIfMessages\n"
+    "||去る|Leave\n"
+    "|WaitChoiceJump\n"
+    "|ChoiceJump\n"
+    "|<picked_rest>\n"
+    "|<picked_talk>\n"
+    "|<picked_leave>\n"
+    "picked_rest|SetVar $<elder_answer>$1\n"
+    "|ClearWindow\n"
+    "|end\n"
+    "picked_talk|SetVar $<elder_answer>$2\n"
+    "|ClearWindow\n"
+    "|end\n"
+    "picked_leave|SetVar $<elder_answer>$3\n"
+    "|ClearWindow\n"
+    "|end\n";
+
 /// The real game on the field, with an engine over a script table of the test's own. Rows are written as in
 /// content/scripts/, and the table gets the headers and the `end` that the content builder gives it.
 class EventTest : public GameTest {

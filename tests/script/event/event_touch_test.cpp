@@ -12,33 +12,12 @@ using test::EventTest;
 using InputState = EventScriptEngine::InputState;
 using engine::InjectedInput;
 
-constexpr std::string_view kTalkThenChoose =
-    "ask||ねえ。|Listen.\n"
-    "|show\n"
-    "|ClearWindow\n"
-    "|SetVar $<met_elder>$1\n"
-    "||どうする？|What now?\n"
-    "|SkipLineIfMessages\n"
-    "|HoldWindow\n"
-    "||休む|Rest\n"
-    "|SkipLineIfMessages\n"
-    "||話す|Talk\n"
-    "|SkipLineIfMessages\n"
-    "||去る|Leave\n"
-    "|WaitChoiceJump\n"
-    "|ChoiceJump\n"
-    "|<picked_rest>\n"
-    "|<picked_talk>\n"
-    "|<picked_leave>\n"
-    "picked_rest|SetVar $<elder_answer>$1\n"
-    "|ClearWindow\n"
-    "|end\n"
-    "picked_talk|SetVar $<elder_answer>$2\n"
-    "|ClearWindow\n"
-    "|end\n"
-    "picked_leave|SetVar $<elder_answer>$3\n"
-    "|ClearWindow\n"
-    "|end\n";
+const std::string kTalkThenChoose = std::string(
+                                        "ask||ねえ。|Listen.\n"
+                                        "|show\n"
+                                        "|ClearWindow\n"
+                                        "|SetVar $<met_elder>$1\n") +
+                                    std::string(test::kThreeRowChoice).replace(0, 3, "");
 
 /// A point of the screen that no window or touch button covers, where a finger takes hold of the field's pad.
 constexpr int kFieldX = 480;
