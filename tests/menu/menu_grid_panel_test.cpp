@@ -1,0 +1,79 @@
+#include "menu/panels/menu_grid_panel.h"
+
+#include "core/game_main.h"
+#include "core/option_data.h"
+#include "support/game_test.h"
+#include "text/widgets/ui_label.h"
+
+namespace ember {
+namespace {
+
+class KeyGuide : public test::GameTest {
+protected:
+    void SetUp() override {
+        BootIdle();
+        GameMain::Options().SetFlag(1);
+    }
+};
+
+TEST_F(KeyGuide, WithTheOptionOffEveryRequestClearsItsSlot) {
+    MenuGridPanel panel;
+    panel.SetCell(0, 2);
+    ASSERT_NE(panel.GetCell(0), nullptr);
+    GameMain::Options().SetFlag(0);
+    panel.SetCell(0, 2);
+    EXPECT_EQ(panel.GetCell(0), nullptr);
+    EXPECT_EQ(panel.GetCellIndex(0), MenuGridPanel::kEmptyCell);
+    panel.SetCell(0, 2);
+    EXPECT_EQ(panel.GetCount(), 0);
+}
+
+TEST_F(KeyGuide, AHintIsItsIconsThenItsWordsPackedTenApartAndPlacedBySlot) {
+    MenuGridPanel panel;
+    panel.SetCell(1, 5);
+    const std::shared_ptr<UiGroup> cell = panel.GetCell(1);
+    ASSERT_NE(cell, nullptr);
+    ASSERT_EQ(cell->GetCount(), 3) << "the page hint shows two keys and its words";
+    const auto& parts = cell->GetChildren();
+    const float first = dynamic_cast<const UiRectWidget&>(*parts[0]).GetWidth();
+    const float second = dynamic_cast<const UiRectWidget&>(*parts[1]).GetWidth();
+    const float words = dynamic_cast<const UiLabel&>(*parts[2]).MeasureWidth();
+    const float width = first + 10 + second + 10 + words;
+    EXPECT_FLOAT_EQ(panel.GetCellWidth(1), width);
+    EXPECT_FLOAT_EQ(parts[1]->GetLocalPosition().x, first + 10 + second / 2);
+    EXPECT_FLOAT_EQ(cell->GetLocalPosition().x, -width / 2) << "slot 1 is centred";
+
+    panel.SetCell(2, 0);
+    EXPECT_FLOAT_EQ(panel.GetCell(2)->GetLocalPosition().x, 430 - panel.GetCellWidth(2)) << "slot 2 ends at the right";
+    EXPECT_FLOAT_EQ(panel.GetCell(2)->GetLocalPosition().y, -230);
+
+    panel.SetCell(1, 5);
+    EXPECT_EQ(panel.GetCell(1), cell) << "the same hint again keeps its widgets";
+    panel.ClearAll();
+    EXPECT_EQ(panel.GetCount(), 0);
+    panel.ClearAll();
+}
+
+TEST_F(KeyGuide, CommandPicturesMapToTheirHintsAndSlotsPastTheSixthAreNone) {
+    struct Case {
+        int command;
+        int cell;
+    };
+    for (const Case c : {Case{0, 25}, Case{1, 2}, Case{2, 3}, Case{3, 25}, Case{4, 25}, Case{10, 25}, Case{17, 23},
+                         Case{21, 6}, Case{22, 25}, Case{-1, 25}}) {
+        EXPECT_EQ(MenuGridPanel::MapCommandToCell(c.command), c.cell) << c.command;
+    }
+    MenuGridPanel panel;
+    panel.SetCellMapped(6, 1);
+    panel.SetCell(7, 1);
+    EXPECT_EQ(panel.GetCount(), 0);
+    panel.SetCellMapped(0, 1);
+    EXPECT_EQ(panel.GetCellIndex(0), 2);
+    panel.InvokeCellMapped(0, false);
+    for (const auto& part : panel.GetCell(0)->GetChildren()) {
+        EXPECT_FALSE(part->IsVisible());
+    }
+}
+
+}  // namespace
+}  // namespace ember
