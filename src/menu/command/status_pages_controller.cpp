@@ -119,7 +119,7 @@ void StatusPagesController::RunState() {
         return;
     }
     if (!_poseDone) {
-        _poseDone = _scenePlayer == nullptr || _scenePlayer->StepReadyPose(Unit().GetSlotId());
+        _poseDone = _scenePlayer == nullptr || _scenePlayer->StepForwardPose(Unit().GetSlotId());
         _inputMode = kInputNormal;
         HideParts();
         return;
@@ -153,7 +153,7 @@ void StatusPagesController::RunState() {
 
 void StatusPagesController::FinishMember() {
     if (_scenePlayer != nullptr) {
-        _scenePlayer->SetSlotState(Unit().GetSlotId(), _fixedRowChosen, _gearRowChosen);
+        _scenePlayer->SetSlotState(Unit().GetSlotId(), false, _fixedRowChosen, _gearRowChosen);
     }
     _parts->RemoveAllButtons();
     if (_membersDone < _helper.CountSelectableMembers() - 1) {
@@ -193,7 +193,7 @@ void StatusPagesController::BackToPreviousMember() {
     }
     _parts->RemoveAllButtons();
     if (_scenePlayer != nullptr) {
-        _scenePlayer->SetSlotState(Unit().GetSlotId(), false, false);
+        _scenePlayer->SetSlotState(Unit().GetSlotId(), true, false, false);
     }
     _fixedRowChosen = false;
     _gearRowChosen = false;

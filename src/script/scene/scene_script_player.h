@@ -108,10 +108,11 @@ public:
 
     // ---- The party's poses while the player commands it (scene_stage_poses.cpp).
 
-    /// One step of a member's step forward to take a command: eleven calls, of which the last reports that it is done.
-    bool StepReadyPose(int slot);
-    /// The member steps back into line, guarding when it chose the party's special command or a gear action.
-    void SetSlotState(int slot, bool specialCommand, bool gearAction);
+    /// One count of a member's step forward to take a command; true on the eleventh call.
+    bool StepForwardPose(int slot);
+    /// The member settles: `active` while it is still to act (it stepped back to choose again), `braced` after the
+    /// party's special command, `defending` after a gear action.
+    void SetSlotState(int slot, bool active, bool braced, bool defending);
 
     // ---- What commands call (scene_script_player_dispatch.cpp).
 

@@ -136,8 +136,14 @@ public:
 
     // ---- Taking commands (scene_stage_poses.cpp).
 
-    bool StepReadyPose(int slot);
-    void StepBack(int slot, bool braced);
+    /// One count of the step forward of these members: four poses, a hold, and true on the eleventh call.
+    bool StepForwardPoses(const std::vector<int>& slots);
+    bool StepForwardPose(int slot);
+    /// Three counts braced, then the resting pose; true on the fourth call.
+    bool StepGuardPose(int slot);
+    /// The pose that a member settles in: weak when its hit points are low, braced after a braced command, ready
+    /// while it still acts, else defending or tired.
+    void SetSlotState(int slot, bool active, bool braced, bool defending);
 
     // ---- The close of a battle (scene_stage_results.cpp).
 
@@ -225,8 +231,6 @@ public:
     /// Shakes added to the slots' places only while drawing; the first enemy's also shakes the screen effect.
     std::array<RandomJitter, kSideSlots> _memberJitters;
     std::array<RandomJitter, kSideSlots> _modelJitters;
-    /// How far each member has stepped forward to take its command.
-    std::array<int, kSideSlots> _readySteps{};
     /// A timer that the action's steps wait on.
     Tween _tween;
     std::array<std::shared_ptr<BattleUnit>, kSlotCount> _partyUnits;

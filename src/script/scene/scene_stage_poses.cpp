@@ -1,4 +1,5 @@
-// The party's poses while the player gives its commands.
+// The party's poses while the player gives its commands: the step forward of the member whose turn it is, the guard
+// pose, and the pose that a member settles in once its command has been chosen.
 
 #include <array>
 
@@ -9,55 +10,86 @@
 namespace ember {
 namespace {
 
-/// The frames of the step forward: a crouch, a lean, a push and then the run towards the enemy.
-constexpr std::array<int, 4> kReadyPoses{2, 10, 5, stage_poses::kRunLeft};
-constexpr int kReadyStepCount = 11;
-/// Pixels a step towards the enemy, while the member runs.
-constexpr float kStepPixels = 3;
+/// The frames of the step forward: a crouch, a lean, a push and then the run towards the enemy. The step then holds
+/// until its last count, on which it reports that it is done.
+constexpr std::array<int, 4> kForwardPoses{2, 10, 5, stage_poses::kRunLeft};
+constexpr int kForwardCounts = 10;
+constexpr int kGuardCounts = 3;
+/// The hit-point state that gives the weak pose.
+constexpr int kWeakCondition = 1;
 
 }  // namespace
 
-bool SceneStage::StepReadyPose(int slot) {
-    const int checked = CheckedSlot(slot);
-    if (checked >= kSideSlots || !_characterSprites[static_cast<std::size_t>(checked)]) {
+bool SceneStage::StepForwardPoses(const std::vector<int>& slots) {
+    if (slots.empty()) {
         return true;
     }
-    int& step = _readySteps[static_cast<std::size_t>(checked)];
-    if (step >= kReadyStepCount) {
+    const int count = _line + 1;
+    if (count > kForwardCounts) {
+        _line = 0;
         return true;
     }
-    if (step < std::ssize(kReadyPoses)) {
-        _unitStates[static_cast<std::size_t>(checked)] = At(kReadyPoses, step);
-    } else {
-        _slotPositions[static_cast<std::size_t>(checked)].x -= kStepPixels;
-    }
-    ++step;
-    if (step == kReadyStepCount) {
-        _unitStates[static_cast<std::size_t>(checked)] = stage_poses::kReady;
-        return true;
+    _line = count;
+    if (count <= std::ssize(kForwardPoses)) {
+        for (const int slot : slots) {
+            _unitStates[static_cast<std::size_t>(CheckedSlot(slot))] = At(kForwardPoses, count - 1);
+        }
     }
     return false;
 }
 
-void SceneStage::StepBack(int slot, bool braced) {
-    const int checked = CheckedSlot(slot);
-    if (checked >= kSideSlots) {
+bool SceneStage::StepForwardPose(int slot) {
+    const auto index = static_cast<std::size_t>(CheckedSlot(slot));
+    const int count = _line;
+    if (count + 1 > kForwardCounts) {
+        _line = 0;
+        return true;
+    }
+    _line = count + 1;
+    if (count < std::ssize(kForwardPoses)) {
+        _unitStates[index] = At(kForwardPoses, count);
+    }
+    return false;
+}
+
+bool SceneStage::StepGuardPose(int slot) {
+    const auto index = static_cast<std::size_t>(CheckedSlot(slot));
+    const int count = _line + 1;
+    if (count > kGuardCounts) {
+        _line = 0;
+        _unitStates[index] = _slotConditions[index] == kWeakCondition ? stage_poses::kWeak : stage_poses::kTired;
+        return true;
+    }
+    _line = count;
+    _unitStates[index] = stage_poses::kBraced;
+    return false;
+}
+
+void SceneStage::SetSlotState(int slot, bool active, bool braced, bool defending) {
+    const auto index = static_cast<std::size_t>(CheckedSlot(slot));
+    _slotFlagsB[index] = braced;
+    _slotFlagsD[index] = defending;
+    int& pose = _unitStates[index];
+    if (_slotConditions[index] == kWeakCondition) {
+        pose = stage_poses::kWeak;
         return;
     }
-    const auto index = static_cast<std::size_t>(checked);
-    _readySteps[index] = 0;
-    _slotPositions[index] = engine::Vec2(_slotBasePositions[index]);
-    if (_characterSprites[index] && _unitStates[index] != stage_poses::kFallen) {
-        _unitStates[index] = braced ? stage_poses::kBraced : stage_poses::kReady;
+    if (active) {
+        pose = stage_poses::kReady;
+    } else {
+        pose = defending ? stage_poses::kDefending : stage_poses::kTired;
+    }
+    if (braced) {
+        pose = stage_poses::kBraced;
     }
 }
 
-bool SceneScriptPlayer::StepReadyPose(int slot) {
-    return _stage.StepReadyPose(slot);
+bool SceneScriptPlayer::StepForwardPose(int slot) {
+    return _stage.StepForwardPose(slot);
 }
 
-void SceneScriptPlayer::SetSlotState(int slot, bool specialCommand, bool gearAction) {
-    _stage.StepBack(slot, specialCommand || gearAction);
+void SceneScriptPlayer::SetSlotState(int slot, bool active, bool braced, bool defending) {
+    _stage.SetSlotState(slot, active, braced, defending);
 }
 
 }  // namespace ember

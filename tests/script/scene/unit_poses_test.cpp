@@ -1,0 +1,75 @@
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "stage_test.h"
+
+namespace ember::test {
+namespace {
+
+class UnitPoseTest : public StageTest {
+protected:
+    UnitPoseTest() { Enter(); }
+};
+
+TEST_F(UnitPoseTest, TheMemberWhoseTurnItIsStepsForwardInFourPosesAndTheEleventhCallReportsDone) {
+    const std::vector<int> expected{2, 10, 5, 19, 19, 19, 19, 19, 19, 19};
+    std::vector<int> shown;
+    int calls = 0;
+    bool done = false;
+    while (!done && calls < 20) {
+        done = Player().StepForwardPose(1);
+        ++calls;
+        if (!done) {
+            shown.push_back(Stage()._unitStates[1]);
+        }
+    }
+    EXPECT_EQ(calls, 11);
+    EXPECT_EQ(shown, expected);
+    EXPECT_EQ(Stage()._line, 0);
+
+    // The list form counts the same way for every member on it; an empty list is done at once and counts nothing.
+    Stage()._line = 0;
+    EXPECT_TRUE(Stage().StepForwardPoses({}));
+    EXPECT_EQ(Stage()._line, 0);
+    EXPECT_FALSE(Stage().StepForwardPoses({0, 2}));
+    EXPECT_EQ(Stage()._unitStates[0], 2);
+    EXPECT_EQ(Stage()._unitStates[2], 2);
+    // An abandoned sequence leaves the count where it stopped, and the next one goes on from there.
+    EXPECT_FALSE(Stage().StepGuardPose(0));
+    EXPECT_EQ(Stage()._unitStates[0], stage_poses::kBraced);
+    EXPECT_FALSE(Stage().StepGuardPose(0));
+    EXPECT_TRUE(Stage().StepGuardPose(0)) << "the guard began on the count the step forward had reached";
+    EXPECT_EQ(Stage()._unitStates[0], stage_poses::kTired);
+}
+
+TEST_F(UnitPoseTest, AMemberSettlesInThePoseThatItsChoicesAndItsHitPointsGive) {
+    struct Case {
+        int condition;
+        bool active;
+        bool braced;
+        bool defending;
+        int pose;
+    };
+    const std::vector<Case> cases{
+        {0, true, false, false, stage_poses::kReady},     {0, false, false, false, stage_poses::kTired},
+        {0, false, false, true, stage_poses::kDefending}, {0, false, true, true, stage_poses::kBraced},
+        {0, true, true, false, stage_poses::kBraced},     {1, false, true, true, stage_poses::kWeak},
+        {1, true, false, false, stage_poses::kWeak},
+    };
+    for (const Case& c : cases) {
+        Stage()._slotConditions[2] = c.condition;
+        Player().SetSlotState(2, c.active, c.braced, c.defending);
+        EXPECT_EQ(Stage()._unitStates[2], c.pose) << c.condition << c.active << c.braced << c.defending;
+        EXPECT_EQ(Stage()._slotFlagsB[2], c.braced) << "the choices are kept whatever the pose";
+        EXPECT_EQ(Stage()._slotFlagsD[2], c.defending);
+    }
+    EXPECT_FALSE(Stage().StepGuardPose(2));
+    EXPECT_FALSE(Stage().StepGuardPose(2));
+    EXPECT_FALSE(Stage().StepGuardPose(2));
+    EXPECT_TRUE(Stage().StepGuardPose(2));
+    EXPECT_EQ(Stage()._unitStates[2], stage_poses::kWeak) << "a weak member rests weak after guarding";
+}
+
+}  // namespace
+}  // namespace ember::test
