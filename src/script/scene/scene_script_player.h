@@ -10,6 +10,7 @@
 #include "field/models/screen_flash.h"
 #include "render/fades/color_fade.h"
 #include "render/fades/map_tint_fade.h"
+#include "render/images/palette.h"
 #include "script/scene/command_queue.h"
 #include "script/scene/command_table.h"
 #include "script/scene/one_shot_model_list.h"
@@ -65,7 +66,10 @@ enum class SceneState {
     FinishResults = 20,
     /// The challenger's final form: a long staged sequence on the timer.
     CutIn = 23,
+    /// What came of the action for each target: the flashes, their wait, and the shades.
     AfterScriptEnd = 24,
+    TargetEffects = 25,
+    ShadeEffects = 26,
     /// The first enemy changes form, a step each frame.
     Transformation = 30,
     WaitThenGoOn = 31,
@@ -242,6 +246,14 @@ private:
     /// The flash of a staged sequence: white to clear over 16 frames, with its sound.
     void FlashSequenceModels();
     void UpdateMapTint();
+    // What came of the action for each target (scene_script_player_target_effects.cpp).
+    void StartTargetEffects();
+    void UpdateTargetEffects();
+    void StartShadeEffects();
+    /// The figure's colours with only its outline left visible.
+    Palette OutlinePalette(int slot) const;
+    /// A new effect over the slot, at its place, played once; the one it replaces is released.
+    DisplayObject& PutEffectObject(int slot, std::string_view model);
     void DrawCutIn();
     /// A small flash on the screen flash: white at half strength to nothing in five frames.
     void FlashModels();

@@ -25,11 +25,6 @@ constexpr int kCaptionTop = 100;
 /// The first actor of a scene that shows nobody acting, or that skips its markers.
 constexpr int kNoActors = -1;
 constexpr int kNoMarkers = -2;
-/// Sound of the result effect of a target.
-constexpr int kResultEffectSound = 171;
-constexpr int kResultEffectFrames = 26;
-constexpr std::string_view kResultEffectModel = "models/effects/result_flash.mdl";
-constexpr int kResultWithEffect = 2;
 /// The dims: their strength, and the render queues of what stands behind the fade and of a dim to white.
 constexpr int kDimAlpha = 196;
 constexpr int kBehindDimQueue = 2619;
@@ -254,40 +249,15 @@ void SceneScriptPlayer::StepEvent() {
             FetchCommand(scene._scriptNumber + 1);
             _stage._line += 1;
             return;
-        case SceneState::AfterScriptEnd: {
-            // What came of the action for each target shows before the numbers.
-            bool shown = false;
-            for (std::size_t i = 0; i < scene._targetReactions.size() && i < scene._targetSlots.size(); ++i) {
-                if (static_cast<int>(scene._targetReactions[i]) != kResultWithEffect) {
-                    continue;
-                }
-                const int slot = SceneStage::CheckedSlot(scene._targetSlots[i]);
-                auto& entry = _stage._effectObjects[static_cast<std::size_t>(slot)];
-                if (entry) {
-                    entry->Release();
-                }
-                entry = std::make_unique<DisplayObject>();
-                DisplayObject& effect = *entry;
-                effect.CreateModel(kResultEffectModel);
-                effect.SetRenderQueue(stage_queues::kEffect);
-                const engine::Vec2 place = _stage._slotPositions[static_cast<std::size_t>(slot)];
-                effect.SetPosition(place.x, place.y);
-                effect.SetLoop(false);
-                shown = true;
-            }
-            if (shown) {
-                SceneStage::PlaySound(kResultEffectSound, 480);
-                _stage._tween = Tween(0, 0);
-                TweenStep wait(0, 0);
-                wait.SetWait(kResultEffectFrames);
-                _stage._tween.AddStep(std::move(wait));
-                _nextState = SceneState::AfterScript;
-                _state = SceneState::WaitThenGoOn;
-            } else {
-                _state = SceneState::AfterScript;
-            }
+        case SceneState::AfterScriptEnd:
+            StartTargetEffects();
             return;
-        }
+        case SceneState::TargetEffects:
+            UpdateTargetEffects();
+            return;
+        case SceneState::ShadeEffects:
+            StartShadeEffects();
+            return;
         case SceneState::WaitThenGoOn:
             if (!_stage._tween.IsBusy() || !_stage._tween.IsPlaying()) {
                 _state = _nextState;
