@@ -17,6 +17,7 @@
 #include "menu/command/battle_status_display.h"
 #include "menu/command/menu_pages_controller.h"
 #include "menu/command/status_pages_controller.h"
+#include "render/sprites/character_sprite.h"
 #include "script/scene/scene_script_player.h"
 #include "support/game_test.h"
 #include "text/sources/message_table.h"
@@ -26,6 +27,14 @@ namespace ember::test {
 namespace {
 
 using Step = GamePreset::Step;
+
+/// What is alive beyond the figures' cache of frame meshes, which fills as each pose is first drawn and is bounded by
+/// the poses that the sheets hold.
+engine::LiveCounts LiveCountsBeyondCaches() {
+    engine::LiveCounts counts = engine::GetLiveCounts();
+    counts.meshes -= static_cast<int>(CharacterSprite::_meshCache.size());
+    return counts;
+}
 
 class BattleControllerTest : public GameTest {
 protected:
@@ -439,7 +448,7 @@ TEST_F(BattleControllerTest, RandomKeysFightBattleAfterBattleAndLeaveNothingBehi
         ASSERT_EQ(GameMain::State(), MainState::Field) << "battle " << battle;
         // The first battles fill the caches of pictures and models; after them nothing may grow.
         if (battle == kBattles / 2) {
-            halfway = engine::GetLiveCounts();
+            halfway = LiveCountsBeyondCaches();
         }
     }
     if (!kCountsSettle) {
@@ -447,7 +456,7 @@ TEST_F(BattleControllerTest, RandomKeysFightBattleAfterBattleAndLeaveNothingBehi
         return;
     }
     ASSERT_TRUE(halfway);
-    const engine::LiveCounts last = engine::GetLiveCounts();
+    const engine::LiveCounts last = LiveCountsBeyondCaches();
     EXPECT_EQ(last.meshes, halfway->meshes);
     EXPECT_EQ(last.materials, halfway->materials);
     EXPECT_EQ(last.textures, halfway->textures);
@@ -492,12 +501,9 @@ TEST_F(BattleControllerTest, ThreeMembersEachStepForwardAndTheTurnEndsWithOneCom
         GameState::EnemyEntries.push_back({0, slot.Column, slot.Row});
     }
     ASSERT_TRUE(RunUntil(WaitsForCommands, 600));
-    const auto stepped = [](int slot) {
-        const SceneStage& stage = GameMain::Preset().Stage().Stage();
-        return stage._slotPositions[slot].x < static_cast<float>(stage._slotBasePositions[slot].x);
-    };
+    const auto pose = [](int slot) { return GameMain::Preset().Stage().Stage()._unitStates[slot]; };
     WaitForKeys();
-    EXPECT_TRUE(stepped(0)) << "the member whose command is chosen stands forward";
+    EXPECT_EQ(pose(0), stage_poses::kRunLeft) << "the member whose command is chosen leans forward";
     // The first aims at the third enemy, the second at the first; back takes the second's choice away again.
     PressKey("Return");
     PressKey("Right");
@@ -505,7 +511,7 @@ TEST_F(BattleControllerTest, ThreeMembersEachStepForwardAndTheTurnEndsWithOneCom
     ASSERT_EQ(Menu().GetTargetCursor(), 2);
     PressKey("Return");
     EXPECT_EQ(GameMain::Preset().AllyUnits[0]->_commandTarget, 12);
-    EXPECT_FALSE(stepped(0)) << "and steps back once it has its command";
+    EXPECT_EQ(pose(0), stage_poses::kTired) << "and waits for the round once it has its command";
     WaitForKeys();
     PressKey("Return");
     PressKey("Return");
@@ -513,6 +519,7 @@ TEST_F(BattleControllerTest, ThreeMembersEachStepForwardAndTheTurnEndsWithOneCom
     WaitForKeys();
     PressKey("Escape");
     EXPECT_EQ(Menu().GetMemberIndex(), 1);
+    EXPECT_EQ(pose(2), stage_poses::kReady) << "the member whose turn it was stands ready again";
     EXPECT_EQ(GameMain::Preset().AllyUnits[1]->_commandActionId, StatusPagesController::kNoTarget);
     WaitForKeys();
     PressKey("Return");
