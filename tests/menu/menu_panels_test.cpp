@@ -1,0 +1,88 @@
+#include <memory>
+#include <vector>
+
+#include "menu/panels/menu_five_panel.h"
+#include "menu/panels/menu_slot_panel.h"
+#include "support/game_test.h"
+#include "text/widgets/ui_label.h"
+#include "text/widgets/ui_sprite.h"
+
+namespace ember {
+namespace {
+
+class Panels : public test::GameTest {
+protected:
+    void SetUp() override { BootIdle(); }
+
+    static std::shared_ptr<UiLabel> Label(float x, float y) {
+        auto label = std::make_shared<UiLabel>("Target", "Inn", engine::Rect{0, 0, 120, 24});
+        label->SetPosition(x, y);
+        return label;
+    }
+};
+
+TEST_F(Panels, AMarkerStandsLeftOfItsTargetByItsOffsetAndFollowsTheTargetsVisibility) {
+    MenuSlotPanel panel;
+    const auto target = Label(100, 50);
+    const float marker = panel.GetMarker(0)->GetWidth();
+    panel.SetSlotValue(0, 40);
+    EXPECT_FALSE(panel.IsSlotActive(0)) << "an offset alone places nothing";
+    panel.ShowSlot(target, 0, -1);
+    ASSERT_TRUE(panel.IsSlotActive(0));
+    // The marker's right edge stands 45 pixels left of the target's left edge.
+    EXPECT_FLOAT_EQ(panel.GetMarker(0)->GetLocalPosition().x + marker / 2, 100 - 60 - 45);
+    EXPECT_FLOAT_EQ(panel.GetMarker(0)->GetLocalPosition().y, 50);
+    panel.SetSlotValue(0, 20);
+    EXPECT_FLOAT_EQ(panel.GetMarker(0)->GetLocalPosition().x + marker / 2, 100 - 60 - 25) << "moved at once";
+    panel.SetLeftAnchored(true, 0);
+    panel.SetSlotOffsetY(0, -10);
+    panel.ShowSlot(target, 0, -1);
+    EXPECT_FLOAT_EQ(panel.GetMarker(0)->GetLocalPosition().x + marker / 2, 100 - 25);
+    EXPECT_FLOAT_EQ(panel.GetMarker(0)->GetLocalPosition().y, 40);
+
+    target->SetVisible(false);
+    panel.Update();
+    EXPECT_FALSE(panel.GetMarker(0)->IsVisible());
+    target->SetVisible(true);
+    panel.Update();
+    EXPECT_TRUE(panel.GetMarker(0)->IsVisible());
+    panel.SetFollowTargets(false);
+    target->SetVisible(false);
+    panel.Update();
+    EXPECT_TRUE(panel.GetMarker(0)->IsVisible()) << "without following, the marker keeps what it was given";
+
+    panel.ShowSlot(nullptr, 1, -1);
+    EXPECT_FALSE(panel.IsSlotActive(1));
+    EXPECT_FALSE(panel.GetMarker(1)->IsVisible());
+    panel.ClearSlot(0);
+    EXPECT_FALSE(panel.IsSlotActive(0));
+    EXPECT_EQ(panel.GetTarget(0), nullptr);
+    panel.ShowSlot(target, 9, -1);
+}
+
+TEST_F(Panels, ACopyBlinksOverItsLabelEveryTwentyFramesAndEndsWhenTheLabelHides) {
+    MenuFivePanel panel;
+    const auto source = Label(-30, 10);
+    panel.SetEntry(source, 2);
+    ASSERT_TRUE(panel.HasSource(2));
+    std::vector<float> alphas;
+    for (int frame = 0; frame < 21; ++frame) {
+        alphas.push_back(panel.GetPulseAlpha());
+        panel.Update();
+    }
+    EXPECT_FLOAT_EQ(alphas[0], 1.0f);
+    EXPECT_EQ(alphas[10], 0.0f) << "exactly nothing at the turn";
+    EXPECT_EQ(alphas[20], 1.0f);
+    EXPECT_EQ(panel.GetEntry(2)->GetLocalPosition().x, source->GetLocalPosition().x);
+
+    source->SetVisible(false);
+    panel.Update();
+    EXPECT_FALSE(panel.HasSource(2));
+    source->SetVisible(true);
+    panel.Update();
+    EXPECT_FALSE(panel.HasSource(2)) << "only a new entry brings the copy back";
+    panel.SetEntry(source, 7);
+}
+
+}  // namespace
+}  // namespace ember
