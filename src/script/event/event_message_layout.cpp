@@ -415,10 +415,7 @@ void EventScriptEngine::ShowNameNotice(int row) {
     const TextLineTables::NamePair& names = Tables().ItemNames()[static_cast<std::size_t>(row)];
     std::string text;
     if (GameMain::Language() != 0) {
-        const std::string& name = names[1];
-        const char first = name.empty() ? '\0' : static_cast<char>(std::tolower(static_cast<unsigned char>(name[0])));
-        const bool vowel = first != '\0' && std::string_view("aeiou").find(first) != std::string_view::npos;
-        text = std::string(kNoticePrefix) + (vowel ? "an " : "a ") + name + ".";
+        text = std::string(kNoticePrefix) + std::string(GetArticle(row)) + names[1] + ".";
     } else {
         text = names[0] + "を手に入れた。";
     }

@@ -46,6 +46,7 @@ EventScriptEngine::EventScriptEngine(const Sources& sources, std::unique_ptr<Tex
         _choiceButtonNames[i] = "event_choice_" + std::to_string(i);
     }
     LoadTables(sources);
+    FillArticleIndices();
     CreateObjectRunners();
     ScriptMode = Mode::Idle;
     _staffRollTable.reset();
@@ -59,6 +60,25 @@ EventScriptEngine::EventScriptEngine(const Sources& sources, std::unique_ptr<Tex
 
 EventScriptEngine::~EventScriptEngine() {
     RemoveChoiceButtons();
+}
+
+void EventScriptEngine::FillArticleIndices() {
+    constexpr std::uint8_t kNone = 0;
+    constexpr std::uint8_t kBeforeConsonant = 1;
+    constexpr std::uint8_t kBeforeVowel = 2;
+    constexpr std::string_view kVowels = "aeiou";
+    const auto& names = _textTables->ItemNames();
+    for (std::size_t id = 0; id < _articleIndices.size(); ++id) {
+        const std::string& name = names[id][1];
+        const char first = name.empty() ? '\0' : static_cast<char>(std::tolower(static_cast<unsigned char>(name[0])));
+        _articleIndices[id] = first == '\0'                              ? kNone
+                              : kVowels.find(first) != std::string::npos ? kBeforeVowel
+                                                                         : kBeforeConsonant;
+    }
+}
+
+std::string_view EventScriptEngine::GetArticle(int id) {
+    return _articles.at(_articleIndices.at(static_cast<std::size_t>(id)));
 }
 
 void EventScriptEngine::CreateMessageWindows() {

@@ -306,6 +306,17 @@ public:
     /// The text and size of credit line n; none when no row carries that number.
     static std::optional<StaffRollCaption> GetStaffRollLine(int n);
 
+    // ---- Articles, for names put into English text.
+    static constexpr int kArticleCount = 8;
+    static constexpr int kNamedIds = 256;
+    /// None, "a " and "an ", then five that a name may ask for instead.
+    static constexpr std::array<std::string_view, kArticleCount> _articles{"",      "a ",         "an ",       "the ",
+                                                                           "some ", "a pair of ", "a set of ", "two "};
+    /// For each item name, the index of its article in `_articles`; set from the names when the engine is built.
+    static inline std::array<std::uint8_t, kNamedIds> _articleIndices{};
+    /// The article that goes before item name `id` (0-255); empty for a name that takes none.
+    static std::string_view GetArticle(int id);
+
     // ---- Stepping, in event_script_stepping.cpp.
     bool Step();
     void ExecuteLine(const std::string& commandCell, const std::string& textCell);
@@ -429,6 +440,8 @@ public:
 private:
     void LoadTables(const Sources& sources);
     void CreateObjectRunners();
+    /// "an " before a vowel, "a " before any other letter, nothing for a missing name.
+    void FillArticleIndices();
     void SelectChoice(int selection);
     bool ChoosingWindow(MessageWindow*& window);
     /// Shows `text` alone in window 0 at the screen centre, waiting for the confirm key.

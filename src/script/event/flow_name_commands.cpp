@@ -140,16 +140,6 @@ std::string Padded(std::string text) {
 
 // ---- Articles, the play mode and other names.
 
-/// The article that goes before an item's name in English: "an" before a vowel, "a" otherwise, none without a name.
-std::string Article(EventScriptEngine& engine, int item) {
-    const std::string& name = engine.Tables().ItemNames()[static_cast<std::size_t>(item)][1];
-    if (name.empty()) {
-        return {};
-    }
-    const char first = static_cast<char>(std::tolower(static_cast<unsigned char>(name.front())));
-    return std::string_view("aeiou").find(first) != std::string_view::npos ? "an " : "a ";
-}
-
 /// The article of the item whose number work value r holds; only English has articles.
 std::string RegisterItemArticle(EventScriptEngine& engine, bool capitalised) {
     const int index = HexWord(engine);
@@ -163,7 +153,7 @@ std::string RegisterItemArticle(EventScriptEngine& engine, bool capitalised) {
     if (GameMain::Language() != 1) {
         return {};
     }
-    std::string article = Article(engine, id);
+    std::string article(EventScriptEngine::GetArticle(id));
     if (capitalised && !article.empty()) {
         article[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(article[0])));
     }
