@@ -5,10 +5,12 @@
 
 #include "data/characters/character_record.h"
 #include "data/progress/progress_record.h"
+#include "engine/input/injected_input.h"
 #include "field/field_manager.h"
 #include "input/input_manager.h"
 #include "render/sprites/character_sprite.h"
 #include "script/event/event_test.h"
+#include "support/allocation_counter.h"
 #include "text/windows/message_window.h"
 
 namespace ember {
@@ -104,6 +106,26 @@ TEST_F(EventFollowing, ABalloonThatFollowsItsSpeakerMovesWithItAndOneThatDoesNot
         PressKey("Return");
         ASSERT_TRUE(RunToEnd());
     }
+}
+
+TEST_F(EventFollowing, AFrameWithNoScriptRunningAllocatesNothing) {
+    LoadScripts("talk||やあ。|Hello.\n|show\n|ClearWindow\n|end\n");
+    EnterVillage();
+    ASSERT_TRUE(RunToEnd());
+    ASSERT_EQ(EventScriptEngine::ScriptMode, EventScriptEngine::Mode::Active) << "the idle engine steps its end";
+    // Once before counting, so that the frame's strings hold their words; then frames with a key and a finger down.
+    Engine().Update();
+    engine::InjectedInput::SetKey("Down", true);
+    engine::InjectedInput::BeginTouch(480, 60);
+    RunFrames(2);
+    const int before = test::AllocationCount();
+    for (int frame = 0; frame < 60; ++frame) {
+        Engine().Update();
+    }
+    EXPECT_EQ(test::AllocationCount(), before);
+    engine::InjectedInput::EndTouch(480, 60);
+    engine::InjectedInput::SetKey("Down", false);
+    EXPECT_FALSE(Engine().IsEventRunning());
 }
 
 }  // namespace
