@@ -115,6 +115,13 @@ TEST_F(ObjectScriptTest, EveryKeywordRunsToItsEnd) {
         {"|moveslant|sw|1\n|end", 0, [](auto& f) { EXPECT_EQ(std::pair(f._tileX, f._tileY), std::pair(19, 21)); }},
         {"|movenum|2|1|2\n|end", 0, [](auto& f) { EXPECT_EQ(f._tileY, 22); }},
         {"|walk|23|22\n|end", 0, [](auto& f) { EXPECT_EQ(std::pair(f._tileX, f._tileY), std::pair(23, 22)); }},
+        {"|passon\n|walkplayer\n|end", 0, [](auto& f) { EXPECT_EQ(std::pair(f._tileX, f._tileY), std::pair(20, 14)); }},
+        {"|proximity|3\n|passon\n|walkplayerquiet\n|end", 0,
+         [](auto& f) {
+             EXPECT_EQ(std::pair(f._tileX, f._tileY), std::pair(20, 14));
+             EXPECT_EQ(f._sightRange, 0);
+         }},
+        {"|passon\n|walkplayerx\n|end", 0, [](auto& f) { EXPECT_EQ(std::pair(f._tileX, f._tileY), std::pair(20, 14)); }},
         {"|walkx|17|23\n|end", 0, [](auto& f) { EXPECT_EQ(std::pair(f._tileX, f._tileY), std::pair(17, 23)); }},
         {"|walkxy|17|23\n|end", 0, [](auto& f) { EXPECT_EQ(std::pair(f._tileX, f._tileY), std::pair(17, 23)); }},
         {"|walkdir|left|3\n|end", 0, [](auto& f) { EXPECT_EQ(f._tileX, 17); }},
@@ -192,6 +199,32 @@ TEST_F(ObjectScriptTest, EveryKeywordRunsToItsEnd) {
             keyword.check(figure);
         }
     }
+}
+
+TEST_F(ObjectScriptTest, WalkingToThePlayerTakesRowsOrColumnsFirstAndFollowsWhereItGoes) {
+    struct Case {
+        const char* keyword;
+        std::pair<int, int> corner;  ///< A tile of its way that the other order never visits.
+    };
+    for (const Case& walk : {Case{"walkplayer", {20, 15}}, Case{"walkplayerx", {23, 20}}}) {
+        SCOPED_TRACE(walk.keyword);
+        Load(std::string("|passon\n|") + walk.keyword + "\n|end");
+        Field().GetLeader().SetTilePosition(24, 14);
+        CharacterSprite& figure = AddFigure(20, 20);
+        FieldObjectScriptRunner runner(1, _table, _index);
+        runner.BindObjectScript(1);
+        bool turned = false;
+        for (int frame = 0; frame < 400 && !runner.IsFinished(); ++frame) {
+            RunToEnd(runner, 1);
+            turned |= std::pair(figure._tileX, figure._tileY) == walk.corner;
+            if (frame == 20) {
+                Field().GetLeader().SetTilePosition(24, 13);  // the player steps away, and is followed
+            }
+        }
+        EXPECT_TRUE(turned);
+        EXPECT_EQ(std::pair(figure._tileX, figure._tileY), std::pair(24, 13));
+    }
+    Field().GetLeader().SetTilePosition(20, 14);
 }
 
 TEST_F(ObjectScriptTest, ChainBindsTheNamedScriptAndPassesItsFirstLine) {
