@@ -65,28 +65,35 @@ TEST_F(GimmickTest, EachScriptGimmickRunsToItsEndAndSaysSoWhenScriptsWait) {
         const char* name;
         int type;
         int argument;
-        int frames;    ///< Until the slot is empty.
+        int frames;    ///< Until the slot is empty; 0 for a special that leaves it empty, -1 for one that runs on.
         bool reports;  ///< A waiting script goes on only at the end.
+        bool particles = false;  ///< The map's particle scene is in the slot first.
     };
     const Case cases[] = {
         {"the child map turns half a turn", 0, 0, 91, true},
         {"the lift rises, pauses and rises again", 1, 0, 36, true},
+        {"the particle scene shows its glow", 2, 0, -1, false, true},
+        {"the particle scene plays", 2, 1, -1, false, true},
+        {"the world drifts past the ship", 3, 0, -1, false},
+        {"the camera glides down onto the party", 4, 0, -1, false},
         {"the lamps dim", 5, 1, 31, false},
         {"the map melts into streaks", 6, 1, 30, true},
         {"the leader's colours come back", 7, 3, 29, false},
         {"the lift is up at once", 8, 0, 0, false},
+        {"a number that means nothing", 9, 0, 0, false},
     };
     for (const Case& c : cases) {
-        Field().SetGimmick(nullptr);
+        Field().SetGimmick(c.particles ? std::make_unique<ParticleSceneGimmick>() : nullptr);
         GameMain::RunMapSpecial(c.type, c.argument);
         EXPECT_EQ(GameMain::Flags().mapSpecialDone, !c.reports) << c.name;
-        if (c.frames > 0) {
+        if (c.frames != 0) {
             EXPECT_EQ(FramesUntilEmpty(200), c.frames) << c.name;
         } else {
             EXPECT_EQ(Field().GetGimmick(), nullptr) << c.name;
         }
         EXPECT_TRUE(GameMain::Flags().mapSpecialDone) << c.name;
     }
+    Field().SetGimmick(nullptr);
 }
 
 TEST_F(GimmickTest, BothFormsOfTheLiftRaiseItsObjectsByTheSameHeight) {
@@ -217,6 +224,37 @@ TEST_F(GimmickTest, EnteringANamedMapStartsItsOwnBehaviour) {
         }
         EXPECT_EQ(leader._suspended, c.leaderGone) << c.map;
         EXPECT_EQ(leader._runsWhileRemoved, c.leaderGone) << c.map;
+    }
+}
+
+TEST_F(GimmickTest, TheGateShutsBehindThePartyFromEitherSideAndShowsItShutOnceTheLeaderStepsOn) {
+    struct Case {
+        int column;
+        int row;
+        std::size_t shownAtOnce;
+        std::size_t shownAfter;
+        int dx;
+        int dy;
+    };
+    for (const Case& c : {Case{12, 45, 3, 2, 0, 0}, Case{43, 33, 1, 0, 31, -12}}) {
+        Map().mapObjects.clear();
+        for (int i = 0; i < 4; ++i) {
+            AddObject("gate", 0).visible = false;
+        }
+        Field().GetLeader().SetTilePosition(c.column, c.row);
+        GameMain::Flags().mapSpecialDone = false;
+        EntryGateGimmick::Start();
+        EXPECT_EQ(Map().GetTileFlags(13 + c.dx, 44 + c.dy), TileMap::GetSharedTileFlags(99)) << c.column;
+        EXPECT_EQ(Map().GetTileFlags(15 + c.dx, 41 + c.dy), TileMap::GetSharedTileFlags(0)) << c.column;
+        Frames(3);
+        ASSERT_NE(Field().GetGimmick(), nullptr) << "it waits while the leader stands on the entry tile";
+        for (std::size_t i = 0; i < 4; ++i) {
+            EXPECT_EQ(Map().mapObjects[i]->visible, i == c.shownAtOnce) << c.column << " " << i;
+        }
+        Field().GetLeader().SetTilePosition(c.column, c.row + 1);
+        EXPECT_EQ(FramesUntilEmpty(5), 1) << c.column;
+        EXPECT_TRUE(Map().mapObjects[c.shownAfter]->visible) << c.column;
+        EXPECT_TRUE(GameMain::Flags().mapSpecialDone) << c.column;
     }
 }
 
