@@ -121,7 +121,8 @@ TEST_F(ObjectScriptTest, EveryKeywordRunsToItsEnd) {
              EXPECT_EQ(std::pair(f._tileX, f._tileY), std::pair(20, 14));
              EXPECT_EQ(f._sightRange, 0);
          }},
-        {"|passon\n|walkplayerx\n|end", 0, [](auto& f) { EXPECT_EQ(std::pair(f._tileX, f._tileY), std::pair(20, 14)); }},
+        {"|passon\n|walkplayerx\n|end", 0,
+         [](auto& f) { EXPECT_EQ(std::pair(f._tileX, f._tileY), std::pair(20, 14)); }},
         {"|walkx|17|23\n|end", 0, [](auto& f) { EXPECT_EQ(std::pair(f._tileX, f._tileY), std::pair(17, 23)); }},
         {"|walkxy|17|23\n|end", 0, [](auto& f) { EXPECT_EQ(std::pair(f._tileX, f._tileY), std::pair(17, 23)); }},
         {"|walkdir|left|3\n|end", 0, [](auto& f) { EXPECT_EQ(f._tileX, 17); }},
@@ -225,6 +226,62 @@ TEST_F(ObjectScriptTest, WalkingToThePlayerTakesRowsOrColumnsFirstAndFollowsWher
         EXPECT_EQ(std::pair(figure._tileX, figure._tileY), std::pair(24, 13));
     }
     Field().GetLeader().SetTilePosition(20, 14);
+}
+
+TEST_F(ObjectScriptTest, AnAreaCheckRestartsTheScriptWhileThePlayerIsInsideItsMapsRectangle) {
+    struct Case {
+        const char* map;
+        std::pair<int, int> player;
+        bool restarts;
+    };
+    const Case cases[] = {
+        {"maps/special/watch_gate", {10, 14}, true},  // the corner is inside
+        {"maps/special/watch_gate", {18, 22}, true}, {"maps/special/watch_gate", {19, 22}, false},
+        {"maps/special/watch_yard", {30, 60}, true}, {"maps/special/watch_yard", {30, 54}, false},
+        {"maps/village", {12, 16}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.map);
+        Field().GetTileMap().mapName = c.map;
+        Field().GetLeader().SetTilePosition(c.player.first, c.player.second);
+        Load("|areacheck|again\nagain|face|left\n|face|right\n|end");
+        CharacterSprite& figure = AddFigure(40, 40);
+        FieldObjectScriptRunner runner(1, _table, _index);
+        runner.BindObjectScript(1);
+        runner.Run();
+        EXPECT_EQ(figure._eventNumber, c.restarts ? 6385 : ObjectEvent::kBlocks) << c.player.first;
+        EXPECT_EQ(figure._facing, Facing::kRight) << "the script runs on from its mark in the same frame";
+    }
+    Field().GetTileMap().mapName.clear();
+    Field().GetLeader().SetTilePosition(20, 14);
+}
+
+TEST_F(ObjectScriptTest, ASplitOnAFullListTakesAnIdleFigureOfItsKindOrIsRefused) {
+    for (const bool idle : {false, true}) {
+        SCOPED_TRACE(idle ? "a removed figure of its kind stands in" : "nobody can stand in");
+        Load("|split\n|end");
+        CharacterSprite& figure = AddFigure(20, 20);
+        while (Field().GetFieldObjectCount() < 32) {
+            CharacterSprite& other = Field().AddFieldObject(idle ? 53 : 60, 5, 40);
+            other._active = !idle;
+            other._suspended = idle;
+        }
+        FieldObjectScriptRunner runner(1, _table, _index);
+        runner.BindObjectScript(1);
+        const int frames = RunToEnd(runner, 100);
+        EXPECT_EQ(Field().GetFieldObjectCount(), 32);
+        if (idle) {
+            EXPECT_EQ(frames, 62);
+            const CharacterSprite& partner = *Field().GetFieldObject(2);
+            EXPECT_EQ(std::pair(partner._tileX, partner._tileY), std::pair(21, 20));
+            EXPECT_FALSE(partner._suspended);
+            EXPECT_EQ(figure._tileX, 19);
+        } else {
+            EXPECT_EQ(frames, 1) << "the split is refused at once";
+            EXPECT_EQ(figure._tileX, 20);
+            EXPECT_TRUE(figure._active);
+        }
+    }
 }
 
 TEST_F(ObjectScriptTest, ChainBindsTheNamedScriptAndPassesItsFirstLine) {

@@ -4,6 +4,7 @@
 
 #include "core/game_main.h"
 #include "core/util/game_util.h"
+#include "core/util/math_util.h"
 #include "field/field_manager.h"
 #include "field/objects/field_object_script_runner.h"
 #include "field/tilemap/tile_map.h"
@@ -31,7 +32,31 @@ constexpr int kAltFramesKind = 97;
 constexpr int kAltFrameOffset = 3;
 constexpr int kSplitPartnerGraphic = 85;
 constexpr int kSplitLimit = 10;
+constexpr int kCrowdedSplitLimit = 19;
+/// The one map on which more figures of a kind may split; names count from after the map folder.
+constexpr std::string_view kCrowdedSplitMap = "special/hall_of_echoes";
 constexpr int kObjectListLimit = 32;
+
+/// The maps on which `areacheck` watches a rectangle of tiles, bounds included.
+struct WatchedArea {
+    std::string_view map;
+    int left;
+    int right;
+    int top;
+    int bottom;
+};
+constexpr std::array<WatchedArea, 4> kWatchedAreas{{{"special/watch_court", 20, 28, 36, 44},
+                                                    {"special/watch_yard", 27, 35, 55, 63},
+                                                    {"special/watch_gate", 10, 18, 14, 22},
+                                                    {"special/watch_hall", 20, 28, 35, 43}}};
+constexpr int kWatchedEvent = 6385;
+
+/// The map's name after its folder, as the fixed names above are written.
+std::string_view MapNameInFolder() {
+    constexpr std::size_t kFolderLength = 5;  // "maps/"
+    const std::string& name = GameMain::GetTileMap().mapName;
+    return name.size() > kFolderLength ? std::string_view(name).substr(kFolderLength) : std::string_view();
+}
 constexpr int kPoseKindThatContinues = 120;
 constexpr char kHexMarker = '$';
 constexpr char kLinkOpen = '<';
@@ -171,18 +196,8 @@ FieldObjectScriptRunner::Outcome FieldObjectScriptRunner::CmdSplit() {
     if (object == nullptr) {
         return Outcome::Continues;
     }
-    FieldManager& field = GameMain::Field();
-    if (!object->_splitting) {
-        int sameKind = 0;
-        for (int i = 1; i < field.GetFieldObjectCount(); ++i) {
-            const CharacterSprite& other = *field.GetFieldObject(i);
-            sameKind += other._fileNumber == object->_fileNumber && !other._suspended ? 1 : 0;
-        }
-        if (_splitRunning || object->_suspended || sameKind >= kSplitLimit ||
-            !field.CanEnter(*object, object->_tileX - 1, object->_tileY, true) ||
-            !field.CanEnter(*object, object->_tileX + 1, object->_tileY, true)) {
-            return Outcome::Continues;
-        }
+    if (!object->_splitting && !MaySplit(*object)) {
+        return Outcome::Continues;
     }
     CharacterSprite* partner = GetObjectOrNull(_splitPartner);
     switch (_waitCounter) {
@@ -206,16 +221,7 @@ FieldObjectScriptRunner::Outcome FieldObjectScriptRunner::CmdSplit() {
             object->SetPose(3);
             break;
         case 40:
-            if (field.GetFieldObjectCount() < kObjectListLimit) {
-                CharacterSprite& clone = field.AddFieldObject(kSplitPartnerGraphic, object->_tileX + 1, object->_tileY);
-                clone.SetSpeed(object->GetSpeed());
-                clone._eventNumber = object->_eventNumber;
-                clone._flags = object->_flags;
-                clone._heightLayer = object->_heightLayer;
-                clone._attributeByte = object->_attributeByte;
-                _splitPartner = field.GetFieldObjectCount() - 1;
-                partner = &clone;
-            }
+            partner = PlacePartner(*object);
             if (partner != nullptr) {
                 partner->SetPose(4);
             }
@@ -355,9 +361,67 @@ FieldObjectScriptRunner::Outcome FieldObjectScriptRunner::CmdAreaCheck() {
     if (const int delta = FindLabel(Arg(0)); delta != kNotFound) {
         _mark = _line + delta;
     }
-    // No map of ours watches an area; the object stands in the way and starts nothing.
+    const std::string_view map = MapNameInFolder();
+    const auto area = std::ranges::find(kWatchedAreas, map, &WatchedArea::map);
     Object()._eventNumber = ObjectEvent::kBlocks;
+    if (map.empty() || area == kWatchedAreas.end()) {
+        return Outcome::Continues;
+    }
+    const CharacterSprite& player = GameMain::Field().GetLeader();
+    if (MathUtil::InRange(player._tileX, area->left, area->right) &&
+        MathUtil::InRange(player._tileY, area->top, area->bottom)) {
+        Object()._eventNumber = kWatchedEvent;
+        RestartAtMark();
+    }
     return Outcome::Continues;
+}
+
+bool FieldObjectScriptRunner::MaySplit(const CharacterSprite& object) const {
+    FieldManager& field = GameMain::Field();
+    int sameKind = 0;
+    for (int i = 1; i < field.GetFieldObjectCount(); ++i) {
+        const CharacterSprite& other = *field.GetFieldObject(i);
+        sameKind += other._fileNumber == object._fileNumber && !other._suspended ? 1 : 0;
+    }
+    const int limit = MapNameInFolder() == kCrowdedSplitMap ? kCrowdedSplitLimit : kSplitLimit;
+    // A full list with nobody to stand in would leave the split without its partner: it is refused.
+    const bool partnerPossible = field.GetFieldObjectCount() < kObjectListLimit || FindIdlePartner(object) >= 0;
+    return !_splitRunning && !object._suspended && sameKind < limit && partnerPossible &&
+           field.CanEnter(object, object._tileX - 1, object._tileY, true) &&
+           field.CanEnter(object, object._tileX + 1, object._tileY, true);
+}
+
+int FieldObjectScriptRunner::FindIdlePartner(const CharacterSprite& object) {
+    FieldManager& field = GameMain::Field();
+    for (int i = 1; i < field.GetFieldObjectCount(); ++i) {
+        const CharacterSprite& other = *field.GetFieldObject(i);
+        if (other._fileNumber == object._fileNumber && !other._active && other._suspended) {
+            return i;
+        }
+    }
+    return -1;
+}
+
+CharacterSprite* FieldObjectScriptRunner::PlacePartner(const CharacterSprite& object) {
+    FieldManager& field = GameMain::Field();
+    if (field.GetFieldObjectCount() < kObjectListLimit) {
+        CharacterSprite& clone = field.AddFieldObject(kSplitPartnerGraphic, object._tileX + 1, object._tileY);
+        clone.SetSpeed(object.GetSpeed());
+        clone._eventNumber = object._eventNumber;
+        clone._flags = object._flags;
+        clone._heightLayer = object._heightLayer;
+        clone._attributeByte = object._attributeByte;
+        _splitPartner = field.GetFieldObjectCount() - 1;
+        return &clone;
+    }
+    _splitPartner = FindIdlePartner(object);
+    CharacterSprite* partner = GetObjectOrNull(_splitPartner);
+    if (partner != nullptr) {
+        partner->SetTilePosition(object._tileX + 1, object._tileY);
+        partner->SetFacing(Facing::kUp);
+        partner->_suspended = false;
+    }
+    return partner;
 }
 
 FieldObjectScriptRunner::Outcome FieldObjectScriptRunner::CmdToggleTriggers() {

@@ -179,6 +179,10 @@ private:
     Outcome CmdWobble() { return PoseAnimation(true); }
     Outcome CmdFidget();
     Outcome CmdSplit();
+    bool MaySplit(const CharacterSprite& object) const;
+    /// Where a split's partner comes from when the list is full: a removed figure of the same kind, or -1.
+    static int FindIdlePartner(const CharacterSprite& object);
+    CharacterSprite* PlacePartner(const CharacterSprite& object);
     Outcome CmdLayer();
     Outcome CmdOnTop();
     Outcome CmdLayerAuto();
