@@ -1,16 +1,21 @@
 #include <algorithm>
 #include <array>
+#include <string_view>
 
 #include "battle/action/action_resolver.h"
 #include "battle/control/game_preset.h"
 #include "battle/flow/battle_flow_manager.h"
+#include "battle/flow/battle_messages.h"
 #include "battle/units/battle_unit.h"
 #include "battle/units/skill_learning.h"
+#include "battle/units/unit_slot_table.h"
 #include "core/game_main.h"
 #include "core/util/game_util.h"
 #include "data/battle/game_state.h"
 #include "data/battle/scene_request.h"
 #include "data/progress/progress_record.h"
+#include "text/sources/message_table.h"
+#include "text/windows/message_box_window.h"
 
 namespace ember {
 namespace {
@@ -51,6 +56,9 @@ constexpr int kHandingAction = 48;
 constexpr int kHandedAction = 46;
 /// A skill of this type is an item's use, which needs no message when the item is spent.
 constexpr int kItemUseType = 17;
+/// The notice that a held thing is spent, and the name in it.
+constexpr int kSpentMessage = 355;
+constexpr std::string_view kItemTag = "item";
 
 }  // namespace
 
@@ -143,11 +151,16 @@ void ActionResolver::SpendEntry() {
     if (!used) {
         return;
     }
-    if (Skill->_allyClass != kItemUseType && ActorIsAlly) {
-        auto notice = std::make_shared<SceneRequest>();
-        notice->SetKindNormal();
-        notice->_actorSlots = {ActorSlot};
-        GameState::SceneParticipants.push_back(std::move(notice));
+    const bool held = SlotIndex >= 0 && SlotIndex < UnitSlotTable::kSlotCount;
+    if (Skill->_allyClass != kItemUseType && held) {
+        const int item = Actor->_slotTable->GetEntryId(SlotIndex);
+        MessageTable::SetPlaceholder(kItemTag, MessageTable::GetTextInCurrentLanguage(MessageCategory::Item, item + 1));
+        if (ActorIsAlly) {
+            // The notice stays until the player has read it.
+            QueueBattleMessage({{MessageTable::GetTextInCurrentLanguage(MessageCategory::System, kSpentMessage),
+                                 MessageBoxWindow::kUntilInput}},
+                               true, ActorSlot);
+        }
     }
     Actor->_slotTable->ClearEntry(SlotIndex);
 }

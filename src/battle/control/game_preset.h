@@ -89,6 +89,8 @@ public:
     MenuPagesController& MenuPages() { return *_menuPages; }
     /// The stage of the battle, while one runs.
     const SceneScriptPlayer& Stage() const { return *_stage; }
+    /// The stage that shows the rules' messages; null while no battle is drawn.
+    SceneScriptPlayer* MessageStage() { return _stage.get(); }
     /// The map behind the stage, or null outside a battle.
     TileMap* Background() const { return _background.get(); }
 

@@ -3,11 +3,13 @@
 
 #include "battle/action/action_resolver.h"
 #include "battle/flow/battle_flow_manager.h"
+#include "battle/flow/battle_messages.h"
 #include "battle/units/battle_unit.h"
 #include "battle/units/party.h"
 #include "core/util/game_util.h"
 #include "data/battle/game_state.h"
 #include "data/battle/scene_request.h"
+#include "text/windows/message_box_window.h"
 
 namespace ember {
 namespace {
@@ -39,6 +41,14 @@ bool IsMainForm(int id) {
     return id >= kFirstMainForm && id <= kLastMainForm;
 }
 
+/// What the rules say as the withdrawing enemy leaves and as the challenger's last form nears, with their pauses.
+constexpr int kWithdrawalLookText = 8;
+constexpr int kWithdrawalFleeText = 9;
+constexpr int kWithdrawalLookPause = 20;
+constexpr int kChallengeStaggerText = 10;
+constexpr int kChallengeTrueFormText = 11;
+constexpr int kChallengePause = 40;
+
 bool IsSideForm(int id) {
     return id >= kFirstSideForm && id <= kLastSideForm;
 }
@@ -53,12 +63,6 @@ void AddEnemySkillScene(int scriptNumber, int extraValue = -1) {
     if (extraValue >= 0) {
         scene->_targetValues.push_back(extraValue);
     }
-    GameState::SceneParticipants.push_back(std::move(scene));
-}
-
-void AddMessageScene() {
-    auto scene = std::make_shared<SceneRequest>();
-    scene->SetKindNormal();
     GameState::SceneParticipants.push_back(std::move(scene));
 }
 
@@ -101,7 +105,9 @@ void BattleFlowManager::CheckWithdrawingEnemy() {
     actor._turnDone = false;
     _resolver->SetAction(QueuedAction::From({slots::kFirstEnemy, target, kWithdrawal, 0, 0}, std::move(skill)));
     _resolver->Resolve();
-    AddMessageScene();
+    QueueBattleMessage({{enemy.GetDisplayName() + BattleLineText(kWithdrawalLookText), kWithdrawalLookPause},
+                        {BattleLineText(kWithdrawalFleeText), MessageBoxWindow::kUntilInput}},
+                       true);
     _running = false;
     CheckOutcome();
     if (GameState::BattleOutcome == BattleResult::Undecided) {
@@ -205,8 +211,8 @@ void BattleFlowManager::CheckChallengeFinish() {
     if (IsMainForm(challenger._characterId)) {
         EnterFinalForm();
     }
-    AddMessageScene();
-    AddMessageScene();
+    QueueBattleMessage({{BattleLineText(kChallengeStaggerText), kChallengePause}});
+    QueueBattleMessage({{BattleLineText(kChallengeTrueFormText), kChallengePause}});
 }
 
 void BattleFlowManager::SummonNextChallenger() {

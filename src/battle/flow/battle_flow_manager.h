@@ -61,6 +61,8 @@ public:
     void CheckEarlyLifeLoss();
     void CheckLeaderFallWin();
     void CheckEscortLine();
+    /// Says so each time it is called while the leader lies fallen.
+    void AnnounceLeaderFall();
     void AnnounceLeaderFallOnce();
     void FinishOnLeaderFall();
     void CheckPairFall();

@@ -1,6 +1,9 @@
 #include <algorithm>
+#include <string>
+#include <vector>
 
 #include "battle/flow/battle_flow_manager.h"
+#include "battle/flow/battle_messages.h"
 #include "battle/units/battle_unit.h"
 #include "battle/units/party.h"
 #include "core/game_main.h"
@@ -24,6 +27,25 @@ constexpr int kLowBits = 0xF;
 constexpr int kRegenerationPerPoint = 100;
 /// The battles whose leaders are announced when they fall, once or each time.
 constexpr int kAnnouncedOnce = 8;
+constexpr int kFirstAnnouncedEachTime = 11;
+constexpr int kLastAnnouncedEachTime = 14;
+/// The lines of those announcements, of the decided finish and of the round limit, with their pauses.
+constexpr int kLeaderPrefixText = 12;
+constexpr int kLeaderFallenText = 13;
+constexpr int kFellingBlowText = 14;
+constexpr int kFellingBlowPause = 60;
+constexpr int kHushText = 15;
+constexpr int kHushPause = 20;
+constexpr int kHushCount = 3;
+constexpr int kDecidedText = 16;
+constexpr int kDecidedPause = 40;
+constexpr int kTimeUpText = 18;
+constexpr int kTimeUpPause = 60;
+constexpr int kUndecidedText = 19;
+
+bool InJapanese() {
+    return GameMain::Language() == LanguageSetting::kJapanese;
+}
 
 void AddScene(SceneKind kind) {
     auto scene = std::make_shared<SceneRequest>();
@@ -63,6 +85,7 @@ void BattleFlowManager::ApplyScriptedRulesAfterAction() {
     TransformLeader29();
     ApplySharedEnemyHp();
     CheckEscortLine();
+    AnnounceLeaderFall();
     AnnounceLeaderFallOnce();
     FinishOnLeaderFall();
     AdvanceLeaderFormA();
@@ -82,6 +105,7 @@ void BattleFlowManager::ApplyScriptedRulesAtRoundEnd() {
     RollReinforcements();
     ApplyRelayLineup();
     AnnounceLeaderFallOnce();
+    AnnounceLeaderFall();
     RotateDecoy();
     QueueSweepScene();
     CheckRoundLimit();
@@ -165,12 +189,25 @@ void BattleFlowManager::CheckEscortLine() {
     EndWith(BattleResult::Victory);
 }
 
+void BattleFlowManager::AnnounceLeaderFall() {
+    const int battle = GameState::EventBattleCode;
+    if (battle < kFirstAnnouncedEachTime || battle > kLastAnnouncedEachTime || !LeaderHasFallen()) {
+        return;
+    }
+    // Japanese names the leader first; English leads into the name.
+    const std::string name = _enemies->GetMember(0).GetDisplayName();
+    const std::string lead = InJapanese() ? std::string() : BattleLineText(kLeaderPrefixText);
+    QueueBattleMessage({{lead + name + BattleLineText(kLeaderFallenText)}});
+}
+
 void BattleFlowManager::AnnounceLeaderFallOnce() {
     if (GameState::EventBattleCode != kAnnouncedOnce || !LeaderHasFallen() || GameState::BattleFlagB) {
         return;
     }
     GameState::BattleFlagB = true;
+    const std::string striker = _currentActor != nullptr ? _currentActor->GetDisplayName() : std::string();
     AddWait();
+    QueueBattleMessage({{striker, kFellingBlowPause}, {BattleLineText(kFellingBlowText)}});
 }
 
 void BattleFlowManager::FinishOnLeaderFall() {
@@ -178,7 +215,13 @@ void BattleFlowManager::FinishOnLeaderFall() {
         return;
     }
     GameState::BattleFlagB = true;
+    std::vector<MessagePart> parts;
+    if (InJapanese()) {
+        parts.assign(kHushCount, {BattleLineText(kHushText), kHushPause});
+    }
+    parts.push_back({BattleLineText(kDecidedText), kDecidedPause});
     AddWait();
+    QueueBattleMessage(parts);
     EndWith(BattleResult::Victory);
 }
 
@@ -214,6 +257,7 @@ void BattleFlowManager::CheckRoundLimitWithMessage() {
     if ((!leader._isVacant && leader.IsHpEmpty()) || _roundNumber < GameState::BattleRow._ruleRound) {
         return;
     }
+    QueueBattleMessage({{BattleLineText(kTimeUpText), kTimeUpPause}, {BattleLineText(kUndecidedText)}});
     EndWith(BattleResult::RoundLimit);
 }
 

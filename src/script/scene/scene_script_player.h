@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <deque>
 #include <memory>
 #include <optional>
 #include <string>
@@ -18,6 +19,7 @@
 #include "script/scene/scene_stage.h"
 #include "script/scene/shared_motion.h"
 #include "script/scene/unit_event_group.h"
+#include "text/windows/message_box_window.h"
 
 namespace ember {
 
@@ -74,6 +76,8 @@ enum class SceneState {
     Transformation = 30,
     WaitThenGoOn = 31,
     EndEvent = 33,
+    /// A message scene shows the next window of `_messageQueue` until it closes.
+    Message = 34,
 };
 
 /// Presents a battle's actions on the stage. The battle hands it a list of scenes; for each it shows the markers and
@@ -223,6 +227,9 @@ public:
     /// Whether the current scene's script has ended.
     bool IsPlayingScript() const { return _state == SceneState::Script; }
 
+    /// The windows that the battle's rules have to say, each shown by the next message scene in turn.
+    std::deque<MessageBoxWindow> _messageQueue;
+
 private:
     // The per-scene steps (scene_script_player_events.cpp).
     void StepEvent();
@@ -281,6 +288,8 @@ private:
     /// Cleared when a scripted presentation starts.
     bool _pauseFlag = false;
     std::optional<engine::Color32> _hitFlash;
+    /// The window of the message scene that is playing.
+    MessageBoxWindow _shownMessage;
 
     ColorFade _screenFade;
     ColorFade _screenFade2;

@@ -58,6 +58,12 @@ bool SceneScriptPlayer::StartBuiltInEvent() {
                 _participants.erase(_participants.begin() + _participantIndex + 1, _participants.end());
             }
             _state = SceneState::EndEvent;
+            if ((scene._kind == SceneKind::Message || scene._kind == SceneKind::Kind28) && !_messageQueue.empty()) {
+                _shownMessage = std::move(_messageQueue.front());
+                _messageQueue.pop_front();
+                _shownMessage.Start();
+                _state = SceneState::Message;
+            }
             return false;
         case SceneKind::Kind11:
             for (const int actor : scene._actorSlots) {
@@ -289,6 +295,14 @@ void SceneScriptPlayer::StepEvent() {
             return;
         case SceneState::FinishResults:
             if (_unitSpritePass.AllIdle()) {
+                _state = SceneState::EndEvent;
+                _stepAgain = true;
+            }
+            return;
+        case SceneState::Message:
+            _shownMessage.Update();
+            if (_shownMessage.IsFinished()) {
+                _shownMessage.Destroy();
                 _state = SceneState::EndEvent;
                 _stepAgain = true;
             }

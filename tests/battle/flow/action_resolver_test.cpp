@@ -482,4 +482,32 @@ TEST_F(ActionResolverTest, ABlindedArcherLoosesTheChargedShotUnderThePlainCaptio
     }
 }
 
+TEST_F(ActionResolverTest, ASpentStaffLeavesItsHandAndIsNamedInANotice) {
+    constexpr int kShatterStaff = 92;
+    constexpr int kEmberStaff = 45;
+    constexpr int kStaffSlot = 1;
+    SetUpParty({0});
+    SetUpEnemies({0});
+    GameState::LearnRollCounter = SkillLearning::kMostPerBattle;
+    BattleUnit& ally = Ally(0);
+    ally._slotTable->SetEntry(kStaffSlot, kEmberStaff);
+    ally.SetPointsA(ally.GetMaxPointsA());
+    ally.SetPointsB(ally.GetMaxPointsB());
+    GamePreset& preset = GameMain::Preset();
+    ActionResolver resolver;
+    resolver.Init();
+    resolver.BuildHandlerTable();
+    resolver.SetParties(preset.AllParty, preset.AllyParty, preset.EnemyParty);
+    auto skill = std::make_shared<BattleSkill>(BattleSkill::FromRow(SkillSource::Ally, kShatterStaff));
+    resolver.SetAction(QueuedAction::From({0, slots::kFirstEnemy, kShatterStaff, 0, kStaffSlot}, std::move(skill)));
+    GameState::SceneParticipants.clear();
+    resolver.Resolve();
+    ASSERT_FALSE(GameState::SceneParticipants.empty());
+    resolver.SpendEntry();
+    EXPECT_EQ(ally._slotTable->GetEntryId(kStaffSlot), -1);
+    const SceneRequest& notice = *GameState::SceneParticipants.back();
+    EXPECT_EQ(notice._kind, SceneKind::Message);
+    EXPECT_EQ(notice._actorSlots, std::vector<int>{0});
+}
+
 }  // namespace ember::test

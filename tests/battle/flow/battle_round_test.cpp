@@ -372,6 +372,32 @@ TEST_F(ScriptedRulesTest, InAPairBattleAFallenFirstCostsTheSecondItsLife) {
     }
 }
 
+TEST_F(ScriptedRulesTest, AFallenLeaderIsAnnouncedAfterEveryActionOrOnceAsTheBattleSays) {
+    struct Case {
+        int battle;
+        std::size_t messages;
+    };
+    constexpr int kActions = 3;
+    for (const Case& c : {Case{11, kActions}, Case{14, kActions}, Case{8, 1}, Case{9, 0}}) {
+        SetUpParty({0, 1});
+        SetUpEnemies({0, 0});
+        GameMain::Progress()._progressValues[128] = 7;
+        GameState::BattleOrigin = battle_origins::kScripted;
+        GameState::EventBattleCode = c.battle;
+        GameState::BattleFlagB = false;
+        GameState::BattleOutcome = BattleResult::Undecided;
+        GameState::SceneParticipants.clear();
+        Enemy(0).KnockOut();
+        for (int action = 0; action < kActions; ++action) {
+            Flow().ApplyScriptedRulesAfterAction();
+        }
+        const auto messages = std::ranges::count_if(
+            GameState::SceneParticipants, [](const auto& scene) { return scene->_kind == SceneKind::Message; });
+        EXPECT_EQ(static_cast<std::size_t>(messages), c.messages) << "battle " << c.battle;
+        EXPECT_EQ(GameState::BattleOutcome, BattleResult::Undecided) << "the announcement ends nothing";
+    }
+}
+
 }  // namespace
 }  // namespace ember::test
 

@@ -12,6 +12,7 @@
 #include "sound/sound_names.h"
 #include "stage_test.h"
 #include "text/styles/text_style_tables.h"
+#include "text/windows/message_box_window.h"
 
 namespace ember::test {
 namespace {
@@ -381,4 +382,33 @@ TEST(SceneScriptSources, EveryRowOfATableEndsAndUnclaimedRowsTakeTheDefault) {
 }
 
 }  // namespace
+TEST_F(ScenePlayerTest, EachMessageSceneShowsTheNextQueuedWindowUntilItCloses) {
+    UseScripts(Table("0: EndScript\n"), Table("0: EndScript\n"));
+    for (const char* text : {"First words", "Second words"}) {
+        MessageBoxWindow window;
+        window.Create();
+        window.AppendText(text);
+        window.Restart();
+        Player()._messageQueue.push_back(std::move(window));
+    }
+    const auto message = [] {
+        auto scene = std::make_shared<SceneRequest>();
+        scene->SetKindNormal();
+        return scene;
+    };
+    // The third scene finds the queue empty and passes at once.
+    Start({message(), message(), message()});
+    int shown = 0;
+    bool done = false;
+    for (int frame = 0; frame < 600 && !done; ++frame) {
+        StageFrame();
+        shown += Player().State() == SceneState::Message ? 1 : 0;
+        done = _lastUpdate == 1;
+    }
+    ASSERT_TRUE(done);
+    EXPECT_TRUE(Player()._messageQueue.empty());
+    // Each window types a letter a frame and then pauses before it closes.
+    EXPECT_GE(shown, static_cast<int>(std::string("First words").size() + std::string("Second words").size()));
+}
+
 }  // namespace ember::test

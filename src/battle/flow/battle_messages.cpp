@@ -1,0 +1,47 @@
+#include "battle/flow/battle_messages.h"
+
+#include "battle/control/game_preset.h"
+#include "core/game_main.h"
+#include "data/battle/game_state.h"
+#include "data/battle/scene_request.h"
+#include "script/scene/scene_script_player.h"
+#include "text/sources/message_table.h"
+#include "text/windows/message_box_window.h"
+
+namespace ember {
+namespace {
+
+/// Where the rules' windows stand: at the top of the stage, clear of the figures.
+constexpr int kMessageX = 160;
+constexpr int kMessageY = 67;
+
+}  // namespace
+
+void QueueBattleMessage(const std::vector<MessagePart>& parts, bool keepOpen, int actorSlot) {
+    if (SceneScriptPlayer* stage = GameMain::Preset().MessageStage(); stage != nullptr) {
+        MessageBoxWindow window;
+        window.Create();
+        window.SetPosition(kMessageX, kMessageY);
+        for (const MessagePart& part : parts) {
+            window.AppendText(part._text);
+            if (part._pause != 0) {
+                window.QueueStep(part._pause);
+            }
+        }
+        window.SetKeepOpen(keepOpen);
+        window.Restart();
+        stage->_messageQueue.push_back(std::move(window));
+    }
+    auto scene = std::make_shared<SceneRequest>();
+    scene->SetKindNormal();
+    if (actorSlot >= 0) {
+        scene->_actorSlots = {actorSlot};
+    }
+    GameState::SceneParticipants.push_back(std::move(scene));
+}
+
+std::string BattleLineText(int id) {
+    return MessageTable::GetTextInCurrentLanguage(MessageCategory::BattleLine, id);
+}
+
+}  // namespace ember
