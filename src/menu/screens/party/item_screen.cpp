@@ -40,6 +40,11 @@ constexpr std::string_view kPointsBRow = "msg_system_163_Info";
 constexpr int kBandMenuItems = 4;
 /// While the whole party takes an item, no row answers a touch.
 constexpr int kNoTouchGroup = 3;
+// The second command button: in the list it marks an entry to swap and, with one marked, ends the swap; while a
+// member is chosen it puts the entry into the storage.
+constexpr int kSwapPicture = 8;
+constexpr int kDonePicture = 4;
+constexpr int kStorePicture = 15;
 /// The storage keeps what fits of a stack; the rest is lost, as the red question warns.
 constexpr int kStoreAll = MenuData::kMaxCount;
 
@@ -111,7 +116,7 @@ void ItemScreen::OnOpen() {
     SelectTouchGroup(0);
     RefreshPage();
     MarkListRow();
-    SetCommandButtons(1, 5, 3, true);
+    SetCommandButtons(1, kSwapPicture, 3, true);
 }
 
 void ItemScreen::OnClose() {
@@ -228,7 +233,7 @@ void ItemScreen::OnSortCommand() {
         _swapMarked = true;
         _markedIndex = _selectedIndex;
         RefreshPage();
-        SetCommandButton(1, 4);
+        SetCommandButton(1, kDonePicture);
         return;
     }
     _swapMarked = false;
@@ -243,7 +248,7 @@ void ItemScreen::OnSortCommand() {
     SlotPanel().ClearSlot(1);
     RefreshPage();
     MarkListRow();
-    SetCommandButton(1, 5);
+    SetCommandButton(1, kSwapPicture);
 }
 
 void ItemScreen::OnConfirm() {
@@ -324,7 +329,7 @@ void ItemScreen::EnterMemberChoice() {
         MarkMemberRow();
     }
     _clickInput = false;
-    SetCommandButton(1, 12);
+    SetCommandButton(1, kStorePicture);
 }
 
 void ItemScreen::UseOnMember() {
@@ -439,7 +444,7 @@ void ItemScreen::ReturnToMemberChoice() {
     SelectTouchGroup(1);
     SetMemberPanelVisible(true);
     MarkMemberRow();
-    SetCommandButton(1, 12);
+    SetCommandButton(1, kStorePicture);
 }
 
 void ItemScreen::ReturnToList() {
@@ -452,7 +457,7 @@ void ItemScreen::ReturnToList() {
     }
     SetMemberPanelVisible(false);
     MarkListRow();
-    SetCommandButton(1, 5);
+    SetCommandButton(1, kSwapPicture);
 }
 
 void ItemScreen::Recount() {
@@ -505,6 +510,7 @@ void ItemScreen::ShowDetail(int index) {
             label->SetVisible(shown);
             if (shown) {
                 label->SetMessage(child == kDetail ? MessageCategory::ItemInfo : MessageCategory::Item, id + 1);
+                label->WrapToWidth();
             }
         }
     }
