@@ -115,6 +115,14 @@ ZohtStatus zohtCreateBank(ZohtHandle* bank, void* bytes, size_t size) {
     return status;
 }
 
+ZohtStatus zohtCreateStreamBank(ZohtHandle* bank, const char* path, int32_t bufferSize, uint8_t splitCount,
+                                bool external) {
+    BankController controller;
+    const ZohtStatus status = Zoht::CreateStreamingBankFromPath(controller, path, bufferSize, splitCount, external);
+    *bank = controller.GetHandle();
+    return status;
+}
+
 ZohtStatus zohtBankCreateSound(ZohtHandle bank, ZohtHandle* sound, int32_t number, int32_t port) {
     SoundController controller;
     const ZohtStatus status =

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <fstream>
 #include <thread>
 
+#include "engine/platform/files.h"
 #include "sound_driver/driver_fixture.h"
 #include "sound_driver/music_fixture.h"
 
@@ -85,6 +87,43 @@ TEST_F(LiveDriver, SoundsAndBanksComeAndGoWhileTheThreadsRun) {
 #ifndef EMBERROAD_SANITIZED
     EXPECT_LE(timed.Slow(), timed.Calls() / 100) << timed.Slow() << " of " << timed.Calls();
 #endif
+}
+
+TEST_F(LiveDriver, StreamedBanksPlayReplayAndGoWhileTheThreadsRun) {
+    const std::vector<std::uint8_t> config = WriteConfig(MinimalConfig());
+    ASSERT_EQ(zohtInitialize(config.data(), 128, false, config.size()), ZOHT_OK);
+    const engine::TemporaryFolder folder;
+    const MaterialLoop loop{.start = 1000, .end = 15999};
+    const std::vector<std::vector<std::uint8_t>> banks = {
+        MaterialBank(PackPcm(Tone(440.0, 16000, 32000, 8000, 2), 2, 32000, loop)),
+        MaterialBank(PackMsAdpcm(Tone(660.0, 16000), 1, 32000, loop)),
+        MaterialBank(PackHca(Tone(550.0, 16000), 1, 32000, loop, {.scrambled = true})),
+    };
+    for (std::size_t index = 0; index < banks.size(); ++index) {
+        const std::filesystem::path path = folder.Path() / ("bank" + std::to_string(index) + ".sab");
+        std::ofstream(path, std::ios::binary)
+            .write(reinterpret_cast<const char*>(banks[index].data()),
+                   static_cast<std::streamsize>(banks[index].size()));
+        ZohtHandle bank = 0;
+        ASSERT_EQ(zohtCreateStreamBank(&bank, path.c_str(), 16384, 1, false), ZOHT_OK);
+        for (int round = 0; round < 3; ++round) {
+            ZohtHandle sound = 0;
+            zohtBankCreateSound(bank, &sound, 0, 0);
+            zohtSoundPlay(sound, 0.0f, 0.0f);
+            // The bank is shared by one sound at a time: the next one waits until this one has gone.
+            for (int wait = 0; wait < 200 && zohtSoundGetState(sound) != ZOHT_SOUND_PLAYING; ++wait) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            }
+            EXPECT_EQ(zohtSoundGetState(sound), ZOHT_SOUND_PLAYING) << index;
+            std::this_thread::sleep_for(std::chrono::milliseconds(60));
+            zohtSoundStop(sound, 0.0f);
+            for (int wait = 0; wait < 200 && zohtSoundGetState(sound) != ZOHT_SOUND_NONE; ++wait) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            }
+        }
+        EXPECT_EQ(zohtBankDestroy(bank, false), ZOHT_OK);
+        EXPECT_FALSE(zohtBankIsValid(bank));
+    }
 }
 
 TEST_F(LiveDriver, StartsSuspendsResumesAndStopsAgain) {

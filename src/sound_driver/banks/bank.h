@@ -54,6 +54,8 @@ public:
 
     // A bank that reads its file piece by piece answers these differently.
 
+    virtual bool IsStreaming() const { return false; }
+
     /// Whether the records can be read.
     virtual bool IsAudioFileReady() const { return true; }
     /// Whether real sounds can be made, rather than placeholders.

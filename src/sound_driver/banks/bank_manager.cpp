@@ -1,6 +1,7 @@
 #include "sound_driver/banks/bank_manager.h"
 
 #include <algorithm>
+#include <string_view>
 
 #include "sound_driver/foundation/handle_pool.h"
 
@@ -38,6 +39,24 @@ ZohtStatus Adopt(Bank* bank, ZohtHandle& handle) {
     return ZOHT_OK;
 }
 
+/// The most streaming banks there may be at once.
+constexpr int kMaxStreamingBanks = 16;
+
+Bank::DataType StreamedTypeOf(std::string_view path) {
+    const auto endsWith = [path](std::string_view suffix) { return path.ends_with(suffix); };
+    if (endsWith(".sab") || endsWith(".sab.bytes")) {
+        return Bank::DataType::Sound;
+    }
+    if (endsWith(".mab") || endsWith(".mab.bytes")) {
+        return Bank::DataType::Music;
+    }
+    return Bank::DataType::None;
+}
+
+int CountStreamingBanks() {
+    return static_cast<int>(std::ranges::count_if(banks, [](Bank* bank) { return bank->IsStreaming(); }));
+}
+
 bool Holds(const Bank& bank, SoundId id) {
     if (!bank.IsAudioFileReady() || bank.IsFinished() || bank.GetNumber() != BankNumberOf(id)) {
         return false;
@@ -55,7 +74,8 @@ bool Holds(const Bank& bank, SoundId id) {
 
 ZohtStatus BankManager::Initialize(int bankCount, int updateGroups) {
     Release();
-    if (updateGroups <= 0 || banks.Initialize(bankCount, sizeof(OnMemoryBank)) < 0) {
+    if (updateGroups <= 0 ||
+        banks.Initialize(bankCount, std::max(sizeof(OnMemoryBank), sizeof(FileStreamingBank))) < 0) {
         return ZOHT_REFUSED;
     }
     groupOfIndex.resize(bankCount);
@@ -101,6 +121,27 @@ ZohtStatus BankManager::CreateBank(ZohtHandle& handle, FileView bytes, BankCallb
         return ZOHT_REFUSED;
     }
     return Adopt(banks.Create<OnMemoryBank>(Bank::INIT_PARAM{type, callback, userData}, bytes), handle);
+}
+
+ZohtStatus BankManager::CreateFileStreamingBank(ZohtHandle& handle, const char* path, bool external,
+                                                std::int32_t bufferSize, int streamCount) {
+    handle = 0;
+    const Bank::DataType type = path != nullptr ? StreamedTypeOf(path) : Bank::DataType::None;
+    if (streamCount > StreamingBank::kMaxStreams || type == Bank::DataType::None ||
+        CountStreamingBanks() >= kMaxStreamingBanks) {
+        return ZOHT_REFUSED;
+    }
+    auto* bank = banks.Create<FileStreamingBank>(Bank::INIT_PARAM{.dataType = type});
+    if (bank == nullptr) {
+        return ZOHT_REFUSED;
+    }
+    const ZohtStatus status =
+        bank->Initialize({.path = path, .bufferSize = bufferSize, .streamCount = streamCount, .external = external});
+    if (status != ZOHT_OK) {
+        banks.Destroy(*bank);
+        return status;
+    }
+    return Adopt(bank, handle);
 }
 
 Bank* BankManager::GetBank(ZohtHandle handle) {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "sound_driver/banks/bank.h"
+#include "sound_driver/banks/streaming_bank.h"
 
 namespace QARN::Sd::Driver {
 
@@ -14,6 +14,10 @@ public:
 
     /// Refused for bytes that are not a whole bank, and when there are too many banks.
     static ZohtStatus CreateBank(ZohtHandle& handle, FileView bytes, BankCallback* callback, void* userData);
+    /// A sound bank for a path that ends in ".sab" or ".sab.bytes", a music bank for ".mab" or ".mab.bytes"; refused
+    /// for any other path, and when 16 streaming banks are there already.
+    static ZohtStatus CreateFileStreamingBank(ZohtHandle& handle, const char* path, bool external,
+                                              std::int32_t bufferSize, int streamCount);
 
     static Bank* GetBank(ZohtHandle handle);
     /// The bank that holds this sound, going by its number; a single-sound bank must hold that very sound.

@@ -262,6 +262,15 @@ ZohtStatus Zoht::CreateBank(BankController& bank, FileView bytes, BankCallback* 
     return status;
 }
 
+ZohtStatus Zoht::CreateStreamingBankFromPath(BankController& bank, const char* path, std::int32_t bufferSize,
+                                             std::uint8_t streamCount, bool external) {
+    const auto lock = LockDriver();
+    ZohtHandle handle = 0;
+    const ZohtStatus status = BankManager::CreateFileStreamingBank(handle, path, external, bufferSize, streamCount);
+    bank = BankController(handle);
+    return status;
+}
+
 ZohtStatus Zoht::CreateSoundFromID(SoundController& sound, SoundId id, const SoundOptions& options) {
     BankController bank;
     GetBankFromSoundID(bank, id);

@@ -64,6 +64,9 @@ public:
     static bool IsSuspended();
 
     static ZohtStatus CreateBank(BankController& bank, FileView bytes, BankCallback* callback, void* userData);
+    /// A bank that reads its file as it plays, through `bufferSize` bytes split among `streamCount` rings.
+    static ZohtStatus CreateStreamingBankFromPath(BankController& bank, const char* path, std::int32_t bufferSize,
+                                                  std::uint8_t streamCount, bool external);
     static ZohtStatus CreateSoundFromID(SoundController& sound, SoundId id, const SoundOptions& options);
     static ZohtStatus GetBankFromSoundID(BankController& bank, SoundId id);
     /// Leaves `sound` as it is when the bank is there but no such sound lives.

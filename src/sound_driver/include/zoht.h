@@ -32,6 +32,8 @@ enum ZohtStatusCode {
     ZOHT_NO_HANDLE = (int32_t)0x82000000,
     ZOHT_OUT_OF_RANGE = (int32_t)0xF0000000,
     ZOHT_NAME_NOT_FOUND = (int32_t)0xF0000001,
+    /* A streaming bank without a path, or whose file cannot be opened. */
+    ZOHT_NO_FILE = (int32_t)0xF0000002,
     ZOHT_QUEUE_FULL = (int32_t)0xFF000001
 };
 
@@ -115,6 +117,12 @@ ZohtStatus zohtGetEffectPresetInfo(EFFECTPRESETINFO* infos, int32_t* count);
 /* The bytes stay the caller's and must live until zohtBankIsValid is false. The driver keeps a few
  * notes in them, such as a random sound's last choice. */
 ZohtStatus zohtCreateBank(ZohtHandle* bank, void* bytes, size_t size);
+/* A bank that reads the file at `path` as it plays, through `bufferSize` bytes shared by `splitCount` streams (1 to
+ * 16), one for each material that sounds at once. The path ends in ".sab" or ".sab.bytes" for a sound bank, ".mab" or
+ * ".mab.bytes" for a music bank. `external` says that the path lies outside the game's own folders; it is read the
+ * same way. A bank that plays one sound serves one sound at a time. */
+ZohtStatus zohtCreateStreamBank(ZohtHandle* bank, const char* path, int32_t bufferSize, uint8_t splitCount,
+                                bool external);
 ZohtStatus zohtBankCreateSound(ZohtHandle bank, ZohtHandle* sound, int32_t number, int32_t port);
 /* Cuts the bank's sounds. Unless `withoutWaiting`, returns only when the bank is gone. */
 ZohtStatus zohtBankDestroy(ZohtHandle bank, bool withoutWaiting);

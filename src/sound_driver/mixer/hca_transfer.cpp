@@ -1,5 +1,7 @@
 #include "sound_driver/mixer/hca_transfer.h"
 
+#include "sound_driver/banks/audio_stream.h"
+
 #include <algorithm>
 #include <cstring>
 
@@ -13,10 +15,17 @@ std::size_t WorkAreaBytes(int channels) {
 
 }  // namespace
 
-HcaTransfer::HcaTransfer(const Material& material, const ScrambleTable& scrambleTable)
-    : Transfer(material), _scrambleTable(scrambleTable), _extra(material.ExtraData().Read<SABMATERIALHCAEXTRADATA>()) {}
+HcaTransfer::HcaTransfer(const Material& material, const ScrambleTable& scrambleTable,
+                         StreamingBank::AudioStream* stream)
+    : Transfer(material),
+      _scrambleTable(scrambleTable),
+      _stream(stream),
+      _extra(material.ExtraData().Read<SABMATERIALHCAEXTRADATA>()) {}
 
 HcaTransfer::~HcaTransfer() {
+    if (_stream != nullptr) {
+        _stream->ResetActiveVoice(static_cast<const Transfer*>(this));
+    }
     if (_decoder != nullptr) {
         HCADecoder_Destroy(_decoder);
     }
@@ -43,7 +52,7 @@ bool HcaTransfer::Open() {
         HCADecoder_GetHeader(_decoder, &_header) != HCA_RESULT::Ok || _header.channels != Channels()) {
         return false;
     }
-    if (_extra.scrambled != 0) {
+    if (_extra.scrambled != 0 && _stream == nullptr) {
         _frame.assign(static_cast<std::size_t>(_header.frameSize), 0);
     }
     return !_material.HasLoop() || _header.hasLoop;
@@ -62,6 +71,13 @@ bool HcaTransfer::Seek(std::int64_t sample) {
     if (!loops && sample >= total) {
         return false;
     }
+    if (_stream != nullptr) {
+        // The stream lands on the frame that holds the sample, or stays where an earlier seek put it.
+        if (sample > 0 && _stream->SeekSample(sample, false) == ZOHT_OUT_OF_RANGE) {
+            return false;
+        }
+        sample = _stream->GetSeekSample();
+    }
     HCADecoder_Reset(_decoder);
     _mixerDataEnded = false;
     _dataPosition = static_cast<std::size_t>((inserted + sample) / kHcaFrameSamples) * _header.frameSize;
@@ -71,8 +87,18 @@ bool HcaTransfer::Seek(std::int64_t sample) {
                                       std::max<std::int64_t>(produce, 0)) == HCA_RESULT::Ok;
 }
 
+std::int64_t HcaTransfer::StartSample(std::int64_t requested) const {
+    return _stream != nullptr ? _stream->GetSeekSample() : requested;
+}
+
 bool HcaTransfer::NextRegion(bool looping) {
     const std::int64_t frameCount = _header.frameCount;
+    if (_stream != nullptr) {
+        _stream->StepOverLoopEnd();
+        if (!_regionEndsAtLoop || !looping) {
+            return false;
+        }
+    }
     if (_regionEndsAtLoop && looping) {
         const std::int64_t length = (_header.loopEndFrame - _header.loopStartFrame + 1) * kHcaFrameSamples -
                                     _header.loopStartDelay - _header.loopEndPadding;
@@ -90,7 +116,34 @@ bool HcaTransfer::NextRegion(bool looping) {
     return false;
 }
 
-bool HcaTransfer::FeedFrame() {
+HcaTransfer::Feed HcaTransfer::FeedStreamedFrame() {
+    for (;;) {
+        const std::int32_t ready = _stream->GetReservableSize();
+        if (ready < _header.frameSize) {
+            if (_stream->IsDataEnd() || _stream->IsTail(ready) || _stream->IsLoopEnd()) {
+                return Feed::Ended;
+            }
+            return Feed::Late;
+        }
+        std::size_t consumed = 0;
+        const HCA_RESULT result = HCADecoder_SetFrameData(
+            _decoder, {_stream->GetBufferReadAddr(), static_cast<std::size_t>(ready)}, {}, &consumed);
+        const auto taken = static_cast<std::int32_t>(consumed);
+        _stream->ReserveBuffer(taken);
+        _stream->ResolveBuffer(taken);
+        if (result == HCA_RESULT::Ok) {
+            return Feed::Fed;
+        }
+        if (result != HCA_RESULT::NoSync || consumed == 0) {
+            return Feed::Ended;
+        }
+    }
+}
+
+HcaTransfer::Feed HcaTransfer::FeedFrame() {
+    if (_stream != nullptr) {
+        return FeedStreamedFrame();
+    }
     const FileView data = _material.Data();
     while (_dataPosition < data.Size()) {
         const FileView rest = data.From(_dataPosition);
@@ -105,14 +158,14 @@ bool HcaTransfer::FeedFrame() {
         const HCA_RESULT result = HCADecoder_SetFrameData(_decoder, bytes, {}, &consumed);
         if (result == HCA_RESULT::Ok) {
             _dataPosition += consumed;
-            return true;
+            return Feed::Fed;
         }
         if (result != HCA_RESULT::NoSync || consumed == 0) {
-            return false;
+            return Feed::Ended;
         }
         _dataPosition += consumed;
     }
-    return false;
+    return Feed::Ended;
 }
 
 Transfer::Buffer HcaTransfer::NextBuffer(bool looping) {
@@ -129,8 +182,10 @@ Transfer::Buffer HcaTransfer::NextBuffer(bool looping) {
         }
         bool empty = false;
         HCADecoder_IsDataEmpty(_decoder, &empty);
-        if (empty && !FeedFrame()) {
-            return {};
+        if (empty) {
+            if (const Feed feed = FeedFrame(); feed != Feed::Fed) {
+                return feed == Feed::Late ? Buffer{SilenceBytes(FrameBytes())} : Buffer{};
+            }
         }
         std::array<float*, 2> outputs{_planar[0].data(), _planar[1].data()};
         int count = 0;
@@ -163,11 +218,9 @@ bool HcaTransfer::FeedMixer(bool looping) {
     if (!empty) {
         return true;
     }
-    if (_mixerDataEnded || !FeedFrame()) {
-        _mixerDataEnded = true;
-        return false;
-    }
-    return true;
+    const Feed feed = _mixerDataEnded ? Feed::Ended : FeedFrame();
+    _mixerDataEnded = feed == Feed::Ended;
+    return !_mixerDataEnded;
 }
 
 }  // namespace QARN::Sd::Driver

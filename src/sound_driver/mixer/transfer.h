@@ -3,6 +3,7 @@
 #include <memory>
 #include <span>
 
+#include "sound_driver/banks/streaming_bank.h"
 #include "sound_driver/codecs/hca.h"
 #include "sound_driver/files/audio_binary_file.h"
 #include "sound_driver/files/scramble.h"
@@ -28,10 +29,15 @@ public:
     /// For a material that lies whole in memory. Null when its codec, format or loop points cannot be played.
     /// Scrambled materials are restored with the table.
     static std::unique_ptr<Transfer> CreateOnMemory(const Material& material, const ScrambleTable& scrambleTable);
+    /// For a material that a streaming bank reads into `stream`, which the transfer holds until it goes. Null as for
+    /// CreateOnMemory, and for a codec that is not streamed.
+    static std::unique_ptr<Transfer> CreateStreamed(const Material& material, StreamingBank::AudioStream& stream);
 
     virtual Core::SAMPLE_FORMAT_TYPES SampleFormat() const { return Core::SAMPLE_FORMAT_TYPES::Int16; }
     /// Before the first buffer. False when the material ends before that sample.
     virtual bool Seek(std::int64_t sample) = 0;
+    /// Where the first buffer begins, after a Seek to `requested`: a streamed material starts where its stream could.
+    virtual std::int64_t StartSample(std::int64_t requested) const { return requested; }
     /// While `looping`, a buffer never reaches past the loop's end, and the one after begins at its start.
     virtual Buffer NextBuffer(bool looping) = 0;
     virtual void OnBufferPlayed(std::size_t /*context*/) {}
@@ -58,6 +64,10 @@ protected:
 
     const Material _material;
 };
+
+/// What a streamed transfer gives while its stream is late: silence, so that the voice goes on and picks up the data
+/// once it arrives.
+std::span<const std::uint8_t> SilenceBytes(std::size_t frameBytes);
 
 /// The two buffers that a decoder fills in turn, one while the other plays.
 template <int Frames>

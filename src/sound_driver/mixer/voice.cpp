@@ -361,8 +361,11 @@ ZohtStatus Voice::Finish(ZohtStatus status) {
 bool Voice::SeekTo(float seconds) {
     constexpr float kBeyondAnyMaterial = 1e12f;
     const float sample = seconds * static_cast<float>(_material.Raw().sampleRate);
-    _samplePosition = WrapIntoLoop(sample > 0.0f ? static_cast<std::int64_t>(std::min(sample, kBeyondAnyMaterial)) : 0);
-    return _transfer->Seek(_samplePosition);
+    const std::int64_t start =
+        WrapIntoLoop(sample > 0.0f ? static_cast<std::int64_t>(std::min(sample, kBeyondAnyMaterial)) : 0);
+    const bool inside = _transfer->Seek(start);
+    _samplePosition = _transfer->StartSample(start);
+    return inside;
 }
 
 std::int64_t Voice::WrapIntoLoop(std::int64_t sample) const {

@@ -1,0 +1,336 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <fstream>
+
+#include "engine/platform/files.h"
+#include "sound_driver/banks/audio_stream.h"
+#include "sound_driver/driver_fixture.h"
+#include "sound_driver/files/bank_writer.h"
+#include "sound_driver/mixer/transfer.h"
+
+namespace QARN::Sd::test {
+namespace {
+
+using Driver::StreamingBank;
+using AudioStream = StreamingBank::AudioStream;
+using State = AudioStream::State;
+
+/// A tone whose loudest samples come early, so that a test finds where the voice began.
+std::vector<std::int16_t> Cosine(int frames, int channels = 1, double frequency = 375.0) {
+    std::vector<std::int16_t> samples;
+    for (int frame = 0; frame < frames; ++frame) {
+        const auto value =
+            static_cast<std::int16_t>(std::lround(12000.0 * std::cos(2.0 * M_PI * frequency * frame / 32000.0)));
+        samples.insert(samples.end(), channels, value);
+    }
+    return samples;
+}
+
+/// Reads a file image kept in memory, and can be told to stop reading.
+class MemoryReader final : public Driver::StreamingBankCallback {
+public:
+    explicit MemoryReader(std::vector<std::uint8_t> file) : _file(std::move(file)), _buffer(1 << 20) {}
+
+    std::int32_t OnReadRequest(const READ_REQUEST_PARAM& request) override {
+        ++requests;
+        if (stalled || (request.capacity > 0 && request.buffered * 2 > request.capacity)) {
+            return 0;
+        }
+        const auto offset = static_cast<std::size_t>(request.fileOffset);
+        const std::size_t count =
+            std::min<std::size_t>(request.size, offset < _file.size() ? _file.size() - offset : 0);
+        std::copy_n(_file.begin() + static_cast<std::ptrdiff_t>(offset), count, request.dest);
+        return static_cast<std::int32_t>(count);
+    }
+
+    std::uint8_t* Buffer() { return _buffer.data(); }
+
+    bool stalled = false;
+    int requests = 0;
+
+private:
+    std::vector<std::uint8_t> _file;
+    std::vector<std::uint8_t> _buffer;
+};
+
+/// A streaming bank driven by hand, without the bank manager or the delegate thread.
+class HandStreamedBank {
+public:
+    HandStreamedBank(std::vector<std::uint8_t> file, std::int32_t bufferSize, int streams = 1)
+        : reader(std::move(file)), bank(1, {.dataType = Driver::Bank::DataType::Sound}) {
+        status = bank.Initialize(
+            {.buffer = reader.Buffer(), .bufferSize = bufferSize, .streamCount = streams, .reader = &reader});
+    }
+
+    void Invoke(int times = 1) {
+        for (int time = 0; time < times; ++time) {
+            bank.Invoke();
+        }
+    }
+
+    MemoryReader reader;
+    StreamingBank bank;
+    ZohtStatus status = ZOHT_REFUSED;
+};
+
+TEST(StreamingBank, TheHeadLoadsAndTheRestOfTheBufferIsSharedInAreasOf16Bytes) {
+    // The areas begin after the head, rounded up to 16 bytes, and each is rounded down to 16.
+    HandStreamedBank hand(MaterialBank(PackPcm(Cosine(4000), 1, 32000)), 1 << 20, 4);
+    ASSERT_EQ(hand.status, ZOHT_OK);
+    hand.Invoke();
+    ASSERT_EQ(hand.bank.GetLoadState(), StreamingBank::LoadState::Ready);
+    const auto headBytes = static_cast<std::int64_t>(hand.bank.GetAudioBinaryFile().Bytes().Size());
+    const std::int64_t expected = ((1 << 20) - (headBytes + 15) / 16 * 16) / 4 / 16 * 16;
+    for (int index = 0; index < 4; ++index) {
+        EXPECT_EQ(hand.bank.GetStream(index).GetAreaSize(), expected);
+    }
+    // The first stream of a sound bank takes the first material at once, and fills its whole ring.
+    hand.Invoke(10);
+    EXPECT_EQ(hand.bank.GetStream(0).GetState(), State::Streaming);
+    EXPECT_FLOAT_EQ(hand.bank.GetFillRate(), 1.0f);
+    EXPECT_TRUE(hand.bank.IsReady());
+}
+
+TEST(StreamingBank, RefusesStreamCountsAndHeadsThatDoNotFit) {
+    const std::vector<std::uint8_t> file = MaterialBank(PackPcm(Cosine(4000), 1, 32000));
+    EXPECT_EQ(HandStreamedBank(file, 32768, 0).status, ZOHT_REFUSED);
+    EXPECT_EQ(HandStreamedBank(file, 32768, 17).status, ZOHT_REFUSED);
+    EXPECT_EQ(HandStreamedBank(file, 32768, 16).status, ZOHT_OK);
+
+    // The chunk table lies beyond a buffer of 48 bytes.
+    HandStreamedBank tiny(file, 48);
+    tiny.Invoke(3);
+    EXPECT_EQ(tiny.bank.GetLoadState(), StreamingBank::LoadState::Failed);
+    EXPECT_FALSE(tiny.bank.IsReady());
+
+    // A music bank's signature where a sound bank was asked for.
+    std::vector<std::uint8_t> wrong = file;
+    std::copy_n("mabf", 4, wrong.begin());
+    HandStreamedBank mismatched(wrong, 32768);
+    mismatched.Invoke(3);
+    EXPECT_EQ(mismatched.bank.GetLoadState(), StreamingBank::LoadState::Failed);
+
+    // Room for the head, but for no ring: the material is not loaded, and no voice can take it.
+    const std::int64_t headBytes = [&] {
+        HandStreamedBank probe(file, 32768);
+        probe.Invoke();
+        return static_cast<std::int64_t>(probe.bank.GetAudioBinaryFile().Bytes().Size());
+    }();
+    HandStreamedBank cramped(file, static_cast<std::int32_t>((headBytes + 15) / 16 * 16 + 32));
+    cramped.Invoke(10);
+    EXPECT_EQ(cramped.bank.GetStream(0).GetMaterialIndex(), -1);
+    EXPECT_FALSE(cramped.bank.IsReady());
+}
+
+TEST(StreamingBank, ALoopingStereoMaterialHasItsLoopInBytesAndFoldsASeekIntoIt) {
+    const BankMaterial material = PackPcm(Cosine(4000, 2), 2, 32000, MaterialLoop{.start = 1000, .end = 2999});
+    HandStreamedBank hand(MaterialBank(material), 65536);
+    hand.Invoke(10);
+    AudioStream& stream = hand.bank.GetStream(0);
+    const AudioStream::Layout layout = stream.GetLayout();
+    EXPECT_EQ(layout.unit, 4);
+    EXPECT_EQ(layout.loopStart - layout.dataStart, 4000);
+    EXPECT_EQ(layout.loopEnd - layout.loopStart, 8000);
+    // The ring is no longer than what lies from the loop's start to the end of the data.
+    EXPECT_EQ(layout.ringSize, 3000 * 4);
+    // 1000 + (5000 - 1000) mod 2000.
+    ASSERT_EQ(stream.SeekSample(5000, false), ZOHT_OK);
+    EXPECT_EQ(stream.GetSeekSample(), 1000);
+    ASSERT_EQ(stream.SeekSample(3500, true), ZOHT_OK);
+    EXPECT_EQ(stream.GetSeekSample(), 1500);
+    // Only one seek is taken unless it is forced.
+    EXPECT_EQ(stream.SeekSample(0, false), ZOHT_REFUSED);
+    EXPECT_EQ(stream.SeekSample(100, true), ZOHT_OK);
+}
+
+TEST(StreamingBank, AReaderWaitsWhileTheRingIsMoreThanHalfFullAndAStallGivesSilence) {
+    const std::vector<std::int16_t> tone = Cosine(16000);
+    HandStreamedBank hand(MaterialBank(PackPcm(tone, 1, 32000)), 8192);
+    hand.Invoke(10);
+    AudioStream& stream = hand.bank.GetStream(0);
+    const std::int32_t ring = stream.GetLayout().ringSize;
+    ASSERT_GT(ring, 4096);
+    ASSERT_FLOAT_EQ(stream.GetFillRate(), 1.0f);
+
+    const auto material = hand.bank.GetMaterial(0);
+    std::unique_ptr<Driver::Transfer> transfer = Driver::Transfer::CreateStreamed(material, stream);
+    ASSERT_NE(transfer, nullptr);
+    EXPECT_EQ(hand.bank.OpenTransfer(material), nullptr) << "a second voice on the same stream";
+    ASSERT_TRUE(transfer->Seek(0));
+
+    // The voice takes a third of the ring and plays it: the reader is asked, and reads nothing.
+    std::vector<std::int16_t> heard;
+    const auto take = [&] {
+        const Driver::Transfer::Buffer buffer = transfer->NextBuffer(false);
+        const auto* samples = reinterpret_cast<const std::int16_t*>(buffer.bytes.data());
+        heard.insert(heard.end(), samples, samples + buffer.bytes.size() / 2);
+        transfer->OnBufferPlayed(buffer.context);
+        return buffer.bytes.size();
+    };
+    std::size_t taken = 0;
+    while (taken < static_cast<std::size_t>(ring) / 3) {
+        taken += take();
+    }
+    hand.Invoke();
+    EXPECT_LT(stream.GetFillRate(), 1.0f);
+    // Below half full it reads again.
+    while (taken < static_cast<std::size_t>(ring) * 3 / 4) {
+        taken += take();
+    }
+    hand.Invoke();
+    EXPECT_FLOAT_EQ(stream.GetFillRate(), 1.0f);
+
+    // A stalled reader: once the ring runs dry the voice hears silence, and the tone goes on when reading resumes.
+    hand.reader.stalled = true;
+    std::size_t before = heard.size();
+    while (heard.size() < before + 2 * ring && heard.size() < tone.size()) {
+        take();
+    }
+    const std::size_t played = heard.size();
+    const std::vector<std::int16_t> quiet(256, 0);
+    const auto silenceStart =
+        std::search(heard.begin() + static_cast<std::ptrdiff_t>(before), heard.end(), quiet.begin(), quiet.end());
+    ASSERT_NE(silenceStart, heard.end());
+    const std::size_t toneSoFar = static_cast<std::size_t>(silenceStart - heard.begin());
+    EXPECT_TRUE(std::all_of(silenceStart, heard.end(), [](std::int16_t sample) { return sample == 0; }));
+    hand.reader.stalled = false;
+    hand.Invoke(2);
+    while (heard.size() < played + 4000) {
+        take();
+    }
+    std::vector<std::int16_t> resumed(heard.begin() + static_cast<std::ptrdiff_t>(played), heard.end());
+    EXPECT_TRUE(
+        std::equal(resumed.begin(), resumed.begin() + 1000, tone.begin() + static_cast<std::ptrdiff_t>(toneSoFar)));
+}
+
+/// Plays the same bank from memory and streamed from a file, hard left, where the mix is the material itself.
+class StreamedPlayback : public SteppedDriver {
+protected:
+    ZohtHandle CreateStreamBank(const std::vector<std::uint8_t>& bytes, std::int32_t bufferSize = 16384,
+                                const char* suffix = ".sab") {
+        if (!zohtIsActive()) {
+            Start();
+        }
+        const std::filesystem::path path = _folder.Path() / ("bank" + std::to_string(++_files) + suffix);
+        std::ofstream(path, std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+        ZohtHandle bank = 0;
+        _lastStatus = zohtCreateStreamBank(&bank, path.c_str(), bufferSize, 1, false);
+        return bank;
+    }
+
+    /// From the first sound on, this many frames of the left channel.
+    std::vector<std::int16_t> Hear(ZohtHandle bank, int frames) {
+        ZohtHandle sound = Play(bank);
+        zohtSoundSetPanning(sound, -0.5f, 0.0f);
+        _sound = sound;
+        std::vector<std::int16_t> left;
+        for (int block = 0; block < 400 && std::ssize(left) < frames; ++block) {
+            Update();
+            const std::vector<std::int16_t> samples = Channel(Render(), 0);
+            left.insert(left.end(), samples.begin(), samples.end());
+            if (left.size() == samples.size() && std::ranges::all_of(left, [](std::int16_t s) { return s == 0; })) {
+                left.clear();
+            }
+        }
+        left.erase(left.begin(), std::ranges::find_if(left, [](std::int16_t sample) { return sample != 0; }));
+        left.resize(std::min<std::size_t>(left.size(), frames));
+        return left;
+    }
+
+    void StopAndWait() {
+        zohtSoundStop(_sound, 0.0f);
+        for (int pass = 0; pass < 20 && zohtSoundGetState(_sound) != ZOHT_SOUND_NONE; ++pass) {
+            Update();
+            Render();
+        }
+        EXPECT_EQ(zohtSoundGetState(_sound), ZOHT_SOUND_NONE);
+    }
+
+    engine::TemporaryFolder _folder;
+    int _files = 0;
+    ZohtStatus _lastStatus = ZOHT_OK;
+    ZohtHandle _sound = 0;
+};
+
+TEST_F(StreamedPlayback, StreamedAndOnMemoryCopiesSoundTheSameForEachCodecAcrossLoopsAndAReplay) {
+    // An opening that leads into a loop, longer than the ring, so that the ring wraps and the loop seams are crossed.
+    const std::vector<std::int16_t> tone = Cosine(20000);
+    const MaterialLoop loop{.start = 3000, .end = 18999};
+    const std::vector<std::pair<const char*, BankMaterial>> materials = {
+        {"PCM", PackPcm(tone, 1, 32000, loop)},
+        {"PCM stereo", PackPcm(Cosine(20000, 2), 2, 32000, loop)},
+        {"MS-ADPCM", PackMsAdpcm(tone, 1, 32000, MaterialLoop{.start = 3000, .end = 18999})},
+        {"HCA", PackHca(tone, 1, 32000, loop)},
+        {"HCA scrambled", PackHca(tone, 1, 32000, loop, {.scrambled = true, .scrambleStart = 77})},
+    };
+    constexpr int kFrames = 3 * 20000;
+    for (const auto& [name, material] : materials) {
+        const std::vector<std::uint8_t> bytes = MaterialBank(material);
+        const std::vector<std::int16_t> onMemory = Hear(CreateBank(bytes), kFrames);
+        StopAndWait();
+        const ZohtHandle streamed = CreateStreamBank(bytes);
+        ASSERT_NE(streamed, 0u) << name;
+        const std::vector<std::int16_t> first = Hear(streamed, kFrames);
+        ASSERT_EQ(onMemory.size(), kFrames) << name;
+        ASSERT_EQ(first.size(), onMemory.size()) << name;
+        EXPECT_EQ(first, onMemory) << name;
+        StopAndWait();
+        // Played again, the parked stream starts from the material's beginning.
+        EXPECT_EQ(Hear(streamed, kFrames), onMemory) << name << " played again";
+        StopAndWait();
+        EXPECT_EQ(zohtBankDestroy(streamed, false), ZOHT_OK);
+    }
+}
+
+TEST_F(StreamedPlayback, AMaterialWithoutALoopPlaysToItsEndAndLetsTheBankGo) {
+    const std::vector<std::int16_t> tone = Cosine(20000);
+    const ZohtHandle bank = CreateStreamBank(MaterialBank(PackPcm(tone, 1, 32000)));
+    const std::vector<std::int16_t> heard = Hear(bank, 30000);
+    ASSERT_GE(heard.size(), tone.size());
+    // The mix rounds each sample once more.
+    EXPECT_TRUE(std::equal(tone.begin(), tone.end(), heard.begin(),
+                           [](std::int16_t a, std::int16_t b) { return std::abs(a - b) <= 1; }));
+    EXPECT_TRUE(std::all_of(heard.begin() + std::ssize(tone), heard.end(), [](std::int16_t s) { return s == 0; }));
+    EXPECT_EQ(zohtSoundGetState(_sound), ZOHT_SOUND_NONE);
+    EXPECT_EQ(zohtBankDestroy(bank, false), ZOHT_OK);
+    EXPECT_FALSE(zohtBankIsValid(bank));
+}
+
+TEST_F(StreamedPlayback, RefusesBadPathsTooManyStreamsAndASeventeenthBank) {
+    const std::vector<std::uint8_t> bytes = MaterialBank(PackPcm(Cosine(4000), 1, 32000));
+    Start();
+    ZohtHandle bank = 1;
+    EXPECT_EQ(zohtCreateStreamBank(&bank, (_folder.Path() / "missing.sab").c_str(), 32768, 1, false), ZOHT_NO_FILE);
+    EXPECT_EQ(bank, 0u);
+    EXPECT_EQ(zohtCreateStreamBank(&bank, "", 32768, 1, false), ZOHT_REFUSED) << "no suffix";
+    CreateStreamBank(bytes, 32768, ".wav");
+    EXPECT_EQ(_lastStatus, ZOHT_REFUSED);
+    const std::filesystem::path path = _folder.Path() / "bank1.wav";
+    std::filesystem::rename(path, _folder.Path() / "bank.sab.bytes");
+    EXPECT_EQ(zohtCreateStreamBank(&bank, (_folder.Path() / "bank.sab.bytes").c_str(), 32768, 17, false), ZOHT_REFUSED);
+    for (int count = 0; count < 16; ++count) {
+        EXPECT_NE(CreateStreamBank(bytes), 0u);
+    }
+    EXPECT_EQ(CreateStreamBank(bytes), 0u);
+    EXPECT_EQ(_lastStatus, ZOHT_REFUSED);
+    // A music bank's suffix over a sound bank: the bank never becomes ready, and goes when asked.
+    const ZohtHandle wrong = [&] {
+        zohtRelease();
+        Start();
+        return CreateStreamBank(bytes, 32768, ".mab");
+    }();
+    ASSERT_NE(wrong, 0u);
+    Update(5);
+    ZohtHandle sound = 0;
+    zohtBankCreateSound(wrong, &sound, 0, 0);
+    zohtSoundPlay(sound, 0.0f, 0.0f);
+    Update(5);
+    EXPECT_NE(zohtSoundGetState(sound), ZOHT_SOUND_PLAYING);
+    EXPECT_EQ(zohtBankDestroy(wrong, false), ZOHT_OK);
+}
+
+}  // namespace
+}  // namespace QARN::Sd::test
