@@ -2,6 +2,7 @@
 
 #include "data/battle/game_state.h"
 #include "field/tilemap/tile_map.h"
+#include "menu/command/battle_command_menu.h"
 #include "menu/command/gauge_number_display.h"
 #include "menu/command/menu_pages_controller.h"
 #include "menu/command/status_pages_controller.h"
@@ -75,7 +76,9 @@ void GamePreset::CancelQueuedActions(int slotId) {
 }
 
 int GamePreset::GetSelectedSlot() const {
-    // WIRE(BattleCommandMenu): with GameState::TemporaryParty, the selected slot of MainMenu.
+    if (_commandMenu && _step == Step::Commands && BattleCommandMenu::IsActive()) {
+        return _commandMenu->GetSelectedSlot();
+    }
     if (_menuPages && _step == Step::Commands && MenuPagesController::IsActive()) {
         // The hero in reserve commands the party through the first ally.
         return _menuPages->GetState() == MenuPagesState::Idle ? slots::kNone : 0;

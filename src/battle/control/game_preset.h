@@ -13,6 +13,7 @@ namespace ember {
 
 class SceneScriptPlayer;
 class GaugeNumberDisplay;
+class BattleCommandMenu;
 class MenuPagesController;
 class StatusPagesController;
 class TileMap;
@@ -87,6 +88,8 @@ public:
     StatusPagesController& StatusPages() { return *_statusPages; }
     /// The command menu of the turns in which the hero stands in reserve.
     MenuPagesController& MenuPages() { return *_menuPages; }
+    /// The command menu of the battles whose leader steps back to direct the others.
+    BattleCommandMenu& CommandMenu() { return *_commandMenu; }
     /// The stage of the battle, while one runs.
     const SceneScriptPlayer& Stage() const { return *_stage; }
     /// The stage that shows the rules' messages; null while no battle is drawn.
@@ -102,6 +105,8 @@ private:
     /// A lost duel series counts as left, and so does a show that ran to its round limit.
     void AdjustOutcomeForCleanup();
     void SetUpAllies();
+    /// In a battle whose leader stepped back to direct the others, the last member waits in the reserve slot.
+    void SetUpGuest();
     void SetUpEnemies();
     /// The victory and the defeat undo or finish what the special ally rules changed.
     void ApplyVictoryRules();
@@ -151,6 +156,7 @@ private:
     std::unique_ptr<TileMap> _background;
     std::unique_ptr<StatusPagesController> _statusPages;
     std::unique_ptr<MenuPagesController> _menuPages;
+    std::unique_ptr<BattleCommandMenu> _commandMenu;
     std::unique_ptr<GaugeNumberDisplay> _gauges;
     bool _commandsChosen = false;
     bool _defeatShown = false;

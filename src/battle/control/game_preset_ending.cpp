@@ -9,6 +9,7 @@
 #include "data/progress/progress_record.h"
 #include "field/tilemap/tile_map.h"
 #include "input/input_manager.h"
+#include "menu/command/battle_command_menu.h"
 #include "menu/command/gauge_number_display.h"
 #include "menu/command/menu_pages_controller.h"
 #include "menu/command/status_pages_controller.h"
@@ -145,6 +146,10 @@ void GamePreset::Dispose() {
 }
 
 void GamePreset::ReleaseStage() {
+    if (_commandMenu) {
+        _commandMenu->Teardown();
+        _commandMenu.reset();
+    }
     if (_menuPages) {
         _menuPages->CloseIfActive();
         _menuPages.reset();

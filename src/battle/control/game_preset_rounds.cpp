@@ -6,6 +6,7 @@
 
 #include "core/game_main.h"
 #include "data/battle/game_state.h"
+#include "menu/command/battle_command_menu.h"
 #include "menu/command/gauge_number_display.h"
 #include "menu/command/menu_pages_controller.h"
 #include "menu/command/status_pages_controller.h"
@@ -17,6 +18,10 @@ namespace ember {
 void GamePreset::BeginCommands() {
     GameState::ResultListA.clear();
     _commandsChosen = false;
+    if (GameState::TemporaryParty) {
+        // The leader in reserve directs the others; a party item that it handed out last round is no command of its.
+        AllyParty.GetMember(slots::kReserve)._isVacant = true;
+    }
     _step = Step::Commands;
     _gauges->RefreshAll(*_stage);
     const bool anyToCommand =
@@ -27,6 +32,10 @@ void GamePreset::BeginCommands() {
     }
     _roundDecisions.clear();
     _roundTactics.clear();
+    if (BattleCommandMenu::IsActive()) {
+        _commandMenu->BeginRound();
+        return;
+    }
     if (MenuPagesController::IsActive()) {
         _menuPages->BeginIfActive();
         return;
@@ -35,7 +44,9 @@ void GamePreset::BeginCommands() {
 }
 
 void GamePreset::UpdateCommands() {
-    if (MenuPagesController::IsActive()) {
+    if (BattleCommandMenu::IsActive()) {
+        _commandMenu->Update();
+    } else if (MenuPagesController::IsActive()) {
         _menuPages->Update();
     } else {
         _statusPages->Update();

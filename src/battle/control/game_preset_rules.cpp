@@ -120,6 +120,9 @@ void GamePreset::ArrangeChallengeParty() {
     if (!GameState::TemporaryParty) {
         return;
     }
+    // The leader waits in the reserve slot, and gives orders from there.
+    GameState::ProgressMismatch = true;
+    GameState::ProgressModeOne = true;
     GameState::SavedPartyA = progress._formationSlots;
     GameState::SavedPartyB = progress._members;
     // The leader steps back to the end of the party, and directs it from there.
@@ -139,6 +142,9 @@ void GamePreset::RestoreSavedParty() {
     ProgressRecord& progress = GameMain::Progress();
     progress._formationSlots = GameState::SavedPartyA;
     progress._members = GameState::SavedPartyB;
+    // The formation from before the battle comes back with its party, and so does what the battle knows of them.
+    progress._formation = _battlePartyMode;
+    progress.SetGlobalFlags();
 }
 
 void GamePreset::AdjustOutcomeForCleanup() {

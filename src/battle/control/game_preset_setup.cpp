@@ -3,16 +3,19 @@
 #include "battle/control/game_preset.h"
 
 #include <array>
+#include <cmath>
 
 #include "battle/units/encounter_builder.h"
 
 #include "core/game_main.h"
+#include "core/util/game_util.h"
 #include "data/battle/game_state.h"
 #include "data/characters/character_ids.h"
 #include "data/characters/character_record.h"
 #include "data/master/master_data.h"
 #include "data/progress/progress_record.h"
 #include "field/tilemap/tile_map.h"
+#include "menu/command/battle_command_menu.h"
 #include "menu/command/gauge_number_display.h"
 #include "menu/command/menu_pages_controller.h"
 #include "menu/command/status_pages_controller.h"
@@ -136,9 +139,10 @@ void GamePreset::DecideOpeningAdvantage() {
 }
 
 void GamePreset::SetUpAllies() {
-    const ProgressRecord& progress = GameMain::Progress();
-    for (int position = 0; position < progress._memberCount && position < slots::kFieldPositions; ++position) {
-        const int character = progress._members[position];
+    ProgressRecord& progress = GameMain::Progress();
+    // Each unit stands where the formation puts its member, as the stage draws them.
+    for (int position = 0; position < ProgressRecord::kPartySize; ++position) {
+        const int character = progress._formationSlots[position];
         if (character < 0 || character >= kCharacterCount) {
             continue;
         }
@@ -148,7 +152,42 @@ void GamePreset::SetUpAllies() {
         ally._participates = MasterData::FormationGrid[progress._formation][position].IsFrontLine();
         GameState::PositionMarks[position] = true;
     }
+    SetUpGuest();
     ApplySpecialAllyRules();
+}
+
+void GamePreset::SetUpGuest() {
+    ProgressRecord& progress = GameMain::Progress();
+    const int last = progress._memberCount - 1;
+    if (!GameState::ProgressMismatch || last < 0) {
+        return;
+    }
+    const bool guestIsHero = progress._members[0] == progress._formationSlots[last];
+    if (!GameState::TemporaryParty) {
+        // Outside the battles that arrange their own party, the reserve is set up as the player left it.
+        return;
+    }
+    BattleUnit& guest = AllyParty.GetMember(slots::kReserve);
+    if (progress._memberCount != ProgressRecord::kPartySize) {
+        const int character = progress._formationSlots[last];
+        if (character >= 0 && character < kCharacterCount) {
+            guest.SetupFromMember(GameMain::Character(character));
+        }
+        // The member's own place is left to a fresh unit.
+        AllUnits.at(static_cast<std::size_t>(last)) = std::make_shared<BattleUnit>();
+        AllUnits.at(static_cast<std::size_t>(last))->SetSlotId(last);
+        AllyUnits.at(static_cast<std::size_t>(last)) = AllUnits.at(static_cast<std::size_t>(last));
+        AllParty.SetMembers(AllUnits);
+        AllyParty.SetMembers(AllyUnits);
+        FlowManager->SetParties(AllParty, AllyParty, EnemyParty);
+    }
+    // The member in reserve gives orders and is not struck; how well it leads slows the enemies.
+    guest._isVacant = true;
+    guest.SetHp(0);
+    const int roll = GameUtil::RandomRange(0, (guest.GetStat5() + 2 * guest.GetStat6()) / 16 + 1);
+    GameState::BattleSettingE = roll + static_cast<int>(std::sqrt(static_cast<float>(guest._level / 2)));
+    guest._isHidden = guestIsHero;
+    progress.CheckFormation();
 }
 
 void GamePreset::SetUpEnemies() {
@@ -191,6 +230,12 @@ void GamePreset::Setup() {
     _menuPages->Open();
     _menuPages->SetScenePlayer(_stage.get());
     _menuPages->SetFinishCallback([this] { OnCommandsChosen(); });
+    _commandMenu = std::make_unique<BattleCommandMenu>();
+    if (BattleCommandMenu::IsActive()) {
+        _commandMenu->Setup();
+        _commandMenu->SetScenePlayer(_stage.get());
+        _commandMenu->SetFinishedCallback([this] { OnCommandsChosen(); });
+    }
     FlowManager->Begin();
     _roundNumber = 0;
     AudioManager::PlayBgmByNumber(BattleMusicNumber());

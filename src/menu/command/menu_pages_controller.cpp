@@ -134,24 +134,28 @@ void MenuPagesController::Close() {
 }
 
 void MenuPagesController::BuildCommandPages() {
+    _pages = BuildPartyLists(_itemCounts);
+}
+
+std::vector<std::vector<int>> MenuPagesController::BuildPartyLists(std::vector<int>& itemCounts) {
     const ProgressRecord& progress = GameMain::Progress();
     std::vector<int> actions{progress._formation + kFormationActionBase};
     for (const int plan : PlanAvailability::GetAvailablePlans()) {
         actions.push_back(plan);
     }
     std::vector<int> items;
-    _itemCounts.clear();
+    itemCounts.clear();
     for (int item = 0; item < kPartyItemCount; ++item) {
         const int count = BagCount(progress, item);
         if (count > 0) {
             items.push_back(item);
-            _itemCounts.push_back(count);
+            itemCounts.push_back(count);
         }
     }
     if (items.empty()) {
         items.push_back(kEmptyEntry);
     }
-    _pages = {std::move(actions), std::move(items), {kSpecialCommand}};
+    return {std::move(actions), std::move(items), {kSpecialCommand}};
 }
 
 void MenuPagesController::RestoreCursor() {

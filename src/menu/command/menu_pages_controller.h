@@ -56,6 +56,9 @@ public:
 
     /// Whether the turns of this battle go through these pages: the hero is in reserve and no other menu holds them.
     static bool IsActive();
+    /// The three pages of the party's commands: the formation's own action and the plans it allows, the usable items
+    /// (with their counts in `itemCounts`), and the special command. An empty page holds `kEmptyEntry` alone.
+    static std::vector<std::vector<int>> BuildPartyLists(std::vector<int>& itemCounts);
 
     void Open();
     void SetScenePlayer(SceneScriptPlayer* player) { _scenePlayer = player; }

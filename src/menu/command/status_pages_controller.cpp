@@ -38,7 +38,8 @@ int StatusPagesController::GetSelectedSlot() const {
 }
 
 void StatusPagesController::Open() {
-    if (GameMain::Progress().IsModeOne()) {
+    // A leader who stepped back to direct the others commands through a menu of its own.
+    if (GameMain::Progress().IsModeOne() || GameState::TemporaryParty) {
         return;
     }
     InputManager::RemoveFlaggedButtons();

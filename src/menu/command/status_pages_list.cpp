@@ -47,7 +47,18 @@ const CodedTextRow* ActionRow(int actionId) {
     return HasIndex(actions, actionId) ? &At(actions, actionId) : nullptr;
 }
 
-std::string ActionName(int actionId) {
+int ParsedCost(int actionId) {
+    const CodedTextRow* row = ActionRow(actionId);
+    return row != nullptr ? ParseDecimal(row->code) : 0;
+}
+
+std::uint8_t Grey(float value) {
+    return static_cast<std::uint8_t>(std::lround(std::clamp(value, 0.0F, 1.0F) * 255.0F));
+}
+
+}  // namespace
+
+std::string StatusPagesController::Parts::ActionName(int actionId) {
     const CodedTextRow* row = ActionRow(actionId);
     if (row == nullptr) {
         return {};
@@ -55,18 +66,12 @@ std::string ActionName(int actionId) {
     return IsEnglish() ? row->name1 : row->name0;
 }
 
-std::string_view CostText(int actionId) {
+std::string_view StatusPagesController::Parts::CostText(int actionId) {
     const CodedTextRow* row = ActionRow(actionId);
     return row != nullptr ? std::string_view(row->code) : kPlainCostText;
 }
 
-int ParsedCost(int actionId) {
-    const CodedTextRow* row = ActionRow(actionId);
-    return row != nullptr ? ParseDecimal(row->code) : 0;
-}
-
-/// The row of the category table that names a command row in the help box.
-int HelpCategory(const BattleUnit& unit, int row, int memberIndex) {
+int StatusPagesController::Parts::HelpCategory(const BattleUnit& unit, int row, int memberIndex) {
     constexpr std::array<int, 3> kRowCategories{257, 258, 256};
     constexpr int kSpellCategoryA = 11;
     constexpr int kSpellCategoryB = 12;
@@ -83,12 +88,6 @@ int HelpCategory(const BattleUnit& unit, int row, int memberIndex) {
     }
     return category;
 }
-
-std::uint8_t Grey(float value) {
-    return static_cast<std::uint8_t>(std::lround(std::clamp(value, 0.0F, 1.0F) * 255.0F));
-}
-
-}  // namespace
 
 void StatusPagesController::UpdateCommandList() {
     const std::string touched(InputManager::GetTouchedButtonName(0));
@@ -202,7 +201,7 @@ bool StatusPagesController::IsEntryUsable(int row, int column) const {
     }
     const int action = MenuCommandRows::EntryAt(_commandRows, row, column);
     const int cost = CostOfEntry(row, column);
-    const bool needsPoints = CostText(action) == kZeroPointsText;
+    const bool needsPoints = Parts::CostText(action) == kZeroPointsText;
     if (row == MenuCommandRows::kGearRow) {
         return unit.GetPointsB() >= cost && !(needsPoints && unit.GetPointsB() <= 0);
     }
@@ -277,7 +276,7 @@ void StatusPagesController::DrawListPage() {
     _parts->title.SetVisible(true);
     _parts->title.SetTextFromUnit(_memberIndex);
     _parts->helpBox.SetVisible(listing);
-    _parts->helpBox.SetTextFromTable(HelpCategory(unit, _currentRow, _memberIndex));
+    _parts->helpBox.SetTextFromTable(Parts::HelpCategory(unit, _currentRow, _memberIndex));
     _parts->backButton.MoveToRow(listing ? 0 : 1);
     _parts->backButton.SetVisible(!listing || _membersDone > 0);
     _parts->listFrame.Draw();
@@ -307,13 +306,13 @@ void StatusPagesController::DrawRows() {
         const int baseY = (fixed ? kFixedRowY : kFirstRowY) + kRowPitch * position;
         const int nameY = fixed ? baseY + (english ? 6 : 0) : baseY - (english ? 2 : 8);
         const engine::Color32 color = IsEntryUsable(_currentRow, column) ? kUsableColor : kGreyColor;
-        ScreenManager::DrawText(ActionName(action), kNameX, nameY, color, TextFlags::kAppend, TextAlign::Left,
+        ScreenManager::DrawText(Parts::ActionName(action), kNameX, nameY, color, TextFlags::kAppend, TextAlign::Left,
                                 kNameScale, TextAnchor::Middle);
         if (fixed) {
             continue;
         }
         const int costY = english ? baseY : baseY - 5;
-        if (CostText(action) == kPlainCostText && _currentRow < MenuCommandRows::kBasicRow) {
+        if (Parts::CostText(action) == kPlainCostText && _currentRow < MenuCommandRows::kBasicRow) {
             ScreenManager::DrawText(std::string(kPlainCostText), kPlainCostRight, costY, kUsableColor,
                                     TextFlags::kAppend, TextAlign::Right, kCostScale, TextAnchor::Middle);
         } else {
@@ -326,7 +325,7 @@ void StatusPagesController::DrawRows() {
 void StatusPagesController::DrawCursorName() {
     Parts::AdvancePulse(_pulseValue, _pulseStep);
     const int action = MenuCommandRows::EntryAt(_commandRows, _currentRow, _cursorColumn);
-    _cursorActionName = ActionName(action);
+    _cursorActionName = Parts::ActionName(action);
     const float level = IsEntryUsable(_currentRow, _cursorColumn) ? _pulseValue : _pulseValue / 2;
     Parts::DrawCursorName(_cursorActionName, _cursorColumn - _firstVisible, level);
 }

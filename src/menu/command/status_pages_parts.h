@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "engine/math/vector.h"
 #include "menu/command/battle_status_display.h"
 #include "menu/command/menu_touch_areas.h"
 #include "menu/command/status_help_box.h"
@@ -76,6 +77,15 @@ struct StatusPagesController::Parts {
     void UpdateLeaving();
     static constexpr int kLeaveYes = 0;
     static constexpr int kLeaveNo = 1;
+
+    /// An action's name in the current language, and the text of its cost column; empty and "0" for none.
+    static std::string ActionName(int actionId);
+    static std::string_view CostText(int actionId);
+    /// The row of the category table that names a member's command row in the help box.
+    static int HelpCategory(const BattleUnit& unit, int row, int memberIndex);
+    /// The touch area over an ally who stands at `point`, and the pointer over it with its name.
+    void AddAllyTargetArea(int index, engine::Vec2 point) const;
+    static void DrawAllyMarker(int index, engine::Vec2 point, int bob);
 
     /// The cursor's name pulses between bright and dark in steps of a tenth.
     static void AdvancePulse(float& value, float& step);

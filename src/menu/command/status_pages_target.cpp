@@ -94,6 +94,16 @@ void StatusPagesController::Parts::DrawEnemyMarker(int index, int bob) {
     DrawMarker(point, bob, EnemyAt(index).GetDisplayName());
 }
 
+void StatusPagesController::Parts::AddAllyTargetArea(int index, engine::Vec2 point) const {
+    InputManager::AddButton(static_cast<int>(point.x) - 11, static_cast<int>(point.y) - 45, kAllyAreaWidth,
+                            kAllyAreaHeight, At(targetNames, index), true, true, 0);
+}
+
+void StatusPagesController::Parts::DrawAllyMarker(int index, engine::Vec2 point, int bob) {
+    point.y -= kAllyAreaHeight + 4;
+    DrawMarker(point, bob, AllyAt(index).GetDisplayName());
+}
+
 StatusPagesController::Parts::Parts() {
     for (int row = 0; row < kVisibleRows; ++row) {
         At(rowNames, row) = "battle_row_" + std::to_string(row);
@@ -208,13 +218,10 @@ void StatusPagesController::StartTargetSelection(int targetKind) {
             continue;
         }
         ++_targetCount;
-        const std::string& name = At(_parts->targetNames, index);
         if (_targetSide == kEnemySide) {
             _parts->AddEnemyTargetArea(index);
         } else if (_scenePlayer != nullptr) {
-            const engine::Vec2 point = _scenePlayer->Stage()._slotPositions.at(static_cast<std::size_t>(index));
-            InputManager::AddButton(static_cast<int>(point.x) - 11, static_cast<int>(point.y) - 45, kAllyAreaWidth,
-                                    kAllyAreaHeight, name, true, true, 0);
+            _parts->AddAllyTargetArea(index, _scenePlayer->Stage()._slotPositions.at(static_cast<std::size_t>(index)));
         }
     }
     if (!IsTargetChoosable(_targetCursor)) {
@@ -296,9 +303,8 @@ void StatusPagesController::DrawTargetMarker() {
     if (_targetSide == kEnemySide) {
         Parts::DrawEnemyMarker(_targetCursor, bob);
     } else if (_scenePlayer != nullptr) {
-        engine::Vec2 point = _scenePlayer->Stage()._slotPositions.at(static_cast<std::size_t>(_targetCursor));
-        point.y -= kAllyAreaHeight + 4;
-        DrawMarker(point, bob, AllyAt(_targetCursor).GetDisplayName());
+        Parts::DrawAllyMarker(_targetCursor,
+                              _scenePlayer->Stage()._slotPositions.at(static_cast<std::size_t>(_targetCursor)), bob);
     }
 }
 

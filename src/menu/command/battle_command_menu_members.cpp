@@ -1,0 +1,531 @@
+// The members' pages of the command menu directed from the reserve: each member who is free steps forward, takes a
+// command from its seven lists and a target when the action needs one; back returns to the member before, and from
+// the first member to the party's page. Also the choice of a target, which the party's pages share.
+
+#include <algorithm>
+
+#include "battle/control/battle_audio.h"
+#include "battle/control/game_preset.h"
+#include "core/game_main.h"
+#include "core/util/checked.h"
+#include "data/battle/game_state.h"
+#include "data/progress/progress_record.h"
+#include "input/command_code.h"
+#include "input/input_manager.h"
+#include "menu/command/battle_command_menu.h"
+#include "menu/command/menu_selection_helper.h"
+#include "menu/command/status_pages_parts.h"
+#include "script/scene/scene_script_player.h"
+#include "script/scene/scene_stage.h"
+#include "storage/named_tables.h"
+#include "text/sources/text_util.h"
+
+namespace ember {
+namespace {
+
+constexpr int kFirstRowY = 128;
+constexpr int kFixedRowY = 120;
+constexpr int kNameX = 200;
+constexpr int kCostRight = 593;
+constexpr int kPlainCostRight = 573;
+/// What a member's action aims at: an enemy, an enemy and its side, an ally, a living ally; others aim at nothing.
+constexpr int kEnemyKind = 0;
+constexpr int kEnemySideKind = 1;
+constexpr int kAllyKind = 3;
+constexpr int kLivingAllyKind = 7;
+/// The cost text of an action that needs some points left, and of one whose cost shows as it stands.
+constexpr std::string_view kNeedsPointsText = "255";
+constexpr std::string_view kPlainCostText = "0";
+constexpr int kPartyWideRow = 1;
+constexpr int kMarkerBob = 3;
+
+BattleUnit& AllyAt(int position) {
+    return GameMain::Preset().AllyParty.GetMember(position);
+}
+
+}  // namespace
+
+// ---- What a member pays.
+
+int BattleCommandMenu::CostOf(const BattleUnit& unit, int category, int row) const {
+    if (MenuCommandRows::IsFixedSetAction(_memberLists, category, row) || category == MenuCommandRows::kFixedRow) {
+        return 0;
+    }
+    if (MenuCommandRows::IsAction13Or14(_memberLists, category, row)) {
+        return unit.GetPointsA();
+    }
+    if (MenuCommandRows::IsAction197(_memberLists, category, row)) {
+        return unit.GetPointsB();
+    }
+    const int action = MenuCommandRows::EntryAt(_memberLists, category, row);
+    if (action < 0 || action == MenuCommandRows::kEmpty) {
+        return 0;
+    }
+    const bool fromPointsB = category == MenuCommandRows::kGearRow && !unit._diesAtZeroHp;
+    return fromPointsB ? unit.GetActionCostB(action) : unit.GetActionCostA(action);
+}
+
+bool BattleCommandMenu::IsPayable(const BattleUnit& unit, int category, int row, bool forGrey) const {
+    if (category == MenuCommandRows::kFixedRow) {
+        return true;
+    }
+    const int cost = CostOf(unit, category, row);
+    const int action = MenuCommandRows::EntryAt(_memberLists, category, row);
+    const bool needsPoints = StatusPagesController::Parts::CostText(action) == kNeedsPointsText;
+    if (category == MenuCommandRows::kGearRow) {
+        const int paying = unit._diesAtZeroHp ? unit.GetPointsA() : unit.GetPointsB();
+        const bool allB = MenuCommandRows::IsAction197(_memberLists, category, row);
+        return !unit._conditionA && (!allB || unit.GetPointsB() > 0) && paying >= cost &&
+               !(forGrey && needsPoints && paying <= 0);
+    }
+    const bool allA = MenuCommandRows::IsAction13Or14(_memberLists, category, row);
+    return !(row > 0 && unit._conditionA) && (!allA || unit.GetPointsA() > 0) && unit.GetPointsA() >= cost &&
+           !(forGrey && needsPoints && unit.GetPointsA() <= 0);
+}
+
+// ---- The walk over the members.
+
+void BattleCommandMenu::LoadMember() {
+    const BattleUnit& unit = Member();
+    _memberLists = MenuCommandRows::BuildCommandRows(unit);
+    _category = MenuSelectionHelper::GetInitialRow(unit, _memberLists);
+    _cursor = unit._commandValue2 == _category ? MenuSelectionHelper::GetRememberedColumn(unit, _memberLists) : 0;
+    _topRow = MenuSelectionHelper::GetRememberedScroll(unit, _memberLists, _category, _cursor);
+    _itemCount = static_cast<int>(At(_memberLists, _category).size());
+    _cursor = std::clamp(_cursor, 0, std::max(_itemCount - 1, 0));
+}
+
+void BattleCommandMenu::StartMembers() {
+    ShowAll(false);
+    _pageStack.clear();
+    RemoveRows();
+    RemoveTargets();
+    _touchedRowName.clear();
+    _selectedRowName.clear();
+    _memberSlot = _helper.FindFirstSelectableMember();
+    _membersDone = 0;
+    _fixedFirstChosen = false;
+    _pointsBChosen = false;
+    _memberReady = false;
+    LoadMember();
+    _targetCursor = MenuSelectionHelper::GetMemberAtPosition(_targetCursor, false);
+    _targetSide = kTargetNone;
+    _statusOverlay.Reset();
+    _page = Page::MemberStepIn;
+}
+
+void BattleCommandMenu::UpdateStepIn() {
+    HideParts();
+    if (_memberReady) {
+        _page = Page::MemberCommand;
+        return;
+    }
+    _memberReady = _scenePlayer == nullptr || _scenePlayer->StepReadyPose(_memberSlot);
+}
+
+void BattleCommandMenu::NextMember() {
+    _memberSlot = _helper.FindNextSelectableMember(_memberSlot);
+    ++_membersDone;
+    LoadMember();
+    _memberReady = false;
+    _targetSide = kTargetNone;
+    _page = Page::MemberStepIn;
+}
+
+void BattleCommandMenu::NextMemberWithoutTarget() {
+    if (_scenePlayer != nullptr) {
+        _scenePlayer->SetSlotState(_memberSlot, _fixedFirstChosen, _pointsBChosen);
+    }
+    if (_membersDone < _helper.CountSelectableMembers() - 1) {
+        NextMember();
+        return;
+    }
+    FinishAfterMembers();
+}
+
+// ---- A member's command page.
+
+void BattleCommandMenu::UpdateMemberPage() {
+    _itemCount = static_cast<int>(At(_memberLists, _category).size());
+    const std::string touched(InputManager::GetTouchedButtonName(0));
+    if (touched == MenuPageHighlight::kButtonName) {
+        BattleAudio::PlayUiSound(BattleAudio::kBack);
+        CancelMember();
+        return;
+    }
+    if (TouchRow(touched)) {
+        ConfirmMemberEntry();
+        return;
+    }
+    const int code = _helper.ReadMenuInput(touched, _parts->backButton, true);
+    if (code > 0) {
+        if ((code & CommandCode::kConfirm) != 0) {
+            ConfirmMemberEntry();
+        } else if ((code & CommandCode::kCancel) != 0) {
+            BattleAudio::PlayUiSound(BattleAudio::kBack);
+            CancelMember();
+        } else if ((code & CommandCode::kThird) != 0) {
+            BattleAudio::PlayUiSound(BattleAudio::kDecide);
+            OpenStatusView(Page::MemberStatusView);
+        } else if ((code & (CommandCode::kLeft | CommandCode::kPreviousPage)) != 0) {
+            ChangeMemberCategory(-1);
+        } else if ((code & (CommandCode::kRight | CommandCode::kNextPage)) != 0) {
+            ChangeMemberCategory(1);
+        } else {
+            MoveCursor(code);
+        }
+    }
+    if (_page != Page::MemberCommand) {
+        return;
+    }
+    _selectedRowName = At(_parts->rowNames, std::clamp(_cursor - _topRow, 0, kVisibleRows - 1));
+    DrawMemberList();
+}
+
+void BattleCommandMenu::ChangeMemberCategory(int step) {
+    BattleAudio::PlayUiSound(BattleAudio::kDecide);
+    RemoveRows();
+    if (step > 0) {
+        MenuCommandRows::MoveRowDown(_category, _cursor, _topRow, _memberLists, MenuCommandRows::kSevenRows);
+    } else {
+        MenuCommandRows::MoveRowUp(_category, _cursor, _topRow, _memberLists, MenuCommandRows::kSevenRows);
+    }
+    _itemCount = static_cast<int>(At(_memberLists, _category).size());
+}
+
+void BattleCommandMenu::ConfirmMemberEntry() {
+    BattleUnit& unit = Member();
+    const int action = MenuCommandRows::EntryAt(_memberLists, _category, _cursor);
+    if (action == MenuCommandRows::kEmpty) {
+        return;
+    }
+    const auto store = [&] {
+        unit._commandActionId = action;
+        unit._commandValue1 = _cursor;
+        unit._commandValue2 = _category;
+        unit._commandValue3 = slots::kNone;
+        unit._commandValue4 = _topRow;
+    };
+    if (_category == MenuCommandRows::kFixedRow && _cursor == kPartyWideRow) {
+        if (!GameState::CharacterInactive) {
+            BattleAudio::PlayUiSound(BattleAudio::kRefuse);
+            ShowAll(false);
+            PushPage(Page::MemberNotice);
+            return;
+        }
+        BattleAudio::PlayUiSound(BattleAudio::kDecide);
+        store();
+        _targetSide = kTargetNone;
+        FinishAfterMembers();
+        return;
+    }
+    if (!IsPayable(unit, _category, _cursor, false)) {
+        BattleAudio::PlayUiSound(BattleAudio::kRefuse);
+        return;
+    }
+    ShowAll(false);
+    _pointsBChosen = _category == MenuCommandRows::kGearRow;
+    _fixedFirstChosen = _cursor == 0 && _category == MenuCommandRows::kFixedRow;
+    BattleAudio::PlayUiSound(BattleAudio::kDecide);
+    store();
+    TargetStep(MenuSelectionHelper::GetActionTargetKind(action));
+}
+
+void BattleCommandMenu::TargetStep(int targetKind) {
+    RemoveRows();
+    _targetKind = targetKind;
+    const bool aims = targetKind == kEnemyKind || targetKind == kEnemySideKind || targetKind == kAllyKind ||
+                      targetKind == kLivingAllyKind;
+    if (aims && Member().GetConditionLevel() == ConditionLevel::MiddleC) {
+        NextMemberWithoutTarget();
+        return;
+    }
+    if (targetKind == kEnemyKind || targetKind == kEnemySideKind) {
+        StartTargets(0, targetKind == kEnemyKind);
+        _page = Page::MemberTarget;
+        return;
+    }
+    if (targetKind == kAllyKind || targetKind == kLivingAllyKind) {
+        StartTargets(targetKind == kAllyKind ? 1 : 2, false);
+        _page = Page::MemberTarget;
+        return;
+    }
+    RemoveTargets();
+    Member()._commandTarget = _targetSide == kTargetPosition ? _targetCursor + slots::kFirstEnemy : _targetCursor;
+    NextMemberWithoutTarget();
+}
+
+void BattleCommandMenu::CancelMember() {
+    RemoveRows();
+    _memberReady = false;
+    _fixedFirstChosen = false;
+    _pointsBChosen = false;
+    ShowAll(false);
+    const int current = _memberSlot;
+    if (_membersDone > 0) {
+        _memberSlot = _helper.FindPreviousSelectableMember(current);
+        --_membersDone;
+        _targetCursor = 0;
+        _targetCount = 0;
+        _targetSide = kTargetNone;
+        BattleUnit& previous = Member();
+        previous._commandActionId = slots::kNone;
+        previous._commandTarget = slots::kNone;
+        _memberLists = MenuCommandRows::BuildCommandRows(previous);
+        _category = std::clamp(previous._commandValue2, 0, MenuCommandRows::kRowCount - 1);
+        _cursor = std::max(previous._commandValue1, 0);
+        _topRow = std::max(previous._commandValue4, 0);
+        if (_scenePlayer != nullptr) {
+            _scenePlayer->SetSlotState(current, false, false);
+        }
+        _page = Page::MemberStepIn;
+        return;
+    }
+    BattleUnit& unit = Member();
+    unit._commandActionId = slots::kNone;
+    unit._commandTarget = slots::kNone;
+    _selection = {-1, -1, -1};
+    if (_scenePlayer != nullptr) {
+        _scenePlayer->SetSlotState(current, false, false);
+    }
+    ResetAffectedSlots();
+    GameState::ReadyUnits.clear();
+    for (int position = 0; position < slots::kPerSide; ++position) {
+        AllyAt(position)._isAutomatic = false;
+    }
+    _memberLists.clear();
+    BuildPartyLists();
+    RestorePartyPosition();
+    _pageStack.clear();
+    _page = Page::PartyCommand;
+}
+
+void BattleCommandMenu::DrawMemberList() {
+    BattleUnit& unit = Member();
+    KeepCursorVisible();
+    SizeFrame();
+    const bool fromPointsB = _category == MenuCommandRows::kGearRow && !unit._diesAtZeroHp;
+    _parts->points.SetValues(fromPointsB ? unit.GetPointsB() : unit.GetPointsA(),
+                             fromPointsB ? unit.GetMaxPointsB() : unit.GetMaxPointsA());
+    _parts->listFrame.SetVisible(true);
+    _parts->points.SetVisible(true);
+    _parts->title.SetText(unit.GetDisplayName());
+    _parts->title.SetVisible(true);
+    _parts->helpBox.SetVisible(true);
+    _parts->helpBox.SetTextFromTable(StatusPagesController::Parts::HelpCategory(unit, _category, _memberSlot));
+    _parts->backButton.MoveToRow(0);
+    _parts->backButton.SetVisible(true);
+    DrawCommonParts(true);
+    const int shown = std::min(_itemCount, kVisibleRows);
+    _parts->touchAreas.AddListRows(_parts->rowNames, shown);
+    const bool english = IsEnglish();
+    const bool fixed = _category == MenuCommandRows::kFixedRow;
+    for (int position = 0; position < shown; ++position) {
+        const int row = _topRow + position;
+        const int action = MenuCommandRows::EntryAt(_memberLists, _category, row);
+        if (action == MenuCommandRows::kEmpty) {
+            continue;
+        }
+        const int baseY = (fixed ? kFixedRowY : kFirstRowY) + 40 * position;
+        const int nameY = fixed ? baseY + (english ? 6 : 0) : baseY - (english ? 2 : 8);
+        const bool grey = !IsPayable(unit, _category, row, true);
+        DrawRowText(StatusPagesController::Parts::ActionName(action), kNameX, nameY, grey, false);
+        if (fixed) {
+            continue;
+        }
+        const int costY = english ? baseY : baseY - 5;
+        const bool plain =
+            StatusPagesController::Parts::CostText(action) == kPlainCostText && _category < MenuCommandRows::kBasicRow;
+        DrawRowText(plain ? std::string(kPlainCostText) : std::to_string(CostOf(unit, _category, row)),
+                    plain ? kPlainCostRight : kCostRight, costY, false, true);
+    }
+    const int action = MenuCommandRows::EntryAt(_memberLists, _category, _cursor);
+    if (action == MenuCommandRows::kEmpty) {
+        return;
+    }
+    _cursorRowText = StatusPagesController::Parts::ActionName(action);
+    AdvanceAndDrawCursorRow(IsPayable(unit, _category, _cursor, true));
+}
+
+// ---- The choice of a target.
+
+bool BattleCommandMenu::IsTargetChoosable(int position) const {
+    if (position < 0 || position >= slots::kFieldPositions) {
+        return false;
+    }
+    if (_targetSide == kTargetPosition) {
+        return StatusPagesController::Parts::IsEnemyTargetable(position);
+    }
+    const BattleUnit& ally = AllyAt(position);
+    return ally.IsSelectableTarget() && !(_targetSide == kTargetGroup && ally._diesAtZeroHp);
+}
+
+void BattleCommandMenu::StartTargets(int side, bool activeFirst) {
+    _targetSide = side == 0 ? kTargetPosition : side == 1 ? kTargetSelfOrSide : kTargetGroup;
+    if (side == 0) {
+        _targetCursor = MenuSelectionHelper::GetMemberAtPosition(_targetCursor, activeFirst);
+    } else if (side == 1) {
+        _targetCursor = _page == Page::MemberCommand ? _memberSlot : 0;
+    } else {
+        _targetCursor = MenuSelectionHelper::FindFirstSelectableLivingTarget();
+    }
+    _targetCount = 0;
+    for (int position = 0; position < slots::kFieldPositions; ++position) {
+        if (!IsTargetChoosable(position)) {
+            continue;
+        }
+        ++_targetCount;
+        if (_targetSide == kTargetPosition) {
+            _parts->AddEnemyTargetArea(position);
+        } else if (_scenePlayer != nullptr) {
+            _parts->AddAllyTargetArea(position,
+                                      _scenePlayer->Stage()._slotPositions.at(static_cast<std::size_t>(position)));
+        }
+    }
+    if (!IsTargetChoosable(_targetCursor)) {
+        _targetCursor = StatusPagesController::Parts::StepTargetCursor(
+            _targetCursor, 1, [this](int position) { return IsTargetChoosable(position); });
+    }
+    _selectedRowName = At(_parts->targetNames, std::clamp(_targetCursor, 0, slots::kFieldPositions - 1));
+    _confirmArmed = false;
+}
+
+void BattleCommandMenu::UpdateTargetPage() {
+    HideParts();
+    const std::string touched(InputManager::GetTouchedButtonName(0));
+    if (touched == MenuPageHighlight::kButtonName) {
+        CancelTarget();
+        return;
+    }
+    const int position = _parts->TargetOfName(touched);
+    if (position >= 0 && IsTargetChoosable(position)) {
+        if (touched == _selectedRowName) {
+            ConfirmTarget();
+            return;
+        }
+        _targetCursor = position;
+        _touchedRowName = touched;
+        _selectedRowName = touched;
+        BattleAudio::PlayUiSound(BattleAudio::kDecide);
+    }
+    const int code = _helper.ReadMenuInput(touched, _parts->backButton, true);
+    if (code > 0) {
+        if ((code & CommandCode::kConfirm) != 0) {
+            ConfirmTarget();
+            return;
+        }
+        if ((code & CommandCode::kCancel) != 0) {
+            CancelTarget();
+            return;
+        }
+        if ((code & CommandCode::kDirections) != 0) {
+            const int before = _targetCursor;
+            const int step = (code & (CommandCode::kUp | CommandCode::kLeft)) != 0 ? -1 : 1;
+            _targetCursor = StatusPagesController::Parts::StepTargetCursor(
+                _targetCursor, step, [this](int index) { return IsTargetChoosable(index); });
+            if (_targetCursor != before) {
+                BattleAudio::PlayUiSound(BattleAudio::kDecide);
+            }
+        }
+    }
+    _selectedRowName = At(_parts->targetNames, std::clamp(_targetCursor, 0, slots::kFieldPositions - 1));
+    _parts->backButton.MoveToRow(1);
+    _parts->backButton.SetVisible(true);
+    _parts->backButton.Update();
+    DrawTargetMarker();
+}
+
+void BattleCommandMenu::DrawTargetMarker() {
+    if (!IsTargetChoosable(_targetCursor)) {
+        return;
+    }
+    const int bob = (_pulseStep > 0 ? 1 : 0) * kMarkerBob;
+    StatusPagesController::Parts::AdvancePulse(_pulse, _pulseStep);
+    if (_targetSide == kTargetPosition) {
+        StatusPagesController::Parts::DrawEnemyMarker(_targetCursor, bob);
+    } else if (_scenePlayer != nullptr) {
+        StatusPagesController::Parts::DrawAllyMarker(
+            _targetCursor, _scenePlayer->Stage()._slotPositions.at(static_cast<std::size_t>(_targetCursor)), bob);
+    }
+}
+
+void BattleCommandMenu::ConfirmTarget() {
+    const int code = _targetSide == kTargetPosition ? _targetCursor + slots::kFirstEnemy : _targetCursor;
+    switch (_page) {
+        case Page::PartyCommandTarget:
+            ConfirmPartyCommandTarget();
+            return;
+        case Page::PartyOrderTarget:
+            BattleAudio::PlayUiSound(BattleAudio::kDecide);
+            _pageStack.clear();
+            _partyOrder._tacticTarget = _targetCursor + slots::kFirstEnemy;
+            RestorePartyPosition();
+            RemoveTargets();
+            _page = Page::PartyCommand;
+            return;
+        case Page::PlanTarget:
+            BattleAudio::PlayUiSound(BattleAudio::kDecide);
+            _pageStack.clear();
+            _selection._decisionTarget = _targetCursor + slots::kFirstEnemy;
+            FinishWithRecords();
+            return;
+        default:
+            break;
+    }
+    RemoveTargets();
+    BattleAudio::PlayUiSound(BattleAudio::kDecide);
+    _memberReady = false;
+    Member()._commandTarget = code;
+    if (_scenePlayer != nullptr) {
+        _scenePlayer->SetSlotState(_memberSlot, false, false);
+    }
+    if (_membersDone < _helper.CountSelectableMembers() - 1) {
+        _topRow = 0;
+        _itemCount = 0;
+        ShowAll(false);
+        NextMember();
+        return;
+    }
+    _targetSide = kTargetNone;
+    FinishAfterMembers();
+}
+
+void BattleCommandMenu::CancelTarget() {
+    BattleAudio::PlayUiSound(BattleAudio::kBack);
+    RemoveTargets();
+    switch (_page) {
+        case Page::PartyCommandTarget:
+        case Page::PlanTarget:
+            if (_selection._decisionKind != kSelectionItem) {
+                ResetAffectedSlots();
+            }
+            PopPage();
+            RestorePartyPosition();
+            _page = Page::PartyCommand;
+            _pageStack.clear();
+            return;
+        case Page::PartyOrderTarget: {
+            PopPage();
+            const ProgressRecord& progress = GameMain::Progress();
+            _cursor = std::clamp(progress._menuCursor4, 0, kOrderCount - 1);
+            _topRow = std::clamp(progress._menuCursor5, 0, kOrderCount - kVisibleRows);
+            _itemCount = kOrderCount;
+            KeepCursorVisible();
+            return;
+        }
+        default:
+            break;
+    }
+    _targetCursor = 0;
+    _targetCount = 0;
+    _targetSide = kTargetNone;
+    BattleUnit& unit = Member();
+    unit._commandActionId = slots::kNone;
+    _cursor = std::max(unit._commandValue1, 0);
+    _category = std::clamp(unit._commandValue2, 0, MenuCommandRows::kRowCount - 1);
+    _topRow = std::max(unit._commandValue4, 0);
+    ShowAll(false);
+    _page = Page::MemberCommand;
+}
+
+}  // namespace ember

@@ -1,0 +1,221 @@
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <string>
+
+#include "battle/control/game_preset.h"
+#include "core/game_main.h"
+#include "data/battle/game_state.h"
+#include "data/characters/character_ids.h"
+#include "data/master/master_data.h"
+#include "data/progress/progress_record.h"
+#include "menu/command/battle_command_menu.h"
+#include "menu/command/menu_pages_controller.h"
+#include "menu/command/status_pages_controller.h"
+#include "support/game_test.h"
+
+namespace ember::test {
+namespace {
+
+using Page = BattleCommandPage;
+using Step = GamePreset::Step;
+
+constexpr int kHunter = 2;
+constexpr int kHero = 0;
+constexpr int kDrill = 255;
+/// A salve, which the party hands to one ally.
+constexpr int kSalve = 1;
+
+/// Bram leads; in the drill he steps back behind the line and calls the moves for the hero.
+class BattleCommandMenuTest : public GameTest {
+protected:
+    BattleCommandMenuTest() {
+        BootIdle();
+        TakeErrorCount();
+        ProgressRecord& progress = GameMain::Progress();
+        progress._members.fill(kNoCharacter);
+        progress._formationSlots.fill(kNoCharacter);
+        progress._memberCount = 0;
+        progress.AddMember(kHunter);
+        progress.AddMember(kHero);
+        progress._formation = ProgressRecord::GetFormationForCount(progress._memberCount);
+        progress.AddItem(kSalve);
+        progress.AddItem(kSalve);
+        GameState::FormationIndex = 0;
+        GameState::EnemySlotPlaces = MasterData::EncounterFormations[0];
+        const EncounterSlot& slot = GameState::EnemySlotPlaces[0];
+        GameState::EnemyEntries = {{0, slot.Column, slot.Row}};
+        GameState::EventBattleCode = kDrill;
+        GameMain::SetState(MainState::Field);
+        GameMain::EnterBattleFlow(battle_origins::kScripted);
+    }
+
+    static BattleCommandMenu& Menu() { return GameMain::Preset().CommandMenu(); }
+    static bool OnPage(Page page) {
+        return GameMain::State() == MainState::Battle && GameMain::Preset().CurrentStep() == Step::Commands &&
+               Menu().GetPage() == page;
+    }
+    void WaitForPage(Page page, int frames = 600) {
+        ASSERT_TRUE(RunUntil([page] { return OnPage(page); }, frames)) << "page " << static_cast<int>(Menu().GetPage());
+    }
+    /// From the party's page to the items, and the salve handed to the hero; the hero then steps forward.
+    void GiveTheSalveToTheHero() {
+        WaitForPage(Page::PartyCommand);
+        PressKey("Right");
+        ASSERT_EQ(Menu().GetCategory(), 1);
+        PressKey("Return");
+        ASSERT_EQ(Menu().GetPage(), Page::PartyCommandTarget);
+        PressKey("Return");
+    }
+};
+
+TEST_F(BattleCommandMenuTest, TheDrillOpensOnThePartysPageWithTheLeaderInReserve) {
+    WaitForPage(Page::PartyCommand);
+    EXPECT_TRUE(BattleCommandMenu::IsActive());
+    EXPECT_EQ(GameMain::Preset().StatusPages().GetState(), StatusPagesState::Idle);
+    EXPECT_EQ(GameMain::Preset().MenuPages().GetState(), MenuPagesState::Idle);
+    const BattleUnit& reserve = GameMain::Preset().AllyParty.GetMember(slots::kReserve);
+    EXPECT_TRUE(reserve._isVacant) << "the leader directs, and takes no command of its own";
+    EXPECT_TRUE(reserve._isHidden);
+    EXPECT_EQ(GameMain::Preset().AllyParty.GetMember(0)._characterId, kHero);
+    EXPECT_TRUE(GameMain::Preset().AllyParty.GetMember(1)._isVacant);
+    // The formation's own action, the salve with its count, and the special command.
+    ASSERT_EQ(Menu().GetPartyLists().size(), 3U);
+    EXPECT_EQ(Menu().GetPartyLists()[0].front(),
+              GameMain::Progress()._formation + MenuPagesController::kFormationActionBase);
+    EXPECT_EQ(Menu().GetPartyLists()[1].front(), kSalve);
+    EXPECT_EQ(Menu().GetPartyLists()[2].front(), MenuCommandRows::kSpecialCommand);
+    EXPECT_EQ(TakeErrorCount(), 0);
+}
+
+TEST_F(BattleCommandMenuTest, APartyItemGoesToAnAllyAndThenEachMemberTakesItsOwnCommand) {
+    GiveTheSalveToTheHero();
+    // The member steps forward for eleven frames after the frame of the member start, and its page opens on the
+    // twelfth.
+    ASSERT_EQ(Menu().GetPage(), Page::MemberStepIn);
+    RunFrames(11);
+    EXPECT_EQ(Menu().GetPage(), Page::MemberStepIn);
+    RunFrames(1);
+    ASSERT_EQ(Menu().GetPage(), Page::MemberCommand);
+    EXPECT_EQ(Menu().GetSelectedSlot(), 0);
+    Screenshot("battle_command_member");
+    PressKey("Return");
+    ASSERT_EQ(Menu().GetPage(), Page::MemberTarget);
+    PressKey("Return");
+    EXPECT_EQ(Menu().GetPage(), Page::Idle);
+    // The party's choice holds the ally who takes the salve, and the round runs on it and the member's command.
+    EXPECT_EQ(Menu().GetSelection(), (RoundDecision{RoundDecision::kItem, kSalve, 0}));
+    EXPECT_NE(GameMain::Preset().CurrentStep(), Step::Commands);
+    EXPECT_EQ(TakeErrorCount(), 0);
+}
+
+TEST_F(BattleCommandMenuTest, BackFromTheFirstMemberReturnsToThePartysPageWithNothingChosen) {
+    GiveTheSalveToTheHero();
+    WaitForPage(Page::MemberCommand, 30);
+    PressKey("Escape");
+    ASSERT_EQ(Menu().GetPage(), Page::PartyCommand);
+    EXPECT_EQ(Menu().GetSelection(), (RoundDecision{-1, -1, -1}));
+    EXPECT_EQ(Menu().GetCategory(), 1) << "the party's page comes back where it was left";
+    EXPECT_EQ(GameMain::Preset().AllyParty.GetMember(0)._commandActionId, slots::kNone);
+    // Back on the party's page, back opens the formations.
+    PressKey("Escape");
+    EXPECT_EQ(Menu().GetPage(), Page::PartyPlan);
+    PressKey("Escape");
+    EXPECT_EQ(Menu().GetPage(), Page::PartyCommand);
+}
+
+TEST_F(BattleCommandMenuTest, AnOrderOtherThanTheFirstStandsAtOnceAndTheFirstAimsAtAnEnemy) {
+    WaitForPage(Page::PartyCommand);
+    PressKey("v");
+    ASSERT_EQ(Menu().GetPage(), Page::PartyOrder);
+    PressKey("Down");
+    PressKey("Return");
+    EXPECT_EQ(Menu().GetPage(), Page::PartyCommand);
+    EXPECT_EQ(Menu().GetPartyOrder()._tacticKind, 1);
+    EXPECT_EQ(Menu().GetPartyOrder()._tacticTarget, -1);
+    // The order page opens on the order last chosen; the first needs an enemy, and back returns to the orders.
+    PressKey("v");
+    ASSERT_EQ(Menu().GetCursor(), 1);
+    PressKey("Up");
+    PressKey("Return");
+    ASSERT_EQ(Menu().GetPage(), Page::PartyOrderTarget);
+    PressKey("Escape");
+    ASSERT_EQ(Menu().GetPage(), Page::PartyOrder);
+    PressKey("Return");
+    ASSERT_EQ(Menu().GetPage(), Page::PartyOrderTarget);
+    const int target = Menu().GetTargetCursor();
+    PressKey("Return");
+    EXPECT_EQ(Menu().GetPage(), Page::PartyCommand);
+    EXPECT_EQ(Menu().GetPartyOrder()._tacticKind, 0);
+    EXPECT_EQ(Menu().GetPartyOrder()._tacticTarget, slots::kFirstEnemy + target);
+}
+
+TEST_F(BattleCommandMenuTest, TheSpecialCommandWhileLeavingIsBarredShowsANoticeAndAnyKeyReturns) {
+    WaitForPage(Page::PartyCommand);
+    GameState::CharacterInactive = false;
+    PressKey("Left");
+    ASSERT_EQ(Menu().GetCategory(), 2) << "the empty category is passed over both ways";
+    PressKey("Return");
+    ASSERT_EQ(Menu().GetPage(), Page::PartyNotice);
+    RunFrames(2);
+    PressKey("Down");
+    EXPECT_EQ(Menu().GetPage(), Page::PartyCommand);
+    // A party action that the party's points do not cover is refused, and the page stays.
+    PressKey("Right");
+    ASSERT_EQ(Menu().GetCategory(), 0);
+    GameState::SharedPoints = -1;
+    PressKey("Return");
+    EXPECT_EQ(Menu().GetPage(), Page::PartyCommand);
+    GameState::CharacterInactive = true;
+    GameState::SharedPoints = 1;
+}
+
+TEST_F(BattleCommandMenuTest, TheStatusViewAsksBeforeTheGameStartsOver) {
+    WaitForPage(Page::PartyCommand);
+    PressKey("c");
+    ASSERT_EQ(Menu().GetPage(), Page::PartyStatusView);
+    PressKey("c");
+    ASSERT_EQ(Menu().GetPage(), Page::PartyResetConfirm);
+    // The question starts on staying.
+    PressKey("Return");
+    ASSERT_EQ(Menu().GetPage(), Page::PartyStatusView);
+    PressKey("Escape");
+    ASSERT_EQ(Menu().GetPage(), Page::PartyCommand);
+    PressKey("c");
+    PressKey("c");
+    PressKey("Up");
+    PressKey("Return");
+    EXPECT_EQ(Menu().GetPage(), Page::PartyResetFade);
+    EXPECT_TRUE(RunUntil([] { return GameMain::State() != MainState::Battle; }, 600));
+    EXPECT_EQ(TakeErrorCount(), 0);
+}
+
+TEST_F(BattleCommandMenuTest, RandomKeysFightDrillAfterDrillWithoutAnErrorAndThePartyComesBack) {
+    std::uint32_t seed = 7;
+    const std::array<std::string, 9> keys{"Return", "Return", "Return", "Escape", "Up", "Down", "Left", "Right", "v"};
+    const auto members = GameMain::Progress()._members;
+    for (int battle = 0; battle < 10; ++battle) {
+        for (int frame = 0; frame < 30000 && GameMain::State() == MainState::Battle; ++frame) {
+            seed = seed * 1103515245U + 12345U;
+            if (frame % 3 == 0) {
+                PressKey(keys.at((seed >> 16) % keys.size()));
+            }
+            RunFrames(1);
+        }
+        ASSERT_NE(GameMain::State(), MainState::Battle) << "battle " << battle << " never ended";
+        EXPECT_EQ(GameMain::Progress()._members, members) << "the party stands as before the drill";
+        // A formation chosen in the drill stays; it places the whole party again.
+        const ProgressRecord& progress = GameMain::Progress();
+        EXPECT_TRUE(std::ranges::count(progress.GetFormationList(progress._memberCount), progress._formation) == 1)
+            << progress._formation;
+        GameMain::Progress().AddItem(kSalve);
+        GameState::EventBattleCode = kDrill;
+        GameState::EnemyEntries = {{0, GameState::EnemySlotPlaces[0].Column, GameState::EnemySlotPlaces[0].Row}};
+        GameMain::SetState(MainState::Field);
+        GameMain::EnterBattleFlow(battle_origins::kScripted);
+    }
+    EXPECT_EQ(TakeErrorCount(), 0);
+}
+
+}  // namespace
+}  // namespace ember::test
