@@ -120,7 +120,7 @@ void BattleCommandMenu::UpdateStepIn() {
         _page = Page::MemberCommand;
         return;
     }
-    _memberReady = _scenePlayer == nullptr || _scenePlayer->StepReadyPose(_memberSlot);
+    _memberReady = _scenePlayer == nullptr || _scenePlayer->StepForwardPose(_memberSlot);
 }
 
 void BattleCommandMenu::NextMember() {
@@ -134,7 +134,7 @@ void BattleCommandMenu::NextMember() {
 
 void BattleCommandMenu::NextMemberWithoutTarget() {
     if (_scenePlayer != nullptr) {
-        _scenePlayer->SetSlotState(_memberSlot, _fixedFirstChosen, _pointsBChosen);
+        _scenePlayer->SetSlotState(_memberSlot, false, _fixedFirstChosen, _pointsBChosen);
     }
     if (_membersDone < _helper.CountSelectableMembers() - 1) {
         NextMember();
@@ -276,7 +276,7 @@ void BattleCommandMenu::CancelMember() {
         _cursor = std::max(previous._commandValue1, 0);
         _topRow = std::max(previous._commandValue4, 0);
         if (_scenePlayer != nullptr) {
-            _scenePlayer->SetSlotState(current, false, false);
+            _scenePlayer->SetSlotState(current, true, false, false);
         }
         _page = Page::MemberStepIn;
         return;
@@ -286,7 +286,7 @@ void BattleCommandMenu::CancelMember() {
     unit._commandTarget = slots::kNone;
     _selection = {-1, -1, -1};
     if (_scenePlayer != nullptr) {
-        _scenePlayer->SetSlotState(current, false, false);
+        _scenePlayer->SetSlotState(current, true, false, false);
     }
     ResetAffectedSlots();
     GameState::ReadyUnits.clear();
@@ -477,7 +477,7 @@ void BattleCommandMenu::ConfirmTarget() {
     _memberReady = false;
     Member()._commandTarget = code;
     if (_scenePlayer != nullptr) {
-        _scenePlayer->SetSlotState(_memberSlot, false, false);
+        _scenePlayer->SetSlotState(_memberSlot, false, false, false);
     }
     if (_membersDone < _helper.CountSelectableMembers() - 1) {
         _topRow = 0;

@@ -474,7 +474,7 @@ void BattleCommandMenu::MarkAffectedSlots(int /*id*/) const {
     }
     // The members who perform the party's command stand braced in line while the others are commanded.
     for (const int position : GameState::ReadyUnits) {
-        _scenePlayer->SetSlotState(position, true, false);
+        _scenePlayer->SetSlotState(position, false, true, false);
     }
 }
 
@@ -483,7 +483,7 @@ void BattleCommandMenu::ResetAffectedSlots() const {
         return;
     }
     for (const int position : GameState::ReadyUnits) {
-        _scenePlayer->SetSlotState(position, false, false);
+        _scenePlayer->SetSlotState(position, true, false, false);
     }
 }
 
@@ -555,7 +555,7 @@ bool BattleCommandMenu::StepAffectedSlots() {
     ++_waitSteps;
     if (_scenePlayer != nullptr) {
         for (const int position : GameState::ReadyUnits) {
-            _scenePlayer->StepReadyPose(position);
+            _scenePlayer->StepForwardPose(position);
         }
     }
     return _waitSteps >= kStepFrames;
