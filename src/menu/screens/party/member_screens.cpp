@@ -331,6 +331,7 @@ void StatusScreen::OnOpen() {
     Manager().OpenByNumber(1);
     Manager().SetPanelEntry("pic_none_Caption", 3, 2);
     ShowMemberStatus(*this, _slot);
+    ShowMemberSlot(_slot);
     SetCommandButtons(1, 0, 3, true);
 }
 
@@ -352,6 +353,7 @@ void StatusScreen::Step(int direction) {
     PlaySe17();
     _slot = direction > 0 ? MenuManager::NextPartySlot(_slot) : MenuManager::PrevPartySlot(_slot);
     ShowMemberStatus(*this, _slot);
+    ShowMemberSlot(_slot);
 }
 
 void StatusScreen::Back() {
