@@ -9,6 +9,7 @@
 #include "engine/scene/scene_object.h"
 #include "field/destination/destination_map.h"
 #include "field/field_manager.h"
+#include "field/field_map_names.h"
 #include "field/gimmicks/field_gimmick.h"
 #include "field/gimmicks/leader_drop_gimmick.h"
 #include "field/gimmicks/motion_gimmicks.h"
@@ -75,7 +76,7 @@ struct EntryBehaviourRow {
 /// The maps with a behaviour of their own. Our maps use none of these names yet; a map takes one to gain it.
 constexpr std::array<EntryBehaviourRow, 15> kEntryBehaviours{{
     {"maps/special/watch_post", MapEntryBehaviour::ResetFirstVariable},
-    {"maps/special/moving_floor", MapEntryBehaviour::FollowingFloor},
+    {field_map_names::kFollowingFloor, MapEntryBehaviour::FollowingFloor},
     {"maps/special/raft", MapEntryBehaviour::Raft},
     {"maps/special/pontoon", MapEntryBehaviour::Pontoon},
     {"maps/special/high_arrival", MapEntryBehaviour::ArrivalPan},

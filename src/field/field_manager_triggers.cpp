@@ -5,9 +5,12 @@
 
 #include "core/game_main.h"
 #include "core/util/debug_overlay.h"
+#include "core/util/math_util.h"
 #include "data/progress/progress_record.h"
 #include "field/field_manager.h"
+#include "field/field_map_names.h"
 #include "field/gimmicks/encounter_flash_gimmick.h"
+#include "field/gimmicks/motion_gimmicks.h"
 #include "field/gimmicks/tile_gimmicks.h"
 #include "field/tilemap/tile_flags.h"
 #include "field/tilemap/tile_map.h"
@@ -161,6 +164,11 @@ void FieldManager::CheckStepTriggers(CharacterSprite& object) {
         if (!_tileMap->childMaps.empty()) {
             _state = FieldState::LayerSwitchStart;
         }
+    }
+    if (_tileMap->mapName == field_map_names::kFollowingFloor &&
+        object._tileX == field_map_names::kFollowingFloorTileX &&
+        object._tileY == field_map_names::kFollowingFloorTileY) {
+        FollowChildMapGimmick::Begin();
     }
     if ((attribute & CellGrid::kEventCell) != 0) {
         RunEventRecord(object);
@@ -413,6 +421,9 @@ void FieldManager::OpenContainer(int x, int y) {
     if (!_mapData) {
         return;
     }
+    if (_tileMap->mapName == field_map_names::kShelvesMap && GetLeader()._facing != Facing::kUp) {
+        return;
+    }
     for (const MapSextet& container : _mapData->sextets) {
         const int content = container[0];
         const int value = container[1];
@@ -450,14 +461,33 @@ void FieldManager::SetEventArgumentBytes(int n) {
 }
 
 void FieldManager::OpenSwitchDoor() {
-    // No map of ours has a switch door.
+    constexpr int kDoorSound = 84;
+    if (_tileMap->mapName == field_map_names::kFirstSwitchDoorMap) {
+        _tileMap->SetObjectValueByName(field_map_names::kFirstSwitchDoor, true);
+        _tileMap->SetDynamicFlags(19, 22, 31);
+        AudioManager::PlaySe(AudioManager::MakeSoundName(1, kDoorSound));
+    } else if (_tileMap->mapName == field_map_names::kSecondSwitchDoorMap) {
+        _tileMap->SetObjectValueByName(field_map_names::kSecondSwitchDoor, true);
+        _tileMap->SetLayerTile(15, 13, 0);
+        _tileMap->SetLayerTile(15, 14, 0);
+    }
 }
 
 void FieldManager::CheckTileEventChange(CharacterSprite& object, std::uint32_t newFlags, std::uint32_t oldFlags) {
-    if ((newFlags & kSwitchBits) == (oldFlags & kSwitchBits) || object._suspended) {
+    if ((newFlags & kSwitchBits) == (oldFlags & kSwitchBits)) {
         return;
     }
-    _tileMap->ToggleSwitchAt(object.GetScreenX(), object.GetScreenY(), -2, newFlags & kSwitchBits);
+    if (_tileMap->mapName == field_map_names::kEntryGate) {
+        const int x = object._tileX;
+        const int y = object._tileY;
+        if ((x == 43 && MathUtil::InRange(y, 32, 34)) || (x == 12 && MathUtil::InRange(y, 44, 46))) {
+            EntryGateGimmick::Start();
+        }
+        return;
+    }
+    if (!object._suspended) {
+        _tileMap->ToggleSwitchAt(object.GetScreenX(), object.GetScreenY(), -2, newFlags & kSwitchBits);
+    }
 }
 
 void FieldManager::RestoreEdgeLinks() {

@@ -10,8 +10,11 @@
 #include "engine/platform/errors.h"
 #include "engine/platform/folders.h"
 #include "engine/scene/scene_object.h"
+#include "field/field_map_names.h"
 #include "field/gimmicks/leader_drop_gimmick.h"
 #include "field/gimmicks/stripe_wipe_gimmick.h"
+#include "field/gimmicks/tile_gimmicks.h"
+#include "field/tilemap/map_object.h"
 #include "field/tilemap/tile_flags.h"
 #include "field/tilemap/tile_map.h"
 #include "render/screen_manager.h"
@@ -332,6 +335,57 @@ TEST_F(FieldTest, AChestOpensOnceAndLeavesThePlayerInControl) {
     // Back on the map, the chest stands open and is not paid again.
     EnterMap("inn", 39, 18, Facing::kUp);
     EXPECT_EQ(GameMain::GetProgressCounter(flag), 1);
+}
+
+TEST_F(FieldTest, OnShelvesAChestOpensOnlyForALeaderFacingUp) {
+    EnterMap("inn", 39, 18, Facing::kUp);
+    const int flag = 10;
+    Field().GetTileMap().mapName = field_map_names::kShelvesMap;
+    Leader().SetFacing(Facing::kLeft);
+    Field().OpenContainer(39, 17);
+    EXPECT_EQ(GameMain::GetProgressCounter(flag), 0);
+    Leader().SetFacing(Facing::kUp);
+    Field().OpenContainer(39, 17);
+    EXPECT_EQ(GameMain::GetProgressCounter(flag), 1);
+}
+
+TEST_F(FieldTest, ASwitchOpensTheDoorOfItsMapAndTheGateMapShutsItsGate) {
+    namespace names = field_map_names;
+    struct Case {
+        std::string_view map;
+        std::string_view door;
+    };
+    for (const Case& c : {Case{names::kFirstSwitchDoorMap, names::kFirstSwitchDoor},
+                          Case{names::kSecondSwitchDoorMap, names::kSecondSwitchDoor}, Case{"maps/village", "door"}}) {
+        TileMap& map = BareGrid();
+        map.mapName = c.map;
+        auto door = std::make_shared<MapObject>();
+        door->name = c.door;
+        door->visible = false;
+        map.mapObjects = {door};
+        Paint(15, 13, kWallType);
+        Field().OpenSwitchDoor();
+        EXPECT_EQ(door->visible, c.map != "maps/village") << c.map;
+        EXPECT_EQ(map.dynamicFlags.at(22 * kColumns + 19) == 31, c.map == names::kFirstSwitchDoorMap) << c.map;
+        EXPECT_EQ(map.flagsLayer.at(13 * kColumns + 15) == 0, c.map == names::kSecondSwitchDoorMap) << c.map;
+    }
+
+    TileMap& map = BareGrid();
+    map.mapObjects.clear();
+    for (int i = 0; i < 4; ++i) {
+        map.mapObjects.push_back(std::make_shared<MapObject>());
+    }
+    for (const auto& [x, y, starts] : {std::tuple{43, 33, true}, std::tuple{12, 44, true}, std::tuple{44, 33, false}}) {
+        for (const std::string_view name : {names::kEntryGate, std::string_view("maps/village")}) {
+            map.mapName = name;
+            Field().SetGimmick(nullptr);
+            PutLeader(x, y, Facing::kRight);
+            Field().CheckTileEventChange(Leader(), kSwitchA, 0);
+            const bool gate = dynamic_cast<EntryGateGimmick*>(Field().GetGimmick()) != nullptr;
+            EXPECT_EQ(gate, starts && name == names::kEntryGate) << name << " " << x << "," << y;
+        }
+    }
+    Field().SetGimmick(nullptr);
 }
 
 TEST_F(FieldTest, AnEnemyTouchedDuringAMapChangeOnlyStandsInTheWay) {

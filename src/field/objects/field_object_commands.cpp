@@ -33,8 +33,8 @@ constexpr int kAltFrameOffset = 3;
 constexpr int kSplitPartnerGraphic = 85;
 constexpr int kSplitLimit = 10;
 constexpr int kCrowdedSplitLimit = 19;
-/// The one map on which more figures of a kind may split; names count from after the map folder.
-constexpr std::string_view kCrowdedSplitMap = "special/hall_of_echoes";
+/// The one map on which more figures of a kind may split.
+constexpr std::string_view kCrowdedSplitMap = "maps/special/hall_of_echoes";
 constexpr int kObjectListLimit = 32;
 
 /// The maps on which `areacheck` watches a rectangle of tiles, bounds included.
@@ -45,18 +45,12 @@ struct WatchedArea {
     int top;
     int bottom;
 };
-constexpr std::array<WatchedArea, 4> kWatchedAreas{{{"special/watch_court", 20, 28, 36, 44},
-                                                    {"special/watch_yard", 27, 35, 55, 63},
-                                                    {"special/watch_gate", 10, 18, 14, 22},
-                                                    {"special/watch_hall", 20, 28, 35, 43}}};
+constexpr std::array<WatchedArea, 4> kWatchedAreas{{{"maps/special/watch_court", 20, 28, 36, 44},
+                                                    {"maps/special/watch_yard", 27, 35, 55, 63},
+                                                    {"maps/special/watch_gate", 10, 18, 14, 22},
+                                                    {"maps/special/watch_hall", 20, 28, 35, 43}}};
 constexpr int kWatchedEvent = 6385;
 
-/// The map's name after its folder, as the fixed names above are written.
-std::string_view MapNameInFolder() {
-    constexpr std::size_t kFolderLength = 5;  // "maps/"
-    const std::string& name = GameMain::GetTileMap().mapName;
-    return name.size() > kFolderLength ? std::string_view(name).substr(kFolderLength) : std::string_view();
-}
 constexpr int kPoseKindThatContinues = 120;
 constexpr char kHexMarker = '$';
 constexpr char kLinkOpen = '<';
@@ -361,10 +355,10 @@ FieldObjectScriptRunner::Outcome FieldObjectScriptRunner::CmdAreaCheck() {
     if (const int delta = FindLabel(Arg(0)); delta != kNotFound) {
         _mark = _line + delta;
     }
-    const std::string_view map = MapNameInFolder();
+    const std::string_view map = GameMain::GetTileMap().mapName;
     const auto area = std::ranges::find(kWatchedAreas, map, &WatchedArea::map);
     Object()._eventNumber = ObjectEvent::kBlocks;
-    if (map.empty() || area == kWatchedAreas.end()) {
+    if (area == kWatchedAreas.end()) {
         return Outcome::Continues;
     }
     const CharacterSprite& player = GameMain::Field().GetLeader();
@@ -383,7 +377,7 @@ bool FieldObjectScriptRunner::MaySplit(const CharacterSprite& object) const {
         const CharacterSprite& other = *field.GetFieldObject(i);
         sameKind += other._fileNumber == object._fileNumber && !other._suspended ? 1 : 0;
     }
-    const int limit = MapNameInFolder() == kCrowdedSplitMap ? kCrowdedSplitLimit : kSplitLimit;
+    const int limit = GameMain::GetTileMap().mapName == kCrowdedSplitMap ? kCrowdedSplitLimit : kSplitLimit;
     // A full list with nobody to stand in would leave the split without its partner: it is refused.
     const bool partnerPossible = field.GetFieldObjectCount() < kObjectListLimit || FindIdlePartner(object) >= 0;
     return !_splitRunning && !object._suspended && sameKind < limit && partnerPossible &&
