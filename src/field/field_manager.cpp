@@ -1,6 +1,7 @@
 // FieldManager: construction, the field's states and the drawing half of the frame.
 
 #include "field/field_manager.h"
+#include "field/field_map_names.h"
 
 #include "core/game_main.h"
 #include "core/game_registry.h"
@@ -129,11 +130,31 @@ void FieldManager::PlaceLeader(int x, int y, int direction) {
     SetScreenPlace(leader, leader._pixelX - _scrollX, leader._pixelY - _scrollY);
     UpdateObjectLayer(leader);
     _areaBits = _tileMap->GetTileAttribute(leader._tileX, leader._tileY) & 0x30;
-    if (!_tileMap->childMaps.empty()) {
+    if (_tileMap->mapName == field_map_names::kTwoFloors) {
+        ShowFloorsAround(leader._tileX, leader._tileY);
+    } else if (!_tileMap->childMaps.empty()) {
         _tileMap->SetUpperLayerGroup(_areaBits, false);
     }
     UpdateLeaderDistances();
     CheckLeaderHalfHidden();
+}
+
+void FieldManager::ShowFloorsAround(int x, int y) {
+    constexpr int kEastPart = 45;
+    constexpr int kSouthPart = 32;
+    constexpr int kUpperFloorQueue = 2900;
+    constexpr int kVisible = 1;
+    std::vector<int> shown;
+    if (x < kEastPart) {
+        shown = y < kSouthPart ? std::vector{0, 2} : std::vector{1};
+    } else {
+        shown = {1, 2};
+    }
+    for (const int child : shown) {
+        if (child < std::ssize(_tileMap->childMaps)) {
+            _tileMap->SetChildLayerVisible(child, kVisible, kUpperFloorQueue);
+        }
+    }
 }
 
 void FieldManager::CheckLeaderHalfHidden() {
@@ -328,11 +349,18 @@ void FieldManager::UpdateAfterOverlayEvent() {
                 PlaceLeader(x, y - 1, Facing::kUp);
                 break;
             case Facing::kLeft:
-                PlaceLeader(x + 1, y, Facing::kRight);
+                if (constexpr int kStairTop = 7; _tileMap->mapName == field_map_names::kNarrowStair && y < kStairTop) {
+                    PlaceLeader(x + 1, y + 1, Facing::kRight);
+                } else {
+                    PlaceLeader(x + 1, y, Facing::kRight);
+                }
                 break;
             default:
                 PlaceLeader(x - 1, y, Facing::kLeft);
                 break;
+        }
+        if (_tileMap->mapName == field_map_names::kLanding) {
+            PlaceLeader(4, 14, Facing::kRight);
         }
     }
     _actionQueued = false;

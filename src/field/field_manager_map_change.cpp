@@ -344,7 +344,7 @@ void FieldManager::ChangeMap(int mapId, int x, int y, int flags, bool fromLoad) 
         }
     }
     _restoring = false;
-    _neighbourOrderFix = false;
+    _neighbourOrderFix = _tileMap->mapName == field_map_names::kCrowdedMarket;
 }
 
 void FieldManager::PlayArrivalMusic(int mapId, int flags) {

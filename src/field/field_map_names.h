@@ -23,4 +23,15 @@ inline constexpr std::string_view kSecondSwitchDoor = "sluice_door";
 /// Its containers stand on shelves and open only for a leader facing up.
 inline constexpr std::string_view kShelvesMap = "maps/special/high_shelves";
 
+/// A map of two floors, whose upper floors show by where the leader stands rather than by the area bits.
+inline constexpr std::string_view kTwoFloors = "maps/special/two_floors";
+
+/// After an overlay event the leader steps back off the tile it faced; on this map a leader facing left near the top
+/// steps down and to the right instead, and on the second it is put on its landing.
+inline constexpr std::string_view kNarrowStair = "maps/special/narrow_stair";
+inline constexpr std::string_view kLanding = "maps/special/landing";
+
+/// Figures close beside each other on this map are drawn in their order down the screen.
+inline constexpr std::string_view kCrowdedMarket = "maps/special/crowded_market";
+
 }  // namespace ember::field_map_names

@@ -388,6 +388,34 @@ TEST_F(FieldTest, ASwitchOpensTheDoorOfItsMapAndTheGateMapShutsItsGate) {
     Field().SetGimmick(nullptr);
 }
 
+TEST_F(FieldTest, AfterAnOverlayTheLeaderStepsBackOffTheTileItFaced) {
+    namespace names = field_map_names;
+    struct Case {
+        std::string_view map;
+        int facing;
+        std::array<int, 2> from;
+        std::array<int, 3> to;  ///< Column, row and facing.
+    };
+    const Case cases[] = {
+        {"maps/village", Facing::kUp, {10, 10}, {10, 11, Facing::kDown}},
+        {"maps/village", Facing::kDown, {10, 10}, {10, 9, Facing::kUp}},
+        {"maps/village", Facing::kLeft, {10, 5}, {11, 5, Facing::kRight}},
+        {"maps/village", Facing::kRight, {10, 10}, {9, 10, Facing::kLeft}},
+        {names::kNarrowStair, Facing::kLeft, {10, 6}, {11, 7, Facing::kRight}},
+        {names::kNarrowStair, Facing::kLeft, {10, 7}, {11, 7, Facing::kRight}},
+        {names::kLanding, Facing::kUp, {10, 10}, {4, 14, Facing::kRight}},
+    };
+    for (const Case& c : cases) {
+        BareGrid().mapName = c.map;
+        PutLeader(c.from[0], c.from[1], c.facing);
+        Field().SetState(FieldState::AfterOverlayEvent);
+        Field().Update();
+        EXPECT_EQ((std::array{Leader()._tileX, Leader()._tileY, Leader()._facing}), c.to) << c.map << " " << c.facing;
+        EXPECT_EQ(Field().GetState(), FieldState::OverlayShown);
+    }
+    Field().SetState(FieldState::Walking);
+}
+
 TEST_F(FieldTest, AnEnemyTouchedDuringAMapChangeOnlyStandsInTheWay) {
     EnterMap("road", 49, 28, Facing::kRight);
     CharacterSprite* enemy = Field().GetFieldObject(1);
