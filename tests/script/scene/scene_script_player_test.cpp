@@ -387,6 +387,7 @@ TEST_F(ScenePlayerTest, EachMessageSceneShowsTheNextQueuedWindowUntilItCloses) {
     for (const char* text : {"First words", "Second words"}) {
         MessageBoxWindow window;
         window.Create();
+        window.SetPosition(160, 67);
         window.AppendText(text);
         window.Restart();
         Player()._messageQueue.push_back(std::move(window));
@@ -400,12 +401,20 @@ TEST_F(ScenePlayerTest, EachMessageSceneShowsTheNextQueuedWindowUntilItCloses) {
     Start({message(), message(), message()});
     int shown = 0;
     bool done = false;
+    std::optional<engine::Color32> inBox;
     for (int frame = 0; frame < 600 && !done; ++frame) {
         StageFrame();
         shown += Player().State() == SceneState::Message ? 1 : 0;
+        if (shown == 20 && !inBox) {
+            Screenshot("battle_message");
+            inBox = VirtualPixel(200, 90);
+        }
         done = _lastUpdate == 1;
     }
     ASSERT_TRUE(done);
+    StageFrame();
+    ASSERT_TRUE(inBox.has_value());
+    EXPECT_NE(*inBox, VirtualPixel(200, 90)) << "the box stood there while it spoke, and is gone after";
     EXPECT_TRUE(Player()._messageQueue.empty());
     // Each window types a letter a frame and then pauses before it closes.
     EXPECT_GE(shown, static_cast<int>(std::string("First words").size() + std::string("Second words").size()));
