@@ -122,6 +122,8 @@ void SceneStage::SetUpParty() {
     }
     _unitsVisible = false;
     _entranceDone = false;
+    _altEntrance = progress.IsModeOne();
+    _entrancePhase2 = false;
     _resultsStep = 0;
     _resultsNeedConfirm = true;
     _resultIndex = 0;

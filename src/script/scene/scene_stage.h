@@ -244,6 +244,10 @@ public:
     int _movingCount = 0;
     std::array<int, kSlotCount> _moveFrames{};
     bool _entranceDone = false;
+    /// A party led from behind comes in short of its places and steps back into them.
+    bool _altEntrance = false;
+    /// The second phase of the entrance runs: the step back into the places.
+    bool _entrancePhase2 = false;
     /// The step of the closing sequence, and the slots that take part in it (-1 for one that does not).
     int _resultsStep = 0;
     bool _victoryJumping = false;
@@ -255,6 +259,10 @@ public:
 
 private:
     bool StepEntranceMove(int slot);
+    bool UpdateNormalEntrance();
+    bool UpdateAltEntrance();
+    /// One count of the pause once the members are home; true when it wraps.
+    bool SettleCount();
     bool StepFormationJumps(int formation, bool entering);
 
     const SceneRequest* _current = nullptr;

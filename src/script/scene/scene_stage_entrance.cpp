@@ -37,6 +37,10 @@ constexpr float kRunInHeight = 200.0F;
 constexpr int kSettleCounts = 8;
 constexpr int kShownFromFrame = 5;
 constexpr int kSettleAfterFrame = 25;
+/// The entrance of a party led from behind: the line stops short of its places and steps back into them.
+constexpr float kAltStepBack = 160.0F;
+constexpr int kStepInFrames = 20;
+constexpr float kStepInHeight = 100.0F;
 
 }  // namespace
 
@@ -67,18 +71,28 @@ bool SceneStage::StepArcMove(int frames, int slot, engine::Vec2 from, engine::Ve
 }
 
 bool SceneStage::StepEntranceMove(int slot) {
-    const engine::Vec2 home = engine::Vec2(_slotBasePositions[static_cast<std::size_t>(slot)]);
-    const float distance = 1920.0F - 2.0F * static_cast<float>(_slotBasePositions[0].x);
-    const engine::Vec2 start = home + engine::Vec2(distance, 0);
-    if (StepArcMove(kRunInFrames, slot, start, home, kRunInHeight)) {
-        _unitStates[static_cast<std::size_t>(slot)] = stage_poses::kWeak;
+    const auto index = static_cast<std::size_t>(CheckedSlot(slot));
+    const engine::Vec2 home = engine::Vec2(_slotBasePositions[index]);
+    const float leadX = static_cast<float>(_slotBasePositions[0].x);
+    engine::Vec2 start = home + engine::Vec2(1920.0F - 2.0F * leadX, 0);
+    engine::Vec2 end = _altEntrance ? home + engine::Vec2(-kAltStepBack, 0) : home;
+    int frames = kRunInFrames;
+    float height = kRunInHeight;
+    if (_entrancePhase2) {
+        start = home + engine::Vec2(-kAltStepBack, 0);
+        end = home;
+        frames = kStepInFrames;
+        height = kStepInHeight;
+    }
+    if (StepArcMove(frames, slot, start, end, height)) {
+        _unitStates[index] = stage_poses::kWeak;
         return true;
     }
-    const int k = _moveFrames[static_cast<std::size_t>(slot)];
+    const int k = _moveFrames[index];
     if (k == 2) {
-        _unitStates[static_cast<std::size_t>(slot)] = stage_poses::kRunLeft;
+        _unitStates[index] = stage_poses::kRunLeft;
     } else if (k == 1) {
-        _unitStates[static_cast<std::size_t>(slot)] = stage_poses::kReady;
+        _unitStates[index] = stage_poses::kReady;
     }
     return false;
 }
@@ -87,25 +101,68 @@ bool SceneStage::UpdateEntrance() {
     if (_entranceDone) {
         return true;
     }
-    const int count = StaggerCount(5);
-    _movingCount = count;
+    _entranceDone = _altEntrance ? UpdateAltEntrance() : UpdateNormalEntrance();
+    return _entranceDone;
+}
+
+bool SceneStage::UpdateNormalEntrance() {
+    _movingCount = StaggerCount(5);
     for (int i = 0; i < _movingCount; ++i) {
         if (Sprite(i) == nullptr) {
             continue;
         }
-        if (StepEntranceMove(i) && _frameCounter > kSettleAfterFrame) {
-            if (++_line > kSettleCounts) {
-                _line = 0;
-                _movingCount = 0;
-                _moveFrames.fill(0);
-                _unitStates.fill(stage_poses::kReady);
-                _entranceDone = true;
-                return true;
-            }
+        if (StepEntranceMove(i) && _frameCounter > kSettleAfterFrame && SettleCount()) {
+            _movingCount = 0;
+            _moveFrames.fill(0);
+            _unitStates.fill(stage_poses::kReady);
+            return true;
         }
     }
     if (_frameCounter == kShownFromFrame) {
         _unitsVisible = true;
+    }
+    return false;
+}
+
+bool SceneStage::SettleCount() {
+    _line = _line + 1 > kSettleCounts ? 0 : _line + 1;
+    return _line == 0;
+}
+
+bool SceneStage::UpdateAltEntrance() {
+    if (!_entrancePhase2) {
+        _movingCount = StaggerCount(kPartyPlaces);
+        for (int i = 0; i < _movingCount; ++i) {
+            if (Sprite(i) == nullptr) {
+                continue;
+            }
+            if (StepEntranceMove(i) && _frameCounter > kSettleAfterFrame && SettleCount()) {
+                _movingCount = 0;
+                _entrancePhase2 = true;
+                _moveFrames.fill(0);
+                _unitStates.fill(stage_poses::kReady);
+                return false;
+            }
+        }
+        if (_frameCounter > kShownFromFrame) {
+            _unitsVisible = true;
+        }
+        return false;
+    }
+    // The line steps back into its places and settles once its last member has. The member who leads from behind
+    // stands in reserve and is never on the stage, so nobody runs off to the side.
+    const int last = _unitCount - 1;
+    for (int i = 0; i < _movingCount; ++i) {
+        if (StepEntranceMove(i) && i == last && SettleCount()) {
+            _movingCount = 0;
+            _entrancePhase2 = false;
+            _moveFrames.fill(0);
+            _unitStates.fill(stage_poses::kReady);
+            return true;
+        }
+    }
+    if (_movingCount < _unitCount) {
+        ++_movingCount;
     }
     return false;
 }

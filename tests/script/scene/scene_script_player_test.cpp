@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
 
 #include <fmt/format.h>
 
 #include "content/scene_scripts.h"
+#include "core/game_main.h"
 #include "data/battle/game_state.h"
+#include "data/progress/progress_record.h"
 #include "render/display/display_object.h"
 #include "script/scene/scene_script_table.h"
 #include "sound/audio_manager.h"
@@ -307,6 +310,30 @@ TEST_F(ScenePlayerTest, ThePartyRunsInAndTheEnemiesSlideToTheirPlaces) {
         EXPECT_EQ(Stage()._slotPositions[slot], engine::Vec2(Stage()._slotBasePositions[slot])) << slot;
         EXPECT_EQ(Stage()._unitStates[slot], 6) << slot;
     }
+}
+
+TEST_F(ScenePlayerTest, APartyLedFromBehindComesInShortOfItsPlacesAndStepsBackIntoThem) {
+    GameMain::Progress()._mode = 1;
+    Player().Initialize();
+    GameMain::Progress()._mode = 0;
+    std::vector<float> lead;
+    bool done = false;
+    for (int frame = 0; frame < 200 && !done; ++frame) {
+        done = Player().UpdateEntrance();
+        StageFrame();
+        lead.push_back(Stage()._slotPositions[0].x);
+    }
+    ASSERT_TRUE(done);
+    const auto home = static_cast<float>(Stage()._slotBasePositions[0].x);
+    EXPECT_EQ(std::ranges::min(lead), home - 160) << "the first run stops short";
+    EXPECT_EQ(lead.back(), home) << "and the step back ends at home";
+    // Sixteen frames of the run, nine counts of the pause, then one frame apart each steps back in twenty.
+    EXPECT_GE(lead.size(), 16U + 9 + 20);
+    for (int slot = 0; slot < 3; ++slot) {
+        EXPECT_EQ(Stage()._slotPositions[slot], engine::Vec2(Stage()._slotBasePositions[slot])) << slot;
+        EXPECT_EQ(Stage()._unitStates[slot], stage_poses::kReady) << slot;
+    }
+    EXPECT_EQ(TakeErrorCount(), 0);
 }
 
 TEST_F(ScenePlayerTest, AfterAVictoryThePartyCheersAndJumpsAndAfterAnEscapeItRunsOff) {
