@@ -335,6 +335,29 @@ TEST_F(Equipment, TheMemberChoiceShowsWhatTheWornPiecesAddAndTheFirstTwoSchoolsB
     EXPECT_FALSE(again.FindChildWidget("pic_none_LevelIcon7")->IsVisible());
 }
 
+TEST_F(Equipment, TheStatusScreenShowsWhatTheWornPiecesAddBesideTheStatsAndNothingForZero) {
+    GameMain::Progress().AddMember(0);
+    GameMain::Progress().AddMember(1);
+    Strip(0);
+    Strip(1);
+    GameMain::Character(0).Equip(6) = 195;  // boots: speed + 2
+    MenuManager& menus = MenuManager::GetInstance();
+    menus.RequestScreen(static_cast<ScreenId>(13), false);
+    WaitFor(static_cast<ScreenId>(13));
+    Press("Return");
+    WaitFor(static_cast<ScreenId>(14));
+    const MenuScreen& status = *menus.GetCurrentScreen();
+    EXPECT_EQ(status.FindChild<UiLabel>("msg_system_none_Bonus3_right")->GetText(), "2");
+    EXPECT_TRUE(status.FindChildWidget("msg_system_1614_BonusMark3")->IsVisible());
+    EXPECT_EQ(status.FindChild<UiLabel>("msg_system_none_Bonus1_right")->GetText(), "");
+    EXPECT_FALSE(status.FindChildWidget("msg_system_1614_BonusMark1")->IsVisible());
+    // The next member wears nothing.
+    Press("Right");
+    EXPECT_EQ(status.FindChild<UiLabel>("msg_system_none_Bonus3_right")->GetText(), "");
+    EXPECT_FALSE(status.FindChildWidget("msg_system_1614_BonusMark3")->IsVisible());
+    EXPECT_TRUE(status.FindChildWidget(MenuScreen::kMemberPortrait)->IsVisible());
+}
+
 TEST_F(Equipment, TheChosenMembersFigureMovesInItsRowAndATouchReachesTheRowFromItsFigure) {
     for (const int member : {0, 1, 2}) {
         GameMain::Progress().AddMember(member);

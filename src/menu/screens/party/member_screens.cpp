@@ -332,6 +332,9 @@ void StatusScreen::OnOpen() {
     Manager().SetPanelEntry("pic_none_Caption", 3, 2);
     ShowMemberStatus(*this, _slot);
     ShowMemberSlot(_slot);
+    if (const int member = MenuManager::GetPartyMemberId(_slot); IsCharacter(member)) {
+        ShowEquipmentTotals(*this, member);
+    }
     SetCommandButtons(1, 0, 3, true);
 }
 
@@ -354,6 +357,9 @@ void StatusScreen::Step(int direction) {
     _slot = direction > 0 ? MenuManager::NextPartySlot(_slot) : MenuManager::PrevPartySlot(_slot);
     ShowMemberStatus(*this, _slot);
     ShowMemberSlot(_slot);
+    if (const int member = MenuManager::GetPartyMemberId(_slot); IsCharacter(member)) {
+        ShowEquipmentTotals(*this, member);
+    }
 }
 
 void StatusScreen::Back() {
