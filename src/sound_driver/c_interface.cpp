@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "sound_driver/control/facade.h"
+#include "sound_driver/positional/sound_kinds.h"
 #include "zoht.h"
 
 using namespace QARN::Sd;
@@ -28,8 +29,12 @@ CategoryController CategoryOf(ZohtHandle handle) {
     return CategoryController(static_cast<int>(handle));
 }
 
-ZohtStatus RefusePosition(ZohtHandle sound) {
-    return sound == 0 ? ZOHT_NO_HANDLE : ZOHT_REFUSED;
+/// The host's coordinates turn the other way about: its third axis is negated on the way in.
+ZohtStatus QueuePosition(ZohtHandle sound, Lay::ActionType type, float x, float y, float z, bool flag = false) {
+    if (sound == 0) {
+        return ZOHT_NO_HANDLE;
+    }
+    return Lay::QueueObjectAction(sound, type, {x, y, -z}, {}, flag);
 }
 
 }  // namespace
@@ -210,12 +215,12 @@ ZohtStatus zohtSoundSetDistance(ZohtHandle sound, float distance) {
     return SoundController(sound).SetDistance(distance);
 }
 
-ZohtStatus zohtSoundSetPosition(ZohtHandle sound, bool /*move*/, float /*x*/, float /*y*/, float /*z*/) {
-    return RefusePosition(sound);
+ZohtStatus zohtSoundSetPosition(ZohtHandle sound, bool move, float x, float y, float z) {
+    return QueuePosition(sound, move ? Lay::ActionType::MovePosition : Lay::ActionType::SetPosition, x, y, z);
 }
 
-ZohtStatus zohtSoundAddPosition(ZohtHandle sound, bool /*move*/, float /*x*/, float /*y*/, float /*z*/) {
-    return RefusePosition(sound);
+ZohtStatus zohtSoundAddPosition(ZohtHandle sound, bool move, float x, float y, float z) {
+    return QueuePosition(sound, Lay::ActionType::AddPosition, x, y, z, move);
 }
 
 int32_t zohtSoundGetState(ZohtHandle sound) {
@@ -327,4 +332,38 @@ ZohtStatus zohtEffectGetAnalysisResult(ZohtHandle effect, float* left, float* ri
 
 ZohtStatus zohtEffectSetBypass(ZohtHandle effect, bool bypass) {
     return EffectController(effect).SetBypass(bypass);
+}
+
+ZohtStatus zohtLayInitialize(void) {
+    return Lay::ZohtLay::Initialize({});
+}
+
+void zohtLayRelease(void) {
+    Lay::ZohtLay::Release();
+}
+
+bool zohtLayIsActive(void) {
+    return Lay::ZohtLay::Initialized();
+}
+
+ZohtStatus zohtLayListenerSetTransformation(bool move, float px, float py, float pz, float fx, float fy, float fz,
+                                            float ux, float uy, float uz) {
+    const Lay::ListenerController listener = Lay::ZohtLay::GetListenerController();
+    return move ? listener.MoveTransformation(px, py, -pz, fx, fy, -fz, ux, uy, -uz)
+                : listener.SetTransformation(px, py, -pz, fx, fy, -fz, ux, uy, -uz);
+}
+
+ZohtStatus zohtLayCreateDynamicSoundObject(ZohtHandle* object, ZohtHandle bank, int32_t number) {
+    *object = 0;
+    if (!Lay::ZohtLay::Initialized()) {
+        return ZOHT_NOT_INITIALIZED;
+    }
+    const Lay::SOUNDOBJECTPARAM param{.kind = Lay::SoundObjectKind::Dynamic,
+                                      .bank = bank,
+                                      .soundIndex = number,
+                                      .soundId = -1,
+                                      .parameterSource = Lay::DynamicSound::kBankParameters};
+    Lay::PageController page;
+    Lay::ZohtLay::GetPage(page, 0);
+    return page.CreateSoundObject(*object, param);
 }

@@ -5,6 +5,7 @@
 #include "sound_driver/positional/geometry.h"
 #include "sound_driver/positional/listener.h"
 #include "sound_driver/positional/local_panning.h"
+#include "sound_driver/positional/sound_object.h"
 
 namespace QARN::Sd::test {
 namespace {

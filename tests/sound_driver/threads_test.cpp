@@ -6,6 +6,7 @@
 
 #include "engine/platform/files.h"
 #include "sound_driver/driver_fixture.h"
+#include "sound_driver/files/bank_writer.h"
 #include "sound_driver/music_fixture.h"
 
 namespace QARN::Sd::test {
@@ -124,6 +125,47 @@ TEST_F(LiveDriver, StreamedBanksPlayReplayAndGoWhileTheThreadsRun) {
         EXPECT_EQ(zohtBankDestroy(bank, false), ZOHT_OK);
         EXPECT_FALSE(zohtBankIsValid(bank));
     }
+}
+
+TEST_F(LiveDriver, PositionalSoundsMoveAboutAMovingListenerWhileTheThreadsRun) {
+    const std::vector<std::uint8_t> config = WriteConfig(MinimalConfig());
+    ASSERT_EQ(zohtInitialize(config.data(), 128, false, config.size()), ZOHT_OK);
+    BankContents contents = SimpleBank("near", 3, kEffects, 64,
+                                       PackPcm(Tone(500.0, 3200), 1, 32000, MaterialLoop{.start = 0, .end = 3199}));
+    contents.sounds[0].header.param1C = 20.0f;
+    contents.sounds[0].header.param2C = 1.0f;
+    contents.sounds[0].header.param48 = 1.0f;
+    std::vector<std::uint8_t> bytes = WriteBank(contents);
+    ZohtHandle bank = 0;
+    ASSERT_EQ(zohtCreateBank(&bank, bytes.data(), bytes.size()), ZOHT_OK);
+    ASSERT_EQ(zohtLayInitialize(), ZOHT_OK);
+    std::array<ZohtHandle, 6> objects{};
+    for (ZohtHandle& object : objects) {
+        ASSERT_EQ(zohtLayCreateDynamicSoundObject(&object, bank, 0), ZOHT_OK);
+        zohtSoundPlay(object, 0.0f, 0.0f);
+    }
+    for (int step = 0; step < 60; ++step) {
+        const auto along = static_cast<float>(step % 20);
+        zohtLayListenerSetTransformation(true, along * 0.5f, 0, 0, 0, 0, 1, 0, 1, 0);
+        for (std::size_t index = 0; index < objects.size(); ++index) {
+            zohtSoundSetPosition(objects[index], true, static_cast<float>(index) - along, 0, along);
+            float volume = 0.0f;
+            zohtSoundGetVolume(objects[index], &volume);
+            zohtSoundGetState(objects[index]);
+        }
+        if (step == 30) {
+            zohtSoundStop(objects[0], 0.1f);
+            zohtSoundSuspend(objects[1], 0.0f);
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    // Releasing the layer while its objects play lets each of them end first.
+    zohtLayRelease();
+    EXPECT_FALSE(zohtLayIsActive());
+    for (const ZohtHandle object : objects) {
+        EXPECT_EQ(zohtSoundGetState(object), ZOHT_SOUND_NONE);
+    }
+    EXPECT_EQ(zohtBankDestroy(bank, false), ZOHT_OK);
 }
 
 TEST_F(LiveDriver, StartsSuspendsResumesAndStopsAgain) {

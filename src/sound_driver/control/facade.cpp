@@ -1,5 +1,7 @@
 #include "sound_driver/control/facade.h"
 
+#include "sound_driver/positional/zoht_lay.h"
+
 #include <algorithm>
 #include <atomic>
 #include <chrono>
@@ -203,6 +205,8 @@ void Zoht::Release() {
     if (!initialized) {
         return;
     }
+    // The positional layer's objects hold sounds of their own, and end them while the driver still runs.
+    Lay::ZohtLay::Release();
     updateExit = true;
     JoinThread(updateThread);
     // Every sound holds on to its bank, so when the banks have gone all is quiet.
@@ -224,6 +228,7 @@ void Zoht::Step(float seconds) {
     RunUpdatePass(seconds);
     if (steppedByHand) {
         DelegateManager::RunWaiting();
+        Lay::ZohtLay::Step(seconds);
     }
 }
 

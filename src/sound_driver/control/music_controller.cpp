@@ -1,5 +1,7 @@
 #include "sound_driver/control/music_controller.h"
 
+#include "sound_driver/positional/sound_object.h"
+
 #include "sound_driver/foundation/platform.h"
 #include "sound_driver/music/music_manager.h"
 
@@ -45,6 +47,10 @@ T MusicController::Inspect(T fallback, Reader read) const {
 }
 
 ZohtStatus MusicController::PlayFrom(int section, int mode, float fadeInSeconds, float startSeconds) const {
+    if (KindOf(GetHandle()) == HandleKind::Positional) {
+        return Lay::QueueObjectAction(GetHandle(), Lay::ActionType::PlayMusic, {fadeInSeconds, startSeconds},
+                                      {section, mode});
+    }
     return QueueMusic({.kind = ActionKind::PlayMusicFrom,
                        .index = section,
                        .slot = mode,

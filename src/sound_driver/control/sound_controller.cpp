@@ -3,6 +3,7 @@
 
 #include "sound_driver/control/controllers.h"
 #include "sound_driver/foundation/platform.h"
+#include "sound_driver/positional/sound_object.h"
 #include "sound_driver/sound/sound_base.h"
 
 namespace QARN::Sd::Driver {
@@ -30,6 +31,37 @@ ZohtSoundState PublicState(const SoundBase& sound) {
             return ZOHT_SOUND_SUSPENDED;
         default:
             return ZOHT_SOUND_PLAYING;
+    }
+}
+
+bool IsPositional(ZohtHandle handle) {
+    return KindOf(handle) == HandleKind::Positional;
+}
+
+/// A positional object answers for itself what does not need its sound; the rest its sound answers, once it has one.
+template <class T, class Read>
+ZohtStatus ReadPositional(ZohtHandle handle, T& result, T fallback, Read read) {
+    result = fallback;
+    return Lay::ReadObject(handle, [&](const Lay::SoundSourceObject& object) { return read(object, result); });
+}
+
+template <class T, class Read>
+ZohtStatus ReadPositionalSound(ZohtHandle handle, T& result, T fallback, Read read) {
+    return ReadPositional(handle, result, fallback, [&](const Lay::SoundSourceObject& object, T& value) {
+        return object.GetSoundHandle() != 0 ? read(object.Sound(), value) : ZOHT_REFUSED;
+    });
+}
+
+ZohtSoundState PositionalState(const Lay::SoundSourceObject& object) {
+    switch (object.GetState()) {
+        case Lay::SoundObject::Status::Initialised:
+            return ZOHT_SOUND_PREPARING;
+        case Lay::SoundObject::Status::Active:
+            return ZOHT_SOUND_PLAYING;
+        case Lay::SoundObject::Status::Suspended:
+            return ZOHT_SOUND_SUSPENDED;
+        default:
+            return ZOHT_SOUND_NONE;
     }
 }
 
@@ -64,6 +96,9 @@ ZohtStatus SoundController::Query(Kinds kinds, T& result, T fallback, Read read)
 }
 
 ZohtStatus SoundController::Play(float fadeSeconds, float startSeconds, int curveIndex) const {
+    if (IsPositional(_handle)) {
+        return Lay::QueueObjectAction(_handle, Lay::ActionType::Activate, {fadeSeconds, startSeconds});
+    }
     if (KindOf(_handle) == HandleKind::Music) {
         // A music plays from its first section, in its first mode.
         return Queue(kSoundsAndMusic,
@@ -75,23 +110,38 @@ ZohtStatus SoundController::Play(float fadeSeconds, float startSeconds, int curv
 }
 
 ZohtStatus SoundController::Stop(float fadeSeconds, int curveIndex) const {
+    if (IsPositional(_handle)) {
+        return Lay::QueueObjectAction(_handle, Lay::ActionType::Destroy, {fadeSeconds});
+    }
     return Queue(kAllKinds, {.kind = ActionKind::StopSound, .seconds = fadeSeconds, .curveIndex = curveIndex});
 }
 
 ZohtStatus SoundController::Suspend(float fadeSeconds, int curveIndex) const {
+    if (IsPositional(_handle)) {
+        return Lay::QueueObjectAction(_handle, Lay::ActionType::Suspend, {fadeSeconds});
+    }
     return Queue(kAllKinds, {.kind = ActionKind::SuspendSound, .seconds = fadeSeconds, .curveIndex = curveIndex});
 }
 
 ZohtStatus SoundController::Resume(float fadeSeconds, int curveIndex) const {
+    if (IsPositional(_handle)) {
+        return Lay::QueueObjectAction(_handle, Lay::ActionType::Resume, {fadeSeconds});
+    }
     return Queue(kAllKinds, {.kind = ActionKind::ResumeSound, .seconds = fadeSeconds, .curveIndex = curveIndex});
 }
 
 ZohtStatus SoundController::SetVolume(float volume, float seconds, int curveIndex) const {
+    if (IsPositional(_handle)) {
+        return Lay::QueueObjectAction(_handle, Lay::ActionType::SetVolume, {volume, seconds});
+    }
     return Queue(kAllKinds,
                  {.kind = ActionKind::SetVolume, .value = volume, .seconds = seconds, .curveIndex = curveIndex});
 }
 
 ZohtStatus SoundController::SetPitch(float pitch, float seconds) const {
+    if (IsPositional(_handle)) {
+        return Lay::QueueObjectAction(_handle, Lay::ActionType::SetPitch, {pitch, seconds});
+    }
     return Queue(kSoundsAndMusic, {.kind = ActionKind::SetPitch, .value = pitch, .seconds = seconds});
 }
 
@@ -104,11 +154,17 @@ ZohtStatus SoundController::SetPanning(const Panning& panning, float seconds) co
 }
 
 ZohtStatus SoundController::SetZeroOne(int slot, float value, float seconds) const {
+    if (IsPositional(_handle)) {
+        return Lay::QueueObjectAction(_handle, Lay::ActionType::SetZeroOne, {value, seconds}, {slot, 0});
+    }
     return Queue(IsZeroOneSlot(slot) ? kSoundsAndMusic : kNoKind,
                  {.kind = ActionKind::SetZeroOne, .slot = slot, .value = value, .seconds = seconds});
 }
 
 ZohtStatus SoundController::SetSwitchValue(float value) const {
+    if (IsPositional(_handle)) {
+        return Lay::QueueObjectAction(_handle, Lay::ActionType::SetSwitchValue, {value});
+    }
     return Queue(kSoundsAndInstruments, {.kind = ActionKind::SetSwitchValue, .value = value});
 }
 
@@ -142,63 +198,131 @@ ZohtStatus SoundController::SetOuterDistanceRate(float rate) const {
 
 ZohtSoundState SoundController::GetState() const {
     ZohtSoundState state{};
+    if (IsPositional(_handle)) {
+        ReadPositional(_handle, state, ZOHT_SOUND_NONE,
+                       [](const Lay::SoundSourceObject& object, ZohtSoundState& value) {
+                           value = PositionalState(object);
+                           return ZOHT_OK;
+                       });
+        return state;
+    }
     Query(kAllKinds, state, ZOHT_SOUND_NONE, PublicState);
     return state;
 }
 
 ZohtHandle SoundController::GetParentBankHandle() const {
     ZohtHandle bank{};
+    if (IsPositional(_handle)) {
+        ReadPositional(_handle, bank, ZohtHandle{0}, [](const Lay::SoundSourceObject& object, ZohtHandle& value) {
+            value = object.GetParentBankHandle();
+            return ZOHT_OK;
+        });
+        return bank;
+    }
     Query(kAllKinds, bank, ZohtHandle{0}, &SoundBase::GetParentBankHandle);
     return bank;
 }
 
 ZohtStatus SoundController::GetPlayLength(float& seconds) const {
+    if (IsPositional(_handle)) {
+        return ReadPositionalSound(_handle, seconds, 0.0f,
+                                   [](const SoundController& sound, float& out) { return sound.GetPlayLength(out); });
+    }
     return Query(kAllKinds, seconds, 0.0f,
                  [](const SoundBase& sound) { return sound.GetSoundInterface().GetPlayLength(); });
 }
 
 ZohtStatus SoundController::GetElapsedTime(float& seconds) const {
+    if (IsPositional(_handle)) {
+        return ReadPositionalSound(_handle, seconds, 0.0f,
+                                   [](const SoundController& sound, float& out) { return sound.GetElapsedTime(out); });
+    }
     return Query(kSounds, seconds, 0.0f, &SoundBase::GetElapsedTime);
 }
 
 ZohtStatus SoundController::GetVolume(float& volume) const {
+    if (IsPositional(_handle)) {
+        return ReadPositional(_handle, volume, 0.0f, [](const Lay::SoundSourceObject& object, float& value) {
+            return object.GetVolume(value);
+        });
+    }
     return Query(kAllKinds, volume, 0.0f, &SoundBase::GetVolume);
 }
 
 ZohtStatus SoundController::GetPitch(float& pitch) const {
+    if (IsPositional(_handle)) {
+        return ReadPositional(_handle, pitch, 1.0f, [](const Lay::SoundSourceObject& object, float& value) {
+            return object.GetPitch(value);
+        });
+    }
     return Query(kAllKinds, pitch, 1.0f, &SoundBase::GetPitch);
 }
 
 ZohtStatus SoundController::GetPanning(Panning& panning) const {
+    if (IsPositional(_handle)) {
+        return ReadPositionalSound(_handle, panning, Panning{.angle = 1.0f},
+                                   [](const SoundController& sound, Panning& out) { return sound.GetPanning(out); });
+    }
     return Query(kAllKinds, panning, Panning{.angle = 1.0f}, &SoundBase::GetPanning);
 }
 
 ZohtStatus SoundController::GetZeroOne(int slot, float& value) const {
+    if (IsPositional(_handle)) {
+        return ReadPositional(_handle, value, 0.0f, [slot](const Lay::SoundSourceObject& object, float& out) {
+            return object.GetZeroOne(slot, out);
+        });
+    }
     return Query(IsZeroOneSlot(slot) ? kSoundsAndMusic : kNoKind, value, 0.0f,
                  [slot](const SoundBase& sound) { return sound.GetZeroOne(slot); });
 }
 
 ZohtStatus SoundController::GetSwitchValue(float& value) const {
+    if (IsPositional(_handle)) {
+        return ReadPositional(_handle, value, 0.0f, [](const Lay::SoundSourceObject& object, float& out) {
+            return object.GetSwitchValue(out);
+        });
+    }
     return Query(kSoundsAndInstruments, value, 0.0f, &SoundBase::GetSwitchValue);
 }
 
 ZohtStatus SoundController::GetPanSmoothing(bool& smooth) const {
+    if (IsPositional(_handle)) {
+        return ReadPositionalSound(_handle, smooth, false,
+                                   [](const SoundController& sound, bool& out) { return sound.GetPanSmoothing(out); });
+    }
     return Query(kAllKinds, smooth, false, &SoundBase::GetPanSmoothing);
 }
 
 ZohtStatus SoundController::GetVolumeSmoothing(bool& smooth) const {
+    if (IsPositional(_handle)) {
+        return ReadPositionalSound(_handle, smooth, false, [](const SoundController& sound, bool& out) {
+            return sound.GetVolumeSmoothing(out);
+        });
+    }
     return Query(kAllKinds, smooth, false, &SoundBase::GetVolumeSmoothing);
 }
 
 ZohtStatus SoundController::GetEnableLowpass(bool& enabled) const {
+    if (IsPositional(_handle)) {
+        return ReadPositionalSound(_handle, enabled, false,
+                                   [](const SoundController& sound, bool& out) { return sound.GetEnableLowpass(out); });
+    }
     return Query(kAllKinds, enabled, false, &SoundBase::GetEnableLowpass);
 }
 
 ZohtStatus SoundController::GetLowpassValue(float& value) const {
+    if (IsPositional(_handle)) {
+        return ReadPositionalSound(_handle, value, 1.0f,
+                                   [](const SoundController& sound, float& out) { return sound.GetLowpassValue(out); });
+    }
     return Query(kAllKinds, value, 1.0f, &SoundBase::GetLowpassValue);
 }
 
 ZohtStatus SoundController::GetDistance(float& distance) const {
+    if (IsPositional(_handle)) {
+        return ReadPositionalSound(_handle, distance, 0.0f,
+                                   [](const SoundController& sound, float& out) { return sound.GetDistance(out); });
+    }
     return Query(kAllKinds, distance, 0.0f, [](const SoundBase& sound) { return sound.Distances().distance; });
 }
 

@@ -149,7 +149,7 @@ ZohtStatus zohtSoundSetVolumeSmoothing(ZohtHandle sound, bool smooth);
 ZohtStatus zohtSoundSetEnableLowpass(ZohtHandle sound, bool enable);
 ZohtStatus zohtSoundSetLowpassValue(ZohtHandle sound, float value, float seconds);
 ZohtStatus zohtSoundSetDistance(ZohtHandle sound, float distance);
-/* Only positional objects have a position; any other handle is refused. */
+/* Only positional objects have a position; any other handle is refused. A move lets the driver hear the motion. */
 ZohtStatus zohtSoundSetPosition(ZohtHandle sound, bool move, float x, float y, float z);
 ZohtStatus zohtSoundAddPosition(ZohtHandle sound, bool move, float x, float y, float z);
 
@@ -249,6 +249,22 @@ int32_t zohtGetNumLayers(ZohtHandle music);
 /* `name` holds ZOHT_NAME_SIZE bytes. */
 ZohtStatus zohtGetSectionName(ZohtHandle music, char* name, int32_t index);
 ZohtStatus zohtGetModeName(ZohtHandle music, char* name, int32_t index);
+
+/* ---- Positional sound ------------------------------------------------------------------------- */
+
+/* Sounds placed about one listener, on a thread of the driver's own that wakes every 32 ms. Start it after
+ * zohtInitialize and release it before zohtRelease. Positions and directions are the host's: the third axis points
+ * the other way from the driver's. */
+ZohtStatus zohtLayInitialize(void);
+/* Lets every object end first. */
+void zohtLayRelease(void);
+bool zohtLayIsActive(void);
+/* A move lets the driver hear the listener's motion; otherwise it jumps there. */
+ZohtStatus zohtLayListenerSetTransformation(bool move, float px, float py, float pz, float fx, float fy, float fz,
+                                            float ux, float uy, float uz);
+/* A positional object for that sound of the bank, whose distances come from the sound's record. Play, stop, volume,
+ * pitch and position go through the sound functions; it sounds once the listener is in its range. */
+ZohtStatus zohtLayCreateDynamicSoundObject(ZohtHandle* object, ZohtHandle bank, int32_t number);
 
 #ifdef __cplusplus
 }

@@ -1,5 +1,7 @@
 #include "sound_driver/positional/geometry.h"
 
+#include "sound_driver/positional/sound_object.h"
+
 #include <algorithm>
 #include <cmath>
 

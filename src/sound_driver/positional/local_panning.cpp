@@ -1,4 +1,5 @@
 #include "sound_driver/positional/local_panning.h"
+#include "sound_driver/positional/sound_object.h"
 
 #include <algorithm>
 

@@ -20,11 +20,4 @@ struct SourceRange {
     int curve = -1;                ///< The configuration's curve for the volume; none when the configuration lacks it.
 };
 
-class SoundSourceObject {
-public:
-    /// The distance volume and panning of a source at `local`, a point in the listener's space.
-    static LocalPanning LocalPosToPanning(const Math::Vector& local, const SourceRange& range,
-                                          CoordinateType coordinates);
-};
-
 }  // namespace QARN::Sd::Lay
