@@ -111,8 +111,7 @@ void BattleCommandMenu::BuildPartyLists() {
         const auto& orders = ListRegistry::Lists().plans;
         _orderIds.push_back(HasIndex(orders, order) ? At(orders, order).id : order);
     }
-    const ProgressRecord& progress = GameMain::Progress();
-    _planIds = progress.GetFormationList(progress._memberCount);
+    _planIds = MenuCommandRows::GetModeCharacterIds();
 }
 
 void BattleCommandMenu::BeginRound() {

@@ -88,10 +88,6 @@ std::string OrderName(int row) {
     return MessageTable::GetText(MessageCategory::System, kFirstOrderName + row);
 }
 
-std::string FormationName(int formation) {
-    return MessageTable::GetText(MessageCategory::Formation, formation + 1);
-}
-
 bool IsEmptyList(const std::vector<int>& list) {
     return list.empty() || list.front() == MenuPagesController::kEmptyEntry;
 }
@@ -293,6 +289,8 @@ void BattleCommandMenu::ConfirmOrder() {
     progress._menuCursor4 = _cursor;
     progress._menuCursor5 = _topRow;
     _partyOrder._tacticKind = At(_orderIds, _cursor);
+    // The order stands from now on: the battle takes the party's tactic from the record.
+    progress._tacticMode = _partyOrder._tacticKind;
     RemoveRows();
     const bool anyEnemy = std::ranges::any_of(std::views::iota(0, slots::kFieldPositions),
                                               StatusPagesController::Parts::IsEnemyTargetable);
@@ -410,7 +408,7 @@ void BattleCommandMenu::DrawPlanList() {
     KeepCursorVisible();
     SizeFrame();
     _parts->listFrame.SetVisible(true);
-    _parts->title.SetText(FormationName(GameMain::Progress()._formation));
+    _parts->title.SetText(StatusPagesController::Parts::ModeName(GameMain::Progress()._formation));
     _parts->title.SetVisible(true);
     _parts->helpBox.SetVisible(false);
     _parts->points.SetVisible(false);
@@ -422,9 +420,10 @@ void BattleCommandMenu::DrawPlanList() {
     const bool english = IsEnglish();
     for (int position = 0; position < shown; ++position) {
         const int y = kFixedRowY + 40 * position;
-        DrawRowText(FormationName(At(_planIds, _topRow + position)), kNameX, english ? y + 6 : y, false, false);
+        DrawRowText(StatusPagesController::Parts::ModeName(At(_planIds, _topRow + position)), kNameX,
+                    english ? y + 6 : y, false, false);
     }
-    _cursorRowText = FormationName(At(_planIds, _cursor));
+    _cursorRowText = StatusPagesController::Parts::ModeName(At(_planIds, _cursor));
     AdvanceAndDrawCursorRow(true);
 }
 
@@ -552,6 +551,10 @@ void BattleCommandMenu::ConfirmPartyCommandTarget() {
 
 bool BattleCommandMenu::StepAffectedSlots() {
     constexpr int kStepFrames = 11;
+    // With nobody to step forward, the wait is over at once.
+    if (GameState::ReadyUnits.empty()) {
+        return true;
+    }
     ++_waitSteps;
     if (_scenePlayer != nullptr) {
         for (const int position : GameState::ReadyUnits) {

@@ -5,7 +5,9 @@
 #include <stdexcept>
 
 #include "battle/units/battle_unit.h"
+#include "core/game_main.h"
 #include "core/util/checked.h"
+#include "data/progress/progress_record.h"
 #include "storage/named_tables.h"
 
 namespace ember {
@@ -132,6 +134,11 @@ void LandOnRow(int newRow, int& row, int& column, int& scroll, const CommandRowS
 }
 
 }  // namespace
+
+std::vector<int> MenuCommandRows::GetModeCharacterIds() {
+    const ProgressRecord& progress = GameMain::Progress();
+    return progress.GetFormationList(progress._memberCount);
+}
 
 CommandRowSet MenuCommandRows::BuildCommandRows(const BattleUnit& unit) {
     const std::vector<int> skills = SkillsOf(unit);

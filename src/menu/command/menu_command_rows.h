@@ -26,6 +26,8 @@ public:
     static constexpr int kThreeRows = 1;
 
     static CommandRowSet BuildCommandRows(const BattleUnit& unit);
+    /// The formations (party modes) that the whole party may stand in.
+    static std::vector<int> GetModeCharacterIds();
 
     static int GetCategoryKind(int categoryId);
     /// The basic attack that heads a category's row.

@@ -216,10 +216,23 @@ void MenuPagesController::RunState() {
             }
             break;
         case MenuPagesState::OrderTarget:
+        case MenuPagesState::ModeTarget: {
+            const MenuPagesState target = _state;
             UpdateTargetSelect();
-            if (_state == MenuPagesState::OrderTarget) {
+            if (_state == target) {
                 DrawTargetMarker();
             }
+            break;
+        }
+        case MenuPagesState::ModeList:
+            UpdateModeList();
+            if (_state == MenuPagesState::ModeList) {
+                DrawModeList();
+            }
+            break;
+        case MenuPagesState::ModeWait:
+            HideParts();
+            UpdateModeWait();
             break;
         case MenuPagesState::EnemyInfo:
             UpdateEnemyInfo();
@@ -257,6 +270,8 @@ void MenuPagesController::UpdateCommandList() {
         EnterEnemyInfo();
     } else if ((code & CommandCode::kFourth) != 0) {
         EnterOrderList();
+    } else if ((code & CommandCode::kCancel) != 0) {
+        EnterModeList();
     } else if ((code & CommandCode::kLeft) != 0) {
         MovePage(-1);
     } else if ((code & CommandCode::kRight) != 0) {

@@ -115,6 +115,14 @@ private:
     void ConfirmOrderTarget();
     void BackFromOrderTarget();
     std::string OrderName(int row) const;
+    // The formations (menu_pages_modes.cpp).
+    void EnterModeList();
+    void UpdateModeList();
+    void ConfirmMode();
+    void DrawModeList();
+    void UpdateModeWait();
+    /// One frame of the step forward of the members who perform the party's command; true once they stand ready.
+    bool StepParticipants();
     // The status view and the question of giving up, beside the command list.
     void EnterEnemyInfo();
     void UpdateEnemyInfo();
@@ -134,6 +142,9 @@ private:
     int _choiceCursor = 1;
     std::vector<std::vector<int>> _pages;
     std::vector<int> _itemCounts;
+    /// The formations that the party may change to.
+    std::vector<int> _modes;
+    int _waitSteps = 0;
     int _page = 0;
     int _cursor = 0;
     int _firstRow = 0;

@@ -86,6 +86,8 @@ void MenuPagesController::ConfirmOrder() {
     progress._menuCursor5 = _firstRow;
     const auto& orders = ListRegistry::Lists().plans;
     _orderRecord._tacticKind = HasIndex(orders, _cursor) ? At(orders, _cursor).id : _cursor;
+    // The order stands from now on: the battle takes the party's tactic from the record.
+    progress._tacticMode = _orderRecord._tacticKind;
     _parts->RemoveRowButtons();
     if (_cursor != kAimedOrder) {
         RestoreFromMemory();

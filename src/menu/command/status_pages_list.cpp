@@ -89,6 +89,10 @@ int StatusPagesController::Parts::HelpCategory(const BattleUnit& unit, int row, 
     return category;
 }
 
+std::string StatusPagesController::Parts::ModeName(int mode) {
+    return MessageTable::GetText(MessageCategory::Formation, mode + 1);
+}
+
 void StatusPagesController::UpdateCommandList() {
     const std::string touched(InputManager::GetTouchedButtonName(0));
     HandleListTouch(touched);

@@ -81,6 +81,8 @@ struct StatusPagesController::Parts {
     /// An action's name in the current language, and the text of its cost column; empty and "0" for none.
     static std::string ActionName(int actionId);
     static std::string_view CostText(int actionId);
+    /// The name of a formation (a party mode) in the current language.
+    static std::string ModeName(int mode);
     /// The row of the category table that names a member's command row in the help box.
     static int HelpCategory(const BattleUnit& unit, int row, int memberIndex);
     /// The touch area over an ally who stands at `point`, and the pointer over it with its name.

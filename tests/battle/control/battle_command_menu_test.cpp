@@ -132,6 +132,7 @@ TEST_F(BattleCommandMenuTest, AnOrderOtherThanTheFirstStandsAtOnceAndTheFirstAim
     PressKey("Return");
     EXPECT_EQ(Menu().GetPage(), Page::PartyCommand);
     EXPECT_EQ(Menu().GetPartyOrder()._tacticKind, 1);
+    EXPECT_EQ(GameMain::Progress()._tacticMode, 1) << "the order stands for the rounds to come";
     EXPECT_EQ(Menu().GetPartyOrder()._tacticTarget, -1);
     // The order page opens on the order last chosen; the first needs an enemy, and back returns to the orders.
     PressKey("v");

@@ -669,6 +669,7 @@ TEST_F(ReserveBattleTest, AnOrderStandsForTheTurnAndTheFirstAimsAtAnEnemy) {
     PressKey("Return");
     EXPECT_EQ(Pages().GetState(), MenuPagesState::CommandList);
     EXPECT_EQ(Pages().GetOrderRecord()._tacticKind, 1);
+    EXPECT_EQ(GameMain::Progress()._tacticMode, 1) << "the order stands for the rounds to come";
     // The list opens on the order last chosen; the first asks for an enemy, and back from it is the order list.
     PressKey("v");
     EXPECT_EQ(Pages().GetCursor(), 1);
@@ -689,6 +690,33 @@ TEST_F(ReserveBattleTest, AnOrderStandsForTheTurnAndTheFirstAimsAtAnEnemy) {
     EXPECT_EQ(Pages().GetState(), MenuPagesState::CommandList) << "the party still chooses what it does";
     const RoundTactic expected{0, slots::kFirstEnemy + target};
     EXPECT_EQ(Pages().GetOrderRecord(), expected);
+    EXPECT_EQ(TakeErrorCount(), 0);
+}
+
+TEST_F(ReserveBattleTest, BackOpensTheFormationsAndAnotherFormationIsTheRoundsDecision) {
+    ASSERT_TRUE(RunUntil(PagesWait, 600));
+    const int current = GameMain::Progress()._formation;
+    PressKey("Escape");
+    ASSERT_EQ(Pages().GetState(), MenuPagesState::ModeList);
+    RunFrames(2);
+    Screenshot("battle_reserve_formations");
+    // The list opens on the formation that the party stands in; choosing it changes nothing.
+    PressKey("Return");
+    ASSERT_EQ(Pages().GetState(), MenuPagesState::CommandList);
+    EXPECT_EQ(Pages().GetCommandRecord()._decisionKind, -1);
+    PressKey("Escape");
+    PressKey("Down");
+    PressKey("Return");
+    // The new formation's own action may need its members to step forward, and an enemy to aim at.
+    for (int frame = 0; frame < 30 && Pages().GetState() == MenuPagesState::ModeWait; ++frame) {
+        RunFrames(1);
+    }
+    if (Pages().GetState() == MenuPagesState::ModeTarget) {
+        PressKey("Return");
+    }
+    EXPECT_EQ(Pages().GetState(), MenuPagesState::Idle);
+    EXPECT_EQ(Pages().GetCommandRecord()._decisionKind, RoundDecision::kLineup);
+    EXPECT_NE(Pages().GetCommandRecord()._decisionId, current);
     EXPECT_EQ(TakeErrorCount(), 0);
 }
 

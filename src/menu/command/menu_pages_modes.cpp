@@ -1,0 +1,182 @@
+// The formations of the command pages of the hero in reserve: the party may change its formation for the round, and
+// when the new formation's own action can be performed at once, its members step forward and it may need an enemy.
+
+#include <algorithm>
+
+#include "battle/control/battle_audio.h"
+#include "battle/control/game_preset.h"
+#include "battle/units/plan_availability.h"
+#include "core/game_main.h"
+#include "core/util/checked.h"
+#include "data/battle/game_state.h"
+#include "data/master/master_data.h"
+#include "data/progress/progress_record.h"
+#include "input/command_code.h"
+#include "input/input_manager.h"
+#include "menu/command/menu_command_rows.h"
+#include "menu/command/menu_pages_controller.h"
+#include "menu/command/menu_selection_helper.h"
+#include "menu/command/status_pages_parts.h"
+#include "render/screen_manager.h"
+#include "script/scene/scene_script_player.h"
+#include "storage/named_tables.h"
+#include "text/sources/text_util.h"
+
+namespace ember {
+namespace {
+
+constexpr int kRowPitch = 40;
+constexpr int kFirstRowY = 120;
+/// English names stand a little lower in their rows.
+constexpr int kEnglishRowDrop = 6;
+constexpr int kNameX = 200;
+constexpr float kNameScale = 0.9F;
+constexpr int kFrameWidth = 450;
+constexpr int kFrameMostHeight = 260;
+constexpr int kFrameMargin = 20;
+/// The frames that the members of a formation's action step forward.
+constexpr int kStepFrames = 11;
+constexpr engine::Color32 kRowColor{255, 255, 255, 255};
+
+int ModeAction(int mode) {
+    return MasterData::FormationTable[mode]._actionEntry - 1;
+}
+
+int ModeActionTargetKind(int mode) {
+    const auto& actions = ListRegistry::Lists().partyActions;
+    const int row = ModeAction(mode);
+    return HasIndex(actions, row) ? At(actions, row).id2 : -1;
+}
+
+}  // namespace
+
+void MenuPagesController::EnterModeList() {
+    _modes = MenuCommandRows::GetModeCharacterIds();
+    if (_modes.empty()) {
+        _helper.PlaySe2();
+        return;
+    }
+    _parts->RemoveRowButtons();
+    _helper.PlayCursorSound();
+    _stateStack.push_back(_state);
+    RememberCursor();
+    const auto found = std::ranges::find(_modes, GameMain::Progress()._formation);
+    _cursor = found == _modes.end() ? 0 : static_cast<int>(found - _modes.begin());
+    _firstRow = _cursor < kVisibleRows ? 0 : _cursor - (kVisibleRows - 1);
+    _state = MenuPagesState::ModeList;
+}
+
+void MenuPagesController::UpdateModeList() {
+    const int count = static_cast<int>(_modes.size());
+    const std::string touched(InputManager::GetTouchedButtonName(0));
+    const int touchedRow = _parts->RowOfName(touched);
+    if (touchedRow >= 0 && _firstRow + touchedRow < count) {
+        if (_firstRow + touchedRow == _cursor) {
+            ConfirmMode();
+            return;
+        }
+        _cursor = _firstRow + touchedRow;
+        BattleAudio::PlayUiSound(BattleAudio::kDecide);
+    }
+    const int code = _helper.ReadMenuInput(touched, _parts->backButton, true);
+    if (touched == MenuPageHighlight::kButtonName || (code > 0 && (code & CommandCode::kCancel) != 0)) {
+        _parts->RemoveRowButtons();
+        BattleAudio::PlayUiSound(BattleAudio::kBack);
+        RestoreFromMemory();
+        PopState();
+        return;
+    }
+    if (code <= 0) {
+        return;
+    }
+    if ((code & CommandCode::kConfirm) != 0) {
+        ConfirmMode();
+    } else if ((code & (CommandCode::kUp | CommandCode::kDown)) != 0 && count > 1) {
+        _cursor = (_cursor + ((code & CommandCode::kUp) != 0 ? -1 : 1) + count) % count;
+        ClampScroll();
+        BattleAudio::PlayUiSound(BattleAudio::kDecide);
+    }
+}
+
+void MenuPagesController::ConfirmMode() {
+    BattleAudio::PlayUiSound(BattleAudio::kDecide);
+    _parts->RemoveRowButtons();
+    ProgressRecord& progress = GameMain::Progress();
+    const int mode = At(_modes, _cursor);
+    if (mode == progress._formation) {
+        RestoreFromMemory();
+        PopState();
+        return;
+    }
+    _commandRecord = {RoundDecision::kLineup, mode, -1};
+    progress._menuCursor6 = _cursor;
+    progress._menuCursor7 = _firstRow;
+    if (PlanAvailability::IsTableEntryAvailable(ModeAction(mode))) {
+        HideParts();
+        _waitSteps = 0;
+        _state = MenuPagesState::ModeWait;
+        return;
+    }
+    Finish(-1);
+}
+
+bool MenuPagesController::StepParticipants() {
+    // With nobody to step forward, the wait is over at once.
+    if (GameState::ReadyUnits.empty()) {
+        return true;
+    }
+    ++_waitSteps;
+    if (_scenePlayer != nullptr) {
+        for (const int position : GameState::ReadyUnits) {
+            _scenePlayer->StepForwardPose(position);
+        }
+    }
+    if (_waitSteps < kStepFrames) {
+        return false;
+    }
+    _waitSteps = 0;
+    return true;
+}
+
+void MenuPagesController::UpdateModeWait() {
+    if (!StepParticipants()) {
+        return;
+    }
+    const int mode = _commandRecord._decisionId;
+    const int kind = ModeActionTargetKind(mode);
+    if (kind != 0 && kind != 1) {
+        Finish(-1);
+        return;
+    }
+    StartTargetSelection(true);
+    if (_state == MenuPagesState::TargetSelect) {
+        _state = MenuPagesState::ModeTarget;
+    }
+}
+
+void MenuPagesController::DrawModeList() {
+    const int count = static_cast<int>(_modes.size());
+    const int shown = std::min(count, kVisibleRows);
+    _parts->listFrame.SetSize(kFrameWidth,
+                              count < kVisibleRows + 1 ? count * kRowPitch + kFrameMargin : kFrameMostHeight);
+    _parts->listFrame.SetVisible(true);
+    _parts->listFrame.Draw();
+    // The caption names the formation that the party stands in now.
+    _parts->title.SetText(StatusPagesController::Parts::ModeName(GameMain::Progress()._formation));
+    _parts->title.SetVisible(true);
+    _parts->title.Draw();
+    _parts->backButton.MoveToRow(0);
+    _parts->backButton.SetVisible(true);
+    _parts->backButton.Update();
+    _parts->touchAreas.AddListRows(_parts->rowNames, shown);
+    for (int position = 0; position < shown; ++position) {
+        ScreenManager::DrawText(StatusPagesController::Parts::ModeName(At(_modes, _firstRow + position)), kNameX,
+                                kFirstRowY + kRowPitch * position + (IsEnglish() ? kEnglishRowDrop : 0), kRowColor,
+                                TextFlags::kAppend, TextAlign::Left, kNameScale, TextAnchor::Middle);
+    }
+    StatusPagesController::Parts::AdvancePulse(_pulseValue, _pulseStep);
+    StatusPagesController::Parts::DrawCursorName(StatusPagesController::Parts::ModeName(At(_modes, _cursor)),
+                                                 _cursor - _firstRow, _pulseValue);
+}
+
+}  // namespace ember
