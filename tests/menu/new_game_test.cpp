@@ -140,5 +140,22 @@ TEST_F(NewGame, GoingBackFromTheLastStepTakesTheChoicesOffTheHeroAgain) {
     EXPECT_EQ(GameMain::Character(5).Gauge1Max, once) << "the choices do not pile up";
 }
 
+TEST_F(NewGame, SettingOutMarksTheHeroAsAMemberAndGivesTheStrangerHisOwnFigure) {
+    ReachTheName();
+    Press("Tab");
+    ASSERT_TRUE(Reach(ScreenId::FirstSelection));
+    Press("Return");
+    ASSERT_TRUE(Reach(ScreenId::SecondSelection));
+    Press("Return");
+    ASSERT_TRUE(Reach(ScreenId::NewGameConfirm));
+    EXPECT_EQ(GameMain::Character(7).ResourceIndex, 108) << "the stranger stays hidden while the hero is chosen";
+    ASSERT_FALSE(GameMain::Character(5).Active);
+    Press("Left");
+    Press("Return");
+    EXPECT_TRUE(Manager().IsClosing());
+    EXPECT_TRUE(GameMain::Character(5).Active);
+    EXPECT_EQ(GameMain::Character(7).ResourceIndex, 7);
+}
+
 }  // namespace
 }  // namespace ember

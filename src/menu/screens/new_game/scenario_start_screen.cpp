@@ -228,6 +228,7 @@ void ScenarioStartScreen::Decide() {
     }
     PlaySe10();
     GameMain::Character(kStrangerRecord).ResourceIndex = kStrangerOwnGraphic;
+    Lead().Active = true;
     Manager().BeginClose(MainState::Field, true, false);
     AudioManager::StopBgm();
     GameMain::StartOpeningScenario();
