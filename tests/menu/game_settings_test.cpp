@@ -97,5 +97,22 @@ TEST_F(GameSettings, TheSettingsRowLeadsToTheKeysOrTheSound) {
     }
 }
 
+TEST_F(GameSettings, AnsweringTheQuitQuestionOverTheStartOverQuestionDoesNotStartOver) {
+    Press("Up");
+    Press("Left");
+    Press("Return");
+    ASSERT_TRUE(Reach(ScreenId::Restart));
+    engine::InjectedInput::CloseWindow();
+    RunFrames(2);
+    ASSERT_TRUE(GameMain::IsQuitDialogOpen());
+    Press("Return");
+    ASSERT_TRUE(RunUntil([] { return !GameMain::IsQuitDialogOpen(); }, 30)) << "no is chosen at first";
+    RunFrames(30);
+    EXPECT_EQ(GameMain::State(), MainState::Menu);
+    EXPECT_EQ(Manager().GetTopScreenId(), ScreenId::Restart) << "the answer was not also taken as a yes";
+    Press("Return");
+    EXPECT_TRUE(RunUntil([] { return GameMain::State() != MainState::Menu; }, 120)) << "a yes of its own starts over";
+}
+
 }  // namespace
 }  // namespace ember
