@@ -187,6 +187,8 @@ public:
     /// The party touched `trigger`. A non-zero event code makes it an event battle.
     static void StartFieldBattle(int origin, CharacterSprite& trigger, int eventCode);
     static void StartEventBattle(int eventCode);
+    /// A battle against the enemy of that id, over the encounter that a script has set up; -1 as after a contact.
+    static void StartBattleByIndex(int index);
     static void StartScriptedBattle(int origin);
     static void EnterBattleFlow(int origin);
     /// Acts on the finished party battle's outcome: music, trigger, automatic save and the after-battle script.

@@ -144,6 +144,11 @@ void GameMain::StartEventBattle(int eventCode) {
     EnterBattleFlow(battle_origins::kScripted);
 }
 
+void GameMain::StartBattleByIndex(int index) {
+    GameState::BattleStartFlag = false;
+    EnterBattleFlow(index);
+}
+
 void GameMain::StartScriptedBattle(int origin) {
     GameRegistry::Get().battleTrigger = nullptr;
     // WIRE(EventScriptEngine): const bool faceToFace = std::exchange(Events()._battlePreset, true);

@@ -46,6 +46,7 @@ void GameState::Reset() {
     Clear(CommandIds, ReadyUnits, CandidateUnitsA, CandidateUnitsB, UnitKindRecords, CommandWorkSet, EffectTargets);
     Clear(DuoPair, KindPair, ComboList, ComboCount);
     Clear(BattleOrigin, BattleSettingA, BattleSettingB, BattleSettingC, BattleSettingD, EncounterValue5, Contact);
+    Clear(EncounterFlag);
     Clear(MapBattleFlag, EventBattleFlag, BattleStartFlag);
     Clear(ProgressMismatch, ProgressModeOne, ScenarioStep, ScenarioValueA, ScenarioFlagA, CharacterInactive);
     Clear(BattleSettingE, EncounterBand, EnemySlotPlaces, EnemyEntries, PositionMarks, PositionEnabled, EnemyOrder);

@@ -161,6 +161,8 @@ struct GameState {
     static inline int BattleSettingD = 0;
     /// Set by event scripts and cleared by a contact on the field.
     static inline int EncounterValue5 = 0;
+    /// Set by event scripts that set a battle up.
+    static inline bool EncounterFlag = false;
     /// The map that the battle is fought on.
     static inline std::string MapName = kDefaultMapName;
     static inline FieldContact Contact;

@@ -6,7 +6,9 @@
 #include <string>
 
 #include "core/game_main.h"
+#include "data/battle/game_state.h"
 #include "data/characters/character_ids.h"
+#include "data/master/master_data.h"
 #include "data/progress/progress_record.h"
 #include "render/screen_manager.h"
 #include "render/sprites/character_sprite.h"
@@ -183,6 +185,30 @@ const KeywordSample kSamples[] = {
     {"EndScreenEffect", "PlayScreenEffect\n|EndScreenEffect", "the white is gone through a fade",
      [] { return ScreenManager::ScreenEffectKind == ScreenEffectLook::None && ScreenManager::IsFadeDone(); }},
     {"Shake", "Shake large,both,0", "an endless shake", [] { return GameMain::Events()._shakeActive != 0; }},
+    {"SetEncounterValue1", "SetEncounterValue1 area3", "area 3", [] { return GameState::BattleSettingA == 3; }},
+    {"SetEncounterValue1", "SetEncounterValue1 moor", "a word of no area is area 8",
+     [] { return GameState::BattleSettingA == 8; }},
+    {"SetEncounterValue3", "SetEncounterValue3 4", "the lowest band is 4", [] { return GameState::BattleSettingC == 4; }},
+    {"SetEncounterValue4", "SetEncounterValue4 kind14\n|SetVar $<met_elder>$1", "kind 14",
+     [] { return GameState::BattleSettingD == 14; }},
+    {"SetEncounterValue4", "SetEncounterValue4 kind5", "a word of no kind is kind 6",
+     [] { return GameState::BattleSettingD == 6; }},
+    {"SetEncounterValue5", "SetEncounterValue5 12", "12", [] { return GameState::EncounterValue5 == 12; }},
+    {"SetEncounterScene", "SetEncounterScene hollow", "the hollow's background",
+     [] { return GameState::MapName == "maps/battle/hollow"; }},
+    {"SetEncounterFlag", "SetEncounterFlag", "set", [] { return GameState::EncounterFlag; }},
+    {"SetPartyLayout", "SetPartyLayout layout26", "layout 26", [] { return GameMain::Progress()._formation == 26; }},
+    {"SetPartyLayout", "SetPartyLayout 7\n|SetPartyLayout -3", "a number; below 0 is 0",
+     [] { return GameMain::Progress()._formation == 0; }},
+    {"SetProgressMode", "SetProgressMode guest", "a guest stands in", [] { return GameMain::Progress()._mode == 1; }},
+    {"SetProgressMode", "SetProgressMode guest\n|SetProgressMode hero", "any other word: the hero",
+     [] { return GameMain::Progress()._mode == 0; }},
+    {"SetMembersByName", "SetMembersByName コリン,num2,none", "Corin, Bram and four empty slots",
+     [] { return GameMain::Progress()._members[0] == 1 && GameMain::Progress()._members[1] == 2 &&
+                 PartySize() == 2; }},
+    {"StartNamedBattle", "SetBattleName 芯どろぼう\n|StartNamedBattle", "a battle against the Wick Thief",
+     [] { return GameMain::State() == MainState::Battle && GameState::BattleOrigin == 1 &&
+                 MasterData::EnemyNamesPrimary[1] == "芯どろぼう" && GameMain::Events()._battleName.empty(); }},
 };
 // clang-format on
 
