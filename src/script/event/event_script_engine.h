@@ -257,7 +257,7 @@ public:
     std::uint8_t _choiceConfirmArmed = 0;
     std::int64_t _choiceConfirmFrame = 0;
     int _choiceResult = 0;
-    int _menuResult = 0;  ///< What the management menu closed with: 1 go on, 2 jump to its follow-up script.
+    int _menuResult = 0;      ///< What the management menu closed with: 1 go on, 2 jump to its follow-up script.
     std::string _battleName;  ///< The enemy that `StartNamedBattle` fights, by its name.
     std::unique_ptr<PictureQuad> _choiceCursor;   ///< The pointer beside the selected row.
     std::vector<std::array<int, 4>> _touchRects;  ///< The choice rows: x, y, width, height.
