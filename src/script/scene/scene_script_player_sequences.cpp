@@ -214,6 +214,7 @@ void SceneScriptPlayer::StartSpecialSequence() {
     step.AddFrameEvent(kCutInEndFrame, [this] {
         _cutInStarted = false;
         _state = SceneState::EndEvent;
+        _stage.RestoreSpritePalettes();
     });
 }
 

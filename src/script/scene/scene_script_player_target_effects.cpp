@@ -129,12 +129,9 @@ void SceneScriptPlayer::StartShadeEffects() {
             PlaySound(kShadeSoundB);
         });
         step.AddFrameEvent(kShadeObjectFrame, [this, slot] { PutEffectObject(slot, kShadeModel); });
-        // The figure's own colours, kept for its return from the outline.
-        auto shown = std::make_shared<Palette>();
         if (CharacterSprite* sprite = _stage.Sprite(slot); sprite != nullptr && sprite->_image) {
-            step.AddFrameEvent(kOutlineFrame, [this, slot, shown] {
+            step.AddFrameEvent(kOutlineFrame, [this, slot] {
                 if (CharacterSprite* figure = _stage.Sprite(slot); figure != nullptr && figure->_image) {
-                    *shown = figure->_image->GetFigurePalette();
                     const Palette outline = OutlinePalette(slot);
                     figure->_image->UpdatePalette(outline);
                 }
@@ -147,9 +144,9 @@ void SceneScriptPlayer::StartShadeEffects() {
         // A figure that already stood as an outline when the effect began stays so.
         if (slot < SceneStage::kSideSlots && _stage.Sprite(slot) != nullptr && _stage.Sprite(slot)->_image &&
             _stage.Sprite(slot)->_image->GetFigurePalette() != OutlinePalette(slot)) {
-            step.AddFrameEvent(kRestoreFrame, [this, slot, shown] {
+            step.AddFrameEvent(kRestoreFrame, [this, slot] {
                 if (CharacterSprite* figure = _stage.Sprite(slot); figure != nullptr && figure->_image) {
-                    figure->_image->UpdatePalette(*shown);
+                    figure->_image->UpdatePalette(_stage.GetParticipantPalette(slot, false));
                 }
             });
         }

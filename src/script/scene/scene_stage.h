@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/math/vector.h"
+#include "render/images/palette.h"
 #include "render/motion/random_jitter.h"
 #include "render/motion/tween.h"
 
@@ -177,6 +178,16 @@ public:
     static void PlaySound(int number, float x);
     /// The first point where a ray leaves the play area.
     static engine::Vec2 GetPlayAreaEdgePoint(engine::Vec2 from, engine::Vec2 direction);
+
+    // ---- The figures' colours (scene_stage_palettes.cpp).
+
+    /// The colours of the graphic that the slot's figure shows.
+    Palette GetPaletteColors(int slot) const;
+    /// What the slot's figure shows for the action being shown, among its actors or its targets: grey while turned
+    /// to stone, else tinted while poisoned, else its own colours.
+    Palette GetParticipantPalette(int slot, bool actors) const;
+    /// Every figure shows its own colours again. Gives the number of figure slots.
+    int RestoreSpritePalettes();
 
     // ---- The action being shown.
 

@@ -107,5 +107,55 @@ TEST_F(TargetEffectsTest, ShadedTargetsShowTheirOutlineOneAfterAnotherAndTakeThe
     EXPECT_EQ(TakeErrorCount(), 0);
 }
 
+TEST_F(TargetEffectsTest, AFigureShowsGreyWhileTurnedToStoneAndPurpleWhilePoisoned) {
+    struct Case {
+        StatusCode status;
+        bool poisoned;
+        bool grey;
+        bool tinted;
+    };
+    const std::vector<Case> cases{
+        {StatusCode::None, false, false, false},
+        {StatusCode::None, true, false, true},
+        {StatusCode::Status1, true, true, false},
+        {StatusCode::Status2, false, false, false},
+    };
+    const Palette own = Stage().GetPaletteColors(1);
+    for (const Case& c : cases) {
+        auto scene = Results({{1, ReactionCode::None}});
+        scene->_targetStatusCodes = {c.status};
+        scene->_targetFlagD = {c.poisoned};
+        scene->_actorSlots = {1};
+        scene->_actorStatusCodes = {StatusCode::None};
+        scene->_actorFlagD = {false};
+        Stage().SetCurrent(scene.get());
+        const Palette shown = Stage().GetParticipantPalette(1, false);
+        if (c.grey) {
+            EXPECT_EQ(shown[2], engine::Color32(51, 51, 51, 255)) << "stone wins over the tint";
+            EXPECT_EQ(shown[3], engine::Color32(0, 0, 0, 0));
+            EXPECT_EQ(shown[15], engine::Color32(255, 255, 255, 255));
+            continue;
+        }
+        for (std::size_t entry = 0; entry < shown.size(); ++entry) {
+            const bool tintEntry = entry >= 6 && entry <= 8;
+            if (!(c.tinted && tintEntry)) {
+                EXPECT_EQ(shown[entry], own[entry]) << entry;
+            }
+        }
+        if (c.tinted) {
+            EXPECT_EQ(shown[6], engine::Color32(204, 153, 204, 255));
+            EXPECT_EQ(shown[7], engine::Color32(204, 102, 204, 255));
+            EXPECT_EQ(shown[8], engine::Color32(153, 102, 153, 255));
+        }
+        EXPECT_EQ(Stage().GetParticipantPalette(1, true), own) << "as an actor it is unmarked";
+    }
+    Stage().SetCurrent(nullptr);
+
+    Palette dark{};
+    Stage().Sprite(0)->_image->UpdatePalette(dark);
+    EXPECT_EQ(Stage().RestoreSpritePalettes(), 10);
+    EXPECT_EQ(Stage().Sprite(0)->_image->GetFigurePalette(), Stage().GetPaletteColors(0));
+}
+
 }  // namespace
 }  // namespace ember::test
