@@ -369,19 +369,11 @@ void BattleCommandMenu::StartTargets(int side, bool activeFirst) {
     } else {
         _targetCursor = MenuSelectionHelper::FindFirstSelectableLivingTarget();
     }
-    _targetCount = 0;
-    for (int position = 0; position < slots::kFieldPositions; ++position) {
-        if (!IsTargetChoosable(position)) {
-            continue;
-        }
-        ++_targetCount;
-        if (_targetSide == kTargetPosition) {
-            _parts->AddEnemyTargetArea(position);
-        } else if (_scenePlayer != nullptr) {
-            _parts->AddAllyTargetArea(position,
-                                      _scenePlayer->Stage()._slotPositions.at(static_cast<std::size_t>(position)));
-        }
-    }
+    using TargetSide = StatusPagesController::Parts::TargetSide;
+    const TargetSide choice = side == 0   ? TargetSide::Enemies
+                              : side == 1 ? TargetSide::Allies
+                                          : TargetSide::LivingAllies;
+    _parts->AddTargetAreas(choice, side == 0 && !activeFirst, _scenePlayer, _targetCount);
     if (!IsTargetChoosable(_targetCursor)) {
         _targetCursor = StatusPagesController::Parts::StepTargetCursor(
             _targetCursor, 1, [this](int position) { return IsTargetChoosable(position); });

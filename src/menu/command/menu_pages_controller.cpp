@@ -379,11 +379,10 @@ void MenuPagesController::StartTargetSelection(bool enemies) {
         Finish(-1);
         return;
     }
-    for (int index = 0; index < slots::kFieldPositions; ++index) {
-        if (enemies && IsTargetChoosable(index)) {
-            _parts->AddEnemyTargetArea(index);
-        }
-    }
+    int count = 0;
+    _parts->AddTargetAreas(
+        enemies ? StatusPagesController::Parts::TargetSide::Enemies : StatusPagesController::Parts::TargetSide::Allies,
+        false, _scenePlayer, count);
     _state = MenuPagesState::TargetSelect;
 }
 

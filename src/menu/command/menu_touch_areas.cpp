@@ -2,7 +2,11 @@
 
 #include <algorithm>
 
+#include "battle/control/game_preset.h"
+#include "core/game_main.h"
 #include "core/util/checked.h"
+#include "data/battle/battle_helpers.h"
+#include "data/battle/game_state.h"
 #include "input/input_manager.h"
 
 namespace ember {
@@ -21,6 +25,78 @@ void MenuTouchAreas::AddListRows(std::span<const std::string> names, int count) 
 void MenuTouchAreas::RemoveAreas(std::span<const std::string> names) const {
     for (const std::string& name : names) {
         InputManager::RemoveButton(name);
+    }
+}
+
+void MenuTouchAreas::AddEnemyAreas(int& count, bool allEnemies, std::span<const std::string> names, int mode) {
+    _areaMode = mode;
+    const int enemyCount = static_cast<int>(GameState::EnemyEntries.size());
+    std::vector<int> places = GameMain::Preset().EnemyParty.GetActivePositions();
+    const bool anyActive = std::ranges::any_of(places, [enemyCount](int place) {
+        return place < enemyCount && HasIndex(GameState::PositionEnabled, place) && GameState::PositionEnabled[place];
+    });
+    if (allEnemies || !anyActive) {
+        places.clear();
+        for (int index = 0; index < enemyCount; ++index) {
+            places.push_back(index);
+        }
+    }
+    for (const int index : places) {
+        if (index >= enemyCount || !HasIndex(GameState::PositionEnabled, index) || !GameState::PositionEnabled[index]) {
+            continue;
+        }
+        const engine::Vec2& size = GameState::EnemySpriteSizes[At(GameState::EnemyEntries, index).KindId];
+        const int width = static_cast<int>(size.x * kScaleX);
+        const int height = static_cast<int>(size.y * kScaleY);
+        const engine::Vec2 point = BattleHelpers::GetPositionForMember(index);
+        InputManager::AddButton(static_cast<int>(point.x) - width / 2, static_cast<int>(point.y) - height, width,
+                                height, At(names, index), true, true, 0);
+        count = static_cast<int>(places.size());
+    }
+}
+
+void MenuTouchAreas::AddAllyArea(int index, std::span<const std::string> names,
+                                 std::span<const engine::Vec2> points) const {
+    if (!HasIndex(points, index)) {
+        return;
+    }
+    const engine::Vec2 point = At(points, index);
+    InputManager::AddButton(static_cast<int>(point.x) - kAllyAreaLeft, static_cast<int>(point.y) - kAllyAreaTop,
+                            kAllyAreaWidth, kAllyAreaHeight, At(names, index), true, true, 0);
+}
+
+void MenuTouchAreas::AddAllyAreas(int& count, std::span<const std::string> names, std::span<const engine::Vec2> points,
+                                  int mode) {
+    _areaMode = mode;
+    const Party& allies = GameMain::Preset().AllyParty;
+    const int members = std::min(static_cast<int>(names.size()), slots::kFieldPositions);
+    bool anyTarget = false;
+    for (int index = 0; index < members; ++index) {
+        anyTarget = anyTarget || allies.GetMember(index).IsSelectableTarget();
+    }
+    if (!anyTarget) {
+        AddAllyArea(0, names, points);
+        return;
+    }
+    for (int index = 0; index < members; ++index) {
+        if (allies.GetMember(index).IsSelectableTarget()) {
+            AddAllyArea(index, names, points);
+            ++count;
+        }
+    }
+}
+
+void MenuTouchAreas::AddLivingAllyAreas(int& count, std::span<const std::string> names,
+                                        std::span<const engine::Vec2> points, int mode) {
+    _areaMode = mode;
+    const Party& allies = GameMain::Preset().AllyParty;
+    const int members = std::min(static_cast<int>(names.size()), slots::kFieldPositions);
+    for (int index = 0; index < members; ++index) {
+        const BattleUnit& ally = allies.GetMember(index);
+        if (ally.IsSelectableTarget() && !ally._diesAtZeroHp) {
+            AddAllyArea(index, names, points);
+            ++count;
+        }
     }
 }
 

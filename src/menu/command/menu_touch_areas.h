@@ -4,6 +4,8 @@
 #include <string>
 #include <string_view>
 
+#include "engine/math/vector.h"
+
 namespace ember {
 
 /// The touch buttons that the battle's command pages lay over their list rows, registered and removed by name. Each
@@ -16,11 +18,39 @@ public:
     static constexpr int kRowWidth = 200;
     static constexpr int kRowHeight = 30;
 
+    /// The kinds of target areas registered last.
+    static constexpr int kActiveEnemyAreas = 1;
+    static constexpr int kAllEnemyAreas = 2;
+    static constexpr int kAllyAreas = 3;
+    /// An ally's area around the point on which its figure stands, and how far it reaches left of and above it.
+    static constexpr int kAllyAreaWidth = 36;
+    static constexpr int kAllyAreaHeight = 46;
+    static constexpr int kAllyAreaLeft = 11;
+    static constexpr int kAllyAreaTop = 45;
+    /// An enemy's picture is drawn at this scale, and so is its area.
+    static constexpr float kScaleX = 2.25F;
+    static constexpr float kScaleY = 1.95F;
+
     static bool IsButtonName(std::string_view name, std::span<const std::string> names);
     /// Rows 0 to `count` - 1 under the names of the same index; a name that is registered keeps its button.
     void AddListRows(std::span<const std::string> names, int count) const;
     void RemoveAreas(std::span<const std::string> names) const;
+    /// An area over the picture of each enemy whose place is taken, under the name of its place: among the positions
+    /// that act, or all of them with `allEnemies` (or when no acting position is taken). `count` becomes the number
+    /// of places walked once an area is registered.
+    void AddEnemyAreas(int& count, bool allEnemies, std::span<const std::string> names, int mode);
+    /// An area over each ally that an action may aim at, at the point where the stage shows it; with none, one area
+    /// over the first ally, and `count` stays. The living form leaves out the allies who fall for good at Hp 0.
+    void AddAllyAreas(int& count, std::span<const std::string> names, std::span<const engine::Vec2> points, int mode);
+    void AddLivingAllyAreas(int& count, std::span<const std::string> names, std::span<const engine::Vec2> points,
+                            int mode);
+    int GetAreaMode() const { return _areaMode; }
     void RemoveAreasB(std::span<const std::string> names) const { RemoveAreas(names); }
+
+private:
+    void AddAllyArea(int index, std::span<const std::string> names, std::span<const engine::Vec2> points) const;
+
+    int _areaMode = 0;
 };
 
 }  // namespace ember

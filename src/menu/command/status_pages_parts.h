@@ -57,8 +57,11 @@ struct StatusPagesController::Parts {
     static bool IsEnemyTargetable(int index);
     /// The next position from `cursor`, one way round the field, that `choosable` accepts; `cursor` when none does.
     static int StepTargetCursor(int cursor, int step, const std::function<bool(int)>& choosable);
-    /// The touch area over the picture of the enemy in that position.
-    void AddEnemyTargetArea(int index) const;
+    /// Whom a target choice offers: the enemies, the allies, or the allies who do not fall for good at Hp 0.
+    enum class TargetSide { Enemies, Allies, LivingAllies };
+    /// The touch areas of a target choice, over the enemies' pictures or where the stage shows the allies; `count`
+    /// is the number of places offered.
+    void AddTargetAreas(TargetSide side, bool allEnemies, const SceneScriptPlayer* stage, int& count);
     /// The pointer over that enemy, raised by `bob` pixels, and its name in the line at the top.
     static void DrawEnemyMarker(int index, int bob);
 
@@ -85,8 +88,7 @@ struct StatusPagesController::Parts {
     static std::string ModeName(int mode);
     /// The row of the category table that names a member's command row in the help box.
     static int HelpCategory(const BattleUnit& unit, int row, int memberIndex);
-    /// The touch area over an ally who stands at `point`, and the pointer over it with its name.
-    void AddAllyTargetArea(int index, engine::Vec2 point) const;
+    /// The pointer over an ally who stands at `point`, with its name.
     static void DrawAllyMarker(int index, engine::Vec2 point, int bob);
 
     /// The cursor's name pulses between bright and dark in steps of a tenth.

@@ -23,11 +23,6 @@ constexpr int kAllEnemiesKind = 1;
 constexpr int kAllyKind = 3;
 constexpr int kLivingAllyKind = 7;
 constexpr int kLastTargetKind = 7;
-/// An ally's touch area around the point on which its figure stands.
-constexpr int kAllyAreaWidth = 36;
-constexpr int kAllyAreaHeight = 46;
-constexpr float kAreaScaleX = 2.25F;
-constexpr float kAreaScaleY = 1.95F;
 constexpr engine::Color32 kMarkerColor{255, 214, 120, 255};
 constexpr WindowRect kRefusalRect{145, 5, 300, 60};
 constexpr int kRefusalMessage = 241;
@@ -51,7 +46,7 @@ engine::Vec2 EnemyPoint(int index) {
 /// The height of the touch area and the marker over an enemy's picture.
 float EnemyAreaHeight(int index) {
     return GameState::EnemySpriteSizes[GameState::EnemyEntries.at(static_cast<std::size_t>(index)).KindId].y *
-           kAreaScaleY;
+           MenuTouchAreas::kScaleY;
 }
 
 void DrawMarker(engine::Vec2 point, int bob, const std::string& name) {
@@ -78,14 +73,23 @@ int StatusPagesController::Parts::StepTargetCursor(int cursor, int step, const s
     return cursor;
 }
 
-void StatusPagesController::Parts::AddEnemyTargetArea(int index) const {
-    const engine::Vec2 point = EnemyPoint(index);
-    const engine::Vec2& size =
-        GameState::EnemySpriteSizes[GameState::EnemyEntries.at(static_cast<std::size_t>(index)).KindId];
-    const int width = static_cast<int>(size.x * kAreaScaleX);
-    const int height = static_cast<int>(EnemyAreaHeight(index));
-    InputManager::AddButton(static_cast<int>(point.x) - width / 2, static_cast<int>(point.y) - height, width, height,
-                            At(targetNames, index), true, true, 0);
+void StatusPagesController::Parts::AddTargetAreas(TargetSide side, bool allEnemies, const SceneScriptPlayer* stage,
+                                                  int& count) {
+    count = 0;
+    if (side == TargetSide::Enemies) {
+        touchAreas.AddEnemyAreas(count, allEnemies, targetNames,
+                                 allEnemies ? MenuTouchAreas::kAllEnemyAreas : MenuTouchAreas::kActiveEnemyAreas);
+        return;
+    }
+    if (stage == nullptr) {
+        return;
+    }
+    const auto& points = stage->Stage()._slotPositions;
+    if (side == TargetSide::LivingAllies) {
+        touchAreas.AddLivingAllyAreas(count, targetNames, points, MenuTouchAreas::kAllyAreas);
+    } else {
+        touchAreas.AddAllyAreas(count, targetNames, points, MenuTouchAreas::kAllyAreas);
+    }
 }
 
 void StatusPagesController::Parts::DrawEnemyMarker(int index, int bob) {
@@ -94,13 +98,8 @@ void StatusPagesController::Parts::DrawEnemyMarker(int index, int bob) {
     DrawMarker(point, bob, EnemyAt(index).GetDisplayName());
 }
 
-void StatusPagesController::Parts::AddAllyTargetArea(int index, engine::Vec2 point) const {
-    InputManager::AddButton(static_cast<int>(point.x) - 11, static_cast<int>(point.y) - 45, kAllyAreaWidth,
-                            kAllyAreaHeight, At(targetNames, index), true, true, 0);
-}
-
 void StatusPagesController::Parts::DrawAllyMarker(int index, engine::Vec2 point, int bob) {
-    point.y -= kAllyAreaHeight + 4;
+    point.y -= MenuTouchAreas::kAllyAreaHeight + 4;
     DrawMarker(point, bob, AllyAt(index).GetDisplayName());
 }
 
@@ -213,17 +212,10 @@ void StatusPagesController::StartTargetSelection(int targetKind) {
         _targetSide = kLivingAllySide;
         _targetCursor = MenuSelectionHelper::FindFirstSelectableLivingTarget();
     }
-    for (int index = 0; index < slots::kFieldPositions; ++index) {
-        if (!IsTargetChoosable(index)) {
-            continue;
-        }
-        ++_targetCount;
-        if (_targetSide == kEnemySide) {
-            _parts->AddEnemyTargetArea(index);
-        } else if (_scenePlayer != nullptr) {
-            _parts->AddAllyTargetArea(index, _scenePlayer->Stage()._slotPositions.at(static_cast<std::size_t>(index)));
-        }
-    }
+    const Parts::TargetSide side = _targetSide == kEnemySide  ? Parts::TargetSide::Enemies
+                                   : _targetSide == kAllySide ? Parts::TargetSide::Allies
+                                                              : Parts::TargetSide::LivingAllies;
+    _parts->AddTargetAreas(side, targetKind == kAllEnemiesKind, _scenePlayer, _targetCount);
     if (!IsTargetChoosable(_targetCursor)) {
         MoveTargetCursor(CommandCode::kDown);
     }

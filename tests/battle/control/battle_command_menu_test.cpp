@@ -5,12 +5,15 @@
 
 #include "battle/control/game_preset.h"
 #include "core/game_main.h"
+#include "data/battle/battle_helpers.h"
 #include "data/battle/game_state.h"
 #include "data/characters/character_ids.h"
 #include "data/master/master_data.h"
 #include "data/progress/progress_record.h"
+#include "input/input_manager.h"
 #include "menu/command/battle_command_menu.h"
 #include "menu/command/menu_pages_controller.h"
+#include "menu/command/menu_touch_areas.h"
 #include "menu/command/status_pages_controller.h"
 #include "support/game_test.h"
 
@@ -189,6 +192,45 @@ TEST_F(BattleCommandMenuTest, TheStatusViewAsksBeforeTheGameStartsOver) {
     EXPECT_EQ(Menu().GetPage(), Page::PartyResetFade);
     EXPECT_TRUE(RunUntil([] { return GameMain::State() != MainState::Battle; }, 600));
     EXPECT_EQ(TakeErrorCount(), 0);
+}
+
+TEST_F(BattleCommandMenuTest, TargetAreasLieOverTheEnemysPictureAndOneAllyAreaStandsWhenNoneMayBeChosen) {
+    WaitForPage(Page::PartyCommand);
+    const std::array<std::string, 3> names{"area_a", "area_b", "area_c"};
+    MenuTouchAreas areas;
+    // The area is as large as the picture, drawn at 2.25 by 1.95, and stands on the enemy's point.
+    const engine::Vec2 size = GameState::EnemySpriteSizes[GameState::EnemyEntries.at(0).KindId];
+    const int width = static_cast<int>(size.x * 2.25F);
+    const int height = static_cast<int>(size.y * 1.95F);
+    ASSERT_GT(width, 0);
+    int count = -1;
+    areas.AddEnemyAreas(count, true, names, MenuTouchAreas::kAllEnemyAreas);
+    const engine::Vec2 point = BattleHelpers::GetPositionForMember(0);
+    const engine::Rect area = InputManager::GetButtonRect(names[0]);
+    EXPECT_EQ(area.x, static_cast<int>(point.x) - width / 2);
+    EXPECT_EQ(area.y, static_cast<int>(point.y) - height);
+    EXPECT_EQ(area.width, width);
+    EXPECT_EQ(area.height, height);
+    EXPECT_EQ(count, 1);
+    EXPECT_EQ(areas.GetAreaMode(), MenuTouchAreas::kAllEnemyAreas);
+    areas.RemoveAreas(names);
+
+    // With no ally to aim at, the first ally's place still takes a touch, and the count stays.
+    const std::array<engine::Vec2, 3> points{engine::Vec2{600.0F, 300.0F}, engine::Vec2{640.0F, 340.0F},
+                                             engine::Vec2{680.0F, 380.0F}};
+    for (int position = 0; position < slots::kFieldPositions; ++position) {
+        GameMain::Preset().AllyParty.GetMember(position)._isRemoved = true;
+    }
+    count = 7;
+    areas.AddAllyAreas(count, names, points, MenuTouchAreas::kAllyAreas);
+    EXPECT_EQ(count, 7);
+    const engine::Rect first = InputManager::GetButtonRect(names[0]);
+    EXPECT_EQ(first.x, 589);
+    EXPECT_EQ(first.y, 255);
+    EXPECT_EQ(first.width, 36);
+    EXPECT_EQ(first.height, 46);
+    EXPECT_EQ(InputManager::GetButtonRect(names[1]).width, 0);
+    areas.RemoveAreas(names);
 }
 
 TEST_F(BattleCommandMenuTest, RandomKeysFightDrillAfterDrillWithoutAnErrorAndThePartyComesBack) {
