@@ -14,11 +14,13 @@
 #include "field/gimmicks/leader_drop_gimmick.h"
 #include "field/gimmicks/stripe_wipe_gimmick.h"
 #include "field/gimmicks/tile_gimmicks.h"
+#include "field/objects/field_object_script_runner.h"
 #include "field/tilemap/map_object.h"
 #include "field/tilemap/tile_flags.h"
 #include "field/tilemap/tile_map.h"
 #include "render/screen_manager.h"
 #include "render/sprites/character_sprite.h"
+#include "sound/audio_manager.h"
 #include "storage/file_util.h"
 #include "storage/save/save_manager.h"
 #include "support/game_test.h"
@@ -457,6 +459,49 @@ TEST_F(FieldTest, ASaveIsTakenBackWithItsFiguresAndNoMore) {
     EXPECT_EQ(Field().GetFieldObject(1)->_tileX, 44);
     EXPECT_EQ(Field().GetFieldObject(1)->_facing, Facing::kLeft);
     EXPECT_TRUE(progress._currentMusic.empty() || progress._currentMusic.find('/') == std::string::npos);
+}
+
+TEST_F(FieldTest, ALoadBringsBackTheFiguresTheirScriptLinesTheOpenChestAndTheMusicWithoutSaving) {
+    EnterMap("inn", 39, 18, Facing::kUp);
+    const int chest = 10;
+    ASSERT_TRUE(Field().CheckAhead(Leader()));
+    ASSERT_TRUE(
+        RunUntil([] { return GameMain::Events().GetInputState() == EventScriptEngine::InputState::Confirming; }));
+    PressKey("Return");
+    ASSERT_TRUE(RunUntil([] { return !GameMain::IsEventRunning(); }));
+
+    EnterMap("village", 30, 25, Facing::kDown);
+    constexpr int kBoysGraphic = 54;  // he looks about by the map's third walking script
+    int tobin = 1;
+    while (tobin < Field().GetFieldObjectCount() && Field().GetFieldObject(tobin)->_graphic != kBoysGraphic) {
+        ++tobin;
+    }
+    ASSERT_LT(tobin, Field().GetFieldObjectCount());
+    const FieldObjectScriptRunner& runner = GameMain::Events().ObjectRunner(tobin);
+    ASSERT_TRUE(RunUntil([&] { return runner.GetLine() >= 2; }, 200)) << "the boy looks about by his script";
+    const int line = runner.GetLine();
+    const int facing = Field().GetFieldObject(tobin)->_facing;
+    AudioManager::PlayBgmByNumber(21);
+    GameMain::CaptureFieldState();
+    const std::string music = GameMain::Progress()._savedMusic;
+    ASSERT_FALSE(music.empty());
+    const ProgressRecord saved = GameMain::Progress();
+
+    // Elsewhere, and later, that record is loaded again.
+    EnterMap("inn", 26, 25, Facing::kUp);
+    const auto save = engine::folders::Persistent() / "saves" / "slot0";
+    std::filesystem::remove(save);
+    GameMain::Progress() = saved;
+    Field().PrepareRestore();
+    Field().ChangeMap(GameMain::Progress()._mapId, 30, 25, Facing::kDown, true);
+    RunUntil([] { return !SaveManager::IsBusy(); });
+    EXPECT_EQ(GameMain::GetMapInfo().fileName, "village");
+    EXPECT_EQ(Field().GetFieldObject(tobin)->_facing, facing);
+    EXPECT_EQ(runner.GetLine(), line);
+    EXPECT_TRUE(runner.IsActive());
+    EXPECT_EQ(GameMain::Progress()._currentMusic, music);
+    EXPECT_EQ(GameMain::GetProgressCounter(chest), 1);
+    EXPECT_FALSE(std::filesystem::exists(save)) << "taking a save back does not save again";
 }
 
 TEST_F(FieldTest, ATintFadeEndsWithoutShowingItsLastColour) {
