@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 #include <gtest/gtest.h>
+#include <functional>
 
 #include "content/formats.h"
 #include "engine/platform/errors.h"
@@ -11,6 +12,7 @@
 #include "field/tilemap/map_files.h"
 #include "field/tilemap/tile_flags.h"
 #include "render/screen_manager.h"
+#include "storage/chunk_writer.h"
 #include "storage/file_util.h"
 #include "support/content_project.h"
 #include "support/engine_test.h"
@@ -297,6 +299,87 @@ TEST_F(TileMapTest, AMapThatContainsItselfIsRefusedByName) {
         EXPECT_TRUE(std::string_view(error.what()).starts_with("maps/objects/ring.map"));
     }
     EXPECT_FALSE(_map.IsLoaded());
+}
+
+TEST_F(TileMapTest, MalformedFilesAreRefusedInTheirOwnName) {
+    namespace files = map_files;
+    // A map of 36 x 36 pixels in 18-pixel tiles, two by two, with so many layers and neither sheets nor pages.
+    const auto header = [](ChunkWriter& file, int width, int layers) {
+        file.BeginChunk(files::kHeaderTag);
+        file.WriteInt(width).WriteInt(36).WriteInt(18).WriteInt(18);
+        file.WriteInt(0).WriteInt(0).WriteInt(0).WriteInt(layers).WriteInt(0);
+        file.WriteInt(0).WriteInt(0).WriteInt(0);
+        file.EndChunk();
+    };
+    const auto emptyLayer = [](ChunkWriter& file) {
+        file.BeginChunk(files::kLayerTag);
+        file.WriteInt(0).WriteInt(0).WriteInt(0).WriteInt(36).WriteInt(36);
+        file.EndChunk();
+    };
+    const auto names = [](ChunkWriter& file, int count) {
+        file.BeginChunk(files::kLayerNamesTag);
+        for (int i = 0; i < count; ++i) {
+            file.WriteCString("ground");
+        }
+        file.EndChunk();
+    };
+    const auto grid = [](ChunkWriter& file, int columns, int rows) {
+        file.BeginChunk(files::kGridTag);
+        file.WriteInt16(columns).WriteInt16(rows).WriteInt16(0).WriteInt16(0);
+        for (int i = 0; i < 8; ++i) {
+            file.WriteInt16(0);
+        }
+        file.EndChunk();
+    };
+    const auto cells = [](ChunkWriter& file, std::uint32_t tag, int count, int value) {
+        file.BeginChunk(tag);
+        for (int i = 0; i < count; ++i) {
+            file.WriteInt16(value);
+        }
+        file.EndChunk();
+    };
+    struct Case {
+        const char* story;
+        bool attributes;  ///< The attribute file is the damaged one.
+        std::function<void(ChunkWriter&)> write;
+        const char* complaint;
+    };
+    const Case cases[] = {
+        {"a layer before the header", false, [&](ChunkWriter& f) { emptyLayer(f), header(f, 36, 1), names(f, 1); },
+         "no header announced"},
+        {"two headers", false, [&](ChunkWriter& f) { header(f, 36, 0), header(f, 36, 0); }, "two headers"},
+        {"a map of no width", false, [&](ChunkWriter& f) { header(f, 0, 0); }, "impossible"},
+        {"layers without their names", false, [&](ChunkWriter& f) { header(f, 36, 1), emptyLayer(f); }, "names"},
+        {"no header at all", false, [&](ChunkWriter& f) { names(f, 0); }, "header is missing"},
+        {"cells before the grid header", true, [&](ChunkWriter& f) { cells(f, files::kFlagsTag, 4, 0), grid(f, 2, 2); },
+         "before the grid header"},
+        {"a grid of more than 16384 cells", true, [&](ChunkWriter& f) { grid(f, 129, 128); }, "impossible"},
+        {"a cell type above 255", true, [&](ChunkWriter& f) { grid(f, 2, 2), cells(f, files::kFlagsTag, 4, 256); },
+         "unknown type"},
+        {"fewer cells than the grid holds", true,
+         [&](ChunkWriter& f) { grid(f, 2, 2), cells(f, files::kFlagsTag, 3, 0); }, ""},
+    };
+    for (const Case& c : cases) {
+        ChunkWriter file;
+        c.write(file);
+        ChunkWriter goodMap;
+        header(goodMap, 36, 0);
+        names(goodMap, 0);
+        ChunkWriter goodGrid;
+        grid(goodGrid, 2, 2);
+        FileUtil::ProvideBytes("maps/broken.map", c.attributes ? goodMap.TakeBytes() : file.TakeBytes());
+        FileUtil::ProvideBytes("maps/broken.grid", c.attributes ? file.TakeBytes() : goodGrid.TakeBytes());
+        try {
+            _map.Load("maps/broken");
+            _map.LoadAttributes("maps/broken");
+            ADD_FAILURE() << c.story << ": it loaded";
+        } catch (const engine::DataError& error) {
+            const std::string_view what = error.what();
+            EXPECT_TRUE(what.starts_with(c.attributes ? "maps/broken.grid: " : "maps/broken.map: ")) << what;
+            EXPECT_NE(what.find(c.complaint), std::string_view::npos) << c.story << ": " << what;
+        }
+        _map.Dispose();
+    }
 }
 
 TEST_F(TileMapTest, MutatedFilesAreRefusedOrDrawSafely) {
