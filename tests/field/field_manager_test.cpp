@@ -23,6 +23,7 @@
 #include "sound/audio_manager.h"
 #include "storage/file_util.h"
 #include "storage/save/save_manager.h"
+#include "storage/text_line_tables.h"
 #include "support/game_test.h"
 
 namespace ember {
@@ -337,6 +338,40 @@ TEST_F(FieldTest, AChestOpensOnceAndLeavesThePlayerInControl) {
     // Back on the map, the chest stands open and is not paid again.
     EnterMap("inn", 39, 18, Facing::kUp);
     EXPECT_EQ(GameMain::GetProgressCounter(flag), 1);
+}
+
+TEST_F(FieldTest, WhatAChestHoldsDecidesTheScriptThatItStarts) {
+    struct Case {
+        int content;  ///< Its kind in the low four bits.
+        int value;
+        const char* script;        ///< None: the player keeps control.
+        std::array<int, 3> bytes;  ///< Work values 1 to 3.
+    };
+    const Case cases[] = {
+        {6, 5, "FoundMoney", {244, 1, 0}},                                          // 5 in hundreds
+        {4, 200, "FoundMoney", {200, 0, 0}}, {7, 65, "FoundMoney", {232, 253, 0}},  // 65,000
+        {0, 3, "FoundItem", {3, -1, -1}},    {2, 9, nullptr, {-1, -1, -1}},        {15, 9, nullptr, {-1, -1, -1}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.content);
+        EnterMap("inn", 39, 18, Facing::kUp);
+        GameMain::SetProgressCounter(10, 0);
+        MapSextet& chest = Field().GetMapData()->sextets.at(0);
+        chest[0] = c.content;
+        chest[1] = c.value;
+        auto& work = GameMain::Events().Tables().WorkValues();
+        std::fill(work.begin(), work.end(), -1);
+        ASSERT_TRUE(Field().CheckAhead(Leader()));
+        EXPECT_EQ(GameMain::GetProgressCounter(10), 1) << "it opens, whatever it holds";
+        EXPECT_EQ(GameMain::IsEventRunning(), c.script != nullptr);
+        EXPECT_EQ(Field().IsControlDisabled(), c.script != nullptr) << "a chest that starts nothing leaves control";
+        EXPECT_EQ((std::array{work[1], work[2], work[3]}), c.bytes);
+        RunUntil([] { return !GameMain::IsEventRunning(); }, 5);
+        for (int press = 0; press < 4 && GameMain::IsEventRunning(); ++press) {
+            PressKey("Return");
+            RunUntil([] { return !GameMain::IsEventRunning(); }, 60);
+        }
+    }
 }
 
 TEST_F(FieldTest, OnShelvesAChestOpensOnlyForALeaderFacingUp) {
