@@ -9,6 +9,7 @@
 #include "sound_driver/driver_fixture.h"
 #include "sound_driver/files/bank_writer.h"
 #include "sound_driver/mixer/transfer.h"
+#include "sound_driver/music_fixture.h"
 
 namespace QARN::Sd::test {
 namespace {
@@ -209,7 +210,7 @@ TEST(StreamingBank, AReaderWaitsWhileTheRingIsMoreThanHalfFullAndAStallGivesSile
 class StreamedPlayback : public SteppedDriver {
 protected:
     ZohtHandle CreateStreamBank(const std::vector<std::uint8_t>& bytes, std::int32_t bufferSize = 16384,
-                                const char* suffix = ".sab") {
+                                const char* suffix = ".sab", std::uint8_t streams = 1) {
         if (!zohtIsActive()) {
             Start();
         }
@@ -217,7 +218,7 @@ protected:
         std::ofstream(path, std::ios::binary)
             .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
         ZohtHandle bank = 0;
-        _lastStatus = zohtCreateStreamBank(&bank, path.c_str(), bufferSize, 1, false);
+        _lastStatus = zohtCreateStreamBank(&bank, path.c_str(), bufferSize, streams, false);
         return bank;
     }
 
@@ -316,7 +317,7 @@ TEST_F(StreamedPlayback, RefusesBadPathsTooManyStreamsAndASeventeenthBank) {
     }
     EXPECT_EQ(CreateStreamBank(bytes), 0u);
     EXPECT_EQ(_lastStatus, ZOHT_REFUSED);
-    // A music bank's suffix over a sound bank: the bank never becomes ready, and goes when asked.
+    // A music bank's suffix over a sound bank: the bank never becomes ready, its music ends, and it goes when asked.
     const ZohtHandle wrong = [&] {
         zohtRelease();
         Start();
@@ -328,8 +329,89 @@ TEST_F(StreamedPlayback, RefusesBadPathsTooManyStreamsAndASeventeenthBank) {
     zohtBankCreateSound(wrong, &sound, 0, 0);
     zohtSoundPlay(sound, 0.0f, 0.0f);
     Update(5);
-    EXPECT_NE(zohtSoundGetState(sound), ZOHT_SOUND_PLAYING);
+    EXPECT_EQ(zohtSoundGetState(sound), ZOHT_SOUND_NONE);
     EXPECT_EQ(zohtBankDestroy(wrong, false), ZOHT_OK);
+}
+
+/// A music played from memory and streamed from a file, from its first sound on.
+class StreamedMusic : public StreamedPlayback {
+protected:
+    std::vector<std::int16_t> Hear(ZohtHandle bank, int blocksBeforeRequest, int blocksAfter) {
+        ZohtHandle music = 0;
+        zohtBankCreateSound(bank, &music, 0, 0);
+        _sound = music;
+        zohtSoundPlay(music, 0.0f, 0.0f);
+        std::vector<std::int16_t> mix;
+        for (int block = 0; block < 200 && mix.empty(); ++block) {
+            std::vector<std::int16_t> samples = Run(1);
+            const auto first = std::ranges::find_if(samples, [](std::int16_t sample) { return sample != 0; });
+            mix.assign(first, samples.end());
+        }
+        const std::vector<std::int16_t> before = Run(blocksBeforeRequest);
+        mix.insert(mix.end(), before.begin(), before.end());
+        zohtMusicSetNextSection(music, 1);
+        for (int block = 0; block < blocksAfter; ++block) {
+            const std::vector<std::int16_t> after = Run(1);
+            mix.insert(mix.end(), after.begin(), after.end());
+        }
+        return mix;
+    }
+};
+
+TEST_F(StreamedMusic, AStreamedMusicSoundsAsItDoesFromMemoryAndChangesSectionOnTheSameBarLine) {
+    // Two tones of a bar and of two bars, longer than their rings.
+    const MusicBankContents contents =
+        MusicBank({MusicSection("calm", 2, {0}, 0), MusicSection("bold", 1, {1}, 1)},
+                  {PackPcm(Cosine(2 * kBar), 1, 32000, MaterialLoop{.start = 0, .end = 2 * kBar - 1}),
+                   PackPcm(Cosine(kBar, 1, 750.0), 1, 32000, MaterialLoop{.start = 0, .end = kBar - 1})});
+    const std::vector<std::uint8_t> bytes = WriteMusicBank(contents);
+    constexpr int kBlocks = 3 * kBar / ZOHT_BLOCK_FRAMES;
+    const std::vector<std::int16_t> onMemory = Hear(CreateBank(bytes), 10, kBlocks);
+    ASSERT_GT(onMemory.size(), std::size_t{3} * kBar * ZOHT_CHANNELS);
+    zohtSoundStop(_sound, 0.0f);
+    Update(3);
+
+    // Two parts, as a music player makes them: one for each section's layer across the change.
+    const ZohtHandle streamed = CreateStreamBank(bytes, 2 * 32768, ".mab", 2);
+    ASSERT_NE(streamed, 0u);
+    std::vector<std::int16_t> fromFile = Hear(streamed, 10, kBlocks);
+    EXPECT_EQ(zohtMusicGetSectionIndex(_sound), 1);
+    fromFile.resize(std::min(fromFile.size(), onMemory.size()));
+    ASSERT_GT(fromFile.size(), std::size_t{3} * kBar * ZOHT_CHANNELS);
+    // Up to the bar line the two are the same sample for sample. The change, applied once the destination's stream
+    // has filled, lands on the same bar line to within a frame.
+    const auto seam = static_cast<std::ptrdiff_t>(kBar - 1) * ZOHT_CHANNELS;
+    EXPECT_TRUE(std::equal(fromFile.begin(), fromFile.begin() + seam, onMemory.begin()));
+    // Once the outgoing section has gone, what remains is the destination alone.
+    const auto settled = seam + 8192 * ZOHT_CHANNELS;
+    const auto sameFrom = [&](std::ptrdiff_t shift) {
+        return std::equal(fromFile.begin() + settled, fromFile.end() - 2 * ZOHT_CHANNELS,
+                          onMemory.begin() + settled + shift * ZOHT_CHANNELS);
+    };
+    EXPECT_TRUE(sameFrom(0) || sameFrom(1));
+    zohtSoundStop(_sound, 0.0f);
+    Update(3);
+    EXPECT_EQ(zohtSoundGetState(_sound), ZOHT_SOUND_NONE);
+    EXPECT_EQ(zohtBankDestroy(streamed, false), ZOHT_OK);
+}
+
+TEST_F(StreamedMusic, AMusicNumberThatTheStreamedBankLacksEndsOnceTheHeadIsIn) {
+    const std::vector<std::uint8_t> bytes =
+        WriteMusicBank(MusicBank({MusicSection("calm", 1, {0}, 0)}, {Level(kBar, 4000)}));
+    const ZohtHandle bank = CreateStreamBank(bytes, 32768, ".mab.bytes");
+    ZohtHandle music = 0;
+    ASSERT_EQ(zohtBankCreateSound(bank, &music, 5, 0), ZOHT_OK);
+    zohtSoundPlay(music, 0.0f, 0.0f);
+    Update(10);
+    EXPECT_EQ(zohtSoundGetState(music), ZOHT_SOUND_NONE);
+    // With too few streams for its layers a music cannot load, and ends too.
+    const std::vector<std::uint8_t> twoLayers =
+        WriteMusicBank(MusicBank({MusicSection("both", 1, {0, 1}, 0)}, {Level(kBar, 4000), Level(kBar, 2000)}));
+    const ZohtHandle narrow = CreateStreamBank(twoLayers, 32768, ".mab");
+    zohtBankCreateSound(narrow, &music, 0, 0);
+    zohtSoundPlay(music, 0.0f, 0.0f);
+    Update(10);
+    EXPECT_EQ(zohtSoundGetState(music), ZOHT_SOUND_NONE);
 }
 
 }  // namespace

@@ -60,6 +60,16 @@ bool StreamingBank::IsBusy() const {
     return _activeSound != nullptr;
 }
 
+bool StreamingBank::IsBusyFor(const SoundBase& sound) const {
+    const Lock lock(_mutex);
+    return _activeSound != nullptr && _activeSound != &sound;
+}
+
+bool StreamingBank::IsActiveSound(const SoundBase& sound) const {
+    const Lock lock(_mutex);
+    return _activeSound == &sound;
+}
+
 bool StreamingBank::CanStart(const SoundBase& sound) const {
     const Lock lock(_mutex);
     return IsReady() && (_activeSound == nullptr || _activeSound == &sound) && GetFillRate() >= 1.0f;

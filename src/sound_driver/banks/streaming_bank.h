@@ -77,6 +77,9 @@ public:
     AudioStream& GetStream(int index) const { return *_streams[index]; }
     /// Whether some sound holds the bank.
     bool IsBusy() const;
+    /// Whether a sound other than this one holds the bank.
+    bool IsBusyFor(const SoundBase& sound) const;
+    bool IsActiveSound(const SoundBase& sound) const;
     ZohtStatus UnloadMaterials();
     float GetFillRate() const;
     /// The first stream that holds that material and plays for nobody; null when there is none.

@@ -364,7 +364,18 @@ private:
     enum class Admission { Go, Stored, Refused };
 
     // Life cycle
+    /// For a streaming bank: reads the record once the head is in, and loads the current section's layers.
     ZohtStatus TryLoad();
+    Driver::StreamingBank* StreamingParent() const;
+    /// Whether a stream holds every layer of the section with a full ring; always for a bank in memory.
+    bool AreStreamsFilled(const MabFile::Section& section) const;
+    /// Gives each layer of the section whose material no stream holds an unused stream, from `seconds` in.
+    ZohtStatus CoreLoadAudioStreams(const MabFile::Section& section, double seconds);
+    void UnloadLoadingStreams(const MabFile::Section& section);
+    /// Keeps the request until a stream holds each layer of its section, and starts loading them.
+    ZohtStatus WaitForStreams(const TransitionParam& request, int requested);
+    /// Lets the bank go to another sound, with its materials unloaded.
+    void ReleaseStreams();
     ZohtStatus CorePlay(float extraDelaySeconds);
     ZohtStatus CoreCreateVoice(const MabFile::Section& section, VoiceSet& handles, double seconds);
     ZohtStatus CorePlayVoice(const MabFile::Section& section, VoiceSet& handles, double startSeconds,

@@ -60,6 +60,7 @@ ZohtStatus Music::CheckVersion() const {
 
 void Music::Finalize() {
     Driver::MacroManager::ExecuteMacro(*this, MACRO_TIMING_TYPES::Finalize);
+    ReleaseStreams();
     if (Driver::Bank* bank = GetParentBank()) {
         bank->ResetActiveSound(*this);
         bank->RemoveRef();
@@ -68,16 +69,6 @@ void Music::Finalize() {
         _callback->OnRelease(_options.userData);
     }
     _timingCallbacks = {};
-}
-
-// Streamed banks are not read piece by piece yet, so a music always has its record and its materials.
-ZohtStatus Music::TryLoad() {
-    return HasRecord() ? ZOHT_OK : ZOHT_REFUSED;
-}
-
-bool Music::CanPlay() const {
-    const Driver::Bank* bank = GetParentBank();
-    return HasRecord() && bank != nullptr && bank->IsAudioFileReady();
 }
 
 ZohtStatus Music::PlayFrom(int section, int mode, float fadeInSeconds, double seekSeconds) {
@@ -485,6 +476,9 @@ void Music::Update(float seconds) {
                 CorePlay(0.0f);
             } else if (TryLoad() < 0) {
                 _state = State::Ended;
+                return;
+            } else if (_start.pendingStartMethod >= 0 && HasRecord()) {
+                Start(_start.pendingStartMethod);
                 return;
             }
             break;

@@ -49,9 +49,10 @@ ZohtStatus MusicManager::CreateMusic(ZohtHandle& handle, ZohtHandle bankHandle, 
     if (bank == nullptr || bank->GetDataType() != Driver::Bank::DataType::Music || bank->IsFinishing()) {
         return ZOHT_REFUSED;
     }
+    // A streaming bank's music learns its record once the bank's head is in.
     const MabFile::MusicChunk chunk = bank->GetMabFile().GetMusicChunk();
-    const int index = chunk.ResolveIndex(indexOrNumber);
-    if (index < 0) {
+    const int index = bank->IsStreaming() ? indexOrNumber : chunk.ResolveIndex(indexOrNumber);
+    if (index < 0 && !bank->IsStreaming()) {
         return ZOHT_REFUSED;
     }
     Music* music = musics.Create();
@@ -59,7 +60,7 @@ ZohtStatus MusicManager::CreateMusic(ZohtHandle& handle, ZohtHandle bankHandle, 
         return ZOHT_REFUSED;
     }
     const ZohtStatus status = music->Initialize({.bank = bankHandle,
-                                                 .record = chunk.Get(index),
+                                                 .record = bank->IsStreaming() ? MabFile::Music() : chunk.Get(index),
                                                  .callback = callback,
                                                  .musicIndex = index,
                                                  .userData = userData,

@@ -298,6 +298,15 @@ ZohtStatus Music::CheckTransitionTime(TransitionParam& request, SyncPointParam& 
     return ZOHT_OK;
 }
 
+ZohtStatus Music::WaitForStreams(const TransitionParam& request, int requested) {
+    _transition.pending = request;
+    _transition.pending.section = requested;
+    _sections.loading = request.section;
+    CoreLoadAudioStreams(_record.GetSection(request.section), static_cast<double>(request.startSample) / _sampleRate);
+    OnEnterTransitionState(TRANSITION_STATE::Loading);
+    return ZOHT_OK;
+}
+
 ZohtStatus Music::CoreSetNextSection(TransitionParam request) {
     ZohtStatus result = ZOHT_OK;
     if (CheckTransitionState(request, result) != Admission::Go) {
@@ -318,15 +327,21 @@ ZohtStatus Music::CoreSetNextSection(TransitionParam request) {
             CancelScheduledTransition();
             OnEnterTransitionState(TRANSITION_STATE::CleaningUp);
             return ZOHT_OK;
+        case TRANSITION_STATE::Loading:
+            // A newer request replaces the one whose streams are loading.
+            UnloadLoadingStreams(_record.GetSection(_sections.loading));
+            return WaitForStreams(request, requested);
         case TRANSITION_STATE::Started:
         case TRANSITION_STATE::Idle:
-        case TRANSITION_STATE::Loading:
             break;
         default:
             return ZOHT_REFUSED;
     }
     const MabFile::Section destination = _record.GetSection(request.section);
     const double startSeconds = static_cast<double>(request.startSample) / _sampleRate;
+    if (!AreStreamsFilled(destination)) {
+        return WaitForStreams(request, requested);
+    }
     if (CoreCreateVoice(destination, _voices.other, startSeconds) != ZOHT_OK) {
         return ZOHT_REFUSED;
     }
@@ -501,6 +516,14 @@ void Music::UpdateTransition() {
             if (!remain) {
                 _voices.other = {};
                 _voices.effect = 0;
+                OnEnterTransitionState(TRANSITION_STATE::Idle);
+            }
+            return;
+        }
+        case TRANSITION_STATE::Loading: {
+            const MabFile::Section loading = _record.GetSection(_sections.loading);
+            CoreLoadAudioStreams(loading, static_cast<double>(_transition.pending.startSample) / _sampleRate);
+            if (AreStreamsFilled(loading)) {
                 OnEnterTransitionState(TRANSITION_STATE::Idle);
             }
             return;
