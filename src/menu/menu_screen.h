@@ -179,6 +179,9 @@ protected:
     /// The figure and the name of the member at that party slot, on the children named `kMemberPortrait` and
     /// `kMemberName`; both are hidden for a slot past the party.
     void ShowMemberSlot(int partySlot) const;
+    /// A caption with an icon before it: the icon takes the label's left edge, and the label, written from its left,
+    /// follows a little after the icon.
+    static void PlaceLabelAfterIcon(UiLabel& label, UiRectWidget& icon);
 
     // ---- Sound cues of menu category 1.
     static void PlaySe2();  ///< Refused.

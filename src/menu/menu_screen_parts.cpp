@@ -17,6 +17,9 @@ namespace {
 /// Figures stand in front of the menu's backdrop.
 constexpr int kPortraitQueue = 5000;
 
+/// Between an icon and the caption after it.
+constexpr float kIconCaptionGap = 6.0f;
+
 /// The key guide's hint of the page keys, and its empty cell.
 constexpr int kPageGuideSlot = 2;
 constexpr int kPageGuideCell = 5;
@@ -98,6 +101,16 @@ void MenuScreen::ShowMemberSlot(int partySlot) const {
             name->SetMessage(MessageCategory::Character, member + 1);
         }
     }
+}
+
+void MenuScreen::PlaceLabelAfterIcon(UiLabel& label, UiRectWidget& icon) {
+    label.SetAlignment(TextAlign::Left);
+    const engine::Vec3 at = label.GetLocalPosition();
+    const float labelHalf = label.GetWidth() * label.GetLocalScale().x / 2;
+    const float iconHalf = icon.GetWidth() * icon.GetLocalScale().x / 2;
+    const float iconX = at.x - labelHalf + iconHalf;
+    icon.SetLocalPosition(iconX, icon.GetLocalPosition().y, icon.GetLocalPosition().z);
+    label.SetLocalPosition(iconX + iconHalf + kIconCaptionGap + labelHalf, at.y, at.z);
 }
 
 void MenuScreen::SetLabelAlignment(std::string_view name, int alignment) {

@@ -68,6 +68,14 @@ TEST_F(Shop, ThreeSalvesCostNinetyAndTheThanksStaySixteenFramesBeforeTheList) {
     ShopQuantityScreen* quantity = OpenQuantity(0);
     ASSERT_NE(quantity, nullptr);
     EXPECT_EQ(quantity->GetMaxQuantity(), 3);
+    // The salve's name is written just after its icon.
+    const auto icon = quantity->FindChild<UiRectWidget>("pic_none_ItemIcon");
+    const auto name = quantity->FindChild<UiRectWidget>("msg_system_none_ItemName");
+    ASSERT_TRUE(icon && name);
+    const float nameLeft = name->GetLocalPosition().x - name->GetWidth() / 2;
+    const float iconRight = icon->GetLocalPosition().x + icon->GetWidth() / 2;
+    EXPECT_GE(nameLeft, iconRight);
+    EXPECT_LE(nameLeft, iconRight + 10.0f);
     Press("E");
     Press("E");
     Press("E");  // Past the largest it wraps to one.
@@ -145,6 +153,7 @@ TEST_F(Shop, TheLargestQuantityHeedsThePurseTheBagAndTheTradeGoods) {
             EXPECT_EQ(quantity->GetTradeItem(), kTinderbox);
             EXPECT_EQ(quantity->CanConfirm(), c.goods > 0);
         }
+        EXPECT_EQ(quantity->FindChildWidget("pic_none_TradeIcon")->IsVisible(), c.item == kLampOil);
         Menus().CloseToField(true);
         ASSERT_TRUE(RunUntil([] { return Menus().GetTopScreenId() == ScreenId::None || !Menus().GetIdleScreen(); }));
         RunFrames(30);

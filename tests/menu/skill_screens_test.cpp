@@ -356,8 +356,10 @@ TEST_F(SkillTeacher, ASkillIsPaidForOnlyWhenItIsLearnedAndLeavesTheListOnReturn)
     const auto coin = list->FindChild<UiRectWidget>("pic_coin");
     ASSERT_TRUE(caption && coin);
     EXPECT_TRUE(caption->IsVisible());
-    EXPECT_FLOAT_EQ(coin->GetLocalPosition().x + (coin->GetWidth() + caption->GetWidth()) / 2,
-                    caption->GetLocalPosition().x);
+    const float coinRight = coin->GetLocalPosition().x + coin->GetWidth() / 2;
+    const float captionLeft = caption->GetLocalPosition().x - caption->GetWidth() / 2;
+    EXPECT_GE(captionLeft, coinRight);
+    EXPECT_LE(captionLeft, coinRight + 10.0f);
 
     // Ninety of a hundred: learned.
     SkillChangeConfirmScreen* confirm = Ask();

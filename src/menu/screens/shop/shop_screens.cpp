@@ -17,6 +17,7 @@
 #include "menu/panels/menu_slot_panel.h"
 #include "script/event/event_script_engine.h"
 #include "text/widgets/ui_label.h"
+#include "text/widgets/ui_sprite.h"
 
 namespace ember {
 namespace {
@@ -35,6 +36,8 @@ constexpr std::string_view kDetail = "msg_system_none_Detail";
 
 // The quantity screen.
 constexpr std::string_view kItemName = "msg_system_none_ItemName";
+constexpr std::string_view kItemIcon = "pic_none_ItemIcon";
+constexpr std::string_view kTradeIcon = "pic_none_TradeIcon";
 constexpr std::string_view kHeldCount = "msg_system_none_HeldCount_right";
 constexpr std::string_view kWornCount = "msg_system_none_WornCount_right";
 constexpr std::string_view kUnitPrice = "msg_system_none_UnitPrice_right";
@@ -64,6 +67,12 @@ void SetText(const MenuScreen& screen, std::string_view name, const std::string&
 void SetVisible(const MenuScreen& screen, std::string_view name, bool visible) {
     if (const auto widget = screen.FindChildWidget(name)) {
         widget->SetVisible(visible);
+    }
+}
+
+void ShowItemIcon(const MenuScreen& screen, std::string_view name, int item) {
+    if (const auto icon = screen.FindChild<UiSprite>(name)) {
+        icon->SetTextureFromCache(MenuData::GetIconTextureName(item), false);
     }
 }
 
@@ -203,10 +212,16 @@ void ShopQuantityScreen::OnOpen() {
     const bool trading = IsBuying() && _tradeItem >= 0;
     SetVisible(*this, kTradeCaption, trading);
     SetVisible(*this, kTradeName, trading);
+    SetVisible(*this, kTradeIcon, trading);
     if (trading) {
         if (const auto name = FindChild<UiLabel>(kTradeName)) {
             name->SetMessage(MessageCategory::Item, _tradeItem + 1);
         }
+        ShowItemIcon(*this, kTradeIcon, _tradeItem);
+    }
+    const auto name = FindChild<UiLabel>(kItemName);
+    if (const auto icon = FindChild<UiRectWidget>(kItemIcon); name && icon) {
+        PlaceLabelAfterIcon(*name, *icon);
     }
     const bool affordable = GameMain::Progress()._points >= GetUnitPrice();
     const bool goodsHeld = !trading || MenuData::GetInventoryCount(_tradeItem) > 0;
@@ -238,6 +253,7 @@ void ShopQuantityScreen::ShowItem() {
     if (const auto name = FindChild<UiLabel>(kItemName)) {
         name->SetMessage(MessageCategory::Item, _item + 1);
     }
+    ShowItemIcon(*this, kItemIcon, _item);
     if (const auto detail = FindChild<UiLabel>(kDetail)) {
         detail->SetMessage(MessageCategory::ItemInfo, _item + 1);
     }

@@ -255,15 +255,7 @@ void LearnableSkillListScreen::AlignHeader() {
     }
     label->SetVisible(Sells());
     icon->SetVisible(Sells());
-    // The icon takes the caption's left edge, and the caption, written from its left, follows the icon.
-    label->SetAlignment(TextAlign::Left);
-    const engine::Vec3 at = label->GetLocalPosition();
-    const engine::Vec3 iconAt = icon->GetLocalPosition();
-    const float labelHalf = label->GetWidth() * label->GetLocalScale().x / 2;
-    const float iconHalf = icon->GetWidth() * icon->GetLocalScale().x / 2;
-    const float iconX = at.x - labelHalf + iconHalf;
-    icon->SetLocalPosition(iconX, iconAt.y, iconAt.z);
-    label->SetLocalPosition(iconX + labelHalf + iconHalf, at.y, at.z);
+    PlaceLabelAfterIcon(*label, *icon);
 }
 
 void LearnableSkillListScreen::Refresh() {
