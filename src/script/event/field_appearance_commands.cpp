@@ -124,6 +124,8 @@ void RunMapObjectVerb(EventScriptEngine& engine) {
             } catch (const DataError&) {
                 frames = kDefaultObjectFade;
             }
+            // A negative length would start the fade again on every call: it counts as 0.
+            frames = std::max(frames, 0);
             engine._commandState = frames;
             engine._objectFadeLength = frames;
             engine._lineDone = 0;

@@ -99,8 +99,10 @@ void ReenterMap(EventScriptEngine& engine) {
     if (engine._commandState == -1) {
         const CharacterSprite& leader = field.GetLeader();
         const int map = GameMain::Progress()._mapId;
+        // The map's entry script is called from inside the change. With the fade it comes back to this line, which
+        // then waits for the fade-in; without it, past this line, which would otherwise change the map again.
         engine._commandState = fadeIn ? 2 : -1;
-        engine._returnPastLine = 0;
+        engine._returnPastLine = fadeIn ? 0 : 1;
         engine.ResetMessageWindows();
         field.ChangeMap(map, leader._tileX, leader._tileY, leader._facing, false);
         if (!fadeIn) {

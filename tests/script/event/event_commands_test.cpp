@@ -195,6 +195,17 @@ TEST_F(EventOnTheField, ATintFadesInAndHoldsAndAFadeOfNoLengthShowsItsEnd) {
     EXPECT_EQ(PictureSlots::CurrentFade().mode, PictureSlots::FadeMode::None);
 }
 
+TEST_F(EventOnTheField, AFadeOfANegativeLengthEndsAsOneOfNoLength) {
+    for (const std::string_view line : {"mapobject fadein lantern,-3", "ObjectColour 1,out,-5"}) {
+        SCOPED_TRACE(line);
+        LoadScripts("fade|" + std::string(line) + "\n|SetVar $<met_elder>$1\n|end\n");
+        EnterVillage();
+        Start("fade");
+        ASSERT_TRUE(RunToEnd(20));
+        EXPECT_EQ(Variable("met_elder"), 1);
+    }
+}
+
 TEST_F(EventOnTheField, AChestThatTheScriptClosesCanBeOpenedAgain) {
     LoadScripts("close|CloseContainer\n|end\nmark|MarkContainerOpened\n|end\n");
     GameMain::Progress().AddMember(0);

@@ -46,6 +46,29 @@ TEST_F(EventOnTheField, TheMapIsEnteredAgainFromItsLeftEdgeOnceThroughAFade) {
     EXPECT_TRUE(ScreenManager::IsFadeDone());
 }
 
+TEST_F(EventOnTheField, TheMapIsEnteredAgainOnceWithOrWithoutAFadeAndTheNextFadeStillRuns) {
+    for (const std::string_view line : {"ReenterMap", "ReenterMap 0", "ReenterMap 1"}) {
+        SCOPED_TRACE(line);
+        LoadScripts("again|" + std::string(line) + "\n|FadeOut\n|SetVar $<elder_answer>$7\n|end\n" +
+                    std::string(kEntryScripts));
+        EnterVillage();
+        GameMain::Progress()._progressValues[Engine().Tables().IndexOf("met_elder")] = 0;
+        const CharacterSprite& leader = GameMain::Field().GetLeader();
+        const int x = leader._tileX;
+        const int y = leader._tileY;
+        Start("again");
+        ASSERT_TRUE(RunToEnd(400));
+        EXPECT_EQ(GameMain::GetMapInfo().fileName, "village");
+        EXPECT_EQ(GameMain::Field().GetLeader()._tileX, x);
+        EXPECT_EQ(GameMain::Field().GetLeader()._tileY, y);
+        EXPECT_EQ(Variable("met_elder"), 1) << "the map was entered once";
+        EXPECT_EQ(Variable("elder_answer"), 7);
+        EXPECT_TRUE(ScreenManager::IsFadedOut()) << "the fade after the change was not passed over";
+        EXPECT_TRUE(ScreenManager::IsFadeDone());
+        ScreenManager::FadeInFromBlack(1);
+    }
+}
+
 TEST_F(EventOnTheField, ThePartyStepsBackOntoThePreviousMap) {
     LoadScripts("go|GoToMap inn,26,25\n|end\nback|BackToPreviousMap\n|end\n");
     EnterVillage();

@@ -70,3 +70,28 @@ TEST_F(ObjectScriptCommands, ANamedScriptIsBoundByObjectNumberAndAMissingNameIsR
 
 }  // namespace
 }  // namespace ember
+
+namespace ember {
+namespace {
+
+TEST_F(ObjectScriptCommands, AFigureBeyondTheThirtySecondHasARunnerOfItsOwn) {
+    EnterVillage("");
+    FieldManager& field = GameMain::Field();
+    constexpr int kFigure = 33;
+    while (field.GetFieldObjectCount() <= kFigure) {
+        field.AddFieldObject(1, 30, 30);
+    }
+    CharacterSprite& figure = *field.GetFieldObject(kFigure);
+    figure._motionType = 0x10;
+    figure.SetFacing(1);
+    const CharacterSprite& lowFigure = *field.GetFieldObject(kFigure - 32);
+    const int lowFacing = lowFigure._facing;
+    Engine().BindObjectScripts();
+    EXPECT_TRUE(Engine().ObjectRunner(kFigure).IsActive());
+    RunFrames(3);
+    EXPECT_EQ(figure._facing, 2) << "its own script turned it left";
+    EXPECT_EQ(lowFigure._facing, lowFacing) << "the figure 32 places lower is not driven by it";
+}
+
+}  // namespace
+}  // namespace ember
