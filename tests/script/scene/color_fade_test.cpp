@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "render/fades/color_fade.h"
+#include "render/fades/map_tint_fade.h"
 #include "support/game_test.h"
 
 namespace ember::test {
@@ -58,4 +59,29 @@ TEST_F(ColorFadeTest, StartsFromTheColourThatItWasAskedForLast) {
 }
 
 }  // namespace
+TEST(MapTintFade, ADarkenOfTwentyBlacksOutTheMapInTenFramesAndARestoreOfThirtySixTakesEighteen) {
+    MapTintFade tint;
+    EXPECT_FALSE(tint.IsActive());
+    tint.StartDarken(20);
+    std::vector<float> greys;
+    while (tint.IsActive() && greys.size() < 40) {
+        greys.push_back(tint.Update().r);
+    }
+    ASSERT_EQ(greys.size(), 10U);
+    EXPECT_FLOAT_EQ(greys[0], 0.9F);
+    EXPECT_FLOAT_EQ(greys[8], 0.1F);
+    EXPECT_FLOAT_EQ(greys[9], 0.0F) << "the last frame applies black, which the map keeps";
+    EXPECT_TRUE(tint.IsDone());
+
+    tint.StartRestore(36);
+    engine::Color last;
+    int frames = 0;
+    while (tint.IsActive() && frames < 40) {
+        last = tint.Update();
+        ++frames;
+    }
+    EXPECT_EQ(frames, 18);
+    EXPECT_EQ(last, engine::Color(1, 1, 1, 1)) << "from black back to white, alpha always 1";
+}
+
 }  // namespace ember::test
