@@ -159,7 +159,7 @@ void ActionResolver::SpendEntry() {
             // The notice stays until the player has read it.
             QueueBattleMessage({{MessageTable::GetTextInCurrentLanguage(MessageCategory::System, kSpentMessage),
                                  MessageBoxWindow::kUntilInput}},
-                               true, ActorSlot);
+                               {._keepOpen = true, ._actorSlot = ActorSlot});
         }
     }
     Actor->_slotTable->ClearEntry(SlotIndex);

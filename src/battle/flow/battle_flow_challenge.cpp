@@ -107,7 +107,7 @@ void BattleFlowManager::CheckWithdrawingEnemy() {
     _resolver->Resolve();
     QueueBattleMessage({{enemy.GetDisplayName() + BattleLineText(kWithdrawalLookText), kWithdrawalLookPause},
                         {BattleLineText(kWithdrawalFleeText), MessageBoxWindow::kUntilInput}},
-                       true);
+                       {._keepOpen = true});
     _running = false;
     CheckOutcome();
     if (GameState::BattleOutcome == BattleResult::Undecided) {

@@ -1,7 +1,9 @@
 #include <algorithm>
+#include <string>
 
 #include "battle/action/action_resolver.h"
 #include "battle/flow/battle_flow_manager.h"
+#include "battle/flow/battle_messages.h"
 #include "battle/units/battle_unit.h"
 #include "battle/units/party.h"
 #include "core/game_main.h"
@@ -28,6 +30,23 @@ constexpr int kLowestCarriedHp = 1500;
 constexpr int kFirstCalmCondition = 7;
 constexpr int kLastCalmCondition = 8;
 constexpr int kChallengeSlots = 11;
+/// The lines of a duel series: the banner of each opponent as it steps in, the banner of the wins of the fighter
+/// (named in Japanese), the champion's announcement and the long series' finale, with their pauses.
+constexpr int kFirstOpponentBanner = 40;
+constexpr int kLastOpponentBanner = 5;
+constexpr int kBannerNameOpen = 30;
+constexpr int kBannerNamedWins = 31;
+constexpr int kBannerNamedWinsEnd = 32;
+constexpr int kBannerNamedFinal = 33;
+constexpr int kBannerWins = 34;
+constexpr int kBannerWinsEnd = 35;
+constexpr int kBannerFinal = 36;
+constexpr int kChampionText = 17;
+constexpr int kChampionPause = 40;
+constexpr int kFinaleTextA = 37;
+constexpr int kFinaleTextB = 38;
+constexpr int kFinaleTextC = 39;
+constexpr int kFinalePause = 40;
 
 void AddScene(SceneKind kind, std::vector<int> actors = {}) {
     auto scene = std::make_shared<SceneRequest>();
@@ -46,11 +65,30 @@ void BattleFlowManager::ApplyDuelRules() {
     AdvanceDuelAlly();
 }
 
+void BattleFlowManager::ShowWinBanner(bool finalForm) {
+    const bool japanese = GameMain::Language() == LanguageSetting::kJapanese;
+    const std::string wins = std::to_string(_scriptStep);
+    std::string text;
+    if (japanese) {
+        const std::string named = BattleLineText(kBannerNameOpen) + _scriptUnitName;
+        text = finalForm ? named + BattleLineText(kBannerNamedFinal)
+                         : named + BattleLineText(kBannerNamedWins) + wins + BattleLineText(kBannerNamedWinsEnd);
+    } else {
+        text = finalForm ? BattleLineText(kBannerFinal)
+                         : BattleLineText(kBannerWins) + wins + BattleLineText(kBannerWinsEnd);
+    }
+    AddScene(SceneKind::Kind13);
+    QueueBattleMessage({{text}}, {._shownAtOnce = true});
+}
+
 void BattleFlowManager::BringInOpponent(int index) {
-    const int enemyId = GameState::EventValues[index];
-    if (enemyId == -1) {
+    if (index < 0 || index >= std::ssize(GameState::EventValues) || GameState::EventValues[index] == -1) {
         return;
     }
+    const int enemyId = GameState::EventValues[index];
+    AddScene(SceneKind::Kind13);
+    QueueBattleMessage({{BattleLineText(kFirstOpponentBanner + std::min(index, kLastOpponentBanner))}},
+                       {._padded = true});
     _enemies->GetMember(0).SetupFromEnemy(enemyId);
     if (!GameState::EnemyEntries.empty()) {
         GameState::EnemyEntries.front().KindId = enemyId;
@@ -65,11 +103,21 @@ void BattleFlowManager::AdvanceDuelEnemy() {
         return;
     }
     _running = false;
+    const int beaten = _scriptRound;
     ++_scriptRound;
     ++_scriptStep;
     const bool longSeries = GameState::EventBattleCode == kLongSeries;
+    if (!longSeries || beaten != kOpponentsInASeries) {
+        ShowWinBanner(!longSeries && _scriptStep == kOpponentsInASeries);
+    }
+    if (longSeries && _scriptRound == kOpponentsInASeries) {
+        // The last opponent of the long series is announced before it steps in.
+        QueueBattleMessage({{BattleLineText(kChampionText), kChampionPause}});
+        BringInOpponent(kOpponentsInASeries);
+        return;
+    }
     const int lastOpponent = longSeries ? kOpponentsInASeries + 1 : kOpponentsInASeries;
-    if (_scriptRound < lastOpponent && _scriptRound < std::ssize(GameState::EventValues)) {
+    if (_scriptRound < lastOpponent) {
         BringInOpponent(_scriptRound);
         return;
     }
@@ -78,12 +126,22 @@ void BattleFlowManager::AdvanceDuelEnemy() {
         if (!GameState::SceneParticipants.empty()) {
             GameState::SceneParticipants.back()->_targetValues.push_back(value_codes::kWait);
         }
+        QueueBattleMessage({{BattleLineText(kFinaleTextA), kFinalePause},
+                            {BattleLineText(kFinaleTextB), kFinalePause},
+                            {BattleLineText(kFinaleTextC), kFinalePause}});
     }
     if (_scriptCount + 1 < slots::kPerSide) {
         _allies->SetMember(_scriptCount + 1, _allies->GetMember(0).Clone());
     }
     GameState::BattleOutcome = BattleResult::Victory;
-    AddScene(SceneKind::Kind14);
+    if (longSeries) {
+        ShowWinBanner(_scriptStep == kOpponentsInASeries + 1);
+    }
+    // The series' end plays before the banner that shows it.
+    auto ending = std::make_shared<SceneRequest>();
+    ending->_kind = SceneKind::Kind14;
+    auto& scenes = GameState::SceneParticipants;
+    scenes.insert(scenes.end() - std::min<std::ptrdiff_t>(2, std::ssize(scenes)), std::move(ending));
 }
 
 void BattleFlowManager::AdvanceDuelAlly() {

@@ -3,6 +3,7 @@
 #include <limits>
 
 #include "battle/flow/battle_flow_manager.h"
+#include "battle/flow/battle_messages.h"
 #include "battle/units/battle_unit.h"
 #include "battle/units/party.h"
 #include "data/battle/game_state.h"
@@ -19,6 +20,10 @@ constexpr std::array<std::pair<int, int>, 4> kSecondForms = {{{158, 110}, {157, 
 /// Battle 31: its leader's first form, the one it turns into, and the member whose blow can end it.
 constexpr int kFinaleBattle = 31;
 constexpr int kFirstFinaleForm = 29;
+/// What the stage says as that leader rises into its second form, with the pause after the first line.
+constexpr int kRisingText = 26;
+constexpr int kRisingPause = 20;
+constexpr int kRisenText = 27;
 constexpr int kSecondFinaleForm = 299;
 constexpr int kFinisher = 15;
 constexpr int kLastStander = 31;
@@ -116,6 +121,7 @@ void BattleFlowManager::ShowLeader29Banner() {
     if (_scriptEventFired || _enemies->GetMember(0)._characterId != kFirstFinaleForm) {
         return;
     }
+    QueueBattleMessage({{BattleLineText(kRisingText), kRisingPause}, {BattleLineText(kRisenText)}});
     GameState::LeaderBannerShown = true;
 }
 

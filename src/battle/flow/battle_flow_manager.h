@@ -220,7 +220,10 @@ private:
     int RemoveActions(Test test);
     void RemoveChainedActions();
     void AdvanceLeaderForm(int lastForm);
+    /// The next opponent of a duel series steps in under its banner; nothing when the series names none there.
     void BringInOpponent(int index);
+    /// The banner of the fighter's wins, or of the series won.
+    void ShowWinBanner(bool finalForm);
     void RecordChallengeEnd(int challengerId);
     bool LeaderHasFallen() const;
     void EndWith(BattleResult outcome);

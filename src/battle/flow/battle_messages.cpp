@@ -17,7 +17,7 @@ constexpr int kMessageY = 67;
 
 }  // namespace
 
-void QueueBattleMessage(const std::vector<MessagePart>& parts, bool keepOpen, int actorSlot) {
+void QueueBattleMessage(const std::vector<MessagePart>& parts, const MessageOptions& options) {
     if (SceneScriptPlayer* stage = GameMain::Preset().MessageStage(); stage != nullptr) {
         MessageBoxWindow window;
         window.Create();
@@ -28,14 +28,17 @@ void QueueBattleMessage(const std::vector<MessagePart>& parts, bool keepOpen, in
                 window.QueueStep(part._pause);
             }
         }
-        window.SetKeepOpen(keepOpen);
-        window.Restart();
+        window.SetKeepOpen(options._keepOpen);
+        window.Restart(options._padded);
+        if (options._shownAtOnce) {
+            window.ShowAll();
+        }
         stage->_messageQueue.push_back(std::move(window));
     }
     auto scene = std::make_shared<SceneRequest>();
     scene->SetKindNormal();
-    if (actorSlot >= 0) {
-        scene->_actorSlots = {actorSlot};
+    if (options._actorSlot >= 0) {
+        scene->_actorSlots = {options._actorSlot};
     }
     GameState::SceneParticipants.push_back(std::move(scene));
 }

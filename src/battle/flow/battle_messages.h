@@ -11,10 +11,20 @@ struct MessagePart {
     int _pause = 0;
 };
 
+struct MessageOptions {
+    /// The window waits for the player at its endless pause.
+    bool _keepOpen = false;
+    /// The message scene readies the figure in this slot; -1 for none.
+    int _actorSlot = -1;
+    /// A little wider than its text.
+    bool _padded = false;
+    /// The whole text stands at once instead of being typed.
+    bool _shownAtOnce = false;
+};
+
 /// Queues a window of these texts on the battle's stage, at the top of the screen, and appends the message scene that
-/// shows it when the stage reaches it. With `keepOpen` the window waits for the player at its endless pause. Without
-/// a stage, as in a round computed alone, only the scene is appended. The scene readies the figure in `actorSlot`.
-void QueueBattleMessage(const std::vector<MessagePart>& parts, bool keepOpen = false, int actorSlot = -1);
+/// shows it when the stage reaches it. Without a stage, as in a round computed alone, only the scene is appended.
+void QueueBattleMessage(const std::vector<MessagePart>& parts, const MessageOptions& options = {});
 
 /// A fixed line of the battle's rules, in the current language.
 std::string BattleLineText(int id);

@@ -458,31 +458,59 @@ namespace {
 
 using DuelTest = BattleTest;
 
-void StartDuelSeries() {
+void StartDuelSeries(int battle = 225) {
     GameState::BattleOrigin = battle_origins::kScripted;
     GameState::EventCode225To239 = true;
-    GameState::EventBattleCode = 225;
-    GameState::EventValues = {0, 1, 2, 3, 0, -1, -1};
+    GameState::EventBattleCode = battle;
+    GameState::EventValues = {0, 1, 2, 3, 0, 1, -1};
     GameState::BattleOutcome = BattleResult::Undecided;
     Flow().Begin();
 }
 
-TEST_F(DuelTest, ASeriesEndsInVictoryAfterFiveWins) {
+std::vector<SceneKind> Kinds() {
+    std::vector<SceneKind> kinds;
+    for (const auto& scene : GameState::SceneParticipants) {
+        kinds.push_back(scene->_kind);
+    }
+    return kinds;
+}
+
+using enum SceneKind;
+// Each win shows its banner and each new opponent steps in under its own; the last win ends the series under the
+// banner of the series won.
+const std::vector<SceneKind> kNextOpponent = {Kind13, Message, Kind13, Message, Kind6};
+const std::vector<SceneKind> kSeriesWon = {Kind14, Kind13, Message};
+
+/// Fells the opponent again and again; gives the kinds of the scenes of each fall, and checks who steps in.
+void FightSeries(int battle, const std::vector<int>& opponents, const std::vector<std::vector<SceneKind>>& scenes) {
+    StartDuelSeries(battle);
+    BattleUnit& opponent = GameMain::Preset().EnemyParty.GetMember(0);
+    for (std::size_t fall = 0; fall < scenes.size(); ++fall) {
+        GameState::SceneParticipants.clear();
+        opponent.KnockOut();
+        GameMain::Preset().FlowManager->ApplyDuelRules();
+        EXPECT_EQ(Kinds(), scenes[fall]) << "battle " << battle << ", win " << fall + 1;
+        if (fall < opponents.size()) {
+            EXPECT_EQ(GameMain::Preset().EnemyParty.GetMember(0)._characterId, opponents[fall]);
+            EXPECT_EQ(GameState::BattleOutcome, BattleResult::Undecided);
+        }
+    }
+    EXPECT_EQ(GameState::BattleOutcome, BattleResult::Victory) << "battle " << battle;
+}
+
+TEST_F(DuelTest, ASeriesEndsInVictoryAfterFiveWinsUnderABannerForEach) {
     SetUpParty({0, 1, 2});
     SetUpEnemies({0});
-    StartDuelSeries();
-    const int expected[] = {1, 2, 3, 0};
-    for (const int next : expected) {
-        Enemy(0).KnockOut();
-        Flow().ApplyDuelRules();
-        EXPECT_EQ(Enemy(0)._characterId, next);
-        EXPECT_TRUE(Enemy(0).CanAct());
-        EXPECT_EQ(GameState::BattleOutcome, BattleResult::Undecided);
-    }
-    Enemy(0).KnockOut();
-    Flow().ApplyDuelRules();
-    EXPECT_EQ(GameState::BattleOutcome, BattleResult::Victory);
-    EXPECT_EQ(GameState::SceneParticipants.back()->_kind, SceneKind::Kind14);
+    FightSeries(225, {1, 2, 3, 0}, {kNextOpponent, kNextOpponent, kNextOpponent, kNextOpponent, kSeriesWon});
+}
+
+TEST_F(DuelTest, TheLongSeriesAnnouncesItsChampionAndEndsWithAFinale) {
+    SetUpParty({0, 1, 2});
+    SetUpEnemies({0});
+    // The champion is announced before it steps in, and its fall has no banner of its own before the finale.
+    const std::vector<SceneKind> champion = {Kind13, Message, Message, Kind13, Message, Kind6};
+    const std::vector<SceneKind> finale = {Message, Kind14, Kind13, Message};
+    FightSeries(236, {1, 2, 3, 0, 1}, {kNextOpponent, kNextOpponent, kNextOpponent, kNextOpponent, champion, finale});
 }
 
 TEST_F(DuelTest, AFallenFighterIsReplacedByTheNextMember) {
