@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "data/progress/progress_record.h"
 #include "script/event/event_test.h"
 #include "sound/audio_manager.h"
 #include "sound/sound_names.h"
@@ -35,6 +36,24 @@ TEST_F(EventTest, ASoundWordPlaysItsEffectAndTheQuietOneNothing) {
         }
     }
     EXPECT_EQ(EventSyntax::SoundWords().size(), 71u);
+}
+
+}  // namespace
+}  // namespace ember
+
+namespace ember {
+namespace {
+
+TEST_F(EventTest, SavedMusicPlaysAgainAfterAnotherPiece) {
+    LoadScripts(
+        "tunes|Music no 20\n|SaveMusic\n|Music no 22\n|SetVar $<met_elder>$1\n|wait 30\n|PlaySavedMusic\n"
+        "|wait 30\n|end\n");
+    Start("tunes");
+    ASSERT_TRUE(RunUntil([] { return Variable("met_elder") == 1; }));
+    RunFrames(10);
+    EXPECT_EQ(GameMain::Progress()._currentMusic, "tune_022.sab");
+    ASSERT_TRUE(RunToEnd());
+    EXPECT_EQ(GameMain::Progress()._currentMusic, "tune_020.sab") << "the village's tune again";
 }
 
 }  // namespace
