@@ -301,6 +301,43 @@ TEST_F(TileMapTest, AMapThatContainsItselfIsRefusedByName) {
     EXPECT_FALSE(_map.IsLoaded());
 }
 
+TEST_F(TileMapTest, TheBuilderRefusesMapsThatTheGameCouldNotShowWithTheirFile) {
+    const std::string fine = Layer("ground", 1, {});
+    struct Case {
+        const char* story;
+        std::string json;  ///< Replaces the text between the braces of a good map's layer list.
+        const char* complaint;
+    };
+    constexpr unsigned kFlippedHorizontally = 0x80000000U;
+    const Case cases[] = {
+        {"a flipped tile", Layer("ground", 1, {{3, 3, static_cast<int>(kFlippedHorizontally | 2U)}}), "flipped"},
+        {"a tile beyond the tile set", Layer("ground", 1, {{3, 3, 40}}), "outside the tile set"},
+        {"a layer that does not cover the map", R"({"type": "tilelayer", "name": "ground", "data": [1, 1, 1]})",
+         "cover the map"},
+        {"a collision value above 255", fine + "," + Layer("collision", 0, {{2, 2, 300}}), "below 256"},
+        {"a door outside the map",
+         fine + "," + Objects(R"({"type": "door", "x": 2000, "y": 90, "width": 18, "height": 18,
+                     "properties": [{"name": "to", "value": "field 3 3 up"}]})"),
+         "outside the map"},
+    };
+    for (const Case& c : cases) {
+        _project.Write("maps/bad.json", fmt::format(R"({{"orientation": "orthogonal", "width": {}, "height": {},
+                       "tilewidth": 18, "tileheight": 18, "tilesets": [{{"firstgid": 1, "image": "../tiles.png"}}],
+                       "layers": [{}]}})",
+                                                    kColumns, kRows, c.json));
+        const std::vector<std::string> errors = _project.Build(content::PlanMaps).errors;
+        ASSERT_EQ(errors.size(), 1U) << c.story;
+        EXPECT_NE(errors[0].find("content/maps/bad.json"), std::string::npos) << c.story << ": " << errors[0];
+        EXPECT_NE(errors[0].find(c.complaint), std::string::npos) << c.story << ": " << errors[0];
+    }
+    _project.Write("maps/bad.json",
+                   fmt::format(R"({{"orientation": "isometric", "width": 4, "height": 4, "tilewidth": 18,
+                   "tileheight": 18, "tilesets": [], "layers": []}})"));
+    const std::vector<std::string> errors = _project.Build(content::PlanMaps).errors;
+    ASSERT_EQ(errors.size(), 1U);
+    EXPECT_NE(errors[0].find("orthogonal"), std::string::npos) << errors[0];
+}
+
 TEST_F(TileMapTest, MalformedFilesAreRefusedInTheirOwnName) {
     namespace files = map_files;
     // A map of 36 x 36 pixels in 18-pixel tiles, two by two, with so many layers and neither sheets nor pages.

@@ -26,7 +26,8 @@ constexpr const char* kMapList = "maps/maps.csv";
 void BuildTiledMap(Job& job, const std::string& file) {
     const TiledMap map = ReadTiledMap(job, file);
     WriteMap(job, map, map.tileSetImage.empty() ? Image() : job.ReadImage(map.tileSetImage));
-    if (!map.collision.empty()) {
+    // Doors and events are marked in the grid, so a map that has them needs one even if nothing on it is a wall.
+    if (!map.collision.empty() || !FindEventCells(map).empty()) {
         job.WritePacked(AttributeFile(map.name), EncodeCellGrid(BuildCellGrid(map)));
     }
 }
