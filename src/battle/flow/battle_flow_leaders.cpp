@@ -132,7 +132,8 @@ void BattleFlowManager::ShowLeaderFallBanner() {
     if (!GameState::SceneParticipants.empty()) {
         GameState::SceneParticipants.back()->_targetValues.push_back(value_codes::kWait);
     }
-    GameState::SceneParticipants.push_back(MakeScene(SceneKind::Kind28));
+    QueueBattleMessage({{BattleLineText(kRisingText), kRisingPause}, {BattleLineText(kRisenText)}},
+                       {._leaderBanner = true});
     GameState::LeaderBannerShown = true;
 }
 

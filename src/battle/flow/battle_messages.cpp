@@ -37,6 +37,9 @@ void QueueBattleMessage(const std::vector<MessagePart>& parts, const MessageOpti
     }
     auto scene = std::make_shared<SceneRequest>();
     scene->SetKindNormal();
+    if (options._leaderBanner) {
+        scene->_kind = SceneKind::Kind28;
+    }
     if (options._actorSlot >= 0) {
         scene->_actorSlots = {options._actorSlot};
     }

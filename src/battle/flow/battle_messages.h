@@ -20,6 +20,8 @@ struct MessageOptions {
     bool _padded = false;
     /// The whole text stands at once instead of being typed.
     bool _shownAtOnce = false;
+    /// The scene that shows it is the fallen leader's banner scene, not a plain message scene.
+    bool _leaderBanner = false;
 };
 
 /// Queues a window of these texts on the battle's stage, at the top of the screen, and appends the message scene that

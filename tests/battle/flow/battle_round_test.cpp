@@ -540,6 +540,37 @@ namespace {
 
 using LeaderFormsTest = BattleTest;
 
+TEST_F(LeaderFormsTest, TheFinalLeaderIsAnnouncedAsItRisesAndAgainUnderItsBannerAsItFalls) {
+    constexpr int kFinaleBattle = 31;
+    constexpr int kFirstForm = 29;
+    constexpr int kSecondForm = 299;
+    SetUpParty({0});
+    SetUpEnemies({kFirstForm});
+    GameState::BattleOrigin = battle_origins::kScripted;
+    GameState::EventBattleCode = kFinaleBattle;
+    GameState::BattleOutcome = BattleResult::Undecided;
+    GameMain::Progress()._progressValues[128] = 7;
+    const auto kinds = [] {
+        std::vector<SceneKind> found;
+        for (const auto& scene : GameState::SceneParticipants) {
+            found.push_back(scene->_kind);
+        }
+        return found;
+    };
+    GameState::SceneParticipants = {std::make_shared<SceneRequest>()};
+    Enemy(0).KnockOut();
+    Flow().ApplyScriptedRulesAfterAction();
+    EXPECT_EQ(Enemy(0)._characterId, kSecondForm);
+    EXPECT_EQ(kinds(), (std::vector{SceneKind::AllySkill, SceneKind::Message}));
+
+    GameState::SceneParticipants = {std::make_shared<SceneRequest>()};
+    Enemy(0).KnockOut();
+    Flow().ApplyScriptedRulesAfterAction();
+    EXPECT_EQ(kinds(), (std::vector{SceneKind::AllySkill, SceneKind::Kind28}));
+    EXPECT_EQ(GameState::SceneParticipants.front()->_targetValues, std::vector{value_codes::kWait});
+    EXPECT_TRUE(GameState::LeaderBannerShown);
+}
+
 TEST_F(LeaderFormsTest, ALeaderRisesThroughItsFormsAndTheLastFallEndsTheBattle) {
     SetUpParty({0});
     SetUpEnemies({266});
