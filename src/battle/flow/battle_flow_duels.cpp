@@ -47,6 +47,8 @@ constexpr int kFinaleTextA = 37;
 constexpr int kFinaleTextB = 38;
 constexpr int kFinaleTextC = 39;
 constexpr int kFinalePause = 40;
+constexpr int kFighterBannerRight = 840;
+constexpr int kFighterBannerTop = 5;
 
 void AddScene(SceneKind kind, std::vector<int> actors = {}) {
     auto scene = std::make_shared<SceneRequest>();
@@ -164,6 +166,10 @@ void BattleFlowManager::AdvanceDuelAlly() {
         return;
     }
     AddScene(SceneKind::Kind12);
+    // The next fighter's bout is named in the top right corner.
+    AddScene(SceneKind::Kind13);
+    QueueBattleMessage({{BattleLineText(kFirstOpponentBanner + std::min(next, kLastOpponentBanner))}},
+                       {._padded = true, ._right = kFighterBannerRight, ._top = kFighterBannerTop});
     BattleUnit& retired = _allies->GetMember(0);
     retired._isVacant = true;
     retired._slotId = slots::kNone;

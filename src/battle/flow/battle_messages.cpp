@@ -30,6 +30,9 @@ void QueueBattleMessage(const std::vector<MessagePart>& parts, const MessageOpti
         }
         window.SetKeepOpen(options._keepOpen);
         window.Restart(options._padded);
+        if (options._right >= 0) {
+            window.SetPosition(options._right - window.GetRect().width, options._top);
+        }
         if (options._shownAtOnce) {
             window.ShowAll();
         }

@@ -22,6 +22,9 @@ struct MessageOptions {
     bool _shownAtOnce = false;
     /// The scene that shows it is the fallen leader's banner scene, not a plain message scene.
     bool _leaderBanner = false;
+    /// When not negative, the window's right edge and top stand there instead.
+    int _right = -1;
+    int _top = -1;
 };
 
 /// Queues a window of these texts on the battle's stage, at the top of the screen, and appends the message scene that

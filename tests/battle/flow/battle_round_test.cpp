@@ -519,8 +519,11 @@ TEST_F(DuelTest, AFallenFighterIsReplacedByTheNextMember) {
     StartDuelSeries();
     // The set-up keeps position 1 for the retired fighter; the next one waits at position 2.
     const int second = Ally(2)._characterId;
+    GameState::SceneParticipants.clear();
     Ally(0).KnockOut();
     Flow().ApplyDuelRules();
+    // The fighter steps out, its bout's banner shows, and the next steps in.
+    EXPECT_EQ(Kinds(), (std::vector{Kind12, Kind13, Message, Kind12}));
     EXPECT_EQ(Ally(0)._characterId, second);
     EXPECT_TRUE(Ally(0).CanAct());
     EXPECT_EQ(Ally(0).GetSlotId(), 0);
