@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "battle/control/game_preset.h"
@@ -10,6 +11,7 @@
 #include "data/characters/character_ids.h"
 #include "data/master/master_data.h"
 #include "data/progress/progress_record.h"
+#include "engine/object/live_count.h"
 #include "input/input_manager.h"
 #include "menu/command/battle_command_menu.h"
 #include "menu/command/menu_pages_controller.h"
@@ -236,8 +238,14 @@ TEST_F(BattleCommandMenuTest, TargetAreasLieOverTheEnemysPictureAndOneAllyAreaSt
 TEST_F(BattleCommandMenuTest, RandomKeysFightDrillAfterDrillWithoutAnErrorAndThePartyComesBack) {
     std::uint32_t seed = 7;
     const std::array<std::string, 9> keys{"Return", "Return", "Return", "Escape", "Up", "Down", "Left", "Right", "v"};
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+    constexpr int kDrills = 4;
+#else
+    constexpr int kDrills = 20;
+#endif
     const auto members = GameMain::Progress()._members;
-    for (int battle = 0; battle < 10; ++battle) {
+    std::optional<engine::LiveCounts> halfway;
+    for (int battle = 0; battle < kDrills; ++battle) {
         for (int frame = 0; frame < 30000 && GameMain::State() == MainState::Battle; ++frame) {
             seed = seed * 1103515245U + 12345U;
             if (frame % 3 == 0) {
@@ -251,6 +259,16 @@ TEST_F(BattleCommandMenuTest, RandomKeysFightDrillAfterDrillWithoutAnErrorAndThe
         const ProgressRecord& progress = GameMain::Progress();
         EXPECT_TRUE(std::ranges::count(progress.GetFormationList(progress._memberCount), progress._formation) == 1)
             << progress._formation;
+        // Once the caches of pictures have filled, a drill leaves no material, texture or scene object behind; the
+        // figures' frame meshes are a cache of their own.
+        if (battle == kDrills / 2) {
+            halfway = engine::GetLiveCounts();
+        } else if (halfway && battle == kDrills - 1) {
+            const engine::LiveCounts last = engine::GetLiveCounts();
+            EXPECT_EQ(last.materials, halfway->materials);
+            EXPECT_EQ(last.textures, halfway->textures);
+            EXPECT_EQ(last.sceneObjects, halfway->sceneObjects);
+        }
         GameMain::Progress().AddItem(kSalve);
         GameState::EventBattleCode = kDrill;
         GameState::EnemyEntries = {{0, GameState::EnemySlotPlaces[0].Column, GameState::EnemySlotPlaces[0].Row}};
