@@ -17,6 +17,8 @@
 #include "menu/command/menu_pages_controller.h"
 #include "menu/command/menu_selection_helper.h"
 #include "menu/command/status_pages_parts.h"
+#include "menu/menu_manager.h"
+#include "menu/panels/menu_command_panel.h"
 #include "render/screen_manager.h"
 #include "storage/named_tables.h"
 #include "text/sources/text_util.h"
@@ -70,6 +72,11 @@ void BattleCommandMenu::Setup() {
     _selection = {-1, -1, -1};
     _partyOrder = {0, GameMain::Progress()._memberCount - 1};
     ResetState();
+    // The command bar's last three buttons open the status view, the orders and the formations.
+    MenuManager& menus = MenuManager::GetInstance();
+    menus.SetPanelItem(kStatusButton, false, MenuCommandPanel::kStatusPicture);
+    menus.SetPanelItem(kOrdersButton, false, MenuCommandPanel::kOrdersPicture);
+    menus.SetPanelItem(kFormationButton, false, MenuCommandPanel::kFormationPicture);
     _setUp = true;
     _page = Page::PartyCommand;
 }
@@ -221,9 +228,17 @@ void BattleCommandMenu::ShowAll(bool visible) {
     _parts->backButton.SetVisible(visible);
     _parts->leaveButton.SetVisible(visible);
     _parts->choiceWindow.SetVisible(visible);
+    ShowBarButtons(visible, visible);
     if (!visible) {
         _cursorRowText.clear();
     }
+}
+
+void BattleCommandMenu::ShowBarButtons(bool status, bool partyLists) const {
+    MenuManager& menus = MenuManager::GetInstance();
+    menus.SetPanelState(kStatusButton, status);
+    menus.SetPanelState(kOrdersButton, partyLists);
+    menus.SetPanelState(kFormationButton, partyLists);
 }
 
 void BattleCommandMenu::HideParts() {
@@ -324,6 +339,7 @@ void BattleCommandMenu::Teardown() {
     RemoveTargets();
     _statusOverlay.Close();
     _parts->Release();
+    MenuPagePanelSwitch::ResetItems();
     _partyLists.clear();
     _planIds.clear();
     _orderIds.clear();

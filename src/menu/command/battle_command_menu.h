@@ -65,6 +65,10 @@ public:
     static constexpr int kSelectionPartyWide = RoundDecision::kLeave;
     static constexpr int kVisibleRows = 6;
     static constexpr int kOrderCount = 7;
+    /// The buttons of the menu manager's command bar that the pages borrow.
+    static constexpr int kStatusButton = 3;
+    static constexpr int kOrdersButton = 4;
+    static constexpr int kFormationButton = 5;
     /// The party's categories: its actions, its items and the special command.
     static constexpr int kPartyCategories = 3;
 
@@ -190,6 +194,8 @@ private:
     void UpdateResetFade();
 
     void HideParts();
+    /// The command bar's status button, and its buttons of the orders and the formations.
+    void ShowBarButtons(bool status, bool partyLists) const;
     void DrawCommonParts(bool showPoints);
 
     std::unique_ptr<StatusPagesController::Parts> _parts;

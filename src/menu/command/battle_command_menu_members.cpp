@@ -15,6 +15,7 @@
 #include "menu/command/battle_command_menu.h"
 #include "menu/command/menu_selection_helper.h"
 #include "menu/command/status_pages_parts.h"
+#include "menu/panels/menu_command_panel.h"
 #include "script/scene/scene_script_player.h"
 #include "script/scene/scene_stage.h"
 #include "storage/named_tables.h"
@@ -151,6 +152,11 @@ void BattleCommandMenu::UpdateMemberPage() {
     if (touched == MenuPageHighlight::kButtonName) {
         BattleAudio::PlayUiSound(BattleAudio::kBack);
         CancelMember();
+        return;
+    }
+    if (touched == MenuCommandPanel::kCommandButton3) {
+        BattleAudio::PlayUiSound(BattleAudio::kDecide);
+        OpenStatusView(Page::MemberStatusView);
         return;
     }
     if (TouchRow(touched)) {
@@ -315,6 +321,7 @@ void BattleCommandMenu::DrawMemberList() {
     _parts->helpBox.SetTextFromTable(StatusPagesController::Parts::HelpCategory(unit, _category, _memberSlot));
     _parts->backButton.MoveToRow(0);
     _parts->backButton.SetVisible(true);
+    ShowBarButtons(true, false);
     DrawCommonParts(true);
     const int shown = std::min(_itemCount, kVisibleRows);
     _parts->touchAreas.AddListRows(_parts->rowNames, shown);

@@ -18,6 +18,7 @@
 #include "menu/command/menu_pages_controller.h"
 #include "menu/command/menu_selection_helper.h"
 #include "menu/command/status_pages_parts.h"
+#include "menu/panels/menu_command_panel.h"
 #include "script/scene/scene_script_player.h"
 #include "storage/named_tables.h"
 #include "text/sources/message_table.h"
@@ -117,6 +118,19 @@ void BattleCommandMenu::RestorePartyPosition() {
 void BattleCommandMenu::UpdatePartyPage() {
     _itemCount = static_cast<int>(At(_partyLists, _category).size());
     const std::string touched(InputManager::GetTouchedButtonName(0));
+    if (touched == MenuCommandPanel::kCommandButton3) {
+        _helper.PlayCursorSound();
+        OpenStatusView(Page::PartyStatusView);
+        return;
+    }
+    if (touched == MenuCommandPanel::kCommandButton4) {
+        OpenOrderPage();
+        return;
+    }
+    if (touched == MenuCommandPanel::kCommandButton5) {
+        OpenPlanPage();
+        return;
+    }
     if (TouchRow(touched)) {
         ConfirmPartyEntry();
         return;
@@ -200,6 +214,7 @@ void BattleCommandMenu::DrawPartyList() {
     _parts->helpBox.SetTitleKind(static_cast<TitleKind>(_category));
     _parts->backButton.SetVisible(false);
     _parts->leaveButton.SetVisible(false);
+    ShowBarButtons(true, true);
     DrawCommonParts(true);
     const std::vector<int>& list = At(_partyLists, _category);
     const int shown = std::min(_itemCount, kVisibleRows);
@@ -253,6 +268,13 @@ void BattleCommandMenu::UpdateOrderPage() {
         BattleAudio::PlayUiSound(BattleAudio::kBack);
         PopPage();
         RestorePartyPosition();
+        return;
+    }
+    if (touched == MenuCommandPanel::kCommandButton3) {
+        BattleAudio::PlayUiSound(BattleAudio::kDecide);
+        GameMain::Progress()._menuCursor4 = _cursor;
+        GameMain::Progress()._menuCursor5 = _topRow;
+        OpenStatusView(Page::PartyStatusView);
         return;
     }
     if (TouchRow(touched)) {
@@ -312,6 +334,7 @@ void BattleCommandMenu::DrawOrderList() {
     _parts->helpBox.SetVisible(false);
     _parts->backButton.MoveToRow(0);
     _parts->backButton.SetVisible(true);
+    ShowBarButtons(true, false);
     DrawCommonParts(true);
     _parts->touchAreas.AddListRows(_parts->rowNames, kVisibleRows);
     const bool english = IsEnglish();
@@ -353,6 +376,13 @@ void BattleCommandMenu::UpdatePlanPage() {
     };
     if (touched == MenuPageHighlight::kButtonName) {
         back();
+        return;
+    }
+    if (touched == MenuCommandPanel::kCommandButton3) {
+        BattleAudio::PlayUiSound(BattleAudio::kDecide);
+        GameMain::Progress()._menuCursor6 = _cursor;
+        GameMain::Progress()._menuCursor7 = std::max(_topRow, 0);
+        OpenStatusView(Page::PartyStatusView);
         return;
     }
     if (TouchRow(touched)) {
@@ -414,6 +444,7 @@ void BattleCommandMenu::DrawPlanList() {
     _parts->points.SetVisible(false);
     _parts->backButton.MoveToRow(0);
     _parts->backButton.SetVisible(true);
+    ShowBarButtons(true, false);
     DrawCommonParts(false);
     const int shown = std::min(_itemCount, kVisibleRows);
     _parts->touchAreas.AddListRows(_parts->rowNames, shown);

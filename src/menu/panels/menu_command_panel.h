@@ -15,7 +15,11 @@ namespace ember {
 class MenuCommandPanel final : public UiGroup {
 public:
     static constexpr int kButtonCount = 6;
-    static constexpr int kPictureCount = 22;
+    static constexpr int kPictureCount = 25;
+    /// The pictures of the battle's command pages: the status view, the orders and the formations.
+    static constexpr int kStatusPicture = 22;
+    static constexpr int kOrdersPicture = 23;
+    static constexpr int kFormationPicture = 24;
     static constexpr int kAllButtons = 63;
     /// Picture 0 is none; screens give a button 0 to hide it.
     static constexpr int kNoPicture = 0;
