@@ -238,6 +238,8 @@ private:
     void RaiseActorRenderQueues();
     void EndEvent();
     void FinishScript();
+    /// At the end of a round the members still braced from their commands settle as their flags say.
+    void SettleBracedMembers();
     void DrawStage();
     void UpdateSpriteEffects();
     // The timelines of the built-in scenes that play on the stage's timer (scene_script_player_timelines.cpp).

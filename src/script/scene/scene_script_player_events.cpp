@@ -288,6 +288,9 @@ void SceneScriptPlayer::StepEvent() {
             return;
         case SceneState::Results:
             if (_unitSpritePass.AllIdle()) {
+                if (_participantIndex + 1 == static_cast<int>(_participants.size())) {
+                    SettleBracedMembers();
+                }
                 _unitSpritePass.DispatchActors(scene);
                 _state = SceneState::FinishResults;
                 _stepAgain = true;
@@ -318,6 +321,26 @@ void SceneScriptPlayer::StepEvent() {
             return;
         default:
             return;
+    }
+}
+
+void SceneScriptPlayer::SettleBracedMembers() {
+    for (std::size_t slot = 0; slot < SceneStage::kSideSlots; ++slot) {
+        _stage._slotFlagsC[slot] = false;
+        int& pose = _stage._unitStates[slot];
+        if (pose != stage_poses::kBraced) {
+            continue;
+        }
+        pose = stage_poses::kReady;
+        if (!_stage._slotFlagsA[slot]) {
+            pose = stage_poses::kTired;
+        }
+        if (_stage._slotFlagsD[slot]) {
+            pose = stage_poses::kDefending;
+        }
+        if (_stage._slotFlagsB[slot]) {
+            pose = stage_poses::kBraced;
+        }
     }
 }
 

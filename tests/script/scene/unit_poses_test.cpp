@@ -71,5 +71,43 @@ TEST_F(UnitPoseTest, AMemberSettlesInThePoseThatItsChoicesAndItsHitPointsGive) {
     EXPECT_EQ(Stage()._unitStates[2], stage_poses::kWeak) << "a weak member rests weak after guarding";
 }
 
+TEST_F(UnitPoseTest, AtTheEndOfTheRoundABracedMemberSettlesAsItsFlagsSay) {
+    struct Case {
+        bool acted;
+        bool defending;
+        bool braced;
+        int pose;
+    };
+    const std::vector<Case> cases{
+        {true, false, false, stage_poses::kReady},
+        {false, false, false, stage_poses::kTired},
+        {true, true, false, stage_poses::kDefending},
+        {false, true, true, stage_poses::kBraced},
+    };
+    for (const Case& c : cases) {
+        Stage()._unitStates[0] = stage_poses::kBraced;
+        Stage()._slotFlagsA[0] = c.acted;
+        Stage()._slotFlagsD[0] = c.defending;
+        Stage()._slotFlagsB[0] = c.braced;
+        Stage()._slotFlagsC[0] = true;
+        // The first of two scenes leaves the pose alone; the round's last settles it.
+        auto first = Action(SceneKind::EnemySkill, 10, 1, -1, 0);
+        auto last = Action(SceneKind::EnemySkill, 10, 1, -1, 0);
+        Start({first, last});
+        bool keptUntilLast = true;
+        for (int frame = 0; frame < 300 && _lastUpdate != 1; ++frame) {
+            StageFrame();
+            if (_lastUpdate != 1 && Player().ParticipantIndex() == 0) {
+                keptUntilLast = keptUntilLast && Stage()._unitStates[0] == stage_poses::kBraced;
+            }
+        }
+        _lastUpdate = 0;
+        EXPECT_TRUE(keptUntilLast);
+        EXPECT_EQ(Stage()._unitStates[0], c.pose) << c.acted << c.defending << c.braced;
+        EXPECT_FALSE(Stage()._slotFlagsC[0]);
+    }
+    EXPECT_EQ(TakeErrorCount(), 0);
+}
+
 }  // namespace
 }  // namespace ember::test
