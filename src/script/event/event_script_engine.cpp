@@ -13,6 +13,7 @@
 #include "field/field_manager.h"
 #include "field/objects/field_object_script_runner.h"
 #include "script/event/event_keywords.h"
+#include "script/event/picture_slots.h"
 #include "storage/delimited_text_table.h"
 #include "storage/text_line_tables.h"
 #include "storage/text_resource.h"
@@ -48,6 +49,7 @@ EventScriptEngine::EventScriptEngine(const Sources& sources, std::unique_ptr<Tex
     LoadTables(sources);
     FillArticleIndices();
     CreateObjectRunners();
+    PictureSlots::Initialize();
     ScriptMode = Mode::Idle;
     _staffRollTable.reset();
     CaptionSettings::Get().findCaption = [](int number) -> std::optional<Caption> {

@@ -10,6 +10,7 @@
 #include "input/input_manager.h"
 #include "render/sprites/character_sprite.h"
 #include "script/event/event_test.h"
+#include "script/event/picture_slots.h"
 #include "support/allocation_counter.h"
 #include "text/windows/message_window.h"
 
@@ -106,6 +107,15 @@ TEST_F(EventFollowing, ABalloonThatFollowsItsSpeakerMovesWithItAndOneThatDoesNot
         PressKey("Return");
         ASSERT_TRUE(RunToEnd());
     }
+}
+
+TEST_F(EventFollowing, ANewEngineStartsWithNoPictures) {
+    LoadScripts("");
+    EnterVillage();
+    PictureSlots::Load(3, "lantern", 0, 0, 0, 1.0f);
+    ASSERT_TRUE(PictureSlots::IsLoaded(3));
+    UseScripts("");
+    EXPECT_FALSE(PictureSlots::IsLoaded(3));
 }
 
 TEST_F(EventFollowing, AFrameWithNoScriptRunningAllocatesNothing) {
