@@ -24,6 +24,13 @@ std::string SoundNames::BgmFullName(std::string_view name) {
     return std::string(BgmPathPrefix).append(name);
 }
 
+std::string SoundNames::StreamedMusicFile(std::string_view name) {
+    if (name.ends_with(SoundSuffix)) {
+        name.remove_suffix(std::string_view(SoundSuffix).size());
+    }
+    return fmt::format("sound/{}.mab", name);
+}
+
 std::string SoundNames::SeFullName(std::string_view name) {
     return std::string(SePathPrefix).append(name);
 }

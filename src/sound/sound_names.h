@@ -35,6 +35,8 @@ public:
 
     static std::string BgmFullName(std::string_view name);
     static std::string SeFullName(std::string_view name);
+    /// The streamed copy of an interactive music, below the streaming folder.
+    static std::string StreamedMusicFile(std::string_view name);
 };
 
 }  // namespace ember

@@ -300,6 +300,8 @@ void BuildInteractiveMusic(Job& job, const std::string& file) {
     Sd::MusicBankContents bank{.name = name,
                                .bankNumber = static_cast<std::uint16_t>(kMusicBankNumbers + number),
                                .flags = Sd::SABFILEHEADER::kSingleSound};
+    // A copy to stream from its file, for the developers' sound test: the same records over MS-ADPCM materials.
+    std::vector<Sd::BankMaterial> streamedMaterials;
 
     for (const TuneSection& section : tune.sections) {
         int next = -1;
@@ -337,12 +339,16 @@ void BuildInteractiveMusic(Job& job, const std::string& file) {
                                      .loopKind = loops ? Sd::MAB_LAYER_HEADER::Looping : Sd::MAB_LAYER_HEADER::OneShot,
                                      .endSample = static_cast<std::uint32_t>(end)});
             bank.materials.push_back(PackVorbis(EncodeVorbis(job, wave), loop, section.where));
+            const Sd::WaveFile samples = Sd::ReadWave(wave);
+            streamedMaterials.push_back(Sd::PackMsAdpcm(samples.Samples(), samples.channels, samples.sampleRate, loop));
         }
         music.sections.push_back(std::move(record));
     }
     bank.musics.push_back(std::move(music));
     job.WriteResource(ResourceKind::Text, ember::SoundNames::BgmFullName(name), Sd::WriteMusicBank(bank));
     job.Define(kinds::kSound, name, {file});
+    bank.materials = std::move(streamedMaterials);
+    job.WriteLoose(ember::SoundNames::StreamedMusicFile(name), Sd::WriteMusicBank(bank));
 }
 
 }  // namespace

@@ -175,6 +175,18 @@ bool Gui::Button(const Rect& rect, std::string_view text) {
     return NoteChange(clicked);
 }
 
+float Gui::Slider(const Rect& rect, float value, float minimum, float maximum) {
+    OpenFrame();
+    ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, ImVec2());
+    ImGui::PushStyleVar(ImGuiStyleVar_WindowMinSize, ImVec2(1.0f, 1.0f));
+    BeginWindow(rect, "##slider" + std::to_string(State().looseButtons++), ImGuiWindowFlags_NoDecoration);
+    ImGui::SetNextItemWidth(rect.width);
+    NoteChange(ImGui::SliderFloat("##value", &value, minimum, maximum));
+    ImGui::End();
+    ImGui::PopStyleVar(2);
+    return value;
+}
+
 void Gui::BeginPanel(const Rect& rect, std::string_view title) {
     OpenFrame();
     BeginWindow(rect, std::string(title) + "##panel", ImGuiWindowFlags_None);

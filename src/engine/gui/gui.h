@@ -20,6 +20,8 @@ public:
     static void Fill(const Rect& rect, Color color);
     /// True in the frame in which it is clicked.
     static bool Button(const Rect& rect, std::string_view text);
+    /// Returns the value as the user has left it.
+    static float Slider(const Rect& rect, float value, float minimum, float maximum);
 
     /// Opens a panel that lays out the rows below, top to bottom, and scrolls when they do not fit.
     static void BeginPanel(const Rect& rect, std::string_view title);

@@ -1,0 +1,76 @@
+// The developers' sound test: the road's tune streamed from its file, beside an effect from memory, each with a panel
+// that plays it and changes its section, mode, volume and pitch while it sounds; the driver's categories and effect
+// presets have panels of their own.
+
+#include <fmt/format.h>
+
+#include <CLI/CLI.hpp>
+
+#include "engine/app/application.h"
+#include "engine/scene/scene_object.h"
+#include "sound/sound_names.h"
+#include "sound/zoht_components.h"
+#include "sound/zoht_native.h"
+#include "sound/zoht_player_panels.h"
+
+namespace {
+
+using namespace ember;
+
+/// A component's fields must be set before it wakes, so its object is switched on only afterwards.
+template <class Player, class Panel, class Configure>
+void AddPlayer(const std::string& name, float panelX, Configure configure) {
+    const engine::SceneObjectHandle object = engine::SceneObject::Create(name);
+    object->SetActive(false);
+    configure(*object->AddComponent<Player>());
+    object->AddComponent<Panel>(panelX, 0.0f);
+    object->SetActive(true);
+}
+
+void InstallSoundTest() {
+    ZohtNative::UseAudioDevice();
+    engine::SceneObject::Create("Sound driver")->AddComponent<ZohtSystem>(SoundNames::ConfigurationResource);
+    engine::SceneObject::Create("Listener")->AddComponent<ZohtListener>();
+    constexpr int kRoadTune = 21;
+    const std::string road = SoundNames::Numbered(SoundNames::MusicWord, kRoadTune);
+    AddPlayer<ZohtMusic, ZohtMusicPlayerPanel>("Road tune", 0.0f, [&](ZohtMusic& music) {
+        music.loadMode = ZohtLoadMode::StreamingAssets;
+        music.streamingFilePath = SoundNames::StreamedMusicFile(road);
+        music.playOnStart = true;
+        // Two layers a section, and both sections sound across a change.
+        music.streamSplitCount = 4;
+    });
+    AddPlayer<ZohtSoundPlayer, ZohtSoundPlayerPanel>("Effect", 480.0f, [](ZohtSoundPlayer& player) {
+        player.zohtSoundFile = SoundNames::SeFullName(SoundNames::Numbered(SoundNames::CategoryWords[0], 1));
+    });
+}
+
+}  // namespace
+
+/// With a number of frames the test runs that many and ends, leaving a picture of its panels when asked to.
+int main(int argc, char** argv) {
+    engine::AppOptions options{.title = "Emberroad sound test"};
+    CLI::App commandLine("Plays the game's sounds through panels");
+    engine::AddCommandLineOptions(commandLine, options);
+    int frames = 0;
+    std::string screenshot;
+    commandLine.add_option("--frames", frames, "Run this many frames, then end");
+    commandLine.add_option("--screenshot", screenshot, "Save the last frame here")->type_name("PNG");
+    CLI11_PARSE(commandLine, argc, argv);
+    if (frames <= 0) {
+        return engine::RunApplication(argc, argv, "sound test", InstallSoundTest);
+    }
+    try {
+        engine::Application application(options);
+        InstallSoundTest();
+        for (int frame = 0; frame < frames && application.Step(); ++frame) {
+        }
+        if (!screenshot.empty()) {
+            application.SaveScreenshot(screenshot);
+        }
+        return application.GetExitCode();
+    } catch (const std::exception& error) {
+        fmt::print(stderr, "{}\n", error.what());
+        return EXIT_FAILURE;
+    }
+}
