@@ -8,6 +8,7 @@
 #include "engine/input/injected_input.h"
 #include "field/field_manager.h"
 #include "input/input_manager.h"
+#include "render/screen_manager.h"
 #include "render/sprites/character_sprite.h"
 #include "script/event/event_test.h"
 #include "script/event/picture_slots.h"
@@ -107,6 +108,57 @@ TEST_F(EventFollowing, ABalloonThatFollowsItsSpeakerMovesWithItAndOneThatDoesNot
         PressKey("Return");
         ASSERT_TRUE(RunToEnd());
     }
+}
+
+TEST_F(EventFollowing, TwoSpeakersBalloonsNeverOverlapAndTheirLinesKeepWithinTheirWidthInBothLanguages) {
+    LoadScripts(
+        "two|Speaker woman\n"
+        "||東の道は日が暮れると危ないから、灯りのそばを離れずに歩いてね。|The east road is not safe after dark, so "
+        "keep close to the lamps all the way to the river.\n"
+        "|Speaker oldman\n"
+        "||わしも若い頃はあの道をよく歩いたものじゃ、気をつけてな。|I walked that road often when I was young, and "
+        "I never once came home without a story.\n"
+        "|show\n|ClearWindow\n|end\n");
+    EnterVillage();
+    for (const int language : {1, 0}) {
+        SCOPED_TRACE(language);
+        GameMain::SetLanguage(language);
+        Start("two");
+        ASSERT_TRUE(RunUntil([] { return Engine().GetInputState() == EventScriptEngine::InputState::Confirming; }));
+        Screenshot(language == 1 ? "two_speakers_en" : "two_speakers_ja");
+        // A balloon that the other would cover is closed; two that show never overlap.
+        const MessageWindow& first = Engine().Window(0);
+        const MessageWindow& second = Engine().Window(1);
+        const MessageWindow& speaking = Engine().Window(Engine()._activeWindow);
+        ASSERT_NE(speaking.busyCode, 0);
+        if (first.busyCode != 0 && second.busyCode != 0) {
+            const bool apart = first.windowX + first.windowWidth <= second.windowX ||
+                               second.windowX + second.windowWidth <= first.windowX ||
+                               first.windowY + first.windowHeight <= second.windowY ||
+                               second.windowY + second.windowHeight <= first.windowY;
+            EXPECT_TRUE(apart) << first.windowX << "," << first.windowY << " and " << second.windowX << ","
+                               << second.windowY;
+        }
+        for (const MessageWindow* window : {&first, &second}) {
+            if (window->busyCode == 0) {
+                continue;
+            }
+            int lines = 0;
+            for (const MessageWindow::Line& line : window->lines) {
+                if (!line.text.empty()) {
+                    ++lines;
+                    // English lines are set by the font's advances, as they are drawn.
+                    const float width = language == 1 ? ScreenManager::MeasureTextFitted(line.text)
+                                                      : static_cast<float>(ScreenManager::MeasureText(line.text));
+                    EXPECT_LE(width, static_cast<float>(window->wrapWidth)) << line.text;
+                }
+            }
+            EXPECT_GE(lines, 2) << "the long line wrapped";
+        }
+        PressKey("Return");
+        ASSERT_TRUE(RunToEnd());
+    }
+    GameMain::SetLanguage(1);
 }
 
 TEST_F(EventFollowing, ANewEngineStartsWithNoPictures) {
