@@ -8,11 +8,14 @@
 #include "core/game_main.h"
 #include "core/util/checked.h"
 #include "data/battle/game_state.h"
+#include "data/master/master_data.h"
 #include "data/progress/progress_record.h"
 #include "input/command_code.h"
 #include "input/input_manager.h"
 #include "menu/command/menu_selection_helper.h"
 #include "menu/command/status_pages_parts.h"
+#include "menu/menu_manager.h"
+#include "menu/panels/menu_command_panel.h"
 #include "render/screen_manager.h"
 #include "storage/named_tables.h"
 #include "text/sources/text_util.h"
@@ -85,6 +88,11 @@ void MenuPagesController::Open() {
     _pulseStep = -0.1F;
     _orderRecord = {0, GameMain::Progress()._memberCount - 1};
     BuildCommandPages();
+    // The command bar's last three buttons open the status view, the orders and the formations.
+    MenuManager& menus = MenuManager::GetInstance();
+    menus.SetPanelItem(kStatusButton, false, MenuCommandPanel::kStatusPicture);
+    menus.SetPanelItem(kOrdersButton, false, MenuCommandPanel::kOrdersPicture);
+    menus.SetPanelItem(kModesButton, false, MenuCommandPanel::kFormationPicture);
     _state = MenuPagesState::CommandList;
 }
 
@@ -127,6 +135,7 @@ void MenuPagesController::Close() {
     }
     _parts->RemoveAllButtons();
     _parts->Release();
+    MenuPagePanelSwitch::ResetItems();
     _pages.clear();
     _itemCounts.clear();
     _opened = false;
@@ -234,6 +243,13 @@ void MenuPagesController::RunState() {
             HideParts();
             UpdateModeWait();
             break;
+        case MenuPagesState::JointWait:
+            HideParts();
+            UpdateJointWait();
+            break;
+        case MenuPagesState::Refused:
+            UpdateRefused();
+            break;
         case MenuPagesState::EnemyInfo:
             UpdateEnemyInfo();
             break;
@@ -251,6 +267,18 @@ void MenuPagesController::RunState() {
 
 void MenuPagesController::UpdateCommandList() {
     const std::string touched(InputManager::GetTouchedButtonName(0));
+    if (touched == MenuCommandPanel::kCommandButton3) {
+        EnterEnemyInfo();
+        return;
+    }
+    if (touched == MenuCommandPanel::kCommandButton4) {
+        EnterOrderList();
+        return;
+    }
+    if (touched == MenuCommandPanel::kCommandButton5) {
+        EnterModeList();
+        return;
+    }
     const int touchedRow = _parts->RowOfName(touched);
     if (touchedRow >= 0 && _firstRow + touchedRow < static_cast<int>(At(_pages, _page).size())) {
         if (_firstRow + touchedRow == _cursor) {
@@ -339,6 +367,14 @@ int MenuPagesController::CostOfEntry(int entry) {
 
 void MenuPagesController::ConfirmCommand() {
     const int entry = At(At(_pages, _page), _cursor);
+    if (_page == kSpecialPage && !GameState::CharacterInactive) {
+        // The special command while this battle allows no leaving: the refusal stands until a key.
+        _helper.PlaySe2();
+        _parts->RemoveRowButtons();
+        _stateStack.push_back(_state);
+        _state = MenuPagesState::Refused;
+        return;
+    }
     const bool unaffordable = _page == kActionPage && GameState::SharedPoints < CostOfEntry(entry);
     if (entry == kEmptyEntry || unaffordable) {
         _helper.PlaySe2();
@@ -351,6 +387,13 @@ void MenuPagesController::ConfirmCommand() {
                                              : RoundDecision::kPlan;
     _commandRecord = {kind, entry, -1};
     const int targetKind = TargetKindOfEntry(entry);
+    // A party action whose members can perform it now has them step forward first.
+    if (_page == kActionPage && _helper.IsJointActionAvailable(PartyActionRow(entry))) {
+        HideParts();
+        _waitSteps = 0;
+        _state = MenuPagesState::JointWait;
+        return;
+    }
     if (targetKind == kEnemyTargetKind || targetKind == kEnemySideTargetKind || targetKind == kAllyTargetKind) {
         StartTargetSelection(targetKind != kAllyTargetKind);
         return;
@@ -481,6 +524,45 @@ void MenuPagesController::HideParts() {
     _parts->points.SetVisible(false);
     _parts->title.SetVisible(false);
     _parts->HideBack();
+    ShowBarButtons(false, false);
+}
+
+void MenuPagesController::ShowBarButtons(bool status, bool lists) {
+    MenuManager& menus = MenuManager::GetInstance();
+    menus.SetPanelState(kStatusButton, status);
+    menus.SetPanelState(kOrdersButton, lists);
+    menus.SetPanelState(kModesButton, lists);
+}
+
+void MenuPagesController::UpdateRefused() {
+    HideParts();
+    // It reads no touch: only a key or a button ends it.
+    if (InputManager::GetNewlyPressedButtons() > 0) {
+        _parts->ShowRefusal(false);
+        PopState();
+        return;
+    }
+    _parts->ShowRefusal(true);
+    _parts->DrawRefusal();
+}
+
+void MenuPagesController::UpdateJointWait() {
+    if (!StepParticipants()) {
+        return;
+    }
+    const int kind = TargetKindOfEntry(_commandRecord._decisionId);
+    if (kind != kEnemyTargetKind && kind != kEnemySideTargetKind) {
+        Finish(-1);
+        return;
+    }
+    StartTargetSelection(true);
+}
+
+int MenuPagesController::PartyActionRow(int entry) {
+    if (entry >= 0 && entry < static_cast<int>(MasterData::PartyActions.size())) {
+        return entry;
+    }
+    return MasterData::FormationTable[GameMain::Progress()._formation]._actionEntry - 1;
 }
 
 void MenuPagesController::DrawCommandPage() {
@@ -491,6 +573,7 @@ void MenuPagesController::DrawCommandPage() {
     _parts->listFrame.SetVisible(true);
     _parts->points.SetValues(GameState::SharedPoints, GameState::SharedPointsMax);
     _parts->points.SetVisible(true);
+    ShowBarButtons(true, true);
     _parts->listFrame.Draw();
     _parts->points.Draw();
     _parts->touchAreas.AddListRows(_parts->rowNames, shown);

@@ -48,6 +48,10 @@ public:
     static constexpr int kFormationActionBase = 64;
     /// Items 0-7 are those that a party decision may use.
     static constexpr int kPartyItemCount = 8;
+    /// The buttons of the menu manager's command bar that the pages borrow.
+    static constexpr int kStatusButton = 3;
+    static constexpr int kOrdersButton = 4;
+    static constexpr int kModesButton = 5;
 
     MenuPagesController();
     ~MenuPagesController();
@@ -105,6 +109,15 @@ private:
     void DrawCommandPage();
     void DrawTargetMarker();
     void HideParts();
+    /// The command bar's status button, and its buttons of the orders and the formations.
+    static void ShowBarButtons(bool status, bool lists);
+    /// The special command while the battle allows no leaving: a refusal until a key.
+    void UpdateRefused();
+    /// The members of a party action step forward; then it may need an enemy.
+    void UpdateJointWait();
+    /// The row of the party actions' table that an entry of the first page names; the formation's own action stands
+    /// beyond the table.
+    static int PartyActionRow(int entry);
     std::string EntryName(int entry) const;
     // The party's orders (menu_pages_orders.cpp).
     void EnterOrderList();

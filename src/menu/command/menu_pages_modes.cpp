@@ -17,6 +17,7 @@
 #include "menu/command/menu_pages_controller.h"
 #include "menu/command/menu_selection_helper.h"
 #include "menu/command/status_pages_parts.h"
+#include "menu/panels/menu_command_panel.h"
 #include "render/screen_manager.h"
 #include "script/scene/scene_script_player.h"
 #include "storage/named_tables.h"
@@ -69,6 +70,12 @@ void MenuPagesController::EnterModeList() {
 void MenuPagesController::UpdateModeList() {
     const int count = static_cast<int>(_modes.size());
     const std::string touched(InputManager::GetTouchedButtonName(0));
+    if (touched == MenuCommandPanel::kCommandButton3) {
+        GameMain::Progress()._menuCursor6 = _cursor;
+        GameMain::Progress()._menuCursor7 = std::max(_firstRow, 0);
+        EnterEnemyInfo();
+        return;
+    }
     const int touchedRow = _parts->RowOfName(touched);
     if (touchedRow >= 0 && _firstRow + touchedRow < count) {
         if (_firstRow + touchedRow == _cursor) {
@@ -155,6 +162,7 @@ void MenuPagesController::UpdateModeWait() {
 }
 
 void MenuPagesController::DrawModeList() {
+    ShowBarButtons(true, false);
     const int count = static_cast<int>(_modes.size());
     const int shown = std::min(count, kVisibleRows);
     _parts->listFrame.SetSize(kFrameWidth,

@@ -11,6 +11,7 @@
 #include "input/input_manager.h"
 #include "menu/command/menu_pages_controller.h"
 #include "menu/command/status_pages_parts.h"
+#include "menu/panels/menu_command_panel.h"
 #include "render/screen_manager.h"
 #include "storage/named_tables.h"
 #include "text/sources/message_table.h"
@@ -46,6 +47,12 @@ void MenuPagesController::EnterOrderList() {
 
 void MenuPagesController::UpdateOrderList() {
     const std::string touched(InputManager::GetTouchedButtonName(0));
+    if (touched == MenuCommandPanel::kCommandButton3) {
+        GameMain::Progress()._menuCursor4 = _cursor;
+        GameMain::Progress()._menuCursor5 = _firstRow;
+        EnterEnemyInfo();
+        return;
+    }
     const int touchedRow = _parts->RowOfName(touched);
     if (touchedRow >= 0 && _firstRow + touchedRow < kOrderRows) {
         if (_firstRow + touchedRow == _cursor) {
@@ -136,6 +143,7 @@ std::string MenuPagesController::OrderName(int row) const {
 }
 
 void MenuPagesController::DrawOrderList() {
+    ShowBarButtons(true, false);
     _parts->listFrame.SetSize(kFrameWidth, kFrameMostHeight);
     _parts->listFrame.SetVisible(true);
     _parts->listFrame.Draw();

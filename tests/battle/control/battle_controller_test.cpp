@@ -624,9 +624,18 @@ TEST_F(ReserveBattleTest, BackFromATargetReturnsToTheRememberedPageAndTheSpecial
     EXPECT_EQ(Pages().GetState(), MenuPagesState::CommandList);
     EXPECT_EQ(Pages().GetPage(), 0);
     EXPECT_EQ(Pages().GetCursor(), 0);
-    // The special page lies to the left of the first, past an empty item page.
+    // The special page lies to the left of the first, past an empty item page. While the battle allows no leaving
+    // the command is refused until a key, and the page stays.
     PressKey("Left");
     ASSERT_EQ(Pages().GetPage(), 2);
+    GameState::CharacterInactive = false;
+    PressKey("Return");
+    ASSERT_EQ(Pages().GetState(), MenuPagesState::Refused);
+    RunFrames(2);
+    PressKey("Down");
+    ASSERT_EQ(Pages().GetState(), MenuPagesState::CommandList);
+    EXPECT_EQ(Pages().GetPage(), 2);
+    GameState::CharacterInactive = true;
     PressKey("Return");
     const RoundDecision special{RoundDecision::kLeave, MenuPagesController::kSpecialCommand, -1};
     EXPECT_EQ(Pages().GetCommandRecord(), special);
