@@ -93,6 +93,8 @@ int main(int argc, char** argv) {
     commandLine.add_flag("--draw-all", options.drawAll, "Rasterise every frame, not only those of screenshots");
     commandLine.add_option("--audio-out", options.audioFile, "Record the mix as a WAVE file");
     commandLine.add_option("--stats", options.statsFile, "Write update times, live objects and peak memory as JSON");
+    commandLine.add_flag("--empty-window", options.emptyWindow,
+                         "Open the window without the game, so that --stats gives what the window alone costs");
     CLI11_PARSE(commandLine, argc, argv);
 
     try {

@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <cctype>
 #include <nlohmann/json.hpp>
 #include <set>
 
@@ -18,6 +19,7 @@
 #include "playtest/script.h"
 #include "render/sprites/character_sprite.h"
 #include "script/event/event_script_engine.h"
+#include "storage/text_line_tables.h"
 #include "text/panels/text_overlay.h"
 #include "text/windows/message_window.h"
 #include "text/windows/window_pool.h"
@@ -227,13 +229,25 @@ constexpr NamedProbe kProbes[] = {
     {"partyValid", ReadPartyValid},
 };
 
+/// A number is a game variable's id; a name is the story scripts' variable of that name, whose place among the event
+/// values is not a game variable's id.
+std::string ReadVariable(std::string_view key) {
+    if (!key.empty() && std::isdigit(static_cast<unsigned char>(key.front())) != 0) {
+        return std::to_string(GameMain::GetVariable(std::stoi(std::string(key), nullptr, 0)));
+    }
+    const int index = GameMain::Events().Tables().IndexOf(key);
+    if (index < 0) {
+        throw Failure(fmt::format("no story variable is called '{}'", key));
+    }
+    return std::to_string(GameMain::GetProgressValue(index));
+}
+
 }  // namespace
 
 std::string Probe(std::string_view name) {
     constexpr std::string_view kVariablePrefix = "var.";
     if (name.starts_with(kVariablePrefix)) {
-        const int id = std::stoi(std::string(name.substr(kVariablePrefix.size())), nullptr, 0);
-        return std::to_string(GameMain::GetVariable(id));
+        return ReadVariable(name.substr(kVariablePrefix.size()));
     }
     const NamedProbe* probe = std::ranges::find(kProbes, name, &NamedProbe::name);
     if (probe == std::end(kProbes)) {

@@ -4,14 +4,17 @@
 
 #include <algorithm>
 #include <nlohmann/json.hpp>
+#include <span>
 
 #include "content/tool_runner.h"
 #include "core/game_bootstrap.h"
+#include "core/game_main.h"
 #include "engine/app/time.h"
 #include "engine/platform/errors.h"
 #include "engine/platform/random.h"
 #include "engine/platform/thread_pool.h"
 #include "playtest/script.h"
+#include "render/screen_manager.h"
 
 namespace playtest {
 namespace {
@@ -24,22 +27,42 @@ long PeakMemoryKiB() {
     return usage.ru_maxrss;
 }
 
+constexpr double kMillisecondsPerSecond = 1000;
+/// Frames slower than this are listed one by one.
+constexpr float kSlowFrameMs = 16;
+
+/// A fade or a screen transition hides the scene, fully or in part.
+bool IsScreenCovered() {
+    using ember::ScreenManager;
+    const bool fading = ScreenManager::FadeMode != ember::Fade::None && !ScreenManager::IsFadeDone();
+    return fading || ScreenManager::IsFadedOut() || !ScreenManager::IsTransitionDone();
+}
+
+/// Changes when the map does and when a battle begins or ends.
+std::string SceneKey() {
+    const bool battle = ember::GameMain::State() == ember::MainState::Battle;
+    return battle ? std::string("battle") : ember::GameMain::GetMapName();
+}
+
 }  // namespace
 
 Session::Session(const SessionOptions& options)
     : _options(options),
       _sound(options.audioFile.empty() ? Recording::Off : Recording::On, options.seed),
-      _application(options.app) {
+      _application(options.app),
+      _contextReady(engine::Time::GetRealTime()) {
     engine::Random::Shared().Seed(options.seed);
     _application.SetRasterizing(options.drawAll);
-    ember::InstallGame();
+    if (!options.emptyWindow) {
+        ember::InstallGame();
+    }
 }
 
 void Session::RunFrames(int count) {
     for (int frame = 0; frame < count; ++frame) {
         const double start = engine::Time::GetRealTime();
         const bool running = _application.Step();
-        _updateMilliseconds.push_back(static_cast<float>((engine::Time::GetRealTime() - start) * 1000));
+        RecordFrame(start, engine::Time::GetRealTime());
 
         engine::ThreadPool::Shared().WaitUntilIdle();
         _sound.Step(engine::Time::GetDeltaTime());
@@ -52,6 +75,42 @@ void Session::RunFrames(int count) {
     }
 }
 
+void Session::RecordFrame(double start, double end) {
+    const bool fading = !_options.emptyWindow && IsScreenCovered();
+    std::string sceneKey = _options.emptyWindow ? std::string() : SceneKey();
+    const bool sceneChanged = sceneKey != _sceneKey;
+    _sceneKey = std::move(sceneKey);
+    if (_startupMs < 0) {
+        _startupMs = (end - _contextReady) * kMillisecondsPerSecond;
+        return;
+    }
+    _frames.push_back({static_cast<float>((end - start) * kMillisecondsPerSecond), fading, sceneChanged});
+}
+
+std::vector<bool> Session::ExcusedFrames() const {
+    std::vector<bool> excused(_frames.size());
+    for (std::size_t first = 0; first < _frames.size();) {
+        if (!_frames[first].fading) {
+            ++first;
+            continue;
+        }
+        std::size_t end = first;
+        while (end < _frames.size() && _frames[end].fading) {
+            ++end;
+        }
+        // A fade starts in the frame before the first that it covers, and the map may load in the frame after.
+        const std::size_t from = first > 0 ? first - 1 : 0;
+        const std::size_t to = std::min(end + 1, _frames.size());
+        const auto span = std::span(_frames).subspan(from, to - from);
+        if (std::ranges::any_of(span, &FrameRecord::sceneChanged)) {
+            std::fill(excused.begin() + static_cast<std::ptrdiff_t>(from),
+                      excused.begin() + static_cast<std::ptrdiff_t>(to), true);
+        }
+        first = end;
+    }
+    return excused;
+}
+
 void Session::WriteReports() const {
     if (!_options.audioFile.empty()) {
         _sound.WriteWav(_options.audioFile);
@@ -62,18 +121,41 @@ void Session::WriteReports() const {
 }
 
 std::string Session::DescribeStats() const {
-    std::vector<float> times = _updateMilliseconds;
+    const std::vector<bool> excused = ExcusedFrames();
+    std::vector<float> times;
+    nlohmann::ordered_json slowFrames = nlohmann::ordered_json::array();
+    float worst = 0;
+    std::size_t worstFrame = 0;
+    for (std::size_t index = 0; index < _frames.size(); ++index) {
+        const float milliseconds = _frames[index].updateMs;
+        // The first frame is start-up, so the frames counted here are numbered from 2.
+        const std::size_t frame = index + 2;
+        if (milliseconds > kSlowFrameMs) {
+            slowFrames.push_back({{"frame", frame}, {"ms", milliseconds}, {"excused", bool(excused[index])}});
+        }
+        if (excused[index]) {
+            continue;
+        }
+        times.push_back(milliseconds);
+        if (milliseconds > worst) {
+            worst = milliseconds;
+            worstFrame = frame;
+        }
+    }
     std::ranges::sort(times);
     const auto percentile = [&](std::size_t percent) {
         return times.empty() ? 0.0f : times[(times.size() - 1) * percent / 100];
     };
     const engine::LiveCounts live = engine::GetLiveCounts();
     const nlohmann::ordered_json stats = {
-        {"frames", times.size()},
+        {"frames", _frames.size() + 1},
+        {"startupMs", _startupMs},
+        {"excusedFrames", std::ranges::count(excused, true)},
         {"updateMedianMs", percentile(50)},
         {"update99thMs", percentile(99)},
-        {"updateWorstMs", percentile(100)},
-        {"worstFrame", std::ranges::max_element(_updateMilliseconds) - _updateMilliseconds.begin() + 1},
+        {"updateWorstMs", worst},
+        {"worstFrame", worstFrame},
+        {"slowFrames", slowFrames},
         {"meshes", live.meshes},
         {"materials", live.materials},
         {"textures", live.textures},

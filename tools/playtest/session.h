@@ -15,6 +15,7 @@ struct SessionOptions {
     bool drawAll = false;
     std::string audioFile;
     std::string statsFile;
+    bool emptyWindow = false;  ///< Opens the window without the game, to measure what the window alone costs.
 };
 
 /// The real game, offscreen, advanced one frame at a time with its sound in lock-step.
@@ -33,12 +34,26 @@ public:
     const SessionOptions& Options() const { return _options; }
 
 private:
+    /// What the figures need to know of one frame after the first.
+    struct FrameRecord {
+        float updateMs;
+        bool fading;        ///< A fade or a transition covers the screen.
+        bool sceneChanged;  ///< The map changed, or a battle began or ended.
+    };
+
+    void RecordFrame(double start, double end);
+    /// Frames inside a fade during which the map changed or a battle began or ended; loading is allowed to take its
+    /// time there.
+    std::vector<bool> ExcusedFrames() const;
     std::string DescribeStats() const;
 
     SessionOptions _options;
     ember::LockStepSound _sound;  ///< Before the application, which releases the sound driver as it ends.
     engine::Application _application;
-    std::vector<float> _updateMilliseconds;
+    double _contextReady = 0;  ///< When the window's GL context existed.
+    double _startupMs = -1;    ///< From the GL context to the end of the first frame.
+    std::string _sceneKey;     ///< The map and whether a battle runs, after the last frame.
+    std::vector<FrameRecord> _frames;
 };
 
 }  // namespace playtest
