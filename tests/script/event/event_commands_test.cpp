@@ -163,6 +163,33 @@ TEST_F(EventOnTheField, AFadedMapChangeRunsTheEntryScriptOnceAndThenTheNextLine)
     EXPECT_EQ(GameMain::Field().GetLeader()._facing, 0);
 }
 
+TEST_F(EventOnTheField, AFadedMapChangeWithMusicPlaysItAndABattleOnTheNextLineIsFought) {
+    LoadScripts(
+        "go|GoToMap inn,26,25,up,fade,mus=22\n"
+        "|Battle44\n"
+        "|SetVar $<elder_answer>$5\n"
+        "|end\n"
+        "enter_inn|\n"
+        "|Inc $<met_elder>\n"
+        "|Return\n");
+    EnterVillage();
+    GameState::EnemyEntries = {{0, 0, 0}};
+    Start("go");
+    ASSERT_TRUE(RunUntil([] { return GameMain::State() == MainState::Battle; }, 400))
+        << "the battle was not passed over";
+    EXPECT_EQ(GameMain::GetMapInfo().fileName, "inn");
+    EXPECT_EQ(Variable("met_elder"), 1) << "the entry script ran once";
+    EXPECT_EQ(GameState::EventBattleCode, 44);
+    EXPECT_EQ(GameMain::Progress()._currentMusic, "tune_022.sab") << "the music of the option played on arrival";
+
+    GameState::BattleOutcome = BattleResult::Victory;
+    GameMain::EndBattleFlow();
+    ASSERT_TRUE(RunToEnd(400));
+    EXPECT_EQ(Variable("elder_answer"), 5) << "the script went on after the battle";
+    EXPECT_EQ(Variable("met_elder"), 1);
+    GameState::Reset();
+}
+
 TEST_F(EventOnTheField, APictureShowsOverTheFieldAndASecondLoadReplacesIt) {
     LoadScripts(
         "show|Picture 2 load lantern,0,0,-60\n|Picture 2 wait end\n|SetVar $<met_elder>$1\n|end\n"
