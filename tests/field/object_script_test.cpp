@@ -6,8 +6,10 @@
 #include "core/game_main.h"
 #include "engine/platform/errors.h"
 #include "field/field_manager.h"
+#include "field/gimmicks/field_gimmick.h"
 #include "field/objects/field_object_script_runner.h"
 #include "field/tilemap/tile_map.h"
+#include "render/screen_manager.h"
 #include "render/sprites/character_sprite.h"
 #include "script/event/event_script_engine.h"
 #include "support/game_test.h"
@@ -282,6 +284,44 @@ TEST_F(ObjectScriptTest, ASplitOnAFullListTakesAnIdleFigureOfItsKindOrIsRefused)
             EXPECT_TRUE(figure._active);
         }
     }
+}
+
+TEST_F(ObjectScriptTest, TheEventCommandStartsAFightAnAmbushADoorOrAStoryScript) {
+    struct Case {
+        const char* text;
+        FieldState state;  ///< The field's state once the line has run.
+        int eventNumber;   ///< The figure's, afterwards.
+        bool story;        ///< An event runs.
+        bool fading;       ///< The screen fades out for a change of map.
+    };
+    const int before = ObjectEvent::kBlocks;
+    const Case cases[] = {
+        {"fight$21", FieldState::BattleStart, before, false, false},
+        {"ambush$05", FieldState::BattleStart, ObjectEvent::kFirstEncounter + 5, false, false},
+        {"door$01", FieldState::Walking, before, false, true},
+        {"<after_battle>", FieldState::Walking, before, true, false},
+        {"<no_such_script>", FieldState::Walking, before, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        Field().SetState(FieldState::Walking);
+        Field().SetGimmick(nullptr);
+        ScreenManager::FadeInFromBlack(0);
+        Load(std::string("|event|") + c.text + "\n|end");
+        CharacterSprite& figure = AddFigure(20, 20);
+        FieldObjectScriptRunner runner(1, _table, _index);
+        runner.BindObjectScript(1);
+        runner.Run();
+        EXPECT_EQ(Field().GetState(), c.state);
+        EXPECT_EQ(figure._eventNumber, c.eventNumber);
+        EXPECT_EQ(GameMain::IsEventRunning(), c.story);
+        EXPECT_EQ(!ScreenManager::IsFadeDone(), c.fading);
+        if (c.story) {
+            GameMain::LeaveEventMode();
+        }
+    }
+    Field().SetState(FieldState::Walking);
+    Field().SetGimmick(nullptr);
 }
 
 TEST_F(ObjectScriptTest, ChainBindsTheNamedScriptAndPassesItsFirstLine) {

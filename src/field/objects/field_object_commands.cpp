@@ -524,6 +524,7 @@ FieldObjectScriptRunner::Outcome FieldObjectScriptRunner::CmdEvent() {
     }
     if (text == "exit") {
         if (_waitCounter < 0) {
+            engine.ResetMessageWindows();
             ScreenManager::FadeOutToBlack(kFadeLength);
             _waitCounter = 1;
             return Outcome::Waits;
