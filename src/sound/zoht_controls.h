@@ -1,10 +1,12 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
 
+#include "engine/scene/behaviour.h"
 #include "sound/zoht_native.h"
 
 namespace ember {
@@ -69,11 +71,14 @@ private:
     std::vector<float> _bufferB;
 };
 
-/// The driver's effect presets, chosen by place or by name.
-class ZohtEffectPresetList {
+/// The driver's effect presets, chosen by place or by name, with a button for each in columns of 15.
+class ZohtEffectPresetList final : public engine::Behaviour {
 public:
+    static constexpr int kPresetsPerColumn = 15;
+
     /// Lists the driver's presets; an inactive driver leaves the list empty.
-    void Start();
+    void Start() override;
+    void OnGui() override;
 
     int Count() const { return static_cast<int>(_presets.size()); }
     /// Null when `index` is outside the list.
@@ -84,8 +89,56 @@ public:
     /// The first preset of that name; nothing when no preset has it.
     void SetPresetByName(const std::string& name, float seconds);
 
+    /// The preset chosen last; -1 for none.
+    int selected = -1;
+
 private:
     std::vector<ZohtEffectPresetInfo> _presets;
+};
+
+/// Every category of the driver, with a volume slider and suspend and resume buttons in a row each.
+class ZohtCategoryList final : public engine::Behaviour {
+public:
+    /// One for each of the driver's categories, in its order; none while the driver is off.
+    void Start() override;
+    void OnGui() override;
+
+    int Count() const { return static_cast<int>(categories.size()); }
+    /// Null when `index` is outside the list.
+    ZohtCategory* Item(int index);
+    /// The first category of that name; null when none has it.
+    ZohtCategory* Find(const std::string& name);
+
+    std::vector<ZohtCategory> categories;
+};
+
+/// A slider for one parameter of the effect in one slot of one bus, which follows changes made elsewhere.
+class ZohtBusEffectSlider final : public engine::Behaviour {
+public:
+    ZohtBusEffectSlider(int busIndex, int effectSlot, std::int32_t parameter, float minValue = 0.0f,
+                        float maxValue = 1.0f, float x = 0.0f, float y = 0.0f)
+        : busIndex(busIndex),
+          effectSlot(effectSlot),
+          parameter(parameter),
+          minValue(minValue),
+          maxValue(maxValue),
+          x(x),
+          y(y) {}
+
+    void Start() override;
+    void Update() override;
+    void OnGui() override;
+
+    int busIndex;
+    int effectSlot;
+    /// One of the driver's effect parameter numbers.
+    std::int32_t parameter;
+    float minValue;
+    float maxValue;
+    float x;
+    float y;
+    std::optional<ZohtBusEffect> effect;
+    float value = 1.0f;
 };
 
 }  // namespace ember

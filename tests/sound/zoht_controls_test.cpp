@@ -94,5 +94,41 @@ TEST_F(ZohtControlsTest, OutOfRangePresetsAreNull) {
     EXPECT_EQ(presets.Item(presets.Count()), nullptr);
 }
 
+TEST_F(ZohtControlsTest, TheCategoryListHoldsTheDriversCategoriesAndFindsThemByName) {
+    ZohtCategoryList list;
+    list.Start();
+    ASSERT_GT(list.Count(), 1);
+    EXPECT_EQ(list.Item(-1), nullptr);
+    EXPECT_EQ(list.Item(list.Count()), nullptr);
+    const ZohtCategory* second = list.Item(1);
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(list.Find(second->Name()), second);
+    EXPECT_EQ(list.Find("no such category"), nullptr);
+    EXPECT_EQ(second->Volume(), 1.0f);
+}
+
+TEST_F(ZohtControlsTest, AnEffectSliderStartsFromTheDriversValueAndFollowsChangesMadeElsewhere) {
+    ZohtBusEffectSlider slider(0, 0, kFourierSize, 0.0f, 4096.0f);
+    slider.Start();
+    float size = 0.0f;
+    zohtEffectGetParameter(slider.effect->Handle(), &size, kFourierSize);
+    EXPECT_EQ(slider.value, size);
+    ZohtBusEffect(0, 0).SetParameter(kFourierSize, 512.0f, 0.0f);
+    Update();
+    slider.Update();
+    EXPECT_EQ(slider.value, 512.0f);
+}
+
+TEST_F(ZohtControlsTest, APresetNameThatNoPresetHasChangesNothing) {
+    ZohtEffectPresetList presets;
+    presets.Start();
+    EXPECT_EQ(presets.selected, -1);
+    ZohtBusEffect effect(0, 0);
+    const float before = effect.GetParameter(kFourierSize);
+    presets.SetPresetByName("no such preset", 0.0f);
+    Update();
+    EXPECT_EQ(effect.GetParameter(kFourierSize), before);
+}
+
 }  // namespace
 }  // namespace ember

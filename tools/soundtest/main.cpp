@@ -10,6 +10,7 @@
 #include "engine/scene/scene_object.h"
 #include "sound/sound_names.h"
 #include "sound/zoht_components.h"
+#include "sound/zoht_controls.h"
 #include "sound/zoht_native.h"
 #include "sound/zoht_player_panels.h"
 
@@ -17,13 +18,16 @@ namespace {
 
 using namespace ember;
 
+/// The categories' rows stand above the players' panels.
+constexpr float kPlayersTop = 140.0f;
+
 /// A component's fields must be set before it wakes, so its object is switched on only afterwards.
 template <class Player, class Panel, class Configure>
 void AddPlayer(const std::string& name, float panelX, Configure configure) {
     const engine::SceneObjectHandle object = engine::SceneObject::Create(name);
     object->SetActive(false);
     configure(*object->AddComponent<Player>());
-    object->AddComponent<Panel>(panelX, 0.0f);
+    object->AddComponent<Panel>(panelX, kPlayersTop);
     object->SetActive(true);
 }
 
@@ -43,6 +47,7 @@ void InstallSoundTest() {
     AddPlayer<ZohtSoundPlayer, ZohtSoundPlayerPanel>("Effect", 480.0f, [](ZohtSoundPlayer& player) {
         player.zohtSoundFile = SoundNames::SeFullName(SoundNames::Numbered(SoundNames::CategoryWords[0], 1));
     });
+    engine::SceneObject::Create("Mix")->AddComponent<ZohtCategoryList>();
 }
 
 }  // namespace
