@@ -196,6 +196,27 @@ TEST_F(BattleCommandMenuTest, TheStatusViewAsksBeforeTheGameStartsOver) {
     EXPECT_EQ(TakeErrorCount(), 0);
 }
 
+TEST_F(BattleCommandMenuTest, AfterTheDrillAnOrdinaryFightIsCommandedMemberByMember) {
+    WaitForPage(Page::PartyCommand);
+    // The special command ends the drill at once.
+    PressKey("Left");
+    PressKey("Return");
+    ASSERT_TRUE(RunUntil([] { return GameMain::State() != MainState::Battle; }, 2000));
+    EXPECT_EQ(GameMain::Progress()._members[0], kHunter);
+    GameState::EnemyEntries = {{0, GameState::EnemySlotPlaces[0].Column, GameState::EnemySlotPlaces[0].Row}};
+    GameMain::SetState(MainState::Field);
+    GameMain::EnterBattleFlow(battle_origins::kFieldContact);
+    ASSERT_TRUE(RunUntil(
+        [] {
+            return GameMain::State() == MainState::Battle && GameMain::Preset().CurrentStep() == Step::Commands &&
+                   GameMain::Preset().StatusPages().GetState() == StatusPagesState::CommandList;
+        },
+        600));
+    EXPECT_FALSE(BattleCommandMenu::IsActive());
+    EXPECT_EQ(Menu().GetPage(), Page::Idle);
+    EXPECT_EQ(TakeErrorCount(), 0);
+}
+
 TEST_F(BattleCommandMenuTest, TargetAreasLieOverTheEnemysPictureAndOneAllyAreaStandsWhenNoneMayBeChosen) {
     WaitForPage(Page::PartyCommand);
     const std::array<std::string, 3> names{"area_a", "area_b", "area_c"};
