@@ -244,6 +244,9 @@ void FieldManager::Update() {
             break;
         case FieldState::MapChangeRequested:
             UpdateControl();
+            if (IsBeamArrivalMap() && _gimmick) {
+                break;  // The beam finishes first.
+            }
             if (_fadeOnChange) {
                 if (_whiteTransition) {
                     ScreenManager::FadeOutToWhite(kFadeLength);
@@ -259,7 +262,7 @@ void FieldManager::Update() {
             break;
         case FieldState::FadingIn:
             UpdateControl();
-            if (ScreenManager::IsFadeDone() || !_fadeOnChange) {
+            if ((ScreenManager::IsFadeDone() || !_fadeOnChange) && !(IsBeamArrivalMap() && _gimmick)) {
                 _state = FieldState::Walking;
                 _walkEnabled = true;
             }

@@ -139,6 +139,8 @@ public:
     /// Replaces the current gimmick; the old one gets no further update.
     void SetGimmick(std::unique_ptr<FieldGimmick> gimmick);
     FieldGimmick* GetGimmick() const { return _gimmick.get(); }
+    /// A map whose arrival beam holds the map change until its gimmick is done.
+    bool IsBeamArrivalMap() const;
     /// What the map just entered starts of its own, by its name; `x` is the column that the party arrived at.
     void StartMapBehaviour(int x);
     /// Once a frame in every mode: the touch buttons register themselves while the field draws them.

@@ -1,6 +1,7 @@
 // FieldManager: leaving one map for another, and taking back the figures of a saved game.
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 
 #include "core/game_main.h"
@@ -13,6 +14,7 @@
 #include "field/gimmicks/field_gimmick.h"
 #include "field/gimmicks/leader_drop_gimmick.h"
 #include "field/gimmicks/motion_gimmicks.h"
+#include "field/gimmicks/screen_effect_gimmicks.h"
 #include "field/gimmicks/tile_gimmicks.h"
 #include "field/objects/field_object_script_runner.h"
 #include "field/tilemap/tile_flags.h"
@@ -41,6 +43,11 @@ constexpr int kAutosaveSlot = 0;
 /// The flags word of a map's record.
 constexpr int kMenuLocked = 0x04;
 constexpr int kWraps = 0x80;
+constexpr int kKindBits = 0x1E;
+constexpr int kBeamArrivalKind = 26;  ///< The party arrives down a beam of light, and the change waits for it.
+constexpr int kBeamArrivalMode = 3;
+/// Figures that keep their own animation phase.
+constexpr std::array<int, 2> kOwnPhaseGraphics{118, 230};
 
 /// The container kinds that are three tiles high.
 constexpr std::array kTallContainers{7, 8, 15};
@@ -338,13 +345,21 @@ void FieldManager::ChangeMap(int mapId, int x, int y, int flags, bool fromLoad) 
         GameMain::CaptureFieldState();
         SaveManager::Save(kAutosaveSlot);
     }
+    if (IsBeamArrivalMap() && !_restoring) {
+        LeaderBeamGimmick::Start(kBeamArrivalMode);
+    }
     for (const auto& object : _objects) {
-        if (object->_motionType == MotionType::kAlwaysAnimated) {
+        if (object->_motionType == MotionType::kAlwaysAnimated &&
+            std::ranges::count(kOwnPhaseGraphics, object->_graphic) == 0) {
             object->_frameCounter = object->_objectId & 1;
         }
     }
     _restoring = false;
     _neighbourOrderFix = _tileMap->mapName == field_map_names::kCrowdedMarket;
+}
+
+bool FieldManager::IsBeamArrivalMap() const {
+    return _mapData && (_mapData->value1 & kKindBits) == kBeamArrivalKind;
 }
 
 void FieldManager::PlayArrivalMusic(int mapId, int flags) {

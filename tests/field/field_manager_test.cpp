@@ -12,6 +12,7 @@
 #include "engine/scene/scene_object.h"
 #include "field/field_map_names.h"
 #include "field/gimmicks/leader_drop_gimmick.h"
+#include "field/gimmicks/screen_effect_gimmicks.h"
 #include "field/gimmicks/stripe_wipe_gimmick.h"
 #include "field/gimmicks/tile_gimmicks.h"
 #include "field/objects/field_object_script_runner.h"
@@ -21,6 +22,7 @@
 #include "render/screen_manager.h"
 #include "render/sprites/character_sprite.h"
 #include "sound/audio_manager.h"
+#include "storage/field_map_data.h"
 #include "storage/file_util.h"
 #include "storage/save/save_manager.h"
 #include "storage/text_line_tables.h"
@@ -372,6 +374,27 @@ TEST_F(FieldTest, WhatAChestHoldsDecidesTheScriptThatItStarts) {
             RunUntil([] { return !GameMain::IsEventRunning(); }, 60);
         }
     }
+}
+
+TEST_F(FieldTest, OnABeamArrivalMapTheMapChangeWaitsForTheBeam) {
+    EnterMap("village", 30, 25, Facing::kDown);
+    FieldMapData& record = *Field().GetMapData();
+    for (const bool beamMap : {false, true}) {
+        record.value1 = beamMap ? 26 : 0;
+        for (const FieldState state : {FieldState::MapChangeRequested, FieldState::FadingIn}) {
+            ScreenManager::FadeInFromBlack(0);
+            LeaderBeamGimmick::Start(LeaderBeamGimmick::Mode::kColouring);
+            Field().SetState(state);
+            Field().Update();
+            EXPECT_EQ(Field().GetState() == state, beamMap) << static_cast<int>(state);
+            Field().SetGimmick(nullptr);
+            Field().SetState(state);
+            Field().Update();
+            EXPECT_NE(Field().GetState(), state) << "without the beam it goes on";
+        }
+    }
+    record.value1 = 0;
+    Field().SetState(FieldState::Walking);
 }
 
 TEST_F(FieldTest, OnShelvesAChestOpensOnlyForALeaderFacingUp) {
