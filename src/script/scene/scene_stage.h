@@ -19,6 +19,7 @@ class DisplayObject;
 class MapModel;
 class ScreenEffectPlayer;
 struct SceneRequest;
+struct TrackStep;
 
 /// Where a command wants something placed: a slot, one of its model's anchors, and an offset.
 struct SceneValue {
@@ -117,6 +118,29 @@ public:
     void PlayLeaderStep();
     /// The three members and the enemy of the shift table move 160 pixels and keep the new places.
     void ShiftFormation(bool left);
+
+    // ---- The exits of the closing scenes of some battles (scene_stage_exits.cpp).
+
+    /// Frames that the exits of a member and an enemy wait before they set off.
+    static constexpr int kEntryDelayFrames = 25;
+    /// Enemy slot `index` waits, then runs 480 pixels off to the right.
+    void MoveModelOffRight(int index);
+    /// Three members and an enemy run right, dash far left, wait and come back across; `nextPhase` runs as each
+    /// arrives.
+    void PlayStaggeredExit(const std::function<void()>& nextPhase);
+    /// The same four wait, then fall back six sevenths of the screen to the left; `nextState` runs near the end.
+    void PlayStaggeredRetreat(const std::function<void()>& nextState);
+    /// The first enemy speeds off to the left; `nextPhase` runs just before it is gone.
+    void MoveModelZeroOff(const std::function<void()>& nextPhase);
+    /// The leader spins down off the bottom of the screen.
+    void MemberZeroSpinOut();
+    /// The second enemy drops off the lower right.
+    void ModelOneDrop();
+    /// The first enemy rises off the top.
+    void ModelZeroRise();
+    /// The second enemy swoops across the screen and off to the left, the leader riding above it.
+    void ModelOneFlight();
+    void MemberZeroFlight();
 
     // ---- How the enemies come on (scene_stage_model_entries.cpp).
 
@@ -275,6 +299,10 @@ private:
     /// One count of the pause once the members are home; true when it wraps.
     bool SettleCount();
     bool StepFormationJumps(int formation, bool entering);
+    /// The slot's track replaced by these steps from where it stands.
+    std::vector<TweenStep*> BuildSlotTrack(int slot, const std::vector<TrackStep>& steps);
+    /// The swoop of the flights, shifted for a rider; a sound of category 2 at its start, or none.
+    void FlyAcross(int slot, engine::Vec2 shift, int sound);
 
     const SceneRequest* _current = nullptr;
 };

@@ -254,5 +254,62 @@ TEST_F(StagedSequenceTest, AJoiningMemberRunsInAndThePartyJumpsIntoTheNewFormati
     EXPECT_LE(alone, 24);
 }
 
+TEST_F(StagedSequenceTest, TheClosingExitsTakeTheirUnitsWhereTheyEndAndHandOverOnTheirFrames) {
+    struct Case {
+        const char* name;
+        std::function<void(SceneStage&, const std::function<void()>&)> start;
+        int slot;
+        std::function<engine::Vec2(engine::Vec2)> end;
+        int handOvers;
+    };
+    const float flightTop = 2160.0F / 7.0F;
+    const std::vector<Case> cases{
+        {"off right", [](SceneStage& s, const auto&) { s.MoveModelOffRight(0); }, 10,
+         [](engine::Vec2 p) { return p + engine::Vec2(480, 0); }, 0},
+        {"staggered exit", [](SceneStage& s, const auto& next) { s.PlayStaggeredExit(next); }, 1,
+         [](engine::Vec2 p) { return p + engine::Vec2(960, 0); }, 4},
+        {"staggered retreat", [](SceneStage& s, const auto& next) { s.PlayStaggeredRetreat(next); }, 10,
+         [](engine::Vec2 p) { return p + engine::Vec2(-6.0F * 960.0F / 7.0F, 0); }, 4},
+        {"first enemy off", [](SceneStage& s, const auto& next) { s.MoveModelZeroOff(next); }, 10,
+         [](engine::Vec2 p) { return p + engine::Vec2(-960, 0); }, 1},
+        {"spin out", [](SceneStage& s, const auto&) { s.MemberZeroSpinOut(); }, 0,
+         [](engine::Vec2) { return engine::Vec2(320, 607.5F); }, 0},
+        {"drop", [](SceneStage& s, const auto&) { s.ModelOneDrop(); }, 11,
+         [](engine::Vec2 p) { return p + engine::Vec2(320, 405); }, 0},
+        {"rise", [](SceneStage& s, const auto&) { s.ModelZeroRise(); }, 10,
+         [](engine::Vec2 p) { return p + engine::Vec2(0, -540); }, 0},
+        {"enemy flight", [](SceneStage& s, const auto&) { s.ModelOneFlight(); }, 11,
+         [&](engine::Vec2) { return engine::Vec2(-192, flightTop); }, 0},
+        {"rider flight", [](SceneStage& s, const auto&) { s.MemberZeroFlight(); }, 0,
+         [&](engine::Vec2) { return engine::Vec2(-224, flightTop - 182); }, 0},
+    };
+    for (const Case& c : cases) {
+        const auto homes = Stage()._slotBasePositions;
+        for (int slot = 0; slot < SceneStage::kSlotCount; ++slot) {
+            Stage()._slotPositions[static_cast<std::size_t>(slot)] =
+                engine::Vec2(homes[static_cast<std::size_t>(slot)]);
+        }
+        const engine::Vec2 start = Stage()._slotPositions[static_cast<std::size_t>(c.slot)];
+        int handOvers = 0;
+        c.start(Stage(), [&] { ++handOvers; });
+        std::vector<int> spinPoses;
+        for (int frame = 0; frame < 260; ++frame) {
+            StageFrame();
+            spinPoses.push_back(Stage()._unitStates[0]);
+        }
+        const engine::Vec2 end = Stage()._slotPositions[static_cast<std::size_t>(c.slot)];
+        const engine::Vec2 expected = c.end(start);
+        EXPECT_NEAR(end.x, expected.x, 0.01) << c.name;
+        EXPECT_NEAR(end.y, expected.y, 0.01) << c.name;
+        EXPECT_EQ(handOvers, c.handOvers) << c.name;
+        if (std::string_view(c.name) == "spin out") {
+            EXPECT_EQ(Stage()._slotTurn[0], 0) << "the leader lands upright";
+            EXPECT_TRUE(std::ranges::all_of(spinPoses, [](int pose) { return pose % 3 == 0 && pose <= 6; }))
+                << "the spin turns through poses 0, 3 and 6";
+        }
+    }
+    EXPECT_EQ(TakeErrorCount(), 0);
+}
+
 }  // namespace
 }  // namespace ember::test
