@@ -28,6 +28,8 @@ long PeakMemoryKiB() {
 }
 
 constexpr double kMillisecondsPerSecond = 1000;
+/// How often the peak memory is noted, so that growth over a long run shows.
+constexpr std::size_t kFramesPerMemorySample = 1000;
 /// Frames slower than this are listed one by one.
 constexpr float kSlowFrameMs = 16;
 
@@ -85,6 +87,9 @@ void Session::RecordFrame(double start, double end) {
         return;
     }
     _frames.push_back({static_cast<float>((end - start) * kMillisecondsPerSecond), fading, sceneChanged});
+    if (_frames.size() % kFramesPerMemorySample == 0) {
+        _peakMemoryTrend.push_back(PeakMemoryKiB());
+    }
 }
 
 std::vector<bool> Session::ExcusedFrames() const {
@@ -160,6 +165,7 @@ std::string Session::DescribeStats() const {
         {"materials", live.materials},
         {"textures", live.textures},
         {"peakMemoryKiB", PeakMemoryKiB()},
+        {"peakMemoryKiBEveryThousandFrames", _peakMemoryTrend},
     };
     return stats.dump(2) + "\n";
 }

@@ -54,6 +54,7 @@ private:
     double _startupMs = -1;    ///< From the GL context to the end of the first frame.
     std::string _sceneKey;     ///< The map and whether a battle runs, after the last frame.
     std::vector<FrameRecord> _frames;
+    std::vector<long> _peakMemoryTrend;  ///< The peak so far, after each thousand frames.
 };
 
 }  // namespace playtest
