@@ -228,6 +228,7 @@ void BattleCommandMenu::ShowAll(bool visible) {
     _parts->backButton.SetVisible(visible);
     _parts->leaveButton.SetVisible(visible);
     _parts->choiceWindow.SetVisible(visible);
+    _parts->captionWindow.SetVisible(false);
     ShowBarButtons(visible, visible);
     if (!visible) {
         _cursorRowText.clear();

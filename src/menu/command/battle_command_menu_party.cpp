@@ -438,8 +438,11 @@ void BattleCommandMenu::DrawPlanList() {
     KeepCursorVisible();
     SizeFrame();
     _parts->listFrame.SetVisible(true);
-    _parts->title.SetText(StatusPagesController::Parts::ModeName(GameMain::Progress()._formation));
-    _parts->title.SetVisible(true);
+    // The caption names the formation that the party stands in now.
+    _parts->title.SetVisible(false);
+    _parts->captionWindow.SetEntryText(GameMain::Progress()._formation);
+    _parts->captionWindow.SetVisible(true);
+    _parts->captionWindow.Draw();
     _parts->helpBox.SetVisible(false);
     _parts->points.SetVisible(false);
     _parts->backButton.MoveToRow(0);

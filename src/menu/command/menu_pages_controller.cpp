@@ -524,6 +524,7 @@ void MenuPagesController::HideParts() {
     _parts->points.SetVisible(false);
     _parts->title.SetVisible(false);
     _parts->HideBack();
+    _parts->captionWindow.SetVisible(false);
     ShowBarButtons(false, false);
 }
 

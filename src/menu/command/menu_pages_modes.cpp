@@ -170,9 +170,10 @@ void MenuPagesController::DrawModeList() {
     _parts->listFrame.SetVisible(true);
     _parts->listFrame.Draw();
     // The caption names the formation that the party stands in now.
-    _parts->title.SetText(StatusPagesController::Parts::ModeName(GameMain::Progress()._formation));
-    _parts->title.SetVisible(true);
-    _parts->title.Draw();
+    _parts->title.SetVisible(false);
+    _parts->captionWindow.SetEntryText(GameMain::Progress()._formation);
+    _parts->captionWindow.SetVisible(true);
+    _parts->captionWindow.Draw();
     _parts->backButton.MoveToRow(0);
     _parts->backButton.SetVisible(true);
     _parts->backButton.Update();

@@ -9,6 +9,7 @@
 
 #include "engine/math/vector.h"
 #include "menu/command/battle_status_display.h"
+#include "menu/command/menu_caption_panels.h"
 #include "menu/command/menu_touch_areas.h"
 #include "menu/command/status_help_box.h"
 #include "menu/command/status_pages_controller.h"
@@ -34,9 +35,10 @@ struct StatusPagesController::Parts {
     MenuPageWidgetSlot leaveButton;
     ChoiceListWindow choiceWindow;
     std::array<std::string, 2> choiceNames{"battle_leave_yes", "battle_leave_no"};
-    WindowFrame refusalFrame;
+    /// The notice that the special command is barred, and the caption of the formation pages.
+    MenuHeaderPanel noticePanel;
+    MenuCaptionWindow captionWindow;
     bool loaded = false;
-    bool refusalVisible = false;
 
     Parts();
     bool IsLoaded() const { return loaded; }
@@ -47,7 +49,7 @@ struct StatusPagesController::Parts {
     void RemoveTargetButtons() const;
     void RemoveRowButtons() const;
     void HideBack();
-    void ShowRefusal(bool visible) { refusalVisible = visible; }
+    void ShowRefusal(bool visible) { noticePanel.SetVisible(visible); }
     void DrawRefusal();
     /// -1 when the name is none of them.
     int RowOfName(std::string_view name) const;

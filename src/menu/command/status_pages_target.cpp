@@ -24,8 +24,6 @@ constexpr int kAllyKind = 3;
 constexpr int kLivingAllyKind = 7;
 constexpr int kLastTargetKind = 7;
 constexpr engine::Color32 kMarkerColor{255, 214, 120, 255};
-constexpr WindowRect kRefusalRect{145, 5, 300, 60};
-constexpr int kRefusalMessage = 241;
 
 BattleUnit& EnemyAt(int index) {
     return GameMain::Preset().EnemyParty.GetMember(index);
@@ -120,8 +118,8 @@ void StatusPagesController::Parts::Load() {
     backButton.Create();
     leaveButton.Load();
     choiceWindow.Create();
-    refusalFrame.SetStyle(FrameStyle::Dusk);
-    refusalFrame.SetRect(kRefusalRect);
+    noticePanel.Create();
+    captionWindow.Create();
     loaded = true;
 }
 
@@ -134,7 +132,8 @@ void StatusPagesController::Parts::Release() {
     leaveButton.Destroy();
     choiceWindow.Destroy();
     ChoiceListWindow::RemoveItemTouchAreas(choiceNames);
-    refusalFrame.Destroy();
+    noticePanel.Release();
+    captionWindow.Release();
     loaded = false;
 }
 
@@ -156,14 +155,7 @@ void StatusPagesController::Parts::HideBack() {
 }
 
 void StatusPagesController::Parts::DrawRefusal() {
-    if (!refusalVisible) {
-        return;
-    }
-    refusalFrame.SetVisible(true);
-    refusalFrame.Draw(true);
-    ScreenManager::DrawText(MessageTable::GetText(MessageCategory::System, kRefusalMessage),
-                            kRefusalRect.x + kRefusalRect.width / 2, kRefusalRect.y + kRefusalRect.height / 2,
-                            kWindowTextColor, TextFlags::kAppend, TextAlign::Centre, 0.9F, TextAnchor::Middle);
+    noticePanel.Draw();
 }
 
 int StatusPagesController::Parts::RowOfName(std::string_view name) const {

@@ -164,6 +164,7 @@ TEST_F(BattleCommandMenuTest, TheSpecialCommandWhileLeavingIsBarredShowsANoticeA
     PressKey("Return");
     ASSERT_EQ(Menu().GetPage(), Page::PartyNotice);
     RunFrames(2);
+    Screenshot("battle_command_notice");
     PressKey("Down");
     EXPECT_EQ(Menu().GetPage(), Page::PartyCommand);
     // A party action that the party's points do not cover is refused, and the page stays.
