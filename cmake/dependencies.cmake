@@ -15,3 +15,5 @@ pkg_check_modules(GLES REQUIRED IMPORTED_TARGET glesv2)
 pkg_check_modules(STB REQUIRED IMPORTED_TARGET stb)
 pkg_check_modules(IMGUI REQUIRED IMPORTED_TARGET imgui)
 pkg_check_modules(TREMOR REQUIRED IMPORTED_TARGET vorbisidec)
+# The decoder's own page and packet layer, which the driver's loop of a streamed material works on directly.
+pkg_check_modules(OGG REQUIRED IMPORTED_TARGET ogg)

@@ -21,7 +21,7 @@ target_link_libraries(engine PRIVATE PkgConfig::SDL2 PkgConfig::GLES PkgConfig::
 
 add_project_library(sound_driver)
 target_include_directories(sound_driver PUBLIC "${CMAKE_SOURCE_DIR}/src/sound_driver/include")
-target_link_libraries(sound_driver PRIVATE PkgConfig::TREMOR)
+target_link_libraries(sound_driver PRIVATE PkgConfig::TREMOR PkgConfig::OGG)
 
 # File layouts and vocabularies that the game and the content builder must agree on.
 add_project_library(formats)

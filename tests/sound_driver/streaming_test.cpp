@@ -4,6 +4,7 @@
 #include <cmath>
 #include <fstream>
 
+#include "content/tool_runner.h"
 #include "engine/platform/files.h"
 #include "sound_driver/banks/audio_stream.h"
 #include "sound_driver/driver_fixture.h"
@@ -228,7 +229,7 @@ protected:
         zohtSoundSetPanning(sound, -0.5f, 0.0f);
         _sound = sound;
         std::vector<std::int16_t> left;
-        for (int block = 0; block < 400 && std::ssize(left) < frames; ++block) {
+        for (int block = 0; block < 800 && std::ssize(left) < frames; ++block) {
             Update();
             const std::vector<std::int16_t> samples = Channel(Render(), 0);
             left.insert(left.end(), samples.begin(), samples.end());
@@ -284,6 +285,51 @@ TEST_F(StreamedPlayback, StreamedAndOnMemoryCopiesSoundTheSameForEachCodecAcross
         StopAndWait();
         EXPECT_EQ(zohtBankDestroy(streamed, false), ZOHT_OK);
     }
+}
+
+/// Ogg Vorbis of these samples, as oggenc makes it.
+std::vector<std::uint8_t> EncodeVorbis(const std::vector<std::int16_t>& samples) {
+    static engine::TemporaryFolder cache;
+    const auto* raw = reinterpret_cast<const std::uint8_t*>(samples.data());
+    const engine::Bytes pcm(raw, raw + samples.size() * sizeof(std::int16_t));
+    const engine::Bytes wave = content::RunTool(
+        {.command = {"sox", "-t", "raw", "-r", "32000", "-e", "signed", "-b", "16", "-c", "1", "tone.raw", "tone.wav"},
+         .inputs = {{"tone.raw", pcm}},
+         .output = "tone.wav"},
+        cache.Path());
+    return content::RunTool({.command = {"oggenc", "-Q", "-q", "5", "-o", "tone.ogg", "tone.wav"},
+                             .inputs = {{"tone.wav", wave}},
+                             .output = "tone.ogg"},
+                            cache.Path());
+}
+
+TEST_F(StreamedPlayback, StreamedOggVorbisLoopsAsItDoesFromMemory) {
+    // Noise over a tone, which the encoder cannot squeeze into a few pages: its loop is longer than the ring.
+    std::vector<std::int16_t> tone = Cosine(64000);
+    std::uint32_t noise = 12345;
+    for (std::int16_t& sample : tone) {
+        noise = noise * 1103515245u + 12345u;
+        sample = static_cast<std::int16_t>(sample / 2 + static_cast<int>(noise >> 20) - 2048);
+    }
+    const MaterialLoop loop{.start = 16000, .end = 63999};
+    const std::vector<std::uint8_t> bytes = MaterialBank(PackOggVorbis(EncodeVorbis(tone), loop));
+    constexpr int kFrames = 4 * 64000;
+    const std::vector<std::int16_t> onMemory = Hear(CreateBank(bytes), kFrames);
+    StopAndWait();
+    const ZohtHandle streamed = CreateStreamBank(bytes, 32768);
+    const std::vector<std::int16_t> fromFile = Hear(streamed, kFrames);
+    ASSERT_EQ(fromFile.size(), onMemory.size());
+    // The same decoder gives the same samples up to the loop's first turn; after it, the two ways back to the loop's
+    // start (a seek, and a restart on a page before it) agree but for rounding.
+    EXPECT_TRUE(std::equal(fromFile.begin(), fromFile.begin() + 64000, onMemory.begin()));
+    int largest = 0;
+    for (std::size_t index = 0; index < fromFile.size(); ++index) {
+        largest = std::max(largest, std::abs(fromFile[index] - onMemory[index]));
+    }
+    EXPECT_LE(largest, 64);
+    StopAndWait();
+    EXPECT_EQ(Hear(streamed, kFrames), fromFile) << "played again";
+    StopAndWait();
 }
 
 TEST_F(StreamedPlayback, AMaterialWithoutALoopPlaysToItsEndAndLetsTheBankGo) {

@@ -186,8 +186,10 @@ bool StreamingBank::AudioStream::ByteOffsetOf(std::int64_t sample, std::int64_t&
             if (extra.version < 2 || entry >= extra.seekEntryCount) {
                 return false;
             }
-            offset = material.ExtraData().From(extra.seekTableOffset).Element<std::int32_t>(entry);
-            return offset >= 0;
+            // The table counts from the end of the setup headers with which the data begins.
+            const auto fromHeaders = material.ExtraData().From(extra.seekTableOffset).Element<std::int32_t>(entry);
+            offset = std::int64_t{extra.setupSize} + fromHeaders;
+            return fromHeaders >= 0;
         }
         case Codec::Hca: {
             const auto extra = material.ExtraData().Read<SABMATERIALHCAEXTRADATA>();
@@ -372,13 +374,18 @@ bool StreamingBank::AudioStream::PlanRead(StreamingBankCallback::READ_REQUEST_PA
     std::int64_t size = std::min(_ringSize - buffered, _ringSize - place);
     if (Loops() && _enableLoop) {
         size = std::min(size, _loopEndPos - _filePos);
+        // One seam at a time: the second turn waits until the reader has stepped over the first.
+        if (_loopEndMark != kNone) {
+            size = std::min(size, _loopEndPos - _filePos - 1);
+        }
     }
     size = std::min(size, _dataEnd - _filePos);
     if (size < 1) {
         return false;
     }
-    // A new start fills the whole ring at once; afterwards the reader may wait until half of it has played.
-    const bool newStart = _state == State::NewPosition || _state == State::Prepared;
+    // A new start fills the whole ring at once; afterwards the reader may wait until half of it has played. So does a
+    // pending loop seam, so that a decoder that starts over there finds the loop's start at hand.
+    const bool newStart = _state == State::NewPosition || _state == State::Prepared || _loopEndMark != kNone;
     request = {.dest = _ring + place,
                .size = static_cast<std::int32_t>(size),
                .fileOffset = static_cast<std::int32_t>(_filePos),
@@ -470,6 +477,16 @@ bool StreamingBank::AudioStream::IsDataEnd() const {
 bool StreamingBank::AudioStream::IsLoopEnd() const {
     const Lock lock(_mutex);
     return _loopEndMark != kNone && _readPos >= _loopEndMark;
+}
+
+ZohtStatus StreamingBank::AudioStream::RewindToLoopStart() {
+    const Lock lock(_mutex);
+    if (_state < State::NewPosition || !Loops()) {
+        return ZOHT_REFUSED;
+    }
+    Reset(_loopStartPos);
+    _state = State::NewPosition;
+    return ZOHT_OK;
 }
 
 bool StreamingBank::AudioStream::IsTail(std::int32_t ready) const {

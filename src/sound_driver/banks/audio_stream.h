@@ -50,6 +50,8 @@ public:
     /// Whether `ready` bytes are all that is left of the data.
     bool IsTail(std::int32_t ready) const;
     void StepOverLoopEnd();
+    /// Reads again from the loop's start into an empty ring, for a decoder that must start over there.
+    ZohtStatus RewindToLoopStart();
     /// The material's header and extra data; empty while it is being read.
     AudioBinaryFile::Material GetMaterialData() const;
     const std::uint8_t* GetBufferReadAddr() const;

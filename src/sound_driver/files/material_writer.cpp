@@ -269,8 +269,19 @@ BankMaterial PackOggVorbis(std::span<const std::uint8_t> ogg, std::optional<Mate
     }
     extra.seekEntryCount = static_cast<std::uint32_t>(seekTable.size());
     if (loop) {
-        extra.loopStartByte = static_cast<std::uint32_t>(pageStartFor(loop->start));
-        extra.loopEndByte = static_cast<std::uint32_t>(pageStartFor(loop->end));
+        // A reader that turns back at the loop's end restarts its decoder on a page that ends at or before the loop's
+        // first sample, and decodes on from there; the loop's bytes end with the page that holds its last sample.
+        std::size_t restart = firstAudioPage;
+        for (std::size_t page = firstAudioPage; page < pages.size(); ++page) {
+            if (pages[page].granule >= 0 && pages[page].granule <= loop->start) {
+                restart = page;
+            }
+        }
+        extra.loopStartByte = static_cast<std::uint32_t>(pages[restart].offset);
+        const std::size_t last = pageStartFor(std::int64_t{loop->end} + 1);
+        const auto after =
+            std::find_if(pages.begin(), pages.end(), [last](const OggPage& page) { return page.offset > last; });
+        extra.loopEndByte = static_cast<std::uint32_t>(after != pages.end() ? after->offset : ogg.size());
     }
     material.extra = BytesOf(extra);
     material.extra.resize(extra.seekTableOffset);

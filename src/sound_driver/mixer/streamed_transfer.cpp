@@ -5,6 +5,7 @@
 #include "sound_driver/control/environment.h"
 #include "sound_driver/mixer/hca_transfer.h"
 #include "sound_driver/mixer/transfer.h"
+#include "sound_driver/mixer/vorbis_transfer.h"
 
 namespace QARN::Sd::Driver {
 namespace {
@@ -128,6 +129,8 @@ std::unique_ptr<Transfer> CreateStreamedForCodec(const Transfer::Material& mater
             return std::make_unique<StreamedPcmTransfer>(material, stream);
         case Codec::MsAdpcm:
             return std::make_unique<StreamedMsAdpcmTransfer>(material, stream);
+        case Codec::OggVorbis:
+            return std::make_unique<StreamedVorbisTransfer>(material, stream);
         case Codec::Hca:
             return std::make_unique<HcaTransfer>(material, Environment::GetScrambleTable(), &stream);
         default:

@@ -1,5 +1,8 @@
 #include "sound_driver/mixer/vorbis_transfer.h"
 
+#include "sound_driver/banks/audio_stream.h"
+#include "sound_driver/codecs/vorbis_seek.h"
+
 #include <algorithm>
 #include <cerrno>
 
@@ -63,6 +66,117 @@ int VorbisTransfer::SeekCallback(void* self, ogg_int64_t offset, int whence) {
 
 long VorbisTransfer::TellCallback(void* self) {
     return static_cast<long>(static_cast<VorbisTransfer*>(self)->_readOffset);
+}
+
+// Streamed --------------------------------------------------------------------------------------------------------
+
+StreamedVorbisTransfer::StreamedVorbisTransfer(const Material& material, StreamingBank::AudioStream& stream)
+    : Transfer(material), _stream(stream), _extra(material.ExtraData().Read<SABMATERIALOGGVORBISEXTRADATA>()) {}
+
+StreamedVorbisTransfer::~StreamedVorbisTransfer() {
+    if (_isOpen) {
+        ov_clear(&_file);
+    }
+    _stream.ResetActiveVoice(static_cast<const Transfer*>(this));
+}
+
+bool StreamedVorbisTransfer::Seek(std::int64_t sample) {
+    return sample <= 0 || _stream.SeekSample(sample, false) != ZOHT_OUT_OF_RANGE;
+}
+
+std::int64_t StreamedVorbisTransfer::StartSample(std::int64_t /*requested*/) const {
+    return _stream.GetSeekSample();
+}
+
+// The data begins with the setup headers, which the stream also keeps beside the material's record: the decoder
+// takes them from there, and a ring that starts at the data's beginning passes over its own copy.
+bool StreamedVorbisTransfer::Open() {
+    if (_extra.version < 2 || _extra.setupSize == 0) {
+        return false;
+    }
+    const FileView headers = _material.Data().First(_extra.setupSize);
+    if (headers.Size() != _extra.setupSize) {
+        return false;
+    }
+    const auto setup = static_cast<std::int32_t>(_extra.setupSize);
+    if (_stream.GetSeekSample() == 0 && _stream.GetReservableSize() >= setup) {
+        _stream.ReserveBuffer(setup);
+        _stream.ResolveBuffer(setup);
+    }
+    const ov_callbacks callbacks{.read_func = ReadCallback};
+    _isOpen = ov_open_callbacks(this, &_file, reinterpret_cast<const char*>(headers.Data()),
+                                static_cast<long>(headers.Size()), callbacks) == 0;
+    return _isOpen && ov_info(&_file, 0)->channels == Channels();
+}
+
+bool StreamedVorbisTransfer::RestartLoop() {
+    if (!_restartPending) {
+        // What is left before the loop's end belongs to the page that was already heard to its end.
+        for (std::int32_t rest = _stream.GetReservableSize(); !_stream.IsLoopEnd() && rest > 0;
+             rest = _stream.GetReservableSize()) {
+            _stream.ReserveBuffer(rest);
+            _stream.ResolveBuffer(rest);
+        }
+        _stream.StepOverLoopEnd();
+    } else if (_stream.GetFillRate() < 1.0f) {
+        return false;
+    }
+    _restartPending = !zoht_ov_util_reset(_file, _extra.loopStartByte, LoopStart());
+    if (_restartPending) {
+        _stream.RewindToLoopStart();
+    }
+    return !_restartPending;
+}
+
+Transfer::Buffer StreamedVorbisTransfer::NextBuffer(bool looping) {
+    auto* output = reinterpret_cast<char*>(_buffers.Next(Channels()).data());
+    const auto capacity = static_cast<long>(kBufferFrames * FrameBytes());
+    long filled = 0;
+    while (filled == 0 && (!_restartPending || RestartLoop())) {
+        long wanted = capacity;
+        if (looping) {
+            wanted = std::clamp<long>((LoopLimit() - ov_pcm_tell(&_file)) * static_cast<long>(FrameBytes()),
+                                      static_cast<long>(FrameBytes()), capacity);
+        }
+        int link = 0;
+        const long bytes = ov_read(&_file, output, static_cast<int>(wanted), &link);
+        if (bytes == OV_HOLE) {
+            continue;
+        }
+        if (bytes < 0) {
+            return {};
+        }
+        if (bytes == 0) {
+            break;
+        }
+        filled = bytes;
+        if (looping && ov_pcm_tell(&_file) >= LoopLimit()) {
+            RestartLoop();
+        }
+    }
+    if (filled > 0) {
+        return {_buffers.Filled(static_cast<std::size_t>(filled))};
+    }
+    if (!looping && _stream.IsDataEnd()) {
+        return {};
+    }
+    // A late ring gives a whole buffer of silence.
+    std::fill_n(output, capacity, 0);
+    return {_buffers.Filled(static_cast<std::size_t>(capacity))};
+}
+
+// The loop's end is a wall: the decoder turns back at it once it has played the loop's last sample.
+std::size_t StreamedVorbisTransfer::ReadCallback(void* buffer, std::size_t size, std::size_t count, void* self) {
+    StreamingBank::AudioStream& stream = static_cast<StreamedVorbisTransfer*>(self)->_stream;
+    const auto wanted = static_cast<std::int32_t>(std::min<std::size_t>(size * count, INT32_MAX));
+    const std::int32_t ready = std::min(stream.GetReservableSize(), wanted);
+    if (ready > 0) {
+        std::copy_n(stream.GetBufferReadAddr(), ready, static_cast<std::uint8_t*>(buffer));
+        stream.ReserveBuffer(ready);
+        stream.ResolveBuffer(ready);
+    }
+    errno = 0;
+    return static_cast<std::size_t>(std::max(ready, 0)) / size;
 }
 
 }  // namespace QARN::Sd::Driver
