@@ -52,7 +52,7 @@ public:
         bool IsIntact() const;
         std::string_view GetName() const;
         /// Loops onto itself: its default next section is itself.
-        bool LoopsOnItself() const { return _raw.nextSection == _raw.sectionIndex; }
+        bool LoopsOnItself() const { return int{_raw.nextSection} == int{_raw.sectionIndex}; }
         int LoopLength() const { return _raw.loopEndSample - _raw.loopStartSample; }
         float GetVolume() const;
 

@@ -55,6 +55,9 @@ struct Timing {
     static Timing FromWord(std::uint32_t word);
     std::uint32_t ToWord() const;
 
+    // The comparison that the compiler writes tests its result against a literal 0, which the null check mistakes for
+    // a pointer.
+    // NOLINTNEXTLINE(modernize-use-nullptr)
     auto operator<=>(const Timing&) const = default;
     bool IsZero() const { return *this == Timing{}; }
 
