@@ -17,6 +17,8 @@ struct FigureLayout {
         int shiftX = 0;
         int shiftY = 0;
 
+        // The comparison that the compiler writes tests its result against a literal 0, which the null check mistakes
+        // for a pointer. NOLINTNEXTLINE(modernize-use-nullptr)
         auto operator<=>(const Pose&) const = default;
     };
 

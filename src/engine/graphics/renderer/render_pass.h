@@ -33,6 +33,9 @@ struct ProgramKey {
     SecondLookup second = SecondLookup::None;
     Effect effect = Effect::None;
 
+    // The comparison that the compiler writes tests its result against a literal 0, which the null check mistakes for
+    // a pointer.
+    // NOLINTNEXTLINE(modernize-use-nullptr)
     auto operator<=>(const ProgramKey&) const = default;
 };
 
