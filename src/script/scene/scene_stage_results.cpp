@@ -188,9 +188,7 @@ bool SceneStage::UpdateResultMessages() {
                 if (_resultsStep == kNamesWait) {
                     ++_resultIndex;
                 }
-                _resultsStep = _resultsStep == kSpoilWait    ? kPointsStep
-                               : _resultsStep == kPointsWait ? kNamesStep
-                                                             : kNamesStep;
+                _resultsStep = _resultsStep == kSpoilWait ? kPointsStep : kNamesStep;
             }
             return false;
         default:

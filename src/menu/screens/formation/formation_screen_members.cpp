@@ -148,7 +148,8 @@ void FormationScreen::MoveMembersToFormation() {
 
 void FormationScreen::SetSlotMarker(int member, int formation, int slot) {
     const int modifier = SlotModifier(formation, slot);
-    const int index = kMarkerIndex.at(static_cast<std::size_t>(std::clamp(modifier, -3, 3) + 3));
+    const int position = std::clamp(modifier, -3, 3) + 3;
+    const int index = kMarkerIndex.at(static_cast<std::size_t>(position));
     UiSprite& marker = *_markers.at(member);
     if (index == 0) {
         marker.SetAlpha(0);
