@@ -51,6 +51,8 @@ public:
     void PlayMotion(int motion);
     void StopMotion();
     bool IsMotionIdle() const { return _motionCounter == 0; }
+    /// The motion that plays; 0 for none.
+    int GetMotion() const { return _motion; }
 
     void Update();
     void Draw() override;

@@ -213,6 +213,23 @@ constexpr std::array kBuilt{
     PlayActionSe,
     // The sounds that effects put aside.
     PlaySoundPair,
+    // The targets' reactions by side, and the enemies' model motions.
+    SideReaction,
+    SideReactionMarked,
+    ReactIfEnemyTarget,
+    TargetMotions,
+    TargetMotionsWait,
+    TargetMotionsStop,
+    TargetModelMotion,
+    TargetModelMotionHold,
+    // The party's figures shimmering in the effect palettes.
+    ActorPaletteCycle,
+    ActorPaletteCycleStep,
+    TargetPaletteCycle,
+    TargetPaletteCycleStep,
+    LinkedPaletteCycle,
+    LinkedPaletteCycleStep,
+    TargetGreyFlash,
 };
 
 }  // namespace

@@ -22,9 +22,11 @@
 #include "script/scene/commands/guarded_commands.h"
 #include "script/scene/commands/hit_reaction_commands.h"
 #include "script/scene/commands/large_flash_commands.h"
+#include "script/scene/commands/palette_cycle_commands.h"
 #include "script/scene/commands/pose_commands.h"
 #include "script/scene/commands/screen_fade_commands.h"
 #include "script/scene/commands/script_flow_commands.h"
+#include "script/scene/commands/side_reaction_commands.h"
 #include "script/scene/commands/slot_hit_commands.h"
 #include "script/scene/commands/sound_commands.h"
 #include "script/scene/commands/step_out_commands.h"
@@ -69,7 +71,9 @@ SceneScriptPlayer::SceneScriptPlayer()
       _actorEffects(std::make_unique<ActorEffectCommands>(*this)),
       _animationSprites(std::make_unique<AnimationSpriteCommands>(*this)),
       _afterImages(std::make_unique<AfterImageCommands>(*this)),
-      _targetRecoil(std::make_unique<TargetRecoilCommands>(*this)) {
+      _targetRecoil(std::make_unique<TargetRecoilCommands>(*this)),
+      _sideReactions(std::make_unique<SideReactionCommands>(*this)),
+      _paletteCycles(std::make_unique<PaletteCycleCommands>(*this)) {
     _scriptFlow->Register(_commands);
     _actorMoves->Register(_commands);
     _poses->Register(_commands);
@@ -90,6 +94,8 @@ SceneScriptPlayer::SceneScriptPlayer()
     _animationSprites->Register(_commands);
     _afterImages->Register(_commands);
     _targetRecoil->Register(_commands);
+    _sideReactions->Register(_commands);
+    _paletteCycles->Register(_commands);
     _stage._screenEffects = _screenEffects.get();
 }
 

@@ -40,6 +40,8 @@ class StepOutCommands;
 class LargeFlashCommands;
 class EffectRunnerCommands;
 class CueRepeatCommands;
+class PaletteCycleCommands;
+class SideReactionCommands;
 class ActorEffectCommands;
 class AnimationSpriteCommands;
 class AfterImageCommands;
@@ -172,6 +174,7 @@ public:
     const CommandTable& Commands() const { return _commands; }
     UnitEventGroup& Results() { return _unitSpritePass; }
     const AfterImageCommands& AfterImages() const { return *_afterImages; }
+    const PaletteCycleCommands& PaletteCycles() const { return *_paletteCycles; }
 
     /// Models that play once over the stage and vanish.
     OneShotModelList& OneShotModels() { return _oneShotModels; }
@@ -327,6 +330,8 @@ private:
     std::unique_ptr<AnimationSpriteCommands> _animationSprites;
     std::unique_ptr<AfterImageCommands> _afterImages;
     std::unique_ptr<TargetRecoilCommands> _targetRecoil;
+    std::unique_ptr<SideReactionCommands> _sideReactions;
+    std::unique_ptr<PaletteCycleCommands> _paletteCycles;
 };
 
 }  // namespace ember

@@ -8,6 +8,7 @@
 #include "data/battle/scene_request.h"
 #include "engine/platform/errors.h"
 #include "render/display/display_object.h"
+#include "script/scene/commands/palette_cycle_commands.h"
 #include "script/scene/scene_command_names.h"
 #include "script/scene/scene_script_player.h"
 #include "text/styles/text_style_tables.h"
@@ -124,6 +125,7 @@ bool SceneScriptPlayer::FinishEventScript() {
         return false;
     }
     _pauseFlag = false;
+    _paletteCycles->ForgetGreyFlash();
     TextStyleTables::ReleaseCaches();
     for (auto& slot : _stage._slots) {
         if (slot) {

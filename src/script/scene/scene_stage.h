@@ -212,6 +212,12 @@ public:
     Palette GetParticipantPalette(int slot, bool actors) const;
     /// Every figure shows its own colours again. Gives the number of figure slots.
     int RestoreSpritePalettes();
+    /// The colours that the slot's figure shows now, entry 0 clear. Throws ScriptError for a slot without a figure.
+    Palette BuildPaletteIndexTable(int slot) const;
+    /// The slot's figure shows these colours; a slot without a figure is left alone.
+    void ApplySlotPalette(int slot, const Palette& colours);
+    /// The tint that stands for an effect palette on a figure whose colours a timed blend holds.
+    static engine::Color GetTintColor(int palette);
 
     // ---- The action being shown.
 
@@ -251,6 +257,9 @@ public:
     std::array<bool, kSlotCount> _slotFlagsB{};
     std::array<bool, kSlotCount> _slotFlagsC{};
     std::array<bool, kSlotCount> _slotFlagsD{};
+    /// A timed blend holds the figure's colours: palette commands leave them alone and set the tint instead.
+    std::array<bool, kSlotCount> _paletteBlendActive{};
+    std::array<engine::Color, kSlotCount> _slotTints{};
     /// The figures' hit-point states: 0 fine, 1 low, 2 down.
     std::array<int, kSlotCount> _slotConditions{};
     std::array<std::unique_ptr<CharacterSprite>, kSideSlots> _characterSprites;

@@ -84,6 +84,40 @@ Palette SceneStage::GetParticipantPalette(int slot, bool actors) const {
     return colours;
 }
 
+Palette SceneStage::BuildPaletteIndexTable(int slot) const {
+    const CharacterSprite* sprite = Sprite(slot);
+    if (sprite == nullptr || !sprite->_image) {
+        throw ScriptError(fmt::format("slot {} shows no figure", slot));
+    }
+    Palette colours = sprite->_image->GetFigurePalette();
+    colours[0] = engine::Color32{};
+    return colours;
+}
+
+void SceneStage::ApplySlotPalette(int slot, const Palette& colours) {
+    CharacterSprite* sprite = Sprite(slot);
+    if (sprite != nullptr && sprite->_image) {
+        sprite->_image->UpdatePalette(colours);
+    }
+}
+
+engine::Color SceneStage::GetTintColor(int palette) {
+    switch (palette) {
+        case 0:
+        case 1:
+            return {1, 1, 1, 1};
+        case 2:
+        case 4:
+            return {1, 0, 0, 1};
+        case 3:
+            return {0, 1, 1, 1};
+        case 5:
+            return {1, 0.92156863F, 0.015686275F, 1};
+        default:
+            return {0, 0, 0, 1};
+    }
+}
+
 int SceneStage::RestoreSpritePalettes() {
     for (int slot = 0; slot < kSideSlots; ++slot) {
         CharacterSprite* sprite = Sprite(slot);

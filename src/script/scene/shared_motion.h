@@ -24,6 +24,8 @@ struct SharedMotion {
     int _alternatePoseFrame = 0;
     /// The actor walks to the right, so its poses face that way.
     bool _actorWalkRight = false;
+    /// Frames of a figure's palette cycle or fade; a start sets it to 0 and each pass adds 1 before using it.
+    int _paletteFrame = 0;
 };
 
 }  // namespace ember
