@@ -40,11 +40,7 @@ constexpr int kNoSightRange = 1800;  ///< This event number makes a figure reach
 constexpr int kMovementPacedAnimated = 30;
 constexpr int kAutosaveSlot = 0;
 
-/// The flags word of a map's record.
-constexpr int kMenuLocked = 0x04;
-constexpr int kWraps = 0x80;
-constexpr int kKindBits = 0x1E;
-constexpr int kBeamArrivalKind = 26;  ///< The party arrives down a beam of light, and the change waits for it.
+/// The beam of a beam arrival only brings the leader's colours back; the change waits for it.
 constexpr int kBeamArrivalMode = 3;
 /// Figures that keep their own animation phase.
 constexpr std::array<int, 2> kOwnPhaseGraphics{118, 230};
@@ -292,10 +288,10 @@ void FieldManager::ChangeMap(int mapId, int x, int y, int flags, bool fromLoad) 
     _mapData.reset();
     if (entry.id != -1) {
         _mapData = FieldMapData::Parse(entry.id);
-        _touchButtons->SetMenuButtonEnabled((_mapData->value1 & kMenuLocked) == 0);
+        _touchButtons->SetMenuButtonEnabled((_mapData->value1 & FieldMapData::kMenuLocked) == 0);
         ApplyEdgeLinkLines();
         _touchButtons->SetActionButtonEnabled(_mapData->packedValue != 0);
-        if ((_mapData->value1 & kWraps) != 0) {
+        if ((_mapData->value1 & FieldMapData::kWraps) != 0) {
             _tileMap->wrapX = true;
         }
         PlaceMapObjects();
@@ -359,7 +355,7 @@ void FieldManager::ChangeMap(int mapId, int x, int y, int flags, bool fromLoad) 
 }
 
 bool FieldManager::IsBeamArrivalMap() const {
-    return _mapData && (_mapData->value1 & kKindBits) == kBeamArrivalKind;
+    return _mapData && (_mapData->value1 & FieldMapData::kKindBits) == FieldMapData::kBeamArrival;
 }
 
 void FieldManager::PlayArrivalMusic(int mapId, int flags) {

@@ -92,6 +92,12 @@ struct FieldMapData {
     /// Four values of the palette table's second word table. Throws std::out_of_range beyond it.
     static MapQuad GetTileEntry(int index);
 
+    /// Bits of `value1`, the record's flags word.
+    static constexpr int kMenuLocked = 0x04;
+    static constexpr int kWraps = 0x80;
+    static constexpr int kKindBits = 0x1E;
+    static constexpr int kBeamArrival = 26;  ///< In the kind bits: the party arrives down a beam of light.
+
     static constexpr bool AnyBits(int value, int mask) { return (value & mask) != 0; }
     static constexpr bool AllBits(int value, int mask) { return (value & mask) == mask; }
 

@@ -31,10 +31,6 @@ constexpr std::array<std::string_view, kEdgeCount> kExitProperties{"exit_top", "
 /// An exit of these two words, `destinations` and a link number, opens the destination map.
 constexpr std::string_view kDestinationMapWord = "destinations";
 
-/// The record's flags word.
-constexpr int kMenuLocked = 0x04;
-constexpr int kWraps = 0x80;
-
 /// Content kinds of a chest: 0 an item, 4-7 money in steps of ten.
 constexpr int kItemContent = 0;
 constexpr int kFirstMoneyContent = 4;
@@ -338,8 +334,14 @@ std::vector<EventCell> FindEventCells(const TiledMap& map) {
 
 FieldMapData BuildFieldRecord(const TiledMap& map, const MapTargets& targets, EventNumbers& events) {
     FieldMapData record;
-    record.value1 =
-        (map.properties.Int("no_menu", 0) != 0 ? kMenuLocked : 0) | (map.properties.Int("wraps", 0) != 0 ? kWraps : 0);
+    record.value1 = (map.properties.Int("no_menu", 0) != 0 ? FieldMapData::kMenuLocked : 0) |
+                    (map.properties.Int("wraps", 0) != 0 ? FieldMapData::kWraps : 0);
+    if (map.properties.Text("arrival") == "beam") {
+        if ((record.value1 & FieldMapData::kKindBits) != 0) {
+            throw ContentError(map.properties.where, "a map that the party reaches by a beam keeps its menu");
+        }
+        record.value1 |= FieldMapData::kBeamArrival;
+    }
     record.packedValue = events.NumberOf(map.properties.Text("action"), map.properties.where);
     record.count2 = map.properties.Int("chest_sound", 103);
     for (const TiledObject& object : map.objects) {
