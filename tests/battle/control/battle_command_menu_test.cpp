@@ -218,6 +218,26 @@ TEST_F(BattleCommandMenuTest, AfterTheDrillAnOrdinaryFightIsCommandedMemberByMem
     EXPECT_EQ(TakeErrorCount(), 0);
 }
 
+TEST_F(BattleCommandMenuTest, ALostDrillKeepsTheGameGoingAndThePartyComesBack) {
+    const auto members = GameMain::Progress()._members;
+    WaitForPage(Page::PartyCommand);
+    // The hero in line has no Health left when the round begins.
+    GameMain::Preset().AllyParty.GetMember(0).SetHp(0);
+    bool fell = false;
+    for (int frame = 0; frame < 20000 && GameMain::State() == MainState::Battle; ++frame) {
+        fell = fell || GameState::BattleOutcome == BattleResult::Defeat;
+        if (frame % 4 == 0) {
+            PressKey("Return");
+        }
+        RunFrames(1);
+    }
+    ASSERT_NE(GameMain::State(), MainState::Battle);
+    ASSERT_TRUE(fell);
+    EXPECT_EQ(GameMain::State(), MainState::Field) << "a lost drill is no end of the game";
+    EXPECT_EQ(GameMain::Progress()._members, members);
+    EXPECT_EQ(TakeErrorCount(), 0);
+}
+
 TEST_F(BattleCommandMenuTest, TargetAreasLieOverTheEnemysPictureAndOneAllyAreaStandsWhenNoneMayBeChosen) {
     WaitForPage(Page::PartyCommand);
     const std::array<std::string, 3> names{"area_a", "area_b", "area_c"};
