@@ -397,6 +397,29 @@ TEST_F(FieldTest, OnABeamArrivalMapTheMapChangeWaitsForTheBeam) {
     Field().SetState(FieldState::Walking);
 }
 
+TEST_F(FieldTest, TheTwoFloorMapShowsItsUpperFloorsByWhereTheLeaderStands) {
+    struct Case {
+        int x;
+        int y;
+        std::array<bool, 3> shown;
+    };
+    for (const Case& c :
+         {Case{10, 10, {true, false, true}}, Case{10, 40, {false, true, false}}, Case{50, 10, {false, true, true}}}) {
+        TileMap& map = BareGrid();
+        map.mapName = field_map_names::kTwoFloors;
+        map.childMaps.clear();
+        for (int i = 0; i < 3; ++i) {
+            map.childMaps.push_back(std::make_unique<TileMap>());
+            map.childMaps.back()->layers.emplace_back();
+        }
+        Field().PlaceLeader(c.x, c.y, Facing::kDown);
+        for (std::size_t i = 0; i < 3; ++i) {
+            EXPECT_EQ(map.childMaps[i]->fadeMode == ChildFade::In, c.shown[i]) << c.x << "," << c.y << " floor " << i;
+        }
+        map.childMaps.clear();
+    }
+}
+
 TEST_F(FieldTest, OnShelvesAChestOpensOnlyForALeaderFacingUp) {
     EnterMap("inn", 39, 18, Facing::kUp);
     const int flag = 10;
