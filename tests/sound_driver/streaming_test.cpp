@@ -379,6 +379,41 @@ TEST_F(StreamedPlayback, RefusesBadPathsTooManyStreamsAndASeventeenthBank) {
     EXPECT_EQ(zohtBankDestroy(wrong, false), ZOHT_OK);
 }
 
+TEST_F(StreamedPlayback, DamagedStreamedBanksAreRefusedOrPlaySafely) {
+    const MaterialLoop loop{.start = 1000, .end = 7999};
+    const std::vector<std::vector<std::uint8_t>> banks = {
+        MaterialBank(PackPcm(Cosine(8000, 2), 2, 32000, loop)),
+        MaterialBank(PackMsAdpcm(Cosine(8000), 1, 32000, loop)),
+        MaterialBank(PackHca(Cosine(8192), 1, 32000, MaterialLoop{.start = 1024, .end = 8191})),
+        WriteMusicBank(MusicBank({MusicSection("calm", 1, {0}, 0)}, {PackPcm(Cosine(kBar), 1, 32000, loop)})),
+    };
+    std::uint32_t random = 7;
+    const auto next = [&random] {
+        random = random * 1664525u + 1013904223u;
+        return random >> 8;
+    };
+    for (std::size_t kind = 0; kind < banks.size(); ++kind) {
+        for (int round = 0; round < 12; ++round) {
+            std::vector<std::uint8_t> bytes = banks[kind];
+            // A few bytes of the head, where the counts and offsets are, and a few anywhere.
+            for (int change = 0; change < 6; ++change) {
+                const std::size_t place =
+                    change < 3 ? next() % std::min<std::size_t>(bytes.size(), 512) : next() % bytes.size();
+                bytes[place] = static_cast<std::uint8_t>(next());
+            }
+            const ZohtHandle bank = CreateStreamBank(bytes, 16384, kind == 3 ? ".mab" : ".sab", 2);
+            ASSERT_NE(bank, 0u) << "the file is only read later";
+            ZohtHandle sound = 0;
+            zohtBankCreateSound(bank, &sound, 0, 0);
+            zohtSoundPlay(sound, 0.0f, 0.0f);
+            Run(20);
+            zohtSoundStop(sound, 0.0f);
+            EXPECT_EQ(zohtBankDestroy(bank, false), ZOHT_OK);
+            EXPECT_FALSE(zohtBankIsValid(bank));
+        }
+    }
+}
+
 /// A music played from memory and streamed from a file, from its first sound on.
 class StreamedMusic : public StreamedPlayback {
 protected:
