@@ -357,11 +357,9 @@ void BattleCommandMenu::OpenPlanPage() {
     _helper.PlayCursorSound();
     PushPage(Page::PartyPlan);
     RememberPartyPosition();
-    const auto found = std::ranges::find(_planIds, GameMain::Progress()._formation);
-    _cursor = found == _planIds.end() ? 0 : static_cast<int>(found - _planIds.begin());
+    _cursor = MenuSelectionHelper::FindModeIndex(_planIds);
     _itemCount = static_cast<int>(_planIds.size());
-    _topRow = 0;
-    KeepCursorVisible();
+    _topRow = MenuSelectionHelper::FindModeScroll(_planIds, _cursor);
     _selectedRowName = At(_parts->rowNames, _cursor - _topRow);
 }
 

@@ -61,9 +61,8 @@ void MenuPagesController::EnterModeList() {
     _helper.PlayCursorSound();
     _stateStack.push_back(_state);
     RememberCursor();
-    const auto found = std::ranges::find(_modes, GameMain::Progress()._formation);
-    _cursor = found == _modes.end() ? 0 : static_cast<int>(found - _modes.begin());
-    _firstRow = _cursor < kVisibleRows ? 0 : _cursor - (kVisibleRows - 1);
+    _cursor = MenuSelectionHelper::FindModeIndex(_modes);
+    _firstRow = MenuSelectionHelper::FindModeScroll(_modes, _cursor);
     _state = MenuPagesState::ModeList;
 }
 

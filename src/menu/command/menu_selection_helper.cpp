@@ -1,5 +1,7 @@
 #include "menu/command/menu_selection_helper.h"
 
+#include <algorithm>
+
 #include "battle/control/game_preset.h"
 #include "core/game_main.h"
 #include "core/util/checked.h"
@@ -69,6 +71,19 @@ int MenuSelectionHelper::GetRememberedScroll(const BattleUnit& unit, const Comma
         return scroll;
     }
     return scroll <= std::ssize(At(rows, row)) - kVisibleRows ? scroll : 0;
+}
+
+int MenuSelectionHelper::FindModeIndex(const std::vector<int>& modes) {
+    const auto found = std::ranges::find(modes, GameMain::Progress()._formation);
+    return found == modes.end() ? 0 : static_cast<int>(found - modes.begin());
+}
+
+int MenuSelectionHelper::FindModeScroll(const std::vector<int>& modes, int index) {
+    if (index < kVisibleRows) {
+        GameMain::Progress()._menuCursor7 = 0;
+        return 0;
+    }
+    return std::max(FindModeIndex(modes) - (kVisibleRows - 1), 0);
 }
 
 int MenuSelectionHelper::GetMemberAtPosition(int keptPosition, bool preferActive) {

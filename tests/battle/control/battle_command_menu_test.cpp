@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "battle/control/game_preset.h"
 #include "core/game_main.h"
@@ -15,6 +16,7 @@
 #include "input/input_manager.h"
 #include "menu/command/battle_command_menu.h"
 #include "menu/command/menu_pages_controller.h"
+#include "menu/command/menu_selection_helper.h"
 #include "menu/command/menu_touch_areas.h"
 #include "menu/command/status_pages_controller.h"
 #include "support/game_test.h"
@@ -236,6 +238,21 @@ TEST_F(BattleCommandMenuTest, ALostDrillKeepsTheGameGoingAndThePartyComesBack) {
     EXPECT_EQ(GameMain::State(), MainState::Field) << "a lost drill is no end of the game";
     EXPECT_EQ(GameMain::Progress()._members, members);
     EXPECT_EQ(TakeErrorCount(), 0);
+}
+
+TEST_F(BattleCommandMenuTest, TheFormationsOpenOnTheOneThePartyStandsInWithItOnTheLastRowBeyondSix) {
+    const std::vector<int> modes{4, 9, 12, 16, 20, 24, 29};
+    struct Case {
+        int formation, index, scroll;
+    };
+    for (const Case c : {Case{29, 6, 1}, Case{9, 1, 0}, Case{31, 0, 0}}) {
+        GameMain::Progress()._formation = c.formation;
+        GameMain::Progress()._menuCursor7 = 3;
+        EXPECT_EQ(MenuSelectionHelper::FindModeIndex(modes), c.index) << c.formation;
+        EXPECT_EQ(MenuSelectionHelper::FindModeScroll(modes, c.index), c.scroll) << c.formation;
+        // Below six rows the remembered first row of the formations is forgotten.
+        EXPECT_EQ(GameMain::Progress()._menuCursor7, c.index < 6 ? 0 : 3) << c.formation;
+    }
 }
 
 TEST_F(BattleCommandMenuTest, TargetAreasLieOverTheEnemysPictureAndOneAllyAreaStandsWhenNoneMayBeChosen) {
