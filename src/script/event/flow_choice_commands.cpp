@@ -71,7 +71,10 @@ void Choose(EventScriptEngine& engine, bool noCancel) {
         const int row = window.ownerState;
         const bool known = row >= 0 && row < static_cast<int>(engine._touchRects.size());
         const auto& rect = known ? engine._touchRects[static_cast<std::size_t>(row)] : std::array<int, 4>{};
-        engine._choiceCursor->SetPosition(static_cast<float>(rect[0] - kCursorOffset), static_cast<float>(rect[1]));
+        // The pointer's middle sits on the middle of the row that it points at.
+        const float middle = static_cast<float>(rect[1]) + static_cast<float>(rect[3]) / 2.0f;
+        engine._choiceCursor->SetPosition(static_cast<float>(rect[0] - kCursorOffset),
+                                          middle - engine._choiceCursor->GetHeight() / 2.0f);
         engine._choiceCursor->Draw();
     }
 }

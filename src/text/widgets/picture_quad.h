@@ -5,6 +5,7 @@
 #include "engine/graphics/texture.h"
 #include "storage/file_util.h"
 #include "text/widgets/ui_quad.h"
+#include "text/windows/window_layout.h"
 
 namespace ember {
 
@@ -21,7 +22,12 @@ public:
         _quad.SetVisible(true);
     }
 
+    /// Places the picture's top-left corner.
     void SetPosition(float x, float y) { _quad.SetPosition(x, y); }
+
+    /// The drawn height; 0 before Create.
+    float GetHeight() const { return _texture ? static_cast<float>(_texture->GetHeight()) * kHalfSize : 0.0f; }
+    float GetTop() const { return _quad.GetY(); }
 
     /// Nothing before Create and after Destroy.
     void Draw() {

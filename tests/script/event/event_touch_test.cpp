@@ -3,6 +3,7 @@
 #include "engine/input/injected_input.h"
 #include "input/input_manager.h"
 #include "script/event/event_test.h"
+#include "text/widgets/picture_quad.h"
 #include "text/windows/message_window.h"
 
 namespace ember {
@@ -72,6 +73,22 @@ TEST_F(EventTouch, TheFirstTouchOnARowSelectsItAndTheSecondPicksIt) {
     TapRow(2);
     ASSERT_TRUE(RunToEnd());
     EXPECT_EQ(Variable("elder_answer"), 3);
+}
+
+TEST_F(EventTouch, ThePointerStandsLeftOfTheSelectedRowOnItsMiddle) {
+    OpenChoice();
+    // The choice opens on the first row; a tap on it would pick it.
+    for (const int row : {0, 2, 1}) {
+        if (row != Selection()) {
+            TapRow(row);
+        }
+        ASSERT_EQ(Selection(), row);
+        ASSERT_NE(Engine()._choiceCursor, nullptr);
+        const auto rect = InputManager::GetButtonRect(Engine()._choiceButtonNames.at(row));
+        const PictureQuad& pointer = *Engine()._choiceCursor;
+        ASSERT_GT(pointer.GetHeight(), 0.0f);
+        EXPECT_FLOAT_EQ(pointer.GetTop() + pointer.GetHeight() / 2.0f, rect.Center().y) << "row " << row;
+    }
 }
 
 TEST_F(EventTouch, DraggingThePadDownMovesTheCursorEverySixFramesAndTwoTapsPickTheRow) {
