@@ -107,6 +107,8 @@ struct SceneRequest {
     std::vector<int> _actorHpBands;
     /// 1 for a quick second action, 2 for a scene of a plan's partner.
     int _variant = 0;
+    /// The scene plays with the guest's figure beside its actor: its script runs once more with the figure risen.
+    bool _needsCursor = false;
 
     std::shared_ptr<SceneRequest> Clone() const { return std::make_shared<SceneRequest>(*this); }
 

@@ -9,6 +9,7 @@
 #include "effects/popups/number_popup.h"
 #include "render/display/display_object.h"
 #include "render/screen_manager.h"
+#include "render/sprites/character_sprite.h"
 #include "script/scene/commands/actor_effect_commands.h"
 #include "script/scene/commands/actor_move_commands.h"
 #include "script/scene/commands/actor_swing_commands.h"
@@ -142,6 +143,7 @@ void SceneScriptPlayer::Initialize() {
     _mapTint = {};
     _transformStep = 0;
     _cutInStarted = false;
+    ReleaseCursor();
     if (_cutInObject) {
         _cutInObject->Release();
         _cutInObject.reset();
@@ -193,8 +195,16 @@ int SceneScriptPlayer::End() {
     return 1;
 }
 
+void SceneScriptPlayer::ReleaseCursor() {
+    if (_cursor.sprite) {
+        _cursor.sprite->ReleaseGraphic();
+    }
+    _cursor = {};
+}
+
 void SceneScriptPlayer::Release() {
     ReleaseSpriteEffects();
+    ReleaseCursor();
     if (_cutInObject) {
         _cutInObject->Release();
         _cutInObject.reset();
@@ -248,6 +258,7 @@ void SceneScriptPlayer::ReleaseSpriteEffects() {
 void SceneScriptPlayer::DrawStage() {
     UpdateMapTint();
     _stage.Draw();
+    DrawCursor();
     DrawCutIn();
     _afterImages->DrawAfterImages();
     _oneShotModels.UpdateAll();

@@ -52,6 +52,7 @@ class VolleySequence;
 class AimedShotSequence;
 class ScreenEffectPlayer;
 class DisplayObject;
+class CharacterSprite;
 
 /// The steps of one action's presentation. The values are those that scripts and sequences set, so they are fixed.
 enum class SceneState {
@@ -68,6 +69,9 @@ enum class SceneState {
     Results = 10,
     AfterScript = 14,
     FinishResults = 20,
+    /// The guest's cursor figure rises beside the actor, and sinks away again.
+    CursorEntry = 21,
+    CursorExit = 22,
     /// The challenger's final form: a long staged sequence on the timer.
     CutIn = 23,
     /// What came of the action for each target: the flashes, their wait, and the shades.
@@ -224,6 +228,10 @@ public:
     std::array<int, kSoundPairSlots> _soundPairSecond{-1, -1, -1, -1, -1};
 
     SceneState State() const { return _state; }
+    bool IsCursorPresent() const { return _cursor.present; }
+    bool IsCursorShown() const { return _cursor.shown; }
+    bool IsCursorEntering() const { return _cursor.entering; }
+    bool IsCursorLeaving() const { return _cursor.leaving; }
     void SetState(SceneState state) { _state = state; }
     int ParticipantIndex() const { return _participantIndex; }
     bool IsActive() const { return _active; }
@@ -258,6 +266,15 @@ private:
     /// The flash of a staged sequence: white to clear over 16 frames, with its sound.
     void FlashSequenceModels();
     void UpdateMapTint();
+    // The guest's cursor figure (scene_script_player_cursor.cpp).
+    void PlayCursorEntry(int slot);
+    void PlayCursorExit(int slot);
+    void CreateCursorSprite(int slot, const Palette& colours);
+    void SetCursorPalette(const Palette& colours);
+    /// The figure's last frame: it goes, and the script goes on.
+    void DropCursor();
+    void DrawCursor();
+    void ReleaseCursor();
     // What came of the action for each target (scene_script_player_target_effects.cpp).
     void StartTargetEffects();
     void UpdateTargetEffects();
@@ -303,6 +320,19 @@ private:
     OneShotModelList _oneShotModels;
     std::array<ColorFade, 3> _extraFades;
     MapTintFade _mapTint;
+
+    /// The guest's cursor figure, its point while its tween is idle, and its own colours.
+    struct Cursor {
+        std::unique_ptr<CharacterSprite> sprite;
+        engine::Vec2 point{};
+        Palette palette{};
+        bool shown = false;
+        bool entering = false;
+        bool leaving = false;
+        /// From the end of the rise to the end of the sinking.
+        bool present = false;
+    };
+    Cursor _cursor;
 
     /// The step of the change of form, 1 to 19; 0 when none runs.
     int _transformStep = 0;

@@ -133,9 +133,24 @@ bool SceneScriptPlayer::FinishEventScript() {
             slot.reset();
         }
     }
+    // A scene with the guest's figure plays its script once more with the figure beside the actor, and then sends
+    // it away before it ends.
+    if (_participantIndex < 0 || _participantIndex >= static_cast<int>(_participants.size())) {
+        throw ScriptError("no action is being shown");
+    }
+    SceneRequest& scene = *_participants[static_cast<std::size_t>(_participantIndex)];
+    if (scene._needsCursor) {
+        if (!_cursor.present) {
+            _stage._line = -1;
+            _state = SceneState::CursorEntry;
+            return true;
+        }
+        scene._needsCursor = false;
+        _state = SceneState::CursorExit;
+        return false;
+    }
     _queue.Clear();
     _state = SceneState::AfterScriptEnd;
-    const SceneRequest& scene = _stage.Current();
     for (const int actor : scene._actorSlots) {
         if (actor >= 0 && actor < SceneStage::kSlotCount) {
             _stage._slotFlagsA[static_cast<std::size_t>(actor)] = true;

@@ -313,6 +313,16 @@ void SceneScriptPlayer::StepEvent() {
         case SceneState::EndEvent:
             EndEvent();
             return;
+        case SceneState::CursorEntry:
+            if (!IsCursorEntering()) {
+                PlayCursorEntry(_stage.ActorSlot());
+            }
+            return;
+        case SceneState::CursorExit:
+            if (!IsCursorLeaving()) {
+                PlayCursorExit(_stage.ActorSlot());
+            }
+            return;
         case SceneState::CutIn:
             StartSpecialSequence();
             return;

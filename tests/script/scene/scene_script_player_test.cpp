@@ -312,6 +312,44 @@ TEST_F(ScenePlayerTest, ThePartyRunsInAndTheEnemiesSlideToTheirPlaces) {
     }
 }
 
+TEST_F(ScenePlayerTest, TheGuestsFigureRisesBesideTheActorTheScriptPlaysAgainAndTheFigureSinksAway) {
+    UseScripts(Table("0: Nop\n4: EndScript\n"), Table("0: EndScript\n"));
+    auto scene = Action(SceneKind::AllySkill, 0, 10, 0, 12);
+    scene->_needsCursor = true;
+    const engine::Vec2 home = engine::Vec2(Stage()._slotBasePositions[0]);
+    std::vector<SceneState> states;
+    float lowest = 0;
+    bool shownAtHome = false;
+    Start({scene});
+    for (int frame = 0; frame < 600 && _lastUpdate != 1; ++frame) {
+        StageFrame();
+        states.push_back(Player().State());
+        if (Player().IsCursorShown()) {
+            const engine::Vec2 point = Stage()._slotPositions[9];
+            lowest = std::max(lowest, point.y - home.y);
+            shownAtHome = shownAtHome || point == home;
+            if (Player().State() == SceneState::CursorEntry && std::abs(point.y - home.y - 30) < 1.5F) {
+                Screenshot("stage_guest_figure");
+            }
+        }
+    }
+    ASSERT_EQ(_lastUpdate, 1);
+    EXPECT_FALSE(scene->_needsCursor);
+    EXPECT_FALSE(Player().IsCursorPresent()) << "the figure has gone again";
+    EXPECT_FALSE(Player().IsCursorShown());
+    EXPECT_TRUE(shownAtHome) << "the figure stands where the actor stands";
+    EXPECT_NEAR(lowest, 60, 0.01) << "it rises from, and sinks to, 60 pixels below";
+    const auto count = [&](SceneState state) { return std::ranges::count(states, state); };
+    // 28 frames of rise and 37 of hold; 17 of hold and 28 of sinking, whose last update is its 29th.
+    EXPECT_GE(count(SceneState::CursorEntry), 28 + 37);
+    EXPECT_LE(count(SceneState::CursorEntry), 28 + 37 + 3);
+    EXPECT_GE(count(SceneState::CursorExit), 17 + 29);
+    EXPECT_LE(count(SceneState::CursorExit), 17 + 29 + 3);
+    // Four columns before the end, then the label column and the same four again.
+    EXPECT_GE(count(SceneState::Script), 4 + 5) << "the script played twice";
+    EXPECT_EQ(TakeErrorCount(), 0);
+}
+
 TEST_F(ScenePlayerTest, APartyLedFromBehindComesInShortOfItsPlacesAndStepsBackIntoThem) {
     GameMain::Progress()._mode = 1;
     Player().Initialize();

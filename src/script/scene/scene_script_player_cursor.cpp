@@ -1,0 +1,169 @@
+// The guest's cursor figure: a copy of the acting member that rises out of a shadow beside it before the scene's
+// script plays with it, and sinks back into one afterwards.
+
+#include "data/battle/scene_request.h"
+#include "render/images/palette_image.h"
+#include "render/screen_manager.h"
+#include "render/sprites/character_sprite.h"
+#include "script/scene/scene_script_player.h"
+#include "sound/audio_manager.h"
+
+namespace ember {
+namespace {
+
+/// The cursor's own tween is the last member slot's.
+constexpr std::size_t kCursorTween = SceneStage::kSideSlots - 1;
+constexpr int kCursorQueue = 2661;
+/// The cursor comes up from this far below its place, and sinks back as far.
+constexpr engine::Vec2 kBelow{0, 60};
+constexpr int kRiseFrames = 28;
+constexpr int kRiseHold = 37;
+constexpr int kSinkHold = 17;
+constexpr int kSinkFrames = 28;
+constexpr int kFadeSteps = 16;
+constexpr int kLastFadeSteps = 6;
+constexpr int kOwnColoursFrom = 21;
+constexpr int kEntrySound = 46;
+constexpr int kExitSound = 45;
+/// The box that marks the cursor's target.
+constexpr int kBoxWidth = 64;
+constexpr int kBoxHeight = 96;
+constexpr float kBoxOpacity = 0.5F;
+
+constexpr Palette FilledPalette(engine::Color32 colour) {
+    Palette colours{};
+    for (std::size_t i = 1; i < colours.size(); ++i) {
+        colours[i] = colour;
+    }
+    return colours;
+}
+
+constexpr Palette kShadowPalette = FilledPalette({0, 0, 0, 192});
+constexpr Palette kBlackPalette = FilledPalette({0, 0, 0, 255});
+
+Palette LerpPalette(const Palette& from, const Palette& to, float t) {
+    Palette colours{};
+    for (std::size_t i = 0; i < colours.size(); ++i) {
+        colours[i] = engine::Lerp(from[i], to[i], t);
+    }
+    return colours;
+}
+
+void PlaySound(int number) {
+    AudioManager::PlaySe(AudioManager::MakeSoundName(0, number));
+}
+
+}  // namespace
+
+void SceneScriptPlayer::CreateCursorSprite(int slot, const Palette& colours) {
+    const CharacterSprite* member = _stage.Sprite(slot);
+    if (member == nullptr) {
+        throw ScriptError(fmt::format("slot {} has no member to copy", slot));
+    }
+    _cursor.palette = _stage.GetPaletteColors(slot);
+    _cursor.sprite = std::make_unique<CharacterSprite>();
+    _cursor.sprite->SetGraphic(member->_graphic);
+    _cursor.sprite->SetRenderQueue(kCursorQueue);
+    SetCursorPalette(colours);
+}
+
+void SceneScriptPlayer::SetCursorPalette(const Palette& colours) {
+    if (_cursor.sprite && _cursor.sprite->_image) {
+        _cursor.sprite->_image->UpdatePalette(colours);
+    }
+}
+
+void SceneScriptPlayer::DropCursor() {
+    AudioManager::StopAllSe();
+    _cursor.point = {};
+    if (_cursor.sprite) {
+        _cursor.sprite->ReleaseGraphic();
+        _cursor.sprite.reset();
+    }
+    _cursor.shown = false;
+    _state = SceneState::Script;
+}
+
+void SceneScriptPlayer::PlayCursorEntry(int slot) {
+    const int checked = SceneStage::CheckedSlot(slot);
+    _cursor.point = _stage._slotPositions[static_cast<std::size_t>(checked)] + kBelow;
+    _cursor.shown = true;
+    _cursor.entering = true;
+    CreateCursorSprite(checked, kShadowPalette);
+    PlaySound(kEntrySound);
+    const engine::Vec2 place = engine::Vec2(_stage._slotBasePositions[static_cast<std::size_t>(checked)]);
+    Tween& tween = _stage._slotTweens[kCursorTween];
+    tween.Clear();
+    tween = Tween(_cursor.point.x, _cursor.point.y);
+    TweenStep rise(_cursor.point.x, _cursor.point.y);
+    rise.SetMove(kRiseFrames, TweenEase::Linear, _cursor.point, place, {0, -1}, {0, -1});
+    tween.AddStep(std::move(rise));
+    TweenStep hold(place.x, place.y);
+    hold.SetWait(kRiseHold);
+    for (int k = 1; k <= kFadeSteps; ++k) {
+        const float t = static_cast<float>(k) / kFadeSteps;
+        hold.AddFrameEvent(k, [this, t] { SetCursorPalette(LerpPalette(kShadowPalette, kBlackPalette, t)); });
+        hold.AddFrameEvent(kOwnColoursFrom + k - 1,
+                           [this, t] { SetCursorPalette(LerpPalette(kBlackPalette, _cursor.palette, t)); });
+    }
+    hold.AddFrameEvent(kRiseHold, [this] {
+        _cursor.entering = false;
+        _cursor.present = true;
+        DropCursor();
+    });
+    tween.AddStep(std::move(hold));
+}
+
+void SceneScriptPlayer::PlayCursorExit(int slot) {
+    const int checked = SceneStage::CheckedSlot(slot);
+    _cursor.point = _stage._slotPositions[static_cast<std::size_t>(checked)];
+    _cursor.shown = true;
+    _cursor.leaving = true;
+    CreateCursorSprite(checked, _stage.GetPaletteColors(checked));
+    PlaySound(kExitSound);
+    const engine::Vec2 below = engine::Vec2(_stage._slotBasePositions[static_cast<std::size_t>(checked)]) + kBelow;
+    Tween& tween = _stage._slotTweens[kCursorTween];
+    tween.Clear();
+    tween = Tween(_cursor.point.x, _cursor.point.y);
+    TweenStep hold(_cursor.point.x, _cursor.point.y);
+    hold.SetWait(kSinkHold);
+    for (int k = 1; k <= kFadeSteps; ++k) {
+        const float t = static_cast<float>(k) / kFadeSteps;
+        hold.AddFrameEvent(k, [this, t] { SetCursorPalette(LerpPalette(_cursor.palette, kBlackPalette, t)); });
+    }
+    tween.AddStep(std::move(hold));
+    TweenStep sink(_cursor.point.x, _cursor.point.y);
+    sink.SetMove(kSinkFrames, TweenEase::Linear, _cursor.point, below, {0, 1}, {0, 1});
+    for (int k = 1; k <= kLastFadeSteps; ++k) {
+        const float t = static_cast<float>(k) / kLastFadeSteps;
+        sink.AddFrameEvent(k, [this, t] { SetCursorPalette(LerpPalette(kBlackPalette, kShadowPalette, t)); });
+    }
+    // A move of n frames has its last update on frame n + 1.
+    sink.AddFrameEvent(kSinkFrames + 1, [this] {
+        _cursor.entering = false;
+        _cursor.leaving = false;
+        _cursor.present = false;
+        DropCursor();
+    });
+    tween.AddStep(std::move(sink));
+}
+
+void SceneScriptPlayer::DrawCursor() {
+    if (!_cursor.sprite || !_cursor.shown) {
+        return;
+    }
+    Tween& tween = _stage._slotTweens[kCursorTween];
+    if (tween.IsPlaying()) {
+        _cursor.point = tween.GetValue();
+    }
+    if (_stage.HasCurrent()) {
+        if (const int target = _stage.FirstTarget(); target >= 0 && target < SceneStage::kSlotCount) {
+            const glm::ivec2 cell = _stage._slotBasePositions[static_cast<std::size_t>(target)];
+            ScreenManager::FillRect(cell.x - 20, cell.y + 18, kCursorQueue, kBoxWidth, kBoxHeight, kBoxOpacity);
+        }
+    }
+    _cursor.sprite->DrawPoseAt(static_cast<int>(std::lround(_cursor.point.x)),
+                               static_cast<int>(std::lround(_cursor.point.y)), stage_poses::kReady, 0);
+}
+
+}  // namespace ember
