@@ -135,17 +135,16 @@ bool SceneScriptPlayer::FinishEventScript() {
     }
     // A scene with the guest's figure plays its script once more with the figure beside the actor, and then sends
     // it away before it ends.
-    if (_participantIndex < 0 || _participantIndex >= static_cast<int>(_participants.size())) {
-        throw ScriptError("no action is being shown");
-    }
-    SceneRequest& scene = *_participants[static_cast<std::size_t>(_participantIndex)];
-    if (scene._needsCursor) {
+    const SceneRequest& scene = _stage.Current();
+    const bool listed = _participantIndex >= 0 && _participantIndex < static_cast<int>(_participants.size()) &&
+                        _participants[static_cast<std::size_t>(_participantIndex)].get() == &scene;
+    if (listed && scene._needsCursor) {
         if (!_cursor.present) {
             _stage._line = -1;
             _state = SceneState::CursorEntry;
             return true;
         }
-        scene._needsCursor = false;
+        _participants[static_cast<std::size_t>(_participantIndex)]->_needsCursor = false;
         _state = SceneState::CursorExit;
         return false;
     }
