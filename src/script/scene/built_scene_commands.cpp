@@ -230,6 +230,20 @@ constexpr std::array kBuilt{
     LinkedPaletteCycle,
     LinkedPaletteCycleStep,
     TargetGreyFlash,
+    // A member's colours changed and put back, the darkened target, the copy of a figure, the flash pulse.
+    TargetCycleThenRestore,
+    TargetRestoreWait,
+    TargetPaletteRestore,
+    ActorCycleThenRestore,
+    ActorRestoreWait,
+    ActorPaletteRestore,
+    DarkenTarget,
+    DarkenTargetStep,
+    FocusSpriteShow,
+    FocusSpriteBlink,
+    ReleaseFocusSprite,
+    FlashPulse,
+    FlashPulseStep,
 };
 
 }  // namespace

@@ -24,6 +24,7 @@
 #include "script/scene/commands/hit_reaction_commands.h"
 #include "script/scene/commands/large_flash_commands.h"
 #include "script/scene/commands/palette_cycle_commands.h"
+#include "script/scene/commands/palette_restore_commands.h"
 #include "script/scene/commands/pose_commands.h"
 #include "script/scene/commands/screen_fade_commands.h"
 #include "script/scene/commands/script_flow_commands.h"
@@ -74,7 +75,8 @@ SceneScriptPlayer::SceneScriptPlayer()
       _afterImages(std::make_unique<AfterImageCommands>(*this)),
       _targetRecoil(std::make_unique<TargetRecoilCommands>(*this)),
       _sideReactions(std::make_unique<SideReactionCommands>(*this)),
-      _paletteCycles(std::make_unique<PaletteCycleCommands>(*this)) {
+      _paletteCycles(std::make_unique<PaletteCycleCommands>(*this)),
+      _paletteRestores(std::make_unique<PaletteRestoreCommands>(*this, *_paletteCycles)) {
     _scriptFlow->Register(_commands);
     _actorMoves->Register(_commands);
     _poses->Register(_commands);
@@ -97,6 +99,7 @@ SceneScriptPlayer::SceneScriptPlayer()
     _targetRecoil->Register(_commands);
     _sideReactions->Register(_commands);
     _paletteCycles->Register(_commands);
+    _paletteRestores->Register(_commands);
     _stage._screenEffects = _screenEffects.get();
 }
 
@@ -257,10 +260,12 @@ void SceneScriptPlayer::ReleaseSpriteEffects() {
 
 void SceneScriptPlayer::DrawStage() {
     UpdateMapTint();
+    _paletteRestores->ApplyDarkening();
     _stage.Draw();
     DrawCursor();
     DrawCutIn();
     _afterImages->DrawAfterImages();
+    _paletteRestores->DrawFocusSprite();
     _oneShotModels.UpdateAll();
     _screenEffects->Draw();
     UpdateSpriteEffects();

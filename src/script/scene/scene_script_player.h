@@ -41,6 +41,7 @@ class LargeFlashCommands;
 class EffectRunnerCommands;
 class CueRepeatCommands;
 class PaletteCycleCommands;
+class PaletteRestoreCommands;
 class SideReactionCommands;
 class ActorEffectCommands;
 class AnimationSpriteCommands;
@@ -179,6 +180,7 @@ public:
     UnitEventGroup& Results() { return _unitSpritePass; }
     const AfterImageCommands& AfterImages() const { return *_afterImages; }
     const PaletteCycleCommands& PaletteCycles() const { return *_paletteCycles; }
+    const PaletteRestoreCommands& PaletteRestores() const { return *_paletteRestores; }
 
     /// Models that play once over the stage and vanish.
     OneShotModelList& OneShotModels() { return _oneShotModels; }
@@ -362,6 +364,7 @@ private:
     std::unique_ptr<TargetRecoilCommands> _targetRecoil;
     std::unique_ptr<SideReactionCommands> _sideReactions;
     std::unique_ptr<PaletteCycleCommands> _paletteCycles;
+    std::unique_ptr<PaletteRestoreCommands> _paletteRestores;
 };
 
 }  // namespace ember

@@ -6,6 +6,7 @@
 #include "render/images/palette_image.h"
 #include "render/sprites/character_sprite.h"
 #include "script/scene/commands/palette_cycle_commands.h"
+#include "script/scene/commands/palette_restore_commands.h"
 #include "script/scene/commands/side_reaction_commands.h"
 #include "stage_test.h"
 
@@ -258,6 +259,98 @@ TEST_F(PaletteCommandsTest, AFigureUnderATimedBlendTakesTintsInsteadOfColours) {
     EXPECT_EQ(Passes("ActorPaletteCycle", "5_3"), 1) << "an enemy actor has no figure to recolour";
     EXPECT_EQ(Queued("ActorPaletteCycle", "16_3"), std::vector<std::string>{});
     EXPECT_EQ(TakeErrorCount(), 1) << "there are sixteen effect palettes";
+}
+
+TEST_F(PaletteCommandsTest, ACycleThenRestorePutsBackTheColoursThatTheMemberShowedBefore) {
+    Show(10, {11});
+    EXPECT_EQ(Queued("TargetCycleThenRestore", "3_6"), std::vector<std::string>{"SideReaction:3_6"});
+    EXPECT_EQ(Queued("ActorCycleThenRestore", "3_6"), std::vector<std::string>{"ActorPaletteCycle:3_6"});
+    Show(0, {});
+    EXPECT_EQ(Queued("TargetCycleThenRestore", "3_6"), std::vector<std::string>{});
+
+    // A member's blow on a member: the burn's red shimmer, and the colours of before on the sixth pass.
+    Show(0, {1});
+    Palette dyed = Shown(1);
+    dyed[6] = {1, 2, 3};
+    Stage().ApplySlotPalette(1, dyed);
+    dyed[0] = {};
+    std::vector<bool> shimmering;
+    EXPECT_EQ(Passes("TargetCycleThenRestore", "burn_6", [&](int) { shimmering.push_back(Shown(1) != dyed); }), 6);
+    EXPECT_EQ(shimmering, (std::vector<bool>{true, true, true, true, true, false}));
+    EXPECT_EQ(Shown(1), dyed);
+    // The actor's form: its own shimmer, then its colours of before.
+    const Palette own = Shown(0);
+    EXPECT_EQ(Passes("ActorCycleThenRestore", "4_3"), 3);
+    EXPECT_EQ(Shown(0), own);
+    EXPECT_EQ(TakeErrorCount(), 0);
+}
+
+TEST_F(PaletteCommandsTest, TheFlashPulseFlashesEveryThirdFrameUntilItsLength) {
+    Player().Queue().Clear();
+    Player().Dispatch("FlashPulse", "10");
+    Player().Queue().Clear();
+    std::vector<int> flashes;
+    int frame = 0;
+    bool done = false;
+    while (!done && frame < 20) {
+        ++frame;
+        done = Player().Dispatch("FlashPulseStep", "");
+        for (const auto& command : Player().Queue().Pending()) {
+            EXPECT_EQ(command.name + ":" + command.argument, "TargetPaletteCycle:13_3");
+            flashes.push_back(frame);
+        }
+        Player().Queue().Clear();
+    }
+    EXPECT_EQ(flashes, (std::vector<int>{3, 6, 9}));
+    EXPECT_EQ(frame, 10);
+}
+
+TEST_F(PaletteCommandsTest, TheDarkeningBlackensAnEnemyAndDimsAMemberForItsFramesAndOne) {
+    Show(0, {10});
+    Player().Queue().Clear();
+    Player().QueueCommand("DarkenTarget", "3");
+    std::vector<bool> dark;
+    for (int pass = 0; pass < 6 && !Player().Queue().Empty(); ++pass) {
+        Player().Queue().RunPass([&](const std::string& n, const std::string& a) { return Player().Dispatch(n, a); });
+        StageFrame();
+        dark.push_back(Stage()._slotModels[0]->GetTint() == engine::Color(0, 0, 0, 1));
+    }
+    EXPECT_EQ(dark, (std::vector<bool>{true, true, true, false}));
+    EXPECT_FALSE(Player().PaletteRestores().IsDarkening());
+
+    Show(10, {2});
+    const Palette own = Shown(2);
+    std::vector<bool> dimmed;
+    EXPECT_EQ(Passes("DarkenTarget", "2",
+                     [&](int) { dimmed.push_back(Shown(2) == Player().PaletteCycles().EffectPalette(14)); }),
+              3);
+    EXPECT_EQ(dimmed, (std::vector<bool>{true, true, false}));
+    Palette back = own;
+    back[0] = {};
+    EXPECT_EQ(Shown(2), back);
+}
+
+TEST_F(PaletteCommandsTest, TheFocusCopyStandsBelowItsFigureAndBlinksUntilReleased) {
+    Show(10, {1});
+    EXPECT_EQ(Player().PaletteRestores().FocusBlink(), nullptr);
+    Queued("FocusSpriteBlink", "");
+    Queued("FocusSpriteShow", "");
+    const SpriteCopyState* blink = Player().PaletteRestores().FocusBlink();
+    ASSERT_NE(blink, nullptr);
+    EXPECT_EQ(blink->_x, static_cast<int>(Stage()._slotPositions[1].x));
+    EXPECT_EQ(blink->_y, static_cast<int>(Stage()._slotPositions[1].y) + 40);
+    EXPECT_EQ(blink->_state, 1);
+    Queued("FocusSpriteBlink", "");
+    EXPECT_EQ(blink->_state, 0);
+    Queued("FocusSpriteBlink", "");
+    EXPECT_EQ(blink->_state, 1);
+    // The marked side reaction of an enemy on a member blinks it twice in one pass, and it shows as before.
+    EXPECT_GT(Passes("SideReactionMarked", "3_4"), 0);
+    EXPECT_EQ(Player().PaletteRestores().FocusBlink()->_state, 1);
+    StageFrame();
+    Queued("ReleaseFocusSprite", "");
+    EXPECT_EQ(Player().PaletteRestores().FocusBlink(), nullptr);
+    EXPECT_EQ(TakeErrorCount(), 0);
 }
 
 }  // namespace

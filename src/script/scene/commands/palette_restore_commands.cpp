@@ -1,0 +1,226 @@
+// A member's colours changed for a while and put back, the darkened target, the blinking copy of a figure and the
+// flash pulse.
+
+#include "script/scene/commands/palette_restore_commands.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "data/battle/scene_request.h"
+#include "field/models/map_model.h"
+#include "render/images/palette_image.h"
+#include "render/sprites/character_sprite.h"
+#include "script/scene/command_args.h"
+#include "script/scene/command_table.h"
+#include "script/scene/commands/palette_cycle_commands.h"
+#include "script/scene/scene_command_names.h"
+#include "script/scene/scene_script_player.h"
+
+namespace ember {
+namespace {
+
+using enum SceneCommand;
+
+/// The copy of a figure stands over the members and their effects.
+constexpr int kFocusQueue = 2649;
+/// The copy is drawn this far below the figure.
+constexpr int kFocusDrop = 40;
+
+std::string Text(SceneCommand command) {
+    return std::string(SceneCommandText(command));
+}
+
+bool IsMember(int slot) {
+    return slot >= 0 && slot < SceneStage::kSideSlots;
+}
+
+}  // namespace
+
+PaletteRestoreCommands::PaletteRestoreCommands(SceneScriptPlayer& player, const PaletteCycleCommands& cycles)
+    : _player(player), _cycles(cycles) {}
+
+PaletteRestoreCommands::~PaletteRestoreCommands() = default;
+
+void PaletteRestoreCommands::Register(CommandTable& table) {
+    table.AddOnce(TargetCycleThenRestore, [this](const CommandArgs& args) { StartCycleThenRestore(args, false); });
+    table.AddPolled(TargetRestoreWait, [this](const CommandArgs& args) { return WaitRestore(args, false); });
+    table.AddOnce(TargetPaletteRestore, [this](const CommandArgs&) { RestorePalette(false); });
+    table.AddOnce(ActorCycleThenRestore, [this](const CommandArgs& args) { StartCycleThenRestore(args, true); });
+    table.AddPolled(ActorRestoreWait, [this](const CommandArgs& args) { return WaitRestore(args, true); });
+    table.AddOnce(ActorPaletteRestore, [this](const CommandArgs&) { RestorePalette(true); });
+    table.AddOnce(DarkenTarget, [this](const CommandArgs& args) { StartDarkenTarget(args); });
+    table.AddPolled(DarkenTargetStep, [this](const CommandArgs& args) { return StepDarkenTarget(args); });
+    table.AddOnce(FocusSpriteShow, [this](const CommandArgs&) { ShowFocusSprite(); });
+    table.AddOnce(FocusSpriteBlink, [this](const CommandArgs&) { BlinkFocusSprite(); });
+    table.AddOnce(SceneCommand::ReleaseFocusSprite, [this](const CommandArgs&) { ReleaseFocusSprite(); });
+    table.AddOnce(FlashPulse, [this](const CommandArgs& args) {
+        _pulseFrames = args.Int(0);
+        _pulseInterval = kPulseInterval;
+        _pulseFrame = 0;
+        _player.QueueCommand(Text(FlashPulseStep), "");
+    });
+    table.AddPolled(FlashPulseStep, [this](const CommandArgs&) { return StepFlashPulse(); });
+}
+
+void PaletteRestoreCommands::StartCycleThenRestore(const CommandArgs& args, bool actor) {
+    SceneStage& stage = _player.Stage();
+    const int target = stage.FirstTarget();
+    if (target < 0) {
+        return;
+    }
+    const std::string cycle = Text(actor ? ActorPaletteCycle : SideReaction);
+    if (!IsMember(target)) {
+        _player.QueueCommand(cycle, args.Text());
+        return;
+    }
+    const int slot = actor ? stage.ActorSlot() : target;
+    if (stage.Sprite(slot) != nullptr) {
+        (actor ? _savedActorPalette : _savedTargetPalette) = stage.BuildPaletteIndexTable(slot);
+    }
+    _player.QueueCommand(cycle, args.Text());
+    (actor ? _actorPaletteDelay : _targetPaletteDelay) = 0;
+    _player.QueueCommand(Text(actor ? ActorRestoreWait : TargetRestoreWait), args.Text());
+}
+
+bool PaletteRestoreCommands::WaitRestore(const CommandArgs& args, bool actor) {
+    if (args.Count() < 2) {
+        return true;
+    }
+    const int frames = args.Int(1);
+    int& delay = actor ? _actorPaletteDelay : _targetPaletteDelay;
+    if (++delay != frames) {
+        return false;
+    }
+    _player.QueueCommand(Text(actor ? ActorPaletteRestore : TargetPaletteRestore), "");
+    delay = 0;
+    return true;
+}
+
+void PaletteRestoreCommands::RestorePalette(bool actor) {
+    SceneStage& stage = _player.Stage();
+    const int target = stage.FirstTarget();
+    if (!IsMember(target) || (actor && !IsMember(stage.ActorSlot()))) {
+        return;
+    }
+    Palette& saved = actor ? _savedActorPalette : _savedTargetPalette;
+    stage.ApplySlotPalette(actor ? stage.ActorSlot() : target, saved);
+    saved.fill(engine::Color32{});
+}
+
+void PaletteRestoreCommands::StartDarkenTarget(const CommandArgs& args) {
+    args.Int(0);
+    SceneStage& stage = _player.Stage();
+    const int target = stage.FirstTarget();
+    _darkenFrame = 0;
+    if (IsMember(target) && stage.Sprite(target) != nullptr) {
+        _savedDarkenPalette = stage.BuildPaletteIndexTable(target);
+        stage.ApplySlotPalette(target, _cycles.EffectPalette(kDarkPalette));
+    } else if (target >= SceneStage::kSideSlots) {
+        _darkenedModels.push_back(target % SceneStage::kSideSlots);
+        _darkenOn = true;
+        _darkenColor = {0, 0, 0, 1};
+    }
+    _player.QueueCommand(Text(DarkenTargetStep), args.Text());
+}
+
+bool PaletteRestoreCommands::StepDarkenTarget(const CommandArgs& args) {
+    const int frames = args.Int(0);
+    if (frames >= ++_darkenFrame) {
+        return false;
+    }
+    SceneStage& stage = _player.Stage();
+    const int target = stage.FirstTarget();
+    if (IsMember(target)) {
+        stage.ApplySlotPalette(target, _savedDarkenPalette);
+    } else if (target >= SceneStage::kSideSlots) {
+        for (const int index : _darkenedModels) {
+            if (MapModel* model = stage._slotModels[static_cast<std::size_t>(index)].get()) {
+                model->SetTint(1, 1, 1, 1);
+            }
+        }
+        _darkenedModels.clear();
+        _darkenOn = false;
+    }
+    return true;
+}
+
+void PaletteRestoreCommands::ApplyDarkening() {
+    if (!_darkenOn) {
+        return;
+    }
+    for (const int index : _darkenedModels) {
+        if (MapModel* model = _player.Stage()._slotModels[static_cast<std::size_t>(index)].get()) {
+            model->SetTint(_darkenColor.r, _darkenColor.g, _darkenColor.b, _darkenColor.a);
+        }
+    }
+}
+
+void PaletteRestoreCommands::ShowFocusSprite() {
+    SceneStage& stage = _player.Stage();
+    const int target = stage.FirstTarget();
+    const CharacterSprite* figure = stage.Sprite(target);
+    if (figure == nullptr) {
+        return;
+    }
+    const auto index = static_cast<std::size_t>(target);
+    const int x = static_cast<int>(std::nearbyint(stage._slotPositions[index].x));
+    const int y = static_cast<int>(std::nearbyint(stage._slotPositions[index].y));
+    const int pose = stage._unitStates[index];
+    ReleaseFocusSprite();
+    auto sprite = std::make_unique<CharacterSprite>();
+    sprite->SetGraphic(figure->_graphic);
+    sprite->SetRenderQueue(kFocusQueue);
+    sprite->SetScreenPosition(x, y);
+    const Palette colours = stage.BuildPaletteIndexTable(target);
+    if (sprite->_image) {
+        sprite->_image->UpdatePalette(colours);
+    }
+    _focusSprite = std::move(sprite);
+    _focusBlink = std::make_unique<SpriteCopyState>();
+    _focusBlink->_x = x;
+    _focusBlink->_y = y + kFocusDrop;
+    _focusBlink->_pose = pose;
+    _focusBlink->_palette = colours;
+}
+
+void PaletteRestoreCommands::BlinkFocusSprite() {
+    if (!_focusBlink) {
+        return;
+    }
+    _focusBlink->_state = _focusBlink->_state == 0 ? 1 : 0;
+    SceneStage& stage = _player.Stage();
+    const int target = stage.FirstTarget();
+    if (_focusSprite && _focusSprite->_image && stage.Sprite(target) != nullptr) {
+        _focusBlink->_palette = stage.BuildPaletteIndexTable(target);
+        _focusSprite->_image->UpdatePalette(_focusBlink->_palette);
+    }
+}
+
+void PaletteRestoreCommands::ReleaseFocusSprite() {
+    if (!_focusSprite) {
+        return;
+    }
+    _focusSprite->ReleaseGraphic();
+    _focusSprite.reset();
+    _focusBlink.reset();
+}
+
+void PaletteRestoreCommands::DrawFocusSprite() {
+    if (_focusSprite && _focusBlink && _focusBlink->_state != 0) {
+        _focusSprite->DrawPoseAt(_focusBlink->_x, _focusBlink->_y, _focusBlink->_pose);
+    }
+}
+
+bool PaletteRestoreCommands::StepFlashPulse() {
+    const int frame = ++_pulseFrame;
+    if (frame >= _pulseFrames) {
+        return true;
+    }
+    if (frame % _pulseInterval == 0) {
+        _player.QueueCommand(Text(TargetPaletteCycle), kPulseFlash);
+    }
+    return false;
+}
+
+}  // namespace ember
