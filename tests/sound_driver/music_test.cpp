@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "sound_driver/control/facade.h"
 #include "sound_driver/music/instrument.h"
 #include "sound_driver/music_fixture.h"
 
@@ -48,6 +49,19 @@ TEST_F(MusicTest, ASectionRequestedMidBarSoundsOnTheNextBarLine) {
     mix.insert(mix.end(), rest.begin(), rest.end());
     EXPECT_EQ(Onset(mix, kHeard), kBar);
     EXPECT_EQ(zohtMusicGetSectionIndex(music), 1);
+}
+
+TEST_F(MusicTest, AMusicBanksIdFindsItsLiveMusic) {
+    const ZohtHandle music = CreateMusic(MusicBank({MusicSection("loop", 1, {0}, 0)}, {Level(kBar, kLoud)}));
+    zohtSoundPlay(music, 0.0f, 0.0f);
+    Run(2);
+    // Bank 7, music 0.
+    Driver::SoundController found;
+    EXPECT_EQ(Driver::Zoht::GetSoundFromSoundID(found, MakeSoundId(7, 0)), ZOHT_OK);
+    EXPECT_EQ(found.GetHandle(), music);
+    Driver::SoundController none;
+    EXPECT_EQ(Driver::Zoht::GetSoundFromSoundID(none, MakeSoundId(8, 0)), ZOHT_REFUSED);
+    EXPECT_EQ(none.GetHandle(), 0u);
 }
 
 TEST_F(MusicTest, RequestingTheCurrentSectionBeforeTheSyncPointCancelsTheMove) {

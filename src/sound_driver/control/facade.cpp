@@ -289,13 +289,21 @@ ZohtStatus Zoht::GetBankFromSoundID(BankController& bank, SoundId id) {
     return found != nullptr ? ZOHT_OK : ZOHT_REFUSED;
 }
 
+// A music bank's ID names a music, so the live music of that ID answers.
 ZohtStatus Zoht::GetSoundFromSoundID(SoundController& sound, SoundId id) {
     const auto lock = LockDriver();
-    if (BankManager::GetBankFromID(id) == nullptr) {
+    const Bank* bank = BankManager::GetBankFromID(id);
+    if (bank == nullptr) {
         sound = SoundController();
         return ZOHT_REFUSED;
     }
-    if (const Sound* found = SoundManager::GetSoundFromID(id)) {
+    const SoundBase* found = nullptr;
+    if (bank->GetDataType() == Bank::DataType::Music) {
+        found = Vesk::MusicManager::GetMusicFromID(id);
+    } else {
+        found = SoundManager::GetSoundFromID(id);
+    }
+    if (found != nullptr) {
         sound = SoundController(found->GetHandle());
     }
     return ZOHT_OK;
