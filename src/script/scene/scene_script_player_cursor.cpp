@@ -38,8 +38,15 @@ constexpr Palette FilledPalette(engine::Color32 colour) {
     return colours;
 }
 
+/// The figure's outline in the shadow, and the black figure between it and the figure's own colours, whose second
+/// colour stays a dark grey.
 constexpr Palette kShadowPalette = FilledPalette({0, 0, 0, 192});
-constexpr Palette kBlackPalette = FilledPalette({0, 0, 0, 255});
+constexpr Palette BlackPalette() {
+    Palette colours = FilledPalette({0, 0, 0, 255});
+    colours[2] = {64, 64, 64, 255};
+    return colours;
+}
+constexpr Palette kBlackPalette = BlackPalette();
 
 Palette LerpPalette(const Palette& from, const Palette& to, float t) {
     Palette colours{};
