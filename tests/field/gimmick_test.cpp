@@ -6,6 +6,7 @@
 #include "core/game_main.h"
 #include "engine/scene/scene_object.h"
 #include "field/field_manager.h"
+#include "field/gimmicks/encounter_flash_gimmick.h"
 #include "field/gimmicks/leader_drop_gimmick.h"
 #include "field/gimmicks/motion_gimmicks.h"
 #include "field/gimmicks/screen_effect_gimmicks.h"
@@ -15,6 +16,7 @@
 #include "field/tilemap/tile_map.h"
 #include "render/screen_manager.h"
 #include "render/sprites/character_sprite.h"
+#include "render/sprites/character_sprite_renderer.h"
 #include "script/event/event_script_engine.h"
 #include "support/game_test.h"
 
@@ -165,6 +167,34 @@ TEST_F(GimmickTest, TheFloorResetTurnsOnlySpecialFloorsNearTheLeaderBack) {
     EXPECT_EQ(FramesUntilEmpty(5), 1);
     EXPECT_EQ(Map().GetTileFlags(x + 2, y), Map().GetSharedTileFlags(1)) << "within three cells";
     EXPECT_NE(Map().GetTileFlags(x + 5, y), Map().GetSharedTileFlags(1)) << "beyond them";
+}
+
+TEST_F(GimmickTest, TheEncounterFlashSwellsItsTargetAndTurnsOnlyAReflectionHalfRound) {
+    struct Case {
+        int kind;
+        int updates;        // counter 0 to the duration
+        float scaleAfter6;  // 1 + 7 * 5 / duration
+        float rollAfter8;   // -180 * 7 / duration for the reflection, else untouched
+    };
+    const Case cases[] = {
+        {0, 11, 4.5f, 0.0f},
+        {SpriteKind::kReflection, 16, 1 + 7.0f * 5 / 15, -84.0f},
+    };
+    for (const Case& c : cases) {
+        CharacterSprite& target = *Field().GetFieldObject(0);
+        target._kind = c.kind;
+        ASSERT_TRUE(target._renderer);
+        EncounterFlashGimmick::Start(target);
+        Frames(6);
+        EXPECT_FLOAT_EQ(target.GetScale(), c.scaleAfter6) << c.kind;
+        Frames(2);
+        EXPECT_NEAR(target._renderer->_rollAngle, c.rollAfter8, 1e-3) << c.kind;
+        EXPECT_EQ(FramesUntilEmpty(20), c.updates - 8) << c.kind;
+        EXPECT_FLOAT_EQ(target.GetScale(), 1.0f);
+        EXPECT_EQ(target._renderer->_rollAngle, 0.0f);
+        EXPECT_FALSE(target._fixedQueue);
+        target._kind = 0;
+    }
 }
 
 TEST_F(GimmickTest, TheColumnWipeFadesOutOnlyWithoutItsFlag) {
