@@ -3,6 +3,8 @@
 #include <unistd.h>
 
 #include <CLI/CLI.hpp>
+#include <algorithm>
+#include <filesystem>
 
 #include "engine/app/time.h"
 #include "engine/platform/files.h"
@@ -23,7 +25,8 @@ int PlayLeg(const Leg& leg, const SessionOptions& options) {
         } catch (const std::exception& error) {
             fmt::print(stderr, "{}: frame {}: {}\n", step.place, engine::Time::GetFrameCount(), error.what());
             session.SaveScreenshot(kFailureScreenshot);
-            fmt::print(stderr, "The screen is in {}. The game says: {}\n", kFailureScreenshot, DescribeGame());
+            fmt::print(stderr, "The screen is in {}. The game says: {}\n",
+                       session.OutputPath(kFailureScreenshot).string(), DescribeGame());
             return EXIT_FAILURE;
         }
     }
@@ -62,20 +65,37 @@ std::string ReportName(const std::string& file, std::size_t leg) {
     return path.replace_extension(std::to_string(leg + 1) + path.extension().string());
 }
 
+bool WritesFiles(const std::vector<Leg>& legs) {
+    return std::ranges::any_of(legs, [](const Leg& leg) {
+        return std::ranges::any_of(leg,
+                                   [](const Step& step) { return step.verb == "screenshot" || step.verb == "state"; });
+    });
+}
+
+/// Screenshots and state files go where the options say, or else into the run's data folder: never into the folder
+/// that the tool was started from. A fresh data folder that received any of them is kept, and named.
 bool PlayScript(const std::string& script, const SessionOptions& options) {
-    const engine::TemporaryFolder dataFolder;
+    engine::TemporaryFolder dataFolder;
     const std::vector<Leg> legs = ReadScript(script);
-    for (std::size_t leg = 0; leg < legs.size(); ++leg) {
+    const std::string dataDir = options.app.dataDir.empty() ? dataFolder.Path().string() : options.app.dataDir;
+    const std::filesystem::path outputDir =
+        options.outputDir.empty() ? std::filesystem::path(dataDir) : options.outputDir;
+    std::filesystem::create_directories(outputDir);
+    bool passed = true;
+    for (std::size_t leg = 0; leg < legs.size() && passed; ++leg) {
         SessionOptions own = options;
         own.app.offscreen = true;
-        own.app.dataDir = options.app.dataDir.empty() ? dataFolder.Path().string() : options.app.dataDir;
+        own.app.dataDir = dataDir;
+        own.outputDir = outputDir;
         own.audioFile = ReportName(options.audioFile, leg);
         own.statsFile = ReportName(options.statsFile, leg);
-        if (!PlayInNewProcess(legs[leg], own)) {
-            return false;
-        }
+        passed = PlayInNewProcess(legs[leg], own);
     }
-    return true;
+    if (outputDir == dataFolder.Path() && (!passed || WritesFiles(legs))) {
+        dataFolder.Keep();
+        fmt::print("Screenshots and state files are in {}\n", outputDir.string());
+    }
+    return passed;
 }
 
 }  // namespace
@@ -93,6 +113,8 @@ int main(int argc, char** argv) {
     commandLine.add_flag("--draw-all", options.drawAll, "Rasterise every frame, not only those of screenshots");
     commandLine.add_option("--audio-out", options.audioFile, "Record the mix as a WAVE file");
     commandLine.add_option("--stats", options.statsFile, "Write update times, live objects and peak memory as JSON");
+    commandLine.add_option("--screenshot-dir", options.outputDir,
+                           "Where screenshots and state files go (by default the data folder, which is then kept)");
     commandLine.add_flag("--empty-window", options.emptyWindow,
                          "Open the window without the game, so that --stats gives what the window alone costs");
     CLI11_PARSE(commandLine, argc, argv);

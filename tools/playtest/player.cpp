@@ -199,7 +199,8 @@ void Player::Screenshot(const Step& step) {
 }
 
 void Player::State(const Step& step) {
-    content::WriteIfChanged(std::filesystem::absolute(step.Text(0)), engine::AsBytes(DescribeGame() + "\n"));
+    content::WriteIfChanged(std::filesystem::absolute(_session.OutputPath(step.Text(0))),
+                            engine::AsBytes(DescribeGame() + "\n"));
 }
 
 void Player::Monkey(const Step& step) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -15,7 +16,8 @@ struct SessionOptions {
     bool drawAll = false;
     std::string audioFile;
     std::string statsFile;
-    bool emptyWindow = false;  ///< Opens the window without the game, to measure what the window alone costs.
+    bool emptyWindow = false;         ///< Opens the window without the game, to measure what the window alone costs.
+    std::filesystem::path outputDir;  ///< Where screenshots and state files go; a name in a script is relative to it.
 };
 
 /// The real game, offscreen, advanced one frame at a time with its sound in lock-step.
@@ -26,7 +28,9 @@ public:
     /// Throws a Failure when a frame reports an error or the game has ended.
     void RunFrames(int count);
 
-    void SaveScreenshot(const std::string& file) { _application.SaveScreenshot(file); }
+    /// A file that a script names, in the output folder.
+    std::filesystem::path OutputPath(const std::string& file) const { return _options.outputDir / file; }
+    void SaveScreenshot(const std::string& file) { _application.SaveScreenshot(OutputPath(file).string()); }
 
     /// Writes the recording and the figures, where the options ask for them.
     void WriteReports() const;

@@ -98,6 +98,9 @@ TemporaryFolder::TemporaryFolder() {
 }
 
 TemporaryFolder::~TemporaryFolder() {
+    if (_kept) {
+        return;
+    }
     std::error_code ignored;
     fs::remove_all(_path, ignored);
 }

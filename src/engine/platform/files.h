@@ -39,9 +39,12 @@ public:
     TemporaryFolder& operator=(const TemporaryFolder&) = delete;
 
     const std::filesystem::path& Path() const { return _path; }
+    /// The folder outlives this object, for whoever wants what was written in it.
+    void Keep() { _kept = true; }
 
 private:
     std::filesystem::path _path;
+    bool _kept = false;
 };
 
 }  // namespace engine
