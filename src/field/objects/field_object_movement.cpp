@@ -336,12 +336,15 @@ FieldObjectScriptRunner::Outcome FieldObjectScriptRunner::PixelMove(PushKind kin
             break;
         }
         case PushKind::Diagonal:
+            // Counted afresh: a count left over from the last move would never meet the new total.
+            _push.done = 0;
             if (const int direction = DiagonalWord(FirstPart(0)); direction != kNoDirection) {
                 _push.direction = direction;
             }
             _push.total = Strict(Arg(1));
             break;
         case PushKind::Slant: {
+            _push.done = 0;
             const std::string word = Lower(FirstPart(0));
             const auto found =
                 std::ranges::find(kSlantWords, std::string_view(word), &std::pair<std::string_view, int>::first);
