@@ -66,6 +66,8 @@ struct CategoryAllocator {
     CategoryAllocator(const CategoryAllocator<U, Category>& /*other*/) {}
 
     T* allocate(std::size_t count) {
+        // Containers of pointers allocate pointers: the size of one is what is meant.
+        // NOLINTNEXTLINE(bugprone-sizeof-expression)
         void* block = Memory::AlignedMalloc(alignof(std::max_align_t), count * sizeof(T), Category);
         if (block == nullptr) {
             throw std::bad_alloc();
