@@ -10,7 +10,6 @@ namespace ember {
 namespace {
 
 using engine::Gui;
-using engine::Rect;
 using Layout = SoundTestLayout;
 
 /// Each row of sliders lies a row and a margin below the one before.

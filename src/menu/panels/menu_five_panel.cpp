@@ -70,6 +70,8 @@ void MenuFivePanel::SetEntryStyle(int flags, int index) {
 }
 
 void MenuFivePanel::SetVisible(bool visible) {
+    // The group's own override shows only its children; the panel's own object is shown here, and its entries below.
+    // NOLINTNEXTLINE(bugprone-parent-virtual-call)
     UiWidget::SetVisible(visible);
     for (const std::shared_ptr<UiLabel>& entry : _entries) {
         entry->SetVisible(visible);
