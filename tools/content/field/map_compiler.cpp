@@ -283,8 +283,8 @@ ember::CellGrid BuildCellGrid(const TiledMap& map) {
         if (cell.column < 0 || cell.row < 1 || cell.column >= grid.gridColumns || cell.row >= grid.gridRows) {
             throw ContentError(cell.object->properties.where, "a door or an event lies outside the map, or in row 0");
         }
-        grid.attributeLayer[static_cast<std::size_t>(cell.row * grid.gridColumns + cell.column)] |=
-            ember::CellGrid::kEventCell;
+        const int index = cell.row * grid.gridColumns + cell.column;
+        grid.attributeLayer[static_cast<std::size_t>(index)] |= ember::CellGrid::kEventCell;
     }
     // The widest bounds within which the camera never looks past the map.
     grid.scrollBounds = ReadLines(map, "scroll", {10, -1, grid.gridColumns - 11, grid.gridRows - 3});

@@ -210,7 +210,8 @@ bool GuardMarkCommands::StepMark(const CommandArgs& args) {
     SceneStage& stage = _player.Stage();
     const int unit = SceneStage::CheckedSlot(args.Int(0));
     const int count = ++_unitCounters[static_cast<std::size_t>(unit)];
-    auto& entry = TextStyleTables::ModelCacheA[static_cast<std::size_t>(unit + kFirstMark)];
+    const int mark = unit + kFirstMark;
+    auto& entry = TextStyleTables::ModelCacheA[static_cast<std::size_t>(mark)];
     // A mark that another command has released counts as finished.
     if (!entry || !entry->HasModel()) {
         entry.reset();
