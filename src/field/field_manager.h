@@ -391,7 +391,6 @@ private:
     std::string _objectTintName;
 
     bool _stepTriggerArmed = false;
-    bool _neighbourOrderFix = false;
     FieldState _state = FieldState::Walking;
     int _pendingMapId = 0;
     int _pendingX = 0;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "field/field_manager.h"
+#include "field/field_map_names.h"
 #include "field/tilemap/tile_flags.h"
 #include "field/tilemap/tile_map.h"
 #include "render/sprites/character_sprite.h"
@@ -170,7 +171,8 @@ void FieldManager::PlaceAllSprites() {
     for (std::size_t i = 0; i < sorted.size(); ++i) {
         PlaceSprite(*sorted[i], static_cast<int>(i) + 3);
     }
-    if (!_neighbourOrderFix) {
+    // On the crowded map figures that stand nearly on top of each other keep their row order whatever their queues.
+    if (_tileMap->mapName != field_map_names::kCrowdedMarket) {
         return;
     }
     for (std::size_t i = 0; i + 1 < sorted.size(); ++i) {

@@ -351,7 +351,6 @@ void FieldManager::ChangeMap(int mapId, int x, int y, int flags, bool fromLoad) 
         }
     }
     _restoring = false;
-    _neighbourOrderFix = _tileMap->mapName == field_map_names::kCrowdedMarket;
 }
 
 bool FieldManager::IsBeamArrivalMap() const {

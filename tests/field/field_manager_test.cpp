@@ -303,6 +303,39 @@ TEST_F(FieldTest, TheDepthSortKeepsTheListOrderOfOneRow) {
     EXPECT_EQ(Field().GetObjectsSortedByY().front(), person);
 }
 
+TEST_F(FieldTest, OnTheCrowdedMapAFigureJustBelowANeighbourIsDrawnOverIt) {
+    EnterMap("village", 40, 20, Facing::kDown);
+    CharacterSprite* person = Field().GetFieldObject(1);
+    ASSERT_NE(person, nullptr);
+    constexpr int kRaisedQueue = 2900;
+    const std::string village = Field().GetTileMap().mapName;
+    struct Case {
+        bool crowded;
+        int dx;  ///< Field pixels from the leader's column.
+        bool drawnOver;
+    };
+    const Case cases[] = {
+        {true, 12, true}, {true, -12, true}, {true, 13, false}, {true, -13, false}, {false, 0, false}};
+    for (const Case& c : cases) {
+        Field().GetTileMap().mapName = village;
+        Leader()._fixedQueue = false;
+        person->SetTilePosition(Leader()._tileX, Leader()._tileY + 1);
+        person->_pixelX = Leader()._pixelX + c.dx;
+        person->_pixelY = Leader()._pixelY + 1;
+        Field().PlaceAllSprites();
+        const int ownQueue = person->GetRenderQueue();
+        // The leader above keeps a queue of its own that lies over the figure's.
+        Leader()._fixedQueue = true;
+        Leader().SetRenderQueue(kRaisedQueue);
+        if (c.crowded) {
+            Field().GetTileMap().mapName = field_map_names::kCrowdedMarket;
+        }
+        Field().PlaceAllSprites();
+        EXPECT_EQ(person->GetRenderQueue(), c.drawnOver ? kRaisedQueue + 1 : ownQueue) << c.crowded << " " << c.dx;
+    }
+    Field().GetTileMap().mapName = village;
+}
+
 TEST_F(FieldTest, ADoorFadesOutLandsOnItsTileAndSavesTheGame) {
     EnterMap("village", 22, 20, Facing::kDown);
     const auto save = engine::folders::Persistent() / "saves" / "slot0";
