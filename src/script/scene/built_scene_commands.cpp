@@ -244,6 +244,16 @@ constexpr std::array kBuilt{
     ReleaseFocusSprite,
     FlashPulse,
     FlashPulseStep,
+    // A slot's shake, a figure's display mode, a held effect of the first set, forgetting the ordered commands.
+    SlotShake,
+    SlotShakeStep,
+    SetSlotDisplayMode,
+    EffectFreezeSettings,
+    EffectFreeze,
+    EffectFreezeHold,
+    EffectRelease,
+    ClearOrderedRegistrations,
+    ClearOrderedRegistrationsAlt,
 };
 
 }  // namespace

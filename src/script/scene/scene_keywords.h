@@ -45,4 +45,11 @@ inline constexpr std::string_view kHandOver = "handover";
 /// The four directions of a knock.
 inline constexpr std::array<std::string_view, 4> kKnockDirections{"upright", "downright", "upleft", "downleft"};
 
+/// A figure's display modes 1, 2 and 4: mirrored, upside down, and both; any other word shows it as drawn.
+inline constexpr std::array<std::string_view, 3> kDisplayModes{"mirrored", "upsidedown", "turned"};
+/// A display mode reaches a target that was missed or took the blow for another.
+inline constexpr std::string_view kForce = "force";
+/// A display mode leaves an enemy's opacity as it is.
+inline constexpr std::string_view kKeepAlpha = "keepalpha";
+
 }  // namespace ember::scene_keywords

@@ -29,6 +29,7 @@
 #include "script/scene/commands/screen_fade_commands.h"
 #include "script/scene/commands/script_flow_commands.h"
 #include "script/scene/commands/side_reaction_commands.h"
+#include "script/scene/commands/slot_display_commands.h"
 #include "script/scene/commands/slot_hit_commands.h"
 #include "script/scene/commands/sound_commands.h"
 #include "script/scene/commands/step_out_commands.h"
@@ -76,7 +77,8 @@ SceneScriptPlayer::SceneScriptPlayer()
       _targetRecoil(std::make_unique<TargetRecoilCommands>(*this)),
       _sideReactions(std::make_unique<SideReactionCommands>(*this)),
       _paletteCycles(std::make_unique<PaletteCycleCommands>(*this)),
-      _paletteRestores(std::make_unique<PaletteRestoreCommands>(*this, *_paletteCycles)) {
+      _paletteRestores(std::make_unique<PaletteRestoreCommands>(*this, *_paletteCycles)),
+      _slotDisplays(std::make_unique<SlotDisplayCommands>(*this)) {
     _scriptFlow->Register(_commands);
     _actorMoves->Register(_commands);
     _poses->Register(_commands);
@@ -100,6 +102,7 @@ SceneScriptPlayer::SceneScriptPlayer()
     _sideReactions->Register(_commands);
     _paletteCycles->Register(_commands);
     _paletteRestores->Register(_commands);
+    _slotDisplays->Register(_commands);
     _stage._screenEffects = _screenEffects.get();
 }
 

@@ -43,6 +43,7 @@ class CueRepeatCommands;
 class PaletteCycleCommands;
 class PaletteRestoreCommands;
 class SideReactionCommands;
+class SlotDisplayCommands;
 class ActorEffectCommands;
 class AnimationSpriteCommands;
 class AfterImageCommands;
@@ -156,6 +157,9 @@ public:
     std::shared_ptr<const SceneRequest> GetCurrentParticipant() const;
     /// The target was missed.
     bool ParticipantHasMarkA(int id) const;
+    /// The target's second mark, and either of its marks.
+    bool ParticipantHasMarkB(int id) const;
+    bool ParticipantHasMark(int id) const;
     /// The target is on the action's second tag list: it took the blow for another.
     bool ParticipantHasSecondTag(int id) const;
     bool ParticipantHasMarkOrTag(int id) const;
@@ -365,6 +369,7 @@ private:
     std::unique_ptr<SideReactionCommands> _sideReactions;
     std::unique_ptr<PaletteCycleCommands> _paletteCycles;
     std::unique_ptr<PaletteRestoreCommands> _paletteRestores;
+    std::unique_ptr<SlotDisplayCommands> _slotDisplays;
 };
 
 }  // namespace ember

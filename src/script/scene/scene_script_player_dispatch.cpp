@@ -208,6 +208,20 @@ bool SceneScriptPlayer::ParticipantHasMarkA(int id) const {
            scene._targetMarkA[static_cast<std::size_t>(place)];
 }
 
+bool SceneScriptPlayer::ParticipantHasMarkB(int id) const {
+    if (!_stage.HasCurrent()) {
+        return false;
+    }
+    const SceneRequest& scene = _stage.Current();
+    const int place = TargetPlace(scene, id);
+    return place >= 0 && place < static_cast<int>(scene._targetMarkB.size()) &&
+           scene._targetMarkB[static_cast<std::size_t>(place)];
+}
+
+bool SceneScriptPlayer::ParticipantHasMark(int id) const {
+    return ParticipantHasMarkA(id) || ParticipantHasMarkB(id);
+}
+
 bool SceneScriptPlayer::ParticipantHasSecondTag(int id) const {
     if (!_stage.HasCurrent()) {
         return false;

@@ -2,8 +2,12 @@
 
 #include <map>
 
+#include "field/models/map_model.h"
 #include "render/display/display_object.h"
+#include "render/sprites/character_sprite.h"
 #include "script/scene/commands/after_image_commands.h"
+#include "script/scene/commands/slot_display_commands.h"
+#include "script/scene/scene_caches.h"
 #include "stage_test.h"
 #include "text/styles/text_style_tables.h"
 
@@ -254,6 +258,74 @@ TEST_F(CueCommandsTest, AMemberWhoDodgedLeavesAFlickeringAfterImageForEightFrame
     EXPECT_EQ(Passes("AfterImageAll", "", [&](int) { Frame([&] { Player().Update(); }); }), 9);
     EXPECT_FALSE(Player().AfterImages().IsRunning());
     EXPECT_EQ(TakeErrorCount(), 0);
+}
+
+}  // namespace
+}  // namespace ember::test
+
+namespace ember::test {
+namespace {
+
+TEST_F(CueCommandsTest, ASlotShakeSwingsToAndFroAndEndsWhereItStarted) {
+    const engine::Vec2 home = Stage()._slotPositions[11];
+    std::vector<engine::Vec2> path;
+    EXPECT_EQ(Passes("SlotShake", "target_1_4_3_-2", [&](int) { path.push_back(Stage()._slotPositions[11] - home); }),
+              4);
+    EXPECT_EQ(path, (std::vector<engine::Vec2>{{3, -2}, {0, 0}, {3, -2}, {0, 0}}));
+    EXPECT_EQ(Stage()._slotPositions[11], home);
+    // The actor by its own word; a place beyond the list, or too few fields, shake nothing.
+    EXPECT_EQ(Passes("SlotShake", "self_0_2_5_0"), 2);
+    for (const std::string argument : {"target_2_4_3_0", "self_1_4_3_0", "target_0_4_3"}) {
+        EXPECT_EQ(Passes("SlotShake", argument), 1) << argument;
+    }
+    EXPECT_EQ(Stage()._slotPositions[11], home);
+    EXPECT_EQ(TakeErrorCount(), 0);
+}
+
+TEST_F(CueCommandsTest, ADisplayModeReachesAMarkedTargetOnlyWhenForced) {
+    EXPECT_EQ(SlotDisplayCommands::ModeFromKeyword("mirrored"), 1);
+    EXPECT_EQ(SlotDisplayCommands::ModeFromKeyword("upsidedown"), 2);
+    EXPECT_EQ(SlotDisplayCommands::ModeFromKeyword("turned"), 4);
+    EXPECT_EQ(SlotDisplayCommands::ModeFromKeyword("Mirrored"), 0);
+    _scene->_targetMarkA = {false, true};
+    Passes("SetSlotDisplayMode", "target_0_turned");
+    Passes("SetSlotDisplayMode", "target_1_mirrored");
+    EXPECT_EQ(Stage()._slotModels[0]->GetUserValue(), 4);
+    EXPECT_EQ(Stage()._slotModels[1]->GetUserValue(), 0) << "a missed target keeps its mode";
+    Passes("SetSlotDisplayMode", "target_1_mirrored_force");
+    EXPECT_EQ(Stage()._slotModels[1]->GetUserValue(), 1);
+    Passes("SetSlotDisplayMode", "self_0_upsidedown");
+    EXPECT_EQ(Stage()._characterSprites[0]->_renderer->_mirrorMode, 2);
+    Passes("SetSlotDisplayMode", "self_0_asdrawn");
+    EXPECT_EQ(Stage()._characterSprites[0]->_renderer->_mirrorMode, 0);
+    EXPECT_EQ(TakeErrorCount(), 0);
+}
+
+TEST_F(CueCommandsTest, AFrozenEffectHoldsItsFrameUntilItIsLetGo) {
+    auto& entry = TextStyleTables::ModelCacheA[0];
+    GetCachedAnimation(0).PlayAnimation(0);
+    ASSERT_TRUE(entry && entry->HasModel());
+    // Without a hold it stays frozen and nothing waits.
+    Passes("EffectFreezeSettings", "2");
+    EXPECT_EQ(Passes("EffectFreeze", "0"), 1);
+    EXPECT_TRUE(entry->IsPaused());
+    // A release waits for a pending wait on the large effects.
+    Player().Queue().Clear();
+    Player().QueueCommand("LargeEffectWait", "0");
+    Player().Dispatch("EffectRelease", "0");
+    EXPECT_NE(entry, nullptr);
+    Player().Queue().Clear();
+    Player().Dispatch("EffectRelease", "0");
+    EXPECT_EQ(entry, nullptr);
+
+    // With a hold of three it is let go on the third pass, the first being the freeze's own.
+    GetCachedAnimation(0).PlayAnimation(0);
+    Passes("EffectFreezeSettings", "1_3");
+    std::vector<bool> held;
+    EXPECT_EQ(Passes("EffectFreeze", "0", [&](int) { held.push_back(entry != nullptr); }), 3);
+    EXPECT_EQ(held, (std::vector<bool>{true, true, false}));
+    Passes("EffectFreeze", "121");
+    EXPECT_EQ(TakeErrorCount(), 1) << "the first set has 121 effects";
 }
 
 }  // namespace
