@@ -89,6 +89,15 @@ bool SceneScriptPlayer::StartBuiltInEvent() {
                 StartEventSequence(scene._actorSlots[0], scene._targetSlots[0] + 1, scene._targetValues[0]);
             }
             return false;
+        case SceneKind::Kind8:
+            _state = SceneState::EndEvent;
+            if (scene._targetSlots.size() < 2) {
+                engine::ReportError("a cover needs the member who covers and the slot that it covers");
+                return false;
+            }
+            _stage.PlayEnemyLunge(scene._targetSlots[1]);
+            _stage.PlayMemberCover(scene._targetSlots[0], scene._targetSlots[1]);
+            return false;
         case SceneKind::Kind6:
             _stage.ShowOtherMembers(scene._actorSlots);
             _state = SceneState::EndEvent;

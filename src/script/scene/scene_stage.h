@@ -114,6 +114,11 @@ public:
     void PlayPartyRunAway();
     /// `character` runs in from the right to slot 0's arrival place and takes it.
     void PlayMemberArrive(int character);
+    /// The first enemy names its blow, waits and lunges at slot `slot`, and springs back home.
+    void PlayEnemyLunge(int slot);
+    /// Member `member` runs in from beyond the right edge to stand before slot `slot`, takes the blow meant for it,
+    /// and hops back to its own place.
+    void PlayMemberCover(int member, int slot);
     /// The leader steps out, the battle's music starts again, and the leader settles back.
     void PlayLeaderStep();
     /// The three members and the enemy of the shift table move 160 pixels and keep the new places.

@@ -5,17 +5,22 @@
 #include <cmath>
 #include <numbers>
 
+#include <fmt/format.h>
+
 #include "battle/control/battle_audio.h"
 #include "core/game_main.h"
 #include "data/battle/game_state.h"
+#include "data/battle/scene_request.h"
 #include "data/characters/character_ids.h"
 #include "data/characters/character_record.h"
 #include "data/master/master_data.h"
 #include "data/progress/progress_record.h"
 #include "render/sprites/character_sprite.h"
 #include "render/virtual_screen.h"
+#include "script/scene/command_args.h"
 #include "script/scene/scene_stage.h"
 #include "sound/audio_manager.h"
+#include "text/windows/window_pool.h"
 
 namespace ember {
 namespace {
@@ -501,6 +506,95 @@ void SceneStage::ShiftFormation(bool left) {
             _slotBasePositions[index] = ToCell(to);
         });
     }
+}
+
+}  // namespace ember
+
+namespace ember {
+
+void SceneStage::PlayEnemyLunge(int slot) {
+    constexpr int kCaptionWindow = 9;
+    constexpr int kCaptionX = 145;
+    constexpr int kCaptionY = 5;
+    constexpr int kCaptionLetterWidth = 14;
+    constexpr int kLungeSound = 114;
+    const engine::Vec2 home = _slotPositions[kSideSlots];
+    const engine::Vec2 aim = _slotPositions[static_cast<std::size_t>(CheckedSlot(slot))];
+    const std::string caption = HasCurrent() ? Current()._skillName : std::string();
+    Tween& tween = _modelTweens[0];
+    tween.Clear();
+    tween = Tween(home.x, home.y);
+    TweenStep& named = AddHold(tween, 16, home);
+    named.AddFrameEvent(1, [caption] {
+        if (!caption.empty()) {
+            const int width = static_cast<int>(caption.size()) * kCaptionLetterWidth + 40;
+            WindowPool::ShowListItemPx(kCaptionWindow, kCaptionX, kCaptionY, width, 2, caption);
+        }
+    });
+    named.AddFrameEvent(16, [] {
+        WindowPool::HideWindow(kCaptionWindow);
+        WindowPool::ClearWindow(kCaptionWindow);
+    });
+    AddHold(tween, 12, home);
+    AddMove(tween, 5, home, aim, {240, 0}, {240, 0}).AddFrameEvent(1, [] {
+        PlaySound(kLungeSound, kScreenWidth / 2.0F);
+    });
+    AddMove(tween, 16, aim, home, {0, -540}, {0, 540});
+}
+
+void SceneStage::PlayMemberCover(int member, int slot) {
+    constexpr engine::Vec2 kOffStage{1020, 270};
+    constexpr int kCoverSoundA = 64;
+    constexpr int kCoverSoundB = 65;
+    const auto index = static_cast<std::size_t>(CheckedSlot(member));
+    if (index >= kSideSlots) {
+        throw ScriptError(fmt::format("slot {} is no member who could cover", member));
+    }
+    const engine::Vec2 guard = _slotPositions[static_cast<std::size_t>(CheckedSlot(slot))] + engine::Vec2(-70, 0);
+    const engine::Vec2 home = _slotPositions[index];
+    _unitsVisible = true;
+    Tween& tween = _slotTweens[index];
+    tween.Clear();
+    tween = Tween(kOffStage.x, kOffStage.y);
+    AddHold(tween, 16, kOffStage);
+    TweenStep& run = AddMove(tween, 16, kOffStage, guard, {-240, 0}, {-240, 0});
+    run.AddFrameEvent(1, [this, index] {
+        if (CharacterSprite* sprite = Sprite(static_cast<int>(index))) {
+            sprite->SetRenderQueue(stage_queues::kActor);
+        }
+    });
+    for (int frame = 1; frame <= 16; ++frame) {
+        run.AddFrameEvent(frame, [this, index] {
+            _unitStates[index] = kRunCycle[static_cast<std::size_t>(std::max(_frameCounter, 0)) % kRunCycle.size()];
+        });
+    }
+    run.AddFrameEvent(16, [this, index] { _unitStates[index] = stage_poses::kReady; });
+    AddHold(tween, 21, guard).AddFrameEvent(17, [] {
+        PlaySound(kCoverSoundA, kScreenWidth / 2.0F);
+        PlaySound(kCoverSoundB, kScreenWidth / 2.0F);
+    });
+    // The blow lands on the member who covers: it flinches, falls, and gets up again.
+    TweenStep& struck = AddHold(tween, 32, guard);
+    constexpr std::array<std::pair<int, int>, 8> kStruckPoses{{{3, stage_poses::kTired},
+                                                               {7, stage_poses::kStruck},
+                                                               {14, stage_poses::kFallen},
+                                                               {17, stage_poses::kWeak},
+                                                               {23, stage_poses::kReady},
+                                                               {25, stage_poses::kTired},
+                                                               {28, stage_poses::kWeak},
+                                                               {31, stage_poses::kRunLeft}}};
+    for (const auto& [frame, pose] : kStruckPoses) {
+        struck.AddFrameEvent(frame, [this, index, pose = pose] { _unitStates[index] = pose; });
+    }
+    AddMove(tween, 16, guard, home, {0, -540}, {0, 540});
+    TweenStep& back = AddHold(tween, 16, home);
+    back.AddFrameEvent(1, [this, index] { _unitStates[index] = stage_poses::kWeak; });
+    back.AddFrameEvent(9, [this, index] {
+        _unitStates[index] = stage_poses::kReady;
+        if (CharacterSprite* sprite = Sprite(static_cast<int>(index))) {
+            sprite->SetRenderQueue(stage_queues::kMember);
+        }
+    });
 }
 
 }  // namespace ember

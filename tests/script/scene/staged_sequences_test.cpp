@@ -311,5 +311,37 @@ TEST_F(StagedSequenceTest, TheClosingExitsTakeTheirUnitsWhereTheyEndAndHandOverO
     EXPECT_EQ(TakeErrorCount(), 0);
 }
 
+TEST_F(StagedSequenceTest, AMemberRunsInToTakeTheBlowThatTheFirstEnemyLungesWithAndHopsBackHome) {
+    auto cover = BuiltIn(SceneKind::Kind8);
+    cover->_targetSlots = {2, 1};
+    const engine::Vec2 enemyHome = Stage()._slotPositions[10];
+    const engine::Vec2 memberHome = Stage()._slotPositions[2];
+    const engine::Vec2 guard = Stage()._slotPositions[1] + engine::Vec2(-70, 0);
+    bool reachedGuard = false;
+    bool lunged = false;
+    const int frames = RunScenes({cover}, 400, [&](int frame) {
+        reachedGuard = reachedGuard || Stage()._slotPositions[2] == guard;
+        lunged = lunged || std::abs(Stage()._slotPositions[10].x - Stage()._slotPositions[1].x) < 1;
+        if (frame == 40) {
+            Screenshot("stage_cover");
+        }
+    });
+    // The member's track: 16 + 16 + 21 + 32 + 16 + 16 frames, each step with its last update.
+    EXPECT_GE(frames, 117);
+    EXPECT_LE(frames, 117 + 10);
+    EXPECT_TRUE(reachedGuard);
+    EXPECT_TRUE(lunged) << "the enemy reached the covered member";
+    EXPECT_EQ(Stage()._slotPositions[2], memberHome);
+    EXPECT_EQ(Stage()._slotPositions[10], enemyHome);
+    EXPECT_EQ(Stage()._unitStates[2], stage_poses::kReady);
+    EXPECT_EQ(Stage().Sprite(2)->GetRenderQueue(), stage_queues::kMember);
+    EXPECT_EQ(TakeErrorCount(), 0);
+
+    auto broken = BuiltIn(SceneKind::Kind8);
+    broken->_targetSlots = {2};
+    EXPECT_GT(RunScenes({broken}, 20), 0) << "a cover without its slot is reported and the battle goes on";
+    EXPECT_EQ(TakeErrorCount(), 1);
+}
+
 }  // namespace
 }  // namespace ember::test
