@@ -476,6 +476,81 @@ TEST_F(StreamedMusic, AStreamedMusicSoundsAsItDoesFromMemoryAndChangesSectionOnT
     EXPECT_EQ(zohtBankDestroy(streamed, false), ZOHT_OK);
 }
 
+/// A quiet music whose moves into section 1 and into mode 1 sound a loud effect whose first sample is its sync point.
+MusicBankContents QuietWithEffects() {
+    MabModeContents still{.name = "still", .layerVolumes = {{1.0f, 0.0f}, {1.0f, 0.0f}}};
+    MabModeContents stirred{.name = "stirred", .layerVolumes = {{1.0f, 1.0f}, {1.0f, 1.0f}}};
+    const MAB_MODE_TRANSITION_PARAM transition{
+        .syncType = 7, .timeUnit = static_cast<std::uint8_t>(Vesk::TIME_UNIT_TYPE::Beats), .effectInstrument = 0};
+    still.transitions = {transition};
+    stirred.transitions = {transition};
+    MusicBankContents contents = MusicBank({MusicSection("calm", 4, {0, 1}, 0), MusicSection("bold", 1, {1, 0}, 1)},
+                                           {Level(4 * kBar, 200), Level(4 * kBar, 200),
+                                            PackPcm(Tone(0.0, 4000, ZOHT_SAMPLE_RATE, 8000), 1, ZOHT_SAMPLE_RATE)},
+                                           {still, stirred});
+    contents.musics[0].sections[1].header.transitionInstrument = 0;
+    contents.instruments.push_back(
+        {.name = "swell", .materials = {{.materialIndex = 2, .syncSample = 0, .sampleRate = ZOHT_SAMPLE_RATE}}});
+    return contents;
+}
+
+// The effect's material has a stream of its own, loaded before the move is planned; the move still lands on the bar.
+TEST_F(StreamedMusic, TransitionAndModeEffectsSoundOnTheBarLineFromAStreamAsFromMemory) {
+    constexpr int kHeardEffect = 1000;
+    const auto onset = [](const std::vector<std::int16_t>& mix) {
+        for (std::size_t frame = 0; frame * ZOHT_CHANNELS < mix.size(); ++frame) {
+            if (std::abs(mix[frame * ZOHT_CHANNELS]) > kHeardEffect) {
+                return static_cast<int>(frame);
+            }
+        }
+        return -1;
+    };
+    const std::vector<std::uint8_t> bytes = WriteMusicBank(QuietWithEffects());
+    const auto hearMode = [&](ZohtHandle bank) {
+        ZohtHandle music = 0;
+        zohtBankCreateSound(bank, &music, 0, 0);
+        _sound = music;
+        zohtSoundPlay(music, 0.0f, 0.0f);
+        std::vector<std::int16_t> mix;
+        for (int block = 0; block < 200 && mix.empty(); ++block) {
+            std::vector<std::int16_t> samples = Run(1);
+            const auto first = std::ranges::find_if(samples, [](std::int16_t sample) { return sample != 0; });
+            mix.assign(first, samples.end());
+        }
+        const std::vector<std::int16_t> before = Run(10);
+        mix.insert(mix.end(), before.begin(), before.end());
+        EXPECT_EQ(zohtMusicSetMode(music, 1), ZOHT_OK);
+        for (int block = 0; block < kBar / ZOHT_BLOCK_FRAMES + 20; ++block) {
+            const std::vector<std::int16_t> after = Run(1);
+            mix.insert(mix.end(), after.begin(), after.end());
+        }
+        EXPECT_EQ(zohtMusicGetModeIndex(music), 1);
+        return mix;
+    };
+    const auto finish = [&](ZohtHandle bank) {
+        zohtSoundStop(_sound, 0.0f);
+        Update(3);
+        EXPECT_EQ(zohtBankDestroy(bank, false), ZOHT_OK);
+    };
+    const ZohtHandle inMemory = CreateBank(bytes);
+    const int sectionOnset = onset(Hear(inMemory, 10, kBar / ZOHT_BLOCK_FRAMES + 20));
+    EXPECT_EQ(sectionOnset, kBar);
+    finish(inMemory);
+    const ZohtHandle modeInMemory = CreateBank(bytes);
+    EXPECT_EQ(onset(hearMode(modeInMemory)), kBar);
+    finish(modeInMemory);
+
+    const ZohtHandle streamed = CreateStreamBank(bytes, 5 * 32768, ".mab", 5);
+    ASSERT_NE(streamed, 0u);
+    const int streamedOnset = onset(Hear(streamed, 10, kBar / ZOHT_BLOCK_FRAMES + 20));
+    EXPECT_NEAR(streamedOnset, kBar, 1);
+    EXPECT_EQ(zohtMusicGetSectionIndex(_sound), 1);
+    finish(streamed);
+    const ZohtHandle modeStreamed = CreateStreamBank(bytes, 5 * 32768, ".mab", 5);
+    EXPECT_NEAR(onset(hearMode(modeStreamed)), kBar, 1);
+    finish(modeStreamed);
+}
+
 TEST_F(StreamedMusic, AMusicNumberThatTheStreamedBankLacksEndsOnceTheHeadIsIn) {
     const std::vector<std::uint8_t> bytes =
         WriteMusicBank(MusicBank({MusicSection("calm", 1, {0}, 0)}, {Level(kBar, 4000)}));

@@ -365,6 +365,7 @@ bool Voice::SeekTo(float seconds) {
         WrapIntoLoop(sample > 0.0f ? static_cast<std::int64_t>(std::min(sample, kBeyondAnyMaterial)) : 0);
     const bool inside = _transfer->Seek(start);
     _samplePosition = _transfer->StartSample(start);
+    _seekPreRoll = std::max<std::int64_t>(start - _samplePosition, 0);
     return inside;
 }
 

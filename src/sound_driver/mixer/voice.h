@@ -81,6 +81,8 @@ public:
     ZohtStatus SetSampleCallback(int sample);
     bool TakeSampleCallback() { return _sampleReached.exchange(false); }
     double GetCurrentSample() const;
+    /// Samples by which a streamed start lies before the place asked for, its stream having sought to a block's start.
+    std::int64_t GetSeekPreRoll() const { return _seekPreRoll; }
 
 private:
     void OnBufferEnd(std::size_t context) override;
@@ -126,6 +128,7 @@ private:
     bool _endOfData = false;
     /// The sample of the material with which the next buffer begins.
     std::int64_t _samplePosition = 0;
+    std::int64_t _seekPreRoll = 0;
 };
 
 }  // namespace QARN::Sd::Driver

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <optional>
+#include <span>
 
 #include "sound_driver/mixer/voice.h"
 #include "sound_driver/music/timing.h"
@@ -371,6 +372,14 @@ private:
     bool AreStreamsFilled(const MabFile::Section& section) const;
     /// Gives each layer of the section whose material no stream holds an unused stream, from `seconds` in.
     ZohtStatus CoreLoadAudioStreams(const MabFile::Section& section, double seconds);
+    /// Whether a stream holds the bank's material with a full ring; always for a bank in memory.
+    bool IsMaterialStreamFilled(int materialIndex) const;
+    /// Starts loading the material from its start unless a stream holds it; false when no stream is free.
+    bool LoadMaterialStream(int materialIndex);
+    /// Whether the section's layers and, when the request plays one, its transition effect are all streamed in.
+    bool AreTransitionStreamsFilled(const MabFile::Section& section) const;
+    /// Lets go of the stream loading the mode-transition effect that a switch was waiting for.
+    void UnloadModeEffectStream();
     void UnloadLoadingStreams(const MabFile::Section& section);
     /// Keeps the request until a stream holds each layer of its section, and starts loading them.
     ZohtStatus WaitForStreams(const TransitionParam& request, int requested);
@@ -428,6 +437,7 @@ private:
     void OnEnterTransitionState(TRANSITION_STATE state);
     void UpdateTransition();
     void OnSectionChanged();
+    void MakeUpRunOn(std::span<const ZohtHandle> handles, std::int32_t readAt);
     ZohtStatus PlayTransitionEffect(int instrument, float secondsToSync, ZohtHandle& voice, int materialIndex);
     float GetTransitionEffectSyncSec(int instrument, int materialIndex) const;
     void UpdateRemainingLoopCount();

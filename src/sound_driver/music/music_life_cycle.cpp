@@ -275,6 +275,10 @@ ZohtStatus Music::CorePlayVoice(const MabFile::Section& section, VoiceSet& handl
         if (startSeconds > 0.0) {
             delay = std::max<std::int64_t>(delay, 0);
         }
+        // A stream that sought to a block's start begins that many samples early; it starts as much sooner.
+        if (StreamingParent() != nullptr) {
+            delay -= voice->GetSeekPreRoll();
+        }
         delay += static_cast<std::int64_t>(std::trunc(_sampleRate * delaySeconds));
         voice->SetSampleDelay(static_cast<int>(std::clamp<std::int64_t>(delay, 0, 0x7FFFFFFF)));
         voice->SetPanning(GetPanning());

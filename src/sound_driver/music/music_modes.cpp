@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "sound_driver/banks/audio_stream.h"
 #include "sound_driver/banks/bank.h"
 #include "sound_driver/mixer/voice_manager.h"
 #include "sound_driver/music/music.h"
@@ -119,6 +120,9 @@ ZohtStatus Music::SetMode(int mode) {
     if (!waitsOnEffect && _modes.b == mode) {
         return ZOHT_OK;
     }
+    if (state == MODE_STATE::WaitingForStream && _modes.b != mode) {
+        UnloadModeEffectStream();
+    }
     if (state == MODE_STATE::ExactSwitch) {
         SetSampleCallback(-1, CurrentSection(), _voices.current);
     }
@@ -197,6 +201,14 @@ ZohtStatus Music::SetMode(int mode) {
         } else {
             material = effect.ChooseMaterial(0);
         }
+        if (material >= 0 && !IsMaterialStreamFilled(effect.GetInstrumentMaterialAt(material).materialIndex)) {
+            _voices.modeEffectMaterial = effect.GetInstrumentMaterialAt(material);
+            _modes.b = mode;
+            _modes.a = from;
+            _modes.blendAmount = 1.0f;
+            _modes.state = MODE_STATE::WaitingForStream;
+            return ZOHT_OK;
+        }
     }
     _modes.b = mode;
     _modes.a = from;
@@ -212,6 +224,7 @@ ZohtStatus Music::SetMode(int mode) {
         _voices.modeEffectMaterial = effect.GetInstrumentMaterialAt(material);
         PlayTransitionEffect(instrument, static_cast<float>(point.delay + lead) / _sampleRate, _voices.modeEffect,
                              material);
+        MakeUpRunOn(std::span(&_voices.modeEffect, 1), point.currentSample);
     }
     return ZOHT_OK;
 }
@@ -323,9 +336,27 @@ void Music::UpdateModeState() {
                 SetMode(_modes.b);
             }
             return;
+        case MODE_STATE::WaitingForStream:
+            if (!_voices.modeEffectMaterial) {
+                SetMode(_modes.b);
+            } else if (LoadMaterialStream(_voices.modeEffectMaterial->materialIndex) &&
+                       IsMaterialStreamFilled(_voices.modeEffectMaterial->materialIndex)) {
+                SetMode(_modes.b);
+            }
+            return;
         default:
             return;
     }
+}
+
+void Music::UnloadModeEffectStream() {
+    Driver::StreamingBank* bank = StreamingParent();
+    if (bank != nullptr && _voices.modeEffectMaterial) {
+        if (auto* stream = bank->GetLoadingAudioStream(_voices.modeEffectMaterial->materialIndex)) {
+            stream->UnloadMaterial();
+        }
+    }
+    _voices.modeEffectMaterial.reset();
 }
 
 void Music::MoveModeSwitchIntoSection(std::int32_t oldTransitionSample, std::int32_t entrySample) {

@@ -92,6 +92,29 @@ ZohtStatus Music::CoreLoadAudioStreams(const MabFile::Section& section, double s
     return ZOHT_OK;
 }
 
+bool Music::IsMaterialStreamFilled(int materialIndex) const {
+    const Driver::StreamingBank* bank = StreamingParent();
+    if (bank == nullptr) {
+        return true;
+    }
+    const Driver::StreamingBank::AudioStream* stream = bank->GetLoadingAudioStream(materialIndex);
+    return stream != nullptr && stream->GetFillRate() >= 1.0f;
+}
+
+bool Music::LoadMaterialStream(int materialIndex) {
+    Driver::StreamingBank* bank = StreamingParent();
+    if (bank == nullptr || bank->GetLoadingAudioStream(materialIndex) != nullptr) {
+        return true;
+    }
+    Driver::StreamingBank::AudioStream* stream = bank->GetUnusedAudioStream();
+    return stream != nullptr && stream->LoadMaterial(materialIndex, 0.0f) == ZOHT_OK;
+}
+
+bool Music::AreTransitionStreamsFilled(const MabFile::Section& section) const {
+    return AreStreamsFilled(section) &&
+           (!_voices.effectMaterial || IsMaterialStreamFilled(_voices.effectMaterial->materialIndex));
+}
+
 void Music::UnloadLoadingStreams(const MabFile::Section& section) {
     Driver::StreamingBank* bank = StreamingParent();
     for (int layer = 0; bank != nullptr && layer < section.Raw().layerCount; ++layer) {

@@ -303,6 +303,9 @@ ZohtStatus Music::WaitForStreams(const TransitionParam& request, int requested) 
     _transition.pending.section = requested;
     _sections.loading = request.section;
     CoreLoadAudioStreams(_record.GetSection(request.section), static_cast<double>(request.startSample) / _sampleRate);
+    if (_voices.effectMaterial) {
+        LoadMaterialStream(_voices.effectMaterial->materialIndex);
+    }
     OnEnterTransitionState(TRANSITION_STATE::Loading);
     return ZOHT_OK;
 }
@@ -339,7 +342,7 @@ ZohtStatus Music::CoreSetNextSection(TransitionParam request) {
     }
     const MabFile::Section destination = _record.GetSection(request.section);
     const double startSeconds = static_cast<double>(request.startSample) / _sampleRate;
-    if (!AreStreamsFilled(destination)) {
+    if (!AreTransitionStreamsFilled(destination)) {
         return WaitForStreams(request, requested);
     }
     if (CoreCreateVoice(destination, _voices.other, startSeconds) != ZOHT_OK) {
@@ -376,18 +379,9 @@ ZohtStatus Music::CoreSetNextSection(TransitionParam request) {
         return ZOHT_REFUSED;
     }
     if (delaySeconds > 0.0f) {
-        // The mix may have run on since the sync point was found; the waiting voices make up for it.
-        std::int32_t now = point.currentSample;
-        if (GetCurrentSample(now, CurrentSection(), _voices.current) == ZOHT_OK && now > point.currentSample) {
-            for (const ZohtHandle handle : _voices.other) {
-                if (Voice* voice = VoiceManager::GetVoice(handle);
-                    voice != nullptr && voice->GetCurrentSample() < 0.0) {
-                    const double left = -voice->GetCurrentSample() - (now - point.currentSample);
-                    voice->SetSampleDelay(static_cast<int>(std::max(left, 0.0)));
-                }
-            }
-        }
+        MakeUpRunOn(_voices.other, point.currentSample);
     }
+    MakeUpRunOn(std::span(&_voices.effect, 1), point.currentSample);
     std::int32_t position = 0;
     if (GetTransitionCurrentSample(position) == ZOHT_OK) {
         _sections.transitionPosition = position < 0 ? request.startSample + position : position;
@@ -523,7 +517,10 @@ void Music::UpdateTransition() {
         case TRANSITION_STATE::Loading: {
             const MabFile::Section loading = _record.GetSection(_sections.loading);
             CoreLoadAudioStreams(loading, static_cast<double>(_transition.pending.startSample) / _sampleRate);
-            if (AreStreamsFilled(loading)) {
+            if (_voices.effectMaterial) {
+                LoadMaterialStream(_voices.effectMaterial->materialIndex);
+            }
+            if (AreTransitionStreamsFilled(loading)) {
                 OnEnterTransitionState(TRANSITION_STATE::Idle);
             }
             return;
@@ -644,11 +641,26 @@ void Music::UpdateRemainingLoopCount() {
     }
 }
 
+// The mix may have run on since the position was read at `readAt`; voices still waiting to start make up for it.
+void Music::MakeUpRunOn(std::span<const ZohtHandle> handles, std::int32_t readAt) {
+    std::int32_t now = readAt;
+    if (GetCurrentSample(now, CurrentSection(), _voices.current) != ZOHT_OK || now <= readAt) {
+        return;
+    }
+    for (const ZohtHandle handle : handles) {
+        if (Voice* voice = VoiceManager::GetVoice(handle); voice != nullptr && voice->GetCurrentSample() < 0.0) {
+            const double left = -voice->GetCurrentSample() - (now - readAt);
+            voice->SetSampleDelay(static_cast<int>(std::max(left, 0.0)));
+        }
+    }
+}
+
 // Effects -------------------------------------------------------------------------------------------------------------
 
+// A streamed music's bank is ready once its head is in; the effect's own stream is loaded before it is asked for.
 ZohtStatus Music::PlayTransitionEffect(int instrument, float secondsToSync, ZohtHandle& handle, int materialIndex) {
     Driver::Bank* bank = GetParentBank();
-    if (bank == nullptr || !bank->IsReady()) {
+    if (bank == nullptr || !bank->IsAudioFileReady()) {
         return ZOHT_REFUSED;
     }
     const MabFile::Instrument record = bank->GetMabFile().GetInstrumentChunk().Get(instrument);
@@ -678,7 +690,7 @@ ZohtStatus Music::PlayTransitionEffect(int instrument, float secondsToSync, Zoht
 
 float Music::GetTransitionEffectSyncSec(int instrument, int materialIndex) const {
     const Driver::Bank* bank = GetParentBank();
-    if (bank == nullptr || !bank->IsReady()) {
+    if (bank == nullptr || !bank->IsAudioFileReady()) {
         return 0.0f;
     }
     const MabFile::Instrument record = bank->GetMabFile().GetInstrumentChunk().Get(instrument);
