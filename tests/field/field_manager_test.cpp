@@ -22,6 +22,7 @@
 #include "render/screen_manager.h"
 #include "render/sprites/character_sprite.h"
 #include "sound/audio_manager.h"
+#include "sound/sound_player_pool.h"
 #include "storage/field_map_data.h"
 #include "storage/file_util.h"
 #include "storage/save/save_manager.h"
@@ -334,6 +335,31 @@ TEST_F(FieldTest, OnTheCrowdedMapAFigureJustBelowANeighbourIsDrawnOverIt) {
         EXPECT_EQ(person->GetRenderQueue(), c.drawnOver ? kRaisedQueue + 1 : ownQueue) << c.crowded << " " << c.dx;
     }
     Field().GetTileMap().mapName = village;
+}
+
+TEST_F(FieldTest, AFloorSwitchClicksWhenSteppedOnButNotWhileItsMapIsEntered) {
+    EnterMap("village", 40, 20, Facing::kDown);
+    TileMap& map = Field().GetTileMap();
+    auto floorSwitch = std::make_shared<MapObject>();
+    floorSwitch->kind = MapObjectKind::FloorSwitch;
+    floorSwitch->x = map.viewX + 100;
+    floorSwitch->y = map.viewY + 100;
+    floorSwitch->switchedOn = true;  // a switch that is on is not drawn, and this one has no picture
+    map.mapObjects.push_back(floorSwitch);
+    constexpr int kClick = 10;  // a system sound that exists
+    Field().GetMapData()->count1 = kClick;
+    for (const bool entering : {true, false}) {
+        AudioManager::StopAllSe();
+        RunFrames(1);
+        const std::size_t before = AudioManager::SePool()->Players().size();
+        map.silent = entering;
+        floorSwitch->switchedOn = false;
+        map.ToggleSwitchAt(100, 100, SwitchMode::kToggle, 0);
+        map.silent = false;
+        EXPECT_TRUE(floorSwitch->switchedOn) << entering;
+        RunFrames(1);
+        EXPECT_EQ(AudioManager::SePool()->Players().size(), before + (entering ? 0 : 1)) << entering;
+    }
 }
 
 TEST_F(FieldTest, ADoorFadesOutLandsOnItsTileAndSavesTheGame) {

@@ -204,8 +204,9 @@ void TileMap::ToggleSwitchAt(int screenX, int screenY, int mode, std::uint32_t e
             return;
         }
     }
+    // A silent map is one that is being entered: the switch under the arriving party must not click.
     const FieldMapData* data = GameRegistry::Get().field ? GameMain::Field().GetMapData() : nullptr;
-    if (data != nullptr) {
+    if (data != nullptr && !silent) {
         const int sound = eventBits == tile_flags::kSwitchB ? data->count0 : data->count1;
         AudioManager::PlaySe(AudioManager::MakeSoundName(SoundCategory::System, sound));
     }
