@@ -47,6 +47,25 @@ TEST(SoundContent, AnEffectAndATuneBecomeBanksThatTheDriverReads) {
     EXPECT_FALSE(music.HasLoop()) << "the tune says that it plays once";
 }
 
+TEST(SoundContent, ALoopingTuneLoopsOnItsLastBarAndNotOnTheReleaseTail) {
+    const ContentProject project;
+    project.Write("sounds/categories.csv", kCategories);
+    // Two bars of 4/4 at 120 quarter notes a minute are four seconds; the piano rings on for a while after them.
+    project.Write("music/8_round.abc", "X:1\nT:Round\nM:4/4\nL:1/4\nQ:1/4=120\nK:C\nC E G c | c G E C |]\n");
+    ASSERT_EQ(project.Build(PlanSounds).errors, Errors{});
+
+    std::vector<std::uint8_t> tune = ReadOutput(project, "sound/music/tune_008.sab");
+    ASSERT_TRUE(Sd::SabFile::IsValid({tune.data(), tune.size()}));
+    const Sd::AudioBinaryFile::Material music = Sd::SabFile({tune.data(), tune.size()}).GetMaterialChunk().Get(0);
+    ASSERT_TRUE(music.HasLoop());
+    constexpr double kRate = 32000.0;
+    const double loopSeconds = (music.Raw().loopEnd - music.Raw().loopStart + 1) / kRate;
+    EXPECT_EQ(music.Raw().loopStart, 0u);
+    // The MIDI writer may start the notes a few milliseconds late; a whole beat more would throw the loop off.
+    EXPECT_GE(loopSeconds, 4.0);
+    EXPECT_LT(loopSeconds, 4.1);
+}
+
 const char* const kTwoSections = R"(# A little piece.
 tempo 120
 beats 4

@@ -3,8 +3,14 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <string>
+
 #include "content/builder.h"
 #include "content/formats.h"
+#include "content/midi_length.h"
 #include "sound/sound_names.h"
 #include "sound_driver/files/config_writer.h"
 #include "sound_driver/files/mab_writer.h"
@@ -74,16 +80,68 @@ int CheckedMusicNumber(const std::string& file) {
     return number;
 }
 
-/// What the soundfont makes of a tune: a WAV at the mixer's rate.
-engine::Bytes RenderAbc(Job& job, std::string_view abc) {
+engine::Bytes AbcToMidi(Job& job, std::string_view abc) {
     const engine::ByteView abcBytes = engine::AsBytes(abc);
-    const engine::Bytes midi = job.Run({.command = {"abc2midi", "tune.abc", "-silent", "-o", "tune.mid"},
-                                        .inputs = {{"tune.abc", engine::Bytes(abcBytes.begin(), abcBytes.end())}},
-                                        .output = "tune.mid"});
+    return job.Run({.command = {"abc2midi", "tune.abc", "-silent", "-o", "tune.mid"},
+                    .inputs = {{"tune.abc", engine::Bytes(abcBytes.begin(), abcBytes.end())}},
+                    .output = "tune.mid"});
+}
+
+/// What the soundfont makes of a tune: a WAV at the mixer's rate, with the notes' release tail after the music ends.
+engine::Bytes RenderMidi(Job& job, const engine::Bytes& midi) {
     return job.Run({.command = {"fluidsynth", "-ni", "-q", "-g", kSynthGain, "-r", std::to_string(kSampleRate), "-F",
                                 "tune.wav", kSoundFont, "tune.mid"},
                     .inputs = {{"tune.mid", midi}},
                     .output = "tune.wav"});
+}
+
+engine::Bytes RenderAbc(Job& job, std::string_view abc) {
+    return RenderMidi(job, AbcToMidi(job, abc));
+}
+
+engine::Bytes WaveBytes(const Sd::WaveFile& file) {
+    const std::size_t frameBytes = 2 * static_cast<std::size_t>(std::max(1, file.channels));
+    Sd::FileWriter out;
+    const auto tag = [&](const char(&text)[5]) { out.AppendBytes(text, 4); };
+    const auto dataSize = static_cast<std::uint32_t>(file.data.size());
+    tag("RIFF");
+    out.Append(std::uint32_t{36} + dataSize);
+    tag("WAVE");
+    tag("fmt ");
+    out.Append(std::uint32_t{16});
+    out.Append(Sd::WaveFile::kPcm);
+    out.Append(static_cast<std::uint16_t>(file.channels));
+    out.Append(file.sampleRate);
+    out.Append(static_cast<std::uint32_t>(file.sampleRate * frameBytes));
+    out.Append(static_cast<std::uint16_t>(frameBytes));
+    out.Append(std::uint16_t{16});
+    tag("data");
+    out.Append(dataSize);
+    out.AppendBytes(file.data);
+    return out.Take();
+}
+
+/// A looping tune cut to `frames`, the length of its music, with the release tail that rang on past the end laid
+/// over its start: the loop then keeps the beat and its last notes fade under its first ones, as they would in a
+/// tune played twice.
+Sd::WaveFile FoldTailIntoLoop(Sd::WaveFile file, std::size_t frames) {
+    const std::size_t channels = static_cast<std::size_t>(std::max(1, file.channels));
+    std::vector<std::int16_t> samples = file.Samples();
+    const std::size_t kept = std::min(samples.size(), frames * channels);
+    for (std::size_t i = kept; i < samples.size(); ++i) {
+        const std::size_t onto = (i - kept) % kept;
+        const int sum = samples[onto] + samples[i];
+        samples[onto] = static_cast<std::int16_t>(std::clamp(sum, int{std::numeric_limits<std::int16_t>::min()},
+                                                             int{std::numeric_limits<std::int16_t>::max()}));
+    }
+    samples.resize(kept);
+    file.data.resize(kept * sizeof(std::int16_t));
+    for (std::size_t i = 0; i < kept; ++i) {
+        const auto value = static_cast<std::uint16_t>(samples[i]);
+        file.data[2 * i] = static_cast<std::uint8_t>(value & 0xFF);
+        file.data[2 * i + 1] = static_cast<std::uint8_t>(value >> 8);
+    }
+    return file;
 }
 
 engine::Bytes EncodeVorbis(Job& job, const engine::Bytes& wave) {
@@ -103,13 +161,28 @@ Sd::BankMaterial PackVorbis(const engine::Bytes& ogg, std::optional<Sd::Material
 void BuildMusic(Job& job, const std::string& file) {
     const int number = CheckedMusicNumber(file);
     const std::string abc = job.ReadText(file);
-    const engine::Bytes wave = RenderAbc(job, abc);
-    const Sd::WaveFile samples = Sd::ReadWave(wave);
+    const engine::Bytes midi = AbcToMidi(job, abc);
+    engine::Bytes wave = RenderMidi(job, midi);
+    Sd::WaveFile samples;
+    double musicSeconds = 0.0;
+    try {
+        samples = Sd::ReadWave(wave);
+        musicSeconds = MidiSeconds(midi);
+    } catch (const std::invalid_argument& error) {
+        throw ContentError({file}, error.what());
+    }
+    const bool loops = abc.find(kPlaysOnce) == std::string::npos;
+    std::size_t frames = samples.data.size() / (2 * static_cast<std::size_t>(std::max(1, samples.channels)));
+    const auto musicFrames = static_cast<std::size_t>(std::lround(musicSeconds * kSampleRate));
+    if (loops && musicFrames > 1 && musicFrames < frames) {
+        samples = FoldTailIntoLoop(std::move(samples), musicFrames);
+        frames = musicFrames;
+        wave = WaveBytes(samples);
+    }
     const engine::Bytes ogg = EncodeVorbis(job, wave);
 
     std::optional<Sd::MaterialLoop> loop;
-    const std::size_t frames = samples.data.size() / (2 * std::max(1, samples.channels));
-    if (abc.find(kPlaysOnce) == std::string::npos && frames > 1) {
+    if (loops && frames > 1) {
         loop = Sd::MaterialLoop{.start = 0, .end = static_cast<std::uint32_t>(frames - 1)};
     }
     const std::string name = ember::SoundNames::Numbered(ember::SoundNames::MusicWord, number);
@@ -259,24 +332,7 @@ engine::Bytes FitWave(const engine::Bytes& wave, std::uint32_t frames, const Loc
     }
     const std::size_t frameBytes = 2 * static_cast<std::size_t>(std::max(1, file.channels));
     file.data.resize(frames * frameBytes);
-    Sd::FileWriter out;
-    const auto tag = [&](const char(&text)[5]) { out.AppendBytes(text, 4); };
-    const auto dataSize = static_cast<std::uint32_t>(file.data.size());
-    tag("RIFF");
-    out.Append(std::uint32_t{36} + dataSize);
-    tag("WAVE");
-    tag("fmt ");
-    out.Append(std::uint32_t{16});
-    out.Append(Sd::WaveFile::kPcm);
-    out.Append(static_cast<std::uint16_t>(file.channels));
-    out.Append(file.sampleRate);
-    out.Append(static_cast<std::uint32_t>(file.sampleRate * frameBytes));
-    out.Append(static_cast<std::uint16_t>(frameBytes));
-    out.Append(std::uint16_t{16});
-    tag("data");
-    out.Append(dataSize);
-    out.AppendBytes(file.data);
-    return out.Take();
+    return WaveBytes(file);
 }
 
 /// A music bank of one piece: its sections follow each other as `next=` says, and each voice of a section's ABC is
