@@ -64,6 +64,29 @@ TEST_F(MusicTest, AMusicBanksIdFindsItsLiveMusic) {
     EXPECT_EQ(none.GetHandle(), 0u);
 }
 
+// A positional object on a music bank takes its distances and curve from the music's record.
+TEST_F(MusicTest, AMusicBankGivesItsMusicsPositionalValues) {
+    MusicBankContents contents = MusicBank({MusicSection("loop", 1, {0}, 0)}, {Level(kBar, kLoud)});
+    MAB_MUSIC_HEADER& header = contents.musics[0].header;
+    header.param20 = 10.0f;
+    header.param24 = 2.0f;
+    header.param0C = 0.25f;
+    header.param0B = 3;
+    header.musicFlags = MAB_MUSIC_HEADER::kFixedVolume;
+    const ZohtHandle bank = CreateBank(WriteMusicBank(contents));
+    const Driver::BankController controller(bank);
+    Driver::SOUNDPARAMETERS parameters;
+    ASSERT_EQ(controller.GetSoundParameters(parameters, 0), ZOHT_OK);
+    EXPECT_STREQ(parameters.name.data(), "piece");
+    EXPECT_FLOAT_EQ(parameters.record.param1C, 10.0f);
+    EXPECT_FLOAT_EQ(parameters.record.param2C, 2.0f);
+    EXPECT_FLOAT_EQ(parameters.record.param28, 0.25f);
+    EXPECT_EQ(parameters.record.param21, 3);
+    EXPECT_EQ(parameters.record.soundFlags, SABSOUNDHEADER::kFixedVolume);
+    EXPECT_EQ(controller.GetSoundParameters(parameters, 1), ZOHT_OUT_OF_RANGE);
+    EXPECT_EQ(parameters.record.param1C, 0.0f);
+}
+
 TEST_F(MusicTest, RequestingTheCurrentSectionBeforeTheSyncPointCancelsTheMove) {
     const ZohtHandle music = CreateMusic(MusicBank({MusicSection("calm", 4, {0}, 0), MusicSection("bold", 1, {1}, 1)},
                                                    {Level(4 * kBar, 0), Level(kBar, kLoud)}));

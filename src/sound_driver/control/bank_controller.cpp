@@ -81,8 +81,54 @@ ZohtStatus BankController::GetNumSounds(int& count) const {
     });
 }
 
+namespace {
+
+/// A music's positional values in the places where a sound record keeps them; what a music lacks stays empty.
+SABSOUNDHEADER PositionalValuesOf(const MabFile::Music& music) {
+    const MAB_MUSIC_HEADER& raw = music.Raw();
+    SABSOUNDHEADER record{};
+    record.version = 0;
+    record.soundFlags = static_cast<std::uint8_t>((music.IsPanningFixed() ? SABSOUNDHEADER::kFixedPanning : 0) |
+                                                  (music.IsVolumeFixed() ? SABSOUNDHEADER::kFixedVolume : 0) |
+                                                  (music.IsThirdFixed() ? SABSOUNDHEADER::kThirdFixed : 0));
+    if (raw.version >= 2) {
+        record.param21 = raw.param0B;
+        record.param28 = raw.param0C;
+        record.param1C = raw.param20;
+        record.param2C = raw.param24;
+    }
+    if (raw.version >= 11) {
+        record.param22 = raw.param49;
+    }
+    return record;
+}
+
+}  // namespace
+
 ZohtStatus BankController::GetSoundParameters(SOUNDPARAMETERS& parameters, int indexOrNumber) const {
     parameters = {};
+    if (GetDataType() == Bank::DataType::Music) {
+        const auto lock = LockDriver();
+        const Bank* bank = BankManager::GetBank(_handle);
+        if (bank == nullptr) {
+            return ZOHT_BANK_NOT_FOUND;
+        }
+        if (!bank->IsAudioFileReady()) {
+            return ZOHT_BANK_NOT_READY;
+        }
+        const MabFile::MusicChunk chunk = bank->GetMabFile().GetMusicChunk();
+        const int index = chunk.ResolveIndex(indexOrNumber);
+        if (index < 0) {
+            return ZOHT_OUT_OF_RANGE;
+        }
+        const MabFile::Music music = chunk.Get(index);
+        if (!music) {
+            return ZOHT_REFUSED;
+        }
+        CopyName(music.GetName(), parameters.name);
+        parameters.record = PositionalValuesOf(music);
+        return ZOHT_OK;
+    }
     return ReadFile([&](const SabFile& file) {
         const SabFile::Sound record = file.GetSoundChunk().GetSound(indexOrNumber);
         if (!record) {
