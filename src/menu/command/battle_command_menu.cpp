@@ -68,6 +68,7 @@ void BattleCommandMenu::Setup() {
     ListRegistry::ReloadIfEnabled();
     _parts->Load();
     _statusOverlay.Open();
+    _infoWindow.Create();
     _pageStack.clear();
     _selection = {-1, -1, -1};
     _partyOrder = {0, GameMain::Progress()._memberCount - 1};
@@ -229,6 +230,8 @@ void BattleCommandMenu::ShowAll(bool visible) {
     _parts->leaveButton.SetVisible(visible);
     _parts->choiceWindow.SetVisible(visible);
     _parts->captionWindow.SetVisible(false);
+    _infoWindow.SetVisible(visible);
+    _buttons.SetAllEnabled(visible);
     ShowBarButtons(visible, visible);
     if (!visible) {
         _cursorRowText.clear();
@@ -252,8 +255,45 @@ void BattleCommandMenu::DrawCommonParts(bool showPoints) {
         _parts->points.Draw();
     }
     _parts->helpBox.Draw();
+    _infoWindow.Draw();
+    _buttons.Update();
     _parts->title.Draw();
     _parts->backButton.Update();
+}
+
+void BattleCommandMenu::ShowPageButtons(bool categories) {
+    // The battle clears the temporary touch areas between rounds; the buttons then come back with theirs.
+    if (InputManager::GetButtonRect(MenuPageButtons::kPreviousName).width == 0) {
+        _buttons.Release();
+        _buttons.Load();
+    }
+    _buttons.SetFirstTwoEnabled(categories);
+    _buttons.SetThirdEnabled(_itemCount > kVisibleRows);
+    _infoWindow.SetVisible(true);
+}
+
+bool BattleCommandMenu::RunPageButton(const std::string& touched) {
+    const bool categories = _page == Page::PartyCommand || _page == Page::MemberCommand;
+    const bool partyPage = _page == Page::PartyCommand;
+    if (touched == MenuPageButtons::kScrollName) {
+        if (partyPage) {
+            _helper.PlayCursorSound();
+        } else {
+            BattleAudio::PlayUiSound(BattleAudio::kDecide);
+        }
+        ScrollOneRow();
+        return true;
+    }
+    const bool previous = touched == MenuPageButtons::kPreviousName;
+    if (!categories || (!previous && touched != MenuPageButtons::kNextName)) {
+        return false;
+    }
+    if (partyPage) {
+        ChangePartyCategory(previous ? -1 : 1);
+    } else {
+        ChangeMemberCategory(previous ? -1 : 1);
+    }
+    return true;
 }
 
 void BattleCommandMenu::PushPage(Page next) {
@@ -339,6 +379,8 @@ void BattleCommandMenu::Teardown() {
     RemoveRows();
     RemoveTargets();
     _statusOverlay.Close();
+    _infoWindow.Release();
+    _buttons.Release();
     _parts->Release();
     MenuPagePanelSwitch::ResetItems();
     _partyLists.clear();
@@ -433,6 +475,17 @@ void BattleCommandMenu::DrawRowText(const std::string& text, int x, int y, bool 
     ScreenManager::DrawText(text, number ? x : std::max(x, kCursorTextX), y, grey ? kGrey : kWhite, TextFlags::kAppend,
                             number ? TextAlign::Right : TextAlign::Left, number ? kNumberScale : kNameScale,
                             TextAnchor::Middle);
+}
+
+void BattleCommandMenu::DrawSecondText(const std::string& text, int y, int numberX, bool grey) const {
+    // The number column is right-aligned at `numberX`; the text keeps clear of the widest number it shows.
+    constexpr int kSecondTextX = 465;
+    constexpr int kNumberRoom = 50;
+    const int room = numberX - kNumberRoom - kSecondTextX;
+    if (text.empty() || static_cast<float>(ScreenManager::MeasureText(text)) * kNameScale > static_cast<float>(room)) {
+        return;
+    }
+    DrawRowText(text, kSecondTextX, y, grey, false);
 }
 
 // ---- The status view and the question of starting over.

@@ -8,8 +8,10 @@
 #include "data/battle/battle_command.h"
 #include "menu/command/battle_status_display.h"
 #include "menu/command/menu_command_rows.h"
+#include "menu/command/menu_help_line.h"
 #include "menu/command/menu_helper.h"
 #include "menu/command/status_pages_controller.h"
+#include "text/panels/menu_page_buttons.h"
 
 namespace ember {
 
@@ -89,6 +91,7 @@ public:
     void ShowAll(bool visible);
     void Teardown();
     const RoundTactic& GetPartyOrder() const { return _partyOrder; }
+    const MenuHelpLine& GetInfoWindow() const { return _infoWindow; }
 
     BattleCommandPage GetPage() const { return _page; }
     int GetCategory() const { return _category; }
@@ -99,6 +102,7 @@ public:
     int GetTargetCursor() const { return _targetCursor; }
     const RoundDecision& GetSelection() const { return _selection; }
     const std::vector<std::vector<int>>& GetPartyLists() const { return _partyLists; }
+    const std::vector<int>& GetPlanIds() const { return _planIds; }
     /// The slot of the member being commanded, or -1.
     int GetSelectedSlot() const;
 
@@ -135,12 +139,21 @@ private:
     void MoveCursor(int code);
     void AdvanceAndDrawCursorRow(bool available);
     void DrawRowText(const std::string& text, int x, int y, bool grey, bool number) const;
+    /// A row's second text, between its name and its number, when it fits there.
+    void DrawSecondText(const std::string& text, int y, int numberX, bool grey) const;
+    /// The previous and next category buttons (on the pages with categories) and the scroll button (while the list
+    /// is longer than its window).
+    void ShowPageButtons(bool categories);
+    /// A touch on one of them: true when it ran.
+    bool RunPageButton(const std::string& touched);
 
     // The party pages.
     void UpdatePartyPage();
     void ConfirmPartyEntry();
     void ChangePartyCategory(int step);
     void DrawPartyList();
+    /// The information line describes the entry under the cursor.
+    void ShowPartyEntryInfo(const std::vector<int>& list);
     void RememberPartyPosition() const;
     void RestorePartyPosition();
     void OpenOrderPage();
@@ -201,6 +214,9 @@ private:
     std::unique_ptr<StatusPagesController::Parts> _parts;
     MenuHelper _helper;
     BattleStatusDisplay _statusOverlay;
+    /// The description of the entry under the cursor, at the foot of the screen.
+    MenuHelpLine _infoWindow;
+    MenuPageButtons _buttons;
     SceneScriptPlayer* _scenePlayer = nullptr;
     std::function<void()> _onFinished;
     bool _setUp = false;

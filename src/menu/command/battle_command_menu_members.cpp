@@ -159,7 +159,7 @@ void BattleCommandMenu::UpdateMemberPage() {
         OpenStatusView(Page::MemberStatusView);
         return;
     }
-    if (TouchRow(touched)) {
+    if (!RunPageButton(touched) && TouchRow(touched)) {
         ConfirmMemberEntry();
         return;
     }
@@ -322,6 +322,11 @@ void BattleCommandMenu::DrawMemberList() {
     _parts->backButton.MoveToRow(0);
     _parts->backButton.SetVisible(true);
     ShowBarButtons(true, false);
+    ShowPageButtons(true);
+    const int cursorAction = MenuCommandRows::EntryAt(_memberLists, _category, _cursor);
+    if (cursorAction != MenuCommandRows::kEmpty) {
+        _infoWindow.SetActionText(cursorAction);
+    }
     DrawCommonParts(true);
     const int shown = std::min(_itemCount, kVisibleRows);
     _parts->touchAreas.AddListRows(_parts->rowNames, shown);
@@ -343,6 +348,7 @@ void BattleCommandMenu::DrawMemberList() {
         const int costY = english ? baseY : baseY - 5;
         const bool plain =
             StatusPagesController::Parts::CostText(action) == kPlainCostText && _category < MenuCommandRows::kBasicRow;
+        DrawSecondText(MenuHelpLine::GetActionDescription(action), nameY, plain ? kPlainCostRight : kCostRight, grey);
         DrawRowText(plain ? std::string(kPlainCostText) : std::to_string(CostOf(unit, _category, row)),
                     plain ? kPlainCostRight : kCostRight, costY, false, true);
     }

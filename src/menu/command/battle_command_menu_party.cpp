@@ -65,6 +65,18 @@ std::string PartyEntryName(int category, int id) {
     return StatusPagesController::Parts::ActionName(id);
 }
 
+/// The text beside an entry's name: what a party action does, or what a party item is for.
+std::string PartyEntrySecondText(int category, int id) {
+    const NamedTableRows& lists = ListRegistry::Lists();
+    if (category == kActionCategory && HasIndex(lists.partyActions, id)) {
+        return ByLanguage(At(lists.partyActions, id).col3, At(lists.partyActions, id).col4);
+    }
+    if (category == kItemCategory && HasIndex(lists.partyItems, id)) {
+        return ByLanguage(At(lists.partyItems, id).info0, At(lists.partyItems, id).info1);
+    }
+    return {};
+}
+
 int PartyActionCost(int id) {
     const auto& actions = ListRegistry::Lists().partyActions;
     return HasIndex(actions, id) ? At(actions, id).id1 : 0;
@@ -131,7 +143,7 @@ void BattleCommandMenu::UpdatePartyPage() {
         OpenPlanPage();
         return;
     }
-    if (TouchRow(touched)) {
+    if (!RunPageButton(touched) && TouchRow(touched)) {
         ConfirmPartyEntry();
         return;
     }
@@ -202,6 +214,18 @@ void BattleCommandMenu::ConfirmPartyEntry() {
     RoutePartyCommand(PartyTargetKind(_category, id));
 }
 
+void BattleCommandMenu::ShowPartyEntryInfo(const std::vector<int>& list) {
+    using Kind = MenuHelpLine::Kind;
+    if (_category == kSpecialCategory) {
+        _infoWindow.SetTextOf(Kind::Special, _cursor);
+        return;
+    }
+    if (!HasIndex(list, _cursor) || At(list, _cursor) == MenuPagesController::kEmptyEntry) {
+        return;
+    }
+    _infoWindow.SetTextOf(_category == kActionCategory ? Kind::PartyAction : Kind::PartyItem, At(list, _cursor));
+}
+
 void BattleCommandMenu::DrawPartyList() {
     KeepCursorVisible();
     SizeFrame();
@@ -215,8 +239,10 @@ void BattleCommandMenu::DrawPartyList() {
     _parts->backButton.SetVisible(false);
     _parts->leaveButton.SetVisible(false);
     ShowBarButtons(true, true);
-    DrawCommonParts(true);
+    ShowPageButtons(true);
     const std::vector<int>& list = At(_partyLists, _category);
+    ShowPartyEntryInfo(list);
+    DrawCommonParts(true);
     const int shown = std::min(_itemCount, kVisibleRows);
     _parts->touchAreas.AddListRows(_parts->rowNames, shown);
     const bool english = IsEnglish();
@@ -235,6 +261,7 @@ void BattleCommandMenu::DrawPartyList() {
             continue;
         }
         const int number = _category == kActionCategory ? PartyActionCost(id) : At(_itemCounts, row);
+        DrawSecondText(PartyEntrySecondText(_category, id), nameY, kNumberRight, grey);
         DrawRowText(std::to_string(number), kNumberRight, english ? baseY : baseY - 5, false, true);
     }
     if (!HasIndex(list, _cursor) || At(list, _cursor) == MenuPagesController::kEmptyEntry) {
@@ -277,7 +304,7 @@ void BattleCommandMenu::UpdateOrderPage() {
         OpenStatusView(Page::PartyStatusView);
         return;
     }
-    if (TouchRow(touched)) {
+    if (!RunPageButton(touched) && TouchRow(touched)) {
         ConfirmOrder();
         return;
     }
@@ -335,6 +362,8 @@ void BattleCommandMenu::DrawOrderList() {
     _parts->backButton.MoveToRow(0);
     _parts->backButton.SetVisible(true);
     ShowBarButtons(true, false);
+    ShowPageButtons(false);
+    _infoWindow.SetTextOf(MenuHelpLine::Kind::Order, _cursor);
     DrawCommonParts(true);
     _parts->touchAreas.AddListRows(_parts->rowNames, kVisibleRows);
     const bool english = IsEnglish();
@@ -383,7 +412,7 @@ void BattleCommandMenu::UpdatePlanPage() {
         OpenStatusView(Page::PartyStatusView);
         return;
     }
-    if (TouchRow(touched)) {
+    if (!RunPageButton(touched) && TouchRow(touched)) {
         ConfirmPlan();
         return;
     }
@@ -446,6 +475,10 @@ void BattleCommandMenu::DrawPlanList() {
     _parts->backButton.MoveToRow(0);
     _parts->backButton.SetVisible(true);
     ShowBarButtons(true, false);
+    ShowPageButtons(false);
+    if (HasIndex(_planIds, _cursor)) {
+        _infoWindow.SetTextOf(MenuHelpLine::Kind::Formation, At(_planIds, _cursor));
+    }
     DrawCommonParts(false);
     const int shown = std::min(_itemCount, kVisibleRows);
     _parts->touchAreas.AddListRows(_parts->rowNames, shown);

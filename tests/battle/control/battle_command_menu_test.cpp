@@ -15,11 +15,15 @@
 #include "engine/object/live_count.h"
 #include "input/input_manager.h"
 #include "menu/command/battle_command_menu.h"
+#include "menu/command/menu_help_line.h"
 #include "menu/command/menu_pages_controller.h"
 #include "menu/command/menu_selection_helper.h"
 #include "menu/command/menu_touch_areas.h"
 #include "menu/command/status_pages_controller.h"
+#include "render/screen_manager.h"
+#include "storage/named_tables.h"
 #include "support/game_test.h"
+#include "text/panels/menu_page_buttons.h"
 
 namespace ember::test {
 namespace {
@@ -237,6 +241,138 @@ TEST_F(BattleCommandMenuTest, ALostDrillKeepsTheGameGoingAndThePartyComesBack) {
     ASSERT_TRUE(fell);
     EXPECT_EQ(GameMain::State(), MainState::Field) << "a lost drill is no end of the game";
     EXPECT_EQ(GameMain::Progress()._members, members);
+    EXPECT_EQ(TakeErrorCount(), 0);
+}
+
+TEST_F(BattleCommandMenuTest, TheLineAtTheFootDescribesTheEntryUnderTheCursorOnEachPage) {
+    using Kind = MenuHelpLine::Kind;
+    const NamedTableRows& lists = ListRegistry::Lists();
+    WaitForPage(Page::PartyCommand);
+    RunFrames(1);
+    const int formationAction = Menu().GetPartyLists()[0].front();
+    EXPECT_EQ(Menu().GetInfoWindow().Text(), lists.partyActions.at(formationAction).col4);
+    EXPECT_TRUE(Menu().GetInfoWindow().IsVisible());
+    PressKey("Right");
+    EXPECT_EQ(Menu().GetInfoWindow().Text(), lists.partyItems.at(kSalve).info1);
+    PressKey("Right");
+    // The special command describes itself, whatever entry holds the cursor.
+    EXPECT_EQ(Menu().GetInfoWindow().Text(), MenuHelpLine::GetHelpText(Kind::Special, 5));
+    EXPECT_EQ(Menu().GetInfoWindow().Text(), lists.actions.at(258).info1);
+    PressKey("v");
+    ASSERT_EQ(Menu().GetPage(), Page::PartyOrder);
+    PressKey("Down");
+    EXPECT_EQ(Menu().GetInfoWindow().Text(), lists.plans.at(Menu().GetCursor()).col4);
+    PressKey("Escape");
+    PressKey("Escape");
+    ASSERT_EQ(Menu().GetPage(), Page::PartyPlan);
+    EXPECT_EQ(Menu().GetInfoWindow().Text(), lists.formations.at(Menu().GetPlanIds().at(Menu().GetCursor())).col6);
+    PressKey("Escape");
+    ASSERT_EQ(Menu().GetPage(), Page::PartyCommand);
+    for (int step = 0; step < 3 && Menu().GetCategory() != 0; ++step) {
+        PressKey("Right");
+    }
+    // A member's entry is described by its action.
+    GiveTheSalveToTheHero();
+    WaitForPage(Page::MemberCommand, 30);
+    RunFrames(1);
+    const std::string memberText = Menu().GetInfoWindow().Text();
+    Screenshot("battle_command_info");
+    PressKey("Return");
+    EXPECT_FALSE(memberText.empty());
+    EXPECT_EQ(memberText,
+              MenuHelpLine::GetActionDescription(GameMain::Preset().AllyParty.GetMember(0)._commandActionId));
+    // Each kind names its own table; a row that does not exist, and a kind beyond them, describe nothing.
+    struct Case {
+        Kind kind;
+        int index;
+        std::string expected;
+    };
+    for (const Case& c :
+         {Case{Kind::PartyAction, 0, lists.partyActions.at(0).col4},
+          Case{Kind::PartyItem, 2, lists.partyItems.at(2).info1}, Case{Kind::Formation, 3, lists.formations.at(3).col6},
+          Case{Kind::Order, 6, lists.plans.at(6).col4}, Case{Kind::Order, 99, ""}, Case{static_cast<Kind>(9), 0, ""}}) {
+        EXPECT_EQ(MenuHelpLine::GetHelpText(c.kind, c.index), c.expected) << static_cast<int>(c.kind) << " " << c.index;
+    }
+    GameMain::SetLanguage(LanguageSetting::kJapanese);
+    EXPECT_EQ(MenuHelpLine::GetHelpText(Kind::PartyItem, 2), lists.partyItems.at(2).info0);
+    GameMain::SetLanguage(LanguageSetting::kEnglish);
+    EXPECT_EQ(TakeErrorCount(), 0);
+}
+
+TEST_F(BattleCommandMenuTest, ALongDescriptionStandsStillHalfASecondThenSlidesAndComesBackFromTheRight) {
+    MenuHelpLine line;
+    line.Create();
+    std::string wide = "A";
+    while (ScreenManager::MeasureText(wide) <= MenuHelpLine::kStillWidth) {
+        wide += " and more";
+    }
+    const int width = ScreenManager::MeasureText(wide);
+    std::string narrow = "Short.";
+    GameMain::Progress()._optionFlag1 = false;
+    line.SetText(narrow);
+    for (int frame = 0; frame < 40; ++frame) {
+        line.Draw();
+    }
+    EXPECT_EQ(line.Scroll(), 0) << "a text that fits never moves";
+    line.SetText(wide);
+    for (int frame = 0; frame < MenuHelpLine::kPauseFrames; ++frame) {
+        line.Draw();
+    }
+    EXPECT_EQ(line.Scroll(), 0);
+    line.Draw();
+    EXPECT_EQ(line.Scroll(), 2) << "two pixels a frame at full speed";
+    GameMain::Progress()._optionFlag1 = true;
+    line.Draw();
+    EXPECT_EQ(line.Scroll(), 3) << "one at half speed";
+    while (line.Scroll() > 0) {
+        line.Draw();
+    }
+    EXPECT_EQ(line.Scroll(), MenuHelpLine::kReturnScroll);
+    EXPECT_GT(width, MenuHelpLine::kStillWidth);
+    // A new text starts still again.
+    line.SetText(wide + ".");
+    line.Draw();
+    EXPECT_EQ(line.Scroll(), 0);
+    line.SetVisible(false);
+    line.Draw();
+    EXPECT_EQ(line.Scroll(), 0) << "a hidden line does not move";
+    GameMain::Progress()._optionFlag1 = false;
+    line.Release();
+}
+
+TEST_F(BattleCommandMenuTest, ThePageButtonsStepTheCategoriesAndTheScrollButtonShowsOnlyForLongLists) {
+    WaitForPage(Page::PartyCommand);
+    RunFrames(1);
+    const auto touch = [this](std::string_view name) {
+        const engine::Rect rect = InputManager::GetButtonRect(name);
+        ASSERT_GT(rect.width, 0) << name;
+        Click(rect.x + rect.width / 2, rect.y + rect.height / 2);
+    };
+    const auto enabled = [](std::string_view name) {
+        return std::ranges::any_of(InputManager::Buttons(), [name](const TouchButton& button) {
+            return button.Name == name && button.IsEnabled;
+        });
+    };
+    EXPECT_TRUE(enabled(MenuPageButtons::kNextName));
+    EXPECT_FALSE(enabled(MenuPageButtons::kScrollName)) << "three entries need no scroll";
+    touch(MenuPageButtons::kNextName);
+    EXPECT_EQ(Menu().GetCategory(), 1);
+    touch(MenuPageButtons::kPreviousName);
+    EXPECT_EQ(Menu().GetCategory(), 0);
+    touch(MenuPageButtons::kPreviousName);
+    EXPECT_EQ(Menu().GetCategory(), 2) << "the previous category wraps";
+    // The seven orders are more than the window shows: there the scroll button shows, and the page buttons do not.
+    PressKey("v");
+    ASSERT_EQ(Menu().GetPage(), Page::PartyOrder);
+    RunFrames(1);
+    EXPECT_FALSE(enabled(MenuPageButtons::kNextName));
+    EXPECT_TRUE(enabled(MenuPageButtons::kScrollName));
+    touch(MenuPageButtons::kScrollName);
+    EXPECT_EQ(Menu().GetTopRow(), 1);
+    EXPECT_EQ(Menu().GetCursor(), 1) << "the cursor stays in the window";
+    touch(MenuPageButtons::kScrollName);
+    EXPECT_EQ(Menu().GetTopRow(), 0) << "the window wraps to the top";
+    EXPECT_EQ(Menu().GetPage(), Page::PartyOrder);
     EXPECT_EQ(TakeErrorCount(), 0);
 }
 
