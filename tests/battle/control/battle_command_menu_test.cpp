@@ -24,6 +24,8 @@
 #include "storage/named_tables.h"
 #include "support/game_test.h"
 #include "text/panels/menu_page_buttons.h"
+#include "text/panels/menu_page_parts.h"
+#include "text/sources/message_table.h"
 
 namespace ember::test {
 namespace {
@@ -242,6 +244,21 @@ TEST_F(BattleCommandMenuTest, ALostDrillKeepsTheGameGoingAndThePartyComesBack) {
     EXPECT_EQ(GameMain::State(), MainState::Field) << "a lost drill is no end of the game";
     EXPECT_EQ(GameMain::Progress()._members, members);
     EXPECT_EQ(TakeErrorCount(), 0);
+}
+
+TEST_F(BattleCommandMenuTest, APagesTitleNamesTheMemberWhoStandsInThatPlaceOfTheFormation) {
+    WaitForPage(Page::PartyCommand);
+    const ProgressRecord& progress = GameMain::Progress();
+    ASSERT_NE(progress._formationSlots[0], progress._members[0]) << "the drill puts the hero first, not the leader";
+    MenuPageTitle title;
+    for (int slot = 0; slot < ProgressRecord::kPartySize; ++slot) {
+        const int character = progress._formationSlots[slot];
+        if (character < 0 || GameMain::Preset().AllyParty.GetMember(slot)._isVacant) {
+            continue;
+        }
+        title.SetTextFromUnit(slot);
+        EXPECT_EQ(title.GetText(), MessageTable::GetText(MessageCategory::Character, character + 1)) << slot;
+    }
 }
 
 TEST_F(BattleCommandMenuTest, TheLineAtTheFootDescribesTheEntryUnderTheCursorOnEachPage) {
