@@ -79,6 +79,7 @@ void MenuPagesController::Open() {
     ListRegistry::ReloadIfEnabled();
     _parts->Load();
     _statusDisplay.Open();
+    _helpLine.Create();
     _opened = true;
     _page = 0;
     _cursor = 0;
@@ -134,6 +135,7 @@ void MenuPagesController::Close() {
         return;
     }
     _parts->RemoveAllButtons();
+    _helpLine.Release();
     _parts->Release();
     MenuPagePanelSwitch::ResetItems();
     _pages.clear();
@@ -525,7 +527,24 @@ void MenuPagesController::HideParts() {
     _parts->title.SetVisible(false);
     _parts->HideBack();
     _parts->captionWindow.SetVisible(false);
+    _parts->helpBox.SetVisible(false);
+    _helpLine.SetVisible(false);
     ShowBarButtons(false, false);
+}
+
+const std::string& MenuPagesController::GetTitleText() const {
+    return _parts->helpBox.Text();
+}
+
+bool MenuPagesController::IsTitleShown() const {
+    return _parts->helpBox.IsVisible();
+}
+
+void MenuPagesController::DrawTitleAndHelp(bool showTitle) {
+    _parts->helpBox.SetVisible(showTitle);
+    _helpLine.SetVisible(true);
+    _parts->helpBox.Draw();
+    _helpLine.Draw();
 }
 
 void MenuPagesController::ShowBarButtons(bool status, bool lists) {
@@ -577,6 +596,14 @@ void MenuPagesController::DrawCommandPage() {
     ShowBarButtons(true, true);
     _parts->listFrame.Draw();
     _parts->points.Draw();
+    using Kind = MenuHelpLine::Kind;
+    _parts->helpBox.SetTitleKind(static_cast<TitleKind>(_page));
+    if (_page == kSpecialPage) {
+        _helpLine.SetTextOf(Kind::Special, _cursor);
+    } else if (HasIndex(page, _cursor)) {
+        _helpLine.SetTextOf(_page == kItemPage ? Kind::PartyItem : Kind::PartyAction, At(page, _cursor));
+    }
+    DrawTitleAndHelp(true);
     _parts->touchAreas.AddListRows(_parts->rowNames, shown);
     for (int position = 0; position < shown; ++position) {
         const int entry = At(page, _firstRow + position);

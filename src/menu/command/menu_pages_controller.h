@@ -7,6 +7,7 @@
 
 #include "data/battle/battle_command.h"
 #include "menu/command/battle_status_display.h"
+#include "menu/command/menu_help_line.h"
 #include "menu/command/menu_helper.h"
 #include "menu/command/status_pages_controller.h"
 
@@ -72,6 +73,11 @@ public:
     void CloseIfActive();
 
     MenuPagesState GetState() const { return _state; }
+    const MenuHelpLine& GetHelpLine() const { return _helpLine; }
+    /// What the title window above the list shows.
+    const std::string& GetTitleText() const;
+    bool IsTitleShown() const;
+    const std::vector<int>& GetModes() const { return _modes; }
     int GetPage() const { return _page; }
     int GetCursor() const { return _cursor; }
     int GetFirstRow() const { return _firstRow; }
@@ -109,6 +115,8 @@ private:
     void DrawCommandPage();
     void DrawTargetMarker();
     void HideParts();
+    /// The title window above the list (when `showTitle`) and the description at the foot.
+    void DrawTitleAndHelp(bool showTitle);
     /// The command bar's status button, and its buttons of the orders and the formations.
     static void ShowBarButtons(bool status, bool lists);
     /// The special command while the battle allows no leaving: a refusal until a key.
@@ -151,6 +159,8 @@ private:
     /// The states to go back to.
     std::vector<MenuPagesState> _stateStack;
     BattleStatusDisplay _statusDisplay;
+    /// The description of the entry under the cursor, at the foot of the screen.
+    MenuHelpLine _helpLine;
     /// The answer under the cursor of the question of giving up.
     int _choiceCursor = 1;
     std::vector<std::vector<int>> _pages;

@@ -173,6 +173,10 @@ void MenuPagesController::DrawModeList() {
     _parts->captionWindow.SetEntryText(GameMain::Progress()._formation);
     _parts->captionWindow.SetVisible(true);
     _parts->captionWindow.Draw();
+    if (HasIndex(_modes, _cursor)) {
+        _helpLine.SetTextOf(MenuHelpLine::Kind::Formation, At(_modes, _cursor));
+    }
+    DrawTitleAndHelp(false);
     _parts->backButton.MoveToRow(0);
     _parts->backButton.SetVisible(true);
     _parts->backButton.Update();

@@ -42,6 +42,7 @@ void MenuPagesController::EnterOrderList() {
     const int remembered = GameMain::Progress()._menuCursor4;
     _cursor = std::clamp(remembered, 0, kOrderRows - 1);
     _firstRow = _cursor > kVisibleRows - 1 ? kMostFirstOrderRow : 0;
+    _parts->helpBox.SetTitleRow(_cursor);
     _state = MenuPagesState::OrderList;
 }
 
@@ -95,6 +96,7 @@ void MenuPagesController::ConfirmOrder() {
     _orderRecord._tacticKind = HasIndex(orders, _cursor) ? At(orders, _cursor).id : _cursor;
     // The order stands from now on: the battle takes the party's tactic from the record.
     progress._tacticMode = _orderRecord._tacticKind;
+    _parts->helpBox.SetTitleRow(_orderRecord._tacticKind);
     _parts->RemoveRowButtons();
     if (_cursor != kAimedOrder) {
         RestoreFromMemory();
@@ -147,6 +149,9 @@ void MenuPagesController::DrawOrderList() {
     _parts->listFrame.SetSize(kFrameWidth, kFrameMostHeight);
     _parts->listFrame.SetVisible(true);
     _parts->listFrame.Draw();
+    _parts->helpBox.SetTitleKind(TitleKind::Plan);
+    _helpLine.SetTextOf(MenuHelpLine::Kind::Order, _cursor);
+    DrawTitleAndHelp(true);
     _parts->touchAreas.AddListRows(_parts->rowNames, kVisibleRows);
     for (int position = 0; position < kVisibleRows; ++position) {
         ScreenManager::DrawText(OrderName(_firstRow + position), kNameX, kFirstRowY + kRowPitch * position, kRowColor,

@@ -19,6 +19,7 @@
 #include "menu/command/status_pages_controller.h"
 #include "render/sprites/character_sprite.h"
 #include "script/scene/scene_script_player.h"
+#include "storage/named_tables.h"
 #include "support/game_test.h"
 #include "text/sources/message_table.h"
 #include "text/windows/window_pool.h"
@@ -726,6 +727,49 @@ TEST_F(ReserveBattleTest, BackOpensTheFormationsAndAnotherFormationIsTheRoundsDe
     EXPECT_EQ(Pages().GetState(), MenuPagesState::Idle);
     EXPECT_EQ(Pages().GetCommandRecord()._decisionKind, RoundDecision::kLineup);
     EXPECT_NE(Pages().GetCommandRecord()._decisionId, current);
+    EXPECT_EQ(TakeErrorCount(), 0);
+}
+
+TEST_F(ReserveBattleTest, TheTitleNamesEachPageAndTheLineAtTheFootDescribesTheEntryUnderTheCursor) {
+    const NamedTableRows& lists = ListRegistry::Lists();
+    ASSERT_TRUE(RunUntil(PagesWait, 600));
+    RunFrames(2);
+    const int formationAction = Pages().GetPages().at(0).front();
+    EXPECT_EQ(Pages().GetHelpLine().Text(), lists.partyActions.at(formationAction).col4);
+    EXPECT_TRUE(Pages().GetHelpLine().IsVisible());
+    EXPECT_TRUE(Pages().IsTitleShown());
+    const std::string actionTitle = Pages().GetTitleText();
+    EXPECT_FALSE(actionTitle.empty());
+    PressKey("Left");
+    ASSERT_EQ(Pages().GetPage(), 2);
+    RunFrames(1);
+    EXPECT_NE(Pages().GetTitleText(), actionTitle) << "each page has its own title";
+    EXPECT_EQ(Pages().GetHelpLine().Text(), lists.actions.at(258).info1);
+    PressKey("Right");
+    // The orders: the title joins the orders' heading to the name of the order under the cursor on entry.
+    PressKey("v");
+    ASSERT_EQ(Pages().GetState(), MenuPagesState::OrderList);
+    RunFrames(1);
+    const int order = Pages().GetCursor();
+    EXPECT_EQ(Pages().GetTitleText(), lists.plans.at(0).title0 + lists.plans.at(order).col1);
+    PressKey("Down");
+    EXPECT_EQ(Pages().GetHelpLine().Text(), lists.plans.at(Pages().GetCursor()).col4);
+    PressKey("Escape");
+    ASSERT_EQ(Pages().GetState(), MenuPagesState::CommandList);
+    // The formations show no title, and describe the formation under the cursor.
+    PressKey("Escape");
+    ASSERT_EQ(Pages().GetState(), MenuPagesState::ModeList);
+    RunFrames(1);
+    EXPECT_FALSE(Pages().IsTitleShown());
+    EXPECT_EQ(Pages().GetHelpLine().Text(), lists.formations.at(Pages().GetModes().at(Pages().GetCursor())).col6);
+    Screenshot("battle_reserve_formation_help");
+    PressKey("Escape");
+    // The status view hides both.
+    PressKey("c");
+    ASSERT_EQ(Pages().GetState(), MenuPagesState::EnemyInfo);
+    RunFrames(1);
+    EXPECT_FALSE(Pages().GetHelpLine().IsVisible());
+    EXPECT_FALSE(Pages().IsTitleShown());
     EXPECT_EQ(TakeErrorCount(), 0);
 }
 
