@@ -61,11 +61,14 @@ TEST_F(AudioManagerTest, EveryEffectThatTheCodeAsksForIsHeard) {
         RunFrames(30);
         EXPECT_GT(TakePeak(), 300) << AudioManager::MakeSoundName(cue);
     }
-    // The battle stage's blows, spells, marks and outcomes, and the field's encounter, fall and landing.
-    std::vector<SoundCue> numbered = {{SoundCategory::System, 71},  {SoundCategory::System, 78},
-                                      {SoundCategory::System, 103}, {SoundCategory::Scene, 7},
-                                      {SoundCategory::Scene, 171},  {SoundCategory::Scene, 217},
-                                      {SoundCategory::Scene, 221},  {SoundCategory::Scene, 222}};
+    // The battle stage's blows, spells, marks, outcomes, the sounds that every battle loads first, growth and falls,
+    // and the field's encounter, fall and landing.
+    std::vector<SoundCue> numbered = {
+        {SoundCategory::System, 71}, {SoundCategory::System, 78}, {SoundCategory::System, 103},
+        {SoundCategory::Scene, 7},   {SoundCategory::Scene, 66},  {SoundCategory::Scene, 82},
+        {SoundCategory::Scene, 88},  {SoundCategory::Scene, 166}, {SoundCategory::Scene, 171},
+        {SoundCategory::Scene, 190}, {SoundCategory::Scene, 194}, {SoundCategory::Scene, 217},
+        {SoundCategory::Scene, 221}, {SoundCategory::Scene, 222}};
     for (int number = 10; number <= 25; ++number) {
         numbered.push_back({SoundCategory::Scene, number});
     }
