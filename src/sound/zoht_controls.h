@@ -129,6 +129,9 @@ public:
     void Update() override;
     void OnGui() override;
 
+    /// What the slider's label says of a parameter number; a number the driver does not name is shown as it is.
+    static std::string ParameterName(std::int32_t parameter);
+
     int busIndex;
     int effectSlot;
     /// One of the driver's effect parameter numbers.

@@ -119,6 +119,14 @@ TEST_F(ZohtControlsTest, AnEffectSliderStartsFromTheDriversValueAndFollowsChange
     EXPECT_EQ(slider.value, 512.0f);
 }
 
+TEST(ZohtBusEffectSliderLabel, NamesTheParameterAndShowsAnUnknownNumberAsItIs) {
+    EXPECT_EQ(ZohtBusEffectSlider::ParameterName(kFourierSize), "Fourier size");
+    EXPECT_EQ(ZohtBusEffectSlider::ParameterName(0x100), "Compressor threshold");
+    EXPECT_EQ(ZohtBusEffectSlider::ParameterName(0), "Surround input gain");
+    EXPECT_EQ(ZohtBusEffectSlider::ParameterName(0x201), "Filter Q");
+    EXPECT_EQ(ZohtBusEffectSlider::ParameterName(0x9999), "Parameter 0x9999");
+}
+
 TEST_F(ZohtControlsTest, APresetNameThatNoPresetHasChangesNothing) {
     ZohtEffectPresetList presets;
     presets.Start();

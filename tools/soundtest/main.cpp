@@ -1,6 +1,7 @@
 // The developers' sound test: the road's tune streamed from its file, beside an effect from memory, each with a panel
 // that plays it and changes its section, mode, volume and pitch while it sounds; the driver's categories and effect
-// presets have panels of their own.
+// presets have panels of their own. With --numbers it tries the game's effects and tunes by number through the audio
+// manager instead, as the game itself plays them.
 
 #include <fmt/format.h>
 
@@ -8,7 +9,9 @@
 
 #include "engine/app/application.h"
 #include "engine/scene/scene_object.h"
+#include "sound/audio_host.h"
 #include "sound/sound_names.h"
+#include "sound/sound_test_panel.h"
 #include "sound/zoht_components.h"
 #include "sound/zoht_controls.h"
 #include "sound/zoht_native.h"
@@ -50,6 +53,13 @@ void InstallSoundTest() {
     engine::SceneObject::Create("Mix")->AddComponent<ZohtCategoryList>();
 }
 
+/// The audio manager with its own life cycle, and the panel that plays effects and tunes by number.
+void InstallNumberedTest() {
+    const engine::SceneObjectHandle object = engine::SceneObject::Create("Sound test by number");
+    object->AddComponent<AudioHost>();
+    object->AddComponent<SoundTestPanel>();
+}
+
 }  // namespace
 
 /// With a number of frames the test runs that many and ends, leaving a picture of its panels when asked to.
@@ -61,13 +71,19 @@ int main(int argc, char** argv) {
     std::string screenshot;
     commandLine.add_option("--frames", frames, "Run this many frames, then end");
     commandLine.add_option("--screenshot", screenshot, "Save the last frame here")->type_name("PNG");
+    bool byNumber = false;
+    commandLine.add_flag("--numbers", byNumber, "Try the game's effects and tunes by number");
     CLI11_PARSE(commandLine, argc, argv);
-    if (frames <= 0) {
-        return engine::RunApplication(argc, argv, "sound test", InstallSoundTest);
-    }
     try {
         engine::Application application(options);
-        InstallSoundTest();
+        if (byNumber) {
+            InstallNumberedTest();
+        } else {
+            InstallSoundTest();
+        }
+        if (frames <= 0) {
+            return application.Run();
+        }
         for (int frame = 0; frame < frames && application.Step(); ++frame) {
         }
         if (!screenshot.empty()) {
