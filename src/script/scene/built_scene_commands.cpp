@@ -254,6 +254,16 @@ constexpr std::array kBuilt{
     EffectRelease,
     ClearOrderedRegistrations,
     ClearOrderedRegistrationsAlt,
+    // The large effects of the first set.
+    LargeEffectShow,
+    LargeEffectShowChained,
+    LargeEffectWait,
+    LargeEffectWaitChained,
+    LargeEffectHide,
+    LargeEffectShowAtSlot,
+    LargeEffectShowAtSlotChained,
+    LargeEffectSlotWait,
+    LargeEffectSlotWaitChained,
 };
 
 }  // namespace

@@ -22,6 +22,7 @@
 #include "script/scene/commands/guard_mark_commands.h"
 #include "script/scene/commands/guarded_commands.h"
 #include "script/scene/commands/hit_reaction_commands.h"
+#include "script/scene/commands/large_effect_commands.h"
 #include "script/scene/commands/large_flash_commands.h"
 #include "script/scene/commands/palette_cycle_commands.h"
 #include "script/scene/commands/palette_restore_commands.h"
@@ -78,7 +79,8 @@ SceneScriptPlayer::SceneScriptPlayer()
       _sideReactions(std::make_unique<SideReactionCommands>(*this)),
       _paletteCycles(std::make_unique<PaletteCycleCommands>(*this)),
       _paletteRestores(std::make_unique<PaletteRestoreCommands>(*this, *_paletteCycles)),
-      _slotDisplays(std::make_unique<SlotDisplayCommands>(*this)) {
+      _slotDisplays(std::make_unique<SlotDisplayCommands>(*this)),
+      _largeEffects(std::make_unique<LargeEffectCommands>(*this)) {
     _scriptFlow->Register(_commands);
     _actorMoves->Register(_commands);
     _poses->Register(_commands);
@@ -103,6 +105,7 @@ SceneScriptPlayer::SceneScriptPlayer()
     _paletteCycles->Register(_commands);
     _paletteRestores->Register(_commands);
     _slotDisplays->Register(_commands);
+    _largeEffects->Register(_commands);
     _stage._screenEffects = _screenEffects.get();
 }
 

@@ -44,6 +44,7 @@ class PaletteCycleCommands;
 class PaletteRestoreCommands;
 class SideReactionCommands;
 class SlotDisplayCommands;
+class LargeEffectCommands;
 class ActorEffectCommands;
 class AnimationSpriteCommands;
 class AfterImageCommands;
@@ -370,6 +371,7 @@ private:
     std::unique_ptr<PaletteCycleCommands> _paletteCycles;
     std::unique_ptr<PaletteRestoreCommands> _paletteRestores;
     std::unique_ptr<SlotDisplayCommands> _slotDisplays;
+    std::unique_ptr<LargeEffectCommands> _largeEffects;
 };
 
 }  // namespace ember

@@ -198,6 +198,48 @@ int SceneStage::FirstTarget() const {
     return request._targetSlots.empty() ? -1 : request._targetSlots.front();
 }
 
+bool SceneStage::IsAllySkillOnAlly() const {
+    const SceneRequest& scene = Current();
+    return scene._kind == SceneKind::AllySkill && !scene._actorSlots.empty() && scene._actorSlots.front() <= 9 &&
+           !scene._targetSlots.empty() && scene._targetSlots.front() <= 9;
+}
+
+int SceneStage::GetActionAnimationClass(int actionId) {
+    // Action ids plus one; the ids are those of actions that no table of ours gives yet.
+    static constexpr std::array<int, 16> kClassOne{701, 702, 703, 704, 705, 706, 707, 708,
+                                                   709, 710, 711, 712, 713, 714, 715, 716};
+    static constexpr std::array<int, 15> kClassTwo{721, 722, 723, 724, 725, 726, 727, 728,
+                                                   729, 730, 731, 732, 733, 734, 735};
+    static constexpr std::array<int, 15> kClassThree{741, 742, 743, 744, 745, 746, 747, 748,
+                                                     749, 750, 751, 752, 753, 754, 755};
+    const int id = actionId + 1;
+    if (std::ranges::find(kClassOne, id) != kClassOne.end()) {
+        return 1;
+    }
+    if (std::ranges::find(kClassTwo, id) != kClassTwo.end()) {
+        return 2;
+    }
+    return std::ranges::find(kClassThree, id) != kClassThree.end() ? 3 : 0;
+}
+
+int SceneStage::ChooseActionAnimation() const {
+    const SceneRequest& scene = Current();
+    if (scene._targetExtras.empty()) {
+        return 0;
+    }
+    const int kind = scene._targetExtras.front();
+    switch (GetActionAnimationClass(scene._code)) {
+        case 3:
+            return kind == 19 ? 2 : kind == 21 ? 1 : 0;
+        case 2:
+            return kind == 17 ? 1 : kind == 23 ? 2 : 0;
+        case 1:
+            return kind == 2 ? 1 : kind == 4 ? 2 : kind == 18 ? 3 : 0;
+        default:
+            return 0;
+    }
+}
+
 int SceneStage::CheckedSlot(int slot) {
     if (slot < 0 || slot >= kSlotCount) {
         throw ScriptError(fmt::format("there is no slot {}", slot));

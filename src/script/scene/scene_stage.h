@@ -234,6 +234,12 @@ public:
     int ActorSlot() const;
     /// The first target's slot, or -1.
     int FirstTarget() const;
+    /// A skill of the party on one of its own members.
+    bool IsAllySkillOnAlly() const;
+    /// 1, 2 or 3 for the actions whose effects choose their animation by the action's effect kind, else 0.
+    static int GetActionAnimationClass(int actionId);
+    /// The animation that the action's first effect kind chooses within its class; 0 without effect kinds.
+    int ChooseActionAnimation() const;
 
     // ---- Objects in the sprite slots.
 

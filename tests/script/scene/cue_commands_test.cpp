@@ -330,3 +330,46 @@ TEST_F(CueCommandsTest, AFrozenEffectHoldsItsFrameUntilItIsLetGo) {
 
 }  // namespace
 }  // namespace ember::test
+
+namespace ember::test {
+namespace {
+
+TEST_F(CueCommandsTest, ALargeEffectStaysOnItsPlaceWhilePlayingAndIsPutAwayAtItsEnd) {
+    auto& entry = TextStyleTables::ModelCacheA[5];
+    int passes = 0;
+    std::vector<engine::Vec2> points;
+    passes = Passes("LargeEffectShow", "5_0_centre", [&](int) {
+        if (entry) {
+            points.push_back(entry->GetScreenPosition());
+        }
+        Frame([&] { Player().Update(); });
+    });
+    EXPECT_GT(passes, 2);
+    ASSERT_FALSE(points.empty());
+    EXPECT_EQ(points.front(), engine::Vec2(480, 270));
+    EXPECT_EQ(entry, nullptr) << "the effect is put away at its end";
+
+    // The chained form hands the still showing effect to a held frame two frames before its end.
+    Passes("EffectFreezeSettings", "0");
+    EXPECT_GT(Passes("LargeEffectShowChained", "5_0_target", [&](int) { Frame([&] { Player().Update(); }); }), 2);
+    ASSERT_NE(entry, nullptr);
+    EXPECT_TRUE(entry->IsVisible());
+    EXPECT_TRUE(entry->IsPaused());
+    EXPECT_FALSE(entry->IsAnimationDone());
+    Player().Dispatch("EffectRelease", "5");
+    EXPECT_EQ(entry, nullptr);
+
+    // The two actions that trade effects 3 and 4.
+    _scene->_code = 80;
+    Player().Queue().Clear();
+    Player().Dispatch("LargeEffectShowAtSlot", "3_0_self");
+    ASSERT_EQ(Player().Queue().Pending().size(), 1U);
+    EXPECT_EQ(Player().Queue().Pending()[0].argument, "4_self");
+    EXPECT_NE(TextStyleTables::ModelCacheA[4], nullptr);
+    Player().Dispatch("LargeEffectHide", "4");
+    EXPECT_FALSE(TextStyleTables::ModelCacheA[4]->IsVisible());
+    EXPECT_EQ(TakeErrorCount(), 0);
+}
+
+}  // namespace
+}  // namespace ember::test
