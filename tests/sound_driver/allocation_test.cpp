@@ -92,5 +92,41 @@ TEST(RenderPass, SixtyFourVoicesMixWithoutAllocatingAndInTime) {
     Driver::Zoht::Release();
 }
 
+// The update pass that starts them takes no memory either: voices, their decoders' buffers and core voices come from
+// units taken at start-up.
+TEST(UpdatePass, StartingVoicesTakesNoMemory) {
+    const std::vector<std::uint8_t> config = WriteConfig(MinimalConfig(2, 64));
+    Driver::Zoht::INIT_PARAM param{.configuration = config, .allocate = CountedAllocate};
+    param.host.output.steppedByHand = true;
+    ASSERT_EQ(Driver::Zoht::Initialize(param), ZOHT_OK);
+    const MaterialLoop loop{.start = 0, .end = 3999};
+    std::vector<std::vector<std::uint8_t>> banks = {
+        MaterialBank(PackPcm(Tone(440.0, 4000, 44100), 1, 44100, loop)),
+        MaterialBank(PackMsAdpcm(Tone(660.0, 4000), 1, 32000, loop)),
+    };
+    std::vector<ZohtHandle> sounds;
+    for (int copy = 0; copy < 16; ++copy) {
+        std::vector<std::uint8_t>& bytes = banks[copy % banks.size()];
+        ZohtHandle bank = 0;
+        ZohtHandle sound = 0;
+        ASSERT_EQ(zohtCreateBank(&bank, bytes.data(), bytes.size()), ZOHT_OK);
+        zohtBankCreateSound(bank, &sound, 0, 0);
+        sounds.push_back(sound);
+    }
+    std::vector<std::int16_t> output(ZOHT_BLOCK_FRAMES * ZOHT_CHANNELS);
+    zohtStepUpdate(0.01f);
+    for (const ZohtHandle sound : sounds) {
+        zohtSoundPlay(sound, 0.0f, 0.0f);
+    }
+    allocations = 0;
+    counting = true;
+    zohtStepUpdate(0.01f);
+    counting = false;
+    EXPECT_EQ(allocations, 0);
+    zohtStepRender(output.data(), ZOHT_BLOCK_FRAMES);
+    EXPECT_TRUE(std::ranges::any_of(output, [](std::int16_t sample) { return sample != 0; }));
+    Driver::Zoht::Release();
+}
+
 }  // namespace
 }  // namespace QARN::Sd::test

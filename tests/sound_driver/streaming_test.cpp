@@ -157,6 +157,11 @@ TEST(StreamingBank, AReaderWaitsWhileTheRingIsMoreThanHalfFullAndAStallGivesSile
     ASSERT_FLOAT_EQ(stream.GetFillRate(), 1.0f);
 
     const auto material = hand.bank.GetMaterial(0);
+    // Without the driver, the units that its voices' transfers come from are made here.
+    struct TransferUnits {
+        TransferUnits() { Driver::Transfer::CreateHeap(2); }
+        ~TransferUnits() { Driver::Transfer::DestroyHeap(); }
+    } units;
     std::unique_ptr<Driver::Transfer> transfer = Driver::Transfer::CreateStreamed(material, stream);
     ASSERT_NE(transfer, nullptr);
     EXPECT_EQ(hand.bank.OpenTransfer(material), nullptr) << "a second voice on the same stream";

@@ -126,6 +126,9 @@ private:
 std::unique_ptr<Transfer> CreateStreamedForCodec(const Transfer::Material& material, AudioStream& stream) {
     switch (material.Raw().codec) {
         case Codec::Pcm:
+            static_assert(sizeof(StreamedPcmTransfer) <= Transfer::kUnitBytes &&
+                          sizeof(StreamedMsAdpcmTransfer) <= Transfer::kUnitBytes &&
+                          sizeof(StreamedVorbisTransfer) <= Transfer::kUnitBytes);
             return std::make_unique<StreamedPcmTransfer>(material, stream);
         case Codec::MsAdpcm:
             return std::make_unique<StreamedMsAdpcmTransfer>(material, stream);

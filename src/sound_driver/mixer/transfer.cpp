@@ -1,5 +1,7 @@
 #include "sound_driver/mixer/transfer.h"
 
+#include "sound_driver/foundation/unit_heap.h"
+
 #include "sound_driver/codecs/msadpcm.h"
 #include "sound_driver/mixer/hca_transfer.h"
 #include "sound_driver/mixer/vorbis_transfer.h"
@@ -87,6 +89,9 @@ private:
 std::unique_ptr<Transfer> CreateForCodec(const Transfer::Material& material, const ScrambleTable& scrambleTable) {
     switch (material.Raw().codec) {
         case Codec::Pcm:
+            static_assert(
+                sizeof(PcmTransfer) <= Transfer::kUnitBytes && sizeof(MsAdpcmTransfer) <= Transfer::kUnitBytes &&
+                sizeof(VorbisTransfer) <= Transfer::kUnitBytes && sizeof(HcaTransfer) <= Transfer::kUnitBytes);
             return std::make_unique<PcmTransfer>(material);
         case Codec::MsAdpcm:
             return std::make_unique<MsAdpcmTransfer>(material);
@@ -99,7 +104,25 @@ std::unique_ptr<Transfer> CreateForCodec(const Transfer::Material& material, con
     }
 }
 
+UnitHeap transferHeap;
+
 }  // namespace
+
+ZohtStatus Transfer::CreateHeap(int count) {
+    return transferHeap.CreateUnitHeap(kUnitBytes, count, MemoryCategory::Codec, alignof(std::max_align_t));
+}
+
+void Transfer::DestroyHeap() {
+    transferHeap.DestroyUnitHeap();
+}
+
+void* Transfer::operator new(std::size_t size) noexcept {
+    return size <= transferHeap.UnitSize() ? transferHeap.Alloc() : nullptr;
+}
+
+void Transfer::operator delete(void* unit) noexcept {
+    transferHeap.Free(unit);
+}
 
 std::unique_ptr<Transfer> Transfer::CreateOnMemory(const Material& material, const ScrambleTable& scrambleTable) {
     const SABMATERIALHEADER& header = material.Raw();

@@ -33,6 +33,15 @@ public:
     /// CreateOnMemory, and for a codec that is not streamed.
     static std::unique_ptr<Transfer> CreateStreamed(const Material& material, StreamingBank::AudioStream& stream);
 
+    /// Room for the largest transfer, decode buffers included.
+    static constexpr std::size_t kUnitBytes = 12 * 1024;
+    /// Transfers come from units taken once, one for each voice, so that starting a voice does not allocate.
+    static ZohtStatus CreateHeap(int count);
+    static void DestroyHeap();
+    /// Null when every unit is in use, or before the heap is made.
+    static void* operator new(std::size_t size) noexcept;
+    static void operator delete(void* unit) noexcept;
+
     virtual Core::SAMPLE_FORMAT_TYPES SampleFormat() const { return Core::SAMPLE_FORMAT_TYPES::Int16; }
     /// Before the first buffer. False when the material ends before that sample.
     virtual bool Seek(std::int64_t sample) = 0;

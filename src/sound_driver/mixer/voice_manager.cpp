@@ -11,11 +11,15 @@ HandlePool<Voice, HandleKind::Voice> voices;
 }  // namespace
 
 ZohtStatus VoiceManager::Initialize(int voiceCount) {
+    if (const ZohtStatus status = Transfer::CreateHeap(voiceCount); status != ZOHT_OK) {
+        return status;
+    }
     return voices.Initialize(voiceCount);
 }
 
 void VoiceManager::Release() {
     voices.Release();
+    Transfer::DestroyHeap();
 }
 
 void VoiceManager::Update() {
