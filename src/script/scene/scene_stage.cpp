@@ -99,7 +99,8 @@ void SceneStage::SetUpParty() {
     ProgressRecord& progress = GameMain::Progress();
     const int formation = progress._formation;
     _unitCount = 0;
-    for (int k = 0; k < kPartyPlaces && k < kSideSlots; ++k) {
+    static_assert(kPartyPlaces <= kSideSlots, "every place of the formation has a slot on its side of the stage");
+    for (int k = 0; k < kPartyPlaces; ++k) {
         _characterSprites[static_cast<std::size_t>(k)].reset();
         const int character = progress._formationSlots[k];
         if (character == kNoCharacter) {
