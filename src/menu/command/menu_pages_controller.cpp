@@ -176,12 +176,9 @@ void MenuPagesController::RestoreCursor() {
         progress._menuCursor3 = 0;
     }
     _targetCursor = MenuSelectionHelper::GetMemberAtPosition(_targetCursor, true);
-    const int page = progress._menuCursor2;
-    _page = page >= 0 && page < kPageCount && At(_pages, page).front() != kEmptyEntry ? page : 0;
-    const int length = static_cast<int>(At(_pages, _page).size());
-    const bool fits = progress._menuCursor1 >= 0 && progress._menuCursor1 < length;
-    _cursor = fits ? progress._menuCursor1 : 0;
-    _firstRow = fits ? std::clamp(progress._menuCursor3, 0, std::max(length - kVisibleRows, 0)) : 0;
+    _page = MenuSelectionHelper::GetStoredRow(_pages);
+    _cursor = MenuSelectionHelper::GetStoredColumn(_pages, _page);
+    _firstRow = std::max(MenuSelectionHelper::GetStoredScroll(_pages, _page), 0);
     ClampScroll();
 }
 

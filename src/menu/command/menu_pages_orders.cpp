@@ -10,6 +10,7 @@
 #include "input/command_code.h"
 #include "input/input_manager.h"
 #include "menu/command/menu_pages_controller.h"
+#include "menu/command/menu_selection_helper.h"
 #include "menu/command/status_pages_parts.h"
 #include "menu/panels/menu_command_panel.h"
 #include "render/screen_manager.h"
@@ -39,9 +40,8 @@ void MenuPagesController::EnterOrderList() {
     _helper.PlayCursorSound();
     _stateStack.push_back(_state);
     RememberCursor();
-    const int remembered = GameMain::Progress()._menuCursor4;
-    _cursor = std::clamp(remembered, 0, kOrderRows - 1);
-    _firstRow = _cursor > kVisibleRows - 1 ? kMostFirstOrderRow : 0;
+    _cursor = std::clamp(MenuSelectionHelper::GetStoredSelection(), 0, kOrderRows - 1);
+    _firstRow = MenuSelectionHelper::IsPastFirstPage(_cursor) ? kMostFirstOrderRow : 0;
     _parts->helpBox.SetTitleRow(_cursor);
     _state = MenuPagesState::OrderList;
 }

@@ -1,6 +1,7 @@
 #include "menu/command/menu_selection_helper.h"
 
 #include <algorithm>
+#include <array>
 
 #include "battle/control/game_preset.h"
 #include "core/game_main.h"
@@ -21,6 +22,67 @@ bool RowIsEmpty(const CommandRowSet& rows, int row) {
 
 int AllyCount() {
     return GameMain::Progress()._memberCount;
+}
+
+/// The order in which each formation offers its members as targets, by 1-based place. Formations that place their
+/// members alike share an order.
+constexpr std::array<int, 5> kFiveInLine{1, 2, 3, 4, 5};
+constexpr std::array<int, 5> kFiveCentreFirst{2, 1, 3, 4, 5};
+constexpr std::array<int, 5> kFiveWings{1, 3, 2, 4, 5};
+constexpr std::array<int, 5> kFiveRearFirst{3, 1, 2, 4, 5};
+constexpr std::array<int, 5> kFiveSplit{1, 2, 4, 3, 5};
+constexpr std::array<int, 4> kFourInLine{1, 2, 3, 4};
+constexpr std::array<int, 4> kFourCentreFirst{2, 1, 3, 4};
+constexpr std::array<int, 4> kFourWings{1, 3, 2, 4};
+constexpr std::array<int, 4> kFourSquare{2, 3, 1, 4};
+constexpr std::array<int, 3> kThreeInLine{1, 2, 3};
+constexpr std::array<int, 3> kThreeCentreFirst{2, 1, 3};
+constexpr std::array<int, 3> kThreeWings{1, 3, 2};
+constexpr std::array<int, 2> kPair{1, 2};
+constexpr std::array<int, 1> kAlone{1};
+
+constexpr std::array<std::span<const int>, ProgressRecord::kFormationCount> kMemberOrders{kFiveInLine,
+                                                                                          kFiveInLine,
+                                                                                          kFiveInLine,
+                                                                                          kFiveInLine,
+                                                                                          kFiveCentreFirst,
+                                                                                          kFiveCentreFirst,
+                                                                                          kFiveWings,
+                                                                                          kFiveInLine,
+                                                                                          kFiveInLine,
+                                                                                          kFiveCentreFirst,
+                                                                                          kFiveRearFirst,
+                                                                                          kFiveSplit,
+                                                                                          kFourInLine,
+                                                                                          kFourInLine,
+                                                                                          kPair,
+                                                                                          kFiveSplit,
+                                                                                          kFourCentreFirst,
+                                                                                          kFourCentreFirst,
+                                                                                          kFourInLine,
+                                                                                          kFourWings,
+                                                                                          kFourSquare,
+                                                                                          kFourSquare,
+                                                                                          kFourSquare,
+                                                                                          kFourSquare,
+                                                                                          kThreeInLine,
+                                                                                          kThreeInLine,
+                                                                                          kThreeCentreFirst,
+                                                                                          kThreeWings,
+                                                                                          kThreeWings,
+                                                                                          kPair,
+                                                                                          kPair,
+                                                                                          kAlone};
+
+/// A remembered first row counts while it leaves six rows to show; none and the top are 0.
+int StoredFirstRow(int stored, int length) {
+    if (stored == kNoMemory || stored == 0) {
+        return 0;
+    }
+    if (stored < 0) {
+        return stored;
+    }
+    return stored <= length - kVisibleRows ? stored : 0;
 }
 
 }  // namespace
@@ -123,6 +185,77 @@ int MenuSelectionHelper::FindFirstSelectableLivingTarget() {
         }
     }
     return 0;
+}
+
+int MenuSelectionHelper::GetTargetKind(int rowType, int entryId) {
+    constexpr int kNoChoiceKind = 6;
+    const NamedTableRows& lists = ListRegistry::Lists();
+    switch (rowType) {
+        case 0:
+            return HasIndex(lists.partyActions, entryId) ? At(lists.partyActions, entryId).id2 : 0;
+        case 1:
+            return HasIndex(lists.partyItems, entryId) ? At(lists.partyItems, entryId).value : 0;
+        case 2:
+            return kNoChoiceKind;
+        default:
+            return 0;
+    }
+}
+
+std::span<const int> MenuSelectionHelper::GetMemberOrder(int mode) {
+    return At(kMemberOrders, mode);
+}
+
+int MenuSelectionHelper::FallbackMember() {
+    return std::max(GameMain::Preset().GetSelectedSlot(), 0);
+}
+
+std::vector<int> MenuSelectionHelper::BuildTargetList(int targetKind) {
+    constexpr int kLivingAllyKind = 7;
+    const Party& allies = GameMain::Preset().AllyParty;
+    bool anyTarget = false;
+    for (int index = 0; index < slots::kFieldPositions; ++index) {
+        const BattleUnit& ally = allies.GetMember(index);
+        anyTarget = anyTarget || (!ally._isRemoved && ally.IsSelectableTarget());
+    }
+    if (!anyTarget) {
+        return {FallbackMember()};
+    }
+    std::vector<int> result;
+    for (const int place : GetMemberOrder(GameMain::Progress()._formation)) {
+        const BattleUnit& ally = allies.GetMember(place - 1);
+        if (ally.IsSelectableTarget() && !(targetKind == kLivingAllyKind && ally._diesAtZeroHp)) {
+            result.push_back(place - 1);
+        }
+    }
+    return result;
+}
+
+int MenuSelectionHelper::GetStoredRow(const CommandRowSet& pages) {
+    const int row = GameMain::Progress()._menuCursor2;
+    return row >= 0 && row < std::ssize(pages) && !RowIsEmpty(pages, row) ? row : 0;
+}
+
+int MenuSelectionHelper::GetStoredColumn(const CommandRowSet& pages, int page) {
+    const ProgressRecord& progress = GameMain::Progress();
+    if (progress._menuCursor2 != page || progress._menuCursor1 == kNoMemory || !HasIndex(pages, page)) {
+        return 0;
+    }
+    return progress._menuCursor1 >= 0 && progress._menuCursor1 < std::ssize(At(pages, page)) ? progress._menuCursor1
+                                                                                             : 0;
+}
+
+int MenuSelectionHelper::GetStoredScroll(const CommandRowSet& pages, int page) {
+    const ProgressRecord& progress = GameMain::Progress();
+    if (progress._menuCursor2 != page || !HasIndex(pages, page)) {
+        return 0;
+    }
+    return StoredFirstRow(progress._menuCursor3, static_cast<int>(At(pages, page).size()));
+}
+
+int MenuSelectionHelper::GetStoredSelection() {
+    const int stored = GameMain::Progress()._menuCursor4;
+    return stored == kNoMemory ? 0 : stored;
 }
 
 int MenuSelectionHelper::GetActionTargetKind(int actionId) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <span>
 #include <vector>
 
 #include "menu/command/menu_command_rows.h"
@@ -33,6 +34,32 @@ public:
 
     /// How an action picks its target: 0 and 1 an enemy, 3 an ally, 7 a living ally, 2 and 4 to 6 none.
     static int GetActionTargetKind(int actionId);
+    /// How an entry of the party's pages picks its target: a party action by its table, a party item by its table,
+    /// the special command none (6); any other row type 0.
+    static int GetTargetKind(int rowType, int entryId);
+
+    /// The allies that a formation offers as targets, in the order of its places, by 1-based place.
+    static std::span<const int> GetMemberOrder(int mode);
+    /// The allies, in the formation's order, that an action of that target kind may aim at (kind 7 leaves out those
+    /// who fall for good at Hp 0). When none may be chosen, the member being commanded stands alone in the list.
+    static std::vector<int> BuildTargetList(int targetKind);
+    /// Who stands in for an empty target list: the member being commanded, or the first ally.
+    static int FallbackMember();
+
+    // The memory of the party's pages: the page, its cursor and its first row, and the order last chosen.
+    /// The remembered page, or the first when that one offers nothing.
+    static int GetStoredRow(const CommandRowSet& pages);
+    /// The remembered cursor while it belongs to that page and lies within it, else 0.
+    static int GetStoredColumn(const CommandRowSet& pages, int page);
+    /// The remembered first row while it belongs to that page and still leaves six rows to show, else 0.
+    static int GetStoredScroll(const CommandRowSet& pages, int page);
+    /// The order last chosen; 0 when none was.
+    static int GetStoredSelection();
+    /// Whether a cursor lies beyond the first six rows.
+    static bool IsPastFirstPage(int value) { return value > kVisibleRows - 1; }
+
+private:
+    static constexpr int kVisibleRows = 6;
 };
 
 }  // namespace ember

@@ -1,5 +1,7 @@
 #include "menu/command/menu_touch_areas.h"
 
+#include "menu/command/menu_selection_helper.h"
+
 #include <algorithm>
 
 #include "battle/control/game_preset.h"
@@ -7,7 +9,9 @@
 #include "core/util/checked.h"
 #include "data/battle/battle_helpers.h"
 #include "data/battle/game_state.h"
+#include "data/progress/progress_record.h"
 #include "input/input_manager.h"
+#include "menu/command/menu_selection_helper.h"
 
 namespace ember {
 
@@ -55,6 +59,11 @@ void MenuTouchAreas::AddEnemyAreas(int& count, bool allEnemies, std::span<const 
     }
 }
 
+int MenuTouchAreas::FormationMembers(std::span<const std::string> names) {
+    const auto order = MenuSelectionHelper::GetMemberOrder(GameMain::Progress()._formation);
+    return std::min({static_cast<int>(names.size()), static_cast<int>(order.size()), slots::kFieldPositions});
+}
+
 void MenuTouchAreas::AddAllyArea(int index, std::span<const std::string> names,
                                  std::span<const engine::Vec2> points) const {
     if (!HasIndex(points, index)) {
@@ -69,13 +78,14 @@ void MenuTouchAreas::AddAllyAreas(int& count, std::span<const std::string> names
                                   int mode) {
     _areaMode = mode;
     const Party& allies = GameMain::Preset().AllyParty;
-    const int members = std::min(static_cast<int>(names.size()), slots::kFieldPositions);
+    const int members = FormationMembers(names);
     bool anyTarget = false;
-    for (int index = 0; index < members; ++index) {
-        anyTarget = anyTarget || allies.GetMember(index).IsSelectableTarget();
+    for (int index = 0; index < slots::kFieldPositions; ++index) {
+        const BattleUnit& ally = allies.GetMember(index);
+        anyTarget = anyTarget || (!ally._isRemoved && ally.IsSelectableTarget());
     }
     if (!anyTarget) {
-        AddAllyArea(0, names, points);
+        AddAllyArea(MenuSelectionHelper::FallbackMember(), names, points);
         return;
     }
     for (int index = 0; index < members; ++index) {
@@ -90,7 +100,7 @@ void MenuTouchAreas::AddLivingAllyAreas(int& count, std::span<const std::string>
                                         std::span<const engine::Vec2> points, int mode) {
     _areaMode = mode;
     const Party& allies = GameMain::Preset().AllyParty;
-    const int members = std::min(static_cast<int>(names.size()), slots::kFieldPositions);
+    const int members = FormationMembers(names);
     for (int index = 0; index < members; ++index) {
         const BattleUnit& ally = allies.GetMember(index);
         if (ally.IsSelectableTarget() && !ally._diesAtZeroHp) {

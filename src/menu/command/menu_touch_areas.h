@@ -48,6 +48,8 @@ public:
     void RemoveAreasB(std::span<const std::string> names) const { RemoveAreas(names); }
 
 private:
+    /// How many of the allies the formation offers, as far as there are names for them.
+    static int FormationMembers(std::span<const std::string> names);
     void AddAllyArea(int index, std::span<const std::string> names, std::span<const engine::Vec2> points) const;
 
     int _areaMode = 0;

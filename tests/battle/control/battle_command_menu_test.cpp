@@ -393,6 +393,116 @@ TEST_F(BattleCommandMenuTest, ThePageButtonsStepTheCategoriesAndTheScrollButtonS
     EXPECT_EQ(TakeErrorCount(), 0);
 }
 
+TEST_F(BattleCommandMenuTest, EachFormationOffersItsPlacesOnceAndFormationsPlacedAlikeShareAnOrder) {
+    const std::array<std::size_t, ProgressRecord::kFormationCount> lengths{
+        5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 4, 4, 2, 5, 4, 4, 4, 4, 4, 4, 4, 4, 3, 3, 3, 3, 3, 2, 2, 1};
+    for (int mode = 0; mode < ProgressRecord::kFormationCount; ++mode) {
+        const auto order = MenuSelectionHelper::GetMemberOrder(mode);
+        ASSERT_EQ(order.size(), lengths.at(static_cast<std::size_t>(mode))) << mode;
+        std::vector<int> places(order.begin(), order.end());
+        std::ranges::sort(places);
+        for (std::size_t place = 0; place < places.size(); ++place) {
+            EXPECT_EQ(places[place], static_cast<int>(place) + 1) << "formation " << mode << " names each place once";
+        }
+    }
+    const auto same = [](int a, int b) {
+        return std::ranges::equal(MenuSelectionHelper::GetMemberOrder(a), MenuSelectionHelper::GetMemberOrder(b));
+    };
+    for (const auto& [a, b] : std::vector<std::pair<int, int>>{{0, 1},
+                                                               {0, 2},
+                                                               {0, 3},
+                                                               {0, 7},
+                                                               {0, 8},
+                                                               {4, 5},
+                                                               {4, 9},
+                                                               {11, 15},
+                                                               {12, 13},
+                                                               {12, 18},
+                                                               {16, 17},
+                                                               {20, 21},
+                                                               {20, 22},
+                                                               {20, 23},
+                                                               {24, 25},
+                                                               {27, 28},
+                                                               {14, 29},
+                                                               {29, 30}}) {
+        EXPECT_TRUE(same(a, b)) << a << " and " << b;
+    }
+    for (const auto& [a, b] : std::vector<std::pair<int, int>>{
+             {0, 4}, {0, 6}, {6, 10}, {0, 11}, {12, 16}, {12, 19}, {16, 20}, {24, 26}, {24, 27}}) {
+        EXPECT_FALSE(same(a, b)) << a << " and " << b;
+    }
+}
+
+TEST_F(BattleCommandMenuTest, TheTargetListFollowsTheFormationAndFallsBackOnTheMemberBeingCommanded) {
+    WaitForPage(Page::PartyCommand);
+    Party& allies = GameMain::Preset().AllyParty;
+    std::vector<int> expected;
+    for (const int place : MenuSelectionHelper::GetMemberOrder(GameMain::Progress()._formation)) {
+        if (allies.GetMember(place - 1).IsSelectableTarget()) {
+            expected.push_back(place - 1);
+        }
+    }
+    ASSERT_FALSE(expected.empty());
+    EXPECT_EQ(MenuSelectionHelper::BuildTargetList(3), expected);
+    // A member who falls for good at Hp 0 is no target for the living kind, only for the others.
+    BattleUnit& first = allies.GetMember(expected.front());
+    first._diesAtZeroHp = true;
+    first.SetHp(5);
+    EXPECT_EQ(MenuSelectionHelper::BuildTargetList(3), expected);
+    std::vector<int> living(expected.begin() + 1, expected.end());
+    EXPECT_EQ(MenuSelectionHelper::BuildTargetList(7), living);
+    first._diesAtZeroHp = false;
+    // With nobody to aim at the member being commanded stands alone, for every kind.
+    std::vector<bool> removed;
+    for (int slot = 0; slot < slots::kFieldPositions; ++slot) {
+        removed.push_back(allies.GetMember(slot)._isRemoved);
+        allies.GetMember(slot)._isRemoved = true;
+    }
+    for (const int kind : {0, 3, 7}) {
+        EXPECT_EQ(MenuSelectionHelper::BuildTargetList(kind), std::vector<int>{0}) << kind;
+    }
+    for (int slot = 0; slot < slots::kFieldPositions; ++slot) {
+        allies.GetMember(slot)._isRemoved = removed[static_cast<std::size_t>(slot)];
+    }
+}
+
+TEST_F(BattleCommandMenuTest, TheRememberedPageCursorAndFirstRowCountOnlyWhileTheyFitThePage) {
+    WaitForPage(Page::PartyCommand);
+    const CommandRowSet pages{{1, 2, 3, 4, 5, 6, 7, 8}, {MenuCommandRows::kEmpty}, {9}};
+    ProgressRecord& progress = GameMain::Progress();
+    struct Case {
+        int page, cursor, firstRow;
+        int row, column, scroll;
+    };
+    for (const Case& c :
+         {Case{0, 7, 2, 0, 7, 2}, Case{0, 8, 3, 0, 0, 0}, Case{0, -1, -1, 0, 0, 0}, Case{0, 3, -3, 0, 3, -3},
+          Case{1, 0, 0, 0, 0, 0}, Case{2, 0, 1, 2, 0, 0}, Case{5, 2, 0, 0, 0, 0}}) {
+        progress._menuCursor2 = c.page;
+        progress._menuCursor1 = c.cursor;
+        progress._menuCursor3 = c.firstRow;
+        const int row = MenuSelectionHelper::GetStoredRow(pages);
+        EXPECT_EQ(row, c.row) << c.page << " " << c.cursor << " " << c.firstRow;
+        EXPECT_EQ(MenuSelectionHelper::GetStoredColumn(pages, row), c.column) << c.page << " " << c.cursor;
+        EXPECT_EQ(MenuSelectionHelper::GetStoredScroll(pages, row), c.scroll) << c.page << " " << c.firstRow;
+    }
+    // The memory belongs to one page only.
+    progress._menuCursor2 = 0;
+    progress._menuCursor1 = 4;
+    progress._menuCursor3 = 1;
+    EXPECT_EQ(MenuSelectionHelper::GetStoredColumn(pages, 2), 0);
+    EXPECT_EQ(MenuSelectionHelper::GetStoredScroll(pages, 2), 0);
+    progress._menuCursor4 = -1;
+    EXPECT_EQ(MenuSelectionHelper::GetStoredSelection(), 0);
+    progress._menuCursor4 = 6;
+    EXPECT_EQ(MenuSelectionHelper::GetStoredSelection(), 6);
+    EXPECT_TRUE(MenuSelectionHelper::IsPastFirstPage(6));
+    EXPECT_FALSE(MenuSelectionHelper::IsPastFirstPage(5));
+    EXPECT_EQ(MenuSelectionHelper::GetTargetKind(2, 0), 6);
+    EXPECT_EQ(MenuSelectionHelper::GetTargetKind(1, kSalve), 3);
+    EXPECT_EQ(MenuSelectionHelper::GetTargetKind(9, 0), 0);
+}
+
 TEST_F(BattleCommandMenuTest, TheFormationsOpenOnTheOneThePartyStandsInWithItOnTheLastRowBeyondSix) {
     const std::vector<int> modes{4, 9, 12, 16, 20, 24, 29};
     struct Case {
