@@ -580,11 +580,7 @@ void FieldManager::Draw() {
     if (IsFrozen()) {
         GetLeader().Update();
     } else {
-        const bool leaderDrawnElsewhere = _gimmick && _gimmick->DrawsLeader();
         for (std::size_t i = 0; i < _objects.size(); ++i) {
-            if (i == 0 && leaderDrawnElsewhere) {
-                continue;
-            }
             _objects[i]->Update();
         }
     }

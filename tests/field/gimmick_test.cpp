@@ -197,6 +197,21 @@ TEST_F(GimmickTest, TheEncounterFlashSwellsItsTargetAndTurnsOnlyAReflectionHalfR
     }
 }
 
+TEST_F(GimmickTest, TheBeamTakesTheLeaderAwayUntilTheNextMapButTheColouringAfterAnArrivalDoesNot) {
+    LeaderBeamGimmick::Start(LeaderBeamGimmick::Mode::kColouring);
+    EXPECT_GT(FramesUntilEmpty(40), 0);
+    EXPECT_FALSE(Field().GetLeader()._drawnByEffect);
+
+    LeaderBeamGimmick::Start(LeaderBeamGimmick::Mode::kGreying);
+    Frames(1);
+    EXPECT_TRUE(Field().GetLeader()._drawnByEffect) << "only the beam's copy is drawn";
+    EXPECT_GT(FramesUntilEmpty(200), 0);
+    EXPECT_TRUE(Field().GetLeader()._drawnByEffect) << "the leader stays gone after the beam";
+    Field().ChangeMap(TileMap::FindMapIdByName("village"), 30, 25, 1, false);
+    RunFrames(2);
+    EXPECT_FALSE(Field().GetLeader()._drawnByEffect);
+}
+
 TEST_F(GimmickTest, TheColumnWipeFadesOutOnlyWithoutItsFlag) {
     for (const int flag : {0, 1}) {
         ScreenManager::ClearFade();

@@ -14,8 +14,6 @@ public:
 
     virtual void Update() = 0;
     bool IsFinished() const { return _finished; }
-    /// A gimmick that draws the leader in its own way keeps the field from drawing it as usual.
-    virtual bool DrawsLeader() const { return false; }
 
 protected:
     void Finish() { _finished = true; }

@@ -133,10 +133,13 @@ void LeaderBeamGimmick::Update() {
 
 void LeaderBeamGimmick::StepBeam() {
     constexpr int kBeamQueue = 5000;
+    // Once the beam has taken the leader only its copy is seen, until the next map brings a new leader.
     CharacterSprite& leader = Field().GetLeader();
+    leader._drawnByEffect = false;
     ScreenManager::BeginCamera(0);
     leader.Update();
     ScreenManager::RenderCamera(0);
+    leader._drawnByEffect = true;
     const engine::TextureHandle capture = ScreenManager::GetCameraTexture(0);
     const auto y = static_cast<float>(leader.GetScreenY());
     _beamOffset += _beamSpeed;

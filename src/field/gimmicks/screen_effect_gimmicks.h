@@ -21,8 +21,6 @@ public:
     static void Start(int mode);
     void Update() override;
     int GetMode() const { return _mode; }
-    /// While the beam runs only its copy of the leader is seen; the colouring after an arrival leaves the leader be.
-    bool DrawsLeader() const override { return _mode != Mode::kColouring && !IsFinished(); }
 
 private:
     void ApplyPalette(const std::array<engine::Color32, 16>& from, const std::array<engine::Color32, 16>& to);

@@ -219,9 +219,10 @@ public:
     int _passThrough = 0;
 
     // How it is drawn.
-    bool _suspended = false;   ///< Gone: neither drawn nor in the way.
-    bool _markerMode = false;  ///< Only a ripple shows.
-    bool _overlay = false;     ///< Grass is drawn in front of its feet.
+    bool _suspended = false;      ///< Gone: neither drawn nor in the way.
+    bool _drawnByEffect = false;  ///< Still in the way, but left to an effect that draws it in its own way.
+    bool _markerMode = false;     ///< Only a ripple shows.
+    bool _overlay = false;        ///< Grass is drawn in front of its feet.
     int _renderQueueOverride = 0;
     engine::Vec3 _scaleVector{_baseScale.x, _baseScale.y, 1};
 

@@ -136,7 +136,7 @@ void CharacterSprite::SetMirrorMode(int mode) {
 }
 
 void CharacterSprite::Update() {
-    if (!_renderer || _suspended) {
+    if (!_renderer || _suspended || _drawnByEffect) {
         return;
     }
     if (_renderQueueOverride > 0) {
