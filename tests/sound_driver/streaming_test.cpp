@@ -556,6 +556,51 @@ TEST_F(StreamedMusic, TransitionAndModeEffectsSoundOnTheBarLineFromAStreamAsFrom
     finish(modeStreamed);
 }
 
+// A move that keeps the bar starts the destination two seconds in. Its MS-ADPCM stream can only seek to a block's
+// start, so its voice begins before that place, and starts as much sooner: the destination's step lands on the bar.
+TEST_F(StreamedMusic, AStreamSoughtToABlocksStartBeginsThatMuchSooner) {
+    constexpr int kBlockAlign = 200;  // 388 frames a block, which the bar line does not fall on.
+    std::vector<std::int16_t> step(4 * kBar, 0);
+    std::fill(step.begin() + kBar, step.end(), std::int16_t{8000});
+    const std::vector<std::uint8_t> bytes = WriteMusicBank(
+        MusicBank({MusicSection("calm", 4, {0}, 0), MusicSection("bold", 4, {1}, 1)},
+                  {Level(4 * kBar, 200), PackMsAdpcm(step, 1, ZOHT_SAMPLE_RATE, std::nullopt, kBlockAlign)}));
+    const auto onsetAfterSyncTo = [&](ZohtHandle bank) {
+        ZohtHandle music = 0;
+        zohtBankCreateSound(bank, &music, 0, 0);
+        zohtSoundPlay(music, 0.0f, 0.0f);
+        std::vector<std::int16_t> mix;
+        for (int block = 0; block < 200 && mix.empty(); ++block) {
+            std::vector<std::int16_t> samples = Run(1);
+            const auto first = std::ranges::find_if(samples, [](std::int16_t sample) { return sample != 0; });
+            mix.assign(first, samples.end());
+        }
+        const std::vector<std::int16_t> before = Run(10);
+        mix.insert(mix.end(), before.begin(), before.end());
+        EXPECT_EQ(zohtMusicSyncTo(music, 1, 0.0f), ZOHT_OK);
+        for (int block = 0; block < kBar / ZOHT_BLOCK_FRAMES + 20; ++block) {
+            const std::vector<std::int16_t> after = Run(1);
+            mix.insert(mix.end(), after.begin(), after.end());
+        }
+        EXPECT_EQ(zohtMusicGetSectionIndex(music), 1);
+        zohtSoundStop(music, 0.0f);
+        Update(3);
+        EXPECT_EQ(zohtBankDestroy(bank, false), ZOHT_OK);
+        for (std::size_t frame = 0; frame * ZOHT_CHANNELS < mix.size(); ++frame) {
+            if (std::abs(mix[frame * ZOHT_CHANNELS]) > 1000) {
+                return static_cast<int>(frame);
+            }
+        }
+        return -1;
+    };
+    const ZohtHandle streamed = CreateStreamBank(bytes, 2 * 32768, ".mab", 2);
+    ASSERT_NE(streamed, 0u);
+    // The decoder takes a frame or two to rise to the step; a start from the block's head would be 368 late.
+    const int onset = onsetAfterSyncTo(streamed);
+    EXPECT_GE(onset, kBar);
+    EXPECT_LE(onset, kBar + 4);
+}
+
 TEST_F(StreamedMusic, AMusicNumberThatTheStreamedBankLacksEndsOnceTheHeadIsIn) {
     const std::vector<std::uint8_t> bytes =
         WriteMusicBank(MusicBank({MusicSection("calm", 1, {0}, 0)}, {Level(kBar, 4000)}));
