@@ -52,7 +52,7 @@ Session::Session(const SessionOptions& options)
     : _options(options),
       _sound(options.audioFile.empty() ? Recording::Off : Recording::On, options.seed),
       _application(options.app),
-      _contextReady(engine::Time::GetRealTime()) {
+      _windowReady(engine::Time::GetRealTime()) {
     engine::Random::Shared().Seed(options.seed);
     _application.SetRasterizing(options.drawAll);
     if (!options.emptyWindow) {
@@ -83,7 +83,7 @@ void Session::RecordFrame(double start, double end) {
     const bool sceneChanged = sceneKey != _sceneKey;
     _sceneKey = std::move(sceneKey);
     if (_startupMs < 0) {
-        _startupMs = (end - _contextReady) * kMillisecondsPerSecond;
+        _startupMs = (end - _windowReady) * kMillisecondsPerSecond;
         return;
     }
     _frames.push_back({static_cast<float>((end - start) * kMillisecondsPerSecond), fading, sceneChanged});

@@ -54,9 +54,9 @@ private:
     SessionOptions _options;
     ember::LockStepSound _sound;  ///< Before the application, which releases the sound driver as it ends.
     engine::Application _application;
-    double _contextReady = 0;  ///< When the window's GL context existed.
-    double _startupMs = -1;    ///< From the GL context to the end of the first frame.
-    std::string _sceneKey;     ///< The map and whether a battle runs, after the last frame.
+    double _windowReady = 0;  ///< When the window existed; the GL context opens with the first frame drawn.
+    double _startupMs = -1;   ///< From the window to the end of the first frame.
+    std::string _sceneKey;    ///< The map and whether a battle runs, after the last frame.
     std::vector<FrameRecord> _frames;
     std::vector<long> _peakMemoryTrend;  ///< The peak so far, after each thousand frames.
 };
