@@ -182,6 +182,8 @@ protected:
     /// A caption with an icon before it: the icon takes the label's left edge, and the label, written from its left,
     /// follows a little after the icon.
     static void PlaceLabelAfterIcon(UiLabel& label, UiRectWidget& icon);
+    /// The same for the header children of that label and icon, where the screen has both.
+    void PlaceHeader(std::string_view labelName, std::string_view iconName) const;
 
     // ---- Sound cues of menu category 1.
     static void PlaySe2();  ///< Refused.

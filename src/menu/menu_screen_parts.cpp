@@ -113,6 +113,14 @@ void MenuScreen::PlaceLabelAfterIcon(UiLabel& label, UiRectWidget& icon) {
     label.SetLocalPosition(iconX + iconHalf + kIconCaptionGap + labelHalf, at.y, at.z);
 }
 
+void MenuScreen::PlaceHeader(std::string_view labelName, std::string_view iconName) const {
+    const auto label = FindChild<UiLabel>(labelName);
+    const auto icon = FindChild<UiRectWidget>(iconName);
+    if (label && icon) {
+        PlaceLabelAfterIcon(*label, *icon);
+    }
+}
+
 void MenuScreen::SetLabelAlignment(std::string_view name, int alignment) {
     if (const auto label = FindChild<UiLabel>(name)) {
         label->SetAlignment(static_cast<TextAlign>(alignment));

@@ -6,6 +6,8 @@
 #include "menu/menu_data.h"
 #include "menu/menu_manager.h"
 #include "support/game_test.h"
+#include "text/widgets/ui_label.h"
+#include "text/widgets/ui_sprite.h"
 
 namespace ember {
 namespace {
@@ -194,6 +196,39 @@ TEST_F(Shop, AFullBagTakesMoreOfWhatItHoldsButNothingNew) {
     Press("Down");  // The strong salve is held once.
     Press("Return");
     EXPECT_NE(Top<ShopQuantityScreen>(kBuyQuantity), nullptr);
+}
+
+TEST_F(Shop, TheCountsShareOneRowAfterTheCoinHeadedPurseAndEnglishSaysGrandTotal) {
+    struct Case {
+        int language;
+        std::string totalCaption;
+    };
+    for (const Case& c : {Case{LanguageSetting::kEnglish, "Grand Total"}, Case{LanguageSetting::kJapanese, "合計"}}) {
+        SCOPED_TRACE(c.language);
+        GameMain::SetLanguage(c.language);
+        ShopQuantityScreen* quantity = OpenQuantity(0);
+        ASSERT_NE(quantity, nullptr);
+        const auto x = [quantity](std::string_view name) {
+            return quantity->FindChildWidget(name)->GetLocalPosition().x;
+        };
+        // The prefab's held caption stands 130 left of the worn count; each caption is drawn in from there.
+        EXPECT_FLOAT_EQ(x("msg_system_none_WornCount_right"), 229.93f);
+        EXPECT_FLOAT_EQ(x("msg_system_none_HeldCount_right"), -39.93f);
+        EXPECT_NEAR(x("msg_system_818_Held"), -39.93f - 130.0f - 5.0f, 0.01f);
+        EXPECT_NEAR(x("msg_system_817_Worn"), 229.93f - 130.0f - 30.0f, 0.01f);
+        const auto coin = quantity->FindChild<UiRectWidget>("pic_coin");
+        const auto purse = quantity->FindChild<UiLabel>("msg_system_814_Purse");
+        ASSERT_TRUE(coin && purse);
+        // The coin takes the caption's old left edge (100 - 75) and the caption follows it.
+        EXPECT_FLOAT_EQ(coin->GetLocalPosition().x - coin->GetWidth() / 2, 25.0f);
+        const float captionLeft = purse->GetLocalPosition().x - purse->GetWidth() / 2;
+        EXPECT_GT(captionLeft, 25.0f + coin->GetWidth());
+        EXPECT_EQ(quantity->FindChild<UiLabel>("msg_system_813_Total")->GetText(), c.totalCaption);
+        Press("Escape");
+        ASSERT_NE(Top<ShopItemListScreen>(kBuyList), nullptr);
+        Press("Escape");
+        RunFrames(30);
+    }
 }
 
 }  // namespace

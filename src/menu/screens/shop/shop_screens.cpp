@@ -33,13 +33,27 @@ constexpr int kLastTradeShop = 37;
 constexpr std::string_view kCaption = "pic_none_Caption";
 constexpr int kShopCaption = 10;
 constexpr std::string_view kDetail = "msg_system_none_Detail";
+/// Both screens head their money with the coin before the purse's caption.
+constexpr std::string_view kHeaderCaption = "msg_system_814_Purse";
+constexpr std::string_view kHeaderIcon = "pic_coin";
 
 // The quantity screen.
 constexpr std::string_view kItemName = "msg_system_none_ItemName";
 constexpr std::string_view kItemIcon = "pic_none_ItemIcon";
 constexpr std::string_view kTradeIcon = "pic_none_TradeIcon";
+constexpr std::string_view kHeldCaption = "msg_system_818_Held";
 constexpr std::string_view kHeldCount = "msg_system_none_HeldCount_right";
+constexpr std::string_view kWornCaption = "msg_system_817_Worn";
 constexpr std::string_view kWornCount = "msg_system_none_WornCount_right";
+// The count row: both counts stand at fixed places, each caption at the prefab's distance from the held caption to
+// the worn count, drawn a little nearer.
+constexpr float kHeldCountX = -39.93f;
+constexpr float kWornCountX = 229.93f;
+constexpr float kHeldCaptionPull = 5.0f;
+constexpr float kWornCaptionPull = 30.0f;
+constexpr std::string_view kTotalCaption = "msg_system_813_Total";
+/// English reads the total's caption with a word before it.
+constexpr std::string_view kEnglishTotalPrefix = "Grand ";
 constexpr std::string_view kUnitPrice = "msg_system_none_UnitPrice_right";
 constexpr std::string_view kQuantity = "msg_system_none_Quantity_center";
 constexpr std::string_view kTotal = "msg_system_none_Total_right";
@@ -133,6 +147,7 @@ int ShopItemListScreen::ValueAt(int index) const {
 }
 
 void ShopItemListScreen::OnOpen() {
+    PlaceHeader(kHeaderCaption, kHeaderIcon);
     Manager().OpenByNumber(1);
     Manager().SetPanelEntry(kCaption, kShopCaption, 2);
     if (!IsBuying()) {
@@ -204,6 +219,13 @@ int ShopQuantityScreen::GetUnitPrice() const {
 }
 
 void ShopQuantityScreen::OnOpen() {
+    PlaceCountRow();
+    PlaceHeader(kHeaderCaption, kHeaderIcon);
+    if (GameMain::Language() == LanguageSetting::kEnglish) {
+        if (const auto caption = FindChild<UiLabel>(kTotalCaption)) {
+            caption->SetText(std::string(kEnglishTotalPrefix) + caption->GetText());
+        }
+    }
     Manager().OpenByNumber(1);
     Manager().SetPanelEntry(kCaption, kShopCaption, 2);
     const bool paging = _maxQuantity > 1;
@@ -244,6 +266,19 @@ void ShopQuantityScreen::OnOpen() {
     ShowItem();
     ShowQuantity();
     SetCommandButtons(1, 4, 3, true);
+}
+
+void ShopQuantityScreen::PlaceCountRow() const {
+    const auto heldCaption = FindChildWidget(kHeldCaption);
+    const auto wornCount = FindChildWidget(kWornCount);
+    if (!heldCaption || !wornCount) {
+        return;
+    }
+    const float distance = heldCaption->GetLocalPosition().x - wornCount->GetLocalPosition().x;
+    SetLocalX(wornCount.get(), kWornCountX);
+    SetLocalX(FindChildWidget(kHeldCount).get(), kHeldCountX);
+    SetLocalX(heldCaption.get(), kHeldCountX + distance - kHeldCaptionPull);
+    SetLocalX(FindChildWidget(kWornCaption).get(), kWornCountX + distance - kWornCaptionPull);
 }
 
 void ShopQuantityScreen::ShowItem() {

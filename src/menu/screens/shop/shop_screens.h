@@ -59,6 +59,8 @@ private:
     void OnOpen() override;
     void OnUpdate() override;
 
+    /// Spreads the held and worn counts over one row, each after its caption.
+    void PlaceCountRow() const;
     void ShowItem();
     void ShowQuantity();
     void StepQuantity(int step);
