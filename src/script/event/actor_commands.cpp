@@ -79,7 +79,8 @@ constexpr int kSecondForm = 41;
 /// only shows it afresh.
 void AddPartyMember(EventScriptEngine& engine, int character) {
     ProgressRecord& progress = GameMain::Progress();
-    if (progress._memberCount >= ProgressRecord::kPartySize) {
+    // A number from a register or a script that names no record would put nobody in the party.
+    if (progress._memberCount >= ProgressRecord::kPartySize || character < 0 || character >= kCharacterCount) {
         return;
     }
     const int count = std::max(progress._memberCount, 0);

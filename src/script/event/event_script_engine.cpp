@@ -167,7 +167,8 @@ int EventScriptEngine::ParseHexArgument(std::string_view text) {
 
 int EventScriptEngine::FindCharacterName(std::string_view name) const {
     const auto& names = _textTables->CharacterNames();
-    for (int row = 0; row < kCharacterNameRows; ++row) {
+    // The rows past the named characters are empty, and an empty word names none of them.
+    for (int row = 0; row < kCharacterNameRows && !name.empty(); ++row) {
         if (names[static_cast<std::size_t>(row)][0] == name) {
             return row;
         }

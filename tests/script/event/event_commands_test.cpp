@@ -23,6 +23,16 @@ ProgressRecord& Progress() {
     return GameMain::Progress();
 }
 
+TEST_F(EventTest, ANumberOrANameThatIsNobodyJoinsNobodyAndAnEmptyNameIsTheFirstCharacter) {
+    LoadScripts(
+        "main|JoinParty obj 1\n|JoinParty obj 42\n|JoinParty obj -1\n|SetWork $00$2A\n|JoinPartyByWork\n"
+        "|SetWork $00$FF\n|JoinPartyByWork\n|JoinParty\n|end\n");
+    Start("main");
+    ASSERT_TRUE(RunToEnd());
+    EXPECT_EQ(Progress()._memberCount, 2);
+    EXPECT_EQ((std::array{Progress()._members[0], Progress()._members[1]}), (std::array{1, 0}));
+}
+
 TEST_F(EventTest, MembersJoinAndLeaveAndASeventhIsRefused) {
     LoadScripts(
         "main|JoinParty obj 0\n|JoinParty obj 1\n|JoinParty obj 1\n|JoinParty obj 2\n|JoinParty obj 3\n"
