@@ -32,7 +32,7 @@ constexpr int kTitleFadeLength = 20;
 
 void CreatePreset() {
     GameRegistry::Get().preset = std::make_shared<GamePreset>();
-    // WIRE(GamePreset): Preset().ResetState();
+    GameMain::Preset().ResetState();
 }
 
 /// The title reads the save slots, so it waits until the save manager is idle.

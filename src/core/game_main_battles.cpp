@@ -1,6 +1,7 @@
 // GameMain: into battles and out of them.
 
 #include <algorithm>
+#include <utility>
 
 #include "core/fixed_scripts.h"
 #include "core/game_bootstrap.h"
@@ -151,8 +152,7 @@ void GameMain::StartBattleByIndex(int index) {
 
 void GameMain::StartScriptedBattle(int origin) {
     GameRegistry::Get().battleTrigger = nullptr;
-    // WIRE(EventScriptEngine): const bool faceToFace = std::exchange(Events()._battlePreset, true);
-    const bool faceToFace = true;
+    const bool faceToFace = std::exchange(Events()._battlePreset, std::uint8_t{1}) != 0;
     if (faceToFace) {
         constexpr FieldContact kHeadOn{.EnemyX = 100, .EnemyY = 50, .LeaderX = 100, .LeaderY = 100};
         const int enemyFacing = GameState::Contact.EnemyFacing;

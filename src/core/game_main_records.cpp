@@ -38,7 +38,6 @@ void GameMain::NewGame() {
     Progress().Reset();
     GameState::PrepareNewGame();
     NewGameSetup::SetApplied(false);
-    // WIRE(ScenarioPresets): set the selected preset's index to 0.
 }
 
 void GameMain::ReplaceRecords(ProgressRecord progress, CharacterArray characters) {

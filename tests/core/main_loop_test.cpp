@@ -210,6 +210,32 @@ TEST_F(MainLoop, ABattlesOutcomeDecidesTheTriggerTheSaveAndTheReset) {
     GameState::Reset();
 }
 
+TEST_F(MainLoop, TheFirstBattleThatAScriptStartsIsMetAsOnTheFieldAndTheOnesAfterItFaceToFace) {
+    BootIdle();
+    constexpr FieldContact kOnTheField{
+        .EnemyX = 7, .EnemyY = 9, .EnemyFacing = 2, .LeaderX = 7, .LeaderY = 11, .LeaderFacing = 3};
+    const struct {
+        bool metOnTheField;
+        FieldContact contact;
+    } battles[] = {{true, kOnTheField},
+                   {false, {.EnemyX = 100, .EnemyY = 50, .EnemyFacing = 2, .LeaderX = 100, .LeaderY = 100}},
+                   {false, {.EnemyX = 100, .EnemyY = 50, .EnemyFacing = 2, .LeaderX = 100, .LeaderY = 100}}};
+    for (const auto& battle : battles) {
+        SCOPED_TRACE(&battle - battles);
+        GameState::Contact = kOnTheField;
+        GameMain::StartScriptedBattle(battle_origins::kScripted);
+        EXPECT_EQ(GameMain::State(), MainState::Battle);
+        EXPECT_EQ(GameState::MapBattleFlag, battle.metOnTheField);
+        const FieldContact& contact = GameState::Contact;
+        EXPECT_EQ(std::tie(contact.EnemyX, contact.EnemyY, contact.EnemyFacing, contact.LeaderX, contact.LeaderY,
+                           contact.LeaderFacing),
+                  std::tie(battle.contact.EnemyX, battle.contact.EnemyY, battle.contact.EnemyFacing,
+                           battle.contact.LeaderX, battle.contact.LeaderY, battle.contact.LeaderFacing));
+        GameMain::SetState(MainState::Idle);
+    }
+    GameState::Reset();
+}
+
 TEST_F(MainLoop, AnArmyBattleTakesItsFlagsAndHandsTheFieldBack) {
     BootIdle();
     const int requests = UnavailableCount("army battles");

@@ -4,16 +4,22 @@
 
 #include "core/util/game_util.h"
 #include "data/master/master_data.h"
+#include "support/event_engine.h"
 
 namespace ember::test {
 
 BattleTest::BattleTest() {
-    GameMain::ClearRegistry();
+    StartAgain(1);
     GameMain::SetLanguage(LanguageSetting::kEnglish);
-    GameUtil::Seed(1);
-    GameState::Reset();
-    GameMain::NewGame();
     GameState::BattleOrigin = battle_origins::kFieldContact;
+}
+
+void BattleTest::StartAgain(int seed) {
+    GameMain::ClearRegistry();
+    GameUtil::Seed(seed);
+    GameState::Reset();
+    RegisterEventEngine();
+    GameMain::NewGame();
     GameState::ActionSubjectIndex = -1;
 }
 

@@ -19,6 +19,11 @@ namespace ember::test {
 ///     SetUpEnemies({0, 0});
 ///     Enemy(1).TakeHpDamage(30);
 class BattleTest : public ::testing::Test {
+public:
+    /// A new game with nothing of the last one left: no services but the event engine, the random numbers seeded,
+    /// and no battle.
+    static void StartAgain(int seed);
+
 protected:
     BattleTest();
     ~BattleTest() override;

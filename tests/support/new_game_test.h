@@ -5,13 +5,18 @@
 #include "core/game_main.h"
 #include "data/characters/character_record.h"
 #include "data/progress/progress_record.h"
+#include "support/event_engine.h"
 
 namespace ember::test {
 
-/// The records of a new game, with an empty party, and without a window or any service.
+/// The records of a new game, with an empty party, and without a window or any service but the event engine that
+/// names the figures.
 class NewGameTest : public testing::Test {
 protected:
-    NewGameTest() { GameMain::NewGame(); }
+    NewGameTest() {
+        RegisterEventEngine();
+        GameMain::NewGame();
+    }
     ~NewGameTest() override { GameMain::ClearRegistry(); }
 
     static ProgressRecord& Progress() { return GameMain::Progress(); }

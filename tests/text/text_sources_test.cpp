@@ -4,6 +4,7 @@
 #include "data/characters/character_record.h"
 #include "data/progress/progress_record.h"
 #include "engine/platform/errors.h"
+#include "support/event_engine.h"
 #include "text/panels/behaviour_util.h"
 #include "text/sources/help_text_table.h"
 #include "text/sources/message_table.h"
@@ -17,6 +18,7 @@ protected:
     TextSource() {
         GameMain::ClearRegistry();
         GameMain::SetLanguage(LanguageSetting::kEnglish);
+        test::RegisterEventEngine();
     }
     ~TextSource() override { GameMain::ClearRegistry(); }
 };

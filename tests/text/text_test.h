@@ -8,6 +8,7 @@
 #include "core/game_registry.h"
 #include "input/input_manager.h"
 #include "render/screen_manager.h"
+#include "support/event_engine.h"
 #include "support/render_test.h"
 #include "text/panels/text_overlay.h"
 #include "text/widgets/menu_resource_cache.h"
@@ -23,6 +24,7 @@ protected:
         GameMain::ClearRegistry();
         GameMain::SetLanguage(LanguageSetting::kEnglish);
         GameRegistry::Get().textLayers[0] = std::make_shared<TextOverlay>();
+        RegisterEventEngine();
     }
 
     ~TextTest() override {

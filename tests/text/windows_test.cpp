@@ -1,5 +1,7 @@
 #include <fmt/format.h>
 
+#include "battle/control/game_preset.h"
+#include "data/characters/character_ids.h"
 #include "engine/input/injected_input.h"
 #include "input/command_code.h"
 #include "text/panels/menu_page_buttons.h"
@@ -138,6 +140,23 @@ TEST_F(Windows, AMessageBoxThatIsKeptOpenWaitsForThePlayer) {
     EXPECT_EQ(FramesToFinish(box, 100), 100);
     engine::InjectedInput::SetKey("Return", true);
     EXPECT_EQ(FramesToFinish(box), 1);
+}
+
+TEST_F(Windows, ThePageTitleNamesTheUnitInTheGamesLanguageAndTheSecondFormAsTheFirst) {
+    const struct {
+        int language;
+        int character;
+        const char* name;
+    } cases[] = {{LanguageSetting::kEnglish, 3, "Isolde"},
+                 {LanguageSetting::kJapanese, 3, "イゾルデ"},
+                 {LanguageSetting::kEnglish, kSecondForm, "Tam"}};
+    MenuPageTitle title;
+    for (const auto& c : cases) {
+        GameMain::SetLanguage(c.language);
+        GameMain::Preset().AllParty.GetMember(1)._characterId = c.character;
+        title.SetTextFromUnit(1);
+        EXPECT_EQ(title.GetText(), c.name) << c.character;
+    }
 }
 
 TEST_F(Windows, BoxesAndListsAreSizedInTextUnits) {

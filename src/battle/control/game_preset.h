@@ -40,10 +40,17 @@ public:
     /// the field. Once the field has taken over, `IsFinished` holds and the controller is done with.
     void Update();
     bool IsFinished() const { return _step == Step::Finished; }
+    /// Puts the controller before its set-up, so that the next `Update` begins a battle. The main loop calls it on
+    /// every controller that it makes.
+    void ResetState() { _step = Step::Setup; }
+    /// The allies of the current party as a battle would set them up, for the menus that weigh the party's plans
+    /// outside a battle. The stage, the background and the command menus are left alone.
+    void SetupForMenu();
     Step CurrentStep() const { return _step; }
     /// Lets go of the stage, the background, the menu and the enemy group of a battle that is over or abandoned.
     void Dispose();
-    /// Whether any key, button or touch is held.
+    /// Whether a finger is on the screen or a command came from the keys or a pad in this frame (a held key
+    /// repeats).
     static bool IsAnyInputDown();
 
     /// Puts an action at the head of the round's queue, free of cost.

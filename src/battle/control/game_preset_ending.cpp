@@ -173,7 +173,7 @@ void GamePreset::ReleaseStage() {
 }
 
 bool GamePreset::IsAnyInputDown() {
-    return InputManager::GetPressedButtons() > 0;
+    return InputManager::IsTouching() || InputManager::GetInputCode() > 0;
 }
 
 bool GamePreset::ShowBattleIntro() {

@@ -201,6 +201,11 @@ void GamePreset::SetUpEnemies() {
     EnemyParty.ApplyFormation();
 }
 
+void GamePreset::SetupForMenu() {
+    ResetBattleValues();
+    SetUpAllies();
+}
+
 void GamePreset::Setup() {
     ResetBattleValues();
     ApplyBattleId();

@@ -103,7 +103,7 @@ std::vector<int> PlanAvailability::GetAvailablePlans() {
 
 std::vector<int> PlanAvailability::PrepareAvailablePlans() {
     GameState::BattleOrigin = battle_origins::kFieldContact;
-    // WIRE(GamePreset::SetupForMenu): GameMain::Preset().SetupForMenu();
+    GameMain::Preset().SetupForMenu();
     return GetAvailablePlans();
 }
 

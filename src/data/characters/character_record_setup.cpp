@@ -1,7 +1,9 @@
 #include <algorithm>
 
+#include "core/game_main.h"
 #include "data/characters/character_master_table.h"
 #include "data/characters/character_record.h"
+#include "script/event/event_script_engine.h"
 
 namespace ember {
 namespace {
@@ -29,8 +31,7 @@ int FigureOf(const CharacterMasterRow& row) {
     if (IsGuest(row._id)) {
         return kGuestFigure;
     }
-    // WIRE(EventScriptEngine): return GameMain::Events().ResolveResourceName(row._name); (tests have no engine)
-    return row._id == kSecondForm ? kFirstForm : row._id;
+    return GameMain::Events().ResolveResourceName(row._name);
 }
 
 void TakeIdentity(CharacterRecord& record, const CharacterMasterRow& row) {

@@ -259,6 +259,8 @@ public:
     int _choiceResult = 0;
     int _menuResult = 0;      ///< What the management menu closed with: 1 go on, 2 jump to its follow-up script.
     std::string _battleName;  ///< The enemy that `StartNamedBattle` fights, by its name.
+    /// Set by the first battle that a script starts; the ones after it open with both sides face to face.
+    std::uint8_t _battlePreset = 0;
     std::unique_ptr<PictureQuad> _choiceCursor;   ///< The pointer beside the selected row.
     std::vector<std::array<int, 4>> _touchRects;  ///< The choice rows: x, y, width, height.
     std::array<std::string, kChoiceButtonCount> _choiceButtonNames;

@@ -10,6 +10,8 @@
 #include "engine/graphics/texture.h"
 #include "render/screen_manager.h"
 #include "render/sprite_2d.h"
+#include "script/event/event_script_engine.h"
+#include "storage/text_line_tables.h"
 #include "text/sources/message_table.h"
 #include "text/sources/text_util.h"
 
@@ -136,8 +138,9 @@ void MenuPageTitle::SetTextFromSelectedUnit() {
 }
 
 void MenuPageTitle::SetTextFromUnit(int index) {
-    // WIRE(EventScriptEngine): the name is At(GameMain::Events().Tables().CharacterNames(), id)[GameMain::Language()].
-    SetText(MessageTable::GetText(MessageCategory::Character, GetUnitNameId(index) + 1));
+    // The event scripts' table of names has the Japanese name first and the English one second.
+    const auto& name = At(GameMain::Events().Tables().CharacterNames(), GetUnitNameId(index));
+    SetText(name[IsEnglish() ? 1 : 0]);
 }
 
 void MenuPageTitle::SetText(std::string_view text) {

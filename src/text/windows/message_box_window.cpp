@@ -1,7 +1,7 @@
 #include "text/windows/message_box_window.h"
 
+#include "battle/control/game_preset.h"
 #include "core/util/utf8.h"
-#include "input/input_manager.h"
 #include "text/sources/text_util.h"
 
 namespace ember {
@@ -9,11 +9,6 @@ namespace {
 
 constexpr int kClosingPause = 24;
 constexpr int kEnglishPadding = 20;
-
-bool IsAnyInputDown() {
-    // WIRE(GamePreset): callers use GameMain::Preset().IsAnyInputDown(); drop this function.
-    return InputManager::IsTouching() || InputManager::GetInputCode() > 0;
-}
 
 }  // namespace
 
@@ -117,7 +112,7 @@ void MessageBoxWindow::StepPausing() {
 }
 
 bool MessageBoxWindow::TakeAwaitedInput() {
-    if (_keepOpen && IsAnyInputDown()) {
+    if (_keepOpen && GamePreset::IsAnyInputDown()) {
         _keepOpen = false;
     }
     return !_keepOpen;

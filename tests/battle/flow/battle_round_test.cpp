@@ -75,25 +75,22 @@ std::string Fight(int rounds) {
 }
 
 /// A new game, as each test begins with one.
-void StartAgain(int seed) {
-    GameMain::ClearRegistry();
-    GameUtil::Seed(seed);
-    GameState::Reset();
-    GameMain::NewGame();
+void StartAgainOnTheField(int seed) {
+    test::BattleTest::StartAgain(seed);
     GameState::BattleOrigin = battle_origins::kFieldContact;
     GameState::ActionSubjectIndex = -1;
 }
 
 TEST_F(BattleRoundTest, AFightRunsToItsEndAndASeedGivesTheSameFight) {
     for (const std::vector<int>& enemies : {std::vector<int>{0, 1, 2}, std::vector<int>{3, 3}, std::vector<int>{0}}) {
-        StartAgain(7);
+        StartAgainOnTheField(7);
         SetUpParty({0, 1, 2});
         SetUpEnemies(enemies);
         const std::string first = Fight(60);
         EXPECT_TRUE(GameState::BattleOutcome == BattleResult::Victory ||
                     GameState::BattleOutcome == BattleResult::Defeat);
 
-        StartAgain(7);
+        StartAgainOnTheField(7);
         SetUpParty({0, 1, 2});
         SetUpEnemies(enemies);
         EXPECT_EQ(Fight(60), first);

@@ -16,11 +16,7 @@ protected:
     static constexpr int kMostRounds = 300;
 
     static void StartFresh(int seed) {
-        GameMain::ClearRegistry();
-        GameUtil::Seed(seed);
-        GameState::Reset();
-        GameMain::NewGame();
-        GameState::ActionSubjectIndex = -1;
+        StartAgain(seed);
         SetUpParty({0, 1, 2});
     }
 
@@ -136,10 +132,7 @@ TEST_F(EveryActionTest, EveryAllyActionEndsItsRoundAndShowsWhatItDid) {
         if (action == action_ids::kLeave) {
             continue;
         }
-        GameMain::ClearRegistry();
-        GameUtil::Seed(action);
-        GameState::Reset();
-        GameMain::NewGame();
+        StartAgain(action);
         SetUpParty({0, 1, 2});
         SetUpEnemies({0, 1});
         Ally(0).SetPointsA(Ally(0).GetMaxPointsA());
@@ -160,10 +153,7 @@ TEST_F(EveryActionTest, EveryAllyActionEndsItsRoundAndShowsWhatItDid) {
 
 TEST_F(EveryActionTest, EveryEnemyActionShowsWhatItDid) {
     for (int action = 0; action < kEnemySkillCount; ++action) {
-        GameMain::ClearRegistry();
-        GameUtil::Seed(action);
-        GameState::Reset();
-        GameMain::NewGame();
+        StartAgain(action);
         SetUpParty({0, 1, 2});
         SetUpEnemies({0, 1});
         GamePreset& preset = Battle();
@@ -199,10 +189,7 @@ using OddCommandsTest = BattleTest;
 
 TEST_F(OddCommandsTest, NoPartySizeOrOrderOfCommandsBreaksARound) {
     for (int trial = 0; trial < 60; ++trial) {
-        GameMain::ClearRegistry();
-        GameUtil::Seed(1000 + trial);
-        GameState::Reset();
-        GameMain::NewGame();
+        StartAgain(1000 + trial);
         const int members = 1 + trial % 5;
         std::vector<int> party;
         for (int member = 0; member < members; ++member) {

@@ -168,6 +168,22 @@ TEST_F(PlanTest, AnElementGoesToTheMemberWhoIsNeededLeastElsewhere) {
     EXPECT_EQ(assigner._assigned, (std::map<int, int>{{1, 2}, {3, 3}, {0, 4}}));
 }
 
+TEST_F(PlanTest, OutsideABattleThePlansAreWeighedForThePartyAsItStandsNow) {
+    SetUpParty({0});
+    ProgressRecord& progress = GameMain::Progress();
+    progress._memberCount = 3;
+    progress._members = {0, 1, 2, kNoCharacter, kNoCharacter, kNoCharacter};
+    progress._formationSlots = progress._members;
+    progress._formation = ProgressRecord::GetFormationForCount(3);
+    progress._learnedExtras.fill(true);
+    constexpr int kTrefoil = 40;  // the first two positions must join it
+    EXPECT_EQ(PlanAvailability::GetAvailablePlans(), std::vector<int>{}) << "only the first member has a unit";
+
+    EXPECT_EQ(PlanAvailability::PrepareAvailablePlans(), std::vector<int>{kTrefoil});
+    EXPECT_EQ(Ally(1)._characterId, 1);
+    EXPECT_EQ(Ally(2)._characterId, 2);
+}
+
 TEST_F(PlanTest, AFormationOffersOnlyThePlansThePartyHasLearned) {
     const auto& listed = MasterData::FormationTable[0]._commandIds;
     const auto first = std::ranges::find_if(listed, [](int id) { return id > 0; });

@@ -23,6 +23,9 @@ TEST_F(Characters, StartFromTheirMasterRows) {
     EXPECT_EQ(Character(41).Name, Character(16).Name);
     EXPECT_EQ(&Character(35), &Character(18));
     EXPECT_EQ(Character(40).CharacterId, 18);
+    // Each wears the figure of its name; the second form wears the first's, and guests the guests' one.
+    EXPECT_EQ((std::array{Character(9).ResourceIndex, Character(41).ResourceIndex, Character(35).ResourceIndex}),
+              (std::array{9, 16, 18}));
     EXPECT_THROW(Character(42), std::out_of_range);
 }
 

@@ -13,6 +13,7 @@
 #include "script/event/event_script_engine.h"
 #include "storage/text_line_tables.h"
 #include "storage/text_resource.h"
+#include "support/event_engine.h"
 #include "support/game_test.h"
 
 namespace ember::test {
@@ -57,11 +58,7 @@ protected:
     /// The same on a game that has booted already.
     void UseScripts(std::string_view rows, std::string_view objectRows = {}) {
         GameMain::SetState(MainState::Field);
-        EventScriptEngine::Sources sources;
-        sources.scripts = ";header|;\n;|;\n|end\n" + std::string(rows);
-        sources.objectScripts = "name,command\n,\n" + std::string(objectRows);
-        sources.graphicNames = ReadTextResource(EventSyntax::kGraphicNameResource);
-        GameRegistry::Get().events = std::make_shared<EventScriptEngine>(sources, std::make_unique<TextLineTables>());
+        GameRegistry::Get().events = MakeEventEngine(rows, objectRows);
         Engine().CreateMessageWindows();
     }
 
