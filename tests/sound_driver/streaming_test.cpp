@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <fstream>
+#include <functional>
 
 #include "content/tool_runner.h"
 #include "engine/platform/files.h"
@@ -422,7 +423,10 @@ TEST_F(StreamedPlayback, DamagedStreamedBanksAreRefusedOrPlaySafely) {
 /// A music played from memory and streamed from a file, from its first sound on.
 class StreamedMusic : public StreamedPlayback {
 protected:
-    std::vector<std::int16_t> Hear(ZohtHandle bank, int blocksBeforeRequest, int blocksAfter) {
+    /// The mix from the music's first sound on, with `request` made after `blocksBeforeRequest` blocks (by default a
+    /// move to section 1).
+    std::vector<std::int16_t> Hear(ZohtHandle bank, int blocksBeforeRequest, int blocksAfter,
+                                   const std::function<void(ZohtHandle)>& request = {}) {
         ZohtHandle music = 0;
         zohtBankCreateSound(bank, &music, 0, 0);
         _sound = music;
@@ -435,12 +439,32 @@ protected:
         }
         const std::vector<std::int16_t> before = Run(blocksBeforeRequest);
         mix.insert(mix.end(), before.begin(), before.end());
-        zohtMusicSetNextSection(music, 1);
+        if (request) {
+            request(music);
+        } else {
+            zohtMusicSetNextSection(music, 1);
+        }
         for (int block = 0; block < blocksAfter; ++block) {
             const std::vector<std::int16_t> after = Run(1);
             mix.insert(mix.end(), after.begin(), after.end());
         }
         return mix;
+    }
+
+    /// The first frame whose left channel is louder than 1000; -1 when none is.
+    static int Onset(const std::vector<std::int16_t>& mix) {
+        for (std::size_t frame = 0; frame * ZOHT_CHANNELS < mix.size(); ++frame) {
+            if (std::abs(mix[frame * ZOHT_CHANNELS]) > 1000) {
+                return static_cast<int>(frame);
+            }
+        }
+        return -1;
+    }
+
+    void StopAndDestroy(ZohtHandle bank) {
+        zohtSoundStop(_sound, 0.0f);
+        Update(3);
+        EXPECT_EQ(zohtBankDestroy(bank, false), ZOHT_OK);
     }
 };
 
@@ -501,59 +525,27 @@ MusicBankContents QuietWithEffects() {
 
 // The effect's material has a stream of its own, loaded before the move is planned; the move still lands on the bar.
 TEST_F(StreamedMusic, TransitionAndModeEffectsSoundOnTheBarLineFromAStreamAsFromMemory) {
-    constexpr int kHeardEffect = 1000;
-    const auto onset = [](const std::vector<std::int16_t>& mix) {
-        for (std::size_t frame = 0; frame * ZOHT_CHANNELS < mix.size(); ++frame) {
-            if (std::abs(mix[frame * ZOHT_CHANNELS]) > kHeardEffect) {
-                return static_cast<int>(frame);
-            }
-        }
-        return -1;
-    };
     const std::vector<std::uint8_t> bytes = WriteMusicBank(QuietWithEffects());
-    const auto hearMode = [&](ZohtHandle bank) {
-        ZohtHandle music = 0;
-        zohtBankCreateSound(bank, &music, 0, 0);
-        _sound = music;
-        zohtSoundPlay(music, 0.0f, 0.0f);
-        std::vector<std::int16_t> mix;
-        for (int block = 0; block < 200 && mix.empty(); ++block) {
-            std::vector<std::int16_t> samples = Run(1);
-            const auto first = std::ranges::find_if(samples, [](std::int16_t sample) { return sample != 0; });
-            mix.assign(first, samples.end());
-        }
-        const std::vector<std::int16_t> before = Run(10);
-        mix.insert(mix.end(), before.begin(), before.end());
-        EXPECT_EQ(zohtMusicSetMode(music, 1), ZOHT_OK);
-        for (int block = 0; block < kBar / ZOHT_BLOCK_FRAMES + 20; ++block) {
-            const std::vector<std::int16_t> after = Run(1);
-            mix.insert(mix.end(), after.begin(), after.end());
-        }
-        EXPECT_EQ(zohtMusicGetModeIndex(music), 1);
-        return mix;
-    };
-    const auto finish = [&](ZohtHandle bank) {
-        zohtSoundStop(_sound, 0.0f);
-        Update(3);
-        EXPECT_EQ(zohtBankDestroy(bank, false), ZOHT_OK);
-    };
-    const ZohtHandle inMemory = CreateBank(bytes);
-    const int sectionOnset = onset(Hear(inMemory, 10, kBar / ZOHT_BLOCK_FRAMES + 20));
-    EXPECT_EQ(sectionOnset, kBar);
-    finish(inMemory);
+    constexpr int kAfter = kBar / ZOHT_BLOCK_FRAMES + 20;
+    const auto toMode1 = [](ZohtHandle music) { EXPECT_EQ(zohtMusicSetMode(music, 1), ZOHT_OK); };
+    const ZohtHandle sectionInMemory = CreateBank(bytes);
+    EXPECT_EQ(Onset(Hear(sectionInMemory, 10, kAfter)), kBar);
+    StopAndDestroy(sectionInMemory);
     const ZohtHandle modeInMemory = CreateBank(bytes);
-    EXPECT_EQ(onset(hearMode(modeInMemory)), kBar);
-    finish(modeInMemory);
+    EXPECT_EQ(Onset(Hear(modeInMemory, 10, kAfter, toMode1)), kBar);
+    EXPECT_EQ(zohtMusicGetModeIndex(_sound), 1);
+    StopAndDestroy(modeInMemory);
 
-    const ZohtHandle streamed = CreateStreamBank(bytes, 5 * 32768, ".mab", 5);
-    ASSERT_NE(streamed, 0u);
-    const int streamedOnset = onset(Hear(streamed, 10, kBar / ZOHT_BLOCK_FRAMES + 20));
-    EXPECT_NEAR(streamedOnset, kBar, 1);
+    // Five streams: each section's layers while both sound, and the effect.
+    const ZohtHandle sectionStreamed = CreateStreamBank(bytes, 5 * 32768, ".mab", 5);
+    ASSERT_NE(sectionStreamed, 0u);
+    EXPECT_NEAR(Onset(Hear(sectionStreamed, 10, kAfter)), kBar, 1);
     EXPECT_EQ(zohtMusicGetSectionIndex(_sound), 1);
-    finish(streamed);
+    StopAndDestroy(sectionStreamed);
     const ZohtHandle modeStreamed = CreateStreamBank(bytes, 5 * 32768, ".mab", 5);
-    EXPECT_NEAR(onset(hearMode(modeStreamed)), kBar, 1);
-    finish(modeStreamed);
+    EXPECT_NEAR(Onset(Hear(modeStreamed, 10, kAfter, toMode1)), kBar, 1);
+    EXPECT_EQ(zohtMusicGetModeIndex(_sound), 1);
+    StopAndDestroy(modeStreamed);
 }
 
 // A move that keeps the bar starts the destination two seconds in. Its MS-ADPCM stream can only seek to a block's
@@ -565,40 +557,17 @@ TEST_F(StreamedMusic, AStreamSoughtToABlocksStartBeginsThatMuchSooner) {
     const std::vector<std::uint8_t> bytes = WriteMusicBank(
         MusicBank({MusicSection("calm", 4, {0}, 0), MusicSection("bold", 4, {1}, 1)},
                   {Level(4 * kBar, 200), PackMsAdpcm(step, 1, ZOHT_SAMPLE_RATE, std::nullopt, kBlockAlign)}));
-    const auto onsetAfterSyncTo = [&](ZohtHandle bank) {
-        ZohtHandle music = 0;
-        zohtBankCreateSound(bank, &music, 0, 0);
-        zohtSoundPlay(music, 0.0f, 0.0f);
-        std::vector<std::int16_t> mix;
-        for (int block = 0; block < 200 && mix.empty(); ++block) {
-            std::vector<std::int16_t> samples = Run(1);
-            const auto first = std::ranges::find_if(samples, [](std::int16_t sample) { return sample != 0; });
-            mix.assign(first, samples.end());
-        }
-        const std::vector<std::int16_t> before = Run(10);
-        mix.insert(mix.end(), before.begin(), before.end());
-        EXPECT_EQ(zohtMusicSyncTo(music, 1, 0.0f), ZOHT_OK);
-        for (int block = 0; block < kBar / ZOHT_BLOCK_FRAMES + 20; ++block) {
-            const std::vector<std::int16_t> after = Run(1);
-            mix.insert(mix.end(), after.begin(), after.end());
-        }
-        EXPECT_EQ(zohtMusicGetSectionIndex(music), 1);
-        zohtSoundStop(music, 0.0f);
-        Update(3);
-        EXPECT_EQ(zohtBankDestroy(bank, false), ZOHT_OK);
-        for (std::size_t frame = 0; frame * ZOHT_CHANNELS < mix.size(); ++frame) {
-            if (std::abs(mix[frame * ZOHT_CHANNELS]) > 1000) {
-                return static_cast<int>(frame);
-            }
-        }
-        return -1;
-    };
     const ZohtHandle streamed = CreateStreamBank(bytes, 2 * 32768, ".mab", 2);
     ASSERT_NE(streamed, 0u);
+    const std::vector<std::int16_t> mix = Hear(streamed, 10, kBar / ZOHT_BLOCK_FRAMES + 20, [](ZohtHandle music) {
+        EXPECT_EQ(zohtMusicSyncTo(music, 1, 0.0f), ZOHT_OK);
+    });
+    EXPECT_EQ(zohtMusicGetSectionIndex(_sound), 1);
     // The decoder takes a frame or two to rise to the step; a start from the block's head would be 368 late.
-    const int onset = onsetAfterSyncTo(streamed);
+    const int onset = Onset(mix);
     EXPECT_GE(onset, kBar);
     EXPECT_LE(onset, kBar + 4);
+    StopAndDestroy(streamed);
 }
 
 TEST_F(StreamedMusic, AMusicNumberThatTheStreamedBankLacksEndsOnceTheHeadIsIn) {
