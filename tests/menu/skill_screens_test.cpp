@@ -385,6 +385,38 @@ TEST_F(SkillTeacher, ASkillIsPaidForOnlyWhenItIsLearnedAndLeavesTheListOnReturn)
     EXPECT_TRUE(Reach(61)) << "the answer stays a moment, then the list comes back";
 }
 
+TEST_F(SkillTeacher, TheQuestionCentresTheMembersSkillsAndHeadsThePriceWithTheCoinInBothLanguages) {
+    ASSERT_TRUE(MenuData::AddSkillAt(0, kFireSpell));
+    struct Case {
+        int language;
+        std::string priceCaption;
+    };
+    for (const Case& c : {Case{LanguageSetting::kEnglish, "Lesson Price"}, Case{LanguageSetting::kJapanese, "値段"}}) {
+        SCOPED_TRACE(c.language);
+        GameMain::SetLanguage(c.language);
+        ASSERT_NE(OpenOffer(0), nullptr);
+        SkillChangeConfirmScreen* confirm = Ask();
+        ASSERT_NE(confirm, nullptr);
+        // The two columns of the member's skills stand 27 further right than drawn: -227 and 173.
+        EXPECT_FLOAT_EQ(confirm->FindChildWidget("msg_skill_none_Skill1")->GetLocalPosition().x, -200.0f);
+        EXPECT_FLOAT_EQ(confirm->FindChildWidget("msg_skill_none_Skill8")->GetLocalPosition().x, 200.0f);
+        const auto caption = confirm->FindChild<UiLabel>("msg_system_816_PriceCaption");
+        const auto coin = confirm->FindChild<UiRectWidget>("pic_coin");
+        ASSERT_TRUE(caption && coin);
+        EXPECT_TRUE(coin->IsVisible());
+        // The coin takes the caption's drawn left edge (140 - 60), and the caption follows it.
+        EXPECT_FLOAT_EQ(coin->GetLocalPosition().x - coin->GetWidth() / 2, 80.0f);
+        EXPECT_GT(caption->GetLocalPosition().x - caption->GetWidth() / 2, 80.0f + coin->GetWidth());
+        EXPECT_EQ(caption->GetText(), c.priceCaption);
+        Press("Escape");
+        ASSERT_TRUE(Reach(61));
+        Press("Escape");
+        Press("Escape");
+        Press("Escape");
+        RunFrames(30);
+    }
+}
+
 TEST_F(SkillTeacher, ASchoolThatDrivesOutAnotherIsLearnedAfterAWarningEvenWithEightSkills) {
     for (int skill = kFireSpell; skill < kFireSpell + 7; ++skill) {
         ASSERT_TRUE(MenuData::AddSkillAt(0, skill));

@@ -41,6 +41,9 @@ constexpr std::string_view kResult = "msg_system_843_Result_center";
 constexpr std::string_view kValueCaption = "msg_system_810_ValueCaption";
 constexpr std::string_view kPrice = "msg_system_none_Price_right";
 constexpr std::string_view kPriceCaption = "msg_system_816_PriceCaption";
+/// The price is headed by a coin before its caption, which English reads as the lesson's price.
+constexpr std::string_view kPriceCoin = "pic_coin";
+constexpr std::string_view kEnglishPricePrefix = "Lesson ";
 constexpr int kForgetQuestion = 832;
 constexpr int kLearnQuestion = 808;
 constexpr int kListFull = 594;
@@ -304,6 +307,10 @@ void SkillChangeConfirmScreen::OnOpen() {
     Manager().SetPanelEntry(kCaption, GetScreenId() == kShopConfirm ? kTeacherCaption : kForgetCaption, 2);
     _warning = false;
     _done = false;
+    PlaceHeader(kPriceCaption, kPriceCoin);
+    for (int row = 0; row < SkillForgetScreen::kRows; ++row) {
+        MoveChildLocalX(RowName(row), kRowShift);
+    }
     ShowMember();
     ShowRows();
     _countdown = kShownFor - 1;
@@ -318,6 +325,11 @@ void SkillChangeConfirmScreen::OnOpen() {
     const bool priced = GetScreenId() == kShopConfirm;
     SetVisible(*this, kPrice, priced);
     SetVisible(*this, kPriceCaption, priced);
+    SetVisible(*this, kPriceCoin, priced);
+    if (const auto caption = FindChild<UiLabel>(kPriceCaption);
+        caption && GameMain::Language() == LanguageSetting::kEnglish) {
+        caption->SetText(std::string(kEnglishPricePrefix) + caption->GetText());
+    }
     if (const auto price = FindChild<UiLabel>(kPrice); price && priced) {
         price->SetText(fmt::format("{}", _price));
     }
@@ -345,7 +357,7 @@ bool SkillChangeConfirmScreen::OpenLearning() {
         }
         for (const std::string_view name :
              {kDetailIcon, std::string_view("msg_skill_none_SkillName"), kValue, kValueCaption, kPrice, kPriceCaption,
-              kQuestion, kAnswers[0], kAnswers[1]}) {
+              kPriceCoin, kQuestion, kAnswers[0], kAnswers[1]}) {
             SetVisible(*this, name, false);
         }
         _done = true;
@@ -444,7 +456,7 @@ void SkillChangeConfirmScreen::Confirm() {
         MenuData::SpendPoints(_price);
         for (const std::string_view name :
              {kDetailIcon, std::string_view("msg_skill_none_SkillName"), kValue, kValueCaption, kPrice, kPriceCaption,
-              kDescription, kQuestion, kAnswers[0], kAnswers[1]}) {
+              kPriceCoin, kDescription, kQuestion, kAnswers[0], kAnswers[1]}) {
             SetVisible(*this, name, false);
         }
         PlaySe5();
