@@ -67,6 +67,10 @@ public:
     /// the battle.
     void ApplySpecialAllyRules();
 
+    /// The defeat's words, shown once a battle until the player answers; the rules that end a battle early show them
+    /// at once.
+    void ShowDefeatMessage();
+
     /// The slot of the member whose command the player is choosing, or -1.
     int GetSelectedSlot() const;
 
@@ -150,8 +154,6 @@ private:
     void ComputePointsReward();
     /// Puts the spoils in the bag and the units back in their records; the fallen leave the party.
     void WriteBackResults();
-    /// The defeat's words, shown until the player answers.
-    void ShowDefeatMessage();
     void Cleanup();
     void ReleaseStage();
     /// Draws the background and the stage; true on the frame on which the stage has shown its whole list.

@@ -2,6 +2,7 @@
 #include <string>
 
 #include "battle/action/action_resolver.h"
+#include "battle/control/game_preset.h"
 #include "battle/flow/battle_flow_manager.h"
 #include "battle/flow/battle_messages.h"
 #include "battle/units/battle_unit.h"
@@ -160,6 +161,7 @@ void BattleFlowManager::AdvanceDuelAlly() {
     if (fighters == next) {
         _allies->SetMember(next, _allies->GetMember(0).Clone());
         GameState::BattleOutcome = BattleResult::Defeat;
+        GameMain::Preset().ShowDefeatMessage();
         return;
     }
     if (next >= std::ssize(progress._formationSlots) || progress._formationSlots[next] == -1) {
