@@ -358,6 +358,24 @@ TEST_F(Equipment, TheStatusScreenShowsWhatTheWornPiecesAddBesideTheStatsAndNothi
     EXPECT_TRUE(status.FindChildWidget(MenuScreen::kMemberPortrait)->IsVisible());
 }
 
+TEST_F(Equipment, TheStatusScreenCallsTheLeaderByTheNameThePlayerGaveWhoeverTheHeroIs) {
+    // Corin leads, as when the player picks him for the hero and names him; Wren follows under her own name.
+    GameMain::Progress()._members.fill(kNoCharacter);
+    GameMain::Progress().AddMember(1);
+    GameMain::Progress().AddMember(0);
+    GameMain::Progress()._heroName = "Tamsin";
+    GameMain::SetLanguage(LanguageSetting::kEnglish);
+    MenuManager& menus = MenuManager::GetInstance();
+    menus.RequestScreen(static_cast<ScreenId>(13), false);
+    WaitFor(static_cast<ScreenId>(13));
+    Press("Return");
+    WaitFor(static_cast<ScreenId>(14));
+    const MenuScreen& status = *menus.GetCurrentScreen();
+    EXPECT_EQ(status.FindChild<UiLabel>("msg_character_none_Name")->GetText(), "Tamsin");
+    Press("Right");
+    EXPECT_EQ(status.FindChild<UiLabel>("msg_character_none_Name")->GetText(), "Wren");
+}
+
 TEST_F(Equipment, TheChosenMembersFigureMovesInItsRowAndATouchReachesTheRowFromItsFigure) {
     for (const int member : {0, 1, 2}) {
         GameMain::Progress().AddMember(member);

@@ -83,8 +83,13 @@ std::string TextPlaceholderExpander::ResolveMessage() const {
         return {};
     }
     const auto category = static_cast<MessageCategory>(key);
+    // Message 0 stands for the hero, and so does the message of whichever character leads: the hero may be any of
+    // the eight, and is called by the name the player gave.
     if (category == MessageCategory::Character && index == 0) {
         return GameMain::Progress()._heroName;
+    }
+    if (category == MessageCategory::Character && index > 0) {
+        return MenuData::GetCharacterName(index - 1);
     }
     return MessageTable::GetText(category, index);
 }
