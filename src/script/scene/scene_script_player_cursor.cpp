@@ -25,10 +25,11 @@ constexpr int kLastFadeSteps = 6;
 constexpr int kOwnColoursFrom = 21;
 constexpr int kEntrySound = 46;
 constexpr int kExitSound = 45;
-/// The box that marks the cursor's target.
+/// The box that marks the cursor's target: half-dark, over the target's place.
 constexpr int kBoxWidth = 64;
 constexpr int kBoxHeight = 96;
 constexpr float kBoxOpacity = 0.5F;
+constexpr engine::Color32 kBoxShade{0, 0, 0, 128};
 
 constexpr Palette FilledPalette(engine::Color32 colour) {
     Palette colours{};
@@ -166,7 +167,13 @@ void SceneScriptPlayer::DrawCursor() {
     if (_stage.HasCurrent()) {
         if (const int target = _stage.FirstTarget(); target >= 0 && target < SceneStage::kSlotCount) {
             const glm::ivec2 cell = _stage._slotBasePositions[static_cast<std::size_t>(target)];
-            ScreenManager::FillRect(cell.x - 20, cell.y + 18, kCursorQueue, kBoxWidth, kBoxHeight, kBoxOpacity);
+            const int left = cell.x - 20;
+            const int top = cell.y + 18;
+            // A fill outside the window queue only marks the depth, so the shade that the player sees is its own
+            // draw.
+            ScreenManager::FillRect(left, top, kCursorQueue, kBoxWidth, kBoxHeight, kBoxOpacity);
+            ScreenManager::FillScreenColor(kCursorQueue, kBoxShade, static_cast<float>(left), static_cast<float>(top),
+                                           kBoxWidth, kBoxHeight);
         }
     }
     _cursor.sprite->DrawPoseAt(static_cast<int>(std::lround(_cursor.point.x)),
