@@ -5,6 +5,7 @@
 
 #include <fmt/format.h>
 
+#include "battle/units/battle_unit.h"
 #include "content/scene_scripts.h"
 #include "core/game_main.h"
 #include "data/battle/game_state.h"
@@ -81,6 +82,23 @@ TEST_F(ScenePlayerTest, AStruckMemberShakesWithHalvingSwingsAndEndsWhereItBegan)
     ASSERT_GE(offsets.size(), 10U);
     EXPECT_EQ(std::vector<float>(offsets.begin(), offsets.begin() + 10),
               (std::vector<float>{0, 12, 0, 6, 0, 4, 0, 3, 0, 0}));
+    EXPECT_EQ(TakeErrorCount(), 0);
+}
+
+TEST_F(ScenePlayerTest, OnlyTheEnemyOfRow258SkipsTheShakeThatItsGuardHolds) {
+    UseScripts(Table("0: EndScript\n"), Table("0: IfNotSpecialFoe_HitShake:12_0\n20: EndScript\n"));
+    BattleUnit* enemy = Stage().Unit(10);
+    ASSERT_NE(enemy, nullptr);
+    const int ownRow = enemy->_characterId;
+    const float home = Stage()._slotPositions[1].x;
+    for (const auto& [row, shakes] : {std::pair{257, true}, std::pair{258, false}, std::pair{259, true}}) {
+        enemy->_characterId = row;
+        bool moved = false;
+        ASSERT_TRUE(PlayWatching(Action(SceneKind::EnemySkill, 10, 1, 0, 5),
+                                 [&] { moved = moved || Stage()._slotPositions[1].x != home; }));
+        EXPECT_EQ(moved, shakes) << row;
+    }
+    enemy->_characterId = ownRow;
     EXPECT_EQ(TakeErrorCount(), 0);
 }
 
@@ -320,6 +338,11 @@ TEST_F(ScenePlayerTest, TheGuestsFigureRisesBesideTheActorTheScriptPlaysAgainAnd
     std::vector<SceneState> states;
     float lowest = 0;
     bool shownAtHome = false;
+    // A point inside the target's box, on the road below the enemy.
+    const glm::ivec2 boxPoint = Stage()._slotBasePositions[10] + glm::ivec2(12, 100);
+    StageFrame();
+    const engine::Color32 unshaded = VirtualPixel(boxPoint.x, boxPoint.y);
+    std::optional<engine::Color32> shaded;
     Start({scene});
     for (int frame = 0; frame < 600 && _lastUpdate != 1; ++frame) {
         StageFrame();
@@ -330,6 +353,7 @@ TEST_F(ScenePlayerTest, TheGuestsFigureRisesBesideTheActorTheScriptPlaysAgainAnd
             shownAtHome = shownAtHome || point == home;
             if (Player().State() == SceneState::CursorEntry && std::abs(point.y - home.y - 30) < 1.5F) {
                 Screenshot("stage_guest_figure");
+                shaded = VirtualPixel(boxPoint.x, boxPoint.y);
             }
         }
     }
@@ -339,6 +363,10 @@ TEST_F(ScenePlayerTest, TheGuestsFigureRisesBesideTheActorTheScriptPlaysAgainAnd
     EXPECT_FALSE(Player().IsCursorShown());
     EXPECT_TRUE(shownAtHome) << "the figure stands where the actor stands";
     EXPECT_NEAR(lowest, 60, 0.01) << "it rises from, and sinks to, 60 pixels below";
+    ASSERT_TRUE(shaded.has_value());
+    const auto half = [](std::uint8_t channel) { return static_cast<std::uint8_t>(channel / 2); };
+    EXPECT_TRUE(ColorNear(*shaded, {half(unshaded.r), half(unshaded.g), half(unshaded.b)}, 4))
+        << "the target's box darkens what lies under it by half";
     const auto count = [&](SceneState state) { return std::ranges::count(states, state); };
     // 28 frames of rise and 37 of hold; 17 of hold and 28 of sinking, whose last update is its 29th.
     EXPECT_GE(count(SceneState::CursorEntry), 28 + 37);

@@ -15,8 +15,8 @@ namespace {
 
 using enum SceneCommand;
 
-/// The enemy whose own actions skip the guard of 649.
-constexpr int kSpecialEnemyName = 258;
+/// The enemy row whose own actions skip the guard of 649 (the row that also has a fixed name of its own).
+constexpr int kSpecialEnemyRow = 258;
 constexpr int kSubjectWithSingleTag = 142;
 constexpr int kSubjectThatJumps = 148;
 
@@ -41,7 +41,7 @@ bool IsSpecialEnemy(const SceneScriptPlayer& player, const SceneRequest& scene) 
         return false;
     }
     const BattleUnit* unit = player.Stage().Unit(scene._actorSlots.front());
-    return unit != nullptr && unit->_characterId + 1 == kSpecialEnemyName;
+    return unit != nullptr && unit->_characterId == kSpecialEnemyRow;
 }
 
 }  // namespace
