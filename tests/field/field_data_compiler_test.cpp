@@ -47,5 +47,29 @@ TEST(FieldDataCompiler, ABeamArrivalMapThatLocksItsMenuIsRefused) {
     EXPECT_THROW(Compiled({{"arrival", "beam"}, {"no_menu", "1"}}), content::ContentError);
 }
 
+TEST(FieldDataCompiler, AMapsSwitchSoundsReachTheRecordOrDefaultToTheLever) {
+    struct Case {
+        const char* story;
+        std::map<std::string, std::string, std::less<>> properties;
+        int firstSound;
+        int secondSound;
+    };
+    const Case cases[] = {
+        {"no sounds named", {}, 188, 188},
+        {"two sounds named", {{"switch_sounds", "121 185"}}, 121, 185},
+        {"sound 0 first", {{"switch_sounds", "0 7"}}, 0, 7},
+        {"sound 0 for both", {{"switch_sounds", "0 0"}}, 0, 0},
+        {"the highest number", {{"switch_sounds", "999 1"}}, 999, 1},
+    };
+    for (const Case& c : cases) {
+        const FieldMapData record = Compiled(c.properties);
+        EXPECT_EQ(record.count0, c.firstSound) << c.story;
+        EXPECT_EQ(record.count1, c.secondSound) << c.story;
+    }
+    for (const char* bad : {"121", "1 2 3", "-1 5", "5 1000", "lever 5"}) {
+        EXPECT_THROW(Compiled({{"switch_sounds", bad}}), content::ContentError) << bad;
+    }
+}
+
 }  // namespace
 }  // namespace ember

@@ -37,6 +37,11 @@ constexpr int kFirstMoneyContent = 4;
 constexpr int kLastMoneyContent = 7;
 constexpr int kMaxChestValue = 0x7FFF;
 
+/// The system sound that a floor switch makes when the map names none: the lever.
+constexpr int kDefaultSwitchSound = 188;
+/// Sound names have three digits.
+constexpr int kMaxSoundNumber = 999;
+
 /// A figure of this attribute class starts its trigger when the leader walks into it or it walks into the leader;
 /// without it the leader must check the figure with the action button.
 constexpr int kTouchedBothWays = 0x40;
@@ -259,6 +264,20 @@ void AddExits(const TiledMap& map, FieldMapData& record, const MapTargets& targe
     record.pairsB = record.pairsA;
 }
 
+/// The sound of a switch over a `tile_flags::kSwitchB` cell, then of one over any other cell.
+void AddSwitchSounds(const TiledMap& map, FieldMapData& record) {
+    std::vector<int> sounds = map.properties.Ints("switch_sounds", 2);
+    if (sounds.empty()) {
+        sounds = {kDefaultSwitchSound, kDefaultSwitchSound};
+    }
+    if (std::ranges::any_of(sounds, [](int sound) { return sound < 0 || sound > kMaxSoundNumber; })) {
+        throw ContentError(map.properties.where,
+                           fmt::format("'switch_sounds' are sound numbers from 0 to {}", kMaxSoundNumber));
+    }
+    record.count0 = sounds[0];
+    record.count1 = sounds[1];
+}
+
 }  // namespace
 
 ember::MapQuad ParseDestination(const std::string& text, const MapTargets& targets, const Location& where) {
@@ -344,6 +363,7 @@ FieldMapData BuildFieldRecord(const TiledMap& map, const MapTargets& targets, Ev
     }
     record.packedValue = events.NumberOf(map.properties.Text("action"), map.properties.where);
     record.count2 = map.properties.Int("chest_sound", 103);
+    AddSwitchSounds(map, record);
     for (const TiledObject& object : map.objects) {
         if (object.type == "person" || object.type == "enemy") {
             record.objects.push_back(BuildFigure(object, events));
