@@ -157,6 +157,44 @@ TEST_F(GimmickTest, TheShipSlidesTheWorldToRestFromEitherSide) {
     }
 }
 
+TEST_F(GimmickTest, TheFollowingFloorStaysWhereItWasFromTheFrameTheLeaderIsLowOnTheScreen) {
+    MapObject& floor = AddObject(gimmick_names::kFollowingObject, 0);
+    floor.childMap = std::make_shared<TileMap>();
+    floor.visible = true;
+    FollowChildMapGimmick::Begin();
+    const CharacterSprite& leader = Field().GetLeader();
+    RunFrames(1);
+    const auto follower =
+        engine::SceneObject::Find(LeaderDropGimmick::kMapEffectObject)->GetComponent<FollowChildMapGimmick>();
+    ASSERT_TRUE(follower);
+    EXPECT_FALSE(floor.visible) << "the map object is hidden; the gimmick draws its map";
+    ASSERT_LT(leader.GetScreenY(), 394);
+    EXPECT_FALSE(follower->IsLatched());
+    EXPECT_EQ(follower->GetX(), leader.GetScreenX() - 544);
+    EXPECT_EQ(follower->GetY(), 207 - leader.GetScreenY());
+
+    // The camera rises a field pixel a frame, so the leader sinks down the screen to the line. The gimmick sees where
+    // the leader was drawn when its frame began.
+    int latchedY = 0;
+    for (int offset = -1; offset > -400 && latchedY == 0; --offset) {
+        const int screenY = leader.GetScreenY();
+        Field().SetCameraOffset(0, offset);
+        RunFrames(1);
+        EXPECT_EQ(follower->IsLatched(), screenY >= 394) << "at screen y " << screenY;
+        EXPECT_EQ(follower->GetY(), 207 - screenY);
+        latchedY = follower->IsLatched() ? screenY : 0;
+    }
+    ASSERT_GE(latchedY, 394) << "the leader never reached the line";
+    const int latchedX = follower->GetX();
+    Field().SetCameraOffset(-90, -420);
+    RunFrames(3);
+    EXPECT_TRUE(follower->IsLatched());
+    EXPECT_EQ(follower->GetY(), 207 - latchedY) << "the floor stays where it was when the leader reached the line";
+    EXPECT_EQ(follower->GetX(), latchedX);
+    EXPECT_NE(leader.GetScreenX() - 544, latchedX) << "the leader has moved on";
+    EXPECT_FALSE(floor.visible);
+}
+
 TEST_F(GimmickTest, TheFloorResetTurnsOnlySpecialFloorsNearTheLeaderBack) {
     const CharacterSprite& leader = Field().GetLeader();
     const int x = leader._tileX;

@@ -31,6 +31,10 @@ public:
     static void Begin();
     void Update() override;
     void OnDestroy() override;
+    /// Where the child map is drawn, from the screen's middle.
+    int GetX() const { return _x; }
+    int GetY() const { return _y; }
+    bool IsLatched() const { return _latched; }
 
 private:
     int _x = 0;
