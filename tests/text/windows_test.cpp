@@ -2,6 +2,7 @@
 
 #include "battle/control/game_preset.h"
 #include "data/characters/character_ids.h"
+#include "data/progress/progress_record.h"
 #include "engine/input/injected_input.h"
 #include "input/command_code.h"
 #include "text/panels/menu_page_buttons.h"
@@ -156,6 +157,18 @@ TEST_F(Windows, ThePageTitleNamesTheUnitInTheGamesLanguageAndTheSecondFormAsTheF
         GameMain::Preset().AllParty.GetMember(1)._characterId = c.character;
         title.SetTextFromUnit(1);
         EXPECT_EQ(title.GetText(), c.name) << c.character;
+    }
+}
+
+TEST_F(Windows, ThePageTitleNamesTheHeroAsThePlayerNamedHim) {
+    const int hero = GameMain::Progress()._members[0];
+    GameMain::Progress()._heroName = "CorBB";
+    GameMain::Preset().AllParty.GetMember(1)._characterId = hero;
+    MenuPageTitle title;
+    for (const int language : {LanguageSetting::kEnglish, LanguageSetting::kJapanese}) {
+        GameMain::SetLanguage(language);
+        title.SetTextFromUnit(1);
+        EXPECT_EQ(title.GetText(), "CorBB") << language;
     }
 }
 

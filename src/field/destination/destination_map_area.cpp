@@ -385,7 +385,9 @@ void DestinationMap::DrawEntryName() const {
         return;
     }
     const std::string text = MessageTable::GetText(MessageCategory::Place, entry.nameId + 1);
-    const int x = entry.x;
+    // The cursor hangs over the marker from its left edge, so the name starts past the cursor's width.
+    constexpr int kPastCursor = 44;
+    const int x = entry.x + kPastCursor;
     const int y = entry.linkedButton != 0 ? entry.y - 48 : entry.y;
     constexpr engine::Color32 kWhite{255, 255, 255, 255};
     constexpr engine::Color32 kBlack{0, 0, 0, 255};

@@ -6,6 +6,7 @@
 #include "core/game_main.h"
 #include "core/util/checked.h"
 #include "core/util/parse.h"
+#include "data/battle/game_state.h"
 #include "data/characters/character_ids.h"
 #include "engine/graphics/texture.h"
 #include "render/screen_manager.h"
@@ -32,8 +33,9 @@ constexpr std::array<PointsIconRow, 2> kPointsIcons{{
     {"menu/page_points", 670, 75, 0.6f, 0.5f},
     {"menu/page_points_slash", 740, 95, 0.4f, 0.4f},
 }};
+/// The value ends just before the slash and the maximum starts just after it, so the pair reads as one figure.
 constexpr int kValueRight = 735;
-constexpr int kMaximumRight = 810;
+constexpr int kMaximumLeft = 758;
 constexpr int kNumbersY = 97;
 constexpr float kNumberScale = 0.8f;
 
@@ -46,9 +48,9 @@ constexpr int kEnglishTitleTextY = 28;
 constexpr float kTitleScale = 0.9f;
 constexpr int kPartyTitleMessage = 1606;
 
-void DrawNumber(int number, int right) {
-    ScreenManager::DrawText(std::to_string(number), right, kNumbersY, kWindowTextColor, TextFlags::kAppend,
-                            TextAlign::Right, kNumberScale);
+void DrawNumber(int number, int x, TextAlign align) {
+    ScreenManager::DrawText(std::to_string(number), x, kNumbersY, kWindowTextColor, TextFlags::kAppend, align,
+                            kNumberScale);
 }
 
 }  // namespace
@@ -82,8 +84,8 @@ void MenuPagePoints::Draw() {
     if (!_visible || !_icons[0].sprite) {
         return;
     }
-    DrawNumber(_value, kValueRight);
-    DrawNumber(_maximum, kMaximumRight);
+    DrawNumber(_value, kValueRight, TextAlign::Right);
+    DrawNumber(_maximum, kMaximumLeft, TextAlign::Left);
     for (const Icon& icon : _icons) {
         icon.sprite->Draw(static_cast<float>(icon.x), static_cast<float>(icon.y));
     }
@@ -138,6 +140,12 @@ void MenuPageTitle::SetTextFromSelectedUnit() {
 }
 
 void MenuPageTitle::SetTextFromUnit(int index) {
+    // The hero answers to the name the player gave him, not the one in the table.
+    const int character = GameMain::Preset().AllParty.GetMember(index)._characterId;
+    if (GameState::IsFirstPartySlot(character)) {
+        SetText(GameState::GetRecordName());
+        return;
+    }
     // The event scripts' table of names has the Japanese name first and the English one second.
     const auto& name = At(GameMain::Events().Tables().CharacterNames(), GetUnitNameId(index));
     SetText(name[IsEnglish() ? 1 : 0]);
