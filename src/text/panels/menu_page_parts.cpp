@@ -34,8 +34,8 @@ constexpr std::array<PointsIconRow, 2> kPointsIcons{{
     {"menu/page_points_slash", 740, 95, 0.4f, 0.4f},
 }};
 /// The value ends just before the slash and the maximum starts just after it, so the pair reads as one figure.
-constexpr int kValueRight = 735;
-constexpr int kMaximumLeft = 758;
+constexpr int kValueRight = 742;
+constexpr int kMaximumLeft = 756;
 constexpr int kNumbersY = 97;
 constexpr float kNumberScale = 0.8f;
 
