@@ -207,9 +207,10 @@ constexpr std::array kBuilt{
     // The large flash.
     LargeFlash,
     LargeFlashWait,
-    // The step out of the line, and the plain sound of an action.
+    // The step out of the line, a large effect by side, and the plain sound of an action.
     StepOutSequence,
     StepOutSequenceStep,
+    LargeEffectBySide,
     PlayActionSe,
     // The sounds that effects put aside.
     PlaySoundPair,

@@ -20,6 +20,8 @@ struct SharedMotion {
     int _waitCount = 0;
     /// Sounds of hits are not played while set.
     bool _seSilenced = false;
+    /// The target, counted from 1, whose mark decides whether a sound at the target plays; 0 for none chosen.
+    int _hitTargetNumber = 0;
     int _poseSequenceFrame = 0;
     int _alternatePoseFrame = 0;
     /// The actor walks to the right, so its poses face that way.

@@ -1,13 +1,18 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <tuple>
 
+#include "data/battle/game_state.h"
 #include "field/models/map_model.h"
 #include "render/display/display_object.h"
 #include "render/sprites/character_sprite.h"
 #include "script/scene/commands/after_image_commands.h"
 #include "script/scene/commands/slot_display_commands.h"
 #include "script/scene/scene_caches.h"
+#include "sound/audio_manager.h"
+#include "sound/sound_names.h"
+#include "sound/sound_player.h"
 #include "stage_test.h"
 #include "text/styles/text_style_tables.h"
 
@@ -369,6 +374,71 @@ TEST_F(CueCommandsTest, ALargeEffectStaysOnItsPlaceWhilePlayingAndIsPutAwayAtIts
     Player().Dispatch("LargeEffectHide", "4");
     EXPECT_FALSE(TextStyleTables::ModelCacheA[4]->IsVisible());
     EXPECT_EQ(TakeErrorCount(), 0);
+}
+
+}  // namespace
+}  // namespace ember::test
+
+namespace ember::test {
+namespace {
+
+TEST_F(CueCommandsTest, ASoundIsStoppedByItsNumberAndTheActionsOwnSoundsKeepSilentWhileMuted) {
+    const auto started = [](int category, int number) {
+        return AudioManager::WasSeStarted(SoundNames::SeFullName(AudioManager::MakeSoundName(category, number)));
+    };
+    const std::shared_ptr<SoundPlayer> hit = AudioManager::PlaySe(AudioManager::MakeSoundName(0, 5));
+    ASSERT_NE(hit, nullptr);
+    EXPECT_TRUE(Player().Dispatch("SeStop", "5"));
+    EXPECT_FALSE(hit->IsPlaying()) << "the stop finds the sound by its full name";
+
+    GameState::MuteActionSounds = true;
+    for (const auto& [name, argument, category, number] : {std::tuple{"SePlayB", "7", 1, 7},
+                                                           {"SePlayC", "8", 2, 8},
+                                                           {"PlayActionSe", "9", 0, 9},
+                                                           {"SePlayAtUnit", "11_self", 0, 11}}) {
+        EXPECT_TRUE(Player().Dispatch(name, argument)) << name;
+        EXPECT_FALSE(started(category, number)) << name;
+    }
+    GameState::MuteActionSounds = false;
+    EXPECT_TRUE(Player().Dispatch("SePlayB", "7"));
+    EXPECT_TRUE(started(1, 7));
+}
+
+TEST_F(CueCommandsTest, TheSoundAtTheTargetListensToTheChosenTargetsMark) {
+    // Two targets and no target chosen: the last one decides; a chosen number, counted from 1, overrides it.
+    _scene->_targetMarkA = {false, true};
+    const auto queued = [&] {
+        Player().Queue().Clear();
+        Player().Dispatch("SePlayAtTarget", "5");
+        return Player().Queue().Pending().size();
+    };
+    EXPECT_EQ(queued(), 0U);
+    Player().Motion()._hitTargetNumber = 1;
+    EXPECT_EQ(queued(), 1U);
+    Player().Motion()._hitTargetNumber = 2;
+    EXPECT_EQ(queued(), 0U);
+    Player().Motion()._hitTargetNumber = 0;
+}
+
+TEST_F(CueCommandsTest, ALargeEffectBySideStandsOnTheSlotOfAMemberAndByRequestOnAnEnemy) {
+    const std::vector<std::pair<std::vector<int>, std::string>> cases{
+        {{10, 11}, "LargeEffectShow"},
+        {{2}, "LargeEffectShowAtSlot"},
+    };
+    for (const auto& [targets, expected] : cases) {
+        _scene->_targetSlots = targets;
+        Player().Queue().Clear();
+        EXPECT_TRUE(Player().Dispatch("LargeEffectBySide", "5_0_target"));
+        ASSERT_EQ(Player().Queue().Pending().size(), 1U);
+        EXPECT_EQ(Player().Queue().Pending()[0].name, expected);
+        EXPECT_EQ(Player().Queue().Pending()[0].argument, "5_0_target");
+    }
+    _scene->_targetSlots.clear();
+    Player().Queue().Clear();
+    Player().QueueCommand("LargeEffectBySide", "5_0_target");
+    Player().Queue().RunPass([&](const std::string& n, const std::string& a) { return Player().Dispatch(n, a); });
+    EXPECT_EQ(TakeErrorCount(), 1) << "an action without a target is reported";
+    EXPECT_TRUE(Player().Queue().Empty());
 }
 
 }  // namespace

@@ -47,10 +47,10 @@ AfterImageCommands::AfterImageCommands(SceneScriptPlayer& player) : _player(play
 AfterImageCommands::~AfterImageCommands() = default;
 
 void AfterImageCommands::Register(CommandTable& table) {
-    table.AddOnce(AfterImageAll, [this](const CommandArgs&) { StartAll(); });
-    table.AddPolled(AfterImageAllStep, [this](const CommandArgs&) { return StepAll(); });
-    table.AddOnce(SceneCommand::AfterImage, [this](const CommandArgs& args) { StartOne(args); });
-    table.AddPolled(AfterImageStep, [this](const CommandArgs& args) { return StepOne(args); });
+    table.AddOnce(AfterImageAll, [this](const CommandArgs&) { StartAfterImageAll(); });
+    table.AddPolled(AfterImageAllStep, [this](const CommandArgs&) { return StepAfterImageAll(); });
+    table.AddOnce(SceneCommand::AfterImage, [this](const CommandArgs& args) { StartAfterImage(args); });
+    table.AddPolled(AfterImageStep, [this](const CommandArgs& args) { return StepAfterImage(args); });
 }
 
 void AfterImageCommands::Create(int slot, int queue) {
@@ -91,7 +91,7 @@ engine::Vec2 AfterImageCommands::Flicker(int slot, int frame) const {
     return _afterImageNear[index] + engine::Vec2{frame >= 5 ? kLateShift : 0, 0};
 }
 
-void AfterImageCommands::StartAll() {
+void AfterImageCommands::StartAfterImageAll() {
     if (_running) {
         return;
     }
@@ -106,7 +106,7 @@ void AfterImageCommands::StartAll() {
     _player.QueueCommand(std::string(SceneCommandText(AfterImageAllStep)), "");
 }
 
-bool AfterImageCommands::StepAll() {
+bool AfterImageCommands::StepAfterImageAll() {
     const SceneRequest& scene = _player.Stage().Current();
     const int frame = ++_afterImageGroupFrame;
     bool any = false;
@@ -134,7 +134,7 @@ bool AfterImageCommands::StepAll() {
     return false;
 }
 
-void AfterImageCommands::StartOne(const CommandArgs& args) {
+void AfterImageCommands::StartAfterImage(const CommandArgs& args) {
     const int slot = args.Int(0);
     const SceneRequest& scene = _player.Stage().Current();
     const auto found = std::ranges::find(scene._targetSlots, slot);
@@ -147,7 +147,7 @@ void AfterImageCommands::StartOne(const CommandArgs& args) {
     _player.QueueCommand(std::string(SceneCommandText(AfterImageStep)), args.Text());
 }
 
-bool AfterImageCommands::StepOne(const CommandArgs& args) {
+bool AfterImageCommands::StepAfterImage(const CommandArgs& args) {
     const int slot = args.Index(0, kSlots);
     const int frame = ++_afterImageFrame[static_cast<std::size_t>(slot)];
     if (frame <= kFlickerFrames) {

@@ -28,10 +28,10 @@ public:
     const CharacterSprite* AfterImage(int slot) const { return _afterImages.at(static_cast<std::size_t>(slot)).get(); }
 
 private:
-    void StartAll();
-    bool StepAll();
-    void StartOne(const CommandArgs& args);
-    bool StepOne(const CommandArgs& args);
+    void StartAfterImageAll();
+    bool StepAfterImageAll();
+    void StartAfterImage(const CommandArgs& args);
+    bool StepAfterImage(const CommandArgs& args);
     void Create(int slot, int queue);
     void Finish(int slot);
     /// Where frame `frame` (1 to 8) of a slot's after-image stands.

@@ -54,9 +54,9 @@ SceneValue Request(int slot, int kind, bool noOffset = false) {
 
 void AnimationSpriteCommands::Register(CommandTable& table) {
     table.AddOnce(AnimationShow, [this](const CommandArgs& args) { StartAnimation(args); });
-    table.AddPolled(AnimationWait, [](const CommandArgs& args) { return PollSprite(args, true); });
+    table.AddPolled(AnimationWait, [](const CommandArgs& args) { return PollAnimation(args); });
     table.AddOnce(BeamShow, [this](const CommandArgs& args) { StartBeam(args); });
-    table.AddPolled(BeamWait, [](const CommandArgs& args) { return PollSprite(args, false); });
+    table.AddPolled(BeamWait, [](const CommandArgs& args) { return PollBeam(args); });
 }
 
 void AnimationSpriteCommands::StartAnimation(const CommandArgs& args) {
@@ -130,7 +130,7 @@ void AnimationSpriteCommands::StartBeam(const CommandArgs& args) {
     _player.QueueCommand(std::string(SceneCommandText(BeamWait)), args.Text());
 }
 
-bool AnimationSpriteCommands::PollSprite(const CommandArgs& args, bool resetScale) {
+bool AnimationSpriteCommands::ReleaseWhenPlayed(const CommandArgs& args, bool resetScale) {
     auto& entry = TextStyleTables::ModelCacheB.at(static_cast<std::size_t>(Sprite(args)));
     if (!entry || !entry->HasModel()) {
         entry.reset();

@@ -16,8 +16,10 @@ public:
 private:
     void StartAnimation(const CommandArgs& args);
     void StartBeam(const CommandArgs& args);
+    static bool PollAnimation(const CommandArgs& args) { return ReleaseWhenPlayed(args, true); }
+    static bool PollBeam(const CommandArgs& args) { return ReleaseWhenPlayed(args, false); }
     /// True once the sprite has played; it is then released.
-    static bool PollSprite(const CommandArgs& args, bool resetScale);
+    static bool ReleaseWhenPlayed(const CommandArgs& args, bool resetScale);
 
     SceneScriptPlayer& _player;
 };

@@ -34,39 +34,27 @@ constexpr int kShakePlaces = 10;
 }  // namespace
 
 void CueRepeatCommands::Register(CommandTable& table) {
-    table.AddOnce(Jitter, [this](const CommandArgs& args) {
-        args.Int(0);
-        _jitterFrame = 0;
-        _player.QueueCommand(Text(JitterStep), args.Text());
-    });
+    table.AddOnce(Jitter, [this](const CommandArgs& args) { StartJitter(args); });
     table.AddPolled(JitterStep, [this](const CommandArgs& args) { return StepJitter(args); });
     table.AddOnce(RepeatCue, [this](const CommandArgs& args) { StartRepeatCue(args); });
     table.AddPolled(RepeatCueStep, [this](const CommandArgs& args) { return StepRepeatCue(args); });
-    table.AddOnce(FiveCues, [this](const CommandArgs& args) {
-        if (args.Count() >= 3) {
-            args.Int(2);
-            _fiveCuesFrame = 0;
-            _player.QueueCommand(Text(FiveCuesStep), args.Text());
-        }
-    });
+    table.AddOnce(FiveCues, [this](const CommandArgs& args) { StartFiveCues(args); });
     table.AddPolled(FiveCuesStep, [this](const CommandArgs& args) { return StepFiveCues(args); });
-    table.AddOnce(TargetCues, [this](const CommandArgs& args) {
-        _targetCuesFrame = 0;
-        _player.QueueCommand(Text(TargetCuesStep), args.Text());
-    });
+    table.AddOnce(TargetCues, [this](const CommandArgs& args) { StartTargetCues(args); });
     table.AddPolled(TargetCuesStep, [this](const CommandArgs& args) { return StepTargetCues(args); });
     table.AddOnce(ActorMotion, [this](const CommandArgs& args) { StartActorMotion(args); });
-    table.AddOnce(ActorMotionStop, [this](const CommandArgs&) {
-        if (MapModel* model =
-                _player.Stage()._slotModels[static_cast<std::size_t>(_player.Stage().ActorSlot() % 10)].get()) {
-            model->StopMotion();
-        }
-    });
+    table.AddOnce(ActorMotionStop, [this](const CommandArgs&) { StopActorMotion(); });
     table.AddPolled(DelayedCueStep, [this](const CommandArgs& args) { return StepDelayedCue(args); });
 }
 
 void CueRepeatCommands::QueueMove(const char* lead, const std::string& middle) {
     _player.QueueCommand(Text(MoveActor), lead + middle + kMoveEnd);
+}
+
+void CueRepeatCommands::StartJitter(const CommandArgs& args) {
+    args.Int(0);
+    _jitterFrame = 0;
+    _player.QueueCommand(Text(JitterStep), args.Text());
 }
 
 bool CueRepeatCommands::StepJitter(const CommandArgs& args) {
@@ -126,6 +114,14 @@ bool CueRepeatCommands::StepRepeatCue(const CommandArgs& args) {
     return true;
 }
 
+void CueRepeatCommands::StartFiveCues(const CommandArgs& args) {
+    if (args.Count() >= 3) {
+        args.Int(2);
+        _fiveCuesFrame = 0;
+        _player.QueueCommand(Text(FiveCuesStep), args.Text());
+    }
+}
+
 bool CueRepeatCommands::StepFiveCues(const CommandArgs& args) {
     const int interval = args.Int(2);
     const int f = ++_fiveCuesFrame;
@@ -140,6 +136,11 @@ bool CueRepeatCommands::StepFiveCues(const CommandArgs& args) {
         }
     }
     return false;
+}
+
+void CueRepeatCommands::StartTargetCues(const CommandArgs& args) {
+    _targetCuesFrame = 0;
+    _player.QueueCommand(Text(TargetCuesStep), args.Text());
 }
 
 bool CueRepeatCommands::StepTargetCues(const CommandArgs& args) {
@@ -172,6 +173,13 @@ void CueRepeatCommands::StartActorMotion(const CommandArgs& args) {
     }
 }
 
+void CueRepeatCommands::StopActorMotion() {
+    if (MapModel* model =
+            _player.Stage()._slotModels[static_cast<std::size_t>(_player.Stage().ActorSlot() % 10)].get()) {
+        model->StopMotion();
+    }
+}
+
 bool CueRepeatCommands::StepDelayedCue(const CommandArgs& args) {
     const int wait = args.Int(0);
     const int f = ++_delayFrame;
@@ -184,13 +192,15 @@ bool CueRepeatCommands::StepDelayedCue(const CommandArgs& args) {
 }
 
 void TargetRecoilCommands::Register(CommandTable& table) {
-    table.AddOnce(Recoil, [this](const CommandArgs&) {
-        _recoilFrame = 0;
-        _player.QueueCommand(Text(RecoilStep), "");
-    });
+    table.AddOnce(Recoil, [this](const CommandArgs&) { StartRecoil(); });
     table.AddPolled(RecoilStep, [this](const CommandArgs&) { return StepRecoil(); });
     table.AddOnce(TargetShake, [this](const CommandArgs& args) { StartTargetShake(args); });
     table.AddPolled(TargetShakeStep, [this](const CommandArgs& args) { return StepTargetShake(args); });
+}
+
+void TargetRecoilCommands::StartRecoil() {
+    _recoilFrame = 0;
+    _player.QueueCommand(Text(RecoilStep), "");
 }
 
 bool TargetRecoilCommands::StepRecoil() {

@@ -24,12 +24,16 @@ public:
     static constexpr const char* kCueEnd = "";
 
 private:
+    void StartJitter(const CommandArgs& args);
     bool StepJitter(const CommandArgs& args);
     void StartRepeatCue(const CommandArgs& args);
     bool StepRepeatCue(const CommandArgs& args);
+    void StartFiveCues(const CommandArgs& args);
     bool StepFiveCues(const CommandArgs& args);
+    void StartTargetCues(const CommandArgs& args);
     bool StepTargetCues(const CommandArgs& args);
     void StartActorMotion(const CommandArgs& args);
+    void StopActorMotion();
     bool StepDelayedCue(const CommandArgs& args);
     void QueueMove(const char* lead, const std::string& middle);
 
@@ -50,6 +54,7 @@ public:
     void Register(CommandTable& table);
 
 private:
+    void StartRecoil();
     bool StepRecoil();
     void StartTargetShake(const CommandArgs& args);
     bool StepTargetShake(const CommandArgs& args);

@@ -21,35 +21,48 @@ constexpr int kAboveFigures = 2755;
 }  // namespace
 
 void DrawOrderCommands::Register(CommandTable& table) {
-    table.AddOnce(RaiseSprites, [this](const CommandArgs&) {
-        for (const auto& sprite : _player.Stage()._characterSprites) {
-            if (sprite) {
-                sprite->SetRenderQueue(kRaisedFigures);
-            }
+    table.AddOnce(RaiseSprites, [this](const CommandArgs&) { RaiseAllSprites(_player.Stage()); });
+    table.AddOnce(ResetSprites, [this](const CommandArgs&) { ResetAllSprites(_player.Stage()); });
+    table.AddOnce(SceneCommand::SetTargetOrder, [this](const CommandArgs& args) { SetTargetOrder(args); });
+    table.AddOnce(SceneCommand::ResetTargetOrder, [this](const CommandArgs&) { ResetTargetOrder(); });
+    table.AddOnce(RaiseActor, [this](const CommandArgs&) { RaiseActorOrder(); });
+    table.AddOnce(SceneCommand::ResetActorOrder, [this](const CommandArgs&) { ResetActorOrder(); });
+}
+
+void DrawOrderCommands::RaiseAllSprites(SceneStage& stage) {
+    for (const auto& sprite : stage._characterSprites) {
+        if (sprite) {
+            sprite->SetRenderQueue(kRaisedFigures);
         }
-    });
-    table.AddOnce(ResetSprites, [this](const CommandArgs&) {
-        for (const auto& sprite : _player.Stage()._characterSprites) {
-            if (sprite) {
-                sprite->SetRenderQueue(stage_queues::kMember);
-            }
+    }
+}
+
+void DrawOrderCommands::ResetAllSprites(SceneStage& stage) {
+    for (const auto& sprite : stage._characterSprites) {
+        if (sprite) {
+            sprite->SetRenderQueue(stage_queues::kMember);
         }
-    });
-    table.AddOnce(SetTargetOrder, [this](const CommandArgs& args) {
-        const std::string& word = args.Field(0);
-        const int queue = word == kFrontWord                      ? kInFront
-                          : word == SceneCommandText(EffectAnimF) ? kBehindTheFlash
-                                                                  : kAboveFigures;
-        SetOrder(_player.Stage().FirstTarget(), queue, queue);
-    });
-    table.AddOnce(ResetTargetOrder, [this](const CommandArgs&) {
-        SetOrder(_player.Stage().FirstTarget(), stage_queues::kMember, stage_queues::kModel);
-    });
-    table.AddOnce(RaiseActor,
-                  [this](const CommandArgs&) { SetOrder(_player.Stage().ActorSlot(), kInFront, kInFront); });
-    table.AddOnce(ResetActorOrder, [this](const CommandArgs&) {
-        SetOrder(_player.Stage().ActorSlot(), stage_queues::kMember, stage_queues::kModel);
-    });
+    }
+}
+
+void DrawOrderCommands::SetTargetOrder(const CommandArgs& args) {
+    const std::string& word = args.Field(0);
+    const int queue = word == kFrontWord                      ? kInFront
+                      : word == SceneCommandText(EffectAnimF) ? kBehindTheFlash
+                                                              : kAboveFigures;
+    SetOrder(_player.Stage().FirstTarget(), queue, queue);
+}
+
+void DrawOrderCommands::ResetTargetOrder() {
+    SetOrder(_player.Stage().FirstTarget(), stage_queues::kMember, stage_queues::kModel);
+}
+
+void DrawOrderCommands::RaiseActorOrder() {
+    SetOrder(_player.Stage().ActorSlot(), kInFront, kInFront);
+}
+
+void DrawOrderCommands::ResetActorOrder() {
+    SetOrder(_player.Stage().ActorSlot(), stage_queues::kMember, stage_queues::kModel);
 }
 
 void DrawOrderCommands::SetOrder(int slot, int spriteQueue, int modelQueue) {

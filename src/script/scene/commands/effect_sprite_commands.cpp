@@ -43,13 +43,15 @@ void EffectSpriteCommands::Register(CommandTable& table) {
                   [this](const CommandArgs& args) { StartEffect(args, EffectVariant::Plain, true); });
     table.AddPolled(EffectWait, [this](const CommandArgs& args) { return PollEffect(args); });
     table.AddPolled(EffectWaitTagged, [this](const CommandArgs& args) { return PollEffect(args); });
-    table.AddOnce(EffectHide, [](const CommandArgs& args) {
-        auto& entry =
-            TextStyleTables::ModelCacheC.at(static_cast<std::size_t>(args.Index(0, TextStyleTables::kModelCountC)));
-        if (entry && entry->HasModel()) {
-            entry->SetVisible(false);
-        }
-    });
+    table.AddOnce(EffectHide, [](const CommandArgs& args) { HideEffect(args); });
+}
+
+void EffectSpriteCommands::HideEffect(const CommandArgs& args) {
+    auto& entry =
+        TextStyleTables::ModelCacheC.at(static_cast<std::size_t>(args.Index(0, TextStyleTables::kModelCountC)));
+    if (entry && entry->HasModel()) {
+        entry->SetVisible(false);
+    }
 }
 
 void EffectSpriteCommands::StartEffect(const CommandArgs& args, EffectVariant variant, bool anchored) {

@@ -18,6 +18,7 @@ public:
 private:
     void StartEffect(const CommandArgs& args, EffectVariant variant, bool anchored);
     bool PollEffect(const CommandArgs& args);
+    static void HideEffect(const CommandArgs& args);
 
     SceneScriptPlayer& _player;
 };

@@ -9,6 +9,7 @@
 #include "data/battle/scene_request.h"
 #include "render/display/display_object.h"
 #include "script/scene/command_table.h"
+#include "script/scene/commands/sound_commands.h"
 #include "script/scene/scene_caches.h"
 #include "script/scene/scene_command_names.h"
 #include "script/scene/scene_keywords.h"
@@ -101,7 +102,7 @@ void GuardMarkCommands::Register(CommandTable& table) {
     });
     table.AddPolled(HoldDisplayFrameStep, [this](const CommandArgs& args) { return HoldFrame(args); });
     table.AddOnce(SeStopFirst, [](const CommandArgs& args) {
-        AudioManager::StopFirstSe(AudioManager::MakeSoundName(0, args.Int(0)));
+        AudioManager::StopFirstSe(SoundCommands::MakeNumberedSoundName(args.Int(0)));
     });
     table.AddOnce(MissSound, [this](const CommandArgs& args) {
         if (!AllMissed(_player.Stage().Current())) {
@@ -177,7 +178,7 @@ void GuardMarkCommands::StartMark(const CommandArgs& args) {
     const int unit = SceneStage::CheckedSlot(args.Int(1));
     const int sound =
         scene._code == kAltMarkAction && scene._kind == SceneKind::EnemySkill ? kMarkSoundAlt : kMarkSound;
-    AudioManager::StopSeExcept(AudioManager::MakeSoundName(0, sound));
+    AudioManager::StopSeExcept(SoundCommands::MakeNumberedSoundName(sound));
     _player.Motion()._seSilenced = true;
     SceneStage::PlaySound(kMarkSound, stage._slotPositions[static_cast<std::size_t>(unit)].x);
     if (unit >= SceneStage::kSideSlots) {

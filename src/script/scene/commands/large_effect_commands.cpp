@@ -47,18 +47,20 @@ void LargeEffectCommands::Register(CommandTable& table) {
     table.AddOnce(LargeEffectShowChained, [this](const CommandArgs& args) { StartLargeEffect(args, true); });
     table.AddPolled(LargeEffectWait, [this](const CommandArgs& args) { return PollLargeEffect(args, false); });
     table.AddPolled(LargeEffectWaitChained, [this](const CommandArgs& args) { return PollLargeEffect(args, true); });
-    table.AddOnce(LargeEffectHide, [this](const CommandArgs& args) {
-        const int effect = EffectNumber(args);
-        if (const auto& entry = TextStyleTables::ModelCacheA[static_cast<std::size_t>(effect)];
-            entry && entry->HasModel()) {
-            entry->SetVisible(false);
-        }
-    });
+    table.AddOnce(LargeEffectHide, [this](const CommandArgs& args) { HideLargeEffect(args); });
     table.AddOnce(LargeEffectShowAtSlot, [this](const CommandArgs& args) { StartLargeSlotEffect(args, false); });
     table.AddOnce(LargeEffectShowAtSlotChained, [this](const CommandArgs& args) { StartLargeSlotEffect(args, true); });
     table.AddPolled(LargeEffectSlotWait, [this](const CommandArgs& args) { return PollLargeSlotEffect(args, false); });
     table.AddPolled(LargeEffectSlotWaitChained,
                     [this](const CommandArgs& args) { return PollLargeSlotEffect(args, true); });
+}
+
+void LargeEffectCommands::HideLargeEffect(const CommandArgs& args) const {
+    const int effect = EffectNumber(args);
+    if (const auto& entry = TextStyleTables::ModelCacheA[static_cast<std::size_t>(effect)];
+        entry && entry->HasModel()) {
+        entry->SetVisible(false);
+    }
 }
 
 int LargeEffectCommands::EffectNumber(const CommandArgs& args) const {

@@ -29,6 +29,7 @@ private:
     bool PollLargeEffect(const CommandArgs& args, bool chained);
     void StartLargeSlotEffect(const CommandArgs& args, bool chained);
     bool PollLargeSlotEffect(const CommandArgs& args, bool chained);
+    void HideLargeEffect(const CommandArgs& args) const;
     /// The first target's point for the effect, from the point the request gives.
     engine::Vec2 TargetPoint(int effect, engine::Vec2 point) const;
     /// Two frames before the end a chained effect goes on as a held frame: true when it was handed over.

@@ -237,22 +237,24 @@ const Palette& PaletteCycleCommands::EffectPalette(int number) const {
 }
 
 void PaletteCycleCommands::Register(CommandTable& table) {
-    table.AddOnce(ActorPaletteCycle, [this](const CommandArgs& args) {
-        EffectPalette(args.Int(0));
-        args.Int(1);
-        _player.Motion()._paletteFrame = 0;
-        if (_player.Stage().ActorSlot() < SceneStage::kSideSlots) {
-            _player.QueueCommand(Text(ActorPaletteCycleStep), args.Text());
-        }
-    });
+    table.AddOnce(ActorPaletteCycle, [this](const CommandArgs& args) { StartActorPaletteCycle(args); });
     table.AddPolled(ActorPaletteCycleStep, [this](const CommandArgs& args) { return StepActorPaletteCycle(args); });
-    table.AddOnce(TargetPaletteCycle, [this](const CommandArgs& args) { StartTargetPaletteCycle(args, false); });
+    table.AddOnce(TargetPaletteCycle, [this](const CommandArgs& args) { StartTargetPaletteCycle(args); });
     table.AddPolled(TargetPaletteCycleStep,
                     [this](const CommandArgs& args) { return StepTargetPaletteCycle(args, false); });
-    table.AddOnce(LinkedPaletteCycle, [this](const CommandArgs& args) { StartTargetPaletteCycle(args, true); });
+    table.AddOnce(LinkedPaletteCycle, [this](const CommandArgs& args) { StartLinkedPaletteCycle(args); });
     table.AddPolled(LinkedPaletteCycleStep,
                     [this](const CommandArgs& args) { return StepTargetPaletteCycle(args, true); });
     table.AddPolled(TargetGreyFlash, [this](const CommandArgs& args) { return StepGreyFlash(args); });
+}
+
+void PaletteCycleCommands::StartActorPaletteCycle(const CommandArgs& args) {
+    EffectPalette(args.Int(0));
+    args.Int(1);
+    _player.Motion()._paletteFrame = 0;
+    if (_player.Stage().ActorSlot() < SceneStage::kSideSlots) {
+        _player.QueueCommand(Text(ActorPaletteCycleStep), args.Text());
+    }
 }
 
 bool PaletteCycleCommands::StepActorPaletteCycle(const CommandArgs& args) {
@@ -284,7 +286,7 @@ bool PaletteCycleCommands::StepActorPaletteCycle(const CommandArgs& args) {
     return true;
 }
 
-void PaletteCycleCommands::StartTargetPaletteCycle(const CommandArgs& args, bool linked) {
+void PaletteCycleCommands::StartTargetCycle(const CommandArgs& args, bool linked) {
     args.Int(1);
     _player.Motion()._paletteFrame = 0;
     const std::vector<int>& targets = _player.Stage().Current()._targetSlots;

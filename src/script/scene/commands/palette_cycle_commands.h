@@ -34,8 +34,11 @@ public:
     void ForgetGreyFlash() { _greyFlashCopied = false; }
 
 private:
+    void StartActorPaletteCycle(const CommandArgs& args);
     bool StepActorPaletteCycle(const CommandArgs& args);
-    void StartTargetPaletteCycle(const CommandArgs& args, bool linked);
+    void StartTargetPaletteCycle(const CommandArgs& args) { StartTargetCycle(args, false); }
+    void StartLinkedPaletteCycle(const CommandArgs& args) { StartTargetCycle(args, true); }
+    void StartTargetCycle(const CommandArgs& args, bool linked);
     bool StepTargetPaletteCycle(const CommandArgs& args, bool linked);
     void RestoreTargets();
     void ShowNegative();

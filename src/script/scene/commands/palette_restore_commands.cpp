@@ -43,23 +43,18 @@ PaletteRestoreCommands::PaletteRestoreCommands(SceneScriptPlayer& player, const 
 PaletteRestoreCommands::~PaletteRestoreCommands() = default;
 
 void PaletteRestoreCommands::Register(CommandTable& table) {
-    table.AddOnce(TargetCycleThenRestore, [this](const CommandArgs& args) { StartCycleThenRestore(args, false); });
-    table.AddPolled(TargetRestoreWait, [this](const CommandArgs& args) { return WaitRestore(args, false); });
-    table.AddOnce(TargetPaletteRestore, [this](const CommandArgs&) { RestorePalette(false); });
-    table.AddOnce(ActorCycleThenRestore, [this](const CommandArgs& args) { StartCycleThenRestore(args, true); });
-    table.AddPolled(ActorRestoreWait, [this](const CommandArgs& args) { return WaitRestore(args, true); });
-    table.AddOnce(ActorPaletteRestore, [this](const CommandArgs&) { RestorePalette(true); });
+    table.AddOnce(TargetCycleThenRestore, [this](const CommandArgs& args) { StartTargetCycleThenRestore(args); });
+    table.AddPolled(TargetRestoreWait, [this](const CommandArgs& args) { return WaitTargetRestore(args); });
+    table.AddOnce(TargetPaletteRestore, [this](const CommandArgs&) { RestoreTargetPalette(); });
+    table.AddOnce(ActorCycleThenRestore, [this](const CommandArgs& args) { StartActorCycleThenRestore(args); });
+    table.AddPolled(ActorRestoreWait, [this](const CommandArgs& args) { return WaitActorRestore(args); });
+    table.AddOnce(ActorPaletteRestore, [this](const CommandArgs&) { RestoreActorPalette(); });
     table.AddOnce(DarkenTarget, [this](const CommandArgs& args) { StartDarkenTarget(args); });
     table.AddPolled(DarkenTargetStep, [this](const CommandArgs& args) { return StepDarkenTarget(args); });
     table.AddOnce(FocusSpriteShow, [this](const CommandArgs&) { ShowFocusSprite(); });
     table.AddOnce(FocusSpriteBlink, [this](const CommandArgs&) { BlinkFocusSprite(); });
     table.AddOnce(SceneCommand::ReleaseFocusSprite, [this](const CommandArgs&) { ReleaseFocusSprite(); });
-    table.AddOnce(FlashPulse, [this](const CommandArgs& args) {
-        _pulseFrames = args.Int(0);
-        _pulseInterval = kPulseInterval;
-        _pulseFrame = 0;
-        _player.QueueCommand(Text(FlashPulseStep), "");
-    });
+    table.AddOnce(FlashPulse, [this](const CommandArgs& args) { StartFlashPulse(args); });
     table.AddPolled(FlashPulseStep, [this](const CommandArgs&) { return StepFlashPulse(); });
 }
 
@@ -210,6 +205,13 @@ void PaletteRestoreCommands::DrawFocusSprite() {
     if (_focusSprite && _focusBlink && _focusBlink->_state != 0) {
         _focusSprite->DrawPoseAt(_focusBlink->_x, _focusBlink->_y, _focusBlink->_pose);
     }
+}
+
+void PaletteRestoreCommands::StartFlashPulse(const CommandArgs& args) {
+    _pulseFrames = args.Int(0);
+    _pulseInterval = kPulseInterval;
+    _pulseFrame = 0;
+    _player.QueueCommand(Text(FlashPulseStep), "");
 }
 
 bool PaletteRestoreCommands::StepFlashPulse() {

@@ -49,6 +49,12 @@ public:
     bool IsDarkening() const { return _darkenOn; }
 
 private:
+    void StartTargetCycleThenRestore(const CommandArgs& args) { StartCycleThenRestore(args, false); }
+    bool WaitTargetRestore(const CommandArgs& args) { return WaitRestore(args, false); }
+    void RestoreTargetPalette() { RestorePalette(false); }
+    void StartActorCycleThenRestore(const CommandArgs& args) { StartCycleThenRestore(args, true); }
+    bool WaitActorRestore(const CommandArgs& args) { return WaitRestore(args, true); }
+    void RestoreActorPalette() { RestorePalette(true); }
     void StartCycleThenRestore(const CommandArgs& args, bool actor);
     bool WaitRestore(const CommandArgs& args, bool actor);
     void RestorePalette(bool actor);
@@ -57,6 +63,7 @@ private:
     void ShowFocusSprite();
     void BlinkFocusSprite();
     void ReleaseFocusSprite();
+    void StartFlashPulse(const CommandArgs& args);
     bool StepFlashPulse();
 
     SceneScriptPlayer& _player;

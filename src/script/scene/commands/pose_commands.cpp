@@ -26,20 +26,19 @@ bool Contains(const std::vector<int>& list, int value) {
 }  // namespace
 
 void PoseCommands::Register(CommandTable& table) {
-    table.AddOnce(C::PoseSequence, [this](const CommandArgs&) {
-        _player.Motion()._poseSequenceFrame = 0;
-        _player.QueueCommand(std::string(SceneCommandText(C::PoseSequenceStep)), "");
-    });
+    table.AddOnce(C::PoseSequence, [this](const CommandArgs&) { StartPoseSequence(); });
     table.AddPolled(C::PoseSequenceStep, [this](const CommandArgs&) { return StepPoseSequence(); });
     table.AddOnce(C::SetActorPose, [this](const CommandArgs& args) { this->SetActorPose(args, false); });
     table.AddOnce(C::SetActorPoseBySide, [this](const CommandArgs& args) { this->SetActorPose(args, true); });
     table.AddOnce(C::SetNearTargetsPose, [this](const CommandArgs& args) { this->SetNearTargetsPose(args); });
-    table.AddOnce(C::AlternatePose, [this](const CommandArgs&) {
-        _player.Motion()._alternatePoseFrame = 0;
-        _player.QueueCommand(std::string(SceneCommandText(C::AlternatePoseStep)), "");
-    });
+    table.AddOnce(C::AlternatePose, [this](const CommandArgs&) { StartAlternatePose(); });
     table.AddPolled(C::AlternatePoseStep, [this](const CommandArgs&) { return StepAlternatePose(); });
     table.AddOnce(C::SetStandingTargetsPose, [this](const CommandArgs& args) { this->SetStandingTargetsPose(args); });
+}
+
+void PoseCommands::StartPoseSequence() {
+    _player.Motion()._poseSequenceFrame = 0;
+    _player.QueueCommand(std::string(SceneCommandText(C::PoseSequenceStep)), "");
 }
 
 bool PoseCommands::StepPoseSequence() {
@@ -93,6 +92,11 @@ void PoseCommands::SetNearTargetsPose(const CommandArgs& args) {
             stage._unitStates[static_cast<std::size_t>(target)] = pose;
         }
     }
+}
+
+void PoseCommands::StartAlternatePose() {
+    _player.Motion()._alternatePoseFrame = 0;
+    _player.QueueCommand(std::string(SceneCommandText(C::AlternatePoseStep)), "");
 }
 
 bool PoseCommands::StepAlternatePose() {

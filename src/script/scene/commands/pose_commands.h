@@ -16,9 +16,11 @@ public:
     void Register(CommandTable& table);
 
 private:
+    void StartPoseSequence();
     bool StepPoseSequence();
     void SetActorPose(const CommandArgs& args, bool bySide);
     void SetNearTargetsPose(const CommandArgs& args);
+    void StartAlternatePose();
     bool StepAlternatePose();
     void SetStandingTargetsPose(const CommandArgs& args);
 

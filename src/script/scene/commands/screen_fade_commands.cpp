@@ -35,31 +35,41 @@ int Length(const CommandArgs& args, int field) {
 }  // namespace
 
 void ScreenFadeCommands::Register(CommandTable& table) {
-    table.AddOnce(FadeIn, [this](const CommandArgs& args) {
-        _player.ScreenFade().InitFrom(Byte(args, 0), kMainFadeLength, args.Count() >= 2);
-    });
-    table.AddOnce(FadeOut, [this](const CommandArgs& args) {
-        _player.ScreenFade().InitTo(Byte(args, 0), kMainFadeLength, args.Count() >= 2);
-    });
-    table.AddOnce(FadeTo, [this](const CommandArgs& args) {
-        _player.ScreenFade().Start(Byte(args, 0), Byte(args, 1), Byte(args, 2), Byte(args, 3), Length(args, 4));
-    });
-    table.AddOnce(ExtraFadeTo, [this](const CommandArgs& args) {
-        ColorFade& fade = _player.ExtraFade(args.Int(5));
-        fade.Start(Byte(args, 0), Byte(args, 1), Byte(args, 2), Byte(args, 3), Length(args, 4));
-    });
-    table.AddOnce(FadeClear, [this](const CommandArgs& args) { _player.ScreenFade().Release(Length(args, 0)); });
-    table.AddOnce(ExtraFadeClear, [this](const CommandArgs& args) {
-        ColorFade& fade = _player.ExtraFade(args.Int(1));
-        fade.Release(Length(args, 0));
-    });
-    table.AddOnce(Fade2In, [this](const CommandArgs& args) {
-        _player.ScreenFade2().InitFrom(Byte(args, 0), Length(args, 1), args.Int(2) != 0);
-    });
-    table.AddOnce(Fade2Out, [this](const CommandArgs& args) {
-        _player.ScreenFade2().InitTo(Byte(args, 0), Length(args, 1), args.Int(2) != 0);
-    });
+    table.AddOnce(FadeIn, [this](const CommandArgs& args) { FadeInMain(args); });
+    table.AddOnce(FadeOut, [this](const CommandArgs& args) { FadeOutMain(args); });
+    table.AddOnce(FadeTo, [this](const CommandArgs& args) { FadeToColor(args, FadeTarget::Main); });
+    table.AddOnce(ExtraFadeTo, [this](const CommandArgs& args) { FadeToColor(args, FadeTarget::Extra); });
+    table.AddOnce(SceneCommand::FadeClear, [this](const CommandArgs& args) { FadeClear(args, FadeTarget::Main); });
+    table.AddOnce(ExtraFadeClear, [this](const CommandArgs& args) { FadeClear(args, FadeTarget::Extra); });
+    table.AddOnce(Fade2In, [this](const CommandArgs& args) { FadeInSecond(args); });
+    table.AddOnce(Fade2Out, [this](const CommandArgs& args) { FadeOutSecond(args); });
     table.AddOnce(SceneCommand::HitFlash, [this](const CommandArgs&) { HitFlash(); });
+}
+
+void ScreenFadeCommands::FadeInMain(const CommandArgs& args) {
+    _player.ScreenFade().InitFrom(Byte(args, 0), kMainFadeLength, args.Count() >= 2);
+}
+
+void ScreenFadeCommands::FadeOutMain(const CommandArgs& args) {
+    _player.ScreenFade().InitTo(Byte(args, 0), kMainFadeLength, args.Count() >= 2);
+}
+
+void ScreenFadeCommands::FadeToColor(const CommandArgs& args, FadeTarget target) {
+    ColorFade& fade = target == FadeTarget::Main ? _player.ScreenFade() : _player.ExtraFade(args.Int(5));
+    fade.Start(Byte(args, 0), Byte(args, 1), Byte(args, 2), Byte(args, 3), Length(args, 4));
+}
+
+void ScreenFadeCommands::FadeClear(const CommandArgs& args, FadeTarget target) {
+    ColorFade& fade = target == FadeTarget::Main ? _player.ScreenFade() : _player.ExtraFade(args.Int(1));
+    fade.Release(Length(args, 0));
+}
+
+void ScreenFadeCommands::FadeInSecond(const CommandArgs& args) {
+    _player.ScreenFade2().InitFrom(Byte(args, 0), Length(args, 1), args.Int(2) != 0);
+}
+
+void ScreenFadeCommands::FadeOutSecond(const CommandArgs& args) {
+    _player.ScreenFade2().InitTo(Byte(args, 0), Length(args, 1), args.Int(2) != 0);
 }
 
 void ScreenFadeCommands::HitFlash() {

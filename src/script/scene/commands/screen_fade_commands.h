@@ -14,6 +14,15 @@ public:
     void Register(CommandTable& table);
 
 private:
+    /// Which fade a colour or a clear goes to: the main one, or one of the three extra fades by an index field.
+    enum class FadeTarget { Main, Extra };
+
+    void FadeInMain(const CommandArgs& args);
+    void FadeOutMain(const CommandArgs& args);
+    void FadeToColor(const CommandArgs& args, FadeTarget target);
+    void FadeClear(const CommandArgs& args, FadeTarget target);
+    void FadeInSecond(const CommandArgs& args);
+    void FadeOutSecond(const CommandArgs& args);
     void HitFlash();
 
     SceneScriptPlayer& _player;

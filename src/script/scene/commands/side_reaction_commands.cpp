@@ -82,18 +82,25 @@ int SideReactionCommands::FlashColorForMotion(int motion) {
 }
 
 void SideReactionCommands::Register(CommandTable& table) {
-    table.AddOnce(SideReaction, [this](const CommandArgs& args) { StartSideReaction(args, false); });
-    table.AddOnce(SideReactionMarked, [this](const CommandArgs& args) { StartSideReaction(args, true); });
+    table.AddOnce(SideReaction, [this](const CommandArgs& args) { StartSideReaction(args); });
+    table.AddOnce(SideReactionMarked, [this](const CommandArgs& args) { StartSideReactionMarked(args); });
     table.AddOnce(SceneCommand::ReactIfEnemyTarget, [this](const CommandArgs& args) { ReactIfEnemyTarget(args); });
     table.AddOnce(TargetMotions, [this](const CommandArgs& args) { StartTargetMotions(args); });
     table.AddPolled(TargetMotionsWait, [this](const CommandArgs& args) { return WaitTargetMotions(args); });
     table.AddOnce(TargetMotionsStop, [this](const CommandArgs&) { StopTargetMotions(); });
-    table.AddOnce(TargetModelMotion, [this](const CommandArgs& args) { HoldTargetModelMotion(args, true); });
-    table.AddPolled(TargetModelMotionHold,
-                    [this](const CommandArgs& args) { return HoldTargetModelMotion(args, false); });
+    table.AddOnce(TargetModelMotion, [this](const CommandArgs& args) { StartTargetModelMotion(args); });
+    table.AddPolled(TargetModelMotionHold, [this](const CommandArgs& args) { return HoldTargetModelMotion(args); });
 }
 
-void SideReactionCommands::StartSideReaction(const CommandArgs& args, bool marked) {
+void SideReactionCommands::StartSideReaction(const CommandArgs& args) {
+    ReactBySide(args, false);
+}
+
+void SideReactionCommands::StartSideReactionMarked(const CommandArgs& args) {
+    ReactBySide(args, true);
+}
+
+void SideReactionCommands::ReactBySide(const CommandArgs& args, bool marked) {
     const SceneRequest& scene = _player.Stage().Current();
     const bool allyActor = _player.Stage().ActorSlot() < SceneStage::kSideSlots;
     const auto isAlly = [](int slot) { return slot < SceneStage::kSideSlots; };
@@ -182,22 +189,33 @@ void SideReactionCommands::StopTargetMotions() {
     }
 }
 
-bool SideReactionCommands::HoldTargetModelMotion(const CommandArgs& args, bool starting) {
-    const int count = args.Int(1);
+MapModel* SideReactionCommands::UnmarkedTargetModel(const CommandArgs& args) const {
     const int place = args.Int(2);
     const SceneRequest& scene = _player.Stage().Current();
     if (place < 0 || place >= std::ssize(scene._targetSlots)) {
-        return true;
+        return nullptr;
     }
     const auto index = static_cast<std::size_t>(place);
     MapModel* model = _player.Stage().Model(scene._targetSlots[index]);
     if (model == nullptr || Marked(scene._targetMarkA, index) || Marked(scene._targetMarkB, index)) {
-        return true;
+        return nullptr;
     }
-    if (starting) {
+    return model;
+}
+
+void SideReactionCommands::StartTargetModelMotion(const CommandArgs& args) {
+    args.Int(1);
+    if (MapModel* model = UnmarkedTargetModel(args)) {
         model->PlayMotion(MotionIdByName(args.Field(0)));
         _motionHoldFrame = 0;
         _player.QueueCommand(Text(TargetModelMotionHold), args.Text());
+    }
+}
+
+bool SideReactionCommands::HoldTargetModelMotion(const CommandArgs& args) {
+    const int count = args.Int(1);
+    MapModel* model = UnmarkedTargetModel(args);
+    if (model == nullptr) {
         return true;
     }
     if (++_motionHoldFrame < count) {

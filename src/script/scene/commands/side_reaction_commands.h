@@ -7,6 +7,7 @@ namespace ember {
 
 class CommandArgs;
 class CommandTable;
+class MapModel;
 class SceneScriptPlayer;
 
 /// The targets' reaction to a blow, whichever side they stand on: a figure of the party shimmers in a colour, an
@@ -28,7 +29,10 @@ public:
     static constexpr int kNoFlash = -1;
 
 private:
-    void StartSideReaction(const CommandArgs& args, bool marked);
+    void StartSideReaction(const CommandArgs& args);
+    /// As the plain reaction, but allies that an enemy strikes shimmer in the linked cycle and blink their copy.
+    void StartSideReactionMarked(const CommandArgs& args);
+    void ReactBySide(const CommandArgs& args, bool marked);
     /// The reaction of the whole argument, only when the first target is an enemy.
     void ReactIfEnemyTarget(const CommandArgs& args);
     void QueueAllyNameReaction(const std::string& reaction, const std::string& count);
@@ -36,7 +40,10 @@ private:
     void StartTargetMotions(const CommandArgs& args);
     bool WaitTargetMotions(const CommandArgs& args);
     void StopTargetMotions();
-    bool HoldTargetModelMotion(const CommandArgs& args, bool starting);
+    /// The model of the argument's target place, unless that target is an ally or carries either mark.
+    MapModel* UnmarkedTargetModel(const CommandArgs& args) const;
+    void StartTargetModelMotion(const CommandArgs& args);
+    bool HoldTargetModelMotion(const CommandArgs& args);
 
     SceneScriptPlayer& _player;
     int _motionHoldFrame = 0;

@@ -44,10 +44,7 @@ void SlotDisplayCommands::Register(CommandTable& table) {
     table.AddOnce(SlotShake, [this](const CommandArgs& args) { StartSlotShake(args); });
     table.AddPolled(SlotShakeStep, [this](const CommandArgs& args) { return StepSlotShake(args); });
     table.AddOnce(SceneCommand::SetSlotDisplayMode, [this](const CommandArgs& args) { SetSlotDisplayMode(args); });
-    table.AddOnce(EffectFreezeSettings, [this](const CommandArgs& args) {
-        _freezeFrame = args.Int(0);
-        _freezeHold = args.IntOr(1, 0);
-    });
+    table.AddOnce(EffectFreezeSettings, [this](const CommandArgs& args) { SetEffectFreeze(args); });
     table.AddOnce(EffectFreeze, [this](const CommandArgs& args) { FreezeEffect(args); });
     table.AddPolled(EffectFreezeHold, [this](const CommandArgs& args) { return HoldFrozenEffect(args); });
     table.AddOnce(EffectRelease, [this](const CommandArgs& args) { ReleaseFrozenEffect(args); });
@@ -128,6 +125,11 @@ void SlotDisplayCommands::ApplySlotDisplayMode(int slot, int mode) {
     } else if (MapModel* model = stage.Model(slot)) {
         model->SetUserValue(mode);
     }
+}
+
+void SlotDisplayCommands::SetEffectFreeze(const CommandArgs& args) {
+    _freezeFrame = args.Int(0);
+    _freezeHold = args.IntOr(1, 0);
 }
 
 void SlotDisplayCommands::FreezeEffect(const CommandArgs& args) {

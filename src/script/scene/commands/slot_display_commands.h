@@ -29,6 +29,7 @@ private:
     void StartSlotShake(const CommandArgs& args);
     bool StepSlotShake(const CommandArgs& args);
     void SetSlotDisplayMode(const CommandArgs& args);
+    void SetEffectFreeze(const CommandArgs& args);
     void FreezeEffect(const CommandArgs& args);
     bool HoldFrozenEffect(const CommandArgs& args);
     void ReleaseFrozenEffect(const CommandArgs& args);

@@ -48,14 +48,7 @@ int ResultAt(const SceneRequest& scene, int place) {
 
 void SlotHitCommands::Register(CommandTable& table) {
     table.AddOnce(HitReaction, [this](const CommandArgs& args) { StartSlotHitReaction(args); });
-    table.AddOnce(HitReactionOrLeap, [this](const CommandArgs& args) {
-        const int slot = SceneStage::CheckedSlot(args.Int(2));
-        if (Contains(_player.Stage().Current()._flaggedTargetsE, slot)) {
-            _player.Stage().StartSlotReaction(slot);
-            return;
-        }
-        _player.QueueCommand(std::string(SceneCommandText(HitReaction)), args.Text());
-    });
+    table.AddOnce(HitReactionOrLeap, [this](const CommandArgs& args) { StartSlotHitReactionOrLeap(args); });
     table.AddPolled(HitShakeStep, [this](const CommandArgs& args) { return StepHitShake(args); });
     table.AddPolled(TaggedSway, [this](const CommandArgs& args) { return StepTaggedSway(args); });
     table.AddOnce(HitSound, [this](const CommandArgs& args) { PlayHitSound(args); });
@@ -98,6 +91,15 @@ void SlotHitCommands::StartSlotHitReaction(const CommandArgs& args) {
     _hitShakeFrame[index] = 0;
     _hitShakeHome[index] = stage._slotPositions[index];
     _player.QueueCommand(std::string(SceneCommandText(HitShakeStep)), args.Text());
+}
+
+void SlotHitCommands::StartSlotHitReactionOrLeap(const CommandArgs& args) {
+    const int slot = SceneStage::CheckedSlot(args.Int(2));
+    if (Contains(_player.Stage().Current()._flaggedTargetsE, slot)) {
+        _player.Stage().StartSlotReaction(slot);
+        return;
+    }
+    _player.QueueCommand(std::string(SceneCommandText(HitReaction)), args.Text());
 }
 
 bool SlotHitCommands::StepHitShake(const CommandArgs& args) {

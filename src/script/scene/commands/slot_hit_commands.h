@@ -26,6 +26,8 @@ public:
 
 private:
     void StartSlotHitReaction(const CommandArgs& args);
+    /// A tagged slot leaps instead of flinching; any other takes the plain reaction.
+    void StartSlotHitReactionOrLeap(const CommandArgs& args);
     bool StepHitShake(const CommandArgs& args);
     bool StepTaggedSway(const CommandArgs& args);
     void PlayHitSound(const CommandArgs& args);

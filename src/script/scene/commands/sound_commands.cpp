@@ -23,34 +23,46 @@ using enum SceneCommand;
 }  // namespace
 
 void SoundCommands::Register(CommandTable& table) {
-    table.AddOnce(SePlayB, [this](const CommandArgs& args) {
-        const int number = args.WholeInt();
-        if (!_muteActionSounds) {
-            AudioManager::PlaySe(AudioManager::MakeSoundName(1, number));
-        }
-    });
-    table.AddOnce(SePlayC, [this](const CommandArgs& args) {
-        const int number = args.WholeInt();
-        if (!_muteActionSounds) {
-            AudioManager::PlaySe(AudioManager::MakeSoundName(2, number));
-        }
-    });
-    table.AddOnce(SeFadeStop, [this](const CommandArgs& args) {
-        const int number = args.Int(0);
-        const int milliseconds = args.Int(1);
-        if (_muteActionSounds || AudioManager::SePool() == nullptr) {
-            return;
-        }
-        const std::string name = std::string(SoundNames::SePathPrefix) + AudioManager::MakeSoundName(0, number);
-        if (const auto player = AudioManager::SePool()->FindPlaying(name)) {
-            player->Stop(milliseconds);
-        }
-    });
+    table.AddOnce(SePlayB, [](const CommandArgs& args) { PlaySeCategory1(args); });
+    table.AddOnce(SePlayC, [](const CommandArgs& args) { PlaySeCategory2(args); });
+    table.AddOnce(SeFadeStop, [](const CommandArgs& args) { FadeStopSe(args); });
     table.AddOnce(SePlayAtUnit, [this](const CommandArgs& args) { PlaySeAtUnit(args); });
     table.AddOnce(SePlayAtTarget, [this](const CommandArgs& args) { QueueTargetSe(args); });
     table.AddOnce(SceneCommand::PlaySoundPair, [this](const CommandArgs& args) { PlaySoundPair(args); });
-    table.AddOnce(SeStop,
-                  [](const CommandArgs& args) { AudioManager::StopSe(AudioManager::MakeSoundName(0, args.Int(0))); });
+    table.AddOnce(SeStop, [](const CommandArgs& args) { StopNamedSe(args); });
+}
+
+std::string SoundCommands::MakeNumberedSoundName(int number) {
+    return SoundNames::SeFullName(AudioManager::MakeSoundName(0, number));
+}
+
+void SoundCommands::PlaySeCategory1(const CommandArgs& args) {
+    const int number = args.WholeInt();
+    if (!GameState::MuteActionSounds) {
+        AudioManager::PlaySe(AudioManager::MakeSoundName(1, number));
+    }
+}
+
+void SoundCommands::PlaySeCategory2(const CommandArgs& args) {
+    const int number = args.WholeInt();
+    if (!GameState::MuteActionSounds) {
+        AudioManager::PlaySe(AudioManager::MakeSoundName(2, number));
+    }
+}
+
+void SoundCommands::FadeStopSe(const CommandArgs& args) {
+    const int number = args.Int(0);
+    const int milliseconds = args.Int(1);
+    if (GameState::MuteActionSounds || AudioManager::SePool() == nullptr) {
+        return;
+    }
+    if (const auto player = AudioManager::SePool()->FindPlaying(MakeNumberedSoundName(number))) {
+        player->Stop(milliseconds);
+    }
+}
+
+void SoundCommands::StopNamedSe(const CommandArgs& args) {
+    AudioManager::StopSe(MakeNumberedSoundName(args.Int(0)));
 }
 
 float SoundCommands::SideX(const CommandArgs& args, int field) const {
@@ -76,12 +88,12 @@ void SoundCommands::PlaySeAtUnit(const CommandArgs& args) {
     if (args.Count() >= 4) {
         const float to = SideX(args, 2);
         const int frames = args.Int(3);
-        if (!_muteActionSounds && !_player.Motion()._seSilenced) {
+        if (!GameState::MuteActionSounds && !_player.Motion()._seSilenced) {
             AudioManager::PlaySePanSweep(AudioManager::MakeSoundName(0, number), frames, x, to);
         }
         return;
     }
-    if (!_muteActionSounds && !_player.Motion()._seSilenced) {
+    if (!GameState::MuteActionSounds && !_player.Motion()._seSilenced) {
         SceneStage::PlaySound(number, x);
     }
 }
@@ -93,7 +105,9 @@ void SoundCommands::QueueTargetSe(const CommandArgs& args) {
     const std::string_view volley = SceneCommandText(ThrownEffectB);
     const bool volleyPending = std::ranges::any_of(
         _player.Queue().Pending(), [&](const PendingCommand& command) { return command.name == volley; });
-    if (!volleyPending && scene._targetSlots.size() > 1) {
+    if (const int number = _player.Motion()._hitTargetNumber; number != 0) {
+        place = static_cast<std::size_t>(std::max(number - 1, 0));
+    } else if (!volleyPending && scene._targetSlots.size() > 1) {
         place = scene._targetSlots.size() - 1;
     }
     if (place < scene._targetMarkA.size() && scene._targetMarkA[place]) {

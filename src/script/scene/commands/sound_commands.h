@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 namespace ember {
 
 class CommandArgs;
@@ -15,15 +17,20 @@ public:
     explicit SoundCommands(SceneScriptPlayer& player) : _player(player) {}
     void Register(CommandTable& table);
 
+    /// The full name of a numbered sound of the first set, as the calls that stop sounds by name take it.
+    static std::string MakeNumberedSoundName(int number);
+
 private:
+    static void PlaySeCategory1(const CommandArgs& args);
+    static void PlaySeCategory2(const CommandArgs& args);
+    static void FadeStopSe(const CommandArgs& args);
     void PlaySeAtUnit(const CommandArgs& args);
     void QueueTargetSe(const CommandArgs& args);
+    static void StopNamedSe(const CommandArgs& args);
     float SideX(const CommandArgs& args, int field) const;
     void PlaySoundPair(const CommandArgs& args);
 
     SceneScriptPlayer& _player;
-    /// The action's own sounds are silent while set.
-    bool _muteActionSounds = false;
 };
 
 }  // namespace ember

@@ -6,7 +6,8 @@ class CommandArgs;
 class CommandTable;
 class SceneScriptPlayer;
 
-/// The actor's step out of the line before it acts, and the plain sound of an action.
+/// The actor's step out of the line before it acts, a large effect chosen by the side of the first target, and the
+/// plain sound of an action.
 class StepOutCommands {
 public:
     /// What the step-out queues: a short hop forward, and the poses of its frames.
@@ -19,7 +20,10 @@ public:
     void Register(CommandTable& table);
 
 private:
+    void StartStepOutSequence();
     bool StepStepOutSequence();
+    void RouteLargeEffectBySide(const CommandArgs& args);
+    void PlayActionSe(const CommandArgs& args);
 
     SceneScriptPlayer& _player;
     int _stepOutFrame = 0;
