@@ -16,6 +16,7 @@
 #include "input/controller_mapping.h"
 #include "menu/menu_manager.h"
 #include "menu/screens/dialogs/quit_confirm_screen.h"
+#include "render/display/display_object.h"
 #include "render/screen_manager.h"
 #include "script/event/event_script_engine.h"
 #include "script/event/picture_slots.h"
@@ -23,6 +24,7 @@
 #include "storage/save/save_manager.h"
 #include "text/panels/text_overlay.h"
 #include "text/sources/help_text_table.h"
+#include "text/styles/text_style_tables.h"
 
 namespace ember {
 namespace {
@@ -99,6 +101,7 @@ GameMain::GameMain() {
     Events().CreateMessageWindows();
     CreatePreset();
     HelpTextTable::Initialize();
+    TextStyleTables::SetupParameterSets();
     MenuCatalog::CreateInstance();
     NewGame();
     InstallStorageNotices();

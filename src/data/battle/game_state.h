@@ -212,6 +212,9 @@ struct GameState {
     static inline CheckedArray<int, slots::kPerSide> EnemyOrder{};
     /// The size in pixels of each enemy's picture.
     static const CheckedArray<engine::Vec2, kEnemyCount> EnemySpriteSizes;
+    /// One large enemy fills the formation: effects on wide enemies take their largest placement, and numbers over
+    /// slot 18 stand on its body.
+    static inline bool LargeEnemyMode = false;
 
     // The round.
 

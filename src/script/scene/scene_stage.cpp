@@ -21,6 +21,7 @@
 #include "field/models/map_model.h"
 #include "render/display/display_object.h"
 #include "render/sprites/character_sprite.h"
+#include "script/scene/action_type_helper.h"
 #include "script/scene/command_args.h"
 
 namespace ember {
@@ -200,9 +201,7 @@ int SceneStage::FirstTarget() const {
 }
 
 bool SceneStage::IsAllySkillOnAlly() const {
-    const SceneRequest& scene = Current();
-    return scene._kind == SceneKind::AllySkill && !scene._actorSlots.empty() && scene._actorSlots.front() <= 9 &&
-           !scene._targetSlots.empty() && scene._targetSlots.front() <= 9;
+    return EffectObjectRules::IsAllySkillOnAlly(Current());
 }
 
 int SceneStage::GetActionAnimationClass(int actionId) {

@@ -3,7 +3,10 @@
 #include "text/styles/text_style_tables.h"
 
 #include <algorithm>
+#include <initializer_list>
 #include <stdexcept>
+#include <string>
+#include <vector>
 
 #include "render/display/display_object.h"
 
@@ -37,8 +40,115 @@ constexpr std::array kNamesC{
     NamedModel{8, "sparkles"}, NamedModel{9, "guard_ring"}, NamedModel{10, "claw"},     NamedModel{11, "shadow"},
     NamedModel{12, "bite"},    NamedModel{66, "burst"},
 };
-/// Effects that a marker on them sits higher on.
-constexpr std::array kRaisedMarkIds{127, 128, 129};
+/// The id lists. Lists that no shipped scene tells apart hold ids that no action uses, so that they match nothing.
+constexpr int kUnused = 1000;
+/// Effects whose marker sits lower on them (rule 1), and those between.
+constexpr std::array kIdList12{120, 121, 122, 123, 124, 125};
+constexpr std::array kIdList9{80, 81, 82, 83, 84, 85, 86, 87, 88, 89};
+/// Effects that a marker on them sits higher on (rule 2).
+constexpr std::array kIdList14{127, 128, 129};
+
+/// Sizes of the lists whose ids are unused, by list number (0 for a list with ids of its own).
+constexpr std::array<int, TextStyleTables::kIdListCount> kUnusedListSizes{
+    16, 15, 15, 25, 0, 10, 4, 6, 0, 0, 5, 0, 5, 0, 0, 0, 13, 0, 0, 0, 14, 0, 17, 0, 0, 0, 0, 0, 13, 0, 0, 0};
+
+struct FixedList {
+    int number;
+    std::span<const int> ids;
+};
+constexpr std::array kList5{192};
+constexpr std::array kList10{173};
+constexpr std::array kList15{217};
+constexpr std::array kList16{190, 151};
+constexpr std::array kList22{54};
+constexpr std::array kList26{8, 112};
+constexpr std::array kList27{196};
+constexpr std::array kList30{109};
+constexpr std::array kList31{50, 68};
+constexpr std::array kList32{69, 80};
+constexpr std::array kFixedLists{
+    FixedList{5, kList5},     FixedList{9, kIdList9}, FixedList{10, kList10}, FixedList{12, kIdList12},
+    FixedList{14, kIdList14}, FixedList{15, kList15}, FixedList{16, kList16}, FixedList{22, kList22},
+    FixedList{26, kList26},   FixedList{27, kList27}, FixedList{30, kList30}, FixedList{31, kList31},
+    FixedList{32, kList32},
+};
+
+/// The unused ids of every list, each list with its own run.
+const std::array<std::vector<int>, TextStyleTables::kIdListCount>& UnusedLists() {
+    static const auto lists = [] {
+        std::array<std::vector<int>, TextStyleTables::kIdListCount> made;
+        for (std::size_t i = 0; i < made.size(); ++i) {
+            for (int k = 0; k < kUnusedListSizes[i]; ++k) {
+                made[i].push_back(kUnused + 100 * static_cast<int>(i + 1) + k);
+            }
+        }
+        return made;
+    }();
+    return lists;
+}
+
+/// Rule 1's placements: the x offset and how far above the base height, by effect.
+struct MarkPlacement {
+    std::initializer_list<int> ids;
+    int x;
+    int lift;
+};
+const std::array<MarkPlacement, 17> kRuleOnePlacements{{
+    {{13, 14, 15, 16, 209, 210, 211, 212}, 10, 41},
+    {{36}, 10, 46},
+    {{39, 52, 62, 163}, 10, 20},
+    {{42, 64, 71, 206}, 10, 40},
+    {{43}, 10, 15},
+    {{47}, 10, 29},
+    {{65}, 10, 18},
+    {{66, 74, 111, 119, 126, 192}, 10, 26},
+    {{69}, -2, 0},
+    {{90}, 1, 14},
+    {{102}, 10, 45},
+    {{108, 109}, -42, 34},
+    {{124, 154}, 10, 8},
+    {{136}, 2, 48},
+    {{145}, 10, 21},
+    {{177}, -15, 20},
+    {{182}, -13, 23},
+}};
+constexpr int kRuleOneX = 10;
+
+/// The seven parameter sets, in the order of their names.
+constexpr std::array<ParameterSet, 7> kParameterSets{{
+    {0, 0, 0, 30, 0.01F, 0.015F},
+    {0, 0, 0, 30, 0.14F, -0.0125F},
+    {30, 0.002F, 0.005F, 30, 0.002F, 0.005F},
+    {0, 0, 0, 30, 0.01F, 0.015F},
+    {0, 0, 0, 30, 0.01F, 0.015F},
+    {0, 0, 0, 30, 0.01F, 0.015F},
+    {0, 0, 0, 30, 0.01F, 0.015F},
+}};
+
+engine::Vec2 RuleOneOffset(int id) {
+    const int base = TextStyleTables::IdListHolds(12, id) ? 8 : TextStyleTables::IdListHolds(9, id) ? 12 : 30;
+    for (const MarkPlacement& row : kRuleOnePlacements) {
+        if (std::ranges::find(row.ids, id) != row.ids.end()) {
+            return {static_cast<float>(row.x), static_cast<float>(base - row.lift)};
+        }
+    }
+    return {static_cast<float>(kRuleOneX), static_cast<float>(base)};
+}
+
+engine::Vec2 RuleTwoOffset(int id) {
+    engine::Vec2 offset{0, 0};
+    if (TextStyleTables::IdListHolds(14, id)) {
+        offset = {10, 8};
+    }
+    if (id == 4 || id == 117) {
+        offset.y -= 16;
+    } else if (id == 26) {
+        offset.y -= 17;
+    } else if (id == 64 || id == 66) {
+        offset.y -= 26;
+    }
+    return offset;
+}
 
 template <std::size_t N>
 std::string_view Find(const std::array<NamedModel, N>& names, int index, int count) {
@@ -79,21 +189,38 @@ int TextStyleTables::ModelOrderA(int index) {
 }
 
 engine::Vec2 TextStyleTables::GetCharOffset(int id, int mode, int rule) {
-    if (mode != 1 || rule != 2) {
+    if (mode != 1) {
         return {0, 0};
     }
-    engine::Vec2 offset{0, 0};
-    if (std::ranges::find(kRaisedMarkIds, id) != kRaisedMarkIds.end()) {
-        offset = {10, 8};
+    if (rule == 1) {
+        return RuleOneOffset(id);
     }
-    if (id == 4 || id == 117) {
-        offset.y -= 16;
-    } else if (id == 26) {
-        offset.y -= 17;
-    } else if (id == 64 || id == 66) {
-        offset.y -= 26;
+    if (rule == 2) {
+        return RuleTwoOffset(id);
     }
-    return offset;
+    return {0, 0};
+}
+
+std::span<const int> TextStyleTables::IdList(int number) {
+    if (number < 1 || number > kIdListCount) {
+        throw std::out_of_range("there is no id list " + std::to_string(number));
+    }
+    const auto fixed = std::ranges::find(kFixedLists, number, &FixedList::number);
+    if (fixed != kFixedLists.end()) {
+        return fixed->ids;
+    }
+    return UnusedLists()[static_cast<std::size_t>(number - 1)];
+}
+
+bool TextStyleTables::IdListHolds(int number, int id) {
+    const std::span<const int> ids = IdList(number);
+    return std::ranges::find(ids, id) != ids.end();
+}
+
+void TextStyleTables::SetupParameterSets() {
+    for (std::size_t i = 0; i < kParameterSets.size(); ++i) {
+        ParameterSets.insert_or_assign(std::string(kParameterSetNames[i]), kParameterSets[i]);
+    }
 }
 
 void TextStyleTables::ReleaseCaches() {
