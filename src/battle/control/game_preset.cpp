@@ -35,7 +35,8 @@ void GamePreset::Update() {
     const bool listShown = DrawStage();
     switch (_step) {
         case Step::Entrance:
-            if (_stage->UpdateEntrance() && ScreenManager::IsFadeDone() && UpdateOpeningMessage()) {
+            if (_stage->UpdateGuestEntrance() && _stage->UpdateEntrance() && ScreenManager::IsFadeDone() &&
+                UpdateOpeningMessage()) {
                 if (ShowBattleIntro()) {
                     _step = Step::Intro;
                 } else {

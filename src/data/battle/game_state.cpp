@@ -32,6 +32,8 @@ void GameState::ResetBattleState() {
           ChallengeFlagA);
     Clear(EventCode20To25Or93To96, EventCodeGroupY, EventFlagA, EventBattleUnit, EventUnitFlag, RuleEndFlagH);
     Clear(ScenarioFlagE, BattleFlagB, LeaderBannerShown, BattleFlagE, BattleFlagD, TemporaryParty, SceneFlagA);
+    Clear(GuestMember, GuestVisible, SpecialEffectMode, PresetFlagE, PresetFlagF, EntryDelayOffA, EntryDelayOffB);
+    Clear(SkipCaption, NoEntrance);
     FormationIndex = -1;
     ActionValueA = slots::kNone;
     ScenarioIndexA = kNoItem;

@@ -365,6 +365,25 @@ struct GameState {
     /// The stage has brought the first enemy's model to the front.
     static inline bool SceneFlagA = false;
 
+    // How the stage brings the party on in the battles that the scenario presets arrange.
+
+    /// A guest holds the party's last place; while it is shown it has a place of its own on the stage.
+    static inline bool GuestMember = false;
+    static inline bool GuestVisible = false;
+    /// The members take their entrance tracks; the last one runs in at its own pace.
+    static inline bool SpecialEffectMode = false;
+    /// The members enter along tracks instead of standing at their places for the common run-in.
+    static inline bool PresetFlagE = false;
+    /// With the tracks, the last member is left off the stage.
+    static inline bool PresetFlagF = false;
+    /// The members hop into their places, and the enemies come on without their wait.
+    static inline bool EntryDelayOffA = false;
+    static inline bool EntryDelayOffB = false;
+    /// Place 5 stands off the stage and nobody runs in.
+    static inline bool SkipCaption = false;
+    /// The party stands at its places from the start.
+    static inline bool NoEntrance = false;
+
     // Battles that play by themselves.
 
     /// The battle runs with a fixed party and no menus.

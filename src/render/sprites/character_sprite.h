@@ -160,6 +160,9 @@ public:
     /// `MirrorMode`.
     void SetMirrorMode(int mode);
 
+    /// A figure that is gone takes no more places and is not drawn.
+    void SetGone(bool gone) { _suspended = gone; }
+    bool IsGone() const { return _suspended; }
     /// The figure crumbles away over 96 updates, or 46, and is then suspended.
     void StartDissolve();
     /// Shows the figure as a white silhouette; after `frames` updates its own colours come back, never when 0.

@@ -140,6 +140,11 @@ void SceneScriptPlayer::Initialize() {
     }
     _stage.SetUpStage();
     _stage.SetUpParty();
+    for (int k = 0; k < SceneStage::kPartyPlaces; ++k) {
+        if (_stage.Sprite(k) != nullptr) {
+            StartMemberEntrance(k);
+        }
+    }
     _state = SceneState::Start;
     _participantIndex = 0;
     _queue.Clear();
@@ -166,6 +171,10 @@ void SceneScriptPlayer::SetParticipants(std::vector<std::shared_ptr<SceneRequest
     _participantIndex = 0;
     _state = SceneState::Start;
     _active = active;
+}
+
+bool SceneScriptPlayer::UpdateGuestEntrance() {
+    return _stage.UpdateGuestEntrance();
 }
 
 bool SceneScriptPlayer::UpdateEntrance() {

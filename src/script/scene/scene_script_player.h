@@ -113,6 +113,8 @@ public:
     /// Uses these tables instead of the shipped ones.
     void SetScriptTables(std::array<SceneScriptTable, 3> tables) { _scriptTables = std::move(tables); }
     void SetParticipants(std::vector<std::shared_ptr<SceneRequest>> participants, bool active);
+    /// The guest's run-in and run-off before the party's, in the battle that has one; true once it is over.
+    bool UpdateGuestEntrance();
     /// The party's run-in; true once it is over.
     bool UpdateEntrance();
     /// Once a frame after the battle has been decided; true once the party has left the stage or cheered.
@@ -122,6 +124,20 @@ public:
     /// Ends the presentation of the list.
     int End();
     void Release();
+
+    // ---- The members' entrance tracks (scene_script_player_member_entrances.cpp).
+
+    /// How place `k` comes into view: standing still for the common run-in, or along one of the four tracks that the
+    /// battle's flags choose.
+    void StartMemberEntrance(int k);
+    /// Place `k` hops to the left into the line; the first place's landing lets the battle go on.
+    void MemberEntranceHop(int k);
+    /// Places 0 to 2 slide in from 640 pixels to the right.
+    void MemberEntranceSlideIn();
+    /// Place 0 drifts down from the upper right, trembling.
+    void MemberEntranceDrift();
+    /// Place `k` runs in from beyond the right edge under a black cover, which the first place lifts.
+    void MemberEntranceRun(int k);
 
     // ---- The party's poses while the player commands it (scene_stage_poses.cpp).
 

@@ -122,6 +122,7 @@ void SceneStage::SetUpParty() {
     for (int slot = 0; slot < kSlotCount; ++slot) {
         _partyUnits[static_cast<std::size_t>(slot)] = preset.AllUnits[static_cast<std::size_t>(slot)];
     }
+    SetUpGuest();
     _unitsVisible = false;
     _entranceDone = false;
     _altEntrance = progress.IsModeOne();
@@ -135,6 +136,26 @@ void SceneStage::SetUpParty() {
     _line = 0;
     _movingCount = 0;
     _moveFrames.fill(0);
+}
+
+void SceneStage::SetUpGuest() {
+    constexpr int kGuestCharacter = 20;
+    constexpr glm::ivec2 kGuestHome{320, 270};
+    constexpr engine::Vec2 kGuestWaiting{-1000, -1000};
+    if (_extraMemberSprite) {
+        _extraMemberSprite->ReleaseGraphic();
+        _extraMemberSprite.reset();
+    }
+    _guestEntrance = GameState::EventBattleCode == kGuestBattle;
+    if (!_guestEntrance) {
+        return;
+    }
+    const auto guest = static_cast<std::size_t>(kGuestSlot);
+    _slotBasePositions[guest] = kGuestHome;
+    _slotPositions[guest] = kGuestWaiting;
+    _extraMemberSprite = std::make_unique<CharacterSprite>();
+    _extraMemberSprite->SetGraphic(GameMain::Character(kGuestCharacter).ResourceIndex);
+    _extraMemberSprite->SetRenderQueue(stage_queues::kMember);
 }
 
 void SceneStage::Release() {
@@ -151,6 +172,10 @@ void SceneStage::Release() {
             sprite->ReleaseGraphic();
             sprite.reset();
         }
+    }
+    if (_extraMemberSprite) {
+        _extraMemberSprite->ReleaseGraphic();
+        _extraMemberSprite.reset();
     }
     for (auto& model : _slotModels) {
         if (model) {

@@ -77,6 +77,8 @@ public:
     void SetUpStage();
     /// The party's figures at their formation places, ready to run in.
     void SetUpParty();
+    /// In the battle with a guest, the guest's figure waits off the stage for its entrance.
+    void SetUpGuest();
     /// Releases every figure, model and object of the stage.
     void Release();
 
@@ -85,11 +87,20 @@ public:
     /// Steps every movement and copies the running ones into the current points.
     void StepMotion();
     void Draw();
+    /// The guest's figure at slot 7's point.
+    void DrawGuest();
 
     // ---- The entrance (scene_stage_entrance.cpp).
 
+    /// The battle with a guest in slot 7: the guest runs in, pauses and runs off to its side first; true once it has,
+    /// and at once in any other battle.
+    bool UpdateGuestEntrance();
     /// The party's run-in; true once every member stands at home.
     bool UpdateEntrance();
+    /// One frame of the run-in, or none when the battle's flags leave the party standing.
+    bool RunEntrance();
+    /// The point k of n on the straight line from `from` to `to`.
+    static engine::Vec2 LerpPoint(int n, int k, engine::Vec2 from, engine::Vec2 to);
     /// One frame of a move along a straight line with a sine arc; true on the call after the last frame.
     bool StepArcMove(int frames, int slot, engine::Vec2 from, engine::Vec2 to, float height);
     /// How many units move at this point of a staggered group move.
@@ -303,6 +314,11 @@ public:
     bool _altEntrance = false;
     /// The second phase of the entrance runs: the step back into the places.
     bool _entrancePhase2 = false;
+    /// The guest's entrance is still to run, and the guest's figure, which stands in slot 7.
+    bool _guestEntrance = false;
+    std::unique_ptr<CharacterSprite> _extraMemberSprite;
+    static constexpr int kGuestBattle = 33;
+    static constexpr int kGuestSlot = 7;
     /// The step of the closing sequence, and the slots that take part in it (-1 for one that does not).
     int _resultsStep = 0;
     bool _victoryJumping = false;
@@ -316,6 +332,10 @@ private:
     bool StepEntranceMove(int slot);
     bool UpdateNormalEntrance();
     bool UpdateAltEntrance();
+    /// The last member is gone to the reserve and the line stands ready.
+    void LeaveForReserve();
+    /// The poses of a run to the side, by the move's frame.
+    void SetRunOffPose(int slot);
     /// One count of the pause once the members are home; true when it wraps.
     bool SettleCount();
     bool StepFormationJumps(int formation, bool entering);

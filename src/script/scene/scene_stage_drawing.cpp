@@ -53,7 +53,7 @@ void SceneStage::Draw() {
     if (_unitsVisible) {
         for (int i = 0; i < kSideSlots; ++i) {
             CharacterSprite* sprite = _characterSprites[static_cast<std::size_t>(i)].get();
-            if (sprite == nullptr) {
+            if (sprite == nullptr || sprite->IsGone()) {
                 continue;
             }
             const engine::Vec2 point =
@@ -62,6 +62,7 @@ void SceneStage::Draw() {
                                _unitStates[static_cast<std::size_t>(i)], _slotTurn[static_cast<std::size_t>(i)]);
         }
     }
+    DrawGuest();
     for (const auto* objects : {&_overlays, &_targetBursts}) {
         for (const auto& object : *objects) {
             if (object && object->HasModel()) {
@@ -97,6 +98,19 @@ void SceneStage::Draw() {
             }
         }
     }
+}
+
+void SceneStage::DrawGuest() {
+    if (!_extraMemberSprite) {
+        return;
+    }
+    // The guest faces the party's way: its poses are the mirrored ones.
+    const auto guest = static_cast<std::size_t>(kGuestSlot);
+    const int pose = _unitStates[guest];
+    const int shift = pose >= 6 && pose <= 8 ? 3 : pose >= 15 && pose <= 17 ? -3 : 22;
+    const engine::Vec2 point = _slotPositions[guest];
+    _extraMemberSprite->DrawPoseAt(static_cast<int>(std::lround(point.x)), static_cast<int>(std::lround(point.y)),
+                                   pose + shift, 0);
 }
 
 }  // namespace ember

@@ -46,6 +46,16 @@ constexpr int kSettleAfterFrame = 25;
 constexpr float kAltStepBack = 160.0F;
 constexpr int kStepInFrames = 20;
 constexpr float kStepInHeight = 100.0F;
+/// The run-offs to the side: the guest's away from the centre, and the reserve's beyond the right edge.
+constexpr int kRunOffFrames = 30;
+constexpr float kGuestRunPivotX = 960;
+constexpr float kReserveRunEndX = 2880;
+constexpr int kRunOffPoseA = 17;
+constexpr int kRunOffPoseB = 15;
+constexpr int kRunOffPoseC = 16;
+/// Without a caption the sixth place stands off the stage.
+constexpr std::size_t kParkedPlace = 5;
+constexpr engine::Vec2 kOffStage{1920, 1080};
 
 }  // namespace
 
@@ -69,10 +79,15 @@ bool SceneStage::StepArcMove(int frames, int slot, engine::Vec2 from, engine::Ve
     }
     const auto n = static_cast<float>(frames);
     const auto step = static_cast<float>(k);
-    _slotPositions[index] = {
-        from.x + (to.x - from.x) / n * step,
-        from.y + (to.y - from.y) / n * step + std::sin(-std::numbers::pi_v<float> / n * step) * height};
+    _slotPositions[index] =
+        LerpPoint(frames, k, from, to) + engine::Vec2{0, std::sin(-std::numbers::pi_v<float> / n * step) * height};
     return false;
+}
+
+engine::Vec2 SceneStage::LerpPoint(int n, int k, engine::Vec2 from, engine::Vec2 to) {
+    const auto frames = static_cast<float>(n);
+    const auto step = static_cast<float>(k);
+    return {from.x + (to.x - from.x) / frames * step, from.y + (to.y - from.y) / frames * step};
 }
 
 bool SceneStage::StepEntranceMove(int slot) {
@@ -81,6 +96,11 @@ bool SceneStage::StepEntranceMove(int slot) {
     const float leadX = static_cast<float>(_slotBasePositions[0].x);
     engine::Vec2 start = home + engine::Vec2(1920.0F - 2.0F * leadX, 0);
     engine::Vec2 end = _altEntrance ? home + engine::Vec2(-kAltStepBack, 0) : home;
+    if (_guestEntrance && !_entrancePhase2) {
+        // The guest comes from the other side.
+        start = home + engine::Vec2(2.0F * leadX - 1920.0F, 0);
+        end = home;
+    }
     int frames = kRunInFrames;
     float height = kRunInHeight;
     if (_entrancePhase2) {
@@ -106,8 +126,65 @@ bool SceneStage::UpdateEntrance() {
     if (_entranceDone) {
         return true;
     }
-    _entranceDone = _altEntrance ? UpdateAltEntrance() : UpdateNormalEntrance();
+    _entranceDone = RunEntrance();
     return _entranceDone;
+}
+
+bool SceneStage::RunEntrance() {
+    if (GameState::NoEntrance) {
+        return true;
+    }
+    if (GameState::SkipCaption) {
+        _slotPositions[kParkedPlace] = kOffStage;
+        return true;
+    }
+    return _altEntrance ? UpdateAltEntrance() : UpdateNormalEntrance();
+}
+
+bool SceneStage::UpdateGuestEntrance() {
+    if (GameState::EventBattleCode != kGuestBattle || !_guestEntrance) {
+        return true;
+    }
+    const auto guest = static_cast<std::size_t>(kGuestSlot);
+    if (!_entrancePhase2) {
+        if (StepEntranceMove(kGuestSlot) && SettleCount()) {
+            _movingCount = 0;
+            _entrancePhase2 = true;
+            _moveFrames.fill(0);
+            _unitStates[guest] = stage_poses::kReady;
+        }
+        return false;
+    }
+    const engine::Vec2 from = engine::Vec2(_slotBasePositions[guest]);
+    const engine::Vec2 to = from + engine::Vec2((from.x - kGuestRunPivotX) * 1.5F, 0);
+    if (StepArcMove(kRunOffFrames, kGuestSlot, from, to, 0)) {
+        _movingCount = 0;
+        _entrancePhase2 = false;
+        _moveFrames.fill(0);
+        _guestEntrance = false;
+        _frameCounter = 0;
+        return true;
+    }
+    SetRunOffPose(kGuestSlot);
+    return false;
+}
+
+void SceneStage::SetRunOffPose(int slot) {
+    const auto index = static_cast<std::size_t>(slot);
+    switch (_moveFrames[index] % 8) {
+        case 1:
+            _unitStates[index] = kRunOffPoseA;
+            break;
+        case 3:
+        case 7:
+            _unitStates[index] = kRunOffPoseB;
+            break;
+        case 5:
+            _unitStates[index] = kRunOffPoseC;
+            break;
+        default:
+            break;
+    }
 }
 
 bool SceneStage::UpdateNormalEntrance() {
@@ -154,15 +231,30 @@ bool SceneStage::UpdateAltEntrance() {
         }
         return false;
     }
-    // The line steps back into its places and settles once its last member has. The member who leads from behind
-    // stands in reserve and is never on the stage, so nobody runs off to the side.
+    // The line steps back into its places, while the last member, who leads from behind, runs off to the reserve;
+    // the line settles once the member before it has landed. A line of one settles when its only member is gone.
     const int last = _unitCount - 1;
     for (int i = 0; i < _movingCount; ++i) {
-        if (StepEntranceMove(i) && i == last && SettleCount()) {
-            _movingCount = 0;
-            _entrancePhase2 = false;
-            _moveFrames.fill(0);
-            _unitStates.fill(stage_poses::kReady);
+        if (i == last) {
+            const auto index = static_cast<std::size_t>(i);
+            const engine::Vec2 home = engine::Vec2(_slotBasePositions[index]);
+            const engine::Vec2 from{home.x - kAltStepBack, home.y};
+            const engine::Vec2 to{kReserveRunEndX - 2.0F * home.x, home.y};
+            if (StepArcMove(kRunOffFrames, i, from, to, 0)) {
+                _movingCount = 0;
+                _entrancePhase2 = false;
+                _moveFrames.fill(0);
+                if (_unitCount < 2) {
+                    LeaveForReserve();
+                    return true;
+                }
+                return false;
+            }
+            SetRunOffPose(i);
+            continue;
+        }
+        if (StepEntranceMove(i) && i == _unitCount - 2 && SettleCount()) {
+            LeaveForReserve();
             return true;
         }
     }
@@ -170,6 +262,16 @@ bool SceneStage::UpdateAltEntrance() {
         ++_movingCount;
     }
     return false;
+}
+
+void SceneStage::LeaveForReserve() {
+    if (CharacterSprite* sprite = Sprite(_unitCount - 1)) {
+        sprite->SetGone(true);
+    }
+    _movingCount = 0;
+    _entrancePhase2 = false;
+    _moveFrames.fill(0);
+    _unitStates.fill(stage_poses::kReady);
 }
 
 void SceneStage::StartSlotReaction(int slot) {

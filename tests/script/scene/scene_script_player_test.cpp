@@ -11,6 +11,7 @@
 #include "data/battle/game_state.h"
 #include "data/progress/progress_record.h"
 #include "render/display/display_object.h"
+#include "render/sprites/character_sprite.h"
 #include "script/scene/scene_script_table.h"
 #include "sound/audio_manager.h"
 #include "sound/sound_names.h"
@@ -378,7 +379,7 @@ TEST_F(ScenePlayerTest, TheGuestsFigureRisesBesideTheActorTheScriptPlaysAgainAnd
     EXPECT_EQ(TakeErrorCount(), 0);
 }
 
-TEST_F(ScenePlayerTest, APartyLedFromBehindComesInShortOfItsPlacesAndStepsBackIntoThem) {
+TEST_F(ScenePlayerTest, APartyLedFromBehindComesInShortOfItsPlacesStepsBackAndItsLeaderRunsOffToTheReserve) {
     GameMain::Progress()._mode = 1;
     Player().Initialize();
     GameMain::Progress()._mode = 0;
@@ -395,10 +396,15 @@ TEST_F(ScenePlayerTest, APartyLedFromBehindComesInShortOfItsPlacesAndStepsBackIn
     EXPECT_EQ(lead.back(), home) << "and the step back ends at home";
     // Sixteen frames of the run, nine counts of the pause, then one frame apart each steps back in twenty.
     EXPECT_GE(lead.size(), 16U + 9 + 20);
-    for (int slot = 0; slot < 3; ++slot) {
+    for (int slot = 0; slot < 2; ++slot) {
         EXPECT_EQ(Stage()._slotPositions[slot], engine::Vec2(Stage()._slotBasePositions[slot])) << slot;
+        EXPECT_FALSE(Stage().Sprite(slot)->IsGone()) << slot;
+    }
+    for (int slot = 0; slot < 3; ++slot) {
         EXPECT_EQ(Stage()._unitStates[slot], stage_poses::kReady) << slot;
     }
+    EXPECT_GT(Stage()._slotPositions[2].x, 960) << "the last member has run off beyond the right edge";
+    EXPECT_TRUE(Stage().Sprite(2)->IsGone()) << "and is no longer drawn";
     EXPECT_EQ(TakeErrorCount(), 0);
 }
 

@@ -1,0 +1,142 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <vector>
+
+#include "core/game_main.h"
+#include "data/battle/game_state.h"
+#include "data/progress/progress_record.h"
+#include "field/models/map_model.h"
+#include "render/sprites/character_sprite.h"
+#include "stage_test.h"
+
+namespace ember::test {
+namespace {
+
+class StageEntranceTest : public StageTest {
+protected:
+    ~StageEntranceTest() override { GameState::ResetBattleState(); }
+
+    engine::Vec2 At(int slot) { return Stage()._slotPositions[static_cast<std::size_t>(slot)]; }
+
+    /// Runs frames of the stage alone, and records where `slot` stands after each.
+    std::vector<engine::Vec2> Watch(int slot, int frames) {
+        std::vector<engine::Vec2> points;
+        for (int frame = 0; frame < frames; ++frame) {
+            StageFrame();
+            points.push_back(At(slot));
+        }
+        return points;
+    }
+};
+
+TEST_F(StageEntranceTest, TheGuestRunsInPausesAndRunsOffAwayFromTheCentreBeforeThePartyComes) {
+    GameState::EventBattleCode = SceneStage::kGuestBattle;
+    Player().Initialize();
+    const engine::Vec2 home{320, 270};
+    EXPECT_EQ(At(7), engine::Vec2(-1000, -1000)) << "the guest waits off the stage";
+    const float leadX = static_cast<float>(Stage()._slotBasePositions[0].x);
+    std::vector<engine::Vec2> path;
+    int frames = 0;
+    while (!Player().UpdateGuestEntrance() && frames < 200) {
+        path.push_back(At(7));
+        StageFrame();
+        ++frames;
+    }
+    ASSERT_LT(frames, 200);
+    // Sixteen frames of the run from the far side, the pause, then thirty frames to (320 - 640 * 1.5).
+    EXPECT_FLOAT_EQ(path[0].x, home.x + (2 * leadX - 1920) + (1920 - 2 * leadX) / 16);
+    EXPECT_EQ(std::ranges::count(path, home), 9) << "it lands, and pauses nine counts";
+    EXPECT_EQ(At(7), engine::Vec2(320 - 960, 270));
+    EXPECT_EQ(Stage()._frameCounter, 0) << "the party's run-in starts from frame 0";
+    EXPECT_EQ(Stage()._slotPositions[0], engine::Vec2(Stage()._slotBasePositions[0])) << "nobody else moved";
+    EXPECT_TRUE(Player().UpdateGuestEntrance());
+
+    GameState::EventBattleCode = 0;
+    Player().Initialize();
+    EXPECT_TRUE(Player().UpdateGuestEntrance()) << "other battles have no guest";
+    EXPECT_EQ(Stage()._extraMemberSprite, nullptr);
+}
+
+TEST_F(StageEntranceTest, FlagsCanLeaveThePartyStandingOrParkTheSixthPlace) {
+    GameState::NoEntrance = true;
+    Player().Initialize();
+    const engine::Vec2 home = At(0);
+    EXPECT_TRUE(Player().UpdateEntrance());
+    StageFrame();
+    EXPECT_EQ(At(0), home);
+
+    GameState::NoEntrance = false;
+    GameState::SkipCaption = true;
+    Player().Initialize();
+    EXPECT_TRUE(Player().UpdateEntrance());
+    EXPECT_EQ(At(5), engine::Vec2(1920, 1080));
+    EXPECT_EQ(TakeErrorCount(), 0);
+}
+
+TEST_F(StageEntranceTest, AlongTracksTheMembersHopSlideDriftOrRunToTheirPlaces) {
+    GameState::PresetFlagE = true;
+    GameState::SpecialEffectMode = true;
+    GameState::EntryDelayOffA = true;
+    Player().Initialize();
+    // Each place waits k + 28 frames, then hops 960 / 11 to the left in six.
+    std::array<engine::Vec2, 3> homes{At(0), At(1), At(2)};
+    std::array<std::vector<engine::Vec2>, 3> paths;
+    for (int frame = 0; frame < 40; ++frame) {
+        StageFrame();
+        for (std::size_t k = 0; k < 3; ++k) {
+            paths[k].push_back(At(static_cast<int>(k)));
+        }
+    }
+    for (std::size_t k = 0; k < 3; ++k) {
+        EXPECT_EQ(paths[k][k + 28], homes[k]) << k;
+        EXPECT_LT(paths[k][k + 32].y, homes[k].y - 40) << k << " rises in its hop";
+        EXPECT_FLOAT_EQ(paths[k][k + 35].x, homes[k].x - 960.0F / 11) << k;
+        EXPECT_EQ(Stage()._unitStates[k], 27) << k;
+    }
+    EXPECT_FALSE(Player().UpdateEntrance()) << "the line forms at the first place's fortieth frame of rest";
+    Watch(0, 40);
+    EXPECT_TRUE(Player().UpdateEntrance());
+    EXPECT_EQ(Stage()._slotModels[0]->GetScale().x, -MapModel::kScaleX) << "the first enemy faces the other way";
+
+    GameState::EntryDelayOffA = false;
+    GameState::EventCode28 = true;
+    Player().Initialize();
+    const engine::Vec2 second = Stage()._slotBasePositions[1];
+    EXPECT_EQ(Watch(1, 1).back(), second + engine::Vec2(640, 0)) << "the slide waits 640 pixels to the right";
+    EXPECT_EQ(Watch(1, 64 + 81).back(), second);
+
+    GameState::EventCode28 = false;
+    GameState::EventCode21 = true;
+    Player().Initialize();
+    const engine::Vec2 first = Stage()._slotBasePositions[0];
+    EXPECT_EQ(Watch(0, 1).back(), first + engine::Vec2(480, -180));
+    Watch(0, 33);
+    EXPECT_TRUE(Stage()._memberJitters[0].IsActive()) << "it trembles while it drifts";
+    EXPECT_EQ(Watch(0, 96).back(), first);
+
+    GameState::EventCode21 = false;
+    Player().Initialize();
+    EXPECT_EQ(Watch(0, 1).back().x, 1020);
+    EXPECT_EQ(Player().ScreenFade().CurrentColor().a, 255) << "the run starts under a black cover";
+    const std::vector<engine::Vec2> run = Watch(2, 48 + 48 + 62 + 2);
+    EXPECT_FLOAT_EQ(run.front().x, 1032 - 240.0F / 48) << "places 1 and 2 start together";
+    EXPECT_EQ(run.back(), engine::Vec2(Stage()._slotBasePositions[2]));
+    Watch(0, 20);
+    EXPECT_LT(Player().ScreenFade().CurrentColor().a, 255) << "the first place lifts the cover";
+    EXPECT_EQ(TakeErrorCount(), 0);
+}
+
+TEST_F(StageEntranceTest, WithoutTheTrackFlagTheMembersStandForTheCommonRunIn) {
+    Player().Initialize();
+    const engine::Vec2 home = At(0);
+    EXPECT_FALSE(Stage()._slotTweens[0].IsPlaying());
+    EXPECT_FALSE(Player().UpdateEntrance());
+    StageFrame();
+    EXPECT_GT(At(0).x, home.x) << "the run-in comes from the right";
+}
+
+}  // namespace
+}  // namespace ember::test
