@@ -232,6 +232,11 @@ public:
     Palette BuildPaletteIndexTable(int slot) const;
     /// The slot's figure shows these colours; a slot without a figure is left alone.
     void ApplySlotPalette(int slot, const Palette& colours);
+    /// Entry by entry from `from` toward `to` at `t` (held to 0 to 1), each channel cut to a whole byte; entry 0 clear.
+    static Palette BlendPaletteTables(const Palette& from, const Palette& to, float t);
+    /// Step `step` of 30 of a member's fade to nothing, from the colours it shows now; its tint fades with it. A slot
+    /// without a figure is left alone.
+    void ApplyPalette(int slot, int step);
     /// The tint that stands for an effect palette on a figure whose colours a timed blend holds.
     static engine::Color GetTintColor(int palette);
 
