@@ -443,3 +443,58 @@ TEST_F(CueCommandsTest, ALargeEffectBySideStandsOnTheSlotOfAMemberAndByRequestOn
 
 }  // namespace
 }  // namespace ember::test
+
+namespace ember::test {
+namespace {
+
+TEST_F(CueCommandsTest, AnEffectOnTheTargetTakesTheNudgeAndSizeThatItsActionOrItsOwnNumberAsksFor) {
+    struct Case {
+        int action;
+        int effect;
+        engine::Vec2 nudge;
+        float size;
+    };
+    const float halfWidth = static_cast<float>(Stage().GetSlotDimension(10, 2, false));
+    const std::vector<Case> cases{
+        {1, 10, {0, 0}, 1},    {54, 10, {15, -35}, 1},     {139, 10, {-55, 41}, 1}, {1, 18, {10, 0}, 1},
+        {54, 124, {10, 0}, 1}, {54, 92, {15, -25}, 1},     {1, 96, {-8, 0}, 1.5F},  {1, 125, {10, -10}, 1},
+        {1, 74, {-4, 4}, 1},   {1, 24, {halfWidth, 0}, 1}, {142, 74, {-4, 4}, 1},   {142, 88, {8, -6}, 1},
+        {142, 89, {0, 0}, 1},  {234, 85, {0, 0}, 0.5F},    {234, 86, {0, 0}, 1},    {234, 84, {0, 0}, 1},
+    };
+    const auto shown = [&](int action, int effect) {
+        _scene->_code = action;
+        Player().Queue().Clear();
+        Player().Dispatch("EffectShow", std::to_string(effect) + "_0_target");
+        const auto& entry = TextStyleTables::ModelCacheC[static_cast<std::size_t>(effect)];
+        EXPECT_NE(entry, nullptr) << effect;
+        return entry ? std::pair{entry->GetScreenPosition(), entry->GetScale().x} : std::pair{engine::Vec2{}, 0.0F};
+    };
+    // An enemy target and an action of the party: the request's point is the same for every effect.
+    const engine::Vec2 plain = shown(1, 10).first;
+    for (const Case& c : cases) {
+        const auto [point, size] = shown(c.action, c.effect);
+        EXPECT_EQ(point - plain, c.nudge) << c.action << " " << c.effect;
+        EXPECT_EQ(size, c.size) << c.action << " " << c.effect;
+    }
+    EXPECT_EQ(TakeErrorCount(), 0);
+}
+
+TEST_F(CueCommandsTest, AnEffectOnAMemberActorStandsByItsActionAndSomeTurnTowardsTheParty) {
+    const auto shown = [&](int action, int script) {
+        _scene->_code = action;
+        _scene->_scriptNumber = script;
+        Player().Queue().Clear();
+        Player().Dispatch("EffectShow", "10_0_self");
+        return TextStyleTables::ModelCacheC[10]->GetScreenPosition();
+    };
+    const engine::Vec2 plain = shown(1, 0);
+    EXPECT_EQ(shown(206, 0) - plain, engine::Vec2(0, -25));
+    EXPECT_EQ(shown(149, 0) - plain, engine::Vec2(0, -20));
+    EXPECT_EQ(shown(194, 56) - plain, engine::Vec2(-15, 10));
+    EXPECT_EQ(shown(194, 55) - plain, engine::Vec2(0, 0));
+    EXPECT_EQ(shown(156, 0), plain) << "a turned effect keeps its place";
+    EXPECT_EQ(TakeErrorCount(), 0);
+}
+
+}  // namespace
+}  // namespace ember::test

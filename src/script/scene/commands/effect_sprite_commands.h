@@ -1,9 +1,12 @@
 #pragma once
 
+#include "engine/math/vector.h"
+
 namespace ember {
 
 class CommandArgs;
 class CommandTable;
+class DisplayObject;
 class SceneScriptPlayer;
 
 /// Shows a numbered effect at the actor, on the first target or at the centre, and waits for its animation to end.
@@ -18,6 +21,16 @@ public:
 private:
     void StartEffect(const CommandArgs& args, EffectVariant variant, bool anchored);
     bool PollEffect(const CommandArgs& args);
+    /// The nudge that an effect on the actor takes from the action; an effect may also turn.
+    engine::Vec2 PlaceOnActor(DisplayObject& object, int effect, engine::Vec2 point) const;
+    /// The nudge of an effect on the first target, and the size it is drawn at.
+    struct TargetPlacement {
+        engine::Vec2 offset;
+        float scale = 1;
+    };
+    TargetPlacement PlaceOnTarget(int effect, int target) const;
+    /// The nudge that the effect itself asks for on a target.
+    engine::Vec2 EffectOffset(int effect, int target) const;
     static void HideEffect(const CommandArgs& args);
 
     SceneScriptPlayer& _player;

@@ -92,7 +92,7 @@ engine::Vec2 LargeEffectCommands::TargetPoint(int effect, engine::Vec2 point) co
     return point;
 }
 
-void LargeEffectCommands::StartLargeEffect(const CommandArgs& args, bool chained) {
+bool LargeEffectCommands::StartLargeEffect(const CommandArgs& args, bool chained) {
     const int effect = EffectNumber(args);
     const int animation = AnimationNumber(args);
     const std::string& place = args.Field(2);
@@ -139,6 +139,7 @@ void LargeEffectCommands::StartLargeEffect(const CommandArgs& args, bool chained
         poll.push_back(args.Field(4));
     }
     _player.QueueCommand(Text(chained ? LargeEffectWaitChained : LargeEffectWait), CommandArgs::Join(poll));
+    return true;
 }
 
 bool LargeEffectCommands::PollLargeEffect(const CommandArgs& args, bool chained) {

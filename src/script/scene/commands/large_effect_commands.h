@@ -21,12 +21,15 @@ public:
 
     static constexpr float kLargeScale = 2.25F;
 
+    /// Also a start and a poll step for callers outside the scripts: the start is true, and the poll true once the
+    /// effect has ended. The start still queues its own poll.
+    bool StartLargeEffect(const CommandArgs& args, bool chained);
+    bool PollLargeEffect(const CommandArgs& args, bool chained);
+
 private:
     /// The effect number of a field, after the two actions that trade effects 3 and 4.
     int EffectNumber(const CommandArgs& args) const;
     int AnimationNumber(const CommandArgs& args) const;
-    void StartLargeEffect(const CommandArgs& args, bool chained);
-    bool PollLargeEffect(const CommandArgs& args, bool chained);
     void StartLargeSlotEffect(const CommandArgs& args, bool chained);
     bool PollLargeSlotEffect(const CommandArgs& args, bool chained);
     void HideLargeEffect(const CommandArgs& args) const;
