@@ -50,7 +50,7 @@ void OpenTitle() {
 /// A reset closes the menus into the field, whose state then carries it out.
 void UpdateMenus() {
     if (GameMain::Flags().resetRequested) {
-        MenuManager::GetInstance().CloseToField(true);
+        MenuManager::GetInstance().Call5(true);
     }
     MenuManager::GetInstance().Update();
 }

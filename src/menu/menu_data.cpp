@@ -375,7 +375,7 @@ bool MenuData::CanEquipAccessoryAt(int partySlot, int id) {
     return CanEquipAccessory(GetPartyMemberId(partySlot), id);
 }
 
-int MenuData::GetMemberValueFor(int member, int id) {
+int MenuData::FindEquipSlot(int member, int id) {
     const int band = GetBand(id);
     if (band >= 0 && band < kWornBand) {
         return FindWeaponSlot(member, id);
@@ -412,7 +412,7 @@ void MenuData::SpendPoints(int amount) {
     progress._points = static_cast<int>(std::max<std::int64_t>(std::int64_t{progress._points} - amount, 0));
 }
 
-int MenuData::FindTradeEntry(int item) {
+int MenuData::FindEffectIndex(int item) {
     const std::vector<CatalogNamed>& entries = MenuCatalog::GetNamedRecords();
     for (std::size_t index = 0; index < entries.size(); ++index) {
         if (entries[index].key == item + 1) {

@@ -64,16 +64,17 @@ public:
     static void SwapSkillsAt(int position, int first, int second);
 
     // ---- Skills as the menus show them.
-    /// The ally skills from the first that a menu offers whose party flag is set, of the type, and not bound to a
+    /// The ally skills from the first that a menu offers whose party flag is set, of the kind, and not bound to a
     /// weapon, in ascending order.
-    static std::vector<int> GetFlaggedSkillsOfType(int type);
-    /// The picture of a skill type, for `UiSprite::SetTextureFromCache`; empty for a type without one.
-    static std::string GetSkillTypeIconName(int type);
-    static std::string GetSkillIconName(int skill);
+    static std::vector<int> GetFlaggedSkillsOfKind(int kind);
+    /// The picture of a skill kind, for `UiSprite::SetTextureFromCache`; empty for a kind without one.
+    static std::string GetSkillKindName(int kind);
+    /// The picture of the skill's kind.
+    static std::string GetAllySkillTypeName(int skill);
     /// The name of a school (types 9 to 14), a system message; 0 for another type.
-    static int GetSkillTypeMessageId(int type);
+    static int GetLookupValue(int type);
     /// What a skill of the slots costs; evasions cost nothing.
-    static std::string GetSkillValueText(int skill);
+    static std::string GetAllySkillValueText2(int skill);
     /// What a learned skill costs: a night art in weapon points, the rest in spell points.
     static std::string GetAllySkillValueText(int skill);
     static std::string GetWrappedText(int skill);
@@ -137,7 +138,7 @@ public:
     static constexpr int kNoBand = 5;
     static int GetBand(int id);
     /// The empty equipment slot that the entry takes on the member; below 0 when none does.
-    static int GetMemberValueFor(int member, int id);
+    static int FindEquipSlot(int member, int id);
     /// The first empty hand slot (0-3) that takes a weapon or guard; -1 when none does.
     static int FindWeaponSlot(int member, int id);
     /// The first empty worn slot (4-7), or -1.
@@ -171,7 +172,7 @@ public:
     /// Never below 0.
     static void SpendPoints(int amount);
     /// The index of the item's trade entry in the shop tables, or -1.
-    static int FindTradeEntry(int item);
+    static int FindEffectIndex(int item);
 
     // ---- Numbers and names.
     static std::string GetOwnerNameWithSuffix();
@@ -191,6 +192,11 @@ public:
     static int GetPartyMemberInfo(int slot);
     /// 0 for the hero's slot, else the member's message id (character + 1).
     static int GetPartyMemberNumber(int slot);
+    /// The id of the character's name and description messages, after its master row: the stock name, also for the
+    /// hero (message 0 would give the name the player chose).
+    static int GetMasterRowValue(int character);
+    /// `GetMasterRowValue` of the member at that party slot.
+    static int GetMemberValueAtPosition(int slot);
     /// The hero by the name the player gave; anyone else by the message table's name in the current language.
     static std::string GetCharacterName(int character);
     /// How much of a stat the member's accessories leave: the last stat is halved by each of a few accessories

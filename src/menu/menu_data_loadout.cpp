@@ -71,7 +71,7 @@ bool MenuData::MoveSlotToStorage(int slot) {
 }
 
 int MenuData::GetPartyValueFor(int partySlot, int id) {
-    return GetMemberValueFor(GetPartyMemberId(partySlot), id);
+    return FindEquipSlot(GetPartyMemberId(partySlot), id);
 }
 
 int MenuData::SetPartyValueByType(int partySlot, int type, int value) {

@@ -63,6 +63,15 @@ int MenuData::GetPartyMemberInfo(int slot) {
     return member == MenuManager::kNoMember ? MenuManager::kNoMember : GetMemberValue(member);
 }
 
+int MenuData::GetMasterRowValue(int character) {
+    return IsCharacter(character) ? CharacterMasterTable::Rows[character]._id + 1 : MenuManager::kNoMember;
+}
+
+int MenuData::GetMemberValueAtPosition(int slot) {
+    const int member = MemberAt(slot);
+    return member == MenuManager::kNoMember ? MenuManager::kNoMember : GetMasterRowValue(member);
+}
+
 int MenuData::GetPartyMemberNumber(int slot) {
     const int member = MemberAt(slot);
     if (member == MenuManager::kNoMember) {

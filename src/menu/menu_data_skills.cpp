@@ -300,7 +300,7 @@ void MenuData::SwapSkillsAt(int position, int first, int second) {
     SwapSkills(MemberAt(position), first, second);
 }
 
-std::vector<int> MenuData::GetFlaggedSkillsOfType(int type) {
+std::vector<int> MenuData::GetFlaggedSkillsOfKind(int type) {
     std::vector<int> skills;
     const ProgressRecord& progress = GameMain::Progress();
     for (int skill = kFirstListedSkill; skill < kAllySkillCount; ++skill) {
@@ -312,21 +312,21 @@ std::vector<int> MenuData::GetFlaggedSkillsOfType(int type) {
     return skills;
 }
 
-std::string MenuData::GetSkillTypeIconName(int type) {
+std::string MenuData::GetSkillKindName(int type) {
     const int place = type - 1;
     return HasIndex(kTypePictures, place) ? fmt::format("menu/{}.png", kTypePictures.at(place)) : std::string();
 }
 
-std::string MenuData::GetSkillIconName(int skill) {
-    return Row(skill) ? GetSkillTypeIconName(TypeOf(skill)) : std::string();
+std::string MenuData::GetAllySkillTypeName(int skill) {
+    return Row(skill) ? GetSkillKindName(TypeOf(skill)) : std::string();
 }
 
-int MenuData::GetSkillTypeMessageId(int type) {
+int MenuData::GetLookupValue(int type) {
     const int place = type - kFirstSchool;
     return HasIndex(kSchoolNames, place) ? kSchoolNames.at(place) : 0;
 }
 
-std::string MenuData::GetSkillValueText(int skill) {
+std::string MenuData::GetAllySkillValueText2(int skill) {
     const AllySkillRow* row = Row(skill);
     if (!row) {
         return {};

@@ -74,7 +74,7 @@ void MenuManager::Update() {
         UpdateSwitch();
     }
     if (_currentScreen) {
-        _currentScreen->Draw();
+        _currentScreen->LateUpdate();
     }
     // A copy, since an object's update may add or remove shared objects.
     const std::vector<std::shared_ptr<UiWidget>> objects = _sharedObjects;
@@ -167,11 +167,7 @@ void MenuManager::BuildRequestedScreen() {
     _panels.commands->Layout(MenuCommandPanel::kAllButtons);
     _panels.highlights->ResetColors();
     _panels.highlights->SetVisible(true);
-    if (_requestedScreenId == ScreenId::ReturnToStacked) {
-        _currentScreen = PopToScreen(_returnScreenId);
-    } else {
-        _currentScreen = _factory.Create(_requestedScreenId);
-    }
+    _currentScreen = CreateScreen(_requestedScreenId, _returnScreenId);
     // A request is checked when it is made; should the screen still not come, the one that was left comes back.
     if (!_currentScreen && !_screenStack.empty()) {
         _currentScreen = std::move(_screenStack.back());
@@ -194,7 +190,7 @@ void MenuManager::ResetSharedUi() {
 
 void MenuManager::CleanupAfterClose() {
     _screenStack.clear();
-    RemoveBackground();
+    RemoveTextObject();
     ResetSharedUi();
     MenuResourceCache::UnloadAll();
     ResetPanels();
@@ -209,10 +205,24 @@ bool MenuManager::IsOnStack(ScreenId id) const {
     return std::ranges::any_of(_screenStack, [id](const auto& screen) { return screen->GetScreenId() == id; });
 }
 
+std::unique_ptr<MenuScreen> MenuManager::CreateScreen(ScreenId id, ScreenId returnId) {
+    if (id == ScreenId::ReturnToStacked) {
+        return PopToScreen(returnId);
+    }
+    return _factory.Create(id);
+}
+
+std::unique_ptr<MenuScreen> MenuManager::PopScreen() {
+    if (_screenStack.empty()) {
+        return nullptr;
+    }
+    std::unique_ptr<MenuScreen> screen = std::move(_screenStack.back());
+    _screenStack.pop_back();
+    return screen;
+}
+
 std::unique_ptr<MenuScreen> MenuManager::PopToScreen(ScreenId id) {
-    while (!_screenStack.empty()) {
-        std::unique_ptr<MenuScreen> screen = std::move(_screenStack.back());
-        _screenStack.pop_back();
+    while (std::unique_ptr<MenuScreen> screen = PopScreen()) {
         if (id == ScreenId::None || screen->GetScreenId() == id) {
             return screen;
         }
@@ -257,7 +267,7 @@ void MenuManager::BeginClose(MainState result, bool fadeInAfterClose, bool white
     }
 }
 
-void MenuManager::CloseToField(bool fadeInAfterClose) {
+void MenuManager::Call5(bool fadeInAfterClose) {
     BeginClose(MainState::Field, fadeInAfterClose, false);
 }
 

@@ -13,6 +13,7 @@
 namespace ember {
 
 class MenuListPanel;
+class TextPlaceholderExpander;
 class UiLabel;
 
 /// The one owner of the menu screens: the running screen, the stack of those left for another, one pending request,
@@ -29,6 +30,8 @@ public:
     static constexpr int kCloseFadeHold = 3;
     /// A party slot or member that holds nobody.
     static constexpr int kNoMember = 10000;
+    /// Where the menu prefabs lie among the resources.
+    static constexpr std::string_view kPrefabFolder = "menu/";
     /// The backdrop of screens that open on an empty stack.
     static constexpr int kDefaultBackdrop = 1;
 
@@ -51,8 +54,8 @@ public:
     void SetFlags(bool fade, bool delayFadeIn);
     /// Ignored while a close runs: the first result stands.
     void BeginClose(MainState result, bool fadeInAfterClose, bool white);
-    /// Closes the menu into the field.
-    void CloseToField(bool fadeInAfterClose);
+    /// Closes the menu into the field (main state 5).
+    void Call5(bool fadeInAfterClose);
     /// At once, without a fade, and without touching the main state.
     void CloseCurrentScreen();
     /// Carries out a pending request at once.
@@ -80,12 +83,22 @@ public:
         return nullptr;
     }
     int GetStackSize() const { return static_cast<int>(_screenStack.size()); }
+    /// A new screen of that number; `ReturnToStacked` takes the stacked screen `returnId` instead (`None`: the one on
+    /// top). Null for a number that builds nothing.
+    std::unique_ptr<MenuScreen> CreateScreen(ScreenId id, ScreenId returnId);
+    /// Takes the top screen off the stack; null for an empty stack.
+    std::unique_ptr<MenuScreen> PopScreen();
     const ScreenFactory& Factory() const { return _factory; }
     ScreenFactory& Factory() { return _factory; }
 
     // ---- Shared objects, updated and drawn every frame after the screen.
     /// Instantiates a menu prefab and keeps it among the shared objects.
-    std::shared_ptr<UiGroup> LoadScreenRoot(std::string_view prefabName);
+    std::shared_ptr<UiGroup> InstantiatePrefab(std::string_view prefabName);
+    /// The widget that an object of a prefab asks for by its name, or none; it joins no list.
+    static std::shared_ptr<UiWidget> CreateWidgetForObject(const engine::SceneObjectHandle& object);
+    /// The same for a spec read already: a label, a member's icon, a sprite, a button or a scrolling picture.
+    static std::shared_ptr<UiWidget> CreateWidgetForObject(const engine::SceneObjectHandle& object,
+                                                           const TextPlaceholderExpander& spec);
     void AddSharedObject(std::shared_ptr<UiWidget> object);
     void RemoveObject(const std::shared_ptr<UiWidget>& object);
     std::shared_ptr<UiWidget> FindObjectByName(std::string_view name, bool searchGroups) const;
@@ -96,7 +109,7 @@ public:
     void ShowBackground(std::string_view path);
     /// Shows numbered backdrop `number`.
     void OpenByNumber(int number);
-    void RemoveBackground();
+    void RemoveTextObject();
     static std::string BackdropPath(int number);
 
     // ---- The shared panels.

@@ -19,13 +19,13 @@
 #include "menu/panels/menu_list_panel.h"
 #include "menu/panels/menu_slot_panel.h"
 #include "text/widgets/menu_resource_cache.h"
+#include "text/widgets/ui_icon_widget.h"
 #include "text/widgets/ui_label.h"
 #include "text/widgets/ui_sprite.h"
 
 namespace ember {
 namespace {
 
-constexpr std::string_view kPrefabFolder = "menu/";
 constexpr std::string_view kBackdropName = "MenuBackdrop";
 constexpr int kBackdropOrder = -1;
 /// Panel items from 6 on share the key guide's last hint.
@@ -38,7 +38,7 @@ bool KeyGuideOn() {
 
 }  // namespace
 
-std::shared_ptr<UiGroup> MenuManager::LoadScreenRoot(std::string_view prefabName) {
+std::shared_ptr<UiGroup> MenuManager::InstantiatePrefab(std::string_view prefabName) {
     const std::string resource = std::string(kPrefabFolder).append(prefabName);
     const std::optional<engine::Prefab> prefab = engine::Prefab::Load(resource);
     if (!prefab) {
@@ -47,6 +47,31 @@ std::shared_ptr<UiGroup> MenuManager::LoadScreenRoot(std::string_view prefabName
     std::shared_ptr<UiGroup> root = UiGroup::FromGameObject(prefab->Instantiate());
     _sharedObjects.push_back(root);
     return root;
+}
+
+std::shared_ptr<UiWidget> MenuManager::CreateWidgetForObject(const engine::SceneObjectHandle& object) {
+    return CreateWidgetForObject(object, TextPlaceholderExpander::Parse(object->GetName()));
+}
+
+std::shared_ptr<UiWidget> MenuManager::CreateWidgetForObject(const engine::SceneObjectHandle& object,
+                                                             const TextPlaceholderExpander& spec) {
+    switch (spec.kind) {
+        case TextSourceKind::Message:
+        case TextSourceKind::Value:
+        case TextSourceKind::Counter:
+            return std::make_shared<UiLabel>(spec, object);
+        case TextSourceKind::PartyIcon:
+            return std::make_shared<UiIconWidget>(spec, object);
+        case TextSourceKind::Sprite:
+            return std::make_shared<UiSprite>(spec, object);
+        case TextSourceKind::Button:
+            return std::make_shared<UiButtonSprite>(spec, object);
+        case TextSourceKind::ScrollSprite:
+            return std::make_shared<UiScrollSprite>(object);
+        case TextSourceKind::Literal:
+            break;
+    }
+    return nullptr;
 }
 
 void MenuManager::AddSharedObject(std::shared_ptr<UiWidget> object) {
@@ -108,7 +133,7 @@ void MenuManager::OpenByNumber(int number) {
     ShowBackground(BackdropPath(number));
 }
 
-void MenuManager::RemoveBackground() {
+void MenuManager::RemoveTextObject() {
     RemoveObjectByName(kBackdropName);
 }
 

@@ -46,9 +46,9 @@ MenuManager& MenuScreen::Manager() const {
 
 void MenuScreen::Open() {
     if (!_prefabName.empty()) {
-        _root = Manager().LoadScreenRoot(_prefabName);
+        _root = Manager().InstantiatePrefab(_prefabName);
     }
-    RegisterTouchAreas();
+    RegisterClickTargets();
     OnOpen();
     _isOpen = true;
 }
@@ -78,8 +78,8 @@ void MenuScreen::Update() {
     }
 }
 
-void MenuScreen::Draw() {
-    OnDraw();
+void MenuScreen::LateUpdate() {
+    OnLateUpdate();
 }
 
 void MenuScreen::NotifyCursorMoved(int times) const {
@@ -105,7 +105,7 @@ void MenuScreen::RequestScreen(ScreenId id, bool clearStack) {
     Manager().RequestScreen(id, clearStack);
 }
 
-void MenuScreen::RequestReturnTo(ScreenId id) {
+void MenuScreen::RequestScreenObject(ScreenId id) {
     Manager().RequestReturnTo(id);
 }
 
@@ -125,7 +125,7 @@ void MenuScreen::ReadTouchMargins(const std::string& name, TouchMargins& margins
     margins = found == _touchMargins.end() ? TouchMargins{} : found->second;
 }
 
-void MenuScreen::RegisterTouchAreas() {
+void MenuScreen::RegisterClickTargets() {
     if ((_touchNames.empty() && _touchNameSets.empty()) || !_root) {
         return;
     }
@@ -156,7 +156,7 @@ void MenuScreen::RegisterTouchAreas() {
     }
 }
 
-void MenuScreen::SelectTouchGroup(int group) {
+void MenuScreen::SelectClickGroup(int group) {
     if (group < 0 || group >= static_cast<int>(_touchNameSets.size())) {
         return;
     }
@@ -232,14 +232,14 @@ void MenuScreen::HandleListCommands(const ListCommands& commands) {
             commands.back();
         } else {
             PlaySe3();
-            RequestReturnTo(ScreenId::None);
+            RequestScreenObject(ScreenId::None);
         }
     } else if (code == CommandCode::kThird) {
         if (commands.close) {
             commands.close();
         } else {
             PlaySe3();
-            Manager().CloseToField(true);
+            Manager().Call5(true);
         }
     } else if (commands.other) {
         commands.other(code);

@@ -69,7 +69,8 @@ public:
     void Close();
     /// `OnUpdate`, then the pointer follows a released touch area.
     void Update();
-    void Draw();
+    /// Every frame, also while a change of screen or a close is under way.
+    void LateUpdate();
 
     bool IsOpen() const { return _isOpen; }
     ScreenId GetScreenId() const { return _screenId; }
@@ -111,7 +112,7 @@ protected:
     virtual void OnOpen() {}
     virtual void OnClose() {}
     virtual void OnUpdate() {}
-    virtual void OnDraw() {}
+    virtual void OnLateUpdate() {}
 
     MenuManager& Manager() const;
     /// For a screen without a prefab, which builds its page itself; the manager must hold it among its shared
@@ -125,7 +126,7 @@ protected:
     // ---- Changes of screen.
     void RequestScreen(ScreenId id, bool clearStack);
     /// Back to that screen on the stack; `ScreenId::None` is the one below.
-    void RequestReturnTo(ScreenId id);
+    void RequestScreenObject(ScreenId id);
     /// 1 is the screen that was current before this one.
     MenuScreen* GetStackedScreen(int n) const;
     /// The `n`-th stacked screen of that class, nearest first (see `MenuManager::FindStackedScreen`).
@@ -138,9 +139,9 @@ protected:
     void HandleListCommands(const ListCommands& commands);
 
     // ---- Touch areas.
-    void RegisterTouchAreas();
+    void RegisterClickTargets();
     void SetTouchMargin(std::string_view name, int top, int right, int bottom, int left);
-    void SelectTouchGroup(int group);
+    void SelectClickGroup(int group);
 
     // ---- Selection: the shared pointer and the blinking copy of a label.
     void SetItemState(const std::shared_ptr<UiWidget>& widget, bool showPointer, bool highlight);

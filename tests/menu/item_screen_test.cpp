@@ -151,7 +151,7 @@ TEST_F(ItemUse, EquipmentUsedOnAMemberGoesOnAndWhatComesOffReturnsToTheBag) {
     Open();
     Press("Return");
     Press("Return");
-    const int first = MenuData::GetMemberValueFor(0, kRoadSword);
+    const int first = MenuData::FindEquipSlot(0, kRoadSword);
     ASSERT_GE(first, 0);
     EXPECT_EQ(Bag(), (std::vector<std::pair<int, int>>{{kRoadSword, 1}}));
     EXPECT_EQ(Holdings(), before);

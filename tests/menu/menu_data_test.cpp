@@ -286,7 +286,7 @@ TEST_F(MenuDataTest, EquipmentGoesOnlyIntoAnEmptySlotThatTakesIt) {
                 record.Equip(4 + slot) = -1;
             }
         }
-        EXPECT_EQ(MenuData::GetMemberValueFor(c.member, c.id), c.slot);
+        EXPECT_EQ(MenuData::FindEquipSlot(c.member, c.id), c.slot);
     }
 }
 
@@ -396,7 +396,7 @@ TEST_F(MenuDataTest, WornPiecesOfKindsThatRuleEachOtherOutAreRefused) {
             record.Equip(5) = wornPiece;
             const bool refused = std::ranges::find(refusedBy, wornKind) != refusedBy.end();
             EXPECT_EQ(MenuData::CanEquipAccessory(1, piece), !refused);
-            EXPECT_EQ(MenuData::GetMemberValueFor(1, piece), refused ? -1 : 4);
+            EXPECT_EQ(MenuData::FindEquipSlot(1, piece), refused ? -1 : 4);
             ++checked;
         }
         for (int slot = 4; slot < 8; ++slot) {
@@ -415,11 +415,14 @@ TEST_F(MenuDataTest, PartySlotsGiveTheirMembersFiguresNumbersAndNamesAndNobodyPa
     EXPECT_EQ(MenuData::GetPartyMemberInfo(1), GameMain::Character(4).ResourceIndex);
     EXPECT_EQ(MenuData::GetPartyMemberNumber(0), 0) << "the hero's own message";
     EXPECT_EQ(MenuData::GetPartyMemberNumber(1), 5);
+    EXPECT_EQ(MenuData::GetMemberValueAtPosition(0), 1) << "the stock name, not the one the player chose";
+    EXPECT_EQ(MenuData::GetMemberValueAtPosition(1), 5);
     EXPECT_EQ(MenuData::GetPartyEntryValue(1, 2), GameMain::Character(4).Equip(2));
     EXPECT_EQ(MenuData::GetEntryValue(4, 8), MenuManager::kNoMember);
     for (const int past : {2, 6}) {
         EXPECT_EQ(MenuData::GetPartyMemberInfo(past), MenuManager::kNoMember) << past;
         EXPECT_EQ(MenuData::GetPartyMemberNumber(past), MenuManager::kNoMember) << past;
+        EXPECT_EQ(MenuData::GetMemberValueAtPosition(past), MenuManager::kNoMember) << past;
         EXPECT_EQ(MenuData::GetPartyEntryValue(past, 0), MenuManager::kNoMember) << past;
     }
     EXPECT_EQ(MenuData::GetCharacterName(0), "Tamsin");

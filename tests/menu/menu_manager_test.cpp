@@ -1,5 +1,6 @@
 #include <fmt/format.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -242,6 +243,66 @@ TEST_F(Menus, AStackedScreenIsFoundByItsClassPastTheScreensOfOtherClassesAboveIt
     EXPECT_EQ(Manager().FindStackedScreen<BlankScreen>()->GetScreenId(), kBlank);
     EXPECT_EQ(Manager().FindStackedScreen<MenuScreen>(3)->GetScreenId(), kFirst) << "a base class finds them all";
     EXPECT_EQ(Manager().GetStackSize(), 3) << "the look-up leaves the stack alone";
+}
+
+TEST_F(Menus, TheFactoryBuildsByNumberAndAReturnTakesTheStackedScreenInstead) {
+    OpenFirst();
+    for (const ScreenId id : {kSecond, kThird}) {
+        Manager().RequestScreen(id, false);
+        Step(4);
+    }
+    ASSERT_EQ(Manager().GetStackSize(), 2);
+
+    const std::unique_ptr<MenuScreen> fresh = Manager().CreateScreen(kSecond, ScreenId::None);
+    ASSERT_NE(fresh, nullptr);
+    EXPECT_EQ(fresh->GetScreenId(), kSecond);
+    EXPECT_FALSE(fresh->IsOpen());
+    EXPECT_EQ(Manager().GetStackSize(), 2) << "building touches no stacked screen";
+    for (const int none : {44, 106, 108, 113}) {
+        EXPECT_EQ(Manager().CreateScreen(static_cast<ScreenId>(none), ScreenId::None), nullptr) << none;
+    }
+
+    MenuScreen* below = Manager().GetStackedScreen(1);
+    const std::unique_ptr<MenuScreen> top = Manager().CreateScreen(ScreenId::ReturnToStacked, ScreenId::None);
+    EXPECT_EQ(top.get(), below) << "with no number, the screen just below";
+    EXPECT_EQ(Manager().GetStackSize(), 1);
+    const std::unique_ptr<MenuScreen> oldest = Manager().PopScreen();
+    ASSERT_NE(oldest, nullptr);
+    EXPECT_EQ(oldest->GetScreenId(), kFirst);
+    EXPECT_EQ(Manager().PopScreen(), nullptr) << "an empty stack gives nothing";
+    EXPECT_EQ(Manager().CreateScreen(ScreenId::ReturnToStacked, kFirst), nullptr);
+}
+
+TEST_F(Menus, AnObjectOfAPrefabBecomesTheWidgetThatItsNameAsksFor) {
+    struct Case {
+        std::string_view name;
+        std::optional<UiWidgetKind> kind;
+    };
+    const std::vector<Case> cases{
+        {"msg_system_371_right", UiWidgetKind::Label},
+        {"val_hp", UiWidgetKind::Label},
+        {"icon_none", UiWidgetKind::Icon},
+        {"btn_page_back", UiWidgetKind::ButtonSprite},
+        {"pic_stage_bar", UiWidgetKind::Sprite},
+        {"stage", UiWidgetKind::ScrollSprite},
+        {"Anchor", std::nullopt},
+    };
+    for (const Case& c : cases) {
+        const engine::SceneObjectHandle object = engine::SceneObject::Create(std::string(c.name));
+        const std::shared_ptr<UiWidget> widget = MenuManager::CreateWidgetForObject(object);
+        ASSERT_EQ(widget != nullptr, c.kind.has_value()) << c.name;
+        if (widget) {
+            EXPECT_EQ(widget->GetKind(), *c.kind) << c.name;
+            EXPECT_EQ(widget->GetGameObject(), object) << "the widget wraps the object it was given";
+            widget->Release();
+        }
+        engine::Destroy(object);
+    }
+    const std::size_t shared = Manager().GetSharedObjects().size();
+    const engine::SceneObjectHandle object = engine::SceneObject::Create("msg_system_11_Caption");
+    EXPECT_NE(MenuManager::CreateWidgetForObject(object), nullptr);
+    EXPECT_EQ(Manager().GetSharedObjects().size(), shared) << "the widget joins no list";
+    engine::Destroy(object);
 }
 
 TEST_F(Menus, ThePartyWrapsAroundItsSlots) {

@@ -28,7 +28,7 @@ protected:
         }
     }
 
-    static std::shared_ptr<UiGroup> Rows() { return MenuManager::GetInstance().LoadScreenRoot("field_menu"); }
+    static std::shared_ptr<UiGroup> Rows() { return MenuManager::GetInstance().InstantiatePrefab("field_menu"); }
 
     static CharacterRecord& Member(int slot) { return GameMain::Character(MenuManager::GetPartyMemberId(slot)); }
 

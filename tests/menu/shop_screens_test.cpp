@@ -156,7 +156,7 @@ TEST_F(Shop, TheLargestQuantityHeedsThePurseTheBagAndTheTradeGoods) {
             EXPECT_EQ(quantity->CanConfirm(), c.goods > 0);
         }
         EXPECT_EQ(quantity->FindChildWidget("pic_none_TradeIcon")->IsVisible(), c.item == kLampOil);
-        Menus().CloseToField(true);
+        Menus().Call5(true);
         ASSERT_TRUE(RunUntil([] { return Menus().GetTopScreenId() == ScreenId::None || !Menus().GetIdleScreen(); }));
         RunFrames(30);
         GameMain::SetState(MainState::Menu);

@@ -5,7 +5,7 @@
 #include "engine/platform/errors.h"
 #include "engine/scene/mesh_renderer.h"
 #include "engine/scene/scene_object.h"
-#include "text/widgets/widget_factory.h"
+#include "menu/menu_manager.h"
 
 namespace ember {
 
@@ -22,7 +22,7 @@ UiGroup::~UiGroup() {
 std::shared_ptr<UiGroup> UiGroup::FromGameObject(const engine::SceneObjectHandle& object) {
     auto group = std::make_shared<UiGroup>(object, Children());
     for (const engine::MeshRendererHandle& renderer : object->GetComponentsInChildren<engine::MeshRenderer>()) {
-        group->_children.push_back(WidgetFactory::CreateFromObject(renderer->GetSceneObject()));
+        group->_children.push_back(MenuManager::CreateWidgetForObject(renderer->GetSceneObject()));
     }
     return group;
 }

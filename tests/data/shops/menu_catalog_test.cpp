@@ -56,6 +56,14 @@ TEST(MenuCatalogFiles, AFileShorterThanItsCountsIsAnError) {
     EXPECT_THROW(MenuCatalog::Tables::Decode({}, b), engine::DataError);
 }
 
+TEST(MenuCatalogShops, OnceTheTablesStandALaterCreationReadsNothingAgain) {
+    MenuCatalog::SetTables(SampleTables());
+    MenuCatalog::CreateInstance();
+    MenuCatalog::CreateInstance();
+    EXPECT_EQ(MenuCatalog::GetNamedRecords(), SampleTables().named) << "the tables in place are kept";
+    MenuCatalog::Forget();
+}
+
 TEST(MenuCatalogShops, TheCurrentShopListsItsItemsAndOffersAndAShopBeyondTheTablesIsAnError) {
     MenuCatalog::SetTables(SampleTables());
     MenuCatalog::SetSelected(1);

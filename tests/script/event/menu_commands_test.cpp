@@ -32,7 +32,7 @@ TEST_F(EventTest, AMenuKeywordHandsOverToItsScreenAndGoesOnOnceTheFieldIsBack) {
     EXPECT_TRUE(Engine().IsEventRunning());
     EXPECT_EQ(Variable("elder_answer"), 0) << "the script waits while the screen is open";
 
-    MenuManager::GetInstance().CloseToField(false);
+    MenuManager::GetInstance().Call5(false);
     ASSERT_TRUE(RunUntil(MainState::Field, 60));
     ASSERT_TRUE(RunToEnd());
     EXPECT_EQ(Variable("elder_answer"), 1);

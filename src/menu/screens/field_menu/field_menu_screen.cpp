@@ -128,7 +128,7 @@ void FieldMenuScreen::OpenHelp() {
 
 void FieldMenuScreen::Back() {
     PlaySe3();
-    Manager().CloseToField(true);
+    Manager().Call5(true);
 }
 
 void RegisterFieldMenuScreens(ScreenFactory& factory) {

@@ -53,7 +53,7 @@ void RestartScreen::Accept() {
 
 void RestartScreen::CloseMenu() {
     PlaySe3();
-    Manager().CloseToField(true);
+    Manager().Call5(true);
 }
 
 }  // namespace ember

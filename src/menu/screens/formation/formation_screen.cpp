@@ -73,7 +73,7 @@ std::array<float, 2> FormationScreen::GetIconPosition(int member) const {
 }
 
 void FormationScreen::OnOpen() {
-    Manager().RemoveBackground();
+    Manager().RemoveTextObject();
     _map = std::make_unique<TileMap>();
     // A field without its map file leaves the view empty.
     if (_map->LoadById(GameMain::GetMapInfo().id)) {
@@ -165,7 +165,7 @@ void FormationScreen::OnClose() {
     _help.Destroy();
 }
 
-void FormationScreen::OnDraw() {
+void FormationScreen::OnLateUpdate() {
     if (_map) {
         _map->Update();
     }
@@ -430,7 +430,7 @@ void FormationScreen::EnterListMode() {
     for (int row = 0; row < kRows; ++row) {
         _touchNames.push_back(RowName(row));
     }
-    RegisterTouchAreas();
+    RegisterClickTargets();
     const bool groups = _groupChoiceCount > 1;
     for (const std::string_view name : {kPrevPageButton, kNextPageButton}) {
         if (const auto button = FindChild<UiSprite>(name)) {
@@ -512,7 +512,7 @@ void FormationScreen::Back() {
         case Mode::List:
             PlaySe10();
             Manager().SetFlags(true, false);
-            RequestReturnTo(ScreenId::None);
+            RequestScreenObject(ScreenId::None);
             break;
         case Mode::Members:
             if (_markedMember >= 0) {

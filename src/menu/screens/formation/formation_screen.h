@@ -58,7 +58,7 @@ private:
     void OnOpen() override;
     void OnClose() override;
     void OnUpdate() override;
-    void OnDraw() override;
+    void OnLateUpdate() override;
 
     bool HandleTouch();
     void HandleInputCode();

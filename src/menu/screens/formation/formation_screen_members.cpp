@@ -76,7 +76,7 @@ void FormationScreen::OrderMembersByHeight() {
     for (const int member : _memberOrder) {
         _touchNames.push_back(_icons.at(member)->GetName());
     }
-    RegisterTouchAreas();
+    RegisterClickTargets();
 }
 
 void FormationScreen::ConfirmMember() {
@@ -193,7 +193,7 @@ void FormationScreen::ShowEffects() {
     for (int row = 0; row < kRows; ++row) {
         _touchNames.push_back(RowName(row));
     }
-    RegisterTouchAreas();
+    RegisterClickTargets();
     SetFramesVisible(true, true);
     for (const std::string_view name : {kPrevPageButton, kNextPageButton, kEffectsObject, kEffectsSign}) {
         if (const auto widget = FindChildWidget(name)) {

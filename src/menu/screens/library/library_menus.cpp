@@ -88,7 +88,7 @@ void LibraryEntryScreen::MarkEntry() {
 
 void LibraryEntryScreen::Back() {
     PlaySe3();
-    RequestReturnTo(ScreenId::None);
+    RequestScreenObject(ScreenId::None);
 }
 
 void LibraryEntryScreen::OnUpdate() {

@@ -58,7 +58,7 @@ void ChoiceScreen5::Decide() {
 
 void ChoiceScreen5::Back() {
     PlaySe6();
-    RequestReturnTo(ScreenId::NewGameChoice);
+    RequestScreenObject(ScreenId::NewGameChoice);
 }
 
 }  // namespace ember

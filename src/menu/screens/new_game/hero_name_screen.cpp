@@ -230,7 +230,7 @@ void HeroNameScreen::PressKey() {
 void HeroNameScreen::Erase() {
     PlaySe6();
     if (_name.empty()) {
-        RequestReturnTo(ScreenId::None);
+        RequestScreenObject(ScreenId::None);
         return;
     }
     _name = Utf8::Substring(_name, 0, Utf8::Length(_name) - 1);

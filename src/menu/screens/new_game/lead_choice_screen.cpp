@@ -64,7 +64,7 @@ void LeadChoiceScreen::Refresh() {
     show(kHeroPanel, heroStep);
     show(GroupItems[0], !heroStep || _cursors[0] == 0);
     show(GroupItems[1], !heroStep || _cursors[0] == 1);
-    SelectTouchGroup(_step);
+    SelectClickGroup(_step);
     if (!heroStep) {
         _cursors[1] = 0;
     }
@@ -187,9 +187,9 @@ void LeadChoiceScreen::Back() {
     // Only the question of a new game lies directly below this step; from a carry-over, back goes to the choice
     // between a new game and a carry-over.
     if (dynamic_cast<ChoiceScreen5*>(GetStackedScreen(1))) {
-        RequestReturnTo(ScreenId::None);
+        RequestScreenObject(ScreenId::None);
     } else {
-        RequestReturnTo(ScreenId::NewGameChoice);
+        RequestScreenObject(ScreenId::NewGameChoice);
     }
 }
 

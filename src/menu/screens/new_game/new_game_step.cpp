@@ -29,12 +29,12 @@ void NewGameStepScreen::HandleListInput(int& cursor, int columns) {
 
 void NewGameStepScreen::Back() {
     PlaySe6();
-    RequestReturnTo(ScreenId::None);
+    RequestScreenObject(ScreenId::None);
 }
 
 void NewGameStepScreen::ReturnToTitle() {
     PlaySe6();
-    RequestReturnTo(ScreenId::Title);
+    RequestScreenObject(ScreenId::Title);
     Manager().SetFlags(true, false);
 }
 

@@ -238,7 +238,7 @@ void ScenarioStartScreen::Back() {
     NewGameSetup::RefreshHeroFromMaster();
     GameMain::Character(kStrangerRecord).ResourceIndex = kStrangerGraphic;
     PlaySe6();
-    RequestReturnTo(ScreenId::None);
+    RequestScreenObject(ScreenId::None);
 }
 
 }  // namespace ember

@@ -4,6 +4,7 @@
 
 #include "core/game_main.h"
 #include "data/progress/progress_record.h"
+#include "menu/menu_data.h"
 #include "menu/menu_manager.h"
 #include "text/widgets/ui_icon_widget.h"
 #include "text/widgets/ui_label.h"
@@ -11,9 +12,6 @@
 namespace ember {
 namespace {
 
-constexpr int kFirstLeadCaption = 90;
-constexpr int kNoLeadCaption = 99;
-constexpr int kLeadsWithCaptions = 9;
 constexpr float kEnglishChoiceOffset = 67.4897f;
 /// Figures stand in front of the menu's backdrop.
 constexpr int kIconQueue = 5000;
@@ -28,21 +26,17 @@ std::string DescriptionName(int option) {
 
 }  // namespace
 
-int LeadSummary::GetLeadCaptionId() {
-    const int lead = MenuManager::GetPartyMemberId(0);
-    return lead >= 0 && lead < kLeadsWithCaptions ? kFirstLeadCaption + lead : kNoLeadCaption;
-}
-
 void LeadSummary::Show(MenuScreen& screen) {
     if (const auto hero = screen.FindChild<UiLabel>(kHeroName)) {
         hero->SetMessageId(0);
     }
-    const int lead = MenuManager::GetPartyMemberId(0);
-    if (const auto name = screen.FindChild<UiLabel>(kLeadName); name && lead != MenuManager::kNoMember) {
-        name->SetMessageId(lead + 1);
+    if (const int lead = MenuData::GetMemberValueAtPosition(0); lead != MenuManager::kNoMember) {
+        if (const auto name = screen.FindChild<UiLabel>(kLeadName)) {
+            name->SetMessageId(lead);
+        }
     }
     if (const auto caption = screen.FindChild<UiLabel>(kLeadCaption)) {
-        caption->SetMessage(MessageCategory::System, GetLeadCaptionId());
+        caption->SetMessage(MessageCategory::System, MenuData::GetLeaderCode());
     }
     if (const auto icon = screen.FindChild<UiIconWidget>(kLeadIcon)) {
         icon->SetGraphicForMember(0);

@@ -14,8 +14,6 @@ struct LeadSummary {
     static constexpr std::string_view kLeadCaption = "msg_system_none_LeadCaption";
     static constexpr std::string_view kLeadIcon = "icon_1";
 
-    /// The caption of the lead: 90 + the lead's id, or 99 for none.
-    static int GetLeadCaptionId();
     static void Show(MenuScreen& screen);
 };
 

@@ -103,18 +103,18 @@ void TwoChoiceScreen::Decide() {
 void TwoChoiceScreen::Back() {
     if (VariantOf(GetScreenId()).backReturns) {
         PlaySe6();
-        RequestReturnTo(ScreenId::None);
+        RequestScreenObject(ScreenId::None);
         Manager().SetFlags(true, false);
         return;
     }
     PlaySe3();
-    Manager().CloseToField(true);
+    Manager().Call5(true);
 }
 
 void TwoChoiceScreen::CloseMenu() {
     if (!VariantOf(GetScreenId()).backReturns) {
         PlaySe3();
-        Manager().CloseToField(true);
+        Manager().Call5(true);
     }
 }
 

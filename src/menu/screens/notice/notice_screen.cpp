@@ -62,7 +62,7 @@ void NoticeScreen::OnUpdate() {
 
 void NoticeScreen::Leave() {
     PlaySe6();
-    RequestReturnTo(ScreenId::None);
+    RequestScreenObject(ScreenId::None);
     Manager().SetFlags(true, false);
 }
 

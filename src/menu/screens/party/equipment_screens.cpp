@@ -341,7 +341,7 @@ void EquipSlotsScreen::StartSwap() {
         _swapSkip[static_cast<std::size_t>(place)] = IsFixedSlot(slot) || IsMarkedSlot(slot);
         _touchNames.push_back(_swapSkip[static_cast<std::size_t>(place)] ? std::string() : SlotName(slot));
     }
-    RegisterTouchAreas();
+    RegisterClickTargets();
     SlotPanel().SetSlotValue(1, 40);
     SlotPanel().ShowSlot(FindChild<UiLabel>(SlotName(_slot)), 1, MenuSlotPanel::kKeepStyle);
     SetCommandButton(1, kDonePicture);
@@ -363,7 +363,7 @@ void EquipSlotsScreen::EndSwap(bool exchange) {
     for (int slot = 0; slot < kSlots; ++slot) {
         _touchNames.push_back(SlotName(slot));
     }
-    RegisterTouchAreas();
+    RegisterClickTargets();
     SlotPanel().ClearSlot(1);
     SetCommandButton(1, kSwapPicture);
     SetPageButtonsEnabled(true, true);
@@ -384,7 +384,7 @@ void EquipSlotsScreen::Back() {
     if (auto* opener = FindStackedScreen<MemberSelectScreen>()) {
         opener->SetMemberSlot(_memberSlot);
     }
-    RequestReturnTo(ScreenId::None);
+    RequestScreenObject(ScreenId::None);
 }
 
 int ComputeSlotTotal(int member) {
@@ -614,7 +614,7 @@ void MemberSlotListScreen::Decide() {
     } else {
         PlaySe6();
     }
-    RequestReturnTo(ScreenId::None);
+    RequestScreenObject(ScreenId::None);
 }
 
 void MemberSlotListScreen::Move(int code) {

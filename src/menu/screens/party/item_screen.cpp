@@ -113,7 +113,7 @@ void ItemScreen::OnOpen() {
     _markedIndex = 0;
     SetPromptVisible(false);
     SetMemberPanelVisible(false);
-    SelectTouchGroup(0);
+    SelectClickGroup(0);
     RefreshPage();
     MarkListRow();
     SetCommandButtons(1, kSwapPicture, 3, true);
@@ -285,7 +285,7 @@ void ItemScreen::OnBack() {
     } else {
         PlaySe3();
         Manager().SetFlags(false, false);
-        RequestReturnTo(ScreenId::None);
+        RequestScreenObject(ScreenId::None);
     }
 }
 
@@ -317,7 +317,7 @@ void ItemScreen::EnterMemberChoice() {
     if (_mode == Mode::WholeParty) {
         // Everybody takes the effect, so every member is marked and no member can be chosen.
         _selectedIndex = 0;
-        SelectTouchGroup(kNoTouchGroup);
+        SelectClickGroup(kNoTouchGroup);
         for (int slot = 0; slot < MenuManager::GetPartyCount() && slot < kMemberRows; ++slot) {
             SlotPanel().SetSlotValue(slot, 20);
             SlotPanel().ShowSlot(FindChildWidget(MemberName(slot)), slot, 0);
@@ -325,7 +325,7 @@ void ItemScreen::EnterMemberChoice() {
         ShowMemberInfo();
     } else {
         _selectedIndex = 0;
-        SelectTouchGroup(1);
+        SelectClickGroup(1);
         MarkMemberRow();
     }
     _clickInput = false;
@@ -352,7 +352,7 @@ void ItemScreen::UseOnMember() {
         }
         PlaySe7();
     } else {
-        const int slot = MenuData::GetMemberValueFor(member, id);
+        const int slot = MenuData::FindEquipSlot(member, id);
         if (slot < 0 || !CanTakeBack(GameMain::Character(member).Equip(slot))) {
             PlaySe2();
             return;
@@ -416,7 +416,7 @@ void ItemScreen::EnterStoreConfirm() {
     SetMemberPanelVisible(false);
     ShowDetail(_rememberedIndex);
     SetPromptVisible(true);
-    SelectTouchGroup(2);
+    SelectClickGroup(2);
     for (int slot = 1; slot < MenuSlotPanel::kSlotCount - 1; ++slot) {
         SlotPanel().ClearSlot(slot);
     }
@@ -441,7 +441,7 @@ void ItemScreen::ReturnToMemberChoice() {
         return;
     }
     _selectedIndex = _rememberedMember;
-    SelectTouchGroup(1);
+    SelectClickGroup(1);
     SetMemberPanelVisible(true);
     MarkMemberRow();
     SetCommandButton(1, kStorePicture);
@@ -450,7 +450,7 @@ void ItemScreen::ReturnToMemberChoice() {
 void ItemScreen::ReturnToList() {
     _mode = Mode::List;
     _selectedIndex = _entryCount > 0 ? std::min(_rememberedIndex, _entryCount - 1) : 0;
-    SelectTouchGroup(0);
+    SelectClickGroup(0);
     SetPageButtonsEnabled(true, true);
     for (int slot = 1; slot < MenuSlotPanel::kSlotCount; ++slot) {
         SlotPanel().ClearSlot(slot);

@@ -84,7 +84,7 @@ void ShowLevels(const MenuScreen& screen, int member) {
             label->SetText(fmt::format("{}", record.LevelA(row)));
         }
         if (const auto icon = screen.FindChild<UiSprite>(LevelIconName(row))) {
-            icon->SetTextureFromCache(MenuData::GetSkillTypeIconName(kFamilyTypes.at(static_cast<std::size_t>(row))),
+            icon->SetTextureFromCache(MenuData::GetSkillKindName(kFamilyTypes.at(static_cast<std::size_t>(row))),
                                       false);
         }
     }
@@ -98,10 +98,10 @@ void ShowLevels(const MenuScreen& screen, int member) {
             label->SetText(fmt::format("{}", record.LevelB(school)));
         }
         if (const auto caption = screen.FindChild<UiLabel>(LevelCaptionName(row))) {
-            caption->SetMessage(MessageCategory::System, MenuData::GetSkillTypeMessageId(type));
+            caption->SetMessage(MessageCategory::System, MenuData::GetLookupValue(type));
         }
         if (const auto icon = screen.FindChild<UiSprite>(LevelIconName(row))) {
-            icon->SetTextureFromCache(MenuData::GetSkillTypeIconName(type), false);
+            icon->SetTextureFromCache(MenuData::GetSkillKindName(type), false);
         }
         ++row;
     }
@@ -152,7 +152,7 @@ void ShowMemberStatus(const MenuScreen& screen, int slot) {
         name->SetMessage(MessageCategory::Character, member + 1);
     }
     if (const auto description = screen.FindChild<UiLabel>(kDescription)) {
-        description->SetMessage(MessageCategory::CharacterInfo, member + 1);
+        description->SetMessage(MessageCategory::CharacterInfo, MenuData::GetMemberValueAtPosition(slot));
     }
     for (const std::string_view value : kValues) {
         if (const auto label = screen.FindChild<UiLabel>(value)) {
@@ -367,7 +367,7 @@ void StatusScreen::Back() {
     if (auto* opener = FindStackedScreen<MemberSelectScreen>()) {
         opener->SetMemberSlot(_slot);
     }
-    RequestReturnTo(ScreenId::None);
+    RequestScreenObject(ScreenId::None);
 }
 
 }  // namespace ember

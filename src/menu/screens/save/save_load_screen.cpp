@@ -130,7 +130,7 @@ void SaveLoadScreen::OnUpdate() {
 void SaveLoadScreen::Confirm() {
     if (_cursor == 1) {
         GetScreenId() == ScreenId::CarryOverConfirm ? PlaySe6() : PlaySe3();
-        RequestReturnTo(ScreenId::None);
+        RequestScreenObject(ScreenId::None);
         return;
     }
     switch (GetScreenId()) {
@@ -155,7 +155,7 @@ void SaveLoadScreen::Confirm() {
 
 void SaveLoadScreen::Cancel() {
     GetScreenId() == ScreenId::CarryOverConfirm ? PlaySe6() : PlaySe3();
-    RequestReturnTo(ScreenId::None);
+    RequestScreenObject(ScreenId::None);
 }
 
 void SaveLoadScreen::Leave() {
@@ -163,20 +163,20 @@ void SaveLoadScreen::Leave() {
         return;
     }
     GetScreenId() == ScreenId::LoadConfirm ? PlaySe3() : PlaySe6();
-    RequestReturnTo(ScreenId::Title);
+    RequestScreenObject(ScreenId::Title);
     Manager().SetFlags(true, false);
 }
 
 void SaveLoadScreen::Finish() {
     // A refused save has already shown its notice; the menu goes back all the same.
     if (GetScreenId() == ScreenId::SaveConfirm) {
-        RequestReturnTo(ScreenId::FieldMenu);
+        RequestScreenObject(ScreenId::FieldMenu);
         return;
     }
     // The store has told the player that the record could not be read; the list comes back, where the other slots
     // still load.
     if (!SaveManager::StoreSucceeded()) {
-        RequestReturnTo(ScreenId::None);
+        RequestScreenObject(ScreenId::None);
         return;
     }
     if (GetScreenId() == ScreenId::CarryOverConfirm) {

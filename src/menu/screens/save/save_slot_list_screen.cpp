@@ -293,16 +293,16 @@ void SaveSlotListScreen::Back() {
     if (GetScreenId() == ScreenId::LoadList) {
         Manager().SetFlags(true, false);
     }
-    RequestReturnTo(ScreenId::None);
+    RequestScreenObject(ScreenId::None);
 }
 
 void SaveSlotListScreen::Leave() {
     GetScreenId() == ScreenId::CarryOverList ? PlaySe6() : PlaySe3();
     if (IsSaving()) {
-        Manager().CloseToField(true);
+        Manager().Call5(true);
         return;
     }
-    RequestReturnTo(ScreenId::Title);
+    RequestScreenObject(ScreenId::Title);
     Manager().SetFlags(true, false);
 }
 

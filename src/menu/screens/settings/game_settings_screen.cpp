@@ -233,7 +233,7 @@ void GameSettingsScreen::Confirm() {
     } else if (type == kTitleRow) {
         if (value == 1) {
             PlaySe3();
-            RequestReturnTo(ScreenId::None);
+            RequestScreenObject(ScreenId::None);
         } else {
             PlaySe17();
             RequestScreen(ScreenId::Restart, false);
@@ -243,12 +243,12 @@ void GameSettingsScreen::Confirm() {
 
 void GameSettingsScreen::Back() {
     PlaySe3();
-    RequestReturnTo(ScreenId::None);
+    RequestScreenObject(ScreenId::None);
 }
 
 void GameSettingsScreen::Leave() {
     PlaySe3();
-    Manager().CloseToField(true);
+    Manager().Call5(true);
 }
 
 }  // namespace ember

@@ -256,7 +256,7 @@ void KeyConfigScreen::Back() {
         return;
     }
     OptionData::Save();
-    RequestReturnTo(ScreenId::None);
+    RequestScreenObject(ScreenId::None);
 }
 
 void KeyConfigScreen::StartBlink(int cell) {

@@ -111,7 +111,7 @@ void OptionsScreen::Confirm() {
 void OptionsScreen::Leave() {
     OptionData::Save();
     PlaySe3();
-    RequestReturnTo(ScreenId::None);
+    RequestScreenObject(ScreenId::None);
     Manager().SetFlags(true, false);
 }
 

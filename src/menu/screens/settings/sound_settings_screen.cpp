@@ -184,7 +184,7 @@ void SoundSettingsScreen::Store(int slider, int volume) {
 void SoundSettingsScreen::SaveAndLeave() {
     OptionData::Save();
     PlaySe3();
-    RequestReturnTo(ScreenId::None);
+    RequestScreenObject(ScreenId::None);
 }
 
 void RegisterSettingsScreens(ScreenFactory& factory) {

@@ -126,7 +126,7 @@ void ShopItemListScreen::BuildBuyingList() {
     const bool tradeShop = shop >= kFirstTradeShop && shop <= kLastTradeShop;
     for (const int item : MenuCatalog::CurrentShopItems()) {
         if (tradeShop) {
-            const int entry = MenuData::FindTradeEntry(item);
+            const int entry = MenuData::FindEffectIndex(item);
             if (entry < 0 || !GameMain::Events().TestVariable(
                                  MenuCatalog::GetNamedRecords()[static_cast<std::size_t>(entry)].name, kTradeReady)) {
                 continue;
@@ -181,7 +181,7 @@ ShopQuantityScreen::ShopQuantityScreen(ScreenId id) : MenuScreen(id) {
     if (_item < 0) {
         return;
     }
-    if (const int entry = MenuData::FindTradeEntry(_item); entry >= 0) {
+    if (const int entry = MenuData::FindEffectIndex(_item); entry >= 0) {
         _tradeItem = MenuCatalog::GetNamedRecords()[static_cast<std::size_t>(entry)].value - 1;
     }
     if (!IsBuying()) {
@@ -310,7 +310,7 @@ void ShopQuantityScreen::MarkChoice() {
 void ShopQuantityScreen::OnUpdate() {
     if (_state == State::Done) {
         if (--_countdown < 0) {
-            RequestReturnTo(ScreenId::None);
+            RequestScreenObject(ScreenId::None);
         }
         return;
     }
@@ -362,7 +362,7 @@ void ShopQuantityScreen::Confirm() {
     }
     if (_choice == 1) {
         PlaySe3();
-        RequestReturnTo(ScreenId::None);
+        RequestScreenObject(ScreenId::None);
         return;
     }
     PlaySe5();

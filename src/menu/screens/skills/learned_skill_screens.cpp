@@ -84,7 +84,7 @@ void ShowSkillDetails(const MenuScreen& screen, int skill) {
         description->SetMessageId(skill + 1);
     }
     if (const auto icon = screen.FindChild<UiSprite>(kDetailIcon)) {
-        icon->SetTextureFromCache(MenuData::GetSkillIconName(skill), false);
+        icon->SetTextureFromCache(MenuData::GetAllySkillTypeName(skill), false);
     }
 }
 
@@ -370,7 +370,7 @@ bool SkillChangeConfirmScreen::OpenLearning() {
         if (message) {
             std::string text = MessageTable::GetText(MessageCategory::System, kDrivesOut);
             const std::string school =
-                MessageTable::GetText(MessageCategory::System, MenuData::GetSkillTypeMessageId(conflict));
+                MessageTable::GetText(MessageCategory::System, MenuData::GetLookupValue(conflict));
             if (const std::size_t at = text.find(kSchoolToken); at != std::string::npos) {
                 text.replace(at, kSchoolToken.size(), school);
             }
@@ -403,7 +403,7 @@ void SkillChangeConfirmScreen::ShowRows() {
 void SkillChangeConfirmScreen::OnUpdate() {
     if (_done) {
         if (--_countdown < 0) {
-            RequestReturnTo(ScreenId::None);
+            RequestScreenObject(ScreenId::None);
         }
         return;
     }
@@ -429,7 +429,7 @@ void SkillChangeConfirmScreen::OnUpdate() {
 void SkillChangeConfirmScreen::Confirm() {
     if (_choice == 1) {
         PlaySe3();
-        RequestReturnTo(ScreenId::None);
+        RequestScreenObject(ScreenId::None);
         return;
     }
     const auto result = FindChild<UiLabel>(kResult);
@@ -485,7 +485,7 @@ void SkillForgetScreen::OnOpen() {
     }
     Manager().OpenByNumber(1);
     Manager().SetPanelEntry(kCaption, kForgetCaption, 2);
-    SelectTouchGroup(0);
+    SelectClickGroup(0);
     Refresh(true);
 }
 
@@ -588,7 +588,7 @@ void SkillForgetScreen::SwitchMember(int direction) {
 
 void SkillForgetScreen::SetMode(int mode) {
     _mode = mode;
-    SelectTouchGroup(mode);
+    SelectClickGroup(mode);
 }
 
 void SkillForgetScreen::Decide() {

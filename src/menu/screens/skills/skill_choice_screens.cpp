@@ -73,7 +73,7 @@ SkillChoiceScreen::SkillChoiceScreen(ScreenId id) : MenuScreen(id) {
             break;
         }
     }
-    _skills = MenuData::GetFlaggedSkillsOfType(_skillType);
+    _skills = MenuData::GetFlaggedSkillsOfKind(_skillType);
     _lastPage = _skills.empty() ? 0 : (static_cast<int>(_skills.size()) - 1) / kPerPage;
     for (int row = 0; row < kPerPage; ++row) {
         _touchNames.push_back(SlotName(row));
@@ -102,7 +102,7 @@ void SkillChoiceScreen::OnOpen() {
         MoveChildLocalX(SlotName(row), kRowShift);
     }
     if (const auto icon = FindChild<UiSprite>(kDetailIcon)) {
-        icon->SetTextureFromCache(MenuData::GetSkillTypeIconName(_skillType), false);
+        icon->SetTextureFromCache(MenuData::GetSkillKindName(_skillType), false);
     }
     ShowPage();
     if (_skills.empty()) {
@@ -147,7 +147,7 @@ void SkillChoiceScreen::ShowDetail() {
     }
     const int skill = GetSelectedSkill();
     if (const auto value = FindChild<UiLabel>(kValue)) {
-        value->SetText(MenuData::GetSkillValueText(skill));
+        value->SetText(MenuData::GetAllySkillValueText2(skill));
     }
     if (const auto description = FindChild<UiLabel>(kDescription)) {
         description->SetMessageId(skill + 1);
@@ -236,10 +236,10 @@ void SkillSetScreen::ShowSkill() {
         name->SetMessageId(_chosenSkill + 1);
     }
     if (const auto icon = FindChild<UiSprite>(kDetailIcon)) {
-        icon->SetTextureFromCache(MenuData::GetSkillIconName(_chosenSkill), false);
+        icon->SetTextureFromCache(MenuData::GetAllySkillTypeName(_chosenSkill), false);
     }
     if (const auto value = FindChild<UiLabel>(kValue)) {
-        value->SetText(MenuData::GetSkillValueText(_chosenSkill));
+        value->SetText(MenuData::GetAllySkillValueText2(_chosenSkill));
     }
     const auto warning = FindChild<UiLabel>(kWarning);
     int warningText = 0;
@@ -285,7 +285,7 @@ void SkillSetScreen::ShowSlots() {
         if (const auto icon = FindChild<UiSprite>(SlotIconName(slot))) {
             icon->SetVisible(used);
             if (used) {
-                icon->SetTextureFromCache(MenuData::GetSkillIconName(skill), false);
+                icon->SetTextureFromCache(MenuData::GetAllySkillTypeName(skill), false);
             }
         }
     }

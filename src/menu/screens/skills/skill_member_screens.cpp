@@ -63,12 +63,12 @@ void SkillMemberScreen::ReturnWithMember() {
     if (_memberSelect) {
         _memberSelect->SetMemberSlot(_memberSlot);
     }
-    RequestReturnTo(ScreenId::None);
+    RequestScreenObject(ScreenId::None);
 }
 
 void SkillMemberScreen::CloseMenu() {
     PlaySe3();
-    Manager().CloseToField(true);
+    Manager().Call5(true);
 }
 
 SkillCategoryScreen::SkillCategoryScreen(ScreenId id) : SkillMemberScreen(id) {
@@ -86,7 +86,7 @@ int SkillCategoryScreen::GetCategoryType() const {
 void SkillCategoryScreen::OnOpen() {
     for (int entry = 0; entry < kEntries - 1; ++entry) {
         if (const auto icon = FindChild<UiSprite>(CategoryIconName(entry))) {
-            icon->SetTextureFromCache(MenuData::GetSkillTypeIconName(kCategoryTypes.at(entry)), false);
+            icon->SetTextureFromCache(MenuData::GetSkillKindName(kCategoryTypes.at(entry)), false);
         }
     }
     if (_memberSelect) {
@@ -108,7 +108,7 @@ void SkillCategoryScreen::ShowCategoryImage() {
     }
     image->SetVisible(_cursor != kRemoveEntry);
     if (_cursor != kRemoveEntry) {
-        image->SetTextureFromCache(MenuData::GetSkillTypeIconName(GetCategoryType()), false);
+        image->SetTextureFromCache(MenuData::GetSkillKindName(GetCategoryType()), false);
     }
 }
 

@@ -103,10 +103,10 @@ void SkillMenuScreen::ShowValues() {
             label->SetText(fmt::format("{}", level));
         }
         if (const auto caption = FindChild<UiLabel>(LevelCaptionName(row))) {
-            caption->SetMessage(MessageCategory::System, MenuData::GetSkillTypeMessageId(type));
+            caption->SetMessage(MessageCategory::System, MenuData::GetLookupValue(type));
         }
         if (const auto icon = FindChild<UiSprite>(LevelIconName(row))) {
-            icon->SetTextureFromCache(MenuData::GetSkillTypeIconName(type), false);
+            icon->SetTextureFromCache(MenuData::GetSkillKindName(type), false);
         }
         ++row;
     }

@@ -145,10 +145,10 @@ void SkillTypeListScreen::OnOpen() {
         }
         const int type = SkillTypeForOffer(_offers.at(static_cast<std::size_t>(row)));
         if (const auto label = FindChild<UiLabel>(TypeRowName(row))) {
-            label->SetMessage(MessageCategory::System, MenuData::GetSkillTypeMessageId(type));
+            label->SetMessage(MessageCategory::System, MenuData::GetLookupValue(type));
         }
         if (const auto icon = FindChild<UiSprite>(TypeIconName(row))) {
-            icon->SetTextureFromCache(MenuData::GetSkillTypeIconName(type), false);
+            icon->SetTextureFromCache(MenuData::GetSkillKindName(type), false);
         }
     }
     SlotPanel().SetSlotValue(0, kListPointerOffset);
@@ -280,7 +280,7 @@ void LearnableSkillListScreen::Refresh() {
             label->SetMessageId(skill + 1);
         }
         if (const auto icon = FindChild<UiSprite>(SkillIconName(row))) {
-            icon->SetTextureFromCache(MenuData::GetSkillIconName(skill), false);
+            icon->SetTextureFromCache(MenuData::GetAllySkillTypeName(skill), false);
         }
         for (const std::string& name : {SkillValueName(row), SkillValueCaptionName(row)}) {
             if (const auto label = FindChild<UiLabel>(name)) {

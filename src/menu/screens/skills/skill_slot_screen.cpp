@@ -78,7 +78,7 @@ void SkillSlotScreen::OnOpen() {
     Manager().OpenByNumber(1);
     Manager().SetPanelEntry(kCaption, Removes() ? kRemoveCaption : kSkillsCaption, 2);
     SetCommandButtons(1, 0, 3, true);
-    SelectTouchGroup(0);
+    SelectClickGroup(0);
     Refresh();
 }
 
@@ -148,13 +148,13 @@ void SkillSlotScreen::ShowDetail() {
     }
     const int skill = MenuData::GetMemberListValue(_memberSlot, _cursor);
     if (const auto value = FindChild<UiLabel>(kValue)) {
-        value->SetText(MenuData::GetSkillValueText(skill));
+        value->SetText(MenuData::GetAllySkillValueText2(skill));
     }
     if (const auto description = FindChild<UiLabel>(kDescription)) {
         description->SetMessageId(skill + 1);
     }
     if (const auto icon = FindChild<UiSprite>(kDetailIcon)) {
-        icon->SetTextureFromCache(MenuData::GetSkillIconName(skill), false);
+        icon->SetTextureFromCache(MenuData::GetAllySkillTypeName(skill), false);
     }
 }
 
@@ -269,7 +269,7 @@ void SkillSlotScreen::SetQuestion(bool open) {
         SlotPanel().ShowSlot(FindChildWidget(_touchNames.at(_cursor)), kMarkSlot, MenuSlotPanel::kKeepStyle);
         _savedCursor = _cursor;
         _questionMode = true;
-        SelectTouchGroup(1);
+        SelectClickGroup(1);
         _cursor = kNo;
         _cursorLimit = 2;
         SetItemByName(kAnswers[kNo], true, true);
@@ -279,7 +279,7 @@ void SkillSlotScreen::SetQuestion(bool open) {
         SetVisible(*this, kWarning, false);
         SlotPanel().ClearSlot(kMarkSlot);
         _questionMode = false;
-        SelectTouchGroup(0);
+        SelectClickGroup(0);
         _cursor = _savedCursor;
         BuildList();
         _cursor = std::max(std::min(_cursor, _slotCount - 1), 0);

@@ -155,12 +155,12 @@ void StorageCategoryScreen::OnDecide() {
 
 void StorageCategoryScreen::OnCancel() {
     PlaySe3();
-    RequestReturnTo(ScreenId::None);
+    RequestScreenObject(ScreenId::None);
 }
 
 void StorageCategoryScreen::OnCloseMenu() {
     PlaySe3();
-    Manager().CloseToField(true);
+    Manager().Call5(true);
 }
 
 void RegisterStorageScreens(ScreenFactory& factory) {

@@ -93,7 +93,7 @@ void PictureScrollScreen::Layout() {
 
 void PictureScrollScreen::Leave() {
     PlaySe6();
-    RequestReturnTo(ScreenId::None);
+    RequestScreenObject(ScreenId::None);
     Manager().SetFlags(true, false);
 }
 

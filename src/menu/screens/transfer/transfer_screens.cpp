@@ -101,7 +101,7 @@ void OpenUrlScreen::OnUpdate() {
 
 void OpenUrlScreen::Back() {
     PlaySe3();
-    RequestReturnTo(ScreenId::None);
+    RequestScreenObject(ScreenId::None);
     Manager().SetFlags(true, false);
 }
 
@@ -169,13 +169,13 @@ void WaitIndicatorScreen::OnUpdate() {
                 if (below && below->GetScreenId() == ScreenId::Title) {
                     Manager().SetFlags(true, false);
                 }
-                RequestReturnTo(ScreenId::None);
+                RequestScreenObject(ScreenId::None);
             }
             return;
         case StateKind::BackToTitle:
             _elapsed += engine::Time::GetDeltaTime();
             if (_elapsed > kLeaveAfterSeconds) {
-                RequestReturnTo(ScreenId::Title);
+                RequestScreenObject(ScreenId::Title);
                 Manager().SetFlags(true, false);
             }
             return;
@@ -196,12 +196,12 @@ void WaitIndicatorScreen::UpdateQuestion() {
 
 void WaitIndicatorScreen::Back() {
     PlaySe3();
-    RequestReturnTo(ScreenId::None);
+    RequestScreenObject(ScreenId::None);
 }
 
 void WaitIndicatorScreen::LeaveToTitle() {
     PlaySe3();
-    RequestReturnTo(ScreenId::Title);
+    RequestScreenObject(ScreenId::Title);
     Manager().SetFlags(true, false);
 }
 
