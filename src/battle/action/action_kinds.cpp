@@ -203,7 +203,11 @@ void ActionResolver::PlayCombination(ActionStep combination) {
         }
         return;
     }
-    Result->_targetExtras = GameMain::Preset().AllParty.CollectMemberValues(Actor->_pendingCommands);
+    MemberValueCollector roles(GameMain::Preset().AllParty);
+    for (const int position : Actor->_pendingCommands) {
+        roles.Collect(position);
+    }
+    Result->_targetExtras = std::move(roles._values);
 }
 
 void ActionResolver::PlayChain(int kind) {

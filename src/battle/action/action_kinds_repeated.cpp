@@ -60,7 +60,7 @@ float ActionResolver::GetRepeatMultiplier(const BattleUnit& target) const {
     if (Skill->MatchesTargetFlag(*Actor)) {
         multiplier *= kBoost;
     }
-    if (Actor->_reaction->_state219 && Skill->_valueType > 8) {
+    if (Actor->_reaction->GetState219() && Skill->_valueType > 8) {
         multiplier *= 1.5F;
     }
     const bool spell = ActionId >= action_ids::kFirstSpell && ActionId <= 211;

@@ -85,10 +85,15 @@ void ActionResolver::DoResistanceField() {
         }
     }
     if (slots::IsGroup(ActorSlot)) {
+        SlotValueCollector roles;
+        for (const int slot : Actor->_pendingCommands) {
+            roles.Collect(slot);
+        }
         // The foes' formations give their members no elements.
-        Result->_targetExtras = ActorSlot == slots::kAllyGroup
-                                    ? BattleHelpers::CollectSlotValues(Actor->_pendingCommands)
-                                    : std::vector<int>(Actor->_pendingCommands.size(), 0);
+        if (ActorSlot != slots::kAllyGroup) {
+            roles._values.assign(roles._values.size(), 0);
+        }
+        Result->_targetExtras = std::move(roles._values);
     }
     Sequence.ClearSteps();
 }

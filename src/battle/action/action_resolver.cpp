@@ -21,7 +21,7 @@ void ActionResolver::SetParties(Party& allUnits, Party& allies, Party& enemies) 
     Enemies = &enemies;
 }
 
-void ActionResolver::SetAction(const QueuedAction& action) {
+void ActionResolver::SetCommand(const QueuedAction& action) {
     Command = action;
     Skill = action._skill;
     ActionId = action._actionId;

@@ -36,12 +36,12 @@ public:
     void Init();
     void BuildHandlerTable();
     void SetParties(Party& allUnits, Party& allies, Party& enemies);
-    void SetAction(const QueuedAction& action);
+    void SetCommand(const QueuedAction& action);
     void Resolve();
     /// Hands a resolver that runs inside an action the parent's command.
     void CopyFromParent(const ActionResolver& parent, std::shared_ptr<BattleSkill> skill, int actionId);
     /// From now on, a request for a field condition grants it without a roll.
-    void MarkChallengeEnd() { ForceCondition = true; }
+    void ForceConditionChange() { ForceCondition = true; }
     int GetBonusCount() const { return BonusCount; }
     void SetNested(bool nested) { IsNested = nested; }
     void SetSkipPublish(bool skip) { SkipPublish = skip; }
@@ -117,6 +117,9 @@ private:
     // The group units' plans, and the actions of the plan table.
     std::vector<BattleUnit*> Partners() const;
     bool CheckPartners();
+    /// What the plan path does before its handler: the record of seen actions, the success roll, the targets and
+    /// the result record.
+    void SpecialPreSteps();
     void RecordSeenAction();
     void RollSuccess();
     void FillSpecialResult();

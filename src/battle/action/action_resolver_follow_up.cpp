@@ -54,7 +54,7 @@ bool ActionResolver::CheckFollowUp() {
         return false;
     }
     // A committed actor strikes once, unless its shield stance stands.
-    if (!Actor->_reaction->_state219 && Actor->_subState->_actedMark) {
+    if (!Actor->_reaction->GetState219() && Actor->_subState->_actedMark) {
         return false;
     }
     const UnitSlotTable& hands = *Actor->_slotTable;

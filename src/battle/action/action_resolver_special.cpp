@@ -104,7 +104,7 @@ int FirstAllyAnimation(int actionId) {
 }
 
 /// Appends the two items of a pair, the one of the actor's first partner first.
-void AppendPairItems(SceneRequest& result, const UnitPair& pair, int firstPartner) {
+void AppendPairItems(SceneRequest& result, const SlotPair& pair, int firstPartner) {
     const bool secondFirst = pair.Second.UnitIndex == firstPartner && pair.First.UnitIndex != firstPartner;
     result._targetExtras.push_back(secondFirst ? pair.Second.Kind : pair.First.Kind);
     result._targetExtras.push_back(secondFirst ? pair.First.Kind : pair.Second.Kind);
@@ -213,12 +213,11 @@ void ActionResolver::FillSpecialResult() {
     Result->_code = ActionId;
     Result->_skillName = Skill->GetName(ActionId);
     if (scene == kRolesScene) {
-        std::vector<int> partnerSlots;
+        SlotValueCollector roles;
         for (const BattleUnit* partner : partners) {
-            partnerSlots.push_back(partner->_slotId);
+            roles.Collect(partner->_slotId);
         }
-        const std::vector<int> roles = BattleHelpers::CollectSlotValues(partnerSlots);
-        Result->_targetExtras.insert(Result->_targetExtras.end(), roles.begin(), roles.end());
+        Result->_targetExtras.insert(Result->_targetExtras.end(), roles._values.begin(), roles._values.end());
     } else if (scene == kHeldItemScene) {
         Result->_skillName.clear();
         const int slot = Actor->_commandValue2;
@@ -332,10 +331,7 @@ void ActionResolver::SpecialPostSteps() {
     }
 }
 
-void ActionResolver::ResolveSpecial() {
-    if (!CheckPartners() || !Actor->IsReadyForCommand()) {
-        return;
-    }
+void ActionResolver::SpecialPreSteps() {
     RecordSeenAction();
     RollSuccess();
     SelectTargets();
@@ -344,6 +340,16 @@ void ActionResolver::ResolveSpecial() {
         return;
     }
     FillSpecialResult();
+}
+
+void ActionResolver::ResolveSpecial() {
+    if (!CheckPartners() || !Actor->IsReadyForCommand()) {
+        return;
+    }
+    SpecialPreSteps();
+    if (Cancelled) {
+        return;
+    }
     PrepareSequence();
     ReleasePartners();
     if (Skill->_linkIndexA < 0 || Skill->_linkIndexA >= kHandlerCount) {

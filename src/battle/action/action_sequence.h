@@ -224,6 +224,8 @@ private:
 
     // Amounts.
     void PrepareAttack();
+    /// A counter strikes through the guard that the target had when the counter was decided.
+    void PrepareCounterAttack();
     int ReadAttackStat(int statIndex);
     int RollBonus() const;
     void StepStatDamage(int statIndex);

@@ -119,9 +119,12 @@ void ActionSequence::SetHitRate(int formula) {
     const int targetSpeed = Target->GetDerivedValue();
     switch (formula) {
         case 0:
-        case 3:
             HitRate =
                 HitChanceFormulas::Compute1(factor, TypeLevel, strength, Actor->GetStat1(), SlotValue2, targetSpeed);
+            break;
+        case 3:
+            HitRate =
+                HitChanceFormulas::Compute4(factor, TypeLevel, strength, Actor->GetStat1(), SlotValue2, targetSpeed);
             break;
         case 1:
             HitRate = HitChanceFormulas::Compute2(factor, TypeLevel, strength, SlotValue2, targetSpeed);
@@ -159,7 +162,7 @@ void ActionSequence::SetEffectRate(int formula) {
             break;
         case 2:
             ResistRate = resistA;
-            HitRate = ActionValueFormulas::BaseHalfPlusStat(factor, EquipValue, will);
+            HitRate = ActionValueFormulas::BaseHalfPlusStatB(factor, EquipValue, will);
             break;
         case 3:
             ResistRate = Target->GetQuarterOfStat5AndSubState();
@@ -270,11 +273,11 @@ void ActionSequence::CheckReactionCancel() {
         return;
     }
     ReactionState& reaction = *Target->_reaction;
-    if (reaction._state179 && Attributes._flags[4]) {
+    if (reaction.GetState179() && Attributes._flags[4]) {
         reaction._state179 = false;
         Continue = false;
     }
-    if (reaction._state230 && Attributes._flags[5]) {
+    if (reaction.GetState230() && Attributes._flags[5]) {
         reaction._state230 = false;
         Continue = false;
     }
@@ -326,7 +329,7 @@ void ActionSequence::PerformCounterAttack(int reactionId) {
         return;
     }
     ReactionState& reaction = *Target->_reaction;
-    const bool wasStance = reaction._state179;
+    const bool wasStance = reaction.GetState179();
     reaction._state179 = false;
     reaction._state230 = false;
     GameState::RoundFlagD = true;

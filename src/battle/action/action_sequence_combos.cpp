@@ -152,10 +152,9 @@ void ActionSequence::StepPairCombo() {
     GameState::ActorStatValue = strength;
     const float rate = Target->GetEvadeRate();
     const int guard = Target->GetSubStateValueDoubled();
-    const int own =
-        BattleFormulas::ComputeBaseDamage(Skill->_coefA, Skill->_coefB - PowerOffset, Skill->_coefC, EquipValue,
-                                          strength, Half(strength), static_cast<float>(AttackValue));
-    Amount = BattleFormulas::ComputeScaled(own, Bonus(TypeLevel), rate, guard);
+    Amount =
+        BattleFormulas::ComputeDamage(Skill->_coefA, Skill->_coefB - PowerOffset, Skill->_coefC, EquipValue, strength,
+                                      Half(strength), guard, static_cast<float>(AttackValue), rate, Bonus(TypeLevel));
     const BattleUnit& partner = *GameMain::Preset().AllUnits[0];
     const int group = BattleHelpers::GetKindGroup(Actor->_slotTable->GetEntryId(kPartnerEntry));
     int value = 0;
@@ -166,10 +165,9 @@ void ActionSequence::StepPairCombo() {
         const int half = row._linkIndexA == 2 ? Half(partner.GetStat1()) : Half(partner.GetStat0());
         const int attack =
             BattleFormulas::ReduceByHalfDefense(Actor->GetSlotEntryValue(kPartnerEntry), Target->GetSubStateValue());
-        const int base = BattleFormulas::ComputeBaseDamage(row._coefA, row._coefB, row._coefC,
-                                                           partner.GetLevelTableValue(row._valueType), stat, half,
-                                                           static_cast<float>(attack));
-        value = BattleFormulas::ComputeScaled(base, Bonus(partner.GetSkillLevel(row._category)), rate, guard);
+        value = BattleFormulas::ComputeDamage(
+            row._coefA, row._coefB, row._coefC, partner.GetLevelTableValue(row._valueType), stat, half, guard,
+            static_cast<float>(attack), rate, Bonus(partner.GetSkillLevel(row._category)));
     } else {
         const BattleSkill row = BattleSkill::FromRow(SkillSource::Ally, 0);
         const int base = BattleFormulas::ComputeDamageWithRoot(

@@ -64,9 +64,7 @@ void TallyHealing(int hitCount) {
 
 void ActionSequence::PrepareAttack() {
     if ((ActionId == kCounterA || ActionId == kCounterB) && Skill->_linkIndexA == kCounterKind) {
-        Target->_subState->_battleValue = GameState::ActionValueB;
-        AttackValue = BattleFormulas::ReduceByHalfDefense(SlotValue, GameState::ActionValueB);
-        return;
+        return PrepareCounterAttack();
     }
     Attributes = Skill->_attributes;
     Target->_subState->ComputeAttributeValue(Attributes);
@@ -74,6 +72,11 @@ void ActionSequence::PrepareAttack() {
         Target->_subState->_battleValue = 0;
     }
     AttackValue = BattleFormulas::ReduceByHalfDefense(SlotValue, Target->GetSubStateValue());
+}
+
+void ActionSequence::PrepareCounterAttack() {
+    Target->_subState->_battleValue = GameState::ActionValueB;
+    AttackValue = BattleFormulas::ReduceByHalfDefense(SlotValue, GameState::ActionValueB);
 }
 
 int ActionSequence::ReadAttackStat(int statIndex) {
@@ -93,14 +96,17 @@ void ActionSequence::StepStatDamage(int statIndex) {
     const int stat = ReadAttackStat(statIndex);
     const int bonus = RollBonus();
     const int strikes = Skill->_coefB - PowerOffset;
-    const int base = BattleFormulas::ComputeBaseDamage(Skill->_coefA, strikes, Skill->_coefC, EquipValue, stat,
-                                                       Excess(stat, 19) / 2, static_cast<float>(AttackValue));
+    const float attack = static_cast<float>(AttackValue);
     if (BaseValueOnly) {
-        Result->_value = base + bonus;
+        Result->_value = BattleFormulas::ComputeBaseDamage(Skill->_coefA, strikes, Skill->_coefC, EquipValue, stat,
+                                                           Excess(stat, 19) / 2, attack) +
+                         bonus;
         TallyDamage(HitCount);
         return;
     }
-    Amount = BattleFormulas::ComputeScaled(base, bonus, Target->GetEvadeRate(), Target->GetSubStateValueDoubled());
+    Amount =
+        BattleFormulas::ComputeDamage(Skill->_coefA, strikes, Skill->_coefC, EquipValue, stat, Excess(stat, 19) / 2,
+                                      Target->GetSubStateValueDoubled(), attack, Target->GetEvadeRate(), bonus);
     ApplyDamage();
 }
 
@@ -157,7 +163,7 @@ float ActionSequence::GetDamageMultiplier() const {
     if (Skill->MatchesTargetFlag(*Actor)) {
         multiplier *= kBoost;
     }
-    if (Actor->_reaction->_state219 && Skill->_valueType >= kFirstSpellEquipType) {
+    if (Actor->_reaction->GetState219() && Skill->_valueType >= kFirstSpellEquipType) {
         multiplier *= 1.5F;
     }
     const bool spell = ActionId >= action_ids::kFirstSpell && ActionId <= 211;
@@ -242,7 +248,7 @@ void ActionSequence::ApplyHealing() {
         if (Skill->MatchesTargetFlag(*Actor)) {
             Amount = Amount * 5 / 4;
         }
-        if (Actor->_reaction->_state219 && Skill->_valueType >= kFirstSpellEquipType) {
+        if (Actor->_reaction->GetState219() && Skill->_valueType >= kFirstSpellEquipType) {
             Amount = Amount * 3 / 2;
         }
     }

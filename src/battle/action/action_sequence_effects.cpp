@@ -101,7 +101,7 @@ void ActionSequence::ApplyRowStatuses(const ActionEffectRow& row) {
 }
 
 void ActionSequence::ApplyRowStatChanges(const ActionEffectRow& row) {
-    if (!row.HasStatModifiers() || !OvercomesResistance(Target->GetStatBlend(Actor->GetSlotId()))) {
+    if (!row.HasStatModifiers() || !OvercomesResistance(Target->GetBlendChance(Actor->GetSlotId()))) {
         return;
     }
     for (int stat = 0; stat < BattleUnit::kStatCount; ++stat) {

@@ -241,7 +241,7 @@ void ActionSequence::StepCure() {
 }
 
 bool ActionSequence::IsProtectedByWard() {
-    if (!Target->_reaction->_state219) {
+    if (!Target->_reaction->GetState219()) {
         return false;
     }
     Result->_value = value_codes::kNothing;

@@ -131,6 +131,8 @@ void GamePreset::Cleanup() {
     }
     RestoreSavedParty();
     AdjustOutcomeForCleanup();
+    GameState::DuoPair.Reset();
+    GameState::KindPair.Reset();
     Dispose();
     _step = Step::Finished;
     GameMain::EndBattleFlow();

@@ -103,7 +103,7 @@ void BattleFlowManager::CheckWithdrawingEnemy() {
     BattleUnit& actor = UnitAt(slots::kFirstEnemy);
     actor._actionsLeft = 1;
     actor._turnDone = false;
-    _resolver->SetAction(QueuedAction::From({slots::kFirstEnemy, target, kWithdrawal, 0, 0}, std::move(skill)));
+    _resolver->SetCommand(QueuedAction::From({slots::kFirstEnemy, target, kWithdrawal, 0, 0}, std::move(skill)));
     _resolver->Resolve();
     QueueBattleMessage({{enemy.GetDisplayName() + BattleLineText(kWithdrawalLookText), kWithdrawalLookPause},
                         {BattleLineText(kWithdrawalFleeText), MessageBoxWindow::kUntilInput}},
@@ -203,7 +203,7 @@ void BattleFlowManager::CheckChallengeFinish() {
         return;
     }
     _challenge._finished = true;
-    _resolver->MarkChallengeEnd();
+    _resolver->ForceConditionChange();
     if (!_anySideFlag) {
         challenger.SetHp(kHpWithoutSides);
         GameState::BattleFlagD = false;

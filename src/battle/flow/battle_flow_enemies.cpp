@@ -108,7 +108,7 @@ int BattleFlowManager::ChooseEnemyPattern(const EnemyData& row, bool participate
     if (aiType <= kCautiousAiType && !participates && GameUtil::RandomRange(0, 2) == 0) {
         return row._actionListB;
     }
-    return row.PickActionListByRule(_roundNumber, aiType);
+    return row.PickActionList(_roundNumber);
 }
 
 ValueRow BattleFlowManager::GetHandValueRow(const BattleUnit& unit, const EnemyData& row) const {

@@ -151,7 +151,7 @@ bool BattleFlowManager::RunActionPass() {
     _currentAction = *found;
     CheckScriptStop();
     _actionFlag = false;
-    _resolver->SetAction(_currentAction);
+    _resolver->SetCommand(_currentAction);
     _resolver->Resolve();
     for (const int slot : _resolver->GetResult()->_targetSlots) {
         if (slot >= 0 && slot < slots::kCount) {
@@ -277,7 +277,7 @@ void BattleFlowManager::ResolveRecoveries() {
         const BattleCommand command{slot, slot, kRecoveryAction, unit._commandValue1, unit._commandValue2};
         unit._turnDone = false;
         unit._actionsLeft = 1;
-        _resolver->SetAction(QueuedAction::From(command, std::move(skill)));
+        _resolver->SetCommand(QueuedAction::From(command, std::move(skill)));
         _resolver->Resolve();
         if (!_pendingRecoveries.empty() && _pendingRecoveries.front() == slot) {
             _pendingRecoveries.erase(_pendingRecoveries.begin());

@@ -34,6 +34,11 @@ int BattleFormulas::ComputeScaled(int base, int bonus, float rate, int reduction
     return Truncate(static_cast<float>(base + bonus) * rate) - reduction;
 }
 
+int BattleFormulas::ComputeDamage(int a, int b, int c, int d, int e, int f, int reduction, float x, float rate,
+                                  int bonus) {
+    return ComputeScaled(ComputeBaseDamage(a, b, c, d, e, f, x), bonus, rate, reduction);
+}
+
 int BattleFormulas::ReduceByHalfDefense(int amount, int defence) {
     return Excess(amount, defence / 2);
 }
@@ -107,6 +112,10 @@ int HitChanceFormulas::Compute3(int a, int b, int c, int d, int e, int f) {
     return a + b + Excess(c, 4 * e) + 4 * Excess(d, 18) - 3 * f;
 }
 
+int HitChanceFormulas::Compute4(int a, int b, int c, int d, int e, int f) {
+    return a + b + d + Excess(c, 4 * e) - 2 * f;
+}
+
 int HitChanceFormulas::Compute5(int a, int c, int d, int e) {
     return a + c + d - 2 * e;
 }
@@ -124,6 +133,10 @@ int ChanceFormulas::ComputeChanceB(int a, int b, int c) {
 }
 
 int ActionValueFormulas::BaseHalfPlusStat(int base, int stepValue, int stat) {
+    return base + stepValue / 2 + stat;
+}
+
+int ActionValueFormulas::BaseHalfPlusStatB(int base, int stepValue, int stat) {
     return base + stepValue / 2 + stat;
 }
 

@@ -23,8 +23,10 @@ struct BattleFormulas {
     static int ComputeBase13(int a, int b, int c, int d);
     static int ComputeBase14(int a, int b, int c, int d);
 
-    /// (base + bonus) x rate - reduction.
+    /// (base + bonus) x rate - reduction: how most base forms reach the target.
     static int ComputeScaled(int base, int bonus, float rate, int reduction);
+    /// The usual blow: the first base form, scaled.
+    static int ComputeDamage(int a, int b, int c, int d, int e, int f, int reduction, float x, float rate, int bonus);
     static int ReduceByHalfDefense(int amount, int defence);
 
     /// Toward zero; 0 for what is not a number, and the nearest int for what is too large.
@@ -36,6 +38,8 @@ struct HitChanceFormulas {
     static int Compute1(int a, int b, int c, int d, int e, int f);
     static int Compute2(int a, int b, int c, int d, int e);
     static int Compute3(int a, int b, int c, int d, int e, int f);
+    /// The first formula again, kept apart for the strikes that aim by it.
+    static int Compute4(int a, int b, int c, int d, int e, int f);
     static int Compute5(int a, int c, int d, int e);
     static int Compute6(int a, int b, int c, int d, int e, int f, int g);
 };
@@ -49,6 +53,8 @@ struct ChanceFormulas {
 /// The strength of an added effect, from the action's base value and the stats of actor and target.
 struct ActionValueFormulas {
     static int BaseHalfPlusStat(int base, int stepValue, int stat);
+    /// The same sum, over the equipment's value rather than the skill level.
+    static int BaseHalfPlusStatB(int base, int stepValue, int stat);
     static int BasePlusStat(int base, int stat);
     static int BasePlusDoubledExcess(int base, int actorStat, int targetStat);
 };

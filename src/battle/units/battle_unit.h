@@ -75,6 +75,8 @@ public:
 
     /// The name as battle messages show it, in the current language.
     std::string GetDisplayName() const;
+    /// The English form, which knows neither decoys nor the member in reserve.
+    std::string GetDisplayNameSecondLanguage() const;
 
     // ---- Set-up. Set the slot first.
 
@@ -159,6 +161,8 @@ public:
     int GetDerivedValue() const;
     /// The resistance to an added effect, from the stats that `type` selects.
     int GetStatBlend(int type) const;
+    /// The same blend, as the chance to shrug off a lowering of its stats.
+    int GetBlendChance(int type) const { return GetStatBlend(type); }
     int GetBlendPlusStat5(int type) const { return GetStatBlend(type) + GetStat5(); }
     int GetBlendPlusStat3(int type) const { return GetStatBlend(type) + GetStat3(); }
     int GetBlendPlusSubValue(int type) const { return GetStatBlend(type) + _subState->GetValue(); }

@@ -25,7 +25,7 @@ constexpr int kLastKindPlan = 63;
 
 /// One element that a member offers.
 struct Offer {
-    UnitPairSlot slot;
+    SlotRef slot;
     int level;
 };
 
@@ -34,8 +34,8 @@ struct Pairing {
     Offer front;
     Offer back;
 
-    UnitPair StrongerFirst() const {
-        return front.level > back.level ? UnitPair{front.slot, back.slot} : UnitPair{back.slot, front.slot};
+    SlotPair StrongerFirst() const {
+        return front.level > back.level ? SlotPair{front.slot, back.slot} : SlotPair{back.slot, front.slot};
     }
     int Strength() const { return front.level == 0 || back.level == 0 ? 0 : front.level + back.level; }
 };
@@ -70,7 +70,7 @@ void ReplaceRange(std::vector<int>& plans, int first, int last, int chosen) {
     }
 }
 
-int MixedPlanFor(const UnitPair& pair) {
+int MixedPlanFor(const SlotPair& pair) {
     if (pair.HasKind(4)) {
         return kMixedPlanWith4;
     }
@@ -117,7 +117,7 @@ void GameState::SelectKindCommand(std::vector<int>& plans) {
     if (!HasPair() || chosen == kNoPlan) {
         return;
     }
-    const auto planOf = [](const UnitPairSlot& slot) {
+    const auto planOf = [](const SlotRef& slot) {
         return HasIndex(kPlanByElement, slot.Kind) ? kPlanByElement[slot.Kind] : kNoPlan;
     };
     const Pairing pairing = {OfferA(LevelsFromBack(3)), OfferA(LevelsFromBack(2))};

@@ -201,14 +201,6 @@ std::vector<int> Party::GetSlotIdsWithSameParticipation(int slotId) const {
     return Collect(GetMembersWithSameParticipation(slotId), &BattleUnit::_slotId);
 }
 
-std::vector<int> Party::CollectMemberValues(std::span<const int> positions) const {
-    std::vector<int> slotIds;
-    for (int position : positions) {
-        slotIds.push_back(GetMember(position)._slotId);
-    }
-    return BattleHelpers::CollectSlotValues(slotIds);
-}
-
 int Party::PickAnyTargetable() const {
     return PickSlot(Select(&BattleUnit::IsPresentAndTargetable));
 }
@@ -480,6 +472,13 @@ int Party::PickByStrategy(int strategy, bool opponents) const {
         default:
             return opponents ? PickWeightedStandingTarget() : PickAnyTargetable();
     }
+}
+
+MemberValueCollector::MemberValueCollector(const Party& party) : _state(GameState::EffectTargets), _party(party) {}
+
+void MemberValueCollector::Collect(int position) {
+    const auto found = _state._assigned.find(_party.GetMember(position).GetSlotId());
+    _values.push_back(found == _state._assigned.end() ? 0 : found->second);
 }
 
 }  // namespace ember

@@ -7,6 +7,7 @@
 namespace ember {
 
 class BattleUnit;
+class SlotAssigner;
 
 /// A view of a row of units by position: the allies, the enemies, or all twenty slots. The battle controller owns the
 /// rows, and a unit is in its side's row and in the combined one.
@@ -47,10 +48,6 @@ public:
     /// Everybody in the same line as the unit in that slot. Empty without such a unit.
     UnitList GetMembersWithSameParticipation(int slotId) const;
     std::vector<int> GetSlotIdsWithSameParticipation(int slotId) const;
-    /// The element that the current plan gives to each of these members; 0 for one that has none. A bad position
-    /// throws.
-    std::vector<int> CollectMemberValues(std::span<const int> positions) const;
-
     int PickAnyTargetable() const;
     int PickAnyStandingTargetable() const;
     /// These prefer the front line.
@@ -113,6 +110,21 @@ private:
     UnitList GetEscortNeighbours(const BattleUnit& target, Line line) const;
 
     std::span<std::shared_ptr<BattleUnit>> _members;
+};
+
+/// Gathers, position by position in a party, the element that the current plan gives each member, for the scene of
+/// the plan.
+class MemberValueCollector {
+public:
+    explicit MemberValueCollector(const Party& party);
+    /// 0 for a member that the plan gives nothing. A bad position throws.
+    void Collect(int position);
+
+    std::vector<int> _values;
+
+private:
+    const SlotAssigner& _state;
+    const Party& _party;
 };
 
 }  // namespace ember

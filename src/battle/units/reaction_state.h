@@ -13,6 +13,8 @@ struct ReactionState {
     int _ownerSlot = 0;
     /// 1 when equipment gives a stance, 2 once a ward has replaced it; 3 makes the ward certain to answer.
     int _stage = 0;
+    // The reactions themselves clear and set these flags directly where a blow answers or cancels a ward; the
+    // setters below are for wards that begin.
     bool _state219 = false;
     bool _state172 = false;
     bool _state204 = false;
@@ -22,6 +24,13 @@ struct ReactionState {
 
     /// Keeps the shield's state.
     void ClearStates();
+
+    bool GetState219() const { return _state219; }
+    bool GetState172() const { return _state172; }
+    bool GetState204() const { return _state204; }
+    bool GetState194() const { return _state194; }
+    bool GetState179() const { return _state179; }
+    bool GetState230() const { return _state230; }
 
     void SetState219(bool value);
     void SetState172(bool value);

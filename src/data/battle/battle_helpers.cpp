@@ -70,14 +70,11 @@ engine::Vec2 BattleHelpers::GetPositionForMember(int position) {
     return {static_cast<float>(x), static_cast<float>(y)};
 }
 
-std::vector<int> BattleHelpers::CollectSlotValues(std::span<const int> slotIds) {
-    std::vector<int> values;
-    const auto& assigned = GameState::EffectTargets._assigned;
-    for (int slot : slotIds) {
-        const auto found = assigned.find(slot);
-        values.push_back(found == assigned.end() ? 0 : found->second);
-    }
-    return values;
+SlotValueCollector::SlotValueCollector() : _state(GameState::EffectTargets) {}
+
+void SlotValueCollector::Collect(int slotId) {
+    const auto found = _state._assigned.find(slotId);
+    _values.push_back(found == _state._assigned.end() ? 0 : found->second);
 }
 
 int BattleHelpers::FlipForIndex(int count) {

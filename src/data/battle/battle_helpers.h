@@ -9,6 +9,8 @@
 
 namespace ember {
 
+class SlotAssigner;
+
 /// Small lookups that the progress record, the battles and their menus share.
 class BattleHelpers {
 public:
@@ -33,13 +35,23 @@ public:
     /// Where the enemy at that position stands on the screen.
     static engine::Vec2 GetPositionForMember(int position);
 
-    /// The element that the current plan gives to each of these slots; 0 for a slot that has none.
-    static std::vector<int> CollectSlotValues(std::span<const int> slotIds);
-
     /// An index below `count` by coin flips: 0 half the time, 1 a quarter, and so on; the last takes the rest.
     static int FlipForIndex(int count);
     /// One of the values, each as likely; -1, without a draw, when there are none.
     static int PickAtRandom(std::span<const int> values);
+};
+
+/// Gathers, slot by slot, the element that the current plan gives each member, for the scene of the plan.
+class SlotValueCollector {
+public:
+    SlotValueCollector();
+    /// 0 for a slot that the plan gives nothing.
+    void Collect(int slotId);
+
+    std::vector<int> _values;
+
+private:
+    const SlotAssigner& _state;
 };
 
 }  // namespace ember

@@ -123,8 +123,8 @@ struct GameState {
     static inline TypedValueSet CommandWorkSet;
     static inline SlotAssigner EffectTargets;
     /// The performers of the pair plans 55 to 59, and of 60 to 63.
-    static inline UnitPair DuoPair;
-    static inline UnitPair KindPair;
+    static inline SlotPair DuoPair;
+    static inline SlotPair KindPair;
     /// The weapon kind and the basic attack with which each member strikes in a combined attack.
     static inline std::vector<int> ComboList;
     static inline std::vector<int> ComboCount;

@@ -113,7 +113,7 @@ int SlotAssigner::ChooseCandidate(int slot) const {
     return *std::ranges::min_element(candidates, {}, demandFor);
 }
 
-void UnitPair::Reset() {
+void SlotPair::Reset() {
     First.Reset();
     Second.Reset();
 }

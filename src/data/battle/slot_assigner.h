@@ -71,22 +71,23 @@ private:
 };
 
 /// One of the two performers of a pair plan, and the element that he or she brings.
-struct UnitPairSlot {
+struct SlotRef {
     int UnitIndex = 0;
     int Kind = 0;
 
     void Reset() { UnitIndex = -1; }
-    bool operator==(const UnitPairSlot&) const = default;
+    bool operator==(const SlotRef&) const = default;
 };
 
 /// The performers of a pair plan, the stronger one first.
-struct UnitPair {
-    UnitPairSlot First;
-    UnitPairSlot Second;
+struct SlotPair {
+    SlotRef First;
+    SlotRef Second;
 
+    /// Forgets both performers once the battle is over.
     void Reset();
     bool HasKind(int kind) const { return First.Kind == kind || Second.Kind == kind; }
-    bool operator==(const UnitPair&) const = default;
+    bool operator==(const SlotPair&) const = default;
 };
 
 }  // namespace ember

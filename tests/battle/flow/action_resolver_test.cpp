@@ -23,7 +23,7 @@ std::shared_ptr<SceneRequest> ResolveAllyAction(int actorSlot, int targetSlot, i
     resolver.BuildHandlerTable();
     resolver.SetParties(preset.AllParty, preset.AllyParty, preset.EnemyParty);
     auto skill = std::make_shared<BattleSkill>(BattleSkill::FromRow(SkillSource::Ally, actionId));
-    resolver.SetAction(QueuedAction::From({actorSlot, targetSlot, actionId, 0, 0}, std::move(skill)));
+    resolver.SetCommand(QueuedAction::From({actorSlot, targetSlot, actionId, 0, 0}, std::move(skill)));
     GameState::SceneParticipants.clear();
     resolver.Resolve();
     return GameState::SceneParticipants.empty() ? nullptr : GameState::SceneParticipants.back();
@@ -107,7 +107,7 @@ TEST_F(ActionResolverTest, APlanStrikesWithTheBlowsOfAllItsMembers) {
     resolver.SetParties(preset.AllParty, preset.AllyParty, preset.EnemyParty);
     auto plan = std::make_shared<BattleSkill>(BattleSkill::FromRow(SkillSource::Plan, 0));
     ASSERT_EQ(plan->_linkIndexA, 0);
-    resolver.SetAction(QueuedAction::From({slots::kAllyGroup, slots::kFirstEnemy, 0, -1, -1}, plan));
+    resolver.SetCommand(QueuedAction::From({slots::kAllyGroup, slots::kFirstEnemy, 0, -1, -1}, plan));
     GameState::SceneParticipants.clear();
     resolver.Resolve();
     ASSERT_EQ(GameState::SceneParticipants.size(), 1U);
@@ -130,7 +130,7 @@ TEST_F(ActionResolverTest, AnActionWithoutAHandlerIsStillShown) {
         resolver.Init();
         resolver.BuildHandlerTable();
         resolver.SetParties(preset.AllParty, preset.AllyParty, preset.EnemyParty);
-        resolver.SetAction(QueuedAction::From({0, 10, 1, 0, 0}, skill));
+        resolver.SetCommand(QueuedAction::From({0, 10, 1, 0, 0}, skill));
         GameState::SceneParticipants.clear();
         resolver.Resolve();
         ASSERT_EQ(GameState::SceneParticipants.size(), 1U) << "kind " << kind;
@@ -183,7 +183,7 @@ std::vector<std::shared_ptr<SceneRequest>> StrikeWithFirstWeapon() {
     auto skill = std::make_shared<BattleSkill>(BattleSkill::FromRow(SkillSource::Ally, attack));
     // Every blow lands, so that each case strikes.
     skill->_code = 1000;
-    resolver.SetAction(QueuedAction::From({0, slots::kFirstEnemy, attack, 0, 0}, std::move(skill)));
+    resolver.SetCommand(QueuedAction::From({0, slots::kFirstEnemy, attack, 0, 0}, std::move(skill)));
     GameState::SceneParticipants.clear();
     resolver.Resolve();
     return GameState::SceneParticipants;
@@ -250,7 +250,7 @@ TEST_F(ActionResolverTest, TheTripShowsTheFoesItStrikesFromTheHighestPlaceKeyDow
     auto trip = std::make_shared<BattleSkill>(BattleSkill::FromRow(SkillSource::Ally, kTrip));
     trip->_paramF = ActionArea::WholeSide;
     trip->_code = 1000;
-    resolver.SetAction(QueuedAction::From({0, slots::kFirstEnemy, kTrip, 0, 0}, std::move(trip)));
+    resolver.SetCommand(QueuedAction::From({0, slots::kFirstEnemy, kTrip, 0, 0}, std::move(trip)));
     GameState::SceneParticipants.clear();
     resolver.Resolve();
     ASSERT_EQ(GameState::SceneParticipants.size(), 1U);
@@ -310,7 +310,7 @@ TEST_F(ActionResolverTest, ALanceOfALowLevelStrikesOneFoeAndFindsAnotherWhenItsT
         resolver.Init();
         resolver.BuildHandlerTable();
         resolver.SetParties(preset.AllParty, preset.AllyParty, preset.EnemyParty);
-        resolver.SetAction(QueuedAction::From({0, slots::kFirstEnemy + 1, kFireLance, 0, 0}, std::move(lance)));
+        resolver.SetCommand(QueuedAction::From({0, slots::kFirstEnemy + 1, kFireLance, 0, 0}, std::move(lance)));
         GameState::SceneParticipants.clear();
         resolver.Resolve();
         ASSERT_EQ(GameState::SceneParticipants.size(), 1U) << "level " << c.level;
@@ -344,7 +344,7 @@ TEST_F(ActionResolverTest, TwoStrikesGiveUpOnTheirOtherTargetsWhenTheFirstIsNotH
         resolver.Init();
         resolver.BuildHandlerTable();
         resolver.SetParties(preset.AllParty, preset.AllyParty, preset.EnemyParty);
-        resolver.SetAction(QueuedAction::From({0, slots::kFirstEnemy, c.actionId, 0, 0}, std::move(strike)));
+        resolver.SetCommand(QueuedAction::From({0, slots::kFirstEnemy, c.actionId, 0, 0}, std::move(strike)));
         GameState::SceneParticipants.clear();
         resolver.Resolve();
         ASSERT_EQ(GameState::SceneParticipants.size(), 1U) << c.actionId;
@@ -373,7 +373,7 @@ TEST_F(ActionResolverTest, AMissedAfflictionOfTheListedKindsShowsThePlainMiss) {
             resolver.Init();
             resolver.BuildHandlerTable();
             resolver.SetParties(preset.AllParty, preset.AllyParty, preset.EnemyParty);
-            resolver.SetAction(QueuedAction::From({0, slots::kFirstEnemy, actionId, 0, 0}, std::move(skill)));
+            resolver.SetCommand(QueuedAction::From({0, slots::kFirstEnemy, actionId, 0, 0}, std::move(skill)));
             GameState::SceneParticipants.clear();
             resolver.Resolve();
             ASSERT_EQ(GameState::SceneParticipants.size(), 1U);
@@ -417,7 +417,7 @@ TEST_F(ActionResolverTest, TheFinishingAfflictionMarksAFoeItLeavesWithoutHp) {
         resolver.Init();
         resolver.BuildHandlerTable();
         resolver.SetParties(preset.AllParty, preset.AllyParty, preset.EnemyParty);
-        resolver.SetAction(QueuedAction::From({0, slots::kFirstEnemy, c.actionId, 0, 0}, std::move(skill)));
+        resolver.SetCommand(QueuedAction::From({0, slots::kFirstEnemy, c.actionId, 0, 0}, std::move(skill)));
         resolver.Resolve();
         EXPECT_EQ(foe.IsHpEmpty(), c.downAlready) << "action " << c.actionId;
         EXPECT_EQ(foe._defeatedMark, c.marked) << "action " << c.actionId << ", immune " << c.immune;
@@ -499,7 +499,7 @@ TEST_F(ActionResolverTest, ASpentStaffLeavesItsHandAndIsNamedInANotice) {
     resolver.BuildHandlerTable();
     resolver.SetParties(preset.AllParty, preset.AllyParty, preset.EnemyParty);
     auto skill = std::make_shared<BattleSkill>(BattleSkill::FromRow(SkillSource::Ally, kShatterStaff));
-    resolver.SetAction(QueuedAction::From({0, slots::kFirstEnemy, kShatterStaff, 0, kStaffSlot}, std::move(skill)));
+    resolver.SetCommand(QueuedAction::From({0, slots::kFirstEnemy, kShatterStaff, 0, kStaffSlot}, std::move(skill)));
     GameState::SceneParticipants.clear();
     resolver.Resolve();
     ASSERT_FALSE(GameState::SceneParticipants.empty());

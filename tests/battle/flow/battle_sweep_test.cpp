@@ -163,7 +163,7 @@ TEST_F(EveryActionTest, EveryEnemyActionShowsWhatItDid) {
         resolver.BuildHandlerTable();
         resolver.SetParties(preset.AllParty, preset.AllyParty, preset.EnemyParty);
         auto skill = std::make_shared<BattleSkill>(BattleSkill::FromRow(SkillSource::Enemy, action));
-        resolver.SetAction(QueuedAction::From({slots::kFirstEnemy, 0, action, 0, 0}, std::move(skill)));
+        resolver.SetCommand(QueuedAction::From({slots::kFirstEnemy, 0, action, 0, 0}, std::move(skill)));
         resolver.Resolve();
         const std::string where = "enemy action " + std::to_string(action);
         for (const auto& scene : GameState::SceneParticipants) {

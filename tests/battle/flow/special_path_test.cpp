@@ -28,7 +28,7 @@ std::vector<std::shared_ptr<SceneRequest>> PerformPlan(int groupSlot, std::vecto
     auto plan = std::make_shared<BattleSkill>(BattleSkill::FromRow(SkillSource::Plan, actionId));
     // Nothing decides by chance: every plan succeeds.
     plan->_planValues._chanceRate = 100.0;
-    resolver.SetAction(QueuedAction::From({groupSlot, targetSlot, actionId, -1, -1}, plan));
+    resolver.SetCommand(QueuedAction::From({groupSlot, targetSlot, actionId, -1, -1}, plan));
     GameState::SceneParticipants.clear();
     resolver.Resolve();
     return GameState::SceneParticipants;
@@ -57,7 +57,7 @@ TEST_F(SpecialPath, AnEnemyPlanIsShownByTheBattlesPresentationMode) {
         resolver.SetParties(preset.AllParty, preset.AllyParty, preset.EnemyParty);
         auto plan = std::make_shared<BattleSkill>(BattleSkill::FromRow(SkillSource::Plan, kPlan));
         plan->_planValues._chanceRate = 100.0;
-        resolver.SetAction(QueuedAction::From({slots::kEnemyGroup, 0, c.actionId, -1, -1}, plan));
+        resolver.SetCommand(QueuedAction::From({slots::kEnemyGroup, 0, c.actionId, -1, -1}, plan));
         GameState::SceneParticipants.clear();
         resolver.Resolve();
         ASSERT_FALSE(GameState::SceneParticipants.empty()) << "mode " << c.mode << ", action " << c.actionId;
@@ -167,7 +167,7 @@ TEST_F(SpecialPath, TheGroupsSweepingStrikeHitsItsTargetThenEveryOtherFoe) {
     // Not held, so that its scene is published at once.
     strike->_orderReset = false;
     strike->_planValues._chanceRate = 100.0;
-    resolver.SetAction(
+    resolver.SetCommand(
         QueuedAction::From({slots::kAllyGroup, slots::kFirstEnemy + 1, kSweepingStrike, -1, -1}, strike));
     GameState::SceneParticipants.clear();
     resolver.Resolve();

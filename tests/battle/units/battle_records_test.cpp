@@ -14,6 +14,7 @@ TEST(BattleFormulas, AgreeWithValuesWorkedByHand) {
     const std::pair<int, int> cases[] = {
         {F::ComputeBaseDamage(1, 2, 3, 4, 5, 6, 1.0F), 44},
         {F::ComputeScaled(44, 2, 1.5F, 10), 59},
+        {F::ComputeDamage(1, 2, 3, 4, 5, 6, 10, 1.0F, 1.5F, 2), 59},
         {F::ComputeBase2(2, 3, 5, 17, 4, 2), 26 + 8 + 48},
         {F::ComputeBase3(2, 3, 5, 7, 11, 130, 50), 33 + 8 + 35},
         {F::ComputeBase3(2, 3, 5, 7, 11, -70, 50), 33 + 8},
@@ -35,6 +36,7 @@ TEST(BattleFormulas, AgreeWithValuesWorkedByHand) {
         {F::ReduceByHalfDefense(10, -5), 12},
         {F::Truncate(1e20F), std::numeric_limits<int>::max()},
         {HitChanceFormulas::Compute1(50, 7, 30, 5, 4, 11), 54},
+        {HitChanceFormulas::Compute4(50, 7, 30, 5, 4, 11), 54},
         {HitChanceFormulas::Compute2(50, 7, 30, 5, 4), 85},
         {HitChanceFormulas::Compute3(50, 7, 10, 20, 4, 11), 32},
         {HitChanceFormulas::Compute5(50, 7, 30, 11), 65},
@@ -42,6 +44,7 @@ TEST(BattleFormulas, AgreeWithValuesWorkedByHand) {
         {ChanceFormulas::ComputeChanceA(50, 7, 30, 5, 4), 59},
         {ChanceFormulas::ComputeChanceB(50, 7, 30), 41},
         {ActionValueFormulas::BaseHalfPlusStat(10, 5, 3), 15},
+        {ActionValueFormulas::BaseHalfPlusStatB(10, 7, 3), 16},
         {ActionValueFormulas::BasePlusDoubledExcess(10, 8, 5), 16},
         {ActionValueFormulas::BasePlusDoubledExcess(10, 5, 8), 10},
     };

@@ -3,6 +3,7 @@
 #include "battle/units/battle_skill.h"
 #include "data/master/master_data.h"
 #include "support/battle_test.h"
+#include "text/sources/message_table.h"
 
 namespace ember::test {
 namespace {
@@ -326,6 +327,47 @@ TEST_F(BattleUnitTest, CostsAreHalvedThenLoweredThenDoubled) {
     EXPECT_EQ(Hero().GetActionCostB(kFlameFan), 0);
     EXPECT_EQ(Hero().GetActionCostA(13), 20);
     EXPECT_EQ(Hero().GetActionCostB(197), 20);
+}
+
+TEST_F(BattleTest, NamesTellFormsApartInBothLanguagesButDecoysOnlyInJapanese) {
+    constexpr int kHead = 62;
+    constexpr int kEcho = 258;
+    constexpr int kLastForm = 319;
+    SetUpParty({0});
+    SetUpEnemies({kHead, kLastForm, 0});
+    Enemy(0)._isDecoy = true;
+    Enemy(2)._characterId = kEcho;
+    const auto base = [](int enemyId, int language) {
+        return MessageTable::GetTextForLanguage(MessageCategory::Enemy, enemyId + 1, language);
+    };
+    struct Case {
+        int language;
+        int enemy;
+        std::string name;
+    };
+    const Case cases[] = {
+        {LanguageSetting::kJapanese, 0, base(kHead, LanguageSetting::kJapanese) + "の影・頭"},
+        {LanguageSetting::kEnglish, 0, base(kHead, LanguageSetting::kEnglish)},
+        {LanguageSetting::kJapanese, 1, base(kLastForm, LanguageSetting::kJapanese) + "・果て"},
+        {LanguageSetting::kEnglish, 1, base(kLastForm, LanguageSetting::kEnglish) + ", Last"},
+        {LanguageSetting::kJapanese, 2, "こだま・写し身"},
+        {LanguageSetting::kEnglish, 2, "Echo Double"},
+    };
+    for (const Case& c : cases) {
+        GameMain::SetLanguage(c.language);
+        EXPECT_EQ(Enemy(c.enemy).GetDisplayName(), c.name) << "language " << c.language << ", enemy " << c.enemy;
+    }
+    Ally(0)._isVacant = true;
+    EXPECT_EQ(Ally(0).GetDisplayName(), "(Nobody)");
+    GameMain::SetLanguage(LanguageSetting::kJapanese);
+    EXPECT_EQ(Ally(0).GetDisplayName(), "（なし）");
+    // Only the Japanese name knows the member held in reserve.
+    GameState::ProgressMismatch = true;
+    Ally(0)._slotId = slots::kReserve;
+    EXPECT_NE(Ally(0).GetDisplayName(), "（なし）");
+    GameMain::SetLanguage(LanguageSetting::kEnglish);
+    EXPECT_EQ(Ally(0).GetDisplayName(), "(Nobody)");
+    GameState::ProgressMismatch = false;
 }
 
 TEST_F(BattleUnitTest, TheTacticAndTheModeDecideTheAutomaticAction) {

@@ -1,8 +1,10 @@
 #include <map>
 
+#include "battle/units/party.h"
 #include "battle/units/plan_availability.h"
 #include "battle/units/skill_learning.h"
 #include "battle/units/skill_lists.h"
+#include "data/battle/battle_helpers.h"
 #include "data/battle/scene_request.h"
 #include "data/master/master_data.h"
 #include "support/battle_test.h"
@@ -111,10 +113,22 @@ TEST_F(PartyTest, EachMemberOfAPlanShowsTheElementItWasGiven) {
     GameState::EffectTargets.Clear();
     GameState::EffectTargets.RecordMain(0, 4);
     GameState::EffectTargets.RecordMain(2, 1);
+    const auto collect = [](const Party& party, std::initializer_list<int> positions) {
+        MemberValueCollector collector(party);
+        for (const int position : positions) {
+            collector.Collect(position);
+        }
+        return collector._values;
+    };
     // The party's row counts by position; the combined row by slot, where the first foe stands at 10.
-    EXPECT_EQ(Battle().AllyParty.CollectMemberValues(std::vector{2, 1, 0}), (std::vector{1, 0, 4}));
-    EXPECT_EQ(Battle().AllParty.CollectMemberValues(std::vector{0, 10}), (std::vector{4, 0}));
-    EXPECT_THROW(Battle().AllyParty.CollectMemberValues(std::vector{99}), std::exception);
+    EXPECT_EQ(collect(Battle().AllyParty, {2, 1, 0}), (std::vector{1, 0, 4}));
+    EXPECT_EQ(collect(Battle().AllParty, {0, 10}), (std::vector{4, 0}));
+    EXPECT_THROW(collect(Battle().AllyParty, {99}), std::exception);
+    SlotValueCollector bySlot;
+    for (const int slot : {2, 0, 7}) {
+        bySlot.Collect(slot);
+    }
+    EXPECT_EQ(bySlot._values, (std::vector{1, 4, 0}));
 }
 
 TEST_F(PlanTest, AWeaponPlanNeedsItsMembersReadyAndArmed) {
