@@ -222,6 +222,11 @@ public:
     void PlayFlashSequence(int slot, int model, int motion);
     /// The first enemy glows white through its animation and becomes the model of its last form.
     void PlayTransformSequence();
+    /// At the end of a battle the party vanishes: the lamps go out, a light rises over the stage, the first enemy
+    /// stands still and the members fade out one after another. Enemy slot `index` carries the track.
+    void PlayVanishSequence(int index);
+    /// The same after a white flash in which the lamps are lit.
+    void PlayVanishSequenceWithFlash(int index);
     int TransformStep() const { return _transformStep; }
     /// The map behind the stage.
     MapTintFade& MapTint() { return _mapTint; }
@@ -289,6 +294,7 @@ private:
     /// The flash of a staged sequence: white to clear over 16 frames, with its sound.
     void FlashSequenceModels();
     void UpdateMapTint();
+    void InstallVanishTrack(int index, bool flash);
     // The guest's cursor figure (scene_script_player_cursor.cpp).
     void PlayCursorEntry(int slot);
     void PlayCursorExit(int slot);

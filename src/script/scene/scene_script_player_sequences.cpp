@@ -46,6 +46,10 @@ constexpr int kCutInStartFrame = 120;
 constexpr std::string_view kMapObjectA = "stage_lamps";
 constexpr std::string_view kMapObjectB = "stage_dark";
 constexpr int kDarkenSound = 43;
+/// The light that rises where the party vanishes.
+constexpr std::string_view kVanishModel = "models/effects/vanish.mdl";
+constexpr int kVanishQueue = 2651;
+constexpr float kEffectScale = 2.25F;
 constexpr int kMapDarkenLength = 20;
 constexpr int kMapRestoreLength = 36;
 
@@ -318,6 +322,71 @@ void SceneScriptPlayer::PlayTransformSequence() {
         _screenEffects->_active = false;
     });
     timer.AddStep(std::move(glow));
+}
+
+// ---- The party vanishing at the end of a battle.
+
+void SceneScriptPlayer::PlayVanishSequence(int index) {
+    InstallVanishTrack(index, false);
+}
+
+void SceneScriptPlayer::PlayVanishSequenceWithFlash(int index) {
+    InstallVanishTrack(index, true);
+}
+
+void SceneScriptPlayer::InstallVanishTrack(int index, bool flash) {
+    constexpr int kFlashLength = 15;
+    constexpr int kLightsFrames = 90;
+    constexpr int kMusicFadeMs = 5500;
+    constexpr int kVanishSound = 33;
+    constexpr int kOverlayFrame = 84;
+    constexpr int kStillAnimation = 4;
+    constexpr int kMemberFadeFrames = 30;
+    constexpr int kFadingMembers = 5;
+    constexpr int kFadeSteps = 154;
+    const int slot = SceneStage::CheckedSlot(SceneStage::kSideSlots + index);
+    const engine::Vec2 at = _stage._slotPositions[static_cast<std::size_t>(slot)];
+    Tween track(at.x, at.y);
+    auto wait = [&track, at](int frames) -> TweenStep& {
+        TweenStep step(at.x, at.y);
+        step.SetWait(frames);
+        return track.AddStep(std::move(step));
+    };
+    if (flash) {
+        TweenStep& lights = wait(kLightsFrames);
+        lights.AddFrameEvent(1, [this] { _screenFade.InitFrom(255, kFlashLength, kWhite); });
+        lights.AddFrameEvent(17, [] {
+            SetBattleMapObject(kMapObjectA, true);
+            SetBattleMapObject(kMapObjectB, false);
+        });
+        lights.AddFrameEvent(27, [this] { _screenFade.InitTo(255, kFlashLength, kWhite); });
+    }
+    const MapModel* first = _stage.Model(SceneStage::kSideSlots);
+    wait(first != nullptr ? first->GetEndFrame() - first->GetFrame() + 1 : 1);
+    wait(180).AddFrameEvent(1, [this] {
+        AudioManager::FadeOutBgm(kMusicFadeMs);
+        PlaySceneSound(0, kVanishSound);
+        SetBattleMapObject(kMapObjectA, false);
+        SetBattleMapObject(kMapObjectB, true);
+        _oneShotModels.Spawn(kVanishModel, kVanishQueue, 0, kOverlayFrame, false, kScreenCentreX, kScreenCentreY,
+                             kEffectScale, kEffectScale);
+    });
+    wait(180).AddFrameEvent(1, [this] {
+        if (MapModel* model = _stage.Model(SceneStage::kSideSlots)) {
+            model->PlayAnimation(kStillAnimation);
+        }
+    });
+    wait(40);
+    // Each member fades out in its own thirty frames, the first one first.
+    TweenStep& fades = wait(kFadeSteps);
+    for (int member = 0; member < kFadingMembers; ++member) {
+        const int start = kMemberFadeFrames * member + 1;
+        fades.AddFrameEvent(start, [this] { _stage._frameCounter = 0; });
+        for (int frame = start; frame < start + kMemberFadeFrames; ++frame) {
+            fades.AddFrameEvent(frame, [this, member] { _stage.ApplyPalette(member, _stage._frameCounter); });
+        }
+    }
+    _stage._modelTweens[static_cast<std::size_t>(index)] = std::move(track);
 }
 
 // ---- The dims of a lost fight and the words of a round's first move.

@@ -43,6 +43,9 @@ TEST_F(StageEntranceTest, TheGuestRunsInPausesAndRunsOffAwayFromTheCentreBeforeT
     while (!Player().UpdateGuestEntrance() && frames < 200) {
         path.push_back(At(7));
         StageFrame();
+        if (frames == 18) {
+            Screenshot("stage_guest_entrance");
+        }
         ++frames;
     }
     ASSERT_LT(frames, 200);
@@ -121,7 +124,10 @@ TEST_F(StageEntranceTest, AlongTracksTheMembersHopSlideDriftOrRunToTheirPlaces) 
     Player().Initialize();
     EXPECT_EQ(Watch(0, 1).back().x, 1020);
     EXPECT_EQ(Player().ScreenFade().CurrentColor().a, 255) << "the run starts under a black cover";
-    const std::vector<engine::Vec2> run = Watch(2, 48 + 48 + 62 + 2);
+    std::vector<engine::Vec2> run = Watch(2, 48 + 48);
+    Screenshot("stage_member_run");
+    const std::vector<engine::Vec2> rest = Watch(2, 62 + 2);
+    run.insert(run.end(), rest.begin(), rest.end());
     EXPECT_FLOAT_EQ(run.front().x, 1032 - 240.0F / 48) << "places 1 and 2 start together";
     EXPECT_EQ(run.back(), engine::Vec2(Stage()._slotBasePositions[2]));
     Watch(0, 20);

@@ -1,0 +1,96 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "field/models/map_model.h"
+#include "stage_test.h"
+
+namespace ember::test {
+namespace {
+
+class VanishTest : public StageTest {
+protected:
+    /// The highest alpha among the visible colours of member `slot`.
+    int Alpha(int slot) {
+        const Palette colours = Stage().BuildPaletteIndexTable(slot);
+        return std::ranges::max(colours, {}, &engine::Color32::a).a;
+    }
+};
+
+TEST(PaletteBlend, BlendsEachChannelTowardTheOtherTableAndCutsToWholeBytes) {
+    Palette from{};
+    Palette to{};
+    for (std::size_t i = 0; i < from.size(); ++i) {
+        from[i] = {255, 10, 100, 255};
+        to[i] = {0, 20, 100, 0};
+    }
+    struct Case {
+        float t;
+        engine::Color32 expected;
+    };
+    for (const Case& test :
+         {Case{0, {255, 10, 100, 255}}, Case{0.5F, {127, 15, 100, 127}}, Case{0.25F, {191, 12, 100, 191}},
+          Case{1, {0, 20, 100, 0}}, Case{7, {0, 20, 100, 0}}, Case{-3, {255, 10, 100, 255}}}) {
+        const Palette blended = SceneStage::BlendPaletteTables(from, to, test.t);
+        EXPECT_EQ(blended[0], engine::Color32(0, 0, 0, 0)) << test.t << ": the clear colour stays clear";
+        EXPECT_EQ(blended[1], test.expected) << test.t;
+        EXPECT_EQ(blended[15], test.expected) << test.t;
+    }
+}
+
+TEST_F(VanishTest, AFadeStepLeavesTheColoursAtZeroClearsThemAtTwentyNineAndTakesTheTintAlong) {
+    Enter();
+    const int shown = Alpha(0);
+    ASSERT_GT(shown, 0);
+    Stage()._slotTints[0] = {1, 1, 1, 1};
+    Stage().ApplyPalette(0, 0);
+    EXPECT_EQ(Alpha(0), shown);
+    EXPECT_EQ(Stage()._slotTints[0].a, 1) << "a figure without a held tint keeps it";
+    Stage()._paletteBlendActive[1] = true;
+    Stage()._slotTints[1] = {1, 0, 0, 1};
+    Stage().ApplyPalette(1, 29);
+    EXPECT_EQ(Alpha(1), 0);
+    EXPECT_EQ(Stage()._slotTints[1].a, 0);
+    Stage().ApplyPalette(9, 29);
+    Stage().ApplyPalette(-1, 29);
+    EXPECT_EQ(Alpha(2), shown) << "a slot without a figure is left alone";
+}
+
+TEST_F(VanishTest, ThePartyVanishesMemberByMemberUnderARisingLightAfterTheFirstEnemyStandsStill) {
+    Enter();
+    const int shown = Alpha(0);
+    const MapModel& first = *Stage()._slotModels[0];
+    const int firstWait = first.GetEndFrame() - first.GetFrame() + 1;
+    const engine::Vec2 home = Stage()._slotPositions[10];
+    Player().PlayVanishSequence(0);
+    // The wait for the enemy's animation, the light, the still enemy and a pause: each step one update longer.
+    const int before = firstWait + 1 + 181 + 181 + 41;
+    bool lightRose = false;
+    for (int frame = 0; frame < before; ++frame) {
+        StageFrame();
+        lightRose = lightRose || Player().OneShotModels().Count() == 1;
+        if (frame == firstWait + 40) {
+            Screenshot("stage_vanish_light");
+        }
+    }
+    EXPECT_TRUE(lightRose);
+    EXPECT_EQ(Alpha(0), shown) << "nobody has faded yet";
+    for (int frame = 0; frame < 15; ++frame) {
+        StageFrame();
+    }
+    EXPECT_LT(Alpha(0), shown) << "the first member fades first";
+    EXPECT_GT(Alpha(0), 0);
+    EXPECT_EQ(Alpha(1), shown) << "while the second waits for its turn";
+    Screenshot("stage_vanish_fade");
+    for (int frame = 0; frame < 15 + 60; ++frame) {
+        StageFrame();
+    }
+    for (int slot = 0; slot < 3; ++slot) {
+        EXPECT_EQ(Alpha(slot), 0) << slot;
+    }
+    EXPECT_EQ(Stage()._slotPositions[10], home) << "the enemy stands where it stood";
+    EXPECT_EQ(TakeErrorCount(), 0);
+}
+
+}  // namespace
+}  // namespace ember::test
