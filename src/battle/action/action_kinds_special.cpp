@@ -7,6 +7,7 @@
 #include "battle/control/game_preset.h"
 #include "battle/flow/battle_flow_manager.h"
 #include "battle/units/battle_unit.h"
+#include "battle/units/challenge_form.h"
 #include "battle/units/party.h"
 #include "core/game_main.h"
 #include "core/util/game_util.h"
@@ -27,9 +28,6 @@ constexpr int kTurnAllies = 157;
 /// A unit of this kind of creature can be charmed.
 constexpr int kCharmableBit = 8;
 constexpr int kSunAndMoonBits = 2 | 4;
-/// The challenger's final forms, whose charmed commands are dropped instead of turned.
-constexpr int kFinalFormWithSides = 314;
-constexpr int kFinalForm = 319;
 /// The action that both sides of a mutual defeat are shown with.
 constexpr int kMutualDefeatShown = 148;
 constexpr int kAnimationOnly = 90;
@@ -211,7 +209,7 @@ void ActionResolver::CharmUnit(BattleUnit& unit) {
     if (!resisted && Skill->_code >= GameUtil::RandomRange(0, 100)) {
         Popup->_value = value_codes::kNothing;
         unit._charmed = true;
-        if (unit._characterId == kFinalForm || unit._characterId == kFinalFormWithSides) {
+        if (ChallengeForm::IsFinal(unit._characterId)) {
             Flow().CancelEnemyAction157();
         } else {
             Flow().RetargetActionsOfActor(unit._slotId, TargetSlot);
@@ -297,7 +295,7 @@ void ActionResolver::DoMassRecovery() {
         first.AfterAction();
     }
     Flow().CancelActionsOfActor(slots::kFirstEnemy);
-    if (foe == kFinalForm || foe == kFinalFormWithSides) {
+    if (ChallengeForm::IsFinal(foe)) {
         Result->_scriptNumber = kLastFormScene;
         GameState::RoundStage = 0;
         GameState::RoundStageValue = 0;

@@ -57,6 +57,9 @@ public:
     void InsertPriorityAction(BattleUnit& actor, BattleUnit& target, int actionId, std::shared_ptr<BattleSkill> skill);
     /// Drops the queued actions of the unit in that slot, but for counters and those that insist.
     void CancelQueuedActions(int slotId);
+    /// Sets aside the allies who perform that party action, so that the menus command the others; an id past the
+    /// party actions stands for the formation's own.
+    void ReserveJointAction(int actionId);
 
     /// The first steps of a battle's set-up. Every battle starts from the same values, with the party's formation
     /// checked against its members; then a numbered battle brings its rules: its flags, which battles keep their

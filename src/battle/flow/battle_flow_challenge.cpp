@@ -5,6 +5,7 @@
 #include "battle/flow/battle_flow_manager.h"
 #include "battle/flow/battle_messages.h"
 #include "battle/units/battle_unit.h"
+#include "battle/units/challenge_form.h"
 #include "battle/units/party.h"
 #include "core/util/game_util.h"
 #include "data/battle/game_state.h"
@@ -21,10 +22,6 @@ constexpr int kWithdrawal = 107;
 /// The challenger's forms: four main ones, four side forms, and the two final ones.
 constexpr int kFirstMainForm = 310;
 constexpr int kLastMainForm = 313;
-constexpr int kFinalFormWithSides = 314;
-constexpr int kFirstSideForm = 315;
-constexpr int kLastSideForm = 318;
-constexpr int kFinalForm = 319;
 constexpr int kMostSwitchChance = 8;
 /// The challenger's Hp at which the challenge enters its end.
 constexpr int kFinishingHp = 1500;
@@ -48,14 +45,6 @@ constexpr int kWithdrawalLookPause = 20;
 constexpr int kChallengeStaggerText = 10;
 constexpr int kChallengeTrueFormText = 11;
 constexpr int kChallengePause = 40;
-
-bool IsSideForm(int id) {
-    return id >= kFirstSideForm && id <= kLastSideForm;
-}
-
-bool IsFinalForm(int id) {
-    return id == kFinalFormWithSides || id == kFinalForm;
-}
 
 void AddEnemySkillScene(int scriptNumber, int extraValue = -1) {
     auto scene = std::make_shared<SceneRequest>();
@@ -127,13 +116,13 @@ void BattleFlowManager::UpdateChallenge() {
         const int step = steady ? 1 : (GameUtil::RandomRange(0, 10) < 3 ? 2 : 1);
         GameState::SharedPoints = std::min(GameState::SharedPoints + step, GameState::SharedPointsMax);
     }
-    GameState::ChallengeFlagA = GameState::TemporaryParty && lowA > lowB && IsSideForm(id);
+    GameState::ChallengeFlagA = GameState::TemporaryParty && lowA > lowB && ChallengeForm::IsSide(id);
     if (_challenge._finished || GameState::BattleOutcome == BattleResult::Defeat ||
         GameState::BattleOutcome == BattleResult::KeyMemberFell) {
         return;
     }
     _challenge._switched = false;
-    if (_enemies->GetMember(0).GetHp() <= 0 || IsSideForm(id)) {
+    if (_enemies->GetMember(0).GetHp() <= 0 || ChallengeForm::IsSide(id)) {
         return;
     }
     RollChallengeSwitch();
@@ -142,14 +131,14 @@ void BattleFlowManager::UpdateChallenge() {
     }
     CheckChallengeFinish();
     const int current = _enemies->GetMember(0)._characterId;
-    if (!IsFinalForm(current)) {
+    if (!ChallengeForm::IsFinal(current)) {
         _challenge._switchChance = std::min(_challenge._switchChance + 1, kMostSwitchChance);
     }
     const int raised = _challenge._scoreA + 1;
     const int low = std::max((raised & kLowBits) - _challenge._scoreDecay, 0);
     _challenge._scoreA = (raised & ~kLowBits) | low;
     _challenge._scoreB += std::max(low - (_challenge._scoreB & kLowBits), 0);
-    if (!IsFinalForm(current)) {
+    if (!ChallengeForm::IsFinal(current)) {
         SummonNextChallenger();
     }
 }
@@ -165,7 +154,7 @@ void BattleFlowManager::EnterFinalForm() {
     AddEnemySkillScene(kChangeScene);
     ClearFrontLineEffects();
     AddEnemySkillScene(kFinalFormScene);
-    ReplaceChallengeEnemy(_anySideFlag ? kFinalFormWithSides : kFinalForm);
+    ReplaceChallengeEnemy(_anySideFlag ? ChallengeForm::kFinalWithSides : ChallengeForm::kFinal);
     GameState::RoundStage = 0;
     GameState::RoundStageValue = kFinalCondition;
 }
@@ -190,8 +179,8 @@ void BattleFlowManager::RollChallengeSwitch() {
     }
     AddEnemySkillScene(kChangeScene);
     ClearFrontLineEffects();
-    AddEnemySkillScene(kSideFormScene, side + kFirstSideForm + 1);
-    ReplaceChallengeEnemy(kFirstSideForm + side);
+    AddEnemySkillScene(kSideFormScene, side + ChallengeForm::kFirstSide + 1);
+    ReplaceChallengeEnemy(ChallengeForm::kFirstSide + side);
     GameState::RoundStage = side + 1;
     GameState::RoundStageValue = 0;
     _challenge._switched = true;
@@ -224,7 +213,7 @@ void BattleFlowManager::ReplaceChallengeEnemy(int enemyId) {
     _challenge._carriedHp = challenger.GetHp();
     challenger.ResetBattleState();
     challenger.SetupFromEnemy(enemyId);
-    if (!IsSideForm(enemyId)) {
+    if (!ChallengeForm::IsSide(enemyId)) {
         challenger.SetHp(_challenge._carriedHp);
     }
 }

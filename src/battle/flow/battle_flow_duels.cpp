@@ -6,6 +6,7 @@
 #include "battle/flow/battle_flow_manager.h"
 #include "battle/flow/battle_messages.h"
 #include "battle/units/battle_unit.h"
+#include "battle/units/challenge_form.h"
 #include "battle/units/party.h"
 #include "core/game_main.h"
 #include "data/battle/game_state.h"
@@ -19,12 +20,8 @@ namespace {
 constexpr int kLongSeries = 236;
 constexpr int kOpponentsInASeries = 5;
 constexpr int kMostFighters = 5;
-/// The challenger's side forms, its first main form, and its final forms.
-constexpr int kFirstSideForm = 315;
-constexpr int kLastSideForm = 318;
+/// The challenger's first main form.
 constexpr int kFirstMainForm = 310;
-constexpr int kFinalFormWithSides = 314;
-constexpr int kFinalForm = 319;
 constexpr int kSideFormHpLoss = 500;
 constexpr int kLowestCarriedHp = 1500;
 /// The field conditions under which the challenger's barrier is not raised.
@@ -202,11 +199,11 @@ void BattleFlowManager::UpdateChallengeScore() {
     const int id = leader._characterId;
     _challenge._damageTotal += _resolver->GetBonusCount();
     if (leader.GetHp() <= 0) {
-        if (id >= kFirstSideForm && id <= kLastSideForm) {
+        if (ChallengeForm::IsSide(id)) {
             if (!GameState::SceneParticipants.empty() && !GameState::SceneParticipants.back()->_targetHpBands.empty()) {
                 GameState::SceneParticipants.back()->_targetHpBands.front() = hp_bands::kNormal;
             }
-            _sideFlags[id - kFirstSideForm] = true;
+            _sideFlags[id - ChallengeForm::kFirstSide] = true;
             _challenge._carriedHp = std::max(_challenge._carriedHp - kSideFormHpLoss, kLowestCarriedHp);
             leader.SetupFromEnemy(kFirstMainForm);
             leader.SetHp(_challenge._carriedHp);
@@ -223,7 +220,7 @@ void BattleFlowManager::UpdateChallengeScore() {
             GameState::SceneParticipants.back()->_targetHpBands.front() = hp_bands::kNormal;
         }
     }
-    const bool finalForm = id == kFinalFormWithSides || id == kFinalForm;
+    const bool finalForm = ChallengeForm::IsFinal(id);
     const bool calm =
         GameState::RoundStageValue == kFirstCalmCondition || GameState::RoundStageValue == kLastCalmCondition;
     if (!_challenge._finished && finalForm && !calm) {
@@ -233,7 +230,7 @@ void BattleFlowManager::UpdateChallengeScore() {
     if (GameState::TemporaryParty) {
         return;
     }
-    if (id >= kFirstSideForm && id <= kLastSideForm && _challenge._scoreB < _challenge._scoreA) {
+    if (ChallengeForm::IsSide(id) && _challenge._scoreB < _challenge._scoreA) {
         QueueSupportAction();
     }
 }

@@ -207,6 +207,15 @@ struct GameState {
     /// Which allies, and which enemies, could act at the end of the last round; by position.
     static inline CheckedArray<bool, slots::kPerSide> PositionMarks{};
     static inline CheckedArray<bool, slots::kPerSide> PositionEnabled{};
+    /// Whether any of these positions may be chosen now; a position off the side never may.
+    static bool HasAvailablePosition(std::span<const int> positions) {
+        for (const int position : positions) {
+            if (position >= 0 && position < slots::kPerSide && PositionEnabled[position]) {
+                return true;
+            }
+        }
+        return false;
+    }
     /// By enemy position, a key like the party layout's: the enemies that one action strikes are shown from the
     /// highest key down.
     static inline CheckedArray<int, slots::kPerSide> EnemyOrder{};

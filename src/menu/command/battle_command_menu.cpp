@@ -114,11 +114,7 @@ void BattleCommandMenu::ResetState() {
 
 void BattleCommandMenu::BuildPartyLists() {
     _partyLists = MenuPagesController::BuildPartyLists(_itemCounts);
-    _orderIds.clear();
-    for (int order = 0; order < kOrderCount; ++order) {
-        const auto& orders = ListRegistry::Lists().plans;
-        _orderIds.push_back(HasIndex(orders, order) ? At(orders, order).id : order);
-    }
+    _orderIds = MenuCommandRows::GetFifthTableIds();
     _planIds = MenuCommandRows::GetModeCharacterIds();
 }
 

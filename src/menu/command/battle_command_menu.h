@@ -169,7 +169,6 @@ private:
     /// The party action of that id as a row of its table; an id beyond it stands for the formation's own action.
     static int PartyActionRow(int id);
     static bool IsPartyActionAvailable(int id);
-    bool MembersLeftAfterPartyAction(int id);
     void MarkAffectedSlots(int id) const;
     void ResetAffectedSlots() const;
 

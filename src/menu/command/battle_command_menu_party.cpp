@@ -521,17 +521,6 @@ bool BattleCommandMenu::IsPartyActionAvailable(int id) {
     return PlanAvailability::IsTableEntryAvailable(PartyActionRow(id));
 }
 
-bool BattleCommandMenu::MembersLeftAfterPartyAction(int id) {
-    PlanAvailability::IsTableEntryAvailable(PartyActionRow(id));
-    GamePreset& preset = GameMain::Preset();
-    for (const int position : GameState::ReadyUnits) {
-        if (position >= 0 && position < slots::kPerSide) {
-            preset.AllyParty.GetMember(position)._isAutomatic = true;
-        }
-    }
-    return _helper.CountSelectableMembers() > 0;
-}
-
 void BattleCommandMenu::MarkAffectedSlots(int /*id*/) const {
     if (_scenePlayer == nullptr) {
         return;
@@ -582,7 +571,7 @@ void BattleCommandMenu::RoutePartyCommand(int targetKind) {
         _page = Page::PartyCommandWait;
         return;
     }
-    if ((kind == kSelectionAction && MembersLeftAfterPartyAction(id)) || kind == kSelectionItem) {
+    if ((kind == kSelectionAction && _helper.ReserveJointActionMembers(id)) || kind == kSelectionItem) {
         _targetSide = kTargetNone;
         _targetCursor = 0;
         PushPage(Page::MemberStart);
@@ -602,7 +591,7 @@ void BattleCommandMenu::ConfirmPartyCommandTarget() {
     _selection._decisionTarget = _targetSide == kTargetPosition ? _targetCursor + slots::kFirstEnemy : _targetCursor;
     _targetSide = kTargetNone;
     _targetCursor = 0;
-    if (kind == kSelectionAction && MembersLeftAfterPartyAction(id)) {
+    if (kind == kSelectionAction && _helper.ReserveJointActionMembers(id)) {
         MarkAffectedSlots(id);
         _page = Page::MemberStart;
         return;
@@ -638,7 +627,7 @@ void BattleCommandMenu::UpdatePartyCommandWait() {
     const int targetKind = PartyTargetKind(kActionCategory, id);
     if (targetKind != kEnemyKind && targetKind != kEnemySideKind) {
         PostRecords();
-        if (MembersLeftAfterPartyAction(id)) {
+        if (_helper.ReserveJointActionMembers(id)) {
             MarkAffectedSlots(id);
             _targetSide = kTargetNone;
             _targetCursor = 0;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <iterator>
 #include <stdexcept>
 
 #include "battle/units/battle_unit.h"
@@ -30,6 +31,16 @@ constexpr int kSingleAction = 167;
 constexpr std::array<int, 2> kRowlessKinds{14, 15};
 constexpr int kBasicAttack = 0;
 constexpr int kOwnActionType = 1;
+/// The formations by how many stand in them. Only the full group leaves some to be learned; its first is always
+/// open.
+struct FormationGroup {
+    int group;
+    int first;
+    int last;
+};
+constexpr std::array<FormationGroup, 5> kFormationGroups{
+    {{5, 0, 10}, {4, 16, 19}, {3, 24, 26}, {2, 29, 30}, {1, 31, 31}}};
+constexpr int kFullGroup = 5;
 /// Actions that cost nothing in any row.
 constexpr std::array<int, 4> kFixedSetActions{8, 10, 11, 12};
 
@@ -135,9 +146,55 @@ void LandOnRow(int newRow, int& row, int& column, int& scroll, const CommandRowS
 
 }  // namespace
 
-std::vector<int> MenuCommandRows::GetModeCharacterIds() {
+std::vector<int> MenuCommandRows::GetUsableItems(std::vector<int>& counts) {
     const ProgressRecord& progress = GameMain::Progress();
-    return progress.GetFormationList(progress._memberCount);
+    std::vector<int> items;
+    for (int slot = 0; slot < ProgressRecord::kBagSize; ++slot) {
+        const int item = progress._bagItems[slot];
+        if (progress._bagCounts[slot] != 0 && item >= 0 && IsBelowEight(item)) {
+            items.push_back(item);
+            counts.push_back(progress._bagCounts[slot]);
+        }
+    }
+    if (items.empty()) {
+        items.push_back(kEmpty);
+    }
+    return items;
+}
+
+int MenuCommandRows::GetModeGroup() {
+    const int formation = GameMain::Progress()._formation;
+    for (const FormationGroup& group : kFormationGroups) {
+        if (formation >= group.first && formation <= group.last) {
+            return group.group;
+        }
+    }
+    throw std::out_of_range("formation " + std::to_string(formation) + " belongs to no group");
+}
+
+std::vector<int> MenuCommandRows::BuildModeCharacterIds() {
+    const int group = GetModeGroup();
+    const FormationGroup& range = *std::ranges::find(kFormationGroups, group, &FormationGroup::group);
+    const ProgressRecord& progress = GameMain::Progress();
+    std::vector<int> formations{range.first};
+    for (int formation = range.first + 1; formation <= range.last; ++formation) {
+        if (group != kFullGroup || progress.HasFormation(formation)) {
+            formations.push_back(formation);
+        }
+    }
+    return formations;
+}
+
+int MenuCommandRows::GetModeTextId() {
+    return GameMain::Progress()._formation + kFormationActionBase;
+}
+
+std::vector<int> MenuCommandRows::GetFifthTableIds() {
+    std::vector<int> ids;
+    for (const MessageRow& row : ListRegistry::Lists().plans) {
+        ids.push_back(row.id);
+    }
+    return ids;
 }
 
 CommandRowSet MenuCommandRows::BuildCommandRows(const BattleUnit& unit) {
@@ -148,11 +205,7 @@ CommandRowSet MenuCommandRows::BuildCommandRows(const BattleUnit& unit) {
         rows.push_back(BuildSlotRow(categoryId, skills));
     }
     std::vector<int> basic{kBasicAttack};
-    for (int skill : skills) {
-        if (skill != kLanternAction && ActionType(skill) == kOwnActionType) {
-            basic.push_back(skill);
-        }
-    }
+    std::ranges::copy(GetTypeOneActions(unit), std::back_inserter(basic));
     rows.push_back(std::move(basic));
     // This party wears no gear that grants actions of its own.
     rows.push_back({kEmpty});
@@ -187,12 +240,30 @@ bool MenuCommandRows::UsesCategoryList(int categoryId) {
 std::vector<int> MenuCommandRows::BuildCategoryList(int categoryId, const std::vector<int>& skills) {
     const int kind = GetCategoryKind(categoryId);
     if (kind == 18) {
-        return SkillsOfTypes(skills, {2, 3});
+        return GetTypeActions23(skills);
     }
     if (kind == 4) {
-        return SkillsOfTypes(skills, {2, 6});
+        return GetTypeActions26(skills);
     }
     return {};
+}
+
+std::vector<int> MenuCommandRows::GetTypeActions26(const std::vector<int>& skills) {
+    return SkillsOfTypes(skills, {2, 6});
+}
+
+std::vector<int> MenuCommandRows::GetTypeActions23(const std::vector<int>& skills) {
+    return SkillsOfTypes(skills, {2, 3});
+}
+
+std::vector<int> MenuCommandRows::GetTypeOneActions(const BattleUnit& unit) {
+    std::vector<int> actions;
+    for (int skill : SkillsOf(unit)) {
+        if (skill != kLanternAction && ActionType(skill) == kOwnActionType) {
+            actions.push_back(skill);
+        }
+    }
+    return actions;
 }
 
 int MenuCommandRows::EntryAt(const CommandRowSet& rows, int row, int column) {

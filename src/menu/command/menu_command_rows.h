@@ -24,10 +24,25 @@ public:
     /// The layouts of the row cursor: the seven rows of a member, or the three of the party's pages.
     static constexpr int kSevenRows = 0;
     static constexpr int kThreeRows = 1;
+    /// A formation's own party action is the formation plus this.
+    static constexpr int kFormationActionBase = 64;
 
     static CommandRowSet BuildCommandRows(const BattleUnit& unit);
-    /// The formations (party modes) that the whole party may stand in.
-    static std::vector<int> GetModeCharacterIds();
+    /// The party's items that a battle can use (ids below eight), slot by slot, with their counts in `counts`; a bag
+    /// without any gives `kEmpty` alone and no count.
+    static std::vector<int> GetUsableItems(std::vector<int>& counts);
+    /// The formation's group by how many stand in it: 5 for the full formations (0 to 10), 4 for 16 to 19, 3 for 24
+    /// to 26, 2 for 29 and 30, 1 for 31. Any other formation is an error.
+    static int GetModeGroup();
+    /// The formations of the current formation's group that the party may take: in the full group the open
+    /// formation and those it has learned, in the others all of them.
+    static std::vector<int> BuildModeCharacterIds();
+    static std::vector<int> GetModeCharacterIds() { return BuildModeCharacterIds(); }
+    /// The party's own action that the formation gives, by its row.
+    static int GetModeTextId();
+    /// The ids of the party's orders, in the order of their table.
+    static std::vector<int> GetFifthTableIds();
+    static bool IsBelowEight(int value) { return value < 8; }
 
     static int GetCategoryKind(int categoryId);
     /// The basic attack that heads a category's row.
@@ -36,6 +51,11 @@ public:
     static int GetCategoryActionType(int categoryId);
     static bool UsesCategoryList(int categoryId);
     static std::vector<int> BuildCategoryList(int categoryId, const std::vector<int>& skills);
+    /// The skills of type 2, then those of type 6 (or 3), each in the order of the list.
+    static std::vector<int> GetTypeActions26(const std::vector<int>& skills);
+    static std::vector<int> GetTypeActions23(const std::vector<int>& skills);
+    /// The unit's own actions (skills of type 1) but the lantern's light, in the order of its list.
+    static std::vector<int> GetTypeOneActions(const BattleUnit& unit);
 
     static bool IsFixedSetAction(const CommandRowSet& rows, int row, int column);
     static bool IsAction8(const CommandRowSet& rows, int row, int column);

@@ -3,6 +3,7 @@
 #include "battle/control/game_preset.h"
 #include "battle/units/plan_availability.h"
 #include "core/game_main.h"
+#include "core/option_data.h"
 #include "input/input_manager.h"
 #include "menu/menu_manager.h"
 #include "sound/audio_manager.h"
@@ -99,6 +100,16 @@ void MenuHelper::SetGuideSlot2Visible(bool visible) const {
 
 bool MenuHelper::IsJointActionAvailable(int entry) const {
     return PlanAvailability::IsTableEntryAvailable(entry);
+}
+
+bool MenuHelper::ReserveJointActionMembers(int actionId) const {
+    GamePreset& preset = GameMain::Preset();
+    preset.ReserveJointAction(actionId);
+    return preset.AllyParty.AnySelectableInMenu();
+}
+
+bool MenuHelper::IsOptionFlagSet() const {
+    return GameMain::Options().GetFlag() == 1;
 }
 
 int MenuHelper::ReadMenuInput(std::string_view touchedName, const MenuPageHighlight& /*backButton*/,

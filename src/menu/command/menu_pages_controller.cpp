@@ -47,15 +47,6 @@ BattleUnit& AllyAt(int index) {
     return GameMain::Preset().AllyParty.GetMember(index);
 }
 
-int BagCount(const ProgressRecord& progress, int item) {
-    for (int slot = 0; slot < ProgressRecord::kBagSize; ++slot) {
-        if (progress._bagItems[slot] == item && progress._bagCounts[slot] > 0) {
-            return progress._bagCounts[slot];
-        }
-    }
-    return 0;
-}
-
 }  // namespace
 
 MenuPagesController::MenuPagesController() : _parts(std::make_unique<StatusPagesController::Parts>()) {}
@@ -149,23 +140,12 @@ void MenuPagesController::BuildCommandPages() {
 }
 
 std::vector<std::vector<int>> MenuPagesController::BuildPartyLists(std::vector<int>& itemCounts) {
-    const ProgressRecord& progress = GameMain::Progress();
-    std::vector<int> actions{progress._formation + kFormationActionBase};
+    std::vector<int> actions{MenuCommandRows::GetModeTextId()};
     for (const int plan : PlanAvailability::GetAvailablePlans()) {
         actions.push_back(plan);
     }
-    std::vector<int> items;
     itemCounts.clear();
-    for (int item = 0; item < kPartyItemCount; ++item) {
-        const int count = BagCount(progress, item);
-        if (count > 0) {
-            items.push_back(item);
-            itemCounts.push_back(count);
-        }
-    }
-    if (items.empty()) {
-        items.push_back(kEmptyEntry);
-    }
+    std::vector<int> items = MenuCommandRows::GetUsableItems(itemCounts);
     return {std::move(actions), std::move(items), {kSpecialCommand}};
 }
 

@@ -45,10 +45,6 @@ public:
     /// A page that offers nothing holds this alone.
     static constexpr int kEmptyEntry = 0xffff;
     static constexpr int kSpecialCommand = 258;
-    /// The formation's own action on the first page is the formation plus this.
-    static constexpr int kFormationActionBase = 64;
-    /// Items 0-7 are those that a party decision may use.
-    static constexpr int kPartyItemCount = 8;
     /// The buttons of the menu manager's command bar that the pages borrow.
     static constexpr int kStatusButton = 3;
     static constexpr int kOrdersButton = 4;

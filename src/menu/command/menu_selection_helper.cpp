@@ -150,10 +150,11 @@ int MenuSelectionHelper::FindModeScroll(const std::vector<int>& modes, int index
 
 int MenuSelectionHelper::GetMemberAtPosition(int keptPosition, bool preferActive) {
     const auto& flags = GameState::PositionEnabled;
-    if (preferActive) {
-        for (int position : GameMain::Preset().EnemyParty.GetActivePositions()) {
-            if (flags[position % slots::kPerSide]) {
-                return position % slots::kPerSide;
+    const std::vector<int> active = GameMain::Preset().EnemyParty.GetActivePositions();
+    if (preferActive && GameState::HasAvailablePosition(active)) {
+        for (const int position : active) {
+            if (flags[position]) {
+                return position;
             }
         }
     }

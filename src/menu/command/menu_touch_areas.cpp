@@ -36,10 +36,7 @@ void MenuTouchAreas::AddEnemyAreas(int& count, bool allEnemies, std::span<const 
     _areaMode = mode;
     const int enemyCount = static_cast<int>(GameState::EnemyEntries.size());
     std::vector<int> places = GameMain::Preset().EnemyParty.GetActivePositions();
-    const bool anyActive = std::ranges::any_of(places, [enemyCount](int place) {
-        return place < enemyCount && HasIndex(GameState::PositionEnabled, place) && GameState::PositionEnabled[place];
-    });
-    if (allEnemies || !anyActive) {
+    if (allEnemies || !GameState::HasAvailablePosition(places)) {
         places.clear();
         for (int index = 0; index < enemyCount; ++index) {
             places.push_back(index);

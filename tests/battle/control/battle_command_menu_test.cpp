@@ -15,6 +15,7 @@
 #include "engine/object/live_count.h"
 #include "input/input_manager.h"
 #include "menu/command/battle_command_menu.h"
+#include "menu/command/menu_command_rows.h"
 #include "menu/command/menu_help_line.h"
 #include "menu/command/menu_pages_controller.h"
 #include "menu/command/menu_selection_helper.h"
@@ -95,7 +96,7 @@ TEST_F(BattleCommandMenuTest, TheDrillOpensOnThePartysPageWithTheLeaderInReserve
     // The formation's own action, the salve with its count, and the special command.
     ASSERT_EQ(Menu().GetPartyLists().size(), 3U);
     EXPECT_EQ(Menu().GetPartyLists()[0].front(),
-              GameMain::Progress()._formation + MenuPagesController::kFormationActionBase);
+              GameMain::Progress()._formation + MenuCommandRows::kFormationActionBase);
     EXPECT_EQ(Menu().GetPartyLists()[1].front(), kSalve);
     EXPECT_EQ(Menu().GetPartyLists()[2].front(), MenuCommandRows::kSpecialCommand);
     EXPECT_EQ(TakeErrorCount(), 0);

@@ -15,6 +15,7 @@
 #include "engine/object/live_count.h"
 #include "field/models/map_model.h"
 #include "menu/command/battle_status_display.h"
+#include "menu/command/menu_command_rows.h"
 #include "menu/command/menu_pages_controller.h"
 #include "menu/command/status_pages_controller.h"
 #include "render/sprites/character_sprite.h"
@@ -595,7 +596,7 @@ TEST_F(ReserveBattleTest, TheFormationsActionAimsAtAnEnemyAndTheRoundRunsOnTheDe
     ASSERT_TRUE(RunUntil(PagesWait, 600)) << "the party's pages never opened";
     EXPECT_EQ(GameMain::Preset().StatusPages().GetState(), StatusPagesState::Idle)
         << "the members' own menu stays shut while the hero is in reserve";
-    const int formationAction = GameMain::Progress()._formation + MenuPagesController::kFormationActionBase;
+    const int formationAction = GameMain::Progress()._formation + MenuCommandRows::kFormationActionBase;
     ASSERT_EQ(Pages().GetPages().at(0).front(), formationAction);
     RunFrames(2);
     Screenshot("battle_reserve_pages");

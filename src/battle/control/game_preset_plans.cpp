@@ -1,0 +1,28 @@
+// GamePreset: the party actions that some allies perform together while the menus command the rest.
+
+#include "battle/control/game_preset.h"
+#include "battle/units/plan_availability.h"
+#include "core/game_main.h"
+#include "data/battle/game_state.h"
+#include "data/master/master_data.h"
+#include "data/progress/progress_record.h"
+
+namespace ember {
+
+void GamePreset::ReserveJointAction(int actionId) {
+    int entry = actionId;
+    if (entry >= static_cast<int>(MasterData::PartyActions.size())) {
+        entry = MasterData::FormationTable[GameMain::Progress()._formation]._actionEntry - 1;
+    }
+    if (entry < 0) {
+        return;
+    }
+    PlanAvailability::IsTableEntryAvailable(entry);
+    for (const int position : GameState::ReadyUnits) {
+        if (position >= 0 && position < slots::kPerSide) {
+            AllParty.GetMember(position)._isAutomatic = true;
+        }
+    }
+}
+
+}  // namespace ember
