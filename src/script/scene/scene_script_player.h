@@ -270,6 +270,9 @@ public:
     std::deque<MessageBoxWindow> _messageQueue;
 
 private:
+    friend class SpriteFadeInSteps;
+    friend class SpriteFadeOutSteps;
+
     // The per-scene steps (scene_script_player_events.cpp).
     void StepEvent();
     bool StartBuiltInEvent();
@@ -308,10 +311,6 @@ private:
     void StartTargetEffects();
     void UpdateTargetEffects();
     void StartShadeEffects();
-    /// The figure's colours with only its outline left visible.
-    Palette OutlinePalette(int slot) const;
-    /// A new effect over the slot, at its place, played once; the one it replaces is released.
-    DisplayObject& PutEffectObject(int slot, std::string_view model);
     void DrawCutIn();
     /// A small flash on the screen flash: white at half strength to nothing in five frames.
     void FlashModels();

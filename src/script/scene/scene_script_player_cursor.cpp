@@ -6,6 +6,7 @@
 #include "render/screen_manager.h"
 #include "render/sprites/character_sprite.h"
 #include "script/scene/scene_script_player.h"
+#include "script/scene/sprite_fade_steps.h"
 #include "sound/audio_manager.h"
 
 namespace ember {
@@ -20,9 +21,6 @@ constexpr int kRiseFrames = 28;
 constexpr int kRiseHold = 37;
 constexpr int kSinkHold = 17;
 constexpr int kSinkFrames = 28;
-constexpr int kFadeSteps = 16;
-constexpr int kLastFadeSteps = 6;
-constexpr int kOwnColoursFrom = 21;
 constexpr int kEntrySound = 46;
 constexpr int kExitSound = 45;
 /// The box that marks the cursor's target: half-dark, over the target's place.
@@ -30,32 +28,6 @@ constexpr int kBoxWidth = 64;
 constexpr int kBoxHeight = 96;
 constexpr float kBoxOpacity = 0.5F;
 constexpr engine::Color32 kBoxShade{0, 0, 0, 128};
-
-constexpr Palette FilledPalette(engine::Color32 colour) {
-    Palette colours{};
-    for (std::size_t i = 1; i < colours.size(); ++i) {
-        colours[i] = colour;
-    }
-    return colours;
-}
-
-/// The figure's outline in the shadow, and the black figure between it and the figure's own colours, whose second
-/// colour stays a dark grey.
-constexpr Palette kShadowPalette = FilledPalette({0, 0, 0, 192});
-constexpr Palette BlackPalette() {
-    Palette colours = FilledPalette({0, 0, 0, 255});
-    colours[2] = {64, 64, 64, 255};
-    return colours;
-}
-constexpr Palette kBlackPalette = BlackPalette();
-
-Palette LerpPalette(const Palette& from, const Palette& to, float t) {
-    Palette colours{};
-    for (std::size_t i = 0; i < colours.size(); ++i) {
-        colours[i] = engine::Lerp(from[i], to[i], t);
-    }
-    return colours;
-}
 
 void PlaySound(int number) {
     AudioManager::PlaySe(AudioManager::MakeSoundName(0, number));
@@ -97,7 +69,7 @@ void SceneScriptPlayer::PlayCursorEntry(int slot) {
     _cursor.point = _stage._slotPositions[static_cast<std::size_t>(checked)] + kBelow;
     _cursor.shown = true;
     _cursor.entering = true;
-    CreateCursorSprite(checked, kShadowPalette);
+    CreateCursorSprite(checked, fade_palettes::Shadow());
     PlaySound(kEntrySound);
     const engine::Vec2 place = engine::Vec2(_stage._slotBasePositions[static_cast<std::size_t>(checked)]);
     Tween& tween = _stage._slotTweens[kCursorTween];
@@ -108,17 +80,7 @@ void SceneScriptPlayer::PlayCursorEntry(int slot) {
     tween.AddStep(std::move(rise));
     TweenStep hold(place.x, place.y);
     hold.SetWait(kRiseHold);
-    for (int k = 1; k <= kFadeSteps; ++k) {
-        const float t = static_cast<float>(k) / kFadeSteps;
-        hold.AddFrameEvent(k, [this, t] { SetCursorPalette(LerpPalette(kShadowPalette, kBlackPalette, t)); });
-        hold.AddFrameEvent(kOwnColoursFrom + k - 1,
-                           [this, t] { SetCursorPalette(LerpPalette(kBlackPalette, _cursor.palette, t)); });
-    }
-    hold.AddFrameEvent(kRiseHold, [this] {
-        _cursor.entering = false;
-        _cursor.present = true;
-        DropCursor();
-    });
+    SpriteFadeInSteps::Attach(std::make_shared<SpriteFadeInSteps>(*this), hold);
     tween.AddStep(std::move(hold));
 }
 
@@ -135,24 +97,10 @@ void SceneScriptPlayer::PlayCursorExit(int slot) {
     tween = Tween(_cursor.point.x, _cursor.point.y);
     TweenStep hold(_cursor.point.x, _cursor.point.y);
     hold.SetWait(kSinkHold);
-    for (int k = 1; k <= kFadeSteps; ++k) {
-        const float t = static_cast<float>(k) / kFadeSteps;
-        hold.AddFrameEvent(k, [this, t] { SetCursorPalette(LerpPalette(_cursor.palette, kBlackPalette, t)); });
-    }
-    tween.AddStep(std::move(hold));
     TweenStep sink(_cursor.point.x, _cursor.point.y);
     sink.SetMove(kSinkFrames, TweenEase::Linear, _cursor.point, below, {0, 1}, {0, 1});
-    for (int k = 1; k <= kLastFadeSteps; ++k) {
-        const float t = static_cast<float>(k) / kLastFadeSteps;
-        sink.AddFrameEvent(k, [this, t] { SetCursorPalette(LerpPalette(kBlackPalette, kShadowPalette, t)); });
-    }
-    // A move of n frames has its last update on frame n + 1.
-    sink.AddFrameEvent(kSinkFrames + 1, [this] {
-        _cursor.entering = false;
-        _cursor.leaving = false;
-        _cursor.present = false;
-        DropCursor();
-    });
+    SpriteFadeOutSteps::Attach(std::make_shared<SpriteFadeOutSteps>(*this), hold, sink);
+    tween.AddStep(std::move(hold));
     tween.AddStep(std::move(sink));
 }
 

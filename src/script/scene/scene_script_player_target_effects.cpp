@@ -8,6 +8,7 @@
 #include "render/images/palette_image.h"
 #include "render/sprites/character_sprite.h"
 #include "script/scene/scene_script_player.h"
+#include "script/scene/slot_effect_steps.h"
 #include "sound/audio_manager.h"
 #include "sound/sound_names.h"
 #include "sound/sound_player_pool.h"
@@ -32,8 +33,6 @@ constexpr int kOutlineFrame = 18;
 constexpr int kShadeSoundStopFrame = 40;
 constexpr int kShadeSoundFadeMs = 200;
 constexpr int kRestoreFrame = 44;
-/// The one colour of a figure that its outline keeps.
-constexpr std::size_t kOutlineColour = 3;
 
 void PlaySound(int number) {
     AudioManager::PlaySe(AudioManager::MakeSoundName(0, number));
@@ -62,24 +61,10 @@ std::vector<int> TargetsWithResult(const SceneRequest& scene, int result) {
 
 }  // namespace
 
-DisplayObject& SceneScriptPlayer::PutEffectObject(int slot, std::string_view model) {
-    auto& entry = _stage._effectObjects[static_cast<std::size_t>(SceneStage::CheckedSlot(slot))];
-    if (entry) {
-        entry->Release();
-    }
-    entry = std::make_unique<DisplayObject>();
-    entry->CreateModel(model);
-    entry->SetRenderQueue(stage_queues::kEffect);
-    const engine::Vec2 place = _stage._slotPositions[static_cast<std::size_t>(slot)];
-    entry->SetPosition(place.x, place.y);
-    entry->SetLoop(false);
-    return *entry;
-}
-
 void SceneScriptPlayer::StartTargetEffects() {
     const std::vector<int> slots = TargetsWithResult(_stage.Current(), kResultTookHold);
     for (const int slot : slots) {
-        PutEffectObject(slot, kTookHoldModel);
+        SlotEffectSteps(_stage, slot).StartEffectObject(kTookHoldModel);
     }
     if (slots.empty()) {
         _state = SceneState::ShadeEffects;
@@ -100,22 +85,6 @@ void SceneScriptPlayer::UpdateTargetEffects() {
     _state = SceneState::ShadeEffects;
 }
 
-Palette SceneScriptPlayer::OutlinePalette(int slot) const {
-    Palette colors{};
-    const CharacterSprite* sprite = _stage.Sprite(slot);
-    if (sprite == nullptr || !sprite->_image) {
-        return colors;
-    }
-    colors = sprite->_image->GetFigurePalette();
-    colors[0] = {0, 0, 0, 0};
-    for (std::size_t i = 1; i < colors.size(); ++i) {
-        if (i != kOutlineColour) {
-            colors[i].a = 0;
-        }
-    }
-    return colors;
-}
-
 void SceneScriptPlayer::StartShadeEffects() {
     Tween& timer = _stage._tween;
     timer.Clear();
@@ -128,27 +97,16 @@ void SceneScriptPlayer::StartShadeEffects() {
             PlaySound(kShadeSoundA);
             PlaySound(kShadeSoundB);
         });
-        step.AddFrameEvent(kShadeObjectFrame, [this, slot] { PutEffectObject(slot, kShadeModel); });
-        if (CharacterSprite* sprite = _stage.Sprite(slot); sprite != nullptr && sprite->_image) {
-            step.AddFrameEvent(kOutlineFrame, [this, slot] {
-                if (CharacterSprite* figure = _stage.Sprite(slot); figure != nullptr && figure->_image) {
-                    const Palette outline = OutlinePalette(slot);
-                    figure->_image->UpdatePalette(outline);
-                }
-            });
-        }
+        const auto steps = std::make_shared<SlotEffectSteps>(_stage, slot);
+        step.AddFrameEvent(kShadeObjectFrame, [steps] { steps->StartEffectObject(kShadeModel); });
+        step.AddFrameEvent(kOutlineFrame, [steps] { steps->SetColour3Only(); });
         step.AddFrameEvent(kShadeSoundStopFrame, [] {
             FadeOutSound(kShadeSoundB);
             FadeOutSound(kShadeSoundA);
         });
         // A figure that already stood as an outline when the effect began stays so.
-        if (slot < SceneStage::kSideSlots && _stage.Sprite(slot) != nullptr && _stage.Sprite(slot)->_image &&
-            _stage.Sprite(slot)->_image->GetFigurePalette() != OutlinePalette(slot)) {
-            step.AddFrameEvent(kRestoreFrame, [this, slot] {
-                if (CharacterSprite* figure = _stage.Sprite(slot); figure != nullptr && figure->_image) {
-                    figure->_image->UpdatePalette(_stage.GetParticipantPalette(slot, false));
-                }
-            });
+        if (steps->DiffersFromColour3Only()) {
+            step.AddFrameEvent(kRestoreFrame, [steps] { steps->RestorePalette(); });
         }
         timer.AddStep(std::move(step));
     }

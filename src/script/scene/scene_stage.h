@@ -239,6 +239,12 @@ public:
     void ApplyPalette(int slot, int step);
     /// The tint that stands for an effect palette on a figure whose colours a timed blend holds.
     static engine::Color GetTintColor(int palette);
+    /// A blend of two palettes, each channel truncated; t is held to 0..1 and entry 0 is clear.
+    static Palette LerpPalette(const Palette& from, const Palette& to, float t);
+    /// The same for the colours only: every entry keeps `from`'s alpha, and t is not held.
+    static Palette LerpPaletteKeepAlpha(const Palette& from, const Palette& to, float t);
+    /// The table with one alpha for every entry but 0 and 3: 150, 200, 127 or 0 for variants 1 to 4, else 255.
+    static Palette ExpandPalette(const Palette& table, int variant);
 
     // ---- The action being shown.
 

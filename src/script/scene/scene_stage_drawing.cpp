@@ -6,6 +6,7 @@
 #include "render/display/display_object.h"
 #include "render/sprites/character_sprite.h"
 #include "script/scene/scene_stage.h"
+#include "script/scene/slot_effect_steps.h"
 #include "text/styles/text_style_tables.h"
 
 namespace ember {
@@ -88,15 +89,8 @@ void SceneStage::Draw() {
     drawCache(TextStyleTables::ModelCacheA);
     drawCache(TextStyleTables::ModelCacheB);
     drawCache(TextStyleTables::ModelCacheC);
-    for (auto& effect : _effectObjects) {
-        if (effect) {
-            effect->Update();
-            effect->Draw();
-            if (!effect->HasModel() || effect->IsAnimationDone()) {
-                effect->Release();
-                effect.reset();
-            }
-        }
+    for (int slot = 0; slot < kSlotCount; ++slot) {
+        SlotEffectSteps(*this, slot).AdvanceEffectObject();
     }
 }
 

@@ -9,13 +9,12 @@
 #include "render/sprites/palette_table.h"
 #include "script/scene/command_args.h"
 #include "script/scene/scene_stage.h"
+#include "script/scene/status_display_factory.h"
 
 namespace ember {
 namespace {
 
-/// The tint's entries 6 to 8; a tinted figure keeps every other colour of its own.
-constexpr std::size_t kFirstTintEntry = 6;
-constexpr std::size_t kLastTintEntry = 8;
+/// The tint's entries 6 to 8 recolour a figure; it keeps every other colour of its own.
 constexpr Palette kTintColours{{{0, 0, 0, 0},
                                 {255, 255, 255, 255},
                                 {255, 255, 255, 255},
@@ -75,11 +74,10 @@ Palette SceneStage::GetParticipantPalette(int slot, bool actors) const {
     const auto index = static_cast<std::size_t>(found - slots.begin());
     const bool grey = index < statuses.size() && statuses[index] == kGreyStatus;
     if (grey) {
-        return kGreyColours;
+        return StatusDisplayFactory::BuildPalette(colours, kGreyColours, StatusDisplayFactory::kOverlayMode);
     }
     if (index < tints.size() && tints[index]) {
-        std::copy(kTintColours.begin() + kFirstTintEntry, kTintColours.begin() + kLastTintEntry + 1,
-                  colours.begin() + kFirstTintEntry);
+        return StatusDisplayFactory::BuildPalette(colours, kTintColours, StatusDisplayFactory::kTintMode);
     }
     return colours;
 }
@@ -116,6 +114,56 @@ engine::Color SceneStage::GetTintColor(int palette) {
         default:
             return {0, 0, 0, 1};
     }
+}
+
+Palette SceneStage::LerpPalette(const Palette& from, const Palette& to, float t) {
+    Palette colours{};
+    for (std::size_t i = 1; i < colours.size(); ++i) {
+        colours[i] = engine::Lerp(from[i], to[i], t);
+    }
+    return colours;
+}
+
+Palette SceneStage::LerpPaletteKeepAlpha(const Palette& from, const Palette& to, float t) {
+    constexpr float kFull = 255;
+    const float factor = t * kFull / kFull;
+    const auto mix = [factor](int start, int end) {
+        return static_cast<std::uint8_t>(
+            static_cast<int>(static_cast<float>(start) + static_cast<float>(end - start) * factor));
+    };
+    Palette colours{};
+    for (std::size_t i = 1; i < colours.size(); ++i) {
+        colours[i] = {mix(from[i].r, to[i].r), mix(from[i].g, to[i].g), mix(from[i].b, to[i].b), from[i].a};
+    }
+    return colours;
+}
+
+Palette SceneStage::ExpandPalette(const Palette& table, int variant) {
+    constexpr std::size_t kKeptEntry = 3;
+    std::uint8_t alpha = 255;
+    switch (variant) {
+        case 1:
+            alpha = 150;
+            break;
+        case 2:
+            alpha = 200;
+            break;
+        case 3:
+            alpha = 127;
+            break;
+        case 4:
+            alpha = 0;
+            break;
+        default:
+            break;
+    }
+    Palette colours = table;
+    for (std::size_t i = 1; i < colours.size(); ++i) {
+        if (i != kKeptEntry) {
+            colours[i].a = alpha;
+        }
+    }
+    return colours;
 }
 
 int SceneStage::RestoreSpritePalettes() {
