@@ -53,3 +53,43 @@ TEST_F(StageFightTest, AnOrdinaryFightPlaysFromItsScenes) {
 
 }  // namespace
 }  // namespace ember::test
+
+namespace ember::test {
+namespace {
+
+TEST_F(StageFightTest, TheSpellsAnItemAndALungePlayFromTheirScenesAndEveryoneEndsAtHome) {
+    Enter();
+    struct Case {
+        const char* name;
+        std::shared_ptr<SceneRequest> scene;
+        int shotFrame;
+    };
+    const std::vector<Case> cases{
+        {"stage_spear", Action(SceneKind::AllySkill, 0, 10, 66, 20), 22},
+        {"stage_water", Action(SceneKind::AllySkill, 1, 11, 34, 30), 36},
+        {"stage_earth", Action(SceneKind::AllySkill, 2, 10, 27, 35), 30},
+        {"stage_item", Action(SceneKind::AllySkill, 0, 1, 251, -20), 26},
+        {"stage_thunder", Action(SceneKind::EnemySkill, 11, 2, 13, 25), 24},
+    };
+    for (const Case& c : cases) {
+        Start({c.scene});
+        bool finished = false;
+        for (int frame = 0; frame < 600 && !finished; ++frame) {
+            StageFrame();
+            finished = _lastUpdate == 1;
+            if (frame == c.shotFrame) {
+                Screenshot(c.name);
+            }
+        }
+        EXPECT_TRUE(finished) << c.name;
+        for (int slot = 0; slot < 3; ++slot) {
+            EXPECT_EQ(Stage()._slotPositions[slot], engine::Vec2(Stage()._slotBasePositions[slot]))
+                << c.name << " " << slot;
+        }
+        EXPECT_TRUE(Player().Queue().Empty()) << c.name;
+        EXPECT_EQ(TakeErrorCount(), 0) << c.name;
+    }
+}
+
+}  // namespace
+}  // namespace ember::test
