@@ -6,7 +6,6 @@
 #include "menu/command/gauge_number_display.h"
 #include "menu/command/menu_pages_controller.h"
 #include "menu/command/status_pages_controller.h"
-#include "render/screen_manager.h"
 #include "script/scene/scene_script_player.h"
 
 namespace ember {
@@ -29,42 +28,16 @@ GamePreset::~GamePreset() {
 }
 
 void GamePreset::Update() {
-    if (_step == Step::Setup) {
-        Setup();
-    }
-    const bool listShown = DrawStage();
-    switch (_step) {
-        case Step::Entrance:
-            if (_stage->UpdateGuestEntrance() && _stage->UpdateEntrance() && ScreenManager::IsFadeDone() &&
-                UpdateOpeningMessage()) {
-                if (ShowBattleIntro()) {
-                    _step = Step::Intro;
-                } else {
-                    BeginCommands();
-                }
-            }
-            break;
-        case Step::Intro:
-            UpdateIntro();
-            break;
-        case Step::Commands:
-            UpdateCommands();
-            break;
-        case Step::ShowRound:
-            UpdateRound(listShown);
-            break;
-        case Step::Results:
-            UpdateResults();
-            break;
-        case Step::FadeOut:
-            if (ScreenManager::IsFadeDone()) {
-                Cleanup();
-            }
-            break;
-        case Step::Setup:
-        case Step::Finished:
-            break;
-    }
+    (this->*State)();
+    DrawStage();
+}
+
+void GamePreset::InitSubsystems() {
+    _stage = std::make_unique<SceneScriptPlayer>();
+    _gauges = std::make_unique<GaugeNumberDisplay>();
+    _statusPages = std::make_unique<StatusPagesController>();
+    _menuPages = std::make_unique<MenuPagesController>();
+    _commandMenu = std::make_unique<BattleCommandMenu>();
 }
 
 void GamePreset::InsertPriorityAction(BattleUnit& actor, BattleUnit& target, int actionId,
@@ -77,14 +50,17 @@ void GamePreset::CancelQueuedActions(int slotId) {
 }
 
 int GamePreset::GetSelectedSlot() const {
-    if (_commandMenu && _step == Step::Commands && BattleCommandMenu::IsActive()) {
+    if (!IsInState(&GamePreset::PrepareCommandInput)) {
+        return slots::kNone;
+    }
+    if (_commandMenu && BattleCommandMenu::IsActive()) {
         return _commandMenu->GetSelectedSlot();
     }
-    if (_menuPages && _step == Step::Commands && MenuPagesController::IsActive()) {
+    if (_menuPages && MenuPagesController::IsActive()) {
         // The hero in reserve commands the party through the first ally.
         return _menuPages->GetState() == MenuPagesState::Idle ? slots::kNone : 0;
     }
-    if (_statusPages && _step == Step::Commands) {
+    if (_statusPages) {
         return _statusPages->GetSelectedSlot();
     }
     return slots::kNone;

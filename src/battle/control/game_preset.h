@@ -2,6 +2,7 @@
 
 #include <array>
 #include <memory>
+#include <string_view>
 #include <vector>
 
 #include "battle/flow/battle_flow_manager.h"
@@ -33,25 +34,96 @@ public:
     GamePreset(const GamePreset&) = delete;
     GamePreset& operator=(const GamePreset&) = delete;
 
-    /// The steps of a battle, in their order.
-    enum class Step { Setup, Entrance, Intro, Commands, ShowRound, Results, FadeOut, Finished };
-
-    /// One frame of the battle: set-up, the party's run-in, the commands, the rounds, the outcome and the way back to
-    /// the field. Once the field has taken over, `IsFinished` holds and the controller is done with.
+    /// One frame of the battle: the state's handler, the shake, then the background and the stage. Once the field has
+    /// taken over, `IsFinished` holds and the controller is done with.
     void Update();
-    bool IsFinished() const { return _step == Step::Finished; }
+    bool IsFinished() const { return _finished; }
     /// Puts the controller before its set-up, so that the next `Update` begins a battle. The main loop calls it on
     /// every controller that it makes.
-    void ResetState() { _step = Step::Setup; }
+    void ResetState() { State = &GamePreset::Begin; }
     /// The allies of the current party as a battle would set them up, for the menus that weigh the party's plans
     /// outside a battle. The stage, the background and the command menus are left alone.
     void SetupForMenu();
-    Step CurrentStep() const { return _step; }
+
+    /// A state of the battle: a handler that runs once a frame until it installs another, which runs from the next
+    /// frame on.
+    using StateHandler = void (GamePreset::*)();
+    StateHandler State = &GamePreset::Begin;
+    bool IsInState(StateHandler handler) const { return State == handler; }
+
+    // ---- The states, in the order in which a battle passes them.
+
+    /// Makes the stage and the menus, sets the battle up and starts the fade-in.
+    void Begin();
+    void FadeInWait();
+    /// Some numbered battles open with words of their own: each line stands, then its pause; the round follows.
+    void UpdateIntro();
+    /// The party runs in; then the words of a back or a surprise attack.
+    void WaitScenePlayerReady();
+    /// Between rounds: the battle's opening words, the wait before the menus, and the round's fresh start.
+    void CommandPhase();
+    /// The menus gather the round's commands; the one that serves the battle hands over to the round when done.
+    void PrepareCommandInput();
+    void ExecuteRound();
+    /// Waits for the stage to show the round, then goes on to the next round or to the end.
+    void AfterRound();
+    /// The outcome's rewards or losses, once.
+    void BattleEnd();
+    /// Waits for the closing poses, and for the player after a defeat.
+    void AwaitEndShown();
+    /// Starts the closing fade, or skips it after the lost fights that play by themselves.
+    void SelectNextState();
+    void SelectNextStateFromScript() { SelectNextState(); }
+    void FadeOutWait();
+    /// The last state: hands the frame back to the field.
+    void CloseBattle();
+    void StateIdle() {}
+
+    void GoToAfterRound() { State = &GamePreset::AfterRound; }
+    /// The round runs without the command menus.
+    void GoToAutoCommand() { State = &GamePreset::ExecuteRound; }
+    void GoToBattleEnd() { State = &GamePreset::BattleEnd; }
+    void GoToScriptStateD() { State = &GamePreset::CloseBattle; }
+    /// The stage asks whether the battle is still between its fade-in and the first command.
+    bool IsInStartWait() const { return IsInState(&GamePreset::WaitScenePlayerReady); }
+    bool IsInRoundExecution() const { return IsInState(&GamePreset::ExecuteRound); }
+
     /// Lets go of the stage, the background, the menu and the enemy group of a battle that is over or abandoned.
     void Dispose();
+    // ---- The background and its wave, which scene commands switch. They belong to the class and outlive a battle.
+
+    /// The last background reload found wave values for its map; without them the background takes the shake.
+    static inline bool BackgroundParamsFound = false;
+    /// Forces the shaken background while an overlay effect runs.
+    static inline bool EffectHold = false;
+    /// The two waves of the background, each (x, y, phase, w), and how far each phase moves a frame.
+    static inline float WaveAX = 0.0F;
+    static inline float WaveAY = 0.0F;
+    static inline float WavePhaseA = 0.0F;
+    static inline float WaveAW = 0.0F;
+    static inline float WaveStepA = 0.0F;
+    static inline float WaveBX = 6.0F;
+    static inline float WaveBY = 0.01F;
+    static inline float WavePhaseB = 0.0F;
+    static inline float WaveBW = 0.0F;
+    static inline float WaveStepB = 0.02F;
+    /// Scenes of the closing show switch the background: back to the first map, or to the second one with the waves
+    /// of the map that the battle named.
+    void LoadDefaultBackground();
+    void LookupPresetByName();
+
+    /// While set, every input test below answers false: a scene holds the battle still.
+    static inline bool InputLocked = false;
     /// Whether a finger is on the screen or a command came from the keys or a pad in this frame (a held key
     /// repeats).
     static bool IsAnyInputDown();
+    /// Whether a touch began, or a command came, in this frame.
+    static bool IsAnyInputBegan();
+    /// A command from a tap, the keys or a pad: the directions repeat while held; with B the start button too, with C
+    /// also the confirm button.
+    static bool IsKeyInput();
+    static bool IsKeyInputB();
+    static bool IsKeyInputC();
 
     /// Puts an action at the head of the round's queue, free of cost.
     void InsertPriorityAction(BattleUnit& actor, BattleUnit& target, int actionId, std::shared_ptr<BattleSkill> skill);
@@ -72,7 +144,7 @@ public:
 
     /// The defeat's words, shown once a battle until the player answers; the rules that end a battle early show them
     /// at once.
-    void ShowDefeatMessage();
+    void ShowEndMessage();
 
     /// The slot of the member whose command the player is choosing, or -1.
     int GetSelectedSlot() const;
@@ -96,7 +168,8 @@ public:
     /// The party's formation as the battle changed it.
     int _battlePartyMode = 0;
 
-    int _roundNumber = 0;
+    /// -1 before the first command round of a battle, then the number of command rounds begun.
+    int _roundNumber = -1;
 
     /// The command menu of the turns in which the hero leads.
     StatusPagesController& StatusPages() { return *_statusPages; }
@@ -112,16 +185,15 @@ public:
     TileMap* Background() const { return _background.get(); }
 
 private:
-    void Setup();
     void ArrangeChallengeParty();
     /// Puts back the party that the challenge rearranged.
     void RestoreSavedParty();
     /// A lost duel series counts as left, and so does a show that ran to its round limit.
     void AdjustOutcomeForCleanup();
-    void SetUpAllies();
+    void SetupAllyUnits();
     /// In a battle whose leader stepped back to direct the others, the last member waits in the reserve slot.
     void SetUpGuest();
-    void SetUpEnemies();
+    void SetupEnemyUnits();
     /// The victory and the defeat undo or finish what the special ally rules changed.
     void ApplyVictoryRules();
     void ApplyDefeatRules();
@@ -132,21 +204,31 @@ private:
     void CheckContactDirection();
     /// The party is caught from behind: its formation gives way to the default one for this battle.
     void ApplyBackAttack();
-    void BeginCommands();
-    void UpdateCommands();
-    /// The menu has every command of the turn.
-    void OnCommandsChosen();
-    void ExecuteRound();
-    /// After the run-in: the words of a back or a surprise attack, until the player answers; true when done.
-    bool UpdateOpeningMessage();
+    /// Makes the stage, the gauges and the three command menus of a battle.
+    void InitSubsystems();
+    /// Every step of a battle's set-up, in the order in which each reads what the one before wrote.
+    void SetUpBattle();
+    /// Where the enemies come from: a numbered battle's record, one given enemy, or the area's encounters.
+    static void BuildEncounter();
+    /// Each connects its command menu when it is the one that serves this battle: the pages of the hero in reserve,
+    /// the ordinary status pages, or the menu of the battles led from the reserve.
+    void ConnectMenuPages();
+    void ConnectStatusPages();
+    void ConnectMainMenu();
+    /// The menu that serves the battle has every command of the round.
+    void OnMenuFinished();
+    /// The words of a back or a surprise attack, shown once the party has run in and taken away by the first round.
+    void ShowOpeningMessage();
+    void HideOpeningMessage();
+    /// Forgets every member's command of the last round.
+    void ClearMemberCommands();
+    /// Empties the round's lists of commands and of scenes.
+    static void ClearBattleQueues();
+    /// After a normal round: whether the key member fell, or a side can no longer act.
+    void EvaluateOutcome();
     /// Some numbered battles open with words of their own before the first command; false when this one has none.
     bool ShowBattleIntro();
-    void UpdateIntro();
     void ShowIntroLine();
-    void UpdateRound(bool listShown);
-    void UpdateResults();
-    /// Runs once, on the frame on which the battle has been decided.
-    void HandleOutcome();
     void OnVictory();
     void OnDefeat();
     void OnWithdraw();
@@ -157,25 +239,35 @@ private:
     void ComputePointsReward();
     /// Puts the spoils in the bag and the units back in their records; the fallen leave the party.
     void WriteBackResults();
+    /// Ends the battle: the party and the outcome as the field should see them, then the hand-over.
     void Cleanup();
+    /// Lets go of what the battle made, and stores its outcome where the event scripts read it.
+    void ReleaseBattleObjects();
     void ReleaseStage();
+    /// The waves of the background map of that name, or the plain defaults when it has none.
+    static void ApplyBackgroundWaves(std::string_view mapName);
+    void ReloadBackground(std::string_view map, std::string_view wavesOf);
     /// Draws the background and the stage; true on the frame on which the stage has shown its whole list.
     bool DrawStage();
 
-    Step _step = Step::Setup;
-    int _stepFrames = 0;
+    bool _finished = false;
+    /// Whether the quit question was allowed before the battle took it away.
+    bool _savedQuitAllowed = true;
+    /// Frames counted by the waiting states.
+    int _waitCounter = 0;
+    /// The battle was ended by its round's time limit; the end states close at once.
+    bool _forcedEnd = false;
+    /// The command input of this round has made its checks; from then on it only runs the menus.
+    bool _commandInputReady = false;
     std::unique_ptr<SceneScriptPlayer> _stage;
     std::unique_ptr<TileMap> _background;
     std::unique_ptr<StatusPagesController> _statusPages;
     std::unique_ptr<MenuPagesController> _menuPages;
     std::unique_ptr<BattleCommandMenu> _commandMenu;
     std::unique_ptr<GaugeNumberDisplay> _gauges;
-    bool _commandsChosen = false;
-    bool _defeatShown = false;
-    /// The formation that a back attack set aside for this battle, or -1.
-    int _formationBeforeBackAttack = -1;
-    /// The opening words of a back or surprise attack wait for a key.
-    bool _openingShown = false;
+    bool _endMessageShown = false;
+    /// The challenge, or a duel series that was won: the victory brings no rewards.
+    bool _battle255Flag = false;
     /// Frames of the close without a new key or button.
     int _quietFrames = 0;
     /// The opening words still to show, and how long the one shown has stood.

@@ -2,8 +2,6 @@
 
 #include "battle/control/game_preset.h"
 
-#include "battle/control/battle_audio.h"
-
 #include "core/game_main.h"
 #include "data/battle/game_state.h"
 #include "data/progress/progress_record.h"
@@ -22,15 +20,16 @@
 namespace ember {
 namespace {
 
-/// Battle music indices.
-constexpr int kVictoryMusic = 0;
-constexpr int kDefeatMusic = 1;
 constexpr int kClosingFadeLength = 20;
 /// The stage's closing poses never hold the battle for longer than this.
 constexpr int kMostResultFrames = 600;
 /// A defeat shows its words for a moment before a key may close them.
 constexpr int kLeastDefeatFrames = 30;
 constexpr int kMessageWindow = 0;
+constexpr int kSecondMessageWindow = 9;
+/// The story values that a battle leaves for the event scripts: cleared at its end, and its outcome.
+constexpr int kBattleStartValue = 113;
+constexpr int kLastOutcomeValue = 114;
 constexpr int kDefeatMessage = 299;
 /// What follows the hero's name in the Japanese words of a defeat.
 constexpr int kDefeatSuffix = 7;
@@ -45,44 +44,18 @@ constexpr int kLeastIntroFrames = 90;
 
 }  // namespace
 
-void GamePreset::UpdateResults() {
-    if (_stepFrames == 0) {
-        GameMain::TextLayer(0).Clear();
-        GaugeNumberDisplay::SetVisible(false);
-        HandleOutcome();
-    }
-    ++_stepFrames;
-    // The closing poses and the results wait for the player, but never hold the battle once the player has gone
-    // quiet for long.
-    _quietFrames = InputManager::GetNewlyPressedButtons() > 0 ? 0 : _quietFrames + 1;
-    if (!_stage->UpdateBattleResults() && _quietFrames < kMostResultFrames) {
-        return;
-    }
-    const bool lost =
-        GameState::BattleOutcome == BattleResult::Defeat || GameState::BattleOutcome == BattleResult::KeyMemberFell;
-    if (lost) {
-        ShowDefeatMessage();
-        if (!IsAnyInputDown() || _stepFrames < kLeastDefeatFrames) {
-            return;
-        }
-    }
-    WindowPool::HideWindow(kMessageWindow);
-    ScreenManager::FadeOutToBlack(kClosingFadeLength);
-    _step = Step::FadeOut;
-}
-
-void GamePreset::HandleOutcome() {
+void GamePreset::BattleEnd() {
+    GameMain::TextLayer(0).Clear();
+    GaugeNumberDisplay::SetVisible(false);
+    _quietFrames = 0;
+    _waitCounter = 0;
     switch (GameState::BattleOutcome) {
         case BattleResult::Victory:
             OnVictory();
-            BattleAudio::StopMusic();
-            BattleAudio::PlayMusic(kVictoryMusic);
             break;
         case BattleResult::Defeat:
         case BattleResult::KeyMemberFell:
             OnDefeat();
-            BattleAudio::StopMusic();
-            BattleAudio::PlayMusic(kDefeatMusic);
             break;
         case BattleResult::Left:
             OnWithdraw();
@@ -90,31 +63,79 @@ void GamePreset::HandleOutcome() {
         default:
             break;
     }
+    if (IsInState(&GamePreset::BattleEnd)) {
+        State = &GamePreset::AwaitEndShown;
+    }
 }
 
-bool GamePreset::UpdateOpeningMessage() {
-    if (!GameState::ScenarioFlagB && !GameState::ScenarioFlagC) {
-        return true;
-    }
-    if (!_openingShown) {
-        _openingShown = true;
-        const int message = GameState::ScenarioFlagB ? kBackAttackMessage : kSurpriseMessage;
-        WindowPool::ShowListItemPx(kMessageWindow, -1, kDefeatMessageY, kDefeatMessageWidth, 2,
-                                   MessageTable::GetText(MessageCategory::System, message));
-        return false;
-    }
-    if (InputManager::GetNewlyPressedButtons() == 0 && !InputManager::IsAnyTouchReleased()) {
-        return false;
-    }
-    WindowPool::HideWindow(kMessageWindow);
-    return true;
-}
-
-void GamePreset::ShowDefeatMessage() {
-    if (_defeatShown) {
+void GamePreset::AwaitEndShown() {
+    ++_waitCounter;
+    // The closing poses and the results wait for the player, but never hold the battle once the player has gone
+    // quiet for long.
+    _quietFrames = InputManager::GetNewlyPressedButtons() > 0 ? 0 : _quietFrames + 1;
+    if (!GameState::ScenarioFlagD && !_stage->UpdateBattleResults() && _quietFrames < kMostResultFrames) {
         return;
     }
-    _defeatShown = true;
+    const bool lost =
+        GameState::BattleOutcome == BattleResult::Defeat || GameState::BattleOutcome == BattleResult::KeyMemberFell;
+    if (lost) {
+        ShowEndMessage();
+        const bool closesByItself = GameState::EventCode28 || GameState::EventCode21 || GameState::EventCode255;
+        if (!closesByItself && (!IsAnyInputDown() || _waitCounter < kLeastDefeatFrames)) {
+            return;
+        }
+    }
+    WindowPool::HideWindow(kMessageWindow);
+    SelectNextState();
+}
+
+void GamePreset::SelectNextState() {
+    const bool any = IsAnyInputDown();
+    const bool playsByItself = GameState::PresetActive || GameState::EventCode28 || GameState::EventCode21;
+    if (!any && playsByItself && GameState::BattleOutcome == BattleResult::Defeat) {
+        State = &GamePreset::CloseBattle;
+        return;
+    }
+    const bool lost =
+        GameState::BattleOutcome == BattleResult::Defeat || GameState::BattleOutcome == BattleResult::KeyMemberFell;
+    if (GameState::EventCode255 && lost) {
+        ScreenManager::FadeOutToWhite(kClosingFadeLength);
+    } else {
+        ScreenManager::FadeOutToBlack(kClosingFadeLength);
+    }
+    State = &GamePreset::FadeOutWait;
+}
+
+void GamePreset::FadeOutWait() {
+    if (ScreenManager::IsFadeDone()) {
+        GoToScriptStateD();
+    }
+}
+
+void GamePreset::CloseBattle() {
+    Cleanup();
+}
+
+void GamePreset::ShowOpeningMessage() {
+    if (!GameState::ScenarioFlagB && !GameState::ScenarioFlagC) {
+        return;
+    }
+    const int message = GameState::ScenarioFlagB ? kBackAttackMessage : kSurpriseMessage;
+    WindowPool::ShowListItemPx(kMessageWindow, -1, kDefeatMessageY, kDefeatMessageWidth, 2,
+                               MessageTable::GetText(MessageCategory::System, message));
+}
+
+void GamePreset::HideOpeningMessage() {
+    if (GameState::ScenarioFlagB || GameState::ScenarioFlagC) {
+        WindowPool::HideWindow(kMessageWindow);
+    }
+}
+
+void GamePreset::ShowEndMessage() {
+    if (_endMessageShown) {
+        return;
+    }
+    _endMessageShown = true;
     // In Japanese the words name the hero.
     const std::string text =
         GameMain::Language() == LanguageSetting::kJapanese
@@ -124,22 +145,41 @@ void GamePreset::ShowDefeatMessage() {
 }
 
 void GamePreset::Cleanup() {
-    // A back attack changes the formation for its own battle only.
-    if (_formationBeforeBackAttack >= 0 &&
-        GameMain::Progress()._formation == GameMain::Progress().GetDefaultFormation()) {
-        GameMain::Progress()._formation = _formationBeforeBackAttack;
-    }
+    State = &GamePreset::Begin;
     RestoreSavedParty();
     AdjustOutcomeForCleanup();
     GameState::DuoPair.Reset();
     GameState::KindPair.Reset();
-    Dispose();
-    _step = Step::Finished;
+    ReleaseBattleObjects();
+    _finished = true;
     GameMain::EndBattleFlow();
+    // The quit question comes back as it was, also after the challenge: without it the window could not be closed.
+    GameMain::Flags().quitAllowed = _savedQuitAllowed;
+}
+
+void GamePreset::ReleaseBattleObjects() {
+    GameState::ScenarioFlagD = false;
+    _forcedEnd = false;
+    ProgressRecord& progress = GameMain::Progress();
+    progress._progressValues[kBattleStartValue] = 0;
+    if (GameState::EventCode255 && GameState::BattleOutcome == BattleResult::KeyMemberFell) {
+        GameState::BattleOutcome = BattleResult::Defeat;
+    }
+    progress._progressValues[kLastOutcomeValue] = static_cast<int>(GameState::BattleOutcome);
+    // A back attack, or the challenge, changed the formation for this battle only.
+    progress._formation = _battlePartyMode;
+    ReleaseStage();
+    _roundNumber = -1;
+    _waitCounter = 0;
+    GameMain::TextLayer(0).Clear();
+    WindowPool::HideWindow(kMessageWindow);
+    WindowPool::HideWindow(kSecondMessageWindow);
+    ClearBattleQueues();
+    GameState::EnemyEntries.clear();
 }
 
 void GamePreset::Dispose() {
-    if (_step != Step::Setup) {
+    if (!IsInState(&GamePreset::Begin)) {
         GameMain::TextLayer(0).Clear();
         WindowPool::HideWindow(kMessageWindow);
         GameState::EnemyEntries.clear();
@@ -174,10 +214,6 @@ void GamePreset::ReleaseStage() {
     }
 }
 
-bool GamePreset::IsAnyInputDown() {
-    return InputManager::IsTouching() || InputManager::GetInputCode() > 0;
-}
-
 bool GamePreset::ShowBattleIntro() {
     struct Intro {
         int firstBattle;
@@ -191,7 +227,7 @@ bool GamePreset::ShowBattleIntro() {
                                                {142, 142, {{5, 0}}},
                                                {236, 236, {{6, 40}}}}};
     _introLines.clear();
-    if (GameState::BattleOrigin != battle_origins::kScripted || _roundNumber != 0) {
+    if (GameState::BattleOrigin != battle_origins::kScripted || _roundNumber != -1) {
         return false;
     }
     const int battle = GameState::EventBattleCode;
@@ -204,6 +240,7 @@ bool GamePreset::ShowBattleIntro() {
         return false;
     }
     ShowIntroLine();
+    State = &GamePreset::UpdateIntro;
     return true;
 }
 
@@ -226,7 +263,7 @@ void GamePreset::UpdateIntro() {
         return;
     }
     WindowPool::HideWindow(kMessageWindow);
-    BeginCommands();
+    State = &GamePreset::AfterRound;
 }
 
 }  // namespace ember

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 
+#include "battle/control/battle_audio.h"
 #include "battle/control/game_preset.h"
 #include "core/game_main.h"
 #include "core/util/checked.h"
@@ -16,6 +17,9 @@
 namespace ember {
 namespace {
 
+/// Battle music indices.
+constexpr int kVictoryMusic = 0;
+constexpr int kDefeatMusic = 1;
 constexpr int kMostVictories = 255;
 constexpr int kVictoryBonusScale = 20;
 constexpr int kChanceScale = 256;
@@ -231,15 +235,30 @@ void GamePreset::WriteBackResults() {
 
 void GamePreset::OnVictory() {
     ApplyVictoryRules();
+    // The challenge and the duel series are won for their story alone.
+    if (_battle255Flag) {
+        return;
+    }
     RollGrowth();
     RollItemDrop();
     ComputePointsReward();
     GameMain::Progress().AdvanceRanks();
     WriteBackResults();
+    if (!GameState::EventCode28) {
+        BattleAudio::StopMusic();
+        BattleAudio::PlayMusic(kVictoryMusic);
+    }
 }
 
 void GamePreset::OnDefeat() {
     ApplyDefeatRules();
+    if (_forcedEnd) {
+        return;
+    }
+    BattleAudio::StopMusic();
+    if (!GameState::EventCode255) {
+        BattleAudio::PlayMusic(kDefeatMusic);
+    }
 }
 
 void GamePreset::OnWithdraw() {

@@ -109,6 +109,7 @@ void GamePreset::ApplyBattleId() {
 }
 
 void GamePreset::ArrangeChallengeParty() {
+    _battle255Flag = true;
     GameState::EventFlagA = true;
     ProgressRecord& progress = GameMain::Progress();
     const int leader = progress._members[0];

@@ -2,8 +2,10 @@
 
 #include "battle/control/game_preset.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
+#include <utility>
 
 #include "battle/units/encounter_builder.h"
 
@@ -15,6 +17,7 @@
 #include "data/master/master_data.h"
 #include "data/progress/progress_record.h"
 #include "field/tilemap/tile_map.h"
+#include "input/input_manager.h"
 #include "menu/command/battle_command_menu.h"
 #include "menu/command/gauge_number_display.h"
 #include "menu/command/menu_pages_controller.h"
@@ -58,19 +61,12 @@ int BattleMusicNumber() {
     return kBattleMusic;
 }
 constexpr int kOpeningFadeLength = 20;
-
-/// The enemies of a numbered battle come from its record, those met on the field from the area.
-void BuildEnemyGroup() {
-    EncounterBuilder builder;
-    builder.Init();
-    const int code = GameState::EventBattleCode;
-    if (code >= 1 && code <= kBattleDefinitionCount) {
-        builder.SetupFromRecord(MasterData::BattleDefinitionTable[code - 1]);
-        builder.BuildEvent();
-    } else {
-        builder.BuildRandom();
-    }
-}
+/// The pair battle opens out of white, slowly.
+constexpr int kPairOpeningFadeLength = 210;
+/// The highest enemy that a battle against one given enemy may name.
+constexpr int kLastSingleEnemy = 319;
+/// After the fade-in, the stage's start waits at least so long.
+constexpr int kStartWaitFrames = 60;
 
 constexpr int kFacingUp = 0;
 constexpr int kFacingDown = 1;
@@ -85,6 +81,22 @@ void ApplySurpriseAttack() {
 
 }  // namespace
 
+void GamePreset::BuildEncounter() {
+    if (GameState::BattleOrigin >= 0) {
+        EncounterBuilder::BuildSingle(std::clamp(GameState::BattleOrigin, 0, kLastSingleEnemy));
+        return;
+    }
+    EncounterBuilder builder;
+    builder.Init();
+    const int code = GameState::EventBattleCode;
+    if (GameState::BattleOrigin == battle_origins::kScripted && code >= 1 && code <= kBattleDefinitionCount) {
+        builder.SetupFromRecord(MasterData::BattleDefinitionTable[code - 1]);
+        builder.BuildEvent();
+    } else {
+        builder.BuildRandom();
+    }
+}
+
 void GamePreset::ApplyBackAttack() {
     ProgressRecord& progress = GameMain::Progress();
     const int formation = progress.GetDefaultFormation();
@@ -92,7 +104,6 @@ void GamePreset::ApplyBackAttack() {
         return;
     }
     GameState::ScenarioFlagB = true;
-    _formationBeforeBackAttack = progress._formation;
     progress._formation = formation;
     for (int position = 0; position <= slots::kReserve; ++position) {
         BattleUnit& ally = AllyParty.GetMember(position);
@@ -138,7 +149,7 @@ void GamePreset::DecideOpeningAdvantage() {
     }
 }
 
-void GamePreset::SetUpAllies() {
+void GamePreset::SetupAllyUnits() {
     ProgressRecord& progress = GameMain::Progress();
     // Each unit stands where the formation puts its member, as the stage draws them.
     for (int position = 0; position < ProgressRecord::kPartySize; ++position) {
@@ -190,7 +201,11 @@ void GamePreset::SetUpGuest() {
     progress.CheckFormation();
 }
 
-void GamePreset::SetUpEnemies() {
+void GamePreset::SetupEnemyUnits() {
+    // A group already composed, as by a script, is kept.
+    if (GameState::EnemyEntries.empty()) {
+        BuildEncounter();
+    }
     for (int position = 0; position < std::ssize(GameState::EnemyEntries) && position < slots::kFieldPositions;
          ++position) {
         BattleUnit& enemy = EnemyParty.GetMember(position);
@@ -203,49 +218,73 @@ void GamePreset::SetUpEnemies() {
 
 void GamePreset::SetupForMenu() {
     ResetBattleValues();
-    SetUpAllies();
+    SetupAllyUnits();
 }
 
-void GamePreset::Setup() {
+void GamePreset::Begin() {
+    InitSubsystems();
+    SetUpBattle();
+    // The quit question must not interrupt a battle; the end of the battle gives it back.
+    _savedQuitAllowed = std::exchange(GameMain::Flags().quitAllowed, false);
+    if (GameState::EventCode21) {
+        ScreenManager::FadeInFromWhite(kPairOpeningFadeLength);
+    } else {
+        ScreenManager::FadeInFromBlack(kOpeningFadeLength);
+    }
+    State = &GamePreset::FadeInWait;
+}
+
+void GamePreset::SetUpBattle() {
     ResetBattleValues();
     ApplyBattleId();
-    GameState::SceneParticipants.clear();
-    GameState::ResultListA.clear();
+    ClearBattleQueues();
     GameState::ResultListB.clear();
-    SetUpAllies();
-    // A group already composed, as by a script, is kept.
-    if (GameState::EnemyEntries.empty()) {
-        BuildEnemyGroup();
-    }
-    SetUpEnemies();
-    DecideOpeningAdvantage();
+    AudioManager::PlayBgmByNumber(BattleMusicNumber());
     _background = std::make_unique<TileMap>();
     if (!_background->Load(GameState::MapName)) {
         _background->Load(GameState::kDefaultMapName);
     }
-    _stage = std::make_unique<SceneScriptPlayer>();
+    ApplyBackgroundWaves(GameState::MapName);
+    SetupAllyUnits();
+    SetupEnemyUnits();
+    FlowManager->Begin();
+    InputManager::RemoveFlaggedButtons();
+    ConnectMenuPages();
+    ConnectStatusPages();
+    ConnectMainMenu();
+    DecideOpeningAdvantage();
     _stage->Initialize();
-    _gauges = std::make_unique<GaugeNumberDisplay>();
     _gauges->LoadResources();
-    _statusPages = std::make_unique<StatusPagesController>();
-    _statusPages->Open();
-    _statusPages->SetScenePlayer(_stage.get());
-    _statusPages->SetFinishCallback([this] { OnCommandsChosen(); });
-    _menuPages = std::make_unique<MenuPagesController>();
+    GameState::RoundScratch = 0;
+}
+
+void GamePreset::ConnectMenuPages() {
     _menuPages->Open();
     _menuPages->SetScenePlayer(_stage.get());
-    _menuPages->SetFinishCallback([this] { OnCommandsChosen(); });
-    _commandMenu = std::make_unique<BattleCommandMenu>();
-    if (BattleCommandMenu::IsActive()) {
-        _commandMenu->Setup();
-        _commandMenu->SetScenePlayer(_stage.get());
-        _commandMenu->SetFinishedCallback([this] { OnCommandsChosen(); });
+    _menuPages->SetFinishCallback([this] { OnMenuFinished(); });
+}
+
+void GamePreset::ConnectStatusPages() {
+    _statusPages->Open();
+    _statusPages->SetScenePlayer(_stage.get());
+    _statusPages->SetFinishCallback([this] { OnMenuFinished(); });
+}
+
+void GamePreset::ConnectMainMenu() {
+    if (!BattleCommandMenu::IsActive()) {
+        return;
     }
-    FlowManager->Begin();
-    _roundNumber = 0;
-    AudioManager::PlayBgmByNumber(BattleMusicNumber());
-    ScreenManager::FadeInFromBlack(kOpeningFadeLength);
-    _step = Step::Entrance;
+    _commandMenu->Setup();
+    _commandMenu->SetScenePlayer(_stage.get());
+    _commandMenu->SetFinishedCallback([this] { OnMenuFinished(); });
+}
+
+void GamePreset::FadeInWait() {
+    if (!ScreenManager::IsFadeDone()) {
+        return;
+    }
+    ScreenManager::StartFadeTimer(kStartWaitFrames);
+    State = &GamePreset::WaitScenePlayerReady;
 }
 
 }  // namespace ember

@@ -158,7 +158,7 @@ void BattleFlowManager::AdvanceDuelAlly() {
     if (fighters == next) {
         _allies->SetMember(next, _allies->GetMember(0).Clone());
         GameState::BattleOutcome = BattleResult::Defeat;
-        GameMain::Preset().ShowDefeatMessage();
+        GameMain::Preset().ShowEndMessage();
         return;
     }
     if (next >= std::ssize(progress._formationSlots) || progress._formationSlots[next] == -1) {

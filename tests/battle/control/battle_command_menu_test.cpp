@@ -32,7 +32,6 @@ namespace ember::test {
 namespace {
 
 using Page = BattleCommandPage;
-using Step = GamePreset::Step;
 
 constexpr int kHunter = 2;
 constexpr int kHero = 0;
@@ -66,8 +65,8 @@ protected:
 
     static BattleCommandMenu& Menu() { return GameMain::Preset().CommandMenu(); }
     static bool OnPage(Page page) {
-        return GameMain::State() == MainState::Battle && GameMain::Preset().CurrentStep() == Step::Commands &&
-               Menu().GetPage() == page;
+        return GameMain::State() == MainState::Battle &&
+               GameMain::Preset().IsInState(&GamePreset::PrepareCommandInput) && Menu().GetPage() == page;
     }
     void WaitForPage(Page page, int frames = 600) {
         ASSERT_TRUE(RunUntil([page] { return OnPage(page); }, frames)) << "page " << static_cast<int>(Menu().GetPage());
@@ -119,7 +118,7 @@ TEST_F(BattleCommandMenuTest, APartyItemGoesToAnAllyAndThenEachMemberTakesItsOwn
     EXPECT_EQ(Menu().GetPage(), Page::Idle);
     // The party's choice holds the ally who takes the salve, and the round runs on it and the member's command.
     EXPECT_EQ(Menu().GetSelection(), (RoundDecision{RoundDecision::kItem, kSalve, 0}));
-    EXPECT_NE(GameMain::Preset().CurrentStep(), Step::Commands);
+    EXPECT_FALSE(GameMain::Preset().IsInState(&GamePreset::PrepareCommandInput));
     EXPECT_EQ(TakeErrorCount(), 0);
 }
 
@@ -218,7 +217,8 @@ TEST_F(BattleCommandMenuTest, AfterTheDrillAnOrdinaryFightIsCommandedMemberByMem
     GameMain::EnterBattleFlow(battle_origins::kFieldContact);
     ASSERT_TRUE(RunUntil(
         [] {
-            return GameMain::State() == MainState::Battle && GameMain::Preset().CurrentStep() == Step::Commands &&
+            return GameMain::State() == MainState::Battle &&
+                   GameMain::Preset().IsInState(&GamePreset::PrepareCommandInput) &&
                    GameMain::Preset().StatusPages().GetState() == StatusPagesState::CommandList;
         },
         600));

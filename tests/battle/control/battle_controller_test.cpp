@@ -28,8 +28,6 @@
 namespace ember::test {
 namespace {
 
-using Step = GamePreset::Step;
-
 /// What is alive beyond the figures' cache of frame meshes, which fills as each pose is first drawn and is bounded by
 /// the poses that the sheets hold.
 engine::LiveCounts LiveCountsBeyondCaches() {
@@ -60,7 +58,9 @@ protected:
     }
 
     static bool InBattle() { return GameMain::State() == MainState::Battle; }
-    static bool WaitsForCommands() { return InBattle() && GameMain::Preset().CurrentStep() == Step::Commands; }
+    static bool WaitsForCommands() {
+        return InBattle() && GameMain::Preset().IsInState(&GamePreset::PrepareCommandInput);
+    }
     static StatusPagesController& Menu() { return GameMain::Preset().StatusPages(); }
     /// The menu has stepped the member forward and takes keys.
     static bool TakesKeys() { return WaitsForCommands() && Menu().IsPoseDone(); }
@@ -254,12 +254,12 @@ TEST_F(BattleControllerTest, TheStatusViewTurnsBetweenAnEnemysAilmentsAndSurvive
 
 TEST_F(BattleControllerTest, SomeNumberedBattlesOpenWithWordsBeforeTheFirstCommand) {
     GameState::EventBattleCode = 113;
-    ASSERT_TRUE(RunUntil([] { return GameMain::Preset().CurrentStep() == Step::Intro; }, 600));
+    ASSERT_TRUE(RunUntil([] { return GameMain::Preset().IsInState(&GamePreset::UpdateIntro); }, 600));
     RunFrames(2);
     Screenshot("battle_opening_words");
     // Two lines, each passed on by a key, and then the first command.
     PressKey("Return");
-    EXPECT_EQ(GameMain::Preset().CurrentStep(), Step::Intro);
+    EXPECT_TRUE(GameMain::Preset().IsInState(&GamePreset::UpdateIntro));
     PressKey("Return");
     EXPECT_TRUE(RunUntil(WaitsForCommands, 60));
     EXPECT_EQ(TakeErrorCount(), 0);
@@ -271,7 +271,7 @@ TEST_F(BattleControllerTest, ABattleWithoutOpeningWordsGoesStraightToTheCommands
     bool opened = false;
     ASSERT_TRUE(RunUntil(
         [&opened] {
-            opened = opened || GameMain::Preset().CurrentStep() == Step::Intro;
+            opened = opened || GameMain::Preset().IsInState(&GamePreset::UpdateIntro);
             return WaitsForCommands();
         },
         600));
@@ -328,8 +328,9 @@ TEST_F(BattleControllerTest, AVictoryShowsWhoGrewAndPaysThePointsIntoThePurse) {
     ASSERT_TRUE(RunUntil(WaitsForCommands, 600));
     bool shotGrowth = false;
     for (int frame = 0; frame < 20000 && InBattle(); ++frame) {
-        if (TakesKeys() || GameMain::Preset().CurrentStep() == Step::Results) {
-            if (!shotGrowth && GameMain::Preset().CurrentStep() == Step::Results && !GameState::IntPairs.empty()) {
+        if (TakesKeys() || GameMain::Preset().IsInState(&GamePreset::AwaitEndShown)) {
+            if (!shotGrowth && GameMain::Preset().IsInState(&GamePreset::AwaitEndShown) &&
+                !GameState::IntPairs.empty()) {
                 RunFrames(120);
                 Screenshot("battle_growth");
                 shotGrowth = true;
@@ -361,7 +362,7 @@ TEST_F(BattleControllerTest, ADefeatWaitsForTheFallenPartyToBeSeenAndReturnsToTh
         }
     }
     // Guarding round after round, the party falls.
-    for (int frame = 0; frame < 20000 && GameMain::Preset().CurrentStep() != Step::Results; ++frame) {
+    for (int frame = 0; frame < 20000 && !GameMain::Preset().IsInState(&GamePreset::AwaitEndShown); ++frame) {
         if (TakesKeys()) {
             PressKey("Left");
             PressKey("Return");
@@ -371,7 +372,7 @@ TEST_F(BattleControllerTest, ADefeatWaitsForTheFallenPartyToBeSeenAndReturnsToTh
     }
     ASSERT_EQ(GameState::BattleOutcome, BattleResult::Defeat);
     RunFrames(200);
-    EXPECT_EQ(GameMain::Preset().CurrentStep(), Step::Results) << "a defeat waits for the player";
+    EXPECT_TRUE(GameMain::Preset().IsInState(&GamePreset::AwaitEndShown)) << "a defeat waits for the player";
     Screenshot("battle_defeat");
     PressKey("Return");
     ASSERT_TRUE(
@@ -530,7 +531,7 @@ TEST_F(BattleControllerTest, ThreeMembersEachStepForwardAndTheTurnEndsWithOneCom
     PressKey("Return");
     PressKey("Return");
     // Every member has its command, and the round runs.
-    EXPECT_EQ(GameMain::Preset().CurrentStep(), Step::ShowRound);
+    EXPECT_TRUE(GameMain::Preset().IsInState(&GamePreset::AfterRound));
     for (int position = 0; position < 3; ++position) {
         EXPECT_NE(GameMain::Preset().AllyUnits[position]->_commandActionId, StatusPagesController::kNoTarget);
     }
@@ -587,7 +588,8 @@ protected:
 
     static MenuPagesController& Pages() { return GameMain::Preset().MenuPages(); }
     static bool PagesWait() {
-        return GameMain::State() == MainState::Battle && GameMain::Preset().CurrentStep() == Step::Commands &&
+        return GameMain::State() == MainState::Battle &&
+               GameMain::Preset().IsInState(&GamePreset::PrepareCommandInput) &&
                Pages().GetState() == MenuPagesState::CommandList;
     }
 };
@@ -607,7 +609,8 @@ TEST_F(ReserveBattleTest, TheFormationsActionAimsAtAnEnemyAndTheRoundRunsOnTheDe
     EXPECT_EQ(Pages().GetState(), MenuPagesState::Idle);
     const RoundDecision expected{RoundDecision::kPlan, formationAction, slots::kFirstEnemy + target};
     EXPECT_EQ(Pages().GetCommandRecord(), expected);
-    EXPECT_NE(GameMain::Preset().CurrentStep(), Step::Commands) << "the round runs on the one decision";
+    EXPECT_FALSE(GameMain::Preset().IsInState(&GamePreset::PrepareCommandInput))
+        << "the round runs on the one decision";
     for (int frame = 0; frame < 20000 && GameMain::State() == MainState::Battle; ++frame) {
         if (PagesWait()) {
             PressKey("Return");
@@ -824,7 +827,7 @@ protected:
         }
         GameMain::SetState(MainState::Field);
         GameMain::EnterBattleFlow(battle_origins::kScripted);
-        ASSERT_TRUE(RunUntil([] { return GameMain::Preset().CurrentStep() == Step::Commands; }, 600));
+        ASSERT_TRUE(RunUntil([] { return GameMain::Preset().IsInState(&GamePreset::PrepareCommandInput); }, 600));
     }
 };
 

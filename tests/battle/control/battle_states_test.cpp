@@ -1,0 +1,154 @@
+#include <string>
+
+#include "battle/control/game_preset.h"
+#include "core/game_main.h"
+#include "data/battle/game_state.h"
+#include "data/characters/character_ids.h"
+#include "data/master/master_data.h"
+#include "data/progress/progress_record.h"
+#include "engine/input/injected_input.h"
+#include "field/tilemap/tile_map.h"
+#include "menu/command/status_pages_controller.h"
+#include "support/game_test.h"
+
+namespace ember::test {
+namespace {
+
+/// A battle of two members against one sootling, set up as the field would.
+class BattleStatesTest : public GameTest {
+protected:
+    BattleStatesTest() {
+        BootIdle();
+        TakeErrorCount();
+        ProgressRecord& progress = GameMain::Progress();
+        progress._memberCount = 2;
+        progress._members.fill(kNoCharacter);
+        progress._members[0] = 0;
+        progress._members[1] = 1;
+        progress._formationSlots = progress._members;
+        progress._formation = ProgressRecord::GetFormationForCount(progress._memberCount);
+        GameState::FormationIndex = 0;
+        GameState::EnemySlotPlaces = MasterData::EncounterFormations[0];
+        const EncounterSlot& slot = GameState::EnemySlotPlaces[0];
+        GameState::EnemyEntries = {{0, slot.Column, slot.Row}};
+        GameMain::SetState(MainState::Field);
+    }
+
+    static GamePreset& Battle() { return GameMain::Preset(); }
+    static bool InBattle() { return GameMain::State() == MainState::Battle; }
+    static bool InState(GamePreset::StateHandler handler) { return InBattle() && Battle().IsInState(handler); }
+    static bool WaitsForCommands() { return InState(&GamePreset::PrepareCommandInput); }
+    static bool TakesKeys() { return WaitsForCommands() && Battle().StatusPages().IsPoseDone(); }
+
+    /// Commands every member with the first row, aimed at the first enemy, and lets the round begin.
+    void CommandTheRound() {
+        while (WaitsForCommands()) {
+            ASSERT_TRUE(RunUntil([] { return TakesKeys() || !WaitsForCommands(); }, 120));
+            if (TakesKeys()) {
+                PressKey("Return");
+                PressKey("Return");
+            }
+        }
+    }
+};
+
+TEST_F(BattleStatesTest, EachStateRunsFromTheFrameAfterTheOneThatInstalledIt) {
+    GameMain::EnterBattleFlow(battle_origins::kScripted);
+    ASSERT_TRUE(Battle().IsInState(&GamePreset::Begin));
+    RunFrames(1);
+    // The set-up installed the fade-in's wait, which has not run yet: the fade is only beginning.
+    EXPECT_TRUE(Battle().IsInState(&GamePreset::FadeInWait));
+    EXPECT_FALSE(Battle().IsInStartWait());
+    ASSERT_TRUE(RunUntil([] { return Battle().IsInStartWait(); }, 60));
+    ASSERT_TRUE(RunUntil(WaitsForCommands, 600)) << "the first round opens the menus without a key";
+    EXPECT_EQ(Battle()._roundNumber, 1);
+    EXPECT_EQ(TakeErrorCount(), 0);
+}
+
+TEST_F(BattleStatesTest, BetweenRoundsTheGaugesStandUntilTheNextKey) {
+    GameMain::EnterBattleFlow(battle_origins::kScripted);
+    ASSERT_TRUE(RunUntil(WaitsForCommands, 600));
+    // The sootling outlasts the first round.
+    BattleUnit& enemy = Battle().EnemyParty.GetMember(0);
+    enemy.SetMaxHp(999);
+    enemy.SetHp(999);
+    CommandTheRound();
+    ASSERT_TRUE(RunUntil([] { return InState(&GamePreset::CommandPhase); }, 3000)) << "the round never ended";
+    ASSERT_EQ(GameState::BattleOutcome, BattleResult::Undecided);
+    RunFrames(240);
+    EXPECT_TRUE(InState(&GamePreset::CommandPhase)) << "the menus wait for the player";
+    EXPECT_EQ(Battle()._roundNumber, 1);
+    PressKey("Return");
+    ASSERT_TRUE(RunUntil(WaitsForCommands, 5));
+    EXPECT_EQ(Battle()._roundNumber, 2);
+    EXPECT_EQ(TakeErrorCount(), 0);
+}
+
+TEST_F(BattleStatesTest, TheInputTestsAreDeafWhileTheInputIsLocked) {
+    engine::InjectedInput::SetKey("Return", true);
+    RunFrames(1);
+    EXPECT_TRUE(GamePreset::IsKeyInput());
+    EXPECT_TRUE(GamePreset::IsAnyInputDown());
+    GamePreset::InputLocked = true;
+    EXPECT_FALSE(GamePreset::IsKeyInput());
+    EXPECT_FALSE(GamePreset::IsKeyInputB());
+    EXPECT_FALSE(GamePreset::IsKeyInputC());
+    EXPECT_FALSE(GamePreset::IsAnyInputDown());
+    EXPECT_FALSE(GamePreset::IsAnyInputBegan());
+    GamePreset::InputLocked = false;
+    engine::InjectedInput::SetKey("Return", false);
+    RunFrames(1);
+}
+
+TEST_F(BattleStatesTest, TheOutcomeIsLeftWhereTheScriptsReadItAndTheQuitQuestionComesBack) {
+    ProgressRecord& progress = GameMain::Progress();
+    progress._progressValues[113] = 7;
+    progress._progressValues[114] = 9;
+    ASSERT_TRUE(GameMain::Flags().quitAllowed);
+    GameMain::EnterBattleFlow(battle_origins::kScripted);
+    ASSERT_TRUE(RunUntil(WaitsForCommands, 600));
+    EXPECT_FALSE(GameMain::Flags().quitAllowed) << "no quit question in the middle of a fight";
+    // The fixed row comes before the first, and its second entry is the flight.
+    while (InBattle()) {
+        if (TakesKeys()) {
+            PressKey("Left");
+            PressKey("Down");
+            PressKey("Return");
+        } else {
+            RunFrames(1);
+        }
+    }
+    EXPECT_EQ(GameState::BattleOutcome, BattleResult::Left);
+    EXPECT_EQ(progress._progressValues[113], 0);
+    EXPECT_EQ(progress._progressValues[114], static_cast<int>(BattleResult::Left));
+    EXPECT_TRUE(GameMain::Flags().quitAllowed);
+    EXPECT_TRUE(Battle().IsInState(&GamePreset::Begin)) << "a fresh controller waits for the next battle";
+    EXPECT_EQ(TakeErrorCount(), 0);
+}
+
+TEST_F(BattleStatesTest, TheClosingShowSwitchesTheBackgroundAndItsWaves) {
+    GameState::MapName = "maps/battle/cave";
+    GameMain::EnterBattleFlow(battle_origins::kScripted);
+    RunFrames(1);
+    EXPECT_TRUE(GamePreset::BackgroundParamsFound) << "the cave has waves of its own";
+    EXPECT_FLOAT_EQ(GamePreset::WaveBX, 4.0F);
+    // The second switch takes the waves of the map that the battle named.
+    Battle().LookupPresetByName();
+    EXPECT_TRUE(GamePreset::BackgroundParamsFound);
+    EXPECT_FLOAT_EQ(GamePreset::WaveStepB, 0.05F);
+    ASSERT_NE(Battle().Background(), nullptr);
+    EXPECT_TRUE(Battle().Background()->IsLoaded());
+    // The first has none: the plain defaults, both phases back at the start.
+    GamePreset::WavePhaseB = 3.0F;
+    Battle().LoadDefaultBackground();
+    EXPECT_FALSE(GamePreset::BackgroundParamsFound);
+    EXPECT_FLOAT_EQ(GamePreset::WaveBX, 12.0F);
+    EXPECT_FLOAT_EQ(GamePreset::WaveBY, 0.02F);
+    EXPECT_FLOAT_EQ(GamePreset::WavePhaseB, 0.0F);
+    EXPECT_TRUE(Battle().Background()->IsLoaded());
+    GameState::MapName = GameState::kDefaultMapName;
+    EXPECT_EQ(TakeErrorCount(), 0);
+}
+
+}  // namespace
+}  // namespace ember::test
