@@ -158,7 +158,7 @@ void ActionResolver::PrepareDelegatedFormationStrike() {
         const BattleUnit& member = UnitAt(slot);
         const int role = roleOf(slot);
         if (role == kGuardRole) {
-            Actor->SetStatBase(4, member.GetStat4());
+            Actor->SetStat4Base(member.GetStat4());
         }
         const auto type = std::ranges::find(kLevelTypeByRole, role, &std::pair<int, int>::first);
         if (type != kLevelTypeByRole.end()) {

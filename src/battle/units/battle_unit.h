@@ -154,8 +154,21 @@ public:
     int GetStat4() const { return GetStat(4); }
     int GetStat5() const { return GetStat(5); }
     int GetStat6() const { return GetStat(6); }
-    int GetStatBonus(int index) const { return _stats[index]._bonus; }
-    void SetStatBase(int index, int value) { _stats[index].SetBase(value); }
+    /// What the equipment adds to each stat.
+    int GetStat0Bonus() const { return _stats[0]._bonus; }
+    int GetStat1Bonus() const { return _stats[1]._bonus; }
+    int GetStat2Bonus() const { return _stats[2]._bonus; }
+    int GetStat3Bonus() const { return _stats[3]._bonus; }
+    int GetStat4Bonus() const { return _stats[4]._bonus; }
+    int GetStat5Bonus() const { return _stats[5]._bonus; }
+    int GetStat6Bonus() const { return _stats[6]._bonus; }
+    void SetStat0Base(int value) { _stats[0].SetBase(value); }
+    void SetStat1Base(int value) { _stats[1].SetBase(value); }
+    void SetStat2Base(int value) { _stats[2].SetBase(value); }
+    void SetStat3Base(int value) { _stats[3].SetBase(value); }
+    void SetStat4Base(int value) { _stats[4].SetBase(value); }
+    void SetStat5Base(int value) { _stats[5].SetBase(value); }
+    void SetStat6Base(int value) { _stats[6].SetBase(value); }
 
     /// Speed less the weight of the equipment, with the formation's bonus: 0 to 255.
     int GetDerivedValue() const;

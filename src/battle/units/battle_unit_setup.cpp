@@ -144,7 +144,7 @@ void BattleUnit::SetupFromMember(const CharacterRecord& record) {
     SetGauges(record.Gauge1Max, record.Gauge2Max, record.Gauge3Max, record.Gauge4Max, record.Gauge2Current,
               record.Gauge3Current, record.Gauge4Current);
     for (int i = 0; i < kStatCount; ++i) {
-        SetStatBase(i, record.Stat(i));
+        _stats[i].SetBase(record.Stat(i));
     }
     _rewardA = 0;
     _rewardB = 0;
@@ -249,7 +249,7 @@ void BattleUnit::SetGauges(int maxHp, int maxLife, int maxPointsA, int maxPoints
 
 void BattleUnit::SetStatBases(const std::array<int, kStatCount>& bases) {
     for (int i = 0; i < kStatCount; ++i) {
-        SetStatBase(i, bases[i]);
+        _stats[i].SetBase(bases[i]);
     }
 }
 

@@ -37,7 +37,7 @@ TEST_F(ActionResolverTest, ADrainHealsByWhatItTookAndNeverByTheCodeOfADefeat) {
     ally.SetPointsA(ally.GetMaxPointsA());
     ally.SetHp(50);
     // Nothing resists the drain.
-    enemy.SetStatBase(5, 0);
+    enemy.SetStat5Base(0);
 
     const auto taken = ResolveAllyAction(0, 10, kDrainAction);
     ASSERT_NE(taken, nullptr);

@@ -100,6 +100,11 @@ TEST_F(BattleTest, AReinforcementInheritsNothingFromItsPredecessor) {
     Enemy(0).SetupFromEnemy(0);
 
     EXPECT_EQ(Enemy(0).GetStat0(), Enemy(1).GetStat0());
+    for (const auto bonus : {&BattleUnit::GetStat0Bonus, &BattleUnit::GetStat1Bonus, &BattleUnit::GetStat2Bonus,
+                             &BattleUnit::GetStat3Bonus, &BattleUnit::GetStat4Bonus, &BattleUnit::GetStat5Bonus,
+                             &BattleUnit::GetStat6Bonus}) {
+        EXPECT_EQ((Enemy(0).*bonus)(), (Enemy(1).*bonus)());
+    }
     EXPECT_EQ(Enemy(0)._equipmentValueSum, Enemy(1)._equipmentValueSum);
     EXPECT_EQ(Enemy(0)._subState->_equipmentValues, Enemy(1)._subState->_equipmentValues);
     EXPECT_EQ(Enemy(0)._immunePoison, Enemy(1)._immunePoison);
