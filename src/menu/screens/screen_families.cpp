@@ -2,7 +2,7 @@
 
 #include "menu/screen_factory.h"
 #include "menu/screens/field_menu/field_menu_screen.h"
-#include "menu/screens/formation/formation_screen.h"
+#include "menu/screens/formation/map_view_screen.h"
 #include "menu/screens/library/library_screens.h"
 #include "menu/screens/new_game/new_game_screens.h"
 #include "menu/screens/notice/notice_screen.h"

@@ -183,24 +183,35 @@ void ScenarioStartScreen::FillSecondPage() {
     }
 }
 
-void ScenarioStartScreen::ShowPage() {
-    const auto showAll = [this](const std::vector<std::string>& names, bool visible) {
-        for (const std::string& name : names) {
-            if (const auto widget = FindChildWidget(name)) {
-                widget->SetVisible(visible);
-            }
+void ScenarioStartScreen::SetPageVisible(const std::vector<std::string>& names, bool visible) {
+    for (const std::string& name : names) {
+        if (const auto widget = FindChildWidget(name)) {
+            widget->SetVisible(visible);
         }
-    };
-    showAll(_page == 0 ? SecondPageNames : FirstPageNames, false);
-    showAll(_page == 0 ? FirstPageNames : SecondPageNames, true);
-    if (_page == 0) {
-        ShowMarker();
-    } else {
-        if (const auto marker = FindChildWidget(kMarker)) {
-            marker->SetVisible(false);
-        }
-        FillSecondPage();
     }
+}
+
+void ScenarioStartScreen::ShowPage() {
+    if (_page == 0) {
+        ShowFirstPage();
+    } else {
+        ShowSecondPage();
+    }
+}
+
+void ScenarioStartScreen::ShowFirstPage() {
+    SetPageVisible(SecondPageNames, false);
+    SetPageVisible(FirstPageNames, true);
+    ShowMarker();
+}
+
+void ScenarioStartScreen::ShowSecondPage() {
+    SetPageVisible(FirstPageNames, false);
+    SetPageVisible(SecondPageNames, true);
+    if (const auto marker = FindChildWidget(kMarker)) {
+        marker->SetVisible(false);
+    }
+    FillSecondPage();
 }
 
 void ScenarioStartScreen::TurnPage() {

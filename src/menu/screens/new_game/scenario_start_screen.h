@@ -39,6 +39,9 @@ private:
     void FillFirstPage();
     void FillSecondPage();
     void ShowPage();
+    void ShowFirstPage();
+    void ShowSecondPage();
+    void SetPageVisible(const std::vector<std::string>& names, bool visible);
     void TurnPage();
     void ShowMarker();
 

@@ -14,8 +14,8 @@
 #include "menu/panels/menu_five_panel.h"
 #include "menu/panels/menu_grid_panel.h"
 #include "menu/panels/menu_slot_panel.h"
-#include "menu/screens/formation/formation_screen.h"
 #include "menu/screens/formation/formation_screen_parts.h"
+#include "menu/screens/formation/map_view_screen.h"
 #include "text/sources/message_table.h"
 #include "text/sources/picture_paths.h"
 #include "text/widgets/ui_icon_widget.h"
@@ -26,7 +26,7 @@ namespace ember {
 
 using namespace formation_parts;
 
-void FormationScreen::EnterMemberMode() {
+void MapViewScreen::EnterMemberMode() {
     OrderMembersByHeight();
     _memberCursor = std::clamp(_memberCursor, 0, std::max(_partyCount - 1, 0));
     if (!_touchNames.empty()) {
@@ -55,7 +55,7 @@ void FormationScreen::EnterMemberMode() {
     }
 }
 
-void FormationScreen::OrderMembersByHeight() {
+void MapViewScreen::OrderMembersByHeight() {
     const int placed = std::min(GetGroupSize(), _partyCount);
     _memberOrder.clear();
     std::vector<bool> taken(_icons.size(), false);
@@ -79,7 +79,7 @@ void FormationScreen::OrderMembersByHeight() {
     RegisterClickTargets();
 }
 
-void FormationScreen::ConfirmMember() {
+void MapViewScreen::ConfirmMember() {
     if (_memberOrder.empty()) {
         return;
     }
@@ -130,7 +130,7 @@ void FormationScreen::ConfirmMember() {
     SetFramesVisible(false, false);
 }
 
-void FormationScreen::MoveMembersToFormation() {
+void MapViewScreen::MoveMembersToFormation() {
     const int formation = GameMain::Progress()._formation;
     for (int member = 0; member < static_cast<int>(_icons.size()); ++member) {
         const auto target = GetSlotPosition(formation, member);
@@ -146,7 +146,7 @@ void FormationScreen::MoveMembersToFormation() {
     }
 }
 
-void FormationScreen::SetSlotMarker(int member, int formation, int slot) {
+void MapViewScreen::SetSlotMarker(int member, int formation, int slot) {
     const int modifier = SlotModifier(formation, slot);
     const int position = std::clamp(modifier, -3, 3) + 3;
     const int index = kMarkerIndex.at(static_cast<std::size_t>(position));
@@ -159,7 +159,7 @@ void FormationScreen::SetSlotMarker(int member, int formation, int slot) {
     marker.SetTextureFromCache(MenuPicturePath(fmt::format("formation_mark_{}", kMarkerParts.at(index - 1))), false);
 }
 
-void FormationScreen::PlaceStatBoxes() {
+void MapViewScreen::PlaceStatBoxes() {
     const auto& row = kSlotOffsetRows.at(GameMain::Progress()._formation);
     for (int member = 0; member < static_cast<int>(_statBoxes.size()); ++member) {
         const auto place = GetIconPosition(member);
@@ -169,14 +169,14 @@ void FormationScreen::PlaceStatBoxes() {
     }
 }
 
-void FormationScreen::UpdateRenderQueues() {
+void MapViewScreen::UpdateRenderQueues() {
     for (const auto& icon : _icons) {
         const int y = static_cast<int>(icon->GetLocalPosition().y);
         icon->SetRenderQueue(kIconBaseQueue + (static_cast<int>(kGridOriginY) - y) / 2);
     }
 }
 
-void FormationScreen::ShowEffects() {
+void MapViewScreen::ShowEffects() {
     if (!_effectsAvailable || _mode != Mode::Members) {
         return;
     }
@@ -214,7 +214,7 @@ void FormationScreen::ShowEffects() {
     SetCommandButtons(0, 0, 3, false);
 }
 
-void FormationScreen::BuildEffectList(int formation) {
+void MapViewScreen::BuildEffectList(int formation) {
     _effects.clear();
     _effectsInForce.clear();
     if (!_effectsAvailable || formation < 0 || formation >= kFormationCount) {
@@ -236,7 +236,7 @@ void FormationScreen::BuildEffectList(int formation) {
     _effectsInForce.assign(_effects.size(), true);
 }
 
-void FormationScreen::RefreshEffectRows() {
+void MapViewScreen::RefreshEffectRows() {
     for (int row = 0; row < kRows; ++row) {
         const int place = row + _effectScroll;
         const bool used = place <= static_cast<int>(_effects.size());
@@ -259,7 +259,7 @@ void FormationScreen::RefreshEffectRows() {
     }
 }
 
-void FormationScreen::ShowEffectHelp() {
+void MapViewScreen::ShowEffectHelp() {
     if (_effectCursor == 0) {
         SetHelp(MessageTable::GetText(MessageCategory::FormationEffect, kEffectsHeaderHelp));
         return;

@@ -21,7 +21,7 @@ class UiSprite;
 /// how many members they place, swaps members between places, looks at a box of values beside everybody, and, when
 /// the hero stands in reserve, reads what the formation lets the party do. Every choice goes straight into the
 /// progress record.
-class FormationScreen final : public MenuScreen {
+class MapViewScreen final : public MenuScreen {
 public:
     static constexpr std::string_view kPrefab = "formation";
     static constexpr int kRows = 6;
@@ -32,8 +32,8 @@ public:
 
     enum class Mode { List = 0, StatBoxes = 1, Members = 2, Effects = 3, Waiting = 4 };
 
-    explicit FormationScreen(ScreenId id);
-    ~FormationScreen() override;
+    explicit MapViewScreen(ScreenId id);
+    ~MapViewScreen() override;
 
     Mode GetMode() const { return _mode; }
     const std::vector<int>& GetFormationList() const { return _formations; }

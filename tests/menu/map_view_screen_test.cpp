@@ -1,4 +1,4 @@
-#include "menu/screens/formation/formation_screen.h"
+#include "menu/screens/formation/map_view_screen.h"
 #include "core/game_main.h"
 #include "data/characters/character_record.h"
 #include "data/progress/progress_record.h"
@@ -30,19 +30,19 @@ protected:
         }
     }
 
-    FormationScreen* Open() {
+    MapViewScreen* Open() {
         Manager().RequestScreen(kFormation, false);
         const bool idle = RunUntil(
             [] {
-                auto* screen = dynamic_cast<FormationScreen*>(Manager().GetIdleScreen());
-                return screen && screen->GetMode() != FormationScreen::Mode::Waiting;
+                auto* screen = dynamic_cast<MapViewScreen*>(Manager().GetIdleScreen());
+                return screen && screen->GetMode() != MapViewScreen::Mode::Waiting;
             },
             240);
-        return idle ? dynamic_cast<FormationScreen*>(Manager().GetCurrentScreen()) : nullptr;
+        return idle ? dynamic_cast<MapViewScreen*>(Manager().GetCurrentScreen()) : nullptr;
     }
 
-    bool Settle(FormationScreen* screen) {
-        return RunUntil([screen] { return screen->GetMode() != FormationScreen::Mode::Waiting; }, 240);
+    bool Settle(MapViewScreen* screen) {
+        return RunUntil([screen] { return screen->GetMode() != MapViewScreen::Mode::Waiting; }, 240);
     }
 
     void Press(std::string_view key) {
@@ -60,20 +60,20 @@ TEST_F(FormationScreenTest, EachPartySizeIsOfferedTheGroupsThatFitIt) {
     };
     const std::vector<Case> cases{{1, {1}}, {2, {2, 1}}, {3, {3, 2}}, {5, {5, 4}}, {6, {5}}};
     for (const Case& test : cases) {
-        EXPECT_EQ(FormationScreen::GroupChoices(test.party), test.groups) << test.party;
+        EXPECT_EQ(MapViewScreen::GroupChoices(test.party), test.groups) << test.party;
     }
-    EXPECT_EQ(FormationScreen::GroupFormations(1), std::vector<int>{kAlone});
-    EXPECT_EQ(FormationScreen::GroupFormations(5).size(), 12U);
+    EXPECT_EQ(MapViewScreen::GroupFormations(1), std::vector<int>{kAlone});
+    EXPECT_EQ(MapViewScreen::GroupFormations(5).size(), 12U);
     // The marker of a place follows its speed: +5 is two arrows up, -3 one down, none for nothing.
-    EXPECT_EQ(FormationScreen::SlotModifier(1, 0), 2);
-    EXPECT_EQ(FormationScreen::SlotModifier(1, 3), -1);
-    EXPECT_EQ(FormationScreen::SlotModifier(kOpenLine, 0), 0);
+    EXPECT_EQ(MapViewScreen::SlotModifier(1, 0), 2);
+    EXPECT_EQ(MapViewScreen::SlotModifier(1, 3), -1);
+    EXPECT_EQ(MapViewScreen::SlotModifier(kOpenLine, 0), 0);
 }
 
 TEST_F(FormationScreenTest, AChosenFormationIsWrittenAtOnceAndASwapExchangesTheMembers) {
     Join(3);
     GameMain::Progress()._formations = 1U << kThreeAbreast | 1U << kWedge;
-    FormationScreen* screen = Open();
+    MapViewScreen* screen = Open();
     ASSERT_NE(screen, nullptr);
     EXPECT_EQ(screen->GetGroupSize(), 3) << "the group that fills the party comes first";
     EXPECT_EQ(screen->GetFormationList(), (std::vector<int>{kThreeAbreast, kWedge}));
@@ -82,7 +82,7 @@ TEST_F(FormationScreenTest, AChosenFormationIsWrittenAtOnceAndASwapExchangesTheM
     Press("Return");
     EXPECT_EQ(GameMain::Progress()._formation, kWedge);
     ASSERT_TRUE(Settle(screen));
-    ASSERT_EQ(screen->GetMode(), FormationScreen::Mode::Members);
+    ASSERT_EQ(screen->GetMode(), MapViewScreen::Mode::Members);
     for (int member = 0; member < 3; ++member) {
         const auto place = screen->GetSlotPosition(kWedge, member);
         const auto icon = screen->GetIconPosition(member);
@@ -103,7 +103,7 @@ TEST_F(FormationScreenTest, AChosenFormationIsWrittenAtOnceAndASwapExchangesTheM
     EXPECT_EQ(screen->GetStatBoxes().at(0).GetCharacterId(), after[0]);
 
     Press("Escape");
-    EXPECT_EQ(screen->GetMode(), FormationScreen::Mode::List);
+    EXPECT_EQ(screen->GetMode(), MapViewScreen::Mode::List);
 }
 
 TEST_F(FormationScreenTest, ASixthMemberStandsInReserveAndTheHeroThereOpensTheMoves) {
@@ -112,19 +112,19 @@ TEST_F(FormationScreenTest, ASixthMemberStandsInReserveAndTheHeroThereOpensTheMo
     GameMain::Progress()._formation = kOpenLine;
     GameMain::Progress()._learnedExtras.fill(true);
     std::swap(GameMain::Progress()._formationSlots[0], GameMain::Progress()._formationSlots[5]);
-    FormationScreen* screen = Open();
+    MapViewScreen* screen = Open();
     ASSERT_NE(screen, nullptr);
     const auto reserve = screen->GetSlotPosition(kOpenLine, 5);
-    EXPECT_EQ(reserve, (std::array<float, 2>{FormationScreen::kReserveX, FormationScreen::kReserveY}));
+    EXPECT_EQ(reserve, (std::array<float, 2>{MapViewScreen::kReserveX, MapViewScreen::kReserveY}));
     Press("Return");
     ASSERT_TRUE(Settle(screen));
     EXPECT_TRUE(screen->AreEffectsAvailable());
     EXPECT_FALSE(screen->GetEffects().empty());
     EXPECT_EQ(std::ranges::count(screen->GetEffects(), 64), 1) << "the joint attacks make one row";
     Press("V");
-    EXPECT_EQ(screen->GetMode(), FormationScreen::Mode::Effects);
+    EXPECT_EQ(screen->GetMode(), MapViewScreen::Mode::Effects);
     Press("Escape");
-    EXPECT_EQ(screen->GetMode(), FormationScreen::Mode::Members);
+    EXPECT_EQ(screen->GetMode(), MapViewScreen::Mode::Members);
 }
 
 TEST_F(FormationScreenTest, AStatBoxLeavesLeadingZerosBlankAndDropsWhatPassesItsQuads) {

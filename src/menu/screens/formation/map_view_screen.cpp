@@ -1,4 +1,4 @@
-#include "menu/screens/formation/formation_screen.h"
+#include "menu/screens/formation/map_view_screen.h"
 #include "menu/screens/formation/formation_screen_parts.h"
 
 #include <fmt/format.h>
@@ -28,7 +28,7 @@
 namespace ember {
 using namespace formation_parts;
 
-FormationScreen::FormationScreen(ScreenId id) : MenuScreen(id) {
+MapViewScreen::MapViewScreen(ScreenId id) : MenuScreen(id) {
     _prefabName = kPrefab;
     _partyCount = std::clamp(MenuManager::GetPartyCount(), 0, static_cast<int>(kGroupChoices.size()) - 1);
     for (int row = 0; row < kRows; ++row) {
@@ -36,17 +36,17 @@ FormationScreen::FormationScreen(ScreenId id) : MenuScreen(id) {
     }
 }
 
-FormationScreen::~FormationScreen() = default;
+MapViewScreen::~MapViewScreen() = default;
 
-std::vector<int> FormationScreen::GroupChoices(int partyCount) {
+std::vector<int> MapViewScreen::GroupChoices(int partyCount) {
     return kGroupChoices.at(std::clamp(partyCount, 0, static_cast<int>(kGroupChoices.size()) - 1));
 }
 
-const std::vector<int>& FormationScreen::GroupFormations(int members) {
+const std::vector<int>& MapViewScreen::GroupFormations(int members) {
     return kGroups.at(members);
 }
 
-int FormationScreen::SlotModifier(int formation, int slot) {
+int MapViewScreen::SlotModifier(int formation, int slot) {
     if (formation < 0 || formation >= kFormationCount || slot < 0 || slot >= kFormationPositionCount) {
         return 0;
     }
@@ -55,11 +55,11 @@ int FormationScreen::SlotModifier(int formation, int slot) {
     return found == kSpeedModifiers.end() ? 0 : (*found)[1];
 }
 
-int FormationScreen::GetGroupSize() const {
+int MapViewScreen::GetGroupSize() const {
     return GroupChoices(_partyCount).at(_groupChoice);
 }
 
-std::array<float, 2> FormationScreen::GetSlotPosition(int formation, int slot) const {
+std::array<float, 2> MapViewScreen::GetSlotPosition(int formation, int slot) const {
     if (slot >= GetGroupSize()) {
         return {kReserveX, kReserveY};
     }
@@ -67,12 +67,12 @@ std::array<float, 2> FormationScreen::GetSlotPosition(int formation, int slot) c
     return {cell.x - kGridOriginX, kGridOriginY - cell.y};
 }
 
-std::array<float, 2> FormationScreen::GetIconPosition(int member) const {
+std::array<float, 2> MapViewScreen::GetIconPosition(int member) const {
     const engine::Vec3 position = _icons.at(member)->GetLocalPosition();
     return {position.x, position.y};
 }
 
-void FormationScreen::OnOpen() {
+void MapViewScreen::OnOpen() {
     Manager().RemoveTextObject();
     _map = std::make_unique<TileMap>();
     // A field without its map file leaves the view empty.
@@ -148,7 +148,7 @@ void FormationScreen::OnOpen() {
     _nextMode = Mode::List;
 }
 
-void FormationScreen::OnClose() {
+void MapViewScreen::OnClose() {
     for (MemberStatBox& box : _statBoxes) {
         box.Release();
     }
@@ -165,7 +165,7 @@ void FormationScreen::OnClose() {
     _help.Destroy();
 }
 
-void FormationScreen::OnLateUpdate() {
+void MapViewScreen::OnLateUpdate() {
     if (_map) {
         _map->Update();
     }
@@ -181,7 +181,7 @@ void FormationScreen::OnLateUpdate() {
     }
 }
 
-void FormationScreen::OnUpdate() {
+void MapViewScreen::OnUpdate() {
     if (_mode != Mode::Waiting) {
         if (!HandleTouch()) {
             HandleInputCode();
@@ -200,7 +200,7 @@ void FormationScreen::OnUpdate() {
     }
 }
 
-bool FormationScreen::HandleTouch() {
+bool MapViewScreen::HandleTouch() {
     const std::string_view touched = InputManager::GetTouchedButtonName(0);
     if (touched.empty()) {
         return false;
@@ -254,7 +254,7 @@ bool FormationScreen::HandleTouch() {
     return true;
 }
 
-void FormationScreen::HandleInputCode() {
+void MapViewScreen::HandleInputCode() {
     const int code = InputManager::GetInputCode();
     if (code <= 0) {
         return;
@@ -313,11 +313,11 @@ void FormationScreen::HandleInputCode() {
     }
 }
 
-void FormationScreen::MarkRow(int row) {
+void MapViewScreen::MarkRow(int row) {
     SetItemByName(RowName(row), true, true);
 }
 
-void FormationScreen::BuildFormationList() {
+void MapViewScreen::BuildFormationList() {
     _formations.clear();
     for (const int formation : kGroups.at(GetGroupSize())) {
         if (formation >= 0 && (GameMain::Progress()._formations >> formation & 1U) != 0) {
@@ -326,7 +326,7 @@ void FormationScreen::BuildFormationList() {
     }
 }
 
-void FormationScreen::StepGroup(int direction) {
+void MapViewScreen::StepGroup(int direction) {
     if (_mode != Mode::List) {
         return;
     }
@@ -346,7 +346,7 @@ void FormationScreen::StepGroup(int direction) {
     FitListFrame(count);
 }
 
-void FormationScreen::FitListFrame(int entries) {
+void MapViewScreen::FitListFrame(int entries) {
     const bool paged = entries > kRows;
     if (const auto page = FindChild<UiSprite>(kPageButton)) {
         page->SetVisible(paged);
@@ -356,7 +356,7 @@ void FormationScreen::FitListFrame(int entries) {
     _frames.at(kListFrame).SetSize(kListFrameWidth, height);
 }
 
-void FormationScreen::NextPage() {
+void MapViewScreen::NextPage() {
     const bool effects = _mode == Mode::Effects;
     if (_mode != Mode::List && !effects) {
         return;
@@ -383,7 +383,7 @@ void FormationScreen::NextPage() {
     }
 }
 
-void FormationScreen::ShowDetails() {
+void MapViewScreen::ShowDetails() {
     if (_mode != Mode::List) {
         return;
     }
@@ -397,7 +397,7 @@ void FormationScreen::ShowDetails() {
     SetCommandButton(2, 3);
 }
 
-void FormationScreen::Confirm() {
+void MapViewScreen::Confirm() {
     if (_mode == Mode::Members) {
         ConfirmMember();
         return;
@@ -422,7 +422,7 @@ void FormationScreen::Confirm() {
     _nextMode = Mode::Members;
 }
 
-void FormationScreen::EnterListMode() {
+void MapViewScreen::EnterListMode() {
     if (_mode != Mode::List) {
         return;
     }
@@ -467,7 +467,7 @@ void FormationScreen::EnterListMode() {
     _memberCursor = 0;
 }
 
-void FormationScreen::RefreshFormationRows() {
+void MapViewScreen::RefreshFormationRows() {
     for (int row = 0; row < kRows; ++row) {
         const int place = row + _listScroll;
         const bool used = place < static_cast<int>(_formations.size());
@@ -482,32 +482,32 @@ void FormationScreen::RefreshFormationRows() {
     }
 }
 
-void FormationScreen::SetHelp(std::string text) {
+void MapViewScreen::SetHelp(std::string text) {
     _help.SetVisible(!text.empty());
     _help.SetText(std::move(text));
     _help.ResetScroll();
 }
 
-void FormationScreen::SetFramesVisible(bool caption, bool list) {
+void MapViewScreen::SetFramesVisible(bool caption, bool list) {
     _frames.at(0).SetVisible(caption);
     _frames.at(kListFrame).SetVisible(list);
     _frames.at(2).SetVisible(false);
 }
 
-void FormationScreen::ShowFormationHelp() {
+void MapViewScreen::ShowFormationHelp() {
     SetHelp(_formations.empty()
                 ? std::string()
                 : MessageTable::GetText(MessageCategory::FormationInfo, _formations.at(_listCursor) + 1));
 }
 
-void FormationScreen::ShowGroupCaption() {
+void MapViewScreen::ShowGroupCaption() {
     if (const auto caption = FindChild<UiLabel>(kGroupLabel)) {
         caption->SetVisible(true);
         caption->SetMessage(MessageCategory::System, kGroupCaptions + GetGroupSize());
     }
 }
 
-void FormationScreen::Back() {
+void MapViewScreen::Back() {
     switch (_mode) {
         case Mode::List:
             PlaySe10();
@@ -540,7 +540,7 @@ void FormationScreen::Back() {
     }
 }
 
-void FormationScreen::HideControls() {
+void MapViewScreen::HideControls() {
     for (int row = 0; row < kRows; ++row) {
         if (const auto label = FindChild<UiLabel>(RowName(row))) {
             label->SetVisible(false);
@@ -563,7 +563,7 @@ void FormationScreen::HideControls() {
 }
 
 void RegisterFormationScreens(ScreenFactory& factory) {
-    factory.Register<FormationScreen>({static_cast<ScreenId>(28)});
+    factory.Register<MapViewScreen>({static_cast<ScreenId>(28)});
 }
 
 }  // namespace ember
