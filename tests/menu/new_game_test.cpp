@@ -5,7 +5,10 @@
 #include "menu/menu_manager.h"
 #include "menu/screens/new_game/hero_name_screen.h"
 #include "menu/screens/new_game/lead_choice_screen.h"
+#include "menu/screens/new_game/selection_screens.h"
 #include "support/game_test.h"
+#include "text/sources/message_table.h"
+#include "text/widgets/ui_label.h"
 
 namespace ember {
 namespace {
@@ -116,6 +119,23 @@ TEST_F(NewGame, TheNameTakesKeysUpToEightCharactersAndIsKeptOnConfirm) {
     Press("Tab");
     EXPECT_TRUE(Reach(ScreenId::FirstSelection));
     EXPECT_EQ(GameMain::Progress()._heroName, " -'.!?A");
+}
+
+TEST_F(NewGame, TheChoicesShowTheGivenNameAboveTheChosenTravellerAndItsCaption) {
+    ReachTheName();
+    for (int i = 0; i < 5; ++i) {
+        Press("Escape");
+    }
+    Press("Return");
+    Press("Tab");
+    ASSERT_TRUE(Reach(ScreenId::FirstSelection));
+    const MenuScreen& screen = *Manager().GetCurrentScreen();
+    EXPECT_EQ(screen.FindChild<UiLabel>(LeadSummary::kHeroName)->GetText(), "A");
+    // Member 5 is the sixth character, whose name is message 6; captions run from 90 by member.
+    EXPECT_EQ(screen.FindChild<UiLabel>(LeadSummary::kLeadName)->GetText(),
+              MessageTable::GetText(MessageCategory::Character, 6));
+    EXPECT_EQ(screen.FindChild<UiLabel>(LeadSummary::kLeadCaption)->GetText(),
+              MessageTable::GetText(MessageCategory::System, 95));
 }
 
 TEST_F(NewGame, GoingBackFromTheLastStepTakesTheChoicesOffTheHeroAgain) {

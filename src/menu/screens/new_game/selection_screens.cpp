@@ -6,6 +6,7 @@
 #include "data/progress/progress_record.h"
 #include "menu/menu_data.h"
 #include "menu/menu_manager.h"
+#include "text/sources/message_table.h"
 #include "text/widgets/ui_icon_widget.h"
 #include "text/widgets/ui_label.h"
 
@@ -30,9 +31,11 @@ void LeadSummary::Show(MenuScreen& screen) {
     if (const auto hero = screen.FindChild<UiLabel>(kHeroName)) {
         hero->SetMessageId(0);
     }
+    // Under the name the player gave stands the traveller that was chosen, by the table's own name: through the
+    // label's message it would read as the chosen name a second time, since the hero is the one who leads.
     if (const int lead = MenuData::GetMemberValueAtPosition(0); lead != MenuManager::kNoMember) {
         if (const auto name = screen.FindChild<UiLabel>(kLeadName)) {
-            name->SetMessageId(lead);
+            name->SetText(MessageTable::GetText(MessageCategory::Character, lead));
         }
     }
     if (const auto caption = screen.FindChild<UiLabel>(kLeadCaption)) {
