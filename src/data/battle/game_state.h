@@ -388,8 +388,11 @@ struct GameState {
     /// The members hop into their places, and the enemies come on without their wait.
     static inline bool EntryDelayOffA = false;
     static inline bool EntryDelayOffB = false;
-    /// Place 5 stands off the stage and nobody runs in.
+    /// Place 5 stands off the stage, nobody runs in and the enemies stand at their places from the start.
     static inline bool SkipCaption = false;
+    /// Every enemy slides in slowly, and the one in slot 8 comes on too.
+    static inline bool ForcedEntryA = false;
+    static inline bool ForcedEntryB = false;
     /// The party stands at its places from the start.
     static inline bool NoEntrance = false;
 

@@ -134,8 +134,7 @@ void SceneScriptPlayer::Initialize() {
     }
     if (_scriptTables[0].RowCount() == 0) {
         for (std::size_t kind = 0; kind < kSceneScriptTableNames.size(); ++kind) {
-            _scriptTables[kind] =
-                SceneScriptTable::Parse(ReadTextResource(kSceneScriptTableNames[kind]), kSceneScriptTableNames[kind]);
+            _scriptTables[kind] = LoadScriptTable(kSceneScriptTableNames[kind]);
         }
     }
     _stage.SetUpStage();
@@ -148,7 +147,7 @@ void SceneScriptPlayer::Initialize() {
     _state = SceneState::Start;
     _participantIndex = 0;
     _queue.Clear();
-    ReleaseSpriteEffects();
+    ReleaseEffects();
     _motion = {};
     _screenFade = {};
     _screenFade2 = {};
@@ -206,7 +205,12 @@ int SceneScriptPlayer::Update() {
     return 0;
 }
 
+SceneScriptTable SceneScriptPlayer::LoadScriptTable(std::string_view name) {
+    return SceneScriptTable::Parse(ReadTextResource(name), name);
+}
+
 int SceneScriptPlayer::End() {
+    ResetSoundPairs();
     _participantIndex = 0;
     _active = false;
     _stage.SetCurrent(nullptr);
@@ -221,7 +225,7 @@ void SceneScriptPlayer::ReleaseCursor() {
 }
 
 void SceneScriptPlayer::Release() {
-    ReleaseSpriteEffects();
+    ReleaseEffects();
     ReleaseCursor();
     if (_cutInObject) {
         _cutInObject->Release();
@@ -264,7 +268,7 @@ void SceneScriptPlayer::UpdateSpriteEffects() {
     }
 }
 
-void SceneScriptPlayer::ReleaseSpriteEffects() {
+void SceneScriptPlayer::ReleaseEffects() {
     for (auto& effect : _spriteEffects) {
         effect.reset();
     }

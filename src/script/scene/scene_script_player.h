@@ -110,6 +110,8 @@ public:
 
     /// Loads the script tables, and sets the stage up: the enemies at their places, the party ready to run in.
     void Initialize();
+    /// The script table of the shipped text resource of that name.
+    static SceneScriptTable LoadScriptTable(std::string_view name);
     /// Uses these tables instead of the shipped ones.
     void SetScriptTables(std::array<SceneScriptTable, 3> tables) { _scriptTables = std::move(tables); }
     void SetParticipants(std::vector<std::shared_ptr<SceneRequest>> participants, bool active);
@@ -316,7 +318,7 @@ private:
     void FlashModels();
     /// The timer's tween replaced by one step that waits so many frames; the result takes its frame events.
     TweenStep& StartTimeline(int frames);
-    void ReleaseSpriteEffects();
+    void ReleaseEffects();
 
     const SceneScriptTable* TableOf(int kind) const;
     /// A script that runs off its table, or names no row, ends as if it had reached its end.

@@ -15,6 +15,8 @@ namespace {
 /// The cursor's own tween is the last member slot's.
 constexpr std::size_t kCursorTween = SceneStage::kSideSlots - 1;
 constexpr int kCursorQueue = 2661;
+/// The figure stands a little before the shade of its target's box.
+constexpr float kCursorDepth = 0.9F;
 /// The cursor comes up from this far below its place, and sinks back as far.
 constexpr engine::Vec2 kBelow{0, 60};
 constexpr int kRiseFrames = 28;
@@ -124,6 +126,7 @@ void SceneScriptPlayer::DrawCursor() {
                                            kBoxWidth, kBoxHeight);
         }
     }
+    _cursor.sprite->SetOpacity(kCursorDepth);
     _cursor.sprite->DrawPoseAt(static_cast<int>(std::lround(_cursor.point.x)),
                                static_cast<int>(std::lround(_cursor.point.y)), stage_poses::kReady, 0);
 }

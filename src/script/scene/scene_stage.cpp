@@ -29,6 +29,13 @@ namespace {
 
 /// Models that stand hidden until a scene shows them.
 constexpr std::array kHiddenModels{257, 258, 286, 287};
+/// Unit 257 in slot 8 stands at a fixed point above the others; the forced entry brings slot 8 on.
+constexpr int kRaisedUnit = 257;
+constexpr int kForcedEntrySlot = 8;
+constexpr glm::ivec2 kRaisedUnitHome{384, 320};
+/// While a guest is shown the enemies wait off the stage this long; in the guest's battle they wait for its run.
+constexpr int kGuestEntryDelay = 60;
+constexpr int kGuestBattleEntryDelay = 50;
 
 }  // namespace
 
@@ -44,13 +51,41 @@ void SceneStage::SetUpStage() {
         _slotModels[static_cast<std::size_t>(i)].reset();
         _modelTweens[static_cast<std::size_t>(i)] = Tween(0, 0);
     }
+    const bool delayOff = GameState::EntryDelayOffA || GameState::EntryDelayOffB;
     const auto& entries = GameState::EnemyEntries;
     for (int i = 0; i < static_cast<int>(entries.size()) && i < kSideSlots; ++i) {
         const engine::Vec2 place = BattleHelpers::GetPositionForMember(i);
-        const glm::ivec2 home{static_cast<int>(place.x), static_cast<int>(place.y)};
-        LoadSlotModel(i, entries[static_cast<std::size_t>(i)].KindId + 1, home.x, home.y);
+        const int unit = entries[static_cast<std::size_t>(i)].KindId;
+        glm::ivec2 home{static_cast<int>(place.x), static_cast<int>(place.y)};
+        if (unit == kRaisedUnit && i == kForcedEntrySlot) {
+            home = kRaisedUnitHome;
+        }
+        LoadSlotModel(i, unit + 1, home.x, home.y);
+        if (GameState::SkipCaption) {
+            continue;
+        }
         StartModelEntry(i);
+        if (GameState::GuestVisible && !delayOff && !GameState::SpecialEffectMode) {
+            HoldModelOffStage(i, kGuestEntryDelay);
+        }
+        if (GameState::EventBattleCode == kGuestBattle) {
+            HoldModelOffStage(i, kGuestBattleEntryDelay);
+        }
     }
+    if ((GameState::ForcedEntryA || GameState::ForcedEntryB) && _slotModels[kForcedEntrySlot]) {
+        _slotModels[kForcedEntrySlot]->SetVisible(true);
+        StartModelEntry(kForcedEntrySlot);
+        if (GameState::GuestVisible) {
+            HoldModelOffStage(kForcedEntrySlot, kGuestEntryDelay);
+        }
+    }
+}
+
+void SceneStage::HoldModelOffStage(int index, int frames) {
+    constexpr engine::Vec2 kOffStage{-960, -540};
+    TweenStep wait(kOffStage.x, kOffStage.y);
+    wait.SetWait(frames);
+    _modelTweens[static_cast<std::size_t>(index)].SetSteps(std::move(wait));
 }
 
 void SceneStage::LoadSlotModel(int member, int number, int x, int y) {

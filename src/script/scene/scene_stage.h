@@ -163,6 +163,8 @@ public:
     static constexpr int kEntryBuilderCount = 23;
     /// The entry of enemy slot `index`, by the kind of its unit, or a fixed slide in some battles.
     void StartModelEntry(int index);
+    /// The enemy in slot `index` waits off the stage so many frames before its entry runs.
+    void HoldModelOffStage(int index, int frames);
     /// Runs entry builder `builder` (0 to 22; -1 is 0) for enemy slot `index`.
     void RunEntryBuilder(int builder, int index);
     void RunLateEntryBuilder(int builder, int index);

@@ -128,7 +128,11 @@ struct EntryActions {
 void SceneStage::StartModelEntry(int index) {
     const auto& entries = GameState::EnemyEntries;
     const int unit = index < static_cast<int>(entries.size()) ? entries[static_cast<std::size_t>(index)].KindId : -1;
-    const int kind = unit >= 0 && unit < kEnemyCount ? MasterData::EnemyPlacementRules[unit] : -1;
+    constexpr int kForcedBuilder = 6;
+    int kind = unit >= 0 && unit < kEnemyCount ? MasterData::EnemyPlacementRules[unit] : -1;
+    if (GameState::ForcedEntryA || GameState::ForcedEntryB) {
+        kind = kForcedBuilder;
+    }
     for (const FixedSlide& slide : kFixedSlides) {
         if (slide.battle == GameState::EventBattleCode && slide.slot == index) {
             SlideModelIn(index, slide.startX, 0);

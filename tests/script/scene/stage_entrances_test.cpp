@@ -146,3 +146,26 @@ TEST_F(StageEntranceTest, WithoutTheTrackFlagTheMembersStandForTheCommonRunIn) {
 
 }  // namespace
 }  // namespace ember::test
+
+namespace ember::test {
+namespace {
+
+TEST_F(StageEntranceTest, TheEnemiesWaitOffTheStageForAShownGuestAndStandAtHomeWithoutACaption) {
+    GameState::GuestVisible = true;
+    Player().Initialize();
+    const engine::Vec2 home = engine::Vec2(Stage()._slotBasePositions[10]);
+    const std::vector<engine::Vec2> waiting = Watch(10, 61);
+    EXPECT_EQ(std::ranges::count(waiting, engine::Vec2(-960, -540)), 61) << "sixty frames, one update more";
+    const std::vector<engine::Vec2> entering = Watch(10, 2);
+    EXPECT_EQ(entering.front(), home + engine::Vec2(-480, 0)) << "then the usual entry from the left";
+
+    GameState::GuestVisible = false;
+    GameState::SkipCaption = true;
+    Player().Initialize();
+    EXPECT_FALSE(Stage()._modelTweens[0].IsPlaying());
+    EXPECT_EQ(Watch(10, 1).back(), home);
+    EXPECT_EQ(TakeErrorCount(), 0);
+}
+
+}  // namespace
+}  // namespace ember::test
