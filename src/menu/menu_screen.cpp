@@ -132,7 +132,8 @@ void MenuScreen::RegisterClickTargets() {
     const bool grouped = !_touchNameSets.empty();
     for (const std::shared_ptr<UiRectWidget>& widget : GetAllWidgets<UiRectWidget>()) {
         const std::string name = widget->GetName();
-        if (grouped && widget->GetKind() != UiWidgetKind::ButtonSprite) {
+        // A name that has left the lists loses its area; a button keeps the one it was made with.
+        if (widget->GetKind() != UiWidgetKind::ButtonSprite) {
             widget->RemoveTouchArea();
         }
         TouchMargins margins;

@@ -74,6 +74,20 @@ private:
     int _confirmButtonCode;
 };
 
+/// A list whose touchable rows change while it is open.
+class ShrinkingListScreen final : public MenuScreen {
+public:
+    explicit ShrinkingListScreen(ScreenId id) : MenuScreen(id) {
+        _prefabName = "help_topics";
+        _touchNames = {"msg_helpTitle_none_Topic1", "msg_helpTitle_none_Topic2"};
+    }
+
+    void KeepOnlyTheFirst() {
+        _touchNames = {"msg_helpTitle_none_Topic1"};
+        RegisterClickTargets();
+    }
+};
+
 /// A screen of another class, to stand between diaries on the stack.
 class BlankScreen final : public MenuScreen {
 public:
@@ -220,6 +234,23 @@ TEST_F(Menus, ATouchOnANamedItemPutsThePointerOnIt) {
     Click(static_cast<int>(area.x + area.width / 2), static_cast<int>(area.y + area.height / 2));
     EXPECT_TRUE(Manager().GetSlotPanel().IsSlotActive(0));
     EXPECT_EQ(Manager().GetSlotPanel().GetTarget(0)->GetName(), "msg_system_11_Caption");
+}
+
+TEST_F(Menus, RegisteringAgainDropsTheAreasOfNamesThatLeftTheListAndKeepsTheButtons) {
+    constexpr auto kList = static_cast<ScreenId>(43);
+    Manager().Factory().Register<ShrinkingListScreen>({kList});
+    Manager().RequestScreen(kList, false);
+    Step(4);
+    auto* list = dynamic_cast<ShrinkingListScreen*>(Manager().GetCurrentScreen());
+    ASSERT_NE(list, nullptr);
+    const auto width = [](std::string_view name) { return InputManager::GetButtonRect(std::string(name)).width; };
+    ASSERT_GT(width("msg_helpTitle_none_Topic2"), 0);
+    ASSERT_GT(width(MenuScreen::kNextPageButton), 0);
+
+    list->KeepOnlyTheFirst();
+    EXPECT_GT(width("msg_helpTitle_none_Topic1"), 0);
+    EXPECT_EQ(width("msg_helpTitle_none_Topic2"), 0);
+    EXPECT_GT(width(MenuScreen::kNextPageButton), 0) << "a button keeps its own area";
 }
 
 TEST_F(Menus, AStackedScreenIsFoundByItsClassPastTheScreensOfOtherClassesAboveIt) {
