@@ -54,7 +54,7 @@ constexpr std::array kPreloadedSounds{68, 74, 63, 66, 82, 222, 88};
 }  // namespace
 
 SceneScriptPlayer::SceneScriptPlayer()
-    : _unitSpritePass(_stage),
+    : _unitSpritePass(_stage, [this] { _state = SceneState::EndEvent; }),
       _screenEffects(std::make_unique<ScreenEffectPlayer>(*this)),
       _scriptFlow(std::make_unique<ScriptFlowCommands>(*this)),
       _actorMoves(std::make_unique<ActorMoveCommands>(*this)),

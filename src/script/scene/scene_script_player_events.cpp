@@ -292,8 +292,11 @@ void SceneScriptPlayer::StepEvent() {
                     return;
                 }
             }
+            _stage.RefreshUnitStatus(scene);
             _unitSpritePass.DispatchTargets(scene);
-            _state = SceneState::Results;
+            if (_state == SceneState::Resolve) {
+                _state = SceneState::Results;
+            }
             return;
         case SceneState::Results:
             if (_unitSpritePass.AllIdle()) {

@@ -194,6 +194,9 @@ void SceneStage::SetUpGuest() {
 }
 
 void SceneStage::Release() {
+    ReleaseStatusMarks();
+    _slotFinishingBlow = {};
+    _finishingShown = false;
     for (auto* objects : {&_overlays, &_targetBursts}) {
         for (auto& object : *objects) {
             if (object) {

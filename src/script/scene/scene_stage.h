@@ -248,6 +248,18 @@ public:
     /// The table with one alpha for every entry but 0 and 3: 150, 200, 127 or 0 for variants 1 to 4, else 255.
     static Palette ExpandPalette(const Palette& table, int variant);
 
+    // ---- The status marks over the slots (scene_stage_marks.cpp).
+
+    static constexpr int kMarksPerSlot = 8;
+    /// Shows mark `mark` over the slot; a mark that is already there stays.
+    void AddStatusMark(int slot, int mark);
+    /// Releases the slot's marks and clears their states.
+    void ClearSlotMarks(int slot);
+    void ReleaseStatusMarks();
+    void DrawStatusMarks();
+    /// Each target of the report shows the mark of its strongest status: a held state, a condition or a status.
+    void RefreshUnitStatus(const SceneRequest& report);
+
     // ---- The action being shown.
 
     void SetCurrent(const SceneRequest* request) { _current = request; }
@@ -340,6 +352,13 @@ public:
     /// The entry of the current list of results.
     int _resultIndex = 0;
     std::vector<int> _resultUnits;
+    /// The marks over each slot, and whether each is shown.
+    std::array<std::array<std::unique_ptr<DisplayObject>, kMarksPerSlot>, kSlotCount> _slotMarkSprites;
+    std::array<std::array<int, kMarksPerSlot>, kSlotCount> _slotMarkIds{};
+    /// A slot whose unit takes a finishing blow whitens and fades instead of falling; the first to do so in a list
+    /// of scenes ends its presentation.
+    std::array<bool, kSlotCount> _slotFinishingBlow{};
+    bool _finishingShown = false;
 
 private:
     bool StepEntranceMove(int slot);

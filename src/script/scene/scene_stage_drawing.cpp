@@ -64,6 +64,7 @@ void SceneStage::Draw() {
         }
     }
     DrawGuest();
+    DrawStatusMarks();
     for (const auto* objects : {&_overlays, &_targetBursts}) {
         for (const auto& object : *objects) {
             if (object && object->HasModel()) {

@@ -2,25 +2,43 @@
 
 #include "script/scene/unit_event_group.h"
 
+#include <algorithm>
 #include <cstdlib>
 
+#include "battle/units/battle_unit.h"
+#include "data/battle/game_state.h"
 #include "data/battle/scene_request.h"
 #include "effects/popups/number_popup.h"
 #include "field/models/map_model.h"
+#include "render/display/display_object.h"
+#include "render/images/palette_image.h"
+#include "render/sprites/character_sprite.h"
 #include "script/scene/command_args.h"
 #include "script/scene/scene_stage.h"
 
 namespace ember {
 namespace {
 
-/// A party member's number stands this far right of its place.
-constexpr float kPartyNumberOffsetX = 15.0F;
 /// A number stands over the figure, not at its feet.
 constexpr float kNumberLift = 40.0F;
+/// Over the large enemy of slot 18 a number stands on its body.
+constexpr int kLargeEnemySlot = 18;
+constexpr engine::Vec2 kLargeEnemyNumberShift{-60, 135};
 constexpr int kFallSoundA = 190;
 constexpr int kFallSoundB = 194;
 /// The motion of a model that fades away.
 constexpr int kFadeAwayMotion = 8;
+constexpr engine::Vec2 kMarkerOffset{9, -22};
+/// A figure whitens half-way towards this, and fades out in this many steps.
+constexpr engine::Color32 kWhite{255, 255, 255, 200};
+constexpr int kFadeSteps = 14;
+constexpr float kFadeStep = 0.071428575F;
+/// Results of the challenger's own scripts that end the presentation at once.
+constexpr int kChallengerResultA = 214;
+constexpr int kChallengerResultB = 215;
+constexpr int kGuardScript = 155;
+constexpr int kNoTarget = -11000;
+constexpr int kMemberSlots = 5;
 
 template <typename T>
 T At(const std::vector<T>& list, std::size_t index, T fallback) {
@@ -33,8 +51,72 @@ bool FlagAt(const std::vector<bool>& list, std::size_t index) {
 
 }  // namespace
 
-UnitEventHandler::UnitEventHandler(SceneStage& stage, int slot)
-    : _stage(stage), _partySide(slot < SceneStage::kSideSlots), _slot(slot) {}
+void ResultNumberAction::Show() {
+    if (value == UnitEventHandler::kShownAsZero) {
+        value = 0;
+    }
+    handler->ShowNumber(value);
+    handler->Advance();
+}
+
+void ResultNumberAction::Finish() {
+    handler->Advance();
+}
+
+void KindPoseAction::Run() {
+    SceneStage& stage = handler->_stage;
+    const auto slot = static_cast<std::size_t>(handler->_slot);
+    if (kind >= 1 && kind <= 4) {
+        stage._unitStates[slot] = kind == 1 ? stage_poses::kReady : stage_poses::kWeak;
+        stage._slotFlagsA[slot] = true;
+        stage._slotFlagsB[slot] = false;
+        stage._slotFlagsC[slot] = false;
+        stage._slotFlagsD[slot] = false;
+    }
+    if (kind == 1 && stage.Sprite(handler->_slot) != nullptr) {
+        stage.ApplySlotPalette(handler->_slot, stage.GetParticipantPalette(handler->_slot, false));
+    }
+    handler->Advance();
+}
+
+void KindPoseAction::Finish() {
+    handler->Advance();
+}
+
+void HpPoseAction::Run() {
+    SceneStage& stage = handler->_stage;
+    const auto slot = static_cast<std::size_t>(handler->_slot);
+    stage._unitStates[slot] = pose;
+    handler->Advance();
+    if (hpState != 2) {
+        return;
+    }
+    stage._slotFlagsA[slot] = true;
+    stage._slotFlagsD[slot] = false;
+    stage._slotFlagsB[slot] = false;
+    stage._slotFlagsC[slot] = false;
+    if (stage.Sprite(handler->_slot) != nullptr) {
+        stage.ApplySlotPalette(handler->_slot, stage.GetPaletteColors(handler->_slot));
+    }
+}
+
+void HpPoseAction::Finish() {
+    handler->Advance();
+}
+
+UnitEventHandler::UnitEventHandler(SceneStage& stage, int slot, std::function<void()> endPresentation)
+    : _stage(stage), _endPresentation(std::move(endPresentation)) {
+    SetSlot(slot);
+}
+
+UnitEventHandler::~UnitEventHandler() {
+    Drain();
+}
+
+void UnitEventHandler::SetSlot(int slot) {
+    _slot = SceneStage::CheckedSlot(slot);
+    _partySide = _slot < SceneStage::kSideSlots;
+}
 
 void UnitEventHandler::Queue(int delay, std::function<void()> action) {
     _queue.emplace_back(delay, std::move(action));
@@ -58,22 +140,48 @@ void UnitEventHandler::Step() {
 void UnitEventHandler::Drain() {
     _queue.clear();
     _advance = false;
+    _numbers.clear();
+    _kinds.clear();
+    _poses.clear();
+    if (_slotObject) {
+        _slotObject->Release();
+        _slotObject.reset();
+    }
 }
 
+void UnitEventHandler::DrawSlotObject() {
+    if (!_slotObject) {
+        return;
+    }
+    if (_slotObject->HasModel() && !_slotObject->IsAnimationDone()) {
+        _slotObject->Update();
+        _slotObject->Draw();
+        return;
+    }
+    _slotObject->Release();
+    _slotObject.reset();
+}
+
+bool UnitEventHandler::HasFinishingBlow() const {
+    return _stage._slotFinishingBlow[static_cast<std::size_t>(_slot)];
+}
+
+// ---- Events.
+
 void UnitEventHandler::ShowHit() {
-    Queue(1, [this] { Advance(); });
+    Queue(1, [this] { ShowSlotMarker(); });
     Queue(kDelays[1], [this] { Advance(); });
 }
 
-void UnitEventHandler::ShowNumber(int value) {
-    if (value == kShownAsZero) {
-        value = 0;
-    }
-    const engine::Vec2 point = _stage._slotPositions[static_cast<std::size_t>(_slot)];
-    const float x = point.x + (_partySide ? kPartyNumberOffsetX : 0.0F);
-    NumberPopup::Spawn(x, point.y - kNumberLift, std::abs(value), !_partySide,
-                       value < 0 ? PopupColor::Green : PopupColor::White);
-    Advance();
+void UnitEventHandler::ShowGuard() {
+    _stage._slotFlagsA[static_cast<std::size_t>(_slot)] = true;
+    Queue(1, [this] { ShowSlotMarker(); });
+    Queue(kDelays[1], [this] { Advance(); });
+}
+
+void UnitEventHandler::ShowStateMark() {
+    Queue(1, [this] { SpawnNumberB1(); });
+    Queue(kDelays[1], [this] { Advance(); });
 }
 
 void UnitEventHandler::ShowResultNumber(int value) {
@@ -81,23 +189,35 @@ void UnitEventHandler::ShowResultNumber(int value) {
         return;
     }
     if (value == kSpecialResult) {
-        Queue(kDelays[2] + 1, [this] { Advance(); });
+        Queue(kDelays[2] + 1, [this] { SpawnNumberB0(); });
         return;
     }
-    Queue(1, [this, value] { ShowNumber(value); });
+    ResultNumberAction* action = _numbers.emplace_back(std::make_unique<ResultNumberAction>(value, this)).get();
+    Queue(1, [action] { action->Show(); });
+    Queue(kDelays[2], [action] { action->Finish(); });
+}
+
+void UnitEventHandler::ShowReaction() {
+    if (!_partySide || HasFinishingBlow()) {
+        return;
+    }
+    Queue(1, [this] { SpawnNumberB2(); });
     Queue(kDelays[2], [this] { Advance(); });
 }
 
-void UnitEventHandler::SetPose(int pose, int hpState) {
-    const auto slot = static_cast<std::size_t>(_slot);
-    _stage._unitStates[slot] = pose;
-    if (hpState == 2) {
-        _stage._slotFlagsA[slot] = true;
-        _stage._slotFlagsB[slot] = false;
-        _stage._slotFlagsC[slot] = false;
-        _stage._slotFlagsD[slot] = false;
+void UnitEventHandler::ShowReactionAlt() {
+    Queue(1, [this] { SpawnNumberB2(); });
+    Queue(kDelays[2], [this] { Advance(); });
+}
+
+bool UnitEventHandler::ShowKind(int kind, int hpState) {
+    if (hpState == 2 || kind < 1 || kind > 4) {
+        return false;
     }
-    Advance();
+    KindPoseAction* action = _kinds.emplace_back(std::make_unique<KindPoseAction>(kind, this)).get();
+    Queue(1, [action] { action->Run(); });
+    Queue(kDelays[3], [action] { action->Finish(); });
+    return true;
 }
 
 void UnitEventHandler::ShowHpState(int hpState) {
@@ -125,11 +245,132 @@ void UnitEventHandler::ShowHpState(int hpState) {
     if (oldState == hpState && oldPose == pose) {
         return;
     }
-    Queue(1, [this, pose, hpState] { SetPose(pose, hpState); });
-    Queue(kDelays[3], [this] { Advance(); });
+    if (HasFinishingBlow() && pose == stage_poses::kFallen) {
+        ShowFinishingSequence();
+        return;
+    }
+    HpPoseAction* action = _poses.emplace_back(std::make_unique<HpPoseAction>(pose, hpState, this)).get();
+    Queue(1, [action] { action->Run(); });
+    Queue(kDelays[3], [action] { action->Finish(); });
 }
 
-void UnitEventHandler::Fall() {
+void UnitEventHandler::ShowKnockOut(int hpState) {
+    const auto slot = static_cast<std::size_t>(_slot);
+    if (hpState != 2 || _stage._slotConditions[slot] == 2) {
+        return;
+    }
+    _stage._slotConditions[slot] = 2;
+    if (const BattleUnit* unit = _stage.Unit(_slot); unit != nullptr && !unit->IsOnField()) {
+        _stage.ClearSlotMarks(_slot);
+        return;
+    }
+    Queue(1, [this] { ClearMarksAndFall(); });
+    Queue(kDelays[4], [this] { Advance(); });
+}
+
+void UnitEventHandler::ShowFinishingSequence() {
+    if (_stage._finishingShown) {
+        return;
+    }
+    _stage._finishingShown = true;
+    Queue(1, [this] { SetPose27(); });
+    Queue(4, [this] { WhitenPalette(); });
+    Queue(1, [this] { PlayFallSounds(); });
+    Queue(6, [this] { Advance(); });
+    for (int i = 0; i < kFadeSteps; ++i) {
+        Queue(1, [this] { FadeSprite(); });
+    }
+    Queue(kDelays[3], [this] { EndPresentation(); });
+}
+
+// ---- Actions.
+
+void UnitEventHandler::ShowNumber(int value) {
+    const engine::Vec2 point = _stage._slotPositions[static_cast<std::size_t>(_slot)];
+    engine::Vec2 offset{_partySide ? kPartyNumberOffsetX : 0.0F, -kNumberLift};
+    if (GameState::LargeEnemyMode && _slot == kLargeEnemySlot) {
+        offset += kLargeEnemyNumberShift;
+    }
+    NumberPopup::Spawn(point.x + offset.x, point.y + offset.y, std::abs(value), !_partySide,
+                       value < 0 ? PopupColor::Green : PopupColor::White);
+}
+
+void UnitEventHandler::SpawnWord(Word word) {
+    const engine::Vec2 point = _stage._slotPositions[static_cast<std::size_t>(_slot)];
+    const float x = point.x + (_partySide ? kPartyNumberOffsetX : 0.0F);
+    WordPopup::Spawn(x, point.y - kNumberLift, static_cast<int>(word), !_partySide, PopupColor::White);
+    Advance();
+}
+
+void UnitEventHandler::ShowSlotMarker() {
+    if (_slotObject) {
+        _slotObject->Release();
+    }
+    _slotObject = std::make_unique<DisplayObject>();
+    if (_slotObject->CreateModel(kMarkerModel, true)) {
+        const engine::Vec2 point = _stage._slotPositions[static_cast<std::size_t>(_slot)] + kMarkerOffset;
+        _slotObject->SetPosition(point.x, point.y);
+        _slotObject->SetScale(1, 1);
+        _slotObject->SetRenderQueue(kMarkerQueue);
+        _slotObject->SetLoop(false);
+        _slotObject->PlayAnimation(0);
+        _slotObject->SetVisible(true);
+    }
+    Advance();
+}
+
+void UnitEventHandler::EndPresentation() {
+    if (_endPresentation) {
+        _endPresentation();
+    }
+    Advance();
+}
+
+void UnitEventHandler::FallToPose26() {
+    const auto slot = static_cast<std::size_t>(_slot);
+    _stage._unitStates[slot] = stage_poses::kWeak;
+    _stage._slotFlagsA[slot] = true;
+    _stage._slotFlagsD[slot] = false;
+    _stage._slotFlagsB[slot] = false;
+    _stage._slotFlagsC[slot] = false;
+    if (_stage.Sprite(_slot) != nullptr) {
+        _stage.ApplySlotPalette(_slot, _stage.GetPaletteColors(_slot));
+    }
+    Advance();
+}
+
+void UnitEventHandler::SetPose27() {
+    _stage._unitStates[static_cast<std::size_t>(_slot)] = stage_poses::kFallen;
+    Advance();
+}
+
+void UnitEventHandler::PlayFallSounds() {
+    const float x = _stage._slotPositions[static_cast<std::size_t>(_slot)].x;
+    SceneStage::PlaySound(kFallSoundA, x);
+    SceneStage::PlaySound(kFallSoundB, x);
+    Advance();
+}
+
+void UnitEventHandler::WhitenPalette() {
+    if (_stage.Sprite(_slot) != nullptr) {
+        Palette white;
+        white.fill(kWhite);
+        _stage.ApplySlotPalette(_slot, SceneStage::LerpPaletteKeepAlpha(_stage.GetPaletteColors(_slot), white, 0.5F));
+    }
+    _whitenCounter = 0;
+    Advance();
+}
+
+void UnitEventHandler::FadeSprite() {
+    ++_whitenCounter;
+    if (CharacterSprite* sprite = _stage.Sprite(_slot)) {
+        sprite->SetAlpha(static_cast<float>(kFadeSteps - _whitenCounter) * kFadeStep);
+    }
+    Advance();
+}
+
+void UnitEventHandler::ClearMarksAndFall() {
+    _stage.ClearSlotMarks(_slot);
     if (MapModel* model = _stage.Model(_slot)) {
         model->PlayMotion(kFadeAwayMotion);
     }
@@ -139,29 +380,27 @@ void UnitEventHandler::Fall() {
     Advance();
 }
 
-void UnitEventHandler::ShowKnockOut(int hpState) {
-    const auto slot = static_cast<std::size_t>(_slot);
-    if (hpState != 2 || _stage._slotConditions[slot] == 2) {
-        return;
+// ---- The group.
+
+UnitEventGroup::UnitEventGroup(SceneStage& stage, std::function<void()> endPresentation)
+    : _stage(stage), _endPresentation(std::move(endPresentation)) {
+    for (int slot = 0; slot < SceneStage::kSlotCount; ++slot) {
+        AddHandler(slot);
     }
-    _stage._slotConditions[slot] = 2;
-    Queue(1, [this] { Fall(); });
-    Queue(kDelays[4], [this] { Advance(); });
 }
 
-UnitEventGroup::UnitEventGroup(SceneStage& stage) {
-    for (int slot = 0; slot < static_cast<int>(_handlers.size()); ++slot) {
-        _handlers[static_cast<std::size_t>(slot)] = std::make_unique<UnitEventHandler>(stage, slot);
-    }
+void UnitEventGroup::AddHandler(int slot) {
+    _handlers.push_back(std::make_unique<UnitEventHandler>(_stage, slot, _endPresentation));
 }
 
 UnitEventHandler& UnitEventGroup::Handler(int slot) {
-    return *_handlers[static_cast<std::size_t>(SceneStage::CheckedSlot(slot))];
+    return *_handlers.at(static_cast<std::size_t>(SceneStage::CheckedSlot(slot)));
 }
 
 void UnitEventGroup::StepAll() {
     for (const auto& handler : _handlers) {
         handler->Step();
+        handler->DrawSlotObject();
     }
 }
 
@@ -173,9 +412,16 @@ void UnitEventGroup::ClearAll() {
     for (const auto& handler : _handlers) {
         handler->Drain();
     }
+    _stage._finishingShown = false;
 }
 
 void UnitEventGroup::DispatchTargets(const SceneRequest& request) {
+    if ((request._code == kChallengerResultA || request._code == kChallengerResultB) && request._variant == 1) {
+        if (_endPresentation) {
+            _endPresentation();
+        }
+        return;
+    }
     const int firstTarget = request._targetSlots.empty() ? -1 : request._targetSlots.front();
     if (request._actorValue != 0 && !request._actorSlots.empty() && request._actorSlots.front() != firstTarget &&
         request._actorSlots.front() >= 0) {
@@ -185,27 +431,67 @@ void UnitEventGroup::DispatchTargets(const SceneRequest& request) {
     }
     for (std::size_t i = 0; i < request._targetSlots.size(); ++i) {
         const int slot = request._targetSlots[i];
-        constexpr int kNoTarget = -11000;
         if (slot == kNoTarget || slot == -1) {
             continue;
         }
         UnitEventHandler& handler = Handler(slot);
         const bool evaded = FlagAt(request._targetMarkA, i);
+        const int hpState = At(request._targetHpBands, i, 0);
+        if (FlagAt(request._targetStatusA, i)) {
+            handler.ShowHit();
+        }
         if (FlagAt(request._targetHit, i) && !evaded) {
             handler.ShowResultNumber(At(request._targetValues, i, UnitEventHandler::kNoNumber));
         }
-        handler.ShowHpState(At(request._targetHpBands, i, 0));
+        if (FlagAt(request._targetStatusB, i) && hpState != 2) {
+            handler.ShowStateMark();
+        }
+        handler.ShowHpState(hpState);
         handler.MarkBusy();
+    }
+    if (request._actorSlots.empty() || request._actorSlots.front() != -1) {
+        return;
+    }
+    // The round's own effects: every member stands ready again, and shows its hit points.
+    for (int member = 0; member < kMemberSlots; ++member) {
+        const BattleUnit* unit = _stage.Unit(member);
+        if (unit == nullptr || !unit->IsOnField()) {
+            continue;
+        }
+        const auto slot = static_cast<std::size_t>(member);
+        _stage._slotFlagsA[slot] = true;
+        _stage._slotFlagsB[slot] = false;
+        _stage._slotFlagsC[slot] = false;
+        _stage._slotFlagsD[slot] = false;
+        if (unit->GetStatusCode() == StatusCode::None && unit->GetConditionLevel() == ConditionLevel::None) {
+            UnitEventHandler& handler = Handler(member);
+            handler.ShowHpState(unit->GetHpState());
+            handler.MarkBusy();
+        }
     }
 }
 
 void UnitEventGroup::DispatchActors(const SceneRequest& request) {
+    const int firstTarget = request._targetSlots.empty() ? -1 : request._targetSlots.front();
+    if (request._actorValue != 0 && !request._actorSlots.empty() && request._actorSlots.front() == firstTarget &&
+        firstTarget >= 0) {
+        UnitEventHandler& handler = Handler(firstTarget);
+        handler.ShowResultNumber(request._actorValue);
+        handler.MarkBusy();
+    }
     for (std::size_t i = 0; i < request._actorSlots.size(); ++i) {
         const int slot = request._actorSlots[i];
-        if (slot < 0 || slot > 4 || i >= request._actorHpBands.size()) {
+        if (slot < 0 || slot >= kMemberSlots) {
             continue;
         }
         UnitEventHandler& handler = Handler(slot);
+        if (request._kind == SceneKind::AllySkill && request._code == kGuardScript && request._variant == 0) {
+            handler.ShowGuard();
+            handler.MarkBusy();
+        }
+        if (i >= request._actorHpBands.size()) {
+            continue;
+        }
         handler.ShowHpState(request._actorHpBands[i]);
         handler.MarkBusy();
     }

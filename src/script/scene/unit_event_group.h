@@ -2,62 +2,152 @@
 
 #include <array>
 #include <deque>
+#include <functional>
 #include <memory>
+#include <vector>
 
 #include "text/windows/delayed_call.h"
 
 namespace ember {
 
+class DisplayObject;
 class SceneStage;
+class UnitEventHandler;
 struct SceneRequest;
 
-/// The timed reactions of one slot to an action: hits, numbers, poses and falls, one after another.
+/// An action with the number that it shows over its slot.
+struct ResultNumberAction {
+    int value = 0;
+    UnitEventHandler* handler = nullptr;
+
+    void Show();
+    void Finish();
+};
+
+/// An action that changes a slot's pose by the kind of what befell it.
+struct KindPoseAction {
+    int kind = 0;
+    UnitEventHandler* handler = nullptr;
+
+    void Run();
+    void Finish();
+};
+
+/// An action that gives a slot the pose of its hit points.
+struct HpPoseAction {
+    int pose = 0;
+    int hpState = 0;
+    UnitEventHandler* handler = nullptr;
+
+    void Run();
+    void Finish();
+};
+
+/// The timed reactions of one slot to an action: hits, numbers, poses and falls, one after another. Each queued call
+/// runs once its delay has passed and then lets the next one start.
 class UnitEventHandler {
 public:
     /// Frames between the start and the end of a reaction, by kind.
     static constexpr std::array<int, 5> kDelays{20, 28, 20, 2, 32};
-    /// Result values that show no number, and the one that shows a special result.
+    /// Result values that show no number, and the one that shows a word instead.
     static constexpr int kNoNumber = -10000;
     static constexpr int kNoNumberB = -10001;
     static constexpr int kSpecialResult = -10002;
     static constexpr int kShownAsZero = -10003;
     static constexpr int kNoNumberC = -10004;
+    /// A party-side number stands this far right of its slot.
+    static constexpr float kPartyNumberOffsetX = 15.0F;
+    /// The marker over a struck slot.
+    static constexpr const char* kMarkerModel = "models/effects/slot_marker.mdl";
+    static constexpr int kMarkerQueue = 3000;
+    /// The words of the word pop-ups.
+    enum class Word { Miss = 0, Void = 1, Dodge = 2 };
 
-    UnitEventHandler(SceneStage& stage, int slot);
+    UnitEventHandler(SceneStage& stage, int slot, std::function<void()> endPresentation);
+    ~UnitEventHandler();
+    UnitEventHandler(const UnitEventHandler&) = delete;
+    UnitEventHandler& operator=(const UnitEventHandler&) = delete;
 
     void Step();
-    /// Drops the queued calls without running them.
+    /// Drops the queued calls without running them, and the slot's marker.
     void Drain();
     bool IsIdle() const { return _queue.empty(); }
     void MarkBusy() { _busy = true; }
+    void SetSlot(int slot);
+    int GetSlot() const { return _slot; }
+    bool IsPartySide() const { return _partySide; }
+    /// The marker, while it plays.
+    DisplayObject* GetSlotObject() const { return _slotObject.get(); }
+    /// Steps and draws the marker, and drops it once it has played.
+    void DrawSlotObject();
+
+    // ---- Events: each queues its calls.
 
     void ShowHit();
+    void ShowGuard();
+    void ShowStateMark();
     void ShowResultNumber(int value);
+    void ShowReaction();
+    void ShowReactionAlt();
+    /// False, queuing nothing, for a slot without hit points or a kind outside 1 to 4.
+    bool ShowKind(int kind, int hpState);
     void ShowHpState(int hpState);
     void ShowKnockOut(int hpState);
+    void ShowFinishingSequence();
+
+    // ---- Actions: each changes what the slot shows and lets the queue move on.
+
+    void Advance() { _advance = true; }
+    void ShowSlotMarker();
+    void SpawnNumberB0() { SpawnWord(Word::Miss); }
+    void SpawnNumberB1() { SpawnWord(Word::Void); }
+    void SpawnNumberB2() { SpawnWord(Word::Dodge); }
+    void EndPresentation();
+    void FallToPose26();
+    void SetPose27();
+    void PlayFallSounds();
+    void WhitenPalette();
+    void FadeSprite();
+    void ClearMarksAndFall();
 
 private:
+    friend struct ResultNumberAction;
+    friend struct KindPoseAction;
+    friend struct HpPoseAction;
+
     void Queue(int delay, std::function<void()> action);
-    void Advance() { _advance = true; }
+    void SpawnWord(Word word);
     void ShowNumber(int value);
-    void SetPose(int pose, int hpState);
-    void Fall();
+    /// True when the slot's unit takes a finishing blow.
+    bool HasFinishingBlow() const;
 
     SceneStage& _stage;
+    std::function<void()> _endPresentation;
     std::deque<DelayedCall> _queue;
+    std::unique_ptr<DisplayObject> _slotObject;
+    /// The records of queued actions that carry a value; they live until the queue is drained.
+    std::vector<std::unique_ptr<ResultNumberAction>> _numbers;
+    std::vector<std::unique_ptr<KindPoseAction>> _kinds;
+    std::vector<std::unique_ptr<HpPoseAction>> _poses;
     bool _busy = false;
     bool _partySide = false;
     bool _advance = false;
     int _slot = 0;
+    /// Steps of the fade of a figure that takes a finishing blow, out of 14.
+    int _whitenCounter = 0;
 };
 
 /// The reactions of every slot to the action being shown. The player waits until every queue is empty.
 class UnitEventGroup {
 public:
-    explicit UnitEventGroup(SceneStage& stage);
+    /// `endPresentation` ends the action's presentation at once.
+    UnitEventGroup(SceneStage& stage, std::function<void()> endPresentation);
 
+    /// Makes the slot's handler.
+    void AddHandler(int slot);
     void StepAll();
     bool AllIdle() const;
+    /// Drains every handler; the handlers stay for the next list of scenes.
     void ClearAll();
     /// The targets' reactions, when the action's results are shown.
     void DispatchTargets(const SceneRequest& request);
@@ -67,7 +157,9 @@ public:
     UnitEventHandler& Handler(int slot);
 
 private:
-    std::array<std::unique_ptr<UnitEventHandler>, 20> _handlers;
+    SceneStage& _stage;
+    std::function<void()> _endPresentation;
+    std::vector<std::unique_ptr<UnitEventHandler>> _handlers;
 };
 
 }  // namespace ember

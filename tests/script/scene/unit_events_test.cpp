@@ -1,0 +1,189 @@
+// The timed reactions of the stage's slots to an action's results: numbers, words, markers, poses and falls.
+
+#include <gtest/gtest.h>
+
+#include "effects/popups/number_popup.h"
+#include "field/models/map_model.h"
+#include "render/display/display_object.h"
+#include "render/sprites/character_sprite.h"
+#include "script/scene/unit_event_group.h"
+#include "stage_test.h"
+
+namespace ember::test {
+namespace {
+
+class UnitEventTest : public StageTest {
+protected:
+    UnitEventTest() {
+        Enter();
+        NumberPopup::Clear();
+    }
+
+    UnitEventHandler& Handler(int slot) { return Player().Results().Handler(slot); }
+
+    /// Steps the handler until its queue is empty; the number of steps it took.
+    static int StepsUntilIdle(UnitEventHandler& handler) {
+        handler.MarkBusy();
+        int steps = 0;
+        while (!handler.IsIdle() && steps < 500) {
+            handler.Step();
+            ++steps;
+        }
+        return steps;
+    }
+};
+
+TEST_F(UnitEventTest, DelaysAddUpAndTheMarkerShowsOnTheFirstStep) {
+    UnitEventHandler& handler = Handler(11);
+    handler.ShowHit();
+    handler.MarkBusy();
+    handler.Step();
+    ASSERT_NE(handler.GetSlotObject(), nullptr) << "the hit's first call runs on the first step";
+    EXPECT_EQ(handler.GetSlotObject()->Model().GetRenderQueue(), UnitEventHandler::kMarkerQueue);
+    int steps = 1;
+    while (!handler.IsIdle()) {
+        handler.Step();
+        ++steps;
+    }
+    EXPECT_EQ(steps, 1 + UnitEventHandler::kDelays[1]);
+    EXPECT_TRUE(Player().Results().AllIdle());
+    handler.Drain();
+    EXPECT_EQ(handler.GetSlotObject(), nullptr) << "a drain drops the marker";
+}
+
+TEST_F(UnitEventTest, ResultNumbersStandBySideAndSpecialValuesShowOtherwise) {
+    UnitEventHandler& member = Handler(1);
+    member.ShowResultNumber(UnitEventHandler::kNoNumber);
+    EXPECT_TRUE(member.IsIdle()) << "no number, nothing queued";
+
+    member.ShowResultNumber(-25);
+    EXPECT_EQ(StepsUntilIdle(member), 1 + UnitEventHandler::kDelays[2]);
+    ASSERT_EQ(NumberPopup::Items().size(), 1U);
+    const engine::Vec2 place = Stage()._slotPositions[1];
+    EXPECT_EQ(NumberPopup::Items()[0]._sprites.size(), 2U) << "25 as two digits";
+    // The pop-up's own anchor lies half its width, with a digit's margin, towards where it flies.
+    EXPECT_FLOAT_EQ(NumberPopup::Items()[0]._position.x,
+                    std::trunc(place.x + UnitEventHandler::kPartyNumberOffsetX) - 24);
+
+    NumberPopup::Clear();
+    UnitEventHandler& enemy = Handler(10);
+    enemy.ShowResultNumber(UnitEventHandler::kShownAsZero);
+    StepsUntilIdle(enemy);
+    ASSERT_EQ(NumberPopup::Items().size(), 1U);
+    EXPECT_EQ(NumberPopup::Items()[0]._sprites.size(), 1U) << "shown as 0";
+    EXPECT_FLOAT_EQ(NumberPopup::Items()[0]._position.x, std::trunc(Stage()._slotPositions[10].x) + 16);
+    NumberPopup::Clear();
+}
+
+TEST_F(UnitEventTest, AMembersPoseFollowsItsHitPointsAndItsFlags) {
+    struct Case {
+        bool flagA;
+        bool flagC;
+        bool flagD;
+        int hpState;
+        int pose;
+    };
+    const Case cases[] = {
+        {false, false, true, 0, stage_poses::kDefending}, {false, true, true, 0, stage_poses::kBraced},
+        {true, false, false, 0, stage_poses::kReady},     {false, false, false, 0, stage_poses::kTired},
+        {true, false, false, 1, stage_poses::kWeak},      {false, false, false, 2, stage_poses::kFallen},
+    };
+    for (const Case& c : cases) {
+        Stage()._slotConditions[2] = 0;
+        Stage()._unitStates[2] = 0;
+        Stage()._slotFlagsA[2] = c.flagA;
+        Stage()._slotFlagsB[2] = false;
+        Stage()._slotFlagsC[2] = c.flagC;
+        Stage()._slotFlagsD[2] = c.flagD;
+        Handler(2).ShowHpState(c.hpState);
+        EXPECT_EQ(StepsUntilIdle(Handler(2)), 1 + UnitEventHandler::kDelays[3]);
+        EXPECT_EQ(Stage()._unitStates[2], c.pose) << c.flagA << c.flagC << c.flagD << c.hpState;
+    }
+    EXPECT_TRUE(Stage()._slotFlagsA[2]) << "a fallen member's flags settle";
+    Handler(2).ShowHpState(2);
+    EXPECT_TRUE(Handler(2).IsIdle()) << "an unchanged state and pose queue nothing";
+}
+
+TEST_F(UnitEventTest, AKindOutsideOneToFourChangesNothingButStillLetsTheQueueOn) {
+    EXPECT_FALSE(Handler(0).ShowKind(5, 0));
+    EXPECT_FALSE(Handler(0).ShowKind(2, 2));
+    Stage()._unitStates[0] = 11;
+    KindPoseAction odd{5, &Handler(0)};
+    odd.Run();
+    EXPECT_EQ(Stage()._unitStates[0], 11);
+    EXPECT_TRUE(Handler(0).ShowKind(3, 0));
+    StepsUntilIdle(Handler(0));
+    EXPECT_EQ(Stage()._unitStates[0], stage_poses::kWeak);
+}
+
+TEST_F(UnitEventTest, AFallingEnemyLosesItsMarksAndFadesAway) {
+    Stage()._slotMarkIds[10][4] = 1;
+    Stage().AddStatusMark(10, 4);
+    ASSERT_TRUE(Stage()._slotMarkSprites[10][4]);
+    Handler(10).ShowHpState(2);
+    Handler(10).MarkBusy();
+    Handler(10).Step();
+    EXPECT_FALSE(Stage()._slotMarkSprites[10][4]);
+    EXPECT_EQ(Stage()._slotMarkIds[10][4], 0);
+    ASSERT_NE(Stage().Model(10), nullptr);
+    EXPECT_EQ(Stage().Model(10)->GetMotion(), 8);
+    EXPECT_EQ(StepsUntilIdle(Handler(10)), UnitEventHandler::kDelays[4]);
+    Handler(10).ShowKnockOut(2);
+    EXPECT_TRUE(Handler(10).IsIdle()) << "a unit falls once";
+}
+
+TEST_F(UnitEventTest, AFinishingBlowWhitensAndFadesTheFigureAndEndsThePresentation) {
+    Stage()._slotFinishingBlow[1] = true;
+    Stage()._slotConditions[1] = 0;
+    Handler(1).ShowHpState(2);
+    Handler(1).MarkBusy();
+    CharacterSprite* figure = Stage().Sprite(1);
+    ASSERT_NE(figure, nullptr);
+    int steps = 0;
+    // Pose, whitening, sounds and a wait take 1 + 4 + 1 + 6 steps; then seven of the fourteen fade steps.
+    while (steps < 12 + 7) {
+        Handler(1).Step();
+        ++steps;
+    }
+    EXPECT_EQ(Stage()._unitStates[1], stage_poses::kFallen);
+    EXPECT_FLOAT_EQ(figure->GetAlpha(), 0.5F);
+    StepsUntilIdle(Handler(1));
+    EXPECT_EQ(Player().State(), SceneState::EndEvent);
+    Stage()._slotFinishingBlow[1] = false;
+}
+
+TEST_F(UnitEventTest, TheDispatchSkipsEmptyTargetsAndTheChallengersOwnResultEndsAtOnce) {
+    auto scene = Action(SceneKind::AllySkill, 0, 10, 0, 30);
+    scene->_targetSlots = {-1, -11000, 11};
+    scene->_targetValues = {5, 5, 30};
+    scene->_targetHit = {true, true, true};
+    scene->_targetMarkA = {false, false, false};
+    scene->_targetHpBands = {0, 0, 0};
+    Player().Results().DispatchTargets(*scene);
+    EXPECT_FALSE(Handler(11).IsIdle());
+    EXPECT_TRUE(Handler(10).IsIdle());
+    Player().Results().ClearAll();
+
+    scene->_code = 215;
+    scene->_variant = 1;
+    Player().Results().DispatchTargets(*scene);
+    EXPECT_EQ(Player().State(), SceneState::EndEvent);
+    EXPECT_TRUE(Player().Results().AllIdle());
+}
+
+TEST_F(UnitEventTest, AStatusReportPutsOneMarkOverEachTarget) {
+    auto scene = Action(SceneKind::EnemySkill, 10, 1, 0, 5);
+    scene->_targetSlots = {1, 2};
+    scene->_targetStatusCodes = {StatusCode::Status2, StatusCode::None};
+    scene->_targetConditionLevels = {ConditionLevel::None, ConditionLevel::B};
+    Stage().RefreshUnitStatus(*scene);
+    EXPECT_EQ(Stage()._slotMarkIds[1][2], 1);
+    EXPECT_TRUE(Stage()._slotMarkSprites[1][2]);
+    EXPECT_EQ(Stage()._slotMarkIds[2][0], 1);
+    scene->_targetConditionLevels = {ConditionLevel::None, ConditionLevel::None};
+    Stage().RefreshUnitStatus(*scene);
+    EXPECT_EQ(Stage()._slotMarkIds[2][0], 0) << "a status that has gone shows no mark";
+}
+
+}  // namespace
+}  // namespace ember::test
