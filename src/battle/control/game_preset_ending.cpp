@@ -46,7 +46,7 @@ constexpr int kLeastIntroFrames = 90;
 
 void GamePreset::BattleEnd() {
     GameMain::TextLayer(0).Clear();
-    GaugeNumberDisplay::SetVisible(false);
+    GaugeNumberDisplay::SetEnabled(0);
     _quietFrames = 0;
     _waitCounter = 0;
     switch (GameState::BattleOutcome) {
@@ -201,7 +201,8 @@ void GamePreset::ReleaseStage() {
         _statusPages.reset();
     }
     if (_gauges) {
-        _gauges->ReleaseAll();
+        _gauges->Release();
+        _gauges->ReleaseTextures();
         _gauges.reset();
     }
     if (_stage) {

@@ -108,7 +108,10 @@ void GamePreset::CommandPhase() {
         }
         HideOpeningMessage();
     } else {
-        // Between rounds the party's gauges stand until the player asks for the menus.
+        // Between rounds the party's gauges and the enemies' names stand until the player asks for the menus.
+        _menuPages->DrawStatusOverlay();
+        _statusPages->DrawEnemyInfo();
+        _commandMenu->DrawStatusOverlay();
         if (!IsKeyInputB()) {
             return;
         }
@@ -245,6 +248,9 @@ void GamePreset::AfterRound() {
     }
     if (!GameState::PresetActive) {
         _gauges->RefreshAll(*_stage);
+        _menuPages->RefreshStatusGauges();
+        _statusPages->RefreshEnemyGauges();
+        _commandMenu->ShowStatusOverlay();
     }
     State = &GamePreset::CommandPhase;
 }

@@ -53,6 +53,7 @@ void GameState::Reset() {
     Clear(ProgressMismatch, ProgressModeOne, ScenarioStep, ScenarioValueA, ScenarioFlagA, CharacterInactive);
     Clear(BattleSettingE, EncounterBand, EnemySlotPlaces, EnemyEntries, PositionMarks, PositionEnabled, EnemyOrder);
     Clear(ResultListA, ResultListB, SceneParticipants, RoundScratch, RoundWorkSet, RoundMode, BattleText);
+    Clear(EnemyInfoSuppressed);
     Clear(ActionValueB, ActorStatValue, ScenarioFlagD);
     Clear(EventBattleCode, EventValues, SavedPartyA, SavedPartyB, PresetActive, EventBattleStarted, HoldPartyView);
     Clear(NewGameSetup, NewGamePartyA, NewGamePartyB, NewGameFlag);

@@ -272,6 +272,8 @@ struct GameState {
     static inline bool RoundFlagA = false;
     /// The text of the info label.
     static inline std::string BattleText;
+    /// While set, the command menus neither draw nor refresh their status view over the field.
+    static inline bool EnemyInfoSuppressed = false;
 
     // The action being resolved.
 

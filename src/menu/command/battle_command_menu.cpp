@@ -486,9 +486,24 @@ void BattleCommandMenu::DrawSecondText(const std::string& text, int y, int numbe
 
 // ---- The status view and the question of starting over.
 
+void BattleCommandMenu::DrawStatusOverlay() {
+    if (!IsActive() || !_setUp || GameState::EnemyInfoSuppressed) {
+        return;
+    }
+    _statusOverlay.Draw();
+}
+
+void BattleCommandMenu::ShowStatusOverlay() {
+    if (!IsActive() || !_setUp || GameState::EnemyInfoSuppressed) {
+        return;
+    }
+    _statusOverlay.RefreshGauges();
+    _statusOverlay.UpdateTexts();
+}
+
 void BattleCommandMenu::OpenStatusView(Page statusPage) {
     RemoveRows();
-    _statusOverlay.UpdateTexts();
+    ShowStatusOverlay();
     _helper.SetGuideSlot2Visible(false);
     PushPage(statusPage);
 }

@@ -89,6 +89,10 @@ public:
     void BeginRound();
     void Update();
     void ShowAll(bool visible);
+    /// The status view over the field; and the view filled anew with the members' numbers. Neither runs while
+    /// another menu serves the battle or the battle keeps the view hidden.
+    void DrawStatusOverlay();
+    void ShowStatusOverlay();
     void Teardown();
     const RoundTactic& GetPartyOrder() const { return _partyOrder; }
     const MenuHelpLine& GetInfoWindow() const { return _infoWindow; }

@@ -4,9 +4,11 @@
 
 #include "battle/control/game_preset.h"
 #include "core/game_main.h"
+#include "core/util/checked.h"
 #include "data/battle/battle_helpers.h"
 #include "data/battle/game_state.h"
 #include "render/screen_manager.h"
+#include "script/scene/scene_script_player.h"
 #include "text/sources/message_table.h"
 
 namespace ember {
@@ -19,6 +21,13 @@ struct FlagText {
 
 /// How far above the point on which an enemy stands its status stands.
 constexpr int kStatusRise = 29;
+/// What `GaugeNumberDisplay::GetSpecialIdKind` says of the enemies: one that fills the field, or one among guards.
+constexpr int kLoneEnemy = 1;
+constexpr int kGuardedEnemies = 2;
+/// The lone enemy's name stands below and left of the stage's place for it.
+constexpr int kLoneEnemySlot = 18;
+constexpr engine::Vec2 kLoneEnemyNameShift{-60, 135};
+constexpr float kGuardedNameRise = 20;
 constexpr float kTextScale = 0.85F;
 constexpr engine::Color32 kTextColor{255, 255, 255, 255};
 
@@ -90,19 +99,36 @@ std::vector<std::string> EnemyStatusTexts::GetTexts(int enemyIndex) {
 }
 
 void BattleStatusDisplay::Open() {
-    Reset();
+    _gauges.Load();
+    _cycleTimers.fill(0.0F);
+    _cycleIndex.fill(0);
     for (auto& texts : _statusTexts) {
         texts.clear();
     }
 }
 
 void BattleStatusDisplay::Close() {
-    Open();
+    _gauges.Release();
+    _gauges.ReleaseTextures();
+    _cycleTimers.fill(0.0F);
+    _cycleIndex.fill(0);
+    for (auto& texts : _statusTexts) {
+        texts.clear();
+    }
 }
 
 void BattleStatusDisplay::Reset() {
+    // The battle's own numbers beside the figures stay: only this view's copies go, so that closing the view does
+    // not leave the members without their Health for the rest of the turn.
+    _gauges.ReleaseAll();
     _cycleTimers.fill(0.0F);
     _cycleIndex.fill(0);
+}
+
+void BattleStatusDisplay::RefreshGauges() {
+    if (const SceneScriptPlayer* stage = GameMain::Preset().MessageStage()) {
+        _gauges.RefreshAll(*stage);
+    }
 }
 
 void BattleStatusDisplay::UpdateTexts() {
@@ -133,8 +159,31 @@ const std::string& BattleStatusDisplay::GetShownText(int slot) const {
 }
 
 void BattleStatusDisplay::Draw() {
+    if (GameState::EnemyInfoSuppressed) {
+        return;
+    }
     UpdateTexts();
-    const GamePreset& preset = GameMain::Preset();
+    if (const SceneScriptPlayer* stage = GameMain::Preset().MessageStage()) {
+        _gauges.Draw(*stage);
+    }
+    std::vector<int> kinds;
+    for (const EnemyEntry& entry : GameState::EnemyEntries) {
+        kinds.push_back(entry.KindId);
+    }
+    DrawNames(GaugeNumberDisplay::GetSpecialIdKind(kinds));
+}
+
+void BattleStatusDisplay::DrawNames(int specialKind) {
+    GamePreset& preset = GameMain::Preset();
+    if (specialKind == kLoneEnemy) {
+        // One enemy fills the field: its name alone stands under the place where the stage shows it.
+        const SceneScriptPlayer* stage = preset.MessageStage();
+        if (stage != nullptr && !GameState::EnemyEntries.empty()) {
+            const engine::Vec2 point = At(stage->Stage()._slotPositions, kLoneEnemySlot) + kLoneEnemyNameShift;
+            DrawLabel(preset.EnemyParty.GetMember(0).GetDisplayName(), point);
+        }
+        return;
+    }
     const int count = std::min<int>(std::ssize(GameState::EnemyEntries), kEnemySlots);
     for (int slot = 0; slot < count; ++slot) {
         const BattleUnit& enemy = preset.EnemyParty.GetMember(slot);
@@ -142,6 +191,12 @@ void BattleStatusDisplay::Draw() {
             continue;
         }
         engine::Vec2 point = BattleHelpers::GetPositionForMember(slot);
+        if (specialKind == kGuardedEnemies) {
+            // The guarded one stands among its guards: the names alone, the second a line higher.
+            point.y -= slot == 1 ? kGuardedNameRise : 0;
+            DrawLabel(enemy.GetDisplayName(), point);
+            continue;
+        }
         DrawLabel(enemy.GetDisplayName(), point);
         if (EnemyStatusTexts::HasStatus(enemy)) {
             point.y -= kStatusRise;

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "menu/command/gauge_number_display.h"
+
 namespace ember {
 
 class BattleUnit;
@@ -28,20 +30,29 @@ public:
     static constexpr float kCycleStep = 0.1F;
     static constexpr float kCycleLength = 10.0F;
 
+    /// Loads the pictures of the members' numbers and starts the texts afresh.
     void Open();
     void Close();
-    /// Starts every enemy's texts again from its first.
+    /// Starts every enemy's texts again from its first, and lets the members' numbers of this view go.
     void Reset();
+    /// Takes the members' Health and Life anew, and shows the numbers.
+    void RefreshGauges();
     /// Rebuilds the texts, and steps each enemy on to its next text when its time has come.
     void UpdateTexts();
-    /// Once a frame while the view is shown.
+    /// Once a frame while the view is shown: the members' numbers, then the enemies' names and ailments. Nothing
+    /// while the battle keeps the view hidden.
     void Draw();
 
     /// The text shown for an enemy slot now.
     const std::string& GetShownText(int slot) const;
     int GetCycleIndex(int slot) const { return _cycleIndex.at(static_cast<std::size_t>(slot)); }
 
+    const GaugeNumberDisplay& GetGauges() const { return _gauges; }
+
 private:
+    void DrawNames(int specialKind);
+
+    GaugeNumberDisplay _gauges;
     std::array<float, kEnemySlots> _cycleTimers{};
     std::array<std::vector<std::string>, kEnemySlots> _statusTexts;
     std::array<int, kEnemySlots> _cycleIndex{};

@@ -1,5 +1,6 @@
 #include "menu/command/gauge_number_display.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -7,7 +8,7 @@
 #include "core/game_main.h"
 #include "core/util/checked.h"
 #include "data/progress/progress_record.h"
-#include "render/screen_manager.h"
+#include "render/virtual_screen.h"
 #include "script/scene/scene_script_player.h"
 #include "storage/file_util.h"
 
@@ -16,19 +17,26 @@ namespace {
 
 constexpr std::string_view kDigitPrefix = "battle/gauge/digit";
 constexpr std::string_view kSeparatorName = "battle/gauge/slash.png";
-constexpr int kPlaces = 6;
-constexpr float kDigitScale = 0.34F;
-constexpr int kDigitPitch = 11;
-/// Where the two lines stand against the point on which the figure's feet rest.
-constexpr int kNumbersX = 26;
-constexpr int kHpLineY = -44;
-constexpr int kLifeLineY = -26;
 /// Over the figures, under the windows.
 constexpr int kQueue = 3000;
 
+/// Where a place's numbers stand against the point of its figure: the slashes, the current values ending left of
+/// them and the maxima starting right of them, the Health line above the Life line.
+constexpr int kBlockX = -72;
+constexpr int kBlockY = -8;
+constexpr int kCurrentX = -8;
+constexpr int kMaximumX = 48;
+constexpr int kDigitPitch = 16;
+constexpr int kHpLineY = -26;
+/// Where the numbers of a place without a member wait.
+constexpr engine::Vec2 kOffScreen{-480, -270};
+/// A unit of this kind stands in an ally's place but shows no numbers.
+constexpr int kNumberlessKind = 282;
+constexpr int kFirstSpecialKind = 256;
+
 struct FormationOffsets {
     int formation;
-    std::array<engine::Vec2, kPlaces> offsets;
+    std::array<engine::Vec2, GaugeNumberDisplay::kPlaces> offsets;
 };
 
 constexpr engine::Vec2 kNone{0, 0};
@@ -45,81 +53,206 @@ const std::array<FormationOffsets, 9> kOffsets{{
     {18, {kNone, {72, 48}, kNone, kNone, kNone, kReserveShift}},
 }};
 
+/// A maximum of one or two digits starts where a longer one would, so that the three line up after the slash.
+int MaximumShift(const GaugeNumberDisplay::DigitSprites& digits) {
+    if (digits.size() == 1) {
+        return 2 * kDigitPitch;
+    }
+    return digits.size() == 2 ? kDigitPitch : 0;
+}
+
+void DrawWhite(Sprite2D& sprite, float x, float y) {
+    sprite.SetColor({1, 1, 1, 1});
+    sprite.Draw(x, y);
+}
+
+void DrawDigits(GaugeNumberDisplay::DigitSprites& digits, float x, float y) {
+    for (int k = 0; k < std::ssize(digits); ++k) {
+        DrawWhite(At(digits, k), x - static_cast<float>(kDigitPitch * k), y);
+    }
+}
+
+template <typename List>
+List* EntryOf(std::vector<List>& lists, int position) {
+    return HasIndex(lists, position) ? &At(lists, position) : nullptr;
+}
+
+bool ShowsNumbers(const BattleUnit& unit, const SceneScriptPlayer& stage, int position) {
+    return unit.IsOnField() && stage.Stage().Sprite(position) != nullptr && unit._characterId != kNumberlessKind;
+}
+
 }  // namespace
 
 void GaugeNumberDisplay::LoadResources() {
+    _listsMade = true;
     for (int digit = 0; digit < std::ssize(_digitTextures); ++digit) {
         engine::TextureHandle& texture = At(_digitTextures, digit);
         if (!texture) {
-            texture = FileUtil::LoadTexture(std::string(kDigitPrefix) + std::to_string(digit) + ".png");
+            texture = LoadTexture(std::string(kDigitPrefix) + std::to_string(digit) + ".png");
         }
     }
-    _separatorTexture = FileUtil::LoadTexture(kSeparatorName);
+    // The slash is loaded afresh every time; the one before it is let go rather than lost.
+    if (_separatorTexture) {
+        FileUtil::ReleaseTexture(_separatorTexture);
+    }
+    _separatorTexture = LoadTexture(kSeparatorName);
+}
+
+void GaugeNumberDisplay::ReleaseLists(std::vector<DigitSprites>& lists) {
+    for (DigitSprites& digits : lists) {
+        for (Sprite2D& sprite : digits) {
+            sprite.Release();
+        }
+        digits.clear();
+    }
+    lists.clear();
 }
 
 void GaugeNumberDisplay::ReleaseAll() {
-    _digitTextures = {};
-    _separatorTexture = {};
-    _numbers.clear();
-    _visible = false;
+    ReleaseLists(_hpDigits);
+    ReleaseLists(_maxHpDigits);
+    ReleaseLists(_lifeDigits);
+    ReleaseLists(_maxLifeDigits);
+    for (std::vector<Sprite2D>* separators : {&_hpSeparators, &_lifeSeparators}) {
+        for (Sprite2D& sprite : *separators) {
+            sprite.Release();
+        }
+        separators->clear();
+    }
 }
 
-void GaugeNumberDisplay::RefreshAll(const SceneScriptPlayer& stage) {
-    _numbers.clear();
+void GaugeNumberDisplay::Release() {
+    if (!_listsMade) {
+        return;
+    }
+    ReleaseAll();
+    _listsMade = false;
+    SetEnabled(0);
+}
+
+void GaugeNumberDisplay::ReleaseTextures() {
+    for (engine::TextureHandle& texture : _digitTextures) {
+        if (texture) {
+            FileUtil::ReleaseTexture(texture);
+        }
+        texture = nullptr;
+    }
+    FileUtil::ReleaseTexture(_separatorTexture);
+    _separatorTexture = nullptr;
+}
+
+void GaugeNumberDisplay::Hide() {
+    ReleaseAll();
+    SetEnabled(0);
+}
+
+void GaugeNumberDisplay::RefreshAll(const SceneScriptPlayer& /*stage*/) {
     const GamePreset& preset = GameMain::Preset();
     for (int position = 0; position < kPlaces; ++position) {
-        const BattleUnit& unit = *preset.AllyUnits.at(static_cast<std::size_t>(position));
-        if (stage.Stage().Sprite(position) == nullptr || unit._isVacant) {
-            _numbers.push_back({-1, 0, -1, 0});
-            continue;
-        }
-        _numbers.push_back({unit.GetHp(), unit.GetMaxHp(), unit.GetLife(), unit.GetMaxLife()});
+        const BattleUnit& unit = *At(preset.AllyUnits, position);
+        SetHpDigits(position, unit.GetHp(), false);
+        SetHpDigits(position, unit.GetMaxHp(), true);
+        SetLifeDigits(position, unit.GetLife(), false);
+        SetLifeDigits(position, unit.GetMaxLife(), true);
+        SetSeparator(position, false);
+        SetSeparator(position, true);
     }
-    _visible = true;
+    SetEnabled(1);
 }
 
-void GaugeNumberDisplay::Draw(const SceneScriptPlayer& stage) const {
-    if (!_visible || !_separatorTexture) {
+void GaugeNumberDisplay::SetNumber(std::vector<DigitSprites>& lists, int position, int value) {
+    DigitSprites digits;
+    for (const int digit : ToDigits(value)) {
+        digits.push_back(MakeDigitSprite(GetDigitTexture(digit)));
+    }
+    if (DigitSprites* old = EntryOf(lists, position)) {
+        for (Sprite2D& sprite : *old) {
+            sprite.Release();
+        }
+        *old = std::move(digits);
+        return;
+    }
+    lists.push_back(std::move(digits));
+}
+
+void GaugeNumberDisplay::SetHpDigits(int position, int value, bool maximum) {
+    SetNumber(maximum ? _maxHpDigits : _hpDigits, position, value);
+}
+
+void GaugeNumberDisplay::SetLifeDigits(int position, int value, bool maximum) {
+    SetNumber(maximum ? _maxLifeDigits : _lifeDigits, position, value);
+}
+
+void GaugeNumberDisplay::SetSeparator(int position, bool secondLine) {
+    std::vector<Sprite2D>& separators = secondLine ? _lifeSeparators : _hpSeparators;
+    Sprite2D sprite = MakeSeparatorSprite(_separatorTexture);
+    if (Sprite2D* old = EntryOf(separators, position)) {
+        old->Release();
+        *old = std::move(sprite);
+        return;
+    }
+    separators.push_back(std::move(sprite));
+}
+
+void GaugeNumberDisplay::Draw(const SceneScriptPlayer& stage) {
+    if (!_visible) {
         return;
     }
     const std::array<engine::Vec2, kPlaces> offsets = GetSlotOffsets(GameMain::Progress()._formation);
-    for (int position = 0; position < std::ssize(_numbers); ++position) {
-        const Numbers& numbers = At(_numbers, position);
-        if (numbers.hp < 0) {
-            continue;
+    const GamePreset& preset = GameMain::Preset();
+    const auto places =
+        static_cast<int>(std::min({std::size_t{kPlaces}, _hpSeparators.size(), _lifeSeparators.size(), _hpDigits.size(),
+                                   _maxHpDigits.size(), _lifeDigits.size(), _maxLifeDigits.size()}));
+    for (int position = 0; position < places; ++position) {
+        engine::Vec2 block = kOffScreen;
+        if (ShowsNumbers(*At(preset.AllyUnits, position), stage, position)) {
+            const engine::Vec2 home = engine::Vec2(At(stage.Stage()._slotBasePositions, position));
+            block = home + At(offsets, position) + engine::Vec2(kBlockX, kBlockY);
         }
-        const engine::Vec2 home = engine::Vec2(stage.Stage()._slotBasePositions.at(static_cast<std::size_t>(position)));
-        const engine::Vec2 place = home + At(offsets, position);
-        const int x = static_cast<int>(place.x) + kNumbersX;
-        const auto line = [&](int value, int maximum, int y) {
-            int pen = DrawNumber(value, x, y, GetValueColor(value, maximum));
-            ScreenManager::DrawTextureTinted(pen, y, _separatorTexture, kQueue, DrawFlags::kFlipY, {1, 1, 1, 1},
-                                             kDigitScale);
-            pen += kDigitPitch;
-            DrawNumber(maximum, pen, y, {1, 1, 1, 1});
-        };
-        line(numbers.hp, numbers.maxHp, static_cast<int>(place.y) + kHpLineY);
-        line(numbers.life, numbers.maxLife, static_cast<int>(place.y) + kLifeLineY);
+        const float currentX = block.x + kCurrentX;
+        const float maximumX = block.x + kMaximumX;
+        const float hpY = block.y + kHpLineY;
+        DrawWhite(At(_hpSeparators, position), block.x, hpY);
+        DrawDigits(At(_hpDigits, position), currentX, hpY);
+        DigitSprites& maxHp = At(_maxHpDigits, position);
+        DrawDigits(maxHp, maximumX - static_cast<float>(MaximumShift(maxHp)), hpY);
+        DrawWhite(At(_lifeSeparators, position), block.x, block.y);
+        DrawDigits(At(_lifeDigits, position), currentX, block.y);
+        DigitSprites& maxLife = At(_maxLifeDigits, position);
+        DrawDigits(maxLife, maximumX - static_cast<float>(MaximumShift(maxLife)), block.y);
     }
 }
 
-int GaugeNumberDisplay::DrawNumber(int value, int x, int y, engine::Color color) const {
-    const std::vector<int> digits = ToDigits(value);
-    for (auto digit = digits.rbegin(); digit != digits.rend(); ++digit) {
-        ScreenManager::DrawTextureTinted(x, y, At(_digitTextures, *digit), kQueue, DrawFlags::kFlipY, color,
-                                         kDigitScale);
-        x += kDigitPitch;
-    }
-    return x;
+const engine::TextureHandle& GaugeNumberDisplay::GetDigitTexture(int digit) const {
+    return At(_digitTextures, digit);
 }
 
-std::array<engine::Vec2, 6> GaugeNumberDisplay::GetSlotOffsets(int formation) {
+std::array<engine::Vec2, GaugeNumberDisplay::kPlaces> GaugeNumberDisplay::GetSlotOffsets(int formation) {
     for (const FormationOffsets& row : kOffsets) {
         if (row.formation == formation) {
             return row.offsets;
         }
     }
     return {};
+}
+
+int GaugeNumberDisplay::GetKindOffset(int kind) {
+    if (kind == 1) {
+        return 32;
+    }
+    return kind == 2 ? 16 : 0;
+}
+
+int GaugeNumberDisplay::GetSpecialIdKind(std::span<const int> kinds) {
+    for (const int kind : kinds) {
+        if (kind == kFirstSpecialKind) {
+            return 1;
+        }
+        if (kind == kNumberlessKind) {
+            return 2;
+        }
+    }
+    return 0;
 }
 
 engine::Color GaugeNumberDisplay::GetValueColor(int value, int maximum) {
@@ -147,6 +280,25 @@ std::vector<int> GaugeNumberDisplay::ToDigits(int value) {
         value /= 10;
     }
     return digits;
+}
+
+engine::TextureHandle GaugeNumberDisplay::LoadTexture(std::string_view name) {
+    return FileUtil::LoadTexture(name, false);
+}
+
+Sprite2D GaugeNumberDisplay::MakeDigitSprite(const engine::TextureHandle& texture) {
+    Sprite2D sprite;
+    sprite.SetTexture(texture);
+    sprite.SetFlipFlags(DrawFlags::kFlipY);
+    sprite.SetScale(kDigitScale);
+    sprite.SetRenderQueue(kQueue);
+    return sprite;
+}
+
+Sprite2D GaugeNumberDisplay::MakeSeparatorSprite(const engine::TextureHandle& texture) {
+    Sprite2D sprite = MakeDigitSprite(texture);
+    sprite.SetScale(kSeparatorScale);
+    return sprite;
 }
 
 }  // namespace ember

@@ -1,52 +1,98 @@
 #pragma once
 
 #include <array>
+#include <span>
+#include <string_view>
 #include <vector>
 
 #include "engine/graphics/texture.h"
 #include "engine/math/color.h"
 #include "engine/math/vector.h"
+#include "render/sprite_2d.h"
 
 namespace ember {
 
 class SceneScriptPlayer;
 
 /// The Health and Life of every member on the battle screen, beside its figure: current value, a slash and the
-/// maximum, drawn one picture a digit. A value runs orange below half its maximum and red at nothing.
+/// maximum, one picture a digit. Each number is a list of sprites, least significant digit first, made again when
+/// the number is set; drawing only places them. Whether the numbers show at all is one switch for every display.
 class GaugeNumberDisplay {
 public:
-    struct Numbers {
-        int hp = 0;
-        int maxHp = 0;
-        int life = 0;
-        int maxLife = 0;
-    };
+    /// The places of a side that show numbers.
+    static constexpr int kPlaces = 6;
+    /// A digit's sprite and a slash's, against their pictures.
+    static constexpr float kDigitScale = 0.5F;
+    static constexpr float kSeparatorScale = 0.7F;
+
+    using DigitSprites = std::vector<Sprite2D>;
 
     static bool IsVisible() { return _visible; }
-    static void SetVisible(bool visible) { _visible = visible; }
+    /// Nonzero shows the numbers of every display.
+    static void SetEnabled(int enabled) { _visible = enabled != 0; }
 
+    /// Loads the pictures that are missing, the slash every time, and makes the lists that are missing.
     void LoadResources();
+    void Load() { LoadResources(); }
+    /// Releases every sprite and empties the lists; the pictures stay.
     void ReleaseAll();
-    /// Takes the numbers of the members whose figures the stage shows.
+    /// The same once the lists were made, and the numbers are hidden.
+    void Release();
+    void ReleaseTextures();
+    /// Releases the sprites and hides the numbers.
+    void Hide();
+    /// Takes the numbers of the members whose figures the stage shows, and shows them.
     void RefreshAll(const SceneScriptPlayer& stage);
-    void Draw(const SceneScriptPlayer& stage) const;
-    const std::vector<Numbers>& GetNumbers() const { return _numbers; }
+
+    /// Makes the current (or, with `maximum`, the greatest) Health of place `position` anew.
+    void SetHpDigits(int position, int value, bool maximum);
+    void SetLifeDigits(int position, int value, bool maximum);
+    /// The slash of the Health line, or with `secondLine` of the Life line.
+    void SetSeparator(int position, bool secondLine);
+
+    /// Places the numbers beside the figures, each place moved by its formation's offset. A place whose member is
+    /// not on the field keeps its numbers, off the screen.
+    void Draw(const SceneScriptPlayer& stage);
+
+    const std::vector<DigitSprites>& GetHpDigits(bool maximum) const { return maximum ? _maxHpDigits : _hpDigits; }
+    const std::vector<DigitSprites>& GetLifeDigits(bool maximum) const {
+        return maximum ? _maxLifeDigits : _lifeDigits;
+    }
+    const std::vector<Sprite2D>& GetSeparators(bool secondLine) const {
+        return secondLine ? _lifeSeparators : _hpSeparators;
+    }
+    const engine::TextureHandle& GetDigitTexture(int digit) const;
 
     /// What each of the six places adds to where its numbers stand, by the party's formation.
-    static std::array<engine::Vec2, 6> GetSlotOffsets(int formation);
+    static std::array<engine::Vec2, kPlaces> GetSlotOffsets(int formation);
+    /// How far a kind of number stands aside: 32 for kind 1, 16 for kind 2, else nothing.
+    static int GetKindOffset(int kind);
+    /// 1 when an enemy kind of the list is 256, 2 when it is 282, the first such entry deciding; else 0. Either
+    /// kind stands alone and changes what the status overlay names.
+    static int GetSpecialIdKind(std::span<const int> kinds);
     static engine::Color GetValueColor(int value, int maximum);
     /// Least significant first.
     static std::vector<int> ToDigits(int value);
     static int CountDigits(int value);
+    static engine::TextureHandle LoadTexture(std::string_view name);
+    static Sprite2D MakeDigitSprite(const engine::TextureHandle& texture);
+    static Sprite2D MakeSeparatorSprite(const engine::TextureHandle& texture);
 
 private:
-    /// Returns the x after the number.
-    int DrawNumber(int value, int x, int y, engine::Color color) const;
+    void SetNumber(std::vector<DigitSprites>& lists, int position, int value);
+    static void ReleaseLists(std::vector<DigitSprites>& lists);
 
     static inline bool _visible = false;
+    std::vector<DigitSprites> _hpDigits;
+    std::vector<DigitSprites> _maxHpDigits;
+    std::vector<DigitSprites> _lifeDigits;
+    std::vector<DigitSprites> _maxLifeDigits;
+    std::vector<Sprite2D> _hpSeparators;
+    std::vector<Sprite2D> _lifeSeparators;
+    /// The lists exist between loading and releasing.
+    bool _listsMade = false;
     std::array<engine::TextureHandle, 10> _digitTextures;
     engine::TextureHandle _separatorTexture;
-    std::vector<Numbers> _numbers;
 };
 
 }  // namespace ember

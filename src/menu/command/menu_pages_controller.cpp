@@ -612,7 +612,22 @@ void MenuPagesController::DrawTargetMarker() {
     StatusPagesController::Parts::DrawEnemyMarker(_targetCursor, 0);
 }
 
+void MenuPagesController::DrawStatusOverlay() {
+    if (!IsActive() || !_opened || GameState::EnemyInfoSuppressed) {
+        return;
+    }
+    _statusDisplay.Draw();
+}
+
+void MenuPagesController::RefreshStatusGauges() {
+    if (!IsActive() || !_opened || GameState::EnemyInfoSuppressed) {
+        return;
+    }
+    _statusDisplay.RefreshGauges();
+}
+
 void MenuPagesController::EnterEnemyInfo() {
+    RefreshStatusGauges();
     _parts->RemoveRowButtons();
     _helper.PlayCursorSound();
     _helper.SetGuideSlot2Visible(false);

@@ -67,6 +67,10 @@ public:
     void BeginIfActive();
     void Update();
     void CloseIfActive();
+    /// The status view over the field, and its members' numbers taken anew; only while this menu serves the battle
+    /// and the battle does not keep the view hidden.
+    void DrawStatusOverlay();
+    void RefreshStatusGauges();
 
     MenuPagesState GetState() const { return _state; }
     const MenuHelpLine& GetHelpLine() const { return _helpLine; }

@@ -59,6 +59,10 @@ public:
     void Begin();
     void Update();
     void Close();
+    /// The status view over the field, and its members' numbers taken anew; neither in the formation with the
+    /// hero in reserve, nor while the battle keeps the view hidden.
+    void DrawEnemyInfo();
+    void RefreshEnemyGauges();
 
     StatusPagesState GetState() const { return _state; }
     int GetMemberIndex() const { return _memberIndex; }

@@ -4,6 +4,7 @@
 #include "battle/control/game_preset.h"
 #include "core/game_main.h"
 #include "data/battle/game_state.h"
+#include "data/progress/progress_record.h"
 #include "input/command_code.h"
 #include "input/input_manager.h"
 #include "menu/command/status_pages_parts.h"
@@ -109,8 +110,23 @@ void StatusPagesController::OpenEnemyInfo() {
     _savedInputMode = _inputMode;
     BattleAudio::PlayUiSound(BattleAudio::kDecide);
     _enemyInfoAllowed = false;
+    RefreshEnemyGauges();
     _helper.SetGuideSlot2Visible(false);
     _state = StatusPagesState::EnemyInfo;
+}
+
+void StatusPagesController::DrawEnemyInfo() {
+    if (GameMain::Progress().IsModeOne() || !_parts->IsLoaded() || GameState::EnemyInfoSuppressed) {
+        return;
+    }
+    _statusDisplay.Draw();
+}
+
+void StatusPagesController::RefreshEnemyGauges() {
+    if (GameMain::Progress().IsModeOne() || !_parts->IsLoaded() || GameState::EnemyInfoSuppressed) {
+        return;
+    }
+    _statusDisplay.RefreshGauges();
 }
 
 void StatusPagesController::UpdateEnemyInfo() {

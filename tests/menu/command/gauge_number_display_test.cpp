@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include "engine/object/live_count.h"
 #include "menu/command/gauge_number_display.h"
+#include "support/engine_test.h"
 
 namespace ember::test {
 namespace {
@@ -37,6 +39,94 @@ TEST(GaugeNumberDisplay, TheFormationShiftsSomePlaces) {
         EXPECT_EQ(offset, engine::Vec2(0, 0));
     }
     EXPECT_EQ(GaugeNumberDisplay::GetSlotOffsets(0)[5], engine::Vec2(12, 0)) << "the reserve stands a little aside";
+}
+
+TEST(GaugeNumberDisplay, OnlyTheFirstTwoKindsOfNumberStandAside) {
+    EXPECT_EQ(GaugeNumberDisplay::GetKindOffset(1), 32);
+    EXPECT_EQ(GaugeNumberDisplay::GetKindOffset(2), 16);
+    for (const int kind : {-1, 0, 3, 4}) {
+        EXPECT_EQ(GaugeNumberDisplay::GetKindOffset(kind), 0) << kind;
+    }
+    EXPECT_EQ(GaugeNumberDisplay::GetSpecialIdKind(std::vector<int>{4, 282, 256}), 2) << "the first decides";
+    EXPECT_EQ(GaugeNumberDisplay::GetSpecialIdKind(std::vector<int>{256, 282}), 1);
+    EXPECT_EQ(GaugeNumberDisplay::GetSpecialIdKind(std::vector<int>{0, 257, 281}), 0);
+}
+
+class GaugeNumberSprites : public EngineTest {
+protected:
+    ~GaugeNumberSprites() override {
+        display.Release();
+        display.ReleaseTextures();
+    }
+
+    /// The digit that each sprite of a number shows, least significant first.
+    std::vector<int> ShownDigits(const GaugeNumberDisplay::DigitSprites& sprites) const {
+        std::vector<int> digits;
+        for (const Sprite2D& sprite : sprites) {
+            for (int digit = 0; digit < 10; ++digit) {
+                if (sprite.GetTexture() == display.GetDigitTexture(digit)) {
+                    digits.push_back(digit);
+                }
+            }
+        }
+        return digits;
+    }
+
+    GaugeNumberDisplay display;
+};
+
+TEST_F(GaugeNumberSprites, ANumberIsMadeAgainInItsPlaceAndANewPlaceIsAppended) {
+    display.LoadResources();
+    display.SetHpDigits(0, 120, true);
+    display.SetHpDigits(0, 7, false);
+    ASSERT_EQ(display.GetHpDigits(true).size(), 1U);
+    EXPECT_EQ(ShownDigits(display.GetHpDigits(true)[0]), (std::vector<int>{0, 2, 1}));
+    EXPECT_EQ(ShownDigits(display.GetHpDigits(false)[0]), std::vector<int>{7});
+    EXPECT_EQ(display.GetHpDigits(true)[0][0].GetScale(), engine::Vec2(0.5F, 0.5F));
+
+    const engine::LiveCounts before = engine::GetLiveCounts();
+    display.SetHpDigits(0, 45, true);
+    EXPECT_EQ(engine::GetLiveCounts().materials, before.materials - 1) << "the old digits are let go";
+    EXPECT_EQ(ShownDigits(display.GetHpDigits(true)[0]), (std::vector<int>{5, 4}));
+
+    display.SetLifeDigits(0, 9, true);
+    display.SetLifeDigits(1, 3, true);
+    display.SetLifeDigits(0, 10, true);
+    ASSERT_EQ(display.GetLifeDigits(true).size(), 2U);
+    EXPECT_EQ(ShownDigits(display.GetLifeDigits(true)[0]), (std::vector<int>{0, 1}));
+    EXPECT_EQ(ShownDigits(display.GetLifeDigits(true)[1]), std::vector<int>{3});
+
+    display.SetSeparator(0, true);
+    display.SetSeparator(0, true);
+    ASSERT_EQ(display.GetSeparators(true).size(), 1U);
+    EXPECT_EQ(display.GetSeparators(true)[0].GetScale(), engine::Vec2(0.7F, 0.7F));
+    EXPECT_TRUE(display.GetSeparators(false).empty());
+}
+
+TEST_F(GaugeNumberSprites, HidingLetsEverySpriteGoAndLoadingAgainKeepsTheDigits) {
+    // The library of materials is made with the first sprite.
+    Sprite2D().Release();
+    const engine::LiveCounts start = engine::GetLiveCounts();
+    display.Release();
+    EXPECT_EQ(engine::GetLiveCounts(), start) << "nothing to release before loading";
+
+    display.LoadResources();
+    const engine::TextureHandle four = display.GetDigitTexture(4);
+    display.LoadResources();
+    EXPECT_EQ(display.GetDigitTexture(4), four);
+    const engine::LiveCounts loaded = engine::GetLiveCounts();
+    EXPECT_EQ(loaded.textures, start.textures + 11) << "ten digits and one slash, the first slash let go";
+
+    GaugeNumberDisplay::SetEnabled(1);
+    display.SetHpDigits(0, 305, false);
+    display.SetSeparator(0, false);
+    display.Hide();
+    EXPECT_FALSE(GaugeNumberDisplay::IsVisible());
+    EXPECT_TRUE(display.GetHpDigits(false).empty());
+    EXPECT_EQ(engine::GetLiveCounts(), loaded);
+
+    display.ReleaseTextures();
+    EXPECT_EQ(engine::GetLiveCounts(), start);
 }
 
 }  // namespace
