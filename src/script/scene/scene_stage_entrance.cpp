@@ -231,9 +231,25 @@ bool SceneStage::UpdateAltEntrance() {
         }
         return false;
     }
-    // The line steps back into its places, while the last member, who leads from behind, runs off to the reserve;
-    // the line settles once the member before it has landed. A line of one settles when its only member is gone.
+    // The line steps back into its places. When its last member is the one who leads from the reserve, that member
+    // runs off to it, and the line settles once the member before it has landed; a line of one settles when its only
+    // member is gone. A hero who leads from the reserve without a place in the line never came on.
     const int last = _unitCount - 1;
+    if (!GameState::ProgressMismatch) {
+        for (int i = 0; i < _movingCount; ++i) {
+            if (StepEntranceMove(i) && i == last && SettleCount()) {
+                _movingCount = 0;
+                _entrancePhase2 = false;
+                _moveFrames.fill(0);
+                _unitStates.fill(stage_poses::kReady);
+                return true;
+            }
+        }
+        if (_movingCount < _unitCount) {
+            ++_movingCount;
+        }
+        return false;
+    }
     for (int i = 0; i < _movingCount; ++i) {
         if (i == last) {
             const auto index = static_cast<std::size_t>(i);

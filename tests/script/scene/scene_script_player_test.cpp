@@ -380,31 +380,39 @@ TEST_F(ScenePlayerTest, TheGuestsFigureRisesBesideTheActorTheScriptPlaysAgainAnd
 }
 
 TEST_F(ScenePlayerTest, APartyLedFromBehindComesInShortOfItsPlacesStepsBackAndItsLeaderRunsOffToTheReserve) {
-    GameMain::Progress()._mode = 1;
-    Player().Initialize();
-    GameMain::Progress()._mode = 0;
-    std::vector<float> lead;
-    bool done = false;
-    for (int frame = 0; frame < 200 && !done; ++frame) {
-        done = Player().UpdateEntrance();
-        StageFrame();
-        lead.push_back(Stage()._slotPositions[0].x);
+    // With a place in the line the leader runs off to the reserve; without one the whole line steps back in.
+    for (const bool leaderInLine : {false, true}) {
+        GameMain::Progress()._mode = 1;
+        GameState::ProgressMismatch = leaderInLine;
+        Player().Initialize();
+        GameMain::Progress()._mode = 0;
+        std::vector<float> lead;
+        bool done = false;
+        for (int frame = 0; frame < 200 && !done; ++frame) {
+            done = Player().UpdateEntrance();
+            StageFrame();
+            lead.push_back(Stage()._slotPositions[0].x);
+        }
+        GameState::ProgressMismatch = false;
+        ASSERT_TRUE(done) << leaderInLine;
+        const auto home = static_cast<float>(Stage()._slotBasePositions[0].x);
+        EXPECT_EQ(std::ranges::min(lead), home - 160) << "the first run stops short";
+        EXPECT_EQ(lead.back(), home) << "and the step back ends at home";
+        // Sixteen frames of the run, nine counts of the pause, then one frame apart each steps back in twenty.
+        EXPECT_GE(lead.size(), 16U + 9 + 20);
+        for (int slot = 0; slot < 3; ++slot) {
+            EXPECT_EQ(Stage()._unitStates[slot], stage_poses::kReady) << slot;
+        }
+        const int standing = leaderInLine ? 2 : 3;
+        for (int slot = 0; slot < standing; ++slot) {
+            EXPECT_EQ(Stage()._slotPositions[slot], engine::Vec2(Stage()._slotBasePositions[slot])) << slot;
+            EXPECT_FALSE(Stage().Sprite(slot)->IsGone()) << slot;
+        }
+        if (leaderInLine) {
+            EXPECT_GT(Stage()._slotPositions[2].x, 960) << "the leader has run off beyond the right edge";
+            EXPECT_TRUE(Stage().Sprite(2)->IsGone()) << "and is no longer drawn";
+        }
     }
-    ASSERT_TRUE(done);
-    const auto home = static_cast<float>(Stage()._slotBasePositions[0].x);
-    EXPECT_EQ(std::ranges::min(lead), home - 160) << "the first run stops short";
-    EXPECT_EQ(lead.back(), home) << "and the step back ends at home";
-    // Sixteen frames of the run, nine counts of the pause, then one frame apart each steps back in twenty.
-    EXPECT_GE(lead.size(), 16U + 9 + 20);
-    for (int slot = 0; slot < 2; ++slot) {
-        EXPECT_EQ(Stage()._slotPositions[slot], engine::Vec2(Stage()._slotBasePositions[slot])) << slot;
-        EXPECT_FALSE(Stage().Sprite(slot)->IsGone()) << slot;
-    }
-    for (int slot = 0; slot < 3; ++slot) {
-        EXPECT_EQ(Stage()._unitStates[slot], stage_poses::kReady) << slot;
-    }
-    EXPECT_GT(Stage()._slotPositions[2].x, 960) << "the last member has run off beyond the right edge";
-    EXPECT_TRUE(Stage().Sprite(2)->IsGone()) << "and is no longer drawn";
     EXPECT_EQ(TakeErrorCount(), 0);
 }
 
