@@ -5,8 +5,8 @@
 #include <algorithm>
 
 #include "data/battle/scene_request.h"
-#include "render/sprites/character_sprite.h"
 #include "script/scene/command_table.h"
+#include "script/scene/commands/draw_order_commands.h"
 #include "script/scene/effects/sprite_effect_player.h"
 #include "script/scene/effects/step_in_sequences.h"
 #include "script/scene/scene_command_names.h"
@@ -80,11 +80,7 @@ bool EffectRunnerCommands::StepSpawn() {
     for (auto& effect : _player._spriteEffects) {
         effect.reset();
     }
-    for (const auto& sprite : _player.Stage()._characterSprites) {
-        if (sprite) {
-            sprite->SetRenderQueue(stage_queues::kMember);
-        }
-    }
+    DrawOrderCommands::ResetAllSprites(_player.Stage());
     _player.QueueCommand(std::string(SceneCommandText(EndScript)), "");
     return true;
 }
