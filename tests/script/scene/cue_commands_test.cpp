@@ -498,3 +498,102 @@ TEST_F(CueCommandsTest, AnEffectOnAMemberActorStandsByItsActionAndSomeTurnToward
 
 }  // namespace
 }  // namespace ember::test
+namespace ember::test {
+namespace {
+
+TEST_F(CueCommandsTest, EveryStartOfTheCommandFamiliesRunsToItsEndWithoutAScriptError) {
+    // A member hits two enemies; each command runs alone, drawn frame by frame, until the queue is empty. The shakes
+    // of members alone wait for a member among the targets, and are left out.
+    const std::vector<std::pair<std::string, std::string>> commands{
+        {"RaiseSprites", ""},
+        {"ResetSprites", ""},
+        {"SetTargetOrder", "front"},
+        {"ResetTargetOrder", ""},
+        {"RaiseActor", ""},
+        {"ResetActorOrder", ""},
+        {"PoseSequence", ""},
+        {"AlternatePose", ""},
+        {"SetActorPose", "24"},
+        {"SetActorPoseBySide", "45"},
+        {"SetNearTargetsPose", "18"},
+        {"SetStandingTargetsPose", "18"},
+        {"StepOutSequence", ""},
+        {"LargeEffectBySide", "5_0_target"},
+        {"PlayActionSe", "10"},
+        {"MoveActor", "target_8_80_0_30"},
+        {"MoveActorEaseOut", "target_8_80_0_0"},
+        {"MoveActorBackEaseIn", "self_8_0_0_0"},
+        {"HopActorInPlace", "self_6_0_0_20"},
+        {"EffectShow", "2_0_target_0_-50"},
+        {"EffectShowTagged", "2_0_self"},
+        {"EffectShowBehind", "0_1_target"},
+        {"EffectShowFront", "1_0_centre"},
+        {"EffectShowAnchored", "2_0_target"},
+        {"EffectHide", "2"},
+        {"LargeEffectShow", "5_0_target_4_-4"},
+        {"LargeEffectShowAtSlot", "5_0_self"},
+        {"LargeEffectHide", "5"},
+        {"AnimationShow", "68_0_centre"},
+        {"BeamShow", "20_0_x"},
+        {"SePlayB", "3"},
+        {"SePlayC", "4"},
+        {"SeFadeStop", "10_200"},
+        {"SePlayAtUnit", "10_self_target_20"},
+        {"SePlayAtTarget", "10"},
+        {"SeStop", "10"},
+        {"PlaySoundPair", "1"},
+        {"FadeIn", "96"},
+        {"FadeOut", "96_white"},
+        {"FadeTo", "56_36_16_112_20"},
+        {"FadeClear", "20"},
+        {"ExtraFadeTo", "0_0_0_80_10_2"},
+        {"ExtraFadeClear", "10_2"},
+        {"Fade2In", "80_10_1"},
+        {"Fade2Out", "80_10_0"},
+        {"HitFlash", ""},
+        {"WaitFrames", "3"},
+        {"HitShakeFar", "10_0"},
+        {"HitShakeAll", "8_0_knockback_20"},
+        {"HitKnockDirection", "upleft"},
+        {"HitMarkNear", "8_0"},
+        {"HitReaction", "6_0_1"},
+        {"HitReactionOrLeap", "6_0_1"},
+        {"HitSound", "10_0"},
+        {"HitSoundAtTarget", "10_0"},
+        {"PlainHitFlash", "10"},
+        {"TaggedTargetsLeap", ""},
+        {"SideReaction", "flinch_8"},
+        {"SideReactionMarked", "2_12"},
+        {"ReactIfEnemyTarget", "flinch_8"},
+        {"TargetMotions", "flinch_4"},
+        {"TargetMotionsStop", ""},
+        {"TargetModelMotion", "flinch_3_1"},
+        {"ActorPaletteCycle", "3_10"},
+        {"TargetPaletteCycle", "6_8"},
+        {"LinkedPaletteCycle", "6_8"},
+        {"TargetGreyFlash", "8"},
+        {"TargetCycleThenRestore", "2_12"},
+        {"ActorCycleThenRestore", "4_12"},
+        {"DarkenTarget", "6"},
+        {"FocusSpriteShow", ""},
+        {"FocusSpriteBlink", ""},
+        {"ReleaseFocusSprite", ""},
+        {"FlashPulse", "9"},
+        {"SlotShake", "target_1_4_3_0"},
+        {"SetSlotDisplayMode", "target_0_mirrored_force"},
+        {"EffectFreezeSettings", "2_3"},
+        {"ClearOrderedRegistrations", ""},
+        {"AfterImageAll", ""},
+        {"AfterImage", "0"},
+        {"ActorSwing", "plain"},
+        {"ActorSwingFront", "plain"},
+        {"ActorSwingAlt", "right"},
+    };
+    for (const auto& [name, argument] : commands) {
+        EXPECT_GT(Passes(name, argument, [&](int) { Frame([&] { Stage().Draw(); }); }), 0) << name << ":" << argument;
+        EXPECT_EQ(TakeErrorCount(), 0) << name << ":" << argument;
+    }
+}
+
+}  // namespace
+}  // namespace ember::test
