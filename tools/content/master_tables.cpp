@@ -481,6 +481,8 @@ std::vector<Table> BattleTables() {
                     {Whole(List("members", 5, Int(0, 4)).PaddedWith(kNone))}),
         backgrounds,
         banners,
+        BattleTable("preset_parties", "_presetParties", "PresetPartyRow", {"table", 19},
+                    {List("_members", 6, Byte()), List("_formationSlots", 6, Byte())}),
     };
 }
 

@@ -186,6 +186,11 @@ public:
 
 private:
     void ArrangeChallengeParty();
+    /// Battles 200 to 217 play by themselves: a fixed party, its background and one opening action for the stage.
+    static bool IsPresetBattle(int battle);
+    static void ApplyPresetBattle(int battle);
+    /// The last of them shows again the party that won the challenge, with its last action.
+    static void RepeatLastChallenge();
     /// Puts back the party that the challenge rearranged.
     void RestoreSavedParty();
     /// A lost duel series counts as left, and so does a show that ran to its round limit.
@@ -210,6 +215,10 @@ private:
     void SetUpBattle();
     /// Where the enemies come from: a numbered battle's record, one given enemy, or the area's encounters.
     static void BuildEncounter();
+    /// Remembers in a story value which kinds of notable enemy the party has met.
+    static void MarkNotableEnemies();
+    /// One of the guests, who share a record.
+    static bool IsSpecialSlotValue(int value);
     /// Each connects its command menu when it is the one that serves this battle: the pages of the hero in reserve,
     /// the ordinary status pages, or the menu of the battles led from the reserve.
     void ConnectMenuPages();
@@ -266,6 +275,8 @@ private:
     std::unique_ptr<BattleCommandMenu> _commandMenu;
     std::unique_ptr<GaugeNumberDisplay> _gauges;
     bool _endMessageShown = false;
+    /// The last member in the line-up wears the charm of surprise; the opening's chance uses it up.
+    bool _memberHasItem199 = false;
     /// The challenge, or a duel series that was won: the victory brings no rewards.
     bool _battle255Flag = false;
     /// Frames of the close without a new key or button.

@@ -189,7 +189,6 @@ void GamePreset::ClearBattleQueues() {
 
 void GamePreset::ExecuteRound() {
     GameMain::TextLayer(0).Clear();
-    GameState::SceneParticipants.clear();
     FlowManager->SetState(_roundNumber);
     FlowManager->RunRound();
     GameState::ResultListA.clear();

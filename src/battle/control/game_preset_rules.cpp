@@ -78,10 +78,16 @@ void GamePreset::ResetBattleValues() {
 }
 
 void GamePreset::ApplyBattleId() {
+    GameState::PresetActive = false;
+    GameState::EventBattleStarted = false;
     if (GameState::BattleOrigin != battle_origins::kScripted) {
         // A number left over from an earlier battle means nothing to an encounter.
         GameState::EventBattleCode = 0;
         return;
+    }
+    if (IsPresetBattle(GameState::EventBattleCode)) {
+        ApplyPresetBattle(GameState::EventBattleCode);
+        GameState::EventBattleStarted = true;
     }
     const int n = GameState::EventBattleCode;
     GameState::EventCode9 = n == 9;

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <span>
 #include <utility>
 
 #include "battle/units/encounter_builder.h"
@@ -72,6 +73,30 @@ constexpr int kFacingUp = 0;
 constexpr int kFacingDown = 1;
 constexpr int kFacingLeft = 2;
 constexpr int kFacingRight = 3;
+
+/// Worn by the last member in the line-up, it gives the party one chance in so many to catch the enemies unaware.
+constexpr int kSurpriseCharm = 199;
+constexpr int kSurpriseCharmOdds = 4;
+
+/// Story value 224 holds a bit for each kind of notable enemy that the party has met, and the top bit once any.
+constexpr int kNotableEnemiesValue = 224;
+constexpr int kNotableEnemiesMet = 128;
+struct NotableEnemies {
+    int bit;
+    std::span<const int> ids;
+};
+/// The elders of the first groups and the chapter's warden; the royal tier of the first six groups; two badgers; and
+/// the dread creeper.
+constexpr std::array kGreatLeaders{12, 28, 260};
+constexpr std::array kRoyalTier{15, 31, 47, 63, 79, 95};
+constexpr std::array kBadgers{226, 232};
+constexpr std::array kDreadCreeper{43};
+constexpr std::array<NotableEnemies, 4> kNotableEnemies{{
+    {8, kGreatLeaders},
+    {4, kBadgers},
+    {2, kDreadCreeper},
+    {1, kRoyalTier},
+}};
 
 /// The party struck the enemies from behind: they are caught off guard in the first round.
 void ApplySurpriseAttack() {
@@ -145,18 +170,49 @@ void GamePreset::CheckContactDirection() {
 
 void GamePreset::DecideOpeningAdvantage() {
     if (GameState::BattleOrigin == battle_origins::kFieldContact) {
+        if (std::exchange(_memberHasItem199, false) && GameUtil::RandomRange(0, kSurpriseCharmOdds) == 0) {
+            ApplySurpriseAttack();
+            return;
+        }
         CheckContactDirection();
     }
 }
 
+void GamePreset::MarkNotableEnemies() {
+    int& seen = GameMain::Progress()._progressValues[kNotableEnemiesValue];
+    for (const EnemyEntry& entry : GameState::EnemyEntries) {
+        for (const NotableEnemies& set : kNotableEnemies) {
+            if (std::ranges::find(set.ids, entry.KindId) != set.ids.end()) {
+                seen |= set.bit;
+            }
+        }
+        if (seen != 0) {
+            seen |= kNotableEnemiesMet;
+        }
+    }
+}
+
+bool GamePreset::IsSpecialSlotValue(int value) {
+    return value >= kFirstGuest && value <= kLastGuest;
+}
+
 void GamePreset::SetupAllyUnits() {
     ProgressRecord& progress = GameMain::Progress();
+    // The guests share one record, which takes the name of the first of them in the party.
+    if (const auto* guest = std::ranges::find_if(progress._formationSlots, IsSpecialSlotValue);
+        guest != progress._formationSlots.end()) {
+        GameMain::Character(kGuestRecord).CharacterId = *guest;
+    }
     // Each unit stands where the formation puts its member, as the stage draws them.
     for (int position = 0; position < ProgressRecord::kPartySize; ++position) {
         const int character = progress._formationSlots[position];
         if (character < 0 || character >= kCharacterCount) {
             continue;
         }
+        const CharacterRecord& member = GameMain::Character(character);
+        // Only the last member in the line-up counts: the charm works for the one who walks at the back.
+        const std::array worn{member.EquipB1, member.EquipB2, member.EquipB3, member.EquipB4};
+        _memberHasItem199 = std::ranges::find(worn, kSurpriseCharm) != worn.end();
         BattleUnit& ally = AllyParty.GetMember(position);
         ally._resistance.Load(progress._formation, position);
         ally.SetupFromMember(GameMain::Character(character));
@@ -206,6 +262,7 @@ void GamePreset::SetupEnemyUnits() {
     if (GameState::EnemyEntries.empty()) {
         BuildEncounter();
     }
+    MarkNotableEnemies();
     for (int position = 0; position < std::ssize(GameState::EnemyEntries) && position < slots::kFieldPositions;
          ++position) {
         BattleUnit& enemy = EnemyParty.GetMember(position);
@@ -236,9 +293,9 @@ void GamePreset::Begin() {
 
 void GamePreset::SetUpBattle() {
     ResetBattleValues();
-    ApplyBattleId();
     ClearBattleQueues();
     GameState::ResultListB.clear();
+    ApplyBattleId();
     AudioManager::PlayBgmByNumber(BattleMusicNumber());
     _background = std::make_unique<TileMap>();
     if (!_background->Load(GameState::MapName)) {

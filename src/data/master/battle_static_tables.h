@@ -18,6 +18,12 @@ struct PresetNameRow {
     std::string_view _name;
 };
 
+/// The fixed party of a battle that plays by itself: its members in joining order, and who stands at each place.
+struct PresetPartyRow {
+    CheckedArray<int, 6> _members{};
+    CheckedArray<int, 6> _formationSlots{};
+};
+
 /// Small constant tables of the party battles, built from content/tables/battle.
 class BattleStaticTables {
 public:
@@ -35,6 +41,8 @@ public:
     static const CheckedArray<ActionKeyRow, 14> _actionKeyTable;
     /// The names of the battle backgrounds, by the key that a numbered battle gives.
     static const CheckedArray<PresetNameRow, 41> _presetNames;
+    /// The parties of battles 200 to 216, then those of 241 and 242, and of 243 and 244.
+    static const CheckedArray<PresetPartyRow, 19> _presetParties;
     /// The banners of the duel series, by step and language.
     static const CheckedArray<CheckedArray<std::string_view, 2>, 6> _scriptedTexts;
     /// The action kinds that strike: one of them brings a hidden actor back into sight, which its scene shows, and

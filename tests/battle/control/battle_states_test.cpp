@@ -1,9 +1,13 @@
 #include <string>
+#include <vector>
 
 #include "battle/control/game_preset.h"
 #include "core/game_main.h"
+#include "core/game_registry.h"
 #include "data/battle/game_state.h"
+#include "data/battle/scene_request.h"
 #include "data/characters/character_ids.h"
+#include "data/master/id_name_table.h"
 #include "data/master/master_data.h"
 #include "data/progress/progress_record.h"
 #include "engine/input/injected_input.h"
@@ -148,6 +152,124 @@ TEST_F(BattleStatesTest, TheClosingShowSwitchesTheBackgroundAndItsWaves) {
     EXPECT_TRUE(Battle().Background()->IsLoaded());
     GameState::MapName = GameState::kDefaultMapName;
     EXPECT_EQ(TakeErrorCount(), 0);
+}
+
+}  // namespace
+}  // namespace ember::test
+
+namespace ember::test {
+namespace {
+
+/// What each battle of a fixed party opens with, worked out from its row: the formation, the kind, the action, the
+/// actors and the targets, and the values that its actors carry.
+struct PresetCase {
+    int battle;
+    int formation;
+    SceneKind kind;
+    int action;
+    std::vector<int> actors;
+    std::vector<int> actorValues;
+    std::vector<int> targets;
+};
+
+class PresetBattleTest : public BattleStatesTest, public testing::WithParamInterface<PresetCase> {};
+
+TEST_P(PresetBattleTest, AFixedPartyOpensWithItsOneActionAndTheBattleEndsAfterIt) {
+    const PresetCase& c = GetParam();
+    GameState::EventBattleCode = c.battle;
+    GameMain::EnterBattleFlow(battle_origins::kScripted);
+    RunFrames(1);
+    const ProgressRecord& progress = GameMain::Progress();
+    EXPECT_EQ(progress._formation, c.formation);
+    EXPECT_EQ(progress._memberCount, 6);
+    EXPECT_EQ(progress._members[0], 0) << "the hero leads every fixed party";
+    EXPECT_TRUE(GameState::PresetActive);
+    EXPECT_TRUE(GameState::EventBattleStarted) << "no key cuts these battles short";
+    EXPECT_EQ(GameState::MapName.rfind("maps/battle/", 0), 0U);
+    ASSERT_EQ(GameState::SceneParticipants.size(), 1U);
+    const SceneRequest& opening = *GameState::SceneParticipants.front();
+    EXPECT_EQ(opening._kind, c.kind);
+    EXPECT_EQ(opening._code, c.action);
+    const int script = c.kind == SceneKind::Plan ? c.action : IdNameTable::Entry(c.action)._animationNum.front();
+    EXPECT_EQ(opening._scriptNumber, script);
+    EXPECT_FALSE(opening._skillName.empty());
+    EXPECT_EQ(opening._actorSlots, c.actors);
+    EXPECT_EQ(opening._targetSlots, c.targets);
+    EXPECT_EQ(opening._targetHit, std::vector<bool>(c.targets.size(), true));
+    EXPECT_EQ(opening._targetStatusCodes.size(), c.targets.size());
+    EXPECT_EQ(opening._actorConditionLevels.size(), c.actors.size());
+    EXPECT_EQ(opening._slotValues, c.actorValues);
+
+    bool menusOpened = false;
+    for (int frame = 0; frame < 6000 && InBattle(); ++frame) {
+        menusOpened = menusOpened || WaitsForCommands();
+        RunFrames(1);
+    }
+    EXPECT_FALSE(menusOpened) << "a fixed party takes no commands";
+    EXPECT_FALSE(InBattle());
+    EXPECT_EQ(GameState::BattleOutcome, BattleResult::EndedByRule);
+    EXPECT_EQ(progress._progressValues[114], static_cast<int>(BattleResult::EndedByRule));
+    EXPECT_EQ(TakeErrorCount(), 0);
+}
+
+// The actor values are the row's own, then a 0 for each actor.
+INSTANTIATE_TEST_SUITE_P(
+    Table, PresetBattleTest,
+    testing::Values(PresetCase{200, 1, SceneKind::AllySkill, 103, {0}, {0}, {10}},
+                    PresetCase{201, 2, SceneKind::Plan, 4, {0, 1, 2}, {1, 5, 19, 0, 0, 0}, {10}},
+                    PresetCase{203, 5, SceneKind::AllySkill, 125, {0}, {19, 0}, {10}},
+                    PresetCase{204, 7, SceneKind::Plan, 48, {0, 3, 4}, {4, 5, 1, 0, 0, 0}, {10, 11, 12, 13, 14}},
+                    PresetCase{207, 3, SceneKind::Plan, 8, {1, 2, 3, 4}, {0, 0, 0, 0, 0, 0, 0, 0}, {10}},
+                    PresetCase{211, 3, SceneKind::Plan, 9, {1, 2, 3, 4}, {2, 2, 2, 2, 0, 0, 0, 0}, {10, 11, 12}},
+                    PresetCase{214, 8, SceneKind::AllySkill, 213, {0}, {0}, {10}},
+                    PresetCase{216, 5, SceneKind::Plan, 51, {0, 3, 4}, {4, 5, 2, 0, 0, 0}, {10}}),
+    [](const testing::TestParamInfo<PresetCase>& info) { return "Battle" + std::to_string(info.param.battle); });
+
+TEST_F(BattleStatesTest, TheLastFixedBattleShowsAgainThePartyThatWonTheChallenge) {
+    GameState::NewGamePartyA = {5, 3, 0, kNoCharacter, kNoCharacter, kNoCharacter};
+    GameState::NewGamePartyB = {0, 3, 5, kNoCharacter, kNoCharacter, kNoCharacter};
+    GameState::SceneValueA = 3;
+    GameState::SceneValueC = 26;
+    GameState::NewGameFlag = true;
+    auto lastAction = std::make_shared<SceneRequest>();
+    lastAction->_kind = SceneKind::Plan;
+    GameState::NewGameSetup = lastAction;
+    GameState::EventBattleCode = 217;
+    GameMain::EnterBattleFlow(battle_origins::kScripted);
+    RunFrames(1);
+    const ProgressRecord& progress = GameMain::Progress();
+    EXPECT_EQ(progress._memberCount, 3);
+    EXPECT_EQ(progress._formation, 26);
+    EXPECT_EQ(progress._mode, 1);
+    EXPECT_EQ(progress._members[2], 5);
+    EXPECT_EQ(progress._formationSlots[0], 5);
+    ASSERT_EQ(GameState::SceneParticipants.size(), 1U);
+    EXPECT_EQ(GameState::SceneParticipants.front(), lastAction);
+    EXPECT_TRUE(GameState::PresetActive);
+    Battle().Dispose();
+    GameMain::SetState(MainState::Field);
+    GameRegistry::Get().preset = std::make_shared<GamePreset>();
+    EXPECT_EQ(TakeErrorCount(), 0);
+}
+
+TEST_F(BattleStatesTest, TheBattlesAroundTheFixedPartiesKeepTheirOwn) {
+    for (const int battle : {199, 218}) {
+        ProgressRecord& progress = GameMain::Progress();
+        progress._memberCount = 2;
+        progress._members = {0, 1, kNoCharacter, kNoCharacter, kNoCharacter, kNoCharacter};
+        progress._formationSlots = progress._members;
+        GameState::EventBattleCode = battle;
+        GameState::EnemyEntries = {{0, 0, 0}};
+        GameMain::SetState(MainState::Field);
+        GameMain::EnterBattleFlow(battle_origins::kScripted);
+        RunFrames(1);
+        EXPECT_EQ(progress._memberCount, 2) << battle;
+        EXPECT_FALSE(GameState::PresetActive) << battle;
+        EXPECT_TRUE(GameState::SceneParticipants.empty()) << battle;
+        Battle().Dispose();
+        GameMain::SetState(MainState::Field);
+        GameRegistry::Get().preset = std::make_shared<GamePreset>();
+    }
 }
 
 }  // namespace
