@@ -395,7 +395,8 @@ TEST_F(CueCommandsTest, ASoundIsStoppedByItsNumberAndTheActionsOwnSoundsKeepSile
     for (const auto& [name, argument, category, number] : {std::tuple{"SePlayB", "7", 1, 7},
                                                            {"SePlayC", "8", 2, 8},
                                                            {"PlayActionSe", "9", 0, 9},
-                                                           {"SePlayAtUnit", "11_self", 0, 11}}) {
+                                                           {"SePlayAtUnit", "11_self", 0, 11},
+                                                           {"HitSound", "13_0", 0, 13}}) {
         EXPECT_TRUE(Player().Dispatch(name, argument)) << name;
         EXPECT_FALSE(started(category, number)) << name;
     }

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <string>
 
+#include "data/battle/game_state.h"
 #include "data/battle/scene_request.h"
 #include "script/scene/command_table.h"
 #include "script/scene/participant_tests.h"
@@ -150,7 +151,7 @@ bool SlotHitCommands::StepTaggedSway(const CommandArgs& args) {
 }
 
 void SlotHitCommands::PlayHitSound(const CommandArgs& args) {
-    if (_player.Motion()._seSilenced) {
+    if (GameState::MuteActionSounds || _player.Motion()._seSilenced) {
         return;
     }
     const SceneRequest& scene = _player.Stage().Current();
