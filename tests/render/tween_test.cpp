@@ -71,6 +71,22 @@ TEST(TweenStep, FrameEventsRunOnTheirUpdateInTheOrderTheyWereAdded) {
     EXPECT_EQ(order, "b0a2c2");
 }
 
+TEST(TweenStep, AStepOfNoFramesEndsOnItsFirstUpdateAndRunsItsFrameZeroEvents) {
+    TweenStep step(0, 0);
+    step.SetWait(0);
+    std::string order;
+    step.AddFrameEvent(0, [&] { order += "zero"; });
+    step.AddFrameEvent(1, [&] { order += "one"; });
+    EXPECT_EQ(std::ssize(Updates(step)), 1);
+    EXPECT_EQ(order, "zeroone");
+
+    TweenStep longer(0, 0);
+    longer.SetWait(3);
+    longer.AddFrameEvent(0, [&] { order += "never"; });
+    Updates(longer);
+    EXPECT_EQ(order, "zeroone") << "a step with frames has no frame 0";
+}
+
 TEST(Tween, RunsItsStepsInTurnAndSetStepsGoesFirst) {
     Tween tween;
     std::string order;

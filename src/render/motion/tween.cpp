@@ -106,8 +106,10 @@ void TweenStep::Move() {
 
 void TweenStep::RunFrameEvents() {
     // By index and on a copy, because an action may add further events.
+    // A step of no frames ends on its first update, which also runs what was meant for frame 0.
+    const bool instantStart = _instant && _frame == 1;
     for (std::size_t i = 0; i < _frameEvents.size(); ++i) {
-        if (_frameEvents[i].frame == _frame) {
+        if (_frameEvents[i].frame == _frame || (instantStart && _frameEvents[i].frame == 0)) {
             const std::function<void()> action = _frameEvents[i].action;
             action();
         }
