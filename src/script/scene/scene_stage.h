@@ -255,6 +255,8 @@ public:
     void AddStatusMark(int slot, int mark);
     /// Releases the slot's marks and clears their states.
     void ClearSlotMarks(int slot);
+    /// Mark `mark` of the slot shows while its id is not 0.
+    void SetSlotMarkId(int slot, int mark, int id);
     void ReleaseStatusMarks();
     void DrawStatusMarks();
     /// Each target of the report shows the mark of its strongest status: a held state, a condition or a status.

@@ -53,6 +53,8 @@ constexpr float kReserveRunEndX = 2880;
 constexpr int kRunOffPoseA = 17;
 constexpr int kRunOffPoseB = 15;
 constexpr int kRunOffPoseC = 16;
+/// The battle whose first enemy bears a mark from the start.
+constexpr int kMarkedLeaderBattle = 14;
 /// Without a caption the sixth place stands off the stage.
 constexpr std::size_t kParkedPlace = 5;
 constexpr engine::Vec2 kOffStage{1920, 1080};
@@ -127,7 +129,22 @@ bool SceneStage::UpdateEntrance() {
         return true;
     }
     _entranceDone = RunEntrance();
+    if (GameState::EventBattleCode == kMarkedLeaderBattle) {
+        // The first enemy of this battle comes on already cursed.
+        constexpr int kLeader = kSideSlots;
+        constexpr int kCurseMark = 5;
+        ClearSlotMarks(kLeader);
+        SetSlotMarkId(kLeader, kCurseMark, 1);
+        AddStatusMark(kLeader, kCurseMark);
+    }
     return _entranceDone;
+}
+
+void SceneStage::SetSlotMarkId(int slot, int mark, int id) {
+    if (mark < 0 || mark >= kMarksPerSlot) {
+        throw ScriptError(fmt::format("there is no status mark {}", mark));
+    }
+    _slotMarkIds[static_cast<std::size_t>(CheckedSlot(slot))][static_cast<std::size_t>(mark)] = id;
 }
 
 bool SceneStage::RunEntrance() {

@@ -9,6 +9,7 @@
 #include "data/battle/game_state.h"
 #include "data/progress/progress_record.h"
 #include "field/models/map_model.h"
+#include "render/display/display_object.h"
 #include "render/sprites/character_sprite.h"
 #include "stage_test.h"
 
@@ -165,6 +166,26 @@ TEST_F(StageEntranceTest, TheEnemiesWaitOffTheStageForAShownGuestAndStandAtHomeW
     EXPECT_FALSE(Stage()._modelTweens[0].IsPlaying());
     EXPECT_EQ(Watch(10, 1).back(), home);
     EXPECT_EQ(TakeErrorCount(), 0);
+}
+
+}  // namespace
+}  // namespace ember::test
+
+namespace ember::test {
+namespace {
+
+TEST_F(StageEntranceTest, InTheMarkedLeadersBattleTheFirstEnemyBearsItsMarkFromTheRunIn) {
+    GameState::EventBattleCode = 14;
+    Player().Initialize();
+    Player().UpdateEntrance();
+    EXPECT_EQ(Stage()._slotMarkIds[10][5], 1);
+    EXPECT_NE(Stage()._slotMarkSprites[10][5], nullptr);
+    EXPECT_EQ(std::ranges::count(Stage()._slotMarkIds[10], 0), 7) << "and no other mark";
+    Player().Release();
+    GameState::EventBattleCode = 0;
+    Player().Initialize();
+    Player().UpdateEntrance();
+    EXPECT_EQ(Stage()._slotMarkIds[10][5], 0) << "the next battle starts clean";
 }
 
 }  // namespace
