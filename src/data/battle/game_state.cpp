@@ -34,6 +34,8 @@ void GameState::ResetBattleState() {
     Clear(ScenarioFlagE, BattleFlagB, LeaderBannerShown, BattleFlagE, BattleFlagD, TemporaryParty, SceneFlagA);
     Clear(GuestMember, GuestVisible, SpecialEffectMode, PresetFlagE, PresetFlagF, EntryDelayOffA, EntryDelayOffB);
     Clear(SkipCaption, NoEntrance, ForcedEntryA, ForcedEntryB);
+    Clear(SkipResolve, CaptionClamp, EnemyNamesAtAnchor, KeepRenderQueues, MessagePending, ClosingKind,
+          StanceFromUnits);
     FormationIndex = -1;
     ActionValueA = slots::kNone;
     ScenarioIndexA = kNoItem;

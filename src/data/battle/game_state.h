@@ -398,6 +398,23 @@ struct GameState {
     /// The party stands at its places from the start.
     static inline bool NoEntrance = false;
 
+    // How the stage presents the scenes of a round.
+
+    /// The results of the actions are not shown, and the battle ends without them.
+    static inline bool SkipResolve = false;
+    /// The leader's caption is kept inside the screen.
+    static inline bool CaptionClamp = false;
+    /// The names of acting enemies stand below slot 18 instead of over each enemy.
+    static inline bool EnemyNamesAtAnchor = false;
+    /// The end of a scene leaves its actors in front.
+    static inline bool KeepRenderQueues = false;
+    /// A scene held back its results for a message; the message scene hands them back once it has been read.
+    static inline bool MessagePending = false;
+    /// The words of the initiative scene: 1 or 2, else none.
+    static inline int ClosingKind = 0;
+    /// A member's stance from its unit braces it while it waits.
+    static inline bool StanceFromUnits = false;
+
     // Battles that play by themselves.
 
     /// The battle runs with a fixed party and no menus.

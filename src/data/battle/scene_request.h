@@ -53,6 +53,15 @@ enum class SceneKind {
     Kind28 = 28,
 };
 
+/// How a scene hands over between the stage's steps.
+enum class SceneFlow {
+    Normal = 0,
+    /// The members' flags stay as they are after the action.
+    KeepSlotFlags = 1,
+    /// Each step goes on to the next within the same frame.
+    SameFrame = 2,
+};
+
 /// One scene for the stage to play: who acted on whom, with which script, and what came of it for each target.
 ///
 /// The `_target...` lists run parallel to `_targetSlots` when filled by `AddTarget`, and the `_actor...` lists to
@@ -109,6 +118,21 @@ struct SceneRequest {
     int _variant = 0;
     /// The scene plays with the guest's figure beside its actor: its script runs once more with the figure risen.
     bool _needsCursor = false;
+
+    // How the stage frames the scene.
+
+    /// Compared with the stage's fixed tags: a tagged caption stays on longer, and some tags change poses.
+    std::string _tag;
+    /// Slots that get a target marker before the caption, and after it.
+    std::vector<int> _preMarkerSlots;
+    std::vector<int> _postMarkerSlots;
+    /// Members whose pose the end of the scene settles; a slot plus 10 takes the weak pose.
+    std::vector<int> _poseSlots;
+    /// How the scene hands over between its steps.
+    SceneFlow _flow = SceneFlow::Normal;
+    /// The action plays its first follow-up script once after its own.
+    bool _repeatScript = false;
+    std::vector<int> _followUpScripts;
 
     std::shared_ptr<SceneRequest> Clone() const { return std::make_shared<SceneRequest>(*this); }
 

@@ -6,6 +6,7 @@
 
 #include "data/battle/game_state.h"
 #include "data/battle/scene_request.h"
+#include "script/scene/scene_script_player.h"
 
 namespace ember {
 namespace {
@@ -63,6 +64,63 @@ bool ParticipantCanUse(const SceneRequest& scene, int place) {
         return true;
     }
     return value != kUnusableA && value != kUnusableB;
+}
+
+}  // namespace ember
+
+namespace ember {
+namespace {
+
+bool AllSet(const std::vector<bool>& marks) {
+    return std::ranges::all_of(marks, [](bool mark) { return mark; });
+}
+
+bool SetAt(const std::vector<bool>& marks, std::size_t place) {
+    return place < marks.size() && marks[place];
+}
+
+}  // namespace
+
+bool SceneScriptPlayer::AllTargetsMarkedA() const {
+    return AllSet(_stage.Current()._targetMarkA);
+}
+
+bool SceneScriptPlayer::AllTargetsMarkedB() const {
+    if (!_stage.HasCurrent()) {
+        return false;
+    }
+    return AllSet(_stage.Current()._targetMarkB);
+}
+
+bool SceneScriptPlayer::IsTargetAvailable(int place, bool checkMarkB) const {
+    const SceneRequest* scene = &_stage.Current();
+    if (place < 0) {
+        return false;
+    }
+    const auto index = static_cast<std::size_t>(place);
+    if (index >= scene->_targetSlots.size() || index >= scene->_targetMarkA.size() ||
+        index >= scene->_targetReactions.size() || index >= scene->_targetHit.size()) {
+        return false;
+    }
+    if (scene->_targetMarkA[index] || SetAt(scene->_targetNoEffect, index)) {
+        return false;
+    }
+    return !(checkMarkB && SetAt(scene->_targetMarkB, index));
+}
+
+bool SceneScriptPlayer::ParticipantHasTag(int id) const {
+    return _stage.HasCurrent() && Contains(_stage.Current()._flaggedTargetsE, id);
+}
+
+bool SceneScriptPlayer::IsFirstTargetSpecial() const {
+    if (!_stage.HasCurrent() || _stage.Current()._targetSlots.empty()) {
+        return false;
+    }
+    const int first = _stage.Current()._targetSlots.front();
+    if (first < SceneStage::kSideSlots) {
+        return true;
+    }
+    return !_stage.FirstTargetIsPlainEnemy() && _stage.Unit(first) != nullptr;
 }
 
 }  // namespace ember

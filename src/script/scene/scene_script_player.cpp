@@ -281,11 +281,13 @@ void SceneScriptPlayer::DrawStage() {
     UpdateMapTint();
     _paletteRestores->ApplyDarkening();
     _stage.Draw();
+    _stage.DrawScreenTint();
     DrawCursor();
     DrawCutIn();
     _afterImages->DrawAfterImages();
     _paletteRestores->DrawFocusSprite();
     _oneShotModels.UpdateAll();
+    _stage.UpdateEffectGrid();
     _screenEffects->Draw();
     UpdateSpriteEffects();
     _screenFade.Update(kMainFadeQueue);

@@ -149,6 +149,24 @@ public:
     /// party's special command, `defending` after a gear action.
     void SetSlotState(int slot, bool active, bool braced, bool defending);
 
+    // ---- Between the entrance and the first commands (scene_script_player_start_cues.cpp).
+
+    /// What the battle passes to `UpdateStartCues`: the first actors step forward only with this mode.
+    static constexpr int kFirstActorsStep = -1;
+    int _startCueMode = kFirstActorsStep;
+    /// No enemy is still moving.
+    bool AreModelTweensDone();
+    /// One frame of the cues of a battle without menus: the members settle group by group, the first actors step
+    /// forward, and all stand idle; true once they are over. Other battles have none.
+    bool UpdateStartCues(int mode);
+    void SetIdlePose(int slot);
+    bool StepFirstActorsPose();
+    void SetAllIdlePoses();
+    /// The words over the stage for a battle that began from behind or by surprise, until the commands begin.
+    void ShowOpeningMessage();
+    void HideOpeningMessage();
+    int CueStep() const { return _cueStep; }
+
     // ---- What commands call (scene_script_player_dispatch.cpp).
 
     void QueueCommand(std::string name, std::string argument);
@@ -182,8 +200,18 @@ public:
     /// The target is on the action's second tag list: it took the blow for another.
     bool ParticipantHasSecondTag(int id) const;
     bool ParticipantHasMarkOrTag(int id) const;
+    /// Every target was missed; true without targets.
+    bool AllTargetsMarkedA() const;
+    /// Every target carries the second mark; false while no action is being shown.
+    bool AllTargetsMarkedB() const;
+    /// The target at that place of the list was neither missed nor left out, nor, when asked, marked.
+    bool IsTargetAvailable(int place, bool checkMarkB) const;
+    /// The target is on the action's first tag list: it was singled out.
+    bool ParticipantHasTag(int id) const;
+    /// The first target is a member of the party, or one of the two enemies that are presented apart.
+    bool IsFirstTargetSpecial() const;
     /// The stage's own sounds of hits are silenced.
-    bool IsMuted() const { return _motion._seSilenced; }
+    bool IsSeSilenced() const { return _motion._seSilenced; }
     /// Added to an enemy's point where shots aim at it.
     static constexpr engine::Vec2 kAimOffset{13, -13};
 
@@ -251,6 +279,9 @@ public:
     static constexpr int kSoundPairSlots = 5;
     /// Puts the pair into the first free slot; with all slots in use the pair is dropped.
     void AddSoundPair(SoundPair pair);
+    /// The effect of the actor's effect code: the object plays the code's animation and the code's pair is put
+    /// aside. A slot that is not among the actors shows the effect of no code.
+    void ShowUserEffect(DisplayObject& effect, int userSlot);
     /// Frees every slot.
     void ResetSoundPairs();
     /// A slot whose first number is negative is free.
@@ -312,7 +343,7 @@ private:
     // What came of the action for each target (scene_script_player_target_effects.cpp).
     void StartTargetEffects();
     void UpdateTargetEffects();
-    void StartShadeEffects();
+    void StartSilhouetteEffects();
     void DrawCutIn();
     /// A small flash on the screen flash: white at half strength to nothing in five frames.
     void FlashModels();
@@ -364,6 +395,8 @@ private:
     };
     Cursor _cursor;
 
+    /// The step of the start cues, 0 to 33.
+    int _cueStep = 0;
     /// The step of the change of form, 1 to 19; 0 when none runs.
     int _transformStep = 0;
     /// The staged sequence of the challenger's final form has started, and its picture.

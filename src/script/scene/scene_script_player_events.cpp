@@ -271,7 +271,7 @@ void SceneScriptPlayer::StepEvent() {
             UpdateTargetEffects();
             return;
         case SceneState::ShadeEffects:
-            StartShadeEffects();
+            StartSilhouetteEffects();
             return;
         case SceneState::WaitThenGoOn:
             if (!_stage._tween.IsBusy() || !_stage._tween.IsPlaying()) {

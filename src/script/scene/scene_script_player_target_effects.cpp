@@ -2,6 +2,7 @@
 // hold, and over those that slipped into their own shadow a puff of shade while only their outline shows.
 
 #include <algorithm>
+#include <array>
 
 #include "data/battle/scene_request.h"
 #include "render/display/display_object.h"
@@ -85,7 +86,7 @@ void SceneScriptPlayer::UpdateTargetEffects() {
     _state = SceneState::ShadeEffects;
 }
 
-void SceneScriptPlayer::StartShadeEffects() {
+void SceneScriptPlayer::StartSilhouetteEffects() {
     Tween& timer = _stage._tween;
     timer.Clear();
     timer = Tween(0, 0);
@@ -117,6 +118,54 @@ void SceneScriptPlayer::StartShadeEffects() {
         _nextState = SceneState::AfterScript;
     }
     _stage._frameCounter = 0;
+}
+
+}  // namespace ember
+
+namespace ember {
+namespace {
+
+/// What an actor's effect code shows: the animation of the effect object and the pair of sounds put aside.
+struct UserEffect {
+    int code;
+    int animation;
+    SceneScriptPlayer::SoundPair pair;
+};
+
+using enum SceneScriptPlayer::SoundPair;
+constexpr std::array<UserEffect, 14> kUserEffects{{
+    {2, 3, D},
+    {3, 5, E},
+    {4, 5, E},
+    {5, 0, A},
+    {6, 1, B},
+    {7, 1, B},
+    {16, 4, C},
+    {17, 2, C},
+    {18, 4, C},
+    {19, 8, F},
+    {20, 6, F},
+    {21, 7, F},
+    {23, 10, C},
+    // Any other code.
+    {-1, 9, D},
+}};
+
+}  // namespace
+
+void SceneScriptPlayer::ShowUserEffect(DisplayObject& effect, int userSlot) {
+    const SceneRequest& scene = _stage.Current();
+    int code = kUserEffects.back().code;
+    if (const auto found = std::ranges::find(scene._actorSlots, userSlot); found != scene._actorSlots.end()) {
+        const auto place = static_cast<std::size_t>(found - scene._actorSlots.begin());
+        if (place < scene._targetExtras.size()) {
+            code = scene._targetExtras[place];
+        }
+    }
+    const auto match = std::ranges::find_if(kUserEffects, [code](const UserEffect& row) { return row.code == code; });
+    const UserEffect& row = match != kUserEffects.end() ? *match : kUserEffects.back();
+    effect.PlayAnimation(row.animation);
+    AddSoundPair(row.pair);
 }
 
 }  // namespace ember

@@ -240,6 +240,16 @@ void SceneStage::Release() {
         tween.Clear();
     }
     _tween.Clear();
+    for (auto& row : _effectGrid) {
+        for (auto& object : row) {
+            if (object) {
+                object->Release();
+                object.reset();
+            }
+        }
+    }
+    _screenTintOn = false;
+    ReleaseBackgroundEffect();
     _current = nullptr;
 }
 

@@ -15,6 +15,7 @@ namespace ember {
 
 class BattleUnit;
 class CharacterSprite;
+class DisplayModel;
 class DisplayObject;
 class MapModel;
 class ScreenEffectPlayer;
@@ -220,6 +221,18 @@ public:
     static void PlaySound(int number, float x);
     /// The first point where a ray leaves the play area.
     static engine::Vec2 GetPlayAreaEdgePoint(engine::Vec2 from, engine::Vec2 direction);
+    /// An offset by the slot's size for a direction keyword, or along an axis for a prefixed number such as
+    /// "x-12"; (0, 0) for slot -1. Throws ScriptError for a text that is neither.
+    engine::Vec2 ParseSlotOffset(int slot, std::string_view text) const;
+    /// The party's figures drawn in the order of their home points' heights, the lowest in front.
+    void SortSpritesByDepth();
+    /// The point at `frame` on the way from `from` (reached at `first` - 1) to `to` (reached at `last`).
+    static engine::Vec2 LerpByFrame(int first, int last, int frame, engine::Vec2 from, engine::Vec2 to);
+    /// Puts the actor, or the target at `index`, so that its anchor of that kind stands at (x, y).
+    void SetActorPosition(int kind, float x, float y);
+    void SetTargetPosition(int kind, int index, float x, float y);
+    /// The first actor's or first target's point, at home or where it stands, moved by its anchor of that kind.
+    engine::Vec2 GetAnchorPosition(bool useActor, int kind, bool useHome) const;
 
     // ---- The figures' colours (scene_stage_palettes.cpp).
 
@@ -276,6 +289,16 @@ public:
     bool IsAllySkillOnAlly() const;
     /// 1, 2 or 3 for the actions whose effects choose their animation by the action's effect kind, else 0.
     static int GetActionAnimationClass(int actionId);
+    /// The scope of the action's skill in its kind's table; 0 without a current action or for a kind without one.
+    int GetSkillScope() const;
+    /// The first target is an enemy whose unit is neither of the two special enemies.
+    bool FirstTargetIsPlainEnemy() const;
+    /// The actor is the enemy that fights beside the challenger.
+    bool ActorIsSpecialEnemy() const;
+    /// One of the effects that stand raised over the others.
+    static bool IsRaisedEffect(int effect);
+    /// Some material of the model draws behind the stage, so fades and flashes leave it at its own queue.
+    static bool SpriteHasEntry(const DisplayModel* model);
     /// The animation that the action's first effect kind chooses within its class; 0 without effect kinds.
     int ChooseActionAnimation() const;
 
@@ -361,6 +384,25 @@ public:
     /// of scenes ends its presentation.
     std::array<bool, kSlotCount> _slotFinishingBlow{};
     bool _finishingShown = false;
+
+    // ---- What the stage draws for commands (scene_stage_overlays.cpp).
+
+    /// The objects of a volley, by row and column; updated and drawn each frame.
+    static constexpr int kEffectGridRows = 3;
+    static constexpr int kEffectGridColumns = 6;
+    std::array<std::array<std::unique_ptr<DisplayObject>, kEffectGridColumns>, kEffectGridRows> _effectGrid;
+    void UpdateEffectGrid();
+    /// A colour over the whole stage while set.
+    bool _screenTintOn = false;
+    engine::Color _screenTint{};
+    void DrawScreenTint() const;
+    /// The moving layers behind the stage are drawn while set.
+    bool _backgroundEffectOn = false;
+    std::unique_ptr<DisplayObject> _backgroundBack;
+    std::unique_ptr<DisplayObject> _backgroundFront;
+    void SetBackgroundEffectOn(bool on) { _backgroundEffectOn = on; }
+    void ToggleBackgroundEffect() { _backgroundEffectOn = !_backgroundEffectOn; }
+    void ReleaseBackgroundEffect();
 
 private:
     bool StepEntranceMove(int slot);

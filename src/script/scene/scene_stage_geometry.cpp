@@ -1,12 +1,17 @@
 // Where things stand on the battle stage, and how big they are.
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <limits>
 
+#include <fmt/format.h>
+
 #include "data/battle/game_state.h"
+#include "data/battle/scene_request.h"
 #include "field/models/map_model.h"
 #include "render/sprites/character_sprite.h"
+#include "script/scene/command_args.h"
 #include "script/scene/scene_keywords.h"
 #include "script/scene/scene_stage.h"
 #include "sound/audio_manager.h"
@@ -193,6 +198,103 @@ engine::Vec2 SceneStage::GetPlayAreaEdgePoint(engine::Vec2 from, engine::Vec2 di
         return from;
     }
     return from + direction * std::max(reach, 0.0F);
+}
+
+}  // namespace ember
+
+namespace ember {
+namespace {
+
+/// The base of the party's draw orders; each figure lower on the screen draws one later.
+constexpr int kDepthQueueBase = 2655;
+
+/// A figure's place in the depth order and its key.
+struct DepthEntry {
+    int slot = 0;
+    float key = 0;
+};
+
+}  // namespace
+
+engine::Vec2 SceneStage::ParseSlotOffset(int slot, std::string_view text) const {
+    engine::Vec2 offset{0, 0};
+    if (slot == SceneValue::kNoSlot) {
+        return offset;
+    }
+    const auto& keywords = scene_keywords::kSlotOffsets;
+    if (const auto found = std::ranges::find(keywords, text); found != keywords.end()) {
+        // The keywords alternate between the axes: a width or half width along x, a height or half height along y,
+        // first towards the right and down, then towards the left and up.
+        const auto index = static_cast<int>(found - keywords.begin());
+        const int dimension = index % 4;
+        const float size = static_cast<float>(GetSlotDimension(slot, dimension, false)) * (index < 4 ? 1.0F : -1.0F);
+        (dimension % 2 == 0 ? offset.x : offset.y) = size;
+        return offset;
+    }
+    if (text.size() < 2 || (text[0] != scene_keywords::kAxisPrefixX && text[0] != scene_keywords::kAxisPrefixY)) {
+        throw ScriptError(fmt::format("\"{}\" names no offset", text));
+    }
+    const std::string_view digits = text.substr(1);
+    int value = 0;
+    const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
+    if (error != std::errc() || end != digits.data() + digits.size()) {
+        throw ScriptError(fmt::format("\"{}\" names no offset", text));
+    }
+    (text[0] == scene_keywords::kAxisPrefixX ? offset.x : offset.y) = static_cast<float>(value);
+    return offset;
+}
+
+void SceneStage::SortSpritesByDepth() {
+    std::array<DepthEntry, kSideSlots> entries{};
+    for (int slot = 0; slot < kSideSlots; ++slot) {
+        entries[static_cast<std::size_t>(slot)] = {
+            slot, static_cast<float>(_slotBasePositions[static_cast<std::size_t>(slot)].y)};
+    }
+    std::ranges::sort(entries, [](const DepthEntry& a, const DepthEntry& b) { return a.key < b.key; });
+    for (std::size_t place = 0; place < entries.size(); ++place) {
+        if (CharacterSprite* sprite = Sprite(entries[place].slot)) {
+            sprite->SetRenderQueue(kDepthQueueBase + static_cast<int>(place));
+        }
+    }
+}
+
+engine::Vec2 SceneStage::LerpByFrame(int first, int last, int frame, engine::Vec2 from, engine::Vec2 to) {
+    const auto reached = static_cast<float>(frame - first + 1);
+    const auto remaining = static_cast<float>(last - frame);
+    return (to * reached + from * remaining) / static_cast<float>(last - first + 1);
+}
+
+void SceneStage::SetActorPosition(int kind, float x, float y) {
+    if (!HasCurrent() || Current()._actorSlots.empty()) {
+        return;
+    }
+    const int slot = CheckedSlot(Current()._actorSlots.front());
+    const engine::Vec2 anchor =
+        kind == SceneValue::kNoAnchor ? engine::Vec2{0, 0} : GetSlotAnchorOffset(slot, kind, false, false);
+    _slotPositions[static_cast<std::size_t>(slot)] = {x - anchor.x, y + anchor.y};
+}
+
+void SceneStage::SetTargetPosition(int kind, int index, float x, float y) {
+    if (!HasCurrent() || index < 0 || index >= static_cast<int>(Current()._targetSlots.size())) {
+        return;
+    }
+    const int slot = CheckedSlot(Current()._targetSlots[static_cast<std::size_t>(index)]);
+    const engine::Vec2 anchor =
+        kind == SceneValue::kNoAnchor ? engine::Vec2{0, 0} : GetSlotAnchorOffset(slot, kind, false, false);
+    _slotPositions[static_cast<std::size_t>(slot)] = {x - anchor.x, y + anchor.y};
+}
+
+engine::Vec2 SceneStage::GetAnchorPosition(bool useActor, int kind, bool useHome) const {
+    if (!HasCurrent()) {
+        return {0, 0};
+    }
+    const std::vector<int>& slots = useActor ? Current()._actorSlots : Current()._targetSlots;
+    if (slots.empty()) {
+        return {0, 0};
+    }
+    const auto slot = static_cast<std::size_t>(CheckedSlot(slots.front()));
+    const engine::Vec2 point = useHome ? engine::Vec2(_slotBasePositions[slot]) : _slotPositions[slot];
+    return point + GetSlotAnchorOffset(static_cast<int>(slot), kind, false, false);
 }
 
 }  // namespace ember

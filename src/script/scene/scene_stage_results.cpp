@@ -86,6 +86,11 @@ void RunningPose(int& pose, int k) {
 }  // namespace
 
 bool SceneStage::UpdateBattleResults(int outcome) {
+    for (int slot = 0; slot < kSlotCount; ++slot) {
+        if (_partyUnits[static_cast<std::size_t>(slot)]) {
+            ClearSlotMarks(slot);
+        }
+    }
     if (outcome == static_cast<int>(BattleResult::Defeat) || outcome == static_cast<int>(BattleResult::KeyMemberFell)) {
         return true;
     }

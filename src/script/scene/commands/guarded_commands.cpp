@@ -15,8 +15,6 @@ namespace {
 
 using enum SceneCommand;
 
-/// The enemy row whose own actions skip the guard of 649 (the row that also has a fixed name of its own).
-constexpr int kSpecialEnemyRow = 258;
 constexpr int kSubjectWithSingleTag = 142;
 constexpr int kSubjectThatJumps = 148;
 
@@ -34,14 +32,6 @@ bool SomeResultZero(const SceneRequest& scene) {
 
 bool Contains(const std::vector<int>& list, int value) {
     return std::ranges::find(list, value) != list.end();
-}
-
-bool IsSpecialEnemy(const SceneScriptPlayer& player, const SceneRequest& scene) {
-    if (scene._actorSlots.empty() || scene._actorSlots.front() < SceneStage::kSideSlots) {
-        return false;
-    }
-    const BattleUnit* unit = player.Stage().Unit(scene._actorSlots.front());
-    return unit != nullptr && unit->_characterId == kSpecialEnemyRow;
 }
 
 }  // namespace
@@ -148,7 +138,7 @@ void GuardedCommands::RunGuarded(SceneCommand command, const CommandArgs& args) 
     const SceneRequest& scene = _player.Stage().Current();
     const std::string inner(InnerCommandName(command, args.Name()));
     if (command == IfNotSpecialFoe) {
-        if (!IsSpecialEnemy(_player, scene)) {
+        if (!_player.Stage().ActorIsSpecialEnemy()) {
             _player.QueueCommand(inner, args.Text());
         }
         return;

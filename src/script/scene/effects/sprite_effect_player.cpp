@@ -225,7 +225,7 @@ void SpriteEffectPlayer::Spawn() {
 }
 
 void SpriteEffectPlayer::QueueShotCue(const char* argument) {
-    if (!_scene.IsMuted()) {
+    if (!_scene.IsSeSilenced()) {
         _scene.QueueCommand(sprite_effect_names::kShotCueCommand, argument);
     }
 }

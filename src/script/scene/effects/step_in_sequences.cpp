@@ -351,7 +351,7 @@ void LandingVolleySequence::Fire() {
         _scene.QueueCommand(sprite_effect_names::kVolleyLengthCommand,
                             sprite_effect_names::kVolleyLengthPrefix + std::to_string(10 * TargetCount()));
     }
-    const bool muted = _scene.IsMuted();
+    const bool muted = _scene.IsSeSilenced();
     for (int i = 0; i < static_cast<int>(_shots.size()); ++i) {
         const auto index = static_cast<std::size_t>(i);
         auto& shot = _shots[index];
