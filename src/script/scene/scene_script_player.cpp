@@ -299,6 +299,7 @@ void SceneScriptPlayer::DrawStage() {
     if (const std::optional<engine::Color32> flash = std::exchange(_hitFlash, std::nullopt)) {
         ScreenManager::FillScreenColor(kMainFadeQueue, *flash);
     }
+    StepMessageQueue();
     NumberPopup::Update();
     NumberPopup::Draw();
     WordPopup::Update();

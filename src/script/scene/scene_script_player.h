@@ -85,8 +85,6 @@ enum class SceneState {
     Transformation = 30,
     WaitThenGoOn = 31,
     EndEvent = 33,
-    /// A message scene shows the next window of `_messageQueue` until it closes.
-    Message = 34,
 };
 
 /// Presents a battle's actions on the stage. The battle hands it a list of scenes; for each it shows the markers and
@@ -299,6 +297,9 @@ public:
     /// Whether the current scene's script has ended.
     bool IsPlayingScript() const { return _state == SceneState::Script; }
 
+    /// Every member stands guard once its action is over.
+    void SetAllSlotFlagsA();
+
     /// The windows that the battle's rules have to say, each shown by the next message scene in turn.
     std::deque<MessageBoxWindow> _messageQueue;
 
@@ -310,8 +311,22 @@ private:
     void StepEvent();
     bool StartBuiltInEvent();
     void StepCaption();
+    void ShowCaption();
+    void ShowCaptionAt(int x, int y, const std::string& text);
+    /// The names of the acting enemies, for a tagged caption.
+    void DrawActorNames();
     void RaiseActorRenderQueues();
+    /// A target marker beside each slot, with its sound; false for none.
+    bool PlaceMarkers(const std::vector<int>& slots, bool panned);
+    /// Steps the markers; true once one of them has played out.
+    bool MarkersDone(const std::vector<int>& slots);
+    void StepScript(SceneRequest& scene);
+    void StepResolve(SceneRequest& scene);
+    /// The head of the message queue speaks, and leaves the queue once it has closed.
+    void StepMessageQueue();
     void EndEvent();
+    /// The members of the list settle as their flags say; a slot plus 10 takes the weak pose.
+    void SettlePoseSlots(const std::vector<int>& slots);
     void FinishScript();
     /// At the end of a round the members still braced from their commands settle as their flags say.
     void SettleBracedMembers();
@@ -371,8 +386,6 @@ private:
     /// Cleared when a scripted presentation starts.
     bool _pauseFlag = false;
     std::optional<engine::Color32> _hitFlash;
-    /// The window of the message scene that is playing.
-    MessageBoxWindow _shownMessage;
 
     ColorFade _screenFade;
     ColorFade _screenFade2;

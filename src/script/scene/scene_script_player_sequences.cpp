@@ -2,6 +2,7 @@
 // and the words of a round's first move.
 
 #include <algorithm>
+#include <array>
 
 #include "battle/control/game_preset.h"
 #include "core/game_main.h"
@@ -10,11 +11,13 @@
 #include "field/models/map_model.h"
 #include "field/tilemap/tile_map.h"
 #include "render/display/display_object.h"
+#include "render/screen_manager.h"
 #include "render/sprites/character_sprite.h"
 #include "render/virtual_screen.h"
 #include "script/scene/effects/screen_effect_player.h"
 #include "script/scene/scene_script_player.h"
 #include "sound/audio_manager.h"
+#include "text/sources/message_table.h"
 #include "text/windows/window_pool.h"
 
 namespace ember {
@@ -63,9 +66,19 @@ constexpr int kChangeSound = 154;
 /// The dims of a lost fight, and the caption window that a round's first words use.
 constexpr int kDimLength = 18;
 constexpr int kCaptionWindow = 9;
+constexpr int kCaptionX = 145;
+constexpr int kCaptionY = 5;
 /// The challenge's last fall.
 constexpr int kChallengeEndScript = 212;
 constexpr int kFallMusicFadeMs = 1500;
+
+/// The words of who moves first in a round, by the closing kind, with the sound of their side.
+struct Closing {
+    int kind;
+    int line;
+    int sound;
+};
+constexpr std::array<Closing, 2> kClosings{{{1, 46, 5}, {2, 47, 2}}};
 
 void PlaySceneSound(int category, int number) {
     AudioManager::PlaySe(AudioManager::MakeSoundName(category, number));
@@ -219,6 +232,7 @@ void SceneScriptPlayer::StartSpecialSequence() {
         _cutInStarted = false;
         _state = SceneState::EndEvent;
         _stage.RestoreSpritePalettes();
+        _stage.ClearMarkTables();
     });
 }
 
@@ -409,7 +423,18 @@ void SceneScriptPlayer::PlayClosingTimeline() {
     const bool quick = std::ranges::any_of(
         _participants, [](const auto& scene) { return scene && scene->_kind == SceneKind::LineupChange; });
     const int frames = quick ? 19 : 30;
-    StartTimeline(frames).AddFrameEvent(frames, [this] {
+    TweenStep& step = StartTimeline(frames);
+    step.AddFrameEvent(quick ? 1 : 12, [] {
+        for (const Closing& closing : kClosings) {
+            if (closing.kind == GameState::ClosingKind) {
+                const std::string text = MessageTable::GetText(MessageCategory::BattleLine, closing.line);
+                WindowPool::ShowListItemPx(kCaptionWindow, kCaptionX, kCaptionY, ScreenManager::MeasureText(text) + 40,
+                                           2, text);
+                PlaySceneSound(1, closing.sound);
+            }
+        }
+    });
+    step.AddFrameEvent(frames, [this] {
         WindowPool::HideWindow(kCaptionWindow);
         _stage._line = 0;
     });

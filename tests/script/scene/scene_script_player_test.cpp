@@ -511,7 +511,7 @@ TEST_F(ScenePlayerTest, EachMessageSceneShowsTheNextQueuedWindowUntilItCloses) {
     std::optional<engine::Color32> inBox;
     for (int frame = 0; frame < 600 && !done; ++frame) {
         StageFrame();
-        shown += Player().State() == SceneState::Message ? 1 : 0;
+        shown += Player().State() == SceneState::EndEvent && !Player()._messageQueue.empty() ? 1 : 0;
         if (shown == 20 && !inBox) {
             Screenshot("battle_message");
             inBox = VirtualPixel(200, 90);
