@@ -226,9 +226,6 @@ private:
     void ConnectMainMenu();
     /// The menu that serves the battle has every command of the round.
     void OnMenuFinished();
-    /// The words of a back or a surprise attack, shown once the party has run in and taken away by the first round.
-    void ShowOpeningMessage();
-    void HideOpeningMessage();
     /// Forgets every member's command of the last round.
     void ClearMemberCommands();
     /// Empties the round's lists of commands and of scenes.

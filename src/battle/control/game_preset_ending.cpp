@@ -33,8 +33,6 @@ constexpr int kLastOutcomeValue = 114;
 constexpr int kDefeatMessage = 299;
 /// What follows the hero's name in the Japanese words of a defeat.
 constexpr int kDefeatSuffix = 7;
-constexpr int kBackAttackMessage = 295;
-constexpr int kSurpriseMessage = 296;
 constexpr int kDefeatMessageY = 60;
 constexpr int kDefeatMessageWidth = 560;
 /// The opening words of a battle stand a little lower than those of its end.
@@ -114,21 +112,6 @@ void GamePreset::FadeOutWait() {
 
 void GamePreset::CloseBattle() {
     Cleanup();
-}
-
-void GamePreset::ShowOpeningMessage() {
-    if (!GameState::ScenarioFlagB && !GameState::ScenarioFlagC) {
-        return;
-    }
-    const int message = GameState::ScenarioFlagB ? kBackAttackMessage : kSurpriseMessage;
-    WindowPool::ShowListItemPx(kMessageWindow, -1, kDefeatMessageY, kDefeatMessageWidth, 2,
-                               MessageTable::GetText(MessageCategory::System, message));
-}
-
-void GamePreset::HideOpeningMessage() {
-    if (GameState::ScenarioFlagB || GameState::ScenarioFlagC) {
-        WindowPool::HideWindow(kMessageWindow);
-    }
 }
 
 void GamePreset::ShowEndMessage() {

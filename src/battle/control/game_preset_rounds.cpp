@@ -63,16 +63,18 @@ bool GamePreset::IsAnyInputBegan() {
 
 void GamePreset::WaitScenePlayerReady() {
     // The stage's start: the guest's run-in and off, then the party's.
-    if (!_stage->UpdateGuestEntrance() || !_stage->UpdateEntrance() || !ScreenManager::IsFadeTimerDone()) {
+    if (!_stage->UpdateGuestEntrance() || !_stage->UpdateEntrance() || !ScreenManager::IsFadeTimerDone() ||
+        !_stage->AreModelTweensDone() || !_stage->UpdateStartCues(_stage->_startCueMode)) {
         return;
     }
-    ShowOpeningMessage();
+    _stage->ShowOpeningMessage();
     const bool waitForKey = GameState::ScenarioFlagB || GameState::ScenarioFlagC || WeighsTheParty();
     _waitCounter = waitForKey ? 0 : kFirstRoundOnItsOwn;
     for (int position = 0; position < slots::kPerSide; ++position) {
         GameState::PositionMarks[position] = AllParty.GetMember(position).CanAct();
         GameState::PositionEnabled[position] = AllParty.GetMember(slots::kFirstEnemy + position).CanAct();
     }
+    _stage->Stage().SetBackgroundEffectOn(!GameState::NoMenuBattle);
     State = &GamePreset::CommandPhase;
 }
 
@@ -106,7 +108,7 @@ void GamePreset::CommandPhase() {
         if (_waitCounter < kFirstRoundMark && !IsKeyInput()) {
             return;
         }
-        HideOpeningMessage();
+        _stage->HideOpeningMessage();
     } else {
         // Between rounds the party's gauges and the enemies' names stand until the player asks for the menus.
         _menuPages->DrawStatusOverlay();

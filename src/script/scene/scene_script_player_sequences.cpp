@@ -166,6 +166,7 @@ void SceneScriptPlayer::UpdateTransformation() {
             next = true;
             break;
         case 15:
+            GameMain::Preset().LookupPresetByName();
             next = true;
             break;
         case 16:
@@ -203,6 +204,7 @@ void SceneScriptPlayer::StartSpecialSequence() {
     }
     step.AddFrameEvent(73, [this] { _screenFade.InitFrom(255, 18, kBlack); });
     step.AddFrameEvent(93, [] {
+        GameMain::Preset().LoadDefaultBackground();
         SetBattleMapObject(kMapObjectA, false);
         SetBattleMapObject(kMapObjectB, true);
         PlaySceneSound(0, kDarkenSound);
