@@ -234,7 +234,7 @@ void SceneScriptPlayer::StartSpecialSequence() {
         _cutInStarted = false;
         _state = SceneState::EndEvent;
         _stage.RestoreSpritePalettes();
-        _stage.ClearMarkTables();
+        _stage.ReleaseStatusMarks();
     });
 }
 
