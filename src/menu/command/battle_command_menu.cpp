@@ -67,6 +67,7 @@ void BattleCommandMenu::Setup() {
     InputManager::RemoveFlaggedButtons();
     ListRegistry::ReloadIfEnabled();
     _parts->Load();
+    _cursorSet.Load();
     _statusOverlay.Open();
     _infoWindow.Create();
     _pageStack.clear();
@@ -378,6 +379,7 @@ void BattleCommandMenu::Teardown() {
     _infoWindow.Release();
     _buttons.Release();
     _parts->Release();
+    _cursorSet.Release();
     MenuPagePanelSwitch::ResetItems();
     _partyLists.clear();
     _planIds.clear();
@@ -464,7 +466,7 @@ void BattleCommandMenu::MoveCursor(int code) {
 void BattleCommandMenu::AdvanceAndDrawCursorRow(bool available) {
     StatusPagesController::Parts::AdvancePulse(_pulse, _pulseStep);
     const float level = available ? _pulse : _pulse * 0.5F;
-    StatusPagesController::Parts::DrawCursorName(_cursorRowText, _cursor - _topRow, level);
+    _parts->DrawCursorName(_cursorRowText, _cursor - _topRow, level, _cursorSet);
 }
 
 void BattleCommandMenu::DrawRowText(const std::string& text, int x, int y, bool grey, bool number) const {

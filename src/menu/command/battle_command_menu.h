@@ -8,6 +8,7 @@
 #include "data/battle/battle_command.h"
 #include "menu/command/battle_status_display.h"
 #include "menu/command/menu_command_rows.h"
+#include "menu/command/menu_cursor_set.h"
 #include "menu/command/menu_help_line.h"
 #include "menu/command/menu_helper.h"
 #include "menu/command/status_pages_controller.h"
@@ -221,6 +222,8 @@ private:
     MenuHelpLine _infoWindow;
     MenuPageButtons _buttons;
     SceneScriptPlayer* _scenePlayer = nullptr;
+    /// The pointers at the row under the cursor and at the target.
+    MenuCursorSet _cursorSet;
     std::function<void()> _onFinished;
     bool _setUp = false;
 

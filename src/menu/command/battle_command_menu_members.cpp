@@ -38,7 +38,6 @@ constexpr int kLivingAllyKind = 7;
 constexpr std::string_view kNeedsPointsText = "255";
 constexpr std::string_view kPlainCostText = "0";
 constexpr int kPartyWideRow = 1;
-constexpr int kMarkerBob = 3;
 
 BattleUnit& AllyAt(int position) {
     return GameMain::Preset().AllyParty.GetMember(position);
@@ -444,13 +443,11 @@ void BattleCommandMenu::DrawTargetMarker() {
     if (!IsTargetChoosable(_targetCursor)) {
         return;
     }
-    const int bob = (_pulseStep > 0 ? 1 : 0) * kMarkerBob;
     StatusPagesController::Parts::AdvancePulse(_pulse, _pulseStep);
     if (_targetSide == kTargetPosition) {
-        StatusPagesController::Parts::DrawEnemyMarker(_targetCursor, bob);
-    } else if (_scenePlayer != nullptr) {
-        StatusPagesController::Parts::DrawAllyMarker(
-            _targetCursor, _scenePlayer->Stage()._slotPositions.at(static_cast<std::size_t>(_targetCursor)), bob);
+        _parts->DrawEnemyMarker(_targetCursor, _cursorSet);
+    } else {
+        _parts->DrawAllyMarker(_targetCursor, _cursorSet);
     }
 }
 

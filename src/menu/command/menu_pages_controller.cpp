@@ -69,6 +69,7 @@ void MenuPagesController::Open() {
     InputManager::RemoveFlaggedButtons();
     ListRegistry::ReloadIfEnabled();
     _parts->Load();
+    _cursorSet.Load();
     _statusDisplay.Open();
     _helpLine.Create();
     _opened = true;
@@ -128,6 +129,7 @@ void MenuPagesController::Close() {
     _parts->RemoveAllButtons();
     _helpLine.Release();
     _parts->Release();
+    _cursorSet.Release();
     MenuPagePanelSwitch::ResetItems();
     _pages.clear();
     _itemCounts.clear();
@@ -602,14 +604,14 @@ void MenuPagesController::DrawCommandPage() {
         }
     }
     StatusPagesController::Parts::AdvancePulse(_pulseValue, _pulseStep);
-    StatusPagesController::Parts::DrawCursorName(EntryName(At(page, _cursor)), _cursor - _firstRow, _pulseValue);
+    _parts->DrawCursorName(EntryName(At(page, _cursor)), _cursor - _firstRow, _pulseValue, _cursorSet);
 }
 
 void MenuPagesController::DrawTargetMarker() {
     if (!_targetsEnemies || !IsTargetChoosable(_targetCursor)) {
         return;
     }
-    StatusPagesController::Parts::DrawEnemyMarker(_targetCursor, 0);
+    _parts->DrawEnemyMarker(_targetCursor, _cursorSet);
 }
 
 void MenuPagesController::DrawStatusOverlay() {

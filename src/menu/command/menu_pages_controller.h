@@ -7,6 +7,7 @@
 
 #include "data/battle/battle_command.h"
 #include "menu/command/battle_status_display.h"
+#include "menu/command/menu_cursor_set.h"
 #include "menu/command/menu_help_line.h"
 #include "menu/command/menu_helper.h"
 #include "menu/command/status_pages_controller.h"
@@ -154,6 +155,8 @@ private:
     std::unique_ptr<StatusPagesController::Parts> _parts;
     MenuHelper _helper;
     SceneScriptPlayer* _scenePlayer = nullptr;
+    /// The pointers at the row under the cursor and at the target.
+    MenuCursorSet _cursorSet;
     std::function<void()> _finishCallback;
     MenuPagesState _state = MenuPagesState::Idle;
     /// The states to go back to.

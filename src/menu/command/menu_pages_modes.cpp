@@ -187,8 +187,8 @@ void MenuPagesController::DrawModeList() {
                                 TextFlags::kAppend, TextAlign::Left, kNameScale, TextAnchor::Middle);
     }
     StatusPagesController::Parts::AdvancePulse(_pulseValue, _pulseStep);
-    StatusPagesController::Parts::DrawCursorName(StatusPagesController::Parts::ModeName(At(_modes, _cursor)),
-                                                 _cursor - _firstRow, _pulseValue);
+    _parts->DrawCursorName(StatusPagesController::Parts::ModeName(At(_modes, _cursor)), _cursor - _firstRow,
+                           _pulseValue, _cursorSet);
 }
 
 }  // namespace ember

@@ -158,7 +158,7 @@ void MenuPagesController::DrawOrderList() {
                                 TextFlags::kAppend, TextAlign::Left, kNameScale, TextAnchor::Middle);
     }
     StatusPagesController::Parts::AdvancePulse(_pulseValue, _pulseStep);
-    StatusPagesController::Parts::DrawCursorName(OrderName(_cursor), _cursor - _firstRow, _pulseValue);
+    _parts->DrawCursorName(OrderName(_cursor), _cursor - _firstRow, _pulseValue, _cursorSet);
 }
 
 }  // namespace ember

@@ -45,6 +45,7 @@ void StatusPagesController::Open() {
     InputManager::RemoveFlaggedButtons();
     ListRegistry::ReloadIfEnabled();
     _parts->Load();
+    _cursorSet.Load();
     _statusDisplay.Open();
     Reset();
     LoadMemberRows();
@@ -262,6 +263,7 @@ void StatusPagesController::Close() {
     _commandRows.clear();
     _targetCursor = 0;
     _parts->Release();
+    _cursorSet.Release();
 }
 
 }  // namespace ember

@@ -7,6 +7,7 @@
 
 #include "menu/command/battle_status_display.h"
 #include "menu/command/menu_command_rows.h"
+#include "menu/command/menu_cursor_set.h"
 #include "menu/command/menu_helper.h"
 
 namespace ember {
@@ -126,6 +127,8 @@ private:
     MenuHelper _helper;
     BattleStatusDisplay _statusDisplay;
     SceneScriptPlayer* _scenePlayer = nullptr;
+    /// The pointers at the row under the cursor and at the target.
+    StatusCursorSet _cursorSet;
     std::function<void()> _finishCallback;
 
     CommandRowSet _commandRows;

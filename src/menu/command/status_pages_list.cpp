@@ -331,7 +331,7 @@ void StatusPagesController::DrawCursorName() {
     const int action = MenuCommandRows::EntryAt(_commandRows, _currentRow, _cursorColumn);
     _cursorActionName = Parts::ActionName(action);
     const float level = IsEntryUsable(_currentRow, _cursorColumn) ? _pulseValue : _pulseValue / 2;
-    Parts::DrawCursorName(_cursorActionName, _cursorColumn - _firstVisible, level);
+    _parts->DrawCursorName(_cursorActionName, _cursorColumn - _firstVisible, level, _cursorSet);
 }
 
 void StatusPagesController::Parts::AdvancePulse(float& value, float& step) {
@@ -345,14 +345,16 @@ void StatusPagesController::Parts::AdvancePulse(float& value, float& step) {
     }
 }
 
-void StatusPagesController::Parts::DrawCursorName(std::string_view name, int position, float level) {
+void StatusPagesController::Parts::DrawCursorName(std::string_view name, int position, float level,
+                                                  MenuCursorSet& markers) const {
     const int y = position * kRowPitch + (IsEnglish() ? 126 : 120);
     // The pulsing name lies over the row's own, in the warm light of the cursor.
     const engine::Color32 color{255, Grey(0.55F + 0.45F * level), Grey(0.2F + 0.6F * level), 255};
     ScreenManager::DrawText(std::string(name), kNameX, y, color, TextFlags::kAppend, TextAlign::Left, kNameScale,
                             TextAnchor::Middle);
-    ScreenManager::DrawText(">", kNameX - 24, y, color, TextFlags::kAppend, TextAlign::Left, kNameScale,
-                            TextAnchor::Middle);
+    markers.SetMarkerVisible(false, MenuCursorSet::kTargetMarker);
+    markers.PlaceCommandMarker(rowNames, At(rowNames, std::clamp(position, 0, kVisibleRows - 1)));
+    markers.Draw();
 }
 
 }  // namespace ember

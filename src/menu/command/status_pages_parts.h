@@ -10,6 +10,7 @@
 #include "engine/math/vector.h"
 #include "menu/command/battle_status_display.h"
 #include "menu/command/menu_caption_panels.h"
+#include "menu/command/menu_cursor_set.h"
 #include "menu/command/menu_touch_areas.h"
 #include "menu/command/status_help_box.h"
 #include "menu/command/status_pages_controller.h"
@@ -64,8 +65,8 @@ struct StatusPagesController::Parts {
     /// The touch areas of a target choice, over the enemies' pictures or where the stage shows the allies; `count`
     /// is the number of places offered.
     void AddTargetAreas(TargetSide side, bool allEnemies, const SceneScriptPlayer* stage, int& count);
-    /// The pointer over that enemy, raised by `bob` pixels, and its name in the line at the top.
-    static void DrawEnemyMarker(int index, int bob);
+    /// The pointer beside that enemy, and its name in the line at the top.
+    void DrawEnemyMarker(int index, MenuCursorSet& markers) const;
 
     /// What a frame of the status view, or of the question whether to give the battle up, asks of the menu.
     enum class LeaveAnswer { None, Back, Ask, Stay, Leave };
@@ -90,13 +91,14 @@ struct StatusPagesController::Parts {
     static std::string ModeName(int mode);
     /// The row of the category table that names a member's command row in the help box.
     static int HelpCategory(const BattleUnit& unit, int row, int memberIndex);
-    /// The pointer over an ally who stands at `point`, with its name.
-    static void DrawAllyMarker(int index, engine::Vec2 point, int bob);
+    /// The pointer beside an ally, with its name.
+    void DrawAllyMarker(int index, MenuCursorSet& markers) const;
 
     /// The cursor's name pulses between bright and dark in steps of a tenth.
     static void AdvancePulse(float& value, float& step);
-    /// The name under the cursor in the warm light of the pulse, with its pointer, over the row `position` of the list.
-    static void DrawCursorName(std::string_view name, int position, float level);
+    /// The name under the cursor in the warm light of the pulse over the row `position` of the list, with the
+    /// pointer left of it.
+    void DrawCursorName(std::string_view name, int position, float level, MenuCursorSet& markers) const;
 };
 
 }  // namespace ember

@@ -23,7 +23,6 @@ constexpr int kAllEnemiesKind = 1;
 constexpr int kAllyKind = 3;
 constexpr int kLivingAllyKind = 7;
 constexpr int kLastTargetKind = 7;
-constexpr engine::Color32 kMarkerColor{255, 214, 120, 255};
 
 BattleUnit& EnemyAt(int index) {
     return GameMain::Preset().EnemyParty.GetMember(index);
@@ -33,23 +32,7 @@ BattleUnit& AllyAt(int index) {
     return GameMain::Preset().AllyParty.GetMember(index);
 }
 
-/// How far the target marker bobs, in pixels.
-constexpr int kMarkerBob = 3;
-
-/// The point under an enemy's picture, in screen pixels.
-engine::Vec2 EnemyPoint(int index) {
-    return BattleHelpers::GetPositionForMember(index);
-}
-
-/// The height of the touch area and the marker over an enemy's picture.
-float EnemyAreaHeight(int index) {
-    return GameState::EnemySpriteSizes[GameState::EnemyEntries.at(static_cast<std::size_t>(index)).KindId].y *
-           MenuTouchAreas::kScaleY;
-}
-
-void DrawMarker(engine::Vec2 point, int bob, const std::string& name) {
-    ScreenManager::DrawText("v", static_cast<int>(point.x), static_cast<int>(point.y) - bob, kMarkerColor,
-                            TextFlags::kAppend | TextFlags::kOutline, TextAlign::Centre, 1.0F, TextAnchor::Bottom);
+void DrawTargetName(const std::string& name) {
     ScreenManager::DrawText(name, 480, 40, kWindowTextColor, TextFlags::kAppend | TextFlags::kOutline,
                             TextAlign::Centre, 1.0F, TextAnchor::Middle);
 }
@@ -90,15 +73,18 @@ void StatusPagesController::Parts::AddTargetAreas(TargetSide side, bool allEnemi
     }
 }
 
-void StatusPagesController::Parts::DrawEnemyMarker(int index, int bob) {
-    engine::Vec2 point = EnemyPoint(index);
-    point.y -= EnemyAreaHeight(index);
-    DrawMarker(point, bob, EnemyAt(index).GetDisplayName());
+void StatusPagesController::Parts::DrawEnemyMarker(int index, MenuCursorSet& markers) const {
+    markers.SetMarkerVisible(false, MenuCursorSet::kCommandMarker);
+    markers.PlaceTargetMarker(targetNames, At(targetNames, index), MenuCursorSet::kPositionMode);
+    markers.Draw();
+    DrawTargetName(EnemyAt(index).GetDisplayName());
 }
 
-void StatusPagesController::Parts::DrawAllyMarker(int index, engine::Vec2 point, int bob) {
-    point.y -= MenuTouchAreas::kAllyAreaHeight + 4;
-    DrawMarker(point, bob, AllyAt(index).GetDisplayName());
+void StatusPagesController::Parts::DrawAllyMarker(int index, MenuCursorSet& markers) const {
+    markers.SetMarkerVisible(false, MenuCursorSet::kCommandMarker);
+    markers.PlaceTargetMarker(targetNames, At(targetNames, index), MenuCursorSet::kAllyMode);
+    markers.Draw();
+    DrawTargetName(AllyAt(index).GetDisplayName());
 }
 
 StatusPagesController::Parts::Parts() {
@@ -278,17 +264,15 @@ void StatusPagesController::DrawTargetMarker() {
     if (!IsTargetChoosable(_targetCursor)) {
         return;
     }
-    // The marker bobs gently over the one it points at, and the name stands in the help line at the top.
-    const int bob = (_pulseStep > 0 ? 1 : 0) * kMarkerBob;
+    // The marker points at the one chosen, and the name stands in the help line at the top.
     _pulseValue += _pulseStep;
     if (_pulseValue > 1.0F || _pulseValue < 0.0F) {
         _pulseStep = -_pulseStep;
     }
     if (_targetSide == kEnemySide) {
-        Parts::DrawEnemyMarker(_targetCursor, bob);
-    } else if (_scenePlayer != nullptr) {
-        Parts::DrawAllyMarker(_targetCursor,
-                              _scenePlayer->Stage()._slotPositions.at(static_cast<std::size_t>(_targetCursor)), bob);
+        _parts->DrawEnemyMarker(_targetCursor, _cursorSet);
+    } else {
+        _parts->DrawAllyMarker(_targetCursor, _cursorSet);
     }
 }
 

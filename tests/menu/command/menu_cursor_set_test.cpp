@@ -1,0 +1,125 @@
+#include <gtest/gtest.h>
+
+#include <array>
+#include <string>
+
+#include "core/game_main.h"
+#include "data/battle/game_state.h"
+#include "data/progress/progress_record.h"
+#include "menu/command/menu_cursor_set.h"
+#include "support/battle_test.h"
+
+namespace ember::test {
+namespace {
+
+struct GridMove {
+    int index, direction, columns, count;
+    bool moved;
+    int expected;
+};
+
+TEST(MenuCursorSet, TheGridCursorWrapsRoundItsRowsAndColumns) {
+    const GridMove moves[] = {
+        {0, 1, 1, 5, true, 4},                           // up from the first row to the last
+        {4, 2, 1, 5, true, 0},                           // down from the last to the first
+        {2, 2, 1, 5, true, 3},  {0, 4, 1, 5, false, 0},  // one column: no sideways move
+        {0, 8, 1, 5, false, 0}, {6, 8, 3, 7, true, 6},   // the last row holds one entry: right stays on it
+        {6, 1, 3, 7, true, 3},  {6, 4, 3, 7, true, 6},  {3, 2, 3, 7, true, 6},
+        {4, 2, 3, 7, true, 1},  // below a short row's gap: back to the top row
+        {2, 1, 3, 7, true, 5},  // up from the top row where the last row is short: one row higher
+        {1, 4, 3, 7, true, 0},  {0, 4, 3, 7, true, 2},  {0, 3, 1, 5, false, 0},  // no such direction
+        {0, 2, 1, 0, false, 0},                                                  // nothing to move over
+        {0, 2, 3, 2, false, 0},                                                  // every entry in one row
+    };
+    for (const GridMove& move : moves) {
+        int index = move.index;
+        EXPECT_EQ(MenuCursorSet::MoveGridCursor(index, move.direction, move.columns, move.count), move.moved)
+            << "from " << move.index << " direction " << move.direction << " over " << move.count;
+        EXPECT_EQ(index, move.expected) << "from " << move.index << " direction " << move.direction;
+    }
+}
+
+class MenuCursorSetTest : public BattleTest {
+protected:
+    std::array<std::string, 6> names{"row_0", "row_1", "row_2", "row_3", "row_4", "row_5"};
+};
+
+TEST_F(MenuCursorSetTest, ATouchMovesTheCursorAndOnlyTheTwinOfOrdinaryTurnsWaitsForASecondTouch) {
+    const MenuCursorSet menu;
+    const StatusCursorSet status;
+    int index = 0;
+    EXPECT_FALSE(status.SelectByName(index, names, "row_2", 0));
+    EXPECT_EQ(index, 2);
+    EXPECT_TRUE(status.SelectByName(index, names, "row_2", 0));
+    EXPECT_EQ(index, 2);
+
+    index = 0;
+    EXPECT_TRUE(menu.SelectByName(index, names, "row_2", 0));
+    EXPECT_EQ(index, 2);
+    // With the list scrolled, the touched row lies further down the list.
+    EXPECT_TRUE(menu.SelectByName(index, names, "row_2", 3));
+    EXPECT_EQ(index, 5);
+    index = 1;
+    EXPECT_TRUE(status.SelectByName(index, names, "row_1", 2));
+    EXPECT_EQ(index, 3);
+
+    index = 4;
+    EXPECT_FALSE(menu.SelectByName(index, names, "elsewhere", 0));
+    EXPECT_FALSE(status.SelectByName(index, {}, "row_0", 0));
+    EXPECT_EQ(index, 4);
+}
+
+TEST_F(MenuCursorSetTest, TheCommandMarkerStandsLeftOfItsRowAndTheTwinMakesNothingWithTheHeroInReserve) {
+    MenuCursorSet menu;
+    menu.Load();
+    menu.PlaceCommandMarker(names, "row_2");
+    EXPECT_TRUE(menu.GetMarker(MenuCursorSet::kCommandMarker).IsVisible());
+    EXPECT_EQ(menu.GetMarker(MenuCursorSet::kCommandMarker).GetX(), 163);
+    EXPECT_EQ(menu.GetMarker(MenuCursorSet::kCommandMarker).GetY(), 200);
+    menu.PlaceCommandMarker(names, "elsewhere");
+    EXPECT_EQ(menu.GetMarker(MenuCursorSet::kCommandMarker).GetY(), 80);
+    EXPECT_FALSE(menu.GetMarker(MenuCursorSet::kTargetMarker).IsVisible());
+    menu.SetMarkerVisible(true, 2);
+    EXPECT_FALSE(menu.GetMarker(MenuCursorSet::kTargetMarker).IsVisible());
+    menu.Release();
+
+    GameMain::Progress()._mode = 1;
+    StatusCursorSet status;
+    status.Load();
+    EXPECT_FALSE(status.IsLoaded());
+    status.PlaceCommandMarker(names, "row_1");
+    status.PlaceTargetMarker(names, "row_1", MenuCursorSet::kAllyMode);
+    status.Draw();
+    status.Release();
+    EXPECT_FALSE(status.GetMarker(MenuCursorSet::kCommandMarker).IsVisible());
+    EXPECT_EQ(status.GetMarker(MenuCursorSet::kCommandMarker).GetSprite(), nullptr);
+    GameMain::Progress()._mode = 0;
+}
+
+TEST_F(MenuCursorSetTest, TheTargetCursorStepsRoundTheEnemiesThatMayBeChosen) {
+    SetUpParty({0, 1});
+    SetUpEnemies({0, 0, 0});
+    GameState::PositionEnabled.fill(false);
+    GameState::PositionEnabled[0] = true;
+    GameState::PositionEnabled[2] = true;
+    EXPECT_EQ(MenuCursorSet::BuildPositionList(1), (std::vector<int>{0, 2}));
+
+    const MenuCursorSet menu;
+    int value = 7;  // not among them: it counts as the first
+    EXPECT_TRUE(menu.MoveTargetCursor(value, 2, true, 1));
+    EXPECT_EQ(value, 2);
+    EXPECT_TRUE(menu.MoveTargetCursor(value, 4, true, 1));
+    EXPECT_EQ(value, 0);
+    EXPECT_TRUE(menu.MoveTargetCursor(value, 8, true, 1));
+    EXPECT_EQ(value, 2);
+    value = 7;
+    EXPECT_TRUE(menu.MoveTargetCursor(value, 1, true, 1));
+    EXPECT_EQ(value, 2);
+    EXPECT_FALSE(menu.MoveTargetCursor(value, 3, true, 1));
+    EXPECT_FALSE(menu.MoveTargetCursor(value, 2, false, 1));
+    EXPECT_EQ(value, 2);
+    GameState::PositionEnabled.fill(false);
+}
+
+}  // namespace
+}  // namespace ember::test
