@@ -1,8 +1,10 @@
 #include "support/battle_test.h"
 
 #include <algorithm>
+#include <sstream>
 
 #include "core/util/game_util.h"
+#include "data/battle/scene_request.h"
 #include "data/master/master_data.h"
 #include "support/event_engine.h"
 
@@ -64,6 +66,18 @@ void BattleTest::SetUpEncounter() {
         GameState::PositionEnabled[position] = true;
     }
     Battle().EnemyParty.ApplyFormation();
+}
+
+std::string BattleTest::DescribeScenes() {
+    std::ostringstream text;
+    for (const auto& scene : GameState::SceneParticipants) {
+        text << static_cast<int>(scene->_kind) << ':' << scene->_code << ':';
+        for (std::size_t i = 0; i < scene->_targetSlots.size(); ++i) {
+            text << scene->_targetSlots[i] << '=' << scene->_targetValues[i] << ',';
+        }
+        text << ';';
+    }
+    return text.str();
 }
 
 }  // namespace ember::test

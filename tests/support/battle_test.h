@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "battle/control/game_preset.h"
@@ -23,6 +24,8 @@ public:
     /// A new game with nothing of the last one left: no services but the event engine, the random numbers seeded,
     /// and no battle.
     static void StartAgain(int seed);
+    /// What the stage would be shown of `GameState::SceneParticipants`, as text, so that two fights can be compared.
+    static std::string DescribeScenes();
 
 protected:
     BattleTest();

@@ -1,5 +1,4 @@
 #include <algorithm>
-#include <sstream>
 #include <string>
 
 #include "battle/flow/battle_flow_manager.h"
@@ -31,19 +30,6 @@ void GiveRandomCommands() {
     }
 }
 
-/// What the stage would be shown, as text, so that two fights can be compared.
-std::string Describe(const std::vector<std::shared_ptr<SceneRequest>>& scenes) {
-    std::ostringstream text;
-    for (const auto& scene : scenes) {
-        text << static_cast<int>(scene->_kind) << ':' << scene->_code << ':';
-        for (std::size_t i = 0; i < scene->_targetSlots.size(); ++i) {
-            text << scene->_targetSlots[i] << '=' << scene->_targetValues[i] << ',';
-        }
-        text << ';';
-    }
-    return text.str();
-}
-
 void ExpectGaugesInRange() {
     for (int slot = 0; slot < slots::kCount; ++slot) {
         const BattleUnit& unit = *GameMain::Preset().AllUnits[slot];
@@ -69,7 +55,7 @@ std::string Fight(int rounds) {
         Flow().SetState(round);
         Flow().RunRound();
         ExpectGaugesInRange();
-        log += Describe(GameState::SceneParticipants) + '\n';
+        log += BattleTest::DescribeScenes() + '\n';
     }
     return log;
 }

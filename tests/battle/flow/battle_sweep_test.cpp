@@ -1,3 +1,6 @@
+#include <optional>
+#include <string>
+
 #include "battle/action/action_resolver.h"
 #include "battle/flow/battle_flow_manager.h"
 #include "battle/units/encounter_builder.h"
@@ -53,29 +56,33 @@ protected:
         }
     }
 
-    /// Returns the round in which the battle was decided, or 0.
-    static int FightToTheEnd(const std::string& where) {
+    /// The round in which a fight was decided (0 for none), and what the stage was shown round by round.
+    struct Fight {
+        int decidedIn = 0;
+        std::string shown;
+    };
+
+    static Fight FightToTheEnd(const std::string& where) {
         GameState::BattleOutcome = BattleResult::Undecided;
         Battle().FlowManager->Begin();
+        Fight fight;
         for (int round = 1; round <= kMostRounds; ++round) {
             GameState::SceneParticipants.clear();
             GiveRandomCommands();
             Battle().FlowManager->SetState(round);
             Battle().FlowManager->RunRound();
             CheckGauges(where + " round " + std::to_string(round));
+            fight.shown += DescribeScenes() + '\n';
             if (GameState::BattleOutcome != BattleResult::Undecided) {
-                return round;
+                fight.decidedIn = round;
+                return fight;
             }
         }
-        return 0;
+        return fight;
     }
-};
 
-TEST_F(BattleSweepTest, EveryNumberedBattleIsFoughtToItsEnd) {
-    for (int battle = 1; battle <= kBattleDefinitionCount; ++battle) {
-        if (battle >= 241 && battle <= 244) {
-            continue;
-        }
+    /// Fights a numbered battle from a new game seeded with its number; nothing for a battle without enemies.
+    static std::optional<Fight> FightBattle(int battle) {
         StartFresh(battle);
         GameState::BattleOrigin = battle_origins::kScripted;
         GameState::EventBattleCode = battle;
@@ -85,15 +92,13 @@ TEST_F(BattleSweepTest, EveryNumberedBattleIsFoughtToItsEnd) {
         builder.SetupFromRecord(GameState::BattleRow);
         builder.BuildEvent();
         if (GameState::EnemyEntries.empty()) {
-            continue;
+            return std::nullopt;
         }
         SetUpEncounter();
-        EXPECT_NE(FightToTheEnd("battle " + std::to_string(battle)), 0) << "battle " << battle;
+        return FightToTheEnd("battle " + std::to_string(battle));
     }
-}
 
-TEST_F(BattleSweepTest, EveryEncounterAreaIsFoughtToItsEnd) {
-    for (int area = 0; area < kEncounterGroupCount; ++area) {
+    static Fight FightArea(int area) {
         StartFresh(100 + area);
         GameState::BattleOrigin = battle_origins::kFieldContact;
         GameState::BattleSettingA = area;
@@ -101,9 +106,32 @@ TEST_F(BattleSweepTest, EveryEncounterAreaIsFoughtToItsEnd) {
         EncounterBuilder builder;
         builder.Init();
         builder.BuildRandom();
-        ASSERT_FALSE(GameState::EnemyEntries.empty()) << "area " << area;
+        EXPECT_FALSE(GameState::EnemyEntries.empty()) << "area " << area;
         SetUpEncounter();
-        EXPECT_NE(FightToTheEnd("area " + std::to_string(area)), 0) << "area " << area;
+        return FightToTheEnd("area " + std::to_string(area));
+    }
+};
+
+TEST_F(BattleSweepTest, EveryNumberedBattleIsFoughtToItsEndAndAgainAlike) {
+    for (int battle = 1; battle <= kBattleDefinitionCount; ++battle) {
+        // These four are shown, not fought: their rounds do nothing.
+        if (battle >= 241 && battle <= 244) {
+            continue;
+        }
+        const std::optional<Fight> first = FightBattle(battle);
+        if (!first) {
+            continue;
+        }
+        EXPECT_NE(first->decidedIn, 0) << "battle " << battle;
+        EXPECT_EQ(FightBattle(battle)->shown, first->shown) << "battle " << battle;
+    }
+}
+
+TEST_F(BattleSweepTest, EveryEncounterAreaIsFoughtToItsEndAndAgainAlike) {
+    for (int area = 0; area < kEncounterGroupCount; ++area) {
+        const Fight first = FightArea(area);
+        EXPECT_NE(first.decidedIn, 0) << "area " << area;
+        EXPECT_EQ(FightArea(area).shown, first.shown) << "area " << area;
     }
 }
 
