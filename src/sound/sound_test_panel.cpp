@@ -9,13 +9,14 @@
 #include "engine/input/input.h"
 #include "engine/platform/resources.h"
 #include "sound/audio_manager.h"
+#include "sound/zoht_panel_layout.h"
 
 namespace ember {
 namespace {
 
 using engine::Input;
 using engine::Key;
-using Layout = SoundTestLayout;
+using Layout = ZohtPanelLayout;
 
 constexpr std::array kEffectSteps = {-100, -10, -1, 1, 10, 100};
 constexpr std::array kMusicSteps = {-10, -1, 1, 10};

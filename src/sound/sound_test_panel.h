@@ -8,16 +8,6 @@
 
 namespace ember {
 
-/// In pixels. The developers' sound panels share it.
-struct SoundTestLayout {
-    static constexpr float margin = 8.0f;
-    static constexpr float buttonWidth = 96.0f;
-    static constexpr float rowHeight = 32.0f;
-    /// The width of a panel's slider.
-    static constexpr float sliderWidth = 120.0f;
-    static constexpr float labelWidth = 400.0f;
-};
-
 /// A developer's panel for trying effects and music by number. Left and right choose an effect, down plays it from
 /// the first category, and up stops it.
 class SoundTestPanel final : public engine::Behaviour {

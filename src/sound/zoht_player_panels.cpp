@@ -4,13 +4,13 @@
 
 #include "engine/gui/gui.h"
 #include "engine/scene/scene_object.h"
-#include "sound/sound_test_panel.h"
+#include "sound/zoht_panel_layout.h"
 
 namespace ember {
 namespace {
 
 using engine::Gui;
-using Layout = SoundTestLayout;
+using Layout = ZohtPanelLayout;
 
 /// Each row of sliders lies a row and a margin below the one before.
 constexpr float kRowStep = Layout::rowHeight + Layout::margin;

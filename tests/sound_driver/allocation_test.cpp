@@ -7,8 +7,12 @@
 #include <cstdlib>
 #include <new>
 
+#include "content/tool_runner.h"
+#include "engine/platform/files.h"
 #include "sound_driver/control/facade.h"
 #include "sound_driver/driver_fixture.h"
+#include "sound_driver/files/bank_writer.h"
+#include "sound_driver/music_fixture.h"
 
 namespace {
 
@@ -125,6 +129,72 @@ TEST(UpdatePass, StartingVoicesTakesNoMemory) {
     EXPECT_EQ(allocations, 0);
     zohtStepRender(output.data(), ZOHT_BLOCK_FRAMES);
     EXPECT_TRUE(std::ranges::any_of(output, [](std::int16_t sample) { return sample != 0; }));
+    Driver::Zoht::Release();
+}
+
+/// Ogg Vorbis of a second's tone, as oggenc makes it.
+std::vector<std::uint8_t> VorbisTone() {
+    static engine::TemporaryFolder cache;
+    const engine::Bytes wave = content::RunTool({.command = {"sox", "-n", "-r", "32000", "-c", "1", "-b", "16",
+                                                             "tone.wav", "synth", "1", "sine", "440", "gain", "-6"},
+                                                 .output = "tone.wav"},
+                                                cache.Path());
+    return content::RunTool({.command = {"oggenc", "-Q", "-q", "5", "-o", "tone.ogg", "tone.wav"},
+                             .inputs = {{"tone.wav", wave}},
+                             .output = "tone.ogg"},
+                            cache.Path());
+}
+
+// Voices that gain effects as they start, and Vorbis voices, whose decoder the library opens with memory of its own
+// (the library's allocations do not pass through ours, and are not counted here).
+TEST(UpdatePass, StartingFlangedPitchShiftedAndVorbisVoicesTakesNoMemory) {
+    const std::vector<std::uint8_t> config = WriteConfig(MinimalConfig(2, 64));
+    Driver::Zoht::INIT_PARAM param{.configuration = config, .allocate = CountedAllocate};
+    param.host.output.steppedByHand = true;
+    ASSERT_EQ(Driver::Zoht::Initialize(param), ZOHT_OK);
+    const MaterialLoop loop{.start = 0, .end = 3199};
+    BankContents flanged = SimpleBank("flanged", 1, kEffects, 64, PackPcm(Tone(1000.0, 3200), 1, 32000, loop));
+    flanged.sounds[0].flangers = {{2.0f, 0.5f, 1.0f, 0.5f, 0.5f}, {4.0f, 0.2f, 3.0f, 0.5f, 0.5f}};
+    MusicBankContents shifted = MusicBank({MusicSection("loop", 1, {0, 1}, 0)}, {Level(kBar, 4000), Level(kBar, 2000)});
+    shifted.musics[0].header.musicFlags = MAB_MUSIC_HEADER::kGranular;
+    std::vector<std::vector<std::uint8_t>> banks = {WriteBank(flanged), WriteMusicBank(shifted),
+                                                    MaterialBank(PackOggVorbis(VorbisTone()))};
+    std::vector<ZohtHandle> sounds;
+    for (int copy = 0; copy < 6; ++copy) {
+        std::vector<std::uint8_t>& bytes = banks[copy % banks.size()];
+        ZohtHandle bank = 0;
+        ZohtHandle sound = 0;
+        ASSERT_EQ(zohtCreateBank(&bank, bytes.data(), bytes.size()), ZOHT_OK);
+        ASSERT_EQ(zohtBankCreateSound(bank, &sound, 0, 0), ZOHT_OK);
+        sounds.push_back(sound);
+    }
+    std::vector<std::int16_t> output(ZOHT_BLOCK_FRAMES * ZOHT_CHANNELS);
+    zohtStepUpdate(0.01f);
+    for (const ZohtHandle sound : sounds) {
+        zohtSoundPlay(sound, 0.0f, 0.0f);
+    }
+    allocations = 0;
+    counting = true;
+    zohtStepUpdate(0.01f);
+    counting = false;
+    EXPECT_EQ(allocations, 0);
+    for (const ZohtHandle sound : sounds) {
+        EXPECT_NE(zohtSoundGetState(sound), 0) << "a sound that did not start proves nothing";
+    }
+    counting = true;
+    for (int block = 0; block < 8; ++block) {
+        zohtStepRender(output.data(), ZOHT_BLOCK_FRAMES);
+    }
+    // Ending them gives every unit back, and the pass that does so takes nothing either.
+    for (const ZohtHandle sound : sounds) {
+        zohtSoundStop(sound, 0.0f);
+    }
+    for (int pass = 0; pass < 4; ++pass) {
+        zohtStepUpdate(0.01f);
+        zohtStepRender(output.data(), ZOHT_BLOCK_FRAMES);
+    }
+    counting = false;
+    EXPECT_EQ(allocations, 0);
     Driver::Zoht::Release();
 }
 

@@ -4,10 +4,9 @@
 #include <cmath>
 
 #include "sound_driver/banks/bank.h"
-#include "sound_driver/effects/flanger.h"
-#include "sound_driver/effects/granular_pitch_shift.h"
 #include "sound_driver/mixer/audio.h"
 #include "sound_driver/mixer/core_system.h"
+#include "sound_driver/mixer/voice_effects.h"
 #include "sound_driver/music/music_manager.h"
 #include "sound_driver/sound/sound_manager.h"
 
@@ -375,7 +374,7 @@ std::int64_t Voice::WrapIntoLoop(std::int64_t sample) const {
     return GetEnableLoop() && sample > end ? start + (sample - start) % (end - start + 1) : sample;
 }
 
-// A sound's flangers take the slots behind the low-pass; one that finds none left is dropped.
+// A sound's flangers take the slots behind the low-pass; one that finds no slot or unit left is dropped.
 void Voice::AddSoundEffects() {
     const Sound* sound = SoundManager::GetSound(_owner);
     if (sound == nullptr) {
@@ -388,7 +387,10 @@ void Voice::AddSoundEffects() {
         if (!effect.IsIntact() || effect.Raw().effectType != EFFECT_TYPES::Flanger) {
             continue;
         }
-        auto flanger = std::make_unique<Flanger>(Core::CoreSystem::GetRenderSampleRate());
+        VoiceEffects::Pointer flanger = VoiceEffects::CreateFlanger(Core::CoreSystem::GetRenderSampleRate());
+        if (!flanger) {
+            return;
+        }
         flanger->SetBypass(false);
         const SABSOUNDEFFECTFLANGERPARAM param = effect.GetFlangerParam();
         for (int value = 0; value < static_cast<int>(param.values.size()); ++value) {
@@ -408,7 +410,10 @@ void Voice::AddMusicEffects() {
     if (music == nullptr || !music->Record().IsGranular() || _effects[0]) {
         return;
     }
-    auto granular = std::make_unique<GranularPitchShift>(Core::CoreSystem::GetRenderSampleRate());
+    VoiceEffects::Pointer granular = VoiceEffects::CreateGranular(Core::CoreSystem::GetRenderSampleRate());
+    if (!granular) {
+        return;
+    }
     granular->SetParameter(EFFECT_PARAMETER_TYPES::GranularPitchRatio, 1.0f, 0.0f);
     granular->SetParameter(EFFECT_PARAMETER_TYPES::GranularGrainRate, kGrainRate, 0.0f);
     granular->Update(0.0f);

@@ -7,6 +7,7 @@
 #include "sound_driver/mixer/hca_mixer_voice.h"
 #include "sound_driver/mixer/panning.h"
 #include "sound_driver/mixer/transfer.h"
+#include "sound_driver/mixer/voice_effects.h"
 
 namespace QARN::Sd::Driver {
 
@@ -114,7 +115,7 @@ private:
     /// The mixer's, until the destructor gives it up.
     Core::CoreSourceVoice* _core = nullptr;
     SimpleFilter _lowpass;
-    std::array<std::unique_ptr<Effect>, kMaxEffects - 1> _effects;
+    std::array<VoiceEffects::Pointer, VoiceEffects::kSlotsPerVoice> _effects;
 
     /// Fed to the HCA mixer voice, under its lock.
     bool _mixerFed = false;

@@ -2,6 +2,7 @@
 
 #include "sound_driver/banks/bank.h"
 #include "sound_driver/foundation/handle_pool.h"
+#include "sound_driver/mixer/voice_effects.h"
 
 namespace QARN::Sd::Driver {
 namespace {
@@ -14,11 +15,15 @@ ZohtStatus VoiceManager::Initialize(int voiceCount) {
     if (const ZohtStatus status = Transfer::CreateHeap(voiceCount); status != ZOHT_OK) {
         return status;
     }
+    if (const ZohtStatus status = VoiceEffects::Initialize(voiceCount); status != ZOHT_OK) {
+        return status;
+    }
     return voices.Initialize(voiceCount);
 }
 
 void VoiceManager::Release() {
     voices.Release();
+    VoiceEffects::Release();
     Transfer::DestroyHeap();
 }
 
