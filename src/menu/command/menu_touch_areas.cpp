@@ -12,6 +12,8 @@
 #include "data/progress/progress_record.h"
 #include "input/input_manager.h"
 #include "menu/command/menu_selection_helper.h"
+#include "render/screen_manager.h"
+#include "script/scene/scene_script_player.h"
 
 namespace ember {
 
@@ -32,8 +34,7 @@ void MenuTouchAreas::RemoveAreas(std::span<const std::string> names) const {
     }
 }
 
-void MenuTouchAreas::AddEnemyAreas(int& count, bool allEnemies, std::span<const std::string> names, int mode) {
-    _areaMode = mode;
+std::vector<MenuTouchAreas::Area> MenuTouchAreas::EnemyAreas(bool allEnemies, int& walked) {
     const int enemyCount = static_cast<int>(GameState::EnemyEntries.size());
     std::vector<int> places = GameMain::Preset().EnemyParty.GetActivePositions();
     if (allEnemies || !GameState::HasAvailablePosition(places)) {
@@ -42,6 +43,8 @@ void MenuTouchAreas::AddEnemyAreas(int& count, bool allEnemies, std::span<const 
             places.push_back(index);
         }
     }
+    walked = static_cast<int>(places.size());
+    std::vector<Area> areas;
     for (const int index : places) {
         if (index >= enemyCount || !HasIndex(GameState::PositionEnabled, index) || !GameState::PositionEnabled[index]) {
             continue;
@@ -50,9 +53,46 @@ void MenuTouchAreas::AddEnemyAreas(int& count, bool allEnemies, std::span<const 
         const int width = static_cast<int>(size.x * kScaleX);
         const int height = static_cast<int>(size.y * kScaleY);
         const engine::Vec2 point = BattleHelpers::GetPositionForMember(index);
-        InputManager::AddButton(static_cast<int>(point.x) - width / 2, static_cast<int>(point.y) - height, width,
-                                height, At(names, index), true, true, 0);
-        count = static_cast<int>(places.size());
+        areas.push_back(
+            {index, static_cast<int>(point.x) - width / 2, static_cast<int>(point.y) - height, width, height});
+    }
+    return areas;
+}
+
+void MenuTouchAreas::AddEnemyAreas(int& count, bool allEnemies, std::span<const std::string> names, int mode) {
+    _areaMode = mode;
+    int walked = 0;
+    for (const Area& area : EnemyAreas(allEnemies, walked)) {
+        InputManager::AddButton(area.x, area.y, area.width, area.height, At(names, area.index), true, true, 0);
+        count = walked;
+    }
+}
+
+void MenuTouchAreas::DrawAreas() const {
+    constexpr engine::Color32 kWhite{255, 255, 255, 255};
+    constexpr int kEnemyQueue = 2651;
+    constexpr int kAllyQueue = 2654;
+    const auto fill = [&](const Area& area, int queue) {
+        ScreenManager::FillScreenColor(queue, kWhite, static_cast<float>(area.x), static_cast<float>(area.y),
+                                       static_cast<float>(area.width), static_cast<float>(area.height));
+    };
+    int walked = 0;
+    if (_areaMode == kAllEnemyAreas || _areaMode == kActiveEnemyAreas) {
+        for (const Area& area : EnemyAreas(_areaMode == kAllEnemyAreas, walked)) {
+            fill(area, kEnemyQueue);
+        }
+        return;
+    }
+    const SceneScriptPlayer* stage = GameMain::Preset().MessageStage();
+    if (_areaMode != kAllyAreas || stage == nullptr) {
+        return;
+    }
+    const auto& points = stage->Stage()._slotPositions;
+    const Party& allies = GameMain::Preset().AllyParty;
+    for (int index = 0; index < std::min<int>(FormationOrderLength(), std::ssize(points)); ++index) {
+        if (allies.GetMember(index).IsSelectableTarget()) {
+            fill(AllyArea(index, At(points, index)), kAllyQueue);
+        }
     }
 }
 
@@ -61,14 +101,22 @@ int MenuTouchAreas::FormationMembers(std::span<const std::string> names) {
     return std::min({static_cast<int>(names.size()), static_cast<int>(order.size()), slots::kFieldPositions});
 }
 
+int MenuTouchAreas::FormationOrderLength() {
+    return static_cast<int>(MenuSelectionHelper::GetMemberOrder(GameMain::Progress()._formation).size());
+}
+
+MenuTouchAreas::Area MenuTouchAreas::AllyArea(int index, engine::Vec2 point) {
+    return {index, static_cast<int>(point.x) - kAllyAreaLeft, static_cast<int>(point.y) - kAllyAreaTop, kAllyAreaWidth,
+            kAllyAreaHeight};
+}
+
 void MenuTouchAreas::AddAllyArea(int index, std::span<const std::string> names,
                                  std::span<const engine::Vec2> points) const {
     if (!HasIndex(points, index)) {
         return;
     }
-    const engine::Vec2 point = At(points, index);
-    InputManager::AddButton(static_cast<int>(point.x) - kAllyAreaLeft, static_cast<int>(point.y) - kAllyAreaTop,
-                            kAllyAreaWidth, kAllyAreaHeight, At(names, index), true, true, 0);
+    const Area area = AllyArea(index, At(points, index));
+    InputManager::AddButton(area.x, area.y, area.width, area.height, At(names, index), true, true, 0);
 }
 
 void MenuTouchAreas::AddAllyAreas(int& count, std::span<const std::string> names, std::span<const engine::Vec2> points,

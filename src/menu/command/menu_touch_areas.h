@@ -3,6 +3,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/math/vector.h"
 
@@ -45,9 +46,20 @@ public:
     void AddLivingAllyAreas(int& count, std::span<const std::string> names, std::span<const engine::Vec2> points,
                             int mode);
     int GetAreaMode() const { return _areaMode; }
+    /// Shows the areas of the kind registered last as white rectangles, to check where they lie.
+    void DrawAreas() const;
     void RemoveAreasB(std::span<const std::string> names) const { RemoveAreas(names); }
 
 private:
+    /// A rectangle of the screen, and the place whose name it takes.
+    struct Area {
+        int index;
+        int x, y, width, height;
+    };
+    /// The areas over the enemies whose places are taken; `walked` is the number of places looked at.
+    static std::vector<Area> EnemyAreas(bool allEnemies, int& walked);
+    static Area AllyArea(int index, engine::Vec2 point);
+    static int FormationOrderLength();
     /// How many of the allies the formation offers, as far as there are names for them.
     static int FormationMembers(std::span<const std::string> names);
     void AddAllyArea(int index, std::span<const std::string> names, std::span<const engine::Vec2> points) const;
