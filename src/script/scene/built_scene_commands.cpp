@@ -42,6 +42,7 @@ constexpr std::array kBuilt{
     AnimationWait,
     BeamShow,
     BeamWait,
+    AnimationFollow,
     // Effects on the actor, in the middle and on every target.
     ActorKindEffect,
     ActorKindEffectStep,
@@ -249,6 +250,7 @@ constexpr std::array kBuilt{
     SlotShake,
     SlotShakeStep,
     SetSlotDisplayMode,
+    TargetDisplayMode,
     EffectFreezeSettings,
     EffectFreeze,
     EffectFreezeHold,

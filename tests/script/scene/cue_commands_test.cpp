@@ -2,8 +2,11 @@
 
 #include <map>
 #include <tuple>
+#include <utility>
 
+#include "battle/units/battle_unit.h"
 #include "data/battle/game_state.h"
+#include "data/master/master_data.h"
 #include "field/models/map_model.h"
 #include "render/display/display_object.h"
 #include "render/sprites/character_sprite.h"
@@ -457,10 +460,10 @@ TEST_F(CueCommandsTest, AnEffectOnTheTargetTakesTheNudgeAndSizeThatItsActionOrIt
     };
     const float halfWidth = static_cast<float>(Stage().GetSlotDimension(10, 2, false));
     const std::vector<Case> cases{
-        {1, 10, {0, 0}, 1},    {54, 10, {15, -35}, 1},     {139, 10, {-55, 41}, 1}, {1, 18, {10, 0}, 1},
-        {54, 124, {10, 0}, 1}, {54, 92, {15, -25}, 1},     {1, 96, {-8, 0}, 1.5F},  {1, 125, {10, -10}, 1},
-        {1, 74, {-4, 4}, 1},   {1, 24, {halfWidth, 0}, 1}, {142, 74, {-4, 4}, 1},   {142, 88, {8, -6}, 1},
-        {142, 89, {0, 0}, 1},  {234, 85, {0, 0}, 0.5F},    {234, 86, {0, 0}, 1},    {234, 84, {0, 0}, 1},
+        {1, 2, {0, 0}, 1},     {54, 2, {15, -35}, 1},      {139, 2, {-55, 41}, 1}, {1, 18, {10, 0}, 1},
+        {54, 124, {10, 0}, 1}, {54, 92, {15, -25}, 1},     {1, 96, {-8, 0}, 1.5F}, {1, 125, {10, -10}, 1},
+        {1, 74, {-4, 4}, 1},   {1, 24, {halfWidth, 0}, 1}, {142, 74, {-4, 4}, 1},  {142, 88, {8, -6}, 1},
+        {142, 89, {0, 0}, 1},  {234, 85, {0, 0}, 0.5F},    {234, 86, {0, 0}, 1},   {234, 84, {0, 0}, 1},
     };
     const auto shown = [&](int action, int effect) {
         _scene->_code = action;
@@ -471,7 +474,7 @@ TEST_F(CueCommandsTest, AnEffectOnTheTargetTakesTheNudgeAndSizeThatItsActionOrIt
         return entry ? std::pair{entry->GetScreenPosition(), entry->GetScale().x} : std::pair{engine::Vec2{}, 0.0F};
     };
     // An enemy target and an action of the party: the request's point is the same for every effect.
-    const engine::Vec2 plain = shown(1, 10).first;
+    const engine::Vec2 plain = shown(1, 2).first;
     for (const Case& c : cases) {
         const auto [point, size] = shown(c.action, c.effect);
         EXPECT_EQ(point - plain, c.nudge) << c.action << " " << c.effect;
@@ -536,6 +539,7 @@ TEST_F(CueCommandsTest, EveryStartOfTheCommandFamiliesRunsToItsEndWithoutAScript
         {"LargeEffectHide", "5"},
         {"AnimationShow", "68_0_centre"},
         {"BeamShow", "20_0_x"},
+        {"AnimationFollow", "68"},
         {"SePlayB", "3"},
         {"SePlayC", "4"},
         {"SeFadeStop", "10_200"},
@@ -582,6 +586,7 @@ TEST_F(CueCommandsTest, EveryStartOfTheCommandFamiliesRunsToItsEndWithoutAScript
         {"FlashPulse", "9"},
         {"SlotShake", "target_1_4_3_0"},
         {"SetSlotDisplayMode", "target_0_mirrored_force"},
+        {"TargetDisplayMode", ""},
         {"EffectFreezeSettings", "2_3"},
         {"ClearOrderedRegistrations", ""},
         {"AfterImageAll", ""},
@@ -594,6 +599,109 @@ TEST_F(CueCommandsTest, EveryStartOfTheCommandFamiliesRunsToItsEndWithoutAScript
         EXPECT_GT(Passes(name, argument, [&](int) { Frame([&] { Stage().Draw(); }); }), 0) << name << ":" << argument;
         EXPECT_EQ(TakeErrorCount(), 0) << name << ":" << argument;
     }
+}
+
+}  // namespace
+}  // namespace ember::test
+
+namespace ember::test {
+namespace {
+
+TEST_F(CueCommandsTest, TheFirstTargetIsMirroredUnlessItIsAnEnemyThatTheGameKnowsNothingOf) {
+    const auto queued = [&]() -> std::string {
+        Player().Queue().Clear();
+        if (!Player().Dispatch("TargetDisplayMode", "")) {
+            return "waiting";
+        }
+        return Player().Queue().Pending().empty() ? "" : Player().Queue().Pending()[0].argument;
+    };
+    ASSERT_NE(Stage().Unit(10), nullptr);
+    EXPECT_EQ(queued(), "target_0_mirrored_keepalpha") << "an enemy with its record";
+    _scene->_targetSlots = {1};
+    EXPECT_EQ(queued(), "target_0_mirrored_keepalpha") << "a member";
+    _scene->_targetSlots = {10};
+    const std::shared_ptr<BattleUnit> unit = std::exchange(Stage()._partyUnits[10], nullptr);
+    EXPECT_EQ(queued(), "target_0_asdrawn_keepalpha") << "an enemy without a record";
+    Stage()._partyUnits[10] = unit;
+    _scene->_targetSlots.clear();
+    EXPECT_EQ(queued(), "waiting") << "without a target it waits, and stays until the script ends";
+    EXPECT_EQ(TakeErrorCount(), 0);
+}
+
+TEST_F(CueCommandsTest, AFollowedSpriteStaysOnTheActorAndOneEndsWithTheStruckEnemyFelledAndItsMarksGone) {
+    const auto drawn = [&](int) { Frame([&] { Stage().Draw(); }); };
+    const auto show = [&](int sprite) {
+        DisplayObject& object = GetCachedAnimationAlt(sprite);
+        object.SetVisible(true);
+        object.SetLoop(false);
+        object.PlayAnimation(0);
+        object.SetPosition(0, 0);
+    };
+    EXPECT_EQ(Passes("AnimationFollow", "160"), 1) << "no sprite to watch";
+
+    show(160);
+    Stage()._slotPositions[0] = {700, 300};
+    bool followed = true;
+    EXPECT_GT(Passes("AnimationFollow", "160",
+                     [&](int pass) {
+                         if (TextStyleTables::ModelCacheB[160]) {
+                             followed = followed && TextStyleTables::ModelCacheB[160]->GetScreenPosition() ==
+                                                        engine::Vec2(700, 300);
+                         }
+                         drawn(pass);
+                     }),
+              1);
+    EXPECT_TRUE(followed);
+    EXPECT_FALSE(TextStyleTables::ModelCacheB[160]) << "put away at its end";
+
+    // A clean hit of action 189: the enemy plays its falling motion and its marks are cleared.
+    _scene->_code = 189;
+    _scene->_targetSlots = {10};
+    _scene->_targetMarkA = {false};
+    _scene->_targetMarkB = {false};
+    Stage()._slotMarkSprites[10][0] = std::make_unique<DisplayObject>();
+    Stage()._slotMarkIds[10][0] = 3;
+    show(18);
+    EXPECT_GT(Passes("AnimationFollow", "18", drawn), 1);
+    EXPECT_EQ(Stage()._slotMarkSprites[10][0], nullptr);
+    EXPECT_EQ(Stage()._slotMarkIds[10][0], 0);
+    ASSERT_NE(Stage().Model(10), nullptr);
+    EXPECT_EQ(Stage().Model(10)->GetMotion(), 10);
+
+    // A missed one leaves the marks.
+    _scene->_targetMarkA = {true};
+    Stage()._slotMarkIds[10][1] = 4;
+    show(18);
+    Passes("AnimationFollow", "18", drawn);
+    EXPECT_EQ(Stage()._slotMarkIds[10][1], 4);
+    EXPECT_EQ(TakeErrorCount(), 0);
+}
+
+TEST_F(CueCommandsTest, RaisedEffectsStandOverTheFiguresAndAnEffectDrawnForTheFoeTurnsWhenThePartyStrikesWithIt) {
+    Player().Dispatch("EffectShow", "33_0_centre");
+    ASSERT_NE(TextStyleTables::ModelCacheC[33], nullptr);
+    EXPECT_EQ(TextStyleTables::ModelCacheC[33]->Model().GetRenderQueue(), 2640);
+
+    // An action of the party on the foes' side.
+    int opposing = -1;
+    for (int row = 0; row < kAllySkillCount && opposing < 0; ++row) {
+        if (MasterData::AllySkills[row]._targetScope == TargetScope::OpposingSide) {
+            opposing = row;
+        }
+    }
+    ASSERT_GE(opposing, 0);
+    _scene->_code = opposing;
+    _scene->_targetSlots = {10};
+    const auto facing = [&](int effect) {
+        Player().Queue().Clear();
+        Player().Dispatch("EffectShow", std::to_string(effect) + "_0_target");
+        return TextStyleTables::ModelCacheC[static_cast<std::size_t>(effect)]->GetScale().x;
+    };
+    EXPECT_EQ(facing(10), -1.0F) << "claws drawn for a foe's blow";
+    EXPECT_EQ(facing(2), 1.0F);
+    _scene->_targetSlots = {1};
+    EXPECT_EQ(facing(10), 1.0F) << "on a member it is drawn as it is";
+    EXPECT_EQ(TakeErrorCount(), 0);
 }
 
 }  // namespace

@@ -7,7 +7,9 @@
 #include <cmath>
 
 #include "data/battle/scene_request.h"
+#include "field/models/map_model.h"
 #include "render/display/display_object.h"
+#include "render/motion/tween.h"
 #include "render/virtual_screen.h"
 #include "script/scene/command_table.h"
 #include "script/scene/motion_helpers.h"
@@ -36,6 +38,29 @@ constexpr float kBeamScale = 0.9375F;
 constexpr std::array kNudgedBeams{163, 165};
 constexpr float kPi = 3.1415927F;
 
+/// A sprite that stays on the acting member while it plays.
+constexpr int kFollowingSprite = 160;
+/// A sprite whose end fells the struck enemy in two of the party's actions, and the motion it then plays.
+constexpr int kFellingSprite = 18;
+constexpr std::array kFellingActions{189, 90};
+constexpr int kFellingMotion = 10;
+/// In one plan of one element, the target is swept off towards the left on one frame of the sprite.
+constexpr int kSweepingPlan = 60;
+constexpr int kSweepingElement = 2;
+constexpr int kSweepFrame = 26;
+constexpr int kSweepFrames = 33;
+constexpr engine::Vec2 kSweepWay{-960.0F / 2 / 3, 540.0F / 3};
+constexpr engine::Vec2 kSweepTangent{-960.0F / 2, 0};
+
+/// The felling ends a clean hit on an enemy: the first target neither missed nor marked, and no reaction.
+bool EndsInAReaction(const SceneRequest& scene) {
+    const auto flag = [](const std::vector<bool>& list) { return !list.empty() && list.front(); };
+    return std::ranges::find(kFellingActions, scene._code) != kFellingActions.end() &&
+           scene._kind == SceneKind::AllySkill && !flag(scene._targetMarkA) && !flag(scene._targetMarkB) &&
+           !scene._targetReactions.empty() && scene._targetReactions.front() == ReactionCode::None &&
+           !scene._targetSlots.empty() && scene._targetSlots.front() >= SceneStage::kSideSlots;
+}
+
 int Sprite(const CommandArgs& args) {
     return args.Index(0, TextStyleTables::kModelCountB);
 }
@@ -57,6 +82,70 @@ void AnimationSpriteCommands::Register(CommandTable& table) {
     table.AddPolled(AnimationWait, [](const CommandArgs& args) { return PollAnimation(args); });
     table.AddOnce(BeamShow, [this](const CommandArgs& args) { StartBeam(args); });
     table.AddPolled(BeamWait, [](const CommandArgs& args) { return PollBeam(args); });
+    table.AddPolled(AnimationFollow, [this](const CommandArgs& args) { return PollAnimationFollow(args); });
+}
+
+bool AnimationSpriteCommands::PollAnimationFollow(const CommandArgs& args) {
+    UpdateAnimationFollow(args);
+    SceneStage& stage = _player.Stage();
+    const SceneRequest& scene = stage.Current();
+    const int actor = stage.ActorSlot();
+    const int sprite = Sprite(args);
+    auto& entry = TextStyleTables::ModelCacheB[static_cast<std::size_t>(sprite)];
+    if (!entry || !entry->HasModel()) {
+        entry.reset();
+        return true;
+    }
+    if (sprite == kFollowingSprite && scene._kind == SceneKind::AllySkill) {
+        const engine::Vec2 point = stage._slotPositions[static_cast<std::size_t>(actor)];
+        entry->SetPosition(point.x, point.y);
+    }
+    if (!entry->IsAnimationDone()) {
+        return false;
+    }
+    entry->SetVisible(false);
+    entry->Release();
+    entry.reset();
+    if (sprite == kFellingSprite && EndsInAReaction(scene)) {
+        const int target = scene._targetSlots.front();
+        if (MapModel* model = stage.Model(target)) {
+            model->PlayMotion(kFellingMotion);
+        }
+        auto& marks = stage._slotMarkSprites[static_cast<std::size_t>(target)];
+        for (auto& mark : marks) {
+            if (mark) {
+                mark->Release();
+                mark.reset();
+            }
+        }
+        stage._slotMarkIds[static_cast<std::size_t>(target)].fill(0);
+    }
+    return true;
+}
+
+int AnimationSpriteCommands::UpdateAnimationFollow(const CommandArgs& args) {
+    const int sprite = Sprite(args);
+    SceneStage& stage = _player.Stage();
+    const SceneRequest& scene = stage.Current();
+    const auto& entry = TextStyleTables::ModelCacheB[static_cast<std::size_t>(sprite)];
+    if (scene._code != kSweepingPlan || scene._kind != SceneKind::Plan || scene._targetExtras.empty() ||
+        scene._targetExtras.front() != kSweepingElement || !entry || !entry->HasModel() ||
+        entry->GetFrame() != kSweepFrame || scene._targetSlots.empty()) {
+        return sprite;
+    }
+    // Only an enemy is swept away; a member keeps its place.
+    const int target = SceneStage::CheckedSlot(scene._targetSlots.front());
+    if (target < SceneStage::kSideSlots) {
+        return sprite;
+    }
+    const engine::Vec2 from = stage._slotPositions[static_cast<std::size_t>(target)];
+    const engine::Vec2 to = from + kSweepWay;
+    Tween& tween = stage._modelTweens[static_cast<std::size_t>(target - SceneStage::kSideSlots)];
+    tween = Tween(from.x, from.y);
+    TweenStep sweep(from.x, from.y);
+    sweep.SetMove(kSweepFrames, TweenEase::Out, from, to, kSweepTangent, kSweepTangent);
+    tween.AddStep(std::move(sweep));
+    return sprite;
 }
 
 void AnimationSpriteCommands::StartAnimation(const CommandArgs& args) {

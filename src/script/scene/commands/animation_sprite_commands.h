@@ -18,6 +18,11 @@ private:
     void StartBeam(const CommandArgs& args);
     static bool PollAnimation(const CommandArgs& args) { return ReleaseWhenPlayed(args, true); }
     static bool PollBeam(const CommandArgs& args) { return ReleaseWhenPlayed(args, false); }
+    /// Watches a sprite that another command shows: one follows the actor, and one ends with the struck enemy's
+    /// reaction and its marks gone.
+    bool PollAnimationFollow(const CommandArgs& args);
+    /// The sprite that the argument names; in one plan's sweep its frame also sends the target off to the left.
+    int UpdateAnimationFollow(const CommandArgs& args);
     /// True once the sprite has played; it is then released.
     static bool ReleaseWhenPlayed(const CommandArgs& args, bool resetScale);
 

@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "data/battle/scene_request.h"
+#include "data/master/action_rows.h"
 #include "render/display/display_object.h"
 #include "script/scene/command_table.h"
 #include "script/scene/motion_helpers.h"
@@ -23,6 +24,10 @@ using enum SceneCommand;
 using EffectVariant = EffectSpriteCommands::EffectVariant;
 
 constexpr int kBehindOrder = 2621;
+/// The order of the effects that stand just above the figures.
+constexpr int kRaisedOrder = 2640;
+/// Effects drawn facing the party, turned round when the party strikes a foe. The higher numbers are free.
+constexpr std::array kMirroredEffects{3, 10, 12, 110, 111, 112, 113, 114, 115, 116, 117, 118, 119};
 constexpr int kFrontOrder = 5010;
 /// An enemy's effect stands this far into its body from its place.
 constexpr glm::ivec2 kEnemyTargetOffset{5, 50};
@@ -117,20 +122,27 @@ void EffectSpriteCommands::StartEffect(const CommandArgs& args, EffectVariant va
         return;
     }
     object.SetVisible(true);
-    object.SetRenderQueue(variant == EffectVariant::Behind  ? kBehindOrder
-                          : variant == EffectVariant::Front ? kFrontOrder
-                                                            : stage_queues::kEffect);
+    object.SetRenderQueue(SceneStage::IsRaisedEffect(effect) ? kRaisedOrder
+                          : variant == EffectVariant::Behind ? kBehindOrder
+                          : variant == EffectVariant::Front  ? kFrontOrder
+                                                             : stage_queues::kEffect);
     object.SetLoop(false);
     object.PlayAnimation(animation);
+    // Some effects are drawn for a blow towards the party; the party's own blows at a foe show them turned round.
+    const bool mirrored = stage.GetSkillScope() == static_cast<int>(TargetScope::OpposingSide) &&
+                          !_player.IsFirstTargetSpecial() &&
+                          std::ranges::find(kMirroredEffects, effect) != kMirroredEffects.end();
+    const float facing = mirrored ? -1.0F : 1.0F;
 
     if (place == scene_keywords::kSelf) {
         SceneValue request;
         request.slot = actor;
         request.offsetY = kActorLift;
         request.kind = ClassifyId(static_cast<int>(scene._kind), 2, effect);
-        const engine::Vec2 point = PlaceOnActor(object, effect, stage.GetPosition(request, actor <= 9, false));
+        const engine::Vec2 placed = PlaceOnActor(object, effect, stage.GetPosition(request, actor <= 9, false));
+        const engine::Vec2 point = anchored ? stage.GetAnchorPosition(true, request.kind, false) : placed;
         object.SetPosition(point.x, point.y);
-        object.SetScale(1, 1);
+        object.SetScale(facing, 1);
     } else if (place == scene_keywords::kTarget && target >= 0) {
         SceneValue request;
         request.slot = SceneStage::CheckedSlot(target);
@@ -154,7 +166,7 @@ void EffectSpriteCommands::StartEffect(const CommandArgs& args, EffectVariant va
             point = stage.GetPosition(home, false, false) + engine::Vec2(anchor.x, -anchor.y);
         }
         object.SetPosition(point.x, point.y);
-        object.SetScale(placement.scale, placement.scale);
+        object.SetScale(facing * placement.scale, placement.scale);
     } else if (place == scene_keywords::kCentre) {
         constexpr int kWideEffect = 31;
         float x = 480;

@@ -44,6 +44,7 @@ void SlotDisplayCommands::Register(CommandTable& table) {
     table.AddOnce(SlotShake, [this](const CommandArgs& args) { StartSlotShake(args); });
     table.AddPolled(SlotShakeStep, [this](const CommandArgs& args) { return StepSlotShake(args); });
     table.AddOnce(SceneCommand::SetSlotDisplayMode, [this](const CommandArgs& args) { SetSlotDisplayMode(args); });
+    table.AddPolled(TargetDisplayMode, [this](const CommandArgs&) { return QueueTargetDisplayMode(); });
     table.AddOnce(EffectFreezeSettings, [this](const CommandArgs& args) { SetEffectFreeze(args); });
     table.AddOnce(EffectFreeze, [this](const CommandArgs& args) { FreezeEffect(args); });
     table.AddPolled(EffectFreezeHold, [this](const CommandArgs& args) { return HoldFrozenEffect(args); });
@@ -116,6 +117,19 @@ void SlotDisplayCommands::SetSlotDisplayMode(const CommandArgs& args) {
         return;
     }
     ApplySlotDisplayMode(slot, mode);
+}
+
+bool SlotDisplayCommands::QueueTargetDisplayMode() {
+    const SceneStage& stage = _player.Stage();
+    if (!stage.HasCurrent() || stage.Current()._targetSlots.empty()) {
+        return false;
+    }
+    const bool apart = _player.IsFirstTargetSpecial() != stage.FirstTargetIsPlainEnemy();
+    const std::string mode = apart ? std::string(scene_keywords::kDisplayModes[0]) : kTargetModePlain;
+    _player.QueueCommand(Text(SceneCommand::SetSlotDisplayMode), std::string(kTargetModeHead) + "0" + kFieldSeparator +
+                                                                     mode + kFieldSeparator +
+                                                                     std::string(scene_keywords::kKeepAlpha));
+    return true;
 }
 
 void SlotDisplayCommands::ApplySlotDisplayMode(int slot, int mode) {

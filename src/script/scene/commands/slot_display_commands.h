@@ -18,6 +18,11 @@ public:
     explicit SlotDisplayCommands(SceneScriptPlayer& player) : _player(player) {}
     void Register(CommandTable& table);
 
+    /// What the first target's display mode is built of: the side, and the word of a target that is shown as
+    /// drawn. The place is 0, and the option keeps the target's opacity.
+    static constexpr const char* kTargetModeHead = "target_";
+    static constexpr const char* kTargetModePlain = "asdrawn";
+
     /// The display mode of a mode word: 1, 2 or 4, and 0 for any other text.
     static int ModeFromKeyword(std::string_view word);
     /// A member's figure takes the mode; an enemy's model keeps it as its own value.
@@ -29,6 +34,8 @@ private:
     void StartSlotShake(const CommandArgs& args);
     bool StepSlotShake(const CommandArgs& args);
     void SetSlotDisplayMode(const CommandArgs& args);
+    /// Mirrors the first target unless it is an enemy that the game knows nothing of; waits while there is none.
+    bool QueueTargetDisplayMode();
     void SetEffectFreeze(const CommandArgs& args);
     void FreezeEffect(const CommandArgs& args);
     bool HoldFrozenEffect(const CommandArgs& args);
