@@ -178,6 +178,8 @@ public:
     int FetchCommand(int row);
     /// Ends the action's script; false while a command that ends it is still pending.
     bool FinishEventScript();
+    /// Once an action's script has ended its actors rest or stand guard, as its kind says.
+    void SettleActors(const SceneRequest& scene);
     /// In the pair battle, the party's scripts that start with a run to the target and end with the run home stand
     /// still: these are the columns that the fetch then passes over, or none.
     static std::vector<int> GetSkippedColumns(const SceneScriptTable& table, int row);

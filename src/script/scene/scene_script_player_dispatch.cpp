@@ -1,9 +1,11 @@
 // Fetching a script's commands and running them.
 
 #include <algorithm>
+#include <array>
 
 #include <fmt/format.h>
 
+#include "battle/units/battle_skill.h"
 #include "data/battle/game_state.h"
 #include "data/battle/scene_request.h"
 #include "engine/platform/errors.h"
@@ -15,6 +17,15 @@
 
 namespace ember {
 namespace {
+
+/// The enemy action after which nobody settles.
+constexpr int kUnsettledEnemyAction = 45;
+/// The action that strikes again with its follow-up script.
+constexpr int kRepeatingAction = 48;
+/// The kinds of action after which the actors rest; the plan that rests nobody.
+constexpr int kRestingPlanKind = 50;
+constexpr std::array kRestingAllyKinds{5, 11};
+constexpr int kPlanWithoutRest = 17;
 
 int CountOf(std::string_view text, std::string_view marker) {
     int count = 0;
@@ -149,13 +160,50 @@ bool SceneScriptPlayer::FinishEventScript() {
         return false;
     }
     _queue.Clear();
+    if (scene._flow == SceneFlow::SameFrame) {
+        _state = SceneState::EndEvent;
+        _stepAgain = true;
+        return true;
+    }
     _state = SceneState::AfterScriptEnd;
-    for (const int actor : scene._actorSlots) {
-        if (actor >= 0 && actor < SceneStage::kSlotCount) {
-            _stage._slotFlagsA[static_cast<std::size_t>(actor)] = true;
-        }
+    if (scene._kind == SceneKind::EnemySkill && scene._code == kUnsettledEnemyAction) {
+        return true;
+    }
+    SettleActors(scene);
+    // An action that strikes again plays its follow-up script once, from its first column.
+    if (listed && scene._code == kRepeatingAction && scene._repeatScript && !scene._followUpScripts.empty()) {
+        SceneRequest& shown = *_participants[static_cast<std::size_t>(_participantIndex)];
+        shown._repeatScript = false;
+        shown._scriptNumber = scene._followUpScripts.front();
+        _stage._line = -1;
+        _state = SceneState::Script;
     }
     return true;
+}
+
+void SceneScriptPlayer::SettleActors(const SceneRequest& scene) {
+    // After some kinds of action the actors rest, unless a command holds them; after any other they stand guard.
+    bool resting = false;
+    if (scene._kind == SceneKind::Plan) {
+        resting = BattleSkill::FromRow(SkillSource::Plan, scene._code)._linkIndexA == kRestingPlanKind;
+    } else if (scene._kind == SceneKind::AllySkill) {
+        const int kind = BattleSkill::FromRow(SkillSource::Ally, scene._code)._linkIndexA;
+        resting = std::ranges::find(kRestingAllyKinds, kind) != kRestingAllyKinds.end();
+    }
+    if (resting && scene._kind == SceneKind::Plan && scene._code == kPlanWithoutRest) {
+        return;
+    }
+    for (const int actor : scene._actorSlots) {
+        if (actor < 0 || actor >= SceneStage::kSlotCount) {
+            continue;
+        }
+        const auto slot = static_cast<std::size_t>(actor);
+        if (!resting) {
+            _stage._slotFlagsA[slot] = true;
+        } else if (!_stage._slotFlagsC[slot]) {
+            _stage._unitStates[slot] = stage_poses::kTired;
+        }
+    }
 }
 
 int SceneScriptPlayer::FindScriptLine(std::string_view label) const {

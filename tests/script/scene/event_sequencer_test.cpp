@@ -1,0 +1,252 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "content/scene_scripts.h"
+#include "data/battle/battle_action_record.h"
+#include "data/battle/game_state.h"
+#include "render/display/display_object.h"
+#include "stage_test.h"
+#include "text/sources/message_table.h"
+#include "text/windows/window_pool.h"
+
+namespace ember::test {
+namespace {
+
+class EventSequencerTest : public StageTest {
+protected:
+    EventSequencerTest() {
+        // Every script ends at once, except script 2, which holds its actor in pose 14 for a moment.
+        const std::string source =
+            "scripts 258\ndefault done\nscript done 0\n0: EndScript\nscript held 2\n0: SetActorPose:14\n"
+            "3: EndScript\n";
+        const SceneScriptTable table = SceneScriptTable::Parse(
+            SceneScriptTable::Format(content::CompileSceneScripts(content::SplitLines(source, "test"))), "test");
+        Player().SetScriptTables({table, table, table});
+        Enter();
+    }
+
+    /// Runs the frames until the list has been shown, calling `each` after every frame.
+    bool PlayEach(const std::vector<std::shared_ptr<SceneRequest>>& scenes, const std::function<void()>& each,
+                  int maxFrames = 900) {
+        Start(scenes);
+        for (int frame = 0; frame < maxFrames; ++frame) {
+            StageFrame();
+            each();
+            if (_lastUpdate == 1) {
+                return true;
+            }
+        }
+        return false;
+    }
+
+    static std::shared_ptr<SceneRequest> Strike() { return Action(SceneKind::AllySkill, 0, 10, 0, 12); }
+
+    static std::shared_ptr<SceneRequest> MessageScene() {
+        auto scene = std::make_shared<SceneRequest>();
+        scene->SetKindNormal();
+        return scene;
+    }
+
+    void QueueWindow(const std::string& text) {
+        MessageBoxWindow window;
+        window.Create();
+        window.SetPosition(160, 67);
+        window.AppendText(text);
+        window.Restart();
+        Player()._messageQueue.push_back(std::move(window));
+    }
+};
+
+TEST_F(EventSequencerTest, ACaptionStaysFourPassesAndAFullTaggedOneNineteen) {
+    struct Case {
+        const char* tag;
+        const char* caption;
+        int passes;
+    };
+    for (const Case& c : std::vector<Case>{
+             {"", "Slash", 4}, {"", "", 4}, {"charge", "Slash", 19}, {"brief", "", 4}, {"brief", "Slash", 19}}) {
+        auto scene = Strike();
+        scene->_tag = c.tag;
+        scene->_skillName = c.caption;
+        int passes = 0;
+        ASSERT_TRUE(PlayEach({scene}, [&] { passes += Player().State() == SceneState::Caption ? 1 : 0; }));
+        // The state is looked at after each frame: the frame that enters it is seen, the pass that leaves it is not.
+        EXPECT_EQ(passes, c.passes) << "tag '" << c.tag << "', caption '" << c.caption << "'";
+    }
+}
+
+TEST_F(EventSequencerTest, MarkersStandBesideTheirSlotsBeforeAndAfterTheCaption) {
+    auto scene = Strike();
+    scene->_preMarkerSlots = {10};
+    scene->_postMarkerSlots = {10, 11};
+    std::vector<SceneState> order;
+    int postMarkers = 0;
+    bool besideTarget = false;
+    ASSERT_TRUE(PlayEach({scene}, [&] {
+        const SceneState state = Player().State();
+        if (order.empty() || order.back() != state) {
+            order.push_back(state);
+        }
+        if (state == SceneState::WaitPreMarkers) {
+            const DisplayObject* marker = Stage().Slot(0);
+            ASSERT_NE(marker, nullptr);
+            const engine::Vec2 place = Stage()._slotPositions[10];
+            besideTarget = marker->GetScreenPosition() == place + engine::Vec2(9, -22);
+        }
+        if (state == SceneState::WaitPostMarkers) {
+            postMarkers = (Stage().Slot(0) != nullptr ? 1 : 0) + (Stage().Slot(1) != nullptr ? 1 : 0);
+        }
+    }));
+    const std::vector<SceneState> expected{SceneState::PreMarkers,  SceneState::WaitPreMarkers,  SceneState::Caption,
+                                           SceneState::PostMarkers, SceneState::WaitPostMarkers, SceneState::Script};
+    ASSERT_GE(order.size(), expected.size());
+    EXPECT_EQ(std::vector<SceneState>(order.begin(), order.begin() + static_cast<long>(expected.size())), expected);
+    EXPECT_TRUE(besideTarget);
+    EXPECT_EQ(postMarkers, 2);
+    // The end of the script takes the markers off the stage.
+    EXPECT_EQ(Stage().Slot(0), nullptr);
+}
+
+TEST_F(EventSequencerTest, TheGroupBlowOnASingleTargetPlaysTheSingleBlowUnlessAnEnemyDealsIt) {
+    auto ally = Action(SceneKind::AllySkill, 0, 10, 241, 12);
+    auto enemy = Action(SceneKind::EnemySkill, 10, 0, 241, 12);
+    auto group = Action(SceneKind::AllySkill, 0, 10, 241, 12);
+    group->_targetSlots = {10, 11};
+    ASSERT_TRUE(Play({ally, enemy, group}));
+    EXPECT_EQ(ally->_scriptNumber, 240);
+    EXPECT_EQ(enemy->_scriptNumber, 241);
+    EXPECT_EQ(group->_scriptNumber, 241);
+}
+
+TEST_F(EventSequencerTest, TheEndOfAScenePutsTheListedMembersInThePosesThatTheirFlagsGive) {
+    auto scene = Strike();
+    // Slot 0 acted and so stands guard; 11 is member 1, weak; member 2 holds nothing and rests.
+    scene->_poseSlots = {0, 11, 2};
+    ASSERT_TRUE(Play({scene}));
+    EXPECT_EQ(Stage()._unitStates[0], stage_poses::kReady);
+    EXPECT_EQ(Stage()._unitStates[1], stage_poses::kWeak);
+    EXPECT_EQ(Stage()._unitStates[2], stage_poses::kTired);
+}
+
+TEST_F(EventSequencerTest, ResultsHeldBackForAMessageAreShownOnceItHasBeenRead) {
+    QueueWindow("The ground shakes!");
+    auto strike = Strike();
+    strike->_targetValues = {12, value_codes::kWait};
+    strike->_targetHit = {true, true};
+    bool resolvedAfterMessage = false;
+    bool messageRead = false;
+    ASSERT_TRUE(PlayEach({strike, MessageScene()}, [&] {
+        messageRead = messageRead || Player()._messageQueue.empty();
+        resolvedAfterMessage = resolvedAfterMessage ||
+                               (messageRead && Player().ParticipantIndex() == 0 &&
+                                (Player().State() == SceneState::Results || Player().State() == SceneState::Resolve));
+    }));
+    EXPECT_TRUE(resolvedAfterMessage) << "the strike's results came after the message";
+    EXPECT_EQ(strike->_targetValues, std::vector<int>{12}) << "the wait code is taken out";
+    EXPECT_FALSE(GameState::MessagePending);
+}
+
+TEST_F(EventSequencerTest, AnActionThatStrikesAgainPlaysItsFollowUpScriptOnce) {
+    auto scene = Strike();
+    scene->_code = 48;
+    scene->_repeatScript = true;
+    scene->_followUpScripts = {2};
+    bool held = false;
+    ASSERT_TRUE(PlayEach({scene}, [&] { held = held || Stage()._unitStates[0] == 14; }));
+    EXPECT_TRUE(held) << "the follow-up script ran";
+    EXPECT_EQ(scene->_scriptNumber, 2);
+    EXPECT_FALSE(scene->_repeatScript);
+
+    // Any other action ends with its own script.
+    auto other = Strike();
+    other->_repeatScript = true;
+    other->_followUpScripts = {2};
+    held = false;
+    ASSERT_TRUE(PlayEach({other}, [&] { held = held || Stage()._unitStates[0] == 14; }));
+    EXPECT_FALSE(held);
+}
+
+TEST_F(EventSequencerTest, AFinalMessageEndsTheListAtOnce) {
+    QueueWindow("Farewell.");
+    auto last = std::make_shared<SceneRequest>();
+    last->SetKind22();
+    int frames = 0;
+    ASSERT_TRUE(PlayEach({last, Strike()}, [&] { ++frames; }));
+    EXPECT_LE(frames, 2);
+    EXPECT_EQ(Player().ParticipantIndex(), 0);
+}
+
+TEST_F(EventSequencerTest, TheInitiativeSceneSaysWhoMovesFirst) {
+    struct Case {
+        int kind;
+        int line;
+    };
+    for (const Case& c : std::vector<Case>{{1, 46}, {2, 47}}) {
+        GameState::ClosingKind = c.kind;
+        auto scene = std::make_shared<SceneRequest>();
+        scene->_kind = SceneKind::Initiative;
+        std::string shown;
+        ASSERT_TRUE(PlayEach({scene}, [&] {
+            const std::string text = WindowPool::GetShownText(9);
+            if (!text.empty()) {
+                shown = text;
+            }
+        }));
+        EXPECT_EQ(shown, MessageTable::GetText(MessageCategory::BattleLine, c.line)) << "kind " << c.kind;
+    }
+    GameState::ClosingKind = 0;
+}
+
+TEST_F(EventSequencerTest, TheStartCuesOfABattleWithoutMenusSettleTheGroupsAndStepTheFirstActorsForward) {
+    EXPECT_TRUE(Player().UpdateStartCues(SceneScriptPlayer::kFirstActorsStep)) << "other battles have no cues";
+    GameState::NoMenuBattle = true;
+    GameState::SceneParticipants = {Action(SceneKind::AllySkill, 1, 10, 0, 12)};
+    for (const int slot : {0, 1, 2}) {
+        Stage()._unitStates[static_cast<std::size_t>(slot)] = stage_poses::kReady;
+    }
+    struct Case {
+        int mode;
+        int battle;
+        int calls;
+        bool stepsForward;
+    };
+    for (const Case& c : std::vector<Case>{{SceneScriptPlayer::kFirstActorsStep, 0, 34, true},
+                                           {0, 0, 34, false},
+                                           {SceneScriptPlayer::kFirstActorsStep, 241, 30, false}}) {
+        GameState::EventBattleCode = c.battle;
+        Stage()._line = 0;
+        int calls = 0;
+        bool done = false;
+        bool steppedForward = false;
+        while (!done && calls < 60) {
+            done = Player().UpdateStartCues(c.mode);
+            ++calls;
+            steppedForward = steppedForward || Stage()._unitStates[1] == 19;
+            if (calls == 4) {
+                EXPECT_EQ(Stage()._unitStates[0], stage_poses::kTired) << "the first group settles on step 3";
+            }
+        }
+        EXPECT_EQ(calls, c.calls) << "battle " << c.battle << " mode " << c.mode;
+        EXPECT_EQ(steppedForward, c.stepsForward) << "battle " << c.battle << " mode " << c.mode;
+        EXPECT_EQ(Player().CueStep(), 0);
+        EXPECT_EQ(Stage()._unitStates[2], stage_poses::kTired);
+    }
+    GameState::NoMenuBattle = false;
+    GameState::EventBattleCode = 0;
+    GameState::SceneParticipants.clear();
+}
+
+TEST_F(EventSequencerTest, ABattleBegunFromBehindSaysSoUntilTheCommandsBegin) {
+    GameState::ScenarioFlagB = true;
+    Player().ShowOpeningMessage();
+    EXPECT_EQ(WindowPool::GetShownText(0), MessageTable::GetText(MessageCategory::System, 295));
+    Player().HideOpeningMessage();
+    EXPECT_EQ(WindowPool::GetShownText(0), "");
+    GameState::ScenarioFlagB = false;
+}
+
+}  // namespace
+}  // namespace ember::test
