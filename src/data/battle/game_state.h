@@ -392,6 +392,8 @@ struct GameState {
     static inline bool EntryDelayOffB = false;
     /// Place 5 stands off the stage, nobody runs in and the enemies stand at their places from the start.
     static inline bool SkipCaption = false;
+    /// The stage hides the first enemy behind a line while it rises out of the ground.
+    static inline bool StageDimMode = false;
     /// Every enemy slides in slowly, and the one in slot 8 comes on too.
     static inline bool ForcedEntryA = false;
     static inline bool ForcedEntryB = false;

@@ -340,6 +340,9 @@ public:
     /// Effects that commands show over the stage, and the bursts on the targets by their slot.
     std::array<std::unique_ptr<DisplayObject>, kSlotCount> _overlays;
     std::array<std::unique_ptr<DisplayObject>, kSlotCount> _targetBursts;
+    /// Places that commands keep for a slot; entry 10's offsets are the corner of the line that hides the rising
+    /// first enemy.
+    std::array<SceneValue, kSlotCount> _overlayPlacements{};
     /// What came of the action for a slot, drawn over it until its animation ends.
     std::array<std::unique_ptr<DisplayObject>, kSlotCount> _effectObjects;
     std::array<Tween, kSideSlots> _slotTweens;

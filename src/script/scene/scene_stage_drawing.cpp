@@ -2,9 +2,12 @@
 
 #include <cmath>
 
+#include "data/battle/game_state.h"
 #include "field/models/map_model.h"
 #include "render/display/display_object.h"
+#include "render/screen_manager.h"
 #include "render/sprites/character_sprite.h"
+#include "render/virtual_screen.h"
 #include "script/scene/scene_stage.h"
 #include "script/scene/slot_effect_steps.h"
 #include "text/styles/text_style_tables.h"
@@ -40,6 +43,18 @@ void SceneStage::StepMotion() {
 }
 
 void SceneStage::Draw() {
+    if (GameState::StageDimMode) {
+        // The fill only marks the depth: the first enemy, drawn behind it, shows only above its line.
+        constexpr float kHiddenDepth = 0.98F;
+        constexpr float kLineDepth = 0.97F;
+        constexpr int kLineQueue = 2600;
+        if (MapModel* first = _slotModels[0].get()) {
+            first->SetOpacity(kHiddenDepth);
+            first->SetZTest(engine::DepthTest::LessEqual);
+        }
+        const SceneValue& corner = _overlayPlacements[kSideSlots];
+        ScreenManager::FillRect(corner.offsetX, corner.offsetY, kLineQueue, kScreenWidth, kScreenHeight, kLineDepth);
+    }
     for (int i = 0; i < kSideSlots; ++i) {
         MapModel* model = _slotModels[static_cast<std::size_t>(i)].get();
         if (model == nullptr) {

@@ -116,6 +116,27 @@ struct EntryActions {
             start(*stage._screenEffects, Frame0());
         }
     }
+    /// The first enemy is hidden below a line whose corner lies about `point`, and shown whole again.
+    void DimOn(Vec2 point) const {
+        constexpr float kHiddenDepth = 0.98F;
+        constexpr int kLine = SceneStage::kSideSlots;
+        GameState::StageDimMode = true;
+        if (MapModel* model = Model0()) {
+            model->SetOpacity(kHiddenDepth);
+            model->SetZTest(engine::DepthTest::LessEqual);
+        }
+        stage._overlayPlacements[kLine] = {.slot = kLine,
+                                           .kind = 1,
+                                           .offsetX = static_cast<int>(point.x) - stage.GetSlotDimensionAlt(kLine, 0),
+                                           .offsetY = static_cast<int>(point.y) - stage.GetSlotDimensionAlt(kLine, 3)};
+    }
+    void DimOff() const {
+        GameState::StageDimMode = false;
+        if (MapModel* model = Model0()) {
+            model->SetOpacity(0);
+            model->SetZTest(engine::DepthTest::Always);
+        }
+    }
     void SilhouetteOff() const {
         if (stage._screenEffects != nullptr) {
             stage._screenEffects->_active = false;
@@ -291,9 +312,10 @@ void SceneStage::RunEntryBuilder(int builder, int index) {
             const Vec2 u = t + Vec2{0, 20};
             start = u;
             EntryTrack track(_modelTweens[slot - kSideSlots], u);
-            track.Wait(40, {9600, 0});
+            track.Wait(40, {9600, 0}).AddFrameEvent(1, [act, u] { act.DimOn(u); });
             TweenStep& rise = track.Move(32, 0, u, t, {0, -1620}, {0, 1350});
             rise.AddFrameEvent(1, act.Sound(0, 171));
+            rise.AddFrameEvent(10, [act] { act.DimOff(); });
             track.Wait(16, t);
             break;
         }

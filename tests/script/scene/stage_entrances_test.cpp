@@ -190,3 +190,31 @@ TEST_F(StageEntranceTest, InTheMarkedLeadersBattleTheFirstEnemyBearsItsMarkFromT
 
 }  // namespace
 }  // namespace ember::test
+
+namespace ember::test {
+namespace {
+
+TEST_F(StageEntranceTest, AnEnemyThatRisesOutOfTheGroundIsHiddenBelowItsLineUntilItsLeapIsUnderWay) {
+    Enter();
+    const engine::Vec2 home = At(10);
+    Stage().RunEntryBuilder(10, 0);
+    std::vector<bool> hidden;
+    for (int frame = 0; frame < 41 + 33 + 17; ++frame) {
+        StageFrame();
+        hidden.push_back(GameState::StageDimMode);
+        if (frame == 41 + 5) {
+            Screenshot("stage_rising_enemy");
+        }
+    }
+    // Forty-one updates parked far off, then nine of the leap; the tenth shows it whole.
+    EXPECT_EQ(std::ranges::count(hidden, true), 41 + 9);
+    EXPECT_TRUE(hidden.front());
+    const SceneValue& line = Stage()._overlayPlacements[10];
+    EXPECT_EQ(line.offsetX, static_cast<int>(home.x) - Stage().GetSlotDimensionAlt(10, 0));
+    EXPECT_EQ(line.offsetY, static_cast<int>(home.y + 20) - Stage().GetSlotDimensionAlt(10, 3));
+    EXPECT_EQ(At(10), home);
+    EXPECT_EQ(TakeErrorCount(), 0);
+}
+
+}  // namespace
+}  // namespace ember::test
