@@ -706,3 +706,22 @@ TEST_F(CueCommandsTest, RaisedEffectsStandOverTheFiguresAndAnEffectDrawnForTheFo
 
 }  // namespace
 }  // namespace ember::test
+
+namespace ember::test {
+namespace {
+
+TEST_F(CueCommandsTest, AnAnchoredEffectStandsOnTheTargetsHomeAnchorOrOnTheActorWhereItIs) {
+    // The enemy has been knocked aside; the anchored effect keeps to its home and the anchor of its middle.
+    Stage()._slotPositions[10] += engine::Vec2(-40, 12);
+    const engine::Vec2 anchor = Stage().GetSlotAnchorOffset(10, 1, false, false);
+    Player().Dispatch("EffectShowAnchored", "2_0_target");
+    EXPECT_EQ(TextStyleTables::ModelCacheC[2]->GetScreenPosition(),
+              engine::Vec2(Stage()._slotBasePositions[10]) + engine::Vec2(anchor.x, -anchor.y));
+    Stage()._slotPositions[0] = {700, 310};
+    Player().Dispatch("EffectShowAnchored", "2_0_self");
+    EXPECT_EQ(TextStyleTables::ModelCacheC[2]->GetScreenPosition(), engine::Vec2(700, 310));
+    EXPECT_EQ(TakeErrorCount(), 0);
+}
+
+}  // namespace
+}  // namespace ember::test

@@ -159,11 +159,8 @@ void EffectSpriteCommands::StartEffect(const CommandArgs& args, EffectVariant va
         const TargetPlacement placement = PlaceOnTarget(effect, target);
         engine::Vec2 point = stage.GetPosition(request, target < 10, false) + engine::Vec2(dx, dy) + placement.offset;
         if (anchored) {
-            SceneValue home = request;
-            home.useBase = true;
-            home.kind = 1;
             const engine::Vec2 anchor = stage.GetSlotAnchorOffset(target, 1, false, false);
-            point = stage.GetPosition(home, false, false) + engine::Vec2(anchor.x, -anchor.y);
+            point = stage.GetAnchorPosition(false, request.kind, true) + engine::Vec2(anchor.x, -anchor.y);
         }
         object.SetPosition(point.x, point.y);
         object.SetScale(facing * placement.scale, placement.scale);
