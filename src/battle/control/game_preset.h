@@ -186,6 +186,14 @@ public:
 
 private:
     void ArrangeChallengeParty();
+    /// The duel series: the line of opponents, the members waiting one place down the line with the first out to
+    /// fight, the fighters' places on the stage, and the line moved back with what they learned kept.
+    void BuildDuelEntries();
+    void LineUpDuelFighters();
+    void NumberDuelSlots();
+    void ReturnDuelFighters();
+    /// Puts a unit in an ally place of both the party and the whole field.
+    void SetAllyUnit(int position, std::shared_ptr<BattleUnit> unit);
     /// Battles 200 to 217 play by themselves: a fixed party, its background and one opening action for the stage.
     static bool IsPresetBattle(int battle);
     static void ApplyPresetBattle(int battle);
@@ -199,6 +207,8 @@ private:
     /// In a battle whose leader stepped back to direct the others, the last member waits in the reserve slot.
     void SetUpGuest();
     void SetupEnemyUnits();
+    /// The places of the units on the stage, and the key member: the hero, whose fall ends the battle.
+    void SetupCombinedUnits();
     /// The victory and the defeat undo or finish what the special ally rules changed.
     void ApplyVictoryRules();
     void ApplyDefeatRules();

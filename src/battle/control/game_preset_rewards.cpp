@@ -267,6 +267,10 @@ void GamePreset::OnWithdraw() {
             GameMain::Character(unit->_characterId).Misc36 = 0;
         }
     }
+    if (GameState::EventCode225To239) {
+        ReturnDuelFighters();
+        return;
+    }
     WriteBackResults();
 }
 

@@ -230,6 +230,9 @@ void GamePreset::ApplySpecialAllyRules() {
             AllyUnits[static_cast<std::size_t>(sitter)]->_isRemoved = true;
         }
     }
+    if (GameState::EventCode225To239) {
+        LineUpDuelFighters();
+    }
 }
 
 void GamePreset::ChooseRuleUnit() {
@@ -271,11 +274,20 @@ void GamePreset::ApplyVictoryRules() {
         progress._formation = 0;
         progress.SetGlobalFlags();
     }
+    if (GameState::EventCode225To239) {
+        // A won series is its own reward; the fighters go back to their places at once.
+        _battle255Flag = true;
+        GameState::ScenarioFlagD = true;
+        ReturnDuelFighters();
+    }
 }
 
 void GamePreset::ApplyDefeatRules() {
     if (GameState::BattleOrigin != battle_origins::kScripted) {
         return;
+    }
+    if (GameState::EventCode225To239) {
+        ReturnDuelFighters();
     }
     ProgressRecord& progress = GameMain::Progress();
     if (GameState::EventCode21) {

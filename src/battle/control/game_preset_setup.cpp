@@ -66,6 +66,8 @@ constexpr int kOpeningFadeLength = 20;
 constexpr int kPairOpeningFadeLength = 210;
 /// The highest enemy that a battle against one given enemy may name.
 constexpr int kLastSingleEnemy = 319;
+/// In a duel series the hero is looked for among the first nine places, else the tenth is named.
+constexpr int kDuelKeySearch = 9;
 /// After the fade-in, the stage's start waits at least so long.
 constexpr int kStartWaitFrames = 60;
 
@@ -258,8 +260,10 @@ void GamePreset::SetUpGuest() {
 }
 
 void GamePreset::SetupEnemyUnits() {
-    // A group already composed, as by a script, is kept.
-    if (GameState::EnemyEntries.empty()) {
+    // A group already composed, as by a script, is kept; a duel series lines up its own.
+    if (GameState::EventCode225To239) {
+        BuildDuelEntries();
+    } else if (GameState::EnemyEntries.empty()) {
         BuildEncounter();
     }
     MarkNotableEnemies();
@@ -271,6 +275,37 @@ void GamePreset::SetupEnemyUnits() {
         GameState::PositionEnabled[position] = true;
     }
     EnemyParty.ApplyFormation();
+}
+
+void GamePreset::SetupCombinedUnits() {
+    const int hero = GameMain::Progress()._members[0];
+    const auto leads = [&](int position) {
+        const BattleUnit& unit = AllParty.GetMember(position);
+        return !unit._isVacant && unit._characterId == hero;
+    };
+    if (GameState::EventCode225To239) {
+        NumberDuelSlots();
+        // Whoever fights, the series is lost only when the whole line has fallen.
+        GameState::ScenarioFlagA = false;
+        GameState::ScenarioValueA = kDuelKeySearch;
+        for (int position = 0; position < kDuelKeySearch; ++position) {
+            if (leads(position)) {
+                GameState::ScenarioValueA = position;
+                break;
+            }
+        }
+        return;
+    }
+    // The hero's fall ends the battle, whoever else still stands.
+    GameState::ScenarioFlagA = false;
+    GameState::ScenarioValueA = slots::kReserve;
+    for (int position = 0; position < slots::kReserve; ++position) {
+        if (leads(position)) {
+            GameState::ScenarioValueA = position;
+            GameState::ScenarioFlagA = true;
+            break;
+        }
+    }
 }
 
 void GamePreset::SetupForMenu() {
@@ -304,6 +339,7 @@ void GamePreset::SetUpBattle() {
     ApplyBackgroundWaves(GameState::MapName);
     SetupAllyUnits();
     SetupEnemyUnits();
+    SetupCombinedUnits();
     FlowManager->Begin();
     InputManager::RemoveFlaggedButtons();
     ConnectMenuPages();

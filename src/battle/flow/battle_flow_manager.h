@@ -3,6 +3,7 @@
 #include <array>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "battle/flow/queued_action.h"
@@ -191,6 +192,8 @@ public:
     BattleCommand& SupportCommand() { return _supportCommand; }
     BattleCommand& GroupCommand() { return _groupCommand; }
     int GetRoundNumber() const { return _roundNumber; }
+    /// The name of the member who fights a duel series, for its banners.
+    void SetLeadName(std::string name) { _scriptUnitName = std::move(name); }
     /// Whether the round's actions go on.
     bool IsRunning() const { return _running; }
     /// Cleared before each action; a step that must run once an action sets it.

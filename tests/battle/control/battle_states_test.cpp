@@ -13,6 +13,7 @@
 #include "engine/input/injected_input.h"
 #include "field/tilemap/tile_map.h"
 #include "menu/command/status_pages_controller.h"
+#include "script/scene/scene_script_player.h"
 #include "support/game_test.h"
 
 namespace ember::test {
@@ -35,6 +36,7 @@ protected:
         GameState::EnemySlotPlaces = MasterData::EncounterFormations[0];
         const EncounterSlot& slot = GameState::EnemySlotPlaces[0];
         GameState::EnemyEntries = {{0, slot.Column, slot.Row}};
+        GameState::EventBattleCode = 0;
         GameMain::SetState(MainState::Field);
     }
 
@@ -224,6 +226,72 @@ INSTANTIATE_TEST_SUITE_P(
                     PresetCase{214, 8, SceneKind::AllySkill, 213, {0}, {0}, {10}},
                     PresetCase{216, 5, SceneKind::Plan, 51, {0, 3, 4}, {4, 5, 2, 0, 0, 0}, {10}}),
     [](const testing::TestParamInfo<PresetCase>& info) { return "Battle" + std::to_string(info.param.battle); });
+
+TEST_F(BattleStatesTest, ADuelSeriesFieldsOneMemberAtATimeAndPutsTheLineBackAfterwards) {
+    ProgressRecord& progress = GameMain::Progress();
+    progress._memberCount = 3;
+    progress._members = {0, 1, 2, kNoCharacter, kNoCharacter, kNoCharacter};
+    progress._formationSlots = progress._members;
+    progress._formation = ProgressRecord::GetFormationForCount(3);
+    const int formation = progress._formation;
+    GameState::EventBattleCode = 225;
+    GameMain::EnterBattleFlow(battle_origins::kScripted);
+    RunFrames(1);
+    // The record of battle 225 names its line: 64, 64, 32, 68 and 65.
+    ASSERT_EQ(GameState::EnemyEntries.size(), 1U);
+    EXPECT_EQ(GameState::EnemyEntries[0].KindId, 64);
+    EXPECT_EQ(GameState::EventValues[2], 32);
+    EXPECT_EQ(GameState::EventValues[4], 65);
+    EXPECT_EQ(GameState::EventValues[6], -1);
+    const GamePreset& battle = Battle();
+    EXPECT_FALSE(battle.AllyUnits[0]->_isVacant);
+    EXPECT_EQ(battle.AllyUnits[0]->_characterId, 0);
+    for (int position = 1; position < slots::kPerSide; ++position) {
+        EXPECT_TRUE(battle.AllyUnits[position]->_isVacant) << position;
+    }
+    EXPECT_EQ(battle.AllyUnits[2]->_characterId, 1) << "each member waits one place down the line";
+    EXPECT_EQ(battle.AllUnits[0]->_slotId, 0);
+    EXPECT_EQ(battle.AllUnits[10]->_slotId, 10);
+    EXPECT_EQ(battle.AllUnits[1]->_slotId, slots::kNone);
+    EXPECT_FALSE(GameState::ScenarioFlagA) << "no key member in a duel series";
+
+    for (int frame = 0; frame < 30000 && InBattle(); ++frame) {
+        if (TakesKeys() || InState(&GamePreset::CommandPhase) || InState(&GamePreset::AwaitEndShown)) {
+            PressKey("Return");
+        } else {
+            RunFrames(1);
+        }
+    }
+    EXPECT_FALSE(InBattle());
+    EXPECT_EQ(progress._memberCount, 3) << "nobody leaves the party for a lost bout";
+    EXPECT_EQ(progress._formation, formation);
+    EXPECT_EQ(TakeErrorCount(), 0);
+}
+
+TEST_F(BattleStatesTest, TheHeroAmongTheFirstFivePlacesIsTheKeyMember) {
+    struct Case {
+        CheckedArray<int, 6> slots;
+        int keyIndex;
+        bool rule;
+    };
+    // The hero is character 0. Not among the first five places, the sixth is named and no rule holds.
+    for (const Case& c : {Case{{0, 1, kNoCharacter, kNoCharacter, kNoCharacter, kNoCharacter}, 0, true},
+                          Case{{1, 0, kNoCharacter, kNoCharacter, kNoCharacter, kNoCharacter}, 1, true},
+                          Case{{1, 2, kNoCharacter, kNoCharacter, kNoCharacter, kNoCharacter}, 5, false}}) {
+        ProgressRecord& progress = GameMain::Progress();
+        progress._formationSlots = c.slots;
+        progress._members = {0, 1, 2, kNoCharacter, kNoCharacter, kNoCharacter};
+        progress._memberCount = 2;
+        GameMain::SetState(MainState::Field);
+        GameMain::EnterBattleFlow(battle_origins::kScripted);
+        RunFrames(1);
+        EXPECT_EQ(GameState::ScenarioValueA, c.keyIndex);
+        EXPECT_EQ(GameState::ScenarioFlagA, c.rule);
+        Battle().Dispose();
+        GameRegistry::Get().preset = std::make_shared<GamePreset>();
+    }
+    GameMain::SetState(MainState::Field);
+}
 
 TEST_F(BattleStatesTest, TheLastFixedBattleShowsAgainThePartyThatWonTheChallenge) {
     GameState::NewGamePartyA = {5, 3, 0, kNoCharacter, kNoCharacter, kNoCharacter};
