@@ -6,6 +6,7 @@
 #include <stdexcept>
 
 #include "battle/units/battle_unit.h"
+#include "battle/units/skill_lists.h"
 #include "core/game_main.h"
 #include "core/util/checked.h"
 #include "data/progress/progress_record.h"
@@ -122,6 +123,23 @@ std::vector<int> BuildSlotRow(int categoryId, const std::vector<int>& skills) {
     return row;
 }
 
+/// The row of what the unit holds besides its own actions: its spells, each once. No gear of this party grants
+/// actions of its own.
+std::vector<int> BuildGearRow(const BattleUnit& unit) {
+    std::vector<int> row;
+    if (unit._secondSkillList) {
+        for (const int action : unit._secondSkillList->_actionIds) {
+            if (action >= 0) {
+                AddOnce(row, action);
+            }
+        }
+    }
+    if (row.empty()) {
+        row.push_back(MenuCommandRows::kEmpty);
+    }
+    return row;
+}
+
 int LastRow(int layout) {
     if (layout == MenuCommandRows::kSevenRows) {
         return MenuCommandRows::kFixedRow;
@@ -207,8 +225,7 @@ CommandRowSet MenuCommandRows::BuildCommandRows(const BattleUnit& unit) {
     std::vector<int> basic{kBasicAttack};
     std::ranges::copy(GetTypeOneActions(unit), std::back_inserter(basic));
     rows.push_back(std::move(basic));
-    // This party wears no gear that grants actions of its own.
-    rows.push_back({kEmpty});
+    rows.push_back(BuildGearRow(unit));
     rows.push_back({kGuardCommand, kSpecialCommand});
     return rows;
 }

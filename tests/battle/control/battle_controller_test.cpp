@@ -491,6 +491,25 @@ TEST_F(BattleControllerTest, AnEnemyFromBehindSaysSoAndSetsTheFormationAsideForT
     EXPECT_EQ(TakeErrorCount(), 0);
 }
 
+TEST_F(BattleControllerTest, AMemberWhoKnowsSpellsCastsThemFromTheRowBeforeTheFixedOne) {
+    // Odile knows four spells; the battle sets her up on its first frame.
+    GameMain::Progress()._members[0] = 10;
+    GameMain::Progress()._formationSlots = GameMain::Progress()._members;
+    ASSERT_TRUE(RunUntil(WaitsForCommands, 600));
+    WaitForKeys();
+    ASSERT_EQ(GameMain::Character(10).ListB[0], 192);
+    PressKey("Left");
+    PressKey("Left");
+    ASSERT_EQ(Menu().GetCurrentRow(), MenuCommandRows::kGearRow);
+    PressKey("Return");
+    if (Menu().GetState() == StatusPagesState::TargetSelect) {
+        PressKey("Return");
+    }
+    EXPECT_EQ(Menu().GetMemberIndex(), 1) << "the spell and its target were taken";
+    EXPECT_EQ(GameMain::Preset().AllyUnits[0]->_commandActionId, 192);
+    EXPECT_EQ(TakeErrorCount(), 0);
+}
+
 TEST_F(BattleControllerTest, ThreeMembersEachStepForwardAndTheTurnEndsWithOneCommandEach) {
     // The battle sets itself up on its first frame: three members and three enemies.
     ProgressRecord& progress = GameMain::Progress();

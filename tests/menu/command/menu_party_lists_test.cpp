@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "battle/units/challenge_form.h"
+#include "battle/units/skill_lists.h"
 #include "core/game_main.h"
 #include "core/option_data.h"
 #include "data/battle/game_state.h"
@@ -68,6 +69,16 @@ TEST_F(MenuPartyListsTest, UsableItemsAreTheBagsFirstEightKindsInTheOrderOfItsSl
     counts.clear();
     EXPECT_EQ(MenuCommandRows::GetUsableItems(counts), (std::vector<int>{5, 0, 7}));
     EXPECT_EQ(counts, (std::vector<int>{2, 4, 3}));
+}
+
+TEST_F(MenuPartyListsTest, TheGearRowOffersTheSpellsThatAMemberKnowsEachOnce) {
+    SetUpParty({0, 10});
+    EXPECT_EQ(MenuCommandRows::BuildCommandRows(Ally(0))[MenuCommandRows::kGearRow],
+              std::vector<int>{MenuCommandRows::kEmpty});
+    EXPECT_EQ(MenuCommandRows::BuildCommandRows(Ally(1))[MenuCommandRows::kGearRow],
+              (std::vector<int>{192, 193, 196, 201}));
+    Ally(1)._secondSkillList->_actionIds = {-1, 171, 171, -1, 172, 171, -1, -1};
+    EXPECT_EQ(MenuCommandRows::BuildCommandRows(Ally(1))[MenuCommandRows::kGearRow], (std::vector<int>{171, 172}));
 }
 
 TEST_F(MenuPartyListsTest, APositionCountsAsAvailableOnlyOnItsSideWithItsFlagSet) {
