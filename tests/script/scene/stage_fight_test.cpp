@@ -68,6 +68,7 @@ TEST_F(StageFightTest, TheSpellsAnItemAndALungePlayFromTheirScenesAndEveryoneEnd
         {"stage_spear", Action(SceneKind::AllySkill, 0, 10, 66, 20), 22},
         {"stage_water", Action(SceneKind::AllySkill, 1, 11, 34, 30), 36},
         {"stage_earth", Action(SceneKind::AllySkill, 2, 10, 27, 35), 30},
+        {"stage_heal_sparkles", Action(SceneKind::AllySkill, 1, 2, 31, -30), 40},
         {"stage_item", Action(SceneKind::AllySkill, 0, 1, 251, -20), 26},
         {"stage_thunder", Action(SceneKind::EnemySkill, 11, 2, 13, 25), 24},
     };
