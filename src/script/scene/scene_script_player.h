@@ -320,7 +320,7 @@ private:
     void RaiseActorRenderQueues();
     /// A target marker beside each slot, with its sound; false for none.
     bool PlaceMarkers(const std::vector<int>& slots, bool panned);
-    /// Steps the markers; true once one of them has played out.
+    /// True once one of the markers has played out.
     bool MarkersDone(const std::vector<int>& slots);
     void StepScript(SceneRequest& scene);
     void StepResolve(SceneRequest& scene);

@@ -314,8 +314,7 @@ bool SceneScriptPlayer::MarkersDone(const std::vector<int>& slots) {
             done = true;
             continue;
         }
-        marker->Update();
-        marker->Draw();
+        // The stage steps and draws the markers with its other objects.
         if (marker->IsAnimationDone()) {
             marker->SetVisible(false);
             done = true;

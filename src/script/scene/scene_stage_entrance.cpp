@@ -217,7 +217,7 @@ bool SceneStage::UpdateNormalEntrance() {
             return true;
         }
     }
-    if (_frameCounter == kShownFromFrame) {
+    if (_frameCounter >= kShownFromFrame) {
         _unitsVisible = true;
     }
     return false;

@@ -220,3 +220,23 @@ TEST_F(StageQueryTest, AnActorsEffectCodePlaysItsAnimationAndPutsItsPairOfSounds
 
 }  // namespace
 }  // namespace ember::test
+
+namespace ember::test {
+namespace {
+
+class LateEntranceTest : public StageTest {};
+
+TEST_F(LateEntranceTest, APartyWhoseRunInBeginsAfterTheFadeIsStillShown) {
+    Player().Initialize();
+    // The battle's fade-in passes before the run-in is first asked for.
+    for (int frame = 0; frame < 20; ++frame) {
+        StageFrame();
+    }
+    for (int frame = 0; frame < 200 && !Player().UpdateEntrance(); ++frame) {
+        StageFrame();
+    }
+    EXPECT_TRUE(Stage()._unitsVisible);
+}
+
+}  // namespace
+}  // namespace ember::test
