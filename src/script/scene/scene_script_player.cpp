@@ -4,8 +4,11 @@
 
 #include <array>
 
+#include "battle/units/battle_unit.h"
+#include "core/game_main.h"
 #include "data/battle/game_state.h"
 #include "data/battle/scene_request.h"
+#include "data/progress/progress_record.h"
 #include "effects/popups/number_popup.h"
 #include "render/display/display_object.h"
 #include "render/screen_manager.h"
@@ -144,6 +147,7 @@ void SceneScriptPlayer::Initialize() {
             StartMemberEntrance(k);
         }
     }
+    SetUpMemberLayout();
     _state = SceneState::Start;
     _participantIndex = 0;
     _queue.Clear();
@@ -162,6 +166,34 @@ void SceneScriptPlayer::Initialize() {
         _cutInObject.reset();
     }
     _screenEffects->Initialize();
+}
+
+void SceneScriptPlayer::SetUpMemberLayout() {
+    static constexpr engine::Vec2 kOffStage{1920, 1080};
+    constexpr std::size_t kParkedPlace = 5;
+    constexpr int kTrembling = 3;
+    auto park = [this](std::size_t place) {
+        _stage._slotPositions[place] = kOffStage;
+        _stage._slotBasePositions[place] = glm::ivec2(kOffStage);
+    };
+    if (GameState::SkipCaption) {
+        park(kParkedPlace);
+        _stage._unitsVisible = true;
+    }
+    const int last = GameMain::Progress()._memberCount - 1;
+    if ((GameState::EntryDelayOffA || GameState::EntryDelayOffB) && GameState::GuestVisible && last >= 0 &&
+        last < SceneStage::kSideSlots) {
+        park(static_cast<std::size_t>(last));
+    }
+    if (GameState::EventCode28) {
+        // The escorted line trembles where it stands.
+        for (std::size_t i = 0; i < kTrembling; ++i) {
+            const BattleUnit* unit = _stage.Unit(static_cast<int>(i));
+            if (unit != nullptr && !unit->_isVacant) {
+                _stage._memberJitters[i].Start(RandomJitter::kEndless, 0, 0, 1, 1);
+            }
+        }
+    }
 }
 
 void SceneScriptPlayer::SetParticipants(std::vector<std::shared_ptr<SceneRequest>> participants, bool active) {

@@ -310,6 +310,8 @@ private:
     friend class SpriteFadeOutSteps;
 
     // The per-scene steps (scene_script_player_events.cpp).
+    /// Places that the battle's flags keep off the stage, and the escorted line's tremble.
+    void SetUpMemberLayout();
     void StepEvent();
     bool StartBuiltInEvent();
     void StepCaption();

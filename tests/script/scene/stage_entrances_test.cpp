@@ -77,6 +77,26 @@ TEST_F(StageEntranceTest, FlagsCanLeaveThePartyStandingOrParkTheSixthPlace) {
     Player().Initialize();
     EXPECT_TRUE(Player().UpdateEntrance());
     EXPECT_EQ(At(5), engine::Vec2(1920, 1080));
+
+    // A shown guest who holds the last place waits off the stage while the others hop in.
+    GameState::SkipCaption = false;
+    GameState::EntryDelayOffB = true;
+    GameState::GuestVisible = true;
+    Player().Initialize();
+    EXPECT_EQ(At(2), engine::Vec2(1920, 1080));
+    EXPECT_NE(At(1), engine::Vec2(1920, 1080));
+
+    // The escorted line trembles without end.
+    GameState::EntryDelayOffB = false;
+    GameState::GuestVisible = false;
+    GameState::EventCode28 = true;
+    Player().Initialize();
+    for (int slot = 0; slot < 3; ++slot) {
+        EXPECT_TRUE(Stage()._memberJitters[static_cast<std::size_t>(slot)].IsActive()) << slot;
+    }
+    Watch(0, 300);
+    EXPECT_TRUE(Stage()._memberJitters[0].IsActive());
+    EXPECT_FALSE(Stage()._memberJitters[3].IsActive());
     EXPECT_EQ(TakeErrorCount(), 0);
 }
 
