@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "effects/popups/number_popup.h"
+#include "field/models/map_model.h"
 #include "stage_test.h"
 
 namespace ember::test {
@@ -69,6 +70,7 @@ TEST_F(StageFightTest, TheSpellsAnItemAndALungePlayFromTheirScenesAndEveryoneEnd
         {"stage_water", Action(SceneKind::AllySkill, 1, 11, 34, 30), 36},
         {"stage_earth", Action(SceneKind::AllySkill, 2, 10, 27, 35), 30},
         {"stage_heal_sparkles", Action(SceneKind::AllySkill, 1, 2, 31, -30), 40},
+        {"stage_moon_lost", Action(SceneKind::AllySkill, 1, 11, 49, 30), 44},
         {"stage_item", Action(SceneKind::AllySkill, 0, 1, 251, -20), 26},
         {"stage_thunder", Action(SceneKind::EnemySkill, 11, 2, 13, 25), 24},
     };
@@ -86,6 +88,10 @@ TEST_F(StageFightTest, TheSpellsAnItemAndALungePlayFromTheirScenesAndEveryoneEnd
         for (int slot = 0; slot < 3; ++slot) {
             EXPECT_EQ(Stage()._slotPositions[slot], engine::Vec2(Stage()._slotBasePositions[slot]))
                 << c.name << " " << slot;
+        }
+        for (const int slot : {10, 11}) {
+            ASSERT_NE(Stage().Model(slot), nullptr);
+            EXPECT_EQ(Stage().Model(slot)->GetUserValue(), 0) << c.name << ": the enemy faces the party again";
         }
         EXPECT_TRUE(Player().Queue().Empty()) << c.name;
         EXPECT_EQ(TakeErrorCount(), 0) << c.name;
