@@ -52,6 +52,12 @@ constexpr std::array kBuilt{
     TargetBurstsStep,
     ActorHeldEffect,
     ActorHeldEffectStep,
+    WarpEffect,
+    WarpEffectStep,
+    ActorAura,
+    ActorAuraStep,
+    ActorAuraWide,
+    ActorAuraWideStep,
     // Cues on a rhythm, the actor's model motion, and a target's recoil and shake.
     Jitter,
     JitterStep,

@@ -264,6 +264,7 @@ void SceneScriptPlayer::Release() {
         _cutInObject.reset();
     }
     _oneShotModels.Clear();
+    _specialEffect.StopAll();
     _screenEffects->Release();
     _unitSpritePass.ClearAll();
     _queue.Clear();
@@ -320,7 +321,11 @@ void SceneScriptPlayer::DrawStage() {
     _paletteRestores->DrawFocusSprite();
     _oneShotModels.UpdateAll();
     _stage.UpdateEffectGrid();
+    for (int slot = 0; slot < TwoSlotState::kSlots; ++slot) {
+        _specialEffect.UpdateAndDraw(slot);
+    }
     _screenEffects->Draw();
+    _actorEffects->DrawWarp();
     UpdateSpriteEffects();
     _screenFade.Update(kMainFadeQueue);
     _screenFade2.Update(kSecondFadeQueue);

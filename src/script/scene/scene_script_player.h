@@ -14,6 +14,7 @@
 #include "render/images/palette.h"
 #include "script/scene/command_queue.h"
 #include "script/scene/command_table.h"
+#include "script/scene/effects/two_slot_state.h"
 #include "script/scene/one_shot_model_list.h"
 #include "script/scene/scene_script_table.h"
 #include "script/scene/scene_stage.h"
@@ -231,10 +232,13 @@ public:
     UnitEventGroup& Results() { return _unitSpritePass; }
     const AfterImageCommands& AfterImages() const { return *_afterImages; }
     const PaletteCycleCommands& PaletteCycles() const { return *_paletteCycles; }
+    ActorEffectCommands& ActorEffects() { return *_actorEffects; }
     const PaletteRestoreCommands& PaletteRestores() const { return *_paletteRestores; }
 
     /// Models that play once over the stage and vanish.
     OneShotModelList& OneShotModels() { return _oneShotModels; }
+    /// The two veils that close some scenes.
+    TwoSlotState& SpecialEffect() { return _specialEffect; }
     /// Enemy slot `index` runs to the lower left corner, where a burst flares over the screen.
     void MoveModelToCorner(int index);
 
@@ -396,6 +400,7 @@ private:
     ScreenFlash _screenFlash;
     std::unique_ptr<ScreenEffectPlayer> _screenEffects;
     OneShotModelList _oneShotModels;
+    TwoSlotState _specialEffect;
     std::array<ColorFade, 3> _extraFades;
     MapTintFade _mapTint;
 

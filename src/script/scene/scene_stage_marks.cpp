@@ -13,7 +13,7 @@ namespace ember {
 namespace {
 
 /// Where the marks of a member stand about its place: a row over its head, four to a row.
-constexpr engine::Vec2 kMemberMarkBase{-18, -70};
+constexpr engine::Vec2 kMemberMarkBase{-18, -56};
 constexpr float kMarkPitchX = 12;
 constexpr float kMarkPitchY = -12;
 constexpr int kMarksPerRow = 4;

@@ -187,3 +187,38 @@ TEST_F(UnitEventTest, AStatusReportPutsOneMarkOverEachTarget) {
 
 }  // namespace
 }  // namespace ember::test
+
+namespace ember::test {
+namespace {
+
+TEST_F(UnitEventTest, AHealRaisesAnAuraOverTheCasterAndTheTargetsMarkStaysOverIt) {
+    auto scene = Action(SceneKind::AllySkill, 0, 1, 31, -20);
+    scene->_targetStatusCodes = {StatusCode::Status2};
+    scene->_targetConditionLevels = {ConditionLevel::None};
+    Start({scene});
+    bool aura = false;
+    bool shot = false;
+    for (int frame = 0; frame < 400 && _lastUpdate != 1; ++frame) {
+        StageFrame();
+        if (Stage()._overlays[0] != nullptr && !aura) {
+            for (int more = 0; more < 14; ++more) {
+                StageFrame();
+            }
+            Screenshot("stage_heal_aura");
+            aura = true;
+        }
+        if (!shot && Stage()._slotMarkIds[1][2] == 1) {
+            for (int more = 0; more < 8; ++more) {
+                StageFrame();
+            }
+            Screenshot("stage_heal_mark");
+            shot = true;
+        }
+    }
+    EXPECT_TRUE(aura);
+    EXPECT_TRUE(shot) << "the report put a mark over the healed member";
+    EXPECT_EQ(TakeErrorCount(), 0);
+}
+
+}  // namespace
+}  // namespace ember::test
