@@ -124,7 +124,7 @@ void StatusPagesController::HandleListTouch(std::string_view touched) {
         ConfirmEntry();
         return;
     }
-    _cursorColumn = _firstVisible + position;
+    _cursorSet.SelectByName(_cursorColumn, _parts->rowNames, touched, _firstVisible);
     ClampScroll();
     _helper.PlayCursorSound();
     _lastTouchedName = touched;

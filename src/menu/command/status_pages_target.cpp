@@ -221,7 +221,7 @@ void StatusPagesController::UpdateTargetSelect() {
             ConfirmTarget();
             return;
         }
-        _targetCursor = touchedTarget;
+        _cursorSet.SelectByName(_targetCursor, _parts->targetNames, touched, 0);
         _helper.PlayCursorSound();
         _lastTouchedName = touched;
         _cursorRowName = touched;
