@@ -230,8 +230,10 @@ protected:
     }
 
     /// From the first sound on, this many frames of the left channel.
-    std::vector<std::int16_t> Hear(ZohtHandle bank, int frames) {
-        ZohtHandle sound = Play(bank);
+    std::vector<std::int16_t> Hear(ZohtHandle bank, int frames, float startSeconds = 0.0f) {
+        ZohtHandle sound = 0;
+        zohtBankCreateSound(bank, &sound, 0, 0);
+        zohtSoundPlay(sound, 0.0f, startSeconds);
         zohtSoundSetPanning(sound, -0.5f, 0.0f);
         _sound = sound;
         std::vector<std::int16_t> left;
@@ -336,6 +338,33 @@ TEST_F(StreamedPlayback, StreamedOggVorbisLoopsAsItDoesFromMemory) {
     StopAndWait();
     EXPECT_EQ(Hear(streamed, kFrames), fromFile) << "played again";
     StopAndWait();
+}
+
+// The ring can only begin on a page, and a page holds a good part of a second; a start part-way still sounds the
+// sample asked for, as it does from memory, whether it lies on the first page of sound or a later one.
+TEST_F(StreamedPlayback, AStreamedOggVorbisStartedPartWaySoundsTheSampleAskedFor) {
+    std::vector<std::int16_t> noisy = Cosine(96000);
+    std::uint32_t noise = 777;
+    for (std::int16_t& sample : noisy) {
+        noise = noise * 1103515245u + 12345u;
+        sample = static_cast<std::int16_t>(sample / 2 + static_cast<int>(noise >> 20) - 2048);
+    }
+    const std::vector<std::uint8_t> bytes = MaterialBank(PackOggVorbis(EncodeVorbis(noisy)));
+    const ZohtHandle onMemory = CreateBank(bytes);
+    const ZohtHandle streamed = CreateStreamBank(bytes, 32768);
+    constexpr int kFrames = 16000;
+    for (const float start : {0.02f, 0.43f, 1.234f, 2.05f}) {
+        const std::vector<std::int16_t> expected = Hear(onMemory, kFrames, start);
+        StopAndWait();
+        const std::vector<std::int16_t> heard = Hear(streamed, kFrames, start);
+        StopAndWait();
+        ASSERT_EQ(heard.size(), expected.size()) << "from " << start << " s";
+        int largest = 0;
+        for (std::size_t index = 0; index < heard.size(); ++index) {
+            largest = std::max(largest, std::abs(heard[index] - expected[index]));
+        }
+        EXPECT_LE(largest, 64) << "from " << start << " s";
+    }
 }
 
 TEST_F(StreamedPlayback, AMaterialWithoutALoopPlaysToItsEndAndLetsTheBankGo) {

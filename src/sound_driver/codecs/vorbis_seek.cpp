@@ -98,11 +98,23 @@ bool DecodeUpTo(OggVorbis_File& file, std::int64_t sample) {
     return true;
 }
 
+/// A file that has decoded nothing yet has no synthesis state: it is set up here as the first read would set it up.
+bool MakeDecodeReady(OggVorbis_File& file) {
+    if (file.ready_state == INITSET) {
+        return true;
+    }
+    if (file.ready_state < OPENED || file.vi == nullptr || vorbis_synthesis_init(&file.vd, file.vi) != 0) {
+        return false;
+    }
+    vorbis_block_init(&file.vd, &file.vb);
+    file.ready_state = INITSET;
+    return true;
+}
+
 }  // namespace
 
 bool zoht_ov_util_reset(OggVorbis_File& file, std::int64_t byteOffset, std::int64_t sample) {
-    // A loop comes round only after something was decoded, and decoding is what sets the synthesis up.
-    if (file.ready_state != INITSET) {
+    if (!MakeDecodeReady(file)) {
         return false;
     }
     file.offset = byteOffset;

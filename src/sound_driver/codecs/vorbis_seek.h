@@ -6,7 +6,8 @@ struct OggVorbis_File;
 
 namespace QARN::Sd {
 
-/// Restarts a Vorbis decoder at `sample` without seeking, for the loop of a source that cannot seek.
+/// Restarts a Vorbis decoder at `sample` without seeking, for the loop or the start of a source that cannot seek. The
+/// file may have decoded nothing yet.
 ///
 /// The source must already deliver the bytes from `byteOffset`, the start of a page that completes a packet and ends
 /// at or before the sample. False when the input ends first.

@@ -4,6 +4,7 @@
 #include "sound_driver/codecs/vorbis_seek.h"
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 
 namespace QARN::Sd::Driver {
@@ -81,11 +82,78 @@ StreamedVorbisTransfer::~StreamedVorbisTransfer() {
 }
 
 bool StreamedVorbisTransfer::Seek(std::int64_t sample) {
-    return sample <= 0 || _stream.SeekSample(sample, false) != ZOHT_OUT_OF_RANGE;
+    if (sample <= 0) {
+        return true;
+    }
+    if (sample >= _extra.totalSamples) {
+        return false;
+    }
+    const std::int64_t entry = EntryBefore(sample);
+    if (entry < 0) {
+        _leadIn = sample;
+        return true;
+    }
+    const ZohtStatus status = _stream.SeekSample(entry, false);
+    if (status == ZOHT_OUT_OF_RANGE) {
+        return false;
+    }
+    if (status == ZOHT_OK) {
+        const auto index = entry * SABMATERIALOGGVORBISEXTRADATA::kSeekEntriesPerSecond / _material.Raw().sampleRate;
+        _seekByte = std::int64_t{_extra.setupSize} +
+                    _material.ExtraData().From(_extra.seekTableOffset).Element<std::int32_t>(index);
+        _seekTarget = sample;
+        _seekPending = true;
+    }
+    return true;
 }
 
-std::int64_t StreamedVorbisTransfer::StartSample(std::int64_t /*requested*/) const {
-    return _stream.GetSeekSample();
+// An entry names the first page that ends at or after its sample, and every page before that one ends before it: so
+// does any earlier entry's page that starts sooner.
+std::int64_t StreamedVorbisTransfer::EntryBefore(std::int64_t sample) const {
+    constexpr int kPerSecond = SABMATERIALOGGVORBISEXTRADATA::kSeekEntriesPerSecond;
+    const std::int64_t rate = _material.Raw().sampleRate;
+    const FileView table = _material.ExtraData().From(_extra.seekTableOffset);
+    const std::int64_t own =
+        std::min<std::int64_t>(sample * kPerSecond / rate, std::int64_t{_extra.seekEntryCount} - 1);
+    if (_extra.version < 2 || own < 0 || table.Size() < static_cast<std::size_t>(own + 1) * sizeof(std::int32_t)) {
+        return -1;
+    }
+    const std::int32_t page = table.Element<std::int32_t>(own);
+    for (std::int64_t entry = own - 1; entry >= 0; --entry) {
+        if (table.Element<std::int32_t>(entry) < page) {
+            return entry * rate / kPerSecond;
+        }
+    }
+    return -1;
+}
+
+bool StreamedVorbisTransfer::FinishSeek() {
+    if (_stream.GetFillRate() < 1.0f) {
+        return false;
+    }
+    // Should the pages run past the ring, the decoder goes on from where it stopped: late, but sounding.
+    zoht_ov_util_reset(_file, _seekByte, _seekTarget);
+    _seekPending = false;
+    return true;
+}
+
+bool StreamedVorbisTransfer::DropLeadIn() {
+    std::array<char, 4096> dropped{};
+    const auto frameBytes = static_cast<std::int64_t>(FrameBytes());
+    while (_leadIn > 0) {
+        const std::int64_t capacity = static_cast<std::int64_t>(dropped.size()) / frameBytes * frameBytes;
+        const std::int64_t wanted = std::min(_leadIn * frameBytes, capacity);
+        int link = 0;
+        const long bytes = ov_read(&_file, dropped.data(), static_cast<int>(wanted), &link);
+        if (bytes == OV_HOLE) {
+            continue;
+        }
+        if (bytes <= 0) {
+            return false;
+        }
+        _leadIn -= bytes / frameBytes;
+    }
+    return true;
 }
 
 // The data begins with the setup headers, which the stream also keeps beside the material's record: the decoder
@@ -132,7 +200,8 @@ Transfer::Buffer StreamedVorbisTransfer::NextBuffer(bool looping) {
     auto* output = reinterpret_cast<char*>(_buffers.Next(Channels()).data());
     const auto capacity = static_cast<long>(kBufferFrames * FrameBytes());
     long filled = 0;
-    while (filled == 0 && (!_restartPending || RestartLoop())) {
+    const bool atStart = (!_seekPending || FinishSeek()) && (_leadIn == 0 || DropLeadIn());
+    while (atStart && filled == 0 && (!_restartPending || RestartLoop())) {
         long wanted = capacity;
         if (looping) {
             wanted = std::clamp<long>((LoopLimit() - ov_pcm_tell(&_file)) * static_cast<long>(FrameBytes()),

@@ -32,14 +32,14 @@ private:
 };
 
 /// Decodes an Ogg Vorbis material that a streaming bank reads into its ring. The decoder has no way to seek: a loop
-/// restarts it on the loop's first page, and a late ring gives silence.
+/// restarts it on the loop's first page, and a late ring gives silence. A start within the material lands on its
+/// sample: the ring begins on a page that ends before it, and the decoder passes over what lies between.
 class StreamedVorbisTransfer final : public Transfer {
 public:
     StreamedVorbisTransfer(const Material& material, StreamingBank::AudioStream& stream);
     ~StreamedVorbisTransfer() override;
 
     bool Seek(std::int64_t sample) override;
-    std::int64_t StartSample(std::int64_t requested) const override;
     Buffer NextBuffer(bool looping) override;
 
 private:
@@ -48,6 +48,13 @@ private:
     bool Open() override;
     /// Turns back to the loop's start, which the ring's writer put after the loop's last page.
     bool RestartLoop();
+    /// The sample of the last seek entry whose page starts before the one that holds `sample`; -1 when `sample` lies
+    /// on the first page of sound.
+    std::int64_t EntryBefore(std::int64_t sample) const;
+    /// Once the ring is full from the page that Seek chose, brings the decoder to the sample. False while it waits.
+    bool FinishSeek();
+    /// Decodes and drops what lies before a start on the first page. False while the ring is late.
+    bool DropLeadIn();
 
     static std::size_t ReadCallback(void* buffer, std::size_t size, std::size_t count, void* self);
 
@@ -57,6 +64,13 @@ private:
     bool _isOpen = false;
     /// The ring ran dry while the decoder started over: it reads the loop's start again, and the restart waits.
     bool _restartPending = false;
+    /// The ring was sent to an earlier page, from which the decoder still has to reach `_seekTarget`.
+    bool _seekPending = false;
+    std::int64_t _seekTarget = 0;
+    /// From the data's start: where that page begins.
+    std::int64_t _seekByte = 0;
+    /// Frames from the data's start still to be decoded and dropped.
+    std::int64_t _leadIn = 0;
     DecodeBuffers<kBufferFrames> _buffers;
 };
 
