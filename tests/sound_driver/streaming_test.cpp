@@ -4,6 +4,7 @@
 #include <cmath>
 #include <fstream>
 #include <functional>
+#include <span>
 
 #include "content/tool_runner.h"
 #include "engine/platform/files.h"
@@ -517,17 +518,9 @@ TEST_F(StreamedMusic, AStreamedMusicSoundsAsItDoesFromMemoryAndChangesSectionOnT
     EXPECT_EQ(zohtMusicGetSectionIndex(_sound), 1);
     fromFile.resize(std::min(fromFile.size(), onMemory.size()));
     ASSERT_GT(fromFile.size(), std::size_t{3} * kBar * ZOHT_CHANNELS);
-    // Up to the bar line the two are the same sample for sample. The change, applied once the destination's stream
-    // has filled, lands on the same bar line to within a frame.
-    const auto seam = static_cast<std::ptrdiff_t>(kBar - 1) * ZOHT_CHANNELS;
-    EXPECT_TRUE(std::equal(fromFile.begin(), fromFile.begin() + seam, onMemory.begin()));
-    // Once the outgoing section has gone, what remains is the destination alone.
-    const auto settled = seam + 8192 * ZOHT_CHANNELS;
-    const auto sameFrom = [&](std::ptrdiff_t shift) {
-        return std::equal(fromFile.begin() + settled, fromFile.end() - 2 * ZOHT_CHANNELS,
-                          onMemory.begin() + settled + shift * ZOHT_CHANNELS);
-    };
-    EXPECT_TRUE(sameFrom(0) || sameFrom(1));
+    // The change is applied once the destination's stream has filled, later than from memory, and still lands on the
+    // same bar line: the two are the same sample for sample throughout.
+    EXPECT_TRUE(std::ranges::equal(fromFile, std::span(onMemory).first(fromFile.size())));
     zohtSoundStop(_sound, 0.0f);
     Update(3);
     EXPECT_EQ(zohtSoundGetState(_sound), ZOHT_SOUND_NONE);

@@ -279,7 +279,9 @@ ZohtStatus Music::CorePlayVoice(const MabFile::Section& section, VoiceSet& handl
         if (StreamingParent() != nullptr) {
             delay -= voice->GetSeekPreRoll();
         }
-        delay += static_cast<std::int64_t>(std::trunc(_sampleRate * delaySeconds));
+        // The delay was counted in samples before it became seconds: the nearest sample is that count, where a
+        // truncation would start the voice a sample early whenever the seconds came out a shade short.
+        delay += std::llround(_sampleRate * delaySeconds);
         voice->SetSampleDelay(static_cast<int>(std::clamp<std::int64_t>(delay, 0, 0x7FFFFFFF)));
         voice->SetPanning(GetPanning());
         if (voice->Play() != ZOHT_OK) {
