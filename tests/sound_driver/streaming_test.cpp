@@ -611,5 +611,28 @@ TEST_F(StreamedMusic, AMusicNumberThatTheStreamedBankLacksEndsOnceTheHeadIsIn) {
     EXPECT_EQ(zohtSoundGetState(music), ZOHT_SOUND_NONE);
 }
 
+// A music's bank is ready for it once the head is in, whether or not its streams hold anything yet: its ID finds it
+// before it plays, and after a section change has emptied the stream its first section used.
+TEST_F(StreamedMusic, AStreamedMusicIsFoundByItsIdFromTheTimeItsHeadIsIn) {
+    const std::vector<std::uint8_t> bytes = WriteMusicBank(MusicBank(
+        {MusicSection("calm", 1, {0}, 0), MusicSection("bold", 1, {1}, 1)}, {Level(kBar, 4000), Level(kBar, 2000)}));
+    const ZohtHandle bank = CreateStreamBank(bytes, 2 * 32768, ".mab", 2);
+    ZohtHandle music = 0;
+    ASSERT_EQ(zohtBankCreateSound(bank, &music, 0, 0), ZOHT_OK);
+    const SoundId id = MakeSoundId(7, 0);
+    const auto found = [id] { return Vesk::MusicManager::GetMusicFromID(id) != nullptr; };
+    Update(5);
+    ASSERT_TRUE(zohtBankIsValid(bank));
+    EXPECT_TRUE(found()) << "before it plays";
+    zohtSoundPlay(music, 0.0f, 0.0f);
+    Run(10);
+    EXPECT_TRUE(found()) << "while it plays";
+    zohtMusicSetNextSection(music, 1);
+    Run(3 * kBar / ZOHT_BLOCK_FRAMES);
+    EXPECT_EQ(zohtMusicGetSectionIndex(music), 1);
+    EXPECT_TRUE(found()) << "once the first section's stream is let go";
+    StopAndDestroy(bank);
+}
+
 }  // namespace
 }  // namespace QARN::Sd::test

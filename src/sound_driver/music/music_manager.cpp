@@ -77,10 +77,11 @@ Music* MusicManager::GetMusic(ZohtHandle handle) {
     return musics.Find(handle);
 }
 
+// A music knows its record once its bank's head is in; its streams are its own business, and may all be empty.
 Music* MusicManager::GetMusicFromID(SoundId id) {
     for (Music* music : musics) {
         const Driver::Bank* bank = music->GetParentBank();
-        if (bank != nullptr && bank->IsReady() && bank->GetNumber() == BankNumberOf(id) &&
+        if (bank != nullptr && bank->IsAudioFileReady() && bank->GetNumber() == BankNumberOf(id) &&
             music->GetMusicIndex() == SoundNumberOf(id)) {
             return music;
         }
