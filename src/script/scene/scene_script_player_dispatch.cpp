@@ -212,7 +212,7 @@ int SceneScriptPlayer::FindScriptLine(std::string_view label) const {
     if (table == nullptr) {
         return -1;
     }
-    const std::vector<std::string> cells = table->RowCells(scene._scriptNumber + 2);
+    const std::vector<std::string> cells = table->GetRowCells(scene._scriptNumber + 2);
     const std::string_view marker = SceneCommandText(SceneCommand::Nop2);
     int found = -1;
     for (int column = 1; column < static_cast<int>(cells.size()); ++column) {
@@ -318,7 +318,7 @@ std::vector<int> SceneScriptPlayer::FindSkipPair(const std::vector<std::string>&
 }
 
 std::vector<int> SceneScriptPlayer::GetSkippedColumns(const SceneScriptTable& table, int row) {
-    const std::vector<std::string> cells = table.RowCells(row);
+    const std::vector<std::string> cells = table.GetRowCells(row);
     if (!MatchesSkipPattern(cells)) {
         return {};
     }

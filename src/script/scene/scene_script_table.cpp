@@ -57,7 +57,7 @@ const std::string* SceneScriptTable::Cell(int row, int column) const {
     return &_rows[static_cast<std::size_t>(row)][static_cast<std::size_t>(column)];
 }
 
-std::vector<std::string> SceneScriptTable::RowCells(int row) const {
+std::vector<std::string> SceneScriptTable::GetRowCells(int row) const {
     if (row < 0 || row >= RowCount()) {
         return {};
     }

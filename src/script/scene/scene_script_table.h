@@ -38,7 +38,7 @@ public:
     const std::string* Cell(int row, int column) const;
 
     /// The texts of a row's cells, column 0 first; empty for a row outside the table.
-    std::vector<std::string> RowCells(int row) const;
+    std::vector<std::string> GetRowCells(int row) const;
 
     /// The first cell that is the end command, or -1.
     static int FindEndColumn(std::span<const std::string> cells);

@@ -170,6 +170,8 @@ int SceneStage::RestoreSpritePalettes() {
     for (int slot = 0; slot < kSideSlots; ++slot) {
         CharacterSprite* sprite = Sprite(slot);
         if (sprite != nullptr && sprite->_image) {
+            // The figure's own colours end any timed blend that held them.
+            _paletteBlendActive[static_cast<std::size_t>(slot)] = false;
             sprite->_image->UpdatePalette(GetPaletteColors(slot));
         }
     }

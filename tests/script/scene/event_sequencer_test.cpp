@@ -72,7 +72,15 @@ TEST_F(EventSequencerTest, ACaptionStaysFourPassesAndAFullTaggedOneNineteen) {
         scene->_tag = c.tag;
         scene->_skillName = c.caption;
         int passes = 0;
-        ASSERT_TRUE(PlayEach({scene}, [&] { passes += Player().State() == SceneState::Caption ? 1 : 0; }));
+        std::string shown;
+        ASSERT_TRUE(PlayEach({scene}, [&] {
+            passes += Player().State() == SceneState::Caption ? 1 : 0;
+            if (shown.empty()) {
+                shown = WindowPool::GetShownText(9);
+            }
+        }));
+        // A member's caption calls out its action.
+        EXPECT_EQ(shown, std::string(c.caption).empty() ? "" : std::string(c.caption) + "!");
         // The state is looked at after each frame: the frame that enters it is seen, the pass that leaves it is not.
         EXPECT_EQ(passes, c.passes) << "tag '" << c.tag << "', caption '" << c.caption << "'";
     }

@@ -45,8 +45,8 @@ TEST(SceneScriptTable, ReadsRowsOfTheFirstLinesWidth) {
     EXPECT_EQ(*table.Cell(2, 1), "A:1/B");
     EXPECT_EQ(table.Cell(2, 3), nullptr) << "cells beyond the width are dropped";
     EXPECT_EQ(table.Cell(3, 0), nullptr);
-    EXPECT_EQ(SceneScriptTable::FindEndColumn(table.RowCells(2)), 2);
-    EXPECT_EQ(SceneScriptTable::FindEndColumn(table.RowCells(0)), -1);
+    EXPECT_EQ(SceneScriptTable::FindEndColumn(table.GetRowCells(2)), 2);
+    EXPECT_EQ(SceneScriptTable::FindEndColumn(table.GetRowCells(0)), -1);
 }
 
 TEST(SceneScriptTable, AFinalLineFeedAddsNoRowButAShortLineIsAnError) {
@@ -54,7 +54,7 @@ TEST(SceneScriptTable, AFinalLineFeedAddsNoRowButAShortLineIsAnError) {
     EXPECT_THROW(SceneScriptTable::Parse("a,b,c\nd,e\ng,h,i", "test"), DataError);
     const std::vector<std::vector<std::string>> rows{{"a", "b"}, {"c", ""}};
     EXPECT_EQ(SceneScriptTable::Format(rows), "a,b\nc,");
-    EXPECT_EQ(SceneScriptTable::Parse(SceneScriptTable::Format(rows), "test").RowCells(1), rows[1]);
+    EXPECT_EQ(SceneScriptTable::Parse(SceneScriptTable::Format(rows), "test").GetRowCells(1), rows[1]);
 }
 
 TEST(SceneScriptTable, SplitsACellIntoCommands) {

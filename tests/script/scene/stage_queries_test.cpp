@@ -240,3 +240,19 @@ TEST_F(LateEntranceTest, APartyWhoseRunInBeginsAfterTheFadeIsStillShown) {
 
 }  // namespace
 }  // namespace ember::test
+
+namespace ember::test {
+namespace {
+
+TEST_F(StageQueryTest, RestoringTheFiguresColoursEndsTheirTimedBlends) {
+    Stage()._paletteBlendActive.fill(true);
+    EXPECT_EQ(Stage().RestoreSpritePalettes(), SceneStage::kSideSlots);
+    // The party of three has figures; the empty places keep their flags.
+    for (std::size_t slot = 0; slot < 3; ++slot) {
+        EXPECT_FALSE(Stage()._paletteBlendActive[slot]) << "slot " << slot;
+    }
+    EXPECT_TRUE(Stage()._paletteBlendActive[3]);
+}
+
+}  // namespace
+}  // namespace ember::test
