@@ -63,8 +63,8 @@ bool GamePreset::IsAnyInputBegan() {
 
 void GamePreset::WaitScenePlayerReady() {
     // The stage's start: the guest's run-in and off, then the party's.
-    if (!_stage->UpdateGuestEntrance() || !_stage->UpdateEntrance() || !ScreenManager::IsFadeTimerDone() ||
-        !_stage->AreModelTweensDone() || !_stage->UpdateStartCues(_stage->_startCueMode)) {
+    if (!_stage->UpdateGuestEntrance() || !_stage->UpdateEntrance() || !_stage->AreModelTweensDone() ||
+        !_stage->UpdateStartCues(_stage->_startCueMode)) {
         return;
     }
     _stage->ShowOpeningMessage();

@@ -342,12 +342,12 @@ void GamePreset::SetUpBattle() {
     SetupCombinedUnits();
     FlowManager->Begin();
     InputManager::RemoveFlaggedButtons();
-    ConnectMenuPages();
-    ConnectStatusPages();
-    ConnectMainMenu();
     DecideOpeningAdvantage();
     _stage->Initialize();
     _gauges->LoadResources();
+    ConnectMenuPages();
+    ConnectStatusPages();
+    ConnectMainMenu();
     GameState::RoundScratch = 0;
 }
 
@@ -378,6 +378,8 @@ void GamePreset::FadeInWait() {
     }
     ScreenManager::StartFadeTimer(kStartWaitFrames);
     State = &GamePreset::WaitScenePlayerReady;
+    // The party's run-in counts its frames from here.
+    _stage->Stage()._frameCounter = 0;
 }
 
 }  // namespace ember

@@ -68,6 +68,7 @@ TEST_F(BattleStatesTest, EachStateRunsFromTheFrameAfterTheOneThatInstalledIt) {
     ASSERT_TRUE(RunUntil([] { return Battle().IsInStartWait(); }, 60));
     ASSERT_TRUE(RunUntil(WaitsForCommands, 600)) << "the first round opens the menus without a key";
     EXPECT_EQ(Battle()._roundNumber, 1);
+    EXPECT_TRUE(Battle().Stage().Stage()._unitsVisible) << "the party ran in and stands on the stage";
     EXPECT_EQ(TakeErrorCount(), 0);
 }
 
