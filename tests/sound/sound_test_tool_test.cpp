@@ -5,7 +5,10 @@
 #include <functional>
 
 #include "engine/scene/scene_object.h"
+#include "sound/audio_manager.h"
 #include "sound/lock_step_sound.h"
+#include "sound/sound_names.h"
+#include "sound/sound_player_pool.h"
 #include "sound/zoht_panel_layout.h"
 #include "sound/zoht_player_panels.h"
 #include "sound_test_scene.h"
@@ -94,6 +97,51 @@ TEST_F(SoundTestTool, ThePanelsPlayTheEffectAndStepAndStopTheStreamedTune) {
     ClickPanel(soundtest::kMusicPanelX, -1, Layout::buttonWidth / 2);
     EXPECT_TRUE(StepUntil([&] { return zohtSoundGetState(tune()) == ZOHT_SOUND_PLAYING; }, 60)) << "played again";
     EXPECT_EQ(zohtMusicGetSectionIndex(tune()), 0);
+}
+
+// The panel by number: rows of one button height, the effect's steps in the fourth row and its play button in the
+// sixth; the music's steps in the ninth row and its play button in the eleventh.
+TEST_F(SoundTestTool, ThePanelByNumberStepsAndPlaysAnEffectAndATuneByKeysAndButtons) {
+    soundtest::InstallNumberedTest();
+    Step(2);
+    const auto button = [&](int row, int column) {
+        Click(Layout::margin + Layout::buttonWidth * (static_cast<float>(column) + 0.5f),
+              Layout::margin + Layout::rowHeight * (static_cast<float>(row) + 0.5f));
+    };
+    const auto effectPlayed = [](int number) {
+        const std::string name = SoundNames::SeFullName(AudioManager::MakeSoundName(0, number));
+        return [name] { return AudioManager::SePool()->Find(name) != nullptr; };
+    };
+    // Buttons of +10 and then -1 three times come to the flourish, the seventh of the scenes' effects.
+    constexpr int kEffectSteps = 3;
+    button(kEffectSteps, 4);
+    for (int press = 0; press < 3; ++press) {
+        button(kEffectSteps, 2);
+    }
+    button(5, 0);
+    EXPECT_TRUE(StepUntil(effectPlayed(7), 10));
+    button(5, 1);
+    EXPECT_TRUE(StepUntil([] { return AudioManager::SePool()->Players().empty(); }, 30)) << "stopped";
+
+    // The arrow keys: two to the right, three back, and down plays what that leaves from the scenes' effects.
+    for (const char* key : {"Right", "Right", "Left", "Left", "Left"}) {
+        InjectedInput::SetKey(key, true);
+        Step(1);
+        InjectedInput::SetKey(key, false);
+        Step(1);
+    }
+    InjectedInput::SetKey("Down", true);
+    Step(1);
+    InjectedInput::SetKey("Down", false);
+    EXPECT_TRUE(StepUntil(effectPlayed(6), 10));
+
+    // The music starts at the title's tune; +1 and -1 come back to it.
+    constexpr int kMusicSteps = 8;
+    button(kMusicSteps, 2);
+    button(kMusicSteps, 1);
+    button(10, 0);
+    const std::string title = SoundNames::BgmFullName(AudioManager::FormatBgmNumber(tunes::Title));
+    EXPECT_TRUE(StepUntil([&] { return AudioManager::BgmPool()->Find(title) != nullptr; }, 10));
 }
 
 }  // namespace
