@@ -60,7 +60,7 @@ void SceneStage::SetUpStage() {
         if (unit == kRaisedUnit && i == kForcedEntrySlot) {
             home = kRaisedUnitHome;
         }
-        LoadSlotModel(i, unit + 1, home.x, home.y);
+        LoadModelSlot(i, unit + 1, home.x, home.y);
         if (GameState::SkipCaption) {
             continue;
         }
@@ -88,7 +88,7 @@ void SceneStage::HoldModelOffStage(int index, int frames) {
     _modelTweens[static_cast<std::size_t>(index)].SetSteps(std::move(wait));
 }
 
-void SceneStage::LoadSlotModel(int member, int number, int x, int y) {
+void SceneStage::LoadModelSlot(int member, int number, int x, int y) {
     if (member < 0 || member >= kSideSlots) {
         throw ScriptError(fmt::format("there is no enemy slot {}", member));
     }
@@ -121,7 +121,7 @@ void SceneStage::ShowOtherMembers(const std::vector<int>& members) {
             continue;
         }
         const engine::Vec2 place = BattleHelpers::GetPositionForMember(member);
-        LoadSlotModel(member, entries[static_cast<std::size_t>(member)].KindId + 1, static_cast<int>(place.x),
+        LoadModelSlot(member, entries[static_cast<std::size_t>(member)].KindId + 1, static_cast<int>(place.x),
                       static_cast<int>(place.y));
         MapModel& model = *_slotModels[static_cast<std::size_t>(member)];
         model.SetVisible(true);

@@ -170,7 +170,7 @@ public:
     void RunEntryBuilder(int builder, int index);
     void RunLateEntryBuilder(int builder, int index);
     /// Model `number` in enemy slot `member`, at home at (x, y); the model it replaces is released.
-    void LoadSlotModel(int member, int number, int x, int y);
+    void LoadModelSlot(int member, int number, int x, int y);
     /// Enemies who step onto the stage anew, each at its place and as its unit now is.
     void ShowOtherMembers(const std::vector<int>& members);
     /// A slide from (x, y) to home in 16 frames; 0 keeps home's coordinate.
