@@ -72,7 +72,7 @@ TEST_F(StageFightTest, TheSpellsAnItemAndALungePlayFromTheirScenesAndEveryoneEnd
         {"stage_heal_sparkles", Action(SceneKind::AllySkill, 1, 2, 31, -30), 40},
         {"stage_moon_lost", Action(SceneKind::AllySkill, 1, 11, 49, 30), 44},
         {"stage_item", Action(SceneKind::AllySkill, 0, 1, 251, -20), 26},
-        {"stage_thunder", Action(SceneKind::EnemySkill, 11, 2, 13, 25), 24},
+        {"stage_thunder", Action(SceneKind::EnemySkill, 11, 2, 13, 25), 19},
     };
     for (const Case& c : cases) {
         Start({c.scene});
