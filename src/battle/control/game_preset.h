@@ -244,6 +244,8 @@ private:
     void EvaluateOutcome();
     /// Some numbered battles open with words of their own before the first command; false when this one has none.
     bool ShowBattleIntro();
+    /// The hero steps aside and the old master comes forward; false when either is missing.
+    bool ShowBattle26Intro();
     void ShowIntroLine();
     void OnVictory();
     void OnDefeat();

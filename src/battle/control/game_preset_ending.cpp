@@ -2,8 +2,11 @@
 
 #include "battle/control/game_preset.h"
 
+#include "battle/units/unit_slot_table.h"
 #include "core/game_main.h"
 #include "data/battle/game_state.h"
+#include "data/battle/scene_request.h"
+#include "data/master/id_name_table.h"
 #include "data/progress/progress_record.h"
 #include "field/tilemap/tile_map.h"
 #include "input/input_manager.h"
@@ -37,6 +40,31 @@ constexpr int kDefeatMessageY = 60;
 constexpr int kDefeatMessageWidth = 560;
 /// The opening words of a battle stand a little lower than those of its end.
 constexpr int kIntroY = 67;
+/// Battle 26 opens with the hero and the old master among the first three places.
+constexpr int kBattle26Places = 3;
+constexpr int kHeroCharacter = 0;
+constexpr int kMasterCharacter = 6;
+constexpr int kBattle26Action = 15;
+/// The enemy skill whose name the opening shows.
+constexpr int kBattle26Caption = 29;
+/// The weapon kinds that the master knows: bit k for kind k.
+constexpr unsigned kKnownWeaponKinds = 0x40116;
+constexpr int kWeaponKindLimit = 19;
+
+/// The first carried weapon of a kind that the master knows, or -1.
+int FirstKnownWeaponKind(const BattleUnit& unit) {
+    if (!unit._slotTable) {
+        return -1;
+    }
+    for (int entry = 0; entry < UnitSlotTable::kSlotCount; ++entry) {
+        const int kind = unit._slotTable->GetEntryKind(entry);
+        if (kind >= 0 && kind < kWeaponKindLimit && ((kKnownWeaponKinds >> kind) & 1U) != 0) {
+            return kind;
+        }
+    }
+    return -1;
+}
+
 /// Frames for which an opening line stands before its pause.
 constexpr int kLeastIntroFrames = 90;
 
@@ -214,6 +242,9 @@ bool GamePreset::ShowBattleIntro() {
     if (GameState::BattleOrigin != battle_origins::kScripted || _roundNumber != -1) {
         return false;
     }
+    if (GameState::EventCode26) {
+        return ShowBattle26Intro();
+    }
     const int battle = GameState::EventBattleCode;
     for (const Intro& intro : kIntros) {
         if (battle >= intro.firstBattle && battle <= intro.lastBattle) {
@@ -225,6 +256,44 @@ bool GamePreset::ShowBattleIntro() {
     }
     ShowIntroLine();
     State = &GamePreset::UpdateIntro;
+    return true;
+}
+
+bool GamePreset::ShowBattle26Intro() {
+    // The hero steps aside with the weapon that the old master knows, and the master comes forward to meet it.
+    int hero = -1;
+    int master = -1;
+    std::vector<int> weapons;
+    for (int position = 0; position < kBattle26Places; ++position) {
+        const BattleUnit& unit = *AllyUnits[static_cast<std::size_t>(position)];
+        if (unit._isVacant) {
+            continue;
+        }
+        if (unit._characterId == kHeroCharacter) {
+            weapons.push_back(FirstKnownWeaponKind(unit));
+            hero = position;
+        }
+        if (unit._characterId == kMasterCharacter) {
+            master = position;
+        }
+    }
+    // Without both of them there is nobody to meet: the battle opens as any other.
+    if (hero < 0 || master < 0) {
+        return false;
+    }
+    GameState::SceneParticipants.clear();
+    auto scene = std::make_shared<SceneRequest>();
+    scene->_kind = SceneKind::Kind8;
+    scene->_scriptNumber = 0;
+    scene->_code = kBattle26Action;
+    scene->_skillName = IdNameTable2::Entry(kBattle26Caption).NameIn(GameMain::Language());
+    scene->_slotValues = weapons;
+    scene->_targetSlots = {hero, master};
+    AllyUnits[static_cast<std::size_t>(hero)]->_isRemoved = true;
+    GameState::SceneParticipants.push_back(scene);
+    _stage->SetParticipants(GameState::SceneParticipants, true);
+    State = &GamePreset::AfterRound;
+    ++_roundNumber;
     return true;
 }
 

@@ -294,6 +294,36 @@ TEST_F(BattleStatesTest, TheHeroAmongTheFirstFivePlacesIsTheKeyMember) {
     GameMain::SetState(MainState::Field);
 }
 
+TEST_F(BattleStatesTest, Battle26OpensWithTheHeroSteppingAsideOnlyWhenTheMasterIsThere) {
+    for (const bool masterComes : {true, false}) {
+        ProgressRecord& progress = GameMain::Progress();
+        progress._memberCount = 3;
+        progress._members = {0, masterComes ? 6 : 2, 1, kNoCharacter, kNoCharacter, kNoCharacter};
+        progress._formationSlots = progress._members;
+        progress._formation = ProgressRecord::GetFormationForCount(3);
+        GameState::EventBattleCode = 26;
+        GameMain::SetState(MainState::Field);
+        GameMain::EnterBattleFlow(battle_origins::kScripted);
+        ASSERT_TRUE(RunUntil([] { return Battle()._roundNumber >= 0 || !InBattle(); }, 600));
+        if (masterComes) {
+            ASSERT_EQ(GameState::SceneParticipants.size(), 1U);
+            const SceneRequest& meeting = *GameState::SceneParticipants.front();
+            EXPECT_EQ(meeting._kind, SceneKind::Kind8);
+            EXPECT_EQ(meeting._code, 15);
+            EXPECT_EQ(meeting._targetSlots, (std::vector<int>{0, 1}));
+            EXPECT_TRUE(Battle().AllyUnits[0]->_isRemoved);
+            EXPECT_EQ(Battle()._roundNumber, 1) << "the meeting counts as a round";
+        } else {
+            EXPECT_EQ(Battle()._roundNumber, 0);
+            EXPECT_TRUE(Battle().IsInState(&GamePreset::CommandPhase));
+        }
+        Battle().Dispose();
+        GameRegistry::Get().preset = std::make_shared<GamePreset>();
+    }
+    GameMain::SetState(MainState::Field);
+    EXPECT_EQ(TakeErrorCount(), 0);
+}
+
 TEST_F(BattleStatesTest, TheLastFixedBattleShowsAgainThePartyThatWonTheChallenge) {
     GameState::NewGamePartyA = {5, 3, 0, kNoCharacter, kNoCharacter, kNoCharacter};
     GameState::NewGamePartyB = {0, 3, 5, kNoCharacter, kNoCharacter, kNoCharacter};
