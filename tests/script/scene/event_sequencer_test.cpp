@@ -77,6 +77,9 @@ TEST_F(EventSequencerTest, ACaptionStaysFourPassesAndAFullTaggedOneNineteen) {
             passes += Player().State() == SceneState::Caption ? 1 : 0;
             if (shown.empty()) {
                 shown = WindowPool::GetShownText(9);
+                if (!shown.empty() && std::string(c.tag) == "charge") {
+                    Screenshot("caption_member");
+                }
             }
         }));
         // A member's caption calls out its action.
