@@ -235,9 +235,11 @@ void StatusPagesController::UpdateTargetSelect() {
     } else if ((code & CommandCode::kCancel) != 0) {
         BackToCommandList();
     } else if ((code & CommandCode::kDirections) != 0) {
+        // Up and right go to the previous target, down and left to the next.
         const int before = _targetCursor;
-        MoveTargetCursor(code);
-        if (_targetCursor != before) {
+        const bool moved =
+            _cursorSet.MoveTargetCursor(_targetCursor, code & CommandCode::kDirections, _targetCount > 0, _targetKind);
+        if (moved && _targetCursor != before) {
             _helper.PlayCursorSound();
         }
     }

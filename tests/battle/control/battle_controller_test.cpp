@@ -526,10 +526,15 @@ TEST_F(BattleControllerTest, ThreeMembersEachStepForwardAndTheTurnEndsWithOneCom
     const auto pose = [](int slot) { return GameMain::Preset().Stage().Stage()._unitStates[slot]; };
     WaitForKeys();
     EXPECT_EQ(pose(0), stage_poses::kRunLeft) << "the member whose command is chosen leans forward";
-    // The first aims at the third enemy, the second at the first; back takes the second's choice away again.
+    // The first aims at the third enemy, the second at the first; back takes the second's choice away again. Down and
+    // left go on to the next target, up and right back to the one before.
     PressKey("Return");
     PressKey("Right");
-    PressKey("Right");
+    ASSERT_EQ(Menu().GetTargetCursor(), 2) << "back from the first is the last";
+    PressKey("Left");
+    ASSERT_EQ(Menu().GetTargetCursor(), 0);
+    PressKey("Down");
+    PressKey("Down");
     ASSERT_EQ(Menu().GetTargetCursor(), 2);
     PressKey("Return");
     EXPECT_EQ(GameMain::Preset().AllyUnits[0]->_commandTarget, 12);
