@@ -38,8 +38,9 @@ TEST_F(MapModelTest, ATintTurnsNormalDrawingIntoTintedAndAMotionClearsIt) {
         model.SetDrawMode(MapModel::DrawMode::Normal, engine::kWhite);
         EXPECT_EQ(model.GetDrawMode(), MapModel::DrawMode::Normal);
     }
+    MapModel::ReleaseShared();
     Draw();
-    EXPECT_EQ(engine::GetLiveCounts().materials, before.materials) << "its materials go with it";
+    EXPECT_EQ(engine::GetLiveCounts().materials, before.materials) << "its materials go with it, and the motions'";
 }
 
 TEST_F(MapModelTest, TheSlowFadeRunsAtTwoThirdsOfTheFrameRateAndThenHidesTheModel) {
@@ -57,6 +58,47 @@ TEST_F(MapModelTest, TheSlowFadeRunsAtTwoThirdsOfTheFrameRateAndThenHidesTheMode
     // It ends once two thirds of the frames counted reach the 32 of the fade; the first update only starts it.
     EXPECT_EQ(frames, 49);
     EXPECT_TRUE(model.IsMotionIdle());
+}
+
+TEST_F(MapModelTest, MotionsComeFromTheSharedModelAndTheShadowLiesUnderTheModel) {
+    MapModel::ReleaseShared();
+    MapModel model;
+    ASSERT_TRUE(model.Load(1));
+    ASSERT_NE(MapModel::SharedModel(), nullptr) << "the first load brings the shared motions";
+    ASSERT_NE(model.GetOverlay(), nullptr) << "an enemy with a shadow point gets the shadow";
+    model.SetPosition(300, 200);
+    Draw([&] { model.Draw(); });
+    EXPECT_EQ(model.GetOverlay()->GetMaterial()->renderQueue, MapModel::kRenderQueue - 1);
+
+    // A looping motion runs for its animation's length in the shared model, and then again.
+    model.PlayMotion(2);
+    const int length = MapModel::SharedModel()->GetEndFrame();
+    EXPECT_GT(length, 1);
+    for (int frame = 0; frame < length + 1; ++frame) {
+        Draw([&] {
+            model.Update();
+            model.Draw();
+        });
+    }
+    EXPECT_TRUE(model.IsVisible());
+    EXPECT_EQ(model.GetMotion(), 2);
+
+    // The fade away thins the shadow with the model, and hides both at its end.
+    model.PlayMotion(8);
+    for (int frame = 0; frame < 16; ++frame) {
+        Draw([&] {
+            model.Update();
+            model.Draw();
+        });
+    }
+    EXPECT_NEAR(model.GetOverlay()->GetAlpha(), 0.5F, 0.05F);
+    for (int frame = 0; frame < 40 && model.IsVisible(); ++frame) {
+        Draw([&] { model.Update(); });
+    }
+    EXPECT_FALSE(model.IsVisible());
+    model.SetPartsValue(0.5F);
+    MapModel::ReleaseShared();
+    EXPECT_EQ(MapModel::SharedModel(), nullptr);
 }
 
 }  // namespace

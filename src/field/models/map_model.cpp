@@ -8,6 +8,8 @@
 
 #include "engine/graphics/material.h"
 #include "render/materials/material_library.h"
+#include "render/sprite_2d.h"
+#include "storage/file_util.h"
 
 namespace ember {
 namespace {
@@ -19,12 +21,17 @@ constexpr int kCentrePoint = 2;
 /// The motions that fade a model away, and how long they take.
 constexpr int kFadeMotion = 8;
 constexpr int kFadeMotionAlt = 10;
-constexpr int kFadeFrames = 32;
 /// Runs at two thirds of the frame rate and hides the model at its end.
 constexpr int kSlowFadeMotion = 9;
 constexpr int kTintTemplate = 28;
 constexpr int kWhitenTemplate = 39;
 constexpr int kWhitenAltTemplate = 40;
+/// The models whose map parts take their switch.
+constexpr std::array kSwitchedModels{42, 88, 96, 105, 144, 240};
+/// The models whose additive and translucent parts keep out of the depth.
+constexpr int kAutoDepthModelA = 275;
+constexpr int kAutoDepthModelB = 276;
+constexpr float kStartDepth = 100;
 
 engine::MaterialHandle ReplacementMaterial(int templateNumber) {
     return MaterialLibrary::CreateMaterial(engine::ShaderFromTemplate(templateNumber));
@@ -59,16 +66,46 @@ MapModel::~MapModel() {
     Release();
 }
 
+void MapModel::CreateShared() {
+    _sharedModel = std::make_unique<DisplayModel>();
+    _sharedModel->LoadByName(kSharedModelName, true);
+    _sharedOverlayTexture = FileUtil::LoadTexture(kOverlayTextureName);
+}
+
+void MapModel::ReleaseShared() {
+    if (_sharedModel) {
+        _sharedModel->Release();
+        _sharedModel.reset();
+    }
+    if (_sharedOverlayTexture) {
+        FileUtil::ReleaseTexture(_sharedOverlayTexture);
+        _sharedOverlayTexture = {};
+    }
+}
+
 bool MapModel::Load(int number) {
+    if (!_sharedModel) {
+        CreateShared();
+    }
     Release();
     const int remapped = RemapNumber(number);
+    if (std::ranges::find(kSwitchedModels, remapped) != kSwitchedModels.end()) {
+        DisplayModel::mapPartSwitch = true;
+    }
+    DisplayModel::defaultPartTemplate = engine::Shader::MapPart;
     _modelNumber = remapped;
-    if (!LoadByName(FileName(number), true)) {
+    const bool loaded = LoadByName(FileName(number), true);
+    DisplayModel::defaultPartTemplate = engine::Shader::Part;
+    if (!loaded) {
         return false;
     }
     _drawMode = DrawMode::Normal;
     SetScale(kScaleX, kScaleY);
-    SetPosition(0, 0);
+    SetPosition(0, 0, kStartDepth);
+    if (FindTrackKey(kPointNames[0]) != nullptr && _sharedOverlayTexture) {
+        _overlay = std::make_unique<Sprite2D>();
+        _overlay->SetTexture(_sharedOverlayTexture);
+    }
     _materialA = ReplacementMaterial(kWhitenTemplate);
     _materialB = ReplacementMaterial(kWhitenAltTemplate);
     _materialC = ReplacementMaterial(kWhitenAltTemplate);
@@ -78,6 +115,10 @@ bool MapModel::Load(int number) {
 }
 
 void MapModel::Release() {
+    if (_overlay) {
+        _overlay->Release();
+        _overlay.reset();
+    }
     for (engine::MaterialHandle* material : {&_materialB, &_materialC, &_materialA, &_materialD}) {
         engine::DestroyNow(*material);
         *material = {};
@@ -117,10 +158,54 @@ engine::Color MapModel::GetTint() const {
     return _materialD ? _materialD->color : engine::kWhite;
 }
 
+void MapModel::SetAlpha(float alpha) {
+    if (_overlay) {
+        _overlay->SetColorAlpha(alpha);
+    }
+}
+
+void MapModel::SetPartsValue(float value) {
+    if (_modelNumber == kAutoDepthModelA || _modelNumber == kAutoDepthModelB) {
+        SetOpacityAutoDepth(value);
+    } else {
+        SetOpacity(value);
+    }
+}
+
+void MapModel::DrawOverlay() {
+    const DisplayModelKey* shadow = FindTrackKey(kPointNames[0]);
+    if (!_overlay || shadow == nullptr) {
+        return;
+    }
+    const engine::Vec3 scale = GetScale();
+    const engine::Vec2 place =
+        GetPosition() + engine::Vec2{shadow->position.x * scale.x, -shadow->position.y * scale.y};
+    const engine::Vec2 size = _overlay->GetSize() * engine::Vec2{scale.x * shadow->scale.x, scale.y * shadow->scale.y};
+    _overlay->SetScaleXY(scale.x * shadow->scale.x, scale.y * shadow->scale.y);
+    _overlay->SetRenderQueue(GetRenderQueue() - 1);
+    _overlay->Draw(place.x - size.x / 2, place.y - size.y / 2);
+}
+
+void MapModel::DrawInMotionColour(int frame) {
+    if (!_sharedModel || _sharedModel->GetAnimationCount() == 0) {
+        DisplayModel::Draw();
+        return;
+    }
+    _sharedModel->SetFrame(frame);
+    const engine::MaterialHandle material = _sharedModel->GetCurrentMaterial();
+    if (!material) {
+        DisplayModel::Draw();
+        return;
+    }
+    material->color = _sharedModel->GetCurrentVertexColor();
+    DrawWithMaterial(material);
+}
+
 void MapModel::Draw() {
     if (!IsVisible()) {
         return;
     }
+    DrawOverlay();
     switch (_drawMode) {
         case DrawMode::MaterialA:
             DrawWithMaterial(_materialA);
@@ -134,9 +219,14 @@ void MapModel::Draw() {
         case DrawMode::Normal:
             break;
     }
+    if (_motion == 0) {
+        DisplayModel::Draw();
+        return;
+    }
+    int frame = _motionCounter;
     if (_motion == kSlowFadeMotion) {
-        const int frame = _motionCounter * 2 / 3;
-        SetAlpha(1.0F - static_cast<float>(frame) / static_cast<float>(_motionLength));
+        frame = _motionCounter * 2 / 3;
+        SetAlpha(1.0F - static_cast<float>(frame) / static_cast<float>(std::max(_motionLength, 1)));
         if (frame >= _motionLength) {
             _motionCounter = 0;
             _motion = 0;
@@ -144,7 +234,7 @@ void MapModel::Draw() {
             return;
         }
     }
-    DisplayModel::Draw();
+    DrawInMotionColour(frame);
 }
 
 void MapModel::RequestLoad(int number, int motion) {
@@ -172,11 +262,13 @@ std::optional<engine::Vec2> MapModel::GetAnchor(int kind) const {
 }
 
 void MapModel::PlayMotion(int motion) {
-    SetAlpha(1);
     SetTint(1, 1, 1, 1);
     if (motion > 0) {
+        if (_sharedModel) {
+            _sharedModel->SetAnimation(motion - 1);
+            _motionLength = _sharedModel->GetEndFrame();
+        }
         _motionCounter = 0;
-        _motionLength = kFadeFrames;
     }
     _motion = motion;
     SetVisible(true);
@@ -197,7 +289,7 @@ void MapModel::Update() {
             return;
         }
         if (_motion == kFadeMotion || _motion == kFadeMotionAlt) {
-            SetAlpha(1.0F - static_cast<float>(_motionCounter) / static_cast<float>(_motionLength));
+            SetAlpha(1.0F - static_cast<float>(_motionCounter) / static_cast<float>(std::max(_motionLength, 1)));
             if (_motionCounter >= _motionLength) {
                 _motionCounter = 0;
                 _motion = 0;

@@ -4,7 +4,9 @@
 #include <string>
 #include <string_view>
 
+#include "engine/object/handle.h"
 #include "render/display/display_model.h"
+#include "render/sprite_2d.h"
 
 namespace ember {
 
@@ -18,6 +20,11 @@ public:
     static constexpr int kPointCount = 6;
     static constexpr int kNoLoad = -1;
     static constexpr int kRenderQueue = 2610;
+    /// Every map model borrows its motions from this one: motion n is its animation n - 1, whose colour the model
+    /// is drawn in.
+    static constexpr std::string_view kSharedModelName = "models/enemies/motions.mdl";
+    /// The shadow drawn under the model's first point.
+    static constexpr std::string_view kOverlayTextureName = "battle/enemy_shadow.png";
     /// How the model is drawn: as it is, or through one of its replacement materials.
     enum class DrawMode { Normal = 0, MaterialA = 1, MaterialB = 2, Tinted = 3 };
 
@@ -30,6 +37,11 @@ public:
     static int RemapNumber(int number);
     /// The file that a model number loads, after the remapping.
     static std::string FileName(int number);
+
+    /// Loads the shared motion model and the shadow; the first load does so by itself.
+    static void CreateShared();
+    static void ReleaseShared();
+    static const DisplayModel* SharedModel() { return _sharedModel.get(); }
 
     /// False when the file cannot be loaded; the model then draws nothing.
     bool Load(int number);
@@ -57,7 +69,13 @@ public:
     void Update();
     void Draw() override;
     void Release() override;
+    /// The depth of every part; models 275 and 276 keep their additive and translucent parts out of it.
+    void SetPartsValue(float value);
+    /// The shadow under the model, while it has one.
+    const Sprite2D* GetOverlay() const { return _overlay.get(); }
 
+    /// The shadow's alpha; nothing without a shadow.
+    void SetAlpha(float alpha);
     /// Normal drawing turns into tinted drawing while the tint is not white. Gives the colour back.
     engine::Color SetDrawMode(DrawMode mode, engine::Color colour);
     DrawMode GetDrawMode() const { return _drawMode; }
@@ -68,6 +86,13 @@ public:
     engine::Color GetTint() const;
 
 private:
+    /// Draws the model in the colour of its motion's frame.
+    void DrawInMotionColour(int frame);
+    void DrawOverlay();
+
+    static inline std::unique_ptr<DisplayModel> _sharedModel;
+    static inline engine::TextureHandle _sharedOverlayTexture;
+
     int _modelNumber = kNoLoad;
     int _pendingNumber = kNoLoad;
     int _pendingMotion = kNoLoad;
@@ -78,6 +103,7 @@ private:
     int _motionCounter = 0;
     glm::ivec2 _tilePixel{};
     DrawMode _drawMode = DrawMode::Normal;
+    std::unique_ptr<Sprite2D> _overlay;
     /// Made at each load: two whitening ones, a plain one and the tint.
     engine::MaterialHandle _materialA;
     engine::MaterialHandle _materialB;

@@ -2,6 +2,8 @@
 
 #include "script/scene/scene_script_player.h"
 
+#include "field/models/map_model.h"
+
 #include <array>
 
 #include "battle/units/battle_unit.h"
@@ -269,6 +271,7 @@ void SceneScriptPlayer::Release() {
     _unitSpritePass.ClearAll();
     _queue.Clear();
     _stage.Release();
+    MapModel::ReleaseShared();
     TextStyleTables::ReleaseCaches();
     NumberPopup::Clear();
     WordPopup::Clear();
