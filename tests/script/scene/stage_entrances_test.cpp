@@ -7,6 +7,7 @@
 
 #include "core/game_main.h"
 #include "data/battle/game_state.h"
+#include "data/characters/character_ids.h"
 #include "data/progress/progress_record.h"
 #include "field/models/map_model.h"
 #include "render/display/display_object.h"
@@ -234,6 +235,33 @@ TEST_F(StageEntranceTest, AnEnemyThatRisesOutOfTheGroundIsHiddenBelowItsLineUnti
     EXPECT_EQ(line.offsetY, static_cast<int>(home.y + 20) - Stage().GetSlotDimensionAlt(10, 3));
     EXPECT_EQ(At(10), home);
     EXPECT_EQ(TakeErrorCount(), 0);
+}
+
+}  // namespace
+}  // namespace ember::test
+
+namespace ember::test {
+namespace {
+
+TEST_F(StageEntranceTest, ALeaderWhoIsTheWholeLineSettlesOnceItHasRunOffToTheReserve) {
+    ProgressRecord& progress = GameMain::Progress();
+    const auto formation = progress._formationSlots;
+    progress._formationSlots.fill(kNoCharacter);
+    progress._formationSlots[0] = formation[0];
+    progress._mode = 1;
+    GameState::ProgressMismatch = true;
+    Player().Initialize();
+    progress._mode = 0;
+    progress._formationSlots = formation;
+    bool done = false;
+    for (int frame = 0; frame < 300 && !done; ++frame) {
+        done = Player().UpdateEntrance();
+        StageFrame();
+    }
+    GameState::ProgressMismatch = false;
+    EXPECT_TRUE(done) << "the run-in does not hang";
+    EXPECT_TRUE(Stage().Sprite(0)->IsGone());
+    EXPECT_GT(At(0).x, 960);
 }
 
 }  // namespace
