@@ -611,6 +611,48 @@ TEST_F(StreamedMusic, AMusicNumberThatTheStreamedBankLacksEndsOnceTheHeadIsIn) {
     EXPECT_EQ(zohtSoundGetState(music), ZOHT_SOUND_NONE);
 }
 
+// A music loads its stream for the place it starts from, so the stream has already sought when the voice asks; the
+// voice still sounds that very sample.
+TEST_F(StreamedMusic, AStreamedVorbisMusicStartedPartWaySoundsAsItDoesFromMemory) {
+    std::vector<std::int16_t> noisy = Cosine(4 * kBar);
+    std::uint32_t noise = 4242;
+    for (std::int16_t& sample : noisy) {
+        noise = noise * 1103515245u + 12345u;
+        sample = static_cast<std::int16_t>(sample / 2 + static_cast<int>(noise >> 20) - 2048);
+    }
+    const std::vector<std::uint8_t> bytes =
+        WriteMusicBank(MusicBank({MusicSection("calm", 4, {0}, 0)},
+                                 {PackOggVorbis(EncodeVorbis(noisy), MaterialLoop{.start = 0, .end = 4 * kBar - 1})}));
+    const auto hear = [&](ZohtHandle bank) {
+        ZohtHandle music = 0;
+        zohtBankCreateSound(bank, &music, 0, 0);
+        _sound = music;
+        EXPECT_EQ(zohtMusicPlayFrom(music, 0, 0, 0.0f, 3.3f), ZOHT_OK);
+        std::vector<std::int16_t> mix;
+        for (int block = 0; block < 300 && mix.size() < std::size_t{2} * ZOHT_CHANNELS * kBeat; ++block) {
+            const std::vector<std::int16_t> samples = Channel(Run(1), 0);
+            const auto first =
+                mix.empty() ? std::ranges::find_if(samples, [](std::int16_t s) { return s != 0; }) : samples.begin();
+            mix.insert(mix.end(), first, samples.end());
+        }
+        zohtSoundStop(music, 0.0f);
+        Update(3);
+        mix.resize(std::min<std::size_t>(mix.size(), kBeat));
+        return mix;
+    };
+    const std::vector<std::int16_t> onMemory = hear(CreateBank(bytes));
+    const ZohtHandle streamed = CreateStreamBank(bytes, 32768, ".mab", 1);
+    ASSERT_NE(streamed, 0u);
+    const std::vector<std::int16_t> fromFile = hear(streamed);
+    ASSERT_EQ(fromFile.size(), onMemory.size());
+    int largest = 0;
+    for (std::size_t index = 0; index < fromFile.size(); ++index) {
+        largest = std::max(largest, std::abs(fromFile[index] - onMemory[index]));
+    }
+    EXPECT_LE(largest, 64);
+    EXPECT_EQ(zohtBankDestroy(streamed, false), ZOHT_OK);
+}
+
 // A music's bank is ready for it once the head is in, whether or not its streams hold anything yet: its ID finds it
 // before it plays, and after a section change has emptied the stream its first section used.
 TEST_F(StreamedMusic, AStreamedMusicIsFoundByItsIdFromTheTimeItsHeadIsIn) {

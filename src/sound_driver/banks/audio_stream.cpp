@@ -14,8 +14,6 @@ using Material = AudioBinaryFile::Material;
 constexpr std::int32_t kNone = -1;
 /// Bytes of a material record before its header says how long it is.
 constexpr std::int32_t kMinHeaderBytes = sizeof(SABMATERIALHEADER);
-/// An Ogg Vorbis seek table has an entry for every tenth of a second.
-constexpr double kSeekEntriesPerSecond = SABMATERIALOGGVORBISEXTRADATA::kSeekEntriesPerSecond;
 constexpr int kHcaBlockSamplesShift = 10;
 constexpr int kRingAlignment = 16;
 
@@ -179,18 +177,10 @@ bool StreamingBank::AudioStream::ByteOffsetOf(std::int64_t sample, std::int64_t&
             remainder = sample - block * blockFrames;
             return true;
         }
-        case Codec::OggVorbis: {
-            const auto extra = material.ExtraData().Read<SABMATERIALOGGVORBISEXTRADATA>();
-            const auto entry =
-                static_cast<std::int64_t>(static_cast<double>(sample) / header.sampleRate * kSeekEntriesPerSecond);
-            if (extra.version < 2 || entry >= extra.seekEntryCount) {
-                return false;
-            }
-            // The table counts from the end of the setup headers with which the data begins.
-            const auto fromHeaders = material.ExtraData().From(extra.seekTableOffset).Element<std::int32_t>(entry);
-            offset = std::int64_t{extra.setupSize} + fromHeaders;
-            return fromHeaders >= 0;
-        }
+        case Codec::OggVorbis:
+            // A page that ends before the sample, so that the decoder can reach the sample itself.
+            offset = material.GetVorbisStartPage(sample).offset;
+            return offset >= 0;
         case Codec::Hca: {
             const auto extra = material.ExtraData().Read<SABMATERIALHCAEXTRADATA>();
             offset = ((sample + extra.primingSamples) >> kHcaBlockSamplesShift) * _unit;

@@ -1,9 +1,34 @@
 #include "sound_driver/files/audio_binary_file.h"
 
+#include <algorithm>
+
 namespace QARN::Sd {
 
 bool AudioBinaryFile::Material::IsIntact() const {
     return HoldsHeader() && _bytes.Holds(DataOffset(), _raw.dataSize);
+}
+
+// An entry names the first page that ends at or after its sample, and every page before that one ends before it: so
+// does the page of any earlier entry that starts sooner. A decoder begun there reaches the sample by decoding on.
+AudioBinaryFile::Material::VorbisStartPage AudioBinaryFile::Material::GetVorbisStartPage(std::int64_t sample) const {
+    constexpr int kPerSecond = SABMATERIALOGGVORBISEXTRADATA::kSeekEntriesPerSecond;
+    const auto extra = ExtraData().Read<SABMATERIALOGGVORBISEXTRADATA>();
+    const FileView table = ExtraData().From(extra.seekTableOffset);
+    const auto own = static_cast<std::int64_t>(static_cast<double>(std::max<std::int64_t>(sample, 0)) /
+                                               std::max<std::uint32_t>(_raw.sampleRate, 1) * kPerSecond);
+    if (extra.version < 2 || own >= extra.seekEntryCount ||
+        !table.Holds(0, static_cast<std::size_t>(own + 1) * sizeof(std::int32_t))) {
+        return {};
+    }
+    const std::int32_t page = table.Element<std::int32_t>(static_cast<std::size_t>(own));
+    std::int32_t start = page;
+    for (std::int64_t entry = own - 1; entry >= 0 && start == page; --entry) {
+        start = std::min(start, table.Element<std::int32_t>(static_cast<std::size_t>(entry)));
+    }
+    if (start < 0) {
+        return {};
+    }
+    return {.offset = std::int64_t{extra.setupSize} + start, .first = start == table.Element<std::int32_t>(0)};
 }
 
 bool AudioBinaryFile::ZeroOne::IsIntact() const {

@@ -19,6 +19,14 @@ public:
         FileView ExtraData() const { return _bytes.From(_raw.headerSize).First(_raw.extraSize); }
         FileView Data() const { return _bytes.From(DataOffset()).First(_raw.dataSize); }
 
+        /// For Ogg Vorbis: where a reader that cannot seek begins so as to decode `sample` exactly, counted from the
+        /// data's start, and whether that is the first page of sound. -1 when the seek table does not reach it.
+        struct VorbisStartPage {
+            std::int64_t offset = -1;
+            bool first = false;
+        };
+        VorbisStartPage GetVorbisStartPage(std::int64_t sample) const;
+
     private:
         std::size_t DataOffset() const { return std::size_t{_raw.headerSize} + _raw.extraSize; }
     };

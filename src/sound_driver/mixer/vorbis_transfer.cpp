@@ -81,50 +81,25 @@ StreamedVorbisTransfer::~StreamedVorbisTransfer() {
     _stream.ResetActiveVoice(static_cast<const Transfer*>(this));
 }
 
+// The stream may have been sent to its place already, when its material was loaded for a start part-way.
 bool StreamedVorbisTransfer::Seek(std::int64_t sample) {
     if (sample <= 0) {
         return true;
     }
-    if (sample >= _extra.totalSamples) {
+    if (sample >= _extra.totalSamples || _stream.SeekSample(sample, false) == ZOHT_OUT_OF_RANGE) {
         return false;
     }
-    const std::int64_t entry = EntryBefore(sample);
-    if (entry < 0) {
+    const std::int64_t sought = _stream.GetSeekSample();
+    const Material::VorbisStartPage page = _material.GetVorbisStartPage(sought);
+    if (sought <= 0 || page.offset < 0 || page.first) {
+        // The ring begins where the sound does: decoding on from there reaches the sample.
         _leadIn = sample;
         return true;
     }
-    const ZohtStatus status = _stream.SeekSample(entry, false);
-    if (status == ZOHT_OUT_OF_RANGE) {
-        return false;
-    }
-    if (status == ZOHT_OK) {
-        const auto index = entry * SABMATERIALOGGVORBISEXTRADATA::kSeekEntriesPerSecond / _material.Raw().sampleRate;
-        _seekByte = std::int64_t{_extra.setupSize} +
-                    _material.ExtraData().From(_extra.seekTableOffset).Element<std::int32_t>(index);
-        _seekTarget = sample;
-        _seekPending = true;
-    }
+    _seekByte = page.offset;
+    _seekTarget = sample;
+    _seekPending = true;
     return true;
-}
-
-// An entry names the first page that ends at or after its sample, and every page before that one ends before it: so
-// does any earlier entry's page that starts sooner.
-std::int64_t StreamedVorbisTransfer::EntryBefore(std::int64_t sample) const {
-    constexpr int kPerSecond = SABMATERIALOGGVORBISEXTRADATA::kSeekEntriesPerSecond;
-    const std::int64_t rate = _material.Raw().sampleRate;
-    const FileView table = _material.ExtraData().From(_extra.seekTableOffset);
-    const std::int64_t own =
-        std::min<std::int64_t>(sample * kPerSecond / rate, std::int64_t{_extra.seekEntryCount} - 1);
-    if (_extra.version < 2 || own < 0 || table.Size() < static_cast<std::size_t>(own + 1) * sizeof(std::int32_t)) {
-        return -1;
-    }
-    const std::int32_t page = table.Element<std::int32_t>(own);
-    for (std::int64_t entry = own - 1; entry >= 0; --entry) {
-        if (table.Element<std::int32_t>(entry) < page) {
-            return entry * rate / kPerSecond;
-        }
-    }
-    return -1;
 }
 
 bool StreamedVorbisTransfer::FinishSeek() {

@@ -48,10 +48,8 @@ private:
     bool Open() override;
     /// Turns back to the loop's start, which the ring's writer put after the loop's last page.
     bool RestartLoop();
-    /// The sample of the last seek entry whose page starts before the one that holds `sample`; -1 when `sample` lies
-    /// on the first page of sound.
-    std::int64_t EntryBefore(std::int64_t sample) const;
-    /// Once the ring is full from the page that Seek chose, brings the decoder to the sample. False while it waits.
+    /// Once the ring is full from the page that the stream sought, brings the decoder to the sample. False while it
+    /// waits.
     bool FinishSeek();
     /// Decodes and drops what lies before a start on the first page. False while the ring is late.
     bool DropLeadIn();
@@ -64,12 +62,12 @@ private:
     bool _isOpen = false;
     /// The ring ran dry while the decoder started over: it reads the loop's start again, and the restart waits.
     bool _restartPending = false;
-    /// The ring was sent to an earlier page, from which the decoder still has to reach `_seekTarget`.
+    /// The ring begins on a page before `_seekTarget`, which the decoder still has to reach.
     bool _seekPending = false;
     std::int64_t _seekTarget = 0;
     /// From the data's start: where that page begins.
     std::int64_t _seekByte = 0;
-    /// Frames from the data's start still to be decoded and dropped.
+    /// Frames from the start of the sound still to be decoded and dropped.
     std::int64_t _leadIn = 0;
     DecodeBuffers<kBufferFrames> _buffers;
 };
