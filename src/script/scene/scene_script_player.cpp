@@ -270,6 +270,11 @@ void SceneScriptPlayer::Release() {
     _screenEffects->Release();
     _unitSpritePass.ClearAll();
     _queue.Clear();
+    // Windows that no scene showed go with the battle.
+    for (MessageBoxWindow& window : _messageQueue) {
+        window.Destroy();
+    }
+    _messageQueue.clear();
     _stage.Release();
     MapModel::ReleaseShared();
     TextStyleTables::ReleaseCaches();

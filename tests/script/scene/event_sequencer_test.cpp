@@ -180,14 +180,18 @@ TEST_F(EventSequencerTest, AnActionThatStrikesAgainPlaysItsFollowUpScriptOnce) {
     EXPECT_FALSE(held);
 }
 
-TEST_F(EventSequencerTest, AFinalMessageEndsTheListAtOnce) {
+TEST_F(EventSequencerTest, AFinalMessageEndsTheListAtOnceAndItsWindowGoesWithTheBattle) {
     QueueWindow("Farewell.");
+    QueueWindow("Never shown.");
     auto last = std::make_shared<SceneRequest>();
     last->SetKind22();
     int frames = 0;
     ASSERT_TRUE(PlayEach({last, Strike()}, [&] { ++frames; }));
     EXPECT_LE(frames, 2);
     EXPECT_EQ(Player().ParticipantIndex(), 0);
+    EXPECT_EQ(Player()._messageQueue.size(), 2U) << "the window speaks on as the battle moves on";
+    Player().Release();
+    EXPECT_TRUE(Player()._messageQueue.empty());
 }
 
 TEST_F(EventSequencerTest, TheInitiativeSceneSaysWhoMovesFirst) {
