@@ -66,6 +66,7 @@ public:
     void RefreshEnemyGauges();
 
     StatusPagesState GetState() const { return _state; }
+    const BattleStatusDisplay& GetStatusDisplay() const { return _statusDisplay; }
     int GetMemberIndex() const { return _memberIndex; }
     int GetMembersDone() const { return _membersDone; }
     int GetCurrentRow() const { return _currentRow; }

@@ -15,9 +15,11 @@
 #include "engine/object/live_count.h"
 #include "field/models/map_model.h"
 #include "menu/command/battle_status_display.h"
+#include "menu/command/gauge_number_display.h"
 #include "menu/command/menu_command_rows.h"
 #include "menu/command/menu_pages_controller.h"
 #include "menu/command/status_pages_controller.h"
+#include "render/sprite_2d.h"
 #include "render/sprites/character_sprite.h"
 #include "script/scene/scene_script_player.h"
 #include "storage/named_tables.h"
@@ -249,6 +251,43 @@ TEST_F(BattleControllerTest, TheStatusViewTurnsBetweenAnEnemysAilmentsAndSurvive
     ASSERT_EQ(Menu().GetState(), StatusPagesState::EnemyInfo);
     RunFrames(2);
     Screenshot("battle_enemy_status");
+    EXPECT_EQ(TakeErrorCount(), 0);
+}
+
+TEST_F(BattleControllerTest, TheEnemyViewTakesTheMembersNumbersAsTheyStandUnlessTheBattleHidesIt) {
+    ASSERT_TRUE(RunUntil(WaitsForCommands, 600));
+    WaitForKeys();
+    GameMain::Preset().AllyUnits[0]->SetHp(37);
+    const GaugeNumberDisplay& gauges = Menu().GetStatusDisplay().GetGauges();
+    const auto shown = [&gauges](const GaugeNumberDisplay::DigitSprites& sprites) {
+        std::vector<int> digits;
+        for (const Sprite2D& sprite : sprites) {
+            for (int digit = 0; digit < 10; ++digit) {
+                if (sprite.GetTexture() == gauges.GetDigitTexture(digit)) {
+                    digits.push_back(digit);
+                }
+            }
+        }
+        return digits;
+    };
+
+    GameState::EnemyInfoSuppressed = true;
+    PressKey("c");
+    ASSERT_EQ(Menu().GetState(), StatusPagesState::EnemyInfo);
+    EXPECT_TRUE(gauges.GetHpDigits(false).empty()) << "a hidden view takes nothing";
+    PressKey("Escape");
+    ASSERT_EQ(Menu().GetState(), StatusPagesState::CommandList);
+
+    GameState::EnemyInfoSuppressed = false;
+    PressKey("c");
+    ASSERT_EQ(Menu().GetState(), StatusPagesState::EnemyInfo);
+    ASSERT_FALSE(gauges.GetHpDigits(false).empty());
+    EXPECT_EQ(shown(gauges.GetHpDigits(false)[0]), (std::vector<int>{7, 3}));
+    EXPECT_EQ(shown(gauges.GetHpDigits(true)[0]), (std::vector<int>{0, 8}));
+    EXPECT_TRUE(GaugeNumberDisplay::IsVisible());
+    PressKey("Escape");
+    EXPECT_TRUE(gauges.GetHpDigits(false).empty()) << "closing the view lets its copies go";
+    EXPECT_TRUE(GaugeNumberDisplay::IsVisible()) << "but the members' numbers beside their figures stay";
     EXPECT_EQ(TakeErrorCount(), 0);
 }
 
