@@ -234,6 +234,11 @@ std::shared_ptr<SoundPlayer> AudioManager::PlaySavedBgm() {
     if (GameRegistry::Get().events) {
         GameMain::Events()._currentMusic = SoundNames::BgmFullName(name);
     }
+    // Nothing was saved: the music stops, rather than asking for a piece without a name.
+    if (name.empty()) {
+        StopBgm();
+        return nullptr;
+    }
     return PlayBgm(name);
 }
 
