@@ -1,6 +1,9 @@
 #include "sound/lock_step_sound.h"
 
 #include <array>
+#include <cstring>
+#include <limits>
+#include <optional>
 #include <span>
 #include <stdexcept>
 
@@ -36,6 +39,36 @@ void Append(engine::Bytes& bytes, const void* data, std::size_t size) {
     bytes.insert(bytes.end(), first, first + size);
 }
 
+/// A header and the mix of `dataSize` bytes that follows it.
+engine::Bytes MakeWav(const void* samples, std::size_t dataSize) {
+    if (dataSize > std::numeric_limits<std::uint32_t>::max() - sizeof(WaveHeader)) {
+        throw std::runtime_error("the mix is too long for a WAVE file");
+    }
+    WaveHeader header{.dataSize = static_cast<std::uint32_t>(dataSize)};
+    header.sizeOfRest = header.dataSize + sizeof header - offsetof(WaveHeader, wave);
+    engine::Bytes bytes;
+    Append(bytes, &header, sizeof header);
+    Append(bytes, samples, dataSize);
+    return bytes;
+}
+
+/// The mix of a file that WriteWav wrote: its header must be the one that it writes, and its size must hold.
+std::span<const std::uint8_t> MixOf(const engine::Bytes& file, const std::string& path) {
+    const WaveHeader expected;
+    WaveHeader header;
+    if (file.size() >= sizeof header) {
+        std::memcpy(&header, file.data(), sizeof header);
+    }
+    const bool sameLayout = file.size() >= sizeof header && header.riff == expected.riff &&
+                            header.wave == expected.wave && header.formatTag == expected.formatTag &&
+                            header.channels == expected.channels && header.sampleRate == expected.sampleRate &&
+                            header.bitsPerSample == expected.bitsPerSample && header.dataTag == expected.dataTag;
+    if (!sameLayout || header.dataSize != file.size() - sizeof header) {
+        throw std::runtime_error(path + " is not a recorded mix");
+    }
+    return std::span(file).subspan(sizeof header);
+}
+
 }  // namespace
 
 LockStepSound::LockStepSound(Recording recording, std::uint32_t seed) : _recording(recording) {
@@ -65,12 +98,22 @@ void LockStepSound::Step(double seconds) {
 }
 
 void LockStepSound::WriteWav(const std::string& path) const {
-    WaveHeader header{.dataSize = static_cast<std::uint32_t>(std::span(_samples).size_bytes())};
-    header.sizeOfRest = header.dataSize + sizeof header - offsetof(WaveHeader, wave);
-    engine::Bytes bytes;
-    Append(bytes, &header, sizeof header);
-    Append(bytes, _samples.data(), header.dataSize);
-    if (!engine::ReplaceFile(path, bytes)) {
+    if (!engine::ReplaceFile(path, MakeWav(_samples.data(), std::span(_samples).size_bytes()))) {
+        throw std::runtime_error("cannot write " + path);
+    }
+}
+
+void LockStepSound::JoinWavs(const std::vector<std::string>& parts, const std::string& path) {
+    engine::Bytes mix;
+    for (const std::string& part : parts) {
+        const std::optional<engine::Bytes> file = engine::ReadFile(part);
+        if (!file) {
+            throw std::runtime_error("cannot read " + part);
+        }
+        const std::span<const std::uint8_t> samples = MixOf(*file, part);
+        mix.insert(mix.end(), samples.begin(), samples.end());
+    }
+    if (!engine::ReplaceFile(path, MakeWav(mix.data(), mix.size()))) {
         throw std::runtime_error("cannot write " + path);
     }
 }

@@ -26,6 +26,9 @@ public:
     void ClearSamples() { _samples.clear(); }
     /// Writes the recorded mix as a WAVE file; throws when it cannot.
     void WriteWav(const std::string& path) const;
+    /// Writes the mixes that WriteWav wrote into `parts` as one WAVE file, one after the other; throws when a part
+    /// cannot be read or is not such a file, or when the whole cannot be written.
+    static void JoinWavs(const std::vector<std::string>& parts, const std::string& path);
 
     /// Whether one exists, in which case the game opens no audio device.
     static bool IsInUse();

@@ -236,9 +236,9 @@ TEST_F(AudioManagerTest, TheSavedPieceComesBackAfterAnotherAndWithoutOneTheMusic
 
     GameMain::Progress()._savedMusic.clear();
     EXPECT_EQ(AudioManager::PlaySavedBgm(), nullptr);
-    EXPECT_TRUE(std::ranges::none_of(AudioManager::BgmPool()->Players(),
-                                     [](const auto& player) { return player->Name() == SoundNames::BgmPathPrefix; }))
-        << "no piece without a name is asked for";
+    EXPECT_TRUE(std::ranges::none_of(AudioManager::BgmPool()->Players(), [](const auto& player) {
+        return player->Name() == SoundNames::BgmPathPrefix;
+    })) << "no piece without a name is asked for";
     EXPECT_EQ(GameMain::Progress()._currentMusic, "");
     RunFrames(4);
     EXPECT_TRUE(AudioManager::BgmPool()->Players().empty());

@@ -10,6 +10,7 @@
 #include "engine/platform/files.h"
 #include "playtest/player.h"
 #include "playtest/probes.h"
+#include "sound/lock_step_sound.h"
 
 namespace playtest {
 namespace {
@@ -65,6 +66,25 @@ std::string ReportName(const std::string& file, std::size_t leg) {
     return path.replace_extension(std::to_string(leg + 1) + path.extension().string());
 }
 
+/// Each process records its own leg, into the run's data folder; the legs that were played are then joined into the
+/// one file asked for, so that a play that restarts the game is heard whole.
+std::string LegRecording(const std::string& dataDir, std::size_t leg) {
+    return (std::filesystem::path(dataDir) / fmt::format("mix.leg{}.wav", leg + 1)).string();
+}
+
+void JoinRecordings(const std::string& audioFile, const std::string& dataDir, std::size_t legsPlayed) {
+    std::vector<std::string> parts;
+    for (std::size_t leg = 0; leg < legsPlayed; ++leg) {
+        if (std::filesystem::exists(LegRecording(dataDir, leg))) {
+            parts.push_back(LegRecording(dataDir, leg));
+        }
+    }
+    ember::LockStepSound::JoinWavs(parts, audioFile);
+    for (const std::string& part : parts) {
+        std::filesystem::remove(part);
+    }
+}
+
 bool WritesFiles(const std::vector<Leg>& legs) {
     return std::ranges::any_of(legs, [](const Leg& leg) {
         return std::ranges::any_of(leg,
@@ -82,14 +102,18 @@ bool PlayScript(const std::string& script, const SessionOptions& options) {
         options.outputDir.empty() ? std::filesystem::path(dataDir) : options.outputDir;
     std::filesystem::create_directories(outputDir);
     bool passed = true;
-    for (std::size_t leg = 0; leg < legs.size() && passed; ++leg) {
+    std::size_t played = 0;
+    for (; played < legs.size() && passed; ++played) {
         SessionOptions own = options;
         own.app.offscreen = true;
         own.app.dataDir = dataDir;
         own.outputDir = outputDir;
-        own.audioFile = ReportName(options.audioFile, leg);
-        own.statsFile = ReportName(options.statsFile, leg);
-        passed = PlayInNewProcess(legs[leg], own);
+        own.audioFile = options.audioFile.empty() ? "" : LegRecording(dataDir, played);
+        own.statsFile = ReportName(options.statsFile, played);
+        passed = PlayInNewProcess(legs[played], own);
+    }
+    if (!options.audioFile.empty()) {
+        JoinRecordings(options.audioFile, dataDir, played);
     }
     if (outputDir == dataFolder.Path() && (!passed || WritesFiles(legs))) {
         dataFolder.Keep();
