@@ -6,6 +6,7 @@
 #include "menu/command/gauge_number_display.h"
 #include "menu/command/menu_pages_controller.h"
 #include "menu/command/status_pages_controller.h"
+#include "render/components/background_layers.h"
 #include "script/scene/scene_script_player.h"
 
 namespace ember {
@@ -29,6 +30,10 @@ GamePreset::~GamePreset() {
 
 void GamePreset::Update() {
     (this->*State)();
+    // A moving picture stands behind the stage where a battle has no map.
+    if (_effectBackground) {
+        _effectBackground->Update();
+    }
     DrawStage();
 }
 

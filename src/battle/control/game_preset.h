@@ -18,6 +18,7 @@ class BattleCommandMenu;
 class MenuPagesController;
 class StatusPagesController;
 class TileMap;
+class BackgroundLayerSlot;
 
 /// The controller of one party battle. It owns the units, and is how they reach the round that they fight in.
 class GamePreset {
@@ -75,6 +76,9 @@ public:
     void SelectNextState();
     void SelectNextStateFromScript() { SelectNextState(); }
     void FadeOutWait();
+    /// The closing of the pair battle and of the escort battle: their background's last motion for a while, then
+    /// the closing fade.
+    void CloseAfterDelay();
     /// The last state: hands the frame back to the field.
     void CloseBattle();
     void StateIdle() {}
@@ -279,6 +283,8 @@ private:
     bool _commandInputReady = false;
     std::unique_ptr<SceneScriptPlayer> _stage;
     std::unique_ptr<TileMap> _background;
+    /// The pair battle and the escort battle stand before a moving picture instead of a map.
+    std::unique_ptr<BackgroundLayerSlot> _effectBackground;
     std::unique_ptr<StatusPagesController> _statusPages;
     std::unique_ptr<MenuPagesController> _menuPages;
     std::unique_ptr<BattleCommandMenu> _commandMenu;

@@ -14,6 +14,7 @@
 #include "menu/command/gauge_number_display.h"
 #include "menu/command/menu_pages_controller.h"
 #include "menu/command/status_pages_controller.h"
+#include "render/components/background_layers.h"
 #include "render/screen_manager.h"
 #include "script/scene/scene_script_player.h"
 #include "text/panels/text_overlay.h"
@@ -24,6 +25,8 @@ namespace ember {
 namespace {
 
 constexpr int kClosingFadeLength = 20;
+/// Frames for which the pair and the escort battles show their last motion before the closing fade.
+constexpr int kClosingDelay = 96;
 /// The stage's closing poses never hold the battle for longer than this.
 constexpr int kMostResultFrames = 600;
 /// A defeat shows its words for a moment before a key may close them.
@@ -112,7 +115,34 @@ void GamePreset::AwaitEndShown() {
         }
     }
     WindowPool::HideWindow(kMessageWindow);
-    SelectNextState();
+    if (_forcedEnd || (!GameState::EventCode21 && !GameState::EventCode28)) {
+        SelectNextState();
+        return;
+    }
+    const bool won = GameState::BattleOutcome == BattleResult::Victory;
+    if (!won && !lost) {
+        SelectNextState();
+        return;
+    }
+    // The pair battle's picture drifts away as it ended; the escort battle's reel runs out.
+    if (GameState::EventCode21 && _effectBackground) {
+        if (won) {
+            _effectBackground->SetVictoryMode();
+        } else {
+            _effectBackground->SetDefeatMode();
+        }
+    } else if (_effectBackground) {
+        _effectBackground->RequestStop();
+    }
+    _waitCounter = 0;
+    State = &GamePreset::CloseAfterDelay;
+}
+
+void GamePreset::CloseAfterDelay() {
+    ++_waitCounter;
+    if (_waitCounter == kClosingDelay) {
+        SelectNextState();
+    }
 }
 
 void GamePreset::SelectNextState() {
@@ -219,6 +249,10 @@ void GamePreset::ReleaseStage() {
     if (_stage) {
         _stage->Release();
         _stage.reset();
+    }
+    if (_effectBackground) {
+        _effectBackground->Release();
+        _effectBackground.reset();
     }
     if (_background) {
         _background->Dispose();

@@ -23,6 +23,7 @@
 #include "menu/command/gauge_number_display.h"
 #include "menu/command/menu_pages_controller.h"
 #include "menu/command/status_pages_controller.h"
+#include "render/components/background_layers.h"
 #include "render/screen_manager.h"
 #include "script/scene/scene_script_player.h"
 #include "sound/audio_manager.h"
@@ -332,11 +333,17 @@ void GamePreset::SetUpBattle() {
     GameState::ResultListB.clear();
     ApplyBattleId();
     AudioManager::PlayBgmByNumber(BattleMusicNumber());
-    _background = std::make_unique<TileMap>();
-    if (!_background->Load(GameState::MapName)) {
-        _background->Load(GameState::kDefaultMapName);
+    if (GameState::EventCode21 || GameState::EventCode28) {
+        _effectBackground = std::make_unique<BackgroundLayerSlot>();
+        _effectBackground->Start(GameState::EventCode28 ? BackgroundLayerSlot::Kind::Reel
+                                                        : BackgroundLayerSlot::Kind::Wandering);
+    } else {
+        _background = std::make_unique<TileMap>();
+        if (!_background->Load(GameState::MapName)) {
+            _background->Load(GameState::kDefaultMapName);
+        }
+        ApplyBackgroundWaves(GameState::MapName);
     }
-    ApplyBackgroundWaves(GameState::MapName);
     SetupAllyUnits();
     SetupEnemyUnits();
     SetupCombinedUnits();

@@ -324,6 +324,45 @@ TEST_F(BattleStatesTest, Battle26OpensWithTheHeroSteppingAsideOnlyWhenTheMasterI
     EXPECT_EQ(TakeErrorCount(), 0);
 }
 
+TEST_F(BattleStatesTest, ThePairAndTheEscortBattlesCloseOnTheirPicturesLastMotion) {
+    struct Case {
+        int battle;
+        BattleResult outcome;
+        bool heldBeforeTheFade;
+    };
+    for (const Case& c : {Case{21, BattleResult::Victory, true}, Case{21, BattleResult::Defeat, true},
+                          Case{28, BattleResult::Victory, true}, Case{28, BattleResult::EndedByRule, false},
+                          Case{0, BattleResult::Victory, false}}) {
+        GameState::EventBattleCode = c.battle;
+        GameMain::SetState(MainState::Field);
+        GameMain::EnterBattleFlow(battle_origins::kScripted);
+        ASSERT_TRUE(RunUntil([] { return InState(&GamePreset::CommandPhase); }, 600)) << c.battle;
+        // Only the scripted battles of a moving picture stand without a map.
+        EXPECT_EQ(Battle().Background() == nullptr, c.battle != 0) << c.battle;
+        if (c.outcome == BattleResult::Victory) {
+            Screenshot("battle_picture_" + std::to_string(c.battle));
+        }
+        GameState::BattleOutcome = c.outcome;
+        GameState::ScenarioFlagD = true;
+        Battle().GoToBattleEnd();
+        RunFrames(2);
+        ASSERT_FALSE(InState(&GamePreset::BattleEnd)) << c.battle;
+        if (c.heldBeforeTheFade) {
+            EXPECT_TRUE(InState(&GamePreset::CloseAfterDelay)) << c.battle;
+            RunFrames(95);
+            EXPECT_TRUE(InState(&GamePreset::CloseAfterDelay)) << c.battle;
+            RunFrames(1);
+        }
+        // A lost fight that plays by itself closes without the fade.
+        const bool closing = InState(&GamePreset::FadeOutWait) || InState(&GamePreset::CloseBattle);
+        EXPECT_TRUE(closing || !InBattle()) << c.battle;
+        Battle().Dispose();
+        GameRegistry::Get().preset = std::make_shared<GamePreset>();
+    }
+    GameMain::SetState(MainState::Field);
+    EXPECT_EQ(TakeErrorCount(), 0);
+}
+
 TEST_F(BattleStatesTest, TheLastFixedBattleShowsAgainThePartyThatWonTheChallenge) {
     GameState::NewGamePartyA = {5, 3, 0, kNoCharacter, kNoCharacter, kNoCharacter};
     GameState::NewGamePartyB = {0, 3, 5, kNoCharacter, kNoCharacter, kNoCharacter};
