@@ -136,6 +136,9 @@ public:
     /// Sets aside the allies who perform that party action, so that the menus command the others; an id past the
     /// party actions stands for the formation's own.
     void ReserveJointAction(int actionId);
+    /// The row of the party actions that a command of the party's first page performs: its own, or past them the
+    /// formation's.
+    static int JointActionEntry(int actionId);
 
     /// The first steps of a battle's set-up. Every battle starts from the same values, with the party's formation
     /// checked against its members; then a numbered battle brings its rules: its flags, which battles keep their

@@ -9,11 +9,15 @@
 
 namespace ember {
 
-void GamePreset::ReserveJointAction(int actionId) {
-    int entry = actionId;
-    if (entry >= static_cast<int>(MasterData::PartyActions.size())) {
-        entry = MasterData::FormationTable[GameMain::Progress()._formation]._actionEntry - 1;
+int GamePreset::JointActionEntry(int actionId) {
+    if (actionId >= static_cast<int>(MasterData::PartyActions.size())) {
+        return MasterData::FormationTable[GameMain::Progress()._formation]._actionEntry - 1;
     }
+    return actionId;
+}
+
+void GamePreset::ReserveJointAction(int actionId) {
+    const int entry = JointActionEntry(actionId);
     if (entry < 0) {
         return;
     }

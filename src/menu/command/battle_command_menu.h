@@ -171,8 +171,6 @@ private:
     void DrawPlanList();
     void UpdateNotice(Page back);
     void RoutePartyCommand(int targetKind);
-    /// The party action of that id as a row of its table; an id beyond it stands for the formation's own action.
-    static int PartyActionRow(int id);
     static bool IsPartyActionAvailable(int id);
     void MarkAffectedSlots(int id) const;
     void ResetAffectedSlots() const;

@@ -510,15 +510,8 @@ void BattleCommandMenu::UpdateNotice(Page back) {
 
 // ---- Where a party command leads.
 
-int BattleCommandMenu::PartyActionRow(int id) {
-    if (id >= 0 && id < static_cast<int>(MasterData::PartyActions.size())) {
-        return id;
-    }
-    return MasterData::FormationTable[GameMain::Progress()._formation]._actionEntry - 1;
-}
-
 bool BattleCommandMenu::IsPartyActionAvailable(int id) {
-    return PlanAvailability::IsTableEntryAvailable(PartyActionRow(id));
+    return PlanAvailability::IsTableEntryAvailable(GamePreset::JointActionEntry(id));
 }
 
 void BattleCommandMenu::MarkAffectedSlots(int /*id*/) const {

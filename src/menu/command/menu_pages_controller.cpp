@@ -369,7 +369,7 @@ void MenuPagesController::ConfirmCommand() {
     _commandRecord = {kind, entry, -1};
     const int targetKind = TargetKindOfEntry(entry);
     // A party action whose members can perform it now has them step forward first.
-    if (_page == kActionPage && _helper.IsJointActionAvailable(PartyActionRow(entry))) {
+    if (_page == kActionPage && _helper.IsJointActionAvailable(GamePreset::JointActionEntry(entry))) {
         HideParts();
         _waitSteps = 0;
         _state = MenuPagesState::JointWait;
@@ -555,13 +555,6 @@ void MenuPagesController::UpdateJointWait() {
         return;
     }
     StartTargetSelection(true);
-}
-
-int MenuPagesController::PartyActionRow(int entry) {
-    if (entry >= 0 && entry < static_cast<int>(MasterData::PartyActions.size())) {
-        return entry;
-    }
-    return MasterData::FormationTable[GameMain::Progress()._formation]._actionEntry - 1;
 }
 
 void MenuPagesController::DrawCommandPage() {

@@ -124,9 +124,6 @@ private:
     void UpdateRefused();
     /// The members of a party action step forward; then it may need an enemy.
     void UpdateJointWait();
-    /// The row of the party actions' table that an entry of the first page names; the formation's own action stands
-    /// beyond the table.
-    static int PartyActionRow(int entry);
     std::string EntryName(int entry) const;
     // The party's orders (menu_pages_orders.cpp).
     void EnterOrderList();
