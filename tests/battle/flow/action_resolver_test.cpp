@@ -15,18 +15,23 @@ using ActionResolverTest = BattleTest;
 /// An ally's technique that gives it what its blow takes.
 constexpr int kDrainAction = 213;
 
-/// Resolves one ally command on its own, as the round would, and gives what the stage is to show.
-std::shared_ptr<SceneRequest> ResolveAllyAction(int actorSlot, int targetSlot, int actionId) {
+/// Resolves one command on its own, as the round would, and gives what the stage is to show.
+std::shared_ptr<SceneRequest> ResolveAction(int actorSlot, int targetSlot, SkillSource source, int actionId) {
     GamePreset& preset = GameMain::Preset();
     ActionResolver resolver;
     resolver.Init();
     resolver.BuildHandlerTable();
     resolver.SetParties(preset.AllParty, preset.AllyParty, preset.EnemyParty);
-    auto skill = std::make_shared<BattleSkill>(BattleSkill::FromRow(SkillSource::Ally, actionId));
+    auto skill = std::make_shared<BattleSkill>(BattleSkill::FromRow(source, actionId));
     resolver.SetCommand(QueuedAction::From({actorSlot, targetSlot, actionId, 0, 0}, std::move(skill)));
     GameState::SceneParticipants.clear();
     resolver.Resolve();
     return GameState::SceneParticipants.empty() ? nullptr : GameState::SceneParticipants.back();
+}
+
+/// An action of the party's own table.
+std::shared_ptr<SceneRequest> ResolveAllyAction(int actorSlot, int targetSlot, int actionId) {
+    return ResolveAction(actorSlot, targetSlot, SkillSource::Ally, actionId);
 }
 
 TEST_F(ActionResolverTest, ADrainHealsByWhatItTookAndNeverByTheCodeOfADefeat) {
@@ -70,6 +75,21 @@ TEST_F(ActionResolverTest, UsingATechniqueMayMasterIt) {
         ResolveAllyAction(0, 10, kCrossCut);
     }
     EXPECT_EQ(GameState::IdList, std::vector<int>{kCrossCut});
+}
+
+TEST_F(ActionResolverTest, AnAllyMastersNothingByUsingAnEnemysAction) {
+    // The enemies' Bite has the number of the party's Cross Cut, which using Cross Cut itself may master.
+    constexpr int kBite = 16;
+    SetUpParty({0});
+    SetUpEnemies({0});
+    ASSERT_FALSE(GameMain::Progress()._learnedSkills[kBite]);
+    for (int use = 0; use < 200; ++use) {
+        Ally(0).SetPointsA(Ally(0).GetMaxPointsA());
+        Enemy(0).SetHp(Enemy(0).GetMaxHp());
+        Enemy(0).SetLife(Enemy(0).GetMaxLife());
+        ASSERT_NE(ResolveAction(0, slots::kFirstEnemy, SkillSource::Enemy, kBite), nullptr) << "use " << use;
+    }
+    EXPECT_TRUE(GameState::IdList.empty());
 }
 
 TEST_F(ActionResolverTest, AnAllyMayLearnATechniqueFromItsFoeAndPerformsItFree) {

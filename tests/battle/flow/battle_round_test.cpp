@@ -3,6 +3,7 @@
 
 #include "battle/flow/battle_flow_manager.h"
 #include "battle/flow/round_simulator.h"
+#include "battle/units/battle_skill.h"
 #include "core/util/game_util.h"
 #include "data/battle/scene_request.h"
 #include "support/battle_test.h"
@@ -305,6 +306,48 @@ TEST_F(ReserveOrdersTest, TheMembersOfAPlanGiveUpTheirTurnsToTheGroup) {
     EXPECT_EQ(Flow().SupportCommand()._actorSlot, slots::kAllyGroup);
     EXPECT_EQ(GameState::SharedPoints, 5);
     EXPECT_EQ(Battle().AllUnits[slots::kAllyGroup]->_pendingCommands, std::vector<int>{slots::kAllyGroup});
+}
+
+TEST_F(ReserveOrdersTest, TheLineupKeepsItsOwnPlanWhenNoEnemyCanBeAimedAt) {
+    // The arrowhead's own plan is party action 2; fighting in it may bring actions 3 to 6 to light.
+    constexpr int kArrowhead = 1;
+    constexpr int kOwnPlan = 2;
+    constexpr int kFoundMark = 100;
+    SetUpParty({0, 1});
+    SetUpEnemies({0});
+    GameMain::Progress()._formation = kArrowhead;
+    // So strong a foe makes every plan as easy to find as it can be.
+    Enemy(0)._rewardD = 99;
+    Flow().Begin();
+    BattleUnit& group = *Battle().AllUnits[slots::kAllyGroup];
+    const int ownCost = BattleSkill::FromRow(SkillSource::Plan, kOwnPlan)._planValues._partyCost;
+    ASSERT_GT(ownCost, 0);
+
+    // Gives how many of twenty rounds found a plan, and checks what each left behind.
+    const auto countUpgrades = [&] {
+        int upgrades = 0;
+        for (int round = 0; round < 20; ++round) {
+            BattleSkill skill = BattleSkill::FromRow(SkillSource::Plan, kOwnPlan);
+            RoundDecision decision{RoundDecision::kPlan, kOwnPlan, slots::kNone};
+            GameState::ActionSubjectIndex = kOwnPlan;
+            group._enemyParam = 0;
+            Flow().UpgradeLineupPlan(skill, decision);
+            const bool upgraded = decision._decisionId != kOwnPlan;
+            upgrades += upgraded ? 1 : 0;
+            EXPECT_EQ(GameState::ActionSubjectIndex, decision._decisionId);
+            EXPECT_EQ(skill._planValues._partyCost, upgraded ? 0 : ownCost);
+            EXPECT_EQ(group._enemyParam, upgraded ? kFoundMark : 0);
+            if (upgraded) {
+                EXPECT_GE(decision._decisionId, 3);
+                EXPECT_LE(decision._decisionId, 6);
+            }
+        }
+        return upgrades;
+    };
+    EXPECT_GT(countUpgrades(), 0) << "a foe in sight can show the line-up a new plan";
+
+    Enemy(0)._isUntargetable = true;
+    EXPECT_EQ(countUpgrades(), 0) << "with nobody to aim at, the line-up's own plan stays";
 }
 
 }  // namespace

@@ -1,3 +1,4 @@
+#include <array>
 #include <set>
 
 #include "battle/units/battle_skill.h"
@@ -487,6 +488,31 @@ TEST(UnitSlotTable, OnlyTheFirstTwoSlotsKeepAFlag) {
     table.ClearEntryAndFlag(3);
     EXPECT_EQ(table.GetEntryId(3), -1);
     EXPECT_THROW(table.GetEntryId(4), std::out_of_range);
+}
+
+TEST(UnitSlotTable, AFlagWriteOnTheLastTwoSlotsChangesTheirEntryAndNoFlag) {
+    for (const int slot : {2, 3}) {
+        UnitSlotTable table;
+        table.SetEntryWithFlag(0, kShortSword, true);
+        table.SetEntryWithFlag(1, kShortSword, false);
+
+        table.SetEntryWithFlag(slot, kShortSword, true);
+        EXPECT_EQ(table.GetEntryId(slot), kShortSword) << "slot " << slot;
+        EXPECT_FALSE(table.GetSlotFlag(slot)) << "slot " << slot;
+        EXPECT_EQ(table._slotFlags, (std::array{true, false})) << "slot " << slot;
+
+        table.ClearEntryAndFlag(slot);
+        EXPECT_EQ(table.GetEntryId(slot), -1) << "slot " << slot;
+        EXPECT_EQ(table._slotFlags, (std::array{true, false})) << "slot " << slot;
+    }
+
+    // Beyond the four slots, the flag reads and clears those of slot 0.
+    UnitSlotTable table;
+    table.SetEntryWithFlag(0, kShortSword, true);
+    EXPECT_TRUE(table.GetSlotFlag(7));
+    table.ClearEntryAndFlag(7);
+    EXPECT_EQ(table.GetEntryId(0), -1);
+    EXPECT_FALSE(table._slotFlags[0]);
 }
 
 TEST(BattleSkill, EnemyAndPlanRowsCountTheirLinksFromOne) {
