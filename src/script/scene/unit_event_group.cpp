@@ -37,6 +37,9 @@ constexpr float kFadeStep = 0.071428575F;
 constexpr int kChallengerResultA = 214;
 constexpr int kChallengerResultB = 215;
 constexpr int kGuardScript = 155;
+/// Scripts whose targets each show the struck marker: an enemy's, and the party's.
+constexpr int kStruckScriptA = 51;
+constexpr int kStruckScriptB = 17;
 constexpr int kNoTarget = -11000;
 constexpr int kMemberSlots = 5;
 
@@ -180,7 +183,7 @@ void UnitEventHandler::ShowGuard() {
 }
 
 void UnitEventHandler::ShowStateMark() {
-    Queue(1, [this] { SpawnNumberB1(); });
+    Queue(1, [this] { ShowSlotMarker(); });
     Queue(kDelays[1], [this] { Advance(); });
 }
 
@@ -189,7 +192,7 @@ void UnitEventHandler::ShowResultNumber(int value) {
         return;
     }
     if (value == kSpecialResult) {
-        Queue(kDelays[2] + 1, [this] { SpawnNumberB0(); });
+        Queue(kDelays[2] + 1, [this] { Advance(); });
         return;
     }
     ResultNumberAction* action = _numbers.emplace_back(std::make_unique<ResultNumberAction>(value, this)).get();
@@ -201,7 +204,7 @@ void UnitEventHandler::ShowReaction() {
     if (!_partySide || HasFinishingBlow()) {
         return;
     }
-    Queue(1, [this] { SpawnNumberB2(); });
+    Queue(1, [this] { ShowSlotMarker(); });
     Queue(kDelays[2], [this] { Advance(); });
 }
 
@@ -416,7 +419,9 @@ void UnitEventGroup::ClearAll() {
 }
 
 void UnitEventGroup::DispatchTargets(const SceneRequest& request) {
-    if ((request._code == kChallengerResultA || request._code == kChallengerResultB) && request._variant == 1) {
+    const int script = request._scriptNumber;
+    const int table = static_cast<int>(request._kind);
+    if ((script == kChallengerResultA || script == kChallengerResultB) && table == 1) {
         if (_endPresentation) {
             _endPresentation();
         }
@@ -437,11 +442,23 @@ void UnitEventGroup::DispatchTargets(const SceneRequest& request) {
         UnitEventHandler& handler = Handler(slot);
         const bool evaded = FlagAt(request._targetMarkA, i);
         const int hpState = At(request._targetHpBands, i, 0);
+        if ((script == kStruckScriptA && table == 1) || (script == kStruckScriptB && table == 0)) {
+            if (!FlagAt(request._targetNoEffect, i) && !evaded && request._targetSubStateBits == 0) {
+                handler.ShowHit();
+            }
+        }
         if (FlagAt(request._targetStatusA, i)) {
             handler.ShowHit();
         }
         if (FlagAt(request._targetHit, i) && !evaded) {
             handler.ShowResultNumber(At(request._targetValues, i, UnitEventHandler::kNoNumber));
+        }
+        if (At(request._targetReactions, i, ReactionCode::None) != ReactionCode::None) {
+            if (script == kChallengerResultB && table == 0 && firstTarget >= SceneStage::kSideSlots) {
+                handler.ShowReactionAlt();
+            } else {
+                handler.ShowReaction();
+            }
         }
         if (FlagAt(request._targetStatusB, i) && hpState != 2) {
             handler.ShowStateMark();
@@ -485,7 +502,7 @@ void UnitEventGroup::DispatchActors(const SceneRequest& request) {
             continue;
         }
         UnitEventHandler& handler = Handler(slot);
-        if (request._kind == SceneKind::AllySkill && request._code == kGuardScript && request._variant == 0) {
+        if (request._kind == SceneKind::AllySkill && request._scriptNumber == kGuardScript) {
             handler.ShowGuard();
             handler.MarkBusy();
         }

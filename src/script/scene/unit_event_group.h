@@ -49,7 +49,7 @@ class UnitEventHandler {
 public:
     /// Frames between the start and the end of a reaction, by kind.
     static constexpr std::array<int, 5> kDelays{20, 28, 20, 2, 32};
-    /// Result values that show no number, and the one that shows a word instead.
+    /// Result values that show no number, and the one that only waits.
     static constexpr int kNoNumber = -10000;
     static constexpr int kNoNumberB = -10001;
     static constexpr int kSpecialResult = -10002;
@@ -99,8 +99,6 @@ public:
 
     void Advance() { _advance = true; }
     void ShowSlotMarker();
-    void SpawnNumberB0() { SpawnWord(Word::Miss); }
-    void SpawnNumberB1() { SpawnWord(Word::Void); }
     void SpawnNumberB2() { SpawnWord(Word::Dodge); }
     void EndPresentation();
     void FallToPose26();

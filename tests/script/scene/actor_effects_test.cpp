@@ -18,30 +18,13 @@ protected:
         Stage().SetCurrent(_scene.get());
     }
 
-    /// Runs the command alone, pass after pass, as the queue would; the number of passes until it finished.
-    int Passes(const std::string& name, const std::string& argument, const std::function<void(int)>& each = {}) {
-        Player().Queue().Clear();
-        Player().QueueCommand(name, argument);
-        for (int pass = 1; pass < 400; ++pass) {
-            Player().Queue().RunPass(
-                [&](const std::string& n, const std::string& a) { return Player().Dispatch(n, a); });
-            if (each) {
-                each(pass);
-            }
-            if (Player().Queue().Empty()) {
-                return pass;
-            }
-        }
-        return -1;
-    }
-
     std::shared_ptr<SceneRequest> _scene;
 };
 
 TEST_F(ActorEffectsTest, TheWarpHoldsBendsAndEndsOnlyOnceItsRiftHasPlayed) {
     float levelAt40 = -1;
     float levelAt67 = -1;
-    const int passes = Passes("WarpEffect", "", [&](int pass) {
+    const int passes = RunAlone("WarpEffect", "", [&](int pass) {
         Frame([&] { Player().ActorEffects().DrawWarp(); });
         if (pass == 40) {
             levelAt40 = Player().ActorEffects().GetWarpLevel();
@@ -60,11 +43,11 @@ TEST_F(ActorEffectsTest, TheWarpHoldsBendsAndEndsOnlyOnceItsRiftHasPlayed) {
 
 TEST_F(ActorEffectsTest, TheAurasPlayOverTheActorAndTheWideOneEndsWithItsFlash) {
     const auto drawn = [&](int) { Frame([&] { Stage().Draw(); }); };
-    const int plain = Passes("ActorAura", "", drawn);
+    const int plain = RunAlone("ActorAura", "", drawn);
     EXPECT_GE(plain, 46);
     EXPECT_LE(plain, 50);
     bool bothShown = false;
-    const int wide = Passes("ActorAuraWide", "", [&](int pass) {
+    const int wide = RunAlone("ActorAuraWide", "", [&](int pass) {
         drawn(pass);
         bothShown = bothShown || (Stage()._overlays[0] && Stage()._overlays[1]);
     });

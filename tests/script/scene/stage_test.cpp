@@ -78,6 +78,21 @@ void StageTest::Start(const std::vector<std::shared_ptr<SceneRequest>>& scenes) 
     _player->SetParticipants(scenes, true);
 }
 
+int StageTest::RunAlone(const std::string& name, const std::string& argument, const std::function<void(int)>& each) {
+    _player->Queue().Clear();
+    _player->QueueCommand(name, argument);
+    for (int pass = 1; pass < 400; ++pass) {
+        _player->Queue().RunPass([&](const std::string& n, const std::string& a) { return _player->Dispatch(n, a); });
+        if (each) {
+            each(pass);
+        }
+        if (_player->Queue().Empty()) {
+            return pass;
+        }
+    }
+    return -1;
+}
+
 bool StageTest::Play(const std::vector<std::shared_ptr<SceneRequest>>& scenes, int maxFrames) {
     Start(scenes);
     for (int frame = 0; frame < maxFrames; ++frame) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -28,6 +29,8 @@ protected:
     bool Play(const std::vector<std::shared_ptr<SceneRequest>>& scenes, int maxFrames = 900);
     /// Starts the scenes and runs the frames.
     void Start(const std::vector<std::shared_ptr<SceneRequest>>& scenes);
+    /// Runs one command alone, pass after pass, as the queue would; the number of passes until it finished, or -1.
+    int RunAlone(const std::string& name, const std::string& argument, const std::function<void(int)>& each = {});
 
     /// An action of `actor` on one target, with its script, its number and whether it hit.
     static std::shared_ptr<SceneRequest> Action(SceneKind kind, int actor, int target, int script, int value,

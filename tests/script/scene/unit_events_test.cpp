@@ -164,11 +164,33 @@ TEST_F(UnitEventTest, TheDispatchSkipsEmptyTargetsAndTheChallengersOwnResultEnds
     EXPECT_TRUE(Handler(10).IsIdle());
     Player().Results().ClearAll();
 
-    scene->_code = 215;
-    scene->_variant = 1;
+    scene->_kind = SceneKind::EnemySkill;
+    scene->_scriptNumber = 215;
     Player().Results().DispatchTargets(*scene);
     EXPECT_EQ(Player().State(), SceneState::EndEvent);
     EXPECT_TRUE(Player().Results().AllIdle());
+}
+
+TEST_F(UnitEventTest, AMemberWhoAnsweredTheBlowAndTheTargetsOfAStruckScriptShowTheMarker) {
+    auto scene = Action(SceneKind::EnemySkill, 10, 1, 0, UnitEventHandler::kNoNumber);
+    scene->_targetReactions = {ReactionCode::Reaction2};
+    Player().Results().DispatchTargets(*scene);
+    Handler(1).Step();
+    EXPECT_NE(Handler(1).GetSlotObject(), nullptr);
+    Player().Results().ClearAll();
+
+    // The party's script 17 marks each target it did not miss; an enemy's reaction shows nothing of its own.
+    scene = Action(SceneKind::AllySkill, 0, 10, 17, UnitEventHandler::kNoNumber);
+    scene->_targetReactions = {ReactionCode::Reaction2};
+    Player().Results().DispatchTargets(*scene);
+    Handler(10).Step();
+    EXPECT_NE(Handler(10).GetSlotObject(), nullptr);
+    Player().Results().ClearAll();
+    scene->_targetMarkA = {true};
+    Player().Results().DispatchTargets(*scene);
+    Handler(10).Step();
+    EXPECT_EQ(Handler(10).GetSlotObject(), nullptr) << "a missed target shows no marker";
+    Player().Results().ClearAll();
 }
 
 TEST_F(UnitEventTest, AStatusReportPutsOneMarkOverEachTarget) {
