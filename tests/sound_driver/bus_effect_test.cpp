@@ -350,6 +350,17 @@ TEST(SpectrumEffect, OnlyEveryMthBlockIsTransformedAndSizesArePowersOfTwo) {
         EXPECT_FLOAT_EQ(right[0], left[0]) << block;
         EXPECT_EQ(left[1], 0.0f);
     }
+
+    // A block begun at one size is dropped when the size changes: the first spectrum at the new size holds its own
+    // frames only.
+    Set(analyser, EFFECT_PARAMETER_TYPES::FourierInterval, 1.0f);
+    std::vector<float> half(32 * 2, 1.0f);
+    analyser.Process({half.data(), 32, 2});
+    Set(analyser, EFFECT_PARAMETER_TYPES::FourierSize, 32.0f);
+    std::vector<float> whole(32 * 2, 3.0f);
+    analyser.Process({whole.data(), 32, 2});
+    ASSERT_EQ(analyser.GetAnalysisResult(left.data(), right.data()), ZOHT_OK);
+    EXPECT_FLOAT_EQ(left[0], (32 * 3.0f) * (32 * 3.0f));
 }
 
 /// A second of a 1 kHz tone through a pitch shifter.
