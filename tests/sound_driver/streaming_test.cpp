@@ -5,6 +5,7 @@
 #include <fstream>
 #include <functional>
 #include <span>
+#include <utility>
 
 #include "content/tool_runner.h"
 #include "engine/platform/files.h"
@@ -46,6 +47,9 @@ public:
         const std::size_t count =
             std::min<std::size_t>(request.size, offset < _file.size() ? _file.size() - offset : 0);
         std::copy_n(_file.begin() + static_cast<std::ptrdiff_t>(offset), count, request.dest);
+        if (duringRead) {
+            std::exchange(duringRead, {})();
+        }
         return static_cast<std::int32_t>(count);
     }
 
@@ -53,6 +57,8 @@ public:
 
     bool stalled = false;
     int requests = 0;
+    /// Runs once, inside the next read, as another thread might while the reader works unlocked.
+    std::function<void()> duringRead;
 
 private:
     std::vector<std::uint8_t> _file;
@@ -147,6 +153,35 @@ TEST(StreamingBank, ALoopingStereoMaterialHasItsLoopInBytesAndFoldsASeekIntoIt) 
     // Only one seek is taken unless it is forced.
     EXPECT_EQ(stream.SeekSample(0, false), ZOHT_REFUSED);
     EXPECT_EQ(stream.SeekSample(100, true), ZOHT_OK);
+}
+
+// A seek while a read is under way resets the ring; the bytes of that read belong to the old place and are dropped.
+TEST(StreamingBank, AReadOvertakenByASeekIsDropped) {
+    const std::vector<std::int16_t> tone = Cosine(16000, 1, 91.0);
+    HandStreamedBank hand(MaterialBank(PackPcm(tone, 1, 32000)), 8192);
+    hand.Invoke(10);
+    AudioStream& stream = hand.bank.GetStream(0);
+    const auto material = hand.bank.GetMaterial(0);
+    struct TransferUnits {
+        TransferUnits() { Driver::Transfer::CreateHeap(2); }
+        ~TransferUnits() { Driver::Transfer::DestroyHeap(); }
+    } units;
+    std::unique_ptr<Driver::Transfer> transfer = Driver::Transfer::CreateStreamed(material, stream);
+    ASSERT_NE(transfer, nullptr);
+    ASSERT_TRUE(transfer->Seek(0));
+    // Empty the ring, so that the next invocation reads.
+    while (stream.GetFillRate() > 0.25f) {
+        transfer->OnBufferPlayed(transfer->NextBuffer(false).context);
+    }
+    constexpr int kPlace = 12000;
+    hand.reader.duringRead = [&] { EXPECT_EQ(stream.SeekSample(kPlace, true), ZOHT_OK); };
+    hand.Invoke();
+    EXPECT_FALSE(hand.reader.duringRead) << "the read ran";
+    hand.Invoke(4);
+    const Driver::Transfer::Buffer buffer = transfer->NextBuffer(false);
+    const auto* samples = reinterpret_cast<const std::int16_t*>(buffer.bytes.data());
+    ASSERT_GE(buffer.bytes.size(), 200u);
+    EXPECT_TRUE(std::equal(samples, samples + 100, tone.begin() + kPlace));
 }
 
 TEST(StreamingBank, AReaderWaitsWhileTheRingIsMoreThanHalfFullAndAStallGivesSilence) {
