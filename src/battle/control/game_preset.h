@@ -139,6 +139,8 @@ public:
     /// The row of the party actions that a command of the party's first page performs: its own, or past them the
     /// formation's.
     static int JointActionEntry(int actionId);
+    /// Gives every ally back to the menus.
+    void ClearAllyMarks();
 
     /// The first steps of a battle's set-up. Every battle starts from the same values, with the party's formation
     /// checked against its members; then a numbered battle brings its rules: its flags, which battles keep their

@@ -29,4 +29,10 @@ void GamePreset::ReserveJointAction(int actionId) {
     }
 }
 
+void GamePreset::ClearAllyMarks() {
+    for (const auto& ally : AllyUnits) {
+        ally->_isAutomatic = false;
+    }
+}
+
 }  // namespace ember

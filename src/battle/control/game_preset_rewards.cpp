@@ -27,6 +27,8 @@ constexpr int kMostRateLevel = 50;
 /// The odds of the three chance spoils: one in so many plus one.
 constexpr std::array<int, 3> kSpoilChances{3, 7, 15};
 constexpr int kMostPointsWon = 1000;
+/// The battle whose members come out of it with their Life and points whole.
+constexpr int kRestoringBattle = 141;
 constexpr int kMostPurse = 10000;
 constexpr int kLevelBits = 15;
 constexpr int kFirstRankedLevel = 11;
@@ -210,10 +212,16 @@ void GamePreset::WriteBackResults() {
     progress._points = std::min(progress._points + GameState::ScenarioIndexB, kMostPurse);
     int removed = 0;
     for (int position = 0; position < slots::kPerSide; ++position) {
-        const BattleUnit& unit = *AllyUnits.at(static_cast<std::size_t>(position));
+        BattleUnit& unit = *AllyUnits.at(static_cast<std::size_t>(position));
         // The tables hold fewer characters than the ids that a battle may name.
         if (unit._isVacant || !IsKnownCharacter(unit._characterId)) {
             continue;
+        }
+        if (GameState::EventBattleCode == kRestoringBattle) {
+            // This battle is a trial of skill: the members leave it as fresh as they came.
+            unit.SetLife(unit.GetMaxLife());
+            unit.SetPointsA(unit.GetMaxPointsA());
+            unit.SetPointsB(unit.GetMaxPointsB());
         }
         GameMain::Character(unit._characterId).CopyBackFromUnit(unit);
         const bool alive = !unit.IsLifeEmpty() || unit._diesAtZeroHp;

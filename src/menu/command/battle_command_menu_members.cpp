@@ -295,9 +295,7 @@ void BattleCommandMenu::CancelMember() {
     }
     ResetAffectedSlots();
     GameState::ReadyUnits.clear();
-    for (int position = 0; position < slots::kPerSide; ++position) {
-        AllyAt(position)._isAutomatic = false;
-    }
+    GameMain::Preset().ClearAllyMarks();
     _memberLists.clear();
     BuildPartyLists();
     RestorePartyPosition();
