@@ -22,7 +22,7 @@ constexpr int kQueue = 3000;
 
 /// Where a place's numbers stand against the point of its figure: the slashes, the current values ending left of
 /// them and the maxima starting right of them, the Health line above the Life line.
-constexpr int kBlockX = -72;
+constexpr int kBlockX = -82;
 constexpr int kBlockY = -8;
 constexpr int kCurrentX = -8;
 constexpr int kMaximumX = 48;
