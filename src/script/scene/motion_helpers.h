@@ -1,7 +1,9 @@
 #pragma once
 
+#include <array>
 #include <cmath>
 #include <numbers>
+#include <vector>
 
 #include "engine/math/vector.h"
 #include "script/scene/scene_stage.h"
@@ -56,6 +58,17 @@ inline engine::Vec2 SideOffset(const SceneStage& stage, int slot, int direction)
 /// The anchor kind at which an effect of the action stands on a unit, by the script table, the unit's role in the
 /// action (0 actor, 1 target, 2 effect) and the effect's number; 5 for none.
 int ClassifyId(int kind, int role, int id);
+
+/// The value at `frame` of `total` between `start` and `end` by curve `code`: 0 none, 1 a rise along 2^(t - 1)k that
+/// falls back to `start` on the last frame, 2 its mirror that reaches `end` there, 3 and 4 quarter circles in and out.
+/// Throws ScriptError for another code.
+float Ease(int frame, int total, int code, float start, float end, float rate);
+
+/// The top, middle and bottom of up to three units by their height on the screen; -1 for a free row.
+std::array<int, 3> ArrangeTargetRows(const SceneStage& stage, const std::vector<int>& units);
+
+/// No enemy moves or shakes any more, and the stage's timer has run out.
+bool AllEnemyTweensDone(SceneStage& stage);
 
 /// Whether an enemy's picture exceeds that of a reference enemy in width or height.
 bool IsLargerThan(const SceneStage& stage, int slot, int referenceEnemy);
