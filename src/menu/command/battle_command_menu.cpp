@@ -434,7 +434,7 @@ bool BattleCommandMenu::TouchRow(const std::string& touched) {
     if (touched == _selectedRowName) {
         _confirmArmed = true;
     } else {
-        _cursor = _topRow + position;
+        _cursorSet.SelectByName(_cursor, _parts->rowNames, touched, _topRow);
         _helper.PlayCursorSound();
         _touchedRowName = touched;
         _selectedRowName = touched;
@@ -453,9 +453,8 @@ void BattleCommandMenu::MoveCursor(int code) {
         return;
     }
     const int before = _cursor;
-    const int step = (code & CommandCode::kUp) != 0 ? -1 : 1;
-    _cursor = (_cursor + step + _itemCount) % _itemCount;
-    if (_cursor == before) {
+    const int direction = (code & CommandCode::kUp) != 0 ? CommandCode::kUp : CommandCode::kDown;
+    if (!MenuCursorSet::MoveGridCursor(_cursor, direction, 1, _itemCount) || _cursor == before) {
         return;
     }
     _helper.PlayCursorSound();

@@ -313,10 +313,10 @@ void MenuPagesController::MovePage(int step) {
 
 void MenuPagesController::MoveCursor(int step) {
     const int length = static_cast<int>(At(_pages, _page).size());
-    if (length <= 1) {
+    // One column: up from the first row wraps to the last, down from the last to the first.
+    if (!MenuCursorSet::MoveGridCursor(_cursor, step < 0 ? CommandCode::kUp : CommandCode::kDown, 1, length)) {
         return;
     }
-    _cursor = (_cursor + step + length) % length;
     ClampScroll();
     _helper.PlayCursorSound();
 }
