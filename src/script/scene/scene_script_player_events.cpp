@@ -607,6 +607,7 @@ void SceneScriptPlayer::StepResolve(SceneRequest& scene) {
         return;
     }
     _stage.RefreshUnitStatus(scene);
+    _stage.RestoreSlotPalettes();
     _unitSpritePass.DispatchTargets(scene);
     // A finishing blow may have ended the presentation.
     if (_state == SceneState::Resolve) {

@@ -249,6 +249,7 @@ void SceneStage::Release() {
         }
     }
     _screenTintOn = false;
+    _fadeStartPalettes = {};
     ReleaseBackgroundEffect();
     _current = nullptr;
 }

@@ -3,6 +3,7 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -243,14 +244,17 @@ public:
     Palette GetParticipantPalette(int slot, bool actors) const;
     /// Every figure shows its own colours again. Gives the number of figure slots.
     int RestoreSpritePalettes();
+    /// After an action that recoloured figures (`_actorMark`): its party actors, or for a few actions its first
+    /// target, show the colours the action leaves them with, and no timed blend holds them any more.
+    void RestoreSlotPalettes();
     /// The colours that the slot's figure shows now, entry 0 clear. Throws ScriptError for a slot without a figure.
     Palette BuildPaletteIndexTable(int slot) const;
     /// The slot's figure shows these colours; a slot without a figure is left alone.
     void ApplySlotPalette(int slot, const Palette& colours);
     /// Entry by entry from `from` toward `to` at `t` (held to 0 to 1), each channel cut to a whole byte; entry 0 clear.
     static Palette BlendPaletteTables(const Palette& from, const Palette& to, float t);
-    /// Step `step` of 30 of a member's fade to nothing, from the colours it shows now; its tint fades with it. A slot
-    /// without a figure is left alone.
+    /// Step `step` of 30 of a member's fade to nothing, from the colours it showed at step 0 (or at the first step
+    /// after a fade ended); its tint fades with it. A slot without a figure is left alone.
     void ApplyPalette(int slot, int step);
     /// The tint that stands for an effect palette on a figure whose colours a timed blend holds.
     static engine::Color GetTintColor(int palette);
@@ -332,6 +336,9 @@ public:
     /// A timed blend holds the figure's colours: palette commands leave them alone and set the tint instead.
     std::array<bool, kSlotCount> _paletteBlendActive{};
     std::array<engine::Color, kSlotCount> _slotTints{};
+    /// The colours a member showed when its fade began: every step rewrites what the figure shows, so each one blends
+    /// from these instead.
+    std::array<std::optional<Palette>, kSideSlots> _fadeStartPalettes{};
     /// The figures' hit-point states: 0 fine, 1 low, 2 down.
     std::array<int, kSlotCount> _slotConditions{};
     std::array<std::unique_ptr<CharacterSprite>, kSideSlots> _characterSprites;

@@ -1,4 +1,4 @@
-// Fading a member away by its colours: each step blends the figure's colours toward their clear selves.
+// Fading a member away by its colours: each step blends the colours the fade began from toward their clear selves.
 
 #include <algorithm>
 
@@ -9,7 +9,7 @@ namespace ember {
 namespace {
 
 /// Steps 0 to this one fade a member from its colours to nothing.
-constexpr float kLastFadeStep = 29;
+constexpr int kLastFadeStep = 29;
 
 std::uint8_t Blend(std::uint8_t from, std::uint8_t to, float t) {
     return static_cast<std::uint8_t>(static_cast<float>(from) +
@@ -34,18 +34,25 @@ void SceneStage::ApplyPalette(int slot, int step) {
     if (slot < 0 || slot >= kSideSlots || Sprite(slot) == nullptr) {
         return;
     }
-    const Palette base = BuildPaletteIndexTable(slot);
+    const auto index = static_cast<std::size_t>(slot);
+    std::optional<Palette>& start = _fadeStartPalettes[index];
+    if (step <= 0 || !start) {
+        start = BuildPaletteIndexTable(slot);
+    }
+    const Palette base = *start;
     Palette clear = base;
     for (engine::Color32& colour : clear) {
         colour.a = 0;
     }
-    const float t = static_cast<float>(step) * (1.0F / kLastFadeStep);
-    const auto index = static_cast<std::size_t>(slot);
+    const float t = static_cast<float>(step) * (1.0F / static_cast<float>(kLastFadeStep));
     if (_paletteBlendActive[index]) {
         const float alpha = _slotTints[index].a;
         _slotTints[index].a = alpha + (0.0F - alpha) * std::clamp(t, 0.0F, 1.0F);
     }
     ApplySlotPalette(slot, BlendPaletteTables(base, clear, t));
+    if (step >= kLastFadeStep) {
+        start.reset();
+    }
 }
 
 }  // namespace ember

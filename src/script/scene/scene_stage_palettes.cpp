@@ -2,6 +2,7 @@
 // poison, or grey while turned to stone.
 
 #include <algorithm>
+#include <array>
 
 #include "data/battle/scene_request.h"
 #include "render/images/palette_image.h"
@@ -31,6 +32,10 @@ constexpr Palette kTintColours{{{0, 0, 0, 0},
                                 {255, 255, 255, 255},
                                 {255, 255, 255, 255},
                                 {255, 255, 255, 255}}};
+/// Actions whose co-actors recolour the first target, so that only it takes its colours back afterwards; the last
+/// one does so only in the party's actions.
+constexpr std::array kTargetPaletteActions{193, 203};
+constexpr int kTargetPaletteActionOfAllies = 106;
 /// A figure turned to stone shows this whole table instead of its colours.
 constexpr Palette kGreyColours{{{0, 0, 0, 0},
                                 {255, 255, 255, 255},
@@ -176,6 +181,31 @@ int SceneStage::RestoreSpritePalettes() {
         }
     }
     return kSideSlots;
+}
+
+void SceneStage::RestoreSlotPalettes() {
+    const SceneRequest& scene = Current();
+    if (!scene._actorMark) {
+        return;
+    }
+    const auto restore = [this](int slot, bool actors) {
+        if (slot < 0 || slot >= kSideSlots || Sprite(slot) == nullptr) {
+            return;
+        }
+        _paletteBlendActive[static_cast<std::size_t>(slot)] = false;
+        ApplySlotPalette(slot, GetParticipantPalette(slot, actors));
+    };
+    const bool onFirstTarget = std::ranges::find(kTargetPaletteActions, scene._code) != kTargetPaletteActions.end() ||
+                               (scene._code == kTargetPaletteActionOfAllies && scene._kind == SceneKind::AllySkill);
+    if (onFirstTarget) {
+        if (!scene._targetSlots.empty()) {
+            restore(scene._targetSlots.front(), false);
+        }
+        return;
+    }
+    for (const int slot : scene._actorSlots) {
+        restore(slot, true);
+    }
 }
 
 }  // namespace ember

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "render/display/display_object.h"
@@ -155,6 +156,43 @@ TEST_F(TargetEffectsTest, AFigureShowsGreyWhileTurnedToStoneAndPurpleWhilePoison
     Stage().Sprite(0)->_image->UpdatePalette(dark);
     EXPECT_EQ(Stage().RestoreSpritePalettes(), 10);
     EXPECT_EQ(Stage().Sprite(0)->_image->GetFigurePalette(), Stage().GetPaletteColors(0));
+}
+
+TEST_F(TargetEffectsTest, AfterAnActionThatRecolouredItsFiguresItsActorsOrForAFewActionsItsTargetTakeTheirColoursBack) {
+    struct Case {
+        int code;
+        SceneKind kind;
+        bool recoloured;
+        int target;
+        std::vector<int> restored;
+    };
+    const std::vector<Case> cases{
+        {50, SceneKind::AllySkill, false, 2, {}},   {50, SceneKind::AllySkill, true, 2, {0, 1}},
+        {193, SceneKind::EnemySkill, true, 2, {2}}, {203, SceneKind::AllySkill, true, 2, {2}},
+        {106, SceneKind::AllySkill, true, 2, {2}},  {106, SceneKind::EnemySkill, true, 2, {0, 1}},
+        {193, SceneKind::AllySkill, true, 10, {}},
+    };
+    const Palette dark{};
+    for (const Case& c : cases) {
+        auto scene = Action(c.kind, 0, c.target, -1, 0);
+        scene->_code = c.code;
+        scene->_actorMark = c.recoloured;
+        scene->_actorSlots = {0, 1, 11};
+        for (int slot = 0; slot < 3; ++slot) {
+            Stage().Sprite(slot)->_image->UpdatePalette(dark);
+            Stage()._paletteBlendActive[static_cast<std::size_t>(slot)] = true;
+        }
+        Stage().SetCurrent(scene.get());
+        Stage().RestoreSlotPalettes();
+        for (int slot = 0; slot < 3; ++slot) {
+            const bool restored = std::ranges::find(c.restored, slot) != c.restored.end();
+            EXPECT_EQ(Stage().Sprite(slot)->_image->GetFigurePalette() == Stage().GetPaletteColors(slot), restored)
+                << c.code << " slot " << slot;
+            EXPECT_EQ(Stage()._paletteBlendActive[static_cast<std::size_t>(slot)], !restored) << c.code << " " << slot;
+        }
+        Stage().SetCurrent(nullptr);
+    }
+    EXPECT_EQ(TakeErrorCount(), 0);
 }
 
 }  // namespace

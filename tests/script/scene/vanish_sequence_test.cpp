@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 
 #include "field/models/map_model.h"
 #include "stage_test.h"
@@ -54,6 +55,28 @@ TEST_F(VanishTest, AFadeStepLeavesTheColoursAtZeroClearsThemAtTwentyNineAndTakes
     Stage().ApplyPalette(9, 29);
     Stage().ApplyPalette(-1, 29);
     EXPECT_EQ(Alpha(2), shown) << "a slot without a figure is left alone";
+}
+
+TEST_F(VanishTest, EachOfTheThirtyStepsBlendsFromTheColoursTheFadeBeganWith) {
+    Enter();
+    ASSERT_EQ(Alpha(0), 255);
+    const Palette before = Stage().BuildPaletteIndexTable(0);
+    // Alpha 255 scaled by 1 - step / 29 and cut to a whole byte; a fade that compounded would be near 0 by step 10.
+    const std::map<int, int> expected{{0, 255}, {1, 246}, {10, 167}, {15, 123}, {28, 8}, {29, 0}};
+    for (int step = 0; step < 30; ++step) {
+        Stage().ApplyPalette(0, step);
+        if (const auto found = expected.find(step); found != expected.end()) {
+            EXPECT_EQ(Alpha(0), found->second) << "step " << step;
+        }
+    }
+    const Palette after = Stage().BuildPaletteIndexTable(0);
+    for (std::size_t i = 1; i < after.size(); ++i) {
+        EXPECT_EQ(after[i].r, before[i].r) << i << ": only the alpha fades";
+    }
+    // A second fade begins from what the first one left.
+    Stage().ApplyPalette(0, 0);
+    Stage().ApplyPalette(0, 15);
+    EXPECT_EQ(Alpha(0), 0);
 }
 
 TEST_F(VanishTest, ThePartyVanishesMemberByMemberUnderARisingLightAfterTheFirstEnemyStandsStill) {
