@@ -1,10 +1,17 @@
 #include "menu/screens/formation/map_view_screen.h"
+
+#include <algorithm>
+#include <cctype>
+#include <string>
+
 #include "core/game_main.h"
 #include "data/characters/character_record.h"
 #include "data/progress/progress_record.h"
 #include "menu/menu_data.h"
 #include "menu/menu_manager.h"
 #include "support/game_test.h"
+#include "text/sources/picture_paths.h"
+#include "text/widgets/menu_resource_cache.h"
 
 namespace ember {
 namespace {
@@ -153,6 +160,31 @@ TEST_F(FormationScreenTest, AStatBoxLeavesLeadingZerosBlankAndDropsWhatPassesIts
     EXPECT_EQ(box.GetQuadsUsed(),
               8 + digits(record.Gauge1Max, 3) + digits(record.Gauge2Max, 2) + digits(equipped, 2) + digits(warded, 2));
     box.Release();
+}
+
+TEST_F(FormationScreenTest, AStatBoxCaptionAndItsNumberNeverTouch) {
+    // The box sets each number a fixed distance after its caption, and the next caption a fixed distance after the
+    // number: "HP" then three digits 80 and 166 points on, "DF" then two digits 118 and 82 points on, "LF" and "MD"
+    // each 80 or more before their numbers. Two glyphs or two digits must leave a clear gap in the narrowest of them.
+    constexpr float kCaptionToNumber = 80;
+    constexpr float kNumberToCaption = 82;
+    constexpr float kLeastGap = 8;
+    float widestGlyph = 0;
+    for (const char glyph : MemberStatBox::kGlyphs) {
+        const engine::TextureHandle texture = MenuResourceCache::Load(
+            MenuPicturePath(std::string("stat_glyph_") + static_cast<char>(std::tolower(glyph))));
+        ASSERT_TRUE(texture) << glyph;
+        widestGlyph = std::max(widestGlyph, static_cast<float>(texture->GetWidth()));
+    }
+    float widestDigit = 0;
+    for (int digit = 0; digit < 10; ++digit) {
+        const engine::TextureHandle texture =
+            MenuResourceCache::Load(MenuPicturePath("stat_digit_" + std::to_string(digit)));
+        ASSERT_TRUE(texture) << digit;
+        widestDigit = std::max(widestDigit, static_cast<float>(texture->GetWidth()));
+    }
+    EXPECT_LE(2 * widestGlyph + kLeastGap, kCaptionToNumber) << "a caption runs into its number";
+    EXPECT_LE(2 * widestDigit + kLeastGap, kNumberToCaption) << "a number runs into the next caption";
 }
 
 }  // namespace
