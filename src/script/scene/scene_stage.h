@@ -258,6 +258,8 @@ public:
     void ApplyPalette(int slot, int step);
     /// The tint that stands for an effect palette on a figure whose colours a timed blend holds.
     static engine::Color GetTintColor(int palette);
+    /// A member's figure in its own colours (mode 8), tinted (6) or grey (7); enemies are left alone.
+    void ApplyPartyPaletteVariant(int slot, int mode);
     /// A blend of two palettes, each channel truncated; t is held to 0..1 and entry 0 is clear.
     static Palette LerpPalette(const Palette& from, const Palette& to, float t);
     /// The same for the colours only: every entry keeps `from`'s alpha, and t is not held.
@@ -278,6 +280,8 @@ public:
     void DrawStatusMarks();
     /// Each target of the report shows the mark of its strongest status: a held state, a condition or a status.
     void RefreshUnitStatus(const SceneRequest& report);
+    /// The colours of report entry `entry`'s figure: grey while turned to stone, else tinted while poisoned.
+    void ShowStatusColours(const SceneRequest& report, std::size_t entry);
 
     // ---- The action being shown.
 

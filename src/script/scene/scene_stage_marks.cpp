@@ -20,6 +20,11 @@ constexpr int kMarksPerRow = 4;
 /// An enemy shows only these marks.
 constexpr std::array<bool, SceneStage::kMarksPerSlot> kEnemyMarks{true, false, true, true, true, true, false, false};
 
+/// The columns that stand for the figure's colours rather than a mark.
+constexpr std::size_t kTintColumn = 6;
+constexpr std::size_t kGreyColumn = 7;
+constexpr int kOwnColoursMode = 8;
+
 void CheckMark(int mark) {
     if (mark < 0 || mark >= SceneStage::kMarksPerSlot) {
         throw ScriptError(fmt::format("there is no status mark {}", mark));
@@ -81,6 +86,25 @@ void SceneStage::DrawStatusMarks() {
     }
 }
 
+void SceneStage::ShowStatusColours(const SceneRequest& report, std::size_t entry) {
+    const int slot = report._targetSlots[entry];
+    const auto row = static_cast<std::size_t>(slot);
+    // A figure whose colours a timed blend holds keeps them.
+    if (_paletteBlendActive[row]) {
+        return;
+    }
+    const bool grey = report._targetStatusCodes[entry] == StatusCode::Status1;
+    if (grey) {
+        _slotMarkIds[row].fill(0);
+        _slotMarkIds[row][kGreyColumn] = 1;
+        ApplyPartyPaletteVariant(slot, StatusDisplayFactory::kOverlayMode);
+        return;
+    }
+    const bool tinted = entry < report._targetFlagD.size() && report._targetFlagD[entry];
+    _slotMarkIds[row][kTintColumn] = tinted ? 1 : 0;
+    ApplyPartyPaletteVariant(slot, tinted ? StatusDisplayFactory::kTintMode : kOwnColoursMode);
+}
+
 void SceneStage::RefreshUnitStatus(const SceneRequest& report) {
     // Only an action's report runs its status lists beside its targets.
     if (report._targetStatusCodes.size() != report._targetSlots.size()) {
@@ -118,14 +142,13 @@ void SceneStage::RefreshUnitStatus(const SceneRequest& report) {
                     break;
             }
         }
-        if (j < report._targetStatusCodes.size()) {
-            const StatusCode code = report._targetStatusCodes[j];
-            if (code == StatusCode::Status3 || code == StatusCode::Status4) {
-                show(slot, 5);
-            } else if (code == StatusCode::Status2) {
-                show(slot, 2);
-            }
+        const StatusCode code = report._targetStatusCodes[j];
+        if (code == StatusCode::Status3 || code == StatusCode::Status4) {
+            show(slot, 5);
+        } else if (code == StatusCode::Status2) {
+            show(slot, 2);
         }
+        ShowStatusColours(report, j);
     }
 }
 

@@ -121,6 +121,19 @@ engine::Color SceneStage::GetTintColor(int palette) {
     }
 }
 
+void SceneStage::ApplyPartyPaletteVariant(int slot, int mode) {
+    if (slot < 0 || slot >= kSideSlots || Sprite(slot) == nullptr) {
+        return;
+    }
+    Palette colours = GetPaletteColors(slot);
+    if (mode == StatusDisplayFactory::kOverlayMode) {
+        colours = StatusDisplayFactory::BuildPalette(colours, kGreyColours, StatusDisplayFactory::kOverlayMode);
+    } else if (mode == StatusDisplayFactory::kTintMode) {
+        colours = StatusDisplayFactory::BuildPalette(colours, kTintColours, StatusDisplayFactory::kTintMode);
+    }
+    ApplySlotPalette(slot, colours);
+}
+
 Palette SceneStage::LerpPalette(const Palette& from, const Palette& to, float t) {
     Palette colours{};
     for (std::size_t i = 1; i < colours.size(); ++i) {

@@ -5,6 +5,7 @@
 #include "effects/popups/number_popup.h"
 #include "field/models/map_model.h"
 #include "render/display/display_object.h"
+#include "render/images/palette_image.h"
 #include "render/sprites/character_sprite.h"
 #include "script/scene/unit_event_group.h"
 #include "stage_test.h"
@@ -205,6 +206,23 @@ TEST_F(UnitEventTest, AStatusReportPutsOneMarkOverEachTarget) {
     scene->_targetConditionLevels = {ConditionLevel::None, ConditionLevel::None};
     Stage().RefreshUnitStatus(*scene);
     EXPECT_EQ(Stage()._slotMarkIds[2][0], 0) << "a status that has gone shows no mark";
+
+    // Colours: grey while turned to stone, tinted while poisoned, and the figure's own once it is well.
+    const Palette own = Stage().GetPaletteColors(2);
+    scene->_targetStatusCodes = {StatusCode::None, StatusCode::Status1};
+    Stage().RefreshUnitStatus(*scene);
+    const Palette grey = Stage().Sprite(2)->_image->GetFigurePalette();
+    EXPECT_NE(grey, own);
+    EXPECT_EQ(Stage()._slotMarkIds[2][7], 1);
+    scene->_targetStatusCodes = {StatusCode::None, StatusCode::None};
+    scene->_targetFlagD = {false, true};
+    Stage().RefreshUnitStatus(*scene);
+    const Palette tinted = Stage().Sprite(2)->_image->GetFigurePalette();
+    EXPECT_EQ(tinted[1], own[1]);
+    EXPECT_NE(tinted[7], own[7]);
+    scene->_targetFlagD = {false, false};
+    Stage().RefreshUnitStatus(*scene);
+    EXPECT_EQ(Stage().Sprite(2)->_image->GetFigurePalette(), own);
 }
 
 }  // namespace
