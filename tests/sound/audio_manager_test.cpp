@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 
 #include "core/game_main.h"
 #include "data/progress/progress_record.h"
+#include "engine/platform/files.h"
 #include "sound/audio_manager.h"
 #include "sound/bgm_controller.h"
 #include "sound/lock_step_sound.h"
@@ -242,6 +244,44 @@ TEST_F(AudioManagerTest, TheSavedPieceComesBackAfterAnotherAndWithoutOneTheMusic
     EXPECT_EQ(GameMain::Progress()._currentMusic, "");
     RunFrames(4);
     EXPECT_TRUE(AudioManager::BgmPool()->Players().empty());
+}
+
+// A play that restarts the game records each process apart; the parts are joined in order, and a part that is not a
+// whole recording is refused rather than joined.
+TEST_F(AudioManagerTest, RecordedPartsJoinInOrderAndABrokenPartIsRefused) {
+    constexpr std::size_t kHeaderBytes = 44;
+    const engine::TemporaryFolder folder;
+    const auto path = [&](const char* name) { return (folder.Path() / name).string(); };
+    AudioManager::PlayBgmByNumber(44);
+    RunFrames(30);
+    sound.WriteWav(path("first.wav"));
+    sound.ClearSamples();
+    RunFrames(20);
+    sound.WriteWav(path("second.wav"));
+
+    LockStepSound::JoinWavs({path("first.wav"), path("second.wav")}, path("whole.wav"));
+    const engine::Bytes first = engine::ReadFile(path("first.wav")).value();
+    const engine::Bytes second = engine::ReadFile(path("second.wav")).value();
+    const engine::Bytes whole = engine::ReadFile(path("whole.wav")).value();
+    ASSERT_EQ(whole.size(), first.size() + second.size() - kHeaderBytes);
+    engine::Bytes expected(first.begin(), first.begin() + kHeaderBytes);
+    expected.insert(expected.end(), first.begin() + kHeaderBytes, first.end());
+    expected.insert(expected.end(), second.begin() + kHeaderBytes, second.end());
+    // Only the header's two sizes differ from the first part's: the rest of the file, and the data size.
+    const std::uint32_t dataBytes = static_cast<std::uint32_t>(whole.size() - kHeaderBytes);
+    const std::uint32_t restBytes = dataBytes + kHeaderBytes - 8;
+    std::memcpy(expected.data() + 4, &restBytes, 4);
+    std::memcpy(expected.data() + 40, &dataBytes, 4);
+    EXPECT_EQ(whole, expected);
+
+    engine::Bytes cut = second;
+    cut.resize(cut.size() - 2);
+    ASSERT_TRUE(engine::ReplaceFile(path("cut.wav"), cut));
+    ASSERT_TRUE(engine::ReplaceFile(path("short.wav"), engine::Bytes(10, 0)));
+    for (const char* broken : {"cut.wav", "short.wav", "missing.wav"}) {
+        EXPECT_THROW(LockStepSound::JoinWavs({path("first.wav"), path(broken)}, path("broken.wav")), std::runtime_error)
+            << broken;
+    }
 }
 
 // The music by number ------------------------------------------------------------------------------------------
