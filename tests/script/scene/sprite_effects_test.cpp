@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 
 #include <fmt/format.h>
@@ -229,6 +230,35 @@ TEST_F(SpriteEffectsTest, InTheBattlesThatSkipTheirScenesTheActorStaysWhileTheSh
     GameState::EventCode21 = false;
     EXPECT_TRUE(sequence.IsDone());
     EXPECT_FALSE(moved);
+}
+
+TEST_F(SpriteEffectsTest, TheShippedShotScriptsRunEveryLineBeforeTheirEffectEndsThem) {
+    struct Case {
+        const char* name;
+        std::shared_ptr<SceneRequest> scene;
+        int lastLine;
+    };
+    const std::vector<Case> cases{
+        {"bow", Action(SceneKind::AllySkill, 0, 10, 67, 20), 16},
+        {"fire", Action(SceneKind::AllySkill, 2, 11, 17, 41), 30},
+        {"light", Action(SceneKind::AllySkill, 1, 10, 42, 30), 24},
+    };
+    for (const Case& c : cases) {
+        Start({c.scene});
+        int lines = 0;
+        bool finished = false;
+        for (int frame = 0; frame < 600 && !finished; ++frame) {
+            StageFrame();
+            if (Player().State() == SceneState::Script) {
+                lines = std::max(lines, Stage()._line);
+            }
+            finished = _lastUpdate == 1;
+        }
+        EXPECT_TRUE(finished) << c.name;
+        EXPECT_GT(lines, c.lastLine) << c.name << ": the script's last line was fetched before the effect ended it";
+        EXPECT_LT(lines, 240) << c.name << ": the effect, not the closing line, ends the script";
+        EXPECT_EQ(TakeErrorCount(), 0) << c.name;
+    }
 }
 
 TEST_F(SpriteEffectsTest, EveryEffectCommandPlaysToItsEndAndEndsTheScript) {
