@@ -63,6 +63,32 @@ TEST_F(ActionResolverTest, ADrainHealsByWhatItTookAndNeverByTheCodeOfADefeat) {
     EXPECT_EQ(ally.GetHp(), 50);
 }
 
+TEST_F(ActionResolverTest, MirrorWaterThrowsItsUsersWoundsBackAtTheFoe) {
+    constexpr int kMirrorWater = 48;
+    // The first member has 80 Hp and stat 5 of 22. The answer strikes for twice that stat, and for 40 more for each
+    // 16 Hp lost, divided by 80 / 64 + 1: at 16 Hp, 44 + 40 x 4 / 2 = 124 before the foe's defence.
+    struct Case {
+        int userHp;
+        int least;
+        int most;
+    };
+    const std::array cases = {Case{80, 35, 50}, Case{16, 110, 130}};
+    for (const Case& c : cases) {
+        SetUpParty({0});
+        SetUpEnemies({0, 3});
+        Ally(0).SetPointsA(Ally(0).GetMaxPointsA());
+        Ally(0).SetHp(c.userHp);
+        const int foeHp = Enemy(1).GetHp();
+        const auto scene = ResolveAllyAction(0, slots::kFirstEnemy + 1, kMirrorWater);
+        ASSERT_NE(scene, nullptr) << c.userHp;
+        ASSERT_EQ(scene->_targetSlots, std::vector<int>{slots::kFirstEnemy + 1}) << c.userHp;
+        EXPECT_GE(scene->_targetValues[0], c.least) << c.userHp;
+        EXPECT_LE(scene->_targetValues[0], c.most) << c.userHp;
+        EXPECT_EQ(Enemy(1).GetHp(), foeHp - scene->_targetValues[0]) << c.userHp;
+        EXPECT_EQ(Ally(0).GetHp(), c.userHp) << "the water never turns on its user";
+    }
+}
+
 TEST_F(ActionResolverTest, UsingATechniqueMayMasterIt) {
     constexpr int kCrossCut = 16;
     SetUpParty({0});

@@ -84,6 +84,37 @@ TEST_F(BattleRoundTest, AFightRunsToItsEndAndASeedGivesTheSameFight) {
     }
 }
 
+TEST_F(BattleRoundTest, MirrorWaterHeldReadyAnswersTheFoesBlowOnTheFoe) {
+    constexpr int kMirrorWater = 48;
+    SetUpParty({0});
+    // A foe that outlasts forty answers.
+    SetUpEnemies({3});
+    Flow().Begin();
+    int answers = 0;
+    for (int round = 1; round <= 40; ++round) {
+        Ally(0).SetHp(Ally(0).GetMaxHp());
+        Ally(0).SetPointsA(Ally(0).GetMaxPointsA());
+        Enemy(0).SetHp(Enemy(0).GetMaxHp());
+        GameState::BattleOutcome = BattleResult::Undecided;
+        GameState::SceneParticipants.clear();
+        GameState::ResultListA = {{0, slots::kFirstEnemy, kMirrorWater, 0, 0}};
+        Flow().SetState(round);
+        Flow().RunRound();
+        for (const auto& scene : GameState::SceneParticipants) {
+            if (scene->_code != kMirrorWater) {
+                continue;
+            }
+            ++answers;
+            EXPECT_EQ(scene->_actorSlots, std::vector<int>{0}) << "round " << round;
+            EXPECT_EQ(scene->_targetSlots, std::vector<int>{slots::kFirstEnemy}) << "round " << round;
+            EXPECT_GT(scene->_targetValues[0], 0) << "round " << round;
+        }
+    }
+    // It waits for a blow instead of acting in its turn, and then answers only now and then.
+    EXPECT_GT(answers, 0);
+    EXPECT_LT(answers, 40);
+}
+
 TEST_F(BattleRoundTest, AnAttackOnAnEnemyShowsItsDamage) {
     SetUpParty({0});
     SetUpEnemies({0});
