@@ -171,7 +171,8 @@ TEST_F(EventSequencerTest, AnActionThatStrikesAgainPlaysItsFollowUpScriptOnce) {
     EXPECT_EQ(scene->_scriptNumber, 2);
     EXPECT_FALSE(scene->_repeatScript);
 
-    // Any other action ends with its own script.
+    // Any other action ends with its own script. It starts from the ready pose, whatever the first one left.
+    Stage()._unitStates[0] = stage_poses::kReady;
     auto other = Strike();
     other->_repeatScript = true;
     other->_followUpScripts = {2};
