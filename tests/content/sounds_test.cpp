@@ -38,6 +38,7 @@ TEST(SoundContent, AnEffectAndATuneBecomeBanksThatTheDriverReads) {
     EXPECT_EQ(click.Raw().channels, 1);
     EXPECT_FALSE(click.HasLoop());
     EXPECT_EQ(effectBank.GetSoundChunk().GetSound(0).GetName(), "system_017.sab");
+    EXPECT_NEAR(effectBank.GetSoundChunk().GetSound(0).GetPlayLength(), 0.05f, 1e-4f);
 
     std::vector<std::uint8_t> tune = ReadOutput(project, "sound/music/tune_007.sab");
     ASSERT_TRUE(Sd::SabFile::IsValid({tune.data(), tune.size()}));
@@ -45,6 +46,8 @@ TEST(SoundContent, AnEffectAndATuneBecomeBanksThatTheDriverReads) {
     EXPECT_EQ(music.Raw().codec, Sd::Codec::OggVorbis);
     EXPECT_EQ(music.Raw().sampleRate, 32000u);
     EXPECT_FALSE(music.HasLoop()) << "the tune says that it plays once";
+    // A bar of eight eighths at 120 quarter notes a minute, and the tail that rings on after it.
+    EXPECT_GT(Sd::SabFile({tune.data(), tune.size()}).GetSoundChunk().GetSound(0).GetPlayLength(), 2.0f);
 }
 
 TEST(SoundContent, ALoopingTuneLoopsOnItsLastBarAndNotOnTheReleaseTail) {
@@ -64,6 +67,9 @@ TEST(SoundContent, ALoopingTuneLoopsOnItsLastBarAndNotOnTheReleaseTail) {
     // The MIDI writer may start the notes a few milliseconds late; a whole beat more would throw the loop off.
     EXPECT_GE(loopSeconds, 4.0);
     EXPECT_LT(loopSeconds, 4.1);
+    // A looping tune plays for as long as its loop.
+    const Sd::SabFile::Sound record = Sd::SabFile({tune.data(), tune.size()}).GetSoundChunk().GetSound(0);
+    EXPECT_NEAR(record.GetPlayLength(), loopSeconds, 1e-4);
 }
 
 const char* const kTwoSections = R"(# A little piece.
@@ -117,6 +123,8 @@ TEST(SoundContent, AnInteractiveTuneBecomesAMusicBankWithALayerForEachVoice) {
     EXPECT_EQ(layer.Raw().codec, Sd::Codec::OggVorbis);
     EXPECT_EQ(layer.Raw().loopEnd, 127999u);
     EXPECT_FALSE(file.GetMaterialChunk().Get(intro.GetLayer(0).Raw().materialIndex).HasLoop());
+    // One pass: the introduction's bar and the main section's two.
+    EXPECT_FLOAT_EQ(music.GetPlayLength(), 6.0f);
 }
 
 TEST(SoundContent, AnInteractiveTuneNamesOnlyItsOwnSections) {

@@ -87,6 +87,45 @@ TEST_F(MusicTest, AMusicBankGivesItsMusicsPositionalValues) {
     EXPECT_EQ(parameters.record.param1C, 0.0f);
 }
 
+// A music's play length is the seconds its record keeps, which records older than version 10 lack.
+TEST_F(MusicTest, AMusicAnswersThePlayLengthItsRecordKeeps) {
+    struct Case {
+        std::uint8_t version;
+        float expected;
+    };
+    for (const Case& test : {Case{13, 12.5f}, Case{10, 12.5f}, Case{9, 0.0f}}) {
+        SCOPED_TRACE(static_cast<int>(test.version));
+        MusicBankContents contents = MusicBank({MusicSection("loop", 1, {0}, 0)}, {Level(kBar, kLoud)});
+        contents.musics[0].header.param4C = 12.5f;
+        std::vector<std::uint8_t> bytes = WriteMusicBank(contents);
+        // The music's name, "piece", follows its header padded to 16 bytes.
+        const std::string name = "piece";
+        const auto at = std::search(bytes.begin(), bytes.end(), name.begin(), name.end());
+        ASSERT_NE(at, bytes.end());
+        constexpr std::size_t kPaddedHeader = (sizeof(MAB_MUSIC_HEADER) + 15) / 16 * 16;
+        const std::size_t record = static_cast<std::size_t>(at - bytes.begin()) - kPaddedHeader;
+        ASSERT_EQ(bytes[record], 13);
+        bytes[record] = test.version;
+        const ZohtHandle bank = CreateBank(bytes);
+        ZohtHandle music = 0;
+        ASSERT_EQ(zohtBankCreateSound(bank, &music, 0, 0), ZOHT_OK);
+        float seconds = -1.0f;
+        EXPECT_EQ(zohtSoundGetPlayLength(music, &seconds), ZOHT_OK);
+        EXPECT_FLOAT_EQ(seconds, test.expected) << "before it plays";
+        zohtSoundPlay(music, 0.0f, 0.0f);
+        Run(4);
+        seconds = -1.0f;
+        EXPECT_EQ(zohtSoundGetPlayLength(music, &seconds), ZOHT_OK);
+        EXPECT_FLOAT_EQ(seconds, test.expected) << "while it plays";
+        Driver::SOUNDPARAMETERS parameters;
+        ASSERT_EQ(Driver::BankController(bank).GetSoundParameters(parameters, 0), ZOHT_OK);
+        EXPECT_FLOAT_EQ(parameters.record.playLength, test.expected);
+        zohtSoundStop(music, 0.0f);
+        Run(2);
+        zohtBankDestroy(bank, false);
+    }
+}
+
 TEST_F(MusicTest, RequestingTheCurrentSectionBeforeTheSyncPointCancelsTheMove) {
     const ZohtHandle music = CreateMusic(MusicBank({MusicSection("calm", 4, {0}, 0), MusicSection("bold", 1, {1}, 1)},
                                                    {Level(4 * kBar, 0), Level(kBar, kLoud)}));

@@ -711,5 +711,22 @@ TEST_F(StreamedMusic, AStreamedMusicIsFoundByItsIdFromTheTimeItsHeadIsIn) {
     StopAndDestroy(bank);
 }
 
+// The sound test reads a streamed music's length from the record in the bank's head, as it reads one in memory.
+TEST_F(StreamedMusic, AStreamedMusicAnswersItsRecordsPlayLength) {
+    MusicBankContents contents = MusicBank({MusicSection("calm", 1, {0}, 0)}, {Level(kBar, 4000)});
+    contents.musics[0].header.param4C = 9.75f;
+    const ZohtHandle bank = CreateStreamBank(WriteMusicBank(contents), 32768, ".mab", 1);
+    ZohtHandle music = 0;
+    ASSERT_EQ(zohtBankCreateSound(bank, &music, 0, 0), ZOHT_OK);
+    _sound = music;
+    zohtSoundPlay(music, 0.0f, 0.0f);
+    Run(10);
+    ASSERT_EQ(zohtSoundGetState(music), ZOHT_SOUND_PLAYING);
+    float seconds = -1.0f;
+    EXPECT_EQ(zohtSoundGetPlayLength(music, &seconds), ZOHT_OK);
+    EXPECT_FLOAT_EQ(seconds, 9.75f);
+    StopAndDestroy(bank);
+}
+
 }  // namespace
 }  // namespace QARN::Sd::test

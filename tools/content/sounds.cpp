@@ -58,10 +58,10 @@ void BuildConfiguration(Job& job, const std::string& file) {
 }
 
 void WriteSoundBank(Job& job, const std::string& fullName, std::uint16_t bankNumber, std::uint8_t category,
-                    std::uint8_t priority, Sd::BankMaterial material) {
+                    std::uint8_t priority, Sd::BankMaterial material, float playSeconds) {
     const std::string_view name = std::string_view(fullName).substr(fullName.rfind('/') + 1);
-    const Sd::BankContents bank =
-        Sd::SimpleBank(std::string(name), bankNumber, category, priority, std::move(material));
+    Sd::BankContents bank = Sd::SimpleBank(std::string(name), bankNumber, category, priority, std::move(material));
+    bank.sounds.front().header.playLength = playSeconds;
     job.WriteResource(ResourceKind::Text, fullName, Sd::WriteBank(bank));
 }
 
@@ -187,7 +187,8 @@ void BuildMusic(Job& job, const std::string& file) {
     }
     const std::string name = ember::SoundNames::Numbered(ember::SoundNames::MusicWord, number);
     WriteSoundBank(job, ember::SoundNames::BgmFullName(name), static_cast<std::uint16_t>(kMusicBankNumbers + number),
-                   kMusicCategory, kMusicPriority, PackVorbis(ogg, loop, {file}));
+                   kMusicCategory, kMusicPriority, PackVorbis(ogg, loop, {file}),
+                   static_cast<float>(static_cast<double>(frames) / kSampleRate));
     job.Define(kinds::kSound, name, {file});
 }
 
@@ -226,16 +227,20 @@ void BuildEffects(Job& job, const std::string& file) {
                                             "-b",  "16", "effect.wav"};
         command.insert(command.end(), words.begin() + 1, words.end());
         Sd::BankMaterial material;
+        float seconds = 0.0f;
         try {
             const engine::Bytes wave = job.Run({.command = command, .output = "effect.wav"});
             const Sd::WaveFile samples = Sd::ReadWave(wave);
-            material = Sd::PackMsAdpcm(samples.Samples(), samples.channels, samples.sampleRate);
+            const std::vector<std::int16_t> values = samples.Samples();
+            material = Sd::PackMsAdpcm(values, samples.channels, samples.sampleRate);
+            seconds = static_cast<float>(static_cast<double>(values.size()) / std::max(1, samples.channels) /
+                                         std::max(1U, samples.sampleRate));
         } catch (const std::exception& error) {
             throw ContentError(line.where, error.what());
         }
         const std::string soundName = name + ember::SoundSuffix;
         WriteSoundBank(job, ember::SoundNames::SeFullName(soundName), static_cast<std::uint16_t>(bankNumber),
-                       kEffectCategory, kEffectPriority, std::move(material));
+                       kEffectCategory, kEffectPriority, std::move(material), seconds);
         job.Define(kinds::kSound, soundName, line.where);
     }
 }
@@ -335,6 +340,19 @@ engine::Bytes FitWave(const engine::Bytes& wave, std::uint32_t frames, const Loc
     return WaveBytes(file);
 }
 
+/// The seconds of one pass through a piece: from its first section on, each section once, until the way on ends or
+/// comes back to a section already heard.
+float OnePassSeconds(const Sd::MabMusicContents& music) {
+    std::vector<bool> heard(music.sections.size(), false);
+    std::int64_t samples = 0;
+    for (int at = 0; at >= 0 && at < static_cast<int>(heard.size()) && !heard[at];
+         at = music.sections[at].header.nextSection) {
+        heard[at] = true;
+        samples += music.sections[at].header.endSample;
+    }
+    return static_cast<float>(static_cast<double>(samples) / kSampleRate);
+}
+
 /// A music bank of one piece: its sections follow each other as `next=` says, and each voice of a section's ABC is
 /// a layer of its own. The bar's length is worked out as the driver works it out, so that the loops meet the grid.
 void BuildInteractiveMusic(Job& job, const std::string& file) {
@@ -400,6 +418,7 @@ void BuildInteractiveMusic(Job& job, const std::string& file) {
         }
         music.sections.push_back(std::move(record));
     }
+    music.header.param4C = OnePassSeconds(music);
     bank.musics.push_back(std::move(music));
     job.WriteResource(ResourceKind::Text, ember::SoundNames::BgmFullName(name), Sd::WriteMusicBank(bank));
     job.Define(kinds::kSound, name, {file});

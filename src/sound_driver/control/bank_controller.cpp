@@ -100,6 +100,7 @@ SABSOUNDHEADER PositionalValuesOf(const MabFile::Music& music) {
     if (raw.version >= 11) {
         record.param22 = raw.param49;
     }
+    record.playLength = music.GetPlayLength();
     return record;
 }
 

@@ -110,7 +110,8 @@ public:
         int GetOutputBus() const override { return _raw.outputBus; }
         int GetPriority() const override { return _raw.priority; }
         float GetVolume() const override { return _raw.volume; }
-        float GetPlayLength() const override { return 0.0f; }
+        /// Seconds, kept by records from version 10 on; 0 for older ones.
+        float GetPlayLength() const override { return _raw.param4C; }
         int GetMacroIndex(MACRO_TIMING_TYPES timing) const override;
         bool IsPanningFixed() const override { return HasFlag(MAB_MUSIC_HEADER::kFixedPanning); }
         bool IsVolumeFixed() const override { return HasFlag(MAB_MUSIC_HEADER::kFixedVolume); }
