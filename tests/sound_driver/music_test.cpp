@@ -126,6 +126,39 @@ TEST_F(MusicTest, AMusicAnswersThePlayLengthItsRecordKeeps) {
     }
 }
 
+// The play time counts in the current section; the transition time counts in the section being left while it fades.
+TEST_F(MusicTest, PlayTimeAndTransitionTimeCountInTheirOwnSections) {
+    constexpr float kSecond = static_cast<float>(ZOHT_SAMPLE_RATE);
+    constexpr float kBlockSeconds = static_cast<float>(ZOHT_BLOCK_FRAMES) / kSecond;
+    MusicBankContents contents = MusicBank({MusicSection("calm", 4, {0}, 0), MusicSection("bold", 1, {1}, 1)},
+                                           {Level(4 * kBar, 1000), Level(kBar, kLoud)});
+    contents.musics[0].sections[1].header.fadeOutTime = 1.0f;
+    const ZohtHandle music = CreateMusic(contents);
+    zohtSoundPlay(music, 0.0f, 0.0f);
+    Run(70);
+    const float before = zohtMusicGetPlaySec(music);
+    EXPECT_NEAR(before, 70 * kBlockSeconds, 2 * kBlockSeconds);
+    EXPECT_EQ(zohtMusicGetTransitionPlaySec(music), 0.0f);
+
+    // "bold" takes over on the bar line (two seconds in); "calm" then fades out over a second.
+    zohtMusicSetNextSection(music, 1);
+    Run(125 - 70 + 30);
+    ASSERT_EQ(zohtMusicGetSectionIndex(music), 1);
+    EXPECT_EQ(zohtMusicGetTransitionState(music), static_cast<int>(Music::TRANSITION_STATE::Swapped));
+    const float inBold = zohtMusicGetPlaySec(music);
+    EXPECT_NEAR(inBold, 30 * kBlockSeconds, 2 * kBlockSeconds);
+    EXPECT_NEAR(zohtMusicGetTransitionPlaySec(music), static_cast<float>(kBar) / kSecond + inBold, 2 * kBlockSeconds);
+
+    // Once the fade is done no transition runs.
+    Run(static_cast<int>(1.5f / kBlockSeconds));
+    EXPECT_EQ(zohtMusicGetTransitionState(music), static_cast<int>(Music::TRANSITION_STATE::Idle));
+    EXPECT_EQ(zohtMusicGetTransitionPlaySec(music), 0.0f);
+    EXPECT_GT(zohtMusicGetPlaySec(music), 0.0f);
+    zohtSoundStop(music, 0.0f);
+    Run(2);
+    EXPECT_EQ(zohtMusicGetPlaySec(music), 0.0f);
+}
+
 TEST_F(MusicTest, RequestingTheCurrentSectionBeforeTheSyncPointCancelsTheMove) {
     const ZohtHandle music = CreateMusic(MusicBank({MusicSection("calm", 4, {0}, 0), MusicSection("bold", 1, {1}, 1)},
                                                    {Level(4 * kBar, 0), Level(kBar, kLoud)}));

@@ -492,6 +492,13 @@ void Music::UpdateTransition() {
                                 _sections.transitionPosition);
             }
         }
+    } else if (_transition.state == TRANSITION_STATE::Swapped) {
+        // Once swapped, the transition position follows the section being left, for its automation and the
+        // transition time, until its voices have gone.
+        std::int32_t position = 0;
+        if (GetTransitionCurrentSample(position) == ZOHT_OK) {
+            _sections.transitionPosition = position;
+        }
     }
     switch (_transition.state) {
         case TRANSITION_STATE::Started:
