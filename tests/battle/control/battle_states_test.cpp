@@ -363,6 +363,28 @@ TEST_F(BattleStatesTest, ThePairAndTheEscortBattlesCloseOnTheirPicturesLastMotio
     EXPECT_EQ(TakeErrorCount(), 0);
 }
 
+TEST_F(BattleStatesTest, OnlyTheTrialOfSkillGivesBackTheLifeAndPointsThatItCost) {
+    for (const int battle : {141, 140}) {
+        GameState::EventBattleCode = battle;
+        GameMain::SetState(MainState::Field);
+        GameMain::EnterBattleFlow(battle_origins::kScripted);
+        ASSERT_TRUE(RunUntil([] { return InState(&GamePreset::CommandPhase); }, 600)) << battle;
+        BattleUnit& corin = *Battle().AllyUnits[1];
+        corin.SetLife(1);
+        corin.SetPointsA(0);
+        GameState::BattleOutcome = BattleResult::Victory;
+        Battle().GoToBattleEnd();
+        RunFrames(1);
+        BattleUnit after;
+        after.SetupFromMember(GameMain::Character(1));
+        EXPECT_EQ(after.GetLife() == after.GetMaxLife(), battle == 141) << battle;
+        EXPECT_EQ(after.GetPointsA() == after.GetMaxPointsA(), battle == 141) << battle;
+        Battle().Dispose();
+        GameRegistry::Get().preset = std::make_shared<GamePreset>();
+    }
+    GameMain::SetState(MainState::Field);
+}
+
 TEST_F(BattleStatesTest, TheLastFixedBattleShowsAgainThePartyThatWonTheChallenge) {
     GameState::NewGamePartyA = {5, 3, 0, kNoCharacter, kNoCharacter, kNoCharacter};
     GameState::NewGamePartyB = {0, 3, 5, kNoCharacter, kNoCharacter, kNoCharacter};
