@@ -573,6 +573,24 @@ TEST_F(MusicTest, VolumeAutomationFollowsThePosition) {
     EXPECT_NEAR(after, before / 4, 2);
 }
 
+// While the section being left fades out, its automation still follows where it has got to.
+TEST_F(MusicTest, TheOutgoingSectionsAutomationRunsOnThroughItsFadeOut) {
+    MabSectionContents calm = MusicSection("calm", 4, {0}, 0);
+    calm.volumeAutomation.push_back({.targetVolume = 0.0f, .duration = 0.0f, .startSample = kBar + kBar / 8});
+    MusicBankContents contents =
+        MusicBank({calm, MusicSection("hush", 1, {1}, 1)}, {Level(4 * kBar, kLoud), Level(kBar, 0)});
+    contents.musics[0].sections[1].header.fadeOutTime = 1.0f;
+    const ZohtHandle music = CreateMusic(contents);
+    zohtSoundPlay(music, 0.0f, 0.0f);
+    std::vector<std::int16_t> mix = Run(70);
+    zohtMusicSetNextSection(music, 1);
+    const std::vector<std::int16_t> rest = Run(kBar / ZOHT_BLOCK_FRAMES);
+    mix.insert(mix.end(), rest.begin(), rest.end());
+    ASSERT_EQ(zohtMusicGetSectionIndex(music), 1);
+    EXPECT_GT(std::abs(mix[2 * (kBar + kBar / 16)]), kHeard) << "fading, before the point";
+    EXPECT_EQ(mix[2 * (kBar + kBar / 4)], 0) << "after the point, still within the fade";
+}
+
 // An instrument that chooses by the grid plays its first phrase for a bar's start and its second for any other
 // point, its sync sample on that point.
 TEST_F(MusicTest, AnInstrumentChoosesItsPhraseByWhereOnTheGridItFalls) {
