@@ -206,6 +206,17 @@ TEST_F(Windows, ThePoolStartsHiddenAndIgnoresNumbersOutsideIt) {
     WindowPool::DestroyAll();
 }
 
+TEST_F(Windows, AListOpenedWithoutTextHasNoRowBeforeThoseAddedToIt) {
+    WindowPool::CreateAll();
+    WindowPool::ShowListPx(0, 145, 5, 520, 2, "");
+    EXPECT_EQ(WindowPool::GetItemCount(0), 0);
+    WindowPool::AddListItem(0, "Won 14 points!", false);
+    EXPECT_EQ(WindowPool::GetItemCount(0), 1) << "the first line stands in the first row";
+    WindowPool::ShowListPx(1, 0, 0, 200, 3, "a,b");
+    EXPECT_EQ(WindowPool::GetItemCount(1), 2);
+    WindowPool::DestroyAll();
+}
+
 TEST_F(Windows, AWideHelpLineWaitsScrollsAndComesBackFromTheRight) {
     HelpLineWindow help;
     help.Init();

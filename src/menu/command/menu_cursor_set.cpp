@@ -21,9 +21,10 @@ constexpr std::string_view kMarkerTexture = "battle/command_marker.png";
 /// The marker stands so far left of and above the point that the offset table gives for an enemy's picture.
 constexpr int kPositionMarkerLeft = 35;
 constexpr int kPositionMarkerUp = 5;
-/// ... and so far left of and above the point on which an ally stands.
-constexpr int kAllyMarkerLeft = 41;
-constexpr int kAllyMarkerUp = 34;
+/// ... and so far left of and above the point on which an ally stands: at the top of the figure's head, over the
+/// end of the Health line that stands left of the figure at the head's height.
+constexpr int kAllyMarkerLeft = 27;
+constexpr int kAllyMarkerUp = 56;
 /// The target kinds that aim at allies.
 constexpr int kAllyKind = 3;
 constexpr int kLivingAllyKind = 7;

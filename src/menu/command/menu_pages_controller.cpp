@@ -394,6 +394,8 @@ bool MenuPagesController::IsTargetChoosable(int index) const {
 
 void MenuPagesController::StartTargetSelection(bool enemies) {
     _parts->RemoveRowButtons();
+    // The bar's buttons take no touch while a target is chosen, and would stand over the lower enemies.
+    ShowBarButtons(false, false);
     _targetsEnemies = enemies;
     _targetCursor = enemies ? MenuSelectionHelper::GetMemberAtPosition(_targetCursor, false) : 0;
     if (!IsTargetChoosable(_targetCursor)) {

@@ -32,6 +32,10 @@ FramedTextList* FindList(int index) {
 }
 
 void AddCommaSeparated(int index, std::string_view text) {
+    // No text is no row: the list stays empty for the rows that its caller adds.
+    if (text.empty()) {
+        return;
+    }
     for (const std::string& line : Split(text, ',')) {
         WindowPool::AddListItem(index, line, false);
     }

@@ -19,6 +19,8 @@
 #include "menu/command/menu_command_rows.h"
 #include "menu/command/menu_pages_controller.h"
 #include "menu/command/status_pages_controller.h"
+#include "menu/menu_manager.h"
+#include "menu/panels/menu_command_panel.h"
 #include "render/sprite_2d.h"
 #include "render/sprites/character_sprite.h"
 #include "script/scene/scene_script_player.h"
@@ -655,6 +657,15 @@ protected:
                GameMain::Preset().IsInState(&GamePreset::PrepareCommandInput) &&
                Pages().GetState() == MenuPagesState::CommandList;
     }
+    /// How many of the bar's status, orders and formation buttons stand on the screen.
+    static int BarButtonsShown() {
+        int shown = 0;
+        for (const int button : {MenuPagesController::kStatusButton, MenuPagesController::kOrdersButton,
+                                 MenuPagesController::kModesButton}) {
+            shown += MenuManager::GetInstance().GetCommandPanel().GetButton(button)->IsVisible() ? 1 : 0;
+        }
+        return shown;
+    }
 };
 
 TEST_F(ReserveBattleTest, TheFormationsActionAimsAtAnEnemyAndTheRoundRunsOnTheDecision) {
@@ -686,10 +697,14 @@ TEST_F(ReserveBattleTest, TheFormationsActionAimsAtAnEnemyAndTheRoundRunsOnTheDe
 
 TEST_F(ReserveBattleTest, BackFromATargetReturnsToTheRememberedPageAndTheSpecialCommandNeedsNone) {
     ASSERT_TRUE(RunUntil(PagesWait, 600));
+    RunFrames(1);
+    EXPECT_EQ(BarButtonsShown(), 3);
     PressKey("Return");
     ASSERT_EQ(Pages().GetState(), MenuPagesState::TargetSelect);
+    EXPECT_EQ(BarButtonsShown(), 0) << "the bar's buttons leave the lower enemies free while a target is chosen";
     PressKey("Escape");
     EXPECT_EQ(Pages().GetState(), MenuPagesState::CommandList);
+    EXPECT_EQ(BarButtonsShown(), 3);
     EXPECT_EQ(Pages().GetPage(), 0);
     EXPECT_EQ(Pages().GetCursor(), 0);
     // The special page lies to the left of the first, past an empty item page. While the battle allows no leaving
