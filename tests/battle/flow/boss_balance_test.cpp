@@ -1,0 +1,187 @@
+#include <algorithm>
+#include <array>
+#include <string>
+#include <vector>
+
+#include "battle/flow/battle_flow_manager.h"
+#include "battle/units/encounter_builder.h"
+#include "battle/units/skill_lists.h"
+#include "battle/units/unit_slot_table.h"
+#include "data/battle/action_ids.h"
+#include "data/battle/battle_helpers.h"
+#include "data/characters/character_ids.h"
+#include "data/master/master_data.h"
+#include "support/battle_test.h"
+
+namespace ember::test {
+namespace {
+
+/// The first beacon's warden, fought by the party the chapter gives by then: the hero, the companion the woman at the
+/// well sends along (Corin or Bram), and Liss from the tower, each with two salves from the village shop in hand. The
+/// members stand as a new game makes them, so a player who has grown on the road has it easier still.
+class BossBalanceTest : public BattleTest {
+protected:
+    static constexpr int kWardenBattle = 90;
+    static constexpr int kMostRounds = 60;
+    static constexpr int kSeeds = 12;
+    static constexpr int kCorin = 1;
+    static constexpr int kBram = 2;
+    static constexpr int kLiss = 9;
+    static constexpr int kSalve = 0;
+    static constexpr int kSalvesEach = 2;
+    static constexpr int kUseHeldItem = 8;
+    /// Below this share of his most HP, in percent, a member is low.
+    static constexpr int kLowShare = 45;
+    /// The spells that give one member back HP.
+    static constexpr std::array kMendingSpells{188, 192, 208};
+
+    enum class Play { Sensible, Careless };
+
+    static void PackSalves(const std::vector<int>& party) {
+        for (const int character : party) {
+            CharacterRecord& record = GameMain::Character(character);
+            int packed = 0;
+            for (int slot = 1; slot < UnitSlotTable::kSlotCount && packed < kSalvesEach; ++slot) {
+                if (record.Equip(slot) == kNoItem) {
+                    record.Equip(slot) = kSalve;
+                    ++packed;
+                }
+            }
+        }
+    }
+
+    static void StartWarden(const std::vector<int>& party, int seed) {
+        StartAgain(seed);
+        PackSalves(party);
+        SetUpParty(party);
+        GameState::BattleOrigin = battle_origins::kScripted;
+        GameState::EventBattleCode = kWardenBattle;
+        GameState::BattleRow = MasterData::BattleDefinitionTable[kWardenBattle - 1];
+        EncounterBuilder builder;
+        builder.Init();
+        builder.SetupFromRecord(GameState::BattleRow);
+        builder.BuildEvent();
+        SetUpEncounter();
+        // The hero leads from the first place, so his fall ends the battle.
+        GameState::ScenarioFlagA = true;
+        GameState::ScenarioValueA = 0;
+    }
+
+    static bool IsLow(const BattleUnit& unit) {
+        return !unit._isVacant && !unit.IsLifeEmpty() && unit.GetHp() * 100 < unit.GetMaxHp() * kLowShare;
+    }
+
+    static int MendingSpellOf(const BattleUnit& unit) {
+        for (const int action : unit._secondSkillList->GetUsableActions(unit)) {
+            if (std::ranges::count(kMendingSpells, action) > 0) {
+                return action;
+            }
+        }
+        return action_ids::kNone;
+    }
+
+    /// The hand that holds a salve; -1 for none.
+    static int SalveHandOf(const BattleUnit& unit) {
+        for (int slot = 0; slot < UnitSlotTable::kSlotCount; ++slot) {
+            if (unit._slotTable->GetEntryId(slot) == kSalve) {
+                return slot;
+            }
+        }
+        return -1;
+    }
+
+    /// The first action of the weapon in hand, as the top of the member's command list shows it.
+    static int PlainAttackOf(const BattleUnit& unit) {
+        return BattleHelpers::GetKindGroup(unit._slotTable->GetEntryId(0));
+    }
+
+    /// The lowest of the low members, by share of HP; -1 while nobody is low.
+    static int LowestMember() {
+        int lowest = -1;
+        for (int position = 0; position < slots::kFieldPositions; ++position) {
+            const BattleUnit& unit = Ally(position);
+            if (IsLow(unit) &&
+                (lowest < 0 || unit.GetHp() * Ally(lowest).GetMaxHp() < Ally(lowest).GetHp() * unit.GetMaxHp())) {
+                lowest = position;
+            }
+        }
+        return lowest;
+    }
+
+    /// Sensible: one member mends the lowest, by spell or salve; a low hero whom nobody mends guards; the rest attack.
+    /// Careless: everyone gives the plain attack.
+    static void GiveCommands(Play play) {
+        GameState::ResultListA.clear();
+        const int lowest = play == Play::Sensible ? LowestMember() : -1;
+        bool mended = false;
+        for (int position = 0; position < slots::kFieldPositions; ++position) {
+            BattleUnit& ally = Ally(position);
+            if (!ally.IsSelectableInMenu()) {
+                continue;
+            }
+            const int enemy = Battle().EnemyParty.PickRandomTargetable();
+            const int spell = MendingSpellOf(ally);
+            const int salve = SalveHandOf(ally);
+            if (lowest >= 0 && !mended && spell != action_ids::kNone) {
+                GameState::ResultListA.push_back({ally.GetSlotId(), Ally(lowest).GetSlotId(), spell, 0, 0});
+                mended = true;
+            } else if (lowest >= 0 && !mended && salve >= 0) {
+                GameState::ResultListA.push_back({ally.GetSlotId(), Ally(lowest).GetSlotId(), kUseHeldItem, 0, salve});
+                mended = true;
+            } else if (position == 0 && lowest == 0) {
+                GameState::ResultListA.push_back({ally.GetSlotId(), enemy, action_ids::kGuard, 0, 0});
+            } else {
+                GameState::ResultListA.push_back({ally.GetSlotId(), enemy, PlainAttackOf(ally), 0, 0});
+            }
+        }
+    }
+
+    static BattleResult Fight(const std::vector<int>& party, int seed, Play play) {
+        StartWarden(party, seed);
+        GameState::BattleOutcome = BattleResult::Undecided;
+        Battle().FlowManager->Begin();
+        for (int round = 1; round <= kMostRounds && GameState::BattleOutcome == BattleResult::Undecided; ++round) {
+            GameState::SceneParticipants.clear();
+            GiveCommands(play);
+            Battle().FlowManager->SetState(round);
+            Battle().FlowManager->RunRound();
+        }
+        return GameState::BattleOutcome;
+    }
+};
+
+TEST_F(BossBalanceTest, SensiblePlayBeatsTheWardenWithEveryHeroAndCarelessPlayCanLose) {
+    struct Hero {
+        const char* name;
+        int character;
+    };
+    // In the order of the hero screen.
+    constexpr std::array kHeroes{Hero{"Wren", 0},     Hero{"Isolde", 3},     Hero{"Maren", 5}, Hero{"Tobias", 4},
+                                 Hero{"Bram", kBram}, Hero{"Corin", kCorin}, Hero{"Pip", 6},   Hero{"Sable", 7}};
+    int carelessFights = 0;
+    int carelessLosses = 0;
+    for (const Hero& hero : kHeroes) {
+        for (const int companion : {kCorin, kBram}) {
+            if (companion == hero.character) {
+                continue;
+            }
+            const std::vector<int> party{hero.character, companion, kLiss};
+            const std::string where = std::string(hero.name) + " with companion " + std::to_string(companion);
+            int wins = 0;
+            std::string outcomes;
+            for (int seed = 1; seed <= kSeeds; ++seed) {
+                const BattleResult sensible = Fight(party, seed, Play::Sensible);
+                wins += sensible == BattleResult::Victory ? 1 : 0;
+                outcomes += std::to_string(static_cast<int>(sensible)) + ' ';
+                carelessLosses += Fight(party, seed, Play::Careless) == BattleResult::Victory ? 0 : 1;
+                ++carelessFights;
+            }
+            // Most seeds: three in four or more.
+            EXPECT_GE(wins * 4, kSeeds * 3) << where << " wins " << wins << " of " << kSeeds << ": " << outcomes;
+        }
+    }
+    EXPECT_GT(carelessLosses, 0) << "careless play won all " << carelessFights << " fights";
+}
+
+}  // namespace
+}  // namespace ember::test
