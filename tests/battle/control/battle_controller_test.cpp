@@ -394,6 +394,16 @@ TEST_F(BattleControllerTest, AVictoryShowsWhoGrewAndPaysThePointsIntoThePurse) {
     EXPECT_EQ(TakeErrorCount(), 0);
 }
 
+TEST_F(BattleControllerTest, AMemberBeyondTheCharacterTablesWinsWithoutGrowingOrWritingBack) {
+    constexpr int kBeyondTheTables = 45;
+    ASSERT_TRUE(RunUntil(WaitsForCommands, 600));
+    GameMain::Preset().AllyUnits[1]->_characterId = kBeyondTheTables;
+    // The records, like the growth tables, end before this id: a look into them would throw.
+    FightWith({"Return"});
+    ASSERT_EQ(GameState::BattleOutcome, BattleResult::Victory);
+    EXPECT_EQ(TakeErrorCount(), 0);
+}
+
 TEST_F(BattleControllerTest, ADefeatWaitsForTheFallenPartyToBeSeenAndReturnsToTheTitle) {
     ASSERT_TRUE(RunUntil(WaitsForCommands, 600));
     for (const auto& unit : GameMain::Preset().AllyUnits) {

@@ -1,3 +1,4 @@
+#include <array>
 #include <string>
 #include <vector>
 
@@ -295,10 +296,15 @@ TEST_F(BattleStatesTest, TheHeroAmongTheFirstFivePlacesIsTheKeyMember) {
 }
 
 TEST_F(BattleStatesTest, Battle26OpensWithTheHeroSteppingAsideOnlyWhenTheMasterIsThere) {
-    for (const bool masterComes : {true, false}) {
+    struct Case {
+        std::array<int, 3> members;
+        bool masterComes;
+    };
+    // Without the hero there is nobody to step aside, and the battle opens as any other.
+    for (const auto& [members, masterComes] : {Case{{0, 6, 1}, true}, Case{{0, 2, 1}, false}, Case{{1, 6, 2}, false}}) {
         ProgressRecord& progress = GameMain::Progress();
         progress._memberCount = 3;
-        progress._members = {0, masterComes ? 6 : 2, 1, kNoCharacter, kNoCharacter, kNoCharacter};
+        progress._members = {members[0], members[1], members[2], kNoCharacter, kNoCharacter, kNoCharacter};
         progress._formationSlots = progress._members;
         progress._formation = ProgressRecord::GetFormationForCount(3);
         GameState::EventBattleCode = 26;
