@@ -456,14 +456,8 @@ TEST_F(BattleControllerTest, FromTheStatusViewThePlayerMayGiveUpTheBattleForTheT
 }
 
 TEST_F(BattleControllerTest, RandomKeysFightBattleAfterBattleAndLeaveNothingBehind) {
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-    // Too few for the caches to fill, so only the ends of the battles are checked.
-    constexpr int kBattles = 6;
-    constexpr bool kCountsSettle = false;
-#else
-    constexpr int kBattles = 30;
-    constexpr bool kCountsSettle = true;
-#endif
+    // A hundred fights, under the sanitizers too; the first half fills the caches of pictures and models.
+    constexpr int kBattles = 100;
     constexpr int kMostFrames = 6000;
     // Every key of the command pages but the one that opens the way to giving up.
     const std::array<std::string, 8> keys{"Return", "Return", "Return", "Escape", "Up", "Down", "Left", "Right"};
@@ -504,10 +498,6 @@ TEST_F(BattleControllerTest, RandomKeysFightBattleAfterBattleAndLeaveNothingBehi
         if (battle == kBattles / 2) {
             halfway = LiveCountsBeyondCaches();
         }
-    }
-    if (!kCountsSettle) {
-        EXPECT_EQ(TakeErrorCount(), 0);
-        return;
     }
     ASSERT_TRUE(halfway);
     const engine::LiveCounts last = LiveCountsBeyondCaches();
