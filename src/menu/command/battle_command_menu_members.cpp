@@ -327,7 +327,6 @@ void BattleCommandMenu::DrawMemberList() {
     DrawCommonParts(true);
     const int shown = std::min(_itemCount, kVisibleRows);
     _parts->touchAreas.AddListRows(_parts->rowNames, shown);
-    const bool english = IsEnglish();
     const bool fixed = _category == MenuCommandRows::kFixedRow;
     for (int position = 0; position < shown; ++position) {
         const int row = _topRow + position;
@@ -336,13 +335,13 @@ void BattleCommandMenu::DrawMemberList() {
             continue;
         }
         const int baseY = (fixed ? kFixedRowY : kFirstRowY) + 40 * position;
-        const int nameY = fixed ? baseY + (english ? 6 : 0) : baseY - (english ? 2 : 8);
+        const int nameY = fixed ? baseY + StatusPagesController::Parts::kRowTextDrop : baseY - 2;
         const bool grey = !IsPayable(unit, _category, row, true);
         DrawRowText(StatusPagesController::Parts::ActionName(action), kNameX, nameY, grey, false);
         if (fixed) {
             continue;
         }
-        const int costY = english ? baseY : baseY - 5;
+        const int costY = baseY;
         const bool plain =
             StatusPagesController::Parts::CostText(action) == kPlainCostText && _category < MenuCommandRows::kBasicRow;
         DrawSecondText(MenuHelpLine::GetActionDescription(action), nameY, plain ? kPlainCostRight : kCostRight, grey);

@@ -245,7 +245,6 @@ void BattleCommandMenu::DrawPartyList() {
     DrawCommonParts(true);
     const int shown = std::min(_itemCount, kVisibleRows);
     _parts->touchAreas.AddListRows(_parts->rowNames, shown);
-    const bool english = IsEnglish();
     for (int position = 0; position < shown; ++position) {
         const int row = _topRow + position;
         const int id = At(list, row);
@@ -254,7 +253,7 @@ void BattleCommandMenu::DrawPartyList() {
         }
         const bool special = _category == kSpecialCategory;
         const int baseY = (special ? kFixedRowY : kFirstRowY) + 40 * position;
-        const int nameY = special ? baseY + (english ? 6 : 0) : baseY - (english ? 2 : 8);
+        const int nameY = special ? baseY + StatusPagesController::Parts::kRowTextDrop : baseY - 2;
         const bool grey = _category == kActionCategory && GameState::SharedPoints < PartyActionCost(id);
         DrawRowText(PartyEntryName(_category, id), kNameX, nameY, grey, false);
         if (special) {
@@ -262,7 +261,7 @@ void BattleCommandMenu::DrawPartyList() {
         }
         const int number = _category == kActionCategory ? PartyActionCost(id) : At(_itemCounts, row);
         DrawSecondText(PartyEntrySecondText(_category, id), nameY, kNumberRight, grey);
-        DrawRowText(std::to_string(number), kNumberRight, english ? baseY : baseY - 5, false, true);
+        DrawRowText(std::to_string(number), kNumberRight, baseY, false, true);
     }
     if (!HasIndex(list, _cursor) || At(list, _cursor) == MenuPagesController::kEmptyEntry) {
         return;
@@ -366,10 +365,9 @@ void BattleCommandMenu::DrawOrderList() {
     _infoWindow.SetTextOf(MenuHelpLine::Kind::Order, _cursor);
     DrawCommonParts(true);
     _parts->touchAreas.AddListRows(_parts->rowNames, kVisibleRows);
-    const bool english = IsEnglish();
     for (int position = 0; position < kVisibleRows; ++position) {
         const int y = kOrderRowY + 40 * position;
-        DrawRowText(OrderName(At(_orderIds, _topRow + position)), kNameX, english ? y : y - 6, false, false);
+        DrawRowText(OrderName(At(_orderIds, _topRow + position)), kNameX, y, false, false);
     }
     _cursorRowText = OrderName(At(_orderIds, _cursor));
     AdvanceAndDrawCursorRow(true);
@@ -482,11 +480,10 @@ void BattleCommandMenu::DrawPlanList() {
     DrawCommonParts(false);
     const int shown = std::min(_itemCount, kVisibleRows);
     _parts->touchAreas.AddListRows(_parts->rowNames, shown);
-    const bool english = IsEnglish();
     for (int position = 0; position < shown; ++position) {
         const int y = kFixedRowY + 40 * position;
         DrawRowText(StatusPagesController::Parts::ModeName(At(_planIds, _topRow + position)), kNameX,
-                    english ? y + 6 : y, false, false);
+                    y + StatusPagesController::Parts::kRowTextDrop, false, false);
     }
     _cursorRowText = StatusPagesController::Parts::ModeName(At(_planIds, _cursor));
     AdvanceAndDrawCursorRow(true);

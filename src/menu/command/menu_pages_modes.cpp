@@ -28,8 +28,6 @@ namespace {
 
 constexpr int kRowPitch = 40;
 constexpr int kFirstRowY = 120;
-/// English names stand a little lower in their rows.
-constexpr int kEnglishRowDrop = 6;
 constexpr int kNameX = 200;
 constexpr float kNameScale = 0.9F;
 constexpr int kFrameWidth = 450;
@@ -183,8 +181,8 @@ void MenuPagesController::DrawModeList() {
     _parts->touchAreas.AddListRows(_parts->rowNames, shown);
     for (int position = 0; position < shown; ++position) {
         ScreenManager::DrawText(StatusPagesController::Parts::ModeName(At(_modes, _firstRow + position)), kNameX,
-                                kFirstRowY + kRowPitch * position + (IsEnglish() ? kEnglishRowDrop : 0), kRowColor,
-                                TextFlags::kAppend, TextAlign::Left, kNameScale, TextAnchor::Middle);
+                                kFirstRowY + kRowPitch * position + StatusPagesController::Parts::kRowTextDrop,
+                                kRowColor, TextFlags::kAppend, TextAlign::Left, kNameScale, TextAnchor::Middle);
     }
     StatusPagesController::Parts::AdvancePulse(_pulseValue, _pulseStep);
     _parts->DrawCursorName(StatusPagesController::Parts::ModeName(At(_modes, _cursor)), _cursor - _firstRow,

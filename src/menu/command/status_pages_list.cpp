@@ -298,7 +298,6 @@ void StatusPagesController::DrawListPage() {
 }
 
 void StatusPagesController::DrawRows() {
-    const bool english = IsEnglish();
     const int shown = std::min(_entryCount, kVisibleRows);
     for (int position = 0; position < shown; ++position) {
         const int column = _firstVisible + position;
@@ -308,14 +307,14 @@ void StatusPagesController::DrawRows() {
         }
         const bool fixed = _currentRow == MenuCommandRows::kFixedRow;
         const int baseY = (fixed ? kFixedRowY : kFirstRowY) + kRowPitch * position;
-        const int nameY = fixed ? baseY + (english ? 6 : 0) : baseY - (english ? 2 : 8);
+        const int nameY = fixed ? baseY + Parts::kRowTextDrop : baseY - 2;
         const engine::Color32 color = IsEntryUsable(_currentRow, column) ? kUsableColor : kGreyColor;
         ScreenManager::DrawText(Parts::ActionName(action), kNameX, nameY, color, TextFlags::kAppend, TextAlign::Left,
                                 kNameScale, TextAnchor::Middle);
         if (fixed) {
             continue;
         }
-        const int costY = english ? baseY : baseY - 5;
+        const int costY = baseY;
         if (Parts::CostText(action) == kPlainCostText && _currentRow < MenuCommandRows::kBasicRow) {
             ScreenManager::DrawText(std::string(kPlainCostText), kPlainCostRight, costY, kUsableColor,
                                     TextFlags::kAppend, TextAlign::Right, kCostScale, TextAnchor::Middle);
@@ -347,7 +346,7 @@ void StatusPagesController::Parts::AdvancePulse(float& value, float& step) {
 
 void StatusPagesController::Parts::DrawCursorName(std::string_view name, int position, float level,
                                                   MenuCursorSet& markers) const {
-    const int y = position * kRowPitch + (IsEnglish() ? 126 : 120);
+    const int y = position * kRowPitch + 126;
     // The pulsing name lies over the row's own, in the warm light of the cursor.
     const engine::Color32 color{255, Grey(0.55F + 0.45F * level), Grey(0.2F + 0.6F * level), 255};
     ScreenManager::DrawText(std::string(name), kNameX, y, color, TextFlags::kAppend, TextAlign::Left, kNameScale,

@@ -94,6 +94,10 @@ struct StatusPagesController::Parts {
     /// The pointer beside an ally, with its name.
     void DrawAllyMarker(int index, MenuCursorSet& markers) const;
 
+    /// How far below its row's line the name of a fixed command, a plan or a formation stands. Both languages
+    /// share the rows' heights, so that no name touches the top of its list.
+    static constexpr int kRowTextDrop = 6;
+
     /// The cursor's name pulses between bright and dark in steps of a tenth.
     static void AdvancePulse(float& value, float& step);
     /// The name under the cursor in the warm light of the pulse over the row `position` of the list, with the
