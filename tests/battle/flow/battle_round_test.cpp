@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <array>
 #include <string>
 
 #include "battle/flow/battle_flow_manager.h"
@@ -84,35 +85,61 @@ TEST_F(BattleRoundTest, AFightRunsToItsEndAndASeedGivesTheSameFight) {
     }
 }
 
-TEST_F(BattleRoundTest, MirrorWaterHeldReadyAnswersTheFoesBlowOnTheFoe) {
-    constexpr int kMirrorWater = 48;
-    SetUpParty({0});
-    // A foe that outlasts forty answers.
-    SetUpEnemies({3});
-    Flow().Begin();
-    int answers = 0;
-    for (int round = 1; round <= 40; ++round) {
-        Ally(0).SetHp(Ally(0).GetMaxHp());
-        Ally(0).SetPointsA(Ally(0).GetMaxPointsA());
-        Enemy(0).SetHp(Enemy(0).GetMaxHp());
-        GameState::BattleOutcome = BattleResult::Undecided;
-        GameState::SceneParticipants.clear();
-        GameState::ResultListA = {{0, slots::kFirstEnemy, kMirrorWater, 0, 0}};
-        Flow().SetState(round);
-        Flow().RunRound();
-        for (const auto& scene : GameState::SceneParticipants) {
-            if (scene->_code != kMirrorWater) {
-                continue;
+TEST_F(BattleRoundTest, AHeldAnswerStrikesTheFoeThatStruckAndNeverItsUser) {
+    // Each of these waits ready instead of acting in its turn, and may answer a blow on its user by striking the foe
+    // that dealt it.
+    struct HeldAnswer {
+        int action;
+        const char* name;
+    };
+    const std::array answers = {HeldAnswer{46, "Still Water"}, HeldAnswer{48, "Mirror Water"},
+                                HeldAnswer{99, "Riposte"}, HeldAnswer{153, "Counter"}};
+    constexpr int kRounds = 40;
+    for (const HeldAnswer& answer : answers) {
+        StartAgainOnTheField(11);
+        SetUpParty({0});
+        // A foe that outlasts every answer of a round.
+        SetUpEnemies({3});
+        Flow().Begin();
+        int struck = 0;
+        for (int round = 1; round <= kRounds; ++round) {
+            Ally(0).SetHp(Ally(0).GetMaxHp());
+            Ally(0).SetPointsA(Ally(0).GetMaxPointsA());
+            Enemy(0).SetHp(Enemy(0).GetMaxHp());
+            GameState::BattleOutcome = BattleResult::Undecided;
+            GameState::SceneParticipants.clear();
+            GameState::ResultListA = {{0, slots::kFirstEnemy, answer.action, 0, 0}};
+            Flow().SetState(round);
+            Flow().RunRound();
+            int foeBlows = 0;
+            int answerBlows = 0;
+            bool foeHasActed = false;
+            for (const auto& scene : GameState::SceneParticipants) {
+                const bool isAnswer = scene->_code == answer.action && scene->_actorSlots == std::vector<int>{0};
+                if (isAnswer) {
+                    EXPECT_TRUE(foeHasActed) << answer.name << " answers before any blow, round " << round;
+                }
+                foeHasActed = foeHasActed || scene->_actorSlots == std::vector<int>{slots::kFirstEnemy};
+                for (std::size_t i = 0; i < scene->_targetSlots.size(); ++i) {
+                    const int value = std::max(scene->_targetValues[i], 0);
+                    if (!isAnswer) {
+                        foeBlows += scene->_targetSlots[i] == 0 ? value : 0;
+                        continue;
+                    }
+                    EXPECT_EQ(scene->_targetSlots[i], slots::kFirstEnemy) << answer.name << ", round " << round;
+                    EXPECT_GT(scene->_targetValues[i], 0) << answer.name << ", round " << round;
+                    answerBlows += value;
+                }
+                struck += isAnswer ? 1 : 0;
             }
-            ++answers;
-            EXPECT_EQ(scene->_actorSlots, std::vector<int>{0}) << "round " << round;
-            EXPECT_EQ(scene->_targetSlots, std::vector<int>{slots::kFirstEnemy}) << "round " << round;
-            EXPECT_GT(scene->_targetValues[0], 0) << "round " << round;
+            // The user loses only what the foe took, and the foe only what the answers took.
+            EXPECT_EQ(Ally(0).GetMaxHp() - Ally(0).GetHp(), std::min(foeBlows, Ally(0).GetMaxHp()))
+                << answer.name << ", round " << round;
+            EXPECT_EQ(Enemy(0).GetMaxHp() - Enemy(0).GetHp(), std::min(answerBlows, Enemy(0).GetMaxHp()))
+                << answer.name << ", round " << round;
         }
+        EXPECT_GT(struck, 0) << answer.name;
     }
-    // It waits for a blow instead of acting in its turn, and then answers only now and then.
-    EXPECT_GT(answers, 0);
-    EXPECT_LT(answers, 40);
 }
 
 TEST_F(BattleRoundTest, AnAttackOnAnEnemyShowsItsDamage) {
