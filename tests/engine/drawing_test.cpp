@@ -1,4 +1,9 @@
+#include <unistd.h>
+
 #include <array>
+#include <cstddef>
+#include <fstream>
+#include <vector>
 
 #include "engine/drawing_fixtures.h"
 #include "engine/graphics/font.h"
@@ -6,6 +11,7 @@
 #include "engine/graphics/material.h"
 #include "engine/graphics/mesh.h"
 #include "engine/graphics/texture.h"
+#include "engine/object/live_count.h"
 #include "engine/scene/behaviour.h"
 #include "engine/scene/camera.h"
 #include "engine/scene/mesh_renderer.h"
@@ -334,6 +340,35 @@ TEST_F(Drawing, BadDataIsReportedAndTheRestIsDrawn) {
     });
     EXPECT_EQ(TakeErrorCount(), 2);
     EXPECT_EQ(CountPixelsOtherThan(kDark, kWholeScreen), 100);
+}
+
+/// What the process holds in memory now, from the kernel's own count of its resident pages.
+std::size_t ResidentBytes() {
+    std::ifstream statm("/proc/self/statm");
+    std::size_t totalPages = 0;
+    std::size_t residentPages = 0;
+    statm >> totalPages >> residentPages;
+    return residentPages * static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
+}
+
+TEST_F(Drawing, TexturesLetGoOfEachFrameAreGivenBackWithoutAWindow) {
+    // Each frame draws a picture of 4 MiB of its own and lets it go, as text, captures and fades do.
+    constexpr int kSide = 1024;
+    constexpr int kFramesDrawn = 120;
+    const std::vector<Color32> pixels(static_cast<std::size_t>(kSide) * kSide, kGreen);
+    const auto drawFreshPicture = [&] { Draw(Quad(kWholeScreen), Showing(TextureOf(kSide, pixels))); };
+    App().SetRasterizing(true);
+    Frames(10, drawFreshPicture);
+    const int texturesBefore = GetLiveCounts().textures;
+    const std::size_t residentBefore = ResidentBytes();
+
+    Frames(kFramesDrawn, drawFreshPicture);
+
+    EXPECT_EQ(GetLiveCounts().textures, texturesBefore);
+    // Held on to, they would come to 480 MiB.
+    constexpr std::size_t kMostGrowth = 64 << 20;
+    EXPECT_LT(ResidentBytes(), residentBefore + kMostGrowth);
+    EXPECT_TRUE(ColorNear(VirtualPixel(480, 270), kGreen));
 }
 
 class Text : public Drawing {

@@ -235,7 +235,12 @@ void Application::RunFrame() {
     DrawQueue::Get().draws.clear();
     behaviours.ForEachRunning(&Behaviour::OnGui);
     FinishGuiFrame();
-    if (!_state->offscreen && renderer.IsRasterizing()) {
+    if (!renderer.IsRasterizing()) {
+        return;
+    }
+    if (_state->offscreen) {
+        renderer.FinishUnpresentedFrame();
+    } else {
         renderer.CopyScreenToWindow(Window::GetScreenArea());
         _state->window.Present();
     }

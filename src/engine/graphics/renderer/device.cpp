@@ -216,6 +216,10 @@ void Device::CopyToWindow(RenderTexture& source, const PixelRect& place) {
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
 }
 
+void Device::Flush() {
+    glFlush();
+}
+
 void Device::BindTarget(RenderTexture& target) {
     Upload(target);
     glBindFramebuffer(GL_FRAMEBUFFER, target.GetDeviceTexture().framebuffer);

@@ -21,6 +21,9 @@ public:
     /// Copies a target into a part of the window, whose rest becomes black.
     void CopyToWindow(RenderTexture& source, const PixelRect& place);
 
+    /// Hands the commands so far to the driver, which only then gives back what they no longer use.
+    void Flush();
+
 private:
     void BindTarget(RenderTexture& target);
     void BindTexture(TextureUnit unit, const TextureHandle& texture, bool holdsIndices);

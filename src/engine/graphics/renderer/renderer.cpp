@@ -85,6 +85,12 @@ void Renderer::CopyScreenToWindow(const PixelRect& place) {
     GetDevice().CopyToWindow(GetScreen(), place);
 }
 
+void Renderer::FinishUnpresentedFrame() {
+    if (_device) {
+        _device->Flush();
+    }
+}
+
 Device& Renderer::GetDevice() {
     if (!_device) {
         _openContext();

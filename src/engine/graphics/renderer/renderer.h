@@ -40,6 +40,10 @@ public:
 
     void CopyScreenToWindow(const PixelRect& place);
 
+    /// Ends a frame that no window presents. Until the commands are handed over, the driver holds on to every
+    /// texture and buffer that the frame drew from, even those deleted since, and so grows without end.
+    void FinishUnpresentedFrame();
+
 private:
     Device& GetDevice();
     RenderTexture& GetScreen();
