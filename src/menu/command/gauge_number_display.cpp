@@ -34,14 +34,15 @@ constexpr engine::Vec2 kOffScreen{-480, -270};
 constexpr int kNumberlessKind = 282;
 constexpr int kFirstSpecialKind = 256;
 
-struct FormationOffsets {
+/// How far each place's numbers move from their usual spot in one formation.
+struct FormationNumberShifts {
     int formation;
     std::array<engine::Vec2, GaugeNumberDisplay::kPlaces> offsets;
 };
 
 constexpr engine::Vec2 kNone{0, 0};
 constexpr engine::Vec2 kReserveShift{12, 0};
-const std::array<FormationOffsets, 9> kOffsets{{
+const std::array<FormationNumberShifts, 9> kOffsets{{
     {0, {kNone, kNone, kNone, kNone, kNone, kReserveShift}},
     {2, {kNone, kNone, kNone, {0, -16}, {0, 16}, kReserveShift}},
     {4, {kNone, kNone, kNone, {0, -28}, {0, 28}, kReserveShift}},
@@ -228,7 +229,7 @@ const engine::TextureHandle& GaugeNumberDisplay::GetDigitTexture(int digit) cons
 }
 
 std::array<engine::Vec2, GaugeNumberDisplay::kPlaces> GaugeNumberDisplay::GetSlotOffsets(int formation) {
-    for (const FormationOffsets& row : kOffsets) {
+    for (const FormationNumberShifts& row : kOffsets) {
         if (row.formation == formation) {
             return row.offsets;
         }
