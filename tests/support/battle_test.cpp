@@ -1,11 +1,11 @@
 #include "support/battle_test.h"
 
-#include <algorithm>
 #include <sstream>
 
 #include "core/util/game_util.h"
 #include "data/battle/scene_request.h"
 #include "data/master/master_data.h"
+#include "support/battle_setup.h"
 #include "support/event_engine.h"
 
 namespace ember::test {
@@ -31,12 +31,8 @@ BattleTest::~BattleTest() {
 }
 
 void BattleTest::SetUpParty(const std::vector<int>& characters) {
-    ProgressRecord& progress = GameMain::Progress();
-    progress._memberCount = static_cast<int>(characters.size());
-    progress._members.fill(kNoCharacter);
-    std::ranges::copy(characters, progress._members.begin());
-    progress._formationSlots = progress._members;
-    progress._formation = ProgressRecord::GetFormationForCount(progress._memberCount);
+    ArrangeParty(characters);
+    const ProgressRecord& progress = GameMain::Progress();
     GameState::ScenarioStep = progress._memberCount;
 
     for (int position = 0; position < progress._memberCount; ++position) {
@@ -49,13 +45,7 @@ void BattleTest::SetUpParty(const std::vector<int>& characters) {
 }
 
 void BattleTest::SetUpEnemies(const std::vector<int>& enemyIds, int layout) {
-    GameState::FormationIndex = layout;
-    GameState::EnemySlotPlaces = MasterData::EncounterFormations[layout];
-    GameState::EnemyEntries.clear();
-    for (int position = 0; position < std::ssize(enemyIds); ++position) {
-        const EncounterSlot& slot = GameState::EnemySlotPlaces[position];
-        GameState::EnemyEntries.push_back({enemyIds[position], slot.Column, slot.Row});
-    }
+    ArrangeEnemies(enemyIds, layout);
     SetUpEncounter();
 }
 

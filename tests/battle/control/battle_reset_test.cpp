@@ -8,12 +8,12 @@
 #include "core/game_main.h"
 #include "data/battle/game_state.h"
 #include "data/characters/character_ids.h"
-#include "data/master/master_data.h"
 #include "data/progress/progress_record.h"
 #include "engine/object/live_count.h"
 #include "menu/command/menu_pages_controller.h"
 #include "menu/command/status_pages_controller.h"
 #include "render/sprites/character_sprite.h"
+#include "support/battle_setup.h"
 #include "support/game_test.h"
 
 namespace ember::test {
@@ -61,19 +61,11 @@ protected:
     }
 
     static void StartBattle(bool heroInReserve) {
+        ArrangeParty(heroInReserve ? std::vector<int>{1, 2} : std::vector<int>{0, 1});
         ProgressRecord& progress = GameMain::Progress();
-        progress._memberCount = 2;
-        progress._members.fill(kNoCharacter);
-        progress._members[0] = heroInReserve ? 1 : 0;
-        progress._members[1] = heroInReserve ? 2 : 1;
-        progress._formationSlots = progress._members;
-        progress._formation = ProgressRecord::GetFormationForCount(progress._memberCount);
         progress._mode = heroInReserve ? 1 : 0;
         progress.SetGlobalFlags();
-        GameState::FormationIndex = 0;
-        GameState::EnemySlotPlaces = MasterData::EncounterFormations[0];
-        const EncounterSlot& slot = GameState::EnemySlotPlaces[0];
-        GameState::EnemyEntries = {{0, slot.Column, slot.Row}};
+        ArrangeEnemies({0});
         GameMain::SetState(MainState::Field);
         GameMain::EnterBattleFlow(battle_origins::kScripted);
     }

@@ -9,12 +9,12 @@
 #include "data/battle/scene_request.h"
 #include "data/characters/character_ids.h"
 #include "data/master/id_name_table.h"
-#include "data/master/master_data.h"
 #include "data/progress/progress_record.h"
 #include "engine/input/injected_input.h"
 #include "field/tilemap/tile_map.h"
 #include "menu/command/status_pages_controller.h"
 #include "script/scene/scene_script_player.h"
+#include "support/battle_setup.h"
 #include "support/game_test.h"
 
 namespace ember::test {
@@ -26,17 +26,8 @@ protected:
     BattleStatesTest() {
         BootIdle();
         TakeErrorCount();
-        ProgressRecord& progress = GameMain::Progress();
-        progress._memberCount = 2;
-        progress._members.fill(kNoCharacter);
-        progress._members[0] = 0;
-        progress._members[1] = 1;
-        progress._formationSlots = progress._members;
-        progress._formation = ProgressRecord::GetFormationForCount(progress._memberCount);
-        GameState::FormationIndex = 0;
-        GameState::EnemySlotPlaces = MasterData::EncounterFormations[0];
-        const EncounterSlot& slot = GameState::EnemySlotPlaces[0];
-        GameState::EnemyEntries = {{0, slot.Column, slot.Row}};
+        ArrangeParty({0, 1});
+        ArrangeEnemies({0});
         GameState::EventBattleCode = 0;
         GameMain::SetState(MainState::Field);
     }

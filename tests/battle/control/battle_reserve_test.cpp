@@ -1,0 +1,262 @@
+#include <string>
+
+#include "battle/control/game_preset.h"
+#include "core/game_main.h"
+#include "data/battle/battle_command.h"
+#include "data/battle/game_state.h"
+#include "data/progress/progress_record.h"
+#include "menu/command/menu_command_rows.h"
+#include "menu/command/menu_pages_controller.h"
+#include "menu/command/status_pages_controller.h"
+#include "menu/menu_manager.h"
+#include "menu/panels/menu_command_panel.h"
+#include "storage/named_tables.h"
+#include "support/battle_setup.h"
+#include "support/game_test.h"
+
+namespace ember::test {
+namespace {
+
+/// The hero stands in reserve: one decision a turn for the whole party, through the party's pages.
+class ReserveBattleTest : public GameTest {
+protected:
+    ReserveBattleTest() {
+        BootIdle();
+        TakeErrorCount();
+        ArrangeParty({1, 2});
+        ProgressRecord& progress = GameMain::Progress();
+        progress._mode = 1;
+        progress.SetGlobalFlags();
+        ArrangeEnemies({0});
+        GameMain::SetState(MainState::Field);
+        GameMain::EnterBattleFlow(battle_origins::kScripted);
+    }
+
+    static MenuPagesController& Pages() { return GameMain::Preset().MenuPages(); }
+    static bool PagesWait() {
+        return GameMain::State() == MainState::Battle &&
+               GameMain::Preset().IsInState(&GamePreset::PrepareCommandInput) &&
+               Pages().GetState() == MenuPagesState::CommandList;
+    }
+    /// How many of the bar's status, orders and formation buttons stand on the screen.
+    static int BarButtonsShown() {
+        int shown = 0;
+        for (const int button : {MenuPagesController::kStatusButton, MenuPagesController::kOrdersButton,
+                                 MenuPagesController::kModesButton}) {
+            shown += MenuManager::GetInstance().GetCommandPanel().GetButton(button)->IsVisible() ? 1 : 0;
+        }
+        return shown;
+    }
+};
+
+TEST_F(ReserveBattleTest, TheFormationsActionAimsAtAnEnemyAndTheRoundRunsOnTheDecision) {
+    ASSERT_TRUE(RunUntil(PagesWait, 600)) << "the party's pages never opened";
+    EXPECT_EQ(GameMain::Preset().StatusPages().GetState(), StatusPagesState::Idle)
+        << "the members' own menu stays shut while the hero is in reserve";
+    const int formationAction = GameMain::Progress()._formation + MenuCommandRows::kFormationActionBase;
+    ASSERT_EQ(Pages().GetPages().at(0).front(), formationAction);
+    RunFrames(2);
+    Screenshot("battle_reserve_pages");
+    PressKey("Return");
+    ASSERT_EQ(Pages().GetState(), MenuPagesState::TargetSelect);
+    const int target = Pages().GetTargetCursor();
+    PressKey("Return");
+    EXPECT_EQ(Pages().GetState(), MenuPagesState::Idle);
+    const RoundDecision expected{RoundDecision::kPlan, formationAction, slots::kFirstEnemy + target};
+    EXPECT_EQ(Pages().GetCommandRecord(), expected);
+    EXPECT_FALSE(GameMain::Preset().IsInState(&GamePreset::PrepareCommandInput))
+        << "the round runs on the one decision";
+    for (int frame = 0; frame < 20000 && GameMain::State() == MainState::Battle; ++frame) {
+        if (PagesWait()) {
+            PressKey("Return");
+        }
+        RunFrames(1);
+    }
+    EXPECT_NE(GameMain::State(), MainState::Battle);
+    EXPECT_EQ(TakeErrorCount(), 0);
+}
+
+TEST_F(ReserveBattleTest, BackFromATargetReturnsToTheRememberedPageAndTheSpecialCommandNeedsNone) {
+    ASSERT_TRUE(RunUntil(PagesWait, 600));
+    RunFrames(1);
+    EXPECT_EQ(BarButtonsShown(), 3);
+    PressKey("Return");
+    ASSERT_EQ(Pages().GetState(), MenuPagesState::TargetSelect);
+    EXPECT_EQ(BarButtonsShown(), 0) << "the bar's buttons leave the lower enemies free while a target is chosen";
+    PressKey("Escape");
+    EXPECT_EQ(Pages().GetState(), MenuPagesState::CommandList);
+    EXPECT_EQ(BarButtonsShown(), 3);
+    EXPECT_EQ(Pages().GetPage(), 0);
+    EXPECT_EQ(Pages().GetCursor(), 0);
+    // The special page lies to the left of the first, past an empty item page. While the battle allows no leaving
+    // the command is refused until a key, and the page stays.
+    PressKey("Left");
+    ASSERT_EQ(Pages().GetPage(), 2);
+    GameState::CharacterInactive = false;
+    PressKey("Return");
+    ASSERT_EQ(Pages().GetState(), MenuPagesState::Refused);
+    RunFrames(2);
+    PressKey("Down");
+    ASSERT_EQ(Pages().GetState(), MenuPagesState::CommandList);
+    EXPECT_EQ(Pages().GetPage(), 2);
+    GameState::CharacterInactive = true;
+    PressKey("Return");
+    const RoundDecision special{RoundDecision::kLeave, MenuPagesController::kSpecialCommand, -1};
+    EXPECT_EQ(Pages().GetCommandRecord(), special);
+    EXPECT_EQ(GameMain::Progress()._menuCursor2, 2) << "the page is remembered for the next turn";
+    EXPECT_EQ(TakeErrorCount(), 0);
+}
+
+TEST_F(ReserveBattleTest, TheStatusViewAsksBeforeTheBattleIsGivenUp) {
+    ASSERT_TRUE(RunUntil(PagesWait, 600));
+    PressKey("c");
+    ASSERT_EQ(Pages().GetState(), MenuPagesState::EnemyInfo);
+    RunFrames(2);
+    Screenshot("battle_reserve_status");
+    // The question starts on staying; staying, and then going back, return to the command list.
+    PressKey("c");
+    ASSERT_EQ(Pages().GetState(), MenuPagesState::LeaveConfirm);
+    PressKey("Return");
+    EXPECT_EQ(Pages().GetState(), MenuPagesState::EnemyInfo);
+    PressKey("Escape");
+    EXPECT_EQ(Pages().GetState(), MenuPagesState::CommandList);
+    // Leaving fades out and goes back to the title.
+    PressKey("c");
+    PressKey("c");
+    PressKey("Up");
+    PressKey("Return");
+    EXPECT_EQ(Pages().GetState(), MenuPagesState::Leaving);
+    ASSERT_TRUE(
+        RunUntil([] { return GameMain::State() == MainState::Title || GameMain::State() == MainState::Reset; }, 120));
+    EXPECT_EQ(TakeErrorCount(), 0);
+}
+
+TEST_F(ReserveBattleTest, AnOrderStandsForTheTurnAndTheFirstAimsAtAnEnemy) {
+    ASSERT_TRUE(RunUntil(PagesWait, 600));
+    PressKey("v");
+    ASSERT_EQ(Pages().GetState(), MenuPagesState::OrderList);
+    RunFrames(2);
+    Screenshot("battle_reserve_orders");
+    // Any order but the first goes back to the commands at once.
+    PressKey("Down");
+    PressKey("Return");
+    EXPECT_EQ(Pages().GetState(), MenuPagesState::CommandList);
+    EXPECT_EQ(Pages().GetOrderRecord()._tacticKind, 1);
+    EXPECT_EQ(GameMain::Progress()._tacticMode, 1) << "the order stands for the rounds to come";
+    // The list opens on the order last chosen; the first asks for an enemy, and back from it is the order list.
+    PressKey("v");
+    EXPECT_EQ(Pages().GetCursor(), 1);
+    PressKey("Up");
+    PressKey("Return");
+    ASSERT_EQ(Pages().GetState(), MenuPagesState::OrderTarget);
+    PressKey("Escape");
+    ASSERT_EQ(Pages().GetState(), MenuPagesState::OrderList);
+    EXPECT_LT(Pages().GetCursor(), MenuPagesController::kOrderRows);
+    PressKey("Up");
+    while (Pages().GetCursor() != 0) {
+        PressKey("Up");
+    }
+    PressKey("Return");
+    ASSERT_EQ(Pages().GetState(), MenuPagesState::OrderTarget);
+    const int target = Pages().GetTargetCursor();
+    PressKey("Return");
+    EXPECT_EQ(Pages().GetState(), MenuPagesState::CommandList) << "the party still chooses what it does";
+    const RoundTactic expected{0, slots::kFirstEnemy + target};
+    EXPECT_EQ(Pages().GetOrderRecord(), expected);
+    EXPECT_EQ(TakeErrorCount(), 0);
+}
+
+TEST_F(ReserveBattleTest, BackOpensTheFormationsAndAnotherFormationIsTheRoundsDecision) {
+    ASSERT_TRUE(RunUntil(PagesWait, 600));
+    const int current = GameMain::Progress()._formation;
+    PressKey("Escape");
+    ASSERT_EQ(Pages().GetState(), MenuPagesState::ModeList);
+    RunFrames(2);
+    Screenshot("battle_reserve_formations");
+    // The list opens on the formation that the party stands in; choosing it changes nothing.
+    PressKey("Return");
+    ASSERT_EQ(Pages().GetState(), MenuPagesState::CommandList);
+    EXPECT_EQ(Pages().GetCommandRecord()._decisionKind, -1);
+    PressKey("Escape");
+    PressKey("Down");
+    PressKey("Return");
+    // The new formation's own action may need its members to step forward, and an enemy to aim at.
+    for (int frame = 0; frame < 30 && Pages().GetState() == MenuPagesState::ModeWait; ++frame) {
+        RunFrames(1);
+    }
+    if (Pages().GetState() == MenuPagesState::ModeTarget) {
+        PressKey("Return");
+    }
+    EXPECT_EQ(Pages().GetState(), MenuPagesState::Idle);
+    EXPECT_EQ(Pages().GetCommandRecord()._decisionKind, RoundDecision::kLineup);
+    EXPECT_NE(Pages().GetCommandRecord()._decisionId, current);
+    EXPECT_EQ(TakeErrorCount(), 0);
+}
+
+TEST_F(ReserveBattleTest, TheTitleNamesEachPageAndTheLineAtTheFootDescribesTheEntryUnderTheCursor) {
+    const NamedTableRows& lists = ListRegistry::Lists();
+    ASSERT_TRUE(RunUntil(PagesWait, 600));
+    RunFrames(2);
+    const int formationAction = Pages().GetPages().at(0).front();
+    EXPECT_EQ(Pages().GetHelpLine().Text(), lists.partyActions.at(formationAction).col4);
+    EXPECT_TRUE(Pages().GetHelpLine().IsVisible());
+    EXPECT_TRUE(Pages().IsTitleShown());
+    const std::string actionTitle = Pages().GetTitleText();
+    EXPECT_FALSE(actionTitle.empty());
+    PressKey("Left");
+    ASSERT_EQ(Pages().GetPage(), 2);
+    RunFrames(1);
+    EXPECT_NE(Pages().GetTitleText(), actionTitle) << "each page has its own title";
+    EXPECT_EQ(Pages().GetHelpLine().Text(), lists.actions.at(258).info1);
+    PressKey("Right");
+    // The orders: the title joins the orders' heading to the name of the order under the cursor on entry.
+    PressKey("v");
+    ASSERT_EQ(Pages().GetState(), MenuPagesState::OrderList);
+    RunFrames(1);
+    const int order = Pages().GetCursor();
+    EXPECT_EQ(Pages().GetTitleText(), lists.plans.at(0).title0 + lists.plans.at(order).col1);
+    PressKey("Down");
+    EXPECT_EQ(Pages().GetHelpLine().Text(), lists.plans.at(Pages().GetCursor()).col4);
+    PressKey("Escape");
+    ASSERT_EQ(Pages().GetState(), MenuPagesState::CommandList);
+    // The formations show no title, and describe the formation under the cursor.
+    PressKey("Escape");
+    ASSERT_EQ(Pages().GetState(), MenuPagesState::ModeList);
+    RunFrames(1);
+    EXPECT_FALSE(Pages().IsTitleShown());
+    EXPECT_EQ(Pages().GetHelpLine().Text(), lists.formations.at(Pages().GetModes().at(Pages().GetCursor())).col6);
+    Screenshot("battle_reserve_formation_help");
+    PressKey("Escape");
+    // The status view hides both.
+    PressKey("c");
+    ASSERT_EQ(Pages().GetState(), MenuPagesState::EnemyInfo);
+    RunFrames(1);
+    EXPECT_FALSE(Pages().GetHelpLine().IsVisible());
+    EXPECT_FALSE(Pages().IsTitleShown());
+    EXPECT_EQ(TakeErrorCount(), 0);
+}
+
+TEST_F(ReserveBattleTest, AMemoryBeyondTheListsRowsComesBackIntoView) {
+    ASSERT_TRUE(RunUntil(PagesWait, 600));
+    struct Case {
+        int cursor, page, firstRow;
+    };
+    // Whatever a turn or an old save left, the cursor lands on an entry that the list shows.
+    for (const Case memory : {Case{9, 0, 4}, Case{7, 5, 3}, Case{-3, -1, -2}, Case{6, 1, 0}, Case{0, 2, 1}}) {
+        ProgressRecord& progress = GameMain::Progress();
+        progress._menuCursor1 = memory.cursor;
+        progress._menuCursor2 = memory.page;
+        progress._menuCursor3 = memory.firstRow;
+        Pages().RestoreFromMemory();
+        const int length = static_cast<int>(Pages().GetPages().at(Pages().GetPage()).size());
+        EXPECT_GE(Pages().GetCursor(), 0) << memory.cursor;
+        EXPECT_LT(Pages().GetCursor(), length) << memory.cursor;
+        EXPECT_GE(Pages().GetCursor(), Pages().GetFirstRow()) << memory.cursor;
+        EXPECT_LT(Pages().GetCursor(), Pages().GetFirstRow() + MenuPagesController::kVisibleRows) << memory.cursor;
+        RunFrames(1);
+    }
+    EXPECT_EQ(TakeErrorCount(), 0);
+}
+
+}  // namespace
+}  // namespace ember::test

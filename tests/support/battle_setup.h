@@ -1,0 +1,13 @@
+#pragma once
+
+#include <vector>
+
+namespace ember::test {
+
+/// Makes these characters (up to five) the party, in its plain formation, as the field leaves the progress before a
+/// fight. Units are not touched: the fight sets them up from the records when it starts.
+void ArrangeParty(const std::vector<int>& characters);
+/// Lines these enemy kinds (up to five) up in one of the enemy layouts, as an encounter leaves them for the fight.
+void ArrangeEnemies(const std::vector<int>& enemyKinds, int layout = 0);
+
+}  // namespace ember::test
