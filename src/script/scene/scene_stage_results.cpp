@@ -11,6 +11,7 @@
 #include "script/scene/scene_stage.h"
 #include "sound/audio_manager.h"
 #include "text/sources/message_table.h"
+#include "text/sources/text_util.h"
 #include "text/windows/window_pool.h"
 
 namespace ember {
@@ -49,7 +50,6 @@ constexpr std::string_view kPointsTag = "points";
 constexpr std::string_view kNameTag = "name";
 constexpr int kNoticeX = 145;
 constexpr int kNoticeY = 5;
-constexpr int kNoticeWidth = 520;
 constexpr int kGrowthWindowShift = 190;
 constexpr int kGrowthWindowWidth = 300;
 constexpr int kMessageYOffset = -70;
@@ -209,8 +209,18 @@ void SceneStage::ShowNotice(int message) {
         lines.lines.push_back(text.substr(start, end - start));
         start = end + 1;
     }
+    // Sized to the longest line with a row to spare: by characters, or in English, where letters are narrower than
+    // cells, by a share of the cells that the spoils' longer names get more of.
+    const int rows = static_cast<int>(std::ssize(lines.lines)) + 1;
+    const int longest = lines.GetLongestLength();
     WindowPool::HideWindow(kResultWindow);
-    WindowPool::ShowListPx(kResultWindow, kNoticeX, kNoticeY, kNoticeWidth, std::ssize(lines.lines) + 1, "");
+    if (IsEnglish()) {
+        const int cells = WindowPool::LinesToPixels(longest);
+        const int width = message == kSpoilMessage ? cells * 3 / 5 : cells / 2;
+        WindowPool::ShowListPx(kResultWindow, kNoticeX, kNoticeY, width, rows, "");
+    } else {
+        WindowPool::ShowList(kResultWindow, kNoticeX, kNoticeY, longest, rows, "");
+    }
     for (const std::string& line : lines.lines) {
         WindowPool::AddListItem(kResultWindow, line, false);
     }

@@ -1,0 +1,109 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include <fmt/format.h>
+
+#include "core/game_main.h"
+#include "data/battle/game_state.h"
+#include "stage_test.h"
+#include "text/windows/window_pool.h"
+
+namespace ember::test {
+namespace {
+
+constexpr int kNoticeWindow = 0;
+/// Room enough for every notice with rows to spare, and still above the party's heads.
+constexpr int kRoomyRows = 5;
+/// Where the notices stand, with room to spare to the right and below.
+struct Area {
+    int x;
+    int y;
+    int width;
+    int height;
+};
+constexpr Area kNoticeArea{145, 5, 800, 150};
+
+class StageResultsTest : public StageTest {
+protected:
+    StageResultsTest() { Enter(); }
+
+    ~StageResultsTest() override {
+        GameState::ScenarioIndexA = 0;
+        GameState::ScenarioIndexB = 0;
+        GameState::PointsOverflowed = false;
+        GameState::IdList.clear();
+        GameMain::SetLanguage(LanguageSetting::kEnglish);
+    }
+
+    /// Runs the closing sequence from the spoils on until a notice stands in the window.
+    void ShowFirstNotice() {
+        WindowPool::HideWindow(kNoticeWindow);
+        Stage()._resultsStep = 5;
+        for (int call = 0; call < 4 && WindowPool::GetShownText(kNoticeWindow).empty(); ++call) {
+            Stage().UpdateBattleResults(static_cast<int>(BattleResult::Victory));
+        }
+    }
+
+    /// The white of the shown text, apart from whatever white the window leaves uncovered.
+    int CountTextPixelsOverItsWindow() {
+        StageFrame();
+        const int withText = CountWhitePixels();
+        WindowPool::ClearWindow(kNoticeWindow);
+        StageFrame();
+        return withText - CountWhitePixels();
+    }
+
+    int CountWhitePixels() {
+        int count = 0;
+        for (int y = kNoticeArea.y; y < kNoticeArea.y + kNoticeArea.height; ++y) {
+            for (int x = kNoticeArea.x; x < kNoticeArea.x + kNoticeArea.width; ++x) {
+                const engine::Color32 pixel = VirtualPixel(x, y);
+                count += pixel.r > 240 && pixel.g > 240 && pixel.b > 240 ? 1 : 0;
+            }
+        }
+        return count;
+    }
+};
+
+TEST_F(StageResultsTest, EveryNoticeStandsWholeInsideItsWindowInBothLanguages) {
+    struct Case {
+        const char* name;
+        int item;
+        int points;
+        bool overflowed;
+        std::vector<int> names;
+        int lines;
+    };
+    const std::vector<Case> cases{
+        {"spoils", 0, 0, false, {}, 1},      {"points", -1, 14, false, {}, 1},       {"overflow", -1, 14, true, {}, 2},
+        {"learned", -1, 0, false, {219}, 1}, {"discovered", -1, 0, false, {220}, 1},
+    };
+    for (const int language : {LanguageSetting::kEnglish, LanguageSetting::kJapanese}) {
+        GameMain::SetLanguage(language);
+        for (const Case& test : cases) {
+            const std::string name = fmt::format("{} {}", test.name, language);
+            GameState::ScenarioIndexA = test.item;
+            GameState::ScenarioIndexB = test.points;
+            GameState::PointsOverflowed = test.overflowed;
+            GameState::IdList = test.names;
+            ShowFirstNotice();
+            ASSERT_EQ(WindowPool::GetItemCount(kNoticeWindow), test.lines) << name;
+            StageFrame();
+            Screenshot(fmt::format("stage_notice_{}_{}", test.name, language));
+            const int shown = CountTextPixelsOverItsWindow();
+            // The same lines in a roomy window: whatever the notice's own frame cut off now shows.
+            ShowFirstNotice();
+            WindowPool::ShowListPx(kNoticeWindow, kNoticeArea.x, kNoticeArea.y, kNoticeArea.width, kRoomyRows, "");
+            const int whole = CountTextPixelsOverItsWindow();
+            EXPECT_GT(shown, 0) << name;
+            EXPECT_EQ(shown, whole) << name << ": a line stands partly outside its window";
+        }
+    }
+    EXPECT_EQ(TakeErrorCount(), 0);
+}
+
+}  // namespace
+}  // namespace ember::test
