@@ -15,6 +15,8 @@ namespace ember::test {
 namespace {
 
 constexpr int kNoticeWindow = 0;
+/// The step of the closing sequence that shows the spoils, the first of the notices.
+constexpr int kSpoilStep = 5;
 /// Room enough for every notice with rows to spare, and still above the party's heads.
 constexpr int kRoomyRows = 5;
 /// Where the notices stand, with room to spare to the right and below.
@@ -41,7 +43,7 @@ protected:
     /// Runs the closing sequence from the spoils on until a notice stands in the window.
     void ShowFirstNotice() {
         WindowPool::HideWindow(kNoticeWindow);
-        Stage()._resultsStep = 5;
+        Stage()._resultsStep = kSpoilStep;
         for (int call = 0; call < 4 && WindowPool::GetShownText(kNoticeWindow).empty(); ++call) {
             Stage().UpdateBattleResults(static_cast<int>(BattleResult::Victory));
         }
