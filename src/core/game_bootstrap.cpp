@@ -110,10 +110,12 @@ void GameBootstrap::OnDestroy() {
     engine::ThreadPool::Shared().WaitUntilIdle();
     engine::ThreadPool::Shared().RunPosted();
     AudioManager::Release();
-    WindowPool::DestroyAll();
-    MenuManager::Destroy();
+    // The game's objects end first: a battle that is still running closes its menus and windows through the services
+    // below, and would make them anew once they were gone.
     _gameMain.reset();
     GameMain::ClearRegistry();
+    WindowPool::DestroyAll();
+    MenuManager::Destroy();
     SaveManager::Reset();
     InputManager::Shutdown();
     CharacterSprite::ReleaseAll();

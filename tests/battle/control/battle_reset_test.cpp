@@ -10,8 +10,10 @@
 #include "data/characters/character_ids.h"
 #include "data/progress/progress_record.h"
 #include "engine/object/live_count.h"
+#include "engine/scene/scene_object.h"
 #include "menu/command/menu_pages_controller.h"
 #include "menu/command/status_pages_controller.h"
+#include "menu/menu_manager.h"
 #include "render/sprites/character_sprite.h"
 #include "support/battle_setup.h"
 #include "support/game_test.h"
@@ -189,6 +191,24 @@ TEST_F(BattleResetTest, AResetInAnyStateOfABattleReachesTheTitleAndLeavesNothing
         EXPECT_LE(after.materials, before.materials);
         EXPECT_LE(after.textures, before.textures);
         EXPECT_LE(after.sceneObjects, before.sceneObjects);
+    }
+    EXPECT_EQ(TakeErrorCount(), 0);
+}
+
+TEST_F(BattleResetTest, ClosingTheGameInTheMidstOfABattleLeavesNoMenusBehind) {
+    // The menus of a running battle close as the game ends; the menu manager that they close through goes after
+    // them, and is not made anew for the next start.
+    for (const bool heroInReserve : {false, true}) {
+        SCOPED_TRACE(heroInReserve);
+        StartBattle(heroInReserve);
+        const auto menusOpen = [heroInReserve] {
+            return WaitsForCommands() && (heroInReserve ? PartyMenu() == MenuPagesState::CommandList
+                                                        : MemberMenu() == StatusPagesState::CommandList);
+        };
+        ASSERT_TRUE(Reach({"the menus", heroInReserve, false, menusOpen, {}, {}}));
+        engine::Scene::Clear();
+        EXPECT_FALSE(MenuManager::Exists());
+        BootIdle();
     }
     EXPECT_EQ(TakeErrorCount(), 0);
 }
