@@ -12,8 +12,6 @@
 #include "data/progress/progress_record.h"
 #include "input/input_manager.h"
 #include "menu/command/menu_selection_helper.h"
-#include "render/screen_manager.h"
-#include "script/scene/scene_script_player.h"
 
 namespace ember {
 
@@ -68,41 +66,9 @@ void MenuTouchAreas::AddEnemyAreas(int& count, bool allEnemies, std::span<const 
     }
 }
 
-void MenuTouchAreas::DrawAreas() const {
-    constexpr engine::Color32 kWhite{255, 255, 255, 255};
-    constexpr int kEnemyQueue = 2651;
-    constexpr int kAllyQueue = 2654;
-    const auto fill = [&](const Area& area, int queue) {
-        ScreenManager::FillScreenColor(queue, kWhite, static_cast<float>(area.x), static_cast<float>(area.y),
-                                       static_cast<float>(area.width), static_cast<float>(area.height));
-    };
-    int walked = 0;
-    if (_areaMode == kAllEnemyAreas || _areaMode == kActiveEnemyAreas) {
-        for (const Area& area : EnemyAreas(_areaMode == kAllEnemyAreas, walked)) {
-            fill(area, kEnemyQueue);
-        }
-        return;
-    }
-    const SceneScriptPlayer* stage = GameMain::Preset().MessageStage();
-    if (_areaMode != kAllyAreas || stage == nullptr) {
-        return;
-    }
-    const auto& points = stage->Stage()._slotPositions;
-    const Party& allies = GameMain::Preset().AllyParty;
-    for (int index = 0; index < std::min<int>(FormationOrderLength(), std::ssize(points)); ++index) {
-        if (allies.GetMember(index).IsSelectableTarget()) {
-            fill(AllyArea(index, At(points, index)), kAllyQueue);
-        }
-    }
-}
-
 int MenuTouchAreas::FormationMembers(std::span<const std::string> names) {
     const auto order = MenuSelectionHelper::GetMemberOrder(GameMain::Progress()._formation);
     return std::min({static_cast<int>(names.size()), static_cast<int>(order.size()), slots::kFieldPositions});
-}
-
-int MenuTouchAreas::FormationOrderLength() {
-    return static_cast<int>(MenuSelectionHelper::GetMemberOrder(GameMain::Progress()._formation).size());
 }
 
 MenuTouchAreas::Area MenuTouchAreas::AllyArea(int index, engine::Vec2 point) {

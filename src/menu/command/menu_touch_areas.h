@@ -46,8 +46,6 @@ public:
     void AddLivingAllyAreas(int& count, std::span<const std::string> names, std::span<const engine::Vec2> points,
                             int mode);
     int GetAreaMode() const { return _areaMode; }
-    /// Shows the areas of the kind registered last as white rectangles, to check where they lie.
-    void DrawAreas() const;
     void RemoveAreasB(std::span<const std::string> names) const { RemoveAreas(names); }
 
 private:
@@ -59,7 +57,6 @@ private:
     /// The areas over the enemies whose places are taken; `walked` is the number of places looked at.
     static std::vector<Area> EnemyAreas(bool allEnemies, int& walked);
     static Area AllyArea(int index, engine::Vec2 point);
-    static int FormationOrderLength();
     /// How many of the allies the formation offers, as far as there are names for them.
     static int FormationMembers(std::span<const std::string> names);
     void AddAllyArea(int index, std::span<const std::string> names, std::span<const engine::Vec2> points) const;
