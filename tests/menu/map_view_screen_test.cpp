@@ -1,6 +1,7 @@
 #include "menu/screens/formation/map_view_screen.h"
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <string>
 
@@ -162,19 +163,27 @@ TEST_F(FormationScreenTest, AStatBoxLeavesLeadingZerosBlankAndDropsWhatPassesIts
     box.Release();
 }
 
-TEST_F(FormationScreenTest, AStatBoxCaptionAndItsNumberNeverTouch) {
-    // The box sets each number a fixed distance after its caption, and the next caption a fixed distance after the
-    // number: "HP" then three digits 80 and 166 points on, "DF" then two digits 118 and 82 points on, "LF" and "MD"
-    // each 80 or more before their numbers. Two glyphs or two digits must leave a clear gap in the narrowest of them.
-    constexpr float kCaptionToNumber = 80;
+TEST_F(FormationScreenTest, AStatBoxCaptionAndItsNumberNeverTouchInEitherLanguage) {
+    // The box sets each number a fixed distance after its caption: "HP" 80 points before three digits, "LF" 80 before
+    // two, "DF" 118 and "MD" 126; the next caption stands 166 or 82 points after a number. Every caption, glyph by
+    // glyph, and two digits must leave a clear gap in the narrowest of them.
+    constexpr std::array<float, 4> kCaptionToNumber{80, 80, 118, 126};
     constexpr float kNumberToCaption = 82;
     constexpr float kLeastGap = 8;
-    float widestGlyph = 0;
-    for (const char glyph : MemberStatBox::kGlyphs) {
-        const engine::TextureHandle texture = MenuResourceCache::Load(
-            MenuPicturePath(std::string("stat_glyph_") + static_cast<char>(std::tolower(glyph))));
-        ASSERT_TRUE(texture) << glyph;
-        widestGlyph = std::max(widestGlyph, static_cast<float>(texture->GetWidth()));
+    for (const int language : {LanguageSetting::kJapanese, LanguageSetting::kEnglish}) {
+        const MemberStatBox::CaptionSet& set = MemberStatBox::Captions(language);
+        for (std::size_t caption = 0; caption < set.captions.size(); ++caption) {
+            float width = 0;
+            for (const char glyph : set.captions[caption]) {
+                ASSERT_NE(MemberStatBox::kGlyphs.find(glyph), std::string_view::npos) << glyph;
+                const std::string name = std::string(set.glyphPrefix) + static_cast<char>(std::tolower(glyph));
+                const engine::TextureHandle texture = MenuResourceCache::Load(MenuPicturePath(name));
+                ASSERT_TRUE(texture) << name;
+                width += static_cast<float>(texture->GetWidth());
+            }
+            EXPECT_LE(width + kLeastGap, kCaptionToNumber.at(caption))
+                << set.captions[caption] << " runs into its number in language " << language;
+        }
     }
     float widestDigit = 0;
     for (int digit = 0; digit < 10; ++digit) {
@@ -183,8 +192,25 @@ TEST_F(FormationScreenTest, AStatBoxCaptionAndItsNumberNeverTouch) {
         ASSERT_TRUE(texture) << digit;
         widestDigit = std::max(widestDigit, static_cast<float>(texture->GetWidth()));
     }
-    EXPECT_LE(2 * widestGlyph + kLeastGap, kCaptionToNumber) << "a caption runs into its number";
     EXPECT_LE(2 * widestDigit + kLeastGap, kNumberToCaption) << "a number runs into the next caption";
+}
+
+TEST_F(FormationScreenTest, AStatBoxWritesTheWordsOfTheLanguageItWasMadeIn) {
+    // A Japanese box draws one glyph a caption, each a whole word, where an English one spells two letters.
+    Join(1);
+    const int character = GameMain::Progress()._formationSlots[0];
+    const int before = GameMain::Language();
+    int quads[2] = {};
+    for (const int language : {LanguageSetting::kJapanese, LanguageSetting::kEnglish}) {
+        GameMain::SetLanguage(language);
+        MemberStatBox box;
+        box.Init(character);
+        box.Draw();
+        quads[language] = box.GetQuadsUsed();
+        box.Release();
+    }
+    GameMain::SetLanguage(before);
+    EXPECT_EQ(quads[LanguageSetting::kEnglish] - quads[LanguageSetting::kJapanese], 4);
 }
 
 }  // namespace

@@ -23,12 +23,18 @@ struct Element {
     float dy;
 };
 
-constexpr std::string_view kCaption1 = "HP";
-constexpr std::string_view kCaption2 = "LF";
-constexpr std::string_view kCaption3 = "DF";
-constexpr std::string_view kCaption4 = "MD";
+// English spells its captions in letters. Japanese writes each as a word of its own, so each of its captions is one
+// glyph, whose picture holds the whole word: 体力, 生命, 守り and 術の守り, the names the other screens use.
+constexpr std::array<MemberStatBox::CaptionSet, 2> kCaptionSets{{
+    {{"H", "L", "D", "M"}, "stat_word_"},
+    {{"HP", "LF", "DF", "MD"}, "stat_glyph_"},
+}};
 
 }  // namespace
+
+const MemberStatBox::CaptionSet& MemberStatBox::Captions(int language) {
+    return kCaptionSets.at(language == LanguageSetting::kJapanese ? 0 : 1);
+}
 
 void TexturedQuad::Draw(float x, float y, float scale) const {
     if (!_texture) {
@@ -37,9 +43,10 @@ void TexturedQuad::Draw(float x, float y, float scale) const {
     ScreenManager::DrawTexture(static_cast<int>(x), static_cast<int>(y), _texture, kQueue, DrawFlags::kFlipY, scale);
 }
 
-MemberStatBox::MemberStatBox() {
+MemberStatBox::MemberStatBox() : _captions(&Captions(GameMain::Language())) {
     for (std::size_t glyph = 0; glyph < kGlyphs.size(); ++glyph) {
-        _glyphNames.at(glyph) = fmt::format("stat_glyph_{}", static_cast<char>(std::tolower(kGlyphs[glyph])));
+        _glyphNames.at(glyph) =
+            fmt::format("{}{}", _captions->glyphPrefix, static_cast<char>(std::tolower(kGlyphs[glyph])));
     }
 }
 
@@ -75,13 +82,14 @@ void MemberStatBox::Draw() {
         const auto place = at(element);
         DrawNumber(value, digits, place[0], place[1]);
     };
-    text(kCaption1, {0, 0});
+    const auto& captions = _captions->captions;
+    text(captions[0], {0, 0});
     number(record.Gauge1Max, 3, {80, 0});
-    text(kCaption2, {246, 0});
+    text(captions[1], {246, 0});
     number(record.Gauge2Max, 2, {326, 0});
-    text(kCaption3, {0, -50});
+    text(captions[2], {0, -50});
     number(sumA, 2, {118, -50});
-    text(kCaption4, {200, -50});
+    text(captions[3], {200, -50});
     number(sumB, 2, {326, -50});
 }
 

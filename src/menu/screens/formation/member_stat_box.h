@@ -2,6 +2,7 @@
 
 #include <array>
 #include <string>
+#include <string_view>
 
 #include "engine/graphics/texture.h"
 
@@ -27,6 +28,13 @@ public:
     static constexpr float kDefaultScale = 0.4f;
     /// The characters that a caption may use, in the order of their glyphs.
     static constexpr std::string_view kGlyphs = "HPLDFM";
+    /// A language's four captions, spelled in the glyph set, and the family of pictures that its glyphs come from.
+    struct CaptionSet {
+        std::array<std::string_view, 4> captions;
+        std::string_view glyphPrefix;
+    };
+    /// `LanguageSetting::kJapanese` or `LanguageSetting::kEnglish`.
+    static const CaptionSet& Captions(int language);
 
     MemberStatBox();
 
@@ -50,6 +58,8 @@ public:
     void DrawGlyph(const engine::TextureHandle& texture, float x, float y);
 
 private:
+    /// Those of the language at construction.
+    const CaptionSet* _captions;
     std::array<std::string, kGlyphs.size()> _glyphNames;
     int _character = 0;
     std::array<float, 2> _offset{};
