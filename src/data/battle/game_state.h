@@ -221,9 +221,6 @@ struct GameState {
     static inline CheckedArray<int, slots::kPerSide> EnemyOrder{};
     /// The size in pixels of each enemy's picture.
     static const CheckedArray<engine::Vec2, kEnemyCount> EnemySpriteSizes;
-    /// One large enemy fills the formation: effects on wide enemies take their largest placement, and numbers over
-    /// slot 18 stand on its body.
-    static inline bool LargeEnemyMode = false;
 
     // The round.
 
@@ -321,6 +318,8 @@ struct GameState {
     /// The battle's number, from 1; 0 in any other battle.
     static inline int EventBattleCode = 0;
     static inline BattleDefinition BattleRow{};
+    /// Battles 9 and 10: one large enemy at slot 18, whose parts share their Hp, fills the formation. Effects on wide
+    /// enemies take their largest placement, and numbers over slot 18 stand on its body.
     static inline bool EventCode9Or10 = false;
     static inline bool EventCode9 = false;
     static inline bool EventCode10 = false;

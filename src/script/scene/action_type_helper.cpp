@@ -149,7 +149,7 @@ void ApplyLayout(EffectPlacement& placement, int layout, const SceneStage& stage
         case 6: {
             int band = 0;
             if (!ally) {
-                band = GameState::LargeEnemyMode ? 2 : (height >= 65 && width > 64 ? 1 : 0);
+                band = GameState::EventCode9Or10 ? 2 : (height >= 65 && width > 64 ? 1 : 0);
             }
             SetBands(placement, band);
             return;
@@ -242,7 +242,7 @@ int EffectPlacementHelper::ClassifySlotWidth(float width) {
     if (width < kWideSlot) {
         return 0;
     }
-    return GameState::LargeEnemyMode ? 2 : 1;
+    return GameState::EventCode9Or10 ? 2 : 1;
 }
 
 engine::Vec2 FormationOffsets::GetOffset(int count, int member, bool mirror) {

@@ -12,6 +12,7 @@
 #include "field/models/map_model.h"
 #include "render/display/display_object.h"
 #include "render/images/palette_image.h"
+#include "render/motion/tween.h"
 #include "render/sprites/character_sprite.h"
 #include "script/scene/command_args.h"
 #include "script/scene/scene_stage.h"
@@ -21,8 +22,10 @@ namespace {
 
 /// A number stands over the figure, not at its feet.
 constexpr float kNumberLift = 40.0F;
-/// Over the large enemy of slot 18 a number stands on its body.
+/// Over the large enemy of slot 18 a number stands on its body. Its falling sounds take the x of place 8, the index
+/// of its model.
 constexpr int kLargeEnemySlot = 18;
+constexpr std::size_t kLargeEnemyModel = 8;
 constexpr engine::Vec2 kLargeEnemyNumberShift{-60, 135};
 constexpr int kFallSoundA = 190;
 constexpr int kFallSoundB = 194;
@@ -50,6 +53,11 @@ T At(const std::vector<T>& list, std::size_t index, T fallback) {
 
 bool FlagAt(const std::vector<bool>& list, std::size_t index) {
     return index < list.size() && list[index];
+}
+
+/// A unit's status as the kind of its reaction: 1 to 5, or 6 for none.
+int StatusAt(const std::vector<StatusCode>& list, std::size_t index) {
+    return static_cast<int>(At(list, index, StatusCode::None));
 }
 
 }  // namespace
@@ -267,8 +275,22 @@ void UnitEventHandler::ShowKnockOut(int hpState) {
         _stage.ClearSlotMarks(_slot);
         return;
     }
+    if (GameState::BattleOrigin == battle_origins::kScripted && QueueScriptedKnockOut()) {
+        return;
+    }
     Queue(1, [this] { ClearMarksAndFall(); });
     Queue(kDelays[4], [this] { Advance(); });
+}
+
+bool UnitEventHandler::QueueScriptedKnockOut() {
+    // The enemies of the shared-body battles are shown as the one large figure of slot 18.
+    if (!GameState::EventCode9Or10) {
+        return false;
+    }
+    Queue(1, [this] { ClearSlot18Marks(); });
+    Queue(kDelays[4], [this] { Advance(); });
+    Queue(1, [this] { Advance(); });
+    return true;
 }
 
 void UnitEventHandler::ShowFinishingSequence() {
@@ -291,7 +313,7 @@ void UnitEventHandler::ShowFinishingSequence() {
 void UnitEventHandler::ShowNumber(int value) {
     const engine::Vec2 point = _stage._slotPositions[static_cast<std::size_t>(_slot)];
     engine::Vec2 offset{_partySide ? kPartyNumberOffsetX : 0.0F, -kNumberLift};
-    if (GameState::LargeEnemyMode && _slot == kLargeEnemySlot) {
+    if (GameState::EventCode9Or10 && _slot == kLargeEnemySlot) {
         offset += kLargeEnemyNumberShift;
     }
     NumberPopup::Spawn(point.x + offset.x, point.y + offset.y, std::abs(value), !_partySide,
@@ -329,19 +351,6 @@ void UnitEventHandler::EndPresentation() {
     Advance();
 }
 
-void UnitEventHandler::FallToPose26() {
-    const auto slot = static_cast<std::size_t>(_slot);
-    _stage._unitStates[slot] = stage_poses::kWeak;
-    _stage._slotFlagsA[slot] = true;
-    _stage._slotFlagsD[slot] = false;
-    _stage._slotFlagsB[slot] = false;
-    _stage._slotFlagsC[slot] = false;
-    if (_stage.Sprite(_slot) != nullptr) {
-        _stage.ApplySlotPalette(_slot, _stage.GetPaletteColors(_slot));
-    }
-    Advance();
-}
-
 void UnitEventHandler::SetPose27() {
     _stage._unitStates[static_cast<std::size_t>(_slot)] = stage_poses::kFallen;
     Advance();
@@ -372,14 +381,22 @@ void UnitEventHandler::FadeSprite() {
     Advance();
 }
 
-void UnitEventHandler::ClearMarksAndFall() {
-    _stage.ClearSlotMarks(_slot);
-    if (MapModel* model = _stage.Model(_slot)) {
+void UnitEventHandler::FallAway(int slot, float x) {
+    _stage.ClearSlotMarks(slot);
+    if (MapModel* model = _stage.Model(slot)) {
         model->PlayMotion(kFadeAwayMotion);
     }
-    const float x = _stage._slotPositions[static_cast<std::size_t>(_slot)].x;
     SceneStage::PlaySound(kFallSoundA, x);
     SceneStage::PlaySound(kFallSoundB, x);
+}
+
+void UnitEventHandler::ClearMarksAndFall() {
+    FallAway(_slot, _stage._slotPositions[static_cast<std::size_t>(_slot)].x);
+    Advance();
+}
+
+void UnitEventHandler::ClearSlot18Marks() {
+    FallAway(kLargeEnemySlot, _stage._slotPositions[kLargeEnemyModel].x);
     Advance();
 }
 
@@ -460,10 +477,15 @@ void UnitEventGroup::DispatchTargets(const SceneRequest& request) {
                 handler.ShowReaction();
             }
         }
-        if (FlagAt(request._targetStatusB, i) && hpState != 2) {
+        if (hpState != hp_bands::kEmpty && std::ranges::count(request._flaggedTargetsD, slot) > 0) {
+            handler.ShowGuard();
+        }
+        if (FlagAt(request._targetStatusB, i) && hpState != hp_bands::kEmpty) {
             handler.ShowStateMark();
         }
-        handler.ShowHpState(hpState);
+        if (!handler.ShowKind(StatusAt(request._targetStatusCodes, i), hpState)) {
+            handler.ShowHpState(hpState);
+        }
         handler.MarkBusy();
     }
     if (request._actorSlots.empty() || request._actorSlots.front() != -1) {
@@ -488,6 +510,16 @@ void UnitEventGroup::DispatchTargets(const SceneRequest& request) {
     }
 }
 
+void UnitEventGroup::HoldSlot(int slot) {
+    const auto index = static_cast<std::size_t>(slot);
+    const engine::Vec2 point = _stage._slotPositions[index];
+    Tween hold(point.x, point.y);
+    TweenStep wait(point.x, point.y);
+    wait.SetWait(UnitEventHandler::kDelays[1]);
+    hold.AddStep(std::move(wait));
+    _stage._slotTweens[index] = std::move(hold);
+}
+
 void UnitEventGroup::DispatchActors(const SceneRequest& request) {
     const int firstTarget = request._targetSlots.empty() ? -1 : request._targetSlots.front();
     if (request._actorValue != 0 && !request._actorSlots.empty() && request._actorSlots.front() == firstTarget &&
@@ -505,11 +537,16 @@ void UnitEventGroup::DispatchActors(const SceneRequest& request) {
         if (request._kind == SceneKind::AllySkill && request._scriptNumber == kGuardScript) {
             handler.ShowGuard();
             handler.MarkBusy();
+            if (firstTarget >= SceneStage::kSideSlots && At(request._targetHpBands, 0, 0) == hp_bands::kEmpty) {
+                HoldSlot(slot);
+            }
         }
-        if (i >= request._actorHpBands.size()) {
+        if (i >= request._actorHpBands.size() || i >= request._actorStatusCodes.size()) {
             continue;
         }
-        handler.ShowHpState(request._actorHpBands[i]);
+        if (!handler.ShowKind(StatusAt(request._actorStatusCodes, i), request._actorHpBands[i])) {
+            handler.ShowHpState(request._actorHpBands[i]);
+        }
         handler.MarkBusy();
     }
 }

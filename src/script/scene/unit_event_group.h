@@ -75,7 +75,6 @@ public:
     void MarkBusy() { _busy = true; }
     void SetSlot(int slot);
     int GetSlot() const { return _slot; }
-    bool IsPartySide() const { return _partySide; }
     /// The marker, while it plays.
     DisplayObject* GetSlotObject() const { return _slotObject.get(); }
     /// Steps and draws the marker, and drops it once it has played.
@@ -101,12 +100,13 @@ public:
     void ShowSlotMarker();
     void SpawnNumberB2() { SpawnWord(Word::Dodge); }
     void EndPresentation();
-    void FallToPose26();
     void SetPose27();
     void PlayFallSounds();
     void WhitenPalette();
     void FadeSprite();
     void ClearMarksAndFall();
+    /// The large enemy of the shared-body battles falls: slot 18 loses its marks and model 8 fades away.
+    void ClearSlot18Marks();
 
 private:
     friend struct ResultNumberAction;
@@ -114,6 +114,10 @@ private:
     friend struct HpPoseAction;
 
     void Queue(int delay, std::function<void()> action);
+    /// The knock-out of a numbered battle: false when that battle shows none of its own.
+    bool QueueScriptedKnockOut();
+    /// Mark clean-up, model motion and the two falling sounds at that x.
+    void FallAway(int slot, float x);
     void SpawnWord(Word word);
     void ShowNumber(int value);
     /// True when the slot's unit takes a finishing blow.
@@ -155,6 +159,9 @@ public:
     UnitEventHandler& Handler(int slot);
 
 private:
+    /// The guard's actor stands still while its foe's fall plays.
+    void HoldSlot(int slot);
+
     SceneStage& _stage;
     std::function<void()> _endPresentation;
     std::vector<std::unique_ptr<UnitEventHandler>> _handlers;

@@ -15,11 +15,11 @@ class EffectPlacementTest : public ::testing::Test {
 protected:
     EffectPlacementTest() {
         GameState::EnemyEntries = {{0}, {3}, {92}, {16}};
-        GameState::LargeEnemyMode = false;
+        GameState::EventCode9Or10 = false;
     }
     ~EffectPlacementTest() override {
         GameState::EnemyEntries.clear();
-        GameState::LargeEnemyMode = false;
+        GameState::EventCode9Or10 = false;
     }
 
     static SceneRequest Request(SceneKind kind, int code, int actor, int target) {
@@ -105,7 +105,7 @@ TEST_F(EffectPlacementTest, OffsetsAndScaleFollowTheBandAndTheKey) {
 }
 
 TEST_F(EffectPlacementTest, TheLargeEnemyLayoutPutsWideEnemiesInTheLastBand) {
-    GameState::LargeEnemyMode = true;
+    GameState::EventCode9Or10 = true;
     EXPECT_EQ(Build(SceneKind::AllySkill, 137, 13)._bandA, 2) << "whatever its size";
     EXPECT_EQ(Build(SceneKind::AllySkill, 137, 1)._bandA, 0);
     EXPECT_EQ(Build(SceneKind::Plan, 1, 10)._bandA, 0) << "a narrow slot stays in the first band";

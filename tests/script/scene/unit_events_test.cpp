@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "data/battle/game_state.h"
 #include "effects/popups/number_popup.h"
 #include "field/models/map_model.h"
 #include "render/display/display_object.h"
@@ -223,6 +224,87 @@ TEST_F(UnitEventTest, AStatusReportPutsOneMarkOverEachTarget) {
     scene->_targetFlagD = {false, false};
     Stage().RefreshUnitStatus(*scene);
     EXPECT_EQ(Stage().Sprite(2)->_image->GetFigurePalette(), own);
+}
+
+TEST_F(UnitEventTest, AShieldedTargetGuardsAndAStatusTakesThePlaceOfTheHitPointPose) {
+    // Member 1 caught the blow on its shield; member 2 was put to sleep (status 2) and keeps its hit points.
+    auto scene = Action(SceneKind::EnemySkill, 10, 1, 0, UnitEventHandler::kNoNumber);
+    scene->_targetSlots = {1, 2};
+    scene->_targetHpBands = {0, 0};
+    scene->_targetStatusCodes = {StatusCode::None, StatusCode::Status2};
+    scene->_flaggedTargetsD = {1};
+    Stage()._slotFlagsA[1] = false;
+    Stage()._slotConditions[2] = 0;
+    Stage()._unitStates[2] = stage_poses::kReady;
+    Player().Results().DispatchTargets(*scene);
+    EXPECT_TRUE(Stage()._slotFlagsA[1]) << "the guard stands ready at once";
+    Handler(1).Step();
+    EXPECT_NE(Handler(1).GetSlotObject(), nullptr) << "the guard's marker";
+    StepsUntilIdle(Handler(2));
+    EXPECT_EQ(Stage()._unitStates[2], stage_poses::kWeak) << "asleep, not standing";
+    Player().Results().ClearAll();
+
+    // A member who falls guards nothing, and a fallen one's status shows no pose of its own.
+    scene->_targetHpBands = {2, 2};
+    Stage()._slotConditions[2] = 0;
+    Stage()._slotFlagsA[1] = false;
+    Player().Results().DispatchTargets(*scene);
+    EXPECT_FALSE(Stage()._slotFlagsA[1]);
+    StepsUntilIdle(Handler(2));
+    EXPECT_EQ(Stage()._unitStates[2], stage_poses::kFallen);
+    Player().Results().ClearAll();
+}
+
+TEST_F(UnitEventTest, AnActorsOwnStatusAndTheGuardThatFellItsFoe) {
+    // The party's guard script on an enemy that fell: the guard shows, and the actor holds its place meanwhile.
+    auto scene = Action(SceneKind::AllySkill, 0, 10, 155, 40, true, 2);
+    scene->_actorHpBands = {0};
+    scene->_actorStatusCodes = {StatusCode::Status3};
+    Stage()._unitStates[0] = stage_poses::kReady;
+    const engine::Vec2 place = Stage()._slotPositions[0];
+    Player().Results().DispatchActors(*scene);
+    EXPECT_TRUE(Stage()._slotTweens[0].IsBusy()) << "the actor's hold";
+    for (int frame = 0; frame <= UnitEventHandler::kDelays[1]; ++frame) {
+        Stage()._slotTweens[0].Step();
+        EXPECT_EQ(Stage()._slotTweens[0].GetValue(), glm::vec2(place.x, place.y));
+    }
+    EXPECT_FALSE(Stage()._slotTweens[0].IsPlaying()) << "the hold lasts the guard's own time";
+    StepsUntilIdle(Handler(0));
+    EXPECT_EQ(Stage()._unitStates[0], stage_poses::kWeak) << "status 3 shows in place of the hit-point pose";
+    Player().Results().ClearAll();
+}
+
+TEST_F(UnitEventTest, InTheSharedBodyBattlesTheLargeEnemyFallsAndItsNumbersStandOnIt) {
+    GameState::BattleOrigin = battle_origins::kScripted;
+    GameState::EventCode9Or10 = true;
+    Stage().AddStatusMark(18, 3);
+    Stage()._slotMarkIds[18][3] = 1;
+    Stage().AddStatusMark(11, 2);
+    Stage()._slotConditions[11] = 0;
+    Handler(11).ShowKnockOut(2);
+    EXPECT_EQ(StepsUntilIdle(Handler(11)), 1 + UnitEventHandler::kDelays[4] + 1);
+    EXPECT_FALSE(Stage()._slotMarkSprites[18][3]) << "the large figure loses its marks";
+    EXPECT_EQ(Stage()._slotMarkIds[18][3], 0);
+    EXPECT_TRUE(Stage()._slotMarkSprites[11][2]) << "the struck part's own stay";
+
+    Handler(18).ShowResultNumber(30);
+    StepsUntilIdle(Handler(18));
+    ASSERT_EQ(NumberPopup::Items().size(), 1U);
+    const float shifted = NumberPopup::Items()[0]._position.y;
+    NumberPopup::Clear();
+    GameState::EventCode9Or10 = false;
+    Handler(18).ShowResultNumber(30);
+    StepsUntilIdle(Handler(18));
+    ASSERT_EQ(NumberPopup::Items().size(), 1U);
+    EXPECT_FLOAT_EQ(shifted - NumberPopup::Items()[0]._position.y, 135) << "the number stands on the body";
+    NumberPopup::Clear();
+
+    // Any other numbered battle shows the ordinary fall.
+    Stage()._slotConditions[11] = 0;
+    Handler(11).ShowKnockOut(2);
+    EXPECT_EQ(StepsUntilIdle(Handler(11)), UnitEventHandler::kDelays[4] + 1);
+    EXPECT_FALSE(Stage()._slotMarkSprites[11][2]);
+    GameState::BattleOrigin = 0;
 }
 
 }  // namespace
