@@ -30,6 +30,8 @@ constexpr int kCharmableBit = 8;
 constexpr int kSunAndMoonBits = 2 | 4;
 /// The action that both sides of a mutual defeat are shown with.
 constexpr int kMutualDefeatShown = 148;
+/// What the name of an action that fells its actor with its target says after it.
+constexpr int kMutualDefeatSuffix = 1594;
 constexpr int kAnimationOnly = 90;
 /// The group's formation strikes: one sweeps through every enemy, the other strikes with the power of its
 /// members' levels.
@@ -186,6 +188,8 @@ void ActionResolver::DoMutualDefeat() {
     CurrentTarget->PostResult();
     Popup->_hit = true;
     Result->AddTarget(*Popup);
+    Result->SetTag(scene_tags::kFallen);
+    Result->_skillName += MessageTable::GetTextInCurrentLanguage(MessageCategory::System, kMutualDefeatSuffix);
     Result->_code = kMutualDefeatShown;
 }
 

@@ -23,11 +23,6 @@ class ActionResolver {
 public:
     static constexpr int kHandlerCount = 52;
     static constexpr int kRepeatedKind = 26;
-    /// The system texts that name who acts: a plan of the whole party or a swapped action, a plan that the party
-    /// sets off, one of the foes.
-    static constexpr int kPlainCaption = 1587;
-    static constexpr int kPartyCaption = 1588;
-    static constexpr int kFoesCaption = 1589;
 
     ActionResolver();
     ~ActionResolver();
@@ -106,6 +101,8 @@ private:
     void ApplyKind36();
     void ApplyCosts();
     void FillStandardResult();
+    /// The tag of a member's action: fixed by the story, a swapped action's, or the ordinary one.
+    int StandardTag() const;
     void ReleaseActor();
 
     // A member's blow with one weapon, followed at once by one with another, shown as one.

@@ -19,6 +19,10 @@ constexpr int kDelegateKind = 37;
 /// An ally's charged strike that turns into its full form.
 constexpr int kChargingAction = 131;
 constexpr int kChargedAction = 145;
+/// Actions that stand in for another and are named at the top right, with the kinds they come with.
+constexpr int kSwappedStrike = 82;
+constexpr int kStrikeKind = 6;
+constexpr int kSwappedFormation = 182;
 /// The held-item slot's kind whose bow shot plays another animation.
 constexpr int kBowKind = 8;
 constexpr int kBowShotAnimation = 61;
@@ -93,7 +97,7 @@ void ActionResolver::SwapChargedAction() {
     }
     ActionId = kChargedAction;
     ReloadSkill(kChargedAction);
-    Result->_actorName = MessageTable::GetTextInCurrentLanguage(MessageCategory::System, kPlainCaption);
+    Result->SetTag(scene_tags::kPlain);
 }
 
 void ActionResolver::LearnFromTarget() {
@@ -203,11 +207,22 @@ void ActionResolver::FillStandardResult() {
         if (ActionId <= kLastBasicAttack && ActionId != kItemAction) {
             Result->_skillName.clear();
         }
+        Result->SetTag(StandardTag());
         return;
     }
     Result->_scriptNumber = ActionId < IdNameTable2::kCount ? FirstAnimation(IdNameTable2::Entry(ActionId)) : -1;
     Result->_actorName = Actor->GetDisplayName();
     Result->_skillName = UseInheritedName ? InheritedName : Skill->GetName(ActionId);
+}
+
+int ActionResolver::StandardTag() const {
+    if (GameState::CommandOverride) {
+        return scene_tags::kForced;
+    }
+    const int kind = Skill->_linkIndexA;
+    const bool swapped = (ActionId == kSwappedStrike && kind == kStrikeKind) ||
+                         (ActionId == kSwappedFormation && kind == kFormationKind) || ActionId == kChargedAction;
+    return swapped ? scene_tags::kPlain : scene_tags::kStandard;
 }
 
 void ActionResolver::ReleaseActor() {

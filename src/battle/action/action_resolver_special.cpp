@@ -91,10 +91,6 @@ constexpr int kRainbowScene = 61;
 constexpr int kRainbowRole = 8;
 constexpr int kRainbowRoleScene = 87;
 
-std::string Caption(int id) {
-    return MessageTable::GetTextInCurrentLanguage(MessageCategory::System, id);
-}
-
 int FirstAllyAnimation(int actionId) {
     if (actionId < 0 || actionId >= IdNameTable::kCount) {
         return -1;
@@ -135,7 +131,7 @@ bool ActionResolver::CheckPartners() {
         scene->_actorSlots = {kCallOffMarker};
         scene->_kind = SceneKind::Plan;
         scene->_skillName = MessageTable::GetTextInCurrentLanguage(MessageCategory::PartyAction, kCallOff + 1);
-        scene->_actorName = Caption(kPlainCaption);
+        scene->SetTag(scene_tags::kPlain);
         GameState::SceneParticipants.push_back(std::move(scene));
         return false;
     }
@@ -227,7 +223,7 @@ void ActionResolver::FillSpecialResult() {
         const int firstPartner = partners.empty() ? slots::kNone : partners.front()->_slotId;
         AppendPairItems(*Result, scene <= kLastDuoScene ? GameState::DuoPair : GameState::KindPair, firstPartner);
     }
-    Result->_actorName = Caption(ActorSlot == slots::kEnemyGroup ? kFoesCaption : kPartyCaption);
+    Result->SetTag(ActorSlot == slots::kEnemyGroup ? scene_tags::kFoes : scene_tags::kParty);
     if (Skill->_linkIndexA == kHandOverKind) {
         Result->_skillName.clear();
     }
@@ -274,9 +270,9 @@ void ActionResolver::PublishPartnerRecords() {
         record->AddTarget(target);
         // The partner's role stays the scene's one extra.
         record->_targetExtras.resize(1);
-        record->_variant = 2;
+        record->_variant = SceneVariant::Partner;
         if (index == 0) {
-            record->_actorName = Caption(kPlainCaption);
+            record->SetTag(scene_tags::kPlain);
             record->_skillName = MessageTable::GetTextInCurrentLanguage(MessageCategory::PartyAction, ActionId + 1);
         }
         GameState::SceneParticipants.push_back(std::move(record));

@@ -53,13 +53,30 @@ enum class SceneKind {
     Kind28 = 28,
 };
 
-/// How a scene hands over between the stage's steps.
-enum class SceneFlow {
-    Normal = 0,
-    /// The members' flags stay as they are after the action.
-    KeepSlotFlags = 1,
-    /// Each step goes on to the next within the same frame.
-    SameFrame = 2,
+/// The system texts that stand in `_actorName` when the party acts. The stage compares a scene's tag with them.
+namespace scene_tags {
+/// An ordinary action of a member. A nameless strike's caption passes quickly.
+constexpr int kStandard = 1590;
+/// A member's action that the battle's story commands.
+constexpr int kForced = 1591;
+/// A swapped or joint action: its caption stands at the top right, away from the members.
+constexpr int kPlain = 1587;
+/// A plan that the party sets off, and one of the foes.
+constexpr int kParty = 1588;
+constexpr int kFoes = 1589;
+/// An item in use.
+constexpr int kItem = 1592;
+/// Actor and target fall together: the actors lie down while the results show.
+constexpr int kFallen = 1593;
+}  // namespace scene_tags
+
+/// How the stage plays a scene that the action presents in a special way.
+enum class SceneVariant {
+    Plain = 0,
+    /// A quick second action: the members' flags stay as they are after it.
+    QuickAction = 1,
+    /// A scene of a joint action's partner: each of the stage's steps goes on to the next within the same frame.
+    Partner = 2,
 };
 
 /// One scene for the stage to play: who acted on whom, with which script, and what came of it for each target.
@@ -69,8 +86,10 @@ enum class SceneFlow {
 struct SceneRequest {
     /// The main actor first. For some kinds a parameter.
     std::vector<int> _actorSlots;
+    /// The acting enemy's name, or one of the fixed tags of `scene_tags` for the party. The stage compares it: a
+    /// tagged caption stays on longer, an enemy's tag shows the actors' names, and some tags change poses.
     std::string _actorName;
-    /// Others joined in, or the actor spent a charge on the action.
+    /// Others joined in, or the actor spent a charge on the action. The stage gives the actors' palettes back.
     bool _actorMark = false;
     std::vector<int> _targetSlots;
     std::vector<int> _targetValues;
@@ -82,14 +101,17 @@ struct SceneRequest {
     SceneKind _kind = SceneKind::AllySkill;
     /// The row of the kind's script table; -1 for none.
     int _scriptNumber = 0;
-    /// The targets' weak-point bits, ORed.
+    /// The targets' weak-point bits, ORed. An action that strikes again plays its follow-up script once while set.
     unsigned char _targetSubStateBits = 0;
-    /// The actor was charged up.
+    /// The actor was charged up: the scene plays with the guest's figure beside its actor, whose script runs once
+    /// more with the figure risen.
     unsigned char _actorFlag = 0;
     std::vector<bool> _targetStatusA;
     std::vector<bool> _targetNoEffect;
     std::string _skillName;
-    /// The slots of the targets to which event A (B, C, D, E) happened.
+    /// The slots of the targets to which event A (B, C, D, E) happened. The stage marks A's slots before the
+    /// caption (a member who saw through the blow) and B's after it (a member who has just learned it); C's first
+    /// entry is the follow-up script of an action that strikes again.
     std::vector<int> _flaggedTargetsA;
     std::vector<int> _flaggedTargetsB;
     std::vector<int> _flaggedTargetsC;
@@ -104,6 +126,7 @@ struct SceneRequest {
     std::vector<bool> _targetFlagC;
     std::vector<bool> _targetFlagD;
     std::vector<ConditionLevel> _targetConditionLevels;
+    /// The guarded targets, whose pose the end of the scene settles; a slot plus 10 takes the weak pose.
     std::vector<int> _flaggedTargetsD;
     std::vector<int> _flaggedTargetsE;
     std::vector<int> _targetHpBands;
@@ -114,25 +137,11 @@ struct SceneRequest {
     /// The number shown on the actor, such as what a drain gave back.
     int _actorValue = 0;
     std::vector<int> _actorHpBands;
-    /// 1 for a quick second action, 2 for a scene of a plan's partner.
-    int _variant = 0;
-    /// The scene plays with the guest's figure beside its actor: its script runs once more with the figure risen.
-    bool _needsCursor = false;
+    SceneVariant _variant = SceneVariant::Plain;
 
-    // How the stage frames the scene.
-
-    /// Compared with the stage's fixed tags: a tagged caption stays on longer, and some tags change poses.
-    std::string _tag;
-    /// Slots that get a target marker before the caption, and after it.
-    std::vector<int> _preMarkerSlots;
-    std::vector<int> _postMarkerSlots;
-    /// Members whose pose the end of the scene settles; a slot plus 10 takes the weak pose.
-    std::vector<int> _poseSlots;
-    /// How the scene hands over between its steps.
-    SceneFlow _flow = SceneFlow::Normal;
-    /// The action plays its first follow-up script once after its own.
-    bool _repeatScript = false;
-    std::vector<int> _followUpScripts;
+    /// Whether `_actorName` is the fixed tag of that system text (`scene_tags`) in the current language.
+    bool HasTag(int tagText) const;
+    void SetTag(int tagText);
 
     std::shared_ptr<SceneRequest> Clone() const { return std::make_shared<SceneRequest>(*this); }
 

@@ -149,18 +149,18 @@ bool SceneScriptPlayer::FinishEventScript() {
     const SceneRequest& scene = _stage.Current();
     const bool listed = _participantIndex >= 0 && _participantIndex < static_cast<int>(_participants.size()) &&
                         _participants[static_cast<std::size_t>(_participantIndex)].get() == &scene;
-    if (listed && scene._needsCursor) {
+    if (listed && scene._actorFlag != 0) {
         if (!_cursor.present) {
             _stage._line = -1;
             _state = SceneState::CursorEntry;
             return true;
         }
-        _participants[static_cast<std::size_t>(_participantIndex)]->_needsCursor = false;
+        _participants[static_cast<std::size_t>(_participantIndex)]->_actorFlag = 0;
         _state = SceneState::CursorExit;
         return false;
     }
     _queue.Clear();
-    if (scene._flow == SceneFlow::SameFrame) {
+    if (scene._variant == SceneVariant::Partner) {
         _state = SceneState::EndEvent;
         _stepAgain = true;
         return true;
@@ -171,10 +171,11 @@ bool SceneScriptPlayer::FinishEventScript() {
     }
     SettleActors(scene);
     // An action that strikes again plays its follow-up script once, from its first column.
-    if (listed && scene._code == kRepeatingAction && scene._repeatScript && !scene._followUpScripts.empty()) {
+    if (listed && scene._code == kRepeatingAction && scene._targetSubStateBits != 0 &&
+        !scene._flaggedTargetsC.empty()) {
         SceneRequest& shown = *_participants[static_cast<std::size_t>(_participantIndex)];
-        shown._repeatScript = false;
-        shown._scriptNumber = scene._followUpScripts.front();
+        shown._targetSubStateBits = 0;
+        shown._scriptNumber = scene._flaggedTargetsC.front();
         _stage._line = -1;
         _state = SceneState::Script;
     }

@@ -54,15 +54,10 @@ constexpr std::string_view kMeasureLetter = "M";
 /// The enemy action whose caption is placed like a party's.
 constexpr int kSpecialCaptionAction = 45;
 
-/// Fixed texts that scenes use as captions and tags. A scene with the first caption goes straight to its script; the
-/// second settles every member once the action is over.
+/// Fixed captions: a scene with the first goes straight to its script; the second settles every member once the
+/// action is over. The tags that the stage compares are the party's tags of `scene_tags`.
 constexpr std::string_view kCaptionStraightToScript = "@script";
 constexpr std::string_view kCaptionAllSettled = "@settled";
-/// The caption stands at the top right; a brief tag keeps an empty caption short; the fallen tag lays the actors
-/// down.
-constexpr std::string_view kTagAside = "aside";
-constexpr std::string_view kTagBrief = "brief";
-constexpr std::string_view kTagFallen = "fallen";
 
 /// The names of acting enemies below slot 18 when the battle asks for it.
 constexpr std::size_t kNamesAnchorSlot = 18;
@@ -343,7 +338,7 @@ void SceneScriptPlayer::ShowCaption() {
     const int reach = length * (japanese ? kJapaneseLetterReach : kLetterReach);
     const bool special = scene._kind == SceneKind::EnemySkill && scene._code == kSpecialCaptionAction;
     const bool plain =
-        scene._kind != SceneKind::Plan && scene._preMarkerSlots.empty() && scene._tag != kTagAside && !special;
+        scene._kind != SceneKind::Plan && scene._flaggedTargetsA.empty() && !scene.HasTag(scene_tags::kPlain) && !special;
     const bool suffixed = scene._code < kFirstUnsuffixedAction || scene._code > kLastUnsuffixedAction;
     const std::string text = suffixed ? caption + std::string(kCaptionSuffix[japanese ? 0 : 1]) : caption;
     const auto x = [&](int slot) { return static_cast<int>(_stage._slotPositions[static_cast<std::size_t>(slot)].x); };
@@ -399,13 +394,13 @@ void SceneScriptPlayer::StepCaption() {
         ShowCaption();
     }
     const bool tagged =
-        !GameState::SkipCaption && !scene._tag.empty() && (scene._tag != kTagBrief || !scene._skillName.empty());
+        !GameState::SkipCaption && !scene._actorName.empty() && (!scene.HasTag(scene_tags::kStandard) || !scene._skillName.empty());
     _stage._line += 1;
     if (_stage._line > (tagged ? kTaggedCaptionPasses : kCaptionPasses)) {
         _stage._line = 0;
     }
     if (_stage._line != 0) {
-        if (!GameState::SkipResolve && first >= SceneStage::kSideSlots && !scene._tag.empty()) {
+        if (!GameState::SkipResolve && first >= SceneStage::kSideSlots && !scene._actorName.empty()) {
             DrawActorNames();
         }
         return;
@@ -429,7 +424,7 @@ void SceneScriptPlayer::StepEvent() {
     const std::shared_ptr<SceneRequest> held = _participants[static_cast<std::size_t>(_participantIndex)];
     SceneRequest& scene = *held;
     _stage.SetCurrent(&scene);
-    const bool sameFrame = scene._flow == SceneFlow::SameFrame;
+    const bool sameFrame = scene._variant == SceneVariant::Partner;
     switch (_state) {
         case SceneState::Start:
             if (!StartBuiltInEvent()) {
@@ -454,11 +449,11 @@ void SceneScriptPlayer::StepEvent() {
             } else if (!scene._actorSlots.empty() && scene._actorSlots[0] == kNoMarkers) {
                 _state = SceneState::Caption;
             } else {
-                _state = PlaceMarkers(scene._preMarkerSlots, false) ? SceneState::WaitPreMarkers : SceneState::Caption;
+                _state = PlaceMarkers(scene._flaggedTargetsA, false) ? SceneState::WaitPreMarkers : SceneState::Caption;
             }
             return;
         case SceneState::WaitPreMarkers:
-            if (MarkersDone(scene._preMarkerSlots)) {
+            if (MarkersDone(scene._flaggedTargetsA)) {
                 _state = SceneState::Caption;
             }
             return;
@@ -466,11 +461,11 @@ void SceneScriptPlayer::StepEvent() {
             StepCaption();
             return;
         case SceneState::PostMarkers:
-            _state = PlaceMarkers(scene._postMarkerSlots, true) ? SceneState::WaitPostMarkers : SceneState::Script;
+            _state = PlaceMarkers(scene._flaggedTargetsB, true) ? SceneState::WaitPostMarkers : SceneState::Script;
             _stepAgain = sameFrame;
             return;
         case SceneState::WaitPostMarkers:
-            if (MarkersDone(scene._postMarkerSlots)) {
+            if (MarkersDone(scene._flaggedTargetsB)) {
                 _state = SceneState::Script;
             }
             return;
@@ -511,7 +506,7 @@ void SceneScriptPlayer::StepEvent() {
                 _state = SceneState::FinishResults;
                 _stepAgain = true;
             }
-            if (scene._tag == kTagFallen) {
+            if (scene.HasTag(scene_tags::kFallen)) {
                 for (const int actor : scene._actorSlots) {
                     if (actor >= 0 && actor < SceneStage::kSideSlots) {
                         _stage._unitStates[static_cast<std::size_t>(actor)] = stage_poses::kFallen;
@@ -668,7 +663,7 @@ void SceneScriptPlayer::EndEvent() {
                 model->SetRenderQueue(stage_queues::kModel);
             }
         }
-        SettlePoseSlots(scene._poseSlots);
+        SettlePoseSlots(scene._flaggedTargetsD);
     }
     ++_participantIndex;
     _stage._line = 0;

@@ -470,6 +470,7 @@ void SceneScriptPlayer::PlayChallengeEnd(SceneRequest& scene) {
     AudioManager::FadeOutBgm(kFallMusicFadeMs);
     scene._kind = SceneKind::EnemySkill;
     scene._scriptNumber = kChallengeEndScript;
+    scene.SetTag(scene_tags::kFoes);
     _nextState = SceneState::EndEvent;
     _state = SceneState::WaitThenGoOn;
 }

@@ -6,6 +6,7 @@
 #include "data/master/id_name_table.h"
 #include "data/master/master_data.h"
 #include "support/battle_test.h"
+#include "text/sources/message_table.h"
 
 namespace ember::test {
 namespace {
@@ -524,8 +525,32 @@ TEST_F(ActionResolverTest, ABlindedArcherLoosesTheChargedShotUnderThePlainCaptio
         const auto scene = ResolveAllyAction(0, slots::kFirstEnemy, kChargingShot);
         ASSERT_NE(scene, nullptr);
         EXPECT_EQ(scene->_code, blinded ? kChargedShot : kChargingShot);
-        EXPECT_EQ(scene->_actorName, blinded ? "All Together" : "");
+        EXPECT_TRUE(scene->HasTag(blinded ? scene_tags::kPlain : scene_tags::kStandard));
     }
+}
+
+TEST_F(ActionResolverTest, AMembersActionCarriesTheStandardTagAndAFoesItsName) {
+    constexpr int kPunch = 0;
+    constexpr int kBlow = 0;
+    for (const bool commanded : {false, true}) {
+        SetUpParty({0});
+        SetUpEnemies({0});
+        GameState::LearnRollCounter = SkillLearning::kMostPerBattle;
+        GameState::CommandOverride = commanded;
+        const auto strike = ResolveAllyAction(0, slots::kFirstEnemy, kPunch);
+        GameState::CommandOverride = false;
+        ASSERT_NE(strike, nullptr);
+        // A basic strike goes unnamed; its tag says whether the story commanded it.
+        EXPECT_EQ(strike->_skillName, "");
+        EXPECT_TRUE(strike->HasTag(commanded ? scene_tags::kForced : scene_tags::kStandard)) << commanded;
+        EXPECT_FALSE(strike->HasTag(scene_tags::kPlain));
+    }
+    SetUpParty({0});
+    SetUpEnemies({0});
+    const auto blow = ResolveAction(slots::kFirstEnemy, 0, SkillSource::Enemy, kBlow);
+    ASSERT_NE(blow, nullptr);
+    EXPECT_EQ(blow->_actorName, Enemy(0).GetDisplayName());
+    EXPECT_EQ(blow->_skillName, MessageTable::GetTextInCurrentLanguage(MessageCategory::EnemySkill, kBlow + 1));
 }
 
 TEST_F(ActionResolverTest, ASpentStaffLeavesItsHandAndIsNamedInANotice) {

@@ -91,7 +91,7 @@ TEST_F(SpecialPath, AJointStrikeShowsEachPartnersBlowAndCloses) {
             EXPECT_EQ(strike._actorSlots, std::vector<int>{c.partners[index]}) << "plan " << c.plan;
             EXPECT_EQ(strike._targetSlots, std::vector<int>{slots::kFirstEnemy});
             EXPECT_EQ(strike._targetValues, std::vector<int>{value_codes::kNothing});
-            EXPECT_EQ(strike._variant, 2);
+            EXPECT_EQ(strike._variant, SceneVariant::Partner);
             EXPECT_TRUE(strike._actorMark);
             EXPECT_EQ(strike._skillName.empty(), index > 0) << "only the first names the plan";
             EXPECT_EQ(strike._actorName, index == 0 ? "All Together" : "");

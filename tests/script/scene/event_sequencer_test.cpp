@@ -61,15 +61,24 @@ protected:
 };
 
 TEST_F(EventSequencerTest, ACaptionStaysFourPassesAndAFullTaggedOneNineteen) {
+    // A member's ordinary action carries the standard tag, so that a nameless strike passes quickly; any other tag
+    // holds even an empty caption.
+    const std::string standard = MessageTable::GetTextInCurrentLanguage(MessageCategory::System, scene_tags::kStandard);
+    const std::string commanded = MessageTable::GetTextInCurrentLanguage(MessageCategory::System, scene_tags::kForced);
+    ASSERT_FALSE(standard.empty());
     struct Case {
-        const char* tag;
+        std::string tag;
         const char* caption;
         int passes;
     };
-    for (const Case& c : std::vector<Case>{
-             {"", "Slash", 4}, {"", "", 4}, {"charge", "Slash", 19}, {"brief", "", 4}, {"brief", "Slash", 19}}) {
+    for (const Case& c : std::vector<Case>{{"", "Slash", 4},
+                                           {"", "", 4},
+                                           {commanded, "Slash", 19},
+                                           {commanded, "", 19},
+                                           {standard, "", 4},
+                                           {standard, "Slash", 19}}) {
         auto scene = Strike();
-        scene->_tag = c.tag;
+        scene->_actorName = c.tag;
         scene->_skillName = c.caption;
         int passes = 0;
         std::string shown;
@@ -77,7 +86,7 @@ TEST_F(EventSequencerTest, ACaptionStaysFourPassesAndAFullTaggedOneNineteen) {
             passes += Player().State() == SceneState::Caption ? 1 : 0;
             if (shown.empty()) {
                 shown = WindowPool::GetShownText(9);
-                if (!shown.empty() && std::string(c.tag) == "charge") {
+                if (!shown.empty() && c.tag == standard) {
                     Screenshot("caption_member");
                 }
             }
@@ -91,8 +100,9 @@ TEST_F(EventSequencerTest, ACaptionStaysFourPassesAndAFullTaggedOneNineteen) {
 
 TEST_F(EventSequencerTest, MarkersStandBesideTheirSlotsBeforeAndAfterTheCaption) {
     auto scene = Strike();
-    scene->_preMarkerSlots = {10};
-    scene->_postMarkerSlots = {10, 11};
+    // A target saw through the blow, and two learned from it.
+    scene->_flaggedTargetsA = {10};
+    scene->_flaggedTargetsB = {10, 11};
     std::vector<SceneState> order;
     int postMarkers = 0;
     bool besideTarget = false;
@@ -134,8 +144,8 @@ TEST_F(EventSequencerTest, TheGroupBlowOnASingleTargetPlaysTheSingleBlowUnlessAn
 
 TEST_F(EventSequencerTest, TheEndOfAScenePutsTheListedMembersInThePosesThatTheirFlagsGive) {
     auto scene = Strike();
-    // Slot 0 acted and so stands guard; 11 is member 1, weak; member 2 holds nothing and rests.
-    scene->_poseSlots = {0, 11, 2};
+    // The guarded: slot 0 acted and so stands guard; 11 is member 1, weak; member 2 holds nothing and rests.
+    scene->_flaggedTargetsD = {0, 11, 2};
     ASSERT_TRUE(Play({scene}));
     EXPECT_EQ(Stage()._unitStates[0], stage_poses::kReady);
     EXPECT_EQ(Stage()._unitStates[1], stage_poses::kWeak);
@@ -163,19 +173,20 @@ TEST_F(EventSequencerTest, ResultsHeldBackForAMessageAreShownOnceItHasBeenRead) 
 TEST_F(EventSequencerTest, AnActionThatStrikesAgainPlaysItsFollowUpScriptOnce) {
     auto scene = Strike();
     scene->_code = 48;
-    scene->_repeatScript = true;
-    scene->_followUpScripts = {2};
+    // A target with a weak point set it off; the first of the third event's slots names the follow-up script.
+    scene->_targetSubStateBits = 1;
+    scene->_flaggedTargetsC = {2};
     bool held = false;
     ASSERT_TRUE(PlayEach({scene}, [&] { held = held || Stage()._unitStates[0] == 14; }));
     EXPECT_TRUE(held) << "the follow-up script ran";
     EXPECT_EQ(scene->_scriptNumber, 2);
-    EXPECT_FALSE(scene->_repeatScript);
+    EXPECT_EQ(scene->_targetSubStateBits, 0);
 
     // Any other action ends with its own script. It starts from the ready pose, whatever the first one left.
     Stage()._unitStates[0] = stage_poses::kReady;
     auto other = Strike();
-    other->_repeatScript = true;
-    other->_followUpScripts = {2};
+    other->_targetSubStateBits = 1;
+    other->_flaggedTargetsC = {2};
     held = false;
     ASSERT_TRUE(PlayEach({other}, [&] { held = held || Stage()._unitStates[0] == 14; }));
     EXPECT_FALSE(held);

@@ -334,7 +334,8 @@ TEST_F(ScenePlayerTest, ThePartyRunsInAndTheEnemiesSlideToTheirPlaces) {
 TEST_F(ScenePlayerTest, TheGuestsFigureRisesBesideTheActorTheScriptPlaysAgainAndTheFigureSinksAway) {
     UseScripts(Table("0: Nop\n4: EndScript\n"), Table("0: EndScript\n"));
     auto scene = Action(SceneKind::AllySkill, 0, 10, 0, 12);
-    scene->_needsCursor = true;
+    // The actor was charged up.
+    scene->_actorFlag = 1;
     const engine::Vec2 home = engine::Vec2(Stage()._slotBasePositions[0]);
     std::vector<SceneState> states;
     float lowest = 0;
@@ -359,7 +360,7 @@ TEST_F(ScenePlayerTest, TheGuestsFigureRisesBesideTheActorTheScriptPlaysAgainAnd
         }
     }
     ASSERT_EQ(_lastUpdate, 1);
-    EXPECT_FALSE(scene->_needsCursor);
+    EXPECT_EQ(scene->_actorFlag, 0);
     EXPECT_FALSE(Player().IsCursorPresent()) << "the figure has gone again";
     EXPECT_FALSE(Player().IsCursorShown());
     EXPECT_TRUE(shownAtHome) << "the figure stands where the actor stands";
