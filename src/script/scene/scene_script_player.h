@@ -283,6 +283,13 @@ public:
     static constexpr int kSoundPairSlots = 5;
     /// Puts the pair into the first free slot; with all slots in use the pair is dropped.
     void AddSoundPair(SoundPair pair);
+    void AddSoundPairA() { AddSoundPair(SoundPair::A); }
+    void AddSoundPairB() { AddSoundPair(SoundPair::B); }
+    void AddSoundPairC() { AddSoundPair(SoundPair::C); }
+    void AddSoundPairD() { AddSoundPair(SoundPair::D); }
+    void AddSoundPairE() { AddSoundPair(SoundPair::E); }
+    void AddSoundPairF() { AddSoundPair(SoundPair::F); }
+    void AddSoundPairG() { AddSoundPair(SoundPair::G); }
     /// The effect of the actor's effect code: the object plays the code's animation and the code's pair is put
     /// aside. A slot that is not among the actors shows the effect of no code.
     void ShowUserEffect(DisplayObject& effect, int userSlot);

@@ -187,7 +187,8 @@ public:
     /// Three counts braced, then the resting pose; true on the fourth call.
     bool StepGuardPose(int slot);
     /// The pose that a member settles in: weak when its hit points are low, braced after a braced command, ready
-    /// while it still acts, else defending or tired.
+    /// while it still acts, else braced in a counter stance (where `GameState::StanceFromUnits` asks), defending or
+    /// tired.
     void SetSlotState(int slot, bool active, bool braced, bool defending);
 
     // ---- The close of a battle (scene_stage_results.cpp).
@@ -234,6 +235,10 @@ public:
     void SetTargetPosition(int kind, int index, float x, float y);
     /// The first actor's or first target's point, at home or where it stands, moved by its anchor of that kind.
     engine::Vec2 GetAnchorPosition(bool useActor, int kind, bool useHome) const;
+    engine::Vec2 GetTargetAnchor(int kind) const { return GetAnchorPosition(false, kind, false); }
+    engine::Vec2 GetActorAnchor(int kind) const { return GetAnchorPosition(true, kind, false); }
+    engine::Vec2 GetTargetHomeAnchor(int kind) const { return GetAnchorPosition(false, kind, true); }
+    engine::Vec2 GetActorHomeAnchor(int kind) const { return GetAnchorPosition(true, kind, true); }
 
     // ---- The figures' colours (scene_stage_palettes.cpp).
 

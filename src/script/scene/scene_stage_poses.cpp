@@ -3,7 +3,9 @@
 
 #include <array>
 
+#include "battle/units/battle_unit.h"
 #include "core/util/checked.h"
+#include "data/battle/game_state.h"
 #include "script/scene/scene_script_player.h"
 #include "script/scene/scene_stage.h"
 
@@ -78,6 +80,11 @@ void SceneStage::SetSlotState(int slot, bool active, bool braced, bool defending
         pose = stage_poses::kReady;
     } else {
         pose = defending ? stage_poses::kDefending : stage_poses::kTired;
+        // A member that waits in a counter stance stands braced, where the battle asks for it.
+        const BattleUnit* unit = Unit(slot);
+        if (GameState::StanceFromUnits && unit != nullptr && (unit->_reactionTraitB || unit->_reactionTraitA)) {
+            pose = stage_poses::kBraced;
+        }
     }
     if (braced) {
         pose = stage_poses::kBraced;

@@ -194,9 +194,12 @@ TEST_F(ScenePlayerTest, PutAsideSoundPairsWaitInFiveSlotsAndPlayAtTheTargetOneBy
         checked = true;
         SceneScriptPlayer& player = Player();
         EXPECT_EQ(player._soundPairFirst, (std::array<int, 5>{-1, -1, -1, -1, -1})) << "a new battle has none";
-        for (const Pair pair : {Pair::A, Pair::C, Pair::D, Pair::E, Pair::F, Pair::G}) {
-            player.AddSoundPair(pair);
-        }
+        player.AddSoundPairA();
+        player.AddSoundPairC();
+        player.AddSoundPairD();
+        player.AddSoundPairE();
+        player.AddSoundPairF();
+        player.AddSoundPairG();
         EXPECT_EQ(player._soundPairFirst, (std::array<int, 5>{69, 67, 66, 71, 72})) << "the sixth pair is lost";
         EXPECT_EQ(player._soundPairSecond, (std::array<int, 5>{61, 62, 63, 60, 59}));
 
@@ -205,7 +208,7 @@ TEST_F(ScenePlayerTest, PutAsideSoundPairsWaitInFiveSlotsAndPlayAtTheTargetOneBy
         EXPECT_TRUE(started(66));
         EXPECT_TRUE(started(63));
         EXPECT_EQ(player._soundPairFirst, (std::array<int, 5>{69, 67, -1, 71, 72})) << "only pair 2 is freed";
-        player.AddSoundPair(Pair::B);
+        player.AddSoundPairB();
         EXPECT_EQ(player._soundPairFirst[2], 70) << "the first free slot takes the next pair";
 
         GameState::NoMenuBattle = true;

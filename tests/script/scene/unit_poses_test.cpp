@@ -2,6 +2,8 @@
 
 #include <vector>
 
+#include "battle/units/battle_unit.h"
+#include "data/battle/game_state.h"
 #include "stage_test.h"
 
 namespace ember::test {
@@ -69,6 +71,36 @@ TEST_F(UnitPoseTest, AMemberSettlesInThePoseThatItsChoicesAndItsHitPointsGive) {
     EXPECT_FALSE(Stage().StepGuardPose(2));
     EXPECT_TRUE(Stage().StepGuardPose(2));
     EXPECT_EQ(Stage()._unitStates[2], stage_poses::kWeak) << "a weak member rests weak after guarding";
+}
+
+TEST_F(UnitPoseTest, AMemberInACounterStanceWaitsBracedWhereTheBattleAsksForIt) {
+    BattleUnit* unit = Stage().Unit(2);
+    ASSERT_NE(unit, nullptr);
+    struct Case {
+        bool battleAsks;
+        bool stanceA;
+        bool stanceB;
+        bool active;
+        bool defending;
+        int pose;
+    };
+    const std::vector<Case> cases{
+        {true, true, false, false, false, stage_poses::kBraced},
+        {true, false, true, false, true, stage_poses::kBraced},
+        // Still to act, it stands ready whatever its stance.
+        {true, true, true, true, false, stage_poses::kReady},
+        {false, true, true, false, true, stage_poses::kDefending},
+        {false, true, false, false, false, stage_poses::kTired},
+        {true, false, false, false, false, stage_poses::kTired},
+    };
+    for (const Case& c : cases) {
+        GameState::StanceFromUnits = c.battleAsks;
+        unit->_reactionTraitA = c.stanceA;
+        unit->_reactionTraitB = c.stanceB;
+        Player().SetSlotState(2, c.active, false, c.defending);
+        EXPECT_EQ(Stage()._unitStates[2], c.pose) << c.battleAsks << c.stanceA << c.stanceB << c.active << c.defending;
+    }
+    GameState::StanceFromUnits = false;
 }
 
 TEST_F(UnitPoseTest, AtTheEndOfTheRoundABracedMemberSettlesAsItsFlagsSay) {

@@ -140,7 +140,7 @@ void EffectSpriteCommands::StartEffect(const CommandArgs& args, EffectVariant va
         request.offsetY = kActorLift;
         request.kind = ClassifyId(static_cast<int>(scene._kind), 2, effect);
         const engine::Vec2 placed = PlaceOnActor(object, effect, stage.GetPosition(request, actor <= 9, false));
-        const engine::Vec2 point = anchored ? stage.GetAnchorPosition(true, request.kind, false) : placed;
+        const engine::Vec2 point = anchored ? stage.GetActorAnchor(request.kind) : placed;
         object.SetPosition(point.x, point.y);
         object.SetScale(facing, 1);
     } else if (place == scene_keywords::kTarget && target >= 0) {
@@ -160,7 +160,7 @@ void EffectSpriteCommands::StartEffect(const CommandArgs& args, EffectVariant va
         engine::Vec2 point = stage.GetPosition(request, target < 10, false) + engine::Vec2(dx, dy) + placement.offset;
         if (anchored) {
             const engine::Vec2 anchor = stage.GetSlotAnchorOffset(target, 1, false, false);
-            point = stage.GetAnchorPosition(false, request.kind, true) + engine::Vec2(anchor.x, -anchor.y);
+            point = stage.GetTargetHomeAnchor(request.kind) + engine::Vec2(anchor.x, -anchor.y);
         }
         object.SetPosition(point.x, point.y);
         object.SetScale(facing * placement.scale, placement.scale);
