@@ -337,8 +337,8 @@ void SceneScriptPlayer::ShowCaption() {
     const bool japanese = GameMain::Language() == LanguageSetting::kJapanese;
     const int reach = length * (japanese ? kJapaneseLetterReach : kLetterReach);
     const bool special = scene._kind == SceneKind::EnemySkill && scene._code == kSpecialCaptionAction;
-    const bool plain =
-        scene._kind != SceneKind::Plan && scene._flaggedTargetsA.empty() && !scene.HasTag(scene_tags::kPlain) && !special;
+    const bool plain = scene._kind != SceneKind::Plan && scene._flaggedTargetsA.empty() &&
+                       !scene.HasTag(scene_tags::kPlain) && !special;
     const bool suffixed = scene._code < kFirstUnsuffixedAction || scene._code > kLastUnsuffixedAction;
     const std::string text = suffixed ? caption + std::string(kCaptionSuffix[japanese ? 0 : 1]) : caption;
     const auto x = [&](int slot) { return static_cast<int>(_stage._slotPositions[static_cast<std::size_t>(slot)].x); };
@@ -393,8 +393,8 @@ void SceneScriptPlayer::StepCaption() {
     if (_stage._line == 0 && !GameState::SkipCaption) {
         ShowCaption();
     }
-    const bool tagged =
-        !GameState::SkipCaption && !scene._actorName.empty() && (!scene.HasTag(scene_tags::kStandard) || !scene._skillName.empty());
+    const bool tagged = !GameState::SkipCaption && !scene._actorName.empty() &&
+                        (!scene.HasTag(scene_tags::kStandard) || !scene._skillName.empty());
     _stage._line += 1;
     if (_stage._line > (tagged ? kTaggedCaptionPasses : kCaptionPasses)) {
         _stage._line = 0;
