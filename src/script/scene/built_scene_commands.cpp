@@ -43,6 +43,8 @@ constexpr std::array kBuilt{
     BeamShow,
     BeamWait,
     AnimationFollow,
+    // An effect animation set up for the action, which the follow-up above watches.
+    SetupScene,
     // Effects on the actor, in the middle and on every target.
     ActorKindEffect,
     ActorKindEffectStep,

@@ -95,6 +95,11 @@ bool CommandArgs::IsInt(int field) const {
     return Has(field) && ParseInt(_fields[static_cast<std::size_t>(field)], value);
 }
 
+bool CommandArgs::IsFloat(int field) const {
+    float value = 0;
+    return Has(field) && ParseFloat(_fields[static_cast<std::size_t>(field)], value);
+}
+
 int CommandArgs::WholeInt() const {
     int value = 0;
     if (!ParseInt(_text, value)) {

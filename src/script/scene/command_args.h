@@ -33,6 +33,7 @@ public:
     int IntOr(int field, int fallback) const;
     float FloatOr(int field, float fallback) const;
     bool IsInt(int field) const;
+    bool IsFloat(int field) const;
     /// The whole argument as one number.
     int WholeInt() const;
     /// An index that must lie in [0, size).

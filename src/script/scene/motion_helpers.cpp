@@ -9,7 +9,9 @@
 #include <fmt/format.h>
 
 #include "data/battle/game_state.h"
+#include "render/display/display_object.h"
 #include "script/scene/command_args.h"
+#include "text/styles/text_style_tables.h"
 
 namespace ember {
 namespace {
@@ -24,26 +26,56 @@ engine::Vec2 ReferenceSize(int enemy) {
     return {static_cast<float>(static_cast<int>(size.x * 2.25F)), static_cast<float>(static_cast<int>(size.y * 1.95F))};
 }
 
-/// Effects that stand lower on their unit, or higher, than the others. No effect of the shipped scripts needs either.
-constexpr std::array<int, 0> kLowEffects{};
-constexpr std::array<int, 0> kHighEffects{};
+/// The id lists of the scene tables that tell the anchor kinds apart, by who stands where in which table.
+enum class AnchorList {
+    ActorExcluded = 16,
+    ActorSpecial = 17,
+    EnemyRoleOneExcluded = 18,
+    EnemyRoleOneSpecial = 21,
+    EnemyRoleTwoExcluded = 22,
+    EnemyRoleTwoSpecial = 23,
+    EnemyRoleZeroExcluded = 24,
+    EnemyRoleZeroSpecial = 25,
+    EnemyRoleZeroWide = 26,
+    ThirdTableSpecial = 27,
+};
 
-bool IsIn(std::span<const int> list, int id) {
-    return std::ranges::find(list, id) != list.end();
+bool Listed(AnchorList list, int id) {
+    return TextStyleTables::IdListHolds(static_cast<int>(list), id);
+}
+
+/// 0 when the id is on the excluded list, else 2 on the special list, else 1.
+int ByLists(AnchorList excluded, AnchorList special, int id) {
+    return Listed(excluded, id) ? 0 : Listed(special, id) ? 2 : 1;
 }
 
 }  // namespace
 
 int ClassifyId(int kind, int role, int id) {
     constexpr int kNone = 5;
-    const auto place = [&] { return IsIn(kLowEffects, id) ? 0 : IsIn(kHighEffects, id) ? 2 : 1; };
+    constexpr int kWide = 4;
     switch (kind) {
         case 0:
-            return role == 0 ? 1 : role == 1 ? place() : kNone;
+            if (role == 0) {
+                return 1;
+            }
+            return role == 1 ? ByLists(AnchorList::ActorExcluded, AnchorList::ActorSpecial, id) : kNone;
         case 1:
-            return role >= 0 && role <= 2 ? place() : kNone;
+            switch (role) {
+                case 2:
+                    return ByLists(AnchorList::EnemyRoleTwoExcluded, AnchorList::EnemyRoleTwoSpecial, id);
+                case 1:
+                    return ByLists(AnchorList::EnemyRoleOneExcluded, AnchorList::EnemyRoleOneSpecial, id);
+                case 0: {
+                    const int kindCode =
+                        ByLists(AnchorList::EnemyRoleZeroExcluded, AnchorList::EnemyRoleZeroSpecial, id);
+                    return kindCode == 1 && Listed(AnchorList::EnemyRoleZeroWide, id) ? kWide : kindCode;
+                }
+                default:
+                    return kNone;
+            }
         case 2:
-            return place();
+            return Listed(AnchorList::ThirdTableSpecial, id) ? 2 : 1;
         default:
             return kNone;
     }

@@ -22,6 +22,15 @@ inline constexpr std::string_view kNoSide = "plain";
 /// Keep the destination inside the play area.
 inline constexpr std::string_view kClampX = "clamp";
 
+/// An effect animation's fixed place beside the side that is struck.
+inline constexpr std::string_view kFlank = "flank";
+/// An effect animation plays from its start rather than from a given frame.
+inline constexpr std::string_view kNoFrame = "noframe";
+/// An effect animation is drawn in front of the stage's other effects.
+inline constexpr std::string_view kFront = "front";
+/// An effect animation takes the size of the unit it stands on.
+inline constexpr std::string_view kSlotScale = "sized";
+
 /// The anchors of an enemy's model, as anchor kinds 0, 1 and 2. Compared in lower case.
 inline constexpr std::array<std::string_view, 3> kSides{"feet", "middle", "top"};
 

@@ -22,6 +22,7 @@
 #include "script/scene/commands/animation_sprite_commands.h"
 #include "script/scene/commands/cue_repeat_commands.h"
 #include "script/scene/commands/draw_order_commands.h"
+#include "script/scene/commands/effect_animation_commands.h"
 #include "script/scene/commands/effect_runner_commands.h"
 #include "script/scene/commands/effect_sprite_commands.h"
 #include "script/scene/commands/guard_mark_commands.h"
@@ -85,7 +86,8 @@ SceneScriptPlayer::SceneScriptPlayer()
       _paletteCycles(std::make_unique<PaletteCycleCommands>(*this)),
       _paletteRestores(std::make_unique<PaletteRestoreCommands>(*this, *_paletteCycles)),
       _slotDisplays(std::make_unique<SlotDisplayCommands>(*this)),
-      _largeEffects(std::make_unique<LargeEffectCommands>(*this)) {
+      _largeEffects(std::make_unique<LargeEffectCommands>(*this)),
+      _effectAnimations(std::make_unique<EffectAnimationCommands>(*this)) {
     _scriptFlow->Register(_commands);
     _actorMoves->Register(_commands);
     _poses->Register(_commands);
@@ -111,6 +113,7 @@ SceneScriptPlayer::SceneScriptPlayer()
     _paletteRestores->Register(_commands);
     _slotDisplays->Register(_commands);
     _largeEffects->Register(_commands);
+    _effectAnimations->Register(_commands);
     _stage._screenEffects = _screenEffects.get();
 }
 

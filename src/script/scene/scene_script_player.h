@@ -46,6 +46,7 @@ class PaletteRestoreCommands;
 class SideReactionCommands;
 class SlotDisplayCommands;
 class LargeEffectCommands;
+class EffectAnimationCommands;
 class ActorEffectCommands;
 class AnimationSpriteCommands;
 class AfterImageCommands;
@@ -457,6 +458,7 @@ private:
     std::unique_ptr<PaletteRestoreCommands> _paletteRestores;
     std::unique_ptr<SlotDisplayCommands> _slotDisplays;
     std::unique_ptr<LargeEffectCommands> _largeEffects;
+    std::unique_ptr<EffectAnimationCommands> _effectAnimations;
 };
 
 }  // namespace ember

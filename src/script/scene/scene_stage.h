@@ -263,7 +263,8 @@ public:
     void ApplyPalette(int slot, int step);
     /// The tint that stands for an effect palette on a figure whose colours a timed blend holds.
     static engine::Color GetTintColor(int palette);
-    /// A member's figure in its own colours (mode 8), tinted (6) or grey (7); enemies are left alone.
+    /// A member's figure in its own colours (mode 8), tinted (6) or grey (7); enemies are left alone, and so are the
+    /// two members whose colours the battles with a guest's form and an escorted line keep.
     void ApplyPartyPaletteVariant(int slot, int mode);
     /// A blend of two palettes, each channel truncated; t is held to 0..1 and entry 0 is clear.
     static Palette LerpPalette(const Palette& from, const Palette& to, float t);
@@ -281,6 +282,8 @@ public:
     void ClearSlotMarks(int slot);
     /// Mark `mark` of the slot shows while its id is not 0.
     void SetSlotMarkId(int slot, int mark, int id);
+    /// Marks 6 to 8 are the figure's colours (tinted, grey, its own); the others are mark pictures over the slot.
+    void ShowSlotMark(int slot, int mark);
     void ReleaseStatusMarks();
     void DrawStatusMarks();
     /// Each target of the report shows the mark of its strongest status: a held state, a condition or a status.

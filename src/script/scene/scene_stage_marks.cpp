@@ -41,6 +41,14 @@ void SceneStage::AddStatusMark(int slot, int mark) {
     }
 }
 
+void SceneStage::ShowSlotMark(int slot, int mark) {
+    if (mark >= StatusDisplayFactory::kTintMode && mark <= kOwnColoursMode) {
+        ApplyPartyPaletteVariant(slot, mark);
+        return;
+    }
+    AddStatusMark(slot, mark);
+}
+
 void SceneStage::ClearSlotMarks(int slot) {
     const auto row = static_cast<std::size_t>(CheckedSlot(slot));
     for (std::size_t mark = 0; mark < kMarksPerSlot; ++mark) {
@@ -97,12 +105,12 @@ void SceneStage::ShowStatusColours(const SceneRequest& report, std::size_t entry
     if (grey) {
         _slotMarkIds[row].fill(0);
         _slotMarkIds[row][kGreyColumn] = 1;
-        ApplyPartyPaletteVariant(slot, StatusDisplayFactory::kOverlayMode);
+        ShowSlotMark(slot, StatusDisplayFactory::kOverlayMode);
         return;
     }
     const bool tinted = entry < report._targetFlagD.size() && report._targetFlagD[entry];
     _slotMarkIds[row][kTintColumn] = tinted ? 1 : 0;
-    ApplyPartyPaletteVariant(slot, tinted ? StatusDisplayFactory::kTintMode : kOwnColoursMode);
+    ShowSlotMark(slot, tinted ? StatusDisplayFactory::kTintMode : kOwnColoursMode);
 }
 
 void SceneStage::RefreshUnitStatus(const SceneRequest& report) {
@@ -114,7 +122,7 @@ void SceneStage::RefreshUnitStatus(const SceneRequest& report) {
         auto& row = _slotMarkIds[static_cast<std::size_t>(slot)];
         row.fill(0);
         row[static_cast<std::size_t>(mark)] = 1;
-        AddStatusMark(slot, mark);
+        ShowSlotMark(slot, mark);
     };
     for (std::size_t j = 0; j < report._targetSlots.size(); ++j) {
         const int slot = report._targetSlots[j];

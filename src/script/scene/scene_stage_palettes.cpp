@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <array>
 
+#include "data/battle/game_state.h"
 #include "data/battle/scene_request.h"
 #include "render/images/palette_image.h"
 #include "render/sprites/character_sprite.h"
@@ -122,7 +123,12 @@ engine::Color SceneStage::GetTintColor(int palette) {
 }
 
 void SceneStage::ApplyPartyPaletteVariant(int slot, int mode) {
+    constexpr int kGuestFormSlot = 1;
+    constexpr int kEscortSlot = 3;
     if (slot < 0 || slot >= kSideSlots || Sprite(slot) == nullptr) {
+        return;
+    }
+    if ((slot == kGuestFormSlot && GameState::EventCode21) || (slot == kEscortSlot && GameState::EventCode28)) {
         return;
     }
     Palette colours = GetPaletteColors(slot);

@@ -8,6 +8,7 @@
 #include "render/display/display_object.h"
 #include "render/images/palette_image.h"
 #include "render/sprites/character_sprite.h"
+#include "script/scene/command_args.h"
 #include "script/scene/unit_event_group.h"
 #include "stage_test.h"
 
@@ -305,6 +306,26 @@ TEST_F(UnitEventTest, InTheSharedBodyBattlesTheLargeEnemyFallsAndItsNumbersStand
     EXPECT_EQ(StepsUntilIdle(Handler(11)), UnitEventHandler::kDelays[4] + 1);
     EXPECT_FALSE(Stage()._slotMarkSprites[11][2]);
     GameState::BattleOrigin = 0;
+}
+
+TEST_F(UnitEventTest, ASlotMarkIsAPictureOverTheSlotOrTheFiguresColours) {
+    const Palette own = Stage().GetPaletteColors(1);
+    Stage().ShowSlotMark(1, 5);
+    EXPECT_TRUE(Stage()._slotMarkSprites[1][5]);
+    Stage().ShowSlotMark(1, 7);
+    EXPECT_FALSE(Stage()._slotMarkSprites[1][7]) << "grey is a colour, not a picture";
+    EXPECT_NE(Stage().Sprite(1)->_image->GetFigurePalette(), own);
+    Stage().ShowSlotMark(1, 8);
+    EXPECT_EQ(Stage().Sprite(1)->_image->GetFigurePalette(), own);
+
+    // The battle of the guest's form keeps the second member's colours.
+    GameState::EventCode21 = true;
+    Stage().ShowSlotMark(1, 6);
+    EXPECT_EQ(Stage().Sprite(1)->_image->GetFigurePalette(), own);
+    Stage().ShowSlotMark(2, 7);
+    EXPECT_NE(Stage().Sprite(2)->_image->GetFigurePalette(), Stage().GetPaletteColors(2));
+    GameState::EventCode21 = false;
+    EXPECT_THROW(Stage().ShowSlotMark(1, 9), ScriptError);
 }
 
 }  // namespace

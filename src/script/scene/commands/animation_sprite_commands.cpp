@@ -88,16 +88,16 @@ void AnimationSpriteCommands::Register(CommandTable& table) {
 bool AnimationSpriteCommands::PollAnimationFollow(const CommandArgs& args) {
     UpdateAnimationFollow(args);
     SceneStage& stage = _player.Stage();
-    const SceneRequest& scene = stage.Current();
-    const int actor = stage.ActorSlot();
+    // An effect animation can be set up before any action is shown; it then follows nothing.
+    const SceneRequest* scene = stage.HasCurrent() ? &stage.Current() : nullptr;
     const int sprite = Sprite(args);
     auto& entry = TextStyleTables::ModelCacheB[static_cast<std::size_t>(sprite)];
     if (!entry || !entry->HasModel()) {
         entry.reset();
         return true;
     }
-    if (sprite == kFollowingSprite && scene._kind == SceneKind::AllySkill) {
-        const engine::Vec2 point = stage._slotPositions[static_cast<std::size_t>(actor)];
+    if (sprite == kFollowingSprite && scene != nullptr && scene->_kind == SceneKind::AllySkill) {
+        const engine::Vec2 point = stage._slotPositions[static_cast<std::size_t>(stage.ActorSlot())];
         entry->SetPosition(point.x, point.y);
     }
     if (!entry->IsAnimationDone()) {
@@ -106,8 +106,8 @@ bool AnimationSpriteCommands::PollAnimationFollow(const CommandArgs& args) {
     entry->SetVisible(false);
     entry->Release();
     entry.reset();
-    if (sprite == kFellingSprite && EndsInAReaction(scene)) {
-        const int target = scene._targetSlots.front();
+    if (sprite == kFellingSprite && scene != nullptr && EndsInAReaction(*scene)) {
+        const int target = scene->_targetSlots.front();
         if (MapModel* model = stage.Model(target)) {
             model->PlayMotion(kFellingMotion);
         }
@@ -126,6 +126,9 @@ bool AnimationSpriteCommands::PollAnimationFollow(const CommandArgs& args) {
 int AnimationSpriteCommands::UpdateAnimationFollow(const CommandArgs& args) {
     const int sprite = Sprite(args);
     SceneStage& stage = _player.Stage();
+    if (!stage.HasCurrent()) {
+        return sprite;
+    }
     const SceneRequest& scene = stage.Current();
     const auto& entry = TextStyleTables::ModelCacheB[static_cast<std::size_t>(sprite)];
     if (scene._code != kSweepingPlan || scene._kind != SceneKind::Plan || scene._targetExtras.empty() ||
