@@ -101,6 +101,8 @@ private:
     void ApplyKind36();
     void ApplyCosts();
     void FillStandardResult();
+    /// A basic attack goes unnamed, unless its effect row names it.
+    void NameBasicAttack();
     /// The tag of a member's action: fixed by the story, a swapped action's, or the ordinary one.
     int StandardTag() const;
     void ReleaseActor();

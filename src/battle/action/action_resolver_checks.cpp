@@ -1,4 +1,6 @@
 #include <algorithm>
+#include <array>
+#include <utility>
 
 #include "battle/action/action_resolver.h"
 #include "battle/units/battle_unit.h"
@@ -33,6 +35,8 @@ constexpr int kLastNonWeaponKind = 15;
 /// The basic attacks, whose scene needs no name.
 constexpr int kLastBasicAttack = 9;
 constexpr int kItemAction = 8;
+/// The effect rows that name a basic attack, with the plan texts that they name it by.
+constexpr std::array<std::pair<int, int>, 2> kNamedEffectRows{{{1, 20}, {2, 11}}};
 /// A held skill that sets nothing off any more.
 constexpr int kNoSubAction = 255;
 /// The last enemy of the front line.
@@ -205,7 +209,7 @@ void ActionResolver::FillStandardResult() {
         Result->_scriptNumber = animation;
         Result->_skillName = UseInheritedName ? InheritedName : Skill->GetName(ActionId);
         if (ActionId <= kLastBasicAttack && ActionId != kItemAction) {
-            Result->_skillName.clear();
+            NameBasicAttack();
         }
         Result->SetTag(StandardTag());
         return;
@@ -213,6 +217,18 @@ void ActionResolver::FillStandardResult() {
     Result->_scriptNumber = ActionId < IdNameTable2::kCount ? FirstAnimation(IdNameTable2::Entry(ActionId)) : -1;
     Result->_actorName = Actor->GetDisplayName();
     Result->_skillName = UseInheritedName ? InheritedName : Skill->GetName(ActionId);
+}
+
+void ActionResolver::NameBasicAttack() {
+    Result->_skillName.clear();
+    // A basic attack that carries one of the two first effect rows is named after the plan that it stands for, and
+    // leaves the row behind.
+    for (const auto& [effectRow, planText] : kNamedEffectRows) {
+        if (Skill->_effectId == effectRow) {
+            Result->_skillName = MessageTable::GetTextInCurrentLanguage(MessageCategory::PartyAction, planText);
+            Skill->_effectId = 0;
+        }
+    }
 }
 
 int ActionResolver::StandardTag() const {

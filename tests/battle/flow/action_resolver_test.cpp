@@ -17,17 +17,22 @@ using ActionResolverTest = BattleTest;
 constexpr int kDrainAction = 213;
 
 /// Resolves one command on its own, as the round would, and gives what the stage is to show.
-std::shared_ptr<SceneRequest> ResolveAction(int actorSlot, int targetSlot, SkillSource source, int actionId) {
+std::shared_ptr<SceneRequest> ResolveSkill(int actorSlot, int targetSlot, int actionId,
+                                           std::shared_ptr<BattleSkill> skill) {
     GamePreset& preset = GameMain::Preset();
     ActionResolver resolver;
     resolver.Init();
     resolver.BuildHandlerTable();
     resolver.SetParties(preset.AllParty, preset.AllyParty, preset.EnemyParty);
-    auto skill = std::make_shared<BattleSkill>(BattleSkill::FromRow(source, actionId));
     resolver.SetCommand(QueuedAction::From({actorSlot, targetSlot, actionId, 0, 0}, std::move(skill)));
     GameState::SceneParticipants.clear();
     resolver.Resolve();
     return GameState::SceneParticipants.empty() ? nullptr : GameState::SceneParticipants.back();
+}
+
+std::shared_ptr<SceneRequest> ResolveAction(int actorSlot, int targetSlot, SkillSource source, int actionId) {
+    return ResolveSkill(actorSlot, targetSlot, actionId,
+                        std::make_shared<BattleSkill>(BattleSkill::FromRow(source, actionId)));
 }
 
 /// An action of the party's own table.
@@ -544,6 +549,20 @@ TEST_F(ActionResolverTest, AMembersActionCarriesTheStandardTagAndAFoesItsName) {
         EXPECT_EQ(strike->_skillName, "");
         EXPECT_TRUE(strike->HasTag(commanded ? scene_tags::kForced : scene_tags::kStandard)) << commanded;
         EXPECT_FALSE(strike->HasTag(scene_tags::kPlain));
+    }
+    // A basic strike that carries one of the first two effect rows takes the name of a plan, and drops the row.
+    for (const auto& [effectRow, planText] : std::vector<std::pair<int, int>>{{1, 20}, {2, 11}, {3, 0}}) {
+        SetUpParty({0});
+        SetUpEnemies({0});
+        auto skill = std::make_shared<BattleSkill>(BattleSkill::FromRow(SkillSource::Ally, kPunch));
+        skill->_effectId = effectRow;
+        const auto named = ResolveSkill(0, slots::kFirstEnemy, kPunch, skill);
+        ASSERT_NE(named, nullptr);
+        EXPECT_EQ(named->_skillName,
+                  planText == 0 ? std::string()
+                                : MessageTable::GetTextInCurrentLanguage(MessageCategory::PartyAction, planText))
+            << effectRow;
+        EXPECT_EQ(skill->_effectId, planText == 0 ? effectRow : 0);
     }
     SetUpParty({0});
     SetUpEnemies({0});

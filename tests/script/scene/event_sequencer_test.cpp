@@ -100,11 +100,12 @@ TEST_F(EventSequencerTest, ACaptionStaysFourPassesAndAFullTaggedOneNineteen) {
 
 TEST_F(EventSequencerTest, MarkersStandBesideTheirSlotsBeforeAndAfterTheCaption) {
     auto scene = Strike();
-    // A target saw through the blow, and two learned from it.
+    // The target saw through the blow, and two members learned something by it.
     scene->_flaggedTargetsA = {10};
-    scene->_flaggedTargetsB = {10, 11};
+    scene->_flaggedTargetsB = {0, 1};
     std::vector<SceneState> order;
     int postMarkers = 0;
+    int waitedOnMarkers = 0;
     bool besideTarget = false;
     ASSERT_TRUE(PlayEach({scene}, [&] {
         const SceneState state = Player().State();
@@ -118,6 +119,9 @@ TEST_F(EventSequencerTest, MarkersStandBesideTheirSlotsBeforeAndAfterTheCaption)
             besideTarget = marker->GetScreenPosition() == place + engine::Vec2(9, -22);
         }
         if (state == SceneState::WaitPostMarkers) {
+            if (++waitedOnMarkers == 4) {
+                Screenshot("stage_markers");
+            }
             postMarkers = (Stage().Slot(0) != nullptr ? 1 : 0) + (Stage().Slot(1) != nullptr ? 1 : 0);
         }
     }));
