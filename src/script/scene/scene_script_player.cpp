@@ -4,8 +4,10 @@
 
 #include "field/models/map_model.h"
 
+#include <algorithm>
 #include <array>
 
+#include "battle/control/game_preset.h"
 #include "battle/units/battle_unit.h"
 #include "core/game_main.h"
 #include "data/battle/game_state.h"
@@ -321,6 +323,11 @@ void SceneScriptPlayer::ReleaseEffects() {
     _aimedShot.reset();
 }
 
+bool SceneScriptPlayer::CoversStage() const {
+    return _screenFade.IsShown() || _screenFade2.IsShown() || _hitFlash.has_value() ||
+           std::ranges::any_of(_extraFades, [](const ColorFade& fade) { return fade.IsShown(); });
+}
+
 void SceneScriptPlayer::DrawStage() {
     UpdateMapTint();
     _paletteRestores->ApplyDarkening();
@@ -338,6 +345,9 @@ void SceneScriptPlayer::DrawStage() {
     _screenEffects->Draw();
     _actorEffects->DrawWarp();
     UpdateSpriteEffects();
+    if (CoversStage()) {
+        SceneStage::LowerMapModels(GameMain::Preset().Background());
+    }
     _screenFade.Update(kMainFadeQueue);
     _screenFade2.Update(kSecondFadeQueue);
     _screenFlash.Update();

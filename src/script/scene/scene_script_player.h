@@ -347,6 +347,8 @@ private:
     /// At the end of a round the members still braced from their commands settle as their flags say.
     void SettleBracedMembers();
     void DrawStage();
+    /// A fade or a hit flash draws over the stage in this frame.
+    bool CoversStage() const;
     void UpdateSpriteEffects();
     // The timelines of the built-in scenes that play on the stage's timer (scene_script_player_timelines.cpp).
     void PlayEnemyDarken();

@@ -255,6 +255,7 @@ void SceneScriptPlayer::UpdateMapTint() {
         return;
     }
     const engine::Color tint = _mapTint.Update();
+    SceneStage::LowerMapModels(GameMain::Preset().Background());
     if (TileMap* map = GameMain::Preset().Background()) {
         map->SetColour(tint);
     }

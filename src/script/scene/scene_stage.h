@@ -19,7 +19,9 @@ class CharacterSprite;
 class DisplayModel;
 class DisplayObject;
 class MapModel;
+class ModelObject;
 class ScreenEffectPlayer;
+class TileMap;
 struct SceneRequest;
 struct TrackStep;
 
@@ -314,7 +316,9 @@ public:
     /// One of the effects that stand raised over the others.
     static bool IsRaisedEffect(int effect);
     /// Some material of the model draws behind the stage, so fades and flashes leave it at its own queue.
-    static bool SpriteHasEntry(const DisplayModel* model);
+    static bool SpriteHasEntry(ModelObject& model);
+    /// A fade or a flash covers the stage: the map's models that draw only in front of the stage go under it.
+    static void LowerMapModels(const TileMap* map);
     /// The animation that the action's first effect kind chooses within its class; 0 without effect kinds.
     int ChooseActionAnimation() const;
 

@@ -6,7 +6,9 @@
 #include "battle/units/battle_skill.h"
 #include "battle/units/battle_unit.h"
 #include "data/battle/scene_request.h"
-#include "render/display/display_model.h"
+#include "field/models/model_object.h"
+#include "field/models/screen_flash.h"
+#include "field/tilemap/tile_map.h"
 #include "script/scene/scene_stage.h"
 
 namespace ember {
@@ -19,9 +21,6 @@ constexpr int kShadowEnemy = 282;
 
 /// The effects that stand raised over the others.
 constexpr std::array kRaisedEffects{33, 47, 61, 98};
-
-/// Materials below this queue draw behind the stage.
-constexpr int kBehindStageQueue = 2600;
 
 /// The enemy unit in an enemy slot, or none.
 const BattleUnit* EnemyUnit(const SceneStage& stage, int slot) {
@@ -75,13 +74,19 @@ bool SceneStage::IsRaisedEffect(int effect) {
     return std::ranges::find(kRaisedEffects, effect) != kRaisedEffects.end();
 }
 
-bool SceneStage::SpriteHasEntry(const DisplayModel* model) {
-    if (model == nullptr) {
-        return false;
+bool SceneStage::SpriteHasEntry(ModelObject& model) {
+    return model.GetLowestRenderQueue() < ScreenFlash::kModelFloor;
+}
+
+void SceneStage::LowerMapModels(const TileMap* map) {
+    if (map == nullptr) {
+        return;
     }
-    return std::ranges::any_of(model->GetMaterials(), [](const engine::MaterialHandle& material) {
-        return material && material->renderQueue < kBehindStageQueue;
-    });
+    for (const std::shared_ptr<ModelObject>& model : map->models) {
+        if (model && !SpriteHasEntry(*model)) {
+            model->SetRenderQueueRecursive(ScreenFlash::kModelQueue);
+        }
+    }
 }
 
 }  // namespace ember

@@ -9,6 +9,7 @@
 #include "data/master/master_data.h"
 #include "field/models/map_model.h"
 #include "render/display/display_object.h"
+#include "render/sprite_2d.h"
 #include "render/sprites/character_sprite.h"
 #include "script/scene/commands/after_image_commands.h"
 #include "script/scene/commands/slot_display_commands.h"
@@ -306,6 +307,22 @@ TEST_F(CueCommandsTest, ADisplayModeReachesAMarkedTargetOnlyWhenForced) {
     EXPECT_EQ(Stage()._characterSprites[0]->_renderer->_mirrorMode, 2);
     Passes("SetSlotDisplayMode", "self_0_asdrawn");
     EXPECT_EQ(Stage()._characterSprites[0]->_renderer->_mirrorMode, 0);
+    EXPECT_EQ(TakeErrorCount(), 0);
+}
+
+TEST_F(CueCommandsTest, AnEnemyShowsItsShadowOnlyAsDrawnUnlessTheModeKeepsIt) {
+    const Sprite2D* shadow = Stage()._slotModels[0]->GetOverlay();
+    ASSERT_NE(shadow, nullptr);
+    Passes("SetSlotDisplayMode", "target_0_turned");
+    EXPECT_FLOAT_EQ(shadow->GetAlpha(), 0.0F) << "a turned figure casts no shadow";
+    Passes("SetSlotDisplayMode", "target_0_asdrawn_keepalpha");
+    EXPECT_EQ(Stage()._slotModels[0]->GetUserValue(), 0);
+    EXPECT_FLOAT_EQ(shadow->GetAlpha(), 0.0F) << "kept as it was";
+    Passes("SetSlotDisplayMode", "target_0_asdrawn");
+    EXPECT_FLOAT_EQ(shadow->GetAlpha(), 1.0F);
+    Passes("SetSlotDisplayMode", "target_0_mirrored_keepalpha");
+    EXPECT_EQ(Stage()._slotModels[0]->GetUserValue(), 1);
+    EXPECT_FLOAT_EQ(shadow->GetAlpha(), 1.0F);
     EXPECT_EQ(TakeErrorCount(), 0);
 }
 

@@ -4,6 +4,9 @@
 #include <vector>
 
 #include "battle/units/battle_unit.h"
+#include "field/models/model_object.h"
+#include "field/models/screen_flash.h"
+#include "field/tilemap/tile_map.h"
 #include "render/display/display_object.h"
 #include "render/sprites/character_sprite.h"
 #include "script/scene/command_args.h"
@@ -252,6 +255,24 @@ TEST_F(StageQueryTest, RestoringTheFiguresColoursEndsTheirTimedBlends) {
         EXPECT_FALSE(Stage()._paletteBlendActive[slot]) << "slot " << slot;
     }
     EXPECT_TRUE(Stage()._paletteBlendActive[3]);
+}
+
+TEST_F(StageQueryTest, AFadeOverTheStageTakesTheMapsModelsThatDrawInFrontUnderIt) {
+    TileMap village;
+    ASSERT_TRUE(village.Load("maps/village"));
+    ModelObject* mill = village.FindModelByName("windmill");
+    ASSERT_NE(mill, nullptr);
+    ASSERT_FALSE(SceneStage::SpriteHasEntry(*mill)) << "the mill draws in front of the stage";
+    SceneStage::LowerMapModels(&village);
+    EXPECT_EQ(mill->GetLowestRenderQueue(), ScreenFlash::kModelQueue);
+
+    // A model with a part behind the stage keeps its own order.
+    mill->SetRenderQueueRecursive(2500);
+    EXPECT_TRUE(SceneStage::SpriteHasEntry(*mill));
+    SceneStage::LowerMapModels(&village);
+    EXPECT_EQ(mill->GetLowestRenderQueue(), 2500);
+    SceneStage::LowerMapModels(nullptr);
+    village.Dispose();
 }
 
 }  // namespace

@@ -104,6 +104,7 @@ void SlotDisplayCommands::SetSlotDisplayMode(const CommandArgs& args) {
         return;
     }
     const bool force = args.Has(3) && args.Field(3) == scene_keywords::kForce;
+    const bool keepAlpha = args.Has(3) && args.Field(3) == scene_keywords::kKeepAlpha;
     const int mode = ModeFromKeyword(args.Field(2));
     const int index = args.Int(1);
     const SceneRequest& scene = _player.Stage().Current();
@@ -116,7 +117,7 @@ void SlotDisplayCommands::SetSlotDisplayMode(const CommandArgs& args) {
     if (!actors && !force && _player.ParticipantHasMark(slot)) {
         return;
     }
-    ApplySlotDisplayMode(slot, mode);
+    ApplySlotDisplayMode(slot, mode, keepAlpha);
 }
 
 bool SlotDisplayCommands::QueueTargetDisplayMode() {
@@ -132,12 +133,15 @@ bool SlotDisplayCommands::QueueTargetDisplayMode() {
     return true;
 }
 
-void SlotDisplayCommands::ApplySlotDisplayMode(int slot, int mode) {
+void SlotDisplayCommands::ApplySlotDisplayMode(int slot, int mode, bool keepAlpha) {
     SceneStage& stage = _player.Stage();
     if (CharacterSprite* sprite = stage.Sprite(slot)) {
         sprite->SetMirrorMode(mode);
     } else if (MapModel* model = stage.Model(slot)) {
         model->SetUserValue(mode);
+        if (!keepAlpha && model->GetOverlay() != nullptr) {
+            model->SetAlpha(mode == 0 ? 1.0F : 0.0F);
+        }
     }
 }
 

@@ -25,8 +25,9 @@ public:
 
     /// The display mode of a mode word: 1, 2 or 4, and 0 for any other text.
     static int ModeFromKeyword(std::string_view word);
-    /// A member's figure takes the mode; an enemy's model keeps it as its own value.
-    void ApplySlotDisplayMode(int slot, int mode);
+    /// A member's figure takes the mode; an enemy's model keeps it as its own value, and its shadow shows only in
+    /// mode 0 unless `keepAlpha` leaves the shadow as it is.
+    void ApplySlotDisplayMode(int slot, int mode, bool keepAlpha);
 
 private:
     /// The slot that a shake names, or -1 when it names none.
