@@ -139,8 +139,8 @@ void GamePreset::RepeatLastChallenge() {
     GameState::ProgressModeOne = GameState::NewGameFlag;
     progress._formation = GameState::SceneValueC;
     for (int slot = 0; slot < ProgressRecord::kPartySize; ++slot) {
-        progress._members[slot] = GameState::NewGamePartyB[slot];
-        progress._formationSlots[slot] = GameState::NewGamePartyA[slot];
+        progress._members[slot] = GameState::NewGamePartyA[slot];
+        progress._formationSlots[slot] = GameState::NewGamePartyB[slot];
     }
     progress._memberCount = GameState::SceneValueA;
     GameState::MapName = BackgroundName(kRepeatedBattleBackground);

@@ -426,7 +426,7 @@ struct GameState {
     static inline bool HoldPartyView = false;
     /// The challenger's last form, which the closing battle shows again.
     static inline int SimulationValue = 310;
-    /// The party that won the challenge: its last action, its formation slots and its members.
+    /// The party that won the challenge: its last action, its members and its formation slots.
     static inline std::shared_ptr<SceneRequest> NewGameSetup;
     static inline CheckedArray<int, kPartySlotCount> NewGamePartyA{};
     static inline CheckedArray<int, kPartySlotCount> NewGamePartyB{};

@@ -383,8 +383,8 @@ TEST_F(BattleStatesTest, OnlyTheTrialOfSkillGivesBackTheLifeAndPointsThatItCost)
 }
 
 TEST_F(BattleStatesTest, TheLastFixedBattleShowsAgainThePartyThatWonTheChallenge) {
-    GameState::NewGamePartyA = {5, 3, 0, kNoCharacter, kNoCharacter, kNoCharacter};
-    GameState::NewGamePartyB = {0, 3, 5, kNoCharacter, kNoCharacter, kNoCharacter};
+    GameState::NewGamePartyA = {0, 3, 5, kNoCharacter, kNoCharacter, kNoCharacter};
+    GameState::NewGamePartyB = {5, 3, 0, kNoCharacter, kNoCharacter, kNoCharacter};
     GameState::SceneValueA = 3;
     GameState::SceneValueC = 26;
     GameState::NewGameFlag = true;
@@ -403,6 +403,53 @@ TEST_F(BattleStatesTest, TheLastFixedBattleShowsAgainThePartyThatWonTheChallenge
     ASSERT_EQ(GameState::SceneParticipants.size(), 1U);
     EXPECT_EQ(GameState::SceneParticipants.front(), lastAction);
     EXPECT_TRUE(GameState::PresetActive);
+    Battle().Dispose();
+    GameMain::SetState(MainState::Field);
+    GameRegistry::Get().preset = std::make_shared<GamePreset>();
+    EXPECT_EQ(TakeErrorCount(), 0);
+}
+
+TEST_F(BattleStatesTest, TheChallengesEndRecordsThePartyThatTheLastFixedBattleShowsAgain) {
+    // A party whose members and places differ in order: the hero joined first and stands last.
+    ProgressRecord& progress = GameMain::Progress();
+    progress._memberCount = 3;
+    progress._members = {0, 3, 5, kNoCharacter, kNoCharacter, kNoCharacter};
+    progress._formationSlots = {5, 3, 0, kNoCharacter, kNoCharacter, kNoCharacter};
+    progress._formation = ProgressRecord::GetFormationForCount(3);
+    progress._mode = 0;
+    progress.SetGlobalFlags();
+    const auto members = progress._members;
+    const auto places = progress._formationSlots;
+    const int formation = progress._formation;
+    GameState::EventBattleCode = 255;
+    GameMain::SetState(MainState::Field);
+    GameMain::EnterBattleFlow(battle_origins::kScripted);
+    RunFrames(1);
+    // The challenger is brought low, then falls: the challenge is over and the party that won it is kept.
+    BattleUnit& challenger = Battle().EnemyParty.GetMember(0);
+    challenger.SetHp(1);
+    Battle().FlowManager->CheckChallengeFinish();
+    challenger.SetHp(0);
+    Battle().FlowManager->UpdateChallengeScore();
+    ASSERT_EQ(GameState::BattleOutcome, BattleResult::EndedByRule);
+    const std::shared_ptr<SceneRequest> lastAction = GameState::NewGameSetup;
+    ASSERT_NE(lastAction, nullptr);
+    Battle().Dispose();
+    GameRegistry::Get().preset = std::make_shared<GamePreset>();
+
+    progress._memberCount = 1;
+    progress._members = {1, kNoCharacter, kNoCharacter, kNoCharacter, kNoCharacter, kNoCharacter};
+    progress._formationSlots = progress._members;
+    GameState::EventBattleCode = 217;
+    GameMain::SetState(MainState::Field);
+    GameMain::EnterBattleFlow(battle_origins::kScripted);
+    RunFrames(1);
+    EXPECT_EQ(progress._memberCount, 3);
+    EXPECT_EQ(progress._members, members);
+    EXPECT_EQ(progress._formationSlots, places);
+    EXPECT_EQ(progress._formation, formation);
+    ASSERT_FALSE(GameState::SceneParticipants.empty());
+    EXPECT_EQ(GameState::SceneParticipants.front(), lastAction);
     Battle().Dispose();
     GameMain::SetState(MainState::Field);
     GameRegistry::Get().preset = std::make_shared<GamePreset>();
