@@ -19,6 +19,15 @@ void ArrangeParty(const std::vector<int>& characters) {
     progress._formation = ProgressRecord::GetFormationForCount(progress._memberCount);
 }
 
+void ArrangeHeroInReserve(const std::vector<int>& characters) {
+    ArrangeParty(characters);
+    ProgressRecord& progress = GameMain::Progress();
+    const auto end = progress._formationSlots.begin() + progress._memberCount;
+    std::rotate(progress._formationSlots.begin(), progress._formationSlots.begin() + 1, end);
+    progress._formation = ProgressRecord::GetFormationForCount(progress._memberCount - 1);
+    progress.SetGlobalFlags();
+}
+
 void ArrangeEnemies(const std::vector<int>& enemyKinds, int layout) {
     GameState::FormationIndex = layout;
     GameState::EnemySlotPlaces = MasterData::EncounterFormations[layout];

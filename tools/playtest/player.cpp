@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <array>
 #include <map>
 #include <ranges>
@@ -166,7 +167,19 @@ void Player::Reserve(const Step& step) {
     if (mode != 0 && mode != 1) {
         throw Failure(fmt::format("the hero either leads (0) or stands in reserve (1), not {}", mode));
     }
+    // The hero in reserve stands in the line-up's last place, outside a formation of one place fewer; a battle
+    // reads the mode from that.
     ember::ProgressRecord& progress = ember::GameMain::Progress();
+    const int count = progress._memberCount;
+    if (mode == 1 && count < 2) {
+        throw Failure("the hero can stand in reserve only with somebody to lead");
+    }
+    progress._formationSlots = progress._members;
+    if (mode == 1) {
+        std::rotate(progress._formationSlots.begin(), progress._formationSlots.begin() + 1,
+                    progress._formationSlots.begin() + count);
+    }
+    progress._formation = ember::ProgressRecord::GetFormationForCount(count - mode);
     progress._mode = mode;
     progress.SetGlobalFlags();
 }

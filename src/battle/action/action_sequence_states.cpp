@@ -220,7 +220,7 @@ void ActionSequence::StepCure() {
     }
     if ((flags & 0x02) != 0) {
         if (target._conditionB || target.GetConditionLevel() == ConditionLevel::DeepC) {
-            GameMain::Preset().CancelQueuedActions(target._slotId);
+            GameMain::Preset().FlowManager->CancelInterruptibleActions(target._slotId);
         }
         target._conditionA = false;
         target._conditionB = false;

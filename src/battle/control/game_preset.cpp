@@ -45,15 +45,6 @@ void GamePreset::InitSubsystems() {
     _commandMenu = std::make_unique<BattleCommandMenu>();
 }
 
-void GamePreset::InsertPriorityAction(BattleUnit& actor, BattleUnit& target, int actionId,
-                                      std::shared_ptr<BattleSkill> skill) {
-    FlowManager->InsertPriorityAction(actor, target, actionId, std::move(skill));
-}
-
-void GamePreset::CancelQueuedActions(int slotId) {
-    FlowManager->CancelInterruptibleActions(slotId);
-}
-
 int GamePreset::GetSelectedSlot() const {
     if (!IsInState(&GamePreset::PrepareCommandInput)) {
         return slots::kNone;

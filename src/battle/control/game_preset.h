@@ -74,7 +74,6 @@ public:
     void AwaitEndShown();
     /// Starts the closing fade, or skips it after the lost fights that play by themselves.
     void SelectNextState();
-    void SelectNextStateFromScript() { SelectNextState(); }
     void FadeOutWait();
     /// The closing of the pair battle and of the escort battle: their background's last motion for a while, then
     /// the closing fade.
@@ -83,7 +82,6 @@ public:
     void CloseBattle();
     void StateIdle() {}
 
-    void GoToAfterRound() { State = &GamePreset::AfterRound; }
     /// The round runs without the command menus.
     void GoToAutoCommand() { State = &GamePreset::ExecuteRound; }
     void GoToBattleEnd() { State = &GamePreset::BattleEnd; }
@@ -129,13 +127,9 @@ public:
     static bool IsKeyInputB();
     static bool IsKeyInputC();
 
-    /// Puts an action at the head of the round's queue, free of cost.
-    void InsertPriorityAction(BattleUnit& actor, BattleUnit& target, int actionId, std::shared_ptr<BattleSkill> skill);
-    /// Drops the queued actions of the unit in that slot, but for counters and those that insist.
-    void CancelQueuedActions(int slotId);
     /// Sets aside the allies who perform that party action, so that the menus command the others; an id past the
     /// party actions stands for the formation's own.
-    void ReserveJointAction(int actionId);
+    void MarkTargetsOfEntry(int actionId);
     /// The row of the party actions that a command of the party's first page performs: its own, or past them the
     /// formation's.
     static int JointActionEntry(int actionId);
@@ -158,7 +152,8 @@ public:
     /// The slot of the member whose command the player is choosing, or -1.
     int GetSelectedSlot() const;
 
-    /// Runs the rounds. It lives as long as the controller, and keeps a little from one battle to the next.
+    /// Runs the rounds. It lives as long as the controller, and keeps a little from one battle to the next. The units,
+    /// the actions and the stage reach its queue through here.
     std::unique_ptr<BattleFlowManager> FlowManager;
 
     /// Every unit is in `AllUnits` and in the row of its side.
@@ -213,8 +208,8 @@ private:
     /// A lost duel series counts as left, and so does a show that ran to its round limit.
     void AdjustOutcomeForCleanup();
     void SetupAllyUnits();
-    /// In a battle whose leader stepped back to direct the others, the last member waits in the reserve slot.
-    void SetUpGuest();
+    /// The last member in the line-up, at that place, waits in the reserve slot.
+    void SetUpGuest(int last);
     void SetupEnemyUnits();
     /// The places of the units on the stage, and the key member: the hero, whose fall ends the battle.
     void SetupCombinedUnits();
@@ -232,6 +227,12 @@ private:
     void InitSubsystems();
     /// Every step of a battle's set-up, in the order in which each reads what the one before wrote.
     void SetUpBattle();
+    /// Hands the three sides and the command lists to the round, and readies it.
+    void StartBattle();
+    /// The touch buttons that the field or a menu left behind go.
+    static void ClearTemporaryButtons();
+    /// Loads the stage's scripts and brings the party on.
+    void InitScenePlayer();
     /// Where the enemies come from: a numbered battle's record, one given enemy, or the area's encounters.
     static void BuildEncounter();
     /// Remembers in a story value which kinds of notable enemy the party has met.

@@ -16,7 +16,7 @@ int GamePreset::JointActionEntry(int actionId) {
     return actionId;
 }
 
-void GamePreset::ReserveJointAction(int actionId) {
+void GamePreset::MarkTargetsOfEntry(int actionId) {
     const int entry = JointActionEntry(actionId);
     if (entry < 0) {
         return;

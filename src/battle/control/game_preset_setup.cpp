@@ -206,6 +206,14 @@ void GamePreset::SetupAllyUnits() {
         guest != progress._formationSlots.end()) {
         GameMain::Character(kGuestRecord).CharacterId = *guest;
     }
+    // With one member more than the formation's places, the last in the line-up waits in the reserve; when that is
+    // the hero, the hero leads the others from there.
+    const bool guestMode = GameState::ProgressMismatch;
+    const int last = progress._memberCount - 1;
+    const bool guestIsHero = guestMode && last >= 0 && progress._members[0] == progress._formationSlots.at(last);
+    GameState::ProgressModeOne = guestIsHero;
+    progress._mode = guestIsHero ? 1 : 0;
+    GameState::ScenarioStep = progress._memberCount - (guestMode ? 1 : 0) + (guestIsHero ? 1 : 0);
     // Each unit stands where the formation puts its member, as the stage draws them.
     for (int position = 0; position < ProgressRecord::kPartySize; ++position) {
         const int character = progress._formationSlots[position];
@@ -222,24 +230,22 @@ void GamePreset::SetupAllyUnits() {
         ally._participates = MasterData::FormationGrid[progress._formation][position].IsFrontLine();
         GameState::PositionMarks[position] = true;
     }
-    SetUpGuest();
+    GameState::BattleSettingE = 0;
+    if (guestMode && last >= 0) {
+        SetUpGuest(last);
+    }
+    if (guestIsHero) {
+        AllyParty.GetMember(slots::kReserve)._isHidden = true;
+    }
     ApplySpecialAllyRules();
 }
 
-void GamePreset::SetUpGuest() {
+void GamePreset::SetUpGuest(int last) {
     ProgressRecord& progress = GameMain::Progress();
-    const int last = progress._memberCount - 1;
-    if (!GameState::ProgressMismatch || last < 0) {
-        return;
-    }
-    const bool guestIsHero = progress._members[0] == progress._formationSlots[last];
-    if (!GameState::TemporaryParty) {
-        // Outside the battles that arrange their own party, the reserve is set up as the player left it.
-        return;
-    }
     BattleUnit& guest = AllyParty.GetMember(slots::kReserve);
+    // With a full party the last member already stands in the reserve slot.
     if (progress._memberCount != ProgressRecord::kPartySize) {
-        const int character = progress._formationSlots[last];
+        const int character = progress._formationSlots.at(last);
         if (character >= 0 && character < kCharacterCount) {
             guest.SetupFromMember(GameMain::Character(character));
         }
@@ -256,7 +262,6 @@ void GamePreset::SetUpGuest() {
     guest.SetHp(0);
     const int roll = GameUtil::RandomRange(0, (guest.GetStat5() + 2 * guest.GetStat6()) / 16 + 1);
     GameState::BattleSettingE = roll + static_cast<int>(std::sqrt(static_cast<float>(guest._level / 2)));
-    guest._isHidden = guestIsHero;
     progress.CheckFormation();
 }
 
@@ -347,15 +352,30 @@ void GamePreset::SetUpBattle() {
     SetupAllyUnits();
     SetupEnemyUnits();
     SetupCombinedUnits();
-    FlowManager->Begin();
-    InputManager::RemoveFlaggedButtons();
+    StartBattle();
+    ClearTemporaryButtons();
+    // A back attack moves the party to another formation, which the stage and the menus then show.
     DecideOpeningAdvantage();
-    _stage->Initialize();
+    InitScenePlayer();
     _gauges->LoadResources();
     ConnectMenuPages();
     ConnectStatusPages();
     ConnectMainMenu();
     GameState::RoundScratch = 0;
+}
+
+void GamePreset::StartBattle() {
+    FlowManager->SetParties(AllParty, AllyParty, EnemyParty);
+    FlowManager->SetSources(GameState::ResultListA, GameState::ResultListB);
+    FlowManager->Begin();
+}
+
+void GamePreset::ClearTemporaryButtons() {
+    InputManager::RemoveFlaggedButtons();
+}
+
+void GamePreset::InitScenePlayer() {
+    _stage->Initialize();
 }
 
 void GamePreset::ConnectMenuPages() {

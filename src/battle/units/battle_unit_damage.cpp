@@ -25,7 +25,7 @@ bool TakesTenthDamage(const BattleUnit& unit) {
 void CallOffActions(const BattleUnit& unit) {
     if (unit._slotId != slots::kFirstEnemy &&
         std::ranges::count(kBattlesKeepingCommands, GameState::EventBattleCode) == 0) {
-        GameMain::Preset().CancelQueuedActions(unit._slotId);
+        GameMain::Preset().FlowManager->CancelInterruptibleActions(unit._slotId);
     }
 }
 
@@ -119,7 +119,7 @@ void BattleUnit::TriggerFatalBlowGuard() {
     SaveOrderBase();
     const auto skill =
         std::make_shared<BattleSkill>(BattleSkill::FromRow(SkillSource::Ally, action_ids::kGuardRecovery));
-    GameMain::Preset().InsertPriorityAction(*this, *this, action_ids::kGuardRecovery, skill);
+    GameMain::Preset().FlowManager->InsertPriorityAction(*this, *this, action_ids::kGuardRecovery, skill);
     GameState::RoundFlagD = true;
     GameMain::Preset().FlowManager->PendingRecoveries().push_back(_slotId);
     ++_actionsLeft;

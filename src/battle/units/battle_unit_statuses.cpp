@@ -29,7 +29,7 @@ int FadedStrength(int counter, int stamina) {
 
 void BattleUnit::LeaveRound() {
     _turnDone = true;
-    GameMain::Preset().CancelQueuedActions(_slotId);
+    GameMain::Preset().FlowManager->CancelInterruptibleActions(_slotId);
 }
 
 void BattleUnit::AddStrength(int& counter, int power) const {

@@ -104,7 +104,7 @@ bool MenuHelper::IsJointActionAvailable(int entry) const {
 
 bool MenuHelper::ReserveJointActionMembers(int actionId) const {
     GamePreset& preset = GameMain::Preset();
-    preset.ReserveJointAction(actionId);
+    preset.MarkTargetsOfEntry(actionId);
     return preset.AllyParty.AnySelectableInMenu();
 }
 

@@ -35,7 +35,7 @@ public:
     void SetGuideSlot2Visible(bool visible) const;
     /// Whether the allies can perform the party action of that row now; a negative row never can.
     bool IsJointActionAvailable(int entry) const;
-    /// Sets aside the allies who perform that party action (`GamePreset::ReserveJointAction`), then tells whether
+    /// Sets aside the allies who perform that party action (`GamePreset::MarkTargetsOfEntry`), then tells whether
     /// any ally is still left to command.
     bool ReserveJointActionMembers(int actionId) const;
     /// Whether the player has hidden the on-screen touch controls.

@@ -23,10 +23,7 @@ protected:
     ReserveBattleTest() {
         BootIdle();
         TakeErrorCount();
-        ArrangeParty({1, 2});
-        ProgressRecord& progress = GameMain::Progress();
-        progress._mode = 1;
-        progress.SetGlobalFlags();
+        ArrangeHeroInReserve({1, 2, 3});
         ArrangeEnemies({0});
         GameMain::SetState(MainState::Field);
         GameMain::EnterBattleFlow(battle_origins::kScripted);

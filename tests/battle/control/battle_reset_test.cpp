@@ -63,10 +63,11 @@ protected:
     }
 
     static void StartBattle(bool heroInReserve) {
-        ArrangeParty(heroInReserve ? std::vector<int>{1, 2} : std::vector<int>{0, 1});
-        ProgressRecord& progress = GameMain::Progress();
-        progress._mode = heroInReserve ? 1 : 0;
-        progress.SetGlobalFlags();
+        if (heroInReserve) {
+            ArrangeHeroInReserve({1, 2, 3});
+        } else {
+            ArrangeParty({0, 1});
+        }
         ArrangeEnemies({0});
         GameMain::SetState(MainState::Field);
         GameMain::EnterBattleFlow(battle_origins::kScripted);

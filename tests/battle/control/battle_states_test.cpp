@@ -456,6 +456,50 @@ TEST_F(BattleStatesTest, TheChallengesEndRecordsThePartyThatTheLastFixedBattleSh
     EXPECT_EQ(TakeErrorCount(), 0);
 }
 
+TEST_F(BattleStatesTest, AMemberOutsideTheFormationWaitsInTheReserveAndTheHeroThereLeadsTheOthers) {
+    struct Case {
+        const char* party;
+        bool heroInReserve;
+        bool oneShort;
+        int startMode;
+        int mode;
+        int reserveCharacter;
+    };
+    // The mode follows the line-up whatever it was before: only the hero outside the formation leads from there.
+    for (const Case row : {Case{"whole", false, false, 1, 0, -1}, Case{"hero out", true, true, 0, 1, 0},
+                           Case{"companion out", false, true, 1, 0, 2}}) {
+        SCOPED_TRACE(row.party);
+        if (row.heroInReserve) {
+            ArrangeHeroInReserve({0, 1, 2});
+        } else {
+            ArrangeParty({0, 1, 2});
+        }
+        ProgressRecord& progress = GameMain::Progress();
+        if (row.oneShort && !row.heroInReserve) {
+            progress._formation = ProgressRecord::GetFormationForCount(2);
+        }
+        progress._mode = row.startMode;
+        Battle().SetupForMenu();
+        EXPECT_EQ(progress._mode, row.mode);
+        EXPECT_EQ(GameState::ProgressModeOne, row.mode == 1);
+        const BattleUnit& reserve = Battle().AllyParty.GetMember(slots::kReserve);
+        if (row.reserveCharacter < 0) {
+            EXPECT_TRUE(reserve._isVacant);
+            EXPECT_EQ(Battle().AllyParty.GetMember(2)._characterId, 2);
+            EXPECT_FALSE(Battle().AllyParty.GetMember(2)._isVacant);
+            continue;
+        }
+        // The member in reserve is set aside, off the field; the place that it left in the line is empty.
+        EXPECT_EQ(reserve._characterId, row.reserveCharacter);
+        EXPECT_TRUE(reserve._isVacant);
+        EXPECT_EQ(reserve.GetHp(), 0);
+        EXPECT_EQ(reserve._isHidden, row.heroInReserve);
+        EXPECT_TRUE(Battle().AllyParty.GetMember(2)._isVacant);
+        GameRegistry::Get().preset = std::make_shared<GamePreset>();
+    }
+    EXPECT_EQ(TakeErrorCount(), 0);
+}
+
 TEST_F(BattleStatesTest, TheBattlesAroundTheFixedPartiesKeepTheirOwn) {
     for (const int battle : {199, 218}) {
         ProgressRecord& progress = GameMain::Progress();
