@@ -5,7 +5,9 @@
 #include <algorithm>
 #include <cctype>
 #include <nlohmann/json.hpp>
+#include <ranges>
 #include <set>
+#include <string_view>
 
 #include "core/game_main.h"
 #include "core/game_registry.h"
@@ -282,7 +284,13 @@ bool Condition::Holds() const {
         case '!':
             return found != _value;
         case '~':
-            return found.find(_value) != std::string::npos;
+            // One of the parts, split at '|': a script that plays in two languages names the text in each.
+            for (const auto part : std::views::split(_value, '|')) {
+                if (found.find(std::string_view(part.begin(), part.end())) != std::string::npos) {
+                    return true;
+                }
+            }
+            return false;
         case '<':
             return std::stoi(found) < std::stoi(_value);
         default:

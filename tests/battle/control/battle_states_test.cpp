@@ -397,7 +397,9 @@ TEST_F(BattleStatesTest, TheLastFixedBattleShowsAgainThePartyThatWonTheChallenge
     const ProgressRecord& progress = GameMain::Progress();
     EXPECT_EQ(progress._memberCount, 3);
     EXPECT_EQ(progress._formation, 26);
-    EXPECT_EQ(progress._mode, 1);
+    // The kept mode gives way to the line-up that the battle sets up: all three stand in the formation, so the hero
+    // leads.
+    EXPECT_EQ(progress._mode, 0);
     EXPECT_EQ(progress._members[2], 5);
     EXPECT_EQ(progress._formationSlots[0], 5);
     ASSERT_EQ(GameState::SceneParticipants.size(), 1U);
