@@ -26,7 +26,7 @@ constexpr int kSelfRecovery = 100;
 void ActionResolver::DoUseItem() {
     const int itemId = ActorSlot == slots::kReserve ? SlotIndex : Actor->_slotTable->GetEntryId(SlotIndex);
     const RecoveryItemRow item = MasterData::FindRecoveryItem(itemId);
-    Result->SetTag(scene_tags::kItem);
+    Result->_actorName = scene_tags::kItem;
     Result->_skillName = MessageTable::GetTextInCurrentLanguage(MessageCategory::Item, itemId + 1);
     const bool halved = Actor->_equipmentType7 && GameState::RoundStageValue != kFirstUnhalvedBoost &&
                         GameState::RoundStageValue != kLastUnhalvedBoost;

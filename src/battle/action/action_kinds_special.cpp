@@ -188,7 +188,7 @@ void ActionResolver::DoMutualDefeat() {
     CurrentTarget->PostResult();
     Popup->_hit = true;
     Result->AddTarget(*Popup);
-    Result->SetTag(scene_tags::kFallen);
+    Result->_actorName = scene_tags::kFallen;
     Result->_skillName += MessageTable::GetTextInCurrentLanguage(MessageCategory::System, kMutualDefeatSuffix);
     Result->_code = kMutualDefeatShown;
 }

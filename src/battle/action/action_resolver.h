@@ -3,6 +3,7 @@
 #include <array>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "battle/action/action_sequence.h"
@@ -104,7 +105,7 @@ private:
     /// A basic attack goes unnamed, unless its effect row names it.
     void NameBasicAttack();
     /// The tag of a member's action: fixed by the story, a swapped action's, or the ordinary one.
-    int StandardTag() const;
+    std::string_view StandardTag() const;
     void ReleaseActor();
 
     // A member's blow with one weapon, followed at once by one with another, shown as one.

@@ -101,7 +101,7 @@ void ActionResolver::SwapChargedAction() {
     }
     ActionId = kChargedAction;
     ReloadSkill(kChargedAction);
-    Result->SetTag(scene_tags::kPlain);
+    Result->_actorName = scene_tags::kPlain;
 }
 
 void ActionResolver::LearnFromTarget() {
@@ -211,7 +211,7 @@ void ActionResolver::FillStandardResult() {
         if (ActionId <= kLastBasicAttack && ActionId != kItemAction) {
             NameBasicAttack();
         }
-        Result->SetTag(StandardTag());
+        Result->_actorName = StandardTag();
         return;
     }
     Result->_scriptNumber = ActionId < IdNameTable2::kCount ? FirstAnimation(IdNameTable2::Entry(ActionId)) : -1;
@@ -231,7 +231,7 @@ void ActionResolver::NameBasicAttack() {
     }
 }
 
-int ActionResolver::StandardTag() const {
+std::string_view ActionResolver::StandardTag() const {
     if (GameState::CommandOverride) {
         return scene_tags::kForced;
     }

@@ -131,7 +131,7 @@ bool ActionResolver::CheckPartners() {
         scene->_actorSlots = {kCallOffMarker};
         scene->_kind = SceneKind::Plan;
         scene->_skillName = MessageTable::GetTextInCurrentLanguage(MessageCategory::PartyAction, kCallOff + 1);
-        scene->SetTag(scene_tags::kPlain);
+        scene->_actorName = scene_tags::kPlain;
         GameState::SceneParticipants.push_back(std::move(scene));
         return false;
     }
@@ -223,7 +223,7 @@ void ActionResolver::FillSpecialResult() {
         const int firstPartner = partners.empty() ? slots::kNone : partners.front()->_slotId;
         AppendPairItems(*Result, scene <= kLastDuoScene ? GameState::DuoPair : GameState::KindPair, firstPartner);
     }
-    Result->SetTag(ActorSlot == slots::kEnemyGroup ? scene_tags::kFoes : scene_tags::kParty);
+    Result->_actorName = ActorSlot == slots::kEnemyGroup ? scene_tags::kFoes : scene_tags::kParty;
     if (Skill->_linkIndexA == kHandOverKind) {
         Result->_skillName.clear();
     }
@@ -272,7 +272,7 @@ void ActionResolver::PublishPartnerRecords() {
         record->_targetExtras.resize(1);
         record->_variant = SceneVariant::Partner;
         if (index == 0) {
-            record->SetTag(scene_tags::kPlain);
+            record->_actorName = scene_tags::kPlain;
             record->_skillName = MessageTable::GetTextInCurrentLanguage(MessageCategory::PartyAction, ActionId + 1);
         }
         GameState::SceneParticipants.push_back(std::move(record));

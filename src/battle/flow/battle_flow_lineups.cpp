@@ -188,7 +188,7 @@ void BattleFlowManager::QueueSweepScene() {
     scene->_skillName = MessageTable::GetTextInCurrentLanguage(MessageCategory::Item, kSweepNameId);
     scene->_kind = SceneKind::EnemySkill;
     scene->_scriptNumber = -1;
-    scene->SetTag(scene_tags::kFoes);
+    scene->_actorName = scene_tags::kFoes;
     BattleActionRecord record;
     for (int position = 0; position < kDecoyPlaces; ++position) {
         record._unitId = position + slots::kFirstEnemy;

@@ -33,15 +33,6 @@ void AddIfHappened(std::vector<int>& flagged, int eventSlot, int unitId) {
 
 }  // namespace
 
-bool SceneRequest::HasTag(int tagText) const {
-    return !_actorName.empty() &&
-           _actorName == MessageTable::GetTextInCurrentLanguage(MessageCategory::System, tagText);
-}
-
-void SceneRequest::SetTag(int tagText) {
-    _actorName = MessageTable::GetTextInCurrentLanguage(MessageCategory::System, tagText);
-}
-
 void SceneRequest::AddTarget(const BattleActionRecord& record) {
     _targetSlots.push_back(record._unitId);
     _targetValues.push_back(record._value);

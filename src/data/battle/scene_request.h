@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "data/battle/battle_action_record.h"
@@ -53,21 +54,22 @@ enum class SceneKind {
     Kind28 = 28,
 };
 
-/// The system texts that stand in `_actorName` when the party acts. The stage compares a scene's tag with them.
+/// The fixed tags that stand in `_actorName` when the party acts. The stage compares a scene's tag with them; they are
+/// never shown, and no enemy's name begins with their mark.
 namespace scene_tags {
 /// An ordinary action of a member. A nameless strike's caption passes quickly.
-constexpr int kStandard = 1590;
+inline constexpr std::string_view kStandard = "@standard";
 /// A member's action that the battle's story commands.
-constexpr int kForced = 1591;
+inline constexpr std::string_view kForced = "@commanded";
 /// A swapped or joint action: its caption stands at the top right, away from the members.
-constexpr int kPlain = 1587;
+inline constexpr std::string_view kPlain = "@aside";
 /// A plan that the party sets off, and one of the foes.
-constexpr int kParty = 1588;
-constexpr int kFoes = 1589;
+inline constexpr std::string_view kParty = "@party";
+inline constexpr std::string_view kFoes = "@foes";
 /// An item in use.
-constexpr int kItem = 1592;
+inline constexpr std::string_view kItem = "@item";
 /// Actor and target fall together: the actors lie down while the results show.
-constexpr int kFallen = 1593;
+inline constexpr std::string_view kFallen = "@fallen";
 }  // namespace scene_tags
 
 /// How the stage plays a scene that the action presents in a special way.
@@ -138,10 +140,6 @@ struct SceneRequest {
     int _actorValue = 0;
     std::vector<int> _actorHpBands;
     SceneVariant _variant = SceneVariant::Plain;
-
-    /// Whether `_actorName` is the fixed tag of that system text (`scene_tags`) in the current language.
-    bool HasTag(int tagText) const;
-    void SetTag(int tagText);
 
     std::shared_ptr<SceneRequest> Clone() const { return std::make_shared<SceneRequest>(*this); }
 

@@ -338,7 +338,7 @@ void SceneScriptPlayer::ShowCaption() {
     const int reach = length * (japanese ? kJapaneseLetterReach : kLetterReach);
     const bool special = scene._kind == SceneKind::EnemySkill && scene._code == kSpecialCaptionAction;
     const bool plain = scene._kind != SceneKind::Plan && scene._flaggedTargetsA.empty() &&
-                       !scene.HasTag(scene_tags::kPlain) && !special;
+                       scene._actorName != scene_tags::kPlain && !special;
     const bool suffixed = scene._code < kFirstUnsuffixedAction || scene._code > kLastUnsuffixedAction;
     const std::string text = suffixed ? caption + std::string(kCaptionSuffix[japanese ? 0 : 1]) : caption;
     const auto x = [&](int slot) { return static_cast<int>(_stage._slotPositions[static_cast<std::size_t>(slot)].x); };
@@ -394,7 +394,7 @@ void SceneScriptPlayer::StepCaption() {
         ShowCaption();
     }
     const bool tagged = !GameState::SkipCaption && !scene._actorName.empty() &&
-                        (!scene.HasTag(scene_tags::kStandard) || !scene._skillName.empty());
+                        (scene._actorName != scene_tags::kStandard || !scene._skillName.empty());
     _stage._line += 1;
     if (_stage._line > (tagged ? kTaggedCaptionPasses : kCaptionPasses)) {
         _stage._line = 0;
@@ -506,7 +506,7 @@ void SceneScriptPlayer::StepEvent() {
                 _state = SceneState::FinishResults;
                 _stepAgain = true;
             }
-            if (scene.HasTag(scene_tags::kFallen)) {
+            if (scene._actorName == scene_tags::kFallen) {
                 for (const int actor : scene._actorSlots) {
                     if (actor >= 0 && actor < SceneStage::kSideSlots) {
                         _stage._unitStates[static_cast<std::size_t>(actor)] = stage_poses::kFallen;

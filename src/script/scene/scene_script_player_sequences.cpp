@@ -471,7 +471,7 @@ void SceneScriptPlayer::PlayChallengeEnd(SceneRequest& scene) {
     AudioManager::FadeOutBgm(kFallMusicFadeMs);
     scene._kind = SceneKind::EnemySkill;
     scene._scriptNumber = kChallengeEndScript;
-    scene.SetTag(scene_tags::kFoes);
+    scene._actorName = scene_tags::kFoes;
     _nextState = SceneState::EndEvent;
     _state = SceneState::WaitThenGoOn;
 }

@@ -530,7 +530,7 @@ TEST_F(ActionResolverTest, ABlindedArcherLoosesTheChargedShotUnderThePlainCaptio
         const auto scene = ResolveAllyAction(0, slots::kFirstEnemy, kChargingShot);
         ASSERT_NE(scene, nullptr);
         EXPECT_EQ(scene->_code, blinded ? kChargedShot : kChargingShot);
-        EXPECT_TRUE(scene->HasTag(blinded ? scene_tags::kPlain : scene_tags::kStandard));
+        EXPECT_EQ(scene->_actorName, blinded ? scene_tags::kPlain : scene_tags::kStandard);
     }
 }
 
@@ -547,8 +547,8 @@ TEST_F(ActionResolverTest, AMembersActionCarriesTheStandardTagAndAFoesItsName) {
         ASSERT_NE(strike, nullptr);
         // A basic strike goes unnamed; its tag says whether the story commanded it.
         EXPECT_EQ(strike->_skillName, "");
-        EXPECT_TRUE(strike->HasTag(commanded ? scene_tags::kForced : scene_tags::kStandard)) << commanded;
-        EXPECT_FALSE(strike->HasTag(scene_tags::kPlain));
+        EXPECT_EQ(strike->_actorName, commanded ? scene_tags::kForced : scene_tags::kStandard) << commanded;
+        EXPECT_NE(strike->_actorName, scene_tags::kPlain);
     }
     // A basic strike that carries one of the first two effect rows takes the name of a plan, and drops the row.
     for (const auto& [effectRow, planText] : std::vector<std::pair<int, int>>{{1, 20}, {2, 11}, {3, 0}}) {

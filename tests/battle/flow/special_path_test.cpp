@@ -63,7 +63,7 @@ TEST_F(SpecialPath, AnEnemyPlanIsShownByTheBattlesPresentationMode) {
         ASSERT_FALSE(GameState::SceneParticipants.empty()) << "mode " << c.mode << ", action " << c.actionId;
         EXPECT_EQ(GameState::SceneParticipants.front()->_scriptNumber, c.scene)
             << "mode " << c.mode << ", action " << c.actionId;
-        EXPECT_EQ(GameState::SceneParticipants.front()->_actorName, "The Foes");
+        EXPECT_EQ(GameState::SceneParticipants.front()->_actorName, scene_tags::kFoes);
     }
     // The party's own plans show their own scene whatever the mode.
     SetUpParty({0, 1});
@@ -72,7 +72,7 @@ TEST_F(SpecialPath, AnEnemyPlanIsShownByTheBattlesPresentationMode) {
     const auto scenes = PerformPlan(slots::kAllyGroup, {0, 1}, 0, slots::kFirstEnemy);
     ASSERT_FALSE(scenes.empty());
     EXPECT_EQ(scenes.front()->_scriptNumber, 0);
-    EXPECT_EQ(scenes.front()->_actorName, "The Party");
+    EXPECT_EQ(scenes.front()->_actorName, scene_tags::kParty);
 }
 
 TEST_F(SpecialPath, AJointStrikeShowsEachPartnersBlowAndCloses) {
@@ -94,7 +94,7 @@ TEST_F(SpecialPath, AJointStrikeShowsEachPartnersBlowAndCloses) {
             EXPECT_EQ(strike._variant, SceneVariant::Partner);
             EXPECT_TRUE(strike._actorMark);
             EXPECT_EQ(strike._skillName.empty(), index > 0) << "only the first names the plan";
-            EXPECT_EQ(strike._actorName, index == 0 ? "All Together" : "");
+            EXPECT_EQ(strike._actorName, index == 0 ? scene_tags::kPlain : "");
         }
         const SceneRequest& closing = *scenes.back();
         std::vector<int> actors = {c.partners.back()};

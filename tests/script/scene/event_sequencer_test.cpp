@@ -63,9 +63,8 @@ protected:
 TEST_F(EventSequencerTest, ACaptionStaysFourPassesAndAFullTaggedOneNineteen) {
     // A member's ordinary action carries the standard tag, so that a nameless strike passes quickly; any other tag
     // holds even an empty caption.
-    const std::string standard = MessageTable::GetTextInCurrentLanguage(MessageCategory::System, scene_tags::kStandard);
-    const std::string commanded = MessageTable::GetTextInCurrentLanguage(MessageCategory::System, scene_tags::kForced);
-    ASSERT_FALSE(standard.empty());
+    const std::string standard(scene_tags::kStandard);
+    const std::string commanded(scene_tags::kForced);
     struct Case {
         std::string tag;
         const char* caption;
