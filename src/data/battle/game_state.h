@@ -393,6 +393,9 @@ struct GameState {
     static inline bool SkipCaption = false;
     /// The stage hides the first enemy behind a line while it rises out of the ground.
     static inline bool StageDimMode = false;
+    /// The weather over the stage: 1 mist, 2 embers, 3 snow, 4 rain, 0 none; an override of 8 (fireflies) wins.
+    static inline int StageBackdrop = 0;
+    static inline int StageBackdropOverride = 0;
     /// Every enemy slides in slowly, and the one in slot 8 comes on too.
     static inline bool ForcedEntryA = false;
     static inline bool ForcedEntryB = false;

@@ -172,6 +172,7 @@ void SceneScriptPlayer::Initialize() {
         _cutInObject->Release();
         _cutInObject.reset();
     }
+    _stage.InitWaveParams();
     _screenEffects->Initialize();
 }
 
@@ -330,7 +331,6 @@ bool SceneScriptPlayer::CoversStage() const {
 
 void SceneScriptPlayer::DrawStage() {
     UpdateMapTint();
-    _paletteRestores->ApplyDarkening();
     _stage.Draw();
     _stage.DrawScreenTint();
     DrawCursor();
@@ -362,6 +362,7 @@ void SceneScriptPlayer::DrawStage() {
     NumberPopup::Draw();
     WordPopup::Update();
     WordPopup::Draw();
+    _stage.DrawBackdrop();
 }
 
 }  // namespace ember

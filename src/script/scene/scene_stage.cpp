@@ -52,6 +52,7 @@ void SceneStage::SetUpStage() {
         _modelTweens[static_cast<std::size_t>(i)] = Tween(0, 0);
     }
     const bool delayOff = GameState::EntryDelayOffA || GameState::EntryDelayOffB;
+    BuildEntryList();
     const auto& entries = GameState::EnemyEntries;
     for (int i = 0; i < static_cast<int>(entries.size()) && i < kSideSlots; ++i) {
         const engine::Vec2 place = BattleHelpers::GetPositionForMember(i);
@@ -111,6 +112,17 @@ void SceneStage::LoadModelSlot(int member, int number, int x, int y) {
     const glm::ivec2 home{x, y};
     _slotBasePositions[static_cast<std::size_t>(kSideSlots + member)] = home;
     _slotPositions[static_cast<std::size_t>(kSideSlots + member)] = engine::Vec2(home);
+}
+
+int SceneStage::AddModelSlot(int number, int x, int y) {
+    for (int member = 0; member < kSideSlots; ++member) {
+        if (!_slotModels[static_cast<std::size_t>(member)]) {
+            LoadModelSlot(member, number, x, y);
+            return member;
+        }
+    }
+    engine::ReportError(fmt::format("no enemy slot is free for model {}", number));
+    return -1;
 }
 
 void SceneStage::ShowOtherMembers(const std::vector<int>& members) {
@@ -215,6 +227,13 @@ void SceneStage::Release() {
         _extraMemberSprite->ReleaseGraphic();
         _extraMemberSprite.reset();
     }
+    for (auto& copy : _silhouettes.darkCopies) {
+        if (copy) {
+            copy->ReleaseGraphic();
+        }
+    }
+    _silhouettes = {};
+    _captures = {};
     for (auto& model : _slotModels) {
         if (model) {
             model->Release();

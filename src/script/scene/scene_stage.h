@@ -11,6 +11,7 @@
 #include "render/images/palette.h"
 #include "render/motion/random_jitter.h"
 #include "render/motion/tween.h"
+#include "script/scene/stage_layers.h"
 
 namespace ember {
 
@@ -90,9 +91,16 @@ public:
 
     /// Steps every movement and copies the running ones into the current points.
     void StepMotion();
+    /// Everything on the stage in its order: the shadows, the figures, the enemies, the effect camera's layers and
+    /// the objects that commands put on it.
     void Draw();
+    /// The party's figures where they stand, shaken, each with the tint that a timed blend gives it.
+    void DrawMembers();
     /// The guest's figure at slot 7's point.
     void DrawGuest();
+    /// The enemies' models, each into the effect camera instead while a layer shows it.
+    void DrawModels();
+    static constexpr int kEffectCamera = 1;
 
     // ---- The entrance (scene_stage_entrance.cpp).
 
@@ -169,11 +177,16 @@ public:
     void StartModelEntry(int index);
     /// The enemy in slot `index` waits off the stage so many frames before its entry runs.
     void HoldModelOffStage(int index, int frames);
+    /// The 23 entry builders in order, each taking an enemy slot; the kind table of the enemies names them.
+    void BuildEntryList();
+    std::vector<std::function<void(int)>> _entryBuilders;
     /// Runs entry builder `builder` (0 to 22; -1 is 0) for enemy slot `index`.
     void RunEntryBuilder(int builder, int index);
     void RunLateEntryBuilder(int builder, int index);
     /// Model `number` in enemy slot `member`, at home at (x, y); the model it replaces is released.
     void LoadModelSlot(int member, int number, int x, int y);
+    /// The same in the first enemy slot that holds no model; the slot, or -1 (reported) when all ten hold one.
+    int AddModelSlot(int number, int x, int y);
     /// Enemies who step onto the stage anew, each at its place and as its unit now is.
     void ShowOtherMembers(const std::vector<int>& members);
     /// A slide from (x, y) to home in 16 frames; 0 keeps home's coordinate.
@@ -410,6 +423,38 @@ public:
     /// of scenes ends its presentation.
     std::array<bool, kSlotCount> _slotFinishingBlow{};
     bool _finishingShown = false;
+
+    // ---- The effect camera's layers (scene_stage_captures.cpp).
+
+    StageCaptures _captures;
+    /// Some layer that lays the effect camera's picture over the stage is on.
+    bool IsScreenEffectActive() const;
+    /// Enemy slot `model` (0 to 9) is drawn into the effect camera instead of onto the stage this frame.
+    bool RoutesThroughEffectCamera(int model) const;
+    /// Each layer that is on lays the effect camera's picture over the stage; nothing while no model is routed.
+    void DrawScreenEffects() const;
+
+    // ---- Shadows behind the actor (scene_stage_silhouettes.cpp).
+
+    StageSilhouettes _silhouettes;
+    /// The shadow, and the box under it.
+    void DrawSilhouette();
+    /// The afterimages with their boxes, and the dark copies.
+    void DrawSilhouetteSet();
+
+    // ---- The moving layers over the stage (scene_stage_backdrop.cpp).
+
+    /// A wave of the backdrop, as the effect draw takes it: frequency, amplitude, phase, unused.
+    static constexpr int kBackdropKinds = 5;
+    std::array<engine::Vec4, kBackdropKinds> _backdropWavesA{};
+    std::array<engine::Vec4, kBackdropKinds> _backdropWavesB{};
+    /// The kind whose models are loaded; 0 for none.
+    int _backdropKind = 0;
+    /// The waves' frequencies and amplitudes, by kind; their phases run on from where they stand.
+    void InitWaveParams();
+    /// While the layers are on and the battle names a kind, its pair of looping models: the back one waved through
+    /// camera 0, the front one straight over it.
+    void DrawBackdrop();
 
     // ---- What the stage draws for commands (scene_stage_overlays.cpp).
 

@@ -7,6 +7,7 @@
 #include "render/display/display_object.h"
 #include "render/screen_manager.h"
 #include "render/sprites/character_sprite.h"
+#include "render/sprites/palette_table.h"
 #include "render/virtual_screen.h"
 #include "script/scene/scene_stage.h"
 #include "script/scene/slot_effect_steps.h"
@@ -43,51 +44,15 @@ void SceneStage::StepMotion() {
 }
 
 void SceneStage::Draw() {
-    if (GameState::StageDimMode) {
-        // The fill only marks the depth: the first enemy, drawn behind it, shows only above its line.
-        constexpr float kHiddenDepth = 0.98F;
-        constexpr float kLineDepth = 0.97F;
-        constexpr int kLineQueue = 2600;
-        if (MapModel* first = _slotModels[0].get()) {
-            first->SetOpacity(kHiddenDepth);
-            first->SetZTest(engine::DepthTest::LessEqual);
-        }
-        const SceneValue& corner = _overlayPlacements[kSideSlots];
-        ScreenManager::FillRect(corner.offsetX, corner.offsetY, kLineQueue, kScreenWidth, kScreenHeight, kLineDepth);
-    }
-    for (int i = 0; i < kSideSlots; ++i) {
-        MapModel* model = _slotModels[static_cast<std::size_t>(i)].get();
-        if (model == nullptr) {
-            continue;
-        }
-        const engine::Vec2 point = _slotPositions[static_cast<std::size_t>(kSideSlots + i)] +
-                                   _modelJitters[static_cast<std::size_t>(i)].GetOffset();
-        model->SetPosition(point.x, point.y);
-        model->Update();
-        model->Draw();
-    }
+    DrawSilhouette();
+    DrawSilhouetteSet();
     if (_unitsVisible) {
-        for (int i = 0; i < kSideSlots; ++i) {
-            CharacterSprite* sprite = _characterSprites[static_cast<std::size_t>(i)].get();
-            if (sprite == nullptr || sprite->IsGone()) {
-                continue;
-            }
-            const engine::Vec2 point =
-                _slotPositions[static_cast<std::size_t>(i)] + _memberJitters[static_cast<std::size_t>(i)].GetOffset();
-            sprite->DrawPoseAt(static_cast<int>(std::lround(point.x)), static_cast<int>(std::lround(point.y)),
-                               _unitStates[static_cast<std::size_t>(i)], _slotTurn[static_cast<std::size_t>(i)]);
-        }
+        DrawStatusMarks();
+        DrawMembers();
     }
     DrawGuest();
-    DrawStatusMarks();
-    for (const auto* objects : {&_overlays, &_targetBursts}) {
-        for (const auto& object : *objects) {
-            if (object && object->HasModel()) {
-                object->Update();
-                object->Draw();
-            }
-        }
-    }
+    DrawModels();
+    DrawScreenEffects();
     for (const auto& slot : _slots) {
         if (slot) {
             slot->Update();
@@ -105,8 +70,73 @@ void SceneStage::Draw() {
     drawCache(TextStyleTables::ModelCacheA);
     drawCache(TextStyleTables::ModelCacheB);
     drawCache(TextStyleTables::ModelCacheC);
+    for (const auto* objects : {&_overlays, &_targetBursts}) {
+        for (const auto& object : *objects) {
+            if (object && object->HasModel()) {
+                object->Update();
+                object->Draw();
+            }
+        }
+    }
     for (int slot = 0; slot < kSlotCount; ++slot) {
         SlotEffectSteps(*this, slot).AdvanceEffectObject();
+    }
+}
+
+void SceneStage::DrawMembers() {
+    for (int i = 0; i < kSideSlots; ++i) {
+        const auto slot = static_cast<std::size_t>(i);
+        CharacterSprite* sprite = _characterSprites[slot].get();
+        if (sprite == nullptr || sprite->IsGone()) {
+            continue;
+        }
+        const engine::Vec2 shake = _memberJitters[slot].GetOffset();
+        const int x = static_cast<int>(std::lround(_slotPositions[slot].x)) + static_cast<int>(shake.x);
+        const int y = static_cast<int>(std::lround(_slotPositions[slot].y)) + static_cast<int>(shake.y);
+        sprite->DrawPoseAt(x, y, _unitStates[slot], _slotTurn[slot]);
+        if (_paletteBlendActive[slot] && PaletteTable::_sceneTexture) {
+            // A figure whose colours a timed blend holds shows its tint as a glow about its feet.
+            const engine::TextureHandle& glow = PaletteTable::_sceneTexture;
+            constexpr int kFeetDrop = 18;
+            ScreenManager::DrawTextureTinted(x - glow->GetWidth() / 2, y + kFeetDrop - glow->GetHeight() / 2, glow,
+                                             sprite->GetRenderQueue(), DrawFlags::kNone, _slotTints[slot]);
+        }
+    }
+}
+
+void SceneStage::DrawModels() {
+    // These two battles show only the model of slot 8.
+    constexpr int kLoneModel = 8;
+    const bool loneModel = GameState::EventBattleCode == 9 || GameState::EventBattleCode == 10;
+    if (GameState::StageDimMode) {
+        // The fill only marks the depth: the first enemy, drawn behind it, shows only above its line.
+        constexpr float kHiddenDepth = 0.98F;
+        constexpr float kLineDepth = 0.97F;
+        constexpr int kLineQueue = 2600;
+        if (MapModel* first = _slotModels[0].get()) {
+            first->SetOpacity(kHiddenDepth);
+            first->SetZTest(engine::DepthTest::LessEqual);
+        }
+        const SceneValue& corner = _overlayPlacements[kSideSlots];
+        ScreenManager::FillRect(corner.offsetX, corner.offsetY, kLineQueue, kScreenWidth, kScreenHeight, kLineDepth);
+    }
+    for (int i = 0; i < kSideSlots; ++i) {
+        MapModel* model = _slotModels[static_cast<std::size_t>(i)].get();
+        if (model == nullptr || (loneModel && i != kLoneModel)) {
+            continue;
+        }
+        const engine::Vec2 point = _slotPositions[static_cast<std::size_t>(kSideSlots + i)] +
+                                   _modelJitters[static_cast<std::size_t>(i)].GetOffset();
+        model->SetPosition(point.x, point.y);
+        const bool captured = RoutesThroughEffectCamera(i);
+        if (captured) {
+            ScreenManager::BeginCamera(kEffectCamera);
+        }
+        model->Update();
+        model->Draw();
+        if (captured) {
+            ScreenManager::EndCamera();
+        }
     }
 }
 

@@ -160,7 +160,20 @@ void SceneStage::StartModelEntry(int index) {
             return;
         }
     }
-    RunEntryBuilder(kind < 0 ? 0 : kind, index);
+    if (_entryBuilders.empty()) {
+        BuildEntryList();
+    }
+    if (kind < 0 || kind >= static_cast<int>(_entryBuilders.size())) {
+        kind = 0;
+    }
+    _entryBuilders[static_cast<std::size_t>(kind)](index);
+}
+
+void SceneStage::BuildEntryList() {
+    _entryBuilders.clear();
+    for (int builder = 0; builder < kEntryBuilderCount; ++builder) {
+        _entryBuilders.emplace_back([this, builder](int index) { RunEntryBuilder(builder, index); });
+    }
 }
 
 void SceneStage::SlideModelIn(int index, float startX, float startY) {

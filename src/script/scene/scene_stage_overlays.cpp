@@ -40,6 +40,8 @@ void SceneStage::DrawScreenTint() const {
 void SceneStage::ReleaseBackgroundEffect() {
     ReleaseObject(_backgroundBack);
     ReleaseObject(_backgroundFront);
+    // The next backdrop loads its models again, even one of the same kind.
+    _backdropKind = 0;
 }
 
 }  // namespace ember

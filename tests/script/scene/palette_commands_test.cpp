@@ -313,10 +313,12 @@ TEST_F(PaletteCommandsTest, TheDarkeningBlackensAnEnemyAndDimsAMemberForItsFrame
     for (int pass = 0; pass < 6 && !Player().Queue().Empty(); ++pass) {
         Player().Queue().RunPass([&](const std::string& n, const std::string& a) { return Player().Dispatch(n, a); });
         StageFrame();
-        dark.push_back(Stage()._slotModels[0]->GetTint() == engine::Color(0, 0, 0, 1));
+        // The stage draws the enemy through the effect camera in black.
+        dark.push_back(Stage().RoutesThroughEffectCamera(0) &&
+                       Stage()._captures.darkenColor == engine::Color(0, 0, 0, 1));
     }
     EXPECT_EQ(dark, (std::vector<bool>{true, true, true, false}));
-    EXPECT_FALSE(Player().PaletteRestores().IsDarkening());
+    EXPECT_FALSE(Stage()._captures.darkenOn);
 
     Show(10, {2});
     const Palette own = Shown(2);

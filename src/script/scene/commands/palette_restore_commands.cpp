@@ -8,7 +8,6 @@
 #include <string>
 
 #include "data/battle/scene_request.h"
-#include "field/models/map_model.h"
 #include "render/images/palette_image.h"
 #include "render/sprites/character_sprite.h"
 #include "script/scene/command_args.h"
@@ -112,9 +111,11 @@ void PaletteRestoreCommands::StartDarkenTarget(const CommandArgs& args) {
         _savedDarkenPalette = stage.BuildPaletteIndexTable(target);
         stage.ApplySlotPalette(target, _cycles.EffectPalette(kDarkPalette));
     } else if (target >= SceneStage::kSideSlots) {
-        _darkenedModels.push_back(target % SceneStage::kSideSlots);
-        _darkenOn = true;
-        _darkenColor = {0, 0, 0, 1};
+        // The stage draws the model through the effect camera in this colour.
+        StageCaptures& captures = stage._captures;
+        captures.darkenedModels.push_back(target % SceneStage::kSideSlots);
+        captures.darkenOn = true;
+        captures.darkenColor = {0, 0, 0, 1};
     }
     _player.QueueCommand(Text(DarkenTargetStep), args.Text());
 }
@@ -129,26 +130,10 @@ bool PaletteRestoreCommands::StepDarkenTarget(const CommandArgs& args) {
     if (IsMember(target)) {
         stage.ApplySlotPalette(target, _savedDarkenPalette);
     } else if (target >= SceneStage::kSideSlots) {
-        for (const int index : _darkenedModels) {
-            if (MapModel* model = stage._slotModels[static_cast<std::size_t>(index)].get()) {
-                model->SetTint(1, 1, 1, 1);
-            }
-        }
-        _darkenedModels.clear();
-        _darkenOn = false;
+        stage._captures.darkenedModels.clear();
+        stage._captures.darkenOn = false;
     }
     return true;
-}
-
-void PaletteRestoreCommands::ApplyDarkening() {
-    if (!_darkenOn) {
-        return;
-    }
-    for (const int index : _darkenedModels) {
-        if (MapModel* model = _player.Stage()._slotModels[static_cast<std::size_t>(index)].get()) {
-            model->SetTint(_darkenColor.r, _darkenColor.g, _darkenColor.b, _darkenColor.a);
-        }
-    }
 }
 
 void PaletteRestoreCommands::ShowFocusSprite() {

@@ -34,8 +34,6 @@ public:
     ~PaletteRestoreCommands();
     void Register(CommandTable& table);
 
-    /// Once a frame before the stage is drawn: the darkened models take their tint.
-    void ApplyDarkening();
     /// Once a frame after the stage: the copy of the first target, while it shows.
     void DrawFocusSprite();
 
@@ -46,7 +44,6 @@ public:
     static constexpr int kDarkPalette = 14;
 
     const SpriteCopyState* FocusBlink() const { return _focusBlink.get(); }
-    bool IsDarkening() const { return _darkenOn; }
 
 private:
     void StartTargetCycleThenRestore(const CommandArgs& args) { StartCycleThenRestore(args, false); }
@@ -74,10 +71,6 @@ private:
     int _actorPaletteDelay = 0;
     Palette _savedDarkenPalette{};
     int _darkenFrame = 0;
-    /// Enemy slots less 10, tinted while the darkening runs.
-    std::vector<int> _darkenedModels;
-    bool _darkenOn = false;
-    engine::Color _darkenColor{0, 0, 0, 1};
     std::unique_ptr<CharacterSprite> _focusSprite;
     std::unique_ptr<SpriteCopyState> _focusBlink;
     int _pulseFrames = 0;

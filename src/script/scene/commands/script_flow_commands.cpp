@@ -19,8 +19,14 @@ void ScriptFlowCommands::Register(CommandTable& table) {
     for (const SceneCommand command : {DebugHoldA, DebugHoldB, DebugHoldC}) {
         table.AddPolled(command, [](const CommandArgs&) { return false; });
     }
-    table.AddOnce(ToggleImageBackdrop, [this](const CommandArgs&) { _imageBackdrop = !_imageBackdrop; });
-    table.AddOnce(ToggleSlotImageBackdrops, [this](const CommandArgs&) { _slotImageBackdrops = !_slotImageBackdrops; });
+    table.AddOnce(ToggleImageBackdrop, [this](const CommandArgs&) {
+        StageSilhouettes& silhouettes = _player.Stage()._silhouettes;
+        silhouettes.imageBackdrop = !silhouettes.imageBackdrop;
+    });
+    table.AddOnce(ToggleSlotImageBackdrops, [this](const CommandArgs&) {
+        StageSilhouettes& silhouettes = _player.Stage()._silhouettes;
+        silhouettes.slotImageBackdrops = !silhouettes.slotImageBackdrops;
+    });
     table.AddOnce(ReleaseHold, [this](const CommandArgs&) { _player.Motion()._holdActive = false; });
     table.AddPolled(CountWaitStep, [this](const CommandArgs&) {
         const SharedMotion& motion = _player.Motion();

@@ -12,17 +12,11 @@ public:
     explicit ScriptFlowCommands(SceneScriptPlayer& player) : _player(player) {}
     void Register(CommandTable& table);
 
-    bool ImageBackdrop() const { return _imageBackdrop; }
-    bool SlotImageBackdrops() const { return _slotImageBackdrops; }
-
 private:
     void StartFrameWait(const CommandArgs& args);
     bool PollFrameWait(const CommandArgs& args);
 
     SceneScriptPlayer& _player;
-    /// Whether a box is drawn behind the scene's picture, and behind each slot's picture.
-    bool _imageBackdrop = false;
-    bool _slotImageBackdrops = false;
 };
 
 }  // namespace ember

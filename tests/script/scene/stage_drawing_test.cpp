@@ -1,0 +1,316 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <functional>
+#include <memory>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "data/battle/game_state.h"
+#include "engine/math/rect.h"
+#include "field/models/map_model.h"
+#include "render/display/display_object.h"
+#include "render/images/palette_image.h"
+#include "render/sprites/character_sprite.h"
+#include "render/sprites/palette_table.h"
+#include "stage_test.h"
+
+namespace ember::test {
+namespace {
+
+/// The stage after the party's entrance, with the struck enemy's picture measured against the road behind it.
+class StageDrawingTest : public StageTest {
+protected:
+    StageDrawingTest() { Enter(); }
+
+    /// The first enemy, from its home point.
+    engine::Rect FirstEnemyBox() {
+        const engine::Vec2 home = Stage()._slotPositions[10];
+        return {home.x - 70, home.y - 130, 140, 140};
+    }
+
+    /// The box around a member's figure.
+    engine::Rect MemberBox(int slot) {
+        const engine::Vec2 point = Stage()._slotPositions[static_cast<std::size_t>(slot)];
+        return {point.x - 24, point.y - 24, 48, 56};
+    }
+
+    std::vector<engine::Color32> Pixels(const engine::Rect& box) {
+        std::vector<engine::Color32> pixels;
+        for (int y = static_cast<int>(box.y); y < static_cast<int>(box.MaxY()); y += 2) {
+            for (int x = static_cast<int>(box.x); x < static_cast<int>(box.MaxX()); x += 2) {
+                pixels.push_back(VirtualPixel(x, y));
+            }
+        }
+        return pixels;
+    }
+
+    static int CountDiffering(const std::vector<engine::Color32>& a, const std::vector<engine::Color32>& b) {
+        int differing = 0;
+        for (std::size_t i = 0; i < a.size() && i < b.size(); ++i) {
+            const int d = std::abs(a[i].r - b[i].r) + std::abs(a[i].g - b[i].g) + std::abs(a[i].b - b[i].b);
+            differing += d > 24 ? 1 : 0;
+        }
+        return differing;
+    }
+
+    static int Count(const std::vector<engine::Color32>& pixels, const std::function<bool(engine::Color32)>& test) {
+        int count = 0;
+        for (const engine::Color32 c : pixels) {
+            count += test(c) ? 1 : 0;
+        }
+        return count;
+    }
+
+    static bool IsDark(engine::Color32 c) { return c.r < 24 && c.g < 24 && c.b < 24; }
+
+    /// The road behind the first enemy, with the enemy hidden.
+    std::vector<engine::Color32> RoadBehindFirstEnemy() {
+        MapModel& foe = *Stage()._slotModels[0];
+        foe.SetVisible(false);
+        StageFrame();
+        std::vector<engine::Color32> road = Pixels(FirstEnemyBox());
+        foe.SetVisible(true);
+        return road;
+    }
+};
+
+TEST_F(StageDrawingTest, AStruckFoeGoesThroughTheEffectCameraOnlyWhileItIsListedAndALayerIsOn) {
+    const std::vector<engine::Color32> road = RoadBehindFirstEnemy();
+    StageFrame();
+    const int plain = CountDiffering(Pixels(FirstEnemyBox()), road);
+    const int plainDark = Count(Pixels(FirstEnemyBox()), IsDark);
+    ASSERT_GT(plain, 100) << "the foe shows on the road";
+
+    StageCaptures& captures = Stage()._captures;
+    captures.darkenOn = true;
+    captures.darkenColor = {0, 0, 0, 1};
+    StageFrame();
+    EXPECT_FALSE(Stage().RoutesThroughEffectCamera(0)) << "no model is listed";
+    EXPECT_EQ(Count(Pixels(FirstEnemyBox()), IsDark), plainDark);
+
+    captures.darkenOn = false;
+    captures.darkenedModels = {0};
+    StageFrame();
+    EXPECT_FALSE(Stage().IsScreenEffectActive());
+    EXPECT_EQ(Count(Pixels(FirstEnemyBox()), IsDark), plainDark) << "a listed foe without a layer shows as it is";
+
+    captures.darkenOn = true;
+    StageFrame();
+    Screenshot("drawing_foe_darkened");
+    EXPECT_TRUE(Stage().RoutesThroughEffectCamera(0));
+    EXPECT_FALSE(Stage().RoutesThroughEffectCamera(1));
+    EXPECT_GT(Count(Pixels(FirstEnemyBox()), IsDark), plainDark + plain / 2) << "the foe's whole figure is black";
+    EXPECT_EQ(TakeErrorCount(), 0);
+}
+
+TEST_F(StageDrawingTest, EachLayerLaysTheStruckFoeOverTheStage) {
+    struct Case {
+        const char* name;
+        std::function<void(StageCaptures&)> switchOn;
+        /// The shifting layer moves the picture by the unit's place.
+        bool inPlace = true;
+    };
+    const std::vector<Case> cases{
+        {"wave_a",
+         [](StageCaptures& c) {
+             c.a = {true, {20, 0.02F, 0.3F, 0}, {1, -0.05F, 0, 0}};
+         }},
+        {"wave_b",
+         [](StageCaptures& c) {
+             c.b = {true, {40, 0.04F, 0.2F, 0}, {}};
+         }},
+        {"wave_c",
+         [](StageCaptures& c) {
+             c.c = {true, {40, 0.02F, 0.1F, 0}, {}};
+         }},
+        {"wave_d",
+         [](StageCaptures& c) {
+             c.d = {true, {}, {14, -0.03F, 0.2F, 0}};
+         }},
+        {"wave_g",
+         [](StageCaptures& c) {
+             c.g = {true, {0.5F, 0.01F, 0, 0}, {}};
+         }},
+        {"blocks", [](StageCaptures& c) { std::tie(c.eOn, c.eLevel) = std::tuple(true, 64.0F); }},
+        {"shift_up", [](StageCaptures& c) { std::tie(c.fOn, c.fUnit, c.fLevel) = std::tuple(true, 10, -0.02F); },
+         false},
+        {"shift_sideways",
+         [](StageCaptures& c) {
+             std::tie(c.fOn, c.fUnit, c.fLevel) = std::tuple(true, 10, -0.02F);
+             c.fKeyword = StageCaptures::kSidewaysKeyword;
+         },
+         false},
+        {"streak",
+         [](StageCaptures& c) {
+             std::tie(c.hOn, c.hY, c.hHalfHeight, c.hStrength) = std::tuple(true, 300.0F, 60.0F, 0.04F);
+         }},
+        {"ripple", [](StageCaptures& c) { std::tie(c.rippleOn, c.rippleWave) = std::tuple(true, 80.0F); }},
+    };
+    const std::vector<engine::Color32> road = RoadBehindFirstEnemy();
+    StageFrame();
+    const int plain = CountDiffering(Pixels(FirstEnemyBox()), road);
+    for (const Case& c : cases) {
+        Stage()._captures = {};
+        Stage()._captures.darkenedModels = {0};
+        c.switchOn(Stage()._captures);
+        ASSERT_TRUE(Stage().IsScreenEffectActive()) << c.name;
+        StageFrame();
+        StageFrame();
+        Screenshot(std::string("drawing_layer_") + c.name);
+        const int shown = CountDiffering(Pixels(FirstEnemyBox()), road);
+        if (c.inPlace) {
+            EXPECT_GT(shown, plain / 3) << c.name << ": the foe still shows";
+        } else {
+            EXPECT_LT(shown, plain / 3) << c.name << ": the foe's picture moved away";
+        }
+        EXPECT_EQ(TakeErrorCount(), 0) << c.name;
+    }
+}
+
+TEST_F(StageDrawingTest, TheLoneModelBattlesShowOnlySlotEight) {
+    const std::vector<engine::Color32> road = RoadBehindFirstEnemy();
+    for (const int battle : {9, 10}) {
+        GameState::EventBattleCode = battle;
+        StageFrame();
+        EXPECT_LT(CountDiffering(Pixels(FirstEnemyBox()), road), 20) << battle;
+    }
+    GameState::EventBattleCode = 11;
+    StageFrame();
+    EXPECT_GT(CountDiffering(Pixels(FirstEnemyBox()), road), 100);
+}
+
+TEST_F(StageDrawingTest, TheShadowKeepsItsFigureInFrontAndTheDarkCopiesStandAtTheirDepths) {
+    StageSilhouettes& s = Stage()._silhouettes;
+    const engine::Vec2 actor = Stage()._slotPositions[0];
+    // The shadow lies under the feet, 40 pixels left of the figure's.
+    const engine::Rect shadowBox{actor.x - 53, actor.y + 6, 26, 24};
+    StageFrame();
+    const int darkBefore = Count(Pixels(shadowBox), IsDark);
+
+    s.shadowTexture = PaletteTable::_sceneTexture;
+    s.shadowPosition = actor + engine::Vec2{-40, 0};
+    s.shadowUnit = 0;
+    s.shadowScaleY = 1;
+    StageFrame();
+    Screenshot("drawing_shadow");
+    EXPECT_EQ(Stage().Sprite(0)->GetRenderQueue(), 2662);
+    EXPECT_FLOAT_EQ(Stage().Sprite(0)->GetOpacity(), 1.0F);
+    EXPECT_GT(Count(Pixels(shadowBox), IsDark), darkBefore + 10) << "the shadow lies left of the figure";
+
+    // The afterimages trail the actor, each lower than the one before, and dark copies of it stand beyond them.
+    Palette dark{};
+    dark.fill({16, 16, 16, 255});
+    dark[0] = {0, 0, 0, 0};
+    dark[2] = {32, 32, 32, 255};
+    for (std::size_t i = 0; i < StageSilhouettes::kCount; ++i) {
+        s.afterimageTextures[i] = PaletteTable::_sceneTexture;
+        s.afterimagePositions[i] = actor + engine::Vec2{-70.0F - 24.0F * static_cast<float>(i), 0};
+        s.afterimageScalesY[i] = 1.0F - 0.1F * static_cast<float>(i);
+        auto copy = std::make_unique<CharacterSprite>();
+        copy->SetGraphic(Stage().Sprite(0)->_graphic);
+        copy->_image->UpdatePalette(dark);
+        s.darkCopies[i] = std::move(copy);
+        s.darkCopyPositions[i] = actor + engine::Vec2{-60.0F * static_cast<float>(i), 110};
+    }
+    s.slotImageBackdrops = true;
+    StageFrame();
+    Screenshot("drawing_afterimages");
+    const std::vector<float> depths{0.7F, 0.7F, 0.8F, 0.8F, 0.9F, 0.9F};
+    for (std::size_t i = 0; i < StageSilhouettes::kCount; ++i) {
+        EXPECT_FLOAT_EQ(s.darkCopies[i]->GetOpacity(), depths[i]) << i;
+    }
+    const engine::Vec2 copy = s.darkCopyPositions[2];
+    EXPECT_GT(Count(Pixels({copy.x - 20, copy.y - 20, 40, 48}), IsDark), 5) << "a dark copy shows";
+    EXPECT_EQ(TakeErrorCount(), 0);
+}
+
+TEST_F(StageDrawingTest, AFigureHeldInABlendShowsItsTintOverItsFeet) {
+    StageFrame();
+    const auto reddish = [](engine::Color32 c) { return c.r > 150 && c.g < 90 && c.b < 90; };
+    const int before = Count(Pixels(MemberBox(1)), reddish);
+    Stage()._paletteBlendActive[1] = true;
+    Stage()._slotTints[1] = {1, 0, 0, 1};
+    StageFrame();
+    Screenshot("drawing_member_tint");
+    EXPECT_GT(Count(Pixels(MemberBox(1)), reddish), before + 10);
+}
+
+TEST_F(StageDrawingTest, TheBackdropLoadsItsPairOnceAKindAndRunsItsWaves) {
+    struct Expected {
+        engine::Vec2 a;
+        engine::Vec2 b;
+    };
+    const std::vector<Expected> waves{{{0.01F, 0.01F}, {0, 0.02F}},
+                                      {{20, 0.01F}, {0, 0.02F}},
+                                      {{30, 0.003F}, {6, 0.003F}},
+                                      {{0, 0}, {4, 0.008F}},
+                                      {{20, 0.01F}, {0, 0.02F}}};
+    for (std::size_t k = 0; k < waves.size(); ++k) {
+        EXPECT_FLOAT_EQ(Stage()._backdropWavesA[k].x, waves[k].a.x) << k;
+        EXPECT_FLOAT_EQ(Stage()._backdropWavesA[k].y, waves[k].a.y) << k;
+        EXPECT_FLOAT_EQ(Stage()._backdropWavesB[k].x, waves[k].b.x) << k;
+        EXPECT_FLOAT_EQ(Stage()._backdropWavesB[k].y, waves[k].b.y) << k;
+    }
+
+    Stage().SetBackgroundEffectOn(true);
+    StageFrame();
+    EXPECT_EQ(Stage()._backgroundFront, nullptr) << "kind 0 shows nothing";
+
+    for (const int kind : {1, 2, 3, 4}) {
+        GameState::StageBackdrop = kind;
+        StageFrame();
+        ASSERT_NE(Stage()._backgroundFront, nullptr) << kind;
+        const DisplayObject* front = Stage()._backgroundFront.get();
+        const float phase = Stage()._backdropWavesA[static_cast<std::size_t>(kind)].z;
+        for (int frame = 0; frame < 90; ++frame) {
+            StageFrame();
+        }
+        Screenshot("drawing_backdrop_" + std::to_string(kind));
+        EXPECT_EQ(Stage()._backgroundFront.get(), front) << kind << ": the pair is kept while the kind stays";
+        EXPECT_NEAR(Stage()._backdropWavesA[static_cast<std::size_t>(kind)].z - phase, 0.9F, 1e-3F) << kind;
+    }
+
+    // The override's kind waves with the record of kind 0, and the stage's switch hides it all.
+    GameState::StageBackdropOverride = 8;
+    const float phase = Stage()._backdropWavesB[0].z;
+    for (int frame = 0; frame < 60; ++frame) {
+        StageFrame();
+    }
+    Screenshot("drawing_backdrop_8");
+    EXPECT_EQ(Stage()._backdropKind, 8);
+    EXPECT_NEAR(Stage()._backdropWavesB[0].z - phase, 1.2F, 1e-3F);
+    Stage().SetBackgroundEffectOn(false);
+    const float held = Stage()._backdropWavesB[0].z;
+    StageFrame();
+    EXPECT_EQ(Stage()._backdropWavesB[0].z, held);
+
+    // The next battle's stage loads its pair again, even of the same kind.
+    Stage().Release();
+    Stage().SetBackgroundEffectOn(true);
+    StageFrame();
+    EXPECT_EQ(Stage()._backdropKind, 8);
+    EXPECT_NE(Stage()._backgroundFront, nullptr);
+    EXPECT_EQ(TakeErrorCount(), 0);
+}
+
+TEST_F(StageDrawingTest, TheEntryListHoldsEveryBuilderAndAModelTakesTheFirstFreeSlot) {
+    EXPECT_EQ(Stage()._entryBuilders.size(), 23U);
+    const engine::Vec2 home = Stage()._slotPositions[10];
+    Stage()._entryBuilders[1](0);
+    StageFrame();
+    EXPECT_EQ(Stage()._slotPositions[10].y, home.y - 540) << "builder 1 drops the foe from a screen above";
+
+    EXPECT_EQ(Stage().AddModelSlot(1, 300, 200), 2) << "slots 0 and 1 hold the fixture's foes";
+    EXPECT_EQ(Stage()._slotPositions[12], engine::Vec2(300, 200));
+    for (int slot = 3; slot < SceneStage::kSideSlots; ++slot) {
+        EXPECT_EQ(Stage().AddModelSlot(1, 300, 200), slot);
+    }
+    EXPECT_EQ(Stage().AddModelSlot(1, 300, 200), -1);
+    EXPECT_EQ(TakeErrorCount(), 1);
+}
+
+}  // namespace
+}  // namespace ember::test
