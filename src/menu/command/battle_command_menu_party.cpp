@@ -641,9 +641,11 @@ void BattleCommandMenu::UpdatePlanWait() {
     if (!StepAffectedSlots()) {
         return;
     }
-    const int row = MasterData::FormationTable[_selection._decisionId]._actionEntry - 1;
-    const int targetKind = PartyTargetKind(kActionCategory, row);
-    if (PlanAvailability::IsTableEntryAvailable(row) && (targetKind == kEnemyKind || targetKind == kEnemySideKind)) {
+    const int plan = _selection._decisionId;
+    // A formation whose action reaches a whole side by itself needs no aim.
+    if (_helper.IsSpecialActionAvailable(plan)) {
+        const int row = MasterData::FormationTable[plan]._actionEntry - 1;
+        const int targetKind = PartyTargetKind(kActionCategory, row);
         RemoveRows();
         StartTargets(0, targetKind != kEnemySideKind);
         _page = Page::PlanTarget;

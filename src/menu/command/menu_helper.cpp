@@ -1,9 +1,13 @@
 #include "menu/command/menu_helper.h"
 
+#include <algorithm>
+#include <array>
+
 #include "battle/control/game_preset.h"
 #include "battle/units/plan_availability.h"
 #include "core/game_main.h"
 #include "core/option_data.h"
+#include "data/master/master_data.h"
 #include "input/input_manager.h"
 #include "menu/menu_manager.h"
 #include "sound/audio_manager.h"
@@ -17,6 +21,8 @@ namespace {
 constexpr int kMenuSoundCategory = 0;
 constexpr int kCursorSound = 17;
 constexpr int kGuideSlot = 2;
+/// The formations whose own party action strikes a single enemy, so that choosing one asks where to aim.
+constexpr std::array<int, 7> kAimedFormations{1, 2, 3, 5, 6, 7, 10};
 
 bool IsSelectable(int index) {
     return GameMain::Preset().AllyUnits[static_cast<std::size_t>(index)]->IsSelectableInMenu();
@@ -100,6 +106,13 @@ void MenuHelper::SetGuideSlot2Visible(bool visible) const {
 
 bool MenuHelper::IsJointActionAvailable(int entry) const {
     return PlanAvailability::IsTableEntryAvailable(entry);
+}
+
+bool MenuHelper::IsSpecialActionAvailable(int formation) const {
+    if (std::ranges::count(kAimedFormations, formation) == 0) {
+        return false;
+    }
+    return IsJointActionAvailable(MasterData::FormationTable[formation]._actionEntry - 1);
 }
 
 bool MenuHelper::ReserveJointActionMembers(int actionId) const {

@@ -35,6 +35,9 @@ public:
     void SetGuideSlot2Visible(bool visible) const;
     /// Whether the allies can perform the party action of that row now; a negative row never can.
     bool IsJointActionAvailable(int entry) const;
+    /// Whether a formation's own action asks for an enemy to aim at: the formation is one of those whose action
+    /// strikes one foe (the others' actions reach a whole side by themselves), and the action can be performed now.
+    bool IsSpecialActionAvailable(int formation) const;
     /// Sets aside the allies who perform that party action (`GamePreset::MarkTargetsOfEntry`), then tells whether
     /// any ally is still left to command.
     bool ReserveJointActionMembers(int actionId) const;

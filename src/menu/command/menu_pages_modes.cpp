@@ -5,7 +5,6 @@
 
 #include "battle/control/battle_audio.h"
 #include "battle/control/game_preset.h"
-#include "battle/units/plan_availability.h"
 #include "core/game_main.h"
 #include "core/util/checked.h"
 #include "data/battle/game_state.h"
@@ -39,12 +38,6 @@ constexpr engine::Color32 kRowColor{255, 255, 255, 255};
 
 int ModeAction(int mode) {
     return MasterData::FormationTable[mode]._actionEntry - 1;
-}
-
-int ModeActionTargetKind(int mode) {
-    const auto& actions = ListRegistry::Lists().partyActions;
-    const int row = ModeAction(mode);
-    return HasIndex(actions, row) ? At(actions, row).id2 : -1;
 }
 
 }  // namespace
@@ -115,7 +108,7 @@ void MenuPagesController::ConfirmMode() {
     _commandRecord = {RoundDecision::kLineup, mode, -1};
     progress._menuCursor6 = _cursor;
     progress._menuCursor7 = _firstRow;
-    if (PlanAvailability::IsTableEntryAvailable(ModeAction(mode))) {
+    if (_helper.IsJointActionAvailable(ModeAction(mode))) {
         HideParts();
         _waitSteps = 0;
         _state = MenuPagesState::ModeWait;
@@ -146,9 +139,8 @@ void MenuPagesController::UpdateModeWait() {
     if (!StepParticipants()) {
         return;
     }
-    const int mode = _commandRecord._decisionId;
-    const int kind = ModeActionTargetKind(mode);
-    if (kind != 0 && kind != 1) {
+    // A formation whose action reaches a whole side by itself needs no aim.
+    if (!_helper.IsSpecialActionAvailable(_commandRecord._decisionId)) {
         Finish(-1);
         return;
     }
