@@ -164,7 +164,8 @@ void MenuManager::BuildRequestedScreen() {
     if (_screenStack.empty()) {
         OpenByNumber(kDefaultBackdrop);
     }
-    _panels.commands->Layout(MenuCommandPanel::kAllButtons);
+    // A screen of the menus lays the buttons out in their own rows, whatever a battle left.
+    _panels.commands->SetBattleColumn(false);
     _panels.highlights->ResetColors();
     _panels.highlights->SetVisible(true);
     _currentScreen = CreateScreen(_requestedScreenId, _returnScreenId);

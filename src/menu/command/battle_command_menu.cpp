@@ -79,6 +79,7 @@ void BattleCommandMenu::Setup() {
     menus.SetPanelItem(kStatusButton, false, MenuCommandPanel::kStatusPicture);
     menus.SetPanelItem(kOrdersButton, false, MenuCommandPanel::kOrdersPicture);
     menus.SetPanelItem(kFormationButton, false, MenuCommandPanel::kFormationPicture);
+    menus.GetCommandPanel().SetBattleColumn(true);
     _setUp = true;
     _page = Page::PartyCommand;
 }
@@ -381,6 +382,7 @@ void BattleCommandMenu::Teardown() {
     _parts->Release();
     _cursorSet.Release();
     MenuPagePanelSwitch::ResetItems();
+    MenuManager::GetInstance().GetCommandPanel().SetBattleColumn(false);
     _partyLists.clear();
     _planIds.clear();
     _orderIds.clear();

@@ -86,6 +86,7 @@ void MenuPagesController::Open() {
     menus.SetPanelItem(kStatusButton, false, MenuCommandPanel::kStatusPicture);
     menus.SetPanelItem(kOrdersButton, false, MenuCommandPanel::kOrdersPicture);
     menus.SetPanelItem(kModesButton, false, MenuCommandPanel::kFormationPicture);
+    menus.GetCommandPanel().SetBattleColumn(true);
     _state = MenuPagesState::CommandList;
 }
 
@@ -131,6 +132,7 @@ void MenuPagesController::Close() {
     _parts->Release();
     _cursorSet.Release();
     MenuPagePanelSwitch::ResetItems();
+    MenuManager::GetInstance().GetCommandPanel().SetBattleColumn(false);
     _pages.clear();
     _itemCounts.clear();
     _opened = false;

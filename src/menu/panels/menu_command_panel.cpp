@@ -15,6 +15,9 @@ constexpr float kButtonScale = 0.5f;
 constexpr float kSecondRowX = 245.1f;
 constexpr float kSecondRowBase = -178.2f;
 constexpr float kSecondRowLift = 0.33f;
+/// The battle's column of buttons: its distance from the screen's edge and the space between two buttons.
+constexpr float kColumnMargin = 12.0f;
+constexpr float kColumnGap = 12.0f;
 
 bool KeyGuideOn() {
     return GameMain::Options().GetFlag() != 0;
@@ -71,7 +74,7 @@ void MenuCommandPanel::Layout(int bits) {
     const float bottom = height * 0.5f - 270.0f;
     const float edge = std::min(VisibleWidthFactor(), 1.0f) * 960.0f * 0.5f - width * 0.5f;
     const float secondRow = height * kSecondRowLift + kSecondRowBase;
-    const std::array<engine::Vec2, kButtonCount> places{{
+    std::array<engine::Vec2, kButtonCount> places{{
         {-edge, bottom},
         {0, bottom},
         {edge, bottom},
@@ -79,12 +82,26 @@ void MenuCommandPanel::Layout(int bits) {
         {0, secondRow},
         {kSecondRowX, secondRow},
     }};
+    if (_battleColumn) {
+        // The first of the three on top, the middle one where the row stood and the last beside the help line,
+        // below the place of a member who stands back from the line.
+        const float x = edge - kColumnMargin;
+        const float pitch = height + kColumnGap;
+        places[3] = {x, secondRow + pitch};
+        places[4] = {x, secondRow};
+        places[5] = {x, secondRow - pitch};
+    }
     for (int button = 0; button < kButtonCount; ++button) {
         if ((bits & (1 << button)) != 0) {
             SetButtonPosition(button, places[static_cast<std::size_t>(button)].x,
                               places[static_cast<std::size_t>(button)].y);
         }
     }
+}
+
+void MenuCommandPanel::SetBattleColumn(bool on) {
+    _battleColumn = on;
+    LayoutAll();
 }
 
 void MenuCommandPanel::SetButtonPosition(int button, float x, float y) {

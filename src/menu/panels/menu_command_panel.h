@@ -46,6 +46,9 @@ public:
     void OnLayoutChanged() override;
 
     void SetButtonPosition(int button, float x, float y);
+    /// Over a battle the last three buttons stand in a column at the right edge, beside the help line, where they
+    /// cover neither the enemies nor the party; off, they go back to the menus' second row.
+    void SetBattleColumn(bool on);
     /// Shows and enables a button, unless the key guide is on. Button 6 is no button.
     void SetButtonEnabled(int button, bool on);
     void SetButtonPicture(int button, int pictureIndex);
@@ -56,6 +59,7 @@ public:
 
 private:
     std::array<std::shared_ptr<UiButtonSprite>, kButtonCount> _buttons;
+    bool _battleColumn = false;
 };
 
 }  // namespace ember

@@ -20,11 +20,12 @@ struct PageButtonRow {
 
 enum PageButton { kPrevious, kNext, kScroll };
 
-/// On both sides of the list frame.
+/// The page buttons on both sides of the list frame; the scroll button on the frame's lower edge, at its right end,
+/// where it stands clear of the members' numbers beside the frame.
 constexpr std::array<PageButtonRow, 3> kPageButtons{{
     {MenuPageButtons::kPreviousName, -368.0f, 34.0f},
     {MenuPageButtons::kNextName, 168.0f, 34.0f},
-    {MenuPageButtons::kScrollName, 168.0f, -60.0f},
+    {MenuPageButtons::kScrollName, 80.0f, -108.0f},
 }};
 
 /// The items of the menu manager's command panel that the pages borrow.

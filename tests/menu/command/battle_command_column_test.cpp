@@ -1,0 +1,88 @@
+#include <gtest/gtest.h>
+
+#include <array>
+#include <string>
+#include <string_view>
+
+#include "battle/control/game_preset.h"
+#include "core/game_main.h"
+#include "data/progress/progress_record.h"
+#include "engine/math/rect.h"
+#include "input/input_manager.h"
+#include "menu/command/menu_pages_controller.h"
+#include "menu/command/menu_touch_areas.h"
+#include "menu/menu_manager.h"
+#include "menu/panels/menu_command_panel.h"
+#include "support/battle_setup.h"
+#include "support/game_test.h"
+
+namespace ember::test {
+namespace {
+
+bool Overlap(const engine::Rect& a, const engine::Rect& b) {
+    return a.x < b.MaxX() && b.x < a.MaxX() && a.y < b.MaxY() && b.y < a.MaxY();
+}
+
+constexpr std::array<std::string_view, 3> kColumn{MenuCommandPanel::kCommandButton3, MenuCommandPanel::kCommandButton4,
+                                                  MenuCommandPanel::kCommandButton5};
+
+/// The hero leads from the reserve against five enemies, so that the party's pages show the status, orders and
+/// formation buttons over a full field.
+class BattleCommandColumnTest : public GameTest, public ::testing::WithParamInterface<int> {
+protected:
+    BattleCommandColumnTest() {
+        BootIdle();
+        ArrangeParty({1, 2});
+        ProgressRecord& progress = GameMain::Progress();
+        progress._mode = 1;
+        progress.SetGlobalFlags();
+        ArrangeEnemies({0, 0, 0, 0, 0}, GetParam());
+        GameMain::SetState(MainState::Field);
+        GameMain::EnterBattleFlow(battle_origins::kScripted);
+    }
+
+    static bool PagesWait() {
+        return GameMain::State() == MainState::Battle &&
+               GameMain::Preset().IsInState(&GamePreset::PrepareCommandInput) &&
+               GameMain::Preset().MenuPages().GetState() == MenuPagesState::CommandList;
+    }
+};
+
+TEST_P(BattleCommandColumnTest, ThePartysButtonsCoverNoEnemyAndGoBackToTheMenusRowAfterTheBattle) {
+    ASSERT_TRUE(RunUntil(PagesWait, 600)) << "the party's pages never opened";
+    RunFrames(2);
+    std::array<std::string, 5> names{"enemy_a", "enemy_b", "enemy_c", "enemy_d", "enemy_e"};
+    MenuTouchAreas areas;
+    int count = 0;
+    areas.AddEnemyAreas(count, true, names, MenuTouchAreas::kAllEnemyAreas);
+    ASSERT_EQ(count, 5);
+    const MenuCommandPanel& panel = MenuManager::GetInstance().GetCommandPanel();
+    std::array<engine::Vec3, 3> battlePlaces{};
+    for (int button = 0; button < 3; ++button) {
+        const engine::Rect rect = InputManager::GetButtonRect(kColumn.at(button));
+        ASSERT_GT(rect.width, 0) << kColumn.at(button) << " is not on the screen";
+        EXPECT_GE(rect.x, 0);
+        EXPECT_LE(rect.MaxX(), 960);
+        EXPECT_LE(rect.MaxY(), 540);
+        for (const std::string& name : names) {
+            EXPECT_FALSE(Overlap(rect, InputManager::GetButtonRect(name))) << kColumn.at(button) << " covers " << name;
+        }
+        battlePlaces.at(button) = panel.GetButton(button + 3)->GetPosition();
+    }
+    areas.RemoveAreas(names);
+    Screenshot("battle_command_column");
+
+    // Once the battle is over, a menu screen finds its buttons in their own row again.
+    GameMain::Preset().MenuPages().CloseIfActive();
+    MenuCommandPanel& commands = MenuManager::GetInstance().GetCommandPanel();
+    const float row = commands.GetButton(3)->GetPosition().y;
+    for (int button = 0; button < 3; ++button) {
+        EXPECT_NE(commands.GetButton(button + 3)->GetPosition(), battlePlaces.at(button));
+        EXPECT_EQ(commands.GetButton(button + 3)->GetPosition().y, row);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(EnemyLayouts, BattleCommandColumnTest, ::testing::Values(0, 1, 2));
+
+}  // namespace
+}  // namespace ember::test
