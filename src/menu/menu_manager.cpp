@@ -166,6 +166,7 @@ void MenuManager::BuildRequestedScreen() {
     }
     // A screen of the menus lays the buttons out in their own rows, whatever a battle left.
     _panels.commands->SetBattleColumn(false);
+    _panels.commands->Layout(MenuCommandPanel::kAllButtons);
     _panels.highlights->ResetColors();
     _panels.highlights->SetVisible(true);
     _currentScreen = CreateScreen(_requestedScreenId, _returnScreenId);

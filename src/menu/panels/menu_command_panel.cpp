@@ -101,7 +101,10 @@ void MenuCommandPanel::Layout(int bits) {
 
 void MenuCommandPanel::SetBattleColumn(bool on) {
     _battleColumn = on;
-    LayoutAll();
+    // Going back waits for the next layout: a battle may end while the game shuts down and its buttons are gone.
+    if (on) {
+        LayoutAll();
+    }
 }
 
 void MenuCommandPanel::SetButtonPosition(int button, float x, float y) {

@@ -47,7 +47,7 @@ public:
 
     void SetButtonPosition(int button, float x, float y);
     /// Over a battle the last three buttons stand in a column at the right edge, beside the help line, where they
-    /// cover neither the enemies nor the party; off, they go back to the menus' second row.
+    /// cover neither the enemies nor the party; off, the next layout puts them back in the menus' second row.
     void SetBattleColumn(bool on);
     /// Shows and enables a button, unless the key guide is on. Button 6 is no button.
     void SetButtonEnabled(int button, bool on);

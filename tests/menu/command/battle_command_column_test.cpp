@@ -72,9 +72,10 @@ TEST_P(BattleCommandColumnTest, ThePartysButtonsCoverNoEnemyAndGoBackToTheMenusR
     areas.RemoveAreas(names);
     Screenshot("battle_command_column");
 
-    // Once the battle is over, a menu screen finds its buttons in their own row again.
+    // Once the battle is over, a menu screen's layout finds the buttons in their own row again.
     GameMain::Preset().MenuPages().CloseIfActive();
     MenuCommandPanel& commands = MenuManager::GetInstance().GetCommandPanel();
+    commands.LayoutAll();
     const float row = commands.GetButton(3)->GetPosition().y;
     for (int button = 0; button < 3; ++button) {
         EXPECT_NE(commands.GetButton(button + 3)->GetPosition(), battlePlaces.at(button));
