@@ -6,7 +6,6 @@
 
 #include "battle/control/game_preset.h"
 #include "core/game_main.h"
-#include "data/progress/progress_record.h"
 #include "engine/math/rect.h"
 #include "input/input_manager.h"
 #include "menu/command/menu_pages_controller.h"
@@ -32,10 +31,7 @@ class BattleCommandColumnTest : public GameTest, public ::testing::WithParamInte
 protected:
     BattleCommandColumnTest() {
         BootIdle();
-        ArrangeParty({1, 2});
-        ProgressRecord& progress = GameMain::Progress();
-        progress._mode = 1;
-        progress.SetGlobalFlags();
+        ArrangeHeroInReserve({1, 2, 3});
         ArrangeEnemies({0, 0, 0, 0, 0}, GetParam());
         GameMain::SetState(MainState::Field);
         GameMain::EnterBattleFlow(battle_origins::kScripted);
