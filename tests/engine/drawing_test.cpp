@@ -152,6 +152,39 @@ TEST_F(Drawing, TilesHideFiguresByVertexDepthAndLeaveOutIndexZero) {
     }
 }
 
+TEST_F(Drawing, APictureLetsGoOfItsPixelsOnceDrawnAndAMadeTextureKeepsThem) {
+    const TextureHandle picture = Texture::Create(1, 1);
+    picture->LoadImage(EncodePng({2, 2, {kRed, kGreen, kBlue, kBright}}));
+    picture->filterMode = FilterMode::Point;
+    EXPECT_EQ(picture->GetPixel(0, 0), kBlue);
+    const TextureHandle made = TextureOf(1, {kRed});
+
+    for (int frame = 0; frame < 2; ++frame) {
+        Frame([&] {
+            Draw(Quad({0, 0, 100, 100}, {2, 2}), Showing(picture));
+            Draw(Quad({200, 0, 10, 10}), Showing(made));
+        });
+        // The file's bottom row is row 0, and v runs down here.
+        EXPECT_EQ(QuartersOnScreen(), (std::array{kBlue, kBright, kRed, kGreen}));
+        EXPECT_EQ(picture->GetPixelStore(), PixelStore::Device);
+        EXPECT_TRUE(picture->GetStoredBytes().empty());
+        EXPECT_THROW(picture->GetPixel(0, 0), std::logic_error);
+    }
+
+    EXPECT_EQ(VirtualPixel(205, 5), kRed);
+    made->SetPixel(0, 0, kGreen);
+    made->Apply();
+    Frame([&] { Draw(Quad({200, 0, 10, 10}), Showing(made)); });
+    EXPECT_EQ(VirtualPixel(205, 5), kGreen);
+    EXPECT_EQ(made->GetPixel(0, 0), kGreen);
+
+    // A drawn picture takes a new file as a fresh one.
+    picture->LoadImage(EncodePng({1, 1, {kGreen}}));
+    EXPECT_EQ(picture->GetPixel(0, 0), kGreen);
+    Frame([&] { Draw(Quad({0, 0, 100, 100}), Showing(picture)); });
+    EXPECT_EQ(VirtualPixel(50, 50), kGreen);
+}
+
 TEST_F(Drawing, BlendsByTheMaterialsFactors) {
     using enum BlendFactor;
     struct Case {

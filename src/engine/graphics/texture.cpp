@@ -38,8 +38,11 @@ std::size_t PixelCount(const Texture& texture) {
 }
 
 void RequirePixels(const Texture& texture) {
-    if (texture.GetStoredBytes().empty()) {
+    if (texture.GetPixelStore() == PixelStore::Target) {
         throw std::logic_error("a render texture has no pixels to get or set");
+    }
+    if (texture.GetPixelStore() == PixelStore::Device) {
+        throw std::logic_error("a drawn picture's pixels are on the graphics device only");
     }
 }
 
@@ -64,10 +67,12 @@ Texture::Texture(int width, int height)
     : _width(CheckedSide(width)),
       _height(CheckedSide(height)),
       _format(TextureFormat::Rgba32),
+      _store(PixelStore::Target),
       _device(std::make_unique<DeviceTexture>()) {}
 
 Texture::Texture(int width, int height, TextureFormat format) : Texture(width, height) {
     _format = format;
+    _store = PixelStore::Memory;
     _bytes.resize(PixelCount(*this) * (format == TextureFormat::Alpha8 ? 1 : sizeof(Color32)));
     if (format == TextureFormat::Rgb24) {
         Fill({});
@@ -88,7 +93,9 @@ bool Texture::LoadImage(std::span<const std::uint8_t> file) {
 }
 
 void Texture::LoadImage(Image image) {
-    RequirePixels(*this);
+    if (_store == PixelStore::Target) {
+        throw std::logic_error("a render texture takes its pixels from drawing");
+    }
     if (image.pixels.size() != static_cast<std::size_t>(CheckedSide(image.width)) * CheckedSide(image.height)) {
         throw std::invalid_argument("a picture's size does not match its pixels");
     }
@@ -96,6 +103,7 @@ void Texture::LoadImage(Image image) {
     _width = image.width;
     _height = image.height;
     _format = TextureFormat::Rgba32;
+    _store = PixelStore::MemoryUntilDrawn;
     _bytes.resize(image.pixels.size() * sizeof(Color32));
     std::memcpy(_bytes.data(), image.pixels.data(), _bytes.size());
     _firstChangedRow = _endChangedRow = 0;
@@ -159,12 +167,22 @@ void Texture::Fill(Color32 color) {
     MarkRowsChanged(0, _height);
 }
 
+void Texture::OnUploaded() {
+    if (_store == PixelStore::MemoryUntilDrawn) {
+        _store = PixelStore::Device;
+        _bytes = Bytes();
+    }
+}
+
 void Texture::Apply() {
     _device->MarkRowsStale(_firstChangedRow, _endChangedRow);
     _firstChangedRow = _endChangedRow = 0;
 }
 
 void Texture::Dispose() {
+    if (_store != PixelStore::Target) {
+        _store = PixelStore::Device;
+    }
     _bytes = Bytes();
     _device = std::make_unique<DeviceTexture>();
     _live.Leave();

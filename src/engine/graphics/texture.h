@@ -20,6 +20,14 @@ enum class TextureFormat { Alpha8, Rgb24, Rgba32 };
 enum class FilterMode { Point, Bilinear };
 enum class WrapMode { Repeat, Clamp };
 
+/// Where a texture's pixels are kept besides the graphics device.
+enum class PixelStore {
+    Memory,            ///< In memory too, to be got, set and applied again.
+    MemoryUntilDrawn,  ///< A picture from a file, which is only drawn: memory lets go once the device has it.
+    Device,            ///< A drawn picture's, and a destroyed texture's: on the device, if anywhere.
+    Target,            ///< A render texture's, which drawing makes on the device.
+};
+
 /// A picture that materials draw. Row 0 is v = 0.
 ///
 /// Raw data and pixel arrays start at row 0, while a decoded file is stored bottom row first: whoever draws one
@@ -41,14 +49,18 @@ public:
     TextureFormat GetFormat() const { return _format; }
 
     /// Takes the size and pixels of a PNG or JPEG file and applies them. Bytes that are neither are reported,
-    /// leave a small blank texture and give false.
+    /// leave a small blank texture and give false. Such a picture keeps its pixels in memory only until it is
+    /// first drawn, since the device holds a copy of its own: a drawn picture's pixels can no longer be got or set.
     bool LoadImage(std::span<const std::uint8_t> file);
 
     /// The same for a file that was decoded beforehand.
     void LoadImage(Image image);
 
-    /// Takes 1, 3 or 4 bytes a pixel, by the format. Throws when there are too few.
+    /// Takes 1, 3 or 4 bytes a pixel, by the format, and keeps them. Throws when there are too few.
     void LoadRawData(std::span<const std::uint8_t> data);
+
+    /// Pixels are got and set only while they are in memory; otherwise those calls throw std::logic_error.
+    PixelStore GetPixelStore() const { return _store; }
 
     /// A position outside the texture follows the wrap mode.
     Color32 GetPixel(int x, int y) const;
@@ -71,6 +83,9 @@ public:
     DeviceTexture& GetDeviceTexture() const { return *_device; }
     std::span<const std::uint8_t> GetStoredBytes() const { return _bytes; }
 
+    /// The device has every pixel: a picture lets go of its own.
+    void OnUploaded();
+
 protected:
     /// A texture whose pixels exist only on the graphics device.
     Texture(int width, int height);
@@ -86,7 +101,8 @@ private:
     int _width;
     int _height;
     TextureFormat _format;
-    std::vector<std::uint8_t> _bytes;  ///< One byte a pixel for Alpha8, otherwise four.
+    PixelStore _store = PixelStore::Memory;
+    std::vector<std::uint8_t> _bytes;  ///< One byte a pixel for Alpha8, otherwise four; none when on the device only.
     int _firstChangedRow = 0;
     int _endChangedRow = 0;
     std::unique_ptr<DeviceTexture> _device;

@@ -252,23 +252,25 @@ void Device::DrawBatch(const Batch& batch, const PixelRect& viewport) {
                    reinterpret_cast<const void*>(batch.firstIndex * sizeof(std::uint32_t)));
 }
 
-void Device::Upload(const Texture& texture) const {
+void Device::Upload(Texture& texture) const {
     DeviceTexture& device = texture.GetDeviceTexture();
     if (device.deviceSerial == _serial) {
         glBindTexture(GL_TEXTURE_2D, device.texture);
     } else {
         device.deviceSerial = _serial;
         Allocate(texture, device);
-        if (texture.GetStoredBytes().empty()) {
+        if (texture.GetPixelStore() == PixelStore::Target) {
             AllocateFramebuffer(texture, device);
         } else {
             device.MarkRowsStale(0, texture.GetHeight());
         }
     }
-    if (device.firstStaleRow < device.endStaleRow) {
+    // A picture drawn by an earlier device has no pixels left to give this one, and stays blank.
+    if (device.firstStaleRow < device.endStaleRow && !texture.GetStoredBytes().empty()) {
         UploadRows(texture, device.firstStaleRow, device.endStaleRow);
-        device.firstStaleRow = device.endStaleRow = 0;
+        texture.OnUploaded();
     }
+    device.firstStaleRow = device.endStaleRow = 0;
 }
 
 }  // namespace engine

@@ -30,7 +30,7 @@ private:
     void DrawBatch(const Batch& batch, const PixelRect& viewport);
 
     /// Binds the texture to the active unit, making it or bringing it up to date first.
-    void Upload(const Texture& texture) const;
+    void Upload(Texture& texture) const;
 
     int _serial;
     Programs _programs;
