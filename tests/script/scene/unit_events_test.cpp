@@ -194,6 +194,24 @@ TEST_F(UnitEventTest, AMemberWhoAnsweredTheBlowAndTheTargetsOfAStruckScriptShowT
     Handler(10).Step();
     EXPECT_EQ(Handler(10).GetSlotObject(), nullptr) << "a missed target shows no marker";
     Player().Results().ClearAll();
+
+    // The party's script 215 on an enemy shows the enemy's answer as a word, on either side.
+    WordPopup::Clear();
+    scene = Action(SceneKind::AllySkill, 0, 10, 215, UnitEventHandler::kNoNumber);
+    scene->_targetReactions = {ReactionCode::Reaction1};
+    Player().Results().DispatchTargets(*scene);
+    Handler(10).Step();
+    EXPECT_EQ(Handler(10).GetSlotObject(), nullptr);
+    EXPECT_FALSE(WordPopup::IsEmpty()) << "the answer's word";
+    EXPECT_EQ(StepsUntilIdle(Handler(10)), UnitEventHandler::kDelays[2]);
+    WordPopup::Clear();
+    Player().Results().ClearAll();
+
+    // A member that takes the finishing blow shows no answer of its own.
+    Stage()._slotFinishingBlow[1] = true;
+    Handler(1).ShowReaction();
+    EXPECT_TRUE(Handler(1).IsIdle());
+    Stage()._slotFinishingBlow[1] = false;
 }
 
 TEST_F(UnitEventTest, AStatusReportPutsOneMarkOverEachTarget) {
