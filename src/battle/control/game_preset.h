@@ -75,6 +75,10 @@ public:
     /// Starts the closing fade, or skips it after the lost fights that play by themselves.
     void SelectNextState();
     void FadeOutWait();
+    /// The escort battle's reel is asked to run out, and its end picture to come in; the closing waits until the
+    /// reel stands.
+    void StartOverlayEnd();
+    void WaitOverlayEnd();
     /// The closing of the pair battle and of the escort battle: their background's last motion for a while, then
     /// the closing fade.
     void CloseAfterDelay();
@@ -85,6 +89,7 @@ public:
     /// The round runs without the command menus.
     void GoToAutoCommand() { State = &GamePreset::ExecuteRound; }
     void GoToBattleEnd() { State = &GamePreset::BattleEnd; }
+    void GoToScriptStateB() { State = &GamePreset::WaitOverlayEnd; }
     void GoToScriptStateD() { State = &GamePreset::CloseBattle; }
     /// The stage asks whether the battle is still between its fade-in and the first command.
     bool IsInStartWait() const { return IsInState(&GamePreset::WaitScenePlayerReady); }
@@ -199,8 +204,9 @@ private:
     /// Puts a unit in an ally place of both the party and the whole field.
     void SetAllyUnit(int position, std::shared_ptr<BattleUnit> unit);
     /// Battles 200 to 217 play by themselves: a fixed party, its background and one opening action for the stage.
+    /// The set-up of each of the first seventeen is a row of one table.
     static bool IsPresetBattle(int battle);
-    static void ApplyPresetBattle(int battle);
+    static void PresetBattle(int battle);
     /// The last of them shows again the party that won the challenge, with its last action.
     static void RepeatLastChallenge();
     /// Puts back the party that the challenge rearranged.

@@ -124,18 +124,36 @@ void GamePreset::AwaitEndShown() {
         SelectNextState();
         return;
     }
-    // The pair battle's picture drifts away as it ended; the escort battle's reel runs out.
-    if (GameState::EventCode21 && _effectBackground) {
+    _waitCounter = 0;
+    // The pair battle's picture drifts away as it ended; the escort battle's reel runs out before the closing.
+    if (GameState::EventCode28) {
+        StartOverlayEnd();
+        return;
+    }
+    if (_effectBackground) {
         if (won) {
             _effectBackground->SetVictoryMode();
         } else {
             _effectBackground->SetDefeatMode();
         }
-    } else if (_effectBackground) {
-        _effectBackground->RequestStop();
     }
-    _waitCounter = 0;
     State = &GamePreset::CloseAfterDelay;
+}
+
+void GamePreset::StartOverlayEnd() {
+    if (!GameState::EventCode28 || !_effectBackground) {
+        return;
+    }
+    // The reel turns on to its end picture; nothing else on the stage has to finish first.
+    _effectBackground->RequestStop();
+    GoToScriptStateB();
+}
+
+void GamePreset::WaitOverlayEnd() {
+    if (!_effectBackground || _effectBackground->IsStopped()) {
+        _waitCounter = 0;
+        State = &GamePreset::CloseAfterDelay;
+    }
 }
 
 void GamePreset::CloseAfterDelay() {

@@ -106,7 +106,7 @@ bool GamePreset::IsPresetBattle(int battle) {
     return battle >= kFirstPresetBattle && battle <= kLastPresetBattle;
 }
 
-void GamePreset::ApplyPresetBattle(int battle) {
+void GamePreset::PresetBattle(int battle) {
     if (!IsPresetBattle(battle)) {
         return;
     }

@@ -191,6 +191,10 @@ void GamePreset::ClearBattleQueues() {
 
 void GamePreset::ExecuteRound() {
     GameMain::TextLayer(0).Clear();
+    // The layers that move behind the stage between rounds stand still while the round is shown.
+    if (!GameState::PresetActive) {
+        _stage->Stage().SetBackgroundEffectOn(false);
+    }
     FlowManager->SetState(_roundNumber);
     FlowManager->RunRound();
     GameState::ResultListA.clear();
@@ -254,6 +258,9 @@ void GamePreset::AfterRound() {
         _commandMenu->ShowStatusOverlay();
     }
     State = &GamePreset::CommandPhase;
+    if (!GameState::PresetActive) {
+        _stage->Stage().SetBackgroundEffectOn(true);
+    }
 }
 
 }  // namespace ember

@@ -86,7 +86,7 @@ void GamePreset::ApplyBattleId() {
         return;
     }
     if (IsPresetBattle(GameState::EventBattleCode)) {
-        ApplyPresetBattle(GameState::EventBattleCode);
+        PresetBattle(GameState::EventBattleCode);
         GameState::EventBattleStarted = true;
     }
     const int n = GameState::EventBattleCode;

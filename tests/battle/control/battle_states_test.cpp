@@ -344,6 +344,11 @@ TEST_F(BattleStatesTest, ThePairAndTheEscortBattlesCloseOnTheirPicturesLastMotio
         Battle().GoToBattleEnd();
         RunFrames(2);
         ASSERT_FALSE(InState(&GamePreset::BattleEnd)) << c.battle;
+        if (c.heldBeforeTheFade && c.battle == 28) {
+            // The reel runs out to its end picture first, and stands still from then on.
+            EXPECT_TRUE(InState(&GamePreset::WaitOverlayEnd));
+            ASSERT_TRUE(RunUntil([] { return !InState(&GamePreset::WaitOverlayEnd); }, 2000));
+        }
         if (c.heldBeforeTheFade) {
             EXPECT_TRUE(InState(&GamePreset::CloseAfterDelay)) << c.battle;
             RunFrames(95);
