@@ -29,7 +29,6 @@ constexpr int kCaptionRows = 2;
 /// Passes that a caption stays, less one; a tagged caption stays longer.
 constexpr int kCaptionPasses = 3;
 constexpr int kTaggedCaptionPasses = 18;
-constexpr int kCaptionLetterWidth = 14;
 constexpr int kCaptionPadding = 40;
 /// An enemy's caption, and the top-right one, stand at the top of the screen.
 constexpr int kCaptionLeft = 145;
@@ -366,7 +365,8 @@ void SceneScriptPlayer::ShowCaption() {
 }
 
 void SceneScriptPlayer::ShowCaptionAt(int x, int y, const std::string& text) {
-    const int width = static_cast<int>(Utf8::Length(text)) * kCaptionLetterWidth + kCaptionPadding;
+    // Measured, since a Japanese letter is twice as wide as most English ones.
+    const int width = ScreenManager::MeasureText(text) + kCaptionPadding;
     WindowPool::ShowListItemPx(kCaptionWindow, x, y, width, kCaptionRows, text);
 }
 

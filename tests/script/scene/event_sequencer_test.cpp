@@ -4,7 +4,10 @@
 #include <string>
 #include <vector>
 
+#include <fmt/format.h>
+
 #include "content/scene_scripts.h"
+#include "core/game_main.h"
 #include "data/battle/battle_action_record.h"
 #include "data/battle/game_state.h"
 #include "render/display/display_object.h"
@@ -95,6 +98,45 @@ TEST_F(EventSequencerTest, ACaptionStaysFourPassesAndAFullTaggedOneNineteen) {
         // The state is looked at after each frame: the frame that enters it is seen, the pass that leaves it is not.
         EXPECT_EQ(passes, c.passes) << "tag '" << c.tag << "', caption '" << c.caption << "'";
     }
+}
+
+TEST_F(EventSequencerTest, AnEnemysCaptionStandsWholeInItsWindowInBothLanguages) {
+    constexpr int kCaptionWindow = 9;
+    // The top left, where an enemy's caption stands, with room to the right; nothing else there is white.
+    const auto countWhite = [this] {
+        int count = 0;
+        for (int y = 5; y < 60; ++y) {
+            for (int x = 145; x < 600; ++x) {
+                const engine::Color32 pixel = VirtualPixel(x, y);
+                count += pixel.r > 240 && pixel.g > 240 && pixel.b > 240 ? 1 : 0;
+            }
+        }
+        return count;
+    };
+    for (const int language : {LanguageSetting::kEnglish, LanguageSetting::kJapanese}) {
+        GameMain::SetLanguage(language);
+        const std::string caption = language == LanguageSetting::kJapanese ? "羽ばたき" : "Wing Beat";
+        auto scene = Action(SceneKind::EnemySkill, 10, 0, 0, 5);
+        scene->_actorName = "Ash Moth";
+        scene->_skillName = caption;
+        int shown = -1;
+        ASSERT_TRUE(PlayEach({scene}, [&] {
+            if (shown < 0 && !WindowPool::GetShownText(kCaptionWindow).empty()) {
+                shown = countWhite();
+                Screenshot(fmt::format("caption_enemy_{}", language));
+            }
+        }));
+        StageFrame();
+        const int bare = countWhite();
+        // The same text in a roomy window: whatever the caption's own frame cut off now shows.
+        WindowPool::ShowListItemPx(kCaptionWindow, 145, 5, 440, 2, caption);
+        StageFrame();
+        const int whole = countWhite();
+        WindowPool::HideWindow(kCaptionWindow);
+        EXPECT_GT(whole, bare) << language;
+        EXPECT_NEAR(shown, whole, 8) << language << ": the caption is cut off by its window";
+    }
+    GameMain::SetLanguage(LanguageSetting::kEnglish);
 }
 
 TEST_F(EventSequencerTest, MarkersStandBesideTheirSlotsBeforeAndAfterTheCaption) {
