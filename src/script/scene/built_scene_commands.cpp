@@ -45,6 +45,9 @@ constexpr std::array kBuilt{
     AnimationFollow,
     // An effect animation set up for the action, which the follow-up above watches.
     SetupScene,
+    // A heavy blow's burst on the road, which knocks back the enemies it hit.
+    MarkerSpriteA,
+    MarkerSpriteAStep,
     // Effects on the actor, in the middle and on every target.
     ActorKindEffect,
     ActorKindEffectStep,

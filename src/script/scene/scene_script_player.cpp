@@ -32,6 +32,7 @@
 #include "script/scene/commands/hit_reaction_commands.h"
 #include "script/scene/commands/large_effect_commands.h"
 #include "script/scene/commands/large_flash_commands.h"
+#include "script/scene/commands/marker_sprite_commands.h"
 #include "script/scene/commands/palette_cycle_commands.h"
 #include "script/scene/commands/palette_restore_commands.h"
 #include "script/scene/commands/pose_commands.h"
@@ -89,7 +90,8 @@ SceneScriptPlayer::SceneScriptPlayer()
       _paletteRestores(std::make_unique<PaletteRestoreCommands>(*this, *_paletteCycles)),
       _slotDisplays(std::make_unique<SlotDisplayCommands>(*this)),
       _largeEffects(std::make_unique<LargeEffectCommands>(*this)),
-      _effectAnimations(std::make_unique<EffectAnimationCommands>(*this)) {
+      _effectAnimations(std::make_unique<EffectAnimationCommands>(*this)),
+      _markerSprites(std::make_unique<MarkerSpriteCommands>(*this)) {
     _scriptFlow->Register(_commands);
     _actorMoves->Register(_commands);
     _poses->Register(_commands);
@@ -116,6 +118,7 @@ SceneScriptPlayer::SceneScriptPlayer()
     _slotDisplays->Register(_commands);
     _largeEffects->Register(_commands);
     _effectAnimations->Register(_commands);
+    _markerSprites->Register(_commands);
     _stage._screenEffects = _screenEffects.get();
 }
 

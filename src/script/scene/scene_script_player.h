@@ -47,6 +47,7 @@ class SideReactionCommands;
 class SlotDisplayCommands;
 class LargeEffectCommands;
 class EffectAnimationCommands;
+class MarkerSpriteCommands;
 class ActorEffectCommands;
 class AnimationSpriteCommands;
 class AfterImageCommands;
@@ -461,6 +462,7 @@ private:
     std::unique_ptr<SlotDisplayCommands> _slotDisplays;
     std::unique_ptr<LargeEffectCommands> _largeEffects;
     std::unique_ptr<EffectAnimationCommands> _effectAnimations;
+    std::unique_ptr<MarkerSpriteCommands> _markerSprites;
 };
 
 }  // namespace ember

@@ -206,6 +206,17 @@ public:
     /// tired.
     void SetSlotState(int slot, bool active, bool braced, bool defending);
 
+    // ---- What a heavy blow does to its targets (scene_stage_knockback.cpp).
+
+    /// Each enemy target that the blow hit cleanly is knocked back, in the order of the list; each other one
+    /// trembles. Members stay where they are.
+    void PrepareTargetReactions();
+    /// The enemy in `unit`'s slot trembles by 1 to 4 pixels for a while.
+    void StartHitParticles(int unit);
+    /// The enemy waits a moment (longer for later targets), is hurled down to the middle of the road, spins on
+    /// the spot and bounces up and off the top of the screen, with a whoosh at each bounce.
+    void StartKnockbackPath(int unit, int order);
+
     // ---- The close of a battle (scene_stage_results.cpp).
 
     /// Once a frame after the battle has been decided: the party runs off after an escape, or cheers and jumps after a

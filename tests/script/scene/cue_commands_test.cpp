@@ -555,6 +555,8 @@ TEST_F(CueCommandsTest, EveryStartOfTheCommandFamiliesRunsToItsEndWithoutAScript
         {"LargeEffectShowAtSlot", "5_0_self"},
         {"LargeEffectHide", "5"},
         {"AnimationShow", "68_0_centre"},
+        {"SetupScene", "68_0_target_noframe_sized"},
+        {"MarkerSpriteA", "0"},
         {"BeamShow", "20_0_x"},
         {"AnimationFollow", "68"},
         {"SePlayB", "3"},
