@@ -232,6 +232,84 @@ TEST_F(SpriteEffectsTest, InTheBattlesThatSkipTheirScenesTheActorStaysWhileTheSh
     EXPECT_FALSE(moved);
 }
 
+TEST_F(SpriteEffectsTest, ShotsThatLoseTheirModelsHoldUpNoEffect) {
+    // Taking the models of an effect's shots away as soon as they are spawned must not leave the effect waiting for
+    // shots that can neither launch nor leave the screen.
+    auto run = [&](auto& effect, auto shotAt, int slots, const char* name) {
+        int frames = 0;
+        int taken = 0;
+        for (; frames < 40 && taken == 0; ++frames) {
+            Frame([&] { effect.Update(); });
+            for (int slot = 0; slot < slots; ++slot) {
+                if (const auto& shot = shotAt(slot)) {
+                    shot->Release();
+                    ++taken;
+                }
+            }
+        }
+        EXPECT_GT(taken, 0) << name;
+        for (; frames < 400 && !effect.IsDone(); ++frames) {
+            Frame([&] { effect.Update(); });
+        }
+        EXPECT_TRUE(effect.IsDone()) << name;
+        EXPECT_EQ(ActorPlace(), _home) << name;
+    };
+    {
+        SpriteEffectPlayer burst(Player(), 0, Volley(3));
+        run(
+            burst,
+            [&](int slot) -> const std::unique_ptr<EffectProjectile>& {
+                return burst.AimedShot(slot) ? burst.AimedShot(slot) : burst.ScatterShot(slot);
+            },
+            SpriteEffectPlayer::kShotSlots, "burst");
+    }
+    {
+        LandingVolleySequence landing(Player(), Volley(2));
+        run(
+            landing, [&](int slot) -> const auto& { return landing.Shot(slot); }, 15, "landing");
+    }
+    {
+        VolleySequence volley(Player(), Volley(2));
+        run(
+            volley, [&](int slot) -> const auto& { return volley.Shot(slot); }, 15, "volley");
+    }
+    {
+        AimedShotSequence aimed(Player(), Volley(2));
+        run(
+            aimed, [&](int slot) -> const auto& { return aimed.Shot(slot); }, 5, "aimed");
+    }
+    EXPECT_EQ(TakeErrorCount(), 0);
+}
+
+TEST_F(SpriteEffectsTest, TheBattlesSilenceSilencesTheBurstsShotCuesButNotItsActorCues) {
+    const auto cues = [&](bool battleMuted, bool stageSilenced) {
+        GameState::MuteActionSounds = battleMuted;
+        Player().Motion()._seSilenced = stageSilenced;
+        Stage()._slotPositions[0] = _home;
+        Player().Queue().Clear();
+        SpriteEffectPlayer burst(Player(), 0, Volley(1));
+        std::map<std::string, int> queued;
+        for (int frame = 0; frame < 400 && !burst.IsDone(); ++frame) {
+            Frame([&] { burst.Update(); });
+            for (const PendingCommand& command : Player().Queue().Pending()) {
+                ++queued[command.name];
+            }
+            Player().Queue().Clear();
+        }
+        GameState::MuteActionSounds = false;
+        Player().Motion()._seSilenced = false;
+        return queued;
+    };
+    const std::string shotCue = sprite_effect_names::kShotCueCommand;
+    const std::string actorCue = sprite_effect_names::kBurstCommand;
+    // One target: a scattered and an aimed shot, each cued at its launch, and the aimed one at its impact.
+    EXPECT_EQ(cues(false, false)[shotCue], 3);
+    EXPECT_EQ(cues(false, true)[shotCue], 3) << "the stage's silence of its hit sounds is another switch";
+    const std::map<std::string, int> muted = cues(true, false);
+    EXPECT_FALSE(muted.contains(shotCue));
+    EXPECT_EQ(muted.at(actorCue), 3);
+}
+
 TEST_F(SpriteEffectsTest, TheShippedShotScriptsRunEveryLineBeforeTheirEffectEndsThem) {
     struct Case {
         const char* name;

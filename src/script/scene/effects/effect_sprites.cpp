@@ -131,6 +131,13 @@ void EffectProjectile::Release() {
     }
 }
 
+bool EffectProjectile::DropIfModelless(std::unique_ptr<EffectProjectile>& shot) {
+    if (shot && shot->IsReleased()) {
+        shot.reset();
+    }
+    return shot == nullptr;
+}
+
 engine::Vec2 EffectProjectile::GetScreenPosition() const {
     return _display ? _display->GetScreenPosition() : engine::Vec2{};
 }

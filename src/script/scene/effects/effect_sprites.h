@@ -40,6 +40,9 @@ public:
     void SetScale(float x, float y);
     void Release();
     bool IsReleased() const { return _display == nullptr; }
+    /// A shot whose model is missing can neither launch nor leave the screen: its slot is emptied at once, so that
+    /// its sequence does not wait for it. True for an empty slot.
+    static bool DropIfModelless(std::unique_ptr<EffectProjectile>& shot);
 
     bool IsOffScreen() const;
     /// Off the screen, and old enough.

@@ -7,6 +7,7 @@
 #include <numbers>
 
 #include "core/util/game_util.h"
+#include "data/battle/game_state.h"
 #include "data/battle/scene_request.h"
 #include "render/sprites/character_sprite.h"
 #include "script/scene/scene_script_player.h"
@@ -225,7 +226,8 @@ void SpriteEffectPlayer::Spawn() {
 }
 
 void SpriteEffectPlayer::QueueShotCue(const char* argument) {
-    if (!_scene.IsSeSilenced()) {
+    // The battle's own switch that silences the scene's sounds, not the stage's silence of its hit sounds.
+    if (!GameState::MuteActionSounds) {
         _scene.QueueCommand(sprite_effect_names::kShotCueCommand, argument);
     }
 }
@@ -280,10 +282,10 @@ void SpriteEffectPlayer::StepCues() {
 void SpriteEffectPlayer::StepScattered(const ShotGroup& group) {
     for (int i = 0; i < kShotSlots; ++i) {
         const auto index = static_cast<std::size_t>(i);
-        EffectProjectile* shot = group.shots[index].get();
-        if (shot == nullptr) {
+        if (EffectProjectile::DropIfModelless(group.shots[index])) {
             continue;
         }
+        EffectProjectile* shot = group.shots[index].get();
         shot->SetFrame(kShotFrame);
         if (shot->IsStarted()) {
             const int age = ++group.age[index];
@@ -304,7 +306,7 @@ void SpriteEffectPlayer::StepAimed() {
     for (int i = 0; i < kShotSlots; ++i) {
         const auto index = static_cast<std::size_t>(i);
         auto& slot = _aimedShots[index];
-        if (!slot) {
+        if (EffectProjectile::DropIfModelless(slot)) {
             continue;
         }
         if (!slot->IsStarted()) {

@@ -355,7 +355,7 @@ void LandingVolleySequence::Fire() {
     for (int i = 0; i < static_cast<int>(_shots.size()); ++i) {
         const auto index = static_cast<std::size_t>(i);
         auto& shot = _shots[index];
-        if (!shot) {
+        if (EffectProjectile::DropIfModelless(shot)) {
             continue;
         }
         if (!shot->IsStarted()) {
@@ -442,7 +442,7 @@ void VolleySequence::Fire() {
     for (int i = 0; i < static_cast<int>(_shots.size()); ++i) {
         const auto index = static_cast<std::size_t>(i);
         auto& shot = _shots[index];
-        if (!shot) {
+        if (EffectProjectile::DropIfModelless(shot)) {
             continue;
         }
         shot->SetFrame(kHeldFrame);
@@ -533,7 +533,7 @@ void AimedShotSequence::Fire() {
     for (int i = 0; i < static_cast<int>(_shots.size()); ++i) {
         const auto index = static_cast<std::size_t>(i);
         auto& shot = _shots[index];
-        if (!shot) {
+        if (EffectProjectile::DropIfModelless(shot)) {
             continue;
         }
         if (!shot->IsStarted()) {
