@@ -361,6 +361,7 @@ void SceneScriptPlayer::InstallVanishTrack(int index, bool flash) {
     constexpr int kMemberFadeFrames = 30;
     constexpr int kFadingMembers = 5;
     constexpr int kFadeSteps = 154;
+    constexpr int kWipeLength = 36;
     const int slot = SceneStage::CheckedSlot(SceneStage::kSideSlots + index);
     const engine::Vec2 at = _stage._slotPositions[static_cast<std::size_t>(slot)];
     Tween track(at.x, at.y);
@@ -393,7 +394,10 @@ void SceneScriptPlayer::InstallVanishTrack(int index, bool flash) {
             model->PlayAnimation(kStillAnimation);
         }
     });
-    wait(40);
+    // The light opens over the stage: first the half-clear wipe, then the whole one behind the figures.
+    TweenStep& light = wait(40);
+    light.AddFrameEvent(1, [this] { _specialEffect.Start(0, kWipeLength); });
+    light.AddFrameEvent(37, [this] { _specialEffect.Start(1, kWipeLength); });
     // Each member fades out in its own thirty frames, the first one first.
     TweenStep& fades = wait(kFadeSteps);
     for (int member = 0; member < kFadingMembers; ++member) {

@@ -98,6 +98,12 @@ TEST_F(VanishTest, ThePartyVanishesMemberByMemberUnderARisingLightAfterTheFirstE
     }
     EXPECT_TRUE(lightRose);
     EXPECT_EQ(Alpha(0), shown) << "nobody has faded yet";
+    // The pause opened the half-clear light at its first frame and the whole one at its 37th.
+    const TwoSlotState& light = Player().SpecialEffect();
+    EXPECT_TRUE(light.IsRunning(0));
+    EXPECT_FLOAT_EQ(light.GetRatio(0), 1.0F);
+    EXPECT_TRUE(light.IsRunning(1));
+    EXPECT_FLOAT_EQ(light.GetRatio(1), 10.0F / 36.0F) << "frames 37 to 41 of the pause";
     for (int frame = 0; frame < 15; ++frame) {
         StageFrame();
     }
