@@ -207,8 +207,9 @@ void GaugeNumberDisplay::Draw(const SceneScriptPlayer& stage) {
     for (int position = 0; position < places; ++position) {
         engine::Vec2 block = kOffScreen;
         if (ShowsNumbers(*At(preset.AllyUnits, position), stage, position)) {
-            const engine::Vec2 home = engine::Vec2(At(stage.Stage()._slotBasePositions, position));
-            block = home + At(offsets, position) + engine::Vec2(kBlockX, kBlockY);
+            // Where the figure stands now, so that the numbers go along when it moves.
+            const engine::Vec2 figure = At(stage.Stage()._slotPositions, position);
+            block = figure + At(offsets, position) + engine::Vec2(kBlockX, kBlockY);
         }
         const float currentX = block.x + kCurrentX;
         const float maximumX = block.x + kMaximumX;
