@@ -47,9 +47,14 @@ const CodedTextRow* ActionRow(int actionId) {
     return HasIndex(actions, actionId) ? &At(actions, actionId) : nullptr;
 }
 
-int ParsedCost(int actionId) {
+/// What the unit pays for an action: the cost of the skill that the action's row names, in PointsB or PointsA. The
+/// row's cost text is only what the list shows; the unit's own cost takes in what halves or waives it.
+int UnitCost(const BattleUnit& unit, int actionId, bool pointsB) {
     const CodedTextRow* row = ActionRow(actionId);
-    return row != nullptr ? ParseDecimal(row->code) : 0;
+    if (row == nullptr) {
+        return 0;
+    }
+    return std::max(pointsB ? unit.GetActionCostB(row->id) : unit.GetActionCostA(row->id), 0);
 }
 
 std::uint8_t Grey(float value) {
@@ -195,7 +200,7 @@ int StatusPagesController::CostOfEntry(int row, int column) const {
     if (row == MenuCommandRows::kFixedRow) {
         return 0;
     }
-    return ParsedCost(MenuCommandRows::EntryAt(_commandRows, row, column));
+    return UnitCost(unit, MenuCommandRows::EntryAt(_commandRows, row, column), row == MenuCommandRows::kGearRow);
 }
 
 bool StatusPagesController::IsEntryUsable(int row, int column) const {

@@ -2,8 +2,12 @@
 
 #include "battle/control/game_preset.h"
 #include "core/game_main.h"
+#include "data/battle/game_state.h"
+#include "data/characters/character_record.h"
+#include "data/progress/progress_record.h"
 #include "menu/command/battle_status_display.h"
 #include "menu/command/gauge_number_display.h"
+#include "menu/command/menu_command_rows.h"
 #include "menu/command/status_pages_controller.h"
 #include "render/sprite_2d.h"
 #include "script/scene/scene_script_player.h"
@@ -54,6 +58,57 @@ TEST_F(StatusPagesTest, AMembersNumbersGoAlongWhenItsFigureMoves) {
     RunFrames(1);
     EXPECT_EQ(HpSlash(1), before + engine::Vec2(-30.0F, 12.0F));
     EXPECT_EQ(HpSlash(0), other);
+    EXPECT_EQ(TakeErrorCount(), 0);
+}
+
+TEST_F(StatusPagesTest, ASpellBeyondTheMembersPointsIsRefusedAndTheMemberKeepsItsTurn) {
+    // Odile knows four spells; the battle sets her up on its first frame.
+    GameMain::Progress()._members[0] = 10;
+    GameMain::Progress()._formationSlots = GameMain::Progress()._members;
+    ASSERT_TRUE(RunUntil(TakesKeys, 600));
+    BattleUnit& odile = *GameMain::Preset().AllyUnits[0];
+    odile._commandActionId = -1;
+    odile.SetPointsB(0);
+    PressKey("Left");
+    PressKey("Left");
+    ASSERT_EQ(Menu().GetCurrentRow(), MenuCommandRows::kGearRow);
+    const int spell = MenuCommandRows::EntryAt(Menu().GetCommandRows(), MenuCommandRows::kGearRow, 0);
+    ASSERT_GT(odile.GetActionCostB(spell), 0);
+    PressKey("Return");
+    EXPECT_EQ(Menu().GetState(), StatusPagesState::CommandList) << "no target is asked for";
+    EXPECT_EQ(Menu().GetMemberIndex(), 0);
+    EXPECT_EQ(odile._commandActionId, -1);
+    // With the points back, the same spell is taken.
+    odile.SetPointsB(odile.GetMaxPointsB());
+    PressKey("Return");
+    if (Menu().GetState() == StatusPagesState::TargetSelect) {
+        PressKey("Return");
+    }
+    EXPECT_EQ(odile._commandActionId, spell);
+    EXPECT_EQ(TakeErrorCount(), 0);
+}
+
+/// The second fixed command takes the party out of the fight: at once while the battle allows it, else a notice
+/// says no and any key returns to the list.
+TEST_F(StatusPagesTest, TheSecondFixedCommandEndsTheInputAtOnceOnlyWhileTheBattleAllowsIt) {
+    ASSERT_TRUE(RunUntil(TakesKeys, 600));
+    while (Menu().GetCurrentRow() != MenuCommandRows::kFixedRow) {
+        PressKey("Right");
+    }
+    PressKey("Down");
+    ASSERT_EQ(Menu().GetCursorColumn(), 1);
+    GameState::CharacterInactive = false;
+    PressKey("Return");
+    EXPECT_EQ(Menu().GetState(), StatusPagesState::Refused);
+    RunFrames(2);
+    PressKey("Return");
+    ASSERT_EQ(Menu().GetState(), StatusPagesState::CommandList);
+    EXPECT_EQ(Menu().GetMemberIndex(), 0);
+
+    GameState::CharacterInactive = true;
+    PressKey("Return");
+    EXPECT_EQ(Menu().GetState(), StatusPagesState::Idle) << "no other member is asked";
+    EXPECT_EQ(GameMain::Preset().AllyUnits[0]->_commandActionId, MenuCommandRows::kSpecialCommand);
     EXPECT_EQ(TakeErrorCount(), 0);
 }
 
