@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <array>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -7,20 +8,35 @@
 #include "battle/units/encounter_builder.h"
 #include "battle/units/skill_lists.h"
 #include "battle/units/unit_slot_table.h"
+#include "core/game_registry.h"
 #include "data/battle/action_ids.h"
 #include "data/battle/battle_helpers.h"
 #include "data/characters/character_ids.h"
 #include "data/master/master_data.h"
+#include "data/progress/progress_record.h"
+#include "menu/menu_data.h"
 #include "support/battle_test.h"
+#include "text/panels/text_overlay.h"
 
 namespace ember::test {
 namespace {
 
 /// The first beacon's warden, fought by the party the chapter gives by then: the hero, the companion the woman at the
 /// well sends along (Corin or Bram), and Liss from the tower, each with two salves from the village shop in hand. The
-/// members stand as a new game makes them, so a player who has grown on the road has it easier still.
+/// hero and the companion come to the tower as a player brings them: grown by the road's fights, which they fight in
+/// the same manner, and wearing what the chests' coins buy in the village shop.
 class BossBalanceTest : public BattleTest {
 protected:
+    /// The sootling on the Ember Road, and the drip slime and the cave shade of Dripstone Hollow: each starts, on
+    /// touch, a battle built from the maps' encounter group 1.
+    static constexpr int kRoadFights = 3;
+    static constexpr int kRoadEncounterGroup = 1;
+    /// The coins in the inn's chest and in the hollow's east hall; the hollow's pool chest holds a Strong Salve.
+    static constexpr int kChestCoins = 500 + 150;
+    static constexpr int kStrongSalve = 1;
+    static constexpr int kChainMail = 96;
+    static constexpr int kWoodenShield = 80;
+    static constexpr int kShortSword = 8;
     static constexpr int kWardenBattle = 90;
     static constexpr int kMostRounds = 60;
     static constexpr int kSeeds = 12;
@@ -50,8 +66,80 @@ protected:
         }
     }
 
+    struct Purchase {
+        int item;
+        int member;  ///< 0 the hero, 1 the companion.
+    };
+    /// The village shop's gear in the order that a careful buyer takes it: the best armour for the one whose fall ends
+    /// the battle, a shield for the companion, and a sword for whoever has a free hand for it.
+    static constexpr std::array kShoppingList{Purchase{kChainMail, 0}, Purchase{kWoodenShield, 1},
+                                              Purchase{kShortSword, 1}, Purchase{kShortSword, 0}};
+
+    static void BuyGear(const std::vector<int>& party) {
+        ProgressRecord& progress = GameMain::Progress();
+        for (const Purchase& purchase : kShoppingList) {
+            const int price = MasterData::ItemCatalog[purchase.item]._price;
+            const int character = party.at(static_cast<std::size_t>(purchase.member));
+            const int slot = MenuData::FindEquipSlot(character, purchase.item);
+            if (price <= progress._points && slot >= 0) {
+                progress._points -= price;
+                GameMain::Character(character).Equip(slot) = purchase.item;
+            }
+        }
+    }
+
+    /// A battle begins anew, from a new game with these characters' records and the progress as the road left them.
+    static void StartAgainAsTheRoadLeftIt(int seed, const std::vector<int>& party) {
+        std::vector<CharacterRecord> records;
+        for (const int character : party) {
+            records.push_back(GameMain::Character(character));
+        }
+        const ProgressRecord progress = GameMain::Progress();
+        StartAgain(seed);
+        for (std::size_t member = 0; member < party.size(); ++member) {
+            GameMain::Character(party[member]) = records[member];
+        }
+        GameMain::Progress() = progress;
+    }
+
+    /// The battle that touching a road enemy starts, fought to its end, and what a won one leaves behind.
+    static BattleResult FightOnTheRoad(const std::vector<int>& party, int seed) {
+        StartAgainAsTheRoadLeftIt(seed, party);
+        SetUpParty(party);
+        GameState::BattleOrigin = battle_origins::kFieldContact;
+        GameState::EventBattleCode = 0;
+        GameState::BattleSettingA = kRoadEncounterGroup;
+        EncounterBuilder builder;
+        builder.Init();
+        builder.BuildRandom();
+        SetUpEncounter();
+        const BattleResult result = RunRounds(Play::Sensible);
+        if (result == BattleResult::Victory) {
+            // The battle's end clears the words over the stage, which a test without drawing has not made.
+            GameRegistry::Get().textLayers[0] = std::make_shared<TextOverlay>();
+            Battle().BattleEnd();
+        }
+        return result;
+    }
+
+    /// The road from the village to the tower: its fights, the chests, and the shop.
+    static void WalkTheRoad(const std::vector<int>& road, int seed) {
+        if (const int hand = MenuData::FindEquipSlot(road[0], kStrongSalve); hand >= 0) {
+            GameMain::Character(road[0]).Equip(hand) = kStrongSalve;
+        }
+        for (int fight = 1; fight <= kRoadFights; ++fight) {
+            if (FightOnTheRoad(road, seed * kRoadFights + fight) != BattleResult::Victory) {
+                break;
+            }
+        }
+        GameMain::Progress()._points += kChestCoins;
+        BuyGear(road);
+    }
+
     static void StartWarden(const std::vector<int>& party, int seed) {
         StartAgain(seed);
+        WalkTheRoad({party[0], party[1]}, seed);
+        StartAgainAsTheRoadLeftIt(seed, party);
         PackSalves(party);
         SetUpParty(party);
         GameState::BattleOrigin = battle_origins::kScripted;
@@ -138,6 +226,10 @@ protected:
 
     static BattleResult Fight(const std::vector<int>& party, int seed, Play play) {
         StartWarden(party, seed);
+        return RunRounds(play);
+    }
+
+    static BattleResult RunRounds(Play play) {
         GameState::BattleOutcome = BattleResult::Undecided;
         Battle().FlowManager->Begin();
         for (int round = 1; round <= kMostRounds && GameState::BattleOutcome == BattleResult::Undecided; ++round) {
@@ -149,6 +241,21 @@ protected:
         return GameState::BattleOutcome;
     }
 };
+
+TEST_F(BossBalanceTest, TheRoadGrowsTheTwoWhoWalkItAndTheChestsCoinsDressThem) {
+    // Bram and Corin: the three fights give them something, and the 650 coins and what the fights pay buy chain mail
+    // for Bram and a shield for Corin.
+    StartAgain(1);
+    const std::vector<int> road{kBram, kCorin};
+    std::vector<int> before;
+    for (const int character : road) {
+        before.push_back(GameMain::Character(character).Gauge1Max);
+    }
+    WalkTheRoad(road, 1);
+    EXPECT_GT(GameMain::Character(kBram).Gauge1Max + GameMain::Character(kCorin).Gauge1Max, before[0] + before[1]);
+    EXPECT_TRUE(MenuData::HasEquipped(kBram, kChainMail));
+    EXPECT_TRUE(MenuData::HasEquipped(kCorin, kWoodenShield));
+}
 
 TEST_F(BossBalanceTest, SensiblePlayBeatsTheWardenWithEveryHeroAndCarelessPlayCanLose) {
     struct Hero {
