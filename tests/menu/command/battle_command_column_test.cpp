@@ -66,7 +66,7 @@ TEST_P(BattleCommandColumnTest, ThePartysButtonsCoverNoEnemyAndGoBackToTheMenusR
         battlePlaces.at(button) = panel.GetButton(button + 3)->GetPosition();
     }
     areas.RemoveAreas(names);
-    Screenshot("battle_command_column");
+    Screenshot("battle_command_column_" + std::to_string(GetParam()));
 
     // Once the battle is over, a menu screen's layout finds the buttons in their own row again.
     GameMain::Preset().MenuPages().CloseIfActive();
