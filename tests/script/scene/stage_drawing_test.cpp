@@ -106,6 +106,28 @@ TEST_F(StageDrawingTest, AStruckFoeGoesThroughTheEffectCameraOnlyWhileItIsListed
     EXPECT_EQ(TakeErrorCount(), 0);
 }
 
+TEST_F(StageDrawingTest, TheMoonSpellShowsItsTargetAsAShadowWhileTheDarkLasts) {
+    StageFrame();
+    const int plainDark = Count(Pixels(FirstEnemyBox()), IsDark);
+    Start({Action(SceneKind::AllySkill, 0, 10, 49, 5)});
+    int darkFrames = 0;
+    int darkest = 0;
+    for (int frame = 0; frame < 300 && _lastUpdate != 1; ++frame) {
+        StageFrame();
+        if (Stage()._captures.darkenOn) {
+            if (++darkFrames == 12) {
+                Screenshot("drawing_moon_spell");
+                darkest = Count(Pixels(FirstEnemyBox()), IsDark);
+            }
+        }
+    }
+    EXPECT_EQ(_lastUpdate, 1);
+    EXPECT_EQ(darkFrames, 20) << "the darkening lasts its 20 frames";
+    EXPECT_GT(darkest, plainDark + 100);
+    EXPECT_TRUE(Stage()._captures.darkenedModels.empty());
+    EXPECT_EQ(TakeErrorCount(), 0);
+}
+
 TEST_F(StageDrawingTest, EachLayerLaysTheStruckFoeOverTheStage) {
     struct Case {
         const char* name;
