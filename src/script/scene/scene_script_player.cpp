@@ -327,6 +327,18 @@ void SceneScriptPlayer::ReleaseEffects() {
     _aimedShot.reset();
 }
 
+void SceneScriptPlayer::DrawOverlays() {
+    _paletteRestores->DrawFocusSprite();
+    DrawCutIn();
+    _afterImages->DrawAfterImages();
+    _oneShotModels.UpdateAll();
+    _actorEffects->DrawWarp();
+    _stage.UpdateEffectGrid();
+    _screenEffects->Draw();
+    UpdateSpriteEffects();
+    _stage.DrawScreenTint();
+}
+
 bool SceneScriptPlayer::CoversStage() const {
     return _screenFade.IsShown() || _screenFade2.IsShown() || _hitFlash.has_value() ||
            std::ranges::any_of(_extraFades, [](const ColorFade& fade) { return fade.IsShown(); });
@@ -334,20 +346,12 @@ bool SceneScriptPlayer::CoversStage() const {
 
 void SceneScriptPlayer::DrawStage() {
     UpdateMapTint();
-    _stage.Draw();
-    _stage.DrawScreenTint();
+    _stage.Draw(_state != SceneState::WaitPreMarkers && _state != SceneState::Script);
     DrawCursor();
-    DrawCutIn();
-    _afterImages->DrawAfterImages();
-    _paletteRestores->DrawFocusSprite();
-    _oneShotModels.UpdateAll();
-    _stage.UpdateEffectGrid();
     for (int slot = 0; slot < TwoSlotState::kSlots; ++slot) {
         _specialEffect.UpdateAndDraw(slot);
     }
-    _screenEffects->Draw();
-    _actorEffects->DrawWarp();
-    UpdateSpriteEffects();
+    DrawOverlays();
     if (CoversStage()) {
         SceneStage::LowerMapModels(GameMain::Preset().Background());
     }

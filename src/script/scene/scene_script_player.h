@@ -348,6 +348,10 @@ private:
     /// At the end of a round the members still braced from their commands settle as their flags say.
     void SettleBracedMembers();
     void DrawStage();
+    /// What commands lay over the stage: the copy of the first target, the staged pictures, the after-images, the
+    /// models that play once, the warp through the effect camera, the volley's objects, the full-screen effect, the
+    /// shots of the sprite effects, and the stage's tint.
+    void DrawOverlays();
     /// A fade or a hit flash draws over the stage in this frame.
     bool CoversStage() const;
     void UpdateSpriteEffects();

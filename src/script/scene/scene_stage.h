@@ -91,9 +91,10 @@ public:
 
     /// Steps every movement and copies the running ones into the current points.
     void StepMotion();
-    /// Everything on the stage in its order: the shadows, the figures, the enemies, the effect camera's layers and
-    /// the objects that commands put on it.
-    void Draw();
+    /// Everything on the stage in its order: the shadows, the figures with their status marks, the enemies, the
+    /// effect camera's layers and the objects that commands put on it. The marks stand aside while a scene waits
+    /// for its markers and while its script plays.
+    void Draw(bool statusMarksShown = true);
     /// The party's figures where they stand, shaken, each with the tint that a timed blend gives it.
     void DrawMembers();
     /// The guest's figure at slot 7's point.

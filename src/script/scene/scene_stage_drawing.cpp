@@ -43,11 +43,13 @@ void SceneStage::StepMotion() {
     }
 }
 
-void SceneStage::Draw() {
+void SceneStage::Draw(bool statusMarksShown) {
     DrawSilhouette();
     DrawSilhouetteSet();
     if (_unitsVisible) {
-        DrawStatusMarks();
+        if (statusMarksShown) {
+            DrawStatusMarks();
+        }
         DrawMembers();
     }
     DrawGuest();

@@ -192,6 +192,23 @@ TEST_F(StageDrawingTest, EachLayerLaysTheStruckFoeOverTheStage) {
     }
 }
 
+TEST_F(StageDrawingTest, StatusMarksStandAsideWhileAScriptPlaysOrMarkersAreAwaited) {
+    Stage().AddStatusMark(1, 0);
+    Stage()._slotMarkIds[1][0] = 1;
+    DisplayObject& mark = *Stage()._slotMarkSprites[1][0];
+    const std::vector<std::pair<SceneState, bool>> states{{SceneState::Start, true},
+                                                          {SceneState::WaitPreMarkers, false},
+                                                          {SceneState::Caption, true},
+                                                          {SceneState::Script, false},
+                                                          {SceneState::Results, true}};
+    for (const auto& [state, shown] : states) {
+        Player().SetState(state);
+        mark.SetPosition(-500, -500);
+        StageFrame();
+        EXPECT_EQ(mark.GetScreenPosition() != engine::Vec2(-500, -500), shown) << static_cast<int>(state);
+    }
+}
+
 TEST_F(StageDrawingTest, TheLoneModelBattlesShowOnlySlotEight) {
     const std::vector<engine::Color32> road = RoadBehindFirstEnemy();
     for (const int battle : {9, 10}) {
