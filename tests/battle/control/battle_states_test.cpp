@@ -9,6 +9,7 @@
 #include "data/battle/scene_request.h"
 #include "data/characters/character_ids.h"
 #include "data/master/id_name_table.h"
+#include "data/master/master_data.h"
 #include "data/progress/progress_record.h"
 #include "engine/input/injected_input.h"
 #include "field/tilemap/tile_map.h"
@@ -504,6 +505,23 @@ TEST_F(BattleStatesTest, AMemberOutsideTheFormationWaitsInTheReserveAndTheHeroTh
         EXPECT_TRUE(Battle().AllyParty.GetMember(2)._isVacant);
         GameRegistry::Get().preset = std::make_shared<GamePreset>();
     }
+    EXPECT_EQ(TakeErrorCount(), 0);
+}
+
+TEST_F(BattleStatesTest, AFormationWithoutAnActionOfItsOwnSetsNobodyAsideAndTheMarksClearForTheMenus) {
+    ArrangeParty({0, 1});
+    ASSERT_LE(MasterData::FormationTable[GameMain::Progress()._formation]._actionEntry, 0);
+    Battle().SetupForMenu();
+    // An id past the party actions stands for the formation's own, which this one lacks: nothing is looked at.
+    GameState::ReadyUnits = {0, 1};
+    Battle().MarkTargetsOfEntry(kPartyActionCount);
+    EXPECT_EQ(GameState::ReadyUnits, (std::vector<int>{0, 1}));
+    for (const auto& ally : Battle().AllyUnits) {
+        EXPECT_FALSE(ally->_isAutomatic);
+    }
+    Battle().AllyUnits[1]->_isAutomatic = true;
+    Battle().ClearAllyMarks();
+    EXPECT_FALSE(Battle().AllyUnits[1]->_isAutomatic);
     EXPECT_EQ(TakeErrorCount(), 0);
 }
 
