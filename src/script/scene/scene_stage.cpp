@@ -280,6 +280,13 @@ const SceneRequest& SceneStage::Current() const {
     return *_current;
 }
 
+SceneRequest& SceneStage::Current() {
+    if (_current == nullptr) {
+        throw ScriptError("no action is being shown");
+    }
+    return *_current;
+}
+
 int SceneStage::ActorSlot() const {
     const SceneRequest& request = Current();
     if (request._actorSlots.empty()) {

@@ -320,10 +320,12 @@ public:
 
     // ---- The action being shown.
 
-    void SetCurrent(const SceneRequest* request) { _current = request; }
+    void SetCurrent(SceneRequest* request) { _current = request; }
     bool HasCurrent() const { return _current != nullptr; }
     /// Throws ScriptError when no action is being shown.
     const SceneRequest& Current() const;
+    /// A command may change what the action shows of its targets.
+    SceneRequest& Current();
     /// The acting unit's slot; throws ScriptError when the action has none.
     int ActorSlot() const;
     /// The first target's slot, or -1.
@@ -502,7 +504,7 @@ private:
     /// The swoop of the flights, shifted for a rider; a sound of category 2 at its start, or none.
     void FlyAcross(int slot, engine::Vec2 shift, int sound);
 
-    const SceneRequest* _current = nullptr;
+    SceneRequest* _current = nullptr;
 };
 
 }  // namespace ember

@@ -291,6 +291,37 @@ TEST_F(CueCommandsTest, ASlotShakeSwingsToAndFroAndEndsWhereItStarted) {
     EXPECT_EQ(TakeErrorCount(), 0);
 }
 
+TEST_F(CueCommandsTest, AStatusLiftsTheFirstShieldAndAnUntouchedFoesOwnTwoScriptsShakeNobody) {
+    // An enemy's action on two members: the first one, in status 1, is no longer shielded.
+    _scene = Action(SceneKind::EnemySkill, 10, 0, 0, 5);
+    _scene->_targetSlots = {0, 1};
+    _scene->_targetHit = {true, true};
+    _scene->_targetNoEffect = {true, true};
+    _scene->_targetStatusCodes = {StatusCode::Status1, StatusCode::None};
+    Stage().SetCurrent(_scene.get());
+    Stage()._unitStates[0] = stage_poses::kReady;
+    Stage()._unitStates[1] = stage_poses::kReady;
+    EXPECT_GT(Passes("HitShakeCounter", "8_0"), 0);
+    EXPECT_FALSE(_scene->_targetNoEffect[0]);
+    EXPECT_TRUE(_scene->_targetNoEffect[1]);
+    EXPECT_EQ(Stage()._unitStates[0], stage_poses::kStruck);
+    EXPECT_EQ(Stage()._unitStates[1], stage_poses::kReady) << "still shielded";
+
+    // Scripts 50 and 68 of an enemy queue no shake when nothing came of them for any target.
+    _scene->_targetNoEffect = {false, false};
+    _scene->_targetMarkB = {true, true};
+    for (const int code : {50, 68}) {
+        _scene->_code = code;
+        EXPECT_EQ(Passes("HitShake", "8_0"), 1) << code;
+    }
+    _scene->_targetMarkB = {true, false};
+    EXPECT_GT(Passes("HitShake", "8_0"), 1) << "one target was touched";
+    _scene->_targetMarkB = {true, true};
+    _scene->_code = 51;
+    EXPECT_EQ(Passes("HitShake", "8_0"), -1) << "another of the enemy's actions queues its shake all the same";
+    EXPECT_EQ(TakeErrorCount(), 0);
+}
+
 TEST_F(CueCommandsTest, ADisplayModeReachesAMarkedTargetOnlyWhenForced) {
     EXPECT_EQ(SlotDisplayCommands::ModeFromKeyword("mirrored"), 1);
     EXPECT_EQ(SlotDisplayCommands::ModeFromKeyword("upsidedown"), 2);

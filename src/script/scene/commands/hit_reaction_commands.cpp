@@ -29,6 +29,8 @@ constexpr int kResultDouble = 1;
 constexpr int kGuardReacts = 2;
 /// The actions whose scene returns the targets home after a reaction.
 constexpr std::array kHomeResetActions{122, 215};
+/// An enemy's actions whose targets, when every one of them was untouched, show no reaction at all.
+constexpr std::array kNoReactionScripts{50, 68};
 /// The argument of a target's double begins with this, followed by the target's place.
 constexpr const char* kDoublePrefix = "target_";
 
@@ -157,6 +159,10 @@ void HitReactionCommands::StartHitReaction(const CommandArgs& args, HitStyle sty
         _player.QueueCommand(std::string(SceneCommandText(HitShakeBasicPoll)), args.Text());
         return;
     }
+    if (scene._kind == SceneKind::EnemySkill && _player.AllTargetsMarkedB() &&
+        std::ranges::find(kNoReactionScripts, scene._code) != kNoReactionScripts.end()) {
+        return;
+    }
     _player.QueueCommand(std::string(SceneCommandText(PollOf(style))), args.Text());
     if (style == HitStyle::HandOver || style == HitStyle::PerTarget) {
         _player.Queue().RequestRestart();
@@ -164,6 +170,12 @@ void HitReactionCommands::StartHitReaction(const CommandArgs& args, HitStyle sty
 }
 
 void HitReactionCommands::SetupHitCounter(const CommandArgs& args) {
+    // A first target in status 1 is no longer shielded from the blow.
+    SceneRequest& scene = _player.Stage().Current();
+    if (!scene._targetStatusCodes.empty() && scene._targetStatusCodes.front() == StatusCode::Status1 &&
+        !scene._targetNoEffect.empty()) {
+        scene._targetNoEffect.front() = false;
+    }
     StartHitReaction(args, HitStyle::Near);
 }
 
