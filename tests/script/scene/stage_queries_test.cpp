@@ -196,13 +196,11 @@ TEST_F(StageQueryTest, AnActorsEffectCodePlaysItsAnimationAndPutsItsPairOfSounds
         Show(scene);
         Player().ResetSoundPairs();
         DisplayObject effect;
-        effect.CreateModel("models/effects/kind_mark.mdl");
+        effect.CreateModel("models/effects/user_effect.mdl");
+        ASSERT_EQ(effect.GetAnimationCount(), 11);
         effect.PlayAnimation(effect.GetAnimationCount() - 1);
         Player().ShowUserEffect(effect, 1);
-        // The glow of the kinds has four animations; the others belong to the larger effects.
-        if (c.animation < effect.GetAnimationCount()) {
-            EXPECT_EQ(effect.GetAnimationIndex(), c.animation) << "code " << c.code;
-        }
+        EXPECT_EQ(effect.GetAnimationIndex(), c.animation) << "code " << c.code;
         EXPECT_EQ(Player()._soundPairFirst[0], c.first) << "code " << c.code;
         EXPECT_EQ(Player()._soundPairSecond[0], c.second) << "code " << c.code;
         effect.Release();
