@@ -375,6 +375,23 @@ struct GameState {
     /// The stage has brought the first enemy's model to the front.
     static inline bool SceneFlagA = false;
 
+    // A battle may set special units in the places of members 1 and 3: the first of kind 258, the second of kind
+    // 282. The command menus then build those members' rows, targets, touch areas and markers their own way.
+
+    static constexpr int kSpecialKindOne = 258;
+    static constexpr int kSpecialKindThree = 282;
+    static inline bool SpecialMemberOne = false;
+    static inline bool SpecialMemberThree = false;
+    /// The kind of special unit that stands in that member's place, or 0 for an ordinary member.
+    static int SpecialKindAt(int member) {
+        if (member == 1 && SpecialMemberOne) {
+            return kSpecialKindOne;
+        }
+        return member == 3 && SpecialMemberThree ? kSpecialKindThree : 0;
+    }
+    /// The special unit in place 3 may use its second action.
+    static inline bool SpecialSecondAction = false;
+
     // How the stage brings the party on in the battles that the scenario presets arrange.
 
     /// A guest holds the party's last place; while it is shown it has a place of its own on the stage.

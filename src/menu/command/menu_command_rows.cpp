@@ -9,6 +9,7 @@
 #include "battle/units/skill_lists.h"
 #include "core/game_main.h"
 #include "core/util/checked.h"
+#include "data/battle/game_state.h"
 #include "data/progress/progress_record.h"
 #include "storage/named_tables.h"
 
@@ -44,6 +45,8 @@ constexpr std::array<FormationGroup, 5> kFormationGroups{
 constexpr int kFullGroup = 5;
 /// Actions that cost nothing in any row.
 constexpr std::array<int, 4> kFixedSetActions{8, 10, 11, 12};
+/// What the special units that a battle may set in the places of members 1 and 3 can be told to do.
+constexpr std::array<int, 5> kSpecialOneActions{259, 260, 261, 262, 263};
 
 const CatalogRow* Category(int categoryId) {
     const auto& categories = ListRegistry::Lists().categories;
@@ -215,7 +218,29 @@ std::vector<int> MenuCommandRows::GetFifthTableIds() {
     return ids;
 }
 
+namespace {
+
+/// The rows of a special unit: its own actions in the basic row and the fixed row, nothing else.
+CommandRowSet SpecialRows(std::vector<int> actions, std::vector<int> fixed) {
+    CommandRowSet rows(MenuCommandRows::kRowCount, std::vector<int>{MenuCommandRows::kEmpty});
+    At(rows, MenuCommandRows::kBasicRow) = std::move(actions);
+    At(rows, MenuCommandRows::kFixedRow) = std::move(fixed);
+    return rows;
+}
+
+}  // namespace
+
 CommandRowSet MenuCommandRows::BuildCommandRows(const BattleUnit& unit) {
+    if (unit._characterId == GameState::kSpecialKindOne && GameState::SpecialMemberOne) {
+        return SpecialRows({kSpecialOneActions.begin(), kSpecialOneActions.end()}, {kGuardCommand, kSpecialCommand});
+    }
+    if (unit._characterId == GameState::kSpecialKindThree) {
+        std::vector<int> actions{MenuCommandRows::kSpecialThreeAction};
+        if (GameState::SpecialSecondAction) {
+            actions.push_back(MenuCommandRows::kSpecialThreeSecondAction);
+        }
+        return SpecialRows(std::move(actions), {kSpecialCommand});
+    }
     const std::vector<int> skills = SkillsOf(unit);
     CommandRowSet rows;
     for (int slot = 0; slot < UnitSlotTable::kSlotCount; ++slot) {

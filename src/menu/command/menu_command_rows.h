@@ -21,6 +21,9 @@ public:
     /// The row of the fixed commands: guard, and the party's special command.
     static constexpr int kGuardCommand = 257;
     static constexpr int kSpecialCommand = 258;
+    /// The two actions of the special unit that a battle may set in place 3.
+    static constexpr int kSpecialThreeAction = 264;
+    static constexpr int kSpecialThreeSecondAction = 265;
     /// The layouts of the row cursor: the seven rows of a member, or the three of the party's pages.
     static constexpr int kSevenRows = 0;
     static constexpr int kThreeRows = 1;

@@ -162,6 +162,14 @@ void MenuCursorSet::PlaceOnAlly(int index, int mode) {
     }
     const auto& points = stage->Stage()._slotPositions;
     const auto placeAt = [&](int ally) {
+        // A special unit in a member's place stands where the battle's places put it, as large as its kind.
+        if (const int kind = GameState::SpecialKindAt(ally); kind != 0) {
+            const engine::Vec2 offset = GameState::EnemySpriteSizes[kind];
+            const engine::Vec2 point = BattleHelpers::GetPositionForMember(ally);
+            _targetMarker.SetPosition(Trunc(point.x) - Trunc(offset.x) - kPositionMarkerLeft,
+                                      Trunc(point.y) - Trunc(offset.y) - kPositionMarkerUp);
+            return;
+        }
         if (HasIndex(points, ally)) {
             const engine::Vec2 point = At(points, ally);
             _targetMarker.SetPosition(Trunc(point.x) - kAllyMarkerLeft, Trunc(point.y) - kAllyMarkerUp);
@@ -170,7 +178,7 @@ void MenuCursorSet::PlaceOnAlly(int index, int mode) {
     int bound = GameMain::Progress()._memberCount;
     if (_twin == Twin::Status) {
         bound = static_cast<int>(MenuSelectionHelper::GetMemberOrder(GameMain::Progress()._formation).size());
-        if (!AnyAllyTargetable()) {
+        if (!AnyAllyTargetable() && !GameState::SpecialMemberOne && !GameState::SpecialMemberThree) {
             placeAt(index);
             return;
         }

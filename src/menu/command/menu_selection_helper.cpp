@@ -219,7 +219,8 @@ std::vector<int> MenuSelectionHelper::BuildTargetList(int targetKind) {
         const BattleUnit& ally = allies.GetMember(index);
         anyTarget = anyTarget || (!ally._isRemoved && ally.IsSelectableTarget());
     }
-    if (!anyTarget) {
+    // Special units in the party's places are targets whatever the others are.
+    if (!anyTarget && !GameState::SpecialMemberOne && !GameState::SpecialMemberThree) {
         return {FallbackMember()};
     }
     std::vector<int> result;

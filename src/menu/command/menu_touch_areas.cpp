@@ -76,12 +76,21 @@ MenuTouchAreas::Area MenuTouchAreas::AllyArea(int index, engine::Vec2 point) {
             kAllyAreaHeight};
 }
 
-void MenuTouchAreas::AddAllyArea(int index, std::span<const std::string> names,
-                                 std::span<const engine::Vec2> points) const {
-    if (!HasIndex(points, index)) {
+MenuTouchAreas::Area MenuTouchAreas::SpecialArea(int index, int kind) {
+    const engine::Vec2& size = GameState::EnemySpriteSizes[kind];
+    const int width = static_cast<int>(size.x * kScaleX);
+    const int height = static_cast<int>(size.y * kScaleY);
+    const engine::Vec2 point = BattleHelpers::GetPositionForMember(index);
+    return {index, static_cast<int>(point.x) - width / 2, static_cast<int>(point.y) - height, width, height};
+}
+
+void MenuTouchAreas::AddAllyArea(int index, std::span<const std::string> names, std::span<const engine::Vec2> points,
+                                 bool special) const {
+    const int kind = special ? GameState::SpecialKindAt(index) : 0;
+    if (kind == 0 && !HasIndex(points, index)) {
         return;
     }
-    const Area area = AllyArea(index, At(points, index));
+    const Area area = kind != 0 ? SpecialArea(index, kind) : AllyArea(index, At(points, index));
     InputManager::AddButton(area.x, area.y, area.width, area.height, At(names, index), true, true, 0);
 }
 
@@ -96,12 +105,12 @@ void MenuTouchAreas::AddAllyAreas(int& count, std::span<const std::string> names
         anyTarget = anyTarget || (!ally._isRemoved && ally.IsSelectableTarget());
     }
     if (!anyTarget) {
-        AddAllyArea(MenuSelectionHelper::FallbackMember(), names, points);
+        AddAllyArea(MenuSelectionHelper::FallbackMember(), names, points, false);
         return;
     }
     for (int index = 0; index < members; ++index) {
         if (allies.GetMember(index).IsSelectableTarget()) {
-            AddAllyArea(index, names, points);
+            AddAllyArea(index, names, points, true);
             ++count;
         }
     }
@@ -115,7 +124,7 @@ void MenuTouchAreas::AddLivingAllyAreas(int& count, std::span<const std::string>
     for (int index = 0; index < members; ++index) {
         const BattleUnit& ally = allies.GetMember(index);
         if (ally.IsSelectableTarget() && !ally._diesAtZeroHp) {
-            AddAllyArea(index, names, points);
+            AddAllyArea(index, names, points, true);
             ++count;
         }
     }

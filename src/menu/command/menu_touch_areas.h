@@ -57,9 +57,13 @@ private:
     /// The areas over the enemies whose places are taken; `walked` is the number of places looked at.
     static std::vector<Area> EnemyAreas(bool allEnemies, int& walked);
     static Area AllyArea(int index, engine::Vec2 point);
+    /// A special unit in a member's place is as large as its kind, and stands where the battle's places put it.
+    static Area SpecialArea(int index, int kind);
     /// How many of the allies the formation offers, as far as there are names for them.
     static int FormationMembers(std::span<const std::string> names);
-    void AddAllyArea(int index, std::span<const std::string> names, std::span<const engine::Vec2> points) const;
+    /// With `special`, a special unit in that place gets its own area.
+    void AddAllyArea(int index, std::span<const std::string> names, std::span<const engine::Vec2> points,
+                     bool special) const;
 
     int _areaMode = 0;
 };

@@ -233,6 +233,12 @@ void StatusPagesController::Commit() {
             std::ranges::count(kKeepTargetActions, action) == 0) {
             unit._commandTarget = kNoTarget;
         }
+        // The special unit in place 3 aims its first action at the first enemy and its second at nobody.
+        if (GameState::SpecialMemberThree && action == MenuCommandRows::kSpecialThreeSecondAction) {
+            unit._commandTarget = kNoTarget;
+        } else if (GameState::SpecialMemberThree && action == MenuCommandRows::kSpecialThreeAction) {
+            unit._commandTarget = 0;
+        }
         GameState::ResultListA.push_back(
             {index, unit._commandTarget, action, unit._commandValue1, unit._commandValue2});
     }

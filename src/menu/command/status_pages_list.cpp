@@ -233,7 +233,9 @@ void StatusPagesController::ConfirmEntry() {
         unit._commandValue3 = kNoTarget;
         unit._commandValue4 = _firstVisible;
     };
-    if (_currentRow == MenuCommandRows::kFixedRow && _cursorColumn == 1) {
+    // The special command is the fixed row's second entry; a special unit in place 3 has it alone.
+    const bool specialThree = GameState::SpecialMemberThree && _memberIndex == 3 && _cursorColumn == 0;
+    if (_currentRow == MenuCommandRows::kFixedRow && (_cursorColumn == 1 || specialThree)) {
         if (GameState::CharacterInactive) {
             BattleAudio::PlayUiSound(BattleAudio::kDecide);
             store();

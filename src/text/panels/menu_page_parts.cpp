@@ -146,6 +146,11 @@ void MenuPageTitle::SetTextFromUnit(int index) {
         SetText(GameState::GetRecordName());
         return;
     }
+    // A special unit in a member's place goes by the name of its kind.
+    if (character == GameState::kSpecialKindOne || character == GameState::kSpecialKindThree) {
+        SetText(MessageTable::GetTextInCurrentLanguage(MessageCategory::Enemy, character + 1));
+        return;
+    }
     // The event scripts' table of names has the Japanese name first and the English one second.
     const auto& name = At(GameMain::Events().Tables().CharacterNames(), GetUnitNameId(index));
     SetText(name[IsEnglish() ? 1 : 0]);
