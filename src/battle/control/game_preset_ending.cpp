@@ -36,6 +36,8 @@ constexpr int kSecondMessageWindow = 9;
 /// The story values that a battle leaves for the event scripts: cleared at its end, and its outcome.
 constexpr int kBattleStartValue = 113;
 constexpr int kLastOutcomeValue = 114;
+/// What the story value holds after a battle in which the last stand was taken.
+constexpr int kLastStandOutcome = 15;
 constexpr int kDefeatMessage = 299;
 /// What follows the hero's name in the Japanese words of a defeat.
 constexpr int kDefeatSuffix = 7;
@@ -225,6 +227,11 @@ void GamePreset::ReleaseBattleObjects() {
         GameState::BattleOutcome = BattleResult::Defeat;
     }
     progress._progressValues[kLastOutcomeValue] = static_cast<int>(GameState::BattleOutcome);
+    // A battle in which the last stand was taken tells the story so, whatever its outcome.
+    if (GameState::ScenarioFlagE) {
+        progress._progressValues[kLastOutcomeValue] = kLastStandOutcome;
+        GameState::ScenarioFlagE = false;
+    }
     // A back attack, or the challenge, changed the formation for this battle only.
     progress._formation = _battlePartyMode;
     ReleaseStage();

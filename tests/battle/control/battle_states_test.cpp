@@ -126,6 +126,25 @@ TEST_F(BattleStatesTest, TheOutcomeIsLeftWhereTheScriptsReadItAndTheQuitQuestion
     EXPECT_EQ(TakeErrorCount(), 0);
 }
 
+TEST_F(BattleStatesTest, ABattleInWhichTheLastStandWasTakenTellsTheStorySoWhateverItsOutcome) {
+    GameMain::EnterBattleFlow(battle_origins::kScripted);
+    ASSERT_TRUE(RunUntil(WaitsForCommands, 600));
+    GameState::ScenarioFlagE = true;
+    while (InBattle()) {
+        if (TakesKeys()) {
+            PressKey("Left");
+            PressKey("Down");
+            PressKey("Return");
+        } else {
+            RunFrames(1);
+        }
+    }
+    EXPECT_EQ(GameState::BattleOutcome, BattleResult::Left);
+    EXPECT_EQ(GameMain::Progress()._progressValues[114], 15);
+    EXPECT_FALSE(GameState::ScenarioFlagE) << "the next battle starts without it";
+    EXPECT_EQ(TakeErrorCount(), 0);
+}
+
 TEST_F(BattleStatesTest, TheClosingShowSwitchesTheBackgroundAndItsWaves) {
     GameState::MapName = "maps/battle/cave";
     GameMain::EnterBattleFlow(battle_origins::kScripted);
