@@ -48,6 +48,18 @@ constexpr std::array kBuilt{
     // A heavy blow's burst on the road, which knocks back the enemies it hit.
     MarkerSpriteA,
     MarkerSpriteAStep,
+    // The actor's leaps, the first target's toss, the pose timelines and a member's flickering copy.
+    LeapActorToPlace,
+    LeapActorToPlaceStep,
+    TossTarget,
+    TossTargetStep,
+    RestoreTossedTarget,
+    PoseTimelineA,
+    PoseTimelineAStep,
+    PoseTimelineB,
+    PoseTimelineBStep,
+    TargetDouble,
+    TargetDoubleStep,
     // Effects on the actor, in the middle and on every target.
     ActorKindEffect,
     ActorKindEffectStep,

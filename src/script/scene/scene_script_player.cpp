@@ -43,6 +43,7 @@
 #include "script/scene/commands/slot_hit_commands.h"
 #include "script/scene/commands/sound_commands.h"
 #include "script/scene/commands/step_out_commands.h"
+#include "script/scene/commands/unit_leap_commands.h"
 #include "script/scene/effects/screen_effect_player.h"
 #include "script/scene/effects/sprite_effect_player.h"
 #include "script/scene/effects/step_in_sequences.h"
@@ -91,7 +92,8 @@ SceneScriptPlayer::SceneScriptPlayer()
       _slotDisplays(std::make_unique<SlotDisplayCommands>(*this)),
       _largeEffects(std::make_unique<LargeEffectCommands>(*this)),
       _effectAnimations(std::make_unique<EffectAnimationCommands>(*this)),
-      _markerSprites(std::make_unique<MarkerSpriteCommands>(*this)) {
+      _markerSprites(std::make_unique<MarkerSpriteCommands>(*this)),
+      _unitLeaps(std::make_unique<UnitLeapCommands>(*this)) {
     _scriptFlow->Register(_commands);
     _actorMoves->Register(_commands);
     _poses->Register(_commands);
@@ -119,6 +121,7 @@ SceneScriptPlayer::SceneScriptPlayer()
     _largeEffects->Register(_commands);
     _effectAnimations->Register(_commands);
     _markerSprites->Register(_commands);
+    _unitLeaps->Register(_commands);
     _stage._screenEffects = _screenEffects.get();
 }
 

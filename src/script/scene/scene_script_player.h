@@ -48,6 +48,7 @@ class SlotDisplayCommands;
 class LargeEffectCommands;
 class EffectAnimationCommands;
 class MarkerSpriteCommands;
+class UnitLeapCommands;
 class ActorEffectCommands;
 class AnimationSpriteCommands;
 class AfterImageCommands;
@@ -467,6 +468,7 @@ private:
     std::unique_ptr<LargeEffectCommands> _largeEffects;
     std::unique_ptr<EffectAnimationCommands> _effectAnimations;
     std::unique_ptr<MarkerSpriteCommands> _markerSprites;
+    std::unique_ptr<UnitLeapCommands> _unitLeaps;
 };
 
 }  // namespace ember

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <array>
+
 #include "engine/math/vector.h"
 
 namespace ember {
@@ -28,6 +30,8 @@ struct SharedMotion {
     bool _actorWalkRight = false;
     /// Frames of a figure's palette cycle or fade; a start sets it to 0 and each pass adds 1 before using it.
     int _paletteFrame = 0;
+    /// A frame counter for each unit: its guard mark's, or its copy's.
+    std::array<int, 20> _unitCounters{};
 };
 
 }  // namespace ember

@@ -199,7 +199,7 @@ void GuardMarkCommands::StartMark(const CommandArgs& args) {
     const int hpState = battleUnit != nullptr ? battleUnit->GetHpState() : 0;
     mark.PlayAnimation(hpState == 3 ? 1 : hpState == 2 ? 0 : 2);
     stage._unitStates[static_cast<std::size_t>(unit)] = stage_poses::kBraced;
-    _unitCounters[static_cast<std::size_t>(unit)] = 0;
+    _player.Motion()._unitCounters[static_cast<std::size_t>(unit)] = 0;
     std::string argument = std::to_string(unit);
     if (args.Count() >= 3 && args.Field(2) == kFollowWord) {
         argument += kFollowSuffix;
@@ -210,7 +210,7 @@ void GuardMarkCommands::StartMark(const CommandArgs& args) {
 bool GuardMarkCommands::StepMark(const CommandArgs& args) {
     SceneStage& stage = _player.Stage();
     const int unit = SceneStage::CheckedSlot(args.Int(0));
-    const int count = ++_unitCounters[static_cast<std::size_t>(unit)];
+    const int count = ++_player.Motion()._unitCounters[static_cast<std::size_t>(unit)];
     const int mark = unit + kFirstMark;
     auto& entry = TextStyleTables::ModelCacheA[static_cast<std::size_t>(mark)];
     // A mark that another command has released counts as finished.

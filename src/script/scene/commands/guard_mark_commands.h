@@ -1,7 +1,5 @@
 #pragma once
 
-#include <array>
-
 namespace ember {
 
 class CommandArgs;
@@ -35,7 +33,6 @@ private:
     void PlayMissSound() const;
 
     SceneScriptPlayer& _player;
-    std::array<int, 20> _unitCounters{};
     int _frameHoldCounter = 0;
     int _soundRepeatCounter = 0;
 };

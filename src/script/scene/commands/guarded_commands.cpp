@@ -124,12 +124,12 @@ void GuardedCommands::Register(CommandTable& table) {
         const SceneRequest& scene = _player.Stage().Current();
         if (!scene._actorSlots.empty() && scene._actorSlots.front() >= 10 && !scene._targetSlots.empty() &&
             scene._targetSlots.front() >= 10) {
-            PlainJump(args);
+            JumpToScriptLine(args);
         }
     });
     table.AddOnce(JumpForSubject, [this](const CommandArgs& args) {
         if (_player.Stage().Current()._code == kSubjectThatJumps) {
-            PlainJump(args);
+            JumpToScriptLine(args);
         }
     });
 }
@@ -183,7 +183,7 @@ void GuardedCommands::LabelJump(const CommandArgs& args) {
     }
 }
 
-void GuardedCommands::PlainJump(const CommandArgs& args) {
+void GuardedCommands::JumpToScriptLine(const CommandArgs& args) {
     SceneStage& stage = _player.Stage();
     const CommandArgs whole("", args.Text());
     if (args.Text().find(kFieldSeparator) == std::string::npos && whole.IsInt(0)) {

@@ -23,7 +23,7 @@ public:
 private:
     void RunGuarded(SceneCommand command, const CommandArgs& args);
     void LabelJump(const CommandArgs& args);
-    void PlainJump(const CommandArgs& args);
+    void JumpToScriptLine(const CommandArgs& args);
 
     SceneScriptPlayer& _player;
 };
