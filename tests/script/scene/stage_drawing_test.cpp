@@ -103,6 +103,10 @@ TEST_F(StageDrawingTest, AStruckFoeGoesThroughTheEffectCameraOnlyWhileItIsListed
     EXPECT_TRUE(Stage().RoutesThroughEffectCamera(0));
     EXPECT_FALSE(Stage().RoutesThroughEffectCamera(1));
     EXPECT_GT(Count(Pixels(FirstEnemyBox()), IsDark), plainDark + plain / 2) << "the foe's whole figure is black";
+
+    Stage().Release();
+    EXPECT_TRUE(captures.darkenedModels.empty()) << "the next battle's stage starts clean";
+    EXPECT_FALSE(Stage().IsScreenEffectActive());
     EXPECT_EQ(TakeErrorCount(), 0);
 }
 
@@ -263,6 +267,15 @@ TEST_F(StageDrawingTest, TheShadowKeepsItsFigureInFrontAndTheDarkCopiesStandAtTh
     }
     const engine::Vec2 copy = s.darkCopyPositions[2];
     EXPECT_GT(Count(Pixels({copy.x - 20, copy.y - 20, 40, 48}), IsDark), 5) << "a dark copy shows";
+
+    // The next battle's stage starts without them.
+    Stage().Release();
+    EXPECT_FALSE(s.shadowTexture);
+    EXPECT_FALSE(s.slotImageBackdrops);
+    for (std::size_t i = 0; i < StageSilhouettes::kCount; ++i) {
+        EXPECT_FALSE(s.afterimageTextures[i]) << i;
+        EXPECT_EQ(s.darkCopies[i], nullptr) << i;
+    }
     EXPECT_EQ(TakeErrorCount(), 0);
 }
 
