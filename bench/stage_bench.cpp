@@ -3,8 +3,10 @@
 #include <GLES3/gl3.h>
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <array>
 #include <memory>
+#include <utility>
 
 #include "battle/control/game_preset.h"
 #include "core/game_main.h"
@@ -94,6 +96,15 @@ struct StageSetUp : test::GameTest {
 
     void SetRasterizing(bool rasterize) { App().SetRasterizing(rasterize); }
 
+    /// Figures of each side that stand on the stage.
+    std::pair<int, int> SidesOnStage() {
+        const SceneStage& stage = player.Stage();
+        const auto present = [](const auto& slots) {
+            return static_cast<int>(std::ranges::count_if(slots, [](const auto& slot) { return slot != nullptr; }));
+        };
+        return {present(stage._characterSprites), present(stage._slotModels)};
+    }
+
     SceneScriptPlayer player;
     TileMap road;
 };
@@ -103,12 +114,31 @@ void RunStage(benchmark::State& state, bool rasterize) {
     StageSetUp setUp;
     setUp.SetRasterizing(rasterize);
     setUp.StartRound();
+    if (setUp.SidesOnStage() != std::pair{static_cast<int>(kParty.size()), static_cast<int>(kEnemies.size())}) {
+        state.SkipWithError("the stage does not hold five against five");
+        return;
+    }
+    // Between two scripts an action shows its markers, caption and results; those frames run untimed, so that every
+    // timed frame begins with an action's script and its effect playing.
+    int untimedFrames = 0;
     for ([[maybe_unused]] auto frame : state) {
+        if (!setUp.player.IsPlayingScript()) {
+            state.PauseTiming();
+            while (!setUp.player.IsPlayingScript()) {
+                setUp.Frame();
+                ++untimedFrames;
+            }
+            if (rasterize) {
+                glFinish();
+            }
+            state.ResumeTiming();
+        }
         setUp.Frame();
         if (rasterize) {
             glFinish();
         }
     }
+    state.counters["untimedFrames"] = untimedFrames;
 }
 
 void BattleFrame(benchmark::State& state) {
