@@ -500,7 +500,8 @@ void UnitEventGroup::DispatchTargets(const SceneRequest& request) {
         const auto slot = static_cast<std::size_t>(member);
         _stage._slotFlagsA[slot] = true;
         _stage._slotFlagsB[slot] = false;
-        _stage._slotFlagsC[slot] = false;
+        // A member held ready to answer stands braced, where the battle shows such stances.
+        _stage._slotFlagsC[slot] = GameState::StanceFromUnits && (unit->_reactionTraitA || unit->_reactionTraitB);
         _stage._slotFlagsD[slot] = false;
         if (unit->GetStatusCode() == StatusCode::None && unit->GetConditionLevel() == ConditionLevel::None) {
             UnitEventHandler& handler = Handler(member);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "battle/units/battle_unit.h"
 #include "data/battle/game_state.h"
 #include "effects/popups/number_popup.h"
 #include "field/models/map_model.h"
@@ -291,6 +292,33 @@ TEST_F(UnitEventTest, AnActorsOwnStatusAndTheGuardThatFellItsFoe) {
     StepsUntilIdle(Handler(0));
     EXPECT_EQ(Stage()._unitStates[0], stage_poses::kWeak) << "status 3 shows in place of the hit-point pose";
     Player().Results().ClearAll();
+}
+
+TEST_F(UnitEventTest, AtTheRoundsEndEveryMemberStandsReadyAndOneHeldToAnswerStandsBraced) {
+    auto scene = std::make_shared<SceneRequest>();
+    scene->_actorSlots = {-1};
+    GameState::StanceFromUnits = true;
+    BattleUnit* answering = Stage().Unit(1);
+    ASSERT_NE(answering, nullptr);
+    answering->_reactionTraitA = true;
+    for (int member = 0; member < 3; ++member) {
+        Stage()._unitStates[static_cast<std::size_t>(member)] = stage_poses::kTired;
+    }
+    Player().Results().DispatchTargets(*scene);
+    for (int member = 0; member < 3; ++member) {
+        StepsUntilIdle(Handler(member));
+    }
+    EXPECT_EQ(Stage()._unitStates[0], stage_poses::kReady);
+    EXPECT_EQ(Stage()._unitStates[1], stage_poses::kBraced);
+    EXPECT_EQ(Stage()._unitStates[2], stage_poses::kReady);
+
+    // Where the battle shows no stances, the same member only stands ready.
+    GameState::StanceFromUnits = false;
+    Stage()._unitStates[1] = stage_poses::kTired;
+    Player().Results().DispatchTargets(*scene);
+    StepsUntilIdle(Handler(1));
+    EXPECT_EQ(Stage()._unitStates[1], stage_poses::kReady);
+    answering->_reactionTraitA = false;
 }
 
 TEST_F(UnitEventTest, InTheSharedBodyBattlesTheLargeEnemyFallsAndItsNumbersStandOnIt) {
