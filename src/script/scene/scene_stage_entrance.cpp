@@ -600,9 +600,11 @@ void SceneStage::PlayMemberArrive(int character) {
     for (const auto& [frame, pose] : kSteps) {
         run.AddFrameEvent(frame, [this, pose] { _unitStates[0] = pose; });
     }
+    // The newcomer carries none of the marks of the one it replaces.
     run.AddFrameEvent(16, [this, home] {
         _unitStates[0] = stage_poses::kReady;
         _slotConditions[0] = 0;
+        ClearSlotMarks(0);
         _slotBasePositions[0] = ToCell(home);
     });
 }

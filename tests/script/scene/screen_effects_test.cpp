@@ -313,10 +313,19 @@ TEST_F(ModelEntryTest, TheFormationMovesRunTheirTimelinesAndLeaveTheMembersWhere
          [](const SceneStage& st, engine::Vec2 lead) { EXPECT_EQ(st._slotPositions[0], lead + engine::Vec2(160, 0)); }},
         {"run away", [](SceneRequest& s) { s._kind = SceneKind::Kind12; }, 8 + 1 + 8 + 1 + 8,
          [](const SceneStage& st, engine::Vec2) { EXPECT_EQ(st._slotPositions[0], engine::Vec2(1200, 108)); }},
-        {"arrive", [](SceneRequest& s) { s._kind = SceneKind::Kind12, s._actorSlots = {0}; }, 16,
+        {"arrive",
+         [this](SceneRequest& s) {
+             s._kind = SceneKind::Kind12, s._actorSlots = {0};
+             Stage().AddStatusMark(0, 2);
+             Stage()._slotMarkIds[0][2] = 1;
+             EXPECT_TRUE(Stage()._slotMarkSprites[0][2]);
+         },
+         16,
          [](const SceneStage& st, engine::Vec2) {
              EXPECT_EQ(st._unitStates[0], stage_poses::kReady);
              EXPECT_NE(st.Sprite(0), nullptr);
+             EXPECT_FALSE(st._slotMarkSprites[0][2]) << "the newcomer carries none of the old marks";
+             EXPECT_EQ(st._slotMarkIds[0][2], 0);
          }},
         {"leader step", [](SceneRequest& s) { s._kind = SceneKind::Kind14; }, 8 + 16 + 2,
          [](const SceneStage& st, engine::Vec2 lead) {
