@@ -195,6 +195,10 @@ void GamePreset::ExecuteRound() {
     if (!GameState::PresetActive) {
         _stage->Stage().SetBackgroundEffectOn(false);
     }
+    // The challenge's command menu leaves the stage to the round.
+    if (!GameState::PresetActive && GameState::TemporaryParty) {
+        _commandMenu->ShowAll(false);
+    }
     FlowManager->SetState(_roundNumber);
     FlowManager->RunRound();
     GameState::ResultListA.clear();
