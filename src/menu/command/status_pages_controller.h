@@ -110,6 +110,8 @@ private:
     void ConfirmEntry();
     int CostOfEntry(int row, int column) const;
     bool IsEntryUsable(int row, int column) const;
+    /// Whether the entry is paid with PointsB rather than PointsA.
+    bool PaysInPointsB(int row, int column) const;
     void DrawListPage();
     void DrawRows();
     void DrawCursorName();

@@ -200,7 +200,14 @@ int StatusPagesController::CostOfEntry(int row, int column) const {
     if (row == MenuCommandRows::kFixedRow) {
         return 0;
     }
-    return UnitCost(unit, MenuCommandRows::EntryAt(_commandRows, row, column), row == MenuCommandRows::kGearRow);
+    return UnitCost(unit, MenuCommandRows::EntryAt(_commandRows, row, column), PaysInPointsB(row, column));
+}
+
+bool StatusPagesController::PaysInPointsB(int row, int column) const {
+    // The special unit of kind 258 pays the middle three of its own actions with PointsB.
+    const bool specialMiddle = Unit()._characterId == GameState::kSpecialKindOne && row == MenuCommandRows::kBasicRow &&
+                               column >= 1 && column <= 3;
+    return row == MenuCommandRows::kGearRow || specialMiddle;
 }
 
 bool StatusPagesController::IsEntryUsable(int row, int column) const {
@@ -211,8 +218,14 @@ bool StatusPagesController::IsEntryUsable(int row, int column) const {
     const int action = MenuCommandRows::EntryAt(_commandRows, row, column);
     const int cost = CostOfEntry(row, column);
     const bool needsPoints = Parts::CostText(action) == kZeroPointsText;
-    if (row == MenuCommandRows::kGearRow) {
+    if (PaysInPointsB(row, column)) {
         return unit.GetPointsB() >= cost && !(needsPoints && unit.GetPointsB() <= 0);
+    }
+    // The last of the special unit's own actions also needs the first member ready to take part.
+    constexpr int kSharedSpecialColumn = 4;
+    if (unit._characterId == GameState::kSpecialKindOne && row == MenuCommandRows::kBasicRow &&
+        column == kSharedSpecialColumn && !GameMain::Preset().AllyUnits.front()->IsReadyForCommand()) {
+        return false;
     }
     return !(cost > 0 && unit.GetPointsA() < cost) && !(needsPoints && unit.GetPointsA() <= 0);
 }
@@ -278,8 +291,9 @@ void StatusPagesController::DrawListPage() {
     _entryCount = static_cast<int>(At(_commandRows, _currentRow).size());
     ClampScroll();
     BattleUnit& unit = Unit();
-    _parts->points.SetValues(_currentRow == MenuCommandRows::kGearRow ? unit.GetPointsB() : unit.GetPointsA(),
-                             _currentRow == MenuCommandRows::kGearRow ? unit.GetMaxPointsB() : unit.GetMaxPointsA());
+    const bool pointsB = PaysInPointsB(_currentRow, _cursorColumn);
+    _parts->points.SetValues(pointsB ? unit.GetPointsB() : unit.GetPointsA(),
+                             pointsB ? unit.GetMaxPointsB() : unit.GetMaxPointsA());
     const int shown = std::min(_entryCount, kVisibleRows);
     _parts->listFrame.SetSize(kFrameWidth, std::min(kRowPitch * _entryCount + kFrameMargin, kFrameMostHeight));
     _parts->listFrame.SetVisible(listing);
