@@ -218,13 +218,23 @@ bool StatusPagesController::IsEntryUsable(int row, int column) const {
     const int action = MenuCommandRows::EntryAt(_commandRows, row, column);
     const int cost = CostOfEntry(row, column);
     const bool needsPoints = Parts::CostText(action) == kZeroPointsText;
+    // A restricted member keeps only the first entry of each of its own rows, and none of its gear.
+    const bool restricted = unit._conditionA;
+    if (row == MenuCommandRows::kGearRow) {
+        const bool spentOut = MenuCommandRows::IsAction197(_commandRows, row, column) && unit.GetPointsB() < 1;
+        return !restricted && !spentOut && unit.GetPointsB() >= cost && !(needsPoints && unit.GetPointsB() <= 0);
+    }
     if (PaysInPointsB(row, column)) {
-        return unit.GetPointsB() >= cost && !(needsPoints && unit.GetPointsB() <= 0);
+        return unit.GetPointsB() >= cost;
     }
     // The last of the special unit's own actions also needs the first member ready to take part.
     constexpr int kSharedSpecialColumn = 4;
     if (unit._characterId == GameState::kSpecialKindOne && row == MenuCommandRows::kBasicRow &&
         column == kSharedSpecialColumn && !GameMain::Preset().AllyUnits.front()->IsReadyForCommand()) {
+        return false;
+    }
+    if ((column > 0 && restricted) ||
+        (MenuCommandRows::IsAction13Or14(_commandRows, row, column) && unit.GetPointsA() <= 0)) {
         return false;
     }
     return !(cost > 0 && unit.GetPointsA() < cost) && !(needsPoints && unit.GetPointsA() <= 0);

@@ -88,6 +88,25 @@ TEST_F(StatusPagesTest, ASpellBeyondTheMembersPointsIsRefusedAndTheMemberKeepsIt
     EXPECT_EQ(TakeErrorCount(), 0);
 }
 
+TEST_F(StatusPagesTest, ARestrictedMemberKeepsOnlyTheFirstEntryOfItsRows) {
+    ASSERT_TRUE(RunUntil(TakesKeys, 600));
+    RunFrames(2);
+    BattleUnit& hero = *GameMain::Preset().AllyUnits[0];
+    const int row = Menu().GetCurrentRow();
+    ASSERT_GE(Menu().GetCommandRows().at(static_cast<std::size_t>(row)).size(), 2U) << "the weapon's row and a skill";
+    hero._commandActionId = -1;
+    hero._conditionA = true;
+    PressKey("Down");
+    ASSERT_EQ(Menu().GetCursorColumn(), 1);
+    PressKey("Return");
+    EXPECT_EQ(Menu().GetState(), StatusPagesState::CommandList);
+    EXPECT_EQ(hero._commandActionId, -1);
+    PressKey("Up");
+    PressKey("Return");
+    EXPECT_EQ(hero._commandActionId, MenuCommandRows::EntryAt(Menu().GetCommandRows(), row, 0));
+    EXPECT_EQ(TakeErrorCount(), 0);
+}
+
 /// The second fixed command takes the party out of the fight: at once while the battle allows it, else a notice
 /// says no and any key returns to the list.
 TEST_F(StatusPagesTest, TheSecondFixedCommandEndsTheInputAtOnceOnlyWhileTheBattleAllowsIt) {
