@@ -778,3 +778,36 @@ TEST_F(CueCommandsTest, AnAnchoredEffectStandsOnTheTargetsHomeAnchorOrOnTheActor
 
 }  // namespace
 }  // namespace ember::test
+
+namespace ember::test {
+namespace {
+
+TEST_F(CueCommandsTest, DisplayCommandsReleaseAnEffectSlotByItsWordOrEveryOneWhenAllMissed) {
+    const auto fill = [&](std::size_t slot) {
+        Stage()._overlays[slot] = std::make_unique<DisplayObject>();
+        Stage()._overlays[slot]->CreateModel("models/effects/burst.mdl", true);
+    };
+    fill(2);
+    fill(3);
+    Player().Dispatch("ReleaseDisplay", "effects_2");
+    EXPECT_FALSE(Stage()._overlays[2]);
+    EXPECT_TRUE(Stage()._overlays[3]);
+    EXPECT_EQ(TakeErrorCount(), 0);
+    Player().Dispatch("ReleaseDisplay", "effects_2");
+    EXPECT_EQ(TakeErrorCount(), 1) << "the slot must hold an effect";
+
+    // Only when every target was missed, and then any word that names no cache clears them all.
+    Player().Dispatch("ReleaseDisplayIfAllMissed", "anything");
+    EXPECT_TRUE(Stage()._overlays[3]);
+    _scene->_targetMarkA = {true, true};
+    Player().Dispatch("ReleaseDisplayIfAllMissed", "anything");
+    EXPECT_FALSE(Stage()._overlays[3]);
+
+    // A hold on a word that names no list waits out its count; with a count of 0 it ends at once.
+    EXPECT_EQ(Passes("HoldDisplayFrame", "anything_0_0_5"), 6);
+    EXPECT_EQ(Passes("HoldDisplayFrame", "first_0_0_0"), 1);
+    EXPECT_EQ(TakeErrorCount(), 0);
+}
+
+}  // namespace
+}  // namespace ember::test

@@ -6,6 +6,9 @@
 #include "field/models/map_model.h"
 #include "render/display/display_model.h"
 #include "script/scene/effects/screen_effect_player.h"
+#include "sound/audio_manager.h"
+#include "sound/sound_player.h"
+#include "sound/sound_player_pool.h"
 #include "stage_test.h"
 
 namespace ember::test {
@@ -388,6 +391,30 @@ TEST_F(ModelEntryTest, ALineupChangeJumpsTheMembersOverAndEndsEvenWithOneMember)
         }
         EXPECT_EQ(TakeErrorCount(), 0);
     }
+}
+
+}  // namespace
+}  // namespace ember::test
+
+namespace ember::test {
+namespace {
+
+TEST_F(ScreenEffectsTest, TheStepsOfAnEnemyThatHopsInSoundFromTheLeftAndComeToTheMiddle) {
+    constexpr int kHoppingEntry = 14;
+    Stage().RunEntryBuilder(kHoppingEntry, 0);
+    // Each step's sound, by its pan, in the order they are first heard.
+    std::vector<float> pans;
+    for (int frame = 0; frame < 200 && Stage()._modelTweens[0].IsPlaying(); ++frame) {
+        StageFrame();
+        for (const std::shared_ptr<SoundPlayer>& player : AudioManager::SePool()->Players()) {
+            const float pan = player->KeptPan().value_or(99);
+            if (player->Name().find("094") != std::string::npos && std::ranges::find(pans, pan) == pans.end()) {
+                pans.push_back(pan);
+            }
+        }
+    }
+    const std::vector<float> expected{-0.4375F, -0.375F, -0.3125F, -0.25F, -0.1875F, -0.125F, -0.0625F, 0};
+    EXPECT_EQ(pans, expected);
 }
 
 }  // namespace

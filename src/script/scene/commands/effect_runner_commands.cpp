@@ -53,6 +53,7 @@ bool EffectRunnerCommands::PollSequence(Sequence& slot) {
 }
 
 void EffectRunnerCommands::StartSpawn() {
+    _player.Stage().SortSpritesByDepth();
     _spawnActive = true;
     _spawnCounter = 0;
     _spawnIndex = 0;

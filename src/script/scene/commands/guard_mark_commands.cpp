@@ -244,8 +244,28 @@ void GuardMarkCommands::ReleaseDisplay(const CommandArgs& args, bool onlyWhenAll
     const bool cache = word == kFirstCacheWord || word == kSecondCacheWord || word == kThirdCacheWord;
     if (cache || (onlyWhenAllMissed && word == SceneCommandText(UnitIconA))) {
         Drop(stage, word, index);
+        return;
     }
-    // The effect slots and the extra slots hold nothing that the commands built so far put there.
+    if (onlyWhenAllMissed) {
+        // Any other word clears every effect over the stage.
+        for (auto& effect : stage._overlays) {
+            if (effect) {
+                effect->Release();
+                effect.reset();
+            }
+        }
+        return;
+    }
+    if (word == kEffectSlotsWord && index >= 0 && index < static_cast<int>(stage._overlays.size())) {
+        auto& effect = stage._overlays[static_cast<std::size_t>(index)];
+        if (!effect) {
+            throw ScriptError(args.Name() + ":" + args.Text() + ": the effect slot is empty");
+        }
+        effect->SetVisible(false);
+        effect->Release();
+        effect.reset();
+    }
+    // The extra effect slots hold nothing that any command puts there.
 }
 
 bool GuardMarkCommands::HoldFrame(const CommandArgs& args) {
