@@ -10,6 +10,7 @@
 #include "battle/units/unit_sub_state.h"
 #include "core/game_main.h"
 #include "core/util/game_util.h"
+#include "core/util/ranges.h"
 #include "data/battle/game_state.h"
 
 namespace ember {
@@ -41,11 +42,6 @@ bool IsShieldKind(const BattleSkill& skill) {
     constexpr std::array<int, 17> kEnemyKinds = {0, 1, 2, 3, 6, 7, 8, 9, 12, 16, 24, 26, 27, 28, 33, 34, 40};
     const auto& kinds = skill._kind == SkillSource::Enemy ? kEnemyKinds : kAllyKinds;
     return std::ranges::find(kinds, skill._linkIndexA) != kinds.end();
-}
-
-template <std::size_t N>
-bool Contains(const std::array<int, N>& list, int value) {
-    return std::ranges::find(list, value) != list.end();
 }
 
 }  // namespace

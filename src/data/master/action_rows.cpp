@@ -1,4 +1,5 @@
 #include "data/master/action_rows.h"
+#include "core/util/ranges.h"
 
 #include <algorithm>
 #include <numeric>
@@ -42,10 +43,6 @@ constexpr std::array<WeaponFit, 18> kWeaponFits = {{
 
 /// No mask flag stands for this category bit; the flags after it move up by one.
 constexpr int kSkippedMaskBit = 18;
-
-bool Contains(std::span<const int> values, int value) {
-    return std::ranges::find(values, value) != values.end();
-}
 
 }  // namespace
 

@@ -9,6 +9,7 @@
 #include "core/game_main.h"
 #include "core/util/data_error.h"
 #include "core/util/game_util.h"
+#include "core/util/ranges.h"
 #include "data/characters/character_ids.h"
 #include "data/characters/character_record.h"
 #include "data/progress/progress_record.h"
@@ -77,10 +78,6 @@ std::vector<std::string> RequiredParts(const EventScriptEngine& engine, std::siz
         throw DataError(what);
     }
     return parts;
-}
-
-bool Contains(std::span<const int> ids, int id) {
-    return std::ranges::find(ids, id) != ids.end();
 }
 
 bool IsGroupWord(std::span<const std::string_view> words, std::string_view part) {

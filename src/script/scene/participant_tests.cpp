@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "core/util/ranges.h"
 #include "data/battle/game_state.h"
 #include "data/battle/scene_request.h"
 #include "script/scene/scene_script_player.h"
@@ -15,10 +16,6 @@ constexpr int kValueKindWithValue = 2;
 constexpr int kAlwaysUsable = -10004;
 constexpr int kUnusableA = -10000;
 constexpr int kUnusableB = -10001;
-
-bool Contains(const std::vector<int>& list, int value) {
-    return std::ranges::find(list, value) != list.end();
-}
 
 }  // namespace
 
@@ -75,10 +72,6 @@ bool AllSet(const std::vector<bool>& marks) {
     return std::ranges::all_of(marks, [](bool mark) { return mark; });
 }
 
-bool SetAt(const std::vector<bool>& marks, std::size_t place) {
-    return place < marks.size() && marks[place];
-}
-
 }  // namespace
 
 bool SceneScriptPlayer::AllTargetsMarkedA() const {
@@ -102,10 +95,10 @@ bool SceneScriptPlayer::IsTargetAvailable(int place, bool checkMarkB) const {
         index >= scene->_targetReactions.size() || index >= scene->_targetHit.size()) {
         return false;
     }
-    if (scene->_targetMarkA[index] || SetAt(scene->_targetNoEffect, index)) {
+    if (scene->_targetMarkA[index] || ValueAt(scene->_targetNoEffect, index)) {
         return false;
     }
-    return !(checkMarkB && SetAt(scene->_targetMarkB, index));
+    return !(checkMarkB && ValueAt(scene->_targetMarkB, index));
 }
 
 bool SceneScriptPlayer::ParticipantHasTag(int id) const {

@@ -6,6 +6,7 @@
 #include <fmt/format.h>
 
 #include "battle/units/battle_skill.h"
+#include "core/util/ranges.h"
 #include "data/battle/game_state.h"
 #include "data/battle/scene_request.h"
 #include "engine/platform/errors.h"
@@ -229,16 +230,6 @@ int SceneScriptPlayer::FindScriptLine(std::string_view label) const {
 }  // namespace ember
 
 namespace ember {
-namespace {
-
-/// The place of a unit on the action's target list, or -1.
-int TargetPlace(const SceneRequest& scene, int id) {
-    const auto found = std::ranges::find(scene._targetSlots, id);
-    return found == scene._targetSlots.end() ? -1 : static_cast<int>(found - scene._targetSlots.begin());
-}
-
-}  // namespace
-
 std::shared_ptr<const SceneRequest> SceneScriptPlayer::GetCurrentParticipant() const {
     if (_participantIndex < 0 || _participantIndex >= static_cast<int>(_participants.size()) ||
         !_participants[static_cast<std::size_t>(_participantIndex)]) {
@@ -252,9 +243,7 @@ bool SceneScriptPlayer::ParticipantHasMarkA(int id) const {
         return false;
     }
     const SceneRequest& scene = _stage.Current();
-    const int place = TargetPlace(scene, id);
-    return place >= 0 && place < static_cast<int>(scene._targetMarkA.size()) &&
-           scene._targetMarkA[static_cast<std::size_t>(place)];
+    return ValueAt(scene._targetMarkA, IndexOf(scene._targetSlots, id));
 }
 
 bool SceneScriptPlayer::ParticipantHasMarkB(int id) const {
@@ -262,9 +251,7 @@ bool SceneScriptPlayer::ParticipantHasMarkB(int id) const {
         return false;
     }
     const SceneRequest& scene = _stage.Current();
-    const int place = TargetPlace(scene, id);
-    return place >= 0 && place < static_cast<int>(scene._targetMarkB.size()) &&
-           scene._targetMarkB[static_cast<std::size_t>(place)];
+    return ValueAt(scene._targetMarkB, IndexOf(scene._targetSlots, id));
 }
 
 bool SceneScriptPlayer::ParticipantHasMark(int id) const {

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 
+#include "core/util/ranges.h"
 #include "data/battle/scene_request.h"
 #include "render/motion/tween.h"
 #include "script/scene/scene_stage.h"
@@ -30,17 +31,13 @@ constexpr int kBounces = 3;
 /// A blow that misses: the rush of air at each bounce.
 constexpr int kBounceSound = 221;
 
-bool Flag(const std::vector<bool>& flags, std::size_t i) {
-    return i < flags.size() && flags[i];
-}
-
 }  // namespace
 
 void SceneStage::PrepareTargetReactions() {
     const SceneRequest& scene = Current();
     for (std::size_t i = 0; i < scene._targetSlots.size(); ++i) {
         const int unit = scene._targetSlots[i];
-        if (!Flag(scene._targetMarkA, i) && !Flag(scene._targetMarkB, i)) {
+        if (!ValueAt(scene._targetMarkA, i) && !ValueAt(scene._targetMarkB, i)) {
             StartKnockbackPath(unit, static_cast<int>(i));
         } else {
             StartHitParticles(unit);

@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "battle/units/battle_unit.h"
+#include "core/util/ranges.h"
 #include "data/battle/game_state.h"
 #include "data/battle/scene_request.h"
 #include "effects/popups/number_popup.h"
@@ -49,10 +50,6 @@ constexpr int kMemberSlots = 5;
 template <typename T>
 T At(const std::vector<T>& list, std::size_t index, T fallback) {
     return index < list.size() ? list[index] : fallback;
-}
-
-bool FlagAt(const std::vector<bool>& list, std::size_t index) {
-    return index < list.size() && list[index];
 }
 
 /// A unit's status as the kind of its reaction: 1 to 5, or 6 for none.
@@ -457,17 +454,17 @@ void UnitEventGroup::DispatchTargets(const SceneRequest& request) {
             continue;
         }
         UnitEventHandler& handler = Handler(slot);
-        const bool evaded = FlagAt(request._targetMarkA, i);
+        const bool evaded = ValueAt(request._targetMarkA, i);
         const int hpState = At(request._targetHpBands, i, 0);
         if ((script == kStruckScriptA && table == 1) || (script == kStruckScriptB && table == 0)) {
-            if (!FlagAt(request._targetNoEffect, i) && !evaded && request._targetSubStateBits == 0) {
+            if (!ValueAt(request._targetNoEffect, i) && !evaded && request._targetSubStateBits == 0) {
                 handler.ShowHit();
             }
         }
-        if (FlagAt(request._targetStatusA, i)) {
+        if (ValueAt(request._targetStatusA, i)) {
             handler.ShowHit();
         }
-        if (FlagAt(request._targetHit, i) && !evaded) {
+        if (ValueAt(request._targetHit, i) && !evaded) {
             handler.ShowResultNumber(At(request._targetValues, i, UnitEventHandler::kNoNumber));
         }
         if (At(request._targetReactions, i, ReactionCode::None) != ReactionCode::None) {
@@ -480,7 +477,7 @@ void UnitEventGroup::DispatchTargets(const SceneRequest& request) {
         if (hpState != hp_bands::kEmpty && std::ranges::count(request._flaggedTargetsD, slot) > 0) {
             handler.ShowGuard();
         }
-        if (FlagAt(request._targetStatusB, i) && hpState != hp_bands::kEmpty) {
+        if (ValueAt(request._targetStatusB, i) && hpState != hp_bands::kEmpty) {
             handler.ShowStateMark();
         }
         if (!handler.ShowKind(StatusAt(request._targetStatusCodes, i), hpState)) {

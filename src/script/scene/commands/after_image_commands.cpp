@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/util/ranges.h"
 #include "data/battle/scene_request.h"
 #include "render/images/palette_image.h"
 #include "render/sprites/character_sprite.h"
@@ -37,7 +38,7 @@ int RoundEven(float value) {
 }
 
 int ResultOf(const SceneRequest& scene, std::size_t place) {
-    return place < scene._targetReactions.size() ? static_cast<int>(scene._targetReactions[place]) : 0;
+    return static_cast<int>(ValueAt(scene._targetReactions, place));
 }
 
 }  // namespace
@@ -137,9 +138,8 @@ bool AfterImageCommands::StepAfterImageAll() {
 void AfterImageCommands::StartAfterImage(const CommandArgs& args) {
     const int slot = args.Int(0);
     const SceneRequest& scene = _player.Stage().Current();
-    const auto found = std::ranges::find(scene._targetSlots, slot);
-    if (slot < 0 || slot >= kSlots || found == scene._targetSlots.end() ||
-        ResultOf(scene, static_cast<std::size_t>(found - scene._targetSlots.begin())) != kDodged) {
+    const int place = IndexOf(scene._targetSlots, slot);
+    if (slot < 0 || slot >= kSlots || place < 0 || ResultOf(scene, static_cast<std::size_t>(place)) != kDodged) {
         return;
     }
     Create(slot, kQueue + slot);

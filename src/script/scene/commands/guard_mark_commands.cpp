@@ -6,6 +6,7 @@
 #include <string>
 
 #include "battle/units/battle_unit.h"
+#include "core/util/ranges.h"
 #include "data/battle/scene_request.h"
 #include "render/display/display_object.h"
 #include "script/scene/command_table.h"
@@ -136,9 +137,7 @@ void GuardMarkCommands::Register(CommandTable& table) {
     table.AddOnce(MissSoundForUnit, [this](const CommandArgs& args) {
         const SceneRequest& scene = _player.Stage().Current();
         const int unit = args.Int(0);
-        const auto found = std::ranges::find(scene._targetSlots, unit);
-        const auto place = static_cast<std::size_t>(found - scene._targetSlots.begin());
-        if (found != scene._targetSlots.end() && place < scene._targetMarkA.size() && scene._targetMarkA[place]) {
+        if (ValueAt(scene._targetMarkA, IndexOf(scene._targetSlots, unit))) {
             PlayMissSound();
         }
     });

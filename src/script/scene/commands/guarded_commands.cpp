@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "battle/units/battle_unit.h"
+#include "core/util/ranges.h"
 #include "data/battle/scene_request.h"
 #include "script/scene/command_table.h"
 #include "script/scene/scene_command_names.h"
@@ -28,10 +29,6 @@ bool AllTrue(const std::vector<bool>& list) {
 
 bool SomeResultZero(const SceneRequest& scene) {
     return std::ranges::any_of(scene._targetReactions, [](ReactionCode code) { return code == ReactionCode::None; });
-}
-
-bool Contains(const std::vector<int>& list, int value) {
-    return std::ranges::find(list, value) != list.end();
 }
 
 }  // namespace
@@ -64,13 +61,11 @@ bool GuardedCommands::GuardHolds(SceneCommand command, const SceneRequest& scene
                    std::ranges::any_of(scene._targetHit, [](bool value) { return value; });
         case IfUnitHit: {
             const int unit = args.Int(args.Count() - 1);
-            const auto found = std::ranges::find(scene._targetSlots, unit);
-            if (found == scene._targetSlots.end()) {
+            const int place = IndexOf(scene._targetSlots, unit);
+            if (place < 0) {
                 return false;
             }
-            const auto place = static_cast<std::size_t>(found - scene._targetSlots.begin());
-            const bool missed = place < scene._targetMarkA.size() && scene._targetMarkA[place];
-            return !missed && !Contains(scene._flaggedTargetsD, static_cast<int>(place));
+            return !ValueAt(scene._targetMarkA, place) && !Contains(scene._flaggedTargetsD, place);
         }
         case IfCleanHitUntagged:
             return someHit && SomeResultZero(scene) && SomeFalse(scene._targetMarkB) && untagged;

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 
+#include "core/util/ranges.h"
 #include "data/battle/scene_request.h"
 #include "script/scene/command_table.h"
 #include "script/scene/participant_tests.h"
@@ -34,27 +35,12 @@ constexpr std::array kNoReactionScripts{50, 68};
 /// The argument of a target's double begins with this, followed by the target's place.
 constexpr const char* kDoublePrefix = "target_";
 
-bool Contains(const std::vector<int>& list, int value) {
-    return std::ranges::find(list, value) != list.end();
-}
-
-bool FlagAt(const std::vector<bool>& list, std::size_t index) {
-    return index < list.size() && list[index];
-}
-
 int ResultAt(const SceneRequest& scene, std::size_t index) {
-    return index < scene._targetReactions.size() ? static_cast<int>(scene._targetReactions[index]) : 0;
-}
-
-/// The place of a slot among the action's targets, or -1.
-int PlaceOf(const SceneRequest& scene, int slot) {
-    const auto found = std::ranges::find(scene._targetSlots, slot);
-    return found == scene._targetSlots.end() ? -1 : static_cast<int>(found - scene._targetSlots.begin());
+    return static_cast<int>(ValueAt(scene._targetReactions, index));
 }
 
 bool MarkOf(const std::vector<bool>& list, const SceneRequest& scene, int slot) {
-    const int place = PlaceOf(scene, slot);
-    return place >= 0 && FlagAt(list, static_cast<std::size_t>(place));
+    return ValueAt(list, IndexOf(scene._targetSlots, slot));
 }
 
 SceneCommand PollOf(HitStyle style) {
@@ -145,9 +131,9 @@ void HitReactionCommands::StartHitReaction(const CommandArgs& args, HitStyle sty
             }
             pose = stage_poses::kBraced;
         } else {
-            const bool ready = FlagAt(scene._targetHit, i);
+            const bool ready = ValueAt(scene._targetHit, i);
             const bool usable = ParticipantCanUse(scene, static_cast<int>(i));
-            if (FlagAt(scene._targetMarkB, i) || result != 0 || FlagAt(scene._targetMarkA, i) || !ready ||
+            if (ValueAt(scene._targetMarkB, i) || result != 0 || ValueAt(scene._targetMarkA, i) || !ready ||
                 style == HitStyle::PerTarget || far || !usable) {
                 continue;
             }
@@ -299,8 +285,8 @@ void HitReactionCommands::StartNearHitMarks(const CommandArgs& args) {
         if (Contains(scene._flaggedTargetsD, slot)) {
             pose = stage_poses::kBraced;
         }
-        const bool struck = !FlagAt(scene._targetMarkB, i) && result == 0 && !FlagAt(scene._targetMarkA, i) &&
-                            FlagAt(scene._targetHit, i) && ParticipantCanUse(scene, static_cast<int>(i));
+        const bool struck = !ValueAt(scene._targetMarkB, i) && result == 0 && !ValueAt(scene._targetMarkA, i) &&
+                            ValueAt(scene._targetHit, i) && ParticipantCanUse(scene, static_cast<int>(i));
         if (struck) {
             pose = stage_poses::kStruck;
         }
@@ -350,9 +336,9 @@ bool HitReactionCommands::PollNearMarkShake(const CommandArgs& args) {
     for (std::size_t i = 0; i < scene._targetSlots.size(); ++i) {
         const int slot = SceneStage::CheckedSlot(scene._targetSlots[i]);
         const int guard = i < scene._targetHpBands.size() ? scene._targetHpBands[i] : 0;
-        if (ResultAt(scene, i) != 0 || Contains(scene._flaggedTargetsE, slot) || !FlagAt(scene._targetHit, i) ||
+        if (ResultAt(scene, i) != 0 || Contains(scene._flaggedTargetsE, slot) || !ValueAt(scene._targetHit, i) ||
             (slot < SceneStage::kSideSlots && Contains(scene._flaggedTargetsD, slot)) ||
-            FlagAt(scene._targetMarkB, i) ||
+            ValueAt(scene._targetMarkB, i) ||
             (!ParticipantCanUse(scene, static_cast<int>(i)) && guard != kGuardReacts)) {
             continue;
         }
@@ -360,7 +346,7 @@ bool HitReactionCommands::PollNearMarkShake(const CommandArgs& args) {
         if (frame > kShakeFrames) {
             return true;
         }
-        if (!FlagAt(scene._targetMarkA, i)) {
+        if (!ValueAt(scene._targetMarkA, i)) {
             ShakeStep(slot, frame, amplitude);
         }
     }

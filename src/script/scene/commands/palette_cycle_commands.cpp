@@ -6,6 +6,7 @@
 #include <initializer_list>
 #include <string>
 
+#include "core/util/ranges.h"
 #include "data/battle/scene_request.h"
 #include "script/scene/command_args.h"
 #include "script/scene/command_table.h"
@@ -200,10 +201,6 @@ std::string Text(SceneCommand command) {
     return std::string(SceneCommandText(command));
 }
 
-bool Marked(const std::vector<bool>& marks, std::size_t place) {
-    return place < marks.size() && marks[place];
-}
-
 constexpr std::size_t kFirstTurningEntry = 4;
 constexpr std::size_t kLastEntry = 15;
 constexpr std::size_t kEchoEntry = 1;
@@ -300,7 +297,7 @@ bool PaletteCycleCommands::IsRecolourable(std::size_t place) const {
     const SceneRequest& scene = stage.Current();
     const int slot = scene._targetSlots[place];
     return slot >= 0 && slot < SceneStage::kSideSlots && !stage._paletteBlendActive[static_cast<std::size_t>(slot)] &&
-           !Marked(scene._targetMarkA, place) && !Marked(scene._targetMarkB, place);
+           !ValueAt(scene._targetMarkA, place) && !ValueAt(scene._targetMarkB, place);
 }
 
 bool PaletteCycleCommands::StepTargetPaletteCycle(const CommandArgs& args, bool linked) {
@@ -387,7 +384,7 @@ bool PaletteCycleCommands::StepGreyFlash(const CommandArgs& args) {
     Palette& grey = _effectPalettes[kGreyPalette];
     RotatePalette(grey);
     for (std::size_t place = 1; place < places; ++place) {
-        if (shown(place) && !Marked(stage.Current()._targetMarkA, place)) {
+        if (shown(place) && !ValueAt(stage.Current()._targetMarkA, place)) {
             stage.ApplySlotPalette(targets[place], grey);
         }
     }

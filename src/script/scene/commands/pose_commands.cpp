@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "core/util/ranges.h"
 #include "data/battle/scene_request.h"
 #include "script/scene/command_table.h"
 #include "script/scene/scene_command_names.h"
@@ -18,10 +19,6 @@ constexpr int kLastSequenceFrame = 17;
 constexpr int kAlternateFrames = 30;
 /// A value that marks a target as untouched.
 constexpr int kUntouched = -10001;
-
-bool Contains(const std::vector<int>& list, int value) {
-    return std::ranges::find(list, value) != list.end();
-}
 
 }  // namespace
 

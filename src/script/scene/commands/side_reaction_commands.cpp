@@ -6,6 +6,7 @@
 #include <array>
 #include <vector>
 
+#include "core/util/ranges.h"
 #include "data/battle/scene_request.h"
 #include "field/models/map_model.h"
 #include "script/scene/command_args.h"
@@ -49,10 +50,6 @@ std::string_view EntryText(std::size_t entry) {
 
 std::string Text(SceneCommand command) {
     return std::string(SceneCommandText(command));
-}
-
-bool Marked(const std::vector<bool>& marks, std::size_t place) {
-    return place < marks.size() && marks[place];
 }
 
 }  // namespace
@@ -162,7 +159,7 @@ void SideReactionCommands::StartTargetMotions(const CommandArgs& args) {
     const SceneRequest& scene = _player.Stage().Current();
     for (std::size_t place = 0; place < scene._targetSlots.size(); ++place) {
         MapModel* model = _player.Stage().Model(scene._targetSlots[place]);
-        if (model != nullptr && !Marked(scene._targetMarkA, place) && !Marked(scene._targetMarkB, place)) {
+        if (model != nullptr && !ValueAt(scene._targetMarkA, place) && !ValueAt(scene._targetMarkB, place)) {
             model->PlayMotion(motion);
         }
     }
@@ -183,7 +180,7 @@ void SideReactionCommands::StopTargetMotions() {
     const SceneRequest& scene = _player.Stage().Current();
     for (std::size_t place = 0; place < scene._targetSlots.size(); ++place) {
         MapModel* model = _player.Stage().Model(scene._targetSlots[place]);
-        if (model != nullptr && !Marked(scene._targetMarkA, place)) {
+        if (model != nullptr && !ValueAt(scene._targetMarkA, place)) {
             model->StopMotion();
         }
     }
@@ -197,7 +194,7 @@ MapModel* SideReactionCommands::UnmarkedTargetModel(const CommandArgs& args) con
     }
     const auto index = static_cast<std::size_t>(place);
     MapModel* model = _player.Stage().Model(scene._targetSlots[index]);
-    if (model == nullptr || Marked(scene._targetMarkA, index) || Marked(scene._targetMarkB, index)) {
+    if (model == nullptr || ValueAt(scene._targetMarkA, index) || ValueAt(scene._targetMarkB, index)) {
         return nullptr;
     }
     return model;

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <string>
 
+#include "core/util/ranges.h"
 #include "data/battle/game_state.h"
 #include "data/battle/scene_request.h"
 #include "script/scene/command_table.h"
@@ -26,23 +27,8 @@ constexpr int kResultDouble = 1;
 constexpr int kHit = 1;
 constexpr engine::Color32 kPlainFlash{255, 255, 255, 255};
 
-bool Contains(const std::vector<int>& list, int value) {
-    return std::ranges::find(list, value) != list.end();
-}
-
-int PlaceOf(const SceneRequest& scene, int slot) {
-    const auto found = std::ranges::find(scene._targetSlots, slot);
-    return found == scene._targetSlots.end() ? -1 : static_cast<int>(found - scene._targetSlots.begin());
-}
-
-bool FlagAt(const std::vector<bool>& list, int place) {
-    return place >= 0 && place < static_cast<int>(list.size()) && list[static_cast<std::size_t>(place)];
-}
-
 int ResultAt(const SceneRequest& scene, int place) {
-    return place >= 0 && place < static_cast<int>(scene._targetReactions.size())
-               ? static_cast<int>(scene._targetReactions[static_cast<std::size_t>(place)])
-               : 0;
+    return static_cast<int>(ValueAt(scene._targetReactions, place));
 }
 
 }  // namespace
@@ -63,8 +49,8 @@ void SlotHitCommands::StartSlotHitReaction(const CommandArgs& args) {
     SceneStage& stage = _player.Stage();
     const SceneRequest& scene = stage.Current();
     const int slot = SceneStage::CheckedSlot(args.Int(2));
-    const int place = PlaceOf(scene, slot);
-    if (slot >= SceneStage::kSideSlots || place < 0 || FlagAt(scene._targetMarkA, place)) {
+    const int place = IndexOf(scene._targetSlots, slot);
+    if (slot >= SceneStage::kSideSlots || place < 0 || ValueAt(scene._targetMarkA, place)) {
         return;
     }
     const int result = ResultAt(scene, place);
@@ -85,7 +71,7 @@ void SlotHitCommands::StartSlotHitReaction(const CommandArgs& args) {
         stage._unitStates[index] = stage_poses::kBraced;
         return;
     }
-    if (FlagAt(scene._targetMarkB, place) || !ParticipantCanUse(scene, place)) {
+    if (ValueAt(scene._targetMarkB, place) || !ParticipantCanUse(scene, place)) {
         return;
     }
     stage._unitStates[index] = stage_poses::kStruck;
@@ -180,8 +166,8 @@ void SlotHitCommands::PlayHitSoundAtTarget(const CommandArgs& args) {
         return;
     }
     const int slot = SceneStage::CheckedSlot(scene._targetSlots[static_cast<std::size_t>(place)]);
-    if (FlagAt(scene._targetMarkA, place) || ResultAt(scene, place) != 0 || Contains(scene._flaggedTargetsD, slot) ||
-        FlagAt(scene._targetMarkB, place)) {
+    if (ValueAt(scene._targetMarkA, place) || ResultAt(scene, place) != 0 || Contains(scene._flaggedTargetsD, slot) ||
+        ValueAt(scene._targetMarkB, place)) {
         return;
     }
     SceneStage::PlaySound(number, stage._slotPositions[static_cast<std::size_t>(slot)].x);
@@ -205,7 +191,7 @@ void SlotHitCommands::LeapTaggedTargets() {
 void SlotHitCommands::LeapTaggedTarget(const CommandArgs& args) {
     SceneStage& stage = _player.Stage();
     const int slot = args.WholeInt();
-    if (slot >= SceneStage::kSideSlots || PlaceOf(stage.Current(), slot) < 0) {
+    if (slot >= SceneStage::kSideSlots || IndexOf(stage.Current()._targetSlots, slot) < 0) {
         return;
     }
     if (Contains(stage.Current()._flaggedTargetsE, slot)) {

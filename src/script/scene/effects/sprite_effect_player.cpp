@@ -7,6 +7,7 @@
 #include <numbers>
 
 #include "core/util/game_util.h"
+#include "core/util/ranges.h"
 #include "data/battle/game_state.h"
 #include "data/battle/scene_request.h"
 #include "render/sprites/character_sprite.h"
@@ -36,10 +37,6 @@ constexpr int kAimedSteps = 6;
 constexpr int kScatterWidth = 240;
 constexpr int kScatterHeight = 540;
 constexpr int kMaxTargets = 5;
-
-bool Contains(const std::vector<int>& list, int value) {
-    return std::ranges::find(list, value) != list.end();
-}
 
 }  // namespace
 
