@@ -3,6 +3,7 @@
 #include <climits>
 #include <glm/vec2.hpp>
 #include <set>
+#include <vector>
 
 #include "core/fps_monitor.h"
 #include "core/resolution_util.h"
@@ -11,6 +12,7 @@
 #include "core/util/game_util.h"
 #include "core/util/math_util.h"
 #include "core/util/parse.h"
+#include "core/util/ranges.h"
 #include "core/util/utf8.h"
 
 namespace ember {
@@ -49,6 +51,28 @@ TEST(MathUtil, RangesIncludeBothEndsAndAreEmptyWhenReversed) {
         EXPECT_EQ(MathUtil::InRange(c.value, c.low, c.high), c.inside) << c.value;
         EXPECT_NE(MathUtil::OutOfRange(c.value, c.low, c.high), c.inside) << c.value;
     }
+}
+
+TEST(Ranges, AShortListOrAMissingPlaceReadsAsNotSet) {
+    const std::vector<bool> marks{false, true};
+    const std::vector<int> slots{7, 3, 7};
+    // A scene's mark lists may end before its targets do; a place that was not found is -1.
+    const struct {
+        int place;
+        bool mark;
+    } cases[] = {{-1, false}, {0, false}, {1, true}, {2, false}, {99, false}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(ValueAt(marks, c.place), c.mark) << c.place;
+    }
+    EXPECT_EQ(ValueAt(slots, std::size_t{1}), 3);
+    EXPECT_EQ(ValueAt(slots, 3), 0);
+    EXPECT_EQ(IndexOf(slots, 7), 0) << "the first of two";
+    EXPECT_EQ(IndexOf(slots, 3), 1);
+    EXPECT_EQ(IndexOf(slots, 4), -1);
+    EXPECT_EQ(ValueAt(marks, IndexOf(slots, 4)), false);
+    EXPECT_TRUE(Contains(slots, 3));
+    EXPECT_FALSE(Contains(slots, 4));
+    EXPECT_FALSE(Contains(std::vector<int>{}, 0));
 }
 
 TEST(Curves, PassThroughKnownPoints) {
