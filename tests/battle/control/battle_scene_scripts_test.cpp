@@ -1,10 +1,11 @@
-// A fight whose action scripts are broken still runs to its end: each broken script is reported once, ends, and the
-// next action plays.
+// Real fights over scripts that the content builder made: a script plays column by column and ends where its row says,
+// and one that is broken is reported once, ends, and the fight goes on.
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <array>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -12,16 +13,18 @@
 #include "content/scene_scripts.h"
 #include "core/game_main.h"
 #include "data/battle/game_state.h"
+#include "data/battle/scene_request.h"
 #include "menu/command/status_pages_controller.h"
 #include "script/scene/scene_script_player.h"
 #include "script/scene/scene_script_table.h"
+#include "script/scene/scene_stage.h"
 #include "support/battle_setup.h"
 #include "support/game_test.h"
 
 namespace ember::test {
 namespace {
 
-/// Every action of the fight plays the table's one script: a run to the target, a swing and a run home.
+/// Every action of the fight plays the table's one script: a raised weapon and a blow.
 constexpr const char* kSource =
     "scripts 258\ndefault strike\nscript strike 0\n"
     "0: SetActorPose:24\n"
@@ -30,16 +33,16 @@ constexpr const char* kSource =
 
 /// The rows that the content builder makes of a source.
 std::vector<std::vector<std::string>> Build(const std::string& source) {
-    return content::CompileSceneScripts(content::SplitLines(source, "broken.scene"));
+    return content::CompileSceneScripts(content::SplitLines(source, "fight.scene"));
 }
 
 SceneScriptTable Table(const std::vector<std::vector<std::string>>& rows) {
-    return SceneScriptTable::Parse(SceneScriptTable::Format(rows), "broken");
+    return SceneScriptTable::Parse(SceneScriptTable::Format(rows), "fight");
 }
 
-class BrokenScriptBattleTest : public GameTest {
+class SceneScriptBattleTest : public GameTest {
 protected:
-    BrokenScriptBattleTest() {
+    SceneScriptBattleTest() {
         BootIdle();
         TakeErrorCount();
         ArrangeParty({0, 1});
@@ -53,10 +56,9 @@ protected:
         return InBattle() && GameMain::Preset().IsInState(&GamePreset::PrepareCommandInput);
     }
 
-    /// Fights the battle out with the first command of every menu, a key between rounds and confirms at its end; the
-    /// number of
-    /// scripts that began to play.
-    int FightCountingScripts(int maxFrames) {
+    /// Fights the battle out with the first command of every menu, a key between rounds and confirms at its end,
+    /// calling `each` after every frame in which the stage stands; the number of scripts that began to play.
+    int FightCountingScripts(int maxFrames, const std::function<void(SceneScriptPlayer&)>& each = {}) {
         int scripts = 0;
         bool playing = false;
         for (int frame = 0; frame < maxFrames && InBattle(); ++frame) {
@@ -68,10 +70,13 @@ protected:
             } else {
                 RunFrames(1);
             }
-            const SceneScriptPlayer* stage = InBattle() ? GameMain::Preset().MessageStage() : nullptr;
+            SceneScriptPlayer* stage = InBattle() ? GameMain::Preset().MessageStage() : nullptr;
             const bool nowPlaying = stage != nullptr && stage->IsPlayingScript();
             scripts += nowPlaying && !playing ? 1 : 0;
             playing = nowPlaying;
+            if (stage != nullptr && each) {
+                each(*stage);
+            }
         }
         return scripts;
     }
@@ -82,7 +87,7 @@ protected:
     }
 };
 
-TEST_F(BrokenScriptBattleTest, AScriptWithAMalformedCommandIsReportedOnceAScriptAndTheFightGoesOn) {
+TEST_F(SceneScriptBattleTest, AScriptWithAMalformedCommandIsReportedOnceAScriptAndTheFightGoesOn) {
     // The builder knows the command but cannot judge its argument; only the stage can.
     const std::vector<std::vector<std::string>> rows = Build(
         "scripts 258\ndefault strike\nscript strike 0\n0: SetActorPose:24 / WaitFrames:x\n4: SetActorPose:6\n"
@@ -98,7 +103,7 @@ TEST_F(BrokenScriptBattleTest, AScriptWithAMalformedCommandIsReportedOnceAScript
     EXPECT_EQ(TakeErrorCount(), scripts) << "each script's bad command is reported once, not on every frame";
 }
 
-TEST_F(BrokenScriptBattleTest, AScriptThatLostItsEndIsReportedOnceAScriptAndTheFightGoesOn) {
+TEST_F(SceneScriptBattleTest, AScriptThatLostItsEndIsReportedOnceAScriptAndTheFightGoesOn) {
     std::vector<std::vector<std::string>> rows = Build(kSource);
     // A table damaged after it was built: no script reaches its end any more.
     for (std::vector<std::string>& row : rows) {
@@ -115,7 +120,7 @@ TEST_F(BrokenScriptBattleTest, AScriptThatLostItsEndIsReportedOnceAScriptAndTheF
     EXPECT_EQ(TakeErrorCount(), scripts) << "a script that runs off its table is reported once and ends there";
 }
 
-TEST_F(BrokenScriptBattleTest, TheSameFightWithWholeScriptsReportsNothing) {
+TEST_F(SceneScriptBattleTest, TheSameFightWithWholeScriptsReportsNothing) {
     ASSERT_TRUE(RunUntil(WaitsForCommands, 600));
     UseTable(Table(Build(kSource)));
     TakeErrorCount();
@@ -123,6 +128,55 @@ TEST_F(BrokenScriptBattleTest, TheSameFightWithWholeScriptsReportsNothing) {
     const int scripts = FightCountingScripts(20000);
     EXPECT_FALSE(InBattle());
     EXPECT_GE(scripts, 3) << "both sides act";
+    EXPECT_EQ(TakeErrorCount(), 0);
+}
+
+TEST_F(SceneScriptBattleTest, AScriptMovesItsActorInTheFrameOfItsFetchAndEndsOnItsTwentiethFrameLeavingNothingBehind) {
+    // A run to the target in the first column, a blow, a run home, and the end in the twentieth.
+    ASSERT_TRUE(RunUntil(WaitsForCommands, 600));
+    UseTable(
+        Table(Build("scripts 258\ndefault run\nscript run 0\n"
+                    "0: SetActorPose:12 / MoveActor:target_8_80_0_30\n"
+                    "8: SetActorPose:24 / EffectShow:0_0_target_0_-50 / HitFlash\n"
+                    "10: SetActorPose:15 / MoveActor:self_8_0_0_30\n"
+                    "19: EndScript\n")));
+    TakeErrorCount();
+
+    std::array<engine::Vec2, SceneStage::kSlotCount> before{};
+    // For each script, the frames that fetched one of its columns: the one that enters the script fetches nothing,
+    // and the one that fetches the end leaves it.
+    std::vector<int> fetches;
+    int movedAtFetch = 0;
+    int leftClean = 0;
+    bool playing = false;
+    const int scripts = FightCountingScripts(20000, [&](SceneScriptPlayer& stage) {
+        const bool nowPlaying = stage.IsPlayingScript();
+        if (nowPlaying && !playing) {
+            fetches.push_back(0);
+        }
+        if (nowPlaying && stage.Stage()._line > 0) {
+            ++fetches.back();
+        }
+        if (nowPlaying && stage.Stage()._line == 1) {
+            const auto actor = static_cast<std::size_t>(stage.GetCurrentParticipant()->_actorSlots.at(0));
+            movedAtFetch += stage.Stage()._slotPositions[actor] != before[actor] ? 1 : 0;
+        }
+        if (!nowPlaying && playing) {
+            ++fetches.back();
+            const SceneStage& set = stage.Stage();
+            const bool noEffect = std::ranges::all_of(set._slots, [](const auto& slot) { return slot == nullptr; }) &&
+                                  std::ranges::all_of(set._overlays, [](const auto& slot) { return slot == nullptr; });
+            leftClean += stage.Queue().Empty() && noEffect ? 1 : 0;
+        }
+        playing = nowPlaying;
+        before = stage.Stage()._slotPositions;
+    });
+    EXPECT_FALSE(InBattle()) << "the fight must come to its end";
+    EXPECT_GE(scripts, 3) << "both sides act";
+    EXPECT_EQ(movedAtFetch, scripts) << "the first column's move starts in the frame that fetches it";
+    EXPECT_EQ(fetches, std::vector<int>(static_cast<std::size_t>(scripts), 20))
+        << "each script plays its twenty columns, a frame each, and ends with the twentieth";
+    EXPECT_EQ(leftClean, scripts) << "no command waits and no effect stands once a script has ended";
     EXPECT_EQ(TakeErrorCount(), 0);
 }
 
