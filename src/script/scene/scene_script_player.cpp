@@ -47,6 +47,7 @@
 #include "script/scene/effects/screen_effect_player.h"
 #include "script/scene/effects/sprite_effect_player.h"
 #include "script/scene/effects/step_in_sequences.h"
+#include "script/scene/scene_command_names.h"
 #include "sound/audio_manager.h"
 #include "storage/text_resource.h"
 #include "text/styles/text_style_tables.h"
@@ -180,6 +181,11 @@ void SceneScriptPlayer::Initialize() {
     }
     _stage.InitWaveParams();
     _screenEffects->Initialize();
+    if (GameState::EventCode21) {
+        // The alternative presentation opens with sparkles over the middle of the stage.
+        _effectAnimations->ShowEffectAnimation(
+            CommandArgs(SceneCommandText(SceneCommand::SetupScene), EffectAnimationCommands::kOpeningEffect));
+    }
 }
 
 void SceneScriptPlayer::SetUpMemberLayout() {

@@ -177,3 +177,24 @@ TEST_F(EffectAnimationTest, AMalformedArgumentIsReportedOnceAndQueuesNothing) {
 
 }  // namespace
 }  // namespace ember::test
+
+namespace ember::test {
+namespace {
+
+TEST_F(EffectAnimationTest, TheAlternativePresentationOpensWithSparklesOverTheMiddle) {
+    TextStyleTables::ReleaseCaches();
+    Player().Initialize();
+    EXPECT_FALSE(TextStyleTables::ModelCacheB[68]) << "an ordinary battle opens with none";
+    GameState::EventCode21 = true;
+    Player().Initialize();
+    GameState::EventCode21 = false;
+    ASSERT_TRUE(TextStyleTables::ModelCacheB[68]);
+    EXPECT_TRUE(TextStyleTables::ModelCacheB[68]->IsVisible());
+    EXPECT_EQ(TextStyleTables::ModelCacheB[68]->GetScreenPosition(), engine::Vec2(480, 270));
+    ASSERT_EQ(Player().Queue().Pending().size(), 1U);
+    EXPECT_EQ(Player().Queue().Pending()[0].name, "AnimationFollow");
+    EXPECT_EQ(TakeErrorCount(), 0);
+}
+
+}  // namespace
+}  // namespace ember::test

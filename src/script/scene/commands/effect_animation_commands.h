@@ -16,6 +16,9 @@ struct SceneRequest;
 /// watches it until it has played.
 class EffectAnimationCommands {
 public:
+    /// What the alternative presentation shows as the stage is set up.
+    static constexpr const char* kOpeningEffect = "68_0_centre";
+
     explicit EffectAnimationCommands(SceneScriptPlayer& player) : _player(player) {}
     void Register(CommandTable& table);
 
