@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <array>
 #include <functional>
@@ -10,10 +12,12 @@
 #include <vector>
 
 #include "battle/control/game_preset.h"
+#include "battle/units/battle_unit.h"
 #include "content/scene_scripts.h"
 #include "core/game_main.h"
 #include "data/battle/game_state.h"
 #include "data/battle/scene_request.h"
+#include "effects/popups/number_popup.h"
 #include "menu/command/status_pages_controller.h"
 #include "script/scene/scene_script_player.h"
 #include "script/scene/scene_script_table.h"
@@ -177,6 +181,45 @@ TEST_F(SceneScriptBattleTest, AScriptMovesItsActorInTheFrameOfItsFetchAndEndsOnI
     EXPECT_EQ(fetches, std::vector<int>(static_cast<std::size_t>(scripts), 20))
         << "each script plays its twenty columns, a frame each, and ends with the twentieth";
     EXPECT_EQ(leftClean, scripts) << "no command waits and no effect stands once a script has ended";
+    EXPECT_EQ(TakeErrorCount(), 0);
+}
+
+/// What the stage shows when a fight's first commands are asked for.
+std::string DescribeStage(SceneScriptPlayer& player) {
+    const SceneStage& stage = player.Stage();
+    const auto live = [](const auto& slots) {
+        return std::ranges::count_if(slots, [](const auto& slot) { return slot != nullptr; });
+    };
+    std::string text =
+        fmt::format("state {} queue {} messages {} slots {} overlays {} effects {} numbers {} words {} figures {}\n",
+                    static_cast<int>(player.State()), player.Queue().Empty(), player._messageQueue.size(),
+                    live(stage._slots), live(stage._overlays), live(stage._effectObjects), NumberPopup::IsEmpty(),
+                    WordPopup::IsEmpty(), stage._unitsVisible);
+    for (int slot = 0; slot < SceneStage::kSlotCount; ++slot) {
+        const auto s = static_cast<std::size_t>(slot);
+        text += fmt::format("slot {} at {},{} pose {}\n", slot, stage._slotPositions[s].x, stage._slotPositions[s].y,
+                            stage._unitStates[s]);
+    }
+    return text;
+}
+
+TEST_F(SceneScriptBattleTest, TwoFightsInARowEachStartOnTheSameCleanStage) {
+    ASSERT_TRUE(RunUntil(WaitsForCommands, 600));
+    const std::string first = DescribeStage(*GameMain::Preset().MessageStage());
+    // The foes are worn down, so that the first fight is won and the party goes on to the second.
+    for (const auto& unit : GameMain::Preset().EnemyUnits) {
+        if (unit && !unit->_isVacant) {
+            unit->_hp.SetCurrent(1);
+        }
+    }
+    FightCountingScripts(20000);
+    ASSERT_FALSE(InBattle());
+    ASSERT_EQ(GameState::BattleOutcome, BattleResult::Victory);
+
+    ArrangeEnemies({0, 0, 0});
+    GameMain::EnterBattleFlow(battle_origins::kScripted);
+    ASSERT_TRUE(RunUntil(WaitsForCommands, 600)) << "the second fight never reached its commands";
+    EXPECT_EQ(DescribeStage(*GameMain::Preset().MessageStage()), first);
     EXPECT_EQ(TakeErrorCount(), 0);
 }
 
