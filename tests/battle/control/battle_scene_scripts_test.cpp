@@ -1,5 +1,5 @@
-// Real fights over scripts that the content builder made: a script plays column by column and ends where its row says,
-// and one that is broken is reported once, ends, and the fight goes on.
+// Real fights over the shipped scripts or over ones that the content builder made: a script plays column by column
+// and ends where its row says, one that is broken is reported once and the fight goes on, and each fight starts clean.
 
 #include <gtest/gtest.h>
 
