@@ -1,6 +1,7 @@
 #include "engine/app/application.h"
 
 #include <SDL.h>
+#include <malloc.h>
 
 #include <thread>
 
@@ -23,6 +24,11 @@ namespace {
 
 constexpr int kFailureExitCode = 1;
 
+/// Blocks this large come from the system and go back to it when freed. Pictures, decoded files and the driver's
+/// copies come and go with each map and battle; left to the heap, whose threshold rises with each such block, they
+/// leave holes that the process keeps for good. The arrays that each frame fills are reused instead.
+constexpr int kLeastMappedBlock = 256 << 10;
+
 bool quitRequested = false;
 
 std::string& LastOpenedUrl() {
@@ -31,6 +37,7 @@ std::string& LastOpenedUrl() {
 }
 
 void ConfigurePlatform(const AppOptions& options) {
+    mallopt(M_MMAP_THRESHOLD, kLeastMappedBlock);
     if (!options.contentDir.empty()) {
         folders::SetContent(std::filesystem::absolute(options.contentDir));
     }

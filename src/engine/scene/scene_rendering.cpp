@@ -87,6 +87,10 @@ void AddDraws(RenderPass& pass, const Camera& camera) {
     }
     std::stable_sort(sorted.begin(), sorted.end());
 
+    if (sorted.empty()) {
+        return;
+    }
+    Renderer::LendRoom(pass);
     pass.vertices.reserve(sorted.size() * kQuadCorners);
     pass.indices.reserve(sorted.size() * kQuadIndices);
     PassBuilder builder(pass, camera.GetProjectionMatrix() * camera.GetViewMatrix());

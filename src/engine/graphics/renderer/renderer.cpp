@@ -11,8 +11,15 @@ namespace {
 
 /// Bounds the memory that a target which is drawn over and never cleared can hold on to.
 constexpr std::size_t kMostKeptPasses = 16;
+/// A frame draws a few passes: their arrays are kept for the next frame's, and no more.
+constexpr std::size_t kMostSparePasses = 4;
 
 Renderer* currentRenderer = nullptr;
+
+template <typename Arrays>
+std::size_t Room(const Arrays& arrays) {
+    return arrays.vertices.capacity();
+}
 
 PixelRect WholeOf(const RenderTextureHandle& target) {
     if (target) {
@@ -53,18 +60,49 @@ void Renderer::Submit(RenderPass pass) {
     }
 }
 
+void Renderer::LendRoom(RenderPass& pass) {
+    if (currentRenderer == nullptr || currentRenderer->_spares.empty() || !pass.vertices.empty()) {
+        return;
+    }
+    std::vector<SpareArrays>& spares = currentRenderer->_spares;
+    const auto roomiest = std::ranges::max_element(spares, {}, Room<SpareArrays>);
+    if (Room(*roomiest) > Room(pass)) {
+        std::swap(pass.vertices, roomiest->vertices);
+        std::swap(pass.indices, roomiest->indices);
+        std::swap(pass.batches, roomiest->batches);
+        spares.erase(roomiest);
+    }
+}
+
 void Renderer::BeginFrame() {
     std::vector<RenderPass> kept;
-    for (auto pass = _keptPasses.rbegin(); pass != _keptPasses.rend() && kept.size() < kMostKeptPasses; ++pass) {
+    for (auto pass = _keptPasses.rbegin(); pass != _keptPasses.rend(); ++pass) {
         const auto replacesIt = [&](const RenderPass& later) {
             return later.target == pass->target && later.ReplacesTarget();
         };
-        if (pass->target && std::ranges::none_of(kept, replacesIt)) {
+        if (kept.size() < kMostKeptPasses && pass->target && std::ranges::none_of(kept, replacesIt)) {
             kept.push_back(std::move(*pass));
+        } else {
+            Recycle(std::move(*pass));
         }
     }
     std::ranges::reverse(kept);
     _keptPasses = std::move(kept);
+}
+
+void Renderer::Recycle(RenderPass pass) {
+    if (_spares.size() >= kMostSparePasses) {
+        const auto smallest = std::ranges::min_element(_spares, {}, Room<SpareArrays>);
+        if (Room(*smallest) >= Room(pass)) {
+            return;
+        }
+        _spares.erase(smallest);
+    }
+    SpareArrays& spare =
+        _spares.emplace_back(SpareArrays{std::move(pass.vertices), std::move(pass.indices), std::move(pass.batches)});
+    spare.vertices.clear();
+    spare.indices.clear();
+    spare.batches.clear();
 }
 
 Image Renderer::ReadPixels(RenderTexture& target) {
@@ -107,10 +145,11 @@ RenderTexture& Renderer::GetScreen() {
 }
 
 void Renderer::DrawKeptPasses() {
-    for (const RenderPass& pass : std::exchange(_keptPasses, {})) {
+    for (RenderPass& pass : std::exchange(_keptPasses, {})) {
         if (!pass.target.IsDangling()) {
             GetDevice().Draw(pass, pass.target ? *pass.target : GetScreen());
         }
+        Recycle(std::move(pass));
     }
 }
 

@@ -27,6 +27,10 @@ public:
     /// Does nothing without an application.
     static void Submit(RenderPass pass);
 
+    /// Gives a pass that is about to be filled the emptied arrays of the roomiest pass drawn or dropped before, so
+    /// that a frame's vertices seldom need new memory. Does nothing without an application.
+    static void LendRoom(RenderPass& pass);
+
     void SetRasterizing(bool rasterizing) { _rasterizing = rasterizing; }
     bool IsRasterizing() const { return _rasterizing; }
 
@@ -48,11 +52,19 @@ private:
     Device& GetDevice();
     RenderTexture& GetScreen();
     void DrawKeptPasses();
+    void Recycle(RenderPass pass);
 
     std::function<void()> _openContext;
     std::unique_ptr<Device> _device;
     RenderTextureHandle _screen;
     std::vector<RenderPass> _keptPasses;
+    /// The arrays of passes drawn or dropped, emptied, with their room.
+    struct SpareArrays {
+        std::vector<PassVertex> vertices;
+        std::vector<std::uint32_t> indices;
+        std::vector<Batch> batches;
+    };
+    std::vector<SpareArrays> _spares;
     bool _rasterizing = true;
 };
 
