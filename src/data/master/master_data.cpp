@@ -78,12 +78,9 @@ EncounterCell MasterData::GetEncounterByNumber(int number) {
 int MasterData::FindLadderEnemy(int group, int roll) {
     // The last group has no ladder of its own, and shares that of the group before it.
     const auto& ladder = EnemyLadders[std::clamp(group, 0, kLadderCount - 1)];
-    for (const EnemyLadderStep& step : std::views::reverse(ladder)) {
-        if (step.Threshold < roll) {
-            return step.EnemyNumber;
-        }
-    }
-    return ladder[0].EnemyNumber;
+    const auto below = std::find_if(ladder.rbegin(), ladder.rend(),
+                                    [roll](const EnemyLadderStep& step) { return step.Threshold < roll; });
+    return below != ladder.rend() ? below->EnemyNumber : ladder[0].EnemyNumber;
 }
 
 engine::Vec2 MasterData::GetGridCell(int formation, int position) {

@@ -17,9 +17,10 @@ void CloseGap(CheckedArray<T, Length>& list, int index, T empty) {
 /// Removes every entry equal to `value` in the same way. True when there was one.
 template <typename T, int Length>
 bool RemoveAll(CheckedArray<T, Length>& list, T value, T empty) {
-    const auto removed = std::ranges::remove(list, value);
-    std::ranges::fill(removed, empty);
-    return !removed.empty();
+    const auto kept = std::remove(list.begin(), list.end(), value);
+    const bool removedAny = kept != list.end();
+    std::fill(kept, list.end(), empty);
+    return removedAny;
 }
 
 /// The first place that holds `value`, or -1.
