@@ -1,5 +1,5 @@
 #include <algorithm>
-#include <ranges>
+#include <vector>
 
 #include "core/game_main.h"
 #include "core/game_registry.h"
@@ -35,12 +35,23 @@ bool NameHas(const MapObject& object, std::string_view text) {
     return object.name.find(text) != std::string::npos;
 }
 
-auto Named(const Objects& objects, std::string_view name) {
-    return objects | std::views::filter([name](const auto& object) { return object->name == name; });
+template <typename Test>
+std::vector<MapObject*> Matching(const Objects& objects, Test test) {
+    std::vector<MapObject*> matching;
+    for (const auto& object : objects) {
+        if (test(*object)) {
+            matching.push_back(object.get());
+        }
+    }
+    return matching;
 }
 
-auto NamedInPart(const Objects& objects, std::string_view text) {
-    return objects | std::views::filter([text](const auto& object) { return NameHas(*object, text); });
+std::vector<MapObject*> Named(const Objects& objects, std::string_view name) {
+    return Matching(objects, [name](const MapObject& object) { return object.name == name; });
+}
+
+std::vector<MapObject*> NamedInPart(const Objects& objects, std::string_view text) {
+    return Matching(objects, [text](const MapObject& object) { return NameHas(object, text); });
 }
 
 template <typename Test>
@@ -49,14 +60,11 @@ MapObject* FindFirst(const Objects& objects, Test test) {
     return found != objects.end() ? found->get() : nullptr;
 }
 
-template <typename Range>
-MapObject* SetAllVisible(Range objects, bool visible) {
-    MapObject* last = nullptr;
-    for (const auto& object : objects) {
+MapObject* SetAllVisible(const std::vector<MapObject*>& objects, bool visible) {
+    for (MapObject* object : objects) {
         object->visible = visible;
-        last = object.get();
     }
-    return last;
+    return objects.empty() ? nullptr : objects.back();
 }
 
 MapObject* FindNearestSwitch(const Objects& objects, int x, int y) {
@@ -122,7 +130,7 @@ MapObject* TileMap::SetObjectsVisibleByName(std::string_view name, bool visible)
 }
 
 void TileMap::SetObjectsVisibleAndQueueByPart(std::string_view text, bool visible, int queue) {
-    for (const auto& object : NamedInPart(mapObjects, text)) {
+    for (MapObject* object : NamedInPart(mapObjects, text)) {
         object->visible = visible;
         if (object->sprite) {
             object->sprite->SetRenderQueue(queue);
@@ -136,7 +144,7 @@ void TileMap::SetObjectValueByName(std::string_view name, bool visible) {
 }
 
 void TileMap::SetObjectPositionByName(std::string_view name, int x, int y) {
-    for (const auto& object : Named(mapObjects, name)) {
+    for (MapObject* object : Named(mapObjects, name)) {
         object->x = x;
         object->y = y;
     }
@@ -145,7 +153,7 @@ void TileMap::SetObjectPositionByName(std::string_view name, int x, int y) {
 }
 
 void TileMap::MoveObjectByName(std::string_view name, int dx, int dy) {
-    for (const auto& object : Named(mapObjects, name)) {
+    for (MapObject* object : Named(mapObjects, name)) {
         object->x += dx;
         object->y += dy;
     }
@@ -156,7 +164,7 @@ void TileMap::MoveObjectByName(std::string_view name, int dx, int dy) {
 }
 
 void TileMap::SetObjectAlphaByName(std::string_view name, float alpha) {
-    for (const auto& object : Named(mapObjects, name)) {
+    for (MapObject* object : Named(mapObjects, name)) {
         if (object->sprite) {
             object->sprite->SetColorAlpha(alpha);
         } else if (object->childMap) {
