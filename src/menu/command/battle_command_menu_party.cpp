@@ -2,7 +2,6 @@
 // standing orders, the formations, the notice, and where a confirmed party command leads.
 
 #include <algorithm>
-#include <ranges>
 
 #include "battle/control/battle_audio.h"
 #include "battle/control/game_preset.h"
@@ -340,8 +339,10 @@ void BattleCommandMenu::ConfirmOrder() {
     // The order stands from now on: the battle takes the party's tactic from the record.
     progress._tacticMode = _partyOrder._tacticKind;
     RemoveRows();
-    const bool anyEnemy = std::ranges::any_of(std::views::iota(0, slots::kFieldPositions),
-                                              StatusPagesController::Parts::IsEnemyTargetable);
+    bool anyEnemy = false;
+    for (int position = 0; position < slots::kFieldPositions && !anyEnemy; ++position) {
+        anyEnemy = StatusPagesController::Parts::IsEnemyTargetable(position);
+    }
     if (_cursor != kAimedOrder || !anyEnemy) {
         RestorePartyPosition();
         _pageStack.clear();
