@@ -567,7 +567,7 @@ void SceneStage::PlayPartyRunAway() {
     tween = Tween(from.x, from.y);
     auto poses = [this](TweenStep& step, std::initializer_list<std::pair<int, int>> list) {
         for (const auto& [frame, pose] : list) {
-            step.AddFrameEvent(frame, [this, pose] { _unitStates[0] = pose; });
+            step.AddFrameEvent(frame, [this, pose = pose] { _unitStates[0] = pose; });
         }
     };
     const engine::Vec2 first{720, 432};
@@ -598,7 +598,7 @@ void SceneStage::PlayMemberArrive(int character) {
     constexpr std::array<std::pair<int, int>, 7> kSteps{
         {{3, 13}, {5, 12}, {7, 14}, {9, 12}, {11, 13}, {13, 12}, {15, 14}}};
     for (const auto& [frame, pose] : kSteps) {
-        run.AddFrameEvent(frame, [this, pose] { _unitStates[0] = pose; });
+        run.AddFrameEvent(frame, [this, pose = pose] { _unitStates[0] = pose; });
     }
     // The newcomer carries none of the marks of the one it replaces.
     run.AddFrameEvent(16, [this, home] {
@@ -624,7 +624,7 @@ void SceneStage::PlayLeaderStep() {
     constexpr std::array<std::pair<int, int>, 8> kTurns{
         {{1, 2}, {3, 10}, {5, 5}, {7, 7}, {9, 2}, {11, 10}, {13, 5}, {15, 25}}};
     for (const auto& [frame, pose] : kTurns) {
-        turn.AddFrameEvent(frame, [this, pose] { _unitStates[0] = pose; });
+        turn.AddFrameEvent(frame, [this, pose = pose] { _unitStates[0] = pose; });
     }
     AddHold(tween, 2, from);
 }

@@ -60,7 +60,7 @@ void ActorMoveCommands::Register(CommandTable& table) {
         {MoveActorEaseIn, MoveVariant::EaseIn},
     }};
     for (const auto& [command, variant] : kStarts) {
-        table.AddOnce(command, [this, variant](const CommandArgs& args) { StartActorMove(args, variant); });
+        table.AddOnce(command, [this, variant = variant](const CommandArgs& args) { StartActorMove(args, variant); });
     }
     constexpr std::array<std::pair<SceneCommand, MoveCurve>, 3> kSteps{{
         {MoveActorStep, MoveCurve::Arc},
@@ -68,7 +68,7 @@ void ActorMoveCommands::Register(CommandTable& table) {
         {MoveActorEaseInStep, MoveCurve::EaseIn},
     }};
     for (const auto& [command, curve] : kSteps) {
-        table.AddPolled(command, [this, curve](const CommandArgs& args) { return StepActorMove(args, curve); });
+        table.AddPolled(command, [this, curve = curve](const CommandArgs& args) { return StepActorMove(args, curve); });
     }
 }
 

@@ -79,9 +79,9 @@ void HitReactionCommands::Register(CommandTable& table) {
         {HitPerTarget, HitStyle::PerTarget},
     }};
     for (const auto& [command, style] : kStarts) {
-        table.AddOnce(command, [this, style](const CommandArgs& args) { StartHitReaction(args, style); });
+        table.AddOnce(command, [this, style = style](const CommandArgs& args) { StartHitReaction(args, style); });
         const SceneCommand poll = PollOf(style);
-        table.AddPolled(poll, [this, style](const CommandArgs& args) { return PollHitReaction(args, style); });
+        table.AddPolled(poll, [this, style = style](const CommandArgs& args) { return PollHitReaction(args, style); });
     }
     table.AddOnce(HitShakeCounter, [this](const CommandArgs& args) { SetupHitCounter(args); });
     table.AddOnce(HitKnockDirection, [this](const CommandArgs& args) { QueueDirectionalHit(args); });
