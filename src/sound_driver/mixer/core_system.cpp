@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <memory>
 #include <optional>
-#include <ranges>
 
 #include "sound_driver/foundation/unit_heap.h"
 #include "sound_driver/mixer/core_audio_out.h"
@@ -120,8 +119,8 @@ void CoreSystem::RenderPass() {
         submix->ClearRenderBuffer();
     }
     RenderSources();
-    for (const auto& submix : std::views::reverse(mixer->submixes)) {
-        submix->Render();
+    for (auto submix = mixer->submixes.rbegin(); submix != mixer->submixes.rend(); ++submix) {
+        (*submix)->Render();
     }
     mixer->master->Render();
 }
