@@ -49,6 +49,20 @@ protected:
             }
         }
     }
+
+    /// Flees at every turn until the battle is over: the fixed row comes before the first, and its second entry is
+    /// the flight.
+    void LeaveTheBattle() {
+        while (InBattle()) {
+            if (TakesKeys()) {
+                PressKey("Left");
+                PressKey("Down");
+                PressKey("Return");
+            } else {
+                RunFrames(1);
+            }
+        }
+    }
 };
 
 TEST_F(BattleStatesTest, EachStateRunsFromTheFrameAfterTheOneThatInstalledIt) {
@@ -108,16 +122,7 @@ TEST_F(BattleStatesTest, TheOutcomeIsLeftWhereTheScriptsReadItAndTheQuitQuestion
     GameMain::EnterBattleFlow(battle_origins::kScripted);
     ASSERT_TRUE(RunUntil(WaitsForCommands, 600));
     EXPECT_FALSE(GameMain::Flags().quitAllowed) << "no quit question in the middle of a fight";
-    // The fixed row comes before the first, and its second entry is the flight.
-    while (InBattle()) {
-        if (TakesKeys()) {
-            PressKey("Left");
-            PressKey("Down");
-            PressKey("Return");
-        } else {
-            RunFrames(1);
-        }
-    }
+    LeaveTheBattle();
     EXPECT_EQ(GameState::BattleOutcome, BattleResult::Left);
     EXPECT_EQ(progress._progressValues[113], 0);
     EXPECT_EQ(progress._progressValues[114], static_cast<int>(BattleResult::Left));
@@ -130,15 +135,7 @@ TEST_F(BattleStatesTest, ABattleInWhichTheLastStandWasTakenTellsTheStorySoWhatev
     GameMain::EnterBattleFlow(battle_origins::kScripted);
     ASSERT_TRUE(RunUntil(WaitsForCommands, 600));
     GameState::ScenarioFlagE = true;
-    while (InBattle()) {
-        if (TakesKeys()) {
-            PressKey("Left");
-            PressKey("Down");
-            PressKey("Return");
-        } else {
-            RunFrames(1);
-        }
-    }
+    LeaveTheBattle();
     EXPECT_EQ(GameState::BattleOutcome, BattleResult::Left);
     EXPECT_EQ(GameMain::Progress()._progressValues[114], 15);
     EXPECT_FALSE(GameState::ScenarioFlagE) << "the next battle starts without it";
