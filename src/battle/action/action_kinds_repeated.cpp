@@ -4,6 +4,7 @@
 #include "battle/control/game_preset.h"
 #include "battle/units/battle_formulas.h"
 #include "battle/units/battle_unit.h"
+#include "battle/units/party.h"
 #include "core/game_main.h"
 #include "core/util/game_util.h"
 #include "data/battle/battle_helpers.h"
@@ -20,19 +21,6 @@ constexpr int kPiercingStrikes = 128;
 constexpr int kMostPiercingStrikes = 3;
 constexpr int kMostDamage = 9999;
 constexpr float kBoost = 1.25F;
-
-bool AllFormationMembersCanAct() {
-    const int count = BattleHelpers::GetMemberCountForMode(GameMain::Progress()._formation);
-    if (count <= 0) {
-        return false;
-    }
-    for (int position = 0; position < count && position < slots::kPerSide; ++position) {
-        if (!GameMain::Preset().AllyUnits[position]->CanAct()) {
-            return false;
-        }
-    }
-    return true;
-}
 
 }  // namespace
 
@@ -68,7 +56,7 @@ float ActionResolver::GetRepeatMultiplier(const BattleUnit& target) const {
         (Skill->_category == GameState::RoundStage + 5 || Skill->_category == GameState::RoundStageValue + 5)) {
         multiplier *= kBoost;
     }
-    if (Actor->_isAlly && AllFormationMembersCanAct() && Actor->_resistance.IsWeakTo(Skill->_category)) {
+    if (Actor->_isAlly && Party::FirstMembersCanAct() && Actor->_resistance.IsWeakTo(Skill->_category)) {
         multiplier *= kBoost;
     }
     if (Actor->GetRateMultiplier() != 1.0F) {

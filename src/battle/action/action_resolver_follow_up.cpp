@@ -5,6 +5,7 @@
 #include "battle/units/battle_formulas.h"
 #include "battle/units/battle_skill.h"
 #include "battle/units/battle_unit.h"
+#include "battle/units/party.h"
 #include "battle/units/reaction_state.h"
 #include "battle/units/unit_slot_table.h"
 #include "battle/units/unit_sub_state.h"
@@ -29,20 +30,6 @@ constexpr int kLastSpell = 211;
 constexpr int kMostDamage = 9999;
 constexpr float kBoost = 1.25F;
 constexpr float kMostMultiplier = 24.0F;
-
-bool AllFormationMembersCanAct() {
-    const int count = BattleHelpers::GetMemberCountForMode(GameMain::Progress()._formation);
-    if (count <= 0) {
-        return false;
-    }
-    const GamePreset& preset = GameMain::Preset();
-    for (int position = 0; position < count && position < slots::kPerSide; ++position) {
-        if (!preset.AllyUnits[position]->CanAct()) {
-            return false;
-        }
-    }
-    return true;
-}
 
 }  // namespace
 
@@ -112,7 +99,7 @@ float ActionResolver::GetFollowUpMultiplier(const BattleUnit& target) const {
         (Skill->_category == GameState::RoundStage + 5 || Skill->_category == GameState::RoundStageValue + 5)) {
         multiplier *= kBoost;
     }
-    if (AllFormationMembersCanAct() && Actor->_resistance.IsWeakTo(Skill->_category)) {
+    if (Party::FirstMembersCanAct() && Actor->_resistance.IsWeakTo(Skill->_category)) {
         multiplier *= kBoost;
     }
     if (Actor->GetRateMultiplier() != 1.0F) {

@@ -5,6 +5,7 @@
 #include "battle/units/battle_formulas.h"
 #include "battle/units/battle_skill.h"
 #include "battle/units/battle_unit.h"
+#include "battle/units/party.h"
 #include "core/game_main.h"
 #include "core/util/game_util.h"
 #include "data/battle/battle_helpers.h"
@@ -31,20 +32,6 @@ constexpr int kFirstSpellEquipType = 9;
 
 int Excess(int value, int threshold) {
     return std::max(value - threshold, 0);
-}
-
-bool AllFormationMembersCanAct() {
-    const int count = BattleHelpers::GetMemberCountForMode(GameMain::Progress()._formation);
-    if (count <= 0) {
-        return false;
-    }
-    const GamePreset& preset = GameMain::Preset();
-    for (int position = 0; position < count && position < slots::kPerSide; ++position) {
-        if (!preset.AllyUnits[position]->CanAct()) {
-            return false;
-        }
-    }
-    return true;
 }
 
 /// In the challenge, every blow and every heal may score for its side; elsewhere nothing is rolled.
@@ -174,7 +161,7 @@ float ActionSequence::GetDamageMultiplier() const {
     if (Actor->_isAlly) {
         const bool boosted = ActionId == kFormationStrike
                                  ? Actor->_resistance._rates._rateC == kBoost
-                                 : AllFormationMembersCanAct() && Actor->_resistance.IsWeakTo(Skill->_category);
+                                 : Party::FirstMembersCanAct() && Actor->_resistance.IsWeakTo(Skill->_category);
         if (boosted) {
             multiplier *= kBoost;
         }
