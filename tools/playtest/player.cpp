@@ -5,11 +5,11 @@
 #include <algorithm>
 #include <array>
 #include <map>
-#include <ranges>
 
 #include "content/tool_runner.h"
 #include "core/game_main.h"
 #include "core/option_data.h"
+#include "core/util/parse.h"
 #include "data/master/action_rows.h"
 #include "data/progress/progress_record.h"
 #include "engine/app/time.h"
@@ -35,14 +35,6 @@ constexpr int kDragFrames = 20;
 constexpr std::array kMonkeyKeys = {"Return", "Return", "Return", "Return", "Escape", "C", "V", "E", "Q", "Tab"};
 constexpr std::array kMonkeyDirections = {"Up", "Down", "Left", "Right"};
 constexpr std::array kMonkeyPadButtons = {"a", "b", "x", "y", "dpup", "dpdown", "dpleft", "dpright", "rightshoulder"};
-
-std::vector<std::string> SplitAt(const std::string& text, char separator) {
-    std::vector<std::string> parts;
-    for (const auto part : std::views::split(text, separator)) {
-        parts.emplace_back(part.begin(), part.end());
-    }
-    return parts;
-}
 
 template <std::size_t Count>
 const char* PickFrom(const std::array<const char*, Count>& names, engine::Random& random) {
@@ -230,7 +222,7 @@ void Player::Monkey(const Step& step) {
 
 void Player::HoldKeys(const std::string& keys, int frames) {
     for (const bool down : {true, false}) {
-        for (const std::string& key : SplitAt(keys, '+')) {
+        for (const std::string& key : ember::Split(keys, '+')) {
             InjectedInput::SetKey(key, down);
         }
         _session.RunFrames(down ? frames : kPressFrames);

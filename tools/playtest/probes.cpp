@@ -5,13 +5,13 @@
 #include <algorithm>
 #include <cctype>
 #include <nlohmann/json.hpp>
-#include <ranges>
 #include <set>
 #include <string_view>
 
 #include "core/game_main.h"
 #include "core/game_registry.h"
 #include "core/option_data.h"
+#include "core/util/parse.h"
 #include "data/characters/character_ids.h"
 #include "data/characters/character_record.h"
 #include "data/master/action_rows.h"
@@ -283,14 +283,12 @@ bool Condition::Holds() const {
             return found == _value;
         case '!':
             return found != _value;
-        case '~':
+        case '~': {
             // One of the parts, split at '|': a script that plays in two languages names the text in each.
-            for (const auto part : std::views::split(_value, '|')) {
-                if (found.find(std::string_view(part.begin(), part.end())) != std::string::npos) {
-                    return true;
-                }
-            }
-            return false;
+            const std::vector<std::string> parts = ember::Split(_value, '|');
+            return std::ranges::any_of(
+                parts, [&found](const std::string& part) { return found.find(part) != std::string::npos; });
+        }
         case '<':
             return std::stoi(found) < std::stoi(_value);
         default:
