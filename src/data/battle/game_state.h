@@ -372,7 +372,7 @@ struct GameState {
     /// Its formation slots and its members from before.
     static inline CheckedArray<int, kPartySlotCount> SavedPartyA{};
     static inline CheckedArray<int, kPartySlotCount> SavedPartyB{};
-    /// The stage has brought the first enemy's model to the front.
+    /// The stage hides the first enemy behind a line while it rises out of the ground, its model brought to the front.
     static inline bool SceneFlagA = false;
 
     // A battle may set special units in the places of members 1 and 3: the first of kind 258, the second of kind
@@ -408,8 +408,6 @@ struct GameState {
     static inline bool EntryDelayOffB = false;
     /// Place 5 stands off the stage, nobody runs in and the enemies stand at their places from the start.
     static inline bool SkipCaption = false;
-    /// The stage hides the first enemy behind a line while it rises out of the ground.
-    static inline bool StageDimMode = false;
     /// The weather over the stage: 1 mist, 2 embers, 3 snow, 4 rain, 0 none; an override of 8 (fireflies) wins.
     static inline int StageBackdrop = 0;
     static inline int StageBackdropOverride = 0;

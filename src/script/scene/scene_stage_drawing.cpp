@@ -110,7 +110,7 @@ void SceneStage::DrawModels() {
     // These two battles show only the model of slot 8.
     constexpr int kLoneModel = 8;
     const bool loneModel = GameState::EventBattleCode == 9 || GameState::EventBattleCode == 10;
-    if (GameState::StageDimMode) {
+    if (GameState::SceneFlagA) {
         // The fill only marks the depth: the first enemy, drawn behind it, shows only above its line.
         constexpr float kHiddenDepth = 0.98F;
         constexpr float kLineDepth = 0.97F;

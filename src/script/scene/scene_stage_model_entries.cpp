@@ -124,7 +124,7 @@ struct EntryActions {
     void DimOn(Vec2 point) const {
         constexpr float kHiddenDepth = 0.98F;
         constexpr int kLine = SceneStage::kSideSlots;
-        GameState::StageDimMode = true;
+        GameState::SceneFlagA = true;
         if (MapModel* model = Model0()) {
             model->SetOpacity(kHiddenDepth);
             model->SetZTest(engine::DepthTest::LessEqual);
@@ -135,7 +135,7 @@ struct EntryActions {
                                            .offsetY = static_cast<int>(point.y) - stage.GetSlotDimensionAlt(kLine, 3)};
     }
     void DimOff() const {
-        GameState::StageDimMode = false;
+        GameState::SceneFlagA = false;
         if (MapModel* model = Model0()) {
             model->SetOpacity(0);
             model->SetZTest(engine::DepthTest::Always);

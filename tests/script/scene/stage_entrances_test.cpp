@@ -222,7 +222,7 @@ TEST_F(StageEntranceTest, AnEnemyThatRisesOutOfTheGroundIsHiddenBelowItsLineUnti
     std::vector<bool> hidden;
     for (int frame = 0; frame < 41 + 33 + 17; ++frame) {
         StageFrame();
-        hidden.push_back(GameState::StageDimMode);
+        hidden.push_back(GameState::SceneFlagA);
         if (frame == 41 + 5) {
             Screenshot("stage_rising_enemy");
         }
