@@ -15,6 +15,8 @@
 #include "script/scene/scene_script_table.h"
 #include "sound/audio_manager.h"
 #include "sound/sound_names.h"
+#include "sound/sound_player.h"
+#include "sound/sound_player_pool.h"
 #include "stage_test.h"
 #include "text/styles/text_style_tables.h"
 #include "text/windows/message_box_window.h"
@@ -263,11 +265,17 @@ TEST_F(ScenePlayerTest, AMemberWhoTookTheBlowForAnotherShowsTheGuardMarkAndTheSc
     scene->_flaggedTargetsD = {1};
     int frames = 0;
     bool braced = true;
+    bool clanged = false;
+    const std::string guardSound = SoundNames::SeFullName(AudioManager::MakeSoundName(0, 222));
     ASSERT_TRUE(PlayWatching(scene, [&] {
         ++frames;
         braced = braced && (frames < 2 || Stage()._unitStates[1] == 8);
+        for (const auto& player : AudioManager::SePool()->Players()) {
+            clanged = clanged || player->Name() == guardSound;
+        }
     }));
     EXPECT_TRUE(braced) << "the member braces while the mark shows";
+    EXPECT_TRUE(clanged) << "the mark sounds as it shows";
     EXPECT_GT(frames, 28) << "the mark holds its first frame for 28 passes, and the end waits for it";
     EXPECT_TRUE(Player().Queue().Empty());
     EXPECT_EQ(TakeErrorCount(), 0);
