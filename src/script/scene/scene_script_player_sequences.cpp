@@ -362,6 +362,9 @@ void SceneScriptPlayer::InstallVanishTrack(int index, bool flash) {
     constexpr int kFadingMembers = 5;
     constexpr int kFadeSteps = 154;
     constexpr int kWipeLength = 36;
+    // The battle map darkens as the light rises; after the white flash it has already gone dark, and faster.
+    constexpr int kMapDarkenSlow = 30;
+    constexpr int kMapDarkenFast = 10;
     const int slot = SceneStage::CheckedSlot(SceneStage::kSideSlots + index);
     const engine::Vec2 at = _stage._slotPositions[static_cast<std::size_t>(slot)];
     Tween track(at.x, at.y);
@@ -373,22 +376,29 @@ void SceneScriptPlayer::InstallVanishTrack(int index, bool flash) {
     if (flash) {
         TweenStep& lights = wait(kLightsFrames);
         lights.AddFrameEvent(1, [this] { _screenFade.InitFrom(255, kFlashLength, kWhite); });
-        lights.AddFrameEvent(17, [] {
+        lights.AddFrameEvent(16, [] { GameMain::Preset().LoadDefaultBackground(); });
+        lights.AddFrameEvent(17, [this] {
             SetBattleMapObject(kMapObjectA, true);
             SetBattleMapObject(kMapObjectB, false);
+            _mapTint.StartDarken(kMapDarkenFast);
         });
         lights.AddFrameEvent(27, [this] { _screenFade.InitTo(255, kFlashLength, kWhite); });
     }
     const MapModel* first = _stage.Model(SceneStage::kSideSlots);
     wait(first != nullptr ? first->GetEndFrame() - first->GetFrame() + 1 : 1);
-    wait(180).AddFrameEvent(1, [this] {
+    TweenStep& rise = wait(180);
+    rise.AddFrameEvent(1, [this] {
         AudioManager::FadeOutBgm(kMusicFadeMs);
         PlaySceneSound(0, kVanishSound);
+        GameMain::Preset().LoadDefaultBackground();
         SetBattleMapObject(kMapObjectA, false);
         SetBattleMapObject(kMapObjectB, true);
         _oneShotModels.Spawn(kVanishModel, kVanishQueue, 0, kOverlayFrame, false, kScreenCentreX, kScreenCentreY,
                              kEffectScale, kEffectScale);
     });
+    if (!flash) {
+        rise.AddFrameEvent(2, [this] { _mapTint.StartDarken(kMapDarkenSlow); });
+    }
     wait(180).AddFrameEvent(1, [this] {
         if (MapModel* model = _stage.Model(SceneStage::kSideSlots)) {
             model->PlayAnimation(kStillAnimation);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <map>
 
+#include "battle/control/game_preset.h"
 #include "field/models/map_model.h"
 #include "stage_test.h"
 
@@ -118,6 +119,52 @@ TEST_F(VanishTest, ThePartyVanishesMemberByMemberUnderARisingLightAfterTheFirstE
         EXPECT_EQ(Alpha(slot), 0) << slot;
     }
     EXPECT_EQ(Stage()._slotPositions[10], home) << "the enemy stands where it stood";
+    EXPECT_EQ(TakeErrorCount(), 0);
+}
+
+TEST_F(VanishTest, TheBattleMapIsLoadedAgainAndDarkensAsTheLightRisesOrAlreadyUnderTheWhiteFlash) {
+    struct Case {
+        bool flash;
+        /// Frames counted from the call; the first enemy's wait is added where it comes first.
+        int refreshFrame;
+        bool afterEnemyWait;
+        int darkFrames;
+    };
+    // Plainly: loaded on the light's first frame and darkened from its second over 30 counts, 2 a frame, so that the
+    // 15th frame of the darkening completes it. After the flash: loaded on its 16th frame, darkened from its 17th over
+    // 10, and not again when the light rises.
+    for (const Case& test : {Case{false, 1, true, 14}, Case{true, 15, false, 4}}) {
+        Enter();
+        const MapModel& first = *Stage()._slotModels[0];
+        const int firstWait = first.GetEndFrame() - first.GetFrame() + 1;
+        const int refresh = test.refreshFrame + (test.afterEnemyWait ? firstWait : 0);
+        GamePreset::WavePhaseB = 3.0F;
+        if (test.flash) {
+            Player().PlayVanishSequenceWithFlash(0);
+        } else {
+            Player().PlayVanishSequence(0);
+        }
+        int firstDark = -1;
+        int darkFrames = 0;
+        for (int frame = 0; frame < 91 + firstWait + 200; ++frame) {
+            StageFrame();
+            if (frame == refresh - 1) {
+                EXPECT_FLOAT_EQ(GamePreset::WavePhaseB, 3.0F) << test.flash;
+            }
+            if (frame == refresh) {
+                EXPECT_FLOAT_EQ(GamePreset::WavePhaseB, 0.0F) << test.flash << ": the road's map again, still";
+                GamePreset::WavePhaseB = 3.0F;
+            }
+            if (Player().MapTint().IsActive()) {
+                firstDark = firstDark < 0 ? frame : firstDark;
+                ++darkFrames;
+            }
+        }
+        EXPECT_EQ(firstDark, refresh + 1) << test.flash;
+        EXPECT_EQ(darkFrames, test.darkFrames) << test.flash;
+        EXPECT_TRUE(Player().MapTint().IsDone()) << test.flash << ": the map stays dark";
+        Player().Release();
+    }
     EXPECT_EQ(TakeErrorCount(), 0);
 }
 
