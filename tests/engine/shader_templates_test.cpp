@@ -108,18 +108,20 @@ INSTANTIATE_TEST_SUITE_P(
                      },
                      {{{32, 32}, {32, 32}}, {{40, 32}, {33, 39}}},
                      1},
+        // Right of the middle column the picture rises by a quarter; left of it, it stays.
         TemplateCase{"shifted",
                      45,
                      [](Material& m) {
-                         m.screenVector = {0.125f, 0.25f, 0, 0};
+                         m.screenVector = {0.5f, -0.25f, 0, 0};
                      },
-                     {{{10, 20}, {18, 36}}}},
+                     {{{10, 20}, {10, 20}}, {{31, 40}, {31, 40}}, {{32, 20}, {32, 36}}, {{60, 4}, {60, 20}}}},
+        // Below the middle row the picture moves an eighth to the left; above it, it stays.
         TemplateCase{"shifted_alt",
                      46,
                      [](Material& m) {
-                         m.screenVector = {-0.125f, 0, 0, 0};
+                         m.screenVector = {-0.125f, 0.5f, 0, 0};
                      },
-                     {{{10, 20}, {2, 20}}}},
+                     {{{10, 20}, {10, 20}}, {{10, 31}, {10, 31}}, {{10, 32}, {18, 32}}, {{40, 60}, {48, 60}}}},
         TemplateCase{"zoom",
                      48,
                      [](Material& m) {
@@ -133,12 +135,7 @@ INSTANTIATE_TEST_SUITE_P(
                          m.effectVector = {0.125f, 0, 0, 0};
                      },
                      {{{20, 0}, {12, 0}}, {{20, 1}, {12, 1}}, {{20, 2}, {28, 2}}, {{20, 5}, {12, 5}}}},
-        TemplateCase{"point_burst_at_rest",
-                     41,
-                     [](Material& m) {
-                         m.point = {0.5f, 0.5f};
-                     },
-                     {{{10, 20}, {10, 20}}}},
+        TemplateCase{"point_burst_at_rest", 41, [](Material& m) { m.point = {0.5f, 0.5f}; }, {{{10, 20}, {10, 20}}}},
         // Eight samples a quarter of the way to the middle average to about an eighth of the way.
         TemplateCase{"glow", 42, [](Material& m) { m.value = 1; }, {{{0, 0}, {3, 3}}, {{32, 32}, {32, 32}}}, 1},
         // A tile page is a decoded file, stored bottom row first, and its sheet leaves out index 0.

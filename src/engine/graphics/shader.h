@@ -49,8 +49,8 @@ enum class Shader {
     Glow = 42,              ///< As Textured, streaked away from the middle by `value`; drawn additively.
     Swirl = 43,             ///< As WavedBoth, twisted by `screenVector` (centre u, centre v, angle).
     PalettedDissolve = 44,  ///< As Paletted, times `maskTexture` laid over the screen at `maskRect`.
-    Shifted = 45,           ///< As Textured, with UV moved by `screenVector` (x, y).
-    ShiftedAlt = 46,        ///< As Shifted.
+    Shifted = 45,           ///< As Textured, with what lies right of `screenVector.x` moved down by `screenVector.y`.
+    ShiftedAlt = 46,        ///< As Textured, with what lies below `screenVector.y` moved right by `screenVector.x`.
     Ripple = 47,            ///< As Textured, in rings of height `effectVector.x`.
     Zoom = 48,              ///< As Textured, enlarged `effectVector.x` times about the middle.
     RippleRows = 49,        ///< As Textured, with rows swaying by `effectVector.x`.

@@ -69,7 +69,7 @@ void SceneStage::DrawScreenEffects() const {
         const engine::TextureHandle picture = RenderEffectCamera();
         if (c.fUnit >= 0 && c.fUnit < kSlotCount) {
             const engine::Vec2 point = _slotPositions[static_cast<std::size_t>(c.fUnit)];
-            if (c.fKeyword == StageCaptures::kSidewaysKeyword) {
+            if (c.fKeyword == StageCaptures::kSplitKeyword) {
                 ScreenManager::DrawTextureOffsetEffect(picture, kShiftQueue, point.x, c.fLevel);
             } else if (const MapModel* model = _slotModels[static_cast<std::size_t>(c.fUnit % kSideSlots)].get();
                        model != nullptr && model->GetOverlay() != nullptr) {

@@ -28,8 +28,9 @@ struct CaptureWave {
 /// the effect camera instead of onto the stage, and each layer that is on lays the camera's picture over the stage in
 /// its own way. The stage's drawing pass only reads these.
 struct StageCaptures {
-    /// Layer F shifts the picture sideways at its unit's column with this keyword, else upward from its model's top.
-    static constexpr std::string_view kSidewaysKeyword = "sideways";
+    /// With this keyword layer F splits the struck foe at its unit's column and moves the right half by its level (up
+    /// while the level is below 0); else it moves the foe, from its model's top down, sideways by the level.
+    static constexpr std::string_view kSplitKeyword = "split";
 
     /// Enemy slots less 10. Emptied by whichever layer ends first.
     std::vector<int> darkenedModels;
@@ -46,7 +47,8 @@ struct StageCaptures {
     /// Layer E: the picture in blocks, 256 the finest.
     bool eOn = false;
     float eLevel = 256;
-    /// Layer F: the picture shifted at one unit's place, just over the stage's figures.
+    /// Layer F: the picture split or pushed aside at one unit's place by `fLevel` pixels, just over the stage's
+    /// figures.
     bool fOn = false;
     int fUnit = -1;
     float fLevel = 0;

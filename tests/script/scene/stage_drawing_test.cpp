@@ -5,6 +5,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <tuple>
 #include <vector>
 
@@ -136,8 +137,6 @@ TEST_F(StageDrawingTest, EachLayerLaysTheStruckFoeOverTheStage) {
     struct Case {
         const char* name;
         std::function<void(StageCaptures&)> switchOn;
-        /// The shifting layer moves the picture by the unit's place.
-        bool inPlace = true;
     };
     const std::vector<Case> cases{
         {"wave_a",
@@ -161,14 +160,6 @@ TEST_F(StageDrawingTest, EachLayerLaysTheStruckFoeOverTheStage) {
              c.g = {true, {0.5F, 0.01F, 0, 0}, {}};
          }},
         {"blocks", [](StageCaptures& c) { std::tie(c.eOn, c.eLevel) = std::tuple(true, 64.0F); }},
-        {"shift_up", [](StageCaptures& c) { std::tie(c.fOn, c.fUnit, c.fLevel) = std::tuple(true, 10, -0.02F); },
-         false},
-        {"shift_sideways",
-         [](StageCaptures& c) {
-             std::tie(c.fOn, c.fUnit, c.fLevel) = std::tuple(true, 10, -0.02F);
-             c.fKeyword = StageCaptures::kSidewaysKeyword;
-         },
-         false},
         {"streak",
          [](StageCaptures& c) {
              std::tie(c.hOn, c.hY, c.hHalfHeight, c.hStrength) = std::tuple(true, 300.0F, 60.0F, 0.04F);
@@ -187,11 +178,72 @@ TEST_F(StageDrawingTest, EachLayerLaysTheStruckFoeOverTheStage) {
         StageFrame();
         Screenshot(std::string("drawing_layer_") + c.name);
         const int shown = CountDiffering(Pixels(FirstEnemyBox()), road);
-        if (c.inPlace) {
-            EXPECT_GT(shown, plain / 3) << c.name << ": the foe still shows";
-        } else {
-            EXPECT_LT(shown, plain / 3) << c.name << ": the foe's picture moved away";
+        EXPECT_GT(shown, plain / 3) << c.name << ": the foe still shows";
+        EXPECT_EQ(TakeErrorCount(), 0) << c.name;
+    }
+}
+
+TEST_F(StageDrawingTest, TheShiftLayerMovesTheStruckFoeByItsLevelInPixelsAndNoFurther) {
+    const std::vector<engine::Color32> road = RoadBehindFirstEnemy();
+    const engine::Rect box = FirstEnemyBox();
+    const auto showLevel = [&](float level, std::string_view keyword) {
+        StageCaptures& c = Stage()._captures;
+        c = {};
+        c.darkenedModels = {0};
+        std::tie(c.fOn, c.fUnit, c.fLevel) = std::tuple(true, 10, level);
+        c.fKeyword = keyword;
+        StageFrame();
+    };
+    constexpr int kStep = 2;
+    constexpr int kLevel = -12;
+    constexpr int kFarthest = 40;
+    struct Case {
+        const char* name;
+        std::string_view keyword;
+        /// Where a pixel of the foe at rest would show if the layer moved it by `by`.
+        std::function<engine::Vec2(engine::Vec2, float by)> moved;
+    };
+    const float column = Stage()._slotPositions[10].x;
+    const std::vector<Case> cases{
+        {"pushed_aside", "",
+         [](engine::Vec2 p, float by) {
+             return p + engine::Vec2{by, 0};
+         }},
+        {"split", StageCaptures::kSplitKeyword,
+         [column](engine::Vec2 p, float by) {
+             return p.x >= column ? p + engine::Vec2{0, by} : p;
+         }},
+    };
+    for (const Case& c : cases) {
+        showLevel(0, c.keyword);
+        std::vector<std::pair<engine::Vec2, engine::Color32>> foe;
+        std::size_t index = 0;
+        for (int y = static_cast<int>(box.y); y < static_cast<int>(box.MaxY()); y += kStep) {
+            for (int x = static_cast<int>(box.x); x < static_cast<int>(box.MaxX()); x += kStep, ++index) {
+                const engine::Color32 pixel = VirtualPixel(x, y);
+                if (CountDiffering({pixel}, {road[index]}) == 1) {
+                    foe.emplace_back(engine::Vec2(x, y), pixel);
+                }
+            }
         }
+        ASSERT_GT(foe.size(), 100U) << c.name << ": at rest the layer shows the foe in its place";
+
+        // The foe matches itself best where it was moved by the level, and not much beyond that.
+        showLevel(kLevel, c.keyword);
+        Screenshot(std::string("drawing_layer_shift_") + c.name);
+        int bestMove = kFarthest + 1;
+        int bestMatches = -1;
+        for (int by = -kFarthest; by <= kFarthest; ++by) {
+            int matches = 0;
+            for (const auto& [at, pixel] : foe) {
+                const engine::Vec2 to = c.moved(at, static_cast<float>(by));
+                matches += CountDiffering({pixel}, {VirtualPixel(static_cast<int>(to.x), static_cast<int>(to.y))}) == 0;
+            }
+            if (matches > bestMatches) {
+                std::tie(bestMove, bestMatches) = std::tuple(by, matches);
+            }
+        }
+        EXPECT_EQ(bestMove, kLevel) << c.name;
         EXPECT_EQ(TakeErrorCount(), 0) << c.name;
     }
 }

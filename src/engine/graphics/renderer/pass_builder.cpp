@@ -30,9 +30,6 @@ Vec2 SizeOf(const TextureHandle& texture, Vec2 given = {}) {
 
 UvTransform TexelTransform(const Material& material, Vec2 size) {
     const Shader shader = material.GetShader();
-    if (shader == Shader::Shifted || shader == Shader::ShiftedAlt) {
-        return {1.0f / size, Vec2(material.screenVector)};
-    }
     if (shader == Shader::Zoom && material.effectVector.x > 0.0f) {
         const float shrink = 1.0f / material.effectVector.x;
         return {shrink / size, Vec2((1.0f - shrink) / 2.0f)};

@@ -34,6 +34,8 @@ constexpr const char* kFragmentSource = R"(
 #define RIPPLE_ROWS 6
 #define SLIDE 7
 #define WHITEN 8
+#define SPLIT_AT_COLUMN 9
+#define SHIFT_BELOW_ROW 10
 #define SHEET 1
 #define MASK 2
 
@@ -77,6 +79,10 @@ vec2 Bend(vec2 at) {
     at.x += values[0].x / values[0].y * sin(kTurn * kRipplesPerPicture * at.y);
 #elif EFFECT == SLIDE
     at.x += values[0].x * (mod(floor(at.y * values[0].w / kSlideRowTexels), 2.0) * 2.0 - 1.0);
+#elif EFFECT == SPLIT_AT_COLUMN
+    if (at.x >= values[0].x) at.y -= values[0].y;
+#elif EFFECT == SHIFT_BELOW_ROW
+    if (at.y >= values[0].y) at.x -= values[0].x;
 #endif
     return at;
 }

@@ -20,7 +20,19 @@ struct PixelRect {
 };
 
 /// How a program bends its lookup in the main texture. The fragment shader knows these by number.
-enum class Effect : std::uint8_t { None, Wave, Swirl, Mosaic, Streak, Ripple, RippleRows, Slide, Whiten };
+enum class Effect : std::uint8_t {
+    None,
+    Wave,
+    Swirl,
+    Mosaic,
+    Streak,
+    Ripple,
+    RippleRows,
+    Slide,
+    Whiten,
+    SplitAtColumn,
+    ShiftBelowRow,
+};
 
 /// What the second texture is for.
 enum class SecondLookup : std::uint8_t { None, Sheet, Mask };

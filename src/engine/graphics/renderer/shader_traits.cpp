@@ -59,6 +59,10 @@ ShaderTraits GetShaderTraits(Shader shader) {
             return {.effect = Effect::RippleRows};
         case Slide:
             return {.effect = Effect::Slide};
+        case Shifted:
+            return {.effect = Effect::SplitAtColumn};
+        case ShiftedAlt:
+            return {.effect = Effect::ShiftBelowRow};
         case Sprite:
         case SpriteStencil:
         case SpritePlain:
@@ -129,6 +133,9 @@ std::array<Vec4, 3> GetEffectValues(const Material& material, Vec2 textureSize) 
             return {Vec4(kMiddle, material.value, 0.0f)};
         case MapPartReplacement:
             return {Vec4(Clamp01(material.value))};
+        case Shifted:
+        case ShiftedAlt:
+            return {material.screenVector};
         default:
             return {Vec4(material.effectVector.x, aspect, textureSize)};
     }
