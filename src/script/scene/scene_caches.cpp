@@ -56,4 +56,16 @@ DisplayObject& GetCachedAnimationThird(int index) {
     return Cached(TextStyleTables::ModelCacheC, index, TextStyleTables::ModelNameC(index), stage_queues::kEffect, 1);
 }
 
+bool ReleaseWhenPlayed(std::unique_ptr<DisplayObject>& entry) {
+    if (entry && entry->HasModel()) {
+        if (!entry->IsAnimationDone()) {
+            return false;
+        }
+        entry->SetVisible(false);
+        entry->Release();
+    }
+    entry.reset();
+    return true;
+}
+
 }  // namespace ember

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <memory>
+
 namespace ember {
 
 class DisplayObject;
@@ -12,5 +14,10 @@ DisplayObject& GetCachedAnimation(int index);
 /// The second set, and the third, which the effect commands show.
 DisplayObject& GetCachedAnimationAlt(int index);
 DisplayObject& GetCachedAnimationThird(int index);
+
+/// What a poll does with a scene object that it waits for: once the object's animation has played, it is hidden,
+/// released and its place emptied. A missing object, or one without a model, counts as played, so that the poll ends.
+/// True once the place is empty.
+bool ReleaseWhenPlayed(std::unique_ptr<DisplayObject>& entry);
 
 }  // namespace ember

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <memory>
 #include <tuple>
 #include <utility>
 
@@ -354,6 +355,28 @@ TEST_F(CueCommandsTest, AnEnemyShowsItsShadowOnlyAsDrawnUnlessTheModeKeepsIt) {
     Passes("SetSlotDisplayMode", "target_0_mirrored_keepalpha");
     EXPECT_EQ(Stage()._slotModels[0]->GetUserValue(), 1);
     EXPECT_FLOAT_EQ(shadow->GetAlpha(), 1.0F);
+    EXPECT_EQ(TakeErrorCount(), 0);
+}
+
+TEST_F(CueCommandsTest, AWaitedObjectIsPutAwayOnlyOnceItsAnimationHasPlayed) {
+    std::unique_ptr<DisplayObject> missing;
+    EXPECT_TRUE(ReleaseWhenPlayed(missing)) << "a place that another command emptied ends the wait";
+    auto modelless = std::make_unique<DisplayObject>();
+    EXPECT_TRUE(ReleaseWhenPlayed(modelless)) << "so does an object whose model could not be loaded";
+    EXPECT_EQ(modelless, nullptr);
+
+    auto& entry = TextStyleTables::ModelCacheA[0];
+    GetCachedAnimation(0).SetLoop(false);
+    GetCachedAnimation(0).PlayAnimation(0);
+    ASSERT_TRUE(entry && entry->HasModel());
+    int frames = 0;
+    while (!ReleaseWhenPlayed(entry)) {
+        ASSERT_NE(entry, nullptr) << "kept while it plays";
+        entry->Update();
+        ASSERT_LT(++frames, 600);
+    }
+    EXPECT_GT(frames, 1);
+    EXPECT_EQ(entry, nullptr);
     EXPECT_EQ(TakeErrorCount(), 0);
 }
 

@@ -9,6 +9,7 @@
 #include "render/sprites/character_sprite.h"
 #include "render/virtual_screen.h"
 #include "script/scene/command_table.h"
+#include "script/scene/scene_caches.h"
 #include "script/scene/scene_command_names.h"
 #include "script/scene/scene_script_player.h"
 #include "sound/audio_manager.h"
@@ -44,18 +45,6 @@ constexpr float kAuraGrowY = 0.0005F;
 
 std::string Text(SceneCommand command) {
     return std::string(SceneCommandText(command));
-}
-
-/// Releases the object in the slot once its animation has played; true when the slot is then empty.
-bool ReleaseWhenDone(std::unique_ptr<DisplayObject>& slot) {
-    if (slot && slot->HasModel() && !slot->IsAnimationDone()) {
-        return false;
-    }
-    if (slot) {
-        slot->Release();
-        slot.reset();
-    }
-    return true;
 }
 
 }  // namespace
@@ -124,7 +113,7 @@ bool ActorEffectCommands::PollKindEffect() {
         const engine::Vec2 point = stage._slotPositions[static_cast<std::size_t>(stage.ActorSlot())];
         slot->SetPosition(point.x + 17 + 9, point.y - 22 + 25);
     }
-    return ReleaseWhenDone(slot);
+    return ReleaseWhenPlayed(slot);
 }
 
 void ActorEffectCommands::StartCentreEffect() {
@@ -140,7 +129,7 @@ void ActorEffectCommands::StartCentreEffect() {
 }
 
 bool ActorEffectCommands::PollCentreEffect() {
-    if (!ReleaseWhenDone(_player.Stage()._overlays[0])) {
+    if (!ReleaseWhenPlayed(_player.Stage()._overlays[0])) {
         return false;
     }
     _player.QueueCommand(Text(EndScript), "");
@@ -318,7 +307,7 @@ void ActorEffectCommands::StartAura() {
 }
 
 bool ActorEffectCommands::PollAura() {
-    return ReleaseWhenDone(_player.Stage()._overlays[0]);
+    return ReleaseWhenPlayed(_player.Stage()._overlays[0]);
 }
 
 void ActorEffectCommands::StartWideAura() {
@@ -346,7 +335,7 @@ bool ActorEffectCommands::PollWideAura() {
             const auto grown = static_cast<float>(_frameCounter);
             aura->SetScale(1 + grown * kAuraGrowX, 1 + grown * kAuraGrowY);
         }
-        ReleaseWhenDone(aura);
+        ReleaseWhenPlayed(aura);
     }
     if (_frameCounter == kAuraFlashFrame) {
         flash = std::make_unique<DisplayObject>();

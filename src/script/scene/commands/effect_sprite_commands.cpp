@@ -242,18 +242,7 @@ engine::Vec2 EffectSpriteCommands::EffectOffset(int effect, int target) const {
 
 bool EffectSpriteCommands::PollEffect(const CommandArgs& args) {
     const int effect = Checked(args, 0);
-    auto& entry = TextStyleTables::ModelCacheC.at(static_cast<std::size_t>(effect));
-    if (!entry || !entry->HasModel()) {
-        entry.reset();
-        return true;
-    }
-    if (!entry->IsAnimationDone()) {
-        return false;
-    }
-    entry->SetVisible(false);
-    entry->Release();
-    entry.reset();
-    return true;
+    return ReleaseWhenPlayed(TextStyleTables::ModelCacheC.at(static_cast<std::size_t>(effect)));
 }
 
 }  // namespace ember

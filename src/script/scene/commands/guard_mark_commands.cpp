@@ -224,13 +224,7 @@ bool GuardMarkCommands::StepMark(const CommandArgs& args) {
     if (count <= kMarkHold) {
         entry->SetFrame(0);
     }
-    if (!entry->IsAnimationDone()) {
-        return false;
-    }
-    entry->SetVisible(false);
-    entry->Release();
-    entry.reset();
-    return true;
+    return ReleaseWhenPlayed(entry);
 }
 
 void GuardMarkCommands::ReleaseDisplay(const CommandArgs& args, bool onlyWhenAllMissed) {

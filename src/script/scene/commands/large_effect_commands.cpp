@@ -179,7 +179,7 @@ bool LargeEffectCommands::PollLargeEffect(const CommandArgs& args, bool chained)
     if (HandOver(*entry, args, chained)) {
         return true;
     }
-    return ReleaseWhenEnded(effect);
+    return ReleaseWhenPlayed(TextStyleTables::ModelCacheA[static_cast<std::size_t>(effect)]);
 }
 
 void LargeEffectCommands::StartLargeSlotEffect(const CommandArgs& args, bool chained) {
@@ -242,7 +242,7 @@ bool LargeEffectCommands::PollLargeSlotEffect(const CommandArgs& args, bool chai
     if (entry->IsAnimationDone()) {
         entry->SetScale(kLargeScale, kLargeScale);
     }
-    return ReleaseWhenEnded(effect);
+    return ReleaseWhenPlayed(TextStyleTables::ModelCacheA[static_cast<std::size_t>(effect)]);
 }
 
 bool LargeEffectCommands::HandOver(DisplayObject& object, const CommandArgs& args, bool chained) {
@@ -250,17 +250,6 @@ bool LargeEffectCommands::HandOver(DisplayObject& object, const CommandArgs& arg
         return false;
     }
     _player.QueueCommand(Text(EffectFreeze), args.Field(0));
-    return true;
-}
-
-bool LargeEffectCommands::ReleaseWhenEnded(int effect) {
-    auto& entry = TextStyleTables::ModelCacheA[static_cast<std::size_t>(effect)];
-    if (!entry->IsAnimationDone()) {
-        return false;
-    }
-    entry->SetVisible(false);
-    entry->Release();
-    entry.reset();
     return true;
 }
 

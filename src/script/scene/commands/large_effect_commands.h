@@ -37,8 +37,6 @@ private:
     engine::Vec2 TargetPoint(int effect, engine::Vec2 point) const;
     /// Two frames before the end a chained effect goes on as a held frame: true when it was handed over.
     bool HandOver(DisplayObject& object, const CommandArgs& args, bool chained);
-    /// At the end the effect is put away: true when it has ended.
-    static bool ReleaseWhenEnded(int effect);
 
     SceneScriptPlayer& _player;
 };

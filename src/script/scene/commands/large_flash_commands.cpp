@@ -56,18 +56,7 @@ void LargeFlashCommands::StartLargeFlash(const CommandArgs& args) {
 }
 
 bool LargeFlashCommands::WaitLargeFlash() {
-    auto& entry = TextStyleTables::ModelCacheA[kFlashModel];
-    if (!entry || !entry->HasModel()) {
-        entry.reset();
-        return true;
-    }
-    if (!entry->IsAnimationDone()) {
-        return false;
-    }
-    entry->SetVisible(false);
-    entry->Release();
-    entry.reset();
-    return true;
+    return ReleaseWhenPlayed(TextStyleTables::ModelCacheA[kFlashModel]);
 }
 
 }  // namespace ember
