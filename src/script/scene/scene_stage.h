@@ -241,8 +241,10 @@ public:
     /// 0 width, 1 height, 2 half width, 3 half height of a figure's cell; 0 for an enemy.
     static int GetCellDimension(int slot, int kind);
     int GetSlotDimension(int slot, int kind, bool useModelRect) const;
-    /// The same from the enemy's size in the master data.
+    /// The same from the enemy's size in the master data, or in a few battles from the model that the slot shows.
     int GetSlotDimensionAlt(int slot, int kind) const;
+    /// The size of the two models that those battles show in place of an enemy's picture; 0 for any other.
+    int SpecialModelDimension(int slot, int kind) const;
     /// The side keyword as an anchor kind; 5 for none.
     static int ParseSideKeyword(std::string_view text);
     static bool IsSkipMode();

@@ -1,6 +1,7 @@
 // Where things stand on the battle stage, and how big they are.
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -14,6 +15,7 @@
 #include "script/scene/command_args.h"
 #include "script/scene/scene_keywords.h"
 #include "script/scene/scene_stage.h"
+#include "script/scene/unit_sizes.h"
 #include "sound/audio_manager.h"
 
 namespace ember {
@@ -143,24 +145,34 @@ int SceneStage::GetSlotDimensionAlt(int slot, int kind) const {
     if (slot < kSideSlots) {
         return 0;
     }
+    // In the escorted line's battle and in battles 9 and 10 these slots measure the model that they show.
+    if (((slot == 13 || slot == 10) && GameState::EventCode28) || (slot == 18 && GameState::EventCode9Or10)) {
+        return SpecialModelDimension(slot, kind);
+    }
     const int index = CheckedSlot(slot) - kSideSlots;
     if (index >= static_cast<int>(GameState::EnemyEntries.size())) {
         return 0;
     }
     const engine::Vec2 size =
         GameState::EnemySpriteSizes[GameState::EnemyEntries[static_cast<std::size_t>(index)].KindId];
-    switch (kind) {
-        case 0:
-            return static_cast<int>(size.x * MapModel::kScaleX);
-        case 1:
-            return static_cast<int>(size.y * MapModel::kScaleY);
-        case 2:
-            return static_cast<int>(size.x * MapModel::kScaleX * 0.5F);
-        case 3:
-            return static_cast<int>(size.y * MapModel::kScaleY * 0.5F);
-        default:
-            return 0;
+    return ScaleDimension(kind, size.x, size.y);
+}
+
+int SceneStage::SpecialModelDimension(int slot, int kind) const {
+    struct ModelSize {
+        int model;
+        engine::Vec2 size;
+    };
+    static constexpr std::array kModelSizes{ModelSize{257, {188, 166}}, ModelSize{281, {136, 72}}};
+    if (!GameState::EventCode28 && !GameState::EventCode9Or10) {
+        return 0;
     }
+    const MapModel* model = Model(kSideSlots + CheckedSlot(slot) % kSideSlots);
+    if (model == nullptr) {
+        return 0;
+    }
+    const auto found = std::ranges::find(kModelSizes, model->GetModelNumber(), &ModelSize::model);
+    return found == kModelSizes.end() ? 0 : ScaleDimension(kind, found->size.x, found->size.y);
 }
 
 int SceneStage::ParseSideKeyword(std::string_view text) {

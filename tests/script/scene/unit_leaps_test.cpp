@@ -178,3 +178,21 @@ TEST_F(UnitLeapTest, AMembersCopyFlickersBesideItForFortyNineCounts) {
 
 }  // namespace
 }  // namespace ember::test
+
+namespace ember::test {
+namespace {
+
+TEST_F(UnitLeapTest, InTheBattlesOfNineAndTenTheLastSlotMeasuresTheModelItShows) {
+    Stage().LoadModelSlot(8, 257, 300, 300);
+    ASSERT_NE(Stage().Model(18), nullptr);
+    ASSERT_EQ(Stage().Model(18)->GetModelNumber(), 257);
+    EXPECT_EQ(Stage().GetSlotDimensionAlt(18, 0), 0) << "no enemy stands in slot 18 of an ordinary battle";
+    GameState::EventCode9Or10 = true;
+    EXPECT_EQ(Stage().GetSlotDimensionAlt(18, 0), 423);  // 188 x 2.25
+    EXPECT_EQ(Stage().GetSlotDimensionAlt(18, 3), 161);  // 166 x 1.95 / 2
+    EXPECT_EQ(Stage().SpecialModelDimension(11, 0), 0) << "slot 11 shows another model";
+    GameState::EventCode9Or10 = false;
+}
+
+}  // namespace
+}  // namespace ember::test
