@@ -339,8 +339,12 @@ int MenuPagesController::TargetKindOfEntry(int entry) const {
         const auto& items = ListRegistry::Lists().partyItems;
         return HasIndex(items, entry) ? At(items, entry).value : kAllyTargetKind;
     }
+    return ActionTargetKind(entry);
+}
+
+int MenuPagesController::ActionTargetKind(int action) {
     const auto& actions = ListRegistry::Lists().partyActions;
-    return HasIndex(actions, entry) ? At(actions, entry).id2 : 0;
+    return HasIndex(actions, action) ? At(actions, action).id2 : kEnemyTargetKind;
 }
 
 int MenuPagesController::CostOfEntry(int entry) {
@@ -378,7 +382,8 @@ void MenuPagesController::ConfirmCommand() {
         return;
     }
     if (targetKind == kEnemyTargetKind || targetKind == kEnemySideTargetKind || targetKind == kAllyTargetKind) {
-        StartTargetSelection(targetKind != kAllyTargetKind);
+        // An entry that strikes an enemy and its side keeps the enemy last aimed at.
+        StartTargetSelection(targetKind != kAllyTargetKind, targetKind == kEnemyTargetKind);
         return;
     }
     Finish(-1);
@@ -394,12 +399,12 @@ bool MenuPagesController::IsTargetChoosable(int index) const {
     return AllyAt(index).IsSelectableTarget();
 }
 
-void MenuPagesController::StartTargetSelection(bool enemies) {
+void MenuPagesController::StartTargetSelection(bool enemies, bool activeFirst) {
     _parts->RemoveRowButtons();
     // The bar's buttons take no touch while a target is chosen, and would stand over the lower enemies.
     ShowBarButtons(false, false);
     _targetsEnemies = enemies;
-    _targetCursor = enemies ? MenuSelectionHelper::GetMemberAtPosition(_targetCursor, false) : 0;
+    _targetCursor = enemies ? MenuSelectionHelper::GetMemberAtPosition(_targetCursor, activeFirst) : 0;
     if (!IsTargetChoosable(_targetCursor)) {
         MoveTargetCursor(1);
     }
@@ -558,7 +563,7 @@ void MenuPagesController::UpdateJointWait() {
         Finish(-1);
         return;
     }
-    StartTargetSelection(true);
+    StartTargetSelection(true, true);
 }
 
 void MenuPagesController::DrawCommandPage() {

@@ -104,9 +104,13 @@ private:
     void ClampScroll();
     void ConfirmCommand();
     int TargetKindOfEntry(int entry) const;
+    /// The target kind of a party action: what the command pages' first page and a formation's action aim at.
+    static int ActionTargetKind(int action);
     /// The party's points that an entry of the action page costs.
     static int CostOfEntry(int entry);
-    void StartTargetSelection(bool enemies);
+    /// Lists the targets of one side; on the enemies' side the cursor goes to the first active enemy that may be
+    /// chosen when `activeFirst` holds, else it stays where it was while that enemy may still be chosen.
+    void StartTargetSelection(bool enemies, bool activeFirst);
     bool IsTargetChoosable(int index) const;
     void MoveTargetCursor(int step);
     void UpdateTargetSelect();

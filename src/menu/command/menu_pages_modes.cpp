@@ -34,6 +34,8 @@ constexpr int kFrameMostHeight = 260;
 constexpr int kFrameMargin = 20;
 /// The frames that the members of a formation's action step forward.
 constexpr int kStepFrames = 11;
+/// The target kind of an action that strikes an enemy and its side.
+constexpr int kEnemySideTargetKind = 1;
 constexpr engine::Color32 kRowColor{255, 255, 255, 255};
 
 int ModeAction(int mode) {
@@ -144,7 +146,8 @@ void MenuPagesController::UpdateModeWait() {
         Finish(-1);
         return;
     }
-    StartTargetSelection(true);
+    // Only an action that strikes an enemy and its side keeps the enemy last aimed at.
+    StartTargetSelection(true, ActionTargetKind(ModeAction(_commandRecord._decisionId)) != kEnemySideTargetKind);
     if (_state == MenuPagesState::TargetSelect) {
         _state = MenuPagesState::ModeTarget;
     }

@@ -115,7 +115,7 @@ void MenuPagesController::ConfirmOrder() {
         return;
     }
     _stateStack.push_back(_state);
-    StartTargetSelection(true);
+    StartTargetSelection(true, true);
     _state = MenuPagesState::OrderTarget;
 }
 

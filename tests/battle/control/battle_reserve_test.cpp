@@ -1,4 +1,6 @@
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "battle/control/game_preset.h"
 #include "core/game_main.h"
@@ -6,6 +8,7 @@
 #include "data/battle/game_state.h"
 #include "data/progress/progress_record.h"
 #include "menu/command/menu_command_rows.h"
+#include "menu/command/menu_helper.h"
 #include "menu/command/menu_pages_controller.h"
 #include "menu/command/status_pages_controller.h"
 #include "menu/menu_manager.h"
@@ -20,11 +23,11 @@ namespace {
 /// The hero stands in reserve: one decision a turn for the whole party, through the party's pages.
 class ReserveBattleTest : public GameTest {
 protected:
-    ReserveBattleTest() {
+    explicit ReserveBattleTest(const std::vector<int>& enemies = {0}, const std::vector<int>& characters = {1, 2, 3}) {
         BootIdle();
         TakeErrorCount();
-        ArrangeHeroInReserve({1, 2, 3});
-        ArrangeEnemies({0});
+        ArrangeHeroInReserve(characters);
+        ArrangeEnemies(enemies);
         GameMain::SetState(MainState::Field);
         GameMain::EnterBattleFlow(battle_origins::kScripted);
     }
@@ -160,6 +163,59 @@ TEST_F(ReserveBattleTest, AnOrderStandsForTheTurnAndTheFirstAimsAtAnEnemy) {
     EXPECT_EQ(Pages().GetState(), MenuPagesState::CommandList) << "the party still chooses what it does";
     const RoundTactic expected{0, slots::kFirstEnemy + target};
     EXPECT_EQ(Pages().GetOrderRecord(), expected);
+    EXPECT_EQ(TakeErrorCount(), 0);
+}
+
+class ReserveBattleThreeEnemiesTest : public ReserveBattleTest {
+protected:
+    ReserveBattleThreeEnemiesTest() : ReserveBattleTest({0, 0, 0}, {1, 2, 3, 4, 5, 6}) {}
+
+    /// Steps the target cursor of the target choice on the screen off the first enemy, then goes back.
+    void AimAtTheSecondEnemyAndGoBack() {
+        ASSERT_EQ(Pages().GetTargetCursor(), 0);
+        PressKey("Down");
+        ASSERT_EQ(Pages().GetTargetCursor(), 1);
+        PressKey("Escape");
+    }
+};
+
+/// The first order and a formation's action that strikes one enemy aim first at the first enemy in the field,
+/// whichever enemy was aimed at before.
+TEST_F(ReserveBattleThreeEnemiesTest, TheFirstOrderAndAFormationsActionAimFirstAtTheFirstEnemy) {
+    ASSERT_TRUE(RunUntil(PagesWait, 600));
+    PressKey("v");
+    ASSERT_EQ(Pages().GetCursor(), 0);
+    PressKey("Return");
+    ASSERT_EQ(Pages().GetState(), MenuPagesState::OrderTarget);
+    AimAtTheSecondEnemyAndGoBack();
+    ASSERT_EQ(Pages().GetState(), MenuPagesState::OrderList);
+    PressKey("Return");
+    ASSERT_EQ(Pages().GetState(), MenuPagesState::OrderTarget);
+    EXPECT_EQ(Pages().GetTargetCursor(), 0);
+    AimAtTheSecondEnemyAndGoBack();
+    PressKey("Escape");
+    ASSERT_EQ(Pages().GetState(), MenuPagesState::CommandList);
+    // A formation on the list whose action asks where to aim: the full party knows them all.
+    for (int formation = 0; formation < ProgressRecord::kFormationCount; ++formation) {
+        GameMain::Progress().UnlockFormation(formation);
+    }
+    const std::vector<int> modes = MenuCommandRows::GetModeCharacterIds();
+    const MenuHelper helper{};
+    const auto aimed = std::ranges::find_if(modes, [&](int mode) {
+        return mode != GameMain::Progress()._formation && helper.IsSpecialActionAvailable(mode);
+    });
+    ASSERT_NE(aimed, modes.end()) << "no formation on the list asks where to aim";
+    PressKey("Escape");
+    ASSERT_EQ(Pages().GetState(), MenuPagesState::ModeList);
+    while (modes.at(Pages().GetCursor()) != *aimed) {
+        PressKey("Down");
+    }
+    PressKey("Return");
+    for (int frame = 0; frame < 30 && Pages().GetState() == MenuPagesState::ModeWait; ++frame) {
+        RunFrames(1);
+    }
+    ASSERT_EQ(Pages().GetState(), MenuPagesState::ModeTarget);
+    EXPECT_EQ(Pages().GetTargetCursor(), 0);
     EXPECT_EQ(TakeErrorCount(), 0);
 }
 
