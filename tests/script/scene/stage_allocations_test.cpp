@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "menu/command/digit_sprite_set.h"
 #include "stage_test.h"
 #include "support/allocation_counter.h"
 
@@ -37,6 +38,28 @@ TEST_F(StageAllocationTest, ThePassOverTheStandingFiguresAllocatesNothing) {
     StageAllocations(10);
     EXPECT_EQ(StageAllocations(120), 0);
     EXPECT_EQ(TakeErrorCount(), 0);
+}
+
+TEST_F(StageAllocationTest, TheMembersNumbersOverTheStageAllocateNothingOnceLoaded) {
+    Enter();
+    DigitSpriteSet::Load();
+    const auto drawNumbers = [](int frame) {
+        DigitSpriteSet::BeginFrame();
+        for (int member = 0; member < 3; ++member) {
+            DigitSpriteSet::DrawValue((frame * 7 + member * 31) % 120, 100, 3, 300 + 40 * member, 200);
+        }
+    };
+    int made = 0;
+    for (int frame = 0; frame < 60; ++frame) {
+        Frame([&] {
+            Player().Update();
+            const int before = AllocationCount();
+            drawNumbers(frame);
+            made += AllocationCount() - before;
+        });
+    }
+    EXPECT_EQ(made, 0) << "each digit takes the next sprite of the pool and only changes what it shows";
+    DigitSpriteSet::Unload();
 }
 
 }  // namespace
