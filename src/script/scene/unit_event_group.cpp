@@ -219,7 +219,7 @@ void UnitEventHandler::ShowReactionAlt() {
 }
 
 bool UnitEventHandler::ShowKind(int kind, int hpState) {
-    if (hpState == 2 || kind < 1 || kind > 4) {
+    if (hpState == hp_bands::kEmpty || kind < 1 || kind > 4) {
         return false;
     }
     KindPoseAction* action = _kinds.emplace_back(std::make_unique<KindPoseAction>(kind, this)).get();
@@ -238,9 +238,9 @@ void UnitEventHandler::ShowHpState(int hpState) {
     _stage._slotConditions[slot] = hpState;
     const int oldPose = _stage._unitStates[slot];
     int pose = stage_poses::kTired;
-    if (hpState == 1) {
+    if (hpState == hp_bands::kLow) {
         pose = stage_poses::kWeak;
-    } else if (hpState == 2) {
+    } else if (hpState == hp_bands::kEmpty) {
         pose = stage_poses::kFallen;
     } else {
         pose = _stage._slotFlagsA[slot]   ? stage_poses::kReady
