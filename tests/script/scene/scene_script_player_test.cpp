@@ -80,11 +80,15 @@ TEST_F(ScenePlayerTest, AStruckMemberShakesWithHalvingSwingsAndEndsWhereItBegan)
     UseScripts(Table("0: EndScript\n"), Table("0: HitShake:12_0\n20: EndScript\n"));
     const float home = Stage()._slotPositions[1].x;
     std::vector<float> offsets;
-    ASSERT_TRUE(PlayWatching(Action(SceneKind::EnemySkill, 10, 1, 0, 5),
-                             [&] { offsets.push_back(Stage()._slotPositions[1].x - home); }));
+    std::vector<int> poses;
+    ASSERT_TRUE(PlayWatching(Action(SceneKind::EnemySkill, 10, 1, 0, 5), [&] {
+        offsets.push_back(Stage()._slotPositions[1].x - home);
+        poses.push_back(Stage()._unitStates[1]);
+    }));
     ASSERT_GE(offsets.size(), 10U);
     EXPECT_EQ(std::vector<float>(offsets.begin(), offsets.begin() + 10),
               (std::vector<float>{0, 12, 0, 6, 0, 4, 0, 3, 0, 0}));
+    EXPECT_EQ(poses[1], 18) << "the struck member flinches";
     EXPECT_EQ(TakeErrorCount(), 0);
 }
 
