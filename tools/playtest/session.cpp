@@ -13,6 +13,7 @@
 #include "engine/platform/errors.h"
 #include "engine/platform/random.h"
 #include "engine/platform/thread_pool.h"
+#include "field/tilemap/tile_map.h"
 #include "playtest/script.h"
 #include "render/screen_manager.h"
 
@@ -40,10 +41,11 @@ bool IsScreenCovered() {
     return fading || ScreenManager::IsFadedOut() || !ScreenManager::IsTransitionDone();
 }
 
-/// Changes when the map does and when a battle begins or ends.
+/// Changes when a map is loaded and when a battle begins or ends. It goes by the tiles loaded rather than by the
+/// place's name, which the field knows before the first map of a game is loaded.
 std::string SceneKey() {
     const bool battle = ember::GameMain::State() == ember::MainState::Battle;
-    return battle ? std::string("battle") : ember::GameMain::GetMapName();
+    return battle ? std::string("battle") : ember::GameMain::GetTileMap().mapName;
 }
 
 }  // namespace
