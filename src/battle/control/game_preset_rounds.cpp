@@ -74,7 +74,11 @@ void GamePreset::WaitScenePlayerReady() {
         GameState::PositionMarks[position] = AllParty.GetMember(position).CanAct();
         GameState::PositionEnabled[position] = AllParty.GetMember(slots::kFirstEnemy + position).CanAct();
     }
-    _stage->Stage().SetBackgroundEffectOn(!GameState::NoMenuBattle);
+    // The weather over the stage shows between rounds, but not in a battle that plays by itself, nor in battles 123
+    // and 124, whose rounds stand still.
+    if (!GameState::PresetActive && !GameState::EventCode123 && !GameState::EventCode124) {
+        _stage->Stage().SetBackgroundEffectOn(true);
+    }
     State = &GamePreset::CommandPhase;
 }
 

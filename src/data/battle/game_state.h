@@ -170,8 +170,6 @@ struct GameState {
     static inline bool MapBattleFlag = false;
     /// The field's music plays on through the battle.
     static inline bool EventBattleFlag = false;
-    /// The battle runs without the command menus.
-    static inline bool NoMenuBattle = false;
     /// The scene's own sounds of actions are silent while set.
     static inline bool MuteActionSounds = false;
     /// The battle has finished; cleared whenever one starts.

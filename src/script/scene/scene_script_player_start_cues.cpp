@@ -94,7 +94,7 @@ void SceneScriptPlayer::SetAllIdlePoses() {
 }
 
 bool SceneScriptPlayer::UpdateStartCues(int mode) {
-    if (!GameState::NoMenuBattle || GameState::EventBattleCode == kChallengeBattle) {
+    if (!GameState::PresetActive || GameState::EventBattleCode == kChallengeBattle) {
         return true;
     }
     const int step = _cueStep;

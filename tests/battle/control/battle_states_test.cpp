@@ -142,6 +142,26 @@ TEST_F(BattleStatesTest, ABattleInWhichTheLastStandWasTakenTellsTheStorySoWhatev
     EXPECT_EQ(TakeErrorCount(), 0);
 }
 
+TEST_F(BattleStatesTest, TheWeatherOverTheStageComesOnWithTheCommandsExceptWhereTheRoundsPlayByThemselves) {
+    struct Case {
+        int battle;
+        bool weather;
+    };
+    // 200 is a battle with a fixed party; 123 and 124 hold their rounds.
+    for (const Case& c : {Case{0, true}, Case{123, false}, Case{124, false}, Case{200, false}}) {
+        GameState::EventBattleCode = c.battle;
+        GameMain::SetState(MainState::Field);
+        GameMain::EnterBattleFlow(battle_origins::kScripted);
+        ASSERT_TRUE(RunUntil([] { return InState(&GamePreset::CommandPhase); }, 900)) << c.battle;
+        EXPECT_EQ(Battle().Stage().Stage()._backgroundEffectOn, c.weather) << c.battle;
+        Battle().Dispose();
+        GameRegistry::Get().preset = std::make_shared<GamePreset>();
+    }
+    GameMain::SetState(MainState::Field);
+    GameState::EventBattleCode = 0;
+    EXPECT_EQ(TakeErrorCount(), 0);
+}
+
 TEST_F(BattleStatesTest, TheClosingShowSwitchesTheBackgroundAndItsWaves) {
     GameState::MapName = "maps/battle/cave";
     GameMain::EnterBattleFlow(battle_origins::kScripted);

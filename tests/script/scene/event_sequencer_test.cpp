@@ -274,7 +274,7 @@ TEST_F(EventSequencerTest, TheInitiativeSceneSaysWhoMovesFirst) {
 
 TEST_F(EventSequencerTest, TheStartCuesOfABattleWithoutMenusSettleTheGroupsAndStepTheFirstActorsForward) {
     EXPECT_TRUE(Player().UpdateStartCues(SceneScriptPlayer::kFirstActorsStep)) << "other battles have no cues";
-    GameState::NoMenuBattle = true;
+    GameState::PresetActive = true;
     GameState::SceneParticipants = {Action(SceneKind::AllySkill, 1, 10, 0, 12)};
     for (const int slot : {0, 1, 2}) {
         Stage()._unitStates[static_cast<std::size_t>(slot)] = stage_poses::kReady;
@@ -306,7 +306,7 @@ TEST_F(EventSequencerTest, TheStartCuesOfABattleWithoutMenusSettleTheGroupsAndSt
         EXPECT_EQ(Player().CueStep(), 0);
         EXPECT_EQ(Stage()._unitStates[2], stage_poses::kTired);
     }
-    GameState::NoMenuBattle = false;
+    GameState::PresetActive = false;
     GameState::EventBattleCode = 0;
     GameState::SceneParticipants.clear();
 }

@@ -217,11 +217,11 @@ TEST_F(ScenePlayerTest, PutAsideSoundPairsWaitInFiveSlotsAndPlayAtTheTargetOneBy
         player.AddSoundPairB();
         EXPECT_EQ(player._soundPairFirst[2], 70) << "the first free slot takes the next pair";
 
-        GameState::NoMenuBattle = true;
+        GameState::PresetActive = true;
         play("0");
         EXPECT_FALSE(started(69)) << "without command menus the pairs stay";
         EXPECT_EQ(player._soundPairFirst[0], 69);
-        GameState::NoMenuBattle = false;
+        GameState::PresetActive = false;
 
         play("");
         EXPECT_TRUE(started(69));

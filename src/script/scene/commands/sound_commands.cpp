@@ -117,7 +117,7 @@ void SoundCommands::QueueTargetSe(const CommandArgs& args) {
 }
 
 void SoundCommands::PlaySoundPair(const CommandArgs& args) {
-    if (GameState::NoMenuBattle) {
+    if (GameState::PresetActive) {
         return;
     }
     // Without a pair number the command plays the first pair and frees them all.
