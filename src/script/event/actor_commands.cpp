@@ -253,30 +253,48 @@ void TurnObjectToObject(EventScriptEngine& engine) {
     }
 }
 
-/// `face woman,left` or `face obj $81,up`; an unknown direction faces down.
-void SetObjectDirection(EventScriptEngine& engine) {
+/// The figure that a command names first: `woman` by its graphic, or `obj N` with an object number N, decimal or
+/// `$` hexadecimal, in the next argument. The parts of the argument that named it follow the name or the number.
+struct NamedObject {
     std::vector<std::string> parts;
     int index = 0;
-    if (engine._arguments[0] == EventSyntax::kObjectKeyword) {
-        parts = SplitParts(engine._arguments[1]);
-        const std::string& number = parts[0];
-        const int value = !number.empty() && number.front() == EventSyntax::kHex
-                              ? EventScriptEngine::ParseHexArgument(std::string_view(number).substr(1))
-                              : Decimal(number);
-        index = value < 128 ? value : engine.ResolveObjectNumber(value);
-        if (index < 0) {
+    bool byNumber = false;
+};
+
+NamedObject ReadNamedObject(EventScriptEngine& engine) {
+    /// Object numbers below this are places in the list as they stand; the rest go through the engine.
+    constexpr int kFirstResolvedNumber = 128;
+    NamedObject named;
+    named.byNumber = engine._arguments[0] == EventSyntax::kObjectKeyword;
+    if (!named.byNumber) {
+        named.parts = SplitParts(engine._arguments[0]);
+        named.index = engine.FindObjectByGraphicName(named.parts[0]);
+        return named;
+    }
+    named.parts = SplitParts(engine._arguments[1]);
+    const std::string& number = named.parts[0];
+    const int value = !number.empty() && number.front() == EventSyntax::kHex
+                          ? EventScriptEngine::ParseHexArgument(std::string_view(number).substr(1))
+                          : Decimal(number);
+    named.index = value < kFirstResolvedNumber ? value : engine.ResolveObjectNumber(value);
+    return named;
+}
+
+/// `face woman,left` or `face obj $81,up`; an unknown direction faces down.
+void SetObjectDirection(EventScriptEngine& engine) {
+    const NamedObject named = ReadNamedObject(engine);
+    if (named.byNumber) {
+        if (named.index < 0) {
             return;
         }
-        Work(engine, 0) = index;
-    } else {
-        parts = SplitParts(engine._arguments[0]);
-        index = engine.FindObjectByGraphicName(parts[0]);
+        Work(engine, 0) = named.index;
     }
-    CharacterSprite* object = GameMain::GetFieldObject(index);
+    CharacterSprite* object = GameMain::GetFieldObject(named.index);
     if (object == nullptr) {
         return;
     }
-    const auto word = parts.size() > 1 ? std::ranges::find(kDirectionWords, parts[1]) : kDirectionWords.end();
+    const auto word =
+        named.parts.size() > 1 ? std::ranges::find(kDirectionWords, named.parts[1]) : kDirectionWords.end();
     object->SetFacing(word != kDirectionWords.end() ? static_cast<int>(word - kDirectionWords.begin()) : Facing::kDown);
 }
 
@@ -321,24 +339,12 @@ void RunObjectScript(EventScriptEngine& engine, bool takesPart, bool now) {
 
 /// `BindObjectScript woman,obj010` or `BindObjectScript obj 3,obj010`: the figure runs the script of that name.
 void BindNamedObjectScript(EventScriptEngine& engine) {
-    std::vector<std::string> parts;
-    int index = 0;
-    if (engine._arguments[0] == EventSyntax::kObjectKeyword) {
-        parts = SplitParts(engine._arguments[1]);
-        const std::string& number = parts[0];
-        const int value = !number.empty() && number.front() == EventSyntax::kHex
-                              ? EventScriptEngine::ParseHexArgument(std::string_view(number).substr(1))
-                              : Decimal(number);
-        index = value < 128 ? value : engine.ResolveObjectNumber(value);
-    } else {
-        parts = SplitParts(engine._arguments[0]);
-        index = engine.FindObjectByGraphicName(parts[0]);
-    }
-    if (parts.size() < 2 || parts[1].empty()) {
+    const NamedObject named = ReadNamedObject(engine);
+    if (named.parts.size() < 2 || named.parts[1].empty()) {
         throw DataError("BindObjectScript needs an object and a script name");
     }
-    if (FieldObjectScriptRunner* runner = RunnerOf(engine, index)) {
-        runner->BindObjectByName(parts[1]);
+    if (FieldObjectScriptRunner* runner = RunnerOf(engine, named.index)) {
+        runner->BindObjectByName(named.parts[1]);
         runner->SetRunsDuringEvents(true);
     }
 }

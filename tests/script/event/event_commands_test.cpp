@@ -1,5 +1,6 @@
 // The command families on the real game: party, money, items, maps, the screen, and message layout.
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include "core/util/utf8.h"
@@ -279,6 +280,32 @@ TEST_F(EventOnTheField, FiguresTurnHideAndShowByTheNameOfTheirGraphic) {
     ASSERT_TRUE(RunToEnd());
     EXPECT_FALSE(figure._suspended);
     EXPECT_EQ(figure._facing, Facing::kDown) << "a word that is no direction faces down";
+}
+
+TEST_F(EventOnTheField, AFigureTurnsByItsObjectNumberWhichTheCommandKeepsInTheFirstWorkValue) {
+    LoadScripts("none|end\n");
+    EnterVillage();
+    const int woman = Engine().FindObjectByGraphicName("woman");
+    ASSERT_GT(woman, 0);
+    // Below 128 a number is the figure's place in the list; 128 ($80) is the leader.
+    UseScripts(
+        fmt::format("dec|face obj {},right\n|end\n"
+                    "hex|face obj ${:x},up\n|end\n"
+                    "leader|face obj $80,left\n|end\n",
+                    woman, woman));
+    const CharacterSprite& figure = *GameMain::GetFieldObject(woman);
+    Start("dec");
+    ASSERT_TRUE(RunToEnd());
+    EXPECT_EQ(figure._facing, Facing::kRight);
+    EXPECT_EQ(Work(0), woman);
+    Start("hex");
+    ASSERT_TRUE(RunToEnd());
+    EXPECT_EQ(figure._facing, Facing::kUp);
+    Start("leader");
+    ASSERT_TRUE(RunToEnd());
+    EXPECT_EQ(GameMain::Field().GetLeader()._facing, Facing::kLeft);
+    EXPECT_EQ(Work(0), 0);
+    EXPECT_EQ(TakeErrorCount(), 0);
 }
 
 TEST_F(EventOnTheField, AShakeMovesTheFieldByItsStrengthAndEndsAtRest) {
