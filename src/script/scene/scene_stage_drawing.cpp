@@ -99,8 +99,8 @@ void SceneStage::DrawMembers() {
         if (_paletteBlendActive[slot] && PaletteTable::_sceneTexture) {
             // A figure whose colours a timed blend holds shows its tint as a glow about its feet.
             const engine::TextureHandle& glow = PaletteTable::_sceneTexture;
-            constexpr int kFeetDrop = 18;
-            ScreenManager::DrawTextureTinted(x - glow->GetWidth() / 2, y + kFeetDrop - glow->GetHeight() / 2, glow,
+            const glm::ivec2 feet = glm::ivec2(x, y) + kFeetFromPoint;
+            ScreenManager::DrawTextureTinted(feet.x - glow->GetWidth() / 2, feet.y - glow->GetHeight() / 2, glow,
                                              sprite->GetRenderQueue(), DrawFlags::kNone, _slotTints[slot]);
         }
     }

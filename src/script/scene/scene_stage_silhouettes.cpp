@@ -13,9 +13,6 @@ namespace ember {
 namespace {
 
 constexpr engine::Color kBlack{0, 0, 0, 1};
-/// A shadow lies centred under the feet of the figure whose point it takes: half its picture to the left, and its
-/// middle at the feet, which stand this far below a figure's point.
-constexpr int kFeetDrop = 18;
 /// The box under a shadow marks the depth of a figure's cell, so that the figure behind it does not show there.
 constexpr int kBoxLeft = 20;
 constexpr int kBoxDrop = 18;
@@ -37,10 +34,11 @@ int ToPixel(float value) {
     return static_cast<int>(std::nearbyint(value));
 }
 
-/// The picture in black under the feet at (x, y), its height scaled.
+/// The picture in black, its height scaled, centred under the feet of a figure whose point is (x, y).
 void DrawBlackStretched(const engine::TextureHandle& texture, int x, int y, int queue, float scaleY) {
-    const int left = x - texture->GetWidth() / 2;
-    const int top = y + kFeetDrop - static_cast<int>(static_cast<float>(texture->GetHeight()) * scaleY / 2);
+    const glm::ivec2 feet = glm::ivec2(x, y) + SceneStage::kFeetFromPoint;
+    const int left = feet.x - texture->GetWidth() / 2;
+    const int top = feet.y - static_cast<int>(static_cast<float>(texture->GetHeight()) * scaleY / 2);
     const engine::MaterialHandle material = ScreenManager::CreateMaterial(engine::Shader::Textured);
     MaterialLibrary::IgnoreDepth(material);
     MaterialLibrary::SetMainTexture(material, texture);

@@ -280,8 +280,9 @@ TEST_F(StageDrawingTest, TheLoneModelBattlesShowOnlySlotEight) {
 TEST_F(StageDrawingTest, TheShadowKeepsItsFigureInFrontAndTheDarkCopiesStandAtTheirDepths) {
     StageSilhouettes& s = Stage()._silhouettes;
     const engine::Vec2 actor = Stage()._slotPositions[0];
-    // The shadow lies under the feet, 40 pixels left of the figure's.
-    const engine::Rect shadowBox{actor.x - 53, actor.y + 6, 26, 24};
+    // The shadow lies under the feet of a figure 40 pixels left of the actor: figures reach from 8 left of their point
+    // to 24 right of it, and stand on a line 18 below it.
+    const engine::Rect shadowBox{actor.x - 40 + 8 - 13, actor.y + 6, 26, 24};
     StageFrame();
     const int darkBefore = Count(Pixels(shadowBox), IsDark);
 
@@ -340,6 +341,14 @@ TEST_F(StageDrawingTest, AFigureHeldInABlendShowsItsTintOverItsFeet) {
     StageFrame();
     Screenshot("drawing_member_tint");
     EXPECT_GT(Count(Pixels(MemberBox(1)), reddish), before + 10);
+
+    // The figure reaches from 8 pixels left of its point to 24 right of it; the glow lies as much on either half.
+    const engine::Vec2 point = Stage()._slotPositions[1];
+    const int left = Count(Pixels({point.x - 8, point.y + 4, 16, 28}), reddish);
+    const int right = Count(Pixels({point.x + 8, point.y + 4, 16, 28}), reddish);
+    EXPECT_GT(left + right, 10);
+    EXPECT_LE(std::abs(left - right), (left + right) / 4)
+        << left << " left of the figure's middle, " << right << " right";
 }
 
 TEST_F(StageDrawingTest, TheBackdropLoadsItsPairOnceAKindAndRunsItsWaves) {
