@@ -1,6 +1,7 @@
 // GamePreset: the outcome, and the way back to the field.
 
 #include "battle/control/game_preset.h"
+#include "battle/flow/battle_messages.h"
 
 #include "battle/units/unit_slot_table.h"
 #include "core/game_main.h"
@@ -19,6 +20,7 @@
 #include "script/scene/scene_script_player.h"
 #include "text/panels/text_overlay.h"
 #include "text/sources/message_table.h"
+#include "text/windows/message_box_window.h"
 #include "text/windows/window_pool.h"
 
 namespace ember {
@@ -41,9 +43,8 @@ constexpr int kLastStandOutcome = 15;
 constexpr int kDefeatMessage = 299;
 /// What follows the hero's name in the Japanese words of a defeat.
 constexpr int kDefeatSuffix = 7;
-constexpr int kDefeatMessageY = 60;
-constexpr int kDefeatMessageWidth = 560;
-/// The opening words of a battle stand a little lower than those of its end.
+constexpr int kOpeningMessageWidth = 560;
+/// The opening words of a battle stand where the stage's messages do.
 constexpr int kIntroY = 67;
 /// Battle 26 opens with the hero and the old master among the first three places.
 constexpr int kBattle26Places = 3;
@@ -109,14 +110,17 @@ void GamePreset::AwaitEndShown() {
     }
     const bool lost =
         GameState::BattleOutcome == BattleResult::Defeat || GameState::BattleOutcome == BattleResult::KeyMemberFell;
-    if (lost) {
+    if (lost && !_endMessageShown) {
+        // A fallen key member ends the battle without the message; the stage, done with its scenes, shows it now.
         ShowEndMessage();
+        _stage->SetParticipants({GameState::SceneParticipants.back()}, true);
+    }
+    if (lost) {
         const bool closesByItself = GameState::EventCode28 || GameState::EventCode21 || GameState::EventCode255;
         if (!closesByItself && (!IsAnyInputDown() || _waitCounter < kLeastDefeatFrames)) {
             return;
         }
     }
-    WindowPool::HideWindow(kMessageWindow);
     if (_forcedEnd || (!GameState::EventCode21 && !GameState::EventCode28)) {
         SelectNextState();
         return;
@@ -202,7 +206,9 @@ void GamePreset::ShowEndMessage() {
         GameMain::Language() == LanguageSetting::kJapanese
             ? GameMain::Progress()._heroName + MessageTable::GetText(MessageCategory::BattleLine, kDefeatSuffix)
             : MessageTable::GetText(MessageCategory::System, kDefeatMessage);
-    WindowPool::ShowListItemPx(kMessageWindow, -1, kDefeatMessageY, kDefeatMessageWidth, 2, text);
+    // The stage shows it when its scenes reach it; it stays until the player answers, and no scene follows it.
+    QueueBattleMessage({{text, MessageBoxWindow::kUntilInput}}, {._keepOpen = true});
+    GameState::SceneParticipants.back()->_kind = SceneKind::FinalMessage;
 }
 
 void GamePreset::Cleanup() {
@@ -358,7 +364,7 @@ bool GamePreset::ShowBattle26Intro() {
 
 void GamePreset::ShowIntroLine() {
     _introFrames = 0;
-    WindowPool::ShowListItemPx(kMessageWindow, -1, kIntroY, kDefeatMessageWidth, 2,
+    WindowPool::ShowListItemPx(kMessageWindow, -1, kIntroY, kOpeningMessageWidth, 2,
                                MessageTable::GetText(MessageCategory::BattleLine, _introLines.front().message));
 }
 

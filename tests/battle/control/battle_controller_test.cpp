@@ -8,6 +8,7 @@
 #include "core/game_main.h"
 #include "data/battle/battle_helpers.h"
 #include "data/battle/game_state.h"
+#include "data/battle/scene_request.h"
 #include "data/characters/character_ids.h"
 #include "data/characters/character_record.h"
 #include "data/master/master_data.h"
@@ -415,6 +416,16 @@ TEST_F(BattleControllerTest, ADefeatWaitsForTheFallenPartyToBeSeenAndReturnsToTh
     ASSERT_EQ(GameState::BattleOutcome, BattleResult::Defeat);
     RunFrames(200);
     EXPECT_TRUE(GameMain::Preset().IsInState(&GamePreset::AwaitEndShown)) << "a defeat waits for the player";
+    // The words of the defeat end the stage's scenes and stand, typed out, until the player answers.
+    const auto& scenes = GameState::SceneParticipants;
+    ASSERT_FALSE(scenes.empty());
+    EXPECT_EQ(scenes.back()->_kind, SceneKind::FinalMessage);
+    EXPECT_EQ(std::ranges::count(scenes, SceneKind::FinalMessage, [](const auto& scene) { return scene->_kind; }), 1);
+    const auto& messages = GameMain::Preset().MessageStage()->_messageQueue;
+    ASSERT_EQ(messages.size(), 1U);
+    EXPECT_EQ(messages.front().GetText(), MessageTable::GetText(MessageCategory::System, 299));
+    EXPECT_EQ(messages.front().GetShownCount(), static_cast<int>(messages.front().GetText().size()));
+    EXPECT_FALSE(messages.front().IsIdle());
     Screenshot("battle_defeat");
     PressKey("Return");
     ASSERT_TRUE(
