@@ -12,6 +12,7 @@
 #include "engine/platform/errors.h"
 #include "render/display/display_object.h"
 #include "script/scene/commands/palette_cycle_commands.h"
+#include "script/scene/commands/unit_leap_commands.h"
 #include "script/scene/scene_command_names.h"
 #include "script/scene/scene_script_player.h"
 #include "text/styles/text_style_tables.h"
@@ -145,6 +146,7 @@ bool SceneScriptPlayer::FinishEventScript() {
             slot.reset();
         }
     }
+    _unitLeaps->ReleaseDoubles();
     // A scene with the guest's figure plays its script once more with the figure beside the actor, and then sends
     // it away before it ends.
     const SceneRequest& scene = _stage.Current();

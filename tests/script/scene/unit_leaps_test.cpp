@@ -3,6 +3,7 @@
 #include <string>
 
 #include "data/battle/game_state.h"
+#include "engine/object/live_count.h"
 #include "field/models/map_model.h"
 #include "stage_test.h"
 
@@ -174,6 +175,22 @@ TEST_F(UnitLeapTest, AMembersCopyFlickersBesideItForFortyNineCounts) {
     Act(SceneKind::AllySkill, 0, 10);
     Player().Dispatch("TargetDouble", "copy_0");
     EXPECT_EQ(TakeErrorCount(), 1) << "an enemy has no figure to copy";
+}
+
+TEST_F(UnitLeapTest, AScriptThatEndsBeforeTheCopyIsDonePutsTheCopyAway) {
+    Act(SceneKind::EnemySkill, 10, 1);
+    Player().Queue().Clear();
+    const int textures = engine::GetLiveCounts().textures;
+    Player().Dispatch("TargetDouble", "copy_0");
+    for (int count = 0; count < 10; ++count) {
+        Player().Dispatch("TargetDoubleStep", "1");
+    }
+    ASSERT_GT(engine::GetLiveCounts().textures, textures);
+    Player().Dispatch("EndScript", "");
+    EXPECT_EQ(engine::GetLiveCounts().textures, textures);
+    // The copy is gone, so a step left over from it waits instead of counting on to its end.
+    EXPECT_EQ(Steps("TargetDoubleStep", "1"), -1);
+    EXPECT_EQ(TakeErrorCount(), 0);
 }
 
 }  // namespace

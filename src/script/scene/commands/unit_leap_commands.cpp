@@ -349,4 +349,13 @@ bool UnitLeapCommands::StepDouble(const CommandArgs& args) {
     return true;
 }
 
+void UnitLeapCommands::ReleaseDoubles() {
+    for (auto& copy : _unitDoubles) {
+        if (copy) {
+            copy->ReleaseGraphic();
+            copy.reset();
+        }
+    }
+}
+
 }  // namespace ember

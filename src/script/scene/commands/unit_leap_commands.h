@@ -27,6 +27,8 @@ public:
     explicit UnitLeapCommands(SceneScriptPlayer& player);
     ~UnitLeapCommands();
     void Register(CommandTable& table);
+    /// Puts away the copies that are still shown; the end of a script calls it, as its polls are dropped.
+    void ReleaseDoubles();
 
 private:
     void StartLeap(const CommandArgs& args);
