@@ -11,6 +11,7 @@
 #include "render/virtual_screen.h"
 #include "script/scene/scene_script_player.h"
 #include "storage/file_util.h"
+#include "text/panels/menu_page_parts.h"
 
 namespace ember {
 namespace {
@@ -28,6 +29,13 @@ constexpr int kCurrentX = -8;
 constexpr int kMaximumX = 48;
 constexpr int kDigitPitch = 16;
 constexpr int kHpLineY = -26;
+/// How far the numbers reach around their slash: three digits each side, half a digit high above and below.
+constexpr int kNumbersLeft = kCurrentX - 2 * kDigitPitch - kDigitPitch / 2;
+constexpr int kNumbersRight = kMaximumX + kDigitPitch / 2;
+constexpr int kHalfDigitHeight = 12;
+/// Numbers that the command list could cover stand on the figure's other side, clear of its right edge.
+constexpr int kFigureHalfWidth = 27;
+constexpr int kBesideFigureX = kFigureHalfWidth + 4 - kNumbersLeft;
 /// Where the numbers of a place without a member wait.
 constexpr engine::Vec2 kOffScreen{-480, -270};
 /// A unit of this kind stands in an ally's place but shows no numbers.
@@ -82,6 +90,13 @@ void DrawDigits(GaugeNumberDisplay::DigitSprites& digits, float x, float y) {
 template <typename List>
 List* EntryOf(std::vector<List>& lists, int position) {
     return HasIndex(lists, position) ? &At(lists, position) : nullptr;
+}
+
+/// Whether numbers with this slash position could stand under the command list at its tallest.
+bool UnderTheList(engine::Vec2 block) {
+    const WindowRect& list = MenuPageFrame::kLargestRect;
+    return block.x + kNumbersLeft < list.x + list.width && block.x + kNumbersRight > list.x &&
+           block.y + kHpLineY - kHalfDigitHeight < list.y + list.height && block.y + kHalfDigitHeight > list.y;
 }
 
 bool ShowsNumbers(const BattleUnit& unit, const SceneScriptPlayer& stage, int position) {
@@ -215,7 +230,13 @@ void GaugeNumberDisplay::Draw(const SceneScriptPlayer& stage) {
         if (ShowsNumbers(*At(preset.AllyUnits, position), stage, position)) {
             // Where the figure stands now, so that the numbers go along when it moves.
             const engine::Vec2 figure = At(stage.Stage()._slotPositions, position);
-            block = figure + At(offsets, position) + engine::Vec2(kBlockX, kBlockY);
+            const engine::Vec2 shift = At(offsets, position) + engine::Vec2(kBlockX, kBlockY);
+            block = figure + shift;
+            // The side is chosen by the figure's home, so that the numbers keep it while the figure steps about.
+            const engine::Vec2 home(At(stage.Stage()._slotBasePositions, position));
+            if (UnderTheList(home + shift)) {
+                block.x = figure.x + kBesideFigureX;
+            }
         }
         const float currentX = block.x + kCurrentX;
         const float maximumX = block.x + kMaximumX;

@@ -19,8 +19,6 @@
 namespace ember {
 namespace {
 
-constexpr WindowRect kListFrame{155, 106, 450, 260};
-
 struct PointsIconRow {
     std::string_view picture;
     int x;
@@ -61,7 +59,7 @@ void MenuPageFrame::Load() {
 }
 
 void MenuPageFrame::ResetLayout() {
-    _frame.SetRect(kListFrame);
+    _frame.SetRect(kLargestRect);
 }
 
 MenuPagePoints::MenuPagePoints() = default;

@@ -15,6 +15,9 @@ namespace ember {
 /// The frame around a page's list.
 class MenuPageFrame {
 public:
+    /// Where the frame stands at its tallest, six rows: no list reaches beyond it.
+    static constexpr WindowRect kLargestRect{155, 106, 450, 260};
+
     void Load();
     void Destroy() { _frame.Destroy(); }
     void Draw() { _frame.Draw(); }

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "battle/control/game_preset.h"
 #include "core/game_main.h"
 #include "data/battle/game_state.h"
@@ -14,6 +16,7 @@
 #include "script/scene/scene_stage.h"
 #include "support/battle_setup.h"
 #include "support/game_test.h"
+#include "text/panels/menu_page_parts.h"
 
 namespace ember::test {
 namespace {
@@ -21,10 +24,10 @@ namespace {
 /// An ordinary fight: every member takes its own command through the status pages.
 class StatusPagesTest : public GameTest {
 protected:
-    StatusPagesTest() {
+    explicit StatusPagesTest(const std::vector<int>& party = {0, 1}) {
         BootIdle();
         TakeErrorCount();
-        ArrangeParty({0, 1});
+        ArrangeParty(party);
         ArrangeEnemies({0});
         GameMain::SetState(MainState::Field);
         GameMain::EnterBattleFlow(battle_origins::kScripted);
@@ -58,6 +61,44 @@ TEST_F(StatusPagesTest, AMembersNumbersGoAlongWhenItsFigureMoves) {
     RunFrames(1);
     EXPECT_EQ(HpSlash(1), before + engine::Vec2(-30.0F, 12.0F));
     EXPECT_EQ(HpSlash(0), other);
+    EXPECT_EQ(TakeErrorCount(), 0);
+}
+
+class FullPartyStatusPagesTest : public StatusPagesTest {
+protected:
+    FullPartyStatusPagesTest() : StatusPagesTest({0, 1, 2, 3, 4}) {}
+};
+
+/// However long the command list grows, it covers no member's numbers, and the numbers stay on the screen.
+TEST_F(FullPartyStatusPagesTest, TheCommandListCoversNoMembersNumbers) {
+    ASSERT_TRUE(RunUntil(TakesKeys, 600));
+    RunFrames(1);
+    Screenshot("battle_numbers_full_party");
+    // The enemy view lays out its copies of the numbers as the stage does.
+    PressKey("c");
+    ASSERT_EQ(Menu().GetState(), StatusPagesState::EnemyInfo);
+    RunFrames(1);
+    // The list at its tallest: 155 to 605 across, 106 to 366 down. The numbers reach three digits (16 pixels each,
+    // centred) either side of the slash, and from the Health line 26 pixels above the slash down to the Life line.
+    const WindowRect& list = MenuPageFrame::kLargestRect;
+    ASSERT_EQ(list.x + list.width, 605);
+    ASSERT_EQ(list.y + list.height, 366);
+    int shown = 0;
+    for (int position = 0; position < 5; ++position) {
+        const engine::Vec2 slash = HpSlash(position);
+        if (slash.x < 0) {
+            continue;
+        }
+        ++shown;
+        const float left = slash.x - 48;
+        const float right = slash.x + 56;
+        const float top = slash.y - 12;
+        const float bottom = slash.y + 26 + 12;
+        const bool clear = left >= 605 || right <= 155 || top >= 366 || bottom <= 106;
+        EXPECT_TRUE(clear) << "member " << position << " numbers from (" << left << ", " << top << ")";
+        EXPECT_LE(right, 960) << position;
+    }
+    EXPECT_EQ(shown, 5);
     EXPECT_EQ(TakeErrorCount(), 0);
 }
 
