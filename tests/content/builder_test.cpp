@@ -1,6 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
+
+#include <fmt/format.h>
+
 #include "content/formats.h"
+#include "content/image.h"
 #include "support/content_project.h"
 
 namespace content {
@@ -94,6 +100,50 @@ TEST(Csv, ReadsQuotedCellsAndNamesTheLineOfAMistake) {
 
     for (const char* broken : {"", "a,b\n1\n", "a\n\"open\n", "a\n\"x\"y\n"}) {
         EXPECT_THROW(ParseCsv(broken, "t.csv"), ContentError) << broken;
+    }
+}
+
+}  // namespace
+}  // namespace content
+
+namespace content {
+namespace {
+
+using ember::test::ContentProject;
+using Errors = std::vector<std::string>;
+
+/// An enemy that stands on its feet, with the named points that a test leaves in it.
+std::string EnemyModel(const std::vector<std::string>& points) {
+    std::string text = "part body blob origin feet\nanimation idle 2\nsprite body\nkey 0 at 0 0\n";
+    for (const std::string& point : points) {
+        text += fmt::format("track {} 4 -8\n", point);
+    }
+    return text;
+}
+
+TEST(DisplayModelContent, AnEnemyNeedsEveryNamedPointThatTheStageAimsAt) {
+    const std::vector<std::string> all{"shadow", "feet", "centre", "head", "front", "mouth"};
+    struct Case {
+        const char* missing;
+    };
+    for (const Case& test : {Case{"mouth"}, Case{"front"}, Case{"shadow"}}) {
+        SCOPED_TRACE(test.missing);
+        const ContentProject project;
+        project.Write("models/enemies/blob.png", EncodePng(Image(8, 8)));
+        std::vector<std::string> points;
+        std::ranges::copy_if(all, std::back_inserter(points), [&](const std::string& p) { return p != test.missing; });
+        project.Write("models/enemies/brute.model", EnemyModel(points));
+        // An effect is no enemy and names no points; the enemies' shared motions neither.
+        project.Write("models/effects/blob.png", EncodePng(Image(8, 8)));
+        project.Write("models/effects/puff.model", EnemyModel({}));
+        project.Write("models/enemies/motions.model", EnemyModel({}));
+        const Errors errors = project.Build(PlanDisplayModels).errors;
+        ASSERT_EQ(errors.size(), 1U);
+        EXPECT_NE(errors[0].find("content/models/enemies/brute.model"), std::string::npos) << errors[0];
+        EXPECT_NE(errors[0].find(fmt::format("'{}'", test.missing)), std::string::npos) << errors[0];
+
+        project.Write("models/enemies/brute.model", EnemyModel(all));
+        EXPECT_EQ(project.Build(PlanDisplayModels).errors, Errors{});
     }
 }
 

@@ -7,6 +7,7 @@
 #include <fmt/format.h>
 
 #include "engine/graphics/material.h"
+#include "field/models/map_model_points.h"
 #include "render/materials/material_library.h"
 #include "render/sprite_2d.h"
 #include "storage/file_util.h"
@@ -14,10 +15,7 @@
 namespace ember {
 namespace {
 
-/// The named points of an enemy, in the order of the anchor kinds after the shadow.
-constexpr std::array<std::string_view, MapModel::kPointCount> kPointNames{"shadow", "feet",  "centre",
-                                                                          "head",   "front", "mouth"};
-constexpr int kCentrePoint = 2;
+using map_model_points::kNames;
 /// The motions that fade a model away, and how long they take.
 constexpr int kFadeMotion = 8;
 constexpr int kFadeMotionAlt = 10;
@@ -102,7 +100,7 @@ bool MapModel::Load(int number) {
     _drawMode = DrawMode::Normal;
     SetScale(kScaleX, kScaleY);
     SetPosition(0, 0, kStartDepth);
-    if (FindTrackKey(kPointNames[0]) != nullptr && _sharedOverlayTexture) {
+    if (FindTrackKey(kNames[0]) != nullptr && _sharedOverlayTexture) {
         _overlay = std::make_unique<Sprite2D>();
         _overlay->SetTexture(_sharedOverlayTexture);
     }
@@ -173,7 +171,7 @@ void MapModel::SetPartsValue(float value) {
 }
 
 void MapModel::DrawOverlay() {
-    const DisplayModelKey* shadow = FindTrackKey(kPointNames[0]);
+    const DisplayModelKey* shadow = FindTrackKey(kNames[0]);
     if (!_overlay || shadow == nullptr) {
         return;
     }
@@ -250,9 +248,9 @@ std::optional<engine::Vec2> MapModel::GetAnchor(int kind) const {
     if (kind < 0 || kind >= kPointCount - 1) {
         return std::nullopt;
     }
-    const DisplayModelKey* key = FindTrackKey(kPointNames[static_cast<std::size_t>(kind + 1)]);
+    const DisplayModelKey* key = FindTrackKey(kNames[static_cast<std::size_t>(kind + 1)]);
     if (key == nullptr && kind + 1 >= 4) {
-        key = FindTrackKey(kPointNames[kCentrePoint]);
+        key = FindTrackKey(kNames[map_model_points::kCentre]);
     }
     if (key == nullptr) {
         return std::nullopt;

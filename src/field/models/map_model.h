@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "engine/object/handle.h"
+#include "field/models/map_model_points.h"
 #include "render/display/display_model.h"
 #include "render/sprite_2d.h"
 
@@ -17,7 +18,7 @@ public:
     static constexpr float kScaleX = 2.25F;
     static constexpr float kScaleY = 1.95F;
     /// Points 1 to 5 are the anchors of kinds 0 to 4; point 0 is where the shadow lies.
-    static constexpr int kPointCount = 6;
+    static constexpr int kPointCount = static_cast<int>(map_model_points::kNames.size());
     static constexpr int kNoLoad = -1;
     static constexpr int kRenderQueue = 2610;
     /// Every map model borrows its motions from this one: motion n is its animation n - 1, whose colour the model

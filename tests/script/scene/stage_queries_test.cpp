@@ -159,6 +159,21 @@ TEST_F(StageQueryTest, OffsetsBySizeOrAlongAnAxisAndAnchoredPlaces) {
     EXPECT_EQ(Stage()._slotPositions[10], before) << "a target index beyond the list places nothing";
 }
 
+TEST_F(StageQueryTest, AShippedEnemyHasFiveAnchorsAndItsMouthIsNoFallBackToItsMiddle) {
+    // Feet, middle, head, front and mouth: the mouth lies as far forward as the front and as high as the head.
+    std::vector<engine::Vec2> anchors;
+    for (int kind = 0; kind < 5; ++kind) {
+        anchors.push_back(Stage().GetSlotAnchorOffset(10, kind, false, false));
+    }
+    EXPECT_EQ(anchors[0], engine::Vec2(0, 0));
+    EXPECT_GT(anchors[1].y, 0.0F);
+    EXPECT_GT(anchors[2].y, anchors[1].y);
+    EXPECT_EQ(anchors[3].y, anchors[1].y);
+    EXPECT_NE(anchors[3].x, 0.0F);
+    EXPECT_EQ(anchors[4], engine::Vec2(anchors[3].x, anchors[2].y));
+    EXPECT_NE(anchors[4], anchors[1]);
+}
+
 TEST_F(StageQueryTest, FiguresLowerOnTheScreenAreDrawnInFront) {
     // The party of three stands at 300, 220 and 220; the empty places lie below it.
     const std::vector<int> heights{300, 220, 220};
