@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <cmath>
 #include <optional>
 #include <random>
 #include <set>
@@ -638,7 +639,7 @@ protected:
     }
 };
 
-TEST_F(FullGroupTest, EveryEnemyStandsClearOfTheFirstCommandList) {
+TEST_F(FullGroupTest, EveryEnemyStandsClearOfTheFirstCommandListAndOfTheOthers) {
     // The first list of a turn (attack and parry) ends here; the pictures rise about twice their size above the
     // point on which an enemy stands.
     constexpr float kListBottom = 205.0F;
@@ -657,6 +658,17 @@ TEST_F(FullGroupTest, EveryEnemyStandsClearOfTheFirstCommandList) {
             const float rise = GameState::EnemySpriteSizes[c.kind].y * kPictureRise;
             EXPECT_GE(foot - rise, kListBottom) << "formation " << c.formation << ", enemy " << index;
             EXPECT_LE(foot, 540.0F) << "formation " << c.formation << ", enemy " << index;
+        }
+        // Two figures that stand nearly one above the other stand a whole picture apart, so each reads as one.
+        constexpr float kSideBySide = 36.0F;
+        for (int first = 0; first < c.count; ++first) {
+            for (int second = first + 1; second < c.count; ++second) {
+                const engine::Vec2 apart =
+                    BattleHelpers::GetPositionForMember(first) - BattleHelpers::GetPositionForMember(second);
+                const float height = GameState::EnemySpriteSizes[c.kind].y * kPictureRise;
+                EXPECT_TRUE(std::abs(apart.x) >= kSideBySide || std::abs(apart.y) >= height)
+                    << "formation " << c.formation << ", enemies " << first << " and " << second;
+            }
         }
         if (c.formation == 0) {
             Screenshot("battle_full_group");
