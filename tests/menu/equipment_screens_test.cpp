@@ -398,18 +398,19 @@ TEST_F(Equipment, TheChosenMembersFigureMovesInItsRowAndATouchReachesTheRowFromI
     EXPECT_FALSE(figure(0)->IsAnimating());
     EXPECT_TRUE(figure(1)->IsAnimating());
 
-    // The third row's name stands at (162, 234) on the screen; its area reaches down over the values and left over
-    // the figure, so a touch on the figure moves the cursor there, and a second one chooses.
+    // The third row's name stands at (189, 241) on the screen and its figure at (84, 255); the name's area reaches
+    // down over the values and left over the whole figure, so a touch on the figure's far side moves the cursor
+    // there, and a second one chooses.
     const auto tap = [this](int x, int y) {
         engine::InjectedInput::BeginTouch(x, y);
         RunFrames(1);
         engine::InjectedInput::EndTouch(x, y);
         RunFrames(2);
     };
-    tap(60, 255);
+    tap(66, 255);
     EXPECT_EQ(screen.GetMemberSlot(), 2);
     EXPECT_TRUE(figure(2)->IsAnimating());
-    tap(60, 255);
+    tap(66, 255);
     WaitFor(kSlots);
 }
 

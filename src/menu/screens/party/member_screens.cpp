@@ -35,7 +35,7 @@ constexpr std::array<std::string_view, 17> kValues{
     "val_stat7_0_right"};
 
 /// A row's touch area takes in the figure on its left and the values under the name.
-constexpr int kRowMarginLeft = 48;
+constexpr int kRowMarginLeft = 56;
 constexpr int kRowMarginBottom = 32;
 
 /// The band of the worn equipment's table.
