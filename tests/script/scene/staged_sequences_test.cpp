@@ -10,6 +10,7 @@
 #include "data/master/master_data.h"
 #include "data/progress/progress_record.h"
 #include "field/models/map_model.h"
+#include "field/models/screen_flash.h"
 #include "render/sprites/character_sprite.h"
 #include "script/scene/effects/screen_effect_player.h"
 #include "stage_test.h"
@@ -102,6 +103,77 @@ TEST_F(StagedSequenceTest, TheFinalFormFlashesDarkensTheMapShowsItsPictureAndEnd
                         [&](int) { cutInFrames += Player().State() == SceneState::CutIn ? 1 : 0; }),
               0);
     EXPECT_GE(cutInFrames, 413);
+}
+
+TEST_F(StagedSequenceTest, EachSequenceFlashesOnItsOwnFramesForItsOwnLengthAndStrength) {
+    struct Flash {
+        int frame;
+        int alpha;
+        int length;
+        bool operator==(const Flash&) const = default;
+    };
+    struct Case {
+        const char* name;
+        std::function<std::shared_ptr<SceneRequest>()> scene;
+        bool pairBattle;
+        std::vector<Flash> flashes;
+    };
+    const std::vector<Case> cases{
+        {"the final form",
+         [] { return Action(SceneKind::EnemySkill, 10, 0, 217, 0); },
+         false,
+         {{12, 255, 16}, {35, 255, 16}, {51, 255, 16}}},
+        {"the foe sent away",
+         [this] {
+             auto scene = BuiltIn(SceneKind::Kind5);
+             scene->_targetSlots = {-1};
+             scene->_actorSlots = {-1};
+             scene->_targetValues = {0};
+             return scene;
+         },
+         false,
+         {{12, 128, 5}, {44, 128, 5}, {52, 128, 5}, {92, 128, 5}}},
+        {"a leader's change of form",
+         [this] {
+             auto scene = BuiltIn(SceneKind::Kind5);
+             scene->SetupKind5(0, 269, 1);
+             return scene;
+         },
+         true,
+         {{12, 196, 16}, {35, 196, 16}}},
+    };
+    for (const Case& c : cases) {
+        GameState::EventCode21 = c.pairBattle;
+        std::vector<Flash> seen;
+        int lastAlpha = 0;
+        bool wasActive = false;
+        ASSERT_GT(RunScenes({c.scene()}, 900,
+                            [&](int frame) {
+                                const ScreenFlash& flash = Player().Flash();
+                                const int alpha = flash.GetColor().a;
+                                // A flash of n frames moves to its end colour on its last, which is never drawn.
+                                if (flash.IsActive() && (!wasActive || alpha > lastAlpha)) {
+                                    seen.push_back({frame, alpha, 1});
+                                }
+                                if (flash.IsActive()) {
+                                    ++seen.back().length;
+                                }
+                                wasActive = flash.IsActive();
+                                lastAlpha = alpha;
+                            }),
+                  0)
+            << c.name;
+        // The frames count from the sequence's first flash, which comes on its twelfth frame.
+        ASSERT_EQ(seen.size(), c.flashes.size()) << c.name;
+        const int first = seen.front().frame - 12;
+        for (std::size_t index = 0; index < seen.size(); ++index) {
+            seen[index].frame -= first;
+            EXPECT_EQ(seen[index], c.flashes[index])
+                << c.name << ": flash " << index << " on frame " << seen[index].frame << " at " << seen[index].alpha
+                << " for " << seen[index].length;
+        }
+        EXPECT_EQ(TakeErrorCount(), 0) << c.name;
+    }
 }
 
 TEST_F(StagedSequenceTest, ALeadersChangeOfFormShowsOnlyInThePairBattleAndTheLastFormGlowsIntoItsModel) {
