@@ -19,7 +19,6 @@ namespace {
 constexpr int kSpreadingStrikes = 24;
 constexpr int kPiercingStrikes = 128;
 constexpr int kMostPiercingStrikes = 3;
-constexpr int kMostDamage = 9999;
 constexpr float kBoost = 1.25F;
 
 }  // namespace
@@ -147,7 +146,7 @@ void ActionResolver::ApplyRepeatedTotal(BattleUnit& target, int caught) {
     if (multiplier != 1.0F && !Sequence.RecordOnly) {
         amount = std::max(BattleFormulas::Truncate(multiplier * static_cast<float>(amount)), 0);
     }
-    amount = std::clamp(amount, 0, kMostDamage);
+    amount = std::clamp(amount, 0, BattleFormulas::kMostDamage);
     target._result = Popup;
     Popup->_value = 0;
     if (Sequence.RecordOnly) {

@@ -27,7 +27,6 @@ constexpr int kFixedHitKind = 5;
 /// Spells and what lies beyond them are never followed up.
 constexpr int kLastFollowedAction = 170;
 constexpr int kLastSpell = 211;
-constexpr int kMostDamage = 9999;
 constexpr float kBoost = 1.25F;
 constexpr float kMostMultiplier = 24.0F;
 
@@ -66,7 +65,7 @@ void ActionResolver::PrepareFollowUp() {
     if (Sequence.Multiplier != 1.0F) {
         carried = std::max(BattleFormulas::Truncate(Sequence.Multiplier * static_cast<float>(carried)), 0);
     }
-    CarriedAmount = std::clamp(carried, 0, kMostDamage);
+    CarriedAmount = std::clamp(carried, 0, BattleFormulas::kMostDamage);
 
     // The first blow is shown without its number; the second shows both.
     Actor->_result = Popup;
@@ -131,7 +130,7 @@ void ActionResolver::CombineFollowUp() {
     BattleUnit& target = *CurrentTarget;
     const float multiplier = GetFollowUpMultiplier(target);
     const int added = std::max(BattleFormulas::Truncate(multiplier * static_cast<float>(second)), 0);
-    const int total = std::clamp(CarriedAmount + added, 0, kMostDamage);
+    const int total = std::clamp(CarriedAmount + added, 0, BattleFormulas::kMostDamage);
     target._result = Popup;
     target.TakeHpDamage(total);
     target.PostResult();

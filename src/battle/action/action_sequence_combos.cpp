@@ -145,7 +145,6 @@ void ActionSequence::StepFormationCombo() {
 
 void ActionSequence::StepPairCombo() {
     constexpr int kPartnerEntry = 2;
-    constexpr int kMostDamage = 9999;
     SlotValue = 0;
     PrepareAttack();
     const int strength = Actor->GetStat0();
@@ -175,7 +174,7 @@ void ActionSequence::StepPairCombo() {
             Half(partner.GetStat0()), partner.GetDerivedValue());
         value = BattleFormulas::ComputeScaled(base, Bonus(partner.GetSkillLevel(row._category)), rate, guard);
     }
-    value = std::clamp(value, 0, kMostDamage);
+    value = std::clamp(value, 0, BattleFormulas::kMostDamage);
     if (partner.IsFreeToAct() && !partner._status5) {
         Amount += 2 * value;
     }

@@ -15,7 +15,6 @@
 namespace ember {
 namespace {
 
-constexpr int kMostDamage = 9999;
 constexpr int kMostHealing = 999;
 /// The counters, which strike with the guard that the target had when it decided to answer.
 constexpr int kCounterA = 179;
@@ -196,7 +195,7 @@ void ActionSequence::ApplyDamage() {
     if (Multiplier != 1.0F) {
         Amount = std::max(BattleFormulas::Truncate(Multiplier * static_cast<float>(Amount)), 0);
     }
-    Amount = std::clamp(Amount, 0, kMostDamage);
+    Amount = std::clamp(Amount, 0, BattleFormulas::kMostDamage);
     TallyDamage(HitCount);
     Target->TakeHpDamage(Amount);
     if (!SkipWakeUp) {
@@ -362,7 +361,7 @@ void ActionSequence::StepMaxHpPowerDamage() {
     const int core = BattleFormulas::ComputeBase14(Skill->_coefA, Skill->_coefC, Half(magic), Actor->GetMaxHp());
     Amount = Scale(core, bonus);
     if (ActionId == kDeadlyAction && Target->_subState->HasStatusBit(kDoomedBit)) {
-        Amount = kMostDamage;
+        Amount = BattleFormulas::kMostDamage;
     }
     ApplyDamage();
 }

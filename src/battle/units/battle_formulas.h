@@ -7,6 +7,9 @@ namespace ember {
 /// A step picks one of the base forms, and most then pass its value through `ComputeScaled`.
 /// A division by an operand that comes to 0 gives 0.
 struct BattleFormulas {
+    /// No single action deals more than this, whatever its formula gives.
+    static constexpr int kMostDamage = 9999;
+
     static int ComputeBaseDamage(int a, int b, int c, int d, int e, int f, float x);
     static int ComputeBase2(int a, int b, int c, int d, int e, int f);
     static int ComputeBase3(int a, int b, int c, int d, int e, int f, int g);
