@@ -7,6 +7,7 @@
 #include "battle/units/party.h"
 #include "core/game_main.h"
 #include "core/util/game_util.h"
+#include "data/battle/action_ids.h"
 #include "data/battle/battle_helpers.h"
 #include "data/battle/game_state.h"
 #include "data/battle/scene_request.h"
@@ -50,7 +51,7 @@ float ActionResolver::GetRepeatMultiplier(const BattleUnit& target) const {
     if (Actor->_reaction->GetState219() && Skill->_valueType > 8) {
         multiplier *= 1.5F;
     }
-    const bool spell = ActionId >= action_ids::kFirstSpell && ActionId <= 211;
+    const bool spell = ActionId >= action_ids::kFirstSpell && ActionId <= action_ids::kLastSpell;
     if (spell &&
         (Skill->_category == GameState::RoundStage + 5 || Skill->_category == GameState::RoundStageValue + 5)) {
         multiplier *= kBoost;

@@ -26,7 +26,6 @@ constexpr int kSingleStrikerB = 41;
 constexpr int kFixedHitKind = 5;
 /// Spells and what lies beyond them are never followed up.
 constexpr int kLastFollowedAction = 170;
-constexpr int kLastSpell = 211;
 constexpr float kBoost = 1.25F;
 constexpr float kMostMultiplier = 24.0F;
 
@@ -93,7 +92,7 @@ float ActionResolver::GetFollowUpMultiplier(const BattleUnit& target) const {
     if (Skill->MatchesTargetFlag(*Actor)) {
         multiplier *= kBoost;
     }
-    const bool spell = ActionId >= action_ids::kFirstSpell && ActionId <= kLastSpell;
+    const bool spell = ActionId >= action_ids::kFirstSpell && ActionId <= action_ids::kLastSpell;
     if (spell &&
         (Skill->_category == GameState::RoundStage + 5 || Skill->_category == GameState::RoundStageValue + 5)) {
         multiplier *= kBoost;

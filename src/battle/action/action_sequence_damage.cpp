@@ -8,6 +8,7 @@
 #include "battle/units/party.h"
 #include "core/game_main.h"
 #include "core/util/game_util.h"
+#include "data/battle/action_ids.h"
 #include "data/battle/battle_helpers.h"
 #include "data/battle/game_state.h"
 #include "data/progress/progress_record.h"
@@ -152,7 +153,7 @@ float ActionSequence::GetDamageMultiplier() const {
     if (Actor->_reaction->GetState219() && Skill->_valueType >= kFirstSpellEquipType) {
         multiplier *= 1.5F;
     }
-    const bool spell = ActionId >= action_ids::kFirstSpell && ActionId <= 211;
+    const bool spell = ActionId >= action_ids::kFirstSpell && ActionId <= action_ids::kLastSpell;
     if (spell &&
         (Skill->_category == GameState::RoundStage + 5 || Skill->_category == GameState::RoundStageValue + 5)) {
         multiplier *= kBoost;

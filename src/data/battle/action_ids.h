@@ -10,6 +10,7 @@ inline constexpr int kBareHands = 0;
 /// The full recovery that the fatal-blow guard sets off.
 inline constexpr int kGuardRecovery = 183;
 inline constexpr int kFirstSpell = 170;
+inline constexpr int kLastSpell = 211;
 inline constexpr int kSpellsPerSchool = 7;
 /// What the automatic choice gives when it finds nothing worth doing.
 inline constexpr int kGuard = 257;
