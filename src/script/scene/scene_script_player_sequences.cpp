@@ -15,6 +15,7 @@
 #include "render/sprites/character_sprite.h"
 #include "render/virtual_screen.h"
 #include "script/scene/effects/screen_effect_player.h"
+#include "script/scene/scene_command_names.h"
 #include "script/scene/scene_script_player.h"
 #include "sound/audio_manager.h"
 #include "text/sources/message_table.h"
@@ -468,6 +469,18 @@ void SceneScriptPlayer::PlayChallengeEnd(SceneRequest& scene) {
     });
     TweenStep fall(0, 0);
     fall.SetWait(180);
+    // The challenger's wide aura rises and grows as it falls. The timeline steps it itself, so the step that the
+    // aura's start queues for a script is dropped: no script runs now, and the next one must not find it.
+    constexpr int kAuraFirstFrame = 32;
+    constexpr int kAuraLastFrame = 165;
+    fall.AddFrameEvent(kAuraFirstFrame, [this] {
+        Dispatch(std::string(SceneCommandText(SceneCommand::ActorAuraWide)), "");
+        _queue.Clear();
+    });
+    for (int frame = kAuraFirstFrame; frame <= kAuraLastFrame; ++frame) {
+        fall.AddFrameEvent(frame,
+                           [this] { Dispatch(std::string(SceneCommandText(SceneCommand::ActorAuraWideStep)), ""); });
+    }
     fall.AddFrameEvent(48, [this] {
         if (MapModel* model = _stage.Model(SceneStage::kSideSlots)) {
             model->SetVisible(false);

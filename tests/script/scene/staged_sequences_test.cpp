@@ -176,6 +176,32 @@ TEST_F(StagedSequenceTest, EachSequenceFlashesOnItsOwnFramesForItsOwnLengthAndSt
     }
 }
 
+TEST_F(StagedSequenceTest, TheFallenChallengersAuraRisesWhileItFallsAndGoesWithIt) {
+    auto fall = BuiltIn(SceneKind::ChallengeEnd);
+    fall->_actorSlots = {10};
+    int firstAura = -1;
+    int auraFrames = 0;
+    ASSERT_GT(RunScenes({fall}, 600,
+                        [&](int frame) {
+                            if (Stage()._overlays[0]) {
+                                firstAura = firstAura < 0 ? frame : firstAura;
+                                ++auraFrames;
+                            }
+                            if (frame == firstAura + 20) {
+                                Screenshot("stage_challenger_aura");
+                            }
+                        }),
+              0);
+    // It shakes for 55 frames, and the aura rises on the 32nd frame of the fall; the timer and each of its steps take
+    // their first frame on the frame after the one that starts them.
+    EXPECT_GE(firstAura, 55 + 32);
+    EXPECT_LE(firstAura, 55 + 35);
+    EXPECT_GT(auraFrames, 0);
+    EXPECT_FALSE(Stage()._overlays[0]) << "the aura goes at the end of the fall";
+    EXPECT_TRUE(Player().Queue().Empty()) << "no step of the aura waits for the next script";
+    EXPECT_EQ(TakeErrorCount(), 0);
+}
+
 TEST_F(StagedSequenceTest, ALeadersChangeOfFormShowsOnlyInThePairBattleAndTheLastFormGlowsIntoItsModel) {
     struct Case {
         const char* name;
