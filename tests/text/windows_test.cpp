@@ -197,10 +197,12 @@ TEST_F(Windows, ThePoolStartsHiddenAndIgnoresNumbersOutsideIt) {
     Play(1, WindowPool::DrawAll);
     EXPECT_EQ(CountPixelsOtherThan(kBackdrop, {0, 2, 960, 536}), 0);
     EXPECT_EQ(WindowPool::GetHighlight(10), -1);
+    EXPECT_EQ(WindowPool::GetRect(10), WindowRect{});
 
     WindowPool::ShowList(9, 0, 0, 5, 5, "a,b,c");
     WindowPool::ShowListItem(9, 0, 0, 5, 5, "d,e");
     EXPECT_EQ(WindowPool::GetItemCount(9), 4);
+    EXPECT_EQ(WindowPool::GetRect(9).x, 0);
     WindowPool::HideWindow(9);
     EXPECT_EQ(WindowPool::GetItemCount(9), 0);
     WindowPool::DestroyAll();

@@ -171,6 +171,11 @@ std::string WindowPool::GetShownText(int index) {
     return text;
 }
 
+WindowRect WindowPool::GetRect(int index) {
+    const FramedTextList* list = FindList(index);
+    return list != nullptr ? list->GetRect() : WindowRect{};
+}
+
 int WindowPool::GetItemCount(int index) {
     const FramedTextList* list = FindList(index);
     return list != nullptr ? list->GetLineCount() : 0;

@@ -4,6 +4,8 @@
 #include <string_view>
 #include <vector>
 
+#include "text/windows/window_layout.h"
+
 namespace ember {
 
 /// Ten frames, ten text boxes and ten lists that scripts and screens show by number without owning them. The main
@@ -40,6 +42,8 @@ public:
     static int GetItemCount(int index);
     /// The lines of a list that is shown, joined by spaces; empty for a hidden one.
     static std::string GetShownText(int index);
+    /// Where a list stands and its size, shown or not; an empty rectangle for a number outside the pool.
+    static WindowRect GetRect(int index);
     /// Removes a list's lines.
     static void ClearWindow(int index);
     /// Hides a list and removes its lines.

@@ -521,14 +521,28 @@ TEST_F(BattleControllerTest, AnEnemyFromBehindSaysSoAndSetsTheFormationAsideForT
     GameMain::EnterBattleFlow(battle_origins::kFieldContact);
     ASSERT_TRUE(RunUntil([] { return !WindowPool::GetShownText(0).empty(); }, 600));
     RunFrames(5);
-    EXPECT_EQ(WindowPool::GetShownText(0), MessageTable::GetText(MessageCategory::System, 295));
+    const std::string fromBehind = MessageTable::GetText(MessageCategory::System, 295);
+    const auto saysItAtTheTop = [&] {
+        return WindowPool::GetShownText(0) == fromBehind && WindowPool::GetRect(0).x == 145 &&
+               WindowPool::GetRect(0).y == 5;
+    };
+    EXPECT_TRUE(saysItAtTheTop());
     EXPECT_TRUE(GameState::ScenarioFlagB);
     EXPECT_EQ(progress._formation, standard);
     Screenshot("battle_from_behind");
     RunFrames(60);
     EXPECT_FALSE(WaitsForCommands()) << "the words wait for the player";
+    EXPECT_TRUE(saysItAtTheTop()) << "and stay where they are";
     PressKey("Return");
-    ASSERT_TRUE(RunUntil(WaitsForCommands, 60));
+    bool heldUntilTheCommands = true;
+    ASSERT_TRUE(RunUntil(
+        [&] {
+            heldUntilTheCommands = heldUntilTheCommands && (WaitsForCommands() || saysItAtTheTop());
+            return WaitsForCommands();
+        },
+        60));
+    EXPECT_TRUE(heldUntilTheCommands);
+    EXPECT_NE(WindowPool::GetShownText(0), fromBehind) << "the commands take the words away";
     FightWith({"Left", "Down", "Return"});
     EXPECT_EQ(progress._formation, chosen);
     GameState::MapBattleFlag = false;

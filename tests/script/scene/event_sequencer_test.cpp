@@ -315,6 +315,8 @@ TEST_F(EventSequencerTest, ABattleBegunFromBehindSaysSoUntilTheCommandsBegin) {
     GameState::ScenarioFlagB = true;
     Player().ShowOpeningMessage();
     EXPECT_EQ(WindowPool::GetShownText(0), MessageTable::GetText(MessageCategory::System, 295));
+    EXPECT_EQ(WindowPool::GetRect(0).x, 145);
+    EXPECT_EQ(WindowPool::GetRect(0).y, 5);
     Player().HideOpeningMessage();
     EXPECT_EQ(WindowPool::GetShownText(0), "");
     GameState::ScenarioFlagB = false;

@@ -467,6 +467,35 @@ TEST_F(ScenePlayerTest, AfterAVictoryThePartyCheersAndJumpsAndAfterAnEscapeItRun
     GameState::BattleOutcome = BattleResult::Undecided;
 }
 
+TEST_F(ScenePlayerTest, AnEscapeRunsFourHundredAndEightyPixelsRightInThirtyFramesAndAsksForNoAnswer) {
+    Enter();
+    GameState::BattleOutcome = BattleResult::Left;
+    const engine::Vec2 home(Stage()._slotBasePositions[0]);
+    std::vector<engine::Vec2> path;
+    int calls = 0;
+    bool ended = false;
+    while (calls < 60 && !ended) {
+        ended = Player().UpdateBattleResults();
+        ++calls;
+        path.push_back(Stage()._slotPositions[0]);
+        StageFrame();
+    }
+    GameState::BattleOutcome = BattleResult::Undecided;
+    ASSERT_TRUE(ended) << "no key was pressed";
+    // The first call sets the run up; then a straight line of 16 pixels a frame lands on the 30th step.
+    ASSERT_GE(path.size(), 32U);
+    EXPECT_EQ(path[0], home);
+    for (std::size_t step = 1; step <= 30; ++step) {
+        EXPECT_EQ(path[step], home + engine::Vec2(16.0F * static_cast<float>(step), 0)) << step;
+    }
+    for (std::size_t call = 31; call < path.size(); ++call) {
+        EXPECT_EQ(path[call], home + engine::Vec2(480, 0)) << call;
+    }
+    // The run ends once the frame counter, restarted by the setup call, has reached 36; the next call closes.
+    EXPECT_EQ(calls, 1 + 36 + 1);
+    EXPECT_EQ(Stage()._unitStates[0], stage_poses::kReady);
+}
+
 TEST(SceneScriptSources, TheBuilderRefusesWhatTheStageCannotPlay) {
     struct Case {
         std::string source;
