@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <string>
-#include <vector>
 
 #include "core/util/checked.h"
 #include "engine/graphics/font.h"
@@ -14,6 +13,7 @@
 #include "engine/scene/camera.h"
 #include "engine/scene/scene_object.h"
 #include "render/components/mirrored_camera.h"
+#include "render/frame_objects.h"
 #include "render/materials/material_library.h"
 #include "render/texture_cache.h"
 #include "storage/file_util.h"
@@ -31,9 +31,7 @@ constexpr float kDefaultTextSize = 30;
 
 struct State {
     std::array<engine::CameraHandle, ScreenManager::kCameraCount> cameras;
-    /// What this frame made, and what the one before it did, whose draws may not have been rendered yet.
-    std::vector<engine::ObjectHandle> scope;
-    std::vector<engine::ObjectHandle> previousScope;
+    FrameObjects frameObjects;
     TextureCache textures;
 };
 
@@ -69,6 +67,7 @@ void ScreenManager::ResetFrameState() {
     for (int index = 0; index < kCameraCount; ++index) {
         ReleaseCamera(index);
     }
+    state.frameObjects.Release();
     state = {};
     EndCamera();
     QuadMesh = nullptr;
@@ -91,11 +90,7 @@ void ScreenManager::EndFrame() {
     DrawBorders();
     DrawCapture();
     ++FrameCounter;
-    std::swap(state.scope, state.previousScope);
-    for (const engine::ObjectHandle& object : state.scope) {
-        engine::DestroyNow(object);
-    }
-    state.scope.clear();
+    state.frameObjects.EndFrame();
     ResumeCapture();
 }
 
@@ -178,25 +173,19 @@ MeshHandle ScreenManager::CreateMesh() {
 }
 
 MeshHandle ScreenManager::CreateTrackedMesh() {
-    MeshHandle mesh = CreateMesh();
-    state.scope.emplace_back(mesh);
-    return mesh;
+    return state.frameObjects.TakeMesh();
 }
 
 void ScreenManager::TrackObject(const engine::ObjectHandle& object) {
-    state.scope.push_back(object);
+    state.frameObjects.Track(object);
 }
 
 MaterialHandle ScreenManager::CreateMaterial(engine::Shader shader) {
-    MaterialHandle material = MaterialLibrary::CreateMaterial(shader);
-    state.scope.emplace_back(material);
-    return material;
+    return state.frameObjects.TakeCopy(MaterialLibrary::GetTemplate(shader));
 }
 
 MaterialHandle ScreenManager::CloneMaterial(const MaterialHandle& material) {
-    MaterialHandle copy = material->Clone();
-    state.scope.emplace_back(copy);
-    return copy;
+    return state.frameObjects.TakeCopy(*material);
 }
 
 MaterialHandle ScreenManager::CloneAdditive(const MaterialHandle& material) {

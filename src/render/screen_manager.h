@@ -93,7 +93,7 @@ public:
     static void Shutdown();
     /// Advances and draws the fade, the transition, the flash and the wipe.
     static void Update();
-    /// Draws the borders and a captured frame, and destroys the meshes and materials of the frame before.
+    /// Draws the borders and a captured frame, and takes back the meshes and materials of the frame before for reuse.
     static void EndFrame();
 
     static inline int FrameCounter = 0;
@@ -119,7 +119,8 @@ public:
     static inline engine::CameraHandle CurrentCamera;
     static inline int CurrentLayer = 0;
 
-    // ---- Meshes and materials. All but the first belong to this frame, and end with the next one.
+    // ---- Meshes and materials. All but the first belong to this frame: the tracked object ends with the next one, and
+    //      the meshes and materials made here are taken back then and handed out again, emptied or copied afresh.
 
     static engine::MeshHandle CreateMesh();
     static engine::MeshHandle CreateTrackedMesh();

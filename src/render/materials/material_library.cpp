@@ -44,10 +44,14 @@ void MaterialLibrary::Initialize() {
 }
 
 MaterialHandle MaterialLibrary::CreateMaterial(engine::Shader shader) {
+    return GetTemplate(shader).Clone();
+}
+
+const engine::Material& MaterialLibrary::GetTemplate(engine::Shader shader) {
     if (templates.empty()) {
         Initialize();
     }
-    return At(templates, static_cast<int>(shader))->Clone();
+    return *At(templates, static_cast<int>(shader));
 }
 
 engine::Shader MaterialLibrary::GetShader(int templateNumber) {

@@ -15,6 +15,8 @@ public:
 
     /// A copy of the template, which belongs to the caller. Template numbers are the values of `engine::Shader`.
     static engine::MaterialHandle CreateMaterial(engine::Shader shader);
+    /// The template itself, for a copy that is made elsewhere.
+    static const engine::Material& GetTemplate(engine::Shader shader);
     /// The shader of a template number that comes from data. Throws std::out_of_range outside 0 to 50.
     static engine::Shader GetShader(int templateNumber);
 
