@@ -27,11 +27,47 @@ struct SortedDraw {
     int order;
     float nearness;
     const QueuedDraw* draw;
+    /// Keeps draws that tie in the order in which they came, without the buffer that a stable sort would take.
+    std::size_t arrival = 0;
 
     bool operator<(const SortedDraw& other) const {
-        return std::tie(queue, order, nearness) < std::tie(other.queue, other.order, other.nearness);
+        return std::tie(queue, order, nearness, arrival) <
+               std::tie(other.queue, other.order, other.nearness, other.arrival);
     }
 };
+
+/// A list that is filled afresh for each render, and keeps its room for the next one. A render started from within
+/// another, by a camera's hook, takes a list of its own.
+template <typename T>
+class ReusedList {
+public:
+    ReusedList() {
+        std::vector<std::vector<T>>& spares = Spares();
+        if (!spares.empty()) {
+            _list = std::move(spares.back());
+            spares.pop_back();
+        }
+    }
+    ReusedList(const ReusedList&) = delete;
+    ReusedList& operator=(const ReusedList&) = delete;
+    ~ReusedList() {
+        _list.clear();
+        Spares().push_back(std::move(_list));
+    }
+
+    std::vector<T>& operator*() { return _list; }
+    std::vector<T>* operator->() { return &_list; }
+
+private:
+    static std::vector<std::vector<T>>& Spares() {
+        static std::vector<std::vector<T>> spares;
+        return spares;
+    }
+
+    std::vector<T> _list;
+};
+
+using HookList = ReusedList<Handle<Behaviour>>;
 
 bool ShowsLayer(const Camera& camera, int layer) {
     return layer >= 0 && layer < kLayerCount && ((camera.cullingMask >> layer) & 1) != 0;
@@ -73,28 +109,29 @@ void CollectRenderers(const std::vector<SceneObjectHandle>& objects, const Camer
 }
 
 void AddDraws(RenderPass& pass, const Camera& camera) {
-    std::vector<QueuedDraw> sceneDraws;
-    CollectRenderers(SceneObject::GetRoots(), camera, sceneDraws);
+    ReusedList<QueuedDraw> sceneDraws;
+    CollectRenderers(SceneObject::GetRoots(), camera, *sceneDraws);
 
-    std::vector<SortedDraw> sorted;
-    for (const std::vector<QueuedDraw>* draws : {&DrawQueue::Get().draws, &sceneDraws}) {
+    ReusedList<SortedDraw> sorted;
+    for (const std::vector<QueuedDraw>* draws : {&DrawQueue::Get().draws, &*sceneDraws}) {
         for (const QueuedDraw& draw : *draws) {
             const bool isForCamera = draw.camera ? draw.camera.Get() == &camera : !draw.camera.IsDangling();
             if (isForCamera && ShowsLayer(camera, draw.layer) && draw.mesh && draw.material) {
-                sorted.push_back(PlaceInOrder(draw));
+                sorted->push_back(PlaceInOrder(draw));
+                sorted->back().arrival = sorted->size();
             }
         }
     }
-    std::stable_sort(sorted.begin(), sorted.end());
+    std::sort(sorted->begin(), sorted->end());
 
-    if (sorted.empty()) {
+    if (sorted->empty()) {
         return;
     }
     Renderer::LendRoom(pass);
-    pass.vertices.reserve(sorted.size() * kQuadCorners);
-    pass.indices.reserve(sorted.size() * kQuadIndices);
+    pass.vertices.reserve(sorted->size() * kQuadCorners);
+    pass.indices.reserve(sorted->size() * kQuadIndices);
     PassBuilder builder(pass, camera.GetProjectionMatrix() * camera.GetViewMatrix());
-    for (const SortedDraw& entry : sorted) {
+    for (const SortedDraw& entry : *sorted) {
         builder.Add(*entry.draw->mesh, entry.draw->subMesh, entry.draw->matrix, *entry.draw->material);
     }
 }
@@ -131,14 +168,12 @@ RenderTextureHandle EffectTarget(const Camera& camera, std::size_t step) {
     return spare;
 }
 
-std::vector<Handle<Behaviour>> HooksOf(const Camera& camera) {
-    std::vector<Handle<Behaviour>> hooks;
+void CollectHooks(const Camera& camera, std::vector<Handle<Behaviour>>& hooks) {
     for (const Handle<Component>& component : camera.GetSceneObject()->GetComponents()) {
         if (Handle<Behaviour> hook = component.As<Behaviour>(); hook && hook->IsEnabled()) {
             hooks.push_back(std::move(hook));
         }
     }
-    return hooks;
 }
 
 void CallHooks(const std::vector<Handle<Behaviour>>& hooks, void (Behaviour::*call)()) {
@@ -165,29 +200,31 @@ void CollectCameras(const std::vector<SceneObjectHandle>& objects, std::vector<C
 
 void Camera::Render() {
     const CameraHandle self = CameraHandle::Of(*this);
-    std::vector<Handle<Behaviour>> hooks = HooksOf(*this);
-    CallHooks(hooks, &Behaviour::OnPreCull);
-    CallHooks(hooks, &Behaviour::OnPreRender);
+    HookList hooks;
+    CollectHooks(*this, *hooks);
+    CallHooks(*hooks, &Behaviour::OnPreCull);
+    CallHooks(*hooks, &Behaviour::OnPreRender);
 
-    std::vector<Handle<Behaviour>> effects = hooks;
-    std::erase_if(effects, [](const Handle<Behaviour>& hook) { return !hook || !hook->HasImageEffect(); });
+    HookList effects;
+    effects->assign(hooks->begin(), hooks->end());
+    std::erase_if(*effects, [](const Handle<Behaviour>& hook) { return !hook || !hook->HasImageEffect(); });
     const auto targetOfStep = [&](std::size_t step) {
-        return step < effects.size() ? EffectTarget(*this, step) : targetTexture;
+        return step < effects->size() ? EffectTarget(*this, step) : targetTexture;
     };
     if (self && !targetTexture.IsDangling()) {
         DrawCamera(*this, targetOfStep(0));
     }
-    CallHooks(hooks, &Behaviour::OnPostRender);
-    for (std::size_t step = 0; step < effects.size(); ++step) {
-        CallReportingErrors([&] { effects[step]->OnRenderImage(targetOfStep(step), targetOfStep(step + 1)); });
+    CallHooks(*hooks, &Behaviour::OnPostRender);
+    for (std::size_t step = 0; step < effects->size(); ++step) {
+        CallReportingErrors([&] { (*effects)[step]->OnRenderImage(targetOfStep(step), targetOfStep(step + 1)); });
     }
 }
 
 void RenderScene() {
-    std::vector<CameraHandle> cameras;
-    CollectCameras(SceneObject::GetRoots(), cameras);
-    std::ranges::stable_sort(cameras, {}, [](const CameraHandle& camera) { return camera->depth; });
-    for (const CameraHandle& camera : cameras) {
+    ReusedList<CameraHandle> cameras;
+    CollectCameras(SceneObject::GetRoots(), *cameras);
+    std::ranges::stable_sort(*cameras, {}, [](const CameraHandle& camera) { return camera->depth; });
+    for (const CameraHandle& camera : *cameras) {
         if (camera) {
             camera->Render();
         }

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include "data/battle/game_state.h"
+#include "engine/object/live_count.h"
 #include "menu/command/digit_sprite_set.h"
+#include "render/sprites/character_sprite.h"
 #include "stage_test.h"
 #include "support/allocation_counter.h"
 
@@ -38,6 +41,70 @@ TEST_F(StageAllocationTest, ThePassOverTheStandingFiguresAllocatesNothing) {
     StageAllocations(10);
     EXPECT_EQ(StageAllocations(120), 0);
     EXPECT_EQ(TakeErrorCount(), 0);
+}
+
+TEST_F(StageAllocationTest, WithABackdropOnThePassAllocatesOnlyWhenItsKindChanges) {
+    Enter();
+    Stage().SetBackgroundEffectOn(true);
+    GameState::StageBackdrop = 2;
+    // The first frame loads the pair; the next few draw each of its frames and fill the drawing layer's spares.
+    EXPECT_GT(StageAllocations(1), 0);
+    StageAllocations(10);
+    EXPECT_EQ(StageAllocations(120), 0) << "the backdrop is drawn, rendered through its camera and waved every frame";
+
+    // The backdrop's camera then hands its picture to the device at once, as in a window.
+    App().SetRasterizing(true);
+    StageAllocations(10);
+    EXPECT_EQ(StageAllocations(60), 0) << "rasterised";
+    App().SetRasterizing(false);
+
+    GameState::StageBackdrop = 3;
+    EXPECT_GT(StageAllocations(1), 0) << "a new kind loads its own pair";
+    StageAllocations(10);
+    EXPECT_EQ(StageAllocations(120), 0);
+
+    ASSERT_TRUE(Play({Action(SceneKind::AllySkill, 0, 10, 61, 24), Action(SceneKind::EnemySkill, 11, 1, 8, 17)}));
+    StageAllocations(10);
+    EXPECT_EQ(StageAllocations(120), 0) << "nor once a round has been shown over it";
+    EXPECT_EQ(TakeErrorCount(), 0);
+    GameState::StageBackdrop = 0;
+}
+
+TEST_F(StageAllocationTest, WithABackdropTheObjectsAliveStayFlatOverManyFramesAndTwoBattles) {
+    // The figures' cache of frame meshes fills as each pose is first drawn, and is bounded by the poses of the sheets.
+    const auto alive = [] {
+        engine::LiveCounts counts = engine::GetLiveCounts();
+        counts.meshes -= static_cast<int>(CharacterSprite::_meshCache.size());
+        return counts;
+    };
+    const auto battle = [&] {
+        Enter();
+        Stage().SetBackgroundEffectOn(true);
+        StageAllocations(30);
+    };
+    const auto round = [&] {
+        ASSERT_TRUE(Play({Action(SceneKind::AllySkill, 0, 10, 61, 24), Action(SceneKind::EnemySkill, 11, 1, 8, 17)}));
+        StageAllocations(30);
+    };
+    GameState::StageBackdrop = 2;
+    battle();
+    const engine::LiveCounts standing = alive();
+    StageAllocations(600);
+    EXPECT_EQ(alive(), standing);
+    // The first round loads the pictures of its effects into the texture cache, where they stay for the next.
+    round();
+    const engine::LiveCounts settled = alive();
+    EXPECT_EQ(settled.meshes, standing.meshes);
+    EXPECT_EQ(settled.materials, standing.materials);
+    round();
+    EXPECT_EQ(alive(), settled) << "once the second round's effects have gone";
+
+    Player().Release();
+    StageAllocations(2);
+    battle();
+    EXPECT_EQ(alive(), standing) << "the second battle, whose stage let go of the effects' pictures with the first";
+    EXPECT_EQ(TakeErrorCount(), 0);
+    GameState::StageBackdrop = 0;
 }
 
 TEST_F(StageAllocationTest, TheMembersNumbersOverTheStageAllocateNothingOnceLoaded) {

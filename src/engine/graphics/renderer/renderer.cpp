@@ -75,7 +75,7 @@ void Renderer::LendRoom(RenderPass& pass) {
 }
 
 void Renderer::BeginFrame() {
-    std::vector<RenderPass> kept;
+    std::vector<RenderPass>& kept = _sortingPasses;
     for (auto pass = _keptPasses.rbegin(); pass != _keptPasses.rend(); ++pass) {
         const auto replacesIt = [&](const RenderPass& later) {
             return later.target == pass->target && later.ReplacesTarget();
@@ -87,7 +87,9 @@ void Renderer::BeginFrame() {
         }
     }
     std::ranges::reverse(kept);
-    _keptPasses = std::move(kept);
+    // The two lists trade places, so that each keeps its room.
+    std::swap(_keptPasses, kept);
+    kept.clear();
 }
 
 void Renderer::Recycle(RenderPass pass) {
@@ -145,12 +147,13 @@ RenderTexture& Renderer::GetScreen() {
 }
 
 void Renderer::DrawKeptPasses() {
-    for (RenderPass& pass : std::exchange(_keptPasses, {})) {
+    for (RenderPass& pass : _keptPasses) {
         if (!pass.target.IsDangling()) {
             GetDevice().Draw(pass, pass.target ? *pass.target : GetScreen());
         }
         Recycle(std::move(pass));
     }
+    _keptPasses.clear();
 }
 
 }  // namespace engine

@@ -58,6 +58,8 @@ private:
     std::unique_ptr<Device> _device;
     RenderTextureHandle _screen;
     std::vector<RenderPass> _keptPasses;
+    /// Where BeginFrame gathers the passes that stay, kept empty with its room.
+    std::vector<RenderPass> _sortingPasses;
     /// The arrays of passes drawn or dropped, emptied, with their room.
     struct SpareArrays {
         std::vector<PassVertex> vertices;
