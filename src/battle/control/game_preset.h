@@ -23,12 +23,6 @@ class BackgroundLayerSlot;
 /// The controller of one party battle. It owns the units, and is how they reach the round that they fight in.
 class GamePreset {
 public:
-    /// One line of a battle's opening words, and the pause that follows it.
-    struct IntroLine {
-        int message;
-        int pauseFrames;
-    };
-
     /// Twenty vacant units, each in its slot.
     GamePreset();
     ~GamePreset();
@@ -57,8 +51,6 @@ public:
     /// Makes the stage and the menus, sets the battle up and starts the fade-in.
     void Begin();
     void FadeInWait();
-    /// Some numbered battles open with words of their own: each line stands, then its pause; the round follows.
-    void UpdateIntro();
     /// The party runs in; then the words of a back or a surprise attack.
     void WaitScenePlayerReady();
     /// Between rounds: the battle's opening words, the wait before the menus, and the round's fresh start.
@@ -262,7 +254,6 @@ private:
     bool ShowBattleIntro();
     /// The hero steps aside and the old master comes forward; false when either is missing.
     bool ShowBattle26Intro();
-    void ShowIntroLine();
     void OnVictory();
     void OnDefeat();
     void OnWithdraw();
@@ -308,9 +299,6 @@ private:
     bool _battle255Flag = false;
     /// Frames of the close without a new key or button.
     int _quietFrames = 0;
-    /// The opening words still to show, and how long the one shown has stood.
-    std::vector<IntroLine> _introLines;
-    int _introFrames = 0;
 };
 
 }  // namespace ember

@@ -1,6 +1,8 @@
 // GamePreset: the outcome, and the way back to the field.
 
 #include "battle/control/game_preset.h"
+
+#include <algorithm>
 #include "battle/flow/battle_messages.h"
 
 #include "battle/units/unit_slot_table.h"
@@ -43,9 +45,6 @@ constexpr int kLastStandOutcome = 15;
 constexpr int kDefeatMessage = 299;
 /// What follows the hero's name in the Japanese words of a defeat.
 constexpr int kDefeatSuffix = 7;
-constexpr int kOpeningMessageWidth = 560;
-/// The opening words of a battle stand where the stage's messages do.
-constexpr int kIntroY = 67;
 /// Battle 26 opens with the hero and the old master among the first three places.
 constexpr int kBattle26Places = 3;
 constexpr int kHeroCharacter = 0;
@@ -70,9 +69,6 @@ int FirstKnownWeaponKind(const BattleUnit& unit) {
     }
     return -1;
 }
-
-/// Frames for which an opening line stands before its pause.
-constexpr int kLeastIntroFrames = 90;
 
 }  // namespace
 
@@ -292,18 +288,21 @@ void GamePreset::ReleaseStage() {
 }
 
 bool GamePreset::ShowBattleIntro() {
+    struct IntroLine {
+        int message;
+        int pauseFrames;
+    };
     struct Intro {
         int firstBattle;
         int lastBattle;
         std::vector<IntroLine> lines;
     };
-    // The lines are messages of the battle's own words.
+    // The lines are messages of the battle's own words, each with the pause after it.
     static const std::array<Intro, 5> kIntros{{{31, 31, {{1, 40}}},
                                                {113, 115, {{2, 20}, {3, 0}}},
                                                {141, 141, {{4, 0}}},
                                                {142, 142, {{5, 0}}},
                                                {236, 236, {{6, 40}}}}};
-    _introLines.clear();
     if (GameState::BattleOrigin != battle_origins::kScripted || _roundNumber != -1) {
         return false;
     }
@@ -311,16 +310,19 @@ bool GamePreset::ShowBattleIntro() {
         return ShowBattle26Intro();
     }
     const int battle = GameState::EventBattleCode;
-    for (const Intro& intro : kIntros) {
-        if (battle >= intro.firstBattle && battle <= intro.lastBattle) {
-            _introLines = intro.lines;
-        }
-    }
-    if (_introLines.empty()) {
+    const auto intro = std::ranges::find_if(
+        kIntros, [battle](const Intro& entry) { return battle >= entry.firstBattle && battle <= entry.lastBattle; });
+    if (intro == kIntros.end()) {
         return false;
     }
-    ShowIntroLine();
-    State = &GamePreset::UpdateIntro;
+    std::vector<MessagePart> parts;
+    for (const IntroLine& line : intro->lines) {
+        parts.push_back({BattleLineText(line.message), line.pauseFrames});
+    }
+    // The stage types the words in its message window and moves on when their last pause has run out.
+    QueueBattleMessage(parts);
+    _stage->SetParticipants(GameState::SceneParticipants, true);
+    State = &GamePreset::AfterRound;
     return true;
 }
 
@@ -360,28 +362,6 @@ bool GamePreset::ShowBattle26Intro() {
     State = &GamePreset::AfterRound;
     ++_roundNumber;
     return true;
-}
-
-void GamePreset::ShowIntroLine() {
-    _introFrames = 0;
-    WindowPool::ShowListItemPx(kMessageWindow, -1, kIntroY, kOpeningMessageWidth, 2,
-                               MessageTable::GetText(MessageCategory::BattleLine, _introLines.front().message));
-}
-
-void GamePreset::UpdateIntro() {
-    ++_introFrames;
-    // A line stands long enough to be read, and its pause after that; a key or a touch moves on at once.
-    const bool answered = InputManager::GetNewlyPressedButtons() > 0 || InputManager::IsAnyTouchReleased();
-    if (!answered && _introFrames < kLeastIntroFrames + _introLines.front().pauseFrames) {
-        return;
-    }
-    _introLines.erase(_introLines.begin());
-    if (!_introLines.empty()) {
-        ShowIntroLine();
-        return;
-    }
-    WindowPool::HideWindow(kMessageWindow);
-    State = &GamePreset::AfterRound;
 }
 
 }  // namespace ember

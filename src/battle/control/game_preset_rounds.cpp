@@ -100,6 +100,7 @@ void GamePreset::CommandPhase() {
         ++_roundNumber;
         if (introduced) {
             ClearMemberCommands();
+            _stage->HideOpeningMessage();
             return;
         }
     }

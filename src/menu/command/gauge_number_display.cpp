@@ -50,9 +50,7 @@ struct FormationNumberShifts {
 
 constexpr engine::Vec2 kNone{0, 0};
 constexpr engine::Vec2 kReserveShift{12, 0};
-/// Far enough right that a three-digit value clears the figure.
-constexpr engine::Vec2 kRightOfFigure{154, 0};
-const std::array<FormationNumberShifts, 11> kOffsets{{
+const std::array<FormationNumberShifts, 9> kOffsets{{
     {0, {kNone, kNone, kNone, kNone, kNone, kReserveShift}},
     {2, {kNone, kNone, kNone, {0, -16}, {0, 16}, kReserveShift}},
     {4, {kNone, kNone, kNone, {0, -28}, {0, 28}, kReserveShift}},
@@ -62,10 +60,6 @@ const std::array<FormationNumberShifts, 11> kOffsets{{
     {12, {kNone, {134, -20}, {134, 0}, kNone, kNone, kNone}},
     {13, {kNone, {134, -20}, {134, 0}, kNone, kNone, kNone}},
     {18, {kNone, {72, 48}, kNone, kNone, kNone, kReserveShift}},
-    // The first formations of three and of two stand their top member under the command list's corner: its numbers
-    // go to its right.
-    {24, {kNone, kRightOfFigure, kNone, kNone, kNone, kNone}},
-    {29, {kRightOfFigure, kNone, kNone, kNone, kNone, kNone}},
 }};
 
 /// A maximum of one or two digits starts where a longer one would, so that the three line up after the slash.

@@ -288,14 +288,23 @@ TEST_F(BattleControllerTest, TheEnemyViewTakesTheMembersNumbersAsTheyStandUnless
 
 TEST_F(BattleControllerTest, SomeNumberedBattlesOpenWithWordsBeforeTheFirstCommand) {
     GameState::EventBattleCode = 113;
-    ASSERT_TRUE(RunUntil([] { return GameMain::Preset().IsInState(&GamePreset::UpdateIntro); }, 600));
-    RunFrames(2);
+    ASSERT_TRUE(RunUntil([] { return GameMain::Preset().IsInState(&GamePreset::AfterRound); }, 600));
+    // The stage shows the battle's two lines in one message window and a message scene of its own.
+    const auto& scenes = GameState::SceneParticipants;
+    ASSERT_FALSE(scenes.empty());
+    EXPECT_EQ(scenes.back()->_kind, SceneKind::Message);
+    const auto& messages = GameMain::Preset().MessageStage()->_messageQueue;
+    ASSERT_EQ(messages.size(), 1U);
+    EXPECT_EQ(messages.front().GetText(), MessageTable::GetText(MessageCategory::BattleLine, 2) +
+                                              MessageTable::GetText(MessageCategory::BattleLine, 3));
+    EXPECT_EQ(messages.front().GetRect().x, 160);
+    EXPECT_EQ(messages.front().GetRect().y, 67);
+    EXPECT_FALSE(WaitsForCommands());
+    RunFrames(30);
     Screenshot("battle_opening_words");
-    // Two lines, each passed on by a key, and then the first command.
-    PressKey("Return");
-    EXPECT_TRUE(GameMain::Preset().IsInState(&GamePreset::UpdateIntro));
-    PressKey("Return");
-    EXPECT_TRUE(RunUntil(WaitsForCommands, 60));
+    // The words run out by themselves, and the first command follows.
+    EXPECT_TRUE(RunUntil(WaitsForCommands, 1200));
+    EXPECT_TRUE(GameMain::Preset().MessageStage()->_messageQueue.empty());
     EXPECT_EQ(TakeErrorCount(), 0);
     GameState::Reset();
 }
@@ -305,7 +314,8 @@ TEST_F(BattleControllerTest, ABattleWithoutOpeningWordsGoesStraightToTheCommands
     bool opened = false;
     ASSERT_TRUE(RunUntil(
         [&opened] {
-            opened = opened || GameMain::Preset().IsInState(&GamePreset::UpdateIntro);
+            const SceneScriptPlayer* stage = GameMain::Preset().MessageStage();
+            opened = opened || (stage != nullptr && !stage->_messageQueue.empty());
             return WaitsForCommands();
         },
         600));

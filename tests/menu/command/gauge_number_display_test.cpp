@@ -42,22 +42,6 @@ TEST(GaugeNumberDisplay, TheFormationShiftsSomePlaces) {
     EXPECT_EQ(GaugeNumberDisplay::GetSlotOffsets(0)[5], engine::Vec2(12, 0)) << "the reserve stands a little aside";
 }
 
-TEST(GaugeNumberDisplay, TheTopMemberOfTheFirstFormationsOfTwoAndThreeStandsClearOfTheCommandList) {
-    // The command list's frame ends at x 605 and, with two rows, at y 206. A block of three-digit numbers reaches 130
-    // pixels left of where it is placed when it stands to its figure's left (72 + 10 aside, the slash's 8 and three
-    // digits of 16).
-    struct Case {
-        int formation, place;
-        engine::Vec2 figure;
-    };
-    for (const Case& test : {Case{29, 0, {641, 234}}, Case{24, 1, {641, 198}}}) {
-        ASSERT_EQ(MasterData::GetGridCell(test.formation, test.place), test.figure) << test.formation;
-        const engine::Vec2 shift = GaugeNumberDisplay::GetSlotOffsets(test.formation).at(test.place);
-        EXPECT_GT(test.figure.x + shift.x - 130, 605) << "formation " << test.formation << " covers the list";
-        EXPECT_EQ(shift.y, 0) << "the two lines stay at the height of the figure";
-    }
-}
-
 TEST(GaugeNumberDisplay, OnlyTheFirstTwoKindsOfNumberStandAside) {
     EXPECT_EQ(GaugeNumberDisplay::GetKindOffset(1), 32);
     EXPECT_EQ(GaugeNumberDisplay::GetKindOffset(2), 16);

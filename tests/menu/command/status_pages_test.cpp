@@ -47,6 +47,35 @@ protected:
             .at(static_cast<std::size_t>(position))
             .GetPosition();
     }
+    /// However long the command list grows, it covers no member's numbers, and the numbers stay on the screen.
+    void ExpectNumbersClearOfTheCommandList(int members) {
+        // The enemy view lays out its copies of the numbers as the stage does.
+        PressKey("c");
+        ASSERT_EQ(Menu().GetState(), StatusPagesState::EnemyInfo);
+        RunFrames(1);
+        // The list at its tallest: 155 to 605 across, 106 to 366 down. The numbers reach three digits (16 pixels each,
+        // centred) either side of the slash, and from the Health line 26 pixels above the slash down to the Life line.
+        const WindowRect& list = MenuPageFrame::kLargestRect;
+        ASSERT_EQ(list.x + list.width, 605);
+        ASSERT_EQ(list.y + list.height, 366);
+        int shown = 0;
+        for (int position = 0; position < members; ++position) {
+            const engine::Vec2 slash = HpSlash(position);
+            if (slash.x < 0) {
+                continue;
+            }
+            ++shown;
+            const float left = slash.x - 48;
+            const float right = slash.x + 56;
+            const float top = slash.y - 12;
+            const float bottom = slash.y + 26 + 12;
+            const bool clear = left >= 605 || right <= 155 || top >= 366 || bottom <= 106;
+            EXPECT_TRUE(clear) << "member " << position << " numbers from (" << left << ", " << top << ")";
+            EXPECT_LE(right, 960) << position;
+        }
+        EXPECT_EQ(shown, members);
+        EXPECT_EQ(TakeErrorCount(), 0);
+    }
 };
 
 TEST_F(StatusPagesTest, AMembersNumbersGoAlongWhenItsFigureMoves) {
@@ -69,37 +98,30 @@ protected:
     FullPartyStatusPagesTest() : StatusPagesTest({0, 1, 2, 3, 4}) {}
 };
 
-/// However long the command list grows, it covers no member's numbers, and the numbers stay on the screen.
 TEST_F(FullPartyStatusPagesTest, TheCommandListCoversNoMembersNumbers) {
     ASSERT_TRUE(RunUntil(TakesKeys, 600));
     RunFrames(1);
     Screenshot("battle_numbers_full_party");
-    // The enemy view lays out its copies of the numbers as the stage does.
-    PressKey("c");
-    ASSERT_EQ(Menu().GetState(), StatusPagesState::EnemyInfo);
-    RunFrames(1);
-    // The list at its tallest: 155 to 605 across, 106 to 366 down. The numbers reach three digits (16 pixels each,
-    // centred) either side of the slash, and from the Health line 26 pixels above the slash down to the Life line.
-    const WindowRect& list = MenuPageFrame::kLargestRect;
-    ASSERT_EQ(list.x + list.width, 605);
-    ASSERT_EQ(list.y + list.height, 366);
-    int shown = 0;
-    for (int position = 0; position < 5; ++position) {
-        const engine::Vec2 slash = HpSlash(position);
-        if (slash.x < 0) {
-            continue;
-        }
-        ++shown;
-        const float left = slash.x - 48;
-        const float right = slash.x + 56;
-        const float top = slash.y - 12;
-        const float bottom = slash.y + 26 + 12;
-        const bool clear = left >= 605 || right <= 155 || top >= 366 || bottom <= 106;
-        EXPECT_TRUE(clear) << "member " << position << " numbers from (" << left << ", " << top << ")";
-        EXPECT_LE(right, 960) << position;
-    }
-    EXPECT_EQ(shown, 5);
-    EXPECT_EQ(TakeErrorCount(), 0);
+    ExpectNumbersClearOfTheCommandList(5);
+}
+
+/// The first formation of two stands its top member under the list's corner: its numbers go to the figure's right.
+TEST_F(StatusPagesTest, TheCommandListCoversNoNumbersOfAPairInItsFirstFormation) {
+    ASSERT_EQ(GameMain::Progress()._formation, 29);
+    ASSERT_TRUE(RunUntil(TakesKeys, 600));
+    ExpectNumbersClearOfTheCommandList(2);
+}
+
+class TrioStatusPagesTest : public StatusPagesTest {
+protected:
+    TrioStatusPagesTest() : StatusPagesTest({0, 1, 2}) {}
+};
+
+/// So does the first formation of three, whose second member stands there.
+TEST_F(TrioStatusPagesTest, TheCommandListCoversNoNumbersOfATrioInItsFirstFormation) {
+    ASSERT_EQ(GameMain::Progress()._formation, 24);
+    ASSERT_TRUE(RunUntil(TakesKeys, 600));
+    ExpectNumbersClearOfTheCommandList(3);
 }
 
 TEST_F(StatusPagesTest, ASpellBeyondTheMembersPointsIsRefusedAndTheMemberKeepsItsTurn) {
