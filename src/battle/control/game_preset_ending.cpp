@@ -317,7 +317,9 @@ bool GamePreset::ShowBattleIntro() {
     }
     std::vector<MessagePart> parts;
     for (const IntroLine& line : intro->lines) {
-        parts.push_back({BattleLineText(line.message), line.pauseFrames});
+        // Each line of the words starts a line of the window, so that the box stays within the screen.
+        const std::string text = BattleLineText(line.message);
+        parts.push_back({parts.empty() ? text : "\n" + text, line.pauseFrames});
     }
     // The stage types the words in its message window and moves on when their last pause has run out.
     QueueBattleMessage(parts);

@@ -295,10 +295,11 @@ TEST_F(BattleControllerTest, SomeNumberedBattlesOpenWithWordsBeforeTheFirstComma
     EXPECT_EQ(scenes.back()->_kind, SceneKind::Message);
     const auto& messages = GameMain::Preset().MessageStage()->_messageQueue;
     ASSERT_EQ(messages.size(), 1U);
-    EXPECT_EQ(messages.front().GetText(), MessageTable::GetText(MessageCategory::BattleLine, 2) +
+    EXPECT_EQ(messages.front().GetText(), MessageTable::GetText(MessageCategory::BattleLine, 2) + "\n" +
                                               MessageTable::GetText(MessageCategory::BattleLine, 3));
     EXPECT_EQ(messages.front().GetRect().x, 160);
     EXPECT_EQ(messages.front().GetRect().y, 67);
+    EXPECT_LE(messages.front().GetRect().x + messages.front().GetRect().width, 960) << "the box stays on the screen";
     EXPECT_FALSE(WaitsForCommands());
     RunFrames(30);
     Screenshot("battle_opening_words");
