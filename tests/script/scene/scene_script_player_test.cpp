@@ -285,6 +285,40 @@ TEST_F(ScenePlayerTest, AMemberWhoTookTheBlowForAnotherShowsTheGuardMarkAndTheSc
     EXPECT_EQ(TakeErrorCount(), 0);
 }
 
+TEST_F(ScenePlayerTest, TheGuardMarkShowsTheGuardingMembersCondition) {
+    UseScripts(Table("0: EndScript\n"), Table("0: GuardMarks\n1: EndScript\n"));
+    BattleUnit* member = Stage().Unit(1);
+    ASSERT_NE(member, nullptr);
+    struct Case {
+        const char* what;
+        bool status2;
+        bool status3;
+        int animation;
+    };
+    const Case cases[]{
+        {"healthy", false, false, 2},
+        {"second status", true, false, 0},
+        {"third status", false, true, 1},
+        {"second status shuts out the third", true, true, 0},
+    };
+    for (const Case& c : cases) {
+        member->_status2 = c.status2;
+        member->_status3 = c.status3;
+        const auto scene = Action(SceneKind::EnemySkill, 10, 1, 0, 5);
+        scene->_flaggedTargetsD = {1};
+        std::optional<int> shown;
+        ASSERT_TRUE(PlayWatching(scene, [&] {
+            const auto& mark = TextStyleTables::ModelCacheA[103];
+            if (!shown && mark && mark->IsVisible()) {
+                shown = mark->GetAnimationIndex();
+            }
+        })) << c.what;
+        EXPECT_EQ(shown, c.animation) << c.what;
+    }
+    member->_status2 = member->_status3 = false;
+    EXPECT_EQ(TakeErrorCount(), 0);
+}
+
 TEST_F(ScenePlayerTest, ABrokenScriptIsReportedOnceAndTheBattleGoesOn) {
     struct Case {
         std::string what;

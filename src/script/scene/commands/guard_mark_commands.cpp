@@ -35,6 +35,22 @@ constexpr float kTargetMarkScale = 1.125F;
 /// The enemy action whose mark sounds otherwise.
 constexpr int kAltMarkAction = 126;
 
+/// The mark's animation follows the guarding member's condition: one look for the third, one for the second,
+/// and a plain one otherwise.
+int MarkAnimationFor(StatusCode status) {
+    constexpr int kThirdStatusMark = 1;
+    constexpr int kSecondStatusMark = 0;
+    constexpr int kPlainMark = 2;
+    switch (status) {
+        case StatusCode::Status3:
+            return kThirdStatusMark;
+        case StatusCode::Status2:
+            return kSecondStatusMark;
+        default:
+            return kPlainMark;
+    }
+}
+
 bool AllMissed(const SceneRequest& scene) {
     return std::ranges::all_of(scene._targetMarkA, [](bool missed) { return missed; });
 }
@@ -195,8 +211,8 @@ void GuardMarkCommands::StartMark(const CommandArgs& args) {
     mark.SetPosition(point.x, point.y);
     mark.SetLoop(false);
     const BattleUnit* battleUnit = stage.Unit(unit);
-    const int hpState = battleUnit != nullptr ? battleUnit->GetHpState() : 0;
-    mark.PlayAnimation(hpState == 3 ? 1 : hpState == 2 ? 0 : 2);
+    const StatusCode status = battleUnit != nullptr ? battleUnit->GetStatusCode() : StatusCode::None;
+    mark.PlayAnimation(MarkAnimationFor(status));
     stage._unitStates[static_cast<std::size_t>(unit)] = stage_poses::kBraced;
     _player.Motion()._unitCounters[static_cast<std::size_t>(unit)] = 0;
     std::string argument = std::to_string(unit);
