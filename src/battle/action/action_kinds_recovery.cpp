@@ -100,7 +100,7 @@ void ActionResolver::DoDrain() {
     GameState::ActionFlagA = false;
     Actor->HealHp(healing);
     if (sum != 0) {
-        Result->_actorValue = sum < -9999 ? sum : -sum;
+        Result->_actorValue = value_codes::IsCode(sum) ? sum : -sum;
     } else {
         const bool anyMissed = std::ranges::find(Result->_targetMarkA, true) != Result->_targetMarkA.end();
         Result->_actorValue = anyMissed ? value_codes::kNothing : value_codes::kNoEffect;
@@ -144,7 +144,7 @@ void ActionResolver::DoLifeStrike() {
         }
         const bool firstUntouched = !Result->_targetMarkB.empty() && Result->_targetMarkB.front();
         const int value = firstUntouched ? value_codes::kNothing : shown;
-        Result->_actorValue = value < -9999 ? value : -value;
+        Result->_actorValue = value_codes::IsCode(value) ? value : -value;
     }
     Result->_code = ActionId;
     Sequence.ClearSteps();
