@@ -262,8 +262,6 @@ struct NamedObject {
 };
 
 NamedObject ReadNamedObject(EventScriptEngine& engine) {
-    /// Object numbers below this are places in the list as they stand; the rest go through the engine.
-    constexpr int kFirstResolvedNumber = 128;
     NamedObject named;
     named.byNumber = engine._arguments[0] == EventSyntax::kObjectKeyword;
     if (!named.byNumber) {
@@ -276,7 +274,7 @@ NamedObject ReadNamedObject(EventScriptEngine& engine) {
     const int value = !number.empty() && number.front() == EventSyntax::kHex
                           ? EventScriptEngine::ParseHexArgument(std::string_view(number).substr(1))
                           : Decimal(number);
-    named.index = value < kFirstResolvedNumber ? value : engine.ResolveObjectNumber(value);
+    named.index = engine.ListIndexOfObjectNumber(value);
     return named;
 }
 

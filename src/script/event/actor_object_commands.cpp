@@ -660,7 +660,7 @@ bool RunActorObjectCommand(EventScriptEngine& engine, int command) {
             break;
         case kSetObjectGraphicFromRegisters: {
             const int number = Work(engine, 0);
-            const int index = number < 128 ? number : engine.ResolveObjectNumber(number);
+            const int index = engine.ListIndexOfObjectNumber(number);
             if (CharacterSprite* object = ObjectAt(index)) {
                 object->ChangeGraphic(Work(engine, 1));
             }

@@ -18,7 +18,6 @@
 namespace ember {
 namespace {
 
-constexpr int kLeaderNumber = 128;
 constexpr int kHeldNumber = 255;
 constexpr int kFirstCreatedNumber = 129;
 /// The field's list is never longer than this.
@@ -52,6 +51,10 @@ int EventScriptEngine::ResolveObjectNumber(int number) const {
         }
     }
     return index >= 0 && index < length ? index : -1;
+}
+
+int EventScriptEngine::ListIndexOfObjectNumber(int number) const {
+    return number < kLeaderNumber ? number : ResolveObjectNumber(number);
 }
 
 int EventScriptEngine::FindObjectByGraphicName(std::string_view name) const {

@@ -49,6 +49,8 @@ public:
     static constexpr int kChoiceButtonCount = 14;
     static constexpr int kEndFrames = 5;
     static constexpr int kNoObject = -1;
+    /// Object numbers below this are places in the list as they stand; this one is the leader.
+    static constexpr int kLeaderNumber = 128;
     /// With this work value non-zero, message lines are typed out at once.
     static constexpr int kInstantTextRegister = 254;
 
@@ -398,6 +400,8 @@ public:
     // ---- Field objects, through GameMain.
     /// The list index of an object number: 0-127 the map's objects, 128 the leader, 255 the held object.
     int ResolveObjectNumber(int number) const;
+    /// The list index of a number that a script gives as it stands below the leader's number and resolved above.
+    int ListIndexOfObjectNumber(int number) const;
     /// The object whose graphic has that name, the last in the list winning; 0 (the leader) when none.
     int FindObjectByGraphicName(std::string_view name) const;
     /// The figure that shows a character: with `last`, the last in the list or else the leader (0); otherwise the
