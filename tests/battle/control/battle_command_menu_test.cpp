@@ -23,7 +23,7 @@
 #include "menu/command/status_pages_controller.h"
 #include "render/screen_manager.h"
 #include "storage/named_tables.h"
-#include "support/game_test.h"
+#include "support/command_drill_test.h"
 #include "text/panels/menu_page_buttons.h"
 #include "text/panels/menu_page_parts.h"
 #include "text/sources/message_table.h"
@@ -40,37 +40,9 @@ constexpr int kDrill = 255;
 constexpr int kSalve = 1;
 
 /// Bram leads; in the drill he steps back behind the line and calls the moves for the hero.
-class BattleCommandMenuTest : public GameTest {
+class BattleCommandMenuTest : public CommandDrillTest {
 protected:
-    BattleCommandMenuTest() {
-        BootIdle();
-        TakeErrorCount();
-        ProgressRecord& progress = GameMain::Progress();
-        progress._members.fill(kNoCharacter);
-        progress._formationSlots.fill(kNoCharacter);
-        progress._memberCount = 0;
-        progress.AddMember(kHunter);
-        progress.AddMember(kHero);
-        progress._formation = ProgressRecord::GetFormationForCount(progress._memberCount);
-        progress.AddItem(kSalve);
-        progress.AddItem(kSalve);
-        GameState::FormationIndex = 0;
-        GameState::EnemySlotPlaces = MasterData::EncounterFormations[0];
-        const EncounterSlot& slot = GameState::EnemySlotPlaces[0];
-        GameState::EnemyEntries = {{0, slot.Column, slot.Row}};
-        GameState::EventBattleCode = kDrill;
-        GameMain::SetState(MainState::Field);
-        GameMain::EnterBattleFlow(battle_origins::kScripted);
-    }
-
-    static BattleCommandMenu& Menu() { return GameMain::Preset().CommandMenu(); }
-    static bool OnPage(Page page) {
-        return GameMain::State() == MainState::Battle &&
-               GameMain::Preset().IsInState(&GamePreset::PrepareCommandInput) && Menu().GetPage() == page;
-    }
-    void WaitForPage(Page page, int frames = 600) {
-        ASSERT_TRUE(RunUntil([page] { return OnPage(page); }, frames)) << "page " << static_cast<int>(Menu().GetPage());
-    }
+    BattleCommandMenuTest() { EnterTheDrill({kHunter, kHero}, 2); }
     /// From the party's page to the items, and the salve handed to the hero; the hero then steps forward.
     void GiveTheSalveToTheHero() {
         WaitForPage(Page::PartyCommand);

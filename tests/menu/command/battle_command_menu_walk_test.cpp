@@ -8,7 +8,7 @@
 #include "data/master/master_data.h"
 #include "data/progress/progress_record.h"
 #include "menu/command/battle_command_menu.h"
-#include "support/game_test.h"
+#include "support/command_drill_test.h"
 
 namespace ember::test {
 namespace {
@@ -16,41 +16,12 @@ namespace {
 using Page = BattleCommandPage;
 
 constexpr int kHunter = 2;
-constexpr int kDrill = 255;
 constexpr int kSalve = 1;
 
 /// Bram calls the moves of the drill from behind the line; the hero and Wren take their commands one by one.
-class BattleCommandMenuWalkTest : public GameTest {
+class BattleCommandMenuWalkTest : public CommandDrillTest {
 protected:
-    BattleCommandMenuWalkTest() {
-        BootIdle();
-        TakeErrorCount();
-        ProgressRecord& progress = GameMain::Progress();
-        progress._members.fill(kNoCharacter);
-        progress._formationSlots.fill(kNoCharacter);
-        progress._memberCount = 0;
-        for (const int character : {kHunter, 0, 1}) {
-            progress.AddMember(character);
-        }
-        progress._formation = ProgressRecord::GetFormationForCount(progress._memberCount);
-        progress.AddItem(kSalve);
-        GameState::FormationIndex = 0;
-        GameState::EnemySlotPlaces = MasterData::EncounterFormations[0];
-        const EncounterSlot& slot = GameState::EnemySlotPlaces[0];
-        GameState::EnemyEntries = {{0, slot.Column, slot.Row}};
-        GameState::EventBattleCode = kDrill;
-        GameMain::SetState(MainState::Field);
-        GameMain::EnterBattleFlow(battle_origins::kScripted);
-    }
-
-    static BattleCommandMenu& Menu() { return GameMain::Preset().CommandMenu(); }
-    static bool OnPage(Page page) {
-        return GameMain::State() == MainState::Battle &&
-               GameMain::Preset().IsInState(&GamePreset::PrepareCommandInput) && Menu().GetPage() == page;
-    }
-    void WaitForPage(Page page, int frames = 600) {
-        ASSERT_TRUE(RunUntil([page] { return OnPage(page); }, frames)) << "page " << static_cast<int>(Menu().GetPage());
-    }
+    BattleCommandMenuWalkTest() { EnterTheDrill({kHunter, 0, 1}, 1); }
     /// The member on its page attacks the enemy under the marker.
     void Attack() {
         WaitForPage(Page::MemberCommand, 30);

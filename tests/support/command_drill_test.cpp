@@ -1,0 +1,41 @@
+#include "support/command_drill_test.h"
+
+#include "data/battle/game_state.h"
+#include "data/characters/character_ids.h"
+#include "data/master/master_data.h"
+#include "data/progress/progress_record.h"
+
+namespace ember::test {
+namespace {
+
+/// The fight that the drill's code starts.
+constexpr int kDrill = 255;
+/// A salve, which the party hands to one ally.
+constexpr int kSalve = 1;
+
+}  // namespace
+
+void CommandDrillTest::EnterTheDrill(std::initializer_list<int> party, int salves) {
+    BootIdle();
+    TakeErrorCount();
+    ProgressRecord& progress = GameMain::Progress();
+    progress._members.fill(kNoCharacter);
+    progress._formationSlots.fill(kNoCharacter);
+    progress._memberCount = 0;
+    for (const int character : party) {
+        progress.AddMember(character);
+    }
+    progress._formation = ProgressRecord::GetFormationForCount(progress._memberCount);
+    for (int salve = 0; salve < salves; ++salve) {
+        progress.AddItem(kSalve);
+    }
+    GameState::FormationIndex = 0;
+    GameState::EnemySlotPlaces = MasterData::EncounterFormations[0];
+    const EncounterSlot& slot = GameState::EnemySlotPlaces[0];
+    GameState::EnemyEntries = {{0, slot.Column, slot.Row}};
+    GameState::EventBattleCode = kDrill;
+    GameMain::SetState(MainState::Field);
+    GameMain::EnterBattleFlow(battle_origins::kScripted);
+}
+
+}  // namespace ember::test

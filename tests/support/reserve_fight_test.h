@@ -1,0 +1,35 @@
+#pragma once
+
+#include <functional>
+#include <vector>
+
+#include "battle/control/game_preset.h"
+#include "core/game_main.h"
+#include "data/progress/progress_record.h"
+#include "menu/command/menu_pages_controller.h"
+#include "support/game_test.h"
+
+namespace ember::test {
+
+/// A scripted fight entered from the field with the hero in reserve, so that the party decides once a turn through
+/// the party's pages.
+///
+///     EnterWithHeroInReserve({1, 2, 3}, {0});
+///     ASSERT_TRUE(RunUntil(PagesWait));
+class ReserveFightTest : public GameTest {
+protected:
+    /// Boots, puts these characters in the party with the hero in reserve and these enemies in the first layout, lets
+    /// `stock` fill the bag, and starts the fight.
+    void EnterWithHeroInReserve(const std::vector<int>& characters, const std::vector<int>& enemies,
+                                const std::function<void(ProgressRecord&)>& stock = {});
+
+    static MenuPagesController& Pages() { return GameMain::Preset().MenuPages(); }
+    /// True while the fight waits for the party's command on its pages.
+    static bool PagesWait() {
+        return GameMain::State() == MainState::Battle &&
+               GameMain::Preset().IsInState(&GamePreset::PrepareCommandInput) &&
+               Pages().GetState() == MenuPagesState::CommandList;
+    }
+};
+
+}  // namespace ember::test
