@@ -14,30 +14,18 @@
 #include "menu/menu_manager.h"
 #include "menu/panels/menu_command_panel.h"
 #include "storage/named_tables.h"
-#include "support/battle_setup.h"
-#include "support/game_test.h"
+#include "support/reserve_fight_test.h"
 
 namespace ember::test {
 namespace {
 
 /// The hero stands in reserve: one decision a turn for the whole party, through the party's pages.
-class ReserveBattleTest : public GameTest {
+class ReserveBattleTest : public ReserveFightTest {
 protected:
     explicit ReserveBattleTest(const std::vector<int>& enemies = {0}, const std::vector<int>& characters = {1, 2, 3}) {
-        BootIdle();
-        TakeErrorCount();
-        ArrangeHeroInReserve(characters);
-        ArrangeEnemies(enemies);
-        GameMain::SetState(MainState::Field);
-        GameMain::EnterBattleFlow(battle_origins::kScripted);
+        EnterWithHeroInReserve(characters, enemies);
     }
 
-    static MenuPagesController& Pages() { return GameMain::Preset().MenuPages(); }
-    static bool PagesWait() {
-        return GameMain::State() == MainState::Battle &&
-               GameMain::Preset().IsInState(&GamePreset::PrepareCommandInput) &&
-               Pages().GetState() == MenuPagesState::CommandList;
-    }
     /// How many of the bar's status, orders and formation buttons stand on the screen.
     static int BarButtonsShown() {
         int shown = 0;

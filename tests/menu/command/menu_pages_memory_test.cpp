@@ -5,8 +5,7 @@
 #include "data/battle/battle_command.h"
 #include "data/progress/progress_record.h"
 #include "menu/command/menu_pages_controller.h"
-#include "support/battle_setup.h"
-#include "support/game_test.h"
+#include "support/reserve_fight_test.h"
 
 namespace ember::test {
 namespace {
@@ -16,28 +15,17 @@ constexpr int kFirstSalve = 0;
 constexpr int kSecondSalve = 1;
 
 /// The hero leads from the reserve; the party's pages remember where the last command was chosen.
-class MenuPagesMemoryTest : public GameTest {
+class MenuPagesMemoryTest : public ReserveFightTest {
 protected:
     MenuPagesMemoryTest() {
-        BootIdle();
-        TakeErrorCount();
-        ArrangeHeroInReserve({1, 2, 3});
-        ProgressRecord& progress = GameMain::Progress();
-        for (int count = 0; count < 3; ++count) {
-            progress.AddItem(kFirstSalve);
-            progress.AddItem(kSecondSalve);
-        }
-        ArrangeEnemies({0});
-        GameMain::SetState(MainState::Field);
-        GameMain::EnterBattleFlow(battle_origins::kScripted);
+        EnterWithHeroInReserve({1, 2, 3}, {0}, [](ProgressRecord& progress) {
+            for (int count = 0; count < 3; ++count) {
+                progress.AddItem(kFirstSalve);
+                progress.AddItem(kSecondSalve);
+            }
+        });
     }
 
-    static MenuPagesController& Pages() { return GameMain::Preset().MenuPages(); }
-    static bool PagesWait() {
-        return GameMain::State() == MainState::Battle &&
-               GameMain::Preset().IsInState(&GamePreset::PrepareCommandInput) &&
-               Pages().GetState() == MenuPagesState::CommandList;
-    }
     /// Once the round has played, a key brings the next turn's pages.
     bool NextTurn() {
         if (!RunUntil([] { return GameMain::Preset().IsInState(&GamePreset::CommandPhase); }, 3000)) {
