@@ -89,6 +89,20 @@ protected:
     static void UseTable(const SceneScriptTable& table) {
         GameMain::Preset().MessageStage()->SetScriptTables({table, table, table});
     }
+    /// Puts these rows on the stage once the fight waits for commands, fights it out, and expects the fight to end
+    /// with one report for each script played.
+    void FightReportingEachScriptOnce(const std::vector<std::vector<std::string>>& rows, const char* why) {
+        ASSERT_TRUE(RunUntil(WaitsForCommands, 600));
+        UseTable(Table(rows));
+        TakeErrorCount();
+
+        const int scripts = FightCountingScripts(20000);
+        EXPECT_FALSE(InBattle()) << "the fight must come to its end";
+        EXPECT_TRUE(GameState::BattleOutcome == BattleResult::Victory ||
+                    GameState::BattleOutcome == BattleResult::Defeat);
+        EXPECT_GE(scripts, 3) << "both sides act";
+        EXPECT_EQ(TakeErrorCount(), scripts) << why;
+    }
 };
 
 TEST_F(SceneScriptBattleTest, AScriptWithAMalformedCommandIsReportedOnceAScriptAndTheFightGoesOn) {
@@ -96,15 +110,7 @@ TEST_F(SceneScriptBattleTest, AScriptWithAMalformedCommandIsReportedOnceAScriptA
     const std::vector<std::vector<std::string>> rows = Build(
         "scripts 258\ndefault strike\nscript strike 0\n0: SetActorPose:24 / WaitFrames:x\n4: SetActorPose:6\n"
         "8: EndScript\n");
-    ASSERT_TRUE(RunUntil(WaitsForCommands, 600));
-    UseTable(Table(rows));
-    TakeErrorCount();
-
-    const int scripts = FightCountingScripts(20000);
-    EXPECT_FALSE(InBattle()) << "the fight must come to its end";
-    EXPECT_TRUE(GameState::BattleOutcome == BattleResult::Victory || GameState::BattleOutcome == BattleResult::Defeat);
-    EXPECT_GE(scripts, 3) << "both sides act";
-    EXPECT_EQ(TakeErrorCount(), scripts) << "each script's bad command is reported once, not on every frame";
+    FightReportingEachScriptOnce(rows, "each script's bad command is reported once, not on every frame");
 }
 
 TEST_F(SceneScriptBattleTest, AScriptThatLostItsEndIsReportedOnceAScriptAndTheFightGoesOn) {
@@ -113,15 +119,7 @@ TEST_F(SceneScriptBattleTest, AScriptThatLostItsEndIsReportedOnceAScriptAndTheFi
     for (std::vector<std::string>& row : rows) {
         std::ranges::replace(row, std::string("EndScript"), std::string());
     }
-    ASSERT_TRUE(RunUntil(WaitsForCommands, 600));
-    UseTable(Table(rows));
-    TakeErrorCount();
-
-    const int scripts = FightCountingScripts(20000);
-    EXPECT_FALSE(InBattle()) << "the fight must come to its end";
-    EXPECT_TRUE(GameState::BattleOutcome == BattleResult::Victory || GameState::BattleOutcome == BattleResult::Defeat);
-    EXPECT_GE(scripts, 3) << "both sides act";
-    EXPECT_EQ(TakeErrorCount(), scripts) << "a script that runs off its table is reported once and ends there";
+    FightReportingEachScriptOnce(rows, "a script that runs off its table is reported once and ends there");
 }
 
 TEST_F(SceneScriptBattleTest, TheSameFightWithWholeScriptsReportsNothing) {
