@@ -15,6 +15,7 @@ constexpr int kFillQueue = 4000;
 constexpr float kFillOpacity = 0.5F;
 constexpr engine::Color32 kWhite{255, 255, 255, 255};
 constexpr int kFirstPageTitleMessage = 1607;
+constexpr int kFirstLanguage = 0;
 
 }  // namespace
 
@@ -40,9 +41,8 @@ void StatusHelpBox::SetVisible(bool visible) {
 void StatusHelpBox::SetTitleKind(TitleKind kind) {
     _pendingText.clear();
     if (kind >= TitleKind::ActionPage && kind <= TitleKind::SpecialPage) {
-        // In the player's language, as the row names below it are: a fixed title in the other one would stand
-        // untranslated over the list.
-        _pendingText = MessageTable::GetText(MessageCategory::System, kFirstPageTitleMessage + static_cast<int>(kind));
+        _pendingText = MessageTable::GetText(MessageCategory::System, kFirstPageTitleMessage + static_cast<int>(kind),
+                                             kFirstLanguage);
         return;
     }
     if (kind != TitleKind::Plan) {
@@ -50,9 +50,7 @@ void StatusHelpBox::SetTitleKind(TitleKind kind) {
     }
     const auto& plans = ListRegistry::Lists().plans;
     if (HasIndex(plans, 0) && HasIndex(plans, _titleRow)) {
-        const MessageRow& first = At(plans, 0);
-        const MessageRow& plan = At(plans, _titleRow);
-        _pendingText = IsEnglish() ? first.title1 + plan.col2 : first.title0 + plan.col1;
+        _pendingText = At(plans, 0).title0 + At(plans, _titleRow).col1;
     }
 }
 

@@ -8,7 +8,8 @@
 
 namespace ember {
 
-/// The one-line framed window at the top of the command list that names the row being shown. It never scrolls.
+/// The one-line framed window at the top of the command list that names the row being shown. It never scrolls, and
+/// its fixed titles are always those of the first language.
 class StatusHelpBox {
 public:
     static constexpr int kX = 190;
@@ -23,8 +24,7 @@ public:
     void SetVisible(bool visible);
     bool IsVisible() const { return _visible; }
     void SetText(std::string_view text) { _text = text; }
-    /// The title of a page, or the name of the plan that `SetTitleRow` chose, in the current language; empty for any
-    /// other kind.
+    /// The title of a page, or the name of the plan that `SetTitleRow` chose; empty for any other kind.
     void SetTitleKind(TitleKind kind);
     /// The name of that row of the category table, in the current language; empty for a row that does not exist.
     void SetTextFromTable(int index);

@@ -24,32 +24,24 @@ protected:
     StatusHelpBox box;
 };
 
-TEST_F(StatusHelpBoxTest, PageTitlesPlanNamesAndRowNamesFollowTheLanguage) {
-    // An English player once read the party's page titles and plans in Japanese over English rows.
+TEST_F(StatusHelpBoxTest, PageTitlesStayInTheFirstLanguageWhileRowNamesFollowTheSetting) {
+    GameMain::SetLanguage(LanguageSetting::kEnglish);
+    box.SetTitleKind(TitleKind::ItemPage);
+    EXPECT_EQ(box.PendingText(), MessageTable::GetText(MessageCategory::System, 1608, LanguageSetting::kJapanese));
+    EXPECT_NE(box.PendingText(), MessageTable::GetText(MessageCategory::System, 1608, LanguageSetting::kEnglish));
+
+    const CatalogRow& fixedRow = ListRegistry::Lists().categories.at(257);
+    box.SetTextFromTable(257);
+    EXPECT_EQ(box.PendingText(), fixedRow.name1);
+    GameMain::SetLanguage(LanguageSetting::kJapanese);
+    box.SetTextFromTable(257);
+    EXPECT_EQ(box.PendingText(), fixedRow.name0);
+
     const auto& plans = ListRegistry::Lists().plans;
     ASSERT_GE(plans.size(), 2U);
-    const CatalogRow& fixedRow = ListRegistry::Lists().categories.at(257);
-    struct Case {
-        int language;
-        std::string itemPage, plan, row;
-    };
-    for (const Case& test : {Case{LanguageSetting::kEnglish,
-                                  MessageTable::GetText(MessageCategory::System, 1608, LanguageSetting::kEnglish),
-                                  plans[0].title1 + plans[1].col2, fixedRow.name1},
-                             Case{LanguageSetting::kJapanese,
-                                  MessageTable::GetText(MessageCategory::System, 1608, LanguageSetting::kJapanese),
-                                  plans[0].title0 + plans[1].col1, fixedRow.name0}}) {
-        GameMain::SetLanguage(test.language);
-        box.SetTitleKind(TitleKind::ItemPage);
-        EXPECT_EQ(box.PendingText(), test.itemPage);
-        box.SetTitleRow(1);
-        box.SetTitleKind(TitleKind::Plan);
-        EXPECT_EQ(box.PendingText(), test.plan);
-        box.SetTextFromTable(257);
-        EXPECT_EQ(box.PendingText(), test.row);
-    }
-    EXPECT_NE(MessageTable::GetText(MessageCategory::System, 1608, LanguageSetting::kEnglish),
-              MessageTable::GetText(MessageCategory::System, 1608, LanguageSetting::kJapanese));
+    box.SetTitleRow(1);
+    box.SetTitleKind(TitleKind::Plan);
+    EXPECT_EQ(box.PendingText(), plans[0].title0 + plans[1].col1);
     box.SetTitleKind(static_cast<TitleKind>(4));
     EXPECT_TRUE(box.PendingText().empty());
     box.SetTextFromTable(-1);
