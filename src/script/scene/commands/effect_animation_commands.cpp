@@ -47,13 +47,38 @@ constexpr int kAnchorMode = 1;
 constexpr int kAnchorRule = 1;
 
 /// A nudge of the effect's point: x moved by `dx`, y by `dy` from the point so far. `id` is the effect or the action
-/// that the row is for; `effect` limits an action's row to one effect (-1 for any).
+/// that the row is for; `effect` limits an action's row to one effect (-1 for any). A `mirrored` row moves x the
+/// other way when the action is aimed at the enemies.
 struct Nudge {
     int id;
     int effect;
     float dx;
     float dy;
+    bool mirrored = false;
 };
+
+/// On a member, by effect, before the nudges of the action's side.
+constexpr std::array kMemberEffectNudges{
+    Nudge{1, -1, 20, 20},  Nudge{2, -1, 0, 10}, Nudge{4, -1, 0, 10},
+    Nudge{5, -1, -30, 10}, Nudge{6, -1, 0, 10}, Nudge{100, -1, 0, 20},
+};
+/// On an enemy, by effect.
+constexpr std::array kEnemyEffectNudges{Nudge{7, -1, 0, -37}, Nudge{77, -1, 0, 12}};
+/// The effect set beside the struck enemy, past its width.
+constexpr int kBesideEnemyEffect = 134;
+constexpr float kBesideEnemyGap = 30;
+/// The effect that keeps the way it is drawn on an enemy struck by the party.
+constexpr int kDrawnAsIsEffect = 102;
+
+/// On an acting member, by action.
+constexpr std::array kMemberActorNudges{Nudge{171, 40, -55, 20}};
+/// On an acting enemy, by effect and then by action.
+constexpr std::array kEnemyActorEffectNudges{Nudge{39, -1, 24, 0, true}};
+constexpr std::array kEnemyActorNudges{Nudge{171, 40, 34, 0, true}, Nudge{178, -1, 55, 0}};
+/// The effect of an acting enemy that takes the given scale when aimed at the enemies.
+constexpr int kScaledActorEffect = 39;
+/// Effects on an acting member that face the other way under the action's mirror rule.
+constexpr std::array kMirroredActorEffects{161, 182};
 
 /// On a member hit by the party's own action, by effect.
 constexpr std::array kAllyActionNudges{
@@ -76,6 +101,15 @@ const Nudge* FindNudge(std::span<const Nudge> rows, int id, int effect) {
     const auto row = std::ranges::find_if(
         rows, [&](const Nudge& nudge) { return nudge.id == id && (nudge.effect < 0 || nudge.effect == effect); });
     return row == rows.end() ? nullptr : &*row;
+}
+
+/// The move of the row that matches, none when no row does.
+engine::Vec2 NudgeOf(std::span<const Nudge> rows, int id, int effect, bool towardParty = true) {
+    const Nudge* nudge = FindNudge(rows, id, effect);
+    if (nudge == nullptr) {
+        return {};
+    }
+    return {nudge->mirrored && !towardParty ? -nudge->dx : nudge->dx, nudge->dy};
 }
 
 bool Holds(std::span<const int> list, int id) {
@@ -178,8 +212,6 @@ void EffectAnimationCommands::ShowEffectAnimation(const CommandArgs& args) {
 
 engine::Vec2 EffectAnimationCommands::PlaceOnActor(DisplayObject& effect, const Event& event, int id, bool sized,
                                                    engine::Vec2 scale) const {
-    constexpr int kSideStep = 40;
-    constexpr int kSideStepSkill = 171;
     const SceneStage& stage = _player.Stage();
     SceneValue request;
     request.slot = event.actor;
@@ -192,14 +224,11 @@ engine::Vec2 EffectAnimationCommands::PlaceOnActor(DisplayObject& effect, const 
             const float s = SizedScale(event.actor, *event.scene);
             effect.SetScale(s, s);
         }
-        if ((id == 182 || id == 161) && ActionTypeHelper::MatchesRule(*event.scene)) {
+        if (Holds(kMirroredActorEffects, id) && ActionTypeHelper::MatchesRule(*event.scene)) {
             effect.SetScale(-1, 1);
             return point;
         }
-        if (event.skill == kSideStepSkill && id == kSideStep) {
-            return point + engine::Vec2{-55, 20};
-        }
-        return point;
+        return point + NudgeOf(kMemberActorNudges, event.skill, id);
     }
     request.kind = ClassifyId(event.kind, 1, id);
     engine::Vec2 point = stage.GetPosition(request, false, false);
@@ -207,20 +236,12 @@ engine::Vec2 EffectAnimationCommands::PlaceOnActor(DisplayObject& effect, const 
         const float s = SizedScale(event.actor, *event.scene);
         effect.SetScale(s, s);
     }
-    if (id == 39) {
-        if (event.IsPartyTarget()) {
-            point.x += 24;
-        } else {
-            effect.SetScale(scale.x, scale.y);
-            point.x -= 24;
-        }
+    const bool towardParty = event.IsPartyTarget();
+    if (id == kScaledActorEffect && !towardParty) {
+        effect.SetScale(scale.x, scale.y);
     }
-    if (event.skill == kSideStepSkill && id == kSideStep) {
-        point.x += event.IsPartyTarget() ? 34 : -34;
-    } else if (event.skill == 178) {
-        point.x += 55;
-    }
-    return point;
+    return point + NudgeOf(kEnemyActorEffectNudges, id, id, towardParty) +
+           NudgeOf(kEnemyActorNudges, event.skill, id, towardParty);
 }
 
 engine::Vec2 EffectAnimationCommands::PlaceOnTarget(DisplayObject& effect, const Event& event, int id,
@@ -232,16 +253,13 @@ engine::Vec2 EffectAnimationCommands::PlaceOnTarget(DisplayObject& effect, const
     if (!event.IsPartyTarget()) {
         request.kind = ClassifyId(event.kind, 1, id);
         engine::Vec2 point = stage.GetPosition(request, false, false);
-        if (id == 7) {
-            point.y -= 37;
-        } else if (id == 134) {
-            point.x += static_cast<float>(stage.GetSlotDimension(event.target, 2, false)) + 30;
-        } else if (id == 77) {
-            point.y += 12;
+        point += NudgeOf(kEnemyEffectNudges, id, id);
+        if (id == kBesideEnemyEffect) {
+            point.x += static_cast<float>(stage.GetSlotDimension(event.target, 2, false)) + kBesideEnemyGap;
         }
         if (sized) {
             const float s = SizedScale(event.target, scene);
-            const bool asDrawn = scene._kind == SceneKind::AllySkill && id == 102;
+            const bool asDrawn = scene._kind == SceneKind::AllySkill && id == kDrawnAsIsEffect;
             effect.SetScale(asDrawn ? s : -s, s);
         }
         return point;
@@ -251,34 +269,15 @@ engine::Vec2 EffectAnimationCommands::PlaceOnTarget(DisplayObject& effect, const
     request.offsetY = static_cast<int>(offset.y);
     request.useBase = event.actor == event.target && Holds(kSelfTargetedSkills, event.skill);
     engine::Vec2 point = stage.GetPosition(request, true, false);
-    switch (id) {
-        case 1:
-            point += engine::Vec2{20, 20};
-            break;
-        case 2:
-        case 4:
-        case 6:
-            point.y += 10;
-            break;
-        case 5:
-            point += engine::Vec2{-30, 10};
-            break;
-        case 100:
-            point.y += 20;
-            break;
-        default:
-            break;
-    }
+    point += NudgeOf(kMemberEffectNudges, id, id);
     if (scene._kind == SceneKind::AllySkill) {
         if (id == kWidthNudgedEffect) {
             point += engine::Vec2{14 - 12 * CharacterSprite::_baseScale.x, 9};
-        } else if (const Nudge* nudge = FindNudge(kAllyActionNudges, id, id)) {
-            point += engine::Vec2{nudge->dx, nudge->dy};
+        } else {
+            point += NudgeOf(kAllyActionNudges, id, id);
         }
     } else if (scene._kind == SceneKind::EnemySkill) {
-        if (const Nudge* nudge = FindNudge(kEnemyActionNudges, event.skill, id)) {
-            point += engine::Vec2{nudge->dx, nudge->dy};
-        }
+        point += NudgeOf(kEnemyActionNudges, event.skill, id);
     }
     if (sized) {
         const float s = SizedScale(event.target, scene);
