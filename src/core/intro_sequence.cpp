@@ -1,8 +1,12 @@
 #include "core/intro_sequence.h"
 
+#include <atomic>
+
 #include "core/fixed_scripts.h"
 #include "core/game_main.h"
 #include "core/variable_id.h"
+#include "engine/graphics/image.h"
+#include "engine/graphics/texture.h"
 #include "engine/platform/files.h"
 #include "engine/platform/folders.h"
 #include "field/destination/destination_map.h"
@@ -11,6 +15,8 @@
 #include "render/screen_manager.h"
 #include "script/event/event_script_engine.h"
 #include "sound/audio_manager.h"
+#include "storage/background_job.h"
+#include "storage/file_util.h"
 #include "text/panels/text_overlay.h"
 #include "text/sources/message_table.h"
 
@@ -47,6 +53,46 @@ bool HasOpeningEnded() {
 
 }  // namespace
 
+/// Decodes a logo's picture on a pool thread, long before the logo shows.
+class IntroSequence::LogoDecodeJob final : public BackgroundJob {
+public:
+    explicit LogoDecodeJob(std::string_view name) : _name(name) {}
+
+    /// The picture, or nothing when it is missing or damaged. Waits for the pool only if the decode is still running,
+    /// so that the logos keep their frames on a machine of any speed. Main thread only, and once.
+    std::optional<engine::Image> TakeImage() {
+        _decoded.wait(false);
+        return std::exchange(_image, std::nullopt);
+    }
+
+private:
+    void DoWork() override {
+        try {
+            if (const std::optional<Bytes> bytes = FileUtil::ReadBytes(_name)) {
+                _image = engine::DecodeImage(*bytes);
+            }
+        } catch (...) {
+            MarkDecoded();
+            throw;
+        }
+        MarkDecoded();
+        Post([this] { Finish(); });
+    }
+
+    void MarkDecoded() {
+        _decoded.store(true);
+        _decoded.notify_all();
+    }
+
+    std::string _name;
+    std::optional<engine::Image> _image;
+    std::atomic<bool> _decoded = false;
+};
+
+IntroSequence::IntroSequence(bool showLogos, bool playOpening) : _showLogos(showLogos), _playOpening(playOpening) {}
+
+IntroSequence::~IntroSequence() = default;
+
 bool IntroSequence::Step() {
     if (_skip) {
         Cleanup();
@@ -82,7 +128,7 @@ void IntroSequence::RunStage() {
             ShowNotice();
             break;
         case Stage::ShowFirstLogo:
-            ShowLogo(kFirstLogo, Stage::HoldFirstLogo);
+            ShowLogo(kFirstLogo, _firstLogoJob, Stage::HoldFirstLogo);
             break;
         case Stage::HoldFirstLogo:
             HoldFirstLogo();
@@ -90,7 +136,7 @@ void IntroSequence::RunStage() {
         case Stage::ShowSecondLogo:
             _skip = false;
             if (fadeDone) {
-                ShowLogo(kSecondLogo, Stage::HoldSecondLogo);
+                ShowLogo(kSecondLogo, _secondLogoJob, Stage::HoldSecondLogo);
             }
             break;
         case Stage::HoldSecondLogo:
@@ -117,6 +163,10 @@ void IntroSequence::RunStage() {
 
 void IntroSequence::Begin() {
     GameMain::Events().Reset();
+    if (_showLogos) {
+        StartLogoDecode(kFirstLogo, _firstLogoJob);
+        StartLogoDecode(kSecondLogo, _secondLogoJob);
+    }
     if (!_showLogos) {
         _stage = Stage::StartOpening;
     } else if (GameMain::Language() == LanguageSetting::kJapanese && ClaimFirstLaunch()) {
@@ -141,9 +191,24 @@ void IntroSequence::ShowNotice() {
     layer.AddText(MessageTable::GetText(MessageCategory::System, kNoticeMessage), kNoticeMargin, kNoticeMargin);
 }
 
-void IntroSequence::ShowLogo(std::string_view picture, Stage next) {
+void IntroSequence::StartLogoDecode(std::string_view picture, std::shared_ptr<LogoDecodeJob>& job) {
+    job = std::make_shared<LogoDecodeJob>(picture);
+    job->Start();
+}
+
+void IntroSequence::ShowLogo(std::string_view picture, std::shared_ptr<LogoDecodeJob>& job, Stage next) {
     DropLogo();
-    _logo.emplace().LoadImage(picture);
+    std::optional<engine::Image> image = job ? job->TakeImage() : std::nullopt;
+    job.reset();
+    if (image) {
+        engine::TextureHandle texture = engine::Texture::Create(image->width, image->height);
+        texture->SetName(std::string(picture));
+        texture->LoadImage(std::move(*image));
+        _logo.emplace().SetTexture(texture, true);
+        _logo->SetFlipFlags(DrawFlags::kFlipY);
+    } else {
+        _logo.emplace().LoadImage(picture);
+    }
     ScreenManager::FadeInFromBlack(kLogoFadeLength);
     _stage = next;
 }
@@ -211,6 +276,8 @@ void IntroSequence::DropLogo() {
 void IntroSequence::Cleanup() {
     AudioManager::StopAllSe();
     DropLogo();
+    _firstLogoJob.reset();
+    _secondLogoJob.reset();
     GameMain::Overlay().Release();
     DisplayModel::RemovePreload(nullptr);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <optional>
 #include <string_view>
 
@@ -10,7 +11,8 @@ namespace ember {
 /// What comes before the title: a notice at the first launch in Japanese, two logos, and the opening scene.
 class IntroSequence {
 public:
-    IntroSequence(bool showLogos, bool playOpening) : _showLogos(showLogos), _playOpening(playOpening) {}
+    IntroSequence(bool showLogos, bool playOpening);
+    ~IntroSequence();
 
     /// One frame. True once it has run to its end; when the player skips, it resets the game to the title instead.
     bool Step();
@@ -29,12 +31,16 @@ private:
         End,
     };
 
+    class LogoDecodeJob;
+
     static bool IsSkipInput();
 
     void RunStage();
     void Begin();
     void ShowNotice();
-    void ShowLogo(std::string_view picture, Stage next);
+    static void StartLogoDecode(std::string_view picture, std::shared_ptr<LogoDecodeJob>& job);
+    /// A missing or damaged picture is read again here, so that it is reported and shows blank as any sprite's would.
+    void ShowLogo(std::string_view picture, std::shared_ptr<LogoDecodeJob>& job, Stage next);
     void HoldFirstLogo();
     void HoldSecondLogo();
     void StartOpening();
@@ -49,6 +55,9 @@ private:
     int _counter = 0;  ///< Frames for which the logo has been held.
     bool _skip = false;
     std::optional<Sprite2D> _logo;
+    /// Both logos are decoded from the intro's start on, and the frame that shows one seldom waits for the pool.
+    std::shared_ptr<LogoDecodeJob> _firstLogoJob;
+    std::shared_ptr<LogoDecodeJob> _secondLogoJob;
 };
 
 }  // namespace ember
