@@ -38,4 +38,21 @@ void CommandDrillTest::EnterTheDrill(std::initializer_list<int> party, int salve
     GameMain::EnterBattleFlow(battle_origins::kScripted);
 }
 
+void CommandDrillTest::HandTheSalveToTheFirstAlly() {
+    WaitForPage(BattleCommandPage::PartyCommand);
+    PressKey("Right");
+    ASSERT_EQ(Menu().GetCategory(), 1) << "the items";
+    PressKey("Return");
+    ASSERT_EQ(Menu().GetPage(), BattleCommandPage::PartyCommandTarget);
+    PressKey("Return");
+}
+
+void CommandDrillTest::ExpectTheMembersPageOnTheTwelfthFrame() {
+    ASSERT_EQ(Menu().GetPage(), BattleCommandPage::MemberStepIn);
+    RunFrames(11);
+    EXPECT_EQ(Menu().GetPage(), BattleCommandPage::MemberStepIn);
+    RunFrames(1);
+    ASSERT_EQ(Menu().GetPage(), BattleCommandPage::MemberCommand);
+}
+
 }  // namespace ember::test

@@ -31,6 +31,11 @@ protected:
     void WaitForPage(BattleCommandPage page, int frames = 600) {
         ASSERT_TRUE(RunUntil([page] { return OnPage(page); }, frames)) << "page " << static_cast<int>(Menu().GetPage());
     }
+    /// From the party's page to the items, and the salve handed to the first ally; that member then steps forward.
+    void HandTheSalveToTheFirstAlly();
+    /// The member steps forward for eleven frames after the frame of the member start, and its page opens on the
+    /// twelfth.
+    void ExpectTheMembersPageOnTheTwelfthFrame();
 };
 
 }  // namespace ember::test

@@ -43,15 +43,6 @@ constexpr int kSalve = 1;
 class BattleCommandMenuTest : public CommandDrillTest {
 protected:
     BattleCommandMenuTest() { EnterTheDrill({kHunter, kHero}, 2); }
-    /// From the party's page to the items, and the salve handed to the hero; the hero then steps forward.
-    void GiveTheSalveToTheHero() {
-        WaitForPage(Page::PartyCommand);
-        PressKey("Right");
-        ASSERT_EQ(Menu().GetCategory(), 1);
-        PressKey("Return");
-        ASSERT_EQ(Menu().GetPage(), Page::PartyCommandTarget);
-        PressKey("Return");
-    }
 };
 
 TEST_F(BattleCommandMenuTest, TheDrillOpensOnThePartysPageWithTheLeaderInReserve) {
@@ -74,14 +65,8 @@ TEST_F(BattleCommandMenuTest, TheDrillOpensOnThePartysPageWithTheLeaderInReserve
 }
 
 TEST_F(BattleCommandMenuTest, APartyItemGoesToAnAllyAndThenEachMemberTakesItsOwnCommand) {
-    GiveTheSalveToTheHero();
-    // The member steps forward for eleven frames after the frame of the member start, and its page opens on the
-    // twelfth.
-    ASSERT_EQ(Menu().GetPage(), Page::MemberStepIn);
-    RunFrames(11);
-    EXPECT_EQ(Menu().GetPage(), Page::MemberStepIn);
-    RunFrames(1);
-    ASSERT_EQ(Menu().GetPage(), Page::MemberCommand);
+    ASSERT_NO_FATAL_FAILURE(HandTheSalveToTheFirstAlly());
+    ASSERT_NO_FATAL_FAILURE(ExpectTheMembersPageOnTheTwelfthFrame());
     EXPECT_EQ(Menu().GetSelectedSlot(), 0);
     Screenshot("battle_command_member");
     PressKey("Return");
@@ -95,7 +80,7 @@ TEST_F(BattleCommandMenuTest, APartyItemGoesToAnAllyAndThenEachMemberTakesItsOwn
 }
 
 TEST_F(BattleCommandMenuTest, BackFromTheFirstMemberReturnsToThePartysPageWithNothingChosen) {
-    GiveTheSalveToTheHero();
+    ASSERT_NO_FATAL_FAILURE(HandTheSalveToTheFirstAlly());
     WaitForPage(Page::MemberCommand, 30);
     PressKey("Escape");
     ASSERT_EQ(Menu().GetPage(), Page::PartyCommand);
@@ -262,7 +247,7 @@ TEST_F(BattleCommandMenuTest, TheLineAtTheFootDescribesTheEntryUnderTheCursorOnE
         PressKey("Right");
     }
     // A member's entry is described by its action.
-    GiveTheSalveToTheHero();
+    ASSERT_NO_FATAL_FAILURE(HandTheSalveToTheFirstAlly());
     WaitForPage(Page::MemberCommand, 30);
     RunFrames(1);
     const std::string memberText = Menu().GetInfoWindow().Text();

@@ -32,18 +32,8 @@ protected:
 };
 
 TEST_F(BattleCommandMenuWalkTest, APartyItemThenEachMemberWithOneBackOnTheWayGivesOneCommandEach) {
-    WaitForPage(Page::PartyCommand);
-    PressKey("Right");
-    ASSERT_EQ(Menu().GetCategory(), 1);
-    PressKey("Return");
-    ASSERT_EQ(Menu().GetPage(), Page::PartyCommandTarget);
-    PressKey("Return");
-    // The first member's page opens on the twelfth frame after the member start.
-    ASSERT_EQ(Menu().GetPage(), Page::MemberStepIn);
-    RunFrames(11);
-    EXPECT_EQ(Menu().GetPage(), Page::MemberStepIn);
-    RunFrames(1);
-    ASSERT_EQ(Menu().GetPage(), Page::MemberCommand);
+    ASSERT_NO_FATAL_FAILURE(HandTheSalveToTheFirstAlly());
+    ASSERT_NO_FATAL_FAILURE(ExpectTheMembersPageOnTheTwelfthFrame());
     const int first = Menu().GetSelectedSlot();
     const auto chosen = [](int member) { return GameMain::Preset().AllyParty.GetMember(member)._commandActionId; };
     Attack();

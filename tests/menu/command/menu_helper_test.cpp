@@ -1,3 +1,6 @@
+#include <algorithm>
+#include <vector>
+
 #include <gtest/gtest.h>
 
 #include "data/master/master_data.h"
@@ -56,26 +59,29 @@ protected:
     const MenuHelper helper{};
 };
 
-/// Choosing a formation asks where to aim exactly when its own action strikes one enemy and can be performed; a
-/// formation whose action reaches a whole side goes ahead without aim.
-TEST_F(MenuHelperAim, OnlyAFormationWhoseActionStrikesOneEnemyAsksWhereToAim) {
-    int aimed = 0;
-    int unaimed = 0;
-    for (int formation = 0; formation < ProgressRecord::kFormationCount; ++formation) {
-        const int entry = MasterData::FormationTable[formation]._actionEntry - 1;
-        if (entry < 0) {
-            EXPECT_FALSE(helper.IsSpecialActionAvailable(formation)) << formation;
-            continue;
+/// Choosing one of the seven formations whose own action strikes a single enemy asks where to aim, once the members
+/// that the action needs can perform it; every other formation goes ahead without aim.
+TEST_F(MenuHelperAim, OnlyTheFormationsThatStrikeOneEnemyAskWhereToAim) {
+    struct Case {
+        std::vector<int> party;
+        std::vector<int> asking;
+        const char* why;
+    };
+    const std::vector<Case> cases{
+        {{0, 1, 2, 3, 4}, {1, 3, 6, 7, 10}, "Bram's bow at a flank cannot join the pincer of formations 2 and 5"},
+        {{2, 0, 1, 3, 4}, {1, 2, 3, 5, 6, 7, 10}, "a sword and a hatchet at the flanks can"},
+    };
+    for (const Case& c : cases) {
+        SetUpParty(c.party);
+        for (int formation = 0; formation < ProgressRecord::kFormationCount; ++formation) {
+            const bool asks = std::ranges::count(c.asking, formation) > 0;
+            EXPECT_EQ(helper.IsSpecialActionAvailable(formation), asks) << "formation " << formation << ": " << c.why;
         }
-        const bool strikesOne = MasterData::PartyActions[entry]._area == ActionArea::Single;
-        const bool available = helper.IsJointActionAvailable(entry);
-        EXPECT_EQ(helper.IsSpecialActionAvailable(formation), strikesOne && available) << formation;
-        aimed += strikesOne && available ? 1 : 0;
-        unaimed += !strikesOne && available ? 1 : 0;
+        // The no for the bulwark is its shape's, not a lack of hands: its own action, on a whole side, can be
+        // performed.
+        constexpr int kBulwark = 8;
+        EXPECT_TRUE(helper.IsJointActionAvailable(MasterData::FormationTable[kBulwark]._actionEntry - 1)) << c.why;
     }
-    // Both ways were met: the full party can perform actions of each shape.
-    EXPECT_GT(aimed, 0);
-    EXPECT_GT(unaimed, 0);
 }
 
 TEST_F(MenuHelperAim, AFormationsActionThatCannotBePerformedNeverAsks) {
