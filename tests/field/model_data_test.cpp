@@ -5,11 +5,11 @@
 #include "content/render/model_data_writer.h"
 #include "engine/object/live_count.h"
 #include "engine/platform/errors.h"
-#include "engine/platform/random.h"
 #include "field/models/model_data_file.h"
 #include "storage/byte_writer.h"
 #include "storage/chunk_reader.h"
 #include "storage/file_util.h"
+#include "support/damaged_files.h"
 #include "support/render_test.h"
 
 namespace ember {
@@ -225,28 +225,19 @@ TEST_F(ModelDataTest, HeaderCountsMustAgreeAndLoopsAreRefused) {
 }
 
 TEST_F(ModelDataTest, DamagedFilesAreRefusedOrReadSafely) {
-    const engine::Bytes original = content::WriteModelData(House());
-    engine::Random random(7);
-    int refused = 0;
-    for (int round = 0; round < 300; ++round) {
-        engine::Bytes damaged = original;
-        for (int hit = 0; hit < 3; ++hit) {
-            damaged[random.Range(0, static_cast<int>(damaged.size()))] =
-                static_cast<std::uint8_t>(random.Range(0, 256));
-        }
-        if (round % 5 == 0) {
-            damaged.resize(random.Range(0, static_cast<int>(damaged.size())));
-        }
-        ModelData model;
-        try {
-            model.Parse(damaged);
-            std::unique_ptr<ModelData> clone = model.Clone();
-            clone->SetAllVisible(false);
-        } catch (const engine::DataError&) {
-            ++refused;
-        }
-        model.Release();
-    }
+    const int refused =
+        test::CountRefusedCopies(content::WriteModelData(House()), 7, 300, [](const engine::Bytes& copy) {
+            ModelData model;
+            try {
+                model.Parse(copy);
+                std::unique_ptr<ModelData> clone = model.Clone();
+                clone->SetAllVisible(false);
+            } catch (const engine::DataError&) {
+                model.Release();
+                throw;
+            }
+            model.Release();
+        });
     EXPECT_GT(refused, 50);
 }
 

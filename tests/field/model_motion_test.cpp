@@ -5,11 +5,11 @@
 #include "content/render/model_data_writer.h"
 #include "content/render/model_motion_writer.h"
 #include "engine/platform/errors.h"
-#include "engine/platform/random.h"
 #include "field/models/model_data.h"
 #include "field/models/model_motion_file.h"
 #include "storage/byte_writer.h"
 #include "storage/file_util.h"
+#include "support/damaged_files.h"
 #include "support/render_test.h"
 
 namespace ember {
@@ -264,32 +264,18 @@ TEST_F(ModelMotionTest, MalformedFilesAreRefusedWithTheirName) {
 }
 
 TEST_F(ModelMotionTest, DamagedFilesAreRefusedOrPlaySafely) {
-    const engine::Bytes original = content::WriteModelMotion(Opening());
     ModelData model;
     model.Parse(content::WriteModelData(Chest()));
-    engine::Random random(11);
-    int refused = 0;
-    for (int round = 0; round < 400; ++round) {
-        engine::Bytes damaged = original;
-        for (int hit = 0; hit < 3; ++hit) {
-            damaged[random.Range(0, static_cast<int>(damaged.size()))] =
-                static_cast<std::uint8_t>(random.Range(0, 256));
-        }
-        if (round % 5 == 0) {
-            damaged.resize(random.Range(0, static_cast<int>(damaged.size())));
-        }
-        ModelMotion motion;
-        try {
-            motion.Parse(damaged);
+    const int refused =
+        test::CountRefusedCopies(content::WriteModelMotion(Opening()), 11, 400, [&](const engine::Bytes& copy) {
+            ModelMotion motion;
+            motion.Parse(copy);
             model.BindMotion(motion);
             motion.SelectClip(0, 1);
             for (int frame = 0; frame < 4; ++frame) {
                 motion.Step(1.0f / 60);
             }
-        } catch (const engine::DataError&) {
-            ++refused;
-        }
-    }
+        });
     EXPECT_GT(refused, 50);
     model.Release();
 }

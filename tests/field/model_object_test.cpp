@@ -8,12 +8,12 @@
 #include "engine/graphics/mesh.h"
 #include "engine/object/live_count.h"
 #include "engine/platform/errors.h"
-#include "engine/platform/random.h"
 #include "engine/scene/camera.h"
 #include "engine/scene/mesh_renderer.h"
 #include "engine/scene/scene_object.h"
 #include "field/models/model_scene_file.h"
 #include "storage/file_util.h"
+#include "support/damaged_files.h"
 #include "support/render_test.h"
 
 namespace ember {
@@ -465,28 +465,14 @@ TEST_F(ModelObjectTest, ALockedTintTakesOnlyNoColour) {
 }
 
 TEST_F(ModelObjectTest, DamagedScenesAreRefusedOrReadSafely) {
-    const engine::Bytes original = content::WriteModelScene(HouseScene());
-    engine::Random random(11);
-    int refused = 0;
-    for (int round = 0; round < 300; ++round) {
-        engine::Bytes damaged = original;
-        for (int hit = 0; hit < 3; ++hit) {
-            damaged[random.Range(0, static_cast<int>(damaged.size()))] =
-                static_cast<std::uint8_t>(random.Range(0, 256));
-        }
-        if (round % 5 == 0) {
-            damaged.resize(random.Range(0, static_cast<int>(damaged.size())));
-        }
-        ModelObject model;
-        try {
-            model.ReadScene(damaged);
+    const int refused =
+        test::CountRefusedCopies(content::WriteModelScene(HouseScene()), 11, 300, [](const engine::Bytes& copy) {
+            ModelObject model;
+            model.ReadScene(copy);
             for (int slot = -1; slot <= model.GetNodeCount(); ++slot) {
                 model.AddNodeScale(slot, 1, 1, 1);
             }
-        } catch (const engine::DataError&) {
-            ++refused;
-        }
-    }
+        });
     EXPECT_GT(refused, 50);
 }
 
