@@ -114,6 +114,29 @@ TEST_F(VillageStory, HollisAsksWhatTheTravellerWillDoAndRemembersTheAnswer) {
     ASSERT_TRUE(RunUntil([] { return !GameMain::IsEventRunning(); }));
 }
 
+TEST_F(VillageStory, AHeroWhoIsCorinTakesBramAndSheAsksAfterBramLater) {
+    constexpr int kCorin = 1;
+    constexpr int kBram = 2;
+    GameMain::Progress().RemoveMember(0);
+    GameMain::Progress().AddMember(kCorin);
+    Talk();
+    Choose(1);
+    ASSERT_TRUE(WaitFor(InputState::Confirming));
+    EXPECT_EQ(GameMain::Events().VisibleText(), "The east road is not safe after dark. Take Bram with you.");
+    PressKey("Return");
+    ASSERT_TRUE(WaitFor(InputState::Confirming));
+    EXPECT_EQ(GameMain::Progress()._memberCount, 2);
+    EXPECT_EQ(GameMain::Progress()._members[1], kBram);
+    PressKey("Return");
+    ASSERT_TRUE(RunUntil([] { return !GameMain::IsEventRunning(); }));
+
+    Talk();
+    ASSERT_TRUE(WaitFor(InputState::Confirming));
+    EXPECT_EQ(GameMain::Events().VisibleText(), "Look after Bram on the road.");
+    PressKey("Return");
+    ASSERT_TRUE(RunUntil([] { return !GameMain::IsEventRunning(); }));
+}
+
 TEST_F(VillageStory, StayingAtTheInnTakesThePartyThereThroughAFade) {
     Talk();
     Choose(0);
