@@ -1,5 +1,8 @@
 #include "sound/sound_player.h"
 
+#include <fmt/format.h>
+
+#include "engine/platform/errors.h"
 #include "engine/platform/files.h"
 #include "engine/platform/resources.h"
 #include "sound/retired_banks.h"
@@ -12,12 +15,17 @@ constexpr float kGlideSeconds = 1.0f;
 }  // namespace
 
 // Names come from scripts and from save files. Behind the prefix, an absolute one shows as a doubled slash.
+// A sound that the game asks for and that no content ships is a mistake in the content, so it is reported.
 BankBytes LoadBankBytes(const std::string& fullName) {
-    if (!engine::IsContainedName(fullName) || fullName.find("//") != std::string::npos) {
+    std::optional<engine::Bytes> bytes;
+    if (engine::IsContainedName(fullName) && fullName.find("//") == std::string::npos) {
+        bytes = engine::ReadResource(engine::ResourceKind::Text, fullName);
+    }
+    if (!bytes) {
+        engine::ReportError(fmt::format("no sound '{}' ships with the game", fullName));
         return nullptr;
     }
-    std::optional<engine::Bytes> bytes = engine::ReadResource(engine::ResourceKind::Text, fullName);
-    return bytes ? std::make_shared<engine::Bytes>(std::move(*bytes)) : nullptr;
+    return std::make_shared<engine::Bytes>(std::move(*bytes));
 }
 
 SoundPlayer::SoundPlayer(std::string fullName) : _name(std::move(fullName)) {}

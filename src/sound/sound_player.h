@@ -13,7 +13,7 @@ namespace ember {
 /// A bank file in memory. The driver plays from these bytes for as long as a bank stands on them.
 using BankBytes = std::shared_ptr<std::vector<std::uint8_t>>;
 
-/// Reads the bank of a full name. Null when there is none, or the name leaves the resources.
+/// Reads the bank of a full name. Null, and reported once, when there is none or the name leaves the resources.
 BankBytes LoadBankBytes(const std::string& fullName);
 
 /// One requested sound: a bank of its own, and the driver's sound made from that bank.

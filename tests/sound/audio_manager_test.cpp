@@ -169,14 +169,16 @@ TEST_F(AudioManagerTest, ANameThatLeavesTheSoundFolderIsAMissingSound) {
     for (const char* name : {"../driver.scnf", "/etc/passwd", "a/../../driver.scnf"}) {
         EXPECT_EQ(LoadBankBytes(SoundNames::BgmFullName(name)), nullptr) << name;
     }
+    EXPECT_EQ(TakeErrorCount(), 3) << "each is reported";
     EXPECT_NE(LoadBankBytes(SoundNames::BgmFullName(AudioManager::FormatBgmNumber(44))), nullptr);
 }
 
-TEST_F(AudioManagerTest, AMissingBankIsSilentAndFreesItsSlotWithinFourUpdates) {
+TEST_F(AudioManagerTest, AMissingBankIsSilentIsReportedAndFreesItsSlotWithinFourUpdates) {
     ASSERT_NE(AudioManager::PlaySe("system_999.sab"), nullptr);
     RunFrames(4);
     EXPECT_TRUE(AudioManager::SePool()->Players().empty());
     EXPECT_EQ(TakePeak(), 0);
+    EXPECT_EQ(TakeErrorCount(), 1) << "content that names an effect nobody made is a mistake to mend";
     // A missing piece still displaces the one that plays.
     AudioManager::PlayBgmByNumber(44);
     RunFrames(5);
@@ -185,6 +187,7 @@ TEST_F(AudioManagerTest, AMissingBankIsSilentAndFreesItsSlotWithinFourUpdates) {
     TakePeak();
     RunFrames(5);
     EXPECT_EQ(TakePeak(), 0);
+    EXPECT_EQ(TakeErrorCount(), 1);
 }
 
 TEST_F(AudioManagerTest, PitchWithoutMusicDoesNothing) {
