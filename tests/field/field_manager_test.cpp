@@ -385,6 +385,7 @@ TEST_F(FieldTest, ADoorFadesOutLandsOnItsTileAndSavesTheGame) {
 TEST_F(FieldTest, AChestOpensOnceAndLeavesThePlayerInControl) {
     EnterMap("inn", 39, 18, Facing::kUp);
     const int flag = 10;
+    const int purse = GameMain::GetScore();
     ASSERT_EQ(GameMain::GetProgressCounter(flag), 0);
     EXPECT_TRUE(Field().CheckAhead(Leader()));
     EXPECT_EQ(GameMain::GetProgressCounter(flag), 1);
@@ -395,10 +396,13 @@ TEST_F(FieldTest, AChestOpensOnceAndLeavesThePlayerInControl) {
     PressKey("Return");
     ASSERT_TRUE(RunUntil([] { return !GameMain::IsEventRunning(); }));
     EXPECT_FALSE(Field().IsControlDisabled());
+    // Its 500 coins go into the purse that the shops take from.
+    EXPECT_EQ(GameMain::GetScore(), purse + 500);
 
     // Back on the map, the chest stands open and is not paid again.
     EnterMap("inn", 39, 18, Facing::kUp);
     EXPECT_EQ(GameMain::GetProgressCounter(flag), 1);
+    EXPECT_EQ(GameMain::GetScore(), purse + 500);
 }
 
 TEST_F(FieldTest, WhatAChestHoldsDecidesTheScriptThatItStarts) {
