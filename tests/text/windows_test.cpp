@@ -1,5 +1,9 @@
 #include <fmt/format.h>
 
+#include <string>
+#include <utility>
+#include <vector>
+
 #include "battle/control/game_preset.h"
 #include "data/characters/character_ids.h"
 #include "data/progress/progress_record.h"
@@ -92,6 +96,34 @@ TEST_F(Windows, AFullMessageWindowScrollsAndDropsItsChoice) {
     EXPECT_EQ(Shown(window), (Lines{"two", "three", "four"}));
     EXPECT_EQ(window.selected, MessageWindow::kNoLine);
     EXPECT_EQ(window.lines[1].kind, TextColor::Normal);
+}
+
+TEST_F(Windows, IndentedLinesKeepTheirIndentAsTheWindowScrolls) {
+    MessageWindow window(24);
+    window.lineLimit = 3;
+    window.revealSpeed = MessageWindow::kInstant;
+    window.AppendText("Well?");
+    window.SkipLine();
+    window.lineIndent = 30;
+    for (const char* text : {"Rest", "Talk"}) {
+        window.AppendText(text);
+        window.SkipLine();
+    }
+    window.AppendText("Leave");
+    window.Draw();
+    std::vector<std::pair<std::string, int>> shown;
+    for (const TextOverlay::Text& text : window.Overlay().GetTexts()) {
+        shown.emplace_back(text.text, text.x);
+    }
+    const int margin = window.leftMargin;
+    EXPECT_EQ(shown, (std::vector<std::pair<std::string, int>>{
+                         {"Rest", margin + 30}, {"Talk", margin + 30}, {"Leave", margin + 30}}));
+
+    window.Clear();
+    window.AppendText("Goodbye");
+    window.Draw();
+    ASSERT_EQ(window.Overlay().GetTexts().size(), 1U);
+    EXPECT_EQ(window.Overlay().GetTexts().front().x, margin) << "a cleared window writes at its margin again";
 }
 
 TEST_F(Windows, APanelKeepsItsNewestTextsAndDropsThoseScrolledOut) {

@@ -341,7 +341,7 @@ bool EventScriptEngine::OverlapsOtherWindow(int index) {
 void EventScriptEngine::AppendWrappedText(int index, std::string_view text) {
     MessageWindow& window = Window(index);
     window.busyCode = static_cast<int>(WindowState::Revealing);
-    const int width = window.wrapWidth > 0 ? window.wrapWidth : _textWidth;
+    const int width = (window.wrapWidth > 0 ? window.wrapWidth : _textWidth) - window.lineIndent;
     std::string rest(text);
     const bool wordBreaking = GameMain::Language() == 1;
     while (true) {
@@ -478,6 +478,7 @@ void EventScriptEngine::WaitForMessageConfirm() {
 void EventScriptEngine::EnterChoice(int index) {
     MessageWindow& window = Window(index);
     window.ApplyLanguageSpeed();
+    window.lineIndent = 0;
     window.choiceLast = window.lastLine;
     window.busyCode = static_cast<int>(WindowState::Choosing);
     window.ownerState = 0;

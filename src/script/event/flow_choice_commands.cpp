@@ -31,12 +31,34 @@ using WindowState = EventScriptEngine::WindowState;
 using InputState = EventScriptEngine::InputState;
 
 constexpr int kConditionHolds = 12;
-constexpr int kCursorOffset = 25;
+/// Choices stand this far right of the window's other lines: the room of the pointer, which leaves a gap before
+/// its row's first letter.
+constexpr int kChoiceIndent = 30;
+constexpr float kPointerGap = 4.0f;
+constexpr std::string_view kPointerPicture = "window/choice_cursor.png";
 
 void BeginChoiceList(EventScriptEngine& engine) {
     MessageWindow& window = engine.Window(engine._activeWindow);
     window.revealSpeed = MessageWindow::kInstant;
     window.choiceFirst = window.lineIndex;
+    window.lineIndent = kChoiceIndent;
+}
+
+/// Before the selected row's first letter, on the middle of its text.
+void PlaceChoicePointer(PictureQuad& pointer, const MessageWindow& window) {
+    const int line = window.choiceFirst + window.ownerState;
+    if (line < 0 || line >= std::ssize(window.lines)) {
+        return;
+    }
+    const TextOverlay& overlay = window.Overlay();
+    const WindowRect& panel = overlay.GetRect();
+    const int textLeft =
+        panel.x + overlay.textOffsetX + window.leftMargin + window.lines[static_cast<std::size_t>(line)].indent;
+    const int textTop = panel.y + overlay.textOffsetY + window.topMargin + line * window.linePitch;
+    const float middle = static_cast<float>(textTop) + static_cast<float>(TextUnit()) / 2.0f;
+    pointer.SetPosition(static_cast<float>(textLeft) - kPointerGap - pointer.GetWidth(),
+                        middle - pointer.GetHeight() / 2.0f);
+    pointer.Draw();
 }
 
 void Choose(EventScriptEngine& engine, bool noCancel) {
@@ -51,7 +73,7 @@ void Choose(EventScriptEngine& engine, bool noCancel) {
         engine.AddChoiceButtons(window.choiceLast - window.choiceFirst + 1, window.windowX + window.leftMargin + 10,
                                 window.windowY + 35 * window.choiceFirst + 30, window.windowWidth - window.rightMargin);
         engine._choiceCursor = std::make_unique<PictureQuad>();
-        engine._choiceCursor->Create();
+        engine._choiceCursor->Create(kPointerPicture);
         return;
     }
     if (engine._inputState == InputState::Choosing &&
@@ -68,14 +90,7 @@ void Choose(EventScriptEngine& engine, bool noCancel) {
     }
     engine._lineDone = 0;
     if (engine._choiceCursor) {
-        const int row = window.ownerState;
-        const bool known = row >= 0 && row < static_cast<int>(engine._touchRects.size());
-        const auto& rect = known ? engine._touchRects[static_cast<std::size_t>(row)] : std::array<int, 4>{};
-        // The pointer's middle sits on the middle of the row that it points at.
-        const float middle = static_cast<float>(rect[1]) + static_cast<float>(rect[3]) / 2.0f;
-        engine._choiceCursor->SetPosition(static_cast<float>(rect[0] - kCursorOffset),
-                                          middle - engine._choiceCursor->GetHeight() / 2.0f);
-        engine._choiceCursor->Draw();
+        PlaceChoicePointer(*engine._choiceCursor, window);
     }
 }
 

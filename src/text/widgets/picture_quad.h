@@ -9,14 +9,19 @@
 
 namespace ember {
 
-/// The one picture that event scripts can place anywhere over the screen: an arrow that points things out.
+/// A picture that event scripts place anywhere over the screen: by default the arrow that points things out.
 class PictureQuad {
 public:
     static constexpr std::string_view kPictureName = "event/pointer.png";
 
-    void Create() {
+    PictureQuad() = default;
+    PictureQuad(const PictureQuad&) = delete;
+    PictureQuad& operator=(const PictureQuad&) = delete;
+    ~PictureQuad() { Destroy(); }
+
+    void Create(std::string_view picture = kPictureName) {
         Destroy();
-        _texture = FileUtil::LoadTexture(kPictureName);
+        _texture = FileUtil::LoadTexture(picture);
         _texture->wrapMode = engine::WrapMode::Clamp;
         _quad.Init(_texture);
         _quad.SetVisible(true);
@@ -25,8 +30,10 @@ public:
     /// Places the picture's top-left corner.
     void SetPosition(float x, float y) { _quad.SetPosition(x, y); }
 
-    /// The drawn height; 0 before Create.
+    /// The drawn size; 0 before Create.
+    float GetWidth() const { return _texture ? static_cast<float>(_texture->GetWidth()) * kHalfSize : 0.0f; }
     float GetHeight() const { return _texture ? static_cast<float>(_texture->GetHeight()) * kHalfSize : 0.0f; }
+    float GetLeft() const { return _quad.GetX(); }
     float GetTop() const { return _quad.GetY(); }
 
     /// Nothing before Create and after Destroy.

@@ -40,6 +40,7 @@ void MessageWindow::AddLine(std::string_view text, TextColor kind) {
     Line& line = At(lines, lineIndex);
     line.text = text;
     line.kind = kind;
+    line.indent = lineIndent;
     lastLine = lineIndex;
     SkipLine();
     if (windowHeight < lastLine * linePitch) {
@@ -57,6 +58,7 @@ void MessageWindow::WriteLine(std::string_view text, TextColor kind, bool replac
         line.revealed = kInstant;
     }
     line.kind = kind;
+    line.indent = lineIndent;
     lastLine = lineIndex;
     Refresh();
 }
@@ -111,7 +113,7 @@ void MessageWindow::Draw() {
         if (!IsRevealed(line)) {
             line.revealed += revealSpeed;
         }
-        Overlay().AddText(std::string(Utf8::Prefix(line.text, line.revealed)), leftMargin,
+        Overlay().AddText(std::string(Utf8::Prefix(line.text, line.revealed)), leftMargin + line.indent,
                           topMargin + index * linePitch, line.kind);
         if (!IsRevealed(line)) {
             break;
@@ -139,6 +141,7 @@ void MessageWindow::Clear() {
     selected = kNoLine;
     choiceFirst = 0;
     choiceLast = 0;
+    lineIndent = 0;
     Refresh();
 }
 

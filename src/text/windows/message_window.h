@@ -22,6 +22,7 @@ public:
         std::string text;
         TextColor kind = TextColor::Normal;
         int revealed = 0;  ///< Characters; it may run past the end of the text.
+        int indent = 0;    ///< Pixels right of the left margin.
     };
 
     explicit MessageWindow(int capacity);
@@ -76,7 +77,8 @@ public:
     int topMargin = 10;
     int bottomMargin = 10;
     int wrapWidth = 0;
-    int lineLimit;  ///< Lines shown before the window scrolls; at most the capacity.
+    int lineIndent = 0;  ///< The indent of the lines written from now on; the owner wraps them narrower by as much.
+    int lineLimit;       ///< Lines shown before the window scrolls; at most the capacity.
     int linePitch = 35;
     std::vector<Line> lines;
     int revealSpeed = 1;  ///< Characters a frame.

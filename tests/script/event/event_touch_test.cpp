@@ -1,8 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "engine/input/injected_input.h"
 #include "input/input_manager.h"
+#include "render/screen_manager.h"
 #include "script/event/event_test.h"
+#include "text/panels/text_overlay.h"
 #include "text/widgets/picture_quad.h"
 #include "text/windows/message_window.h"
 
@@ -75,8 +79,35 @@ TEST_F(EventTouch, TheFirstTouchOnARowSelectsItAndTheSecondPicksIt) {
     EXPECT_EQ(Variable("elder_answer"), 3);
 }
 
-TEST_F(EventTouch, ThePointerStandsLeftOfTheSelectedRowOnItsMiddle) {
+/// The balloon's inner rule lies this far inside its edge; the pointer stands inside it.
+constexpr int kInsideTheRule = 10;
+constexpr int kLeastPointerGap = 2;
+
+/// The choice in each language, to see that the pointer has a room of its own before every row.
+class EventChoicePointer : public EventTouch, public testing::WithParamInterface<int> {
+protected:
+    void SetUp() override {
+        LoadScripts(kTalkThenChoose);
+        GameMain::SetLanguage(GetParam());
+        Start("ask");
+        ASSERT_TRUE(RunUntil([] { return Engine().GetInputState() == InputState::Confirming; }));
+    }
+
+    /// Where the selected row's text was handed to the balloon.
+    static const TextOverlay::Text& ChosenText(const TextOverlay& overlay) {
+        const auto& texts = overlay.GetTexts();
+        const auto chosen = std::ranges::find(texts, TextColor::Chosen, &TextOverlay::Text::color);
+        EXPECT_NE(chosen, texts.end());
+        return chosen != texts.end() ? *chosen : texts.front();
+    }
+};
+
+TEST_P(EventChoicePointer, StandsInsideTheBalloonClearOfItsRowsFirstLetter) {
     OpenChoice();
+    const MessageWindow& window = Engine().Window(Engine()._activeWindow);
+    const TextOverlay& overlay = window.Overlay();
+    const WindowRect& panel = overlay.GetRect();
+    const TextOverlay::Text question = overlay.GetTexts().front();
     // The choice opens on the first row; a tap on it would pick it.
     for (const int row : {0, 2, 1}) {
         if (row != Selection()) {
@@ -84,12 +115,26 @@ TEST_F(EventTouch, ThePointerStandsLeftOfTheSelectedRowOnItsMiddle) {
         }
         ASSERT_EQ(Selection(), row);
         ASSERT_NE(Engine()._choiceCursor, nullptr);
-        const auto rect = InputManager::GetButtonRect(Engine()._choiceButtonNames.at(row));
         const PictureQuad& pointer = *Engine()._choiceCursor;
-        ASSERT_GT(pointer.GetHeight(), 0.0f);
-        EXPECT_FLOAT_EQ(pointer.GetTop() + pointer.GetHeight() / 2.0f, rect.Center().y) << "row " << row;
+        ASSERT_GT(pointer.GetWidth(), 0.0f);
+        const TextOverlay::Text& text = ChosenText(overlay);
+        const int textLeft = panel.x + overlay.textOffsetX + text.x;
+        const int textTop = panel.y + overlay.textOffsetY + text.y;
+        const float middle = pointer.GetTop() + pointer.GetHeight() / 2.0f;
+
+        EXPECT_GE(pointer.GetLeft(), static_cast<float>(panel.x + kInsideTheRule)) << "row " << row;
+        EXPECT_LE(pointer.GetLeft() + pointer.GetWidth() + kLeastPointerGap, static_cast<float>(textLeft))
+            << "row " << row;
+        EXPECT_GT(middle, static_cast<float>(textTop)) << "row " << row;
+        EXPECT_LT(middle, static_cast<float>(textTop + TextUnit())) << "row " << row;
+        EXPECT_LE(pointer.GetHeight(), static_cast<float>(window.linePitch)) << "it never reaches a row beside";
+        EXPECT_LE(textLeft + ScreenManager::MeasureText(text.text), panel.x + panel.width - kInsideTheRule);
+        EXPECT_GT(text.x, question.x) << "the choices stand right of the question";
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(BothLanguages, EventChoicePointer,
+                         testing::Values(LanguageSetting::kEnglish, LanguageSetting::kJapanese));
 
 TEST_F(EventTouch, DraggingThePadDownMovesTheCursorEverySixFramesAndTwoTapsPickTheRow) {
     OpenChoice();
