@@ -14,6 +14,7 @@
 #include "render/display/display_model.h"
 #include "render/screen_manager.h"
 #include "script/event/event_script_engine.h"
+#include "script/event/picture_slots.h"
 #include "sound/audio_manager.h"
 #include "storage/background_job.h"
 #include "storage/file_util.h"
@@ -166,6 +167,12 @@ void IntroSequence::Begin() {
     if (_showLogos) {
         StartLogoDecode(kFirstLogo, _firstLogoJob);
         StartLogoDecode(kSecondLogo, _secondLogoJob);
+    }
+    // The opening lays its full-screen pictures in its second frame; decoding them then would stall that frame.
+    if (_playOpening) {
+        for (const std::string& picture : GameMain::Events().FindPictureLoads(FixedScripts::kOpening)) {
+            PictureSlots::Preload(picture);
+        }
     }
     if (!_showLogos) {
         _stage = Stage::StartOpening;

@@ -210,8 +210,8 @@ TextureHandle ScreenManager::GetTexture(std::string_view name, bool deferred) {
     return state.textures.Acquire(name, [&] { return Named(FileUtil::LoadTexture(name, deferred), name); });
 }
 
-TextureHandle ScreenManager::GetTextureFromBytes(std::string_view name, std::optional<engine::ByteView> bytes) {
-    return state.textures.Acquire(name, [&] { return Named(FileUtil::LoadTextureNow(name, bytes), name); });
+TextureHandle ScreenManager::GetTextureFromImage(std::string_view name, std::optional<engine::Image> image) {
+    return state.textures.Acquire(name, [&] { return Named(FileUtil::LoadTextureNow(name, std::move(image)), name); });
 }
 
 TextureHandle ScreenManager::GetSolidTexture(std::string_view name, int width, int height, engine::Color color) {

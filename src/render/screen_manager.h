@@ -4,12 +4,12 @@
 #include <optional>
 #include <string_view>
 
+#include "engine/graphics/image.h"
 #include "engine/graphics/shader.h"
 #include "engine/math/color.h"
 #include "engine/math/matrix.h"
 #include "engine/math/rect.h"
 #include "engine/object/handle.h"
-#include "engine/platform/bytes.h"
 #include "render/virtual_screen.h"
 
 namespace ember {
@@ -308,7 +308,8 @@ public:
 
     /// A picture of the pack, by its name with the extension. A missing one is blank.
     static engine::TextureHandle GetTexture(std::string_view name, bool deferred = false);
-    static engine::TextureHandle GetTextureFromBytes(std::string_view name, std::optional<engine::ByteView> bytes);
+    /// The same, from a picture decoded beforehand; without one it reads the name.
+    static engine::TextureHandle GetTextureFromImage(std::string_view name, std::optional<engine::Image> image);
     static engine::TextureHandle GetSolidTexture(std::string_view name, int width, int height, engine::Color color);
     /// Counts nothing. Empty when the name is not cached.
     static engine::TextureHandle FindTexture(std::string_view name);

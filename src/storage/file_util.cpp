@@ -210,13 +210,13 @@ engine::TextureHandle FileUtil::LoadTextureDeferred(std::string_view name) {
     return texture;
 }
 
-engine::TextureHandle FileUtil::LoadTextureNow(std::string_view name, std::optional<ByteView> bytes) {
+engine::TextureHandle FileUtil::LoadTextureNow(std::string_view name, std::optional<engine::Image> image) {
     if (engine::TextureHandle kept = FindKeptTexture(name)) {
         return kept;
     }
     engine::TextureHandle texture = CreateBlankTexture(name);
-    if (bytes) {
-        texture->LoadImage(*bytes);
+    if (image) {
+        texture->LoadImage(std::move(*image));
     } else if (const std::optional<Bytes> file = ReadBytes(name)) {
         texture->LoadImage(ByteView(*file));
     }

@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "engine/graphics/image.h"
 #include "engine/object/handle.h"
 #include "storage/byte_stream.h"
 
@@ -42,8 +43,9 @@ public:
     static engine::TextureHandle LoadTexture(std::string_view name, bool deferred = false);
     /// Blank at first; the picture arrives in a later frame.
     static engine::TextureHandle LoadTextureDeferred(std::string_view name);
-    /// Decodes `bytes` when they are given, instead of reading the name.
-    static engine::TextureHandle LoadTextureNow(std::string_view name, std::optional<ByteView> bytes = std::nullopt);
+    /// Takes a picture decoded beforehand when one is given, instead of reading and decoding the name.
+    static engine::TextureHandle LoadTextureNow(std::string_view name,
+                                                std::optional<engine::Image> image = std::nullopt);
     /// Destroys a texture at once, unless it is a preloaded one.
     static void ReleaseTexture(const engine::TextureHandle& texture);
 

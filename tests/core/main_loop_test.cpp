@@ -1,3 +1,6 @@
+#include <algorithm>
+
+#include "core/fixed_scripts.h"
 #include "core/util/unavailable.h"
 #include "core/variable_id.h"
 #include "data/battle/game_state.h"
@@ -6,6 +9,7 @@
 #include "engine/platform/system_language.h"
 #include "field/tilemap/tile_map.h"
 #include "menu/menu_manager.h"
+#include "render/display/display_model.h"
 #include "render/screen_manager.h"
 #include "render/sprites/character_sprite.h"
 #include "script/event/event_script_engine.h"
@@ -43,6 +47,20 @@ TEST_F(MainLoop, AColdStartShowsTwoLogosAndReachesTheTitle) {
     ASSERT_TRUE(RunUntil(MainState::Title, kLongestIntro));
     RunFrames(1);
     EXPECT_TRUE(GameMain::Flags().quitAllowed);
+}
+
+TEST_F(MainLoop, TheOpeningsPicturesAreReadWhileTheLogosShowAndNoneIsKeptAfterIt) {
+    constexpr int kLongestIntro = 6000;
+    Boot();
+    RunToNextLogo();
+    const std::vector<std::string> pictures = GameMain::Events().FindPictureLoads(FixedScripts::kOpening);
+    ASSERT_FALSE(pictures.empty());
+    const auto preloaded = [&](const std::string& picture) {
+        return DisplayModel::FindPreload("models/pictures/" + picture + ".mdl") != nullptr;
+    };
+    EXPECT_TRUE(std::ranges::all_of(pictures, preloaded));
+    ASSERT_TRUE(RunUntil(MainState::Title, kLongestIntro));
+    EXPECT_TRUE(std::ranges::none_of(pictures, preloaded));
 }
 
 TEST_F(MainLoop, ATapCutsTheFirstLogoShortAndLeavesTheSecondForTheTitle) {

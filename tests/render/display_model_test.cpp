@@ -1,7 +1,10 @@
 #include "render/display/display_model.h"
 #include "content/render/display_model_writer.h"
+#include "engine/graphics/image.h"
 #include "engine/platform/errors.h"
+#include "render/display/display_model_preload.h"
 #include "render/screen_manager.h"
+#include "storage/file_util.h"
 #include "support/render_test.h"
 
 namespace ember {
@@ -15,9 +18,9 @@ constexpr int kStepRight = 60;
 
 /// A square that stands one step further right in each frame: three frames in animation 0, two in animation 1, and
 /// one in animation 2.
-engine::Bytes SteppingSquare() {
+engine::Bytes SteppingSquare(std::string texture = "border_left") {
     content::DisplayModelFile model;
-    model.textures = {"border_left"};
+    model.textures = {std::move(texture)};
     model.parts.push_back({.name = "square"});
     for (int step = 0; step < 3; ++step) {
         const float left = static_cast<float>(step * kStepRight);
@@ -157,6 +160,30 @@ TEST_F(DisplayModels, StandOnScreenPointsAndHideAtNoAlpha) {
     model.SetAlpha(1);
     Show([&] { model.Draw(); });
     EXPECT_EQ(ShownStep(200), 0);
+}
+
+TEST_F(DisplayModels, ALoadTakesTheModelAndPictureThatItsPreloadReadAndDecoded) {
+    const auto picture = [](Color32 color) { return engine::EncodePng({8, 8, std::vector<Color32>(64, color)}); };
+    constexpr Color32 kRead{240, 200, 40};
+    const std::string name = "screen/preloaded.mdl";
+    FileUtil::ProvideBytes(name, SteppingSquare("preloaded"));
+    FileUtil::ProvideBytes("screen/preloaded.png", picture(kRead));
+    const std::shared_ptr<DisplayModelPreload> preload = DisplayModel::Preload(name);
+    ASSERT_NE(preload, nullptr);
+    EXPECT_EQ(DisplayModel::Preload("screen/missing.mdl"), nullptr);
+    preload->Wait();
+    // Files that change after the preload has read them are not read again.
+    FileUtil::ProvideBytes(name, engine::Bytes{});
+    FileUtil::ProvideBytes("screen/preloaded.png", picture({200, 30, 30}));
+
+    DisplayModel model;
+    ASSERT_TRUE(model.LoadByName(name, true));
+    EXPECT_EQ(DisplayModel::FindPreload(name), nullptr) << "a preload serves one load";
+    model.SetPosition(200, 200);
+    Show([&] { model.Draw(); });
+    EXPECT_TRUE(test::ColorNear(VirtualPixel(200 + kSide / 2, 200 + kSide / 2), kRead, 4));
+    model.ReleaseTextures();
+    model.Release();
 }
 
 TEST(DisplayModelFiles, ACutOrDamagedFileIsRefused) {

@@ -186,7 +186,7 @@ public:
     void SetName(std::string name) { _name = std::move(name); }
 
 private:
-    void Load(std::shared_ptr<const DisplayModelData> data, const DisplayModelPreload* preload, bool pointFilter);
+    void Load(std::shared_ptr<const DisplayModelData> data, DisplayModelPreload* preload, bool pointFilter);
     void ResetState();
     void ReleaseGeometry();
     void UnloadTextures(bool force);

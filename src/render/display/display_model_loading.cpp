@@ -93,16 +93,15 @@ bool DisplayModel::LoadFromBytes(engine::ByteView file, bool pointFilter) {
     return true;
 }
 
-void DisplayModel::Load(std::shared_ptr<const DisplayModelData> data, const DisplayModelPreload* preload,
-                        bool pointFilter) {
+void DisplayModel::Load(std::shared_ptr<const DisplayModelData> data, DisplayModelPreload* preload, bool pointFilter) {
     Unload();
     ResetState();
     _data = std::move(data);
     for (std::size_t i = 0; i < _data->textureNames.size(); ++i) {
         const std::string path = MakeTexturePath(_name, _data->textureNames[i]);
-        _textures.push_back({path, preload != nullptr
-                                       ? ScreenManager::GetTextureFromBytes(path, preload->Wait().textureFiles[i])
-                                       : ScreenManager::GetTexture(path)});
+        _textures.push_back({path, preload != nullptr ? ScreenManager::GetTextureFromImage(
+                                                            path, std::move(preload->Wait().textureImages[i]))
+                                                      : ScreenManager::GetTexture(path)});
     }
     _parts = _data->parts;
     for (const DisplayModelPart& part : _parts) {

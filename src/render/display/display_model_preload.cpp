@@ -6,11 +6,17 @@
 
 namespace ember {
 
-DisplayModelPreload::DisplayModelPreload(std::string name) : _name(std::move(name)), _result(_promise.get_future()) {}
+DisplayModelPreload::DisplayModelPreload(std::string name) : _name(std::move(name)), _done(_promise.get_future()) {}
+
+DisplayModelPreload::Result& DisplayModelPreload::Wait() {
+    _done.get();
+    return _result;
+}
 
 void DisplayModelPreload::DoWork() {
     try {
-        _promise.set_value(ReadModelData());
+        _result = ReadModelData();
+        _promise.set_value();
     } catch (...) {
         _promise.set_exception(std::current_exception());
     }
@@ -24,7 +30,8 @@ DisplayModelPreload::Result DisplayModelPreload::ReadModelData() const {
     }
     Result result{std::make_shared<DisplayModelData>(DisplayModelData::Read(*file))};
     for (const std::string& texture : result.data->textureNames) {
-        result.textureFiles.push_back(FileUtil::ReadBytes(DisplayModel::MakeTexturePath(_name, texture)));
+        const std::optional<Bytes> file = FileUtil::ReadBytes(DisplayModel::MakeTexturePath(_name, texture));
+        result.textureImages.push_back(file ? engine::DecodeImage(*file) : std::nullopt);
     }
     return result;
 }

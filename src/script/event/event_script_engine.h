@@ -83,6 +83,9 @@ public:
     /// One cell of a row: 0 label, 1 command, 2 and 3 the texts of the two languages.
     const std::string& Cell(int row, int column) const;
     const std::vector<std::string>& GraphicNames() const { return _graphicNames; }
+    /// The pictures that a script's own rows load (`Picture 1 load road_lit`), in order, so that they can be decoded
+    /// ahead. The scripts that it calls or jumps to are not looked into; an unknown script loads none.
+    std::vector<std::string> FindPictureLoads(std::string_view script) const;
 
     // ---- Reloading, for tools; nothing in the game calls these. A file that cannot be read leaves the tables as
     // they were and gives false.

@@ -1,6 +1,8 @@
 // The field table: changing maps, fading the screen, shaking it and holding the camera.
 
+#include <algorithm>
 #include <cctype>
+#include <optional>
 
 #include "core/game_main.h"
 #include "core/util/data_error.h"
@@ -11,6 +13,7 @@
 #include "render/sprites/character_sprite.h"
 #include "script/event/command_families.h"
 #include "script/event/command_operands.h"
+#include "script/event/event_keywords.h"
 #include "script/event/event_script_engine.h"
 #include "script/event/picture_slots.h"
 #include "sound/audio_manager.h"
@@ -347,13 +350,17 @@ int StrictOr(const std::vector<std::string>& fields, std::size_t index, int fall
     return index < fields.size() && !fields[index].empty() ? Decimal(fields[index]) : fallback;
 }
 
+/// A picture command's verb follows its slot number, which may be left out for slot 0.
+std::size_t PictureVerbAt(std::string_view first) {
+    return !first.empty() && std::isdigit(static_cast<unsigned char>(first[0])) != 0 ? 1 : 0;
+}
+
 /// `Picture 2 load lantern,0,0,-40` and its other verbs: one of eight pictures over the field.
 void Picture(EventScriptEngine& engine) {
     const auto& args = engine._arguments;
     int slot = 0;
-    std::size_t verbAt = 0;
-    if (!args[0].empty() && std::isdigit(static_cast<unsigned char>(args[0][0])) != 0) {
-        verbAt = 1;
+    const std::size_t verbAt = PictureVerbAt(args[0]);
+    if (verbAt == 1) {
         const bool single = args[0].size() == 1 && args[0][0] <= '7';
         slot = single ? args[0][0] - '0' : 0;
     }
@@ -409,7 +416,51 @@ void Picture(EventScriptEngine& engine) {
     }
 }
 
+/// The words of a command cell up to its comment.
+std::vector<std::string_view> CommandWords(std::string_view cell) {
+    cell = cell.substr(0, cell.find(EventSyntax::kComment));
+    std::vector<std::string_view> words;
+    for (std::size_t start = 0; start < cell.size();) {
+        const std::size_t space = std::min(cell.find(' ', start), cell.size());
+        if (space > start) {
+            words.push_back(cell.substr(start, space - start));
+        }
+        start = space + 1;
+    }
+    return words;
+}
+
+/// The picture that a command cell loads, if it is a `Picture ... load`.
+std::optional<std::string> LoadedPicture(std::string_view cell) {
+    const std::vector<std::string_view> words = CommandWords(cell);
+    const EventSyntax::KeywordRow* row = words.empty() ? nullptr : EventSyntax::FindKeyword(words[0]);
+    if (row == nullptr || row->family != EventSyntax::CommandFamily::Field || row->command != kPicture ||
+        words.size() < 3) {
+        return std::nullopt;
+    }
+    const std::size_t verbAt = 1 + PictureVerbAt(words[1]);
+    if (verbAt + 1 >= words.size() || LowerWord(words[verbAt]) != "load") {
+        return std::nullopt;
+    }
+    return Fields(words[verbAt + 1])[0];
+}
+
 }  // namespace
+
+std::vector<std::string> EventScriptEngine::FindPictureLoads(std::string_view script) const {
+    std::vector<std::string> pictures;
+    const int first = FindScript(script);
+    if (first < 0) {
+        return pictures;
+    }
+    // A script's rows go on until the next labelled one.
+    for (int row = first; row < RowCount() && (row == first || Cell(row, 0).empty()); ++row) {
+        if (std::optional<std::string> picture = LoadedPicture(Cell(row, 1))) {
+            pictures.push_back(std::move(*picture));
+        }
+    }
+    return pictures;
+}
 
 void EventScriptEngine::ParseMapOption(std::string_view word, MapOptions& options) {
     const char letter = word.empty() ? '\0' : static_cast<char>(std::tolower(static_cast<unsigned char>(word[0])));

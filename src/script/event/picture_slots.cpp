@@ -27,6 +27,10 @@ std::uint8_t Mix(std::uint8_t a, std::uint8_t b, float t) {
     return static_cast<std::uint8_t>(static_cast<float>(a) + (static_cast<float>(b) - static_cast<float>(a)) * t);
 }
 
+std::string ModelName(std::string_view picture) {
+    return fmt::format("models/pictures/{}.mdl", picture);
+}
+
 engine::Vec2 MapScroll() {
     const FieldManager& field = GameMain::Field();
     return {static_cast<float>(field.GetScrollX()), static_cast<float>(field.GetScrollY())};
@@ -97,6 +101,13 @@ bool PictureSlots::IsLoaded(int slot) {
     return At(slot) != nullptr;
 }
 
+void PictureSlots::Preload(std::string_view name) {
+    const std::string model = ModelName(name);
+    if (!DisplayModel::FindPreload(model)) {
+        DisplayModel::Preload(model);
+    }
+}
+
 void PictureSlots::Load(int slot, std::string_view name, int animation, int dx, int dy, float alpha) {
     if (slot < 0 || slot >= kSlotCount) {
         return;
@@ -104,7 +115,7 @@ void PictureSlots::Load(int slot, std::string_view name, int animation, int dx, 
     Clear(slot);
     auto picture = std::make_unique<Picture>();
     DisplayModel::animationFilter = animation;
-    const bool loaded = picture->model.LoadByName(fmt::format("models/pictures/{}.mdl", name), true);
+    const bool loaded = picture->model.LoadByName(ModelName(name), true);
     DisplayModel::animationFilter = DisplayModelData::kAllAnimations;
     if (!loaded) {
         throw DataError(fmt::format("there is no picture {}", name));

@@ -33,6 +33,8 @@ public:
     static void Initialize();
     /// Loads `models/pictures/<name>.mdl` into a slot, letting go of what was there.
     static void Load(int slot, std::string_view name, int animation, int dx, int dy, float alpha);
+    /// Reads and decodes a picture on a pool thread for its next `Load`, unless that has begun already.
+    static void Preload(std::string_view name);
     /// An empty slot, or one outside 0-7, is left alone.
     static void Clear(int slot);
     static void ClearAll();

@@ -35,6 +35,25 @@ TEST_F(EventTables, RowsAreCutAtTheirFirstThreeBarsAndLabelsAreFoundWhateverThei
     EXPECT_EQ(engine->FindScript("nothing"), -1);
 }
 
+TEST_F(EventTables, AScriptsOwnPictureLoadsAreFoundInOrderAndNothingBeyondIt) {
+    const auto engine = Make(
+        "h0\nh1\n"
+        "opening|Picture 0 load road_dark,0,0,0,1\n"
+        "|Picture load lantern  ;slot 0 by default\n"
+        "|Picture 3 LOAD glow,0,-40\n"
+        "|Picture 1 fadeout 90\n"
+        "|;Picture 2 load commented_out\n"
+        "|Music no 21\n"
+        "|<village_pictures>\n"
+        "|Picture 2 load\n"
+        "|end\n"
+        "village_pictures|Picture 4 load well\n"
+        "|end\n");
+    EXPECT_EQ(engine->FindPictureLoads("OPENING"), (std::vector<std::string>{"road_dark", "lantern", "glow"}));
+    EXPECT_EQ(engine->FindPictureLoads("village_pictures"), (std::vector<std::string>{"well"}));
+    EXPECT_TRUE(engine->FindPictureLoads("nothing").empty());
+}
+
 TEST_F(EventTables, ObjectScriptsKeepTheirCaseAndGraphicNamesTheirNumbers) {
     const auto engine = Make("h\n", "name,cmd\n,\nWalker,move,1,2\n", "graphic,name\n0,wren\n1,corin\n");
     EXPECT_EQ(engine->_objectScriptIndex.at("Walker"), 2);
