@@ -187,7 +187,6 @@ public:
     std::vector<std::function<void(int)>> _entryBuilders;
     /// Runs entry builder `builder` (0 to 22; -1 is 0) for enemy slot `index`.
     void RunEntryBuilder(int builder, int index);
-    void RunLateEntryBuilder(int builder, int index);
     /// Model `number` in enemy slot `member`, at home at (x, y); the model it replaces is released.
     void LoadModelSlot(int member, int number, int x, int y);
     /// The same in the first enemy slot that holds no model; the slot, or -1 (reported) when all ten hold one.
