@@ -327,7 +327,16 @@ private:
     /// Places that the battle's flags keep off the stage, and the escorted line's tremble.
     void SetUpMemberLayout();
     void StepEvent();
-    bool StartBuiltInEvent();
+    /// The scene's first step; false where it is not a script's scene, whose event it has started or ended.
+    bool StartBuiltInEvent(SceneRequest& scene);
+    /// The scenes that the stage plays by itself, their event ended at once.
+    void StartStagedScene(SceneRequest& scene);
+    void StartMessageScene(const SceneRequest& scene);
+    void StartFormChange(const SceneRequest& scene);
+    void StartMemberJoins(SceneRequest& joining);
+    void StepStart(SceneRequest& scene, bool sameFrame);
+    void StepPreMarkers(const SceneRequest& scene);
+    void StepResults(const SceneRequest& scene);
     void StepCaption();
     void ShowCaption();
     void ShowCaptionAt(int x, int y, const std::string& text);

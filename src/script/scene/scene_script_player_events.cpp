@@ -100,96 +100,20 @@ bool IsScriptKind(SceneKind kind) {
 
 }  // namespace
 
-bool SceneScriptPlayer::StartBuiltInEvent() {
-    const SceneRequest& scene = _stage.Current();
+bool SceneScriptPlayer::StartBuiltInEvent(SceneRequest& scene) {
     switch (scene._kind) {
         case SceneKind::AllySkill:
         case SceneKind::EnemySkill:
         case SceneKind::Plan:
             return true;
-        case SceneKind::Kind19:
-            _state = SceneState::EndEvent;
-            return false;
-        case SceneKind::Message:
-        case SceneKind::FinalMessage:
-        case SceneKind::Kind28:
-            if (!_messageQueue.empty()) {
-                _messageQueue.front().Start();
-            }
-            if (scene._kind == SceneKind::Message && !scene._actorSlots.empty()) {
-                _stage._unitStates[static_cast<std::size_t>(SceneStage::CheckedSlot(scene._actorSlots[0]))] =
-                    stage_poses::kReady;
-            }
-            _state = SceneState::EndEvent;
-            if (scene._kind == SceneKind::FinalMessage) {
-                // The message ends the list; the window goes on speaking as the battle moves on.
-                _participants.clear();
-                _participantIndex = 0;
-                _stage.SetCurrent(nullptr);
-            }
-            return false;
-        case SceneKind::Kind11:
-            for (const int actor : scene._actorSlots) {
-                _stage.MemberHopOut(actor);
-            }
-            _state = SceneState::EndEvent;
-            return false;
-        case SceneKind::Kind15:
-            PlayEnemyDarken();
-            _state = SceneState::EndEvent;
-            return false;
-        case SceneKind::Kind16:
-            PlayEnemyWhiten();
-            _state = SceneState::EndEvent;
-            return false;
-        case SceneKind::Kind5:
-            _state = SceneState::EndEvent;
-            if (scene._actorSlots.empty() || scene._targetSlots.empty() || scene._targetValues.empty()) {
-                engine::ReportError("a change of form needs a slot, a form and a motion");
-            } else if (scene._targetSlots[0] == -1) {
-                PlayFlashTimeline();
-            } else {
-                StartEventSequence(scene._actorSlots[0], scene._targetSlots[0] + 1, scene._targetValues[0]);
-            }
-            return false;
-        case SceneKind::Kind8:
-            _state = SceneState::EndEvent;
-            if (scene._targetSlots.size() < 2) {
-                engine::ReportError("a cover needs the member who covers and the slot that it covers");
-                return false;
-            }
-            _stage.PlayEnemyLunge(scene._targetSlots[1]);
-            _stage.PlayMemberCover(scene._targetSlots[0], scene._targetSlots[1]);
-            return false;
-        case SceneKind::Kind6:
-            _stage.ShowOtherMembers(scene._actorSlots);
-            _state = SceneState::EndEvent;
-            return false;
         case SceneKind::Kind17:
         case SceneKind::Kind18:
             BeginTransformation();
             return false;
         case SceneKind::ChallengeEnd:
-            PlayChallengeEnd(*_participants[static_cast<std::size_t>(_participantIndex)]);
+            PlayChallengeEnd(scene);
             return false;
-        case SceneKind::Kind21:
-            DimStage(255, kWhiteDimQueue, kWhiteDimQueue);
-            StartTimeline(kDimFrames);
-            _state = SceneState::EndEvent;
-            return false;
-        // The party's fall, and a key member's: the stage dims, with the enemies or the party in front.
-        case SceneKind::Defeat:
-            DimStage(kDimAlpha, kBehindDimQueue, stage_queues::kActor);
-            _state = SceneState::EndEvent;
-            return false;
-        case SceneKind::Kind24:
-            DimStage(kDimAlpha, stage_queues::kActor, kBehindDimQueue);
-            _state = SceneState::EndEvent;
-            return false;
-        case SceneKind::Initiative:
-            PlayClosingTimeline();
-            _state = SceneState::EndEvent;
-            return false;
+        // These end their event once the party stands in its new formation.
         case SceneKind::LineupChange:
             if (_stage.UpdateFormationReturn(scene._targetValues.empty() ? 0 : scene._targetValues[0])) {
                 _state = SceneState::EndEvent;
@@ -200,49 +124,128 @@ bool SceneScriptPlayer::StartBuiltInEvent() {
                 _state = SceneState::EndEvent;
             }
             return false;
-        case SceneKind::MemberJoins:
-            if (!scene._actorSlots.empty()) {
-                // Once the member stands beside the line, the scene starts again as the party's jump into the new
-                // formation.
-                SceneRequest& joining = *_participants[static_cast<std::size_t>(_participantIndex)];
-                _stage.PlayMemberRunIn(scene._actorSlots[0], [this, &joining] {
-                    joining._kind = SceneKind::FormationEntry;
-                    _state = SceneState::Start;
-                });
-                _stage._slotConditions[0] = 0;
-                _stage._unitCount += 1;
-            }
+        default:
+            // The rest start what the stage plays by itself, and their event ends at once.
             _state = SceneState::EndEvent;
+            StartStagedScene(scene);
             return false;
+    }
+}
+
+void SceneScriptPlayer::StartStagedScene(SceneRequest& scene) {
+    switch (scene._kind) {
+        case SceneKind::Kind19:
+            return;
+        case SceneKind::Message:
+        case SceneKind::FinalMessage:
+        case SceneKind::Kind28:
+            StartMessageScene(scene);
+            return;
+        case SceneKind::Kind11:
+            for (const int actor : scene._actorSlots) {
+                _stage.MemberHopOut(actor);
+            }
+            return;
+        case SceneKind::Kind15:
+            PlayEnemyDarken();
+            return;
+        case SceneKind::Kind16:
+            PlayEnemyWhiten();
+            return;
+        case SceneKind::Kind5:
+            StartFormChange(scene);
+            return;
+        case SceneKind::Kind8:
+            if (scene._targetSlots.size() < 2) {
+                engine::ReportError("a cover needs the member who covers and the slot that it covers");
+                return;
+            }
+            _stage.PlayEnemyLunge(scene._targetSlots[1]);
+            _stage.PlayMemberCover(scene._targetSlots[0], scene._targetSlots[1]);
+            return;
+        case SceneKind::Kind6:
+            _stage.ShowOtherMembers(scene._actorSlots);
+            return;
+        case SceneKind::Kind21:
+            DimStage(255, kWhiteDimQueue, kWhiteDimQueue);
+            StartTimeline(kDimFrames);
+            return;
+        // The party's fall, and a key member's: the stage dims, with the enemies or the party in front.
+        case SceneKind::Defeat:
+            DimStage(kDimAlpha, kBehindDimQueue, stage_queues::kActor);
+            return;
+        case SceneKind::Kind24:
+            DimStage(kDimAlpha, stage_queues::kActor, kBehindDimQueue);
+            return;
+        case SceneKind::Initiative:
+            PlayClosingTimeline();
+            return;
+        case SceneKind::MemberJoins:
+            StartMemberJoins(scene);
+            return;
         case SceneKind::Kind9:
         case SceneKind::Kind10:
             _stage.ShiftFormation(scene._kind == SceneKind::Kind9);
-            _state = SceneState::EndEvent;
-            return false;
+            return;
         case SceneKind::Kind12:
             if (scene._actorSlots.empty()) {
                 _stage.PlayPartyRunAway();
             } else {
                 _stage.PlayMemberArrive(scene._actorSlots[0]);
             }
-            _state = SceneState::EndEvent;
-            return false;
+            return;
         case SceneKind::Kind14:
             _stage.PlayLeaderStep();
-            _state = SceneState::EndEvent;
-            return false;
+            return;
         case SceneKind::Kind13: {
             constexpr int kKind13Sound = 7;
             AudioManager::PlaySe(AudioManager::MakeSoundName(0, kKind13Sound));
-            _state = SceneState::EndEvent;
-            return false;
+            return;
         }
         default:
             engine::ReportError(
                 fmt::format("the battle stage cannot show scenes of kind {} yet", static_cast<int>(scene._kind)));
-            _state = SceneState::EndEvent;
-            return false;
+            return;
     }
+}
+
+void SceneScriptPlayer::StartMessageScene(const SceneRequest& scene) {
+    if (!_messageQueue.empty()) {
+        _messageQueue.front().Start();
+    }
+    if (scene._kind == SceneKind::Message && !scene._actorSlots.empty()) {
+        _stage._unitStates[static_cast<std::size_t>(SceneStage::CheckedSlot(scene._actorSlots[0]))] =
+            stage_poses::kReady;
+    }
+    if (scene._kind == SceneKind::FinalMessage) {
+        // The message ends the list; the window goes on speaking as the battle moves on.
+        _participants.clear();
+        _participantIndex = 0;
+        _stage.SetCurrent(nullptr);
+    }
+}
+
+void SceneScriptPlayer::StartFormChange(const SceneRequest& scene) {
+    if (scene._actorSlots.empty() || scene._targetSlots.empty() || scene._targetValues.empty()) {
+        engine::ReportError("a change of form needs a slot, a form and a motion");
+    } else if (scene._targetSlots[0] == -1) {
+        PlayFlashTimeline();
+    } else {
+        StartEventSequence(scene._actorSlots[0], scene._targetSlots[0] + 1, scene._targetValues[0]);
+    }
+}
+
+void SceneScriptPlayer::StartMemberJoins(SceneRequest& joining) {
+    if (joining._actorSlots.empty()) {
+        return;
+    }
+    // Once the member stands beside the line, the scene starts again as the party's jump into the new formation.
+    _stage.PlayMemberRunIn(joining._actorSlots[0], [this, &joining] {
+        joining._kind = SceneKind::FormationEntry;
+        _state = SceneState::Start;
+    });
+    _stage._slotConditions[0] = 0;
+    _stage._unitCount += 1;
 }
 
 void SceneScriptPlayer::SetAllSlotFlagsA() {
@@ -427,30 +430,10 @@ void SceneScriptPlayer::StepEvent() {
     const bool sameFrame = scene._variant == SceneVariant::Partner;
     switch (_state) {
         case SceneState::Start:
-            if (!StartBuiltInEvent()) {
-                return;
-            }
-            if (scene._skillName == kCaptionStraightToScript) {
-                _state = SceneState::Script;
-                _stepAgain = true;
-                return;
-            }
-            if (scene._skillName == kCaptionAllSettled) {
-                SetAllSlotFlagsA();
-            }
-            RaiseActorRenderQueues();
-            _pauseFlag = false;
-            _state = scene._actorSlots.empty() ? SceneState::AfterScript : SceneState::PreMarkers;
-            _stepAgain = sameFrame;
+            StepStart(scene, sameFrame);
             return;
         case SceneState::PreMarkers:
-            if (!scene._actorSlots.empty() && scene._actorSlots[0] == kNoActors) {
-                _state = SceneState::AfterScript;
-            } else if (!scene._actorSlots.empty() && scene._actorSlots[0] == kNoMarkers) {
-                _state = SceneState::Caption;
-            } else {
-                _state = PlaceMarkers(scene._flaggedTargetsA, false) ? SceneState::WaitPreMarkers : SceneState::Caption;
-            }
+            StepPreMarkers(scene);
             return;
         case SceneState::WaitPreMarkers:
             if (MarkersDone(scene._flaggedTargetsA)) {
@@ -498,21 +481,7 @@ void SceneScriptPlayer::StepEvent() {
             StepResolve(scene);
             return;
         case SceneState::Results:
-            if (_unitSpritePass.AllIdle()) {
-                if (_participantIndex + 1 == static_cast<int>(_participants.size())) {
-                    SettleBracedMembers();
-                }
-                _unitSpritePass.DispatchActors(scene);
-                _state = SceneState::FinishResults;
-                _stepAgain = true;
-            }
-            if (scene._actorName == scene_tags::kFallen) {
-                for (const int actor : scene._actorSlots) {
-                    if (actor >= 0 && actor < SceneStage::kSideSlots) {
-                        _stage._unitStates[static_cast<std::size_t>(actor)] = stage_poses::kFallen;
-                    }
-                }
-            }
+            StepResults(scene);
             return;
         case SceneState::FinishResults:
             if (_unitSpritePass.AllIdle()) {
@@ -541,6 +510,52 @@ void SceneScriptPlayer::StepEvent() {
             return;
         default:
             return;
+    }
+}
+
+void SceneScriptPlayer::StepStart(SceneRequest& scene, bool sameFrame) {
+    if (!StartBuiltInEvent(scene)) {
+        return;
+    }
+    if (scene._skillName == kCaptionStraightToScript) {
+        _state = SceneState::Script;
+        _stepAgain = true;
+        return;
+    }
+    if (scene._skillName == kCaptionAllSettled) {
+        SetAllSlotFlagsA();
+    }
+    RaiseActorRenderQueues();
+    _pauseFlag = false;
+    _state = scene._actorSlots.empty() ? SceneState::AfterScript : SceneState::PreMarkers;
+    _stepAgain = sameFrame;
+}
+
+void SceneScriptPlayer::StepPreMarkers(const SceneRequest& scene) {
+    if (!scene._actorSlots.empty() && scene._actorSlots[0] == kNoActors) {
+        _state = SceneState::AfterScript;
+    } else if (!scene._actorSlots.empty() && scene._actorSlots[0] == kNoMarkers) {
+        _state = SceneState::Caption;
+    } else {
+        _state = PlaceMarkers(scene._flaggedTargetsA, false) ? SceneState::WaitPreMarkers : SceneState::Caption;
+    }
+}
+
+void SceneScriptPlayer::StepResults(const SceneRequest& scene) {
+    if (_unitSpritePass.AllIdle()) {
+        if (_participantIndex + 1 == static_cast<int>(_participants.size())) {
+            SettleBracedMembers();
+        }
+        _unitSpritePass.DispatchActors(scene);
+        _state = SceneState::FinishResults;
+        _stepAgain = true;
+    }
+    if (scene._actorName == scene_tags::kFallen) {
+        for (const int actor : scene._actorSlots) {
+            if (actor >= 0 && actor < SceneStage::kSideSlots) {
+                _stage._unitStates[static_cast<std::size_t>(actor)] = stage_poses::kFallen;
+            }
+        }
     }
 }
 
