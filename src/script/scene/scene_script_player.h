@@ -251,6 +251,10 @@ public:
     void BeginTransformation();
     /// One step of that change; the scene ends at its last step.
     void UpdateTransformation();
+    /// Once the first enemy's animation is over, it breaks apart; true when it has begun.
+    bool BreakFirstForm();
+    /// Once the break is over, the first enemy slot shows the last form; true when it stands.
+    bool ShowLastForm();
     /// The challenger's final form: flashes, the map darkening, a picture over the stage; once a scene.
     void StartSpecialSequence();
     /// A scene of kind 5 with its three numbers: a leader's change of form.

@@ -101,7 +101,6 @@ void SceneScriptPlayer::BeginTransformation() {
 }
 
 void SceneScriptPlayer::UpdateTransformation() {
-    MapModel* first = _stage.Model(SceneStage::kSideSlots);
     auto flash = [this] {
         _screenFade.InitFrom(255, 8, kWhite);
         PlaySceneSound(2, kFlashSound);
@@ -137,30 +136,10 @@ void SceneScriptPlayer::UpdateTransformation() {
             next = pause(kFirstPauseLines);
             break;
         case 11:
-            if (first == nullptr || first->IsAnimationDone()) {
-                if (first != nullptr) {
-                    first->PlayAnimation(kBreakAnimation);
-                }
-                PlaySceneSound(0, kBreakSound);
-                next = true;
-            }
+            next = BreakFirstForm();
             break;
         case 12:
-            if (first == nullptr || first->IsAnimationDone()) {
-                auto model = std::make_unique<MapModel>();
-                model->Load(kLastFormModel);
-                const glm::ivec2 home = _stage._slotBasePositions[SceneStage::kSideSlots];
-                model->SetPositionOffset(home.x, home.y);
-                model->SetRenderQueue(stage_queues::kModel);
-                model->SetLoop(true);
-                model->PlayAnimation(0);
-                if (first != nullptr) {
-                    first->Release();
-                }
-                _stage._slotModels[0] = std::move(model);
-                AudioManager::StopAllSe();
-                next = true;
-            }
+            next = ShowLastForm();
             break;
         case 13:
             _screenFade.InitFrom(255, 12, kBlack);
@@ -187,6 +166,38 @@ void SceneScriptPlayer::UpdateTransformation() {
     if (next) {
         ++_transformStep;
     }
+}
+
+bool SceneScriptPlayer::BreakFirstForm() {
+    MapModel* first = _stage.Model(SceneStage::kSideSlots);
+    if (first != nullptr && !first->IsAnimationDone()) {
+        return false;
+    }
+    if (first != nullptr) {
+        first->PlayAnimation(kBreakAnimation);
+    }
+    PlaySceneSound(0, kBreakSound);
+    return true;
+}
+
+bool SceneScriptPlayer::ShowLastForm() {
+    MapModel* first = _stage.Model(SceneStage::kSideSlots);
+    if (first != nullptr && !first->IsAnimationDone()) {
+        return false;
+    }
+    auto model = std::make_unique<MapModel>();
+    model->Load(kLastFormModel);
+    const glm::ivec2 home = _stage._slotBasePositions[SceneStage::kSideSlots];
+    model->SetPositionOffset(home.x, home.y);
+    model->SetRenderQueue(stage_queues::kModel);
+    model->SetLoop(true);
+    model->PlayAnimation(0);
+    if (first != nullptr) {
+        first->Release();
+    }
+    _stage._slotModels[0] = std::move(model);
+    AudioManager::StopAllSe();
+    return true;
 }
 
 // ---- The challenger's final form.

@@ -37,6 +37,17 @@ constexpr glm::ivec2 kRaisedUnitHome{384, 320};
 constexpr int kGuestEntryDelay = 60;
 constexpr int kGuestBattleEntryDelay = 50;
 
+/// Each object lets go of what it drew with, and its place is emptied.
+template <typename Objects>
+void ReleaseEach(Objects& objects) {
+    for (auto& object : objects) {
+        if (object) {
+            object->Release();
+            object.reset();
+        }
+    }
+}
+
 }  // namespace
 
 SceneStage::SceneStage() = default;
@@ -209,14 +220,29 @@ void SceneStage::Release() {
     ReleaseStatusMarks();
     _slotFinishingBlow = {};
     _finishingShown = false;
-    for (auto* objects : {&_overlays, &_targetBursts}) {
-        for (auto& object : *objects) {
-            if (object) {
-                object->Release();
-                object.reset();
-            }
-        }
+    ReleaseEach(_overlays);
+    ReleaseEach(_targetBursts);
+    ReleaseSprites();
+    ReleaseEach(_slotModels);
+    ReleaseEach(_slots);
+    ReleaseEach(_effectObjects);
+    for (Tween& tween : _slotTweens) {
+        tween.Clear();
     }
+    for (Tween& tween : _modelTweens) {
+        tween.Clear();
+    }
+    _tween.Clear();
+    for (auto& row : _effectGrid) {
+        ReleaseEach(row);
+    }
+    _screenTintOn = false;
+    _fadeStartPalettes = {};
+    ReleaseBackgroundEffect();
+    _current = nullptr;
+}
+
+void SceneStage::ReleaseSprites() {
     for (auto& sprite : _characterSprites) {
         if (sprite) {
             sprite->ReleaseGraphic();
@@ -234,43 +260,6 @@ void SceneStage::Release() {
     }
     _silhouettes = {};
     _captures = {};
-    for (auto& model : _slotModels) {
-        if (model) {
-            model->Release();
-            model.reset();
-        }
-    }
-    for (auto& slot : _slots) {
-        if (slot) {
-            slot->Release();
-            slot.reset();
-        }
-    }
-    for (auto& effect : _effectObjects) {
-        if (effect) {
-            effect->Release();
-            effect.reset();
-        }
-    }
-    for (Tween& tween : _slotTweens) {
-        tween.Clear();
-    }
-    for (Tween& tween : _modelTweens) {
-        tween.Clear();
-    }
-    _tween.Clear();
-    for (auto& row : _effectGrid) {
-        for (auto& object : row) {
-            if (object) {
-                object->Release();
-                object.reset();
-            }
-        }
-    }
-    _screenTintOn = false;
-    _fadeStartPalettes = {};
-    ReleaseBackgroundEffect();
-    _current = nullptr;
 }
 
 const SceneRequest& SceneStage::Current() const {

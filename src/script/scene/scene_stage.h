@@ -90,6 +90,8 @@ public:
     void SetUpGuest();
     /// Releases every figure, model and object of the stage.
     void Release();
+    /// The figures of both sides, their silhouettes and the captures drawn from them.
+    void ReleaseSprites();
 
     // ---- Each frame (scene_stage_drawing.cpp).
 

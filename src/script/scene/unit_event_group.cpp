@@ -449,46 +449,54 @@ void UnitEventGroup::DispatchTargets(const SceneRequest& request) {
         handler.MarkBusy();
     }
     for (std::size_t i = 0; i < request._targetSlots.size(); ++i) {
-        const int slot = request._targetSlots[i];
-        if (slot == kNoTarget || slot == -1) {
-            continue;
-        }
-        UnitEventHandler& handler = Handler(slot);
-        const bool evaded = ValueAt(request._targetMarkA, i);
-        const int hpState = At(request._targetHpBands, i, 0);
-        if ((script == kStruckScriptA && table == 1) || (script == kStruckScriptB && table == 0)) {
-            if (!ValueAt(request._targetNoEffect, i) && !evaded && request._targetSubStateBits == 0) {
-                handler.ShowHit();
-            }
-        }
-        if (ValueAt(request._targetStatusA, i)) {
-            handler.ShowHit();
-        }
-        if (ValueAt(request._targetHit, i) && !evaded) {
-            handler.ShowResultNumber(At(request._targetValues, i, UnitEventHandler::kNoNumber));
-        }
-        if (At(request._targetReactions, i, ReactionCode::None) != ReactionCode::None) {
-            if (script == kChallengerResultB && table == 0 && firstTarget >= SceneStage::kSideSlots) {
-                handler.ShowReactionAlt();
-            } else {
-                handler.ShowReaction();
-            }
-        }
-        if (hpState != hp_bands::kEmpty && std::ranges::count(request._flaggedTargetsD, slot) > 0) {
-            handler.ShowGuard();
-        }
-        if (ValueAt(request._targetStatusB, i) && hpState != hp_bands::kEmpty) {
-            handler.ShowStateMark();
-        }
-        if (!handler.ShowKind(StatusAt(request._targetStatusCodes, i), hpState)) {
-            handler.ShowHpState(hpState);
-        }
-        handler.MarkBusy();
+        DispatchTarget(request, i, firstTarget);
     }
-    if (request._actorSlots.empty() || request._actorSlots.front() != -1) {
+    if (!request._actorSlots.empty() && request._actorSlots.front() == -1) {
+        ReadyMembersForRound();
+    }
+}
+
+void UnitEventGroup::DispatchTarget(const SceneRequest& request, std::size_t i, int firstTarget) {
+    const int slot = request._targetSlots[i];
+    if (slot == kNoTarget || slot == -1) {
         return;
     }
-    // The round's own effects: every member stands ready again, and shows its hit points.
+    const int script = request._scriptNumber;
+    const int table = static_cast<int>(request._kind);
+    UnitEventHandler& handler = Handler(slot);
+    const bool evaded = ValueAt(request._targetMarkA, i);
+    const int hpState = At(request._targetHpBands, i, 0);
+    if ((script == kStruckScriptA && table == 1) || (script == kStruckScriptB && table == 0)) {
+        if (!ValueAt(request._targetNoEffect, i) && !evaded && request._targetSubStateBits == 0) {
+            handler.ShowHit();
+        }
+    }
+    if (ValueAt(request._targetStatusA, i)) {
+        handler.ShowHit();
+    }
+    if (ValueAt(request._targetHit, i) && !evaded) {
+        handler.ShowResultNumber(At(request._targetValues, i, UnitEventHandler::kNoNumber));
+    }
+    if (At(request._targetReactions, i, ReactionCode::None) != ReactionCode::None) {
+        if (script == kChallengerResultB && table == 0 && firstTarget >= SceneStage::kSideSlots) {
+            handler.ShowReactionAlt();
+        } else {
+            handler.ShowReaction();
+        }
+    }
+    if (hpState != hp_bands::kEmpty && std::ranges::count(request._flaggedTargetsD, slot) > 0) {
+        handler.ShowGuard();
+    }
+    if (ValueAt(request._targetStatusB, i) && hpState != hp_bands::kEmpty) {
+        handler.ShowStateMark();
+    }
+    if (!handler.ShowKind(StatusAt(request._targetStatusCodes, i), hpState)) {
+        handler.ShowHpState(hpState);
+    }
+    handler.MarkBusy();
+}
+
+void UnitEventGroup::ReadyMembersForRound() {
     for (int member = 0; member < kMemberSlots; ++member) {
         const BattleUnit* unit = _stage.Unit(member);
         if (unit == nullptr || !unit->IsOnField()) {

@@ -159,6 +159,10 @@ public:
     UnitEventHandler& Handler(int slot);
 
 private:
+    /// The reactions of the request's target `i`.
+    void DispatchTarget(const SceneRequest& request, std::size_t i, int firstTarget);
+    /// The round's own effects: every member stands ready again, and shows its hit points.
+    void ReadyMembersForRound();
     /// The guard's actor stands still while its foe's fall plays.
     void HoldSlot(int slot);
 

@@ -156,15 +156,7 @@ void EffectAnimationCommands::ShowEffectAnimation(const CommandArgs& args) {
     const std::string look = args.Has(kLookField) ? args.Field(kLookField) : std::string();
     const bool sized = look == scene_keywords::kSlotScale;
 
-    SceneStage& stage = _player.Stage();
-    Event event;
-    if (stage.HasCurrent()) {
-        const SceneRequest& scene = stage.Current();
-        event = {&scene, scene._code,
-                 scene._actorSlots.empty() ? 0 : SceneStage::CheckedSlot(scene._actorSlots.front()),
-                 scene._targetSlots.empty() ? 0 : SceneStage::CheckedSlot(scene._targetSlots.front()),
-                 static_cast<int>(scene._kind)};
-    }
+    const Event event = CurrentEvent();
     const bool onActor = place == scene_keywords::kSelf;
     const bool onTarget = place == scene_keywords::kTarget;
     if ((onActor || onTarget) && event.scene == nullptr) {
@@ -181,18 +173,8 @@ void EffectAnimationCommands::ShowEffectAnimation(const CommandArgs& args) {
         if (args.Has(kFrameField) && args.Field(kFrameField) != scene_keywords::kNoFrame && args.IsInt(kFrameField)) {
             effect.SetFrame(args.Int(kFrameField));
         }
-        if (event.scene != nullptr) {
-            // Effects are drawn for the party's side; one on the party's own action faces the other way when the
-            // action plays on a member, and an enemy's faces away unless its skill aims it as drawn.
-            const int targetType = stage.GetSkillScope();
-            const bool aimedAsDrawn =
-                onTarget && ((targetType == 1 && event.IsPartyTarget()) || (targetType == 4 && event.skill == 228) ||
-                             (targetType == 2 && !event.IsPartyTarget()));
-            const bool mirrored =
-                event.actor < SceneStage::kSideSlots ? EffectObjectRules::AppliesTo(*event.scene, id) : !aimedAsDrawn;
-            if (mirrored) {
-                effect.SetScale(-scale.x, scale.y);
-            }
+        if (IsMirrored(event, id, onTarget)) {
+            effect.SetScale(-scale.x, scale.y);
         }
         if (onActor) {
             const engine::Vec2 point = PlaceOnActor(effect, event, id, sized, scale);
@@ -208,6 +190,33 @@ void EffectAnimationCommands::ShowEffectAnimation(const CommandArgs& args) {
         }
     }
     _player.QueueCommand(std::string(SceneCommandText(AnimationFollow)), args.Text());
+}
+
+EffectAnimationCommands::Event EffectAnimationCommands::CurrentEvent() const {
+    const SceneStage& stage = _player.Stage();
+    if (!stage.HasCurrent()) {
+        return {};
+    }
+    const SceneRequest& scene = stage.Current();
+    return {&scene, scene._code, scene._actorSlots.empty() ? 0 : SceneStage::CheckedSlot(scene._actorSlots.front()),
+            scene._targetSlots.empty() ? 0 : SceneStage::CheckedSlot(scene._targetSlots.front()),
+            static_cast<int>(scene._kind)};
+}
+
+bool EffectAnimationCommands::IsMirrored(const Event& event, int id, bool onTarget) const {
+    if (event.scene == nullptr) {
+        return false;
+    }
+    // Effects are drawn for the party's side; one on the party's own action faces the other way when the action
+    // plays on a member, and an enemy's faces away unless its skill aims it as drawn.
+    if (event.actor < SceneStage::kSideSlots) {
+        return EffectObjectRules::AppliesTo(*event.scene, id);
+    }
+    const int targetType = _player.Stage().GetSkillScope();
+    const bool aimedAsDrawn =
+        onTarget && ((targetType == 1 && event.IsPartyTarget()) || (targetType == 4 && event.skill == 228) ||
+                     (targetType == 2 && !event.IsPartyTarget()));
+    return !aimedAsDrawn;
 }
 
 engine::Vec2 EffectAnimationCommands::PlaceOnActor(DisplayObject& effect, const Event& event, int id, bool sized,

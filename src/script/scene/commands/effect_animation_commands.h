@@ -37,6 +37,9 @@ private:
         bool IsPartyTarget() const;
     };
 
+    Event CurrentEvent() const;
+    /// Whether the effect faces the other way from how it is drawn.
+    bool IsMirrored(const Event& event, int id, bool onTarget) const;
     engine::Vec2 PlaceOnActor(DisplayObject& effect, const Event& event, int id, bool sized, engine::Vec2 scale) const;
     engine::Vec2 PlaceOnTarget(DisplayObject& effect, const Event& event, int id, bool sized) const;
     static void PlaceOnScreen(DisplayObject& effect, const Event& event, int id);

@@ -518,6 +518,46 @@ void AimedShotSequence::Spawn() {
     NextState();
 }
 
+void AimedShotSequence::StepShot(int i) {
+    const auto index = static_cast<std::size_t>(i);
+    auto& shot = _shots[index];
+    if (EffectProjectile::DropIfModelless(shot)) {
+        return;
+    }
+    if (!shot->IsStarted()) {
+        if (_fireFrame == 2 + 6 * i) {
+            shot->Launch();
+            shot->SetFrame(kAimedFrame);
+            shot->MoveTo(_shotStart[index]);
+        }
+        return;
+    }
+    if (shot->IsAnimationDone()) {
+        shot.reset();
+        return;
+    }
+    const int age = ++_shotAge[index];
+    const int id = shot->GetTargetId();
+    if (age == 2) {
+        shot->SetFrame(kAimedFrame);
+        PlaySound(kLaunchSound, ActorPosition().x);
+    }
+    if (age == 4 && _scene.ParticipantHasSecondTag(id)) {
+        _scene.QueueCommand(sprite_effect_names::kHitCueCommand,
+                            sprite_effect_names::kHitCuePrefix + std::to_string(id));
+    }
+    if (age == 5 && !_scene.ParticipantHasMarkOrTag(id)) {
+        PlaySound(kAimedHitSound, _scene.Stage()._slotPositions[static_cast<std::size_t>(id)].x);
+        _scene.QueueCommand(sprite_effect_names::kTargetCueCommand,
+                            sprite_effect_names::kSlotCuePrefix + std::to_string(i));
+    }
+    if (age >= 2 && age <= 5) {
+        shot->MoveTo(_shotStart[index] + (_shotAim[index] - _shotStart[index]) / 5.0F * static_cast<float>(age - 1));
+    } else if (age >= 6) {
+        shot->MoveTo(_shotAim[index]);
+    }
+}
+
 void AimedShotSequence::Fire() {
     ++_fireFrame;
     ++_frame;
@@ -531,44 +571,7 @@ void AimedShotSequence::Fire() {
             sprite_effect_names::kVolleyLengthPrefix + std::to_string(targets > 0 ? 8 * targets + 6 : 0));
     }
     for (int i = 0; i < static_cast<int>(_shots.size()); ++i) {
-        const auto index = static_cast<std::size_t>(i);
-        auto& shot = _shots[index];
-        if (EffectProjectile::DropIfModelless(shot)) {
-            continue;
-        }
-        if (!shot->IsStarted()) {
-            if (_fireFrame == 2 + 6 * i) {
-                shot->Launch();
-                shot->SetFrame(kAimedFrame);
-                shot->MoveTo(_shotStart[index]);
-            }
-            continue;
-        }
-        if (shot->IsAnimationDone()) {
-            shot.reset();
-            continue;
-        }
-        const int age = ++_shotAge[index];
-        const int id = shot->GetTargetId();
-        if (age == 2) {
-            shot->SetFrame(kAimedFrame);
-            PlaySound(kLaunchSound, ActorPosition().x);
-        }
-        if (age == 4 && _scene.ParticipantHasSecondTag(id)) {
-            _scene.QueueCommand(sprite_effect_names::kHitCueCommand,
-                                sprite_effect_names::kHitCuePrefix + std::to_string(id));
-        }
-        if (age == 5 && !_scene.ParticipantHasMarkOrTag(id)) {
-            PlaySound(kAimedHitSound, _scene.Stage()._slotPositions[static_cast<std::size_t>(id)].x);
-            _scene.QueueCommand(sprite_effect_names::kTargetCueCommand,
-                                sprite_effect_names::kSlotCuePrefix + std::to_string(i));
-        }
-        if (age >= 2 && age <= 5) {
-            shot->MoveTo(_shotStart[index] +
-                         (_shotAim[index] - _shotStart[index]) / 5.0F * static_cast<float>(age - 1));
-        } else if (age >= 6) {
-            shot->MoveTo(_shotAim[index]);
-        }
+        StepShot(i);
     }
     const int hideFrame = 8 * targets;
     if (_frame == hideFrame - 2) {

@@ -150,6 +150,8 @@ public:
 private:
     void Spawn() override;
     void Fire() override;
+    /// Shot `i` leaves on its own frame, flies to its aim in five steps and cues its hit.
+    void StepShot(int i);
 
     bool _markerHidden = false;
     bool _poseHold = false;
