@@ -131,7 +131,8 @@ TEST_F(TileMapTest, ARunOfSortedTilesHidesWhoeverStandsNorthOfItsFoot) {
 
     for (const auto& [row, seen] : {std::pair{10, kRed}, std::pair{11, kBlue}}) {
         const float depth = 1 - 0.005f * static_cast<float>(row);
-        Show(480, 270, [&] { ScreenManager::DrawTexture(10 * kCell, 8 * kCell, figure, 2650 + row, 0, 1, depth); });
+        Show(480, 270,
+             [&, row = row] { ScreenManager::DrawTexture(10 * kCell, 8 * kCell, figure, 2650 + row, 0, 1, depth); });
         EXPECT_TRUE(ColorNear(VirtualPixel(10 * kCell + 9, 8 * kCell + 9), seen)) << "a figure in row " << row;
     }
 }

@@ -9,7 +9,7 @@
 #include "menu/menu_data.h"
 #include "menu/menu_manager.h"
 #include "menu/screens/party/party_screens.h"
-#include "support/game_test.h"
+#include "support/menu_screen_test.h"
 #include "text/sources/message_table.h"
 #include "text/widgets/ui_icon_widget.h"
 #include "text/widgets/ui_label.h"
@@ -24,7 +24,7 @@ constexpr int kShortSword = 8;
 constexpr int kRoadSword = 9;
 constexpr int kChainMail = 96;
 
-class Equipment : public test::GameTest {
+class Equipment : public test::MenuScreenTest {
 protected:
     void SetUp() override {
         BootIdle();
@@ -40,43 +40,32 @@ protected:
         }
     }
 
-    void WaitFor(ScreenId id) {
-        MenuManager& menus = MenuManager::GetInstance();
-        ASSERT_TRUE(RunUntil([&menus, id] { return menus.GetIdleScreen() && menus.GetTopScreenId() == id; }, 60))
-            << static_cast<int>(id);
-    }
-
-    void Press(std::string_view key) {
-        engine::InjectedInput::SetKey(key, true);
-        RunFrames(1);
-        engine::InjectedInput::SetKey(key, false);
-        RunFrames(1);
-    }
+    void WaitFor(ScreenId id) { ASSERT_TRUE(Reach(id)) << static_cast<int>(id); }
 
     /// The slots of the first member, then the list for the slot under the cursor after `downs` steps.
     MemberSlotListScreen& OpenList(int downs) {
         MenuManager& menus = MenuManager::GetInstance();
         menus.RequestScreen(kMemberChoice, false);
         WaitFor(kMemberChoice);
-        Press("Return");
+        PressKey("Return");
         WaitFor(kSlots);
         for (int step = 0; step < downs; ++step) {
-            Press("Down");
+            PressKey("Down");
         }
-        Press("Return");
+        PressKey("Return");
         WaitFor(kList);
         return dynamic_cast<MemberSlotListScreen&>(*menus.GetCurrentScreen());
     }
 
     void Choose(int downs) {
         for (int step = 0; step < downs; ++step) {
-            Press("Down");
+            PressKey("Down");
         }
-        Press("Return");
+        PressKey("Return");
         WaitFor(kSlots);
-        Press("Escape");
+        PressKey("Escape");
         WaitFor(kMemberChoice);
-        Press("Escape");
+        PressKey("Escape");
         RunFrames(20);
     }
 
@@ -170,7 +159,7 @@ TEST_F(Equipment, TheDetailPaneDescribesTheEntryUnderTheCursorWithIconsOnTheRows
     MenuManager& menus = MenuManager::GetInstance();
     menus.RequestScreen(kMemberChoice, false);
     WaitFor(kMemberChoice);
-    Press("Return");
+    PressKey("Return");
     WaitFor(kSlots);
     const MenuScreen& slots = *menus.GetCurrentScreen();
     const auto caption = slots.FindChild<UiLabel>("msg_system_none_DetailCaption");
@@ -192,15 +181,15 @@ TEST_F(Equipment, TheDetailPaneDescribesTheEntryUnderTheCursorWithIconsOnTheRows
 
     // An empty slot leaves the pane blank; the list below a worn slot describes the piece under its cursor.
     for (int step = 0; step < 4; ++step) {
-        Press("Down");
+        PressKey("Down");
     }
     EXPECT_FALSE(caption->IsVisible());
-    Press("Return");
+    PressKey("Return");
     WaitFor(kList);
     const MenuScreen& list = *menus.GetCurrentScreen();
     EXPECT_FALSE(list.FindChildWidget("pic_none_Icon1")->IsVisible()) << "the empty entry has no icon";
     EXPECT_TRUE(list.FindChildWidget("pic_none_Icon2")->IsVisible());
-    Press("Down");
+    PressKey("Down");
     EXPECT_EQ(list.FindChild<UiLabel>("msg_system_none_DetailCaption")->GetText(),
               MessageTable::GetText(MessageCategory::System, 456));
     EXPECT_EQ(list.FindChild<UiLabel>("msg_system_none_DetailValue_right")->GetText(),
@@ -213,7 +202,7 @@ TEST_F(Equipment, TheFourthMemberWearsAMarkOnTheFirstSlotOnly) {
     MenuManager& menus = MenuManager::GetInstance();
     menus.RequestScreen(kMemberChoice, false);
     WaitFor(kMemberChoice);
-    Press("Return");
+    PressKey("Return");
     WaitFor(kSlots);
     const MenuScreen& slots = *menus.GetCurrentScreen();
     ASSERT_EQ(MenuManager::GetPartyMemberId(0), 4);
@@ -233,16 +222,16 @@ TEST_F(Equipment, TheFourthMembersMarkedSlotNeitherStartsNorTakesPartInASwap) {
     MenuManager& menus = MenuManager::GetInstance();
     menus.RequestScreen(kMemberChoice, false);
     WaitFor(kMemberChoice);
-    Press("Return");
+    PressKey("Return");
     WaitFor(kSlots);
 
     // The swap key on the marked slot is refused, so the next one on the second slot starts a swap there. Up passes
     // over the marked slot to the last of the hands, and the swap key ends it: only those two trade.
-    Press("V");
-    Press("Down");
-    Press("V");
-    Press("Up");
-    Press("V");
+    PressKey("V");
+    PressKey("Down");
+    PressKey("V");
+    PressKey("Up");
+    PressKey("V");
     const CharacterRecord& member = GameMain::Character(4);
     EXPECT_EQ(member.Equip(0), kShortSword);
     EXPECT_EQ(member.Equip(1), kNoItem);
@@ -326,7 +315,7 @@ TEST_F(Equipment, TheMemberChoiceShowsWhatTheWornPiecesAddAndTheFirstTwoSchoolsB
     EXPECT_TRUE(shown("pic_none_LevelIcon7"));
 
     CharacterRecord::SetLevelsB(0, GameMain::Characters(), {});
-    Press("Escape");
+    PressKey("Escape");
     RunFrames(20);
     MenuManager::GetInstance().RequestScreen(kMemberChoice, false);
     WaitFor(kMemberChoice);
@@ -344,7 +333,7 @@ TEST_F(Equipment, TheStatusScreenShowsWhatTheWornPiecesAddBesideTheStatsAndNothi
     MenuManager& menus = MenuManager::GetInstance();
     menus.RequestScreen(static_cast<ScreenId>(13), false);
     WaitFor(static_cast<ScreenId>(13));
-    Press("Return");
+    PressKey("Return");
     WaitFor(static_cast<ScreenId>(14));
     const MenuScreen& status = *menus.GetCurrentScreen();
     EXPECT_EQ(status.FindChild<UiLabel>("msg_system_none_Bonus3_right")->GetText(), "2");
@@ -352,7 +341,7 @@ TEST_F(Equipment, TheStatusScreenShowsWhatTheWornPiecesAddBesideTheStatsAndNothi
     EXPECT_EQ(status.FindChild<UiLabel>("msg_system_none_Bonus1_right")->GetText(), "");
     EXPECT_FALSE(status.FindChildWidget("msg_system_1614_BonusMark1")->IsVisible());
     // The next member wears nothing.
-    Press("Right");
+    PressKey("Right");
     EXPECT_EQ(status.FindChild<UiLabel>("msg_system_none_Bonus3_right")->GetText(), "");
     EXPECT_FALSE(status.FindChildWidget("msg_system_1614_BonusMark3")->IsVisible());
     EXPECT_TRUE(status.FindChildWidget(MenuScreen::kMemberPortrait)->IsVisible());
@@ -368,11 +357,11 @@ TEST_F(Equipment, TheStatusScreenCallsTheLeaderByTheNameThePlayerGaveWhoeverTheH
     MenuManager& menus = MenuManager::GetInstance();
     menus.RequestScreen(static_cast<ScreenId>(13), false);
     WaitFor(static_cast<ScreenId>(13));
-    Press("Return");
+    PressKey("Return");
     WaitFor(static_cast<ScreenId>(14));
     const MenuScreen& status = *menus.GetCurrentScreen();
     EXPECT_EQ(status.FindChild<UiLabel>("msg_character_none_Name")->GetText(), "Tamsin");
-    Press("Right");
+    PressKey("Right");
     EXPECT_EQ(status.FindChild<UiLabel>("msg_character_none_Name")->GetText(), "Wren");
 }
 
@@ -393,7 +382,7 @@ TEST_F(Equipment, TheChosenMembersFigureMovesInItsRowAndATouchReachesTheRowFromI
     EXPECT_EQ(screen.FindChild<UiLabel>("val_hp_0_Row2_right")->GetText(),
               std::to_string(GameMain::Character(1).Gauge1Current));
 
-    Press("Down");
+    PressKey("Down");
     EXPECT_EQ(screen.GetMemberSlot(), 1);
     EXPECT_FALSE(figure(0)->IsAnimating());
     EXPECT_TRUE(figure(1)->IsAnimating());

@@ -6,37 +6,19 @@
 #include "menu/menu_manager.h"
 #include "menu/panels/menu_slot_panel.h"
 #include "menu/screens/settings/settings_screens.h"
-#include "support/game_test.h"
+#include "support/menu_screen_test.h"
 
 namespace ember {
 namespace {
 
 /// The screen as the field's menu opens it: the menu lies below it, to which back returns.
-class GameSettings : public test::GameTest {
+class GameSettings : public test::MenuScreenTest {
 protected:
     void SetUp() override {
         BootIdle();
         GameMain::SetState(MainState::Menu);
         ASSERT_TRUE(Open(ScreenId::FieldMenu));
         ASSERT_TRUE(Open(ScreenId::GameSettings));
-    }
-
-    static MenuManager& Manager() { return MenuManager::GetInstance(); }
-
-    bool Open(ScreenId id) {
-        Manager().RequestScreen(id, false);
-        return Reach(id);
-    }
-
-    bool Reach(ScreenId id) {
-        return RunUntil([id] { return Manager().GetIdleScreen() && Manager().GetTopScreenId() == id; }, 60);
-    }
-
-    void Press(std::string_view key) {
-        engine::InjectedInput::SetKey(key, true);
-        RunFrames(1);
-        engine::InjectedInput::SetKey(key, false);
-        RunFrames(1);
     }
 
     /// The choice label under the cursor: row r's choices are items 3r + 2 and 3r + 3.
@@ -50,67 +32,67 @@ TEST_F(GameSettings, ThePadRowsSwitchTheFieldsPadAndTheKeyGuideRowTheOptions) {
     ProgressRecord& progress = GameMain::Progress();
     ASSERT_FALSE(progress._optionFlag2);
     EXPECT_EQ(Marked(), Choice(0, 1)) << "a new journey hides the pad, its second choice";
-    Press("Left");
+    PressKey("Left");
     EXPECT_TRUE(progress._optionFlag2) << "the first choice shows the pad";
     EXPECT_EQ(Marked(), Choice(0, 0));
-    Press("Down");
+    PressKey("Down");
     EXPECT_EQ(Marked(), Choice(1, 1));
     EXPECT_FALSE(progress._optionFlag3) << "moving onto a row writes its value again, unchanged";
-    Press("Right");
+    PressKey("Right");
     EXPECT_TRUE(progress._optionFlag3) << "the first choice puts the pad on the right";
-    Press("Right");
+    PressKey("Right");
     EXPECT_FALSE(progress._optionFlag3);
     EXPECT_TRUE(progress._optionFlag2) << "the other rows keep what was chosen";
-    Press("Down");
+    PressKey("Down");
     ASSERT_EQ(GameMain::Options().GetFlag(), 0);
-    Press("Right");
+    PressKey("Right");
     EXPECT_EQ(GameMain::Options().GetFlag(), 1) << "the key guide replaces the on-screen buttons";
-    Press("Left");
+    PressKey("Left");
     EXPECT_EQ(GameMain::Options().GetFlag(), 0);
 }
 
 TEST_F(GameSettings, TheLastRowStartsOnCarryingOnAndItsFirstChoiceAsksBeforeTheTitle) {
-    Press("Up");
+    PressKey("Up");
     EXPECT_EQ(Marked(), Choice(4, 1));
-    Press("Return");
+    PressKey("Return");
     ASSERT_TRUE(Reach(ScreenId::FieldMenu)) << "carrying on goes back to the menu below";
     ASSERT_TRUE(Open(ScreenId::GameSettings));
-    Press("Up");
-    Press("Left");
-    Press("Return");
+    PressKey("Up");
+    PressKey("Left");
+    PressKey("Return");
     EXPECT_TRUE(Reach(ScreenId::Restart));
 }
 
 TEST_F(GameSettings, TheSettingsRowLeadsToTheKeysOrTheSound) {
-    Press("Up");
-    Press("Up");
+    PressKey("Up");
+    PressKey("Up");
     // Back from either, the screen comes again on the same row and choice; left and right switch the choice.
     for (const auto& [switchFirst, target] :
          {std::pair{false, ScreenId::KeyConfig}, std::pair{true, ScreenId::SoundSettings}}) {
         if (switchFirst) {
-            Press("Left");
+            PressKey("Left");
         }
-        Press("Return");
+        PressKey("Return");
         ASSERT_TRUE(Reach(target)) << static_cast<int>(target);
-        Press("Escape");
+        PressKey("Escape");
         ASSERT_TRUE(Reach(ScreenId::GameSettings)) << static_cast<int>(target);
     }
 }
 
 TEST_F(GameSettings, AnsweringTheQuitQuestionOverTheStartOverQuestionDoesNotStartOver) {
-    Press("Up");
-    Press("Left");
-    Press("Return");
+    PressKey("Up");
+    PressKey("Left");
+    PressKey("Return");
     ASSERT_TRUE(Reach(ScreenId::Restart));
     engine::InjectedInput::CloseWindow();
     RunFrames(2);
     ASSERT_TRUE(GameMain::IsQuitDialogOpen());
-    Press("Return");
+    PressKey("Return");
     ASSERT_TRUE(RunUntil([] { return !GameMain::IsQuitDialogOpen(); }, 30)) << "no is chosen at first";
     RunFrames(30);
     EXPECT_EQ(GameMain::State(), MainState::Menu);
     EXPECT_EQ(Manager().GetTopScreenId(), ScreenId::Restart) << "the answer was not also taken as a yes";
-    Press("Return");
+    PressKey("Return");
     EXPECT_TRUE(RunUntil([] { return GameMain::State() != MainState::Menu; }, 120)) << "a yes of its own starts over";
 }
 

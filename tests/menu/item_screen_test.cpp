@@ -6,7 +6,7 @@
 #include "menu/menu_data.h"
 #include "menu/menu_manager.h"
 #include "menu/screens/party/party_screens.h"
-#include "support/game_test.h"
+#include "support/menu_screen_test.h"
 
 namespace ember {
 namespace {
@@ -21,7 +21,7 @@ constexpr int kOatCake = 224;     // Restores 30 of the arts' points of one memb
 constexpr int kTrailBread = 227;  // Restores 20 of them to everybody.
 constexpr int kTowerKey = 242;    // Does nothing when used.
 
-class ItemUse : public test::GameTest {
+class ItemUse : public test::MenuScreenTest {
 protected:
     void SetUp() override {
         BootIdle();
@@ -43,18 +43,9 @@ protected:
         }
     }
 
-    ItemScreen& Open() {
-        MenuManager& menus = MenuManager::GetInstance();
-        menus.RequestScreen(kItems, false);
-        EXPECT_TRUE(RunUntil([&menus] { return menus.GetIdleScreen() && menus.GetTopScreenId() == kItems; }, 60));
-        return dynamic_cast<ItemScreen&>(*menus.GetCurrentScreen());
-    }
-
-    void Press(std::string_view key) {
-        engine::InjectedInput::SetKey(key, true);
-        RunFrames(1);
-        engine::InjectedInput::SetKey(key, false);
-        RunFrames(1);
+    ItemScreen& OpenTheBag() {
+        EXPECT_TRUE(Open(kItems));
+        return dynamic_cast<ItemScreen&>(*Manager().GetCurrentScreen());
     }
 
     static std::vector<std::pair<int, int>> Bag() {
@@ -85,13 +76,13 @@ protected:
 
 TEST_F(ItemUse, TheOnlyItemOnThePageTakesEffectAndTheListGoesBackAPage) {
     Give({{kSalve, 1}, {kStrongSalve, 1}, {kRoyalSalve, 1}, {kTowerKey, 1}, {kOatCake, 1}});
-    ItemScreen& screen = Open();
-    Press("Up");  // From the first entry round to the last, alone on the second page.
+    ItemScreen& screen = OpenTheBag();
+    PressKey("Up");  // From the first entry round to the last, alone on the second page.
     ASSERT_EQ(screen.GetPage(), 1);
-    Press("Return");
+    PressKey("Return");
     EXPECT_EQ(screen.GetMode(), ItemScreen::Mode::Member);
-    Press("Down");  // The second member.
-    Press("Return");
+    PressKey("Down");  // The second member.
+    PressKey("Return");
     EXPECT_EQ(GameMain::Character(1).Gauge3Current, 30);
     EXPECT_EQ(GameMain::Character(0).Gauge3Current, 0);
     EXPECT_EQ(Bag(),
@@ -103,41 +94,41 @@ TEST_F(ItemUse, TheOnlyItemOnThePageTakesEffectAndTheListGoesBackAPage) {
 
 TEST_F(ItemUse, AnItemWithoutEffectIsKeptAndAStackThatRemainsStaysInTheMemberChoice) {
     Give({{kTowerKey, 1}, {kOatCake, 2}});
-    ItemScreen& screen = Open();
-    Press("Return");
-    Press("Return");
+    ItemScreen& screen = OpenTheBag();
+    PressKey("Return");
+    PressKey("Return");
     EXPECT_EQ(Bag(), (std::vector<std::pair<int, int>>{{kTowerKey, 1}, {kOatCake, 2}}));
     EXPECT_EQ(screen.GetMode(), ItemScreen::Mode::Member);
-    Press("Escape");
-    Press("Down");
-    Press("Return");
-    Press("Return");
+    PressKey("Escape");
+    PressKey("Down");
+    PressKey("Return");
+    PressKey("Return");
     EXPECT_EQ(GameMain::Character(0).Gauge3Current, 30);
     EXPECT_EQ(Bag(), (std::vector<std::pair<int, int>>{{kTowerKey, 1}, {kOatCake, 1}}));
     EXPECT_EQ(screen.GetMode(), ItemScreen::Mode::Member);
     // A member whose points are full refuses the next one.
     GameMain::Character(0).Gauge3Current = 100;
-    Press("Return");
+    PressKey("Return");
     EXPECT_EQ(Bag(), (std::vector<std::pair<int, int>>{{kTowerKey, 1}, {kOatCake, 1}}));
 }
 
 TEST_F(ItemUse, AnItemForEverybodyReachesTheWholeParty) {
     Give({{kTrailBread, 2}});
-    ItemScreen& screen = Open();
-    Press("Return");
+    ItemScreen& screen = OpenTheBag();
+    PressKey("Return");
     EXPECT_EQ(screen.GetMode(), ItemScreen::Mode::WholeParty);
-    Press("Down");  // Nobody can be chosen.
-    Press("Return");
+    PressKey("Down");  // Nobody can be chosen.
+    PressKey("Return");
     EXPECT_EQ(GameMain::Character(0).Gauge3Current, 20);
     EXPECT_EQ(GameMain::Character(1).Gauge3Current, 20);
     EXPECT_EQ(Bag(), (std::vector<std::pair<int, int>>{{kTrailBread, 1}}));
     // The store question goes back to the whole party on no.
-    Press("V");
+    PressKey("V");
     EXPECT_EQ(screen.GetMode(), ItemScreen::Mode::StorePrompt);
-    Press("Right");
-    Press("Return");
+    PressKey("Right");
+    PressKey("Return");
     EXPECT_EQ(screen.GetMode(), ItemScreen::Mode::WholeParty);
-    Press("Escape");
+    PressKey("Escape");
     EXPECT_EQ(screen.GetMode(), ItemScreen::Mode::List);
 }
 
@@ -148,17 +139,17 @@ TEST_F(ItemUse, EquipmentUsedOnAMemberGoesOnAndWhatComesOffReturnsToTheBag) {
     }
     Give({{kShortSword, 1}, {kRoadSword, 1}});
     const std::map<int, int> before = Holdings();
-    Open();
-    Press("Return");
-    Press("Return");
+    OpenTheBag();
+    PressKey("Return");
+    PressKey("Return");
     const int first = MenuData::FindEquipSlot(0, kRoadSword);
     ASSERT_GE(first, 0);
     EXPECT_EQ(Bag(), (std::vector<std::pair<int, int>>{{kRoadSword, 1}}));
     EXPECT_EQ(Holdings(), before);
     // Every further sword goes on while a slot takes one, and the bag never holds an empty entry.
     for (int use = 0; use < 3; ++use) {
-        Press("Return");
-        Press("Return");
+        PressKey("Return");
+        PressKey("Return");
         EXPECT_EQ(Holdings(), before);
         for (const auto& [id, count] : Bag()) {
             EXPECT_GE(id, 0);
@@ -195,7 +186,7 @@ TEST(MenuDataBands, EachIdFallsIntoTheBandOfItsTable) {
 namespace ember {
 namespace {
 
-class SpecialisationMarker : public test::GameTest {};
+class SpecialisationMarker : public test::MenuScreenTest {};
 
 TEST_F(SpecialisationMarker, StandsBesideTheKindOfPointsThatFarOutweighsTheOther) {
     BootIdle();

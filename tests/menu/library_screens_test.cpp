@@ -3,7 +3,7 @@
 #include "data/progress/progress_record.h"
 #include "menu/menu_manager.h"
 #include "render/screen_manager.h"
-#include "support/game_test.h"
+#include "support/menu_screen_test.h"
 #include "text/sources/help_text_table.h"
 
 namespace ember {
@@ -16,36 +16,14 @@ constexpr int kBattle = 3;
 constexpr int kStory = 5;
 constexpr int kNote = 6;
 
-class LibraryScreens : public test::GameTest {
+class LibraryScreens : public test::MenuScreenTest {
 protected:
-    static MenuManager& Manager() { return MenuManager::GetInstance(); }
-
     void SetUp() override {
         BootIdle();
         GameMain::SetState(MainState::Title);
         GameMain::Progress()._members[0] = 0;
         GameMain::Progress()._memberCount = 1;
         HelpTextTable::Open();
-    }
-
-    bool Reach(ScreenId id) {
-        return RunUntil([id] { return Manager().GetIdleScreen() && Manager().GetTopScreenId() == id; }, 120);
-    }
-
-    void Press(std::string_view key) {
-        engine::InjectedInput::SetKey(key, true);
-        RunFrames(1);
-        engine::InjectedInput::SetKey(key, false);
-        RunFrames(1);
-    }
-
-    template <typename Screen>
-    Screen* Open(int id) {
-        Manager().RequestScreen(static_cast<ScreenId>(id), false);
-        if (!Reach(static_cast<ScreenId>(id))) {
-            return nullptr;
-        }
-        return dynamic_cast<Screen*>(Manager().GetCurrentScreen());
     }
 
     static void Unlock(std::initializer_list<int> topics) {
@@ -57,27 +35,27 @@ protected:
 
 TEST_F(LibraryScreens, ReadingATopicClearsItsMarkerInTheListAndTheMenu) {
     Unlock({kWalking, kSaving, kBattle});
-    auto* menu = Open<LibraryMenuScreen>(35);
+    auto* menu = Open<LibraryMenuScreen>(ScreenId{35});
     ASSERT_NE(menu, nullptr);
     EXPECT_TRUE(menu->HasMarker(0));
     EXPECT_TRUE(menu->HasMarker(1));
     EXPECT_FALSE(menu->HasMarker(2)) << "nothing of the story or the notes is unlocked";
 
-    Press("Return");
-    ASSERT_TRUE(Reach(static_cast<ScreenId>(37)));
+    PressKey("Return");
+    ASSERT_TRUE(Reach(ScreenId{37}));
     auto* list = dynamic_cast<HelpTopicListScreen*>(Manager().GetCurrentScreen());
     ASSERT_NE(list, nullptr);
     EXPECT_EQ(list->GetTopics(), (std::vector<int>{kWalking, kSaving}));
     for (const int topic : {kWalking, kSaving}) {
-        Press("Return");
-        ASSERT_TRUE(Reach(static_cast<ScreenId>(41)));
+        PressKey("Return");
+        ASSERT_TRUE(Reach(ScreenId{41}));
         EXPECT_FALSE(GameMain::Progress()._libraryNew[topic]);
-        Press("Escape");
-        ASSERT_TRUE(Reach(static_cast<ScreenId>(37)));
-        Press("Down");
+        PressKey("Escape");
+        ASSERT_TRUE(Reach(ScreenId{37}));
+        PressKey("Down");
     }
-    Press("Escape");
-    ASSERT_TRUE(Reach(static_cast<ScreenId>(35)));
+    PressKey("Escape");
+    ASSERT_TRUE(Reach(ScreenId{35}));
     EXPECT_FALSE(menu->HasMarker(0)) << "the menu looks again when it is back";
     EXPECT_TRUE(menu->HasMarker(1));
 }
@@ -85,24 +63,24 @@ TEST_F(LibraryScreens, ReadingATopicClearsItsMarkerInTheListAndTheMenu) {
 TEST_F(LibraryScreens, TheViewerTurnsItsPagesRoundAndATopicOfOnePageStays) {
     Unlock({kSaving, kStory});
     HelpTextTable::SetCurrentIndex(kSaving);
-    auto* viewer = Open<HelpViewerScreen>(41);
+    auto* viewer = Open<HelpViewerScreen>(ScreenId{41});
     ASSERT_NE(viewer, nullptr);
     const std::string first = viewer->GetBodyText();
     EXPECT_FALSE(first.empty());
     EXPECT_EQ(ScreenManager::LineSpacing, 8);
 
-    Press("Left");
+    PressKey("Left");
     EXPECT_EQ(viewer->GetPage(), 2) << "back from the first page is the last";
-    Press("Right");
+    PressKey("Right");
     EXPECT_EQ(viewer->GetPage(), 0);
     EXPECT_EQ(viewer->GetBodyText(), first);
-    Press("Up");
+    PressKey("Up");
     EXPECT_EQ(viewer->GetPage(), 0) << "up and down turn no page";
 
     HelpTextTable::SetCurrentIndex(kStory);
-    viewer = Open<HelpViewerScreen>(41);
+    viewer = Open<HelpViewerScreen>(ScreenId{41});
     ASSERT_NE(viewer, nullptr);
-    Press("Right");
+    PressKey("Right");
     EXPECT_EQ(viewer->GetPage(), 0);
     EXPECT_NE(viewer->GetBodyText().find(GameMain::Progress()._heroName), std::string::npos)
         << "the page names the hero";
@@ -112,53 +90,53 @@ TEST_F(LibraryScreens, ListsShowOnlyUnlockedTopicsAndAnEmptyListRefusesAChoice) 
     GameMain::Progress().SetLibraryEntry(kWalking, false);
     Unlock({kNote});
     HelpTextTable::SelectUnlockedEntries(1, 0);
-    auto* topics = Open<HelpTopicListScreen>(37);
+    auto* topics = Open<HelpTopicListScreen>(ScreenId{37});
     ASSERT_NE(topics, nullptr);
     EXPECT_TRUE(topics->GetTopics().empty());
-    Press("Return");
-    Press("Down");
+    PressKey("Return");
+    PressKey("Down");
     RunFrames(5);
-    EXPECT_EQ(Manager().GetTopScreenId(), static_cast<ScreenId>(37)) << "nothing to open";
+    EXPECT_EQ(Manager().GetTopScreenId(), ScreenId{37}) << "nothing to open";
 
-    auto* notes = Open<LibraryListScreen>(39);
+    auto* notes = Open<LibraryListScreen>(ScreenId{39});
     ASSERT_NE(notes, nullptr);
     EXPECT_EQ(notes->GetEntries(), std::vector<int>{kNote});
     EXPECT_TRUE(notes->HasMarker(0));
-    Press("Return");
-    ASSERT_TRUE(Reach(static_cast<ScreenId>(41)));
-    Press("Escape");
-    ASSERT_TRUE(Reach(static_cast<ScreenId>(39)));
+    PressKey("Return");
+    ASSERT_TRUE(Reach(ScreenId{41}));
+    PressKey("Escape");
+    ASSERT_TRUE(Reach(ScreenId{39}));
     EXPECT_FALSE(notes->HasMarker(0)) << "the row's marker follows the topic read";
 
-    auto* chapters = Open<LibraryListScreen>(38);
+    auto* chapters = Open<LibraryListScreen>(ScreenId{38});
     ASSERT_NE(chapters, nullptr);
     EXPECT_TRUE(chapters->GetEntries().empty()) << "a chapter shows once one of its topics is unlocked";
     Unlock({kStory});
-    chapters = Open<LibraryListScreen>(38);
+    chapters = Open<LibraryListScreen>(ScreenId{38});
     ASSERT_NE(chapters, nullptr);
     EXPECT_EQ(chapters->GetEntries(), std::vector<int>{1});
 }
 
 TEST_F(LibraryScreens, TheJournalGoesBackToTheEntryThatLedOnAndOnlyOneHeroHasAShelf) {
-    auto* journal = Open<LibraryJournalScreen>(36);
+    auto* journal = Open<LibraryJournalScreen>(ScreenId{36});
     ASSERT_NE(journal, nullptr);
-    Press("Return");
+    PressKey("Return");
     EXPECT_EQ(journal->GetLevel(), 1);
-    Press("Down");
+    PressKey("Down");
     EXPECT_EQ(journal->GetCursor(), 1);
-    Press("Escape");
+    PressKey("Escape");
     EXPECT_EQ(journal->GetLevel(), 0);
     EXPECT_EQ(journal->GetCursor(), 0);
 
-    auto* menu = Open<LibraryMenuScreen>(35);
+    auto* menu = Open<LibraryMenuScreen>(ScreenId{35});
     ASSERT_NE(menu, nullptr);
-    Press("Up");
+    PressKey("Up");
     EXPECT_EQ(menu->GetCursor(), 2) << "three entries for this hero";
 
     GameMain::Progress()._members[0] = LibraryMenuScreen::kShelfHero;
-    menu = Open<LibraryMenuScreen>(35);
+    menu = Open<LibraryMenuScreen>(ScreenId{35});
     ASSERT_NE(menu, nullptr);
-    Press("Up");
+    PressKey("Up");
     EXPECT_EQ(menu->GetCursor(), 3);
 }
 

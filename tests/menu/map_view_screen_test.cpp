@@ -10,7 +10,7 @@
 #include "data/progress/progress_record.h"
 #include "menu/menu_data.h"
 #include "menu/menu_manager.h"
-#include "support/game_test.h"
+#include "support/menu_screen_test.h"
 #include "text/sources/picture_paths.h"
 #include "text/widgets/menu_resource_cache.h"
 
@@ -23,10 +23,8 @@ constexpr int kThreeAbreast = 24;
 constexpr int kWedge = 25;
 constexpr int kAlone = 31;
 
-class FormationScreenTest : public test::GameTest {
+class FormationScreenTest : public test::MenuScreenTest {
 protected:
-    static MenuManager& Manager() { return MenuManager::GetInstance(); }
-
     void SetUp() override {
         BootIdle();
         GameMain::SetState(MainState::Title);
@@ -51,13 +49,6 @@ protected:
 
     bool Settle(MapViewScreen* screen) {
         return RunUntil([screen] { return screen->GetMode() != MapViewScreen::Mode::Waiting; }, 240);
-    }
-
-    void Press(std::string_view key) {
-        engine::InjectedInput::SetKey(key, true);
-        RunFrames(1);
-        engine::InjectedInput::SetKey(key, false);
-        RunFrames(1);
     }
 };
 
@@ -86,8 +77,8 @@ TEST_F(FormationScreenTest, AChosenFormationIsWrittenAtOnceAndASwapExchangesTheM
     EXPECT_EQ(screen->GetGroupSize(), 3) << "the group that fills the party comes first";
     EXPECT_EQ(screen->GetFormationList(), (std::vector<int>{kThreeAbreast, kWedge}));
 
-    Press("Down");
-    Press("Return");
+    PressKey("Down");
+    PressKey("Return");
     EXPECT_EQ(GameMain::Progress()._formation, kWedge);
     ASSERT_TRUE(Settle(screen));
     ASSERT_EQ(screen->GetMode(), MapViewScreen::Mode::Members);
@@ -99,9 +90,9 @@ TEST_F(FormationScreenTest, AChosenFormationIsWrittenAtOnceAndASwapExchangesTheM
     }
 
     const auto before = GameMain::Progress()._formationSlots;
-    Press("Return");
-    Press("Down");
-    Press("Return");
+    PressKey("Return");
+    PressKey("Down");
+    PressKey("Return");
     ASSERT_TRUE(Settle(screen));
     const auto after = GameMain::Progress()._formationSlots;
     EXPECT_NE(after, before);
@@ -110,7 +101,7 @@ TEST_F(FormationScreenTest, AChosenFormationIsWrittenAtOnceAndASwapExchangesTheM
     EXPECT_EQ(members, (std::vector<int>{0, 1, 2})) << "a swap makes and loses nobody";
     EXPECT_EQ(screen->GetStatBoxes().at(0).GetCharacterId(), after[0]);
 
-    Press("Escape");
+    PressKey("Escape");
     EXPECT_EQ(screen->GetMode(), MapViewScreen::Mode::List);
 }
 
@@ -124,14 +115,14 @@ TEST_F(FormationScreenTest, ASixthMemberStandsInReserveAndTheHeroThereOpensTheMo
     ASSERT_NE(screen, nullptr);
     const auto reserve = screen->GetSlotPosition(kOpenLine, 5);
     EXPECT_EQ(reserve, (std::array<float, 2>{MapViewScreen::kReserveX, MapViewScreen::kReserveY}));
-    Press("Return");
+    PressKey("Return");
     ASSERT_TRUE(Settle(screen));
     EXPECT_TRUE(screen->AreEffectsAvailable());
     EXPECT_FALSE(screen->GetEffects().empty());
     EXPECT_EQ(std::ranges::count(screen->GetEffects(), 64), 1) << "the joint attacks make one row";
-    Press("V");
+    PressKey("V");
     EXPECT_EQ(screen->GetMode(), MapViewScreen::Mode::Effects);
-    Press("Escape");
+    PressKey("Escape");
     EXPECT_EQ(screen->GetMode(), MapViewScreen::Mode::Members);
 }
 

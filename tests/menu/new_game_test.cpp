@@ -6,7 +6,7 @@
 #include "menu/screens/new_game/hero_name_screen.h"
 #include "menu/screens/new_game/lead_choice_screen.h"
 #include "menu/screens/new_game/selection_screens.h"
-#include "support/game_test.h"
+#include "support/menu_screen_test.h"
 #include "text/sources/message_table.h"
 #include "text/widgets/ui_label.h"
 
@@ -14,7 +14,7 @@ namespace ember {
 namespace {
 
 /// Walks the set-up of a new game by keyboard, from the choice between a new game and a carry-over.
-class NewGame : public test::GameTest {
+class NewGame : public test::MenuScreenTest {
 protected:
     void SetUp() override {
         BootIdle();
@@ -23,19 +23,6 @@ protected:
         RunFrames(5);
         Manager().RequestScreen(ScreenId::NewGameChoice, false);
         ASSERT_TRUE(Reach(ScreenId::NewGameChoice));
-    }
-
-    static MenuManager& Manager() { return MenuManager::GetInstance(); }
-
-    bool Reach(ScreenId id) {
-        return RunUntil([id] { return Manager().GetIdleScreen() && Manager().GetTopScreenId() == id; }, 120);
-    }
-
-    void Press(std::string_view key) {
-        engine::InjectedInput::SetKey(key, true);
-        RunFrames(1);
-        engine::InjectedInput::SetKey(key, false);
-        RunFrames(1);
     }
 
     template <typename Screen>
@@ -47,15 +34,15 @@ protected:
 
     /// Up to the keyboard, with the hero at group 1, place 1.
     void ReachTheName() {
-        Press("Down");
-        Press("Return");
+        PressKey("Down");
+        PressKey("Return");
         ASSERT_TRUE(Reach(ScreenId::NewGameQuestion));
-        Press("Return");
+        PressKey("Return");
         ASSERT_TRUE(Reach(ScreenId::LeadChoice));
-        Press("Right");
-        Press("Return");
-        Press("Down");
-        Press("Return");
+        PressKey("Right");
+        PressKey("Return");
+        PressKey("Down");
+        PressKey("Return");
         ASSERT_TRUE(Reach(ScreenId::HeroName));
     }
 };
@@ -74,18 +61,18 @@ TEST_F(NewGame, TheChosenHeroSetsUpTheRecordByItsPlaceAndMember) {
 }
 
 TEST_F(NewGame, BackFromTheGroupsReturnsToTheQuestionBelowIt) {
-    Press("Down");
-    Press("Return");
+    PressKey("Down");
+    PressKey("Return");
     ASSERT_TRUE(Reach(ScreenId::NewGameQuestion));
-    Press("Return");
+    PressKey("Return");
     ASSERT_TRUE(Reach(ScreenId::LeadChoice));
-    Press("Right");
-    Press("Return");
+    PressKey("Right");
+    PressKey("Return");
     EXPECT_EQ(Current<LeadChoiceScreen>().GetStep(), 1);
-    Press("Escape");
+    PressKey("Escape");
     EXPECT_EQ(Current<LeadChoiceScreen>().GetStep(), 0);
     EXPECT_EQ(Current<LeadChoiceScreen>().GetCursor(0), 1) << "the group stays chosen";
-    Press("Escape");
+    PressKey("Escape");
     EXPECT_TRUE(Reach(ScreenId::NewGameQuestion));
 }
 
@@ -93,30 +80,30 @@ TEST_F(NewGame, TheNameTakesKeysUpToEightCharactersAndIsKeptOnConfirm) {
     ReachTheName();
     HeroNameScreen& keyboard = Current<HeroNameScreen>();
     for (int i = 0; i < 5; ++i) {
-        Press("Escape");
+        PressKey("Escape");
     }
     EXPECT_EQ(keyboard.GetName(), "");
     EXPECT_EQ(keyboard.GetShownName(), "________");
-    Press("Tab");
+    PressKey("Tab");
     EXPECT_EQ(Manager().GetTopScreenId(), ScreenId::HeroName) << "an empty name is refused";
 
     // Up from the first key passes the empty last row to the signs: "_" types a space, then - ' . ! ?
-    Press("Up");
+    PressKey("Up");
     for (int i = 0; i < 6; ++i) {
-        Press("Return");
-        Press("Right");
+        PressKey("Return");
+        PressKey("Right");
     }
     EXPECT_EQ(keyboard.GetName(), " -'.!?");
     EXPECT_EQ(keyboard.GetCursor(), 60) << "right from the last sign wraps past the empty keys";
-    Press("Down");
+    PressKey("Down");
     EXPECT_EQ(keyboard.GetCursor(), 0);
-    Press("Return");
-    Press("Return");
-    Press("Return");
+    PressKey("Return");
+    PressKey("Return");
+    PressKey("Return");
     EXPECT_EQ(keyboard.GetName(), " -'.!?AA") << "the ninth key is refused";
-    Press("Escape");
+    PressKey("Escape");
     EXPECT_EQ(keyboard.GetShownName(), " -'.!?A_");
-    Press("Tab");
+    PressKey("Tab");
     EXPECT_TRUE(Reach(ScreenId::FirstSelection));
     EXPECT_EQ(GameMain::Progress()._heroName, " -'.!?A");
 }
@@ -124,10 +111,10 @@ TEST_F(NewGame, TheNameTakesKeysUpToEightCharactersAndIsKeptOnConfirm) {
 TEST_F(NewGame, TheChoicesShowTheGivenNameAboveTheChosenTravellerAndItsCaption) {
     ReachTheName();
     for (int i = 0; i < 5; ++i) {
-        Press("Escape");
+        PressKey("Escape");
     }
-    Press("Return");
-    Press("Tab");
+    PressKey("Return");
+    PressKey("Tab");
     ASSERT_TRUE(Reach(ScreenId::FirstSelection));
     const MenuScreen& screen = *Manager().GetCurrentScreen();
     EXPECT_EQ(screen.FindChild<UiLabel>(LeadSummary::kHeroName)->GetText(), "A");
@@ -140,38 +127,38 @@ TEST_F(NewGame, TheChoicesShowTheGivenNameAboveTheChosenTravellerAndItsCaption) 
 
 TEST_F(NewGame, GoingBackFromTheLastStepTakesTheChoicesOffTheHeroAgain) {
     ReachTheName();
-    Press("Tab");
+    PressKey("Tab");
     ASSERT_TRUE(Reach(ScreenId::FirstSelection));
     const CharacterRecord before = GameMain::Character(5);
-    Press("Return");
+    PressKey("Return");
     ASSERT_TRUE(Reach(ScreenId::SecondSelection));
-    Press("Return");
+    PressKey("Return");
     ASSERT_TRUE(Reach(ScreenId::NewGameConfirm));
     EXPECT_NE(GameMain::Character(5).Gauge1Max, before.Gauge1Max) << "the choices are on the hero";
-    Press("Return");
+    PressKey("Return");
     ASSERT_TRUE(Reach(ScreenId::SecondSelection)) << "the cursor starts on back";
-    Press("Return");
+    PressKey("Return");
     ASSERT_TRUE(Reach(ScreenId::NewGameConfirm));
     const int once = GameMain::Character(5).Gauge1Max;
-    Press("Escape");
+    PressKey("Escape");
     ASSERT_TRUE(Reach(ScreenId::SecondSelection));
-    Press("Return");
+    PressKey("Return");
     ASSERT_TRUE(Reach(ScreenId::NewGameConfirm));
     EXPECT_EQ(GameMain::Character(5).Gauge1Max, once) << "the choices do not pile up";
 }
 
 TEST_F(NewGame, SettingOutMarksTheHeroAsAMemberAndGivesTheStrangerHisOwnFigure) {
     ReachTheName();
-    Press("Tab");
+    PressKey("Tab");
     ASSERT_TRUE(Reach(ScreenId::FirstSelection));
-    Press("Return");
+    PressKey("Return");
     ASSERT_TRUE(Reach(ScreenId::SecondSelection));
-    Press("Return");
+    PressKey("Return");
     ASSERT_TRUE(Reach(ScreenId::NewGameConfirm));
     EXPECT_EQ(GameMain::Character(7).ResourceIndex, 108) << "the stranger stays hidden while the hero is chosen";
     ASSERT_FALSE(GameMain::Character(5).Active);
-    Press("Left");
-    Press("Return");
+    PressKey("Left");
+    PressKey("Return");
     EXPECT_TRUE(Manager().IsClosing());
     EXPECT_TRUE(GameMain::Character(5).Active);
     EXPECT_EQ(GameMain::Character(7).ResourceIndex, 7);

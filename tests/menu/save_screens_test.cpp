@@ -8,28 +8,15 @@
 #include "menu/screens/save/save_slot_list_screen.h"
 #include "storage/device_storage.h"
 #include "storage/save/save_manager.h"
-#include "support/game_test.h"
+#include "support/menu_screen_test.h"
 #include "text/sources/message_table.h"
 #include "text/widgets/ui_label.h"
 
 namespace ember {
 namespace {
 
-class SaveScreens : public test::GameTest {
+class SaveScreens : public test::MenuScreenTest {
 protected:
-    static MenuManager& Manager() { return MenuManager::GetInstance(); }
-
-    bool Reach(ScreenId id) {
-        return RunUntil([id] { return Manager().GetIdleScreen() && Manager().GetTopScreenId() == id; }, 120);
-    }
-
-    void Press(std::string_view key) {
-        engine::InjectedInput::SetKey(key, true);
-        RunFrames(1);
-        engine::InjectedInput::SetKey(key, false);
-        RunFrames(1);
-    }
-
     void SaveInto(int slot) {
         SaveManager::Save(slot);
         ASSERT_TRUE(RunUntil([] { return !SaveManager::IsBusy(); }));
@@ -51,27 +38,27 @@ TEST_F(SaveScreens, ADamagedSlotShowsItsNoticeAndLeavesTheOthersLoadable) {
     ASSERT_NE(list, nullptr);
     EXPECT_EQ(list->GetSelectedSlot(), 3) << "the list opens on the slot used last";
 
-    Press("Right");
+    PressKey("Right");
     ASSERT_EQ(list->GetSelectedSlot(), 7) << "the next page, the same place on it";
-    Press("Return");
+    PressKey("Return");
     ASSERT_TRUE(Reach(ScreenId::LoadConfirm));
-    Press("Up");
-    Press("Return");
+    PressKey("Up");
+    PressKey("Return");
     ASSERT_TRUE(RunUntil([] { return GameMain::GetStorageNotice() != nullptr; }, 120)) << "the store tells of it";
     EXPECT_EQ(GameMain::State(), MainState::Title);
     RunFrames(60);
     EXPECT_EQ(Manager().GetTopScreenId(), ScreenId::LoadConfirm) << "the question waits while the notice is up";
-    Press("Return");
+    PressKey("Return");
     EXPECT_EQ(GameMain::GetStorageNotice(), nullptr);
     ASSERT_TRUE(Reach(ScreenId::LoadList)) << "the notice leads back to the list";
     EXPECT_TRUE(SaveManager::IsDamaged(7)) << "and the list marks the slot from now on";
 
-    Press("Left");
+    PressKey("Left");
     ASSERT_EQ(list->GetSelectedSlot(), 3);
-    Press("Return");
+    PressKey("Return");
     ASSERT_TRUE(Reach(ScreenId::LoadConfirm));
-    Press("Up");
-    Press("Return");
+    PressKey("Up");
+    PressKey("Return");
     EXPECT_TRUE(RunUntil(MainState::Field, 200)) << "another slot still loads";
 }
 
@@ -94,26 +81,26 @@ TEST_F(SaveScreens, ARecordDamagedBeforeStartUpIsMarkedInTheListRefusedWithItsNo
     ASSERT_TRUE(Reach(ScreenId::LoadList));
     auto* list = dynamic_cast<SaveSlotListScreen*>(Manager().GetCurrentScreen());
     ASSERT_NE(list, nullptr);
-    Press("Right");
+    PressKey("Right");
     ASSERT_EQ(list->GetSelectedSlot(), 7);
     const auto entry = list->GetRoot()->FindChild<UiLabel>(SaveSlotListScreen::EntryNames[2]);
     ASSERT_NE(entry, nullptr);
     EXPECT_EQ(entry->GetText(), MessageTable::GetText(MessageCategory::System, 41)) << "marked, not shown as empty";
 
-    Press("Return");
+    PressKey("Return");
     ASSERT_NE(list->GetNotice(), nullptr) << "the notice comes over the list";
     EXPECT_EQ(Manager().GetTopScreenId(), ScreenId::LoadList);
-    Press("Down");
-    Press("Return");
+    PressKey("Down");
+    PressKey("Return");
     EXPECT_EQ(list->GetNotice(), nullptr);
     EXPECT_EQ(Manager().GetTopScreenId(), ScreenId::LoadList);
 
-    Press("Left");
+    PressKey("Left");
     ASSERT_EQ(list->GetSelectedSlot(), 3);
-    Press("Return");
+    PressKey("Return");
     ASSERT_TRUE(Reach(ScreenId::LoadConfirm)) << "the other slots still load";
-    Press("Up");
-    Press("Return");
+    PressKey("Up");
+    PressKey("Return");
     ASSERT_TRUE(RunUntil(MainState::Field, 200));
 
     SaveInto(7);
@@ -129,14 +116,14 @@ TEST_F(SaveScreens, ASaveRefusedForLackOfRoomSaysSoBeforeTheMenuComesBack) {
     ASSERT_TRUE(Reach(ScreenId::FieldMenu));
     Manager().RequestScreen(ScreenId::SaveList, false);
     ASSERT_TRUE(Reach(ScreenId::SaveList));
-    Press("Return");
+    PressKey("Return");
     ASSERT_TRUE(Reach(ScreenId::SaveConfirm));
-    Press("Up");
-    Press("Return");
+    PressKey("Up");
+    PressKey("Return");
     ASSERT_TRUE(RunUntil([] { return GameMain::GetStorageNotice() != nullptr; }, 120)) << "the refusal is told";
     RunFrames(30);
     EXPECT_EQ(Manager().GetTopScreenId(), ScreenId::SaveConfirm);
-    Press("Return");
+    PressKey("Return");
     EXPECT_TRUE(Reach(ScreenId::FieldMenu)) << "the menu goes back as after a save";
     EXPECT_EQ(SaveManager::Summary(1), nullptr) << "nothing was written";
     DeviceStorage::SetVolumeQuery({});

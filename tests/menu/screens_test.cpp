@@ -5,26 +5,13 @@
 #include "menu/menu_manager.h"
 #include "menu/panels/menu_slot_panel.h"
 #include "menu/screens/settings/settings_screens.h"
-#include "support/game_test.h"
+#include "support/menu_screen_test.h"
 
 namespace ember {
 namespace {
 
-class Screens : public test::GameTest {
+class Screens : public test::MenuScreenTest {
 protected:
-    static MenuManager& Manager() { return MenuManager::GetInstance(); }
-
-    bool Open(ScreenId id) {
-        Manager().RequestScreen(id, false);
-        return RunUntil([id] { return Manager().GetIdleScreen() && Manager().GetTopScreenId() == id; }, 60);
-    }
-
-    void Press(std::string_view key) {
-        engine::InjectedInput::SetKey(key, true);
-        RunFrames(1);
-        engine::InjectedInput::SetKey(key, false);
-        RunFrames(1);
-    }
 };
 
 /// The screens that open over another: each with the one it needs below it.
@@ -71,13 +58,13 @@ TEST_F(Screens, AVolumeSteppedDownIsHeardAtOnceAndKeptAfterARestart) {
     GameMain::SetState(MainState::Title);
     ASSERT_EQ(GameMain::Options().bgmVolume, 100);
     ASSERT_TRUE(Open(ScreenId::SoundSettings));
-    Press("Left");
+    PressKey("Left");
     EXPECT_EQ(GameMain::Options().bgmVolume, 95);
-    Press("Down");
-    Press("Left");
-    Press("Left");
+    PressKey("Down");
+    PressKey("Left");
+    PressKey("Left");
     EXPECT_EQ(GameMain::Options().seVolume, 90);
-    Press("Escape");
+    PressKey("Escape");
     ASSERT_TRUE(RunUntil([] { return !OptionsFile::IsBusy(); }));
 
     Restart();
@@ -92,16 +79,16 @@ TEST_F(Screens, TheKeyCursorPassesTheUnusedMouseCellsAndTheMouseButtonsSwap) {
     GameMain::SetState(MainState::Title);
     ASSERT_TRUE(Open(ScreenId::KeyConfig));
     const auto& screen = dynamic_cast<const KeyConfigScreen&>(*Manager().GetCurrentScreen());
-    Press("Right");
+    PressKey("Right");
     EXPECT_EQ(screen.GetCursor(), 11);
-    Press("Right");
+    PressKey("Right");
     EXPECT_EQ(screen.GetCursor(), 0) << "row 0 has no mouse cell";
     for (int step = 0; step < 4; ++step) {
-        Press("Down");
+        PressKey("Down");
     }
-    Press("Left");
+    PressKey("Left");
     EXPECT_EQ(screen.GetCursor(), KeyConfigScreen::kSwapConfirmCell);
-    Press("Return");
+    PressKey("Return");
     EXPECT_EQ(GameMain::Options().keysC[0], 1);
     EXPECT_EQ(GameMain::Options().keysC[1], 0);
     EXPECT_FALSE(screen.IsWaiting());
@@ -112,13 +99,13 @@ TEST_F(Screens, AKeyGivenToConfirmSwapsWithItsOwnerAndTheChordRestoresTheDefault
     GameMain::SetState(MainState::Title);
     ASSERT_TRUE(Open(ScreenId::KeyConfig));
     const auto& screen = dynamic_cast<const KeyConfigScreen&>(*Manager().GetCurrentScreen());
-    Press("Right");
+    PressKey("Right");
     for (int step = 0; step < 4; ++step) {
-        Press("Down");
+        PressKey("Down");
     }
-    Press("Return");
+    PressKey("Return");
     ASSERT_TRUE(screen.IsWaiting());
-    Press("Escape");
+    PressKey("Escape");
     EXPECT_FALSE(screen.IsWaiting());
     EXPECT_EQ(GameMain::Options().keysB[4], 39);
     EXPECT_EQ(GameMain::Options().keysB[5], 23);
@@ -141,22 +128,22 @@ TEST_F(Screens, TheOptionsCursorPassesTheGapsAndFollowsItsPointerAndLeavingKeeps
     ASSERT_TRUE(Open(ScreenId::Options));
     const auto marked = [] { return Manager().GetSlotPanel().GetTarget(0)->GetName(); };
     EXPECT_EQ(marked(), OptionsScreen::EntryNames[0]);
-    Press("Right");
+    PressKey("Right");
     EXPECT_EQ(marked(), OptionsScreen::EntryNames[0]) << "the first column's rows have no second entry";
     // Keys, sound, display, then the two switches.
     for (const int entry : {2, 4, 6, 8}) {
-        Press("Down");
+        PressKey("Down");
         EXPECT_EQ(marked(), OptionsScreen::EntryNames[static_cast<std::size_t>(entry)]);
     }
-    Press("Up");
-    Press("Right");
+    PressKey("Up");
+    PressKey("Right");
     EXPECT_EQ(marked(), OptionsScreen::EntryNames[7]);
-    Press("Return");
+    PressKey("Return");
     EXPECT_EQ(GameMain::Options().GetFlagA(), 1);
-    Press("Down");
-    Press("Return");
+    PressKey("Down");
+    PressKey("Return");
     EXPECT_EQ(GameMain::Options().GetFlag(), 1) << "the key guide in place of the on-screen buttons";
-    Press("Escape");
+    PressKey("Escape");
     ASSERT_TRUE(RunUntil([] { return !OptionsFile::IsBusy(); }));
 
     Restart();

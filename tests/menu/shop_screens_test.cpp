@@ -5,7 +5,7 @@
 #include "data/shops/menu_catalog.h"
 #include "menu/menu_data.h"
 #include "menu/menu_manager.h"
-#include "support/game_test.h"
+#include "support/menu_screen_test.h"
 #include "text/widgets/ui_label.h"
 #include "text/widgets/ui_sprite.h"
 
@@ -20,7 +20,7 @@ constexpr int kStrongSalve = 1;  // 200.
 constexpr int kLampOil = 240;    // 20.
 constexpr int kTinderbox = 241;
 
-class Shop : public test::GameTest {
+class Shop : public test::MenuScreenTest {
 protected:
     void SetUp() override {
         BootIdle();
@@ -35,33 +35,15 @@ protected:
 
     void TearDown() override { MenuCatalog::Forget(); }
 
-    static MenuManager& Menus() { return MenuManager::GetInstance(); }
-
-    template <typename Screen>
-    Screen* Top(ScreenId id) {
-        if (!RunUntil([id] { return Menus().GetIdleScreen() && Menus().GetTopScreenId() == id; }, 60)) {
-            return nullptr;
-        }
-        return dynamic_cast<Screen*>(Menus().GetCurrentScreen());
-    }
-
-    void Press(std::string_view key) {
-        engine::InjectedInput::SetKey(key, true);
-        RunFrames(1);
-        engine::InjectedInput::SetKey(key, false);
-        RunFrames(1);
-    }
-
     /// Opens the buying list with the cursor on its entry at `index` and that entry's quantity screen over it.
     ShopQuantityScreen* OpenQuantity(int index) {
-        Menus().RequestScreen(kBuyList, false);
-        if (Top<ShopItemListScreen>(kBuyList) == nullptr) {
+        if (Open<ShopItemListScreen>(kBuyList) == nullptr) {
             return nullptr;
         }
         for (int step = 0; step < index; ++step) {
-            Press("Down");
+            PressKey("Down");
         }
-        Press("Return");
+        PressKey("Return");
         return Top<ShopQuantityScreen>(kBuyQuantity);
     }
 };
@@ -78,13 +60,13 @@ TEST_F(Shop, ThreeSalvesCostNinetyAndTheThanksStaySixteenFramesBeforeTheList) {
     const float iconRight = icon->GetLocalPosition().x + icon->GetWidth() / 2;
     EXPECT_GE(nameLeft, iconRight);
     EXPECT_LE(nameLeft, iconRight + 10.0f);
-    Press("E");
-    Press("E");
-    Press("E");  // Past the largest it wraps to one.
+    PressKey("E");
+    PressKey("E");
+    PressKey("E");  // Past the largest it wraps to one.
     EXPECT_EQ(quantity->GetQuantity(), 1);
-    Press("Q");  // And below one to the largest.
+    PressKey("Q");  // And below one to the largest.
     EXPECT_EQ(quantity->GetQuantity(), 3);
-    Press("Left");
+    PressKey("Left");
     engine::InjectedInput::SetKey("Return", true);
     RunFrames(1);
     engine::InjectedInput::SetKey("Return", false);
@@ -92,7 +74,7 @@ TEST_F(Shop, ThreeSalvesCostNinetyAndTheThanksStaySixteenFramesBeforeTheList) {
     EXPECT_EQ(GameMain::Progress()._points, 10);
     EXPECT_EQ(MenuData::GetInventoryCount(kSalve), 3);
     RunFrames(15);
-    EXPECT_EQ(Menus().GetTopScreenId(), kBuyQuantity);
+    EXPECT_EQ(Manager().GetTopScreenId(), kBuyQuantity);
     EXPECT_NE(Top<ShopItemListScreen>(kBuyList), nullptr);
 }
 
@@ -102,16 +84,16 @@ TEST_F(Shop, WhatThePurseCannotPayIsRefusedAndNoChangesNothing) {
     EXPECT_EQ(quantity->GetItem(), kStrongSalve);
     EXPECT_EQ(quantity->GetMaxQuantity(), 1);
     EXPECT_FALSE(quantity->CanConfirm());
-    Press("E");
-    Press("Return");
+    PressKey("E");
+    PressKey("Return");
     EXPECT_EQ(quantity->GetQuantity(), 1);
     EXPECT_EQ(quantity->GetState(), ShopQuantityScreen::State::Choosing);
-    Press("Escape");
+    PressKey("Escape");
     ASSERT_NE(Top<ShopItemListScreen>(kBuyList), nullptr);
-    Press("Up");  // The cursor is on the strong salve; back to the salve, and no.
-    Press("Return");
+    PressKey("Up");  // The cursor is on the strong salve; back to the salve, and no.
+    PressKey("Return");
     ASSERT_NE(Top<ShopQuantityScreen>(kBuyQuantity), nullptr);
-    Press("Return");
+    PressKey("Return");
     EXPECT_NE(Top<ShopItemListScreen>(kBuyList), nullptr);
     EXPECT_EQ(GameMain::Progress()._points, 100);
     EXPECT_EQ(MenuData::CountActiveEntries(), 0);
@@ -156,8 +138,9 @@ TEST_F(Shop, TheLargestQuantityHeedsThePurseTheBagAndTheTradeGoods) {
             EXPECT_EQ(quantity->CanConfirm(), c.goods > 0);
         }
         EXPECT_EQ(quantity->FindChildWidget("pic_none_TradeIcon")->IsVisible(), c.item == kLampOil);
-        Menus().Call5(true);
-        ASSERT_TRUE(RunUntil([] { return Menus().GetTopScreenId() == ScreenId::None || !Menus().GetIdleScreen(); }));
+        Manager().Call5(true);
+        ASSERT_TRUE(
+            RunUntil([] { return Manager().GetTopScreenId() == ScreenId::None || !Manager().GetIdleScreen(); }));
         RunFrames(30);
         GameMain::SetState(MainState::Menu);
     }
@@ -166,12 +149,11 @@ TEST_F(Shop, TheLargestQuantityHeedsThePurseTheBagAndTheTradeGoods) {
 TEST_F(Shop, ASaleOverTheLimitOfThePurseGoesToTheMoneyAndTheLastUnitLeavesTheList) {
     GameMain::Progress()._points = 9990;
     MenuData::AddItem(kStrongSalve, 1);
-    Menus().RequestScreen(kSellList, false);
-    ASSERT_NE(Top<ShopItemListScreen>(kSellList), nullptr);
-    Press("Return");
+    ASSERT_NE(Open<ShopItemListScreen>(kSellList), nullptr);
+    PressKey("Return");
     RunFrames(5);
-    Press("Left");
-    Press("Return");
+    PressKey("Left");
+    PressKey("Return");
     auto* list = Top<ShopItemListScreen>(kSellList);
     ASSERT_NE(list, nullptr);
     EXPECT_EQ(GameMain::Progress()._points, MenuData::kPurseLimit);
@@ -179,8 +161,8 @@ TEST_F(Shop, ASaleOverTheLimitOfThePurseGoesToTheMoneyAndTheLastUnitLeavesTheLis
     EXPECT_EQ(list->GetCount(), 0);
     EXPECT_EQ(list->GetIndex(), 0);
     // Deciding on the empty list does nothing.
-    Press("Return");
-    EXPECT_EQ(Menus().GetTopScreenId(), kSellList);
+    PressKey("Return");
+    EXPECT_EQ(Manager().GetTopScreenId(), kSellList);
 }
 
 TEST_F(Shop, AFullBagTakesMoreOfWhatItHoldsButNothingNew) {
@@ -188,13 +170,12 @@ TEST_F(Shop, AFullBagTakesMoreOfWhatItHoldsButNothingNew) {
         MenuData::AddItem(item, 1);
     }
     MenuData::AddItem(kStrongSalve, 1);
-    Menus().RequestScreen(kBuyList, false);
-    ASSERT_NE(Top<ShopItemListScreen>(kBuyList), nullptr);
-    Press("Return");  // The salve: not held, and no room.
-    EXPECT_EQ(Menus().GetTopScreenId(), kBuyList);
+    ASSERT_NE(Open<ShopItemListScreen>(kBuyList), nullptr);
+    PressKey("Return");  // The salve: not held, and no room.
+    EXPECT_EQ(Manager().GetTopScreenId(), kBuyList);
     GameMain::Progress()._points = 1000;
-    Press("Down");  // The strong salve is held once.
-    Press("Return");
+    PressKey("Down");  // The strong salve is held once.
+    PressKey("Return");
     EXPECT_NE(Top<ShopQuantityScreen>(kBuyQuantity), nullptr);
 }
 
@@ -224,9 +205,9 @@ TEST_F(Shop, TheCountsShareOneRowAfterTheCoinHeadedPurseAndEnglishSaysGrandTotal
         const float captionLeft = purse->GetLocalPosition().x - purse->GetWidth() / 2;
         EXPECT_GT(captionLeft, 25.0f + coin->GetWidth());
         EXPECT_EQ(quantity->FindChild<UiLabel>("msg_system_813_Total")->GetText(), c.totalCaption);
-        Press("Escape");
+        PressKey("Escape");
         ASSERT_NE(Top<ShopItemListScreen>(kBuyList), nullptr);
-        Press("Escape");
+        PressKey("Escape");
         RunFrames(30);
     }
 }

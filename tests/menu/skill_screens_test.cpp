@@ -7,7 +7,7 @@
 #include "menu/menu_manager.h"
 #include "menu/screens/party/party_screens.h"
 #include "script/event/event_script_engine.h"
-#include "support/game_test.h"
+#include "support/menu_screen_test.h"
 #include "text/widgets/ui_label.h"
 
 namespace ember {
@@ -22,10 +22,8 @@ constexpr int kWindSpell = 176;
 constexpr int kFireSpell = 177;
 constexpr int kOtherFireSpell = 183;
 
-class SkillScreens : public test::GameTest {
+class SkillScreens : public test::MenuScreenTest {
 protected:
-    static MenuManager& Manager() { return MenuManager::GetInstance(); }
-
     void SetUp() override {
         BootIdle();
         GameMain::SetState(MainState::Title);
@@ -37,26 +35,13 @@ protected:
 
     static CharacterRecord& Hero() { return GameMain::Character(MenuManager::GetPartyMemberId(0)); }
 
-    bool Reach(int id) {
-        return RunUntil(
-            [id] { return Manager().GetIdleScreen() && Manager().GetTopScreenId() == static_cast<ScreenId>(id); }, 120);
-    }
-
-    void Press(std::string_view key) {
-        engine::InjectedInput::SetKey(key, true);
-        RunFrames(1);
-        engine::InjectedInput::SetKey(key, false);
-        RunFrames(1);
-    }
-
     /// The member selection for the skill slots, then the slot list for its first member.
     SkillSlotScreen* OpenSlots() {
-        Manager().RequestScreen(static_cast<ScreenId>(20), false);
-        if (!Reach(20)) {
+        if (!Open(ScreenId{20})) {
             return nullptr;
         }
-        Press("Return");
-        return Reach(22) ? dynamic_cast<SkillSlotScreen*>(Manager().GetCurrentScreen()) : nullptr;
+        PressKey("Return");
+        return Top<SkillSlotScreen>(ScreenId{22});
     }
 
     static std::vector<int> Slots() { return {Hero().ListA.begin(), Hero().ListA.end()}; }
@@ -108,16 +93,16 @@ TEST_F(SkillScreens, ASwapKeepsTheCursorOnTheMarkedSlotAndBackUndoesAMark) {
     }
     SkillSlotScreen* slots = OpenSlots();
     ASSERT_NE(slots, nullptr);
-    Press("Return");
+    PressKey("Return");
     EXPECT_TRUE(slots->IsSwapping());
-    Press("Escape");
+    PressKey("Escape");
     EXPECT_FALSE(slots->IsSwapping());
     EXPECT_EQ(Slots()[0], kParry) << "back takes the mark away and swaps nothing";
 
-    Press("Return");
-    Press("Down");
+    PressKey("Return");
+    PressKey("Down");
     EXPECT_EQ(slots->GetCursor(), 2);
-    Press("Return");
+    PressKey("Return");
     EXPECT_EQ(Slots(), (std::vector<int>{kFeint, kCrossCut, kParry, -1, -1, -1, -1, -1}));
     EXPECT_EQ(slots->GetCursor(), 0);
     EXPECT_FALSE(slots->IsSwapping());
@@ -128,32 +113,32 @@ TEST_F(SkillScreens, ASlotChosenTwiceAsksAndOnlyYesEmptiesIt) {
     MenuData::AddToListAAt(0, kCrossCut);
     SkillSlotScreen* slots = OpenSlots();
     ASSERT_NE(slots, nullptr);
-    Press("Down");
-    Press("Return");
-    Press("Return");
+    PressKey("Down");
+    PressKey("Return");
+    PressKey("Return");
     ASSERT_TRUE(slots->IsAsking());
-    Press("Return");
+    PressKey("Return");
     EXPECT_FALSE(slots->IsAsking()) << "the question opens on no";
     EXPECT_EQ(MenuData::CountListAAt(0), 2);
 
-    Press("Down");
-    Press("Return");
-    Press("Return");
-    Press("Left");
-    Press("Return");
+    PressKey("Down");
+    PressKey("Return");
+    PressKey("Return");
+    PressKey("Left");
+    PressKey("Return");
     EXPECT_EQ(Slots()[0], kCrossCut);
     EXPECT_EQ(MenuData::CountListAAt(0), 1);
     EXPECT_EQ(slots->GetCursor(), 0) << "the cursor stays on a slot that is still used";
 
-    Press("Return");
-    Press("Return");
-    Press("Left");
-    Press("Return");
+    PressKey("Return");
+    PressKey("Return");
+    PressKey("Left");
+    PressKey("Return");
     EXPECT_EQ(MenuData::CountListAAt(0), 0);
-    Press("Return");
+    PressKey("Return");
     EXPECT_FALSE(slots->IsSwapping()) << "an empty list gives nothing to mark";
-    Press("Escape");
-    EXPECT_TRUE(Reach(20));
+    PressKey("Escape");
+    EXPECT_TRUE(Reach(ScreenId{20}));
 }
 
 TEST_F(SkillScreens, ASkillGoesIntoTheFirstEmptySlotOnceAndNotIntoAFullList) {
@@ -162,36 +147,36 @@ TEST_F(SkillScreens, ASkillGoesIntoTheFirstEmptySlotOnceAndNotIntoAFullList) {
     GameMain::Progress()._learnedSkills[kFeint] = true;
     MenuData::AddToListAAt(0, kParry);
     ASSERT_NE(OpenSlots(), nullptr);
-    Press("V");
-    ASSERT_TRUE(Reach(23));
-    Press("Right");
-    Press("Return");
-    ASSERT_TRUE(Reach(24));
+    PressKey("V");
+    ASSERT_TRUE(Reach(ScreenId{23}));
+    PressKey("Right");
+    PressKey("Return");
+    ASSERT_TRUE(Reach(ScreenId{24}));
     auto* list = dynamic_cast<SkillChoiceScreen*>(Manager().GetCurrentScreen());
     ASSERT_NE(list, nullptr);
     EXPECT_EQ(list->GetSkills(), (std::vector<int>{kParry, kCrossCut, kFeint})) << "the swords that the party knows";
-    Press("Right");
-    Press("Return");
-    ASSERT_TRUE(Reach(25));
+    PressKey("Right");
+    PressKey("Return");
+    ASSERT_TRUE(Reach(ScreenId{25}));
     auto* set = dynamic_cast<SkillSetScreen*>(Manager().GetCurrentScreen());
     ASSERT_NE(set, nullptr);
     ASSERT_TRUE(set->CanSet());
-    Press("Return");
+    PressKey("Return");
     EXPECT_EQ(Slots()[1], kCrossCut);
     EXPECT_FALSE(set->CanSet()) << "the member has it now";
-    Press("Return");
+    PressKey("Return");
     EXPECT_EQ(MenuData::CountListAAt(0), 2) << "a second yes gives nothing more";
 
     // The next member has eight full slots.
     CharacterRecord& other = GameMain::Character(MenuManager::GetPartyMemberId(1));
     other.ListA.fill(kWickTrim);
-    Press("E");
+    PressKey("E");
     EXPECT_EQ(set->GetMemberSlot(), 1);
     EXPECT_FALSE(set->CanSet());
-    Press("Return");
+    PressKey("Return");
     EXPECT_EQ(std::count(other.ListA.begin(), other.ListA.end(), kCrossCut), 0);
-    Press("Escape");
-    ASSERT_TRUE(Reach(24));
+    PressKey("Escape");
+    ASSERT_TRUE(Reach(ScreenId{24}));
 }
 
 }  // namespace
@@ -204,12 +189,11 @@ class LearnedSkillScreens : public SkillScreens {
 protected:
     template <typename Screen>
     Screen* OpenFrom(int selection, int target) {
-        Manager().RequestScreen(static_cast<ScreenId>(selection), false);
-        if (!Reach(selection)) {
+        if (!Open(static_cast<ScreenId>(selection))) {
             return nullptr;
         }
-        Press("Return");
-        return Reach(target) ? dynamic_cast<Screen*>(Manager().GetCurrentScreen()) : nullptr;
+        PressKey("Return");
+        return Top<Screen>(static_cast<ScreenId>(target));
     }
 
     static std::vector<int> Learned() { return MenuData::GetSkillsAt(0); }
@@ -221,39 +205,38 @@ TEST_F(LearnedSkillScreens, AForgottenSkillLeavesTheListOnlyAfterYes) {
     }
     auto* forget = OpenFrom<SkillForgetScreen>(63, 64);
     ASSERT_NE(forget, nullptr);
-    Press("Return");
+    PressKey("Return");
     ASSERT_TRUE(forget->IsAsking());
-    Press("Return");
+    PressKey("Return");
     EXPECT_EQ(Learned().size(), 2U) << "the question opens on no";
-    Press("Right");
-    Press("Return");
-    Press("Left");
-    Press("Return");
+    PressKey("Right");
+    PressKey("Return");
+    PressKey("Left");
+    PressKey("Return");
     EXPECT_EQ(Learned(), std::vector<int>{kFireSpell});
-    Press("Return");
-    Press("Left");
-    Press("Return");
+    PressKey("Return");
+    PressKey("Left");
+    PressKey("Return");
     EXPECT_TRUE(Learned().empty());
-    Press("Return");
+    PressKey("Return");
     EXPECT_FALSE(forget->IsAsking()) << "with nothing left, a choice does nothing";
-    Press("Escape");
-    EXPECT_TRUE(Reach(63));
+    PressKey("Escape");
+    EXPECT_TRUE(Reach(ScreenId{63}));
 }
 
 TEST_F(LearnedSkillScreens, AGuestOfKindSevenCannotBeChosenToForget) {
     ASSERT_TRUE(MenuData::AddSkillAt(0, kFireSpell));
     Hero().KindNo = 7;
-    Manager().RequestScreen(static_cast<ScreenId>(63), false);
-    ASSERT_TRUE(Reach(63));
+    ASSERT_TRUE(Open(ScreenId{63}));
     const auto* select = dynamic_cast<const MemberSelectScreen*>(Manager().GetCurrentScreen());
     ASSERT_NE(select, nullptr);
     EXPECT_EQ(select->GetSelectableSlots(), (std::vector<std::uint8_t>{0, 1}));
-    Press("Return");
+    PressKey("Return");
     RunFrames(10);
-    EXPECT_EQ(Manager().GetTopScreenId(), static_cast<ScreenId>(63)) << "the guest is refused";
-    Press("Down");
-    Press("Return");
-    EXPECT_TRUE(Reach(64)) << "the second member may be chosen";
+    EXPECT_EQ(Manager().GetTopScreenId(), ScreenId{63}) << "the guest is refused";
+    PressKey("Down");
+    PressKey("Return");
+    EXPECT_TRUE(Reach(ScreenId{64})) << "the second member may be chosen";
 }
 
 TEST_F(LearnedSkillScreens, TheArrangingListSwapsTwoSkillsAndRefusesTheSchoolsOwn) {
@@ -263,14 +246,14 @@ TEST_F(LearnedSkillScreens, TheArrangingListSwapsTwoSkillsAndRefusesTheSchoolsOw
     auto* list = OpenFrom<LearnedSkillListScreen>(18, 19);
     ASSERT_NE(list, nullptr);
     ASSERT_EQ(list->GetSkillIds().size(), 3U) << "the school's own skill heads the list";
-    Press("Return");
+    PressKey("Return");
     EXPECT_FALSE(list->IsReordering()) << "it cannot be moved";
-    Press("Down");
-    Press("Return");
+    PressKey("Down");
+    PressKey("Return");
     ASSERT_TRUE(list->IsReordering());
-    Press("Up");
-    Press("Right");
-    Press("Return");
+    PressKey("Up");
+    PressKey("Right");
+    PressKey("Return");
     EXPECT_EQ(Learned(), (std::vector<int>{kOtherFireSpell, kFireSpell}));
     EXPECT_FALSE(list->IsReordering());
 }
@@ -278,18 +261,17 @@ TEST_F(LearnedSkillScreens, TheArrangingListSwapsTwoSkillsAndRefusesTheSchoolsOw
 TEST_F(LearnedSkillScreens, TheQuestionBeforeForgettingAnswersAndGoesBack) {
     ASSERT_TRUE(MenuData::AddSkillAt(0, kFireSpell));
     ASSERT_NE(OpenFrom<LearnedSkillListScreen>(18, 19), nullptr);
-    Manager().RequestScreen(static_cast<ScreenId>(65), false);
-    ASSERT_TRUE(Reach(65));
-    Press("Return");
-    ASSERT_TRUE(Reach(66));
+    ASSERT_TRUE(Open(ScreenId{65}));
+    PressKey("Return");
+    ASSERT_TRUE(Reach(ScreenId{66}));
     auto* confirm = dynamic_cast<SkillChangeConfirmScreen*>(Manager().GetCurrentScreen());
     ASSERT_NE(confirm, nullptr);
     EXPECT_EQ(confirm->GetSkill(), kFireSpell);
-    Press("Left");
-    Press("Return");
+    PressKey("Left");
+    PressKey("Return");
     EXPECT_TRUE(confirm->IsDone());
     EXPECT_TRUE(Learned().empty());
-    EXPECT_TRUE(Reach(65)) << "the answer stays a moment, then the list comes back";
+    EXPECT_TRUE(Reach(ScreenId{65})) << "the answer stays a moment, then the list comes back";
 }
 
 /// A teacher of fire, of the sun and of wind: offers 1, 2 and 3 of the tables below.
@@ -318,26 +300,25 @@ protected:
     /// Through the school at that place of the two by two grid, and the member choice on the hero, to the list of
     /// skills.
     LearnableSkillListScreen* OpenOffer(int place) {
-        Manager().RequestScreen(static_cast<ScreenId>(59), false);
-        if (!Reach(59)) {
+        if (!Open(ScreenId{59})) {
             return nullptr;
         }
         if (place == 1) {
-            Press("Right");
+            PressKey("Right");
         } else if (place == 2) {
-            Press("Down");
+            PressKey("Down");
         }
-        Press("Return");
-        if (!Reach(60)) {
+        PressKey("Return");
+        if (!Reach(ScreenId{60})) {
             return nullptr;
         }
-        Press("Return");
-        return Reach(61) ? dynamic_cast<LearnableSkillListScreen*>(Manager().GetCurrentScreen()) : nullptr;
+        PressKey("Return");
+        return Top<LearnableSkillListScreen>(ScreenId{61});
     }
 
     SkillChangeConfirmScreen* Ask() {
-        Press("Return");
-        return Reach(62) ? dynamic_cast<SkillChangeConfirmScreen*>(Manager().GetCurrentScreen()) : nullptr;
+        PressKey("Return");
+        return Top<SkillChangeConfirmScreen>(ScreenId{62});
     }
 
     static constexpr int kCinders = 179;
@@ -365,24 +346,24 @@ TEST_F(SkillTeacher, ASkillIsPaidForOnlyWhenItIsLearnedAndLeavesTheListOnReturn)
     SkillChangeConfirmScreen* confirm = Ask();
     ASSERT_NE(confirm, nullptr);
     EXPECT_EQ(confirm->GetPrice(), 90);
-    Press("Left");
-    Press("Return");
+    PressKey("Left");
+    PressKey("Return");
     EXPECT_TRUE(confirm->IsDone());
     EXPECT_EQ(GameMain::Progress()._points, 10);
     EXPECT_EQ(Learned(), (std::vector<int>{kFireSpell, kOtherFireSpell}));
-    ASSERT_TRUE(Reach(61));
+    ASSERT_TRUE(Reach(ScreenId{61}));
     EXPECT_EQ(list->GetSkills(), std::vector<int>{kCinders});
 
     // Back, and a skill dearer than the ten left: refused, nothing learned and nothing paid.
     GameMain::Progress()._points = 4;
     confirm = Ask();
     ASSERT_NE(confirm, nullptr);
-    Press("Left");
-    Press("Return");
+    PressKey("Left");
+    PressKey("Return");
     EXPECT_TRUE(confirm->IsDone());
     EXPECT_EQ(GameMain::Progress()._points, 4);
     EXPECT_EQ(Learned(), (std::vector<int>{kFireSpell, kOtherFireSpell}));
-    EXPECT_TRUE(Reach(61)) << "the answer stays a moment, then the list comes back";
+    EXPECT_TRUE(Reach(ScreenId{61})) << "the answer stays a moment, then the list comes back";
 }
 
 TEST_F(SkillTeacher, TheQuestionCentresTheMembersSkillsAndHeadsThePriceWithTheCoinInBothLanguages) {
@@ -408,11 +389,11 @@ TEST_F(SkillTeacher, TheQuestionCentresTheMembersSkillsAndHeadsThePriceWithTheCo
         EXPECT_FLOAT_EQ(coin->GetLocalPosition().x - coin->GetWidth() / 2, 80.0f);
         EXPECT_GT(caption->GetLocalPosition().x - caption->GetWidth() / 2, 80.0f + coin->GetWidth());
         EXPECT_EQ(caption->GetText(), c.priceCaption);
-        Press("Escape");
-        ASSERT_TRUE(Reach(61));
-        Press("Escape");
-        Press("Escape");
-        Press("Escape");
+        PressKey("Escape");
+        ASSERT_TRUE(Reach(ScreenId{61}));
+        PressKey("Escape");
+        PressKey("Escape");
+        PressKey("Escape");
         RunFrames(30);
     }
 }
@@ -429,8 +410,8 @@ TEST_F(SkillTeacher, ASchoolThatDrivesOutAnotherIsLearnedAfterAWarningEvenWithEi
     ASSERT_NE(confirm, nullptr);
     EXPECT_TRUE(confirm->IsWarning());
     EXPECT_FALSE(confirm->IsDone());
-    Press("Left");
-    Press("Return");
+    PressKey("Left");
+    PressKey("Return");
     EXPECT_EQ(Learned(), (std::vector<int>{kSunbeam, kWindSpell}));
     EXPECT_EQ(GameMain::Progress()._points, 90);
 }
@@ -446,7 +427,7 @@ TEST_F(SkillTeacher, EightSkillsAndNoneToDriveOutAreToldAtOnceAndNothingChanges)
     SkillChangeConfirmScreen* confirm = Ask();
     ASSERT_NE(confirm, nullptr);
     EXPECT_TRUE(confirm->IsDone());
-    EXPECT_TRUE(Reach(61));
+    EXPECT_TRUE(Reach(ScreenId{61}));
     EXPECT_EQ(MenuData::CountSkillsAt(0), 8);
     EXPECT_EQ(GameMain::Progress()._points, 100);
 }
@@ -467,10 +448,9 @@ TEST_F(SkillTeacher, OnlyMembersWhoMayLearnTheSchoolAreChosen) {
     }
     // Fire, for a second member of the wind's kind: drawn in red, passed over and refused.
     GameMain::Character(1).KindNo = 1;
-    Manager().RequestScreen(static_cast<ScreenId>(59), false);
-    ASSERT_TRUE(Reach(59));
-    Press("Return");
-    ASSERT_TRUE(Reach(60));
+    ASSERT_TRUE(Open(ScreenId{59}));
+    PressKey("Return");
+    ASSERT_TRUE(Reach(ScreenId{60}));
     const auto* members = dynamic_cast<const MemberSelectScreen*>(Manager().GetCurrentScreen());
     ASSERT_NE(members, nullptr);
     EXPECT_EQ(members->GetSelectableSlots(), (std::vector<std::uint8_t>{1, 0}));
@@ -479,46 +459,42 @@ TEST_F(SkillTeacher, OnlyMembersWhoMayLearnTheSchoolAreChosen) {
     EXPECT_GT(refused.r, 0.9f);
     EXPECT_LT(refused.g, 0.1f);
     EXPECT_LT(admitted.r, 0.1f);
-    Press("Down");
-    Press("Return");
-    EXPECT_FALSE(Reach(61));
+    PressKey("Down");
+    PressKey("Return");
+    EXPECT_FALSE(Reach(ScreenId{61}));
 }
 
 TEST_F(SkillTeacher, AGiftAsksNoPriceAndIsOfferedOnlyOnceItsVariableIsSet) {
-    Manager().RequestScreen(static_cast<ScreenId>(68), false);
-    ASSERT_TRUE(Reach(68));
+    ASSERT_TRUE(Open(ScreenId{68}));
     const auto* none = dynamic_cast<const SkillTypeListScreen*>(Manager().GetCurrentScreen());
     ASSERT_NE(none, nullptr);
     EXPECT_TRUE(none->GetOffers().empty());
-    Press("Return");
-    EXPECT_FALSE(Reach(69));
-    Press("Escape");
+    PressKey("Return");
+    EXPECT_FALSE(Reach(ScreenId{69}));
+    PressKey("Escape");
     RunFrames(20);
 
     GameMain::Events().SetVariable("gift_fire", 1);
-    Manager().RequestScreen(static_cast<ScreenId>(68), false);
-    ASSERT_TRUE(Reach(68));
-    Press("Return");
-    ASSERT_TRUE(Reach(69));
-    Press("Return");
-    ASSERT_TRUE(Reach(70));
+    ASSERT_TRUE(Open(ScreenId{68}));
+    PressKey("Return");
+    ASSERT_TRUE(Reach(ScreenId{69}));
+    PressKey("Return");
+    ASSERT_TRUE(Reach(ScreenId{70}));
     EXPECT_FALSE(Manager().GetCurrentScreen()->FindChildWidget("msg_system_816_Header")->IsVisible()) << "no price";
     GameMain::Progress()._points = 0;
-    Press("Return");
-    ASSERT_TRUE(Reach(71));
-    Press("Left");
-    Press("Return");
+    PressKey("Return");
+    ASSERT_TRUE(Reach(ScreenId{71}));
+    PressKey("Left");
+    PressKey("Return");
     EXPECT_EQ(Learned(), std::vector<int>{kOtherFireSpell});
-    EXPECT_TRUE(Reach(70));
+    EXPECT_TRUE(Reach(ScreenId{70}));
     EXPECT_TRUE(dynamic_cast<LearnableSkillListScreen*>(Manager().GetCurrentScreen())->GetSkills().empty());
 }
 
 TEST_F(SkillScreens, TheMembersSkillMenuShowsTheFirstTwoSchoolsBegunAndLeadsToTheSlotsOrTheKinds) {
     CharacterRecord::SetLevelsB(0, GameMain::Characters(), {0, 3, 0, 5, 7, 0});
-    Manager().RequestScreen(static_cast<ScreenId>(20), false);
-    ASSERT_TRUE(Reach(20));
-    Manager().RequestScreen(static_cast<ScreenId>(21), false);
-    ASSERT_TRUE(Reach(21));
+    ASSERT_TRUE(Open(ScreenId{20}));
+    ASSERT_TRUE(Open(ScreenId{21}));
     auto* menu = dynamic_cast<SkillMenuScreen*>(Manager().GetCurrentScreen());
     ASSERT_NE(menu, nullptr);
     const auto text = [menu](const std::string& name) {
@@ -530,21 +506,21 @@ TEST_F(SkillScreens, TheMembersSkillMenuShowsTheFirstTwoSchoolsBegunAndLeadsToTh
     EXPECT_EQ(text("msg_system_none_Level7_right"), "5");
 
     // Up from the first entry wraps to the second, and down from it back to the first.
-    Press("Up");
+    PressKey("Up");
     EXPECT_EQ(menu->GetCursor(), 1);
-    Press("Down");
+    PressKey("Down");
     EXPECT_EQ(menu->GetCursor(), 0);
-    Press("Return");
-    EXPECT_TRUE(Reach(22));
-    Press("Escape");
-    ASSERT_TRUE(Reach(21));
-    Press("Down");
-    Press("Return");
-    EXPECT_TRUE(Reach(23));
+    PressKey("Return");
+    EXPECT_TRUE(Reach(ScreenId{22}));
+    PressKey("Escape");
+    ASSERT_TRUE(Reach(ScreenId{21}));
+    PressKey("Down");
+    PressKey("Return");
+    EXPECT_TRUE(Reach(ScreenId{23}));
 
     CharacterRecord::SetLevelsB(0, GameMain::Characters(), {});
-    Press("Escape");
-    ASSERT_TRUE(Reach(21));
+    PressKey("Escape");
+    ASSERT_TRUE(Reach(ScreenId{21}));
     EXPECT_FALSE(menu->FindChildWidget("msg_system_none_Level6_right")->IsVisible());
     EXPECT_FALSE(menu->FindChildWidget("pic_none_LevelIcon7")->IsVisible());
 }

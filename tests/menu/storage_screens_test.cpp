@@ -4,7 +4,7 @@
 #include "data/progress/progress_record.h"
 #include "menu/menu_data.h"
 #include "menu/menu_manager.h"
-#include "support/game_test.h"
+#include "support/menu_screen_test.h"
 
 namespace ember {
 namespace {
@@ -18,7 +18,7 @@ constexpr int kChainMail = 96;
 constexpr int kOatCake = 224;
 constexpr int kRingOfWill = 246;
 
-class Storage : public test::GameTest {
+class Storage : public test::MenuScreenTest {
 protected:
     void SetUp() override {
         BootIdle();
@@ -27,29 +27,6 @@ protected:
         progress._bagCounts.fill(0);
         progress._storage.fill(0);
         GameMain::SetState(MainState::Menu);
-    }
-
-    static MenuManager& Menus() { return MenuManager::GetInstance(); }
-
-    template <typename Screen>
-    Screen* Open(ScreenId id) {
-        Menus().RequestScreen(id, false);
-        return Top<Screen>(id);
-    }
-
-    template <typename Screen>
-    Screen* Top(ScreenId id) {
-        if (!RunUntil([id] { return Menus().GetIdleScreen() && Menus().GetTopScreenId() == id; }, 60)) {
-            return nullptr;
-        }
-        return dynamic_cast<Screen*>(Menus().GetCurrentScreen());
-    }
-
-    void Press(std::string_view key) {
-        engine::InjectedInput::SetKey(key, true);
-        RunFrames(1);
-        engine::InjectedInput::SetKey(key, false);
-        RunFrames(1);
     }
 };
 
@@ -61,16 +38,16 @@ TEST_F(Storage, DepositingTheLastOfTheLastRowMovesTheCursorUpAndAFullStorageKeep
     GameMain::Progress()._storage[kShortSword] = 8;  // Room for one more sword.
     auto* list = Open<StorageListScreen>(kDepositList);
     ASSERT_NE(list, nullptr);
-    Press("Up");  // Round to the swords, alone on the second page.
+    PressKey("Up");  // Round to the swords, alone on the second page.
     ASSERT_EQ(list->GetPage(), 1);
-    Press("Return");
+    PressKey("Return");
     EXPECT_EQ(GameMain::Progress()._storage[kShortSword], 9);
     EXPECT_EQ(MenuData::GetInventoryCount(kShortSword), 1);
-    Press("Return");  // The storage holds nine swords at most.
+    PressKey("Return");  // The storage holds nine swords at most.
     EXPECT_EQ(GameMain::Progress()._storage[kShortSword], 9);
     EXPECT_EQ(MenuData::GetInventoryCount(kShortSword), 1);
     GameMain::Progress()._storage[kShortSword] = 0;
-    Press("Return");
+    PressKey("Return");
     EXPECT_EQ(list->GetCount(), 4);
     EXPECT_EQ(list->GetIndex(), 3);
     EXPECT_EQ(list->GetPage(), 0);
@@ -89,16 +66,16 @@ TEST_F(Storage, EachKindListsItsOwnAndTakingTheLastRemovesItsRow) {
     EXPECT_TRUE(StorageListScreen::InCategory(kOatCake, Kind::Used));
     EXPECT_FALSE(StorageListScreen::InCategory(-1, Kind::Held));
     ASSERT_NE(Open<StorageCategoryScreen>(kCategories), nullptr);
-    Press("Down");
-    Press("Return");
+    PressKey("Down");
+    PressKey("Return");
     auto* list = Top<StorageListScreen>(kWithdrawList);
     ASSERT_NE(list, nullptr);
     EXPECT_EQ(list->GetCount(), 2);  // The mail and the ring.
-    Press("Return");
+    PressKey("Return");
     EXPECT_EQ(progress._storage[kChainMail], 0);
     EXPECT_EQ(MenuData::GetInventoryCount(kChainMail), 1);
     EXPECT_EQ(list->GetCount(), 1);
-    Press("Escape");
+    PressKey("Escape");
     auto* categories = Top<StorageCategoryScreen>(kCategories);
     ASSERT_NE(categories, nullptr);
     EXPECT_EQ(categories->GetCursor(), 1);
@@ -109,10 +86,10 @@ TEST_F(Storage, AFullBagOrAFullCountTakesNothingBack) {
     progress._storage[kSalve] = 3;
     MenuData::AddItem(kSalve, MenuData::kMaxCount);
     ASSERT_NE(Open<StorageCategoryScreen>(kCategories), nullptr);
-    Press("Return");
+    PressKey("Return");
     auto* list = Top<StorageListScreen>(kWithdrawList);
     ASSERT_NE(list, nullptr);
-    Press("Return");
+    PressKey("Return");
     EXPECT_EQ(progress._storage[kSalve], 3);
     EXPECT_EQ(MenuData::GetInventoryCount(kSalve), MenuData::kMaxCount);
 }

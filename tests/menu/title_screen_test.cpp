@@ -30,13 +30,6 @@ protected:
     }
 
     static const MenuSlotPanel& Slots() { return MenuManager::GetInstance().GetSlotPanel(); }
-
-    void Press(std::string_view key) {
-        engine::InjectedInput::SetKey(key, true);
-        RunFrames(1);
-        engine::InjectedInput::SetKey(key, false);
-        RunFrames(1);
-    }
 };
 
 TEST_F(Title, WithoutSavesTheCursorStartsOnTheNewGameAndTheHighlightShowsFromTheSecondUpdate) {
@@ -50,14 +43,14 @@ TEST_F(Title, WithoutSavesTheCursorStartsOnTheNewGameAndTheHighlightShowsFromThe
 }
 
 TEST_F(Title, UpAndDownWrapWhileLeftAndRightStay) {
-    Press("Up");
+    PressKey("Up");
     EXPECT_EQ(Screen().GetCursor(), 4);
-    Press("Down");
+    PressKey("Down");
     EXPECT_EQ(Screen().GetCursor(), 0);
-    Press("Left");
-    Press("Right");
+    PressKey("Left");
+    PressKey("Right");
     EXPECT_EQ(Screen().GetCursor(), 0);
-    Press("Down");
+    PressKey("Down");
     EXPECT_EQ(Slots().GetTarget(0)->GetName(), TitleScreen::EntryNames[1]);
 }
 
@@ -85,8 +78,8 @@ TEST_F(Title, ATouchOnAnotherEntryMovesTheCursorAndASecondOneDecides) {
 
 TEST_F(Title, TheGalleryScrollsFasterTheLongerAKeyIsHeldAndStopsAtBothEnds) {
     // Up at the title's first entry wraps to the gallery.
-    Press("Up");
-    Press("Return");
+    PressKey("Up");
+    PressKey("Return");
     ASSERT_TRUE(RunUntil(
         [] {
             return MenuManager::GetInstance().GetIdleScreen() &&
@@ -122,7 +115,7 @@ TEST_F(Title, TheGalleryScrollsFasterTheLongerAKeyIsHeldAndStopsAtBothEnds) {
     EXPECT_EQ(gallery->GetPosition(), PictureScrollScreen::kTopLimit);
     holdFor("Down", 120);
     EXPECT_EQ(gallery->GetPosition(), gallery->GetBottomLimit());
-    Press("Escape");
+    PressKey("Escape");
     EXPECT_TRUE(RunUntil([] { return MenuManager::GetInstance().GetTopScreenId() == ScreenId::Title; }, 200));
 }
 

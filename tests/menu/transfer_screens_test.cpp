@@ -13,12 +13,12 @@
 #include "menu/menu_manager.h"
 #include "storage/save/save_file_storage.h"
 #include "storage/save/save_manager.h"
-#include "support/game_test.h"
+#include "support/menu_screen_test.h"
 
 namespace ember {
 namespace {
 
-class TransferScreens : public test::GameTest {
+class TransferScreens : public test::MenuScreenTest {
 protected:
     void SetUp() override {
         BootIdle();
@@ -29,19 +29,6 @@ protected:
         ASSERT_TRUE(Reach(ScreenId::OpenUrl));
     }
     void TearDown() override { engine::folders::SetCloud({}); }
-
-    static MenuManager& Manager() { return MenuManager::GetInstance(); }
-
-    bool Reach(ScreenId id, int frames = 120) {
-        return RunUntil([id] { return Manager().GetIdleScreen() && Manager().GetTopScreenId() == id; }, frames);
-    }
-
-    void Press(std::string_view key) {
-        engine::InjectedInput::SetKey(key, true);
-        RunFrames(1);
-        engine::InjectedInput::SetKey(key, false);
-        RunFrames(1);
-    }
 
     static WaitIndicatorScreen* Waiting() { return dynamic_cast<WaitIndicatorScreen*>(Manager().GetCurrentScreen()); }
 
@@ -66,12 +53,12 @@ protected:
 };
 
 TEST_F(TransferScreens, WithoutAStoreTheScreenSaysSoAndGoesBackAfterFourAndAHalfSeconds) {
-    Press("Return");
+    PressKey("Return");
     ASSERT_TRUE(Reach(ScreenId::WaitIndicator));
     ASSERT_TRUE(AwaitStore([] { return Waiting()->GetShownState() == SyncCode::Unavailable; }));
     RunFrames(240);
     EXPECT_EQ(Manager().GetTopScreenId(), ScreenId::WaitIndicator) << "four seconds are not yet enough";
-    Press("Escape");
+    PressKey("Escape");
     EXPECT_EQ(Manager().GetTopScreenId(), ScreenId::WaitIndicator) << "the last message ignores input";
     EXPECT_TRUE(Reach(ScreenId::OpenUrl, 60));
 }
@@ -80,18 +67,18 @@ TEST_F(TransferScreens, EachQuestionWaitsForTheConfirmationThatStartsTheNextStep
     engine::folders::SetCloud(cloud.Path());
     SaveManager::Save(4);
     ASSERT_TRUE(RunUntil([] { return !SaveManager::IsBusy(); }));
-    Press("Return");
+    PressKey("Return");
     ASSERT_TRUE(Reach(ScreenId::WaitIndicator));
     ASSERT_TRUE(AwaitStore([] { return Waiting()->GetShownState() == SyncCode::Available; }));
     EXPECT_TRUE(Waiting()->IsAsking());
     RunFrames(400);
     EXPECT_EQ(Waiting()->GetShownState(), SyncCode::Available) << "a question waits for the player";
 
-    Press("Return");
+    PressKey("Return");
     EXPECT_EQ(Waiting()->GetShownState(), SyncCode::Compare);
     ASSERT_TRUE(NextStep());
     EXPECT_EQ(Waiting()->GetShownState(), SyncCode::OfferUpload) << "only this machine holds a record";
-    Press("Return");
+    PressKey("Return");
     EXPECT_EQ(Waiting()->GetShownState(), SyncCode::Synchronise);
     ASSERT_TRUE(NextStep());
     EXPECT_EQ(Waiting()->GetShownState(), SyncCode::Completed);
@@ -100,11 +87,11 @@ TEST_F(TransferScreens, EachQuestionWaitsForTheConfirmationThatStartsTheNextStep
 }
 
 TEST_F(TransferScreens, TheSecondEntryOpensTheGamesWebPageAndBackLeavesForTheTitle) {
-    Press("Down");
-    Press("Return");
+    PressKey("Down");
+    PressKey("Return");
     EXPECT_EQ(engine::Application::GetLastOpenedUrl(), OpenUrlScreen::kWebAddress);
     EXPECT_EQ(Manager().GetTopScreenId(), ScreenId::OpenUrl);
-    Press("Escape");
+    PressKey("Escape");
     EXPECT_TRUE(Reach(ScreenId::Title));
 }
 

@@ -50,6 +50,14 @@ void GameTest::RunFrames(int count) {
     }
 }
 
+void GameTest::PressKey(std::string_view name, const std::function<void()>& update) {
+    for (const bool down : {true, false}) {
+        engine::InjectedInput::SetKey(name, down);
+        Frame(update);
+        sound.Step(engine::Time::GetDeltaTime());
+    }
+}
+
 void GameTest::Click(int x, int y) {
     for (const bool down : {true, false}) {
         engine::InjectedInput::SetMouseButton(x, y, down);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <string_view>
 
 #include "core/game_main.h"
 #include "sound/lock_step_sound.h"
@@ -39,6 +40,8 @@ protected:
     bool RunUntil(const std::function<bool()>& condition, int maxFrames = 600);
     bool RunUntil(MainState state, int maxFrames = 600);
     void RunFrames(int count);
+    /// Runs one frame with the key down and one with it up again, the sound included. Keys go by SDL's names.
+    void PressKey(std::string_view name, const std::function<void()>& update = {});
 
     /// Runs one frame with the mouse button down at a point of the window, and one with it up again.
     void Click(int x, int y);

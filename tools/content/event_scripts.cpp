@@ -205,7 +205,7 @@ void BuildScripts(Job& job) {
             if (line.empty() || line.starts_with('#')) {
                 continue;
             }
-            Row& row = rows.emplace_back(Cells(line), Location{file, number});
+            Row& row = rows.emplace_back(Row{Cells(line), Location{file, number}});
             const std::string command = WithMapTune(job, row.cells[1], tunes, row.where);
             const std::size_t before = row.cells[0].size() + 1;
             if (command == row.cells[1] || line.size() < before) {
