@@ -10,10 +10,13 @@
 #include <string>
 #include <vector>
 
+#include <fmt/format.h>
+
 #include "engine/platform/resources.h"
 #include "sound/audio_manager.h"
 #include "sound/sound_names.h"
 #include "sound_driver/driver_fixture.h"
+#include "sound_driver/files/mab_file.h"
 #include "sound_driver/files/sab_file.h"
 
 namespace ember {
@@ -38,19 +41,19 @@ int TurnAt(const Samples& wave, std::size_t at) {
 
 struct SeamFigures {
     int seamTurn = 0;     ///< The sharpest turn within kSeamWindow of the seam.
-    int typicalTurn = 0;  ///< The turn that only one sample in a thousand of the loop exceeds.
+    int typicalTurn = 0;  ///< The turn that only one sample in a thousand before the seam exceeds.
 };
 
-/// `wave` is one channel of a mix that played the loop from its start and then on past its end.
-SeamFigures MeasureSeam(const Samples& wave, std::size_t loopFrames) {
+/// `wave` is one channel of a mix that played on past a seam at frame `seam`.
+SeamFigures MeasureSeam(const Samples& wave, std::size_t seam) {
     std::vector<int> turns;
-    for (std::size_t at = 2; at < loopFrames; ++at) {
+    for (std::size_t at = 2; at < seam; ++at) {
         turns.push_back(TurnAt(wave, at));
     }
-    std::nth_element(turns.begin(), turns.begin() + static_cast<std::ptrdiff_t>(turns.size() * 999 / 1000),
-                     turns.end());
-    SeamFigures figures{.typicalTurn = turns[turns.size() * 999 / 1000]};
-    for (std::size_t at = loopFrames - kSeamWindow; at < loopFrames + kSeamWindow; ++at) {
+    const auto thousandth = static_cast<std::ptrdiff_t>(turns.size() * 999 / 1000);
+    std::nth_element(turns.begin(), turns.begin() + thousandth, turns.end());
+    SeamFigures figures{.typicalTurn = turns[static_cast<std::size_t>(thousandth)]};
+    for (std::size_t at = seam - kSeamWindow; at < seam + kSeamWindow; ++at) {
         figures.seamTurn = std::max(figures.seamTurn, TurnAt(wave, at));
     }
     return figures;
@@ -60,6 +63,43 @@ SeamFigures MeasureSeam(const Samples& wave, std::size_t loopFrames) {
 bool IsClean(const SeamFigures& figures) {
     constexpr int kQuietFloor = 200;
     return figures.seamTurn <= std::max(figures.typicalTurn * 3 / 2, kQuietFloor);
+}
+
+/// How far a Vorbis decoder that comes back to a loop's start strays from its first pass there.
+constexpr int kLoopedDecodeError = 64;
+
+/// The largest difference between the mix just after the seam and the mix where the loop began.
+int LargestDifference(const Samples& wave, std::size_t seam, std::size_t loopFrames) {
+    int largest = 0;
+    for (std::size_t at = seam + kSeamWindow; at < wave.size(); ++at) {
+        largest = std::max(largest, std::abs(wave[at] - wave[at - loopFrames]));
+    }
+    return largest;
+}
+
+/// A tune's seam: where its loop ends and plays again, after so many frames of the first pass.
+struct Seam {
+    std::size_t at = 0;
+    std::size_t loopFrames = 0;
+    std::vector<std::size_t> sectionChanges;  ///< Where one section of the first pass gave way to the next.
+};
+
+/// An interactive piece plays its sections one after another until one comes round to itself.
+std::optional<Seam> MusicBankSeam(engine::Bytes& bytes) {
+    const Sd::MabFile file({bytes.data(), bytes.size()});
+    const Sd::MabFile::Music music = file.GetMusicChunk().Get(0);
+    Seam seam;
+    for (int section = 0, steps = 0; section >= 0 && steps < music.Raw().sectionCount; ++steps) {
+        const Sd::MabFile::Section record = music.GetSection(section);
+        seam.at += static_cast<std::size_t>(record.Raw().endSample);
+        if (record.LoopsOnItself()) {
+            seam.loopFrames = static_cast<std::size_t>(record.Raw().endSample);
+            return seam;
+        }
+        seam.sectionChanges.push_back(seam.at);
+        section = record.Raw().nextSection;
+    }
+    return std::nullopt;
 }
 
 class ShippedMusicTest : public Sd::test::SteppedDriver {
@@ -87,47 +127,76 @@ TEST_F(ShippedMusicTest, ASeamThatCutsANoteIsHeardAndOneOnTheBeatIsNot) {
     }
 }
 
+/// What a tune sounds like, by the numbers: over its first pass, or its first pass up to its seam.
+struct Loudness {
+    int peak = 0;
+    int atFullScale = 0;  ///< Samples that reach full scale, where a louder mix would clip.
+    double rmsDecibels = 0.0;
+};
+
+Loudness MeasureLoudness(const Samples& wave, std::size_t frames) {
+    Loudness loudness;
+    double energy = 0.0;
+    for (std::size_t at = 0; at < frames; ++at) {
+        const int level = std::abs(static_cast<int>(wave[at]));
+        loudness.peak = std::max(loudness.peak, level);
+        loudness.atFullScale += level >= kFullScale ? 1 : 0;
+        energy += static_cast<double>(wave[at]) * wave[at];
+    }
+    loudness.rmsDecibels = Decibels(std::sqrt(energy / static_cast<double>(frames)));
+    return loudness;
+}
+
+/// The seam of a tune in a bank of one sound, or nothing for a tune that plays once; `frames` is its first pass.
+std::optional<Seam> SoundBankSeam(engine::Bytes& bytes, std::size_t& frames) {
+    const Sd::SabFile file({bytes.data(), bytes.size()});
+    const Sd::AudioBinaryFile::Material material = file.GetMaterialChunk().Get(0);
+    frames = static_cast<std::size_t>(file.GetSoundChunk().GetSound(0).GetPlayLength() *
+                                      static_cast<float>(ZOHT_SAMPLE_RATE));
+    if (!material.HasLoop()) {
+        return std::nullopt;
+    }
+    EXPECT_EQ(material.Raw().loopStart, 0u) << "a tune loops from its start";
+    const std::size_t loop = material.Raw().loopEnd - material.Raw().loopStart + 1;
+    return Seam{.at = loop, .loopFrames = loop};
+}
+
 TEST_F(ShippedMusicTest, EveryLoopingTuneRunsOnAcrossItsSeamAndNoneIsSilentOrClips) {
     constexpr int kHighestTune = 999;
+    constexpr double kQuietest = -36.0;
     int tunes = 0;
     for (int number = 0; number <= kHighestTune; ++number) {
         const std::string name = SoundNames::BgmFullName(AudioManager::FormatBgmNumber(number));
         std::optional<engine::Bytes> bytes = engine::ReadResource(engine::ResourceKind::Text, name);
-        // Interactive pieces are music banks, whose sections the builder cuts on the bar grid.
-        if (!bytes || !Sd::SabFile::IsValid({bytes->data(), bytes->size()})) {
+        if (!bytes) {
             continue;
         }
         ++tunes;
-        const Sd::SabFile file({bytes->data(), bytes->size()});
-        const Sd::AudioBinaryFile::Material material = file.GetMaterialChunk().Get(0);
-        const auto seconds = file.GetSoundChunk().GetSound(0).GetPlayLength();
-        const std::size_t length = material.HasLoop()
-                                       ? material.Raw().loopEnd - material.Raw().loopStart + 1
-                                       : static_cast<std::size_t>(seconds * static_cast<float>(ZOHT_SAMPLE_RATE));
-        const Samples wave = PlayFor(std::move(*bytes), length + 2 * kSeamWindow);
+        std::size_t frames = 0;
+        const bool interactive = Sd::MabFile::IsValid({bytes->data(), bytes->size()});
+        const std::optional<Seam> seam = interactive ? MusicBankSeam(*bytes) : SoundBankSeam(*bytes, frames);
+        frames = seam ? seam->at : frames;
+        const Samples wave = PlayFor(std::move(*bytes), frames + 4 * kSeamWindow);
         zohtRelease();
 
-        double energy = 0.0;
-        int peak = 0;
-        int atFullScale = 0;
-        for (std::size_t at = 0; at < length; ++at) {
-            const int level = std::abs(static_cast<int>(wave[at]));
-            peak = std::max(peak, level);
-            atFullScale += level >= kFullScale ? 1 : 0;
-            energy += static_cast<double>(wave[at]) * wave[at];
-        }
-        const double rms = Decibels(std::sqrt(energy / static_cast<double>(length)));
-        std::string figures = name + ": " + std::to_string(seconds) + " s, peak " + std::to_string(Decibels(peak)) +
-                              " dBFS, RMS " + std::to_string(rms) + " dBFS";
-        if (material.HasLoop()) {
-            EXPECT_EQ(material.Raw().loopStart, 0u) << name;
-            const SeamFigures seam = MeasureSeam(wave, length);
-            figures += ", seam turn " + std::to_string(seam.seamTurn) + " against " + std::to_string(seam.typicalTurn);
-            EXPECT_TRUE(IsClean(seam)) << figures;
+        const Loudness loudness = MeasureLoudness(wave, frames);
+        std::string figures = fmt::format("{}: {:.1f} s, peak {:.1f} dBFS, RMS {:.1f} dBFS", name,
+                                          static_cast<double>(frames) / static_cast<double>(ZOHT_SAMPLE_RATE),
+                                          Decibels(loudness.peak), loudness.rmsDecibels);
+        if (seam) {
+            const SeamFigures turns = MeasureSeam(wave, seam->at);
+            figures += fmt::format(", seam turns {} where the music turns {}", turns.seamTurn, turns.typicalTurn);
+            EXPECT_TRUE(IsClean(turns)) << figures;
+            for (const std::size_t change : seam->sectionChanges) {
+                figures += fmt::format(", its section changes at frame {} turning {}", change,
+                                       MeasureSeam(wave, change).seamTurn);
+            }
+            EXPECT_LE(LargestDifference(wave, seam->at, seam->loopFrames), kLoopedDecodeError)
+                << name << " plays its loop again";
         }
         std::printf("%s\n", figures.c_str());
-        EXPECT_EQ(atFullScale, 0) << figures;
-        EXPECT_GT(rms, -36.0) << figures;
+        EXPECT_EQ(loudness.atFullScale, 0) << figures;
+        EXPECT_GT(loudness.rmsDecibels, kQuietest) << figures;
     }
     EXPECT_GE(tunes, 6);
 }

@@ -340,6 +340,18 @@ engine::Bytes FitWave(const engine::Bytes& wave, std::uint32_t frames, const Loc
     return WaveBytes(file);
 }
 
+/// Exactly `frames` frames of a rendered layer that loops: what rang on past its end is laid over its start, so that
+/// the loop does not cut its last notes off.
+engine::Bytes FitLoopingWave(const engine::Bytes& wave, std::uint32_t frames, const Location& where) {
+    Sd::WaveFile file;
+    try {
+        file = Sd::ReadWave(wave);
+    } catch (const std::invalid_argument& error) {
+        throw ContentError(where, error.what());
+    }
+    return FitWave(WaveBytes(FoldTailIntoLoop(std::move(file), frames)), frames, where);
+}
+
 /// The seconds of one pass through a piece: from its first section on, each section once, until the way on ends or
 /// comes back to a section already heard.
 float OnePassSeconds(const Sd::MabMusicContents& music) {
@@ -404,7 +416,10 @@ void BuildInteractiveMusic(Job& job, const std::string& file) {
             throw ContentError(section.where, "a section has at most 8 voices");
         }
         for (const std::string& voice : voices) {
-            const engine::Bytes wave = FitWave(RenderAbc(job, voice), static_cast<std::uint32_t>(end), section.where);
+            const engine::Bytes rendered = RenderAbc(job, voice);
+            const auto frames = static_cast<std::uint32_t>(end);
+            const engine::Bytes wave =
+                loops ? FitLoopingWave(rendered, frames, section.where) : FitWave(rendered, frames, section.where);
             std::optional<Sd::MaterialLoop> loop;
             if (loops) {
                 loop = Sd::MaterialLoop{.start = 0, .end = static_cast<std::uint32_t>(end - 1)};
