@@ -8,6 +8,7 @@
 #include "menu/screens/save/save_slot_list_screen.h"
 #include "storage/device_storage.h"
 #include "storage/save/save_manager.h"
+#include "storage/save/slot_summary.h"
 #include "support/menu_screen_test.h"
 #include "text/sources/message_table.h"
 #include "text/widgets/ui_label.h"
@@ -106,6 +107,29 @@ TEST_F(SaveScreens, ARecordDamagedBeforeStartUpIsMarkedInTheListRefusedWithItsNo
     SaveInto(7);
     EXPECT_FALSE(SaveManager::IsDamaged(7)) << "a save replaces the damaged record";
     EXPECT_NE(SaveManager::Summary(7), nullptr);
+}
+
+TEST_F(SaveScreens, TheAutomaticEntrySaysSoWhileNoAutomaticRecordIsKept) {
+    BootIdle();
+    SaveInto(2);
+    GameMain::SetState(MainState::Title);
+    Manager().RequestScreen(ScreenId::LoadList, false);
+    ASSERT_TRUE(Reach(ScreenId::LoadList));
+    auto* list = dynamic_cast<SaveSlotListScreen*>(Manager().GetCurrentScreen());
+    ASSERT_NE(list, nullptr);
+    const auto automatic = list->GetRoot()->FindChild<UiLabel>(SaveSlotListScreen::EntryNames[4]);
+    ASSERT_NE(automatic, nullptr);
+    EXPECT_EQ(automatic->GetText(), MessageTable::GetText(MessageCategory::System, 39)) << "not an empty frame";
+
+    PressKey("Escape");
+    SaveInto(SaveManager::kAutoSlot);
+    Manager().RequestScreen(ScreenId::LoadList, false);
+    ASSERT_TRUE(Reach(ScreenId::LoadList));
+    list = dynamic_cast<SaveSlotListScreen*>(Manager().GetCurrentScreen());
+    ASSERT_NE(list, nullptr);
+    const auto kept = list->GetRoot()->FindChild<UiLabel>(SaveSlotListScreen::EntryNames[4]);
+    ASSERT_NE(kept, nullptr);
+    EXPECT_EQ(kept->GetText(), SaveManager::Summary(SaveManager::kAutoSlot)->Progress.LeaderName);
 }
 
 TEST_F(SaveScreens, ASaveRefusedForLackOfRoomSaysSoBeforeTheMenuComesBack) {

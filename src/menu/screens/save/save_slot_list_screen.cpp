@@ -140,6 +140,8 @@ void SaveSlotListScreen::RefreshList() {
     } else if (SaveManager::IsDamaged(SaveManager::kAutoSlot) && autoEntry) {
         autoEntry->SetMessage(MessageCategory::System, kDamagedEntryMessage);
         _isDamaged[kAutoEntry] = true;
+    } else if (autoEntry) {
+        autoEntry->SetMessage(MessageCategory::System, kEmptyEntryMessage);
     }
 }
 
