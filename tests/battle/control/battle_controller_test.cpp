@@ -664,25 +664,29 @@ protected:
     }
 };
 
-TEST_F(FullGroupTest, EveryEnemyStandsClearOfTheFirstCommandListAndOfTheOthers) {
-    // The first list of a turn (attack and parry) ends here; the pictures rise about twice their size above the
-    // point on which an enemy stands.
+TEST_F(FullGroupTest, EveryEnemyStandsClearOfTheFirstCommandListTheHelpLineAndTheOthers) {
+    // The first list of a turn (attack and parry) ends here, and the reserve pages' help line begins below. The
+    // pictures rise nearly twice their size above the point on which an enemy stands (the warden's 137 rows stand
+    // 260 pixels high on the screen), and those that fly keep their lowest point above it.
     constexpr float kListBottom = 205.0F;
-    constexpr float kPictureRise = 1.95F;
+    constexpr float kHelpLineTop = 460.0F;
+    constexpr float kPictureRise = 1.9F;
     struct Case {
         int formation;
         int count;
         int kind;
+        float hover;  ///< Pixels between the point on which the enemy stands and its picture's lowest point.
     };
-    // The road's groups, and the warden of the first beacon.
-    for (const Case c : {Case{0, 5, 0}, Case{1, 5, 1}, Case{2, 5, 0}, Case{3, 5, 1}, Case{15, 1, 260}}) {
+    // The road's groups (the sootling walks, the moth flies), and the warden of the first beacon, who floats.
+    for (const Case c : {Case{0, 5, 0, 0.0F}, Case{1, 5, 1, 24.0F}, Case{2, 5, 0, 0.0F}, Case{3, 5, 1, 24.0F},
+                         Case{15, 1, 260, 15.0F}}) {
         StartBattle(c.formation, c.count, c.kind);
         RunFrames(30);
         for (int index = 0; index < c.count; ++index) {
             const float foot = BattleHelpers::GetPositionForMember(index).y;
             const float rise = GameState::EnemySpriteSizes[c.kind].y * kPictureRise;
             EXPECT_GE(foot - rise, kListBottom) << "formation " << c.formation << ", enemy " << index;
-            EXPECT_LE(foot, 540.0F) << "formation " << c.formation << ", enemy " << index;
+            EXPECT_LE(foot - c.hover, kHelpLineTop) << "formation " << c.formation << ", enemy " << index;
         }
         // Two figures that stand nearly one above the other stand a whole picture apart, so each reads as one.
         constexpr float kSideBySide = 36.0F;
