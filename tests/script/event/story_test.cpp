@@ -26,9 +26,11 @@ protected:
         EnterVillage();
     }
 
-    void EnterVillage() {
+    void EnterVillage() { EnterMap("village", 40, 28); }
+
+    void EnterMap(const char* name, int x, int y) {
         GameMain::SetState(MainState::Field);
-        GameMain::Field().RequestMapChange(TileMap::FindMapIdByName("village"), 40, 28, 0);
+        GameMain::Field().RequestMapChange(TileMap::FindMapIdByName(name), x, y, 0);
         ASSERT_TRUE(RunUntil([] { return GameMain::Field().GetState() == FieldState::Walking; }));
         RunFrames(30);
     }
@@ -37,15 +39,18 @@ protected:
         return GameMain::Progress()._progressValues[GameMain::Events().Tables().IndexOf(name)];
     }
 
-    /// Hollis, by the well.
-    static int Woman() {
+    /// The place in the field's list of the figure drawn with that graphic.
+    static int FigureOf(int graphic) {
         for (int index = 1; GameMain::GetFieldObject(index) != nullptr; ++index) {
-            if (GameMain::GetFieldObject(index)->_graphic == 53) {
+            if (GameMain::GetFieldObject(index)->_graphic == graphic) {
                 return index;
             }
         }
         return -1;
     }
+
+    /// Hollis, by the well.
+    static int Woman() { return FigureOf(53); }
 
     bool WaitFor(InputState state) {
         return RunUntil([state] { return GameMain::Events().GetInputState() == state; });
@@ -159,6 +164,64 @@ TEST_F(VillageStory, EnteringAMapNamesItsPlaceWhateverTuneTheWayInCarries) {
     EXPECT_EQ(progress._locationIndex, road) << "the menus show the place by the map's number";
     EXPECT_EQ(progress._locationName, GameMain::GetMapName());
     EXPECT_NE(progress._locationName, "Somewhere");
+}
+
+TEST_F(VillageStory, TheHollowsFallenSlabStandsUntilTheFlagstoneMovesItAndStaysGone) {
+    constexpr int kSlabFigure = 74;
+    const auto slabStands = [] {
+        const int index = FigureOf(kSlabFigure);
+        return index >= 1 && GameMain::GetFieldObject(index)->_active && !GameMain::GetFieldObject(index)->IsGone();
+    };
+    EnterMap("cave", 66, 25);
+    EXPECT_TRUE(slabStands()) << "the slab that the way up's event speaks of is there to see";
+
+    GameMain::StartEventByName("hollow_plate", 0);
+    ASSERT_TRUE(WaitFor(InputState::Confirming));
+    PressKey("Return");
+    ASSERT_TRUE(RunUntil([] { return !GameMain::IsEventRunning(); }));
+    EXPECT_EQ(Variable("hollow_open"), 1);
+    EXPECT_FALSE(slabStands());
+
+    EnterMap("road", 35, 40);
+    EnterMap("cave", 66, 25);
+    EXPECT_FALSE(slabStands()) << "a moved slab stays moved";
+}
+
+TEST_F(VillageStory, LissInTheTowerAnswersToWhetherTheTravellerCameAlone) {
+    constexpr int kBram = 2;
+    constexpr int kLissFigure = 9;
+    const struct {
+        std::vector<int> companions;
+        const char* answer;
+    } cases[] = {
+        {{}, "You came alone? Then I'll go with you."},
+        {{kBram}, "With the two of you, I can go up."},
+    };
+    for (const auto& [companions, answer] : cases) {
+        SCOPED_TRACE(answer);
+        for (const int companion : companions) {
+            GameMain::Progress().AddMember(companion);
+        }
+        EnterMap("tower", 28, 25);
+        ASSERT_GE(FigureOf(kLissFigure), 1);
+        GameMain::StartEventByName("tower_liss", FigureOf(kLissFigure) - 1);
+        ASSERT_TRUE(WaitFor(InputState::Confirming));
+        PressKey("Return");
+        ASSERT_TRUE(RunUntil([answer] { return GameMain::Events().VisibleText() == answer; }));
+        ASSERT_TRUE(WaitFor(InputState::Confirming));
+        PressKey("Return");
+        ASSERT_TRUE(RunUntil([] { return GameMain::Events().VisibleText().ends_with("joins the party."); }))
+            << GameMain::Events().VisibleText();
+        ASSERT_TRUE(WaitFor(InputState::Confirming));
+        PressKey("Return");
+        ASSERT_TRUE(RunUntil([] { return !GameMain::IsEventRunning(); }));
+        EXPECT_EQ(Variable("liss_joined"), 1);
+        EXPECT_EQ(GameMain::Progress()._members[GameMain::Progress()._memberCount - 1], kLissFigure);
+        for (const int member : {kLissFigure, kBram}) {
+            GameMain::Progress().RemoveMember(member);
+        }
+        GameMain::Progress()._progressValues[GameMain::Events().Tables().IndexOf("liss_joined")] = 0;
+    }
 }
 
 }  // namespace
