@@ -26,13 +26,7 @@ constexpr int kChainMail = 96;
 
 class Equipment : public test::MenuScreenTest {
 protected:
-    void SetUp() override {
-        BootIdle();
-        ProgressRecord& progress = GameMain::Progress();
-        progress._bagItems.fill(0);
-        progress._bagCounts.fill(0);
-        GameMain::SetState(MainState::Menu);
-    }
+    void SetUp() override { BootWithAnEmptyBag(); }
 
     static void Strip(int member) {
         for (int slot = 0; slot < CharacterRecord::kSlotCount; ++slot) {

@@ -24,17 +24,14 @@ constexpr int kTowerKey = 242;    // Does nothing when used.
 class ItemUse : public test::MenuScreenTest {
 protected:
     void SetUp() override {
-        BootIdle();
+        BootWithAnEmptyBag();
         ProgressRecord& progress = GameMain::Progress();
-        progress._bagItems.fill(0);
-        progress._bagCounts.fill(0);
         for (const int member : {0, 1}) {
             progress.AddMember(member);
             CharacterRecord& record = GameMain::Character(member);
             record.Gauge3Max = 100;
             record.Gauge3Current = 0;
         }
-        GameMain::SetState(MainState::Menu);
     }
 
     void Give(std::initializer_list<std::pair<int, int>> entries) {

@@ -16,14 +16,7 @@ namespace {
 /// Walks the set-up of a new game by keyboard, from the choice between a new game and a carry-over.
 class NewGame : public test::MenuScreenTest {
 protected:
-    void SetUp() override {
-        BootIdle();
-        GameMain::SetState(MainState::Title);
-        Manager().RequestScreen(ScreenId::Title, false);
-        RunFrames(5);
-        Manager().RequestScreen(ScreenId::NewGameChoice, false);
-        ASSERT_TRUE(Reach(ScreenId::NewGameChoice));
-    }
+    void SetUp() override { OpenOverTheTitle(ScreenId::NewGameChoice); }
 
     template <typename Screen>
     static Screen& Current() {
@@ -32,8 +25,8 @@ protected:
         return *screen;
     }
 
-    /// Up to the keyboard, with the hero at group 1, place 1.
-    void ReachTheName() {
+    /// A new game, the question's first answer, and group 1: the places of that group are offered.
+    void ReachTheGroupsPlaces() {
         PressKey("Down");
         PressKey("Return");
         ASSERT_TRUE(Reach(ScreenId::NewGameQuestion));
@@ -41,6 +34,10 @@ protected:
         ASSERT_TRUE(Reach(ScreenId::LeadChoice));
         PressKey("Right");
         PressKey("Return");
+    }
+    /// Up to the keyboard, with the hero at group 1, place 1.
+    void ReachTheName() {
+        ASSERT_NO_FATAL_FAILURE(ReachTheGroupsPlaces());
         PressKey("Down");
         PressKey("Return");
         ASSERT_TRUE(Reach(ScreenId::HeroName));
@@ -61,13 +58,7 @@ TEST_F(NewGame, TheChosenHeroSetsUpTheRecordByItsPlaceAndMember) {
 }
 
 TEST_F(NewGame, BackFromTheGroupsReturnsToTheQuestionBelowIt) {
-    PressKey("Down");
-    PressKey("Return");
-    ASSERT_TRUE(Reach(ScreenId::NewGameQuestion));
-    PressKey("Return");
-    ASSERT_TRUE(Reach(ScreenId::LeadChoice));
-    PressKey("Right");
-    PressKey("Return");
+    ASSERT_NO_FATAL_FAILURE(ReachTheGroupsPlaces());
     EXPECT_EQ(Current<LeadChoiceScreen>().GetStep(), 1);
     PressKey("Escape");
     EXPECT_EQ(Current<LeadChoiceScreen>().GetStep(), 0);

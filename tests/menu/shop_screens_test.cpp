@@ -23,13 +23,10 @@ constexpr int kTinderbox = 241;
 class Shop : public test::MenuScreenTest {
 protected:
     void SetUp() override {
-        BootIdle();
+        BootWithAnEmptyBag();
         ProgressRecord& progress = GameMain::Progress();
-        progress._bagItems.fill(0);
-        progress._bagCounts.fill(0);
         progress._points = 100;
         progress._money = 0;
-        GameMain::SetState(MainState::Menu);
         MenuCatalog::SetSelected(1);
     }
 

@@ -21,12 +21,8 @@ constexpr int kRingOfWill = 246;
 class Storage : public test::MenuScreenTest {
 protected:
     void SetUp() override {
-        BootIdle();
-        ProgressRecord& progress = GameMain::Progress();
-        progress._bagItems.fill(0);
-        progress._bagCounts.fill(0);
-        progress._storage.fill(0);
-        GameMain::SetState(MainState::Menu);
+        BootWithAnEmptyBag();
+        GameMain::Progress()._storage.fill(0);
     }
 };
 

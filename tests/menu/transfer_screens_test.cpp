@@ -20,14 +20,7 @@ namespace {
 
 class TransferScreens : public test::MenuScreenTest {
 protected:
-    void SetUp() override {
-        BootIdle();
-        GameMain::SetState(MainState::Title);
-        Manager().RequestScreen(ScreenId::Title, false);
-        RunFrames(5);
-        Manager().RequestScreen(ScreenId::OpenUrl, false);
-        ASSERT_TRUE(Reach(ScreenId::OpenUrl));
-    }
+    void SetUp() override { OpenOverTheTitle(ScreenId::OpenUrl); }
     void TearDown() override { engine::folders::SetCloud({}); }
 
     static WaitIndicatorScreen* Waiting() { return dynamic_cast<WaitIndicatorScreen*>(Manager().GetCurrentScreen()); }

@@ -1,6 +1,32 @@
 #include "support/menu_screen_test.h"
 
+#include "core/game_main.h"
+#include "data/progress/progress_record.h"
+
 namespace ember::test {
+
+namespace {
+
+/// The frames that the title screen takes to settle before another opens over it.
+constexpr int kTitleSettling = 5;
+
+}  // namespace
+
+void MenuScreenTest::BootWithAnEmptyBag() {
+    BootIdle();
+    ProgressRecord& progress = GameMain::Progress();
+    progress._bagItems.fill(0);
+    progress._bagCounts.fill(0);
+    GameMain::SetState(MainState::Menu);
+}
+
+void MenuScreenTest::OpenOverTheTitle(ScreenId id) {
+    BootIdle();
+    GameMain::SetState(MainState::Title);
+    Manager().RequestScreen(ScreenId::Title, false);
+    RunFrames(kTitleSettling);
+    ASSERT_TRUE(Open(id)) << static_cast<int>(id);
+}
 
 bool MenuScreenTest::Reach(ScreenId id, int frames) {
     return RunUntil([id] { return Manager().GetIdleScreen() && Manager().GetTopScreenId() == id; }, frames);

@@ -18,6 +18,11 @@ protected:
 
     static MenuManager& Manager() { return MenuManager::GetInstance(); }
 
+    /// Boots, empties the bag, and hands the frame to the menus, with no screen open yet.
+    void BootWithAnEmptyBag();
+    /// Boots to the title screen, lets it settle, and opens this screen over it.
+    void OpenOverTheTitle(ScreenId id);
+
     /// Runs frames until the screen stands idle on top; false when it still does not after `frames`.
     bool Reach(ScreenId id, int frames = kPatience);
     /// Asks for the screen over the one on top, and reaches it.
