@@ -27,6 +27,7 @@
 #include "storage/file_util.h"
 #include "storage/save/save_manager.h"
 #include "storage/text_line_tables.h"
+#include "support/bare_grid.h"
 #include "support/game_test.h"
 
 namespace ember {
@@ -48,19 +49,6 @@ protected:
 
     static FieldManager& Field() { return GameMain::Field(); }
     static CharacterSprite& Leader() { return Field().GetLeader(); }
-
-    /// An open grid with its edges far out of the way. Painted cells take a TileType.
-    static TileMap& BareGrid() {
-        TileMap& map = Field().GetTileMap();
-        map.gridColumns = kColumns;
-        map.gridRows = kRows;
-        map.flagsLayer.assign(kColumns * kRows, 0);
-        map.attributeLayer.assign(kColumns * kRows, 0);
-        map.dynamicFlags.assign(kColumns * kRows, 0);
-        map.edgeLines = {1, -3, kColumns - 2, kRows - 2};
-        map.scrollBounds = {0, 0, kColumns, kRows};
-        return map;
-    }
 
     static void Paint(int x, int y, int type) { Field().GetTileMap().flagsLayer.at(y * kColumns + x) = type; }
 
@@ -131,7 +119,7 @@ TEST_F(FieldTest, StepsFollowTheFloorAndSlideRoundCorners) {
         {"stairs turn up into right", {{10, 10, static_cast<int>(TileType::Stairs)}}, Facing::kUp, 10, 9},
     };
     for (const StepCase& step : cases) {
-        BareGrid();
+        test::LayBareGrid(kColumns, kRows);
         for (const auto& [x, y, type] : step.painted) {
             Paint(x, y, type);
         }
@@ -143,7 +131,7 @@ TEST_F(FieldTest, StepsFollowTheFloorAndSlideRoundCorners) {
 }
 
 TEST_F(FieldTest, OthersKeepOffEventJumpAndSwitchCellsThatTheLeaderMayEnter) {
-    TileMap& map = BareGrid();
+    TileMap& map = test::LayBareGrid(kColumns, kRows);
     Paint(11, 10, static_cast<int>(TileType::ShortJump));
     Paint(12, 10, static_cast<int>(TileType::SwitchA));
     map.attributeLayer.at(10 * kColumns + 13) = CellGrid::kEventCell;
@@ -169,14 +157,14 @@ TEST_F(FieldTest, OthersKeepOffEventJumpAndSwitchCellsThatTheLeaderMayEnter) {
 }
 
 TEST_F(FieldTest, EdgeLinesAreWallsUnlessTheMapLeadsOn) {
-    BareGrid();
+    test::LayBareGrid(kColumns, kRows);
     EXPECT_FALSE(Field().CheckMapBounds(Leader(), kColumns - 2, 10));
     EXPECT_TRUE(Field().CheckMapBounds(Leader(), kColumns - 3, 10));
     EXPECT_FALSE(Field().CheckMapBounds(Leader(), 10, 0)) << "the top line lies four rows below the grid's top";
 }
 
 TEST_F(FieldTest, WalkingTakesFourFramesATileAndDashingTwo) {
-    BareGrid();
+    test::LayBareGrid(kColumns, kRows);
     for (const auto& [dash, frames] : {std::pair{false, 4}, std::pair{true, 2}}) {
         PutLeader(10, 10, Facing::kDown);
         Leader()._fast = dash;
@@ -203,7 +191,7 @@ TEST_F(FieldTest, TheAutoDashSettingTurnsTheDashKeyAround) {
 }
 
 TEST_F(FieldTest, AWrappingMapCarriesTheLeaderAcrossItsSeam) {
-    TileMap& map = BareGrid();
+    TileMap& map = test::LayBareGrid(kColumns, kRows);
     map.wrapX = true;
     PutLeader(kColumns - 1, 10, Facing::kRight);
     Field().TryStep(Leader(), Facing::kRight, false, false);
@@ -254,7 +242,7 @@ TEST_F(FieldTest, StandingFiguresKeepTheirPlaceOnTheGroundWhileTheCameraFollows)
 }
 
 TEST_F(FieldTest, TheCameraStaysInsideTheScrollBounds) {
-    TileMap& map = BareGrid();
+    TileMap& map = test::LayBareGrid(kColumns, kRows);
     map.scrollBounds = {10, 0, 30, 40};  // Narrower than the screen: the left bound wins.
     Field().UpdateScroll(0, 0);
     EXPECT_EQ(Field().GetScrollX(), 10 * 8 + 136);
@@ -266,7 +254,7 @@ TEST_F(FieldTest, TheCameraStaysInsideTheScrollBounds) {
 }
 
 TEST_F(FieldTest, ALockedCameraGlidesBackAndLetsGoWhereTheLeaderStands) {
-    BareGrid();
+    test::LayBareGrid(kColumns, kRows);
     PutLeader(30, 20, Facing::kDown);
     Field().LockCamera();
     Field().UpdateScroll(250, 160);
@@ -282,7 +270,7 @@ TEST_F(FieldTest, ALockedCameraGlidesBackAndLetsGoWhereTheLeaderStands) {
 }
 
 TEST_F(FieldTest, ACameraOffsetMoveOfNoFramesIsDoneAtOnce) {
-    BareGrid();
+    test::LayBareGrid(kColumns, kRows);
     Field().StartCameraOffsetMove(40, 0, 0);
     EXPECT_TRUE(Field().IsCameraOffsetMoveDone());
     Field().StartCameraOffsetMove(40, -20, 4);
@@ -468,7 +456,7 @@ TEST_F(FieldTest, TheTwoFloorMapShowsItsUpperFloorsByWhereTheLeaderStands) {
     };
     for (const Case& c :
          {Case{10, 10, {true, false, true}}, Case{10, 40, {false, true, false}}, Case{50, 10, {false, true, true}}}) {
-        TileMap& map = BareGrid();
+        TileMap& map = test::LayBareGrid(kColumns, kRows);
         map.mapName = field_map_names::kTwoFloors;
         map.childMaps.clear();
         for (int i = 0; i < 3; ++i) {
@@ -503,7 +491,7 @@ TEST_F(FieldTest, ASwitchOpensTheDoorOfItsMapAndTheGateMapShutsItsGate) {
     };
     for (const Case& c : {Case{names::kFirstSwitchDoorMap, names::kFirstSwitchDoor},
                           Case{names::kSecondSwitchDoorMap, names::kSecondSwitchDoor}, Case{"maps/village", "door"}}) {
-        TileMap& map = BareGrid();
+        TileMap& map = test::LayBareGrid(kColumns, kRows);
         map.mapName = c.map;
         auto door = std::make_shared<MapObject>();
         door->name = c.door;
@@ -516,7 +504,7 @@ TEST_F(FieldTest, ASwitchOpensTheDoorOfItsMapAndTheGateMapShutsItsGate) {
         EXPECT_EQ(map.flagsLayer.at(13 * kColumns + 15) == 0, c.map == names::kSecondSwitchDoorMap) << c.map;
     }
 
-    TileMap& map = BareGrid();
+    TileMap& map = test::LayBareGrid(kColumns, kRows);
     map.mapObjects.clear();
     for (int i = 0; i < 4; ++i) {
         map.mapObjects.push_back(std::make_shared<MapObject>());
@@ -552,7 +540,7 @@ TEST_F(FieldTest, AfterAnOverlayTheLeaderStepsBackOffTheTileItFaced) {
         {names::kLanding, Facing::kUp, {10, 10}, {4, 14, Facing::kRight}},
     };
     for (const Case& c : cases) {
-        BareGrid().mapName = c.map;
+        test::LayBareGrid(kColumns, kRows).mapName = c.map;
         PutLeader(c.from[0], c.from[1], c.facing);
         Field().SetState(FieldState::AfterOverlayEvent);
         Field().Update();

@@ -12,6 +12,7 @@
 #include "render/screen_manager.h"
 #include "render/sprites/character_sprite.h"
 #include "script/event/event_script_engine.h"
+#include "support/bare_grid.h"
 #include "support/game_test.h"
 
 namespace ember {
@@ -25,14 +26,7 @@ class ObjectScriptTest : public test::GameTest {
 protected:
     ObjectScriptTest() {
         BootIdle();
-        TileMap& map = Field().GetTileMap();
-        map.gridColumns = kColumns;
-        map.gridRows = kRows;
-        map.flagsLayer.assign(kColumns * kRows, 0);
-        map.attributeLayer.assign(kColumns * kRows, 0);
-        map.dynamicFlags.assign(kColumns * kRows, 0);
-        map.edgeLines = {1, -3, kColumns - 2, kRows - 2};
-        map.scrollBounds = {0, 0, kColumns, kRows};
+        test::LayBareGrid(kColumns, kRows);
         Field().GetLeader().SetTilePosition(20, 14);
     }
 

@@ -24,24 +24,16 @@
 #include "menu/menu_manager.h"
 #include "menu/panels/menu_command_panel.h"
 #include "render/sprite_2d.h"
-#include "render/sprites/character_sprite.h"
 #include "script/scene/scene_script_player.h"
 #include "storage/named_tables.h"
 #include "support/battle_setup.h"
 #include "support/game_test.h"
+#include "support/live_counts.h"
 #include "text/sources/message_table.h"
 #include "text/windows/window_pool.h"
 
 namespace ember::test {
 namespace {
-
-/// What is alive beyond the figures' cache of frame meshes, which fills as each pose is first drawn and is bounded by
-/// the poses that the sheets hold.
-engine::LiveCounts LiveCountsBeyondCaches() {
-    engine::LiveCounts counts = engine::GetLiveCounts();
-    counts.meshes -= static_cast<int>(CharacterSprite::_meshCache.size());
-    return counts;
-}
 
 class BattleControllerTest : public GameTest {
 protected:

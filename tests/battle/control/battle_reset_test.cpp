@@ -14,19 +14,12 @@
 #include "menu/command/menu_pages_controller.h"
 #include "menu/command/status_pages_controller.h"
 #include "menu/menu_manager.h"
-#include "render/sprites/character_sprite.h"
 #include "support/battle_setup.h"
 #include "support/game_test.h"
+#include "support/live_counts.h"
 
 namespace ember::test {
 namespace {
-
-/// What is alive beyond the figures' cache of frame meshes, which fills as each pose is first drawn.
-engine::LiveCounts LiveCountsBeyondCaches() {
-    engine::LiveCounts counts = engine::GetLiveCounts();
-    counts.meshes -= static_cast<int>(CharacterSprite::_meshCache.size());
-    return counts;
-}
 
 bool InBattle() {
     return GameMain::State() == MainState::Battle;

@@ -5,9 +5,9 @@
 #include "data/battle/game_state.h"
 #include "engine/object/live_count.h"
 #include "menu/command/digit_sprite_set.h"
-#include "render/sprites/character_sprite.h"
 #include "stage_test.h"
 #include "support/allocation_counter.h"
+#include "support/live_counts.h"
 
 namespace ember::test {
 namespace {
@@ -71,12 +71,6 @@ TEST_F(StageAllocationTest, WithABackdropOnThePassAllocatesOnlyWhenItsKindChange
 }
 
 TEST_F(StageAllocationTest, WithABackdropTheObjectsAliveStayFlatOverManyFramesAndTwoBattles) {
-    // The figures' cache of frame meshes fills as each pose is first drawn, and is bounded by the poses of the sheets.
-    const auto alive = [] {
-        engine::LiveCounts counts = engine::GetLiveCounts();
-        counts.meshes -= static_cast<int>(CharacterSprite::_meshCache.size());
-        return counts;
-    };
     const auto battle = [&] {
         Enter();
         Stage().SetBackgroundEffectOn(true);
@@ -88,21 +82,22 @@ TEST_F(StageAllocationTest, WithABackdropTheObjectsAliveStayFlatOverManyFramesAn
     };
     GameState::StageBackdrop = 2;
     battle();
-    const engine::LiveCounts standing = alive();
+    const engine::LiveCounts standing = LiveCountsBeyondCaches();
     StageAllocations(600);
-    EXPECT_EQ(alive(), standing);
+    EXPECT_EQ(LiveCountsBeyondCaches(), standing);
     // The first round loads the pictures of its effects into the texture cache, where they stay for the next.
     round();
-    const engine::LiveCounts settled = alive();
+    const engine::LiveCounts settled = LiveCountsBeyondCaches();
     EXPECT_EQ(settled.meshes, standing.meshes);
     EXPECT_EQ(settled.materials, standing.materials);
     round();
-    EXPECT_EQ(alive(), settled) << "once the second round's effects have gone";
+    EXPECT_EQ(LiveCountsBeyondCaches(), settled) << "once the second round's effects have gone";
 
     Player().Release();
     StageAllocations(2);
     battle();
-    EXPECT_EQ(alive(), standing) << "the second battle, whose stage let go of the effects' pictures with the first";
+    EXPECT_EQ(LiveCountsBeyondCaches(), standing)
+        << "the second battle, whose stage let go of the effects' pictures with the first";
     EXPECT_EQ(TakeErrorCount(), 0);
     GameState::StageBackdrop = 0;
 }
