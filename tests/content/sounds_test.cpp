@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "content/formats.h"
 #include "sound_driver/files/config_file.h"
 #include "sound_driver/files/mab_file.h"
@@ -151,6 +153,35 @@ TEST(SoundContent, RefusesAnEffectThatTheGameCannotName) {
         project.Write("sounds/bad.txt", c.line);
         EXPECT_EQ(project.Build(PlanSounds).errors, Errors{c.error}) << c.line;
     }
+}
+
+// What a script or a map asks to hear must ship: the builder refuses the rest, with the line that asked.
+TEST(SoundContent, RefusesAScriptOrSceneThatPlaysASoundThatDoesNotShip) {
+    const ContentProject project;
+    project.Write("sounds/categories.csv", kCategories);
+    project.Write("sounds/menu.txt", "system_121 synth 0.05 sine 440\n");
+    project.Write("figures/figures.csv", "graphic,name\n");
+    project.Write("scripts/a.txt", "a|Music no 5\n|Chime\n|Knock\n|Sound system_999.sab\n|Music stop\n|end\n");
+    project.Write("scenes/ally.scene",
+                  "scripts 1\ndefault swing\nscript swing 0\n0: SePlayAtUnit:12_target / SePlayB:121\n"
+                  "4: IfHit_HitSound:7_0 / SePlayC:3\n8: EndScript\n");
+    const Errors expected = {
+        "content/scenes/ally.scene: there is no sound 'battle_003.sab'",
+        "content/scenes/ally.scene: there is no sound 'scene_007.sab'",
+        "content/scenes/ally.scene: there is no sound 'scene_012.sab'",
+        "content/scripts/a.txt:1: there is no sound 'tune_005.sab'",
+        "content/scripts/a.txt:2: there is no sound 'system_120.sab'",
+        "content/scripts/a.txt:4: there is no sound 'system_999.sab'",
+    };
+    Errors errors = project
+                        .Build([](Builder& builder) {
+                            PlanSounds(builder);
+                            PlanEventScripts(builder);
+                            PlanSceneScripts(builder);
+                        })
+                        .errors;
+    std::ranges::sort(errors);
+    EXPECT_EQ(errors, expected);
 }
 
 TEST(SoundContent, AFailedRecipeNamesItsLine) {

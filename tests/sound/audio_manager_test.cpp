@@ -1,8 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 
 #include "core/game_main.h"
 #include "data/progress/progress_record.h"
@@ -79,6 +83,36 @@ TEST_F(AudioManagerTest, EveryEffectThatTheCodeAsksForIsHeard) {
         RunFrames(30);
         EXPECT_GT(TakePeak(), 300) << AudioManager::MakeSoundName(cue);
     }
+}
+
+// The loudest moment of the game: the warden's tune at full volume, with the two loudest blows of its fight struck
+// together, as the stage strikes a pair, every half second over one pass of it.
+TEST_F(AudioManagerTest, TheBossTuneWithTheLoudestBlowsOnTopNeverReachesFullScale) {
+    constexpr int kBossTune = 66;
+    constexpr int kOnePassFrames = 25 * 60;
+    constexpr int kBlowEvery = 30;
+    constexpr std::array loudest = {SoundCue{SoundCategory::Scene, 18}, SoundCue{SoundCategory::Battle, 3}};
+    AudioManager::PlayBgmByNumber(kBossTune);
+    int peak = 0;
+    int atFullScale = 0;
+    for (int frame = 0; frame < kOnePassFrames; ++frame) {
+        if (frame % kBlowEvery == 0) {
+            for (const SoundCue cue : loudest) {
+                AudioManager::PlaySe(cue);
+            }
+        }
+        RunFrames(1);
+        for (const std::int16_t sample : sound.Samples()) {
+            const int level = std::abs(static_cast<int>(sample));
+            peak = std::max(peak, level);
+            atFullScale += level >= std::numeric_limits<std::int16_t>::max() ? 1 : 0;
+        }
+        sound.ClearSamples();
+    }
+    std::printf("the boss tune under its loudest blows peaks at %.1f dBFS\n",
+                20.0 * std::log10(static_cast<double>(peak) / std::numeric_limits<std::int16_t>::max()));
+    EXPECT_EQ(atFullScale, 0);
+    EXPECT_GT(peak, 8000) << "the blows and the tune are heard";
 }
 
 TEST_F(AudioManagerTest, ANewPieceStopsTheOldOne) {

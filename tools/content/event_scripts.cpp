@@ -3,13 +3,17 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <map>
+#include <string>
+#include <vector>
 
 #include "content/builder.h"
 #include "content/csv.h"
 #include "content/formats.h"
 #include "script/event/event_keywords.h"
+#include "sound/sound_names.h"
 
 namespace content {
 namespace {
@@ -70,11 +74,62 @@ void CheckVariables(Job& job, std::string_view command, const Location& where) {
     }
 }
 
+/// The words after a command's keyword, as the engine splits them.
+std::vector<std::string_view> Operands(std::string_view command) {
+    command = command.substr(0, command.find(';'));
+    std::vector<std::string_view> words;
+    std::size_t start = command.find(' ');
+    while (start != std::string_view::npos) {
+        const std::size_t end = command.find(' ', start + 1);
+        if (std::string_view word = command.substr(start + 1, end - start - 1); !word.empty()) {
+            words.push_back(word);
+        }
+        start = end;
+    }
+    return words;
+}
+
+/// Refers to the music and the effect that a command of the sound family plays, as the game will ask for them.
+void ReferSounds(Job& job, const syntax::KeywordRow& row, std::string_view command, const Location& where) {
+    // The cases of the sound family that play by operand: `Music no 21`, `Music tune_021.sab`, `Sound NAME`.
+    constexpr int kMusicCase = 0;
+    constexpr int kEffectCase = 1;
+    // Operands that stop, glide or name a number rather than a sound.
+    constexpr std::array<std::string_view, 4> kNotNames = {"stop", "off", "no", "pitch"};
+    const auto tune = [&](int number) {
+        job.Refer(kinds::kSound, ember::SoundNames::Numbered(ember::SoundNames::MusicWord, number), where);
+    };
+    const std::vector<std::string_view> words = Operands(command);
+    const std::string first = words.empty() ? std::string() : Lower(words[0]);
+    const bool named = !first.empty() && std::ranges::find(kNotNames, first) == kNotNames.end();
+    if (row.command == kMusicCase && first == "no" && words.size() > 1) {
+        tune(ParseInt(words[1], where));
+    } else if ((row.command == kMusicCase || row.command == kEffectCase) && named) {
+        job.Refer(kinds::kSound, std::string(words[0]), where);
+    } else if (row.command >= syntax::kFirstSoundWordCommand) {
+        const auto index = static_cast<std::size_t>(row.command - syntax::kFirstSoundWordCommand);
+        if (const std::string_view sound = syntax::SoundWords()[index].sound; !sound.empty()) {
+            job.Refer(kinds::kSound, fmt::format("{}{}{}", syntax::kSoundWordPrefix, sound, ember::SoundSuffix), where);
+        }
+    } else if (row.command >= syntax::kFirstMusicWordCommand) {
+        const syntax::MusicName& music =
+            syntax::MusicNames()[static_cast<std::size_t>(row.command - syntax::kFirstMusicWordCommand)];
+        // The leader's theme is a piece for each hero: `Music no` names the one meant.
+        if (!music.leaderTheme) {
+            tune(music.number);
+        }
+    }
+}
+
 /// Checks one command: the keyword must be known, and what it names must exist.
 void CheckCommand(Job& job, std::string_view command, const Location& where) {
     const std::string_view keyword = Keyword(command);
-    if (syntax::FindKeyword(keyword) == nullptr) {
+    const syntax::KeywordRow* row = syntax::FindKeyword(keyword);
+    if (row == nullptr) {
         throw ContentError(where, fmt::format("'{}' is not a command", keyword));
+    }
+    if (row->family == syntax::CommandFamily::Sound) {
+        ReferSounds(job, *row, command, where);
     }
     if (keyword == "goto") {
         const std::size_t open = command.find(syntax::kLinkOpen);

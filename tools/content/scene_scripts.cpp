@@ -3,8 +3,11 @@
 #include "content/scene_scripts.h"
 
 #include <algorithm>
+#include <array>
+#include <charconv>
 #include <map>
 #include <optional>
+#include <set>
 
 #include <fmt/format.h>
 
@@ -13,6 +16,7 @@
 #include "script/scene/built_scene_commands.h"
 #include "script/scene/scene_command_names.h"
 #include "script/scene/scene_script_table.h"
+#include "sound/sound_names.h"
 
 namespace content {
 namespace {
@@ -88,8 +92,60 @@ bool EndsItself(const Script& script) {
     });
 }
 
+/// The scene commands that play an effect of a family, numbered by the first field of their argument.
+struct EffectCommand {
+    ember::SceneCommand command;
+    ember::SoundCategory family;
+};
+constexpr std::array<EffectCommand, 7> kEffectCommands{{
+    {ember::SceneCommand::SePlayAtUnit, ember::SoundCategory::Scene},
+    {ember::SceneCommand::SePlayAtTarget, ember::SoundCategory::Scene},
+    {ember::SceneCommand::HitSound, ember::SoundCategory::Scene},
+    {ember::SceneCommand::HitSoundAtTarget, ember::SoundCategory::Scene},
+    {ember::SceneCommand::PlayActionSe, ember::SoundCategory::Scene},
+    {ember::SceneCommand::SePlayB, ember::SoundCategory::System},
+    {ember::SceneCommand::SePlayC, ember::SoundCategory::Battle},
+}};
+
+/// The effect that one command of a cell plays, as the game will name it; empty for a command that plays none.
+std::string EffectOf(const ember::SceneCellCommand& item) {
+    std::optional<ember::SceneCommand> command = ember::FindSceneCommand(item.name);
+    if (command && ember::IsConditionalCommand(*command)) {
+        command = ember::FindSceneCommand(ember::InnerCommandName(*command, item.name));
+    }
+    const auto row = std::ranges::find_if(
+        kEffectCommands, [&](const EffectCommand& effect) { return command && effect.command == *command; });
+    const std::string_view field =
+        std::string_view(item.argument).substr(0, item.argument.find(ember::kFieldSeparator));
+    int number = 0;
+    const auto [end, error] = std::from_chars(field.data(), field.data() + field.size(), number);
+    if (row == kEffectCommands.end() || error != std::errc() || end != field.data() + field.size()) {
+        return {};
+    }
+    const auto word = ember::SoundNames::CategoryWords[static_cast<std::size_t>(row->family)];
+    return ember::SoundNames::Numbered(word, number);
+}
+
+/// Every effect that the table's scripts play must ship.
+void ReferToEffects(Job& job, const std::vector<std::vector<std::string>>& rows, const std::string& file) {
+    std::set<std::string> effects;
+    for (const std::vector<std::string>& row : rows) {
+        for (const std::string& cell : row) {
+            for (const ember::SceneCellCommand& item : ember::SplitSceneCell(cell)) {
+                if (std::string effect = EffectOf(item); !effect.empty()) {
+                    effects.insert(std::move(effect));
+                }
+            }
+        }
+    }
+    for (const std::string& effect : effects) {
+        job.Refer(kinds::kSound, effect, {file});
+    }
+}
+
 void BuildTable(Job& job, const std::string& file) {
     const std::vector<std::vector<std::string>> rows = CompileSceneScripts(job.ReadLines(file));
+    ReferToEffects(job, rows, file);
     const std::string name = std::string(kFolder) + "/" + FileStem(file);
     const auto& names = ember::kSceneScriptTableNames;
     if (std::ranges::find(names, name) == names.end()) {

@@ -223,8 +223,8 @@ void BuildEffects(Job& job, const std::string& file) {
         }
         const std::string& name = words.front();
         const int bankNumber = EffectBankNumber(name, line.where);
-        std::vector<std::string> command = {"sox", "-n", "-r",        std::to_string(kSampleRate), "-c", "1",
-                                            "-b",  "16", "effect.wav"};
+        std::vector<std::string> command = {"sox", "-R", "-n", "-r", std::to_string(kSampleRate),
+                                            "-c",  "1",  "-b", "16", "effect.wav"};
         command.insert(command.end(), words.begin() + 1, words.end());
         Sd::BankMaterial material;
         float seconds = 0.0f;

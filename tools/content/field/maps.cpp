@@ -14,6 +14,7 @@
 #include "field/field_manager.h"
 #include "field/tilemap/map_files.h"
 #include "render/sprites/sprite_files.h"
+#include "sound/sound_names.h"
 #include "storage/chunk_writer.h"
 
 namespace content {
@@ -124,6 +125,29 @@ int MusicNumberOf(const CsvRow& row) {
     return tune > 0 ? tune - 1 : 0;
 }
 
+/// The tune that a map starts on arrival, and the effects that it names for its chests and floor switches, must
+/// ship. The effects that a map leaves to the game's choice are the game's own.
+void ReferToMapSounds(Job& job, const CsvRow& row, const TiledMap* map) {
+    using ember::SoundNames;
+    if (const int tune = MusicNumberOf(row) + 1; tune > 1) {
+        job.Refer(kinds::kSound, SoundNames::Numbered(SoundNames::MusicWord, tune), row.where);
+    }
+    if (map == nullptr) {
+        return;
+    }
+    std::vector<int> sounds;
+    if (map->properties.Has("switch_sounds")) {
+        sounds = map->properties.Ints("switch_sounds", 2);
+    }
+    if (map->properties.Has("chest_sound")) {
+        sounds.push_back(map->properties.Int("chest_sound"));
+    }
+    const auto system = SoundNames::CategoryWords[static_cast<std::size_t>(ember::SoundCategory::System)];
+    for (const int sound : sounds) {
+        job.Refer(kinds::kSound, SoundNames::Numbered(system, sound), map->properties.where);
+    }
+}
+
 /// The figures, chests, doors and exits of every map, and the names of the scripts that they start.
 void BuildFieldData(Job& job, const CsvTable& list) {
     MapTargets targets;
@@ -137,8 +161,14 @@ void BuildFieldData(Job& job, const CsvTable& list) {
             throw ContentError(row.where, "maps must be numbered from 0, in order");
         }
         const std::string file = fmt::format("{}{}.json", kMapFolder, row.Text("name"));
-        records.push_back(job.Exists(file) ? BuildFieldRecord(ReadTiledMap(job, file), targets, events)
-                                           : ember::FieldMapData{});
+        if (job.Exists(file)) {
+            const TiledMap map = ReadTiledMap(job, file);
+            records.push_back(BuildFieldRecord(map, targets, events));
+            ReferToMapSounds(job, row, &map);
+        } else {
+            records.push_back(ember::FieldMapData{});
+            ReferToMapSounds(job, row, nullptr);
+        }
     }
     job.WritePacked(std::string(ember::FieldMapData::kResourceName), EncodeFieldData(records));
     BuildDestinationTables(job, targets, events);
