@@ -10,6 +10,7 @@
 #include "data/progress/progress_record.h"
 #include "menu/menu_data.h"
 #include "menu/menu_manager.h"
+#include "menu/panels/menu_command_panel.h"
 #include "support/menu_screen_test.h"
 #include "text/sources/picture_paths.h"
 #include "text/widgets/menu_resource_cache.h"
@@ -124,6 +125,30 @@ TEST_F(FormationScreenTest, ASixthMemberStandsInReserveAndTheHeroThereOpensTheMo
     EXPECT_EQ(screen->GetMode(), MapViewScreen::Mode::Effects);
     PressKey("Escape");
     EXPECT_EQ(screen->GetMode(), MapViewScreen::Mode::Members);
+}
+
+TEST_F(FormationScreenTest, EachModeShowsOneBackButton) {
+    Join(6);
+    GameMain::Progress()._formations |= 1U << kOpenLine;
+    GameMain::Progress()._formation = kOpenLine;
+    GameMain::Progress()._learnedExtras.fill(true);
+    std::swap(GameMain::Progress()._formationSlots[0], GameMain::Progress()._formationSlots[5]);
+    const auto shown = [] {
+        std::string buttons;
+        for (int button = 0; button < MenuCommandPanel::kButtonCount; ++button) {
+            buttons += Manager().GetCommandPanel().GetButton(button)->IsVisible() ? std::to_string(button) : ".";
+        }
+        return buttons;
+    };
+    MapViewScreen* screen = Open();
+    ASSERT_NE(screen, nullptr);
+    EXPECT_EQ(shown(), "...3.5") << "the list: Next and Back beside it";
+    PressKey("Return");
+    ASSERT_TRUE(Settle(screen));
+    EXPECT_EQ(shown(), "0.2...") << "the members: the moves and Back along the bottom";
+    PressKey("V");
+    ASSERT_EQ(screen->GetMode(), MapViewScreen::Mode::Effects);
+    EXPECT_EQ(shown(), ".....5") << "the moves: Back beside the list";
 }
 
 TEST_F(FormationScreenTest, AStatBoxLeavesLeadingZerosBlankAndDropsWhatPassesItsQuads) {

@@ -458,7 +458,8 @@ void MapViewScreen::EnterListMode() {
     if (!_formations.empty()) {
         MarkRow(_listCursor - _listScroll);
     }
-    SetCommandButtons(0, 0, 3, false);
+    // The list's own row holds Next and Back, so the bottom edge shows no second Back.
+    SetCommandButtons(0, 0, 0, false);
     SetCommandButton(3, 6);
     SetCommandButton(5, 3);
     if (groups) {

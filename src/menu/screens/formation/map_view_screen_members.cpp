@@ -211,7 +211,8 @@ void MapViewScreen::ShowEffects() {
         caption->SetMessage(MessageCategory::System, kEffectsCaption);
     }
     MarkRow(0);
-    SetCommandButtons(0, 0, 3, false);
+    SetCommandButtons(0, 0, 0, false);
+    SetCommandButton(5, 3);
 }
 
 void MapViewScreen::BuildEffectList(int formation) {
