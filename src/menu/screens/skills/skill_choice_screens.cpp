@@ -260,6 +260,8 @@ void SkillSetScreen::ShowSkill() {
     if (const auto description = FindChild<UiLabel>(kDescription)) {
         description->SetVisible(_canSet);
         description->SetMessageId(_chosenSkill + 1);
+        // The box stands beside the slots, narrower than a long description.
+        description->WrapToWidth();
     }
     for (const std::string_view name : {kQuestion, kAnswers[0], kAnswers[1]}) {
         if (const auto widget = FindChild<UiLabel>(name)) {
