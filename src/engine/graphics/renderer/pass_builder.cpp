@@ -13,6 +13,13 @@ namespace {
 /// The picture that Material::maskRect is measured in, centred on the world's origin.
 constexpr Vec2 kMaskPicture{960.0f, 540.0f};
 
+/// The matrix's product with a point, summed in the order that glm sums it, so that every result is the same to the
+/// bit. Left to itself the compiler calls glm's product for each vertex and passes its result through memory, which
+/// costs more than the arithmetic.
+[[gnu::always_inline]] inline Vec4 Transform(const Mat4& matrix, const Vec4& point) {
+    return (matrix[0] * point.x + matrix[1] * point.y) + (matrix[2] * point.z + matrix[3] * point.w);
+}
+
 /// A scale and then an offset.
 struct UvTransform {
     Vec2 scale{1.0f};
@@ -108,7 +115,7 @@ public:
 
 private:
     Vec4 ClipPosition(const Vec4& local) const {
-        Vec4 clip = _toClip * local;
+        Vec4 clip = Transform(_toClip, local);
         if (_traits.depth != DepthSource::Projected) {
             // One formula for every shader, so that the Equal test is exact between any two of them.
             const float depth = _traits.depth == DepthSource::VertexZ ? local.z : _material.depth;
@@ -119,7 +126,7 @@ private:
 
     Vec2 SecondUv(int index, const Vec4& local) const {
         if (_traits.second == SecondLookup::Mask) {
-            return _secondUv(Vec2(_toWorld * local));
+            return _secondUv(Vec2(Transform(_toWorld, local)));
         }
         return _mesh.uv2.empty() ? Vec2(0.0f) : _secondUv(_mesh.uv2[index]);
     }
@@ -186,27 +193,35 @@ void AppendPrimitives(RenderPass& pass, const SubMesh& source, const VertexMaker
         std::size_t stride;
     };
     constexpr std::array<Layout, 4> kLayouts = {{{3, 3}, {4, 4}, {2, 2}, {2, 1}}};  // By Topology.
+    constexpr std::array<std::uint32_t, 6> kQuadTriangles{0, 1, 2, 0, 2, 3};
     const auto [corners, stride] = kLayouts[static_cast<std::size_t>(source.topology)];
 
+    // Room for every primitive at once, given back at the end for those that were padding: growing the list for each
+    // one costs more than making its vertices.
+    std::size_t end = pass.vertices.size();
+    pass.vertices.resize(end + source.indices.size() / stride * corners);
     for (std::size_t at = 0; at + corners <= source.indices.size(); at += stride) {
         const std::span<const int> primitive(&source.indices[at], corners);
         // Index lists of a fixed length are padded with one repeated index.
         if (std::ranges::count(primitive, primitive.front()) == std::ssize(primitive)) {
             continue;
         }
-        const auto first = static_cast<std::uint32_t>(pass.vertices.size());
-        pass.vertices.resize(first + corners);
+        const auto first = static_cast<std::uint32_t>(end);
         for (std::size_t corner = 0; corner < corners; ++corner) {
-            maker.Make(primitive[corner], pass.vertices[first + corner]);
+            maker.Make(primitive[corner], pass.vertices[end++]);
         }
         if (source.topology == Topology::Quads) {
-            pass.indices.insert(pass.indices.end(), {first, first + 1, first + 2, first, first + 2, first + 3});
+            // One index at a time: a list of six built on the stack is read back before it has been stored.
+            for (const std::uint32_t corner : kQuadTriangles) {
+                pass.indices.push_back(first + corner);
+            }
             continue;
         }
         for (std::uint32_t corner = 0; corner < corners; ++corner) {
             pass.indices.push_back(first + corner);
         }
     }
+    pass.vertices.resize(end);
 }
 
 }  // namespace
