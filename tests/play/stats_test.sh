@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The playtest's stats leave out the frames of a fade into another map: also into a new game's first map, whose place
-# the field knows before any of its tiles are loaded.
+# the field knows before any of its tiles are loaded, and into the destination map, which loads a map of its own over
+# the field's.
 # stats_test.sh PLAYTEST SCRIPT_FOLDER
 set -uo pipefail
 playtest=$1
@@ -12,9 +13,38 @@ trap 'rm -rf "$work"' EXIT
     echo "the new game's play failed" >&2
     exit 1
 }
-excused=$(sed -n 's/^ *"excusedFrames": \([0-9]*\),$/\1/p' "$work/stats.json")
+excused_frames() {
+    sed -n 's/^ *"excusedFrames": \([0-9]*\),$/\1/p' "$1"
+}
+excused=$(excused_frames "$work/stats.json")
 # The opening fades out and in again over the first map's load, for about half a second.
 if [ "${excused:-0}" -lt 30 ]; then
     echo "only ${excused:-no} frames of the fade into the first map were left out" >&2
+    exit 1
+fi
+
+# The road's east end opens the destination map, which fades out, loads its map and fades in for twenty frames.
+cat >"$work/on_the_road.play" <<'END'
+until state=4 3000
+field road 100 26
+wait 30
+END
+cat >"$work/destinations.play" <<'END'
+include on_the_road.play
+walk 104 26
+hold Right 40
+wait 40
+expect state=5
+END
+for play in on_the_road destinations; do
+    "$playtest" --stats "$work/$play.json" --screenshot-dir "$work" "$work/$play.play" >/dev/null || {
+        echo "the play $play failed" >&2
+        exit 1
+    }
+done
+before=$(excused_frames "$work/on_the_road.json")
+after=$(excused_frames "$work/destinations.json")
+if [ $((${after:-0} - ${before:-0})) -lt 20 ]; then
+    echo "only $((${after:-0} - ${before:-0})) frames of the fade into the destination map were left out" >&2
     exit 1
 fi

@@ -9,10 +9,12 @@
 #include "content/tool_runner.h"
 #include "core/game_bootstrap.h"
 #include "core/game_main.h"
+#include "core/game_registry.h"
 #include "engine/app/time.h"
 #include "engine/platform/errors.h"
 #include "engine/platform/random.h"
 #include "engine/platform/thread_pool.h"
+#include "field/destination/destination_map.h"
 #include "field/tilemap/tile_map.h"
 #include "playtest/script.h"
 #include "render/screen_manager.h"
@@ -42,10 +44,17 @@ bool IsScreenCovered() {
 }
 
 /// Changes when a map is loaded and when a battle begins or ends. It goes by the tiles loaded rather than by the
-/// place's name, which the field knows before the first map of a game is loaded.
+/// place's name, which the field knows before the first map of a game is loaded. The destination map loads a map of
+/// its own over the field's.
 std::string SceneKey() {
-    const bool battle = ember::GameMain::State() == ember::MainState::Battle;
-    return battle ? std::string("battle") : ember::GameMain::GetTileMap().mapName;
+    if (ember::GameMain::State() == ember::MainState::Battle) {
+        return "battle";
+    }
+    const std::shared_ptr<ember::DestinationMap>& destinations = ember::GameRegistry::Get().overlay;
+    if (const ember::TileMap* background = destinations ? destinations->GetBackground() : nullptr) {
+        return "destinations " + background->mapName;
+    }
+    return ember::GameMain::GetTileMap().mapName;
 }
 
 }  // namespace
