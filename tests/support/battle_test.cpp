@@ -2,6 +2,8 @@
 
 #include <sstream>
 
+#include "battle/action/action_resolver.h"
+#include "battle/flow/queued_action.h"
 #include "core/util/game_util.h"
 #include "data/battle/scene_request.h"
 #include "data/master/master_data.h"
@@ -23,6 +25,18 @@ void BattleTest::StartAgain(int seed) {
     RegisterEventEngine();
     GameMain::NewGame();
     GameState::ActionSubjectIndex = -1;
+}
+
+bool BattleTest::ResolveCommand(const BattleCommand& command, std::shared_ptr<BattleSkill> skill) {
+    GamePreset& preset = GameMain::Preset();
+    ActionResolver resolver;
+    resolver.Init();
+    resolver.BuildHandlerTable();
+    resolver.SetParties(preset.AllParty, preset.AllyParty, preset.EnemyParty);
+    resolver.SetCommand(QueuedAction::From(command, std::move(skill)));
+    GameState::SceneParticipants.clear();
+    resolver.Resolve();
+    return !resolver.Cancelled;
 }
 
 BattleTest::~BattleTest() {

@@ -2,11 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "battle/control/game_preset.h"
 #include "core/game_main.h"
+#include "data/battle/battle_command.h"
 #include "data/battle/game_state.h"
 #include "data/characters/character_record.h"
 #include "data/progress/progress_record.h"
@@ -26,6 +28,9 @@ public:
     static void StartAgain(int seed);
     /// What the stage would be shown of `GameState::SceneParticipants`, as text, so that two fights can be compared.
     static std::string DescribeScenes();
+    /// Resolves one command on its own, as the round would, and leaves what the stage is to show of it in
+    /// `GameState::SceneParticipants`. False when the resolver cancelled it.
+    static bool ResolveCommand(const BattleCommand& command, std::shared_ptr<BattleSkill> skill);
 
 protected:
     BattleTest();

@@ -19,14 +19,7 @@ constexpr int kDrainAction = 213;
 /// Resolves one command on its own, as the round would, and gives what the stage is to show.
 std::shared_ptr<SceneRequest> ResolveSkill(int actorSlot, int targetSlot, int actionId,
                                            std::shared_ptr<BattleSkill> skill) {
-    GamePreset& preset = GameMain::Preset();
-    ActionResolver resolver;
-    resolver.Init();
-    resolver.BuildHandlerTable();
-    resolver.SetParties(preset.AllParty, preset.AllyParty, preset.EnemyParty);
-    resolver.SetCommand(QueuedAction::From({actorSlot, targetSlot, actionId, 0, 0}, std::move(skill)));
-    GameState::SceneParticipants.clear();
-    resolver.Resolve();
+    BattleTest::ResolveCommand({actorSlot, targetSlot, actionId, 0, 0}, std::move(skill));
     return GameState::SceneParticipants.empty() ? nullptr : GameState::SceneParticipants.back();
 }
 
@@ -153,15 +146,9 @@ TEST_F(ActionResolverTest, APlanStrikesWithTheBlowsOfAllItsMembers) {
     BattleUnit& group = *preset.AllUnits[slots::kAllyGroup];
     group._isAlly = true;
     group._pendingCommands = {0, 1};
-    ActionResolver resolver;
-    resolver.Init();
-    resolver.BuildHandlerTable();
-    resolver.SetParties(preset.AllParty, preset.AllyParty, preset.EnemyParty);
     auto plan = std::make_shared<BattleSkill>(BattleSkill::FromRow(SkillSource::Plan, 0));
     ASSERT_EQ(plan->_linkIndexA, 0);
-    resolver.SetCommand(QueuedAction::From({slots::kAllyGroup, slots::kFirstEnemy, 0, -1, -1}, plan));
-    GameState::SceneParticipants.clear();
-    resolver.Resolve();
+    ResolveCommand({slots::kAllyGroup, slots::kFirstEnemy, 0, -1, -1}, plan);
     ASSERT_EQ(GameState::SceneParticipants.size(), 1U);
     const SceneRequest& scene = *GameState::SceneParticipants[0];
     EXPECT_EQ(scene._targetSlots, std::vector<int>{slots::kFirstEnemy});
@@ -177,14 +164,7 @@ TEST_F(ActionResolverTest, AnActionWithoutAHandlerIsStillShown) {
     for (const int kind : {-1, 255}) {
         auto skill = std::make_shared<BattleSkill>(BattleSkill::FromRow(SkillSource::Ally, 1));
         skill->_linkIndexA = kind;
-        GamePreset& preset = GameMain::Preset();
-        ActionResolver resolver;
-        resolver.Init();
-        resolver.BuildHandlerTable();
-        resolver.SetParties(preset.AllParty, preset.AllyParty, preset.EnemyParty);
-        resolver.SetCommand(QueuedAction::From({0, 10, 1, 0, 0}, skill));
-        GameState::SceneParticipants.clear();
-        resolver.Resolve();
+        ResolveCommand({0, 10, 1, 0, 0}, skill);
         ASSERT_EQ(GameState::SceneParticipants.size(), 1U) << "kind " << kind;
         EXPECT_TRUE(GameState::SceneParticipants[0]->_targetSlots.empty());
         EXPECT_EQ(Enemy(0).GetHp(), Enemy(0).GetMaxHp());
@@ -228,16 +208,10 @@ std::vector<std::shared_ptr<SceneRequest>> StrikeWithFirstWeapon() {
     GamePreset& preset = GameMain::Preset();
     BattleUnit& ally = preset.AllyParty.GetMember(0);
     const int attack = ally._slotTable->GetEntryKindGroup(0);
-    ActionResolver resolver;
-    resolver.Init();
-    resolver.BuildHandlerTable();
-    resolver.SetParties(preset.AllParty, preset.AllyParty, preset.EnemyParty);
     auto skill = std::make_shared<BattleSkill>(BattleSkill::FromRow(SkillSource::Ally, attack));
     // Every blow lands, so that each case strikes.
     skill->_code = 1000;
-    resolver.SetCommand(QueuedAction::From({0, slots::kFirstEnemy, attack, 0, 0}, std::move(skill)));
-    GameState::SceneParticipants.clear();
-    resolver.Resolve();
+    BattleTest::ResolveCommand({0, slots::kFirstEnemy, attack, 0, 0}, std::move(skill));
     return GameState::SceneParticipants;
 }
 
@@ -294,17 +268,10 @@ TEST_F(ActionResolverTest, TheTripShowsTheFoesItStrikesFromTheHighestPlaceKeyDow
     GameState::LearnRollCounter = SkillLearning::kMostPerBattle;
     GameState::EnemyOrder = {1, 5, 3, 0, 0, 0, 0, 0, 0, 0};
     Ally(0).SetPointsA(Ally(0).GetMaxPointsA());
-    GamePreset& preset = GameMain::Preset();
-    ActionResolver resolver;
-    resolver.Init();
-    resolver.BuildHandlerTable();
-    resolver.SetParties(preset.AllParty, preset.AllyParty, preset.EnemyParty);
     auto trip = std::make_shared<BattleSkill>(BattleSkill::FromRow(SkillSource::Ally, kTrip));
     trip->_paramF = ActionArea::WholeSide;
     trip->_code = 1000;
-    resolver.SetCommand(QueuedAction::From({0, slots::kFirstEnemy, kTrip, 0, 0}, std::move(trip)));
-    GameState::SceneParticipants.clear();
-    resolver.Resolve();
+    ResolveCommand({0, slots::kFirstEnemy, kTrip, 0, 0}, std::move(trip));
     ASSERT_EQ(GameState::SceneParticipants.size(), 1U);
     const SceneRequest& scene = *GameState::SceneParticipants.front();
     EXPECT_EQ(scene._targetSlots, (std::vector<int>{11, 12, 10}));
@@ -357,14 +324,7 @@ TEST_F(ActionResolverTest, ALanceOfALowLevelStrikesOneFoeAndFindsAnotherWhenItsT
             Enemy(1).SetHp(0);
             Enemy(1).SetLife(0);
         }
-        GamePreset& preset = GameMain::Preset();
-        ActionResolver resolver;
-        resolver.Init();
-        resolver.BuildHandlerTable();
-        resolver.SetParties(preset.AllParty, preset.AllyParty, preset.EnemyParty);
-        resolver.SetCommand(QueuedAction::From({0, slots::kFirstEnemy + 1, kFireLance, 0, 0}, std::move(lance)));
-        GameState::SceneParticipants.clear();
-        resolver.Resolve();
+        ResolveCommand({0, slots::kFirstEnemy + 1, kFireLance, 0, 0}, std::move(lance));
         ASSERT_EQ(GameState::SceneParticipants.size(), 1U) << "level " << c.level;
         const SceneRequest& scene = *GameState::SceneParticipants.front();
         ASSERT_EQ(scene._targetSlots.size(), c.struck) << "level " << c.level;
@@ -391,14 +351,7 @@ TEST_F(ActionResolverTest, TwoStrikesGiveUpOnTheirOtherTargetsWhenTheFirstIsNotH
         strike->_linkIndexA = c.kind;
         strike->_paramF = ActionArea::WholeSide;
         strike->_code = c.lands ? 1000 : -1000;
-        GamePreset& preset = GameMain::Preset();
-        ActionResolver resolver;
-        resolver.Init();
-        resolver.BuildHandlerTable();
-        resolver.SetParties(preset.AllParty, preset.AllyParty, preset.EnemyParty);
-        resolver.SetCommand(QueuedAction::From({0, slots::kFirstEnemy, c.actionId, 0, 0}, std::move(strike)));
-        GameState::SceneParticipants.clear();
-        resolver.Resolve();
+        ResolveCommand({0, slots::kFirstEnemy, c.actionId, 0, 0}, std::move(strike));
         ASSERT_EQ(GameState::SceneParticipants.size(), 1U) << c.actionId;
         const SceneRequest& scene = *GameState::SceneParticipants.front();
         EXPECT_EQ(scene._targetSlots.size(), c.struck) << c.actionId << (c.lands ? " landing" : " missing");
@@ -420,14 +373,7 @@ TEST_F(ActionResolverTest, AMissedAfflictionOfTheListedKindsShowsThePlainMiss) {
             auto skill = std::make_shared<BattleSkill>(BattleSkill::FromRow(SkillSource::Ally, actionId));
             skill->_linkIndexA = kind;
             skill->_code = -1000;  // never lands
-            GamePreset& preset = GameMain::Preset();
-            ActionResolver resolver;
-            resolver.Init();
-            resolver.BuildHandlerTable();
-            resolver.SetParties(preset.AllParty, preset.AllyParty, preset.EnemyParty);
-            resolver.SetCommand(QueuedAction::From({0, slots::kFirstEnemy, actionId, 0, 0}, std::move(skill)));
-            GameState::SceneParticipants.clear();
-            resolver.Resolve();
+            ResolveCommand({0, slots::kFirstEnemy, actionId, 0, 0}, std::move(skill));
             ASSERT_EQ(GameState::SceneParticipants.size(), 1U);
             const int scene = GameState::SceneParticipants.front()->_scriptNumber;
             const int miss = IdNameTable::Entry(kMissScene)._animationNum.front();
@@ -436,7 +382,6 @@ TEST_F(ActionResolverTest, AMissedAfflictionOfTheListedKindsShowsThePlainMiss) {
     }
 }
 
-}  // namespace
 TEST_F(ActionResolverTest, TheFinishingAfflictionMarksAFoeItLeavesWithoutHp) {
     constexpr int kFinishingSpell = 201;
     constexpr int kOtherSpell = 200;
@@ -464,13 +409,7 @@ TEST_F(ActionResolverTest, TheFinishingAfflictionMarksAFoeItLeavesWithoutHp) {
         auto skill = std::make_shared<BattleSkill>(BattleSkill::FromRow(SkillSource::Ally, c.actionId));
         skill->_linkIndexA = kAfflictKind;
         skill->_code = 1000;
-        GamePreset& preset = GameMain::Preset();
-        ActionResolver resolver;
-        resolver.Init();
-        resolver.BuildHandlerTable();
-        resolver.SetParties(preset.AllParty, preset.AllyParty, preset.EnemyParty);
-        resolver.SetCommand(QueuedAction::From({0, slots::kFirstEnemy, c.actionId, 0, 0}, std::move(skill)));
-        resolver.Resolve();
+        ResolveCommand({0, slots::kFirstEnemy, c.actionId, 0, 0}, std::move(skill));
         EXPECT_EQ(foe.IsHpEmpty(), c.downAlready) << "action " << c.actionId;
         EXPECT_EQ(foe._defeatedMark, c.marked) << "action " << c.actionId << ", immune " << c.immune;
     }
@@ -600,4 +539,5 @@ TEST_F(ActionResolverTest, ASpentStaffLeavesItsHandAndIsNamedInANotice) {
     EXPECT_EQ(notice._actorSlots, std::vector<int>{0});
 }
 
+}  // namespace
 }  // namespace ember::test

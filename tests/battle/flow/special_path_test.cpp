@@ -2,7 +2,6 @@
 #include <memory>
 #include <vector>
 
-#include "battle/action/action_resolver.h"
 #include "battle/units/battle_skill.h"
 #include "battle/units/battle_unit.h"
 #include "battle/units/skill_learning.h"
@@ -21,16 +20,10 @@ std::vector<std::shared_ptr<SceneRequest>> PerformPlan(int groupSlot, std::vecto
     BattleUnit& group = *preset.AllUnits[groupSlot];
     group._isAlly = groupSlot == slots::kAllyGroup;
     group._pendingCommands = std::move(members);
-    ActionResolver resolver;
-    resolver.Init();
-    resolver.BuildHandlerTable();
-    resolver.SetParties(preset.AllParty, preset.AllyParty, preset.EnemyParty);
     auto plan = std::make_shared<BattleSkill>(BattleSkill::FromRow(SkillSource::Plan, actionId));
     // Nothing decides by chance: every plan succeeds.
     plan->_planValues._chanceRate = 100.0;
-    resolver.SetCommand(QueuedAction::From({groupSlot, targetSlot, actionId, -1, -1}, plan));
-    GameState::SceneParticipants.clear();
-    resolver.Resolve();
+    BattleTest::ResolveCommand({groupSlot, targetSlot, actionId, -1, -1}, plan);
     return GameState::SceneParticipants;
 }
 
@@ -51,15 +44,9 @@ TEST_F(SpecialPath, AnEnemyPlanIsShownByTheBattlesPresentationMode) {
         BattleUnit& group = *preset.AllUnits[slots::kEnemyGroup];
         group._isAlly = false;
         group._pendingCommands = {slots::kFirstEnemy};
-        ActionResolver resolver;
-        resolver.Init();
-        resolver.BuildHandlerTable();
-        resolver.SetParties(preset.AllParty, preset.AllyParty, preset.EnemyParty);
         auto plan = std::make_shared<BattleSkill>(BattleSkill::FromRow(SkillSource::Plan, kPlan));
         plan->_planValues._chanceRate = 100.0;
-        resolver.SetCommand(QueuedAction::From({slots::kEnemyGroup, 0, c.actionId, -1, -1}, plan));
-        GameState::SceneParticipants.clear();
-        resolver.Resolve();
+        ResolveCommand({slots::kEnemyGroup, 0, c.actionId, -1, -1}, plan);
         ASSERT_FALSE(GameState::SceneParticipants.empty()) << "mode " << c.mode << ", action " << c.actionId;
         EXPECT_EQ(GameState::SceneParticipants.front()->_scriptNumber, c.scene)
             << "mode " << c.mode << ", action " << c.actionId;
@@ -158,20 +145,13 @@ TEST_F(SpecialPath, TheGroupsSweepingStrikeHitsItsTargetThenEveryOtherFoe) {
     BattleUnit& group = *preset.AllUnits[slots::kAllyGroup];
     group._isAlly = true;
     group._pendingCommands = {0, 1};
-    ActionResolver resolver;
-    resolver.Init();
-    resolver.BuildHandlerTable();
-    resolver.SetParties(preset.AllParty, preset.AllyParty, preset.EnemyParty);
     auto strike = std::make_shared<BattleSkill>(BattleSkill::FromRow(SkillSource::Plan, kSweepingStrike));
     strike->_linkIndexA = kFormationStrikeKind;
     // Not held, so that its scene is published at once.
     strike->_orderReset = false;
     strike->_planValues._chanceRate = 100.0;
-    resolver.SetCommand(
-        QueuedAction::From({slots::kAllyGroup, slots::kFirstEnemy + 1, kSweepingStrike, -1, -1}, strike));
-    GameState::SceneParticipants.clear();
-    resolver.Resolve();
-    ASSERT_FALSE(resolver.Cancelled);
+    ASSERT_TRUE(ResolveCommand({slots::kAllyGroup, slots::kFirstEnemy + 1, kSweepingStrike, -1, -1}, strike))
+        << "the resolver let it stand";
     ASSERT_EQ(GameState::SceneParticipants.size(), 1U);
     const SceneRequest& scene = *GameState::SceneParticipants.front();
     EXPECT_EQ(scene._scriptNumber, kSweepingStrike);
