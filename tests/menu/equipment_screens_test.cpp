@@ -20,6 +20,8 @@ namespace {
 constexpr auto kMemberChoice = static_cast<ScreenId>(15);
 constexpr auto kSlots = static_cast<ScreenId>(16);
 constexpr auto kList = static_cast<ScreenId>(17);
+constexpr auto kStatusChoice = static_cast<ScreenId>(13);
+constexpr auto kStatus = static_cast<ScreenId>(14);
 constexpr int kShortSword = 8;
 constexpr int kRoadSword = 9;
 constexpr int kChainMail = 96;
@@ -35,12 +37,18 @@ protected:
     }
 
     void WaitFor(ScreenId id) { ASSERT_TRUE(Reach(id)) << static_cast<int>(id); }
+    void OpenAndWait(ScreenId id) { ASSERT_TRUE(Open(id)) << static_cast<int>(id); }
+    /// The status screen, on the first member of the party.
+    const MenuScreen& OpenTheStatus() {
+        OpenAndWait(kStatusChoice);
+        PressKey("Return");
+        WaitFor(kStatus);
+        return *Manager().GetCurrentScreen();
+    }
 
     /// The slots of the first member, then the list for the slot under the cursor after `downs` steps.
     MemberSlotListScreen& OpenList(int downs) {
-        MenuManager& menus = MenuManager::GetInstance();
-        menus.RequestScreen(kMemberChoice, false);
-        WaitFor(kMemberChoice);
+        OpenAndWait(kMemberChoice);
         PressKey("Return");
         WaitFor(kSlots);
         for (int step = 0; step < downs; ++step) {
@@ -48,7 +56,7 @@ protected:
         }
         PressKey("Return");
         WaitFor(kList);
-        return dynamic_cast<MemberSlotListScreen&>(*menus.GetCurrentScreen());
+        return dynamic_cast<MemberSlotListScreen&>(*Manager().GetCurrentScreen());
     }
 
     void Choose(int downs) {
@@ -150,12 +158,10 @@ TEST_F(Equipment, TheDetailPaneDescribesTheEntryUnderTheCursorWithIconsOnTheRows
     const WeaponData* sword = MasterData::FindRow72(kShortSword);
     ASSERT_NE(sword, nullptr);
 
-    MenuManager& menus = MenuManager::GetInstance();
-    menus.RequestScreen(kMemberChoice, false);
-    WaitFor(kMemberChoice);
+    OpenAndWait(kMemberChoice);
     PressKey("Return");
     WaitFor(kSlots);
-    const MenuScreen& slots = *menus.GetCurrentScreen();
+    const MenuScreen& slots = *Manager().GetCurrentScreen();
     const auto caption = slots.FindChild<UiLabel>("msg_system_none_DetailCaption");
     const auto value = slots.FindChild<UiLabel>("msg_system_none_DetailValue_right");
     ASSERT_TRUE(caption && value);
@@ -180,7 +186,7 @@ TEST_F(Equipment, TheDetailPaneDescribesTheEntryUnderTheCursorWithIconsOnTheRows
     EXPECT_FALSE(caption->IsVisible());
     PressKey("Return");
     WaitFor(kList);
-    const MenuScreen& list = *menus.GetCurrentScreen();
+    const MenuScreen& list = *Manager().GetCurrentScreen();
     EXPECT_FALSE(list.FindChildWidget("pic_none_Icon1")->IsVisible()) << "the empty entry has no icon";
     EXPECT_TRUE(list.FindChildWidget("pic_none_Icon2")->IsVisible());
     PressKey("Down");
@@ -193,12 +199,10 @@ TEST_F(Equipment, TheDetailPaneDescribesTheEntryUnderTheCursorWithIconsOnTheRows
 TEST_F(Equipment, TheFourthMemberWearsAMarkOnTheFirstSlotOnly) {
     GameMain::Progress().AddMember(4);
     Strip(4);
-    MenuManager& menus = MenuManager::GetInstance();
-    menus.RequestScreen(kMemberChoice, false);
-    WaitFor(kMemberChoice);
+    OpenAndWait(kMemberChoice);
     PressKey("Return");
     WaitFor(kSlots);
-    const MenuScreen& slots = *menus.GetCurrentScreen();
+    const MenuScreen& slots = *Manager().GetCurrentScreen();
     ASSERT_EQ(MenuManager::GetPartyMemberId(0), 4);
     EXPECT_TRUE(slots.FindChildWidget("pic_new_mark_1")->IsVisible());
     EXPECT_TRUE(slots.FindChildWidget("pic_none_SlotIcon1")->IsVisible()) << "its own icon, even when empty";
@@ -213,9 +217,7 @@ TEST_F(Equipment, TheFourthMembersMarkedSlotNeitherStartsNorTakesPartInASwap) {
     Strip(4);
     GameMain::Character(4).Equip(0) = kShortSword;
     GameMain::Character(4).Equip(1) = kRoadSword;
-    MenuManager& menus = MenuManager::GetInstance();
-    menus.RequestScreen(kMemberChoice, false);
-    WaitFor(kMemberChoice);
+    OpenAndWait(kMemberChoice);
     PressKey("Return");
     WaitFor(kSlots);
 
@@ -230,7 +232,7 @@ TEST_F(Equipment, TheFourthMembersMarkedSlotNeitherStartsNorTakesPartInASwap) {
     EXPECT_EQ(member.Equip(0), kShortSword);
     EXPECT_EQ(member.Equip(1), kNoItem);
     EXPECT_EQ(member.Equip(3), kRoadSword);
-    EXPECT_EQ(menus.GetTopScreenId(), kSlots);
+    EXPECT_EQ(Manager().GetTopScreenId(), kSlots);
 }
 
 TEST_F(Equipment, AFullBagWarnsAndTakesOnlyAnEntryHeldOnceInPlaceOfOneItHasNoCopyOf) {
@@ -287,8 +289,7 @@ TEST_F(Equipment, TheMemberChoiceShowsWhatTheWornPiecesAddAndTheFirstTwoSchoolsB
     hero.Equip(5) = 182;  // a circlet: magic + 1
     hero.Equip(6) = 195;  // boots: speed + 2
     CharacterRecord::SetLevelsB(0, GameMain::Characters(), {0, 3, 0, 5, 7, 0});
-    MenuManager::GetInstance().RequestScreen(kMemberChoice, false);
-    WaitFor(kMemberChoice);
+    OpenAndWait(kMemberChoice);
     const MenuScreen& screen = *MenuManager::GetInstance().GetCurrentScreen();
     const auto text = [&screen](const std::string& name) {
         const auto label = screen.FindChild<UiLabel>(name);
@@ -311,8 +312,7 @@ TEST_F(Equipment, TheMemberChoiceShowsWhatTheWornPiecesAddAndTheFirstTwoSchoolsB
     CharacterRecord::SetLevelsB(0, GameMain::Characters(), {});
     PressKey("Escape");
     RunFrames(20);
-    MenuManager::GetInstance().RequestScreen(kMemberChoice, false);
-    WaitFor(kMemberChoice);
+    OpenAndWait(kMemberChoice);
     const MenuScreen& again = *MenuManager::GetInstance().GetCurrentScreen();
     EXPECT_FALSE(again.FindChildWidget("msg_system_none_Level6_right")->IsVisible());
     EXPECT_FALSE(again.FindChildWidget("pic_none_LevelIcon7")->IsVisible());
@@ -324,12 +324,7 @@ TEST_F(Equipment, TheStatusScreenShowsWhatTheWornPiecesAddBesideTheStatsAndNothi
     Strip(0);
     Strip(1);
     GameMain::Character(0).Equip(6) = 195;  // boots: speed + 2
-    MenuManager& menus = MenuManager::GetInstance();
-    menus.RequestScreen(static_cast<ScreenId>(13), false);
-    WaitFor(static_cast<ScreenId>(13));
-    PressKey("Return");
-    WaitFor(static_cast<ScreenId>(14));
-    const MenuScreen& status = *menus.GetCurrentScreen();
+    const MenuScreen& status = OpenTheStatus();
     EXPECT_EQ(status.FindChild<UiLabel>("msg_system_none_Bonus3_right")->GetText(), "2");
     EXPECT_TRUE(status.FindChildWidget("msg_system_1614_BonusMark3")->IsVisible());
     EXPECT_EQ(status.FindChild<UiLabel>("msg_system_none_Bonus1_right")->GetText(), "");
@@ -348,12 +343,7 @@ TEST_F(Equipment, TheStatusScreenCallsTheLeaderByTheNameThePlayerGaveWhoeverTheH
     GameMain::Progress().AddMember(0);
     GameMain::Progress()._heroName = "Tamsin";
     GameMain::SetLanguage(LanguageSetting::kEnglish);
-    MenuManager& menus = MenuManager::GetInstance();
-    menus.RequestScreen(static_cast<ScreenId>(13), false);
-    WaitFor(static_cast<ScreenId>(13));
-    PressKey("Return");
-    WaitFor(static_cast<ScreenId>(14));
-    const MenuScreen& status = *menus.GetCurrentScreen();
+    const MenuScreen& status = OpenTheStatus();
     EXPECT_EQ(status.FindChild<UiLabel>("msg_character_none_Name")->GetText(), "Tamsin");
     PressKey("Right");
     EXPECT_EQ(status.FindChild<UiLabel>("msg_character_none_Name")->GetText(), "Wren");
@@ -363,10 +353,8 @@ TEST_F(Equipment, TheChosenMembersFigureMovesInItsRowAndATouchReachesTheRowFromI
     for (const int member : {0, 1, 2}) {
         GameMain::Progress().AddMember(member);
     }
-    MenuManager& menus = MenuManager::GetInstance();
-    menus.RequestScreen(kMemberChoice, false);
-    WaitFor(kMemberChoice);
-    const auto& screen = dynamic_cast<const MemberSelectScreen&>(*menus.GetCurrentScreen());
+    OpenAndWait(kMemberChoice);
+    const auto& screen = dynamic_cast<const MemberSelectScreen&>(*Manager().GetCurrentScreen());
     const auto figure = [&screen](int row) {
         return screen.FindChild<UiIconWidget>("icon_none_" + std::to_string(row + 1));
     };
