@@ -49,11 +49,43 @@ void operator delete(void* block, std::size_t) noexcept {
 namespace QARN::Sd::test {
 namespace {
 
-TEST(RenderPass, SixtyFourVoicesMixWithoutAllocatingAndInTime) {
+/// Starts the driver, stepped by hand, with every allocation of its own counted.
+void InitializeCounted() {
     const std::vector<std::uint8_t> config = WriteConfig(MinimalConfig(2, 64));
     Driver::Zoht::INIT_PARAM param{.configuration = config, .allocate = CountedAllocate};
     param.host.output.steppedByHand = true;
     ASSERT_EQ(Driver::Zoht::Initialize(param), ZOHT_OK);
+}
+
+/// So many sounds, each of the next bank in turn.
+std::vector<ZohtHandle> SoundsOf(std::vector<std::vector<std::uint8_t>>& banks, int count) {
+    std::vector<ZohtHandle> sounds;
+    for (int copy = 0; copy < count; ++copy) {
+        std::vector<std::uint8_t>& bytes = banks[copy % banks.size()];
+        ZohtHandle bank = 0;
+        ZohtHandle sound = 0;
+        EXPECT_EQ(zohtCreateBank(&bank, bytes.data(), bytes.size()), ZOHT_OK);
+        EXPECT_EQ(zohtBankCreateSound(bank, &sound, 0, 0), ZOHT_OK);
+        sounds.push_back(sound);
+    }
+    return sounds;
+}
+
+/// Plays every sound, and counts what the update pass that starts them allocates.
+int AllocationsOfStarting(const std::vector<ZohtHandle>& sounds) {
+    zohtStepUpdate(0.01f);
+    for (const ZohtHandle sound : sounds) {
+        zohtSoundPlay(sound, 0.0f, 0.0f);
+    }
+    allocations = 0;
+    counting = true;
+    zohtStepUpdate(0.01f);
+    counting = false;
+    return allocations;
+}
+
+TEST(RenderPass, SixtyFourVoicesMixWithoutAllocatingAndInTime) {
+    ASSERT_NO_FATAL_FAILURE(InitializeCounted());
 
     const MaterialLoop loop{.start = 0, .end = 3999};
     std::vector<std::vector<std::uint8_t>> banks = {
@@ -61,12 +93,9 @@ TEST(RenderPass, SixtyFourVoicesMixWithoutAllocatingAndInTime) {
         MaterialBank(PackMsAdpcm(Tone(660.0, 4000), 1, 32000, loop)),
         MaterialBank(PackPcm(Tone(880.0, 4000, 32000, 8000, 2), 2, 32000, loop)),
     };
+    const std::vector<ZohtHandle> sounds = SoundsOf(banks, 64);
     for (int copy = 0; copy < 64; ++copy) {
-        std::vector<std::uint8_t>& bytes = banks[copy % banks.size()];
-        ZohtHandle bank = 0;
-        ZohtHandle sound = 0;
-        ASSERT_EQ(zohtCreateBank(&bank, bytes.data(), bytes.size()), ZOHT_OK);
-        zohtBankCreateSound(bank, &sound, 0, 0);
+        const ZohtHandle sound = sounds[copy];
         zohtSoundSetPitch(sound, 0.5f + copy / 64.0f, 0.0f);
         zohtSoundSetPanning(sound, copy / 64.0f - 0.5f, 0.0f);
         zohtSoundPlay(sound, 0.0f, 0.0f);
@@ -99,34 +128,15 @@ TEST(RenderPass, SixtyFourVoicesMixWithoutAllocatingAndInTime) {
 // The update pass that starts them takes no memory either: voices, their decoders' buffers and core voices come from
 // units taken at start-up.
 TEST(UpdatePass, StartingVoicesTakesNoMemory) {
-    const std::vector<std::uint8_t> config = WriteConfig(MinimalConfig(2, 64));
-    Driver::Zoht::INIT_PARAM param{.configuration = config, .allocate = CountedAllocate};
-    param.host.output.steppedByHand = true;
-    ASSERT_EQ(Driver::Zoht::Initialize(param), ZOHT_OK);
+    ASSERT_NO_FATAL_FAILURE(InitializeCounted());
     const MaterialLoop loop{.start = 0, .end = 3999};
     std::vector<std::vector<std::uint8_t>> banks = {
         MaterialBank(PackPcm(Tone(440.0, 4000, 44100), 1, 44100, loop)),
         MaterialBank(PackMsAdpcm(Tone(660.0, 4000), 1, 32000, loop)),
     };
-    std::vector<ZohtHandle> sounds;
-    for (int copy = 0; copy < 16; ++copy) {
-        std::vector<std::uint8_t>& bytes = banks[copy % banks.size()];
-        ZohtHandle bank = 0;
-        ZohtHandle sound = 0;
-        ASSERT_EQ(zohtCreateBank(&bank, bytes.data(), bytes.size()), ZOHT_OK);
-        zohtBankCreateSound(bank, &sound, 0, 0);
-        sounds.push_back(sound);
-    }
+    const std::vector<ZohtHandle> sounds = SoundsOf(banks, 16);
+    EXPECT_EQ(AllocationsOfStarting(sounds), 0);
     std::vector<std::int16_t> output(ZOHT_BLOCK_FRAMES * ZOHT_CHANNELS);
-    zohtStepUpdate(0.01f);
-    for (const ZohtHandle sound : sounds) {
-        zohtSoundPlay(sound, 0.0f, 0.0f);
-    }
-    allocations = 0;
-    counting = true;
-    zohtStepUpdate(0.01f);
-    counting = false;
-    EXPECT_EQ(allocations, 0);
     zohtStepRender(output.data(), ZOHT_BLOCK_FRAMES);
     EXPECT_TRUE(std::ranges::any_of(output, [](std::int16_t sample) { return sample != 0; }));
     Driver::Zoht::Release();
@@ -148,10 +158,7 @@ std::vector<std::uint8_t> VorbisTone() {
 // Voices that gain effects as they start, and Vorbis voices, whose decoder the library opens with memory of its own
 // (the library's allocations do not pass through ours, and are not counted here).
 TEST(UpdatePass, StartingFlangedPitchShiftedAndVorbisVoicesTakesNoMemory) {
-    const std::vector<std::uint8_t> config = WriteConfig(MinimalConfig(2, 64));
-    Driver::Zoht::INIT_PARAM param{.configuration = config, .allocate = CountedAllocate};
-    param.host.output.steppedByHand = true;
-    ASSERT_EQ(Driver::Zoht::Initialize(param), ZOHT_OK);
+    ASSERT_NO_FATAL_FAILURE(InitializeCounted());
     const MaterialLoop loop{.start = 0, .end = 3199};
     BankContents flanged = SimpleBank("flanged", 1, kEffects, 64, PackPcm(Tone(1000.0, 3200), 1, 32000, loop));
     flanged.sounds[0].flangers = {{2.0f, 0.5f, 1.0f, 0.5f, 0.5f}, {4.0f, 0.2f, 3.0f, 0.5f, 0.5f}};
@@ -159,25 +166,9 @@ TEST(UpdatePass, StartingFlangedPitchShiftedAndVorbisVoicesTakesNoMemory) {
     shifted.musics[0].header.musicFlags = MAB_MUSIC_HEADER::kGranular;
     std::vector<std::vector<std::uint8_t>> banks = {WriteBank(flanged), WriteMusicBank(shifted),
                                                     MaterialBank(PackOggVorbis(VorbisTone()))};
-    std::vector<ZohtHandle> sounds;
-    for (int copy = 0; copy < 6; ++copy) {
-        std::vector<std::uint8_t>& bytes = banks[copy % banks.size()];
-        ZohtHandle bank = 0;
-        ZohtHandle sound = 0;
-        ASSERT_EQ(zohtCreateBank(&bank, bytes.data(), bytes.size()), ZOHT_OK);
-        ASSERT_EQ(zohtBankCreateSound(bank, &sound, 0, 0), ZOHT_OK);
-        sounds.push_back(sound);
-    }
+    const std::vector<ZohtHandle> sounds = SoundsOf(banks, 6);
+    EXPECT_EQ(AllocationsOfStarting(sounds), 0);
     std::vector<std::int16_t> output(ZOHT_BLOCK_FRAMES * ZOHT_CHANNELS);
-    zohtStepUpdate(0.01f);
-    for (const ZohtHandle sound : sounds) {
-        zohtSoundPlay(sound, 0.0f, 0.0f);
-    }
-    allocations = 0;
-    counting = true;
-    zohtStepUpdate(0.01f);
-    counting = false;
-    EXPECT_EQ(allocations, 0);
     for (const ZohtHandle sound : sounds) {
         EXPECT_NE(zohtSoundGetState(sound), 0) << "a sound that did not start proves nothing";
     }
