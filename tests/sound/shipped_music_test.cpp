@@ -1,5 +1,5 @@
-// The tunes as the content builder made them, played through the driver: each loop runs on across its seam without
-// a click, and none is silent or clips.
+// The tunes as the content builder made them, played through the driver: each loop runs on across its seam, and
+// each section into the next, without a click, and none is silent or clips.
 
 #include <gtest/gtest.h>
 
@@ -68,11 +68,12 @@ bool IsClean(const SeamFigures& figures) {
 /// How far a Vorbis decoder that comes back to a loop's start strays from its first pass there.
 constexpr int kLoopedDecodeError = 64;
 
-/// The largest difference between the mix just after the seam and the mix where the loop began.
+/// The largest difference between the mix just after the seam and a loop later. The first pass may come into the
+/// loop from another section; every pass after it begins as the one before.
 int LargestDifference(const Samples& wave, std::size_t seam, std::size_t loopFrames) {
     int largest = 0;
-    for (std::size_t at = seam + kSeamWindow; at < wave.size(); ++at) {
-        largest = std::max(largest, std::abs(wave[at] - wave[at - loopFrames]));
+    for (std::size_t at = seam + kSeamWindow; at + loopFrames < wave.size(); ++at) {
+        largest = std::max(largest, std::abs(wave[at + loopFrames] - wave[at]));
     }
     return largest;
 }
@@ -176,7 +177,8 @@ TEST_F(ShippedMusicTest, EveryLoopingTuneRunsOnAcrossItsSeamAndNoneIsSilentOrCli
         const bool interactive = Sd::MabFile::IsValid({bytes->data(), bytes->size()});
         const std::optional<Seam> seam = interactive ? MusicBankSeam(*bytes) : SoundBankSeam(*bytes, frames);
         frames = seam ? seam->at : frames;
-        const Samples wave = PlayFor(std::move(*bytes), frames + 4 * kSeamWindow);
+        const std::size_t loopFrames = seam ? seam->loopFrames : 0;
+        const Samples wave = PlayFor(std::move(*bytes), frames + loopFrames + 4 * kSeamWindow);
         zohtRelease();
 
         const Loudness loudness = MeasureLoudness(wave, frames);
@@ -188,8 +190,9 @@ TEST_F(ShippedMusicTest, EveryLoopingTuneRunsOnAcrossItsSeamAndNoneIsSilentOrCli
             figures += fmt::format(", seam turns {} where the music turns {}", turns.seamTurn, turns.typicalTurn);
             EXPECT_TRUE(IsClean(turns)) << figures;
             for (const std::size_t change : seam->sectionChanges) {
-                figures += fmt::format(", its section changes at frame {} turning {}", change,
-                                       MeasureSeam(wave, change).seamTurn);
+                const SeamFigures handOver = MeasureSeam(wave, change);
+                figures += fmt::format(", its section changes at frame {} turning {}", change, handOver.seamTurn);
+                EXPECT_TRUE(IsClean(handOver)) << figures;
             }
             EXPECT_LE(LargestDifference(wave, seam->at, seam->loopFrames), kLoopedDecodeError)
                 << name << " plays its loop again";

@@ -352,6 +352,33 @@ engine::Bytes FitLoopingWave(const engine::Bytes& wave, std::uint32_t frames, co
     return FitWave(WaveBytes(FoldTailIntoLoop(std::move(file), frames)), frames, where);
 }
 
+/// A layer that hands on to another section keeps the notes that ring past its bar line: the driver lets them
+/// sound on under the next section while they fade.
+engine::Bytes KeepTail(const engine::Bytes& wave, std::uint32_t frames, const Location& where) {
+    Sd::WaveFile file;
+    try {
+        file = Sd::ReadWave(wave);
+    } catch (const std::invalid_argument& error) {
+        throw ContentError(where, error.what());
+    }
+    const std::size_t frameBytes = 2 * static_cast<std::size_t>(std::max(1, file.channels));
+    return FitWave(wave, std::max(frames, static_cast<std::uint32_t>(file.data.size() / frameBytes)), where);
+}
+
+/// A section that another hands on to comes in over a moment and lets the other's last notes die away, so that
+/// the change on the bar line does not click.
+void EaseHandOvers(Sd::MabMusicContents& music) {
+    constexpr float kEntrySeconds = 0.02f;
+    constexpr float kTailSeconds = 1.0f;
+    for (std::size_t from = 0; from < music.sections.size(); ++from) {
+        const int to = music.sections[from].header.nextSection;
+        if (to >= 0 && static_cast<std::size_t>(to) != from) {
+            music.sections[static_cast<std::size_t>(to)].header.fadeInTime = kEntrySeconds;
+            music.sections[static_cast<std::size_t>(to)].header.fadeOutTime = kTailSeconds;
+        }
+    }
+}
+
 /// The seconds of one pass through a piece: from its first section on, each section once, until the way on ends or
 /// comes back to a section already heard.
 float OnePassSeconds(const Sd::MabMusicContents& music) {
@@ -418,8 +445,9 @@ void BuildInteractiveMusic(Job& job, const std::string& file) {
         for (const std::string& voice : voices) {
             const engine::Bytes rendered = RenderAbc(job, voice);
             const auto frames = static_cast<std::uint32_t>(end);
-            const engine::Bytes wave =
-                loops ? FitLoopingWave(rendered, frames, section.where) : FitWave(rendered, frames, section.where);
+            const engine::Bytes wave = loops       ? FitLoopingWave(rendered, frames, section.where)
+                                       : next >= 0 ? KeepTail(rendered, frames, section.where)
+                                                   : FitWave(rendered, frames, section.where);
             std::optional<Sd::MaterialLoop> loop;
             if (loops) {
                 loop = Sd::MaterialLoop{.start = 0, .end = static_cast<std::uint32_t>(end - 1)};
@@ -433,6 +461,7 @@ void BuildInteractiveMusic(Job& job, const std::string& file) {
         }
         music.sections.push_back(std::move(record));
     }
+    EaseHandOvers(music);
     music.header.param4C = OnePassSeconds(music);
     bank.musics.push_back(std::move(music));
     job.WriteResource(ResourceKind::Text, ember::SoundNames::BgmFullName(name), Sd::WriteMusicBank(bank));
