@@ -187,6 +187,33 @@ TEST_F(VillageStory, TheHollowsFallenSlabStandsUntilTheFlagstoneMovesItAndStaysG
     EXPECT_FALSE(slabStands()) << "a moved slab stays moved";
 }
 
+TEST_F(VillageStory, AfterTobinsDrillThePartyStandsAsBeforeWhoeverTheHeroIs) {
+    constexpr int kTobinFigure = 54;
+    const std::vector<std::vector<int>> parties = {{0, 2}, {1, 2}, {2, 1}};
+    for (const std::vector<int>& party : parties) {
+        SCOPED_TRACE(party[0]);
+        GameMain::Progress().RemoveMember(0);
+        for (const int member : party) {
+            GameMain::Progress().AddMember(member);
+        }
+        EnterVillage();
+        ASSERT_GE(FigureOf(kTobinFigure), 1);
+        GameMain::StartEventByName("village_tobin", FigureOf(kTobinFigure) - 1);
+        // The bout is fought by pressing confirm, as a careless player would.
+        for (int press = 0; press < 3000 && GameMain::IsEventRunning(); ++press) {
+            PressKey("Return");
+            RunFrames(2);
+        }
+        ASSERT_FALSE(GameMain::IsEventRunning());
+        const ProgressRecord& progress = GameMain::Progress();
+        EXPECT_EQ(std::vector<int>(progress._members.begin(), progress._members.begin() + progress._memberCount),
+                  party);
+        for (const int member : party) {
+            GameMain::Progress().RemoveMember(member);
+        }
+    }
+}
+
 TEST_F(VillageStory, LissInTheTowerAnswersToWhetherTheTravellerCameAlone) {
     constexpr int kBram = 2;
     constexpr int kLissFigure = 9;
