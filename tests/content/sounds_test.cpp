@@ -65,7 +65,9 @@ TEST(SoundContent, ALoopingTuneLoopsOnItsLastBarAndNotOnTheReleaseTail) {
     ASSERT_TRUE(music.HasLoop());
     constexpr double kRate = 32000.0;
     const double loopSeconds = (music.Raw().loopEnd - music.Raw().loopStart + 1) / kRate;
-    EXPECT_EQ(music.Raw().loopStart, 0u);
+    // The first pass rises from silence; the loop comes round where its ringing tail has died away.
+    EXPECT_GT(music.Raw().loopStart, 0u);
+    EXPECT_LT(music.Raw().loopStart, music.Raw().loopEnd - music.Raw().loopStart);
     // The MIDI writer may start the notes a few milliseconds late; a whole beat more would throw the loop off.
     EXPECT_GE(loopSeconds, 4.0);
     EXPECT_LT(loopSeconds, 4.1);

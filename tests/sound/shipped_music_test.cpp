@@ -148,7 +148,8 @@ Loudness MeasureLoudness(const Samples& wave, std::size_t frames) {
     return loudness;
 }
 
-/// The seam of a tune in a bank of one sound, or nothing for a tune that plays once; `frames` is its first pass.
+/// The seam of a tune in a bank of one sound, or nothing for a tune that plays once; `frames` is its first pass. The
+/// loop comes round once the first pass's ringing tail has died away.
 std::optional<Seam> SoundBankSeam(engine::Bytes& bytes, std::size_t& frames) {
     const Sd::SabFile file({bytes.data(), bytes.size()});
     const Sd::AudioBinaryFile::Material material = file.GetMaterialChunk().Get(0);
@@ -157,14 +158,15 @@ std::optional<Seam> SoundBankSeam(engine::Bytes& bytes, std::size_t& frames) {
     if (!material.HasLoop()) {
         return std::nullopt;
     }
-    EXPECT_EQ(material.Raw().loopStart, 0u) << "a tune loops from its start";
-    const std::size_t loop = material.Raw().loopEnd - material.Raw().loopStart + 1;
-    return Seam{.at = loop, .loopFrames = loop};
+    return Seam{.at = material.Raw().loopEnd + 1, .loopFrames = material.Raw().loopEnd - material.Raw().loopStart + 1};
 }
 
 TEST_F(ShippedMusicTest, EveryLoopingTuneRunsOnAcrossItsSeamAndNoneIsSilentOrClips) {
     constexpr int kHighestTune = 999;
     constexpr double kQuietest = -36.0;
+    // A tune rises from silence: its first few samples stay within a hundredth of full scale.
+    constexpr std::size_t kStartFrames = 8;
+    constexpr int kQuietStart = kFullScale / 100;
     int tunes = 0;
     for (int number = 0; number <= kHighestTune; ++number) {
         const std::string name = SoundNames::BgmFullName(AudioManager::FormatBgmNumber(number));
@@ -182,9 +184,10 @@ TEST_F(ShippedMusicTest, EveryLoopingTuneRunsOnAcrossItsSeamAndNoneIsSilentOrCli
         zohtRelease();
 
         const Loudness loudness = MeasureLoudness(wave, frames);
-        std::string figures = fmt::format("{}: {:.1f} s, peak {:.1f} dBFS, RMS {:.1f} dBFS", name,
-                                          static_cast<double>(frames) / static_cast<double>(ZOHT_SAMPLE_RATE),
-                                          Decibels(loudness.peak), loudness.rmsDecibels);
+        std::string figures =
+            fmt::format("{}: {:.1f} s, peak {:.1f} dBFS, RMS {:.1f} dBFS", name,
+                        static_cast<double>(seam ? loopFrames : frames) / static_cast<double>(ZOHT_SAMPLE_RATE),
+                        Decibels(loudness.peak), loudness.rmsDecibels);
         if (seam) {
             const SeamFigures turns = MeasureSeam(wave, seam->at);
             figures += fmt::format(", seam turns {} where the music turns {}", turns.seamTurn, turns.typicalTurn);
@@ -197,6 +200,11 @@ TEST_F(ShippedMusicTest, EveryLoopingTuneRunsOnAcrossItsSeamAndNoneIsSilentOrCli
             EXPECT_LE(LargestDifference(wave, seam->at, seam->loopFrames), kLoopedDecodeError)
                 << name << " plays its loop again";
         }
+        int start = 0;
+        for (std::size_t at = 0; at < kStartFrames; ++at) {
+            start = std::max(start, std::abs(static_cast<int>(wave[at])));
+        }
+        EXPECT_LT(start, kQuietStart) << name << " starts with a click";
         std::printf("%s\n", figures.c_str());
         EXPECT_EQ(loudness.atFullScale, 0) << figures;
         EXPECT_GT(loudness.rmsDecibels, kQuietest) << figures;

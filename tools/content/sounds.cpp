@@ -121,9 +121,20 @@ engine::Bytes WaveBytes(const Sd::WaveFile& file) {
     return out.Take();
 }
 
-/// A looping tune cut to `frames`, the length of its music, with the release tail that rang on past the end laid
-/// over its start: the loop then keeps the beat and its last notes fade under its first ones, as they would in a
-/// tune played twice.
+/// The file with these samples in place of its own.
+Sd::WaveFile WithSamples(Sd::WaveFile file, const std::vector<std::int16_t>& samples) {
+    file.data.resize(samples.size() * sizeof(std::int16_t));
+    for (std::size_t i = 0; i < samples.size(); ++i) {
+        const auto value = static_cast<std::uint16_t>(samples[i]);
+        file.data[2 * i] = static_cast<std::uint8_t>(value & 0xFF);
+        file.data[2 * i + 1] = static_cast<std::uint8_t>(value >> 8);
+    }
+    return file;
+}
+
+/// A tune cut to `frames`, the length of its music, with the release tail that rang on past the end laid over its
+/// start: as a loop it keeps the beat and its last notes fade under its first ones, as they would in a tune played
+/// twice.
 Sd::WaveFile FoldTailIntoLoop(Sd::WaveFile file, std::size_t frames) {
     const std::size_t channels = static_cast<std::size_t>(std::max(1, file.channels));
     std::vector<std::int16_t> samples = file.Samples();
@@ -135,13 +146,30 @@ Sd::WaveFile FoldTailIntoLoop(Sd::WaveFile file, std::size_t frames) {
                                                              int{std::numeric_limits<std::int16_t>::max()}));
     }
     samples.resize(kept);
-    file.data.resize(kept * sizeof(std::int16_t));
-    for (std::size_t i = 0; i < kept; ++i) {
-        const auto value = static_cast<std::uint16_t>(samples[i]);
-        file.data[2 * i] = static_cast<std::uint8_t>(value & 0xFF);
-        file.data[2 * i + 1] = static_cast<std::uint8_t>(value >> 8);
-    }
-    return file;
+    return WithSamples(std::move(file), samples);
+}
+
+/// A looping tune as the driver plays it, and where its loop lies.
+struct LoopedTune {
+    Sd::WaveFile wave;
+    Sd::MaterialLoop loop;
+};
+
+/// The first pass as rendered, rising from silence, and then a loop of the music's length that comes round where
+/// the first pass's ringing tail has died away, with each later pass's tail laid over the notes it rings under.
+/// Neither the start nor the seam clicks, and the loop keeps the beat.
+LoopedTune LoopAfterTheTail(const Sd::WaveFile& rendered, std::size_t musicFrames) {
+    const std::size_t channels = static_cast<std::size_t>(std::max(1, rendered.channels));
+    const std::vector<std::int16_t> firstPass = rendered.Samples();
+    const std::size_t tail = std::min(firstPass.size() / channels - musicFrames, musicFrames);
+    const std::vector<std::int16_t> folded = FoldTailIntoLoop(rendered, musicFrames).Samples();
+    const auto tailSamples = static_cast<std::ptrdiff_t>(tail * channels);
+    std::vector<std::int16_t> samples(firstPass.begin(), firstPass.begin() + tailSamples);
+    samples.insert(samples.end(), folded.begin() + tailSamples, folded.end());
+    samples.insert(samples.end(), folded.begin(), folded.begin() + tailSamples);
+    return {
+        .wave = WithSamples(rendered, samples),
+        .loop = {.start = static_cast<std::uint32_t>(tail), .end = static_cast<std::uint32_t>(tail + musicFrames - 1)}};
 }
 
 engine::Bytes EncodeVorbis(Job& job, const engine::Bytes& wave) {
@@ -174,17 +202,16 @@ void BuildMusic(Job& job, const std::string& file) {
     const bool loops = abc.find(kPlaysOnce) == std::string::npos;
     std::size_t frames = samples.data.size() / (2 * static_cast<std::size_t>(std::max(1, samples.channels)));
     const auto musicFrames = static_cast<std::size_t>(std::lround(musicSeconds * kSampleRate));
-    if (loops && musicFrames > 1 && musicFrames < frames) {
-        samples = FoldTailIntoLoop(std::move(samples), musicFrames);
-        frames = musicFrames;
-        wave = WaveBytes(samples);
-    }
-    const engine::Bytes ogg = EncodeVorbis(job, wave);
-
     std::optional<Sd::MaterialLoop> loop;
-    if (loops && frames > 1) {
+    if (loops && musicFrames > 1 && musicFrames < frames) {
+        LoopedTune looped = LoopAfterTheTail(samples, musicFrames);
+        frames = musicFrames;
+        wave = WaveBytes(looped.wave);
+        loop = looped.loop;
+    } else if (loops && frames > 1) {
         loop = Sd::MaterialLoop{.start = 0, .end = static_cast<std::uint32_t>(frames - 1)};
     }
+    const engine::Bytes ogg = EncodeVorbis(job, wave);
     const std::string name = ember::SoundNames::Numbered(ember::SoundNames::MusicWord, number);
     WriteSoundBank(job, ember::SoundNames::BgmFullName(name), static_cast<std::uint16_t>(kMusicBankNumbers + number),
                    kMusicCategory, kMusicPriority, PackVorbis(ogg, loop, {file}),
