@@ -34,23 +34,6 @@ protected:
         Stage().SetCurrent(_scene.get());
     }
 
-    /// Runs the command alone, pass after pass, as the queue would; the number of passes until it finished.
-    int Passes(const std::string& name, const std::string& argument, const std::function<void(int)>& each = {}) {
-        Player().Queue().Clear();
-        Player().QueueCommand(name, argument);
-        for (int pass = 1; pass < 400; ++pass) {
-            Player().Queue().RunPass(
-                [&](const std::string& n, const std::string& a) { return Player().Dispatch(n, a); });
-            if (each) {
-                each(pass);
-            }
-            if (Player().Queue().Empty()) {
-                return pass;
-            }
-        }
-        return -1;
-    }
-
     std::shared_ptr<SceneRequest> _scene;
 };
 
@@ -62,7 +45,7 @@ TEST_F(CueCommandsTest, EveryCueCommandRunsToItsEndWithoutAnError) {
         {"TargetShake", "12"},
     };
     for (const auto& [name, argument] : commands) {
-        EXPECT_GT(Passes(name, argument), 0) << name << ":" << argument;
+        EXPECT_GT(RunAlone(name, argument), 0) << name << ":" << argument;
         EXPECT_EQ(TakeErrorCount(), 0) << name << ":" << argument;
     }
 }
@@ -70,7 +53,7 @@ TEST_F(CueCommandsTest, EveryCueCommandRunsToItsEndWithoutAnError) {
 TEST_F(CueCommandsTest, ARecoilFollowsItsPathAwayFromTheActorsSideAndComesHome) {
     const engine::Vec2 home(Stage()._slotBasePositions[10]);
     std::vector<engine::Vec2> path;
-    const int passes = Passes("Recoil", "", [&](int) { path.push_back(Stage()._slotPositions[10] - home); });
+    const int passes = RunAlone("Recoil", "", [&](int) { path.push_back(Stage()._slotPositions[10] - home); });
     // An enemy recoils to the left: the table's x is negated. The step runs in the pass of its start.
     ASSERT_GE(path.size(), 3U);
     EXPECT_EQ(path[0], engine::Vec2(-18, 16));
@@ -102,7 +85,7 @@ TEST_F(CueCommandsTest, TwoTargetsShakeSideBySideAndTheJitterHoldsItsFirstStep) 
     EXPECT_EQ(Stage()._slotPositions[11], second);
 
     // One cycle: a step left, two held passes, the pair of steps, a step left and home.
-    EXPECT_EQ(Passes("Jitter", "1"), 7);
+    EXPECT_EQ(RunAlone("Jitter", "1"), 7);
     EXPECT_EQ(TakeErrorCount(), 0);
 }
 
@@ -115,8 +98,8 @@ TEST_F(CueCommandsTest, HandedOverShakesLeaveOutTheFarSideOfMixedTargetsAndTheSi
     const engine::Vec2 enemy = Stage()._slotPositions[10];
     bool memberMoved = false;
     Player().Motion()._commandFrame = 0;
-    EXPECT_EQ(Passes("HitShakeBasicPoll", "8_0",
-                     [&](int) { memberMoved = memberMoved || Stage()._slotPositions[0] != member; }),
+    EXPECT_EQ(RunAlone("HitShakeBasicPoll", "8_0",
+                       [&](int) { memberMoved = memberMoved || Stage()._slotPositions[0] != member; }),
               9);
     EXPECT_TRUE(memberMoved);
     EXPECT_EQ(Stage()._slotPositions[0], member);
@@ -128,11 +111,11 @@ TEST_F(CueCommandsTest, HandedOverShakesLeaveOutTheFarSideOfMixedTargetsAndTheSi
     std::map<int, int> poses;
     float widest = 0;
     Player().Motion()._hitPhase = 0;
-    EXPECT_EQ(Passes("HitSideStepPoll", "",
-                     [&](int pass) {
-                         poses[pass] = Stage()._unitStates[1];
-                         widest = std::max(widest, Stage()._slotPositions[1].x - tagged.x);
-                     }),
+    EXPECT_EQ(RunAlone("HitSideStepPoll", "",
+                       [&](int pass) {
+                           poses[pass] = Stage()._unitStates[1];
+                           widest = std::max(widest, Stage()._slotPositions[1].x - tagged.x);
+                       }),
               21);
     EXPECT_EQ(widest, 80.0F);
     EXPECT_EQ(poses[9], 5);
@@ -148,7 +131,7 @@ TEST_F(CueCommandsTest, HandedOverShakesLeaveOutTheFarSideOfMixedTargetsAndTheSi
     _scene->_targetNoEffect = {false, false};
     _scene->_targetReactions = {ReactionCode::None, ReactionCode::None};
     _scene->_targetHpBands = {0, 0};
-    EXPECT_GT(Passes("HitMarkNear", "8_0"), 0);
+    EXPECT_GT(RunAlone("HitMarkNear", "8_0"), 0);
     EXPECT_EQ(Stage()._slotPositions[0], member);
     EXPECT_EQ(Stage()._slotPositions[1], tagged);
     EXPECT_EQ(TakeErrorCount(), 0);
@@ -202,7 +185,7 @@ TEST_F(CueCommandsTest, EachActorEffectPlaysOnceAndIsPutAway) {
     for (const Case& c : cases) {
         bool twoBursts = false;
         // The stage's drawing plays the effects' animations, a frame a pass.
-        const int passes = Passes(c.name, "", [&](int) {
+        const int passes = RunAlone(c.name, "", [&](int) {
             Frame([&] { Stage().Draw(); });
             twoBursts = twoBursts || (Stage()._targetBursts[10] && Stage()._targetBursts[11]);
         });
@@ -226,17 +209,17 @@ namespace {
 
 TEST_F(CueCommandsTest, ASpriteOfTheSecondSetAndABeamTowardsTheTargetPlayOnceAndArePutAway) {
     const auto drawn = [&](int) { Frame([&] { Stage().Draw(); }); };
-    EXPECT_GT(Passes("AnimationShow", "68_0_target", drawn), 1);
+    EXPECT_GT(RunAlone("AnimationShow", "68_0_target", drawn), 1);
     EXPECT_FALSE(TextStyleTables::ModelCacheB[68]);
 
     float rotation = 0;
-    EXPECT_GT(Passes("BeamShow", "20_0_x",
-                     [&](int pass) {
-                         if (pass == 1 && TextStyleTables::ModelCacheB[20]) {
-                             rotation = TextStyleTables::ModelCacheB[20]->Model().GetRotation();
-                         }
-                         drawn(pass);
-                     }),
+    EXPECT_GT(RunAlone("BeamShow", "20_0_x",
+                       [&](int pass) {
+                           if (pass == 1 && TextStyleTables::ModelCacheB[20]) {
+                               rotation = TextStyleTables::ModelCacheB[20]->Model().GetRotation();
+                           }
+                           drawn(pass);
+                       }),
               1);
     EXPECT_FALSE(TextStyleTables::ModelCacheB[20]);
     // From the member on the right towards the enemy on the left and a little up or down: a small turn.
@@ -257,15 +240,15 @@ TEST_F(CueCommandsTest, AMemberWhoDodgedLeavesAFlickeringAfterImageForEightFrame
     _scene->_targetReactions = {ReactionCode::Reaction4, ReactionCode::None};
     const engine::Vec2 place = Stage()._slotPositions[0];
     std::vector<bool> shown;
-    EXPECT_EQ(Passes("AfterImage", "0", [&](int) { shown.push_back(Player().AfterImages().AfterImage(0) != nullptr); }),
-              9);
+    EXPECT_EQ(
+        RunAlone("AfterImage", "0", [&](int) { shown.push_back(Player().AfterImages().AfterImage(0) != nullptr); }), 9);
     EXPECT_EQ(std::ranges::count(shown, true), 8);
     EXPECT_FALSE(Player().AfterImages().IsRunning());
     EXPECT_EQ(Stage()._slotPositions[0], place) << "only the after-image moves";
 
     // A member who did not dodge leaves none; every dodging target of the action at once.
-    EXPECT_EQ(Passes("AfterImage", "1"), 1);
-    EXPECT_EQ(Passes("AfterImageAll", "", [&](int) { Frame([&] { Player().Update(); }); }), 9);
+    EXPECT_EQ(RunAlone("AfterImage", "1"), 1);
+    EXPECT_EQ(RunAlone("AfterImageAll", "", [&](int) { Frame([&] { Player().Update(); }); }), 9);
     EXPECT_FALSE(Player().AfterImages().IsRunning());
     EXPECT_EQ(TakeErrorCount(), 0);
 }
@@ -279,14 +262,14 @@ namespace {
 TEST_F(CueCommandsTest, ASlotShakeSwingsToAndFroAndEndsWhereItStarted) {
     const engine::Vec2 home = Stage()._slotPositions[11];
     std::vector<engine::Vec2> path;
-    EXPECT_EQ(Passes("SlotShake", "target_1_4_3_-2", [&](int) { path.push_back(Stage()._slotPositions[11] - home); }),
+    EXPECT_EQ(RunAlone("SlotShake", "target_1_4_3_-2", [&](int) { path.push_back(Stage()._slotPositions[11] - home); }),
               4);
     EXPECT_EQ(path, (std::vector<engine::Vec2>{{3, -2}, {0, 0}, {3, -2}, {0, 0}}));
     EXPECT_EQ(Stage()._slotPositions[11], home);
     // The actor by its own word; a place beyond the list, or too few fields, shake nothing.
-    EXPECT_EQ(Passes("SlotShake", "self_0_2_5_0"), 2);
+    EXPECT_EQ(RunAlone("SlotShake", "self_0_2_5_0"), 2);
     for (const std::string argument : {"target_2_4_3_0", "self_1_4_3_0", "target_0_4_3"}) {
-        EXPECT_EQ(Passes("SlotShake", argument), 1) << argument;
+        EXPECT_EQ(RunAlone("SlotShake", argument), 1) << argument;
     }
     EXPECT_EQ(Stage()._slotPositions[11], home);
     EXPECT_EQ(TakeErrorCount(), 0);
@@ -302,7 +285,7 @@ TEST_F(CueCommandsTest, AStatusLiftsTheFirstShieldAndAnUntouchedFoesOwnTwoScript
     Stage().SetCurrent(_scene.get());
     Stage()._unitStates[0] = stage_poses::kReady;
     Stage()._unitStates[1] = stage_poses::kReady;
-    EXPECT_GT(Passes("HitShakeCounter", "8_0"), 0);
+    EXPECT_GT(RunAlone("HitShakeCounter", "8_0"), 0);
     EXPECT_FALSE(_scene->_targetNoEffect[0]);
     EXPECT_TRUE(_scene->_targetNoEffect[1]);
     EXPECT_EQ(Stage()._unitStates[0], stage_poses::kStruck);
@@ -313,13 +296,13 @@ TEST_F(CueCommandsTest, AStatusLiftsTheFirstShieldAndAnUntouchedFoesOwnTwoScript
     _scene->_targetMarkB = {true, true};
     for (const int code : {50, 68}) {
         _scene->_code = code;
-        EXPECT_EQ(Passes("HitShake", "8_0"), 1) << code;
+        EXPECT_EQ(RunAlone("HitShake", "8_0"), 1) << code;
     }
     _scene->_targetMarkB = {true, false};
-    EXPECT_GT(Passes("HitShake", "8_0"), 1) << "one target was touched";
+    EXPECT_GT(RunAlone("HitShake", "8_0"), 1) << "one target was touched";
     _scene->_targetMarkB = {true, true};
     _scene->_code = 51;
-    EXPECT_EQ(Passes("HitShake", "8_0"), -1) << "another of the enemy's actions queues its shake all the same";
+    EXPECT_EQ(RunAlone("HitShake", "8_0"), -1) << "another of the enemy's actions queues its shake all the same";
     EXPECT_EQ(TakeErrorCount(), 0);
 }
 
@@ -329,15 +312,15 @@ TEST_F(CueCommandsTest, ADisplayModeReachesAMarkedTargetOnlyWhenForced) {
     EXPECT_EQ(SlotDisplayCommands::ModeFromKeyword("turned"), 4);
     EXPECT_EQ(SlotDisplayCommands::ModeFromKeyword("Mirrored"), 0);
     _scene->_targetMarkA = {false, true};
-    Passes("SetSlotDisplayMode", "target_0_turned");
-    Passes("SetSlotDisplayMode", "target_1_mirrored");
+    RunAlone("SetSlotDisplayMode", "target_0_turned");
+    RunAlone("SetSlotDisplayMode", "target_1_mirrored");
     EXPECT_EQ(Stage()._slotModels[0]->GetUserValue(), 4);
     EXPECT_EQ(Stage()._slotModels[1]->GetUserValue(), 0) << "a missed target keeps its mode";
-    Passes("SetSlotDisplayMode", "target_1_mirrored_force");
+    RunAlone("SetSlotDisplayMode", "target_1_mirrored_force");
     EXPECT_EQ(Stage()._slotModels[1]->GetUserValue(), 1);
-    Passes("SetSlotDisplayMode", "self_0_upsidedown");
+    RunAlone("SetSlotDisplayMode", "self_0_upsidedown");
     EXPECT_EQ(Stage()._characterSprites[0]->_renderer->_mirrorMode, 2);
-    Passes("SetSlotDisplayMode", "self_0_asdrawn");
+    RunAlone("SetSlotDisplayMode", "self_0_asdrawn");
     EXPECT_EQ(Stage()._characterSprites[0]->_renderer->_mirrorMode, 0);
     EXPECT_EQ(TakeErrorCount(), 0);
 }
@@ -345,14 +328,14 @@ TEST_F(CueCommandsTest, ADisplayModeReachesAMarkedTargetOnlyWhenForced) {
 TEST_F(CueCommandsTest, AnEnemyShowsItsShadowOnlyAsDrawnUnlessTheModeKeepsIt) {
     const Sprite2D* shadow = Stage()._slotModels[0]->GetOverlay();
     ASSERT_NE(shadow, nullptr);
-    Passes("SetSlotDisplayMode", "target_0_turned");
+    RunAlone("SetSlotDisplayMode", "target_0_turned");
     EXPECT_FLOAT_EQ(shadow->GetAlpha(), 0.0F) << "a turned figure casts no shadow";
-    Passes("SetSlotDisplayMode", "target_0_asdrawn_keepalpha");
+    RunAlone("SetSlotDisplayMode", "target_0_asdrawn_keepalpha");
     EXPECT_EQ(Stage()._slotModels[0]->GetUserValue(), 0);
     EXPECT_FLOAT_EQ(shadow->GetAlpha(), 0.0F) << "kept as it was";
-    Passes("SetSlotDisplayMode", "target_0_asdrawn");
+    RunAlone("SetSlotDisplayMode", "target_0_asdrawn");
     EXPECT_FLOAT_EQ(shadow->GetAlpha(), 1.0F);
-    Passes("SetSlotDisplayMode", "target_0_mirrored_keepalpha");
+    RunAlone("SetSlotDisplayMode", "target_0_mirrored_keepalpha");
     EXPECT_EQ(Stage()._slotModels[0]->GetUserValue(), 1);
     EXPECT_FLOAT_EQ(shadow->GetAlpha(), 1.0F);
     EXPECT_EQ(TakeErrorCount(), 0);
@@ -385,8 +368,8 @@ TEST_F(CueCommandsTest, AFrozenEffectHoldsItsFrameUntilItIsLetGo) {
     GetCachedAnimation(0).PlayAnimation(0);
     ASSERT_TRUE(entry && entry->HasModel());
     // Without a hold it stays frozen and nothing waits.
-    Passes("EffectFreezeSettings", "2");
-    EXPECT_EQ(Passes("EffectFreeze", "0"), 1);
+    RunAlone("EffectFreezeSettings", "2");
+    EXPECT_EQ(RunAlone("EffectFreeze", "0"), 1);
     EXPECT_TRUE(entry->IsPaused());
     // A release waits for a pending wait on the large effects.
     Player().Queue().Clear();
@@ -399,11 +382,11 @@ TEST_F(CueCommandsTest, AFrozenEffectHoldsItsFrameUntilItIsLetGo) {
 
     // With a hold of three it is let go on the third pass, the first being the freeze's own.
     GetCachedAnimation(0).PlayAnimation(0);
-    Passes("EffectFreezeSettings", "1_3");
+    RunAlone("EffectFreezeSettings", "1_3");
     std::vector<bool> held;
-    EXPECT_EQ(Passes("EffectFreeze", "0", [&](int) { held.push_back(entry != nullptr); }), 3);
+    EXPECT_EQ(RunAlone("EffectFreeze", "0", [&](int) { held.push_back(entry != nullptr); }), 3);
     EXPECT_EQ(held, (std::vector<bool>{true, true, false}));
-    Passes("EffectFreeze", "121");
+    RunAlone("EffectFreeze", "121");
     EXPECT_EQ(TakeErrorCount(), 1) << "the first set has 121 effects";
 }
 
@@ -417,7 +400,7 @@ TEST_F(CueCommandsTest, ALargeEffectStaysOnItsPlaceWhilePlayingAndIsPutAwayAtIts
     auto& entry = TextStyleTables::ModelCacheA[5];
     int passes = 0;
     std::vector<engine::Vec2> points;
-    passes = Passes("LargeEffectShow", "5_0_centre", [&](int) {
+    passes = RunAlone("LargeEffectShow", "5_0_centre", [&](int) {
         if (entry) {
             points.push_back(entry->GetScreenPosition());
         }
@@ -429,8 +412,8 @@ TEST_F(CueCommandsTest, ALargeEffectStaysOnItsPlaceWhilePlayingAndIsPutAwayAtIts
     EXPECT_EQ(entry, nullptr) << "the effect is put away at its end";
 
     // The chained form hands the still showing effect to a held frame two frames before its end.
-    Passes("EffectFreezeSettings", "0");
-    EXPECT_GT(Passes("LargeEffectShowChained", "5_0_target", [&](int) { Frame([&] { Player().Update(); }); }), 2);
+    RunAlone("EffectFreezeSettings", "0");
+    EXPECT_GT(RunAlone("LargeEffectShowChained", "5_0_target", [&](int) { Frame([&] { Player().Update(); }); }), 2);
     ASSERT_NE(entry, nullptr);
     EXPECT_TRUE(entry->IsVisible());
     EXPECT_TRUE(entry->IsPaused());
@@ -672,7 +655,7 @@ TEST_F(CueCommandsTest, EveryStartOfTheCommandFamiliesRunsToItsEndWithoutAScript
         {"ActorSwingAlt", "right"},
     };
     for (const auto& [name, argument] : commands) {
-        EXPECT_GT(Passes(name, argument, [&](int) { Frame([&] { Stage().Draw(); }); }), 0) << name << ":" << argument;
+        EXPECT_GT(RunAlone(name, argument, [&](int) { Frame([&] { Stage().Draw(); }); }), 0) << name << ":" << argument;
         EXPECT_EQ(TakeErrorCount(), 0) << name << ":" << argument;
     }
 }
@@ -713,19 +696,19 @@ TEST_F(CueCommandsTest, AFollowedSpriteStaysOnTheActorAndOneEndsWithTheStruckEne
         object.PlayAnimation(0);
         object.SetPosition(0, 0);
     };
-    EXPECT_EQ(Passes("AnimationFollow", "160"), 1) << "no sprite to watch";
+    EXPECT_EQ(RunAlone("AnimationFollow", "160"), 1) << "no sprite to watch";
 
     show(160);
     Stage()._slotPositions[0] = {700, 300};
     bool followed = true;
-    EXPECT_GT(Passes("AnimationFollow", "160",
-                     [&](int pass) {
-                         if (TextStyleTables::ModelCacheB[160]) {
-                             followed = followed && TextStyleTables::ModelCacheB[160]->GetScreenPosition() ==
-                                                        engine::Vec2(700, 300);
-                         }
-                         drawn(pass);
-                     }),
+    EXPECT_GT(RunAlone("AnimationFollow", "160",
+                       [&](int pass) {
+                           if (TextStyleTables::ModelCacheB[160]) {
+                               followed = followed && TextStyleTables::ModelCacheB[160]->GetScreenPosition() ==
+                                                          engine::Vec2(700, 300);
+                           }
+                           drawn(pass);
+                       }),
               1);
     EXPECT_TRUE(followed);
     EXPECT_FALSE(TextStyleTables::ModelCacheB[160]) << "put away at its end";
@@ -738,7 +721,7 @@ TEST_F(CueCommandsTest, AFollowedSpriteStaysOnTheActorAndOneEndsWithTheStruckEne
     Stage()._slotMarkSprites[10][0] = std::make_unique<DisplayObject>();
     Stage()._slotMarkIds[10][0] = 3;
     show(18);
-    EXPECT_GT(Passes("AnimationFollow", "18", drawn), 1);
+    EXPECT_GT(RunAlone("AnimationFollow", "18", drawn), 1);
     EXPECT_EQ(Stage()._slotMarkSprites[10][0], nullptr);
     EXPECT_EQ(Stage()._slotMarkIds[10][0], 0);
     ASSERT_NE(Stage().Model(10), nullptr);
@@ -748,7 +731,7 @@ TEST_F(CueCommandsTest, AFollowedSpriteStaysOnTheActorAndOneEndsWithTheStruckEne
     _scene->_targetMarkA = {true};
     Stage()._slotMarkIds[10][1] = 4;
     show(18);
-    Passes("AnimationFollow", "18", drawn);
+    RunAlone("AnimationFollow", "18", drawn);
     EXPECT_EQ(Stage()._slotMarkIds[10][1], 4);
     EXPECT_EQ(TakeErrorCount(), 0);
 }
@@ -827,8 +810,8 @@ TEST_F(CueCommandsTest, DisplayCommandsReleaseAnEffectSlotByItsWordOrEveryOneWhe
     EXPECT_FALSE(Stage()._overlays[3]);
 
     // A hold on a word that names no list waits out its count; with a count of 0 it ends at once.
-    EXPECT_EQ(Passes("HoldDisplayFrame", "anything_0_0_5"), 6);
-    EXPECT_EQ(Passes("HoldDisplayFrame", "first_0_0_0"), 1);
+    EXPECT_EQ(RunAlone("HoldDisplayFrame", "anything_0_0_5"), 6);
+    EXPECT_EQ(RunAlone("HoldDisplayFrame", "first_0_0_0"), 1);
     EXPECT_EQ(TakeErrorCount(), 0);
 }
 

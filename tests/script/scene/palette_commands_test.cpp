@@ -43,23 +43,6 @@ protected:
         return queued;
     }
 
-    /// Runs the command alone, pass after pass, as the queue would; the number of passes until it finished.
-    int Passes(const std::string& name, const std::string& argument, const std::function<void(int)>& each = {}) {
-        Player().Queue().Clear();
-        Player().QueueCommand(name, argument);
-        for (int pass = 1; pass < 400; ++pass) {
-            Player().Queue().RunPass(
-                [&](const std::string& n, const std::string& a) { return Player().Dispatch(n, a); });
-            if (each) {
-                each(pass);
-            }
-            if (Player().Queue().Empty()) {
-                return pass;
-            }
-        }
-        return -1;
-    }
-
     Palette Shown(int slot) {
         return Stage()._characterSprites[static_cast<std::size_t>(slot)]->_image->GetFigurePalette();
     }
@@ -134,18 +117,18 @@ TEST_F(PaletteCommandsTest, TargetMotionsLeaveMarkedModelsAloneAndStopAfterTheir
     MapModel& second = *Stage()._slotModels[1];
     second.PlayMotion(5);
     std::vector<int> motions;
-    const int passes = Passes("TargetMotions", "burn_3", [&](int) { motions.push_back(first.GetMotion()); });
+    const int passes = RunAlone("TargetMotions", "burn_3", [&](int) { motions.push_back(first.GetMotion()); });
     // The wait stops on the pass after its count; the second target kept its own motion until then.
     EXPECT_EQ(passes, 4);
     EXPECT_EQ(motions, (std::vector<int>{20, 20, 20, 0}));
     EXPECT_EQ(second.GetMotion(), 0);
 
     motions.clear();
-    EXPECT_EQ(Passes("TargetModelMotion", "charm_3_0", [&](int) { motions.push_back(first.GetMotion()); }), 3);
+    EXPECT_EQ(RunAlone("TargetModelMotion", "charm_3_0", [&](int) { motions.push_back(first.GetMotion()); }), 3);
     EXPECT_EQ(motions, (std::vector<int>{18, 18, 0}));
     // A target out of the list, on the party's side or marked finishes at once without a motion.
     for (const std::string argument : {"charm_3_2", "charm_3_-1", "charm_3_1"}) {
-        EXPECT_EQ(Passes("TargetModelMotion", argument), 1) << argument;
+        EXPECT_EQ(RunAlone("TargetModelMotion", argument), 1) << argument;
         EXPECT_EQ(second.GetMotion(), 0) << argument;
     }
     EXPECT_EQ(TakeErrorCount(), 0);
@@ -172,7 +155,7 @@ TEST_F(PaletteCommandsTest, ATargetCycleShimmersThePartyAndRestoresTheirOwnColou
     const Palette start = Player().PaletteCycles().EffectPalette(2);
     Palette expected = start;
     std::vector<bool> shimmered;
-    const int passes = Passes("TargetPaletteCycle", "2_4", [&](int pass) {
+    const int passes = RunAlone("TargetPaletteCycle", "2_4", [&](int pass) {
         if (pass < 4) {
             PaletteCycleCommands::RotatePalette(expected);
             shimmered.push_back(Shown(0) == expected);
@@ -187,7 +170,7 @@ TEST_F(PaletteCommandsTest, ATargetCycleShimmersThePartyAndRestoresTheirOwnColou
     EXPECT_NE(expected, start);
 
     Show(0, {10, 11});
-    EXPECT_EQ(Passes("TargetPaletteCycle", "2_4"), 1) << "enemies' models are never recoloured";
+    EXPECT_EQ(RunAlone("TargetPaletteCycle", "2_4"), 1) << "enemies' models are never recoloured";
     EXPECT_EQ(TakeErrorCount(), 0);
 }
 
@@ -197,12 +180,12 @@ TEST_F(PaletteCommandsTest, TheNegativeTurnsOnlyTheFiguresThatItPutsBack) {
     const Palette own = Shown(0);
     const Palette marked = Shown(1);
     std::vector<Palette> first;
-    EXPECT_EQ(Passes("TargetPaletteCycle", "0_3_OrderAndPoseC",
-                     [&](int pass) {
-                         if (pass == 1) {
-                             first = {Shown(0), Shown(1)};
-                         }
-                     }),
+    EXPECT_EQ(RunAlone("TargetPaletteCycle", "0_3_OrderAndPoseC",
+                       [&](int pass) {
+                           if (pass == 1) {
+                               first = {Shown(0), Shown(1)};
+                           }
+                       }),
               3);
     Palette negative = own;
     negative[0] = {};
@@ -220,11 +203,11 @@ TEST_F(PaletteCommandsTest, TheGreyFlashPutsBackTheColoursFromBeforeItsFirstFlas
     std::vector<bool> grey;
     // The counter moves by two a pass: a flash of 7 ends on its fourth pass.
     Player().Motion()._paletteFrame = 0;
-    EXPECT_EQ(Passes("TargetGreyFlash", "7",
-                     [&](int) {
-                         grey.push_back(Shown(1) != second && Shown(2) != third);
-                         EXPECT_EQ(Shown(0), first) << "the first target is never flashed";
-                     }),
+    EXPECT_EQ(RunAlone("TargetGreyFlash", "7",
+                       [&](int) {
+                           grey.push_back(Shown(1) != second && Shown(2) != third);
+                           EXPECT_EQ(Shown(0), first) << "the first target is never flashed";
+                       }),
               4);
     EXPECT_EQ(grey, (std::vector<bool>{true, true, true, false}));
     EXPECT_EQ(Shown(1), second);
@@ -240,7 +223,7 @@ TEST_F(PaletteCommandsTest, TheGreyFlashPutsBackTheColoursFromBeforeItsFirstFlas
     dyed[5] = {10, 20, 30};
     Stage().ApplySlotPalette(1, dyed);
     Player().Motion()._paletteFrame = 0;
-    EXPECT_EQ(Passes("TargetGreyFlash", "4"), 2);
+    EXPECT_EQ(RunAlone("TargetGreyFlash", "4"), 2);
     EXPECT_EQ(Shown(1), dyed);
     EXPECT_EQ(TakeErrorCount(), 0);
 }
@@ -250,13 +233,13 @@ TEST_F(PaletteCommandsTest, AFigureUnderATimedBlendTakesTintsInsteadOfColours) {
     Show(0, {10});
     const Palette own = Shown(0);
     std::vector<engine::Color> tints;
-    EXPECT_EQ(Passes("ActorPaletteCycle", "5_3", [&](int) { tints.push_back(Stage()._slotTints[0]); }), 3);
+    EXPECT_EQ(RunAlone("ActorPaletteCycle", "5_3", [&](int) { tints.push_back(Stage()._slotTints[0]); }), 3);
     const engine::Color yellow{1, 0.92156863F, 0.015686275F, 1};
     EXPECT_EQ(tints, (std::vector<engine::Color>{yellow, yellow, {0, 0, 0, 1}}));
     EXPECT_EQ(Shown(0), own);
     Stage()._paletteBlendActive[0] = false;
     Show(10, {0});
-    EXPECT_EQ(Passes("ActorPaletteCycle", "5_3"), 1) << "an enemy actor has no figure to recolour";
+    EXPECT_EQ(RunAlone("ActorPaletteCycle", "5_3"), 1) << "an enemy actor has no figure to recolour";
     EXPECT_EQ(Queued("ActorPaletteCycle", "16_3"), std::vector<std::string>{});
     EXPECT_EQ(TakeErrorCount(), 1) << "there are sixteen effect palettes";
 }
@@ -275,12 +258,12 @@ TEST_F(PaletteCommandsTest, ACycleThenRestorePutsBackTheColoursThatTheMemberShow
     Stage().ApplySlotPalette(1, dyed);
     dyed[0] = {};
     std::vector<bool> shimmering;
-    EXPECT_EQ(Passes("TargetCycleThenRestore", "burn_6", [&](int) { shimmering.push_back(Shown(1) != dyed); }), 6);
+    EXPECT_EQ(RunAlone("TargetCycleThenRestore", "burn_6", [&](int) { shimmering.push_back(Shown(1) != dyed); }), 6);
     EXPECT_EQ(shimmering, (std::vector<bool>{true, true, true, true, true, false}));
     EXPECT_EQ(Shown(1), dyed);
     // The actor's form: its own shimmer, then its colours of before.
     const Palette own = Shown(0);
-    EXPECT_EQ(Passes("ActorCycleThenRestore", "4_3"), 3);
+    EXPECT_EQ(RunAlone("ActorCycleThenRestore", "4_3"), 3);
     EXPECT_EQ(Shown(0), own);
     EXPECT_EQ(TakeErrorCount(), 0);
 }
@@ -323,8 +306,8 @@ TEST_F(PaletteCommandsTest, TheDarkeningBlackensAnEnemyAndDimsAMemberForItsFrame
     Show(10, {2});
     const Palette own = Shown(2);
     std::vector<bool> dimmed;
-    EXPECT_EQ(Passes("DarkenTarget", "2",
-                     [&](int) { dimmed.push_back(Shown(2) == Player().PaletteCycles().EffectPalette(14)); }),
+    EXPECT_EQ(RunAlone("DarkenTarget", "2",
+                       [&](int) { dimmed.push_back(Shown(2) == Player().PaletteCycles().EffectPalette(14)); }),
               3);
     EXPECT_EQ(dimmed, (std::vector<bool>{true, true, false}));
     Palette back = own;
@@ -347,7 +330,7 @@ TEST_F(PaletteCommandsTest, TheFocusCopyStandsBelowItsFigureAndBlinksUntilReleas
     Queued("FocusSpriteBlink", "");
     EXPECT_EQ(blink->_state, 1);
     // The marked side reaction of an enemy on a member blinks it twice in one pass, and it shows as before.
-    EXPECT_GT(Passes("SideReactionMarked", "3_4"), 0);
+    EXPECT_GT(RunAlone("SideReactionMarked", "3_4"), 0);
     EXPECT_EQ(Player().PaletteRestores().FocusBlink()->_state, 1);
     StageFrame();
     Queued("ReleaseFocusSprite", "");
