@@ -26,15 +26,6 @@ using Driver::Flanger;
 constexpr int kRate = 48000;
 constexpr double kPi = std::numbers::pi;
 
-/// Runs stereo frames through an effect in blocks of 512, as a bus would.
-void ProcessAll(Driver::Effect& effect, std::vector<float>& stereo) {
-    constexpr int kBlock = 512;
-    const int frames = static_cast<int>(stereo.size() / 2);
-    for (int start = 0; start < frames; start += kBlock) {
-        effect.Process({stereo.data() + start * 2, std::min(kBlock, frames - start), 2});
-    }
-}
-
 /// The level at which a sine of this frequency leaves the effect, once it has settled.
 double Response(Driver::Effect& effect, double frequency) {
     constexpr int kFrames = kRate / 2;

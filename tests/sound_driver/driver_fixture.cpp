@@ -1,11 +1,21 @@
 #include "sound_driver/driver_fixture.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
+#include "sound_driver/effects/effect.h"
 #include "sound_driver/files/bank_writer.h"
 
 namespace QARN::Sd::test {
+
+void ProcessAll(Driver::Effect& effect, std::vector<float>& stereo) {
+    constexpr int kBlock = 512;
+    const int frames = static_cast<int>(stereo.size() / 2);
+    for (int start = 0; start < frames; start += kBlock) {
+        effect.Process({stereo.data() + start * 2, std::min(kBlock, frames - start), 2});
+    }
+}
 
 std::vector<std::int16_t> Tone(double frequency, int frames, int sampleRate, int amplitude, int channels) {
     std::vector<std::int16_t> samples;

@@ -10,6 +10,12 @@
 #include "sound_driver/files/material_writer.h"
 #include "zoht.h"
 
+namespace QARN::Sd::Driver {
+
+class Effect;
+
+}  // namespace QARN::Sd::Driver
+
 namespace QARN::Sd::test {
 
 /// A sine of `frequency`, or a constant when it is 0, with the same samples in every channel.
@@ -26,6 +32,9 @@ std::vector<std::uint8_t> MaterialBank(BankMaterial material, std::uint8_t categ
 
 /// Samples of one channel from an interleaved stereo mix.
 std::vector<std::int16_t> Channel(const std::vector<std::int16_t>& stereo, int channel);
+
+/// Runs stereo frames through an effect in blocks of 512, as a bus would.
+void ProcessAll(Driver::Effect& effect, std::vector<float>& stereo);
 
 /// The driver stepped by hand, with no threads and no output: each test decides when a pass runs and how much is
 /// mixed. It starts with the minimal configuration unless the test starts it itself.

@@ -26,15 +26,6 @@ using P = EFFECT_PARAMETER_TYPES;
 constexpr int kRate = ZOHT_SAMPLE_RATE;
 constexpr double kPi = std::numbers::pi;
 
-/// Runs stereo frames through an effect in blocks of 512, as a bus would.
-void ProcessAll(Driver::Effect& effect, std::vector<float>& stereo) {
-    constexpr int kBlock = 512;
-    const int frames = static_cast<int>(stereo.size() / 2);
-    for (int start = 0; start < frames; start += kBlock) {
-        effect.Process({stereo.data() + start * 2, std::min(kBlock, frames - start), 2});
-    }
-}
-
 /// A unit impulse on the left channel at frame 0, then silence.
 std::vector<float> LeftImpulse(int frames) {
     std::vector<float> stereo(static_cast<std::size_t>(frames) * 2, 0.0f);
