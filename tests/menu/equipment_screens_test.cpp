@@ -128,26 +128,37 @@ TEST_F(Equipment, AWeaponGoesIntoAnEmptySlotIsSwappedAndTakenOffWithTheBagKeptWh
 }
 
 TEST_F(Equipment, WornPiecesCompareTheTwoDefenceTotalsAndCountInTheSlotTotal) {
+    // Chain mail guards 14 against blows and 6 against arts and adds nothing to the first stat; the ring guards 3
+    // against each and adds 5 to it.
+    constexpr int kMailDefence = 14;
+    constexpr int kMailWard = 6;
+    constexpr int kRingOfMight = 248;
+    constexpr int kRingsGuard = 3;
+    constexpr int kRingsMight = 5;
+    constexpr int kBodySlot = 4;
+    constexpr int kAccessorySlot = 7;
     GameMain::Progress().AddMember(0);
     Strip(0);
     ASSERT_TRUE(MenuData::AddItem(kChainMail, 1));
-    int defence = 0;
-    int ward = 0;
-    MenuData::GetRecord132Pair(kChainMail, defence, ward);
-    ASSERT_GT(defence, 0);
 
-    MemberSlotListScreen& list = OpenList(4);
+    MemberSlotListScreen& list = OpenList(kBodySlot);
     const int withNothing = GameState::SlotTotal;
     EXPECT_EQ(withNothing, ComputeSlotTotal(0));
     ASSERT_EQ(list.GetEntries().size(), 2U);
-    EXPECT_EQ(list.CompareValues(1), (std::array<int, 4>{0, defence, 0, ward}));
+    EXPECT_EQ(list.CompareValues(1), (std::array<int, 4>{0, kMailDefence, 0, kMailWard}));
     Choose(1);
-    EXPECT_EQ(GameMain::Character(0).Equip(4), kChainMail);
-    EXPECT_EQ(ComputeSlotTotal(0), withNothing + MasterData::FindRow132(kChainMail)._statBonuses[0]);
+    EXPECT_EQ(GameMain::Character(0).Equip(kBodySlot), kChainMail);
+    EXPECT_EQ(ComputeSlotTotal(0), withNothing);
+    ASSERT_TRUE(MenuData::AddItem(kRingOfMight, 1));
+    OpenList(kAccessorySlot);
+    Choose(1);
+    ASSERT_EQ(GameMain::Character(0).Equip(kAccessorySlot), kRingOfMight);
+    EXPECT_EQ(ComputeSlotTotal(0), withNothing + kRingsMight);
 
-    // Taking it off again brings both totals back down.
-    MemberSlotListScreen& again = OpenList(4);
-    EXPECT_EQ(again.CompareValues(0), (std::array<int, 4>{defence, 0, ward, 0}));
+    // Taking the mail off again would bring both defence totals down to the ring's.
+    MemberSlotListScreen& again = OpenList(kBodySlot);
+    EXPECT_EQ(again.CompareValues(0),
+              (std::array<int, 4>{kMailDefence + kRingsGuard, kRingsGuard, kMailWard + kRingsGuard, kRingsGuard}));
 }
 
 TEST_F(Equipment, TheDetailPaneDescribesTheEntryUnderTheCursorWithIconsOnTheRows) {
