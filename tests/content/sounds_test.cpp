@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <iterator>
 
 #include "content/formats.h"
 #include "sound_driver/files/config_file.h"
@@ -184,6 +185,18 @@ TEST(SoundContent, RefusesAScriptOrSceneThatPlaysASoundThatDoesNotShip) {
                         .errors;
     std::ranges::sort(errors);
     EXPECT_EQ(errors, expected);
+}
+
+TEST(SoundContent, RefusesAMapWhoseTuneDoesNotShip) {
+    const ContentProject project;
+    project.Write("maps/maps.csv",
+                  "id,name,background,place,music\n0,square,battle/road,1,33\n1,inn,battle/road,2,0\n");
+    // The list names pictures and places too, which this project leaves out: only what it says of sounds counts here.
+    Errors sounds;
+    std::ranges::copy_if(project.Build(PlanMaps).errors, std::back_inserter(sounds),
+                         [](const std::string& error) { return error.find("sound") != std::string::npos; });
+    EXPECT_EQ(sounds, Errors{"content/maps/maps.csv:2: there is no sound 'tune_033.sab'"})
+        << "a map without music keeps what plays";
 }
 
 TEST(SoundContent, AFailedRecipeNamesItsLine) {
