@@ -67,13 +67,20 @@ protected:
 
     static bool IsDark(engine::Color32 c) { return c.r < 24 && c.g < 24 && c.b < 24; }
 
-    /// The road behind the first enemy, with the enemy hidden.
+    /// The road behind the first enemy, with the enemies hidden: a neighbour may stand within its box.
     std::vector<engine::Color32> RoadBehindFirstEnemy() {
-        MapModel& foe = *Stage()._slotModels[0];
-        foe.SetVisible(false);
+        std::vector<MapModel*> hidden;
+        for (const auto& model : Stage()._slotModels) {
+            if (model && model->IsVisible()) {
+                model->SetVisible(false);
+                hidden.push_back(model.get());
+            }
+        }
         StageFrame();
         std::vector<engine::Color32> road = Pixels(FirstEnemyBox());
-        foe.SetVisible(true);
+        for (MapModel* model : hidden) {
+            model->SetVisible(true);
+        }
         return road;
     }
 };
