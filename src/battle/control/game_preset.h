@@ -186,6 +186,8 @@ public:
     TileMap* Background() const { return _background.get(); }
 
 private:
+    /// After a defeat: the player has answered its words.
+    bool IsDefeatAnswered() const;
     void ArrangeChallengeParty();
     /// The duel series: the line of opponents, the members waiting one place down the line with the first out to
     /// fight, the fighters' places on the stage, and the line moved back with what they learned kept.

@@ -113,7 +113,7 @@ void GamePreset::AwaitEndShown() {
     }
     if (lost) {
         const bool closesByItself = GameState::EventCode28 || GameState::EventCode21 || GameState::EventCode255;
-        if (!closesByItself && (!IsAnyInputDown() || _waitCounter < kLeastDefeatFrames)) {
+        if (!closesByItself && !IsDefeatAnswered()) {
             return;
         }
     }
@@ -140,6 +140,15 @@ void GamePreset::AwaitEndShown() {
         }
     }
     State = &GamePreset::CloseAfterDelay;
+}
+
+bool GamePreset::IsDefeatAnswered() const {
+    // The words of the defeat come last on the stage and take the player's answer themselves, so that they and the
+    // battle close on the same key. Without a stage to show them, a key closes the battle after the same pause.
+    if (_stage) {
+        return _stage->_messageQueue.empty();
+    }
+    return IsAnyInputDown() && _waitCounter >= kLeastDefeatFrames;
 }
 
 void GamePreset::StartOverlayEnd() {
@@ -203,7 +212,7 @@ void GamePreset::ShowEndMessage() {
             ? GameMain::Progress()._heroName + MessageTable::GetText(MessageCategory::BattleLine, kDefeatSuffix)
             : MessageTable::GetText(MessageCategory::System, kDefeatMessage);
     // The stage shows it when its scenes reach it; it stays until the player answers, and no scene follows it.
-    QueueBattleMessage({{text, MessageBoxWindow::kUntilInput}}, {._keepOpen = true});
+    QueueBattleMessage({{text, MessageBoxWindow::kUntilInput}}, {._keepOpen = true, ._leastWait = kLeastDefeatFrames});
     GameState::SceneParticipants.back()->_kind = SceneKind::FinalMessage;
 }
 

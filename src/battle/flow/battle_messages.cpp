@@ -29,6 +29,7 @@ void QueueBattleMessage(const std::vector<MessagePart>& parts, const MessageOpti
             }
         }
         window.SetKeepOpen(options._keepOpen);
+        window.SetLeastWait(options._leastWait);
         window.Restart(options._padded);
         if (options._right >= 0) {
             window.SetPosition(options._right - window.GetRect().width, options._top);

@@ -14,6 +14,8 @@ struct MessagePart {
 struct MessageOptions {
     /// The window waits for the player at its endless pause.
     bool _keepOpen = false;
+    /// Frames for which that pause stands before the player's input counts.
+    int _leastWait = 0;
     /// The message scene readies the figure in this slot; -1 for none.
     int _actorSlot = -1;
     /// A little wider than its text.

@@ -105,7 +105,7 @@ void MessageBoxWindow::StepTyping() {
 void MessageBoxWindow::StepPausing() {
     ++_pauseCounter;
     const bool waitsForInput = _keepOpen && _pauseLength == kUntilInput;
-    if (waitsForInput ? TakeAwaitedInput() : _pauseCounter >= _pauseLength) {
+    if (waitsForInput ? _pauseCounter > _leastWait && TakeAwaitedInput() : _pauseCounter >= _pauseLength) {
         _pauseCounter = 0;
         _state = State::Typing;
     }

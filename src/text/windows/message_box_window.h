@@ -34,6 +34,9 @@ public:
     void QueueStep(int frames);
     /// Waits for the player once: at the first endless pause, or else at the end of the text.
     void SetKeepOpen(bool keepOpen) { _keepOpen = keepOpen; }
+    /// The endless pause takes the player's input only once it has stood for so many frames, so that a key still
+    /// held from before cannot close the words unread.
+    void SetLeastWait(int frames) { _leastWait = frames; }
     /// Sizes the box to its text, types it a character a frame, and adds the closing pause.
     void Restart(bool padded = false);
 
@@ -83,6 +86,7 @@ private:
     int _pauseLength = 0;
     int _pauseCounter = 0;
     bool _keepOpen = false;
+    int _leastWait = 0;
 };
 
 }  // namespace ember

@@ -7,6 +7,7 @@
 
 #include "battle/control/game_preset.h"
 #include "core/game_main.h"
+#include "core/util/utf8.h"
 #include "data/battle/battle_helpers.h"
 #include "data/battle/game_state.h"
 #include "data/battle/scene_request.h"
@@ -14,6 +15,7 @@
 #include "data/characters/character_record.h"
 #include "data/master/master_data.h"
 #include "data/progress/progress_record.h"
+#include "engine/input/injected_input.h"
 #include "engine/object/live_count.h"
 #include "field/models/map_model.h"
 #include "menu/command/battle_status_display.h"
@@ -72,6 +74,28 @@ protected:
             }
         }
         return rounds;
+    }
+
+    /// Guarding round after round with one point of Health each, the party falls; true once the end waits.
+    bool LoseTheBattle() {
+        if (!RunUntil(WaitsForCommands, 600)) {
+            return false;
+        }
+        for (const auto& unit : GameMain::Preset().AllyUnits) {
+            if (!unit->_isVacant) {
+                unit->_hp.SetCurrent(1);
+                unit->_life.SetCurrent(1);
+            }
+        }
+        for (int frame = 0; frame < 20000 && !GameMain::Preset().IsInState(&GamePreset::AwaitEndShown); ++frame) {
+            if (TakesKeys()) {
+                PressKey("Left");
+                PressKey("Return");
+            } else {
+                RunFrames(1);
+            }
+        }
+        return GameState::BattleOutcome == BattleResult::Defeat;
     }
 };
 
@@ -401,23 +425,7 @@ TEST_F(BattleControllerTest, AMemberBeyondTheCharacterTablesWinsWithoutGrowingOr
 }
 
 TEST_F(BattleControllerTest, ADefeatWaitsForTheFallenPartyToBeSeenAndReturnsToTheTitle) {
-    ASSERT_TRUE(RunUntil(WaitsForCommands, 600));
-    for (const auto& unit : GameMain::Preset().AllyUnits) {
-        if (!unit->_isVacant) {
-            unit->_hp.SetCurrent(1);
-            unit->_life.SetCurrent(1);
-        }
-    }
-    // Guarding round after round, the party falls.
-    for (int frame = 0; frame < 20000 && !GameMain::Preset().IsInState(&GamePreset::AwaitEndShown); ++frame) {
-        if (TakesKeys()) {
-            PressKey("Left");
-            PressKey("Return");
-        } else {
-            RunFrames(1);
-        }
-    }
-    ASSERT_EQ(GameState::BattleOutcome, BattleResult::Defeat);
+    ASSERT_TRUE(LoseTheBattle());
     RunFrames(200);
     EXPECT_TRUE(GameMain::Preset().IsInState(&GamePreset::AwaitEndShown)) << "a defeat waits for the player";
     // The words of the defeat end the stage's scenes and stand, typed out, until the player answers.
@@ -432,6 +440,34 @@ TEST_F(BattleControllerTest, ADefeatWaitsForTheFallenPartyToBeSeenAndReturnsToTh
     EXPECT_FALSE(messages.front().IsIdle());
     Screenshot("battle_defeat");
     PressKey("Return");
+    ASSERT_TRUE(
+        RunUntil([] { return GameMain::State() == MainState::Title || GameMain::State() == MainState::Reset; }, 600));
+    EXPECT_EQ(TakeErrorCount(), 0);
+}
+
+TEST_F(BattleControllerTest, TheDefeatsWordsStandAWhileBeforeAKeyClosesThemAndTheBattle) {
+    ASSERT_TRUE(LoseTheBattle());
+    // A key still held from the last command: the words type out and stand all the same.
+    engine::InjectedInput::SetKey("Return", true);
+    const auto& messages = GameMain::Preset().MessageStage()->_messageQueue;
+    ASSERT_TRUE(RunUntil(
+        [&] { return !messages.empty() && messages.back().GetShownCount() == Utf8::Length(messages.back().GetText()); },
+        300));
+    RunFrames(20);
+    engine::InjectedInput::SetKey("Return", false);
+    RunFrames(2);
+    // Early presses close neither the words nor the battle.
+    for (int press = 0; press < 3; ++press) {
+        PressKey("Return");
+        ASSERT_EQ(messages.size(), 1U) << "press " << press;
+        EXPECT_FALSE(messages.front().IsIdle()) << "press " << press;
+        EXPECT_TRUE(GameMain::Preset().IsInState(&GamePreset::AwaitEndShown)) << "press " << press;
+    }
+    RunFrames(10);
+    ASSERT_FALSE(messages.empty());
+    // One press, once the words have stood their while, closes both.
+    PressKey("Return");
+    EXPECT_TRUE(messages.empty() || messages.front().IsIdle());
     ASSERT_TRUE(
         RunUntil([] { return GameMain::State() == MainState::Title || GameMain::State() == MainState::Reset; }, 600));
     EXPECT_EQ(TakeErrorCount(), 0);
