@@ -196,10 +196,14 @@ void AppendPrimitives(RenderPass& pass, const SubMesh& source, const VertexMaker
     constexpr std::array<std::uint32_t, 6> kQuadTriangles{0, 1, 2, 0, 2, 3};
     const auto [corners, stride] = kLayouts[static_cast<std::size_t>(source.topology)];
 
-    // Room for every primitive at once, given back at the end for those that were padding: growing the list for each
+    // Room for every primitive at once, given back at the end for those that were padding: growing the lists for each
     // one costs more than making its vertices.
+    const std::size_t most = source.indices.size() / stride;
     std::size_t end = pass.vertices.size();
-    pass.vertices.resize(end + source.indices.size() / stride * corners);
+    pass.vertices.resize(end + most * corners);
+    std::size_t indexEnd = pass.indices.size();
+    const std::size_t indicesEach = source.topology == Topology::Quads ? kQuadTriangles.size() : corners;
+    pass.indices.resize(indexEnd + most * indicesEach);
     for (std::size_t at = 0; at + corners <= source.indices.size(); at += stride) {
         const std::span<const int> primitive(&source.indices[at], corners);
         // Index lists of a fixed length are padded with one repeated index.
@@ -211,17 +215,17 @@ void AppendPrimitives(RenderPass& pass, const SubMesh& source, const VertexMaker
             maker.Make(primitive[corner], pass.vertices[end++]);
         }
         if (source.topology == Topology::Quads) {
-            // One index at a time: a list of six built on the stack is read back before it has been stored.
             for (const std::uint32_t corner : kQuadTriangles) {
-                pass.indices.push_back(first + corner);
+                pass.indices[indexEnd++] = first + corner;
             }
             continue;
         }
         for (std::uint32_t corner = 0; corner < corners; ++corner) {
-            pass.indices.push_back(first + corner);
+            pass.indices[indexEnd++] = first + corner;
         }
     }
     pass.vertices.resize(end);
+    pass.indices.resize(indexEnd);
 }
 
 }  // namespace
