@@ -296,11 +296,26 @@ void BuildGraphicNames(Job& job) {
     job.WriteResource(engine::ResourceKind::Text, std::string(syntax::kGraphicNameResource), engine::AsBytes(text));
 }
 
+/// A figure's `music` and `sound` rows name what they play, as the game will ask for it; `stop` and `silence` name
+/// nothing.
+void ReferToObjectSounds(Job& job, const CsvRow& row) {
+    constexpr std::array<std::string_view, 2> kPlayingCommands = {"music", "sound"};
+    constexpr std::array<std::string_view, 2> kQuietWords = {"stop", "silence"};
+    if (row.cells.size() < 3 || std::ranges::find(kPlayingCommands, Lower(row.cells[1])) == kPlayingCommands.end()) {
+        return;
+    }
+    const std::string& name = row.cells[2];
+    if (!name.empty() && std::ranges::find(kQuietWords, Lower(name)) == kQuietWords.end()) {
+        job.Refer(kinds::kSound, name, row.where);
+    }
+}
+
 void BuildObjectScripts(Job& job) {
     const std::string file = "scripts/objects.csv";
     std::string text = "name,command,a,b,c,d\n,scripts of the field objects\n";
     if (job.Exists(file)) {
         for (const CsvRow& row : job.ReadCsv(file).rows) {
+            ReferToObjectSounds(job, row);
             std::string line;
             for (std::size_t i = 0; i < 6; ++i) {
                 line += (i > 0 ? "," : "") + (i < row.cells.size() ? row.cells[i] : std::string());
