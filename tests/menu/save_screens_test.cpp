@@ -129,7 +129,21 @@ TEST_F(SaveScreens, TheAutomaticEntrySaysSoWhileNoAutomaticRecordIsKept) {
     ASSERT_NE(list, nullptr);
     const auto kept = list->GetRoot()->FindChild<UiLabel>(SaveSlotListScreen::EntryNames[4]);
     ASSERT_NE(kept, nullptr);
-    EXPECT_EQ(kept->GetText(), SaveManager::Summary(SaveManager::kAutoSlot)->Progress.LeaderName);
+    const std::string automaticWord =
+        MessageTable::GetText(MessageCategory::System, SaveSlotListScreen::kAutoSlotMessage);
+    EXPECT_EQ(kept->GetText(), automaticWord + "  " + SaveManager::Summary(SaveManager::kAutoSlot)->Progress.LeaderName)
+        << "named, where the numbered slots show their number";
+
+    for (int press = 0; press < SaveSlotListScreen::kPerPage && list->GetSelectedSlot() != SaveManager::kAutoSlot;
+         ++press) {
+        PressKey("Down");
+    }
+    ASSERT_EQ(list->GetSelectedSlot(), SaveManager::kAutoSlot);
+    PressKey("Return");
+    ASSERT_TRUE(Reach(ScreenId::LoadConfirm));
+    const auto number = Manager().GetCurrentScreen()->GetRoot()->FindChild<UiLabel>("msg_system_none_Number");
+    ASSERT_NE(number, nullptr);
+    EXPECT_EQ(number->GetText(), automaticWord) << "and so is the question, not as record 0";
 }
 
 TEST_F(SaveScreens, ASaveRefusedForLackOfRoomSaysSoBeforeTheMenuComesBack) {

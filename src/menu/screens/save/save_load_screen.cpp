@@ -16,6 +16,7 @@
 #include "sound/audio_manager.h"
 #include "storage/save/save_manager.h"
 #include "storage/save/slot_summary.h"
+#include "text/sources/message_table.h"
 #include "text/widgets/ui_label.h"
 
 namespace ember {
@@ -83,7 +84,9 @@ void SaveLoadScreen::OnOpen() {
             subtitle->SetText(_summary->Progress.LeaderName);
         }
         if (number) {
-            number->SetText(std::to_string(_slot));
+            number->SetText(_slot == SaveManager::kAutoSlot
+                                ? MessageTable::GetText(MessageCategory::System, SaveSlotListScreen::kAutoSlotMessage)
+                                : std::to_string(_slot));
         }
         if (!saving && warning) {
             warning->SetMessageId(kLoadWarning);

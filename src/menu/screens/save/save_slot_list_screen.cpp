@@ -9,6 +9,7 @@
 #include "menu/screens/dialogs/quit_confirm_screen.h"
 #include "storage/save/save_manager.h"
 #include "storage/save/slot_summary.h"
+#include "text/sources/message_table.h"
 #include "text/widgets/ui_icon_widget.h"
 #include "text/widgets/ui_label.h"
 
@@ -135,7 +136,9 @@ void SaveSlotListScreen::RefreshList() {
         SetVisible(autoEntry, false);
         SetVisible(FindChildWidget(kAutoFrame), false);
     } else if (const SlotSummary* summary = SaveManager::Summary(SaveManager::kAutoSlot); summary && autoEntry) {
-        autoEntry->SetText(summary->Progress.LeaderName);
+        // Named like the numbered slots, so that it does not pass for one of them.
+        autoEntry->SetText(fmt::format("{}  {}", MessageTable::GetText(MessageCategory::System, kAutoSlotMessage),
+                                       summary->Progress.LeaderName));
         _hasData[kAutoEntry] = true;
     } else if (SaveManager::IsDamaged(SaveManager::kAutoSlot) && autoEntry) {
         autoEntry->SetMessage(MessageCategory::System, kDamagedEntryMessage);

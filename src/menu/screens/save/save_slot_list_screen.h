@@ -20,6 +20,8 @@ public:
     static constexpr int kPerPage = 4;
     static constexpr int kPageCount = 4;
     static constexpr int kAutoEntry = 4;
+    /// The word that names the automatic slot where the numbered ones show their number.
+    static constexpr int kAutoSlotMessage = 1529;
     static constexpr std::string_view kPrefab = "save_slots";
     static constexpr std::string_view kPageLabel = "val_number_Page_right";
     static constexpr std::string_view kPageCountLabel = "val_count_Pages";
