@@ -46,21 +46,6 @@ protected:
     }
 
     static std::shared_ptr<SceneRequest> Strike() { return Action(SceneKind::AllySkill, 0, 10, 0, 12); }
-
-    static std::shared_ptr<SceneRequest> MessageScene() {
-        auto scene = std::make_shared<SceneRequest>();
-        scene->SetKindNormal();
-        return scene;
-    }
-
-    void QueueWindow(const std::string& text) {
-        MessageBoxWindow window;
-        window.Create();
-        window.SetPosition(160, 67);
-        window.AppendText(text);
-        window.Restart();
-        Player()._messageQueue.push_back(std::move(window));
-    }
 };
 
 TEST_F(EventSequencerTest, ACaptionStaysFourPassesAndAFullTaggedOneNineteen) {

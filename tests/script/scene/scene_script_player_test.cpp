@@ -19,7 +19,6 @@
 #include "sound/sound_player_pool.h"
 #include "stage_test.h"
 #include "text/styles/text_style_tables.h"
-#include "text/windows/message_box_window.h"
 
 namespace ember::test {
 namespace {
@@ -570,21 +569,10 @@ TEST(SceneScriptSources, EveryRowOfATableEndsAndUnclaimedRowsTakeTheDefault) {
 }  // namespace
 TEST_F(ScenePlayerTest, EachMessageSceneShowsTheNextQueuedWindowUntilItCloses) {
     UseScripts(Table("0: EndScript\n"), Table("0: EndScript\n"));
-    for (const char* text : {"First words", "Second words"}) {
-        MessageBoxWindow window;
-        window.Create();
-        window.SetPosition(160, 67);
-        window.AppendText(text);
-        window.Restart();
-        Player()._messageQueue.push_back(std::move(window));
-    }
-    const auto message = [] {
-        auto scene = std::make_shared<SceneRequest>();
-        scene->SetKindNormal();
-        return scene;
-    };
+    QueueWindow("First words");
+    QueueWindow("Second words");
     // The third scene finds the queue empty and passes at once.
-    Start({message(), message(), message()});
+    Start({MessageScene(), MessageScene(), MessageScene()});
     int shown = 0;
     bool done = false;
     std::optional<engine::Color32> inBox;

@@ -8,6 +8,7 @@
 #include "data/master/master_data.h"
 #include "data/progress/progress_record.h"
 #include "render/screen_manager.h"
+#include "text/windows/message_box_window.h"
 
 namespace ember::test {
 namespace {
@@ -76,6 +77,21 @@ void StageTest::Enter() {
 
 void StageTest::Start(const std::vector<std::shared_ptr<SceneRequest>>& scenes) {
     _player->SetParticipants(scenes, true);
+}
+
+std::shared_ptr<SceneRequest> StageTest::MessageScene() {
+    auto scene = std::make_shared<SceneRequest>();
+    scene->SetKindNormal();
+    return scene;
+}
+
+void StageTest::QueueWindow(const std::string& text) {
+    MessageBoxWindow window;
+    window.Create();
+    window.SetPosition(160, 67);
+    window.AppendText(text);
+    window.Restart();
+    _player->_messageQueue.push_back(std::move(window));
 }
 
 int StageTest::RunAlone(const std::string& name, const std::string& argument, const std::function<void(int)>& each) {

@@ -38,6 +38,10 @@ protected:
 
     /// A table of scripts from "frame: commands" lines, with script 0 the given one and every other a plain end.
     static SceneScriptTable Table(const std::string& script);
+    /// A scene that shows the next of the queued message windows until it closes.
+    static std::shared_ptr<SceneRequest> MessageScene();
+    /// Queues a message window with these words, as a battle's introduction or ending does.
+    void QueueWindow(const std::string& text);
 
     SceneScriptPlayer& Player() { return *_player; }
     SceneStage& Stage() { return _player->Stage(); }
