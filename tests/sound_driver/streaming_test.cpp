@@ -155,6 +155,14 @@ TEST(StreamingBank, ALoopingStereoMaterialHasItsLoopInBytesAndFoldsASeekIntoIt) 
     EXPECT_EQ(stream.SeekSample(100, true), ZOHT_OK);
 }
 
+/// Without the driver, the units that its voices' transfers come from are made by the test, for as long as it runs.
+struct TransferUnits {
+    TransferUnits() { Driver::Transfer::CreateHeap(2); }
+    ~TransferUnits() { Driver::Transfer::DestroyHeap(); }
+    TransferUnits(const TransferUnits&) = delete;
+    TransferUnits& operator=(const TransferUnits&) = delete;
+};
+
 // A seek while a read is under way resets the ring; the bytes of that read belong to the old place and are dropped.
 TEST(StreamingBank, AReadOvertakenByASeekIsDropped) {
     const std::vector<std::int16_t> tone = Cosine(16000, 1, 91.0);
@@ -162,10 +170,7 @@ TEST(StreamingBank, AReadOvertakenByASeekIsDropped) {
     hand.Invoke(10);
     AudioStream& stream = hand.bank.GetStream(0);
     const auto material = hand.bank.GetMaterial(0);
-    struct TransferUnits {
-        TransferUnits() { Driver::Transfer::CreateHeap(2); }
-        ~TransferUnits() { Driver::Transfer::DestroyHeap(); }
-    } units;
+    const TransferUnits units;
     std::unique_ptr<Driver::Transfer> transfer = Driver::Transfer::CreateStreamed(material, stream);
     ASSERT_NE(transfer, nullptr);
     ASSERT_TRUE(transfer->Seek(0));
@@ -194,11 +199,7 @@ TEST(StreamingBank, AReaderWaitsWhileTheRingIsMoreThanHalfFullAndAStallGivesSile
     ASSERT_FLOAT_EQ(stream.GetFillRate(), 1.0f);
 
     const auto material = hand.bank.GetMaterial(0);
-    // Without the driver, the units that its voices' transfers come from are made here.
-    struct TransferUnits {
-        TransferUnits() { Driver::Transfer::CreateHeap(2); }
-        ~TransferUnits() { Driver::Transfer::DestroyHeap(); }
-    } units;
+    const TransferUnits units;
     std::unique_ptr<Driver::Transfer> transfer = Driver::Transfer::CreateStreamed(material, stream);
     ASSERT_NE(transfer, nullptr);
     EXPECT_EQ(hand.bank.OpenTransfer(material), nullptr) << "a second voice on the same stream";

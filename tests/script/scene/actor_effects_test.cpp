@@ -8,18 +8,7 @@
 namespace ember::test {
 namespace {
 
-class ActorEffectsTest : public StageTest {
-protected:
-    ActorEffectsTest() {
-        Enter();
-        _scene = Action(SceneKind::AllySkill, 0, 10, 0, 5);
-        _scene->_targetSlots = {10, 11};
-        _scene->_targetMarkA = {false, false};
-        Stage().SetCurrent(_scene.get());
-    }
-
-    std::shared_ptr<SceneRequest> _scene;
-};
+using ActorEffectsTest = CurrentActionTest;
 
 TEST_F(ActorEffectsTest, TheWarpHoldsBendsAndEndsOnlyOnceItsRiftHasPlayed) {
     float levelAt40 = -1;

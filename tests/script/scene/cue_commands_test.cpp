@@ -24,18 +24,7 @@
 namespace ember::test {
 namespace {
 
-class CueCommandsTest : public StageTest {
-protected:
-    CueCommandsTest() {
-        Enter();
-        _scene = Action(SceneKind::AllySkill, 0, 10, 0, 5);
-        _scene->_targetSlots = {10, 11};
-        _scene->_targetMarkA = {false, false};
-        Stage().SetCurrent(_scene.get());
-    }
-
-    std::shared_ptr<SceneRequest> _scene;
-};
+using CueCommandsTest = CurrentActionTest;
 
 TEST_F(CueCommandsTest, EveryCueCommandRunsToItsEndWithoutAnError) {
     const std::vector<std::pair<std::string, std::string>> commands{

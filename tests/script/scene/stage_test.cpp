@@ -137,4 +137,12 @@ std::shared_ptr<SceneRequest> StageTest::Action(SceneKind kind, int actor, int t
     return scene;
 }
 
+CurrentActionTest::CurrentActionTest() {
+    Enter();
+    _scene = Action(SceneKind::AllySkill, 0, 10, 0, 5);
+    _scene->_targetSlots = {10, 11};
+    _scene->_targetMarkA = {false, false};
+    Stage().SetCurrent(_scene.get());
+}
+
 }  // namespace ember::test

@@ -51,4 +51,13 @@ protected:
     int _lastUpdate = 0;
 };
 
+/// A member's action on the first two enemies stands as the stage's current one, neither target marked yet, so that a
+/// command run alone has an actor and targets to work on.
+class CurrentActionTest : public StageTest {
+protected:
+    CurrentActionTest();
+
+    std::shared_ptr<SceneRequest> _scene;
+};
+
 }  // namespace ember::test
