@@ -234,7 +234,7 @@ TEST_F(VillageStory, LissInTheTowerAnswersToWhetherTheTravellerCameAlone) {
         GameMain::StartEventByName("tower_liss", FigureOf(kLissFigure) - 1);
         ASSERT_TRUE(WaitFor(InputState::Confirming));
         PressKey("Return");
-        ASSERT_TRUE(RunUntil([answer] { return GameMain::Events().VisibleText() == answer; }));
+        ASSERT_TRUE(RunUntil([answer = answer] { return GameMain::Events().VisibleText() == answer; }));
         ASSERT_TRUE(WaitFor(InputState::Confirming));
         PressKey("Return");
         ASSERT_TRUE(RunUntil([] { return GameMain::Events().VisibleText().ends_with("joins the party."); }))
