@@ -15,14 +15,17 @@ constexpr float kGlideSeconds = 1.0f;
 }  // namespace
 
 // Names come from scripts and from save files. Behind the prefix, an absolute one shows as a doubled slash.
-// A sound that the game asks for and that no content ships is a mistake in the content, so it is reported.
+// A sound that the game asks for and that no content ships is a mistake in the content, so it is reported; a prefix
+// without a name is the silent piece that displaces the music.
 BankBytes LoadBankBytes(const std::string& fullName) {
     std::optional<engine::Bytes> bytes;
     if (engine::IsContainedName(fullName) && fullName.find("//") == std::string::npos) {
         bytes = engine::ReadResource(engine::ResourceKind::Text, fullName);
     }
     if (!bytes) {
-        engine::ReportError(fmt::format("no sound '{}' ships with the game", fullName));
+        if (!fullName.ends_with('/')) {
+            engine::ReportError(fmt::format("no sound '{}' ships with the game", fullName));
+        }
         return nullptr;
     }
     return std::make_shared<engine::Bytes>(std::move(*bytes));

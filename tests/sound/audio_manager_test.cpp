@@ -382,6 +382,19 @@ TEST_F(BgmControllerTest, NumberTwoFiftyFiveIsSilence) {
     EXPECT_EQ(TakePeak(), 0);
 }
 
+// Piece 42 has no name: it displaces the music with silence, and is no missing sound (the fixture fails on a
+// reported error).
+TEST_F(BgmControllerTest, TheNamelessPieceSilencesTheMusicAndIsNoMissingSound) {
+    constexpr int kSilentPiece = 42;
+    BgmController::PlayByIndex(44);
+    RunFrames(5);
+    BgmController::PlayByIndex(kSilentPiece);
+    RunFrames(5);
+    TakePeak();
+    RunFrames(3);
+    EXPECT_EQ(TakePeak(), 0);
+}
+
 TEST_F(BgmControllerTest, AnEffectOfACategoryThatDoesNotExistDoesNothing) {
     BgmController::PlaySeWithPriority(7, 17, 1);
     EXPECT_FALSE(BgmController::IsChannelBusy(BgmController::EffectChannel));
