@@ -12,8 +12,7 @@ protected:
     void SetUp() override {
         BootIdle();
         GameMain::SetState(MainState::Menu);
-        Manager().RequestScreen(ScreenId::FieldMenu, false);
-        ASSERT_TRUE(Reach(ScreenId::FieldMenu));
+        ASSERT_TRUE(Open(ScreenId::FieldMenu));
     }
 
     static const FieldMenuScreen& Screen() {

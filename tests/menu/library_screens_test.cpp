@@ -42,8 +42,7 @@ TEST_F(LibraryScreens, ReadingATopicClearsItsMarkerInTheListAndTheMenu) {
     EXPECT_FALSE(menu->HasMarker(2)) << "nothing of the story or the notes is unlocked";
 
     PressKey("Return");
-    ASSERT_TRUE(Reach(ScreenId{37}));
-    auto* list = dynamic_cast<HelpTopicListScreen*>(Manager().GetCurrentScreen());
+    auto* list = Top<HelpTopicListScreen>(ScreenId{37});
     ASSERT_NE(list, nullptr);
     EXPECT_EQ(list->GetTopics(), (std::vector<int>{kWalking, kSaving}));
     for (const int topic : {kWalking, kSaving}) {

@@ -37,6 +37,15 @@ protected:
         }
     }
 
+    /// Six members in the open line, every extra learned, and the hero swapped into the reserve place.
+    static void JoinSixWithTheHeroInReserve() {
+        Join(6);
+        GameMain::Progress()._formations |= 1U << kOpenLine;
+        GameMain::Progress()._formation = kOpenLine;
+        GameMain::Progress()._learnedExtras.fill(true);
+        std::swap(GameMain::Progress()._formationSlots[0], GameMain::Progress()._formationSlots[5]);
+    }
+
     MapViewScreen* Open() {
         Manager().RequestScreen(kFormation, false);
         const bool idle = RunUntil(
@@ -107,11 +116,7 @@ TEST_F(FormationScreenTest, AChosenFormationIsWrittenAtOnceAndASwapExchangesTheM
 }
 
 TEST_F(FormationScreenTest, ASixthMemberStandsInReserveAndTheHeroThereOpensTheMoves) {
-    Join(6);
-    GameMain::Progress()._formations |= 1U << kOpenLine;
-    GameMain::Progress()._formation = kOpenLine;
-    GameMain::Progress()._learnedExtras.fill(true);
-    std::swap(GameMain::Progress()._formationSlots[0], GameMain::Progress()._formationSlots[5]);
+    JoinSixWithTheHeroInReserve();
     MapViewScreen* screen = Open();
     ASSERT_NE(screen, nullptr);
     const auto reserve = screen->GetSlotPosition(kOpenLine, 5);
@@ -128,11 +133,7 @@ TEST_F(FormationScreenTest, ASixthMemberStandsInReserveAndTheHeroThereOpensTheMo
 }
 
 TEST_F(FormationScreenTest, EachModeShowsOneBackButton) {
-    Join(6);
-    GameMain::Progress()._formations |= 1U << kOpenLine;
-    GameMain::Progress()._formation = kOpenLine;
-    GameMain::Progress()._learnedExtras.fill(true);
-    std::swap(GameMain::Progress()._formationSlots[0], GameMain::Progress()._formationSlots[5]);
+    JoinSixWithTheHeroInReserve();
     const auto shown = [] {
         std::string buttons;
         for (int button = 0; button < MenuCommandPanel::kButtonCount; ++button) {

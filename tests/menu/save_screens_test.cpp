@@ -22,20 +22,20 @@ protected:
         SaveManager::Save(slot);
         ASSERT_TRUE(RunUntil([] { return !SaveManager::IsBusy(); }));
     }
+    /// Writes over the slot's record with what no save ever holds.
+    void DamageSlot(int slot) {
+        std::ofstream damage(DataDir() / "saves" / ("slot" + std::to_string(slot)), std::ios::binary | std::ios::trunc);
+        damage << "{ not a journey";
+    }
 };
 
 TEST_F(SaveScreens, ADamagedSlotShowsItsNoticeAndLeavesTheOthersLoadable) {
     BootIdle();
     SaveInto(7);
     SaveInto(3);
-    {
-        std::ofstream damage(DataDir() / "saves" / "slot7", std::ios::binary | std::ios::trunc);
-        damage << "{ not a journey";
-    }
+    DamageSlot(7);
     GameMain::SetState(MainState::Title);
-    Manager().RequestScreen(ScreenId::LoadList, false);
-    ASSERT_TRUE(Reach(ScreenId::LoadList));
-    auto* list = dynamic_cast<SaveSlotListScreen*>(Manager().GetCurrentScreen());
+    auto* list = Open<SaveSlotListScreen>(ScreenId::LoadList);
     ASSERT_NE(list, nullptr);
     EXPECT_EQ(list->GetSelectedSlot(), 3) << "the list opens on the slot used last";
 
@@ -67,10 +67,7 @@ TEST_F(SaveScreens, ARecordDamagedBeforeStartUpIsMarkedInTheListRefusedWithItsNo
     BootIdle();
     SaveInto(7);
     SaveInto(3);
-    {
-        std::ofstream damage(DataDir() / "saves" / "slot7", std::ios::binary | std::ios::trunc);
-        damage << "{ not a journey";
-    }
+    DamageSlot(7);
     Restart();
     BootIdle();
     ASSERT_TRUE(SaveManager::IsDamaged(7));
@@ -78,9 +75,7 @@ TEST_F(SaveScreens, ARecordDamagedBeforeStartUpIsMarkedInTheListRefusedWithItsNo
     EXPECT_EQ(SaveManager::Summary(7), nullptr);
 
     GameMain::SetState(MainState::Title);
-    Manager().RequestScreen(ScreenId::LoadList, false);
-    ASSERT_TRUE(Reach(ScreenId::LoadList));
-    auto* list = dynamic_cast<SaveSlotListScreen*>(Manager().GetCurrentScreen());
+    auto* list = Open<SaveSlotListScreen>(ScreenId::LoadList);
     ASSERT_NE(list, nullptr);
     PressKey("Right");
     ASSERT_EQ(list->GetSelectedSlot(), 7);
@@ -113,9 +108,7 @@ TEST_F(SaveScreens, TheAutomaticEntrySaysSoWhileNoAutomaticRecordIsKept) {
     BootIdle();
     SaveInto(2);
     GameMain::SetState(MainState::Title);
-    Manager().RequestScreen(ScreenId::LoadList, false);
-    ASSERT_TRUE(Reach(ScreenId::LoadList));
-    auto* list = dynamic_cast<SaveSlotListScreen*>(Manager().GetCurrentScreen());
+    auto* list = Open<SaveSlotListScreen>(ScreenId::LoadList);
     ASSERT_NE(list, nullptr);
     const auto automatic = list->GetRoot()->FindChild<UiLabel>(SaveSlotListScreen::EntryNames[4]);
     ASSERT_NE(automatic, nullptr);
@@ -123,8 +116,7 @@ TEST_F(SaveScreens, TheAutomaticEntrySaysSoWhileNoAutomaticRecordIsKept) {
 
     PressKey("Escape");
     SaveInto(SaveManager::kAutoSlot);
-    Manager().RequestScreen(ScreenId::LoadList, false);
-    ASSERT_TRUE(Reach(ScreenId::LoadList));
+    ASSERT_TRUE(Open(ScreenId::LoadList));
     list = dynamic_cast<SaveSlotListScreen*>(Manager().GetCurrentScreen());
     ASSERT_NE(list, nullptr);
     const auto kept = list->GetRoot()->FindChild<UiLabel>(SaveSlotListScreen::EntryNames[4]);
@@ -150,10 +142,8 @@ TEST_F(SaveScreens, ASaveRefusedForLackOfRoomSaysSoBeforeTheMenuComesBack) {
     BootIdle();
     DeviceStorage::SetVolumeQuery([] { return engine::DiskSpace{5 << 20, 64 << 20}; });
     GameMain::SetState(MainState::Menu);
-    Manager().RequestScreen(ScreenId::FieldMenu, false);
-    ASSERT_TRUE(Reach(ScreenId::FieldMenu));
-    Manager().RequestScreen(ScreenId::SaveList, false);
-    ASSERT_TRUE(Reach(ScreenId::SaveList));
+    ASSERT_TRUE(Open(ScreenId::FieldMenu));
+    ASSERT_TRUE(Open(ScreenId::SaveList));
     PressKey("Return");
     ASSERT_TRUE(Reach(ScreenId::SaveConfirm));
     PressKey("Up");

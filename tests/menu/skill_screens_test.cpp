@@ -151,14 +151,12 @@ TEST_F(SkillScreens, ASkillGoesIntoTheFirstEmptySlotOnceAndNotIntoAFullList) {
     ASSERT_TRUE(Reach(ScreenId{23}));
     PressKey("Right");
     PressKey("Return");
-    ASSERT_TRUE(Reach(ScreenId{24}));
-    auto* list = dynamic_cast<SkillChoiceScreen*>(Manager().GetCurrentScreen());
+    auto* list = Top<SkillChoiceScreen>(ScreenId{24});
     ASSERT_NE(list, nullptr);
     EXPECT_EQ(list->GetSkills(), (std::vector<int>{kParry, kCrossCut, kFeint})) << "the swords that the party knows";
     PressKey("Right");
     PressKey("Return");
-    ASSERT_TRUE(Reach(ScreenId{25}));
-    auto* set = dynamic_cast<SkillSetScreen*>(Manager().GetCurrentScreen());
+    auto* set = Top<SkillSetScreen>(ScreenId{25});
     ASSERT_NE(set, nullptr);
     ASSERT_TRUE(set->CanSet());
     PressKey("Return");
@@ -263,8 +261,7 @@ TEST_F(LearnedSkillScreens, TheQuestionBeforeForgettingAnswersAndGoesBack) {
     ASSERT_NE(OpenFrom<LearnedSkillListScreen>(18, 19), nullptr);
     ASSERT_TRUE(Open(ScreenId{65}));
     PressKey("Return");
-    ASSERT_TRUE(Reach(ScreenId{66}));
-    auto* confirm = dynamic_cast<SkillChangeConfirmScreen*>(Manager().GetCurrentScreen());
+    auto* confirm = Top<SkillChangeConfirmScreen>(ScreenId{66});
     ASSERT_NE(confirm, nullptr);
     EXPECT_EQ(confirm->GetSkill(), kFireSpell);
     PressKey("Left");
@@ -494,8 +491,7 @@ TEST_F(SkillTeacher, AGiftAsksNoPriceAndIsOfferedOnlyOnceItsVariableIsSet) {
 TEST_F(SkillScreens, TheMembersSkillMenuShowsTheFirstTwoSchoolsBegunAndLeadsToTheSlotsOrTheKinds) {
     CharacterRecord::SetLevelsB(0, GameMain::Characters(), {0, 3, 0, 5, 7, 0});
     ASSERT_TRUE(Open(ScreenId{20}));
-    ASSERT_TRUE(Open(ScreenId{21}));
-    auto* menu = dynamic_cast<SkillMenuScreen*>(Manager().GetCurrentScreen());
+    auto* menu = Open<SkillMenuScreen>(ScreenId{21});
     ASSERT_NE(menu, nullptr);
     const auto text = [menu](const std::string& name) {
         const auto label = menu->FindChild<UiLabel>(name);
