@@ -12,6 +12,15 @@ namespace {
 
 class Screens : public test::MenuScreenTest {
 protected:
+    /// Backs out of the settings, lets the options file be written, and starts the game again over the same data
+    /// folder, with the options read back.
+    void CloseAndRestart() {
+        PressKey("Escape");
+        ASSERT_TRUE(RunUntil([] { return !OptionsFile::IsBusy(); }));
+        Restart();
+        ASSERT_TRUE(RunUntil([] { return !OptionsFile::IsBusy(); }));
+        RunFrames(2);
+    }
 };
 
 /// The screens that open over another: each with the one it needs below it.
@@ -64,12 +73,7 @@ TEST_F(Screens, AVolumeSteppedDownIsHeardAtOnceAndKeptAfterARestart) {
     PressKey("Left");
     PressKey("Left");
     EXPECT_EQ(GameMain::Options().seVolume, 90);
-    PressKey("Escape");
-    ASSERT_TRUE(RunUntil([] { return !OptionsFile::IsBusy(); }));
-
-    Restart();
-    ASSERT_TRUE(RunUntil([] { return !OptionsFile::IsBusy(); }));
-    RunFrames(2);
+    ASSERT_NO_FATAL_FAILURE(CloseAndRestart());
     EXPECT_EQ(GameMain::Options().bgmVolume, 95);
     EXPECT_EQ(GameMain::Options().seVolume, 90);
 }
@@ -143,12 +147,7 @@ TEST_F(Screens, TheOptionsCursorPassesTheGapsAndFollowsItsPointerAndLeavingKeeps
     PressKey("Down");
     PressKey("Return");
     EXPECT_EQ(GameMain::Options().GetFlag(), 1) << "the key guide in place of the on-screen buttons";
-    PressKey("Escape");
-    ASSERT_TRUE(RunUntil([] { return !OptionsFile::IsBusy(); }));
-
-    Restart();
-    ASSERT_TRUE(RunUntil([] { return !OptionsFile::IsBusy(); }));
-    RunFrames(2);
+    ASSERT_NO_FATAL_FAILURE(CloseAndRestart());
     EXPECT_EQ(GameMain::Options().GetFlagA(), 1);
     EXPECT_EQ(GameMain::Options().GetFlag(), 1);
 }
