@@ -454,10 +454,18 @@ TEST_P(WindowLooks, TheQuestionFitsItsWindow) {
     MenuPageWidgetSlot leave;
     leave.Load();
     leave.SetVisible(true);
-    Play(4, [&] { question.Draw(); });
+    // A battle's numbers (whose queue this is) stand at the window's right edge, beside the figures; the stage draws
+    // them after the menus.
+    constexpr int kNumbersQueue = 3000;
+    Play(4, [&] {
+        question.Draw();
+        ScreenManager::FillRectColor(kNumbersQueue, kRedText, 690, 200, 40, 40);
+    });
     Shoot("question");
     EXPECT_GT(CountPixels(kWhiteText, 280, 167, 420, 105), 1000);
     EXPECT_EQ(CountPixels(kWhiteText, 705, 150, 200, 240), 0);
+    EXPECT_EQ(CountPixels(kRedText, 690, 200, 25, 40), 0) << "the question stands in front of the numbers";
+    EXPECT_GT(CountPixels(kRedText, 725, 200, 5, 40), 0) << "and they go on beyond it";
 }
 
 TEST_P(WindowLooks, TheTalkWindowAndATitleCardAreLegible) {

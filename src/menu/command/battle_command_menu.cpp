@@ -548,7 +548,7 @@ void BattleCommandMenu::UpdateStatusView() {
 void BattleCommandMenu::UpdateResetConfirm() {
     using Answer = StatusPagesController::Parts::LeaveAnswer;
     HideParts();
-    switch (_parts->UpdateLeaveQuestion(_choiceCursor, _helper, _statusOverlay)) {
+    switch (_parts->UpdateLeaveQuestion(_choiceCursor, _helper)) {
         case Answer::Back:
         case Answer::Stay:
             PopPage();

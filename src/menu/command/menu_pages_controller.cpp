@@ -662,7 +662,7 @@ void MenuPagesController::UpdateEnemyInfo() {
 
 void MenuPagesController::UpdateLeaveConfirm() {
     HideParts();
-    switch (_parts->UpdateLeaveQuestion(_choiceCursor, _helper, _statusDisplay)) {
+    switch (_parts->UpdateLeaveQuestion(_choiceCursor, _helper)) {
         case StatusPagesController::Parts::LeaveAnswer::Back:
         case StatusPagesController::Parts::LeaveAnswer::Stay:
             PopState();

@@ -48,8 +48,8 @@ void StatusPagesController::Parts::OpenLeaveQuestion(int& choiceCursor) const {
     ChoiceListWindow::RegisterItemTouchAreas(choiceNames);
 }
 
-StatusPagesController::Parts::LeaveAnswer StatusPagesController::Parts::UpdateLeaveQuestion(
-    int& choiceCursor, const MenuHelper& helper, BattleStatusDisplay& display) {
+StatusPagesController::Parts::LeaveAnswer StatusPagesController::Parts::UpdateLeaveQuestion(int& choiceCursor,
+                                                                                            const MenuHelper& helper) {
     const std::string current = choiceNames.at(static_cast<std::size_t>(choiceCursor));
     const std::string touched(InputManager::GetTouchedButtonName(0));
     int index = -1;
@@ -81,7 +81,6 @@ StatusPagesController::Parts::LeaveAnswer StatusPagesController::Parts::UpdateLe
     if (code > 0 && ChoiceListWindow::MoveCursor(choiceCursor, code, std::ssize(choiceNames))) {
         BattleAudio::PlayUiSound(BattleAudio::kDecide);
     }
-    display.Draw();
     choiceWindow.SetCursorToItem(choiceNames, choiceNames.at(static_cast<std::size_t>(choiceCursor)));
     choiceWindow.SetVisible(true);
     choiceWindow.Draw();
@@ -161,7 +160,7 @@ void StatusPagesController::OpenLeaveConfirm() {
 
 void StatusPagesController::UpdateLeaveConfirm() {
     HideParts();
-    switch (_parts->UpdateLeaveQuestion(_choiceCursor, _helper, _statusDisplay)) {
+    switch (_parts->UpdateLeaveQuestion(_choiceCursor, _helper)) {
         case Parts::LeaveAnswer::Back:
         case Parts::LeaveAnswer::Stay:
             _state = StatusPagesState::EnemyInfo;

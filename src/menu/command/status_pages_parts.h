@@ -76,8 +76,8 @@ struct StatusPagesController::Parts {
     void DrawStatusView(BattleStatusDisplay& display);
     /// The question starts on its second answer, to stay.
     void OpenLeaveQuestion(int& choiceCursor) const;
-    /// Back, to stay, to leave, or nothing yet; the view is drawn behind the question.
-    LeaveAnswer UpdateLeaveQuestion(int& choiceCursor, const MenuHelper& helper, BattleStatusDisplay& display);
+    /// Back, to stay, to leave, or nothing yet. The question stands alone: the view's names would lie over it.
+    LeaveAnswer UpdateLeaveQuestion(int& choiceCursor, const MenuHelper& helper);
     /// The player gave up: the screen fades out, and the game then goes back to its title.
     void StartLeaving(const MenuHelper& helper) const;
     void UpdateLeaving();

@@ -44,6 +44,8 @@ void DrawLine(std::string_view text, int x, int y, engine::Color32 color = kWind
 
 void ChoiceListWindow::Create() {
     _frame.SetStyle(FrameStyle::Dusk);
+    // The question stands in front of the battle's figures and their numbers.
+    _frame.SetRenderQueue(RenderQueue::kWindowFill);
     _frame.SetRect(kWindow);
     _cursorSprite.Init(LoadWindowTexture("window/choice_cursor"));
     _cursorSprite.SetPosition(kWindow.x, kWindow.y);
