@@ -273,13 +273,6 @@ TEST_F(StageDrawingTest, StatusMarksStandAsideWhileAScriptPlaysOrMarkersAreAwait
 }
 
 TEST_F(StageDrawingTest, TheLoneModelBattlesShowOnlySlotEight) {
-    // The first enemy's neighbours reach into its box; only the first and slot 8 stand.
-    constexpr std::size_t kLoneModel = 8;
-    for (std::size_t slot = 1; slot < Stage()._slotModels.size(); ++slot) {
-        if (Stage()._slotModels[slot] != nullptr && slot != kLoneModel) {
-            Stage()._slotModels[slot]->SetVisible(false);
-        }
-    }
     const std::vector<engine::Color32> road = RoadBehindFirstEnemy();
     for (const int battle : {9, 10}) {
         GameState::EventBattleCode = battle;
