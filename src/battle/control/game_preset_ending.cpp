@@ -3,6 +3,7 @@
 #include "battle/control/game_preset.h"
 
 #include <algorithm>
+#include <deque>
 #include "battle/flow/battle_messages.h"
 
 #include "battle/units/unit_slot_table.h"
@@ -144,9 +145,13 @@ void GamePreset::AwaitEndShown() {
 
 bool GamePreset::IsDefeatAnswered() const {
     // The words of the defeat come last on the stage and take the player's answer themselves, so that they and the
-    // battle close on the same key. Without a stage to show them, a key closes the battle after the same pause.
-    if (_stage) {
-        return _stage->_messageQueue.empty();
+    // battle close on the same key. Where no words stand, a key closes the battle after the same pause.
+    const std::deque<MessageBoxWindow>* words = _stage ? &_stage->_messageQueue : nullptr;
+    if (words != nullptr && !words->empty() && !words->front().IsIdle()) {
+        return false;
+    }
+    if (words != nullptr && words->empty()) {
+        return true;
     }
     return IsAnyInputDown() && _waitCounter >= kLeastDefeatFrames;
 }
