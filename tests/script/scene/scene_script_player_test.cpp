@@ -53,6 +53,21 @@ protected:
         }
         return false;
     }
+
+    /// How far the member in place 1 stands from its own place, and its pose, on each frame of the enemy's action.
+    struct StruckMember {
+        std::vector<float> offsets;
+        std::vector<int> poses;
+    };
+    StruckMember WatchTheStruckMember() {
+        const float home = Stage()._slotPositions[1].x;
+        StruckMember seen;
+        EXPECT_TRUE(PlayWatching(Action(SceneKind::EnemySkill, 10, 1, 0, 5), [&] {
+            seen.offsets.push_back(Stage()._slotPositions[1].x - home);
+            seen.poses.push_back(Stage()._unitStates[1]);
+        }));
+        return seen;
+    }
 };
 
 TEST_F(ScenePlayerTest, AnAttackArcsToItsTargetInEightFramesAndComesExactlyHome) {
@@ -77,17 +92,11 @@ TEST_F(ScenePlayerTest, AnAttackArcsToItsTargetInEightFramesAndComesExactlyHome)
 
 TEST_F(ScenePlayerTest, AStruckMemberShakesWithHalvingSwingsAndEndsWhereItBegan) {
     UseScripts(Table("0: EndScript\n"), Table("0: HitShake:12_0\n20: EndScript\n"));
-    const float home = Stage()._slotPositions[1].x;
-    std::vector<float> offsets;
-    std::vector<int> poses;
-    ASSERT_TRUE(PlayWatching(Action(SceneKind::EnemySkill, 10, 1, 0, 5), [&] {
-        offsets.push_back(Stage()._slotPositions[1].x - home);
-        poses.push_back(Stage()._unitStates[1]);
-    }));
-    ASSERT_GE(offsets.size(), 10U);
-    EXPECT_EQ(std::vector<float>(offsets.begin(), offsets.begin() + 10),
+    const StruckMember seen = WatchTheStruckMember();
+    ASSERT_GE(seen.offsets.size(), 10U);
+    EXPECT_EQ(std::vector<float>(seen.offsets.begin(), seen.offsets.begin() + 10),
               (std::vector<float>{0, 12, 0, 6, 0, 4, 0, 3, 0, 0}));
-    EXPECT_EQ(poses[1], 18) << "the struck member flinches";
+    EXPECT_EQ(seen.poses[1], 18) << "the struck member flinches";
     EXPECT_EQ(TakeErrorCount(), 0);
 }
 
@@ -111,18 +120,12 @@ TEST_F(ScenePlayerTest, OnlyTheEnemyOfRow258SkipsTheShakeThatItsGuardHolds) {
 TEST_F(ScenePlayerTest, OneStruckMemberFlinchesByTheTableOrToAndFroAndIsPutBack) {
     for (const std::string mode : {"", "_table"}) {
         UseScripts(Table("0: EndScript\n"), Table("0: HitReaction:0_0_1" + mode + "\n20: EndScript\n"));
-        const float home = Stage()._slotPositions[1].x;
-        std::vector<float> offsets;
-        std::vector<int> poses;
-        ASSERT_TRUE(PlayWatching(Action(SceneKind::EnemySkill, 10, 1, 0, 5), [&] {
-            offsets.push_back(Stage()._slotPositions[1].x - home);
-            poses.push_back(Stage()._unitStates[1]);
-        }));
-        ASSERT_GE(offsets.size(), 11U);
+        const StruckMember seen = WatchTheStruckMember();
+        ASSERT_GE(seen.offsets.size(), 11U);
         const std::vector<float> expected = mode.empty() ? std::vector<float>{0, -10, 0, -10, 0, -10, 0, -10, 0, 0, 0}
                                                          : std::vector<float>{0, 8, -6, 5, -4, 3, -2, 1, 1, 0, 0};
-        EXPECT_EQ(std::vector<float>(offsets.begin(), offsets.begin() + 11), expected) << mode;
-        EXPECT_EQ(poses[1], 18) << mode;
+        EXPECT_EQ(std::vector<float>(seen.offsets.begin(), seen.offsets.begin() + 11), expected) << mode;
+        EXPECT_EQ(seen.poses[1], 18) << mode;
     }
 }
 
