@@ -11,6 +11,7 @@
 #include "data/progress/progress_record.h"
 #include "menu/command/menu_command_rows.h"
 #include "menu/command/menu_helper.h"
+#include "storage/named_tables.h"
 #include "support/battle_test.h"
 
 namespace ember::test {
@@ -79,6 +80,20 @@ TEST_F(MenuPartyListsTest, TheGearRowOffersTheSpellsThatAMemberKnowsEachOnce) {
               (std::vector<int>{192, 193, 196, 201}));
     Ally(1)._secondSkillList->_actionIds = {-1, 171, 171, -1, 172, 171, -1, -1};
     EXPECT_EQ(MenuCommandRows::BuildCommandRows(Ally(1))[MenuCommandRows::kGearRow], (std::vector<int>{171, 172}));
+}
+
+TEST_F(MenuPartyListsTest, ASalveInHandOffersItsUseOnItsHandsRow) {
+    // Corin holds his hatchet and, in his last hand, a salve; the salves' three kinds each offer their use.
+    constexpr int kUseItem = 8;
+    constexpr int kLastHand = 3;
+    ListRegistry::ReloadIfEnabled();
+    for (const int salve : {0, 1, 2}) {
+        GameMain::Character(1).Equip(kLastHand) = salve;
+        SetUpParty({1});
+        const CommandRowSet rows = MenuCommandRows::BuildCommandRows(Ally(0));
+        EXPECT_EQ(rows[kLastHand], std::vector<int>{kUseItem}) << "salve " << salve;
+        EXPECT_EQ(rows[1], std::vector<int>{MenuCommandRows::kEmpty}) << "an empty hand offers nothing";
+    }
 }
 
 TEST_F(MenuPartyListsTest, APositionCountsAsAvailableOnlyOnItsSideWithItsFlagSet) {
