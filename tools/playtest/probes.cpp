@@ -8,6 +8,7 @@
 #include <set>
 #include <string_view>
 
+#include "battle/control/game_preset.h"
 #include "core/game_main.h"
 #include "core/game_registry.h"
 #include "core/option_data.h"
@@ -17,6 +18,7 @@
 #include "data/master/action_rows.h"
 #include "data/progress/progress_record.h"
 #include "field/field_manager.h"
+#include "menu/command/status_pages_controller.h"
 #include "menu/menu_manager.h"
 #include "playtest/script.h"
 #include "render/sprites/character_sprite.h"
@@ -200,6 +202,18 @@ std::string ReadKeys() {
     return fmt::format("{},{}", options.keysB[4], options.keysB[5]);
 }
 
+/// The place in the party of the member whose command list a battle shows for the player's choice; -1 while none is
+/// shown, also while a member steps forward or the round plays.
+std::string ReadMember() {
+    if (GameMain::State() != ember::MainState::Battle ||
+        !GameMain::Preset().IsInState(&ember::GamePreset::PrepareCommandInput)) {
+        return "-1";
+    }
+    const ember::StatusPagesController& pages = GameMain::Preset().StatusPages();
+    const bool listShown = pages.GetState() == ember::StatusPagesState::CommandList && pages.IsPoseDone();
+    return std::to_string(listShown ? pages.GetSelectedSlot() : -1);
+}
+
 /// 1 while a story script has the field.
 std::string ReadEvent() {
     return GameMain::IsEventRunning() ? "1" : "0";
@@ -222,6 +236,7 @@ constexpr NamedProbe kProbes[] = {
     {"party", ReadParty},
     {"leader", ReadLeader},
     {"event", ReadEvent},
+    {"member", ReadMember},
     {"volume", ReadVolume},
     {"bag", ReadBag},
     {"keys", ReadKeys},

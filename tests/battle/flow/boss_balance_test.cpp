@@ -22,9 +22,16 @@ namespace ember::test {
 namespace {
 
 /// The first beacon's warden, fought by the party the chapter gives by then: the hero, the companion the woman at the
-/// well sends along (Corin or Bram), and Liss from the tower, each with two salves from the village shop in hand. The
-/// hero and the companion come to the tower as a player brings them: grown by the road's fights, which they fight in
-/// the same manner, and wearing what the chests' coins buy in the village shop.
+/// well sends along (Corin or Bram), and Liss from the tower. The hero and the companion come to the tower grown by the
+/// road's fights. A sensible player spends the road's pay and the chests' coins in the village shop, on gear and then
+/// on salves for every free hand (Liss's too), and in the fight tends whoever is low; a careless one buys nothing and
+/// only ever attacks.
+///
+/// What the numbers come to: the warden has 2500 Hp, and the three members take off some 250 to 350 a round between
+/// them, so he stands eight rounds or more. In that time his one or two blows a round, each 20 to 70 Hp, take off
+/// about as much as the party's 330 to 400: a party that never heals falls before him nearly half the time. A sensible
+/// party brings six to nine salves of 100 Hp and the pool chest's Strong Salve, more than he can take off in those
+/// rounds.
 class BossBalanceTest : public BattleTest {
 protected:
     /// The sootling on the Ember Road, and the drip slime and the cave shade of Dripstone Hollow: each starts, on
@@ -37,14 +44,14 @@ protected:
     static constexpr int kChainMail = 96;
     static constexpr int kWoodenShield = 80;
     static constexpr int kShortSword = 8;
+    static constexpr int kLeatherCap = 176;
     static constexpr int kWardenBattle = 90;
     static constexpr int kMostRounds = 60;
-    static constexpr int kSeeds = 12;
+    static constexpr int kSeeds = 24;
     static constexpr int kCorin = 1;
     static constexpr int kBram = 2;
     static constexpr int kLiss = 9;
     static constexpr int kSalve = 0;
-    static constexpr int kSalvesEach = 2;
     static constexpr int kUseHeldItem = 8;
     /// Below this share of his most HP, in percent, a member is low.
     static constexpr int kLowShare = 45;
@@ -53,14 +60,16 @@ protected:
 
     enum class Play { Sensible, Careless };
 
-    static void PackSalves(const std::vector<int>& party) {
+    /// Salves from the village shop for every free hand, while the coins last.
+    static void BuySalves(const std::vector<int>& party) {
+        ProgressRecord& progress = GameMain::Progress();
+        const int price = MasterData::ItemCatalog[kSalve]._price;
         for (const int character : party) {
             CharacterRecord& record = GameMain::Character(character);
-            int packed = 0;
-            for (int slot = 1; slot < UnitSlotTable::kSlotCount && packed < kSalvesEach; ++slot) {
+            for (int slot = 1; slot < UnitSlotTable::kSlotCount && price <= progress._points; ++slot) {
                 if (record.Equip(slot) == kNoItem) {
+                    progress._points -= price;
                     record.Equip(slot) = kSalve;
-                    ++packed;
                 }
             }
         }
@@ -68,18 +77,27 @@ protected:
 
     struct Purchase {
         int item;
-        int member;  ///< 0 the hero, 1 the companion.
+        int member;  ///< 0 the hero, 1 the companion, 2 whichever of the two can wear it first.
     };
+    static constexpr int kEitherMember = 2;
     /// The village shop's gear in the order that a careful buyer takes it: the best armour for the one whose fall ends
-    /// the battle, a shield for the companion, and a sword for whoever has a free hand for it.
-    static constexpr std::array kShoppingList{Purchase{kChainMail, 0}, Purchase{kWoodenShield, 1},
-                                              Purchase{kShortSword, 1}, Purchase{kShortSword, 0}};
+    /// the battle (or, when his coat rules mail out, for the companion), a shield for the companion, caps for both,
+    /// and a sword for whoever has a free hand for it.
+    static constexpr std::array kShoppingList{Purchase{kChainMail, kEitherMember},
+                                              Purchase{kWoodenShield, 1},
+                                              Purchase{kLeatherCap, 0},
+                                              Purchase{kLeatherCap, 1},
+                                              Purchase{kShortSword, 1},
+                                              Purchase{kShortSword, 0}};
 
     static void BuyGear(const std::vector<int>& party) {
         ProgressRecord& progress = GameMain::Progress();
         for (const Purchase& purchase : kShoppingList) {
             const int price = MasterData::ItemCatalog[purchase.item]._price;
-            const int character = party.at(static_cast<std::size_t>(purchase.member));
+            int character = party.at(purchase.member == kEitherMember ? 0 : static_cast<std::size_t>(purchase.member));
+            if (purchase.member == kEitherMember && MenuData::FindEquipSlot(character, purchase.item) < 0) {
+                character = party.at(1);
+            }
             const int slot = MenuData::FindEquipSlot(character, purchase.item);
             if (price <= progress._points && slot >= 0) {
                 progress._points -= price;
@@ -122,7 +140,7 @@ protected:
         return result;
     }
 
-    /// The road from the village to the tower: its fights, the chests, and the shop.
+    /// The road from the village to the tower: its fights and the chests.
     static void WalkTheRoad(const std::vector<int>& road, int seed) {
         if (const int hand = MenuData::FindEquipSlot(road[0], kStrongSalve); hand >= 0) {
             GameMain::Character(road[0]).Equip(hand) = kStrongSalve;
@@ -133,14 +151,16 @@ protected:
             }
         }
         GameMain::Progress()._points += kChestCoins;
-        BuyGear(road);
     }
 
-    static void StartWarden(const std::vector<int>& party, int seed) {
+    static void StartWarden(const std::vector<int>& party, int seed, Play play) {
         StartAgain(seed);
         WalkTheRoad({party[0], party[1]}, seed);
         StartAgainAsTheRoadLeftIt(seed, party);
-        PackSalves(party);
+        if (play == Play::Sensible) {
+            BuyGear(party);
+            BuySalves(party);
+        }
         SetUpParty(party);
         GameState::BattleOrigin = battle_origins::kScripted;
         GameState::EventBattleCode = kWardenBattle;
@@ -225,7 +245,7 @@ protected:
     }
 
     static BattleResult Fight(const std::vector<int>& party, int seed, Play play) {
-        StartWarden(party, seed);
+        StartWarden(party, seed, play);
         return RunRounds(play);
     }
 
@@ -244,7 +264,7 @@ protected:
 
 TEST_F(BossBalanceTest, TheRoadGrowsTheTwoWhoWalkItAndTheChestsCoinsDressThem) {
     // Bram and Corin: the three fights give them something, and the 650 coins and what the fights pay buy chain mail
-    // for Bram and a shield for Corin.
+    // for Bram and a shield for Corin in the village shop.
     StartAgain(1);
     const std::vector<int> road{kBram, kCorin};
     std::vector<int> before;
@@ -252,12 +272,13 @@ TEST_F(BossBalanceTest, TheRoadGrowsTheTwoWhoWalkItAndTheChestsCoinsDressThem) {
         before.push_back(GameMain::Character(character).Gauge1Max);
     }
     WalkTheRoad(road, 1);
+    BuyGear(road);
     EXPECT_GT(GameMain::Character(kBram).Gauge1Max + GameMain::Character(kCorin).Gauge1Max, before[0] + before[1]);
     EXPECT_TRUE(MenuData::HasEquipped(kBram, kChainMail));
     EXPECT_TRUE(MenuData::HasEquipped(kCorin, kWoodenShield));
 }
 
-TEST_F(BossBalanceTest, SensiblePlayBeatsTheWardenWithEveryHeroAndCarelessPlayCanLose) {
+TEST_F(BossBalanceTest, SensiblePlayBeatsTheWardenWithEveryHeroAndCarelessPlayOftenLoses) {
     struct Hero {
         const char* name;
         int character;
@@ -265,7 +286,8 @@ TEST_F(BossBalanceTest, SensiblePlayBeatsTheWardenWithEveryHeroAndCarelessPlayCa
     // In the order of the hero screen.
     constexpr std::array kHeroes{Hero{"Wren", 0},     Hero{"Isolde", 3},     Hero{"Maren", 5}, Hero{"Tobias", 4},
                                  Hero{"Bram", kBram}, Hero{"Corin", kCorin}, Hero{"Pip", 6},   Hero{"Sable", 7}};
-    int carelessFights = 0;
+    int fights = 0;
+    int sensibleWins = 0;
     int carelessLosses = 0;
     for (const Hero& hero : kHeroes) {
         for (const int companion : {kCorin, kBram}) {
@@ -281,13 +303,18 @@ TEST_F(BossBalanceTest, SensiblePlayBeatsTheWardenWithEveryHeroAndCarelessPlayCa
                 wins += sensible == BattleResult::Victory ? 1 : 0;
                 outcomes += std::to_string(static_cast<int>(sensible)) + ' ';
                 carelessLosses += Fight(party, seed, Play::Careless) == BattleResult::Victory ? 0 : 1;
-                ++carelessFights;
+                ++fights;
             }
-            // Most seeds: three in four or more.
+            sensibleWins += wins;
+            // Each party: three seeds in four or more. The weakest pairings, a small hero with Bram, win 19 to 21 of
+            // the 24; the rest all or all but one.
             EXPECT_GE(wins * 4, kSeeds * 3) << where << " wins " << wins << " of " << kSeeds << ": " << outcomes;
         }
     }
-    EXPECT_GT(carelessLosses, 0) << "careless play won all " << carelessFights << " fights";
+    // All parties together win nine fights in ten or more (327 of 336), and the same parties, buying nothing and only
+    // attacking, lose two in five or more (150 of 336).
+    EXPECT_GE(sensibleWins * 10, fights * 9) << "sensible play won " << sensibleWins << " of " << fights;
+    EXPECT_GE(carelessLosses * 5, fights * 2) << "careless play lost " << carelessLosses << " of " << fights;
 }
 
 }  // namespace
