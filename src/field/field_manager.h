@@ -218,7 +218,6 @@ public:
     void OpenSwitchDoor();
     void CheckTileEventChange(CharacterSprite& object, std::uint32_t newFlags, std::uint32_t oldFlags);
     void RestoreEdgeLinks();
-    int GetPendingTrigger() const { return _pendingTrigger; }
     void SetTriggersSuspended(bool suspended) { _triggersSuspended = suspended; }
     bool AreTriggersSuspended() const { return _triggersSuspended; }
     /// A script has the figure meet the party: the battle starts in the next frame.

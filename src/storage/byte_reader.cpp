@@ -31,12 +31,6 @@ std::uint32_t ByteReader::ReadUInt() {
     return low | (high << 16U);
 }
 
-std::int64_t ByteReader::ReadInt64() {
-    const std::uint64_t low = ReadUInt();
-    const std::uint64_t high = ReadUInt();
-    return static_cast<std::int64_t>(low | (high << 32U));
-}
-
 float ByteReader::ReadFloat() {
     return std::bit_cast<float>(ReadUInt());
 }

@@ -19,7 +19,6 @@ public:
     std::uint16_t ReadUInt16();
     std::int32_t ReadInt() { return static_cast<std::int32_t>(ReadUInt()); }
     std::uint32_t ReadUInt();
-    std::int64_t ReadInt64();
     float ReadFloat();
     /// The next `count` bytes, valid as long as the reader's own.
     ByteView ReadBytes(std::int64_t count);

@@ -30,10 +30,6 @@ ByteWriter& ByteWriter::WriteUInt(std::uint32_t value) {
     return Append(value, 4);
 }
 
-ByteWriter& ByteWriter::WriteInt64(std::int64_t value) {
-    return Append(static_cast<std::uint64_t>(value), 8);
-}
-
 ByteWriter& ByteWriter::WriteFloat(float value) {
     return WriteUInt(std::bit_cast<std::uint32_t>(value));
 }

@@ -12,7 +12,6 @@ public:
     ByteWriter& WriteInt16(int value);
     ByteWriter& WriteInt(std::int32_t value) { return WriteUInt(static_cast<std::uint32_t>(value)); }
     ByteWriter& WriteUInt(std::uint32_t value);
-    ByteWriter& WriteInt64(std::int64_t value);
     ByteWriter& WriteFloat(float value);
     ByteWriter& WriteBytes(ByteView bytes);
     /// Pads with zeros to the next multiple of `boundary`.

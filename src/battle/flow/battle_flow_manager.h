@@ -190,8 +190,6 @@ public:
     const std::vector<BattleUnit*>& GetParticipants() const { return _participants; }
     std::vector<int>& PendingRecoveries() { return _pendingRecoveries; }
     BattleCommand& SupportCommand() { return _supportCommand; }
-    BattleCommand& GroupCommand() { return _groupCommand; }
-    int GetRoundNumber() const { return _roundNumber; }
     /// The name of the member who fights a duel series, for its banners.
     void SetLeadName(std::string name) { _scriptUnitName = std::move(name); }
     /// Whether the round's actions go on.

@@ -33,7 +33,6 @@ private:
     void HitMember(SceneRequest& scene, int position, int amount);
     /// A foe for a blow aimed at `slot`: the first of the random picks that still stands.
     int PickStandingEnemy(int slot, int enemyCount) const;
-    void AddEnemyAttacks(int memberCount, int enemyCount, bool commandMode);
     void ApplyPlanDecision(const RoundDecision& decision, int enemyCount);
     void ApplyItemDecision(const RoundDecision& decision, int last, int enemyCount);
 

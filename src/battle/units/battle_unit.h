@@ -244,7 +244,6 @@ public:
     void MarkResultLifeLost() { _result->_lifeLost = true; }
     void MarkResultA() { _result->_markA = true; }
     void MarkStatus5Result() { _result->_statusB = true; }
-    void SetReaction(ReactionCode reaction) { _result->_reaction = reaction; }
     void MarkEventA() { _result->_eventSlotA = _slotId; }
     void MarkEventB() { _result->_eventSlotB = _slotId; }
     void MarkEventC() { _result->_eventSlotC = _slotId; }

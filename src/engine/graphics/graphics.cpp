@@ -42,8 +42,4 @@ void Graphics::SetInvertCulling(bool invert) {
     DrawQueue::Get().invertCulling = invert;
 }
 
-int Graphics::GetQueuedDrawCount() {
-    return static_cast<int>(DrawQueue::Get().draws.size());
-}
-
 }  // namespace engine

@@ -22,9 +22,6 @@ public:
 
     /// Swaps front and back faces, for a camera whose projection mirrors the picture.
     static void SetInvertCulling(bool invert);
-
-    /// How many draws this frame has queued so far.
-    static int GetQueuedDrawCount();
 };
 
 }  // namespace engine

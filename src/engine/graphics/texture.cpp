@@ -138,15 +138,6 @@ void Texture::SetPixel(int x, int y, Color32 color) {
     MarkRowsChanged(row, row + 1);
 }
 
-std::vector<Color32> Texture::GetPixels() const {
-    RequirePixels(*this);
-    std::vector<Color32> colors(PixelCount(*this));
-    for (std::size_t index = 0; index < colors.size(); ++index) {
-        colors[index] = ReadPixel(index);
-    }
-    return colors;
-}
-
 void Texture::SetPixels(std::span<const Color32> colors) {
     RequirePixels(*this);
     if (colors.size() != PixelCount(*this)) {

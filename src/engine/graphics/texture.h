@@ -66,8 +66,6 @@ public:
     Color32 GetPixel(int x, int y) const;
     void SetPixel(int x, int y, Color32 color);
 
-    std::vector<Color32> GetPixels() const;
-
     /// Throws unless there is one colour for each pixel.
     void SetPixels(std::span<const Color32> colors);
 

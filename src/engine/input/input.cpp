@@ -15,10 +15,6 @@ bool Input::IsKeyPressed(Key key) {
     return InputDevices::Get().GetKey(key).IsPressed();
 }
 
-bool Input::IsKeyReleased(Key key) {
-    return InputDevices::Get().GetKey(key).IsReleased();
-}
-
 bool Input::IsMouseHeld(MouseButton button) {
     return InputDevices::Get().GetMouseButton(button).IsHeld();
 }

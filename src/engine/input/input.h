@@ -26,7 +26,6 @@ class Input {
 public:
     static bool IsKeyHeld(Key key);
     static bool IsKeyPressed(Key key);
-    static bool IsKeyReleased(Key key);
 
     static bool IsMouseHeld(MouseButton button);
     static bool IsMousePressed(MouseButton button);

@@ -75,10 +75,6 @@ void SceneObject::SetActive(bool active) {
     }
 }
 
-SceneObjectHandle SceneObject::GetParent() const {
-    return _parent != nullptr ? SceneObjectHandle::Of(*_parent) : nullptr;
-}
-
 void SceneObject::SetParent(const SceneObjectHandle& parent, bool keepWorldTransform) {
     for (const SceneObject* ancestor = parent.Get(); ancestor != nullptr; ancestor = ancestor->_parent) {
         if (ancestor == this) {

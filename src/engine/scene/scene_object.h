@@ -30,8 +30,6 @@ public:
     int GetLayer() const { return _layer; }
     void SetLayer(int layer) { _layer = layer; }
 
-    SceneObjectHandle GetParent() const;
-
     /// Makes this the parent's last child, or a root for none. Throws if it would become its own ancestor.
     void SetParent(const SceneObjectHandle& parent, bool keepWorldTransform = true);
 
@@ -41,7 +39,6 @@ public:
     SceneObjectHandle FindChild(std::string_view name) const;
 
     Vec3 GetLocalPosition() const { return _localPosition; }
-    Quat GetLocalRotation() const { return _localRotation; }
     Vec3 GetLocalScale() const { return _localScale; }
     void SetLocalPosition(Vec3 position) { _localPosition = position; }
     void SetLocalRotation(Quat rotation) { _localRotation = rotation; }

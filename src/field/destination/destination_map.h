@@ -136,8 +136,6 @@ public:
     int GetSelected() const { return _selected; }
     int GetRegion() const { return _region; }
     const std::vector<DestinationEntry>& GetEntries() const { return _entries; }
-    int GetCursorX() const { return _cursorX; }
-    int GetCursorY() const { return _cursorY; }
     TileMap* GetBackground() const { return _background.get(); }
 
     /// Non-zero while the player may not close the map without choosing. A map change clears it.

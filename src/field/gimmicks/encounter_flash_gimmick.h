@@ -18,7 +18,6 @@ public:
 
     explicit EncounterFlashGimmick(CharacterSprite& target);
     void Update() override;
-    int GetCounter() const { return _counter; }
 
 private:
     CharacterSprite& _target;

@@ -50,11 +50,9 @@ public:
     /// Type 2 of the map specials: 0 shows the glow, any other value would play the particles.
     void Control(int argument);
     void Update() override;
-    bool HasParticles() const { return _hasParticles; }
 
 private:
     std::array<MapObject*, 5> _objects{};
-    bool _hasParticles = false;
 };
 
 /// A ship that bobs while the world slides past it, to rest or without end.

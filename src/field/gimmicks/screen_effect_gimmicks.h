@@ -47,7 +47,6 @@ public:
     /// Non-zero dims, 0 brightens.
     static void Start(int flag);
     void Update() override;
-    float GetBrightness() const { return _brightness; }
 
 private:
     int _counter = 0;

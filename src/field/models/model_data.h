@@ -149,13 +149,10 @@ public:
     int GetNodeCount() const { return static_cast<int>(_nodes.size()); }
     int GetMaterialCount() const { return static_cast<int>(_materials ? _materials->size() : 0); }
     int GetMeshCount() const { return static_cast<int>(_meshes ? _meshes->size() : 0); }
-    int GetTextureCount() const { return static_cast<int>(_textures ? _textures->size() : 0); }
     const std::vector<ModelMesh>& GetMeshes() const { return *_meshes; }
     const std::vector<ModelTexture>& GetTextures() const { return *_textures; }
     const std::string& GetName() const { return _name; }
     const std::string& GetFileName() const { return _fileName; }
-    int GetHeaderValue() const { return _headerValue; }
-    int GetMeshCountHeader() const { return _meshCountHeader; }
 
 private:
     void CheckTree() const;

@@ -121,7 +121,6 @@ public:
     const std::string& GetName() const { return _name; }
     float GetTime() const { return _time; }
     void SetTime(float time) { _time = time; }
-    float GetStart() const { return _start; }
     float GetEnd() const { return _end; }
     float GetSpeed() const { return _speed; }
     int GetFlags() const { return _flags; }

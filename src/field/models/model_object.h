@@ -153,9 +153,6 @@ public:
     void SetPaused(bool paused) { _flags = paused ? (_flags | kPausedFlag) : (_flags & ~kPausedFlag); }
     bool IsPaused() const { return (_flags & kPausedFlag) != 0; }
     void SetOwnerInt(int value) { _ownerInt = value; }
-    /// For the owner's use; the object never reads it.
-    void SetOwnerValue(std::uint32_t value) { _ownerValue = value; }
-    std::uint32_t GetOwnerValue() const { return _ownerValue; }
     /// The owner's name for the model: a tile map finds its models by it.
     void SetSourceName(std::string_view name) { _sourceName = name; }
     const std::string& GetSourceName() const { return _sourceName; }
@@ -246,7 +243,6 @@ public:
     bool IsNodeMotionDone(int slot) const;
     /// Of this model and its children.
     void SetFrameStep(int step);
-    bool PalettesStepped() const { return (_flags & kPaletteSteppedFlag) != 0; }
     const std::vector<int>& GetDisplayMap() const { return _displayMap; }
 
     /// Draws every node's part with the screen manager's current camera, and every child model under this one. A
@@ -316,7 +312,6 @@ private:
 
     std::string _name;
     std::string _sourceName;
-    std::uint32_t _ownerValue = 0;
     ModelPlacement _placement = ModelPlacement::WithMap;
     engine::Vec2 _baseOffset{};
     int _frameStep = 2;

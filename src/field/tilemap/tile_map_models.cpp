@@ -20,8 +20,6 @@ constexpr float kModelScale = 36;
 constexpr float kCoveringScale = 18;
 constexpr float kModelTurn = 90;
 constexpr int kHighModelQueue = 2900;
-/// What the map gives a model that animates by itself, for the owner's bookkeeping.
-constexpr std::uint32_t kAnimatedModel = 1;
 constexpr float kModelDepth = 10;
 constexpr float kRaisedParallaxLift = 40;
 constexpr int kHalfScreenWidth = kScreenWidth / 2;
@@ -36,9 +34,6 @@ bool Contains(std::string_view text, std::string_view part) {
 void TileMap::AddLayerModel(const std::string& name, int& topQueue) {
     auto model = std::make_shared<ModelObject>();
     model->SetSourceName(name);
-    if (Contains(name, kCentredMarker)) {
-        model->SetOwnerValue(kAnimatedModel);
-    }
     // A model's own load may change the class-wide default; the map's models keep the one they found.
     const bool depthWrite = ModelObject::DefaultDepthWrite;
     const bool loaded = model->Load(std::string(kModelFolder) + name);
@@ -48,7 +43,6 @@ void TileMap::AddLayerModel(const std::string& name, int& topQueue) {
     }
     if (model->HasCameraMotion()) {
         model->SetCameraMotion(1, 0);
-        model->SetOwnerValue(kAnimatedModel);
     }
     model->SetScale(kModelScale, kModelScale, kModelScale);
     model->SetRotation(kModelTurn, 0, 0);

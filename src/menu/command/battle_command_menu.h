@@ -103,7 +103,6 @@ public:
     int GetCursor() const { return _cursor; }
     int GetTopRow() const { return _topRow; }
     int GetMemberSlot() const { return _memberSlot; }
-    int GetMembersDone() const { return _membersDone; }
     int GetTargetCursor() const { return _targetCursor; }
     const RoundDecision& GetSelection() const { return _selection; }
     const std::vector<std::vector<int>>& GetPartyLists() const { return _partyLists; }

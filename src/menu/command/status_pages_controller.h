@@ -68,11 +68,9 @@ public:
     StatusPagesState GetState() const { return _state; }
     const BattleStatusDisplay& GetStatusDisplay() const { return _statusDisplay; }
     int GetMemberIndex() const { return _memberIndex; }
-    int GetMembersDone() const { return _membersDone; }
     int GetCurrentRow() const { return _currentRow; }
     int GetCursorColumn() const { return _cursorColumn; }
     int GetTargetCursor() const { return _targetCursor; }
-    int GetTargetSide() const { return _targetSide; }
     bool IsPoseDone() const { return _poseDone; }
     const CommandRowSet& GetCommandRows() const { return _commandRows; }
     /// The slot of the ally being commanded, or -1.

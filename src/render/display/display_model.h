@@ -180,7 +180,6 @@ public:
     void SetMaterial(int partIndex, const engine::MaterialHandle& material);
     const std::vector<DisplayModelPart>& GetParts() const { return _parts; }
     const std::vector<DisplayModelTextureEntry>& GetTextures() const { return _textures; }
-    bool HasAdditiveParts() const { return _hasAdditiveParts; }
 
     const std::string& GetName() const { return _name; }
     void SetName(std::string name) { _name = std::move(name); }
@@ -209,7 +208,6 @@ private:
     std::vector<DisplayModelPart> _parts;
     std::vector<engine::MaterialHandle> _materials;
     std::vector<DisplayModelPartHandle> _partHandles;
-    bool _hasAdditiveParts = false;
 
     std::vector<DisplayModelAnimation> _animations;
     std::deque<int> _animationRequests;

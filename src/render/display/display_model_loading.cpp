@@ -106,7 +106,6 @@ void DisplayModel::Load(std::shared_ptr<const DisplayModelData> data, DisplayMod
     _parts = _data->parts;
     for (const DisplayModelPart& part : _parts) {
         _materials.push_back(MakeMaterial(part, pointFilter));
-        _hasAdditiveParts = _hasAdditiveParts || part.blendKind == BlendKind::Additive;
         if (part.name) {
             _partHandles.push_back({part.groupId, *part.name, this});
         }
@@ -127,7 +126,6 @@ void DisplayModel::ResetState() {
     _visible = true;
     _alpha = 1;
     _currentAnimation = 0;
-    _hasAdditiveParts = false;
     _boundsComputed = false;
 }
 

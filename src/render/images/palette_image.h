@@ -69,8 +69,6 @@ public:
     Palette GetFigurePalette() const;
     /// Top row first. Empty in an image that shares another's index texture.
     std::span<std::uint8_t> GetPixels() { return _picture.pixels; }
-    int GetTransparentIndex() const { return _picture.transparentIndex; }
-    int GetFrameDelay() const { return _picture.frameDelay; }
     const engine::TextureHandle& GetIndexTexture() const { return _indexTexture; }
     const engine::TextureHandle& GetPaletteTexture() const { return _paletteTexture; }
 

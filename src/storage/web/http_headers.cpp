@@ -33,16 +33,6 @@ std::optional<std::string> HttpHeaders::Find(std::string_view name) const {
     return found == _lines.end() ? std::nullopt : std::optional(found->value);
 }
 
-std::vector<std::string> HttpHeaders::FindAll(std::string_view name) const {
-    std::vector<std::string> values;
-    for (const Line& line : _lines) {
-        if (line.name == name) {
-            values.push_back(line.value);
-        }
-    }
-    return values;
-}
-
 std::string HttpHeaders::FindWord(std::string_view name) const {
     return Lower(Find(name).value_or(""));
 }

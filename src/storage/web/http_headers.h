@@ -23,7 +23,6 @@ public:
 
     /// The first value.
     std::optional<std::string> Find(std::string_view name) const;
-    std::vector<std::string> FindAll(std::string_view name) const;
     /// The first value in lower case, or the empty text.
     std::string FindWord(std::string_view name) const;
 

@@ -39,7 +39,6 @@ public:
     /// This frame's `CommandCode`: a direction, confirm for a tap, or none.
     int GetDirection() const { return _direction; }
     bool IsSecondTap() const { return _secondTap; }
-    engine::Vec2 GetKnobOffset() const { return _knob; }
 
     /// In its corner of the screen.
     void Draw();

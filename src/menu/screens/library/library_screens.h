@@ -135,7 +135,6 @@ public:
 
     explicit HelpViewerScreen(ScreenId id);
 
-    int GetTopic() const { return _topic; }
     int GetPage() const { return _page; }
     const std::string& GetBodyText() const;
 

@@ -30,7 +30,6 @@ public:
     Mode GetMode() const { return _mode; }
     int GetSelectedIndex() const { return _selectedIndex; }
     int GetPage() const { return _page; }
-    bool IsSwapMarked() const { return _swapMarked; }
 
 private:
     void OnOpen() override;

@@ -129,7 +129,6 @@ public:
     explicit SkillSetScreen(ScreenId id);
 
     bool CanSet() const { return _canSet; }
-    int GetChosenSkill() const { return _chosenSkill; }
 
 private:
     void OnOpen() override;

@@ -69,7 +69,6 @@ public:
     bool HasMask() const { return static_cast<bool>(_mask); }
     float T() const { return _t; }
     engine::Color Tint() const { return _tint; }
-    engine::Color Tint2() const { return _tint2; }
     engine::Vec4 ParamA() const { return _paramA; }
     engine::Vec4 ParamB() const { return _paramB; }
     float Angle() const { return _angle; }
