@@ -130,6 +130,13 @@ void ActorMoveCommands::StartActorMove(const CommandArgs& args, MoveVariant vari
     if (!CanActorMove()) {
         return;
     }
+    AimActorMove(args);
+    _player.Motion()._actorMoveFrame = 0;
+    _player.Queue().RequestRestart();
+    QueueActorMove(args, variant);
+}
+
+void ActorMoveCommands::AimActorMove(const CommandArgs& args) {
     SceneStage& stage = _player.Stage();
     SharedMotion& motion = _player.Motion();
     const SceneRequest& scene = stage.Current();
@@ -160,9 +167,12 @@ void ActorMoveCommands::StartActorMove(const CommandArgs& args, MoveVariant vari
     if (side != SceneValue::kNoAnchor) {
         motion._actorMoveTo += stage.GetSlotAnchorOffset(actor, side, true, false);
     }
-    motion._actorMoveFrame = 0;
-    _player.Queue().RequestRestart();
+}
 
+void ActorMoveCommands::QueueActorMove(const CommandArgs& args, MoveVariant variant) {
+    SceneStage& stage = _player.Stage();
+    SharedMotion& motion = _player.Motion();
+    const auto actorIndex = static_cast<std::size_t>(stage.ActorSlot());
     const bool skipping = SceneStage::IsSkipMode();
     const int target = stage.FirstTarget();
     auto queue = [&](SceneCommand step, const std::string& argument) {

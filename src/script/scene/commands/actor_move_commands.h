@@ -41,6 +41,10 @@ public:
 
 private:
     void StartActorMove(const CommandArgs& args, MoveVariant variant);
+    /// Where the actor goes: a named place, moved by the anchor of the side that the command names.
+    void AimActorMove(const CommandArgs& args);
+    /// The move's step, as the variant shapes it.
+    void QueueActorMove(const CommandArgs& args, MoveVariant variant);
     bool StepActorMove(const CommandArgs& args, MoveCurve curve);
     bool CanActorMove() const;
     void AimAtTarget(const CommandArgs& args);
