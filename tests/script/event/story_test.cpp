@@ -8,6 +8,7 @@
 #include "field/tilemap/tile_map.h"
 #include "render/sprites/character_sprite.h"
 #include "script/event/event_script_engine.h"
+#include "storage/field_map_data.h"
 #include "storage/save/save_manager.h"
 #include "storage/text_line_tables.h"
 #include "support/game_test.h"
@@ -164,6 +165,17 @@ TEST_F(VillageStory, EnteringAMapNamesItsPlaceWhateverTuneTheWayInCarries) {
     EXPECT_EQ(progress._locationIndex, road) << "the menus show the place by the map's number";
     EXPECT_EQ(progress._locationName, GameMain::GetMapName());
     EXPECT_NE(progress._locationName, "Somewhere");
+}
+
+TEST_F(VillageStory, EveryMapThatThePartyCanReachHasAWayOut) {
+    // The beacon's lit crown is left only by the story's end, which goes back to the title.
+    for (const char* name : {"village", "inn", "road", "cave", "hill", "tower", "summit"}) {
+        SCOPED_TRACE(name);
+        const FieldMapData map = FieldMapData::Parse(TileMap::FindMapIdByName(name));
+        const bool edgeOut =
+            std::ranges::any_of(map.pairsA, [](const MapPair& exit) { return exit[0] != TriggerKind::kUsedUp; });
+        EXPECT_TRUE(!map.quads.empty() || edgeOut) << "a door or an edge leads on";
+    }
 }
 
 TEST_F(VillageStory, TheHollowsFallenSlabStandsUntilTheFlagstoneMovesItAndStaysGone) {
