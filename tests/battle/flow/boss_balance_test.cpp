@@ -12,6 +12,7 @@
 #include "data/battle/action_ids.h"
 #include "data/battle/battle_helpers.h"
 #include "data/characters/character_ids.h"
+#include "data/characters/new_game_setup.h"
 #include "data/master/master_data.h"
 #include "data/progress/progress_record.h"
 #include "menu/menu_data.h"
@@ -21,17 +22,16 @@
 namespace ember::test {
 namespace {
 
-/// The first beacon's warden, fought by the party the chapter gives by then: the hero, the companion the woman at the
-/// well sends along (Corin or Bram), and Liss from the tower. The hero and the companion come to the tower grown by the
-/// road's fights. A sensible player spends the road's pay and the chests' coins in the village shop, on gear and then
-/// on salves for every free hand (Liss's too), and in the fight tends whoever is low; a careless one buys nothing and
-/// only ever attacks.
+/// The first beacon's warden, fought by the party the chapter gives by then: the hero as the new game makes him, the
+/// companion the woman at the well sends along (Corin, or Bram to a hero who leads from Corin's record), and Liss from
+/// the tower. The hero and the companion come to the tower grown by the road's fights. A sensible player spends the
+/// road's pay and the chests' coins in the village shop, on gear and then on salves for every free hand (Liss's too),
+/// and in the fight tends whoever is low; a careless one buys nothing and only ever attacks.
 ///
-/// What the numbers come to: the warden has 2500 Hp, and the three members take off some 250 to 350 a round between
-/// them, so he stands eight rounds or more. In that time his one or two blows a round, each 20 to 70 Hp, take off
-/// about as much as the party's 330 to 400: a party that never heals falls before him nearly half the time. A sensible
-/// party brings six to nine salves of 100 Hp and the pool chest's Strong Salve, more than he can take off in those
-/// rounds.
+/// What the numbers come to: the warden has 2700 Hp, and the three members take off some 250 to 350 a round between
+/// them, so he stands nine rounds or more. In that time his one or two blows a round, each 20 to 70 Hp, take off more
+/// than the party's 330 to 400: a party that never heals falls before him about half the time. A sensible party brings
+/// six to nine salves of 100 Hp and the pool chest's Strong Salve, more than he can take off in those rounds.
 class BossBalanceTest : public BattleTest {
 protected:
     /// The sootling on the Ember Road, and the drip slime and the cave shade of Dripstone Hollow: each starts, on
@@ -47,10 +47,13 @@ protected:
     static constexpr int kLeatherCap = 176;
     static constexpr int kWardenBattle = 90;
     static constexpr int kMostRounds = 60;
-    static constexpr int kSeeds = 24;
+    static constexpr int kSeeds = 48;
     static constexpr int kCorin = 1;
     static constexpr int kBram = 2;
     static constexpr int kLiss = 9;
+    /// The answers to the new game's two questions that the chapter's playthrough gives.
+    static constexpr int kBirthSign = 1;
+    static constexpr int kFavouriteWeapon = 1;
     static constexpr int kSalve = 0;
     static constexpr int kUseHeldItem = 8;
     /// Below this share of his most HP, in percent, a member is low.
@@ -153,8 +156,22 @@ protected:
         GameMain::Progress()._points += kChestCoins;
     }
 
+    /// The hero of this cell of the hero screen, as the new game makes him: the cell's record, with the cell's body and
+    /// the birth sign and favourite weapon that the chapter's playthrough chooses.
+    static void ChooseHero(int cell) {
+        ProgressRecord& progress = GameMain::Progress();
+        progress._members[0] = cell;
+        progress._formationSlots[0] = cell;
+        progress._memberCount = 1;
+        progress._profileA = kBirthSign;
+        progress._profileB = kFavouriteWeapon;
+        NewGameSetup::SetTemplateIndex(cell);
+        NewGameSetup::ApplyChoices();
+    }
+
     static void StartWarden(const std::vector<int>& party, int seed, Play play) {
         StartAgain(seed);
+        ChooseHero(party[0]);
         WalkTheRoad({party[0], party[1]}, seed);
         StartAgainAsTheRoadLeftIt(seed, party);
         if (play == Play::Sensible) {
@@ -279,41 +296,32 @@ TEST_F(BossBalanceTest, TheRoadGrowsTheTwoWhoWalkItAndTheChestsCoinsDressThem) {
 }
 
 TEST_F(BossBalanceTest, SensiblePlayBeatsTheWardenWithEveryHeroAndCarelessPlayOftenLoses) {
-    struct Hero {
-        const char* name;
-        int character;
-    };
-    // In the order of the hero screen.
-    constexpr std::array kHeroes{Hero{"Wren", 0},     Hero{"Isolde", 3},     Hero{"Maren", 5}, Hero{"Tobias", 4},
-                                 Hero{"Bram", kBram}, Hero{"Corin", kCorin}, Hero{"Pip", 6},   Hero{"Sable", 7}};
+    // The cells of the hero screen.
+    constexpr std::array kHeroes{"Wren", "Isolde", "Maren", "Tobias", "Bram", "Corin", "Pip", "Sable"};
     int fights = 0;
     int sensibleWins = 0;
     int carelessLosses = 0;
-    for (const Hero& hero : kHeroes) {
-        for (const int companion : {kCorin, kBram}) {
-            if (companion == hero.character) {
-                continue;
-            }
-            const std::vector<int> party{hero.character, companion, kLiss};
-            const std::string where = std::string(hero.name) + " with companion " + std::to_string(companion);
-            int wins = 0;
-            std::string outcomes;
-            for (int seed = 1; seed <= kSeeds; ++seed) {
-                const BattleResult sensible = Fight(party, seed, Play::Sensible);
-                wins += sensible == BattleResult::Victory ? 1 : 0;
-                outcomes += std::to_string(static_cast<int>(sensible)) + ' ';
-                carelessLosses += Fight(party, seed, Play::Careless) == BattleResult::Victory ? 0 : 1;
-                ++fights;
-            }
-            sensibleWins += wins;
-            // Each party: three seeds in four or more. The weakest pairings, a small hero with Bram, win 19 to 21 of
-            // the 24; the rest all or all but one.
-            EXPECT_GE(wins * 4, kSeeds * 3) << where << " wins " << wins << " of " << kSeeds << ": " << outcomes;
+    for (int cell = 0; cell < std::ssize(kHeroes); ++cell) {
+        // Hollis sends Corin along, or Bram to a hero who leads from Corin's record.
+        const std::vector<int> party{cell, cell == kCorin ? kBram : kCorin, kLiss};
+        const std::string where = kHeroes[static_cast<std::size_t>(cell)];
+        int wins = 0;
+        std::string outcomes;
+        for (int seed = 1; seed <= kSeeds; ++seed) {
+            const BattleResult sensible = Fight(party, seed, Play::Sensible);
+            wins += sensible == BattleResult::Victory ? 1 : 0;
+            outcomes += std::to_string(static_cast<int>(sensible)) + ' ';
+            carelessLosses += Fight(party, seed, Play::Careless) == BattleResult::Victory ? 0 : 1;
+            ++fights;
         }
+        sensibleWins += wins;
+        // Each hero: five seeds in six or more. Isolde, who goes with the frail Bram, and Pip, the frailest hero, win
+        // 44 and 46 of the 48; the others all.
+        EXPECT_GE(wins * 6, kSeeds * 5) << where << " wins " << wins << " of " << kSeeds << ": " << outcomes;
     }
-    // All parties together win nine fights in ten or more (327 of 336), and the same parties, buying nothing and only
-    // attacking, lose two in five or more (150 of 336).
-    EXPECT_GE(sensibleWins * 10, fights * 9) << "sensible play won " << sensibleWins << " of " << fights;
+    // All heroes together win nineteen fights in twenty or more (378 of 384), and the same parties, buying nothing and
+    // only attacking, lose two in five or more (213 of 384).
+    EXPECT_GE(sensibleWins * 20, fights * 19) << "sensible play won " << sensibleWins << " of " << fights;
     EXPECT_GE(carelessLosses * 5, fights * 2) << "careless play lost " << carelessLosses << " of " << fights;
 }
 
