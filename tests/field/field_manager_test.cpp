@@ -551,7 +551,7 @@ TEST_F(FieldTest, AfterAnOverlayTheLeaderStepsBackOffTheTileItFaced) {
 }
 
 TEST_F(FieldTest, AnEnemyTouchedDuringAMapChangeOnlyStandsInTheWay) {
-    EnterMap("road", 49, 28, Facing::kRight);
+    EnterMap("road", 49, 29, Facing::kRight);
     CharacterSprite* enemy = Field().GetFieldObject(1);
     ASSERT_NE(enemy, nullptr);
     Field()._walkEnabled = false;
@@ -664,14 +664,14 @@ namespace ember {
 namespace {
 
 TEST_F(FieldTest, WalkingIntoAnEnemyOrBeingWalkedIntoStartsItsBattle) {
-    EnterMap("road", 46, 28, Facing::kRight);
+    EnterMap("road", 46, 29, Facing::kRight);
     engine::InjectedInput::SetKey("Right", true);
     EXPECT_TRUE(RunUntil([] { return Field().GetState() == FieldState::BattleStart; }, 60))
         << "the leader walked up to the enemy and no battle began";
     engine::InjectedInput::SetKey("Right", false);
     EXPECT_EQ(Leader()._tileX, 48) << "the enemy stopped the leader";
 
-    EnterMap("road", 48, 28, Facing::kRight);
+    EnterMap("road", 48, 29, Facing::kRight);
     CharacterSprite& enemy = *Field().GetFieldObject(1);
     ASSERT_EQ(Field().GetState(), FieldState::Walking);
     Field().TryStep(enemy, Facing::kLeft, false, false);
@@ -679,7 +679,7 @@ TEST_F(FieldTest, WalkingIntoAnEnemyOrBeingWalkedIntoStartsItsBattle) {
 }
 
 TEST_F(FieldTest, TouchingAnEnemyFlashesForElevenUpdatesAndStartsTheBattle) {
-    EnterMap("road", 49, 28, Facing::kRight);
+    EnterMap("road", 49, 29, Facing::kRight);
     CharacterSprite& enemy = *Field().GetFieldObject(1);
     ASSERT_TRUE(Field().TriggerObject(enemy, false));
     ASSERT_NE(Field().GetGimmick(), nullptr);
