@@ -264,6 +264,27 @@ void BattleFlowManager::SetUpAllyPlan(RoundDecision& decision, const RoundTactic
         GameState::SharedPoints = std::max(GameState::SharedPoints - skill->_planValues._partyCost, 0);
     }
     const std::vector<int> members = GameState::ReadyUnits;
+    if (skill->_linkIndexA == kGroupActionKind) {
+        GameState::ActionFlagD = true;
+    }
+    readyGroup(decision._decisionId == kEarlyPlan ? 254 : 5, members);
+    PoolMemberStats(group, members);
+    OrderPlanMembers(decision, group, members);
+    if (group._enemyParam == kUpgradedMark && decision._decisionTarget == slots::kNone) {
+        const std::vector<int> front = _enemies->GetActiveSlotIds();
+        decision._decisionTarget = front.empty() ? slots::kNone : front.front();
+    }
+    _supportCommand = {slots::kAllyGroup, decision._decisionTarget, decision._decisionId, -1, -1};
+    _readyAllies.push_back(&group);
+    _participants.push_back(&group);
+    if (decision._decisionId == kGuardPlan) {
+        GameState::ActionScaleA = static_cast<float>(skill->_code);
+        GameState::ActionAttributesA.SetFromByte(skill->_effectId);
+        GameState::RoundFlagA = true;
+    }
+}
+
+void BattleFlowManager::PoolMemberStats(BattleUnit& group, const std::vector<int>& members) {
     std::array<int, BattleUnit::kStatCount> sums{};
     for (const int position : members) {
         BattleUnit& member = _allies->GetMember(position);
@@ -273,17 +294,17 @@ void BattleFlowManager::SetUpAllyPlan(RoundDecision& decision, const RoundTactic
             sums[stat] += member._stats[stat].GetTotal();
         }
     }
-    if (skill->_linkIndexA == kGroupActionKind) {
-        GameState::ActionFlagD = true;
-    }
-    readyGroup(decision._decisionId == kEarlyPlan ? 254 : 5, members);
-    const int count = static_cast<int>(members.size());
+    const auto count = static_cast<int>(members.size());
     for (int stat = 0; stat < BattleUnit::kStatCount; ++stat) {
         group._stats[stat].SetBase(count == 0 ? 0 : sums[stat] / count);
     }
     group._level = UnitAt(slots::kReserve)._level;
     group._levelRate =
         static_cast<float>(static_cast<int>((static_cast<float>(group._level) * 0.0078125F + 1.0F) * 100.0F)) / 100.0F;
+}
+
+void BattleFlowManager::OrderPlanMembers(const RoundDecision& decision, BattleUnit& group,
+                                         const std::vector<int>& members) {
     if (decision._decisionId == kFastestMemberPlan && !members.empty()) {
         int highest = 0;
         for (const int position : members) {
@@ -302,18 +323,6 @@ void BattleFlowManager::SetUpAllyPlan(RoundDecision& decision, const RoundTactic
             UnitAt(slot).SetOrderBase(5);
             UnitAt(slot)._orderFixed = true;
         }
-    }
-    if (group._enemyParam == kUpgradedMark && decision._decisionTarget == slots::kNone) {
-        const std::vector<int> front = _enemies->GetActiveSlotIds();
-        decision._decisionTarget = front.empty() ? slots::kNone : front.front();
-    }
-    _supportCommand = {slots::kAllyGroup, decision._decisionTarget, decision._decisionId, -1, -1};
-    _readyAllies.push_back(&group);
-    _participants.push_back(&group);
-    if (decision._decisionId == kGuardPlan) {
-        GameState::ActionScaleA = static_cast<float>(skill->_code);
-        GameState::ActionAttributesA.SetFromByte(skill->_effectId);
-        GameState::RoundFlagA = true;
     }
 }
 

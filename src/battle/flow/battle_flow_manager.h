@@ -140,6 +140,11 @@ public:
     void ApplyFixedOrderTactic();
     /// The plan of the decision: the group unit performs it with the members' average stats.
     void SetUpAllyPlan(RoundDecision& decision, const RoundTactic& tactic);
+    /// The plan's members give up their own commands, and the group unit takes their average stats and the
+    /// reserve's level.
+    void PoolMemberStats(BattleUnit& group, const std::vector<int>& members);
+    /// The group acts in the plan's place in the order, and the members wait behind it.
+    void OrderPlanMembers(const RoundDecision& decision, BattleUnit& group, const std::vector<int>& members);
     /// The line-up's own plan may give way to one just found, which then costs nothing.
     void UpgradeLineupPlan(BattleSkill& skill, RoundDecision& decision);
 

@@ -389,6 +389,61 @@ void SetWindowTail(EventScriptEngine& engine) {
     SetTailAtOffset(engine, offset, TailModeOf(items));
 }
 
+void StartNarration(EventScriptEngine& engine) {
+    SwitchWindow(engine);
+    engine._messageObject = 0;
+    TailMode(engine) = kTailAutomatic;
+    TailSide(engine) = 0;
+    NewLineIfShowing(engine);
+    engine._windowRefresh = 0;
+}
+
+void SpeakAsSubject(EventScriptEngine& engine) {
+    engine._messageObject = engine._subjectObject;
+    SwitchWindow(engine);
+    if (ShowsText(engine, engine._activeWindow)) {
+        engine.NewLineInCurrentWindow();
+    } else {
+        TailMode(engine) = kTailAutomatic;
+        TailSide(engine) = 0;
+    }
+    engine._windowRefresh = 0;
+}
+
+void ToggleSubjectSpeaker(EventScriptEngine& engine) {
+    engine._messageObject = engine._messageObject != 0 ? 0 : engine._subjectObject;
+    SwitchWindow(engine);
+    NewLineIfShowing(engine);
+    engine._windowRefresh = 0;
+}
+
+void ContinueWindow(EventScriptEngine& engine) {
+    if (!ShowsText(engine, engine._activeWindow)) {
+        SwitchWindow(engine);
+    }
+    NewLineIfShowing(engine);
+    engine._windowRefresh = 0;
+}
+
+/// The subject becomes the first created figure after the leader, or the second one when member 1 is character 9;
+/// with character 9 and nobody else beside the leader it stays as it was.
+void SetSubjectToPartner(EventScriptEngine& engine) {
+    constexpr int kFirstFollower = 129;
+    constexpr int kNonFollower = 9;
+    const ProgressRecord& progress = GameMain::Progress();
+    if (progress._memberCount < 2) {
+        return;
+    }
+    int number = kFirstFollower;
+    if (progress._members[1] == kNonFollower) {
+        if (progress._memberCount == 2) {
+            return;
+        }
+        number = kFirstFollower + 1;
+    }
+    engine._subjectObject = engine.ResolveObjectNumber(number);
+}
+
 }  // namespace
 
 bool RunWindowCommand(EventScriptEngine& engine, int command) {
@@ -406,39 +461,19 @@ bool RunWindowCommand(EventScriptEngine& engine, int command) {
             SetSpeaker(engine);
             return true;
         case kStartNarration:
-            SwitchWindow(engine);
-            engine._messageObject = 0;
-            TailMode(engine) = kTailAutomatic;
-            TailSide(engine) = 0;
-            NewLineIfShowing(engine);
-            engine._windowRefresh = 0;
+            StartNarration(engine);
             return true;
         case kSetSubject:
             SetSubject(engine);
             return true;
         case kSpeakAsSubject:
-            engine._messageObject = engine._subjectObject;
-            SwitchWindow(engine);
-            if (ShowsText(engine, engine._activeWindow)) {
-                engine.NewLineInCurrentWindow();
-            } else {
-                TailMode(engine) = kTailAutomatic;
-                TailSide(engine) = 0;
-            }
-            engine._windowRefresh = 0;
+            SpeakAsSubject(engine);
             return true;
         case kToggleSubjectSpeaker:
-            engine._messageObject = engine._messageObject != 0 ? 0 : engine._subjectObject;
-            SwitchWindow(engine);
-            NewLineIfShowing(engine);
-            engine._windowRefresh = 0;
+            ToggleSubjectSpeaker(engine);
             return true;
         case kContinueWindow:
-            if (!ShowsText(engine, engine._activeWindow)) {
-                SwitchWindow(engine);
-            }
-            NewLineIfShowing(engine);
-            engine._windowRefresh = 0;
+            ContinueWindow(engine);
             return true;
         case kClearCurrentWindow:
             engine.Window(engine._activeWindow).Clear();
@@ -512,25 +547,9 @@ bool RunWindowCommand(EventScriptEngine& engine, int command) {
         case kStaffRoll:
             RunStaffRoll(engine);
             return true;
-        case kSetSubjectToPartner: {
-            // The subject becomes the first created figure after the leader, or the second one when member 1 is
-            // character 9; with character 9 and nobody else beside the leader it stays as it was.
-            constexpr int kFirstFollower = 129;
-            constexpr int kNonFollower = 9;
-            const ProgressRecord& progress = GameMain::Progress();
-            if (progress._memberCount < 2) {
-                return true;
-            }
-            int number = kFirstFollower;
-            if (progress._members[1] == kNonFollower) {
-                if (progress._memberCount == 2) {
-                    return true;
-                }
-                number = kFirstFollower + 1;
-            }
-            engine._subjectObject = engine.ResolveObjectNumber(number);
+        case kSetSubjectToPartner:
+            SetSubjectToPartner(engine);
             return true;
-        }
         case kPlaceWindow:
             PlaceWindow(engine);
             return true;
