@@ -135,43 +135,52 @@ void BattleFlowManager::QueueScriptedCommands() {
         }
         return;
     }
-    for (BattleCommand command : *_allyCommands) {
-        // A command whose action is in no table is no command.
-        if (command._actionId == action_ids::kNone || !IsAllyCommand(command._actionId)) {
-            continue;
-        }
-        if (command._actorSlot < 0 || command._actorSlot >= slots::kPerSide) {
-            command._actorSlot = 0;
-        }
-        BattleUnit& unit = UnitAt(command._actorSlot);
-        if (command._actionId == action_ids::kGuard) {
-            unit._alertBlocked = true;
-            unit.SetOrderBase(0);
-            continue;
-        }
-        if (command._actionId > action_ids::kLeave) {
-            command._actionId = BattleStaticTables::GetEnemyActionIndex(command._actionId);
-            auto skill = std::make_shared<BattleSkill>(BattleSkill::FromRow(SkillSource::Enemy, command._actionId));
-            unit._subState->_actedMark = IsCommitted(*skill);
-            unit._queuedActionId = command._actionId;
-            ApplyCommand(command, unit, std::move(skill));
-            continue;
-        }
-        if (command._actionId == kFirstEnemyAction && !unit._autoCommandQueued) {
-            command._targetSlot = slots::kFirstEnemy;
-        }
-        auto skill = std::make_shared<BattleSkill>(BattleSkill::FromRow(SkillSource::Ally, command._actionId));
-        unit._usesLevelBAction = IsSpell(command._actionId);
-        unit._subState->_actedMark = IsCommitted(*skill) && unit._characterId != kNeverCommitted;
-        unit._queuedActionId = command._actionId;
-        if (!unit._isAutomatic) {
-            unit.SetGrowthFlagByType(skill->_category);
-        }
-        ApplyCommand(command, unit, std::move(skill));
+    for (const BattleCommand& command : *_allyCommands) {
+        QueueAllyCommand(command);
     }
     if (GameState::PresetActive) {
         return;
     }
+    QueueEnemyCommands();
+    QueuePlanCommands();
+}
+
+void BattleFlowManager::QueueAllyCommand(BattleCommand command) {
+    // A command whose action is in no table is no command.
+    if (command._actionId == action_ids::kNone || !IsAllyCommand(command._actionId)) {
+        return;
+    }
+    if (command._actorSlot < 0 || command._actorSlot >= slots::kPerSide) {
+        command._actorSlot = 0;
+    }
+    BattleUnit& unit = UnitAt(command._actorSlot);
+    if (command._actionId == action_ids::kGuard) {
+        unit._alertBlocked = true;
+        unit.SetOrderBase(0);
+        return;
+    }
+    if (command._actionId > action_ids::kLeave) {
+        command._actionId = BattleStaticTables::GetEnemyActionIndex(command._actionId);
+        auto skill = std::make_shared<BattleSkill>(BattleSkill::FromRow(SkillSource::Enemy, command._actionId));
+        unit._subState->_actedMark = IsCommitted(*skill);
+        unit._queuedActionId = command._actionId;
+        ApplyCommand(command, unit, std::move(skill));
+        return;
+    }
+    if (command._actionId == kFirstEnemyAction && !unit._autoCommandQueued) {
+        command._targetSlot = slots::kFirstEnemy;
+    }
+    auto skill = std::make_shared<BattleSkill>(BattleSkill::FromRow(SkillSource::Ally, command._actionId));
+    unit._usesLevelBAction = IsSpell(command._actionId);
+    unit._subState->_actedMark = IsCommitted(*skill) && unit._characterId != kNeverCommitted;
+    unit._queuedActionId = command._actionId;
+    if (!unit._isAutomatic) {
+        unit.SetGrowthFlagByType(skill->_category);
+    }
+    ApplyCommand(command, unit, std::move(skill));
+}
+
+void BattleFlowManager::QueueEnemyCommands() {
     _scriptedEnemySlots.clear();
     for (BattleCommand command : *_enemyCommands) {
         const bool known =
@@ -195,6 +204,9 @@ void BattleFlowManager::QueueScriptedCommands() {
         ApplyCommand(command, unit, std::move(skill));
         _scriptedEnemySlots.push_back(unit._slotId);
     }
+}
+
+void BattleFlowManager::QueuePlanCommands() {
     if (_supportCommand._actionId != action_ids::kNone) {
         auto skill = std::make_shared<BattleSkill>(BattleSkill::FromRow(SkillSource::Plan, _supportCommand._actionId));
         _challenge._scoreDecay = GameState::FreeSkillCost ? 0 : skill->_planValues._partyCost;

@@ -123,6 +123,12 @@ public:
     void QueueAutomaticCommands();
     /// Turns the command lists into queued actions, and notices the command to leave.
     void QueueScriptedCommands();
+    /// A member's command, or an enemy action that a member was given; a guard only holds the member back.
+    void QueueAllyCommand(BattleCommand command);
+    /// The enemies' scripted commands, whose actors are noted.
+    void QueueEnemyCommands();
+    /// The party's plan for the group unit, and the battle's own group action.
+    void QueuePlanCommands();
     void ApplyCommand(const BattleCommand& command, BattleUnit& unit, std::shared_ptr<BattleSkill> skill);
     void JoinGroupAction(const std::shared_ptr<BattleSkill>& skill);
     void ExecuteLeaveCommand();
