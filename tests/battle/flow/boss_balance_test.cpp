@@ -51,6 +51,8 @@ protected:
     static constexpr int kCorin = 1;
     static constexpr int kBram = 2;
     static constexpr int kLiss = 9;
+    /// The cells of the hero screen.
+    static constexpr std::array kHeroes{"Wren", "Corin", "Bram", "Isolde", "Tobias", "Maren", "Pip", "Sable"};
     /// The answers to the new game's two questions that the chapter's playthrough gives.
     static constexpr int kBirthSign = 1;
     static constexpr int kFavouriteWeapon = 1;
@@ -124,7 +126,7 @@ protected:
     }
 
     /// The battle that touching a road enemy starts, fought to its end, and what a won one leaves behind.
-    static BattleResult FightOnTheRoad(const std::vector<int>& party, int seed) {
+    static BattleResult FightOnTheRoad(const std::vector<int>& party, int seed, Play play) {
         StartAgainAsTheRoadLeftIt(seed, party);
         SetUpParty(party);
         GameState::BattleOrigin = battle_origins::kFieldContact;
@@ -134,7 +136,7 @@ protected:
         builder.Init();
         builder.BuildRandom();
         SetUpEncounter();
-        const BattleResult result = RunRounds(Play::Sensible);
+        const BattleResult result = RunRounds(play);
         if (result == BattleResult::Victory) {
             // The battle's end clears the words over the stage, which a test without drawing has not made.
             GameRegistry::Get().textLayers[0] = std::make_shared<TextOverlay>();
@@ -143,17 +145,17 @@ protected:
         return result;
     }
 
-    /// The road from the village to the tower: its fights and the chests.
-    static void WalkTheRoad(const std::vector<int>& road, int seed) {
+    /// The road from the village to the tower: its fights and the chests. Gives the number of fights won.
+    static int WalkTheRoad(const std::vector<int>& road, int seed, Play play) {
         if (const int hand = MenuData::FindEquipSlot(road[0], kStrongSalve); hand >= 0) {
             GameMain::Character(road[0]).Equip(hand) = kStrongSalve;
         }
-        for (int fight = 1; fight <= kRoadFights; ++fight) {
-            if (FightOnTheRoad(road, seed * kRoadFights + fight) != BattleResult::Victory) {
-                break;
-            }
+        int won = 0;
+        while (won < kRoadFights && FightOnTheRoad(road, seed * kRoadFights + won + 1, play) == BattleResult::Victory) {
+            ++won;
         }
         GameMain::Progress()._points += kChestCoins;
+        return won;
     }
 
     /// The hero of this cell of the hero screen, as the new game makes him: the cell's record, with the cell's body and
@@ -169,10 +171,14 @@ protected:
         NewGameSetup::ApplyChoices();
     }
 
+    /// The hero of this cell, and the companion Hollis sends along: Corin, or Bram to a hero who leads from Corin's
+    /// record.
+    static std::vector<int> PartyOnTheRoad(int cell) { return {cell, cell == kCorin ? kBram : kCorin}; }
+
     static void StartWarden(const std::vector<int>& party, int seed, Play play) {
         StartAgain(seed);
         ChooseHero(party[0]);
-        WalkTheRoad({party[0], party[1]}, seed);
+        WalkTheRoad({party[0], party[1]}, seed, play);
         StartAgainAsTheRoadLeftIt(seed, party);
         if (play == Play::Sensible) {
             BuyGear(party);
@@ -288,22 +294,32 @@ TEST_F(BossBalanceTest, TheRoadGrowsTheTwoWhoWalkItAndTheChestsCoinsDressThem) {
     for (const int character : road) {
         before.push_back(GameMain::Character(character).Gauge1Max);
     }
-    WalkTheRoad(road, 1);
+    WalkTheRoad(road, 1, Play::Sensible);
     BuyGear(road);
     EXPECT_GT(GameMain::Character(kBram).Gauge1Max + GameMain::Character(kCorin).Gauge1Max, before[0] + before[1]);
     EXPECT_TRUE(MenuData::HasEquipped(kBram, kChainMail));
     EXPECT_TRUE(MenuData::HasEquipped(kCorin, kWoodenShield));
 }
 
+TEST_F(BossBalanceTest, CarelessPlayWinsTheRoadsFightsWithEveryHero) {
+    for (int cell = 0; cell < std::ssize(kHeroes); ++cell) {
+        int walksLost = 0;
+        for (int seed = 1; seed <= kSeeds; ++seed) {
+            StartAgain(seed);
+            ChooseHero(cell);
+            walksLost += WalkTheRoad(PartyOnTheRoad(cell), seed, Play::Careless) < kRoadFights ? 1 : 0;
+        }
+        EXPECT_EQ(walksLost, 0) << kHeroes[static_cast<std::size_t>(cell)];
+    }
+}
+
 TEST_F(BossBalanceTest, SensiblePlayBeatsTheWardenWithEveryHeroAndCarelessPlayOftenLoses) {
-    // The cells of the hero screen.
-    constexpr std::array kHeroes{"Wren", "Isolde", "Maren", "Tobias", "Bram", "Corin", "Pip", "Sable"};
     int fights = 0;
     int sensibleWins = 0;
     int carelessLosses = 0;
     for (int cell = 0; cell < std::ssize(kHeroes); ++cell) {
-        // Hollis sends Corin along, or Bram to a hero who leads from Corin's record.
-        const std::vector<int> party{cell, cell == kCorin ? kBram : kCorin, kLiss};
+        std::vector<int> party = PartyOnTheRoad(cell);
+        party.push_back(kLiss);
         const std::string where = kHeroes[static_cast<std::size_t>(cell)];
         int wins = 0;
         std::string outcomes;
@@ -315,7 +331,7 @@ TEST_F(BossBalanceTest, SensiblePlayBeatsTheWardenWithEveryHeroAndCarelessPlayOf
             ++fights;
         }
         sensibleWins += wins;
-        // Each hero: five seeds in six or more. Isolde, who goes with the frail Bram, and Pip, the frailest hero, win
+        // Each hero: five seeds in six or more. Corin, who goes with the frail Bram, and Pip, the frailest hero, win
         // 44 and 46 of the 48; the others all.
         EXPECT_GE(wins * 6, kSeeds * 5) << where << " wins " << wins << " of " << kSeeds << ": " << outcomes;
     }
