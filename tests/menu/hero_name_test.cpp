@@ -75,8 +75,7 @@ protected:
     }
 
     void SaveAndLoad() {
-        SaveManager::Save(kSlot);
-        ASSERT_TRUE(RunUntil([] { return !SaveManager::IsBusy(); }));
+        ASSERT_NO_FATAL_FAILURE(SaveInto(kSlot));
         GameMain::Progress()._heroName = "?";
         SaveManager::RequestLoad(kSlot);
         ASSERT_TRUE(RunUntil([] { return !SaveManager::IsBusy(); }));

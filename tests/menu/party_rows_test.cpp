@@ -35,11 +35,6 @@ protected:
     static std::shared_ptr<UiLabel> Label(const UiGroup& group, const std::string& name) {
         return group.FindChild<UiLabel>(name);
     }
-
-    void SaveInto(int slot) {
-        SaveManager::Save(slot);
-        ASSERT_TRUE(RunUntil([] { return !SaveManager::IsBusy(); }));
-    }
 };
 
 TEST_F(PartyRows, ASavedSlotShowsThePartyAsItWasSavedWithLifeColouredByItsShare) {

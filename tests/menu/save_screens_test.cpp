@@ -18,10 +18,6 @@ namespace {
 
 class SaveScreens : public test::MenuScreenTest {
 protected:
-    void SaveInto(int slot) {
-        SaveManager::Save(slot);
-        ASSERT_TRUE(RunUntil([] { return !SaveManager::IsBusy(); }));
-    }
     /// Writes over the slot's record with what no save ever holds.
     void DamageSlot(int slot) {
         std::ofstream damage(DataDir() / "saves" / ("slot" + std::to_string(slot)), std::ios::binary | std::ios::trunc);

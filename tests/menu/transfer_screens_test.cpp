@@ -12,7 +12,6 @@
 #include "engine/platform/folders.h"
 #include "menu/menu_manager.h"
 #include "storage/save/save_file_storage.h"
-#include "storage/save/save_manager.h"
 #include "support/menu_screen_test.h"
 
 namespace ember {
@@ -58,8 +57,7 @@ TEST_F(TransferScreens, WithoutAStoreTheScreenSaysSoAndGoesBackAfterFourAndAHalf
 
 TEST_F(TransferScreens, EachQuestionWaitsForTheConfirmationThatStartsTheNextStep) {
     engine::folders::SetCloud(cloud.Path());
-    SaveManager::Save(4);
-    ASSERT_TRUE(RunUntil([] { return !SaveManager::IsBusy(); }));
+    ASSERT_NO_FATAL_FAILURE(SaveInto(4));
     PressKey("Return");
     ASSERT_TRUE(Reach(ScreenId::WaitIndicator));
     ASSERT_TRUE(AwaitStore([] { return Waiting()->GetShownState() == SyncCode::Available; }));

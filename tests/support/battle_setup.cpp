@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "battle/control/game_preset.h"
 #include "core/game_main.h"
 #include "data/battle/game_state.h"
 #include "data/characters/character_ids.h"
@@ -36,6 +37,14 @@ void ArrangeEnemies(const std::vector<int>& enemyKinds, int layout) {
         const EncounterSlot& slot = GameState::EnemySlotPlaces[position];
         GameState::EnemyEntries.push_back({enemyKinds[position], slot.Column, slot.Row});
     }
+}
+
+bool InBattle() {
+    return GameMain::State() == MainState::Battle;
+}
+
+bool WaitsForCommands() {
+    return InBattle() && GameMain::Preset().IsInState(&GamePreset::PrepareCommandInput);
 }
 
 }  // namespace ember::test

@@ -7,6 +7,7 @@
 #include "battle/control/game_preset.h"
 #include "core/game_main.h"
 #include "menu/command/battle_command_menu.h"
+#include "support/battle_setup.h"
 #include "support/game_test.h"
 
 namespace ember::test {
@@ -24,10 +25,7 @@ protected:
 
     static BattleCommandMenu& Menu() { return GameMain::Preset().CommandMenu(); }
     /// True while the fight waits for commands on this page of the menu.
-    static bool OnPage(BattleCommandPage page) {
-        return GameMain::State() == MainState::Battle &&
-               GameMain::Preset().IsInState(&GamePreset::PrepareCommandInput) && Menu().GetPage() == page;
-    }
+    static bool OnPage(BattleCommandPage page) { return WaitsForCommands() && Menu().GetPage() == page; }
     void WaitForPage(BattleCommandPage page, int frames = 600) {
         ASSERT_TRUE(RunUntil([page] { return OnPage(page); }, frames)) << "page " << static_cast<int>(Menu().GetPage());
     }

@@ -65,4 +65,9 @@ void GameTest::Click(int x, int y) {
     }
 }
 
+void GameTest::SaveInto(int slot) {
+    SaveManager::Save(slot);
+    ASSERT_TRUE(RunUntil([] { return !SaveManager::IsBusy(); }));
+}
+
 }  // namespace ember::test

@@ -45,6 +45,8 @@ protected:
 
     /// Runs one frame with the mouse button down at a point of the window, and one with it up again.
     void Click(int x, int y);
+    /// Saves the journey into the slot, and runs frames until the store has written it.
+    void SaveInto(int slot);
 };
 
 }  // namespace ember::test

@@ -7,6 +7,7 @@
 #include "core/game_main.h"
 #include "data/progress/progress_record.h"
 #include "menu/command/menu_pages_controller.h"
+#include "support/battle_setup.h"
 #include "support/game_test.h"
 
 namespace ember::test {
@@ -25,11 +26,7 @@ protected:
 
     static MenuPagesController& Pages() { return GameMain::Preset().MenuPages(); }
     /// True while the fight waits for the party's command on its pages.
-    static bool PagesWait() {
-        return GameMain::State() == MainState::Battle &&
-               GameMain::Preset().IsInState(&GamePreset::PrepareCommandInput) &&
-               Pages().GetState() == MenuPagesState::CommandList;
-    }
+    static bool PagesWait() { return WaitsForCommands() && Pages().GetState() == MenuPagesState::CommandList; }
 };
 
 }  // namespace ember::test

@@ -23,6 +23,7 @@
 #include "menu/command/status_pages_controller.h"
 #include "render/screen_manager.h"
 #include "storage/named_tables.h"
+#include "support/battle_setup.h"
 #include "support/command_drill_test.h"
 #include "text/panels/menu_page_buttons.h"
 #include "text/panels/menu_page_parts.h"
@@ -174,9 +175,7 @@ TEST_F(BattleCommandMenuTest, AfterTheDrillAnOrdinaryFightIsCommandedMemberByMem
     GameMain::EnterBattleFlow(battle_origins::kFieldContact);
     ASSERT_TRUE(RunUntil(
         [] {
-            return GameMain::State() == MainState::Battle &&
-                   GameMain::Preset().IsInState(&GamePreset::PrepareCommandInput) &&
-                   GameMain::Preset().StatusPages().GetState() == StatusPagesState::CommandList;
+            return WaitsForCommands() && GameMain::Preset().StatusPages().GetState() == StatusPagesState::CommandList;
         },
         600));
     EXPECT_FALSE(BattleCommandMenu::IsActive());

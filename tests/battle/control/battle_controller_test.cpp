@@ -48,10 +48,6 @@ protected:
         GameMain::EnterBattleFlow(battle_origins::kScripted);
     }
 
-    static bool InBattle() { return GameMain::State() == MainState::Battle; }
-    static bool WaitsForCommands() {
-        return InBattle() && GameMain::Preset().IsInState(&GamePreset::PrepareCommandInput);
-    }
     static StatusPagesController& Menu() { return GameMain::Preset().StatusPages(); }
     /// The menu has stepped the member forward and takes keys.
     static bool TakesKeys() { return WaitsForCommands() && Menu().IsPoseDone(); }

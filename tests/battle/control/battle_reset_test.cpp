@@ -21,14 +21,8 @@
 namespace ember::test {
 namespace {
 
-bool InBattle() {
-    return GameMain::State() == MainState::Battle;
-}
 bool InState(GamePreset::StateHandler handler) {
     return InBattle() && GameMain::Preset().IsInState(handler);
-}
-bool WaitsForCommands() {
-    return InState(&GamePreset::PrepareCommandInput);
 }
 StatusPagesState MemberMenu() {
     return GameMain::Preset().StatusPages().GetState();

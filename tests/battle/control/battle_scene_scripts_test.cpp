@@ -55,11 +55,6 @@ protected:
         GameMain::EnterBattleFlow(battle_origins::kScripted);
     }
 
-    static bool InBattle() { return GameMain::State() == MainState::Battle; }
-    static bool WaitsForCommands() {
-        return InBattle() && GameMain::Preset().IsInState(&GamePreset::PrepareCommandInput);
-    }
-
     /// Fights the battle out with the first command of every menu, a key between rounds and confirms at its end,
     /// calling `each` after every frame in which the stage stands; the number of scripts that began to play.
     int FightCountingScripts(int maxFrames, const std::function<void(SceneScriptPlayer&)>& each = {}) {

@@ -38,9 +38,7 @@ protected:
     }
 
     static bool PagesWait() {
-        return GameMain::State() == MainState::Battle &&
-               GameMain::Preset().IsInState(&GamePreset::PrepareCommandInput) &&
-               GameMain::Preset().MenuPages().GetState() == MenuPagesState::CommandList;
+        return WaitsForCommands() && GameMain::Preset().MenuPages().GetState() == MenuPagesState::CommandList;
     }
 };
 

@@ -34,10 +34,7 @@ protected:
     }
 
     static StatusPagesController& Menu() { return GameMain::Preset().StatusPages(); }
-    static bool TakesKeys() {
-        return GameMain::State() == MainState::Battle &&
-               GameMain::Preset().IsInState(&GamePreset::PrepareCommandInput) && Menu().IsPoseDone();
-    }
+    static bool TakesKeys() { return WaitsForCommands() && Menu().IsPoseDone(); }
     static SceneStage& Stage() { return const_cast<SceneScriptPlayer&>(GameMain::Preset().Stage()).Stage(); }
     static engine::Vec2 HpSlash(int position) {
         return Menu()

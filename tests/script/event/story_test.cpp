@@ -102,8 +102,7 @@ TEST_F(VillageStory, HollisAsksWhatTheTravellerWillDoAndRemembersTheAnswer) {
     EXPECT_FALSE(GameMain::Field().IsControlDisabled());
 
     // The answer is saved with the game, and changes what she says after a load.
-    SaveManager::Save(1);
-    ASSERT_TRUE(RunUntil([] { return !SaveManager::IsBusy(); }));
+    ASSERT_NO_FATAL_FAILURE(SaveInto(1));
     Restart();
     GameMain::SetState(MainState::Idle);
     TakeErrorCount();
