@@ -31,26 +31,17 @@
 #include "support/battle_setup.h"
 #include "support/game_test.h"
 #include "support/live_counts.h"
+#include "support/scripted_fight_test.h"
 #include "text/sources/message_table.h"
 #include "text/windows/window_pool.h"
 
 namespace ember::test {
 namespace {
 
-class BattleControllerTest : public GameTest {
+class BattleControllerTest : public ScriptedFightTest {
 protected:
-    BattleControllerTest() {
-        BootIdle();
-        TakeErrorCount();
-        ArrangeParty({0, 1});
-        ArrangeEnemies({0});
-        GameMain::SetState(MainState::Field);
-        GameMain::EnterBattleFlow(battle_origins::kScripted);
-    }
+    BattleControllerTest() { EnterWithParty({0, 1}, {0}); }
 
-    static StatusPagesController& Menu() { return GameMain::Preset().StatusPages(); }
-    /// The menu has stepped the member forward and takes keys.
-    static bool TakesKeys() { return WaitsForCommands() && Menu().IsPoseDone(); }
     void WaitForKeys() { ASSERT_TRUE(RunUntil(TakesKeys, 60)); }
 
     /// Gives every command with these keys, until the battle is over; the number of rounds commanded.
@@ -129,15 +120,15 @@ TEST_F(BattleControllerTest, GoingBackTakesBackThePreviousMembersCommand) {
     ASSERT_TRUE(RunUntil(WaitsForCommands, 600));
     WaitForKeys();
     PressKey("Return");
-    ASSERT_EQ(Menu().GetState(), StatusPagesState::TargetSelect);
-    const int target = Menu().GetTargetCursor();
+    ASSERT_EQ(StatusPages().GetState(), StatusPagesState::TargetSelect);
+    const int target = StatusPages().GetTargetCursor();
     PressKey("Return");
-    ASSERT_EQ(Menu().GetMemberIndex(), 1);
+    ASSERT_EQ(StatusPages().GetMemberIndex(), 1);
     EXPECT_EQ(GameMain::Preset().AllyUnits[0]->_commandTarget, slots::kFirstEnemy + target)
         << "an enemy is kept as its slot";
     WaitForKeys();
     PressKey("Escape");
-    EXPECT_EQ(Menu().GetMemberIndex(), 0);
+    EXPECT_EQ(StatusPages().GetMemberIndex(), 0);
     EXPECT_EQ(GameMain::Preset().AllyUnits[0]->_commandActionId, StatusPagesController::kNoTarget);
     EXPECT_TRUE(GameState::ResultListA.empty());
 }
@@ -255,7 +246,7 @@ TEST_F(BattleControllerTest, TheStatusViewTurnsBetweenAnEnemysAilmentsAndSurvive
     enemy._conditionB = true;
     WaitForKeys();
     PressKey("c");
-    ASSERT_EQ(Menu().GetState(), StatusPagesState::EnemyInfo);
+    ASSERT_EQ(StatusPages().GetState(), StatusPagesState::EnemyInfo);
     RunFrames(2);
     Screenshot("battle_enemy_status");
     EXPECT_EQ(TakeErrorCount(), 0);
@@ -265,7 +256,7 @@ TEST_F(BattleControllerTest, TheEnemyViewTakesTheMembersNumbersAsTheyStandUnless
     ASSERT_TRUE(RunUntil(WaitsForCommands, 600));
     WaitForKeys();
     GameMain::Preset().AllyUnits[0]->SetHp(37);
-    const GaugeNumberDisplay& gauges = Menu().GetStatusDisplay().GetGauges();
+    const GaugeNumberDisplay& gauges = StatusPages().GetStatusDisplay().GetGauges();
     const auto shown = [&gauges](const GaugeNumberDisplay::DigitSprites& sprites) {
         std::vector<int> digits;
         for (const Sprite2D& sprite : sprites) {
@@ -280,14 +271,14 @@ TEST_F(BattleControllerTest, TheEnemyViewTakesTheMembersNumbersAsTheyStandUnless
 
     GameState::EnemyInfoSuppressed = true;
     PressKey("c");
-    ASSERT_EQ(Menu().GetState(), StatusPagesState::EnemyInfo);
+    ASSERT_EQ(StatusPages().GetState(), StatusPagesState::EnemyInfo);
     EXPECT_TRUE(gauges.GetHpDigits(false).empty()) << "a hidden view takes nothing";
     PressKey("Escape");
-    ASSERT_EQ(Menu().GetState(), StatusPagesState::CommandList);
+    ASSERT_EQ(StatusPages().GetState(), StatusPagesState::CommandList);
 
     GameState::EnemyInfoSuppressed = false;
     PressKey("c");
-    ASSERT_EQ(Menu().GetState(), StatusPagesState::EnemyInfo);
+    ASSERT_EQ(StatusPages().GetState(), StatusPagesState::EnemyInfo);
     ASSERT_FALSE(gauges.GetHpDigits(false).empty());
     EXPECT_EQ(shown(gauges.GetHpDigits(false)[0]), (std::vector<int>{7, 3}));
     EXPECT_EQ(shown(gauges.GetHpDigits(true)[0]), (std::vector<int>{0, 8}));
@@ -473,21 +464,21 @@ TEST_F(BattleControllerTest, FromTheStatusViewThePlayerMayGiveUpTheBattleForTheT
     ASSERT_TRUE(RunUntil(WaitsForCommands, 600));
     WaitForKeys();
     PressKey("c");
-    ASSERT_EQ(Menu().GetState(), StatusPagesState::EnemyInfo);
+    ASSERT_EQ(StatusPages().GetState(), StatusPagesState::EnemyInfo);
     Screenshot("battle_status_view");
     // No, and back: the view closes and the command list takes keys again.
     PressKey("c");
-    ASSERT_EQ(Menu().GetState(), StatusPagesState::LeaveConfirm);
+    ASSERT_EQ(StatusPages().GetState(), StatusPagesState::LeaveConfirm);
     PressKey("Return");
-    EXPECT_EQ(Menu().GetState(), StatusPagesState::EnemyInfo) << "the cursor starts on no";
+    EXPECT_EQ(StatusPages().GetState(), StatusPagesState::EnemyInfo) << "the cursor starts on no";
     PressKey("Escape");
-    EXPECT_EQ(Menu().GetState(), StatusPagesState::CommandList);
+    EXPECT_EQ(StatusPages().GetState(), StatusPagesState::CommandList);
     PressKey("c");
     PressKey("c");
     PressKey("Up");
     Screenshot("battle_leave_question");
     PressKey("Return");
-    EXPECT_EQ(Menu().GetState(), StatusPagesState::Leaving);
+    EXPECT_EQ(StatusPages().GetState(), StatusPagesState::Leaving);
     ASSERT_TRUE(
         RunUntil([] { return GameMain::State() == MainState::Title || GameMain::State() == MainState::Reset; }, 120));
     EXPECT_EQ(TakeErrorCount(), 0);
@@ -593,12 +584,12 @@ TEST_F(BattleControllerTest, AMemberWhoKnowsSpellsCastsThemFromTheRowBeforeTheFi
     ASSERT_EQ(GameMain::Character(10).ListB[0], 192);
     PressKey("Left");
     PressKey("Left");
-    ASSERT_EQ(Menu().GetCurrentRow(), MenuCommandRows::kGearRow);
+    ASSERT_EQ(StatusPages().GetCurrentRow(), MenuCommandRows::kGearRow);
     PressKey("Return");
-    if (Menu().GetState() == StatusPagesState::TargetSelect) {
+    if (StatusPages().GetState() == StatusPagesState::TargetSelect) {
         PressKey("Return");
     }
-    EXPECT_EQ(Menu().GetMemberIndex(), 1) << "the spell and its target were taken";
+    EXPECT_EQ(StatusPages().GetMemberIndex(), 1) << "the spell and its target were taken";
     EXPECT_EQ(GameMain::Preset().AllyUnits[0]->_commandActionId, 192);
     EXPECT_EQ(TakeErrorCount(), 0);
 }
@@ -623,22 +614,22 @@ TEST_F(BattleControllerTest, ThreeMembersEachStepForwardAndTheTurnEndsWithOneCom
     // left go on to the next target, up and right back to the one before.
     PressKey("Return");
     PressKey("Right");
-    ASSERT_EQ(Menu().GetTargetCursor(), 2) << "back from the first is the last";
+    ASSERT_EQ(StatusPages().GetTargetCursor(), 2) << "back from the first is the last";
     PressKey("Left");
-    ASSERT_EQ(Menu().GetTargetCursor(), 0);
+    ASSERT_EQ(StatusPages().GetTargetCursor(), 0);
     PressKey("Down");
     PressKey("Down");
-    ASSERT_EQ(Menu().GetTargetCursor(), 2);
+    ASSERT_EQ(StatusPages().GetTargetCursor(), 2);
     PressKey("Return");
     EXPECT_EQ(GameMain::Preset().AllyUnits[0]->_commandTarget, 12);
     EXPECT_EQ(pose(0), stage_poses::kTired) << "and waits for the round once it has its command";
     WaitForKeys();
     PressKey("Return");
     PressKey("Return");
-    ASSERT_EQ(Menu().GetMemberIndex(), 2);
+    ASSERT_EQ(StatusPages().GetMemberIndex(), 2);
     WaitForKeys();
     PressKey("Escape");
-    EXPECT_EQ(Menu().GetMemberIndex(), 1);
+    EXPECT_EQ(StatusPages().GetMemberIndex(), 1);
     EXPECT_EQ(pose(2), stage_poses::kReady) << "the member whose turn it was stands ready again";
     EXPECT_EQ(GameMain::Preset().AllyUnits[1]->_commandActionId, StatusPagesController::kNoTarget);
     WaitForKeys();

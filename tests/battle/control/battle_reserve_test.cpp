@@ -14,13 +14,13 @@
 #include "menu/menu_manager.h"
 #include "menu/panels/menu_command_panel.h"
 #include "storage/named_tables.h"
-#include "support/reserve_fight_test.h"
+#include "support/scripted_fight_test.h"
 
 namespace ember::test {
 namespace {
 
 /// The hero stands in reserve: one decision a turn for the whole party, through the party's pages.
-class ReserveBattleTest : public ReserveFightTest {
+class ReserveBattleTest : public ScriptedFightTest {
 protected:
     explicit ReserveBattleTest(const std::vector<int>& enemies = {0}, const std::vector<int>& characters = {1, 2, 3}) {
         EnterWithHeroInReserve(characters, enemies);

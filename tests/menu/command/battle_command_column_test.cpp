@@ -14,6 +14,7 @@
 #include "menu/panels/menu_command_panel.h"
 #include "support/battle_setup.h"
 #include "support/game_test.h"
+#include "support/scripted_fight_test.h"
 
 namespace ember::test {
 namespace {
@@ -27,7 +28,7 @@ constexpr std::array<std::string_view, 3> kColumn{MenuCommandPanel::kCommandButt
 
 /// The hero leads from the reserve against five enemies, so that the party's pages show the status, orders and
 /// formation buttons over a full field.
-class BattleCommandColumnTest : public GameTest, public ::testing::WithParamInterface<int> {
+class BattleCommandColumnTest : public ScriptedFightTest, public ::testing::WithParamInterface<int> {
 protected:
     BattleCommandColumnTest() {
         BootIdle();
@@ -35,10 +36,6 @@ protected:
         ArrangeEnemies({0, 0, 0, 0, 0}, GetParam());
         GameMain::SetState(MainState::Field);
         GameMain::EnterBattleFlow(battle_origins::kScripted);
-    }
-
-    static bool PagesWait() {
-        return WaitsForCommands() && GameMain::Preset().MenuPages().GetState() == MenuPagesState::CommandList;
     }
 };
 

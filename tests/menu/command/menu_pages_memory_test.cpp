@@ -5,7 +5,7 @@
 #include "data/battle/battle_command.h"
 #include "data/progress/progress_record.h"
 #include "menu/command/menu_pages_controller.h"
-#include "support/reserve_fight_test.h"
+#include "support/scripted_fight_test.h"
 
 namespace ember::test {
 namespace {
@@ -15,7 +15,7 @@ constexpr int kFirstSalve = 0;
 constexpr int kSecondSalve = 1;
 
 /// The hero leads from the reserve; the party's pages remember where the last command was chosen.
-class MenuPagesMemoryTest : public ReserveFightTest {
+class MenuPagesMemoryTest : public ScriptedFightTest {
 protected:
     MenuPagesMemoryTest() {
         EnterWithHeroInReserve({1, 2, 3}, {0}, [](ProgressRecord& progress) {

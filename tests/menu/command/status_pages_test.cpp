@@ -16,28 +16,20 @@
 #include "script/scene/scene_stage.h"
 #include "support/battle_setup.h"
 #include "support/game_test.h"
+#include "support/scripted_fight_test.h"
 #include "text/panels/menu_page_parts.h"
 
 namespace ember::test {
 namespace {
 
 /// An ordinary fight: every member takes its own command through the status pages.
-class StatusPagesTest : public GameTest {
+class StatusPagesTest : public ScriptedFightTest {
 protected:
-    explicit StatusPagesTest(const std::vector<int>& party = {0, 1}) {
-        BootIdle();
-        TakeErrorCount();
-        ArrangeParty(party);
-        ArrangeEnemies({0});
-        GameMain::SetState(MainState::Field);
-        GameMain::EnterBattleFlow(battle_origins::kScripted);
-    }
+    explicit StatusPagesTest(const std::vector<int>& party = {0, 1}) { EnterWithParty(party, {0}); }
 
-    static StatusPagesController& Menu() { return GameMain::Preset().StatusPages(); }
-    static bool TakesKeys() { return WaitsForCommands() && Menu().IsPoseDone(); }
     static SceneStage& Stage() { return const_cast<SceneScriptPlayer&>(GameMain::Preset().Stage()).Stage(); }
     static engine::Vec2 HpSlash(int position) {
-        return Menu()
+        return StatusPages()
             .GetStatusDisplay()
             .GetGauges()
             .GetSeparators(false)
@@ -48,7 +40,7 @@ protected:
     void ExpectNumbersClearOfTheCommandList(int members) {
         // The enemy view lays out its copies of the numbers as the stage does.
         PressKey("c");
-        ASSERT_EQ(Menu().GetState(), StatusPagesState::EnemyInfo);
+        ASSERT_EQ(StatusPages().GetState(), StatusPagesState::EnemyInfo);
         RunFrames(1);
         // The list at its tallest: 155 to 605 across, 106 to 366 down. The numbers reach three digits (16 pixels each,
         // centred) either side of the slash, and from the Health line 26 pixels above the slash down to the Life line.
@@ -79,7 +71,7 @@ TEST_F(StatusPagesTest, AMembersNumbersGoAlongWhenItsFigureMoves) {
     ASSERT_TRUE(RunUntil(TakesKeys, 600));
     // The enemy view draws the members' numbers with its own copies.
     PressKey("c");
-    ASSERT_EQ(Menu().GetState(), StatusPagesState::EnemyInfo);
+    ASSERT_EQ(StatusPages().GetState(), StatusPagesState::EnemyInfo);
     RunFrames(1);
     const engine::Vec2 before = HpSlash(1);
     const engine::Vec2 other = HpSlash(0);
@@ -131,17 +123,17 @@ TEST_F(StatusPagesTest, ASpellBeyondTheMembersPointsIsRefusedAndTheMemberKeepsIt
     odile.SetPointsB(0);
     PressKey("Left");
     PressKey("Left");
-    ASSERT_EQ(Menu().GetCurrentRow(), MenuCommandRows::kGearRow);
-    const int spell = MenuCommandRows::EntryAt(Menu().GetCommandRows(), MenuCommandRows::kGearRow, 0);
+    ASSERT_EQ(StatusPages().GetCurrentRow(), MenuCommandRows::kGearRow);
+    const int spell = MenuCommandRows::EntryAt(StatusPages().GetCommandRows(), MenuCommandRows::kGearRow, 0);
     ASSERT_GT(odile.GetActionCostB(spell), 0);
     PressKey("Return");
-    EXPECT_EQ(Menu().GetState(), StatusPagesState::CommandList) << "no target is asked for";
-    EXPECT_EQ(Menu().GetMemberIndex(), 0);
+    EXPECT_EQ(StatusPages().GetState(), StatusPagesState::CommandList) << "no target is asked for";
+    EXPECT_EQ(StatusPages().GetMemberIndex(), 0);
     EXPECT_EQ(odile._commandActionId, -1);
     // With the points back, the same spell is taken.
     odile.SetPointsB(odile.GetMaxPointsB());
     PressKey("Return");
-    if (Menu().GetState() == StatusPagesState::TargetSelect) {
+    if (StatusPages().GetState() == StatusPagesState::TargetSelect) {
         PressKey("Return");
     }
     EXPECT_EQ(odile._commandActionId, spell);
@@ -152,18 +144,19 @@ TEST_F(StatusPagesTest, ARestrictedMemberKeepsOnlyTheFirstEntryOfItsRows) {
     ASSERT_TRUE(RunUntil(TakesKeys, 600));
     RunFrames(2);
     BattleUnit& hero = *GameMain::Preset().AllyUnits[0];
-    const int row = Menu().GetCurrentRow();
-    ASSERT_GE(Menu().GetCommandRows().at(static_cast<std::size_t>(row)).size(), 2U) << "the weapon's row and a skill";
+    const int row = StatusPages().GetCurrentRow();
+    ASSERT_GE(StatusPages().GetCommandRows().at(static_cast<std::size_t>(row)).size(), 2U)
+        << "the weapon's row and a skill";
     hero._commandActionId = -1;
     hero._conditionA = true;
     PressKey("Down");
-    ASSERT_EQ(Menu().GetCursorColumn(), 1);
+    ASSERT_EQ(StatusPages().GetCursorColumn(), 1);
     PressKey("Return");
-    EXPECT_EQ(Menu().GetState(), StatusPagesState::CommandList);
+    EXPECT_EQ(StatusPages().GetState(), StatusPagesState::CommandList);
     EXPECT_EQ(hero._commandActionId, -1);
     PressKey("Up");
     PressKey("Return");
-    EXPECT_EQ(hero._commandActionId, MenuCommandRows::EntryAt(Menu().GetCommandRows(), row, 0));
+    EXPECT_EQ(hero._commandActionId, MenuCommandRows::EntryAt(StatusPages().GetCommandRows(), row, 0));
     EXPECT_EQ(TakeErrorCount(), 0);
 }
 
@@ -171,22 +164,22 @@ TEST_F(StatusPagesTest, ARestrictedMemberKeepsOnlyTheFirstEntryOfItsRows) {
 /// says no and any key returns to the list.
 TEST_F(StatusPagesTest, TheSecondFixedCommandEndsTheInputAtOnceOnlyWhileTheBattleAllowsIt) {
     ASSERT_TRUE(RunUntil(TakesKeys, 600));
-    while (Menu().GetCurrentRow() != MenuCommandRows::kFixedRow) {
+    while (StatusPages().GetCurrentRow() != MenuCommandRows::kFixedRow) {
         PressKey("Right");
     }
     PressKey("Down");
-    ASSERT_EQ(Menu().GetCursorColumn(), 1);
+    ASSERT_EQ(StatusPages().GetCursorColumn(), 1);
     GameState::CharacterInactive = false;
     PressKey("Return");
-    EXPECT_EQ(Menu().GetState(), StatusPagesState::Refused);
+    EXPECT_EQ(StatusPages().GetState(), StatusPagesState::Refused);
     RunFrames(2);
     PressKey("Return");
-    ASSERT_EQ(Menu().GetState(), StatusPagesState::CommandList);
-    EXPECT_EQ(Menu().GetMemberIndex(), 0);
+    ASSERT_EQ(StatusPages().GetState(), StatusPagesState::CommandList);
+    EXPECT_EQ(StatusPages().GetMemberIndex(), 0);
 
     GameState::CharacterInactive = true;
     PressKey("Return");
-    EXPECT_EQ(Menu().GetState(), StatusPagesState::Idle) << "no other member is asked";
+    EXPECT_EQ(StatusPages().GetState(), StatusPagesState::Idle) << "no other member is asked";
     EXPECT_EQ(GameMain::Preset().AllyUnits[0]->_commandActionId, MenuCommandRows::kSpecialCommand);
     EXPECT_EQ(TakeErrorCount(), 0);
 }
