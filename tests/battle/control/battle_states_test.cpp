@@ -17,12 +17,13 @@
 #include "script/scene/scene_script_player.h"
 #include "support/battle_setup.h"
 #include "support/game_test.h"
+#include "support/scripted_fight_test.h"
 
 namespace ember::test {
 namespace {
 
 /// A battle of two members against one sootling, set up as the field would.
-class BattleStatesTest : public GameTest {
+class BattleStatesTest : public ScriptedFightTest {
 protected:
     BattleStatesTest() {
         BootIdle();
@@ -34,10 +35,7 @@ protected:
     }
 
     static GamePreset& Battle() { return GameMain::Preset(); }
-    static bool InBattle() { return GameMain::State() == MainState::Battle; }
     static bool InState(GamePreset::StateHandler handler) { return InBattle() && Battle().IsInState(handler); }
-    static bool WaitsForCommands() { return InState(&GamePreset::PrepareCommandInput); }
-    static bool TakesKeys() { return WaitsForCommands() && Battle().StatusPages().IsPoseDone(); }
 
     /// Commands every member with the first row, aimed at the first enemy, and lets the round begin.
     void CommandTheRound() {
