@@ -220,9 +220,14 @@ void TileMapLayer::CollectTiles(int left, int top, int viewWidth, int viewHeight
     const int lastRow = std::min((top + viewHeight) / _geometry.tileHeight, _geometry.rows - 1);
     for (int row = std::max(0, top / _geometry.tileHeight); row <= lastRow; ++row) {
         for (int column = firstColumn; column <= lastColumn; ++column) {
-            const TileQuad& quad = _quads[row * _geometry.columns + column];
-            for (int corner = 0; quad.page >= 0 && corner < kQuadCorners; ++corner) {
-                _pages[quad.page].indices.push_back(quad.firstVertex + corner);
+            // Copies, since the indices that are written are ints that could otherwise be the quad's own.
+            const auto [page, firstVertex] = _quads[row * _geometry.columns + column];
+            if (page < 0) {
+                continue;
+            }
+            std::vector<int>& indices = _pages[page].indices;
+            for (int corner = 0; corner < kQuadCorners; ++corner) {
+                indices.push_back(firstVertex + corner);
             }
         }
     }
