@@ -657,12 +657,6 @@ TEST_F(FieldTest, TheFieldColourDarkensByThirtyFirsts) {
     EXPECT_EQ(Field().GetTileMap().colour.b, 0.0f);
 }
 
-}  // namespace
-}  // namespace ember
-
-namespace ember {
-namespace {
-
 TEST_F(FieldTest, WalkingIntoAnEnemyOrBeingWalkedIntoStartsItsBattle) {
     EnterMap("road", 46, 29, Facing::kRight);
     engine::InjectedInput::SetKey("Right", true);
@@ -703,12 +697,6 @@ TEST_F(FieldTest, AScriptNeverWaitsForAGimmickThatIsNotThere) {
     }
 }
 
-}  // namespace
-}  // namespace ember
-
-namespace ember {
-namespace {
-
 TEST_F(FieldTest, MalformedFieldDataIsRefusedInTheNameOfItsFile) {
     FileUtil::ProvideBytes(std::string(FieldMapData::kResourceName), Bytes{3, 0});
     FieldMapData::Load();
@@ -719,12 +707,6 @@ TEST_F(FieldTest, MalformedFieldDataIsRefusedInTheNameOfItsFile) {
         EXPECT_NE(std::string(error.what()).find(FieldMapData::kResourceName), std::string::npos) << error.what();
     }
 }
-
-}  // namespace
-}  // namespace ember
-
-namespace ember {
-namespace {
 
 TEST_F(FieldTest, FiftyMapChangesLeaveNothingBehind) {
     const auto cycle = [this] {
@@ -745,12 +727,6 @@ TEST_F(FieldTest, FiftyMapChangesLeaveNothingBehind) {
     EXPECT_EQ(after.materials, before.materials);
 }
 
-}  // namespace
-}  // namespace ember
-
-namespace ember {
-namespace {
-
 TEST_F(FieldTest, TheStripeWipeClosesTheScreenFromBothSidesAndStaysBlack) {
     EnterMap("village", 30, 25, Facing::kDown);
     RunFrames(30);
@@ -768,12 +744,6 @@ TEST_F(FieldTest, TheStripeWipeClosesTheScreenFromBothSidesAndStaysBlack) {
     EnterMap("inn", 26, 25, Facing::kUp);
     EXPECT_EQ(Field().GetGimmick(), nullptr);
 }
-
-}  // namespace
-}  // namespace ember
-
-namespace ember {
-namespace {
 
 TEST_F(FieldTest, ADropInArrivalLandsTheLeaderAndGivesControlBack) {
     Field().ChangeMap(TileMap::FindMapIdByName("village"), 30, 25, MapChangeFlags::kDropIn | Facing::kDown, true);

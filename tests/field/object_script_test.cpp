@@ -398,12 +398,6 @@ TEST_F(ObjectScriptTest, LabelsAboveTheLineWinOverThoseBelow) {
     EXPECT_EQ(runner.FindLabel("nowhere"), FieldObjectScriptRunner::kNotFound);
 }
 
-}  // namespace
-}  // namespace ember
-
-namespace ember {
-namespace {
-
 TEST_F(ObjectScriptTest, ABadLineStopsOnlyItsOwnObjectsScript) {
     Load("|event|door$zz\n|end\nobj002|face|left\n|end");
     EventScriptEngine& engine = GameMain::Events();

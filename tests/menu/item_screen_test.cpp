@@ -177,12 +177,6 @@ TEST(MenuDataBands, EachIdFallsIntoTheBandOfItsTable) {
     }
 }
 
-}  // namespace
-}  // namespace ember
-
-namespace ember {
-namespace {
-
 class SpecialisationMarker : public test::MenuScreenTest {};
 
 TEST_F(SpecialisationMarker, StandsBesideTheKindOfPointsThatFarOutweighsTheOther) {

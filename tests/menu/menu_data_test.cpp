@@ -101,12 +101,6 @@ TEST_F(MenuDataTest, StorageTakesWhatFitsAndTheRestStaysOrIsLost) {
     EXPECT_FALSE(MenuData::TakeFromStorage(11));
 }
 
-}  // namespace
-}  // namespace ember
-
-namespace ember {
-namespace {
-
 TEST_F(MenuDataTest, TheBagFindsOnlyActiveSlotsAndCompactsInOrder) {
     EmptyBag();
     const std::array<std::array<int, 2>, 4> slots{{{5, 2}, {7, 0}, {9, 1}, {7, 3}}};
@@ -429,12 +423,6 @@ TEST_F(MenuDataTest, PartySlotsGiveTheirMembersFiguresNumbersAndNamesAndNobodyPa
     EXPECT_EQ(MenuData::GetCharacterName(4), MessageTable::GetText(MessageCategory::Character, 5));
     EXPECT_EQ(MenuData::GetMemberValue(42), MenuManager::kNoMember);
 }
-
-}  // namespace
-}  // namespace ember
-
-namespace ember {
-namespace {
 
 class DetailArea : public MenuDataTest {
 protected:

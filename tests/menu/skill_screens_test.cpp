@@ -177,12 +177,6 @@ TEST_F(SkillScreens, ASkillGoesIntoTheFirstEmptySlotOnceAndNotIntoAFullList) {
     ASSERT_TRUE(Reach(ScreenId{24}));
 }
 
-}  // namespace
-}  // namespace ember
-
-namespace ember {
-namespace {
-
 class LearnedSkillScreens : public SkillScreens {
 protected:
     template <typename Screen>

@@ -184,12 +184,6 @@ TEST_F(BattleStatesTest, TheClosingShowSwitchesTheBackgroundAndItsWaves) {
     EXPECT_EQ(TakeErrorCount(), 0);
 }
 
-}  // namespace
-}  // namespace ember::test
-
-namespace ember::test {
-namespace {
-
 /// What each battle of a fixed party opens with, worked out from its row: the formation, the kind, the action, the
 /// actors and the targets, and the values that its actors carry.
 struct PresetCase {

@@ -258,12 +258,6 @@ TEST_F(ActionQueueTest, TheBarrierIsQueuedOnceARound) {
     EXPECT_EQ(Flow().GetActionQueue()[0]._actorSlot, slots::kAllyGroup);
 }
 
-}  // namespace
-}  // namespace ember::test
-
-namespace ember::test {
-namespace {
-
 using ChallengeTest = BattleTest;
 
 TEST_F(ChallengeTest, TheChallengerEntersItsFinalFormAtFifteenHundredHp) {
@@ -302,12 +296,6 @@ TEST_F(ChallengeTest, APendingConditionComesOnOnlyWhileNoneOfItsKindIsOn) {
     }
     EXPECT_EQ(GameState::RoundStage, 2) << "once on, it stays";
 }
-
-}  // namespace
-}  // namespace ember::test
-
-namespace ember::test {
-namespace {
 
 using ReserveOrdersTest = BattleTest;
 
@@ -408,12 +396,6 @@ TEST_F(ReserveOrdersTest, TheLineupKeepsItsOwnPlanWhenNoEnemyCanBeAimedAt) {
     EXPECT_EQ(countUpgrades(), 0) << "with nobody to aim at, the line-up's own plan stays";
 }
 
-}  // namespace
-}  // namespace ember::test
-
-namespace ember::test {
-namespace {
-
 using ScriptedRulesTest = BattleTest;
 
 TEST_F(ScriptedRulesTest, EarlyInTheStoryAnAllyOutOfLifeLosesTheBattleOnce) {
@@ -482,12 +464,6 @@ TEST_F(ScriptedRulesTest, AFallenLeaderIsAnnouncedAfterEveryActionOrOnceAsTheBat
     }
 }
 
-}  // namespace
-}  // namespace ember::test
-
-namespace ember::test {
-namespace {
-
 using LineupRulesTest = BattleTest;
 
 TEST_F(LineupRulesTest, InTheRelayBattleMembersJoinRoundByRoundBeforeTheBoss) {
@@ -533,12 +509,6 @@ TEST_F(LineupRulesTest, ReinforcementsFillFallenPlacesWhenTheirRollComes) {
     // The second roll finds the next place of the layout empty, and fills it too.
     EXPECT_EQ(GameState::SceneParticipants[0]->_actorSlots, (std::vector<int>{1, 2}));
 }
-
-}  // namespace
-}  // namespace ember::test
-
-namespace ember::test {
-namespace {
 
 using DuelTest = BattleTest;
 
@@ -619,12 +589,6 @@ TEST_F(DuelTest, AFallenFighterIsReplacedByTheNextMember) {
     EXPECT_EQ(GameState::BattleOutcome, BattleResult::Defeat) << "the line-up is used up";
 }
 
-}  // namespace
-}  // namespace ember::test
-
-namespace ember::test {
-namespace {
-
 using LeaderFormsTest = BattleTest;
 
 TEST_F(LeaderFormsTest, TheFinalLeaderIsAnnouncedAsItRisesAndAgainUnderItsBannerAsItFalls) {
@@ -703,12 +667,6 @@ TEST_F(LeaderFormsTest, EnemiesThatShareTheirHpAllFallToTheLowest) {
     EXPECT_EQ(blow->_targetSlots, std::vector<int>{18}) << "shown as one blow on them all";
     EXPECT_EQ(blow->_targetValues.size(), 1U);
 }
-
-}  // namespace
-}  // namespace ember::test
-
-namespace ember::test {
-namespace {
 
 using RoundSimulatorTest = BattleTest;
 

@@ -135,12 +135,6 @@ TEST_F(BattleSweepTest, EveryEncounterAreaIsFoughtToItsEndAndAgainAlike) {
     }
 }
 
-}  // namespace
-}  // namespace ember::test
-
-namespace ember::test {
-namespace {
-
 using EveryActionTest = BattleTest;
 
 void ExpectListsInStep(const SceneRequest& scene, const std::string& where) {
@@ -206,12 +200,6 @@ TEST_F(EveryActionTest, EveryEnemyActionShowsWhatItDid) {
         }
     }
 }
-
-}  // namespace
-}  // namespace ember::test
-
-namespace ember::test {
-namespace {
 
 using OddCommandsTest = BattleTest;
 

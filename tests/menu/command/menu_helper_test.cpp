@@ -43,12 +43,6 @@ TEST(MenuHelper, WithoutTheSoundNothingPlaysAndANegativePartyActionIsNeverAvaila
     EXPECT_FALSE(helper.IsJointActionAvailable(-1));
 }
 
-}  // namespace
-}  // namespace ember::test
-
-namespace ember::test {
-namespace {
-
 class MenuHelperAim : public BattleTest {
 protected:
     MenuHelperAim() {

@@ -83,12 +83,6 @@ TEST_F(EventTables, EveryKeywordBelongsToOneFamilyAndIsFoundExactly) {
     EXPECT_EQ(EventSyntax::FindKeyword("Abort")->command, EventSyntax::FindKeyword("ExitEvent")->command);
 }
 
-}  // namespace
-}  // namespace ember
-
-namespace ember {
-namespace {
-
 void WriteText(const std::filesystem::path& path, std::string_view text) {
     std::ofstream(path, std::ios::binary) << text;
 }

@@ -40,12 +40,6 @@ TEST_F(EventTest, MoneyAndNamesAreShownInTheirUnits) {
     }
 }
 
-}  // namespace
-}  // namespace ember
-
-namespace ember {
-namespace {
-
 TEST_F(EventTest, ThePartnerBecomesTheSubjectByTheSecondMember) {
     struct Case {
         std::vector<int> members;
@@ -64,12 +58,6 @@ TEST_F(EventTest, ThePartnerBecomesTheSubjectByTheSecondMember) {
         EXPECT_EQ(Engine()._subjectObject, c.number == 0 ? kUntouched : Engine().ResolveObjectNumber(c.number));
     }
 }
-
-}  // namespace
-}  // namespace ember
-
-namespace ember {
-namespace {
 
 TEST_F(EventTest, NoticesStandCentredInTheFirstWindowUntilTheConfirmKeyAfterTheirDelay) {
     struct Case {

@@ -68,12 +68,6 @@ TEST_F(ObjectScriptCommands, ANamedScriptIsBoundByObjectNumberAndAMissingNameIsR
     EXPECT_EQ(Variable("elder_answer"), 2);
 }
 
-}  // namespace
-}  // namespace ember
-
-namespace ember {
-namespace {
-
 TEST_F(ObjectScriptCommands, AFigureBeyondTheThirtySecondHasARunnerOfItsOwn) {
     EnterVillage("");
     FieldManager& field = GameMain::Field();

@@ -38,12 +38,6 @@ TEST_F(EventTest, ASoundWordPlaysItsEffectAndTheQuietOneNothing) {
     EXPECT_EQ(EventSyntax::SoundWords().size(), 71u);
 }
 
-}  // namespace
-}  // namespace ember
-
-namespace ember {
-namespace {
-
 TEST_F(EventTest, SavedMusicPlaysAgainAfterAnotherPiece) {
     LoadScripts(
         "tunes|Music no 20\n|SaveMusic\n|Music no 22\n|SetVar $<met_elder>$1\n|wait 30\n|PlaySavedMusic\n"

@@ -126,12 +126,6 @@ TEST_F(CueCommandsTest, HandedOverShakesLeaveOutTheFarSideOfMixedTargetsAndTheSi
     EXPECT_EQ(TakeErrorCount(), 0);
 }
 
-}  // namespace
-}  // namespace ember::test
-
-namespace ember::test {
-namespace {
-
 TEST_F(CueCommandsTest, InThePairBattleARunToTheTargetAndTheRunHomeArePassedOverOnlyTogether) {
     const std::string approach = "0: SetActorPose:12 / MoveActor:target_8_80_0_30\n10: SetActorPose:24\n";
     const std::string home = "30: SetActorPose:15 / MoveActor:self_10_0_0_30\n";
@@ -150,12 +144,6 @@ TEST_F(CueCommandsTest, InThePairBattleARunToTheTargetAndTheRunHomeArePassedOver
         EXPECT_EQ(SceneScriptPlayer::GetSkippedColumns(table, SceneScriptTable::kHeadingRows), c.skipped) << c.script;
     }
 }
-
-}  // namespace
-}  // namespace ember::test
-
-namespace ember::test {
-namespace {
 
 TEST_F(CueCommandsTest, EachActorEffectPlaysOnceAndIsPutAway) {
     struct Case {
@@ -190,12 +178,6 @@ TEST_F(CueCommandsTest, EachActorEffectPlaysOnceAndIsPutAway) {
     }
 }
 
-}  // namespace
-}  // namespace ember::test
-
-namespace ember::test {
-namespace {
-
 TEST_F(CueCommandsTest, ASpriteOfTheSecondSetAndABeamTowardsTheTargetPlayOnceAndArePutAway) {
     const auto drawn = [&](int) { Frame([&] { Stage().Draw(); }); };
     EXPECT_GT(RunAlone("AnimationShow", "68_0_target", drawn), 1);
@@ -217,12 +199,6 @@ TEST_F(CueCommandsTest, ASpriteOfTheSecondSetAndABeamTowardsTheTargetPlayOnceAnd
     EXPECT_EQ(TakeErrorCount(), 0);
 }
 
-}  // namespace
-}  // namespace ember::test
-
-namespace ember::test {
-namespace {
-
 TEST_F(CueCommandsTest, AMemberWhoDodgedLeavesAFlickeringAfterImageForEightFrames) {
     _scene->_targetSlots = {0, 1};
     _scene->_targetMarkA = {false, false};
@@ -241,12 +217,6 @@ TEST_F(CueCommandsTest, AMemberWhoDodgedLeavesAFlickeringAfterImageForEightFrame
     EXPECT_FALSE(Player().AfterImages().IsRunning());
     EXPECT_EQ(TakeErrorCount(), 0);
 }
-
-}  // namespace
-}  // namespace ember::test
-
-namespace ember::test {
-namespace {
 
 TEST_F(CueCommandsTest, ASlotShakeSwingsToAndFroAndEndsWhereItStarted) {
     const engine::Vec2 home = Stage()._slotPositions[11];
@@ -379,12 +349,6 @@ TEST_F(CueCommandsTest, AFrozenEffectHoldsItsFrameUntilItIsLetGo) {
     EXPECT_EQ(TakeErrorCount(), 1) << "the first set has 121 effects";
 }
 
-}  // namespace
-}  // namespace ember::test
-
-namespace ember::test {
-namespace {
-
 TEST_F(CueCommandsTest, ALargeEffectStaysOnItsPlaceWhilePlayingAndIsPutAwayAtItsEnd) {
     auto& entry = TextStyleTables::ModelCacheA[5];
     int passes = 0;
@@ -421,12 +385,6 @@ TEST_F(CueCommandsTest, ALargeEffectStaysOnItsPlaceWhilePlayingAndIsPutAwayAtIts
     EXPECT_FALSE(TextStyleTables::ModelCacheA[4]->IsVisible());
     EXPECT_EQ(TakeErrorCount(), 0);
 }
-
-}  // namespace
-}  // namespace ember::test
-
-namespace ember::test {
-namespace {
 
 TEST_F(CueCommandsTest, ASoundIsStoppedByItsNumberAndTheActionsOwnSoundsKeepSilentWhileMuted) {
     const auto started = [](int category, int number) {
@@ -487,12 +445,6 @@ TEST_F(CueCommandsTest, ALargeEffectBySideStandsOnTheSlotOfAMemberAndByRequestOn
     EXPECT_EQ(TakeErrorCount(), 1) << "an action without a target is reported";
     EXPECT_TRUE(Player().Queue().Empty());
 }
-
-}  // namespace
-}  // namespace ember::test
-
-namespace ember::test {
-namespace {
 
 TEST_F(CueCommandsTest, AnEffectOnTheTargetTakesTheNudgeAndSizeThatItsActionOrItsOwnNumberAsksFor) {
     struct Case {
@@ -649,12 +601,6 @@ TEST_F(CueCommandsTest, EveryStartOfTheCommandFamiliesRunsToItsEndWithoutAScript
     }
 }
 
-}  // namespace
-}  // namespace ember::test
-
-namespace ember::test {
-namespace {
-
 TEST_F(CueCommandsTest, TheFirstTargetIsMirroredUnlessItIsAnEnemyThatTheGameKnowsNothingOf) {
     const auto queued = [&]() -> std::string {
         Player().Queue().Clear();
@@ -752,12 +698,6 @@ TEST_F(CueCommandsTest, RaisedEffectsStandOverTheFiguresAndAnEffectDrawnForTheFo
     EXPECT_EQ(TakeErrorCount(), 0);
 }
 
-}  // namespace
-}  // namespace ember::test
-
-namespace ember::test {
-namespace {
-
 TEST_F(CueCommandsTest, AnAnchoredEffectStandsOnTheTargetsHomeAnchorOrOnTheActorWhereItIs) {
     // The enemy has been knocked aside; the anchored effect keeps to its home and the anchor of its middle.
     Stage()._slotPositions[10] += engine::Vec2(-40, 12);
@@ -770,12 +710,6 @@ TEST_F(CueCommandsTest, AnAnchoredEffectStandsOnTheTargetsHomeAnchorOrOnTheActor
     EXPECT_EQ(TextStyleTables::ModelCacheC[2]->GetScreenPosition(), engine::Vec2(700, 310));
     EXPECT_EQ(TakeErrorCount(), 0);
 }
-
-}  // namespace
-}  // namespace ember::test
-
-namespace ember::test {
-namespace {
 
 TEST_F(CueCommandsTest, DisplayCommandsReleaseAnEffectSlotByItsWordOrEveryOneWhenAllMissed) {
     const auto fill = [&](std::size_t slot) {

@@ -175,12 +175,6 @@ TEST_F(EffectAnimationTest, AMalformedArgumentIsReportedOnceAndQueuesNothing) {
     EXPECT_EQ(TakeErrorCount(), 1);
 }
 
-}  // namespace
-}  // namespace ember::test
-
-namespace ember::test {
-namespace {
-
 TEST_F(EffectAnimationTest, TheAlternativePresentationOpensWithSparklesOverTheMiddle) {
     TextStyleTables::ReleaseCaches();
     Player().Initialize();

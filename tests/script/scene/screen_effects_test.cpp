@@ -165,12 +165,6 @@ TEST_F(ScreenEffectsTest, AFoeDarkensAndWhitensOnTheTimerAndTheFlashTimelineSend
     EXPECT_EQ(TakeErrorCount(), 0);
 }
 
-}  // namespace
-}  // namespace ember::test
-
-namespace ember::test {
-namespace {
-
 class ModelEntryTest : public StageTest {
 protected:
     ModelEntryTest() { Enter(); }
@@ -232,12 +226,6 @@ TEST_F(ModelEntryTest, PlainEntriesSlideInTwoFramesApartPerSlot) {
     }
 }
 
-}  // namespace
-}  // namespace ember::test
-
-namespace ember::test {
-namespace {
-
 TEST_F(ModelEntryTest, AFallenMemberHopsOutOfTheLineAndIsCarriedOff) {
     auto leave = std::make_shared<SceneRequest>();
     leave->SetupKind11({0, 1});
@@ -257,12 +245,6 @@ TEST_F(ModelEntryTest, AFallenMemberHopsOutOfTheLineAndIsCarriedOff) {
     EXPECT_GT(Stage()._slotPositions[0].x, place.x + 10000) << "carried far off to the right";
     EXPECT_EQ(TakeErrorCount(), 0);
 }
-
-}  // namespace
-}  // namespace ember::test
-
-namespace ember::test {
-namespace {
 
 TEST_F(ModelEntryTest, OneShotModelsVanishAfterTheirLastFrame) {
     OneShotModelList& list = Player().OneShotModels();
@@ -292,12 +274,6 @@ TEST_F(ModelEntryTest, OneShotModelsVanishAfterTheirLastFrame) {
     EXPECT_LE(spawnedAt, 47);
     EXPECT_EQ(TakeErrorCount(), 0);
 }
-
-}  // namespace
-}  // namespace ember::test
-
-namespace ember::test {
-namespace {
 
 TEST_F(ModelEntryTest, TheFormationMovesRunTheirTimelinesAndLeaveTheMembersWhereTheyEnd) {
     struct Case {
@@ -360,12 +336,6 @@ TEST_F(ModelEntryTest, TheFormationMovesRunTheirTimelinesAndLeaveTheMembersWhere
     }
 }
 
-}  // namespace
-}  // namespace ember::test
-
-namespace ember::test {
-namespace {
-
 TEST_F(ModelEntryTest, ALineupChangeJumpsTheMembersOverAndEndsEvenWithOneMember) {
     for (const int members : {3, 1}) {
         Stage()._unitCount = members;
@@ -392,12 +362,6 @@ TEST_F(ModelEntryTest, ALineupChangeJumpsTheMembersOverAndEndsEvenWithOneMember)
         EXPECT_EQ(TakeErrorCount(), 0);
     }
 }
-
-}  // namespace
-}  // namespace ember::test
-
-namespace ember::test {
-namespace {
 
 TEST_F(ScreenEffectsTest, TheStepsOfAnEnemyThatHopsInSoundFromTheLeftAndComeToTheMiddle) {
     constexpr int kHoppingEntry = 14;

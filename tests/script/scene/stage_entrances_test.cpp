@@ -166,12 +166,6 @@ TEST_F(StageEntranceTest, WithoutTheTrackFlagTheMembersStandForTheCommonRunIn) {
     EXPECT_GT(At(0).x, home.x) << "the run-in comes from the right";
 }
 
-}  // namespace
-}  // namespace ember::test
-
-namespace ember::test {
-namespace {
-
 TEST_F(StageEntranceTest, TheEnemiesWaitOffTheStageForAShownGuestAndStandAtHomeWithoutACaption) {
     GameState::GuestVisible = true;
     Player().Initialize();
@@ -189,12 +183,6 @@ TEST_F(StageEntranceTest, TheEnemiesWaitOffTheStageForAShownGuestAndStandAtHomeW
     EXPECT_EQ(TakeErrorCount(), 0);
 }
 
-}  // namespace
-}  // namespace ember::test
-
-namespace ember::test {
-namespace {
-
 TEST_F(StageEntranceTest, InTheMarkedLeadersBattleTheFirstEnemyBearsItsMarkFromTheRunIn) {
     GameState::EventBattleCode = 14;
     Player().Initialize();
@@ -208,12 +196,6 @@ TEST_F(StageEntranceTest, InTheMarkedLeadersBattleTheFirstEnemyBearsItsMarkFromT
     Player().UpdateEntrance();
     EXPECT_EQ(Stage()._slotMarkIds[10][5], 0) << "the next battle starts clean";
 }
-
-}  // namespace
-}  // namespace ember::test
-
-namespace ember::test {
-namespace {
 
 TEST_F(StageEntranceTest, AnEnemyThatRisesOutOfTheGroundIsHiddenBelowItsLineUntilItsLeapIsUnderWay) {
     Enter();
@@ -236,12 +218,6 @@ TEST_F(StageEntranceTest, AnEnemyThatRisesOutOfTheGroundIsHiddenBelowItsLineUnti
     EXPECT_EQ(At(10), home);
     EXPECT_EQ(TakeErrorCount(), 0);
 }
-
-}  // namespace
-}  // namespace ember::test
-
-namespace ember::test {
-namespace {
 
 TEST_F(StageEntranceTest, ALeaderWhoIsTheWholeLineSettlesOnceItHasRunOffToTheReserve) {
     ProgressRecord& progress = GameMain::Progress();

@@ -52,12 +52,6 @@ TEST_F(StageFightTest, AnOrdinaryFightPlaysFromItsScenes) {
     EXPECT_EQ(TakeErrorCount(), 0);
 }
 
-}  // namespace
-}  // namespace ember::test
-
-namespace ember::test {
-namespace {
-
 TEST_F(StageFightTest, TheSpellsAnItemAndALungePlayFromTheirScenesAndEveryoneEndsAtHome) {
     Enter();
     struct Case {

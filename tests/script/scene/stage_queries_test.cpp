@@ -234,12 +234,6 @@ TEST_F(StageQueryTest, AnActorsEffectCodePlaysItsAnimationAndPutsItsPairOfSounds
     EXPECT_EQ(Player()._soundPairFirst, (std::array<int, 5>{69, 69, 65, 69, -1}));
 }
 
-}  // namespace
-}  // namespace ember::test
-
-namespace ember::test {
-namespace {
-
 class LateEntranceTest : public StageTest {};
 
 TEST_F(LateEntranceTest, APartyWhoseRunInBeginsAfterTheFadeIsStillShown) {
@@ -253,12 +247,6 @@ TEST_F(LateEntranceTest, APartyWhoseRunInBeginsAfterTheFadeIsStillShown) {
     }
     EXPECT_TRUE(Stage()._unitsVisible);
 }
-
-}  // namespace
-}  // namespace ember::test
-
-namespace ember::test {
-namespace {
 
 TEST_F(StageQueryTest, RestoringTheFiguresColoursEndsTheirTimedBlends) {
     Stage()._paletteBlendActive.fill(true);

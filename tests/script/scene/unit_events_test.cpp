@@ -374,12 +374,6 @@ TEST_F(UnitEventTest, ASlotMarkIsAPictureOverTheSlotOrTheFiguresColours) {
     EXPECT_THROW(Stage().ShowSlotMark(1, 9), ScriptError);
 }
 
-}  // namespace
-}  // namespace ember::test
-
-namespace ember::test {
-namespace {
-
 TEST_F(UnitEventTest, AHealRaisesAnAuraOverTheCasterAndTheTargetsMarkStaysOverIt) {
     auto scene = Action(SceneKind::AllySkill, 0, 1, 31, -20);
     scene->_targetStatusCodes = {StatusCode::Status2};

@@ -193,12 +193,6 @@ TEST_F(UnitLeapTest, AScriptThatEndsBeforeTheCopyIsDonePutsTheCopyAway) {
     EXPECT_EQ(TakeErrorCount(), 0);
 }
 
-}  // namespace
-}  // namespace ember::test
-
-namespace ember::test {
-namespace {
-
 TEST_F(UnitLeapTest, InTheBattlesOfNineAndTenTheLastSlotMeasuresTheModelItShows) {
     Stage().LoadModelSlot(8, 257, 300, 300);
     ASSERT_NE(Stage().Model(18), nullptr);
