@@ -99,13 +99,20 @@ void Texture::LoadImage(Image image) {
     if (image.pixels.size() != static_cast<std::size_t>(CheckedSide(image.width)) * CheckedSide(image.height)) {
         throw std::invalid_argument("a picture's size does not match its pixels");
     }
-    image.FlipRows();
     _width = image.width;
     _height = image.height;
     _format = TextureFormat::Rgba32;
     _store = PixelStore::MemoryUntilDrawn;
-    _bytes.resize(image.pixels.size() * sizeof(Color32));
-    std::memcpy(_bytes.data(), image.pixels.data(), _bytes.size());
+    // The rows are turned over as they are copied: a full-screen picture is a few megabytes, and a pass of its own to
+    // turn them, or to clear the room first, costs as much as the copy.
+    const std::size_t rowBytes = static_cast<std::size_t>(image.width) * sizeof(Color32);
+    _bytes.clear();
+    _bytes.reserve(rowBytes * static_cast<std::size_t>(image.height));
+    for (int y = image.height - 1; y >= 0; --y) {
+        const auto* row =
+            reinterpret_cast<const std::uint8_t*>(image.pixels.data() + static_cast<std::size_t>(y) * image.width);
+        _bytes.insert(_bytes.end(), row, row + rowBytes);
+    }
     _firstChangedRow = _endChangedRow = 0;
     _device = std::make_unique<DeviceTexture>();
 }
