@@ -81,20 +81,38 @@ void SetBands(EffectPlacement& placement, int band) {
     placement._bandB = band;
 }
 
+/// Layout 7 runs between two neighbouring points of its ring, from the one that the key names.
+void ApplyPointLayout(EffectPlacement& placement, std::string_view key) {
+    placement._bandA = 0;
+    if (key.empty()) {
+        return;
+    }
+    const auto found = std::ranges::find(EffectPlacementHelper::kPointKeys, key);
+    if (found != EffectPlacementHelper::kPointKeys.end()) {
+        const auto first = static_cast<std::size_t>(found - EffectPlacementHelper::kPointKeys.begin());
+        placement._offsetA = kLayout7Points[first];
+        placement._offsetB = kLayout7Points[(first + 1) % kLayout7Points.size()];
+    }
+}
+
+/// Layout 8's band of an enemy: 0 within the small reference picture, 2 beyond the large one, 1 between.
+int ReferenceBand(int width, int height) {
+    const engine::Vec2 small = PictureSize(kSmallReference);
+    const engine::Vec2 large = PictureSize(kLargeReference);
+    if (static_cast<int>(large.x) < width || static_cast<int>(large.y) < height) {
+        return 2;
+    }
+    if (width <= static_cast<int>(small.x) && height < static_cast<int>(small.y)) {
+        return 0;
+    }
+    return 1;
+}
+
 void ApplyLayout(EffectPlacement& placement, int layout, const SceneStage& stage, const SceneRequest& request,
                  std::string_view key) {
     placement._layout = layout;
     if (layout == 7) {
-        placement._bandA = 0;
-        if (key.empty()) {
-            return;
-        }
-        const auto found = std::ranges::find(EffectPlacementHelper::kPointKeys, key);
-        if (found != EffectPlacementHelper::kPointKeys.end()) {
-            const auto first = static_cast<std::size_t>(found - EffectPlacementHelper::kPointKeys.begin());
-            placement._offsetA = kLayout7Points[first];
-            placement._offsetB = kLayout7Points[(first + 1) % kLayout7Points.size()];
-        }
+        ApplyPointLayout(placement, key);
         return;
     }
     const int target = FirstTarget(request);
@@ -154,22 +172,9 @@ void ApplyLayout(EffectPlacement& placement, int layout, const SceneStage& stage
             SetBands(placement, band);
             return;
         }
-        case 8: {
-            int band = 0;
-            if (!ally) {
-                const engine::Vec2 small = PictureSize(kSmallReference);
-                const engine::Vec2 large = PictureSize(kLargeReference);
-                if (static_cast<int>(large.x) < width || static_cast<int>(large.y) < height) {
-                    band = 2;
-                } else if (width <= static_cast<int>(small.x) && height < static_cast<int>(small.y)) {
-                    band = 0;
-                } else {
-                    band = 1;
-                }
-            }
-            SetBands(placement, band);
+        case 8:
+            SetBands(placement, ally ? 0 : ReferenceBand(width, height));
             return;
-        }
         default:
             return;
     }
