@@ -200,7 +200,8 @@ void UnitEventHandler::ShowResultNumber(int value) {
         Queue(kDelays[2] + 1, [this] { Advance(); });
         return;
     }
-    ResultNumberAction* action = _numbers.emplace_back(std::make_unique<ResultNumberAction>(value, this)).get();
+    ResultNumberAction* action =
+        _numbers.emplace_back(std::make_unique<ResultNumberAction>(ResultNumberAction{value, this})).get();
     Queue(1, [action] { action->Show(); });
     Queue(kDelays[2], [action] { action->Finish(); });
 }
@@ -222,7 +223,7 @@ bool UnitEventHandler::ShowKind(int kind, int hpState) {
     if (hpState == hp_bands::kEmpty || kind < 1 || kind > 4) {
         return false;
     }
-    KindPoseAction* action = _kinds.emplace_back(std::make_unique<KindPoseAction>(kind, this)).get();
+    KindPoseAction* action = _kinds.emplace_back(std::make_unique<KindPoseAction>(KindPoseAction{kind, this})).get();
     Queue(1, [action] { action->Run(); });
     Queue(kDelays[3], [action] { action->Finish(); });
     return true;
@@ -257,7 +258,7 @@ void UnitEventHandler::ShowHpState(int hpState) {
         ShowFinishingSequence();
         return;
     }
-    HpPoseAction* action = _poses.emplace_back(std::make_unique<HpPoseAction>(pose, hpState, this)).get();
+    HpPoseAction* action = _poses.emplace_back(std::make_unique<HpPoseAction>(HpPoseAction{pose, hpState, this})).get();
     Queue(1, [action] { action->Run(); });
     Queue(kDelays[3], [action] { action->Finish(); });
 }
