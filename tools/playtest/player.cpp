@@ -36,6 +36,18 @@ constexpr std::array kMonkeyKeys = {"Return", "Return", "Return", "Return", "Esc
 constexpr std::array kMonkeyDirections = {"Up", "Down", "Left", "Right"};
 constexpr std::array kMonkeyPadButtons = {"a", "b", "x", "y", "dpup", "dpdown", "dpleft", "dpright", "rightshoulder"};
 
+/// The key that skips the notice, the logos and the opening.
+constexpr const char* kSkipKey = "Return";
+
+/// The states from the game's start (or its return to the title) until the title takes over.
+bool IsBeforeTitle() {
+    using ember::MainState;
+    constexpr std::array kStatesBeforeTitle = {
+        MainState::Reset,       MainState::StartFullIntro, MainState::StartLogos,    MainState::Intro,
+        MainState::WaitForSave, MainState::LoadOptions,    MainState::WaitForOptions};
+    return std::ranges::find(kStatesBeforeTitle, ember::GameMain::State()) != kStatesBeforeTitle.end();
+}
+
 template <std::size_t Count>
 const char* PickFrom(const std::array<const char*, Count>& names, engine::Random& random) {
     return names.at(random.Range(0, static_cast<int>(Count)));
@@ -126,6 +138,7 @@ void Player::Walk(const Step& step) {
 void Player::Field(const Step& step) {
     constexpr int kFacingDown = 1;
     constexpr int kHeroMessage = 1;
+    ReachTitle();
     const int map = ember::TileMap::FindMapIdByName(step.Text(0));
     if (ember::TileMap::GetMapEntry(map).fileName != step.Text(0)) {
         throw Failure(fmt::format("there is no map '{}'", step.Text(0)));
@@ -142,6 +155,24 @@ void Player::Field(const Step& step) {
     const int music = ember::TileMap::GetMapEntry(map).music;
     ember::GameMain::Field().RequestMapChange(ember::MapId::Make(map, music), step.Number(1), step.Number(2),
                                               kFacingDown);
+}
+
+void Player::ReachTitle() {
+    constexpr int kIntroFrames = 4000;
+    constexpr int kTitleOpeningFrames = 60;
+    const int lastFrame = engine::Time::GetFrameCount() + kIntroFrames;
+    while (IsBeforeTitle() && engine::Time::GetFrameCount() < lastFrame) {
+        HoldKeys(kSkipKey, kPressFrames);
+    }
+    if (IsBeforeTitle()) {
+        throw Failure("the intro does not give way to the title");
+    }
+    // The title that the intro has asked for opens, so that no request for it is left over for the field's menu.
+    for (int left = kTitleOpeningFrames; left > 0 && ember::GameMain::State() == ember::MainState::Title &&
+                                         ember::MenuManager::GetInstance().GetIdleScreen() == nullptr;
+         --left) {
+        _session.RunFrames(1);
+    }
 }
 
 void Player::Give(const Step& step) {

@@ -38,7 +38,8 @@ private:
     void Screenshot(const Step& step);
     void State(const Step& step);
     void Monkey(const Step& step);
-    /// Starts a new game on a map, as its opening would.
+    /// Starts a new game on a map, as its opening would. It starts from the title, as a player's new game does: an
+    /// intro still running is skipped by the key that a player skips it with.
     void Field(const Step& step);
     void Give(const Step& step);
     void Join(const Step& step);
@@ -53,6 +54,8 @@ private:
     void ClickAt(Point point);
     void DragFinger(Point from, Point to, int frames);
     void MakeRandomMove();
+    /// Skips what comes before the title and lets the title open.
+    void ReachTitle();
 
     Session& _session;
     engine::Random _random;

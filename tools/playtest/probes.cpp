@@ -77,6 +77,19 @@ std::string ReadMessage() {
     return message;
 }
 
+/// Where the open message windows stand, as x,y of each, joined by spaces: a window that jumps between a line and
+/// the choice after it shows as a change.
+std::string ReadWindows() {
+    std::string places;
+    for (int index = 0; index < ember::EventScriptEngine::kWindowCount; ++index) {
+        const ember::MessageWindow& window = GameMain::Events().Window(index);
+        if (!window.IsIdle()) {
+            places += fmt::format("{}{},{}", places.empty() ? "" : " ", window.windowX, window.windowY);
+        }
+    }
+    return places;
+}
+
 std::string ReadMusic() {
     return GameMain::Progress()._currentMusic;
 }
@@ -231,6 +244,7 @@ constexpr NamedProbe kProbes[] = {
     {"x", ReadX},
     {"y", ReadY},
     {"message", ReadMessage},
+    {"windows", ReadWindows},
     {"music", ReadMusic},
     {"points", ReadPoints},
     {"party", ReadParty},

@@ -129,6 +129,9 @@ void EventScriptEngine::Reset() {
     _overlaySequence = 0;
     _overlayCaption = 0;
     _windowPlacement = {0, 0};
+    // A placement that the last event set for a window it never opened would move the next game's first window.
+    _windowX = 0;
+    _windowY = 0;
     _commandState = -1;
     RemoveChoiceButtons();
     _staffRollTable.reset();

@@ -277,6 +277,9 @@ TEST_F(EventTest, ResetLeavesNothingOfTheLastEventBehind) {
     Engine()._overlaySequence = 1;
     Engine()._objectFadeLength = 30;
     Engine()._returnPastLine = 1;
+    // A placement set for a window that the event never opened.
+    Engine()._windowX = 1;
+    Engine()._windowY = 3;
     FieldManager& field = GameMain::Field();
     field._shakeX = 7;
     field._scrollFrozen = true;
@@ -289,6 +292,8 @@ TEST_F(EventTest, ResetLeavesNothingOfTheLastEventBehind) {
     EXPECT_EQ(Engine()._overlaySequence, 0);
     EXPECT_EQ(Engine()._objectFadeLength, 0);
     EXPECT_EQ(Engine()._returnPastLine, 0);
+    EXPECT_EQ(Engine()._windowX, 0);
+    EXPECT_EQ(Engine()._windowY, 0);
     EXPECT_EQ(Engine()._commandState, -1);
     EXPECT_EQ(Engine()._heldObject, -1);
     EXPECT_EQ(Variable("met_elder"), 0);
