@@ -7,6 +7,7 @@
 #include "data/progress/progress_record.h"
 #include "input/command_code.h"
 #include "input/input_manager.h"
+#include "menu/command/gauge_number_display.h"
 #include "menu/command/status_pages_parts.h"
 #include "render/screen_manager.h"
 
@@ -42,10 +43,19 @@ void StatusPagesController::Parts::DrawStatusView(BattleStatusDisplay& display) 
     leaveButton.Refresh();
 }
 
-void StatusPagesController::Parts::OpenLeaveQuestion(int& choiceCursor) const {
+void StatusPagesController::Parts::OpenLeaveQuestion(int& choiceCursor) {
     BattleAudio::PlayUiSound(BattleAudio::kDecide);
     choiceCursor = kLeaveNo;
     ChoiceListWindow::RegisterItemTouchAreas(choiceNames);
+    numbersShownBeforeQuestion = GaugeNumberDisplay::IsVisible();
+    GaugeNumberDisplay::SetEnabled(0);
+}
+
+void StatusPagesController::Parts::CloseLeaveQuestion(const MenuHelper& helper) {
+    ChoiceListWindow::RemoveItemTouchAreas(choiceNames);
+    choiceWindow.SetVisible(false);
+    helper.PlaySe3();
+    GaugeNumberDisplay::SetEnabled(numbersShownBeforeQuestion ? 1 : 0);
 }
 
 StatusPagesController::Parts::LeaveAnswer StatusPagesController::Parts::UpdateLeaveQuestion(int& choiceCursor,
@@ -64,18 +74,15 @@ StatusPagesController::Parts::LeaveAnswer StatusPagesController::Parts::UpdateLe
     }
     const int code = decided ? CommandCode::kNone : helper.ReadMenuInputSimple(touched, true);
     if (code > 0 && (code & CommandCode::kCancel) != 0) {
-        ChoiceListWindow::RemoveItemTouchAreas(choiceNames);
-        choiceWindow.SetVisible(false);
-        helper.PlaySe3();
+        CloseLeaveQuestion(helper);
         return LeaveAnswer::Back;
     }
     if (decided || (code > 0 && (code & CommandCode::kConfirm) != 0)) {
-        ChoiceListWindow::RemoveItemTouchAreas(choiceNames);
         if (choiceCursor == kLeaveNo) {
-            choiceWindow.SetVisible(false);
-            helper.PlaySe3();
+            CloseLeaveQuestion(helper);
             return LeaveAnswer::Stay;
         }
+        ChoiceListWindow::RemoveItemTouchAreas(choiceNames);
         return LeaveAnswer::Leave;
     }
     if (code > 0 && ChoiceListWindow::MoveCursor(choiceCursor, code, std::ssize(choiceNames))) {

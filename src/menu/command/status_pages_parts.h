@@ -40,6 +40,8 @@ struct StatusPagesController::Parts {
     MenuHeaderPanel noticePanel;
     MenuCaptionWindow captionWindow;
     bool loaded = false;
+    /// Whether the members' numbers showed when the question opened; they come back as they were when it closes.
+    bool numbersShownBeforeQuestion = false;
 
     Parts();
     bool IsLoaded() const { return loaded; }
@@ -74,10 +76,13 @@ struct StatusPagesController::Parts {
     LeaveAnswer UpdateStatusView(const MenuHelper& helper, BattleStatusDisplay& display);
     /// The enemies' names and ailments, with the back and leave buttons.
     void DrawStatusView(BattleStatusDisplay& display);
-    /// The question starts on its second answer, to stay.
-    void OpenLeaveQuestion(int& choiceCursor) const;
+    /// The question starts on its second answer, to stay. The members' numbers, which the battle draws beside their
+    /// figures, would stick out past its edges, so they are hidden until it closes.
+    void OpenLeaveQuestion(int& choiceCursor);
     /// Back, to stay, to leave, or nothing yet. The question stands alone: the view's names would lie over it.
     LeaveAnswer UpdateLeaveQuestion(int& choiceCursor, const MenuHelper& helper);
+    /// Back to the status view, with the members' numbers as they were.
+    void CloseLeaveQuestion(const MenuHelper& helper);
     /// The player gave up: the screen fades out, and the game then goes back to its title.
     void StartLeaving(const MenuHelper& helper) const;
     void UpdateLeaving();

@@ -466,11 +466,19 @@ TEST_F(BattleControllerTest, FromTheStatusViewThePlayerMayGiveUpTheBattleForTheT
     PressKey("c");
     ASSERT_EQ(StatusPages().GetState(), StatusPagesState::EnemyInfo);
     Screenshot("battle_status_view");
-    // No, and back: the view closes and the command list takes keys again.
+    EXPECT_TRUE(GaugeNumberDisplay::IsVisible());
+    // No, and back: the view closes and the command list takes keys again. The members' numbers, which would stick
+    // out past the question's edges, are hidden while it stands and come back with the view.
     PressKey("c");
     ASSERT_EQ(StatusPages().GetState(), StatusPagesState::LeaveConfirm);
+    EXPECT_FALSE(GaugeNumberDisplay::IsVisible());
     PressKey("Return");
     EXPECT_EQ(StatusPages().GetState(), StatusPagesState::EnemyInfo) << "the cursor starts on no";
+    EXPECT_TRUE(GaugeNumberDisplay::IsVisible());
+    PressKey("c");
+    PressKey("Escape");
+    EXPECT_EQ(StatusPages().GetState(), StatusPagesState::EnemyInfo) << "cancel";
+    EXPECT_TRUE(GaugeNumberDisplay::IsVisible());
     PressKey("Escape");
     EXPECT_EQ(StatusPages().GetState(), StatusPagesState::CommandList);
     PressKey("c");
@@ -479,6 +487,7 @@ TEST_F(BattleControllerTest, FromTheStatusViewThePlayerMayGiveUpTheBattleForTheT
     Screenshot("battle_leave_question");
     PressKey("Return");
     EXPECT_EQ(StatusPages().GetState(), StatusPagesState::Leaving);
+    EXPECT_FALSE(GaugeNumberDisplay::IsVisible());
     ASSERT_TRUE(
         RunUntil([] { return GameMain::State() == MainState::Title || GameMain::State() == MainState::Reset; }, 120));
     EXPECT_EQ(TakeErrorCount(), 0);

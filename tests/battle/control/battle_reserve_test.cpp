@@ -7,6 +7,7 @@
 #include "data/battle/battle_command.h"
 #include "data/battle/game_state.h"
 #include "data/progress/progress_record.h"
+#include "menu/command/gauge_number_display.h"
 #include "menu/command/menu_command_rows.h"
 #include "menu/command/menu_helper.h"
 #include "menu/command/menu_pages_controller.h"
@@ -104,8 +105,10 @@ TEST_F(ReserveBattleTest, TheStatusViewAsksBeforeTheBattleIsGivenUp) {
     // The question starts on staying; staying, and then going back, return to the command list.
     PressKey("c");
     ASSERT_EQ(Pages().GetState(), MenuPagesState::LeaveConfirm);
+    EXPECT_FALSE(GaugeNumberDisplay::IsVisible()) << "the members' numbers would stick out past the question";
     PressKey("Return");
     EXPECT_EQ(Pages().GetState(), MenuPagesState::EnemyInfo);
+    EXPECT_TRUE(GaugeNumberDisplay::IsVisible());
     PressKey("Escape");
     EXPECT_EQ(Pages().GetState(), MenuPagesState::CommandList);
     // Leaving fades out and goes back to the title.
