@@ -405,6 +405,11 @@ private:
     void OnLooped();
     /// Folds a sample counted on past the loop end back into the loop.
     std::int32_t FoldIntoLoop(std::int32_t sample, const MabFile::Section& section) const;
+    /// How far `at` lies before the section's end, once round its loop if it is past it; false when it neither ends
+    /// ahead nor loops.
+    bool SectionEndPoint(const MabFile::Section& section, std::int64_t at, std::int32_t& delay, Timing& timing) const;
+    /// The grid timing at `at`, folded into the loop; the end's for a section that does not loop, none before the grid.
+    Timing UngriddedTiming(const MabFile::Section& section, std::int32_t at) const;
     void UpdateTimingCallback();
     bool IsOnGrid(const TimingCallback& callback, Timing timing) const;
     bool LoadMeter(int index);

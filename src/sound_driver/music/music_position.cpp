@@ -167,33 +167,15 @@ ZohtStatus Music::CalcSampleDelay(SyncPointParam& point, SYNC_TYPE sync, std::in
     };
 
     if (sync == SYNC_TYPE::SectionEnd) {
-        std::int64_t delay = std::int64_t{section.Raw().endSample} - lead - now;
-        if (delay < 0) {
-            const int loop = section.LoopLength();
-            if (!section.LoopsOnItself() || loop <= 0) {
-                return kNoSyncPoint;
-            }
-            delay += (-delay + loop - 1) / loop * loop;
+        std::int32_t delay = 0;
+        Timing end;
+        if (!SectionEndPoint(section, std::int64_t{now} + lead, delay, end)) {
+            return kNoSyncPoint;
         }
-        Timing end = Timing::FromFile(section.Raw().endTiming);
-        end.FixToCeil();
-        return finish(static_cast<std::int32_t>(delay), end);
+        return finish(delay, end);
     }
     if (sync == SYNC_TYPE::NoGrid) {
-        std::int32_t at = now + lead;
-        Timing timing;
-        if (at >= section.Raw().endSample && !section.LoopsOnItself()) {
-            timing = Timing::FromFile(section.Raw().endTiming);
-            timing.FixToCeil();
-        } else if (at >= section.GetMeter(0).Raw().startSample) {
-            if (at >= section.Raw().endSample) {
-                at = FoldIntoLoop(at, section);
-            }
-            MeterInfo meter;
-            meter.SetMeterInfo(section, MeterHolding(section, at), _sampleRate);
-            timing = meter.GetTimingFromSample(at);
-        }
-        return finish(0, timing);
+        return finish(0, UngriddedTiming(section, now + lead));
     }
     const bool custom = IsCustomSync(sync);
     if (!IsGridSync(sync) && !custom) {
@@ -321,6 +303,38 @@ ZohtStatus Music::CalcSampleDelay(SyncPointParam& point, SYNC_TYPE sync, std::in
         }
     }
     return kNoSyncPoint;
+}
+
+bool Music::SectionEndPoint(const MabFile::Section& section, std::int64_t at, std::int32_t& delay,
+                            Timing& timing) const {
+    std::int64_t ahead = std::int64_t{section.Raw().endSample} - at;
+    if (ahead < 0) {
+        const int loop = section.LoopLength();
+        if (!section.LoopsOnItself() || loop <= 0) {
+            return false;
+        }
+        ahead += (-ahead + loop - 1) / loop * loop;
+    }
+    delay = static_cast<std::int32_t>(ahead);
+    timing = Timing::FromFile(section.Raw().endTiming);
+    timing.FixToCeil();
+    return true;
+}
+
+Timing Music::UngriddedTiming(const MabFile::Section& section, std::int32_t at) const {
+    Timing timing;
+    if (at >= section.Raw().endSample && !section.LoopsOnItself()) {
+        timing = Timing::FromFile(section.Raw().endTiming);
+        timing.FixToCeil();
+    } else if (at >= section.GetMeter(0).Raw().startSample) {
+        if (at >= section.Raw().endSample) {
+            at = FoldIntoLoop(at, section);
+        }
+        MeterInfo meter;
+        meter.SetMeterInfo(section, MeterHolding(section, at), _sampleRate);
+        timing = meter.GetTimingFromSample(at);
+    }
+    return timing;
 }
 
 // The grid step -------------------------------------------------------------------------------------------------
