@@ -48,6 +48,9 @@ public:
         _tween = Tween(start.x, start.y);
     }
 
+    /// A track that first waits so many frames at its start.
+    EntryTrack(Tween& tween, Vec2 start, int frames) : EntryTrack(tween, start) { Wait(frames, start); }
+
     TweenStep& Wait(int frames, Vec2 at) {
         TweenStep step(at.x, at.y);
         step.SetWait(frames);
@@ -167,8 +170,7 @@ using EntryBuilder = Vec2 (*)(const EntryPlan&);
 Vec2 ModelEntry0(const EntryPlan& plan) {
     const Vec2 t = plan.home;
     const Vec2 start = t + Vec2{-480, 0};
-    EntryTrack track(plan.tween, start);
-    track.Wait(plan.Delay() + 10, start);
+    EntryTrack track(plan.tween, start, plan.Delay() + 10);
     track.Move(16, 0, start, t, {480, 0});
     return start;
 }
@@ -177,8 +179,7 @@ Vec2 ModelEntry0(const EntryPlan& plan) {
 Vec2 ModelEntry1(const EntryPlan& plan) {
     const Vec2 t = plan.home;
     const Vec2 start = t + Vec2{0, -540};
-    EntryTrack track(plan.tween, start);
-    track.Wait(plan.Delay() + 10, start);
+    EntryTrack track(plan.tween, start, plan.Delay() + 10);
     track.Move(16, 0, start, t, {0, 540});
     // Four bounces on the spot: 22.5, 7.5, 3.375 and 2.109375 pixels.
     track.Move(5, 0, t, t, {0, -90}, {0, 90});
@@ -192,8 +193,7 @@ Vec2 ModelEntry1(const EntryPlan& plan) {
 Vec2 ModelEntry2(const EntryPlan& plan) {
     const Vec2 t = plan.home;
     const Vec2 start = t + Vec2{0, 675};
-    EntryTrack track(plan.tween, start);
-    track.Wait(plan.Delay() + 16, start);
+    EntryTrack track(plan.tween, start, plan.Delay() + 16);
     track.Move(60, 0, start, t, {0, -540});
     return start;
 }
@@ -202,8 +202,7 @@ Vec2 ModelEntry2(const EntryPlan& plan) {
 Vec2 ModelEntry3(const EntryPlan& plan) {
     const Vec2 t = plan.home;
     const Vec2 start = t + Vec2{-480, 0};
-    EntryTrack track(plan.tween, start);
-    track.Wait(plan.Delay() + 10, start);
+    EntryTrack track(plan.tween, start, plan.Delay() + 10);
     const std::array<Vec2, 4> hops{start, t + Vec2{-240, 0}, t + Vec2{-90, 0}, t};
     for (std::size_t h = 0; h + 1 < hops.size(); ++h) {
         track.Move(5, 0, hops[h], hops[h + 1], {0, -90}, {0, 90});
@@ -217,8 +216,7 @@ Vec2 ModelEntry3(const EntryPlan& plan) {
 Vec2 ModelEntry4(const EntryPlan& plan) {
     const Vec2 t = plan.home;
     const Vec2 start = t + Vec2{-480, -180};
-    EntryTrack track(plan.tween, start);
-    track.Wait(plan.Delay() + 10, start);
+    EntryTrack track(plan.tween, start, plan.Delay() + 10);
     track.Move(24, 1, start, t, {0, 180}, {480, -120});
     return start;
 }
@@ -228,8 +226,7 @@ Vec2 ModelEntry5(const EntryPlan& plan) {
     const Vec2 t = plan.home;
     const EntryActions& act = plan.act;
     const Vec2 start = t + Vec2{-480, -360};
-    EntryTrack track(plan.tween, start);
-    track.Wait(plan.Delay() + 30, start);
+    EntryTrack track(plan.tween, start, plan.Delay() + 30);
     track.Move(24, 0, start, {720, 810}, UnitVector(Vec2{720, 810})).AddFrameEvent(1, act.Sound(0, 79));
     track.Wait(4, {720, -180});
     TweenStep& back = track.Move(24, 0, {720, -180}, {-240, 810}, UnitVector(Vec2{-240, 810}));
@@ -248,8 +245,7 @@ Vec2 ModelEntry5(const EntryPlan& plan) {
 Vec2 ModelEntry6(const EntryPlan& plan) {
     const Vec2 t = plan.home;
     const Vec2 start = t + Vec2{-576, 0};
-    EntryTrack track(plan.tween, start);
-    track.Wait(plan.Delay() + 36, start);
+    EntryTrack track(plan.tween, start, plan.Delay() + 36);
     TweenStep& glide = track.Move(128, 0, start, t, {480, 0});
     if (plan.index == 8) {
         glide.AddFrameEvent(1, plan.act.Shake(8, 127, 1, 2, 1, 2));
@@ -260,8 +256,7 @@ Vec2 ModelEntry6(const EntryPlan& plan) {
 /// Jumps down from above the upper left over four fixed points, turning at each.
 Vec2 ModelEntry7(const EntryPlan& plan) {
     const Vec2 start{-320, -135};
-    EntryTrack track(plan.tween, start);
-    track.Wait(plan.Delay() + 32, start);
+    EntryTrack track(plan.tween, start, plan.Delay() + 32);
     const std::array<Vec2, 6> jumps{start, Vec2{240, 138}, Vec2{137, 354}, Vec2{240, 462}, Vec2{137, 246}, plan.home};
     for (std::size_t j = 0; j + 1 < jumps.size(); ++j) {
         TweenStep& jump = track.Move(16, 0, jumps[j], jumps[j + 1], {0, -540}, {0, 540});
@@ -276,8 +271,7 @@ Vec2 ModelEntry8(const EntryPlan& plan) {
     const Vec2 t = plan.home;
     const EntryActions& act = plan.act;
     const Vec2 start = t + Vec2{-480, 0};
-    EntryTrack track(plan.tween, start);
-    track.Wait(40, start);
+    EntryTrack track(plan.tween, start, 40);
     TweenStep& run = track.Move(16, 0, start, t, {480, 0});
     run.AddFrameEvent(1, act.Sound(0, 223));
     run.AddFrameEvent(16, act.Sound(0, 79));
@@ -342,8 +336,7 @@ Vec2 ModelEntry11(const EntryPlan& plan) {
 Vec2 ModelEntry12(const EntryPlan& plan) {
     const Vec2 t = plan.home;
     const Vec2 start = t + Vec2{-480, 0};
-    EntryTrack track(plan.tween, start);
-    track.Wait(14, start);
+    EntryTrack track(plan.tween, start, 14);
     track.Move(32, 0, start, t + Vec2{960, 0}, {960, 0});
     return start;
 }
@@ -356,8 +349,7 @@ Vec2 ModelEntry13(const EntryPlan& plan) {
     const Vec2 t = plan.home;
     const Vec2 start = t + Vec2{960, 0};
     const Vec2 w = t + Vec2{-240, 0};
-    EntryTrack track(plan.tween, start);
-    track.Wait(10, start);
+    EntryTrack track(plan.tween, start, 10);
     track.Move(28, 0, start, w, {-960, 0});
     track.Wait(4, w);
     track.Move(28, 0, w, t, {192, 0});
@@ -367,8 +359,7 @@ Vec2 ModelEntry13(const EntryPlan& plan) {
 /// Eight small hops from three screen widths to the left.
 Vec2 ModelEntry14(const EntryPlan& plan) {
     const Vec2 start = plan.home + Vec2{-1440, 0};
-    EntryTrack track(plan.tween, start);
-    track.Wait(10, start);
+    EntryTrack track(plan.tween, start, 10);
     // The steps sound from the left and come to the middle as the enemy lands.
     for (int hop = 0; hop < 8; ++hop) {
         const Vec2 from = start + Vec2{180.0F * static_cast<float>(hop), 0};
@@ -383,8 +374,7 @@ Vec2 ModelEntry14(const EntryPlan& plan) {
 Vec2 DriftIn(const EntryPlan& plan, bool fromRight) {
     const Vec2 t = plan.home;
     const Vec2 start = t + (fromRight ? Vec2{480, -180} : Vec2{-480, 180});
-    EntryTrack track(plan.tween, start);
-    track.Wait(32, start);
+    EntryTrack track(plan.tween, start, 32);
     track.Move(96, 3, start, t, fromRight ? Vec2{-480, 0} : Vec2{480, 0})
         .AddFrameEvent(1, plan.act.Shake(fromRight ? 1 : 0, 96, 0, 3, 0, 3));
     return start;
@@ -402,8 +392,7 @@ Vec2 ModelEntry16(const EntryPlan& plan) {
 Vec2 ModelEntry17(const EntryPlan& plan) {
     const Vec2 start{-480, 324};
     const Vec2 q{960.0F * 5 / 14, 324};
-    EntryTrack track(plan.tween, start);
-    track.Wait(40, start);
+    EntryTrack track(plan.tween, start, 40);
     track.Move(16, 0, start, q, {480, 0});
     track.Wait(16, q);
     track.Move(16, 0, q, plan.home, {0, -405}, {0, 405});
@@ -433,8 +422,7 @@ Vec2 ModelEntry18(const EntryPlan& plan) {
 Vec2 ModelEntry19(const EntryPlan& plan) {
     const Vec2 t = plan.home;
     const Vec2 start = t + Vec2{-480, 0};
-    EntryTrack track(plan.tween, start);
-    track.Wait(40, start);
+    EntryTrack track(plan.tween, start, 40);
     track.Move(8, 0, start, t, {480, 0});
     for (const float height : {180.0F, 360.0F, 270.0F}) {
         track.Move(8, 0, t, t, {0, -height}, {0, height});
@@ -469,8 +457,7 @@ Vec2 ModelEntry20(const EntryPlan& plan) {
 /// Quick jumps over four fixed points, each landing with a jolt.
 Vec2 ModelEntry21(const EntryPlan& plan) {
     const Vec2 start{-320, 180};
-    EntryTrack track(plan.tween, start);
-    track.Wait(44, start);
+    EntryTrack track(plan.tween, start, 44);
     const std::array<Vec2, 6> jumps{start, Vec2{240, 138}, Vec2{137, 354}, Vec2{384, 462}, Vec2{137, 246}, plan.home};
     for (std::size_t j = 0; j + 1 < jumps.size(); ++j) {
         const bool left = j % 2 == 1;
@@ -486,8 +473,7 @@ Vec2 ModelEntry21(const EntryPlan& plan) {
 /// Comes slowly in from the right.
 Vec2 ModelEntry22(const EntryPlan& plan) {
     const Vec2 start = plan.home + Vec2{640, 0};
-    EntryTrack track(plan.tween, start);
-    track.Wait(64, start);
+    EntryTrack track(plan.tween, start, 64);
     track.Move(80, 0, start, plan.home, {-640, 0});
     return start;
 }
