@@ -20,6 +20,10 @@ std::string SoundNames::Numbered(std::string_view word, int number) {
     return fmt::format("{}_{:03}{}", word, number, SoundSuffix);
 }
 
+std::string SoundNames::Scripted(std::string_view written) {
+    return std::string(written).append(SoundSuffix);
+}
+
 std::string SoundNames::BgmFullName(std::string_view name) {
     return std::string(BgmPathPrefix).append(name);
 }

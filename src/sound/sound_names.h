@@ -32,6 +32,8 @@ public:
 
     /// The sound name of a family's member: ("system", 17) gives "system_017.sab".
     static std::string Numbered(std::string_view word, int number);
+    /// The sound name of a name as a script writes it, without SoundSuffix: "system_017" gives "system_017.sab".
+    static std::string Scripted(std::string_view written);
 
     static std::string BgmFullName(std::string_view name);
     static std::string SeFullName(std::string_view name);

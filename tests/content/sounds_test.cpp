@@ -164,8 +164,13 @@ TEST(SoundContent, RefusesAScriptOrSceneThatPlaysASoundThatDoesNotShip) {
     project.Write("sounds/categories.csv", kCategories);
     project.Write("sounds/menu.txt", "system_121 synth 0.05 sine 440\n");
     project.Write("figures/figures.csv", "graphic,name\n");
-    project.Write("scripts/a.txt", "a|Music no 5\n|Chime\n|Knock\n|Sound system_999.sab\n|Music stop\n|end\n");
-    project.Write("scripts/objects.csv", "name,command,a,b,c,d\nobj001,sound,scene_030.sab,,,\nobj002,music,stop,,,\n");
+    // Scripts name a sound without its ".sab": one written with it asks for a name that nothing ships.
+    project.Write("scripts/a.txt",
+                  "a|Music no 5\n|Chime\n|Knock\n|Sound system_999\n|Sound system_121\n|Sound system_121.sab\n"
+                  "|Music stop\n|end\n");
+    project.Write(
+        "scripts/objects.csv",
+        "name,command,a,b,c,d\nobj001,sound,scene_030,,,\nobj002,music,stop,,,\nobj003,sound,system_121,,,\n");
     project.Write("scenes/ally.scene",
                   "scripts 1\ndefault swing\nscript swing 0\n0: SePlayAtUnit:12_target / SePlayB:121\n"
                   "4: IfHit_HitSound:7_0 / SePlayC:3\n8: EndScript\n");
@@ -176,6 +181,7 @@ TEST(SoundContent, RefusesAScriptOrSceneThatPlaysASoundThatDoesNotShip) {
         "content/scripts/a.txt:1: there is no sound 'tune_005.sab'",
         "content/scripts/a.txt:2: there is no sound 'system_120.sab'",
         "content/scripts/a.txt:4: there is no sound 'system_999.sab'",
+        "content/scripts/a.txt:6: there is no sound 'system_121.sab.sab'",
         "content/scripts/objects.csv:2: there is no sound 'scene_030.sab'",
     };
     Errors errors = project

@@ -12,6 +12,8 @@
 #include "render/screen_manager.h"
 #include "render/sprites/character_sprite.h"
 #include "script/event/event_script_engine.h"
+#include "sound/audio_manager.h"
+#include "sound/sound_player_pool.h"
 #include "support/bare_grid.h"
 #include "support/game_test.h"
 
@@ -167,6 +169,11 @@ TEST_F(ObjectScriptTest, EveryKeywordRunsToItsEnd) {
         {"|vanish|keep\n|end", 1, [](auto& f) { EXPECT_TRUE(f._suspended && f._runsWhileRemoved); }},
         {"|vanish\n|appear\n|end", 1, [](auto& f) { EXPECT_FALSE(f._suspended); }},
         {"|music|stop\n|sound|silence\n|end", 1, {}},
+        {"|music|tune_020\n|sound|system_120\n|end", 1,
+         [](auto&) {
+             EXPECT_NE(AudioManager::BgmPool()->Find("sound/music/tune_020.sab"), nullptr);
+             EXPECT_NE(AudioManager::SePool()->Find("sound/effects/system_120.sab"), nullptr);
+         }},
         {"|mapobject|appear lamp\n|end", 2, {}},
         {"|graphic|54\n|end", 1, [](auto& f) { EXPECT_EQ(f._graphic, 54); }},
         {"|hover\n|end", 1, [](auto& f) { EXPECT_EQ(f._kind, SpriteKind::kFloating); }},

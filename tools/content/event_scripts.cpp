@@ -91,7 +91,7 @@ std::vector<std::string_view> Operands(std::string_view command) {
 
 /// Refers to the music and the effect that a command of the sound family plays, as the game will ask for them.
 void ReferSounds(Job& job, const syntax::KeywordRow& row, std::string_view command, const Location& where) {
-    // The cases of the sound family that play by operand: `Music no 21`, `Music tune_021.sab`, `Sound NAME`.
+    // The cases of the sound family that play by operand: `Music no 21`, `Music tune_021`, `Sound NAME`.
     constexpr int kMusicCase = 0;
     constexpr int kEffectCase = 1;
     // Operands that stop, glide or name a number rather than a sound.
@@ -105,11 +105,12 @@ void ReferSounds(Job& job, const syntax::KeywordRow& row, std::string_view comma
     if (row.command == kMusicCase && first == "no" && words.size() > 1) {
         tune(ParseInt(words[1], where));
     } else if ((row.command == kMusicCase || row.command == kEffectCase) && named) {
-        job.Refer(kinds::kSound, std::string(words[0]), where);
+        job.Refer(kinds::kSound, ember::SoundNames::Scripted(words[0]), where);
     } else if (row.command >= syntax::kFirstSoundWordCommand) {
         const auto index = static_cast<std::size_t>(row.command - syntax::kFirstSoundWordCommand);
         if (const std::string_view sound = syntax::SoundWords()[index].sound; !sound.empty()) {
-            job.Refer(kinds::kSound, fmt::format("{}{}{}", syntax::kSoundWordPrefix, sound, ember::SoundSuffix), where);
+            job.Refer(kinds::kSound, ember::SoundNames::Scripted(fmt::format("{}{}", syntax::kSoundWordPrefix, sound)),
+                      where);
         }
     } else if (row.command >= syntax::kFirstMusicWordCommand) {
         const syntax::MusicName& music =
@@ -306,7 +307,7 @@ void ReferToObjectSounds(Job& job, const CsvRow& row) {
     }
     const std::string& name = row.cells[2];
     if (!name.empty() && std::ranges::find(kQuietWords, Lower(name)) == kQuietWords.end()) {
-        job.Refer(kinds::kSound, name, row.where);
+        job.Refer(kinds::kSound, ember::SoundNames::Scripted(name), row.where);
     }
 }
 

@@ -13,6 +13,7 @@
 #include "script/event/event_script_engine.h"
 #include "sound/audio_manager.h"
 #include "sound/sound_cues.h"
+#include "sound/sound_names.h"
 #include "storage/text_line_tables.h"
 
 namespace ember {
@@ -438,9 +439,9 @@ FieldObjectScriptRunner::Outcome FieldObjectScriptRunner::Sound(bool music) {
             AudioManager::StopAllSe();
         }
     } else if (music) {
-        AudioManager::PlayBgm(Arg(0));
+        AudioManager::PlayBgm(SoundNames::Scripted(Arg(0)));
     } else {
-        AudioManager::PlaySe(Arg(0));
+        AudioManager::PlaySe(SoundNames::Scripted(Arg(0)));
     }
     return Outcome::Continues;
 }

@@ -10,6 +10,8 @@
 #include "script/event/event_script_engine.h"
 #include "sound/audio_manager.h"
 #include "sound/sound_names.h"
+#include "sound/sound_player_pool.h"
+#include "storage/file_util.h"
 
 namespace ember {
 namespace {
@@ -29,6 +31,18 @@ std::string Lower(std::string_view text) {
     return lower;
 }
 
+/// `NAME stop FADE`: the first player of the full name fades out over FADE milliseconds; one that is not playing is
+/// left alone.
+void FadeOutFirst(SoundPlayerPool* pool, std::string_view fullName, std::string_view fade) {
+    const int milliseconds = FileUtil::ParseInt(fade);
+    if (pool == nullptr) {
+        return;
+    }
+    if (const std::shared_ptr<SoundPlayer> player = pool->Find(fullName)) {
+        player->Stop(milliseconds);
+    }
+}
+
 void PlayMusicNumber(EventScriptEngine& engine, int number) {
     AudioManager::PlayBgmByNumber(number);
     engine._currentMusic = SoundNames::BgmPathPrefix + AudioManager::FormatBgmNumber(number);
@@ -45,7 +59,7 @@ void Music(EventScriptEngine& engine) {
         } else if (Lower(words[1]) == kNumberWord) {
             AudioManager::StopBgmByNumber(Decimal(words[2]));
         } else {
-            AudioManager::StopBgmByName(words[1]);
+            AudioManager::StopBgmByName(SoundNames::Scripted(words[1]));
         }
     } else if (first == kNumberWord) {
         PlayMusicNumber(engine, Decimal(words[1]));
@@ -56,17 +70,28 @@ void Music(EventScriptEngine& engine) {
         const float seconds = comma == std::string::npos ? 1.0f : std::stof(value.substr(comma + 1));
         AudioManager::SetBgmPitchOverTime(pitch, seconds);
     } else if (!words[0].empty()) {
-        AudioManager::PlayBgm(words[0]);
-        engine._currentMusic = words[0];
+        const std::string name = SoundNames::Scripted(words[0]);
+        if (words[1] == kStopWord) {
+            FadeOutFirst(AudioManager::BgmPool(), SoundNames::BgmFullName(name), words[2]);
+        } else {
+            AudioManager::PlayBgm(name);
+            engine._currentMusic = name;
+        }
     }
 }
 
 void Sound(EventScriptEngine& engine) {
-    const std::string first = Lower(engine._arguments[0]);
+    const auto& words = engine._arguments;
+    const std::string first = Lower(words[0]);
     if (first == kStopWord || first == kQuietWord) {
         AudioManager::StopAllSe();
     } else if (first != kNumberWord && !first.empty()) {
-        AudioManager::PlaySe(engine._arguments[0]);
+        const std::string name = SoundNames::Scripted(words[0]);
+        if (words[1] == kStopWord) {
+            FadeOutFirst(AudioManager::SePool(), SoundNames::SeFullName(name), words[2]);
+        } else {
+            AudioManager::PlaySe(name);
+        }
     }
 }
 
@@ -96,7 +121,8 @@ void RunSoundCommand(EventScriptEngine& engine, int command) {
                     EventSyntax::SoundWords()[static_cast<std::size_t>(command - EventSyntax::kFirstSoundWordCommand)]
                         .sound;
                 if (!sound.empty()) {
-                    AudioManager::PlaySe(std::string(EventSyntax::kSoundWordPrefix) + std::string(sound) + SoundSuffix);
+                    AudioManager::PlaySe(
+                        SoundNames::Scripted(std::string(EventSyntax::kSoundWordPrefix).append(sound)));
                 }
                 break;
             }

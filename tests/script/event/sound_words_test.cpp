@@ -1,4 +1,4 @@
-// The keywords that play a sound effect of their own.
+// The sound family: music and effects by name, and the keywords that play a sound of their own.
 
 #include <gtest/gtest.h>
 
@@ -6,6 +6,7 @@
 #include "script/event/event_test.h"
 #include "sound/audio_manager.h"
 #include "sound/sound_names.h"
+#include "sound/sound_player_pool.h"
 
 namespace ember {
 namespace {
@@ -36,6 +37,48 @@ TEST_F(EventTest, ASoundWordPlaysItsEffectAndTheQuietOneNothing) {
         }
     }
     EXPECT_EQ(EventSyntax::SoundWords().size(), 71u);
+}
+
+// A script names a sound as "system_017", and the game asks for "system_017.sab".
+TEST_F(EventTest, ANamedSoundPlaysUnderItsSoundName) {
+    LoadScripts("");
+    Engine().ExecuteLine("Sound system_017", "");
+    EXPECT_TRUE(AudioManager::WasSeStarted("sound/effects/system_017.sab"));
+    EXPECT_FALSE(AudioManager::WasSeStarted("sound/effects/system_017"));
+
+    Engine().ExecuteLine("Music tune_022", "");
+    EXPECT_EQ(Engine()._currentMusic, "tune_022.sab");
+    ASSERT_NE(AudioManager::BgmPool(), nullptr);
+    EXPECT_NE(AudioManager::BgmPool()->Find("sound/music/tune_022.sab"), nullptr);
+}
+
+TEST_F(EventTest, ANamedSoundFadesOutOrStops) {
+    LoadScripts("");
+    ASSERT_NE(AudioManager::SePool(), nullptr);
+    SoundPlayerPool& effects = *AudioManager::SePool();
+    SoundPlayerPool& music = *AudioManager::BgmPool();
+    using State = SoundPlayer::State;
+
+    Engine().ExecuteLine("Sound system_120", "");
+    RunFrames(1);
+    Engine().ExecuteLine("Sound system_017 stop 500", "");  // Not playing: nothing to fade.
+    EXPECT_EQ(effects.Find("sound/effects/system_017.sab"), nullptr);
+    Engine().ExecuteLine("Sound system_120 stop 500", "");
+    ASSERT_NE(effects.Find("sound/effects/system_120.sab"), nullptr);
+    EXPECT_EQ(effects.Find("sound/effects/system_120.sab")->Stage(), State::Stopping);
+
+    Engine().ExecuteLine("Music tune_022", "");
+    RunFrames(1);
+    Engine().ExecuteLine("Music tune_022 STOP 500", "");  // After a name the stop word is exact: this plays it.
+    EXPECT_EQ(music.Find("sound/music/tune_022.sab")->Stage(), State::Playing);
+    Engine().ExecuteLine("Music tune_022 stop 500", "");
+    EXPECT_EQ(music.Find("sound/music/tune_022.sab")->Stage(), State::Stopping);
+
+    Engine().ExecuteLine("Music tune_020", "");
+    RunFrames(1);
+    ASSERT_TRUE(music.Find("sound/music/tune_020.sab")->HasSound());
+    Engine().ExecuteLine("Music stop tune_020", "");
+    EXPECT_FALSE(music.Find("sound/music/tune_020.sab")->HasSound()) << "cut at once";
 }
 
 TEST_F(EventTest, SavedMusicPlaysAgainAfterAnotherPiece) {
