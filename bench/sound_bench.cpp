@@ -7,6 +7,8 @@
 #include <cmath>
 #include <cstdlib>
 #include <numbers>
+#include <span>
+#include <vector>
 
 #include "content/tool_runner.h"
 #include "engine/platform/files.h"
@@ -33,13 +35,45 @@ std::vector<std::int16_t> Sine(double frequency) {
     return samples;
 }
 
-float PitchOf(int voice) {
-    return 0.75f + 0.5f * static_cast<float>(voice) / kVoices;
+/// The voices of a benchmark rise in pitch from three quarters of their material's, and stand from left to right.
+float PitchOf(int voice, int count) {
+    return 0.75f + 0.5f * static_cast<float>(voice) / static_cast<float>(count);
 }
 
-float PanOf(int voice) {
-    return -0.5f + static_cast<float>(voice) / (kVoices - 1);
+float PanOf(int voice, int count) {
+    return -0.5f + static_cast<float>(voice) / static_cast<float>(count - 1);
 }
+
+/// Looping sounds on the effects bus, each from a bank of its own; the banks' bytes live as long as the voices.
+struct Voices {
+    std::vector<std::vector<std::uint8_t>> banks;
+    std::vector<ZohtHandle> sounds;
+
+    /// Starts `count` voices, voice i from materials[i % materials.size()], spread over the pitches and the pans.
+    Voices(int count, std::span<const Sd::BankMaterial> materials, float volume) {
+        for (int voice = 0; voice < count; ++voice) {
+            Sd::BankContents bank = Sd::SimpleBank("voice", static_cast<std::uint16_t>(voice + 1), 1, 64,
+                                                   materials[static_cast<std::size_t>(voice) % materials.size()]);
+            bank.sounds[0].header.outputBus = 1;
+            banks.push_back(Sd::WriteBank(bank));
+            ZohtHandle handle = 0;
+            ZohtHandle sound = 0;
+            zohtCreateBank(&handle, banks.back().data(), banks.back().size());
+            zohtBankCreateSound(handle, &sound, 0, 0);
+            zohtSoundSetPitch(sound, PitchOf(voice, count), 0.0f);
+            zohtSoundSetPanning(sound, PanOf(voice, count), 0.0f);
+            zohtSoundSetVolume(sound, volume, 0.0f);
+            zohtSoundPlay(sound, 0.0f, 0.0f);
+            sounds.push_back(sound);
+        }
+    }
+
+    /// Shows that no voice was cut or ran out.
+    double Playing() const {
+        return static_cast<double>(std::ranges::count_if(
+            sounds, [](ZohtHandle sound) { return zohtSoundGetState(sound) == ZOHT_SOUND_PLAYING; }));
+    }
+};
 
 void Driver32(benchmark::State& state) {
     Sd::ConfigContents config = Sd::MinimalConfig(2, kVoices);
@@ -51,23 +85,9 @@ void Driver32(benchmark::State& state) {
         state.SkipWithError("the driver did not start");
         return;
     }
-    std::vector<std::vector<std::uint8_t>> banks;
-    std::vector<ZohtHandle> sounds;
-    for (int voice = 0; voice < kVoices; ++voice) {
-        const Sd::MaterialLoop loop{.start = 0, .end = kMaterialFrames - 1};
-        Sd::BankContents bank = Sd::SimpleBank("voice", static_cast<std::uint16_t>(voice + 1), 1, 64,
-                                               Sd::PackPcm(Sine(441.0), 1, kMaterialRate, loop));
-        bank.sounds[0].header.outputBus = 1;
-        banks.push_back(Sd::WriteBank(bank));
-        ZohtHandle handle = 0;
-        ZohtHandle sound = 0;
-        zohtCreateBank(&handle, banks.back().data(), banks.back().size());
-        zohtBankCreateSound(handle, &sound, 0, 0);
-        zohtSoundSetPitch(sound, PitchOf(voice), 0.0f);
-        zohtSoundSetPanning(sound, PanOf(voice), 0.0f);
-        zohtSoundPlay(sound, 0.0f, 0.0f);
-        sounds.push_back(sound);
-    }
+    const Sd::BankMaterial tone[] = {
+        Sd::PackPcm(Sine(441.0), 1, kMaterialRate, Sd::MaterialLoop{.start = 0, .end = kMaterialFrames - 1})};
+    const Voices voices(kVoices, tone, 1.0f);
     std::vector<std::int16_t> output(ZOHT_BLOCK_FRAMES * ZOHT_CHANNELS);
     for (int pass = 0; pass < 4; ++pass) {
         zohtStepUpdate(0.01f);
@@ -80,8 +100,7 @@ void Driver32(benchmark::State& state) {
     // Shows that every voice was heard: each alone peaks near 2000.
     const auto loudest = std::ranges::max(output, {}, [](std::int16_t sample) { return std::abs(sample); });
     state.counters["peak"] = std::abs(loudest);
-    state.counters["playing"] = static_cast<double>(
-        std::ranges::count_if(sounds, [](ZohtHandle sound) { return zohtSoundGetState(sound) == ZOHT_SOUND_PLAYING; }));
+    state.counters["playing"] = voices.Playing();
     zohtRelease();
     zohtSetHostSettings(nullptr);
 }
@@ -97,10 +116,10 @@ void Plain32(benchmark::State& state) {
     };
     std::vector<PlainVoice> voices;
     for (int voice = 0; voice < kVoices; ++voice) {
-        const float angle = (PanOf(voice) + 0.5f) * std::numbers::pi_v<float> / 2.0f;
+        const float angle = (PanOf(voice, kVoices) + 0.5f) * std::numbers::pi_v<float> / 2.0f;
         voices.push_back(
             {.samples = Sine(441.0),
-             .step = PitchOf(voice) * static_cast<double>(kMaterialRate) / static_cast<int>(ZOHT_SAMPLE_RATE),
+             .step = PitchOf(voice, kVoices) * static_cast<double>(kMaterialRate) / static_cast<int>(ZOHT_SAMPLE_RATE),
              .left = std::cos(angle),
              .right = std::sin(angle)});
     }
@@ -192,23 +211,7 @@ void Full(benchmark::State& state) {
         Sd::PackMsAdpcm(tone, 1, kMaterialRate, Sd::MaterialLoop{.start = 0, .end = 499}),
         VorbisTone(),
     };
-    std::vector<std::vector<std::uint8_t>> banks;
-    std::vector<ZohtHandle> sounds;
-    for (int voice = 0; voice < kFullVoices; ++voice) {
-        Sd::BankContents bank =
-            Sd::SimpleBank("voice", static_cast<std::uint16_t>(voice + 1), 1, 64, materials[voice % 3]);
-        bank.sounds[0].header.outputBus = 1;
-        banks.push_back(Sd::WriteBank(bank));
-        ZohtHandle handle = 0;
-        ZohtHandle sound = 0;
-        zohtCreateBank(&handle, banks.back().data(), banks.back().size());
-        zohtBankCreateSound(handle, &sound, 0, 0);
-        zohtSoundSetPitch(sound, 0.75f + 0.5f * static_cast<float>(voice) / kFullVoices, 0.0f);
-        zohtSoundSetPanning(sound, -0.5f + static_cast<float>(voice) / (kFullVoices - 1), 0.0f);
-        zohtSoundSetVolume(sound, 0.25f, 0.0f);
-        zohtSoundPlay(sound, 0.0f, 0.0f);
-        sounds.push_back(sound);
-    }
+    const Voices voices(kFullVoices, materials, 0.25f);
     std::vector<std::int16_t> output(ZOHT_BLOCK_FRAMES * ZOHT_CHANNELS);
     for (int pass = 0; pass < 8; ++pass) {
         zohtStepUpdate(0.01f);
@@ -221,8 +224,7 @@ void Full(benchmark::State& state) {
         benchmark::DoNotOptimize(output.data());
     }
     gCounting = false;
-    state.counters["playing"] = static_cast<double>(
-        std::ranges::count_if(sounds, [](ZohtHandle sound) { return zohtSoundGetState(sound) == ZOHT_SOUND_PLAYING; }));
+    state.counters["playing"] = voices.Playing();
     state.counters["allocations"] = static_cast<double>(gAllocations.load());
     // Real time over render time: a block holds 16 ms of sound.
     state.counters["realtime"] =
