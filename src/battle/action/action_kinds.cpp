@@ -72,7 +72,6 @@ constexpr int kFixedHitKindB = 11;
 constexpr int kShownOnly = 2;
 /// The held counter, a fixed hit on the unit that it answers.
 constexpr int kHeldCounter = 153;
-constexpr int kCounterKind = 23;
 constexpr int kItemKind = 4;
 /// The strikes that the group units carry out as a combination of their members.
 constexpr int kPartyComboKind = 0;
@@ -89,7 +88,6 @@ constexpr int kCureKind = 19;
 constexpr int kUseEntryKind = 20;
 constexpr int kFormationResetKind = 35;
 constexpr int kFieldKind = 30;
-constexpr int kFormationKind = 31;
 constexpr int kDelegateKind = 37;
 constexpr int kMutualDefeatKind = 45;
 constexpr int kCaptureKind = 46;
@@ -130,13 +128,13 @@ void ActionResolver::BuildHandlerTable() {
     for (const ChainKind& chain : kChainKinds) {
         _handlers[chain._kind] = &ActionResolver::HandleChain;
     }
-    _handlers[kCounterKind] = &ActionResolver::HandleCounter;
+    _handlers[BattleSkill::kCounterKind] = &ActionResolver::HandleCounter;
     _handlers[kItemKind] = &ActionResolver::DoUseItem;
     _handlers[kChainOfActionsKind] = &ActionResolver::DoFollowUpChain;
     _handlers[kRaiseKind] = &ActionResolver::PlayMarkedChain;
     _handlers[kRepeatedKind] = &ActionResolver::DoRepeatedSkill;
     _handlers[kFieldKind] = &ActionResolver::DoResistanceField;
-    _handlers[kFormationKind] = &ActionResolver::DoFormationStrike;
+    _handlers[BattleSkill::kFormationKind] = &ActionResolver::DoFormationStrike;
     _handlers[kDelegateKind] = &ActionResolver::DoDelegatedAction;
     _handlers[kMutualDefeatKind] = &ActionResolver::DoMutualDefeat;
     _handlers[kCaptureKind] = &ActionResolver::DoCapture;

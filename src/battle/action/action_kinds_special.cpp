@@ -9,6 +9,7 @@
 #include "battle/units/battle_unit.h"
 #include "battle/units/challenge_form.h"
 #include "battle/units/party.h"
+#include "battle/units/plan_availability.h"
 #include "core/game_main.h"
 #include "core/util/game_util.h"
 #include "data/battle/battle_helpers.h"
@@ -42,9 +43,8 @@ constexpr std::array<int, 3> kDelegatedStrikeSlots = {0, 3, 4};
 /// The member of this role lends the strike its fourth stat; the level of each role that counts.
 constexpr int kGuardRole = 4;
 constexpr std::array<std::pair<int, int>, 3> kLevelTypeByRole = {{{5, 11}, {4, 10}, {0, 8}}};
-/// The support plan, its name, the two characters whose Hp it draws on, and how many owed actions of the first foe
-/// it ends.
-constexpr int kSupportPlan = 54;
+/// The support plan's name, the two characters whose Hp it draws on, and how many owed actions of the first foe it
+/// ends.
 constexpr int kSupportPlanText = 55;
 constexpr int kFirstHealer = 2;
 constexpr int kSecondHealer = 9;
@@ -263,7 +263,7 @@ void ActionResolver::DoCapture() {
 }
 
 void ActionResolver::DoMassRecovery() {
-    if (ActionId != kSupportPlan) {
+    if (ActionId != PlanAvailability::kSupportPlan) {
         return;
     }
     const int foe = Enemies->GetMember(0)._characterId;

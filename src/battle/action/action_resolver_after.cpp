@@ -50,7 +50,6 @@ constexpr int kShutOutCondition = 7;
 constexpr int kLastChallengerForm = 319;
 /// The barrier that the allies' formation raises when its guard stops a blow.
 constexpr int kBarrierPlan = 49;
-constexpr int kFormationKind = 31;
 /// A plan of several strikes that hands its last to the actor's next action.
 constexpr int kHandingAction = 48;
 constexpr int kHandedAction = 46;
@@ -74,7 +73,7 @@ void ActionResolver::StandardPostSteps() {
     if (GameState::RoundFlagB) {
         GameState::RoundFlagD = true;
         auto barrier = std::make_shared<BattleSkill>(BattleSkill::FromRow(SkillSource::Plan, kBarrierPlan));
-        barrier->_linkIndexA = kFormationKind;
+        barrier->_linkIndexA = BattleSkill::kFormationKind;
         BattleUnit& group = UnitAt(slots::kAllyGroup);
         GameMain::Preset().FlowManager->InsertActionForTarget(group, *Actor, kBarrierPlan, std::move(barrier));
         group._turnDone = false;

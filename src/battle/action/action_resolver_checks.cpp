@@ -14,8 +14,6 @@
 namespace ember {
 namespace {
 
-constexpr int kCounterKind = 23;
-constexpr int kFormationKind = 31;
 constexpr int kSureHitKind = 36;
 constexpr int kDelegateKind = 37;
 /// An ally's charged strike that turns into its full form.
@@ -59,10 +57,10 @@ bool ActionResolver::CheckCanAct() const {
         if (GameState::CommandOverride || Skill->_keepQueued) {
             return true;
         }
-        if (kind == kCounterKind) {
+        if (kind == BattleSkill::kCounterKind) {
             return Actor->CanAct();
         }
-        if (kind == kFormationKind) {
+        if (kind == BattleSkill::kFormationKind) {
             return true;
         }
         if (Actor->_turnDone) {
@@ -70,10 +68,10 @@ bool ActionResolver::CheckCanAct() const {
         }
         return !Actor->_isAutomatic || Skill->_orderReset;
     }
-    if (kind == kCounterKind) {
+    if (kind == BattleSkill::kCounterKind) {
         return Actor->CanAct();
     }
-    if (kind == kFormationKind) {
+    if (kind == BattleSkill::kFormationKind) {
         return true;
     }
     if (Actor->_turnDone || Actor->_isAutomatic) {
@@ -184,7 +182,7 @@ void ActionResolver::ApplyCosts() {
     int costA = Actor->GetActionCostA(ActionId);
     int costB = Actor->GetActionCostB(ActionId);
     const int kind = Skill->_linkIndexA;
-    if (LearnedNow || Sequence.SureHit || FreeAction || kind == kFormationKind || kind == kDelegateKind) {
+    if (LearnedNow || Sequence.SureHit || FreeAction || kind == BattleSkill::kFormationKind || kind == kDelegateKind) {
         costA = 0;
         costB = 0;
     }
@@ -237,7 +235,8 @@ std::string_view ActionResolver::StandardTag() const {
     }
     const int kind = Skill->_linkIndexA;
     const bool swapped = (ActionId == kSwappedStrike && kind == kStrikeKind) ||
-                         (ActionId == kSwappedFormation && kind == kFormationKind) || ActionId == kChargedAction;
+                         (ActionId == kSwappedFormation && kind == BattleSkill::kFormationKind) ||
+                         ActionId == kChargedAction;
     return swapped ? scene_tags::kPlain : scene_tags::kStandard;
 }
 

@@ -7,6 +7,7 @@
 #include "battle/flow/battle_flow_manager.h"
 #include "battle/units/battle_unit.h"
 #include "battle/units/party.h"
+#include "battle/units/plan_availability.h"
 #include "battle/units/unit_slot_table.h"
 #include "core/game_main.h"
 #include "core/util/game_util.h"
@@ -28,8 +29,6 @@ constexpr int kFieldKind = 30;
 constexpr int kCallOff = 11;
 constexpr int kCallOffMarker = -2;
 constexpr int kCalledOffOrder = 200;
-constexpr int kSupportPlan = 54;
-constexpr int kFormationKind = 31;
 /// The kind whose partners are handed a turn of their own afterwards.
 constexpr int kHandOverKind = 51;
 constexpr int kHandOverOrder = 200;
@@ -135,7 +134,7 @@ bool ActionResolver::CheckPartners() {
         GameState::SceneParticipants.push_back(std::move(scene));
         return false;
     }
-    if (ActionId == kSupportPlan || Skill->_linkIndexA == kFormationKind) {
+    if (ActionId == PlanAvailability::kSupportPlan || Skill->_linkIndexA == BattleSkill::kFormationKind) {
         return true;
     }
     const std::vector<BattleUnit*> partners = Partners();
@@ -181,7 +180,7 @@ void ActionResolver::RecordSeenAction() {
 }
 
 void ActionResolver::RollSuccess() {
-    if (ActionId == kSupportPlan) {
+    if (ActionId == PlanAvailability::kSupportPlan) {
         return;
     }
     if (Skill->_planValues._rateFlag == 1 && ActorSlot != slots::kEnemyGroup) {

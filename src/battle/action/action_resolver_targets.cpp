@@ -3,6 +3,7 @@
 #include "battle/action/action_resolver.h"
 #include "battle/units/battle_unit.h"
 #include "battle/units/party.h"
+#include "battle/units/plan_availability.h"
 #include "core/game_main.h"
 #include "core/util/game_util.h"
 #include "data/battle/game_state.h"
@@ -12,9 +13,7 @@
 namespace ember {
 namespace {
 
-constexpr int kSupportPlan = 54;
 constexpr int kSureHitKind = 36;
-constexpr int kFormationKind = 31;
 constexpr int kHighestTier = 7;
 
 bool IsGroupShape(const BattleSkill& skill) {
@@ -65,7 +64,8 @@ void ActionResolver::OverrideByCondition() {
 }
 
 void ActionResolver::SelectTargets() {
-    if ((ActionId == kSupportPlan && ActorSlot == slots::kAllyGroup) || Skill->_linkIndexA == kSureHitKind) {
+    if ((ActionId == PlanAvailability::kSupportPlan && ActorSlot == slots::kAllyGroup) ||
+        Skill->_linkIndexA == kSureHitKind) {
         return;
     }
     Targets.clear();
@@ -133,7 +133,7 @@ void ActionResolver::SelectFromKnownSlot() {
         }
         unit = &UnitAt(TargetSlot);
     }
-    if (Skill->_linkIndexA == kFormationKind) {
+    if (Skill->_linkIndexA == BattleSkill::kFormationKind) {
         Skill->_switches[BattleSkill::kHitsAll] = false;
     }
     if (IsGroupShape(*Skill)) {

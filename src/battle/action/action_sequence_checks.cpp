@@ -24,7 +24,6 @@ constexpr int kSightCategory = 3;
 /// Enemy actions that cannot reach a unit out of sight.
 constexpr int kFirstSightedAction = 223;
 constexpr int kLastSightedAction = 225;
-constexpr int kCounterKind = 23;
 
 /// Kinds that miss a unit out of sight, and kinds that do nothing to it.
 constexpr std::array<int, 14> kMissUnseen = {0, 1, 2, 3, 14, 15, 18, 24, 32, 33, 34, 38, 40, 46};
@@ -93,8 +92,9 @@ void ActionSequence::StepHitCheck() {
             return Miss();
         }
     }
-    const bool barrier = Target->_isAlly && !Actor->_isAlly && GameState::RoundFlagA && kind != kCounterKind &&
-                         !Skill->_orderReset && Skill->_attributes.Intersects(GameState::ActionAttributesA);
+    const bool barrier = Target->_isAlly && !Actor->_isAlly && GameState::RoundFlagA &&
+                         kind != BattleSkill::kCounterKind && !Skill->_orderReset &&
+                         Skill->_attributes.Intersects(GameState::ActionAttributesA);
     if (barrier) {
         Cancel();
         Target->SaveOrderBase();

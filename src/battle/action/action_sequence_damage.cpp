@@ -20,7 +20,6 @@ constexpr int kMostHealing = 999;
 /// The counters, which strike with the guard that the target had when it decided to answer.
 constexpr int kCounterA = 179;
 constexpr int kCounterB = 230;
-constexpr int kCounterKind = 23;
 /// A strike that is stronger when the whole formation stands behind it.
 constexpr int kFormationStrike = 53;
 constexpr float kBoost = 1.25F;
@@ -50,7 +49,7 @@ void TallyHealing(int hitCount) {
 }  // namespace
 
 void ActionSequence::PrepareAttack() {
-    if ((ActionId == kCounterA || ActionId == kCounterB) && Skill->_linkIndexA == kCounterKind) {
+    if ((ActionId == kCounterA || ActionId == kCounterB) && Skill->_linkIndexA == BattleSkill::kCounterKind) {
         return PrepareCounterAttack();
     }
     Attributes = Skill->_attributes;

@@ -26,7 +26,6 @@ constexpr int kItemOrder = 265;
 /// The plans with rules of their own.
 constexpr int kFastestMemberPlan = 11;
 constexpr int kGuardPlan = 49;
-constexpr int kSupportPlan = 54;
 constexpr int kEarlyPlan = 59;
 /// A plan of this kind is an action of all allies together.
 constexpr int kGroupActionKind = 50;
@@ -249,7 +248,7 @@ void BattleFlowManager::SetUpAllyPlan(RoundDecision& decision, const RoundTactic
         group._pendingCommands = std::move(members);
         group._isAlly = true;
     };
-    if (GameState::ActionSubjectIndex == kSupportPlan) {
+    if (GameState::ActionSubjectIndex == PlanAvailability::kSupportPlan) {
         _supportCommand = {slots::kAllyGroup, decision._decisionTarget, decision._decisionId, -1, -1};
         readyGroup(5, {group._slotId});
         _readyAllies.push_back(&group);
@@ -327,7 +326,7 @@ void BattleFlowManager::OrderPlanMembers(const RoundDecision& decision, BattleUn
 }
 
 void BattleFlowManager::UpgradeLineupPlan(BattleSkill& skill, RoundDecision& decision) {
-    if (decision._decisionId == kSupportPlan || decision._decisionId != LineupPlan()) {
+    if (decision._decisionId == PlanAvailability::kSupportPlan || decision._decisionId != LineupPlan()) {
         return;
     }
     // With no enemy to aim at there is nobody to learn from: the line-up keeps its plan.

@@ -3,6 +3,7 @@
 #include "battle/flow/battle_flow_manager.h"
 #include "battle/units/battle_unit.h"
 #include "battle/units/party.h"
+#include "battle/units/plan_availability.h"
 #include "data/battle/game_state.h"
 
 namespace ember {
@@ -13,12 +14,9 @@ constexpr int kInsertedOrder = 275;
 constexpr int kPriorityOrder = 285;
 /// The order of a delegated action, which waits for everybody else.
 constexpr int kDelegatedOrder = 2;
-constexpr int kCounterKind = 23;
-constexpr int kFormationKind = 31;
 constexpr int kChainKind = 6;
 /// The chained action that a formation strike replaces.
 constexpr int kChainedAction = 82;
-constexpr int kSupportPlan = 54;
 constexpr int kCancelledByChallenge = 157;
 /// The enemy who calls for help, and what it calls.
 constexpr int kCallerSlot = 11;
@@ -77,7 +75,7 @@ void BattleFlowManager::ReplaceKind23ActionsOfActor(BattleUnit& actor, BattleUni
                                                     std::shared_ptr<BattleSkill> skill) {
     ClearCosts(*skill);
     RemoveActions([&](const QueuedAction& action) {
-        return action._actorSlot == actor._slotId && action._skill->_linkIndexA == kCounterKind;
+        return action._actorSlot == actor._slotId && action._skill->_linkIndexA == BattleSkill::kCounterKind;
     });
     InsertAction(actor, MakeCommand(actor, target, actionId), std::move(skill), kInsertedOrder);
 }
@@ -94,7 +92,7 @@ void BattleFlowManager::ReplaceActionsOfActorWithFlag(BattleUnit& actor, BattleU
 void BattleFlowManager::InsertCounterAction(BattleUnit& actor, BattleUnit& target, int actionId,
                                             std::shared_ptr<BattleSkill> skill) {
     ClearCosts(*skill);
-    skill->_linkIndexA = kCounterKind;
+    skill->_linkIndexA = BattleSkill::kCounterKind;
     skill->_effectId = 0;
     skill->_paramE = TargetScope::OwnSide;
     InsertAction(actor, MakeCommand(actor, target, actionId), std::move(skill), kInsertedOrder);
@@ -103,14 +101,14 @@ void BattleFlowManager::InsertCounterAction(BattleUnit& actor, BattleUnit& targe
 void BattleFlowManager::RemoveChainedActions() {
     RemoveActions([](const QueuedAction& action) {
         const int kind = action._skill->_linkIndexA;
-        return kind == kFormationKind || (kind == kChainKind && action._actionId == kChainedAction);
+        return kind == BattleSkill::kFormationKind || (kind == kChainKind && action._actionId == kChainedAction);
     });
 }
 
 void BattleFlowManager::AppendType31Action(BattleUnit& actor, BattleUnit& target, int actionId,
                                            std::shared_ptr<BattleSkill> skill) {
     ClearCosts(*skill);
-    skill->_linkIndexA = kFormationKind;
+    skill->_linkIndexA = BattleSkill::kFormationKind;
     skill->_effectId = 0;
     skill->_orderRule = 2;
     skill->_paramE = TargetScope::OwnSide;
@@ -136,7 +134,8 @@ void BattleFlowManager::AppendType6Action(BattleUnit& actor, BattleUnit& target,
 
 int BattleFlowManager::CancelInterruptibleActions(int slotId) {
     return RemoveActions([&](const QueuedAction& action) {
-        return action._actorSlot == slotId && !action._skill->_keepQueued && action._skill->_linkIndexA != kCounterKind;
+        return action._actorSlot == slotId && !action._skill->_keepQueued &&
+               action._skill->_linkIndexA != BattleSkill::kCounterKind;
     });
 }
 
@@ -190,12 +189,13 @@ void BattleFlowManager::QueueSupportAction() {
     unit->_isHidden = true;
     _allies->SetMember(slots::kAllyGroup, unit);
     _allUnits->SetMember(slots::kAllyGroup, unit);
-    auto skill = std::make_shared<BattleSkill>(BattleSkill::FromRow(SkillSource::Plan, kSupportPlan));
+    auto skill = std::make_shared<BattleSkill>(BattleSkill::FromRow(SkillSource::Plan, PlanAvailability::kSupportPlan));
     RemoveActions([](const QueuedAction& action) {
         return action._actorSlot == slots::kAllyGroup && action._skill->_kind == SkillSource::Plan;
     });
-    _actionQueue.insert(_actionQueue.begin(),
-                        QueuedAction::From({slots::kAllyGroup, slots::kFirstEnemy, kSupportPlan, -1, -1}, skill));
+    _actionQueue.insert(
+        _actionQueue.begin(),
+        QueuedAction::From({slots::kAllyGroup, slots::kFirstEnemy, PlanAvailability::kSupportPlan, -1, -1}, skill));
     AddUniqueTarget(*unit);
 }
 
