@@ -72,9 +72,6 @@ int CharacterOf(EventScriptEngine& engine) {
     return engine.FindCharacterName(part);
 }
 
-constexpr int kFirstForm = 16;
-constexpr int kSecondForm = 41;
-
 /// The character joins; joining an empty party makes it the one that the field shows, and the leader joining again
 /// only shows it afresh.
 void AddPartyMember(EventScriptEngine& engine, int character) {

@@ -104,8 +104,6 @@ int EventScriptEngine::ResolveResourceName(std::string_view name) const {
 }
 
 int EventScriptEngine::GraphicOfCharacter(int character) const {
-    constexpr int kSecondForm = 41;
-    constexpr int kFirstForm = 16;
     if (character == kSecondForm) {
         character = kFirstForm;
     }

@@ -72,11 +72,10 @@ void EventScriptEngine::SetMemberVariable(int character, int value) {
     constexpr int kFirstMemberVariable = 48;
     constexpr int kSecondFormVariable = 64;
     constexpr int kGuestVariable = 66;
-    constexpr int kSecondForm = 41;
     int index = kFirstMemberVariable + character;
     if (character == kSecondForm) {
         index = kSecondFormVariable;
-    } else if (character >= 33 && character <= 40) {
+    } else if (IsGuest(character)) {
         index = kGuestVariable;
     }
     if (character >= 0 && index < ProgressRecord::kProgressValueCount) {
