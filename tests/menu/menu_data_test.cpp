@@ -18,18 +18,13 @@
 namespace ember {
 namespace {
 
+using test::EmptyBag;
+
 class MenuDataTest : public test::GameTest {
 protected:
     void SetUp() override { BootIdle(); }
 
     static ProgressRecord& Progress() { return GameMain::Progress(); }
-
-    static void EmptyBag() {
-        for (int slot = 0; slot < ProgressRecord::kBagSize; ++slot) {
-            Progress()._bagItems[slot] = 0;
-            Progress()._bagCounts[slot] = 0;
-        }
-    }
 };
 
 TEST_F(MenuDataTest, NumbersKeepTheirSignAndEveryGroupInBothLanguages) {

@@ -12,6 +12,8 @@
 namespace ember {
 namespace {
 
+using test::EmptyBag;
+
 constexpr auto kBuyList = static_cast<ScreenId>(54);
 constexpr auto kSellList = static_cast<ScreenId>(55);
 constexpr auto kBuyQuantity = static_cast<ScreenId>(56);
@@ -117,9 +119,8 @@ TEST_F(Shop, TheLargestQuantityHeedsThePurseTheBagAndTheTradeGoods) {
         {kLampOil, 200, 0, 0, 1},  // None.
     };
     for (const Case& c : cases) {
+        EmptyBag();
         ProgressRecord& progress = GameMain::Progress();
-        progress._bagItems.fill(0);
-        progress._bagCounts.fill(0);
         progress._points = c.purse;
         if (c.held > 0) {
             MenuData::AddItem(c.item, c.held);

@@ -43,8 +43,12 @@ bool InBattle() {
     return GameMain::State() == MainState::Battle;
 }
 
+bool InState(GamePreset::StateHandler handler) {
+    return InBattle() && GameMain::Preset().IsInState(handler);
+}
+
 bool WaitsForCommands() {
-    return InBattle() && GameMain::Preset().IsInState(&GamePreset::PrepareCommandInput);
+    return InState(&GamePreset::PrepareCommandInput);
 }
 
 }  // namespace ember::test

@@ -2,6 +2,10 @@
 
 #include <vector>
 
+namespace ember {
+class GamePreset;
+}
+
 namespace ember::test {
 
 /// Makes these characters (up to five) the party, in its plain formation, as the field leaves the progress before a
@@ -12,6 +16,8 @@ void ArrangeParty(const std::vector<int>& characters);
 void ArrangeHeroInReserve(const std::vector<int>& characters);
 /// True while the game shows a fight.
 bool InBattle();
+/// True while the fight runs this step of its flow, such as `&GamePreset::AfterRound`.
+bool InState(void (GamePreset::*handler)());
 /// True while the fight waits for the party's commands.
 bool WaitsForCommands();
 /// Lines these enemy kinds (up to five) up in one of the enemy layouts, as an encounter leaves them for the fight.

@@ -3,6 +3,7 @@
 #include "core/game_bootstrap.h"
 #include "core/options_file.h"
 #include "core/util/game_util.h"
+#include "data/progress/progress_record.h"
 #include "engine/app/time.h"
 #include "engine/scene/scene_object.h"
 #include "render/screen_manager.h"
@@ -68,6 +69,12 @@ void GameTest::Click(int x, int y) {
 void GameTest::SaveInto(int slot) {
     SaveManager::Save(slot);
     ASSERT_TRUE(RunUntil([] { return !SaveManager::IsBusy(); }));
+}
+
+void EmptyBag() {
+    ProgressRecord& progress = GameMain::Progress();
+    progress._bagItems.fill(0);
+    progress._bagCounts.fill(0);
 }
 
 }  // namespace ember::test

@@ -49,4 +49,7 @@ protected:
     void SaveInto(int slot);
 };
 
+/// Takes every item out of the bag.
+void EmptyBag();
+
 }  // namespace ember::test

@@ -1,7 +1,6 @@
 #include "support/menu_screen_test.h"
 
 #include "core/game_main.h"
-#include "data/progress/progress_record.h"
 
 namespace ember::test {
 
@@ -14,9 +13,7 @@ constexpr int kTitleSettling = 5;
 
 void MenuScreenTest::BootWithAnEmptyBag() {
     BootIdle();
-    ProgressRecord& progress = GameMain::Progress();
-    progress._bagItems.fill(0);
-    progress._bagCounts.fill(0);
+    EmptyBag();
     GameMain::SetState(MainState::Menu);
 }
 

@@ -21,9 +21,6 @@
 namespace ember::test {
 namespace {
 
-bool InState(GamePreset::StateHandler handler) {
-    return InBattle() && GameMain::Preset().IsInState(handler);
-}
 StatusPagesState MemberMenu() {
     return GameMain::Preset().StatusPages().GetState();
 }

@@ -35,7 +35,6 @@ protected:
     }
 
     static GamePreset& Battle() { return GameMain::Preset(); }
-    static bool InState(GamePreset::StateHandler handler) { return InBattle() && Battle().IsInState(handler); }
 
     /// Commands every member with the first row, aimed at the first enemy, and lets the round begin.
     void CommandTheRound() {

@@ -13,6 +13,7 @@
 #include "menu/command/menu_helper.h"
 #include "storage/named_tables.h"
 #include "support/battle_test.h"
+#include "support/game_test.h"
 
 namespace ember::test {
 namespace {
@@ -55,8 +56,7 @@ TEST_F(MenuPartyListsTest, AFormationOutsideTheGroupsIsAnError) {
 }
 
 TEST_F(MenuPartyListsTest, UsableItemsAreTheBagsFirstEightKindsInTheOrderOfItsSlots) {
-    Progress()._bagItems.fill(0);
-    Progress()._bagCounts.fill(0);
+    EmptyBag();
     std::vector<int> counts{99};
     EXPECT_EQ(MenuCommandRows::GetUsableItems(counts), std::vector<int>{MenuCommandRows::kEmpty});
     EXPECT_EQ(counts, std::vector<int>{99});

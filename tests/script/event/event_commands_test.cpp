@@ -18,6 +18,7 @@
 namespace ember {
 namespace {
 
+using test::EmptyBag;
 using test::EventTest;
 
 ProgressRecord& Progress() {
@@ -83,8 +84,7 @@ TEST_F(EventTest, AGivenItemBranchesThreeWaysOnWhatBecameOfIt) {
         "full|SetVar $<elder_answer>$2\n|end\n"
         "limit|SetVar $<elder_answer>$3\n|end\n");
     const int item = 3;
-    Progress()._bagItems.fill(0);
-    Progress()._bagCounts.fill(0);
+    EmptyBag();
     Start("give");
     ASSERT_TRUE(RunToEnd());
     EXPECT_EQ(Variable("elder_answer"), 1);
@@ -109,8 +109,7 @@ TEST_F(EventTest, ItemCommandsChangeTheBagAndTheConditionSeesIt) {
     LoadScripts(
         "main|AddItem $05\n|AddItem $05\n|TakeItem $05\n|IfHasItem $05\n|SetVar $<met_elder>$1\n"
         "|DiscardItem $05\n|IfHasItem $05\n|SetVar $<elder_answer>$1\n|end\n");
-    Progress()._bagItems.fill(0);
-    Progress()._bagCounts.fill(0);
+    EmptyBag();
     Start("main");
     ASSERT_TRUE(RunToEnd());
     EXPECT_EQ(Variable("met_elder"), 1);

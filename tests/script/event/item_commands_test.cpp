@@ -13,15 +13,8 @@
 namespace ember {
 namespace {
 
+using test::EmptyBag;
 using test::EventTest;
-
-void EmptyBag() {
-    ProgressRecord& progress = GameMain::Progress();
-    for (int slot = 0; slot < ProgressRecord::kBagSize; ++slot) {
-        progress._bagItems[slot] = kNoItem;
-        progress._bagCounts[slot] = 0;
-    }
-}
 
 TEST_F(EventTest, ItemsGoIntoStorageFromTheWorkValues) {
     LoadScripts("store|SetWork $00$03\n|SetWork $01$02\n|AddToStock\n|end\n");
