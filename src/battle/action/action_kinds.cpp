@@ -104,7 +104,6 @@ constexpr int kDrainKindA = 27;
 constexpr int kDrainKindB = 28;
 constexpr int kLifeStrikeKind = 29;
 constexpr int kSelfRecoveryKind = 43;
-constexpr int kSureHitKind = 36;
 constexpr int kNothingKind = 39;
 /// The counters that strike; the other counters only show themselves.
 constexpr int kCounterA = 179;
@@ -155,7 +154,7 @@ void ActionResolver::BuildHandlerTable() {
     _handlers[kDrainKindB] = &ActionResolver::DoDrain;
     _handlers[kLifeStrikeKind] = &ActionResolver::DoLifeStrike;
     _handlers[kSelfRecoveryKind] = &ActionResolver::DoSelfRecovery100;
-    _handlers[kSureHitKind] = &ActionResolver::HandleNothing;
+    _handlers[BattleSkill::kSureHitKind] = &ActionResolver::HandleNothing;
     _handlers[kNothingKind] = &ActionResolver::HandleNothing;
 }
 

@@ -14,7 +14,6 @@
 namespace ember {
 namespace {
 
-constexpr int kSureHitKind = 36;
 constexpr int kDelegateKind = 37;
 /// An ally's charged strike that turns into its full form.
 constexpr int kChargingAction = 131;
@@ -168,7 +167,7 @@ void ActionResolver::LearnFromTarget() {
 }
 
 void ActionResolver::ApplyKind36() {
-    if (Skill->_linkIndexA != kSureHitKind) {
+    if (Skill->_linkIndexA != BattleSkill::kSureHitKind) {
         return;
     }
     GameState::RoundFlagC = true;

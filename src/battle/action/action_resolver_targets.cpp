@@ -13,7 +13,6 @@
 namespace ember {
 namespace {
 
-constexpr int kSureHitKind = 36;
 constexpr int kHighestTier = 7;
 
 bool IsGroupShape(const BattleSkill& skill) {
@@ -65,7 +64,7 @@ void ActionResolver::OverrideByCondition() {
 
 void ActionResolver::SelectTargets() {
     if ((ActionId == PlanAvailability::kSupportPlan && ActorSlot == slots::kAllyGroup) ||
-        Skill->_linkIndexA == kSureHitKind) {
+        Skill->_linkIndexA == BattleSkill::kSureHitKind) {
         return;
     }
     Targets.clear();

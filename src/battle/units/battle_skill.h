@@ -77,9 +77,11 @@ struct BattleSkill {
     int _paramG = 0;
     /// The action kind, which selects the handler; -1 or 255 for none.
     int _linkIndexA = 0;
-    /// The kinds that rules beyond their handlers know: a counter-attack, and the strike of a whole formation.
+    /// The kinds that rules beyond their handlers know: a counter-attack, the strike of a whole formation, and a
+    /// blow that never misses.
     static constexpr int kCounterKind = 23;
     static constexpr int kFormationKind = 31;
+    static constexpr int kSureHitKind = 36;
     /// The field condition that it brings about, or 0.
     int _paramH = 0;
     /// The first four of a skill row's option flags.

@@ -22,8 +22,6 @@
 namespace ember {
 namespace {
 
-/// The window that shows an action's name.
-constexpr int kCaptionWindow = 9;
 /// A list's rows include its margin.
 constexpr int kCaptionRows = 2;
 /// Passes that a caption stays, less one; a tagged caption stays longer.
@@ -370,7 +368,7 @@ void SceneScriptPlayer::ShowCaption() {
 void SceneScriptPlayer::ShowCaptionAt(int x, int y, const std::string& text) {
     // Measured, since a Japanese letter is twice as wide as most English ones.
     const int width = ScreenManager::MeasureText(text) + kCaptionPadding;
-    WindowPool::ShowListItemPx(kCaptionWindow, x, y, width, kCaptionRows, text);
+    WindowPool::ShowListItemPx(SceneStage::kCaptionWindow, x, y, width, kCaptionRows, text);
 }
 
 void SceneScriptPlayer::DrawActorNames() {
@@ -408,8 +406,8 @@ void SceneScriptPlayer::StepCaption() {
         }
         return;
     }
-    WindowPool::HideWindow(kCaptionWindow);
-    WindowPool::ClearWindow(kCaptionWindow);
+    WindowPool::HideWindow(SceneStage::kCaptionWindow);
+    WindowPool::ClearWindow(SceneStage::kCaptionWindow);
     if (first == kNoMarkers) {
         _state = SceneState::AfterScript;
     } else if (scene._scriptNumber == kFinalFormScript && scene._kind == SceneKind::EnemySkill) {

@@ -66,7 +66,6 @@ constexpr int kChangeSound = 154;
 
 /// The dims of a lost fight, and the caption window that a round's first words use.
 constexpr int kDimLength = 18;
-constexpr int kCaptionWindow = 9;
 constexpr int kCaptionX = 145;
 constexpr int kCaptionY = 5;
 /// The challenge's last fall.
@@ -457,14 +456,14 @@ void SceneScriptPlayer::PlayClosingTimeline() {
         for (const Closing& closing : kClosings) {
             if (closing.kind == GameState::ClosingKind) {
                 const std::string text = MessageTable::GetText(MessageCategory::BattleLine, closing.line);
-                WindowPool::ShowListItemPx(kCaptionWindow, kCaptionX, kCaptionY, ScreenManager::MeasureText(text) + 40,
-                                           2, text);
+                WindowPool::ShowListItemPx(SceneStage::kCaptionWindow, kCaptionX, kCaptionY,
+                                           ScreenManager::MeasureText(text) + 40, 2, text);
                 PlaySceneSound(1, closing.sound);
             }
         }
     });
     step.AddFrameEvent(frames, [this] {
-        WindowPool::HideWindow(kCaptionWindow);
+        WindowPool::HideWindow(SceneStage::kCaptionWindow);
         _stage._line = 0;
     });
 }

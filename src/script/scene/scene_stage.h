@@ -70,6 +70,8 @@ public:
     static constexpr int kSideSlots = 10;
     static constexpr int kSpriteSlotCount = 100;
     static constexpr int kPartyPlaces = 6;
+    /// The window of the pool that shows an action's name over the stage.
+    static constexpr int kCaptionWindow = 9;
     /// Where a member's feet stand from the point it is drawn at: our figures reach from 8 pixels left of their point
     /// to 24 right of it, so their middle is 8 right of it, and their soles are 18 below it. Shadows and tints that
     /// belong to a figure lie centred on this spot.

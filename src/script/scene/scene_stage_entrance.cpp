@@ -650,7 +650,6 @@ void SceneStage::ShiftFormation(bool left) {
 namespace ember {
 
 void SceneStage::PlayEnemyLunge(int slot) {
-    constexpr int kCaptionWindow = 9;
     constexpr int kCaptionX = 145;
     constexpr int kCaptionY = 5;
     constexpr int kCaptionLetterWidth = 14;
