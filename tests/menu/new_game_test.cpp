@@ -1,4 +1,5 @@
 #include "core/game_main.h"
+#include "data/characters/character_master_table.h"
 #include "data/characters/character_record.h"
 #include "data/characters/new_game_setup.h"
 #include "data/progress/progress_record.h"
@@ -47,14 +48,41 @@ protected:
 TEST_F(NewGame, TheChosenHeroSetsUpTheRecordByItsPlaceAndMember) {
     ReachTheName();
     const ProgressRecord& progress = GameMain::Progress();
-    // Group 1, place 1 is member number 6.
+    // Group 1, place 1 is the sixth cell, where Corin, member number 2, stands.
     EXPECT_EQ(NewGameSetup::GetTemplateIndex(), 5);
-    EXPECT_EQ(progress._members[0], 5);
+    EXPECT_EQ(progress._members[0], 1);
     EXPECT_EQ(progress._memberCount, 1);
-    EXPECT_EQ(progress._profileA, 2);
-    EXPECT_EQ(progress._profileB, 4);
-    EXPECT_EQ(progress._heroName, "Maren");
+    EXPECT_EQ(progress._profileA, 3);
+    EXPECT_EQ(progress._profileB, 2);
+    EXPECT_EQ(progress._heroName, "Corin");
     EXPECT_EQ(GameMain::GetProgressValue(511), 1) << "the first answer of the question";
+}
+
+TEST_F(NewGame, EachHeroStandsInTheCellWhoseStartingBodyIsTheirs) {
+    // By cell, column + 4 x row: the hero's master row starts with the cell's gauges and weapon levels.
+    constexpr std::array<std::string_view, 8> kByCell{"wren", "isolde", "maren", "tobias",
+                                                      "bram", "corin",  "pip",   "sable"};
+    for (int cell = 0; cell < static_cast<int>(kByCell.size()); ++cell) {
+        const int member = LeadChoiceScreen::MemberTable[static_cast<std::size_t>(cell / LeadChoiceScreen::kPerGroup)]
+                                                        [static_cast<std::size_t>(cell % LeadChoiceScreen::kPerGroup)];
+        const CharacterMasterRow& row = CharacterMasterTable::Rows[member - 1];
+        const StartTemplate& body = NewGameSetup::GetTemplates()[static_cast<std::size_t>(cell)];
+        EXPECT_EQ(row._name, kByCell[static_cast<std::size_t>(cell)]) << "cell " << cell;
+        EXPECT_EQ(row._gauge1, body.Gauge1) << row._name;
+        EXPECT_EQ(row._gauge2, body.Gauge2) << row._name;
+        EXPECT_EQ(row._levelsA, body.LevelsA) << row._name;
+    }
+}
+
+TEST_F(NewGame, ThePlacesOfAGroupShowTheHeroesOfItsCells) {
+    ASSERT_NO_FATAL_FAILURE(ReachTheGroupsPlaces());
+    const MenuScreen& screen = *Manager().GetCurrentScreen();
+    constexpr std::array<int, LeadChoiceScreen::kPerGroup> kSecondGroup{3, 2, 7, 8};
+    for (std::size_t place = 0; place < kSecondGroup.size(); ++place) {
+        EXPECT_EQ(screen.FindChild<UiLabel>(LeadChoiceScreen::NameLabels[place])->GetText(),
+                  MessageTable::GetText(MessageCategory::Character, kSecondGroup[place]))
+            << "place " << place;
+    }
 }
 
 TEST_F(NewGame, BackFromTheGroupsReturnsToTheQuestionBelowIt) {
@@ -109,33 +137,33 @@ TEST_F(NewGame, TheChoicesShowTheGivenNameAboveTheChosenTravellerAndItsCaption) 
     ASSERT_TRUE(Reach(ScreenId::FirstSelection));
     const MenuScreen& screen = *Manager().GetCurrentScreen();
     EXPECT_EQ(screen.FindChild<UiLabel>(LeadSummary::kHeroName)->GetText(), "A");
-    // Member 5 is the sixth character, whose name is message 6; captions run from 90 by member.
+    // Corin is the second character, whose name is message 2; captions run from 90 by member.
     EXPECT_EQ(screen.FindChild<UiLabel>(LeadSummary::kLeadName)->GetText(),
-              MessageTable::GetText(MessageCategory::Character, 6));
+              MessageTable::GetText(MessageCategory::Character, 2));
     EXPECT_EQ(screen.FindChild<UiLabel>(LeadSummary::kLeadCaption)->GetText(),
-              MessageTable::GetText(MessageCategory::System, 95));
+              MessageTable::GetText(MessageCategory::System, 91));
 }
 
 TEST_F(NewGame, GoingBackFromTheLastStepTakesTheChoicesOffTheHeroAgain) {
     ReachTheName();
     PressKey("Tab");
     ASSERT_TRUE(Reach(ScreenId::FirstSelection));
-    const CharacterRecord before = GameMain::Character(5);
+    const CharacterRecord before = GameMain::Character(1);
     PressKey("Return");
     ASSERT_TRUE(Reach(ScreenId::SecondSelection));
     PressKey("Return");
     ASSERT_TRUE(Reach(ScreenId::NewGameConfirm));
-    EXPECT_NE(GameMain::Character(5).Gauge1Max, before.Gauge1Max) << "the choices are on the hero";
+    EXPECT_NE(GameMain::Character(1).Gauge1Max, before.Gauge1Max) << "the choices are on the hero";
     PressKey("Return");
     ASSERT_TRUE(Reach(ScreenId::SecondSelection)) << "the cursor starts on back";
     PressKey("Return");
     ASSERT_TRUE(Reach(ScreenId::NewGameConfirm));
-    const int once = GameMain::Character(5).Gauge1Max;
+    const int once = GameMain::Character(1).Gauge1Max;
     PressKey("Escape");
     ASSERT_TRUE(Reach(ScreenId::SecondSelection));
     PressKey("Return");
     ASSERT_TRUE(Reach(ScreenId::NewGameConfirm));
-    EXPECT_EQ(GameMain::Character(5).Gauge1Max, once) << "the choices do not pile up";
+    EXPECT_EQ(GameMain::Character(1).Gauge1Max, once) << "the choices do not pile up";
 }
 
 TEST_F(NewGame, SettingOutMarksTheHeroAsAMemberAndGivesTheStrangerHisOwnFigure) {
@@ -147,11 +175,11 @@ TEST_F(NewGame, SettingOutMarksTheHeroAsAMemberAndGivesTheStrangerHisOwnFigure) 
     PressKey("Return");
     ASSERT_TRUE(Reach(ScreenId::NewGameConfirm));
     EXPECT_EQ(GameMain::Character(7).ResourceIndex, 108) << "the stranger stays hidden while the hero is chosen";
-    ASSERT_FALSE(GameMain::Character(5).Active);
+    ASSERT_FALSE(GameMain::Character(1).Active);
     PressKey("Left");
     PressKey("Return");
     EXPECT_TRUE(Manager().IsClosing());
-    EXPECT_TRUE(GameMain::Character(5).Active);
+    EXPECT_TRUE(GameMain::Character(1).Active);
     EXPECT_EQ(GameMain::Character(7).ResourceIndex, 7);
 }
 

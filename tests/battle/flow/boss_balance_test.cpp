@@ -16,6 +16,7 @@
 #include "data/master/master_data.h"
 #include "data/progress/progress_record.h"
 #include "menu/menu_data.h"
+#include "menu/screens/new_game/lead_choice_screen.h"
 #include "support/battle_test.h"
 #include "text/panels/text_overlay.h"
 
@@ -51,7 +52,7 @@ protected:
     static constexpr int kCorin = 1;
     static constexpr int kBram = 2;
     static constexpr int kLiss = 9;
-    /// The cells of the hero screen.
+    /// The heroes the hero screen offers, by id.
     static constexpr std::array kHeroes{"Wren", "Corin", "Bram", "Isolde", "Tobias", "Maren", "Pip", "Sable"};
     /// The answers to the new game's two questions that the chapter's playthrough gives.
     static constexpr int kBirthSign = 1;
@@ -158,22 +159,34 @@ protected:
         return won;
     }
 
-    /// The hero of this cell of the hero screen, as the new game makes him: the cell's record, with the cell's body and
-    /// the birth sign and favourite weapon that the chapter's playthrough chooses.
-    static void ChooseHero(int cell) {
+    /// The cell of the hero screen where this hero stands, column + 4 x row.
+    static int CellOf(int hero) {
+        for (int cell = 0; cell < LeadChoiceScreen::kGroupCount * LeadChoiceScreen::kPerGroup; ++cell) {
+            const auto& group =
+                LeadChoiceScreen::MemberTable.at(static_cast<std::size_t>(cell / LeadChoiceScreen::kPerGroup));
+            if (group.at(static_cast<std::size_t>(cell % LeadChoiceScreen::kPerGroup)) == hero + 1) {
+                return cell;
+            }
+        }
+        ADD_FAILURE() << "hero " << hero << " stands in no cell";
+        return 0;
+    }
+
+    /// The hero as the new game makes him: his own record, with the body of his cell of the hero screen and the birth
+    /// sign and favourite weapon that the chapter's playthrough chooses.
+    static void ChooseHero(int hero) {
         ProgressRecord& progress = GameMain::Progress();
-        progress._members[0] = cell;
-        progress._formationSlots[0] = cell;
+        progress._members[0] = hero;
+        progress._formationSlots[0] = hero;
         progress._memberCount = 1;
         progress._profileA = kBirthSign;
         progress._profileB = kFavouriteWeapon;
-        NewGameSetup::SetTemplateIndex(cell);
+        NewGameSetup::SetTemplateIndex(CellOf(hero));
         NewGameSetup::ApplyChoices();
     }
 
-    /// The hero of this cell, and the companion Hollis sends along: Corin, or Bram to a hero who leads from Corin's
-    /// record.
-    static std::vector<int> PartyOnTheRoad(int cell) { return {cell, cell == kCorin ? kBram : kCorin}; }
+    /// The hero, and the companion Hollis sends along: Corin, or Bram to a hero who leads from Corin's record.
+    static std::vector<int> PartyOnTheRoad(int hero) { return {hero, hero == kCorin ? kBram : kCorin}; }
 
     static void StartWarden(const std::vector<int>& party, int seed, Play play) {
         StartAgain(seed);
@@ -302,14 +315,14 @@ TEST_F(BossBalanceTest, TheRoadGrowsTheTwoWhoWalkItAndTheChestsCoinsDressThem) {
 }
 
 TEST_F(BossBalanceTest, CarelessPlayWinsTheRoadsFightsWithEveryHero) {
-    for (int cell = 0; cell < std::ssize(kHeroes); ++cell) {
+    for (int hero = 0; hero < std::ssize(kHeroes); ++hero) {
         int walksLost = 0;
         for (int seed = 1; seed <= kSeeds; ++seed) {
             StartAgain(seed);
-            ChooseHero(cell);
-            walksLost += WalkTheRoad(PartyOnTheRoad(cell), seed, Play::Careless) < kRoadFights ? 1 : 0;
+            ChooseHero(hero);
+            walksLost += WalkTheRoad(PartyOnTheRoad(hero), seed, Play::Careless) < kRoadFights ? 1 : 0;
         }
-        EXPECT_EQ(walksLost, 0) << kHeroes[static_cast<std::size_t>(cell)];
+        EXPECT_EQ(walksLost, 0) << kHeroes[static_cast<std::size_t>(hero)];
     }
 }
 
@@ -317,10 +330,10 @@ TEST_F(BossBalanceTest, SensiblePlayBeatsTheWardenWithEveryHeroAndCarelessPlayOf
     int fights = 0;
     int sensibleWins = 0;
     int carelessLosses = 0;
-    for (int cell = 0; cell < std::ssize(kHeroes); ++cell) {
-        std::vector<int> party = PartyOnTheRoad(cell);
+    for (int hero = 0; hero < std::ssize(kHeroes); ++hero) {
+        std::vector<int> party = PartyOnTheRoad(hero);
         party.push_back(kLiss);
-        const std::string where = kHeroes[static_cast<std::size_t>(cell)];
+        const std::string where = kHeroes[static_cast<std::size_t>(hero)];
         int wins = 0;
         std::string outcomes;
         for (int seed = 1; seed <= kSeeds; ++seed) {

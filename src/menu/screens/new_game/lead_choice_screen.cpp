@@ -38,8 +38,10 @@ const std::array<std::string, LeadChoiceScreen::kGroupCount> LeadChoiceScreen::G
     "msg_system_105_Group_center", "msg_system_106_Group_center"};
 const std::array<std::string, LeadChoiceScreen::kPerGroup> LeadChoiceScreen::NameLabels{
     "msg_character_none_1", "msg_character_none_2", "msg_character_none_3", "msg_character_none_4"};
+// Each hero stands in the cell whose start template is their own body: Wren, Isolde, Maren, Tobias / Bram, Corin,
+// Pip, Sable.
 const std::array<std::array<int, LeadChoiceScreen::kPerGroup>, LeadChoiceScreen::kGroupCount>
-    LeadChoiceScreen::MemberTable{{{1, 2, 3, 4}, {5, 6, 7, 8}}};
+    LeadChoiceScreen::MemberTable{{{1, 4, 6, 5}, {3, 2, 7, 8}}};
 
 LeadChoiceScreen::LeadChoiceScreen(ScreenId id) : NewGameStepScreen(id) {
     _prefabName = kPrefab;
