@@ -107,6 +107,15 @@ int Decimal(std::string_view text) {
     return value;
 }
 
+float DecimalFraction(std::string_view text) {
+    float value = 0.0F;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (text.empty() || error != std::errc{} || end != text.data() + text.size()) {
+        throw DataError(fmt::format("'{}' is not a number", text));
+    }
+    return value;
+}
+
 void Branch(EventScriptEngine& engine, bool test) {
     if (!test) {
         ++engine._lineOffset;

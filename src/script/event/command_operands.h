@@ -46,6 +46,9 @@ std::vector<std::string> SplitParts(std::string_view text);
 /// A decimal number; anything else is a DataError.
 int Decimal(std::string_view text);
 
+/// A decimal number that may have a fraction, such as 0.5; anything else is a DataError.
+float DecimalFraction(std::string_view text);
+
 /// The conditional protocol: a false test passes over the next line, and either way a link after it jumps.
 void Branch(EventScriptEngine& engine, bool test);
 

@@ -369,7 +369,7 @@ void Picture(EventScriptEngine& engine) {
     const std::string& second = verbAt + 2 < args.size() ? args[verbAt + 2] : args[verbAt];
     if (verb == "load") {
         const std::vector<std::string> fields = Fields(first);
-        const float alpha = fields.size() > 4 && !fields[4].empty() ? std::stof(fields[4]) : 1.0f;
+        const float alpha = fields.size() > 4 && !fields[4].empty() ? DecimalFraction(fields[4]) : 1.0f;
         PictureSlots::Load(slot, fields[0], StrictOr(fields, 1, 0), StrictOr(fields, 2, 0), StrictOr(fields, 3, 0),
                            alpha);
     } else if (verb == "end") {

@@ -66,8 +66,9 @@ void Music(EventScriptEngine& engine) {
     } else if (first == kPitchWord) {
         const std::string& value = words[1];
         const std::size_t comma = value.find(',');
-        const float pitch = std::stof(value.substr(0, comma));
-        const float seconds = comma == std::string::npos ? 1.0f : std::stof(value.substr(comma + 1));
+        const std::string_view text = value;
+        const float pitch = DecimalFraction(text.substr(0, comma));
+        const float seconds = comma == std::string::npos ? 1.0f : DecimalFraction(text.substr(comma + 1));
         AudioManager::SetBgmPitchOverTime(pitch, seconds);
     } else if (!words[0].empty()) {
         const std::string name = SoundNames::Scripted(words[0]);

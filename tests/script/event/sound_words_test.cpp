@@ -94,4 +94,14 @@ TEST_F(EventTest, SavedMusicPlaysAgainAfterAnotherPiece) {
 }
 
 }  // namespace
+// A fraction that is not a number is a malformed line like any other: reported, and the script goes on.
+TEST_F(EventTest, APitchOrAnOpacityThatIsNoNumberIsReportedAndPassedOver) {
+    LoadScripts(
+        "bad|Music pitch fast\n|Music pitch 1.5,soon\n|Picture load lantern,0,0,0,bright\n|Music pitch 1.5,2\n"
+        "|SetVar $<met_elder>$1\n|end\n");
+    Start("bad");
+    ASSERT_TRUE(RunToEnd());
+    EXPECT_EQ(Variable("met_elder"), 1);
+}
+
 }  // namespace ember
