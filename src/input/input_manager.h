@@ -149,6 +149,9 @@ public:
     static void SetSlotDisabled(int slot, bool disabled);
     /// While suspended, buttons and keys give no commands, nor afterwards until they are pressed anew.
     static void SetPadSuspended(bool suspended);
+    /// The buttons and keys held now give no commands until they are let go and pressed anew, as after a suspension:
+    /// a page that opens under a key held from before it opened does not take that key, nor repeat it.
+    static void ReleaseHeldButtons();
     static void EnableGestures();
     /// A quick swipe's direction or a tap's confirm. Whoever uses it calls it once a frame.
     static int ReadFlick();

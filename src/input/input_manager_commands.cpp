@@ -120,6 +120,10 @@ void InputManager::SetPadSuspended(bool suspended) {
     InputState::Get().pad.SetSuspended(suspended);
 }
 
+void InputManager::ReleaseHeldButtons() {
+    InputState::Get().pad.ReleaseHeldButtons();
+}
+
 void InputManager::EnableGestures() {
     InputState::Get().keyCodes.SetTouchSteering(true);
 }

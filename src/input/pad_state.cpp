@@ -67,6 +67,12 @@ bool PadState::ReadAction(std::string_view action, bool& armed) const {
     return held;
 }
 
+void PadState::ReleaseHeldButtons() {
+    _masks.fill(Masks{});
+    _armedButtons.fill(false);
+    _armedKeys.fill(false);
+}
+
 const PadState::Masks& PadState::GetMasks(int slot) const {
     return At(_masks, slot);
 }

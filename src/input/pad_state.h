@@ -26,6 +26,8 @@ public:
     void SetSlotDisabled(int slot, bool disabled);
     /// The stick is still read meanwhile.
     void SetSuspended(bool suspended) { _suspended = suspended; }
+    /// Empties the masks of this frame and disarms every button and key; the stick is not armed and still counts.
+    void ReleaseHeldButtons();
 
 private:
     /// An action counts only if it was seen going down while reading was active. That keeps the press which assigns a

@@ -139,6 +139,26 @@ TEST_F(Commands, RebindingSwapsTwoKeysAndItsPressIsNoCommand) {
     }
 }
 
+TEST_F(Commands, AHeldKeyLetGoByAPageCountsOnlyWhenPressedAgain) {
+    Device::SetKey("Right", true);
+    Device::SetPadButton("a", true);
+    Step();
+    ASSERT_EQ(InputManager::GetPressedButtons(), kRight | kConfirm);
+    InputManager::ReleaseHeldButtons();
+    EXPECT_EQ(InputManager::GetPressedButtons(), 0) << "not even in the frame of the release";
+    EXPECT_EQ(FramesGiving(kRight, 30), std::vector<int>{});
+    EXPECT_EQ(InputManager::GetPressedButtons(), 0);
+    Device::SetPadButton("a", false);
+    Step();
+    Device::SetPadButton("a", true);
+    EXPECT_EQ(FramesGiving(kConfirm, 1), std::vector{1}) << "the pad button, pressed anew";
+    EXPECT_EQ(InputManager::GetPressedButtons(), kConfirm) << "the key is still held and still not counted";
+    Device::SetKey("Right", false);
+    Step();
+    Device::SetKey("Right", true);
+    EXPECT_EQ(FramesGiving(kRight, 27), kRepeatFrames) << "and repeats as any fresh press";
+}
+
 TEST_F(Commands, PadButtonsExchangeCommandsAndBadArgumentsChangeNothing) {
     for (const auto& [command, input] : {std::pair{-1, 0}, {0, -1}, {12, 0}, {0, 69}}) {
         ControllerMapping::AssignPadCommand(command, input);

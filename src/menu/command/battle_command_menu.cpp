@@ -124,6 +124,8 @@ void BattleCommandMenu::BeginRound() {
     if (!IsActive() || !_setUp) {
         return;
     }
+    // A direction still held from the walk into the fight, or from the round before, would turn the pages.
+    InputManager::ReleaseHeldButtons();
     Restart();
 }
 

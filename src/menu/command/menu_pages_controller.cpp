@@ -114,6 +114,7 @@ void MenuPagesController::CloseIfActive() {
 }
 
 void MenuPagesController::Begin() {
+    InputManager::ReleaseHeldButtons();
     _parts->RemoveAllButtons();
     _stateStack.clear();
     _commandRecord = {-1, -1, -1};

@@ -89,6 +89,7 @@ void StatusPagesController::Begin() {
     if (GameMain::Progress().IsModeOne() || !_parts->IsLoaded()) {
         return;
     }
+    InputManager::ReleaseHeldButtons();
     _parts->RemoveAllButtons();
     _cursorRowName.clear();
     _lastTouchedName.clear();

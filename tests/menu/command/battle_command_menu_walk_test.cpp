@@ -7,6 +7,7 @@
 #include "data/characters/character_ids.h"
 #include "data/master/master_data.h"
 #include "data/progress/progress_record.h"
+#include "engine/input/injected_input.h"
 #include "menu/command/battle_command_menu.h"
 #include "support/command_drill_test.h"
 
@@ -54,6 +55,24 @@ TEST_F(BattleCommandMenuWalkTest, APartyItemThenEachMemberWithOneBackOnTheWayGiv
     EXPECT_EQ(Menu().GetPage(), Page::Idle);
     EXPECT_EQ(Menu().GetSelection(), (RoundDecision{RoundDecision::kItem, kSalve, first}));
     EXPECT_FALSE(GameMain::Preset().IsInState(&GamePreset::PrepareCommandInput)) << "the round runs";
+    EXPECT_EQ(TakeErrorCount(), 0);
+}
+
+TEST_F(BattleCommandMenuWalkTest, ARightHeldIntoTheFightTurnsNoPageUntilPressedAgain) {
+    // Held from before the fight starts, as by a player walking right into it.
+    engine::InjectedInput::SetKey("Right", true);
+    WaitForPage(Page::PartyCommand);
+    int pageTurns = 0;
+    for (int frame = 0; frame < 60; ++frame) {
+        const int category = Menu().GetCategory();
+        RunFrames(1);
+        pageTurns += Menu().GetCategory() != category ? 1 : 0;
+    }
+    EXPECT_EQ(pageTurns, 0);
+    engine::InjectedInput::SetKey("Right", false);
+    RunFrames(1);
+    PressKey("Right");
+    EXPECT_EQ(Menu().GetCategory(), 1) << "a fresh press turns the page";
     EXPECT_EQ(TakeErrorCount(), 0);
 }
 
