@@ -10,7 +10,9 @@
 #include "storage/save/save_manager.h"
 #include "support/game_test.h"
 #include "text/sources/message_table.h"
+#include "render/sprites/character_sprite.h"
 #include "text/widgets/ui_group.h"
+#include "text/widgets/ui_icon_widget.h"
 #include "text/widgets/ui_label.h"
 
 namespace ember {
@@ -97,6 +99,22 @@ TEST_F(PartyRows, ThePointerGoesBesideAFilledRowOnlyAndTheLivePartyIsShownByItsO
         rows.ShowCursorAt(outside);
         EXPECT_EQ(pointer.GetTarget(0)->GetName(), PartyRowsPanel::IconName(2)) << outside;
     }
+}
+
+TEST_F(PartyRows, AFigureIsDrawnAtTheScaleThatItsLayoutGivesIt) {
+    const std::shared_ptr<UiGroup> group = Rows();
+    const PartyRowsPanel rows(group, -1);
+    for (int row = 0; row < rows.GetRowCount(); ++row) {
+        SCOPED_TRACE(row);
+        const auto icon = group->FindChild<UiIconWidget>(PartyRowsPanel::IconName(row));
+        ASSERT_NE(icon->GetSprite(), nullptr);
+        // The field menu's rows stand closer than a figure at full size is tall.
+        EXPECT_LT(icon->GetLocalScale().y, 1.0f);
+        EXPECT_FLOAT_EQ(icon->GetSprite()->GetScale(), icon->GetLocalScale().y);
+    }
+    const auto first = group->FindChild<UiIconWidget>(PartyRowsPanel::IconName(0));
+    first->SetLocalScale(1.0f, 1.0f, 1.0f);
+    EXPECT_FLOAT_EQ(first->GetSprite()->GetScale(), 1.0f) << "a later change of scale is followed";
 }
 
 }  // namespace

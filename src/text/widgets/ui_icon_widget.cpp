@@ -314,6 +314,12 @@ void UiIconWidget::SetPose(int pose) {
 }
 
 void UiIconWidget::PlaceSpriteOnWidget(float lift) {
+    if (!_sprite) {
+        return;
+    }
+    // The figure is drawn by its own sprite, not by the widget's quad, so it takes the widget's scale over: a layout
+    // that packs rows tightly can make its figures smaller.
+    _sprite->SetScale(GetLocalScale().y);
     const engine::Vec3 position = GetPosition();
     PlaceSprite(position.x, position.y + lift);
 }
