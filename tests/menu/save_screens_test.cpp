@@ -2,6 +2,7 @@
 #include <fstream>
 
 #include "core/game_main.h"
+#include "data/progress/progress_record.h"
 #include "menu/menu_manager.h"
 #include "menu/screens/dialogs/quit_confirm_screen.h"
 #include "menu/screens/save/save_load_screen.h"
@@ -132,6 +133,31 @@ TEST_F(SaveScreens, TheAutomaticEntrySaysSoWhileNoAutomaticRecordIsKept) {
     const auto number = Manager().GetCurrentScreen()->GetRoot()->FindChild<UiLabel>("msg_system_none_Number");
     ASSERT_NE(number, nullptr);
     EXPECT_EQ(number->GetText(), automaticWord) << "and so is the question, not as record 0";
+}
+
+TEST_F(SaveScreens, TheListNamesTheSavedPlaceInTheLanguageBeingPlayed) {
+    BootIdle();
+    GameMain::SetLanguage(LanguageSetting::kEnglish);
+    ProgressRecord& progress = GameMain::Progress();
+    // The road, as the field names it on entry, in English; then a place whose number the game does not know.
+    progress._locationIndex = 5;
+    progress._locationName = "The Ember Road";
+    SaveInto(7);
+    progress._locationIndex = 900;
+    progress._locationName = "Somewhere";
+    SaveInto(3);
+
+    GameMain::SetLanguage(LanguageSetting::kJapanese);
+    GameMain::SetState(MainState::Title);
+    auto* list = Open<SaveSlotListScreen>(ScreenId::LoadList);
+    ASSERT_NE(list, nullptr);
+    const auto subtitle = list->GetRoot()->FindChild<UiLabel>("msg_system_none_Subtitle");
+    ASSERT_NE(subtitle, nullptr);
+    ASSERT_EQ(list->GetSelectedSlot(), 3);
+    EXPECT_EQ(subtitle->GetText(), "Somewhere") << "no place of that number: the name it was saved with";
+    PressKey("Right");
+    ASSERT_EQ(list->GetSelectedSlot(), 7);
+    EXPECT_EQ(subtitle->GetText(), "残り火街道");
 }
 
 TEST_F(SaveScreens, ASaveRefusedForLackOfRoomSaysSoBeforeTheMenuComesBack) {

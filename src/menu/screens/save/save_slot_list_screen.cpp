@@ -73,6 +73,13 @@ void SetVisible(const std::shared_ptr<UiWidget>& widget, bool visible) {
     }
 }
 
+/// The save keeps its place's number beside the name that the place had in the language of the save; the number
+/// names the place in the language being played, and the stored name stands in only where the number names none.
+std::string PlaceName(const SlotProgressInfo& progress) {
+    std::string name = MessageTable::GetText(MessageCategory::Place, progress.LocationIndex + 1);
+    return name.empty() ? progress.LocationName : name;
+}
+
 }  // namespace
 
 const std::array<std::string, SaveSlotListScreen::kPerPage + 1> SaveSlotListScreen::EntryNames{
@@ -207,7 +214,7 @@ void SaveSlotListScreen::ShowMember(const SlotSummary& summary) {
         }
     }
     if (const auto label = FindChild<UiLabel>(kSubtitle)) {
-        label->SetText(summary.Progress.LocationName);
+        label->SetText(PlaceName(summary.Progress));
     }
     const auto marker = FindChildWidget(kMarker);
     if (!marker) {
