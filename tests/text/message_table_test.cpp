@@ -48,6 +48,27 @@ TEST(MessageTable, TheTypefaceDrawsEveryCharacterOfEveryMessageInBothLanguages) 
     }
 }
 
+TEST(MessageTable, EveryEnemyHasAJapaneseName) {
+    constexpr int kHighestEnemy = 400;
+    constexpr char32_t kFirstJapanese = U'\u3000';
+    int named = 0;
+    for (int id = 1; id <= kHighestEnemy; ++id) {
+        const std::string name =
+            MessageTable::GetTextForLanguage(MessageCategory::Enemy, id, LanguageSetting::kJapanese);
+        if (name.empty()) {
+            continue;
+        }
+        ++named;
+        bool japanese = false;
+        for (auto it = name.begin(); it != name.end();) {
+            const char32_t character = utf8::next(it, name.end());
+            japanese = japanese || character >= kFirstJapanese;
+        }
+        EXPECT_TRUE(japanese) << id << " is called " << name;
+    }
+    EXPECT_GT(named, 300);
+}
+
 TEST(MessageTable, AMessageThatDoesNotExistIsEmpty) {
     for (const auto& [category, id] : {std::pair{13, 0}, {13, -4}, {13, 10000}, {33, 1}, {35, 1}, {-1, 1}}) {
         EXPECT_EQ(MessageTable::GetText(static_cast<MessageCategory>(category), id), "") << category << " " << id;

@@ -32,6 +32,8 @@ constexpr int kMostSkills = 8;
 constexpr std::string_view kDetailIcon = "pic_none_DetailIcon";
 constexpr std::string_view kValue = "msg_system_none_Value_right";
 constexpr std::string_view kDescription = "msg_skillInfo_none_Detail";
+/// Holds the skill's icon, cost and description; it goes with them once the skill is learned.
+constexpr std::string_view kDetailFrame = "pic_help_frame";
 constexpr std::string_view kKindLabel = "msg_system_874_Kind";
 constexpr std::array<std::string_view, 2> kPointLabels{"val_pointsB_0_right", "val_maxPointsB_0_right"};
 constexpr std::string_view kMessage = "msg_system_831_Message_right";
@@ -456,7 +458,7 @@ void SkillChangeConfirmScreen::Confirm() {
         MenuData::SpendPoints(_price);
         for (const std::string_view name :
              {kDetailIcon, std::string_view("msg_skill_none_SkillName"), kValue, kValueCaption, kPrice, kPriceCaption,
-              kPriceCoin, kDescription, kQuestion, kAnswers[0], kAnswers[1]}) {
+              kPriceCoin, kDescription, kQuestion, kAnswers[0], kAnswers[1], kDetailFrame}) {
             SetVisible(*this, name, false);
         }
         PlaySe5();

@@ -23,6 +23,9 @@ constexpr int kStorageCaption = 21;
 /// One at a time, and what the storage cannot take stays in the bag.
 constexpr int kOneItem = 1;
 constexpr bool kKeepOverflow = true;
+constexpr std::string_view kEmptyWords = "msg_system_876_Empty_center";
+constexpr int kEmptyBagMessage = 876;
+constexpr int kNothingKeptMessage = 877;
 constexpr int kWornBand = 3;
 constexpr int kMenuItemBand = 4;
 
@@ -89,7 +92,15 @@ void StorageListScreen::OnOpen() {
     Manager().OpenByNumber(1);
     Manager().SetPanelEntry(kCaption, kStorageCaption, 2);
     Refresh();
+    ShowEmptyWords();
     SetCommandButtons(1, IsDepositing() ? 15 : 16, 3, true);
+}
+
+void StorageListScreen::ShowEmptyWords() const {
+    if (const auto words = FindChild<UiLabel>(kEmptyWords)) {
+        words->SetVisible(GetCount() == 0);
+        words->SetMessageId(IsDepositing() ? kEmptyBagMessage : kNothingKeptMessage);
+    }
 }
 
 void StorageListScreen::OnDecide() {
@@ -103,6 +114,7 @@ void StorageListScreen::OnDecide() {
     }
     BuildList();
     Refresh();
+    ShowEmptyWords();
 }
 
 // ---- The categories.

@@ -32,6 +32,8 @@ private:
     void OnDecide() override;
 
     void BuildList();
+    /// An empty list says so, where its first rows would be.
+    void ShowEmptyWords() const;
 
     StorageCategory _category = StorageCategory::Held;
     std::vector<int> _items;  ///< Withdrawing only; the deposit list reads the bag where it lies.
