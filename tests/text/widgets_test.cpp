@@ -116,6 +116,14 @@ TEST_F(Widgets, AWrappedLabelBreaksBetweenWordsOrElseBetweenCharacters) {
         {"Unbreakable", "Unbr", "Unbr\neaka\nble"},
         // A closing mark that does not fit takes the character before it onto the next line.
         {"回復する。", "回復する", "回復す\nる。"},
+        // Japanese breaks after a phrase's mark in the line's second half, never before small kana or the
+        // long-vowel mark, never after an opening bracket and never inside a number.
+        {"頭の防具。守り6、術の守り3。", "頭の防具。守り6、術の守り3", "頭の防具。守り6、\n術の守り3。"},
+        {"黒いシャツ", "黒いシ", "黒い\nシャツ"},
+        {"赤いローブ", "赤いロ", "赤い\nローブ"},
+        {"これは「石」", "これは「", "これは\n「石」"},
+        {"守り120", "守り12", "守り\n120"},
+        {"守り10。", "守り10", "守り\n10。"},
     };
     for (const Case& c : cases) {
         const float width = static_cast<float>(ScreenManager::MeasureTextTight(c.widest)) + 0.5f;

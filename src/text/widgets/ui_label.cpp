@@ -28,23 +28,51 @@ constexpr std::array<engine::Color32, 8> kLabelColors{{
     {93, 227, 247},
 }};
 
-/// Punctuation that closes what stands before it, and so belongs at the end of a line rather than at its start.
+/// Punctuation that closes what stands before it, small kana and the long-vowel mark: they belong at the end of a
+/// line rather than at its start.
 bool NeverStartsALine(char32_t character) {
     constexpr std::u32string_view kClosing =
-        U"。、，．・：；？！）」』】〕〉》ー々ぁぃぅぇぉっゃゅょァィゥェォッャュョ,.:;!?)]}";
+        U"。、，．・：；？！）」』】〕〉》ー々ぁぃぅぇぉっゃゅょゎァィゥェォッャュョヮヵヶ,.:;!?)]}";
     return kClosing.find(character) != std::u32string_view::npos;
 }
 
-/// Where the last whole character of a UTF-8 text begins.
-std::size_t LastCharacterStart(const std::string& text) {
-    std::size_t at = text.size();
-    while (at > 0) {
-        --at;
-        if ((static_cast<unsigned char>(text[at]) & 0xC0U) != 0x80U) {
-            break;
+/// Brackets that open what follows them, and so never end a line.
+bool NeverEndsALine(char32_t character) {
+    constexpr std::u32string_view kOpening = U"「『（【〔〈《([{";
+    return kOpening.find(character) != std::u32string_view::npos;
+}
+
+bool IsDigit(char32_t character) {
+    return (character >= U'0' && character <= U'9') || (character >= U'０' && character <= U'９');
+}
+
+/// Marks after which a Japanese line breaks most naturally, as English breaks at a space.
+bool EndsAPhrase(char32_t character) {
+    return character == U'、' || character == U'。' || character == U'！' || character == U'？';
+}
+
+/// How many characters of `line` stay on it when `overflow`, the character after them, does not fit. A closing mark
+/// takes the character before it along, an opening bracket goes with what it opens and a run of digits is not cut.
+/// A break after a phrase's mark in the line's second half comes first. When no rule can be met, the line breaks
+/// where it overflowed.
+std::size_t JapaneseBreak(const std::u32string& line, char32_t overflow) {
+    const auto startsNext = [&](std::size_t at) { return at < line.size() ? line[at] : overflow; };
+    const auto allowed = [&](std::size_t at) {
+        const char32_t after = startsNext(at);
+        return at > 0 && !NeverStartsALine(after) && !NeverEndsALine(line[at - 1]) &&
+               !(IsDigit(line[at - 1]) && IsDigit(after));
+    };
+    for (std::size_t at = line.size(); at > (line.size() + 1) / 2; --at) {
+        if (EndsAPhrase(line[at - 1]) && allowed(at)) {
+            return at;
         }
     }
-    return at;
+    for (std::size_t at = line.size(); at > 0; --at) {
+        if (allowed(at)) {
+            return at;
+        }
+    }
+    return line.size();
 }
 
 constexpr int kFullPercent = 100;
@@ -185,13 +213,11 @@ void UiLabel::WrapToWidth() {
             } else if (space != std::string::npos && space > 0) {
                 next = line.substr(space + 1) + next;
                 line.resize(space);
-            } else if (NeverStartsALine(character)) {
-                // A closing mark never begins a line: it takes the character before it along.
-                const std::size_t last = LastCharacterStart(line);
-                if (last > 0) {
-                    next = line.substr(last) + next;
-                    line.resize(last);
-                }
+            } else {
+                const std::u32string characters = Utf8::Decode(line);
+                const std::size_t kept = JapaneseBreak(characters, character);
+                next = Utf8::Encode(std::u32string_view(characters).substr(kept)) + next;
+                line = Utf8::Encode(std::u32string_view(characters).substr(0, kept));
             }
             wrapped += line;
             wrapped += '\n';

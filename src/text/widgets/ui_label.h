@@ -51,8 +51,8 @@ public:
     /// Of the widest line, at the label's text scale.
     float MeasureWidth() const;
 
-    /// Breaks each line of the text that is wider than the label: after the last space that fits, or between two
-    /// characters where the line has no space, as Japanese has none.
+    /// Breaks each line of the text that is wider than the label: after the last space that fits, or where the line
+    /// has no space, as Japanese has none, between two characters by the Japanese rules (see the source).
     void WrapToWidth();
 
     /// Gives another label this one's size, place, text and alignment.
