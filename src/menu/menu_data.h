@@ -10,6 +10,7 @@ namespace ember {
 
 class CharacterRecord;
 class UiGroup;
+class UiIconWidget;
 
 /// Queries and changes that the menu screens make of the running game: the party, the bag and the storage, and
 /// numbers and names as the menus show them in the current language.
@@ -112,6 +113,13 @@ public:
     static int GetItemClassCode(int id);
     /// The icon picture of an entry, for `UiSprite::SetTextureFromCache`.
     static std::string GetIconTextureName(int id);
+
+    // ---- The trading game's pictures: its three footers under a page, and the two figures of its top bar.
+    static void AttachMarkerA(UiGroup& parent);
+    static void AttachMarkerB(UiGroup& parent);
+    static void AttachMarkerC(UiGroup& parent);
+    /// The figure of the party's lead and that of the trader's companion, standing still.
+    static void SetupCountLabels(UiIconWidget* lead, UiIconWidget* companion);
 
     // ---- The army's loadout: two formation settings, the orders of its eight slots and the pool they come from.
     /// A setting below 0 is none.
