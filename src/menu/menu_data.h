@@ -228,6 +228,87 @@ public:
     /// The same by character index; nothing when either lies outside the 42 characters.
     static void CopyCharacter(int target, int source);
 
+    // ---- The management mini-game: its entries, rivals and groups as its screens list, name and total them. An entry
+    // is a row of the mini-game's entry table; a rival slot is a row 0-19 of its rival table. An availability code is
+    // a rival slot 0-19 while that rival guards the entry, a fixed code 20-29, `kOwnedCode` (30) for an owned entry, or
+    // -1. Lists 0 and 1 are the progress record's listed and offered entries. Out of range, a query gives none, empty,
+    // 0, -1 or false.
+    using EntryList = std::vector<int>;
+    static constexpr int kOwnedCode = 30;
+    /// Kinds of the market events that the category totals leave out.
+    static constexpr std::array<int, 4> kExcludedKinds{0, 1, 2, 3};
+
+    static EntryList GetOwnedIndices();
+    static EntryList GetOwnedIndicesOfKind(int kind);
+    /// With `includeOwned`, an owned entry answers as if it were not.
+    static int GetEntryState(int entry, bool includeOwned);
+    /// The entries that are not owned, have a kind and answer that code; 30 gives the owned ones.
+    static EntryList GetEntriesOfCategory(int code);
+    /// 1 for a fixed code.
+    static int CountEntriesOfCategory(int code);
+    /// The unbeaten rival slot that guards the entry, or -1.
+    static int FindFreeSlotFor(int entry);
+    /// The name of a rival slot: the entry it guards, or the free match's name for slot 25.
+    static std::string GetEntryName(int slot);
+    /// The name of an entry by its index.
+    static std::string GetCategory16Text(int entry);
+    /// The name of one of the 27 kinds.
+    static std::string GetKindName(int kind);
+    static std::string GetEntryKindName(int entry);
+    /// The entries of a kind that can be bought; kind 11 also lists the free match.
+    static EntryList GetAvailableEntriesOfKind(int kind);
+    static EntryList GetEntriesForTab(int tab);
+    /// Kind 11 and the kinds of the owned entries, the kind of the larger total first.
+    static EntryList GetOwnedKinds();
+    static int CompareKindTotals(int x, int y);
+    static std::int64_t SumValueOfKind(int kind);
+    static std::int64_t SumOwnedValues();
+    static std::int64_t SumValuesForCategory(int code);
+    /// Whether an entry's kind list holds the value.
+    static bool ListContainsValue(const EntryList& entries, int value);
+    static bool EntryListsValue(int entry, int value);
+    static bool EntryListsAnyOf(int entry, const EntryList& values);
+    static bool EntriesListAnyOf(const EntryList& entries, const EntryList& values);
+    /// Whether one of the entry's marks is also an owned entry's.
+    static bool SharesTagWithOwned(int entry);
+    /// The player's groups that hold the entry.
+    static EntryList GetGroupsContaining(int entry);
+    static EntryList GetFlaggedGroups();
+    /// The player's moves.
+    static EntryList GetFlaggedEntriesC();
+    /// The icons that a set-up offers.
+    static EntryList GetTableCEntries(int row);
+    /// Whether a code list names the action (a rival's mirror number counts as its base number).
+    static bool EntryLinksValue(int codeList, int action);
+    /// The 1-based place of a value in the market ranking; 0 when absent.
+    static int IndexInGroupList(int value);
+    /// The player's rank.
+    static int IndexOf255();
+    static int GetGroupPositionOfSlot(int slot);
+    /// The kinds (from 0) of a competitor's entries (19: the player's) in first-seen order, with each kind's summed
+    /// weight and count.
+    struct CategoryTotals {
+        EntryList kinds;
+        EntryList sums;
+        EntryList counts;
+    };
+    static CategoryTotals BuildCategoryTotals(int code, bool exclude);
+    static CategoryTotals GetTotalsFor19(bool exclude);
+    static EntryList GetListFor19(bool exclude);
+    static bool IsNotOne(int value) { return value != 1; }
+
+    // Lists 0 and 1: `offered` picks the offered list.
+    static EntryList GetIdsFromByteList(bool offered);
+    static bool ByteListContains(int value, bool offered);
+    /// Their values summed; from a million on, to the nearest ten million.
+    static std::int64_t SumIdsRounded(bool offered);
+    /// Sorted, as far as 64 fit.
+    static void MergeIdLists(const EntryList& entries, bool offered);
+    static void AddIdsToList(int entry, bool offered);
+    static void RemoveIdsFromList(const EntryList& entries, bool offered);
+    static void RemoveIdFromList(int entry, bool offered);
+    static void ClearIdList(bool offered);
+
     // ---- The detail area that describes one entry: nine labels under a screen's page, found by their names.
     static constexpr int kDetailCount = 9;
     using DetailNames = std::array<std::string, kDetailCount>;

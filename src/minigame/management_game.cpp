@@ -74,17 +74,4 @@ void ManagementGame::ResetKeepingFunds(ProgressRecord& progress) {
     progress._moveFlags[kStoryMove] = false;
 }
 
-void ManagementGame::Enter(ProgressRecord& progress) {
-    for (int slot = 0; slot < ProgressRecord::kPartySize; ++slot) {
-        _savedFormation[static_cast<std::size_t>(slot)] = progress._formationSlots[slot];
-        progress._formationSlots[slot] = progress._members[slot];
-    }
-}
-
-void ManagementGame::Leave(ProgressRecord& progress) {
-    for (int slot = 0; slot < ProgressRecord::kPartySize; ++slot) {
-        progress._formationSlots[slot] = _savedFormation[static_cast<std::size_t>(slot)];
-    }
-}
-
 }  // namespace ember

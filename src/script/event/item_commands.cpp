@@ -13,7 +13,7 @@
 #include "data/progress/progress_record.h"
 #include "input/input_manager.h"
 #include "menu/menu_manager.h"
-#include "minigame/management_game.h"
+#include "minigame/tournament_bracket.h"
 #include "render/screen_manager.h"
 #include "script/event/command_families.h"
 #include "script/event/command_operands.h"
@@ -49,8 +49,8 @@ enum ItemCommand {
     kRandomVariable = 18,
     kSetHelpEntry = 19,
     kOpenManagementMenu = 21,
-    kBeginManagementGame = 22,
-    kEndManagementGame = 23,
+    kStartTournament = 22,
+    kEndTournament = 23,
     kReportNumber = 24,
     kSetSkipReturnEvent = 29,
     kOpenMenu45 = 31,
@@ -351,12 +351,12 @@ void RunItemCommand(EventScriptEngine& engine, int command) {
         case kOpenManagementMenu:
             OpenManagementMenu(engine);
             break;
-        case kBeginManagementGame:
-            ManagementGame::Enter(progress);
+        case kStartTournament:
+            TournamentBracket::Start(progress);
             engine._commandState = -1;
             break;
-        case kEndManagementGame:
-            ManagementGame::Leave(progress);
+        case kEndTournament:
+            TournamentBracket::End(progress);
             engine._commandState = -1;
             break;
         case kReportNumber:
