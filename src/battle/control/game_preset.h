@@ -9,6 +9,7 @@
 #include "battle/units/battle_unit.h"
 #include "battle/units/party.h"
 #include "data/battle/battle_command.h"
+#include "engine/math/vector.h"
 
 namespace ember {
 
@@ -95,6 +96,17 @@ public:
     static inline bool BackgroundParamsFound = false;
     /// Forces the shaken background while an overlay effect runs.
     static inline bool EffectHold = false;
+    /// The spotlight: the background trembles inside an ellipse of this width and height over the enemies' side.
+    static inline bool RotateEffect = false;
+    static inline float RotateAngle = 0.0F;
+    static inline float RotateScale = 0.0F;
+    /// The background drawn through the stage's layers: swept in rows by the camera overlay (A), zoomed by the
+    /// defeat capture (B), slid aside by the screen slide (C). The stage's player holds their amounts.
+    static inline bool OverlayB = false;
+    static inline bool OverlayC = false;
+    static inline bool OverlayA = false;
+    /// Added to the background's view by the screen jolt; (0, 0) at rest.
+    static inline glm::ivec2 ScreenOffset{};
     /// The two waves of the background, each (x, y, phase, w), and how far each phase moves a frame.
     static inline float WaveAX = 0.0F;
     static inline float WaveAY = 0.0F;

@@ -290,6 +290,26 @@ constexpr std::array kBuilt{
     LargeEffectShowAtSlotChained,
     LargeEffectSlotWait,
     LargeEffectSlotWaitChained,
+    // The screen jolt, the spotlight and the knock-away.
+    ScreenJolt,
+    ScreenJoltStep,
+    Spotlight,
+    SpotlightStep,
+    KnockAway,
+    KnockAwayStep,
+    // The defeat capture, the screen slide and the camera overlay's sweep.
+    DefeatCapture,
+    DefeatCaptureStep,
+    ScreenSlide,
+    ScreenSlideStep,
+    CameraSweepA,
+    CameraSweepAStep,
+    // The camera's pans and shakes.
+    CameraPanUp,
+    CameraPanUpStep,
+    CameraPanBack,
+    CameraShake,
+    CameraShakeStep,
 };
 
 }  // namespace

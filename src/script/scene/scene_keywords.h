@@ -61,4 +61,7 @@ inline constexpr std::string_view kForce = "force";
 /// A display mode leaves an enemy's opacity as it is.
 inline constexpr std::string_view kKeepAlpha = "keepalpha";
 
+/// The camera overlay sweeps up from nothing; any other word sweeps it down.
+inline constexpr std::string_view kRise = "rise";
+
 }  // namespace ember::scene_keywords

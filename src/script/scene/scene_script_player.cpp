@@ -22,6 +22,7 @@
 #include "script/scene/commands/actor_swing_commands.h"
 #include "script/scene/commands/after_image_commands.h"
 #include "script/scene/commands/animation_sprite_commands.h"
+#include "script/scene/commands/camera_commands.h"
 #include "script/scene/commands/cue_repeat_commands.h"
 #include "script/scene/commands/draw_order_commands.h"
 #include "script/scene/commands/effect_animation_commands.h"
@@ -36,7 +37,9 @@
 #include "script/scene/commands/palette_cycle_commands.h"
 #include "script/scene/commands/palette_restore_commands.h"
 #include "script/scene/commands/pose_commands.h"
+#include "script/scene/commands/screen_capture_commands.h"
 #include "script/scene/commands/screen_fade_commands.h"
+#include "script/scene/commands/screen_jolt_commands.h"
 #include "script/scene/commands/script_flow_commands.h"
 #include "script/scene/commands/side_reaction_commands.h"
 #include "script/scene/commands/slot_display_commands.h"
@@ -94,7 +97,10 @@ SceneScriptPlayer::SceneScriptPlayer()
       _largeEffects(std::make_unique<LargeEffectCommands>(*this)),
       _effectAnimations(std::make_unique<EffectAnimationCommands>(*this)),
       _markerSprites(std::make_unique<MarkerSpriteCommands>(*this)),
-      _unitLeaps(std::make_unique<UnitLeapCommands>(*this)) {
+      _unitLeaps(std::make_unique<UnitLeapCommands>(*this)),
+      _screenJolts(std::make_unique<ScreenJoltCommands>(*this)),
+      _screenCaptures(std::make_unique<ScreenCaptureCommands>(*this)),
+      _camera(std::make_unique<CameraCommands>(*this)) {
     _scriptFlow->Register(_commands);
     _actorMoves->Register(_commands);
     _poses->Register(_commands);
@@ -123,6 +129,9 @@ SceneScriptPlayer::SceneScriptPlayer()
     _effectAnimations->Register(_commands);
     _markerSprites->Register(_commands);
     _unitLeaps->Register(_commands);
+    _screenJolts->Register(_commands);
+    _screenCaptures->Register(_commands);
+    _camera->Register(_commands);
     _stage._screenEffects = _screenEffects.get();
 }
 
@@ -325,6 +334,10 @@ void SceneScriptPlayer::UpdateSpriteEffects() {
     if (_aimedShot) {
         _aimedShot->Update();
     }
+}
+
+void SceneScriptPlayer::ResetScreenOffset() {
+    GamePreset::ScreenOffset = {0, 0};
 }
 
 void SceneScriptPlayer::ReleaseEffects() {

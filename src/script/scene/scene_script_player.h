@@ -53,6 +53,9 @@ class ActorEffectCommands;
 class AnimationSpriteCommands;
 class AfterImageCommands;
 class TargetRecoilCommands;
+class ScreenJoltCommands;
+class ScreenCaptureCommands;
+class CameraCommands;
 class SpriteEffectPlayer;
 class LandingVolleySequence;
 class VolleySequence;
@@ -237,6 +240,12 @@ public:
     const PaletteCycleCommands& PaletteCycles() const { return *_paletteCycles; }
     ActorEffectCommands& ActorEffects() { return *_actorEffects; }
     const PaletteRestoreCommands& PaletteRestores() const { return *_paletteRestores; }
+    /// The amounts of the background's layers, which the battle's drawing pass reads.
+    const ScreenCaptureCommands& ScreenCaptures() const { return *_screenCaptures; }
+    /// The script table of a kind of scene (the party's, the enemies', the plans'), or null for another kind.
+    const SceneScriptTable* TableOf(int kind) const;
+    /// The background's view stands where the map puts it again.
+    static void ResetScreenOffset();
 
     /// Models that play once over the stage and vanish.
     OneShotModelList& OneShotModels() { return _oneShotModels; }
@@ -403,7 +412,6 @@ private:
     TweenStep& StartTimeline(int frames);
     void ReleaseEffects();
 
-    const SceneScriptTable* TableOf(int kind) const;
     /// A script that runs off its table, or names no row, ends as if it had reached its end.
     void EndBrokenScript(std::string_view why);
 
@@ -482,6 +490,9 @@ private:
     std::unique_ptr<EffectAnimationCommands> _effectAnimations;
     std::unique_ptr<MarkerSpriteCommands> _markerSprites;
     std::unique_ptr<UnitLeapCommands> _unitLeaps;
+    std::unique_ptr<ScreenJoltCommands> _screenJolts;
+    std::unique_ptr<ScreenCaptureCommands> _screenCaptures;
+    std::unique_ptr<CameraCommands> _camera;
 };
 
 }  // namespace ember

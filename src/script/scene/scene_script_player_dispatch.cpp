@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <span>
 
 #include <fmt/format.h>
 
@@ -140,10 +141,15 @@ bool SceneScriptPlayer::FinishEventScript() {
     _pauseFlag = false;
     _paletteCycles->ForgetGreyFlash();
     TextStyleTables::ReleaseCaches();
-    for (auto& slot : _stage._slots) {
-        if (slot) {
-            slot->Release();
-            slot.reset();
+    // Nothing that a script put on the stage outlives it, a looping effect least of all.
+    using Objects = std::span<std::unique_ptr<DisplayObject>>;
+    for (const Objects objects : {Objects(_stage._slots), Objects(_stage._overlays)}) {
+        for (auto& slot : objects) {
+            if (slot) {
+                slot->SetVisible(false);
+                slot->Release();
+                slot.reset();
+            }
         }
     }
     _unitLeaps->ReleaseDoubles();

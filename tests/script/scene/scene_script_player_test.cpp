@@ -332,7 +332,7 @@ TEST_F(ScenePlayerTest, ABrokenScriptIsReportedOnceAndTheBattleGoesOn) {
         {"no end", RawTable({"SetActorPose:24", "", "", ""}), 0, 1},
         {"bad arguments", RawTable({"MoveActor:target_eight_0_0_0", "WaitFrames:x", "", "EndScript"}), 0, 2},
         {"no row", RawTable({"EndScript"}), 7, 1},
-        {"a command the stage cannot run", RawTable({"ScreenJolt:1", "", "EndScript"}), 0, 1},
+        {"a command the stage cannot run", RawTable({"ModelPause:1", "", "EndScript"}), 0, 1},
     };
     for (const Case& test : cases) {
         Player().SetScriptTables({test.table, test.table, test.table});
@@ -540,7 +540,7 @@ TEST(SceneScriptSources, TheBuilderRefusesWhatTheStageCannotPlay) {
     const std::string head = "scripts 2\ndefault a\nscript a 0\n";
     const std::vector<Case> cases{
         {head + "0: NoSuchCommand\n1: EndScript\n", "there is no scene command 'NoSuchCommand'"},
-        {head + "0: ScreenJolt:1\n1: EndScript\n", "cannot run the scene command 'ScreenJolt'"},
+        {head + "0: ModelPause:1\n1: EndScript\n", "cannot run the scene command 'ModelPause'"},
         {head + "0: SetActorPose:6\n", "never reaches EndScript"},
         {head + "4: SetActorPose:6\n2: EndScript\n", "the frames of a script go up"},
         {head + "0: IfHit_NoSuchCommand\n1: EndScript\n", "there is no scene command 'IfHit_NoSuchCommand'"},
