@@ -9,6 +9,7 @@ void PlanAllFormats(Builder& builder) {
     PlanMaps(builder);
     PlanPictures(builder);
     PlanFigures(builder);
+    PlanBattleSheets(builder);
     PlanDisplayModels(builder);
     PlanSolidModels(builder);
     PlanPrefabs(builder);

@@ -14,6 +14,7 @@ void PlanShopTables(Builder& builder);
 void PlanMaps(Builder& builder);
 void PlanPictures(Builder& builder);
 void PlanFigures(Builder& builder);
+void PlanBattleSheets(Builder& builder);
 void PlanDisplayModels(Builder& builder);
 void PlanSolidModels(Builder& builder);
 void PlanPrefabs(Builder& builder);
