@@ -6,6 +6,10 @@
 
 #include "core/main_state.h"
 
+namespace engine {
+class Coroutine;
+}
+
 namespace ember {
 
 class CharacterArray;
@@ -38,6 +42,7 @@ struct MainFlags {
     bool titleOnReset = false;           ///< MainState::Reset leads to the title instead of the intro.
     bool quitDialogOpen = false;         ///< The quit confirmation is showing.
     bool quitRequested = false;          ///< Open the quit confirmation as soon as it is allowed.
+    bool settingsUnwrittenTold = false;  ///< The player has heard that the options file could not be written.
     bool quitAllowed = true;             ///< Off during the intro and parts of a battle.
     bool skipAfterBattleScript = false;  ///< An event started this battle and resumes by itself.
     bool mapSpecialDone = true;          ///< The gimmick started by RunMapSpecial has finished.
@@ -74,6 +79,9 @@ public:
     static void NewGame();
     /// Puts loaded records in place of the current ones.
     static void ReplaceRecords(ProgressRecord progress, CharacterArray characters);
+    /// Throws `DataError`, naming the first rule broken, unless loaded records keep every rule that play keeps:
+    /// packed bag rows with counts in their limits and no item twice, real and distinct party members, a known map.
+    static void CheckRestoredRecords(const ProgressRecord& progress, const CharacterArray& characters);
     /// Forgets every record, service and flag.
     static void ClearRegistry();
 
@@ -103,6 +111,8 @@ public:
     static bool IsQuitDialogOpen() { return Flags().quitDialogOpen; }
     /// The save store's notice (too little room, a record that cannot be read) while it is up.
     static const QuitConfirmScreen* GetStorageNotice();
+    /// Shows one of the dialog's notices (`QuitConfirmScreen`'s kinds) over any mode; ends once it is dismissed.
+    static engine::Coroutine ShowNotice(int kind);
     static bool IsEventRunning() { return Flags().eventRunning; }
     static void SetPlayTimePaused(bool paused) { Flags().playTimePaused = paused; }
     /// Adds this frame's time to the play time, in the states that count as play.

@@ -1,4 +1,4 @@
-// The save store's notices, shown in the dialog that stands over any mode.
+// The notices of the saves and the settings, shown in the dialog that stands over any mode.
 
 #include "core/game_main.h"
 #include "engine/scene/coroutine.h"
@@ -23,9 +23,15 @@ struct ShownNotice {
 engine::Coroutine PresentStorageNotice(SaveMessage message, [[maybe_unused]] int slot) {
     // The slot list marks what the start-up scan could not read, and tells of it when the slot is chosen.
     if (SaveManager::IsScanning()) {
-        co_return;
+        return {};
     }
-    QuitConfirmScreen notice(static_cast<int>(message));
+    return GameMain::ShowNotice(static_cast<int>(message));
+}
+
+}  // namespace
+
+engine::Coroutine GameMain::ShowNotice(int kind) {
+    QuitConfirmScreen notice(kind);
     notice.Open();
     const ShownNotice shown(notice);
     while (!notice.GetResult()) {
@@ -34,8 +40,6 @@ engine::Coroutine PresentStorageNotice(SaveMessage message, [[maybe_unused]] int
     }
     notice.Close();
 }
-
-}  // namespace
 
 void GameMain::InstallStorageNotices() {
     SaveStore::SetMessagePresenter(PresentStorageNotice);

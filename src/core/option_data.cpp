@@ -46,7 +46,7 @@ void OptionData::Unpack(std::span<const std::uint8_t> block) {
     }
     std::size_t offset = 0;
     ForEachByte(*this, [&](std::uint8_t& byte) { byte = block[offset++]; });
-    if (!HasUsableKeys()) {
+    if (!HasUsableKeys() || !HasUsableSettings()) {
         ResetToDefaults();
     }
     ControllerMapping::Apply();
@@ -59,6 +59,11 @@ bool OptionData::HasUsableKeys() const {
     const auto commandKeys = std::span(keysB).first(ControllerMapping::kKeyboardCommandCount);
     const auto isAssignable = [](int key) { return key < ControllerMapping::kAssignableKeyCount; };
     return std::ranges::all_of(commandKeys, isAssignable) && std::ranges::is_permutation(keysA, defaults.keysA);
+}
+
+bool OptionData::HasUsableSettings() const {
+    const auto isMouseButton = [](int button) { return button <= 1; };
+    return std::ranges::all_of(keysC, isMouseButton) && bgmVolume <= kFullVolume && seVolume <= kFullVolume;
 }
 
 }  // namespace ember

@@ -25,7 +25,8 @@ public:
 
     Block Pack() const;
     /// Takes the options from a stored block and applies the keys and volumes. A short block, a key that is not
-    /// assignable or a command that two pad buttons share gives the defaults.
+    /// assignable, a command that two pad buttons share, a mouse button other than left or right or a volume above
+    /// full gives the defaults.
     void Unpack(std::span<const std::uint8_t> block);
 
     /// Starts writing the game's options to their file.
@@ -47,6 +48,7 @@ public:
 
 private:
     bool HasUsableKeys() const;
+    bool HasUsableSettings() const;
 };
 
 }  // namespace ember

@@ -6,6 +6,7 @@
 #include "engine/platform/files.h"
 #include "engine/platform/folders.h"
 #include "engine/scene/scene_object.h"
+#include "menu/screens/dialogs/quit_confirm_screen.h"
 
 namespace ember {
 namespace {
@@ -50,9 +51,7 @@ bool OptionsFile::IsBusy() {
 void OptionsFile::Update() {
     switch (std::exchange(_step, Step::Finish)) {
         case Step::Write:
-            if (!engine::ReplaceFile(FilePath(), *_buffer)) {
-                engine::ReportError("cannot write " + FilePath().string());
-            }
+            Write();
             break;
         case Step::Read:
             _buffer = engine::ReadFile(FilePath());
@@ -63,10 +62,27 @@ void OptionsFile::Update() {
                 GameMain::Options().Unpack(*_buffer);
             }
             break;
+        case Step::Tell:
+            if (_notice.Step()) {
+                _step = Step::Tell;
+            }
+            break;
         case Step::Finish:
             Instance() = nullptr;
             GetSceneObject()->Destroy();
             break;
+    }
+}
+
+void OptionsFile::Write() {
+    if (engine::ReplaceFile(FilePath(), *_buffer)) {
+        return;
+    }
+    engine::ReportError("cannot write " + FilePath().string());
+    // The player hears of it once a run; later failures only go to the log.
+    if (!std::exchange(GameMain::Flags().settingsUnwrittenTold, true)) {
+        _notice = GameMain::ShowNotice(QuitConfirmScreen::kSettingsUnwritten);
+        _step = Step::Tell;
     }
 }
 

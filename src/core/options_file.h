@@ -5,11 +5,13 @@
 
 #include "engine/platform/bytes.h"
 #include "engine/scene/behaviour.h"
+#include "engine/scene/coroutine.h"
 
 namespace ember {
 
 /// Writes the game's options to their file, or reads them back, over a few frames. It exists only meanwhile; a second
-/// request takes the place of the first.
+/// request takes the place of the first. A write that fails is told to the player the first time in a run, and the
+/// file stays until the notice is dismissed.
 class OptionsFile final : public engine::Behaviour {
 public:
     /// In the persistent folder.
@@ -24,12 +26,14 @@ public:
     bool CanQuit() const override { return _step != Step::Write; }
 
 private:
-    enum class Step { Write, Read, Apply, Finish };
+    enum class Step { Write, Read, Apply, Tell, Finish };
 
     static OptionsFile& EnsureInstance();
+    void Write();
 
     Step _step = Step::Finish;
     std::optional<engine::Bytes> _buffer;
+    engine::Coroutine _notice;
 };
 
 }  // namespace ember

@@ -1,7 +1,9 @@
+#include "core/game_main.h"
 #include "core/option_data.h"
 #include "core/options_file.h"
 #include "engine/input/action_player.h"
 #include "input/controller_mapping.h"
+#include "menu/screens/dialogs/quit_confirm_screen.h"
 #include "support/game_test.h"
 
 namespace ember {
@@ -22,7 +24,11 @@ TEST(OptionData, AShortOrDamagedBlockGivesTheDefaults) {
     } cases[] = {{"a pad command twice", 0, 1},
                  {"a pad command beyond the mask", 3, 200},
                  {"an unknown key", 22, 69},
-                 {"an unknown key for the first command", 12, 255}};
+                 {"an unknown key for the first command", 12, 255},
+                 {"a third mouse button for confirm", 24, 2},
+                 {"a mouse button past any mouse for cancel", 25, 255},
+                 {"music louder than full", 29, 255},
+                 {"effects louder than full", 30, 101}};
     for (const auto& c : cases) {
         OptionData::Block block = kDefaults;
         block[28] = 1;
@@ -80,6 +86,27 @@ TEST_F(StoredOptions, ACutFileGivesTheDefaultsInsteadOfZeros) {
     ASSERT_TRUE(engine::ReplaceFile(DataDir() / OptionsFile::kFileName, std::span(kDefaults).first(14)));
     BootIdle();
     EXPECT_EQ(GameMain::Options().Pack(), kDefaults);
+}
+
+TEST_F(StoredOptions, AFileThatCannotBeWrittenIsToldOnceARun) {
+    BootIdle();
+    // A folder in the file's place: the write fails whatever the user may do.
+    std::filesystem::create_directories(DataDir() / OptionsFile::kFileName / "in the way");
+    const auto noticeKind = [] {
+        const QuitConfirmScreen* notice = GameMain::GetStorageNotice();
+        return notice ? static_cast<int>(notice->GetScreenId()) : -1;
+    };
+    OptionData::Save();
+    ASSERT_TRUE(RunUntil([&] { return noticeKind() == QuitConfirmScreen::kSettingsUnwritten; }, 10));
+    EXPECT_TRUE(OptionsFile::IsBusy()) << "the file waits for the notice";
+    PressKey("Return");
+    Settle();
+    EXPECT_EQ(noticeKind(), -1);
+
+    OptionData::Save();
+    Settle();
+    EXPECT_EQ(noticeKind(), -1) << "the player has heard it once already";
+    EXPECT_EQ(TakeErrorCount(), 2) << "each failure goes to the log";
 }
 
 }  // namespace

@@ -174,9 +174,47 @@ TEST_F(SaveScreens, ASaveRefusedForLackOfRoomSaysSoBeforeTheMenuComesBack) {
     RunFrames(30);
     EXPECT_EQ(Manager().GetTopScreenId(), ScreenId::SaveConfirm);
     PressKey("Return");
-    EXPECT_TRUE(Reach(ScreenId::FieldMenu)) << "the menu goes back as after a save";
+    EXPECT_TRUE(Reach(ScreenId::SaveList)) << "the list comes back, where another slot may be tried";
     EXPECT_EQ(SaveManager::Summary(1), nullptr) << "nothing was written";
     DeviceStorage::SetVolumeQuery({});
+}
+
+TEST_F(SaveScreens, AWriteThatFailsIsToldAndTheSlotListComesBack) {
+    BootIdle();
+    // A file where the folder of the saves should be: nothing can be written under it, whatever the user may do.
+    std::filesystem::remove_all(DataDir() / "saves");
+    std::ofstream(DataDir() / "saves") << "in the way";
+    GameMain::SetState(MainState::Menu);
+    ASSERT_TRUE(Open(ScreenId::FieldMenu));
+    ASSERT_TRUE(Open(ScreenId::SaveList));
+    PressKey("Return");
+    ASSERT_TRUE(Reach(ScreenId::SaveConfirm));
+    PressKey("Up");
+    PressKey("Return");
+    ASSERT_TRUE(RunUntil([] { return GameMain::GetStorageNotice() != nullptr; }, 120)) << "the failure is told";
+    EXPECT_EQ(static_cast<int>(GameMain::GetStorageNotice()->GetScreenId()), QuitConfirmScreen::kSlotUnwritten);
+    RunFrames(10);
+    EXPECT_EQ(Manager().GetTopScreenId(), ScreenId::SaveConfirm) << "the question waits while the notice is up";
+    PressKey("Return");
+    EXPECT_TRUE(Reach(ScreenId::SaveList)) << "not the field menu, as after a good save";
+    EXPECT_EQ(SaveManager::Summary(1), nullptr) << "the slot still holds no record";
+    EXPECT_EQ(TakeErrorCount(), 1);
+    std::filesystem::remove(DataDir() / "saves");
+}
+
+TEST_F(SaveScreens, AnAutomaticRecordThatCannotBeWrittenIsToldToo) {
+    BootIdle();
+    std::filesystem::remove_all(DataDir() / "saves");
+    std::ofstream(DataDir() / "saves") << "in the way";
+    SaveManager::Save(SaveManager::kAutoSlot);
+    ASSERT_TRUE(RunUntil([] { return GameMain::GetStorageNotice() != nullptr; }, 10));
+    EXPECT_EQ(static_cast<int>(GameMain::GetStorageNotice()->GetScreenId()), QuitConfirmScreen::kAutoSlotUnwritten);
+    EXPECT_TRUE(SaveManager::IsBusy()) << "the field waits for the notice, as for the save";
+    PressKey("Return");
+    EXPECT_TRUE(RunUntil([] { return !SaveManager::IsBusy(); }, 10));
+    EXPECT_FALSE(SaveManager::StoreSucceeded());
+    EXPECT_EQ(TakeErrorCount(), 1);
+    std::filesystem::remove(DataDir() / "saves");
 }
 
 }  // namespace

@@ -65,6 +65,8 @@ public:
     static void LoadMapIndex();
     /// The first map stands in for an unknown number.
     static const MapRecord& GetMapEntry(int id);
+    /// Whether the list of maps has one of that number; reads the list the first time.
+    static bool IsKnownMap(int id);
     /// 0 for an unknown name.
     static int FindMapIdByName(std::string_view fileName);
     static std::vector<std::string> GetMapFileNames();

@@ -89,6 +89,13 @@ const MapRecord& TileMap::GetMapEntry(int id) {
     return found != records.end() ? *found : records.front();
 }
 
+bool TileMap::IsKnownMap(int id) {
+    if (TheCatalogue().mapRecords.empty()) {
+        LoadMapIndex();
+    }
+    return std::ranges::find(TheCatalogue().mapRecords, id, &MapRecord::id) != TheCatalogue().mapRecords.end();
+}
+
 int TileMap::FindMapIdByName(std::string_view fileName) {
     const std::vector<MapRecord>& records = TheCatalogue().mapRecords;
     const auto found = std::ranges::find(records, fileName, &MapRecord::fileName);

@@ -65,7 +65,9 @@ std::optional<SavedGame> TakeLoadedGame(int slot) {
         return std::nullopt;
     }
     try {
-        return SaveFileData::FromJson(text).Restore();
+        SavedGame game = SaveFileData::FromJson(text).Restore();
+        GameMain::CheckRestoredRecords(game.progress, game.characters);
+        return game;
     } catch (const engine::DataError& error) {
         engine::ReportError(fmt::format("{}: {}", SaveStore::PathOf(slot).string(), error.what()));
         SaveStore::RejectLoadedText();
@@ -78,8 +80,13 @@ engine::Coroutine ReceiveGame(int slot, std::optional<SavedGame>& game) {
     while (!SaveStore::IsDone()) {
         co_await engine::NextFrame{};
     }
+    // The store has told of a file it could not read; a file that reads but breaks a rule is told here.
+    const bool read = SaveStore::IsLoaded();
     game = TakeLoadedGame(slot);
     co_await WaitForStore();
+    if (read && !game) {
+        co_await SaveStore::TellUnreadable(slot);
+    }
 }
 
 engine::Coroutine FinishSave(int slot, SlotSummary summary) {
@@ -104,6 +111,7 @@ engine::Coroutine FinishLoad(int slot) {
 }
 
 engine::Coroutine ScanSlots() {
+    SaveStore::RemoveStrayCopies();
     manager.summaries = {};
     manager.damaged = {};
     int newestSlot = 0;

@@ -47,11 +47,18 @@ engine::Coroutine WriteSlot(std::string text, int slot) {
         co_return;
     }
     const fs::path file = SaveStore::PathOf(slot);
-    const bool written = engine::ReplaceFile(file, EncodeSaveFile(text));
-    if (!written) {
+    if (!engine::ReplaceFile(file, EncodeSaveFile(text))) {
         engine::ReportError("cannot write " + file.string());
+        const SaveMessage message =
+            slot == SaveManager::kAutoSlot ? SaveMessage::UnwrittenAutoSlot : SaveMessage::UnwrittenSlot;
+        co_await FailWithMessage(message, slot);
+        co_return;
     }
-    store.state = written ? StoreState::Succeeded : StoreState::Failed;
+    store.state = StoreState::Succeeded;
+}
+
+SaveMessage UnreadableMessage(int slot) {
+    return slot == SaveManager::kAutoSlot ? SaveMessage::UnreadableAutoSlot : SaveMessage::UnreadableSlot;
 }
 
 engine::Coroutine ReadSlot(int slot) {
@@ -68,9 +75,7 @@ engine::Coroutine ReadSlot(int slot) {
         }
         SetAside(file);
     }
-    const SaveMessage message =
-        slot == SaveManager::kAutoSlot ? SaveMessage::UnreadableAutoSlot : SaveMessage::UnreadableSlot;
-    co_await FailWithMessage(message, slot);
+    co_await FailWithMessage(UnreadableMessage(slot), slot);
 }
 
 bool Begin(engine::Coroutine worker) {
@@ -128,8 +133,18 @@ std::string SaveStore::TakeLoadedText() {
     return std::move(store.loadedText);
 }
 
+bool SaveStore::IsLoaded() {
+    return store.state == StoreState::Loaded;
+}
+
 void SaveStore::RejectLoadedText() {
     store.state = StoreState::Failed;
+}
+
+engine::Coroutine SaveStore::TellUnreadable(int slot) {
+    if (store.presenter) {
+        co_await store.presenter(UnreadableMessage(slot), slot);
+    }
 }
 
 fs::path SaveStore::Folder() {
@@ -160,6 +175,13 @@ void SaveStore::DeleteAll() {
     for (int slot = 0; slot < SaveManager::kSlotCount; ++slot) {
         std::error_code ignored;
         fs::remove(PathOf(slot), ignored);
+    }
+}
+
+void SaveStore::RemoveStrayCopies() {
+    for (int slot = 0; slot < SaveManager::kSlotCount; ++slot) {
+        std::error_code ignored;
+        fs::remove(PathOf(slot).string() + ".tmp", ignored);
     }
 }
 

@@ -11,7 +11,14 @@ namespace ember {
 struct SaveFileData;
 
 /// What the store may have to tell the player. The values are the ids of the dialog's screens.
-enum class SaveMessage { LowStorage = 110, UnreadableSlot = 111, UnreadableAutoSlot = 112 };
+enum class SaveMessage {
+    LowStorage = 110,
+    UnreadableSlot = 111,
+    UnreadableAutoSlot = 112,
+    /// The folder refused the file: read-only, out of entries or failing.
+    UnwrittenSlot = 114,
+    UnwrittenAutoSlot = 115,
+};
 
 /// Writes and reads the slots' files for the save manager. A request is carried out by later calls of `Update`, and
 /// another is refused until it is over. A file is only ever replaced whole, and never deleted for being unreadable.
@@ -36,8 +43,12 @@ public:
 
     /// Ends a load. Empty unless the text is ready.
     static std::string TakeLoadedText();
+    /// Whether a load has its text ready, not yet taken.
+    static bool IsLoaded();
     /// Turns the success of a load into a failure, when its text proves not to be a save.
     static void RejectLoadedText();
+    /// Tells the player that the slot's record could not be read, through the presenter.
+    static engine::Coroutine TellUnreadable(int slot);
 
     static std::filesystem::path Folder();
     static std::filesystem::path PathOf(int slot);
@@ -47,6 +58,8 @@ public:
     /// The earliest time there is, for a slot without a file.
     static std::filesystem::file_time_type GetTimestamp(int slot);
     static void DeleteAll();
+    /// Removes the half-written copies that a write cut short by the end of the process leaves beside the slots.
+    static void RemoveStrayCopies();
 
     /// Without a presenter, a message counts as dismissed at once.
     static void SetMessagePresenter(MessagePresenter presenter);

@@ -1,5 +1,7 @@
 #include <nlohmann/json.hpp>
 
+#include <functional>
+
 #include "storage/save/save_file.h"
 #include "storage/save/save_test.h"
 
@@ -126,6 +128,67 @@ TEST_F(Saves, AnUnsoundSaveIsRefusedWhole) {
     StartProcess();
     EXPECT_NE(SaveManager::Summary(2), nullptr);
     EXPECT_EQ(SaveManager::Summary(3), nullptr);
+}
+
+TEST_F(Saves, ARecordThatBreaksARuleOfPlayIsRefusedWithItsSlotNamed) {
+    const struct {
+        const char* fault;
+        std::function<void(ProgressRecord&)> damage;
+    } cases[] = {
+        {"a thousand of one item", [](ProgressRecord& p) { p._bagCounts[0] = 1000; }},
+        {"a count below nothing", [](ProgressRecord& p) { p._bagCounts[0] = -5; }},
+        {"the largest count there is", [](ProgressRecord& p) { p._bagCounts[0] = 2147483647; }},
+        {"one item in two rows", [](ProgressRecord& p) { p._bagItems[1] = p._bagItems[0]; }},
+        {"an item after a free row", [](ProgressRecord& p) { p._bagCounts[1] = 0; }},
+        {"a stored count past its limit", [](ProgressRecord& p) { p._storage[10] = 100; }},
+        {"no character in the party", [](ProgressRecord& p) { p._members[1] = kNoCharacter; }},
+        {"one character three times",
+         [](ProgressRecord& p) {
+             p._members[1] = p._members[0];
+             p._members[2] = p._members[0];
+         }},
+        {"a map that does not exist", [](ProgressRecord& p) { p._mapId = 9999; }},
+        {"money below nothing", [](ProgressRecord& p) { p._money = -1; }},
+    };
+    for (const int character : {0, 3, 9}) {
+        Progress().AddMember(character);
+    }
+    for (const int item : {10, 11, 12}) {
+        Progress().AddItem(item);
+    }
+    const ProgressRecord good = Progress();
+    ASSERT_TRUE(Save(1, 7));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.fault);
+        Progress() = good;
+        c.damage(Progress());
+        ASSERT_TRUE(Save(2, 8)) << "the save writes what it is given";
+        const Bytes written = FileOf(2);
+        _messages.clear();
+        StartProcess();
+        EXPECT_EQ(SaveManager::Summary(2), nullptr);
+        EXPECT_TRUE(SaveManager::IsDamaged(2));
+        EXPECT_NE(SaveManager::Summary(1), nullptr) << "the other slots stay";
+
+        _messages.clear();
+        Progress()._points = 42;
+        EXPECT_FALSE(Load(2));
+        EXPECT_EQ(_messages, std::vector{SaveMessage::UnreadableSlot}) << "the player is told";
+        EXPECT_EQ(Progress()._points, 42) << "the running game is left as it was";
+        EXPECT_EQ(FileOf(2), written) << "nothing is mended behind the player's back";
+        EXPECT_TRUE(Load(1));
+        EXPECT_EQ(Progress()._points, 7);
+    }
+    engine::ClearReportedErrors();
+}
+
+TEST_F(Saves, AStrayCopyOfAWriteCutShortIsGoneAtTheNextStart) {
+    ASSERT_TRUE(Save(4, 4));
+    const std::filesystem::path stray = SaveStore::PathOf(4).string() + ".tmp";
+    ASSERT_TRUE(engine::ReplaceFile(stray, FileOf(4)));
+    StartProcess();
+    EXPECT_FALSE(std::filesystem::exists(stray));
+    EXPECT_TRUE(Load(4));
 }
 
 TEST_F(Saves, AnUnreadableFileIsReportedAndKept) {

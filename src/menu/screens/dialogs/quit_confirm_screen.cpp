@@ -30,6 +30,12 @@ int NoticeMessage(int kind) {
             return 1505;
         case QuitConfirmScreen::kSlotUnreadable:
             return 1528;
+        case QuitConfirmScreen::kSlotUnwritten:
+            return 1532;
+        case QuitConfirmScreen::kAutoSlotUnwritten:
+            return 1533;
+        case QuitConfirmScreen::kSettingsUnwritten:
+            return 1534;
         default:
             return 1527;
     }

@@ -12,7 +12,8 @@ class MenuSlotPanel;
 class UiLabel;
 
 /// A small dialog over any mode, which its owner opens, updates and closes itself: the question before quitting,
-/// and the notices of the saves (too little room, or a slot that could not be read). It has panels of its own, and
+/// and the notices of the saves (too little room, a slot that could not be read or written, settings that could not
+/// be kept). It has panels of its own, and
 /// listens on the dialog's input slot while the game's is shut.
 class QuitConfirmScreen final : public MenuScreen {
 public:
@@ -20,6 +21,10 @@ public:
     static constexpr int kNoRoom = 110;
     static constexpr int kSlotUnreadable = 111;
     static constexpr int kAutoSlotUnreadable = 112;
+    static constexpr int kSlotUnwritten = 114;
+    static constexpr int kAutoSlotUnwritten = 115;
+    /// The options file could not be written; told once a run.
+    static constexpr int kSettingsUnwritten = 116;
     /// Only the dialog's own buttons can be pressed while it is up.
     static constexpr int kTouchGroup = 9;
 

@@ -171,9 +171,10 @@ void SaveLoadScreen::Leave() {
 }
 
 void SaveLoadScreen::Finish() {
-    // A refused save has already shown its notice; the menu goes back all the same.
+    // A refused or failed save has already shown its notice; the slot list comes back, so that the player may try
+    // another slot or leave knowing the journey was not kept.
     if (GetScreenId() == ScreenId::SaveConfirm) {
-        RequestScreenObject(ScreenId::FieldMenu);
+        RequestScreenObject(SaveManager::StoreSucceeded() ? ScreenId::FieldMenu : ScreenId::None);
         return;
     }
     // The store has told the player that the record could not be read; the list comes back, where the other slots
