@@ -20,9 +20,21 @@ void ManagementGameTables::Load() {
     Data();
 }
 
-const ManagementData& ManagementGameTables::Data() {
-    static const ManagementData data = ReadDataFile();
+void ManagementGameTables::Use(ManagementData data) {
+    Stored() = std::move(data);
+}
+
+std::optional<ManagementData>& ManagementGameTables::Stored() {
+    static std::optional<ManagementData> data;
     return data;
+}
+
+const ManagementData& ManagementGameTables::Data() {
+    std::optional<ManagementData>& data = Stored();
+    if (!data) {
+        data = ReadDataFile();
+    }
+    return *data;
 }
 
 }  // namespace ember

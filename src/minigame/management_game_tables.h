@@ -1,5 +1,7 @@
 #pragma once
 
+#include <optional>
+
 #include "minigame/management_data.h"
 
 namespace ember {
@@ -9,6 +11,8 @@ class ManagementGameTables {
 public:
     /// Does nothing once it has succeeded. Throws `DataError` for a missing or short file.
     static void Load();
+    /// Puts rows of one's own in place of the file's, as tests do.
+    static void Use(ManagementData data);
 
     static const std::vector<RivalRecord>& GetRivals() { return Data().rivals; }
     static const std::vector<KindRecord>& GetKinds() { return Data().kinds; }
@@ -23,6 +27,7 @@ public:
 
 private:
     static const ManagementData& Data();
+    static std::optional<ManagementData>& Stored();
 };
 
 }  // namespace ember

@@ -1,0 +1,88 @@
+#include "core/game_main.h"
+#include "data/progress/progress_record.h"
+#include "management_fixture.h"
+#include "menu/menu_data.h"
+
+namespace ember {
+namespace {
+
+using Queries = test::ManagementTest;
+using M = ManagementGame;
+
+TEST_F(Queries, AnEntrysStateNamesTheRivalThatGuardsItUntilThatRivalIsBeaten) {
+    EXPECT_EQ(MenuData::GetEntryState(M::kFreeEntry, false), M::kFreeEntry);
+    EXPECT_EQ(MenuData::GetEntryState(0, false), MenuData::kOwnedCode);
+    EXPECT_EQ(MenuData::GetEntryState(0, true), -1);
+    EXPECT_EQ(MenuData::GetEntryState(2, false), 21);
+    EXPECT_EQ(MenuData::GetEntryState(6, false), 0);
+    EXPECT_EQ(MenuData::GetEntriesOfCategory(0), (M::List{5, 6, 7}));
+    EXPECT_EQ(MenuData::CountEntriesOfCategory(25), 1);
+    EXPECT_EQ(MenuData::FindFreeSlotFor(5), 0);
+
+    // Beaten, the rival no longer guards; an alternative code then answers.
+    Progress()._rivalFlags[0] = true;
+    EXPECT_EQ(MenuData::GetEntryState(6, false), -1);
+    EditEntry(6, [](EntryRecord& row) {
+        row.linkFlags = {0, 1, 1, 0, 0, 0, 0, 0};
+        row.linkCodes = {24, 31, 26, 0, 0, 0, 0, 0};
+    });
+    EXPECT_EQ(MenuData::GetEntryState(6, false), 25);
+    EXPECT_EQ(MenuData::FindFreeSlotFor(5), -1);
+}
+
+TEST_F(Queries, ListSumsRoundFromAMillionToTheNearestTenMillions) {
+    struct Case {
+        int storedPrice;
+        std::int64_t rounded;
+    };
+    for (const Case c : {Case{9'999, 999'900}, Case{25'000, 0}, Case{145'000, 10'000'000}, Case{155'000, 20'000'000}}) {
+        Progress()._entryPrices[2] = c.storedPrice;
+        MenuData::ClearIdList(false);
+        MenuData::AddIdsToList(2, false);
+        EXPECT_EQ(MenuData::SumIdsRounded(false), c.rounded) << c.storedPrice;
+    }
+}
+
+TEST_F(Queries, IdListsStaySortedAndNeverPassSixtyFour) {
+    MenuData::MergeIdLists({7, 3, 5}, true);
+    EXPECT_EQ(MenuData::GetIdsFromByteList(true), (M::List{3, 5, 7}));
+    MenuData::RemoveIdsFromList({5, 9}, true);
+    EXPECT_EQ(MenuData::GetIdsFromByteList(true), (M::List{3, 7}));
+    M::List many;
+    for (int id = 100; id < 200; ++id) {
+        many.push_back(id);
+    }
+    MenuData::MergeIdLists(many, true);
+    EXPECT_EQ(MenuData::GetIdsFromByteList(true).size(), 64U);
+    EXPECT_EQ(MenuData::GetIdsFromByteList(true).front(), 3);
+    EXPECT_TRUE(MenuData::GetIdsFromByteList(false).empty());
+}
+
+TEST_F(Queries, OwnedKindsBeginWithTheFreeKindAndSortByTotal) {
+    // Owned: entries 0 and 3 of kind 1, 1 and 4 of kind 2; each worth 10,000.
+    EXPECT_EQ(MenuData::GetOwnedKinds(), (M::List{1, 2, 11}));
+    EXPECT_EQ(MenuData::SumValueOfKind(1), 20'000);
+    EXPECT_EQ(MenuData::GetEntriesForTab(2), (M::List{2, 5}));
+    EXPECT_EQ(MenuData::GetEntriesForTab(10), (M::List{M::kFreeEntry}));
+    EXPECT_TRUE(MenuData::GetEntriesForTab(4).empty());
+    EXPECT_EQ(MenuData::GetTableCEntries(1), (M::List{3, 7}));
+    EXPECT_TRUE(MenuData::GetTableCEntries(0).empty());
+}
+
+TEST_F(Queries, ACodeListNamesARivalsMirrorActionByItsBase) {
+    EXPECT_TRUE(MenuData::EntryLinksValue(0, 12));
+    EXPECT_TRUE(MenuData::EntryLinksValue(0, 30));
+    EXPECT_FALSE(MenuData::EntryLinksValue(0, 11));
+    EXPECT_FALSE(MenuData::EntryLinksValue(5, 12));
+}
+
+TEST_F(Queries, CategoryTotalsSumTheKindWeightsOfACompetitor) {
+    const MenuData::CategoryTotals player = MenuData::GetTotalsFor19(false);
+    EXPECT_EQ(player.kinds, (M::List{4, 5}));
+    EXPECT_EQ(player.sums, (M::List{1 + 5, 2 + 4}));
+    EXPECT_EQ(player.counts, (M::List{2, 2}));
+    EXPECT_EQ(MenuData::BuildCategoryTotals(0, false).sums, (M::List{6 + 8, 7}));
+}
+
+}  // namespace
+}  // namespace ember
