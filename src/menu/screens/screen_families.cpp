@@ -13,6 +13,7 @@
 #include "menu/screens/skills/skill_screens.h"
 #include "menu/screens/storage/storage_screens.h"
 #include "menu/screens/title/title_screen.h"
+#include "menu/screens/tournament/tournament_screens.h"
 #include "menu/screens/transfer/transfer_screens.h"
 
 namespace ember {
@@ -31,6 +32,7 @@ void RegisterAllScreens(ScreenFactory& factory) {
     RegisterTransferScreens(factory);
     RegisterFormationScreens(factory);
     RegisterStorageScreens(factory);
+    RegisterTournamentScreens(factory);
 }
 
 }  // namespace ember

@@ -7,6 +7,7 @@
 #include "data/characters/character_ids.h"
 #include "data/characters/character_record.h"
 #include "data/progress/progress_record.h"
+#include "menu/menu_manager.h"
 #include "script/event/event_test.h"
 #include "text/sources/help_text_table.h"
 
@@ -15,6 +16,9 @@ namespace {
 
 using test::EmptyBag;
 using test::EventTest;
+
+constexpr auto kBracketScreen = static_cast<ScreenId>(42);
+constexpr auto kPartyOrderScreen = static_cast<ScreenId>(43);
 
 TEST_F(EventTest, ItemsGoIntoStorageFromTheWorkValues) {
     LoadScripts("store|SetWork $00$03\n|SetWork $01$02\n|AddToStock\n|end\n");
@@ -167,11 +171,11 @@ TEST_F(EventTest, TheManagementStepsSetTheFormationAsideAndBringItBack) {
     EXPECT_EQ(progress._formationSlots, formation);
 }
 
-TEST_F(EventTest, TheReturnFlagAndTheSignalTakeTheirWordsAndMissingScreensLetTheScriptGoOn) {
+TEST_F(EventTest, TheReturnFlagAndTheSignalTakeTheirWordsAndAMissingScreenLetsTheScriptGoOn) {
     LoadScripts(
         "skip|SetStatusFlag skip\n|wait $3c\n|end\n"
         "keep|SetStatusFlag no\n|wait $3c\n|end\n"
-        "menus|NotifyValue 12\n|OpenMenuAndWait\n|OpenMenuScreen\n|SetWork $01$05\n|end\n");
+        "menus|NotifyValue 12\n|OpenMenuScreen\n|SetWork $01$05\n|end\n");
     // The flag holds while the event runs: ending it clears the flag.
     Start("skip");
     RunFrames(5);
@@ -185,6 +189,35 @@ TEST_F(EventTest, TheReturnFlagAndTheSignalTakeTheirWordsAndMissingScreensLetThe
     ASSERT_TRUE(RunToEnd());
     EXPECT_EQ(Work(1), 5);
     EXPECT_EQ(GameMain::State(), MainState::Field);
+}
+
+TEST_F(EventTest, ATournamentBoutGoesOnAfterTheFightAndJumpsToItsFollowUpOnStandingDown) {
+    LoadScripts(
+        "bout|SaveParty\n|OpenMenuAndWait\n|SetWork $01$05\n|end\n"
+        "after_management|SetWork $01$07\n|end\n");
+    const auto runBout = [this](bool fight) {
+        Start("bout");
+        ASSERT_TRUE(RunUntil([] {
+            return MenuManager::GetInstance().GetTopScreenId() == kPartyOrderScreen ||
+                   (MenuManager::GetInstance().GetIdleScreen() &&
+                    MenuManager::GetInstance().GetTopScreenId() == kBracketScreen);
+        }));
+        PressKey("Return");  // The bracket gives way to the party's order.
+        ASSERT_TRUE(RunUntil([] {
+            return MenuManager::GetInstance().GetIdleScreen() &&
+                   MenuManager::GetInstance().GetTopScreenId() == kPartyOrderScreen;
+        }));
+        RunFrames(90);  // The party walks in.
+        if (!fight) {
+            PressKey("Up");  // Round to the last command.
+        }
+        PressKey("Return");
+        ASSERT_TRUE(RunToEnd());
+    };
+    runBout(true);
+    EXPECT_EQ(Work(1), 5);
+    runBout(false);
+    EXPECT_EQ(Work(1), 7);
 }
 
 }  // namespace

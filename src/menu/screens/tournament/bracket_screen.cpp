@@ -1,0 +1,222 @@
+#include <fmt/format.h>
+
+#include <algorithm>
+
+#include "engine/app/screen.h"
+#include "input/command_code.h"
+#include "input/input_manager.h"
+#include "menu/menu_manager.h"
+#include "menu/panels/menu_command_panel.h"
+#include "menu/screens/tournament/tournament_screens.h"
+#include "minigame/tournament_bracket.h"
+#include "text/sources/message_table.h"
+#include "text/sources/picture_paths.h"
+#include "text/widgets/ui_icon_widget.h"
+#include "text/widgets/ui_label.h"
+#include "text/widgets/ui_sprite.h"
+
+namespace ember {
+namespace {
+
+constexpr int kRowsPerColumn = 6;
+constexpr int kFrameWidth = 220;
+constexpr int kFrameHeight = 64;
+constexpr int kFrameLeft = 150;
+constexpr int kColumnStep = 440;
+constexpr int kFrameTop = 54;
+constexpr int kRowStep = 74;
+/// The final's figure, which stands apart from the seats' markers.
+constexpr int kWinnerMarker = 13;
+constexpr int kMarkerQueue = 4000;
+constexpr int kCurtainOrder = 9999;
+constexpr float kCurtainStart = 720;
+/// Half of a curtain's width, beyond the visible half of the screen, so that each curtain starts out of sight.
+constexpr float kCurtainMargin = 240;
+constexpr float kCurtainFrames = 30;
+constexpr std::string_view kCurtainPicture = "tournament_curtain";
+
+std::string SeatLabelName(int seat) {
+    return fmt::format("msg_system_none_Seat{}", seat + 1);
+}
+
+std::string StageBarName(int seat) {
+    return fmt::format("stage_{}", seat + 1);
+}
+
+std::string MarkerName(int marker) {
+    return fmt::format("icon_none_Marker{}", marker);
+}
+
+float VisibleWidthFactor() {
+    const int width = engine::Screen::GetWidth();
+    const int height = engine::Screen::GetHeight();
+    if (width < 1) {
+        return 1.0F;
+    }
+    return (height < 1 ? 1.0F : 540.0F / static_cast<float>(height)) * static_cast<float>(width) / 960.0F;
+}
+
+std::shared_ptr<UiSprite> MakeCurtain(UiGroup& root, std::string name, float x) {
+    auto curtain = std::make_shared<UiSprite>(MenuPicturePath(kCurtainPicture), std::move(name));
+    curtain->SetColorRgb(0, 0, 0);
+    curtain->SetScale(0.5F, 1.0F);
+    curtain->SetSortingOrder(kCurtainOrder);
+    root.AddChild(curtain);
+    curtain->SetPosition(x, 0);
+    curtain->SetVisible(false);
+    return curtain;
+}
+
+}  // namespace
+
+BracketScreen::BracketScreen(ScreenId id) : MenuScreen(id) {
+    _prefabName = kPrefab;
+    // Each showing is one step of the tournament.
+    TournamentBracket::AdvanceRound();
+    _finish = Finish::Pending;
+}
+
+std::array<int, BracketScreen::kSeats> BracketScreen::ComputeStages(int rounds) {
+    std::array<int, kSeats> stages{};
+    const auto& winners = TournamentBracket::GetMatchWinners();
+    for (int round = 0; round < std::min(rounds, TournamentBracket::kRounds); ++round) {
+        for (const int match : TournamentBracket::RoundMatches(round)) {
+            if (match < 0 || match >= TournamentBracket::kMatches) {
+                continue;
+            }
+            const int seat = winners[static_cast<std::size_t>(match)];
+            if (seat >= 0 && seat < kSeats) {
+                stages[static_cast<std::size_t>(seat)] = round + 1;
+            }
+        }
+    }
+    return stages;
+}
+
+float BracketScreen::CurtainDistance(float widthFactor) {
+    return 960.0F * 0.5F * std::min(widthFactor, 1.0F) + kCurtainMargin;
+}
+
+void BracketScreen::OnOpen() {
+    const int round = TournamentBracket::GetRound();
+    if (round == TournamentBracket::kDecided) {
+        _finish = Finish::Moving;
+    }
+    _curtainA = MakeCurtain(*GetRoot(), "CurtainA", -kCurtainStart);
+    _curtainB = MakeCurtain(*GetRoot(), "CurtainB", kCurtainStart);
+    _closing = false;
+    _stages = ComputeStages(round - 1);
+    const auto& seats = TournamentBracket::GetSeats();
+    for (int seat = 0; seat < kSeats; ++seat) {
+        if (const auto label = FindChild<UiLabel>(SeatLabelName(seat))) {
+            label->SetColorByIndex(LabelColor::White);
+            AddLocalX(label.get(), seat < kRowsPerColumn ? -5.0F : 10.0F);
+        }
+        SetEntrantLabel(seat, seats[static_cast<std::size_t>(seat)]);
+    }
+    for (int seat = 0; seat < kSeats; ++seat) {
+        _stageBars[static_cast<std::size_t>(seat)] = FindChild<UiScrollSprite>(StageBarName(seat));
+        if (const auto& bar = _stageBars[static_cast<std::size_t>(seat)]) {
+            bar->SetStop(_stages[static_cast<std::size_t>(seat)]);
+        }
+    }
+    for (int frame = 0; frame < kSeats; ++frame) {
+        WindowFrame& box = _frames[static_cast<std::size_t>(frame)];
+        box.SetStyle(FrameStyle::Dusk);
+        box.SetSize(kFrameWidth, kFrameHeight);
+        box.SetPosition(kFrameLeft + kColumnStep * (frame / kRowsPerColumn),
+                        kFrameTop + kRowStep * (frame % kRowsPerColumn));
+        box.SetVisible(true);
+    }
+    for (int marker = 1; marker <= kWinnerMarker; ++marker) {
+        if (const auto icon = FindChild<UiIconWidget>(MarkerName(marker))) {
+            icon->SetVisible(false);
+        }
+    }
+    const auto showLead = [&](int marker, bool show) {
+        if (const auto icon = FindChild<UiIconWidget>(MarkerName(marker))) {
+            icon->SetGraphicForMember(0);
+            icon->SetRenderQueue(kMarkerQueue);
+            icon->SetVisible(show);
+        }
+    };
+    for (int seat = 0; seat < kSeats; ++seat) {
+        if (seats[static_cast<std::size_t>(seat)] == TournamentBracket::kPlayer) {
+            showLead(seat + 1, _finish != Finish::Moving);
+        }
+    }
+    showLead(kWinnerMarker, false);
+    _stages = ComputeStages(round);
+    for (int seat = 0; seat < kSeats; ++seat) {
+        if (const auto& bar = _stageBars[static_cast<std::size_t>(seat)]) {
+            bar->ScrollTo(_stages[static_cast<std::size_t>(seat)]);
+        }
+    }
+    SetCommandButtons(0, 4, 0, false);
+}
+
+void BracketScreen::SetEntrantLabel(int seat, int entrant) {
+    if (const auto label = FindChild<UiLabel>(SeatLabelName(seat))) {
+        label->SetText(fmt::format(" {} ", MessageTable::GetText(MessageCategory::Entrant, entrant + 1)));
+    }
+}
+
+void BracketScreen::OnUpdate() {
+    if (_finish == Finish::Moving) {
+        const bool moving = std::ranges::any_of(_stageBars, [](const auto& bar) { return bar && bar->IsScrolling(); });
+        if (moving) {
+            return;
+        }
+        if (const auto winner = FindChild<UiIconWidget>(MarkerName(kWinnerMarker))) {
+            winner->SetVisible(true);
+            winner->SetMotionState(IconMotion::Cheer);
+        }
+        _finish = Finish::Shown;
+    }
+    if (InputManager::GetTouchedButtonName(0) == MenuCommandPanel::kConfirmButton ||
+        InputManager::GetInputCode(false, InputManager::kGameSlot) == CommandCode::kConfirm) {
+        Decide();
+    }
+}
+
+void BracketScreen::Decide() {
+    if (_closing) {
+        return;
+    }
+    if (_finish != Finish::Pending) {
+        Manager().Call5(true);
+        return;
+    }
+    constexpr auto kPartyOrder = static_cast<ScreenId>(43);
+    RequestScreen(kPartyOrder, false);
+    Manager().SetFlags(true, false);
+    _closing = true;
+    _curtainA->SetVisible(true);
+    _curtainB->SetVisible(true);
+    _curtainOffset = -CurtainDistance(VisibleWidthFactor());
+    _curtainB->SetPosition(_curtainOffset, 0);
+}
+
+void BracketScreen::OnLateUpdate() {
+    for (WindowFrame& frame : _frames) {
+        frame.Draw(false);
+    }
+    if (_closing && _curtainA && _curtainB) {
+        const float x = _curtainB->GetLocalPosition().x - (_curtainOffset - kCurtainMargin) / kCurtainFrames;
+        _curtainB->SetPosition(x, 0);
+        _curtainA->SetPosition(-x, 0);
+    }
+}
+
+void BracketScreen::OnClose() {
+    for (WindowFrame& frame : _frames) {
+        frame.Destroy();
+    }
+}
+
+void RegisterTournamentScreens(ScreenFactory& factory) {
+    factory.Register<BracketScreen>({static_cast<ScreenId>(42)});
+    factory.Register<PartyOrderScreen>({static_cast<ScreenId>(43)});
+}
+
+}  // namespace ember
