@@ -310,6 +310,23 @@ constexpr std::array kBuilt{
     CameraPanBack,
     CameraShake,
     CameraShakeStep,
+    // The volleys, and the cues that send a member home after one.
+    VolleySpritesA,
+    VolleySpritesAStep,
+    VolleySpritesB,
+    VolleyStep,
+    ActorCue,
+    ActorCue1,
+    ActorCue2,
+    ActorCue3,
+    ActorCue4,
+    ActorCue5,
+    ActorCueStep,
+    ActorCueStep1,
+    ActorCueStep2,
+    ActorCueStep3,
+    ActorCueStep4,
+    ActorCueStep5,
 };
 
 }  // namespace

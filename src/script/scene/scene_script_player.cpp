@@ -17,6 +17,7 @@
 #include "render/display/display_object.h"
 #include "render/screen_manager.h"
 #include "render/sprites/character_sprite.h"
+#include "script/scene/commands/actor_cue_commands.h"
 #include "script/scene/commands/actor_effect_commands.h"
 #include "script/scene/commands/actor_move_commands.h"
 #include "script/scene/commands/actor_swing_commands.h"
@@ -47,6 +48,7 @@
 #include "script/scene/commands/sound_commands.h"
 #include "script/scene/commands/step_out_commands.h"
 #include "script/scene/commands/unit_leap_commands.h"
+#include "script/scene/commands/volley_commands.h"
 #include "script/scene/effects/screen_effect_player.h"
 #include "script/scene/effects/sprite_effect_player.h"
 #include "script/scene/effects/step_in_sequences.h"
@@ -100,7 +102,9 @@ SceneScriptPlayer::SceneScriptPlayer()
       _unitLeaps(std::make_unique<UnitLeapCommands>(*this)),
       _screenJolts(std::make_unique<ScreenJoltCommands>(*this)),
       _screenCaptures(std::make_unique<ScreenCaptureCommands>(*this)),
-      _camera(std::make_unique<CameraCommands>(*this)) {
+      _camera(std::make_unique<CameraCommands>(*this)),
+      _volleys(std::make_unique<VolleyCommands>(*this)),
+      _actorCues(std::make_unique<ActorCueCommands>(*this)) {
     _scriptFlow->Register(_commands);
     _actorMoves->Register(_commands);
     _poses->Register(_commands);
@@ -132,6 +136,8 @@ SceneScriptPlayer::SceneScriptPlayer()
     _screenJolts->Register(_commands);
     _screenCaptures->Register(_commands);
     _camera->Register(_commands);
+    _volleys->Register(_commands);
+    _actorCues->Register(_commands);
     _stage._screenEffects = _screenEffects.get();
 }
 

@@ -56,6 +56,8 @@ class TargetRecoilCommands;
 class ScreenJoltCommands;
 class ScreenCaptureCommands;
 class CameraCommands;
+class VolleyCommands;
+class ActorCueCommands;
 class SpriteEffectPlayer;
 class LandingVolleySequence;
 class VolleySequence;
@@ -493,6 +495,8 @@ private:
     std::unique_ptr<ScreenJoltCommands> _screenJolts;
     std::unique_ptr<ScreenCaptureCommands> _screenCaptures;
     std::unique_ptr<CameraCommands> _camera;
+    std::unique_ptr<VolleyCommands> _volleys;
+    std::unique_ptr<ActorCueCommands> _actorCues;
 };
 
 }  // namespace ember

@@ -32,6 +32,12 @@ struct SharedMotion {
     int _paletteFrame = 0;
     /// A frame counter for each unit: its guard mark's, or its copy's.
     std::array<int, 20> _unitCounters{};
+    /// What flies from one point to another for each sprite slot (a volley's sprite for each target, an arc shot's
+    /// numbered slot): its start, its end, and its frame.
+    static constexpr int kFlightSlots = 100;
+    std::array<engine::Vec2, kFlightSlots> _slotMoveFrom{};
+    std::array<engine::Vec2, kFlightSlots> _slotMoveTo{};
+    std::array<int, kFlightSlots> _slotMoveFrame{};
 };
 
 }  // namespace ember

@@ -1,0 +1,146 @@
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "render/display/display_object.h"
+#include "script/scene/scene_command_names.h"
+#include "stage_test.h"
+
+namespace ember::test {
+namespace {
+
+/// A member's volley at the first two enemies and the third member.
+class VolleyTest : public CurrentActionTest {
+protected:
+    VolleyTest() {
+        _scene->_targetSlots = {10, 11, 1};
+        _scene->_targetMarkA = {false, false, false};
+    }
+
+    /// The volley's own step, pass after pass with the stage drawn, until it ends; every command that it queued, by
+    /// name, with the pass of its first queuing.
+    int StepVolley(const std::string& argument, std::map<std::string, std::vector<int>>& queued) {
+        for (int pass = 1; pass < 300; ++pass) {
+            const bool done = Player().Dispatch("VolleyStep", argument);
+            for (const PendingCommand& command : Player().Queue().Pending()) {
+                queued[command.name].push_back(pass);
+            }
+            Player().Queue().Clear();
+            Frame([&] { Stage().Draw(); });
+            if (done) {
+                return pass;
+            }
+        }
+        return -1;
+    }
+
+    engine::Vec2 SpriteAt(int slot) const { return _player->Stage().Slot(slot)->GetScreenPosition(); }
+};
+
+TEST_F(VolleyTest, TheSpritesLeaveTheActorSpreadByTheirCountAndTheMirroredStartTurnsTheSpreadAround) {
+    Player().Dispatch("VolleySpritesAStep", "0_0");
+    const engine::Vec2 middle = SpriteAt(0) - engine::Vec2(-72, 0);
+    EXPECT_EQ(SpriteAt(1), middle + engine::Vec2(-32, -54));
+    EXPECT_EQ(SpriteAt(2), middle + engine::Vec2(-32, 54));
+    EXPECT_EQ(Stage()._slotPositions[0] + engine::Vec2(9, -22), middle) << "from the member's chest";
+    EXPECT_EQ(Player().Queue().Pending().back().name, "VolleyStep");
+
+    Player().Queue().Clear();
+    Player().Dispatch("VolleySpritesA", "0_0");
+    EXPECT_EQ(SpriteAt(0), middle + engine::Vec2(72, 0));
+    EXPECT_EQ(SpriteAt(2), middle + engine::Vec2(32, 54));
+    EXPECT_EQ(TakeErrorCount(), 0);
+}
+
+TEST_F(VolleyTest, ASpriteFliesAtMostThirtyPixelsAFrameAndEveryTargetIsStruckOnceWithOneSideReaction) {
+    Player().Dispatch("VolleySpritesAStep", "3_0");
+    Player().Queue().Clear();
+    // The first sprite 59 pixels from its target, the second 60, the third on it.
+    SharedMotion& motion = Player().Motion();
+    motion._slotMoveTo[0] = motion._slotMoveFrom[0] + engine::Vec2(59, 0);
+    motion._slotMoveTo[1] = motion._slotMoveFrom[1] + engine::Vec2(0, 60);
+    motion._slotMoveTo[2] = motion._slotMoveFrom[2];
+    std::map<std::string, std::vector<int>> queued;
+    const int passes = StepVolley("3_0", queued);
+    EXPECT_EQ(queued["GuardMarks"], (std::vector<int>{4, 5, 6})) << "arrivals after 3 frames' wait: 1, 2 and 3 frames";
+    EXPECT_EQ(queued["SideReaction"], std::vector<int>{4}) << "once, at the first arrival";
+    EXPECT_EQ(queued["HitReaction"], (std::vector<int>{5, 6, 7}));
+    EXPECT_EQ(queued["SePlayAtUnit"], std::vector<int>{1});
+    EXPECT_EQ(queued["PlayActionSe"], std::vector<int>{4}) << "on the pass after the wait";
+    EXPECT_EQ(queued["ActorCue"], std::vector<int>{passes}) << "a member's volley sends it home";
+    EXPECT_GE(passes, 6 + 9);
+    EXPECT_TRUE(queued["EndScript"].empty());
+    for (int slot = 0; slot < 3; ++slot) {
+        EXPECT_FALSE(Stage().Slot(slot)->HasModel()) << "every hit has played and gone";
+    }
+    EXPECT_EQ(TakeErrorCount(), 0);
+}
+
+TEST_F(VolleyTest, AnEnemysVolleyEndsTheScriptItselfAndAScriptedFlightLandsOnItsLastFrame) {
+    _scene = Action(SceneKind::EnemySkill, 10, 0, 0, 5);
+    _scene->_targetSlots = {0, 1};
+    _scene->_targetMarkA = {false, false};
+    Stage().SetCurrent(_scene.get());
+    Player().Dispatch("VolleySpritesA", "10_20");
+    Player().Queue().Clear();
+    const engine::Vec2 start = SpriteAt(1);
+    const engine::Vec2 end = Player().Motion()._slotMoveTo[1];
+    std::vector<engine::Vec2> points;
+    const auto flown = [&] {
+        for (int pass = 1; pass < 100; ++pass) {
+            const bool done = Player().Dispatch("VolleySpritesB", "10_20");
+            if (Stage().Slot(1)->HasModel()) {
+                points.push_back(SpriteAt(1));
+            }
+            Frame([&] { Stage().Draw(); });
+            if (done) {
+                return pass;
+            }
+        }
+        return -1;
+    };
+    EXPECT_GT(flown(), 20);
+    ASSERT_GE(points.size(), 20U);
+    EXPECT_EQ(points[9], start) << "still up to the first frame";
+    EXPECT_EQ(points[19], end) << "there on the last";
+    EXPECT_FALSE(Stage().Slot(0)->HasModel()) << "all go once the first that has landed has played";
+
+    Player().Dispatch("VolleySpritesA", "0_0");
+    Player().Queue().Clear();
+    std::map<std::string, std::vector<int>> queued;
+    const int passes = StepVolley("0_0", queued);
+    EXPECT_EQ(queued["EndScript"], std::vector<int>{passes});
+    EXPECT_TRUE(queued["ActorCue"].empty());
+    EXPECT_EQ(queued["SideReaction"].size(), 1U);
+    EXPECT_EQ(TakeErrorCount(), 0);
+}
+
+TEST_F(VolleyTest, AMemberIsSentHomeByItsCueAndTheScriptEndsOnTheCuesLastFrame) {
+    EXPECT_EQ(RunAlone("ActorCue", ""), 10);
+    EXPECT_EQ(RunAlone("ActorCue5", ""), 70);
+    _scene = Action(SceneKind::EnemySkill, 10, 0, 0, 5);
+    Stage().SetCurrent(_scene.get());
+    EXPECT_EQ(RunAlone("ActorCue", ""), 1) << "an enemy's cue does nothing";
+    EXPECT_EQ(RunAlone("ActorCueStep2", ""), 1);
+    EXPECT_EQ(TakeErrorCount(), 0);
+}
+
+TEST_F(VolleyTest, ABadVolleyIsReportedOnceAndStartsNothing) {
+    const std::vector<std::pair<std::string, std::string>> cases{
+        {"VolleySpritesA", "4"}, {"VolleySpritesAStep", "a_0"}, {"VolleyStep", ""}, {"VolleySpritesB", "1"}};
+    for (const auto& [name, argument] : cases) {
+        RunAlone(name, argument);
+        EXPECT_EQ(TakeErrorCount(), 1) << name << ":" << argument;
+        EXPECT_EQ(Stage().Slot(0), nullptr) << name;
+    }
+    _scene->_targetSlots.assign(21, 10);
+    _scene->_targetMarkA.assign(21, false);
+    RunAlone("VolleySpritesA", "0_0");
+    EXPECT_EQ(TakeErrorCount(), 1) << "more targets than sprite places";
+    EXPECT_EQ(Stage().Slot(0), nullptr);
+}
+
+}  // namespace
+}  // namespace ember::test
