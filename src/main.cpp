@@ -2,5 +2,6 @@
 #include "engine/app/application.h"
 
 int main(int argc, char** argv) {
-    return engine::RunApplication(argc, argv, EMBERROAD_VERSION, ember::InstallGame);
+    return engine::RunApplication(argc, argv, EMBERROAD_VERSION,
+                                  [](const engine::AppOptions& options) { ember::InstallGame(options.developer); });
 }

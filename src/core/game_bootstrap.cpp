@@ -1,5 +1,7 @@
 #include "core/game_bootstrap.h"
 
+#include "core/debug/developer_panel.h"
+#include "core/util/debug_overlay.h"
 #include "engine/app/application.h"
 #include "engine/app/time.h"
 #include "engine/platform/thread_pool.h"
@@ -50,8 +52,11 @@ void EndFrame() {
 
 }  // namespace
 
-void InstallGame() {
+void InstallGame(bool developer) {
     engine::SceneObject::Create("Game")->AddComponent<GameBootstrap>();
+    if (developer) {
+        engine::SceneObject::Create("Developer panel")->AddComponent<DeveloperPanel>();
+    }
 }
 
 void GameBootstrap::Start() {
@@ -73,6 +78,7 @@ void GameBootstrap::Update() {
         ++_framesQuitting;
     }
     _fpsMonitor.Update(engine::Time::GetDeltaTime());
+    DebugOverlay::ClearTexts();
     AudioManager::Update();
     InputManager::Update();
     try {

@@ -9,7 +9,8 @@
 namespace ember {
 
 /// Puts the game on the running engine application. It starts up in the next frame, and ends with the application.
-void InstallGame();
+/// For developers, the pages that show and change the game's values while it runs come with it.
+void InstallGame(bool developer = false);
 
 /// The behaviour through which the engine runs the game: it sets the services up, gives them their frame, and takes
 /// them down again.

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
+#include <limits>
 
 #include "engine/gui/gui.h"
 #include "engine/input/input.h"
@@ -61,8 +63,8 @@ void SoundTestPanel::DrawEffectRows() {
 
     const std::string name = AudioManager::MakeSoundName(_category, _seNumber);
     LabelRow("Name: " + name);
-    if (Button(0, "Play") && HasBank(SoundNames::SeFullName(name))) {
-        AudioManager::PlaySe(name);
+    if (Button(0, "Play")) {
+        PlayEffect(_category, _seNumber);
     }
     if (Button(1, "Stop")) {
         AudioManager::StopAllSe();
@@ -76,11 +78,28 @@ void SoundTestPanel::DrawMusicRows() {
 
     const std::string name = AudioManager::FormatBgmNumber(_bgmNumber);
     LabelRow("Name: " + name);
-    if (Button(0, "Play") && HasBank(SoundNames::BgmFullName(name))) {
-        AudioManager::PlayBgmByNumber(_bgmNumber);
+    if (Button(0, "Play")) {
+        PlayMusic(_bgmNumber);
     }
     if (Button(1, "Stop")) {
         AudioManager::StopBgm();
+    }
+}
+
+int SoundTestPanel::Step(int number, int step, int most) {
+    return static_cast<int>(std::clamp<std::int64_t>(std::int64_t{number} + step, 0, most));
+}
+
+void SoundTestPanel::PlayEffect(int category, int number) {
+    const std::string name = AudioManager::MakeSoundName(category, number);
+    if (HasBank(SoundNames::SeFullName(name))) {
+        AudioManager::PlaySe(name);
+    }
+}
+
+void SoundTestPanel::PlayMusic(int number) {
+    if (HasBank(SoundNames::BgmFullName(AudioManager::FormatBgmNumber(number)))) {
+        AudioManager::PlayBgmByNumber(number);
     }
 }
 
@@ -92,7 +111,7 @@ void SoundTestPanel::LabelRow(std::string_view text) {
 void SoundTestPanel::StepRow(std::span<const int> steps, int& number) {
     for (int column = 0; column < std::ssize(steps); ++column) {
         if (Button(column, fmt::format("{:+}", steps[column]))) {
-            number = std::max(number + steps[column], 0);
+            number = Step(number, steps[column], std::numeric_limits<int>::max());
         }
     }
     ++_row;

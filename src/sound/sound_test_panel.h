@@ -17,6 +17,13 @@ public:
     void Update() override;
     void OnGui() override;
 
+    // The stepping and playing that the developer overlay's sound page shares.
+    /// The number moved by the step, kept within 0..most.
+    static int Step(int number, int step, int most);
+    /// Only what has a bank is played.
+    static void PlayEffect(int category, int number);
+    static void PlayMusic(int number);
+
 private:
     void DrawEffectRows();
     void DrawMusicRows();

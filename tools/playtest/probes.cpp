@@ -98,6 +98,10 @@ std::string ReadPoints() {
     return std::to_string(GameMain::GetScore());
 }
 
+std::string ReadMoney() {
+    return std::to_string(GameMain::GetMoney());
+}
+
 /// The bag's slots in order as item:count, "3:2,0:1"; also the free slots that lie between used ones, so that a
 /// gap or a broken count shows.
 std::string ReadBag() {
@@ -247,6 +251,7 @@ constexpr NamedProbe kProbes[] = {
     {"windows", ReadWindows},
     {"music", ReadMusic},
     {"points", ReadPoints},
+    {"money", ReadMoney},
     {"party", ReadParty},
     {"leader", ReadLeader},
     {"event", ReadEvent},

@@ -67,7 +67,7 @@ Session::Session(const SessionOptions& options)
     engine::Random::Shared().Seed(options.seed);
     _application.SetRasterizing(options.drawAll);
     if (!options.emptyWindow) {
-        ember::InstallGame();
+        ember::InstallGame(options.app.developer);
     }
 }
 

@@ -199,17 +199,19 @@ void GamePreset::ComputePointsReward() {
     }
     won = std::min(won, kMostPointsWon);
     GameState::ScenarioIndexB = won;
-    const int total = progress._points + won;
+    // In 64 bits, as the purse may stand at the largest int.
+    const std::int64_t total = std::int64_t{progress._points} + won;
     if (total > kMostPurse) {
         GameState::PointsOverflowed = true;
-        progress.AddMoney(total - kMostPurse);
+        progress.AddMoney(static_cast<int>(std::min<std::int64_t>(total - kMostPurse, INT32_MAX)));
     }
 }
 
 void GamePreset::WriteBackResults() {
     ProgressRecord& progress = GameMain::Progress();
     progress.AddItem(GameState::ScenarioIndexA);
-    progress._points = std::min(progress._points + GameState::ScenarioIndexB, kMostPurse);
+    progress._points = static_cast<int>(
+        std::min<std::int64_t>(std::int64_t{progress._points} + GameState::ScenarioIndexB, kMostPurse));
     int removed = 0;
     for (int position = 0; position < slots::kPerSide; ++position) {
         BattleUnit& unit = *AllyUnits.at(static_cast<std::size_t>(position));

@@ -253,14 +253,15 @@ void Application::RunFrame() {
     }
 }
 
-int RunApplication(int argc, const char* const* argv, const std::string& version, const std::function<void()>& setUp) {
+int RunApplication(int argc, const char* const* argv, const std::string& version,
+                   const std::function<void(const AppOptions&)>& setUp) {
     AppOptions options;
     if (const std::optional<int> exitCode = ParseCommandLine(argc, argv, version, options)) {
         return *exitCode;
     }
     try {
         Application application(options);
-        setUp();
+        setUp(options);
         return application.Run();
     } catch (const std::exception& error) {
         ReportError(error.what());

@@ -64,7 +64,8 @@ private:
 };
 
 /// All of a game's main function: reads the command line, makes the application, lets `setUp` add the first
-/// behaviours and runs. A failure is one line on standard error and a non-zero result.
-int RunApplication(int argc, const char* const* argv, const std::string& version, const std::function<void()>& setUp);
+/// behaviours as the options ask and runs. A failure is one line on standard error and a non-zero result.
+int RunApplication(int argc, const char* const* argv, const std::string& version,
+                   const std::function<void(const AppOptions&)>& setUp);
 
 }  // namespace engine

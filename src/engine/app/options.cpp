@@ -35,6 +35,7 @@ void AddCommandLineOptions(CLI::App& commandLine, AppOptions& options) {
             "--window", [&options](const std::string& text) { ReadWindowSize(text, options); }, "The window's size")
         ->type_name("WxH");
     commandLine.add_flag("--fullscreen", options.fullscreen, "Fill the display");
+    commandLine.add_flag("--developer", options.developer, "Add the developers' panels over the game");
 }
 
 std::optional<int> ParseCommandLine(int argc, const char* const* argv, const std::string& version,

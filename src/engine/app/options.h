@@ -19,6 +19,8 @@ struct AppOptions {
     int windowWidth = 960;
     int windowHeight = 540;
     bool fullscreen = false;
+    /// Adds the developers' panels over the frame.
+    bool developer = false;
 
     /// No window and no real input devices: for tests and tools.
     bool offscreen = false;

@@ -2,8 +2,11 @@
 
 #include <imgui.h>
 
+#include <algorithm>
+#include <cfloat>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "engine/app/screen.h"
 #include "engine/app/time.h"
@@ -25,7 +28,19 @@ struct GuiState {
     int looseButtons = 0;
     bool changed = false;
     bool changedInLatestPass = false;
+    // Scroll views are told apart by their order in the frame.
+    int openScrollViews = 0;
+    int scrollViewsThisFrame = 0;
+    std::vector<Vec2> reportedScroll;
+    // Text fields likewise; -1 when none has the focus.
+    int textFieldsThisFrame = 0;
+    int focusedTextField = -1;
+    // Where the windows of this pass and of the latest one stand.
+    std::vector<Rect> panels;
+    std::vector<Rect> latestPanels;
 };
+
+constexpr float kPanelFontSize = 13.0f;
 
 GuiState& State() {
     static GuiState state;
@@ -75,6 +90,7 @@ bool NoteChange(bool changed) {
 }
 
 void BeginWindow(const Rect& rect, const std::string& title, ImGuiWindowFlags flags) {
+    State().panels.push_back(rect);
     ImGui::SetNextWindowPos({rect.x, rect.y});
     ImGui::SetNextWindowSize({rect.width, rect.height});
     ImGui::Begin(title.c_str(), nullptr, kFixedWindow | flags);
@@ -108,11 +124,100 @@ void AppendDrawList(RenderPass& pass, const ImDrawList& list) {
     }
 }
 
+ImVec4 ToImVec(Color color) {
+    return {color.r, color.g, color.b, color.a};
+}
+
+/// The style's colours, size and alignment for the control drawn next in `rect` (screen or view pixels).
+class StyleScope {
+public:
+    StyleScope(const GuiStyle& style, bool hovered) {
+        ImGui::PushStyleColor(ImGuiCol_Text, ToImVec(hovered ? style.hoverText : style.text));
+        ImGui::PushStyleVar(ImGuiStyleVar_ButtonTextAlign, ImVec2(style.alignLeft ? 0.0f : 0.5f, 0.5f));
+        ImGui::SetWindowFontScale(style.fontSize / kPanelFontSize);
+    }
+    ~StyleScope() {
+        ImGui::SetWindowFontScale(1.0f);
+        ImGui::PopStyleVar();
+        ImGui::PopStyleColor();
+    }
+    StyleScope(const StyleScope&) = delete;
+    StyleScope& operator=(const StyleScope&) = delete;
+};
+
+/// Paints the style's background behind the panel row that comes next, one line high.
+void PaintRowBackground(const GuiStyle& style) {
+    if (style.background.a <= 0.0f) {
+        return;
+    }
+    const ImVec2 corner = ImGui::GetCursorScreenPos();
+    const float height = style.fontSize + ImGui::GetStyle().ItemSpacing.y;
+    const float width = std::max(ImGui::GetContentRegionAvail().x, 1.0f);
+    ImGui::GetWindowDrawList()->AddRectFilled(corner, {corner.x + width, corner.y + height},
+                                              ToColor32(style.background).Packed());
+}
+
+/// Inside a scroll view a button is placed in the view's area; elsewhere it has a window of its own.
+bool PlacedButton(const Rect& rect, std::string_view text, const GuiStyle* style) {
+    GuiState& state = State();
+    const int id = state.looseButtons++;
+    const bool inView = state.openScrollViews > 0;
+    if (!inView) {
+        ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, ImVec2());
+        ImGui::PushStyleVar(ImGuiStyleVar_WindowMinSize, ImVec2(1.0f, 1.0f));
+        BeginWindow(rect, "##button" + std::to_string(id), ImGuiWindowFlags_NoDecoration);
+    } else {
+        ImGui::SetCursorPos({rect.x, rect.y});
+    }
+    ImGui::PushID(id);
+    const ImVec2 corner = ImGui::GetCursorScreenPos();
+    const bool hovered =
+        ImGui::IsMouseHoveringRect(corner, {corner.x + rect.width, corner.y + rect.height}) && ImGui::IsWindowHovered();
+    bool clicked = false;
+    if (style != nullptr) {
+        const StyleScope scope(*style, hovered);
+        clicked = ImGui::Button(std::string(text).c_str(), {rect.width, rect.height});
+    } else {
+        clicked = ImGui::Button(std::string(text).c_str(), {rect.width, rect.height});
+    }
+    ImGui::PopID();
+    if (!inView) {
+        ImGui::End();
+        ImGui::PopStyleVar(2);
+    }
+    return NoteChange(clicked);
+}
+
+/// The character that a key pressed in this frame types, or 0.
+char TypedCharacter() {
+    const bool shift = Input::IsKeyHeld(Key::LeftShift) || Input::IsKeyHeld(Key::RightShift);
+    for (int key = static_cast<int>(Key::A); key <= static_cast<int>(Key::Z); ++key) {
+        if (Input::IsKeyPressed(static_cast<Key>(key))) {
+            return static_cast<char>((shift ? 'A' : 'a') + key - static_cast<int>(Key::A));
+        }
+    }
+    for (int key = static_cast<int>(Key::Digit1); key <= static_cast<int>(Key::Digit0); ++key) {
+        if (Input::IsKeyPressed(static_cast<Key>(key))) {
+            return key == static_cast<int>(Key::Digit0) ? '0'
+                                                        : static_cast<char>('1' + key - static_cast<int>(Key::Digit1));
+        }
+    }
+    if (Input::IsKeyPressed(Key::Period)) {
+        return '.';
+    }
+    if (Input::IsKeyPressed(Key::Minus)) {
+        return shift ? '_' : '-';
+    }
+    return 0;
+}
+
 }  // namespace
 
 void FinishGuiFrame() {
     GuiState& state = State();
     state.changedInLatestPass = std::exchange(state.changed, false);
+    state.latestPanels.swap(state.panels);
+    state.panels.clear();
     if (!state.frameOpen) {
         return;
     }
@@ -120,8 +225,13 @@ void FinishGuiFrame() {
     while (state.openPanels > 0) {
         Gui::EndPanel();
     }
+    while (state.openScrollViews > 0) {
+        Gui::EndScrollView();
+    }
     state.frameOpen = false;
     state.looseButtons = 0;
+    state.scrollViewsThisFrame = 0;
+    state.textFieldsThisFrame = 0;
     ImGui::Render();
 
     RenderPass pass = RenderPass::Covering(nullptr);
@@ -166,13 +276,7 @@ void Gui::Fill(const Rect& rect, Color color) {
 
 bool Gui::Button(const Rect& rect, std::string_view text) {
     OpenFrame();
-    ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, ImVec2());
-    ImGui::PushStyleVar(ImGuiStyleVar_WindowMinSize, ImVec2(1.0f, 1.0f));
-    BeginWindow(rect, "##button" + std::to_string(State().looseButtons++), ImGuiWindowFlags_NoDecoration);
-    const bool clicked = ImGui::Button(std::string(text).c_str(), {rect.width, rect.height});
-    ImGui::End();
-    ImGui::PopStyleVar(2);
-    return NoteChange(clicked);
+    return PlacedButton(rect, text, nullptr);
 }
 
 float Gui::Slider(const Rect& rect, float value, float minimum, float maximum) {
@@ -220,6 +324,152 @@ float Gui::Slider(std::string_view text, float value, float minimum, float maxim
     OpenFrame();
     NoteChange(ImGui::SliderFloat(std::string(text).c_str(), &value, minimum, maximum));
     return value;
+}
+
+void Gui::Label(const Rect& rect, std::string_view text, const GuiStyle& style) {
+    OpenFrame();
+    const bool hovered = ImGui::IsMouseHoveringRect({rect.x, rect.y}, {rect.MaxX(), rect.MaxY()}, false);
+    ImFont* font = ImGui::GetFont();
+    const ImVec2 size = font->CalcTextSizeA(style.fontSize, FLT_MAX, 0.0f, text.data(), text.data() + text.size());
+    const float x = style.alignLeft ? rect.x : rect.Center().x - size.x / 2.0f;
+    const float y = rect.Center().y - size.y / 2.0f;
+    const Color color = hovered ? style.hoverText : style.text;
+    ImGui::GetBackgroundDrawList()->AddText(font, style.fontSize, {x, y}, ToColor32(color).Packed(), text.data(),
+                                            text.data() + text.size());
+}
+
+bool Gui::Button(const Rect& rect, std::string_view text, const GuiStyle& style) {
+    OpenFrame();
+    return PlacedButton(rect, text, &style);
+}
+
+void Gui::Label(std::string_view text, const GuiStyle& style) {
+    OpenFrame();
+    PaintRowBackground(style);
+    const StyleScope scope(style, false);
+    ImGui::TextUnformatted(text.data(), text.data() + text.size());
+}
+
+bool Gui::Button(std::string_view text, const GuiStyle& style) {
+    OpenFrame();
+    ImGui::PushID(State().looseButtons++);
+    const StyleScope scope(style, false);
+    const bool clicked = ImGui::Button(std::string(text).c_str());
+    ImGui::PopID();
+    return NoteChange(clicked);
+}
+
+Vec2 Gui::BeginScrollView(const Rect& rect, Vec2 scroll, Vec2 contentSize) {
+    OpenFrame();
+    GuiState& state = State();
+    const auto index = static_cast<std::size_t>(state.scrollViewsThisFrame++);
+    if (state.reportedScroll.size() <= index) {
+        state.reportedScroll.resize(index + 1, Vec2(-1.0f));
+    }
+    ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, ImVec2());
+    ImGui::SetNextWindowContentSize({contentSize.x, contentSize.y});
+    BeginWindow(rect, "##scroll" + std::to_string(index),
+                ImGuiWindowFlags_NoTitleBar | ImGuiWindowFlags_AlwaysVerticalScrollbar);
+    ImGui::PopStyleVar();
+    ++state.openScrollViews;
+    // The caller's position is taken when it is not the one reported last, for then the caller moved the view.
+    Vec2 shown(ImGui::GetScrollX(), ImGui::GetScrollY());
+    if (scroll != state.reportedScroll[index]) {
+        ImGui::SetScrollX(scroll.x);
+        ImGui::SetScrollY(scroll.y);
+        shown = scroll;
+    }
+    state.reportedScroll[index] = shown;
+    return shown;
+}
+
+void Gui::EndScrollView() {
+    if (State().openScrollViews > 0) {
+        --State().openScrollViews;
+        ImGui::End();
+    }
+}
+
+void Gui::BeginScrollRows(float height, bool toTop) {
+    OpenFrame();
+    ImGui::PushID(State().looseButtons++);
+    ImGui::BeginChild("##rows", {0.0f, height}, true, ImGuiWindowFlags_AlwaysVerticalScrollbar);
+    if (toTop) {
+        ImGui::SetScrollY(0.0f);
+    }
+}
+
+void Gui::EndScrollRows() {
+    ImGui::EndChild();
+    ImGui::PopID();
+}
+
+void Gui::SameLine() {
+    OpenFrame();
+    ImGui::SameLine();
+}
+
+void Gui::Space(float pixels) {
+    OpenFrame();
+    ImGui::Dummy({0.0f, pixels});
+}
+
+int Gui::SelectionGrid(int selected, std::span<const std::string> entries, const GuiStyle& style, bool enabled) {
+    OpenFrame();
+    int chosen = -1;
+    const StyleScope scope(style, false);
+    for (int i = 0; i < std::ssize(entries); ++i) {
+        ImGui::PushID(State().looseButtons++);
+        const ImGuiSelectableFlags flags = enabled ? ImGuiSelectableFlags_None : ImGuiSelectableFlags_Disabled;
+        PaintRowBackground(style);
+        if (ImGui::Selectable(entries[static_cast<std::size_t>(i)].c_str(), i == selected, flags)) {
+            chosen = i;
+            NoteChange(true);
+        }
+        ImGui::PopID();
+    }
+    return chosen;
+}
+
+bool Gui::TextField(std::string& text, int maxLength) {
+    OpenFrame();
+    GuiState& state = State();
+    const int id = state.textFieldsThisFrame++;
+    const bool focused = state.focusedTextField == id;
+    ImGui::PushID(-1 - id);
+    const std::string shown = focused ? text + "_" : text;
+    if (ImGui::Button(shown.empty() ? " " : shown.c_str(), {ImGui::GetContentRegionAvail().x, 0.0f})) {
+        state.focusedTextField = id;
+    } else if (ImGui::IsMouseClicked(ImGuiMouseButton_Left) && !ImGui::IsItemHovered()) {
+        state.focusedTextField = focused ? -1 : state.focusedTextField;
+    }
+    ImGui::PopID();
+    if (!focused) {
+        return false;
+    }
+    bool changed = false;
+    if (Input::IsKeyPressed(Key::Backspace) && !text.empty()) {
+        text.pop_back();
+        changed = true;
+    }
+    if (const char typed = TypedCharacter(); typed != 0 && std::ssize(text) < maxLength) {
+        text.push_back(typed);
+        changed = true;
+    }
+    return NoteChange(changed);
+}
+
+bool Gui::IsPointerOverPanel() {
+    const auto over = [](Vec2 position) {
+        const Vec2 fromTop(position.x, static_cast<float>(Screen::GetHeight()) - position.y);
+        return std::ranges::any_of(State().latestPanels, [&](const Rect& rect) { return rect.Contains(fromTop); });
+    };
+    const std::span<const Touch> touches = Input::GetTouches();
+    if (!touches.empty()) {
+        return std::ranges::any_of(touches, [&](const Touch& touch) { return over(touch.position); });
+    }
+    const bool clicking = Input::IsMouseHeld(MouseButton::Left) || Input::IsMouseReleased(MouseButton::Left);
+    return clicking && over(Input::GetMousePosition());
 }
 
 bool Gui::HasChanged() {

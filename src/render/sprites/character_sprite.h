@@ -76,9 +76,10 @@ public:
     /// As a render queue: in front of the whole map, whatever its depth.
     static constexpr int kTopMostQueue = 9999;
 
-    /// Screen pixels to a pixel of a sheet.
-    static constexpr engine::Vec2 _baseScale{2.25f, 1.95f};
-    static constexpr float _standingOffsetY = -2.0f;
+    /// Screen pixels to a pixel of a sheet. Not constant, like the offset: the developers may tune both while the game
+    /// runs.
+    static inline engine::Vec2 _baseScale{2.25f, 1.95f};
+    static inline float _standingOffsetY = -2.0f;
     /// The meshes of frames, by `SpriteFrame::_key`. The army battles' sprites keep theirs here too.
     static inline std::unordered_map<int, engine::MeshHandle> _meshCache;
 

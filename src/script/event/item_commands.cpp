@@ -134,10 +134,13 @@ void SetRegisters(EventScriptEngine& engine) {
 void AddStock(EventScriptEngine& engine) {
     ProgressRecord& progress = GameMain::Progress();
     const int amount = Work(engine, 1) | Work(engine, 2) << 8 | Work(engine, 3) << 16;
-    progress._points += amount;
-    if (progress._points > kStockLimit) {
-        progress.AddMoney(progress._points - kStockLimit);
+    // In 64 bits: a purse that a developer filled beyond the limit must spill, not wrap.
+    const std::int64_t purse = std::int64_t{progress._points} + amount;
+    if (purse > kStockLimit) {
+        progress.AddMoney(static_cast<int>(std::min<std::int64_t>(purse - kStockLimit, INT32_MAX)));
         progress._points = kStockLimit;
+    } else {
+        progress._points = static_cast<int>(purse);
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <vector>
 
 #include "data/characters/character_ids.h"
@@ -26,6 +27,28 @@ TEST_F(EventTest, ItemsGoIntoStorageFromTheWorkValues) {
     Start("store");
     ASSERT_TRUE(RunToEnd());
     EXPECT_EQ(GameMain::Progress()._storage[3], 3);
+}
+
+TEST_F(EventTest, PointsBeyondThePursesLimitSpillIntoMoneyEvenFromAFullPurse) {
+    constexpr int kMost = std::numeric_limits<int>::max();
+    struct Case {
+        int purse;
+        int money;
+        int expectedPurse;
+        int expectedMoney;
+    };
+    // The script adds 0x64 = 100.
+    for (const Case& c : {Case{5, 0, 105, 0}, Case{9950, 7, 10000, 57}, Case{kMost, 0, 10000, kMost - 9900},
+                          Case{kMost, kMost - 5, 10000, kMost}}) {
+        SCOPED_TRACE(c.purse);
+        LoadScripts("pay|SetWork $01$64\n|SetWork $02$00\n|SetWork $03$00\n|AddPoints\n|end\n");
+        GameMain::Progress()._points = c.purse;
+        GameMain::Progress().SetMoney(c.money);
+        Start("pay");
+        ASSERT_TRUE(RunToEnd());
+        EXPECT_EQ(GameMain::Progress()._points, c.expectedPurse);
+        EXPECT_EQ(GameMain::Progress().GetMoney(), c.expectedMoney);
+    }
 }
 
 TEST_F(EventTest, ARandomVariableStaysWithinItsBounds) {
