@@ -379,6 +379,62 @@ public:
     void RateSideA() { RateSide(RuleSide::A); }
     void RateSideB() { RateSide(RuleSide::B); }
 
+    // ---- Actions and combat.
+
+    /// Combatant indices (or plain numbers, for effects that only need a count) that an effect concerns.
+    using EffectTargetList = BoundedList<int, kCombatantCapacity>;
+    /// Fills both lists for an effect kind; `sideFlag` non-zero when side A acts. Random picks mark what they pick.
+    void CollectEffectTargets(unsigned kind, int sideFlag, EffectTargetList& primary, EffectTargetList& secondary);
+
+    /// One side's contact pass: each acting combatant attacks the last enemy whose box overlaps its own.
+    void ContactPass(RuleSide side);
+    void ContactPassA() { ContactPass(RuleSide::A); }
+    void ContactPassB() { ContactPass(RuleSide::B); }
+    /// `contactTarget` = the enemy in contact with the attacker, or -1.
+    void FindContact(RuleSide side, int attacker);
+    void ResolveContact(RuleSide side, int attacker, int target);
+    void Recoil(RuleSide side, int attacker, int target);
+    /// The gauge-E cost of an attack (0), of holding ground (1), of standing aside (2), of a step without contact (3).
+    static int ActionCost(int costKind, int actionId);
+    /// 1 when the boxes overlap, -1 when not. The side-A values come first when `flag` is 1, the side-B ones when 0.
+    static int BoxesOverlap(int ax, int ay, int aSize, int bx, int by, int bSize, int flag);
+    /// The battle field map's overlay, which battles of kind 16 need open to fight.
+    bool FieldOverlayOpen() const;
+
+    void LoadActionParams(RuleSide side);
+    void LoadActionParamsA() { LoadActionParams(RuleSide::A); }
+    void LoadActionParamsB() { LoadActionParams(RuleSide::B); }
+    /// One parameter: 0 into `modifierB`, 1 into `modifierC`, 2 into `modifierD`.
+    void LoadActionParam(RuleSide side, int n);
+    /// Parameter 1-3 of the side's current action.
+    int GetActionParam(RuleSide side, int column) const;
+    int GetActionParam1A() const { return GetActionParam(RuleSide::A, 1); }
+    int GetActionParam2A() const { return GetActionParam(RuleSide::A, 2); }
+    int GetActionParam3A() const { return GetActionParam(RuleSide::A, 3); }
+    int GetActionParam1B() const { return GetActionParam(RuleSide::B, 1); }
+    int GetActionParam2B() const { return GetActionParam(RuleSide::B, 2); }
+    int GetActionParam3B() const { return GetActionParam(RuleSide::B, 3); }
+    /// The gauge charge of the side's current action on one combatant.
+    void ApplyActionGauge(RuleSide side, int index);
+    /// A rolled move distance for this step.
+    int RollMove(RuleSide side, int index);
+    int ScaleMove(RuleSide side, int value);
+    /// The step of a move-vector walk: a move roll with one more draw.
+    int RollWalkStep(RuleSide side, int index);
+
+    /// `divDividend` over the divisor (at least 1), rounded up when the remainder is more than half of it.
+    int DivideRounded(int divisor);
+    void AverageShift(RuleSide side);
+    void AverageShiftForward(RuleSide side);
+
+    /// The move vectors toward `centerSum` plus the group's place and the own offset; or, without `relative`,
+    /// `moveX` = the signed `centerSum`.
+    void SetMoveVector(RuleSide side, int index, bool relative);
+    void SetMoveVectorA(int index) { SetMoveVector(RuleSide::A, index, true); }
+    void SetMoveVectorB(int index, int relative) { SetMoveVector(RuleSide::B, index, relative != 0); }
+    /// Every acting member of `group` gets the move from its group's centre to the centre of `target`.
+    void MoveGroupToGroup(RuleSide side, int group, int target);
+
 private:
     /// The bytes of the battle records.
     static std::span<const std::uint8_t> Records();
