@@ -239,7 +239,12 @@ FieldMapData FieldMapData::Parse(int map) {
 }
 
 FieldMapData FieldMapData::Parse(ByteView data, int map) {
-    return RecordParser(data).Parse(map);
+    // The tables that a record's numbers index throw as any table does; for a file that is damage.
+    try {
+        return RecordParser(data).Parse(map);
+    } catch (const std::out_of_range& error) {
+        throw engine::DataError(error.what());
+    }
 }
 
 const MapCodePair* FieldMapData::GetCodePair(int index) const {

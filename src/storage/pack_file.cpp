@@ -36,7 +36,12 @@ Bytes ReadExactly(const ReadOnlyFile& file, std::int64_t start, std::int64_t siz
 }  // namespace
 
 PackFile::PackFile(const std::string& path) {
-    ChunkReader reader(path.starts_with(kArchiveScheme) ? OpenInArchive(path) : OpenPlain(path));
+    const bool inArchive = path.starts_with(kArchiveScheme);
+    ChunkReader reader(inArchive ? OpenInArchive(path) : OpenPlain(path));
+    // An archive without the pack holds none of its entries; a file of its own must have an index.
+    if (inArchive && reader.Remaining() == 0) {
+        return;
+    }
     ReadIndex(reader);
     CheckEntries();
 }
@@ -71,7 +76,7 @@ Bytes PackFile::OpenInArchive(std::string_view address) {
 }
 
 void PackFile::ReadIndex(ChunkReader& reader) {
-    int count = 0;
+    int count = -1;
     while (reader.NextChunk()) {
         if (reader.GetTagCode() == kHeaderTag) {
             count = reader.ReadInt();
@@ -84,6 +89,10 @@ void PackFile::ReadIndex(ChunkReader& reader) {
                 entry.size = reader.ReadInt();
             }
         }
+    }
+    // An index whose head is damaged would read as an empty pack, and the game would then name a missing file.
+    if (count < 0 || std::ssize(_entries) != count) {
+        throw DataError("the pack's index is damaged: its head or its entries are missing");
     }
 }
 

@@ -149,11 +149,20 @@ TEST_F(Pack, MayLieInsideAnArchive) {
     EXPECT_FALSE(PackFile("zip:file://" + file.string() + "!/other").Contains("灯"));
 }
 
-TEST_F(Pack, AMissingOrCutPackIsRefused) {
+TEST_F(Pack, AMissingCutOrHeadlessPackIsRefused) {
     EXPECT_THROW(PackFile(_folder.Path() / "nothing"), DataError);
     content::PackImage cut = Sample();
     cut.data.pop_back();
     EXPECT_THROW(Open(cut), DataError);
+    for (const std::size_t place : {std::size_t{0}, std::size_t{3}}) {
+        content::PackImage headless = Sample();
+        headless.index[place] ^= 0x5A;
+        EXPECT_THROW(Open(headless), DataError) << "a damaged head is not an empty pack";
+    }
+    content::PackImage ended = Sample();
+    std::fill(ended.index.begin(), ended.index.begin() + 4, 0);
+    EXPECT_THROW(Open(ended), DataError) << "nor is a head that reads as the end";
+    EXPECT_NO_THROW(Open(content::BuildPack({})));
 }
 
 TEST(FieldMapData, ReadsEverySectionInItsPlace) {
@@ -215,8 +224,6 @@ TEST_F(Pack, MutatedFilesAreReadOrRefusedButNeverCrash) {
             try {
                 read(bytes);
             } catch (const DataError&) {
-                ++refused;
-            } catch (const std::out_of_range&) {
                 ++refused;
             }
         }

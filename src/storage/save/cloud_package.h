@@ -9,7 +9,8 @@
 namespace ember {
 
 /// The player's save files as one document: a signature, a version and the total length; each file behind its size,
-/// which is 0 for a missing one; and the sum of all those bytes. Numbers are 32-bit and little-endian.
+/// which is 0 for a missing one, and its CRC-32; and the CRC-32 of all those bytes. Numbers are 32-bit and
+/// little-endian. Documents of the first version, without the files' checks and with a plain byte sum, still read.
 struct CloudPackage {
     static constexpr int kFileCount = 16;
 

@@ -2,8 +2,11 @@
 
 #include <algorithm>
 
+#include "core/game_main.h"
+#include "engine/platform/errors.h"
 #include "engine/platform/files.h"
 #include "storage/save/cloud_package.h"
+#include "storage/save/save_file.h"
 #include "storage/save/save_manager.h"
 #include "storage/save/save_store.h"
 
@@ -32,13 +35,62 @@ SyncCode ResultOfError(int error) {
     return row == std::end(kErrorResults) ? SyncCode::Failed : row->code;
 }
 
-bool InstallFile(int slot, ByteView contents) {
-    if (!contents.empty()) {
-        return engine::ReplaceFile(SaveStore::PathOf(slot), contents);
+/// Whether the bytes are a save that would load: its text, its records and the rules of play.
+bool ReadsAsSave(ByteView file) {
+    const std::optional<std::string> text = DecodeSaveFile(file);
+    if (!text) {
+        return false;
     }
-    std::error_code error;
-    fs::remove(SaveStore::PathOf(slot), error);
-    return !error;
+    try {
+        const SavedGame game = SaveFileData::FromJson(*text).Restore();
+        GameMain::CheckRestoredRecords(game.progress, game.characters);
+        return true;
+    } catch (const engine::DataError& error) {
+        engine::ReportError(std::string("a downloaded save is refused: ") + error.what());
+        return false;
+    }
+}
+
+fs::path IncomingPath(int slot) {
+    return SaveStore::PathOf(slot).string() + ".incoming";
+}
+
+void RemoveIncoming() {
+    for (int slot = kFirstSlot; slot < SaveManager::kSlotCount; ++slot) {
+        std::error_code ignored;
+        fs::remove(IncomingPath(slot), ignored);
+    }
+}
+
+/// Writes every file of the package beside its slot, and reports whether all were written.
+bool StageFiles(std::span<const ByteView> files) {
+    int slot = kFirstSlot;
+    for (const ByteView file : files) {
+        if (!file.empty() && !engine::ReplaceFile(IncomingPath(slot), file)) {
+            RemoveIncoming();
+            return false;
+        }
+        ++slot;
+    }
+    return true;
+}
+
+/// Puts the staged files in their slots' places, and empties the slots that the package holds none for. A rename
+/// within one folder does not fail for want of room, so once the files are staged the slots change together.
+bool InstallStagedFiles(std::span<const ByteView> files) {
+    bool installed = true;
+    int slot = kFirstSlot;
+    for (const ByteView file : files) {
+        std::error_code error;
+        if (file.empty()) {
+            fs::remove(SaveStore::PathOf(slot), error);
+        } else {
+            fs::rename(IncomingPath(slot), SaveStore::PathOf(slot), error);
+        }
+        installed &= !error;
+        ++slot;
+    }
+    return installed;
 }
 
 }  // namespace
@@ -72,18 +124,17 @@ std::optional<Bytes> SaveFileStorage::BuildPackage() {
     return CloudPackage::Build(files);
 }
 
-bool SaveFileStorage::UnpackPackage(ByteView package) {
+bool SaveFileStorage::IsSoundPackage(ByteView package) {
     const auto files = CloudPackage::Parse(package);
-    if (!files) {
+    return files && std::ranges::all_of(*files, [](ByteView file) { return file.empty() || ReadsAsSave(file); });
+}
+
+bool SaveFileStorage::UnpackPackage(ByteView package) {
+    if (!IsSoundPackage(package)) {
         return false;
     }
-    int slot = kFirstSlot;
-    for (const ByteView file : *files) {
-        if (!InstallFile(slot++, file)) {
-            return false;
-        }
-    }
-    return true;
+    const auto files = CloudPackage::Parse(package);
+    return StageFiles(*files) && InstallStagedFiles(*files);
 }
 
 engine::Coroutine SaveFileStorage::CheckAvailability() {
@@ -115,10 +166,9 @@ engine::Coroutine SaveFileStorage::Download() {
     }
     if (!_backend.Result) {
         _code = SyncCode::NothingToSynchronise;
-    } else if (!CloudPackage::Parse(*_backend.Result)) {
+    } else if (!IsSoundPackage(*_backend.Result)) {
         _code = SyncCode::Rejected;
     } else {
-        // Even after a failed write, the slots before it have changed.
         _code = UnpackPackage(*_backend.Result) ? SyncCode::Completed : SyncCode::Failed;
         SaveManager::RequestScan();
     }

@@ -48,7 +48,10 @@ public:
 
     /// Slots 1 to 16. Nothing when one of their files cannot be read, since it would pass for an empty slot.
     static std::optional<Bytes> BuildPackage();
-    /// Touches no file unless the whole package is sound, and replaces each one whole.
+    /// Whether the package is whole and every file in it loads as a save.
+    static bool IsSoundPackage(ByteView package);
+    /// Touches no slot unless the whole package is sound and every file of it has been written beside its slot;
+    /// then replaces the slots together.
     static bool UnpackPackage(ByteView package);
 
 private:

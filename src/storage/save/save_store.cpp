@@ -182,6 +182,7 @@ void SaveStore::RemoveStrayCopies() {
     for (int slot = 0; slot < SaveManager::kSlotCount; ++slot) {
         std::error_code ignored;
         fs::remove(PathOf(slot).string() + ".tmp", ignored);
+        fs::remove(PathOf(slot).string() + ".incoming", ignored);
     }
 }
 

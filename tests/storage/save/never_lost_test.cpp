@@ -80,15 +80,21 @@ TEST_F(ASaveIsNeverLost, WhenTheGameIsKilledWhileSaving) {
 }
 
 TEST_F(ASaveIsNeverLost, WhenTheGameIsKilledWhileUnpackingADownload) {
-    const std::vector<Bytes> cloud = {Bytes(9000, 3), Bytes(200, 4)};
+    const auto saveWith = [](int points) {
+        Progress()._points = points;
+        return EncodeSaveFile(SaveFileData::Capture(Progress(), GameMain::Characters()).ToJson());
+    };
+    const std::vector<Bytes> cloud = {saveWith(3), saveWith(4)};
     const Bytes package = CloudPackage::Build(cloud);
-    KillAtEveryPoint({Bytes(5000, 1), Bytes(5000, 2)}, cloud, [&] { SaveFileStorage::UnpackPackage(package); });
+    KillAtEveryPoint({saveWith(1), saveWith(2)}, cloud, [&] { SaveFileStorage::UnpackPackage(package); });
 }
 
 TEST_F(ASaveIsNeverLost, WhenTheDiskFillsUpHalfWay) {
     ASSERT_TRUE(Save(1, 111));
     const Bytes old = FileOf(1);
-    const Bytes package = CloudPackage::Build(std::vector(1, Bytes(old.size(), 7)));
+    Progress()._points = 777;
+    const Bytes cloud = EncodeSaveFile(SaveFileData::Capture(Progress(), GameMain::Characters()).ToJson());
+    const Bytes package = CloudPackage::Build(std::vector(1, cloud));
 
     rlimit usual{};
     getrlimit(RLIMIT_FSIZE, &usual);

@@ -73,7 +73,8 @@ void SoundSettingsScreen::OnOpen() {
 
 void SoundSettingsScreen::SetSlider(int slider, int volume) {
     const Slider& parts = _sliders[static_cast<std::size_t>(slider)];
-    const float fraction = static_cast<float>(volume) * 0.01f;
+    // The options refuse a volume past full when they are read; the slider holds its knob on its track whatever.
+    const float fraction = static_cast<float>(std::clamp(volume, 0, 100)) * 0.01f;
     if (parts.knob) {
         SetLocalX(parts.knob.get(), fraction * kTravel + kLeftEnd);
         parts.knob->RegisterTouchArea(true, kKnobGroup);
