@@ -1,0 +1,182 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <span>
+
+#include "battle/rules/battle_records.h"
+#include "battle/rules/bounded_list.h"
+#include "battle/rules/rule_side.h"
+#include "engine/math/vector.h"
+
+namespace ember {
+
+class BattleEffectManager;
+class BattleFieldMap;
+class BattleOverlaySprite;
+class BattleSprite;
+class BattleState;
+
+/// The slots that an effect works on, as the battle collects them.
+using EffectSlots = BoundedList<int, kCombatantCapacity>;
+
+/// One task of the battle's effects: an effect that a request starts, or a part that an effect spawns (a figure that
+/// walks to a point, a sprite that rises, a tint). The manager steps it once a frame until `Step` returns false.
+///
+/// `Release` puts back what the task changed or took; it runs when the task ends and again when the manager removes
+/// it, and also for a task that the manager clears before its end, so a second call must do nothing more.
+class BattleEffect {
+public:
+    BattleEffect() = default;
+    BattleEffect(const BattleEffect&) = delete;
+    BattleEffect& operator=(const BattleEffect&) = delete;
+    virtual ~BattleEffect() = default;
+
+    virtual void Release() {}
+    /// One frame of work; true while the task runs.
+    virtual bool Step() { return false; }
+
+    /// `Step`, then on its end the follow-up joins the list and `Release` runs. True while the task stays listed.
+    bool Tick();
+    bool IsDone() const { return _done; }
+
+    /// True when every task of the list has ended; absent entries count as ended.
+    template <typename Range>
+    static bool AllDone(const Range& tasks);
+
+    /// A task of class T that joins the list in the frame in which this one ends. The caller sets it up.
+    template <typename T>
+    T& Chain();
+
+    BattleEffectManager& Manager() const { return *_manager; }
+
+private:
+    friend class BattleEffectManager;
+
+    BattleEffectManager* _manager = nullptr;
+    BattleEffect* _next = nullptr;
+    BattleEffect* _prev = nullptr;
+    std::shared_ptr<BattleEffect> _self;  ///< The list's hold on a listed task.
+    std::shared_ptr<BattleEffect> _followUp;
+    std::uint64_t _sprites = 0;  ///< The pool sprites that the task holds, a bit each.
+    bool _done = false;
+    bool _doomed = false;  ///< Cleared during a pass; removed at its end.
+};
+
+/// The battle's effects: one list of tasks in the order in which they were added, stepped once a frame, and the pool
+/// of 64 sprites that they borrow. It reaches the battle's combatants, their figures and the field map.
+///
+/// Sides are counted as effect requests count them: `EffectSide::A` (1) is the player's side.
+class BattleEffectManager {
+public:
+    static constexpr int kPoolSize = 64;
+    /// The field, as the screen places a combatant: screen = grid x 2.2 + (214, 44).
+    static constexpr float kGridScale = 2.2f;
+    static constexpr float kGridLeft = 214;
+    static constexpr float kGridTop = 44;
+
+    struct Stage {
+        BattleState* state = nullptr;
+        std::span<BattleOverlaySprite> marksA;
+        std::span<BattleOverlaySprite> marksB;
+        std::span<CombatantRecord> unitsA;
+        std::span<CombatantRecord> unitsB;
+        std::span<BattleSprite> pool;
+        BattleFieldMap* backdrop = nullptr;
+    };
+
+    explicit BattleEffectManager(const Stage& stage);
+    ~BattleEffectManager();
+    BattleEffectManager(const BattleEffectManager&) = delete;
+    BattleEffectManager& operator=(const BattleEffectManager&) = delete;
+
+    /// A new task of class T at the end of the list.
+    template <typename T>
+    std::shared_ptr<T> Spawn();
+    void Add(const std::shared_ptr<BattleEffect>& task);
+    /// One place towards the head; the task must not be the first.
+    void MoveForward(BattleEffect& task);
+    /// One frame of every task.
+    void RunAll();
+    /// Takes every task out, each after its `Release`. Asked for during a pass, it waits for the pass's end, and the
+    /// tasks listed at the request are not stepped again.
+    void Clear();
+    int Count() const { return _count; }
+    /// Tasks listed, effects and parts alike. Effects that must not overlap another wait until it is 1.
+    int CountOtherEffects() const { return _count; }
+
+    /// The lowest free pool sprite, hidden, for the task; null when all are taken.
+    BattleSprite* AllocSprite(BattleEffect& task);
+    void FreeSprite(BattleSprite& sprite, BattleEffect& task);
+    int SpritesInUse() const;
+
+    CombatantRecord& GetUnit(int slot, EffectSide side) const;
+    std::span<CombatantRecord> GetSideUnits(EffectSide side) const;
+    std::span<CombatantRecord> GetOtherSideUnits(EffectSide side) const;
+    BattleOverlaySprite& GetMark(int slot, EffectSide side) const;
+    engine::Vec2 GetUnitScreenPos(int slot, EffectSide side) const;
+    /// Slots of the side's present combatants, in ascending order.
+    EffectSlots GetPresentSlots(EffectSide side) const;
+
+    static engine::Vec2 GridToScreen(float gridX, float gridY);
+    /// Each coordinate truncated toward zero, in single precision.
+    static glm::ivec2 ScreenToGrid(float x, float y);
+    /// Writes a screen position back into a combatant's grid position.
+    static void PlaceUnit(CombatantRecord& unit, float x, float y);
+    /// Present: none of state bits 5, 6 and 7.
+    static bool IsPresent(const CombatantRecord& unit);
+
+    BattleState& State() const { return *_stage.state; }
+    BattleFieldMap* Backdrop() const { return _stage.backdrop; }
+
+private:
+    friend class BattleEffect;
+
+    BattleEffect* StepNode(BattleEffect* node);
+    /// Unlinks the task and frees its sprites; returns the node after it.
+    BattleEffect* Remove(BattleEffect* task);
+    void RemoveDoomed();
+
+    Stage _stage;
+    BattleEffect _head;
+    BattleEffect _tail;
+    std::array<bool, kPoolSize> _spriteInUse{};
+    int _count = 0;
+    bool _running = false;
+    bool _clearPending = false;
+};
+
+// ---- Templates.
+
+template <typename Range>
+bool BattleEffect::AllDone(const Range& tasks) {
+    for (const auto& task : tasks) {
+        if (task && !task->IsDone()) {
+            return false;
+        }
+    }
+    return true;
+}
+
+template <typename T>
+T& BattleEffect::Chain() {
+    auto task = std::make_shared<T>();
+    task->_manager = _manager;
+    T& made = *task;
+    _followUp = std::move(task);
+    return made;
+}
+
+template <typename T>
+std::shared_ptr<T> BattleEffectManager::Spawn() {
+    auto task = std::make_shared<T>();
+    Add(task);
+    return task;
+}
+
+/// Effects hold the parts they poll in arrays of this kind.
+template <typename T, std::size_t N>
+using PartArray = std::array<std::shared_ptr<T>, N>;
+
+}  // namespace ember
