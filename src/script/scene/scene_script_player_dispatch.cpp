@@ -146,7 +146,9 @@ bool SceneScriptPlayer::FinishEventScript() {
     for (const Objects objects : {Objects(_stage._slots), Objects(_stage._overlays)}) {
         for (auto& slot : objects) {
             if (slot) {
-                slot->SetVisible(false);
+                if (slot->HasModel()) {
+                    slot->SetVisible(false);
+                }
                 slot->Release();
                 slot.reset();
             }

@@ -144,3 +144,44 @@ TEST_F(VolleyTest, ABadVolleyIsReportedOnceAndStartsNothing) {
 
 }  // namespace
 }  // namespace ember::test
+
+namespace ember::test {
+namespace {
+
+class ShippedVolleyTest : public StageTest {
+protected:
+    ShippedVolleyTest() { Enter(); }
+
+    /// Plays the scene, taking a picture on each of these frames; false when it is still running after 600 frames.
+    bool PlayShowing(const std::shared_ptr<SceneRequest>& scene, const std::map<int, std::string>& pictures) {
+        Start({scene});
+        for (int frame = 0; frame < 600; ++frame) {
+            StageFrame();
+            if (const auto found = pictures.find(frame); found != pictures.end()) {
+                Screenshot(found->second);
+            }
+            if (_lastUpdate == 1) {
+                return true;
+            }
+        }
+        return false;
+    }
+};
+
+TEST_F(ShippedVolleyTest, TheShippedVolleysAndScreenEffectsPlayToTheirEndWithoutAReport) {
+    const auto both = [](SceneKind kind, int actor, std::vector<int> targets, int script) {
+        auto scene = Action(kind, actor, targets.front(), script, 5);
+        scene->_targetSlots = targets;
+        scene->_targetMarkA.assign(targets.size(), false);
+        return scene;
+    };
+    EXPECT_TRUE(PlayShowing(both(SceneKind::AllySkill, 0, {10, 11}, 107), {{40, "volley_frost_pot"}}));
+    EXPECT_TRUE(PlayShowing(both(SceneKind::EnemySkill, 10, {0}, 120), {{40, "spotlight_fire_breath"}}));
+    EXPECT_TRUE(PlayShowing(both(SceneKind::EnemySkill, 10, {1}, 133), {{12, "camera_sweep_dust"}}));
+    EXPECT_TRUE(PlayShowing(both(SceneKind::EnemySkill, 10, {0}, 119), {{14, "screen_slide_spark"}}));
+    EXPECT_TRUE(PlayShowing(both(SceneKind::AllySkill, 1, {10, 11}, 109), {{34, "volley_star_shard"}}));
+    EXPECT_EQ(TakeErrorCount(), 0);
+}
+
+}  // namespace
+}  // namespace ember::test
