@@ -15,7 +15,11 @@ constexpr int kSignatureSize = 4;
 /// 2.0, which brought deflate.
 constexpr int kVersion = 20;
 constexpr int kUtf8Flag = 0x0800;
-constexpr std::uint32_t kRegularFileAttributes = 0x81000000;
+constexpr int kEncryptedFlag = 0x0001;
+/// Made on a Unix system, so that other tools take the UTF-8 flag and the file mode (a regular file, rw-r--r--) as
+/// they stand rather than convert them from another system's.
+constexpr int kMadeBy = 3 << 8 | kVersion;
+constexpr std::uint32_t kRegularFileAttributes = 0x81A40000;
 constexpr int kLocalNameLengthOffset = 26;
 
 constexpr int kFirstYear = 1980;
@@ -74,6 +78,11 @@ std::uint32_t ZipTime::Encode() const {
 
 namespace zip {
 
+bool NeedsUtf8Flag(std::string_view name) {
+    constexpr unsigned char kLastAscii = 0x7F;
+    return std::ranges::any_of(name, [](char c) { return static_cast<unsigned char>(c) > kLastAscii; });
+}
+
 std::string NormaliseName(std::string_view name) {
     if (const std::size_t colon = name.find(':'); colon != std::string_view::npos) {
         name.remove_prefix(colon + 1);
@@ -95,7 +104,7 @@ Bytes WriteLocalHeader(const ZipFileEntry& entry) {
 
 Bytes WriteDirectoryRecord(const ZipFileEntry& entry) {
     ByteWriter writer;
-    writer.WriteUInt(kDirectorySignature).WriteInt16(kVersion);
+    writer.WriteUInt(kDirectorySignature).WriteInt16(kMadeBy);
     WriteDescription(writer, entry);
     writer.WriteInt16(Size(entry.Comment));
     writer.WriteInt16(0).WriteInt16(0);  // the disk, and the internal attributes
@@ -130,7 +139,10 @@ std::optional<ZipFileEntry> ReadDirectoryRecord(ByteReader& directory) {
         return std::nullopt;
     }
     ZipFileEntry entry;
-    directory.SkipBytes(6);  // two versions and the flags
+    directory.SkipBytes(4);  // two versions
+    const int flags = directory.ReadUInt16();
+    entry.Utf8Names = (flags & kUtf8Flag) != 0;
+    entry.Encrypted = (flags & kEncryptedFlag) != 0;
     entry.Compression = static_cast<ZipCompression>(directory.ReadUInt16());
     entry.ModifyTime = ZipTime::Decode(directory.ReadUInt());
     entry.Crc = directory.ReadUInt();
@@ -142,6 +154,7 @@ std::optional<ZipFileEntry> ReadDirectoryRecord(ByteReader& directory) {
     directory.SkipBytes(8);  // the disk and the attributes
     entry.HeaderOffset = directory.ReadUInt();
     entry.ArchiveName = engine::AsText(directory.ReadBytes(nameLength));
+    std::ranges::replace(entry.ArchiveName, '\\', '/');
     directory.SkipBytes(extraLength);
     entry.Comment = engine::AsText(directory.ReadBytes(commentLength));
     entry.HeaderSize = static_cast<std::uint32_t>(directory.GetPosition() - start);
@@ -158,7 +171,9 @@ std::optional<EndRecord> FindEndRecord(ByteView tail) {
         reader.SkipBytes(6);  // two disk numbers, and this disk's count
         const EndRecord end{reader.ReadUInt16(), reader.ReadUInt(), reader.ReadUInt()};
         const int commentLength = reader.ReadUInt16();
-        return commentLength == reader.Remaining() ? std::optional(end) : std::nullopt;
+        return commentLength == reader.Remaining()
+                   ? std::optional(EndRecord{end.entryCount, end.directorySize, end.directoryOffset, position})
+                   : std::nullopt;
     }
     return std::nullopt;
 }

@@ -43,6 +43,7 @@ struct ZipFileEntry {
     ZipTime ModifyTime;
     std::string Comment;
     bool Utf8Names = false;
+    bool Encrypted = false;  ///< We cannot read such an entry, and refuse it.
 
     bool operator==(const ZipFileEntry&) const = default;
 };
@@ -58,7 +59,11 @@ struct EndRecord {
     int entryCount = 0;
     std::uint32_t directorySize = 0;
     std::uint32_t directoryOffset = 0;
+    std::int64_t position = 0;  ///< Where the record was found, in the bytes searched.
 };
+
+/// Whether a name needs the UTF-8 flag to be read as it is meant: whether it holds anything beyond ASCII.
+bool NeedsUtf8Flag(std::string_view name);
 
 /// Forward slashes, without a drive, and without a slash at either end.
 std::string NormaliseName(std::string_view name);
@@ -70,7 +75,8 @@ Bytes WriteEndRecord(const EndRecord& end, std::string_view comment);
 bool IsLocalHeader(ByteView header);
 /// The header with its name and extra field, from its first `kLocalHeaderSize` bytes.
 int MeasureLocalHeader(ByteView header);
-/// Everything but `DataOffset`; nothing when no such record comes next.
+/// Everything but `DataOffset`; nothing when no such record comes next. Backslashes in the name are taken as the
+/// separators that some tools write.
 std::optional<ZipFileEntry> ReadDirectoryRecord(ByteReader& directory);
 /// The last end record in an archive's last bytes, provided that its comment ends with them.
 std::optional<EndRecord> FindEndRecord(ByteView tail);

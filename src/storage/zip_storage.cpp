@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <set>
 
 #include "engine/platform/errors.h"
 #include "engine/platform/files.h"
@@ -18,6 +19,9 @@ using engine::DataError;
 namespace {
 
 constexpr std::uint64_t kMaxSize = std::numeric_limits<std::uint32_t>::max();
+/// An entry may unpack to at most this many times its packed size, once it is larger than the size below.
+constexpr std::uint64_t kMaxRatio = 200;
+constexpr std::uint64_t kRatioFreeSize = 1 << 20;
 
 /// The length and CRC-32 of the bytes that have passed.
 struct Tally {
@@ -65,11 +69,21 @@ std::unique_ptr<ZipStorage> ZipStorage::OpenStream(std::unique_ptr<ArchiveStream
         if (!end) {
             return nullptr;
         }
-        Bytes directory = stream->ReadAt(end->directoryOffset, end->directorySize);
+        // Bytes before the first entry (a program that unpacks itself, say) move every offset by their length.
+        const std::int64_t prefix = length - tailSize + end->position - end->directorySize - end->directoryOffset;
+        if (prefix < 0) {
+            return nullptr;
+        }
+        if (prefix > 0 && access != Access::Read) {
+            engine::ReportError("an archive with bytes before its first entry can only be read");
+            return nullptr;
+        }
+        Bytes directory = stream->ReadAt(end->directoryOffset + prefix, end->directorySize);
         auto archive = std::make_unique<ZipStorage>(std::move(stream), access);
         archive->_centralDirectoryImage = std::move(directory);
         archive->_existingCount = end->entryCount;
         archive->_position = end->directoryOffset;
+        archive->_prefix = static_cast<std::uint32_t>(prefix);
         return archive;
     } catch (const DataError&) {
         return nullptr;
@@ -97,8 +111,14 @@ std::vector<ZipFileEntry> ZipStorage::ListEntries() const {
         throw std::logic_error("a new archive has no directory yet");
     }
     std::vector<ZipFileEntry> entries;
+    std::set<std::string, std::less<>> names;
     ByteReader directory{ByteView(*_centralDirectoryImage)};
     while (std::optional<ZipFileEntry> entry = zip::ReadDirectoryRecord(directory)) {
+        if (!names.insert(entry->ArchiveName).second) {
+            // Which of the two is meant cannot be told, and each reader would take another.
+            throw DataError("the archive holds " + entry->ArchiveName + " twice");
+        }
+        entry->HeaderOffset += _prefix;
         const Bytes header = Stream().ReadAt(entry->HeaderOffset, zip::kLocalHeaderSize);
         entry->DataOffset = entry->HeaderOffset + zip::MeasureLocalHeader(header);
         entries.push_back(std::move(*entry));
@@ -129,7 +149,7 @@ void ZipStorage::AddFromStream(ZipCompression compression, std::string_view name
                        .HeaderOffset = _position,
                        .ModifyTime = modifyTime,
                        .Comment = std::move(comment),
-                       .Utf8Names = Utf8Names};
+                       .Utf8Names = Utf8Names || zip::NeedsUtf8Flag(name)};
     Append(zip::WriteLocalHeader(entry));
     entry.DataOffset = _position;
     entry.HeaderSize = entry.DataOffset - entry.HeaderOffset;
@@ -184,7 +204,25 @@ void ZipStorage::Unpack(const ZipFileEntry& entry, const ByteSink& target) const
     }
 }
 
+bool ZipStorage::IsWithinLimits(const ZipFileEntry& entry) const {
+    if (entry.Encrypted) {
+        engine::ReportError(entry.ArchiveName + " is encrypted");
+        return false;
+    }
+    const std::uint64_t size = entry.UncompressedSize;
+    const bool packedTight = size > kRatioFreeSize && size > std::uint64_t{entry.CompressedSize} * kMaxRatio;
+    if (packedTight || _extracted + size > MaxExtractedBytes) {
+        engine::ReportError(entry.ArchiveName + " would unpack to more than this archive may give");
+        return false;
+    }
+    return true;
+}
+
 bool ZipStorage::ExtractToStream(const ZipFileEntry& entry, const ByteSink& target) const {
+    if (!IsWithinLimits(entry)) {
+        return false;
+    }
+    _extracted += entry.UncompressedSize;
     Tally tally;
     try {
         if (!zip::IsLocalHeader(Stream().ReadAt(entry.HeaderOffset, zip::kLocalHeaderSize))) {

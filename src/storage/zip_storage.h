@@ -32,7 +32,8 @@ public:
     ZipStorage(std::unique_ptr<ArchiveStream> stream, Access access);
     ~ZipStorage();
 
-    /// The entries that it had when it was opened. Throws `DataError` for a directory that is cut short.
+    /// The entries that it had when it was opened. Throws `DataError` for a directory that is cut short or that
+    /// names an entry twice.
     std::vector<ZipFileEntry> ListEntries() const;
 
     void AddFile(ZipCompression compression, const std::filesystem::path& file, std::string_view name,
@@ -40,7 +41,9 @@ public:
     void AddFromStream(ZipCompression compression, std::string_view name, ByteStream& source, const ZipTime& modifyTime,
                        std::string comment = {});
 
-    /// False for data that is damaged or of an unknown compression; the target may have had some of it by then.
+    /// False for data that is damaged, encrypted or of an unknown compression, and for an entry that would pass the
+    /// limits: at most 200 times its packed size beyond a megabyte, and `MaxExtractedBytes` for all together. The
+    /// target may have had some of it by then.
     bool ExtractToStream(const ZipFileEntry& entry, const ByteSink& target) const;
     /// Also refuses an entry whose name would lead out of a folder. An old file is replaced only by a whole new one.
     bool ExtractToFile(const ZipFileEntry& entry, const std::filesystem::path& file) const;
@@ -48,8 +51,11 @@ public:
     /// Writes the directory, unless the archive was only read, and lets go of the stream.
     void Close();
 
-    bool Utf8Names = false;     ///< Marks the names of added entries as UTF-8, which they are in any case.
+    /// Marks the names of all added entries as UTF-8, which they are in any case; names beyond ASCII always are.
+    bool Utf8Names = false;
     bool ForceDeflate = false;  ///< Keeps deflated data even when it is the larger.
+    /// What all the extractions from this archive may give together, so that a small file cannot fill the disk.
+    std::uint64_t MaxExtractedBytes = std::uint64_t{1} << 30;
 
 private:
     ArchiveStream& Stream() const;
@@ -57,6 +63,7 @@ private:
     void CopyData(ZipFileEntry& entry, ByteStream& source);
     void Unpack(const ZipFileEntry& entry, const ByteSink& target) const;
     std::optional<Bytes> Extract(const ZipFileEntry& entry) const;
+    bool IsWithinLimits(const ZipFileEntry& entry) const;
     bool CopyEntriesTo(ZipStorage& target, const std::vector<ZipFileEntry>& unwanted) const;
 
     std::unique_ptr<ArchiveStream> _stream;
@@ -67,6 +74,8 @@ private:
     int _existingCount = 0;
     std::vector<ZipFileEntry> _entries;  ///< Those added since.
     std::uint32_t _position = 0;
+    std::uint32_t _prefix = 0;  ///< Bytes before the first entry, which the offsets of the directory leave out.
+    mutable std::uint64_t _extracted = 0;
 };
 
 }  // namespace ember

@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 
+#include "engine/platform/errors.h"
 #include "engine/platform/files.h"
 #include "engine/platform/random.h"
 #include "storage/byte_stream.h"
@@ -112,6 +113,79 @@ TEST_F(Zip, DamageAndEscapingNamesAreRefused) {
     EXPECT_FALSE(ZipStorage::RebuildWithout(archive, {}));
     EXPECT_EQ(engine::ReadFile(Path()), file);
     EXPECT_THROW(Add(*archive, "more", {}), std::logic_error);
+}
+
+TEST_F(Zip, BytesBeforeTheFirstEntryMoveEveryOffset) {
+    auto archive = ZipStorage::CreateArchive(Path("plain.zip"));
+    for (const auto& [name, bytes] : _files) {
+        Add(*archive, name, bytes);
+    }
+    archive->Close();
+    Bytes prefixed = Noise(1234);
+    const Bytes plain = *engine::ReadFile(Path("plain.zip"));
+    prefixed.insert(prefixed.end(), plain.begin(), plain.end());
+    ASSERT_TRUE(engine::ReplaceFile(Path(), prefixed));
+    EXPECT_EQ(Read(*ZipStorage::OpenArchive(Path())), _files) << "read as the other tools read it";
+    EXPECT_EQ(ZipStorage::OpenArchive(Path(), ZipStorage::Access::ReadWrite), nullptr)
+        << "but not written to, since its offsets would disagree";
+    engine::ClearReportedErrors();
+}
+
+TEST_F(Zip, NamesAreWrittenAndReadAsTheyAreMeant) {
+    auto archive = ZipStorage::CreateArchive(Path());
+    Add(*archive, "灯/lamp", {1}, Stored);
+    Add(*archive, "plain", {2}, Stored);
+    Add(*archive, "dir_file", {3}, Stored);
+    archive->Close();
+    // Another tool's separators: the name's underscore becomes a backslash in both its headers.
+    Bytes file = *engine::ReadFile(Path());
+    const std::string_view name = "dir_file";
+    for (auto at = std::ranges::search(file, name).begin(); at != file.end();
+         at = std::search(at + 1, file.end(), name.begin(), name.end())) {
+        at[3] = '\\';
+    }
+    ASSERT_TRUE(engine::ReplaceFile(Path(), file));
+
+    const std::vector<ZipFileEntry> entries = ZipStorage::OpenArchive(Path())->ListEntries();
+    ASSERT_EQ(entries.size(), 3U);
+    EXPECT_TRUE(entries[0].Utf8Names) << "a name beyond ASCII carries the flag";
+    EXPECT_FALSE(entries[1].Utf8Names);
+    EXPECT_EQ(entries[2].ArchiveName, "dir/file");
+    EXPECT_TRUE(ZipStorage::OpenArchive(Path())->ExtractToFile(entries[2], Path("out/dir/file")));
+    ASSERT_TRUE(Shell("unzip -Z1 a.zip > names.txt"));
+    EXPECT_EQ(engine::AsText(*engine::ReadFile(Path("names.txt"))).substr(0, 9), std::string("灯/lamp\n"));
+}
+
+TEST_F(Zip, WhatCannotBeTrustedIsRefused) {
+    auto twice = ZipStorage::CreateArchive(Path("twice.zip"));
+    Add(*twice, "same", {1});
+    Add(*twice, "same", {2});
+    twice->Close();
+    EXPECT_THROW(ZipStorage::OpenArchive(Path("twice.zip"))->ListEntries(), engine::DataError)
+        << "a name twice: each reader would take another";
+
+    ASSERT_TRUE(engine::ReplaceFile(Path("in/secret"), Bytes{1, 2, 3}));
+    ASSERT_TRUE(Shell("cd in && zip -P lamp ../locked.zip secret"));
+    const auto locked = ZipStorage::OpenArchive(Path("locked.zip"));
+    ASSERT_EQ(locked->ListEntries().size(), 1U);
+    EXPECT_TRUE(locked->ListEntries()[0].Encrypted);
+    EXPECT_FALSE(locked->ExtractToStream(locked->ListEntries()[0], [](ByteView) {}));
+
+    auto bomb = ZipStorage::CreateArchive(Path("bomb.zip"));
+    Add(*bomb, "zeros", Bytes(std::size_t{4} << 20));
+    Add(*bomb, "noise", Noise(40'000));
+    Add(*bomb, "more noise", Noise(30'000));
+    bomb->Close();
+    const auto packed = ZipStorage::OpenArchive(Path("bomb.zip"));
+    packed->MaxExtractedBytes = 50'000;
+    const std::vector<ZipFileEntry> entries = packed->ListEntries();
+    std::uint64_t given = 0;
+    const ByteSink count = [&](ByteView bytes) { given += bytes.size(); };
+    EXPECT_FALSE(packed->ExtractToStream(entries[0], count)) << "four megabytes from a few kilobytes";
+    EXPECT_TRUE(packed->ExtractToStream(entries[1], count));
+    EXPECT_FALSE(packed->ExtractToStream(entries[2], count)) << "past what the archive may give in all";
+    EXPECT_EQ(given, 40'000U);
+    engine::ClearReportedErrors();
 }
 
 }  // namespace
