@@ -21,6 +21,7 @@ void PlanAllFormats(Builder& builder) {
     PlanSounds(builder);
     PlanEventScripts(builder);
     PlanSceneScripts(builder);
+    PlanArmyTables(builder);
 }
 
 }  // namespace content

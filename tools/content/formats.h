@@ -25,5 +25,6 @@ void PlanMenuPrefabChecks(Builder& builder);
 void PlanSounds(Builder& builder);
 void PlanEventScripts(Builder& builder);
 void PlanSceneScripts(Builder& builder);
+void PlanArmyTables(Builder& builder);
 
 }  // namespace content

@@ -163,8 +163,8 @@ struct BattleTableData {
     std::array<TroopPattern, kTroopPatternCount> troopPatterns{};
     std::array<std::uint8_t, kBattleRecordsLength> battleRecords{};
     std::array<std::int16_t, kBattleCount> battleRecordOffsets{};
-    std::array<std::int16_t, kBattleCount> battleIntroMessages{};
-    std::array<std::int16_t, 6> strikeColumns{};  ///< Three x pairs.
+    std::array<std::uint16_t, kBattleCount> battleIntroMessages{};  ///< 65535: none.
+    std::array<std::int16_t, 6> strikeColumns{};                    ///< Three x pairs.
     std::array<AppearanceRecord, kAppearanceCount> appearances{};
     std::array<std::int16_t, kAppearanceCount> appearanceBases{};
     std::array<std::uint8_t, 3 * kVariantRowCount> variantRows{};
