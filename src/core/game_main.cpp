@@ -16,6 +16,9 @@
 #include "input/controller_mapping.h"
 #include "menu/menu_manager.h"
 #include "menu/screens/dialogs/quit_confirm_screen.h"
+#include "minigame/management_game_tables.h"
+#include "minigame/match/game_match_surroundings.h"
+#include "minigame/match/match_controller.h"
 #include "render/display/display_object.h"
 #include "render/screen_manager.h"
 #include "script/event/event_script_engine.h"
@@ -94,6 +97,9 @@ GameMain::GameMain() {
     registry.events = std::make_shared<EventScriptEngine>();
     registry.field = std::make_shared<FieldManager>();
     registry.overlay = std::make_shared<DestinationMap>();
+    ManagementGameTables::Load();
+    registry.matchSurroundings = std::make_shared<GameMatchSurroundings>();
+    registry.match = std::make_shared<MatchController>(*registry.matchSurroundings);
     MenuManager::GetInstance();
     for (std::shared_ptr<TextOverlay>& layer : registry.textLayers) {
         layer = std::make_shared<TextOverlay>();
@@ -187,8 +193,10 @@ void GameMain::UpdateState() {
             SkipRulesBattle();
             break;
         case MainState::ManagementGame:
-            ReportUnavailable("the management game");
-            SetState(MainState::Field);
+            if (Flags().resetRequested) {
+                Match().RequestEnd();
+            }
+            Match().Update();
             break;
         case MainState::WaitForSave:
             OpenTitle();

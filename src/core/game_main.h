@@ -20,6 +20,8 @@ class EventScriptEngine;
 class FieldManager;
 class GamePreset;
 class IntroSequence;
+class MatchController;
+class MatchSurroundings;
 class OptionData;
 class ProgressRecord;
 class QuitConfirmScreen;
@@ -100,6 +102,8 @@ public:
     static DestinationMap& Overlay();
     /// The controller of party battles, replaced when a battle is abandoned. Like the records, it is made on first use.
     static GamePreset& Preset();
+    /// The management mini-game's match, which runs while the main state is `MainState::ManagementGame`.
+    static MatchController& Match();
     /// One of the text layers that are drawn over every mode.
     static TextOverlay& TextLayer(int index);
 

@@ -7,6 +7,8 @@
 #include "core/option_data.h"
 #include "core/util/checked.h"
 #include "engine/platform/system_language.h"
+#include "minigame/management_game.h"
+#include "minigame/match/match_controller.h"
 #include "render/screen_manager.h"
 
 namespace ember {
@@ -33,6 +35,8 @@ GameRegistry& GameRegistry::Get() {
 void GameMain::ClearRegistry() {
     // Newest first, and one by one, since a service may still ask for the older ones as it ends.
     GameRegistry& registry = GameRegistry::Get();
+    registry.match.reset();
+    registry.matchSurroundings.reset();
     registry.preset.reset();
     registry.textLayers.fill(nullptr);
     registry.overlay.reset();
@@ -78,6 +82,10 @@ DestinationMap& GameMain::Overlay() {
     return Require(GameRegistry::Get().overlay, "destination map");
 }
 
+MatchController& GameMain::Match() {
+    return Require(GameRegistry::Get().match, "match");
+}
+
 GamePreset& GameMain::Preset() {
     std::shared_ptr<GamePreset>& preset = GameRegistry::Get().preset;
     if (!preset) {
@@ -103,6 +111,8 @@ MainFlags& GameMain::Flags() {
 }
 
 void GameMain::RequestReset() {
+    // The mini-game's running state goes with the mode; its saved part stays in the progress record.
+    ManagementGame::DropState();
     Flags().resetRequested = true;
 }
 

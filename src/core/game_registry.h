@@ -27,6 +27,8 @@ struct GameRegistry {
     std::shared_ptr<DestinationMap> overlay;
     std::array<std::shared_ptr<TextOverlay>, GameMain::kTextLayerCount> textLayers;
     std::shared_ptr<GamePreset> preset;
+    std::shared_ptr<MatchSurroundings> matchSurroundings;
+    std::shared_ptr<MatchController> match;
 
     /// The field object whose touch began the battle. The field stands still until the battle has ended.
     CharacterSprite* battleTrigger = nullptr;

@@ -29,6 +29,11 @@ const ActionRecord& ManagementRows::Action(int action) {
     return At(ManagementGameTables::GetActions(), action);
 }
 
+const ActionRecord* ManagementRows::FindAction(int action) {
+    const std::vector<ActionRecord>& actions = ManagementGameTables::GetActions();
+    return action >= 0 && action < std::ssize(actions) ? &actions[static_cast<std::size_t>(action)] : nullptr;
+}
+
 const GroupRecord& ManagementRows::Group(int group) {
     return At(ManagementGameTables::GetGroups(), group);
 }

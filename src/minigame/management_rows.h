@@ -13,6 +13,8 @@ struct ManagementRows {
     static const RivalRecord& Rival(int rival);
     static const KindRecord& Kind(int kind);
     static const ActionRecord& Action(int action);
+    /// Null for a number without a row.
+    static const ActionRecord* FindAction(int action);
     static const GroupRecord& Group(int group);
     static int CountGroups();
     static bool HasCodeList(int row);

@@ -70,6 +70,28 @@ ManagementData MakeManagementTables() {
     return data;
 }
 
+namespace {
+
+ManagementData CopyTables() {
+    ManagementData data;
+    data.rivals = ManagementGameTables::GetRivals();
+    data.kinds = ManagementGameTables::GetKinds();
+    data.entries = ManagementGameTables::GetEntries();
+    data.actions = ManagementGameTables::GetActions();
+    data.kindPairs = ManagementGameTables::GetKindPairs();
+    data.codeLists = ManagementGameTables::GetCodeLists();
+    data.groups = ManagementGameTables::GetGroups();
+    return data;
+}
+
+}  // namespace
+
+void ManagementTest::EditAction(int action, const std::function<void(ActionRecord&)>& edit) {
+    ManagementData data = CopyTables();
+    edit(data.actions.at(static_cast<std::size_t>(action)));
+    ManagementGameTables::Use(std::move(data));
+}
+
 void ManagementTest::EditEntry(int entry, const std::function<void(EntryRecord&)>& edit) {
     ManagementData data;
     data.rivals = ManagementGameTables::GetRivals();

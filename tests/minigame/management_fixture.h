@@ -28,6 +28,7 @@ protected:
     /// Changes a row and keeps the tables in use.
     static void EditEntry(int entry, const std::function<void(EntryRecord&)>& edit);
     static void EditRival(int rival, const std::function<void(RivalRecord&)>& edit);
+    static void EditAction(int action, const std::function<void(ActionRecord&)>& edit);
 };
 
 }  // namespace ember::test

@@ -26,8 +26,6 @@ public:
     bool IsBuilt() const { return _built; }
 
 private:
-    struct Parts;
-
     int _frameToggle = 0;
     int _gauge = 0;
     float _scale = 1;

@@ -1,0 +1,333 @@
+#include "minigame/match/coin_pile.h"
+
+#include "minigame/match/match_surroundings.h"
+
+namespace ember {
+namespace {
+
+/// The stacks' places around the pile's anchor, in five rows.
+constexpr std::array<engine::Vec2, CoinPile::kSlots> kSlotPlaces{{
+    {66, -50},  {22, -50}, {-22, -50}, {-66, -50},                           //
+    {88, -32},  {44, -32}, {0, -32},   {-44, -32}, {-88, -32},               //
+    {110, -14}, {66, -14}, {22, -14},  {-22, -14}, {-66, -14}, {-110, -14},  //
+    {88, 4},    {44, 4},   {0, 4},     {-44, 4},   {-88, 4},                 //
+    {66, 22},   {22, 22},  {-22, 22},  {-66, 22},                            //
+}};
+constexpr std::array<int, 5> kRowStarts{0, 4, 9, 15, 20};
+constexpr int kFirstStackQueue = 2502;
+constexpr float kFallStep = 35;
+constexpr float kLayerDrop = 35;
+constexpr int kCoinsPerStack = 5;
+constexpr int kCoinsPerPass = 120;
+constexpr int kFirstLowering = 360;
+constexpr float kValueGrowth = 1.3f;
+
+// The pictures' heights, which place each layer on the one below.
+constexpr float kSingleHeight = 14;
+constexpr float kBottomHeight = 9;
+constexpr float kTopHeight = 9;
+constexpr float kPieceHeights[] = {4, 9, 22, 46};  // one, three, eight and eighteen coins
+constexpr float kTopGap = 17;
+
+int RowOf(int slot) {
+    int row = 0;
+    while (row + 1 < static_cast<int>(kRowStarts.size()) && slot >= kRowStarts[static_cast<std::size_t>(row + 1)]) {
+        ++row;
+    }
+    return row;
+}
+
+}  // namespace
+
+void CoinStack::Init() {
+    _level = 0;
+    _topY = 0;
+}
+
+void CoinStack::Release() {
+    for (Piece* piece : {&_top, &_bottom, &_single}) {
+        piece->sprite.Release();
+        piece->made = false;
+    }
+}
+
+void CoinStack::SetLevel(int coins) {
+    if (coins >= 0) {
+        _level = coins;
+    }
+}
+
+void CoinStack::SetRenderQueue(int queue) {
+    _queue = queue;
+}
+
+void CoinStack::DrawPiece(Piece& /*piece*/, int /*texture*/, float /*x*/, float& y) {
+    (void)y;
+}
+
+void CoinStack::Draw() {
+    float y = _position.y;
+    _topY = y;
+    // A stack has room for fifteen layers of eighteen; a taller one shows as the tallest.
+    const int level = std::min(_level, kTallest);
+    if (level <= 0) {
+        return;
+    }
+    if (level == 1) {
+        _topY = y - (kSingleHeight + kTopGap);
+        return;
+    }
+    y -= kBottomHeight;
+    int left = level - 2;
+    int eighteens = 0;
+    while (left >= 1) {
+        if (left >= 18 && eighteens < static_cast<int>(_pieces18.size())) {
+            ++eighteens;
+            left -= 18;
+            y -= kPieceHeights[3];
+        } else if (left >= 8) {
+            left -= 8;
+            y -= kPieceHeights[2];
+        } else if (left >= 3) {
+            left -= 3;
+            y -= kPieceHeights[1];
+        } else {
+            left -= 1;
+            y -= kPieceHeights[0];
+        }
+    }
+    y -= kTopHeight;
+    _topY = y + kTopGap;
+}
+
+CoinPile::CoinPile() : _slots(kSlotPlaces) {}
+
+void CoinPile::Init(MatchSurroundings* sounds) {
+    _sounds = sounds;
+    _anchor = {0, 0};
+    _layers = 0;
+    _coinCount = 0;
+    _total = 0;
+    _coinValue = 1;
+    _valueStep = 0;
+    _paid = 0;
+    _busy = false;
+    _drops.clear();
+    for (int slot = 0; slot < kSlots; ++slot) {
+        CoinStack& stack = _stacks[static_cast<std::size_t>(slot)];
+        stack.Init();
+        stack.SetRenderQueue(kFirstStackQueue + 2 * RowOf(slot));
+    }
+    for (FallingCoin& coin : _coins) {
+        coin.stack.Init();
+        coin.stack.SetRenderQueue(kFirstStackQueue + 9);
+        coin.inUse = false;
+    }
+    _drops.reserve(kPoolSize);
+    _planned.reserve(kPoolSize);
+    _initialised = true;
+}
+
+void CoinPile::Release() {
+    if (!_initialised) {
+        return;
+    }
+    for (CoinStack& stack : _stacks) {
+        stack.Release();
+    }
+    for (FallingCoin& coin : _coins) {
+        coin.stack.Release();
+        coin.inUse = false;
+    }
+    _drops.clear();
+    _busy = false;
+    _initialised = false;
+}
+
+int CoinPile::GetStackLevel(int slot) const {
+    return _stacks.at(static_cast<std::size_t>(slot)).GetLevel();
+}
+
+int CoinPile::CountDrops() const {
+    return static_cast<int>(_drops.size());
+}
+
+void CoinPile::AddAmount(std::int64_t amount) {
+    std::int64_t value = _coinValue;
+    float step = _valueStep;
+    _planned.clear();
+    while (amount >= value) {
+        _planned.push_back(value);
+        amount -= value;
+        value += static_cast<std::int64_t>(step);
+        step += kValueGrowth;
+    }
+    if (!_planned.empty()) {
+        if (amount + _paid > value) {
+            amount = amount + _paid - value;
+            _planned.push_back(value);
+        }
+        _planned.push_back(amount);
+    } else if (amount >= 1) {
+        _planned.push_back(amount);
+    }
+
+    _drops.clear();
+    int coins = static_cast<int>(_planned.size());
+    int placed = _coinCount;
+    int delay = 0;
+    std::size_t next = 0;
+    bool first = true;
+    while (coins > 0) {
+        int group = 1;
+        if (coins >= 10) {
+            if (first && placed % kCoinsPerStack != 0) {
+                group = kCoinsPerStack - placed % kCoinsPerStack;
+            } else if (coins < 20) {
+                group = 5;
+            } else {
+                group = coins < 50 ? 15 : 20;
+            }
+        }
+        first = false;
+        coins -= group;
+        while (group > 0) {
+            const int size = std::min(group, kCoinsPerStack);
+            Drop drop;
+            drop.slot = placed / kCoinsPerStack % kSlots;
+            drop.delay = delay;
+            drop.pieces = size;
+            for (int n = 0; n < size; ++n) {
+                drop.amount += _planned[next++];
+            }
+            _drops.push_back(drop);
+            placed += size;
+            group -= size;
+        }
+        delay += 2;
+    }
+    _busy = true;
+}
+
+void CoinPile::AddToStacks(std::int64_t amount) {
+    std::int64_t left = amount;
+    bool placing = true;
+    if (_paid >= 1) {
+        left = _paid + amount - _coinValue;
+        if (left < 0) {
+            _paid += amount;
+            placing = false;
+        } else {
+            _paid = 0;
+            _coinValue += static_cast<std::int64_t>(_valueStep);
+            _valueStep += kValueGrowth;
+        }
+    }
+    while (placing && left >= 1) {
+        _stacks[static_cast<std::size_t>(_coinCount / kCoinsPerStack % kSlots)].AddLevel(1);
+        ++_coinCount;
+        if (left <= _coinValue) {
+            _paid += left;
+            break;
+        }
+        left -= _coinValue;
+        _coinValue += static_cast<std::int64_t>(_valueStep);
+        _valueStep += kValueGrowth;
+    }
+    if (_coinCount - _layers * kCoinsPerPass >= kFirstLowering) {
+        ++_layers;
+    }
+    _total += amount;
+}
+
+int CoinPile::TakeFreeCoin() {
+    for (int n = 0; n < kPoolSize; ++n) {
+        if (!_coins[static_cast<std::size_t>(n)].inUse) {
+            _coins[static_cast<std::size_t>(n)].inUse = true;
+            return n;
+        }
+    }
+    return -1;
+}
+
+void CoinPile::PlaySound(int number) {
+    if (_sounds != nullptr) {
+        _sounds->PlaySound(number);
+    }
+}
+
+void CoinPile::Animate() {
+    if (!_busy) {
+        return;
+    }
+    ++_frame;
+    bool landed = false;
+    bool dropped = false;
+    bool allDone = true;
+    for (std::size_t j = 0; j < _drops.size(); ++j) {
+        Drop& drop = _drops[j];
+        if (drop.amount == 0) {
+            continue;
+        }
+        allDone = false;
+        const bool even = j % 2 == 0;
+        if (drop.coin >= 0) {
+            FallingCoin& coin = _coins[static_cast<std::size_t>(drop.coin)];
+            const engine::Vec2 slot = _slots[static_cast<std::size_t>(drop.slot)];
+            const float y = coin.stack.GetPosition().y + kFallStep;
+            coin.stack.SetPosition(_anchor.x + slot.x, y);
+            if (y >= _stacks[static_cast<std::size_t>(drop.slot)].GetTopY()) {
+                coin.inUse = false;
+                drop.coin = -1;
+                AddToStacks(drop.amount);
+                drop.amount = 0;
+                if (even && !landed) {
+                    PlaySound(kLandingSound);
+                    landed = true;
+                }
+            }
+            continue;
+        }
+        --drop.delay;
+        if (drop.delay >= 0) {
+            continue;
+        }
+        if (even && !landed && !dropped) {
+            PlaySound(kDropSound);
+            dropped = true;
+        }
+        const int taken = TakeFreeCoin();
+        if (taken < 0) {
+            AddToStacks(drop.amount);
+            drop.amount = 0;
+            continue;
+        }
+        drop.coin = taken;
+        CoinStack& picture = _coins[static_cast<std::size_t>(taken)].stack;
+        picture.SetLevel(static_cast<int>(std::min<std::int64_t>(drop.pieces, CoinStack::kTallest)));
+        const engine::Vec2 slot = _slots[static_cast<std::size_t>(drop.slot)];
+        picture.SetPosition(slot.x, slot.y - 22);
+        picture.SetRenderQueue(kFirstStackQueue + 2 * RowOf(drop.slot) + 1);
+    }
+    if (allDone) {
+        _busy = false;
+        _drops.clear();
+    }
+}
+
+void CoinPile::Layout() {
+    const float baseY = _anchor.y + static_cast<float>(_layers) * kLayerDrop;
+    for (int slot = 0; slot < kSlots; ++slot) {
+        const engine::Vec2 place = _slots[static_cast<std::size_t>(slot)];
+        CoinStack& stack = _stacks[static_cast<std::size_t>(slot)];
+        stack.SetPosition(_anchor.x + place.x, baseY + place.y);
+        stack.Draw();
+    }
+    for (FallingCoin& coin : _coins) {
+        if (coin.inUse) {
+            coin.stack.Draw();
+        }
+    }
+}
+
+}  // namespace ember

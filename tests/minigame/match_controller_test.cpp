@@ -1,0 +1,299 @@
+#include "core/game_main.h"
+#include "data/progress/progress_record.h"
+#include "engine/platform/random.h"
+#include "match_fixture.h"
+
+namespace ember {
+namespace {
+
+using M = ManagementGame;
+using Match = test::MatchTest;
+using Result = MatchScreenView::Result;
+
+TEST_F(Match, TheRivalOpensWithSeventyPercentOfThePrice) {
+    Open();
+    EXPECT_EQ(world.requested.front(), 76);
+    EXPECT_EQ(world.music.front(), 67);
+    EXPECT_EQ(match.GetRivalTotal(), 7'000);
+    EXPECT_EQ(match.GetRivalPile().GetTotal(), 7'000);
+    EXPECT_EQ(match.GetPlayerTotal(), 0);
+    EXPECT_EQ(match.GetBasePrice(), 10'000);
+    EXPECT_LT(match.GetVelocity(), 0);
+    EXPECT_EQ(world.screen.rivalTotal, 7'000);
+}
+
+TEST_F(Match, AChallengeOpensWithThePlayersStake) {
+    M::SetMatchMode(1);
+    Open();
+    EXPECT_EQ(match.GetPlayerTotal(), 7'000);
+    EXPECT_EQ(match.GetRivalTotal(), 0);
+}
+
+TEST_F(Match, ARetreatFromTheMiddleEndsAfterSixtyFourFramesAndShowsItsResultElevenFramesLater) {
+    Open();
+    M::Switches().rivalDecisions = false;
+    world.screen.phase = 1;
+    world.screen.retreat = true;
+    match.Update();
+    ASSERT_EQ(match.GetState(), MatchState::Retreat);
+    const float start = match.GetGauge();
+    int frames = 0;
+    while (match.GetState() == MatchState::Retreat) {
+        match.Update();
+        ++frames;
+    }
+    EXPECT_EQ(frames, static_cast<int>((start + 256) / 4 + 0.999f));
+    EXPECT_EQ(match.GetState(), MatchState::Result);
+    EXPECT_EQ(world.music.back(), 0);
+    frames = 0;
+    while (match.GetState() == MatchState::Result) {
+        match.Update();
+        ++frames;
+    }
+    EXPECT_EQ(frames, 11);
+    EXPECT_EQ(world.screen.results, (std::vector<Result>{Result::Retreated}));
+    EXPECT_EQ(world.music.back(), 74);
+
+    // Closing the result settles the match and leads back to the menus.
+    world.screen.commandChosen = true;
+    ASSERT_TRUE(RunUntil(MatchState::Start, 5));
+    EXPECT_EQ(world.leftFor, 96);
+    EXPECT_EQ(Progress()._careerStats[1], -50);
+    EXPECT_FALSE(Progress()._ownedEntries[5]);
+}
+
+TEST_F(Match, OutbiddingTheRivalWinsTheEntryAndAllThatItsRivalGuards) {
+    Open();
+    M::Switches().rivalDecisions = false;
+    match.AddEvent(true, MatchEventKind::Funds, 90'000, -1);
+    ASSERT_TRUE(RunUntil(MatchState::ResultScreen, 3000));
+    EXPECT_EQ(match.GetGauge(), 256);
+    EXPECT_EQ(world.music.back(), 81);
+    EXPECT_EQ(world.screen.results, (std::vector<Result>{Result::Won}));
+    EXPECT_TRUE(Progress()._ownedEntries[5]);
+    EXPECT_TRUE(Progress()._ownedEntries[6]);
+    EXPECT_TRUE(Progress()._ownedEntries[7]);
+    EXPECT_TRUE(Progress()._rivalFlags[0]);
+    EXPECT_EQ(M::GetWonEntries(), (M::List{5, 6, 7}));
+    EXPECT_EQ(match.GetUnlocked(), (std::vector<int>{5, 6, 7}));
+    world.screen.commandChosen = true;
+    ASSERT_TRUE(RunUntil(MatchState::Start, 5));
+    EXPECT_EQ(world.leftFor, 96);
+    EXPECT_EQ(Progress()._funds, 100'000);  // the pledge came from outside the match's funds
+    EXPECT_EQ(Progress()._careerStats[1], 95);
+}
+
+TEST_F(Match, AWonChallengeShowsItsOwnResultAndGainsOnlyTheStake) {
+    M::SetMatchMode(1);
+    Open();
+    M::Switches().win = true;
+    ASSERT_TRUE(RunUntil(MatchState::ResultScreen));
+    EXPECT_EQ(world.screen.results, (std::vector<Result>{Result::WonOpening}));
+    EXPECT_EQ(match.GetUnlocked(), (std::vector<int>{5}));
+    EXPECT_TRUE(M::GetWonEntries().empty());
+    world.screen.commandChosen = true;
+    ASSERT_TRUE(RunUntil(MatchState::Start, 5));
+    EXPECT_EQ(world.leftFor, 97);
+}
+
+TEST_F(Match, TheFreeMatchCostsNothingNeverDriftsAndWinsNoMove) {
+    M::SetMatchEntry(M::kFreeEntry);
+    M::SetRivalIndex(M::kNoRival);
+    M::Switches().pendingAwards[3] = true;
+    Open();
+    EXPECT_EQ(match.GetBasePrice(), 1);
+    EXPECT_EQ(match.GetRivalTotal(), 0);
+    M::Switches().rivalDecisions = false;
+    match.AddEvent(true, MatchEventKind::Funds, 500, -1);
+    for (int n = 0; n < 300; ++n) {
+        match.Update();
+    }
+    EXPECT_EQ(match.GetGauge(), 0);
+    EXPECT_GT(match.GetVelocity(), 0);
+    EXPECT_TRUE(match.CheckMovesWon().empty());
+    EXPECT_TRUE(M::Switches().pendingAwards[3]);
+    M::Switches().win = true;
+    ASSERT_TRUE(RunUntil(MatchState::ResultScreen));
+    EXPECT_FALSE(Progress()._ownedEntries[M::kFreeEntry]);
+}
+
+TEST_F(Match, EqualEmptyTotalsGiveNoPullAndTheGaugeStillReachesAnEnd) {
+    M::SetMatchEntry(M::kFreeEntry);
+    Open();
+    match.RecomputeVelocity();
+    EXPECT_EQ(match.GetVelocity(), 0);
+    EXPECT_FALSE(std::isnan(match.GetGauge()));
+    world.screen.phase = 1;
+    world.screen.retreat = true;
+    EXPECT_TRUE(RunUntil(MatchState::Result, 100));
+}
+
+TEST_F(Match, AnIdleMatchGainsALevelEveryFiveHundredAndOneCountedFrames) {
+    Open();
+    M::Switches().rivalDecisions = false;
+    world.screen.holding = false;
+    int frames = 0;
+    while (world.screen.levelUps == 0 && frames < 1000) {
+        match.Update();
+        ++frames;
+    }
+    // Queued on the 501st counted frame, it comes up on the next.
+    EXPECT_EQ(frames, 502);
+    for (int n = 0; n < 30; ++n) {
+        match.Update();
+    }
+    EXPECT_EQ(M::GetMatchLevel(), 1);
+}
+
+TEST_F(Match, AResetCutsAnyStateShortAndReleasesOnlyWhatTheMatchMade) {
+    // A fresh controller has nothing to release.
+    world.reset = true;
+    match.RequestEnd();
+    EXPECT_EQ(match.GetState(), MatchState::FadeOut);
+    ASSERT_TRUE(RunUntil(MatchState::Start, 3));
+    EXPECT_TRUE(world.leftForReset);
+
+    world.reset = false;
+    world.leftForReset = false;
+    Open();
+    world.reset = true;
+    match.RequestEnd();
+    match.RequestEnd();
+    EXPECT_EQ(world.fadesOut, 2);
+    ASSERT_TRUE(RunUntil(MatchState::Start, 3));
+    EXPECT_TRUE(world.leftForReset);
+    EXPECT_FALSE(world.matchScreenOpen);
+}
+
+TEST_F(Match, TheCommandsOpenTheirScreensAndAChoiceQueuesAnEvent) {
+    Open();
+    M::Switches().rivalDecisions = false;
+    world.screen.phase = 1;
+    world.screen.commandChosen = true;
+    world.screen.command = 3;
+    match.Update();
+    EXPECT_EQ(match.GetState(), MatchState::FundsMenu);
+    EXPECT_EQ(world.requested.back(), 81);
+    world.screen.commandChosen = false;
+    world.choice.decided = true;
+    world.choice.amount = 1'234;
+    match.Update();
+    EXPECT_EQ(match.GetState(), MatchState::Play);
+    EXPECT_EQ(world.returns.back(), 113);
+    ASSERT_EQ(match.GetEvents().size(), 1U);
+    EXPECT_EQ(match.GetEvents()[0].kind, MatchEventKind::FundsMenu);
+    EXPECT_EQ(match.GetEvents()[0].amount, 1'234);
+
+    // Cancelling the member list goes back to the groups.
+    world.screen.phase = 1;
+    world.screen.commandChosen = true;
+    world.screen.command = 1;
+    match.Update();
+    world.screen.commandChosen = false;
+    world.choice.decided = true;
+    match.Update();
+    EXPECT_EQ(match.GetState(), MatchState::GroupMemberMenu);
+    world.choice.cancelled = true;
+    match.Update();
+    EXPECT_EQ(match.GetState(), MatchState::GroupMenu);
+}
+
+TEST_F(Match, ThePlayersSpeedActionsHalveAndRestoreTheInterval) {
+    Open();
+    match.ApplyAction(6, true);
+    EXPECT_EQ(match.GetPlayerInterval(), 35);
+    match.ApplyAction(6, true);
+    EXPECT_EQ(match.GetPlayerInterval(), 17);
+    match.ApplyAction(10, true);
+    EXPECT_EQ(match.GetPlayerInterval(), 70);
+    match.ApplyAction(7, false);
+    EXPECT_EQ(match.GetPlayerInterval(), 140);
+    EXPECT_EQ(match.GetActionCount(true, 6), -1);
+}
+
+TEST_F(Match, HalvingKeepsTheBasePriceAboveZeroAndDoublingSaturates) {
+    Open();
+    for (int n = 0; n < 40; ++n) {
+        match.ApplyAction(12, true);
+    }
+    EXPECT_EQ(match.GetBasePrice(), 1);
+    for (int n = 0; n < 80; ++n) {
+        match.ApplyAction(11, true);
+    }
+    EXPECT_EQ(match.GetBasePrice(), std::numeric_limits<std::int64_t>::max());
+}
+
+TEST_F(Match, AOnceOnlyActionIsRefusedTheSecondTimeForTheSameSide) {
+    EditAction(2, [](ActionRecord& row) { row.oncePerMatch = true; });
+    Open();
+    M::Switches().rivalDecisions = false;
+    const auto runOut = [&] {
+        for (int n = 0; n < 80 && !match.GetEvents().empty(); ++n) {
+            match.Update();
+        }
+    };
+    match.AddEvent(true, MatchEventKind::Action, 2, -1);
+    runOut();
+    EXPECT_EQ(match.GetActionCount(true, 2), 1);
+    match.AddEvent(true, MatchEventKind::Action, 2, -1);
+    runOut();
+    EXPECT_EQ(match.GetActionCount(true, 2), 1);
+    EXPECT_EQ(world.sounds[125], 1);
+    EXPECT_EQ(world.screen.playerMessages.back().first, MatchScreenView::Message::ActionRefused);
+    match.AddEvent(false, MatchEventKind::Action, 2, -1);
+    runOut();
+    EXPECT_EQ(match.GetActionCount(false, 2), 1);
+}
+
+TEST_F(Match, AnActionOfTheEntrysCodeListIsBlocked) {
+    Open();
+    M::Switches().rivalDecisions = false;
+    match.AddEvent(false, MatchEventKind::Action, 30, -1);  // the rival's twelve
+    for (int n = 0; n < 80 && !match.GetEvents().empty(); ++n) {
+        match.Update();
+    }
+    EXPECT_EQ(world.screen.rivalMessages.back(),
+              (std::pair{MatchScreenView::Message::ActionBlocked, std::int64_t{12}}));
+    EXPECT_EQ(match.GetBasePrice(), 10'000);
+    // A pass finishes in the frame that it comes up.
+    match.AddEvent(true, MatchEventKind::Action, MatchController::kPassAction, -1);
+    match.Update();
+    EXPECT_TRUE(match.GetEvents().empty());
+}
+
+TEST_F(Match, TheRivalUsesOnlyActionsOfItsTable) {
+    Open();
+    M::SetRivalFunds(1'000'000);
+    EXPECT_FALSE(match.CanRivalUseAction(-1));  // a row byte of 0
+    EXPECT_FALSE(match.CanRivalUseAction(41));
+    EXPECT_FALSE(match.CanRivalUseAction(63));
+    EXPECT_FALSE(match.CanRivalUseAction(64));
+    EXPECT_TRUE(match.CanRivalUseAction(3));
+    M::SetRivalFunds(99);
+    EXPECT_FALSE(match.CanRivalUseAction(3));
+}
+
+TEST_F(Match, ARivalBehindPledgesItsShareOfItsFunds) {
+    EditRival(0, [](RivalRecord& row) {
+        row.targetRate = 0;
+        row.matchCode = 255;  // a ratio of 255 >> 7 = 1: 1/256 of the funds
+        row.rollChance = {};
+        row.bandActionChance = {};
+        row.pledgeChance = {};
+    });
+    Open();
+    M::SetRivalFunds(25'600);
+    for (int n = 0; n < 100 && match.GetEvents().empty(); ++n) {
+        match.Update();
+    }
+    ASSERT_FALSE(match.GetEvents().empty());
+    const MatchEvent& pledge = match.GetEvents().back();
+    EXPECT_FALSE(pledge.player);
+    EXPECT_EQ(pledge.kind, MatchEventKind::Funds);
+    // The rival leads by its opening stake: it first matches nothing and then gives its ratio of the rest.
+    EXPECT_EQ(pledge.amount, (25'600 * 1) >> 8);
+    EXPECT_EQ(M::GetRivalFunds(), 25'600 - 100);
+}
+
+}  // namespace
+}  // namespace ember
