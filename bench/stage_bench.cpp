@@ -27,6 +27,8 @@ constexpr std::array kParty{0, 1, 2, 3, 4};
 constexpr std::array kEnemies{0, 1, 16, 96, 17};
 /// The sword's script, and the fire spell's: a move, an arc of light, a shake and a number; flames over a dim screen.
 constexpr std::array kScripts{61, 17};
+/// The heaviest scripts of the later families: the frost pot's volley and the star shard's, each at all five foes.
+constexpr std::array kEffectScripts{107, 109};
 
 struct StageSetUp : test::GameTest {
     void TestBody() override {}
@@ -63,22 +65,28 @@ struct StageSetUp : test::GameTest {
         road.Dispose();
     }
 
-    /// The scenes of one round: every member acts on an enemy.
+    /// The scenes of one round: every member acts on an enemy, or with the effect scripts on all of them.
     void StartRound() {
         std::vector<std::shared_ptr<SceneRequest>> scenes;
         for (int member = 0; member < static_cast<int>(kParty.size()); ++member) {
             auto scene = std::make_shared<SceneRequest>();
             scene->_kind = SceneKind::AllySkill;
-            scene->_scriptNumber = kScripts[member % kScripts.size()];
             scene->_actorSlots = {member};
-            scene->_targetSlots = {10 + member};
-            scene->_targetValues = {20 + member};
-            scene->_targetHit = {true};
-            scene->_targetMarkA = {false};
-            scene->_targetMarkB = {false};
-            scene->_targetNoEffect = {false};
-            scene->_targetReactions = {ReactionCode::None};
-            scene->_targetHpBands = {0};
+            if (effects) {
+                scene->_scriptNumber = kEffectScripts[member % kEffectScripts.size()];
+                scene->_targetSlots = {10, 11, 12, 13, 14};
+            } else {
+                scene->_scriptNumber = kScripts[member % kScripts.size()];
+                scene->_targetSlots = {10 + member};
+            }
+            const std::size_t count = scene->_targetSlots.size();
+            scene->_targetValues.assign(count, 20 + member);
+            scene->_targetHit.assign(count, true);
+            scene->_targetMarkA.assign(count, false);
+            scene->_targetMarkB.assign(count, false);
+            scene->_targetNoEffect.assign(count, false);
+            scene->_targetReactions.assign(count, ReactionCode::None);
+            scene->_targetHpBands.assign(count, 0);
             scenes.push_back(std::move(scene));
         }
         player.SetParticipants(std::move(scenes), true);
@@ -107,11 +115,13 @@ struct StageSetUp : test::GameTest {
 
     SceneScriptPlayer player;
     TileMap road;
+    bool effects = false;
 };
 
-void RunStage(benchmark::State& state, bool rasterize) {
+void RunStage(benchmark::State& state, bool rasterize, bool effects = false) {
     GameUtil::Seed(1);
     StageSetUp setUp;
+    setUp.effects = effects;
     setUp.SetRasterizing(rasterize);
     setUp.StartRound();
     if (setUp.SidesOnStage() != std::pair{static_cast<int>(kParty.size()), static_cast<int>(kEnemies.size())}) {
@@ -149,8 +159,18 @@ void BattleUpdate(benchmark::State& state) {
     RunStage(state, false);
 }
 
+void BattleEffectsFrame(benchmark::State& state) {
+    RunStage(state, true, true);
+}
+
+void BattleEffectsUpdate(benchmark::State& state) {
+    RunStage(state, false, true);
+}
+
 BENCHMARK(BattleFrame)->Name("Frame/Battle")->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BattleUpdate)->Name("Update/Battle")->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BattleEffectsFrame)->Name("Frame/BattleEffects")->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BattleEffectsUpdate)->Name("Update/BattleEffects")->UseRealTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace ember
