@@ -175,8 +175,9 @@ std::string MenuData::GetKindName(int kind) {
     if (kind < 0 || kind >= kKindCount) {
         return {};
     }
-    // The kinds' names are messages 1 to 27 of their category.
-    return MessageTable::GetText(MessageCategory::Place, kind + 1);
+    // The kinds' names follow the places of the maps in their category.
+    constexpr int kFirstKindName = 101;
+    return MessageTable::GetText(MessageCategory::Place, kFirstKindName + kind);
 }
 
 std::string MenuData::GetEntryKindName(int entry) {

@@ -14,6 +14,8 @@ namespace {
 
 /// The companion's graphic lies in this element of the career figures.
 constexpr int kCompanionStat = 3;
+/// In front of the page.
+constexpr int kFigureQueue = 4000;
 
 void AttachMarker(UiGroup& parent, std::string_view picture, float y) {
     constexpr float kX = 5.75F;
@@ -26,6 +28,8 @@ void ShowStandingFigure(UiIconWidget* icon, int graphic) {
     if (icon) {
         icon->SetGraphic(graphic, false);
         icon->SetMotionEnabled(false);
+        icon->SetRenderQueue(kFigureQueue);
+        icon->SetVisible(true);
     }
 }
 

@@ -4,6 +4,7 @@
 #include "menu/screens/field_menu/field_menu_screen.h"
 #include "menu/screens/formation/map_view_screen.h"
 #include "menu/screens/library/library_screens.h"
+#include "menu/screens/management/management_screens.h"
 #include "menu/screens/new_game/new_game_screens.h"
 #include "menu/screens/notice/notice_screen.h"
 #include "menu/screens/party/party_screens.h"
@@ -33,6 +34,7 @@ void RegisterAllScreens(ScreenFactory& factory) {
     RegisterFormationScreens(factory);
     RegisterStorageScreens(factory);
     RegisterTournamentScreens(factory);
+    RegisterManagementScreens(factory);
 }
 
 }  // namespace ember

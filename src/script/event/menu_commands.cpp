@@ -3,6 +3,7 @@
 #include "core/game_main.h"
 #include "data/shops/menu_catalog.h"
 #include "menu/menu_manager.h"
+#include "minigame/management_game.h"
 #include "render/screen_manager.h"
 #include "script/event/command_families.h"
 #include "script/event/event_keywords.h"
@@ -77,6 +78,8 @@ void RunMenuCommand(EventScriptEngine& engine, int command) {
             ReportUnavailable(engine, "army battles are not part of the game");
             break;
         case MenuCommand::kManagement:
+            // `StartManagement3` opens the game on its set-up 3.
+            ManagementGame::ScenarioIndex = command % MenuCommand::kListStride;
             OpenScreen(engine, kManagementStart, "the management game is not part of the game");
             break;
         default:

@@ -5,6 +5,7 @@
 #include "data/progress/progress_record.h"
 #include "menu/menu_manager.h"
 #include "menu/menu_screen.h"
+#include "minigame/management_game.h"
 #include "script/event/event_test.h"
 
 namespace ember {
@@ -39,9 +40,8 @@ TEST_F(EventTest, AMenuKeywordHandsOverToItsScreenAndGoesOnOnceTheFieldIsBack) {
 }
 
 TEST_F(EventTest, AMenuKeywordWhoseModeTheGameLacksLetsTheScriptGoOn) {
-    // The game has no army battles and no management game.
-    for (const std::string_view keyword :
-         {"ListedBattle0", "ListedBattle25", "StartManagement0", "StartManagement20"}) {
+    // The game has no army battles.
+    for (const std::string_view keyword : {"ListedBattle0", "ListedBattle25"}) {
         SCOPED_TRACE(keyword);
         LoadScripts("menu|" + std::string(keyword) + "\n|SetVar $<elder_answer>$1\n|end\n");
         Start("menu");
@@ -49,6 +49,22 @@ TEST_F(EventTest, AMenuKeywordWhoseModeTheGameLacksLetsTheScriptGoOn) {
         EXPECT_EQ(GameMain::State(), MainState::Field);
         EXPECT_EQ(Variable("elder_answer"), 1);
     }
+}
+
+TEST_F(EventTest, StartingTheTradeNamesItsSetUpOpensTheHubAndGoesOnOnceTheFieldIsBack) {
+    LoadScripts("trade|StartManagement3\n|SetVar $<elder_answer>$1\n|end\n");
+    ManagementGame::ResetNewGame(GameMain::Progress());
+    Start("trade");
+    ASSERT_TRUE(RunUntil([] {
+        return MenuManager::GetInstance().GetIdleScreen() &&
+               MenuManager::GetInstance().GetTopScreenId() == static_cast<ScreenId>(82);
+    }));
+    EXPECT_EQ(ManagementGame::ScenarioIndex, 3);
+    EXPECT_EQ(Variable("elder_answer"), 0);
+    RunFrames(40);  // The hub's opening pause.
+    PressKey("Escape");
+    ASSERT_TRUE(RunToEnd());
+    EXPECT_EQ(Variable("elder_answer"), 1);
 }
 
 }  // namespace

@@ -1,0 +1,129 @@
+#include "menu/screens/management/trade_screen.h"
+
+#include "core/game_main.h"
+#include "menu/menu_data.h"
+#include "text/sources/message_table.h"
+#include "text/widgets/ui_icon_widget.h"
+
+namespace ember {
+
+float DrawnWidth(const UiRectWidget& widget) {
+    return widget.GetWidth() * widget.GetLocalScale().x;
+}
+
+bool TradeScreen::IsEnglish() {
+    return GameMain::Language() == LanguageSetting::kEnglish;
+}
+
+void TradeScreen::SetText(std::string_view name, std::string text) const {
+    if (const auto label = Label(name)) {
+        label->SetText(std::move(text));
+    }
+}
+
+void TradeScreen::SetMessage(std::string_view name, MessageCategory category, int id) const {
+    if (const auto label = Label(name)) {
+        label->SetMessage(category, id);
+    }
+}
+
+void TradeScreen::SetNumber(std::string_view name, std::int64_t value) const {
+    SetText(name, std::to_string(value));
+}
+
+void TradeScreen::SetAmount(std::string_view name, std::int64_t value, bool omitLastGroup) const {
+    SetText(name, MenuData::FormatNumberForLanguage(value, omitLastGroup));
+}
+
+void TradeScreen::SetColour(std::string_view name, LabelColor colour) const {
+    if (const auto label = Label(name)) {
+        label->SetColorByIndex(colour);
+    }
+}
+
+void TradeScreen::SetAlign(std::string_view name, TextAlign alignment) const {
+    if (const auto label = Label(name)) {
+        label->SetAlignment(alignment);
+    }
+}
+
+void TradeScreen::Show(std::string_view name, bool visible) const {
+    if (const auto widget = FindChildWidget(name)) {
+        widget->SetVisible(visible);
+    }
+}
+
+void TradeScreen::ShowRow(std::string_view name, bool visible) const {
+    if (const auto row = FindChild<UiRectWidget>(name)) {
+        row->SetVisible(visible);
+        row->SetTouchAreaEnabled(visible);
+    }
+}
+
+void TradeScreen::PutCaptionBefore(std::string_view captionName, std::string_view labelName) const {
+    const auto caption = FindChild<UiRectWidget>(captionName);
+    const auto label = Label(labelName);
+    if (!caption || !label) {
+        return;
+    }
+    const engine::Vec3 at = label->GetLocalPosition();
+    const float captionWidth = DrawnWidth(*caption);
+    SetLocalX(caption.get(), at.x - DrawnWidth(*label) / 2 + captionWidth / 2);
+    SetLocalX(label.get(), at.x + captionWidth);
+    label->SetAlignment(TextAlign::Left);
+}
+
+void TradeScreen::PutLabelAfter(std::string_view captionName, std::string_view labelName) const {
+    constexpr float kCaptionX = 5;
+    const auto caption = FindChild<UiRectWidget>(captionName);
+    const auto label = Label(labelName);
+    if (!caption || !label) {
+        return;
+    }
+    SetLocalX(caption.get(), kCaptionX);
+    SetLocalX(label.get(), kCaptionX + DrawnWidth(*caption) / 2 + DrawnWidth(*label) / 2);
+    label->SetAlignment(TextAlign::Left);
+}
+
+void TradeScreen::LayHeadingsSideBySide(std::string_view firstName, std::string_view secondName) const {
+    if (!IsEnglish()) {
+        return;
+    }
+    const auto first = Label(firstName);
+    const auto second = Label(secondName);
+    if (!first || !second) {
+        return;
+    }
+    const float secondX = second->GetLocalPosition().x;
+    SetLocalX(first.get(), secondX - DrawnWidth(*second) / 2 + DrawnWidth(*first) / 2);
+    SetLocalX(second.get(), first->GetLocalPosition().x + DrawnWidth(*first) / 2 + DrawnWidth(*second) / 2);
+    first->SetAlignment(TextAlign::Centre);
+    second->SetAlignment(TextAlign::Left);
+    first->SetText(first->GetText() + std::string(kSeparator));
+}
+
+void TradeScreen::ShowPages(int page, int lastPage) const {
+    SetColour(kPageNumber, LabelColor::LightBlue);
+    SetColour(kPageCount, LabelColor::LightBlue);
+    SetNumber(kPageNumber, page + 1);
+    SetNumber(kPageCount, lastPage + 1);
+}
+
+void TradeScreen::ShowTopFigures() const {
+    MenuData::SetupCountLabels(FindChild<UiIconWidget>(kLeadIcon).get(), FindChild<UiIconWidget>(kCompanionIcon).get());
+}
+
+void TradeScreen::FitLine(std::string_view name) const {
+    const auto label = Label(name);
+    if (!label || !IsEnglish()) {
+        return;
+    }
+    const engine::Vec3 scale = label->GetLocalScale();
+    label->SetLocalScale(scale.x, 1, scale.z);
+    const float width = label->MeasureWidth();
+    if (width > kWidestLine) {
+        label->SetLocalScale(scale.x, kWidestLine / width, scale.z);
+    }
+}
+
+}  // namespace ember

@@ -1,0 +1,63 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "menu/menu_screen.h"
+#include "text/sources/message_category.h"
+#include "text/widgets/ui_label.h"
+
+namespace ember {
+
+/// The base of the trading game's ledger pages: the children that most of them share, and the few layouts that they
+/// all repeat. A child that the page lacks is passed over.
+class TradeScreen : public MenuScreen {
+public:
+    // The children that every ledger page may have.
+    static constexpr std::string_view kTitle = "msg_system_none_Title_center";
+    static constexpr std::string_view kLeadIcon = "icon_none_Lead";
+    static constexpr std::string_view kCompanionIcon = "icon_none_Companion";
+    static constexpr std::string_view kPageNumber = "msg_system_none_Page_right";
+    static constexpr std::string_view kPageCount = "msg_system_none_PageCount_left";
+    static constexpr std::string_view kHeadingA = "msg_system_none_HeadingA_center";
+    static constexpr std::string_view kHeadingB = "msg_system_none_HeadingB";
+    /// What stands between two texts that English lays side by side.
+    static constexpr std::string_view kSeparator = " ";
+    /// The widest that a line of English may be before its height is squeezed to fit.
+    static constexpr float kWidestLine = 480;
+
+    static bool IsEnglish();
+
+protected:
+    using MenuScreen::MenuScreen;
+
+    std::shared_ptr<UiLabel> Label(std::string_view name) const { return FindChild<UiLabel>(name); }
+    void SetText(std::string_view name, std::string text) const;
+    void SetMessage(std::string_view name, MessageCategory category, int id) const;
+    void SetNumber(std::string_view name, std::int64_t value) const;
+    void SetAmount(std::string_view name, std::int64_t value, bool omitLastGroup = false) const;
+    void SetColour(std::string_view name, LabelColor colour) const;
+    void SetAlign(std::string_view name, TextAlign alignment) const;
+    void Show(std::string_view name, bool visible) const;
+    /// Shows and enables the touch area of a row, or hides and disables it.
+    void ShowRow(std::string_view name, bool visible) const;
+
+    /// The caption takes the label's left edge, and the label, written from its left, follows the caption.
+    void PutCaptionBefore(std::string_view caption, std::string_view label) const;
+    /// The caption stands at x 5, and the label, written from its left, starts at the caption's right edge.
+    void PutLabelAfter(std::string_view caption, std::string_view label) const;
+    /// In English the two headings stand side by side, the first centred and followed by the separator.
+    void LayHeadingsSideBySide(std::string_view first = kHeadingA, std::string_view second = kHeadingB) const;
+    /// The page number and the count of pages in light blue.
+    void ShowPages(int page, int lastPage) const;
+    /// The party's lead and the trader's companion in the top bar.
+    void ShowTopFigures() const;
+    /// English squeezes a line wider than `kWidestLine` into it through its height.
+    void FitLine(std::string_view name) const;
+};
+
+/// The width of a widget as drawn.
+float DrawnWidth(const UiRectWidget& widget);
+
+}  // namespace ember
