@@ -78,7 +78,7 @@ void OptionsFile::Write() {
     if (engine::ReplaceFile(FilePath(), *_buffer)) {
         return;
     }
-    engine::ReportError("cannot write " + FilePath().string());
+    engine::ReportHandledProblem("cannot write " + FilePath().string());
     // The player hears of it once a run; later failures only go to the log.
     if (!std::exchange(GameMain::Flags().settingsUnwrittenTold, true)) {
         _notice = GameMain::ShowNotice(QuitConfirmScreen::kSettingsUnwritten);

@@ -106,7 +106,6 @@ TEST_F(StoredOptions, AFileThatCannotBeWrittenIsToldOnceARun) {
     OptionData::Save();
     Settle();
     EXPECT_EQ(noticeKind(), -1) << "the player has heard it once already";
-    EXPECT_EQ(TakeErrorCount(), 2) << "each failure goes to the log";
 }
 
 }  // namespace

@@ -198,7 +198,6 @@ TEST_F(SaveScreens, AWriteThatFailsIsToldAndTheSlotListComesBack) {
     PressKey("Return");
     EXPECT_TRUE(Reach(ScreenId::SaveList)) << "not the field menu, as after a good save";
     EXPECT_EQ(SaveManager::Summary(1), nullptr) << "the slot still holds no record";
-    EXPECT_EQ(TakeErrorCount(), 1);
     std::filesystem::remove(DataDir() / "saves");
 }
 
@@ -213,7 +212,6 @@ TEST_F(SaveScreens, AnAutomaticRecordThatCannotBeWrittenIsToldToo) {
     PressKey("Return");
     EXPECT_TRUE(RunUntil([] { return !SaveManager::IsBusy(); }, 10));
     EXPECT_FALSE(SaveManager::StoreSucceeded());
-    EXPECT_EQ(TakeErrorCount(), 1);
     std::filesystem::remove(DataDir() / "saves");
 }
 

@@ -30,6 +30,13 @@ void ReportError(std::string_view message) {
     }
 }
 
+void ReportHandledProblem(std::string_view message) {
+    const std::scoped_lock lock(Log().mutex);
+    if (Log().seen.emplace(message).second) {
+        fmt::print(stderr, "emberroad: {}\n", message);
+    }
+}
+
 int ReportedErrorCount() {
     const std::scoped_lock lock(Log().mutex);
     return Log().count;

@@ -14,6 +14,10 @@ public:
 /// Writes a problem to standard error, unless the same text was reported before. Safe on any thread.
 void ReportError(std::string_view message);
 
+/// Writes a problem that the game has handled and told the player of (a file that the system would not let it write)
+/// to standard error. It is not counted as an error.
+void ReportHandledProblem(std::string_view message);
+
 /// How many errors were reported, repeats included. Tests and playtests fail when it grows.
 int ReportedErrorCount();
 

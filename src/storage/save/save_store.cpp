@@ -48,7 +48,7 @@ engine::Coroutine WriteSlot(std::string text, int slot) {
     }
     const fs::path file = SaveStore::PathOf(slot);
     if (!engine::ReplaceFile(file, EncodeSaveFile(text))) {
-        engine::ReportError("cannot write " + file.string());
+        engine::ReportHandledProblem("cannot write " + file.string());
         const SaveMessage message =
             slot == SaveManager::kAutoSlot ? SaveMessage::UnwrittenAutoSlot : SaveMessage::UnwrittenSlot;
         co_await FailWithMessage(message, slot);

@@ -28,6 +28,23 @@ void HttpHeaders::RemoveAnyCase(std::string_view name) {
     std::erase_if(_lines, [wanted = Lower(name)](const Line& line) { return Lower(line.name) == wanted; });
 }
 
+void HttpHeaders::KeepOnlyAnyCase(std::span<const std::string_view> names) {
+    std::erase_if(_lines, [&](const Line& line) {
+        return std::ranges::none_of(names,
+                                    [lower = Lower(line.name)](std::string_view name) { return Lower(name) == lower; });
+    });
+}
+
+std::vector<std::string> HttpHeaders::FindAllAnyCase(std::string_view name) const {
+    std::vector<std::string> values;
+    for (const Line& line : _lines) {
+        if (Lower(line.name) == Lower(name)) {
+            values.push_back(line.value);
+        }
+    }
+    return values;
+}
+
 std::optional<std::string> HttpHeaders::Find(std::string_view name) const {
     const auto found = std::ranges::find(_lines, name, &Line::name);
     return found == _lines.end() ? std::nullopt : std::optional(found->value);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -20,6 +21,10 @@ public:
     void Set(const std::string& name, std::string value);
     /// Removes the name however it is capitalised, as a server would read it.
     void RemoveAnyCase(std::string_view name);
+    /// Removes every line whose name, however capitalised, is not among these.
+    void KeepOnlyAnyCase(std::span<const std::string_view> names);
+    /// The values of every line of that name, however capitalised.
+    std::vector<std::string> FindAllAnyCase(std::string_view name) const;
 
     /// The first value.
     std::optional<std::string> Find(std::string_view name) const;

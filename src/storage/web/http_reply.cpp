@@ -11,13 +11,6 @@
 
 namespace ember {
 using engine::DataError;
-namespace {
-
-/// A few kilobytes can unpack to more than the machine has.
-constexpr std::uint64_t kMaxDecodedSize = std::uint64_t{256} << 20;
-
-}  // namespace
-
 std::optional<std::string_view> HttpReply::Text() const {
     return Bytes ? std::optional(engine::AsText(*Bytes)) : std::nullopt;
 }
@@ -26,7 +19,7 @@ std::string HttpReply::ToString() const {
     return StatusCode == 0 ? "" : fmt::format("{} {} {}\n{}", Protocol, StatusCode, StatusText, Headers.ToString("\n"));
 }
 
-std::optional<engine::Bytes> HttpReply::Decode(std::string_view coding, ByteView bytes) {
+std::optional<engine::Bytes> HttpReply::Decode(std::string_view coding, ByteView bytes, std::uint64_t limit) {
     if (coding != "gzip" && coding != "deflate") {
         return std::nullopt;
     }
@@ -35,7 +28,7 @@ std::optional<engine::Bytes> HttpReply::Decode(std::string_view coding, ByteView
         MemoryStream source({bytes.begin(), bytes.end()});
         Inflate([&](std::span<std::uint8_t> buffer) { return source.Read(buffer); },
                 [&](ByteView piece) { decoded.insert(decoded.end(), piece.begin(), piece.end()); },
-                coding == "gzip" ? DeflateWrapper::Gzip : DeflateWrapper::None, kMaxDecodedSize);
+                coding == "gzip" ? DeflateWrapper::Gzip : DeflateWrapper::None, limit);
     }
     return decoded;
 }
@@ -65,13 +58,19 @@ std::string HttpReplyReader::ReadLine() {
         if (letter != '\r') {
             line += letter;
         }
+        if (line.size() > kMaxLineBytes) {
+            throw DataError("a line of the reply is longer than 8 KiB");
+        }
     }
     return line;
 }
 
 void HttpReplyReader::ReadStatus(HttpReply& reply) {
     const std::vector<std::string> words = Split(ReadLine(), ' ');
-    const std::optional<int> code = words.size() >= 2 ? TryParseDecimal(words[1]) : std::nullopt;
+    constexpr std::size_t kStatusDigits = 3;
+    const bool threeDigits = words.size() >= 2 && words[1].size() == kStatusDigits &&
+                             std::ranges::all_of(words[1], [](char c) { return c >= '0' && c <= '9'; });
+    const std::optional<int> code = threeDigits ? TryParseDecimal(words[1]) : std::nullopt;
     if (!code) {
         throw DataError("the reply has no status line");
     }
@@ -81,7 +80,12 @@ void HttpReplyReader::ReadStatus(HttpReply& reply) {
 }
 
 void HttpReplyReader::ReadHeaders(HttpHeaders& headers) {
+    std::size_t total = 0;
     for (std::string line = ReadLine(); !line.empty(); line = ReadLine()) {
+        total += line.size();
+        if (total > kMaxHeaderBytes) {
+            throw DataError("the reply's headers pass 64 KiB");
+        }
         const std::size_t colon = line.find(':');
         if (colon == std::string::npos) {
             throw DataError("a header line of the reply has no colon");
@@ -92,6 +96,10 @@ void HttpReplyReader::ReadHeaders(HttpHeaders& headers) {
 
 Bytes HttpReplyReader::ReadBody(const HttpHeaders& headers) {
     Bytes body;
+    const std::vector<std::string> lengths = headers.FindAllAnyCase("Content-Length");
+    if (std::ranges::adjacent_find(lengths, std::ranges::not_equal_to{}) != lengths.end()) {
+        throw DataError("the reply gives two lengths");
+    }
     if (const std::optional<std::string> length = headers.Find("Content-Length")) {
         AppendExactly(body, TryParseDecimal(*length));
     } else if (headers.FindWord("Transfer-Encoding") == "chunked") {
@@ -113,6 +121,9 @@ void HttpReplyReader::ReadChunks(Bytes& body) {
         AppendExactly(body, size);
         Bytes lineEnd;
         AppendExactly(lineEnd, 2);
+        if (lineEnd != Bytes{'\r', '\n'}) {
+            throw DataError("a chunk of the reply does not end with its line end");
+        }
     }
     throw DataError("the reply ends before its last chunk");
 }
@@ -120,6 +131,9 @@ void HttpReplyReader::ReadChunks(Bytes& body) {
 std::size_t HttpReplyReader::Append(Bytes& body, std::size_t count) {
     while (count > 0 && Refill()) {
         const ByteView piece = _unread.first(std::min(count, _unread.size()));
+        if (body.size() + piece.size() > _maxBody) {
+            throw DataError("the reply's body passes the limit");
+        }
         body.insert(body.end(), piece.begin(), piece.end());
         _unread = _unread.subspan(piece.size());
         count -= piece.size();

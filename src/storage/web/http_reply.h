@@ -22,14 +22,20 @@ struct HttpReply {
     std::optional<std::string_view> Text() const;
     std::string ToString() const;
 
-    /// Undoes "gzip" or "deflate", and gives nothing for any other coding. Throws `DataError` for damaged data.
-    static std::optional<engine::Bytes> Decode(std::string_view coding, ByteView bytes);
+    /// Undoes "gzip" or "deflate", and gives nothing for any other coding. Throws `DataError` for damaged data and
+    /// for more than `limit` bytes.
+    static std::optional<engine::Bytes> Decode(std::string_view coding, ByteView bytes, std::uint64_t limit);
 };
 
-/// Reads replies from a connection. A malformed or unfinished one throws `DataError`.
+/// Reads replies from a connection. A malformed or unfinished one throws `DataError`, and so does one past the limits:
+/// a line of more than 8 KiB, headers of more than 64 KiB in all, or a body of more than `maxBody` bytes.
 class HttpReplyReader {
 public:
-    explicit HttpReplyReader(ByteSource source) : _source(std::move(source)) {}
+    static constexpr std::size_t kMaxLineBytes = 8 << 10;
+    static constexpr std::size_t kMaxHeaderBytes = 64 << 10;
+
+    explicit HttpReplyReader(ByteSource source, std::size_t maxBody = std::size_t{8} << 20)
+        : _source(std::move(source)), _maxBody(maxBody) {}
 
     /// Fills the reply as far as it gets. The body is still in its content coding.
     void Read(HttpReply& reply);
@@ -50,6 +56,7 @@ private:
     bool Refill();
 
     ByteSource _source;
+    std::size_t _maxBody;
     std::array<std::uint8_t, 4096> _buffer{};
     ByteView _unread;
     bool _trailerFollows = false;  ///< The lines after the last chunk are read only to reach another reply.

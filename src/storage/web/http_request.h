@@ -30,6 +30,8 @@ struct HttpRequest {
     engine::Uri Uri;
     HttpHeaders Headers;
     std::optional<Bytes> Body;
+    /// The largest body of a reply that is taken, before and after its content coding; a larger one is a failure.
+    std::size_t MaxReplyBytes = std::size_t{8} << 20;
 };
 
 }  // namespace ember

@@ -14,6 +14,8 @@ using engine::NetworkError;
 namespace {
 
 constexpr int kRedirections[] = {301, 302, 303, 307};
+/// The redirection that repeats the request as it was, body and method.
+constexpr int kKeepsRequest = 307;
 constexpr std::string_view kLineEnd = "\r\n";
 
 /// A line break would let a value write headers of its own.
@@ -38,12 +40,21 @@ std::string WriteHead(const HttpRequest& request) {
     return fmt::format("{1}{0}{2}{0}", kLineEnd, requestLine, headers.ToString(kLineEnd));
 }
 
+using Clock = std::chrono::steady_clock;
+
 /// One connection to one origin.
 class Channel {
 public:
-    explicit Channel(const engine::Uri& uri)
+    Channel(const engine::Uri& uri, Clock::time_point deadline, std::size_t maxBody)
         : _connection(uri.host, uri.port, std::chrono::milliseconds(HttpResponse::TimeoutMilliseconds.load())),
-          _reader([this](std::span<std::uint8_t> buffer) { return _connection.Read(buffer); }) {
+          _reader(
+              [this, deadline](std::span<std::uint8_t> buffer) {
+                  if (Clock::now() > deadline) {
+                      throw NetworkError("the server takes too long over the whole exchange", true);
+                  }
+                  return _connection.Read(buffer);
+              },
+              maxBody) {
         if (uri.IsSecure()) {
             _connection.StartTls();
         }
@@ -77,9 +88,16 @@ private:
     HttpReplyReader _reader;
 };
 
+/// The headers that go on to another origin; cookies, keys, tokens and whatever else the caller added stay behind.
+constexpr std::string_view kHeadersForAnotherOrigin[] = {"User-Agent", "Accept", "Accept-Encoding", "Accept-Language",
+                                                         "Connection"};
+
 class Exchange {
 public:
-    Exchange(HttpRequest request, HttpReply& reply) : _request(std::move(request)), _reply(reply) {}
+    Exchange(HttpRequest request, HttpReply& reply)
+        : _request(std::move(request)),
+          _reply(reply),
+          _deadline(Clock::now() + std::chrono::milliseconds(HttpResponse::DeadlineMilliseconds.load())) {}
 
     void Run() {
         Ask();
@@ -92,7 +110,8 @@ public:
         }
         if (_reply.Headers.Find("Content-Encoding")) {
             const std::optional<Bytes> coded = std::exchange(_reply.Bytes, std::nullopt);
-            _reply.Bytes = HttpReply::Decode(_reply.Headers.FindWord("Content-Encoding"), *coded);
+            _reply.Bytes =
+                HttpReply::Decode(_reply.Headers.FindWord("Content-Encoding"), *coded, _request.MaxReplyBytes);
         }
     }
 
@@ -100,7 +119,7 @@ private:
     void Ask() {
         const std::string head = WriteHead(_request);
         if (!_channel || !_channel->SendAgain(head, _request.Body)) {
-            _channel.emplace(_request.Uri);
+            _channel.emplace(_request.Uri, _deadline, _request.MaxReplyBytes);
             _channel->Send(head, _request.Body);
         }
         _channel->Receive(_reply);
@@ -119,8 +138,17 @@ private:
             throw NetworkError("the server redirects from https to http");
         }
         const bool sameOrigin = next->HasSameOrigin(_request.Uri);
+        // Only 307 asks for the same request again; the others are followed by a plain GET, as browsers do.
+        if (_reply.StatusCode != kKeepsRequest && _request.Method != "HEAD") {
+            _request.Method = "GET";
+            _request.Body.reset();
+            _request.Headers.RemoveAnyCase("Content-Type");
+        }
         if (!sameOrigin) {
-            _request.Headers.RemoveAnyCase("Authorization");
+            if (_request.Body) {
+                throw NetworkError("the server redirects a request with a body to another origin");
+            }
+            _request.Headers.KeepOnlyAnyCase(kHeadersForAnotherOrigin);
         }
         if (!sameOrigin || _request.Headers.FindWord("Connection") == "close" ||
             _reply.Headers.FindWord("Connection") == "close") {
@@ -131,6 +159,7 @@ private:
 
     HttpRequest _request;
     HttpReply& _reply;
+    Clock::time_point _deadline;
     std::optional<Channel> _channel;
 };
 

@@ -14,7 +14,10 @@ struct HttpRequest;
 /// caller's to judge; nothing is thrown.
 class HttpResponse : public PendingOperation, public HttpReply {
 public:
+    /// Each read, write and connection gives up after this.
     static inline std::atomic<int> TimeoutMilliseconds = 5000;
+    /// The whole exchange, redirections included, gives up after this, however steadily the server trickles.
+    static inline std::atomic<int> DeadlineMilliseconds = 30000;
     /// The most requests that one exchange makes.
     static inline std::atomic<int> RedirectLimit = 5;
 

@@ -66,7 +66,7 @@ void ReadReply(Bytes& bytes) {
     MemoryStream source(bytes);
     HttpReply reply;
     HttpReplyReader([&](std::span<std::uint8_t> buffer) { return source.Read(buffer); }).Read(reply);
-    HttpReply::Decode("deflate", *reply.Bytes);
+    HttpReply::Decode("deflate", *reply.Bytes, std::uint64_t{8} << 20);
 }
 
 /// Our deflate stream wrapped as a web server sends it.

@@ -1,6 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <arpa/inet.h>
+#include <fmt/format.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <atomic>
 #include <future>
+#include <thread>
 
 #include "core/util/parse.h"
 #include "engine/platform/errors.h"
@@ -33,6 +41,10 @@ protected:
         location /away { return 301 @other/who; }
         location /down { return 303 @http/who; }
         location /loop { return 302 "${uri}+"; }
+        location /asked { return 200 "$request_method, cookie '$http_cookie', key '$http_x_api_key', type '$content_type'"; }
+        location /post-away { return 302 @other/asked; }
+        location /post-again { return 307 @other/asked; }
+        location /post-here { return 307 /asked; }
     )"};
 };
 
@@ -54,6 +66,56 @@ TEST_F(Http, TheConnectionAndTheTokenStayWithTheirOrigin) {
     EXPECT_EQ(Get(_server.http + "/here")->Text(), "request 1, token 'secret'");
     EXPECT_EQ(Get(_server.http + "/hang-up", "keep-alive")->Text(), "request 1, token 'secret'");
     EXPECT_EQ(Get(_server.http + "/away", "keep-alive")->Text(), "request 1, token ''");
+}
+
+TEST_F(Http, CredentialsAndABodyNeverFollowARedirectionToAnotherOrigin) {
+    const auto post = [&](const std::string& path) {
+        HttpRequest request(_server.http + path);
+        request.Method = "POST";
+        request.Body = Bytes{'r', '=', '1'};
+        request.Headers.Set("Content-Type", "application/x-www-form-urlencoded");
+        request.Headers.Set("Cookie", "session=7");
+        request.Headers.Set("X-Api-Key", "k3y");
+        std::shared_ptr<HttpResponse> response = request.Send();
+        response->Wait();
+        return response;
+    };
+    EXPECT_EQ(post("/post-away")->Text(), "GET, cookie '', key '', type ''") << "a GET without body or credentials";
+    EXPECT_EQ(post("/post-again")->Failure, "the server redirects a request with a body to another origin");
+    EXPECT_EQ(post("/post-here")->Text(),
+              "POST, cookie 'session=7', key 'k3y', type 'application/x-www-form-urlencoded'")
+        << "the same origin gets the same request";
+}
+
+TEST_F(Http, ATricklingServerIsLeftAtTheDeadline) {
+    // A server of the test's own, which sends a byte every tenth of a second and never ends.
+    const int listener = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{.sin_family = AF_INET, .sin_port = 0, .sin_addr = {htonl(INADDR_LOOPBACK)}, .sin_zero = {}};
+    ASSERT_EQ(bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    socklen_t length = sizeof address;
+    getsockname(listener, reinterpret_cast<sockaddr*>(&address), &length);
+    listen(listener, 1);
+    std::atomic<bool> stop = false;
+    std::thread trickle([&] {
+        const int client = accept(listener, nullptr, nullptr);
+        const std::string_view reply = "HTTP/1.1 200 OK\r\nContent-Length: 100000\r\n\r\n";
+        send(client, reply.data(), reply.size(), MSG_NOSIGNAL);
+        while (!stop && send(client, "x", 1, MSG_NOSIGNAL) == 1) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        }
+        close(client);
+    });
+    const int usual = HttpResponse::DeadlineMilliseconds.exchange(600);
+    const auto start = std::chrono::steady_clock::now();
+    const auto response = HttpRequest(fmt::format("http://127.0.0.1:{}/", ntohs(address.sin_port))).Send();
+    response->Wait();
+    const auto took = std::chrono::steady_clock::now() - start;
+    HttpResponse::DeadlineMilliseconds = usual;
+    stop = true;
+    trickle.join();
+    close(listener);
+    EXPECT_EQ(response->Failure, "the server takes too long over the whole exchange");
+    EXPECT_LT(took, std::chrono::seconds(2));
 }
 
 TEST_F(Http, WhatIsUnsafeFails) {
@@ -86,6 +148,12 @@ TEST(HttpReply, IsReadByLengthByChunksOrToTheEnd) {
         {"HTTP/1.1 200 OK\r\nContent-Length: 2000000000\r\n\r\nshort", "refused"},
         {"HTTP/1.1 200 OK\r\nno colon\r\n\r\n", "refused"},
         {"HTTP/1.1\r\n\r\n", "refused"},
+        {"HTTP/1.1 20 OK\r\n\r\n", "refused"},
+        {"HTTP/1.1 2000 OK\r\n\r\n", "refused"},
+        {"HTTP/1.1 +20 OK\r\n\r\n", "refused"},
+        {"HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n1\r\n!XY0\r\n\r\n", "refused"},
+        {"HTTP/1.1 200 OK\r\nContent-Length: 2\r\ncontent-length: 3\r\n\r\nabc", "refused"},
+        {"HTTP/1.1 200 OK\r\nContent-Length: 2\r\nContent-Length: 2\r\n\r\nabc", "ab"},
     };
     for (const auto& [text, expected] : cases) {
         MemoryStream source({text.begin(), text.end()});
@@ -97,6 +165,29 @@ TEST(HttpReply, IsReadByLengthByChunksOrToTheEnd) {
             EXPECT_STREQ(expected, "refused") << text;
         }
     }
+}
+
+TEST(HttpReply, LongLinesHeapsOfHeadersAndLargeBodiesAreRefused) {
+    const std::string longLine = "HTTP/1.1 200 OK\r\nX-Long: " + std::string(9000, 'a') + "\r\n\r\n";
+    std::string manyHeaders = "HTTP/1.1 200 OK\r\n";
+    for (int line = 0; line < 100; ++line) {
+        manyHeaders += "X-Line: " + std::string(1000, 'b') + "\r\n";
+    }
+    manyHeaders += "\r\n";
+    const std::string large = "HTTP/1.1 200 OK\r\n\r\n" + std::string(2000, 'c');
+    const std::string fits = "HTTP/1.1 200 OK\r\n\r\n" + std::string(1000, 'c');
+    for (const std::string& text : {longLine, manyHeaders, large}) {
+        MemoryStream source({text.begin(), text.end()});
+        HttpReply reply;
+        EXPECT_THROW(
+            HttpReplyReader([&](std::span<std::uint8_t> buffer) { return source.Read(buffer); }, 1000).Read(reply),
+            engine::DataError)
+            << text.substr(0, 40);
+    }
+    MemoryStream source({fits.begin(), fits.end()});
+    HttpReply reply;
+    HttpReplyReader([&](std::span<std::uint8_t> buffer) { return source.Read(buffer); }, 1000).Read(reply);
+    EXPECT_EQ(reply.Bytes->size(), 1000U);
 }
 
 TEST(Uri, LinksAreResolvedAndMadeSafe) {
