@@ -435,6 +435,49 @@ public:
     /// Every acting member of `group` gets the move from its group's centre to the centre of `target`.
     void MoveGroupToGroup(RuleSide side, int group, int target);
 
+    // ---- Actions and combat: front limit and field effects.
+
+    /// The combatant leaves past its front limit without falling.
+    void PassFrontLimit(RuleSide side, int index);
+    void PassFrontLimitA(int index) { PassFrontLimit(RuleSide::A, index); }
+    void PassFrontLimitB(int index) { PassFrontLimit(RuleSide::B, index); }
+    /// The front limit when `value` lies beyond it, else 0.
+    int FrontLimitOvershoot(RuleSide side, int value) const;
+
+    /// Runs the field effect of the current presentation row's start part, or of its end part (`actionFlags` bit 1).
+    void ApplyFieldEffect(int type);
+    enum class GaugeOperation { Raise, Lower, LowerRolled };
+    void WalkGaugeE(RuleSide side, int first, int count, GaugeOperation operation);
+    /// The field effects' gauge-E operations, by the loaded parameters P1 and P2.
+    void RaiseGaugeE(RuleSide side, int index);
+    void LowerGaugeE(RuleSide side, int index);
+    void LowerGaugeERolled(RuleSide side, int index);
+    /// Acting combatants with the target mark lose it and, by `effectMode`, retire (0), pass the front limit (1) or
+    /// add their x to `workMagnitude` and 1 to `workFlags` (2, side A only).
+    void ProcessTargetMarks(RuleSide side);
+    void ProcessTargetMarksA() { ProcessTargetMarks(RuleSide::A); }
+    void ProcessTargetMarksB() { ProcessTargetMarks(RuleSide::B); }
+    /// Takes a combatant out of the battle keeping its own state bits.
+    void RetireCombatant(RuleSide side, int index);
+    void RetireCombatantA(int index) { RetireCombatant(RuleSide::A, index); }
+    void RetireCombatantB(int index) { RetireCombatant(RuleSide::B, index); }
+    /// Every record of the side keeps only the striker mark.
+    void ClearTargetMarks(RuleSide side);
+    void ClearTargetMarksA() { ClearTargetMarks(RuleSide::A); }
+    void ClearTargetMarksB() { ClearTargetMarks(RuleSide::B); }
+    /// The area strike of the loaded mask P2 and amount P3: mode 0 a fixed loss, mode 1 a rolled one.
+    void StrikeArea(RuleSide target, int scanCount, int mode, int x0, int x1, int y0, int y1);
+    void HitGate(int index);
+
+    // The field effects' pieces.
+    void CapStrength();
+    void StrikerStrikes(RuleSide acting);
+    void ColumnStrike();
+    void CountGateAssault();
+    void BoxHit();
+    void RolledLosses();
+    void FrontLineHit(RuleSide acting);
+
 private:
     /// The bytes of the battle records.
     static std::span<const std::uint8_t> Records();

@@ -137,6 +137,20 @@ void BattleState::RemoveCombatant(BattleSide& side, int index) {
     side.tally.removed += 1;
 }
 
+int BattleState::FindGroupOfSlot(const BattleSide& side, int slot) {
+    const int groups = std::min(side.groupCount, kGroupCapacity);
+    for (int g = 0; g < groups; ++g) {
+        const CombatantGroup& group = side.groups[static_cast<std::size_t>(g)];
+        const int entries = std::min(group.slotCount, kGroupSlotCapacity);
+        for (int j = 0; j < entries; ++j) {
+            if (group.slotIndices[static_cast<std::size_t>(j)] == slot) {
+                return g;
+            }
+        }
+    }
+    return side.groupCount;
+}
+
 bool BattleState::IsLeaderDown(const BattleSide& side, int code) const {
     if (code != 40 && code != 41 && code != 44) {
         return false;

@@ -90,7 +90,10 @@ CombatTest::CombatTest() : tables(Tables()) {
     b.action = 0;
 }
 
-CombatTest::~CombatTest() = default;
+CombatTest::~CombatTest() {
+    BattleTables::randomIndex = 0;
+    BattleTables::battleKind = 0;
+}
 
 void CombatTest::Install() {
     BattleTables::Install(tables);

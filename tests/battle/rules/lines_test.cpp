@@ -1,0 +1,46 @@
+#include "battle/rules/combat_fixture.h"
+
+namespace ember::test {
+
+TEST_F(CombatTest, PassingTheFrontLimitCountsOnTheGroupAndTheSide) {
+    AddGroup(RuleSide::A, {{100, 100}});
+    AddGroup(RuleSide::A, {{150, 100}});
+    A(1).pushTaken = 5;
+    A(1).damageTaken = 5;
+    state->PassFrontLimitA(1);
+    EXPECT_EQ(A(1).state, combatant_state::kPassedFront);
+    EXPECT_EQ(A(1).x, 150);
+    EXPECT_EQ(A(1).pushTaken, 0);
+    EXPECT_EQ(A(1).damageTaken, 0);
+    EXPECT_EQ(SideA().groups[1].passedCount, 1);
+    EXPECT_EQ(SideA().tally.passedFront, 1);
+}
+
+TEST_F(CombatTest, AMemberOfNoGroupCountsOnlyOnItsSideEvenWithAllGroupsInUse) {
+    for (int g = 0; g < kSlotCapacity; ++g) {
+        AddGroup(RuleSide::B, {{40 + g, 100}});
+    }
+    // Seventeen groups, and entry 15 listed by none of them: its lookup gives 17, past the group records.
+    SideB().groups[15].slotIndices[0] = 14;
+    SideB().groups[16].slotCount = 1;
+    SideB().groups[16].slotIndices[0] = 14;
+    SideB().groupCount = kGroupCapacity;
+    state->PassFrontLimitB(15);
+    EXPECT_EQ(SideB().tally.passedFront, 1);
+    for (const CombatantGroup& group : SideB().groups) {
+        EXPECT_EQ(group.passedCount, 0);
+    }
+}
+
+TEST_F(CombatTest, TheFrontLimitCapsOnlyWhatLiesBeyondIt) {
+    SideA().frontLimit = 200;
+    SideB().frontLimit = 8;
+    EXPECT_EQ(state->FrontLimitOvershoot(RuleSide::A, 201), 200);
+    EXPECT_EQ(state->FrontLimitOvershoot(RuleSide::A, 200), 0);
+    EXPECT_EQ(state->FrontLimitOvershoot(RuleSide::B, 7), 8);
+    EXPECT_EQ(state->FrontLimitOvershoot(RuleSide::B, 8), 0);
+    SideA().frontLimit = 0;
+    EXPECT_EQ(state->FrontLimitOvershoot(RuleSide::A, 500), 0);
+}
+
+}  // namespace ember::test
