@@ -8,10 +8,12 @@
 
 #include <fmt/format.h>
 
+#include "battle/rules/view/battle_field_map.h"
 #include "content/builder.h"
 #include "content/formats.h"
 #include "content/render/bmp_writer.h"
 #include "content/render/word_reader.h"
+#include "field/tilemap/map_files.h"
 #include "render/sprites/battle_palette_set.h"
 #include "render/sprites/battle_sprites.h"
 
@@ -22,6 +24,7 @@ using ember::BattleOverlaySprite;
 using ember::BattlePaletteSet;
 
 constexpr const char* kPaletteList = "battle/palettes.csv";
+constexpr const char* kFieldList = "battle/fields.csv";
 constexpr std::array kSheets{std::pair{"battle/sheet_a.png", BattleOverlaySprite::kSheetAName},
                              std::pair{"battle/sheet_b.png", BattleOverlaySprite::kSheetBName}};
 constexpr int kSheetWidth = 128;
@@ -122,10 +125,28 @@ void BuildBattleSheets(Job& job) {
     }
 }
 
+/// The field map of each variant, in variant order, one map name a line.
+void BuildFieldList(Job& job) {
+    const CsvTable table = job.ReadCsv(kFieldList);
+    std::string text;
+    for (std::size_t at = 0; at < table.rows.size(); ++at) {
+        const CsvRow& row = table.rows[at];
+        if (row.Int("variant") != static_cast<int>(at)) {
+            throw ContentError(row.where, "the variants are listed from 0, each once and in order");
+        }
+        const std::string& map = row.Text("map");
+        job.Refer(kinds::kStreamingFile,
+                  ember::map_files::MapFile(fmt::format("{}{}", ember::BattleFieldMap::kMapPrefix, map)), row.where);
+        text += map + "\n";
+    }
+    job.WritePacked(std::string(ember::BattleFieldMap::kMapTable), engine::AsBytes(text));
+}
+
 }  // namespace
 
 void PlanBattleSheets(Builder& builder) {
     builder.Add(kPaletteList, BuildBattleSheets);
+    builder.Add(kFieldList, BuildFieldList);
 }
 
 }  // namespace content

@@ -47,7 +47,7 @@ public:
 
     /// A task of class T that joins the list in the frame in which this one ends. The caller sets it up.
     template <typename T>
-    T& Chain();
+    std::shared_ptr<T> Chain();
 
     BattleEffectManager& Manager() const { return *_manager; }
 
@@ -160,12 +160,11 @@ bool BattleEffect::AllDone(const Range& tasks) {
 }
 
 template <typename T>
-T& BattleEffect::Chain() {
+std::shared_ptr<T> BattleEffect::Chain() {
     auto task = std::make_shared<T>();
     task->_manager = _manager;
-    T& made = *task;
-    _followUp = std::move(task);
-    return made;
+    _followUp = task;
+    return task;
 }
 
 template <typename T>

@@ -40,7 +40,7 @@ protected:
 
 TEST_F(EffectManager, ATaskThatEndsAtOnceGoesInItsFirstFrameAndHandsOnItsFollowUp) {
     const auto first = manager.Spawn<CountingTask>();
-    CountingTask& follow = first->Chain<CountingTask>();
+    CountingTask& follow = *first->Chain<CountingTask>();
     follow.length = 2;
     const auto later = manager.Spawn<CountingTask>();
     later->length = 5;

@@ -1,0 +1,79 @@
+#include "effects/panels/battle_side_panel.h"
+#include "render/screen_manager.h"
+#include "support/render_test.h"
+
+namespace ember {
+namespace {
+
+class SidePanel : public test::RenderTest {
+protected:
+    SidePanel() { ScreenManager::Initialize(); }
+
+    /// The lit pixels inside a bar's trough, which spans 330 pixels from `left`: the fill is warm, the trough dark.
+    int LitPixels(int left) {
+        int lit = 0;
+        for (int x = left + 4; x < left + 326; x += 2) {
+            const engine::Color32 pixel = VirtualPixel(x, 24);
+            lit += pixel.r > 150 ? 1 : 0;
+        }
+        return lit;
+    }
+};
+
+TEST(SidePanelGauge, AFractionHoldsToItsRangeAndAnEmptyMaximumIsAnEmptyBar) {
+    struct Case {
+        int value;
+        int maximum;
+        float fraction;
+    };
+    for (const Case& row : {Case{30, 60, 0.5f}, Case{60, 60, 1}, Case{0, 0, 0}, Case{5, 0, 0}, Case{5, -3, 0},
+                            Case{90, 60, 1}, Case{-4, 60, 0}}) {
+        EXPECT_EQ(BattleSidePanel::Fraction(row.value, row.maximum), row.fraction) << row.value << "/" << row.maximum;
+    }
+}
+
+TEST_F(SidePanel, TheBarsShrinkWithTheirRatingsAndStayInTheirFrames) {
+    BattleSidePanel panel;
+    panel.Setup();
+    ASSERT_TRUE(panel.IsSetUp());
+    Draw([&] { panel.Draw(); });
+    const int fullLeft = LitPixels(100);
+    const int fullRight = LitPixels(530);
+    EXPECT_GT(fullLeft, 150);
+    EXPECT_GT(fullRight, 150);
+    Screenshot("army_side_panel_full");
+
+    panel.SetLeftGauge(30, 60);
+    panel.SetRightGauge(0, 0);
+    Draw([&] { panel.Draw(); });
+    EXPECT_NEAR(LitPixels(100), fullLeft / 2, 6);
+    EXPECT_EQ(LitPixels(530), 0);
+    // The left bar keeps its outer edge: its left half is lit, its right half dark.
+    EXPECT_GT(VirtualPixel(120, 24).r, 150);
+    EXPECT_LT(VirtualPixel(400, 24).r, 100);
+
+    panel.SetRightGauge(500, 60);
+    Draw([&] { panel.Draw(); });
+    EXPECT_EQ(LitPixels(530), fullRight);
+    Screenshot("army_side_panel");
+}
+
+TEST_F(SidePanel, ACountdownShowsItsNumberAndZeroTheSidesOwnPicture) {
+    BattleSidePanel panel;
+    panel.Setup();
+    const engine::TextureHandle own = panel.GetSideTexture(0);
+    panel.SetSidePicture(0, 2, true);
+    EXPECT_NE(panel.GetSideTexture(0), own);
+    const engine::TextureHandle second = panel.GetSideTexture(0);
+    panel.SetSidePicture(0, 2, false);
+    EXPECT_NE(panel.GetSideTexture(0), second);
+    panel.SetSidePicture(0, 0, true);
+    EXPECT_EQ(panel.GetSideTexture(0), own);
+    panel.SetSidePicture(0, -1, false);
+    EXPECT_EQ(panel.GetSideTexture(0), own);
+    panel.Release();
+    EXPECT_FALSE(panel.IsSetUp());
+}
+
+}  // namespace
+}  // namespace ember
