@@ -43,7 +43,7 @@ Bytes MakeArchive() {
     const auto archive = ZipStorage::CreateOnStream(ArchiveStream::OverMemory(bytes), "comment");
     for (const ZipCompression compression : {ZipCompression::Stored, ZipCompression::Deflated}) {
         MemoryStream source(Bytes(60, 5));
-        archive->AddFromStream(compression, "name", source, {});
+        archive->AddFromStream(compression, compression == ZipCompression::Stored ? "stored" : "deflated", source, {});
     }
     archive->Close();
     return bytes;
