@@ -194,6 +194,10 @@ void TextOverlay::DrawIndicator(int x, int y, int frame) {
     pictures.indicator->Draw(static_cast<float>(x), static_cast<float>(y - kIndicatorRise));
 }
 
+void TextOverlay::DrawCycle(int x, int y, int counter) {
+    DrawIndicator(x, y, counter / kIndicatorPeriod);
+}
+
 TextOverlay::Pictures& TextOverlay::GetPictures() {
     if (!_pictures || _pictures->kind != _pictureKind) {
         _pictures = std::make_unique<Pictures>(_pictureKind);

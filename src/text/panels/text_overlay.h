@@ -74,6 +74,8 @@ public:
     /// Also restarts the mark's animation, which setting `indicatorOn` does not.
     void SetIndicator(bool on);
     void DrawIndicator(int x, int y, int frame);
+    /// The indicator as a cycle of its own, for a counter that runs four times as fast as its frames.
+    void DrawCycle(int x, int y, int counter);
 
     bool indicatorOn = false;
     int textOffsetX = 24;
