@@ -487,6 +487,8 @@ private:
     void ShareOutCombatants(BattleSide& side);
     void FillEntries(BattleSide& side);
     void InsertLeader(BattleSide& side);
+    /// Side B's first order, prepared without presentation as its layout ends.
+    void PrepareOpeningOrderB();
     void FillActionList(SideRecord& record, const std::array<std::uint16_t, kActionPlaces>& actions, int stopId,
                         int replacement, bool replace);
 };
