@@ -7,6 +7,7 @@
 #include "menu/menu_manager.h"
 #include "menu/screens/party/party_screens.h"
 #include "support/menu_screen_test.h"
+#include "text/widgets/ui_label.h"
 
 namespace ember {
 namespace {
@@ -119,14 +120,30 @@ TEST_F(ItemUse, AnItemForEverybodyReachesTheWholeParty) {
     EXPECT_EQ(GameMain::Character(0).Gauge3Current, 20);
     EXPECT_EQ(GameMain::Character(1).Gauge3Current, 20);
     EXPECT_EQ(Bag(), (std::vector<std::pair<int, int>>{{kTrailBread, 1}}));
-    // The store question goes back to the whole party on no.
+    // The store question, which can lose what does not fit, opens on no, and no goes back to the whole party.
     PressKey("V");
     EXPECT_EQ(screen.GetMode(), ItemScreen::Mode::StorePrompt);
-    PressKey("Right");
     PressKey("Return");
     EXPECT_EQ(screen.GetMode(), ItemScreen::Mode::WholeParty);
+    EXPECT_EQ(Bag(), (std::vector<std::pair<int, int>>{{kTrailBread, 1}}));
     PressKey("Escape");
     EXPECT_EQ(screen.GetMode(), ItemScreen::Mode::List);
+}
+
+TEST_F(ItemUse, NoToTheStoreQuestionBringsBackTheMemberWithoutTheDescriptionOverIt) {
+    Give({{kOatCake, 2}});
+    ItemScreen& screen = OpenTheBag();
+    PressKey("Return");
+    ASSERT_EQ(screen.GetMode(), ItemScreen::Mode::Member);
+    PressKey("V");
+    ASSERT_EQ(screen.GetMode(), ItemScreen::Mode::StorePrompt);
+    const auto description = screen.GetRoot()->FindChild<UiLabel>("msg_system_none_Detail");
+    ASSERT_NE(description, nullptr);
+    EXPECT_TRUE(description->IsVisible()) << "the question shows what would be stored";
+    PressKey("Return");
+    EXPECT_EQ(screen.GetMode(), ItemScreen::Mode::Member);
+    EXPECT_EQ(Bag(), (std::vector<std::pair<int, int>>{{kOatCake, 2}})) << "the question opened on no";
+    EXPECT_FALSE(description->IsVisible()) << "the member's values stand alone where the description was";
 }
 
 TEST_F(ItemUse, EquipmentUsedOnAMemberGoesOnAndWhatComesOffReturnsToTheBag) {

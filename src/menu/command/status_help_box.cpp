@@ -15,7 +15,6 @@ constexpr int kFillQueue = 4000;
 constexpr float kFillOpacity = 0.5F;
 constexpr engine::Color32 kWhite{255, 255, 255, 255};
 constexpr int kFirstPageTitleMessage = 1607;
-constexpr int kFirstLanguage = 0;
 
 }  // namespace
 
@@ -41,8 +40,7 @@ void StatusHelpBox::SetVisible(bool visible) {
 void StatusHelpBox::SetTitleKind(TitleKind kind) {
     _pendingText.clear();
     if (kind >= TitleKind::ActionPage && kind <= TitleKind::SpecialPage) {
-        _pendingText = MessageTable::GetText(MessageCategory::System, kFirstPageTitleMessage + static_cast<int>(kind),
-                                             kFirstLanguage);
+        _pendingText = MessageTable::GetText(MessageCategory::System, kFirstPageTitleMessage + static_cast<int>(kind));
         return;
     }
     if (kind != TitleKind::Plan) {
@@ -50,7 +48,9 @@ void StatusHelpBox::SetTitleKind(TitleKind kind) {
     }
     const auto& plans = ListRegistry::Lists().plans;
     if (HasIndex(plans, 0) && HasIndex(plans, _titleRow)) {
-        _pendingText = At(plans, 0).title0 + At(plans, _titleRow).col1;
+        const MessageRow& heading = At(plans, 0);
+        const MessageRow& plan = At(plans, _titleRow);
+        _pendingText = IsEnglish() ? heading.title1 + plan.col2 : heading.title0 + plan.col1;
     }
 }
 

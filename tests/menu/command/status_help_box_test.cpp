@@ -24,11 +24,11 @@ protected:
     StatusHelpBox box;
 };
 
-TEST_F(StatusHelpBoxTest, PageTitlesStayInTheFirstLanguageWhileRowNamesFollowTheSetting) {
+TEST_F(StatusHelpBoxTest, TitlesAndRowNamesAreInThePlayersLanguage) {
     GameMain::SetLanguage(LanguageSetting::kEnglish);
     box.SetTitleKind(TitleKind::ItemPage);
-    EXPECT_EQ(box.PendingText(), MessageTable::GetText(MessageCategory::System, 1608, LanguageSetting::kJapanese));
-    EXPECT_NE(box.PendingText(), MessageTable::GetText(MessageCategory::System, 1608, LanguageSetting::kEnglish));
+    EXPECT_EQ(box.PendingText(), MessageTable::GetText(MessageCategory::System, 1608, LanguageSetting::kEnglish));
+    EXPECT_NE(box.PendingText(), MessageTable::GetText(MessageCategory::System, 1608, LanguageSetting::kJapanese));
 
     const CatalogRow& fixedRow = ListRegistry::Lists().categories.at(257);
     box.SetTextFromTable(257);
@@ -42,6 +42,10 @@ TEST_F(StatusHelpBoxTest, PageTitlesStayInTheFirstLanguageWhileRowNamesFollowThe
     box.SetTitleRow(1);
     box.SetTitleKind(TitleKind::Plan);
     EXPECT_EQ(box.PendingText(), plans[0].title0 + plans[1].col1);
+    GameMain::SetLanguage(LanguageSetting::kEnglish);
+    box.SetTitleKind(TitleKind::Plan);
+    EXPECT_EQ(box.PendingText(), "Order: " + plans[1].col2) << "no Japanese in an English game";
+    GameMain::SetLanguage(LanguageSetting::kJapanese);
     box.SetTitleKind(static_cast<TitleKind>(4));
     EXPECT_TRUE(box.PendingText().empty());
     box.SetTextFromTable(-1);

@@ -412,7 +412,8 @@ void ItemScreen::ShowMemberInfo() {
 void ItemScreen::EnterStoreConfirm() {
     _mode = Mode::StorePrompt;
     _rememberedMember = _selectedIndex;
-    _selectedIndex = 0;
+    // What does not fit is lost, so the question opens on No.
+    _selectedIndex = 1;
     SetMemberPanelVisible(false);
     ShowDetail(_rememberedIndex);
     SetPromptVisible(true);
@@ -421,7 +422,7 @@ void ItemScreen::EnterStoreConfirm() {
         SlotPanel().ClearSlot(slot);
     }
     SlotPanel().SetSlotValue(0, 0);
-    SetItemByName(kPrompt[1], true, true);
+    SetItemByName(kPrompt[2], true, true);
     SetCommandButton(1, 0);
     PlaySe17();
 }
@@ -442,6 +443,8 @@ void ItemScreen::ReturnToMemberChoice() {
     }
     _selectedIndex = _rememberedMember;
     SelectClickGroup(1);
+    // The member's values stand where the question showed the item's description.
+    ShowDetail(-1);
     SetMemberPanelVisible(true);
     MarkMemberRow();
     SetCommandButton(1, kStorePicture);
