@@ -14,6 +14,7 @@
 #include "engine/platform/errors.h"
 #include "field/field_manager.h"
 #include "field/tilemap/tile_map.h"
+#include "minigame/management_game.h"
 
 namespace ember {
 namespace {
@@ -102,6 +103,7 @@ void GameMain::CheckRestoredRecords(const ProgressRecord& progress, [[maybe_unus
     CheckBag(progress);
     CheckParty(progress);
     CheckSettings(progress);
+    ManagementGame::CheckRecord(progress);
 }
 
 }  // namespace ember

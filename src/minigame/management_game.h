@@ -91,6 +91,8 @@ public:
     /// The start of a match: panel closed, no forced win, the rival deciding, drift free.
     static void ResetDeveloperSwitches();
     static void ResetTraces();
+    /// Throws `DataError` when the mini-game's part of a loaded record lies outside its tables or ranges.
+    static void CheckRecord(const ProgressRecord& progress);
     /// The name of a rival's move code.
     static std::string GetCodeText(int code);
 

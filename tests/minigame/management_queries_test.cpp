@@ -1,5 +1,6 @@
 #include "core/game_main.h"
 #include "data/progress/progress_record.h"
+#include "engine/platform/errors.h"
 #include "management_fixture.h"
 #include "menu/menu_data.h"
 
@@ -82,6 +83,42 @@ TEST_F(Queries, CategoryTotalsSumTheKindWeightsOfACompetitor) {
     EXPECT_EQ(player.sums, (M::List{1 + 5, 2 + 4}));
     EXPECT_EQ(player.counts, (M::List{2, 2}));
     EXPECT_EQ(MenuData::BuildCategoryTotals(0, false).sums, (M::List{6 + 8, 7}));
+}
+
+}  // namespace
+}  // namespace ember
+
+namespace ember {
+namespace {
+
+using Records = test::ManagementTest;
+
+TEST_F(Records, ALoadedRecordOutsideTheTablesOrRangesIsRefused) {
+    EXPECT_NO_THROW(M::CheckRecord(Progress()));
+    const std::vector<std::function<void(ProgressRecord&)>> damages{
+        [](ProgressRecord& p) { p._marketPhase = 0x27; },
+        [](ProgressRecord& p) { p._marketEventA = 6; },
+        [](ProgressRecord& p) { p._listedEntries[0] = 8; },
+        [](ProgressRecord& p) { p._offeredEntries = {}; },  // entry 0 twice
+        [](ProgressRecord& p) { p._ownedEntries[M::kFreeEntry] = true; },
+        [](ProgressRecord& p) { p._kindShares[3] = 101; },
+        [](ProgressRecord& p) { p._kindLevels[0] = 6; },
+        [](ProgressRecord& p) { p._listingTurns = 101; },
+        [](ProgressRecord& p) { p._careerStats[0] = 6; },
+        [](ProgressRecord& p) { p._entryPrices[200] = -1; },
+        [](ProgressRecord& p) { p._funds = M::kMoneyLimit + 1; },
+    };
+    for (std::size_t n = 0; n < damages.size(); ++n) {
+        ProgressRecord damaged = Progress();
+        damages[n](damaged);
+        EXPECT_THROW(M::CheckRecord(damaged), engine::DataError) << n;
+    }
+    // What the rules may write stays loadable: a negative fund, a phase's turns in the high bits.
+    ProgressRecord played = Progress();
+    played._funds = -5;
+    played._marketPhase = 0xF6;
+    played._marketEventB = 5;
+    EXPECT_NO_THROW(M::CheckRecord(played));
 }
 
 }  // namespace

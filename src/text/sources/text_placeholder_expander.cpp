@@ -6,6 +6,7 @@
 #include "data/characters/character_record.h"
 #include "data/progress/progress_record.h"
 #include "menu/menu_data.h"
+#include "minigame/management_game.h"
 #include "text/sources/message_table.h"
 #include "text/sources/value_kinds.h"
 
@@ -124,8 +125,7 @@ std::string TextPlaceholderExpander::ResolveCounter() const {
         case CounterKind::Turn:
             return std::to_string(GameMain::Progress()._turnCount);
         case CounterKind::Assets:
-            ReportUnavailable("the management game");
-            return kUnsetText;
+            return MenuData::FormatNumber(ManagementGame::GetTotalAssets(), false);
         case CounterKind::Funds:
             return MenuData::FormatNumber(GameMain::Progress()._funds, false);
         default:
