@@ -160,6 +160,25 @@ TEST_F(SaveScreens, TheListNamesTheSavedPlaceInTheLanguageBeingPlayed) {
     EXPECT_EQ(subtitle->GetText(), "残り火街道");
 }
 
+TEST_F(SaveScreens, TheQuestionWarnsOfUnrecordedTravelOnlyWhenAJourneyIsUnderWay) {
+    BootIdle();
+    GameMain::SetLanguage(LanguageSetting::kEnglish);
+    SaveInto(4);
+    for (const MainState state : {MainState::Title, MainState::Menu}) {
+        GameMain::SetState(state);
+        ASSERT_NE(Open<SaveSlotListScreen>(ScreenId::LoadList), nullptr);
+        PressKey("Return");
+        ASSERT_TRUE(Reach(ScreenId::LoadConfirm));
+        const auto warning =
+            Manager().GetCurrentScreen()->GetRoot()->FindChild<UiLabel>("msg_system_51_Warning_center");
+        ASSERT_NE(warning, nullptr);
+        EXPECT_EQ(warning->GetText(), state == MainState::Title ? "Load this record?"
+                                                                : "Load this record? Unrecorded travel will be lost.");
+        PressKey("Escape");
+        ASSERT_TRUE(Reach(ScreenId::LoadList));
+    }
+}
+
 TEST_F(SaveScreens, ASaveRefusedForLackOfRoomSaysSoBeforeTheMenuComesBack) {
     BootIdle();
     DeviceStorage::SetVolumeQuery([] { return engine::DiskSpace{5 << 20, 64 << 20}; });

@@ -32,6 +32,7 @@ constexpr std::string_view kWarning = "msg_system_51_Warning_center";
 constexpr std::string_view kEmpty = "msg_system_40_Empty_center";
 /// What a load warns of: the journey since the last save is lost.
 constexpr int kLoadWarning = 52;
+constexpr int kLoadQuestion = 1535;
 
 void Show(const std::shared_ptr<UiWidget>& widget, bool visible) {
     if (widget) {
@@ -89,7 +90,8 @@ void SaveLoadScreen::OnOpen() {
                                 : std::to_string(_slot));
         }
         if (!saving && warning) {
-            warning->SetMessageId(kLoadWarning);
+            // From the title no journey is under way, so there is nothing to lose.
+            warning->SetMessageId(GameMain::State() == MainState::Title ? kLoadQuestion : kLoadWarning);
         }
         Show(FindChildWidget(kEmpty), false);
     } else {
