@@ -327,6 +327,22 @@ constexpr std::array kBuilt{
     ActorCueStep3,
     ActorCueStep4,
     ActorCueStep5,
+    // The capture layers that show the struck foes through the effect camera, and the wait of their fallback.
+    CaptureLayerA,
+    CaptureLayerAStep,
+    CaptureLayerB,
+    CaptureLayerBStep,
+    CaptureLayerC,
+    CaptureLayerCStep,
+    CaptureLayerD,
+    CaptureLayerE,
+    CaptureLayerEStep,
+    CaptureLayerF,
+    CaptureLayerFStep,
+    CaptureLayerG,
+    CaptureLayerGStep,
+    CaptureLayerH,
+    CaptureLayerHStep,
 };
 
 }  // namespace

@@ -24,6 +24,7 @@
 #include "script/scene/commands/after_image_commands.h"
 #include "script/scene/commands/animation_sprite_commands.h"
 #include "script/scene/commands/camera_commands.h"
+#include "script/scene/commands/capture_layer_commands.h"
 #include "script/scene/commands/cue_repeat_commands.h"
 #include "script/scene/commands/draw_order_commands.h"
 #include "script/scene/commands/effect_animation_commands.h"
@@ -104,7 +105,8 @@ SceneScriptPlayer::SceneScriptPlayer()
       _screenCaptures(std::make_unique<ScreenCaptureCommands>(*this)),
       _camera(std::make_unique<CameraCommands>(*this)),
       _volleys(std::make_unique<VolleyCommands>(*this)),
-      _actorCues(std::make_unique<ActorCueCommands>(*this)) {
+      _actorCues(std::make_unique<ActorCueCommands>(*this)),
+      _captureLayers(std::make_unique<CaptureLayerCommands>(*this)) {
     _scriptFlow->Register(_commands);
     _actorMoves->Register(_commands);
     _poses->Register(_commands);
@@ -138,6 +140,7 @@ SceneScriptPlayer::SceneScriptPlayer()
     _camera->Register(_commands);
     _volleys->Register(_commands);
     _actorCues->Register(_commands);
+    _captureLayers->Register(_commands);
     _stage._screenEffects = _screenEffects.get();
 }
 

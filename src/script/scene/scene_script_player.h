@@ -58,6 +58,7 @@ class ScreenCaptureCommands;
 class CameraCommands;
 class VolleyCommands;
 class ActorCueCommands;
+class CaptureLayerCommands;
 class SpriteEffectPlayer;
 class LandingVolleySequence;
 class VolleySequence;
@@ -497,6 +498,7 @@ private:
     std::unique_ptr<CameraCommands> _camera;
     std::unique_ptr<VolleyCommands> _volleys;
     std::unique_ptr<ActorCueCommands> _actorCues;
+    std::unique_ptr<CaptureLayerCommands> _captureLayers;
 };
 
 }  // namespace ember

@@ -180,6 +180,15 @@ TEST_F(ShippedVolleyTest, TheShippedVolleysAndScreenEffectsPlayToTheirEndWithout
     EXPECT_TRUE(PlayShowing(both(SceneKind::EnemySkill, 10, {1}, 133), {{12, "camera_sweep_dust"}}));
     EXPECT_TRUE(PlayShowing(both(SceneKind::EnemySkill, 10, {0}, 119), {{14, "screen_slide_spark"}}));
     EXPECT_TRUE(PlayShowing(both(SceneKind::AllySkill, 1, {10, 11}, 109), {{34, "volley_star_shard"}}));
+    // The weapon arts that show their struck foes through the effect camera.
+    EXPECT_TRUE(PlayShowing(both(SceneKind::AllySkill, 0, {10}, 110), {{26, "capture_log_split"}}));
+    EXPECT_TRUE(PlayShowing(both(SceneKind::AllySkill, 0, {10}, 131), {{26, "capture_skull_tap"}}));
+    EXPECT_TRUE(PlayShowing(both(SceneKind::AllySkill, 1, {10, 11}, 91), {{30, "capture_sweep"}}));
+    EXPECT_TRUE(PlayShowing(both(SceneKind::AllySkill, 1, {10, 11}, 170), {{40, "capture_trip"}}));
+    EXPECT_TRUE(PlayShowing(both(SceneKind::AllySkill, 0, {10}, 71), {{40, "capture_feint"}}));
+    EXPECT_TRUE(PlayShowing(both(SceneKind::AllySkill, 0, {10}, 151), {{28, "capture_quick_thrust"}}));
+    EXPECT_TRUE(PlayShowing(both(SceneKind::AllySkill, 0, {10}, 154), {{28, "capture_eye_feint"}}));
+    EXPECT_FALSE(Stage().IsScreenEffectActive()) << "every layer is off once its script has ended";
     EXPECT_EQ(TakeErrorCount(), 0);
 }
 
