@@ -410,6 +410,11 @@ void ManagementGameScreen82::OnUpdate() {
 
 void RegisterManagementScreens(ScreenFactory& factory) {
     factory.Register<ManagementGameScreen82>({TradeScreenId::kHub, TradeScreenId::kHubAgain});
+    factory.Register<ManagementGameTurnScreen>({TradeScreenId::kTurn, TradeScreenId::kTurnAfterMatch});
+    factory.Register<ManagementGameScreen89>({TradeScreenId::kRanking, TradeScreenId::kRankingAfterTurn});
+    factory.Register<ManagementGameScreen92>({TradeScreenId::kDestinations});
+    factory.Register<ManagementGameScreen93>({TradeScreenId::kConfirmMove});
+    factory.Register<ManagementGameScreen98>({TradeScreenId::kChallenge});
 }
 
 }  // namespace ember

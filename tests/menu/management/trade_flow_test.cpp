@@ -1,0 +1,137 @@
+#include <gtest/gtest.h>
+
+#include "../../minigame/management_fixture.h"
+#include "core/game_main.h"
+#include "data/progress/progress_record.h"
+#include "menu/menu_data.h"
+#include "menu/screens/management/management_screens.h"
+#include "minigame/management_game.h"
+#include "minigame/management_game_tables.h"
+#include "support/menu_screen_test.h"
+
+namespace ember {
+namespace {
+
+/// The trading game's menus over the small tables of the rules' tests.
+class TradeFlow : public test::MenuScreenTest {
+protected:
+    void SetUp() override {
+        BootWithAnEmptyBag();
+        ManagementGameTables::Use(test::MakeManagementTables());
+        ManagementGame::DropState();
+        ManagementGame::ResetNewGame(GameMain::Progress());
+        // The set-up whose tab lists entry 2, which no rival holds, and entry 5, which rival 0 guards.
+        ManagementGame::ScenarioIndex = 2;
+    }
+    void TearDown() override { ManagementGame::DropState(); }
+
+    ManagementGameScreen92* OpenDestinations() {
+        auto* hub = Open<ManagementGameScreen82>(TradeScreenId::kHubAgain);
+        if (!hub) {
+            return nullptr;
+        }
+        PressKey("Down");
+        PressKey("Return");
+        return Top<ManagementGameScreen92>(TradeScreenId::kDestinations);
+    }
+};
+
+TEST_F(TradeFlow, YesOnAGuardedHoldingPaysATenthOfItsPriceAndHandsTheBiddingToTheMatch) {
+    auto* list = OpenDestinations();
+    ASSERT_NE(list, nullptr);
+    ASSERT_EQ(list->GetDestinations(), (std::vector<int>{2, 5}));
+    PressKey("Down");
+    EXPECT_EQ(list->GetSelectedEntry(), 5);
+    PressKey("Return");
+    auto* question = Top<ManagementGameScreen93>(TradeScreenId::kConfirmMove);
+    ASSERT_NE(question, nullptr);
+    EXPECT_EQ(question->GetEntry(), 5);
+    const std::int64_t funds = GameMain::Progress()._funds;
+    PressKey("Return");  // The cursor starts on no.
+    ASSERT_NE(Top<ManagementGameScreen92>(TradeScreenId::kDestinations), nullptr);
+    EXPECT_EQ(GameMain::Progress()._funds, funds);
+    PressKey("Return");
+    question = Top<ManagementGameScreen93>(TradeScreenId::kConfirmMove);
+    ASSERT_NE(question, nullptr);
+    PressKey("Left");
+    PressKey("Return");
+    const std::int64_t fee = ManagementGame::GetMemberPrice(5) / 10;
+    EXPECT_EQ(GameMain::Progress()._funds, funds - fee);
+    EXPECT_EQ(ManagementGame::GetMatchEntry(), 5);
+    EXPECT_EQ(ManagementGame::GetRivalIndex(), 0);
+    EXPECT_EQ(ManagementGame::GetPlayerOpens(), 0);
+    EXPECT_TRUE(Manager().IsClosing());
+}
+
+TEST_F(TradeFlow, FundsShortOfTheFeeAreRefusedAndFundsEqualToItPass) {
+    auto* list = OpenDestinations();
+    ASSERT_NE(list, nullptr);
+    ProgressRecord& progress = GameMain::Progress();
+    progress._funds = ManagementGame::GetEntryFee(2) - 1;
+    PressKey("Return");
+    RunFrames(10);
+    EXPECT_EQ(Manager().GetTopScreenId(), TradeScreenId::kDestinations);
+    progress._funds += 1;
+    PressKey("Return");
+    EXPECT_NE(Top<ManagementGameScreen93>(TradeScreenId::kConfirmMove), nullptr);
+}
+
+TEST_F(TradeFlow, ATurnWaitsSixtyOneFramesRunsOnTheNextAndLeadsOnThroughItsNotices) {
+    auto* turn = Open<ManagementGameTurnScreen>(TradeScreenId::kTurn);
+    ASSERT_NE(turn, nullptr);
+    const int turns = GameMain::Progress()._turnCount;
+    PressKey("Return");  // Ignored while the season turns.
+    RunUntil([turn] { return turn->GetState() != ManagementGameTurnScreen::TurnScreenState::Waiting; }, 80);
+    EXPECT_EQ(GameMain::Progress()._turnCount, turns + 1);
+    if (turn->GetState() == ManagementGameTurnScreen::TurnScreenState::Challenged) {
+        PressKey("Return");
+        EXPECT_NE(Top<ManagementGameScreen98>(TradeScreenId::kChallenge), nullptr);
+        return;
+    }
+    const auto notices = turn->GetNotices().size();
+    for (std::size_t notice = 0; notice < notices; ++notice) {
+        PressKey("Return");
+    }
+    EXPECT_TRUE(turn->GetNotices().empty());
+    PressKey("Return");
+    const ScreenId next =
+        ManagementGame::GetPlayerRank() > 20 ? TradeScreenId::kHubAgain : TradeScreenId::kRankingAfterTurn;
+    EXPECT_TRUE(Reach(next));
+}
+
+TEST_F(TradeFlow, AfterAMatchTheTurnOnlyCollectsItsNoticesAndTheLastGoalGivesSixButStageFour) {
+    ProgressRecord& progress = GameMain::Progress();
+    progress._careerStats[0] = 5;
+    MenuData::ClearIdList(false);
+    const int turns = progress._turnCount;
+    auto* turn = Open<ManagementGameTurnScreen>(TradeScreenId::kTurnAfterMatch);
+    ASSERT_NE(turn, nullptr);
+    Frame();
+    EXPECT_EQ(turn->GetState(), ManagementGameTurnScreen::TurnScreenState::Collected);
+    EXPECT_EQ(progress._turnCount, turns);
+    if (MenuData::GetIdsFromByteList(false).empty()) {
+        EXPECT_EQ(progress._careerStats[0], 4);
+    } else {
+        EXPECT_EQ(progress._careerStats[0], 5);
+    }
+}
+
+TEST_F(TradeFlow, TheRollAfterATurnOpensOnTheTradersPlaceAndBackLeadsToTheHub) {
+    ManagementGame::UpdateTotalAssets();
+    ManagementGame::BuildRankingList();
+    ManagementGame::StoreRank();
+    auto* roll = Open<ManagementGameScreen89>(TradeScreenId::kRankingAfterTurn);
+    ASSERT_NE(roll, nullptr);
+    const int rank = ManagementGame::GetPlayerRank();
+    ASSERT_GE(rank, 1);
+    EXPECT_EQ(roll->GetSelectedIndex(), rank - 1);
+    EXPECT_EQ(roll->GetPage(), (rank - 1) / 3);
+    PressKey("Return");  // Decide does nothing here.
+    RunFrames(5);
+    EXPECT_EQ(Manager().GetTopScreenId(), TradeScreenId::kRankingAfterTurn);
+    PressKey("Escape");
+    EXPECT_TRUE(Reach(TradeScreenId::kHubAgain));
+}
+
+}  // namespace
+}  // namespace ember
