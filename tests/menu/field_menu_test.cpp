@@ -59,5 +59,11 @@ TEST_F(FieldMenu, TheHelpKeyOpensTheLibraryAndBackClosesTheMenuIntoTheField) {
     EXPECT_TRUE(RunUntil(MainState::Field, 60));
 }
 
+TEST_F(FieldMenu, TheCloseKeyClosesTheMenuIntoTheField) {
+    PressKey("C");
+    EXPECT_TRUE(Manager().IsClosing());
+    EXPECT_TRUE(RunUntil(MainState::Field, 60));
+}
+
 }  // namespace
 }  // namespace ember

@@ -76,7 +76,8 @@ void FieldMenuScreen::OnUpdate() {
         }
         if (code == CommandCode::kFourth) {
             OpenHelp();
-        } else if (code == CommandCode::kCancel) {
+        } else if (code == CommandCode::kCancel || code == CommandCode::kThird) {
+            // The close key, which leaves every other menu for the field, leaves this one too.
             Back();
         } else if (code == CommandCode::kConfirm) {
             SelectEntry();
