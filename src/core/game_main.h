@@ -49,6 +49,7 @@ struct MainFlags {
     bool skipAfterBattleScript = false;  ///< An event started this battle and resumes by itself.
     bool mapSpecialDone = true;          ///< The gimmick started by RunMapSpecial has finished.
     bool playTimePaused = false;
+    bool battlePaused = false;     ///< The army battle that runs is paused.
     int afterBattleCountdown = 0;  ///< Field updates left of the grace that follows an escape.
 };
 
@@ -119,6 +120,7 @@ public:
     static engine::Coroutine ShowNotice(int kind);
     static bool IsEventRunning() { return Flags().eventRunning; }
     static void SetPlayTimePaused(bool paused) { Flags().playTimePaused = paused; }
+    static void SetBattlePaused(bool paused) { Flags().battlePaused = paused; }
     /// Adds this frame's time to the play time, in the states that count as play.
     static void CountPlayTime(MainState state);
 

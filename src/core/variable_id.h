@@ -33,9 +33,12 @@ constexpr int kFlagsB0 = 0xFAEA;
 /// The set-up bits of the next army battle.
 constexpr int kRulesBattleFlagsLow = 0xFAD9;
 constexpr int kRulesBattleFlagsHigh = 0xFADA;
+/// The leader of the player's side in the next army battle. A listed battle takes it from the first general value,
+/// so it has that place to itself: a leader id read as set-up bits, or set-up bits as a leader, would be wrong.
+constexpr int kArmyLeader = 0xFADB;
 
 /// The general variables, in the order of their places in the progress record.
-constexpr std::array<int, 5> kGeneral{kRulesBattleFlagsLow, kRulesBattleFlagsHigh, 0xFADB, 0xFADC, 0xFADD};
+constexpr std::array<int, 5> kGeneral{kArmyLeader, kRulesBattleFlagsLow, kRulesBattleFlagsHigh, 0xFADC, 0xFADD};
 
 constexpr Range kRegisters{0xEF00, 0xEFFF};   ///< The event scripts' work values.
 constexpr Range kPartyStats{0xF000, 0xF2FF};  ///< Read only: 128 stat codes for each party slot.

@@ -19,10 +19,12 @@ protected:
 
 TEST_F(Variables, PlainIdsAddressTheirFields) {
     const std::pair<int, const int*> cases[] = {
-        {62222, &Progress()._locationIndex},   {62233, &Progress()._memberCount},    {62234, &Progress()._points},
-        {62242, &Progress()._formation},       {62796, &Progress()._auxValue5},      {62800, &Progress()._auxValue7},
-        {62314, &Progress()._storage[0]},      {62569, &Progress()._storage[255]},   {62236, &Progress()._money},
-        {64217, &Progress()._systemValues[0]}, {64218, &Progress()._systemValues[1]}};
+        {62222, &Progress()._locationIndex},   {62233, &Progress()._memberCount},
+        {62234, &Progress()._points},          {62242, &Progress()._formation},
+        {62796, &Progress()._auxValue5},       {62800, &Progress()._auxValue7},
+        {62314, &Progress()._storage[0]},      {62569, &Progress()._storage[255]},
+        {62236, &Progress()._money},           {64219, &Progress()._systemValues[0]},
+        {64217, &Progress()._systemValues[1]}, {64218, &Progress()._systemValues[2]}};
     for (const auto& [id, field] : cases) {
         GameMain::SetVariable(id, id + 1);
         EXPECT_EQ(*field, id + 1) << id;

@@ -22,6 +22,7 @@ void PlanAllFormats(Builder& builder) {
     PlanEventScripts(builder);
     PlanSceneScripts(builder);
     PlanArmyTables(builder);
+    PlanArmyTexts(builder);
 }
 
 }  // namespace content

@@ -26,5 +26,6 @@ void PlanSounds(Builder& builder);
 void PlanEventScripts(Builder& builder);
 void PlanSceneScripts(Builder& builder);
 void PlanArmyTables(Builder& builder);
+void PlanArmyTexts(Builder& builder);
 
 }  // namespace content

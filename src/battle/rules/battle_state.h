@@ -2,11 +2,13 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "battle/rules/battle_message_window.h"
 #include "battle/rules/battle_records.h"
 #include "battle/rules/battle_tables.h"
 #include "battle/rules/bounded_list.h"
@@ -14,6 +16,11 @@
 #include "engine/math/color.h"
 
 namespace ember {
+
+class BattleEffect;
+class BattleEffectManager;
+class BattleSidePanel;
+class MenuPageHighlight;
 
 /// One army battle: both armies, the battle script's registers and stacks, the message typing, the round's timers
 /// and the work values that the rules hand from one operation to the next. The rules are operations of this class on
@@ -434,6 +441,311 @@ public:
     void SetMoveVectorB(int index, int relative) { SetMoveVector(RuleSide::B, index, relative != 0); }
     /// Every acting member of `group` gets the move from its group's centre to the centre of `target`.
     void MoveGroupToGroup(RuleSide side, int group, int target);
+    // ======== The battle's life cycle, its scripts, messages, input, presentation, turns and ending.
+
+    static constexpr int kOutcomeValue = 114;          ///< Progress value of the battle's outcome bits.
+    static constexpr int kRecordScriptAddress = 17;    ///< Battle record bytes 17-18: the battle's own script.
+    static constexpr int kRecordFlags = 23;            ///< Battle record byte 23; bit 0 lets any key end the battle.
+    static constexpr int kBattleScriptRunning = 0x02;  ///< `interfaceFlags` while the battle's own script runs.
+    static constexpr int kSideAOrdersBlocked = 0x10;   ///< `battleFlags`: side B's announcement is pending.
+    static constexpr int kSideBOrdersBlocked = 0x20;   ///< `battleFlags`: side A's announcement is pending.
+    static constexpr int kSideATurnedBack = 0x04;
+    static constexpr int kSideBTurnedBack = 0x08;
+    static constexpr int kIntroRunning = 0x02;
+    static constexpr int kIntroSequenceSkipped = 0x80;
+    static constexpr int kBattleHeld = 0x10;        ///< `roundFlags`: pause, information page or order choice.
+    static constexpr int kSpecialBattle = 0x80;     ///< `roundFlags`: no music changes and no round input.
+    static constexpr int kSkipEndingCount = 0x100;  ///< `roundFlags`: the ending goes straight to its fade.
+    static constexpr int kHoldChoice = 2;
+    static constexpr int kHoldStep = 4;
+    static constexpr int kHoldInfoPage = 20;
+    static constexpr int kWindowShownMode = 4;
+    static constexpr int kChainMessageMarker = 23;  ///< Stands for the chain message of the acting side's order.
+    static constexpr engine::Color kTextColor{1, 1, 1, 1};
+    static constexpr engine::Color kDisabledTextColor{0.5f, 0.5f, 0.5f, 1};
+
+    /// The two script contexts: the enemy troop's script and the battle's own.
+    enum class ScriptContext { Troop, Battle };
+
+    // ---- What the screen offers the rules.
+
+    std::array<BattleMessageWindow, 2> messageWindows;   ///< 0 the message and choice window, 1 the help bar.
+    std::shared_ptr<BattleEffectManager> effectManager;  ///< Null before set-up; every request is then ignored.
+    BattleEffect* currentEffect = nullptr;               ///< Started last; cleared once it has finished.
+    std::shared_ptr<BattleSidePanel> backdrop;           ///< The side panel with both armies' bars.
+    std::shared_ptr<MenuPageHighlight> highlight;        ///< The button that cancels a window.
+    std::vector<std::string> leaderNames;  ///< A side's name by its leader id, in the battle's text language.
+    int scriptInstructions = 0;            ///< Instructions of the script run so far; bounded for each run.
+    int currentStepIndex = 0;              ///< Where the pending step that runs stands in the list.
+    bool currentStepRemoved = false;       ///< The step that runs took itself out of the list.
+    bool endModeRequested = false;         ///< The fade-out has ended; the main controller drops the battle.
+
+    void SetUpScreen();
+    /// Draws the battle's frame; the rules' own part is parking the figures whose exit motion has ended.
+    void DrawFrame();
+    void ReleaseScreen();
+    void CreateEffectManager();
+    /// Asks for a visible effect of a kind for a side (1 side A, 0 side B, as effects count sides).
+    void RequestEffect(int kind, int sideFlag);
+    void UpdateEffects();
+    bool IsEffectIdle() const;
+    void ClearEffects();
+    void StartExitMotion(RuleSide side, int index);
+    void StartDefeatEffect(RuleSide side, int index);
+    void StepExitMotion(RuleSide side, int index);
+
+    // ---- Life cycle.
+
+    /// What a new battle needs before its first frame: the opcode table, the line and side names and the texts.
+    void PrepareScriptAndTexts();
+    /// One frame of the battle.
+    void Update();
+    /// Ends the battle and releases what it made; safe before the battle has begun and after it has ended.
+    void EndBattle();
+    void BeginBattle();
+    void UpdateIntro();
+    void UpdateOpening();
+    void UpdateRound();
+    void ReleaseBattleObjects();
+    void PrepareOpening();
+    void SetBackdropActive(bool active);
+    void CreateBackdrop();
+    void DestroyBackdrop();
+    void UpdateBackdrop();
+    void UpdateBackdropAnimation();
+    bool IsPaused() const { return paused; }
+
+    // ---- The battle script.
+
+    void BuildOpcodeTable();
+    /// Runs the current context until it ends, yields or waits; 1 when it has started a new message.
+    int RunScript();
+    int RunTroopScript();
+    int RunBattleScript();
+    /// 255 when the group does not exist; otherwise 0, with `walkCount` bit 0 set when an acting member holds
+    /// ground and bit 1 when side A has no leader.
+    int TestGroup(int selector);
+    /// The count or the average kind value that descriptor `selector` asks for (255 is side B's group 1 counted).
+    int ComputeSideValue(int selector);
+    /// The mean x of the acting members of a group of the side in `stanceValue`, into `workMagnitude`.
+    void GroupAverageX(int group);
+    /// The first place of an order in a side's list, or 255, into `workValue`.
+    void FindActionSlot(int sideFlag, int actionId);
+    void Op00();
+    void Op01();
+    void Op02();
+    void Op03();
+    void Op04();
+    void Op05();
+    void Op06();
+    void Op07();
+    void Op08();
+    void Op09();
+    void Op10();
+    void Op11();
+    void Op12();
+    void Op13();
+    void Op14();
+    void Op15();
+    void Op16();
+    void Op17();
+    void Op18();
+    void Op19();
+    void Op20();
+    void Op21();
+    void Op22();
+    void Op23();
+    void Op24();
+    void Op25();
+    void Op26();
+    void Op27();
+    void Op28();
+    void Op29();
+    void Op30();
+    void Op31();
+    void Op32();
+    void Op33();
+    void Op34();
+    void Op35();
+    void Op36();
+    void Op37();
+    void Op38();
+    void Op39();
+    void Op40();
+    void Op41();
+    void Op42();
+    void Op43();
+    void Op44();
+    void Op45();
+    void Op46();
+    void Op47();
+    void Op48();
+    void Op49();
+    void Op50();
+    void Op51();
+    void Op52();
+    void Op53();
+    void Op54();
+    void Op55();
+    void Op56();
+    void Op57();
+    void Op58();
+    void Op59();
+    void Op60();
+    void Op61();
+    void Op62();
+    void Op63();
+    void Op64();
+    void Op65();
+    void Op66();
+    void Op67();
+    void Op68();
+    void Op69();
+    void Op70();
+    void Op71();
+    void Op72();
+    void Op73();
+    void Op74();
+    void Op75();
+    void Op76();
+    void Op77();
+    void Op78();
+    void Op79();
+    void Op80();
+    void Op81();
+    void Op82();
+    void Op83();
+    void Op84();
+    void Op85();
+    void Op86();
+    void Op87();
+    void Op88();
+    void Op89();
+    void Op90();
+    void Op91();
+    void Op92();
+    void Op93();
+    void Op94();
+    void Op95();
+
+    // ---- Messages.
+
+    void LoadMessageLines();
+    void StartMessageSequence(std::span<const std::uint8_t> sequence);
+    /// Message n (23: the acting side's chain message) with the sequence of bank 0 or 1.
+    void StartSequence(int message, int bank);
+    bool IsMessageSequenceDone() const;
+    void StepMessageSequence();
+    void ShowMessage();
+    void UpdateMessageText();
+    void ConfigureWindow(int index, int style, int widthClass, int lines);
+    void OpenWindow0(int widthClass, int lines);
+    void CloseWindow0();
+    void NewLine();
+    /// Style 1 and 3 take frame 1, styles above 3 frame 2, the others frame 0.
+    void SetWindowStyle(int style);
+    void ShowItemList();
+    void ShowTitle(int layout);
+    void ShowItemName(int actionId);
+    /// `digits` places, leading zeros as spaces; full-width in the first text language.
+    std::string FormatNumber(int value, int digits) const;
+    /// Ends a text that is being typed, as cancel ends the held information page.
+    void EndText();
+
+    // ---- Input, pause and the order choice.
+
+    void PreUpdate();
+    void ReadTouchedButton();
+    void ReadInputCode();
+    void UpdatePause();
+    void HandleRoundInput();
+    void HandleRoundInputIfIdle();
+    void OpenInfoMessage();
+    void OpenActionChoice();
+    bool ActionChoiceStep();
+    /// Ends the order choice with a line; -1 cancels.
+    void ChooseAction(int line);
+    bool ClosePageOnCancel();
+    void SetPanels(bool information, bool pause, bool orders, bool showHighlight);
+    void SetPanelState(int item, bool value);
+    void SetPanel3(bool value);
+    void ResetPanels();
+    void UpdatePanelManager();
+    static void SetButtonEnabled(std::string_view name, bool enabled);
+    void RemoveLineButtons();
+    static bool IsAnyInputHeld();
+
+    // ---- Presentation rows and the pending steps.
+
+    void StartActionEffect(int kind);
+    void RequestSideEffect(int kind);
+    void PlayEffectAndWait(int kind);
+    void ScheduleRow(int row);
+    void PlayActionRow(int row);
+    void TickTimers();
+    void FireDelayedRows();
+    void ResetDelayedRows();
+    /// Runs the pending steps of this frame. A step that inserts or removes steps never changes the slot it runs from.
+    void DrainPendingSteps();
+    /// Places a step right after the one that runs now.
+    void InsertStepAfterCurrent(PendingStep step);
+    void InsertStepAtFront(PendingStep step);
+    void RemovePendingStep(PendingStep step);
+    bool StepWaitEffect();
+    bool IsEffectSettled();
+    bool StepWaitTicks();
+    bool StepWaitHoldCounter();
+    bool StepLeadMessage();
+    bool StepApplyResult();
+    bool StepShowActionMessage();
+    bool StepPlayPendingSound();
+    bool StepQueueNextStepRows();
+    bool StepFireNextStepA();
+    bool StepFireNextStepB();
+    bool StepEndDelayedRow();
+    bool StepBeginInterrupt();
+    bool StepEndInterrupt();
+    bool StepPlaySound99();
+    bool RequestEffect90();
+    bool StepNothing();
+
+    // ---- Round pieces and side turns.
+
+    void DecayRegisterTimers();
+    void ShowDueAnnouncements();
+    void CountActionUse();
+    /// 0 once the turn is over; otherwise the state that it goes on from, and the round waits.
+    int SideTurnA();
+    int SideTurnB();
+    void PrepareSideActionA(int actionId);
+    void PrepareSideActionB(int actionId);
+    void QueueFollowUpA();
+    void QueueFollowUpB();
+    void RequestOpeningEffect();
+    bool StepWalkSideA();
+    bool StepWalkSideB();
+    bool StepWalkAndSwitchFormation();
+    bool StepOpenFormationPrompt();
+    bool StepShowSecondFormation();
+    bool StepPollFormationPrompt();
+
+    // ---- The ending.
+
+    void UpdateEndingMessages();
+    void RollEndingRewards();
+    int ShowEndingRewards();
+    /// Folds the outcome value: bits 0-2 stay, bit 7 becomes bit 3.
+    static void FinishEnding();
+    void CountSurvivors();
+    void RecordBattleStats();
+    void DrawTreasure(std::span<const std::uint8_t> list, int from, int to);
+    void AwardRequestedReward();
+    void RollLowRankBonus();
+    void RollMidRankBonus();
+    void ShowRewardMessage();
+    void QueueRewardMessage();
+    static int IsTreasureObtained(int id);
+    static void MarkTreasureObtained(int id);
 
     // ---- Actions and combat: front limit and field effects.
 
@@ -491,6 +803,71 @@ private:
     void PrepareOpeningOrderB();
     void FillActionList(SideRecord& record, const std::array<std::uint16_t, kActionPlaces>& actions, int stopId,
                         int replacement, bool replace);
+
+    // ---- The life cycle's, scripts' and messages' own helpers.
+
+    enum class RegisterTest { Equal, AllBits, Below };
+
+    bool RunRoundStep();
+    bool RoundStepScript();
+    int SideTurn(RuleSide side);
+    void StepEndingFrame();
+    void FireDelayedRow(RuleSide side);
+    bool FireNextStep(RuleSide side);
+    void ShowAnnouncement(int message);
+    bool IsLineUsable(int line) const;
+    void ConfirmChoiceLine();
+
+    int RunScriptContext(ScriptContext context);
+    void StartScriptAfresh(ScriptContext context);
+    static int ReadRecordWord(std::span<const std::uint8_t> bytes, int position);
+    bool IsWaitingForEffect() const;
+    int ScriptByteAt(int position) const;
+    int ScriptByte(int offset) const;
+    int ScriptWord(int offset) const;
+    void JumpTo(int address);
+    void BranchIf(bool condition, int address);
+    void PushScriptPosition(int position);
+    void YieldScript();
+    BattleSide& ScriptSide(int side);
+    int SumKindValues(const BattleSide& side, int firstGroup, int groupCount, int kind);
+    int KindValue(const BattleSide& side, const CombatantRecord& combatant, int kind);
+    void CompareWeightedSides(bool equal);
+    int& Register(int index);
+    const CombatantRecord* ActingLeader(const BattleSide& side) const;
+    static int FightingCount(const BattleSide& side);
+    void BranchOnGroupAverage(int side, bool below);
+    void BranchOnLeaderGroup(int side);
+    void BranchOnLeaderRow(int side);
+    void BranchOnRegister(RegisterTest test);
+    void BranchOnWord(bool condition);
+    void BranchOnOperand(bool condition);
+    void BranchOnSideValue(int comparison);
+    int LeaderValue(int selector) const;
+    int BattleValue(int selector);
+    void BranchOnLeaderX(int side);
+    void NoteOutcome(bool holds, int bit);
+    void BranchOnCarried(const std::array<int, kCarryEntries>& counts);
+    static bool IsProgressFlagSet(int flag);
+
+    std::string& WindowLineText(int line);
+    void StartText(std::string_view text, int attributes = 0);
+    void InsertName(std::string name, int attributes);
+    std::string SideName(RuleSide side) const;
+    void AppendToLine(std::string_view text);
+    int MeasureTextWidth(std::string_view text) const;
+    static int ReadCodeAt(std::string_view text, int position);
+    static int CodeLengthAt(std::string_view text, int position);
+    bool IsLiteralText() const;
+    void NextTextChar();
+    void AppendTextChar();
+    bool IsAtWaitCode() const;
+    void WaitForPlayer(bool arrow, int length);
+    BattleSide& ActingSide();
+    void RunTextCode(int code);
+    int CountForCode(int selector) const;
+    bool AdvancePage(bool scroll);
+    void ShowRankTitle();
 };
 
 template <typename T>

@@ -28,6 +28,8 @@ struct DebugOverlay {
     static inline bool InputBlocked = false;
     /// An army battle was started by hand: it keeps its set-up variables and never belongs to the intro.
     static inline bool BattleKeep = false;
+    /// In an army battle, every order that has uses left shows a single use.
+    static inline bool AllItems = false;
     /// A break in an event script stops its stepping until the step key goes on by hand. Off, a break does nothing:
     /// in normal play nobody is there to step on, and the event would hold the game for ever.
     static inline bool EventBreaks = false;

@@ -1,0 +1,818 @@
+// What the battle says: message sequences, the windows they open and the typing of message texts with their codes.
+
+#include <fmt/format.h>
+
+#include <algorithm>
+
+#include "battle/rules/battle_sound.h"
+#include "battle/rules/battle_state.h"
+#include "battle/rules/battle_text_codes.h"
+#include "core/game_main.h"
+#include "core/util/checked.h"
+#include "core/util/data_error.h"
+#include "core/util/debug_overlay.h"
+#include "data/progress/progress_record.h"
+#include "menu/menu_manager.h"
+#include "render/screen_manager.h"
+#include "sound/audio_manager.h"
+#include "storage/file_util.h"
+#include "text/sources/message_category.h"
+#include "text/sources/message_table.h"
+
+namespace ember {
+namespace {
+
+// Message sequence bytes.
+enum SequenceByte : int {
+    kSeqNewLine = 0,
+    kSeqOpenWindow = 1,
+    kSeqClearLine = 4,
+    kSeqItemList = 5,
+    kSeqShowMessage = 6,
+    kSeqCloseWindow = 7,
+    kSeqTitle = 9,
+    kSeqEnd = 255,
+};
+
+// Text control codes.
+enum TextCode : int {
+    kCodeNewLine = 0x24,
+    kCodeWait = 0x25,
+    kCodeStyle = 0x26,
+    kCodeActingSideName = 0x27,
+    kCodeFightingCount = 0x28,
+    kCodeRemovedCount = 0x29,
+    kCodeExitedCount = 0x2A,
+    kCodeTitle = 0x2B,
+    kCodeOrderName = 0x2C,
+    kCodePageScroll = 0x2D,
+    kCodeEnd = 0x2E,
+    kCodePageClear = 0x2F,
+    kCodeEndWithoutExits = 0x30,
+    kCodeCount = 0x31,
+    kCodeMusic = 0x32,
+    kCodeNothing = 0x33,
+    kCodeStopMusic = 0x34,
+    kCodeStopMusic2 = 0x35,
+    kCodeSound = 0x36,
+    kCodeWaitArrow = 0x37,
+    kCodeRewardName = 0x38,
+    kCodeSideName = 0x39,
+    kCodeWaitHalf = 0x3A,
+    kCodeChime = 0x3B,
+    kCodeSideNameAs = 0x3C,
+    kCodeStopMusic3 = 0x3D,
+    kCodeTallStyle = 0x3E,
+    kCodeSkipArgument = 0x3F,
+    kCodeWideStyle = 0x40,
+    kCodeCountdown = 0x41,
+    kCodeActingOrderName = 0x42,
+    kCodeRegisterProduct = 0x43,
+    kCodeRegisterValue = 0x44,
+    kCodeWaitQuiet = 0x45,
+    kCodeRankTitle = 0x46,
+    kCodeTimeLiteral = 0x47,
+};
+
+using BattleTextCode::TakesArgument;
+
+constexpr int kCodeLength = 3;       ///< A dollar sign and two hexadecimal digits.
+constexpr int kInsertedName = 0x10;  ///< Text attribute of an inserted side name; a full-width space ends it.
+constexpr int kNamedText = 8;        ///< Text style of an inserted order, formation or reward name.
+constexpr int kTitleText = 4;        ///< Text style of a rank title.
+constexpr int kLiteralText = 0x100;  ///< Text attribute of an inserted name: its dollar signs are plain text.
+constexpr int kStyleBits = 0x7C;     ///< Bits 2 to 6 of the attributes select the text style.
+constexpr int kMaxTextFrames = 2;
+constexpr int kInfoPageMessage = 235;
+constexpr int kWindowTop = 52;
+constexpr int kLineHeight = 40;
+constexpr int kWidthUnit = 40;
+constexpr int kWindowCentreX = 480;
+constexpr int kScrollStep = -20;
+constexpr int kScrollEnd = -39;
+constexpr int kWideWidthClass = 14;
+constexpr int kTallLines = 7;
+constexpr int kDefaultWidthClass = 8;
+constexpr int kDefaultLines = 3;
+constexpr int kTitleIdOfLayout30 = 6;
+constexpr int kFirstFormationReward = 96;
+constexpr int kRewardTitleOffset = 95;
+constexpr int kChimeSound = 64;
+constexpr int kCountDigits = 2;
+constexpr int kFullWidthOffset = 0xFEE0;
+constexpr char32_t kFullWidthSpace = U'\u3000';
+constexpr int kDisabledStates = 0xE0;  ///< A leader with any of these may not give every order.
+
+/// Literals of the battle's texts.
+constexpr std::string_view kCombiningMarks[] = {"\u3099", "\u309A"};
+constexpr std::string_view kCountSeparator = "x";
+constexpr std::string_view kWidthPlaceholder = "MMMMMMMM";
+constexpr std::string_view kTimeLiteral = "x";
+constexpr std::string_view kNameSpace = "\u3000";        ///< Would end an inserted name early ...
+constexpr std::string_view kNameSpaceReplacement = " ";  ///< ... so it becomes a plain space.
+
+int HexDigit(char c) {
+    if (c >= '0' && c <= '9') {
+        return c - '0';
+    }
+    if (c >= 'a' && c <= 'f') {
+        return c - 'a' + 10;
+    }
+    if (c >= 'A' && c <= 'F') {
+        return c - 'A' + 10;
+    }
+    return -1;
+}
+
+/// Bytes of the UTF-8 sequence that begins with this byte.
+int SequenceLength(unsigned char lead) {
+    if (lead < 0x80) {
+        return 1;
+    }
+    if ((lead & 0xE0) == 0xC0) {
+        return 2;
+    }
+    if ((lead & 0xF0) == 0xE0) {
+        return 3;
+    }
+    if ((lead & 0xF8) == 0xF0) {
+        return 4;
+    }
+    return 1;
+}
+
+void AppendUtf8(std::string& text, char32_t c) {
+    if (c < 0x80) {
+        text.push_back(static_cast<char>(c));
+    } else if (c < 0x800) {
+        text.push_back(static_cast<char>(0xC0 | (c >> 6)));
+        text.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+    } else if (c < 0x10000) {
+        text.push_back(static_cast<char>(0xE0 | (c >> 12)));
+        text.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
+        text.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+    } else {
+        text.push_back(static_cast<char>(0xF0 | (c >> 18)));
+        text.push_back(static_cast<char>(0x80 | ((c >> 12) & 0x3F)));
+        text.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
+        text.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+    }
+}
+
+std::vector<std::string> ReadLines(std::string_view file) {
+    std::vector<std::string> lines;
+    const std::optional<Bytes> bytes = FileUtil::ReadBytes(file);
+    if (!bytes) {
+        engine::ReportError(fmt::format("the army battles' text '{}' does not ship with the game", file));
+        return lines;
+    }
+    std::string_view text(reinterpret_cast<const char*>(bytes->data()), bytes->size());
+    while (!text.empty()) {
+        const std::size_t end = std::min(text.find('\n'), text.size());
+        std::string_view line = text.substr(0, end);
+        if (line.ends_with('\r')) {
+            line.remove_suffix(1);
+        }
+        lines.emplace_back(line);
+        text.remove_prefix(std::min(end + 1, text.size()));
+    }
+    return lines;
+}
+
+}  // namespace
+
+// ---- Loading.
+
+void BattleState::LoadMessageLines() {
+    const int file = GetTextLanguage() == 0 ? 0 : 1;
+    messageLines = ReadLines(BattleTextCode::kMessageFiles[static_cast<std::size_t>(file)]);
+    leaderNames = ReadLines(BattleTextCode::kSideNameFiles[static_cast<std::size_t>(file)]);
+}
+
+// ---- Sequences.
+
+void BattleState::StartMessageSequence(std::span<const std::uint8_t> sequence) {
+    messageSequence = sequence;
+    messageSequencePos = 0;
+    messageSequenceActive = 1;
+    windowLine = 0;
+    cursorVisible = false;
+    selectedLine = 0;
+    waitArrowShown = false;
+    if ((battleFlags & 1) != 0) {
+        countdownTurns = 2;
+    }
+}
+
+void BattleState::StartSequence(int message, int bank) {
+    messageId = message;
+    if (message == kChainMessageMarker) {
+        const int action = SideOf((battleFlags & 1) != 0 ? RuleSide::B : RuleSide::A).action;
+        messageId = BattleTables::GetU16(1, action);
+    }
+    const BattleTableData& tables = BattleTables::Data();
+    StartMessageSequence(bank == 1 ? std::span<const std::uint8_t>(tables.bank1Sequence)
+                                   : std::span<const std::uint8_t>(tables.bank0Sequence));
+}
+
+bool BattleState::IsMessageSequenceDone() const {
+    return messageSequenceActive == 0;
+}
+
+void BattleState::StepMessageSequence() {
+    if ((battleFlags & kIntroSequenceSkipped) != 0 || messageSequence.empty() ||
+        messageSequencePos >= std::ssize(messageSequence)) {
+        messageSequenceActive = 0;
+        return;
+    }
+    switch (messageSequence[static_cast<std::size_t>(messageSequencePos)]) {
+        case kSeqNewLine:
+            NewLine();
+            break;
+        case kSeqOpenWindow:
+            OpenWindow0(kDefaultWidthClass, kDefaultLines);
+            break;
+        case kSeqClearLine:
+            WindowLineText(windowLine).clear();
+            break;
+        case kSeqItemList:
+            ShowItemList();
+            break;
+        case kSeqShowMessage:
+            ShowMessage();
+            break;
+        case kSeqCloseWindow:
+            CloseWindow0();
+            break;
+        case kSeqTitle:
+            ShowTitle(SideOf(RuleSide::A).record.layoutId);
+            break;
+        case kSeqEnd:
+            messageSequenceActive = 0;
+            break;
+        case 2:
+        case 3:
+        case 8:
+            break;
+        default:
+            // Any other byte holds the sequence where it stands.
+            shownMessageId = messageId;
+            return;
+    }
+    ++messageSequencePos;
+    shownMessageId = messageId;
+}
+
+// ---- Windows.
+
+std::string& BattleState::WindowLineText(int line) {
+    return At(messageWindows[0].lines, line);
+}
+
+void BattleState::ConfigureWindow(int index, int style, int widthClass, int lines) {
+    BattleMessageWindow& window = At(messageWindows, index);
+    windowWidthClass = widthClass;
+    windowLineCount = lines;
+    windowLine = 0;
+    for (std::string& text : window.lines) {
+        text.clear();
+    }
+    window.lineColors.fill(kTextColor);
+    window.y = kWindowTop;
+    window.width = widthClass * kWidthUnit + 8;
+    window.height = lines * kLineHeight;
+    window.x = kWindowCentreX - window.width / 2;
+    windowShown = false;
+    window.frameStyle = style;
+    window.frameShown = windowShown;
+}
+
+void BattleState::OpenWindow0(int widthClass, int lines) {
+    ConfigureWindow(0, messageWindows[0].frameStyle, widthClass, lines);
+    windowShown = true;
+    messageWindows[0].frameShown = true;
+    windowMode = kWindowShownMode;
+}
+
+void BattleState::CloseWindow0() {
+    RemoveLineButtons();
+    scrollOffset = 0;
+    windowShown = false;
+    messageWindows[0].frameShown = false;
+    windowMode = kWindowShownMode;
+}
+
+void BattleState::NewLine() {
+    windowLine = std::min(windowLine + 1, BattleMessageWindow::kLineCount - 1);
+    WindowLineText(windowLine).clear();
+}
+
+void BattleState::SetWindowStyle(int style) {
+    BattleMessageWindow& window = messageWindows[0];
+    window.style = style;
+    window.frameStyle = style == 1 || style == 3 ? 1 : style > 3 ? 2 : 0;
+}
+
+void BattleState::ShowItemList() {
+    OpenWindow0(kDefaultWidthClass, windowLineCount);
+    const SideRecord& record = SideOf(RuleSide::A).record;
+    const CombatantRecord& first = SideOf(RuleSide::A).combatants[0];
+    for (int line = 0; line < std::min(windowLineCount, kActionPlaces); ++line) {
+        const int id = record.actionList[static_cast<std::size_t>(line)];
+        if (id == requestedAction) {
+            selectedLine = line;
+        }
+        std::string& text = WindowLineText(windowLine);
+        text += MessageTable::GetText(MessageCategory::ArmyOrder, MenuManager::IndexInIdList(id) + 1);
+        int count = record.actionUses[static_cast<std::size_t>(line)];
+        if (DebugOverlay::AllItems && count != kUnlimitedUses) {
+            count = 1;
+        }
+        if (count <= 9) {
+            text += kCountSeparator;
+            text += std::to_string(count);
+        }
+        textAttributes = (textAttributes & ~kStyleBits) | kNamedText;
+        const bool blocked = (first.state & kDisabledStates) != 0 && IsLeaderDownA(id);
+        if (count == 0 || blocked) {
+            messageWindows[0].lineColors[static_cast<std::size_t>(windowLine)] = kDisabledTextColor;
+        }
+        NewLine();
+    }
+}
+
+// ---- Messages and nested texts.
+
+void BattleState::ShowMessage() {
+    if (messageId == kNoMessage) {
+        return;
+    }
+    // A message that the text lacks shows nothing.
+    StartText(HasIndex(messageLines, messageId) ? messageLines[static_cast<std::size_t>(messageId)] : std::string());
+    textOffset = 0;
+    framesPerChar = 1;
+    workValue = 8448;
+    textAttributes &= ~kStyleBits;
+    messageTextActive = 1;
+    frameCounter = 0;
+}
+
+void BattleState::StartText(std::string_view text, int attributes) {
+    if (textFrameDepth >= kMaxTextFrames) {
+        return;  // Texts nest two deep at most; a deeper one is left out.
+    }
+    TextFrame& first = textFrames[0];
+    if (first.position != textPos) {
+        first = {messageText, textPos, textLength, textAttributes};
+    }
+    for (int k = textFrameDepth; k > 0; --k) {
+        if (k < kMaxTextFrames) {
+            textFrames[static_cast<std::size_t>(k)] = textFrames[static_cast<std::size_t>(k - 1)];
+        }
+    }
+    messageText.assign(text);
+    textPos = 0;
+    textLength = static_cast<int>(messageText.size());
+    textAttributes = attributes;
+    first = {messageText, 0, textLength, attributes};
+    ++textFrameDepth;
+    messageTextActive = 1;
+    if (textLanguage != 0) {
+        textWidth = MeasureTextWidth(messageText);
+    }
+}
+
+void BattleState::EndText() {
+    for (int k = 0; k + 1 < kMaxTextFrames; ++k) {
+        textFrames[static_cast<std::size_t>(k)] = textFrames[static_cast<std::size_t>(k + 1)];
+    }
+    const TextFrame& first = textFrames[0];
+    messageText = first.text;
+    textPos = first.position;
+    textLength = first.length;
+    textAttributes = first.attributes;
+    textFrameDepth = std::max(textFrameDepth - 1, 0);
+    if (textFrameDepth == 0) {
+        messageTextActive = 0;
+    }
+}
+
+void BattleState::InsertName(std::string name, int attributes) {
+    for (std::size_t at = name.find(kNameSpace); at != std::string::npos; at = name.find(kNameSpace, at)) {
+        name.replace(at, kNameSpace.size(), kNameSpaceReplacement);
+    }
+    insertText = std::move(name);
+    StartText(insertText, attributes | kLiteralText);
+}
+
+void BattleState::ShowTitle(int layout) {
+    const int id = layout == 30 ? kTitleIdOfLayout30 : layout + 1;
+    workValue = 8448;
+    StartText(MessageTable::GetText(MessageCategory::ArmyFormation, id), kNamedText);
+}
+
+void BattleState::ShowItemName(int actionId) {
+    workValue = 8448;
+    StartText(MessageTable::GetText(MessageCategory::ArmyOrder, MenuManager::IndexInIdList(actionId) + 1), kNamedText);
+}
+
+std::string BattleState::SideName(RuleSide side) const {
+    const int kind = SideOf(side).record.kind;
+    const int language = textLanguage == 0 ? 0 : 1;
+    if (BattleTables::IsKind4Or5(kind) && !GameMain::Progress()._heroName.empty()) {
+        return GameMain::Progress()._heroName;
+    }
+    if (kind == kNoLeader) {
+        return sideNames[static_cast<std::size_t>(language)];
+    }
+    return HasIndex(leaderNames, kind) ? leaderNames[static_cast<std::size_t>(kind)] : std::string();
+}
+
+std::string BattleState::FormatNumber(int value, int digits) const {
+    const std::string plain = fmt::format("{:0{}d}", std::max(value, 0), digits);
+    std::string text;
+    for (std::size_t i = 0; i < plain.size(); ++i) {
+        const bool leadingZero = plain[i] == '0' && i + 1 < plain.size() && plain.find_first_not_of('0') > i;
+        if (textLanguage == 0) {
+            AppendUtf8(text, leadingZero ? kFullWidthSpace : static_cast<char32_t>(plain[i] + kFullWidthOffset));
+        } else {
+            text.push_back(leadingZero ? ' ' : plain[i]);
+        }
+    }
+    return text;
+}
+
+void BattleState::AppendToLine(std::string_view text) {
+    WindowLineText(windowLine) += text;
+}
+
+int BattleState::MeasureTextWidth(std::string_view text) const {
+    int widest = 0;
+    std::string collected;
+    const auto measure = [&] {
+        widest = std::max(widest, static_cast<int>(ScreenManager::MeasureTextFitted(collected)) + 16);
+        collected.clear();
+    };
+    for (std::size_t at = 0; at < text.size();) {
+        const int code = ReadCodeAt(text, static_cast<int>(at));
+        if (code < 0) {
+            const auto length = static_cast<std::size_t>(SequenceLength(static_cast<unsigned char>(text[at])));
+            collected.append(text.substr(at, length));
+            at += length;
+            continue;
+        }
+        const int position = static_cast<int>(at);
+        int length = CodeLengthAt(text, position);
+        if (TakesArgument(code) && ReadCodeAt(text, position + length) >= 0) {
+            length += CodeLengthAt(text, position + length);
+        }
+        at += static_cast<std::size_t>(length);
+        switch (code) {
+            case kCodeActingSideName:
+            case kCodeFightingCount:
+            case kCodeRemovedCount:
+            case kCodeExitedCount:
+            case kCodeTitle:
+            case kCodeOrderName:
+            case kCodeEndWithoutExits:
+            case kCodeCount:
+            case kCodeRewardName:
+            case kCodeSideName:
+            case kCodeSideNameAs:
+            case kCodeActingOrderName:
+            case kCodeRegisterProduct:
+            case kCodeRegisterValue:
+            case kCodeRankTitle:
+                collected += kWidthPlaceholder;
+                break;
+            case kCodeNewLine:
+            case kCodeStyle:
+            case kCodePageScroll:
+            case kCodeEnd:
+            case kCodePageClear:
+                measure();
+                break;
+            default:
+                break;
+        }
+    }
+    measure();
+    return widest;
+}
+
+// ---- Typing.
+
+int BattleState::ReadCodeAt(std::string_view text, int position) {
+    // A dollar sign and two hexadecimal digits; a doubled dollar sign reads as one. Anything else is plain text.
+    const auto at = static_cast<std::size_t>(position);
+    if (position < 0 || at >= text.size() || text[at] != '$') {
+        return -1;
+    }
+    const std::size_t digits = at + 1 < text.size() && text[at + 1] == '$' ? at + 2 : at + 1;
+    if (digits + 1 >= text.size()) {
+        return -1;
+    }
+    const int high = HexDigit(text[digits]);
+    const int low = HexDigit(text[digits + 1]);
+    return high < 0 || low < 0 ? -1 : high * 16 + low;
+}
+
+int BattleState::CodeLengthAt(std::string_view text, int position) {
+    const auto at = static_cast<std::size_t>(position);
+    return kCodeLength + (at + 1 < text.size() && text[at + 1] == '$' ? 1 : 0);
+}
+
+bool BattleState::IsLiteralText() const {
+    return (textAttributes & kLiteralText) != 0;
+}
+
+void BattleState::NextTextChar() {
+    // Codes that neither wait nor end the text run one after the other; the text's length bounds how many.
+    for (int steps = 0; steps <= textLength; ++steps) {
+        if (textPos >= textLength) {
+            walkCount = 1;
+            return;
+        }
+        walkCount = 0;
+        const std::string_view text = messageText;
+        const auto at = static_cast<std::size_t>(textPos);
+        const int code = IsLiteralText() ? -1 : ReadCodeAt(text, textPos);
+        if (code < 0) {
+            const int length = SequenceLength(static_cast<unsigned char>(text[at]));
+            if ((textAttributes & kInsertedName) != 0 && text.substr(at).starts_with(kNameSpace)) {
+                walkCount = 1;
+                return;
+            }
+            charIndex = textPos;
+            textPos = std::min(textPos + length, textLength);
+            return;
+        }
+        RunTextCode(code);
+        if (textWait > 0 || walkCount != 0) {
+            return;
+        }
+    }
+    walkCount = 1;
+}
+
+void BattleState::AppendTextChar() {
+    const auto at = static_cast<std::size_t>(charIndex);
+    if (at >= messageText.size()) {
+        return;
+    }
+    const auto length = static_cast<std::size_t>(SequenceLength(static_cast<unsigned char>(messageText[at])));
+    AppendToLine(std::string_view(messageText).substr(at, length));
+    const std::string_view next = std::string_view(messageText).substr(std::min(at + length, messageText.size()));
+    for (const std::string_view mark : kCombiningMarks) {
+        if (next.starts_with(mark)) {
+            AppendToLine(mark);
+            textPos += static_cast<int>(mark.size());
+        }
+    }
+}
+
+void BattleState::UpdateMessageText() {
+    if (textWait <= 0) {
+        if (frameCounter < framesPerChar) {
+            ++frameCounter;
+            if ((skipTextWait & 1) != 0 || !IsAnyInputHeld()) {
+                return;
+            }
+            textWait = 0;
+        }
+        frameCounter = 0;
+    } else {
+        --textWait;
+        if ((skipTextWait & 1) != 0 || !IsAnyInputHeld()) {
+            return;
+        }
+        textWait = 0;
+    }
+    NextTextChar();
+    if (textWait > 0) {
+        return;
+    }
+    while (walkCount == 0) {
+        AppendTextChar();
+        if (textPos >= textLength) {
+            break;
+        }
+        if (messageId != kInfoPageMessage && messageTextActive == 1) {
+            return;
+        }
+        NextTextChar();
+        if (textWait > 0) {
+            return;
+        }
+    }
+    EndText();
+    if (textFrameDepth < 1) {
+        messageTextActive = 0;
+    }
+}
+
+bool BattleState::IsAtWaitCode() const {
+    const int code = IsLiteralText() ? -1 : ReadCodeAt(messageText, textPos);
+    return code == kCodeWaitArrow || code == kCodeWaitQuiet;
+}
+
+void BattleState::WaitForPlayer(bool arrow, int length) {
+    if (holdState == kHoldInfoPage) {
+        textWait = 1;
+        return;
+    }
+    if (IsAnyInputHeld()) {
+        PlayPageSound();
+        waitArrowShown = false;
+        textPos += length;
+        return;
+    }
+    const BattleMessageWindow& window = messageWindows[0];
+    waitArrowShown = arrow;
+    waitArrowX = window.x + window.width - 40;
+    waitArrowY = window.y + window.height + 24;
+    textWait = 1;
+}
+
+BattleSide& BattleState::ActingSide() {
+    return SideOf((battleFlags & 1) != 0 ? RuleSide::B : RuleSide::A);
+}
+
+void BattleState::RunTextCode(int code) {
+    const std::string_view text = messageText;
+    int length = CodeLengthAt(text, textPos);
+    int argument = 0;
+    if (TakesArgument(code)) {
+        argument = std::max(ReadCodeAt(text, textPos + length), 0);
+        length += ReadCodeAt(text, textPos + length) >= 0 ? CodeLengthAt(text, textPos + length) : 0;
+    }
+    if (code == kCodeWaitArrow || code == kCodeWaitQuiet) {
+        WaitForPlayer(code == kCodeWaitArrow, length);
+        return;
+    }
+    if ((code == kCodePageScroll || code == kCodePageClear) && !AdvancePage(code == kCodePageScroll)) {
+        return;  // The code runs again in a later frame.
+    }
+    textPos += length;
+    BattleSide& acting = ActingSide();
+    switch (code) {
+        case kCodeNewLine:
+            NewLine();
+            break;
+        case kCodeWait:
+        case kCodeWaitHalf:
+            textWait = std::max(std::max(argument / 2, 1) / 2, 1);
+            break;
+        case kCodeStyle:
+            SetWindowStyle(argument);
+            OpenWindow0(kDefaultWidthClass, kDefaultLines);
+            break;
+        case kCodeActingSideName:
+            InsertName(SideName(acting.id), kInsertedName);
+            textWait = 1;
+            break;
+        case kCodeFightingCount:
+            AppendToLine(FormatNumber(acting.liveCount - acting.tally.exited - acting.tally.passedFront, kCountDigits));
+            break;
+        case kCodeRemovedCount:
+            AppendToLine(FormatNumber(acting.tally.removed, kCountDigits));
+            break;
+        case kCodeExitedCount:
+            AppendToLine(FormatNumber(acting.tally.exited, kCountDigits));
+            break;
+        case kCodeTitle:
+            ShowTitle(SideOf(argument != 0 ? RuleSide::A : RuleSide::B).record.layoutId);
+            break;
+        case kCodeOrderName:
+            ShowItemName(SideOf(argument != 0 ? RuleSide::A : RuleSide::B).action);
+            break;
+        case kCodeEnd:
+            walkCount = 1;
+            break;
+        case kCodeEndWithoutExits:
+            if (acting.tally.exited == 0) {
+                walkCount = 1;
+            }
+            break;
+        case kCodeCount:
+            AppendToLine(FormatNumber(CountForCode(argument), kCountDigits));
+            break;
+        case kCodeMusic:
+            PlayMusic(argument + 1);
+            break;
+        case kCodeStopMusic:
+        case kCodeStopMusic2:
+        case kCodeStopMusic3:
+            AudioManager::StopBgm();
+            break;
+        case kCodeSound:
+            BattleSound::Play(argument);
+            break;
+        case kCodeRewardName:
+            AppendToLine(nameId >= kFirstFormationReward
+                             ? MessageTable::GetText(MessageCategory::ArmyFormation, nameId - kRewardTitleOffset)
+                             : MessageTable::GetText(MessageCategory::ArmyOrder, nameId + 1));
+            break;
+        case kCodeSideName:
+            InsertName(SideName(argument % 2 == 0 ? RuleSide::B : RuleSide::A), 0);
+            textWait = 1;
+            break;
+        case kCodeChime:
+            BattleSound::Play(kChimeSound);
+            textWait = 1;
+            break;
+        case kCodeSideNameAs:
+            InsertName(SideName(argument % 2 == 0 ? RuleSide::B : RuleSide::A), kInsertedName);
+            textWait = 1;
+            break;
+        case kCodeTallStyle:
+            SetWindowStyle(argument);
+            OpenWindow0(kDefaultWidthClass, kTallLines);
+            break;
+        case kCodeWideStyle:
+            SetWindowStyle(argument);
+            windowWidthClass = kWideWidthClass;
+            OpenWindow0(kWideWidthClass, kDefaultLines);
+            break;
+        case kCodeCountdown:
+            AppendToLine(FormatNumber(acting.delayedCountdown + 1, 1));
+            break;
+        case kCodeActingOrderName:
+            ShowItemName(acting.action);
+            break;
+        case kCodeRegisterProduct:
+            AppendToLine(FormatNumber(battleRegisters[21] * battleRegisters[22], kCountDigits));
+            break;
+        case kCodeRegisterValue:
+            AppendToLine(FormatNumber(battleRegisters[20], kCountDigits));
+            break;
+        case kCodeRankTitle:
+            ShowRankTitle();
+            break;
+        case kCodeTimeLiteral:
+            AppendToLine(kTimeLiteral);
+            AppendToLine(FormatNumber(60, 2));
+            break;
+        default:
+            break;
+    }
+}
+
+int BattleState::CountForCode(int selector) const {
+    const BattleSide& a = SideOf(RuleSide::A);
+    const BattleSide& b = SideOf(RuleSide::B);
+    switch (selector) {
+        case 0:
+            return b.liveCount - b.tally.passedFront;
+        case 1:
+            return a.liveCount - a.tally.passedFront;
+        case 2:
+            return b.recordCount - b.tally.passedFront;
+        case 3:
+            return a.recordCount - a.tally.passedFront;
+        default:
+            return 0;
+    }
+}
+
+bool BattleState::AdvancePage(bool scroll) {
+    // A page code holds the text for a frame first; a scroll then moves the lines up a step a frame. It is done, and
+    // the text goes on, once the lines have moved up by one or been cleared.
+    textWait = 1;
+    if (pageToggle == 0) {
+        pageToggle = 1;
+        return false;
+    }
+    std::array<std::string, BattleMessageWindow::kLineCount>& lines = messageWindows[0].lines;
+    if (scroll) {
+        if (scrollOffset >= kScrollEnd) {
+            scrollOffset += kScrollStep;
+            return false;
+        }
+        lines[0].swap(lines[1]);
+        lines[1].swap(lines[2]);
+        lines[2].clear();
+        scrollOffset = 0;
+    } else {
+        windowLine = 0;
+        for (std::string& line : lines) {
+            line.clear();
+        }
+    }
+    pageToggle = 0;
+    textWait = 0;
+    return true;
+}
+
+void BattleState::ShowRankTitle() {
+    const CheckedArray<int, 8>& counters = GameMain::Progress()._battleValues8;
+    int best = 0;
+    for (int k = 1; k < 8; ++k) {
+        if (counters[k] > counters[best]) {
+            best = k;
+        }
+    }
+    StartText(MessageTable::GetText(MessageCategory::ArmyTitle, best + 1), kTitleText);
+}
+
+}  // namespace ember

@@ -1,0 +1,136 @@
+// The battle's messages: the sequences that open and close window 0, and the typing of texts with their codes.
+
+#include <gtest/gtest.h>
+
+#include "battle/rules/army_battle_fixture.h"
+#include "core/game_main.h"
+#include "core/util/checked.h"
+#include "data/progress/progress_record.h"
+
+namespace ember {
+namespace {
+
+class BattleMessages : public test::ArmyBattleTest {
+protected:
+    void SetUp() override {
+        ArmyBattleTest::SetUp();
+        Battle().messageLines.assign(240, std::string());
+    }
+
+    /// Starts message `id` with this text through the default sequence, and runs the battle's frames until the
+    /// sequence has closed the window or the frames run out. Returns the frames taken.
+    int Show(int id, std::string text, int frames = 400) {
+        if (HasIndex(Battle().messageLines, id)) {
+            Battle().messageLines[static_cast<std::size_t>(id)] = std::move(text);
+        }
+        Battle().messageId = id;
+        Battle().StartMessageSequence(BattleTables::Data().defaultSequence);
+        int frame = 0;
+        while (Battle().messageSequenceActive != 0 && frame < frames) {
+            Step();
+            ++frame;
+        }
+        return frame;
+    }
+
+    /// One frame of what the battle's update does with a message: the typing first, else the sequence.
+    void Step() {
+        if (Battle().messageTextActive != 0) {
+            Battle().UpdateMessageText();
+            const std::string shown = Battle().messageWindows[0].lines[0] + "|" + Battle().messageWindows[0].lines[1];
+            if (lines.empty() || lines.back() != shown) {
+                lines.push_back(shown);
+            }
+            ++typingFrames;
+        } else if (Battle().messageSequenceActive != 0) {
+            Battle().StepMessageSequence();
+        }
+    }
+
+    std::vector<std::string> lines;  ///< Lines 0 and 1 of window 0 whenever they changed while typing.
+    int typingFrames = 0;
+};
+
+TEST_F(BattleMessages, ATextIsTypedACharacterAFrameWithItsCodesCarriedOut) {
+    Battle().textLanguage = 1;
+    BattleSide& b = Battle().SideOf(RuleSide::B);
+    b.liveCount = 12;
+    b.tally.passedFront = 2;
+    Show(30, "Go$24$31$00!");
+    // A character every other frame, each after a frame's wait; the codes before a character run with it.
+    EXPECT_EQ(lines, (std::vector<std::string>{"|", "G|", "Go|", "Go|10!"}));
+    EXPECT_FALSE(Battle().windowShown) << "the default sequence closes the window";
+    EXPECT_EQ(Battle().shownMessageId, 30);
+}
+
+TEST_F(BattleMessages, TheInformationPageIsTypedWholeInOneFrame) {
+    Battle().textLanguage = 1;
+    Battle().messageLines[235] = "abc$24def";
+    Battle().messageId = 235;
+    Battle().StartMessageSequence(BattleTables::Data().defaultSequence);
+    Step();  // opens the window
+    Step();  // starts the text
+    while (Battle().messageTextActive != 0 && typingFrames < 10) {
+        Step();
+    }
+    EXPECT_EQ(lines.back(), "abc|def");
+    EXPECT_EQ(typingFrames, 2) << "one frame's wait, then the whole page";
+}
+
+TEST_F(BattleMessages, CodesAndTextsThatEndEarly) {
+    Battle().textLanguage = 1;
+    // A doubled dollar sign reads as one: code 0x25 with argument 8 waits max(max(4, 1) / 2, 1) frames.
+    Battle().messageLines[31] = "$$25$08x";
+    Battle().messageId = 31;
+    Battle().ShowMessage();
+    Battle().UpdateMessageText();
+    Battle().UpdateMessageText();
+    EXPECT_EQ(Battle().textWait, 2);
+
+    // An empty text ends in its first frame.
+    Battle().messageLines[32] = "";
+    Battle().messageId = 32;
+    Battle().textFrameDepth = 0;
+    Battle().textWait = 0;
+    Battle().ShowMessage();
+    Battle().UpdateMessageText();
+    Battle().UpdateMessageText();
+    EXPECT_EQ(Battle().messageTextActive, 0);
+
+    // A dollar sign without two digits after it is plain text, and a missing message shows nothing.
+    lines.clear();
+    Show(33, "5$ off$");
+    EXPECT_EQ(lines.back(), "5$ off$|");
+    EXPECT_LT(Show(239 + 100, "", 10), 10);
+}
+
+TEST_F(BattleMessages, AnInsertedNameIsTypedAsItStands) {
+    Battle().textLanguage = 1;
+    GameMain::Progress()._heroName = "Ann$24$2E";
+    BattleSide& a = Battle().SideOf(RuleSide::A);
+    a.record.kind = 4;
+    Show(34, "$39$01 wins");
+    EXPECT_EQ(lines.back(), "Ann$24$2E wins|");
+}
+
+TEST_F(BattleMessages, NumbersAreFullWidthInTheFirstLanguage) {
+    Battle().textLanguage = 0;
+    EXPECT_EQ(Battle().FormatNumber(7, 3), "\u3000\u3000\uFF17");
+    EXPECT_EQ(Battle().FormatNumber(40, 2), "\uFF14\uFF10");
+    Battle().textLanguage = 1;
+    EXPECT_EQ(Battle().FormatNumber(7, 3), "  7");
+    EXPECT_EQ(Battle().FormatNumber(0, 2), " 0");
+}
+
+TEST_F(BattleMessages, ASequenceByteWithoutAMeaningHoldsTheSequence) {
+    const std::array<std::uint8_t, 3> held{1, 12, 255};
+    Battle().StartMessageSequence(held);
+    for (int frame = 0; frame < 5; ++frame) {
+        Battle().StepMessageSequence();
+    }
+    EXPECT_EQ(Battle().messageSequenceActive, 1);
+    EXPECT_EQ(Battle().messageSequencePos, 1);
+}
+
+}  // namespace
+}  // namespace ember
