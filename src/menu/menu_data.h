@@ -139,6 +139,8 @@ public:
     static int GetVariableTextId();
     /// The picture of a formation setting; values past 10 share the first.
     static std::string GetSettingPictureName(int value);
+    /// How often an order may be given in a battle, 0 to 9; 0 also for one without a limit.
+    static int GetSlotIdDigit(int id);
 
     // ---- Entries and members.
     /// Which table describes an id: 0 plain items, 1 weapons, 2 shields, 3 worn equipment, 4 items used from the
@@ -317,5 +319,9 @@ public:
     /// else its description. A name without a label leaves that place empty.
     static void ShowEntryDetails(const std::shared_ptr<UiGroup>& root, int id, const DetailNames& names);
 };
+
+/// The header line of the army's screens: the commander's title, the hero's name and the army's word, in the order
+/// that the language puts them.
+std::string MenuHeaderText();
 
 }  // namespace ember

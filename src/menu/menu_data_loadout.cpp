@@ -5,12 +5,15 @@
 #include <algorithm>
 #include <array>
 
+#include "battle/rules/battle_records.h"
+#include "battle/rules/battle_tables.h"
 #include "core/game_main.h"
 #include "core/util/checked.h"
 #include "core/variable_id.h"
 #include "data/master/master_data.h"
 #include "data/progress/progress_record.h"
 #include "menu/menu_data.h"
+#include "text/sources/message_table.h"
 
 namespace ember {
 namespace {
@@ -34,6 +37,8 @@ constexpr int kNoEntryClass = 13;
 
 /// Formation settings that name no picture of their own show the first.
 constexpr int kLastSettingPicture = 10;
+
+constexpr int kArmyWord = 1140;
 
 }  // namespace
 
@@ -162,6 +167,24 @@ int MenuData::GetVariableTextId() {
 std::string MenuData::GetSettingPictureName(int value) {
     const int number = value > kLastSettingPicture ? 1 : value + 1;
     return fmt::format("menu/army_formation_{:02}.png", number);
+}
+
+int MenuData::GetSlotIdDigit(int id) {
+    const int limit = BattleTables::ActionUseLimit(id);
+    return limit == kUnlimitedUses ? 0 : limit;
+}
+
+std::string MenuHeaderText() {
+    const ProgressRecord& progress = GameMain::Progress();
+    // The title of the largest title value; the first wins a tie.
+    const auto largest = std::ranges::max_element(progress._battleValues8, std::less<>{});
+    const int title = static_cast<int>(largest - progress._battleValues8.begin());
+    const std::string titleText = MessageTable::GetText(MessageCategory::ArmyTitle, title + 1);
+    const std::string army = MessageTable::GetText(MessageCategory::System, kArmyWord);
+    if (GameMain::Language() == LanguageSetting::kEnglish) {
+        return fmt::format("{} {}'s {}", titleText, progress._heroName, army);
+    }
+    return fmt::format("{}{}の{}", titleText, progress._heroName, army);
 }
 
 }  // namespace ember

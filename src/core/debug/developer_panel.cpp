@@ -87,9 +87,11 @@ void DeveloperPanel::OnGui() {
         }
         return;
     }
+    const MainState before = GameMain::State();
     for (const PageEntry& entry : kPages) {
         if (entry.view == _view && entry.page()) {
-            _view = View::Picker;
+            // A page that handed the frame to a battle or a menu leaves it uncovered.
+            _view = GameMain::State() == before ? View::Picker : View::Hidden;
         }
     }
 }

@@ -1,6 +1,7 @@
 // The screens of every folder. A new folder of screens adds its registration here.
 
 #include "menu/screen_factory.h"
+#include "menu/screens/army/army_screens.h"
 #include "menu/screens/field_menu/field_menu_screen.h"
 #include "menu/screens/formation/map_view_screen.h"
 #include "menu/screens/library/library_screens.h"
@@ -35,6 +36,7 @@ void RegisterAllScreens(ScreenFactory& factory) {
     RegisterStorageScreens(factory);
     RegisterTournamentScreens(factory);
     RegisterManagementScreens(factory);
+    RegisterArmyScreens(factory);
 }
 
 }  // namespace ember

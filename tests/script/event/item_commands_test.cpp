@@ -194,7 +194,7 @@ TEST_F(EventTest, TheManagementStepsSetTheFormationAsideAndBringItBack) {
     EXPECT_EQ(progress._formationSlots, formation);
 }
 
-TEST_F(EventTest, TheReturnFlagAndTheSignalTakeTheirWordsAndAMissingScreenLetsTheScriptGoOn) {
+TEST_F(EventTest, TheReturnFlagAndTheSignalTakeTheirWordsAndTheArmysScreenOpensAndGivesTheScriptBack) {
     LoadScripts(
         "skip|SetStatusFlag skip\n|wait $3c\n|end\n"
         "keep|SetStatusFlag no\n|wait $3c\n|end\n"
@@ -209,6 +209,12 @@ TEST_F(EventTest, TheReturnFlagAndTheSignalTakeTheirWordsAndAMissingScreenLetsTh
     EXPECT_FALSE(GameMain::Flags().skipAfterBattleScript);
     ASSERT_TRUE(RunToEnd());
     Start("menus");
+    ASSERT_TRUE(RunUntil([] {
+        return MenuManager::GetInstance().GetIdleScreen() &&
+               MenuManager::GetInstance().GetTopScreenId() == static_cast<ScreenId>(45);
+    }));
+    EXPECT_EQ(GameMain::State(), MainState::Menu);
+    PressKey("Escape");
     ASSERT_TRUE(RunToEnd());
     EXPECT_EQ(Work(1), 5);
     EXPECT_EQ(GameMain::State(), MainState::Field);

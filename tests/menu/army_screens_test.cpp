@@ -1,0 +1,138 @@
+// The army's loadout screens, driven by keys, mouse and touch in both languages on the real game.
+
+#include <gtest/gtest.h>
+
+#include <fmt/format.h>
+#include <algorithm>
+
+#include "core/game_main.h"
+#include "data/progress/progress_record.h"
+#include "menu/menu_data.h"
+#include "menu/screens/army/army_screens.h"
+#include "support/menu_screen_test.h"
+
+namespace ember {
+namespace {
+
+constexpr auto kOverview = static_cast<ScreenId>(45);
+constexpr auto kSettings = static_cast<ScreenId>(46);
+constexpr auto kSettingChoice = static_cast<ScreenId>(47);
+constexpr auto kSlots = static_cast<ScreenId>(48);
+constexpr auto kSlotChoice = static_cast<ScreenId>(49);
+
+class ArmyScreens : public test::MenuScreenTest {
+protected:
+    void SetUp() override {
+        BootWithAnEmptyBag();
+        ProgressRecord& progress = GameMain::Progress();
+        progress._members[0] = 4;
+        progress._memberCount = 1;
+        progress._heroName = "Bram";
+        // Formations 0, 2 and 5 and orders 12, 6, 2, 4, 5 and 44 are the army's; the two formations are 0 and 2.
+        std::ranges::fill(progress._flagSet32, false);
+        std::ranges::fill(progress._flagSet96, false);
+        for (const int formation : {0, 2, 5}) {
+            progress._flagSet32[formation] = true;
+        }
+        for (const int order : {12, 6, 2, 4, 5, 44}) {
+            progress._flagSet96[order] = true;
+        }
+        progress._commandCursor = 0;
+        progress._commandCount = 2;
+        std::ranges::fill(progress._commandList, 0);
+        for (int slot = 0; const int order : {12, 6, 2, 4, 5}) {
+            progress._commandList[slot++] = order;
+        }
+    }
+
+    void Shot(std::string_view name) {
+        RunFrames(2);
+        Screenshot(fmt::format("army_{}_{}", name, GameMain::Language() == LanguageSetting::kEnglish ? "en" : "ja"));
+    }
+};
+
+TEST_F(ArmyScreens, TheKeysSetAFormationAndAnOrderInBothLanguages) {
+    for (const int language : {LanguageSetting::kEnglish, LanguageSetting::kJapanese}) {
+        SCOPED_TRACE(language);
+        GameMain::SetLanguage(language);
+        GameMain::Progress()._commandCount = 2;
+        GameMain::Progress()._commandList[5] = 0;
+        ASSERT_NE(Open<MenuScreenId45>(kOverview), nullptr);
+        Shot("overview");
+        PressKey("Return");
+        auto* settings = Top<MenuScreenId46>(kSettings);
+        ASSERT_NE(settings, nullptr);
+        EXPECT_TRUE(settings->HasPicture());
+        Shot("settings");
+        // The second setting: formations 2 (its own) and 5 are offered, never 0, which the first holds.
+        PressKey("Down");
+        PressKey("Return");
+        auto* choice = Top<MenuScreenId47>(kSettingChoice);
+        ASSERT_NE(choice, nullptr);
+        EXPECT_EQ(choice->GetCandidates(), (std::vector<int>{2, 5}));
+        EXPECT_EQ(choice->CurrentValue(), 2);
+        PressKey("Down");
+        Shot("formation_choice");
+        PressKey("Return");
+        ASSERT_TRUE(Reach(kSettings));
+        EXPECT_EQ(MenuData::GetSetting(1), 5);
+        EXPECT_EQ(MenuData::GetSetting(0), 0);
+        PressKey("Escape");
+        ASSERT_TRUE(Reach(kOverview));
+
+        PressKey("Right");
+        PressKey("Return");
+        auto* slots = Top<MenuScreenId48>(kSlots);
+        ASSERT_NE(slots, nullptr);
+        Shot("orders");
+        // The fixed order refuses; the empty sixth slot takes order 44, the only one that no slot holds.
+        PressKey("Return");
+        EXPECT_TRUE(Reach(kSlots));
+        for (int row = 0; row < 5; ++row) {
+            PressKey("Down");
+        }
+        PressKey("Return");
+        auto* orders = Top<MenuScreenId49>(kSlotChoice);
+        ASSERT_NE(orders, nullptr);
+        EXPECT_EQ(orders->GetList(), (std::vector<int>{44}));
+        Shot("order_choice");
+        PressKey("Return");
+        ASSERT_TRUE(Reach(kSlots));
+        EXPECT_EQ(MenuData::GetSlotId(5), 44);
+        PressKey("Escape");
+        ASSERT_TRUE(Reach(kOverview));
+        PressKey("Escape");
+        ASSERT_TRUE(RunUntil(MainState::Field, 200));
+        GameMain::SetState(MainState::Menu);
+    }
+}
+
+TEST_F(ArmyScreens, AnOrderThatAnotherSlotHoldsIsNotOfferedButTheSlotsOwnIs) {
+    MenuSelectionState::slot = 1;
+    GameMain::Progress()._commandList[6] = 44;
+    std::vector<int> listed;
+    for (int index = 0; index < MenuManager::kIdListSize; ++index) {
+        if (MenuScreenId49::IsEntryListed(index)) {
+            listed.push_back(index);
+        }
+    }
+    // 6 is the slot's own; 44 lies in slot 6, which the party's positions do not count; 12, 2, 4 and 5 are held.
+    EXPECT_EQ(listed, (std::vector<int>{6, 44}));
+    EXPECT_EQ(MenuData::GetSlotIdDigit(12), 0);
+}
+
+TEST_F(ArmyScreens, EveryScreenIsLeftAndConfirmedByPointerAlone) {
+    ASSERT_NE(Open<MenuScreenId45>(kOverview), nullptr);
+    // A tap on the second entry moves there, a second tap confirms.
+    Click(680, 100);
+    Click(680, 100);
+    ASSERT_NE(Top<MenuScreenId48>(kSlots), nullptr);
+    Click(280, 222);
+    Click(280, 222);
+    auto* orders = Top<MenuScreenId49>(kSlotChoice);
+    ASSERT_NE(orders, nullptr);
+    Shot("order_choice_touched");
+}
+
+}  // namespace
+}  // namespace ember
