@@ -1,0 +1,138 @@
+#include <gtest/gtest.h>
+
+#include "minigame/match/coin_pile.h"
+#include "minigame/match/match_board.h"
+
+namespace ember {
+namespace {
+
+/// Animates until the pile has settled; the frames it took.
+int Settle(CoinPile& pile) {
+    int frames = 0;
+    while (!pile.IsSettled() && frames < 1000) {
+        pile.Layout();
+        pile.Animate();
+        ++frames;
+    }
+    return frames;
+}
+
+TEST(CoinPile, ACoinIsPlacedAsSoonAsAnyOfItsValueIsPaid) {
+    CoinPile pile;
+    pile.Init(nullptr);
+    pile.AddAmount(1);
+    Settle(pile);
+    EXPECT_EQ(pile.GetTotal(), 1);
+    EXPECT_EQ(pile.GetCoinCount(), 1);
+    EXPECT_EQ(pile.GetPaid(), 1);
+    // The coins grow in value: the third is worth 2, and one unit of it places it.
+    pile.AddToStacks(1);
+    pile.AddToStacks(1);
+    EXPECT_EQ(pile.GetCoinCount(), 3);
+    EXPECT_EQ(pile.GetCoinValue(), 2);
+    EXPECT_EQ(pile.GetPaid(), 1);
+    EXPECT_EQ(pile.GetStackLevel(0), 3);
+}
+
+TEST(CoinPile, NothingToPaySettlesAfterOneFrame) {
+    CoinPile pile;
+    pile.Init(nullptr);
+    for (const std::int64_t amount : {0, -5}) {
+        pile.AddAmount(amount);
+        EXPECT_FALSE(pile.IsSettled());
+        EXPECT_EQ(pile.CountDrops(), 0);
+        pile.Animate();
+        EXPECT_TRUE(pile.IsSettled());
+    }
+}
+
+TEST(CoinPile, CoinsFallInGroupsThatFinishTheStackFirst) {
+    CoinPile pile;
+    pile.Init(nullptr);
+    // Three coins make the count 3, the third worth 2 and half paid; then 24 whole coins and an empty remainder.
+    pile.AddToStacks(1);
+    pile.AddToStacks(1);
+    pile.AddToStacks(1);
+    ASSERT_EQ(pile.GetCoinCount(), 3);
+    std::int64_t value = pile.GetCoinValue();
+    float step = 2.6f;  // after three coins
+    std::int64_t amount = 0;
+    for (int n = 0; n < 24; ++n) {
+        amount += value;
+        value += static_cast<std::int64_t>(step);
+        step += 1.3f;
+    }
+    pile.AddAmount(amount);
+    const std::vector<CoinPile::Drop>& drops = pile.GetDrops();
+    ASSERT_EQ(drops.size(), 1U + 3U + 8U);
+    EXPECT_EQ(drops[0].pieces, 2);
+    EXPECT_EQ(drops[0].delay, 0);
+    for (int n = 1; n <= 3; ++n) {
+        EXPECT_EQ(drops[static_cast<std::size_t>(n)].pieces, 5);
+        EXPECT_EQ(drops[static_cast<std::size_t>(n)].delay, 2);
+    }
+    EXPECT_EQ(drops[4].delay, 4);
+    EXPECT_EQ(drops[11].delay, 18);
+    EXPECT_EQ(drops[1].slot, 1);
+    Settle(pile);
+    EXPECT_EQ(pile.GetTotal(), 3 + amount);
+    EXPECT_EQ(pile.GetCoinCount(), 27);
+}
+
+TEST(CoinPile, TheShownTotalGrowsOnlyAsCoinsLandAndThePileSinksAfterThreeHundredAndSixtyCoins) {
+    CoinPile pile;
+    pile.Init(nullptr);
+    pile.SetPosition(300, 320);
+    pile.AddAmount(1'000'000);
+    EXPECT_EQ(pile.GetTotal(), 0);
+    const int frames = Settle(pile);
+    EXPECT_GT(frames, 1);
+    EXPECT_GE(pile.GetTotal(), 1'000'000);
+    for (int n = 0; n < 30 && pile.GetCoinCount() < 360; ++n) {
+        pile.AddAmount(1'000'000);
+        Settle(pile);
+    }
+    ASSERT_GE(pile.GetCoinCount(), 360);
+    EXPECT_EQ(pile.GetLayers(), 1 + (pile.GetCoinCount() - 360) / 120);
+}
+
+TEST(CoinPile, AStackTallerThanItsPicturesIsDrawnAtTheTallest) {
+    CoinStack stack;
+    stack.Init();
+    stack.SetPosition(0, 0);
+    stack.SetLevel(CoinStack::kTallest);
+    stack.Draw();
+    const float tallest = stack.GetTopY();
+    stack.SetLevel(5000);
+    stack.Draw();
+    EXPECT_EQ(stack.GetTopY(), tallest);
+    stack.SetLevel(-1);
+    EXPECT_EQ(stack.GetLevel(), 5000);
+}
+
+TEST(MatchBoard, ANarrowScreenShrinksTheBoardsTravel) {
+    MatchBoard board;
+    board.Init(2048, 1536);
+    EXPECT_FLOAT_EQ(board.GetScale(), 0.75f);
+    board.Init(2436, 1125);
+    EXPECT_FLOAT_EQ(board.GetScale(), 1.0f);
+    board.SetGauge(100);
+    EXPECT_FLOAT_EQ(board.GetX(), -187.5f);
+    board.SetGauge(256);
+    EXPECT_FLOAT_EQ(board.GetX(), -480.0f);
+}
+
+TEST(MatchBoard, TheTexturesScrollEverySecondStepAndWrapToNothing) {
+    MatchBoard board;
+    board.Init(960, 540);
+    for (int n = 0; n < 14; ++n) {
+        board.Step();
+    }
+    EXPECT_NEAR(board.GetScrollOffset(), 7 * MatchBoard::kScrollStep, 1e-5f);
+    board.Step();
+    board.Step();
+    EXPECT_EQ(board.GetScrollOffset(), 0);
+}
+
+}  // namespace
+}  // namespace ember
