@@ -343,6 +343,13 @@ constexpr std::array kBuilt{
     CaptureLayerGStep,
     CaptureLayerH,
     CaptureLayerHStep,
+    // The actor's orbits, swings and circles about a centre.
+    OrbitActor,
+    SwingActor,
+    CircleTarget,
+    OrbitActorStep,
+    SwingActorStep,
+    CircleTargetStep,
 };
 
 }  // namespace

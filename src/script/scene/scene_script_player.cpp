@@ -36,6 +36,7 @@
 #include "script/scene/commands/large_effect_commands.h"
 #include "script/scene/commands/large_flash_commands.h"
 #include "script/scene/commands/marker_sprite_commands.h"
+#include "script/scene/commands/orbit_commands.h"
 #include "script/scene/commands/palette_cycle_commands.h"
 #include "script/scene/commands/palette_restore_commands.h"
 #include "script/scene/commands/pose_commands.h"
@@ -106,7 +107,8 @@ SceneScriptPlayer::SceneScriptPlayer()
       _camera(std::make_unique<CameraCommands>(*this)),
       _volleys(std::make_unique<VolleyCommands>(*this)),
       _actorCues(std::make_unique<ActorCueCommands>(*this)),
-      _captureLayers(std::make_unique<CaptureLayerCommands>(*this)) {
+      _captureLayers(std::make_unique<CaptureLayerCommands>(*this)),
+      _orbits(std::make_unique<OrbitCommands>(*this)) {
     _scriptFlow->Register(_commands);
     _actorMoves->Register(_commands);
     _poses->Register(_commands);
@@ -141,6 +143,7 @@ SceneScriptPlayer::SceneScriptPlayer()
     _volleys->Register(_commands);
     _actorCues->Register(_commands);
     _captureLayers->Register(_commands);
+    _orbits->Register(_commands);
     _stage._screenEffects = _screenEffects.get();
 }
 

@@ -59,6 +59,7 @@ class CameraCommands;
 class VolleyCommands;
 class ActorCueCommands;
 class CaptureLayerCommands;
+class OrbitCommands;
 class SpriteEffectPlayer;
 class LandingVolleySequence;
 class VolleySequence;
@@ -499,6 +500,7 @@ private:
     std::unique_ptr<VolleyCommands> _volleys;
     std::unique_ptr<ActorCueCommands> _actorCues;
     std::unique_ptr<CaptureLayerCommands> _captureLayers;
+    std::unique_ptr<OrbitCommands> _orbits;
 };
 
 }  // namespace ember

@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <array>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "render/display/display_object.h"
 #include "script/scene/scene_command_names.h"
+#include "script/scene/scene_script_table.h"
 #include "stage_test.h"
 
 namespace ember::test {
@@ -189,6 +192,40 @@ TEST_F(ShippedVolleyTest, TheShippedVolleysAndScreenEffectsPlayToTheirEndWithout
     EXPECT_TRUE(PlayShowing(both(SceneKind::AllySkill, 0, {10}, 151), {{28, "capture_quick_thrust"}}));
     EXPECT_TRUE(PlayShowing(both(SceneKind::AllySkill, 0, {10}, 154), {{28, "capture_eye_feint"}}));
     EXPECT_FALSE(Stage().IsScreenEffectActive()) << "every layer is off once its script has ended";
+    // The arts that move about a centre.
+    EXPECT_TRUE(PlayShowing(both(SceneKind::AllySkill, 0, {10, 11}, 91), {{20, "orbit_sweep_swing"}}));
+    EXPECT_TRUE(PlayShowing(both(SceneKind::AllySkill, 0, {10}, 93), {{22, "orbit_crown_split_circle"}}));
+    EXPECT_TRUE(PlayShowing(both(SceneKind::AllySkill, 0, {10}, 94), {{24, "orbit_whirl"}}));
+    EXPECT_EQ(TakeErrorCount(), 0);
+}
+
+TEST_F(ShippedVolleyTest, EveryShippedScriptPlaysToItsEndWithoutAReport) {
+    // One number of each script of the three tables, by its label; the plans' scripts are played by two members.
+    const std::array kinds{SceneKind::AllySkill, SceneKind::EnemySkill, SceneKind::Plan};
+    int played = 0;
+    for (std::size_t table = 0; table < kSceneScriptTableNames.size(); ++table) {
+        const SceneScriptTable scripts = SceneScriptPlayer::LoadScriptTable(kSceneScriptTableNames[table]);
+        std::set<std::string> labels;
+        for (int row = SceneScriptTable::kHeadingRows; row < scripts.RowCount(); ++row) {
+            const std::string label = scripts.GetRowCells(row).front();
+            if (!labels.insert(label).second) {
+                continue;
+            }
+            const int number = row - SceneScriptTable::kHeadingRows;
+            const bool enemy = kinds[table] == SceneKind::EnemySkill;
+            auto scene = Action(kinds[table], enemy ? 10 : 0, enemy ? 0 : 10, number, 5);
+            scene->_targetSlots = enemy ? std::vector<int>{0, 1} : std::vector<int>{10, 11};
+            scene->_targetMarkA = {false, true};
+            if (kinds[table] == SceneKind::Plan) {
+                scene->_actorSlots = {0, 1};
+            }
+            EXPECT_TRUE(PlayShowing(scene, {})) << kSceneScriptTableNames[table] << " " << label;
+            EXPECT_EQ(TakeErrorCount(), 0) << kSceneScriptTableNames[table] << " " << label;
+            EXPECT_FALSE(Stage().IsScreenEffectActive()) << label;
+            ++played;
+        }
+    }
+    EXPECT_GT(played, 40);
     EXPECT_EQ(TakeErrorCount(), 0);
 }
 
