@@ -13,6 +13,7 @@
 #include "menu/menu_manager.h"
 #include "storage/save/save_file_storage.h"
 #include "support/menu_screen_test.h"
+#include "text/widgets/ui_label.h"
 
 namespace ember {
 namespace {
@@ -82,6 +83,11 @@ TEST_F(TransferScreens, TheSecondEntryOpensTheGamesWebPageAndBackLeavesForTheTit
     PressKey("Return");
     EXPECT_EQ(engine::Application::GetLastOpenedUrl(), OpenUrlScreen::kWebAddress);
     EXPECT_EQ(Manager().GetTopScreenId(), ScreenId::OpenUrl);
+    const auto address = Manager().GetCurrentScreen()->GetRoot()->FindChild<UiLabel>(OpenUrlScreen::kAddressLabel);
+    ASSERT_NE(address, nullptr);
+    EXPECT_TRUE(address->IsVisible());
+    EXPECT_TRUE(address->GetText().ends_with(OpenUrlScreen::kWebAddress))
+        << "the address stands on the screen, for a player whose browser does not open";
     PressKey("Escape");
     EXPECT_TRUE(Reach(ScreenId::Title));
 }

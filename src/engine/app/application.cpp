@@ -188,16 +188,19 @@ bool Application::IsQuitting() {
     return quitRequested;
 }
 
-void Application::OpenUrl(const std::string& url) {
+bool Application::OpenUrl(const std::string& url) {
     // Anything else could name a program or a file to open.
     if (!url.starts_with("https://") && !url.starts_with("http://")) {
         ReportError("\"" + url + "\" is not a web address");
-        return;
+        return false;
     }
     LastOpenedUrl() = url;
     if (Window::GetVisible() != nullptr && SDL_OpenURL(url.c_str()) != 0) {
-        ReportError("cannot open " + url + ": " + SDL_GetError());
+        // The caller shows the address instead.
+        ReportHandledProblem("cannot open " + url + ": " + SDL_GetError());
+        return false;
     }
+    return true;
 }
 
 const std::string& Application::GetLastOpenedUrl() {

@@ -49,8 +49,9 @@ public:
     static void Quit();
     static bool IsQuitting();
 
-    /// Shows a web address in the player's browser. Offscreen it is only remembered.
-    static void OpenUrl(const std::string& url);
+    /// Shows a web address in the player's browser, and tells whether the system took it. Offscreen it is only
+    /// remembered, which counts as taken.
+    static bool OpenUrl(const std::string& url);
     static const std::string& GetLastOpenedUrl();
 
 private:

@@ -258,7 +258,7 @@ TEST_F(ReserveBattleTest, TheTitleNamesEachPageAndTheLineAtTheFootDescribesTheEn
     ASSERT_EQ(Pages().GetState(), MenuPagesState::OrderList);
     RunFrames(1);
     const int order = Pages().GetCursor();
-    EXPECT_EQ(Pages().GetTitleText(), lists.plans.at(0).title0 + lists.plans.at(order).col1);
+    EXPECT_EQ(Pages().GetTitleText(), lists.plans.at(0).title1 + lists.plans.at(order).col2) << "in English";
     PressKey("Down");
     EXPECT_EQ(Pages().GetHelpLine().Text(), lists.plans.at(Pages().GetCursor()).col4);
     PressKey("Escape");

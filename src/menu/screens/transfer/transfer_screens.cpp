@@ -11,6 +11,7 @@
 #include "menu/menu_manager.h"
 #include "menu/panels/menu_command_panel.h"
 #include "storage/save/save_file_storage.h"
+#include "text/sources/message_table.h"
 #include "text/sources/picture_paths.h"
 #include "text/widgets/ui_label.h"
 #include "text/widgets/ui_sprite.h"
@@ -23,6 +24,8 @@ constexpr int kCaption = 20;
 constexpr std::string_view kCaptionName = "pic_none_Caption";
 constexpr std::array<std::string_view, 2> kPictures{"transfer_ja", "transfer_en"};
 constexpr float kPictureScale = 0.5f;
+constexpr int kNoBrowserMessage = 1536;
+constexpr int kOpeningMessage = 1537;
 
 /// Where a step of the record store leaves the screen.
 enum class StateKind { Running, Question, BackOne, BackToTitle };
@@ -71,6 +74,9 @@ OpenUrlScreen::OpenUrlScreen(ScreenId id) : MenuScreen(id) {
 }
 
 void OpenUrlScreen::OnOpen() {
+    if (const auto address = FindChild<UiLabel>(kAddressLabel)) {
+        address->SetVisible(false);
+    }
     Manager().OpenByNumber(kBackdrop);
     Manager().SetPanelEntry(kCaptionName, kCaption, 2);
     SetItemByName(_touchNames.at(static_cast<std::size_t>(_cursor)), true, true);
@@ -108,7 +114,13 @@ void OpenUrlScreen::Back() {
 void OpenUrlScreen::Confirm() {
     PlaySe17();
     if (_cursor == 1) {
-        engine::Application::OpenUrl(std::string(kWebAddress));
+        const bool opened = engine::Application::OpenUrl(std::string(kWebAddress));
+        // The address stands on the screen either way: the system may take it and still find no browser to give it.
+        if (const auto address = FindChild<UiLabel>(kAddressLabel)) {
+            const int message = opened ? kOpeningMessage : kNoBrowserMessage;
+            address->SetText(MessageTable::GetText(MessageCategory::System, message) + std::string(kWebAddress));
+            address->SetVisible(true);
+        }
         return;
     }
     RequestScreen(ScreenId::WaitIndicator, false);

@@ -18,6 +18,8 @@ public:
     static constexpr std::string_view kPrefab = "open_url";
     static constexpr std::string_view kTransferEntry = "msg_system_224_Entry";
     static constexpr std::string_view kWebEntry = "msg_system_225_Entry";
+    /// Shown when no browser took the address.
+    static constexpr std::string_view kAddressLabel = "msg_system_none_Address_center";
     /// The game's page. Only a web address is ever opened.
     static constexpr std::string_view kWebAddress = "https://emberroad.example/";
 
