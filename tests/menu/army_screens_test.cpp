@@ -134,5 +134,81 @@ TEST_F(ArmyScreens, EveryScreenIsLeftAndConfirmedByPointerAlone) {
     Shot("order_choice_touched");
 }
 
+TEST_F(ArmyScreens, TheHostStoresUpToSixEntriesAndIgnoresUnknownModes) {
+    TapToContinueScreen host(static_cast<ScreenId>(50));
+    EXPECT_EQ(host.GetResult(), -1);
+    host.AddEntry(9, 1, -1);
+    for (int text = 2; text <= 6; ++text) {
+        host.AddEntry(text - 1, text, -1);
+    }
+    host.AddEntry(6, 7, -1);
+    host.AddEntry(2, 9, 4);
+    EXPECT_EQ(host.GetEntryCount(), 6);
+    EXPECT_EQ(host.GetEntryText(0), 1) << "a place past the end appends";
+    EXPECT_EQ(host.GetEntryText(2), 9) << "a place inside replaces";
+    EXPECT_EQ(host.GetEntryText(5), 6) << "a seventh entry is ignored";
+    host.SetMode(4);
+    EXPECT_EQ(host.GetState(), 10);
+    for (const int mode : {5, -1}) {
+        host.SetMode(mode);
+        EXPECT_EQ(host.GetState(), 10);
+    }
+}
+
+TEST_F(ArmyScreens, ThePromptsChoiceListTakesOnlyRowsWithSomethingLeft) {
+    for (const int language : {LanguageSetting::kEnglish, LanguageSetting::kJapanese}) {
+        GameMain::SetLanguage(language);
+        auto* host = Open<TapToContinueScreen>(static_cast<ScreenId>(50));
+        ASSERT_NE(host, nullptr);
+        // Two formations as a prompt shows them: the second with none left.
+        host->AddEntry(0, 1, 3);
+        host->AddEntry(1, 3, 0);
+        host->AddEntry(2, 6, -1);
+        host->SetMode(4);
+        RunFrames(3);
+        ASSERT_NE(host->GetChoiceList(), nullptr);
+        EXPECT_EQ(host->GetChoiceList()->GetEntryCount(), 3);
+        EXPECT_EQ(host->GetChoiceList()->GetFrameHeight(), 3 * 37 + 42);
+        Shot("prompt_choice");
+        PressKey("Down");
+        PressKey("Return");
+        EXPECT_FALSE(host->GetChoiceList()->IsDone()) << "a row with nothing left cannot be chosen";
+        PressKey("Down");
+        PressKey("Return");
+        RunFrames(2);
+        EXPECT_TRUE(host->IsIdle());
+        EXPECT_EQ(host->GetResult(), 6);
+
+        // The panel with only the back button stays until that button is touched.
+        host->SetMode(2);
+        RunFrames(3);
+        ASSERT_NE(host->GetPanel(), nullptr);
+        Shot("prompt_panel");
+        Click(886, 512);
+        RunFrames(3);
+        EXPECT_EQ(host->GetState(), 5);
+        Manager().RequestReturnTo(ScreenId::None);
+        RunFrames(30);
+    }
+}
+
+TEST_F(ArmyScreens, AnEmptyChoiceListConfirmsNothingAndATouchOnTheCurrentRowChoosesIt) {
+    auto* list = Open<MenuScreenId52>(static_cast<ScreenId>(52));
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->GetFrameHeight(), 42);
+    list->Confirm();
+    EXPECT_FALSE(list->IsDone());
+    EXPECT_EQ(list->GetResult(), -1);
+    list->SetEntry(4, 2, -1);
+    EXPECT_EQ(list->GetEntryCount(), 1);
+    list->SetEntry(0, -1, 5);
+    EXPECT_EQ(list->GetEntryCount(), 1);
+    RunFrames(2);
+    // A touch on the current row chooses it.
+    Click(400, 270 - 121 + 13);
+    EXPECT_TRUE(list->IsDone());
+    EXPECT_EQ(list->GetResult(), 2);
+}
+
 }  // namespace
 }  // namespace ember

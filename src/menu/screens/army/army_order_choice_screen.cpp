@@ -169,6 +169,9 @@ void RegisterArmyScreens(ScreenFactory& factory) {
     factory.Register<MenuScreenId47>({kSettingChoiceScreen});
     factory.Register<MenuScreenId48>({kSlotsScreen});
     factory.Register<MenuScreenId49>({kSlotChoiceScreen});
+    factory.Register<TapToContinueScreen>({static_cast<ScreenId>(50)});
+    factory.Register<MenuScreenId51>({static_cast<ScreenId>(51)});
+    factory.Register<MenuScreenId52>({static_cast<ScreenId>(52)});
 }
 
 }  // namespace ember
