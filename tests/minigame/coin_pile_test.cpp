@@ -98,7 +98,7 @@ TEST(CoinPile, TheShownTotalGrowsOnlyAsCoinsLandAndThePileSinksAfterThreeHundred
 
 TEST(CoinPile, AStackTallerThanItsPicturesIsDrawnAtTheTallest) {
     CoinStack stack;
-    stack.Init();
+    stack.Init(false);
     stack.SetPosition(0, 0);
     stack.SetLevel(CoinStack::kTallest);
     stack.Draw();

@@ -83,6 +83,7 @@ struct FakeSurroundings : MatchSurroundings {
     int fadesOut = 0;
     int leftFor = -1;
     bool leftForReset = false;
+    bool pictures = false;
 
     void RequestScreen(int id) override {
         requested.push_back(id);
@@ -101,6 +102,7 @@ struct FakeSurroundings : MatchSurroundings {
     void CloseCurrentScreen() override { matchScreenOpen = false; }
     MatchScreenView* IdleMatchScreen() override { return matchScreenOpen ? &screen : nullptr; }
     MatchChoiceView* IdleChoiceScreen(int id) override { return openChoice == id ? &choice : nullptr; }
+    bool ShowsPictures() const override { return pictures; }
     void PlayMusic(int number) override { music.push_back(number); }
     void StopMusic() override { music.push_back(0); }
     void PlaySound(int number) override { ++sounds[number]; }

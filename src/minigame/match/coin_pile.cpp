@@ -1,6 +1,7 @@
 #include "minigame/match/coin_pile.h"
 
 #include "minigame/match/match_surroundings.h"
+#include "storage/file_util.h"
 
 namespace ember {
 namespace {
@@ -28,6 +29,54 @@ constexpr float kBottomHeight = 9;
 constexpr float kTopHeight = 9;
 constexpr float kPieceHeights[] = {4, 9, 22, 46};  // one, three, eight and eighteen coins
 constexpr float kTopGap = 17;
+constexpr float kPictureWidth = 40;
+constexpr float kBaseWidth = 280;
+constexpr float kBaseHeight = 100;
+constexpr int kBaseQueue = 2500;
+
+/// The eight pictures of all piles, loaded while any pile uses them.
+enum Picture { kBase, kSingle, kTop, kBottom, kPiece1, kPiece3, kPiece8, kPiece18, kPictureCount };
+constexpr std::array<const char*, kPictureCount> kPictureNames{
+    "minigame/coin_base.png",   "minigame/coin_single.png", "minigame/coin_top.png",    "minigame/coin_bottom.png",
+    "minigame/coin_piece1.png", "minigame/coin_piece3.png", "minigame/coin_piece8.png", "minigame/coin_piece18.png",
+};
+
+struct SharedPictures {
+    std::array<engine::TextureHandle, kPictureCount> textures;
+    int uses = 0;
+};
+
+SharedPictures& Pictures() {
+    static SharedPictures pictures;
+    return pictures;
+}
+
+void LoadPictures() {
+    SharedPictures& pictures = Pictures();
+    if (pictures.uses++ == 0) {
+        for (int n = 0; n < kPictureCount; ++n) {
+            pictures.textures[static_cast<std::size_t>(n)] =
+                FileUtil::LoadTexture(kPictureNames[static_cast<std::size_t>(n)]);
+        }
+    }
+}
+
+void ReleasePictures() {
+    SharedPictures& pictures = Pictures();
+    if (pictures.uses == 0) {
+        return;
+    }
+    if (--pictures.uses == 0) {
+        for (engine::TextureHandle& texture : pictures.textures) {
+            FileUtil::ReleaseTexture(texture);
+            texture = {};
+        }
+    }
+}
+
+void Show(Sprite2D& sprite, Picture picture) {
+    sprite.SetTexture(Pictures().textures[static_cast<std::size_t>(picture)], false);
+}
 
 int RowOf(int slot) {
     int row = 0;
@@ -39,15 +88,46 @@ int RowOf(int slot) {
 
 }  // namespace
 
-void CoinStack::Init() {
+void CoinStack::Init(bool pictures) {
     _level = 0;
     _topY = 0;
+    if (!pictures) {
+        return;
+    }
+    const auto make = [](Piece& piece, Picture picture) {
+        Show(piece.sprite, picture);
+        piece.made = true;
+    };
+    make(_top, kTop);
+    make(_bottom, kBottom);
+    make(_single, kSingle);
+    for (std::size_t n = 0; n < 2; ++n) {
+        make(_pieces1[n], kPiece1);
+        make(_pieces3[n], kPiece3);
+        make(_pieces8[n], kPiece8);
+    }
+    for (Piece& piece : _pieces18) {
+        make(piece, kPiece18);
+    }
 }
 
 void CoinStack::Release() {
-    for (Piece* piece : {&_top, &_bottom, &_single}) {
-        piece->sprite.Release();
-        piece->made = false;
+    const auto release = [](Piece& piece) {
+        if (piece.made) {
+            piece.sprite.Release();
+            piece.made = false;
+        }
+    };
+    release(_top);
+    release(_bottom);
+    release(_single);
+    for (std::size_t n = 0; n < 2; ++n) {
+        release(_pieces1[n]);
+        release(_pieces3[n]);
+        release(_pieces8[n]);
+    }
+    for (Piece& piece : _pieces18) {
+        release(piece);
     }
 }
 
@@ -61,8 +141,13 @@ void CoinStack::SetRenderQueue(int queue) {
     _queue = queue;
 }
 
-void CoinStack::DrawPiece(Piece& /*piece*/, int /*texture*/, float /*x*/, float& y) {
-    (void)y;
+void CoinStack::DrawPiece(Piece& piece, float height, float x, float& y) {
+    // Drawn from its bottom centre.
+    if (piece.made) {
+        piece.sprite.SetRenderQueue(_queue);
+        piece.sprite.Draw(x - kPictureWidth / 2, y - height);
+    }
+    y -= height;
 }
 
 void CoinStack::Draw() {
@@ -73,37 +158,51 @@ void CoinStack::Draw() {
     if (level <= 0) {
         return;
     }
+    const float x = _position.x;
     if (level == 1) {
+        float top = y;
+        DrawPiece(_single, kSingleHeight, x, top);
         _topY = y - (kSingleHeight + kTopGap);
         return;
     }
-    y -= kBottomHeight;
+    DrawPiece(_bottom, kBottomHeight, x, y);
     int left = level - 2;
-    int eighteens = 0;
+    std::size_t eighteens = 0;
+    std::size_t eights = 0;
+    std::size_t threes = 0;
+    std::size_t ones = 0;
     while (left >= 1) {
-        if (left >= 18 && eighteens < static_cast<int>(_pieces18.size())) {
-            ++eighteens;
+        if (left >= 18 && eighteens < _pieces18.size()) {
+            DrawPiece(_pieces18[eighteens++], kPieceHeights[3], x, y);
             left -= 18;
-            y -= kPieceHeights[3];
-        } else if (left >= 8) {
+        } else if (left >= 8 && eights < _pieces8.size()) {
+            DrawPiece(_pieces8[eights++], kPieceHeights[2], x, y);
             left -= 8;
-            y -= kPieceHeights[2];
-        } else if (left >= 3) {
+        } else if (left >= 3 && threes < _pieces3.size()) {
+            DrawPiece(_pieces3[threes++], kPieceHeights[1], x, y);
             left -= 3;
-            y -= kPieceHeights[1];
-        } else {
+        } else if (ones < _pieces1.size()) {
+            DrawPiece(_pieces1[ones++], kPieceHeights[0], x, y);
             left -= 1;
-            y -= kPieceHeights[0];
+        } else {
+            break;
         }
     }
-    y -= kTopHeight;
+    DrawPiece(_top, kTopHeight, x, y);
     _topY = y + kTopGap;
 }
 
 CoinPile::CoinPile() : _slots(kSlotPlaces) {}
 
-void CoinPile::Init(MatchSurroundings* sounds) {
+void CoinPile::Init(MatchSurroundings* sounds, bool pictures) {
     _sounds = sounds;
+    _pictures = pictures;
+    if (pictures) {
+        LoadPictures();
+        Show(_base, kBase);
+        _base.SetRenderQueue(kBaseQueue);
+        _baseMade = true;
+    }
     _anchor = {0, 0};
     _layers = 0;
     _coinCount = 0;
@@ -115,11 +214,11 @@ void CoinPile::Init(MatchSurroundings* sounds) {
     _drops.clear();
     for (int slot = 0; slot < kSlots; ++slot) {
         CoinStack& stack = _stacks[static_cast<std::size_t>(slot)];
-        stack.Init();
+        stack.Init(pictures);
         stack.SetRenderQueue(kFirstStackQueue + 2 * RowOf(slot));
     }
     for (FallingCoin& coin : _coins) {
-        coin.stack.Init();
+        coin.stack.Init(pictures);
         coin.stack.SetRenderQueue(kFirstStackQueue + 9);
         coin.inUse = false;
     }
@@ -138,6 +237,14 @@ void CoinPile::Release() {
     for (FallingCoin& coin : _coins) {
         coin.stack.Release();
         coin.inUse = false;
+    }
+    if (_baseMade) {
+        _base.Release();
+        _baseMade = false;
+    }
+    if (_pictures) {
+        ReleasePictures();
+        _pictures = false;
     }
     _drops.clear();
     _busy = false;
@@ -317,6 +424,9 @@ void CoinPile::Animate() {
 
 void CoinPile::Layout() {
     const float baseY = _anchor.y + static_cast<float>(_layers) * kLayerDrop;
+    if (_baseMade) {
+        _base.Draw(_anchor.x - kBaseWidth / 2, baseY - kBaseHeight / 2);
+    }
     for (int slot = 0; slot < kSlots; ++slot) {
         const engine::Vec2 place = _slots[static_cast<std::size_t>(slot)];
         CoinStack& stack = _stacks[static_cast<std::size_t>(slot)];

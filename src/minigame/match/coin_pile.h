@@ -17,7 +17,8 @@ class CoinStack {
 public:
     static constexpr int kTallest = 289;
 
-    void Init();
+    /// With `pictures`, the stack draws the coin pictures; without, it only measures itself.
+    void Init(bool pictures);
     void Release();
     /// Ignored when negative.
     void SetLevel(int coins);
@@ -35,7 +36,7 @@ private:
         Sprite2D sprite;
         bool made = false;
     };
-    void DrawPiece(Piece& piece, int texture, float x, float& y);
+    void DrawPiece(Piece& piece, float height, float x, float& y);
 
     Piece _top;
     Piece _bottom;
@@ -62,8 +63,8 @@ public:
 
     CoinPile();
 
-    /// Without `sounds` the pile drops in silence.
-    void Init(MatchSurroundings* sounds);
+    /// Without `sounds` the pile drops in silence; without `pictures` it draws nothing.
+    void Init(MatchSurroundings* sounds, bool pictures = false);
     void Release();
     void SetPosition(float x, float y) { _anchor = {x, y}; }
     /// Plans the drops of an amount and starts them. A call while drops run replaces them.
@@ -118,6 +119,7 @@ private:
     std::vector<std::int64_t> _planned;  ///< Reused by `AddAmount`, so that a match allocates nothing once it runs.
     bool _busy = false;
     bool _initialised = false;
+    bool _pictures = false;
     MatchSurroundings* _sounds = nullptr;
     int _soundFrame = -1;
     int _frame = 0;

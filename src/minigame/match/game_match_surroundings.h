@@ -13,6 +13,7 @@ public:
     void CloseCurrentScreen() override;
     MatchScreenView* IdleMatchScreen() override;
     MatchChoiceView* IdleChoiceScreen(int screen) override;
+    bool ShowsPictures() const override { return true; }
     void PlayMusic(int number) override;
     void StopMusic() override;
     void PlaySound(int number) override;

@@ -2,16 +2,27 @@
 
 #include <algorithm>
 
+#include "storage/file_util.h"
+
 namespace ember {
 namespace {
 
 constexpr float kVirtualWidth = 960;
 constexpr float kVirtualHeight = 540;
 constexpr float kGaugeEnd = 256;
+constexpr const char* kPictureName = "minigame/match_board.png";
+constexpr float kPictureWidth = 1920;
+constexpr float kBoardTop = 400;
+constexpr int kBoardQueue = 2000;
 
 }  // namespace
 
-void MatchBoard::Init(int screenWidth, int screenHeight) {
+void MatchBoard::Init(int screenWidth, int screenHeight, bool pictures) {
+    if (pictures) {
+        _picture.SetTexture(FileUtil::LoadTexture(kPictureName), false);
+        _picture.SetRenderQueue(kBoardQueue);
+        _pictures = true;
+    }
     _gauge = 0;
     _offset = 0;
     _frameToggle = 0;
@@ -24,6 +35,9 @@ void MatchBoard::Init(int screenWidth, int screenHeight) {
 }
 
 void MatchBoard::Step() {
+    if (_pictures) {
+        _picture.Draw(kVirtualWidth / 2 + GetX() - kPictureWidth / 2, kBoardTop);
+    }
     const int was = _frameToggle;
     ++_frameToggle;
     if (was == 1) {
@@ -40,6 +54,11 @@ float MatchBoard::GetX() const {
 }
 
 void MatchBoard::Destroy() {
+    if (_pictures) {
+        FileUtil::ReleaseTexture(_picture.GetTexture());
+        _picture.Release();
+        _pictures = false;
+    }
     _built = false;
 }
 

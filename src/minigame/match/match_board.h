@@ -2,6 +2,8 @@
 
 #include <array>
 
+#include "render/sprite_2d.h"
+
 namespace ember {
 
 /// The picture behind a match: a board whose parts scroll and which slides sideways with the gauge, so that the side
@@ -12,15 +14,15 @@ public:
     /// What a scrolling texture moves each second frame.
     static constexpr float kScrollStep = 2.0f / 15.0f;
 
-    /// Builds the board's objects; without a display it keeps only its numbers.
-    void Init(int screenWidth, int screenHeight);
+    /// Builds the board; without `pictures` it keeps only its numbers.
+    void Init(int screenWidth, int screenHeight, bool pictures = false);
     void Step();
     void SetGauge(int gauge) { _gauge = gauge; }
     void Destroy();
 
     int GetGauge() const { return _gauge; }
     float GetScale() const { return _scale; }
-    /// Where the board stands across: 480 × the scale to the left at the player's end.
+    /// How far the board stands from the middle: 480 × the scale to the left at the player's end.
     float GetX() const;
     float GetScrollOffset() const { return _offset; }
     bool IsBuilt() const { return _built; }
@@ -31,6 +33,8 @@ private:
     float _scale = 1;
     float _offset = 0;
     bool _built = false;
+    bool _pictures = false;
+    Sprite2D _picture;
 };
 
 }  // namespace ember

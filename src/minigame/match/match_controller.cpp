@@ -105,12 +105,13 @@ void MatchController::Start() {
     ManagementGame::ResetDeveloperSwitches();
     ManagementGame::PrepareMatchOnState();
 
-    _playerPile.Init(&_surroundings);
+    const bool pictures = _surroundings.ShowsPictures();
+    _playerPile.Init(&_surroundings, pictures);
     _playerPile.SetPosition(kPlayerPileAt.x, kPlayerPileAt.y);
-    _rivalPile.Init(&_surroundings);
+    _rivalPile.Init(&_surroundings, pictures);
     _rivalPile.SetPosition(kRivalPileAt.x, kRivalPileAt.y);
     _surroundings.RequestScreen(kMatchScreen);
-    _board.Init(kScreenWidth, kScreenHeight);
+    _board.Init(kScreenWidth, kScreenHeight, pictures);
     _madeParts = true;
 
     _gauge = 0;

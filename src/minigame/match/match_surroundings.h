@@ -4,7 +4,8 @@
 
 namespace ember {
 
-/// What a match asks of its screen: the totals, the messages of both sides, the command menu and the result.
+/// What a match asks of its screen: the totals, the messages of both sides, the command menu and the result. The match
+/// screen implements it, and the game's surroundings find it among the menus.
 class MatchScreenView {
 public:
     /// The messages that a side's event shows.
@@ -48,8 +49,9 @@ public:
     virtual void AddResultLine(ResultLine line, std::int64_t value) = 0;
 };
 
-/// What a match asks of the screens on which the player chooses a pledge or an action. Each screen answers the
-/// questions that fit it; the rest give 0 or false.
+/// What a match asks of the screens on which the player chooses a pledge or an action (holdings, groups, a group's
+/// members, actions, funds), which implement it. Each screen answers the questions that fit it; the rest give 0 or
+/// false.
 class MatchChoiceView {
 public:
     virtual ~MatchChoiceView() = default;
@@ -80,6 +82,8 @@ public:
     /// The choosing screen of that number once it is idle; null before.
     virtual MatchChoiceView* IdleChoiceScreen(int screen) = 0;
 
+    /// Whether the board and the piles draw their pictures.
+    virtual bool ShowsPictures() const = 0;
     virtual void PlayMusic(int number) = 0;
     virtual void StopMusic() = 0;
     /// A sound of the match's own category.

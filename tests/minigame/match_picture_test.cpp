@@ -1,0 +1,48 @@
+#include "minigame/match/coin_pile.h"
+#include "minigame/match/match_board.h"
+#include "support/render_test.h"
+
+namespace ember {
+namespace {
+
+using MatchPictures = test::RenderTest;
+
+TEST_F(MatchPictures, PilesOfCoinsStandOnTheBoardAndFallFromAbove) {
+    MatchBoard board;
+    board.Init(960, 540, true);
+    board.SetGauge(64);
+    CoinPile player;
+    CoinPile rival;
+    player.Init(nullptr, true);
+    rival.Init(nullptr, true);
+    player.SetPosition(660, 320);
+    rival.SetPosition(300, 320);
+    player.AddAmount(40'000);
+    rival.AddAmount(2'000'000);
+    const auto frame = [&] {
+        board.Step();
+        player.Animate();
+        rival.Animate();
+        player.Layout();
+        rival.Layout();
+    };
+    DrawFrames(12, frame);
+    Screenshot("match_falling");
+    for (int n = 0; n < 200 && !(player.IsSettled() && rival.IsSettled()); ++n) {
+        Draw(frame);
+    }
+    EXPECT_TRUE(player.IsSettled());
+    EXPECT_TRUE(rival.IsSettled());
+    EXPECT_GT(rival.GetStackLevel(0), player.GetStackLevel(0));
+    Draw(frame);
+    // Gold at the foot of a stack of the rival's front row.
+    const engine::Color32 gold = VirtualPixel(300 + 22, 320 + 22 - 4);
+    EXPECT_GT(gold.r, gold.b + 60);
+    Screenshot("match_piles");
+    player.Release();
+    rival.Release();
+    board.Destroy();
+}
+
+}  // namespace
+}  // namespace ember
