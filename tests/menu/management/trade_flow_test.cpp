@@ -5,6 +5,7 @@
 #include "data/progress/progress_record.h"
 #include "menu/menu_data.h"
 #include "menu/screens/management/management_screens.h"
+#include "menu/screens/management/match_screens.h"
 #include "minigame/management_game.h"
 #include "minigame/management_game_tables.h"
 #include "support/menu_screen_test.h"
@@ -131,6 +132,44 @@ TEST_F(TradeFlow, TheRollAfterATurnOpensOnTheTradersPlaceAndBackLeadsToTheHub) {
     EXPECT_EQ(Manager().GetTopScreenId(), TradeScreenId::kRankingAfterTurn);
     PressKey("Escape");
     EXPECT_TRUE(Reach(TradeScreenId::kHubAgain));
+}
+
+TEST_F(TradeFlow, ABiddingCallsOnAHoldingThenWithdrawsAndTheTurnFollows) {
+    auto* list = OpenDestinations();
+    ASSERT_NE(list, nullptr);
+    PressKey("Down");
+    PressKey("Return");
+    ASSERT_NE(Top<ManagementGameScreen93>(TradeScreenId::kConfirmMove), nullptr);
+    PressKey("Left");
+    PressKey("Return");
+    auto* match = Top<ManagementGameScreen76>(TradeScreenId::kMatch, 300);
+    ASSERT_NE(match, nullptr);
+    using Mode = ManagementGameScreen76::Mode;
+    ASSERT_TRUE(RunUntil([match] { return match->GetMode() == Mode::Commands; }, 600));
+    EXPECT_GE(match->GetRowCount(), 1);
+    EXPECT_EQ(match->GetCommandFrame().GetHeight(), match->GetRowCount() * 46 + 128 - 100);
+    PressKey("Return");  // The holdings.
+    auto* holdings = Top<MatchListScreen>(TradeScreenId::kHoldings);
+    ASSERT_NE(holdings, nullptr);
+    ASSERT_FALSE(holdings->GetItems().empty());
+    PressKey("Return");
+    EXPECT_TRUE(holdings->IsWaiting());
+    ASSERT_TRUE(Reach(TradeScreenId::kMatch, 300));
+    ASSERT_TRUE(RunUntil([match] { return match->GetMode() == Mode::Commands; }, 900));
+    PressKey("c");  // The board turns to withdrawing.
+    ASSERT_EQ(match->GetMode(), Mode::Withdraw);
+    EXPECT_EQ(match->GetCommandFrame().GetHeight(), 74);
+    PressKey("Return");
+    ASSERT_TRUE(RunUntil([match] { return match->GetMode() == Mode::Results; }, 600));
+    RunFrames(5);
+    PressKey("Return");
+    EXPECT_TRUE(Reach(TradeScreenId::kTurn, 600) || Reach(TradeScreenId::kTurnAfterMatch, 10));
+}
+
+TEST_F(TradeFlow, WithLessThanOneStepThePledgeOffersOnlyAllOfThePurse) {
+    EXPECT_EQ(ManagementGameScreen81::BuildAmounts(2000, 1999), (std::vector<std::int64_t>{0}));
+    EXPECT_EQ(ManagementGameScreen81::BuildAmounts(2000, 4500), (std::vector<std::int64_t>{2000, 4000, 0}));
+    EXPECT_EQ(ManagementGameScreen81::BuildAmounts(10, 1000).size(), 10U);  // Ten steps leave no room for all.
 }
 
 }  // namespace

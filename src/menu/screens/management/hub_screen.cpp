@@ -9,6 +9,7 @@
 #include "menu/panels/menu_command_panel.h"
 #include "menu/panels/menu_slot_panel.h"
 #include "menu/screens/management/management_screens.h"
+#include "menu/screens/management/match_screens.h"
 #include "minigame/management_game.h"
 #include "script/event/event_script_engine.h"
 #include "sound/audio_manager.h"
@@ -415,6 +416,7 @@ void RegisterManagementScreens(ScreenFactory& factory) {
     factory.Register<ManagementGameScreen92>({TradeScreenId::kDestinations});
     factory.Register<ManagementGameScreen93>({TradeScreenId::kConfirmMove});
     factory.Register<ManagementGameScreen98>({TradeScreenId::kChallenge});
+    RegisterMatchScreens(factory);
 }
 
 }  // namespace ember
