@@ -69,6 +69,22 @@ TEST(MessageTable, EveryEnemyHasAJapaneseName) {
     EXPECT_GT(named, 300);
 }
 
+TEST(MessageTable, EachWeaponArtGrowsUnderTheNameThatTheStatusPageGivesIt) {
+    constexpr int kFirstArtName = 146;
+    constexpr int kFirstArtGrowth = 328;
+    constexpr int kWeaponArts = 5;
+    for (int language = 0; language < 2; ++language) {
+        for (int art = 0; art < kWeaponArts; ++art) {
+            // The page names the art ("Axe", "斧術"); its growth line begins with the same word.
+            const std::string name =
+                MessageTable::GetTextForLanguage(MessageCategory::System, kFirstArtName + art, language);
+            const std::string growth =
+                MessageTable::GetTextForLanguage(MessageCategory::System, kFirstArtGrowth + art, language);
+            EXPECT_TRUE(growth.starts_with(name)) << growth << " grows " << name;
+        }
+    }
+}
+
 TEST(MessageTable, AMessageThatDoesNotExistIsEmpty) {
     for (const auto& [category, id] : {std::pair{13, 0}, {13, -4}, {13, 10000}, {33, 1}, {35, 1}, {-1, 1}}) {
         EXPECT_EQ(MessageTable::GetText(static_cast<MessageCategory>(category), id), "") << category << " " << id;
