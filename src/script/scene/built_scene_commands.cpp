@@ -350,6 +350,14 @@ constexpr std::array kBuilt{
     OrbitActorStep,
     SwingActorStep,
     CircleTargetStep,
+    // The members' moves for a joint action.
+    PlaceMember,
+    PlaceMemberBesideTarget,
+    LineUpMemberAtTarget,
+    RaiseMemberOffScreen,
+    ReturnMemberColumn,
+    ReturnMemberHome,
+    UnitScatterB,
 };
 
 }  // namespace

@@ -36,6 +36,7 @@
 #include "script/scene/commands/large_effect_commands.h"
 #include "script/scene/commands/large_flash_commands.h"
 #include "script/scene/commands/marker_sprite_commands.h"
+#include "script/scene/commands/member_placement_commands.h"
 #include "script/scene/commands/orbit_commands.h"
 #include "script/scene/commands/palette_cycle_commands.h"
 #include "script/scene/commands/palette_restore_commands.h"
@@ -108,7 +109,8 @@ SceneScriptPlayer::SceneScriptPlayer()
       _volleys(std::make_unique<VolleyCommands>(*this)),
       _actorCues(std::make_unique<ActorCueCommands>(*this)),
       _captureLayers(std::make_unique<CaptureLayerCommands>(*this)),
-      _orbits(std::make_unique<OrbitCommands>(*this)) {
+      _orbits(std::make_unique<OrbitCommands>(*this)),
+      _memberPlacements(std::make_unique<MemberPlacementCommands>(*this)) {
     _scriptFlow->Register(_commands);
     _actorMoves->Register(_commands);
     _poses->Register(_commands);
@@ -144,6 +146,7 @@ SceneScriptPlayer::SceneScriptPlayer()
     _actorCues->Register(_commands);
     _captureLayers->Register(_commands);
     _orbits->Register(_commands);
+    _memberPlacements->Register(_commands);
     _stage._screenEffects = _screenEffects.get();
 }
 

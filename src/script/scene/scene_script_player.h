@@ -60,6 +60,7 @@ class VolleyCommands;
 class ActorCueCommands;
 class CaptureLayerCommands;
 class OrbitCommands;
+class MemberPlacementCommands;
 class SpriteEffectPlayer;
 class LandingVolleySequence;
 class VolleySequence;
@@ -501,6 +502,7 @@ private:
     std::unique_ptr<ActorCueCommands> _actorCues;
     std::unique_ptr<CaptureLayerCommands> _captureLayers;
     std::unique_ptr<OrbitCommands> _orbits;
+    std::unique_ptr<MemberPlacementCommands> _memberPlacements;
 };
 
 }  // namespace ember

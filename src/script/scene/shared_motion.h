@@ -38,6 +38,12 @@ struct SharedMotion {
     std::array<engine::Vec2, kFlightSlots> _slotMoveFrom{};
     std::array<engine::Vec2, kFlightSlots> _slotMoveTo{};
     std::array<int, kFlightSlots> _slotMoveFrame{};
+    /// A member's move for a joint action, by member slot 0 to 4: its start and end; and a counter for each of ten
+    /// slots, which the members' moves and hops read by member slot.
+    static constexpr int kMemberSlots = 5;
+    std::array<engine::Vec2, kMemberSlots> _memberMoveFrom{};
+    std::array<engine::Vec2, kMemberSlots> _memberMoveTo{};
+    std::array<int, 10> _memberMoveFrame{};
 };
 
 }  // namespace ember

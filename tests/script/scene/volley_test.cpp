@@ -4,6 +4,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "render/display/display_object.h"
@@ -196,6 +197,15 @@ TEST_F(ShippedVolleyTest, TheShippedVolleysAndScreenEffectsPlayToTheirEndWithout
     EXPECT_TRUE(PlayShowing(both(SceneKind::AllySkill, 0, {10, 11}, 91), {{20, "orbit_sweep_swing"}}));
     EXPECT_TRUE(PlayShowing(both(SceneKind::AllySkill, 0, {10}, 93), {{22, "orbit_crown_split_circle"}}));
     EXPECT_TRUE(PlayShowing(both(SceneKind::AllySkill, 0, {10}, 94), {{24, "orbit_whirl"}}));
+    // The plans whose members move each on its own.
+    for (const auto& [script, members, picture] : {std::tuple{0, std::vector<int>{1, 2}, "plan_pincer"},
+                                                   std::tuple{3, std::vector<int>{0, 1, 2}, "plan_arrowhead"},
+                                                   std::tuple{6, std::vector<int>{0, 1, 2}, "plan_rolling_wave"}}) {
+        auto plan = both(SceneKind::Plan, members.front(), {10, 11}, script);
+        plan->_actorSlots = members;
+        plan->_code = script;
+        EXPECT_TRUE(PlayShowing(plan, {{16, picture}})) << picture;
+    }
     EXPECT_EQ(TakeErrorCount(), 0);
 }
 
