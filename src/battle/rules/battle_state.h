@@ -20,6 +20,7 @@ namespace ember {
 class BattleEffect;
 class BattleEffectManager;
 class BattleSidePanel;
+struct BattleScreen;
 class MenuPageHighlight;
 
 /// One army battle: both armies, the battle script's registers and stacks, the message typing, the round's timers
@@ -471,7 +472,7 @@ public:
 
     std::array<BattleMessageWindow, 2> messageWindows;   ///< 0 the message and choice window, 1 the help bar.
     std::shared_ptr<BattleEffectManager> effectManager;  ///< Null before set-up; every request is then ignored.
-    BattleEffect* currentEffect = nullptr;               ///< Started last; cleared once it has finished.
+    std::shared_ptr<BattleEffect> currentEffect;         ///< Started last; cleared once it has finished.
     std::shared_ptr<BattleSidePanel> backdrop;           ///< The side panel with both armies' bars.
     std::shared_ptr<MenuPageHighlight> highlight;        ///< The button that cancels a window.
     std::vector<std::string> leaderNames;  ///< A side's name by its leader id, in the battle's text language.
@@ -493,6 +494,28 @@ public:
     void StartExitMotion(RuleSide side, int index);
     void StartDefeatEffect(RuleSide side, int index);
     void StepExitMotion(RuleSide side, int index);
+
+    // ---- The screen's own pieces (view/).
+
+    /// What the battle draws with; made by `SetUpScreen`, dropped by `ReleaseScreen`.
+    std::shared_ptr<BattleScreen> screen;
+
+    /// Advances the figures' frames; held figures stand still, fallen ones blink out and leaving ones move on.
+    void TickAnimations();
+    /// Ranks every figure in use by `homeY`, side B's before side A's on a tie.
+    void AssignDrawRanks();
+    void DrawCombatant(RuleSide side, int index);
+    void DrawCombatantA(int index) { DrawCombatant(RuleSide::A, index); }
+    void DrawCombatantB(int index) { DrawCombatant(RuleSide::B, index); }
+    void DrawChoiceWindow();
+    /// The palette of an appearance: the battle's palette slot that its record names.
+    int GetPaletteSlot(int appearance) const;
+    void CreateLineButtons(int x, int y, int width, int count);
+    void ShowMarkerA();
+    void ShowMarkerB();
+    void HideOverlaySprite(int index, bool sideA);
+    void DrawExitingCombatant(RuleSide side, int index, int frame, int graphic, int palette, bool wide, float screenX,
+                              float screenY, bool mirrored);
 
     // ---- Life cycle.
 

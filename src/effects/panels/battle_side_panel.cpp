@@ -179,7 +179,7 @@ void BattleSidePanel::Update() {
 }
 
 void BattleSidePanel::Draw() {
-    if (!_barMaterial) {
+    if (!_barMaterial || !_active) {
         return;
     }
     if (_frame && _frameTexture) {

@@ -44,8 +44,11 @@ public:
     /// Number below 1: the side's own picture; 1 to 3: that picture of set B when `useSetB`, else of set A.
     void SetSidePicture(int side, int number, bool useSetB);
     void Release();
-    /// Draws the strip for this frame.
+    /// Draws the strip for this frame, while it is active.
     void Draw();
+    /// A strip that is not active draws nothing; it starts active.
+    void SetActive(bool active) { _active = active; }
+    bool IsActive() const { return _active; }
 
     /// The filled part of a bar, 0 to 1: value / maximum held to that range, and 0 for a maximum of 0 or less.
     static float Fraction(int value, int maximum);
@@ -83,6 +86,7 @@ private:
     std::optional<Sprite2D> _badge;
     std::array<engine::Vec2, kSides> _picturePositions{};
     int _glow = 0;
+    bool _active = true;
 };
 
 }  // namespace ember
