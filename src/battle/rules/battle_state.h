@@ -770,8 +770,12 @@ public:
     static int IsTreasureObtained(int id);
     static void MarkTreasureObtained(int id);
 
-    // ---- Actions and combat: front limit and field effects.
+    // ---- Actions and combat: the lines, field effects and side moves.
 
+    /// At or beyond its exit line a combatant leaves the field.
+    void CheckExitLine(RuleSide side, int index);
+    void CheckExitLineA(int index) { CheckExitLine(RuleSide::A, index); }
+    void CheckExitLineB(int index) { CheckExitLine(RuleSide::B, index); }
     /// The combatant leaves past its front limit without falling.
     void PassFrontLimit(RuleSide side, int index);
     void PassFrontLimitA(int index) { PassFrontLimit(RuleSide::A, index); }
@@ -803,6 +807,15 @@ public:
     /// The area strike of the loaded mask P2 and amount P3: mode 0 a fixed loss, mode 1 a rolled one.
     void StrikeArea(RuleSide target, int scanCount, int mode, int x0, int x1, int y0, int y1);
     void HitGate(int index);
+
+    void AdvanceSide(RuleSide side);
+    void RetreatSide(RuleSide side);
+    void FallBackInOrder(RuleSide side);
+    void AdvanceInOrder(RuleSide side);
+    void MixedMove(RuleSide side);
+    /// One record of a retreat or an ordered advance; `seen` + 1 when the record is present.
+    int RetreatCombatant(RuleSide side, int seen, int index);
+    int AdvanceCombatantInOrder(RuleSide side, int seen, int index);
 
     // The field effects' pieces.
     void CapStrength();

@@ -1,6 +1,7 @@
 #include "battle/rules/battle_state.h"
 
-// The front limit of each side, which its combatants pass only by a move of their own.
+// The two lines of each side: the exit line through which its combatants leave the field, and the front limit that
+// they pass only by a move of their own.
 
 namespace ember {
 
@@ -16,6 +17,34 @@ int* GroupCounter(BattleSide& side, int group, int CombatantGroup::*counter) {
 }
 
 }  // namespace
+
+void BattleState::CheckExitLine(RuleSide side, int index) {
+    BattleSide& s = SideOf(side);
+    CombatantRecord& c = s.combatants.at(static_cast<std::size_t>(index));
+    if (side == RuleSide::A) {
+        if (c.x > s.exitLine) {
+            return;
+        }
+        // Register 27 keeps side A on the field; side B has no such rule.
+        if (battleRegisters[27] != 0) {
+            c.x = s.exitLine + 16;
+            return;
+        }
+    } else if (c.x < s.exitLine) {
+        return;
+    }
+    c.x = s.exitLine;
+    c.pushTaken = 0;
+    c.damageTaken = 0;
+    c.state |= 0x40;
+    s.levelBias += s.record.levelWeight;
+    SideOf(OtherSide(side)).levelBase += s.record.levelWeight;
+    StartExitMotion(side, index);
+    if (int* exited = GroupCounter(s, FindGroupOfSlot(SideOf(side), c.slot), &CombatantGroup::exitedCount)) {
+        ++*exited;
+    }
+    ++s.tally.exited;
+}
 
 void BattleState::PassFrontLimit(RuleSide side, int index) {
     BattleSide& s = SideOf(side);

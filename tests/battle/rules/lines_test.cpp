@@ -26,10 +26,17 @@ TEST_F(CombatTest, AMemberOfNoGroupCountsOnlyOnItsSideEvenWithAllGroupsInUse) {
     SideB().groups[16].slotIndices[0] = 14;
     SideB().groupCount = kGroupCapacity;
     state->PassFrontLimitB(15);
+    B(14).x = 230;
+    state->CheckExitLineB(14);
+    B(15).x = 230;
+    state->CheckExitLineB(15);
     EXPECT_EQ(SideB().tally.passedFront, 1);
+    EXPECT_EQ(SideB().tally.exited, 2);
+    EXPECT_EQ(SideB().groups[14].exitedCount, 1);  // entry 14's first group
     for (const CombatantGroup& group : SideB().groups) {
         EXPECT_EQ(group.passedCount, 0);
     }
+    EXPECT_EQ(SideB().groups[15].exitedCount + SideB().groups[16].exitedCount, 0);
 }
 
 TEST_F(CombatTest, TheFrontLimitCapsOnlyWhatLiesBeyondIt) {
@@ -41,6 +48,38 @@ TEST_F(CombatTest, TheFrontLimitCapsOnlyWhatLiesBeyondIt) {
     EXPECT_EQ(state->FrontLimitOvershoot(RuleSide::B, 8), 0);
     SideA().frontLimit = 0;
     EXPECT_EQ(state->FrontLimitOvershoot(RuleSide::A, 500), 0);
+}
+
+TEST_F(CombatTest, SideALeavesOnItsExitLineUnlessRegister27HoldsIt) {
+    AddGroup(RuleSide::A, {{8, 100}, {9, 100}});
+    SideA().record.levelWeight = 3;
+    A(0).pushTaken = 4;
+    state->CheckExitLineA(0);
+    state->CheckExitLineA(1);
+    EXPECT_EQ(A(0).state, combatant_state::kExiting);
+    EXPECT_EQ(A(0).pushTaken, 0);
+    EXPECT_EQ(A(1).state, 0);
+    EXPECT_EQ(SideA().groups[0].exitedCount, 1);
+    EXPECT_EQ(SideA().tally.exited, 1);
+    EXPECT_EQ(SideA().levelBias, 3);
+    EXPECT_EQ(SideB().levelBase, 3);
+
+    state->battleRegisters[27] = 1;
+    A(1).x = 2;
+    state->CheckExitLineA(1);
+    EXPECT_EQ(A(1).x, 24);
+    EXPECT_EQ(A(1).state, 0);
+}
+
+TEST_F(CombatTest, SideBLeavesAtOrPastItsExitLineWhateverTheRegisterSays) {
+    AddGroup(RuleSide::B, {{199, 100}, {230, 100}});
+    state->battleRegisters[27] = 1;
+    state->CheckExitLineB(0);
+    state->CheckExitLineB(1);
+    EXPECT_EQ(B(0).state, 0);
+    EXPECT_EQ(B(1).state, combatant_state::kExiting);
+    EXPECT_EQ(B(1).x, 200);
+    EXPECT_EQ(SideB().tally.exited, 1);
 }
 
 }  // namespace ember::test
