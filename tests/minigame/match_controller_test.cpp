@@ -2,6 +2,7 @@
 #include "data/progress/progress_record.h"
 #include "engine/platform/random.h"
 #include "match_fixture.h"
+#include "support/allocation_counter.h"
 
 namespace ember {
 namespace {
@@ -293,6 +294,45 @@ TEST_F(Match, ARivalBehindPledgesItsShareOfItsFunds) {
     // The rival leads by its opening stake: it first matches nothing and then gives its ratio of the rest.
     EXPECT_EQ(pledge.amount, (25'600 * 1) >> 8);
     EXPECT_EQ(M::GetRivalFunds(), 25'600 - 100);
+}
+
+}  // namespace
+}  // namespace ember
+
+namespace ember {
+namespace {
+
+class QuietMatch : public test::ManagementTest {
+protected:
+    QuietMatch() {
+        M::SetMatchEntry(5);
+        M::SetRivalIndex(0);
+    }
+
+    test::QuietSurroundings world;
+    MatchController match{world};
+};
+
+TEST_F(QuietMatch, ARunningMatchMakesNoNewMemory) {
+    while (match.GetState() != MatchState::Play) {
+        match.Update();
+    }
+    M::Switches().rivalDecisions = false;
+    M::Switches().driftFreeze = true;  // so that the match runs on
+    // A first round of pledges and a level-up settle the lists at their size.
+    const auto play = [&](int frames) {
+        for (int n = 0; n < frames; ++n) {
+            if (match.GetEvents().empty()) {
+                match.AddEvent(true, MatchEventKind::Funds, 2'000 + n, -1);
+            }
+            match.Update();
+        }
+    };
+    play(600);
+    const int before = test::AllocationCount();
+    play(1200);
+    EXPECT_EQ(test::AllocationCount() - before, 0);
+    EXPECT_EQ(match.GetState(), MatchState::Play);
 }
 
 }  // namespace

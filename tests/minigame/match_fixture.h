@@ -116,6 +116,47 @@ struct FakeSurroundings : MatchSurroundings {
     void LeaveForReset() override { leftForReset = true; }
 };
 
+/// Menus that are there at once and draw nothing, so that only the rules are counted.
+struct QuietSurroundings : MatchSurroundings {
+    struct Screen : MatchScreenView {
+        bool IsReady() const override { return true; }
+        bool IsHolding() const override { return false; }
+        bool IsCommandMenuOpen() const override { return false; }
+        void SetValue(int /*phase*/) override {}
+        bool IsCommandChosen() const override { return false; }
+        int GetChosenCommand() const override { return 0; }
+        bool IsRetreatChosen() const override { return false; }
+        void BeginRetreat() override {}
+        void ShowPlayerMessage(Message /*message*/, std::int64_t /*value*/) override {}
+        void ShowRivalMessage(Message /*message*/, std::int64_t /*value*/) override {}
+        void ShowLevelUpMessage() override {}
+        void ShowLevelMessage(int /*level*/) override {}
+        void SetPlayerTotal(std::int64_t /*amount*/) override {}
+        void SetRivalTotal(std::int64_t /*amount*/) override {}
+        void ShowResult(Result /*result*/) override {}
+        void AddResultLine(ResultLine /*line*/, std::int64_t /*value*/) override {}
+    } screen;
+
+    void RequestScreen(int /*screen*/) override {}
+    void RequestReturnTo(int /*screen*/) override {}
+    void UpdateMenus() override {}
+    void CloseCurrentScreen() override {}
+    MatchScreenView* IdleMatchScreen() override { return &screen; }
+    MatchChoiceView* IdleChoiceScreen(int /*screen*/) override { return nullptr; }
+    bool ShowsPictures() const override { return false; }
+    void PlayMusic(int /*number*/) override {}
+    void StopMusic() override {}
+    void PlaySound(int /*number*/) override {}
+    bool IsSoundPlaying(int /*number*/) override { return false; }
+    void FadeOut(int /*frames*/) override {}
+    void FadeIn(int /*frames*/) override {}
+    bool IsFadeDone() override { return true; }
+    bool IsQuitDialogOpen() override { return false; }
+    bool IsResetRequested() override { return false; }
+    void LeaveForMenus(int /*screen*/) override {}
+    void LeaveForReset() override {}
+};
+
 /// A match about entry 5, which rival 0 guards, between the small tables' player and rival 0.
 class MatchTest : public ManagementTest {
 protected:

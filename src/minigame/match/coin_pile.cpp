@@ -279,6 +279,12 @@ void CoinPile::AddAmount(std::int64_t amount) {
         _planned.push_back(amount);
     }
 
+    // The drops that this call replaces give their coins back to the pool.
+    for (const Drop& drop : _drops) {
+        if (drop.coin >= 0) {
+            _coins[static_cast<std::size_t>(drop.coin)].inUse = false;
+        }
+    }
     _drops.clear();
     int coins = static_cast<int>(_planned.size());
     int placed = _coinCount;
