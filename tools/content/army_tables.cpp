@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cctype>
 #include <functional>
 #include <limits>
 #include <map>
@@ -15,6 +16,7 @@
 #include <span>
 
 #include "battle/rules/battle_table_checks.h"
+#include "content/battle_script.h"
 #include "content/builder.h"
 #include "content/formats.h"
 
@@ -36,6 +38,7 @@ constexpr const char* kListsFile = "army/lists.txt";
 constexpr const char* kLayoutsFile = "army/layouts.txt";
 constexpr const char* kTerrainFile = "army/terrain.txt";
 constexpr const char* kBattlesFile = "army/battles.txt";
+constexpr const char* kScriptsFolder = "army/scripts";
 
 constexpr int kNoIntro = 65535;
 constexpr int kTerrainRows = 8;
@@ -512,7 +515,20 @@ std::uint8_t ByteWord(const std::string& word, const Location& where) {
     return Narrow<std::uint8_t>(ParseInt(word, where), where, "a byte");
 }
 
-void ReadBattleLine(BattleSource& battle, const std::vector<std::string>& words, const Location& where) {
+/// A script address: a number, or the label of a script line.
+int ScriptAddress(const std::string& word, const AssembledBattleScript& script, const Location& where) {
+    if (word.empty() || (std::isdigit(static_cast<unsigned char>(word.front())) == 0)) {
+        const auto label = script.labels.find(word);
+        if (label == script.labels.end()) {
+            throw ContentError(where, fmt::format("the battle script has no label {}", word));
+        }
+        return label->second + ember::kScriptOrigin;
+    }
+    return ParseInt(word, where);
+}
+
+void ReadBattleLine(BattleSource& battle, const std::vector<std::string>& words, const AssembledBattleScript& script,
+                    const Location& where) {
     const std::string& key = words.front();
     const auto put = [&](std::size_t at, std::size_t word) { battle.head[at] = ByteWord(words[word], where); };
     if (key == "scale" && words.size() == 8) {
@@ -529,7 +545,7 @@ void ReadBattleLine(BattleSource& battle, const std::vector<std::string>& words,
             put(13 + k, k + 1);
         }
     } else if (key == "script" && words.size() == 2) {
-        const int address = ParseInt(words[1], where);
+        const int address = ScriptAddress(words[1], script, where);
         if (address - ember::kScriptOrigin < 0 || address - ember::kScriptOrigin >= ember::kBattleScriptLength) {
             throw ContentError(where, fmt::format("script address {} lies outside the battle script", address));
         }
@@ -593,7 +609,7 @@ void PlaceBattle(BattleTableData& data, const BattleSource& battle, int& used) {
 }
 
 /// `battle N [intro MESSAGE]` and its lines. A battle number that is not given plays the first battle given.
-void ReadBattles(Job& job, BattleTableData& data) {
+void ReadBattles(Job& job, BattleTableData& data, const AssembledBattleScript& script) {
     std::array<bool, ember::kBattleCount> given{};
     std::optional<BattleSource> battle;
     int used = 0;
@@ -624,7 +640,7 @@ void ReadBattles(Job& job, BattleTableData& data) {
         if (!battle) {
             throw ContentError(line.where, "a battle begins with \"battle N\"");
         }
-        ReadBattleLine(*battle, words, line.where);
+        ReadBattleLine(*battle, words, script, line.where);
     }
     if (!battle) {
         throw ContentError({kBattlesFile}, "the game needs a battle");
@@ -639,9 +655,29 @@ void ReadBattles(Job& job, BattleTableData& data) {
     }
 }
 
-/// Until the script sources are assembled here, every entry point holds a plain end.
-void FillBattleScript(BattleTableData& data) {
-    data.battleScript.fill(0xFF);
+/// The script sources of army/scripts/, in the order of their names, as one script. Without any, every byte is an end.
+AssembledBattleScript ReadBattleScript(Job& job) {
+    std::vector<SourceLine> lines;
+    for (const std::string& file : job.List(kScriptsFolder, ".script")) {
+        std::vector<SourceLine> more = job.ReadLines(file);
+        lines.insert(lines.end(), more.begin(), more.end());
+    }
+    return AssembleBattleScript(lines);
+}
+
+/// Every troop's script and every battle's own must run from its entry to an end.
+void CheckScriptEntries(const BattleTableData& data, const AssembledBattleScript& script) {
+    std::vector<int> entries;
+    for (const ember::TroopPattern& troop : data.troopPatterns) {
+        entries.push_back(troop.scriptAddress - ember::kScriptOrigin);
+    }
+    for (const std::int16_t offset : data.battleRecordOffsets) {
+        const auto at = static_cast<std::size_t>(offset);
+        entries.push_back(data.battleRecords[at + 17] + 256 * data.battleRecords[at + 18] - ember::kScriptOrigin);
+    }
+    std::ranges::sort(entries);
+    entries.erase(std::unique(entries.begin(), entries.end()), entries.end());
+    CheckBattleScriptFlow(script, entries, {kScriptsFolder});
 }
 
 }  // namespace
@@ -651,7 +687,11 @@ BattleTableData ReadArmyTables(Job& job) {
     ReadLists(job, *data);
     ReadBattleModes(job, *data);
     ReadSideValues(job, *data);
-    FillBattleScript(*data);
+    const AssembledBattleScript script = ReadBattleScript(job);
+    if (script.bytes.size() != data->battleScript.size()) {
+        throw ContentError({kScriptsFolder}, "the battle script has the wrong length");
+    }
+    std::ranges::copy(script.bytes, data->battleScript.begin());
     ReadUnitTypes(job, *data);
     ReadActions(job, *data);
     ReadPresentationRows(job, *data);
@@ -661,7 +701,8 @@ BattleTableData ReadArmyTables(Job& job) {
     ReadLeaders(job, *data);
     ReadTroopPatterns(job, *data);
     ReadAppearances(job, *data);
-    ReadBattles(job, *data);
+    ReadBattles(job, *data, script);
+    CheckScriptEntries(*data, script);
     if (const std::string problem = ember::FirstTableProblem(*data); !problem.empty()) {
         throw ContentError({"army"}, problem);
     }

@@ -320,6 +320,10 @@ public:
     void RemoveCombatant(BattleSide& side, int index);
     void RemoveCombatantA(int index) { RemoveCombatant(SideOf(RuleSide::A), index); }
     void RemoveCombatantB(int index) { RemoveCombatant(SideOf(RuleSide::B), index); }
+    /// Removes the combatant and starts its defeat effect.
+    void DefeatCombatant(RuleSide side, int index);
+    void DefeatCombatantA(int index) { DefeatCombatant(RuleSide::A, index); }
+    void DefeatCombatantB(int index) { DefeatCombatant(RuleSide::B, index); }
     /// Codes 40, 41 and 44 ask whether the leader is out or disabled.
     bool IsLeaderDown(const BattleSide& side, int code) const;
     bool IsLeaderDownA(int code) const { return IsLeaderDown(SideOf(RuleSide::A), code); }

@@ -84,7 +84,9 @@ Sources SmallArmy() {
     }
     s["army/battles.txt"] =
         "battle 0 intro 170\nscale 0 0 100 100 100 100 100\nrewards 50 80\nterrain 3\nlines 16 240 244 12\n"
-        "script 47890\npalettes 0 1\nflags 0\nleaderGraphic 0\nsideA 29\nunit 0 4\nunit 2 6\nsideB 47 38\nunit 1 12\n";
+        "script first_battle\npalettes 0 1\nflags 0\nleaderGraphic 0\nsideA 29\nunit 0 4\nunit 2 6\nsideB 47 38\nunit "
+        "1 12\n";
+    s["army/scripts/battles.script"] = "org 9600\nfirst_battle: register_set 3 1\n    end\n";
     return s;
 }
 
@@ -140,7 +142,8 @@ TEST(ArmySources, BuildTablesThatTheGameReadsBack) {
     EXPECT_EQ(data.battleIntroMessages[0], 170);
     EXPECT_EQ(data.battleRecordOffsets[29], 0) << "a battle that is not given plays the first";
     EXPECT_EQ(data.battleIntroMessages[29], 65535);
-    EXPECT_EQ(data.battleScript[846], 255) << "until the scripts are assembled, every entry point is a plain end";
+    EXPECT_EQ(data.battleScript[846], 255) << "what no script source gives is an end";
+    EXPECT_EQ(data.battleScript[9600], 27) << "the battle's own script, by its label";
 
     EXPECT_EQ(BattleTableData::Decode(data.Encode()), data);
 }
@@ -181,6 +184,8 @@ TEST(ArmySources, DataThatBreaksALimitOfTheRulesIsRefusedAtItsLine) {
         {"army/lists.txt", "rankBonus 1 1 1 1 2 2 3", "rankBonus 1 1 1 1 2 2", 0, "rankBonus needs 7 values"},
         {"army/actions.csv", "\n7,0,1,16,0,0,0,5,2,0,0,0,0", "\n7,0,1,16,0,0,0,5,2,0,0,40,0", 9, "row 40"},
         {"army/troop_patterns.csv", "\n3,3,38553", "\n3,32,38553", 5, "layout 32"},
+        {"army/battles.txt", "script first_battle", "script second_battle", 6, "no label second_battle"},
+        {"army/scripts/battles.script", "org 9600", "org 263\nbytes 200\norg 9600", 0, ""},
     };
     for (const Broken& c : cases) {
         Sources sources = SmallArmy();
