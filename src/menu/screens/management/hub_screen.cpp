@@ -8,6 +8,7 @@
 #include "menu/menu_manager.h"
 #include "menu/panels/menu_command_panel.h"
 #include "menu/panels/menu_slot_panel.h"
+#include "menu/screens/management/ledger_screens.h"
 #include "menu/screens/management/management_screens.h"
 #include "menu/screens/management/match_screens.h"
 #include "minigame/management_game.h"
@@ -417,6 +418,7 @@ void RegisterManagementScreens(ScreenFactory& factory) {
     factory.Register<ManagementGameScreen93>({TradeScreenId::kConfirmMove});
     factory.Register<ManagementGameScreen98>({TradeScreenId::kChallenge});
     RegisterMatchScreens(factory);
+    RegisterLedgerScreens(factory);
 }
 
 }  // namespace ember

@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "menu/screen_factory.h"
 #include "menu/screens/management/menu_widget_holder.h"
 #include "menu/screens/management/trade_screen.h"
 #include "minigame/match/match_surroundings.h"

@@ -1,0 +1,87 @@
+#include "menu/screens/management/ledger_screens.h"
+
+#include <gtest/gtest.h>
+
+#include "../../minigame/management_fixture.h"
+#include "core/game_main.h"
+#include "data/progress/progress_record.h"
+#include "menu/menu_data.h"
+#include "menu/screens/management/management_screens.h"
+#include "minigame/management_game.h"
+#include "minigame/management_game_tables.h"
+#include "support/menu_screen_test.h"
+
+namespace ember {
+namespace {
+
+class Ledger : public test::MenuScreenTest {
+protected:
+    void SetUp() override {
+        BootWithAnEmptyBag();
+        ManagementGameTables::Use(test::MakeManagementTables());
+        ManagementGame::DropState();
+        ManagementGame::ResetNewGame(GameMain::Progress());
+    }
+    void TearDown() override { ManagementGame::DropState(); }
+};
+
+TEST_F(Ledger, PagingThroughTheHoldingsAndGoingBackLeavesTheListOnTheLastShown) {
+    auto* list = Open<ManagementGameScreen84>(TradeScreenId::kOwned);
+    ASSERT_NE(list, nullptr);
+    ASSERT_EQ(list->GetItems(), (std::vector<int>{0, 1, 3, 4}));
+    PressKey("Return");
+    auto* detail = Top<ManagementGameScreen85>(TradeScreenId::kOwnedDetail);
+    ASSERT_NE(detail, nullptr);
+    PressKey("Left");  // Round from the first to the last.
+    EXPECT_EQ(detail->GetPosition(), 3);
+    PressKey("Right");
+    PressKey("Right");
+    EXPECT_EQ(detail->GetPosition(), 1);
+    PressKey("Escape");
+    ASSERT_EQ(Top<ManagementGameScreen84>(TradeScreenId::kOwned), list);
+    EXPECT_EQ(list->get_SelectedIndex(), 1);
+    EXPECT_EQ(list->GetCursor(), 1);
+}
+
+TEST_F(Ledger, TheCompanionChosenIsTheFigureItsCellShowedAndAnEmptyChoiceChangesNothing) {
+    ProgressRecord& progress = GameMain::Progress();
+    ManagementGame::ScenarioIndex = 0;  // Its kind row offers the figures 3 and 7, shown as 2 and 6.
+    auto* choice = Open<ManagementGameScreen95>(TradeScreenId::kCompanion);
+    ASSERT_NE(choice, nullptr);
+    ASSERT_EQ(choice->GetItems(), (std::vector<int>{3, 7}));
+    PressKey("Right");
+    PressKey("Return");
+    EXPECT_EQ(progress._careerStats[3], 6);
+    ManagementGame::ScenarioIndex = 40;  // No such row: nothing on offer.
+    progress._careerStats[3] = 5;
+    choice = Open<ManagementGameScreen95>(TradeScreenId::kCompanion);
+    ASSERT_NE(choice, nullptr);
+    EXPECT_TRUE(choice->GetItems().empty());
+    PressKey("Return");
+    RunFrames(5);
+    EXPECT_EQ(Manager().GetTopScreenId(), TradeScreenId::kCompanion);
+    EXPECT_EQ(progress._careerStats[3], 5);
+}
+
+TEST_F(Ledger, TheListsSwitchOnlyWhenBothHoldEntries) {
+    MenuData::ClearIdList(false);
+    MenuData::ClearIdList(true);
+    MenuData::MergeIdLists({5}, true);
+    auto* lists = Open<ManagementGameScreen94>(TradeScreenId::kOfferLists);
+    ASSERT_NE(lists, nullptr);
+    EXPECT_FALSE(lists->IsShowingListings());  // Only the fresh offers hold any.
+    PressKey("Return");
+    EXPECT_FALSE(lists->IsShowingListings());
+    PressKey("Escape");
+    MenuData::MergeIdLists({2, 6}, false);
+    lists = Open<ManagementGameScreen94>(TradeScreenId::kOfferLists);
+    ASSERT_NE(lists, nullptr);
+    EXPECT_TRUE(lists->IsShowingListings());
+    EXPECT_EQ(lists->GetCount(), 2);
+    PressKey("Return");
+    EXPECT_FALSE(lists->IsShowingListings());
+    EXPECT_EQ(lists->GetCount(), 1);
+}
+
+}  // namespace
+}  // namespace ember
