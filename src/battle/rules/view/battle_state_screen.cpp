@@ -29,7 +29,8 @@ constexpr float kBlinkStep = 0.1f;
 constexpr int kPaletteSlotShift = 5;
 constexpr int kPaletteSlotMask = 7;
 constexpr int kWideSize = 2;
-constexpr int kButtonGroup = 1;
+/// The group that the battle's own touch buttons belong to.
+constexpr int kButtonGroup = 0;
 constexpr int kMarkerImage = 1;
 constexpr engine::Vec2 kMarkerA{560, 16};
 constexpr engine::Vec2 kMarkerB{368, 16};

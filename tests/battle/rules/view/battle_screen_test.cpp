@@ -3,6 +3,7 @@
 #include "battle/rules/battle_state.h"
 #include "battle/rules/effects/battle_effect.h"
 #include "battle/rules/view/battle_screen.h"
+#include "input/input_manager.h"
 #include "render/screen_manager.h"
 #include "support/render_test.h"
 
@@ -155,6 +156,62 @@ TEST_F(BattleScreenTest, AHeldBattleStopsThePresentButLetsTheFallenBlink) {
     battle->roundFlags &= ~BattleState::kBattleHeld;
     Show();
     EXPECT_EQ(standing.frame, 1);
+}
+
+}  // namespace
+}  // namespace ember
+
+namespace ember {
+namespace {
+
+TEST_F(BattleScreenTest, TheChoiceWindowShowsItsLinesWithACursorAndTouchAreas) {
+    BattleMessageWindow& window = battle->messageWindows[0];
+    window.x = 360;
+    window.y = 140;
+    window.width = 240;
+    window.height = 120;
+    window.lines[0] = "Advance";
+    window.lines[1] = "Hold the line";
+    window.lines[2] = "Fall back";
+    window.lineColors.fill({1, 1, 1, 1});
+    battle->menuOffsetY = 0;
+    battle->windowLineCount = 3;
+    battle->selectedLine = 1;
+    battle->cursorVisible = true;
+    battle->windowShown = true;
+    battle->lineButtonsDirty = true;
+    battle->lineButtonNames = {"line_0", "line_1", "line_2", "line_3", "line_4", "line_5", "line_6", "line_7"};
+    Place(RuleSide::A, 0, 150, 150);
+    Place(RuleSide::B, 0, 60, 150, 3);
+    Show();
+    Screenshot("army_screen_choice");
+    EXPECT_FALSE(battle->lineButtonsDirty);
+    for (int line = 0; line < 3; ++line) {
+        EXPECT_GE(InputManager::FindButtonAt({400, 160 + 40 * line}), 0) << line;
+    }
+    EXPECT_EQ(battle->cursorX, 328);
+    EXPECT_EQ(battle->cursorY, 180);
+    // The highlight blinks in every drawn frame.
+    const float green = battle->highlightColor.g;
+    Show();
+    EXPECT_NE(battle->highlightColor.g, green);
+}
+
+TEST_F(BattleScreenTest, AWideTextCentresTheWindowWhateverItsOffset) {
+    BattleMessageWindow& window = battle->messageWindows[0];
+    window.x = 100;
+    window.width = 200;
+    window.height = 40;
+    window.lines[0] = "The banners rise over the ford";
+    battle->windowLineCount = 1;
+    battle->menuOffsetX = 50;
+    battle->textWidth = 600;
+    battle->windowShown = true;
+    battle->cursorVisible = true;
+    Show();
+    // The text starts where a window of the text's width starts when centred on the screen: (960 - 600) / 2 + 16.
+    EXPECT_EQ(battle->cursorX, 196 - 32);
+    Screenshot("army_screen_wide_window");
 }
 
 }  // namespace
