@@ -8,6 +8,7 @@
 #include "core/game_main.h"
 #include "core/util/debug_overlay.h"
 #include "engine/gui/gui.h"
+#include "minigame/management_game.h"
 
 namespace ember {
 namespace {
@@ -67,6 +68,10 @@ void DeveloperPanel::OnGui() {
     DebugOverlay::DrawTexts();
     if (!DebugOverlay::LogLines.empty()) {
         engine::Gui::Label(kLogRect, DebugOverlay::LogLines.back());
+    }
+    // A match has a page of its own on the left, beside the picker.
+    if (GameMain::State() == MainState::ManagementGame) {
+        ManagementGame::DrawDebugPanel();
     }
     if (_view == View::Hidden) {
         if (PickerButton(0, "Developer")) {

@@ -1,0 +1,79 @@
+#include "core/util/debug_navigator.h"
+#include "engine/scene/behaviour.h"
+#include "engine/scene/scene_object.h"
+#include "minigame/management_game.h"
+#include "support/game_test.h"
+
+namespace ember {
+namespace {
+
+/// The match's developer page in every GUI pass of the real game.
+class MatchPanel : public test::GameTest {
+protected:
+    struct PanelRunner : engine::Behaviour {
+        void OnGui() override {
+            DebugNavigator::Update();
+            ManagementGame::DrawDebugPanel();
+        }
+    };
+
+    MatchPanel() {
+        BootIdle();
+        DebugNavigator::Reset();
+        ManagementGame::ResetDeveloperSwitches();
+        _runner = engine::SceneObject::Create("Panel")->AddComponent<PanelRunner>();
+        RunFrames(2);
+    }
+
+    /// Clicks the button of a row of the left column: rows are 42 apart from y 80, 140 wide from x 32.
+    void ClickRow(int row) {
+        Click(32 + 50, 80 + 42 * row + 20);
+        RunFrames(2);
+    }
+
+    static ManagementGame::DeveloperSwitches& Switches() { return ManagementGame::Switches(); }
+
+private:
+    engine::Handle<PanelRunner> _runner;
+};
+
+TEST_F(MatchPanel, TheMatchPageSwitchesTheRivalAndTheFreezesAndWinsTheMatch) {
+    ClickRow(0);
+    ASSERT_EQ(Switches().page, 11);
+    ClickRow(3);
+    EXPECT_FALSE(Switches().rivalDecisions);
+    ClickRow(4);
+    EXPECT_TRUE(Switches().driftFreeze);
+    ClickRow(5);
+    EXPECT_TRUE(Switches().levelFreeze);
+    ClickRow(2);
+    EXPECT_TRUE(Switches().win);
+    EXPECT_EQ(Switches().page, 10);
+}
+
+TEST_F(MatchPanel, AtMostOneTraceIsShown) {
+    ClickRow(0);
+    ClickRow(1);
+    ASSERT_EQ(Switches().page, 12);
+    ClickRow(1);
+    ClickRow(2);
+    EXPECT_EQ(Switches().showTrace, (std::array<bool, 3>{false, true, false}));
+    ClickRow(0);
+    EXPECT_EQ(Switches().page, 11);
+}
+
+TEST_F(MatchPanel, TheRivalMovePageForcesTheSelectedMoveAndFreesIt) {
+    ClickRow(0);
+    ClickRow(7);
+    ASSERT_EQ(Switches().page, 14);
+    // The list stands at (32, 132); its two buttons beside it, 60 wide.
+    Click(32 + 240 + 60 + 30, 132 + 20);
+    RunFrames(2);
+    EXPECT_EQ(Switches().forcedRivalMove, 18);
+    Click(32 + 240 + 30, 132 + 20);
+    RunFrames(2);
+    EXPECT_EQ(Switches().forcedRivalMove, -1);
+}
+
+}  // namespace
+}  // namespace ember
