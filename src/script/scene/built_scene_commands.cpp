@@ -358,6 +358,13 @@ constexpr std::array kBuilt{
     ReturnMemberColumn,
     ReturnMemberHome,
     UnitScatterB,
+    // Throws, the loop over the targets and the switch to another script.
+    ThrownEffectA,
+    ThrownEffectB,
+    ThrownEffectBStep,
+    ThrownEffectC,
+    ThrownEffectCStep,
+    ThrownEffectD,
 };
 
 }  // namespace

@@ -50,6 +50,7 @@
 #include "script/scene/commands/slot_hit_commands.h"
 #include "script/scene/commands/sound_commands.h"
 #include "script/scene/commands/step_out_commands.h"
+#include "script/scene/commands/throw_commands.h"
 #include "script/scene/commands/unit_leap_commands.h"
 #include "script/scene/commands/volley_commands.h"
 #include "script/scene/effects/screen_effect_player.h"
@@ -110,7 +111,8 @@ SceneScriptPlayer::SceneScriptPlayer()
       _actorCues(std::make_unique<ActorCueCommands>(*this)),
       _captureLayers(std::make_unique<CaptureLayerCommands>(*this)),
       _orbits(std::make_unique<OrbitCommands>(*this)),
-      _memberPlacements(std::make_unique<MemberPlacementCommands>(*this)) {
+      _memberPlacements(std::make_unique<MemberPlacementCommands>(*this)),
+      _throws(std::make_unique<ThrowCommands>(*this)) {
     _scriptFlow->Register(_commands);
     _actorMoves->Register(_commands);
     _poses->Register(_commands);
@@ -147,6 +149,7 @@ SceneScriptPlayer::SceneScriptPlayer()
     _captureLayers->Register(_commands);
     _orbits->Register(_commands);
     _memberPlacements->Register(_commands);
+    _throws->Register(_commands);
     _stage._screenEffects = _screenEffects.get();
 }
 

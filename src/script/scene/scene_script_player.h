@@ -61,6 +61,7 @@ class ActorCueCommands;
 class CaptureLayerCommands;
 class OrbitCommands;
 class MemberPlacementCommands;
+class ThrowCommands;
 class SpriteEffectPlayer;
 class LandingVolleySequence;
 class VolleySequence;
@@ -503,6 +504,7 @@ private:
     std::unique_ptr<CaptureLayerCommands> _captureLayers;
     std::unique_ptr<OrbitCommands> _orbits;
     std::unique_ptr<MemberPlacementCommands> _memberPlacements;
+    std::unique_ptr<ThrowCommands> _throws;
 };
 
 }  // namespace ember

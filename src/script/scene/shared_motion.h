@@ -30,6 +30,12 @@ struct SharedMotion {
     bool _actorWalkRight = false;
     /// Frames of a figure's palette cycle or fade; a start sets it to 0 and each pass adds 1 before using it.
     int _paletteFrame = 0;
+    /// One object's move: where it started, where it goes, and its step (a throw's, for one).
+    engine::Vec2 _moveFrom{};
+    engine::Vec2 _moveTo{};
+    int _moveFrame = 0;
+    /// +1 or -1: the way the next camera shake starts, and the side of a throw's arc.
+    int _cameraShakeSign = 1;
     /// A frame counter for each unit: its guard mark's, or its copy's.
     std::array<int, 20> _unitCounters{};
     /// What flies from one point to another for each sprite slot (a volley's sprite for each target, an arc shot's

@@ -78,17 +78,18 @@ void CameraCommands::StartCameraShake(const CommandArgs& args) {
 bool CameraCommands::StepCameraShake(const CommandArgs& args) {
     const int frames = args.Int(0);
     const int f = ++_cameraShakeFrame;
-    const int sign = _cameraShakeSign;
+    int& shakeSign = _player.Motion()._cameraShakeSign;
+    const int sign = shakeSign;
     if (IsSideways(args)) {
         if (f % 2 == 0) {
             _cameraPosition.x += kShakeStep * static_cast<float>(sign);
         }
         if (f % kSwayFrames == 0) {
-            _cameraShakeSign = -sign;
+            shakeSign = -sign;
         }
     } else if (f % 2 == 0) {
         _cameraPosition.y += kShakeStep * static_cast<float>(sign);
-        _cameraShakeSign = -sign;
+        shakeSign = -sign;
     }
     WriteCamera(_cameraPosition);
     if (f > frames) {

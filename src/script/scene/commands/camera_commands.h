@@ -22,9 +22,6 @@ public:
     explicit CameraCommands(SceneScriptPlayer& player) : _player(player) {}
     void Register(CommandTable& table);
 
-    /// +1 or -1: the way the next shake starts.
-    void SetShakeSign(int sign) { _cameraShakeSign = sign < 0 ? -1 : 1; }
-
 private:
     void StartCameraPan(const CommandArgs& args);
     bool StepCameraPanUp();
@@ -38,7 +35,6 @@ private:
     engine::Vec3 _cameraPosition{};
     engine::Vec3 _cameraHome{};
     int _cameraShakeFrame = 0;
-    int _cameraShakeSign = 1;
 };
 
 }  // namespace ember
