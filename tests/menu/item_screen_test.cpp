@@ -7,6 +7,7 @@
 #include "menu/menu_manager.h"
 #include "menu/screens/party/party_screens.h"
 #include "support/menu_screen_test.h"
+#include "text/sources/message_table.h"
 #include "text/widgets/ui_label.h"
 
 namespace ember {
@@ -144,6 +145,28 @@ TEST_F(ItemUse, NoToTheStoreQuestionBringsBackTheMemberWithoutTheDescriptionOver
     EXPECT_EQ(screen.GetMode(), ItemScreen::Mode::Member);
     EXPECT_EQ(Bag(), (std::vector<std::pair<int, int>>{{kOatCake, 2}})) << "the question opened on no";
     EXPECT_FALSE(description->IsVisible()) << "the member's values stand alone where the description was";
+}
+
+TEST_F(ItemUse, AThingPutIntoAMembersHandSaysSoUntilTheNextKey) {
+    CharacterRecord& hero = GameMain::Character(0);
+    for (int slot = 0; slot < CharacterRecord::kSlotCount; ++slot) {
+        hero.Equip(slot) = kNoItem;
+    }
+    Give({{kShortSword, 2}});
+    GameMain::SetLanguage(LanguageSetting::kEnglish);
+    ItemScreen& screen = OpenTheBag();
+    PressKey("Return");
+    PressKey("Return");
+    const auto line = screen.GetRoot()->FindChild<UiLabel>("msg_system_1530_Prompt_center");
+    ASSERT_NE(line, nullptr);
+    EXPECT_TRUE(line->IsVisible());
+    const std::string expected = MenuData::GetCharacterName(0) + " now holds the " +
+                                 MessageTable::GetText(MessageCategory::Item, kShortSword + 1) + ".";
+    EXPECT_EQ(line->GetText(), expected);
+    PressKey("Down");
+    EXPECT_FALSE(line->IsVisible()) << "the next key puts it away";
+    PressKey("V");
+    EXPECT_EQ(line->GetText(), MessageTable::GetText(MessageCategory::System, 1530)) << "the question is itself again";
 }
 
 TEST_F(ItemUse, EquipmentUsedOnAMemberGoesOnAndWhatComesOffReturnsToTheBag) {

@@ -1,6 +1,7 @@
 #include <fmt/format.h>
 
 #include "core/game_main.h"
+#include "core/util/parse.h"
 #include "data/characters/character_record.h"
 #include "data/master/master_data.h"
 #include "data/progress/progress_record.h"
@@ -12,6 +13,7 @@
 #include "menu/panels/menu_five_panel.h"
 #include "menu/panels/menu_slot_panel.h"
 #include "menu/screens/party/party_screens.h"
+#include "text/sources/message_table.h"
 #include "text/widgets/ui_label.h"
 
 namespace ember {
@@ -23,6 +25,10 @@ constexpr std::string_view kPageLabel = "msg_system_none_Page_center";
 constexpr std::string_view kDetail = "msg_system_none_Detail";
 constexpr std::string_view kDetailName = "msg_system_none_DetailName";
 constexpr std::string_view kMemberFrame = "pic_detail_frame_2";
+/// The store question, which also tells what a use put into a member's hands until the next key.
+constexpr int kStoreQuestion = 1530;
+constexpr int kHeldNotice = 1538;
+constexpr float kHeldNoticeX = -200;
 constexpr std::array<std::string_view, 3> kPrompt{"msg_system_1530_Prompt_center", "msg_system_53_Yes",
                                                   "msg_system_54_No"};
 /// The chosen member's name and values, over the place of the description while a member is chosen.
@@ -124,6 +130,10 @@ void ItemScreen::OnClose() {
 }
 
 void ItemScreen::OnUpdate() {
+    // A notice of what a use did stays until the player does anything else.
+    if (_heldNoticeShown && (InputManager::GetInputCode() > 0 || InputManager::IsAnyTouchBegan())) {
+        HideHeldNotice();
+    }
     HandleListCommands({
         .confirm = [this] { OnConfirm(); },
         .back = [this] { OnBack(); },
@@ -359,6 +369,7 @@ void ItemScreen::UseOnMember() {
         }
         cameOff = MenuData::SetValueByType(member, slot, id);
         PlaySe10();
+        ShowHeldNotice(member, id);
     }
     ProgressRecord& bag = GameMain::Progress();
     const bool emptied = bag._bagCounts[_rememberedIndex] <= 1;
@@ -519,7 +530,35 @@ void ItemScreen::ShowDetail(int index) {
     }
 }
 
+void ItemScreen::ShowHeldNotice(int member, int item) {
+    const auto line = FindChild<UiLabel>(kPrompt[0]);
+    if (!line) {
+        return;
+    }
+    std::string text = MessageTable::GetText(MessageCategory::System, kHeldNotice);
+    text = ReplaceAll(text, "<name>", MenuData::GetCharacterName(member));
+    text = ReplaceAll(text, "<item>", MessageTable::GetText(MessageCategory::Item, item + 1));
+    line->SetText(text);
+    line->SetVisible(true);
+    // Under the list, clear of the member's values beside it.
+    _promptX = line->GetLocalPosition().x;
+    SetLocalX(line.get(), kHeldNoticeX);
+    _heldNoticeShown = true;
+}
+
+void ItemScreen::HideHeldNotice() {
+    _heldNoticeShown = false;
+    if (const auto line = FindChild<UiLabel>(kPrompt[0])) {
+        SetLocalX(line.get(), _promptX);
+        line->SetMessage(MessageCategory::System, kStoreQuestion);
+        line->SetVisible(_mode == Mode::StorePrompt);
+    }
+}
+
 void ItemScreen::SetPromptVisible(bool visible) {
+    if (visible && _heldNoticeShown) {
+        HideHeldNotice();
+    }
     for (const std::string_view name : kPrompt) {
         if (const auto widget = FindChildWidget(name)) {
             widget->SetVisible(visible);

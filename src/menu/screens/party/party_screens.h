@@ -57,6 +57,8 @@ private:
     void Recount();
     void RefreshPage();
     void ShowDetail(int index);
+    void ShowHeldNotice(int member, int item);
+    void HideHeldNotice();
     void SetPromptVisible(bool visible);
     void SetMemberPanelVisible(bool visible);
     void MarkListRow();
@@ -70,6 +72,8 @@ private:
     int _row = 0;
     int _selectedIndex = 0;
     bool _swapMarked = false;
+    bool _heldNoticeShown = false;  ///< The store question's line tells what a use put into a hand.
+    float _promptX = 0;             ///< Where the question's line stands when it is the question.
     int _markedIndex = 0;
     int _rememberedIndex = 0;
     int _rememberedMember = 0;
