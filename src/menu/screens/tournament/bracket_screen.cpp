@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/game_main.h"
 #include "engine/app/screen.h"
 #include "input/command_code.h"
 #include "input/input_manager.h"
@@ -9,6 +10,7 @@
 #include "menu/panels/menu_command_panel.h"
 #include "menu/screens/tournament/tournament_screens.h"
 #include "minigame/tournament_bracket.h"
+#include "script/event/event_script_engine.h"
 #include "text/sources/message_table.h"
 #include "text/sources/picture_paths.h"
 #include "text/widgets/ui_icon_widget.h"
@@ -184,6 +186,8 @@ void BracketScreen::Decide() {
         return;
     }
     if (_finish != Finish::Pending) {
+        // The script that waits on the bracket goes on to the tournament's end.
+        GameMain::Events()._menuResult = PartyOrderScreen::kFight;
         Manager().Call5(true);
         return;
     }
