@@ -198,7 +198,8 @@ TEST_F(ShippedVolleyTest, TheShippedVolleysAndScreenEffectsPlayToTheirEndWithout
     EXPECT_TRUE(PlayShowing(both(SceneKind::AllySkill, 0, {10}, 93), {{22, "orbit_crown_split_circle"}}));
     EXPECT_TRUE(PlayShowing(both(SceneKind::AllySkill, 0, {10}, 94), {{24, "orbit_whirl"}}));
     // The axe thrown at each foe in turn, and the feint that goes on with the sword's stroke.
-    EXPECT_TRUE(PlayShowing(both(SceneKind::AllySkill, 0, {10, 11}, 111), {{10, "throw_axe_toss"}}));
+    EXPECT_TRUE(PlayShowing(both(SceneKind::AllySkill, 0, {10, 11}, 111),
+                            {{38, "throw_axe_toss"}, {40, "throw_axe_toss_second"}}));
     EXPECT_TRUE(PlayShowing(both(SceneKind::AllySkill, 0, {10}, 73), {{24, "throw_back_slash"}}));
     // The plans whose members move each on its own.
     for (const auto& [script, members, picture] : {std::tuple{0, std::vector<int>{1, 2}, "plan_pincer"},
