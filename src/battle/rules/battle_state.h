@@ -774,7 +774,7 @@ public:
     static int IsTreasureObtained(int id);
     static void MarkTreasureObtained(int id);
 
-    // ---- Actions and combat: the lines, field effects and side moves.
+    // ---- Actions and combat: moves, settlement, terrain, field effects, preparation and application.
 
     /// At or beyond its exit line a combatant leaves the field.
     void CheckExitLine(RuleSide side, int index);
@@ -786,6 +786,20 @@ public:
     void PassFrontLimitB(int index) { PassFrontLimit(RuleSide::B, index); }
     /// The front limit when `value` lies beyond it, else 0.
     int FrontLimitOvershoot(RuleSide side, int value) const;
+
+    /// Settles what the contact passes left on a side, then applies its action and moves its held-out leader.
+    void SettleAndApply(RuleSide side);
+    void SettleAndApplyA() { SettleAndApply(RuleSide::A); }
+    void SettleAndApplyB() { SettleAndApply(RuleSide::B); }
+    void SettleDamage(RuleSide side);
+    void AdvanceHeldLeader(RuleSide side, int index);
+
+    /// A terrain pass over one side; the caller sets the side mask and timing bits of `stepFlags` first.
+    void ApplyTerrain(RuleSide side);
+    void ApplyTerrainA() { ApplyTerrain(RuleSide::A); }
+    void ApplyTerrainB() { ApplyTerrain(RuleSide::B); }
+    /// Uses up that much of the current cell's capacity; a cell used up becomes plain ground. The capacity left.
+    int DrainCell(int amount);
 
     /// Runs the field effect of the current presentation row's start part, or of its end part (`actionFlags` bit 1).
     void ApplyFieldEffect(int type);
@@ -812,6 +826,41 @@ public:
     void StrikeArea(RuleSide target, int scanCount, int mode, int x0, int x1, int y0, int y1);
     void HitGate(int index);
 
+    /// Takes up an action for a side (0 side A, any other value side B). Callers set `requestedAction` first.
+    void PrepareAction(int actionId, int side);
+    void BeginAction(RuleSide side);
+    void BeginActionA() { BeginAction(RuleSide::A); }
+    void BeginActionB() { BeginAction(RuleSide::B); }
+    void EndAction(RuleSide side);
+    void EndActionA() { EndAction(RuleSide::A); }
+    void EndActionB() { EndAction(RuleSide::B); }
+    /// The stance of every acting combatant of groups first .. first + count - 1.
+    void MarkStance(RuleSide side, int first, int count, int value);
+
+    /// The chain check: true when the chain fails on the other side's share of kinds 0 and 15.
+    bool CheckChain(RuleSide side);
+    bool CheckChainA() { return CheckChain(RuleSide::A); }
+    bool CheckChainB() { return CheckChain(RuleSide::B); }
+    void StartChainMessage(RuleSide side);
+    /// The percentage of kinds 0 and 15 among the acting combatants of the counted side's groups, in `workValue`.
+    int KindShare(RuleSide counted, int groupCount, int firstGroup);
+
+    /// Applies a side's current action for one battle step (0 side A, any other value side B).
+    void ApplyAction(int actionId, int side);
+    void ApplyBasicAction(RuleSide side);
+    void ApplyShiftAction(RuleSide side);
+    void ApplyRegroupAction(RuleSide side);
+    /// Prepares the first action of the side's list once a regroup or the leader's walk is over.
+    void PrepareLeaderAction(RuleSide side);
+    /// Whether an action id has an entry routine of its own on the side.
+    static bool HasActionEntry(int actionId, RuleSide side);
+    /// An action's entry routine: what `ApplyAction` does for the id. False when the side has none for it.
+    bool RunActionEntry(int actionId, RuleSide side);
+    template <typename T>
+    static T& ReturnSelf(T& value) {
+        return value;
+    }
+
     void AdvanceSide(RuleSide side);
     void RetreatSide(RuleSide side);
     void FallBackInOrder(RuleSide side);
@@ -821,7 +870,34 @@ public:
     int RetreatCombatant(RuleSide side, int seen, int index);
     int AdvanceCombatantInOrder(RuleSide side, int seen, int index);
 
-    // The field effects' pieces.
+    /// One call of the walk of the move vectors; its end queues the refill and the message.
+    void WalkMoveVectors(RuleSide side);
+    void WalkMoveVectorsA() { WalkMoveVectors(RuleSide::A); }
+    void WalkMoveVectorsB() { WalkMoveVectors(RuleSide::B); }
+    void StepMoveY(RuleSide side, int index);
+    void StepMoveX(RuleSide side, int index);
+    bool RefillAfterWalk(RuleSide side);
+    bool RefillAfterWalkA() { return RefillAfterWalk(RuleSide::A); }
+    bool RefillAfterWalkB() { return RefillAfterWalk(RuleSide::B); }
+    bool WalkDoneMessage(RuleSide side);
+    bool WalkDoneMessageA() { return WalkDoneMessage(RuleSide::A); }
+    bool WalkDoneMessageB() { return WalkDoneMessage(RuleSide::B); }
+
+    void AdvanceGroup(RuleSide side, int group);
+    void AdvanceRearGroup(RuleSide side);
+    void AdvanceFrontGroup(RuleSide side);
+    void AdvanceAtCost(RuleSide side);
+    void StrainFrontGroup(RuleSide side);
+    void AdvanceLeader(RuleSide side);
+
+    // The pieces of the action and combat rules above.
+    void SettleCombatant(RuleSide side, int index);
+    /// The terrain cell under a combatant's feet.
+    int TerrainCellOf(const CombatantRecord& c) const;
+    void ApplyTerrainRule(RuleSide side, int index, const TerrainKind& kind);
+    void ApplyWall(RuleSide side, int index, const TerrainKind& kind, bool sideAPass);
+    /// A sign-magnitude push that points the same way relative to either side's front.
+    int PushAmount(int amount, bool sideAPass);
     void CapStrength();
     void StrikerStrikes(RuleSide acting);
     void ColumnStrike();
@@ -829,6 +905,26 @@ public:
     void BoxHit();
     void RolledLosses();
     void FrontLineHit(RuleSide acting);
+    void PrepareTurnBack(RuleSide side);
+    void PrepareLeaderTurn(RuleSide side);
+    void PrepareHalfSplit(RuleSide side);
+    void PrepareAnnouncement(RuleSide side);
+    void PrepareRefill(RuleSide side);
+    void PrepareLeaderStand(RuleSide side);
+    void PrepareAttributeCall(RuleSide side);
+    void PrepareFormationMove(RuleSide side);
+    void PrepareGroupRotation(RuleSide side);
+    void PrepareFrontSwap(RuleSide side);
+    void ArmAnnouncement(RuleSide side);
+    /// Prepares `chainedAction` for the target side, keeping the requested action.
+    void PrepareChained(RuleSide target);
+    bool PresentationOn() const;
+    void PrepareChain(RuleSide side, int chainedId);
+    void PrepareChain35();
+    void PrepareChainMark(RuleSide side);
+    void PrepareChainEffect(RuleSide side);
+    void PrepareFlank();
+    void PrepareDrain(RuleSide side);
 
 private:
     /// The bytes of the battle records.

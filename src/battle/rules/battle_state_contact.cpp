@@ -1,5 +1,6 @@
 #include "battle/rules/battle_state.h"
 #include "battle/rules/rule_walks.h"
+#include "battle/rules/view/battle_screen.h"
 
 // Contact attacks: each acting combatant of the passing side looks for an enemy whose box overlaps its own and
 // attacks it; damage and push-back only accumulate on the target until the settlement.
@@ -46,8 +47,8 @@ int BattleState::BoxesOverlap(int ax, int ay, int aSize, int bx, int by, int bSi
 }
 
 bool BattleState::FieldOverlayOpen() const {
-    // The overlay belongs to the battle field map, which the army battle does not draw yet: it stays closed.
-    return false;
+    // Without a screen there is no field map, and so no overlay to open.
+    return screen != nullptr && screen->battleField.IsOpen();
 }
 
 void BattleState::FindContact(RuleSide side, int attacker) {
