@@ -5,10 +5,12 @@
 #include <limits>
 #include <vector>
 
+#include "core/game_main.h"
 #include "data/characters/character_ids.h"
 #include "data/characters/character_record.h"
 #include "data/progress/progress_record.h"
 #include "menu/menu_manager.h"
+#include "minigame/tournament_bracket.h"
 #include "script/event/event_test.h"
 #include "text/sources/help_text_table.h"
 
@@ -247,6 +249,23 @@ TEST_F(EventTest, ATournamentBoutGoesOnAfterTheFightAndJumpsToItsFollowUpOnStand
     EXPECT_EQ(Work(1), 5);
     runBout(false);
     EXPECT_EQ(Work(1), 7);
+}
+
+TEST_F(EventTest, TheFinalShowingOfTheBracketLetsTheWaitingScriptGoOn) {
+    LoadScripts("final|OpenMenuAndWait\n|SetWork $01$09\n|end\n");
+    TournamentBracket::Start(GameMain::Progress());
+    for (int showing = 0; showing < 4; ++showing) {
+        TournamentBracket::AdvanceRound();
+    }
+    Start("final");
+    ASSERT_TRUE(RunUntil([] {
+        return MenuManager::GetInstance().GetIdleScreen() &&
+               MenuManager::GetInstance().GetTopScreenId() == kBracketScreen;
+    }));
+    RunFrames(400);  // The beads run to the end of the tournament.
+    PressKey("Return");
+    ASSERT_TRUE(RunToEnd());
+    EXPECT_EQ(Work(1), 9);
 }
 
 }  // namespace
