@@ -191,10 +191,10 @@ public:
     static std::int64_t GetGroupValue(MatchSide side, int group, bool skipTaken);
     /// Rolls each of the group's members on that side; returns how many stayed.
     static int RollGroup(MatchSide side, int group, List& before, List& after);
-    /// The rival's groups with two or more members still held.
-    static List GetRivalOpenGroups();
-    /// The rival's holdings that have not changed hands.
-    static List GetRivalOpenHoldings();
+    /// The rival's groups with two or more members still held. The list lasts until the next call.
+    static const List& GetRivalOpenGroups();
+    /// The rival's holdings that have not changed hands. The list lasts until the next call.
+    static const List& GetRivalOpenHoldings();
     /// A side's share of its list's value: the player's offered list, the rival's listed one.
     static std::int64_t GetListShare(int list);
 
@@ -287,6 +287,8 @@ private:
     };
 
     Side& SideOf(MatchSide side);
+    /// `BuildGroupList` into a list that keeps its room, so that a running match makes no new memory.
+    void CollectGroup(MatchSide side, int group, bool skipTaken, List& members);
     int& StatusOf(MatchSide side, int entry);
     void BuildPlayerHoldings();
     void RollRivalFunds();
@@ -311,6 +313,10 @@ private:
     List _rankingList;
     std::vector<List> _kindRanking;
     Cursors _cursors;
+    // Lists that the match's own queries fill again and again.
+    List _groupMembers;
+    List _openGroups;
+    List _openHoldings;
 };
 
 }  // namespace ember

@@ -183,12 +183,11 @@ void ManagementGame::HalveStatuses(MatchSide side, List& entries, List& before, 
     StepStatuses(held.status, before, after, [](int status) { return status / 2; });
 }
 
-ManagementGame::List ManagementGame::BuildGroupList(MatchSide side, int group, bool skipTaken) {
-    ManagementGame& state = GetState();
-    const Side& held = state.SideOf(side);
-    List list;
+void ManagementGame::CollectGroup(MatchSide side, int group, bool skipTaken, List& members) {
+    const Side& held = SideOf(side);
+    members.clear();
     if (side == MatchSide::Rival && held.entries.empty()) {
-        return list;
+        return;
     }
     for (const std::uint8_t member : ManagementRows::Group(group).members) {
         if (member == 0) {
@@ -205,13 +204,20 @@ ManagementGame::List ManagementGame::BuildGroupList(MatchSide side, int group, b
         if (skipTaken && counted && held.status[static_cast<std::size_t>(slot)] == kTakenStatus) {
             continue;
         }
-        list.push_back(entry);
+        members.push_back(entry);
     }
+}
+
+ManagementGame::List ManagementGame::BuildGroupList(MatchSide side, int group, bool skipTaken) {
+    List list;
+    GetState().CollectGroup(side, group, skipTaken, list);
     return list;
 }
 
 int ManagementGame::GetGroupBonus(MatchSide side, int group, bool skipTaken) {
-    const List list = BuildGroupList(side, group, skipTaken);
+    ManagementGame& state = GetState();
+    state.CollectGroup(side, group, skipTaken, state._groupMembers);
+    const List& list = state._groupMembers;
     if (list.size() < 2) {
         return 0;
     }
@@ -247,10 +253,11 @@ std::int64_t ManagementGame::GetGroupPledgeValue(MatchSide side, int group) {
 }
 
 std::int64_t ManagementGame::GetGroupValue(MatchSide side, int group, bool skipTaken) {
-    const List list = BuildGroupList(side, group, skipTaken);
     const int bonus = GetGroupBonus(side, group, skipTaken);
+    ManagementGame& state = GetState();
+    state.CollectGroup(side, group, skipTaken, state._groupMembers);
     std::int64_t sum = 0;
-    for (const int entry : list) {
+    for (const int entry : state._groupMembers) {
         sum += GetHoldingValue(entry);
     }
     return bonus >= 1 ? sum + sum * bonus / 10 : sum;
@@ -260,8 +267,10 @@ int ManagementGame::RollGroup(MatchSide side, int group, List& before, List& aft
     before.clear();
     after.clear();
     int stayed = 0;
-    const Side& held = GetState().SideOf(side);
-    for (const int entry : BuildGroupList(side, group, false)) {
+    ManagementGame& state = GetState();
+    const Side& held = state.SideOf(side);
+    state.CollectGroup(side, group, false, state._groupMembers);
+    for (const int entry : state._groupMembers) {
         if (!Contains(held.entries, entry)) {
             continue;  // The entry at stake is no holding of the match.
         }
@@ -274,12 +283,14 @@ int ManagementGame::RollGroup(MatchSide side, int group, List& before, List& aft
     return stayed;
 }
 
-ManagementGame::List ManagementGame::GetRivalOpenGroups() {
-    List open;
-    const ManagementGame& state = GetState();
+const ManagementGame::List& ManagementGame::GetRivalOpenGroups() {
+    ManagementGame& state = GetState();
+    List& open = state._openGroups;
+    open.clear();
     for (const int group : state._rivalGroups) {
         int held = 0;
-        for (const int entry : BuildGroupList(MatchSide::Rival, group, false)) {
+        state.CollectGroup(MatchSide::Rival, group, false, state._groupMembers);
+        for (const int entry : state._groupMembers) {
             held += state._rival.status[static_cast<std::size_t>(state._rival.slot[static_cast<std::size_t>(entry)])] <
                             kTakenStatus
                         ? 1
@@ -292,9 +303,11 @@ ManagementGame::List ManagementGame::GetRivalOpenGroups() {
     return open;
 }
 
-ManagementGame::List ManagementGame::GetRivalOpenHoldings() {
-    const Side& rival = GetState()._rival;
-    List open;
+const ManagementGame::List& ManagementGame::GetRivalOpenHoldings() {
+    ManagementGame& state = GetState();
+    const Side& rival = state._rival;
+    List& open = state._openHoldings;
+    open.clear();
     for (std::size_t n = 0; n < rival.entries.size(); ++n) {
         if (rival.status[n] <= kHighestStatus) {
             open.push_back(rival.entries[n]);

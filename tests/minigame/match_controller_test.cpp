@@ -305,6 +305,14 @@ namespace {
 class QuietMatch : public test::ManagementTest {
 protected:
     QuietMatch() {
+        // A rival that pledges its holdings and groups and rolls actions that change statuses.
+        EditRival(0, [](RivalRecord& row) {
+            row.pledgeChance = {128, 128, 128};
+            row.groupChance = {128, 128, 128};
+            row.rollChance = {96, 96, 96};
+            row.actionList = {14, 15, 14, 15};
+            row.rollLowAction = {14, 15, 1};
+        });
         M::SetMatchEntry(5);
         M::SetRivalIndex(0);
     }
@@ -317,7 +325,7 @@ TEST_F(QuietMatch, ARunningMatchMakesNoNewMemory) {
     while (match.GetState() != MatchState::Play) {
         match.Update();
     }
-    M::Switches().rivalDecisions = false;
+    M::SetRivalFunds(1'000'000'000);
     M::Switches().driftFreeze = true;  // so that the match runs on
     // A first round of pledges and a level-up settle the lists at their size.
     const auto play = [&](int frames) {
@@ -328,7 +336,7 @@ TEST_F(QuietMatch, ARunningMatchMakesNoNewMemory) {
             match.Update();
         }
     };
-    play(600);
+    play(3000);
     const int before = test::AllocationCount();
     play(1200);
     EXPECT_EQ(test::AllocationCount() - before, 0);

@@ -151,9 +151,9 @@ void MatchController::ApplyAction(int action, bool player) {
         _surroundings.PlaySound(sound);
         _velocity += amount * sign;
     };
-    ManagementGame::List entries;
-    ManagementGame::List before;
-    ManagementGame::List after;
+    std::vector<int>& entries = _scratch.entries;
+    std::vector<int>& before = _scratch.before;
+    std::vector<int>& after = _scratch.after;
     switch (action) {
         case 0:
             pull(129, 0.1f);

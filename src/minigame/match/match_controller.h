@@ -163,6 +163,13 @@ private:
     float _drift = 0;
     bool _retreated = false;
     std::vector<int> _unlocked;
+    /// Lists that the rival's decisions and the actions fill again and again, keeping their room.
+    struct Scratch {
+        std::vector<int> entries;
+        std::vector<int> before;
+        std::vector<int> after;
+    };
+    Scratch _scratch;
 };
 
 }  // namespace ember

@@ -90,18 +90,17 @@ void MatchController::RivalStep() {
 
     if (R(256) < row.pledgeChance[b]) {
         if (R(256) < row.groupChance[b]) {
-            const ManagementGame::List groups = ManagementGame::GetRivalOpenGroups();
+            const ManagementGame::List& groups = ManagementGame::GetRivalOpenGroups();
             if (!groups.empty()) {
                 const int group = groups[static_cast<std::size_t>(R(static_cast<int>(groups.size())))];
-                ManagementGame::List before;
-                ManagementGame::List after;
-                const bool intact = ManagementGame::RollGroup(MatchSide::Rival, group, before, after) > 1;
+                const bool intact =
+                    ManagementGame::RollGroup(MatchSide::Rival, group, _scratch.before, _scratch.after) > 1;
                 const std::int64_t value = intact ? ManagementGame::GetGroupValue(MatchSide::Rival, group, true) : 0;
                 AddEvent(false, MatchEventKind::Group, value, group);
                 return;
             }
         } else {
-            const ManagementGame::List holdings = ManagementGame::GetRivalOpenHoldings();
+            const ManagementGame::List& holdings = ManagementGame::GetRivalOpenHoldings();
             if (!holdings.empty()) {
                 const int entry = holdings[static_cast<std::size_t>(R(static_cast<int>(holdings.size())))];
                 const bool taken = ManagementGame::RollHolding(MatchSide::Rival, entry);
