@@ -40,7 +40,8 @@ protected:
 
 TEST_F(EffectManager, ATaskThatEndsAtOnceGoesInItsFirstFrameAndHandsOnItsFollowUp) {
     const auto first = manager.Spawn<CountingTask>();
-    CountingTask& follow = *first->Chain<CountingTask>();
+    const std::shared_ptr<CountingTask> kept = first->Chain<CountingTask>();
+    CountingTask& follow = *kept;
     follow.length = 2;
     const auto later = manager.Spawn<CountingTask>();
     later->length = 5;
