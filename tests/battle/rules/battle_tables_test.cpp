@@ -82,6 +82,7 @@ Sources SmallArmy() {
     for (int row = 0; row < 8; ++row) {
         s["army/terrain.txt"] += row == 2 ? "0 0 1 0 0 0 0 0 0 0 0 0 0 0 0 0\n" : "0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0\n";
     }
+    s["army/battle.script"] = "org 263\nend\norg 9600\nend\n";
     s["army/battles.txt"] =
         "battle 0 intro 170\nscale 0 0 100 100 100 100 100\nrewards 50 80\nterrain 3\nlines 16 240 244 12\n"
         "script first_battle\npalettes 0 1\nflags 0\nleaderGraphic 0\nsideA 29\nunit 0 4\nunit 2 6\nsideB 47 38\nunit "
