@@ -399,6 +399,7 @@ ManagementGameScreen98::ManagementGameScreen98(ScreenId id) : TradeScreen(id) {
 }
 
 void ManagementGameScreen98::OnOpen() {
+    ShowParchment();
     const int group = ManagementGame::GetChallengerRival();
     const int entry = ManagementGame::GetChallengedEntry();
     MenuData::AttachMarkerA(*GetRoot());

@@ -115,6 +115,7 @@ ManagementGameScreen82::ManagementGameScreen82(ScreenId id) : TradeScreen(id) {
 }
 
 void ManagementGameScreen82::OnOpen() {
+    ShowParchment();
     const ProgressRecord& progress = GameMain::Progress();
     if (const auto frame = FindChild<UiRectWidget>(kHelpFrame)) {
         if (const auto help = Label(kHelp)) {

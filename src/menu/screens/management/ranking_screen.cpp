@@ -65,6 +65,7 @@ ManagementGameScreen89::ManagementGameScreen89(ScreenId id) : TradeScreen(id) {
 }
 
 void ManagementGameScreen89::OnOpen() {
+    ShowParchment();
     SetAlign(kTitle, TextAlign::Centre);
     MenuData::AttachMarkerB(*GetRoot());
     ShowPages(_page, _lastPage);

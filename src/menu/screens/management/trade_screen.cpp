@@ -2,6 +2,7 @@
 
 #include "core/game_main.h"
 #include "menu/menu_data.h"
+#include "menu/menu_manager.h"
 #include "text/sources/message_table.h"
 #include "text/widgets/ui_icon_widget.h"
 
@@ -111,6 +112,10 @@ void TradeScreen::ShowPages(int page, int lastPage) const {
 
 void TradeScreen::ShowTopFigures() const {
     MenuData::SetupCountLabels(FindChild<UiIconWidget>(kLeadIcon).get(), FindChild<UiIconWidget>(kCompanionIcon).get());
+}
+
+void TradeScreen::ShowParchment() const {
+    Manager().OpenByNumber(MenuManager::kDefaultBackdrop);
 }
 
 void TradeScreen::FitLine(std::string_view name) const {

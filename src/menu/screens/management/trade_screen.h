@@ -81,6 +81,8 @@ protected:
     void ShowPages(int page, int lastPage) const;
     /// The party's lead and the trader's companion in the top bar.
     void ShowTopFigures() const;
+    /// The menus' parchment behind the page, which the bidding's board takes away.
+    void ShowParchment() const;
     /// English squeezes a line wider than `kWidestLine` into it through its height.
     void FitLine(std::string_view name) const;
 };

@@ -86,6 +86,7 @@ ManagementGameTurnScreen::ManagementGameTurnScreen(ScreenId id) : TradeScreen(id
 }
 
 void ManagementGameTurnScreen::OnOpen() {
+    ShowParchment();
     const ProgressRecord& progress = GameMain::Progress();
     if (const auto frame = FindChild<UiRectWidget>(kMessageFrame)) {
         if (const auto message = Label(kMessage)) {
