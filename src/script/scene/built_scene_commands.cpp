@@ -365,6 +365,11 @@ constexpr std::array kBuilt{
     ThrownEffectC,
     ThrownEffectCStep,
     ThrownEffectD,
+    // The flare over the targets, and the screen shake.
+    TargetEffects,
+    TargetEffectsStep,
+    ScreenShake,
+    ScreenShakeStep,
 };
 
 }  // namespace

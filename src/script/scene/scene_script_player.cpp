@@ -50,6 +50,7 @@
 #include "script/scene/commands/slot_hit_commands.h"
 #include "script/scene/commands/sound_commands.h"
 #include "script/scene/commands/step_out_commands.h"
+#include "script/scene/commands/target_sweep_commands.h"
 #include "script/scene/commands/throw_commands.h"
 #include "script/scene/commands/unit_leap_commands.h"
 #include "script/scene/commands/volley_commands.h"
@@ -112,7 +113,8 @@ SceneScriptPlayer::SceneScriptPlayer()
       _captureLayers(std::make_unique<CaptureLayerCommands>(*this)),
       _orbits(std::make_unique<OrbitCommands>(*this)),
       _memberPlacements(std::make_unique<MemberPlacementCommands>(*this)),
-      _throws(std::make_unique<ThrowCommands>(*this)) {
+      _throws(std::make_unique<ThrowCommands>(*this)),
+      _targetSweeps(std::make_unique<TargetSweepCommands>(*this)) {
     _scriptFlow->Register(_commands);
     _actorMoves->Register(_commands);
     _poses->Register(_commands);
@@ -150,6 +152,7 @@ SceneScriptPlayer::SceneScriptPlayer()
     _orbits->Register(_commands);
     _memberPlacements->Register(_commands);
     _throws->Register(_commands);
+    _targetSweeps->Register(_commands);
     _stage._screenEffects = _screenEffects.get();
 }
 
@@ -352,6 +355,10 @@ void SceneScriptPlayer::UpdateSpriteEffects() {
     if (_aimedShot) {
         _aimedShot->Update();
     }
+}
+
+void SceneScriptPlayer::QueueNumberCommand(int frames) {
+    _captureLayers->QueueNumberCommand(frames);
 }
 
 void SceneScriptPlayer::ResetScreenOffset() {

@@ -62,6 +62,7 @@ class CaptureLayerCommands;
 class OrbitCommands;
 class MemberPlacementCommands;
 class ThrowCommands;
+class TargetSweepCommands;
 class SpriteEffectPlayer;
 class LandingVolleySequence;
 class VolleySequence;
@@ -252,6 +253,9 @@ public:
     const SceneScriptTable* TableOf(int kind) const;
     /// The background's view stands where the map puts it again.
     static void ResetScreenOffset();
+    /// In place of an effect on the struck foes when only members were struck: a wait of so many frames, then the
+    /// members' shake.
+    void QueueNumberCommand(int frames);
 
     /// Models that play once over the stage and vanish.
     OneShotModelList& OneShotModels() { return _oneShotModels; }
@@ -505,6 +509,7 @@ private:
     std::unique_ptr<OrbitCommands> _orbits;
     std::unique_ptr<MemberPlacementCommands> _memberPlacements;
     std::unique_ptr<ThrowCommands> _throws;
+    std::unique_ptr<TargetSweepCommands> _targetSweeps;
 };
 
 }  // namespace ember

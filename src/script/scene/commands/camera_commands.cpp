@@ -2,6 +2,9 @@
 
 #include "script/scene/commands/camera_commands.h"
 
+#include <algorithm>
+
+#include "data/battle/scene_request.h"
 #include "engine/scene/camera.h"
 #include "engine/scene/scene_object.h"
 #include "script/scene/command_table.h"
@@ -14,6 +17,12 @@ namespace {
 
 using enum SceneCommand;
 
+/// The screen shake's nudge: every target that was struck cleanly swings sideways from the amount; the rest swings
+/// by nothing.
+constexpr const char* kShakeCommand = "IfCleanHitUntagged_HitShakeAll";
+constexpr const char* kShakePrefix = "";
+constexpr const char* kShakeSuffix = "_0";
+constexpr const char* kShakeRest = "0_0";
 /// A sway names the x axis as the position syntax does.
 bool IsSideways(const CommandArgs& args) {
     return args.Has(1) && args.Field(1) == std::string_view(&scene_keywords::kAxisPrefixX, 1);
@@ -27,6 +36,33 @@ void CameraCommands::Register(CommandTable& table) {
     table.AddPolled(CameraPanBack, [this](const CommandArgs&) { return StepCameraPanBack(); });
     table.AddOnce(CameraShake, [this](const CommandArgs& args) { StartCameraShake(args); });
     table.AddPolled(CameraShakeStep, [this](const CommandArgs& args) { return StepCameraShake(args); });
+    table.AddOnce(ScreenShake, [this](const CommandArgs& args) { StartScreenShake(args); });
+    table.AddPolled(ScreenShakeStep, [this](const CommandArgs&) { return PollScreenShake(); });
+}
+
+void CameraCommands::StartScreenShake(const CommandArgs& args) {
+    const int count = args.Int(0);
+    const float amplitude = args.Float(1);
+    _shakeCount = count;
+    _shakeAmplitude = amplitude;
+    const std::vector<int>& targets = _player.Stage().Current()._targetSlots;
+    if (std::ranges::all_of(targets, [](int slot) { return slot < SceneStage::kSideSlots; })) {
+        _player.QueueNumberCommand(_shakeCount);
+        return;
+    }
+    _shakeStep = 0;
+    _player.QueueCommand(std::string(SceneCommandText(ScreenShakeStep)), "");
+}
+
+bool CameraCommands::PollScreenShake() {
+    const int step = _shakeStep++;
+    if (step < _shakeCount) {
+        const float nudge = step % 2 == 0 ? -_shakeAmplitude : _shakeAmplitude;
+        _player.QueueCommand(kShakeCommand, kShakePrefix + CommandArgs::FormatFloat(nudge) + kShakeSuffix);
+        return false;
+    }
+    _player.QueueCommand(kShakeCommand, kShakeRest);
+    return true;
 }
 
 engine::Vec3 CameraCommands::ReadCamera() {

@@ -9,7 +9,8 @@ class CommandTable;
 class SceneScriptPlayer;
 
 /// Moves the main camera itself: a pan that lifts the view a screen's height and one back down, and a shake that
-/// jitters the view up and down or sways it sideways. Every shake ends on the place that its start saved.
+/// jitters the view up and down or sways it sideways. Every shake ends on the place that its start saved. The screen
+/// shake instead swings the struck targets to and fro a given number of times, one swing a pass.
 class CameraCommands {
 public:
     /// How far a pan lifts the view, and how far it moves a frame.
@@ -28,6 +29,8 @@ private:
     bool StepCameraPanBack();
     void StartCameraShake(const CommandArgs& args);
     bool StepCameraShake(const CommandArgs& args);
+    void StartScreenShake(const CommandArgs& args);
+    bool PollScreenShake();
     static engine::Vec3 ReadCamera();
     static void WriteCamera(engine::Vec3 position);
 
@@ -35,6 +38,9 @@ private:
     engine::Vec3 _cameraPosition{};
     engine::Vec3 _cameraHome{};
     int _cameraShakeFrame = 0;
+    int _shakeCount = 0;
+    float _shakeAmplitude = 0;
+    int _shakeStep = 0;
 };
 
 }  // namespace ember

@@ -1,0 +1,74 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "render/display/display_object.h"
+#include "stage_test.h"
+
+namespace ember::test {
+namespace {
+
+/// A member's action on three targets, the first of which it missed.
+class TargetSweepTest : public CurrentActionTest {
+protected:
+    TargetSweepTest() {
+        _scene->_targetSlots = {10, 11, 1};
+        _scene->_targetMarkA = {true, false, false};
+    }
+};
+
+TEST_F(TargetSweepTest, AMissedFirstTargetStillLetsTheFlareReachEveryOtherTarget) {
+    std::vector<int> reached;
+    const int passes = RunAlone("TargetEffects", "", [&](int) {
+        for (int place = 0; place < 3; ++place) {
+            if (Stage()._overlays[static_cast<std::size_t>(place)] &&
+                std::ranges::find(reached, place) == reached.end()) {
+                reached.push_back(place);
+            }
+        }
+        Frame([&] { Stage().Draw(); });
+    });
+    EXPECT_GT(passes, 3) << "it waits for the flares";
+    EXPECT_EQ(reached, (std::vector<int>{1, 2}));
+    for (const auto& overlay : Stage()._overlays) {
+        EXPECT_EQ(overlay, nullptr) << "every flare is put away";
+    }
+    _scene->_targetSlots.clear();
+    _scene->_targetMarkA.clear();
+    EXPECT_EQ(RunAlone("TargetEffects", ""), 1) << "without targets it ends at once";
+    EXPECT_EQ(TakeErrorCount(), 0);
+}
+
+TEST_F(TargetSweepTest, AScreenShakeSwingsTheStruckTargetsToAndFroAndAgainstMembersWaitsAndShakesThem) {
+    const auto queued = [&](const std::string& argument) {
+        std::vector<std::string> names;
+        Player().Queue().Clear();
+        Player().Dispatch("ScreenShake", argument);
+        for (int pass = 0; pass < 10 && !Player().Queue().Empty(); ++pass) {
+            const std::vector<PendingCommand> pending = Player().Queue().Pending();
+            Player().Queue().Clear();
+            for (const PendingCommand& command : pending) {
+                if (command.name == "ScreenShakeStep") {
+                    if (!Player().Dispatch(command.name, command.argument)) {
+                        Player().QueueCommand(command.name, command.argument);
+                    }
+                } else {
+                    names.push_back(command.name + ":" + command.argument);
+                }
+            }
+        }
+        return names;
+    };
+    EXPECT_EQ(queued("3_4"),
+              (std::vector<std::string>{"IfCleanHitUntagged_HitShakeAll:-4_0", "IfCleanHitUntagged_HitShakeAll:4_0",
+                                        "IfCleanHitUntagged_HitShakeAll:-4_0", "IfCleanHitUntagged_HitShakeAll:0_0"}));
+    EXPECT_EQ(queued("0_4"), std::vector<std::string>{"IfCleanHitUntagged_HitShakeAll:0_0"});
+    _scene->_targetSlots = {1, 2};
+    EXPECT_EQ(queued("3_4"), (std::vector<std::string>{"CaptureLayerD:3", "HitShakeNear:8_0"}));
+    RunAlone("ScreenShake", "x_4");
+    EXPECT_EQ(TakeErrorCount(), 1);
+}
+
+}  // namespace
+}  // namespace ember::test
