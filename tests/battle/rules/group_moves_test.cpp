@@ -47,4 +47,54 @@ TEST_F(CombatTest, SideBsEntryVectorIsTheSignedDisplacement) {
     EXPECT_EQ(B(0).moveY, (SignedDistance{0, 10}));
 }
 
+TEST_F(CombatTest, TheFormationMoveMeasuresGroupZeroOnceAndTurnsThoseWalkingBack) {
+    AddGroup(RuleSide::A, {{100, 100}, {120, 100}});  // centre 110
+    AddGroup(RuleSide::A, {{200, 100}});
+    SideA().formation[0] = SignedDistance{0, 0};
+    SideA().formation[1] = SignedDistance{0, 30};
+    state->requestedAction = 9;
+    state->PrepareAction(9, 0);
+    EXPECT_EQ(A(0).moveX, (SignedDistance{0, 10}));
+    EXPECT_EQ(A(0).facing, 0);
+    EXPECT_EQ(A(1).moveX, (SignedDistance{1, 10}));
+    EXPECT_EQ(A(1).facing, 1);
+    EXPECT_EQ(A(2).moveX, (SignedDistance{1, 60}));
+    EXPECT_EQ(A(2).stance, 0);
+}
+
+TEST_F(CombatTest, TheRotationSendsGroupZeroBackAndTheSwapExchangesTheFirstTwo) {
+    AddGroup(RuleSide::A, {{100, 100}});
+    AddGroup(RuleSide::A, {{130, 100}});
+    AddGroup(RuleSide::A, {{170, 100}});
+    state->requestedAction = 3;
+    state->PrepareAction(3, 0);
+    EXPECT_EQ(A(0).moveX, (SignedDistance{0, 70}));
+    EXPECT_EQ(A(0).stance, 1);
+    EXPECT_EQ(A(1).moveX, (SignedDistance{1, 30}));
+    EXPECT_EQ(A(2).moveX, (SignedDistance{1, 40}));
+
+    state->requestedAction = 11;
+    state->PrepareAction(11, 0);
+    EXPECT_EQ(A(0).moveX, (SignedDistance{0, 30}));
+    EXPECT_EQ(A(1).moveX, (SignedDistance{1, 30}));
+    EXPECT_EQ(A(2).moveX, (SignedDistance{0, 0}));
+    EXPECT_EQ(A(2).stance, 0);
+}
+
+TEST_F(CombatTest, AGroupMovingTowardAnEmptyGroupHeadsForZero) {
+    AddGroup(RuleSide::B, {{100, 100}});
+    AddGroup(RuleSide::B, {{130, 100}});
+    B(1).state = combatant_state::kExiting;
+    state->requestedAction = 3;
+    state->PrepareAction(3, 1);
+    EXPECT_EQ(B(0).moveX, (SignedDistance{1, 100}));
+    // With one group the rotation targets itself.
+    state = std::make_unique<BattleState>();
+    AddGroup(RuleSide::B, {{100, 100}});
+    state->requestedAction = 31;
+    state->PrepareAction(31, 1);
+    EXPECT_EQ(B(0).moveX, (SignedDistance{0, 0}));
+    EXPECT_EQ(B(0).stance, 1);
+}
+
 }  // namespace ember::test
