@@ -512,6 +512,8 @@ public:
     void DrawCombatantA(int index) { DrawCombatant(RuleSide::A, index); }
     void DrawCombatantB(int index) { DrawCombatant(RuleSide::B, index); }
     void DrawChoiceWindow();
+    /// The formation prompt's help and the order choice's help, under the field.
+    void DrawHelpBars();
     /// The palette of an appearance: the battle's palette slot that its record names.
     int GetPaletteSlot(int appearance) const;
     void CreateLineButtons(int x, int y, int width, int count);

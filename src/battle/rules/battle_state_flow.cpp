@@ -641,22 +641,4 @@ void BattleState::StepEndingFrame() {
     }
 }
 
-// ---- The backdrop: the side panel with both armies' bars.
-
-void BattleState::UpdateBackdrop() {
-    UpdateBackdropAnimation();
-}
-
-void BattleState::UpdateBackdropAnimation() {}
-
-void BattleState::SetBackdropActive(bool /*active*/) {}
-
-void BattleState::CreateBackdrop() {
-    SetBackdropActive(false);
-}
-
-void BattleState::DestroyBackdrop() {
-    backdrop.reset();
-}
-
 }  // namespace ember

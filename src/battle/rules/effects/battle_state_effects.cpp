@@ -235,8 +235,7 @@ void EffectRules::PrepareActionFromEffect(BattleState& state, int action, Effect
     state.requestedAction = action;
     state.requestedActionIndex = action;
     // The side comes counted as the effects count sides; the preparation counts them the other way round.
-    // PENDING state.PrepareAction(action, 1 - static_cast<int>(side));
-    (void)side;
+    state.PrepareAction(action, 1 - static_cast<int>(side));
 }
 
 void EffectRules::RetireCombatant(BattleState& state, EffectSide side, int slot) {

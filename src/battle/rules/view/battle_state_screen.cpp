@@ -26,17 +26,33 @@ constexpr int kFrameMargin = 16;
 constexpr int kCursorOffset = 32;
 constexpr int kWaitArrowRise = 16;
 constexpr float kBlinkStep = 0.1f;
+constexpr int kHelpBarY = 475;
+constexpr int kHelpBarHeight = 40;
+constexpr int kFormationBarWidth = 800;
+constexpr int kOrderBarWidth = 920;
 constexpr int kPaletteSlotShift = 5;
 constexpr int kPaletteSlotMask = 7;
 constexpr int kWideSize = 2;
 /// The group that the battle's own touch buttons belong to.
 constexpr int kButtonGroup = 0;
+/// The layouts whose help the bar shows under another number.
+constexpr int kLayoutShownAsFirst = 15;
+constexpr int kLayoutShownAsThird = 14;
+/// The marker that the formation help keeps for the prompt and the bar leaves out.
+constexpr std::string_view kHelpMarker = "<br>";
 constexpr int kMarkerImage = 1;
 constexpr engine::Vec2 kMarkerA{560, 16};
 constexpr engine::Vec2 kMarkerB{368, 16};
 
 bool IsDrawnPlain(const CombatantRecord& unit) {
     return (unit.state & (combatant_state::kRemoved | combatant_state::kDisabled)) == 0;
+}
+
+std::string WithoutMarker(std::string text) {
+    for (std::size_t at = text.find(kHelpMarker); at != std::string::npos; at = text.find(kHelpMarker, at)) {
+        text.erase(at, kHelpMarker.size());
+    }
+    return text;
 }
 
 }  // namespace
@@ -130,6 +146,7 @@ void BattleState::ReleaseScreen() {
 }
 
 void BattleState::DrawFrame() {
+    UpdateBackdropAnimation();
     const bool held = (roundFlags & kBattleHeld) != 0;
     const bool frozen = GameMain::IsQuitDialogOpen();
     if (!held && !frozen) {
@@ -154,6 +171,7 @@ void BattleState::DrawFrame() {
     }
     if (windowShown) {
         DrawChoiceWindow();
+        DrawHelpBars();
     }
     for (BattleSprite& sprite : screen->spritePool) {
         sprite.Rebuild();
@@ -308,6 +326,46 @@ void BattleState::DrawChoiceWindow() {
     }
     if (waitArrowShown) {
         screen->waitArrow.DrawCycle(waitArrowX, waitArrowY - kWaitArrowRise, ScreenManager::FrameCounter);
+    }
+}
+
+void BattleState::DrawHelpBars() {
+    const bool formationBar = pendingSteps.Contains(&BattleState::StepPollFormationPrompt);
+    const bool orderBar = pendingSteps.Contains(&BattleState::ActionChoiceStep);
+    BattleMessageWindow& window = messageWindows[1];
+    const int visibleWidth = FileUtil::FromRightEdge(0);
+    const auto drawBar = [&](int width, bool centreOnly, const std::string& text) {
+        window.y = kHelpBarY;
+        window.width = std::min(width, visibleWidth - 2 * kFrameMargin);
+        window.height = kHelpBarHeight;
+        window.x = centreOnly ? kScreenCentreX - window.width / 2 : std::max(kScreenCentreX - window.width / 2, 16);
+        window.frameStyle = 0;
+        WindowFrame& frame = screen->frames[1][0];
+        frame.SetPosition(window.x - kFrameMargin, window.y - kFrameMargin);
+        frame.SetSize(window.width + 2 * kFrameMargin, window.height + 2 * kFrameMargin);
+        frame.SetVisible(true);
+        frame.Draw(true);
+        window.lines[0] = WithoutMarker(text);
+        const auto measured = static_cast<int>(ScreenManager::MeasureTextFitted(window.lines[0]));
+        const float scale =
+            measured > 0 ? std::min(static_cast<float>(window.width + kFrameMargin) / measured, 1.0f) : 1;
+        int top = static_cast<int>((kHelpBarHeight - scale * ScreenManager::TextBaseSize) * 0.5f);
+        if (GameMain::Language() != LanguageSetting::kJapanese) {
+            top -= 2;
+        }
+        ScreenManager::DrawText(window.lines[0], window.x, window.y + top, engine::ToColor32(window.lineColors[0]),
+                                TextFlags::kMasked, TextAlign::Left, scale, TextAnchor::Top);
+    };
+    if (formationBar) {
+        int layout = selectedLine == 0 ? formationLayout0 : formationLayout1;
+        layout = layout == kLayoutShownAsFirst ? 0 : layout == kLayoutShownAsThird ? 2 : layout;
+        drawBar(kFormationBarWidth, true, MessageTable::GetText(MessageCategory::ArmyFormationInfo, layout + 1));
+    }
+    if (orderBar) {
+        const SideRecord& record = SideOf(RuleSide::A).record;
+        const int action = record.actionList[static_cast<std::size_t>(std::clamp(selectedLine, 0, 7))];
+        const int position = std::max(MenuManager::IndexInIdList(action), 0);
+        drawBar(kOrderBarWidth, false, MessageTable::GetText(MessageCategory::ArmyOrderInfo, position + 1));
     }
 }
 
