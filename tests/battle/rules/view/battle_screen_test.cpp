@@ -3,6 +3,7 @@
 #include "battle/rules/battle_state.h"
 #include "battle/rules/effects/battle_effect.h"
 #include "battle/rules/view/battle_screen.h"
+#include "effects/panels/battle_side_panel.h"
 #include "input/input_manager.h"
 #include "render/screen_manager.h"
 #include "support/render_test.h"
@@ -212,6 +213,40 @@ TEST_F(BattleScreenTest, AWideTextCentresTheWindowWhateverItsOffset) {
     // The text starts where a window of the text's width starts when centred on the screen: (960 - 600) / 2 + 16.
     EXPECT_EQ(battle->cursorX, 196 - 32);
     Screenshot("army_screen_wide_window");
+}
+
+}  // namespace
+}  // namespace ember
+
+namespace ember {
+namespace {
+
+TEST_F(BattleScreenTest, TheStripFollowsTheRatingsAndCountsDownADelayedOrder) {
+    battle->CreateBackdrop();
+    ASSERT_TRUE(battle->backdrop);
+    EXPECT_FALSE(battle->backdrop->IsActive());
+    battle->SetBackdropActive(true);
+    BattleSide& sideA = battle->SideOf(RuleSide::A);
+    BattleSide& sideB = battle->SideOf(RuleSide::B);
+    sideA.barStart = 0;
+    sideA.barValue = 40;
+    sideB.barStart = 100;
+    sideB.barValue = 250;
+    battle->UpdateBackdrop();
+    EXPECT_EQ(battle->backdrop->GetLeftFraction(), 0);
+    EXPECT_EQ(battle->backdrop->GetRightFraction(), 1);
+
+    const engine::TextureHandle own = battle->backdrop->GetSideTexture(0);
+    sideA.delayedCountdown = 2;
+    sideB.delayedCountdown = 7;
+    Show();
+    EXPECT_NE(battle->backdrop->GetSideTexture(0), own);
+    sideA.delayedCountdown = 0;
+    Show();
+    EXPECT_EQ(battle->backdrop->GetSideTexture(0), own);
+    Screenshot("army_screen_strip");
+    battle->DestroyBackdrop();
+    EXPECT_FALSE(battle->backdrop);
 }
 
 }  // namespace
