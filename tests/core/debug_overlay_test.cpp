@@ -18,6 +18,7 @@
 #include "engine/scene/behaviour.h"
 #include "engine/scene/scene_object.h"
 #include "input/command_code.h"
+#include "support/engine_test.h"
 #include "support/game_test.h"
 
 namespace ember {
@@ -332,6 +333,46 @@ TEST(FileChooser, PathPartsLeadUpwardAndAnUnreadableFolderListsAsEmpty) {
     EXPECT_EQ(chooser.GetPathParts().size(), 5U);
     EXPECT_EQ(FileChooser::IndexOf({}, "x"), -1);
     EXPECT_EQ(FileChooser::IndexOf({"x", "y", "y"}, "y"), 1);
+}
+
+}  // namespace
+}  // namespace ember
+
+namespace ember {
+namespace {
+
+class FileChooserWindow : public test::EngineTest {
+protected:
+    struct Runner : engine::Behaviour {
+        void OnGui() override { chooser->OnGui(); }
+        FileChooser* chooser = nullptr;
+    };
+};
+
+TEST_F(FileChooserWindow, ThePathsFirstPartLeadsToTheRootAfterThePass) {
+    const engine::TemporaryFolder folder;
+    const std::filesystem::path deep = folder.Path() / "a" / "b";
+    std::filesystem::create_directories(deep);
+    int calls = 0;
+    FileChooser chooser("Files", [&](const std::optional<std::string>&) { ++calls; }, (deep / "x.txt").string(), 1,
+                        {0, 0, 560, 480});
+    const std::size_t parts = chooser.GetPathParts().size();
+    ASSERT_GE(parts, 4U);
+    const engine::Handle<Runner> runner = engine::SceneObject::Create("Chooser")->AddComponent<Runner>();
+    runner->chooser = &chooser;
+    Frames(2);
+    // The root's button stands first in the row under the heading.
+    engine::InjectedInput::MoveMouse(16, 81);
+    Frames(2);
+    for (const bool down : {true, false}) {
+        engine::InjectedInput::SetMouseButton(16, 81, down);
+        Frame();
+    }
+    Frame();
+    EXPECT_EQ(chooser.GetCurrentDirectory(), FileChooser::kRoot);
+    EXPECT_EQ(chooser.GetPathParts(), (std::vector<std::string>{""}));
+    EXPECT_EQ(chooser.GetChosenName(), "x.txt") << "a change of folder keeps the typed name";
+    EXPECT_EQ(calls, 0) << "the window calls back only when asked to";
 }
 
 }  // namespace
