@@ -282,6 +282,8 @@ public:
     /// `bitByte` and `bitMask` of bit n of a bit string whose bit 0 is the top bit of its first byte.
     void SetBitAddress(int bit);
     int GetTextLanguage();
+    /// An effect's result: the order prepared for the side that the effect names, in the effects' numbering.
+    void PrepareActionFromEffect(int action, EffectSide side);
     void SetEffectNoWait(bool noWait) { effectNoWait = noWait; }
     bool GetEffectNoWait() const { return effectNoWait; }
 
