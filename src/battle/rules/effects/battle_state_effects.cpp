@@ -232,10 +232,7 @@ void EffectRules::ShowCommandPanels(BattleState& state, bool information, bool p
 }
 
 void EffectRules::PrepareActionFromEffect(BattleState& state, int action, EffectSide side) {
-    state.requestedAction = action;
-    state.requestedActionIndex = action;
-    // The side comes counted as the effects count sides; the preparation counts them the other way round.
-    state.PrepareAction(action, 1 - static_cast<int>(side));
+    state.PrepareActionFromEffect(action, side);
 }
 
 void EffectRules::RetireCombatant(BattleState& state, EffectSide side, int slot) {
