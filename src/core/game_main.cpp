@@ -74,13 +74,6 @@ void UpdateBattleTransition() {
     }
 }
 
-/// Uncovers the screen and lets the script that asked for the battle go on.
-void SkipRulesBattle() {
-    ReportUnavailable("army battles");
-    ScreenManager::StopTransition();
-    GameMain::EndRulesBattle();
-}
-
 /// Any key ends a demonstration battle, but for the one that takes screenshots.
 bool IsDemonstrationCutShort() {
     const bool anyInput = GamePreset::IsAnyInputDown();
@@ -190,7 +183,7 @@ void GameMain::UpdateState() {
             UpdateBattleTransition();
             break;
         case MainState::RulesBattle:
-            SkipRulesBattle();
+            GameMain::UpdateRulesBattle();
             break;
         case MainState::ManagementGame:
             if (Flags().resetRequested) {

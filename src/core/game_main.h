@@ -12,6 +12,7 @@ class Coroutine;
 
 namespace ember {
 
+class BattleState;
 class CharacterArray;
 class CharacterRecord;
 class CharacterSprite;
@@ -211,9 +212,16 @@ public:
     static void EndBattleFlow();
 
     /// Closes the screen for an army battle of that kind.
+    /// Asks for an army battle: `kind` chooses it and `parameter` is side A's leader (-1: the battle's own).
     static void BeginRulesBattle(int mode, int kind, int parameter);
+    /// The battle of a listed-battle line of an event script.
+    static void StartListedBattle(int mode, int kind, int parameter);
     static void StartRulesBattle();
+    /// One frame of the army battle; a reset or the battle's end hands the field back.
+    static void UpdateRulesBattle();
     static void EndRulesBattle();
+    /// The army battle that runs, or null.
+    static BattleState* RulesBattle();
 
     // ---- The overlay. Each change fades the screen out first.
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "battle/rules/battle_state.h"
 #include "core/fixed_scripts.h"
 #include "core/game_bootstrap.h"
 #include "core/game_registry.h"
@@ -189,30 +190,65 @@ void GameMain::EndBattleFlow() {
     GameState::EventBattleFlag = false;
 }
 
-void GameMain::BeginRulesBattle(int /*mode*/, int kind, int /*parameter*/) {
+void GameMain::BeginRulesBattle(int mode, int kind, int parameter) {
     if (!ScreenManager::IsFadedOut()) {
         ScreenManager::StartCaptureEffect(kRulesTransitionLength, ScreenEffect::MosaicOutHeld);
     }
-    GameRegistry::Get().rulesBattleKind = kind;
+    BattleTables::battleRequestArg = mode;
+    BattleTables::battleKind = kind;
+    BattleTables::leaderIdA = parameter;
     SetState(MainState::BattleTransition);
     if (kind != 0) {
         AudioManager::FadeOutBgm(kRulesMusicFadeMilliseconds);
     }
 }
 
+void GameMain::StartListedBattle(int mode, int kind, int parameter) {
+    BeginRulesBattle(mode, kind, parameter);
+}
+
 void GameMain::StartRulesBattle() {
     constexpr int kFirstHighCounter = 8;
     RaiseBattleCounters(VariableId::kRulesBattleFlagsLow, 0);
     RaiseBattleCounters(VariableId::kRulesBattleFlagsHigh, kFirstHighCounter);
-    if (DebugOverlay::BattleKeep || !IsOneOf(GameRegistry::Get().rulesBattleKind, kKindsKeepingFlags)) {
+    if (DebugOverlay::BattleKeep || !IsOneOf(BattleTables::battleKind, kKindsKeepingFlags)) {
         SetVariable(VariableId::kRulesBattleFlagsLow, 0);
         SetVariable(VariableId::kRulesBattleFlagsHigh, 0);
     }
+    GameRegistry& registry = GameRegistry::Get();
+    registry.rulesBattle = std::make_shared<BattleState>();
+    registry.rulesBattle->phase = 0;
+    registry.rulesBattle->Update();
+    registry.rulesBattle->phase = 1;
     SetState(MainState::RulesBattle);
 }
 
+void GameMain::UpdateRulesBattle() {
+    GameRegistry& registry = GameRegistry::Get();
+    if (!registry.rulesBattle) {
+        EndRulesBattle();
+        return;
+    }
+    if (Flags().resetRequested) {
+        // The field carries the reset out; the battle releases what it made first.
+        registry.rulesBattle->EndBattle();
+        EndRulesBattle();
+        return;
+    }
+    registry.rulesBattle->Update();
+    // The battle is dropped only once its own frame is over.
+    if (registry.rulesBattle->endModeRequested) {
+        EndRulesBattle();
+    }
+}
+
 void GameMain::EndRulesBattle() {
+    GameRegistry::Get().rulesBattle.reset();
     SetState(MainState::Field);
+}
+
+BattleState* GameMain::RulesBattle() {
+    return GameRegistry::Get().rulesBattle.get();
 }
 
 }  // namespace ember

@@ -32,7 +32,7 @@ struct GameRegistry {
 
     /// The field object whose touch began the battle. The field stands still until the battle has ended.
     CharacterSprite* battleTrigger = nullptr;
-    int rulesBattleKind = 0;
+    std::shared_ptr<BattleState> rulesBattle;  ///< The army battle of main state 10.
 };
 
 }  // namespace ember

@@ -1,7 +1,7 @@
 #include <algorithm>
+#include <tuple>
 
 #include "core/fixed_scripts.h"
-#include "core/util/unavailable.h"
 #include "core/variable_id.h"
 #include "data/battle/game_state.h"
 #include "data/progress/progress_record.h"
@@ -254,19 +254,24 @@ TEST_F(MainLoop, TheFirstBattleThatAScriptStartsIsMetAsOnTheFieldAndTheOnesAfter
     GameState::Reset();
 }
 
-TEST_F(MainLoop, AnArmyBattleTakesItsFlagsAndHandsTheFieldBack) {
-    BootIdle();
-    const int requests = UnavailableCount("army battles");
-    for (const auto& [kind, keptFlags] : {std::pair{9, 0x81}, std::pair{5, 0}}) {
+TEST_F(MainLoop, AnArmyBattleTakesItsFlagsAndAResetLeavesItForTheTitle) {
+    // A reset at any phase of the battle reaches the title, the battle's objects released.
+    for (const auto& [kind, keptFlags, frames] : {std::tuple{9, 0x81, 0}, std::tuple{5, 0, 3}, std::tuple{5, 0, 200}}) {
+        SCOPED_TRACE(frames);
+        BootIdle();
         GameMain::Progress()._battleCounters[7] = 4;
         GameMain::SetVariable(VariableId::kRulesBattleFlagsLow, 0x81);
-        GameMain::BeginRulesBattle(0, kind, -1);
-        ASSERT_TRUE(RunUntil(MainState::Field));
+        GameMain::BeginRulesBattle(0, kind, 0);
+        ASSERT_TRUE(RunUntil(MainState::RulesBattle));
         EXPECT_EQ(GameMain::Progress()._battleCounters[0], 1);
         EXPECT_EQ(GameMain::Progress()._battleCounters[7], 5);
         EXPECT_EQ(GameMain::GetVariable(VariableId::kRulesBattleFlagsLow), keptFlags);
+        ASSERT_NE(GameMain::RulesBattle(), nullptr);
+        RunFrames(frames);
+        GameMain::Flags().resetRequested = true;
+        ASSERT_TRUE(RunUntil([] { return GameMain::RulesBattle() == nullptr; }, 10));
+        ASSERT_TRUE(RunUntil(MainState::Title, 600));
     }
-    EXPECT_EQ(UnavailableCount("army battles"), requests + 2);
 }
 
 }  // namespace

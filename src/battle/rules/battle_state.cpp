@@ -9,6 +9,7 @@ BattleState::BattleState() {
     SideOf(RuleSide::A).sign = -1;
     SideOf(RuleSide::B).id = RuleSide::B;
     SideOf(RuleSide::B).sign = 1;
+    PrepareScriptAndTexts();
     if (DebugOverlay::BattleKeep) {
         BattleTables::carryCountsA = {10, 5, 5, 5, 5};
         BattleTables::carryCountsB = {1, 1, 1, 1, 1};

@@ -1,6 +1,7 @@
 // The menu table: keywords that hand the game to a menu screen, and take the script on once the field is back.
 
 #include "core/game_main.h"
+#include "data/progress/progress_record.h"
 #include "data/shops/menu_catalog.h"
 #include "menu/menu_manager.h"
 #include "minigame/management_game.h"
@@ -75,7 +76,11 @@ void RunMenuCommand(EventScriptEngine& engine, int command) {
             OpenScreen(engine, kPrompt67);
             break;
         case MenuCommand::kListedBattles:
-            ReportUnavailable(engine, "army battles are not part of the game");
+            // The battle's kind is the keyword's place in its list; side A's leader is the first general value.
+            GameMain::StartListedBattle(0, command % MenuCommand::kListStride, GameMain::Progress()._systemValues[0]);
+            engine.ResetMessageWindows();
+            engine._commandState = 1;
+            engine._lineDone = 0;
             break;
         case MenuCommand::kManagement:
             // `StartManagement3` opens the game on its set-up 3.

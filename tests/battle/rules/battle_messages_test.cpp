@@ -132,5 +132,25 @@ TEST_F(BattleMessages, ASequenceByteWithoutAMeaningHoldsTheSequence) {
     EXPECT_EQ(Battle().messageSequencePos, 1);
 }
 
+TEST_F(BattleMessages, APageHeldOpenTypesToItsWaitAndClosesOnCancel) {
+    Battle().textLanguage = 1;
+    Battle().holdState = BattleState::kHoldInfoPage;
+    // Neither a wait without its quiet twin nor a text without any wait holds the frame for ever.
+    for (const char* text : {"one$37two$45", "no wait at all"}) {
+        SCOPED_TRACE(text);
+        Battle().textFrameDepth = 0;
+        Battle().messageLines[235] = text;
+        Battle().messageId = 235;
+        Battle().ShowMessage();
+        Battle().Update();
+        EXPECT_EQ(Battle().holdState, BattleState::kHoldInfoPage);
+        Battle().inputCode = 32;
+        EXPECT_TRUE(Battle().ClosePageOnCancel());
+        EXPECT_EQ(Battle().holdState, 0);
+        EXPECT_EQ(Battle().messageTextActive, 0);
+        Battle().holdState = BattleState::kHoldInfoPage;
+    }
+}
+
 }  // namespace
 }  // namespace ember

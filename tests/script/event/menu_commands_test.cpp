@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "battle/rules/battle_state.h"
+
 #include "data/progress/progress_record.h"
 #include "menu/menu_manager.h"
 #include "menu/menu_screen.h"
@@ -39,16 +41,22 @@ TEST_F(EventTest, AMenuKeywordHandsOverToItsScreenAndGoesOnOnceTheFieldIsBack) {
     EXPECT_EQ(Variable("elder_answer"), 1);
 }
 
-TEST_F(EventTest, AMenuKeywordWhoseModeTheGameLacksLetsTheScriptGoOn) {
-    // The game has no army battles.
-    for (const std::string_view keyword : {"ListedBattle0", "ListedBattle25"}) {
-        SCOPED_TRACE(keyword);
-        LoadScripts("menu|" + std::string(keyword) + "\n|SetVar $<elder_answer>$1\n|end\n");
-        Start("menu");
-        ASSERT_TRUE(RunToEnd(30));
-        EXPECT_EQ(GameMain::State(), MainState::Field);
-        EXPECT_EQ(Variable("elder_answer"), 1);
-    }
+TEST_F(EventTest, AListedBattleHoldsTheScriptUntilTheFieldIsBack) {
+    // The keyword's place in its list is the battle's kind, and the first general value side A's leader.
+    LoadScripts(
+        "menu|SetWorkWord $10#dbfa\n|SetWork $12$02\n|SetGameValue $12$10\n|ListedBattle5\n"
+        "|SetVar $<elder_answer>$1\n|end\n");
+    Start("menu");
+    ASSERT_TRUE(RunUntil(MainState::RulesBattle, 120));
+    EXPECT_EQ(BattleTables::battleKind, 5);
+    EXPECT_EQ(BattleTables::leaderIdA, 2);
+    RunFrames(5);
+    EXPECT_EQ(Variable("elder_answer"), 0) << "the script waits while the battle runs";
+
+    GameMain::RulesBattle()->EndBattle();
+    GameMain::EndRulesBattle();
+    ASSERT_TRUE(RunToEnd(30));
+    EXPECT_EQ(Variable("elder_answer"), 1);
 }
 
 TEST_F(EventTest, StartingTheTradeNamesItsSetUpOpensTheHubAndGoesOnOnceTheFieldIsBack) {
