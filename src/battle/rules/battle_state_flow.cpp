@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "battle/rules/battle_panel_names.h"
 #include "battle/rules/battle_sound.h"
 #include "battle/rules/battle_state.h"
 #include "core/game_main.h"
@@ -60,33 +59,7 @@ ProgressRecord& Progress() {
 
 }  // namespace
 
-constexpr std::array<std::string_view, 2> kFreeCompanyNames{"遊撃隊", "Free Company"};
-constexpr std::size_t kLineCapacity = 128;
-constexpr std::size_t kTextCapacity = 512;
-
 // ---- The frame.
-
-void BattleState::PrepareScriptAndTexts() {
-    BuildOpcodeTable();
-    for (std::size_t line = 0; line < lineButtonNames.size(); ++line) {
-        lineButtonNames[line] = battle_panel::kLineButtons[line];
-    }
-    for (std::size_t language = 0; language < sideNames.size(); ++language) {
-        sideNames[language] = kFreeCompanyNames[language];
-    }
-    // Room enough that typing a message allocates nothing in the frames of a battle.
-    for (BattleMessageWindow& window : messageWindows) {
-        for (std::string& line : window.lines) {
-            line.reserve(kLineCapacity);
-        }
-    }
-    messageText.reserve(kTextCapacity);
-    insertText.reserve(kLineCapacity);
-    for (TextFrame& frame : textFrames) {
-        frame.text.reserve(kTextCapacity);
-    }
-    LoadMessageLines();
-}
 
 void BattleState::Update() {
     if (GameMain::IsQuitDialogOpen()) {

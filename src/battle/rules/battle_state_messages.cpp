@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "battle/rules/battle_panel_names.h"
 #include "battle/rules/battle_sound.h"
 #include "battle/rules/battle_state.h"
 #include "battle/rules/battle_text_codes.h"
@@ -179,9 +180,35 @@ std::vector<std::string> ReadLines(std::string_view file) {
     return lines;
 }
 
+constexpr std::array<std::string_view, 2> kFreeCompanyNames{"遊撃隊", "Free Company"};
+constexpr std::size_t kLineCapacity = 128;
+constexpr std::size_t kTextCapacity = 512;
+
 }  // namespace
 
 // ---- Loading.
+
+void BattleState::PrepareScriptAndTexts() {
+    BuildOpcodeTable();
+    for (std::size_t line = 0; line < lineButtonNames.size(); ++line) {
+        lineButtonNames[line] = battle_panel::kLineButtons[line];
+    }
+    for (std::size_t language = 0; language < sideNames.size(); ++language) {
+        sideNames[language] = kFreeCompanyNames[language];
+    }
+    // Room enough that typing a message allocates nothing in the frames of a battle.
+    for (BattleMessageWindow& window : messageWindows) {
+        for (std::string& line : window.lines) {
+            line.reserve(kLineCapacity);
+        }
+    }
+    messageText.reserve(kTextCapacity);
+    insertText.reserve(kLineCapacity);
+    for (TextFrame& frame : textFrames) {
+        frame.text.reserve(kTextCapacity);
+    }
+    LoadMessageLines();
+}
 
 void BattleState::LoadMessageLines() {
     const int file = GetTextLanguage() == 0 ? 0 : 1;
