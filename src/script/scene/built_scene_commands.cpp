@@ -370,6 +370,16 @@ constexpr std::array kBuilt{
     TargetEffectsStep,
     ScreenShake,
     ScreenShakeStep,
+    // The targets thrown about the screen, the hops to a landing point or a home, the placements by the target.
+    UnitScatterA,
+    UnitScatterAStep,
+    UnitScatterC,
+    UnitScatterCStep,
+    UnitScatterD,
+    UnitScatterDStep,
+    UnitScatterE,
+    UnitScatterEStep,
+    UnitScatterF,
 };
 
 }  // namespace

@@ -64,4 +64,16 @@ inline constexpr std::string_view kKeepAlpha = "keepalpha";
 /// The camera overlay sweeps up from nothing; any other word sweeps it down.
 inline constexpr std::string_view kRise = "rise";
 
+/// What an approach or a hop hands to the member's move poll in front of its frames: its place field.
+inline constexpr std::string_view kApproachStepPrefix = "target_";
+
+/// Where a hop to the first target lands, by the placement of the action's effect: its first or second offset, of
+/// no key or of a key that flips the layout or picks one of its points.
+inline constexpr std::array<std::string_view, 16> kLandingKeys{
+    "near",    "far",     "flipnear",  "mirrornear", "flipfar",   "mirrorfar", "leftnear", "westnear",
+    "leftfar", "westfar", "rightnear", "belownear",  "plainnear", "rightfar",  "belowfar", "plainfar"};
+
+/// Where a unit stands beside the first target, by name; the first is the side word.
+inline constexpr std::array<std::string_view, 5> kBesideSpots{kNoSide, "farhigh", "nearlow", "farlow", "overhead"};
+
 }  // namespace ember::scene_keywords

@@ -53,6 +53,7 @@
 #include "script/scene/commands/target_sweep_commands.h"
 #include "script/scene/commands/throw_commands.h"
 #include "script/scene/commands/unit_leap_commands.h"
+#include "script/scene/commands/unit_scatter_commands.h"
 #include "script/scene/commands/volley_commands.h"
 #include "script/scene/effects/screen_effect_player.h"
 #include "script/scene/effects/sprite_effect_player.h"
@@ -114,7 +115,8 @@ SceneScriptPlayer::SceneScriptPlayer()
       _orbits(std::make_unique<OrbitCommands>(*this)),
       _memberPlacements(std::make_unique<MemberPlacementCommands>(*this)),
       _throws(std::make_unique<ThrowCommands>(*this)),
-      _targetSweeps(std::make_unique<TargetSweepCommands>(*this)) {
+      _targetSweeps(std::make_unique<TargetSweepCommands>(*this)),
+      _unitScatters(std::make_unique<UnitScatterCommands>(*this)) {
     _scriptFlow->Register(_commands);
     _actorMoves->Register(_commands);
     _poses->Register(_commands);
@@ -153,6 +155,7 @@ SceneScriptPlayer::SceneScriptPlayer()
     _memberPlacements->Register(_commands);
     _throws->Register(_commands);
     _targetSweeps->Register(_commands);
+    _unitScatters->Register(_commands);
     _stage._screenEffects = _screenEffects.get();
 }
 

@@ -63,6 +63,7 @@ class OrbitCommands;
 class MemberPlacementCommands;
 class ThrowCommands;
 class TargetSweepCommands;
+class UnitScatterCommands;
 class SpriteEffectPlayer;
 class LandingVolleySequence;
 class VolleySequence;
@@ -510,6 +511,7 @@ private:
     std::unique_ptr<MemberPlacementCommands> _memberPlacements;
     std::unique_ptr<ThrowCommands> _throws;
     std::unique_ptr<TargetSweepCommands> _targetSweeps;
+    std::unique_ptr<UnitScatterCommands> _unitScatters;
 };
 
 }  // namespace ember

@@ -50,6 +50,11 @@ struct SharedMotion {
     std::array<engine::Vec2, kMemberSlots> _memberMoveFrom{};
     std::array<engine::Vec2, kMemberSlots> _memberMoveTo{};
     std::array<int, 10> _memberMoveFrame{};
+    /// The pass of a move that carries several units at once (the targets' scatter, for one).
+    int _motionCounter = 0;
+    /// Each unit's current leg of such a move: where it goes, and where the leg began.
+    std::array<engine::Vec2, 20> _pullDestinations{};
+    std::array<engine::Vec2, 20> _pullOrigins{};
 };
 
 }  // namespace ember

@@ -109,6 +109,20 @@ int StageTest::RunAlone(const std::string& name, const std::string& argument, co
     return -1;
 }
 
+bool StageTest::PlayShowing(const std::shared_ptr<SceneRequest>& scene, const std::map<int, std::string>& pictures) {
+    Start({scene});
+    for (int frame = 0; frame < 600; ++frame) {
+        StageFrame();
+        if (const auto found = pictures.find(frame); found != pictures.end()) {
+            Screenshot(found->second);
+        }
+        if (_lastUpdate == 1) {
+            return true;
+        }
+    }
+    return false;
+}
+
 bool StageTest::Play(const std::vector<std::shared_ptr<SceneRequest>>& scenes, int maxFrames) {
     Start(scenes);
     for (int frame = 0; frame < maxFrames; ++frame) {

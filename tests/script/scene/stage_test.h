@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -27,6 +28,8 @@ protected:
     void StageFrame();
     /// Plays the scenes to their end; false when they are still running after `maxFrames`.
     bool Play(const std::vector<std::shared_ptr<SceneRequest>>& scenes, int maxFrames = 900);
+    /// Plays the scene, taking a picture on each of these frames; false when it is still running after 600 frames.
+    bool PlayShowing(const std::shared_ptr<SceneRequest>& scene, const std::map<int, std::string>& pictures);
     /// Starts the scenes and runs the frames.
     void Start(const std::vector<std::shared_ptr<SceneRequest>>& scenes);
     /// Runs one command alone, pass after pass, as the queue would; the number of passes until it finished, or -1.

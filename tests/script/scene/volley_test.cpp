@@ -155,21 +155,6 @@ namespace {
 class ShippedVolleyTest : public StageTest {
 protected:
     ShippedVolleyTest() { Enter(); }
-
-    /// Plays the scene, taking a picture on each of these frames; false when it is still running after 600 frames.
-    bool PlayShowing(const std::shared_ptr<SceneRequest>& scene, const std::map<int, std::string>& pictures) {
-        Start({scene});
-        for (int frame = 0; frame < 600; ++frame) {
-            StageFrame();
-            if (const auto found = pictures.find(frame); found != pictures.end()) {
-                Screenshot(found->second);
-            }
-            if (_lastUpdate == 1) {
-                return true;
-            }
-        }
-        return false;
-    }
 };
 
 TEST_F(ShippedVolleyTest, TheShippedVolleysAndScreenEffectsPlayToTheirEndWithoutAReport) {

@@ -48,16 +48,19 @@ void MemberPlacementCommands::Register(CommandTable& table) {
     table.AddPolled(UnitScatterB, [this](const CommandArgs& args) { return StepMemberMove(args); });
 }
 
-int MemberPlacementCommands::MemberSlot(int number) const {
-    const SceneRequest& scene = _player.Stage().Current();
-    int member = number;
-    if (scene._kind == SceneKind::Plan && scene._code >= kFirstActorRelative && scene._code <= kLastActorRelative) {
-        const int place = number - 3;
-        if (place < 0 || place >= static_cast<int>(scene._actorSlots.size())) {
-            throw ScriptError(fmt::format("the plan has no actor for member number {}", number));
-        }
-        member = scene._actorSlots[static_cast<std::size_t>(place)];
+int MemberPlacementCommands::ActorRelativeUnit(const SceneRequest& scene, int number) {
+    if (scene._kind != SceneKind::Plan || scene._code < kFirstActorRelative || scene._code > kLastActorRelative) {
+        return number;
     }
+    const int place = number - 3;
+    if (place < 0 || place >= static_cast<int>(scene._actorSlots.size())) {
+        throw ScriptError(fmt::format("the plan has no actor for member number {}", number));
+    }
+    return scene._actorSlots[static_cast<std::size_t>(place)];
+}
+
+int MemberPlacementCommands::MemberSlot(int number) const {
+    const int member = ActorRelativeUnit(_player.Stage().Current(), number);
     if (member < 0 || member >= SharedMotion::kMemberSlots) {
         throw ScriptError(fmt::format("member slot {} is not one of the five members", member));
     }

@@ -7,6 +7,7 @@ namespace ember {
 class CommandArgs;
 class CommandTable;
 class SceneScriptPlayer;
+struct SceneRequest;
 
 /// Moves one member of the party (slot 0 to 4) for a joint action, along a straight line with a sine arc: to a place
 /// and an offset, beside the first target, lined up at the target by the size of the group, up off the screen, back
@@ -28,6 +29,9 @@ public:
 
     /// The member slot that a member number of a plan's argument names; throws ScriptError outside slots 0 to 4.
     int MemberSlot(int number) const;
+    /// The unit that a unit number names: in the pair plans one of the scene's actors counted from 3, else the
+    /// number itself. Throws ScriptError for a number that names no actor.
+    static int ActorRelativeUnit(const SceneRequest& scene, int number);
 
 private:
     void StartMemberMove(const CommandArgs& args, Variant variant);
