@@ -1,8 +1,11 @@
 #include "menu/screens/field_menu/field_menu_screen.h"
 
 #include "core/game_main.h"
+#include "data/progress/progress_record.h"
 #include "menu/menu_manager.h"
 #include "support/menu_screen_test.h"
+#include "text/sources/message_table.h"
+#include "text/widgets/ui_label.h"
 
 namespace ember {
 namespace {
@@ -63,6 +66,26 @@ TEST_F(FieldMenu, TheCloseKeyClosesTheMenuIntoTheField) {
     PressKey("C");
     EXPECT_TRUE(Manager().IsClosing());
     EXPECT_TRUE(RunUntil(MainState::Field, 60));
+}
+
+/// The purse, which the shops and the teachers take from, shows under the place.
+class FieldMenuPurse : public test::MenuScreenTest {
+protected:
+    void SetUp() override {
+        BootIdle();
+        GameMain::SetState(MainState::Menu);
+        GameMain::Progress()._points = 4321;
+        ASSERT_TRUE(Open(ScreenId::FieldMenu));
+    }
+};
+
+TEST_F(FieldMenuPurse, ThePurseShowsWhatItHolds) {
+    const auto& screen = dynamic_cast<const FieldMenuScreen&>(*Manager().GetCurrentScreen());
+    const auto caption = screen.FindChild<UiLabel>("msg_system_814_Caption");
+    const auto purse = screen.FindChild<UiLabel>("val_points_0_left");
+    ASSERT_TRUE(caption && purse);
+    EXPECT_EQ(caption->GetText(), MessageTable::GetText(MessageCategory::System, 814));
+    EXPECT_EQ(purse->GetText(), "4321");
 }
 
 }  // namespace

@@ -1,8 +1,10 @@
 #include "menu/screens/title/title_screen.h"
 
+#include <array>
 #include <vector>
 
 #include "core/game_main.h"
+#include "engine/graphics/mesh.h"
 #include "input/input_manager.h"
 #include "menu/menu_manager.h"
 #include "menu/panels/menu_slot_panel.h"
@@ -117,6 +119,41 @@ TEST_F(Title, TheGalleryScrollsFasterTheLongerAKeyIsHeldAndStopsAtBothEnds) {
     EXPECT_EQ(gallery->GetPosition(), gallery->GetBottomLimit());
     PressKey("Escape");
     EXPECT_TRUE(RunUntil([] { return MenuManager::GetInstance().GetTopScreenId() == ScreenId::Title; }, 200));
+}
+
+TEST(PictureScroll, APictureShowsOnlyWhereItLiesInsideTheFrame) {
+    constexpr float top = PictureScrollScreen::kWindowTop;
+    constexpr float bottom = PictureScrollScreen::kWindowBottom;
+    struct Case {
+        const char* what;
+        float centre;
+        float shownTop;
+        float shownBottom;
+        float topV;
+        float bottomV;
+    };
+    // A picture 100 high: its local edges are +-50, and v runs from 0 at its foot to 1 at its head.
+    const std::array<Case, 5> cases{{
+        {"wholly inside", 0, 50, -50, 1, 0},
+        {"its head over the top border", top - 10, 10, -50, 0.6f, 0},
+        {"its foot under the Back button", bottom + 20, 50, -20, 1, 0.3f},
+        {"above the frame", top + 60, 0, 0, 0, 0},
+        {"below the frame", bottom - 50, 0, 0, 0, 0},
+    }};
+    for (const Case& c : cases) {
+        const engine::MeshHandle mesh = engine::Mesh::Create();
+        PictureScrollScreen::CutToWindow(*mesh, 200, 100, c.centre);
+        if (c.shownTop == c.shownBottom) {
+            EXPECT_TRUE(mesh->vertices.empty()) << c.what;
+            continue;
+        }
+        ASSERT_EQ(mesh->vertices.size(), 4U) << c.what;
+        EXPECT_FLOAT_EQ(mesh->vertices[0].y, c.shownTop) << c.what;
+        EXPECT_FLOAT_EQ(mesh->vertices[2].y, c.shownBottom) << c.what;
+        EXPECT_FLOAT_EQ(mesh->vertices[1].x, 100) << c.what;
+        EXPECT_FLOAT_EQ(mesh->uv[0].y, c.topV) << c.what;
+        EXPECT_FLOAT_EQ(mesh->uv[2].y, c.bottomV) << c.what;
+    }
 }
 
 }  // namespace

@@ -36,6 +36,8 @@ constexpr int kHalfDigitHeight = 12;
 /// Numbers that the command list could cover stand on the figure's other side, clear of its right edge.
 constexpr int kFigureHalfWidth = 27;
 constexpr int kBesideFigureX = kFigureHalfWidth + 4 - kNumbersLeft;
+/// Numbers that would leave the screen on the figure's other side stay where they were.
+constexpr float kScreenRight = 960.0f;
 /// Where the numbers of a place without a member wait.
 constexpr engine::Vec2 kOffScreen{-480, -270};
 /// A unit of this kind stands in an ally's place but shows no numbers.
@@ -219,6 +221,15 @@ void GaugeNumberDisplay::Draw(const SceneScriptPlayer& stage) {
     const auto places =
         static_cast<int>(std::min({std::size_t{kPlaces}, _hpSeparators.size(), _lifeSeparators.size(), _hpDigits.size(),
                                    _maxHpDigits.size(), _lifeDigits.size(), _maxLifeDigits.size()}));
+    // The side is chosen by the figures' homes, so that the numbers keep it while the figures step about; when the
+    // command list could cover one member's numbers, every member's stand on the other side, so that they read alike.
+    bool beside = false;
+    for (int position = 0; position < places; ++position) {
+        if (ShowsNumbers(*At(preset.AllyUnits, position), stage, position)) {
+            const engine::Vec2 shift = At(offsets, position) + engine::Vec2(kBlockX, kBlockY);
+            beside = beside || UnderTheList(engine::Vec2(At(stage.Stage()._slotBasePositions, position)) + shift);
+        }
+    }
     for (int position = 0; position < places; ++position) {
         engine::Vec2 block = kOffScreen;
         if (ShowsNumbers(*At(preset.AllyUnits, position), stage, position)) {
@@ -226,9 +237,8 @@ void GaugeNumberDisplay::Draw(const SceneScriptPlayer& stage) {
             const engine::Vec2 figure = At(stage.Stage()._slotPositions, position);
             const engine::Vec2 shift = At(offsets, position) + engine::Vec2(kBlockX, kBlockY);
             block = figure + shift;
-            // The side is chosen by the figure's home, so that the numbers keep it while the figure steps about.
             const engine::Vec2 home(At(stage.Stage()._slotBasePositions, position));
-            if (UnderTheList(home + shift)) {
+            if (beside && home.x + kBesideFigureX + kNumbersRight <= kScreenRight) {
                 block.x = figure.x + kBesideFigureX;
             }
         }

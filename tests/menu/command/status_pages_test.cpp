@@ -113,6 +113,29 @@ TEST_F(TrioStatusPagesTest, TheCommandListCoversNoNumbersOfATrioInItsFirstFormat
     ExpectNumbersClearOfTheCommandList(3);
 }
 
+/// When the list sends one member's numbers to the far side of its figure, the others' go there too, so that the
+/// three read alike: the third member's no longer stand left of her while the first two stand right of theirs.
+TEST_F(TrioStatusPagesTest, EveryMembersNumbersStandOnTheSameSideOfItsFigure) {
+    ASSERT_TRUE(RunUntil(TakesKeys, 600));
+    RunFrames(1);
+    Screenshot("battle_numbers_trio");
+    // The enemy view lays out its copies of the numbers as the stage does.
+    PressKey("c");
+    ASSERT_TRUE(RunUntil(
+        [] {
+            const auto& slashes = StatusPages().GetStatusDisplay().GetGauges().GetSeparators(false);
+            return slashes.size() >= 3 && slashes[0].GetPosition().x >= 0 && slashes[1].GetPosition().x >= 0 &&
+                   slashes[2].GetPosition().x >= 0;
+        },
+        60));
+    for (int position = 0; position < 3; ++position) {
+        const engine::Vec2 slash = HpSlash(position);
+        const engine::Vec2 figure = Stage()._slotPositions.at(static_cast<std::size_t>(position));
+        EXPECT_GT(slash.x, figure.x) << "member " << position << " at " << figure.x << ", its slash at " << slash.x;
+    }
+    EXPECT_EQ(TakeErrorCount(), 0);
+}
+
 TEST_F(StatusPagesTest, ASpellBeyondTheMembersPointsIsRefusedAndTheMemberKeepsItsTurn) {
     // Odile knows four spells; the battle sets her up on its first frame.
     GameMain::Progress()._members[0] = 10;

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "core/util/game_util.h"
+#include "engine/graphics/mesh.h"
 #include "input/command_code.h"
 #include "input/input_manager.h"
 #include "menu/menu_manager.h"
@@ -46,8 +47,10 @@ void PictureScrollScreen::OnOpen() {
     Manager().OpenByNumber(1);
     float top = _position;
     for (int picture = 0; picture < kPictureCount; ++picture) {
+        engine::MeshHandle& mesh = _meshes.at(static_cast<std::size_t>(picture));
+        mesh = engine::Mesh::Create();
         auto sprite = std::make_shared<UiSprite>(MenuPicturePath(fmt::format("gallery_{}", picture + 1)),
-                                                 fmt::format("pic_gallery_{}", picture + 1));
+                                                 fmt::format("pic_gallery_{}", picture + 1), mesh);
         sprite->SetPosition(0, top - sprite->GetHeight() / 2);
         sprite->SetSortingOrder(kPictureOrder);
         top -= sprite->GetHeight();
@@ -83,12 +86,33 @@ void PictureScrollScreen::OnUpdate() {
 
 void PictureScrollScreen::Layout() {
     float top = _position;
-    for (const std::shared_ptr<UiSprite>& picture : _pictures) {
-        if (picture) {
-            picture->SetPosition(0, top - picture->GetHeight() / 2);
-            top -= picture->GetHeight();
+    for (int picture = 0; picture < kPictureCount; ++picture) {
+        const std::shared_ptr<UiSprite>& sprite = _pictures.at(static_cast<std::size_t>(picture));
+        if (sprite) {
+            const float centre = top - sprite->GetHeight() / 2;
+            sprite->SetPosition(0, centre);
+            CutToWindow(*_meshes.at(static_cast<std::size_t>(picture)), sprite->GetWidth(), sprite->GetHeight(),
+                        centre);
+            top -= sprite->GetHeight();
         }
     }
+}
+
+void PictureScrollScreen::CutToWindow(engine::Mesh& mesh, float width, float height, float centreY) {
+    static constexpr std::array kTriangles{0, 1, 2, 0, 2, 3};
+    const float halfHeight = height / 2;
+    const float top = std::min(halfHeight, kWindowTop - centreY);
+    const float bottom = std::max(-halfHeight, kWindowBottom - centreY);
+    mesh.Clear();
+    if (top <= bottom || height <= 0) {
+        return;
+    }
+    const float right = width / 2;
+    const float topV = (top + halfHeight) / height;
+    const float bottomV = (bottom + halfHeight) / height;
+    mesh.vertices = {{-right, top, 0.0f}, {right, top, 0.0f}, {right, bottom, 0.0f}, {-right, bottom, 0.0f}};
+    mesh.uv = {{0.0f, topV}, {1.0f, topV}, {1.0f, bottomV}, {0.0f, bottomV}};
+    mesh.SetIndices(kTriangles, engine::Topology::Triangles);
 }
 
 void PictureScrollScreen::Leave() {
