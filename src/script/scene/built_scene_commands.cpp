@@ -380,6 +380,13 @@ constexpr std::array kBuilt{
     UnitScatterE,
     UnitScatterEStep,
     UnitScatterF,
+    // Icons and members along sine arcs between two passes.
+    ArcFlightA,
+    ArcFlightAStep,
+    ArcFlightB,
+    ArcFlightBStep,
+    ArcFlightC,
+    ArcFlightCStep,
 };
 
 }  // namespace

@@ -23,6 +23,7 @@
 #include "script/scene/commands/actor_swing_commands.h"
 #include "script/scene/commands/after_image_commands.h"
 #include "script/scene/commands/animation_sprite_commands.h"
+#include "script/scene/commands/arc_flight_commands.h"
 #include "script/scene/commands/camera_commands.h"
 #include "script/scene/commands/capture_layer_commands.h"
 #include "script/scene/commands/cue_repeat_commands.h"
@@ -116,7 +117,8 @@ SceneScriptPlayer::SceneScriptPlayer()
       _memberPlacements(std::make_unique<MemberPlacementCommands>(*this)),
       _throws(std::make_unique<ThrowCommands>(*this)),
       _targetSweeps(std::make_unique<TargetSweepCommands>(*this)),
-      _unitScatters(std::make_unique<UnitScatterCommands>(*this)) {
+      _unitScatters(std::make_unique<UnitScatterCommands>(*this)),
+      _arcFlights(std::make_unique<ArcFlightCommands>(*this)) {
     _scriptFlow->Register(_commands);
     _actorMoves->Register(_commands);
     _poses->Register(_commands);
@@ -156,6 +158,7 @@ SceneScriptPlayer::SceneScriptPlayer()
     _throws->Register(_commands);
     _targetSweeps->Register(_commands);
     _unitScatters->Register(_commands);
+    _arcFlights->Register(_commands);
     _stage._screenEffects = _screenEffects.get();
 }
 

@@ -64,6 +64,7 @@ class MemberPlacementCommands;
 class ThrowCommands;
 class TargetSweepCommands;
 class UnitScatterCommands;
+class ArcFlightCommands;
 class SpriteEffectPlayer;
 class LandingVolleySequence;
 class VolleySequence;
@@ -512,6 +513,7 @@ private:
     std::unique_ptr<ThrowCommands> _throws;
     std::unique_ptr<TargetSweepCommands> _targetSweeps;
     std::unique_ptr<UnitScatterCommands> _unitScatters;
+    std::unique_ptr<ArcFlightCommands> _arcFlights;
 };
 
 }  // namespace ember

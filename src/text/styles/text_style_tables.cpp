@@ -26,7 +26,7 @@ constexpr std::array kNamesA{
     NamedModel{0, "swing"},        NamedModel{8, "thrown_axe"},   NamedModel{18, "flash_large"},
     NamedModel{85, "guard_ring"},  NamedModel{87, "guard_ring"},  NamedModel{102, "guard_mark"},
     NamedModel{103, "guard_mark"}, NamedModel{104, "guard_mark"}, NamedModel{105, "guard_mark"},
-    NamedModel{106, "guard_mark"},
+    NamedModel{106, "guard_mark"}, NamedModel{30, "acid_glob"},   NamedModel{31, "arrow_flight"},
 };
 constexpr std::array kNamesB{
     NamedModel{20, "beam"},
