@@ -12,7 +12,7 @@ constexpr float kVirtualHeight = 540;
 constexpr float kGaugeEnd = 256;
 constexpr const char* kPictureName = "minigame/match_board.png";
 constexpr float kPictureWidth = 1920;
-constexpr float kBoardTop = 400;
+constexpr float kBoardTop = 0;
 constexpr int kBoardQueue = 2000;
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "menu/menu_data.h"
 #include "menu/menu_manager.h"
 #include "menu/panels/menu_command_panel.h"
+#include "menu/panels/menu_five_panel.h"
 #include "menu/screens/management/match_screens.h"
 #include "minigame/management_game.h"
 #include "text/sources/message_table.h"
@@ -40,7 +41,7 @@ constexpr std::string_view kMoveKey = "move";
 // The command board's place, in the screen's pixels from its top-left corner.
 constexpr int kFrameLeft = 520;
 constexpr int kFrameTop = 100;
-constexpr int kFrameRight = 818;
+constexpr int kFrameRight = 888;
 constexpr int kFrameMargin = 128;
 constexpr int kWithdrawBottom = 174;
 constexpr int kFrameQueue = 3000;
@@ -115,8 +116,10 @@ ManagementGameScreen76::ManagementGameScreen76(ScreenId id) : TradeScreen(id) {
 ManagementGameScreen76::~ManagementGameScreen76() = default;
 
 void ManagementGameScreen76::OnOpen() {
-    // The board of the match stands where the parchment would.
+    // The board of the match stands where the parchment would. The screens before the match are gone, and with them
+    // whatever their cursors pulsed.
     Manager().RemoveTextObject();
+    HighlightPanel().ClearAll();
     PutCaptionBefore(kPlayerCaption, kPlayerTotal);
     PutCaptionBefore(kRivalCaption, kRivalTotal);
     const int entry = ManagementGame::GetMatchEntry();
@@ -204,7 +207,7 @@ void ManagementGameScreen76::SetListActive(bool active) {
     }
     _firstOpen = false;
     if (_cursor < _rowCount) {
-        SetItemByName(RowName(_cursor), true, true);
+        SetItemByName(RowName(_cursor), true, false);
     }
     SetCommandButtons(7, 4, 11, false);
 }
@@ -277,7 +280,7 @@ void ManagementGameScreen76::OnUpdate() {
         default:
             if (code > 0 && MoveGridCursor(_cursor, code, 1, _rowCount)) {
                 PlaySe17();
-                SetItemByName(RowName(_cursor), true, true);
+                SetItemByName(RowName(_cursor), true, false);
             }
             break;
     }
@@ -304,7 +307,7 @@ void ManagementGameScreen76::ToggleWithdraw() {
         _cursor = _savedCursor;
         BuildCommandList();
         _commandFrame.SetRect(kFrameLeft, kFrameTop, kFrameRight, _rowCount * kRowHeight + kFrameMargin);
-        SetItemByName(RowName(_cursor), true, true);
+        SetItemByName(RowName(_cursor), true, false);
         SetCommandButtons(7, 4, 11, false);
     } else if (_mode == Mode::Commands) {
         PlaySe17();
@@ -313,7 +316,7 @@ void ManagementGameScreen76::ToggleWithdraw() {
         _cursor = 0;
         BuildWithdrawList();
         _commandFrame.SetRect(kFrameLeft, kFrameTop, kFrameRight, kWithdrawBottom);
-        SetItemByName(RowName(0), true, true);
+        SetItemByName(RowName(0), true, false);
         SetCommandButtons(7, 4, 3, false);
     }
 }
