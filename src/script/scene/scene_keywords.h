@@ -75,5 +75,14 @@ inline constexpr std::array<std::string_view, 16> kLandingKeys{
 
 /// Where a unit stands beside the first target, by name; the first is the side word.
 inline constexpr std::array<std::string_view, 5> kBesideSpots{kNoSide, "farhigh", "nearlow", "farlow", "overhead"};
+/// An offset field that gives no offset.
+inline constexpr std::string_view kNoOffset = "none";
+/// A model's animation stops where it is; any other word lets it run on.
+inline constexpr std::string_view kPause = "pause";
+/// The party's targets, and the enemies among the targets.
+inline constexpr std::string_view kParty = "party";
+inline constexpr std::string_view kEnemies = "enemies";
+/// Divides an argument into the effect for a member target and the effect for an enemy target.
+inline constexpr std::string_view kAlternative = "_or_";
 
 }  // namespace ember::scene_keywords

@@ -21,6 +21,7 @@
 #include "script/scene/commands/actor_effect_commands.h"
 #include "script/scene/commands/actor_move_commands.h"
 #include "script/scene/commands/actor_swing_commands.h"
+#include "script/scene/commands/actor_walk_commands.h"
 #include "script/scene/commands/after_image_commands.h"
 #include "script/scene/commands/animation_sprite_commands.h"
 #include "script/scene/commands/arc_flight_commands.h"
@@ -31,6 +32,7 @@
 #include "script/scene/commands/effect_animation_commands.h"
 #include "script/scene/commands/effect_runner_commands.h"
 #include "script/scene/commands/effect_sprite_commands.h"
+#include "script/scene/commands/group_move_commands.h"
 #include "script/scene/commands/guard_mark_commands.h"
 #include "script/scene/commands/guarded_commands.h"
 #include "script/scene/commands/hit_reaction_commands.h"
@@ -38,7 +40,9 @@
 #include "script/scene/commands/large_flash_commands.h"
 #include "script/scene/commands/marker_sprite_commands.h"
 #include "script/scene/commands/member_placement_commands.h"
+#include "script/scene/commands/model_display_commands.h"
 #include "script/scene/commands/orbit_commands.h"
+#include "script/scene/commands/overlay_model_commands.h"
 #include "script/scene/commands/palette_cycle_commands.h"
 #include "script/scene/commands/palette_restore_commands.h"
 #include "script/scene/commands/pose_commands.h"
@@ -46,11 +50,13 @@
 #include "script/scene/commands/screen_fade_commands.h"
 #include "script/scene/commands/screen_jolt_commands.h"
 #include "script/scene/commands/script_flow_commands.h"
+#include "script/scene/commands/side_effect_commands.h"
 #include "script/scene/commands/side_reaction_commands.h"
 #include "script/scene/commands/slot_display_commands.h"
 #include "script/scene/commands/slot_hit_commands.h"
 #include "script/scene/commands/sound_commands.h"
 #include "script/scene/commands/step_out_commands.h"
+#include "script/scene/commands/target_move_commands.h"
 #include "script/scene/commands/target_sweep_commands.h"
 #include "script/scene/commands/throw_commands.h"
 #include "script/scene/commands/unit_leap_commands.h"
@@ -118,7 +124,13 @@ SceneScriptPlayer::SceneScriptPlayer()
       _throws(std::make_unique<ThrowCommands>(*this)),
       _targetSweeps(std::make_unique<TargetSweepCommands>(*this)),
       _unitScatters(std::make_unique<UnitScatterCommands>(*this)),
-      _arcFlights(std::make_unique<ArcFlightCommands>(*this)) {
+      _arcFlights(std::make_unique<ArcFlightCommands>(*this)),
+      _targetMoves(std::make_unique<TargetMoveCommands>(*this)),
+      _actorWalks(std::make_unique<ActorWalkCommands>(*this)),
+      _groupMoves(std::make_unique<GroupMoveCommands>(*this)),
+      _modelDisplays(std::make_unique<ModelDisplayCommands>(*this)),
+      _overlayModels(std::make_unique<OverlayModelCommands>(*this)),
+      _sideEffects(std::make_unique<SideEffectCommands>(*this)) {
     _scriptFlow->Register(_commands);
     _actorMoves->Register(_commands);
     _poses->Register(_commands);
@@ -159,6 +171,12 @@ SceneScriptPlayer::SceneScriptPlayer()
     _targetSweeps->Register(_commands);
     _unitScatters->Register(_commands);
     _arcFlights->Register(_commands);
+    _targetMoves->Register(_commands);
+    _actorWalks->Register(_commands);
+    _groupMoves->Register(_commands);
+    _modelDisplays->Register(_commands);
+    _overlayModels->Register(_commands);
+    _sideEffects->Register(_commands);
     _stage._screenEffects = _screenEffects.get();
 }
 

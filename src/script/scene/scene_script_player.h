@@ -65,6 +65,12 @@ class ThrowCommands;
 class TargetSweepCommands;
 class UnitScatterCommands;
 class ArcFlightCommands;
+class TargetMoveCommands;
+class ActorWalkCommands;
+class GroupMoveCommands;
+class ModelDisplayCommands;
+class OverlayModelCommands;
+class SideEffectCommands;
 class SpriteEffectPlayer;
 class LandingVolleySequence;
 class VolleySequence;
@@ -514,6 +520,12 @@ private:
     std::unique_ptr<TargetSweepCommands> _targetSweeps;
     std::unique_ptr<UnitScatterCommands> _unitScatters;
     std::unique_ptr<ArcFlightCommands> _arcFlights;
+    std::unique_ptr<TargetMoveCommands> _targetMoves;
+    std::unique_ptr<ActorWalkCommands> _actorWalks;
+    std::unique_ptr<GroupMoveCommands> _groupMoves;
+    std::unique_ptr<ModelDisplayCommands> _modelDisplays;
+    std::unique_ptr<OverlayModelCommands> _overlayModels;
+    std::unique_ptr<SideEffectCommands> _sideEffects;
 };
 
 }  // namespace ember

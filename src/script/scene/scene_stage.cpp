@@ -222,6 +222,7 @@ void SceneStage::Release() {
     _finishingShown = false;
     ReleaseEach(_overlays);
     ReleaseEach(_targetBursts);
+    ReleaseEach(_actorEffects);
     ReleaseSprites();
     ReleaseEach(_slotModels);
     ReleaseEach(_slots);

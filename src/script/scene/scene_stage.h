@@ -399,6 +399,8 @@ public:
     /// Effects that commands show over the stage, and the bursts on the targets by their slot.
     std::array<std::unique_ptr<DisplayObject>, kSlotCount> _overlays;
     std::array<std::unique_ptr<DisplayObject>, kSlotCount> _targetBursts;
+    /// Looping effects over the actor, which last until the script ends.
+    std::array<std::unique_ptr<DisplayObject>, kSlotCount> _actorEffects;
     /// Places that commands keep for a slot; entry 10's offsets are the corner of the line that hides the rising
     /// first enemy.
     std::array<SceneValue, kSlotCount> _overlayPlacements{};

@@ -72,7 +72,7 @@ void SceneStage::Draw(bool statusMarksShown) {
     drawCache(TextStyleTables::ModelCacheA);
     drawCache(TextStyleTables::ModelCacheB);
     drawCache(TextStyleTables::ModelCacheC);
-    for (const auto* objects : {&_overlays, &_targetBursts}) {
+    for (const auto* objects : {&_overlays, &_targetBursts, &_actorEffects}) {
         for (const auto& object : *objects) {
             if (object && object->HasModel()) {
                 object->Update();

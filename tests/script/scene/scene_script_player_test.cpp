@@ -12,6 +12,8 @@
 #include "data/progress/progress_record.h"
 #include "render/display/display_object.h"
 #include "render/sprites/character_sprite.h"
+#include "script/scene/built_scene_commands.h"
+#include "script/scene/scene_command_names.h"
 #include "script/scene/scene_script_table.h"
 #include "sound/audio_manager.h"
 #include "sound/sound_names.h"
@@ -538,15 +540,23 @@ TEST(SceneScriptSources, TheBuilderRefusesWhatTheStageCannotPlay) {
         std::string message;
     };
     const std::string head = "scripts 2\ndefault a\nscript a 0\n";
-    const std::vector<Case> cases{
+    std::vector<Case> cases{
         {head + "0: NoSuchCommand\n1: EndScript\n", "there is no scene command 'NoSuchCommand'"},
-        {head + "0: ModelPause:1\n1: EndScript\n", "cannot run the scene command 'ModelPause'"},
         {head + "0: SetActorPose:6\n", "never reaches EndScript"},
         {head + "4: SetActorPose:6\n2: EndScript\n", "the frames of a script go up"},
         {head + "0: IfHit_NoSuchCommand\n1: EndScript\n", "there is no scene command 'IfHit_NoSuchCommand'"},
         {"scripts 2\ndefault b\nscript a 0\n0: EndScript\n", "does not exist"},
         {head + "0: EndScript\nscript b 0\n0: EndScript\n", "given twice"},
     };
+    // A command that the game has a name for but no handler yet, while there is one.
+    for (int number = 0; number < kSceneCommandCount; ++number) {
+        const auto command = static_cast<SceneCommand>(number);
+        if (!IsSceneCommandBuilt(command)) {
+            const std::string name(SceneCommandText(command));
+            cases.push_back({head + "0: " + name + "\n1: EndScript\n", "cannot run the scene command '" + name + "'"});
+            break;
+        }
+    }
     for (const Case& test : cases) {
         try {
             content::CompileSceneScripts(content::SplitLines(test.source, "test.scene"));
