@@ -21,6 +21,7 @@ constexpr int kCommandersCompany = 4;
 constexpr int kMaxFrames = 20000;
 constexpr int kRoundPhase = 5;
 constexpr int kReedCauseway = 7;
+constexpr int kBeaconRoad = 21;
 
 /// When the player gives which order: from that frame of the rounds on, the line of the order list; each once.
 struct Command {
@@ -139,6 +140,16 @@ TEST_F(ArmyBalance, OnTheReedCausewayASensibleCommanderChargesAtOnceAndWins) {
     const Orders chargeAtOnce{{0, 3}};
     EXPECT_GE(Wins(kReedCauseway, kSeeds, chargeAtOnce), kSeeds * 5 / 6);
     EXPECT_LE(Wins(kReedCauseway, kSeeds, kCareless), kSeeds * 2 / 3) << "the first order alone loses a third";
+}
+
+TEST_F(ArmyBalance, OnTheBeaconRoadASensibleCommanderAdvancesThenCharges) {
+    SKIP_UNDER_SANITIZERS();
+    BootIdle();
+    // The causeway's spoils spent: its order in the place of the march off the field, its formation as the second.
+    GiveArmy({12, 6, 2, 4, 3, 0}, 0, 10);
+    const Orders advanceThenCharge{{0, 2}, {300, 3}};
+    EXPECT_GE(Wins(kBeaconRoad, kSeeds, advanceThenCharge), kSeeds * 5 / 6);
+    EXPECT_LE(Wins(kBeaconRoad, kSeeds, kCareless), kSeeds * 2 / 3) << "the first order alone loses a third";
 }
 
 }  // namespace
