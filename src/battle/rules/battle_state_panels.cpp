@@ -7,15 +7,16 @@
 #include "input/command_code.h"
 #include "input/input_manager.h"
 #include "menu/menu_manager.h"
+#include "menu/panels/menu_command_panel.h"
 #include "text/panels/menu_page_buttons.h"
 
 namespace ember {
 namespace {
 
-// Icons of the three items of the button bar.
-constexpr int kInformationIcon = 6;
-constexpr int kPauseIcon = 7;
-constexpr int kOrdersIcon = 8;
+// Pictures of the three items of the button bar.
+constexpr int kInformationIcon = MenuCommandPanel::kReportPicture;
+constexpr int kPauseIcon = MenuCommandPanel::kPausePicture;
+constexpr int kOrdersIcon = MenuCommandPanel::kOrdersPicture;
 constexpr int kFourthItem = 3;
 /// Confirm, cancel, the third and fourth buttons and the page buttons: any of them speeds the typing up.
 constexpr int kTypingButtons = CommandCode::kConfirm | CommandCode::kCancel | CommandCode::kThird |

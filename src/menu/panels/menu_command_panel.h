@@ -15,11 +15,14 @@ namespace ember {
 class MenuCommandPanel final : public UiGroup {
 public:
     static constexpr int kButtonCount = 6;
-    static constexpr int kPictureCount = 25;
+    static constexpr int kPictureCount = 27;
     /// The pictures of the battle's command pages: the status view, the orders and the formations.
     static constexpr int kStatusPicture = 22;
     static constexpr int kOrdersPicture = 23;
     static constexpr int kFormationPicture = 24;
+    /// The pictures of an army battle's bar: the report of the battle and the pause; its orders take picture 23.
+    static constexpr int kReportPicture = 25;
+    static constexpr int kPausePicture = 26;
     static constexpr int kAllButtons = 63;
     /// Picture 0 is none; screens give a button 0 to hide it.
     static constexpr int kNoPicture = 0;
