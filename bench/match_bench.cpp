@@ -44,6 +44,7 @@ struct PilesSetUp : test::RenderTest {
         Draw([this] {
             board.SetGauge(gauge++ % 512 - 256);
             board.Step();
+            board.Draw();
             for (CoinPile* pile : {&player, &rival}) {
                 if (pile->IsSettled()) {
                     pile->AddAmount(kPledge);

@@ -21,6 +21,7 @@ TEST_F(MatchPictures, PilesOfCoinsStandOnTheBoardAndFallFromAbove) {
     rival.AddAmount(2'000'000);
     const auto frame = [&] {
         board.Step();
+        board.Draw();
         player.Animate();
         rival.Animate();
         player.Layout();

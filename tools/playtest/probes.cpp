@@ -236,6 +236,38 @@ std::string ReadEvent() {
     return GameMain::IsEventRunning() ? "1" : "0";
 }
 
+/// The trading game as the save keeps it: its purse, the market's phase (0-6) and its two events, the holdings owned,
+/// the turns played and the sum of every entry's price, which changes with any price.
+std::string ReadTradeFunds() {
+    return std::to_string(GameMain::Progress()._funds);
+}
+
+std::string ReadTradePhase() {
+    return std::to_string(GameMain::Progress()._marketPhase & 0xF);
+}
+
+std::string ReadTradeEvents() {
+    const ember::ProgressRecord& progress = GameMain::Progress();
+    return fmt::format("{},{}", progress._marketEventA, progress._marketEventB);
+}
+
+std::string ReadTradeOwned() {
+    const ember::ProgressRecord& progress = GameMain::Progress();
+    return std::to_string(std::ranges::count(progress._ownedEntries, true));
+}
+
+std::string ReadTradeTurns() {
+    return std::to_string(GameMain::Progress()._turnCount);
+}
+
+std::string ReadTradePrices() {
+    std::int64_t sum = 0;
+    for (const int price : GameMain::Progress()._entryPrices) {
+        sum += price;
+    }
+    return std::to_string(sum);
+}
+
 struct NamedProbe {
     std::string_view name;
     std::string (*read)();
@@ -263,6 +295,12 @@ constexpr NamedProbe kProbes[] = {
     {"holdings", ReadHoldings},
     {"slotsValid", ReadSlotsValid},
     {"partyValid", ReadPartyValid},
+    {"tradeFunds", ReadTradeFunds},
+    {"tradePhase", ReadTradePhase},
+    {"tradeEvents", ReadTradeEvents},
+    {"tradeOwned", ReadTradeOwned},
+    {"tradeTurns", ReadTradeTurns},
+    {"tradePrices", ReadTradePrices},
 };
 
 /// A number is a game variable's id; a name is the story scripts' variable of that name, whose place among the event

@@ -34,10 +34,13 @@ void MatchBoard::Init(int screenWidth, int screenHeight, bool pictures) {
     _built = true;
 }
 
-void MatchBoard::Step() {
-    if (_pictures) {
+void MatchBoard::Draw() {
+    if (_built && _pictures) {
         _picture.Draw(kVirtualWidth / 2 + GetX() - kPictureWidth / 2, kBoardTop);
     }
+}
+
+void MatchBoard::Step() {
     const int was = _frameToggle;
     ++_frameToggle;
     if (was == 1) {

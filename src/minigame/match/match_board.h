@@ -16,7 +16,10 @@ public:
 
     /// Builds the board; without `pictures` it keeps only its numbers.
     void Init(int screenWidth, int screenHeight, bool pictures = false);
+    /// Advances the scrolling parts.
     void Step();
+    /// Draws the board where the gauge puts it; nothing before `Init` or after `Destroy`.
+    void Draw();
     void SetGauge(int gauge) { _gauge = gauge; }
     void Destroy();
 

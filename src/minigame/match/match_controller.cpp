@@ -90,6 +90,9 @@ void MatchController::Update() {
             Leave();
             break;
     }
+    // The board stands behind the match in every state, the choosing screens' too; only its scrolling waits on the
+    // states that step it.
+    _board.Draw();
     _surroundings.UpdateMenus();
 }
 
