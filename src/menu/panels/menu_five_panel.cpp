@@ -11,6 +11,17 @@ bool IsEntry(int index) {
     return index >= 0 && index < MenuFivePanel::kEntryCount;
 }
 
+/// Lamplight for light text on a dark window, ember for dark ink on parchment: the copy keeps the lightness of the
+/// text beneath it, so that the chosen entry stays as readable against its backdrop at every step of the blink.
+constexpr engine::Color kLampGlow{1.0f, 0.78f, 0.36f, 1.0f};
+constexpr engine::Color kEmberInk{0.62f, 0.22f, 0.04f, 1.0f};
+constexpr float kLightText = 0.5f;
+
+engine::Color HighlightFor(const engine::Color& text) {
+    const float lightness = 0.2126f * text.r + 0.7152f * text.g + 0.0722f * text.b;
+    return lightness > kLightText ? kLampGlow : kEmberInk;
+}
+
 }  // namespace
 
 MenuFivePanel::MenuFivePanel() : UiGroup(std::string(kPanelName)) {
@@ -85,6 +96,8 @@ void MenuFivePanel::Update() {
         const std::shared_ptr<UiLabel>& source = _sources[static_cast<std::size_t>(index)];
         if (source) {
             source->CopyLayoutTo(*entry);
+            const engine::Color glow = HighlightFor(source->GetColor());
+            entry->SetColorRgb(glow.r, glow.g, glow.b);
             if (!source->IsVisible()) {
                 ClearEntry(index);
             }

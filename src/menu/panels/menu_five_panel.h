@@ -9,7 +9,8 @@
 namespace ember {
 
 /// Five blinking copies of labels, laid exactly over them, so that the chosen text flashes. Entry 0 goes with the
-/// screen's cursor. Entries above 4 are ignored everywhere.
+/// screen's cursor. Entries above 4 are ignored everywhere. A copy glows in a warm tone as light or as dark as the text
+/// beneath it, whatever colour a screen asked for, so that the blink never fades the text into its backdrop.
 class MenuFivePanel final : public UiGroup {
 public:
     static constexpr int kEntryCount = 5;
