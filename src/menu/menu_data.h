@@ -78,6 +78,9 @@ public:
     static std::string GetAllySkillValueText2(int skill);
     /// What a learned skill costs: a night art in weapon points, the rest in spell points.
     static std::string GetAllySkillValueText(int skill);
+    /// False when that cost is more than the character's points of its kind hold even when full, so that the skill
+    /// could never be used.
+    static bool CanEverPayForSkill(int character, int skill);
     static std::string GetWrappedText(int skill);
 
     // ---- The bag and the storage.

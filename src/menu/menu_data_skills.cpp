@@ -345,6 +345,17 @@ std::string MenuData::GetAllySkillValueText(int skill) {
     return CostText(row->_skillType == kNightArtType ? row->_costA : row->_costB);
 }
 
+bool MenuData::CanEverPayForSkill(int character, int skill) {
+    const AllySkillRow* row = Row(skill);
+    if (!row || character < 0 || character >= kCharacterCount) {
+        return true;
+    }
+    const bool nightArt = row->_skillType == kNightArtType;
+    const int cost = nightArt ? row->_costA : row->_costB;
+    const CharacterRecord& record = GameMain::Character(character);
+    return cost <= (nightArt ? record.Gauge3Max : record.Gauge4Max);
+}
+
 std::string MenuData::GetWrappedText(int skill) {
     return Row(skill) ? MessageTable::GetText(MessageCategory::SkillInfo, skill + 1) : std::string();
 }

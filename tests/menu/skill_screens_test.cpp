@@ -357,6 +357,42 @@ TEST_F(SkillTeacher, ASkillIsPaidForOnlyWhenItIsLearnedAndLeavesTheListOnReturn)
     EXPECT_TRUE(Reach(ScreenId{61})) << "the answer stays a moment, then the list comes back";
 }
 
+/// The teacher shows the purse that pays beside the prices, and a cost that the member's spell points could not pay
+/// even when full stands in red instead of green.
+TEST_F(SkillTeacher, ThePurseShowsAndACostBeyondTheMembersPointsStandsInRed) {
+    struct Case {
+        const char* what;
+        int spellPoints;
+        engine::Color expected;
+    };
+    const std::array<Case, 2> cases{{
+        {"no spell points", 0, engine::ToColor({255, 0, 0})},
+        {"plenty", 999, engine::ToColor({0, 255, 0})},
+    }};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Hero().Gauge4Max = c.spellPoints;
+        Hero().Gauge4Current = c.spellPoints;
+        auto* list = OpenOffer(0);
+        ASSERT_NE(list, nullptr);
+        const auto purse = list->FindChild<UiLabel>("val_points_0_right");
+        ASSERT_NE(purse, nullptr);
+        EXPECT_TRUE(purse->IsVisible());
+        EXPECT_EQ(purse->GetText(), "100");
+        ASSERT_EQ(list->GetSkills().size(), 3U);
+        for (int row = 0; row < 3; ++row) {
+            const auto value = list->FindChild<UiLabel>(fmt::format("msg_system_none_OfferValue{}_right", row + 1));
+            ASSERT_NE(value, nullptr);
+            EXPECT_FLOAT_EQ(value->GetColor().r, c.expected.r) << "row " << row;
+            EXPECT_FLOAT_EQ(value->GetColor().g, c.expected.g) << "row " << row;
+        }
+        PressKey("Escape");
+        PressKey("Escape");
+        PressKey("Escape");
+        RunFrames(60);
+    }
+}
+
 TEST_F(SkillTeacher, TheQuestionCentresTheMembersSkillsAndHeadsThePriceWithTheCoinInBothLanguages) {
     ASSERT_TRUE(MenuData::AddSkillAt(0, kFireSpell));
     struct Case {

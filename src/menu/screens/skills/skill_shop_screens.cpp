@@ -79,6 +79,9 @@ std::string SkillValueCaptionName(int row) {
 
 /// The caption over the prices, with the coin before it; a gift asks no price, so it has neither.
 constexpr std::string_view kPriceHeader = "msg_system_816_Header";
+/// What the purse holds, for a teacher who asks a price.
+constexpr std::string_view kPurseCaption = "msg_system_814_Purse";
+constexpr std::string_view kPurse = "val_points_0_right";
 constexpr std::string_view kPriceHeaderIcon = "pic_coin";
 
 std::string SkillPriceName(int row) {
@@ -282,9 +285,11 @@ void LearnableSkillListScreen::Refresh() {
         if (const auto icon = FindChild<UiSprite>(SkillIconName(row))) {
             icon->SetTextureFromCache(MenuData::GetAllySkillTypeName(skill), false);
         }
+        // A cost that the member's points could never pay stands in red, so that nobody learns a lesson in vain.
+        const bool payable = MenuData::CanEverPayForSkill(MenuData::GetPartyMemberId(_memberSlot), skill);
         for (const std::string& name : {SkillValueName(row), SkillValueCaptionName(row)}) {
             if (const auto label = FindChild<UiLabel>(name)) {
-                label->SetColorByIndex(LabelColor::Green);
+                label->SetColorByIndex(payable ? LabelColor::Green : LabelColor::Red);
             }
         }
         if (const auto value = FindChild<UiLabel>(SkillValueName(row))) {
@@ -295,6 +300,11 @@ void LearnableSkillListScreen::Refresh() {
         }
     }
     SetVisible(*this, kHelp, count > 0);
+    SetVisible(*this, kPurseCaption, Sells());
+    SetVisible(*this, kPurse, Sells());
+    if (const auto purse = FindChild<UiLabel>(kPurse)) {
+        purse->SetValueIndex(0);
+    }
     if (count > 0) {
         _cursor = std::min(_cursor, count - 1);
         ShowHelp();
