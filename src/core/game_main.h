@@ -118,7 +118,8 @@ public:
     /// The save store's notice (too little room, a record that cannot be read) while it is up.
     static const QuitConfirmScreen* GetStorageNotice();
     /// Shows one of the dialog's notices (`QuitConfirmScreen`'s kinds) over any mode; ends once it is dismissed.
-    static engine::Coroutine ShowNotice(int kind);
+    /// A notice of the saves names its slot, when it has one (-1 for none).
+    static engine::Coroutine ShowNotice(int kind, int slot = -1);
     static bool IsEventRunning() { return Flags().eventRunning; }
     static void SetPlayTimePaused(bool paused) { Flags().playTimePaused = paused; }
     static void SetBattlePaused(bool paused) { Flags().battlePaused = paused; }

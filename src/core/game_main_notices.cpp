@@ -20,18 +20,18 @@ struct ShownNotice {
     ShownNotice& operator=(const ShownNotice&) = delete;
 };
 
-engine::Coroutine PresentStorageNotice(SaveMessage message, [[maybe_unused]] int slot) {
+engine::Coroutine PresentStorageNotice(SaveMessage message, int slot) {
     // The slot list marks what the start-up scan could not read, and tells of it when the slot is chosen.
     if (SaveManager::IsScanning()) {
         return {};
     }
-    return GameMain::ShowNotice(static_cast<int>(message));
+    return GameMain::ShowNotice(static_cast<int>(message), slot);
 }
 
 }  // namespace
 
-engine::Coroutine GameMain::ShowNotice(int kind) {
-    QuitConfirmScreen notice(kind);
+engine::Coroutine GameMain::ShowNotice(int kind, int slot) {
+    QuitConfirmScreen notice(kind, slot);
     notice.Open();
     const ShownNotice shown(notice);
     while (!notice.GetResult()) {

@@ -55,6 +55,7 @@ constexpr KeywordRow kRows[] = {
     {"CloseContainer", Main, 39},
     {"ClearState", Main, 40},
     {"IfSameObject", Main, 41},
+    {"KeepJourney", Main, 42},
     // Flow.
     {"ResetTextOverlay", Flow, 0},
     {"ClearWindows", Flow, 1},

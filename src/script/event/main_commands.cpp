@@ -18,6 +18,7 @@
 #include "script/event/command_operands.h"
 #include "script/event/event_keywords.h"
 #include "script/event/event_script_engine.h"
+#include "storage/save/save_manager.h"
 #include "storage/text_line_tables.h"
 #include "text/windows/message_window.h"
 
@@ -74,6 +75,7 @@ enum MainCommand {
     kCloseContainer = 39,
     kClearState = 40,
     kIfSameObject = 41,
+    kKeepJourney = 42,
 };
 
 Pieces Operands(const EventScriptEngine& engine) {
@@ -190,6 +192,22 @@ void Wait(EventScriptEngine& engine) {
         --engine._commandState;
         engine._lineDone = 0;
     }
+}
+
+/// A chapter's end keeps the journey in the automatic slot with the party where the event has put it, so that a load
+/// goes on from there with the event over. The line waits until the slot is written.
+void KeepJourney(EventScriptEngine& engine) {
+    if (engine._commandState < 0) {
+        GameMain::CaptureFieldState();
+        SaveManager::Save(SaveManager::kAutoSlot);
+        engine._commandState = 0;
+    }
+    if (SaveManager::IsBusy()) {
+        engine._lineDone = 0;
+        return;
+    }
+    engine._commandState = -1;
+    engine._lineDone = 1;
 }
 
 void LoadTitleCardLines(EventScriptEngine& engine) {
@@ -625,6 +643,9 @@ void RunMainCommand(EventScriptEngine& engine, int command) {
             break;
         case kCloseContainer:
             CloseContainer();
+            break;
+        case kKeepJourney:
+            KeepJourney(engine);
             break;
         case kClearState:
             engine._commandState = -1;

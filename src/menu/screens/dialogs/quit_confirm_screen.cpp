@@ -8,6 +8,7 @@
 #include "menu/panels/menu_five_panel.h"
 #include "menu/panels/menu_slot_panel.h"
 #include "render/screen_manager.h"
+#include "text/sources/message_table.h"
 #include "text/widgets/ui_label.h"
 
 namespace ember {
@@ -16,6 +17,7 @@ namespace {
 constexpr std::string_view kTitleName = "QuitDialogTitle";
 constexpr std::string_view kYesName = "QuitDialogYes";
 constexpr std::string_view kNoName = "QuitDialogNo";
+constexpr std::string_view kSlotTag = "slot";
 constexpr int kQuestion = 1251;
 constexpr int kYes = 1252;
 constexpr int kNo = 1253;
@@ -29,7 +31,7 @@ int NoticeMessage(int kind) {
         case QuitConfirmScreen::kNoRoom:
             return 1505;
         case QuitConfirmScreen::kSlotUnreadable:
-            return 1528;
+            return 1539;
         case QuitConfirmScreen::kSlotUnwritten:
             return 1532;
         case QuitConfirmScreen::kAutoSlotUnwritten:
@@ -54,8 +56,8 @@ std::shared_ptr<UiLabel> MakeLabel(std::string_view name, float width, float x, 
 
 }  // namespace
 
-QuitConfirmScreen::QuitConfirmScreen(int kind)
-    : MenuScreen(static_cast<ScreenId>(kind)), _kind(kind), _cursor(kind == kQuit ? 1 : 0) {}
+QuitConfirmScreen::QuitConfirmScreen(int kind, int slot)
+    : MenuScreen(static_cast<ScreenId>(kind)), _kind(kind), _slot(slot), _cursor(kind == kQuit ? 1 : 0) {}
 
 QuitConfirmScreen::~QuitConfirmScreen() {
     if (_group) {
@@ -89,6 +91,8 @@ void QuitConfirmScreen::OnOpen() {
         no->SetMessage(MessageCategory::System, kNo);
         _touchNames = {std::string(kYesName), std::string(kNoName)};
     } else {
+        // The notice of a record that cannot be read says which one, so that the player knows what was refused.
+        MessageTable::SetPlaceholder(kSlotTag, _slot == kNoSlot ? std::string() : std::to_string(_slot));
         title->SetMessage(MessageCategory::System, NoticeMessage(_kind));
         _touchNames.clear();
     }

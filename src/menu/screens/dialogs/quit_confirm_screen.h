@@ -27,8 +27,10 @@ public:
     static constexpr int kSettingsUnwritten = 116;
     /// Only the dialog's own buttons can be pressed while it is up.
     static constexpr int kTouchGroup = 9;
+    static constexpr int kNoSlot = -1;
 
-    explicit QuitConfirmScreen(int kind);
+    /// A notice about a numbered slot names it; the automatic slot and the other notices need no slot.
+    explicit QuitConfirmScreen(int kind, int slot = kNoSlot);
     ~QuitConfirmScreen() override;
 
     bool GetResult() const { return _done; }
@@ -41,6 +43,8 @@ private:
     void Confirm();
 
     int _kind;
+    /// The slot that the notice is about, or `kNoSlot`.
+    int _slot;
     int _cursor;
     bool _done = false;
     int _savedGroup = 0;

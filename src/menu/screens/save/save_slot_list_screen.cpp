@@ -286,8 +286,9 @@ void SaveSlotListScreen::Confirm() {
     // A damaged record says so, and the list stays, where the other slots still load; saving over it is allowed.
     if (!IsSaving() && _isDamaged[static_cast<std::size_t>(_cursor)]) {
         PlaySe2();
-        _notice = std::make_unique<QuitConfirmScreen>(_cursor == kAutoEntry ? QuitConfirmScreen::kAutoSlotUnreadable
-                                                                            : QuitConfirmScreen::kSlotUnreadable);
+        _notice = std::make_unique<QuitConfirmScreen>(
+            _cursor == kAutoEntry ? QuitConfirmScreen::kAutoSlotUnreadable : QuitConfirmScreen::kSlotUnreadable,
+            GetSelectedSlot());
         _notice->Open();
         return;
     }
