@@ -23,8 +23,7 @@ DisplayObject& Cached(std::array<std::unique_ptr<DisplayObject>, N>& cache, int 
     auto& entry = cache[static_cast<std::size_t>(index)];
     if (!entry) {
         entry = std::make_unique<DisplayObject>();
-        if (entry->CreateModel(
-                fmt::format("{}{}{}", TextStyleTables::kModelPrefix, name, TextStyleTables::kModelSuffix))) {
+        if (entry->CreateModel(SceneModelPath(name))) {
             entry->SetRenderQueue(queue);
             entry->SetScale(scale, scale);
         }
@@ -33,6 +32,10 @@ DisplayObject& Cached(std::array<std::unique_ptr<DisplayObject>, N>& cache, int 
 }
 
 }  // namespace
+
+std::string SceneModelPath(std::string_view name) {
+    return fmt::format("{}{}{}", TextStyleTables::kModelPrefix, name, TextStyleTables::kModelSuffix);
+}
 
 DisplayObject& GetCachedAnimation(int index) {
     if (index < 0 || index >= TextStyleTables::kModelCountA) {

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <memory>
+#include <string>
+#include <string_view>
 
 namespace ember {
 
@@ -8,6 +10,9 @@ class DisplayObject;
 
 // The objects of the scene models, made on first use and kept until the script ends. A model that cannot be loaded
 // is reported, and its object draws nothing.
+
+/// Where the scene model of that name is stored, for a command that loads one into an object of its own.
+std::string SceneModelPath(std::string_view name);
 
 /// The first set, at the figures' scale and its own render queue.
 DisplayObject& GetCachedAnimation(int index);

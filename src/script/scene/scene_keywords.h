@@ -84,5 +84,11 @@ inline constexpr std::string_view kParty = "party";
 inline constexpr std::string_view kEnemies = "enemies";
 /// Divides an argument into the effect for a member target and the effect for an enemy target.
 inline constexpr std::string_view kAlternative = "_or_";
+/// An arc bends to either side at random.
+inline constexpr std::string_view kEitherSide = "either";
+
+/// The upper and the lower of a pair of mirror-image crescents.
+inline constexpr std::string_view kUpper = "upper";
+inline constexpr std::string_view kLower = "lower";
 
 }  // namespace ember::scene_keywords

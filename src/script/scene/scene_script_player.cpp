@@ -25,11 +25,14 @@
 #include "script/scene/commands/after_image_commands.h"
 #include "script/scene/commands/animation_sprite_commands.h"
 #include "script/scene/commands/arc_flight_commands.h"
+#include "script/scene/commands/arc_shot_commands.h"
+#include "script/scene/commands/blink_strike_commands.h"
 #include "script/scene/commands/camera_commands.h"
 #include "script/scene/commands/capture_layer_commands.h"
 #include "script/scene/commands/cue_repeat_commands.h"
 #include "script/scene/commands/draw_order_commands.h"
 #include "script/scene/commands/effect_animation_commands.h"
+#include "script/scene/commands/effect_arc_shot_commands.h"
 #include "script/scene/commands/effect_runner_commands.h"
 #include "script/scene/commands/effect_sprite_commands.h"
 #include "script/scene/commands/group_move_commands.h"
@@ -46,19 +49,26 @@
 #include "script/scene/commands/palette_cycle_commands.h"
 #include "script/scene/commands/palette_restore_commands.h"
 #include "script/scene/commands/pose_commands.h"
+#include "script/scene/commands/reaction_cue_commands.h"
 #include "script/scene/commands/screen_capture_commands.h"
 #include "script/scene/commands/screen_fade_commands.h"
 #include "script/scene/commands/screen_jolt_commands.h"
 #include "script/scene/commands/script_flow_commands.h"
+#include "script/scene/commands/shot_trail_commands.h"
 #include "script/scene/commands/side_effect_commands.h"
 #include "script/scene/commands/side_reaction_commands.h"
+#include "script/scene/commands/slot_burst_commands.h"
 #include "script/scene/commands/slot_display_commands.h"
 #include "script/scene/commands/slot_hit_commands.h"
 #include "script/scene/commands/sound_commands.h"
+#include "script/scene/commands/sprite_fade_commands.h"
 #include "script/scene/commands/step_out_commands.h"
+#include "script/scene/commands/target_jitter_commands.h"
 #include "script/scene/commands/target_move_commands.h"
 #include "script/scene/commands/target_sweep_commands.h"
 #include "script/scene/commands/throw_commands.h"
+#include "script/scene/commands/throw_shot_commands.h"
+#include "script/scene/commands/trail_image_commands.h"
 #include "script/scene/commands/unit_leap_commands.h"
 #include "script/scene/commands/unit_scatter_commands.h"
 #include "script/scene/commands/volley_commands.h"
@@ -130,7 +140,17 @@ SceneScriptPlayer::SceneScriptPlayer()
       _groupMoves(std::make_unique<GroupMoveCommands>(*this)),
       _modelDisplays(std::make_unique<ModelDisplayCommands>(*this)),
       _overlayModels(std::make_unique<OverlayModelCommands>(*this)),
-      _sideEffects(std::make_unique<SideEffectCommands>(*this)) {
+      _sideEffects(std::make_unique<SideEffectCommands>(*this)),
+      _spriteFades(std::make_unique<SpriteFadeCommands>(*this)),
+      _targetJitters(std::make_unique<TargetJitterCommands>(*this)),
+      _reactionCues(std::make_unique<ReactionCueCommands>(*this)),
+      _trailImages(std::make_unique<TrailImageCommands>(*this)),
+      _slotBursts(std::make_unique<SlotBurstCommands>(*this, *_trailImages)),
+      _arcShots(std::make_unique<ArcShotCommands>(*this)),
+      _effectArcShots(std::make_unique<EffectArcShotCommands>(*this)),
+      _throwShots(std::make_unique<ThrowShotCommands>(*this)),
+      _shotTrails(std::make_unique<ShotTrailCommands>(*this)),
+      _blinkStrikes(std::make_unique<BlinkStrikeCommands>(*this)) {
     _scriptFlow->Register(_commands);
     _actorMoves->Register(_commands);
     _poses->Register(_commands);
@@ -177,6 +197,16 @@ SceneScriptPlayer::SceneScriptPlayer()
     _modelDisplays->Register(_commands);
     _overlayModels->Register(_commands);
     _sideEffects->Register(_commands);
+    _spriteFades->Register(_commands);
+    _targetJitters->Register(_commands);
+    _reactionCues->Register(_commands);
+    _trailImages->Register(_commands);
+    _slotBursts->Register(_commands);
+    _arcShots->Register(_commands);
+    _effectArcShots->Register(_commands);
+    _throwShots->Register(_commands);
+    _shotTrails->Register(_commands);
+    _blinkStrikes->Register(_commands);
     _stage._screenEffects = _screenEffects.get();
 }
 
@@ -400,6 +430,7 @@ void SceneScriptPlayer::ReleaseEffects() {
 
 void SceneScriptPlayer::DrawOverlays() {
     _paletteRestores->DrawFocusSprite();
+    _trailImages->Draw();
     DrawCutIn();
     _afterImages->DrawAfterImages();
     _oneShotModels.UpdateAll();

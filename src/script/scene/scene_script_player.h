@@ -71,6 +71,16 @@ class GroupMoveCommands;
 class ModelDisplayCommands;
 class OverlayModelCommands;
 class SideEffectCommands;
+class SpriteFadeCommands;
+class TargetJitterCommands;
+class ReactionCueCommands;
+class TrailImageCommands;
+class SlotBurstCommands;
+class ArcShotCommands;
+class EffectArcShotCommands;
+class ThrowShotCommands;
+class ShotTrailCommands;
+class BlinkStrikeCommands;
 class SpriteEffectPlayer;
 class LandingVolleySequence;
 class VolleySequence;
@@ -526,6 +536,16 @@ private:
     std::unique_ptr<ModelDisplayCommands> _modelDisplays;
     std::unique_ptr<OverlayModelCommands> _overlayModels;
     std::unique_ptr<SideEffectCommands> _sideEffects;
+    std::unique_ptr<SpriteFadeCommands> _spriteFades;
+    std::unique_ptr<TargetJitterCommands> _targetJitters;
+    std::unique_ptr<ReactionCueCommands> _reactionCues;
+    std::unique_ptr<TrailImageCommands> _trailImages;
+    std::unique_ptr<SlotBurstCommands> _slotBursts;
+    std::unique_ptr<ArcShotCommands> _arcShots;
+    std::unique_ptr<EffectArcShotCommands> _effectArcShots;
+    std::unique_ptr<ThrowShotCommands> _throwShots;
+    std::unique_ptr<ShotTrailCommands> _shotTrails;
+    std::unique_ptr<BlinkStrikeCommands> _blinkStrikes;
 };
 
 }  // namespace ember

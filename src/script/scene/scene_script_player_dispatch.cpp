@@ -13,6 +13,7 @@
 #include "engine/platform/errors.h"
 #include "render/display/display_object.h"
 #include "script/scene/commands/palette_cycle_commands.h"
+#include "script/scene/commands/trail_image_commands.h"
 #include "script/scene/commands/unit_leap_commands.h"
 #include "script/scene/scene_command_names.h"
 #include "script/scene/scene_script_player.h"
@@ -155,6 +156,7 @@ bool SceneScriptPlayer::FinishEventScript() {
         }
     }
     _unitLeaps->ReleaseDoubles();
+    _trailImages->Release();
     // A scene with the guest's figure plays its script once more with the figure beside the actor, and then sends
     // it away before it ends.
     const SceneRequest& scene = _stage.Current();

@@ -23,23 +23,53 @@ constexpr std::string_view kPlainBurst = "burst";
 constexpr int kBackgroundOrder = 5000;
 
 constexpr std::array kNamesA{
-    NamedModel{0, "swing"},        NamedModel{8, "thrown_axe"},   NamedModel{18, "flash_large"},
-    NamedModel{85, "guard_ring"},  NamedModel{87, "guard_ring"},  NamedModel{102, "guard_mark"},
-    NamedModel{103, "guard_mark"}, NamedModel{104, "guard_mark"}, NamedModel{105, "guard_mark"},
-    NamedModel{106, "guard_mark"}, NamedModel{30, "acid_glob"},   NamedModel{31, "arrow_flight"},
+    NamedModel{0, "swing"},
+    NamedModel{8, "thrown_axe"},
+    NamedModel{18, "flash_large"},
+    NamedModel{85, "guard_ring"},
+    NamedModel{87, "guard_ring"},
+    NamedModel{102, "guard_mark"},
+    NamedModel{103, "guard_mark"},
+    NamedModel{104, "guard_mark"},
+    NamedModel{105, "guard_mark"},
+    NamedModel{106, "guard_mark"},
+    NamedModel{30, "acid_glob"},
+    NamedModel{31, "arrow_flight"},
+    // Shots on an arc: a rock, the enemies' bolt and a spark.
+    NamedModel{45, "smash"},
+    NamedModel{112, "volley_bolt"},
+    NamedModel{119, "sparkles"},
 };
 constexpr std::array kNamesB{
     NamedModel{20, "beam"},
     NamedModel{68, "sparkles"},
     NamedModel{145, "sparkles"},
     NamedModel{152, "sparkles"},
+    // Shots on an arc, trails and chains: a bolt, a stone, lightning, ice and a burst.
+    NamedModel{44, "volley_bolt"},
+    NamedModel{61, "shot"},
+    NamedModel{98, "lightning"},
+    NamedModel{150, "frost"},
+    NamedModel{185, "burst"},
 };
 /// The effects that the shipped scripts show on their targets.
 constexpr std::array kNamesC{
-    NamedModel{0, "slash"},    NamedModel{1, "thrust"},     NamedModel{2, "smash"},     NamedModel{3, "arrow_hit"},
-    NamedModel{4, "fire"},     NamedModel{5, "frost"},      NamedModel{6, "lightning"}, NamedModel{7, "heal"},
-    NamedModel{8, "sparkles"}, NamedModel{9, "guard_ring"}, NamedModel{10, "claw"},     NamedModel{11, "shadow"},
-    NamedModel{12, "bite"},    NamedModel{66, "burst"},
+    NamedModel{0, "slash"},
+    NamedModel{1, "thrust"},
+    NamedModel{2, "smash"},
+    NamedModel{3, "arrow_hit"},
+    NamedModel{4, "fire"},
+    NamedModel{5, "frost"},
+    NamedModel{6, "lightning"},
+    NamedModel{7, "heal"},
+    NamedModel{8, "sparkles"},
+    NamedModel{9, "guard_ring"},
+    NamedModel{10, "claw"},
+    NamedModel{11, "shadow"},
+    NamedModel{12, "bite"},
+    NamedModel{66, "burst"},
+    // The flame that sets off from a fixed point of the other side.
+    NamedModel{37, "fire"},
 };
 /// The id lists. Lists that no shipped scene tells apart hold ids that no action uses, so that they match nothing.
 constexpr int kUnused = 1000;

@@ -25,6 +25,12 @@ using enum SceneCommand;
 constexpr int kFocusQueue = 2649;
 /// The copy is drawn this far below the figure.
 constexpr int kFocusDrop = 40;
+/// The hopping copy is drawn over the effects, pale: four hops of sixteen frames, 30 pixels high at their middle.
+constexpr int kGhostQueue = 4999;
+constexpr int kGhostAlpha = 180;
+constexpr int kGhostHops = 4;
+constexpr int kGhostHopFrames = 16;
+constexpr float kGhostHopHeight = 30;
 
 std::string Text(SceneCommand command) {
     return std::string(SceneCommandText(command));
@@ -53,6 +59,8 @@ void PaletteRestoreCommands::Register(CommandTable& table) {
     table.AddOnce(FocusSpriteShow, [this](const CommandArgs&) { ShowFocusSprite(); });
     table.AddOnce(FocusSpriteBlink, [this](const CommandArgs&) { BlinkFocusSprite(); });
     table.AddOnce(SceneCommand::ReleaseFocusSprite, [this](const CommandArgs&) { ReleaseFocusSprite(); });
+    table.AddOnce(GhostHop, [this](const CommandArgs&) { StartGhostHop(); });
+    table.AddPolled(GhostHopStep, [this](const CommandArgs&) { return StepGhostHop(); });
     table.AddOnce(FlashPulse, [this](const CommandArgs& args) { StartFlashPulse(args); });
     table.AddPolled(FlashPulseStep, [this](const CommandArgs&) { return StepFlashPulse(); });
 }
@@ -184,6 +192,87 @@ void PaletteRestoreCommands::ReleaseFocusSprite() {
     _focusSprite->ReleaseGraphic();
     _focusSprite.reset();
     _focusBlink.reset();
+}
+
+void PaletteRestoreCommands::StartGhostHop() {
+    SceneStage& stage = _player.Stage();
+    const int target = stage.FirstTarget();
+    if (target < 0) {
+        throw ScriptError("the hopping copy needs a target");
+    }
+    const int actor = stage.ActorSlot();
+    if (!IsMember(target)) {
+        return;
+    }
+    const CharacterSprite* figure = stage.Sprite(target);
+    if (figure == nullptr) {
+        return;
+    }
+    const glm::ivec2 home = stage._slotBasePositions[static_cast<std::size_t>(target)];
+    ReleaseFocusSprite();
+    _hopHome = engine::Vec2(home);
+    _focusBlink = std::make_unique<SpriteCopyState>();
+    _focusBlink->_x = home.x;
+    _focusBlink->_y = home.y;
+    _focusBlink->_pose = stage._unitStates[static_cast<std::size_t>(target)];
+    auto sprite = std::make_unique<CharacterSprite>();
+    sprite->SetGraphic(figure->_graphic);
+    sprite->SetScreenPosition(home.x, home.y);
+    sprite->SetRenderQueue(kGhostQueue);
+    if (sprite->_image) {
+        sprite->_image->UpdatePalette(_focusBlink->_palette);
+    }
+    _focusSprite = std::move(sprite);
+    const glm::ivec2 actorHome = stage._slotBasePositions[static_cast<std::size_t>(SceneStage::CheckedSlot(actor))];
+    _hopStep = (engine::Vec2(actorHome) - _hopHome) / static_cast<float>(kGhostHops);
+    _hopJump = 0;
+    _hopFrame = 0;
+    _player.QueueCommand(Text(GhostHopStep), {});
+}
+
+bool PaletteRestoreCommands::StepGhostHop() {
+    SceneStage& stage = _player.Stage();
+    const int target = stage.FirstTarget();
+    if (!_focusSprite || !_focusBlink || !IsMember(target)) {
+        return true;
+    }
+    const int frame = _hopFrame;
+    _hopFrame = frame + 1;
+    float lift = 0;
+    if (frame >= kGhostHopFrames - 1) {
+        const int jump = _hopJump;
+        _hopJump = jump + 1;
+        _hopFrame = 0;
+        if (jump >= kGhostHops - 1) {
+            ReleaseFocusSprite();
+            return true;
+        }
+    } else {
+        const auto f = static_cast<float>(_hopFrame);
+        lift = _hopFrame <= kGhostHopFrames / 2 ? f * 0.125F * kGhostHopHeight
+                                                : 2 * kGhostHopHeight - f * 0.125F * kGhostHopHeight;
+    }
+    const engine::Vec2 point =
+        _hopHome + _hopStep * 0.0625F * static_cast<float>(_hopFrame + kGhostHopFrames * _hopJump);
+    _focusBlink->_x = static_cast<int>(std::nearbyint(point.x));
+    _focusBlink->_y = static_cast<int>(std::nearbyint(point.y - lift));
+    _focusBlink->_pose = stage._unitStates[static_cast<std::size_t>(target)];
+    if (stage.Sprite(target) != nullptr) {
+        const Palette colours = stage.BuildPaletteIndexTable(target);
+        for (std::size_t entry = 0; entry < colours.size(); ++entry) {
+            engine::Color32& copy = _focusBlink->_palette[entry];
+            copy.r = colours[entry].r;
+            copy.g = colours[entry].g;
+            copy.b = colours[entry].b;
+            if (entry != 0 && entry != 3) {
+                copy.a = static_cast<std::uint8_t>(kGhostAlpha);
+            }
+        }
+        if (_focusSprite->_image) {
+            _focusSprite->_image->UpdatePalette(_focusBlink->_palette);
+        }
+    }
+    return false;
 }
 
 void PaletteRestoreCommands::DrawFocusSprite() {

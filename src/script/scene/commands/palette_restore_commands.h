@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/math/color.h"
+#include "engine/math/vector.h"
 #include "render/images/palette.h"
 
 namespace ember {
@@ -27,7 +28,7 @@ struct SpriteCopyState {
 
 /// A member's colours changed for a while and put back; the first target darkened, a member by the dark effect
 /// palette and an enemy's model by a black tint; a copy of the first target's figure that blinks over the scene;
-/// and a white flash repeated on a rhythm.
+/// a pale copy of the first target that hops four times over to the actor; and a white flash repeated on a rhythm.
 class PaletteRestoreCommands {
 public:
     PaletteRestoreCommands(SceneScriptPlayer& player, const PaletteCycleCommands& cycles);
@@ -60,6 +61,8 @@ private:
     void ShowFocusSprite();
     void BlinkFocusSprite();
     void ReleaseFocusSprite();
+    void StartGhostHop();
+    bool StepGhostHop();
     void StartFlashPulse(const CommandArgs& args);
     bool StepFlashPulse();
 
@@ -73,6 +76,11 @@ private:
     int _darkenFrame = 0;
     std::unique_ptr<CharacterSprite> _focusSprite;
     std::unique_ptr<SpriteCopyState> _focusBlink;
+    /// The hopping copy: where it set off, a quarter of its way, the hops done and the frame within the hop.
+    engine::Vec2 _hopHome{};
+    engine::Vec2 _hopStep{};
+    int _hopJump = 0;
+    int _hopFrame = 0;
     int _pulseFrames = 0;
     int _pulseInterval = kPulseInterval;
     int _pulseFrame = 0;

@@ -1,0 +1,61 @@
+#pragma once
+
+#include <array>
+#include <memory>
+
+#include "engine/math/vector.h"
+
+namespace ember {
+
+class CharacterSprite;
+class CommandArgs;
+class CommandTable;
+class SceneScriptPlayer;
+
+/// While a unit moves, a chain of pale copies of its figure follows it, each one frame behind the one before: the
+/// actor's for as long as its move has not passed a frame, or a member's of the first three slots for as long as
+/// that member's move has not. The copies stay where they last stood until the script ends.
+class TrailImageCommands {
+public:
+    static constexpr int kFigureCount = 21;
+    /// A member's trail takes seven figures of its own, so only slots 0 to 2 have one.
+    static constexpr int kSlotFigures = 7;
+    static constexpr int kTrailSlots = 3;
+    static constexpr int kTrailQueue = 2659;
+
+    explicit TrailImageCommands(SceneScriptPlayer& player);
+    ~TrailImageCommands();
+    void Register(CommandTable& table);
+
+    /// Once a frame: every copy that a trail has placed.
+    void Draw() const;
+    /// The end of a script puts every copy away.
+    void Release();
+    /// Where copy `index` stands now; a burst can flare there.
+    engine::Vec2 FigurePosition(int index) const;
+
+private:
+    /// One copy: its figure, where it stands, where it stood a pass ago, and the pose that it shows.
+    struct Figure {
+        std::unique_ptr<CharacterSprite> sprite;
+        engine::Vec2 position{};
+        engine::Vec2 previous{};
+        int pose = 0;
+        bool placed = false;
+    };
+    /// The copy `index` of slot `slot`'s figure, at the slot's point.
+    void PrepareFigure(int index, int slot);
+    void StartActorTrail(const CommandArgs& args);
+    bool StepActorTrail(const CommandArgs& args);
+    void StartSlotTrail(const CommandArgs& args);
+    bool StepSlotTrail(const CommandArgs& args);
+    /// One pass of a chain of `count` copies from `first` behind slot `slot`, on pass `pass`.
+    void FollowSlot(int first, int count, int slot, int pass);
+
+    SceneScriptPlayer& _player;
+    std::array<Figure, kFigureCount> _figures;
+    int _afterimageFrame = 0;
+    std::array<int, 10> _slotAfterimageFrames{};
+};
+
+}  // namespace ember
