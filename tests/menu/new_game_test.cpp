@@ -1,3 +1,7 @@
+#include <array>
+#include <numeric>
+#include <string>
+
 #include "core/game_main.h"
 #include "data/characters/character_master_table.h"
 #include "data/characters/character_record.h"
@@ -142,6 +146,63 @@ TEST_F(NewGame, TheChoicesShowTheGivenNameAboveTheChosenTravellerAndItsCaption) 
               MessageTable::GetText(MessageCategory::Character, 2));
     EXPECT_EQ(screen.FindChild<UiLabel>(LeadSummary::kLeadCaption)->GetText(),
               MessageTable::GetText(MessageCategory::System, 91));
+}
+
+/// The nine favoured weapons offered at creation are the eight kinds of weapon skill and the spells, in the order of
+/// their data: each hands the hero a weapon of its own kind and raises the weapon art that trains it.
+TEST_F(NewGame, EachFavouredWeaponGivesAWeaponOfItsKindAndRaisesTheArtOfThatKind) {
+    struct Case {
+        const char* offered;
+        const char* given;
+        const char* art;  ///< Empty for the spells, which raise a school instead.
+    };
+    const std::array<Case, SecondSelectionScreen::kOptionCount> cases{{
+        {"Sword", "Short Sword", "Sword"},
+        {"Greatsword", "Long Blade", "Sword"},
+        {"Axe", "Hatchet", "Axe"},
+        {"Club", "Cudgel", "Axe"},
+        {"Rapier", "Foil", "Spear"},
+        {"Spear", "Spear", "Spear"},
+        {"Bow", "Short Bow", "Bow"},
+        {"Fists", "Salve", "Fists"},
+        {"Spells", "Spark Pot", ""},
+    }};
+    constexpr int kFirstArtName = 146;
+    GameMain::SetLanguage(LanguageSetting::kEnglish);
+    // Wren, with the starting body of her own cell.
+    GameMain::Progress()._members[0] = 0;
+    NewGameSetup::SetTemplateIndex(0);
+    const auto choose = [](int choice) {
+        NewGameSetup::RefreshHeroFromMaster();
+        NewGameSetup::SetApplied(false);
+        GameMain::Progress()._profileB = choice;
+        NewGameSetup::ApplyChoices();
+        return GameMain::Character(0);
+    };
+    // The spells raise no weapon art, and no weapon begins a school: each is measured against the other.
+    const CharacterRecord spells = choose(SecondSelectionScreen::kOptionCount - 1);
+    const CharacterRecord sword = choose(0);
+    for (int choice = 0; choice < SecondSelectionScreen::kOptionCount; ++choice) {
+        const Case& c = cases.at(static_cast<std::size_t>(choice));
+        SCOPED_TRACE(c.offered);
+        const CharacterRecord hero = choose(choice);
+        const CharacterRecord& before = std::string(c.art).empty() ? sword : spells;
+        EXPECT_EQ(MessageTable::GetText(MessageCategory::System, SecondSelectionScreen::OptionMessage(choice)),
+                  c.offered);
+        EXPECT_EQ(MessageTable::GetText(MessageCategory::Item, hero.EquipA2 + 1), c.given);
+        std::string raised;
+        for (int art = 0; art < CharacterRecord::kLevelACount; ++art) {
+            if (hero.LevelA(art) > before.LevelA(art)) {
+                raised = MessageTable::GetText(MessageCategory::System, kFirstArtName + art);
+            }
+        }
+        EXPECT_EQ(raised, c.art);
+        const auto schools = [](const CharacterRecord& record) {
+            const auto levels = record.LevelsB();
+            return std::accumulate(levels.begin(), levels.end(), 0);
+        };
+        EXPECT_EQ(schools(hero) > schools(before), std::string(c.art).empty()) << "only the spells begin a school";
+    }
 }
 
 TEST_F(NewGame, GoingBackFromTheLastStepTakesTheChoicesOffTheHeroAgain) {
