@@ -3,6 +3,10 @@
 #include <memory>
 
 #include "battle/rules/battle_state.h"
+#include "battle/rules/battle_tables.h"
+#include "core/game_main.h"
+#include "data/progress/progress_record.h"
+#include "support/event_engine.h"
 
 namespace ember {
 namespace {
@@ -92,6 +96,57 @@ void RulesStep(benchmark::State& state) {
     }
 }
 BENCHMARK(RulesStep)->Name("Rules/ArmyStep")->Unit(benchmark::kMicrosecond);
+
+/// The reed causeway's own script and the marsh bandits' troop script over the two armies of forty.
+std::unique_ptr<BattleState> MeetingArmiesWithScripts() {
+    constexpr int kCausewayRecord = 2;
+    constexpr int kMarshBandits = 17;
+    std::unique_ptr<BattleState> battle = MeetingArmies();
+    const BattleTableData& tables = BattleTables::Data();
+    battle->battleRecordOffset = tables.battleRecordOffsets[kCausewayRecord];
+    const TroopPattern& troop = tables.troopPatterns[kMarshBandits];
+    SideRecord& b = battle->SideOf(RuleSide::B).record;
+    b.scriptAddress = troop.scriptAddress;
+    for (std::size_t place = 0; place < kActionPlaces; ++place) {
+        b.actionList[place] = troop.actions[place];
+        b.actionUses[place] = kEmptyAction;
+    }
+    return battle;
+}
+
+/// A frame of the rules of an army battle whose eighty combatants march and fight: the timers, the battle's own
+/// script, the enemy troop's script, both sides' contact passes, terrain passes, settlements and orders.
+void UpdateArmyRules(benchmark::State& state) {
+    test::RegisterEventEngine();
+    GameMain::NewGame();
+    std::unique_ptr<BattleState> battle = MeetingArmiesWithScripts();
+    int frames = 0;
+    for ([[maybe_unused]] auto frame : state) {
+        if (++frames == 200) {
+            state.PauseTiming();
+            battle = MeetingArmiesWithScripts();
+            frames = 0;
+            state.ResumeTiming();
+        }
+        battle->TickTimers();
+        battle->RunBattleScript();
+        battle->RunTroopScript();
+        battle->ContactPassA();
+        battle->ContactPassB();
+        battle->stepFlags = 1 | 4;
+        battle->ApplyTerrainA();
+        battle->SettleAndApplyA();
+        battle->stepFlags = 2 | 4;
+        battle->ApplyTerrainB();
+        battle->SettleAndApplyB();
+        benchmark::DoNotOptimize(battle->SideOf(RuleSide::A).combatants.data());
+    }
+    if (GameMain::Progress()._progressValues[BattleState::kOutcomeValue] != 0) {
+        state.SetLabel("a battle was decided");
+    }
+    GameMain::ClearRegistry();
+}
+BENCHMARK(UpdateArmyRules)->Name("Update/ArmyRules")->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace ember

@@ -12,6 +12,7 @@
 #include "core/util/game_util.h"
 #include "data/progress/progress_record.h"
 #include "engine/input/injected_input.h"
+#include "storage/save/save_manager.h"
 #include "support/game_test.h"
 
 namespace ember {
@@ -122,6 +123,32 @@ protected:
 };
 
 const Orders kCareless{};
+
+TEST_F(ArmyBalance, TheCausewaysSpoilsAreKeptAcrossASaveAndALoad) {
+    constexpr int kSlot = 5;
+    constexpr int kThinLine = 10;
+    BootIdle();
+    GiveArmy({12, 6, 2, 4, 5, 0}, 0, 2);
+    ProgressRecord& progress = GameMain::Progress();
+    progress._flagSet32.fill(false);
+    const auto ownedBefore = progress._flagSet96;
+    const Outcome outcome = Fight(kReedCauseway, 1000, {{0, 3}});
+    ASSERT_TRUE(outcome.won);
+    EXPECT_EQ(progress._progressValues[BattleState::kOutcomeValue], 9);
+    ASSERT_TRUE(progress._flagSet32[kThinLine]) << "the battle's own formation";
+    const auto ownedAfter = progress._flagSet96;
+    EXPECT_NE(ownedAfter, ownedBefore) << "and an order of the ending's draw";
+
+    ASSERT_NO_FATAL_FAILURE(SaveInto(kSlot));
+    progress._flagSet32.fill(false);
+    progress._flagSet96.fill(false);
+    SaveManager::RequestLoad(kSlot);
+    ASSERT_TRUE(RunUntil([] { return !SaveManager::IsBusy(); }));
+    ASSERT_TRUE(SaveManager::StoreSucceeded());
+    EXPECT_TRUE(GameMain::Progress()._flagSet32[kThinLine]);
+    EXPECT_EQ(GameMain::Progress()._flagSet96, ownedAfter);
+    EXPECT_EQ(GameMain::Progress()._progressValues[BattleState::kOutcomeValue], 9);
+}
 
 // A content balance, not a memory check: the sanitizers run the battles whole in the test of every battle.
 #ifdef EMBERROAD_SANITIZED
