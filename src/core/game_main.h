@@ -221,6 +221,8 @@ public:
     /// One frame of the army battle; a reset or the battle's end hands the field back.
     static void UpdateRulesBattle();
     static void EndRulesBattle();
+    /// Releases what an army battle made and drops it, leaving the main state as it is.
+    static void ReleaseRulesBattle();
     /// The army battle that runs, or null.
     static BattleState* RulesBattle();
 

@@ -220,7 +220,12 @@ void GameMain::StartRulesBattle() {
     registry.rulesBattle->phase = 0;
     registry.rulesBattle->Update();
     registry.rulesBattle->phase = 1;
-    SetState(MainState::RulesBattle);
+    // Kind 0 is the opening's own battle: the intro steps it in place of the field.
+    if (BattleTables::battleKind == 0 && !DebugOverlay::BattleKeep) {
+        SetState(MainState::StartLogos);
+    } else {
+        SetState(MainState::RulesBattle);
+    }
 }
 
 void GameMain::UpdateRulesBattle() {
@@ -245,6 +250,14 @@ void GameMain::UpdateRulesBattle() {
 void GameMain::EndRulesBattle() {
     GameRegistry::Get().rulesBattle.reset();
     SetState(MainState::Field);
+}
+
+void GameMain::ReleaseRulesBattle() {
+    GameRegistry& registry = GameRegistry::Get();
+    if (registry.rulesBattle) {
+        registry.rulesBattle->EndBattle();
+        registry.rulesBattle.reset();
+    }
 }
 
 BattleState* GameMain::RulesBattle() {

@@ -261,7 +261,11 @@ void IntroSequence::StartOpening() {
 }
 
 void IntroSequence::PlayOpening() {
-    GameMain::UpdateFieldScene();
+    if (GameMain::RulesBattle() != nullptr) {
+        GameMain::UpdateRulesBattle();
+    } else {
+        GameMain::UpdateFieldScene();
+    }
     if (HasOpeningEnded()) {
         GameMain::Events().Reset();
         Finish();
@@ -286,6 +290,7 @@ void IntroSequence::Cleanup() {
     _firstLogoJob.reset();
     _secondLogoJob.reset();
     GameMain::Overlay().Release();
+    GameMain::ReleaseRulesBattle();
     DisplayModel::RemovePreload(nullptr);
 }
 

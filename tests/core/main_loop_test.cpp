@@ -1,7 +1,9 @@
 #include <algorithm>
 #include <tuple>
 
+#include "battle/rules/battle_state.h"
 #include "core/fixed_scripts.h"
+#include "core/util/debug_overlay.h"
 #include "core/variable_id.h"
 #include "data/battle/game_state.h"
 #include "data/progress/progress_record.h"
@@ -272,6 +274,30 @@ TEST_F(MainLoop, AnArmyBattleTakesItsFlagsAndAResetLeavesItForTheTitle) {
         ASSERT_TRUE(RunUntil([] { return GameMain::RulesBattle() == nullptr; }, 10));
         ASSERT_TRUE(RunUntil(MainState::Title, 600));
     }
+}
+
+TEST_F(MainLoop, AnArmyBattleOfKindZeroBelongsToTheIntroUnlessTheDevelopersKeepIt) {
+    // Asked for outside the opening, the intro shows its logos alone, then releases the battle and opens the title.
+    BootIdle();
+    GameMain::SetState(MainState::Field);
+    GameMain::BeginRulesBattle(0, 0, 0);
+    ASSERT_TRUE(RunUntil(MainState::Intro));
+    ASSERT_NE(GameMain::RulesBattle(), nullptr);
+    const int phase = GameMain::RulesBattle()->phase;
+    RunFrames(30);
+    EXPECT_EQ(GameMain::RulesBattle()->phase, phase) << "the logos do not step the battle";
+    ASSERT_TRUE(RunUntil(MainState::Title, 1200));
+    EXPECT_EQ(GameMain::RulesBattle(), nullptr);
+
+    // The developers' battle switch keeps it a battle of its own.
+    BootIdle();
+    DebugOverlay::BattleKeep = true;
+    GameMain::SetState(MainState::Field);
+    GameMain::BeginRulesBattle(0, 0, 0);
+    EXPECT_TRUE(RunUntil(MainState::RulesBattle));
+    DebugOverlay::BattleKeep = false;
+    GameMain::Flags().resetRequested = true;
+    ASSERT_TRUE(RunUntil(MainState::Title, 600));
 }
 
 }  // namespace
