@@ -477,6 +477,16 @@ constexpr std::array kBuilt{
     GhostHopStep,
     ReactionCues,
     ReactionCuesStep,
+    // The dash through the targets, the dance about the first target, the attack that grows with its level, and the
+    // stream of effect copies.
+    DashAttack,
+    DashAttackStep,
+    OrbitSequence,
+    OrbitSequenceStep,
+    MultiHit,
+    MultiHitStep,
+    EffectStream,
+    EffectStreamStep,
 };
 
 }  // namespace

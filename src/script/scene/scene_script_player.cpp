@@ -30,11 +30,13 @@
 #include "script/scene/commands/camera_commands.h"
 #include "script/scene/commands/capture_layer_commands.h"
 #include "script/scene/commands/cue_repeat_commands.h"
+#include "script/scene/commands/dash_attack_commands.h"
 #include "script/scene/commands/draw_order_commands.h"
 #include "script/scene/commands/effect_animation_commands.h"
 #include "script/scene/commands/effect_arc_shot_commands.h"
 #include "script/scene/commands/effect_runner_commands.h"
 #include "script/scene/commands/effect_sprite_commands.h"
+#include "script/scene/commands/effect_stream_commands.h"
 #include "script/scene/commands/group_move_commands.h"
 #include "script/scene/commands/guard_mark_commands.h"
 #include "script/scene/commands/guarded_commands.h"
@@ -44,7 +46,9 @@
 #include "script/scene/commands/marker_sprite_commands.h"
 #include "script/scene/commands/member_placement_commands.h"
 #include "script/scene/commands/model_display_commands.h"
+#include "script/scene/commands/multi_hit_commands.h"
 #include "script/scene/commands/orbit_commands.h"
+#include "script/scene/commands/orbit_sequence_commands.h"
 #include "script/scene/commands/overlay_model_commands.h"
 #include "script/scene/commands/palette_cycle_commands.h"
 #include "script/scene/commands/palette_restore_commands.h"
@@ -150,7 +154,11 @@ SceneScriptPlayer::SceneScriptPlayer()
       _effectArcShots(std::make_unique<EffectArcShotCommands>(*this)),
       _throwShots(std::make_unique<ThrowShotCommands>(*this)),
       _shotTrails(std::make_unique<ShotTrailCommands>(*this)),
-      _blinkStrikes(std::make_unique<BlinkStrikeCommands>(*this)) {
+      _blinkStrikes(std::make_unique<BlinkStrikeCommands>(*this)),
+      _dashAttacks(std::make_unique<DashAttackCommands>(*this)),
+      _orbitSequences(std::make_unique<OrbitSequenceCommands>(*this)),
+      _multiHits(std::make_unique<MultiHitCommands>(*this)),
+      _effectStreams(std::make_unique<EffectStreamCommands>(*this)) {
     _scriptFlow->Register(_commands);
     _actorMoves->Register(_commands);
     _poses->Register(_commands);
@@ -207,6 +215,10 @@ SceneScriptPlayer::SceneScriptPlayer()
     _throwShots->Register(_commands);
     _shotTrails->Register(_commands);
     _blinkStrikes->Register(_commands);
+    _dashAttacks->Register(_commands);
+    _orbitSequences->Register(_commands);
+    _multiHits->Register(_commands);
+    _effectStreams->Register(_commands);
     _stage._screenEffects = _screenEffects.get();
 }
 

@@ -81,6 +81,10 @@ class EffectArcShotCommands;
 class ThrowShotCommands;
 class ShotTrailCommands;
 class BlinkStrikeCommands;
+class DashAttackCommands;
+class OrbitSequenceCommands;
+class MultiHitCommands;
+class EffectStreamCommands;
 class SpriteEffectPlayer;
 class LandingVolleySequence;
 class VolleySequence;
@@ -546,6 +550,10 @@ private:
     std::unique_ptr<ThrowShotCommands> _throwShots;
     std::unique_ptr<ShotTrailCommands> _shotTrails;
     std::unique_ptr<BlinkStrikeCommands> _blinkStrikes;
+    std::unique_ptr<DashAttackCommands> _dashAttacks;
+    std::unique_ptr<OrbitSequenceCommands> _orbitSequences;
+    std::unique_ptr<MultiHitCommands> _multiHits;
+    std::unique_ptr<EffectStreamCommands> _effectStreams;
 };
 
 }  // namespace ember

@@ -69,11 +69,19 @@ protected:
             {SceneKind::EnemySkill, 10, 103, 103, 30, "model_body_slam"},
             {SceneKind::EnemySkill, 11, 117, 117, 24, "glow_howl"},
             {SceneKind::EnemySkill, 10, 220, 220, 40, "model_snuffing_hand"},
+            {SceneKind::AllySkill, 0, 114, 174, 60, "orbit_windmill"},
+            {SceneKind::AllySkill, 1, 118, 178, 50, "orbit_spiral"},
+            {SceneKind::AllySkill, 2, 136, 226, 36, "stream_fire_arrow"},
+            {SceneKind::AllySkill, 2, 137, 227, 30, "stream_frost_arrow"},
+            {SceneKind::AllySkill, 1, 122, 182, 20, "burst_lightning_rod"},
+            {SceneKind::AllySkill, 1, 175, 15, 66, "burst_tempest"},
+            {SceneKind::AllySkill, 0, 182, 24, 30, "burst_fire_wall"},
+            {SceneKind::EnemySkill, 10, 38, 38, 48, "dash_dive"},
         };
         for (const Shown& one : shown) {
             std::map<int, std::string> pictures{{one.frame, std::string(one.picture)}};
             if (std::getenv("EMBERROAD_FILMSTRIP") != nullptr) {
-                for (int f = 0; f < 120; f += 6) {
+                for (int f = 0; f < 132; f += 6) {
                     pictures[f] = std::string(one.picture) + "_strip_" + std::to_string(f);
                 }
             }
