@@ -7,6 +7,32 @@ namespace {
 
 using MatchPictures = test::RenderTest;
 
+TEST_F(MatchPictures, TheBoardIsBuiltFromItsPrefabsPartsAndDrawsTheTableBehindThePiles) {
+    MatchBoard board;
+    board.Init(960, 540, true);
+    // The base gives the table and the seam; the seven lanes of each side scroll.
+    EXPECT_EQ(board.CountParts(), 2 + 14);
+    EXPECT_EQ(board.CountScrollingParts(), MatchBoard::kScrollingParts);
+    Draw([&] {
+        board.Step();
+        board.Draw();
+    });
+    // The rival's cloth on the left of the seam, the trader's on the right, and the seam's brass between them.
+    const engine::Color32 rival = VirtualPixel(300, 250);
+    const engine::Color32 trader = VirtualPixel(660, 250);
+    const engine::Color32 seam = VirtualPixel(480, 250);
+    EXPECT_GT(rival.r, rival.b + 20);
+    EXPECT_GT(trader.b, trader.r + 10);
+    EXPECT_GT(seam.r, seam.b + 60);
+    // At the player's end the board stands 480 to the left: the trader's cloth reaches the left half.
+    board.SetGauge(256);
+    Draw([&] { board.Draw(); });
+    const engine::Color32 middle = VirtualPixel(200, 300);
+    EXPECT_GT(middle.b, middle.r + 10);
+    board.Destroy();
+    EXPECT_EQ(board.CountParts(), 0);
+}
+
 TEST_F(MatchPictures, PilesOfCoinsStandOnTheBoardAndFallFromAbove) {
     MatchBoard board;
     board.Init(960, 540, true);

@@ -126,6 +126,8 @@ void ManagementGameScreen76::OnOpen() {
     const int rival = ManagementGame::GetRivalIndex();
     SetText(kEntryName, rival >= 0 && rival < 20 ? MenuData::GetEntryName(rival) : MenuData::GetCategory16Text(entry));
     SetText(kOwner, MenuData::GetOwnerNameWithSuffix());
+    // Above the table, on the dark of the room.
+    SetColour(kEntryName, LabelColor::White);
     _popup.Init(kPopupRect[0], kPopupRect[1], kPopupRect[2], kPopupRect[3]);
     _popup.SetRenderQueue(kFrameQueue);
     _popup.SetFlags(false);
