@@ -47,7 +47,7 @@ constexpr std::array kNamesB{
     NamedModel{152, "sparkles"},
     // Shots on an arc, trails and chains: a bolt, a stone, lightning, ice and a burst.
     NamedModel{44, "volley_bolt"},
-    NamedModel{61, "shot"},
+    NamedModel{61, "stone"},
     NamedModel{98, "lightning"},
     NamedModel{150, "frost"},
     NamedModel{185, "burst"},

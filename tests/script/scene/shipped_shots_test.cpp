@@ -67,7 +67,7 @@ protected:
 };
 
 TEST_F(ShippedShotsTest, TheWeaponArtsThrowTheirShotsOnArcs) {
-    PlayShown({SceneKind::AllySkill, 151, 191, {0}, {10}, "shot_throw", {30, 44}});
+    PlayShown({SceneKind::AllySkill, 151, 191, {0}, {10}, "shot_throw", {4, 18, 24}});
     PlayShown({SceneKind::AllySkill, 59, 113, {0}, {10}, "shot_chop", {36, 70}});
     PlayShown({SceneKind::AllySkill, 73, 130, {0}, {10}, "shot_knock", {44}});
     PlayShown({SceneKind::AllySkill, 131, 221, {1}, {10}, "shot_volley", {38}});
@@ -76,14 +76,14 @@ TEST_F(ShippedShotsTest, TheWeaponArtsThrowTheirShotsOnArcs) {
 }
 
 TEST_F(ShippedShotsTest, TheSpellsFlyTheirEffectsAndChainTheirTargets) {
-    PlayShown({SceneKind::AllySkill, 174, 14, {2}, {10, 11}, "shot_thunderbolt", {44}});
+    PlayShown({SceneKind::AllySkill, 174, 14, {2}, {10, 11}, "shot_thunderbolt", {4, 24}});
     PlayShown({SceneKind::AllySkill, 181, 23, {2}, {10}, "shot_bonfire", {44}});
     PlayShown({SceneKind::AllySkill, 187, 30, {2}, {10}, "shot_boulder", {44}});
     PlayShown({SceneKind::AllySkill, 195, 57, {2}, {10, 11}, "shot_hailstorm", {44, 60}});
 }
 
 TEST_F(ShippedShotsTest, TrailsAndRowsOfPiecesFollowTheirShots) {
-    PlayShown({SceneKind::AllySkill, 156, 196, {0}, {10}, "trail_spin_kick", {38}});
+    PlayShown({SceneKind::AllySkill, 156, 196, {0}, {10}, "trail_spin_kick", {4, 16, 38}});
     PlayShown({SceneKind::AllySkill, 152, 192, {0}, {10}, "burst_high_kick", {38}});
     PlayShown({SceneKind::AllySkill, 93, 150, {1}, {10}, "trail_flick", {40}});
     PlayShown({SceneKind::AllySkill, 133, 223, {1}, {10, 11}, "trail_quick_shot", {42}}, {true, false});
@@ -92,13 +92,13 @@ TEST_F(ShippedShotsTest, TrailsAndRowsOfPiecesFollowTheirShots) {
 }
 
 TEST_F(ShippedShotsTest, FiguresBlinkFadeAndHopAcrossTheStage) {
-    PlayShown({SceneKind::AllySkill, 18, 72, {0}, {10, 11}, "blink_wick_trim", {34, 50}});
+    PlayShown({SceneKind::AllySkill, 18, 72, {0}, {10, 11}, "blink_wick_trim", {4, 34, 50}});
     PlayShown({SceneKind::AllySkill, 178, 19, {2}, {0}, "ghost_warm_heart", {60}});
     PlayShown({SceneKind::AllySkill, 211, 55, {2}, {2}, "hide_shadow_twin", {40}});
 }
 
 TEST_F(ShippedShotsTest, TheEnemiesAttacksUseThemOnTheParty) {
-    PlayShown({SceneKind::EnemySkill, 52, 52, {10}, {0}, "enemy_back_stab", {28}});
+    PlayShown({SceneKind::EnemySkill, 52, 52, {10}, {0}, "enemy_back_stab", {4, 28}});
     PlayShown({SceneKind::EnemySkill, 100, 100, {10}, {1}, "enemy_needle_flick", {26}});
     PlayShown({SceneKind::EnemySkill, 123, 123, {10}, {0}, "enemy_acid_spit", {28}});
     PlayShown({SceneKind::EnemySkill, 146, 146, {10}, {0}, "enemy_leech", {60}});
