@@ -40,17 +40,15 @@ bool IsMember(int slot) {
 
 void SlotBurstCommands::Register(CommandTable& table) {
     table.AddOnce(ActorBurst, [this](const CommandArgs& args) { StartActorBurst(args); });
-    table.AddPolled(SlotBurstWait,
-                    [this](const CommandArgs& args) { return WaitSlot(args.Index(0, SceneStage::kSpriteSlotCount)); });
+    table.AddPolled(SlotBurstWait, [this](const CommandArgs& args) { return WaitSlotBurst(args); });
     table.AddOnce(TrailBurst, [this](const CommandArgs& args) { StartTrailBurst(args); });
-    table.AddPolled(TrailBurstWait,
-                    [this](const CommandArgs& args) { return WaitSlot(args.Index(0, SceneStage::kSpriteSlotCount)); });
+    table.AddPolled(TrailBurstWait, [this](const CommandArgs& args) { return WaitTrailBurst(args); });
     table.AddOnce(HitSpark, [this](const CommandArgs& args) { StartHitSpark(args); });
-    table.AddPolled(HitSparkWait,
-                    [this](const CommandArgs& args) { return WaitSlot(args.Index(0, SceneStage::kSpriteSlotCount)); });
+    table.AddPolled(HitSparkWait, [this](const CommandArgs& args) { return WaitHitSpark(args); });
 }
 
-bool SlotBurstCommands::WaitSlot(int slot) {
+bool SlotBurstCommands::WaitSlot(const CommandArgs& args) {
+    const int slot = args.Index(0, SceneStage::kSpriteSlotCount);
     return ReleaseWhenPlayed(_player.Stage()._slots[static_cast<std::size_t>(slot)]);
 }
 

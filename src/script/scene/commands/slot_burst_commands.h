@@ -24,8 +24,12 @@ private:
     void StartActorBurst(const CommandArgs& args);
     void StartTrailBurst(const CommandArgs& args);
     void StartHitSpark(const CommandArgs& args);
-    /// Waits for the slot's animation; a slot that holds nothing, or nothing drawable, is done.
-    bool WaitSlot(int slot);
+    bool WaitSlotBurst(const CommandArgs& args) { return WaitSlot(args); }
+    bool WaitTrailBurst(const CommandArgs& args) { return WaitSlot(args); }
+    bool WaitHitSpark(const CommandArgs& args) { return WaitSlot(args); }
+    /// Waits for the animation of the slot that the first field names, and empties the slot; a slot that holds
+    /// nothing, or nothing drawable, is done.
+    bool WaitSlot(const CommandArgs& args);
 
     SceneScriptPlayer& _player;
     const TrailImageCommands& _trails;

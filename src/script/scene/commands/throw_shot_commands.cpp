@@ -50,13 +50,13 @@ SceneValue Request(int slot, int kind, glm::ivec2 offset) {
 }  // namespace
 
 void ThrowShotCommands::Register(CommandTable& table) {
-    table.AddOnce(ThrowShot, [this](const CommandArgs&) { StartThrowShot(false); });
+    table.AddOnce(ThrowShot, [this](const CommandArgs&) { StartThrowShot(); });
     table.AddPolled(ThrowShotStep, [this](const CommandArgs&) { return StepThrowShot(); });
-    table.AddOnce(ThrowShotLow, [this](const CommandArgs&) { StartThrowShot(true); });
+    table.AddOnce(ThrowShotLow, [this](const CommandArgs&) { StartThrowShotLow(); });
     table.AddPolled(ThrowShotLowStep, [this](const CommandArgs&) { return StepThrowShot(); });
 }
 
-void ThrowShotCommands::StartThrowShot(bool low) {
+void ThrowShotCommands::StartThrow(bool low) {
     SceneStage& stage = _player.Stage();
     SharedMotion& motion = _player.Motion();
     const SceneRequest& scene = stage.Current();

@@ -21,7 +21,9 @@ public:
     void Register(CommandTable& table);
 
 private:
-    void StartThrowShot(bool low);
+    void StartThrowShot() { StartThrow(false); }
+    void StartThrowShotLow() { StartThrow(true); }
+    void StartThrow(bool low);
     bool StepThrowShot();
 
     SceneScriptPlayer& _player;
