@@ -1,6 +1,7 @@
 #include "storage/file_util.h"
 
 #include <algorithm>
+#include <future>
 #include <map>
 #include <mutex>
 
@@ -10,9 +11,11 @@
 #include "engine/app/fatal_error.h"
 #include "engine/app/screen.h"
 #include "engine/graphics/image.h"
+#include "engine/graphics/renderer/renderer.h"
 #include "engine/graphics/texture.h"
 #include "engine/platform/files.h"
 #include "engine/platform/folders.h"
+#include "engine/platform/thread_pool.h"
 #include "render/materials/material_library.h"
 #include "render/screen_manager.h"
 #include "storage/background_job.h"
@@ -34,6 +37,8 @@ struct Files {
     std::map<std::string, Bytes, std::less<>> preloadedBytes;
 
     std::map<std::string, engine::TextureHandle, std::less<>> keptTextures;  ///< By texture key.
+    /// Pictures that pool threads decode until LoadTextureNow takes them, by file name. Main thread only.
+    std::map<std::string, std::future<std::optional<engine::Image>>, std::less<>> pendingDecodes;
 };
 
 Files& GetFiles() {
@@ -130,6 +135,10 @@ void FileUtil::OpenPack() {
 void FileUtil::Shutdown() {
     Files& files = GetFiles();
     files.keptTextures.clear();
+    for (auto& [name, decode] : files.pendingDecodes) {
+        decode.wait();
+    }
+    files.pendingDecodes.clear();
     const std::scoped_lock lock(files.mutex);
     files.pack.reset();
     files.preloadedBytes.clear();
@@ -178,7 +187,26 @@ bool FileUtil::Preload(std::string_view name) {
     return true;
 }
 
+void FileUtil::QueueDrawCombinations() {
+    engine::Renderer* renderer = engine::Renderer::Current();
+    const std::optional<Bytes> list = ReadBytes(PreloadList::kDrawCombinationsName);
+    if (renderer == nullptr || !list) {
+        return;
+    }
+    std::vector<engine::DrawCombination> combinations;
+    std::string_view text = engine::AsText(*list);
+    while (!text.empty()) {
+        const std::size_t end = std::min(text.find('\n'), text.size());
+        if (end > 0) {
+            combinations.push_back(engine::ParseDrawCombination(text.substr(0, end)));
+        }
+        text.remove_prefix(std::min(end + 1, text.size()));
+    }
+    renderer->QueuePreparations(combinations);
+}
+
 void FileUtil::PreloadFromList() {
+    QueueDrawCombinations();
     GameMain::CheckLanguage();
     const std::unique_ptr<ByteStream> stream = OpenStream(PreloadList::kName);
     if (!stream) {
@@ -210,9 +238,34 @@ engine::TextureHandle FileUtil::LoadTextureDeferred(std::string_view name) {
     return texture;
 }
 
+void FileUtil::DecodeSoon(std::string_view name) {
+    auto& pending = GetFiles().pendingDecodes;
+    if (pending.contains(name) || FindKeptTexture(name)) {
+        return;
+    }
+    auto decoded = std::make_shared<std::promise<std::optional<engine::Image>>>();
+    pending.emplace(name, decoded->get_future());
+    engine::ThreadPool::Shared().Run([decoded, name = std::string(name)] {
+        try {
+            const std::optional<Bytes> bytes = ReadBytes(name);
+            decoded->set_value(bytes ? engine::DecodeImage(*bytes) : std::nullopt);
+        } catch (...) {
+            decoded->set_exception(std::current_exception());
+        }
+    });
+}
+
 engine::TextureHandle FileUtil::LoadTextureNow(std::string_view name, std::optional<engine::Image> image) {
     if (engine::TextureHandle kept = FindKeptTexture(name)) {
         return kept;
+    }
+    auto& pending = GetFiles().pendingDecodes;
+    if (const auto decoding = pending.find(name); decoding != pending.end()) {
+        std::future<std::optional<engine::Image>> decode = std::move(decoding->second);
+        pending.erase(decoding);
+        std::optional<engine::Image> decoded = decode.get();
+        // A file that is no picture is read again below, which reports it.
+        image = image ? std::move(image) : std::move(decoded);
     }
     engine::TextureHandle texture = CreateBlankTexture(name);
     if (image) {

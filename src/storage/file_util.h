@@ -39,6 +39,14 @@ public:
     /// Preloads what the preload list names. Its textures are then shared by file name, and never released.
     static void PreloadFromList();
 
+    /// Hands the renderer the draw combinations that the game prepares ahead, from the list beside the preload list.
+    static void QueueDrawCombinations();
+
+    /// Starts reading and decoding a picture on a pool thread, for LoadTextureNow of the same name to take. A loader
+    /// that knows the pictures that it is about to need starts them all at once, so that they decode side by side and
+    /// away from its frame.
+    static void DecodeSoon(std::string_view name);
+
     /// A PNG or JPEG of the pack, by its name with the extension.
     static engine::TextureHandle LoadTexture(std::string_view name, bool deferred = false);
     /// Blank at first; the picture arrives in a later frame.

@@ -9,6 +9,9 @@ constexpr std::string_view kName = "preload.txt";
 /// Before a name, this asks for a decoded texture instead of the bytes.
 constexpr char kTextureMark = '*';
 
+/// The draw combinations that the game prepares ahead, one a line, in the order that it first needs them.
+constexpr std::string_view kDrawCombinationsName = "draw_combinations.txt";
+
 /// Preloaded textures are known by their file name alone: "menu/frame.png" is "frame".
 constexpr std::string_view TextureKey(std::string_view name) {
     name.remove_prefix(name.rfind('/') + 1);

@@ -3,6 +3,7 @@
 #include "content/formats.h"
 #include "core/game_main.h"
 #include "data/progress/progress_record.h"
+#include "engine/graphics/renderer/renderer.h"
 #include "engine/graphics/texture.h"
 #include "engine/platform/errors.h"
 #include "engine/platform/folders.h"
@@ -69,8 +70,12 @@ TEST_F(Files, StreamsPreferPlainFilesWhileByteReadsSeeOnlyThePack) {
 
 TEST_F(Files, APreloadedTextureIsSharedByFileNameAndNeverReleased) {
     _project.Write("preload/test.txt", "*menu/frame.png\nboth.txt\n");
+    _project.Write("preload/draws.list", "T/0/0 5/10/5/10/0 - c cbr22 - -\n");
     ASSERT_EQ(Build(), std::vector<std::string>());
+    // The draw combinations of the list are queued for the renderer to prepare once it draws.
+    engine::Renderer renderer([] {});
     FileUtil::PreloadFromList();
+    EXPECT_TRUE(renderer.HasQueuedPreparations());
     const engine::TextureHandle kept = FileUtil::LoadTexture("elsewhere/frame.jpg", true);
     const engine::TextureHandle own = FileUtil::LoadTexture("event/sky.png");
     EXPECT_EQ(kept->GetHeight(), 5);
@@ -97,6 +102,21 @@ TEST_F(Files, DeferredTexturesArriveWhileTheMainThreadReadsToo) {
     for (const engine::TextureHandle& texture : textures) {
         EXPECT_EQ(texture->GetPixel(2, 4), engine::Color32(200, 100, 50));
     }
+}
+
+TEST_F(Files, PicturesDecodedSoonAreTakenByTheLoadThatNeedsThem) {
+    Build();
+    for (const std::string_view name : {"event/sky.png", "missing.png"}) {
+        FileUtil::DecodeSoon(name);
+        FileUtil::DecodeSoon(name);
+    }
+    const engine::TextureHandle sky = FileUtil::LoadTexture("event/sky.png");
+    EXPECT_EQ(sky->GetPixel(2, 4), engine::Color32(200, 100, 50));
+    EXPECT_EQ(sky->GetName(), "sky");
+    EXPECT_EQ(FileUtil::LoadTexture("missing.png")->GetWidth(), 2);
+    // The decode was taken: a second load decodes afresh.
+    EXPECT_EQ(FileUtil::LoadTexture("event/sky.png")->GetPixel(2, 4), engine::Color32(200, 100, 50));
+    engine::ThreadPool::Shared().WaitUntilIdle();
 }
 
 TEST_F(Files, AsynchronousReadsCallBackAndFinishEvenWhenTheCallbackThrows) {
@@ -142,10 +162,13 @@ TEST_F(Files, TheBuilderNamesTheLineOfEachMistake) {
     _project.Write("names/variables.csv", "index,name\n512,too_far\n");
     _project.Write("names/maps.csv", "index,japanese,english\n1,a|b,c\n");
     _project.Write("menu_tables/plans.csv", "id\nmany\n");
+    _project.Write("preload/draws.list",
+                   "# Drawn ahead.\nT/0/0 5/10/5/10/0 - c cbr22 - -\nT/0/0 5/10/5/10/0 4w c - - -\n");
     const std::vector<std::string> errors = Build();
-    EXPECT_EQ(errors.size(), 3U);
+    EXPECT_EQ(errors.size(), 4U);
     for (const std::string& error : errors) {
-        EXPECT_NE(error.find(".csv:2"), std::string::npos) << error;
+        const bool named = error.find(".csv:2") != std::string::npos || error.find("draws.list:3") != std::string::npos;
+        EXPECT_TRUE(named) << error;
     }
 }
 

@@ -1,4 +1,5 @@
-// The game's plain text tables: the scripts' name tables, the command menus' tables and the preload list.
+// The game's plain text tables: the scripts' name tables, the command menus' tables, the preload list and the draw
+// combinations prepared ahead.
 
 #include <fmt/format.h>
 
@@ -7,6 +8,8 @@
 
 #include "content/builder.h"
 #include "content/formats.h"
+#include "engine/graphics/renderer/draw_combination.h"
+#include "engine/platform/errors.h"
 #include "storage/delimited_text_table.h"
 #include "storage/named_tables.h"
 #include "storage/preload_list.h"
@@ -207,6 +210,22 @@ void BuildPreloadList(Job& job) {
     job.WritePacked(std::string(list::kName), engine::AsBytes(DelimitedTextTable::Format(rows, ',')));
 }
 
+/// Every line is checked as the game reads it, so that a broken one stops the build instead of the start.
+void BuildDrawCombinations(Job& job) {
+    std::string list;
+    for (const std::string& file : job.List("preload", ".list")) {
+        for (const SourceLine& line : job.ReadLines(file)) {
+            try {
+                engine::ParseDrawCombination(line.text);
+            } catch (const engine::DataError& error) {
+                throw ContentError(line.where, error.what());
+            }
+            list += line.text + "\n";
+        }
+    }
+    job.WritePacked(std::string(ember::PreloadList::kDrawCombinationsName), engine::AsBytes(list));
+}
+
 }  // namespace
 
 void PlanTextTables(Builder& builder) {
@@ -220,6 +239,7 @@ void PlanTextTables(Builder& builder) {
         builder.Add(fmt::format("menu_tables/{}", table.name), [table](Job& job) { BuildMenuTable(job, table); });
     }
     builder.Add("preload", BuildPreloadList);
+    builder.Add("draw_combinations", BuildDrawCombinations);
 }
 
 }  // namespace content

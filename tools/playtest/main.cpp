@@ -110,6 +110,7 @@ bool PlayScript(const std::string& script, const SessionOptions& options) {
         own.outputDir = outputDir;
         own.audioFile = options.audioFile.empty() ? "" : LegRecording(dataDir, played);
         own.statsFile = ReportName(options.statsFile, played);
+        own.drawCombinationsFile = ReportName(options.drawCombinationsFile, played);
         passed = PlayInNewProcess(legs[played], own);
     }
     if (!options.audioFile.empty()) {
@@ -137,6 +138,8 @@ int main(int argc, char** argv) {
     commandLine.add_flag("--draw-all", options.drawAll, "Rasterise every frame, not only those of screenshots");
     commandLine.add_option("--audio-out", options.audioFile, "Record the mix as a WAVE file");
     commandLine.add_option("--stats", options.statsFile, "Write update times, live objects and peak memory as JSON");
+    commandLine.add_option("--draw-combinations", options.drawCombinationsFile,
+                           "List the draw combinations that frames met before they were prepared ahead");
     commandLine.add_option("--screenshot-dir", options.outputDir,
                            "Where screenshots and state files go (by default the data folder, which is then kept)");
     commandLine.add_flag("--empty-window", options.emptyWindow,

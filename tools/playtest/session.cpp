@@ -11,6 +11,7 @@
 #include "core/game_main.h"
 #include "core/game_registry.h"
 #include "engine/app/time.h"
+#include "engine/graphics/renderer/renderer.h"
 #include "engine/platform/errors.h"
 #include "engine/platform/random.h"
 #include "engine/platform/thread_pool.h"
@@ -93,11 +94,15 @@ void Session::RecordFrame(double start, double end) {
     std::string sceneKey = _options.emptyWindow ? std::string() : SceneKey();
     const bool sceneChanged = sceneKey != _sceneKey;
     _sceneKey = std::move(sceneKey);
+    const int firstDraws = engine::Renderer::Current()->GetPreparations().onFirstDraw;
+    const int newFirstDraws = firstDraws - std::exchange(_firstDrawsSoFar, firstDraws);
     if (_startupMs < 0) {
         _startupMs = (end - _windowReady) * kMillisecondsPerSecond;
+        _startupFirstDraws = newFirstDraws;
         return;
     }
-    _frames.push_back({static_cast<float>((end - start) * kMillisecondsPerSecond), fading, sceneChanged});
+    _frames.push_back(
+        {static_cast<float>((end - start) * kMillisecondsPerSecond), fading, sceneChanged, newFirstDraws});
     if (_frames.size() % kFramesPerMemorySample == 0) {
         _peakMemoryTrend.push_back(PeakMemoryKiB());
     }
@@ -134,12 +139,21 @@ void Session::WriteReports() const {
     if (!_options.statsFile.empty()) {
         content::WriteIfChanged(std::filesystem::absolute(_options.statsFile), engine::AsBytes(DescribeStats()));
     }
+    if (!_options.drawCombinationsFile.empty()) {
+        std::string list;
+        for (const engine::DrawCombination& combination : engine::Renderer::Current()->GetFirstDrawnCombinations()) {
+            list += engine::FormatDrawCombination(combination) + "\n";
+        }
+        content::WriteIfChanged(std::filesystem::absolute(_options.drawCombinationsFile), engine::AsBytes(list));
+    }
 }
 
 std::string Session::DescribeStats() const {
     const std::vector<bool> excused = ExcusedFrames();
     std::vector<float> times;
     nlohmann::ordered_json slowFrames = nlohmann::ordered_json::array();
+    nlohmann::ordered_json firstDrawFrames = nlohmann::ordered_json::array();
+    int unexcusedFirstDraws = 0;
     float worst = 0;
     std::size_t worstFrame = 0;
     for (std::size_t index = 0; index < _frames.size(); ++index) {
@@ -148,6 +162,11 @@ std::string Session::DescribeStats() const {
         const std::size_t frame = index + 2;
         if (milliseconds > kSlowFrameMs) {
             slowFrames.push_back({{"frame", frame}, {"ms", milliseconds}, {"excused", bool(excused[index])}});
+        }
+        if (const int firstDraws = _frames[index].firstDraws; firstDraws > 0) {
+            firstDrawFrames.push_back(
+                {{"frame", frame}, {"combinations", firstDraws}, {"excused", bool(excused[index])}});
+            unexcusedFirstDraws += excused[index] ? 0 : firstDraws;
         }
         if (excused[index]) {
             continue;
@@ -163,6 +182,7 @@ std::string Session::DescribeStats() const {
         return times.empty() ? 0.0f : times[(times.size() - 1) * percent / 100];
     };
     const engine::LiveCounts live = engine::GetLiveCounts();
+    const engine::Renderer::Preparations preparations = engine::Renderer::Current()->GetPreparations();
     const nlohmann::ordered_json stats = {
         {"frames", _frames.size() + 1},
         {"startupMs", _startupMs},
@@ -172,6 +192,10 @@ std::string Session::DescribeStats() const {
         {"updateWorstMs", worst},
         {"worstFrame", worstFrame},
         {"slowFrames", slowFrames},
+        {"drawCombinationsPreparedAhead", preparations.ahead},
+        {"drawCombinationsFirstDrawnAtStartup", _startupFirstDraws},
+        {"drawCombinationsFirstDrawnUnexcused", unexcusedFirstDraws},
+        {"drawCombinationsFirstDrawn", firstDrawFrames},
         {"meshes", live.meshes},
         {"materials", live.materials},
         {"textures", live.textures},

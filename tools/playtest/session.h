@@ -16,8 +16,9 @@ struct SessionOptions {
     bool drawAll = false;
     std::string audioFile;
     std::string statsFile;
-    bool emptyWindow = false;         ///< Opens the window without the game, to measure what the window alone costs.
-    std::filesystem::path outputDir;  ///< Where screenshots and state files go; a name in a script is relative to it.
+    std::string drawCombinationsFile;  ///< Where the draw combinations that were not prepared ahead are listed.
+    bool emptyWindow = false;          ///< Opens the window without the game, to measure what the window alone costs.
+    std::filesystem::path outputDir;   ///< Where screenshots and state files go; a name in a script is relative to it.
 };
 
 /// The real game, offscreen, advanced one frame at a time with its sound in lock-step.
@@ -43,6 +44,7 @@ private:
         float updateMs;
         bool fading;        ///< A fade or a transition covers the screen.
         bool sceneChanged;  ///< The map changed, or a battle began or ended.
+        int firstDraws;     ///< Draw combinations that the driver prepared when this frame first drew with them.
     };
 
     void RecordFrame(double start, double end);
@@ -56,7 +58,9 @@ private:
     engine::Application _application;
     double _windowReady = 0;  ///< When the window existed; the GL context opens with the first frame drawn.
     double _startupMs = -1;   ///< From the window to the end of the first frame.
-    std::string _sceneKey;    ///< The map and whether a battle runs, after the last frame.
+    int _startupFirstDraws = 0;
+    int _firstDrawsSoFar = 0;
+    std::string _sceneKey;  ///< The map and whether a battle runs, after the last frame.
     std::vector<FrameRecord> _frames;
     std::vector<long> _peakMemoryTrend;  ///< The peak so far, after each thousand frames.
 };

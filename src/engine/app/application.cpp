@@ -24,6 +24,10 @@ namespace {
 
 constexpr int kFailureExitCode = 1;
 
+/// How long a frame may spend preparing draw combinations ahead. Most frames take a few milliseconds of their
+/// sixteen, and a combination whose code the driver kept from an earlier run takes it about one more.
+constexpr double kPreparationSeconds = 0.006;
+
 /// Blocks this large come from the system and go back to it when freed. Pictures, decoded files and the driver's
 /// copies come and go with each map and battle; left to the heap, whose threshold rises with each such block, they
 /// leave holes that the process keeps for good. The arrays that each frame fills are reused instead.
@@ -248,6 +252,7 @@ void Application::RunFrame() {
     if (!renderer.IsRasterizing()) {
         return;
     }
+    renderer.PrepareQueued(kPreparationSeconds);
     if (_state->offscreen) {
         renderer.FinishUnpresentedFrame();
     } else {

@@ -239,6 +239,8 @@ private:
     void ReadLayer();
 
     void LoadPage(int index);
+    /// Has the pages that are not loaded yet decoded on pool threads, all at once, for LoadPage to take.
+    void DecodePagesSoon() const;
     void LoadSheet(int index);
     void UnloadPagesAndSheets();
 

@@ -108,6 +108,10 @@ bool TileMap::LoadStep() {
             LoadNextItem(_objectRecordCount, &TileMap::LoadObjectRecord, LoadState::Pages);
             break;
         case LoadState::Pages:
+            // Pictures that are read as plain files are loaded later anyway.
+            if (_loadCounter == 0 && !_plainFiles) {
+                DecodePagesSoon();
+            }
             LoadNextItem(pageCount, &TileMap::LoadPage, LoadState::Sheets);
             break;
         case LoadState::Sheets:

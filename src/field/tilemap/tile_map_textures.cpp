@@ -33,6 +33,15 @@ engine::TextureHandle TileMap::GetPageTexture(std::string_view name, bool deferr
     return ScreenManager::GetTexture(SharedPageName(name), deferred);
 }
 
+void TileMap::DecodePagesSoon() const {
+    for (int index = 0; index < pageCount; ++index) {
+        const std::string file = SharedPageName(map_files::PageFile(mapName, index));
+        if (!ScreenManager::FindTexture(file) && FileUtil::Exists(file)) {
+            FileUtil::DecodeSoon(file);
+        }
+    }
+}
+
 void TileMap::LoadPage(int index) {
     const std::string file = map_files::PageFile(mapName, index);
     if (!FileUtil::Exists(SharedPageName(file))) {

@@ -13,6 +13,17 @@ namespace {
 int devicesMade = 0;
 int currentSerial = 0;
 
+/// The side of the targets and textures that combinations are prepared with.
+constexpr int kPreparationSide = 4;
+
+/// One triangle over the whole target, or its first two corners for a line.
+constexpr std::array<PassVertex, 3> kPreparationVertices = {{
+    {{-1.0f, -1.0f, 0.5f, 1.0f}, {0.0f, 0.0f}, {0.0f, 0.0f}, kWhite},
+    {{3.0f, -1.0f, 0.5f, 1.0f}, {2.0f, 0.0f}, {2.0f, 0.0f}, kWhite},
+    {{-1.0f, 3.0f, 0.5f, 1.0f}, {0.0f, 2.0f}, {0.0f, 2.0f}, kWhite},
+}};
+constexpr std::array<std::uint32_t, 3> kPreparationIndices = {0, 1, 2};
+
 GLenum ToGl(BlendFactor factor) {
     constexpr std::array<GLenum, 11> kFactors = {
         GL_ZERO,
@@ -102,9 +113,22 @@ void BindStreamBuffers() {
     }
 }
 
-template <typename T>
-void Stream(GLenum buffer, const std::vector<T>& values) {
-    glBufferData(buffer, static_cast<GLsizeiptr>(values.size() * sizeof(T)), values.data(), GL_STREAM_DRAW);
+template <typename Values>
+void Stream(GLenum buffer, const Values& values) {
+    glBufferData(buffer, static_cast<GLsizeiptr>(std::size(values) * sizeof(*std::data(values))), std::data(values),
+                 GL_STREAM_DRAW);
+}
+
+/// A small texture that draws sample as the given kind of texture.
+TextureHandle MakeSampledTexture(const SampledTexture& sampled) {
+    constexpr int kOddSide = 3;
+    const int width = sampled.powerOfTwoWidth ? kPreparationSide : kOddSide;
+    const int height = sampled.powerOfTwoHeight ? kPreparationSide : kOddSide;
+    TextureHandle texture =
+        Texture::Create(width, height, sampled.alphaOnly ? TextureFormat::Alpha8 : TextureFormat::Rgba32);
+    texture->filterMode = sampled.filter;
+    texture->wrapMode = sampled.wrap;
+    return texture;
 }
 
 /// Makes the storage of a texture and leaves it bound.
@@ -187,10 +211,12 @@ void Device::Draw(const RenderPass& pass, RenderTexture& target) {
     glFrontFace(pass.invertCulling ? GL_CCW : GL_CW);
     Stream(GL_ARRAY_BUFFER, pass.vertices);
     Stream(GL_ELEMENT_ARRAY_BUFFER, pass.indices);
+
+    const bool targetHasDepth = target.GetDeviceTexture().wantsDepth;
     for (const Batch& batch : pass.batches) {
         // A target cannot be read while it is being drawn.
         if (batch.state.mainTexture.Get() != &target) {
-            DrawBatch(batch, viewport);
+            DrawBatch(batch, viewport, targetHasDepth);
         }
     }
 }
@@ -220,6 +246,71 @@ void Device::Flush() {
     glFlush();
 }
 
+void Device::Finish() {
+    glFinish();
+}
+
+void Device::Prepare(std::span<const DrawCombination> combinations) {
+    if (!_clearsPrepared) {
+        PreparePartialClears();
+    }
+    std::array<RenderTextureHandle, 2> targets;  // Without and with depth.
+    for (const DrawCombination& combination : combinations) {
+        if (!_drawnCombinations.insert(combination.Code()).second) {
+            continue;
+        }
+        RenderTextureHandle& target = targets.at(combination.targetHasDepth ? 1 : 0);
+        if (!target) {
+            target = RenderTexture::Create(kPreparationSide, kPreparationSide, combination.targetHasDepth);
+        }
+        DrawAhead(combination, *target);
+        ++_preparedAhead;
+    }
+    for (const RenderTextureHandle& target : targets) {
+        DestroyNow(target);
+    }
+}
+
+void Device::DrawAhead(const DrawCombination& combination, RenderTexture& target) {
+    BindTarget(target);
+    glViewport(0, 0, kPreparationSide, kPreparationSide);
+    SetScissor({0, 0, kPreparationSide, kPreparationSide});
+    std::array<TextureHandle, 3> textures;
+    for (std::size_t unit = 0; unit < textures.size(); ++unit) {
+        if (const std::optional<SampledTexture>& sampled = combination.textures.at(unit)) {
+            textures.at(unit) = MakeSampledTexture(*sampled);
+            // The texture's own filter is what the sampling names, unless the unit holds indices, which the
+            // combination already shows as point sampled.
+            BindTexture(static_cast<TextureUnit>(unit), textures.at(unit), false);
+        }
+    }
+    Stream(GL_ARRAY_BUFFER, kPreparationVertices);
+    Stream(GL_ELEMENT_ARRAY_BUFFER, kPreparationIndices);
+    _programs.Use(combination.program, {});
+    ApplyState(combination.state);
+    glDrawElements(combination.lines ? GL_LINES : GL_TRIANGLES, combination.lines ? 2 : 3, GL_UNSIGNED_INT, nullptr);
+    for (const TextureHandle& texture : textures) {
+        DestroyNow(texture);
+    }
+}
+
+void Device::PreparePartialClears() {
+    _clearsPrepared = true;
+    constexpr PixelRect kPart{0, 0, kPreparationSide / 2, kPreparationSide / 2};
+    for (const bool withDepth : {false, true}) {
+        const RenderTextureHandle target = RenderTexture::Create(kPreparationSide, kPreparationSide, withDepth);
+        BindTarget(*target);
+        glViewport(kPart.x, kPart.y, kPart.width, kPart.height);
+        SetScissor(kPart);
+        Clear(kTransparent, false);
+        if (withDepth) {
+            Clear(kTransparent, true);
+            Clear(std::nullopt, true);
+        }
+        DestroyNow(target);
+    }
+}
+
 void Device::BindTarget(RenderTexture& target) {
     Upload(target);
     glBindFramebuffer(GL_FRAMEBUFFER, target.GetDeviceTexture().framebuffer);
@@ -237,10 +328,14 @@ void Device::BindTexture(TextureUnit unit, const TextureHandle& texture, bool ho
     glBindSampler(number, _samplers.at(SamplerIndex(filter, texture->wrapMode)));
 }
 
-void Device::DrawBatch(const Batch& batch, const PixelRect& viewport) {
+void Device::DrawBatch(const Batch& batch, const PixelRect& viewport, bool targetHasDepth) {
     const BatchState& state = batch.state;
     if (state.mainTexture.IsDangling() || state.paletteTexture.IsDangling() || state.secondTexture.IsDangling()) {
         return;
+    }
+    const DrawCombination combination = DrawCombination::Of(state, targetHasDepth);
+    if (_drawnCombinations.insert(combination.Code()).second) {
+        _firstDrawn.push_back(combination);
     }
     BindTexture(TextureUnit::Main, state.mainTexture, state.program.paletted);
     BindTexture(TextureUnit::Palette, state.paletteTexture, true);
@@ -254,7 +349,14 @@ void Device::DrawBatch(const Batch& batch, const PixelRect& viewport) {
 
 void Device::Upload(Texture& texture) const {
     DeviceTexture& device = texture.GetDeviceTexture();
-    if (device.deviceSerial == _serial) {
+    const bool changed = device.firstStaleRow < device.endStaleRow && !texture.GetStoredBytes().empty();
+    if (device.deviceSerial == _serial && changed) {
+        // Draws of earlier frames may still be reading the texture, and writing into it would make the driver wait
+        // for them all. A new texture takes its place, and the driver lets go of the old one once they are done.
+        glDeleteTextures(1, &device.texture);
+        Allocate(texture, device);
+        device.MarkRowsStale(0, texture.GetHeight());
+    } else if (device.deviceSerial == _serial) {
         glBindTexture(GL_TEXTURE_2D, device.texture);
     } else {
         device.deviceSerial = _serial;

@@ -1,6 +1,11 @@
 #pragma once
 
+#include <span>
+#include <unordered_set>
+#include <vector>
+
 #include "engine/graphics/image.h"
+#include "engine/graphics/renderer/draw_combination.h"
 #include "engine/graphics/renderer/programs.h"
 
 namespace engine {
@@ -24,17 +29,39 @@ public:
     /// Hands the commands so far to the driver, which only then gives back what they no longer use.
     void Flush();
 
+    /// Draws each combination that has not been drawn yet once, into a small target of its own, so that the driver
+    /// has built its code for it before a frame needs it.
+    void Prepare(std::span<const DrawCombination> combinations);
+
+    /// Waits until the driver has carried out every command so far.
+    void Finish();
+
+    /// How many combinations were prepared ahead, and how many a frame met first.
+    int GetPreparedAhead() const { return _preparedAhead; }
+    int GetPreparedOnFirstDraw() const { return static_cast<int>(_firstDrawn.size()); }
+
+    /// The combinations that frames met before any preparation, in the order that they were met.
+    const std::vector<DrawCombination>& GetFirstDrawn() const { return _firstDrawn; }
+
 private:
     void BindTarget(RenderTexture& target);
     void BindTexture(TextureUnit unit, const TextureHandle& texture, bool holdsIndices);
-    void DrawBatch(const Batch& batch, const PixelRect& viewport);
+    void DrawBatch(const Batch& batch, const PixelRect& viewport, bool targetHasDepth);
+    void DrawAhead(const DrawCombination& combination, RenderTexture& target);
+
+    /// Clears part of a target, which drivers do by drawing, for every mix of colour and depth.
+    void PreparePartialClears();
 
     /// Binds the texture to the active unit, making it or bringing it up to date first.
     void Upload(Texture& texture) const;
 
     int _serial;
     Programs _programs;
-    std::array<unsigned, 4> _samplers{};  ///< For each pair of filter and wrap mode.
+    std::array<unsigned, 4> _samplers{};                   ///< For each pair of filter and wrap mode.
+    std::unordered_set<std::uint64_t> _drawnCombinations;  ///< By DrawCombination::Code.
+    std::vector<DrawCombination> _firstDrawn;
+    int _preparedAhead = 0;
+    bool _clearsPrepared = false;
 };
 
 }  // namespace engine

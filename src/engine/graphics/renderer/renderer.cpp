@@ -1,6 +1,8 @@
 #include "engine/graphics/renderer/renderer.h"
 
 #include <algorithm>
+#include <chrono>
+#include <utility>
 
 #include "engine/app/screen.h"
 #include "engine/graphics/renderer/device.h"
@@ -13,6 +15,9 @@ namespace {
 constexpr std::size_t kMostKeptPasses = 16;
 /// A frame draws a few passes: their arrays are kept for the next frame's, and no more.
 constexpr std::size_t kMostSparePasses = 4;
+
+/// What a frame has at 60 frames a second.
+constexpr double kFrameSeconds = 1.0 / 60.0;
 
 Renderer* currentRenderer = nullptr;
 
@@ -125,6 +130,51 @@ void Renderer::CopyScreenToWindow(const PixelRect& place) {
     GetDevice().CopyToWindow(GetScreen(), place);
 }
 
+void Renderer::QueuePreparations(std::span<const DrawCombination> combinations) {
+    _preparations.insert(_preparations.end(), combinations.begin(), combinations.end());
+}
+
+void Renderer::PrepareQueued(double budget) {
+    // The frame that opens the context has the start-up's work already.
+    if (!_device || std::exchange(_deviceIsNew, false) || !HasQueuedPreparations()) {
+        return;
+    }
+    using Clock = std::chrono::steady_clock;
+    const auto seconds = [](double count) {
+        return std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(count));
+    };
+    const Clock::time_point start = Clock::now();
+    const auto inTime = [&] {
+        const Clock::duration spent = Clock::now() - start;
+        // A driver that builds each combination afresh takes longer than a frame for one: a frame so lost may as
+        // well take them all, rather than lose the next frames too.
+        return spent < seconds(budget) || spent > seconds(kFrameSeconds);
+    };
+    do {
+        _device->Prepare(std::span(&_preparations.at(_preparationsDone), 1));
+        ++_preparationsDone;
+    } while (HasQueuedPreparations() && inTime());
+    if (!HasQueuedPreparations()) {
+        _device->Finish();
+        _preparations = {};
+        _preparationsDone = 0;
+    }
+}
+
+Renderer::Preparations Renderer::GetPreparations() const {
+    if (!_device) {
+        return {};
+    }
+    return {_device->GetPreparedAhead(), _device->GetPreparedOnFirstDraw()};
+}
+
+std::span<const DrawCombination> Renderer::GetFirstDrawnCombinations() const {
+    if (!_device) {
+        return {};
+    }
+    return _device->GetFirstDrawn();
+}
+
 void Renderer::FinishUnpresentedFrame() {
     if (_device) {
         _device->Flush();
@@ -135,6 +185,7 @@ Device& Renderer::GetDevice() {
     if (!_device) {
         _openContext();
         _device = std::make_unique<Device>();
+        _deviceIsNew = true;
     }
     return *_device;
 }

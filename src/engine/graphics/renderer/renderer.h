@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/graphics/image.h"
+#include "engine/graphics/renderer/draw_combination.h"
 #include "engine/graphics/renderer/render_pass.h"
 
 namespace engine {
@@ -44,6 +45,26 @@ public:
 
     void CopyScreenToWindow(const PixelRect& place);
 
+    /// Adds combinations for the driver to prepare ahead of the frames that draw with them, in the order given.
+    void QueuePreparations(std::span<const DrawCombination> combinations);
+
+    /// Prepares queued combinations for about so many seconds, once the GL context is open, and waits for the
+    /// driver when the last is done. A combination may take the driver longer than a frame when it builds the code
+    /// afresh, and then the rest follow in the same frame.
+    void PrepareQueued(double budget);
+
+    bool HasQueuedPreparations() const { return _preparationsDone < _preparations.size(); }
+
+    /// How many combinations the driver has prepared: ahead, or when a frame first drew with them.
+    struct Preparations {
+        int ahead = 0;
+        int onFirstDraw = 0;
+    };
+    Preparations GetPreparations() const;
+
+    /// The combinations that frames drew with before they were prepared, in the order that they were first met.
+    std::span<const DrawCombination> GetFirstDrawnCombinations() const;
+
     /// Ends a frame that no window presents. Until the commands are handed over, the driver holds on to every
     /// texture and buffer that the frame drew from, even those deleted since, and so grows without end.
     void FinishUnpresentedFrame();
@@ -67,6 +88,9 @@ private:
         std::vector<Batch> batches;
     };
     std::vector<SpareArrays> _spares;
+    std::vector<DrawCombination> _preparations;
+    std::size_t _preparationsDone = 0;
+    bool _deviceIsNew = false;  ///< Until the first PrepareQueued after the device was made, in the frame that made it.
     bool _rasterizing = true;
 };
 
