@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <map>
+#include <optional>
 
 #include "content/tool_runner.h"
 #include "core/game_main.h"
@@ -125,8 +126,25 @@ void Player::Until(const Step& step) {
 void Player::Mash(const Step& step) {
     const Condition condition(step.Text(1));
     const int lastFrame = engine::Time::GetFrameCount() + step.Number(2);
+    // "click@X,Y" clicks the mouse at that point of the window again and again instead of pressing keys.
+    constexpr std::string_view kClick = "click@";
+    const std::string& what = step.Text(0);
+    std::optional<Point> click;
+    if (what.starts_with(kClick)) {
+        const std::vector<std::string> place = ember::Split(what.substr(kClick.size()), ',');
+        const std::optional<int> x = place.size() == 2 ? ember::TryParseDecimal(place[0]) : std::nullopt;
+        const std::optional<int> y = place.size() == 2 ? ember::TryParseDecimal(place[1]) : std::nullopt;
+        if (!x || !y) {
+            throw Failure(fmt::format("'{}' names no point: click@X,Y", what));
+        }
+        click = Point{*x, *y};
+    }
     while (!condition.Holds() && engine::Time::GetFrameCount() < lastFrame) {
-        HoldKeys(step.Text(0), kPressFrames);
+        if (click) {
+            ClickAt(*click);
+        } else {
+            HoldKeys(what, kPressFrames);
+        }
     }
     condition.Require();
 }

@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "battle/control/game_preset.h"
+#include "battle/rules/battle_state.h"
 #include "core/game_main.h"
 #include "core/game_registry.h"
 #include "core/option_data.h"
@@ -231,6 +232,30 @@ std::string ReadMember() {
     return std::to_string(listShown ? pages.GetSelectedSlot() : -1);
 }
 
+/// What an army battle waits for: "none" without one, "words" while its window types or waits, "prompt" for the
+/// formation prompt, "choice" while the order choice is open, "rounds" while the armies fight with nothing open, and
+/// "opening" for the rest (its march in, its opening effect, its ending).
+std::string ReadArmy() {
+    const ember::BattleState* battle = GameMain::RulesBattle();
+    if (battle == nullptr) {
+        return "none";
+    }
+    constexpr int kRoundPhase = 5;
+    if (battle->holdState == ember::BattleState::kHoldChoice) {
+        return "choice";
+    }
+    if (battle->pendingSteps.Contains(&ember::BattleState::StepPollFormationPrompt)) {
+        return "prompt";
+    }
+    if (battle->messageSequenceActive != 0 || battle->holdState != 0) {
+        return "words";
+    }
+    if (battle->phase == kRoundPhase && battle->pendingSteps.IsEmpty() && battle->currentEffect == nullptr) {
+        return "rounds";
+    }
+    return "opening";
+}
+
 /// 1 while a story script has the field.
 std::string ReadEvent() {
     return GameMain::IsEventRunning() ? "1" : "0";
@@ -288,6 +313,7 @@ constexpr NamedProbe kProbes[] = {
     {"leader", ReadLeader},
     {"event", ReadEvent},
     {"member", ReadMember},
+    {"army", ReadArmy},
     {"volume", ReadVolume},
     {"bag", ReadBag},
     {"keys", ReadKeys},

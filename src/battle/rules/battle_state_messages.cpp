@@ -106,7 +106,7 @@ constexpr int kDisabledStates = 0xE0;  ///< A leader with any of these may not g
 
 /// Literals of the battle's texts.
 constexpr std::string_view kCombiningMarks[] = {"\u3099", "\u309A"};
-constexpr std::string_view kCountSeparator = "x";
+constexpr std::string_view kCountSeparator = " x";
 constexpr std::string_view kWidthPlaceholder = "MMMMMMMM";
 constexpr std::string_view kTimeLiteral = "x";
 constexpr std::string_view kNameSpace = "\u3000";        ///< Would end an inserted name early ...
