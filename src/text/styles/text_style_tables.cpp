@@ -35,8 +35,8 @@ constexpr std::array kNamesA{
     NamedModel{106, "guard_mark"},
     NamedModel{30, "acid_glob"},
     NamedModel{31, "arrow_flight"},
-    // Shots on an arc: a rock, the enemies' bolt and a spark.
-    NamedModel{45, "smash"},
+    // Shots on an arc: a boulder, the enemies' bolt and a spark.
+    NamedModel{45, "stone"},
     NamedModel{112, "volley_bolt"},
     NamedModel{119, "sparkles"},
 };

@@ -252,6 +252,12 @@ TEST_F(FigureFadeTest, ABadStartIsReportedOnceAndQueuesNothing) {
         RunAlone(name, name == "TwinArc" ? "0_10_upper" : "");
         EXPECT_EQ(TakeErrorCount(), 1) << name;
     }
+    _scene->_actorSlots.clear();
+    for (const std::string name : {"HideActor", "ShowActor", "ThrowShotLow"}) {
+        RunAlone(name, "");
+        EXPECT_EQ(TakeErrorCount(), 1) << name << " without an actor";
+    }
+    _scene->_actorSlots = {0};
     _scene->_targetSlots = {10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 10};
     _scene->_targetMarkA.assign(11, false);
     RunAlone("TargetChain", "20_3_0_0_30_target");

@@ -78,7 +78,7 @@ TEST_F(ShippedShotsTest, TheWeaponArtsThrowTheirShotsOnArcs) {
 TEST_F(ShippedShotsTest, TheSpellsFlyTheirEffectsAndChainTheirTargets) {
     PlayShown({SceneKind::AllySkill, 174, 14, {2}, {10, 11}, "shot_thunderbolt", {4, 24}});
     PlayShown({SceneKind::AllySkill, 181, 23, {2}, {10}, "shot_bonfire", {44}});
-    PlayShown({SceneKind::AllySkill, 187, 30, {2}, {10}, "shot_boulder", {44}});
+    PlayShown({SceneKind::AllySkill, 187, 30, {2}, {10}, "shot_boulder", {26, 44}});
     PlayShown({SceneKind::AllySkill, 195, 57, {2}, {10, 11}, "shot_hailstorm", {44, 60}});
 }
 

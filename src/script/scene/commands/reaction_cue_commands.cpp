@@ -48,16 +48,16 @@ bool ReactionCueCommands::StepReactionCues() {
 }
 
 bool ReactionCueCommands::StepMemberCues(int frame, bool shielded) {
-    const std::string pose(SceneCommandText(SetStandingTargetsPose));
+    const auto pose = [] { return std::string(SceneCommandText(SetStandingTargetsPose)); };
     switch (frame) {
         case 2:
             _player.QueueCommand(std::string(SceneCommandText(HitShake)), kMemberShake);
             return false;
         case 6:
-            _player.QueueCommand(pose, shielded ? kShieldedFirstPose : kPlainFirstPose);
+            _player.QueueCommand(pose(), shielded ? kShieldedFirstPose : kPlainFirstPose);
             return false;
         case kMemberLastFrame:
-            _player.QueueCommand(pose, shielded ? kShieldedLastPose : kPlainLastPose);
+            _player.QueueCommand(pose(), shielded ? kShieldedLastPose : kPlainLastPose);
             return true;
         default:
             return frame > kMemberLastFrame;
@@ -65,11 +65,11 @@ bool ReactionCueCommands::StepMemberCues(int frame, bool shielded) {
 }
 
 bool ReactionCueCommands::StepEnemyCues(int frame) {
-    const std::string display(SceneCommandText(SetSlotDisplayMode));
+    const auto display = [] { return std::string(SceneCommandText(SetSlotDisplayMode)); };
     switch (frame) {
         case 2:
             _player.QueueCommand(kEnemyCue, kEnemyShakeOut);
-            _player.QueueCommand(display, kEnemyTurned);
+            _player.QueueCommand(display(), kEnemyTurned);
             return false;
         case 3:
         case 5:
@@ -81,7 +81,7 @@ bool ReactionCueCommands::StepEnemyCues(int frame) {
             return false;
         case kEnemyLastFrame:
             _player.QueueCommand(kEnemyCue, kEnemyShakeLast);
-            _player.QueueCommand(display, kEnemyAsDrawn);
+            _player.QueueCommand(display(), kEnemyAsDrawn);
             return true;
         default:
             return frame > kEnemyLastFrame;
