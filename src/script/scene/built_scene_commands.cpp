@@ -487,6 +487,17 @@ constexpr std::array kBuilt{
     MultiHitStep,
     EffectStream,
     EffectStreamStep,
+    // The sequences on one target by its place, the flurry's timeline, and the burst that scatters copies.
+    TargetSequenceA,
+    TargetSequenceAStep,
+    TargetSequenceB,
+    TargetSequenceBStep,
+    TargetSequenceC,
+    TargetSequenceCStep,
+    CueTimelineB,
+    CueTimelineBStep,
+    EffectBurst,
+    EffectBurstStep,
 };
 
 }  // namespace

@@ -30,10 +30,12 @@
 #include "script/scene/commands/camera_commands.h"
 #include "script/scene/commands/capture_layer_commands.h"
 #include "script/scene/commands/cue_repeat_commands.h"
+#include "script/scene/commands/cue_timeline_commands.h"
 #include "script/scene/commands/dash_attack_commands.h"
 #include "script/scene/commands/draw_order_commands.h"
 #include "script/scene/commands/effect_animation_commands.h"
 #include "script/scene/commands/effect_arc_shot_commands.h"
+#include "script/scene/commands/effect_burst_commands.h"
 #include "script/scene/commands/effect_runner_commands.h"
 #include "script/scene/commands/effect_sprite_commands.h"
 #include "script/scene/commands/effect_stream_commands.h"
@@ -69,6 +71,7 @@
 #include "script/scene/commands/step_out_commands.h"
 #include "script/scene/commands/target_jitter_commands.h"
 #include "script/scene/commands/target_move_commands.h"
+#include "script/scene/commands/target_sequence_commands.h"
 #include "script/scene/commands/target_sweep_commands.h"
 #include "script/scene/commands/throw_commands.h"
 #include "script/scene/commands/throw_shot_commands.h"
@@ -158,7 +161,10 @@ SceneScriptPlayer::SceneScriptPlayer()
       _dashAttacks(std::make_unique<DashAttackCommands>(*this)),
       _orbitSequences(std::make_unique<OrbitSequenceCommands>(*this)),
       _multiHits(std::make_unique<MultiHitCommands>(*this)),
-      _effectStreams(std::make_unique<EffectStreamCommands>(*this)) {
+      _effectStreams(std::make_unique<EffectStreamCommands>(*this)),
+      _targetSequences(std::make_unique<TargetSequenceCommands>(*this)),
+      _cueTimelines(std::make_unique<CueTimelineCommands>(*this)),
+      _effectBursts(std::make_unique<EffectBurstCommands>(*this)) {
     _scriptFlow->Register(_commands);
     _actorMoves->Register(_commands);
     _poses->Register(_commands);
@@ -219,6 +225,9 @@ SceneScriptPlayer::SceneScriptPlayer()
     _orbitSequences->Register(_commands);
     _multiHits->Register(_commands);
     _effectStreams->Register(_commands);
+    _targetSequences->Register(_commands);
+    _cueTimelines->Register(_commands);
+    _effectBursts->Register(_commands);
     _stage._screenEffects = _screenEffects.get();
 }
 

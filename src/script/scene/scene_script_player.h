@@ -85,6 +85,9 @@ class DashAttackCommands;
 class OrbitSequenceCommands;
 class MultiHitCommands;
 class EffectStreamCommands;
+class TargetSequenceCommands;
+class CueTimelineCommands;
+class EffectBurstCommands;
 class SpriteEffectPlayer;
 class LandingVolleySequence;
 class VolleySequence;
@@ -554,6 +557,9 @@ private:
     std::unique_ptr<OrbitSequenceCommands> _orbitSequences;
     std::unique_ptr<MultiHitCommands> _multiHits;
     std::unique_ptr<EffectStreamCommands> _effectStreams;
+    std::unique_ptr<TargetSequenceCommands> _targetSequences;
+    std::unique_ptr<CueTimelineCommands> _cueTimelines;
+    std::unique_ptr<EffectBurstCommands> _effectBursts;
 };
 
 }  // namespace ember

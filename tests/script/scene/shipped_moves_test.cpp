@@ -77,6 +77,11 @@ protected:
             {SceneKind::AllySkill, 1, 175, 15, 66, "burst_tempest"},
             {SceneKind::AllySkill, 0, 182, 24, 30, "burst_fire_wall"},
             {SceneKind::EnemySkill, 10, 38, 38, 48, "dash_dive"},
+            {SceneKind::AllySkill, 1, 98, 155, 30, "sequence_needle_rain"},
+            {SceneKind::AllySkill, 0, 96, 153, 30, "sequence_double_sting"},
+            {SceneKind::AllySkill, 0, 119, 179, 26, "sequence_heron_strike"},
+            {SceneKind::AllySkill, 0, 27, 81, 40, "timeline_flurry"},
+            {SceneKind::AllySkill, 2, 203, 47, 40, "burst_solar_flare"},
         };
         for (const Shown& one : shown) {
             std::map<int, std::string> pictures{{one.frame, std::string(one.picture)}};

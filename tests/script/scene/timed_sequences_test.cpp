@@ -8,6 +8,7 @@
 
 #include "render/display/display_model.h"
 #include "render/display/display_object.h"
+#include "script/scene/commands/effect_burst_commands.h"
 #include "stage_test.h"
 
 namespace ember::test {
@@ -172,6 +173,103 @@ TEST_F(TimedSequencesTest, AStreamSpawnsItsCopiesByTheIntervalAndEndsWithTheLast
     }
     RunAlone("MultiHit", "burst");
     EXPECT_EQ(TakeErrorCount(), 1) << "a burst needs its level";
+}
+
+TEST_F(TimedSequencesTest, EachTargetPlaceKeepsItsOwnCounterAndAMissedTargetKeepsTheTimingWithoutTheCues) {
+    _scene->_targetMarkB = {false, false};
+    _scene->_targetNoEffect = {false, false};
+    _scene->_targetReactions = {ReactionCode::None, ReactionCode::None};
+    _scene->_targetHit = {true, true};
+    int passes = 0;
+    std::vector<Cue> cues = Cues("TargetSequenceA", "0_12_0_0_40_18_target_1", passes);
+    EXPECT_EQ(passes, 8);
+    EXPECT_EQ(PassesOf(cues, "IfHitUntagged_HitShakeFar:8_0"), std::vector<int>{7});
+    EXPECT_EQ(PassesOf(cues, "SlotLargeArcShot:0_12_0_0_40_18_target_1"), std::vector<int>{1});
+
+    cues = Cues("TargetSequenceB", "1", passes);
+    EXPECT_EQ(passes, 11);
+    EXPECT_EQ(PassesOf(cues, "IfHit_SetSlotDisplayMode:target_1_plain"), std::vector<int>{6});
+    EXPECT_EQ(PassesOf(cues, "MoveTarget:target_1_0_-2_0_1"), std::vector<int>{9});
+
+    // Two places at once: each counts on its own and ends on its own eleventh pass.
+    Player().Queue().Clear();
+    Player().QueueCommand("TargetSequenceB", "0");
+    int firstEnded = 0;
+    for (int pass = 1; pass <= 20 && !Player().Queue().Empty(); ++pass) {
+        if (pass == 3) {
+            Player().QueueCommand("TargetSequenceB", "1");
+        }
+        Player().Queue().RunPass([&](const std::string& name, const std::string& argument) {
+            const bool done = Player().Dispatch(name, argument);
+            if (done && name == "TargetSequenceBStep" && argument == "0") {
+                firstEnded = pass;
+            }
+            return name.starts_with("TargetSequence") ? done : true;
+        });
+    }
+    EXPECT_EQ(firstEnded, 11) << "the second place's start did not reset the first";
+
+    cues = Cues("TargetSequenceC", "0", passes);
+    EXPECT_EQ(passes, 23);
+    EXPECT_EQ(PassesOf(cues, "MoveActor:self_10_0_0_30"), std::vector<int>{21});
+    _scene->_targetMarkA = {true, false};
+    cues = Cues("TargetSequenceC", "0", passes);
+    EXPECT_EQ(passes, 23) << "one target of two missed: the timing stays";
+    EXPECT_TRUE(PassesOf(cues, "HitSway:6_0").empty()) << "but the missed one gets no cues";
+    _scene->_targetMarkA = {true, true};
+    cues = Cues("TargetSequenceC", "0", passes);
+    EXPECT_EQ(passes, 8) << "with every target missed it skips to its bob";
+    EXPECT_EQ(TakeErrorCount(), 0);
+    for (const auto& [name, argument] :
+         std::vector<std::pair<std::string, std::string>>{{"TargetSequenceA", "0_12_0_0_40_18_target"},
+                                                          {"TargetSequenceA", "0_12_0_0_40_18_target_11"},
+                                                          {"TargetSequenceB", "10"},
+                                                          {"TargetSequenceC", "x"},
+                                                          {"CueTimelineB", "many"}}) {
+        Cues(name, argument, passes);
+        EXPECT_EQ(TakeErrorCount(), 1) << name << ":" << argument;
+        EXPECT_EQ(passes, 1) << name << ":" << argument;
+    }
+}
+
+TEST_F(TimedSequencesTest, TheFlurrysTimelineStrikesByItsCountAndSendsAMemberHomeByItsCue) {
+    int passes = 0;
+    std::vector<Cue> cues = Cues("CueTimelineB", "3", passes);
+    EXPECT_EQ(passes, 3 * 7 + 35);
+    EXPECT_EQ(PassesOf(cues, "TwinArc:0_10_upper"), (std::vector<int>{6, 20})) << "against an enemy, even strikes";
+    EXPECT_EQ(PassesOf(cues, "TwinArc:0_10_lower"), std::vector<int>{13});
+    EXPECT_EQ(PassesOf(cues, "SideReaction:2_33"), std::vector<int>{18});
+    EXPECT_EQ(PassesOf(cues, "ActorCue:"), std::vector<int>{56});
+    cues = Cues("CueTimelineB", "0", passes);
+    EXPECT_EQ(passes, 35);
+    EXPECT_TRUE(PassesOf(cues, "TwinArc:0_10_upper").empty());
+    EXPECT_TRUE(PassesOf(cues, "SetActorPose:24").empty());
+    _scene = Action(SceneKind::EnemySkill, 10, 0, 0, 5);
+    Stage().SetCurrent(_scene.get());
+    cues = Cues("CueTimelineB", "1", passes);
+    EXPECT_EQ(PassesOf(cues, "EndScript:"), std::vector<int>{42}) << "an enemy ends the script itself";
+    EXPECT_EQ(PassesOf(cues, "TwinArc:0_10_lower"), std::vector<int>{6});
+    EXPECT_EQ(TakeErrorCount(), 0);
+}
+
+TEST_F(TimedSequencesTest, TheBurstScattersItsCopiesOnTheirFramesAndEndsThePassAfterTheLastHasPlayed) {
+    std::vector<int> spawned(EffectBurstCommands::kBurstTable.size(), 0);
+    const int passes = RunAlone("EffectBurst", "", [&](int pass) {
+        for (std::size_t i = 0; i < spawned.size(); ++i) {
+            if (spawned[i] == 0 && Stage().Slot(20 + static_cast<int>(i)) != nullptr) {
+                spawned[i] = pass;
+            }
+        }
+        Frame([&] { Stage().Draw(); });
+    });
+    for (std::size_t i = 0; i < spawned.size(); ++i) {
+        EXPECT_EQ(spawned[i], EffectBurstCommands::kBurstTable[i].frame) << i;
+    }
+    EXPECT_GT(passes, EffectBurstCommands::kBurstTable.back().frame) << "it waits for the copies";
+    for (std::size_t i = 0; i < spawned.size(); ++i) {
+        EXPECT_EQ(Stage().Slot(20 + static_cast<int>(i)), nullptr);
+    }
+    EXPECT_EQ(TakeErrorCount(), 0);
 }
 
 }  // namespace
