@@ -214,6 +214,12 @@ void FileUtil::PreloadFromList() {
     }
     DelimitedTextTable list;
     list.Parse(*stream, ',');
+    // The pictures decode side by side, while the bytes are read.
+    for (const DelimitedTextTable::Row& row : list.rows) {
+        if (row.front().starts_with(PreloadList::kTextureMark)) {
+            DecodeSoon(std::string_view(row.front()).substr(1));
+        }
+    }
     for (const DelimitedTextTable::Row& row : list.rows) {
         std::string_view name = row.front();
         if (name.starts_with(PreloadList::kTextureMark)) {
