@@ -498,6 +498,29 @@ constexpr std::array kBuilt{
     CueTimelineBStep,
     EffectBurst,
     EffectBurstStep,
+    // Shots from the actor to one target.
+    ProjectileA,
+    ProjectileAStep,
+    ProjectileB,
+    ProjectileBStep,
+    // Effects that play the objects of the scene's model sets.
+    CachedEffectA,
+    CachedEffectAStep,
+    CachedEffectB,
+    CachedEffectBStep,
+    CachedEffectC,
+    CachedEffectCStep,
+    CachedEffectD,
+    CachedEffectDStep,
+    // Strikes, aimed shots, volleys and boomerangs between the actor and its targets.
+    StrikeSpriteA,
+    StrikeSpriteAStep,
+    StrikeSpriteB,
+    StrikeSpriteBStep,
+    StrikeSpriteC,
+    StrikeSpriteCStep,
+    StrikeSpriteD,
+    StrikeSpriteDStep,
 };
 
 }  // namespace

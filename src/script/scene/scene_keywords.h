@@ -91,4 +91,19 @@ inline constexpr std::string_view kEitherSide = "either";
 inline constexpr std::string_view kUpper = "upper";
 inline constexpr std::string_view kLower = "lower";
 
+/// What a shot hands on as it leaves and lands: the sound of its launch at the actor, the hit's sound and the flinch
+/// of the unit it reaches (the unit's number between the two pieces).
+inline constexpr std::string_view kShotLaunchSound = "14_self";
+inline constexpr std::string_view kShotHitSoundPrefix = "11_";
+inline constexpr std::string_view kShotHitSoundSuffix = "";
+inline constexpr std::string_view kShotFlinchPrefix = "6_0_";
+
+/// The shake that an aimed shot cues as it nears its target, when it hit and no target was shielded.
+inline constexpr std::string_view kShotShakeGuard = "IfHitUntagged_HitShakeAll";
+inline constexpr std::string_view kShotShakeArgument = "6_0";
+
+/// What a bolt that leaps along the targets hands on for each one it reaches: a flinch of its model for eight frames
+/// (the target's place follows).
+inline constexpr std::string_view kBoltStruckMotion = "flinch_8_";
+
 }  // namespace ember::scene_keywords

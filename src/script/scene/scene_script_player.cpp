@@ -27,6 +27,7 @@
 #include "script/scene/commands/arc_flight_commands.h"
 #include "script/scene/commands/arc_shot_commands.h"
 #include "script/scene/commands/blink_strike_commands.h"
+#include "script/scene/commands/cached_effect_commands.h"
 #include "script/scene/commands/camera_commands.h"
 #include "script/scene/commands/capture_layer_commands.h"
 #include "script/scene/commands/cue_repeat_commands.h"
@@ -55,6 +56,7 @@
 #include "script/scene/commands/palette_cycle_commands.h"
 #include "script/scene/commands/palette_restore_commands.h"
 #include "script/scene/commands/pose_commands.h"
+#include "script/scene/commands/projectile_commands.h"
 #include "script/scene/commands/reaction_cue_commands.h"
 #include "script/scene/commands/screen_capture_commands.h"
 #include "script/scene/commands/screen_fade_commands.h"
@@ -69,6 +71,7 @@
 #include "script/scene/commands/sound_commands.h"
 #include "script/scene/commands/sprite_fade_commands.h"
 #include "script/scene/commands/step_out_commands.h"
+#include "script/scene/commands/strike_sprite_commands.h"
 #include "script/scene/commands/target_jitter_commands.h"
 #include "script/scene/commands/target_move_commands.h"
 #include "script/scene/commands/target_sequence_commands.h"
@@ -164,7 +167,10 @@ SceneScriptPlayer::SceneScriptPlayer()
       _effectStreams(std::make_unique<EffectStreamCommands>(*this)),
       _targetSequences(std::make_unique<TargetSequenceCommands>(*this)),
       _cueTimelines(std::make_unique<CueTimelineCommands>(*this)),
-      _effectBursts(std::make_unique<EffectBurstCommands>(*this)) {
+      _effectBursts(std::make_unique<EffectBurstCommands>(*this)),
+      _strikeSprites(std::make_unique<StrikeSpriteCommands>(*this)),
+      _cachedEffects(std::make_unique<CachedEffectCommands>(*this)),
+      _projectiles(std::make_unique<ProjectileCommands>(*this)) {
     _scriptFlow->Register(_commands);
     _actorMoves->Register(_commands);
     _poses->Register(_commands);
@@ -204,6 +210,9 @@ SceneScriptPlayer::SceneScriptPlayer()
     _throws->Register(_commands);
     _targetSweeps->Register(_commands);
     _unitScatters->Register(_commands);
+    _strikeSprites->Register(_commands);
+    _cachedEffects->Register(_commands);
+    _projectiles->Register(_commands);
     _arcFlights->Register(_commands);
     _targetMoves->Register(_commands);
     _actorWalks->Register(_commands);

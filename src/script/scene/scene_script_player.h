@@ -64,6 +64,9 @@ class MemberPlacementCommands;
 class ThrowCommands;
 class TargetSweepCommands;
 class UnitScatterCommands;
+class StrikeSpriteCommands;
+class CachedEffectCommands;
+class ProjectileCommands;
 class ArcFlightCommands;
 class TargetMoveCommands;
 class ActorWalkCommands;
@@ -560,6 +563,9 @@ private:
     std::unique_ptr<TargetSequenceCommands> _targetSequences;
     std::unique_ptr<CueTimelineCommands> _cueTimelines;
     std::unique_ptr<EffectBurstCommands> _effectBursts;
+    std::unique_ptr<StrikeSpriteCommands> _strikeSprites;
+    std::unique_ptr<CachedEffectCommands> _cachedEffects;
+    std::unique_ptr<ProjectileCommands> _projectiles;
 };
 
 }  // namespace ember

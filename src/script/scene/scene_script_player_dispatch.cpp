@@ -144,7 +144,9 @@ bool SceneScriptPlayer::FinishEventScript() {
     TextStyleTables::ReleaseCaches();
     // Nothing that a script put on the stage outlives it, a looping effect least of all.
     using Objects = std::span<std::unique_ptr<DisplayObject>>;
-    for (const Objects objects : {Objects(_stage._slots), Objects(_stage._overlays), Objects(_stage._actorEffects)}) {
+    for (const Objects objects :
+         {Objects(_stage._slots), Objects(_stage._overlays), Objects(_stage._actorEffects),
+          Objects(_stage._effectGrid[0]), Objects(_stage._effectGrid[1]), Objects(_stage._effectGrid[2])}) {
         for (auto& slot : objects) {
             if (slot) {
                 if (slot->HasModel()) {

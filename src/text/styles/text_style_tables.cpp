@@ -26,8 +26,8 @@ constexpr std::array kNamesA{
     NamedModel{0, "swing"},
     NamedModel{8, "thrown_axe"},
     NamedModel{18, "flash_large"},
-    NamedModel{85, "guard_ring"},
-    NamedModel{87, "guard_ring"},
+    NamedModel{85, "flicker_glow"},
+    NamedModel{87, "turning_glow"},
     NamedModel{102, "guard_mark"},
     NamedModel{103, "guard_mark"},
     NamedModel{104, "guard_mark"},
@@ -35,6 +35,7 @@ constexpr std::array kNamesA{
     NamedModel{106, "guard_mark"},
     NamedModel{30, "acid_glob"},
     NamedModel{31, "arrow_flight"},
+    NamedModel{32, "shot"},
     // Shots on an arc: a boulder, the enemies' bolt and a spark.
     NamedModel{45, "stone"},
     NamedModel{112, "volley_bolt"},
@@ -44,7 +45,7 @@ constexpr std::array kNamesB{
     NamedModel{20, "beam"},
     NamedModel{68, "sparkles"},
     NamedModel{145, "sparkles"},
-    NamedModel{152, "sparkles"},
+    NamedModel{152, "chain_bolt"},
     // Shots on an arc, trails and chains: a bolt, a stone, lightning, ice and a burst.
     NamedModel{44, "volley_bolt"},
     NamedModel{61, "stone"},
