@@ -16,7 +16,7 @@
 #include "data/progress/progress_record.h"
 #include "menu/menu_data.h"
 #include "minigame/tournament_bracket.h"
-#include "support/battle_test.h"
+#include "support/party_balance_test.h"
 #include "text/panels/text_overlay.h"
 
 namespace ember::test {
@@ -31,21 +31,17 @@ namespace {
 /// band fighters of the next tier (700 to 1600 Hp). The party meets a seeded band in the second round and most often in
 /// the semi-final and the final too. Unarmoured and never healing, it loses about one bout in four against them, and so
 /// about half of its tournaments (51 of 96 seeds); dressed and tending the low, it wins 94 of the 96.
-class TournamentBalanceTest : public BattleTest {
+class TournamentBalanceTest : public PartyBalanceTest {
 protected:
     /// The battle of each band, as the tournament's script starts it by the number that the bracket drew.
     static constexpr std::array kBoutBattles{190, 246, 174, 147, 156, 100, 185, 146, 194, 199, 164, 251, 160, 256, 169};
     static constexpr int kBouts = 4;
-    static constexpr int kMostRounds = 60;
     static constexpr int kSeeds = 32;
     static constexpr int kCorin = 1;
     static constexpr int kBram = 2;
     static constexpr int kLiss = 9;
     static constexpr std::array kHeroes{0, 3, 6};
     static constexpr int kSalve = 0;
-    static constexpr int kUseHeldItem = 8;
-    static constexpr int kLowShare = 45;
-    static constexpr std::array kMendingSpells{188, 192, 208};
     static constexpr int kChainMail = 96;
     static constexpr int kWoodenShield = 80;
     static constexpr int kLeatherCap = 176;
@@ -54,8 +50,6 @@ protected:
     static constexpr int kPurse = 1400;
     /// The chapter's fights grow the party by about this many wins before the tournament.
     static constexpr int kGrowingFights = 6;
-
-    enum class Play { Sensible, Careless };
 
     static void Buy(int character, int item) {
         ProgressRecord& progress = GameMain::Progress();
@@ -86,91 +80,6 @@ protected:
                 }
             }
         }
-    }
-
-    static bool IsLow(const BattleUnit& unit) {
-        return !unit._isVacant && !unit.IsLifeEmpty() && unit.GetHp() * 100 < unit.GetMaxHp() * kLowShare;
-    }
-
-    static int LowestMember() {
-        int lowest = -1;
-        for (int position = 0; position < slots::kFieldPositions; ++position) {
-            const BattleUnit& unit = Ally(position);
-            if (IsLow(unit) &&
-                (lowest < 0 || unit.GetHp() * Ally(lowest).GetMaxHp() < Ally(lowest).GetHp() * unit.GetMaxHp())) {
-                lowest = position;
-            }
-        }
-        return lowest;
-    }
-
-    static int MendingSpellOf(const BattleUnit& unit) {
-        for (const int action : unit._secondSkillList->GetUsableActions(unit)) {
-            if (std::ranges::count(kMendingSpells, action) > 0) {
-                return action;
-            }
-        }
-        return action_ids::kNone;
-    }
-
-    static int SalveHandOf(const BattleUnit& unit) {
-        for (int slot = 0; slot < UnitSlotTable::kSlotCount; ++slot) {
-            if (unit._slotTable->GetEntryId(slot) == kSalve) {
-                return slot;
-            }
-        }
-        return -1;
-    }
-
-    static void GiveCommands(Play play) {
-        GameState::ResultListA.clear();
-        const int lowest = play == Play::Sensible ? LowestMember() : -1;
-        bool mended = false;
-        for (int position = 0; position < slots::kFieldPositions; ++position) {
-            BattleUnit& ally = Ally(position);
-            if (!ally.IsSelectableInMenu()) {
-                continue;
-            }
-            const int enemy = Battle().EnemyParty.PickRandomTargetable();
-            const int spell = MendingSpellOf(ally);
-            const int salve = SalveHandOf(ally);
-            if (lowest >= 0 && !mended && spell != action_ids::kNone) {
-                GameState::ResultListA.push_back({ally.GetSlotId(), Ally(lowest).GetSlotId(), spell, 0, 0});
-                mended = true;
-            } else if (lowest >= 0 && !mended && salve >= 0) {
-                GameState::ResultListA.push_back({ally.GetSlotId(), Ally(lowest).GetSlotId(), kUseHeldItem, 0, salve});
-                mended = true;
-            } else {
-                const int attack = BattleHelpers::GetKindGroup(ally._slotTable->GetEntryId(0));
-                GameState::ResultListA.push_back({ally.GetSlotId(), enemy, attack, 0, 0});
-            }
-        }
-    }
-
-    static BattleResult RunRounds(Play play) {
-        GameState::BattleOutcome = BattleResult::Undecided;
-        Battle().FlowManager->Begin();
-        for (int round = 1; round <= kMostRounds && GameState::BattleOutcome == BattleResult::Undecided; ++round) {
-            GameState::SceneParticipants.clear();
-            GiveCommands(play);
-            Battle().FlowManager->SetState(round);
-            Battle().FlowManager->RunRound();
-        }
-        return GameState::BattleOutcome;
-    }
-
-    /// A battle begins anew with the records and the progress as the last one left them.
-    static void StartAgainKeeping(int seed, const std::vector<int>& party) {
-        std::vector<CharacterRecord> records;
-        for (const int character : party) {
-            records.push_back(GameMain::Character(character));
-        }
-        const ProgressRecord progress = GameMain::Progress();
-        StartAgain(seed);
-        for (std::size_t member = 0; member < party.size(); ++member) {
-            GameMain::Character(party[member]) = records[member];
-        }
-        GameMain::Progress() = progress;
     }
 
     /// Fights a numbered battle to its end; a won one writes its growth and spoils back.

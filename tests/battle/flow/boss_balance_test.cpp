@@ -17,7 +17,7 @@
 #include "data/progress/progress_record.h"
 #include "menu/menu_data.h"
 #include "menu/screens/new_game/lead_choice_screen.h"
-#include "support/battle_test.h"
+#include "support/party_balance_test.h"
 #include "text/panels/text_overlay.h"
 
 namespace ember::test {
@@ -33,7 +33,7 @@ namespace {
 /// them, so he stands nine rounds or more. In that time his one or two blows a round, each 20 to 70 Hp, take off more
 /// than the party's 330 to 400: a party that never heals falls before him about half the time. A sensible party brings
 /// six to nine salves of 100 Hp and the pool chest's Strong Salve, more than he can take off in those rounds.
-class BossBalanceTest : public BattleTest {
+class BossBalanceTest : public PartyBalanceTest {
 protected:
     /// The sootling on the Ember Road, and the drip slime and the cave shade of Dripstone Hollow: each starts, on
     /// touch, a battle built from the maps' encounter group 1.
@@ -47,7 +47,6 @@ protected:
     static constexpr int kShortSword = 8;
     static constexpr int kLeatherCap = 176;
     static constexpr int kWardenBattle = 90;
-    static constexpr int kMostRounds = 60;
     static constexpr int kSeeds = 48;
     static constexpr int kCorin = 1;
     static constexpr int kBram = 2;
@@ -58,13 +57,8 @@ protected:
     static constexpr int kBirthSign = 1;
     static constexpr int kFavouriteWeapon = 1;
     static constexpr int kSalve = 0;
-    static constexpr int kUseHeldItem = 8;
-    /// Below this share of his most HP, in percent, a member is low.
-    static constexpr int kLowShare = 45;
-    /// The spells that give one member back HP.
-    static constexpr std::array kMendingSpells{188, 192, 208};
-
-    enum class Play { Sensible, Careless };
+    /// The hero leads from the first place and his fall ends the battle, so a low hero whom nobody mends guards.
+    static constexpr bool kLeaderGuards = true;
 
     /// Salves from the village shop for every free hand, while the coins last.
     static void BuySalves(const std::vector<int>& party) {
@@ -112,23 +106,9 @@ protected:
         }
     }
 
-    /// A battle begins anew, from a new game with these characters' records and the progress as the road left them.
-    static void StartAgainAsTheRoadLeftIt(int seed, const std::vector<int>& party) {
-        std::vector<CharacterRecord> records;
-        for (const int character : party) {
-            records.push_back(GameMain::Character(character));
-        }
-        const ProgressRecord progress = GameMain::Progress();
-        StartAgain(seed);
-        for (std::size_t member = 0; member < party.size(); ++member) {
-            GameMain::Character(party[member]) = records[member];
-        }
-        GameMain::Progress() = progress;
-    }
-
     /// The battle that touching a road enemy starts, fought to its end, and what a won one leaves behind.
     static BattleResult FightOnTheRoad(const std::vector<int>& party, int seed, Play play) {
-        StartAgainAsTheRoadLeftIt(seed, party);
+        StartAgainKeeping(seed, party);
         SetUpParty(party);
         GameState::BattleOrigin = battle_origins::kFieldContact;
         GameState::EventBattleCode = 0;
@@ -137,7 +117,7 @@ protected:
         builder.Init();
         builder.BuildRandom();
         SetUpEncounter();
-        const BattleResult result = RunRounds(play);
+        const BattleResult result = RunRounds(play, kLeaderGuards);
         if (result == BattleResult::Victory) {
             // The battle's end clears the words over the stage, which a test without drawing has not made.
             GameRegistry::Get().textLayers[0] = std::make_shared<TextOverlay>();
@@ -192,7 +172,7 @@ protected:
         StartAgain(seed);
         ChooseHero(party[0]);
         WalkTheRoad({party[0], party[1]}, seed, play);
-        StartAgainAsTheRoadLeftIt(seed, party);
+        StartAgainKeeping(seed, party);
         if (play == Play::Sensible) {
             BuyGear(party);
             BuySalves(party);
@@ -211,90 +191,9 @@ protected:
         GameState::ScenarioValueA = 0;
     }
 
-    static bool IsLow(const BattleUnit& unit) {
-        return !unit._isVacant && !unit.IsLifeEmpty() && unit.GetHp() * 100 < unit.GetMaxHp() * kLowShare;
-    }
-
-    static int MendingSpellOf(const BattleUnit& unit) {
-        for (const int action : unit._secondSkillList->GetUsableActions(unit)) {
-            if (std::ranges::count(kMendingSpells, action) > 0) {
-                return action;
-            }
-        }
-        return action_ids::kNone;
-    }
-
-    /// The hand that holds a salve; -1 for none.
-    static int SalveHandOf(const BattleUnit& unit) {
-        for (int slot = 0; slot < UnitSlotTable::kSlotCount; ++slot) {
-            if (unit._slotTable->GetEntryId(slot) == kSalve) {
-                return slot;
-            }
-        }
-        return -1;
-    }
-
-    /// The first action of the weapon in hand, as the top of the member's command list shows it.
-    static int PlainAttackOf(const BattleUnit& unit) {
-        return BattleHelpers::GetKindGroup(unit._slotTable->GetEntryId(0));
-    }
-
-    /// The lowest of the low members, by share of HP; -1 while nobody is low.
-    static int LowestMember() {
-        int lowest = -1;
-        for (int position = 0; position < slots::kFieldPositions; ++position) {
-            const BattleUnit& unit = Ally(position);
-            if (IsLow(unit) &&
-                (lowest < 0 || unit.GetHp() * Ally(lowest).GetMaxHp() < Ally(lowest).GetHp() * unit.GetMaxHp())) {
-                lowest = position;
-            }
-        }
-        return lowest;
-    }
-
-    /// Sensible: one member mends the lowest, by spell or salve; a low hero whom nobody mends guards; the rest attack.
-    /// Careless: everyone gives the plain attack.
-    static void GiveCommands(Play play) {
-        GameState::ResultListA.clear();
-        const int lowest = play == Play::Sensible ? LowestMember() : -1;
-        bool mended = false;
-        for (int position = 0; position < slots::kFieldPositions; ++position) {
-            BattleUnit& ally = Ally(position);
-            if (!ally.IsSelectableInMenu()) {
-                continue;
-            }
-            const int enemy = Battle().EnemyParty.PickRandomTargetable();
-            const int spell = MendingSpellOf(ally);
-            const int salve = SalveHandOf(ally);
-            if (lowest >= 0 && !mended && spell != action_ids::kNone) {
-                GameState::ResultListA.push_back({ally.GetSlotId(), Ally(lowest).GetSlotId(), spell, 0, 0});
-                mended = true;
-            } else if (lowest >= 0 && !mended && salve >= 0) {
-                GameState::ResultListA.push_back({ally.GetSlotId(), Ally(lowest).GetSlotId(), kUseHeldItem, 0, salve});
-                mended = true;
-            } else if (position == 0 && lowest == 0) {
-                GameState::ResultListA.push_back({ally.GetSlotId(), enemy, action_ids::kGuard, 0, 0});
-            } else {
-                GameState::ResultListA.push_back({ally.GetSlotId(), enemy, PlainAttackOf(ally), 0, 0});
-            }
-        }
-    }
-
     static BattleResult Fight(const std::vector<int>& party, int seed, Play play) {
         StartWarden(party, seed, play);
-        return RunRounds(play);
-    }
-
-    static BattleResult RunRounds(Play play) {
-        GameState::BattleOutcome = BattleResult::Undecided;
-        Battle().FlowManager->Begin();
-        for (int round = 1; round <= kMostRounds && GameState::BattleOutcome == BattleResult::Undecided; ++round) {
-            GameState::SceneParticipants.clear();
-            GiveCommands(play);
-            Battle().FlowManager->SetState(round);
-            Battle().FlowManager->RunRound();
-        }
-        return GameState::BattleOutcome;
+        return RunRounds(play, kLeaderGuards);
     }
 };
 
