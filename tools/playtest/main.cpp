@@ -2,6 +2,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <csignal>
+#include <cstring>
+
 #include <CLI/CLI.hpp>
 #include <algorithm>
 #include <filesystem>
@@ -12,15 +15,62 @@
 #include "playtest/probes.h"
 #include "sound/lock_step_sound.h"
 
+#ifdef EMBERROAD_SANITIZED
+#include <sanitizer/common_interface_defs.h>
+#endif
+
 namespace playtest {
 namespace {
 
 constexpr const char* kFailureScreenshot = "failure.png";
 
+/// The step being played, for a crash to be told with its place and frame: the same seed and script reach it again.
+const char* currentPlace = "";
+
+/// Writes "file:line: frame N: the game crashed" with nothing but write(), as a signal handler must.
+void TellWhereTheGameStopped() {
+    char digits[16];
+    int length = 0;
+    for (unsigned frame = static_cast<unsigned>(engine::Time::GetFrameCount()); length == 0 || frame > 0; frame /= 10) {
+        digits[length++] = static_cast<char>('0' + frame % 10);
+    }
+    char line[512];
+    std::size_t used = 0;
+    const auto append = [&](const char* text, std::size_t size = 0) {
+        size = std::min(size == 0 ? std::strlen(text) : size, sizeof(line) - used);
+        std::memcpy(line + used, text, size);
+        used += size;
+    };
+    append(currentPlace);
+    append(": frame ");
+    while (length > 0) {
+        append(&digits[--length], 1);
+    }
+    append(": the game crashed\n");
+    [[maybe_unused]] const ssize_t written = write(STDERR_FILENO, line, used);
+}
+
+void OnFatalSignal(int signal) {
+    TellWhereTheGameStopped();
+    std::signal(signal, SIG_DFL);
+    std::raise(signal);
+}
+
+void TellWhereTheGameStopsOnACrash() {
+    for (const int signal : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT}) {
+        std::signal(signal, OnFatalSignal);
+    }
+#ifdef EMBERROAD_SANITIZED
+    // The sanitizers end the process on a fault without a signal.
+    __sanitizer_set_death_callback(TellWhereTheGameStopped);
+#endif
+}
+
 int PlayLeg(const Leg& leg, const SessionOptions& options) {
     Session session(options);
     Player player(session);
     for (const Step& step : leg) {
+        currentPlace = step.place.c_str();
         try {
             player.Play(step);
         } catch (const std::exception& error) {
@@ -39,6 +89,7 @@ int PlayLeg(const Leg& leg, const SessionOptions& options) {
 bool PlayInNewProcess(const Leg& leg, const SessionOptions& options) {
     const pid_t child = fork();
     if (child == 0) {
+        TellWhereTheGameStopsOnACrash();
         int result = EXIT_FAILURE;
         try {
             result = PlayLeg(leg, options);
@@ -142,6 +193,8 @@ int main(int argc, char** argv) {
                            "List the draw combinations that frames met before they were prepared ahead");
     commandLine.add_option("--screenshot-dir", options.outputDir,
                            "Where screenshots and state files go (by default the data folder, which is then kept)");
+    commandLine.add_flag("--full-monkey", options.fullMonkey,
+                         "Play every monkey step's frames in full, also in a sanitized build");
     commandLine.add_flag("--empty-window", options.emptyWindow,
                          "Open the window without the game, so that --stats gives what the window alone costs");
     CLI11_PARSE(commandLine, argc, argv);

@@ -263,7 +263,8 @@ void Player::Monkey(const Step& step) {
 #else
     constexpr int kSlowBuildDivisor = 1;
 #endif
-    const int lastFrame = engine::Time::GetFrameCount() + step.Number(0) / kSlowBuildDivisor;
+    const int divisor = _session.Options().fullMonkey ? 1 : kSlowBuildDivisor;
+    const int lastFrame = engine::Time::GetFrameCount() + step.Number(0) / divisor;
     while (engine::Time::GetFrameCount() < lastFrame) {
         MakeRandomMove();
     }

@@ -17,6 +17,7 @@ struct SessionOptions {
     std::string audioFile;
     std::string statsFile;
     std::string drawCombinationsFile;  ///< Where the draw combinations that were not prepared ahead are listed.
+    bool fullMonkey = false;           ///< A sanitized build plays a monkey's frames in full, not a tenth of them.
     bool emptyWindow = false;          ///< Opens the window without the game, to measure what the window alone costs.
     std::filesystem::path outputDir;   ///< Where screenshots and state files go; a name in a script is relative to it.
 };
