@@ -90,12 +90,26 @@ void BattleSidePanel::Setup() {
     if (_barTexture) {
         MaterialLibrary::SetMainTexture(_barMaterial, _barTexture);
     }
-    FitBarRect(_leftBar, kPanelPosition + kLeftBarCentre, false);
-    FitBarRect(_rightBar, kPanelPosition + kRightBarCentre, true);
+    FitBarRect(_leftBar, kPanelPosition + kLeftBarCentre);
+    FitBarRect(_rightBar, kPanelPosition + kRightBarCentre);
+    InitLeftBarUv();
+    InitRightBarUv();
     _leftFraction = _rightFraction = 1;
 }
 
-void BattleSidePanel::FitBarRect(Bar& bar, engine::Vec2 centre, bool fromRight) {
+void BattleSidePanel::InitLeftBarUv() {
+    if (_leftBar.mesh) {
+        SetGauge(_leftBar, 1, false);
+    }
+}
+
+void BattleSidePanel::InitRightBarUv() {
+    if (_rightBar.mesh) {
+        SetGauge(_rightBar, 1, true);
+    }
+}
+
+void BattleSidePanel::FitBarRect(Bar& bar, engine::Vec2 centre) {
     bar.centre = centre;
     _barWidth = kBarWidth;
     _barHeight = kBarHeight;
@@ -104,7 +118,6 @@ void BattleSidePanel::FitBarRect(Bar& bar, engine::Vec2 centre, bool fromRight) 
     bar.mesh->uv.resize(4);
     bar.mesh->SetIndices(kBarTriangles, engine::Topology::Triangles);
     bar.mesh->SetBounds(ScreenManager::MeshBounds);
-    SetGauge(bar, 1, fromRight);
 }
 
 void BattleSidePanel::ToTexels(std::vector<engine::Vec2>& uv) const {

@@ -44,6 +44,9 @@ public:
     /// Number below 1: the side's own picture; 1 to 3: that picture of set B when `useSetB`, else of set A.
     void SetSidePicture(int side, int number, bool useSetB);
     void Release();
+    /// Each bar full, from its outer edge across its whole width.
+    void InitLeftBarUv();
+    void InitRightBarUv();
     /// Draws the strip for this frame, while it is active.
     void Draw();
     /// A strip that is not active draws nothing; it starts active.
@@ -63,7 +66,7 @@ private:
         engine::Vec2 centre{};  ///< In world units.
     };
 
-    void FitBarRect(Bar& bar, engine::Vec2 centre, bool fromRight);
+    void FitBarRect(Bar& bar, engine::Vec2 centre);
     void SetGauge(Bar& bar, float fraction, bool fromRight);
     void ToTexels(std::vector<engine::Vec2>& uv) const;
 
