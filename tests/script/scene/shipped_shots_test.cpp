@@ -102,6 +102,9 @@ TEST_F(ShippedShotsTest, TheEnemiesAttacksUseThemOnTheParty) {
     PlayShown({SceneKind::EnemySkill, 100, 100, {10}, {1}, "enemy_needle_flick", {26}});
     PlayShown({SceneKind::EnemySkill, 123, 123, {10}, {0}, "enemy_acid_spit", {28}});
     PlayShown({SceneKind::EnemySkill, 146, 146, {10}, {0}, "enemy_leech", {60}});
+}
+
+TEST_F(ShippedShotsTest, TheEnemiesChainsTrailsAndTremblesReachTheParty) {
     PlayShown({SceneKind::EnemySkill, 115, 115, {10}, {0, 1, 2}, "enemy_sonic_cry", {30}});
     PlayShown({SceneKind::EnemySkill, 127, 127, {10}, {1}, "enemy_static", {28}});
     PlayShown({SceneKind::EnemySkill, 235, 235, {10}, {0}, "enemy_shadow_bolt", {30}}, {true});
