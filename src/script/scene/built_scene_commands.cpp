@@ -521,6 +521,20 @@ constexpr std::array kBuilt{
     StrikeSpriteCStep,
     StrikeSpriteD,
     StrikeSpriteDStep,
+    // The actor's short moves to its first target, to the middle line, and its walk, dash, leap and placement.
+    ApproachTargetByAction,
+    MoveActorToCentreLine,
+    MoveActorToCentreLineStep,
+    ApproachTargetSide,
+    ApproachTargetVertical,
+    WalkActor,
+    WalkActorStep,
+    DashToTarget,
+    DashToTargetStep,
+    PlaceActor,
+    PlaceActorSkippable,
+    LeapOntoTarget,
+    LeapOntoTargetStep,
 };
 
 }  // namespace

@@ -17,6 +17,7 @@
 #include "render/display/display_object.h"
 #include "render/screen_manager.h"
 #include "render/sprites/character_sprite.h"
+#include "script/scene/commands/actor_approach_commands.h"
 #include "script/scene/commands/actor_cue_commands.h"
 #include "script/scene/commands/actor_effect_commands.h"
 #include "script/scene/commands/actor_move_commands.h"
@@ -170,7 +171,8 @@ SceneScriptPlayer::SceneScriptPlayer()
       _effectBursts(std::make_unique<EffectBurstCommands>(*this)),
       _strikeSprites(std::make_unique<StrikeSpriteCommands>(*this)),
       _cachedEffects(std::make_unique<CachedEffectCommands>(*this)),
-      _projectiles(std::make_unique<ProjectileCommands>(*this)) {
+      _projectiles(std::make_unique<ProjectileCommands>(*this)),
+      _actorApproaches(std::make_unique<ActorApproachCommands>(*this)) {
     _scriptFlow->Register(_commands);
     _actorMoves->Register(_commands);
     _poses->Register(_commands);
@@ -237,6 +239,7 @@ SceneScriptPlayer::SceneScriptPlayer()
     _targetSequences->Register(_commands);
     _cueTimelines->Register(_commands);
     _effectBursts->Register(_commands);
+    _actorApproaches->Register(_commands);
     _stage._screenEffects = _screenEffects.get();
 }
 

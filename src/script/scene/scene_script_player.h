@@ -91,6 +91,7 @@ class EffectStreamCommands;
 class TargetSequenceCommands;
 class CueTimelineCommands;
 class EffectBurstCommands;
+class ActorApproachCommands;
 class SpriteEffectPlayer;
 class LandingVolleySequence;
 class VolleySequence;
@@ -566,6 +567,7 @@ private:
     std::unique_ptr<StrikeSpriteCommands> _strikeSprites;
     std::unique_ptr<CachedEffectCommands> _cachedEffects;
     std::unique_ptr<ProjectileCommands> _projectiles;
+    std::unique_ptr<ActorApproachCommands> _actorApproaches;
 };
 
 }  // namespace ember

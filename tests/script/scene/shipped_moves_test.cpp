@@ -82,6 +82,14 @@ protected:
             {SceneKind::AllySkill, 0, 119, 179, 26, "sequence_heron_strike"},
             {SceneKind::AllySkill, 0, 27, 81, 40, "timeline_flurry"},
             {SceneKind::AllySkill, 2, 203, 47, 40, "burst_solar_flare"},
+            {SceneKind::AllySkill, 0, 113, 173, 22, "approach_charge"},
+            {SceneKind::AllySkill, 1, 116, 176, 26, "approach_vault"},
+            {SceneKind::AllySkill, 0, 160, 200, 26, "approach_palm_strike"},
+            {SceneKind::AllySkill, 2, 162, 202, 26, "approach_comet_kick"},
+            {SceneKind::EnemySkill, 10, 58, 58, 24, "approach_low_blow"},
+            {SceneKind::EnemySkill, 11, 60, 60, 24, "approach_cheap_shot"},
+            {SceneKind::EnemySkill, 10, 80, 80, 20, "approach_lancet"},
+            {SceneKind::EnemySkill, 10, 61, 61, 28, "approach_twin_cut"},
         };
         for (const Shown& one : shown) {
             std::map<int, std::string> pictures{{one.frame, std::string(one.picture)}};
