@@ -1,6 +1,25 @@
 #include "management_fixture.h"
 
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "minigame/management_data.h"
+#include "storage/file_util.h"
+
 namespace ember::test {
+
+void ResetManagementState() {
+    ManagementGame::DropState();
+    ManagementGame::Switches() = {};
+    ManagementGame::ScenarioIndex = 0;
+}
+
+void UseShippedManagementTables() {
+    const std::unique_ptr<ByteStream> file = FileUtil::OpenStream(kManagementDataFile);
+    ASSERT_NE(file, nullptr) << kManagementDataFile;
+    ManagementGameTables::Use(ManagementData::Decode(file->ReadToEnd()));
+}
 
 ManagementData MakeManagementTables() {
     ManagementData data;

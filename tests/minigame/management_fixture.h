@@ -13,6 +13,12 @@ namespace ember::test {
 /// group 0 holds entries 0 to 2; 26 rivals, 32 kinds, 41 actions and 48 groups.
 ManagementData MakeManagementTables();
 
+/// The mini-game as a new game finds it: no state object, the developer switches at their defaults and the set-up
+/// index at 0. Tests that run in one process before may have left any of them changed.
+void ResetManagementState();
+/// The tables that ship with the game, in place of any that a test before put in their place.
+void UseShippedManagementTables();
+
 namespace detail {
 struct FixtureTables {
     FixtureTables() { ManagementGameTables::Use(MakeManagementTables()); }
@@ -22,13 +28,23 @@ struct FixtureTables {
 /// A new game over the small tables, and a fresh mini-game state.
 class ManagementTest : private detail::FixtureTables, public NewGameTest {
 protected:
-    ManagementTest() { ManagementGame::DropState(); }
-    ~ManagementTest() override { ManagementGame::DropState(); }
+    ManagementTest() { ResetManagementState(); }
+    ~ManagementTest() override { ResetManagementState(); }
 
     /// Changes a row and keeps the tables in use.
     static void EditEntry(int entry, const std::function<void(EntryRecord&)>& edit);
     static void EditRival(int rival, const std::function<void(RivalRecord&)>& edit);
     static void EditAction(int action, const std::function<void(ActionRecord&)>& edit);
+};
+
+/// A new game over the shipped tables, and a fresh mini-game state.
+class ShippedManagementTest : public NewGameTest {
+protected:
+    ShippedManagementTest() {
+        UseShippedManagementTables();
+        ResetManagementState();
+    }
+    ~ShippedManagementTest() override { ResetManagementState(); }
 };
 
 }  // namespace ember::test

@@ -1,6 +1,7 @@
 #include "core/util/debug_navigator.h"
 #include "engine/scene/behaviour.h"
 #include "engine/scene/scene_object.h"
+#include "minigame/management_fixture.h"
 #include "minigame/management_game.h"
 #include "support/game_test.h"
 
@@ -20,7 +21,7 @@ protected:
     MatchPanel() {
         BootIdle();
         DebugNavigator::Reset();
-        ManagementGame::ResetDeveloperSwitches();
+        test::ResetManagementState();
         _runner = engine::SceneObject::Create("Panel")->AddComponent<PanelRunner>();
         RunFrames(2);
     }

@@ -18,6 +18,8 @@ using MatchInGame = test::GameTest;
 
 TEST_F(MatchInGame, AResetInTheMiddleOfAMatchFadesOutAndReachesTheTitle) {
     BootIdle();
+    test::UseShippedManagementTables();
+    test::ResetManagementState();
     ManagementGame::SetMatchMode(0);
     ManagementGame::SetMatchEntry(5);
     ManagementGame::SetRivalIndex(0);
@@ -37,7 +39,7 @@ TEST_F(MatchInGame, AResetInTheMiddleOfAMatchFadesOutAndReachesTheTitle) {
 namespace ember {
 namespace {
 
-class ShippedMatches : public test::NewGameTest {};
+using ShippedMatches = test::ShippedManagementTest;
 
 TEST_F(ShippedMatches, EveryRivalOfTheShippedTablesPlaysAMatchToItsEnd) {
     engine::Random::Shared().Seed(11);
