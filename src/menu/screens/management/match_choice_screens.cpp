@@ -156,6 +156,9 @@ int MatchListScreen::StatusAt(int index) const {
 }
 
 void MatchListScreen::OnOpen() {
+    // Back from a guild's members the guilds are chosen anew: a choice kept from before would send the match
+    // straight back to the members.
+    _decided = false;
     PutCaptionBefore(kMoneyCaption, kMoney);
     ShowMoney();
     ShowPages(_page, _lastPage);
@@ -367,6 +370,8 @@ void ManagementGameScreen79::OnOpen() {
     SetAmount(kDetail, value / 10'000 * 10'000);
     ShowMoney();
     ShowRows();
+    // The guild is called on as a whole, so the cursor stands at its name.
+    SetItemByName(kTitle, true, true);
     SetCommandButtons(0, 4, 3, true);
 }
 

@@ -144,6 +144,8 @@ void ManagementGameScreen76::OnOpen() {
         SetCommandButton(0, 0);
     }
     _mode = Mode::Idle;
+    // A command chosen before a choosing screen took over is spent: back from that screen it must not open it again.
+    _confirmed = false;
     _ready = true;
 }
 
