@@ -1,5 +1,7 @@
 #include "playtest/session.h"
 
+#include <fmt/format.h>
+#include <malloc.h>
 #include <sys/resource.h>
 
 #include <algorithm>
@@ -17,6 +19,7 @@
 #include "engine/platform/thread_pool.h"
 #include "field/destination/destination_map.h"
 #include "field/tilemap/tile_map.h"
+#include "playtest/probes.h"
 #include "playtest/script.h"
 #include "render/screen_manager.h"
 
@@ -31,7 +34,23 @@ long PeakMemoryKiB() {
     return usage.ru_maxrss;
 }
 
+/// What the heap holds now, in the allocator's small blocks and its mapped ones: a leak makes it grow, where the peak
+/// may also creep as the heap's free space scatters.
+long HeapInUseKiB() {
+    constexpr std::size_t kBytesPerKiB = 1024;
+    const struct mallinfo2 heap = mallinfo2();
+    return static_cast<long>((heap.uordblks + heap.hblkhd) / kBytesPerKiB);
+}
+
 constexpr double kMillisecondsPerSecond = 1000;
+
+/// The time that the calling thread has run on a processor: unlike the real time, it leaves out the time that a busy
+/// machine gives to other programs.
+double ThreadCpuSeconds() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e9;
+}
 /// How often the peak memory is noted, so that growth over a long run shows.
 constexpr std::size_t kFramesPerMemorySample = 1000;
 /// Frames slower than this are listed one by one.
@@ -75,8 +94,9 @@ Session::Session(const SessionOptions& options)
 void Session::RunFrames(int count) {
     for (int frame = 0; frame < count; ++frame) {
         const double start = engine::Time::GetRealTime();
+        const double startCpu = ThreadCpuSeconds();
         const bool running = _application.Step();
-        RecordFrame(start, engine::Time::GetRealTime());
+        RecordFrame(start, engine::Time::GetRealTime(), ThreadCpuSeconds() - startCpu);
 
         engine::ThreadPool::Shared().WaitUntilIdle();
         _sound.Step(engine::Time::GetDeltaTime());
@@ -89,7 +109,7 @@ void Session::RunFrames(int count) {
     }
 }
 
-void Session::RecordFrame(double start, double end) {
+void Session::RecordFrame(double start, double end, double cpuSeconds) {
     const bool fading = !_options.emptyWindow && IsScreenCovered();
     std::string sceneKey = _options.emptyWindow ? std::string() : SceneKey();
     const bool sceneChanged = sceneKey != _sceneKey;
@@ -101,10 +121,15 @@ void Session::RecordFrame(double start, double end) {
         _startupFirstDraws = newFirstDraws;
         return;
     }
-    _frames.push_back(
-        {static_cast<float>((end - start) * kMillisecondsPerSecond), fading, sceneChanged, newFirstDraws});
+    _frames.push_back({static_cast<float>((end - start) * kMillisecondsPerSecond),
+                       static_cast<float>(cpuSeconds * kMillisecondsPerSecond), fading, sceneChanged, newFirstDraws});
+    if (_frames.back().updateMs > kSlowFrameMs && !_options.emptyWindow) {
+        _slowFrameScenes[_frames.size() - 1] =
+            fmt::format("{}, state {}, screen {}", _sceneKey, Probe("state"), Probe("screen"));
+    }
     if (_frames.size() % kFramesPerMemorySample == 0) {
         _peakMemoryTrend.push_back(PeakMemoryKiB());
+        _heapTrend.push_back(HeapInUseKiB());
     }
 }
 
@@ -151,6 +176,7 @@ void Session::WriteReports() const {
 std::string Session::DescribeStats() const {
     const std::vector<bool> excused = ExcusedFrames();
     std::vector<float> times;
+    std::vector<float> processorTimes;
     nlohmann::ordered_json slowFrames = nlohmann::ordered_json::array();
     nlohmann::ordered_json firstDrawFrames = nlohmann::ordered_json::array();
     int unexcusedFirstDraws = 0;
@@ -161,7 +187,11 @@ std::string Session::DescribeStats() const {
         // The first frame is start-up, so the frames counted here are numbered from 2.
         const std::size_t frame = index + 2;
         if (milliseconds > kSlowFrameMs) {
-            slowFrames.push_back({{"frame", frame}, {"ms", milliseconds}, {"excused", bool(excused[index])}});
+            const auto scene = _slowFrameScenes.find(index);
+            slowFrames.push_back({{"frame", frame},
+                                  {"ms", milliseconds},
+                                  {"excused", bool(excused[index])},
+                                  {"scene", scene == _slowFrameScenes.end() ? std::string() : scene->second}});
         }
         if (const int firstDraws = _frames[index].firstDraws; firstDraws > 0) {
             firstDrawFrames.push_back(
@@ -172,14 +202,16 @@ std::string Session::DescribeStats() const {
             continue;
         }
         times.push_back(milliseconds);
+        processorTimes.push_back(_frames[index].processorMs);
         if (milliseconds > worst) {
             worst = milliseconds;
             worstFrame = frame;
         }
     }
     std::ranges::sort(times);
-    const auto percentile = [&](std::size_t percent) {
-        return times.empty() ? 0.0f : times[(times.size() - 1) * percent / 100];
+    std::ranges::sort(processorTimes);
+    const auto percentile = [](const std::vector<float>& sorted, std::size_t percent) {
+        return sorted.empty() ? 0.0f : sorted[(sorted.size() - 1) * percent / 100];
     };
     const engine::LiveCounts live = engine::GetLiveCounts();
     const engine::Renderer::Preparations preparations = engine::Renderer::Current()->GetPreparations();
@@ -187,8 +219,9 @@ std::string Session::DescribeStats() const {
         {"frames", _frames.size() + 1},
         {"startupMs", _startupMs},
         {"excusedFrames", std::ranges::count(excused, true)},
-        {"updateMedianMs", percentile(50)},
-        {"update99thMs", percentile(99)},
+        {"updateMedianMs", percentile(times, 50)},
+        {"update99thMs", percentile(times, 99)},
+        {"updateProcessor99thMs", percentile(processorTimes, 99)},
         {"updateWorstMs", worst},
         {"worstFrame", worstFrame},
         {"slowFrames", slowFrames},
@@ -201,6 +234,7 @@ std::string Session::DescribeStats() const {
         {"textures", live.textures},
         {"peakMemoryKiB", PeakMemoryKiB()},
         {"peakMemoryKiBEveryThousandFrames", _peakMemoryTrend},
+        {"heapInUseKiBEveryThousandFrames", _heapTrend},
     };
     return stats.dump(2) + "\n";
 }

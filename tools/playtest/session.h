@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -43,12 +44,13 @@ private:
     /// What the figures need to know of one frame after the first.
     struct FrameRecord {
         float updateMs;
+        float processorMs;  ///< The main thread's own processor time in the update.
         bool fading;        ///< A fade or a transition covers the screen.
         bool sceneChanged;  ///< The map changed, or a battle began or ended.
         int firstDraws;     ///< Draw combinations that the driver prepared when this frame first drew with them.
     };
 
-    void RecordFrame(double start, double end);
+    void RecordFrame(double start, double end, double cpuSeconds);
     /// Frames inside a fade during which the map changed or a battle began or ended; loading is allowed to take its
     /// time there.
     std::vector<bool> ExcusedFrames() const;
@@ -63,7 +65,9 @@ private:
     int _firstDrawsSoFar = 0;
     std::string _sceneKey;  ///< The map and whether a battle runs, after the last frame.
     std::vector<FrameRecord> _frames;
-    std::vector<long> _peakMemoryTrend;  ///< The peak so far, after each thousand frames.
+    std::vector<long> _peakMemoryTrend;                   ///< The peak so far, after each thousand frames.
+    std::vector<long> _heapTrend;                         ///< What the heap holds, after each thousand frames.
+    std::map<std::size_t, std::string> _slowFrameScenes;  ///< What the game showed in each slow frame, by its index.
 };
 
 }  // namespace playtest
