@@ -368,6 +368,8 @@ constexpr std::array kBuilt{
     // The flare over the targets, and the screen shake.
     TargetEffects,
     TargetEffectsStep,
+    TargetSweep,
+    TargetSweepStep,
     ScreenShake,
     ScreenShakeStep,
     // The targets thrown about the screen, the hops to a landing point or a home, the placements by the target.

@@ -90,6 +90,7 @@ protected:
             {SceneKind::EnemySkill, 11, 60, 60, 24, "approach_cheap_shot"},
             {SceneKind::EnemySkill, 10, 80, 80, 20, "approach_lancet"},
             {SceneKind::EnemySkill, 10, 61, 61, 28, "approach_twin_cut"},
+            {SceneKind::AllySkill, 2, 140, 230, 20, "sweep_rapid_fire"},
         };
         for (const Shown& one : shown) {
             std::map<int, std::string> pictures{{one.frame, std::string(one.picture)}};

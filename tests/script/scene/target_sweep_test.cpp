@@ -70,5 +70,42 @@ TEST_F(TargetSweepTest, AScreenShakeSwingsTheStruckTargetsToAndFroAndAgainstMemb
     EXPECT_EQ(TakeErrorCount(), 1);
 }
 
+TEST_F(TargetSweepTest, ShotsGoToTheFirstFiveTargetsSixFramesApartAndTheScriptEndsOnFrameFortyNine) {
+    const auto cues = [&](std::vector<std::string>& shots, int& reels) {
+        shots.clear();
+        reels = 0;
+        Player().Queue().Clear();
+        Player().QueueCommand("TargetSweep", "");
+        int passes = 0;
+        for (int pass = 1; pass < 100 && !Player().Queue().Empty(); ++pass) {
+            Player().Queue().RunPass([&](const std::string& name, const std::string& argument) {
+                if (name.starts_with("TargetSweep")) {
+                    return Player().Dispatch(name, argument);
+                }
+                if (name == "ProjectileB") {
+                    shots.push_back(std::to_string(pass) + ":" + argument);
+                }
+                reels += name == "SideReaction" ? 1 : 0;
+                return true;
+            });
+            passes = pass;
+        }
+        return passes;
+    };
+    std::vector<std::string> shots;
+    int reels = 0;
+    _scene->_targetSlots = {10, 11, 12, 13, 14, 15};
+    _scene->_targetMarkA = {true, false, false, false, false, false};
+    EXPECT_EQ(cues(shots, reels), 49);
+    EXPECT_EQ(shots, (std::vector<std::string>{"1:10_0_10", "7:11_0_10", "13:12_0_10", "19:13_0_10", "25:14_0_10"}))
+        << "the first five, missed or not";
+    // The struck targets are places 1 to 5: every other frame from 18 to 52, cut off by the end on 49.
+    EXPECT_EQ(reels, 16);
+    _scene->_targetMarkA.assign(6, true);
+    EXPECT_EQ(cues(shots, reels), 49);
+    EXPECT_EQ(reels, 0) << "with every target missed nobody reels";
+    EXPECT_EQ(TakeErrorCount(), 0);
+}
+
 }  // namespace
 }  // namespace ember::test

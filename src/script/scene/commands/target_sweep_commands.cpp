@@ -19,12 +19,67 @@ constexpr int kFlareQueue = 5000;
 constexpr int kMiddleAnchor = 1;
 /// The flinch of the target reached, named by its place in the list.
 constexpr const char* kFlinch = "6_0_";
+/// A shot from the actor's hand at each target, and the struck targets' reel.
+constexpr const char* kShotTail = "_0_10";
+constexpr const char* kReel = "2_4";
+constexpr int kShotEvery = 6;
+constexpr int kShotTargets = 5;
+constexpr int kSweepFrames = 49;
 
 }  // namespace
 
 void TargetSweepCommands::Register(CommandTable& table) {
     table.AddOnce(TargetEffects, [this](const CommandArgs& args) { StartTargetEffectSweep(args); });
     table.AddPolled(TargetEffectsStep, [this](const CommandArgs&) { return StepTargetEffectSweep(); });
+    table.AddOnce(TargetSweep, [this](const CommandArgs& args) { StartTargetSweep(args); });
+    table.AddPolled(TargetSweepStep, [this](const CommandArgs&) { return StepTargetSweep(); });
+}
+
+void TargetSweepCommands::ResetTargetSweep() {
+    _sweepFrame = 0;
+    _sweepIndex = 0;
+    _sweepFirst = -1;
+    _sweepLast = -1;
+}
+
+void TargetSweepCommands::StartTargetSweep(const CommandArgs& args) {
+    const SceneRequest& scene = _player.Stage().Current();
+    ResetTargetSweep();
+    for (int place = 0; place < static_cast<int>(scene._targetSlots.size()); ++place) {
+        const auto at = static_cast<std::size_t>(place);
+        if (at < scene._targetMarkA.size() && scene._targetMarkA[at]) {
+            continue;
+        }
+        if (_sweepFirst == -1) {
+            _sweepFirst = place;
+        }
+        _sweepLast = place;
+    }
+    _player.QueueCommand(std::string(SceneCommandText(TargetSweepStep)), args.Text());
+}
+
+bool TargetSweepCommands::StepTargetSweep() {
+    const SceneRequest& scene = _player.Stage().Current();
+    const int f = _sweepFrame;
+    const int g = ++_sweepFrame;
+    if (f % kShotEvery == 0 && _sweepIndex < kShotTargets) {
+        if (_sweepIndex < static_cast<int>(scene._targetSlots.size())) {
+            const int slot = scene._targetSlots[static_cast<std::size_t>(_sweepIndex)];
+            if (slot >= 0) {
+                _player.QueueCommand(std::string(SceneCommandText(ProjectileB)), std::to_string(slot) + kShotTail);
+            }
+        }
+        ++_sweepIndex;
+    }
+    if (_sweepFirst != -1 && g >= kShotEvery * _sweepFirst + 12 && g <= kShotEvery * _sweepLast + 22 && g % 2 == 0) {
+        _player.QueueCommand(std::string(SceneCommandText(SideReaction)), kReel);
+    }
+    if (g == kSweepFrames) {
+        ResetTargetSweep();
+        _player.QueueCommand(std::string(SceneCommandText(EndScript)), "");
+        return true;
+    }
+    return false;
 }
 
 void TargetSweepCommands::StartTargetEffectSweep(const CommandArgs& args) {
