@@ -49,6 +49,8 @@ public:
     float GetY() const { return _value.y; }
     void SetX(float x) { _value.x = x; }
     void SetY(float y) { _value.y = y; }
+    /// Where the step lands when it ends, in place of where it was to.
+    void SetEnd(glm::vec2 end) { _end = end; }
 
 private:
     enum class Motion { Idle, Wait, Straight, Curve };

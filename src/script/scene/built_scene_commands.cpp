@@ -537,6 +537,12 @@ constexpr std::array kBuilt{
     PlaceActorSkippable,
     LeapOntoTarget,
     LeapOntoTargetStep,
+    // A dying sideways shake, a member's curved route and the spin of three actors about the target.
+    ShakeAndRouteA,
+    ShakeAndRouteAStep,
+    ShakeAndRouteB,
+    ShakeAndRouteBStep,
+    ShakeAndRouteC,
 };
 
 }  // namespace

@@ -70,6 +70,7 @@
 #include "script/scene/commands/slot_display_commands.h"
 #include "script/scene/commands/slot_hit_commands.h"
 #include "script/scene/commands/sound_commands.h"
+#include "script/scene/commands/spin_route_commands.h"
 #include "script/scene/commands/sprite_fade_commands.h"
 #include "script/scene/commands/step_out_commands.h"
 #include "script/scene/commands/strike_sprite_commands.h"
@@ -172,7 +173,8 @@ SceneScriptPlayer::SceneScriptPlayer()
       _strikeSprites(std::make_unique<StrikeSpriteCommands>(*this)),
       _cachedEffects(std::make_unique<CachedEffectCommands>(*this)),
       _projectiles(std::make_unique<ProjectileCommands>(*this)),
-      _actorApproaches(std::make_unique<ActorApproachCommands>(*this)) {
+      _actorApproaches(std::make_unique<ActorApproachCommands>(*this)),
+      _spinRoutes(std::make_unique<SpinRouteCommands>(*this)) {
     _scriptFlow->Register(_commands);
     _actorMoves->Register(_commands);
     _poses->Register(_commands);
@@ -240,6 +242,7 @@ SceneScriptPlayer::SceneScriptPlayer()
     _cueTimelines->Register(_commands);
     _effectBursts->Register(_commands);
     _actorApproaches->Register(_commands);
+    _spinRoutes->Register(_commands);
     _stage._screenEffects = _screenEffects.get();
 }
 

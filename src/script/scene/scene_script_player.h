@@ -64,6 +64,7 @@ class MemberPlacementCommands;
 class ThrowCommands;
 class TargetSweepCommands;
 class UnitScatterCommands;
+class SpinRouteCommands;
 class StrikeSpriteCommands;
 class CachedEffectCommands;
 class ProjectileCommands;
@@ -568,6 +569,7 @@ private:
     std::unique_ptr<CachedEffectCommands> _cachedEffects;
     std::unique_ptr<ProjectileCommands> _projectiles;
     std::unique_ptr<ActorApproachCommands> _actorApproaches;
+    std::unique_ptr<SpinRouteCommands> _spinRoutes;
 };
 
 }  // namespace ember

@@ -216,7 +216,7 @@ TEST_F(ShippedVolleyTest, EveryShippedScriptPlaysToItsEndWithoutAReport) {
             scene->_targetSlots = enemy ? std::vector<int>{0, 1} : std::vector<int>{10, 11};
             scene->_targetMarkA = {false, true};
             if (kinds[table] == SceneKind::Plan) {
-                scene->_actorSlots = {0, 1};
+                scene->_actorSlots = {0, 1, 2};
             }
             EXPECT_TRUE(PlayShowing(scene, {})) << kSceneScriptTableNames[table] << " " << label;
             EXPECT_EQ(TakeErrorCount(), 0) << kSceneScriptTableNames[table] << " " << label;
