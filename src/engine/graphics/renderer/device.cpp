@@ -3,6 +3,7 @@
 #include <GLES3/gl3.h>
 
 #include <cstddef>
+#include <utility>
 
 #include "engine/graphics/renderer/device_texture.h"
 #include "engine/graphics/texture.h"
@@ -196,6 +197,9 @@ Device::Device() : _serial(++devicesMade) {
 }
 
 Device::~Device() {
+    for (void* fence : _frameFences) {
+        glDeleteSync(static_cast<GLsync>(fence));
+    }
     currentSerial = 0;
 }
 
@@ -242,7 +246,14 @@ void Device::CopyToWindow(RenderTexture& source, const PixelRect& place) {
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
 }
 
-void Device::Flush() {
+void Device::EndUnpresentedFrame() {
+    // Long enough for any frame: a driver that takes longer has stopped, and waiting on would not help.
+    constexpr GLuint64 kMostWaitNanoseconds = 2'000'000'000;
+    if (void* older = std::exchange(_frameFences[0], _frameFences[1])) {
+        glClientWaitSync(static_cast<GLsync>(older), GL_SYNC_FLUSH_COMMANDS_BIT, kMostWaitNanoseconds);
+        glDeleteSync(static_cast<GLsync>(older));
+    }
+    _frameFences[1] = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
     glFlush();
 }
 

@@ -26,8 +26,11 @@ public:
     /// Copies a target into a part of the window, whose rest becomes black.
     void CopyToWindow(RenderTexture& source, const PixelRect& place);
 
-    /// Hands the commands so far to the driver, which only then gives back what they no longer use.
-    void Flush();
+    /// Ends a frame that no window presents: hands its commands to the driver, which only then gives back what they
+    /// no longer use, and waits until it has drawn the frame before the last, as presenting would. Frames that ran
+    /// further ahead would keep the textures and passes of every frame in between, and the first command that had to
+    /// wait for the driver would wait for them all.
+    void EndUnpresentedFrame();
 
     /// Draws each combination that has not been drawn yet once, into a small target of its own, so that the driver
     /// has built its code for it before a frame needs it.
@@ -61,6 +64,8 @@ private:
     std::unordered_set<std::uint64_t> _drawnCombinations;  ///< By DrawCombination::Code.
     std::vector<DrawCombination> _firstDrawn;
     int _preparedAhead = 0;
+    /// The driver's fences after the last two unpresented frames, the older first; null where none.
+    std::array<void*, 2> _frameFences{};
     bool _clearsPrepared = false;
 };
 

@@ -177,7 +177,7 @@ std::span<const DrawCombination> Renderer::GetFirstDrawnCombinations() const {
 
 void Renderer::FinishUnpresentedFrame() {
     if (_device) {
-        _device->Flush();
+        _device->EndUnpresentedFrame();
     }
 }
 

@@ -66,7 +66,8 @@ public:
     std::span<const DrawCombination> GetFirstDrawnCombinations() const;
 
     /// Ends a frame that no window presents. Until the commands are handed over, the driver holds on to every
-    /// texture and buffer that the frame drew from, even those deleted since, and so grows without end.
+    /// texture and buffer that the frame drew from, even those deleted since, and so grows without end. Like a
+    /// window's, the frame after next waits until this one has been drawn.
     void FinishUnpresentedFrame();
 
 private:
