@@ -543,6 +543,8 @@ constexpr std::array kBuilt{
     ShakeAndRouteB,
     ShakeAndRouteBStep,
     ShakeAndRouteC,
+    // The weapon stroke of the actor's effect kind.
+    KindMarkerE,
 };
 
 }  // namespace

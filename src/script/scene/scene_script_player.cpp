@@ -45,6 +45,7 @@
 #include "script/scene/commands/guard_mark_commands.h"
 #include "script/scene/commands/guarded_commands.h"
 #include "script/scene/commands/hit_reaction_commands.h"
+#include "script/scene/commands/kind_marker_commands.h"
 #include "script/scene/commands/large_effect_commands.h"
 #include "script/scene/commands/large_flash_commands.h"
 #include "script/scene/commands/marker_sprite_commands.h"
@@ -174,7 +175,8 @@ SceneScriptPlayer::SceneScriptPlayer()
       _cachedEffects(std::make_unique<CachedEffectCommands>(*this)),
       _projectiles(std::make_unique<ProjectileCommands>(*this)),
       _actorApproaches(std::make_unique<ActorApproachCommands>(*this)),
-      _spinRoutes(std::make_unique<SpinRouteCommands>(*this)) {
+      _spinRoutes(std::make_unique<SpinRouteCommands>(*this)),
+      _kindMarkers(std::make_unique<KindMarkerCommands>(*this)) {
     _scriptFlow->Register(_commands);
     _actorMoves->Register(_commands);
     _poses->Register(_commands);
@@ -243,6 +245,7 @@ SceneScriptPlayer::SceneScriptPlayer()
     _effectBursts->Register(_commands);
     _actorApproaches->Register(_commands);
     _spinRoutes->Register(_commands);
+    _kindMarkers->Register(_commands);
     _stage._screenEffects = _screenEffects.get();
 }
 

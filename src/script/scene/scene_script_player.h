@@ -64,6 +64,7 @@ class MemberPlacementCommands;
 class ThrowCommands;
 class TargetSweepCommands;
 class UnitScatterCommands;
+class KindMarkerCommands;
 class SpinRouteCommands;
 class StrikeSpriteCommands;
 class CachedEffectCommands;
@@ -570,6 +571,7 @@ private:
     std::unique_ptr<ProjectileCommands> _projectiles;
     std::unique_ptr<ActorApproachCommands> _actorApproaches;
     std::unique_ptr<SpinRouteCommands> _spinRoutes;
+    std::unique_ptr<KindMarkerCommands> _kindMarkers;
 };
 
 }  // namespace ember

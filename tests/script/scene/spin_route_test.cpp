@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "data/battle/game_state.h"
@@ -108,6 +109,40 @@ TEST_F(StageTest, TheTurnstilePlanPlaysToItsEndAndItsMembersComeHome) {
         const auto at = static_cast<std::size_t>(member);
         EXPECT_EQ(Stage()._slotPositions[at], engine::Vec2(Stage()._slotBasePositions[at])) << member;
     }
+    EXPECT_EQ(TakeErrorCount(), 0);
+}
+
+}  // namespace
+}  // namespace ember::test
+
+namespace ember::test {
+namespace {
+
+TEST_F(CurrentActionTest, TheKindsScriptSwitchGoesOnWithTheWeaponStrokeOfTheFirstEffectKindAndPutsItsPairAside) {
+    for (const auto& [kind, script, first, second] : {std::tuple{1, 61, 66, 63}, std::tuple{4, 65, 71, 60},
+                                                      std::tuple{23, 60, 65, 64}, std::tuple{9, 60, 65, 64}}) {
+        Player().ResetSoundPairs();
+        _scene->_kind = SceneKind::Plan;
+        _scene->_targetExtras = {kind};
+        Stage()._line = 7;
+        RunAlone("KindMarkerE", "");
+        EXPECT_EQ(_scene->_kind, SceneKind::AllySkill) << kind;
+        EXPECT_EQ(_scene->_scriptNumber, script) << kind;
+        EXPECT_EQ(Stage()._line, -1) << "the next fetch reads its first line";
+        EXPECT_EQ(Player()._soundPairFirst[0], first) << kind;
+        EXPECT_EQ(Player()._soundPairSecond[0], second) << kind;
+    }
+    EXPECT_EQ(TakeErrorCount(), 0);
+}
+
+TEST_F(StageTest, TheAnsweringBlowGoesOnWithTheLeadersSwordStroke) {
+    Enter();
+    auto plan = Action(SceneKind::Plan, 0, 10, 18, 5);
+    plan->_actorSlots = {0, 1, 2};
+    plan->_code = 18;
+    plan->_targetExtras = {1};
+    EXPECT_TRUE(PlayShowing(plan, {{12, "plan_answering_blow"}}));
+    EXPECT_EQ(plan->_scriptNumber, 61);
     EXPECT_EQ(TakeErrorCount(), 0);
 }
 
