@@ -46,12 +46,14 @@ std::string Text(SceneCommand command) {
 }  // namespace
 
 void CueTimelineCommands::Register(CommandTable& table) {
-    table.AddOnce(CueTimelineB, [this](const CommandArgs& args) {
-        args.Int(0);
-        _cueTimelineBFrame = 0;
-        _player.QueueCommand(Text(CueTimelineBStep), args.Text());
-    });
+    table.AddOnce(CueTimelineB, [this](const CommandArgs& args) { StartCueTimelineB(args); });
     table.AddPolled(CueTimelineBStep, [this](const CommandArgs& args) { return StepCueTimelineB(args); });
+}
+
+void CueTimelineCommands::StartCueTimelineB(const CommandArgs& args) {
+    args.Int(0);
+    _cueTimelineBFrame = 0;
+    _player.QueueCommand(Text(CueTimelineBStep), args.Text());
 }
 
 bool CueTimelineCommands::StepCueTimelineB(const CommandArgs& args) {

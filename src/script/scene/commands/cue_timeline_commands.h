@@ -17,6 +17,7 @@ public:
     void Register(CommandTable& table);
 
 private:
+    void StartCueTimelineB(const CommandArgs& args);
     bool StepCueTimelineB(const CommandArgs& args);
 
     SceneScriptPlayer& _player;

@@ -31,11 +31,13 @@ constexpr const char* kShake = "12_0";
 }  // namespace
 
 void DashAttackCommands::Register(CommandTable& table) {
-    table.AddOnce(DashAttack, [this](const CommandArgs& args) {
-        _dashFrame = 0;
-        _player.QueueCommand(std::string(SceneCommandText(DashAttackStep)), args.Text());
-    });
+    table.AddOnce(DashAttack, [this](const CommandArgs& args) { StartDashAttack(args); });
     table.AddPolled(DashAttackStep, [this](const CommandArgs&) { return StepDashAttack(); });
+}
+
+void DashAttackCommands::StartDashAttack(const CommandArgs& args) {
+    _dashFrame = 0;
+    _player.QueueCommand(std::string(SceneCommandText(DashAttackStep)), args.Text());
 }
 
 bool DashAttackCommands::StepDashAttack() {

@@ -29,6 +29,7 @@ public:
     void Register(CommandTable& table);
 
 private:
+    void StartDashAttack(const CommandArgs& args);
     bool StepDashAttack();
 
     SceneScriptPlayer& _player;

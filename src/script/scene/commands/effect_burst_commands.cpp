@@ -24,12 +24,14 @@ constexpr int kCopyAnimation = 1;
 }  // namespace
 
 void EffectBurstCommands::Register(CommandTable& table) {
-    table.AddOnce(EffectBurst, [this](const CommandArgs&) {
-        _burstFrame = 0;
-        _burstSpawned = false;
-        _player.QueueCommand(std::string(SceneCommandText(EffectBurstStep)), "");
-    });
+    table.AddOnce(EffectBurst, [this](const CommandArgs&) { StartEffectBurst(); });
     table.AddPolled(EffectBurstStep, [this](const CommandArgs&) { return StepEffectBurst(); });
+}
+
+void EffectBurstCommands::StartEffectBurst() {
+    _burstFrame = 0;
+    _burstSpawned = false;
+    _player.QueueCommand(std::string(SceneCommandText(EffectBurstStep)), "");
 }
 
 engine::Vec2 EffectBurstCommands::GetBurstOrigin() const {

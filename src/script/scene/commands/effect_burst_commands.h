@@ -30,6 +30,7 @@ public:
     void Register(CommandTable& table);
 
 private:
+    void StartEffectBurst();
     bool StepEffectBurst();
     /// Where the burst stands, or the top left corner before it has been made.
     engine::Vec2 GetBurstOrigin() const;

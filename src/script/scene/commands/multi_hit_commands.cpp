@@ -54,12 +54,14 @@ std::span<const int> HitFrames(int level) {
 }  // namespace
 
 void MultiHitCommands::Register(CommandTable& table) {
-    table.AddOnce(MultiHit, [this](const CommandArgs& args) {
-        args.Int(1);
-        _multiHitFrame = 0;
-        _player.QueueCommand(std::string(SceneCommandText(MultiHitStep)), args.Text());
-    });
+    table.AddOnce(MultiHit, [this](const CommandArgs& args) { StartMultiHit(args); });
     table.AddPolled(MultiHitStep, [this](const CommandArgs& args) { return StepMultiHit(args); });
+}
+
+void MultiHitCommands::StartMultiHit(const CommandArgs& args) {
+    args.Int(1);
+    _multiHitFrame = 0;
+    _player.QueueCommand(std::string(SceneCommandText(MultiHitStep)), args.Text());
 }
 
 bool MultiHitCommands::StepMultiHit(const CommandArgs& args) {

@@ -37,6 +37,7 @@ public:
     void Register(CommandTable& table);
 
 private:
+    void StartMultiHit(const CommandArgs& args);
     bool StepMultiHit(const CommandArgs& args);
 
     SceneScriptPlayer& _player;

@@ -56,11 +56,13 @@ std::string Point(const char* prefix, float x, float y) {
 }  // namespace
 
 void OrbitSequenceCommands::Register(CommandTable& table) {
-    table.AddOnce(OrbitSequence, [this](const CommandArgs& args) {
-        _orbitFrame = 0;
-        _player.QueueCommand(std::string(SceneCommandText(OrbitSequenceStep)), args.Text());
-    });
+    table.AddOnce(OrbitSequence, [this](const CommandArgs& args) { StartOrbitSequence(args); });
     table.AddPolled(OrbitSequenceStep, [this](const CommandArgs& args) { return StepOrbitSequence(args); });
+}
+
+void OrbitSequenceCommands::StartOrbitSequence(const CommandArgs& args) {
+    _orbitFrame = 0;
+    _player.QueueCommand(std::string(SceneCommandText(OrbitSequenceStep)), args.Text());
 }
 
 bool OrbitSequenceCommands::StepOrbitSequence(const CommandArgs& args) {

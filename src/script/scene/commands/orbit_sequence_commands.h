@@ -29,6 +29,7 @@ public:
     void Register(CommandTable& table);
 
 private:
+    void StartOrbitSequence(const CommandArgs& args);
     bool StepOrbitSequence(const CommandArgs& args);
 
     SceneScriptPlayer& _player;
