@@ -29,8 +29,9 @@ constexpr std::array kEnemies{0, 1, 16, 96, 17};
 constexpr std::array kScripts{61, 17};
 /// The heaviest scripts of the later families, each at all five foes: the frost pot's volley and the star shard's, the
 /// thunderbolt's chains of lightning and the hailstorm's shards that fly at the foes in turn, the windmill's dance
-/// about its foe and the fire arrow's stream of flames.
-constexpr std::array kEffectScripts{107, 109, 14, 57, 174, 226};
+/// about its foe, the fire arrow's stream of flames, the arrows loosed over the foes' rows and the bolt that leaps
+/// along them.
+constexpr std::array kEffectScripts{107, 109, 14, 57, 174, 226, 225, 53};
 
 struct StageSetUp : test::GameTest {
     void TestBody() override {}
