@@ -543,7 +543,15 @@ constexpr std::array kBuilt{
     ShakeAndRouteB,
     ShakeAndRouteBStep,
     ShakeAndRouteC,
-    // The weapon stroke of the actor's effect kind.
+    // The markers, the glow and the weapon stroke of the actors' effect kinds.
+    KindMarkerA,
+    KindMarkerAStep,
+    KindMarkerB,
+    KindMarkerBStep,
+    KindMarkerC,
+    KindMarkerCStep,
+    KindMarkerD,
+    KindMarkerDStep,
     KindMarkerE,
 };
 

@@ -40,6 +40,8 @@ constexpr std::array kNamesA{
     NamedModel{45, "stone"},
     NamedModel{112, "volley_bolt"},
     NamedModel{119, "sparkles"},
+    // The glow of the actor's effect kind.
+    NamedModel{60, "kind_glow"},
 };
 constexpr std::array kNamesB{
     NamedModel{20, "beam"},
