@@ -553,6 +553,14 @@ constexpr std::array kBuilt{
     KindMarkerD,
     KindMarkerDStep,
     KindMarkerE,
+    // Icons pinned over a unit.
+    UnitIconA,
+    UnitIconAStep,
+    UnitIconB,
+    UnitIconC,
+    UnitIconCStep,
+    UnitIconD,
+    UnitIconDStep,
 };
 
 }  // namespace

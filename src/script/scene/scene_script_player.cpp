@@ -82,6 +82,7 @@
 #include "script/scene/commands/throw_commands.h"
 #include "script/scene/commands/throw_shot_commands.h"
 #include "script/scene/commands/trail_image_commands.h"
+#include "script/scene/commands/unit_icon_commands.h"
 #include "script/scene/commands/unit_leap_commands.h"
 #include "script/scene/commands/unit_scatter_commands.h"
 #include "script/scene/commands/volley_commands.h"
@@ -176,7 +177,8 @@ SceneScriptPlayer::SceneScriptPlayer()
       _projectiles(std::make_unique<ProjectileCommands>(*this)),
       _actorApproaches(std::make_unique<ActorApproachCommands>(*this)),
       _spinRoutes(std::make_unique<SpinRouteCommands>(*this)),
-      _kindMarkers(std::make_unique<KindMarkerCommands>(*this)) {
+      _kindMarkers(std::make_unique<KindMarkerCommands>(*this)),
+      _unitIcons(std::make_unique<UnitIconCommands>(*this)) {
     _scriptFlow->Register(_commands);
     _actorMoves->Register(_commands);
     _poses->Register(_commands);
@@ -246,6 +248,7 @@ SceneScriptPlayer::SceneScriptPlayer()
     _actorApproaches->Register(_commands);
     _spinRoutes->Register(_commands);
     _kindMarkers->Register(_commands);
+    _unitIcons->Register(_commands);
     _stage._screenEffects = _screenEffects.get();
 }
 

@@ -65,6 +65,7 @@ class ThrowCommands;
 class TargetSweepCommands;
 class UnitScatterCommands;
 class KindMarkerCommands;
+class UnitIconCommands;
 class SpinRouteCommands;
 class StrikeSpriteCommands;
 class CachedEffectCommands;
@@ -572,6 +573,7 @@ private:
     std::unique_ptr<ActorApproachCommands> _actorApproaches;
     std::unique_ptr<SpinRouteCommands> _spinRoutes;
     std::unique_ptr<KindMarkerCommands> _kindMarkers;
+    std::unique_ptr<UnitIconCommands> _unitIcons;
 };
 
 }  // namespace ember

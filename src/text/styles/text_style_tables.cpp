@@ -42,6 +42,10 @@ constexpr std::array kNamesA{
     NamedModel{119, "sparkles"},
     // The glow of the actor's effect kind.
     NamedModel{60, "kind_glow"},
+    // Icons over a unit.
+    NamedModel{7, "unit_icon_spark"},
+    NamedModel{17, "unit_icon_drop"},
+    NamedModel{99, "unit_icon_star"},
 };
 constexpr std::array kNamesB{
     NamedModel{20, "beam"},
@@ -54,6 +58,8 @@ constexpr std::array kNamesB{
     NamedModel{98, "lightning"},
     NamedModel{150, "frost"},
     NamedModel{185, "burst"},
+    // The icon that rises over an acting unit.
+    NamedModel{101, "unit_icon_rise"},
 };
 /// The effects that the shipped scripts show on their targets.
 constexpr std::array kNamesC{
