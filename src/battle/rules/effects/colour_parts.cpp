@@ -12,11 +12,11 @@ namespace ember {
 namespace {
 
 constexpr int kTintQueue = 5000;
-/// The battle area: screen x 192 to 768, y 64 to 474.
-constexpr float kAreaLeft = -288;
-constexpr float kAreaTop = 206;
-constexpr float kAreaWidth = 576;
-constexpr float kAreaHeight = 410;
+/// The battle area: our field spans the whole screen below the strip, so the tint does too (screen y 46 to 540).
+constexpr int kAreaLeft = -480;
+constexpr int kAreaTop = 224;
+constexpr int kAreaWidth = 960;
+constexpr int kAreaHeight = 494;
 constexpr int kShadeStep = 25;
 constexpr int kShadeFrames = 10;
 
@@ -28,34 +28,53 @@ engine::Color32 FromFifteenBits(std::uint16_t colour, int entry) {
 
 // ---- The tint.
 
-void ScreenTintPart::Setup() {
-    _state = 0;
-    engine::DestroyNow(_material);
+void RectDrawer::Init() {
+    Release();
     _material = MaterialLibrary::CreateMaterial(engine::Shader::Flat);
     MaterialLibrary::ApplyDefaults(_material);
     MaterialLibrary::SetCull(_material, engine::CullMode::Off);
     MaterialLibrary::SetZTest(_material, engine::DepthTest::LessEqual);
     MaterialLibrary::SetZWrite(_material, false);
     _material->renderQueue = kTintQueue;
+    _mesh = ScreenManager::CreateMesh();
+    AddQuad(*_mesh, {0, 0, 1, -1});
+    FinishQuads(*_mesh);
+}
+
+void RectDrawer::Draw(int x, int y, int width, int height, engine::Color colour) {
+    if (!_material || !_mesh) {
+        return;
+    }
+    _matrix = engine::TrsMatrix({static_cast<float>(x), static_cast<float>(y), 0}, engine::kNoRotation,
+                                {static_cast<float>(width), static_cast<float>(height), 1});
+    _material->color = colour;
+    ScreenManager::DrawMesh(_mesh, _matrix, _material);
+}
+
+void RectDrawer::Release() {
+    engine::DestroyNow(_material);
+    engine::DestroyNow(_mesh);
+    _material = nullptr;
+    _mesh = nullptr;
+}
+
+void ScreenTintPart::Setup() {
+    _state = 0;
+    _drawer.Init();
     colour_ = {1, 1, 1, 1};
 }
 
 void ScreenTintPart::Release() {
-    engine::DestroyNow(_material);
+    _drawer.Release();
 }
 
 bool ScreenTintPart::Step() {
     if (_state == 1) {
         return false;
     }
-    if (_state != 0 || !_material) {
-        return true;
+    if (_state == 0) {
+        _drawer.Draw(kAreaLeft, kAreaTop, kAreaWidth, kAreaHeight, colour_);
     }
-    _material->color = colour_;
-    const engine::MeshHandle mesh = MakeTrackedQuad({0, 0, 1, -1});
-    const engine::Mat4 transform =
-        engine::TrsMatrix({kAreaLeft, kAreaTop, 0}, engine::kNoRotation, {kAreaWidth, kAreaHeight, 1});
-    ScreenManager::DrawMesh(mesh, transform, _material);
     return true;
 }
 

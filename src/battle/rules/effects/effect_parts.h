@@ -6,6 +6,7 @@
 
 #include "battle/rules/effects/battle_effect.h"
 #include "engine/math/color.h"
+#include "engine/math/matrix.h"
 #include "engine/object/handle.h"
 #include "render/sprite_2d.h"
 #include "render/sprites/battle_palette_set.h"
@@ -366,6 +367,23 @@ private:
 
 // ======== Parts that change colours.
 
+/// Draws flat rectangles of one colour over the battle, in world units (y up). Its material and its one quad are
+/// made once, so that drawing makes nothing new.
+class RectDrawer {
+public:
+    void Init();
+    /// A rectangle whose top-left corner is (x, y), reaching `width` to the right and `height` down.
+    void Draw(int x, int y, int width, int height, engine::Color colour);
+    /// Safe to call again.
+    void Release();
+    bool IsReady() const { return static_cast<bool>(_material); }
+
+private:
+    engine::MaterialHandle _material;
+    engine::MeshHandle _mesh;
+    engine::Mat4 _matrix{0};
+};
+
 /// A translucent rectangle over the battle area, drawn every frame until it is finished.
 class ScreenTintPart : public BattleEffect {
 public:
@@ -378,7 +396,7 @@ public:
 
 private:
     int _state = 0;
-    engine::MaterialHandle _material;
+    RectDrawer _drawer;
     engine::Color colour_{1, 1, 1, 1};
 };
 

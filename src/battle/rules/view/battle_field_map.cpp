@@ -118,6 +118,8 @@ void BattleFieldMap::CreateOverlay(bool right) {
     for (std::size_t frame = 0; frame < _overlayTextures.size(); ++frame) {
         _overlayTextures[frame] = FileUtil::LoadTexture(fmt::format("{}{}.png", kOverlayPrefix, frame));
     }
+    // A new overlay stands closed, whatever an earlier field's was.
+    _overlayOpen = false;
     _overlaySprite.emplace();
     _overlaySprite->SetTexture(_overlayTextures[kClosedTexture]);
     _overlaySprite->SetRenderQueue(kOverlayQueue);
@@ -167,6 +169,9 @@ void BattleFieldMap::StartClose(int duration) {
 void BattleFieldMap::StartBlink() {
     _blinking = true;
     _state = State::Blink;
+    // The opening and the closing leave the counter past the blink's length, which would then never end.
+    _blinkStep = 0;
+    _counter = 0;
 }
 
 bool BattleFieldMap::IsMapLoaded() const {

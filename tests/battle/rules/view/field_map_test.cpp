@@ -87,6 +87,15 @@ TEST_F(FieldMap, TheGateOpensOnceAndClosingAShutGateEndsAtOnce) {
     EXPECT_TRUE(map.IsClosed());
     Draw([&] { map.Draw(false); });
     Screenshot("army_field_gate");
+    // A blink after an opening or a closing counts its own frames, not on from theirs.
+    map.StartBlink();
+    frames = 0;
+    while (!map.IsBlinkDone() && frames < 100) {
+        map.Update();
+        ++frames;
+    }
+    EXPECT_EQ(frames, 5);
+    EXPECT_EQ(map.GetState(), BattleFieldMap::State::Idle);
 }
 
 TEST_F(FieldMap, AHeldBattleStillDrawsTheFieldButDoesNotMoveIt) {
@@ -101,12 +110,26 @@ TEST_F(FieldMap, AHeldBattleStillDrawsTheFieldButDoesNotMoveIt) {
     Screenshot("army_field");
 }
 
-TEST_F(FieldMap, AMissingObjectStandsAtTheOrigin) {
+TEST_F(FieldMap, TheBeaconsStandHiddenOnTheFarEdgeAndAMissingObjectAtTheOrigin) {
     BattleFieldMap map;
     map.Setup(3, false);
     Load(map);
-    EXPECT_EQ(map.GetObjectScreenPos(0), (engine::Vec2{}));
-    map.SetObjectValue(0, true);
+    for (int index = 0; index < 3; ++index) {
+        SCOPED_TRACE(index);
+        ASSERT_NE(map.GetMapObject(index), nullptr);
+        EXPECT_FALSE(map.GetMapObject(index)->visible);
+        // On screen, above the armies, from left to right in the order 0, 1, 2.
+        const engine::Vec2 at = map.GetObjectScreenPos(index);
+        EXPECT_GT(at.x, 100 + 250 * index);
+        EXPECT_LT(at.x, 350 + 250 * index);
+        EXPECT_GT(at.y, 60);
+        EXPECT_LT(at.y, 160);
+    }
+    map.SetObjectValue(1, true);
+    Draw([&] { map.Draw(false); });
+    Screenshot("army_field_beacons");
+    EXPECT_EQ(map.GetObjectScreenPos(3), (engine::Vec2{}));
+    map.SetObjectValue(3, true);
 }
 
 }  // namespace
