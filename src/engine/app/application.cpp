@@ -101,6 +101,7 @@ struct Application::State {
     bool minimized = false;
     bool paused = false;
     bool finished = false;
+    bool drawingScene = true;
     int exitCode = 0;
 };
 
@@ -166,6 +167,10 @@ void Application::SetFrameCallback(std::function<void()> callback) {
 
 void Application::SetRasterizing(bool rasterizing) {
     _state->renderer.SetRasterizing(rasterizing);
+}
+
+void Application::SetSceneDrawing(bool drawing) {
+    _state->drawingScene = drawing;
 }
 
 Image Application::CaptureScreen() {
@@ -245,7 +250,9 @@ void Application::RunFrame() {
     behaviours.StepCoroutines();
     FlushDestroyedObjects();
 
-    CallReportingErrors(RenderScene);
+    if (_state->drawingScene) {
+        CallReportingErrors(RenderScene);
+    }
     DrawQueue::Get().draws.clear();
     behaviours.ForEachRunning(&Behaviour::OnGui);
     FinishGuiFrame();

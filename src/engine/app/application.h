@@ -36,6 +36,10 @@ public:
     /// meanwhile catches up when it is next shown.
     void SetRasterizing(bool rasterizing);
 
+    /// With scene drawing off, frames run every behaviour and coroutine but no camera draws: for tests that play long
+    /// stretches of the game and look at none of it. What was queued for drawing is dropped at the frame's end.
+    void SetSceneDrawing(bool drawing);
+
     /// The screen as the latest frame left it, opaque. A frame that was not rasterised is drawn for it now.
     Image CaptureScreen();
     void SaveScreenshot(const std::string& pngPath);

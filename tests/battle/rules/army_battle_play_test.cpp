@@ -1,5 +1,6 @@
-// The authored battle played whole through the main loop, headless: with scripted orders (a held confirm takes the
-// first line of every choice) and at random, to its end in bounded frames, with nothing reported and nothing left.
+// The authored battles played whole through the main loop, headless, a hundred times each: with scripted orders (a
+// plan names the line of every order choice and the wait before the next) and with keys pressed at random, each to its
+// end in bounded frames, with nothing reported and nothing left behind.
 
 #include <gtest/gtest.h>
 
@@ -42,45 +43,78 @@ protected:
     static constexpr int kMaxFrames = 40000;
 };
 
-/// The authored battles, by the kind that the story asks for each with.
-class EveryArmyBattle : public ArmyBattlePlay, public testing::WithParamInterface<int> {};
+/// How the player's orders are given: by a plan that names the line of every order choice and how long to wait
+/// before the next one, or by keys pressed at random.
+enum class Orders { Scripted, AtRandom };
 
-TEST_P(EveryArmyBattle, EndsInBoundedFramesWithScriptedAndRandomOrders) {
-    // Each run is a whole battle of some thousand frames, drawn: a few of each here, and fewer under the sanitizers.
-#ifdef EMBERROAD_SANITIZED
-    constexpr int kRunsOfEach = 1;
-#else
-    constexpr int kRunsOfEach = 3;
-#endif
+/// The authored battles, by the kind that the story asks for each with, how the orders are given, and which half of
+/// the hundred battles of each runs: the halves run side by side.
+class EveryArmyBattle : public ArmyBattlePlay, public testing::WithParamInterface<std::tuple<int, Orders, int>> {};
+
+TEST_P(EveryArmyBattle, EndsInBoundedFramesAHundredTimesOver) {
+    constexpr int kBattles = 50;
+    constexpr int kLongestPause = 400;
+    const auto [kind, orders, half] = GetParam();
     BootIdle();
-    engine::Random random(7 + static_cast<std::uint32_t>(GetParam()));
-    const std::function<void(int)> scripted = [](int frame) {
-        engine::InjectedInput::SetKey("Return", frame % 2 == 0);
+    // Whole battles: every rule, script and effect runs, and no camera draws what none of them looks at.
+    App().SetSceneDrawing(false);
+    engine::Random random(static_cast<std::uint32_t>(kind * 4 + (orders == Orders::AtRandom ? 2 : 0) + half));
+    int pause = 0;
+    int plannedLine = -1;
+    bool confirmed = false;
+    const std::function<void(int)> scripted = [&](int frame) {
+        const BattleState& battle = *GameMain::RulesBattle();
+        const bool choosing = battle.holdState == BattleState::kHoldChoice;
+        const bool press = frame % 2 == 0;
+        // A line whose order is spent is refused, and the plan takes another.
+        if (!choosing || (press && confirmed)) {
+            plannedLine = -1;
+            confirmed = false;
+        }
+        if (choosing && plannedLine < 0) {
+            plannedLine = random.Range(0, std::max(battle.windowLineCount, 1) - 1);
+        }
+        if (choosing) {
+            const bool onTheLine = battle.selectedLine == plannedLine;
+            engine::InjectedInput::SetKey("Down", press && !onTheLine);
+            engine::InjectedInput::SetKey("Return", press && onTheLine);
+            if (press && onTheLine) {
+                confirmed = true;
+                pause = random.Range(0, kLongestPause);
+            }
+            return;
+        }
+        engine::InjectedInput::SetKey("Down", false);
+        engine::InjectedInput::SetKey("Return", press && pause-- <= 0);
     };
     const std::function<void(int)> atRandom = [&](int) {
         engine::InjectedInput::SetKey("Return", random.Range(0, 3) == 0);
         engine::InjectedInput::SetKey("Down", random.Range(0, 8) == 0);
+        engine::InjectedInput::SetKey("Escape", random.Range(0, 40) == 0);
     };
     engine::LiveCounts before;
-    for (int run = 0; run < kRunsOfEach; ++run) {
-        for (const auto* keys : {&scripted, &atRandom}) {
-            GameMain::Progress()._progressValues[BattleState::kOutcomeValue] = 0;
-            const int frames = Play(*keys, kMaxFrames, GetParam());
-            ASSERT_GE(frames, 0) << "the battle ends";
-            EXPECT_NE(GameMain::Progress()._progressValues[BattleState::kOutcomeValue], 0) << "won or lost";
-            EXPECT_EQ(GameMain::RulesBattle(), nullptr);
-            EXPECT_EQ(TakeErrorCount(), 0);
-            RunFrames(30);
-            if (run == 0 && keys == &scripted) {
-                before = test::LiveCountsBeyondCaches();
-            }
+    for (int battle = 0; battle < kBattles; ++battle) {
+        GameMain::Progress()._progressValues[BattleState::kOutcomeValue] = 0;
+        pause = 0;
+        const int frames = Play(orders == Orders::Scripted ? scripted : atRandom, kMaxFrames, kind);
+        engine::InjectedInput::SetKey("Escape", false);
+        ASSERT_GE(frames, 0) << "battle " << battle << " ends";
+        const int outcome = GameMain::Progress()._progressValues[BattleState::kOutcomeValue];
+        ASSERT_NE(outcome, 0) << "battle " << battle << " is won or lost";
+        ASSERT_EQ(GameMain::RulesBattle(), nullptr);
+        ASSERT_EQ(TakeErrorCount(), 0) << "battle " << battle;
+        RunFrames(30);
+        if (battle == 0) {
+            before = test::LiveCountsBeyondCaches();
         }
     }
     EXPECT_EQ(test::LiveCountsBeyondCaches(), before) << "nothing stays behind battle after battle";
 }
 
-// Gravel Pass, the reed causeway and the beacon road: the battles that a journey meets first.
-INSTANTIATE_TEST_SUITE_P(ArmyBattlePlay, EveryArmyBattle, testing::Values(5, 7, 21));
+// Gravel Pass, the old mill, the reed causeway and the beacon road.
+INSTANTIATE_TEST_SUITE_P(ArmyBattlePlay, EveryArmyBattle,
+                         testing::Combine(testing::Values(5, 6, 7, 21),
+                                          testing::Values(Orders::Scripted, Orders::AtRandom), testing::Values(0, 1)));
 
 TEST_F(ArmyBattlePlay, TheRulesOfAFrameAllocateNothingOnceTheArmiesFight) {
     constexpr int kRoundPhase = 5;

@@ -19,6 +19,9 @@ struct EffectRules {
     static void PrepareActionFromEffect(BattleState& state, int action, EffectSide side);
     /// Takes a present combatant of the side out of the battle; one already out is left alone.
     static void RetireCombatant(BattleState& state, EffectSide side, int slot);
+    /// A present combatant of the side leaves the field past its front limit without falling, counted in its group
+    /// as the rules count such a leave; one that has already left so is left alone.
+    static void PassFrontLimit(BattleState& state, EffectSide side, int slot);
     /// The ending's rewards: rolled, then announced.
     static void StartClosing(BattleState& state);
     static bool IsClosingDone(BattleState& state);
@@ -683,6 +686,7 @@ public:
 private:
     EffectSide _side = EffectSide::B;
     EffectSlots _targets;
+    std::uint64_t _goneBefore = 0;  ///< Targets that had left past the front limit before the run, a bit each.
     PartArray<UnitMovePart, kCombatantCapacity> _parts{};
     int _state = 0;
 };

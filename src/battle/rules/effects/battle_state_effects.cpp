@@ -247,6 +247,19 @@ void EffectRules::RetireCombatant(BattleState& state, EffectSide side, int slot)
     }
 }
 
+void EffectRules::PassFrontLimit(BattleState& state, EffectSide side, int slot) {
+    const RuleSide rules = ToRuleSide(side);
+    constexpr int kGone = combatant_state::kRemoved | combatant_state::kPassedFront;
+    if ((At(state.SideOf(rules).combatants, slot).state & kGone) != 0) {
+        return;
+    }
+    if (rules == RuleSide::A) {
+        state.PassFrontLimitA(slot);
+    } else {
+        state.PassFrontLimitB(slot);
+    }
+}
+
 void EffectRules::StartClosing(BattleState& state) {
     state.RollEndingRewards();
 }

@@ -25,8 +25,13 @@ void BattleEffect21::Start(EffectSide side, const EffectSlots& targets) {
     _side = side;
     _targets = targets;
     _state = 0;
+    _goneBefore = 0;
     for (const int slot : targets) {
-        Manager().GetUnit(slot, side).state &= ~kPassedFront;
+        int& state = Manager().GetUnit(slot, side).state;
+        if ((state & kPassedFront) != 0 && slot >= 0 && slot < 64) {
+            _goneBefore |= std::uint64_t{1} << slot;
+        }
+        state &= ~kPassedFront;
     }
 }
 
@@ -54,8 +59,14 @@ bool BattleEffect21::Step() {
             }
             return true;
         default:
+            // They have left the field: their group counts them, so that a group whose members have all gone is
+            // taken out and the groups behind it fight on.
             for (const int slot : _targets) {
-                Manager().GetUnit(slot, _side).state |= kPassedFront;
+                if (slot >= 0 && slot < 64 && (_goneBefore >> slot & 1) != 0) {
+                    Manager().GetUnit(slot, _side).state |= kPassedFront;
+                } else {
+                    EffectRules::PassFrontLimit(Manager().State(), _side, slot);
+                }
             }
             return false;
     }

@@ -177,6 +177,31 @@ TEST_F(EffectKinds, APileOntoTheFoeRetiresTheActingSidesOwnCombatantsOnce) {
     }
 }
 
+TEST_F(EffectKinds, TheyWhoRunOffAreCountedSoThatTheirSpentGroupIsTakenOut) {
+    // Side B's first group runs off whole, one of them having gone past the front limit already: each is counted
+    // once, and the compaction then takes the group out, so the second group leads the side's moves.
+    BattleSide& sideB = battle->SideOf(RuleSide::B);
+    battle->PassFrontLimitB(3);
+    BattleState::EffectTargetList targets;
+    for (int slot = 0; slot < 10; ++slot) {
+        targets.PushBack(slot);
+    }
+    const auto runOff = battle->effectManager->Spawn<BattleEffect21>();
+    runOff->Start(EffectSide::B, targets);
+    battle->currentEffect = runOff;
+    EXPECT_GT(RunUntilIdle(600), 0);
+    for (int slot = 0; slot < 10; ++slot) {
+        EXPECT_NE(sideB.combatants[static_cast<std::size_t>(slot)].state & combatant_state::kPassedFront, 0) << slot;
+    }
+    EXPECT_EQ(sideB.groups[0].passedCount, 10);
+    EXPECT_EQ(sideB.tally.passedFront, 10);
+    EXPECT_EQ(sideB.groups[1].passedCount, 0);
+    battle->CompactGroupsB();
+    EXPECT_EQ(battle->workFlags, 4);
+    EXPECT_EQ(sideB.groupCount, 1);
+    EXPECT_EQ(sideB.groups[0].slotIndices[0], 1);
+}
+
 TEST_F(EffectKinds, EffectsCutShortPutTheFieldBack) {
     battle->RequestEffect(38, 1);
     for (int frame = 0; frame < 20; ++frame) {
