@@ -553,6 +553,15 @@ constexpr std::array kBuilt{
     KindMarkerD,
     KindMarkerDStep,
     KindMarkerE,
+    // Effects on one unit: a mark beside the target, the swell, a pose and a double.
+    SingleUnitEffectA,
+    SingleUnitEffectAStep,
+    SingleUnitEffectB,
+    SingleUnitEffectBStep,
+    SingleUnitEffectC,
+    SingleUnitEffectD,
+    SingleUnitEffectDStep,
+    SingleUnitEffectE,
     // Icons pinned over a unit.
     UnitIconA,
     UnitIconAStep,

@@ -67,6 +67,7 @@
 #include "script/scene/commands/shot_trail_commands.h"
 #include "script/scene/commands/side_effect_commands.h"
 #include "script/scene/commands/side_reaction_commands.h"
+#include "script/scene/commands/single_unit_effect_commands.h"
 #include "script/scene/commands/slot_burst_commands.h"
 #include "script/scene/commands/slot_display_commands.h"
 #include "script/scene/commands/slot_hit_commands.h"
@@ -178,6 +179,7 @@ SceneScriptPlayer::SceneScriptPlayer()
       _actorApproaches(std::make_unique<ActorApproachCommands>(*this)),
       _spinRoutes(std::make_unique<SpinRouteCommands>(*this)),
       _kindMarkers(std::make_unique<KindMarkerCommands>(*this)),
+      _singleUnitEffects(std::make_unique<SingleUnitEffectCommands>(*this)),
       _unitIcons(std::make_unique<UnitIconCommands>(*this)) {
     _scriptFlow->Register(_commands);
     _actorMoves->Register(_commands);
@@ -248,6 +250,7 @@ SceneScriptPlayer::SceneScriptPlayer()
     _actorApproaches->Register(_commands);
     _spinRoutes->Register(_commands);
     _kindMarkers->Register(_commands);
+    _singleUnitEffects->Register(_commands);
     _unitIcons->Register(_commands);
     _stage._screenEffects = _screenEffects.get();
 }

@@ -65,6 +65,7 @@ class ThrowCommands;
 class TargetSweepCommands;
 class UnitScatterCommands;
 class KindMarkerCommands;
+class SingleUnitEffectCommands;
 class UnitIconCommands;
 class SpinRouteCommands;
 class StrikeSpriteCommands;
@@ -278,6 +279,8 @@ public:
     const AfterImageCommands& AfterImages() const { return *_afterImages; }
     const PaletteCycleCommands& PaletteCycles() const { return *_paletteCycles; }
     ActorEffectCommands& ActorEffects() { return *_actorEffects; }
+    /// The copies of figures that trails and doubles show.
+    TrailImageCommands& TrailImages() { return *_trailImages; }
     const PaletteRestoreCommands& PaletteRestores() const { return *_paletteRestores; }
     /// The amounts of the background's layers, which the battle's drawing pass reads.
     const ScreenCaptureCommands& ScreenCaptures() const { return *_screenCaptures; }
@@ -573,6 +576,7 @@ private:
     std::unique_ptr<ActorApproachCommands> _actorApproaches;
     std::unique_ptr<SpinRouteCommands> _spinRoutes;
     std::unique_ptr<KindMarkerCommands> _kindMarkers;
+    std::unique_ptr<SingleUnitEffectCommands> _singleUnitEffects;
     std::unique_ptr<UnitIconCommands> _unitIcons;
 };
 

@@ -62,7 +62,26 @@ engine::Vec2 TrailImageCommands::FigurePosition(int index) const {
     return _figures[static_cast<std::size_t>(index)].position;
 }
 
+void TrailImageCommands::PrepareDouble(int index, int slot, engine::Vec2 point, int variant, int queue) {
+    FigurePosition(index);
+    PrepareFigure(index, slot, variant, queue);
+    Figure& figure = _figures[static_cast<std::size_t>(index)];
+    figure.position = point;
+    figure.previous = point;
+}
+
+void TrailImageCommands::ShowFigure(int index, int pose) {
+    FigurePosition(index);
+    Figure& figure = _figures[static_cast<std::size_t>(index)];
+    figure.pose = pose;
+    figure.placed = true;
+}
+
 void TrailImageCommands::PrepareFigure(int index, int slot) {
+    PrepareFigure(index, slot, kPaleVariant, kTrailQueue);
+}
+
+void TrailImageCommands::PrepareFigure(int index, int slot, int variant, int queue) {
     SceneStage& stage = _player.Stage();
     Figure& figure = _figures[static_cast<std::size_t>(index)];
     const CharacterSprite* source = stage.Sprite(slot);
@@ -80,9 +99,9 @@ void TrailImageCommands::PrepareFigure(int index, int slot) {
     }
     auto sprite = std::make_unique<CharacterSprite>();
     sprite->SetGraphic(source->_graphic);
-    sprite->SetRenderQueue(kTrailQueue);
+    sprite->SetRenderQueue(queue);
     if (sprite->_image) {
-        sprite->_image->UpdatePalette(SceneStage::ExpandPalette(stage.BuildPaletteIndexTable(slot), kPaleVariant));
+        sprite->_image->UpdatePalette(SceneStage::ExpandPalette(stage.BuildPaletteIndexTable(slot), variant));
     }
     figure.sprite = std::move(sprite);
 }

@@ -33,6 +33,11 @@ public:
     void Release();
     /// Where copy `index` stands now; a burst can flare there.
     engine::Vec2 FigurePosition(int index) const;
+    /// Copy `index` becomes a double of slot `slot`'s figure in its colours at the alpha of `variant`, drawn at `queue`
+    /// from `point` once it is shown. Throws ScriptError for a copy that does not exist.
+    void PrepareDouble(int index, int slot, engine::Vec2 point, int variant, int queue);
+    /// From now on copy `index` stands at its point in pose `pose`.
+    void ShowFigure(int index, int pose);
 
 private:
     /// One copy: its figure, where it stands, where it stood a pass ago, and the pose that it shows.
@@ -45,6 +50,7 @@ private:
     };
     /// The copy `index` of slot `slot`'s figure, at the slot's point.
     void PrepareFigure(int index, int slot);
+    void PrepareFigure(int index, int slot, int variant, int queue);
     void StartActorTrail(const CommandArgs& args);
     bool StepActorTrail(const CommandArgs& args);
     void StartSlotTrail(const CommandArgs& args);
