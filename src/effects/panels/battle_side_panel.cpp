@@ -12,6 +12,7 @@
 #include "render/materials/material_library.h"
 #include "render/screen_manager.h"
 #include "storage/file_util.h"
+#include "text/widgets/menu_resource_cache.h"
 
 namespace ember {
 namespace {
@@ -231,6 +232,8 @@ void BattleSidePanel::Release() {
     engine::DestroyNow(_barMaterial);
     engine::DestroyNow(_leftBar.mesh);
     engine::DestroyNow(_rightBar.mesh);
+    // The battle's button bar took its pictures from the menus' cache, and no menu closes after a battle to empty it.
+    MenuResourceCache::UnloadAll();
 }
 
 }  // namespace ember

@@ -1,6 +1,7 @@
 #include "effects/panels/battle_side_panel.h"
 #include "render/screen_manager.h"
 #include "support/render_test.h"
+#include "text/widgets/menu_resource_cache.h"
 
 namespace ember {
 namespace {
@@ -73,6 +74,26 @@ TEST_F(SidePanel, ACountdownShowsItsNumberAndZeroTheSidesOwnPicture) {
     EXPECT_EQ(panel.GetSideTexture(0), own);
     panel.Release();
     EXPECT_FALSE(panel.IsSetUp());
+}
+
+TEST_F(SidePanel, ItsReleaseLetsGoOfThePicturesThatTheBattlesButtonBarTookFromTheMenusCache) {
+    BattleSidePanel panel;
+    panel.Setup();
+    // As the battle's button bar takes them at its start; no menu opens or closes during an army battle.
+    const engine::TextureHandle orders = MenuResourceCache::LoadLocalized("cmd_orders");
+    const engine::TextureHandle pressed = MenuResourceCache::LoadLocalized("cmd_orders_pressed");
+    ASSERT_TRUE(orders);
+    ASSERT_TRUE(pressed);
+    ASSERT_EQ(MenuResourceCache::LoadLocalized("cmd_orders"), orders);
+
+    panel.Release();
+    EXPECT_FALSE(orders);
+    EXPECT_FALSE(pressed);
+    // The next battle loads its own.
+    const engine::TextureHandle again = MenuResourceCache::LoadLocalized("cmd_orders");
+    EXPECT_TRUE(again);
+    EXPECT_NE(again, orders);
+    MenuResourceCache::UnloadAll();
 }
 
 }  // namespace
