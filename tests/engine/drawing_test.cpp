@@ -185,6 +185,28 @@ TEST_F(Drawing, APictureLetsGoOfItsPixelsOnceDrawnAndAMadeTextureKeepsThem) {
     EXPECT_EQ(VirtualPixel(50, 50), kGreen);
 }
 
+TEST_F(Drawing, APictureChangedInFrameAfterFrameShowsEveryChangeWithTheRowsChangedBefore) {
+    // As the glyphs of typed text do: a row or two at a time, while the frames before may still be drawing it, so
+    // that each change may land in a copy on the device that has missed the changes of the frames in between.
+    const TextureHandle rows = TextureOf(1, {kRed, kRed, kRed, kRed});
+    std::array<Color32, 4> expected{kRed, kRed, kRed, kRed};
+    const std::array colors{kGreen, kBlue, kBright, kRed, kDark};
+    for (int frame = 0; frame < 15; ++frame) {
+        const int row = frame * 3 % 4;
+        expected.at(row) = colors.at(frame % colors.size());
+        rows->SetPixel(0, row, expected.at(row));
+        rows->Apply();
+        Frame([&] { Draw(Quad({0, 0, 100, 100}, {1, 4}), Showing(rows)); });
+        for (int shown = 0; shown < 4; ++shown) {
+            EXPECT_EQ(VirtualPixel(50, 12 + 25 * shown), expected.at(shown)) << "frame " << frame << ", row " << shown;
+        }
+    }
+    Frames(4, [&] { Draw(Quad({0, 0, 100, 100}, {1, 4}), Showing(rows)); });
+    for (int shown = 0; shown < 4; ++shown) {
+        EXPECT_EQ(VirtualPixel(50, 12 + 25 * shown), expected.at(shown)) << "left alone, row " << shown;
+    }
+}
+
 TEST_F(Drawing, BlendsByTheMaterialsFactors) {
     using enum BlendFactor;
     struct Case {
