@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # A play's speed and memory figures from a cold start, the best of several runs for a busy machine:
-#   bench/figures.sh [play] [runs]
-# By default tests/play/chapter_two.play, three times. Each run starts with an empty shader cache and the software
+#   bench/figures.sh [play] [runs] [language]
+# By default tests/play/chapter_two.play, three times, in English. The play's own "# options:" line (a seed, say) goes
+# to the game as the play's test gives it. Each run starts with an empty shader cache and the software
 # renderer at four threads (LP_NUM_THREADS), and plays the script twice: once without drawing, for the updates
 # (the 99th percentile leaves out the excused fades), and once drawing every frame, for the peak memory and the frames
 # over 16 ms; and the empty window once, drawn too, for the peak that the game's is read against. A play that
@@ -10,21 +11,36 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 play=$(realpath "${1:-$root/tests/play/chapter_two.play}")
 runs=${2:-3}
-playtest="$root/build/release/emberroad-playtest"
-out="$root/build/release/figures/$(basename "$play" .play)"
+language=${3:-en}
+playtest=${FIGURES_PLAYTEST:-$root/build/release/emberroad-playtest}
+out="$root/build/release/figures/$(basename "$play" .play).$language"
+options=()
+while read -r line; do
+    read -ra words <<<"${line#\# options: }"
+    options+=("${words[@]}")
+done < <(grep '^# options: ' "$play" || true)
 rm -rf "$out"
 mkdir -p "$out"
 export LP_NUM_THREADS=${LP_NUM_THREADS:-4}
+
+# Plays once into the named files of the run's folder, and shows the end of the log of a play that fails.
+play_into() {
+    local name=$1
+    shift
+    if ! "$playtest" "$@" --stats "$folder/$name.json" --screenshot-dir "$folder/$name" >"$folder/$name.log" 2>&1; then
+        tail -n 20 "$folder/$name.log" >&2
+        echo "bench/figures.sh: the play failed; its log is $folder/$name.log" >&2
+        exit 1
+    fi
+}
 
 for ((run = 1; run <= runs; ++run)); do
     folder="$out/run$run"
     mkdir -p "$folder/cache"
     export XDG_CACHE_HOME="$folder/cache" MESA_SHADER_CACHE_DIR="$folder/cache"
-    "$playtest" --empty-window --draw-all --stats "$folder/empty.json" --screenshot-dir "$folder/empty" \
-        "$root/bench/empty_window.play" >"$folder/empty.log" 2>&1
-    "$playtest" --stats "$folder/undrawn.json" --screenshot-dir "$folder/undrawn" "$play" >"$folder/undrawn.log" 2>&1
-    "$playtest" --draw-all --stats "$folder/drawn.json" --screenshot-dir "$folder/drawn" "$play" \
-        >"$folder/drawn.log" 2>&1
+    play_into empty --empty-window --draw-all "$root/bench/empty_window.play"
+    play_into undrawn --language "$language" "${options[@]}" "$play"
+    play_into drawn --language "$language" "${options[@]}" --draw-all "$play"
 done
 
 python3 - "$out" "$runs" <<'END'
@@ -59,6 +75,8 @@ for run in range(1, runs + 1):
         "slow": [[f for f in leg["slowFrames"] if not f["excused"]] for leg in drawn],
         "excusedSlow": [sum(f["excused"] for f in leg["slowFrames"]) for leg in drawn],
         "frames": [leg["frames"] for leg in drawn],
+        "startupMs": [leg["startupMs"] for leg in drawn],
+        "unprepared": [leg["drawCombinationsFirstDrawnUnexcused"] for leg in drawn],
     })
 
 ms = lambda values: ", ".join(f"{v:.3f} ms" for v in values)
@@ -66,13 +84,16 @@ for r in results:
     print(f"run {r['run']}: update 99th {ms(r['update99thMs'])} (processor {ms(r['processor99thMs'])}); peak above "
           "the empty window " + ", ".join(f"{v:.1f} MiB" for v in r["aboveEmptyMiB"]) +
           "; frames over 16 ms outside the fades " + ", ".join(f"{len(s)} of {n}" for s, n in zip(r["slow"], r["frames"])) +
-          " (in the fades " + ", ".join(str(n) for n in r["excusedSlow"]) + ")")
+          " (in the fades " + ", ".join(str(n) for n in r["excusedSlow"]) + "); start-up drawn " +
+          ", ".join(f"{v:.0f} ms" for v in r["startupMs"]) + "; combinations first drawn outside the fades " +
+          ", ".join(str(n) for n in r["unprepared"]))
 best = lambda key: min(results, key=key)
 print(f"best of {runs}, each figure for each process of the play:")
 print("  update 99th:", ms(best(lambda r: max(r["update99thMs"]))["update99thMs"]))
 print("  update 99th in the main thread's processor time:", ms(best(lambda r: max(r["processor99thMs"]))["processor99thMs"]))
 print("  peak above the empty window:",
       ", ".join(f"{v:.1f} MiB" for v in best(lambda r: max(r["aboveEmptyMiB"]))["aboveEmptyMiB"]))
+print("  start-up drawn:", ", ".join(f"{v:.0f} ms" for v in best(lambda r: max(r["startupMs"]))["startupMs"]))
 fewest = best(lambda r: sum(len(s) for s in r["slow"]))
 print(f"  frames over 16 ms outside the fades, in stretches (run {fewest['run']}):")
 for leg, slow in enumerate(fewest["slow"], 1):
