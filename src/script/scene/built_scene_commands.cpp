@@ -553,6 +553,13 @@ constexpr std::array kBuilt{
     KindMarkerD,
     KindMarkerDStep,
     KindMarkerE,
+    // Sweeps of the actors' sprites, staggered target sprites and trains.
+    SpriteSweepA,
+    SpriteSweepAStep,
+    SpriteSweepB,
+    SpriteSweepBStep,
+    SpriteSweepC,
+    SpriteSweepCStep,
     // Effects on one unit: a mark beside the target, the swell, a pose and a double.
     SingleUnitEffectA,
     SingleUnitEffectAStep,

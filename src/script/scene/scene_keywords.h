@@ -106,4 +106,7 @@ inline constexpr std::string_view kShotShakeArgument = "6_0";
 /// (the target's place follows).
 inline constexpr std::string_view kBoltStruckMotion = "flinch_8_";
 
+/// A train of sprites from the actor to the target has four pieces instead of eight.
+inline constexpr std::string_view kTrain = "train";
+
 }  // namespace ember::scene_keywords

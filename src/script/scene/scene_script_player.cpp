@@ -74,6 +74,7 @@
 #include "script/scene/commands/sound_commands.h"
 #include "script/scene/commands/spin_route_commands.h"
 #include "script/scene/commands/sprite_fade_commands.h"
+#include "script/scene/commands/sprite_sweep_commands.h"
 #include "script/scene/commands/step_out_commands.h"
 #include "script/scene/commands/strike_sprite_commands.h"
 #include "script/scene/commands/target_jitter_commands.h"
@@ -179,6 +180,7 @@ SceneScriptPlayer::SceneScriptPlayer()
       _actorApproaches(std::make_unique<ActorApproachCommands>(*this)),
       _spinRoutes(std::make_unique<SpinRouteCommands>(*this)),
       _kindMarkers(std::make_unique<KindMarkerCommands>(*this)),
+      _spriteSweeps(std::make_unique<SpriteSweepCommands>(*this)),
       _singleUnitEffects(std::make_unique<SingleUnitEffectCommands>(*this)),
       _unitIcons(std::make_unique<UnitIconCommands>(*this)) {
     _scriptFlow->Register(_commands);
@@ -250,6 +252,7 @@ SceneScriptPlayer::SceneScriptPlayer()
     _actorApproaches->Register(_commands);
     _spinRoutes->Register(_commands);
     _kindMarkers->Register(_commands);
+    _spriteSweeps->Register(_commands);
     _singleUnitEffects->Register(_commands);
     _unitIcons->Register(_commands);
     _stage._screenEffects = _screenEffects.get();
