@@ -54,6 +54,9 @@ LabelColor StatusColour(int status) {
     return status < 1 ? LabelColor::Black : LabelColor::Blue;
 }
 
+/// The table's yellow is lost on the parchment: a holding halfway to changing hands is written in amber ink instead.
+constexpr engine::Color32 kAmberInk{184, 120, 0};
+
 std::int64_t AddToFunds(std::int64_t amount) {
     const std::int64_t funds = std::min(ManagementGame::GetMatchFunds() + amount, ManagementGame::kMoneyLimit);
     ManagementGame::SetMatchFunds(funds);
@@ -77,6 +80,14 @@ int GroupStatus(int group) {
 }  // namespace
 
 // ---- What they share.
+
+void MatchChoiceScreen::ShowStatusColour(std::string_view name, int status) const {
+    const LabelColor colour = StatusColour(status);
+    SetColour(name, colour);
+    if (const auto label = Label(name); label && colour == LabelColor::Yellow) {
+        label->SetColor(kAmberInk.r, kAmberInk.g, kAmberInk.b);
+    }
+}
 
 void MatchChoiceScreen::Cancel() {
     PlaySe3();
@@ -212,7 +223,7 @@ void MatchListScreen::ShowRows() {
             SetMessage(RowName(row),
                        id == TradeScreenId::kHoldings ? MessageCategory::TradeEntry : MessageCategory::TradeGroup,
                        item + 1);
-            SetColour(RowName(row), StatusColour(StatusAt(index)));
+            ShowStatusColour(RowName(row), StatusAt(index));
         }
     }
 }
@@ -382,7 +393,7 @@ void ManagementGameScreen79::ShowRows() {
         if (shown) {
             const int entry = _members[static_cast<std::size_t>(row)];
             SetMessage(RowName(row), MessageCategory::TradeEntry, entry + 1);
-            SetColour(RowName(row), StatusColour(ManagementGame::GetHoldingStatus(MatchSide::Player, entry)));
+            ShowStatusColour(RowName(row), ManagementGame::GetHoldingStatus(MatchSide::Player, entry));
         }
     }
 }

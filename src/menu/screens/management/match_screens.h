@@ -111,6 +111,8 @@ protected:
     /// True while waiting, which also counts the frame.
     bool StepWaiting();
     void ShowMoney() const;
+    /// A holding's or guild's row in the colour of its status: the nearer to changing hands, the warmer.
+    void ShowStatusColour(std::string_view name, int status) const;
 
     int _row = 0;
     int _page = 0;
