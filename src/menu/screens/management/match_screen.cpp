@@ -417,7 +417,8 @@ void ManagementGameScreen76::ShowMessage(int area, int kind, std::int64_t value)
             text = value <= 0 ? system(1336) : match(79);
             break;
         case 1:
-            MessageTable::SetPlaceholder(kValueKey, number);
+            // The holding called on, by its name: a number alone tells the trader nothing.
+            MessageTable::SetPlaceholder(kValueKey, MenuData::GetCategory16Text(static_cast<int>(value)));
             text = system(1331);
             break;
         case 2:
