@@ -57,13 +57,14 @@ std::vector<std::string> FirstPage() {
 }
 
 std::vector<std::string> SecondPage() {
-    std::vector<std::string> names{"msg_system_134_Levels", std::string(ScenarioStartScreen::kSecondChoice),
-                                   "pic_level_plate"};
+    std::vector<std::string> names{"msg_system_134_Levels", std::string(ScenarioStartScreen::kFavouredHeading),
+                                   std::string(ScenarioStartScreen::kSecondChoice), "pic_level_plate"};
     for (int level = 0; level < 6; ++level) {
         names.push_back(LevelName(level));
     }
     names.emplace_back(ScenarioStartScreen::kSecondGroupIcon);
     names.emplace_back(ScenarioStartScreen::kSecondGroupMark);
+    names.emplace_back(ScenarioStartScreen::kSecondGroupPlate);
     for (int level = 0; level < CharacterRecord::kLevelACount; ++level) {
         names.push_back(fmt::format("msg_system_{}_Kind", 146 + level));
     }
@@ -167,6 +168,7 @@ void ScenarioStartScreen::FillSecondPage() {
     const auto number = FindChild<UiLabel>(LevelName(5));
     const auto icon = std::dynamic_pointer_cast<UiSprite>(FindChildWidget(kSecondGroupIcon));
     const auto mark = FindChildWidget(kSecondGroupMark);
+    const auto plate = FindChildWidget(kSecondGroupPlate);
     if (school >= 0) {
         if (number) {
             number->SetText(std::to_string(lead.LevelB(school)));
@@ -176,7 +178,7 @@ void ScenarioStartScreen::FillSecondPage() {
         }
     }
     for (const std::shared_ptr<UiWidget>& widget :
-         {std::shared_ptr<UiWidget>(number), std::shared_ptr<UiWidget>(icon), mark}) {
+         {std::shared_ptr<UiWidget>(number), std::shared_ptr<UiWidget>(icon), mark, plate}) {
         if (widget) {
             widget->SetVisible(school >= 0 && _page == 1);
         }

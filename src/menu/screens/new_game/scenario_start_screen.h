@@ -18,9 +18,13 @@ public:
     static constexpr std::string_view kWeaponAnchor = "msg_system_none_AnchorA";
     static constexpr std::string_view kSpellAnchor = "msg_system_none_AnchorB";
     static constexpr std::string_view kFirstChoice = "msg_system_none_FirstChoice";
+    /// The heading over the favoured weapon's name, so that the name never stands as a heading of its own.
+    static constexpr std::string_view kFavouredHeading = "msg_system_154_Favoured";
     static constexpr std::string_view kSecondChoice = "msg_system_none_SecondChoice";
     static constexpr std::string_view kSecondGroupIcon = "pic_school_wind";
     static constexpr std::string_view kSecondGroupMark = "pic_marker_2";
+    /// The dark strip behind the school's light figure, shown and hidden with it.
+    static constexpr std::string_view kSecondGroupPlate = "pic_school_plate";
     static const std::vector<std::string> FirstPageNames;
     static const std::vector<std::string> SecondPageNames;
 
