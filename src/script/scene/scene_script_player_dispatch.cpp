@@ -78,9 +78,10 @@ bool SceneScriptPlayer::Dispatch(const std::string& name, const std::string& arg
         return _commands.Run(*command, CommandArgs(chosenName, chosenArgument));
     } catch (const ScriptError& error) {
         // A command that cannot read its argument would fail again on every frame: it is reported and dropped.
-        engine::ReportError(
-            fmt::format("scene script {} of kind {}: {}", _stage.HasCurrent() ? _stage.Current()._scriptNumber : -1,
-                        _stage.HasCurrent() ? static_cast<int>(_stage.Current()._kind) : -1, error.what()));
+        engine::ReportError(fmt::format("scene script {} of kind {}, {}:{}: {}",
+                                        _stage.HasCurrent() ? _stage.Current()._scriptNumber : -1,
+                                        _stage.HasCurrent() ? static_cast<int>(_stage.Current()._kind) : -1, chosenName,
+                                        chosenArgument, error.what()));
         return true;
     }
 }
