@@ -7,6 +7,8 @@
 #include <tuple>
 #include <vector>
 
+#include "data/master/id_name_table.h"
+#include "data/master/master_data.h"
 #include "render/display/display_object.h"
 #include "script/scene/scene_command_names.h"
 #include "script/scene/scene_script_table.h"
@@ -226,6 +228,29 @@ TEST_F(ShippedVolleyTest, EveryShippedScriptPlaysToItsEndWithoutAReport) {
     }
     EXPECT_GT(played, 40);
     EXPECT_EQ(TakeErrorCount(), 0);
+}
+
+TEST_F(ShippedVolleyTest, AStanceTakenOnTheMemberItselfPlaysWithNoFoeToRunAt) {
+    // A stance (a guard, a wall of blades) is taken where the member stands and names no target: its scene must not
+    // move the member to one.
+    int played = 0;
+    for (int skill = 0; skill < kAllySkillCount; ++skill) {
+        if (MasterData::AllySkills[skill]._targetScope != TargetScope::Self) {
+            continue;
+        }
+        for (const int script : IdNameTable::Rows[skill].animations) {
+            if (script < 0) {
+                continue;
+            }
+            auto scene = Action(SceneKind::AllySkill, 0, 0, script, 5);
+            scene->_targetSlots.clear();
+            scene->_targetMarkA.clear();
+            EXPECT_TRUE(PlayShowing(scene, {})) << "skill " << skill << ", script " << script;
+            EXPECT_EQ(TakeErrorCount(), 0) << "skill " << skill << ", script " << script;
+            ++played;
+        }
+    }
+    EXPECT_GT(played, 3);
 }
 
 }  // namespace
