@@ -155,7 +155,9 @@ MeshHandle ScreenManager::BuildCircleMesh(MeshHandle mesh, int rimPoints) {
         const float angle = static_cast<float>(point - 1) * 2 * engine::kPi / segments;
         mesh->vertices[point] = {std::cos(angle), std::sin(angle), 0};
     }
-    std::vector<int> triangles(static_cast<std::size_t>(3 * points), 0);
+    // Kept from call to call, so that a circle drawn every frame makes nothing new.
+    static std::vector<int> triangles;
+    triangles.assign(static_cast<std::size_t>(3 * points), 0);
     for (int first = 1; 3 * first < 3 * points; ++first) {
         const std::size_t at = 3 * static_cast<std::size_t>(first - 1);
         triangles[at + 1] = first;

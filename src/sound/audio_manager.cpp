@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <span>
 
 #include "core/game_main.h"
 #include "core/game_registry.h"
@@ -66,6 +67,7 @@ void WithEachPlayer(const std::unique_ptr<SoundPlayerPool>& pool, Member member,
 std::unique_ptr<SoundPlayerPool> AudioManager::_bgmPool;
 std::unique_ptr<SoundPlayerPool> AudioManager::_sePool;
 std::vector<std::string> AudioManager::_startedSe;
+int AudioManager::_startedCount = 0;
 std::vector<std::string> AudioManager::_startedSnapshot;
 
 void AudioManager::Initialize() {
@@ -73,6 +75,13 @@ void AudioManager::Initialize() {
     StartDriver();
     _bgmPool = MakePool(SoundPlayerPool::MusicCapacity);
     _sePool = MakePool(SoundPlayerPool::EffectCapacity);
+    // Room for the names of a frame's sounds.
+    constexpr std::size_t kNameRoom = 64;
+    _startedSe.resize(SoundPlayerPool::EffectCapacity);
+    for (std::string& name : _startedSe) {
+        name.reserve(kNameRoom);
+    }
+    _startedCount = 0;
 }
 
 // The driver goes first, since its sounds read the pools' bytes.
@@ -82,10 +91,11 @@ void AudioManager::Release() {
     WithPool(_sePool, &SoundPlayerPool::Release);
     RetiredBanks::Collect();
     _startedSe.clear();
+    _startedCount = 0;
 }
 
 void AudioManager::Update() {
-    _startedSe.clear();
+    _startedCount = 0;
     WithPool(_bgmPool, &SoundPlayerPool::Update);
     WithPool(_sePool, &SoundPlayerPool::Update);
     RetiredBanks::Collect();
@@ -97,6 +107,19 @@ void AudioManager::PreloadBgm(std::string_view name) {
 
 void AudioManager::PreloadSe(std::string_view name) {
     WithPool(_sePool, &SoundPlayerPool::Preload, SoundNames::SeFullName(name));
+}
+
+bool AudioManager::PreloadShippedSe(std::string_view name) {
+    const std::string fullName = SoundNames::SeFullName(name);
+    if (!_sePool || !engine::HasResource(engine::ResourceKind::Text, fullName)) {
+        return false;
+    }
+    _sePool->Preload(fullName);
+    return true;
+}
+
+void AudioManager::ForgetPreloadedSe(std::string_view name) {
+    WithPool(_sePool, &SoundPlayerPool::ForgetPreloaded, SoundNames::SeFullName(name));
 }
 
 std::string AudioManager::MakeSoundName(int category, int number) {
@@ -117,11 +140,18 @@ std::string AudioManager::FormatBgmNumber(int number) {
 }
 
 std::shared_ptr<SoundPlayer> AudioManager::PlaySe(std::string_view name) {
-    const std::string fullName = SoundNames::SeFullName(name);
+    // The names of a frame's sounds keep their room from frame to frame, so that starting a sound makes nothing new.
+    static std::string fullName;
+    fullName.assign(SoundNames::SePathPrefix).append(name);
     if (WasSeStarted(fullName)) {
         return nullptr;
     }
-    _startedSe.push_back(fullName);
+    if (_startedCount < std::ssize(_startedSe)) {
+        _startedSe[static_cast<std::size_t>(_startedCount)].assign(fullName);
+    } else {
+        _startedSe.push_back(fullName);
+    }
+    ++_startedCount;
     return _sePool ? _sePool->Play(fullName, true) : nullptr;
 }
 
@@ -157,7 +187,8 @@ float AudioManager::PanAtScreenX(float x) {
 }
 
 bool AudioManager::WasSeStarted(std::string_view fullName) {
-    return std::ranges::find(_startedSe, fullName) != _startedSe.end();
+    const std::span started = StartedSe();
+    return std::ranges::find(started, fullName) != started.end();
 }
 
 void AudioManager::StopSe(std::string_view fullName) {
@@ -277,12 +308,16 @@ SoundPlayerPool* AudioManager::SePool() {
 }
 
 void AudioManager::SnapshotStartedSe() {
-    if (_startedSe.empty() ||
-        (_startedSe.size() == _startedSnapshot.size() && _startedSe.front() == _startedSnapshot.front())) {
+    const std::span started = StartedSe();
+    if (started.empty() || (started.size() == _startedSnapshot.size() && started.front() == _startedSnapshot.front())) {
         return;
     }
     _startedSnapshot.clear();
-    std::ranges::for_each(_startedSe, AddStartedSnapshot);
+    std::ranges::for_each(started, AddStartedSnapshot);
+}
+
+std::span<const std::string> AudioManager::StartedSe() {
+    return std::span<const std::string>(_startedSe).first(static_cast<std::size_t>(_startedCount));
 }
 
 const std::vector<std::string>& AudioManager::StartedSnapshot() {

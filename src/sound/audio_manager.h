@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -28,6 +29,10 @@ public:
     /// Keeps a bank's bytes in memory, so that playing it reads no file.
     static void PreloadBgm(std::string_view name);
     static void PreloadSe(std::string_view name);
+    /// The same for an effect that the game may lack; false, and nothing reported, when it ships no such sound.
+    static bool PreloadShippedSe(std::string_view name);
+    /// Lets a preloaded effect's bytes go; players that still hold them keep them.
+    static void ForgetPreloadedSe(std::string_view name);
 
     // Names ---------------------------------------------------------------------------------------
 
@@ -106,7 +111,10 @@ private:
     static std::unique_ptr<SoundPlayerPool> _bgmPool;
     static std::unique_ptr<SoundPlayerPool> _sePool;
     /// Full names of the effects started since the last Update.
+    /// The sounds started this frame: the first `_startedCount` entries. The others keep their room for later frames.
+    static std::span<const std::string> StartedSe();
     static std::vector<std::string> _startedSe;
+    static int _startedCount;
     static std::vector<std::string> _startedSnapshot;
 };
 

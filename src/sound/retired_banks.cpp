@@ -13,7 +13,10 @@ std::vector<RetiredBank> retired;
 }  // namespace
 
 void RetiredBanks::Add(ZohtHandle bank, BankBytes bytes) {
+    // Room for the banks of a few full pools, so that a sound's end makes nothing new.
+    constexpr std::size_t kUsualCount = 64;
     zohtBankDestroy(bank, true);
+    retired.reserve(kUsualCount);
     retired.push_back({bank, std::move(bytes)});
 }
 

@@ -33,6 +33,14 @@ BankBytes LoadBankBytes(const std::string& fullName) {
 
 SoundPlayer::SoundPlayer(std::string fullName) : _name(std::move(fullName)) {}
 
+void SoundPlayer::Reuse(std::string_view fullName) {
+    Unload();
+    _name.assign(fullName);
+    _ownsBuffer = true;
+    _state = State::Requested;
+    _pan.reset();
+}
+
 void SoundPlayer::Load() {
     if (_ownsBuffer && !_bankBuffer) {
         _bankBuffer = LoadBankBytes(_name);

@@ -4,6 +4,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "sound_driver/include/zoht.h"
@@ -22,6 +23,8 @@ public:
     enum class State { Requested = 0, Playing = 1, Stopping = 2, Finished = 3, Unloading = 4 };
 
     explicit SoundPlayer(std::string fullName);
+    /// Makes an unloaded player a fresh one for another sound, keeping the room of its name.
+    void Reuse(std::string_view fullName);
 
     /// Reads the bank named by the player, unless it was given a preloaded one.
     void Load();

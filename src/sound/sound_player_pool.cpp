@@ -13,13 +13,16 @@ namespace ember {
 namespace {
 
 using State = SoundPlayer::State;
+/// Room for a full sound name, path included, in the players made ahead.
+constexpr std::size_t kNameRoom = 64;
 
 /// Keeps the name of a requested piece of music, so that a save or a battle can come back to it.
-void NoteCurrentMusic(std::string name) {
+void NoteCurrentMusic(std::string_view fullName) {
     constexpr std::string_view kPrefix = SoundNames::BgmPathPrefix;
-    if (name.find(kPrefix) == std::string::npos) {
+    if (fullName.find(kPrefix) == std::string_view::npos) {
         return;
     }
+    std::string name(fullName);
     for (std::size_t at = name.find(kPrefix); at != std::string::npos; at = name.find(kPrefix, at)) {
         name.erase(at, kPrefix.size());
     }
@@ -39,6 +42,14 @@ std::shared_ptr<SoundPlayer> FindPlayer(const std::vector<std::shared_ptr<SoundP
 void SoundPlayerPool::Initialize(int capacity) {
     Release();
     _capacity = capacity;
+    // Room for a full pool, and a player for each place, so that starting a sound makes nothing new.
+    _players.reserve(static_cast<std::size_t>(capacity));
+    _spare.reserve(static_cast<std::size_t>(capacity));
+    while (std::ssize(_spare) < capacity) {
+        std::string name;
+        name.reserve(kNameRoom);
+        _spare.push_back(std::make_shared<SoundPlayer>(std::move(name)));
+    }
 }
 
 void SoundPlayerPool::Release() {
@@ -48,6 +59,7 @@ void SoundPlayerPool::Release() {
         player->Unload();
     }
     _players.clear();
+    _spare.clear();
 }
 
 void SoundPlayerPool::Preload(const std::string& fullName) {
@@ -63,6 +75,13 @@ void SoundPlayerPool::Preload(const std::string& fullName) {
 void SoundPlayerPool::FreePreloaded() {
     _preloadNames.clear();
     _preloadBuffers.clear();
+}
+
+void SoundPlayerPool::ForgetPreloaded(std::string_view fullName) {
+    if (const int index = IndexOfPreloaded(fullName); index >= 0) {
+        _preloadNames.erase(_preloadNames.begin() + index);
+        _preloadBuffers.erase(_preloadBuffers.begin() + index);
+    }
 }
 
 int SoundPlayerPool::IndexOfPreloaded(std::string_view fullName) const {
@@ -81,7 +100,14 @@ std::shared_ptr<SoundPlayer> SoundPlayerPool::Play(const std::string& fullName, 
         DisplaceOldest();
     }
     NoteCurrentMusic(fullName);
-    auto player = std::make_shared<SoundPlayer>(fullName);
+    std::shared_ptr<SoundPlayer> player;
+    if (_spare.empty()) {
+        player = std::make_shared<SoundPlayer>(fullName);
+    } else {
+        player = std::move(_spare.back());
+        _spare.pop_back();
+        player->Reuse(fullName);
+    }
     if (const int preloaded = IndexOfPreloaded(fullName); preloaded >= 0) {
         player->LoadFromBuffer(_preloadBuffers[preloaded]);
     }
@@ -169,9 +195,15 @@ std::shared_ptr<SoundPlayer> SoundPlayerPool::GetPlayer(int index) const {
 }
 
 void SoundPlayerPool::RemoveAt(int index) {
-    if (const auto player = GetPlayer(index)) {
-        player->Unload();
-        _players.erase(_players.begin() + index);
+    if (index < 0 || index >= std::ssize(_players)) {
+        return;
+    }
+    std::shared_ptr<SoundPlayer> player = std::move(_players[static_cast<std::size_t>(index)]);
+    _players.erase(_players.begin() + index);
+    player->Unload();
+    // One that someone still holds stays theirs: its handles must never come to name a later sound.
+    if (player.use_count() == 1 && std::ssize(_spare) < _capacity) {
+        _spare.push_back(std::move(player));
     }
 }
 

@@ -22,6 +22,7 @@ public:
 
     void Preload(const std::string& fullName);
     void FreePreloaded();
+    void ForgetPreloaded(std::string_view fullName);
     /// -1 when the name is not preloaded.
     int IndexOfPreloaded(std::string_view fullName) const;
 
@@ -61,6 +62,8 @@ private:
 
     float _volume = 1.0f;
     std::vector<std::shared_ptr<SoundPlayer>> _players;
+    /// Players that ended and that nobody else holds, kept to start later sounds without making new ones.
+    std::vector<std::shared_ptr<SoundPlayer>> _spare;
     int _capacity = 0;
     std::vector<std::string> _preloadNames;
     std::vector<BankBytes> _preloadBuffers;

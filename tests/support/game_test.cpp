@@ -45,8 +45,12 @@ bool GameTest::RunUntil(MainState state, int maxFrames) {
 }
 
 void GameTest::RunFrames(int count) {
+    RunFrames(count, {});
+}
+
+void GameTest::RunFrames(int count, const std::function<void()>& update) {
     for (int frame = 0; frame < count; ++frame) {
-        Frame();
+        Frame(update);
         sound.Step(engine::Time::GetDeltaTime());
     }
 }

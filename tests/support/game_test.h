@@ -40,6 +40,8 @@ protected:
     bool RunUntil(const std::function<bool()>& condition, int maxFrames = 600);
     bool RunUntil(MainState state, int maxFrames = 600);
     void RunFrames(int count);
+    /// The same, calling `update` in each frame as `EngineTest::Frame` does.
+    void RunFrames(int count, const std::function<void()>& update);
     /// Runs one frame with the key down and one with it up again, the sound included. Keys go by SDL's names.
     void PressKey(std::string_view name, const std::function<void()>& update = {});
 

@@ -67,6 +67,20 @@ TEST_F(Widgets, APrefabBecomesAPageThatShowsAndLeavesNothingBehind) {
     EXPECT_EQ(engine::SceneObject::GetRoots().size(), rootsBefore);
 }
 
+TEST_F(Widgets, APageListsItsWidgetsOfAClassInItsOwnOrder) {
+    std::shared_ptr<UiGroup> page = OpenPage();
+    page->AddChild(std::make_shared<UiLabel>("Extra", "More"));
+    const std::vector<std::shared_ptr<UiLabel>> labels = page->GetWidgetsOfType<UiLabel>();
+    ASSERT_EQ(labels.size(), 2U);
+    EXPECT_EQ(labels[0]->GetName(), "msg_system_371_right");
+    EXPECT_EQ(labels[1]->GetName(), "Extra");
+    EXPECT_EQ(page->GetWidgetsOfType<UiIconWidget>().size(), 1U);
+    // Every widget is a widget; the empty entries of the inactive and sizeless objects are none.
+    EXPECT_EQ(std::ssize(page->GetWidgetsOfType<UiWidget>()),
+              std::ranges::count_if(page->GetChildren(), [](const auto& child) { return child != nullptr; }));
+    EXPECT_LT(std::ssize(page->GetWidgetsOfType<UiWidget>()), page->GetCount());
+}
+
 TEST_F(Widgets, AButtonShowsItsTwinWhileHeldAndTakesItsTouchAreaAlong) {
     UiButtonSprite button("page_back");
     EXPECT_EQ(InputManager::GetButtonRect("page_back"), (Rect{352, 216, 256, 108}));

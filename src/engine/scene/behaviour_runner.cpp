@@ -39,12 +39,12 @@ void BehaviourRunner::Add(Behaviour& behaviour) {
 
 void BehaviourRunner::Update() {
     std::erase_if(_entries, [](const auto& entry) { return !entry->behaviour; });
-    for (const auto& entry : std::vector(_entries)) {
-        if (!entry->started && IsRunnable(entry->behaviour)) {
-            entry->started = true;
-            CallReportingErrors([&] { entry->behaviour->Start(); });
+    WalkCopy([](Entry& entry) {
+        if (!entry.started && IsRunnable(entry.behaviour)) {
+            entry.started = true;
+            CallReportingErrors([&] { entry.behaviour->Start(); });
         }
-    }
+    });
     ForEachRunning(&Behaviour::Update);
 }
 
@@ -57,10 +57,35 @@ void BehaviourRunner::StepCoroutines() {
 }
 
 void BehaviourRunner::ForEachRunning(const std::function<void(Behaviour&)>& call) {
-    for (const auto& entry : std::vector(_entries)) {
-        if (entry->started && IsRunnable(entry->behaviour)) {
-            CallReportingErrors([&] { call(*entry->behaviour); });
+    WalkCopy([&](Entry& entry) {
+        if (entry.started && IsRunnable(entry.behaviour)) {
+            CallReportingErrors([&] { call(*entry.behaviour); });
         }
+    });
+}
+
+// A walk goes over a copy, since a call may add or remove behaviours. The outermost walk keeps its copy's room from
+// frame to frame, so that a frame makes nothing new; a walk started by a call takes a copy of its own.
+template <typename Visit>
+void BehaviourRunner::WalkCopy(Visit visit) {
+    std::vector<std::shared_ptr<Entry>> nested;
+    const bool outermost = !_walking;
+    std::vector<std::shared_ptr<Entry>>& copy = outermost ? _walkCopy : nested;
+    copy.assign(_entries.begin(), _entries.end());
+    _walking = true;
+    struct EndOfWalk {
+        BehaviourRunner& runner;
+        std::vector<std::shared_ptr<Entry>>& copy;
+        bool outermost;
+        ~EndOfWalk() {
+            copy.clear();
+            if (outermost) {
+                runner._walking = false;
+            }
+        }
+    } end{*this, copy, outermost};
+    for (const auto& entry : copy) {
+        visit(*entry);
     }
 }
 

@@ -47,12 +47,16 @@ private:
         bool stopped = false;
     };
 
+    template <typename Visit>
+    void WalkCopy(Visit visit);
     void Step(std::shared_ptr<Job> job);
     void Stop(const std::function<bool(const Job&)>& matches);
 
     // Shared, so that the loops can walk a copy while the game adds and removes.
     std::vector<std::shared_ptr<Entry>> _entries;
     std::vector<std::shared_ptr<Job>> _jobs;
+    std::vector<std::shared_ptr<Entry>> _walkCopy;  ///< The outermost walk's copy of `_entries`.
+    bool _walking = false;
     int _lastJobId = 0;
 };
 

@@ -223,7 +223,14 @@ void Camera::Render() {
 void RenderScene() {
     ReusedList<CameraHandle> cameras;
     CollectCameras(SceneObject::GetRoots(), *cameras);
-    std::ranges::stable_sort(*cameras, {}, [](const CameraHandle& camera) { return camera->depth; });
+    // By depth, keeping the order of equals: an insertion sort, since a stable sort takes a buffer every frame and
+    // there are only ever a few cameras.
+    std::vector<CameraHandle>& list = *cameras;
+    for (std::size_t next = 1; next < list.size(); ++next) {
+        for (std::size_t at = next; at > 0 && list[at]->depth < list[at - 1]->depth; --at) {
+            std::swap(list[at], list[at - 1]);
+        }
+    }
     for (const CameraHandle& camera : *cameras) {
         if (camera) {
             camera->Render();

@@ -166,6 +166,11 @@ void TileMapLayer::BuildMeshes(const MapGeometry& geometry, std::span<const engi
         page.meshes[1]->vertices = page.meshes[0]->vertices;
         page.meshes[1]->uv = page.meshes[0]->uv;
         page.meshes[1]->uv2 = page.meshes[0]->uv2;
+        // Room for every quad of the page, so that whatever part of it a view shows, drawing it makes nothing new.
+        const std::size_t corners = page.meshes[0]->vertices.size();
+        page.indices.reserve(corners);
+        page.meshes[0]->ReserveIndices(corners);
+        page.meshes[1]->ReserveIndices(corners);
     }
 }
 

@@ -55,6 +55,18 @@ public:
         return typed;
     }
 
+    /// The children that are of that class, in the group's order, as a list of their own.
+    template <typename Widget>
+    std::vector<std::shared_ptr<Widget>> GetWidgetsOfType() const {
+        std::vector<std::shared_ptr<Widget>> found;
+        for (const std::shared_ptr<UiWidget>& child : _children) {
+            if (std::shared_ptr<Widget> typed = std::dynamic_pointer_cast<Widget>(child)) {
+                found.push_back(std::move(typed));
+            }
+        }
+        return found;
+    }
+
 private:
     [[noreturn]] static void ThrowWrongClass(std::string_view name);
 

@@ -1,5 +1,7 @@
 #include "battle/rules/effects/battle_effect.h"
 
+#include "battle/rules/effects/effect_parts.h"
+
 #include "core/util/checked.h"
 #include "render/sprites/battle_sprites.h"
 
@@ -24,7 +26,16 @@ bool BattleEffect::Tick() {
     return !_done;
 }
 
-BattleEffectManager::BattleEffectManager(const Stage& stage) : _stage(stage) {
+namespace {
+
+/// Blocks up to this size come from the arena's pools; the largest effects hold a few hundred parts.
+constexpr std::size_t kLargestTask = 64 * 1024;
+
+}  // namespace
+
+BattleEffectManager::BattleEffectManager(const Stage& stage)
+    : _arena(std::make_shared<TaskArena>(std::pmr::pool_options{.largest_required_pool_block = kLargestTask})),
+      _stage(stage) {
     _head._next = &_tail;
     _tail._prev = &_head;
 }
@@ -149,6 +160,29 @@ void BattleEffectManager::FreeSprite(BattleSprite& sprite, BattleEffect& task) {
     if (index >= 0 && index < kPoolSize && static_cast<std::size_t>(index) < _stage.pool.size()) {
         _spriteInUse[static_cast<std::size_t>(index)] = false;
         task._sprites &= ~(std::uint64_t{1} << index);
+    }
+}
+
+RectDrawer* BattleEffectManager::BorrowDrawer() {
+    for (std::size_t index = 0; index < _drawers.size(); ++index) {
+        if (_drawerLent[index]) {
+            continue;
+        }
+        if (!_drawers[index]) {
+            _drawers[index] = std::make_unique<RectDrawer>();
+            _drawers[index]->Init();
+        }
+        _drawerLent[index] = true;
+        return _drawers[index].get();
+    }
+    return nullptr;
+}
+
+void BattleEffectManager::ReturnDrawer(const RectDrawer& drawer) {
+    for (std::size_t index = 0; index < _drawers.size(); ++index) {
+        if (_drawers[index].get() == &drawer) {
+            _drawerLent[index] = false;
+        }
     }
 }
 

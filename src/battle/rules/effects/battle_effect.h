@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <memory_resource>
 #include <span>
 
 #include "battle/rules/battle_records.h"
@@ -17,6 +18,7 @@ class BattleFieldMap;
 class BattleOverlaySprite;
 class BattleSprite;
 class BattleState;
+class RectDrawer;
 
 /// The slots that an effect works on, as the battle collects them.
 using EffectSlots = BoundedList<int, kCombatantCapacity>;
@@ -64,6 +66,35 @@ private:
     bool _doomed = false;  ///< Cleared during a pass; removed at its end.
 };
 
+/// Where a battle's tasks live. A block that an ended task gives back is handed out again, so that once the effects
+/// have each played, starting one and spawning its parts makes nothing new. Every task holds the arena through its
+/// allocator, so the arena outlives the last of them, wherever that is held.
+using TaskArena = std::pmr::unsynchronized_pool_resource;
+
+template <typename T>
+class TaskAllocator {
+public:
+    using value_type = T;
+
+    explicit TaskAllocator(std::shared_ptr<TaskArena> arena) : _arena(std::move(arena)) {}
+    template <typename U>
+    TaskAllocator(const TaskAllocator<U>& other) : _arena(other._arena) {}  // NOLINT(google-explicit-constructor)
+
+    T* allocate(std::size_t count) { return static_cast<T*>(_arena->allocate(count * sizeof(T), alignof(T))); }
+    void deallocate(T* block, std::size_t count) { _arena->deallocate(block, count * sizeof(T), alignof(T)); }
+
+    template <typename U>
+    bool operator==(const TaskAllocator<U>& other) const {
+        return _arena == other._arena;
+    }
+
+private:
+    template <typename U>
+    friend class TaskAllocator;
+
+    std::shared_ptr<TaskArena> _arena;
+};
+
 /// The battle's effects: one list of tasks in the order in which they were added, stepped once a frame, and the pool
 /// of 64 sprites that they borrow. It reaches the battle's combatants, their figures and the field map.
 ///
@@ -108,6 +139,10 @@ public:
 
     /// The lowest free pool sprite, hidden, for the task; null when all are taken.
     BattleSprite* AllocSprite(BattleEffect& task);
+    /// One of the battle's few rectangle drawers, ready to draw, made the first time it is needed; null when all are
+    /// lent. A tint borrows one, so that tints come and go without making materials.
+    RectDrawer* BorrowDrawer();
+    void ReturnDrawer(const RectDrawer& drawer);
     void FreeSprite(BattleSprite& sprite, BattleEffect& task);
     int SpritesInUse() const;
 
@@ -138,10 +173,15 @@ private:
     BattleEffect* Remove(BattleEffect* task);
     void RemoveDoomed();
 
+    /// Made before the list's own ends, so that it is still there while they go.
+    std::shared_ptr<TaskArena> _arena;
     Stage _stage;
     BattleEffect _head;
     BattleEffect _tail;
     std::array<bool, kPoolSize> _spriteInUse{};
+    static constexpr int kDrawerCount = 4;
+    std::array<std::unique_ptr<RectDrawer>, kDrawerCount> _drawers;
+    std::array<bool, kDrawerCount> _drawerLent{};
     int _count = 0;
     bool _running = false;
     bool _clearPending = false;
@@ -161,7 +201,7 @@ bool BattleEffect::AllDone(const Range& tasks) {
 
 template <typename T>
 std::shared_ptr<T> BattleEffect::Chain() {
-    auto task = std::make_shared<T>();
+    auto task = std::allocate_shared<T>(TaskAllocator<T>(_manager->_arena));
     task->_manager = _manager;
     _followUp = task;
     return task;
@@ -169,7 +209,7 @@ std::shared_ptr<T> BattleEffect::Chain() {
 
 template <typename T>
 std::shared_ptr<T> BattleEffectManager::Spawn() {
-    auto task = std::make_shared<T>();
+    auto task = std::allocate_shared<T>(TaskAllocator<T>(_arena));
     Add(task);
     return task;
 }

@@ -572,6 +572,9 @@ private:
 class RushMarkerPart : public BattleEffect {
 public:
     void Setup(BattleSprite* sprite, bool isLeader, int delay, float goalX, float goalY, float speed);
+    void SetupTo(BattleSprite* sprite, bool isLeader, int delay, engine::Vec2 goal, float speed) {
+        Setup(sprite, isLeader, delay, goal.x, goal.y, speed);
+    }
     bool Step() override;
 
 private:

@@ -59,21 +59,30 @@ void RectDrawer::Release() {
 }
 
 void ScreenTintPart::Setup() {
+    Release();
     _state = 0;
-    _drawer.Init();
+    _drawer = Manager().BorrowDrawer();
+    if (_drawer == nullptr) {
+        _ownDrawer.Init();
+        _drawer = &_ownDrawer;
+    }
     colour_ = {1, 1, 1, 1};
 }
 
 void ScreenTintPart::Release() {
-    _drawer.Release();
+    if (_drawer != nullptr && _drawer != &_ownDrawer) {
+        Manager().ReturnDrawer(*_drawer);
+    }
+    _drawer = nullptr;
+    _ownDrawer.Release();
 }
 
 bool ScreenTintPart::Step() {
     if (_state == 1) {
         return false;
     }
-    if (_state == 0) {
-        _drawer.Draw(kAreaLeft, kAreaTop, kAreaWidth, kAreaHeight, colour_);
+    if (_state == 0 && _drawer != nullptr) {
+        _drawer->Draw(kAreaLeft, kAreaTop, kAreaWidth, kAreaHeight, colour_);
     }
     return true;
 }

@@ -371,6 +371,11 @@ private:
 /// made once, so that drawing makes nothing new.
 class RectDrawer {
 public:
+    RectDrawer() = default;
+    RectDrawer(const RectDrawer&) = delete;
+    RectDrawer& operator=(const RectDrawer&) = delete;
+    ~RectDrawer() { Release(); }
+
     void Init();
     /// A rectangle whose top-left corner is (x, y), reaching `width` to the right and `height` down.
     void Draw(int x, int y, int width, int height, engine::Color colour);
@@ -396,7 +401,9 @@ public:
 
 private:
     int _state = 0;
-    RectDrawer _drawer;
+    /// The manager's, or `_ownDrawer` when the manager has none left to lend.
+    RectDrawer* _drawer = nullptr;
+    RectDrawer _ownDrawer;
     engine::Color colour_{1, 1, 1, 1};
 };
 

@@ -488,7 +488,7 @@ bool BattleEffect02::Step() {
                 BattleSprite* marker = _markers[static_cast<std::size_t>(i)];
                 const float x = i < 12 && i % 2 != 0 ? 240.0f : 208.0f;
                 auto part = Manager().Spawn<RushMarkerPart>();
-                part->Setup(marker, i == 12, 0, x, marker->GetPosition().y, 6);
+                part->SetupTo(marker, i == 12, 0, {x, marker->GetPosition().y}, 6);
                 _markerParts[static_cast<std::size_t>(i)] = std::move(part);
             }
             _state = 2;

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <memory>
+#include <vector>
 
 #include "battle/rules/battle_records.h"
 #include "battle/rules/effects/battle_effect.h"
@@ -39,6 +40,8 @@ struct BattleScreen {
     std::array<int, kCombatantCapacity> tileAddresses{};
     /// `homeY` of every record in use, for the draw ranks; kept so that a frame allocates nothing.
     std::array<int, 2 * kCombatantCapacity> rankKeys{};
+    /// The battle sounds kept in memory while the battle lasts, so that playing one reads no file.
+    std::vector<int> preloadedSounds;
 
     std::array<BattleOverlaySprite, kCombatantCapacity>& OverlaysOf(bool sideA) {
         return sideA ? overlaySpritesA : overlaySpritesB;

@@ -15,6 +15,7 @@
 #include "menu/menu_manager.h"
 #include "render/screen_manager.h"
 #include "render/sprites/character_sprite.h"
+#include "sound/audio_manager.h"
 #include "storage/file_util.h"
 #include "text/sources/message_table.h"
 
@@ -31,6 +32,8 @@ constexpr int kHelpBarHeight = 40;
 constexpr int kFormationBarWidth = 800;
 constexpr int kOrderBarWidth = 920;
 constexpr int kPaletteSlotShift = 5;
+/// The army battles' sounds are the battle category's numbers up to this one.
+constexpr int kLastArmySound = 102;
 constexpr int kPaletteSlotMask = 7;
 constexpr int kWideSize = 2;
 /// The group that the battle's own touch buttons belong to.
@@ -106,6 +109,11 @@ void BattleState::SetUpScreen() {
     }
     s.markerSpriteA.Reset();
     s.markerSpriteB.Reset();
+    for (int number = 1; number <= kLastArmySound; ++number) {
+        if (AudioManager::PreloadShippedSe(AudioManager::MakeSoundName(SoundCategory::Battle, number))) {
+            s.preloadedSounds.push_back(number);
+        }
+    }
 }
 
 void BattleState::ReleaseScreen() {
@@ -114,6 +122,10 @@ void BattleState::ReleaseScreen() {
         return;
     }
     BattleScreen& s = *screen;
+    for (const int number : s.preloadedSounds) {
+        AudioManager::ForgetPreloadedSe(AudioManager::MakeSoundName(SoundCategory::Battle, number));
+    }
+    s.preloadedSounds.clear();
     BattleOverlaySprite::ReleaseImages();
     BattleOverlaySprite::SetTileTable({});
     BattlePaletteSet::SetCurrent(nullptr);
