@@ -30,8 +30,9 @@ constexpr std::array kScripts{61, 17};
 /// The heaviest scripts of the later families, each at all five foes: the frost pot's volley and the star shard's, the
 /// thunderbolt's chains of lightning and the hailstorm's shards that fly at the foes in turn, the windmill's dance
 /// about its foe, the fire arrow's stream of flames, the arrows loosed over the foes' rows and the bolt that leaps
-/// along them.
-constexpr std::array kEffectScripts{107, 109, 14, 57, 174, 226, 225, 53};
+/// along them, the comet shot's three streams of sparks, the heart seek's dashing doubles and the hawk's eye's lamps,
+/// flash and sparks over every foe.
+constexpr std::array kEffectScripts{107, 109, 14, 57, 174, 226, 225, 53, 229, 157, 235};
 
 struct StageSetUp : test::GameTest {
     void TestBody() override {}
@@ -70,13 +71,16 @@ struct StageSetUp : test::GameTest {
 
     /// The scenes of one round: every member acts on an enemy, or with the effect scripts on all of them.
     void StartRound() {
+        const std::size_t round = _rounds++;
         std::vector<std::shared_ptr<SceneRequest>> scenes;
         for (int member = 0; member < static_cast<int>(kParty.size()); ++member) {
             auto scene = std::make_shared<SceneRequest>();
             scene->_kind = SceneKind::AllySkill;
             scene->_actorSlots = {member};
             if (effects) {
-                scene->_scriptNumber = kEffectScripts[member % kEffectScripts.size()];
+                // Each round goes on down the list, so that every script of it plays in turn.
+                scene->_scriptNumber =
+                    kEffectScripts[(round * kParty.size() + static_cast<std::size_t>(member)) % kEffectScripts.size()];
                 scene->_targetSlots = {10, 11, 12, 13, 14};
             } else {
                 scene->_scriptNumber = kScripts[member % kScripts.size()];
@@ -119,6 +123,7 @@ struct StageSetUp : test::GameTest {
     SceneScriptPlayer player;
     TileMap road;
     bool effects = false;
+    std::size_t _rounds = 0;
 };
 
 void RunStage(benchmark::State& state, bool rasterize, bool effects = false) {

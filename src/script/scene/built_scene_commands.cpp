@@ -577,6 +577,61 @@ constexpr std::array kBuilt{
     UnitIconCStep,
     UnitIconD,
     UnitIconDStep,
+    // An enemy model's stretch and shrink, at once, evenly or eased.
+    ModelScalingA,
+    ModelScalingAStep,
+    ModelScalingB,
+    ModelScalingBStep,
+    ModelScalingC,
+    ModelScalingCStep,
+    // The bystanders behind the stage and back, a scene model's order and the units' second pose.
+    OrderAndPoseA,
+    OrderAndPoseAStep,
+    OrderAndPoseB,
+    OrderAndPoseBStep,
+    OrderAndPoseC,
+    OrderAndPoseCStep,
+    // The flourish in the middle, the markers over the targets and the flash at the first target.
+    MarkerSpriteB,
+    MarkerSpriteBStep,
+    MarkerSpriteC,
+    MarkerSpriteCStep,
+    MarkerSpriteD,
+    MarkerSpriteDStep,
+    MarkerSpriteE,
+    MarkerSpriteEStep,
+    // Two or three joint actors shimmer together.
+    ActorsPaletteCycleA,
+    ActorsPaletteCycleAStep,
+    ActorsPaletteCycleB,
+    ActorsPaletteCycleBStep,
+    // The actor's circle, a figure's circle about the target and the carried target.
+    CirclingUnitsA,
+    CirclingUnitsAStep,
+    CirclingUnitsB,
+    CirclingUnitsBStep,
+    CirclingUnitsC,
+    CirclingUnitsCStep,
+    // The targets drawn in, flung and carried home one after another.
+    PullThrowA,
+    PullThrowAStep,
+    // A figure in the actor's look hops along an arc or runs round the first target.
+    FigureHopA,
+    FigureHopAStep,
+    FigureHopB,
+    FigureHopBStep,
+    FigureHopC,
+    FigureHopCStep,
+    // The actor's double beside it, and a double dashing across each target.
+    CharacterDoubleA,
+    CharacterDoubleAStep,
+    CharacterDoubleB,
+    CharacterDoubleBStep,
+    // Streams of sprites from the actor through the targets, and runners between two units.
+    SpriteStreamA,
+    SpriteStreamAStep,
+    SpriteStreamB,
+    SpriteStreamBStep,
 };
 
 }  // namespace

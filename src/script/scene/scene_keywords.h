@@ -109,4 +109,21 @@ inline constexpr std::string_view kBoltStruckMotion = "flinch_8_";
 /// A train of sprites from the actor to the target has four pieces instead of eight.
 inline constexpr std::string_view kTrain = "train";
 
+/// An eased change of an enemy's scale starts slow and ends fast; any other word starts fast and ends slow.
+inline constexpr std::string_view kEaseIn = "easein";
+
+/// The three sets of scene models, as a command that orders one of their objects names them.
+inline constexpr std::array<std::string_view, 3> kModelSets{"setone", "settwo", "setthree"};
+/// A scene model's order among the figures, or above the actor; a number is the order itself.
+inline constexpr std::string_view kFirstModelOrder = "amongfigures";
+inline constexpr std::string_view kSecondModelOrder = "overactor";
+
+/// What the pull and throw cues as a target is nearly in: the hit's sound at it and a flash, each when that unit was
+/// hit (the unit's number follows); how its closing chain fades the whoosh and the screen.
+inline constexpr std::string_view kPullHitSound = "IfUnitHit_HitSound";
+inline constexpr std::string_view kPullHitSoundPrefix = "11_";
+inline constexpr std::string_view kPullHitFlash = "IfUnitHit_HitFlash";
+inline constexpr std::string_view kPullSoundFade = "13_200";
+inline constexpr std::string_view kPullScreenFade = "0";
+
 }  // namespace ember::scene_keywords

@@ -31,6 +31,8 @@
 #include "script/scene/commands/cached_effect_commands.h"
 #include "script/scene/commands/camera_commands.h"
 #include "script/scene/commands/capture_layer_commands.h"
+#include "script/scene/commands/character_double_commands.h"
+#include "script/scene/commands/circling_commands.h"
 #include "script/scene/commands/cue_repeat_commands.h"
 #include "script/scene/commands/cue_timeline_commands.h"
 #include "script/scene/commands/dash_attack_commands.h"
@@ -41,6 +43,7 @@
 #include "script/scene/commands/effect_runner_commands.h"
 #include "script/scene/commands/effect_sprite_commands.h"
 #include "script/scene/commands/effect_stream_commands.h"
+#include "script/scene/commands/figure_hop_commands.h"
 #include "script/scene/commands/group_move_commands.h"
 #include "script/scene/commands/guard_mark_commands.h"
 #include "script/scene/commands/guarded_commands.h"
@@ -51,6 +54,7 @@
 #include "script/scene/commands/marker_sprite_commands.h"
 #include "script/scene/commands/member_placement_commands.h"
 #include "script/scene/commands/model_display_commands.h"
+#include "script/scene/commands/model_scaling_commands.h"
 #include "script/scene/commands/multi_hit_commands.h"
 #include "script/scene/commands/orbit_commands.h"
 #include "script/scene/commands/orbit_sequence_commands.h"
@@ -59,6 +63,7 @@
 #include "script/scene/commands/palette_restore_commands.h"
 #include "script/scene/commands/pose_commands.h"
 #include "script/scene/commands/projectile_commands.h"
+#include "script/scene/commands/pull_throw_commands.h"
 #include "script/scene/commands/reaction_cue_commands.h"
 #include "script/scene/commands/screen_capture_commands.h"
 #include "script/scene/commands/screen_fade_commands.h"
@@ -74,6 +79,7 @@
 #include "script/scene/commands/sound_commands.h"
 #include "script/scene/commands/spin_route_commands.h"
 #include "script/scene/commands/sprite_fade_commands.h"
+#include "script/scene/commands/sprite_stream_commands.h"
 #include "script/scene/commands/sprite_sweep_commands.h"
 #include "script/scene/commands/step_out_commands.h"
 #include "script/scene/commands/strike_sprite_commands.h"
@@ -182,7 +188,13 @@ SceneScriptPlayer::SceneScriptPlayer()
       _kindMarkers(std::make_unique<KindMarkerCommands>(*this)),
       _spriteSweeps(std::make_unique<SpriteSweepCommands>(*this)),
       _singleUnitEffects(std::make_unique<SingleUnitEffectCommands>(*this)),
-      _unitIcons(std::make_unique<UnitIconCommands>(*this)) {
+      _unitIcons(std::make_unique<UnitIconCommands>(*this)),
+      _modelScaling(std::make_unique<ModelScalingCommands>(*this)),
+      _circling(std::make_unique<CirclingCommands>(*this, *_trailImages)),
+      _pullThrows(std::make_unique<PullThrowCommands>(*this)),
+      _figureHops(std::make_unique<FigureHopCommands>(*this, *_trailImages)),
+      _characterDoubles(std::make_unique<CharacterDoubleCommands>(*this, *_trailImages)),
+      _spriteStreams(std::make_unique<SpriteStreamCommands>(*this)) {
     _scriptFlow->Register(_commands);
     _actorMoves->Register(_commands);
     _poses->Register(_commands);
@@ -255,6 +267,12 @@ SceneScriptPlayer::SceneScriptPlayer()
     _spriteSweeps->Register(_commands);
     _singleUnitEffects->Register(_commands);
     _unitIcons->Register(_commands);
+    _modelScaling->Register(_commands);
+    _circling->Register(_commands);
+    _pullThrows->Register(_commands);
+    _figureHops->Register(_commands);
+    _characterDoubles->Register(_commands);
+    _spriteStreams->Register(_commands);
     _stage._screenEffects = _screenEffects.get();
 }
 

@@ -97,6 +97,12 @@ class TargetSequenceCommands;
 class CueTimelineCommands;
 class EffectBurstCommands;
 class ActorApproachCommands;
+class ModelScalingCommands;
+class CirclingCommands;
+class PullThrowCommands;
+class FigureHopCommands;
+class CharacterDoubleCommands;
+class SpriteStreamCommands;
 class SpriteEffectPlayer;
 class LandingVolleySequence;
 class VolleySequence;
@@ -580,6 +586,12 @@ private:
     std::unique_ptr<SpriteSweepCommands> _spriteSweeps;
     std::unique_ptr<SingleUnitEffectCommands> _singleUnitEffects;
     std::unique_ptr<UnitIconCommands> _unitIcons;
+    std::unique_ptr<ModelScalingCommands> _modelScaling;
+    std::unique_ptr<CirclingCommands> _circling;
+    std::unique_ptr<PullThrowCommands> _pullThrows;
+    std::unique_ptr<FigureHopCommands> _figureHops;
+    std::unique_ptr<CharacterDoubleCommands> _characterDoubles;
+    std::unique_ptr<SpriteStreamCommands> _spriteStreams;
 };
 
 }  // namespace ember

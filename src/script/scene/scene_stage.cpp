@@ -377,6 +377,25 @@ CharacterSprite* SceneStage::Sprite(int slot) const {
     return _characterSprites[static_cast<std::size_t>(slot)].get();
 }
 
+void SceneStage::SetUnitRenderQueue(int slot, int queue) const {
+    if (MapModel* model = Model(slot)) {
+        model->SetRenderQueue(queue);
+    } else if (CharacterSprite* sprite = Sprite(slot)) {
+        sprite->SetRenderQueue(queue);
+    }
+}
+
+void SceneStage::SetSlotDisplayMode(int slot, int mode, bool keepAlpha) const {
+    if (CharacterSprite* sprite = Sprite(slot)) {
+        sprite->SetMirrorMode(mode);
+    } else if (MapModel* model = Model(slot)) {
+        model->SetUserValue(mode);
+        if (!keepAlpha && model->GetOverlay() != nullptr) {
+            model->SetAlpha(mode == 0 ? 1.0F : 0.0F);
+        }
+    }
+}
+
 BattleUnit* SceneStage::Unit(int slot) const {
     if (slot < 0 || slot >= kSlotCount) {
         return nullptr;

@@ -368,6 +368,11 @@ public:
 
     MapModel* Model(int slot) const;
     CharacterSprite* Sprite(int slot) const;
+    /// The render queue of the slot's figure or model; an empty slot is left alone.
+    void SetUnitRenderQueue(int slot, int queue) const;
+    /// A figure's or a model's display mode: 0 as drawn, 1 mirrored, 2 upside down, 4 both. Unless `keepAlpha`, a
+    /// model's shadow shows only as drawn.
+    void SetSlotDisplayMode(int slot, int mode, bool keepAlpha) const;
     BattleUnit* Unit(int slot) const;
 
     /// Checks a slot that came from a script.

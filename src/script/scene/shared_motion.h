@@ -50,6 +50,8 @@ struct SharedMotion {
     std::array<engine::Vec2, kMemberSlots> _memberMoveFrom{};
     std::array<engine::Vec2, kMemberSlots> _memberMoveTo{};
     std::array<int, 10> _memberMoveFrame{};
+    /// The pass of a dash of the actor's doubles, and of the actor's circling.
+    int _dashCounter = 0;
     /// The pass of a move that carries several units at once (the targets' scatter, for one).
     int _motionCounter = 0;
     /// Each unit's current leg of such a move: where it goes, and where the leg began.

@@ -340,3 +340,73 @@ TEST_F(PaletteCommandsTest, TheFocusCopyStandsBelowItsFigureAndBlinksUntilReleas
 
 }  // namespace
 }  // namespace ember::test
+
+namespace ember::test {
+namespace {
+
+TEST_F(PaletteCommandsTest, TheJointActorsShimmerEachInTheirKindsPaletteAndGetTheirOwnColoursBack) {
+    Show(1, {10});
+    _scene->_actorSlots = {1, 0, 2};
+    _scene->_targetExtras = {2, 3, 5};
+    Stage()._paletteBlendActive[2] = true;
+    const Palette own1 = Shown(1);
+    const Palette own0 = Shown(0);
+    const Palette own2 = Shown(2);
+    std::array<Palette, 2> expected{Player().PaletteCycles().EffectPalette(2),
+                                    Player().PaletteCycles().EffectPalette(3)};
+    const Palette yellowsBefore = Player().PaletteCycles().EffectPalette(5);
+    std::vector<bool> shimmered;
+    std::vector<engine::Color> tints;
+    EXPECT_EQ(RunAlone("ActorsPaletteCycleB", "0_0_0_4",
+                       [&](int pass) {
+                           if (pass < 4) {
+                               for (Palette& palette : expected) {
+                                   PaletteCycleCommands::RotatePalette(palette);
+                               }
+                               shimmered.push_back(Shown(1) == expected[0] && Shown(0) == expected[1]);
+                           }
+                           tints.push_back(Stage()._slotTints[2]);
+                       }),
+              4);
+    EXPECT_EQ(shimmered, (std::vector<bool>{true, true, true}));
+    const engine::Color yellow{1, 0.92156863F, 0.015686275F, 1};
+    EXPECT_EQ(tints, (std::vector<engine::Color>{yellow, yellow, yellow, {0, 0, 0, 1}}))
+        << "a figure that a blend holds takes its kind's tint, and black at the end";
+    EXPECT_EQ(Shown(2), own2);
+    EXPECT_NE(Player().PaletteCycles().EffectPalette(5), yellowsBefore) << "its palette still turns";
+    EXPECT_EQ(Shown(1), own1);
+    EXPECT_EQ(Shown(0), own0);
+    Stage()._paletteBlendActive[2] = false;
+
+    // A length of one restores at once; the pair reads its length from the third field.
+    const Palette red = Player().PaletteCycles().EffectPalette(2);
+    EXPECT_EQ(RunAlone("ActorsPaletteCycleA", "0_0_1"), 1);
+    EXPECT_EQ(Player().PaletteCycles().EffectPalette(2), red);
+    EXPECT_EQ(RunAlone("ActorsPaletteCycleA", "0_0_3"), 3);
+    EXPECT_EQ(TakeErrorCount(), 0);
+}
+
+TEST_F(PaletteCommandsTest, AJointShimmerWithoutItsActorsKindsOrFiguresIsReportedOnce) {
+    Show(0, {10});
+    _scene->_targetExtras = {1, 1, 1};
+    EXPECT_EQ(Queued("ActorsPaletteCycleA", ""), std::vector<std::string>{}) << "one actor";
+    EXPECT_EQ(TakeErrorCount(), 1);
+    _scene->_actorSlots = {0, 1, 2};
+    _scene->_targetExtras = {1, 16, 1};
+    RunAlone("ActorsPaletteCycleB", "0_0_0_4");
+    EXPECT_EQ(TakeErrorCount(), 1) << "a seventeenth palette";
+    _scene->_targetExtras = {1};
+    RunAlone("ActorsPaletteCycleA", "0_0_4");
+    EXPECT_EQ(TakeErrorCount(), 1) << "one effect kind for two actors";
+    _scene->_targetExtras = {1, 1, 1};
+    RunAlone("ActorsPaletteCycleA", "0_0");
+    EXPECT_EQ(TakeErrorCount(), 1) << "no length";
+    _scene->_actorSlots = {0, 10};
+    const Palette own = Shown(0);
+    RunAlone("ActorsPaletteCycleA", "0_0_4");
+    EXPECT_EQ(TakeErrorCount(), 1) << "an enemy has no figure";
+    EXPECT_EQ(Shown(0), own);
+}
+
+}  // namespace
+}  // namespace ember::test

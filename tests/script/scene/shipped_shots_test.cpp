@@ -16,8 +16,8 @@
 namespace ember::test {
 namespace {
 
-/// The shipped scripts that show the shots, trails, blinks and copies, each played to its end in both languages, with
-/// a picture on the frames that show them.
+/// The shipped scripts that show the shots, trails, blinks, copies, doubles and streams, each played to its end in both
+/// languages, with a picture on the frames that show them.
 class ShippedShotsTest : public StageTest {
 protected:
     ShippedShotsTest() { Enter(); }
@@ -42,6 +42,10 @@ protected:
             scene->_code = shown.action;
             scene->_targetSlots = shown.targets;
             scene->_targetMarkA = missed.empty() ? std::vector<bool>(shown.targets.size(), false) : missed;
+            if (shown.kind == SceneKind::Plan) {
+                // The members' effect kinds: a plan's shimmer shows each in the palette of its kind.
+                scene->_targetExtras = {2, 3, 5};
+            }
             const MessageCategory category = shown.kind == SceneKind::EnemySkill ? MessageCategory::EnemySkill
                                              : shown.kind == SceneKind::Plan     ? MessageCategory::PartyAction
                                                                                  : MessageCategory::Skill;
@@ -111,6 +115,30 @@ TEST_F(ShippedShotsTest, TheEnemiesChainsTrailsAndTremblesReachTheParty) {
     PlayShown({SceneKind::EnemySkill, 140, 140, {10}, {0}, "enemy_swoop", {26}});
     PlayShown({SceneKind::EnemySkill, 141, 141, {10}, {0, 1}, "enemy_gust", {34}});
     PlayShown({SceneKind::EnemySkill, 139, 139, {10}, {0, 1, 2}, "enemy_lure", {24}});
+}
+
+TEST_F(ShippedShotsTest, TheArtsStretchTheirFoesCircleThemAndThrowThem) {
+    PlayShown({SceneKind::AllySkill, 76, 133, {0}, {10, 11}, "model_bone_crack", {20, 26, 34}});
+    PlayShown({SceneKind::AllySkill, 159, 199, {0}, {10}, "circle_giant_swing", {24, 28, 32}});
+    PlayShown({SceneKind::AllySkill, 125, 185, {1}, {10}, "circle_wyrm_coil", {20, 30}});
+    PlayShown({SceneKind::AllySkill, 214, 208, {2}, {10, 11}, "pull_beckon", {24, 32, 44, 60}});
+    EXPECT_EQ(Stage()._slotPositions[10], engine::Vec2(Stage()._slotBasePositions[10])) << "the flung foes are home";
+}
+
+TEST_F(ShippedShotsTest, TheArtsSendTheirDoublesAndStreamsAndMarkTheirFoes) {
+    PlayShown({SceneKind::AllySkill, 23, 77, {0}, {10}, "figure_dusk_cut", {14, 24, 32}});
+    PlayShown({SceneKind::AllySkill, 60, 114, {0}, {10, 11}, "figure_wheel", {12, 20}});
+    PlayShown({SceneKind::AllySkill, 100, 157, {1}, {10, 11}, "double_heart_seek", {12, 26, 32}});
+    PlayShown({SceneKind::AllySkill, 157, 197, {0}, {10}, "double_bellows_punch", {14, 30, 44}});
+    PlayShown({SceneKind::AllySkill, 139, 229, {2}, {10}, "stream_comet_shot", {16, 24}});
+    PlayShown({SceneKind::AllySkill, 207, 51, {2}, {10}, "stream_moth_kiss", {20, 36}});
+    PlayShown({SceneKind::AllySkill, 141, 235, {1}, {10, 11}, "marker_hawks_eye", {14, 28, 40, 64}}, {true, false});
+}
+
+TEST_F(ShippedShotsTest, TheRainSendsTheOthersBackAndThePlansShimmer) {
+    PlayShown({SceneKind::AllySkill, 193, 38, {0}, {1}, "order_clear_rain", {16, 30}});
+    PlayShown({SceneKind::Plan, 55, 55, {0, 1}, {10}, "shimmer_morning_gale", {12, 24}});
+    PlayShown({SceneKind::Plan, 53, 53, {0, 1, 2}, {10, 11}, "shimmer_last_sunset", {12, 24}});
 }
 
 }  // namespace

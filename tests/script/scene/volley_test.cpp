@@ -219,6 +219,8 @@ TEST_F(ShippedVolleyTest, EveryShippedScriptPlaysToItsEndWithoutAReport) {
             scene->_targetMarkA = {false, true};
             if (kinds[table] == SceneKind::Plan) {
                 scene->_actorSlots = {0, 1, 2};
+                // A plan carries an effect kind for each member who joins it, as the quick rounds give them.
+                scene->_targetExtras = {0, 1, 2};
             }
             EXPECT_TRUE(PlayShowing(scene, {})) << kSceneScriptTableNames[table] << " " << label;
             EXPECT_EQ(TakeErrorCount(), 0) << kSceneScriptTableNames[table] << " " << label;

@@ -7,7 +7,9 @@ class CommandTable;
 class SceneScriptPlayer;
 class SceneStage;
 
-/// Brings the figures, the first target or the actor in front of the effects, and puts them back.
+/// Brings the figures, the first target or the actor in front of the effects, and puts them back; sends the units
+/// that take no part in the action behind the stage and back; sets the order of a scene model; and stands the actors
+/// or the targets in a second pose.
 class DrawOrderCommands {
 public:
     /// The first target goes in front of everything with this word.
@@ -27,6 +29,12 @@ private:
     void RaiseActorOrder();
     void ResetActorOrder();
     void SetOrder(int slot, int spriteQueue, int modelQueue);
+    /// Every unit that is neither an actor nor a target of the action, at these queues.
+    void SetBystandersOrder(int spriteQueue, int modelQueue);
+    void PassOnModelOrder(const CommandArgs& args);
+    void SetModelOrder(const CommandArgs& args);
+    void SetSecondPose(const CommandArgs& args);
+    void ClearSecondPose(const CommandArgs& args);
 
     SceneScriptPlayer& _player;
 };

@@ -243,6 +243,10 @@ void PaletteCycleCommands::Register(CommandTable& table) {
     table.AddPolled(LinkedPaletteCycleStep,
                     [this](const CommandArgs& args) { return StepTargetPaletteCycle(args, true); });
     table.AddPolled(TargetGreyFlash, [this](const CommandArgs& args) { return StepGreyFlash(args); });
+    table.AddOnce(ActorsPaletteCycleA, [this](const CommandArgs& args) { StartActorsCycle(args, 2); });
+    table.AddPolled(ActorsPaletteCycleAStep, [this](const CommandArgs& args) { return StepActorsCycle(args, 2); });
+    table.AddOnce(ActorsPaletteCycleB, [this](const CommandArgs& args) { StartActorsCycle(args, 3); });
+    table.AddPolled(ActorsPaletteCycleBStep, [this](const CommandArgs& args) { return StepActorsCycle(args, 3); });
 }
 
 void PaletteCycleCommands::StartActorPaletteCycle(const CommandArgs& args) {
@@ -389,6 +393,67 @@ bool PaletteCycleCommands::StepGreyFlash(const CommandArgs& args) {
         }
     }
     return false;
+}
+
+void PaletteCycleCommands::StartActorsCycle(const CommandArgs& args, int count) {
+    const SceneRequest& scene = _player.Stage().Current();
+    if (static_cast<int>(scene._actorSlots.size()) < count) {
+        throw ScriptError(fmt::format("a shimmer of {} actors with {}", count, scene._actorSlots.size()));
+    }
+    _jointCycleFrame = 0;
+    _player.QueueCommand(Text(count == 2 ? ActorsPaletteCycleAStep : ActorsPaletteCycleBStep), args.Text());
+    for (int i = 0; i < count; ++i) {
+        const int actor = scene._actorSlots[static_cast<std::size_t>(i)];
+        if (count == 2) {
+            _jointPair[static_cast<std::size_t>(i)] = actor;
+        } else {
+            _jointTrio[static_cast<std::size_t>(i)] = actor;
+        }
+    }
+}
+
+bool PaletteCycleCommands::StepActorsCycle(const CommandArgs& args, int count) {
+    SceneStage& stage = _player.Stage();
+    const SceneRequest& scene = stage.Current();
+    if (static_cast<int>(scene._targetExtras.size()) < count) {
+        throw ScriptError(
+            fmt::format("a shimmer of {} actors with {} effect kinds", count, scene._targetExtras.size()));
+    }
+    std::array<int, kMostJointActors> palettes{};
+    std::array<int, kMostJointActors> units{};
+    for (int i = 0; i < count; ++i) {
+        const auto at = static_cast<std::size_t>(i);
+        palettes[at] = scene._targetExtras[at];
+        EffectPalette(palettes[at]);
+        units[at] = count == 2 ? _jointPair[at] : _jointTrio[at];
+        if (stage.Sprite(units[at]) == nullptr) {
+            throw ScriptError(fmt::format("actor {} of a shimmer has no figure", units[at]));
+        }
+    }
+    const int length = args.Int(count);
+    if (++_jointCycleFrame < length) {
+        for (int i = 0; i < count; ++i) {
+            const auto at = static_cast<std::size_t>(i);
+            const auto unit = static_cast<std::size_t>(units[at]);
+            Palette& colours = _effectPalettes[static_cast<std::size_t>(palettes[at])];
+            RotatePalette(colours);
+            if (stage._paletteBlendActive[unit]) {
+                stage._slotTints[unit] = SceneStage::GetTintColor(palettes[at]);
+            } else {
+                stage.ApplySlotPalette(units[at], colours);
+            }
+        }
+        return false;
+    }
+    for (int i = 0; i < count; ++i) {
+        const int unit = units[static_cast<std::size_t>(i)];
+        if (stage._paletteBlendActive[static_cast<std::size_t>(unit)]) {
+            stage._slotTints[static_cast<std::size_t>(unit)] = {0, 0, 0, 1};
+        } else {
+            stage.ApplySlotPalette(unit, stage.GetParticipantPalette(unit, true));
+        }
+    }
+    return true;
 }
 
 }  // namespace ember

@@ -13,7 +13,8 @@ class SceneScriptPlayer;
 /// The party's figures shimmer: for some frames the actor's or the targets' figures show one of sixteen effect
 /// palettes whose colours turn one place a frame, then the colours they must show again. A variant shows the
 /// targets as a dark negative, and a grey flash shimmers every target but the first. Enemies' models are never
-/// recoloured. The effect palettes keep their rotation from one command to the next.
+/// recoloured. Two or three actors of a joint action shimmer together, each in the palette of its effect kind. The
+/// effect palettes keep their rotation from one command to the next.
 class PaletteCycleCommands {
 public:
     static constexpr int kEffectPaletteCount = 16;
@@ -43,6 +44,9 @@ private:
     void RestoreTargets();
     void ShowNegative();
     bool StepGreyFlash(const CommandArgs& args);
+    /// The first `count` actors shimmer together; the poll's length is field `count` of its argument.
+    void StartActorsCycle(const CommandArgs& args, int count);
+    bool StepActorsCycle(const CommandArgs& args, int count);
     /// A target place whose figure the cycle may recolour and restore.
     bool IsRecolourable(std::size_t place) const;
 
@@ -51,6 +55,11 @@ private:
     /// By target place: the colours that the grey flash hides, taken before its first flash.
     std::array<Palette, 20> _savedPalettes{};
     bool _greyFlashCopied = false;
+    /// The joint actors' shimmer: its pass, and the members of the pair and of the trio that it recolours.
+    static constexpr int kMostJointActors = 3;
+    int _jointCycleFrame = 0;
+    std::array<int, 2> _jointPair{3, 4};
+    std::array<int, kMostJointActors> _jointTrio{0, 3, 4};
 };
 
 }  // namespace ember

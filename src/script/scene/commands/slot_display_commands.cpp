@@ -134,15 +134,7 @@ bool SlotDisplayCommands::QueueTargetDisplayMode() {
 }
 
 void SlotDisplayCommands::ApplySlotDisplayMode(int slot, int mode, bool keepAlpha) {
-    SceneStage& stage = _player.Stage();
-    if (CharacterSprite* sprite = stage.Sprite(slot)) {
-        sprite->SetMirrorMode(mode);
-    } else if (MapModel* model = stage.Model(slot)) {
-        model->SetUserValue(mode);
-        if (!keepAlpha && model->GetOverlay() != nullptr) {
-            model->SetAlpha(mode == 0 ? 1.0F : 0.0F);
-        }
-    }
+    _player.Stage().SetSlotDisplayMode(slot, mode, keepAlpha);
 }
 
 void SlotDisplayCommands::SetEffectFreeze(const CommandArgs& args) {

@@ -40,7 +40,7 @@ void TrailImageCommands::Register(CommandTable& table) {
 void TrailImageCommands::Draw() const {
     for (const Figure& figure : _figures) {
         if (figure.placed && figure.sprite) {
-            figure.sprite->DrawPoseAt(Rounded(figure.position.x), Rounded(figure.position.y), figure.pose);
+            figure.sprite->DrawPoseAt(figure.shown.x, figure.shown.y, figure.pose);
         }
     }
 }
@@ -71,8 +71,36 @@ void TrailImageCommands::PrepareDouble(int index, int slot, engine::Vec2 point, 
 }
 
 void TrailImageCommands::ShowFigure(int index, int pose) {
-    FigurePosition(index);
-    Figure& figure = _figures[static_cast<std::size_t>(index)];
+    Figure& figure = FigureAt(index);
+    ShowFigure(figure, figure.position, pose);
+}
+
+TrailImageCommands::Figure& TrailImageCommands::FigureAt(int index) {
+    if (index < 0 || index >= kFigureCount) {
+        throw ScriptError(fmt::format("there is no figure {}", index));
+    }
+    return _figures[static_cast<std::size_t>(index)];
+}
+
+void TrailImageCommands::DressFigure(int index, int unit, int variant, int queue) {
+    Figure& figure = FigureAt(index);
+    if (_player.Stage().Sprite(unit) == nullptr) {
+        throw ScriptError(fmt::format("unit {} has no figure for a figure to wear", unit));
+    }
+    // Dressing changes the figure's look only: it stays where it stands and as it is shown.
+    const engine::Vec2 position = figure.position;
+    const engine::Vec2 previous = figure.previous;
+    const int pose = figure.pose;
+    const bool placed = figure.placed;
+    PrepareFigure(index, unit, variant, queue);
+    figure.position = position;
+    figure.previous = previous;
+    figure.pose = pose;
+    figure.placed = placed;
+}
+
+void TrailImageCommands::ShowFigure(Figure& figure, engine::Vec2 point, int pose) {
+    figure.shown = {Rounded(point.x), Rounded(point.y)};
     figure.pose = pose;
     figure.placed = true;
 }
@@ -142,8 +170,7 @@ void TrailImageCommands::FollowSlot(int first, int count, int slot, int pass) {
         figure.previous = figure.position;
         figure.position =
             i == 0 ? stage._slotPositions[index] : _figures[static_cast<std::size_t>(first + i - 1)].previous;
-        figure.pose = stage._unitStates[index];
-        figure.placed = true;
+        ShowFigure(figure, figure.position, stage._unitStates[index]);
     }
 }
 

@@ -12,11 +12,25 @@ class CommandArgs;
 class CommandTable;
 class SceneScriptPlayer;
 
-/// While a unit moves, a chain of pale copies of its figure follows it, each one frame behind the one before: the
-/// actor's for as long as its move has not passed a frame, or a member's of the first three slots for as long as
-/// that member's move has not. The copies stay where they last stood until the script ends.
+/// The stage's spare figures, which can wear any member's look, and the trails that they make: while a unit moves, a
+/// chain of pale copies of its figure follows it, each one frame behind the one before: the actor's for as long as
+/// its move has not passed a frame, or a member's of the first three slots for as long as that member's move has
+/// not. Other commands dress a figure as a unit and move it themselves. The figures stay where they were last shown
+/// until the script ends.
 class TrailImageCommands {
 public:
+    /// One figure: its sprite, its point, the point it stood on a pass ago, a base point that moves are measured
+    /// from, and where and in which pose it was last shown.
+    struct Figure {
+        std::unique_ptr<CharacterSprite> sprite;
+        engine::Vec2 position{};
+        engine::Vec2 previous{};
+        engine::Vec2 base{};
+        glm::ivec2 shown{};
+        int pose = 0;
+        bool placed = false;
+    };
+
     static constexpr int kFigureCount = 21;
     /// A member's trail takes seven figures of its own, so only slots 0 to 2 have one.
     static constexpr int kSlotFigures = 7;
@@ -38,16 +52,15 @@ public:
     void PrepareDouble(int index, int slot, engine::Vec2 point, int variant, int queue);
     /// From now on copy `index` stands at its point in pose `pose`.
     void ShowFigure(int index, int pose);
+    /// Figure `index`; throws ScriptError for another number.
+    Figure& FigureAt(int index);
+    /// The figure wears the look of member `unit`, its colours at alpha variant `variant`, at render queue `queue`,
+    /// and keeps its points. Throws ScriptError for a unit without a figure.
+    void DressFigure(int index, int unit, int variant, int queue);
+    /// The figure is shown at the point, rounded to whole pixels (halves to even), in the pose.
+    static void ShowFigure(Figure& figure, engine::Vec2 point, int pose);
 
 private:
-    /// One copy: its figure, where it stands, where it stood a pass ago, and the pose that it shows.
-    struct Figure {
-        std::unique_ptr<CharacterSprite> sprite;
-        engine::Vec2 position{};
-        engine::Vec2 previous{};
-        int pose = 0;
-        bool placed = false;
-    };
     /// The copy `index` of slot `slot`'s figure, at the slot's point.
     void PrepareFigure(int index, int slot);
     void PrepareFigure(int index, int slot, int variant, int queue);
