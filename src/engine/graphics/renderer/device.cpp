@@ -2,11 +2,9 @@
 
 #include <GLES3/gl3.h>
 
-#include <algorithm>
 #include <cstddef>
 #include <utility>
 
-#include "engine/app/time.h"
 #include "engine/graphics/renderer/device_texture.h"
 #include "engine/graphics/texture.h"
 
@@ -166,39 +164,6 @@ void AllocateFramebuffer(const Texture& texture, DeviceTexture& device) {
     glBindFramebuffer(GL_FRAMEBUFFER, previous);
 }
 
-/// A frame ends once the driver has drawn the frame before the last, so that no more than the last two frames are
-/// ever still being drawn; a texture that neither of them drew can be written without waiting.
-constexpr int kFramesInFlight = 2;
-/// Copies besides the one drawn: a picture that changes in every frame needs one for each frame in flight.
-constexpr std::size_t kMostCopies = kFramesInFlight;
-
-bool IsIdle(int lastDrawnFrame, int frame) {
-    return lastDrawnFrame + kFramesInFlight < frame;
-}
-
-/// Draws of the last frames may still be reading the texture, and writing into it would make the driver wait for them
-/// all. A copy that they no longer read takes its place and gets only the rows that it has missed; until there are
-/// enough copies, a new one is made. The texture stays bound.
-void TakeIdleCopy(const Texture& texture, DeviceTexture& device, int frame) {
-    const DeviceTexture::Copy drawn{device.texture, device.firstStaleRow, device.endStaleRow, device.lastDrawnFrame};
-    const auto idle = std::ranges::find_if(
-        device.copies, [frame](const DeviceTexture::Copy& copy) { return IsIdle(copy.lastDrawnFrame, frame); });
-    if (idle != device.copies.end()) {
-        device.texture = idle->texture;
-        device.firstStaleRow = idle->firstStaleRow;
-        device.endStaleRow = idle->endStaleRow;
-        *idle = drawn;
-        glBindTexture(GL_TEXTURE_2D, device.texture);
-    } else if (device.copies.size() < kMostCopies) {
-        device.copies.push_back(drawn);
-        Allocate(texture, device);
-        device.firstStaleRow = 0;
-        device.endStaleRow = texture.GetHeight();
-    } else {
-        glBindTexture(GL_TEXTURE_2D, device.texture);
-    }
-}
-
 void UploadRows(const Texture& texture, int first, int end) {
     const std::span<const std::uint8_t> bytes = texture.GetStoredBytes();
     const std::size_t rowSize = bytes.size() / texture.GetHeight();
@@ -214,9 +179,6 @@ DeviceTexture::~DeviceTexture() {
         glDeleteFramebuffers(1, &framebuffer);
         glDeleteRenderbuffers(1, &depthBuffer);
         glDeleteTextures(1, &texture);
-        for (const Copy& copy : copies) {
-            glDeleteTextures(1, &copy.texture);
-        }
     }
 }
 
@@ -399,14 +361,16 @@ void Device::DrawBatch(const Batch& batch, const PixelRect& viewport, bool targe
 void Device::Upload(Texture& texture) const {
     DeviceTexture& device = texture.GetDeviceTexture();
     const bool changed = device.firstStaleRow < device.endStaleRow && !texture.GetStoredBytes().empty();
-    const int frame = Time::GetFrameCount();
-    if (device.deviceSerial == _serial && changed && !IsIdle(device.lastDrawnFrame, frame)) {
-        TakeIdleCopy(texture, device, frame);
+    if (device.deviceSerial == _serial && changed) {
+        // Draws of earlier frames may still be reading the texture, and writing into it would make the driver wait
+        // for them all. A new texture takes its place, and the driver lets go of the old one once they are done.
+        glDeleteTextures(1, &device.texture);
+        Allocate(texture, device);
+        device.MarkRowsStale(0, texture.GetHeight());
     } else if (device.deviceSerial == _serial) {
         glBindTexture(GL_TEXTURE_2D, device.texture);
     } else {
         device.deviceSerial = _serial;
-        device.copies.clear();
         Allocate(texture, device);
         if (texture.GetPixelStore() == PixelStore::Target) {
             AllocateFramebuffer(texture, device);
@@ -414,7 +378,6 @@ void Device::Upload(Texture& texture) const {
             device.MarkRowsStale(0, texture.GetHeight());
         }
     }
-    device.lastDrawnFrame = frame;
     // A picture drawn by an earlier device has no pixels left to give this one, and stays blank.
     if (device.firstStaleRow < device.endStaleRow && !texture.GetStoredBytes().empty()) {
         UploadRows(texture, device.firstStaleRow, device.endStaleRow);
