@@ -129,8 +129,15 @@ void Session::RecordFrame(double start, double end, double cpuSeconds) {
     }
     if (_frames.size() % kFramesPerMemorySample == 0) {
         _peakMemoryTrend.push_back(PeakMemoryKiB());
-        _heapTrend.push_back(HeapInUseKiB());
+        _heapTrend.push_back(HeapInUseKiB() - RecordsKiB());
     }
+}
+
+long Session::RecordsKiB() const {
+    constexpr std::size_t kBytesPerKiB = 1024;
+    const std::size_t bytes =
+        _frames.capacity() * sizeof(FrameRecord) + (_peakMemoryTrend.capacity() + _heapTrend.capacity()) * sizeof(long);
+    return static_cast<long>(bytes / kBytesPerKiB);
 }
 
 std::vector<bool> Session::ExcusedFrames() const {

@@ -55,6 +55,9 @@ private:
     /// time there.
     std::vector<bool> ExcusedFrames() const;
     std::string DescribeStats() const;
+    /// What the records of the frames take in the heap, 16 bytes a frame and all the room they have reserved, which
+    /// a long play would otherwise count as the game's own growth.
+    long RecordsKiB() const;
 
     SessionOptions _options;
     ember::LockStepSound _sound;  ///< Before the application, which releases the sound driver as it ends.
