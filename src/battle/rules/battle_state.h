@@ -406,8 +406,14 @@ public:
     void ContactPassB() { ContactPass(RuleSide::B); }
     /// `contactTarget` = the enemy in contact with the attacker, or -1.
     void FindContact(RuleSide side, int attacker);
+    void FindContactA(int attacker) { FindContact(RuleSide::A, attacker); }
+    void FindContactB(int attacker) { FindContact(RuleSide::B, attacker); }
     void ResolveContact(RuleSide side, int attacker, int target);
+    void ResolveContactA(int attacker, int target) { ResolveContact(RuleSide::A, attacker, target); }
+    void ResolveContactB(int attacker, int target) { ResolveContact(RuleSide::B, attacker, target); }
     void Recoil(RuleSide side, int attacker, int target);
+    void RecoilA(int attacker, int target) { Recoil(RuleSide::A, attacker, target); }
+    void RecoilB(int attacker, int target) { Recoil(RuleSide::B, attacker, target); }
     /// The gauge-E cost of an attack (0), of holding ground (1), of standing aside (2), of a step without contact (3).
     static int ActionCost(int costKind, int actionId);
     /// 1 when the boxes overlap, -1 when not. The side-A values come first when `flag` is 1, the side-B ones when 0.
@@ -420,6 +426,8 @@ public:
     void LoadActionParamsB() { LoadActionParams(RuleSide::B); }
     /// One parameter: 0 into `modifierB`, 1 into `modifierC`, 2 into `modifierD`.
     void LoadActionParam(RuleSide side, int n);
+    void LoadActionParamA(int n) { LoadActionParam(RuleSide::A, n); }
+    void LoadActionParamB(int n) { LoadActionParam(RuleSide::B, n); }
     /// Parameter 1-3 of the side's current action.
     int GetActionParam(RuleSide side, int column) const;
     int GetActionParam1A() const { return GetActionParam(RuleSide::A, 1); }
@@ -430,16 +438,28 @@ public:
     int GetActionParam3B() const { return GetActionParam(RuleSide::B, 3); }
     /// The gauge charge of the side's current action on one combatant.
     void ApplyActionGauge(RuleSide side, int index);
+    void ApplyActionGaugeA(int index) { ApplyActionGauge(RuleSide::A, index); }
+    void ApplyActionGaugeB(int index) { ApplyActionGauge(RuleSide::B, index); }
     /// A rolled move distance for this step.
     int RollMove(RuleSide side, int index);
+    int RollMoveA(int index) { return RollMove(RuleSide::A, index); }
+    int RollMoveB(int index) { return RollMove(RuleSide::B, index); }
     int ScaleMove(RuleSide side, int value);
+    int ScaleMoveA(int value) { return ScaleMove(RuleSide::A, value); }
+    int ScaleMoveB(int value) { return ScaleMove(RuleSide::B, value); }
     /// The step of a move-vector walk: a move roll with one more draw.
     int RollWalkStep(RuleSide side, int index);
+    int RollWalkStepA(int index) { return RollWalkStep(RuleSide::A, index); }
+    int RollWalkStepB(int index) { return RollWalkStep(RuleSide::B, index); }
 
     /// `divDividend` over the divisor (at least 1), rounded up when the remainder is more than half of it.
     int DivideRounded(int divisor);
     void AverageShift(RuleSide side);
+    void AverageShiftA() { AverageShift(RuleSide::A); }
+    void AverageShiftB() { AverageShift(RuleSide::B); }
     void AverageShiftForward(RuleSide side);
+    void AverageShiftForwardA() { AverageShiftForward(RuleSide::A); }
+    void AverageShiftForwardB() { AverageShiftForward(RuleSide::B); }
 
     /// The move vectors toward `centerSum` plus the group's place and the own offset; or, without `relative`,
     /// `moveX` = the signed `centerSum`.
@@ -448,6 +468,8 @@ public:
     void SetMoveVectorB(int index, int relative) { SetMoveVector(RuleSide::B, index, relative != 0); }
     /// Every acting member of `group` gets the move from its group's centre to the centre of `target`.
     void MoveGroupToGroup(RuleSide side, int group, int target);
+    void MoveGroupToGroupA(int group, int target) { MoveGroupToGroup(RuleSide::A, group, target); }
+    void MoveGroupToGroupB(int group, int target) { MoveGroupToGroup(RuleSide::B, group, target); }
     // ======== The battle's life cycle, its scripts, messages, input, presentation, turns and ending.
 
     static constexpr int kOutcomeValue = 114;          ///< Progress value of the battle's outcome bits.
@@ -790,13 +812,19 @@ public:
     void PassFrontLimitB(int index) { PassFrontLimit(RuleSide::B, index); }
     /// The front limit when `value` lies beyond it, else 0.
     int FrontLimitOvershoot(RuleSide side, int value) const;
+    int FrontLimitOvershootA(int value) const { return FrontLimitOvershoot(RuleSide::A, value); }
+    int FrontLimitOvershootB(int value) const { return FrontLimitOvershoot(RuleSide::B, value); }
 
     /// Settles what the contact passes left on a side, then applies its action and moves its held-out leader.
     void SettleAndApply(RuleSide side);
     void SettleAndApplyA() { SettleAndApply(RuleSide::A); }
     void SettleAndApplyB() { SettleAndApply(RuleSide::B); }
     void SettleDamage(RuleSide side);
+    void SettleDamageA() { SettleDamage(RuleSide::A); }
+    void SettleDamageB() { SettleDamage(RuleSide::B); }
     void AdvanceHeldLeader(RuleSide side, int index);
+    void AdvanceHeldLeaderA(int index) { AdvanceHeldLeader(RuleSide::A, index); }
+    void AdvanceHeldLeaderB(int index) { AdvanceHeldLeader(RuleSide::B, index); }
 
     /// A terrain pass over one side; the caller sets the side mask and timing bits of `stepFlags` first.
     void ApplyTerrain(RuleSide side);
@@ -809,6 +837,12 @@ public:
     void ApplyFieldEffect(int type);
     enum class GaugeOperation { Raise, Lower, LowerRolled };
     void WalkGaugeE(RuleSide side, int first, int count, GaugeOperation operation);
+    void WalkGaugeEA(int first, int count, GaugeOperation operation) {
+        WalkGaugeE(RuleSide::A, first, count, operation);
+    }
+    void WalkGaugeEB(int first, int count, GaugeOperation operation) {
+        WalkGaugeE(RuleSide::B, first, count, operation);
+    }
     /// The field effects' gauge-E operations, by the loaded parameters P1 and P2.
     void RaiseGaugeE(RuleSide side, int index);
     void LowerGaugeE(RuleSide side, int index);
@@ -846,16 +880,28 @@ public:
     bool CheckChainA() { return CheckChain(RuleSide::A); }
     bool CheckChainB() { return CheckChain(RuleSide::B); }
     void StartChainMessage(RuleSide side);
+    void StartChainMessageA() { StartChainMessage(RuleSide::A); }
+    void StartChainMessageB() { StartChainMessage(RuleSide::B); }
     /// The percentage of kinds 0 and 15 among the acting combatants of the counted side's groups, in `workValue`.
     int KindShare(RuleSide counted, int groupCount, int firstGroup);
+    int KindShareA(int groupCount, int firstGroup) { return KindShare(RuleSide::A, groupCount, firstGroup); }
+    int KindShareB(int groupCount, int firstGroup) { return KindShare(RuleSide::B, groupCount, firstGroup); }
 
     /// Applies a side's current action for one battle step (0 side A, any other value side B).
     void ApplyAction(int actionId, int side);
     void ApplyBasicAction(RuleSide side);
+    void ApplyBasicActionA() { ApplyBasicAction(RuleSide::A); }
+    void ApplyBasicActionB() { ApplyBasicAction(RuleSide::B); }
     void ApplyShiftAction(RuleSide side);
+    void ApplyShiftActionA() { ApplyShiftAction(RuleSide::A); }
+    void ApplyShiftActionB() { ApplyShiftAction(RuleSide::B); }
     void ApplyRegroupAction(RuleSide side);
+    void ApplyRegroupActionA() { ApplyRegroupAction(RuleSide::A); }
+    void ApplyRegroupActionB() { ApplyRegroupAction(RuleSide::B); }
     /// Prepares the first action of the side's list once a regroup or the leader's walk is over.
     void PrepareLeaderAction(RuleSide side);
+    void PrepareLeaderActionA() { PrepareLeaderAction(RuleSide::A); }
+    void PrepareLeaderActionB() { PrepareLeaderAction(RuleSide::B); }
     /// Whether an action id has an entry routine of its own on the side.
     static bool HasActionEntry(int actionId, RuleSide side);
     /// An action's entry routine: what `ApplyAction` does for the id. False when the side has none for it.
@@ -866,20 +912,38 @@ public:
     }
 
     void AdvanceSide(RuleSide side);
+    void AdvanceSideA() { AdvanceSide(RuleSide::A); }
+    void AdvanceSideB() { AdvanceSide(RuleSide::B); }
     void RetreatSide(RuleSide side);
+    void RetreatSideA() { RetreatSide(RuleSide::A); }
+    void RetreatSideB() { RetreatSide(RuleSide::B); }
     void FallBackInOrder(RuleSide side);
+    void FallBackInOrderA() { FallBackInOrder(RuleSide::A); }
+    void FallBackInOrderB() { FallBackInOrder(RuleSide::B); }
     void AdvanceInOrder(RuleSide side);
+    void AdvanceInOrderA() { AdvanceInOrder(RuleSide::A); }
+    void AdvanceInOrderB() { AdvanceInOrder(RuleSide::B); }
     void MixedMove(RuleSide side);
+    void MixedMoveA() { MixedMove(RuleSide::A); }
+    void MixedMoveB() { MixedMove(RuleSide::B); }
     /// One record of a retreat or an ordered advance; `seen` + 1 when the record is present.
     int RetreatCombatant(RuleSide side, int seen, int index);
+    int RetreatCombatantA(int seen, int index) { return RetreatCombatant(RuleSide::A, seen, index); }
+    int RetreatCombatantB(int seen, int index) { return RetreatCombatant(RuleSide::B, seen, index); }
     int AdvanceCombatantInOrder(RuleSide side, int seen, int index);
+    int AdvanceCombatantInOrderA(int seen, int index) { return AdvanceCombatantInOrder(RuleSide::A, seen, index); }
+    int AdvanceCombatantInOrderB(int seen, int index) { return AdvanceCombatantInOrder(RuleSide::B, seen, index); }
 
     /// One call of the walk of the move vectors; its end queues the refill and the message.
     void WalkMoveVectors(RuleSide side);
     void WalkMoveVectorsA() { WalkMoveVectors(RuleSide::A); }
     void WalkMoveVectorsB() { WalkMoveVectors(RuleSide::B); }
     void StepMoveY(RuleSide side, int index);
+    void StepMoveYA(int index) { StepMoveY(RuleSide::A, index); }
+    void StepMoveYB(int index) { StepMoveY(RuleSide::B, index); }
     void StepMoveX(RuleSide side, int index);
+    void StepMoveXA(int index) { StepMoveX(RuleSide::A, index); }
+    void StepMoveXB(int index) { StepMoveX(RuleSide::B, index); }
     bool RefillAfterWalk(RuleSide side);
     bool RefillAfterWalkA() { return RefillAfterWalk(RuleSide::A); }
     bool RefillAfterWalkB() { return RefillAfterWalk(RuleSide::B); }
@@ -888,20 +952,43 @@ public:
     bool WalkDoneMessageB() { return WalkDoneMessage(RuleSide::B); }
 
     void AdvanceGroup(RuleSide side, int group);
+    void AdvanceGroupA(int group) { AdvanceGroup(RuleSide::A, group); }
+    void AdvanceGroupB(int group) { AdvanceGroup(RuleSide::B, group); }
     void AdvanceRearGroup(RuleSide side);
+    void AdvanceRearGroupA() { AdvanceRearGroup(RuleSide::A); }
+    void AdvanceRearGroupB() { AdvanceRearGroup(RuleSide::B); }
     void AdvanceFrontGroup(RuleSide side);
+    void AdvanceFrontGroupA() { AdvanceFrontGroup(RuleSide::A); }
+    void AdvanceFrontGroupB() { AdvanceFrontGroup(RuleSide::B); }
     void AdvanceAtCost(RuleSide side);
+    void AdvanceAtCostA() { AdvanceAtCost(RuleSide::A); }
+    void AdvanceAtCostB() { AdvanceAtCost(RuleSide::B); }
     void StrainFrontGroup(RuleSide side);
+    void StrainFrontGroupA() { StrainFrontGroup(RuleSide::A); }
+    void StrainFrontGroupB() { StrainFrontGroup(RuleSide::B); }
     void AdvanceLeader(RuleSide side);
+    void AdvanceLeaderA() { AdvanceLeader(RuleSide::A); }
+    void AdvanceLeaderB() { AdvanceLeader(RuleSide::B); }
 
     // The pieces of the action and combat rules above.
     void SettleCombatant(RuleSide side, int index);
     /// The terrain cell under a combatant's feet.
     int TerrainCellOf(const CombatantRecord& c) const;
     void ApplyTerrainRule(RuleSide side, int index, const TerrainKind& kind);
-    void ApplyWall(RuleSide side, int index, const TerrainKind& kind, bool sideAPass);
-    /// A sign-magnitude push that points the same way relative to either side's front.
-    int PushAmount(int amount, bool sideAPass);
+    void ApplyWall(RuleSide side, int index, const TerrainKind& kind);
+    using CombatantTable = std::span<CombatantRecord, kCombatantCapacity>;
+    /// The terrain rules' steps on one record, each by `workAmount`: a gauge or the strength falls to no less than 0.
+    void ReduceGaugeB(CombatantTable table, int index);
+    void ReduceGaugeC(CombatantTable table, int index);
+    void ReduceGaugeD(CombatantTable table, int index);
+    void ReduceGaugeE(CombatantTable table, int index);
+    void ReduceHp(CombatantTable table, int index);
+    void ShiftY(CombatantTable table, int index);
+    /// By `workAmount` read as a sign-magnitude byte.
+    void ShiftX(CombatantTable table, int index);
+    /// As `ShiftX`, turned round when bit 0 of `workValue` is 0, so that a cell pushes either side the same way
+    /// relative to its front.
+    void PushX(CombatantTable table, int index);
     void CapStrength();
     void StrikerStrikes(RuleSide acting);
     void ColumnStrike();
@@ -922,8 +1009,12 @@ public:
     void ArmAnnouncement(RuleSide side);
     /// Prepares `chainedAction` for the target side, keeping the requested action.
     void PrepareChained(RuleSide target);
+    void PrepareChainedA() { PrepareChained(RuleSide::A); }
+    void PrepareChainedB() { PrepareChained(RuleSide::B); }
     bool PresentationOn() const;
     void PrepareChain(RuleSide side, int chainedId);
+    void PrepareChainA(int chainedId) { PrepareChain(RuleSide::A, chainedId); }
+    void PrepareChainB(int chainedId) { PrepareChain(RuleSide::B, chainedId); }
     void PrepareChain35();
     void PrepareChainMark(RuleSide side);
     void PrepareChainEffect(RuleSide side);
@@ -970,7 +1061,13 @@ private:
     void PushScriptPosition(int position);
     void YieldScript();
     BattleSide& ScriptSide(int side);
-    int SumKindValues(const BattleSide& side, int firstGroup, int groupCount, int kind);
+    int SumSideValues(const BattleSide& side, int firstGroup, int groupCount, int kind);
+    int SumSideValuesA(int firstGroup, int groupCount, int kind) {
+        return SumSideValues(SideOf(RuleSide::A), firstGroup, groupCount, kind);
+    }
+    int SumSideValuesB(int firstGroup, int groupCount, int kind) {
+        return SumSideValues(SideOf(RuleSide::B), firstGroup, groupCount, kind);
+    }
     int KindValue(const BattleSide& side, const CombatantRecord& combatant, int kind);
     void CompareWeightedSides(bool equal);
     int& Register(int index);

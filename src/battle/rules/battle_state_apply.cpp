@@ -54,9 +54,9 @@ void BattleState::ApplyAction(int actionId, int side) {
             return;
         case 39:
             if (rules == RuleSide::A) {
-                AdvanceInOrder(rules);
+                AdvanceInOrderA();
             } else {
-                ApplyBasicAction(rules);
+                ApplyBasicActionB();
             }
             return;
         case 13:

@@ -97,7 +97,7 @@ void BattleState::PrepareChain35() {
     ArmAnnouncement(RuleSide::A);
     const int groups = std::min(GetActionParam(RuleSide::A, 2), SideOf(RuleSide::B).groupCount);
     MarkStance(RuleSide::B, 0, groups, chainedAction);
-    PrepareChained(RuleSide::B);
+    PrepareChainedB();
 }
 
 void BattleState::PrepareChainMark(RuleSide side) {

@@ -102,8 +102,8 @@ void BattleState::ApplyFieldEffect(int type) {
             FrontLineHit(acting);
             return;
         case FieldEffect::RolledDrain:
-            WalkGaugeE(RuleSide::A, 0, SideOf(RuleSide::A).groupCount, GaugeOperation::LowerRolled);
-            WalkGaugeE(RuleSide::B, 0, SideOf(RuleSide::B).groupCount, GaugeOperation::LowerRolled);
+            WalkGaugeEA(0, SideOf(RuleSide::A).groupCount, GaugeOperation::LowerRolled);
+            WalkGaugeEB(0, SideOf(RuleSide::B).groupCount, GaugeOperation::LowerRolled);
             return;
         case FieldEffect::None:
             return;

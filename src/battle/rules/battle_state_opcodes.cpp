@@ -336,7 +336,7 @@ int BattleState::BattleValue(int selector) {
             }
             walkCount = 1;
             tally = 4;
-            return SumKindValues(SideOf(RuleSide::B), 1, 1, 4);
+            return SumSideValuesB(1, 1, 4);
         case 3:
             return SideOf(RuleSide::A).action;
         case 4:

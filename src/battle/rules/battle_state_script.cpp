@@ -260,11 +260,11 @@ int BattleState::ComputeSideValue(int selector) {
         return 0;
     }
     const int count = descriptor.groupCount == 0 ? side.groupCount : descriptor.groupCount;
-    workMagnitude = SumKindValues(side, first, count, descriptor.kind);
+    workMagnitude = SumSideValues(side, first, count, descriptor.kind);
     return workMagnitude;
 }
 
-int BattleState::SumKindValues(const BattleSide& side, int firstGroup, int groupCount, int kind) {
+int BattleState::SumSideValues(const BattleSide& side, int firstGroup, int groupCount, int kind) {
     // Sums start from nothing on every walk, and the walk ends at the side's last group.
     int count = 0;
     int sum = 0;
@@ -306,7 +306,8 @@ void BattleState::GroupAverageX(int group) {
     walkCount = 1;
     tally = 5;
     subTally = 0;
-    workMagnitude = SumKindValues(ScriptSide(stanceValue), group, 1, 5);
+    constexpr int kXPosition = 5;
+    workMagnitude = stanceValue == 0 ? SumSideValuesA(group, 1, kXPosition) : SumSideValuesB(group, 1, kXPosition);
 }
 
 void BattleState::FindActionSlot(int sideFlag, int actionId) {

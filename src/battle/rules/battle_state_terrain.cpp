@@ -45,6 +45,8 @@ void BattleState::ApplyTerrain(RuleSide side) {
     BattleSide& s = SideOf(side);
     const int sideMask = stepFlags & 3;
     const int timing = stepFlags & kBeforeSettlement;
+    // Bit 0 tells `PushX` which way the passing side's front lies.
+    workValue = sideMask;
     cellEvent = -1;
     if (s.liveCount < 1) {
         return;
@@ -90,34 +92,36 @@ void BattleState::ApplyTerrainRule(RuleSide side, int index, const TerrainKind& 
     BattleSide& s = SideOf(side);
     CombatantRecord& c = s.combatants[static_cast<std::size_t>(index)];
     const auto p = [&](int n) { return static_cast<int>(kind.params[static_cast<std::size_t>(n - 1)]); };
-    const auto reduce = [](int& gauge, int amount) { gauge = std::max(gauge - amount, 0); };
-    // A push keeps its direction relative to the side's front: side A's pass pushes the other way round.
-    const bool sideAPass = (stepFlags & 1) != 0;
+    // Each step takes its amount in `workAmount`, as the cell's capacity does.
+    const auto step = [&](void (BattleState::*operation)(CombatantTable, int), int amount) {
+        workAmount = amount;
+        (this->*operation)(s.combatants, index);
+    };
     switch (static_cast<TerrainRule>(kind.kind)) {
         case TerrainRule::Wear:
-            reduce(c.gaugeD, p(1));
-            reduce(c.gaugeB, p(2));
-            reduce(c.gaugeC, p(3));
-            reduce(c.gaugeE, p(4));
-            reduce(c.hp, p(5));
+            step(&BattleState::ReduceGaugeD, p(1));
+            step(&BattleState::ReduceGaugeB, p(2));
+            step(&BattleState::ReduceGaugeC, p(3));
+            step(&BattleState::ReduceGaugeE, p(4));
+            step(&BattleState::ReduceHp, p(5));
             return;
         case TerrainRule::SlopeY:
-            c.y += p(1);
-            reduce(c.gaugeB, p(2));
-            reduce(c.gaugeC, p(3));
+            step(&BattleState::ShiftY, p(1));
+            step(&BattleState::ReduceGaugeB, p(2));
+            step(&BattleState::ReduceGaugeC, p(3));
             return;
         case TerrainRule::CurrentX:
-            c.x += BattleTables::DecodeSigned(p(1));
-            reduce(c.gaugeB, p(2));
-            reduce(c.gaugeC, p(3));
+            step(&BattleState::ShiftX, p(1));
+            step(&BattleState::ReduceGaugeB, p(2));
+            step(&BattleState::ReduceGaugeC, p(3));
             return;
         case TerrainRule::Barrier:
             if (DrainCell(p(1)) == 0) {
                 cellEvent = p(2);
                 return;
             }
-            c.x += PushAmount(p(3), sideAPass);
-            reduce(c.gaugeE, p(4));
+            step(&BattleState::PushX, p(3));
+            step(&BattleState::ReduceGaugeE, p(4));
             return;
         case TerrainRule::Refresh:
             c.gaugeB = c.gaugeBMax;
@@ -127,9 +131,9 @@ void BattleState::ApplyTerrainRule(RuleSide side, int index, const TerrainKind& 
         case TerrainRule::Mire:
             c.gaugeD = c.gaugeDMax / 2 + (c.gaugeDMax & 1);
             c.state |= p(2);
-            reduce(c.gaugeC, p(3));
-            reduce(c.gaugeE, p(4));
-            reduce(c.hp, p(5));
+            step(&BattleState::ReduceGaugeC, p(3));
+            step(&BattleState::ReduceGaugeE, p(4));
+            step(&BattleState::ReduceHp, p(5));
             battleRegisters[23] |= 1;
             return;
         case TerrainRule::Firm:
@@ -137,20 +141,20 @@ void BattleState::ApplyTerrainRule(RuleSide side, int index, const TerrainKind& 
             c.state &= ~0x08;
             return;
         case TerrainRule::Wall:
-            ApplyWall(side, index, kind, sideAPass);
+            ApplyWall(side, index, kind);
             return;
         case TerrainRule::Pit:
             c.gaugeD = 0;
             c.state |= p(2);
-            reduce(c.gaugeC, p(3));
-            reduce(c.gaugeE, p(4));
-            reduce(c.hp, p(5));
+            step(&BattleState::ReduceGaugeC, p(3));
+            step(&BattleState::ReduceGaugeE, p(4));
+            step(&BattleState::ReduceHp, p(5));
             battleRegisters[23] |= 1;
             return;
         case TerrainRule::Palisade:
             // Charged with side B's gauge operation whichever side passes.
             LowerGaugeE(RuleSide::B, p(5), index);
-            c.x += PushAmount(p(4), sideAPass);
+            step(&BattleState::PushX, p(4));
             if (DrainCell(p(1)) == 0) {
                 cellEvent = p(2);
                 battleRegisters[24] += 1;
@@ -159,16 +163,18 @@ void BattleState::ApplyTerrainRule(RuleSide side, int index, const TerrainKind& 
     }
 }
 
-void BattleState::ApplyWall(RuleSide side, int index, const TerrainKind& kind, bool sideAPass) {
+void BattleState::ApplyWall(RuleSide side, int index, const TerrainKind& kind) {
     // The wall always charges side A's record of that index and reads side A's modifier and levels, whatever side
     // passes; `c` is the passing side's record.
-    CombatantRecord& c = SideOf(side).combatants[static_cast<std::size_t>(index)];
+    BattleSide& passing = SideOf(side);
+    CombatantRecord& c = passing.combatants[static_cast<std::size_t>(index)];
     const auto p = [&](int n) { return static_cast<int>(kind.params[static_cast<std::size_t>(n - 1)]); };
     if ((battleRegisters[23] & 0x80) != 0 || (c.stance & 0x07) != 0) {
         return;
     }
     LowerGaugeE(RuleSide::A, p(5), index);
-    c.x += PushAmount(p(4), sideAPass);
+    workAmount = p(4);
+    PushX(passing.combatants, index);
     const BattleSide& a = SideOf(RuleSide::A);
     const int strength = ApplyModifier(a, 4, c.gaugeE);
     const int level = a.levelBias + strength - a.levelBase;
@@ -185,10 +191,45 @@ void BattleState::ApplyWall(RuleSide side, int index, const TerrainKind& kind, b
     battleRegisters[23] |= 1;
 }
 
-int BattleState::PushAmount(int amount, bool sideAPass) {
-    workAmount = amount;
-    const int shift = BattleTables::DecodeSigned(amount);
-    return sideAPass ? shift : -shift;
+namespace {
+
+void Reduce(int& gauge, int amount) {
+    gauge = std::max(gauge - amount, 0);
+}
+
+}  // namespace
+
+void BattleState::ReduceGaugeB(CombatantTable table, int index) {
+    Reduce(table[static_cast<std::size_t>(index)].gaugeB, workAmount);
+}
+
+void BattleState::ReduceGaugeC(CombatantTable table, int index) {
+    Reduce(table[static_cast<std::size_t>(index)].gaugeC, workAmount);
+}
+
+void BattleState::ReduceGaugeD(CombatantTable table, int index) {
+    Reduce(table[static_cast<std::size_t>(index)].gaugeD, workAmount);
+}
+
+void BattleState::ReduceGaugeE(CombatantTable table, int index) {
+    Reduce(table[static_cast<std::size_t>(index)].gaugeE, workAmount);
+}
+
+void BattleState::ReduceHp(CombatantTable table, int index) {
+    Reduce(table[static_cast<std::size_t>(index)].hp, workAmount);
+}
+
+void BattleState::ShiftY(CombatantTable table, int index) {
+    table[static_cast<std::size_t>(index)].y += workAmount;
+}
+
+void BattleState::ShiftX(CombatantTable table, int index) {
+    table[static_cast<std::size_t>(index)].x += BattleTables::DecodeSigned(workAmount);
+}
+
+void BattleState::PushX(CombatantTable table, int index) {
+    const int shift = BattleTables::DecodeSigned(workAmount);
+    table[static_cast<std::size_t>(index)].x += (workValue & 1) != 0 ? shift : -shift;
 }
 
 int BattleState::DrainCell(int amount) {

@@ -5,11 +5,11 @@ namespace ember::test {
 TEST_F(CombatTest, TheKindShareIsAPercentageInIntegerSteps) {
     AddGroup(RuleSide::B, {{40, 100}, {50, 100}, {60, 100}});
     B(0).kind = 15;
-    EXPECT_EQ(state->KindShare(RuleSide::B, 1, 0), 36);  // 1 x 256 / (3 x 256 / 100 = 7)
-    EXPECT_EQ(state->KindShare(RuleSide::B, 0, 0), 0);
+    EXPECT_EQ(state->KindShareB(1, 0), 36);  // 1 x 256 / (3 x 256 / 100 = 7)
+    EXPECT_EQ(state->KindShareB(0, 0), 0);
     B(1).kind = 0;
     B(2).state = combatant_state::kExiting;               // not counted
-    EXPECT_EQ(state->KindShare(RuleSide::B, 1, 0), 102);  // 2 x 256 / 5
+    EXPECT_EQ(state->KindShareB(1, 0), 102);  // 2 x 256 / 5
 }
 
 TEST_F(CombatTest, AChainThatPassesArmsItsAnnouncementAndPreparesTheChainedAction) {

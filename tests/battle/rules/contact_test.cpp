@@ -33,13 +33,13 @@ TEST(ContactBoxes, OverlapIsStrictAndTheWideSideBBoxStartsSixteenFurtherRight) {
 TEST_F(CombatTest, TheLastOverlappingEnemyInScanOrderIsAttacked) {
     AddGroup(RuleSide::A, {{100, 100}});
     AddGroup(RuleSide::B, {{90, 100}, {95, 100}, {40, 100}});
-    state->FindContact(RuleSide::A, 0);
+    state->FindContactA(0);
     EXPECT_EQ(state->contactTarget, 1);
     B(1).state |= combatant_state::kExiting;  // disabled: not a target
-    state->FindContact(RuleSide::A, 0);
+    state->FindContactA(0);
     EXPECT_EQ(state->contactTarget, 0);
     B(0).x = 60;
-    state->FindContact(RuleSide::A, 0);
+    state->FindContactA(0);
     EXPECT_EQ(state->contactTarget, -1);
 }
 

@@ -42,12 +42,12 @@ TEST_F(CombatTest, AMemberOfNoGroupCountsOnlyOnItsSideEvenWithAllGroupsInUse) {
 TEST_F(CombatTest, TheFrontLimitCapsOnlyWhatLiesBeyondIt) {
     SideA().frontLimit = 200;
     SideB().frontLimit = 8;
-    EXPECT_EQ(state->FrontLimitOvershoot(RuleSide::A, 201), 200);
-    EXPECT_EQ(state->FrontLimitOvershoot(RuleSide::A, 200), 0);
-    EXPECT_EQ(state->FrontLimitOvershoot(RuleSide::B, 7), 8);
-    EXPECT_EQ(state->FrontLimitOvershoot(RuleSide::B, 8), 0);
+    EXPECT_EQ(state->FrontLimitOvershootA(201), 200);
+    EXPECT_EQ(state->FrontLimitOvershootA(200), 0);
+    EXPECT_EQ(state->FrontLimitOvershootB(7), 8);
+    EXPECT_EQ(state->FrontLimitOvershootB(8), 0);
     SideA().frontLimit = 0;
-    EXPECT_EQ(state->FrontLimitOvershoot(RuleSide::A, 500), 0);
+    EXPECT_EQ(state->FrontLimitOvershootA(500), 0);
 }
 
 TEST_F(CombatTest, SideALeavesOnItsExitLineUnlessRegister27HoldsIt) {

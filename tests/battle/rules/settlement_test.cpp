@@ -33,7 +33,7 @@ TEST_F(CombatTest, SettlementFellsTheSpentAndPushesTheOthersBack) {
         A(0).hp = c.hp;
         A(0).damageTaken = c.damage;
         A(0).pushTaken = c.push;
-        state->SettleDamage(RuleSide::A);
+        state->SettleDamageA();
         EXPECT_EQ(A(0).IsRemoved(), c.falls);
         EXPECT_EQ(A(0).x, c.xAfter);
         EXPECT_EQ(A(0).pushTaken, 0);
@@ -50,7 +50,7 @@ TEST_F(CombatTest, OnlyTheFirstGroupsPushesCountAndAFallenRecordKeepsItsBits) {
     A(2).pushTaken = 10;
     A(1).state = combatant_state::kTerrainMarked | combatant_state::kAttacked;
     A(1).damageTaken = 200;
-    state->SettleDamage(RuleSide::A);
+    state->SettleDamageA();
     EXPECT_EQ(A(0).x, 106);
     EXPECT_EQ(A(2).x, 162);  // moved, not counted
     EXPECT_EQ(SideA().pushedCount, 1);
@@ -64,7 +64,7 @@ TEST_F(CombatTest, SideBFallsPastItsFrontLimitOnlyWhenThereIsOne) {
     SideB().frontLimit = 10;
     B(0).pushTaken = 8;  // to 5: past the limit
     B(1).pushTaken = 10;
-    state->SettleDamage(RuleSide::B);
+    state->SettleDamageB();
     EXPECT_TRUE(B(0).IsRemoved());
     EXPECT_EQ(B(1).x, 18);
     EXPECT_EQ(SideB().pushTotal, 12);
@@ -73,7 +73,7 @@ TEST_F(CombatTest, SideBFallsPastItsFrontLimitOnlyWhenThereIsOne) {
     AddGroup(RuleSide::B, {{15, 100}});
     SideB().frontLimit = 0;
     B(0).pushTaken = 30;
-    state->SettleDamage(RuleSide::B);
+    state->SettleDamageB();
     EXPECT_FALSE(B(0).IsRemoved());
     EXPECT_EQ(B(0).x, -1);
 }

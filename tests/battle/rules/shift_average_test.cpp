@@ -16,7 +16,7 @@ TEST_F(CombatTest, TheShiftAveragesTheDifferenceOfPushesAndOwnMoves) {
     SideA().pushTotal = 10;
     SideA().pushedCount = 1;
     state->tally = 3;
-    state->AverageShift(RuleSide::A);
+    state->AverageShiftA();
     EXPECT_EQ(SideA().shiftDelta, 9);  // 35 / 4 = 8 remainder 3
     EXPECT_EQ(state->workMagnitude, 0);
 
@@ -24,10 +24,10 @@ TEST_F(CombatTest, TheShiftAveragesTheDifferenceOfPushesAndOwnMoves) {
     SideA().pushTotal = 10;
     SideA().pushedCount = 0;
     state->tally = 2;
-    state->AverageShiftForward(RuleSide::A);
+    state->AverageShiftForwardA();
     EXPECT_EQ(SideA().shiftDelta, -2);  // 5 / 2 = 2 remainder 1
     SideA().shiftDelta = 10;
-    state->AverageShiftForward(RuleSide::A);
+    state->AverageShiftForwardA();
     EXPECT_EQ(SideA().shiftDelta, 0);
 
     // Side B takes the operands the other way round.
@@ -35,10 +35,10 @@ TEST_F(CombatTest, TheShiftAveragesTheDifferenceOfPushesAndOwnMoves) {
     SideB().pushTotal = 6;
     SideB().pushedCount = 1;
     state->tally = 1;
-    state->AverageShift(RuleSide::B);
+    state->AverageShiftB();
     EXPECT_EQ(SideB().shiftDelta, 7);
     SideB().shiftDelta = 2;
-    state->AverageShiftForward(RuleSide::B);
+    state->AverageShiftForwardB();
     EXPECT_EQ(SideB().shiftDelta, 0);
     EXPECT_EQ(state->workMagnitude, 1);
 }

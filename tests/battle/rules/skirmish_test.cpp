@@ -83,7 +83,7 @@ TEST_F(SkirmishTest, TheLinesMeetPushEachOtherBackAndTheBeatenFall) {
             before[static_cast<std::size_t>(i)] = A(i).x;
         }
         const int removedBefore = SideA().tally.removed;
-        state->SettleDamage(RuleSide::A);
+        state->SettleDamageA();
         for (int i = 0; i < kCombatantCapacity; ++i) {
             const int moved = A(i).x - before[static_cast<std::size_t>(i)];
             if (SideA().tally.removed == removedBefore && moved != 0) {
