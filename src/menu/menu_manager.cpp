@@ -3,6 +3,7 @@
 #include "menu/menu_manager.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "core/game_main.h"
 #include "input/input_manager.h"
@@ -76,8 +77,22 @@ void MenuManager::Update() {
     if (_currentScreen) {
         _currentScreen->LateUpdate();
     }
-    // A copy, since an object's update may add or remove shared objects.
-    const std::vector<std::shared_ptr<UiWidget>> objects = _sharedObjects;
+    // A copy, since an object's update may add or remove shared objects. It keeps its room, so that a frame makes
+    // nothing new, and lets the objects go once they are stepped; an update within an update copies afresh.
+    std::vector<std::shared_ptr<UiWidget>> ownCopy;
+    std::vector<std::shared_ptr<UiWidget>>& objects = _updatingShared ? ownCopy : _updatingObjects;
+    objects.assign(_sharedObjects.begin(), _sharedObjects.end());
+    struct Stepping {
+        bool& flag;
+        std::vector<std::shared_ptr<UiWidget>>& objects;
+        bool outer = !std::exchange(flag, true);
+        ~Stepping() {
+            objects.clear();
+            if (outer) {
+                flag = false;
+            }
+        }
+    } stepping{_updatingShared, objects};
     for (const std::shared_ptr<UiWidget>& object : objects) {
         object->Update();
         object->Draw();

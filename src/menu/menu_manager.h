@@ -167,6 +167,9 @@ private:
     int _transitionStep = 0;
     bool _closing = false;
     std::vector<std::shared_ptr<UiWidget>> _sharedObjects;
+    /// What `Update` steps this frame: a copy of `_sharedObjects` that keeps its room from frame to frame.
+    std::vector<std::shared_ptr<UiWidget>> _updatingObjects;
+    bool _updatingShared = false;
     MenuPanels _panels;
     std::unique_ptr<MenuListPanel> _listPanel;
     bool _fadeOnSwitch = false;

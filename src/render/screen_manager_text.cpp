@@ -96,14 +96,14 @@ int TightWidth(std::string_view text, float scale) {
     return static_cast<int>(SumAdvances(text, 1, 1) * scale);
 }
 
-std::vector<std::string_view> SplitLines(std::string_view text) {
-    std::vector<std::string_view> lines;
+/// Calls `visit` with each line of the text, without the line breaks; a text without one is one line.
+template <typename Visit>
+void ForEachLine(std::string_view text, Visit&& visit) {
     for (std::size_t end = text.find('\n'); end != std::string_view::npos; end = text.find('\n')) {
-        lines.push_back(text.substr(0, end));
+        visit(text.substr(0, end));
         text.remove_prefix(end + 1);
     }
-    lines.push_back(text);
-    return lines;
+    visit(text);
 }
 
 /// Takes what follows a backslash, and gives the pen's new x. Only "x" and a column mean anything.
@@ -219,13 +219,11 @@ int ScreenManager::DrawTextLine(std::string_view text, int x, int y, Color32 col
 void ScreenManager::DrawText(std::string_view text, int x, int y, Color32 color, int flags, TextAlign align,
                              float scale, TextAnchor anchor) {
     scale = std::min(scale, ScaleLimit());
-    const std::vector<std::string_view> lines = SplitLines(text);
+    // The lines are walked twice, for the widest and to draw, so that drawing a text keeps nothing of its own.
     int widest = 0;
-    for (const std::string_view line : lines) {
-        widest = std::max(widest, TightWidth(line, scale));
-    }
+    ForEachLine(text, [&](std::string_view line) { widest = std::max(widest, TightWidth(line, scale)); });
     const int height = static_cast<int>(scale * static_cast<float>(GetFontSize()));
-    for (const std::string_view line : lines) {
+    ForEachLine(text, [&](std::string_view line) {
         if (align == TextAlign::Block) {
             DrawTextLine(line, x - widest, y, color, flags);
         } else {
@@ -233,7 +231,7 @@ void ScreenManager::DrawText(std::string_view text, int x, int y, Color32 color,
             QueueLine(line, left, AnchoredY(y, height, anchor), color, flags, Vec2(scale));
         }
         y += GetFontSize() + LineSpacing;
-    }
+    });
 }
 
 int ScreenManager::DrawTextImmediate(std::string_view text, int x, int y, Color32 color, int flags) {

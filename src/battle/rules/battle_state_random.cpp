@@ -1,4 +1,6 @@
 #include <algorithm>
+#include <array>
+#include <string>
 
 #include "battle/rules/battle_sound.h"
 #include "battle/rules/battle_state.h"
@@ -132,7 +134,20 @@ void BattleSound::PlayNumber(int number) {
     if ((BattleTables::soundMuteFlags & kMutedBit) != 0) {
         return;
     }
-    AudioManager::PlaySe(AudioManager::MakeSoundName(kBattleSoundCategory, number));
+    // The names are made once, so that a sound in the middle of a battle makes no new text.
+    constexpr int kNumbers = 256;
+    static const std::array<std::string, kNumbers> names = [] {
+        std::array<std::string, kNumbers> made;
+        for (int n = 0; n < kNumbers; ++n) {
+            made[static_cast<std::size_t>(n)] = AudioManager::MakeSoundName(kBattleSoundCategory, n);
+        }
+        return made;
+    }();
+    if (number < 0 || number >= kNumbers) {
+        AudioManager::PlaySe(AudioManager::MakeSoundName(kBattleSoundCategory, number));
+        return;
+    }
+    AudioManager::PlaySe(names[static_cast<std::size_t>(number)]);
 }
 
 void BattleState::PlayMusic(int number) {

@@ -137,7 +137,8 @@ TEST_F(ArmyBattlePlay, TheRulesOfAFrameAllocateNothingOnceTheArmiesFight) {
     engine::InjectedInput::SetKey("Return", false);
     // The sound requests make their players as they go, and an effect that starts is a task of its own: the rules
     // are measured without sounds, over the frames that start no effect. Every other frame is a whole one, in which
-    // the effects step and the screen draws; in the others the round alone runs.
+    // the effects step and the screen draws; in the others the battle reads its input and steps its panels, whose
+    // labels draw their text, and the round runs.
     BattleTables::soundMuteFlags = kMutedBit;
     int allocations = 0;
     int measured = 0;
@@ -147,6 +148,7 @@ TEST_F(ArmyBattlePlay, TheRulesOfAFrameAllocateNothingOnceTheArmiesFight) {
             battle.messageTextActive == 0 && battle.pendingSteps.IsEmpty()) {
             const int tasks = battle.effectManager->Count();
             const int before = test::AllocationCount();
+            battle.PreUpdate();
             battle.UpdateRound();
             if (battle.effectManager->Count() <= tasks) {
                 allocations += test::AllocationCount() - before;
