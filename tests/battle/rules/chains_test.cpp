@@ -8,7 +8,7 @@ TEST_F(CombatTest, TheKindShareIsAPercentageInIntegerSteps) {
     EXPECT_EQ(state->KindShareB(1, 0), 36);  // 1 x 256 / (3 x 256 / 100 = 7)
     EXPECT_EQ(state->KindShareB(0, 0), 0);
     B(1).kind = 0;
-    B(2).state = combatant_state::kExiting;               // not counted
+    B(2).state = combatant_state::kExiting;   // not counted
     EXPECT_EQ(state->KindShareB(1, 0), 102);  // 2 x 256 / 5
 }
 
