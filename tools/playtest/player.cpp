@@ -65,7 +65,7 @@ void Player::Play(const Step& step) {
         {"state", &Player::State},       {"monkey", &Player::Monkey}, {"field", &Player::Field},
         {"give", &Player::Give},         {"join", &Player::Join},     {"close", &Player::Close},
         {"topic", &Player::Topic},       {"learn", &Player::Learn},   {"reserve", &Player::Reserve},
-        {"defaults", &Player::Defaults},
+        {"defaults", &Player::Defaults}, {"while", &Player::While},   {"if", &Player::If},
     };
     const auto verb = kVerbs.find(step.verb);
     if (verb == kVerbs.end()) {
@@ -121,6 +121,45 @@ void Player::Until(const Step& step) {
         _session.RunFrames(1);
     }
     condition.Require();
+}
+
+void Player::PlayBody(const Step& step) {
+    for (const Step& inner : step.body) {
+        try {
+            Play(inner);
+        } catch (const Failure& failure) {
+            throw Failure(fmt::format("{}: {}", inner.place, failure.what()));
+        }
+    }
+}
+
+void Player::While(const Step& step) {
+    const Condition condition(step.Text(0));
+    const int lastFrame = engine::Time::GetFrameCount() + step.Number(1);
+    while (condition.Holds()) {
+        if (engine::Time::GetFrameCount() > lastFrame) {
+            throw Failure(fmt::format("{} still holds after {} frames", step.Text(0), step.Number(1)));
+        }
+        const int before = engine::Time::GetFrameCount();
+        PlayBody(step);
+        // A pass whose steps all let the frame stand lets one go by, so that the game can change the condition.
+        if (engine::Time::GetFrameCount() == before) {
+            _session.RunFrames(1);
+        }
+    }
+}
+
+void Player::If(const Step& step) {
+    const std::size_t conditions = step.arguments.size() - 1;
+    if (conditions == 0) {
+        throw Failure("'if' needs a condition and a file");
+    }
+    for (std::size_t index = 0; index < conditions; ++index) {
+        if (!Condition(step.Text(index)).Holds()) {
+            return;
+        }
+    }
+    PlayBody(step);
 }
 
 void Player::Mash(const Step& step) {

@@ -33,6 +33,11 @@ private:
     void Drag(const Step& step);
     void Until(const Step& step);
     void Mash(const Step& step);
+    /// Plays a file's steps again and again while a condition holds, failing when it still holds after so many frames.
+    void While(const Step& step);
+    /// Plays a file's steps once when every condition before it holds.
+    void If(const Step& step);
+    void PlayBody(const Step& step);
     void Walk(const Step& step);
     void Expect(const Step& step);
     void Screenshot(const Step& step);

@@ -21,6 +21,9 @@
 #include "field/field_manager.h"
 #include "menu/command/status_pages_controller.h"
 #include "menu/menu_manager.h"
+#include "menu/screens/management/match_screens.h"
+#include "minigame/management_game.h"
+#include "minigame/match/match_controller.h"
 #include "playtest/script.h"
 #include "render/sprites/character_sprite.h"
 #include "script/event/event_script_engine.h"
@@ -293,6 +296,137 @@ std::string ReadTradePrices() {
     return std::to_string(sum);
 }
 
+/// The screen that takes input, when it is of that kind.
+template <typename Screen>
+const Screen* IdleScreenAs() {
+    const ember::MenuScreen* screen =
+        ember::MenuManager::Exists() ? ember::MenuManager::GetInstance().GetIdleScreen() : nullptr;
+    return dynamic_cast<const Screen*>(screen);
+}
+
+/// In a bidding, the trader's pile less the rival's: below 0 while the rival leads; 0 without a bidding.
+std::string ReadTradeLead() {
+    if (IdleScreenAs<ember::ManagementGameScreen76>() == nullptr &&
+        IdleScreenAs<ember::ManagementGameScreen81>() == nullptr) {
+        return "0";
+    }
+    const ember::MatchController& match = GameMain::Match();
+    return std::to_string(match.GetPlayerTotal() - match.GetRivalTotal());
+}
+
+/// In a bidding, the coin that the trader may still pledge; 0 without a bidding.
+std::string ReadTradeMatchCoin() {
+    if (IdleScreenAs<ember::ManagementGameScreen76>() == nullptr &&
+        IdleScreenAs<ember::ManagementGameScreen81>() == nullptr) {
+        return "0";
+    }
+    return std::to_string(ember::ManagementGame::GetMatchFunds());
+}
+
+/// How a bidding stands: "none" without one, "on" until it is decided, then "won" or "lost".
+std::string ReadTradeMatch() {
+    const ember::MatchController& match = GameMain::Match();
+    switch (match.GetState()) {
+        case ember::MatchState::Start:
+        case ember::MatchState::Leave:
+            return "none";
+        case ember::MatchState::Result:
+        case ember::MatchState::ResultScreen:
+        case ember::MatchState::FadeOut:
+            // The gauge stands full for the trader's win.
+            return match.GetGauge() >= 256 ? "won" : "lost";
+        default:
+            return "on";
+    }
+}
+
+/// What the bidding's board shows: "commands" while the trader may act, "none" without the board, else "busy".
+std::string ReadTradeBoard() {
+    const auto* board = IdleScreenAs<ember::ManagementGameScreen76>();
+    if (board == nullptr) {
+        return "none";
+    }
+    return board->GetMode() == ember::ManagementGameScreen76::Mode::Commands &&
+                   GameMain::Match().GetState() == ember::MatchState::Play
+               ? "commands"
+               : "busy";
+}
+
+/// The command that the board's cursor stands on (0 holdings, 1 guilds, 2 ploys, 3 coin, 4 shares); -1 without it.
+std::string ReadTradeCommand() {
+    const auto* board = IdleScreenAs<ember::ManagementGameScreen76>();
+    return std::to_string(board != nullptr ? board->GetChosenCommand() : -1);
+}
+
+/// The place on the pledge's list of the least amount that would put the trader ahead, or of all of the purse (the
+/// last place); -1 without the list.
+int WantedPledgePlace(const ember::ManagementGameScreen81& pledge) {
+    const std::vector<std::int64_t>& amounts = pledge.GetAmounts();
+    const ember::MatchController& match = GameMain::Match();
+    for (std::size_t place = 0; place + 1 < amounts.size(); ++place) {
+        const std::int64_t amount = amounts[place] == 0 ? ember::ManagementGame::GetMatchFunds() : amounts[place];
+        if (match.GetPlayerTotal() + amount > match.GetRivalTotal()) {
+            return static_cast<int>(place);
+        }
+    }
+    return static_cast<int>(amounts.size()) - 1;
+}
+
+/// From this status on a holding has an even chance of changing hands at its next call.
+constexpr int kRiskyStatus = 64;
+
+/// The place on the list of the trader's holdings of the first one worth the most of those not likely to change hands;
+/// -1 when there is none.
+int WantedHoldingPlace() {
+    const ember::ManagementGame::List& entries = ember::ManagementGame::GetPlayerEntries();
+    int wanted = -1;
+    std::int64_t wantedValue = 0;
+    for (std::size_t place = 0; place < entries.size(); ++place) {
+        const int entry = entries[place];
+        const std::int64_t value = ember::ManagementGame::GetPledgeValue(entry);
+        if (ember::ManagementGame::GetHoldingStatus(ember::MatchSide::Player, entry) < kRiskyStatus &&
+            value > wantedValue) {
+            wanted = static_cast<int>(place);
+            wantedValue = value;
+        }
+    }
+    return wanted;
+}
+
+/// In a bidding, 1 while the trader holds something worth calling on that is not likely to change hands, else 0.
+std::string ReadTradeSafeHolding() {
+    if (IdleScreenAs<ember::ManagementGameScreen76>() == nullptr) {
+        return "0";
+    }
+    return WantedHoldingPlace() >= 0 ? "1" : "0";
+}
+
+/// On a bidding's list (the pledge's steps, the holdings to call on; two places a row), the arrow key that brings the
+/// cursor nearer to where a sensible trader wants it: the least pledge that takes the lead or else all of the purse,
+/// the holding worth the most of those not likely to change hands. "none" once it stands there, or without a list.
+std::string ReadTradeListKey() {
+    constexpr int kColumns = 2;
+    int current = -1;
+    int wanted = -1;
+    if (const auto* pledge = IdleScreenAs<ember::ManagementGameScreen81>()) {
+        current = pledge->GetRow();
+        wanted = WantedPledgePlace(*pledge);
+    } else if (const auto* list = IdleScreenAs<ember::MatchListScreen>();
+               list != nullptr && list->GetScreenId() == ember::TradeScreenId::kHoldings) {
+        const ember::ManagementGame::List& entries = ember::ManagementGame::GetPlayerEntries();
+        const auto found = std::ranges::find(entries, list->GetSelectedEntry());
+        current = found == entries.end() ? -1 : static_cast<int>(found - entries.begin());
+        wanted = WantedHoldingPlace();
+    }
+    if (current < 0 || wanted < 0 || current == wanted) {
+        return "none";
+    }
+    if (current / kColumns != wanted / kColumns) {
+        return current < wanted ? "Down" : "Up";
+    }
+    return current < wanted ? "Right" : "Left";
+}
+
 struct NamedProbe {
     std::string_view name;
     std::string (*read)();
@@ -327,6 +461,13 @@ constexpr NamedProbe kProbes[] = {
     {"tradeOwned", ReadTradeOwned},
     {"tradeTurns", ReadTradeTurns},
     {"tradePrices", ReadTradePrices},
+    {"tradeLead", ReadTradeLead},
+    {"tradeMatch", ReadTradeMatch},
+    {"tradeBoard", ReadTradeBoard},
+    {"tradeCoin", ReadTradeMatchCoin},
+    {"tradeCommand", ReadTradeCommand},
+    {"tradeSafeHolding", ReadTradeSafeHolding},
+    {"tradeListKey", ReadTradeListKey},
 };
 
 /// A number is a game variable's id; a name is the story scripts' variable of that name, whose place among the event

@@ -21,6 +21,18 @@ Step ParseStep(const content::SourceLine& line) {
             .place = fmt::format("{}:{}", line.where.file, line.where.line)};
 }
 
+void AppendFile(const std::filesystem::path& file, int depth, std::vector<Leg>& legs);
+
+/// The steps of a file that a `while` or an `if` plays in the same process.
+std::vector<Step> ReadBody(const std::filesystem::path& file, int depth, const std::string& place) {
+    std::vector<Leg> legs(1);
+    AppendFile(file, depth, legs);
+    if (legs.size() != 1) {
+        throw Failure(place + ": a restart cannot stand in " + file.string());
+    }
+    return std::move(legs.front());
+}
+
 void AppendFile(const std::filesystem::path& file, int depth, std::vector<Leg>& legs) {
     const auto text = engine::ReadFile(file);
     if (!text) {
@@ -33,6 +45,10 @@ void AppendFile(const std::filesystem::path& file, int depth, std::vector<Leg>& 
         Step step = ParseStep(line);
         if (step.verb == "include") {
             AppendFile(file.parent_path() / step.Text(0), depth + 1, legs);
+        } else if (step.verb == "while" || step.verb == "if") {
+            // while CONDITION FRAMES FILE, if CONDITION... FILE: the file is the last word.
+            step.body = ReadBody(file.parent_path() / step.Text(step.arguments.size() - 1), depth + 1, step.place);
+            legs.back().push_back(std::move(step));
         } else if (step.verb == "restart") {
             legs.emplace_back();
         } else {

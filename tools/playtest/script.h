@@ -18,6 +18,8 @@ struct Step {
     std::string verb;
     std::vector<std::string> arguments;
     std::string place;  ///< "file:line", for messages.
+    /// The steps of the file that `while` and `if` name, read with the script.
+    std::vector<Step> body;
 
     const std::string& Text(std::size_t index) const;
     int Number(std::size_t index) const;
