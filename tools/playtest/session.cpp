@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <nlohmann/json.hpp>
 #include <span>
+#include <utility>
 
 #include "content/tool_runner.h"
 #include "core/game_bootstrap.h"
@@ -66,6 +67,16 @@ bool IsScreenCovered() {
 /// Changes when a map is loaded and when a battle begins or ends. It goes by the tiles loaded rather than by the
 /// place's name, which the field knows before the first map of a game is loaded. The destination map loads a map of
 /// its own over the field's.
+/// Changes when a map is loaded anew, the same map too, as a new game on the map it was on does: each load makes the
+/// first layer's materials afresh.
+const void* MapLoadMark() {
+    const ember::TileMap& map = ember::GameMain::GetTileMap();
+    if (map.layers.empty() || map.layers.front().materials.empty()) {
+        return nullptr;
+    }
+    return map.layers.front().materials.front().Get();
+}
+
 std::string SceneKey() {
     if (ember::GameMain::State() == ember::MainState::Battle) {
         return "battle";
@@ -112,7 +123,8 @@ void Session::RunFrames(int count) {
 void Session::RecordFrame(double start, double end, double cpuSeconds) {
     const bool fading = !_options.emptyWindow && IsScreenCovered();
     std::string sceneKey = _options.emptyWindow ? std::string() : SceneKey();
-    const bool sceneChanged = sceneKey != _sceneKey;
+    const void* loadMark = _options.emptyWindow ? nullptr : MapLoadMark();
+    const bool sceneChanged = sceneKey != _sceneKey || loadMark != std::exchange(_mapLoadMark, loadMark);
     _sceneKey = std::move(sceneKey);
     const int firstDraws = engine::Renderer::Current()->GetPreparations().onFirstDraw;
     const int newFirstDraws = firstDraws - std::exchange(_firstDrawsSoFar, firstDraws);

@@ -66,7 +66,8 @@ private:
     double _startupMs = -1;   ///< From the window to the end of the first frame.
     int _startupFirstDraws = 0;
     int _firstDrawsSoFar = 0;
-    std::string _sceneKey;  ///< The map and whether a battle runs, after the last frame.
+    std::string _sceneKey;               ///< The map and whether a battle runs, after the last frame.
+    const void* _mapLoadMark = nullptr;  ///< Which load of the map the last frame showed; compared, never read.
     std::vector<FrameRecord> _frames;
     std::vector<long> _peakMemoryTrend;                   ///< The peak so far, after each thousand frames.
     std::vector<long> _heapTrend;                         ///< What the heap holds, after each thousand frames.
