@@ -47,18 +47,18 @@ protected:
 /// before the next one, or by keys pressed at random.
 enum class Orders { Scripted, AtRandom };
 
-/// The authored battles, by the kind that the story asks for each with, how the orders are given, and which half of
-/// the hundred battles of each runs: the halves run side by side.
+/// The authored battles, by the kind that the story asks for each with, how the orders are given, and which quarter
+/// of the hundred battles of each runs: the quarters run side by side.
 class EveryArmyBattle : public ArmyBattlePlay, public testing::WithParamInterface<std::tuple<int, Orders, int>> {};
 
 TEST_P(EveryArmyBattle, EndsInBoundedFramesAHundredTimesOver) {
-    constexpr int kBattles = 50;
+    constexpr int kBattles = 25;
     constexpr int kLongestPause = 400;
-    const auto [kind, orders, half] = GetParam();
+    const auto [kind, orders, quarter] = GetParam();
     BootIdle();
     // Whole battles: every rule, script and effect runs, and no camera draws what none of them looks at.
     App().SetSceneDrawing(false);
-    engine::Random random(static_cast<std::uint32_t>(kind * 4 + (orders == Orders::AtRandom ? 2 : 0) + half));
+    engine::Random random(static_cast<std::uint32_t>(kind * 8 + (orders == Orders::AtRandom ? 4 : 0) + quarter));
     int pause = 0;
     int plannedLine = -1;
     bool confirmed = false;
@@ -114,7 +114,8 @@ TEST_P(EveryArmyBattle, EndsInBoundedFramesAHundredTimesOver) {
 // Gravel Pass, the old mill, the reed causeway and the beacon road.
 INSTANTIATE_TEST_SUITE_P(ArmyBattlePlay, EveryArmyBattle,
                          testing::Combine(testing::Values(5, 6, 7, 21),
-                                          testing::Values(Orders::Scripted, Orders::AtRandom), testing::Values(0, 1)));
+                                          testing::Values(Orders::Scripted, Orders::AtRandom),
+                                          testing::Values(0, 1, 2, 3)));
 
 TEST_F(ArmyBattlePlay, TheRulesOfAFrameAllocateNothingOnceTheArmiesFight) {
     constexpr int kRoundPhase = 5;
