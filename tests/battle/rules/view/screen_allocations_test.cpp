@@ -14,6 +14,7 @@
 #include "effects/panels/battle_side_panel.h"
 #include "support/allocation_counter.h"
 #include "support/game_test.h"
+#include "text/widgets/ui_label.h"
 
 namespace ember {
 namespace {
@@ -64,6 +65,7 @@ protected:
     }
 
     void TearDown() override {
+        label.reset();
         battle->backdrop->Release();
         battle->ReleaseScreen();
         battle.reset();
@@ -74,7 +76,12 @@ protected:
     /// the frame is drawn, its sounds start and the sound driver plays them. The allocations that it made.
     int Frame() {
         const int before = test::AllocationCount();
-        RunFrames(1, [&] { battle->DrawFrame(); });
+        RunFrames(1, [&] {
+            battle->DrawFrame();
+            if (label) {
+                label->Draw();
+            }
+        });
         return test::AllocationCount() - before;
     }
 
@@ -85,9 +92,12 @@ protected:
     }
 
     std::unique_ptr<BattleState> battle;
+    /// Words of two lines over the field, drawn each frame as the battle's labels are.
+    std::shared_ptr<UiLabel> label;
 };
 
 TEST_F(ScreenAllocations, AFullFieldWithEverySpriteInFlightDrawsWithoutMakingAnything) {
+    label = std::make_shared<UiLabel>("Tally", "Ours 40\nTheirs 40");
     for (int slot = 0; slot < BattleEffectManager::kPoolSize; ++slot) {
         const auto mark = battle->effectManager->Spawn<RisingMarkPart>();
         mark->Setup(slot % kPerSide, 5 + slot % 3, 2, slot < kPerSide ? EffectSide::A : EffectSide::B, 0, 100000);
