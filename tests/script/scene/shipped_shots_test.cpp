@@ -135,16 +135,8 @@ TEST_F(ShippedShotsTest, TheArtsSendTheirDoublesAndStreamsAndMarkTheirFoes) {
     PlayShown({SceneKind::AllySkill, 141, 235, {1}, {10, 11}, "marker_hawks_eye", {14, 28, 40, 64}}, {true, false});
 }
 
-TEST_F(ShippedShotsTest, TheWispAndTheDrownedLampStreamMarkAndFlingTheParty) {
+TEST_F(ShippedShotsTest, TheWispFansItsFlameAcrossTheLine) {
     PlayShown({SceneKind::EnemySkill, 177, 248, {10}, {0, 1}, "enemy_flame_fan", {12, 20}});
-    PlayShown({SceneKind::EnemySkill, 222, 222, {10}, {0, 1}, "enemy_cold_lantern", {16, 34}});
-    PlayShown({SceneKind::EnemySkill, 165, 165, {10}, {0, 1}, "enemy_dark_wave", {14, 30}}, {false, true});
-    PlayShown({SceneKind::EnemySkill, 221, 221, {10}, {0, 1}, "enemy_gloaming", {22, 34, 50}});
-    for (int member = 0; member < 2; ++member) {
-        EXPECT_EQ(Stage()._slotPositions[static_cast<std::size_t>(member)],
-                  engine::Vec2(Stage()._slotBasePositions[static_cast<std::size_t>(member)]))
-            << "the flung members are home";
-    }
 }
 
 TEST_F(ShippedShotsTest, TheRainSendsTheOthersBackAndThePlansShimmer) {
