@@ -30,9 +30,10 @@ constexpr std::array kScripts{61, 17};
 /// The heaviest scripts of the later families, each at all five foes: the frost pot's volley and the star shard's, the
 /// thunderbolt's chains of lightning and the hailstorm's shards that fly at the foes in turn, the windmill's dance
 /// about its foe, the fire arrow's stream of flames, the arrows loosed over the foes' rows and the bolt that leaps
-/// along them, the comet shot's three streams of sparks, the heart seek's dashing doubles and the hawk's eye's lamps,
-/// flash and sparks over every foe.
-constexpr std::array kEffectScripts{107, 109, 14, 57, 174, 226, 225, 53, 229, 157, 235};
+/// along them, the comet shot's three streams of sparks, the heart seek's dashing doubles, the hawk's eye's lamps,
+/// flash and sparks over every foe, the counter's copies of the fighter over every foe under their glows, and the bell
+/// ringer's hits on all.
+constexpr std::array kEffectScripts{107, 109, 14, 57, 174, 226, 225, 53, 229, 157, 235, 193, 135};
 
 struct StageSetUp : test::GameTest {
     void TestBody() override {}

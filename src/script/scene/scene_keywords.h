@@ -13,6 +13,12 @@ inline constexpr std::string_view kSelf = "self";
 inline constexpr std::string_view kTarget = "target";
 /// A flash on the actor faces as drawn instead of mirrored.
 inline constexpr std::string_view kFacing = "facing";
+/// A model that stands over a unit faces the other way.
+inline constexpr std::string_view kMirrored = "mirrored";
+/// A loop about a centre runs faster and turns its unit away and back on fixed counts.
+inline constexpr std::string_view kQuick = "quick";
+/// A command acts on every target together instead of one after another.
+inline constexpr std::string_view kAll = "all";
 /// The middle of the screen.
 inline constexpr std::string_view kCentre = "centre";
 /// The actor's own column, halfway down the screen.

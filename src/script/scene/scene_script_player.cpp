@@ -40,6 +40,7 @@
 #include "script/scene/commands/effect_animation_commands.h"
 #include "script/scene/commands/effect_arc_shot_commands.h"
 #include "script/scene/commands/effect_burst_commands.h"
+#include "script/scene/commands/effect_model_commands.h"
 #include "script/scene/commands/effect_runner_commands.h"
 #include "script/scene/commands/effect_sprite_commands.h"
 #include "script/scene/commands/effect_stream_commands.h"
@@ -53,10 +54,13 @@
 #include "script/scene/commands/large_flash_commands.h"
 #include "script/scene/commands/marker_sprite_commands.h"
 #include "script/scene/commands/member_placement_commands.h"
+#include "script/scene/commands/member_sequence_commands.h"
 #include "script/scene/commands/model_display_commands.h"
 #include "script/scene/commands/model_scaling_commands.h"
 #include "script/scene/commands/multi_hit_commands.h"
+#include "script/scene/commands/numbered_hit_commands.h"
 #include "script/scene/commands/orbit_commands.h"
+#include "script/scene/commands/orbit_loop_commands.h"
 #include "script/scene/commands/orbit_sequence_commands.h"
 #include "script/scene/commands/overlay_model_commands.h"
 #include "script/scene/commands/palette_cycle_commands.h"
@@ -73,6 +77,7 @@
 #include "script/scene/commands/side_effect_commands.h"
 #include "script/scene/commands/side_reaction_commands.h"
 #include "script/scene/commands/single_unit_effect_commands.h"
+#include "script/scene/commands/slot_animation_commands.h"
 #include "script/scene/commands/slot_burst_commands.h"
 #include "script/scene/commands/slot_display_commands.h"
 #include "script/scene/commands/slot_hit_commands.h"
@@ -194,7 +199,12 @@ SceneScriptPlayer::SceneScriptPlayer()
       _pullThrows(std::make_unique<PullThrowCommands>(*this)),
       _figureHops(std::make_unique<FigureHopCommands>(*this, *_trailImages)),
       _characterDoubles(std::make_unique<CharacterDoubleCommands>(*this, *_trailImages)),
-      _spriteStreams(std::make_unique<SpriteStreamCommands>(*this)) {
+      _spriteStreams(std::make_unique<SpriteStreamCommands>(*this)),
+      _memberSequences(std::make_unique<MemberSequenceCommands>(*this)),
+      _effectModels(std::make_unique<EffectModelCommands>(*this)),
+      _numberedHits(std::make_unique<NumberedHitCommands>(*this)),
+      _orbitLoops(std::make_unique<OrbitLoopCommands>(*this, *_trailImages)),
+      _slotAnimations(std::make_unique<SlotAnimationCommands>(*this, *_trailImages)) {
     _scriptFlow->Register(_commands);
     _actorMoves->Register(_commands);
     _poses->Register(_commands);
@@ -273,6 +283,11 @@ SceneScriptPlayer::SceneScriptPlayer()
     _figureHops->Register(_commands);
     _characterDoubles->Register(_commands);
     _spriteStreams->Register(_commands);
+    _memberSequences->Register(_commands);
+    _effectModels->Register(_commands);
+    _numberedHits->Register(_commands);
+    _orbitLoops->Register(_commands);
+    _slotAnimations->Register(_commands);
     _stage._screenEffects = _screenEffects.get();
 }
 

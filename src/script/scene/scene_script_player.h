@@ -68,6 +68,11 @@ class KindMarkerCommands;
 class SpriteSweepCommands;
 class SingleUnitEffectCommands;
 class UnitIconCommands;
+class MemberSequenceCommands;
+class EffectModelCommands;
+class NumberedHitCommands;
+class OrbitLoopCommands;
+class SlotAnimationCommands;
 class SpinRouteCommands;
 class StrikeSpriteCommands;
 class CachedEffectCommands;
@@ -592,6 +597,11 @@ private:
     std::unique_ptr<FigureHopCommands> _figureHops;
     std::unique_ptr<CharacterDoubleCommands> _characterDoubles;
     std::unique_ptr<SpriteStreamCommands> _spriteStreams;
+    std::unique_ptr<MemberSequenceCommands> _memberSequences;
+    std::unique_ptr<EffectModelCommands> _effectModels;
+    std::unique_ptr<NumberedHitCommands> _numberedHits;
+    std::unique_ptr<OrbitLoopCommands> _orbitLoops;
+    std::unique_ptr<SlotAnimationCommands> _slotAnimations;
 };
 
 }  // namespace ember

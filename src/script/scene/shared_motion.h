@@ -1,8 +1,10 @@
 #pragma once
 
 #include <array>
+#include <optional>
 
 #include "engine/math/vector.h"
+#include "render/images/palette.h"
 
 namespace ember {
 
@@ -12,7 +14,8 @@ struct SharedMotion {
     /// Frames of a wait, and of a hit reaction.
     int _commandFrame = 0;
     int _hitPhase = 0;
-    /// The acting unit's move: where it started, where it goes, and its step.
+    /// The acting unit's move: where it started, where it goes, and its step. A path about a centre keeps its centre
+    /// in the start and counts its passes in the step.
     engine::Vec2 _actorMoveFrom{};
     engine::Vec2 _actorMoveTo{};
     int _actorMoveFrame = 0;
@@ -57,6 +60,11 @@ struct SharedMotion {
     /// Each unit's current leg of such a move: where it goes, and where the leg began.
     std::array<engine::Vec2, 20> _pullDestinations{};
     std::array<engine::Vec2, 20> _pullOrigins{};
+    /// The radii of the ellipse that a unit or a figure circles, and the centre of a figure's path.
+    engine::Vec2 _orbitRadius{};
+    engine::Vec2 _figureOrbitCentre{};
+    /// The actor's colours while a path tints them, given back when it ends; none for an actor without a figure.
+    std::optional<Palette> _savedPalette;
 };
 
 }  // namespace ember

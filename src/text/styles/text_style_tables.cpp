@@ -60,6 +60,11 @@ constexpr std::array kNamesB{
     NamedModel{185, "burst"},
     // The icon that rises over an acting unit.
     NamedModel{101, "unit_icon_rise"},
+    // The models that a keyword names on the first target: an ember, a tide, thorns and a gale.
+    NamedModel{92, "fire"},
+    NamedModel{198, "ripple"},
+    NamedModel{203, "claw"},
+    NamedModel{204, "warp"},
 };
 /// The effects that the shipped scripts show on their targets.
 constexpr std::array kNamesC{

@@ -17,6 +17,33 @@ namespace {
 
 using enum SceneCommand;
 
+// The plan's leap, by what each cue queues.
+constexpr const char* kLeaderBraced = "12_0";
+constexpr const char* kLeaderRaised = "23_0";
+constexpr const char* kLeaderRests = "6_0";
+constexpr const char* kLeapSound = "12_self";
+constexpr const char* kSplashSound = "19_target";
+constexpr const char* kStrikeSound = "11_target";
+constexpr const char* kSwingSound = "11";
+constexpr const char* kLeaderHopsIn = "target_18_-90_-10_30_0";
+/// The second of the line rises on the arc's points, each reached in two frames from its home.
+constexpr const char* kRiseHead = "self_2_";
+constexpr const char* kRiseTail = "_0_1";
+constexpr const char* kSecondDrops = "target_6_-30_-30_0_1";
+constexpr const char* kSecondBounces = "target_8_-60_-20_30_1";
+constexpr const char* kLeaderStrikes = "target_6_-50_10_10_0";
+constexpr const char* kSecondLands = "target_4_-40_-10_0_1";
+constexpr const char* kLeaderSteps = "target_10_-110_0_20_0";
+/// Strikes that shake the targets hit, unless one was singled out.
+constexpr const char* kGuardedShake = "IfHitUntagged_HitShakeAll";
+constexpr const char* kFirstShake = "8_0";
+constexpr const char* kSecondShake = "14_0";
+constexpr const char* kTargetsReel = "2_44";
+constexpr const char* kLeaderHome = "self_14_0_0_30_0";
+constexpr const char* kSecondHome = "self_16_0_0_40_1";
+constexpr const char* kSplashFade = "19_400";
+constexpr const char* kSecondSettles = "self_2_0_0_0_1";
+
 constexpr const char* kDim = "64";
 constexpr const char* kRaisedPose = "23";
 constexpr const char* kStrikePose = "24";
@@ -46,8 +73,106 @@ std::string Text(SceneCommand command) {
 }  // namespace
 
 void CueTimelineCommands::Register(CommandTable& table) {
+    table.AddOnce(CueTimelineA, [this](const CommandArgs&) { StartCueTimelineA(); });
+    table.AddPolled(CueTimelineAStep, [this](const CommandArgs&) { return StepCueTimelineA(); });
     table.AddOnce(CueTimelineB, [this](const CommandArgs& args) { StartCueTimelineB(args); });
     table.AddPolled(CueTimelineBStep, [this](const CommandArgs& args) { return StepCueTimelineB(args); });
+}
+
+void CueTimelineCommands::StartCueTimelineA() {
+    _cueTimelineAFrame = 0;
+    _player.QueueCommand(Text(CueTimelineAStep), "");
+}
+
+bool CueTimelineCommands::StepCueTimelineA() {
+    const int n = ++_cueTimelineAFrame;
+    auto queue = [this](SceneCommand command, const char* argument) { _player.QueueCommand(Text(command), argument); };
+    constexpr int kRiseFirst = 24;
+    constexpr int kRiseLast = 31;
+    if (n >= kRiseFirst && n <= kRiseLast) {
+        // A parabola through the arc's points; only the part above the home is halved.
+        constexpr float kStride = 5;
+        const float x = kStride * static_cast<float>(n - kRiseFirst + 1);
+        float y = 4 * x - 0.2F * x * x;
+        if (y > 0) {
+            y /= 2;
+        }
+        _player.QueueCommand(Text(UnitScatterCStep), std::string(kRiseHead) + CommandArgs::FormatFloat(x) + "_" +
+                                                         CommandArgs::FormatFloat(y) + kRiseTail);
+        return false;
+    }
+    switch (n) {
+        case 1:
+            queue(UnitScatterF, kLeaderBraced);
+            queue(SePlayAtUnit, kLeapSound);
+            break;
+        case 3:
+            queue(UnitScatterF, kLeaderRaised);
+            queue(UnitScatterCStep, kLeaderHopsIn);
+            break;
+        case 22:
+            queue(SePlayAtUnit, kLeapSound);
+            break;
+        case 38:
+            queue(PlayActionSe, kSwingSound);
+            break;
+        case 40:
+            queue(UnitScatterCStep, kSecondDrops);
+            break;
+        case 45:
+            queue(SePlayAtUnit, kStrikeSound);
+            break;
+        case 46:
+            queue(UnitScatterCStep, kSecondBounces);
+            break;
+        case 47:
+            queue(UnitScatterCStep, kLeaderStrikes);
+            queue(UnitScatterCStep, kSecondLands);
+            break;
+        case 58:
+            queue(UnitScatterF, kLeaderBraced);
+            queue(UnitScatterCStep, kLeaderSteps);
+            break;
+        case 61:
+            _player.QueueCommand(kGuardedShake, kFirstShake);
+            break;
+        case 64:
+            queue(SlotAnimF, "");
+            break;
+        case 73:
+            _player.QueueCommand(kGuardedShake, kSecondShake);
+            break;
+        case 76:
+            queue(TargetMotions, kTargetsReel);
+            break;
+        case 122:
+            queue(TargetMotionsStop, "");
+            break;
+        case 126:
+            queue(UnitScatterCStep, kLeaderHome);
+            break;
+        case 127:
+            queue(UnitScatterF, kLeaderRaised);
+            queue(UnitScatterCStep, kSecondHome);
+            break;
+        case 129:
+            queue(SeFadeStop, kSplashFade);
+            queue(UnitScatterCStep, kSecondSettles);
+            break;
+        case 143:
+            queue(UnitScatterF, kLeaderBraced);
+            break;
+        case 145:
+            queue(UnitScatterF, kLeaderRests);
+            break;
+        case kTimelineAFrames:
+            _cueTimelineAFrame = 0;
+            queue(EndScript, "");
+            return true;
+        default:
+            break;
+    }
+    return false;
 }
 
 void CueTimelineCommands::StartCueTimelineB(const CommandArgs& args) {

@@ -7,7 +7,9 @@
 #include <fmt/format.h>
 
 #include "data/battle/scene_request.h"
+#include "engine/graphics/material.h"
 #include "render/display/display_object.h"
+#include "script/scene/action_type_helper.h"
 #include "script/scene/command_table.h"
 #include "script/scene/scene_caches.h"
 #include "script/scene/scene_command_names.h"
@@ -27,6 +29,14 @@ constexpr float kActorEffectLift = 22;
 constexpr float kActorEffectScale = 2.25F;
 constexpr int kActorEffectQueue = 2662;
 
+/// The second set's models that the keywords name, by keyword; -1 for the model of its own.
+constexpr std::array<int, 7> kKeywordModels{101, 92, 198, 203, -1, 150, 204};
+/// The ember's model stands a little right of and above the target's middle.
+constexpr int kEmberKeyword = 1;
+constexpr int kEmberOffset = 9;
+/// In these two plans the model's odd materials take their own alpha as their colour.
+constexpr std::array<int, 2> kWhitenedPlans{36, 22};
+
 std::string ModelPath(std::string_view name) {
     return fmt::format("{}{}{}", TextStyleTables::kModelPrefix, name, TextStyleTables::kModelSuffix);
 }
@@ -40,6 +50,8 @@ void OverlayModelCommands::Register(CommandTable& table) {
     table.AddPolled(WaitActorEffect, [this](const CommandArgs&) { return IsActorEffectGone(); });
     table.AddOnce(TargetModelShow, [this](const CommandArgs& args) { StartTargetModel(args); });
     table.AddPolled(TargetModelWait, [this](const CommandArgs&) { return PollTargetModel(); });
+    table.AddOnce(KeywordModelShow, [this](const CommandArgs& args) { StartKeywordModel(args); });
+    table.AddPolled(KeywordModelWait, [this](const CommandArgs&) { return PollKeywordModel(); });
     table.AddOnce(OverlayModelShow, [this](const CommandArgs& args) { StartOverlayModel(args); });
     table.AddPolled(OverlayModelWait, [this](const CommandArgs& args) { return PollOverlayModel(args); });
 }
@@ -121,6 +133,65 @@ bool OverlayModelCommands::PollTargetModel() {
         overlay.reset();
     }
     return true;
+}
+
+int OverlayModelCommands::FindFreeOverlay() const {
+    const auto& overlays = _player.Stage()._overlays;
+    const auto* free = std::ranges::find_if(overlays, [](const auto& overlay) { return overlay == nullptr; });
+    return free == overlays.end() ? 0 : static_cast<int>(free - overlays.begin());
+}
+
+void OverlayModelCommands::StartKeywordModel(const CommandArgs& args) {
+    SceneStage& stage = _player.Stage();
+    const SceneRequest& scene = stage.Current();
+    if (scene._targetSlots.empty() || !args.Has(0)) {
+        return;
+    }
+    const auto* keyword = std::ranges::find(kModelKeywords, std::string_view(args.Field(0)));
+    if (keyword == kModelKeywords.end()) {
+        return;
+    }
+    const auto k = static_cast<std::size_t>(keyword - kModelKeywords.begin());
+    const int target = SceneStage::CheckedSlot(scene._targetSlots.front());
+    const std::string path =
+        kKeywordModels[k] < 0 ? ModelPath(kLanternModel) : ModelPath(TextStyleTables::ModelNameB(kKeywordModels[k]));
+    _keywordOverlayIndex = FindFreeOverlay();
+    SceneValue request;
+    request.slot = target;
+    request.kind = args.Has(1) ? SceneStage::ParseSideKeyword(args.Field(1)) : SceneValue::kNoAnchor;
+    if (k == kEmberKeyword) {
+        request.offsetX = kEmberOffset;
+        request.offsetY = kEmberOffset;
+    }
+    const engine::Vec2 point = stage.GetPosition(request, target < SceneStage::kSideSlots, false);
+    const EffectPlacement placement = EffectPlacementHelper::BuildResult(stage, scene, "");
+    auto& overlay = stage._overlays[static_cast<std::size_t>(_keywordOverlayIndex)];
+    if (overlay) {
+        overlay->Release();
+    }
+    overlay = std::make_unique<DisplayObject>();
+    if (overlay->CreateModel(path, true)) {
+        overlay->SetRenderQueue(stage_queues::kEffect);
+        overlay->SetPosition(point.x, point.y);
+        overlay->SetScale(placement._scale.x, placement._scale.y);
+        // The placement gives no animation of its own, so the model plays its first.
+        overlay->PlayAnimation(0);
+        if (scene._kind == SceneKind::Plan && std::ranges::find(kWhitenedPlans, scene._code) != kWhitenedPlans.end()) {
+            const auto& materials = overlay->GetMaterials();
+            for (std::size_t i = 1; i < materials.size(); i += 2) {
+                if (const engine::MaterialHandle& material = materials[i]) {
+                    const float alpha = material->color.a;
+                    material->color = engine::Color{alpha, alpha, alpha, alpha};
+                    overlay->SetMaterial(static_cast<int>(i), material);
+                }
+            }
+        }
+    }
+    _player.QueueCommand(std::string(SceneCommandText(KeywordModelWait)), "");
+}
+
+bool OverlayModelCommands::PollKeywordModel() {
+    return ReleaseWhenPlayed(_player.Stage()._overlays[static_cast<std::size_t>(_keywordOverlayIndex)]);
 }
 
 void OverlayModelCommands::StartOverlayModel(const CommandArgs& args) {
