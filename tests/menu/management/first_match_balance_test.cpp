@@ -211,6 +211,11 @@ protected:
 };
 
 TEST_F(FirstMatchBalance, SensibleTradersWinAndCarelessOnesOftenLose) {
+#ifdef EMBERROAD_SANITIZED
+    // A content balance, not a memory check: the trading play and the match tests run the same screens under the
+    // sanitizers.
+    GTEST_SKIP() << "a balance over many matches, measured as released";
+#endif
     int sensibleWins = 0;
     int carelessLosses = 0;
     for (int seed = 1; seed <= kSeeds; ++seed) {
