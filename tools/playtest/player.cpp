@@ -21,6 +21,8 @@
 #include "menu/menu_manager.h"
 #include "playtest/probes.h"
 #include "playtest/walker.h"
+#include "script/event/event_script_engine.h"
+#include "storage/text_line_tables.h"
 #include "text/sources/message_table.h"
 
 namespace playtest {
@@ -66,6 +68,7 @@ void Player::Play(const Step& step) {
         {"give", &Player::Give},         {"join", &Player::Join},     {"close", &Player::Close},
         {"topic", &Player::Topic},       {"learn", &Player::Learn},   {"reserve", &Player::Reserve},
         {"defaults", &Player::Defaults}, {"while", &Player::While},   {"if", &Player::If},
+        {"set", &Player::Set},
     };
     const auto verb = kVerbs.find(step.verb);
     if (verb == kVerbs.end()) {
@@ -279,6 +282,15 @@ void Player::Learn(const Step& step) {
         throw Failure(fmt::format("there is no skill {}", skill));
     }
     ember::GameMain::Progress()._learnedSkills[skill] = true;
+}
+
+void Player::Set(const Step& step) {
+    const std::string name = step.Text(0);
+    const int index = ember::GameMain::Events().Tables().IndexOf(name);
+    if (index < 0) {
+        throw Failure(fmt::format("no story variable is called '{}'", name));
+    }
+    ember::GameMain::SetProgressValue(index, step.Number(1));
 }
 
 void Player::Expect(const Step& step) {
