@@ -42,6 +42,7 @@
 #include "script/scene/commands/effect_burst_commands.h"
 #include "script/scene/commands/effect_model_commands.h"
 #include "script/scene/commands/effect_runner_commands.h"
+#include "script/scene/commands/effect_slot_anim_commands.h"
 #include "script/scene/commands/effect_sprite_commands.h"
 #include "script/scene/commands/effect_stream_commands.h"
 #include "script/scene/commands/figure_hop_commands.h"
@@ -191,6 +192,7 @@ SceneScriptPlayer::SceneScriptPlayer()
       _actorApproaches(std::make_unique<ActorApproachCommands>(*this)),
       _spinRoutes(std::make_unique<SpinRouteCommands>(*this)),
       _kindMarkers(std::make_unique<KindMarkerCommands>(*this)),
+      _effectSlotAnims(std::make_unique<EffectSlotAnimCommands>(*this)),
       _spriteSweeps(std::make_unique<SpriteSweepCommands>(*this)),
       _singleUnitEffects(std::make_unique<SingleUnitEffectCommands>(*this)),
       _unitIcons(std::make_unique<UnitIconCommands>(*this)),
@@ -274,6 +276,7 @@ SceneScriptPlayer::SceneScriptPlayer()
     _actorApproaches->Register(_commands);
     _spinRoutes->Register(_commands);
     _kindMarkers->Register(_commands);
+    _effectSlotAnims->Register(_commands);
     _spriteSweeps->Register(_commands);
     _singleUnitEffects->Register(_commands);
     _unitIcons->Register(_commands);
@@ -512,6 +515,7 @@ void SceneScriptPlayer::ReleaseEffects() {
 void SceneScriptPlayer::DrawOverlays() {
     _paletteRestores->DrawFocusSprite();
     _trailImages->Draw();
+    _effectSlotAnims->DrawGroundMask();
     DrawCutIn();
     _afterImages->DrawAfterImages();
     _oneShotModels.UpdateAll();

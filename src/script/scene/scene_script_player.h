@@ -65,6 +65,7 @@ class ThrowCommands;
 class TargetSweepCommands;
 class UnitScatterCommands;
 class KindMarkerCommands;
+class EffectSlotAnimCommands;
 class SpriteSweepCommands;
 class SingleUnitEffectCommands;
 class UnitIconCommands;
@@ -588,6 +589,7 @@ private:
     std::unique_ptr<ActorApproachCommands> _actorApproaches;
     std::unique_ptr<SpinRouteCommands> _spinRoutes;
     std::unique_ptr<KindMarkerCommands> _kindMarkers;
+    std::unique_ptr<EffectSlotAnimCommands> _effectSlotAnims;
     std::unique_ptr<SpriteSweepCommands> _spriteSweeps;
     std::unique_ptr<SingleUnitEffectCommands> _singleUnitEffects;
     std::unique_ptr<UnitIconCommands> _unitIcons;
