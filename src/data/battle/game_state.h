@@ -203,6 +203,9 @@ struct GameState {
     /// Entry p belongs to slot 10 + p.
     static inline std::vector<EnemyEntry> EnemyEntries;
     /// Which allies, and which enemies, could act at the end of the last round; by position.
+    /// One flag for each unit of the stage, set by the battle: a party target whose flag is set keeps its pose when a
+    /// scene readies the struck members.
+    static inline CheckedArray<bool, 20> UnitFlags{};
     static inline CheckedArray<bool, slots::kPerSide> PositionMarks{};
     static inline CheckedArray<bool, slots::kPerSide> PositionEnabled{};
     /// Whether any of these positions may be chosen now; a position off the side never may.

@@ -21,6 +21,7 @@
 #include "script/scene/commands/actor_cue_commands.h"
 #include "script/scene/commands/actor_effect_commands.h"
 #include "script/scene/commands/actor_move_commands.h"
+#include "script/scene/commands/actor_shadow_commands.h"
 #include "script/scene/commands/actor_swing_commands.h"
 #include "script/scene/commands/actor_walk_commands.h"
 #include "script/scene/commands/after_image_commands.h"
@@ -58,6 +59,7 @@
 #include "script/scene/commands/member_sequence_commands.h"
 #include "script/scene/commands/model_display_commands.h"
 #include "script/scene/commands/model_scaling_commands.h"
+#include "script/scene/commands/model_swap_commands.h"
 #include "script/scene/commands/multi_hit_commands.h"
 #include "script/scene/commands/numbered_hit_commands.h"
 #include "script/scene/commands/orbit_commands.h"
@@ -192,6 +194,8 @@ SceneScriptPlayer::SceneScriptPlayer()
       _actorApproaches(std::make_unique<ActorApproachCommands>(*this)),
       _spinRoutes(std::make_unique<SpinRouteCommands>(*this)),
       _kindMarkers(std::make_unique<KindMarkerCommands>(*this)),
+      _modelSwaps(std::make_unique<ModelSwapCommands>(*this)),
+      _actorShadows(std::make_unique<ActorShadowCommands>(*this)),
       _effectSlotAnims(std::make_unique<EffectSlotAnimCommands>(*this)),
       _spriteSweeps(std::make_unique<SpriteSweepCommands>(*this)),
       _singleUnitEffects(std::make_unique<SingleUnitEffectCommands>(*this)),
@@ -276,6 +280,8 @@ SceneScriptPlayer::SceneScriptPlayer()
     _actorApproaches->Register(_commands);
     _spinRoutes->Register(_commands);
     _kindMarkers->Register(_commands);
+    _modelSwaps->Register(_commands);
+    _actorShadows->Register(_commands);
     _effectSlotAnims->Register(_commands);
     _spriteSweeps->Register(_commands);
     _singleUnitEffects->Register(_commands);

@@ -65,6 +65,8 @@ class ThrowCommands;
 class TargetSweepCommands;
 class UnitScatterCommands;
 class KindMarkerCommands;
+class ModelSwapCommands;
+class ActorShadowCommands;
 class EffectSlotAnimCommands;
 class SpriteSweepCommands;
 class SingleUnitEffectCommands;
@@ -589,6 +591,8 @@ private:
     std::unique_ptr<ActorApproachCommands> _actorApproaches;
     std::unique_ptr<SpinRouteCommands> _spinRoutes;
     std::unique_ptr<KindMarkerCommands> _kindMarkers;
+    std::unique_ptr<ModelSwapCommands> _modelSwaps;
+    std::unique_ptr<ActorShadowCommands> _actorShadows;
     std::unique_ptr<EffectSlotAnimCommands> _effectSlotAnims;
     std::unique_ptr<SpriteSweepCommands> _spriteSweeps;
     std::unique_ptr<SingleUnitEffectCommands> _singleUnitEffects;

@@ -95,6 +95,10 @@ void SceneStage::DrawMembers() {
         const engine::Vec2 shake = _memberJitters[slot].GetOffset();
         const int x = static_cast<int>(std::lround(_slotPositions[slot].x)) + static_cast<int>(shake.x);
         const int y = static_cast<int>(std::lround(_slotPositions[slot].y)) + static_cast<int>(shake.y);
+        // A figure that a scene holds back is neither drawn nor animated.
+        if (sprite->_suspended) {
+            continue;
+        }
         sprite->DrawPoseAt(x, y, _unitStates[slot], _slotTurn[slot]);
         if (_paletteBlendActive[slot] && PaletteTable::_sceneTexture) {
             // A figure whose colours a timed blend holds shows its tint as a glow about its feet.

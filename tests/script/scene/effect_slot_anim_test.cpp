@@ -181,10 +181,10 @@ TEST_F(StageTest, TheSpellsOfTheEffectSlotsPlayToTheirEnd) {
     Enter();
     for (const auto& [script, pictures] :
          {std::pair{40, std::map<int, std::string>{{24, "slot_deep_well"}}},
-          std::pair{48, std::map<int, std::string>{{30, "slot_halo"}}},
+          std::pair{45, std::map<int, std::string>{{30, "slot_high_noon"}}},
           std::pair{46, std::map<int, std::string>{{14, "slot_dawn_chorus_ring"}, {44, "slot_dawn_chorus_glow"}}},
           std::pair{50, std::map<int, std::string>{{20, "slot_nightfall"}}},
-          std::pair{22, std::map<int, std::string>{{20, "slot_heat_haze"}}}}) {
+          std::pair{54, std::map<int, std::string>{{20, "slot_starless_night"}}}}) {
         auto scene = Action(SceneKind::AllySkill, 0, 10, script, 5);
         EXPECT_TRUE(PlayShowing(scene, pictures)) << script;
         EXPECT_EQ(TakeErrorCount(), 0) << script;
