@@ -1,4 +1,5 @@
 #include <array>
+#include <cmath>
 #include <numeric>
 #include <string>
 
@@ -10,10 +11,12 @@
 #include "menu/menu_manager.h"
 #include "menu/screens/new_game/hero_name_screen.h"
 #include "menu/screens/new_game/lead_choice_screen.h"
+#include "menu/screens/new_game/scenario_start_screen.h"
 #include "menu/screens/new_game/selection_screens.h"
 #include "support/menu_screen_test.h"
 #include "text/sources/message_table.h"
 #include "text/widgets/ui_label.h"
+#include "text/widgets/ui_widget.h"
 
 namespace ember {
 namespace {
@@ -202,6 +205,62 @@ TEST_F(NewGame, EachFavouredWeaponGivesAWeaponOfItsKindAndRaisesTheArtOfThatKind
             return std::accumulate(levels.begin(), levels.end(), 0);
         };
         EXPECT_EQ(schools(hero) > schools(before), std::string(c.art).empty()) << "only the spells begin a school";
+    }
+}
+
+/// The summary's arts page names the favoured weapon under a heading of its own, in the column beside the five arts,
+/// whatever was chosen: the name had stood alone over an empty column, where it read as one more art without a level.
+/// The school that the spells begin stands with its light figure on a dark strip, which shows only with them.
+TEST_F(NewGame, TheSummaryHeadsTheFavouredWeaponAndSetsTheSchoolOnItsOwnStrip) {
+    struct Case {
+        int choice;
+        const char* name;
+        bool school;
+    };
+    GameMain::SetLanguage(LanguageSetting::kEnglish);
+    ReachTheName();
+    PressKey("Tab");
+    ASSERT_TRUE(Reach(ScreenId::FirstSelection));
+    PressKey("Return");
+    for (const Case& c : {Case{0, "Sword", false}, Case{4, "Rapier", false}, Case{8, "Spells", true}}) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(Reach(ScreenId::SecondSelection));
+        for (int guard = 0;
+             guard < SecondSelectionScreen::kOptionCount && Current<SecondSelectionScreen>().GetCursor() != c.choice;
+             ++guard) {
+            PressKey("Down");
+        }
+        ASSERT_EQ(Current<SecondSelectionScreen>().GetCursor(), c.choice);
+        PressKey("Return");
+        ASSERT_TRUE(Reach(ScreenId::NewGameConfirm));
+        PressKey("E");
+        auto& summary = Current<ScenarioStartScreen>();
+        ASSERT_EQ(summary.GetPage(), 1);
+        const auto heading = summary.FindChild<UiLabel>(ScenarioStartScreen::kFavouredHeading);
+        const auto name = summary.FindChild<UiLabel>(ScenarioStartScreen::kSecondChoice);
+        ASSERT_TRUE(heading && name);
+        EXPECT_TRUE(heading->IsVisible());
+        EXPECT_EQ(heading->GetText(), "Favoured");
+        EXPECT_EQ(name->GetText(), c.name);
+        EXPECT_FLOAT_EQ(name->GetLocalPosition().x, heading->GetLocalPosition().x) << "one column";
+        EXPECT_LE(name->GetLocalPosition().y + name->GetHeight(), heading->GetLocalPosition().y + 1.0f)
+            << "the name stands under its heading, clear of it";
+
+        const auto plate =
+            std::dynamic_pointer_cast<UiRectWidget>(summary.FindChildWidget(ScenarioStartScreen::kSecondGroupPlate));
+        const auto icon = summary.FindChildWidget(ScenarioStartScreen::kSecondGroupIcon);
+        ASSERT_TRUE(plate && icon);
+        EXPECT_EQ(plate->IsVisible(), c.school);
+        EXPECT_EQ(icon->IsVisible(), c.school);
+        const auto onThePlate = [&plate](const UiWidget& widget) {
+            const engine::Vec3 middle = plate->GetLocalPosition();
+            const engine::Vec3 at = widget.GetLocalPosition();
+            return std::abs(at.x - middle.x) <= plate->GetWidth() / 2 &&
+                   std::abs(at.y - middle.y) <= plate->GetHeight() / 2;
+        };
+        EXPECT_TRUE(onThePlate(*icon)) << "the school stands on its strip";
+        EXPECT_FALSE(onThePlate(*name)) << "the strip leaves the name clear";
+        PressKey("Escape");
     }
 }
 
