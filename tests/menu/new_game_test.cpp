@@ -13,6 +13,7 @@
 #include "menu/screens/new_game/lead_choice_screen.h"
 #include "menu/screens/new_game/scenario_start_screen.h"
 #include "menu/screens/new_game/selection_screens.h"
+#include "menu/screens/new_game/two_choice_screen.h"
 #include "support/menu_screen_test.h"
 #include "text/sources/message_table.h"
 #include "text/widgets/ui_label.h"
@@ -35,7 +36,6 @@ protected:
 
     /// A new game, the question's first answer, and group 1: the places of that group are offered.
     void ReachTheGroupsPlaces() {
-        PressKey("Down");
         PressKey("Return");
         ASSERT_TRUE(Reach(ScreenId::NewGameQuestion));
         PressKey("Return");
@@ -51,6 +51,32 @@ protected:
         ASSERT_TRUE(Reach(ScreenId::HeroName));
     }
 };
+
+/// With no record kept there is nothing to carry over: the pointer opens on the new journey and the carry-over
+/// stands greyed. Once a record is kept, both read alike and the pointer opens on the carry-over.
+TEST_F(NewGame, ThePointerOpensOnTheNewJourneyWhileNoRecordCanBeCarriedOver) {
+    const auto answers = [] {
+        auto& screen = Current<TwoChoiceScreen>();
+        const auto carryOver = screen.FindChild<UiLabel>(TwoChoiceScreen::kFirstAnswer);
+        const auto fresh = screen.FindChild<UiLabel>(TwoChoiceScreen::kSecondAnswer);
+        EXPECT_TRUE(carryOver && fresh);
+        return std::pair{carryOver->GetColor(), fresh->GetColor()};
+    };
+    EXPECT_EQ(Current<TwoChoiceScreen>().GetCursor(), 1);
+    const auto [greyed, plain] = answers();
+    EXPECT_NE(greyed.r, plain.r) << "the carry-over stands greyed";
+
+    PressKey("Escape");
+    ASSERT_TRUE(Reach(ScreenId::Title));
+    ASSERT_NO_FATAL_FAILURE(SaveInto(1));
+    ASSERT_TRUE(Open(ScreenId::NewGameChoice));
+    EXPECT_EQ(Current<TwoChoiceScreen>().GetCursor(), 0);
+    const auto [carryOver, fresh] = answers();
+    EXPECT_EQ(carryOver.r, fresh.r);
+    EXPECT_EQ(carryOver.g, fresh.g);
+    PressKey("Return");
+    EXPECT_TRUE(Reach(ScreenId::CarryOverList));
+}
 
 TEST_F(NewGame, TheChosenHeroSetsUpTheRecordByItsPlaceAndMember) {
     ReachTheName();
