@@ -160,6 +160,28 @@ TEST_F(NewGame, TheNameTakesKeysUpToEightCharactersAndIsKeptOnConfirm) {
     EXPECT_EQ(GameMain::Progress()._heroName, " -'.!?A");
 }
 
+/// The name keyboard's keys are small: the key under the cursor stands on a lit tile a little larger than it, which
+/// follows the cursor by keys and by touch.
+TEST_F(NewGame, TheKeyUnderTheCursorStandsOnALitTile) {
+    ReachTheName();
+    auto& screen = Current<HeroNameScreen>();
+    const auto frame = screen.FindChild<UiRectWidget>(HeroNameScreen::kKeyFrame);
+    ASSERT_NE(frame, nullptr);
+    const auto expectOn = [&](int key) {
+        const auto label = screen.FindChild<UiLabel>(HeroNameScreen::KeyName(key));
+        ASSERT_NE(label, nullptr);
+        EXPECT_TRUE(frame->IsVisible());
+        EXPECT_FLOAT_EQ(frame->GetLocalPosition().x, label->GetLocalPosition().x) << "key " << key;
+        EXPECT_FLOAT_EQ(frame->GetLocalPosition().y, label->GetLocalPosition().y) << "key " << key;
+        EXPECT_GT(frame->GetWidth(), label->GetWidth());
+        EXPECT_GT(frame->GetHeight(), label->GetHeight());
+    };
+    expectOn(0);
+    PressKey("Right");
+    PressKey("Down");
+    expectOn(HeroNameScreen::kColumns + 1);
+}
+
 TEST_F(NewGame, TheChoicesShowTheGivenNameAboveTheChosenTravellerAndItsCaption) {
     ReachTheName();
     for (int i = 0; i < 5; ++i) {

@@ -2,6 +2,8 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
+
 #include "core/game_main.h"
 #include "core/util/utf8.h"
 #include "data/progress/progress_record.h"
@@ -19,6 +21,8 @@ constexpr int kPageBMessage = 113;
 constexpr int kDoneButton = 21;
 /// Figures stand in front of the menu's backdrop.
 constexpr int kIconQueue = 5000;
+/// How much the lit tile behind the current key reaches past the key on each axis, together.
+constexpr float kKeyFrameMargin = 6.0f;
 
 HeroNameScreen::KeyTable MakeTable(std::initializer_list<std::string_view> keys) {
     HeroNameScreen::KeyTable table{};
@@ -145,7 +149,23 @@ void HeroNameScreen::OnOpen() {
 }
 
 void HeroNameScreen::MarkKey(int position) {
-    SetItemByName(_touchNames.at(static_cast<std::size_t>(position)), false, true);
+    const std::string& name = _touchNames.at(static_cast<std::size_t>(position));
+    SetItemByName(name, false, true);
+    PlaceKeyFrame(name);
+}
+
+void HeroNameScreen::PlaceKeyFrame(std::string_view name) {
+    const auto frame = FindChild<UiRectWidget>(kKeyFrame);
+    if (!frame) {
+        return;
+    }
+    const bool isKey = std::ranges::find(_touchNames, name) != _touchNames.end();
+    const auto key = isKey ? FindChild<UiRectWidget>(name) : nullptr;
+    frame->SetVisible(key != nullptr && key->IsVisible());
+    if (key) {
+        const engine::Vec3 at = key->GetLocalPosition();
+        frame->SetRectCentred(at.x, at.y, key->GetWidth() + kKeyFrameMargin, key->GetHeight() + kKeyFrameMargin);
+    }
 }
 
 void HeroNameScreen::RefreshKeys() {
@@ -204,6 +224,7 @@ void HeroNameScreen::OnUpdate() {
         .touch =
             [this](std::string_view name) {
                 SetItemByName(name, false, true);
+                PlaceKeyFrame(name);
                 if (TouchEntry(_cursor, name)) {
                     PressKey();
                 }

@@ -19,6 +19,8 @@ public:
     static constexpr std::string_view kNameLabel = "msg_system_none_Name_center";
     static constexpr std::string_view kLeadIcon = "icon_1";
     static constexpr std::string_view kPageKey = "msg_system_112_Page_center";
+    /// The lit tile behind the key under the cursor: the highlight alone hardly shows on so small a key.
+    static constexpr std::string_view kKeyFrame = "pic_key_frame";
     /// Keys as the screen shows them and as they add to the name, by page.
     using KeyTable = std::array<std::string, kKeyCount>;
     static const KeyTable SinglePage;
@@ -50,6 +52,8 @@ private:
     void Erase();
     void Confirm();
     void MarkKey(int position);
+    /// Sets the lit tile behind the named key, a little larger than it; a name that is no key hides it.
+    void PlaceKeyFrame(std::string_view name);
 
     std::string _name;
     int _pageB = 0;
