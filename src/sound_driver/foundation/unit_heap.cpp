@@ -16,9 +16,8 @@ ZohtStatus UnitHeap::CreateUnitHeap(std::size_t unitSize, int count, MemoryCateg
     if (_units == nullptr) {
         return ZOHT_REFUSED;
     }
-    for (int index = count - 1; index >= 0; --index) {
-        Free(_units + index * _unitSize);
-    }
+    _count = count;
+    _neverTaken = 0;
     return ZOHT_OK;
 }
 
@@ -27,15 +26,20 @@ void UnitHeap::DestroyUnitHeap() {
     Memory::AlignedFree(_units);
     _units = nullptr;
     _firstFree = nullptr;
+    _count = 0;
+    _neverTaken = 0;
 }
 
 void* UnitHeap::Alloc() {
     const std::scoped_lock lock(_mutex);
-    FreeUnit* unit = _firstFree;
-    if (unit != nullptr) {
+    if (FreeUnit* unit = _firstFree) {
         _firstFree = unit->next;
+        return unit;
     }
-    return unit;
+    if (_neverTaken < _count) {
+        return _units + static_cast<std::size_t>(_neverTaken++) * _unitSize;
+    }
+    return nullptr;
 }
 
 void UnitHeap::Free(void* unit) {

@@ -127,7 +127,7 @@ void main() {
 
 constexpr int kLogLength = 512;
 
-void Attach(GLuint program, GLenum stage, const std::string& header, const char* body) {
+GLuint Attach(GLuint program, GLenum stage, const std::string& header, const char* body) {
     const GLuint shader = glCreateShader(stage);
     const std::array sources = {header.c_str(), body};
     glShaderSource(shader, sources.size(), sources.data(), nullptr);
@@ -141,6 +141,7 @@ void Attach(GLuint program, GLenum stage, const std::string& header, const char*
     }
     glAttachShader(program, shader);
     glDeleteShader(shader);
+    return shader;
 }
 
 }  // namespace
@@ -162,9 +163,11 @@ Programs::Program Programs::Build(const ProgramKey& key) {
         "#define SECOND {}\n#define EFFECT {}\n",
         key.textured, key.paletted, key.discards, static_cast<int>(key.second), static_cast<int>(key.effect));
     const GLuint program = glCreateProgram();
-    Attach(program, GL_VERTEX_SHADER, header, kVertexSource);
-    Attach(program, GL_FRAGMENT_SHADER, header, kFragmentSource);
+    const GLuint vertex = Attach(program, GL_VERTEX_SHADER, header, kVertexSource);
+    const GLuint fragment = Attach(program, GL_FRAGMENT_SHADER, header, kFragmentSource);
     glLinkProgram(program);
+    glDetachShader(program, vertex);
+    glDetachShader(program, fragment);
     GLint linked = GL_FALSE;
     glGetProgramiv(program, GL_LINK_STATUS, &linked);
     if (linked == GL_FALSE) {
