@@ -104,7 +104,8 @@ std::string JapaneseUnits(std::uint64_t magnitude, bool omitLastGroup) {
         }
     }
     if (omitLastGroup) {
-        return text;
+        // A total below ten thousand has no group left to show, and a blank would read as no figure at all.
+        return text.empty() ? "0" : text;
     }
     const std::uint64_t rest = magnitude % kTenThousand;
     return text.empty() ? std::to_string(rest) : text + fmt::format("{:04}", rest);
@@ -441,7 +442,8 @@ std::string MenuData::FormatNumber(std::int64_t value, bool omitLastGroup) {
         negative ? static_cast<std::uint64_t>(-(value + 1)) + 1 : static_cast<std::uint64_t>(value);
     std::string text = GameMain::Language() == LanguageSetting::kEnglish ? GroupThousands(magnitude)
                                                                          : JapaneseUnits(magnitude, omitLastGroup);
-    return negative && !text.empty() ? "-" + text : text;
+    // A small loss shown in the short form reads 0, as a small gain does.
+    return negative && text != "0" ? "-" + text : text;
 }
 
 std::string MenuData::FormatNumberForLanguage(std::int64_t value, bool omitLastGroup) {

@@ -41,7 +41,11 @@ TEST_F(MenuDataTest, NumbersKeepTheirSignAndEveryGroupInBothLanguages) {
         {LanguageSetting::kJapanese, 12345, false, "1万2345"},
         {LanguageSetting::kJapanese, -12345, false, "-1万2345"},
         {LanguageSetting::kJapanese, 1200000000, false, "12億0000万0000"},
-        {LanguageSetting::kJapanese, 9999, true, ""},
+        {LanguageSetting::kJapanese, 9999, true, "0"},
+        {LanguageSetting::kJapanese, 0, true, "0"},
+        {LanguageSetting::kJapanese, 123456, true, "12万"},
+        {LanguageSetting::kJapanese, -9999, true, "0"},
+        {LanguageSetting::kJapanese, -123456, true, "-12万"},
         {LanguageSetting::kJapanese, -7, false, "-7"},
     };
     for (const Case& test : cases) {
