@@ -47,7 +47,7 @@ constexpr int kWithdrawBottom = 174;
 constexpr int kFrameQueue = 3000;
 constexpr int kFrameAlpha = 200;
 // The pop-up of a result line.
-constexpr std::array<int, 4> kPopupRect{272, 148, 688, 264};
+constexpr std::array<int, 4> kPopupRect{272, 196, 688, 312};
 /// A line of English longer than this goes on to the second line.
 constexpr float kLineWidth = 460;
 constexpr int kJapaneseLineLength = 20;
@@ -120,12 +120,13 @@ void ManagementGameScreen76::OnOpen() {
     // whatever their cursors pulsed.
     Manager().RemoveTextObject();
     HighlightPanel().ClearAll();
-    PutCaptionBefore(kPlayerCaption, kPlayerTotal);
+    // The trader's line reads as one: the name with its possessive, the pile's caption and its total.
+    SetText(kOwner, MenuData::GetOwnerNameWithSuffix());
+    LayInOneLine({kOwner, kPlayerCaption, kPlayerTotal});
     PutCaptionBefore(kRivalCaption, kRivalTotal);
     const int entry = ManagementGame::GetMatchEntry();
     const int rival = ManagementGame::GetRivalIndex();
     SetText(kEntryName, rival >= 0 && rival < 20 ? MenuData::GetEntryName(rival) : MenuData::GetCategory16Text(entry));
-    SetText(kOwner, MenuData::GetOwnerNameWithSuffix());
     // Above the table, on the dark of the room.
     SetColour(kEntryName, LabelColor::White);
     _popup.Init(kPopupRect[0], kPopupRect[1], kPopupRect[2], kPopupRect[3]);

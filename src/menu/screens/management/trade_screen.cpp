@@ -86,6 +86,30 @@ void TradeScreen::PutLabelAfter(std::string_view captionName, std::string_view l
     label->SetAlignment(TextAlign::Left);
 }
 
+void TradeScreen::LayInOneLine(std::initializer_list<std::string_view> names) const {
+    // The room between two words of the line. Japanese runs its words together, and leaves room only before the last
+    // label, the figure.
+    constexpr float kGap = 8;
+    float left = 0;
+    std::size_t index = 0;
+    for (const std::string_view name : names) {
+        const auto label = Label(name);
+        ++index;
+        if (!label) {
+            continue;
+        }
+        const float width = DrawnWidth(*label);
+        if (index == 1) {
+            left = label->GetLocalPosition().x - width / 2;
+        } else if (IsEnglish() || index == names.size()) {
+            left += kGap;
+        }
+        label->SetAlignment(TextAlign::Left);
+        SetLocalX(label.get(), left + width / 2);
+        left += label->MeasureWidth() * label->GetLocalScale().x;
+    }
+}
+
 void TradeScreen::LayHeadingsSideBySide(std::string_view firstName, std::string_view secondName) const {
     if (!IsEnglish()) {
         return;

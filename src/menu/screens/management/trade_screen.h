@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 
@@ -75,6 +76,9 @@ protected:
     void PutCaptionBefore(std::string_view caption, std::string_view label) const;
     /// The caption stands at x 5, and the label, written from its left, starts at the caption's right edge.
     void PutLabelAfter(std::string_view caption, std::string_view label) const;
+    /// Lays the labels left to right as one line of text, from the first one's left edge, each after the words of the
+    /// one before it; the last one is the figure.
+    void LayInOneLine(std::initializer_list<std::string_view> names) const;
     /// In English the two headings stand side by side, the first centred and followed by the separator.
     void LayHeadingsSideBySide(std::string_view first = kHeadingA, std::string_view second = kHeadingB) const;
     /// The page number and the count of pages in light blue.
