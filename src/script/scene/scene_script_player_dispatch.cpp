@@ -110,16 +110,16 @@ int SceneScriptPlayer::FetchCommand(int row) {
             EndBrokenScript("has no row");
             return 0;
         }
-        const std::string* found = table->Cell(tableRow, _stage._line + 1);
+        const std::optional<std::string_view> found = table->Cell(tableRow, _stage._line + 1);
         const std::string_view end = SceneCommandText(SceneCommand::EndScript);
         const bool ending =
             std::ranges::any_of(_queue.Pending(), [&](const PendingCommand& command) { return command.name == end; });
-        if (found == nullptr && !ending) {
+        if (!found && !ending) {
             EndBrokenScript("runs past its last column");
             return 0;
         }
         // A script whose end waits for its last commands goes on past its last column with empty ones.
-        cell = found != nullptr ? *found : std::string();
+        cell = found.value_or("");
         if (scene._kind == SceneKind::AllySkill && GameState::EventCode21) {
             const std::vector<int> skipped = GetSkippedColumns(*table, tableRow);
             if (std::ranges::find(skipped, _stage._line + 1) != skipped.end()) {

@@ -4,29 +4,59 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
+
 #include "core/util/data_error.h"
+#include "core/util/utf8.h"
 #include "script/scene/scene_command_names.h"
-#include "storage/delimited_text_table.h"
 
 namespace ember {
 
+namespace {
+
+/// The lines of a text as the tables of delimited text split them: at "\r\n", "\r" or "\n", with no line after a
+/// final line end.
+template <typename EachLine>
+void ForEachLine(std::string_view text, EachLine&& each) {
+    while (!text.empty()) {
+        const std::size_t end = std::min(text.find_first_of("\r\n"), text.size());
+        each(text.substr(0, end));
+        text.remove_prefix(end);
+        const std::size_t terminator = text.starts_with("\r\n") ? 2 : 1;
+        text.remove_prefix(std::min(terminator, text.size()));
+    }
+}
+
+int CountCells(std::string_view line) {
+    return static_cast<int>(std::ranges::count(line, SceneScriptTable::kCellSeparator)) + 1;
+}
+
+}  // namespace
+
 SceneScriptTable SceneScriptTable::Parse(std::string_view text, std::string_view source) {
-    DelimitedTextTable lines;
-    lines.Parse(text, kCellSeparator);
-    if (lines.rows.empty()) {
+    const std::string lines = Utf8::FromFileText(text);
+    SceneScriptTable table;
+    table._cellText.reserve(lines.size());
+    ForEachLine(lines, [&](std::string_view line) {
+        const int cells = CountCells(line);
+        if (table._rowCount == 0) {
+            table._width = cells;
+        } else if (cells < table._width) {
+            throw DataError(fmt::format("line {} of the scene scripts {} has {} cells, fewer than the {} of the first",
+                                        table._rowCount + 1, source, cells, table._width));
+        }
+        for (int column = 0; column < table._width; ++column) {
+            const std::size_t end = std::min(line.find(kCellSeparator), line.size());
+            table._cellText.append(line.substr(0, end));
+            table._cellEnds.push_back(static_cast<std::uint32_t>(table._cellText.size()));
+            line.remove_prefix(std::min(end + 1, line.size()));
+        }
+        ++table._rowCount;
+    });
+    if (table._rowCount == 0) {
         throw DataError(fmt::format("the scene scripts {} are empty", source));
     }
-    SceneScriptTable table;
-    table._width = static_cast<int>(lines.rows.front().size());
-    for (std::size_t row = 0; row < lines.rows.size(); ++row) {
-        std::vector<std::string>& cells = lines.rows[row];
-        if (static_cast<int>(cells.size()) < table._width) {
-            throw DataError(fmt::format("line {} of the scene scripts {} has {} cells, fewer than the {} of the first",
-                                        row + 1, source, cells.size(), table._width));
-        }
-        cells.resize(static_cast<std::size_t>(table._width));
-        table._rows.push_back(std::move(cells));
-    }
+    table._cellText.shrink_to_fit();
     return table;
 }
 
@@ -50,18 +80,25 @@ std::string SceneScriptTable::Format(std::span<const std::vector<std::string>> r
     return text;
 }
 
-const std::string* SceneScriptTable::Cell(int row, int column) const {
+std::optional<std::string_view> SceneScriptTable::Cell(int row, int column) const {
     if (row < 0 || row >= RowCount() || column < 0 || column >= _width) {
-        return nullptr;
+        return std::nullopt;
     }
-    return &_rows[static_cast<std::size_t>(row)][static_cast<std::size_t>(column)];
+    const std::size_t index = static_cast<std::size_t>(row) * static_cast<std::size_t>(_width) + column;
+    const std::uint32_t begin = index == 0 ? 0 : _cellEnds[index - 1];
+    return std::string_view(_cellText).substr(begin, _cellEnds[index] - begin);
 }
 
 std::vector<std::string> SceneScriptTable::GetRowCells(int row) const {
+    std::vector<std::string> cells;
     if (row < 0 || row >= RowCount()) {
-        return {};
+        return cells;
     }
-    return _rows[static_cast<std::size_t>(row)];
+    cells.reserve(static_cast<std::size_t>(_width));
+    for (int column = 0; column < _width; ++column) {
+        cells.emplace_back(*Cell(row, column));
+    }
+    return cells;
 }
 
 int SceneScriptTable::FindEndColumn(std::span<const std::string> cells) {

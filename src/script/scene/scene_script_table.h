@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <optional>
 #include <span>
 #include <string>
@@ -31,11 +32,11 @@ public:
     /// The text that Parse reads back: no final line feed, so that every line is a row.
     static std::string Format(std::span<const std::vector<std::string>> rows);
 
-    int RowCount() const { return static_cast<int>(_rows.size()); }
+    int RowCount() const { return _rowCount; }
     int Width() const { return _width; }
 
     /// The cell, or none outside the table.
-    const std::string* Cell(int row, int column) const;
+    std::optional<std::string_view> Cell(int row, int column) const;
 
     /// The texts of a row's cells, column 0 first; empty for a row outside the table.
     std::vector<std::string> GetRowCells(int row) const;
@@ -44,7 +45,11 @@ public:
     static int FindEndColumn(std::span<const std::string> cells);
 
 private:
-    std::vector<std::vector<std::string>> _rows;
+    // A battle keeps the three tables, some hundred thousand cells and most of them empty, for as long as the game
+    // runs: the cells stand one after another in one text, rather than each in a string of its own.
+    std::string _cellText;
+    std::vector<std::uint32_t> _cellEnds;  ///< Where each cell ends in `_cellText`, row by row.
+    int _rowCount = 0;
     int _width = 0;
 };
 

@@ -43,8 +43,8 @@ TEST(SceneScriptTable, ReadsRowsOfTheFirstLinesWidth) {
     EXPECT_EQ(table.RowCount(), 3);
     EXPECT_EQ(table.Width(), 3);
     EXPECT_EQ(*table.Cell(2, 1), "A:1/B");
-    EXPECT_EQ(table.Cell(2, 3), nullptr) << "cells beyond the width are dropped";
-    EXPECT_EQ(table.Cell(3, 0), nullptr);
+    EXPECT_EQ(table.Cell(2, 3), std::nullopt) << "cells beyond the width are dropped";
+    EXPECT_EQ(table.Cell(3, 0), std::nullopt);
     EXPECT_EQ(SceneScriptTable::FindEndColumn(table.GetRowCells(2)), 2);
     EXPECT_EQ(SceneScriptTable::FindEndColumn(table.GetRowCells(0)), -1);
 }
@@ -52,6 +52,10 @@ TEST(SceneScriptTable, ReadsRowsOfTheFirstLinesWidth) {
 TEST(SceneScriptTable, AFinalLineFeedAddsNoRowButAShortLineIsAnError) {
     EXPECT_EQ(SceneScriptTable::Parse("a,b,c\nd,e,f\n", "test").RowCount(), 2);
     EXPECT_THROW(SceneScriptTable::Parse("a,b,c\nd,e\ng,h,i", "test"), DataError);
+    const SceneScriptTable windowsLines = SceneScriptTable::Parse(",b\r\nc,\r\n", "test");
+    EXPECT_EQ(windowsLines.RowCount(), 2);
+    EXPECT_EQ(windowsLines.GetRowCells(0), (std::vector<std::string>{"", "b"}));
+    EXPECT_EQ(windowsLines.GetRowCells(1), (std::vector<std::string>{"c", ""}));
     const std::vector<std::vector<std::string>> rows{{"a", "b"}, {"c", ""}};
     EXPECT_EQ(SceneScriptTable::Format(rows), "a,b\nc,");
     EXPECT_EQ(SceneScriptTable::Parse(SceneScriptTable::Format(rows), "test").GetRowCells(1), rows[1]);
