@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
+
 #include "minigame/match/coin_pile.h"
 #include "minigame/match/match_board.h"
 
@@ -32,6 +34,25 @@ TEST(CoinPile, ACoinIsPlacedAsSoonAsAnyOfItsValueIsPaid) {
     EXPECT_EQ(pile.GetCoinValue(), 2);
     EXPECT_EQ(pile.GetPaid(), 1);
     EXPECT_EQ(pile.GetStackLevel(0), 3);
+}
+
+TEST(CoinPile, ACoinWorthMoreThanThirtyTwoBitsPaidInPartsEndsAsOnePaidAtOnce) {
+    // Some hundred thousand coins on, each coin is worth several billion.
+    CoinPile atOnce;
+    CoinPile inParts;
+    for (CoinPile* pile : {&atOnce, &inParts}) {
+        pile->Init(nullptr);
+        pile->AddToStacks(200'000'000'000'000);
+    }
+    ASSERT_GT(atOnce.GetCoinValue(), std::int64_t{1} << 32);
+    atOnce.AddToStacks(6'000'000'000);
+    for (int part = 0; part < 6; ++part) {
+        inParts.AddToStacks(1'000'000'000);
+    }
+    EXPECT_EQ(inParts.GetCoinCount(), atOnce.GetCoinCount());
+    EXPECT_EQ(inParts.GetPaid(), atOnce.GetPaid());
+    EXPECT_EQ(inParts.GetTotal(), atOnce.GetTotal());
+    EXPECT_GT(inParts.GetPaid(), std::int64_t{1} << 31);
 }
 
 TEST(CoinPile, NothingToPaySettlesAfterOneFrame) {

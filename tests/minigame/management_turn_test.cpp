@@ -99,6 +99,10 @@ TEST_F(Turns, ABoomRunRaisesTheOwnedKindsOnceWithinTheirBounds) {
 }
 
 TEST_F(Turns, WithoutARivalHoldingAnOwnedEntryNobodyChallenges) {
+    // The owned entries answer fixed codes above the rivals, and one of them no code at all.
+    EditEntry(3, [](EntryRecord& row) { row.rivalLink = 0; });
+    ASSERT_EQ(MenuData::GetEntryState(3, true), -1);
+    ASSERT_TRUE(Progress()._ownedEntries[3]);
     M::DrawChallenge();
     EXPECT_EQ(M::GetChallengerRival(), -1);
     EXPECT_EQ(M::GetChallengedEntry(), -1);

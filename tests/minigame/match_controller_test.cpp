@@ -1,3 +1,6 @@
+#include <cmath>
+#include <limits>
+
 #include "core/game_main.h"
 #include "data/progress/progress_record.h"
 #include "engine/platform/random.h"
@@ -224,6 +227,18 @@ TEST_F(Match, HalvingKeepsTheBasePriceAboveZeroAndDoublingSaturates) {
     EXPECT_EQ(match.GetBasePrice(), std::numeric_limits<std::int64_t>::max());
 }
 
+TEST_F(Match, AStoredPriceOfNothingOpensAtOneAndADoubledIntervalStopsAtItsLargest) {
+    Progress()._entryPrices[5] = 0;
+    Open();
+    EXPECT_EQ(match.GetBasePrice(), 1);
+    EXPECT_FALSE(std::isnan(match.GetVelocity()));
+    // The rival's slowing of the trader, again and again: the interval would pass 32 bits at the 25th.
+    for (int n = 0; n < 40; ++n) {
+        match.ApplyAction(7, false);
+    }
+    EXPECT_EQ(match.GetPlayerInterval(), std::numeric_limits<int>::max());
+}
+
 TEST_F(Match, AOnceOnlyActionIsRefusedTheSecondTimeForTheSameSide) {
     EditAction(2, [](ActionRecord& row) { row.oncePerMatch = true; });
     Open();
@@ -272,6 +287,19 @@ TEST_F(Match, TheRivalUsesOnlyActionsOfItsTable) {
     EXPECT_TRUE(match.CanRivalUseAction(3));
     M::SetRivalFunds(99);
     EXPECT_FALSE(match.CanRivalUseAction(3));
+
+    // An action past the 64 counts, or the -1 of a row byte of 0, is played out without being counted: the trader's
+    // counts stand right before the rival's.
+    M::Switches().rivalDecisions = false;
+    for (const int action : {64, 200, -1}) {
+        match.AddEvent(true, MatchEventKind::Action, action, -1);
+        for (int n = 0; n < 80 && !match.GetEvents().empty(); ++n) {
+            match.Update();
+        }
+        EXPECT_TRUE(match.GetEvents().empty()) << action;
+    }
+    EXPECT_EQ(match.GetState(), MatchState::Play);
+    EXPECT_EQ(match.GetActionCount(false, 0), 0);
 }
 
 TEST_F(Match, ARivalBehindPledgesItsShareOfItsFunds) {

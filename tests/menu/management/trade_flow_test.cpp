@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <utility>
+
 #include "../../minigame/management_fixture.h"
 #include "core/game_main.h"
 #include "data/progress/progress_record.h"
@@ -62,6 +64,26 @@ TEST_F(TradeFlow, YesOnAGuardedHoldingPaysATenthOfItsPriceAndHandsTheBiddingToTh
     EXPECT_EQ(ManagementGame::GetRivalIndex(), 0);
     EXPECT_EQ(ManagementGame::GetPlayerOpens(), 0);
     EXPECT_TRUE(Manager().IsClosing());
+}
+
+TEST_F(TradeFlow, AHoldingThatNoHouseAnswersForIsShownAndBidForAsTheFreeBidding) {
+    ManagementData tables = test::MakeManagementTables();
+    tables.entries[2].rivalLink = 0;
+    ManagementGameTables::Use(std::move(tables));
+    ASSERT_EQ(MenuData::GetEntryState(2, false), -1);
+    auto* list = OpenDestinations();
+    ASSERT_NE(list, nullptr);
+    ASSERT_EQ(list->GetSelectedEntry(), 2);
+    RunFrames(5);
+    PressKey("Return");
+    ASSERT_NE(Top<ManagementGameScreen93>(TradeScreenId::kConfirmMove), nullptr);
+    RunFrames(5);
+    PressKey("Left");
+    PressKey("Return");
+    EXPECT_EQ(ManagementGame::GetMatchEntry(), 2);
+    EXPECT_EQ(ManagementGame::GetRivalIndex(), ManagementGame::kNoRival);
+    EXPECT_TRUE(Manager().IsClosing());
+    EXPECT_EQ(TakeErrorCount(), 0);
 }
 
 TEST_F(TradeFlow, FundsShortOfTheFeeAreRefusedAndFundsEqualToItPass) {

@@ -149,6 +149,11 @@ TEST_F(Saves, ARecordThatBreaksARuleOfPlayIsRefusedWithItsSlotNamed) {
          }},
         {"a map that does not exist", [](ProgressRecord& p) { p._mapId = 9999; }},
         {"money below nothing", [](ProgressRecord& p) { p._money = -1; }},
+        {"a market phase past the last", [](ProgressRecord& p) { p._marketPhase = 7; }},
+        {"a market event of no trade", [](ProgressRecord& p) { p._marketEventB = 200; }},
+        {"a trade's share above the whole", [](ProgressRecord& p) { p._kindShares[3] = 101; }},
+        {"a holding on offer that does not exist", [](ProgressRecord& p) { p._offeredEntries[0] = 200; }},
+        {"a trading purse past its limit", [](ProgressRecord& p) { p._funds = 1'000'000'000'000'000; }},
     };
     for (const int character : {0, 3, 9}) {
         Progress().AddMember(character);
