@@ -88,6 +88,12 @@ std::string SceneKey() {
     return ember::GameMain::GetTileMap().mapName;
 }
 
+nlohmann::ordered_json DescribeWork(const engine::FrameWork& work) {
+    return {{"updateMs", work.updateMs},   {"drawMs", work.drawMs},     {"guiMs", work.guiMs},
+            {"prepareMs", work.prepareMs}, {"waitMs", work.waitMs},     {"batches", work.batches},
+            {"uploads", work.uploads},     {"uploadMs", work.uploadMs}, {"uploadedBytes", work.uploadedBytes}};
+}
+
 }  // namespace
 
 Session::Session(const SessionOptions& options)
@@ -131,13 +137,15 @@ void Session::RecordFrame(double start, double end, double cpuSeconds) {
     if (_startupMs < 0) {
         _startupMs = (end - _windowReady) * kMillisecondsPerSecond;
         _startupFirstDraws = newFirstDraws;
+        _startupWork = engine::Renderer::Current()->GetFrameWork();
         return;
     }
     _frames.push_back({static_cast<float>((end - start) * kMillisecondsPerSecond),
                        static_cast<float>(cpuSeconds * kMillisecondsPerSecond), fading, sceneChanged, newFirstDraws});
     if (_frames.back().updateMs > kSlowFrameMs && !_options.emptyWindow) {
-        _slowFrameScenes[_frames.size() - 1] =
-            fmt::format("{}, state {}, screen {}", _sceneKey, Probe("state"), Probe("screen"));
+        _slowFrames[_frames.size() - 1] = {
+            fmt::format("{}, state {}, screen {}", _sceneKey, Probe("state"), Probe("screen")),
+            engine::Renderer::Current()->GetFrameWork()};
     }
     if (_frames.size() % kFramesPerMemorySample == 0) {
         _peakMemoryTrend.push_back(PeakMemoryKiB());
@@ -206,11 +214,13 @@ std::string Session::DescribeStats() const {
         // The first frame is start-up, so the frames counted here are numbered from 2.
         const std::size_t frame = index + 2;
         if (milliseconds > kSlowFrameMs) {
-            const auto scene = _slowFrameScenes.find(index);
+            const auto found = _slowFrames.find(index);
+            const SlowFrame slow = found == _slowFrames.end() ? SlowFrame{} : found->second;
             slowFrames.push_back({{"frame", frame},
                                   {"ms", milliseconds},
                                   {"excused", bool(excused[index])},
-                                  {"scene", scene == _slowFrameScenes.end() ? std::string() : scene->second}});
+                                  {"scene", slow.scene},
+                                  {"work", DescribeWork(slow.work)}});
         }
         if (const int firstDraws = _frames[index].firstDraws; firstDraws > 0) {
             firstDrawFrames.push_back(
@@ -237,6 +247,7 @@ std::string Session::DescribeStats() const {
     const nlohmann::ordered_json stats = {
         {"frames", _frames.size() + 1},
         {"startupMs", _startupMs},
+        {"startupWork", DescribeWork(_startupWork)},
         {"excusedFrames", std::ranges::count(excused, true)},
         {"updateMedianMs", percentile(times, 50)},
         {"update99thMs", percentile(times, 99)},

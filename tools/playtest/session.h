@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/app/application.h"
+#include "engine/graphics/renderer/frame_work.h"
 #include "sound/lock_step_sound.h"
 
 namespace playtest {
@@ -65,13 +66,19 @@ private:
     double _windowReady = 0;  ///< When the window existed; the GL context opens with the first frame drawn.
     double _startupMs = -1;   ///< From the window to the end of the first frame.
     int _startupFirstDraws = 0;
+    engine::FrameWork _startupWork;  ///< Where the first frame's time went.
     int _firstDrawsSoFar = 0;
     std::string _sceneKey;               ///< The map and whether a battle runs, after the last frame.
     const void* _mapLoadMark = nullptr;  ///< Which load of the map the last frame showed; compared, never read.
     std::vector<FrameRecord> _frames;
-    std::vector<long> _peakMemoryTrend;                   ///< The peak so far, after each thousand frames.
-    std::vector<long> _heapTrend;                         ///< What the heap holds, after each thousand frames.
-    std::map<std::size_t, std::string> _slowFrameScenes;  ///< What the game showed in each slow frame, by its index.
+    std::vector<long> _peakMemoryTrend;  ///< The peak so far, after each thousand frames.
+    std::vector<long> _heapTrend;        ///< What the heap holds, after each thousand frames.
+    /// What the game showed in a slow frame, and where the frame's time went.
+    struct SlowFrame {
+        std::string scene;
+        engine::FrameWork work;
+    };
+    std::map<std::size_t, SlowFrame> _slowFrames;  ///< By the frame's index.
 };
 
 }  // namespace playtest

@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <malloc.h>
 
+#include <chrono>
 #include <thread>
 
 #include "engine/app/frame_pacer.h"
@@ -34,6 +35,19 @@ constexpr double kPreparationSeconds = 0.006;
 constexpr int kLeastMappedBlock = 256 << 10;
 
 bool quitRequested = false;
+
+/// Adds the time since the last lap to a phase of the frame.
+class PhaseClock {
+public:
+    void Lap(double& milliseconds) {
+        const auto now = std::chrono::steady_clock::now();
+        milliseconds += std::chrono::duration<double, std::milli>(now - _last).count();
+        _last = now;
+    }
+
+private:
+    std::chrono::steady_clock::time_point _last = std::chrono::steady_clock::now();
+};
 
 std::string& LastOpenedUrl() {
     static std::string url;
@@ -241,6 +255,8 @@ void Application::RunFrame() {
     Renderer& renderer = _state->renderer;
     Time::SetFrameCount(Time::GetFrameCount() + 1);
     renderer.BeginFrame();
+    FrameWork& work = renderer.GetFrameWork();
+    PhaseClock clock;
 
     CallReportingErrors([] { ThreadPool::Shared().RunPosted(); });
     if (const std::function<void()> callback = _state->frameCallback) {
@@ -249,23 +265,28 @@ void Application::RunFrame() {
     behaviours.Update();
     behaviours.StepCoroutines();
     FlushDestroyedObjects();
+    clock.Lap(work.updateMs);
 
     if (_state->drawingScene) {
         CallReportingErrors(RenderScene);
     }
     DrawQueue::Get().draws.clear();
+    clock.Lap(work.drawMs);
     behaviours.ForEachRunning(&Behaviour::OnGui);
     FinishGuiFrame();
+    clock.Lap(work.guiMs);
     if (!renderer.IsRasterizing()) {
         return;
     }
     renderer.PrepareQueued(kPreparationSeconds);
+    clock.Lap(work.prepareMs);
     if (_state->offscreen) {
         renderer.FinishUnpresentedFrame();
     } else {
         renderer.CopyScreenToWindow(Window::GetScreenArea());
         _state->window.Present();
     }
+    clock.Lap(work.waitMs);
 }
 
 int RunApplication(int argc, const char* const* argv, const std::string& version,

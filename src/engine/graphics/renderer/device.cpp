@@ -2,6 +2,7 @@
 
 #include <GLES3/gl3.h>
 
+#include <chrono>
 #include <cstddef>
 #include <utility>
 
@@ -182,7 +183,7 @@ DeviceTexture::~DeviceTexture() {
     }
 }
 
-Device::Device() : _serial(++devicesMade) {
+Device::Device(FrameWork& work) : _serial(++devicesMade), _work(work) {
     currentSerial = _serial;
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glDisable(GL_DITHER);
@@ -354,6 +355,7 @@ void Device::DrawBatch(const Batch& batch, const PixelRect& viewport, bool targe
     _programs.Use(state.program, state.effectValues);
     ApplyState(state.state);
     SetScissor(state.scissor.value_or(viewport));
+    ++_work.batches;
     glDrawElements(state.lines ? GL_LINES : GL_TRIANGLES, static_cast<GLsizei>(batch.indexCount), GL_UNSIGNED_INT,
                    reinterpret_cast<const void*>(batch.firstIndex * sizeof(std::uint32_t)));
 }
@@ -361,14 +363,18 @@ void Device::DrawBatch(const Batch& batch, const PixelRect& viewport, bool targe
 void Device::Upload(Texture& texture) const {
     DeviceTexture& device = texture.GetDeviceTexture();
     const bool changed = device.firstStaleRow < device.endStaleRow && !texture.GetStoredBytes().empty();
-    if (device.deviceSerial == _serial && changed) {
+    if (device.deviceSerial == _serial && !changed) {
+        glBindTexture(GL_TEXTURE_2D, device.texture);
+        device.firstStaleRow = device.endStaleRow = 0;
+        return;
+    }
+    const auto start = std::chrono::steady_clock::now();
+    if (device.deviceSerial == _serial) {
         // Draws of earlier frames may still be reading the texture, and writing into it would make the driver wait
         // for them all. A new texture takes its place, and the driver lets go of the old one once they are done.
         glDeleteTextures(1, &device.texture);
         Allocate(texture, device);
         device.MarkRowsStale(0, texture.GetHeight());
-    } else if (device.deviceSerial == _serial) {
-        glBindTexture(GL_TEXTURE_2D, device.texture);
     } else {
         device.deviceSerial = _serial;
         Allocate(texture, device);
@@ -381,9 +387,13 @@ void Device::Upload(Texture& texture) const {
     // A picture drawn by an earlier device has no pixels left to give this one, and stays blank.
     if (device.firstStaleRow < device.endStaleRow && !texture.GetStoredBytes().empty()) {
         UploadRows(texture, device.firstStaleRow, device.endStaleRow);
+        _work.uploadedBytes += texture.GetStoredBytes().size() / texture.GetHeight() *
+                               static_cast<std::size_t>(device.endStaleRow - device.firstStaleRow);
         texture.OnUploaded();
     }
     device.firstStaleRow = device.endStaleRow = 0;
+    ++_work.uploads;
+    _work.uploadMs += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
 }
 
 }  // namespace engine

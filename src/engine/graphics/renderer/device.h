@@ -6,6 +6,7 @@
 
 #include "engine/graphics/image.h"
 #include "engine/graphics/renderer/draw_combination.h"
+#include "engine/graphics/renderer/frame_work.h"
 #include "engine/graphics/renderer/programs.h"
 
 namespace engine {
@@ -13,7 +14,8 @@ namespace engine {
 /// Draws passes with OpenGL ES. Its context must be current all its life, and takes its objects with it.
 class Device {
 public:
-    Device();
+    /// Counts its draws and uploads into `work`, which outlives it.
+    explicit Device(FrameWork& work);
     Device(const Device&) = delete;
     Device& operator=(const Device&) = delete;
     ~Device();
@@ -59,6 +61,7 @@ private:
     void Upload(Texture& texture) const;
 
     int _serial;
+    FrameWork& _work;
     Programs _programs;
     std::array<unsigned, 4> _samplers{};                   ///< For each pair of filter and wrap mode.
     std::unordered_set<std::uint64_t> _drawnCombinations;  ///< By DrawCombination::Code.

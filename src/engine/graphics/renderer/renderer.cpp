@@ -80,6 +80,7 @@ void Renderer::LendRoom(RenderPass& pass) {
 }
 
 void Renderer::BeginFrame() {
+    _frameWork = {};
     std::vector<RenderPass>& kept = _sortingPasses;
     for (auto pass = _keptPasses.rbegin(); pass != _keptPasses.rend(); ++pass) {
         const auto replacesIt = [&](const RenderPass& later) {
@@ -184,7 +185,7 @@ void Renderer::FinishUnpresentedFrame() {
 Device& Renderer::GetDevice() {
     if (!_device) {
         _openContext();
-        _device = std::make_unique<Device>();
+        _device = std::make_unique<Device>(_frameWork);
         _deviceIsNew = true;
     }
     return *_device;

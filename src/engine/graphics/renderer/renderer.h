@@ -6,6 +6,7 @@
 
 #include "engine/graphics/image.h"
 #include "engine/graphics/renderer/draw_combination.h"
+#include "engine/graphics/renderer/frame_work.h"
 #include "engine/graphics/renderer/render_pass.h"
 
 namespace engine {
@@ -65,6 +66,10 @@ public:
     /// The combinations that frames drew with before they were prepared, in the order that they were first met.
     std::span<const DrawCombination> GetFirstDrawnCombinations() const;
 
+    /// Where the main thread spent the latest frame, for tools that look into a slow one.
+    FrameWork& GetFrameWork() { return _frameWork; }
+    const FrameWork& GetFrameWork() const { return _frameWork; }
+
     /// Ends a frame that no window presents. Until the commands are handed over, the driver holds on to every
     /// texture and buffer that the frame drew from, even those deleted since, and so grows without end. Like a
     /// window's, the frame after next waits until this one has been drawn.
@@ -93,6 +98,7 @@ private:
     std::size_t _preparationsDone = 0;
     bool _deviceIsNew = false;  ///< Until the first PrepareQueued after the device was made, in the frame that made it.
     bool _rasterizing = true;
+    FrameWork _frameWork;
 };
 
 }  // namespace engine

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <cstddef>
+
+namespace engine {
+
+/// Where the main thread spent a frame, for tools that look into a slow one. A software driver does a draw's vertex
+/// work as it is handed over and its pixels while a later frame waits for it.
+struct FrameWork {
+    double updateMs = 0;   ///< Behaviours, coroutines and posted work.
+    double drawMs = 0;     ///< The cameras' draw lists, handed to the driver.
+    double guiMs = 0;      ///< The developer panels.
+    double prepareMs = 0;  ///< Combinations prepared ahead.
+    double waitMs = 0;     ///< Waiting until the driver has drawn an earlier frame, or presenting.
+    int batches = 0;       ///< Draw calls.
+    int uploads = 0;       ///< Pictures sent to the device, new or changed.
+    double uploadMs = 0;
+    std::size_t uploadedBytes = 0;
+};
+
+}  // namespace engine
