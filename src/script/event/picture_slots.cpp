@@ -112,7 +112,6 @@ void PictureSlots::Load(int slot, std::string_view name, int animation, int dx, 
     if (slot < 0 || slot >= kSlotCount) {
         return;
     }
-    Clear(slot);
     auto picture = std::make_unique<Picture>();
     DisplayModel::animationFilter = animation;
     const bool loaded = picture->model.LoadByName(ModelName(name), true);
@@ -126,12 +125,16 @@ void PictureSlots::Load(int slot, std::string_view name, int animation, int dx, 
     picture->base = {kCentreX + static_cast<float>(dx), kCentreY + static_cast<float>(dy)};
     picture->model.SetAlpha(alpha);
     picture->scrollAtLoad = MapScroll();
+    // The old picture goes once the new one holds its textures, so that loading the same picture again into its
+    // slot keeps them rather than decoding them anew.
+    Clear(slot);
     _slots[static_cast<std::size_t>(slot)] = std::move(picture);
 }
 
 void PictureSlots::Clear(int slot) {
     if (Picture* picture = At(slot)) {
-        picture->model.Release();
+        // Its pictures are full-screen ones of some megabytes each: they go with it, unless another slot shows them.
+        picture->model.Unload();
         _slots[static_cast<std::size_t>(slot)].reset();
     }
 }

@@ -212,9 +212,17 @@ TEST_F(EventOnTheField, APictureShowsOverTheFieldAndASecondLoadReplacesIt) {
     ASSERT_TRUE(RunToEnd());
     EXPECT_EQ(Variable("met_elder"), 1);
     Screenshot("picture_lantern");
+    constexpr std::string_view kLantern = "models/pictures/lantern.png";
+    const engine::TextureHandle lantern = ScreenManager::FindTexture(kLantern);
+    ASSERT_TRUE(lantern);
     Start("again");
+    RunFrames(2);
+    EXPECT_EQ(ScreenManager::FindTexture(kLantern), lantern)
+        << "the picture loaded again over itself is not decoded anew";
     ASSERT_TRUE(RunToEnd());
     EXPECT_FALSE(PictureSlots::IsLoaded(2));
+    EXPECT_FALSE(ScreenManager::FindTexture(kLantern)) << "the picture's textures go with it";
+    EXPECT_FALSE(lantern);
 }
 
 TEST_F(EventOnTheField, ATintFadesInAndHoldsAndAFadeOfNoLengthShowsItsEnd) {
