@@ -63,6 +63,29 @@ TEST_F(Ledger, TheCompanionChosenIsTheFigureItsCellShowedAndAnEmptyChoiceChanges
     EXPECT_EQ(progress._careerStats[3], 5);
 }
 
+TEST_F(Ledger, APageWithNothingToListShowsNothingAndIgnoresDecide) {
+    // Nothing owned, no guild, and a set-up that offers no bidding.
+    ProgressRecord& progress = GameMain::Progress();
+    progress._ownedEntries = {};
+    progress._itemFlags = {};
+    ManagementGame::ScenarioIndex = 40;
+    ASSERT_TRUE(MenuData::GetOwnedIndices().empty());
+    ASSERT_TRUE(MenuData::GetFlaggedGroups().empty());
+    const std::int64_t funds = progress._funds;
+    for (const ScreenId page : {TradeScreenId::kOwned, TradeScreenId::kOwnedDetail, TradeScreenId::kGroups,
+                                TradeScreenId::kGroupDetail, TradeScreenId::kDestinations}) {
+        SCOPED_TRACE(static_cast<int>(page));
+        ASSERT_TRUE(Open(page));
+        PressKey("Return");
+        RunFrames(10);
+        EXPECT_EQ(Manager().GetTopScreenId(), page);
+        EXPECT_EQ(progress._funds, funds);
+        PressKey("Escape");
+        RunFrames(30);
+    }
+    EXPECT_EQ(TakeErrorCount(), 0);
+}
+
 TEST_F(Ledger, TheListsSwitchOnlyWhenBothHoldEntries) {
     MenuData::ClearIdList(false);
     MenuData::ClearIdList(true);
