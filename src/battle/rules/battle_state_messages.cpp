@@ -404,7 +404,8 @@ void BattleState::StartText(std::string_view text, int attributes) {
     first = {messageText, 0, textLength, attributes};
     ++textFrameDepth;
     messageTextActive = 1;
-    if (textLanguage != 0) {
+    // A name or title typed inside a page is measured as part of the page, never in its place.
+    if (textLanguage != 0 && textFrameDepth == 1) {
         textWidth = MeasureTextWidth(messageText);
     }
 }
@@ -490,11 +491,16 @@ int BattleState::MeasureTextWidth(std::string_view text) const {
         }
         const int position = static_cast<int>(at);
         int length = CodeLengthAt(text, position);
-        if (TakesArgument(code) && ReadCodeAt(text, position + length) >= 0) {
+        const int argument = TakesArgument(code) ? ReadCodeAt(text, position + length) : -1;
+        if (argument >= 0) {
             length += CodeLengthAt(text, position + length);
         }
         at += static_cast<std::size_t>(length);
         switch (code) {
+            case kCodeSideName:
+            case kCodeSideNameAs:
+                collected += SideName(argument % 2 == 0 ? RuleSide::B : RuleSide::A);
+                break;
             case kCodeActingSideName:
             case kCodeFightingCount:
             case kCodeRemovedCount:
@@ -504,8 +510,6 @@ int BattleState::MeasureTextWidth(std::string_view text) const {
             case kCodeEndWithoutExits:
             case kCodeCount:
             case kCodeRewardName:
-            case kCodeSideName:
-            case kCodeSideNameAs:
             case kCodeActingOrderName:
             case kCodeRegisterProduct:
             case kCodeRegisterValue:

@@ -6,6 +6,7 @@
 #include "core/game_main.h"
 #include "core/util/checked.h"
 #include "data/progress/progress_record.h"
+#include "render/screen_manager.h"
 
 namespace ember {
 namespace {
@@ -75,6 +76,24 @@ TEST_F(BattleMessages, TheInformationPageIsTypedWholeInOneFrame) {
     }
     EXPECT_EQ(lines.back(), "abc|def");
     EXPECT_EQ(typingFrames, 2) << "one frame's wait, then the whole page";
+}
+
+/// The report's window is as wide as its widest line with the sides' names written in, so that a long name such as
+/// "Gravel Pass Raiders" shows whole. A name is typed as a text of its own inside the page; measuring that one in
+/// place of the page had left the window at its narrow width and cut the line off.
+TEST_F(BattleMessages, TheReportsWindowIsAsWideAsItsLinesWithTheSidesNamesWrittenIn) {
+    Battle().textLanguage = 1;
+    Battle().messageLines[235] = "$39$01: $31$01 standing$24$39$00: $31$00 standing";
+    Battle().messageId = 235;
+    Battle().StartMessageSequence(BattleTables::Data().defaultSequence);
+    const BattleMessageWindow& window = Battle().messageWindows[0];
+    for (int frame = 0; frame < 120 && !window.lines[1].ends_with(" standing"); ++frame) {
+        Step();
+    }
+    ASSERT_TRUE(window.lines[1].ends_with(" standing")) << window.lines[0] << " / " << window.lines[1];
+    for (const std::string& line : {window.lines[0], window.lines[1]}) {
+        EXPECT_GE(Battle().textWidth, static_cast<int>(ScreenManager::MeasureTextFitted(line))) << line;
+    }
 }
 
 TEST_F(BattleMessages, CodesAndTextsThatEndEarly) {
