@@ -79,7 +79,9 @@ void StatusPagesController::LoadMemberRows() {
     _commandRows = MenuCommandRows::BuildCommandRows(unit);
     _currentRow = MenuSelectionHelper::GetInitialRow(unit, _commandRows);
     _cursorColumn = MenuSelectionHelper::GetRememberedColumn(unit, _commandRows);
-    if (unit._commandValue2 != _currentRow) {
+    // An art remembered from an earlier round or battle that the member can no longer pay for would leave the
+    // cursor on an entry that only refuses: the row's first entry, which always can be chosen, takes its place.
+    if (unit._commandValue2 != _currentRow || !IsEntryUsable(_currentRow, _cursorColumn)) {
         _cursorColumn = 0;
     }
     _firstVisible = MenuSelectionHelper::GetRememberedScroll(unit, _commandRows, _currentRow, _cursorColumn);

@@ -14,6 +14,7 @@
 #include "render/sprite_2d.h"
 #include "script/scene/scene_script_player.h"
 #include "script/scene/scene_stage.h"
+#include "storage/named_tables.h"
 #include "support/battle_setup.h"
 #include "support/game_test.h"
 #include "support/scripted_fight_test.h"
@@ -180,6 +181,50 @@ TEST_F(StatusPagesTest, ARestrictedMemberKeepsOnlyTheFirstEntryOfItsRows) {
     PressKey("Up");
     PressKey("Return");
     EXPECT_EQ(hero._commandActionId, MenuCommandRows::EntryAt(StatusPages().GetCommandRows(), row, 0));
+    EXPECT_EQ(TakeErrorCount(), 0);
+}
+
+TEST_F(StatusPagesTest, ARememberedArtThatTheMemberCanNoLongerPayForGivesWayToTheRowsFirstEntry) {
+    ASSERT_TRUE(RunUntil(TakesKeys, 600));
+    RunFrames(2);
+    BattleUnit& hero = *GameMain::Preset().AllyUnits[0];
+    const int row = StatusPages().GetCurrentRow();
+    // The hero learns Feint, a sword art of two points, and the rows are built anew.
+    constexpr int kFeint = 17;
+    hero._skillList->Add(kFeint);
+    StatusPages().Begin();
+    ASSERT_TRUE(RunUntil(TakesKeys, 600));
+    // The first art of the weapon's row that costs more than one point.
+    const auto costOf = [&](int column) {
+        const int action = MenuCommandRows::EntryAt(StatusPages().GetCommandRows(), row, column);
+        return action == MenuCommandRows::kEmpty
+                   ? 0
+                   : hero.GetActionCostA(ListRegistry::Lists().actions.at(static_cast<std::size_t>(action)).id);
+    };
+    int column = 1;
+    while (column < 8 && costOf(column) <= 1) {
+        ++column;
+    }
+    const int cost = costOf(column);
+    ASSERT_GT(cost, 1) << "the weapon's row and a costly art";
+    // The art was the member's last choice; a new round begins with some points left, but fewer than it costs.
+    const auto beginTurnWith = [&](int points) {
+        hero._commandValue2 = row;
+        hero._commandValue1 = column;
+        hero._commandValue3 = -1;
+        hero.SetPointsA(points);
+        StatusPages().Begin();
+        ASSERT_TRUE(RunUntil(TakesKeys, 600));
+        RunFrames(2);
+    };
+    beginTurnWith(cost - 1);
+    EXPECT_EQ(StatusPages().GetCurrentRow(), row);
+    EXPECT_EQ(StatusPages().GetCursorColumn(), 0);
+    PressKey("Return");
+    EXPECT_NE(StatusPages().GetState(), StatusPagesState::CommandList) << "the plain blow is taken";
+    // While the points last, the cursor comes back to the art.
+    beginTurnWith(cost);
+    EXPECT_EQ(StatusPages().GetCursorColumn(), column);
     EXPECT_EQ(TakeErrorCount(), 0);
 }
 
