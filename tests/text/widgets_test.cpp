@@ -204,5 +204,22 @@ TEST_F(Widgets, TheStageBarTakesNinetyFramesAStopAndNeverGoesBack) {
     EXPECT_FALSE(bar.IsScrolling());
 }
 
+TEST_F(Widgets, TheMenusCacheGivesEachLanguageItsOwnPictureOfAName) {
+    // A button that is made anew after a change of language asks the cache for its picture by the same name.
+    const engine::TextureHandle english = MenuResourceCache::LoadLocalized("cmd_orders");
+    ASSERT_TRUE(english);
+    GameMain::SetLanguage(LanguageSetting::kJapanese);
+    const engine::TextureHandle japanese = MenuResourceCache::LoadLocalized("cmd_orders");
+    ASSERT_TRUE(japanese);
+    EXPECT_NE(japanese, english);
+    EXPECT_EQ(MenuResourceCache::LoadLocalized("cmd_orders"), japanese);
+    GameMain::SetLanguage(LanguageSetting::kEnglish);
+    EXPECT_EQ(MenuResourceCache::LoadLocalized("cmd_orders"), english);
+    // The shared pictures are still known by their file name alone, whatever folder a request names.
+    const engine::TextureHandle shared = MenuResourceCache::LoadFromImageFolder("stage_bar");
+    ASSERT_TRUE(shared);
+    EXPECT_EQ(MenuResourceCache::LoadFromAuxFolder("stage_bar"), shared);
+}
+
 }  // namespace
 }  // namespace ember

@@ -1,7 +1,7 @@
 #pragma once
 
-// Where the pictures of the menus lie in the pack. The cache tells them apart by name alone, so no two of these
-// folders may use one name for different pictures.
+// Where the pictures of the menus lie in the pack. The cache tells them apart by name and, for a language's own
+// pictures, by the language's folder; no two of the shared folders may use one name for different pictures.
 
 #include <string>
 #include <string_view>
@@ -12,8 +12,13 @@ inline std::string MenuPicturePath(std::string_view name) {
     return "menu/" + std::string(name) + ".png";
 }
 
+/// The folder of a language's own pictures: 0 Japanese, any other English.
+inline std::string_view LocalizedPictureFolder(int language) {
+    return language == 0 ? "menu/ja/" : "menu/en/";
+}
+
 inline std::string LocalizedPicturePath(std::string_view name, int language) {
-    return (language == 0 ? "menu/ja/" : "menu/en/") + std::string(name) + ".png";
+    return std::string(LocalizedPictureFolder(language)) + std::string(name) + ".png";
 }
 
 inline std::string AuxiliaryPicturePath(std::string_view name) {

@@ -15,18 +15,28 @@ MenuResourceCache& MenuResourceCache::GetInstance() {
     return instance;
 }
 
+std::string MenuResourceCache::KeyOf(std::string_view path) {
+    const std::string stem = std::filesystem::path(path).stem().string();
+    for (const int language : {0, 1}) {
+        if (const std::string_view folder = LocalizedPictureFolder(language); path.starts_with(folder)) {
+            return std::string(folder) + stem;
+        }
+    }
+    return stem;
+}
+
 engine::TextureHandle MenuResourceCache::Load(std::string_view path) {
-    std::vector<engine::TextureHandle>& textures = GetInstance()._textures;
-    const std::string key = std::filesystem::path(path).stem().string();
-    for (const engine::TextureHandle& texture : textures) {
-        if (texture && texture->GetName() == key) {
-            return texture;
+    std::vector<Entry>& textures = GetInstance()._textures;
+    const std::string key = KeyOf(path);
+    for (const Entry& entry : textures) {
+        if (entry.texture && entry.key == key) {
+            return entry.texture;
         }
     }
     if (!FileUtil::Exists(path)) {
         return nullptr;
     }
-    return textures.emplace_back(FileUtil::LoadTexture(path));
+    return textures.emplace_back(Entry{key, FileUtil::LoadTexture(path)}).texture;
 }
 
 engine::TextureHandle MenuResourceCache::LoadLocalized(std::string_view name) {
@@ -42,8 +52,8 @@ engine::TextureHandle MenuResourceCache::LoadFromAuxFolder(std::string_view name
 }
 
 void MenuResourceCache::UnloadAll() {
-    for (const engine::TextureHandle& texture : std::exchange(GetInstance()._textures, {})) {
-        FileUtil::ReleaseTexture(texture);
+    for (const Entry& entry : std::exchange(GetInstance()._textures, {})) {
+        FileUtil::ReleaseTexture(entry.texture);
     }
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -7,8 +8,10 @@
 
 namespace ember {
 
-/// The pictures that the open menu's screens share. They are told apart by file name alone, without folder or
-/// extension, and stay until `UnloadAll`. Each load gives an empty handle when there is no such picture.
+/// The pictures that the open menu's screens share. They are told apart by file name, without folder or extension,
+/// except that a picture in a language's own folder is also told apart by the language: after a change of language
+/// a button asks for the other language's picture and gets it. They stay until `UnloadAll`. Each load gives an empty
+/// handle when there is no such picture.
 class MenuResourceCache {
 public:
     static MenuResourceCache& GetInstance();
@@ -24,7 +27,14 @@ public:
     static void UnloadAll();
 
 private:
-    std::vector<engine::TextureHandle> _textures;
+    struct Entry {
+        std::string key;
+        engine::TextureHandle texture;
+    };
+    /// What a path is known by: its file name, with the language's folder before it for a picture of one.
+    static std::string KeyOf(std::string_view path);
+
+    std::vector<Entry> _textures;
 };
 
 }  // namespace ember
