@@ -24,6 +24,7 @@
 #include "menu/screens/management/match_screens.h"
 #include "minigame/management_game.h"
 #include "minigame/match/match_controller.h"
+#include "playtest/battle_probes.h"
 #include "playtest/script.h"
 #include "render/sprites/character_sprite.h"
 #include "script/event/event_script_engine.h"
@@ -447,6 +448,9 @@ constexpr NamedProbe kProbes[] = {
     {"leader", ReadLeader},
     {"event", ReadEvent},
     {"member", ReadMember},
+    {"battleKey", ReadBattleKey},
+    {"health", ReadHealth},
+    {"round", ReadRound},
     {"army", ReadArmy},
     {"volume", ReadVolume},
     {"bag", ReadBag},

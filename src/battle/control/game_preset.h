@@ -87,6 +87,8 @@ public:
     /// The stage asks whether the battle is still between its fade-in and the first command.
     bool IsInStartWait() const { return IsInState(&GamePreset::WaitScenePlayerReady); }
     bool IsInRoundExecution() const { return IsInState(&GamePreset::ExecuteRound); }
+    /// The round whose commands are chosen or fought, from 1; 0 before the first, -1 outside a battle.
+    int GetRoundNumber() const { return _roundNumber; }
 
     /// Lets go of the stage, the background, the menu and the enemy group of a battle that is over or abandoned.
     void Dispose();
