@@ -244,7 +244,8 @@ void MatchListScreen::ShowDetail() {
     } else {
         const auto* action = ManagementRows::FindAction(item);
         SetAmount(kDetail, action ? action->cost : 0);
-        SetText(kMessage, MessageTable::GetText(MessageCategory::System, 1106) +
+        // English leaves a space after the caption's colon; Japanese runs on.
+        SetText(kMessage, MessageTable::GetText(MessageCategory::System, 1106) + (IsEnglish() ? " " : "") +
                               MessageTable::GetText(MessageCategory::TradeMoveInfo, item + 1));
     }
 }

@@ -31,6 +31,9 @@ std::string PlaceName(int row) {
 std::string ValueName(int row) {
     return fmt::format("msg_system_none_Worth{}_right", row + 1);
 }
+std::string ValueCaptionName(int row) {
+    return fmt::format("msg_system_1371_WorthCaption{}", row + 1);
+}
 std::string MarkName(int row) {
     return fmt::format("pic_trade_mark_new_{}", row + 1);
 }
@@ -96,6 +99,7 @@ void ManagementGameScreen89::ShowPage() {
         ShowRow(RowName(row), shown);
         Show(PlaceName(row), shown);
         Show(ValueName(row), shown);
+        Show(ValueCaptionName(row), shown);
         const auto mark = FindChild<UiSprite>(MarkName(row));
         if (!shown) {
             if (mark) {
