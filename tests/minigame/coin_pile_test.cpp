@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "engine/object/live_count.h"
 #include "minigame/match/coin_pile.h"
 #include "minigame/match/match_board.h"
 
@@ -17,6 +18,18 @@ int Settle(CoinPile& pile) {
         ++frames;
     }
     return frames;
+}
+
+// The game keeps both piles of its match from start-up on, with a hundred and twenty-four stacks of pieces each.
+TEST(CoinPile, APileWithoutPicturesHoldsNoMaterialsForItsCoins) {
+    const CoinPile first;  // The library of materials makes its templates when first asked.
+    const int before = engine::GetLiveCounts().materials;
+    CoinPile pile;
+    pile.Init(nullptr);
+    pile.AddAmount(500);
+    Settle(pile);
+    EXPECT_LE(engine::GetLiveCounts().materials - before, 1) << "the board's base alone";
+    pile.Release();
 }
 
 TEST(CoinPile, ACoinIsPlacedAsSoonAsAnyOfItsValueIsPaid) {

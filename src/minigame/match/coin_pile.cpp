@@ -95,8 +95,7 @@ void CoinStack::Init(bool pictures) {
         return;
     }
     const auto make = [](Piece& piece, Picture picture) {
-        Show(piece.sprite, picture);
-        piece.made = true;
+        Show(piece.sprite ? *piece.sprite : piece.sprite.emplace(), picture);
     };
     make(_top, kTop);
     make(_bottom, kBottom);
@@ -113,9 +112,9 @@ void CoinStack::Init(bool pictures) {
 
 void CoinStack::Release() {
     const auto release = [](Piece& piece) {
-        if (piece.made) {
-            piece.sprite.Release();
-            piece.made = false;
+        if (piece.sprite) {
+            piece.sprite->Release();
+            piece.sprite.reset();
         }
     };
     release(_top);
@@ -143,9 +142,9 @@ void CoinStack::SetRenderQueue(int queue) {
 
 void CoinStack::DrawPiece(Piece& piece, float height, float x, float& y) {
     // Drawn from its bottom centre.
-    if (piece.made) {
-        piece.sprite.SetRenderQueue(_queue);
-        piece.sprite.Draw(x - kPictureWidth / 2, y - height);
+    if (piece.sprite) {
+        piece.sprite->SetRenderQueue(_queue);
+        piece.sprite->Draw(x - kPictureWidth / 2, y - height);
     }
     y -= height;
 }

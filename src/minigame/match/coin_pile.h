@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "engine/math/vector.h"
@@ -32,9 +33,10 @@ public:
     float GetTopY() const { return _topY; }
 
 private:
+    /// A piece's sprite is made only when it gets its picture: the match's two piles hold some six thousand pieces,
+    /// each of whose materials would otherwise stand idle for the whole game.
     struct Piece {
-        Sprite2D sprite;
-        bool made = false;
+        std::optional<Sprite2D> sprite;
     };
     void DrawPiece(Piece& piece, float height, float x, float& y);
 
