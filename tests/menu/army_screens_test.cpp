@@ -7,9 +7,11 @@
 
 #include "core/game_main.h"
 #include "data/progress/progress_record.h"
+#include "engine/graphics/texture.h"
 #include "menu/menu_data.h"
 #include "menu/screens/army/army_screens.h"
 #include "support/menu_screen_test.h"
+#include "text/widgets/ui_sprite.h"
 
 namespace ember {
 namespace {
@@ -77,6 +79,13 @@ TEST_F(ArmyScreens, TheKeysSetAFormationAndAnOrderInBothLanguages) {
         ASSERT_TRUE(Reach(kSettings));
         EXPECT_EQ(MenuData::GetSetting(1), 5);
         EXPECT_EQ(MenuData::GetSetting(0), 0);
+        // Back on the settings, the page shows the picture of the formation just chosen.
+        const auto picture = settings->FindChild<UiSprite>("FormationPicture");
+        ASSERT_NE(picture, nullptr);
+        EXPECT_TRUE(picture->IsVisible());
+        ASSERT_TRUE(picture->GetTexture());
+        EXPECT_EQ(picture->GetTexture()->GetName(), "army_formation_06");
+        Shot("settings_after_choice");
         PressKey("Escape");
         ASSERT_TRUE(Reach(kOverview));
 

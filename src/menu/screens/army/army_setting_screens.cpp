@@ -4,6 +4,8 @@
 
 #include <array>
 
+#include <algorithm>
+
 #include "core/game_main.h"
 #include "data/progress/progress_record.h"
 #include "menu/menu_data.h"
@@ -93,9 +95,10 @@ void MenuScreenId46::OnOpen() {
     }
     const int value = MenuData::GetSetting(_cursor);
     ShowDescription(value);
-    if (value >= 0 && !_picture) {
-        _picture = MakePicture(*this, value);
-    }
+    // Each opening makes the screen anew, and the picture with it: coming back from the choice of a formation, the
+    // one that the last opening made went with that opening's page.
+    _picture = MakePicture(*this, std::max(value, 0));
+    UpdatePicture();
     SetItemByName(_touchNames.at(static_cast<std::size_t>(_cursor)), true, true);
     SetCommandButtons(1, 4, 3, true);
     GuidePanel().SetCell(kKeyGuideCell, kKeyGuideFormations);
