@@ -179,5 +179,17 @@ TEST_F(ArmyBalance, OnTheBeaconRoadASensibleCommanderAdvancesThenCharges) {
     EXPECT_LE(Wins(kBeaconRoad, kSeeds, kCareless), kSeeds * 2 / 3) << "the first order alone loses a third";
 }
 
+TEST_F(ArmyBalance, TheCausewaysThinLineWinsTheBeaconRoadWithOrdersOfItsOwn) {
+    SKIP_UNDER_SANITIZERS();
+    BootIdle();
+    // The causeway's formation taken at the prompt: a line too thin to hold a rally, wide enough for the whole company
+    // to loose its fire arrows (the fourth line of the list) at once, which the three ranks do less well.
+    GiveArmy({12, 6, 2, 4, 3, 0}, 10, 0);
+    const Orders fireArrowsAtOnce{{0, 3}};
+    const Orders chargeThenRally{{0, 2}, {300, 1}};
+    EXPECT_GE(Wins(kBeaconRoad, kSeeds, fireArrowsAtOnce), kSeeds * 5 / 6);
+    EXPECT_LE(Wins(kBeaconRoad, kSeeds, chargeThenRally), kSeeds / 3) << "the three ranks' orders do not suit it";
+}
+
 }  // namespace
 }  // namespace ember
