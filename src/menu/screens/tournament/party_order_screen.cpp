@@ -45,7 +45,8 @@ struct FrameRect {
     int width;
     int height;
 };
-constexpr std::array<FrameRect, 2> kCommandFrames{{{195, 50, 180, 64}, {135, 116, 250, 136}}};
+// The title stands in a window of its own, clear of the list of commands under it.
+constexpr std::array<FrameRect, 2> kCommandFrames{{{180, 46, 210, 60}, {135, 116, 250, 136}}};
 constexpr int kMemberFrameX = 435;
 constexpr int kMemberFrameStepX = 35;
 constexpr int kMemberFrameY = 76;
