@@ -137,6 +137,46 @@ TEST_F(TileMapTest, ARunOfSortedTilesHidesWhoeverStandsNorthOfItsFoot) {
     }
 }
 
+TEST_F(TileMapTest, ATileUnderAnOpaqueTileOfALaterLayerIsLeftOutUnlessSomethingOfItCouldShow) {
+    // Red covers the ground's first tile whole, the half blue the third only in part, and the second has nothing over
+    // it. The rest of the page is empty, so that a page read upside down would find no opaque pixel under the red.
+    WriteMap("maps/field", {Layer("ground", 0, {{10, 2, 1}, {11, 2, 1}, {12, 2, 1}}),
+                            Layer("overhead", 0, {{10, 2, 2}, {12, 2, 3}})});
+    Build();
+    ASSERT_TRUE(_map.Load("maps/field"));
+    const TileMapLayer& ground = _map.layers.front();
+    TileMapLayer& overhead = _map.layers.back();
+    const auto centreOf = [this](int column) { return VirtualPixel(column * kCell + 9, 2 * kCell + 9); };
+
+    Show(480, 270);
+    EXPECT_EQ(ground.GetDrawnQuadCount(), 2);
+    EXPECT_TRUE(ColorNear(centreOf(10), kRed));
+    EXPECT_TRUE(ColorNear(centreOf(11), kGreen));
+    EXPECT_TRUE(ColorNear(VirtualPixel(12 * kCell + 4, 2 * kCell + 9), kBlue));
+    EXPECT_TRUE(ColorNear(VirtualPixel(12 * kCell + 14, 2 * kCell + 9), kGreen));
+
+    // Whatever lets the ground show through, or moves the layers apart, brings its tile back.
+    const struct {
+        const char* change;
+        std::function<void()> apply;
+        std::function<void()> undo;
+    } changes[] = {
+        {"faded", [&] { overhead.colour.a = 0.5f; }, [&] { overhead.colour.a = 1; }},
+        {"shifted", [&] { overhead.offsetX = kCell; }, [&] { overhead.offsetX = 0; }},
+        {"hidden", [&] { overhead.visible = false; }, [&] { overhead.visible = true; }},
+    };
+    for (const auto& [change, apply, undo] : changes) {
+        apply();
+        Show(480, 270);
+        EXPECT_EQ(ground.GetDrawnQuadCount(), 3) << change;
+        undo();
+    }
+    // Every layer takes its colours from the same pages: under the faded red the ground paints that red too.
+    overhead.colour.a = 0.5f;
+    Show(480, 270);
+    EXPECT_TRUE(ColorNear(centreOf(10), kRed));
+}
+
 TEST_F(TileMapTest, TheGridWrapsForQueriesAndIgnoresWritesOutside) {
     WriteMap("maps/field", {Layer("ground", 1, {}), Layer("collision", 0, {{5, 7, 32}}),
                             Layer("attributes", 0, {{3, 0, 9}, {2, 4, 9}, {59, 4, 9}})});

@@ -269,6 +269,8 @@ private:
 
     std::vector<engine::TextureHandle> _pageTextures;
     std::vector<engine::TextureHandle> _sheetTextures;
+    /// The layers that paint over the one being drawn, kept with its room from frame to frame.
+    std::vector<const TileMapLayer*> _coveringLayers;
     std::vector<engine::TextureHandle> _objectTextures;
     std::array<std::shared_ptr<TileMap>, 2> _containerMaps;  ///< Closed and open.
     int _markerObjectIndex = -1;                             ///< The object from which footprints are copied.

@@ -5,6 +5,7 @@
 #include <numeric>
 
 #include "engine/graphics/mesh.h"
+#include "engine/graphics/texture.h"
 #include "engine/platform/errors.h"
 #include "field/tilemap/map_files.h"
 #include "render/materials/material_library.h"
@@ -103,6 +104,71 @@ void AddQuarters(engine::Mesh& mesh, const TilePlace& tile, const TileDepth& dep
     }
 }
 
+/// Whether every pixel of a tile's part of a page is opaque. The page is a decoded file, which is stored bottom row
+/// first and drawn from its top. Without its pixels, as once it has been drawn, nothing is known to be opaque.
+bool IsOpaqueOnPage(const engine::Texture& page, Vec2 topLeft, Vec2 size) {
+    constexpr std::size_t kPixelBytes = 4;
+    constexpr std::size_t kAlpha = 3;
+    const std::span<const std::uint8_t> bytes = page.GetStoredBytes();
+    const int left = static_cast<int>(topLeft.x);
+    const int top = static_cast<int>(topLeft.y);
+    const int width = static_cast<int>(size.x);
+    const int height = static_cast<int>(size.y);
+    if (page.GetFormat() != engine::TextureFormat::Rgba32 ||
+        bytes.size() != static_cast<std::size_t>(page.GetWidth()) * page.GetHeight() * kPixelBytes || left < 0 ||
+        top < 0 || left + width > page.GetWidth() || top + height > page.GetHeight()) {
+        return false;
+    }
+    for (int y = top; y < top + height; ++y) {
+        const std::size_t row = static_cast<std::size_t>(page.GetHeight() - 1 - y) * page.GetWidth();
+        for (int x = left; x < left + width; ++x) {
+            if (bytes[(row + x) * kPixelBytes + kAlpha] != UINT8_MAX) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+/// Whether a tile's outline in the sheet has no gap. The sheet is drawn row for row as it is stored.
+bool IsSolidInSheet(const engine::Texture& sheet, Vec2 topLeft, Vec2 size) {
+    const std::span<const std::uint8_t> bytes = sheet.GetStoredBytes();
+    const int left = static_cast<int>(topLeft.x);
+    const int top = static_cast<int>(topLeft.y);
+    const int width = static_cast<int>(size.x);
+    const int height = static_cast<int>(size.y);
+    if (sheet.GetFormat() != engine::TextureFormat::Alpha8 ||
+        bytes.size() != static_cast<std::size_t>(sheet.GetWidth()) * sheet.GetHeight() || left < 0 || top < 0 ||
+        left + width > sheet.GetWidth() || top + height > sheet.GetHeight()) {
+        return false;
+    }
+    for (int y = top; y < top + height; ++y) {
+        const auto row = bytes.subspan(static_cast<std::size_t>(y) * sheet.GetWidth() + left, width);
+        if (std::ranges::find(row, std::uint8_t{0}) != row.end()) {
+            return false;
+        }
+    }
+    return true;
+}
+
+/// A material that paints what it draws over whatever lies below: alpha blending of an opaque colour, with no depth
+/// test that could leave a pixel out.
+bool PaintsOver(const engine::Material& material) {
+    using engine::BlendFactor;
+    const engine::RenderState& state = material.state;
+    const auto takesSource = [](BlendFactor factor) {
+        return factor == BlendFactor::SrcAlpha || factor == BlendFactor::One;
+    };
+    const engine::Shader shader = material.GetShader();
+    return (shader == engine::Shader::TileLayer || shader == engine::Shader::TileLayerDepth ||
+            shader == engine::Shader::TileLayerPlain) &&
+           state.blendOp == engine::BlendOp::Add && takesSource(state.sourceBlend) &&
+           takesSource(state.sourceAlphaBlend.value_or(state.sourceBlend)) &&
+           state.destinationBlend == BlendFactor::OneMinusSrcAlpha &&
+           state.destinationAlphaBlend.value_or(state.destinationBlend) == BlendFactor::OneMinusSrcAlpha &&
+           (state.depthTest == engine::DepthTest::Always || state.depthTest == engine::DepthTest::Disabled);
+}
+
 /// How many tiles a page holds, and how many pages lie side by side.
 struct PageGrid {
     PageGrid(const MapGeometry& map, int layerWidth)
@@ -135,6 +201,10 @@ void TileMapLayer::BuildMeshes(const MapGeometry& geometry, std::span<const engi
     const std::vector<TileDepth> depths = ComputeDepths(*this, geometry);
     const Vec2 size(geometry.tileWidth, geometry.tileHeight);
     _quads.assign(tileIds.size(), {});
+    _opaqueTiles.assign(tileIds.size(), false);
+    bool anyOpaque = false;
+    // By the tile's place in the sheet: 0 not yet looked at, 1 solid, 2 with a gap.
+    std::vector<std::uint8_t> solidOutlines(static_cast<std::size_t>(geometry.sheetColumns) * geometry.sheetRows);
     for (int tile = 0; tile < std::ssize(tileIds); ++tile) {
         const int id = tileIds[tile];
         if (id == kNoTile) {
@@ -160,6 +230,20 @@ void TileMapLayer::BuildMeshes(const MapGeometry& geometry, std::span<const engi
         } else {
             AddQuad(mesh, place, {0, 0}, {1, 1}, depths[tile].bottom[0]);
         }
+
+        const std::size_t outline = static_cast<std::size_t>(
+            id % geometry.sheetColumns + id / geometry.sheetColumns % geometry.sheetRows * geometry.sheetColumns);
+        if (outline < solidOutlines.size() && solidOutlines[outline] == 0) {
+            solidOutlines[outline] = sheet && IsSolidInSheet(*sheet, place.sheetTexel, size) ? 1 : 2;
+        }
+        if (outline < solidOutlines.size() && solidOutlines[outline] == 1 && pageTextures[page] &&
+            IsOpaqueOnPage(*pageTextures[page], place.pageTexel, size)) {
+            _opaqueTiles[tile] = true;
+            anyOpaque = true;
+        }
+    }
+    if (!anyOpaque) {
+        _opaqueTiles.clear();
     }
 
     for (Page& page : _pages) {
@@ -195,7 +279,9 @@ void TileMapLayer::Release() {
     materials.clear();
 }
 
-void TileMapLayer::Draw(int viewX, int viewY, int layerIndex, int viewWidth, int viewHeight, int extraX, int extraY) {
+void TileMapLayer::Draw(int viewX, int viewY, int layerIndex, int viewWidth, int viewHeight, int extraX, int extraY,
+                        std::span<const TileMapLayer* const> coveringLayers) {
+    _drawnQuads = 0;
     if (!visible || kind == 0 || _pages.empty()) {
         return;
     }
@@ -205,7 +291,7 @@ void TileMapLayer::Draw(int viewX, int viewY, int layerIndex, int viewWidth, int
     if (staticMeshes) {
         CollectAllTiles();
     } else {
-        CollectTiles(left, top, viewWidth, viewHeight);
+        CollectTiles(left, top, viewWidth, viewHeight, coveringLayers);
     }
     for (const engine::MaterialHandle& material : materials) {
         material->value = static_cast<float>(layerIndex);
@@ -219,15 +305,38 @@ void TileMapLayer::DrawAt(float worldX, float worldY) {
     DrawCollected({worldX + floatOffsetX, worldY + floatOffsetY});
 }
 
-void TileMapLayer::CollectTiles(int left, int top, int viewWidth, int viewHeight) {
+bool TileMapLayer::LiesFlat() const {
+    return visible && kind != 0 && !_pages.empty() && scale == 1 && rotation == engine::kNoRotation;
+}
+
+bool TileMapLayer::DrawsOpaque() const {
+    return LiesFlat() && !_opaqueTiles.empty() && colour.a >= 1 &&
+           std::ranges::all_of(
+               materials, [](const engine::MaterialHandle& material) { return material && PaintsOver(*material); });
+}
+
+bool TileMapLayer::Covers(const TileMapLayer& below) const {
+    const bool belowMarksNoDepth =
+        !below.staticMeshes && std::ranges::none_of(below.materials, [](const engine::MaterialHandle& material) {
+            return material && material->state.depthWrite;
+        });
+    return DrawsOpaque() && below.LiesFlat() && belowMarksNoDepth && _quads.size() == below._quads.size() &&
+           offsetX == below.offsetX && offsetY == below.offsetY && floatOffsetX == below.floatOffsetX &&
+           floatOffsetY == below.floatOffsetY && width == below.width && height == below.height;
+}
+
+void TileMapLayer::CollectTiles(int left, int top, int viewWidth, int viewHeight,
+                                std::span<const TileMapLayer* const> coveringLayers) {
     const int firstColumn = std::max(0, left / _geometry.tileWidth);
     const int lastColumn = std::min((left + viewWidth) / _geometry.tileWidth, _geometry.columns - 1);
     const int lastRow = std::min((top + viewHeight) / _geometry.tileHeight, _geometry.rows - 1);
     for (int row = std::max(0, top / _geometry.tileHeight); row <= lastRow; ++row) {
         for (int column = firstColumn; column <= lastColumn; ++column) {
             // Copies, since the indices that are written are ints that could otherwise be the quad's own.
-            const auto [page, firstVertex] = _quads[row * _geometry.columns + column];
-            if (page < 0) {
+            const int tile = row * _geometry.columns + column;
+            const auto [page, firstVertex] = _quads[tile];
+            const auto coversTile = [tile](const TileMapLayer* above) { return above->_opaqueTiles[tile]; };
+            if (page < 0 || std::ranges::any_of(coveringLayers, coversTile)) {
                 continue;
             }
             std::vector<int>& indices = _pages[page].indices;
@@ -250,11 +359,13 @@ void TileMapLayer::DrawCollected(Vec2 position) {
         rotation == engine::kNoRotation ? engine::Vec3(0) : engine::Vec3(width / 2, height / 2, 0);
     const engine::Mat4 matrix = engine::TrsMatrix(engine::Vec3(position, 0) + pivot, rotation, {scale, scale, 1}) *
                                 engine::TranslationMatrix(-pivot);
+    _drawnQuads = 0;
     for (std::size_t index = 0; index < _pages.size(); ++index) {
         Page& page = _pages[index];
         if (page.indices.empty()) {
             continue;
         }
+        _drawnQuads += static_cast<int>(page.indices.size()) / kQuadCorners;
         const engine::MeshHandle& mesh = page.meshes[page.nextMesh];
         page.nextMesh = 1 - page.nextMesh;
         mesh->SetIndices(page.indices, engine::Topology::Quads);

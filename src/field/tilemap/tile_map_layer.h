@@ -26,9 +26,19 @@ public:
     void Release();
 
     /// Draws what a view with its top-left corner at a map pixel sees, shifted on the screen by the extra offset.
-    void Draw(int viewX, int viewY, int layerIndex, int viewWidth, int viewHeight, int extraX = 0, int extraY = 0);
+    /// A tile in a cell where one of the covering layers has an opaque tile is left out: it could not be seen.
+    void Draw(int viewX, int viewY, int layerIndex, int viewWidth, int viewHeight, int extraX = 0, int extraY = 0,
+              std::span<const TileMapLayer* const> coveringLayers = {});
     /// Draws the whole layer with its bottom-left corner at a world point.
     void DrawAt(float worldX, float worldY);
+
+    /// Whether this layer, drawn after `below`, paints over each of its cells where it has an opaque tile, as the two
+    /// stand now: both lie on the same screen pixels, this one is opaque and blends nothing through, and `below` marks
+    /// no depth that later draws would test against.
+    bool Covers(const TileMapLayer& below) const;
+
+    /// The quads that the last Draw handed over: one a tile, or four for a large tile of a sorted layer.
+    int GetDrawnQuadCount() const { return _drawnQuads; }
 
     void SetDepthWrite(bool write);
     void SetDepthTest(engine::DepthTest test);
@@ -72,13 +82,21 @@ private:
         int firstVertex = 0;
     };
 
-    void CollectTiles(int left, int top, int viewWidth, int viewHeight);
+    void CollectTiles(int left, int top, int viewWidth, int viewHeight,
+                      std::span<const TileMapLayer* const> coveringLayers);
+    /// Whether the layer could cover another now, whatever that other is.
+    bool DrawsOpaque() const;
+    bool LiesFlat() const;
     void CollectAllTiles();
     void DrawCollected(engine::Vec2 position);
 
     MapGeometry _geometry;
     std::vector<Page> _pages;
     std::vector<TileQuad> _quads;
+    /// For each tile, whether it paints its whole cell opaque: its outline has no gap, and the page has no pixel that
+    /// shows through there. Empty while no tile does, or the pages' pixels were not at hand.
+    std::vector<bool> _opaqueTiles;
+    int _drawnQuads = 0;
 };
 
 }  // namespace ember

@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <numbers>
 
@@ -198,10 +199,34 @@ void TileMap::RunMapEffect() {
 }
 
 void TileMap::DrawLayers(int x, int y, int extraX, int extraY) {
-    for (int index = 0; index < std::ssize(layers); ++index) {
-        if ((layerMask >> (index % 32) & 1) != 0) {
-            layers[index].Draw(x, y, index, viewWidth, viewHeight, extraX, extraY);
+    const auto drawn = [&](int index) { return (layerMask >> (index % 32) & 1) != 0; };
+    // The screen's draws go by queue, and in the order given within one.
+    const auto queues = [&](int index) {
+        std::pair<int, int> lowestAndHighest{INT_MAX, INT_MIN};
+        for (const engine::MaterialHandle& material : layers[index].materials) {
+            lowestAndHighest.first = std::min(lowestAndHighest.first, material->renderQueue);
+            lowestAndHighest.second = std::max(lowestAndHighest.second, material->renderQueue);
         }
+        return lowestAndHighest;
+    };
+    const auto drawnLater = [&](int above, int below) {
+        const auto [aboveLowest, aboveHighest] = queues(above);
+        const auto [belowLowest, belowHighest] = queues(below);
+        const bool oneQueue = aboveLowest == aboveHighest && aboveHighest == belowLowest && belowLowest == belowHighest;
+        return aboveLowest > belowHighest || (oneQueue && above > below);
+    };
+    std::vector<const TileMapLayer*>& covering = _coveringLayers;
+    for (int index = 0; index < std::ssize(layers); ++index) {
+        if (!drawn(index)) {
+            continue;
+        }
+        covering.clear();
+        for (int above = 0; above < std::ssize(layers); ++above) {
+            if (above != index && drawn(above) && layers[above].Covers(layers[index]) && drawnLater(above, index)) {
+                covering.push_back(&layers[above]);
+            }
+        }
+        layers[index].Draw(x, y, index, viewWidth, viewHeight, extraX, extraY, covering);
     }
 }
 
