@@ -2,10 +2,12 @@
 
 #include <fmt/format.h>
 #include <stb_image.h>
-#include <stb_image_write.h>
+#include <zlib.h>
 
 #include <algorithm>
+#include <array>
 #include <climits>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 
@@ -58,14 +60,140 @@ std::optional<Image> DecodeImage(ByteView file) {
     return image;
 }
 
-Bytes EncodePng(const Image& image) {
-    Bytes file;
-    const auto append = [](void* context, void* data, int size) {
-        const auto* first = static_cast<const std::uint8_t*>(data);
-        Bytes& bytes = *static_cast<Bytes*>(context);
-        bytes.insert(bytes.end(), first, first + size);
+namespace {
+
+/// Compressed picture data goes out in chunks of this size.
+constexpr std::size_t kChunkData = 64 * 1024;
+
+void AppendBigEndian(Bytes& file, std::uint32_t value) {
+    for (int shift = 24; shift >= 0; shift -= 8) {
+        file.push_back(static_cast<std::uint8_t>(value >> shift));
+    }
+}
+
+void AppendChunk(Bytes& file, std::string_view type, std::span<const std::uint8_t> data) {
+    AppendBigEndian(file, static_cast<std::uint32_t>(data.size()));
+    const std::size_t typeAt = file.size();
+    file.insert(file.end(), type.begin(), type.end());
+    file.insert(file.end(), data.begin(), data.end());
+    const uLong crc = crc32(0, file.data() + typeAt, static_cast<uInt>(file.size() - typeAt));
+    AppendBigEndian(file, static_cast<std::uint32_t>(crc));
+}
+
+int Paeth(int left, int up, int upLeft) {
+    const int estimate = left + up - upLeft;
+    const int toLeft = std::abs(estimate - left);
+    const int toUp = std::abs(estimate - up);
+    const int toUpLeft = std::abs(estimate - upLeft);
+    if (toLeft <= toUp && toLeft <= toUpLeft) {
+        return left;
+    }
+    return toUp <= toUpLeft ? up : upLeft;
+}
+
+/// The row as a filter of the given type gives it, with the type in front.
+void ApplyFilter(std::size_t filter, std::span<const std::uint8_t> row, std::span<const std::uint8_t> above,
+                 std::vector<std::uint8_t>& out) {
+    out.resize(row.size() + 1);
+    out[0] = static_cast<std::uint8_t>(filter);
+    std::uint8_t* const filtered = out.data() + 1;
+    const std::size_t size = row.size();
+    const auto at = [](std::span<const std::uint8_t> bytes, std::size_t index) -> int {
+        return bytes.empty() ? 0 : bytes[index];
     };
-    stbi_write_png_to_func(append, &file, image.width, image.height, kChannels, image.pixels.data(), 0);
+    for (std::size_t i = 0; i < size; ++i) {
+        const int left = i >= kChannels ? row[i - kChannels] : 0;
+        int prediction = 0;
+        switch (filter) {
+            case 1:
+                prediction = left;
+                break;
+            case 2:
+                prediction = at(above, i);
+                break;
+            case 3:
+                prediction = (left + at(above, i)) / 2;
+                break;
+            case 4:
+                prediction = Paeth(left, at(above, i), i >= kChannels ? at(above, i - kChannels) : 0);
+                break;
+            default:
+                break;
+        }
+        filtered[i] = static_cast<std::uint8_t>(row[i] - prediction);
+    }
+}
+
+/// The row filtered in the way that leaves the smallest differences, which deflate packs best.
+void FilterRow(std::span<const std::uint8_t> row, std::span<const std::uint8_t> above,
+               std::vector<std::uint8_t>& candidate, std::vector<std::uint8_t>& best) {
+    constexpr std::size_t kFilterTypes = 5;
+    long bestCost = -1;
+    for (std::size_t filter = 0; filter < kFilterTypes; ++filter) {
+        ApplyFilter(filter, row, above, candidate);
+        long cost = 0;
+        for (std::size_t i = 1; i < candidate.size(); ++i) {
+            cost += std::abs(static_cast<int>(static_cast<std::int8_t>(candidate[i])));
+        }
+        if (bestCost < 0 || cost < bestCost) {
+            bestCost = cost;
+            best.swap(candidate);
+        }
+    }
+}
+
+}  // namespace
+
+// The picture is filtered and packed a row at a time, so that a screenshot of a large window takes no more memory
+// than its own pixels and a few rows.
+Bytes EncodePng(const Image& image) {
+    Bytes file{0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    Bytes header;
+    AppendBigEndian(header, static_cast<std::uint32_t>(image.width));
+    AppendBigEndian(header, static_cast<std::uint32_t>(image.height));
+    constexpr std::array<std::uint8_t, 5> kEightBitRgba{8, 6, 0, 0, 0};
+    header.insert(header.end(), kEightBitRgba.begin(), kEightBitRgba.end());
+    AppendChunk(file, "IHDR", header);
+
+    z_stream stream{};
+    if (deflateInit(&stream, Z_DEFAULT_COMPRESSION) != Z_OK) {
+        throw std::runtime_error("cannot start compressing a picture");
+    }
+    const std::unique_ptr<z_stream, decltype(&deflateEnd)> ending(&stream, deflateEnd);
+    Bytes packed(kChunkData);
+    const auto pack = [&](std::span<const std::uint8_t> input, int flush) {
+        stream.next_in = const_cast<Bytef*>(input.data());
+        stream.avail_in = static_cast<uInt>(input.size());
+        while (true) {
+            const int result = deflate(&stream, flush);
+            if (result == Z_STREAM_ERROR) {
+                throw std::runtime_error("cannot compress a picture");
+            }
+            if (stream.avail_out == 0) {
+                AppendChunk(file, "IDAT", packed);
+                stream.next_out = packed.data();
+                stream.avail_out = static_cast<uInt>(kChunkData);
+            } else if (flush == Z_FINISH ? result == Z_STREAM_END : stream.avail_in == 0) {
+                return;
+            }
+        }
+    };
+    stream.next_out = packed.data();
+    stream.avail_out = static_cast<uInt>(kChunkData);
+    const std::size_t rowBytes = static_cast<std::size_t>(image.width) * kChannels;
+    const auto* pixels = reinterpret_cast<const std::uint8_t*>(image.pixels.data());
+    std::vector<std::uint8_t> candidate;
+    std::vector<std::uint8_t> best;
+    for (int y = 0; y < image.height; ++y) {
+        const std::span<const std::uint8_t> row(pixels + rowBytes * static_cast<std::size_t>(y), rowBytes);
+        const std::span<const std::uint8_t> above =
+            y == 0 ? std::span<const std::uint8_t>() : std::span(row.data() - rowBytes, rowBytes);
+        FilterRow(row, above, candidate, best);
+        pack(best, Z_NO_FLUSH);
+    }
+    pack({}, Z_FINISH);
+    AppendChunk(file, "IDAT", std::span(packed).first(kChunkData - stream.avail_out));
+    AppendChunk(file, "IEND", {});
     return file;
 }
 
