@@ -6,6 +6,7 @@
 #include "data/progress/progress_record.h"
 #include "field/field_manager.h"
 #include "field/tilemap/tile_map.h"
+#include "menu/screens/new_game/choice_screen5.h"
 #include "render/sprites/character_sprite.h"
 #include "script/event/event_script_engine.h"
 #include "storage/field_map_data.h"
@@ -164,6 +165,26 @@ TEST_F(VillageStory, EnteringAMapNamesItsPlaceWhateverTuneTheWayInCarries) {
     EXPECT_EQ(progress._locationIndex, road) << "the menus show the place by the map's number";
     EXPECT_EQ(progress._locationName, GameMain::GetMapName());
     EXPECT_NE(progress._locationName, "Somewhere");
+}
+
+/// The question before a new journey is kept: a traveller on the road for the first time is told, as the journey
+/// begins in the square, how to walk and talk and where the menu is; one who has walked it before goes straight on.
+TEST_F(VillageStory, AFirstTimeTravellerIsToldHowToWalkTheRoadAndOneWhoKnowsItIsNot) {
+    for (const int walkedBefore : {0, 1}) {
+        SCOPED_TRACE(walkedBefore);
+        GameMain::Progress()._progressValues[ChoiceScreen5::kAnswerValue] = walkedBefore;
+        EXPECT_EQ(Variable("walked_before"), walkedBefore) << "the scripts read the answer the question keeps";
+        GameMain::StartEventByName("start_journey", 0);
+        const bool told =
+            RunUntil([] { return GameMain::Events().VisibleText().find("arrow keys") != std::string::npos; }, 400);
+        EXPECT_EQ(told, walkedBefore == 0);
+        if (told) {
+            ASSERT_TRUE(WaitFor(InputState::Confirming));
+            PressKey("Return");
+        }
+        EXPECT_TRUE(RunUntil([] { return !GameMain::Events().IsEventRunning(); }, 400));
+        EXPECT_EQ(GameMain::GetMapInfo().fileName, "village");
+    }
 }
 
 TEST_F(VillageStory, EveryMapThatThePartyCanReachHasAWayOut) {
