@@ -32,8 +32,29 @@ constexpr std::array kScripts{61, 17};
 /// about its foe, the fire arrow's stream of flames, the arrows loosed over the foes' rows and the bolt that leaps
 /// along them, the comet shot's three streams of sparks, the heart seek's dashing doubles, the hawk's eye's lamps,
 /// flash and sparks over every foe, the counter's copies of the fighter over every foe under their glows, and the bell
-/// ringer's hits on all.
-constexpr std::array kEffectScripts{107, 109, 14, 57, 174, 226, 225, 53, 229, 157, 235, 193, 135};
+/// ringer's hits on all. Then those of the families added last: the gale cut's markers and ring, the lullaby's icons,
+/// the mire's swell, the ambush's wisps, the deep well's and the high noon's slot models, the shade step's shadow,
+/// afterimages and dark copies, the gloaming's fades and fills, and the sprites on the actors of the long reach, the
+/// decoy strike, the twin flames and the thorn shot.
+struct EffectScript {
+    SceneKind kind = SceneKind::AllySkill;
+    int script = 0;
+};
+constexpr std::array kEffectScripts{EffectScript{SceneKind::AllySkill, 107},  EffectScript{SceneKind::AllySkill, 109},
+                                    EffectScript{SceneKind::AllySkill, 14},   EffectScript{SceneKind::AllySkill, 57},
+                                    EffectScript{SceneKind::AllySkill, 174},  EffectScript{SceneKind::AllySkill, 226},
+                                    EffectScript{SceneKind::AllySkill, 225},  EffectScript{SceneKind::AllySkill, 53},
+                                    EffectScript{SceneKind::AllySkill, 229},  EffectScript{SceneKind::AllySkill, 157},
+                                    EffectScript{SceneKind::AllySkill, 235},  EffectScript{SceneKind::AllySkill, 193},
+                                    EffectScript{SceneKind::AllySkill, 135},  EffectScript{SceneKind::AllySkill, 74},
+                                    EffectScript{SceneKind::AllySkill, 10},   EffectScript{SceneKind::AllySkill, 29},
+                                    EffectScript{SceneKind::Plan, 9},         EffectScript{SceneKind::AllySkill, 40},
+                                    EffectScript{SceneKind::AllySkill, 45},   EffectScript{SceneKind::AllySkill, 143},
+                                    EffectScript{SceneKind::EnemySkill, 221}, EffectScript{SceneKind::AllySkill, 177},
+                                    EffectScript{SceneKind::Plan, 8},         EffectScript{SceneKind::Plan, 46},
+                                    EffectScript{SceneKind::EnemySkill, 43}};
+/// The effect kinds that the actors of those scripts carry: the spear's, the rapier's and the greatsword's.
+constexpr std::array kEffectKinds{19, 3, 16};
 
 struct StageSetUp : test::GameTest {
     void TestBody() override {}
@@ -80,9 +101,20 @@ struct StageSetUp : test::GameTest {
             scene->_actorSlots = {member};
             if (effects) {
                 // Each round goes on down the list, so that every script of it plays in turn.
-                scene->_scriptNumber =
+                const EffectScript& effect =
                     kEffectScripts[(round * kParty.size() + static_cast<std::size_t>(member)) % kEffectScripts.size()];
+                scene->_kind = effect.kind;
+                scene->_scriptNumber = effect.script;
+                scene->_code = effect.script;
                 scene->_targetSlots = {10, 11, 12, 13, 14};
+                scene->_targetExtras.assign(kEffectKinds.begin(), kEffectKinds.end());
+                if (effect.kind == SceneKind::Plan) {
+                    // Three of the line act together, led by this member.
+                    scene->_actorSlots = {member, (member + 1) % 5, (member + 2) % 5};
+                } else if (effect.kind == SceneKind::EnemySkill) {
+                    scene->_actorSlots = {10 + member};
+                    scene->_targetSlots = {0, 1, 2, 3, 4};
+                }
             } else {
                 scene->_scriptNumber = kScripts[member % kScripts.size()];
                 scene->_targetSlots = {10 + member};

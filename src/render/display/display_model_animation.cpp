@@ -41,7 +41,24 @@ const DisplayModelFrame& DisplayModelAnimation::GetSubMeshes() const {
 
 const engine::MeshHandle& DisplayModelAnimation::GetMesh(std::size_t slot) {
     while (_meshes.size() <= slot) {
-        _meshes.push_back(ScreenManager::CreateMesh());
+        // The mesh takes room for the slot's largest frame at once, so that refilling it as the animation plays makes
+        // nothing new.
+        const std::size_t made = _meshes.size();
+        std::size_t most = 0;
+        for (const DisplayModelFrame& frame : Source().frames) {
+            if (made < frame.size()) {
+                most = std::max(most, frame[made].vertexIndices.size());
+            }
+        }
+        engine::MeshHandle mesh = ScreenManager::CreateMesh();
+        mesh->vertices.reserve(most);
+        mesh->uv.reserve(most);
+        if (!_data->colors.empty()) {
+            mesh->colors.reserve(most);
+        }
+        mesh->SetIndices(QuadIndices(most), engine::Topology::Quads);
+        mesh->Clear();
+        _meshes.push_back(std::move(mesh));
     }
     return _meshes[slot];
 }

@@ -741,6 +741,23 @@ constexpr std::array kBuilt{
     SpriteStreamAStep,
     SpriteStreamB,
     SpriteStreamBStep,
+    // Sprites on the acting units that follow them: on the actor or a figure, a pair, the second actor's, a trio,
+    // one on every actor, one picked by place, and a reach to the target.
+    ActorSpriteOnUnit,
+    ActorSpriteOnUnitStep,
+    ActorSpritePair,
+    ActorSpritePairStep,
+    ActorSpriteSecond,
+    ActorSpriteSecondStep,
+    ActorSpriteTrio,
+    ActorSpriteTrioHigh,
+    ActorSpriteTrioStep,
+    ActorSpritesFollow,
+    ActorSpritesFollowStep,
+    ActorSpriteIndexed,
+    ActorSpriteIndexedStep,
+    ActorSpriteReach,
+    ActorSpriteReachStep,
 };
 
 }  // namespace

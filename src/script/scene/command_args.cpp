@@ -43,11 +43,24 @@ bool ParseFloat(std::string_view text, float& value) {
 
 }  // namespace
 
-CommandArgs::CommandArgs(std::string_view name, std::string_view text) : _name(name), _text(text) {
+CommandArgs::CommandArgs(std::string_view name, std::string_view text) {
+    Assign(name, text);
+}
+
+void CommandArgs::Assign(std::string_view name, std::string_view text) {
+    _name.assign(name);
+    _text.assign(text);
+    _count = 0;
     std::size_t start = 0;
     while (true) {
         const std::size_t end = text.find(kFieldSeparator, start);
-        _fields.emplace_back(text.substr(start, end == std::string_view::npos ? end : end - start));
+        const std::string_view field = text.substr(start, end == std::string_view::npos ? end : end - start);
+        if (static_cast<std::size_t>(_count) < _fields.size()) {
+            _fields[static_cast<std::size_t>(_count)].assign(field);
+        } else {
+            _fields.emplace_back(field);
+        }
+        ++_count;
         if (end == std::string_view::npos) {
             break;
         }

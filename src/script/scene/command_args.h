@@ -19,11 +19,15 @@ public:
 class CommandArgs {
 public:
     CommandArgs(std::string_view name, std::string_view text);
+    CommandArgs() = default;
+    /// Reads another command's argument into this one. The texts and fields keep the room they had, so a player that
+    /// reads its pending commands through one of these every frame makes nothing new once that room suffices.
+    void Assign(std::string_view name, std::string_view text);
 
     /// The name by which the command was called; the conditional commands read the command they carry from it.
     const std::string& Name() const { return _name; }
     const std::string& Text() const { return _text; }
-    int Count() const { return static_cast<int>(_fields.size()); }
+    int Count() const { return _count; }
     bool Has(int field) const { return field >= 0 && field < Count(); }
 
     const std::string& Field(int field) const;
@@ -49,7 +53,9 @@ private:
 
     std::string _name;
     std::string _text;
+    /// The first `_count` entries are the fields; any behind them are room kept from a longer argument.
     std::vector<std::string> _fields;
+    int _count = 0;
 };
 
 }  // namespace ember

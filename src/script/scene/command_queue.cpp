@@ -82,6 +82,13 @@ void CommandQueue::MoveCommandTo(int position, std::string_view name) {
     Move(from, static_cast<std::size_t>(position));
 }
 
+void CommandQueue::MoveCommandToBack(std::string_view name) {
+    const auto found = std::ranges::find(_pending, name, &PendingCommand::name);
+    if (found != _pending.end()) {
+        std::rotate(found, found + 1, _pending.end());
+    }
+}
+
 bool CommandQueue::IsRegistered(std::string_view name, std::string_view argument) const {
     int number = 0;
     // An argument that does not begin with a number cannot match a registration.
@@ -128,8 +135,9 @@ void CommandQueue::RegisterOrderedCommand(std::string name, int number) {
 void CommandQueue::RunPass(const Dispatcher& dispatch) {
     for (int i = 0; i < static_cast<int>(_pending.size()); ++i) {
         // A handler may queue, move or clear commands, so the entry is copied before it runs.
-        const PendingCommand command = _pending[static_cast<std::size_t>(i)];
-        if (!dispatch(command.name, command.argument)) {
+        _runName.assign(_pending[static_cast<std::size_t>(i)].name);
+        _runArgument.assign(_pending[static_cast<std::size_t>(i)].argument);
+        if (!dispatch(_runName, _runArgument)) {
             continue;
         }
         if (!_pending.empty() && i < static_cast<int>(_pending.size())) {

@@ -32,6 +32,9 @@ public:
     void MoveCommandTo(int position, std::string_view name);
     /// Moves the registered commands of that name at or behind `position` to it.
     void MoveOrderedCommands(std::string_view name, int position);
+    /// Moves the first command of that name to the end of the queue. The command that stood behind it then takes its
+    /// place, so a pass that is under way meets that one only on the next pass.
+    void MoveCommandToBack(std::string_view name);
     /// A pending command of that name whose argument begins with `number` is to move forward.
     void RegisterOrderedCommand(std::string name, int number);
     void ClearOrderedRegistrations() { _orderedRegistrations.clear(); }
@@ -54,6 +57,10 @@ private:
     bool IsRegistered(std::string_view name, std::string_view argument) const;
 
     std::vector<PendingCommand> _pending;
+    /// The command being dispatched, copied out of the queue, which its handler may change; the texts keep their room
+    /// from pass to pass.
+    std::string _runName;
+    std::string _runArgument;
     bool _restartPending = false;
     std::vector<std::string> _priorityCommands;
     std::vector<std::string> _orderedCommands;

@@ -112,6 +112,9 @@ inline constexpr std::string_view kShotShakeArgument = "6_0";
 /// (the target's place follows).
 inline constexpr std::string_view kBoltStruckMotion = "flinch_8_";
 
+/// Sprites on every actor keep to their units' places instead of following their moves.
+inline constexpr std::string_view kAtPlaces = "places";
+
 /// A train of sprites from the actor to the target has four pieces instead of eight.
 inline constexpr std::string_view kTrain = "train";
 

@@ -22,6 +22,7 @@
 #include "script/scene/commands/actor_effect_commands.h"
 #include "script/scene/commands/actor_move_commands.h"
 #include "script/scene/commands/actor_shadow_commands.h"
+#include "script/scene/commands/actor_sprite_commands.h"
 #include "script/scene/commands/actor_swing_commands.h"
 #include "script/scene/commands/actor_walk_commands.h"
 #include "script/scene/commands/after_image_commands.h"
@@ -105,6 +106,7 @@
 #include "script/scene/effects/screen_effect_player.h"
 #include "script/scene/effects/sprite_effect_player.h"
 #include "script/scene/effects/step_in_sequences.h"
+#include "script/scene/scene_caches.h"
 #include "script/scene/scene_command_names.h"
 #include "sound/audio_manager.h"
 #include "storage/text_resource.h"
@@ -210,7 +212,8 @@ SceneScriptPlayer::SceneScriptPlayer()
       _effectModels(std::make_unique<EffectModelCommands>(*this)),
       _numberedHits(std::make_unique<NumberedHitCommands>(*this)),
       _orbitLoops(std::make_unique<OrbitLoopCommands>(*this, *_trailImages)),
-      _slotAnimations(std::make_unique<SlotAnimationCommands>(*this, *_trailImages)) {
+      _slotAnimations(std::make_unique<SlotAnimationCommands>(*this, *_trailImages)),
+      _actorSprites(std::make_unique<ActorSpriteCommands>(*this, *_trailImages)) {
     _scriptFlow->Register(_commands);
     _actorMoves->Register(_commands);
     _poses->Register(_commands);
@@ -297,6 +300,7 @@ SceneScriptPlayer::SceneScriptPlayer()
     _numberedHits->Register(_commands);
     _orbitLoops->Register(_commands);
     _slotAnimations->Register(_commands);
+    _actorSprites->Register(_commands);
     _stage._screenEffects = _screenEffects.get();
 }
 
@@ -322,6 +326,15 @@ void SceneScriptPlayer::Initialize() {
     ResetSoundPairs();
     for (const int sound : kPreloadedSounds) {
         AudioManager::PreloadSe(AudioManager::MakeSoundName(0, sound));
+    }
+    // The glow over a unit and the spark where a blow lands serve so many commands that they are read before the
+    // first scene, and stay read until the battle lets its models go.
+    for (const std::string_view model :
+         {SlotAnimationCommands::kFigureGlowModel, SlotAnimationCommands::kHitSparkModel}) {
+        DisplayObject preloaded;
+        if (preloaded.CreateModel(SceneModelPath(model), true)) {
+            preloaded.Release();
+        }
     }
     if (_scriptTables[0].RowCount() == 0) {
         for (std::size_t kind = 0; kind < kSceneScriptTableNames.size(); ++kind) {

@@ -76,6 +76,7 @@ class EffectModelCommands;
 class NumberedHitCommands;
 class OrbitLoopCommands;
 class SlotAnimationCommands;
+class ActorSpriteCommands;
 class SpinRouteCommands;
 class StrikeSpriteCommands;
 class CachedEffectCommands;
@@ -479,6 +480,9 @@ private:
     SharedMotion _motion;
     CommandQueue _queue;
     CommandTable _commands;
+    /// The arguments of the commands being dispatched, one for each level of a dispatch within a dispatch.
+    std::vector<std::unique_ptr<CommandArgs>> _dispatchArgs;
+    std::size_t _dispatchDepth = 0;
     UnitEventGroup _unitSpritePass;
     std::array<SceneScriptTable, 3> _scriptTables;
 
@@ -608,6 +612,7 @@ private:
     std::unique_ptr<NumberedHitCommands> _numberedHits;
     std::unique_ptr<OrbitLoopCommands> _orbitLoops;
     std::unique_ptr<SlotAnimationCommands> _slotAnimations;
+    std::unique_ptr<ActorSpriteCommands> _actorSprites;
 };
 
 }  // namespace ember

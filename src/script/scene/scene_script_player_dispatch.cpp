@@ -12,6 +12,7 @@
 #include "data/battle/scene_request.h"
 #include "engine/platform/errors.h"
 #include "render/display/display_object.h"
+#include "script/scene/command_args.h"
 #include "script/scene/commands/palette_cycle_commands.h"
 #include "script/scene/commands/trail_image_commands.h"
 #include "script/scene/commands/unit_leap_commands.h"
@@ -60,11 +61,15 @@ std::string SceneScriptPlayer::ChooseAlternative(const std::string& text) const 
 }
 
 bool SceneScriptPlayer::Dispatch(const std::string& name, const std::string& argument) {
-    std::string chosenName = name;
-    std::string chosenArgument = argument;
+    std::string_view chosenName = name;
+    std::string_view chosenArgument = argument;
+    std::string alternativeName;
+    std::string alternativeArgument;
     if (HasAlternatives(name, argument)) {
-        chosenName = ChooseAlternative(name);
-        chosenArgument = ChooseAlternative(argument);
+        alternativeName = ChooseAlternative(name);
+        alternativeArgument = ChooseAlternative(argument);
+        chosenName = alternativeName;
+        chosenArgument = alternativeArgument;
     }
     const std::optional<SceneCommand> command = FindSceneCommand(chosenName);
     if (!command) {
@@ -74,8 +79,19 @@ bool SceneScriptPlayer::Dispatch(const std::string& name, const std::string& arg
         engine::ReportError(fmt::format("the battle stage cannot run the scene command {} yet", chosenName));
         return true;
     }
+    // Each level of dispatch reads its arguments into an object of its own, which keeps its room from frame to frame.
+    if (_dispatchDepth == _dispatchArgs.size()) {
+        _dispatchArgs.push_back(std::make_unique<CommandArgs>());
+    }
+    CommandArgs& args = *_dispatchArgs[_dispatchDepth];
+    args.Assign(chosenName, chosenArgument);
+    ++_dispatchDepth;
+    struct Leave {
+        std::size_t& depth;
+        ~Leave() { --depth; }
+    } leave{_dispatchDepth};
     try {
-        return _commands.Run(*command, CommandArgs(chosenName, chosenArgument));
+        return _commands.Run(*command, args);
     } catch (const ScriptError& error) {
         // A command that cannot read its argument would fail again on every frame: it is reported and dropped.
         engine::ReportError(fmt::format("scene script {} of kind {}, {}:{}: {}",
@@ -127,8 +143,11 @@ int SceneScriptPlayer::FetchCommand(int row) {
             }
         }
     }
-    for (SceneCellCommand& command : SplitSceneCell(cell)) {
-        QueueCommand(std::move(command.name), std::move(command.argument));
+    // An empty cell starts nothing, so the frames between a script's commands make nothing new.
+    if (!cell.empty()) {
+        for (SceneCellCommand& command : SplitSceneCell(cell)) {
+            QueueCommand(std::move(command.name), std::move(command.argument));
+        }
     }
     _queue.PromoteCommands(0);
     _queue.RunPass([this](const std::string& name, const std::string& argument) { return Dispatch(name, argument); });

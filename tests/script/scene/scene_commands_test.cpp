@@ -21,6 +21,8 @@ TEST(SceneCommands, ThePlayerRunsExactlyTheCommandsThatTheContentBuilderAccepts)
     for (int number = 0; number < kSceneCommandCount; ++number) {
         const auto command = static_cast<SceneCommand>(number);
         EXPECT_EQ(player.Commands().Has(command), IsSceneCommandBuilt(command)) << SceneCommandText(command);
+        // No script, shipped or handed on by a command at run time, can name one that the stage cannot run.
+        EXPECT_TRUE(player.Commands().Has(command)) << SceneCommandText(command) << " has no handler";
     }
 }
 

@@ -161,7 +161,7 @@ TEST_F(SlotModelsTest, AnOrbitOfOneFrameEndsInFrontOfTheTargetWithTheActorsOwnCo
 TEST_F(SlotModelsTest, LoopsRunTheirFramesOneLongerWhateverTheirLead) {
     for (const auto& [argument, passes] :
          {std::tuple{"target_40_0_0_90_40_middle_quick", 41}, std::tuple{"target_40_0_0_90_40_middle_plain", 41},
-          std::tuple{"self_20_5_5_60_30_middle_ActorEffectA", 21}}) {
+          std::tuple{"self_20_5_5_60_30_middle_ActorSpriteOnUnit", 21}}) {
         EXPECT_EQ(RunAlone("OrbitLoopC", argument), passes) << argument;
         EXPECT_EQ(Stage().Sprite(0)->GetRenderQueue(), 2660) << argument;
     }

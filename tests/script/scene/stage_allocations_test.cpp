@@ -2,6 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
 #include "data/battle/game_state.h"
 #include "engine/object/live_count.h"
 #include "menu/command/digit_sprite_set.h"
@@ -122,6 +128,78 @@ TEST_F(StageAllocationTest, TheMembersNumbersOverTheStageAllocateNothingOnceLoad
     }
     EXPECT_EQ(made, 0) << "each digit takes the next sprite of the pool and only changes what it shows";
     DigitSpriteSet::Unload();
+}
+
+TEST_F(StageAllocationTest, TheHeaviestScriptsOfTheLaterFamiliesAllocateNothingBetweenTheFramesThatStartCommands) {
+    // The markers and the ring of the gale cut, the lullaby's icons, the mire's swell, the ambush's wisps, the slot
+    // models of the deep well and the high noon, the shade step's shadows, the gloaming's fades, and the sprites on
+    // the actors of the long reach, the decoy strike, the twin flames and the thorn shot.
+    struct Script {
+        SceneKind kind;
+        int number;
+    };
+    const Script scripts[] = {{SceneKind::AllySkill, 74},  {SceneKind::AllySkill, 10},   {SceneKind::AllySkill, 29},
+                              {SceneKind::Plan, 9},        {SceneKind::AllySkill, 40},   {SceneKind::AllySkill, 45},
+                              {SceneKind::AllySkill, 143}, {SceneKind::EnemySkill, 221}, {SceneKind::AllySkill, 177},
+                              {SceneKind::Plan, 8},        {SceneKind::Plan, 46},        {SceneKind::EnemySkill, 43}};
+    Enter();
+    const auto scene = [](const Script& script) {
+        const bool enemy = script.kind == SceneKind::EnemySkill;
+        auto action = Action(script.kind, enemy ? 10 : 0, enemy ? 0 : 10, script.number, 5);
+        if (script.kind == SceneKind::Plan) {
+            action->_actorSlots = {0, 1, 2};
+            action->_code = script.number;
+        }
+        action->_targetExtras = {19, 3, 16};
+        return action;
+    };
+    for (const Script& script : scripts) {
+        // The first time through loads the script's models and fills the stage's spares.
+        ASSERT_TRUE(Play({scene(script)})) << script.number;
+        Start({scene(script)});
+        _lastUpdate = 0;
+        const SceneScriptTable* table = Player().TableOf(static_cast<int>(script.kind));
+        ASSERT_NE(table, nullptr);
+        int quietFrames = 0;
+        int loadingFrames = 0;
+        std::vector<int> noisy;
+        for (int frame = 0; frame < 600 && _lastUpdate != 1; ++frame) {
+            const bool playing = Player().IsPlayingScript();
+            const std::optional<std::string_view> cell = table->Cell(script.number + 2, Stage()._line + 1);
+            const int meshes = engine::GetLiveCounts().meshes;
+            const std::vector<PendingCommand> pending = Player().Queue().Pending();
+            const int made = StageAllocations(1);
+            // Only a frame of the script that starts no command counts: a start makes its objects and queues.
+            if (!playing || !Player().IsPlayingScript() || (cell && !cell->empty())) {
+                continue;
+            }
+            // Nor does one on which a running command queued another, as a hit hands its effect on.
+            const bool queued = std::ranges::any_of(Player().Queue().Pending(), [&](const PendingCommand& command) {
+                return std::ranges::none_of(pending, [&](const PendingCommand& before) {
+                    return before.name == command.name && before.argument == command.argument;
+                });
+            });
+            if (queued) {
+                continue;
+            }
+            // A model makes the mesh of each of its parts as it first draws it, which finishes loading it; a frame
+            // that lets one model go may make another's.
+            if (engine::GetLiveCounts().meshes != meshes) {
+                ++loadingFrames;
+                continue;
+            }
+            ++quietFrames;
+            if (made != 0) {
+                noisy.push_back(frame);
+            }
+        }
+        EXPECT_EQ(_lastUpdate, 1) << script.number;
+        EXPECT_GT(quietFrames, 10) << script.number;
+        EXPECT_GT(quietFrames, loadingFrames) << script.number;
+        EXPECT_TRUE(noisy.empty()) << "script " << script.number << " allocates on " << noisy.size()
+                                   << " quiet frames, the first " << (noisy.empty() ? -1 : noisy.front());
+    }
+    EXPECT_EQ(TakeErrorCount(), 0);
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "render/sprites/character_sprite.h"
 #include "render/virtual_screen.h"
 #include "script/scene/command_table.h"
+#include "script/scene/commands/slot_animation_commands.h"
 #include "script/scene/scene_caches.h"
 #include "script/scene/scene_command_names.h"
 #include "script/scene/scene_script_player.h"
@@ -94,7 +95,7 @@ void ActorEffectCommands::StartKindEffect() {
     const engine::Vec2 point = stage._slotPositions[static_cast<std::size_t>(actor)];
     auto& slot = stage._overlays[0];
     slot = std::make_unique<DisplayObject>();
-    if (slot->CreateModel(kKindEffectModel, true)) {
+    if (slot->CreateModel(SceneModelPath(SlotAnimationCommands::kFigureGlowModel), true)) {
         slot->SetScale(-kActorEffectScale, kActorEffectScale);
         slot->SetLoop(false);
         slot->PlayAnimation(KindAnimation());
@@ -179,7 +180,7 @@ void ActorEffectCommands::StartHeldEffect() {
     SceneStage& stage = _player.Stage();
     const engine::Vec2 point = stage._slotPositions[static_cast<std::size_t>(stage.ActorSlot())];
     DisplayObject& slot = stage.PutSlot(0);
-    if (slot.CreateModel(kKindEffectModel, true)) {
+    if (slot.CreateModel(SceneModelPath(SlotAnimationCommands::kFigureGlowModel), true)) {
         slot.SetRenderQueue(kHeldQueue);
         slot.SetScale(kActorEffectScale, kActorEffectScale);
         slot.SetPosition(point.x, point.y - kActorLift);

@@ -25,7 +25,6 @@ public:
     bool IsWarping() const { return _warpSprite != nullptr; }
     float GetWarpLevel() const { return _warpLevel; }
 
-    static constexpr const char* kKindEffectModel = "models/effects/kind_mark.mdl";
     static constexpr const char* kCentreEffectModel = "models/effects/sparkles.mdl";
     static constexpr const char* kBurstModel = "models/effects/burst.mdl";
     static constexpr const char* kWarpModel = "models/effects/warp.mdl";

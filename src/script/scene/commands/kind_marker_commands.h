@@ -3,6 +3,8 @@
 #include <array>
 #include <string_view>
 
+#include "script/scene/commands/slot_animation_commands.h"
+
 namespace ember {
 
 class CommandArgs;
@@ -15,12 +17,20 @@ class SceneScriptPlayer;
 class KindMarkerCommands {
 public:
     /// The markers over the actors, one for each kind of weapon; the first is also the held glow's.
-    static constexpr std::array<std::string_view, 7> kActorMarkers{
-        "kind_mark",       "kind_mark_rapier", "kind_mark_axe",  "kind_mark_club",
-        "kind_mark_great", "kind_mark_spear",  "kind_mark_lunge"};
+    static constexpr std::array<std::string_view, 7> kActorMarkers{SlotAnimationCommands::kFigureGlowModel,
+                                                                   "kind_mark_rapier",
+                                                                   "kind_mark_axe",
+                                                                   "kind_mark_club",
+                                                                   "kind_mark_great",
+                                                                   "kind_mark_spear",
+                                                                   "kind_mark_lunge"};
     /// The marks at the first target; the first is also the hit spark's.
-    static constexpr std::array<std::string_view, 6> kTargetMarks{
-        "sparkles", "kind_spark_rapier", "kind_spark_axe", "kind_spark_club", "kind_spark_great", "kind_spark_spear"};
+    static constexpr std::array<std::string_view, 6> kTargetMarks{SlotAnimationCommands::kHitSparkModel,
+                                                                  "kind_spark_rapier",
+                                                                  "kind_spark_axe",
+                                                                  "kind_spark_club",
+                                                                  "kind_spark_great",
+                                                                  "kind_spark_spear"};
     /// A marker of these animations sinks behind the figures after a few passes.
     static constexpr std::array<int, 3> kQueueDropAnimations{4, 5, 8};
 

@@ -293,7 +293,7 @@ void OrbitLoopCommands::StartActorLoop(const CommandArgs& args) {
     const int target = stage.FirstTarget();
     const auto unit = static_cast<std::size_t>(actor);
     const bool quick = IsMode(args, keywords::kQuick);
-    const bool wide = IsMode(args, SceneCommandText(ActorEffectA));
+    const bool wide = IsMode(args, SceneCommandText(ActorSpriteOnUnit));
     const std::string& anchor = args.Field(0);
     engine::Vec2 centre = target == actor ? engine::Vec2(stage._slotBasePositions[unit]) : stage._slotPositions[unit];
     if (anchor == keywords::kSelf || anchor == keywords::kTarget) {
@@ -315,7 +315,7 @@ bool OrbitLoopCommands::StepActorLoop(const CommandArgs& args) {
     const int frames = args.Int(1);
     const engine::Vec2 shift{args.Float(2), args.Float(3)};
     const bool quick = IsMode(args, keywords::kQuick);
-    const bool wide = IsMode(args, SceneCommandText(ActorEffectA));
+    const bool wide = IsMode(args, SceneCommandText(ActorSpriteOnUnit));
     const int last = quick && !wide ? frames - kQuickLead : frames - kLead;
     const engine::Vec2 radius = LoopRadii(args, quick, wide);
     const int actor = stage.ActorSlot();
@@ -357,7 +357,7 @@ void OrbitLoopCommands::StartFigureLoop(const CommandArgs& args) {
     args.Float(2);
     args.Float(3);
     const bool quick = IsMode(args, keywords::kQuick);
-    const bool wide = IsMode(args, SceneCommandText(ActorEffectA));
+    const bool wide = IsMode(args, SceneCommandText(ActorSpriteOnUnit));
     const int actor = stage.ActorSlot();
     const int target = stage.FirstTarget();
     SceneValue request;
@@ -379,7 +379,7 @@ bool OrbitLoopCommands::StepFigureLoop(const CommandArgs& args) {
     const int n = args.Index(0, kFigureSlots);
     const int frames = args.Int(1);
     const bool quick = IsMode(args, keywords::kQuick);
-    const bool wide = IsMode(args, SceneCommandText(ActorEffectA));
+    const bool wide = IsMode(args, SceneCommandText(ActorSpriteOnUnit));
     const int last = quick && !wide ? frames - kQuickLead : frames - kLead;
     const engine::Vec2 radius = LoopRadii(args, quick, wide);
     const int target = stage.FirstTarget();

@@ -19,10 +19,12 @@ struct SceneRequest;
 /// a fresh object in its slot and queues its poll, which hides and releases it once its animation has played.
 class SlotAnimationCommands {
 public:
-    /// The glow over a unit, shared with the copies of the actor that stand over the targets.
+    /// The glow over a unit, shared with the copies of the actor that stand over the targets, the kind markers' first
+    /// marker and the held glow over the actor; the player reads it at its start.
     static constexpr std::string_view kFigureGlowModel = "figure_glow";
-    /// The spark at a hit place, which other scenes show too.
-    static constexpr std::string_view kHitSparkModel = "hit_spark";
+    /// The spark at a hit place, shared with the spark on a target that took a plain hit, the kind markers' first mark
+    /// at the target and the sweeps' sparkles; the player reads it at its start.
+    static constexpr std::string_view kHitSparkModel = "sparkles";
     /// Figures are drawn this much higher than their point where a model stands over them.
     static constexpr float kFigureLift = 22;
 

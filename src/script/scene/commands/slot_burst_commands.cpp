@@ -8,6 +8,7 @@
 #include "render/display/display_object.h"
 #include "script/scene/command_args.h"
 #include "script/scene/command_table.h"
+#include "script/scene/commands/slot_animation_commands.h"
 #include "script/scene/commands/trail_image_commands.h"
 #include "script/scene/participant_tests.h"
 #include "script/scene/scene_caches.h"
@@ -101,7 +102,7 @@ void SlotBurstCommands::StartHitSpark(const CommandArgs& args) {
         return;
     }
     DisplayObject& spark = stage.PutSlot(place);
-    if (spark.CreateModel(SceneModelPath(kHitSparkModel))) {
+    if (spark.CreateModel(SceneModelPath(SlotAnimationCommands::kHitSparkModel))) {
         spark.SetScale(IsMember(target) ? -1.0F : 1.0F, 1.0F);
         spark.SetRenderQueue(kHitSparkQueue);
         spark.SetLoop(false);

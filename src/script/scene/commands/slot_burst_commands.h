@@ -11,9 +11,8 @@ class TrailImageCommands;
 /// burst at one of the trail's copies, and a spark on a target that took a plain hit.
 class SlotBurstCommands {
 public:
-    /// The models of the trail's burst and of the spark, and where they are drawn.
+    /// The model of the trail's burst, and where it and the spark are drawn.
     static constexpr const char* kTrailBurstModel = "burst";
-    static constexpr const char* kHitSparkModel = "sparkles";
     static constexpr int kTrailBurstQueue = 3000;
     static constexpr int kHitSparkQueue = 5010;
 
