@@ -11,6 +11,7 @@
 #include "core/variable_id.h"
 #include "data/battle/game_state.h"
 #include "data/progress/progress_record.h"
+#include "engine/platform/memory.h"
 #include "field/field_manager.h"
 #include "render/screen_manager.h"
 #include "render/sprites/character_sprite.h"
@@ -249,6 +250,7 @@ void GameMain::UpdateRulesBattle() {
 
 void GameMain::EndRulesBattle() {
     GameRegistry::Get().rulesBattle.reset();
+    engine::ReturnFreeMemory();
     SetState(MainState::Field);
 }
 

@@ -7,6 +7,7 @@
 #include "core/game_main.h"
 #include "data/battle/game_state.h"
 #include "data/progress/progress_record.h"
+#include "engine/platform/memory.h"
 #include "engine/scene/scene_object.h"
 #include "field/destination/destination_map.h"
 #include "field/field_manager.h"
@@ -253,6 +254,8 @@ void FieldManager::ChangeMap(int mapId, int x, int y, int flags, bool fromLoad) 
     CharacterSprite::ReleaseAll();
     _tileMap->Dispose();
     _tileMap = std::make_unique<TileMap>();
+    // Behind the fade that covers the change, what the old map held goes back before the new one is read.
+    engine::ReturnFreeMemory();
     _whiteTransition = (flags & MapChangeFlags::kWhite) == MapChangeFlags::kWhite;
     DestinationMap::_closeLocked = 0;
 

@@ -1,11 +1,16 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cstdio>
+#include <cstring>
+#include <memory>
 #include <set>
+#include <vector>
 
 #include "engine/platform/errors.h"
 #include "engine/platform/files.h"
 #include "engine/platform/folders.h"
+#include "engine/platform/memory.h"
 #include "engine/platform/preferences.h"
 #include "engine/platform/random.h"
 #include "engine/platform/thread_pool.h"
@@ -14,6 +19,44 @@ namespace engine {
 namespace {
 
 namespace fs = std::filesystem;
+
+/// What the process has in memory, in kibibytes.
+long ResidentKiB() {
+    long pages = 0;
+    long resident = 0;
+    if (FILE* file = std::fopen("/proc/self/statm", "r")) {
+        if (std::fscanf(file, "%ld %ld", &pages, &resident) != 2) {
+            resident = 0;
+        }
+        std::fclose(file);
+    }
+    return resident * 4;
+}
+
+TEST(Memory, FreedBlocksBetweenKeptOnesGoBackToTheSystem) {
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+    GTEST_SKIP() << "a sanitizer keeps freed memory of its own";
+#else
+    // Blocks small enough to come from the heap itself, where a freed one stays between those that are kept.
+    constexpr std::size_t kBlock = 32 * 1024;
+    constexpr int kBlocks = 1024;
+    constexpr int kKeepEvery = 16;
+    std::vector<std::unique_ptr<char[]> > blocks;
+    for (int i = 0; i < kBlocks; ++i) {
+        blocks.push_back(std::make_unique<char[]>(kBlock));
+        std::memset(blocks.back().get(), 1, kBlock);
+    }
+    for (int i = 0; i < kBlocks; ++i) {
+        if (i % kKeepEvery != kKeepEvery - 1) {
+            blocks[static_cast<std::size_t>(i)].reset();
+        }
+    }
+    const long before = ResidentKiB();
+    ReturnFreeMemory();
+    const long freedKiB = static_cast<long>(kBlock / 1024) * (kBlocks - kBlocks / kKeepEvery);
+    EXPECT_GT(before - ResidentKiB(), freedKiB / 2) << "of " << freedKiB << " KiB freed";
+#endif
+}
 
 TEST(Files, AFailedReplaceKeepsTheOldFile) {
     const TemporaryFolder folder;

@@ -12,6 +12,7 @@
 #include "data/battle/scene_request.h"
 #include "data/master/id_name_table.h"
 #include "data/progress/progress_record.h"
+#include "engine/platform/memory.h"
 #include "field/tilemap/tile_map.h"
 #include "input/input_manager.h"
 #include "menu/command/battle_command_menu.h"
@@ -228,6 +229,7 @@ void GamePreset::Cleanup() {
     GameState::DuoPair.Reset();
     GameState::KindPair.Reset();
     ReleaseBattleObjects();
+    engine::ReturnFreeMemory();
     _finished = true;
     GameMain::EndBattleFlow();
     // The quit question comes back as it was, also after the challenge: without it the window could not be closed.
