@@ -316,6 +316,41 @@ TEST_F(Drawing, ARenderTextureKeepsItsTopInRowZeroAndOutlivesItsFrame) {
     }
 }
 
+TEST_F(Drawing, ARenderTextureWithLittleInItShowsAsAPlainCopyOfItDoesWhereverItsWavesCarryIt) {
+    // A draw that reads a render texture covers only the part of the screen where what the texture holds can land.
+    const CameraHandle camera = OffscreenCamera();
+    Frame([&] {
+        Graphics::DrawMesh(Quad({4, 200, 40, 30}), kIdentityMatrix, Flat(kRed), kOffscreenLayer, camera);
+        Graphics::DrawMesh(Quad({600, 500, 30, 40}), kIdentityMatrix, Flat(kBlue), kOffscreenLayer, camera);
+        camera->Render();
+    });
+    const TextureHandle copy = Texture::Create(960, 540);
+    copy->SetPixels(camera->targetTexture->ReadPixels().pixels);
+    copy->filterMode = camera->targetTexture->filterMode;
+    copy->wrapMode = camera->targetTexture->wrapMode;
+    copy->Apply();
+
+    const auto screenShowing = [&](const TextureHandle& texture, Vec4 sideways, Vec4 upright) {
+        const MaterialHandle material = Showing(texture, Shader::WavedBoth);
+        material->effectVectorA = sideways;
+        material->effectVectorB = upright;
+        Frame([&] {
+            Draw(Quad(kWholeScreen), Flat(kBright));
+            Draw(Quad(kWholeScreen, {960, 540}), material);
+        });
+        return ScreenImage().pixels;
+    };
+    const std::vector<Color32> blank = screenShowing(Texture::Create(4, 4), {}, {});
+    // At rest, then waves of 40 and of 60 texels: far more than the texture's margin of a texel.
+    for (const auto& [sideways, upright] :
+         {std::pair{Vec4(0), Vec4(0)}, std::pair{Vec4(2, 40, 0.1f, 0), Vec4(0)},
+          std::pair{Vec4(0), Vec4(3, 60, 0.3f, 0)}, std::pair{Vec4(1, 40, 0.7f, 0), Vec4(1, 60, 0.2f, 0)}}) {
+        const std::vector<Color32> fromTarget = screenShowing(camera->targetTexture, sideways, upright);
+        EXPECT_TRUE(fromTarget == screenShowing(copy, sideways, upright)) << sideways.y << " " << upright.y;
+        EXPECT_FALSE(fromTarget == blank);
+    }
+}
+
 TEST_F(Drawing, AModelCameraDrawsOverTheFrameWithTrueDepthAndCulling) {
     class Model : public Behaviour {
     public:

@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "engine/graphics/renderer/device_texture.h"
+#include "engine/graphics/renderer/drawn_area.h"
 #include "engine/graphics/texture.h"
 
 namespace engine {
@@ -162,6 +163,7 @@ void AllocateFramebuffer(const Texture& texture, DeviceTexture& device) {
     }
     glDisable(GL_SCISSOR_TEST);
     Clear(kTransparent, true);
+    device.drawnArea = {};
     glBindFramebuffer(GL_FRAMEBUFFER, previous);
 }
 
@@ -206,6 +208,8 @@ Device::~Device() {
 
 void Device::Draw(const RenderPass& pass, RenderTexture& target) {
     BindTarget(target);
+    DeviceTexture& drawn = target.GetDeviceTexture();
+    drawn.drawnArea = drawn_area::AfterPass(drawn.drawnArea, pass, {0, 0, target.GetWidth(), target.GetHeight()});
     const PixelRect& viewport = pass.viewport;
     glViewport(viewport.x, viewport.y, viewport.width, viewport.height);
     SetScissor(viewport);
@@ -220,8 +224,12 @@ void Device::Draw(const RenderPass& pass, RenderTexture& target) {
     const bool targetHasDepth = target.GetDeviceTexture().wantsDepth;
     for (const Batch& batch : pass.batches) {
         // A target cannot be read while it is being drawn.
-        if (batch.state.mainTexture.Get() != &target) {
-            DrawBatch(batch, viewport, targetHasDepth);
+        if (batch.state.mainTexture.Get() == &target) {
+            continue;
+        }
+        const std::optional<PixelRect> reach = ReachOfBatch(pass, batch);
+        if (!reach || reach->width > 0) {
+            DrawBatch(batch, reach.value_or(batch.state.scissor.value_or(viewport)), targetHasDepth);
         }
     }
 }
@@ -340,7 +348,17 @@ void Device::BindTexture(TextureUnit unit, const TextureHandle& texture, bool ho
     glBindSampler(number, _samplers.at(SamplerIndex(filter, texture->wrapMode)));
 }
 
-void Device::DrawBatch(const Batch& batch, const PixelRect& viewport, bool targetHasDepth) {
+std::optional<PixelRect> Device::ReachOfBatch(const RenderPass& pass, const Batch& batch) const {
+    const TextureHandle& texture = batch.state.mainTexture;
+    if (!texture || texture.IsDangling() || texture->GetPixelStore() != PixelStore::Target ||
+        texture->GetDeviceTexture().deviceSerial != _serial) {
+        return std::nullopt;
+    }
+    return drawn_area::ReachOfBatch(pass, batch, texture->GetDeviceTexture().drawnArea,
+                                    {0, 0, texture->GetWidth(), texture->GetHeight()}, texture->wrapMode);
+}
+
+void Device::DrawBatch(const Batch& batch, const PixelRect& scissor, bool targetHasDepth) {
     const BatchState& state = batch.state;
     if (state.mainTexture.IsDangling() || state.paletteTexture.IsDangling() || state.secondTexture.IsDangling()) {
         return;
@@ -354,7 +372,7 @@ void Device::DrawBatch(const Batch& batch, const PixelRect& viewport, bool targe
     BindTexture(TextureUnit::Second, state.secondTexture, state.program.second == SecondLookup::Sheet);
     _programs.Use(state.program, state.effectValues);
     ApplyState(state.state);
-    SetScissor(state.scissor.value_or(viewport));
+    SetScissor(scissor);
     ++_work.batches;
     glDrawElements(state.lines ? GL_LINES : GL_TRIANGLES, static_cast<GLsizei>(batch.indexCount), GL_UNSIGNED_INT,
                    reinterpret_cast<const void*>(batch.firstIndex * sizeof(std::uint32_t)));

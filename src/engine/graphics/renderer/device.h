@@ -51,7 +51,10 @@ public:
 private:
     void BindTarget(RenderTexture& target);
     void BindTexture(TextureUnit unit, const TextureHandle& texture, bool holdsIndices);
-    void DrawBatch(const Batch& batch, const PixelRect& viewport, bool targetHasDepth);
+    /// Where a batch that reads a render texture can change its target, as far as that texture's drawn area tells:
+    /// empty when nowhere, nothing when not known.
+    std::optional<PixelRect> ReachOfBatch(const RenderPass& pass, const Batch& batch) const;
+    void DrawBatch(const Batch& batch, const PixelRect& scissor, bool targetHasDepth);
     void DrawAhead(const DrawCombination& combination, RenderTexture& target);
 
     /// Clears part of a target, which drivers do by drawing, for every mix of colour and depth.

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "engine/graphics/renderer/render_pass.h"
+
 namespace engine {
 
 /// A texture's objects on the graphics device. They are made when it is first drawn, and again for a new device.
@@ -25,6 +27,8 @@ struct DeviceTexture {
     bool wantsDepth = false;
     int firstStaleRow = 0;
     int endStaleRow = 0;
+    /// Of a render texture: where it holds anything but transparent pixels.
+    PixelRect drawnArea;
 };
 
 }  // namespace engine

@@ -1,0 +1,202 @@
+#include "engine/graphics/renderer/drawn_area.h"
+
+#include <algorithm>
+#include <cmath>
+#include <span>
+
+namespace engine::drawn_area {
+namespace {
+
+/// Clip space within this of a whole pixel, or of 1 for w, counts as on it.
+constexpr float kNear = 1e-4f;
+/// Texels that filtering may reach beyond the ones that a pixel's place names.
+constexpr float kFilterTexels = 1;
+constexpr std::size_t kQuadIndices = 6;
+constexpr std::size_t kQuadCorners = 4;
+
+struct Box {
+    float left = 0;
+    float bottom = 0;
+    float right = 0;
+    float top = 0;
+};
+
+bool IsEmpty(const PixelRect& rect) {
+    return rect.width <= 0 || rect.height <= 0;
+}
+
+PixelRect Union(const PixelRect& a, const PixelRect& b) {
+    if (IsEmpty(a)) {
+        return b;
+    }
+    if (IsEmpty(b)) {
+        return a;
+    }
+    const int left = std::min(a.x, b.x);
+    const int bottom = std::min(a.y, b.y);
+    return {left, bottom, std::max(a.x + a.width, b.x + b.width) - left,
+            std::max(a.y + a.height, b.y + b.height) - bottom};
+}
+
+PixelRect Intersection(const PixelRect& a, const PixelRect& b) {
+    const int left = std::max(a.x, b.x);
+    const int bottom = std::max(a.y, b.y);
+    const int right = std::min(a.x + a.width, b.x + b.width);
+    const int top = std::min(a.y + a.height, b.y + b.height);
+    return right > left && top > bottom ? PixelRect{left, bottom, right - left, top - bottom} : PixelRect{};
+}
+
+/// The whole pixels that touch a box, and one more around them for rounding.
+PixelRect Outside(const Box& box) {
+    const int left = static_cast<int>(std::floor(box.left)) - 1;
+    const int bottom = static_cast<int>(std::floor(box.bottom)) - 1;
+    return {left, bottom, static_cast<int>(std::ceil(box.right)) + 1 - left,
+            static_cast<int>(std::ceil(box.top)) + 1 - bottom};
+}
+
+Vec2 PixelOf(const Vec4& clip, const PixelRect& viewport) {
+    return {static_cast<float>(viewport.x) + (clip.x / clip.w + 1) / 2 * static_cast<float>(viewport.width),
+            static_cast<float>(viewport.y) + (clip.y / clip.w + 1) / 2 * static_cast<float>(viewport.height)};
+}
+
+std::span<const std::uint32_t> IndicesOf(const RenderPass& pass, const Batch& batch) {
+    if (batch.firstIndex > pass.indices.size() || batch.indexCount > pass.indices.size() - batch.firstIndex) {
+        return {};
+    }
+    return std::span(pass.indices).subspan(batch.firstIndex, batch.indexCount);
+}
+
+/// The pixels that a batch's vertices span, within its scissor.
+PixelRect Covered(const RenderPass& pass, const Batch& batch) {
+    Box box{INFINITY, INFINITY, -INFINITY, -INFINITY};
+    for (const std::uint32_t index : IndicesOf(pass, batch)) {
+        if (index >= pass.vertices.size() || pass.vertices[index].position.w <= 0) {
+            return batch.state.scissor.value_or(pass.viewport);
+        }
+        const Vec2 pixel = PixelOf(pass.vertices[index].position, pass.viewport);
+        box = {std::min(box.left, pixel.x), std::min(box.bottom, pixel.y), std::max(box.right, pixel.x),
+               std::max(box.top, pixel.y)};
+    }
+    if (box.left > box.right) {
+        return {};
+    }
+    return Intersection(Outside(box), batch.state.scissor.value_or(pass.viewport));
+}
+
+/// Whether a texel of nothing at all leaves its pixel as it was: it adds nothing whatever the source factor, the
+/// destination's factor is then one, and it writes no depth or throws its pixel away first.
+bool TransparentLeavesPixels(const BatchState& state) {
+    const auto keepsDestination = [](BlendFactor factor) {
+        return factor == BlendFactor::One || factor == BlendFactor::OneMinusSrcAlpha ||
+               factor == BlendFactor::OneMinusSrcColor;
+    };
+    const RenderState& blend = state.state;
+    const ProgramKey& program = state.program;
+    return program.textured && !program.paletted && program.second == SecondLookup::None &&
+           (program.effect == Effect::None || program.effect == Effect::Wave) && !state.lines &&
+           blend.blendOp == BlendOp::Add && keepsDestination(blend.destinationBlend) &&
+           keepsDestination(blend.destinationAlphaBlend.value_or(blend.destinationBlend)) &&
+           (!blend.depthWrite || program.discards);
+}
+
+/// How far a program's effect moves the place that it reads from, in texture units, across and up.
+Vec2 Bending(const BatchState& state) {
+    if (state.program.effect == Effect::Wave) {
+        return {std::abs(state.effectValues[0].y), std::abs(state.effectValues[1].y)};
+    }
+    return {0, 0};
+}
+
+/// The range of a line on the target where a texture coordinate that runs from `from` at `low` to `to` at `high`
+/// lies between `first` and `last`.
+std::pair<float, float> WhereBetween(float low, float high, float from, float to, float first, float last) {
+    if (from == to) {
+        return from >= first && from <= last ? std::pair{low, high} : std::pair{low, low};
+    }
+    const auto at = [&](float value) { return low + (value - from) / (to - from) * (high - low); };
+    const float atFirst = at(first);
+    const float atLast = at(last);
+    return {std::max(low, std::min(atFirst, atLast)), std::min(high, std::max(atFirst, atLast))};
+}
+
+}  // namespace
+
+PixelRect AfterPass(const PixelRect& area, const RenderPass& pass, const PixelRect& wholeTarget) {
+    PixelRect grown = area;
+    if (pass.clearColor) {
+        const bool transparent = *pass.clearColor == kTransparent;
+        if (pass.viewport == wholeTarget) {
+            grown = transparent ? PixelRect{} : wholeTarget;
+        } else if (!transparent) {
+            grown = Union(grown, pass.viewport);
+        }
+    }
+    for (const Batch& batch : pass.batches) {
+        grown = Union(grown, Covered(pass, batch));
+    }
+    return Intersection(grown, wholeTarget);
+}
+
+std::optional<PixelRect> ReachOfBatch(const RenderPass& pass, const Batch& batch, const PixelRect& area,
+                                      const PixelRect& wholeTexture, WrapMode wrap) {
+    const std::span<const std::uint32_t> indices = IndicesOf(pass, batch);
+    if (!TransparentLeavesPixels(batch.state) || wrap != WrapMode::Clamp || indices.size() != kQuadIndices ||
+        IsEmpty(wholeTexture)) {
+        return std::nullopt;
+    }
+    std::vector<std::uint32_t> corners(indices.begin(), indices.end());
+    std::ranges::sort(corners);
+    corners.erase(std::ranges::unique(corners).begin(), corners.end());
+    if (corners.size() != kQuadCorners || corners.back() >= pass.vertices.size()) {
+        return std::nullopt;
+    }
+
+    // An upright rectangle whose texture coordinates run along its sides, with no perspective.
+    Box box{INFINITY, INFINITY, -INFINITY, -INFINITY};
+    for (const std::uint32_t corner : corners) {
+        const Vec4& position = pass.vertices[corner].position;
+        if (std::abs(position.w - 1) > kNear) {
+            return std::nullopt;
+        }
+        const Vec2 pixel = PixelOf(position, pass.viewport);
+        box = {std::min(box.left, pixel.x), std::min(box.bottom, pixel.y), std::max(box.right, pixel.x),
+               std::max(box.top, pixel.y)};
+    }
+    std::optional<float> uLeft, uRight, vBottom, vTop;
+    const auto agree = [](std::optional<float>& kept, float value) {
+        if (!kept) {
+            kept = value;
+        }
+        return *kept == value;
+    };
+    for (const std::uint32_t corner : corners) {
+        const Vec2 pixel = PixelOf(pass.vertices[corner].position, pass.viewport);
+        const Vec2 uv = pass.vertices[corner].uv;
+        const bool left = std::abs(pixel.x - box.left) < kNear;
+        const bool right = std::abs(pixel.x - box.right) < kNear;
+        const bool bottom = std::abs(pixel.y - box.bottom) < kNear;
+        const bool top = std::abs(pixel.y - box.top) < kNear;
+        if (left == right || bottom == top || !agree(left ? uLeft : uRight, uv.x) ||
+            !agree(bottom ? vBottom : vTop, uv.y)) {
+            return std::nullopt;
+        }
+    }
+    if (IsEmpty(area)) {
+        return PixelRect{};
+    }
+
+    // What the texture holds, in its own coordinates, widened by what the effect and the filter may reach.
+    const Vec2 size(static_cast<float>(wholeTexture.width), static_cast<float>(wholeTexture.height));
+    const Vec2 reach = Bending(batch.state) + Vec2(kFilterTexels) / size;
+    const Vec2 low = Vec2(static_cast<float>(area.x), static_cast<float>(area.y)) / size - reach;
+    const Vec2 high =
+        Vec2(static_cast<float>(area.x + area.width), static_cast<float>(area.y + area.height)) / size + reach;
+    const auto [left, right] = WhereBetween(box.left, box.right, *uLeft, *uRight, low.x, high.x);
+    const auto [bottom, top] = WhereBetween(box.bottom, box.top, *vBottom, *vTop, low.y, high.y);
+    if (right <= left || top <= bottom) {
+        return PixelRect{};
+    }
+    return Intersection(Outside({left, bottom, right, top}), batch.state.scissor.value_or(pass.viewport));
+}
+
+}  // namespace engine::drawn_area

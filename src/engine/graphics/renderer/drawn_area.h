@@ -1,0 +1,27 @@
+#pragma once
+
+#include <optional>
+
+#include "engine/graphics/renderer/render_pass.h"
+#include "engine/graphics/texture.h"
+
+namespace engine {
+
+/// The part of a render texture that holds anything but transparent pixels, kept so that a draw which reads the
+/// texture back can leave alone the part of its own target where it would only read transparent pixels. A software
+/// driver pays for every pixel that a draw covers, and an effect layer is often a full-screen picture with a little in
+/// it. Rectangles are in pixels from the bottom-left, as the driver counts them.
+namespace drawn_area {
+
+/// Takes what a pass does to its target: a whole clear to transparent empties the area, and clears and draws add
+/// what they cover.
+PixelRect AfterPass(const PixelRect& area, const RenderPass& pass, const PixelRect& wholeTarget);
+
+/// Where in its target a batch can change a pixel, when its main texture is a render texture of which only `area`
+/// holds anything: empty when nowhere. Nothing when that is not known: the batch is no single upright quad that maps
+/// the texture straight onto its target, or a transparent texel could still change a pixel or its depth.
+std::optional<PixelRect> ReachOfBatch(const RenderPass& pass, const Batch& batch, const PixelRect& area,
+                                      const PixelRect& wholeTexture, WrapMode wrap);
+
+}  // namespace drawn_area
+}  // namespace engine
