@@ -11,6 +11,7 @@
 #include "engine/platform/system_language.h"
 #include "field/tilemap/tile_map.h"
 #include "menu/menu_manager.h"
+#include "menu/screens/new_game/choice_screen5.h"
 #include "render/display/display_model.h"
 #include "render/screen_manager.h"
 #include "render/sprites/character_sprite.h"
@@ -119,11 +120,13 @@ TEST_F(MainLoop, EveryHeroSetsOutFromTheVillageAndAGameWithoutOneFromTheDefaultP
         const char* map;
         int x, y;
     } cases[] = {
-        {kNoCharacter, "cave", 32, 51}, {0, "village", 32, 32}, {kNoCharacter, "cave", 32, 51}, {7, "village", 32, 32}};
+        {kNoCharacter, "cave", 32, 51}, {0, "village", 32, 30}, {kNoCharacter, "cave", 32, 51}, {7, "village", 32, 30}};
     BootIdle();
     for (const auto& c : cases) {
         GameMain::NewGame();
         GameMain::Progress()._members[0] = c.hero;
+        // A traveller who has walked the road before, who is told nothing on the way in.
+        GameMain::Progress()._progressValues[ChoiceScreen5::kAnswerValue] = 1;
         GameMain::SetState(MainState::Field);
         GameMain::StartOpeningScenario();
         ASSERT_TRUE(RunUntil([&] {
