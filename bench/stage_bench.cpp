@@ -172,8 +172,10 @@ void RunStage(benchmark::State& state, bool rasterize, bool effects = false) {
     // Between two scripts an action shows its markers, caption and results; those frames run untimed, so that every
     // timed frame begins with an action's script and its effect playing.
     int untimedFrames = 0;
+    int scenes = 0;
     for ([[maybe_unused]] auto frame : state) {
         if (!setUp.player.IsPlayingScript()) {
+            ++scenes;
             state.PauseTiming();
             while (!setUp.player.IsPlayingScript()) {
                 setUp.Frame();
@@ -190,6 +192,7 @@ void RunStage(benchmark::State& state, bool rasterize, bool effects = false) {
         }
     }
     state.counters["untimedFrames"] = untimedFrames;
+    state.counters["scenes"] = scenes;
 }
 
 void BattleFrame(benchmark::State& state) {
@@ -210,7 +213,13 @@ void BattleEffectsUpdate(benchmark::State& state) {
 
 BENCHMARK(BattleFrame)->Name("Frame/Battle")->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BattleUpdate)->Name("Update/Battle")->UseRealTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(BattleEffectsFrame)->Name("Frame/BattleEffects")->UseRealTime()->Unit(benchmark::kMillisecond);
+// Enough frames that every script of the effects' list plays, those of the families added last too.
+constexpr int kEffectListFrames = 2600;
+BENCHMARK(BattleEffectsFrame)
+    ->Name("Frame/BattleEffects")
+    ->Iterations(kEffectListFrames)
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BattleEffectsUpdate)->Name("Update/BattleEffects")->UseRealTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -131,3 +131,18 @@ TEST_F(ActorShadowTest, ABadArgumentIsReportedOnceAndMovesNothing) {
 
 }  // namespace
 }  // namespace ember::test
+
+namespace ember::test {
+namespace {
+
+TEST_F(StageTest, ShadeStepSendsItsShadowAndDarkCopiesOutAndLeavesNoneBehind) {
+    Enter();
+    EXPECT_TRUE(PlayShowing(Action(SceneKind::AllySkill, 0, 10, 143, 5),
+                            {{12, "shadow_shade_step_shadow"}, {36, "shadow_shade_step_copies"}}));
+    EXPECT_FALSE(Stage()._silhouettes.shadowTexture);
+    EXPECT_EQ(Stage()._silhouettes.darkCopies[0], nullptr);
+    EXPECT_EQ(TakeErrorCount(), 0);
+}
+
+}  // namespace
+}  // namespace ember::test

@@ -16,6 +16,7 @@
 #include "script/scene/commands/slot_animation_commands.h"
 #include "script/scene/scene_caches.h"
 #include "stage_test.h"
+#include "text/sources/message_table.h"
 
 namespace ember::test {
 namespace {
@@ -415,6 +416,13 @@ TEST_F(StageTest, TheSkillsPlansAndFoesWithSpritesOnTheirActorsPlayToTheirEnd) {
         plan->_code = script;
         EXPECT_TRUE(PlayShowing(plan, pictures)) << script;
     }
+    EXPECT_EQ(TakeErrorCount(), 0);
+
+    // The caption over the scene is in the player's language.
+    GameMain::SetLanguage(LanguageSetting::kJapanese);
+    reach->_skillName = MessageTable::GetTextInCurrentLanguage(MessageCategory::Skill, 118);
+    EXPECT_TRUE(PlayShowing(reach, {{3, "actor_sprite_long_reach_caption_ja"}}));
+    GameMain::SetLanguage(LanguageSetting::kEnglish);
     EXPECT_EQ(TakeErrorCount(), 0);
 }
 

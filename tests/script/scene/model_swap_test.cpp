@@ -135,3 +135,20 @@ TEST_F(ModelSwapTest, ABadFadeIsReportedOnceAndStartsNothing) {
 
 }  // namespace
 }  // namespace ember::test
+
+namespace ember::test {
+namespace {
+
+TEST_F(StageTest, TheDrownedLampsGloamingAndColdLanternLeaveTheStageAsBrightAsTheyFoundIt) {
+    Enter();
+    EXPECT_TRUE(PlayShowing(Action(SceneKind::EnemySkill, 10, 0, 221, 5),
+                            {{10, "swap_gloaming_white"}, {25, "swap_gloaming_dark"}, {80, "swap_gloaming_after"}}));
+    EXPECT_FALSE(Player().ScreenFade().IsShown()) << "the last fade lets the stage go";
+    EXPECT_TRUE(PlayShowing(Action(SceneKind::EnemySkill, 10, 0, 222, 5), {{28, "swap_cold_lantern"}}));
+    EXPECT_FALSE(Player().ScreenFade().IsShown());
+    EXPECT_FALSE(Stage()._screenTintOn);
+    EXPECT_EQ(TakeErrorCount(), 0);
+}
+
+}  // namespace
+}  // namespace ember::test
