@@ -200,15 +200,19 @@ public:
 
     // ---- A match's set-up and settlement.
 
-    /// Copies the funds and builds both sides' holdings, the flag lists and the rival's funds and groups.
+    /// `PrepareMatch` on the state object.
     static void PrepareMatchOnState();
+    /// Copies the funds and builds both sides' holdings, the flag lists and the rival's funds and groups.
+    void PrepareMatch();
     /// Gives up the holdings that changed hands, moves the reputation, and makes the match's money the funds.
     static void SettleMatch();
 
     // ---- Turns.
 
-    /// Income, prices, the market's phase and events, and the kinds' standing; then the turn counter.
+    /// `ApplyTurn` on the state object.
     static void AdvanceTurn();
+    /// Income, prices, the market's phase and events, and the kinds' standing; then the turn counter.
+    void ApplyTurn();
     static float GetGrowthRate(int entry);
     static void UpdateMarketPhase();
     static void DrawMarketEvents();
@@ -254,6 +258,14 @@ public:
     // ---- Developer traces, which record nothing; they only keep their flags.
 
     static void CountCrash();
+    /// Starts writing the market's phase, its turns and the crashes after every phase change.
+    static void OpenMarketTrace();
+    /// Writes the market trace again while it is open; every phase change runs it.
+    static void RefreshMarketTrace();
+    static void ShowMarketTrace();
+    static void CloseMarketTrace();
+    /// The title line of a match's trace: one of two titles, the entry's name and the group's.
+    static std::string WriteMatchTitle(bool firstTitle, int group, int entry);
     static void OpenRankingTrace();
     static void CloseRankingTrace();
     static void OpenKindTrace();

@@ -21,17 +21,20 @@ ManagementGame::List ManagementGame::FlaggedIndices(const bool* flags, int count
 }
 
 void ManagementGame::PrepareMatchOnState() {
-    ManagementGame& state = GetState();
+    GetState().PrepareMatch();
+}
+
+void ManagementGame::PrepareMatch() {
     const ProgressRecord& progress = GameMain::Progress();
-    state._match.funds = progress._funds;
-    state.BuildPlayerHoldings();
-    state._itemList = FlaggedIndices(progress._itemFlags.data(), progress._itemFlags.kLength);
-    state._moveList = FlaggedIndices(progress._moveFlags.data(), progress._moveFlags.kLength);
-    state.RollRivalFunds();
-    state.BuildRivalHoldings();
-    state.BuildRivalGroups();
-    state._match.level = 0;
-    state._cursors = {};
+    _match.funds = progress._funds;
+    BuildPlayerHoldings();
+    _itemList = FlaggedIndices(progress._itemFlags.data(), progress._itemFlags.kLength);
+    _moveList = FlaggedIndices(progress._moveFlags.data(), progress._moveFlags.kLength);
+    RollRivalFunds();
+    BuildRivalHoldings();
+    BuildRivalGroups();
+    _match.level = 0;
+    _cursors = {};
     ResetMatchStatics();
 }
 

@@ -1,3 +1,5 @@
+#include <fmt/format.h>
+
 #include "core/game_main.h"
 #include "data/progress/progress_record.h"
 #include "minigame/management_game.h"
@@ -9,6 +11,8 @@ namespace {
 constexpr int kPlanStart = 224;
 constexpr int kPhaseMask = 0x0F;
 constexpr int kTurnsShift = 4;
+constexpr const char* kMatchTitleA = "Match for";
+constexpr const char* kMatchTitleB = "Challenge for";
 
 /// Price percentages of the market's phases: a weak market below 3, a strong one above.
 constexpr std::array<int, 7> kPhasePriceRates{-6, -3, -1, 0, 2, 4, 7};
@@ -55,11 +59,13 @@ int ManagementGame::GetPhaseTurns() {
 void ManagementGame::SetMarketPhase(int phase) {
     std::uint8_t& stored = GameMain::Progress()._marketPhase;
     stored = static_cast<std::uint8_t>((stored & ~kPhaseMask) | (phase & kPhaseMask));
+    RefreshMarketTrace();
 }
 
 void ManagementGame::SetPhaseTurns(int turns) {
     std::uint8_t& stored = GameMain::Progress()._marketPhase;
     stored = static_cast<std::uint8_t>((stored & kPhaseMask) | ((turns & kPhaseMask) << kTurnsShift));
+    RefreshMarketTrace();
 }
 
 void ManagementGame::ResetMatchStatics() {
@@ -292,6 +298,31 @@ int ManagementGame::GetPlayerRank() {
 
 void ManagementGame::CountCrash() {
     ++Switches().crashCount;
+}
+
+void ManagementGame::OpenMarketTrace() {
+    GetState();
+    Switches().traceAfterPhase = true;
+}
+
+void ManagementGame::RefreshMarketTrace() {
+    if (Switches().traceAfterPhase) {
+        OpenMarketTrace();
+    }
+}
+
+void ManagementGame::ShowMarketTrace() {
+    // The trace keeps no text, so showing it shows nothing.
+}
+
+void ManagementGame::CloseMarketTrace() {
+    Switches().traceAfterPhase = false;
+}
+
+std::string ManagementGame::WriteMatchTitle(bool firstTitle, int group, int entry) {
+    const char* title = firstTitle ? kMatchTitleA : kMatchTitleB;
+    return fmt::format("{} {} / {}", title, MessageTable::GetText(MessageCategory::TradeEntry, entry + 1),
+                       MessageTable::GetText(MessageCategory::TradeGroup, group + 1));
 }
 
 void ManagementGame::OpenRankingTrace() {

@@ -150,7 +150,10 @@ Outcome NextPhase(int phase, int run, int turn) {
 }  // namespace
 
 void ManagementGame::AdvanceTurn() {
-    ManagementGame& state = GetState();
+    GetState().ApplyTurn();
+}
+
+void ManagementGame::ApplyTurn() {
     ProgressRecord& progress = Progress();
 
     std::int64_t income = 0;
@@ -160,7 +163,7 @@ void ManagementGame::AdvanceTurn() {
         }
     }
     progress._funds = std::min(progress._funds + income, kMoneyLimit);
-    state._lastIncome = income;
+    _lastIncome = income;
 
     const int phase = GetMarketPhase();
     const int phaseRate = GetPhasePriceRate(phase);

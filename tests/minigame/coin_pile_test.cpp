@@ -130,6 +130,37 @@ TEST(CoinPile, TheShownTotalGrowsOnlyAsCoinsLandAndThePileSinksAfterThreeHundred
     EXPECT_EQ(pile.GetLayers(), 1 + (pile.GetCoinCount() - 360) / 120);
 }
 
+TEST(CoinPile, WithEveryPooledCoinInFlightADropLandsAtOnce) {
+    CoinPile pile;
+    pile.Init(nullptr);
+    EXPECT_EQ(pile.GetFreeCoin(), 0);
+    // Far below the screen's top the coins fall for some hundred and forty frames, while new drops start every
+    // other frame: the pool of a hundred runs dry long before the first coin lands.
+    pile.SetPosition(0, 5000);
+    pile.AddAmount(1'000'000'000);
+    pile.Animate();
+    EXPECT_EQ(pile.GetFreeCoin(), 4) << "the first group's four drops took the first four coins";
+    int frames = 0;
+    while (pile.GetFreeCoin() >= 0 && frames < 200) {
+        pile.Layout();
+        pile.Animate();
+        ++frames;
+    }
+    ASSERT_EQ(pile.GetFreeCoin(), -1);
+    ASSERT_EQ(pile.GetTotal(), 0) << "no coin has landed yet";
+    // The next group starts within two frames.
+    for (int frame = 0; frame < 2; ++frame) {
+        pile.Layout();
+        pile.Animate();
+    }
+    EXPECT_EQ(pile.GetFreeCoin(), -1);
+    EXPECT_GT(pile.GetTotal(), 0) << "the drops that found no coin landed without one";
+    Settle(pile);
+    EXPECT_TRUE(pile.IsSettled());
+    EXPECT_EQ(pile.GetTotal(), 1'000'000'000);
+    EXPECT_EQ(pile.GetFreeCoin(), 0) << "every coin went back to the pool";
+}
+
 TEST(CoinPile, AStackTallerThanItsPicturesIsDrawnAtTheTallest) {
     CoinStack stack;
     stack.Init(false);

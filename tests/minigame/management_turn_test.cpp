@@ -72,6 +72,25 @@ TEST_F(Turns, ABoomAtItsTopFallsBackAndALongBoomCrashes) {
     EXPECT_EQ(M::GetMarketPhase(), 3);
 }
 
+TEST_F(Turns, TheMarketTraceFollowsThePhaseChangesOnlyWhileItIsOpen) {
+    // A phase change writes the trace again while it is open, and never opens it.
+    M::SetMarketPhase(4);
+    EXPECT_FALSE(M::Switches().traceAfterPhase);
+    M::OpenMarketTrace();
+    for (int turn = 0; turn < 3; ++turn) {
+        M::AdvanceTurn();
+        EXPECT_TRUE(M::Switches().traceAfterPhase) << "turn " << turn;
+    }
+    M::SetPhaseTurns(5);
+    EXPECT_TRUE(M::Switches().traceAfterPhase);
+    EXPECT_EQ(M::GetPhaseTurns(), 5);
+    M::CloseMarketTrace();
+    M::AdvanceTurn();
+    M::SetPhaseTurns(2);
+    EXPECT_FALSE(M::Switches().traceAfterPhase);
+    EXPECT_EQ(M::GetPhaseTurns(), 2);
+}
+
 TEST_F(Turns, WithOneCandidateKindAStrongMarketDrawsOneEvent) {
     // The owned entries name kinds 5 and 6: both candidates. Leave one.
     for (const int entry : {0, 1, 3, 4}) {

@@ -1,3 +1,4 @@
+#include "engine/graphics/texture.h"
 #include "minigame/match/coin_pile.h"
 #include "minigame/match/match_board.h"
 #include "support/render_test.h"
@@ -31,6 +32,34 @@ TEST_F(MatchPictures, TheBoardIsBuiltFromItsPrefabsPartsAndDrawsTheTableBehindTh
     EXPECT_GT(middle.b, middle.r + 10);
     board.Destroy();
     EXPECT_EQ(board.CountParts(), 0);
+}
+
+TEST_F(MatchPictures, APileSpriteIsPlacedByItsPivotWhichStaysInsideThePicture) {
+    const engine::TextureHandle texture = engine::Texture::Create(40, 9);
+    PileSprite sprite;
+    EXPECT_FALSE(sprite.IsMade());
+    sprite.Init(texture);
+    ASSERT_TRUE(sprite.IsMade());
+    EXPECT_EQ(sprite.GetWidth(), 40);
+    EXPECT_EQ(sprite.GetHeight(), 9);
+    sprite.SetPosition(100, 50);
+    EXPECT_EQ(sprite.GetCorner(), engine::Vec2(100, 50)) << "the pivot starts at the top-left corner";
+    struct Case {
+        engine::Vec2 pivot;
+        engine::Vec2 corner;
+    };
+    for (const Case& c : {
+             Case{{0.5f, 1.0f}, {80, 41}},   // the bottom centre, as a stack's pictures stand
+             Case{{1.5f, -2.0f}, {60, 50}},  // beyond the picture: kept to its edges
+             Case{{-1.0f, 3.0f}, {100, 41}},
+         }) {
+        sprite.SetPivot(c.pivot.x, c.pivot.y);
+        EXPECT_EQ(sprite.GetCorner(), c.corner) << c.pivot.x << ", " << c.pivot.y;
+    }
+    // The picture stays the pile's: releasing the sprite leaves it alive.
+    sprite.Release();
+    EXPECT_FALSE(sprite.IsMade());
+    EXPECT_TRUE(texture);
 }
 
 TEST_F(MatchPictures, PilesOfCoinsStandOnTheBoardAndFallFromAbove) {

@@ -1,5 +1,8 @@
 #include "minigame/match/coin_pile.h"
 
+#include <algorithm>
+
+#include "engine/graphics/texture.h"
 #include "minigame/match/match_surroundings.h"
 #include "storage/file_util.h"
 
@@ -29,10 +32,10 @@ constexpr float kBottomHeight = 9;
 constexpr float kTopHeight = 9;
 constexpr float kPieceHeights[] = {4, 9, 22, 46};  // one, three, eight and eighteen coins
 constexpr float kTopGap = 17;
-constexpr float kPictureWidth = 40;
-constexpr float kBaseWidth = 280;
-constexpr float kBaseHeight = 100;
 constexpr int kBaseQueue = 2500;
+/// Stack pictures stand on their bottom centre; the base is placed by its centre.
+constexpr engine::Vec2 kStackPivot{0.5f, 1.0f};
+constexpr engine::Vec2 kBasePivot{0.5f, 0.5f};
 
 /// The eight pictures of all piles, loaded while any pile uses them.
 enum Picture { kBase, kSingle, kTop, kBottom, kPiece1, kPiece3, kPiece8, kPiece18, kPictureCount };
@@ -74,8 +77,8 @@ void ReleasePictures() {
     }
 }
 
-void Show(Sprite2D& sprite, Picture picture) {
-    sprite.SetTexture(Pictures().textures[static_cast<std::size_t>(picture)], false);
+const engine::TextureHandle& PictureOf(Picture picture) {
+    return Pictures().textures[static_cast<std::size_t>(picture)];
 }
 
 int RowOf(int slot) {
@@ -88,46 +91,75 @@ int RowOf(int slot) {
 
 }  // namespace
 
+void PileSprite::Init(const engine::TextureHandle& texture) {
+    _texture = texture;
+    _width = texture ? texture->GetWidth() : 0;
+    _height = texture ? texture->GetHeight() : 0;
+    Sprite2D& sprite = _sprite ? *_sprite : _sprite.emplace();
+    sprite.SetTexture(texture, false);
+    sprite.SetRenderQueue(kBaseQueue);
+    _position = {0, 0};
+    _pivot = {0, 0};
+}
+
+void PileSprite::Release() {
+    if (_sprite) {
+        _sprite->Release();
+        _sprite.reset();
+    }
+    _texture = {};
+}
+
+void PileSprite::SetPivot(float x, float y) {
+    _pivot = {std::clamp(x, 0.0f, 1.0f), std::clamp(y, 0.0f, 1.0f)};
+}
+
+void PileSprite::SetRenderQueue(int queue) {
+    if (_sprite) {
+        _sprite->SetRenderQueue(queue);
+    }
+}
+
+engine::Vec2 PileSprite::GetCorner() const {
+    return {_position.x - _pivot.x * static_cast<float>(_width), _position.y - _pivot.y * static_cast<float>(_height)};
+}
+
+void PileSprite::Draw() {
+    if (_sprite) {
+        const engine::Vec2 corner = GetCorner();
+        _sprite->Draw(corner.x, corner.y);
+    }
+}
+
+template <typename Action>
+void CoinStack::ForEachPiece(Action action) {
+    action(_top, kTop);
+    action(_bottom, kBottom);
+    action(_single, kSingle);
+    for (std::size_t n = 0; n < 2; ++n) {
+        action(_pieces1[n], kPiece1);
+        action(_pieces3[n], kPiece3);
+        action(_pieces8[n], kPiece8);
+    }
+    for (PileSprite& piece : _pieces18) {
+        action(piece, kPiece18);
+    }
+}
+
 void CoinStack::Init(bool pictures) {
     _level = 0;
     _topY = 0;
     if (!pictures) {
         return;
     }
-    const auto make = [](Piece& piece, Picture picture) {
-        Show(piece.sprite ? *piece.sprite : piece.sprite.emplace(), picture);
-    };
-    make(_top, kTop);
-    make(_bottom, kBottom);
-    make(_single, kSingle);
-    for (std::size_t n = 0; n < 2; ++n) {
-        make(_pieces1[n], kPiece1);
-        make(_pieces3[n], kPiece3);
-        make(_pieces8[n], kPiece8);
-    }
-    for (Piece& piece : _pieces18) {
-        make(piece, kPiece18);
-    }
+    ForEachPiece([](PileSprite& piece, Picture picture) {
+        piece.Init(PictureOf(picture));
+        piece.SetPivot(kStackPivot.x, kStackPivot.y);
+    });
 }
 
 void CoinStack::Release() {
-    const auto release = [](Piece& piece) {
-        if (piece.sprite) {
-            piece.sprite->Release();
-            piece.sprite.reset();
-        }
-    };
-    release(_top);
-    release(_bottom);
-    release(_single);
-    for (std::size_t n = 0; n < 2; ++n) {
-        release(_pieces1[n]);
-        release(_pieces3[n]);
-        release(_pieces8[n]);
-    }
-    for (Piece& piece : _pieces18) {
-        release(piece);
-    }
+    ForEachPiece([](PileSprite& piece, Picture) { piece.Release(); });
 }
 
 void CoinStack::SetLevel(int coins) {
@@ -137,15 +169,12 @@ void CoinStack::SetLevel(int coins) {
 }
 
 void CoinStack::SetRenderQueue(int queue) {
-    _queue = queue;
+    ForEachPiece([queue](PileSprite& piece, Picture) { piece.SetRenderQueue(queue); });
 }
 
-void CoinStack::DrawPiece(Piece& piece, float height, float x, float& y) {
-    // Drawn from its bottom centre.
-    if (piece.sprite) {
-        piece.sprite->SetRenderQueue(_queue);
-        piece.sprite->Draw(x - kPictureWidth / 2, y - height);
-    }
+void CoinStack::DrawPiece(PileSprite& piece, float height, float x, float& y) {
+    piece.SetPosition(x, y);
+    piece.Draw();
     y -= height;
 }
 
@@ -198,9 +227,8 @@ void CoinPile::Init(MatchSurroundings* sounds, bool pictures) {
     _pictures = pictures;
     if (pictures) {
         LoadPictures();
-        Show(_base, kBase);
-        _base.SetRenderQueue(kBaseQueue);
-        _baseMade = true;
+        _base.Init(PictureOf(kBase));
+        _base.SetPivot(kBasePivot.x, kBasePivot.y);
     }
     _anchor = {0, 0};
     _layers = 0;
@@ -237,10 +265,7 @@ void CoinPile::Release() {
         coin.stack.Release();
         coin.inUse = false;
     }
-    if (_baseMade) {
-        _base.Release();
-        _baseMade = false;
-    }
+    _base.Release();
     if (_pictures) {
         ReleasePictures();
         _pictures = false;
@@ -352,10 +377,9 @@ void CoinPile::AddToStacks(std::int64_t amount) {
     _total += amount;
 }
 
-int CoinPile::TakeFreeCoin() {
+int CoinPile::GetFreeCoin() const {
     for (int n = 0; n < kPoolSize; ++n) {
         if (!_coins[static_cast<std::size_t>(n)].inUse) {
-            _coins[static_cast<std::size_t>(n)].inUse = true;
             return n;
         }
     }
@@ -408,12 +432,13 @@ void CoinPile::Animate() {
             PlaySound(kDropSound);
             dropped = true;
         }
-        const int taken = TakeFreeCoin();
+        const int taken = GetFreeCoin();
         if (taken < 0) {
             AddToStacks(drop.amount);
             drop.amount = 0;
             continue;
         }
+        _coins[static_cast<std::size_t>(taken)].inUse = true;
         drop.coin = taken;
         CoinStack& picture = _coins[static_cast<std::size_t>(taken)].stack;
         picture.SetLevel(static_cast<int>(std::min<std::int64_t>(drop.pieces, CoinStack::kTallest)));
@@ -429,9 +454,8 @@ void CoinPile::Animate() {
 
 void CoinPile::Layout() {
     const float baseY = _anchor.y + static_cast<float>(_layers) * kLayerDrop;
-    if (_baseMade) {
-        _base.Draw(_anchor.x - kBaseWidth / 2, baseY - kBaseHeight / 2);
-    }
+    _base.SetPosition(_anchor.x, baseY);
+    _base.Draw();
     for (int slot = 0; slot < kSlots; ++slot) {
         const engine::Vec2 place = _slots[static_cast<std::size_t>(slot)];
         CoinStack& stack = _stacks[static_cast<std::size_t>(slot)];

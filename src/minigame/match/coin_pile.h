@@ -12,6 +12,36 @@ namespace ember {
 
 class MatchSurroundings;
 
+/// A picture of a coin pile, placed by a point inside it: the pivot, (0, 0) at its top-left corner and (1, 1) at its
+/// bottom-right. It shows a picture that the pile keeps, and owns only its sprite.
+class PileSprite {
+public:
+    /// Takes the picture without owning it, and makes the sprite at its size, with position and pivot at (0, 0).
+    void Init(const engine::TextureHandle& texture);
+    void Release();
+    /// False until `Init`, and again after `Release`.
+    bool IsMade() const { return _sprite.has_value(); }
+    void SetPosition(float x, float y) { _position = {x, y}; }
+    /// Each coordinate is kept within 0 to 1.
+    void SetPivot(float x, float y);
+    void SetRenderQueue(int queue);
+    int GetWidth() const { return _width; }
+    int GetHeight() const { return _height; }
+    /// Where the picture's top-left corner goes: the position less the pivot's share of the size.
+    engine::Vec2 GetCorner() const;
+    void Draw();
+
+private:
+    engine::TextureHandle _texture;
+    /// Made only when the sprite gets its picture: the match's two piles hold some six thousand pictures, each of
+    /// whose materials would otherwise stand idle for the whole game.
+    std::optional<Sprite2D> _sprite;
+    engine::Vec2 _position{};
+    engine::Vec2 _pivot{};
+    int _width = 0;
+    int _height = 0;
+};
+
 /// One stack of a coin pile, drawn from its bottom up in layers of 18, 8, 3 and 1 coins between a bottom and a top.
 /// A falling coin uses one too, as its picture.
 class CoinStack {
@@ -33,24 +63,21 @@ public:
     float GetTopY() const { return _topY; }
 
 private:
-    /// A piece's sprite is made only when it gets its picture: the match's two piles hold some six thousand pieces,
-    /// each of whose materials would otherwise stand idle for the whole game.
-    struct Piece {
-        std::optional<Sprite2D> sprite;
-    };
-    void DrawPiece(Piece& piece, float height, float x, float& y);
+    /// Calls `action` on every picture of the stack.
+    template <typename Action>
+    void ForEachPiece(Action action);
+    static void DrawPiece(PileSprite& piece, float height, float x, float& y);
 
-    Piece _top;
-    Piece _bottom;
-    Piece _single;
-    std::array<Piece, 2> _pieces1;
-    std::array<Piece, 2> _pieces3;
-    std::array<Piece, 2> _pieces8;
-    std::array<Piece, 15> _pieces18;
+    PileSprite _top;
+    PileSprite _bottom;
+    PileSprite _single;
+    std::array<PileSprite, 2> _pieces1;
+    std::array<PileSprite, 2> _pieces3;
+    std::array<PileSprite, 2> _pieces8;
+    std::array<PileSprite, 15> _pieces18;
     int _level = 0;
     float _topY = 0;
     engine::Vec2 _position{};
-    int _queue = 0;
 };
 
 /// A side's money in a match, as a pile of coin stacks: an amount becomes coins of rising value that fall from above
@@ -83,6 +110,8 @@ public:
     std::int64_t GetCoinValue() const { return _coinValue; }
     std::int64_t GetPaid() const { return _paid; }
     int CountDrops() const;
+    /// The first pooled coin not in flight, or -1 when all are.
+    int GetFreeCoin() const;
     /// Places coins for an amount that has landed.
     void AddToStacks(std::int64_t amount);
 
@@ -101,7 +130,6 @@ private:
         CoinStack stack;
         bool inUse = false;
     };
-    int TakeFreeCoin();
     void StepDrop(int index, Drop& drop);
     void PlaySound(int number);
 
@@ -109,8 +137,7 @@ private:
     std::array<FallingCoin, kPoolSize> _coins;
     engine::Vec2 _anchor{};
     int _layers = 0;
-    Sprite2D _base;
-    bool _baseMade = false;
+    PileSprite _base;
     std::array<CoinStack, kSlots> _stacks;
     int _coinCount = 0;
     std::int64_t _total = 0;
