@@ -21,7 +21,7 @@ namespace {
 namespace fs = std::filesystem;
 
 /// What the process has in memory, in kibibytes.
-long ResidentKiB() {
+[[maybe_unused]] long ResidentKiB() {
     long pages = 0;
     long resident = 0;
     if (FILE* file = std::fopen("/proc/self/statm", "r")) {
