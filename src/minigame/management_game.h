@@ -302,6 +302,9 @@ private:
     /// `BuildGroupList` into a list that keeps its room, so that a running match makes no new memory.
     void CollectGroup(MatchSide side, int group, bool skipTaken, List& members);
     int& StatusOf(MatchSide side, int entry);
+    /// The set flags of the items, and of the moves.
+    void BuildItemList();
+    void BuildMoveList();
     void BuildPlayerHoldings();
     void RollRivalFunds();
     void BuildRivalHoldings();

@@ -190,7 +190,7 @@ void ManagementGame::MergeOffersAndListings() {
 void ManagementGame::GrantItem(int item) {
     ProgressRecord& progress = Progress();
     progress._itemFlags[item] = true;
-    GetState()._itemList = FlaggedIndices(progress._itemFlags.data(), progress._itemFlags.kLength);
+    GetState().BuildItemList();
 }
 
 std::int64_t ManagementGame::GetListShare(int list) {

@@ -28,14 +28,24 @@ void ManagementGame::PrepareMatch() {
     const ProgressRecord& progress = GameMain::Progress();
     _match.funds = progress._funds;
     BuildPlayerHoldings();
-    _itemList = FlaggedIndices(progress._itemFlags.data(), progress._itemFlags.kLength);
-    _moveList = FlaggedIndices(progress._moveFlags.data(), progress._moveFlags.kLength);
+    BuildItemList();
+    BuildMoveList();
     RollRivalFunds();
     BuildRivalHoldings();
     BuildRivalGroups();
     _match.level = 0;
     _cursors = {};
     ResetMatchStatics();
+}
+
+void ManagementGame::BuildItemList() {
+    const ProgressRecord& progress = GameMain::Progress();
+    _itemList = FlaggedIndices(progress._itemFlags.data(), progress._itemFlags.kLength);
+}
+
+void ManagementGame::BuildMoveList() {
+    const ProgressRecord& progress = GameMain::Progress();
+    _moveList = FlaggedIndices(progress._moveFlags.data(), progress._moveFlags.kLength);
 }
 
 void ManagementGame::BuildPlayerHoldings() {

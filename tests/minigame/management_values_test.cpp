@@ -74,6 +74,16 @@ TEST_F(Holdings, TheSetUpListsBothSidesWithoutTheEntryAtStake) {
     EXPECT_EQ(M::Switches().forcedRivalMove, -1);
 }
 
+TEST_F(Holdings, AGrantedItemJoinsTheItemListInItsOrder) {
+    M::GrantItem(7);
+    EXPECT_EQ(M::GetItemList(), (M::List{7, 42}));
+    EXPECT_TRUE(Progress()._itemFlags[7]);
+    // The next set-up lists it again, from the record.
+    M::GetItemList().clear();
+    M::PrepareMatchOnState();
+    EXPECT_EQ(M::GetItemList(), (M::List{7, 42}));
+}
+
 TEST_F(Holdings, AMatchWithoutARivalHasNoRivalFundsOrHoldings) {
     M::SetRivalIndex(M::kNoRival);
     M::PrepareMatchOnState();
