@@ -10,6 +10,7 @@
 #include "engine/graphics/graphics.h"
 #include "engine/graphics/material.h"
 #include "engine/graphics/mesh.h"
+#include "engine/graphics/renderer/renderer.h"
 #include "engine/graphics/texture.h"
 #include "engine/object/live_count.h"
 #include "engine/scene/behaviour.h"
@@ -349,6 +350,48 @@ TEST_F(Drawing, ARenderTextureWithLittleInItShowsAsAPlainCopyOfItDoesWhereverIts
         EXPECT_TRUE(fromTarget == screenShowing(copy, sideways, upright)) << sideways.y << " " << upright.y;
         EXPECT_FALSE(fromTarget == blank);
     }
+}
+
+TEST_F(Drawing, AnOpaquePictureOverTheWholeScreenHidesWhatCameBeforeItButKeepsTheirDepth) {
+    constexpr Color32 kLate{200, 200, 0};
+    std::array<int, 2> batches{};
+    for (const bool opaque : {true, false}) {
+        // One texel of the other picture lets a 255th of what lies below show through.
+        const Color32 corner{0, 255, 0, static_cast<std::uint8_t>(opaque ? 255 : 254)};
+        const TextureHandle picture = Texture::Create(1, 1);
+        picture->LoadImage(EncodePng({2, 2, {corner, corner, corner, corner}}));
+        picture->filterMode = FilterMode::Point;
+        const auto scene = [&] {
+            const MaterialHandle under = Flat(kRed);
+            under->state.depthWrite = false;
+            Draw(Quad(kWholeScreen), under);
+            // A near mark over the left half of the corner, where the late square may not draw.
+            const MaterialHandle mark = Flat(kBlue);
+            mark->depth = 0.2f;
+            Draw(Quad({0, 0, 50, 100}), mark);
+            const MaterialHandle cover = Showing(picture);
+            cover->state.depthTest = DepthTest::Always;
+            cover->state.depthWrite = false;
+            // Past every edge of the screen, as a full-screen picture has to be to hide what lies below.
+            Draw(Quad({-10, -10, 980, 560}, {2, 2}), cover);
+            const MaterialHandle late = Flat(kLate);
+            late->depth = 0.5f;
+            Draw(Quad({0, 0, 100, 100}), late);
+        };
+        // The device learns that a picture is opaque when it is first given it, in the first frame that draws it.
+        Frame(scene);
+        QuartersOnScreen();
+        Frame(scene);
+        // Reading the screen draws the frame, when the test does not draw each one as it goes.
+        const std::array<Color32, 4> quarters = QuartersOnScreen();
+        batches[opaque ? 0 : 1] = Renderer::Current()->GetFrameWork().batches;
+        const std::array<Color32, 4> expected{kGreen, kLate, kGreen, kLate};
+        for (std::size_t quarter = 0; quarter < quarters.size(); ++quarter) {
+            EXPECT_TRUE(ColorNear(quarters[quarter], expected[quarter])) << opaque << " " << quarter;
+        }
+    }
+    // The red under the opaque picture is left out; under the other it is drawn. The mark, which sets depth, is not.
+    EXPECT_EQ(batches[0], batches[1] - 1);
 }
 
 TEST_F(Drawing, AModelCameraDrawsOverTheFrameWithTrueDepthAndCulling) {

@@ -167,6 +167,22 @@ void AllocateFramebuffer(const Texture& texture, DeviceTexture& device) {
     glBindFramebuffer(GL_FRAMEBUFFER, previous);
 }
 
+/// Whether every stored pixel has full alpha. Rgb24 is stored with alpha; alpha textures hold coverage or indices.
+bool IsOpaque(const Texture& texture) {
+    constexpr std::size_t kPixelBytes = 4;
+    constexpr std::size_t kAlpha = 3;
+    const std::span<const std::uint8_t> bytes = texture.GetStoredBytes();
+    if (texture.GetFormat() == TextureFormat::Alpha8 || bytes.size() % kPixelBytes != 0) {
+        return false;
+    }
+    for (std::size_t at = kAlpha; at < bytes.size(); at += kPixelBytes) {
+        if (bytes[at] != UINT8_MAX) {
+            return false;
+        }
+    }
+    return true;
+}
+
 void UploadRows(const Texture& texture, int first, int end) {
     const std::span<const std::uint8_t> bytes = texture.GetStoredBytes();
     const std::size_t rowSize = bytes.size() / texture.GetHeight();
@@ -222,9 +238,12 @@ void Device::Draw(const RenderPass& pass, RenderTexture& target) {
     Stream(GL_ELEMENT_ARRAY_BUFFER, pass.indices);
 
     const bool targetHasDepth = target.GetDeviceTexture().wantsDepth;
-    for (const Batch& batch : pass.batches) {
+    const std::size_t firstShown = drawn_area::FirstShownBatch(pass, _serial);
+    for (std::size_t index = 0; index < pass.batches.size(); ++index) {
+        const Batch& batch = pass.batches[index];
         // A target cannot be read while it is being drawn.
-        if (batch.state.mainTexture.Get() == &target) {
+        const bool hidden = index < firstShown && !batch.state.state.depthWrite;
+        if (batch.state.mainTexture.Get() == &target || hidden) {
             continue;
         }
         const std::optional<PixelRect> reach = ReachOfBatch(pass, batch);
@@ -395,6 +414,7 @@ void Device::Upload(Texture& texture) const {
         device.MarkRowsStale(0, texture.GetHeight());
     } else {
         device.deviceSerial = _serial;
+        device.opaque = false;
         Allocate(texture, device);
         if (texture.GetPixelStore() == PixelStore::Target) {
             AllocateFramebuffer(texture, device);
@@ -405,6 +425,7 @@ void Device::Upload(Texture& texture) const {
     // A picture drawn by an earlier device has no pixels left to give this one, and stays blank.
     if (device.firstStaleRow < device.endStaleRow && !texture.GetStoredBytes().empty()) {
         UploadRows(texture, device.firstStaleRow, device.endStaleRow);
+        device.opaque = IsOpaque(texture);
         _work.uploadedBytes += texture.GetStoredBytes().size() / texture.GetHeight() *
                                static_cast<std::size_t>(device.endStaleRow - device.firstStaleRow);
         texture.OnUploaded();

@@ -29,6 +29,8 @@ struct DeviceTexture {
     int endStaleRow = 0;
     /// Of a render texture: where it holds anything but transparent pixels.
     PixelRect drawnArea;
+    /// Whether every pixel that the device was given is opaque. Not known, and so false, for a render texture.
+    bool opaque = false;
 };
 
 }  // namespace engine

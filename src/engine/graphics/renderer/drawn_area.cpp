@@ -1,8 +1,11 @@
 #include "engine/graphics/renderer/drawn_area.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <span>
+
+#include "engine/graphics/renderer/device_texture.h"
 
 namespace engine::drawn_area {
 namespace {
@@ -119,7 +122,82 @@ std::pair<float, float> WhereBetween(float low, float high, float from, float to
     return {std::max(low, std::min(atFirst, atLast)), std::min(high, std::max(atFirst, atLast))};
 }
 
+/// Whether a batch is an opaque picture over all of its pass's viewport that sets each pixel whatever lay there.
+bool PaintsWholeViewport(const RenderPass& pass, const Batch& batch, int deviceSerial) {
+    const BatchState& state = batch.state;
+    const RenderState& blend = state.state;
+    const ProgramKey& program = state.program;
+    const auto takesSource = [](BlendFactor factor) {
+        return factor == BlendFactor::SrcAlpha || factor == BlendFactor::One;
+    };
+    // Known opaque on this device, with no change waiting to be sent.
+    const DeviceTexture* device =
+        state.mainTexture && !state.mainTexture.IsDangling() ? &state.mainTexture->GetDeviceTexture() : nullptr;
+    const bool opaquePicture = device && device->deviceSerial == deviceSerial && device->opaque &&
+                               device->firstStaleRow >= device->endStaleRow;
+    if (!opaquePicture || !program.textured || program.paletted || program.second != SecondLookup::None ||
+        program.effect != Effect::None || state.lines || blend.blendOp != BlendOp::Add ||
+        !takesSource(blend.sourceBlend) || !takesSource(blend.sourceAlphaBlend.value_or(blend.sourceBlend)) ||
+        blend.destinationBlend != BlendFactor::OneMinusSrcAlpha ||
+        blend.destinationAlphaBlend.value_or(blend.destinationBlend) != BlendFactor::OneMinusSrcAlpha ||
+        (blend.depthTest != DepthTest::Always && blend.depthTest != DepthTest::Disabled) ||
+        (state.scissor && Intersection(*state.scissor, pass.viewport) != pass.viewport)) {
+        return false;
+    }
+    const std::span<const std::uint32_t> indices = IndicesOf(pass, batch);
+    if (indices.size() != kQuadIndices) {
+        return false;
+    }
+    // Two triangles of an upright rectangle that each leave out one corner, opposite corners, and no tint.
+    Box box{INFINITY, INFINITY, -INFINITY, -INFINITY};
+    for (const std::uint32_t index : indices) {
+        if (index >= pass.vertices.size() || std::abs(pass.vertices[index].position.w - 1) > kNear ||
+            pass.vertices[index].color.a < 1) {
+            return false;
+        }
+        const Vec2 pixel = PixelOf(pass.vertices[index].position, pass.viewport);
+        box = {std::min(box.left, pixel.x), std::min(box.bottom, pixel.y), std::max(box.right, pixel.x),
+               std::max(box.top, pixel.y)};
+    }
+    std::array<std::optional<Vec2>, 2> leftOut;
+    for (std::size_t triangle = 0; triangle < 2; ++triangle) {
+        std::array<bool, kQuadCorners> present{};
+        for (std::size_t corner = 0; corner < 3; ++corner) {
+            const Vec2 pixel = PixelOf(pass.vertices[indices[triangle * 3 + corner]].position, pass.viewport);
+            const bool left = std::abs(pixel.x - box.left) < kNear;
+            const bool right = std::abs(pixel.x - box.right) < kNear;
+            const bool bottom = std::abs(pixel.y - box.bottom) < kNear;
+            const bool top = std::abs(pixel.y - box.top) < kNear;
+            if (left == right || bottom == top) {
+                return false;
+            }
+            present[(left ? 0 : 1) + (bottom ? 0 : 2)] = true;
+        }
+        for (std::size_t corner = 0; corner < kQuadCorners; ++corner) {
+            if (!present[corner]) {
+                leftOut[triangle] = Vec2(corner % 2, corner / 2);
+            }
+        }
+        if (std::ranges::count(present, true) != 3) {
+            return false;
+        }
+    }
+    const bool opposite = leftOut[0]->x != leftOut[1]->x && leftOut[0]->y != leftOut[1]->y;
+    const PixelRect& view = pass.viewport;
+    return opposite && box.left <= static_cast<float>(view.x) && box.bottom <= static_cast<float>(view.y) &&
+           box.right >= static_cast<float>(view.x + view.width) && box.top >= static_cast<float>(view.y + view.height);
+}
+
 }  // namespace
+
+std::size_t FirstShownBatch(const RenderPass& pass, int deviceSerial) {
+    for (std::size_t index = pass.batches.size(); index > 0; --index) {
+        if (PaintsWholeViewport(pass, pass.batches[index - 1], deviceSerial)) {
+            return index - 1;
+        }
+    }
+    return 0;
+}
 
 PixelRect AfterPass(const PixelRect& area, const RenderPass& pass, const PixelRect& wholeTarget) {
     PixelRect grown = area;

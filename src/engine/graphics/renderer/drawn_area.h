@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <optional>
 
 #include "engine/graphics/renderer/render_pass.h"
@@ -22,6 +23,11 @@ PixelRect AfterPass(const PixelRect& area, const RenderPass& pass, const PixelRe
 /// the texture straight onto its target, or a transparent texel could still change a pixel or its depth.
 std::optional<PixelRect> ReachOfBatch(const RenderPass& pass, const Batch& batch, const PixelRect& area,
                                       const PixelRect& wholeTexture, WrapMode wrap);
+
+/// The first batch of a pass whose pixels can show: the last one that paints its whole viewport with a picture that
+/// the device of that serial holds and knows to be opaque, straight and untinted, hides every batch before it (save
+/// for the depth that those write).
+std::size_t FirstShownBatch(const RenderPass& pass, int deviceSerial);
 
 }  // namespace drawn_area
 }  // namespace engine
