@@ -49,12 +49,18 @@ PixelRect Intersection(const PixelRect& a, const PixelRect& b) {
     return right > left && top > bottom ? PixelRect{left, bottom, right - left, top - bottom} : PixelRect{};
 }
 
+/// Far beyond any target, and well inside an int: a vertex out there is cut to it.
+constexpr float kFarPixels = 1e6f;
+
 /// The whole pixels that touch a box, and one more around them for rounding.
 PixelRect Outside(const Box& box) {
-    const int left = static_cast<int>(std::floor(box.left)) - 1;
-    const int bottom = static_cast<int>(std::floor(box.bottom)) - 1;
-    return {left, bottom, static_cast<int>(std::ceil(box.right)) + 1 - left,
-            static_cast<int>(std::ceil(box.top)) + 1 - bottom};
+    const auto near = [](float pixels) {
+        return std::isnan(pixels) ? 0.0f : std::clamp(pixels, -kFarPixels, kFarPixels);
+    };
+    const int left = static_cast<int>(std::floor(near(box.left))) - 1;
+    const int bottom = static_cast<int>(std::floor(near(box.bottom))) - 1;
+    return {left, bottom, static_cast<int>(std::ceil(near(box.right))) + 1 - left,
+            static_cast<int>(std::ceil(near(box.top))) + 1 - bottom};
 }
 
 Vec2 PixelOf(const Vec4& clip, const PixelRect& viewport) {
