@@ -6,7 +6,6 @@
 #include "core/game_registry.h"
 #include "core/intro_sequence.h"
 #include "core/options_file.h"
-#include "core/util/unavailable.h"
 #include "data/battle/game_state.h"
 #include "data/shops/menu_catalog.h"
 #include "engine/app/application.h"

@@ -4,8 +4,9 @@
 
 namespace ember {
 
-/// Says on standard error, once for each feature, that the game was asked for a mode that it does not have (army
-/// battles, the management mini-game, the tournament, the developer overlay). The caller then carries on without it.
+/// Says on standard error, once for each feature, that the game was asked for a screen or mode that this build does not
+/// have (the developer pages ask for the army's loadout screens, which a game may be built without). The caller then
+/// carries on without it.
 void ReportUnavailable(std::string_view feature);
 
 /// How often that feature has been asked for since the program started.

@@ -1,7 +1,6 @@
 #include "text/sources/text_placeholder_expander.h"
 
 #include "core/game_main.h"
-#include "core/util/unavailable.h"
 #include "data/characters/character_master_table.h"
 #include "data/characters/character_record.h"
 #include "data/progress/progress_record.h"
