@@ -135,6 +135,32 @@ TEST_F(SaveScreens, TheAutomaticEntrySaysSoWhileNoAutomaticRecordIsKept) {
     EXPECT_EQ(number->GetText(), automaticWord) << "and so is the question, not as record 0";
 }
 
+TEST_F(SaveScreens, WithOnlyTheAutomaticRecordKeptTheListsThatLoadOpenOnIt) {
+    BootIdle();
+    SaveInto(SaveManager::kAutoSlot);
+    Restart();
+    BootIdle();
+    ASSERT_EQ(SaveManager::LastSlot(), 0) << "the automatic slot never counts as the slot used last";
+    GameMain::SetState(MainState::Title);
+    for (const ScreenId id : {ScreenId::LoadList, ScreenId::CarryOverList}) {
+        auto* list = Open<SaveSlotListScreen>(id);
+        ASSERT_NE(list, nullptr);
+        EXPECT_EQ(list->GetSelectedSlot(), SaveManager::kAutoSlot) << "not on an empty slot 1";
+        PressKey("Escape");
+        RunFrames(30);
+    }
+    auto* saving = Open<SaveSlotListScreen>(ScreenId::SaveList);
+    ASSERT_NE(saving, nullptr);
+    EXPECT_EQ(saving->GetSelectedSlot(), 1) << "saving has no automatic entry";
+    PressKey("Escape");
+    RunFrames(30);
+
+    auto* list = Open<SaveSlotListScreen>(ScreenId::LoadList);
+    ASSERT_NE(list, nullptr);
+    PressKey("Return");
+    ASSERT_TRUE(Reach(ScreenId::LoadConfirm)) << "so that confirm goes on with the journey at once";
+}
+
 TEST_F(SaveScreens, TheListNamesTheSavedPlaceInTheLanguageBeingPlayed) {
     BootIdle();
     GameMain::SetLanguage(LanguageSetting::kEnglish);
