@@ -96,6 +96,23 @@ TEST_F(BattleMessages, TheReportsWindowIsAsWideAsItsLinesWithTheSidesNamesWritte
     }
 }
 
+/// The sides' names are plural ("Road Wardens") as often as singular ("Second Company"), so an English line that made
+/// the acting side the subject of its verb ("Road Wardens has lost its leader") reads wrong for one or the other; each
+/// names the side after "of", and the verb's subject is what belongs to it.
+TEST_F(BattleMessages, TheActingSideIsNamedSoThatPluralAndSingularNamesBothRead) {
+    GameMain::SetLanguage(LanguageSetting::kEnglish);
+    Battle().LoadMessageLines();
+    ASSERT_GT(Battle().messageLines.size(), 221U);
+    int naming = 0;
+    for (const std::string& line : Battle().messageLines) {
+        for (std::size_t at = line.find("$27"); at != std::string::npos; at = line.find("$27", at + 1)) {
+            ++naming;
+            EXPECT_TRUE(line.substr(0, at).ends_with(" of ")) << line;
+        }
+    }
+    EXPECT_GE(naming, 12) << "every line that names the side that acts";
+}
+
 TEST_F(BattleMessages, CodesAndTextsThatEndEarly) {
     Battle().textLanguage = 1;
     // A doubled dollar sign reads as one: code 0x25 with argument 8 waits max(max(4, 1) / 2, 1) frames.
