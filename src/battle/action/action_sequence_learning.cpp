@@ -382,11 +382,17 @@ void ActionSequence::QueueHeldAnswer(int subKind, bool taken) {
             flow.ReplaceKind23ActionsOfActor(*Target, *Actor, kPlanAnswer,
                                              std::make_shared<BattleSkill>(*FollowUpSkill));
         }
-    } else if (subKind == kTakesItem) {
-        flow.ReplaceActionsOfActorWithFlag(*Target, *Actor, FollowUpActionId,
-                                           std::make_shared<BattleSkill>(*FollowUpSkill), taken);
     } else {
-        flow.ReplaceActionsOfActor(*Target, *Actor, FollowUpActionId, std::make_shared<BattleSkill>(*FollowUpSkill));
+        if (subKind == kTakesItem) {
+            flow.ReplaceActionsOfActorWithFlag(*Target, *Actor, FollowUpActionId,
+                                               std::make_shared<BattleSkill>(*FollowUpSkill), taken);
+        } else {
+            flow.ReplaceActionsOfActor(*Target, *Actor, FollowUpActionId,
+                                       std::make_shared<BattleSkill>(*FollowUpSkill));
+        }
+        // The answer takes the place of the learner's command, so it is the action that the learner now holds: a
+        // skill that a blow has just taught answers the next blows as itself, not as the command that it replaced.
+        Target->_queuedActionId = FollowUpActionId;
     }
     ++Target->_actionsLeft;
     Target->_turnDone = false;

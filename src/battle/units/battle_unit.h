@@ -303,8 +303,8 @@ public:
     /// Remembers the order base for after an action that cuts in.
     void SaveOrderBase();
     /// A held skill that a blow has just taught it is answered with for the first time: from now on the unit keeps
-    /// it ready.
-    void CompleteLearning() { _actionPinned = _pinnedSkill != nullptr; }
+    /// it ready, as a command of that skill would have it. A skill that is no answer (the kick) is not kept ready.
+    void CompleteLearning();
     /// Makes this group unit perform a plan with the members in these slots.
     void MakePlaceholder(int orderBase, std::vector<int> commands);
 

@@ -70,6 +70,10 @@ void BattleUnit::SaveOrderBase() {
     _guardTriggered = true;
 }
 
+void BattleUnit::CompleteLearning() {
+    _actionPinned = _pinnedSkill != nullptr && _pinnedSkill->_orderReset;
+}
+
 void BattleUnit::RollOrderBase() {
     const int speed = GetDerivedValue();
     SetOrderBase(2 * speed + GameUtil::RandomRange(0, speed + 1) + 1);

@@ -91,6 +91,30 @@ TEST_F(LearningFromBlows, AMemberHitBareHandedLearnsAnAnswerFromItsListAndAnswer
     }
 }
 
+TEST_F(LearningFromBlows, TheKickThatABlowTaughtIsNoStanceSoTheBlowsAfterTheMembersNextActionStillLand) {
+    SetUpParty({0});
+    SetUpEnemies({0});
+    BattleUnit& member = Ally(0);
+    BattleUnit& foe = Enemy(0);
+    member._queuedActionId = kBareHands;
+    // As a blow leaves it when it teaches the kick: nothing answered, the member's own command still to come.
+    member._skillList->Add(kAnswerOnlyKick);
+    member._pinnedSkill = std::make_shared<BattleSkill>(BattleSkill::FromRow(SkillSource::Ally, kAnswerOnlyKick));
+    member._heldSkillNew = true;
+    ASSERT_TRUE(ResolveCommand({member._slotId, foe._slotId, kBareHands, 0, 0},
+                               std::make_shared<BattleSkill>(BattleSkill::FromRow(SkillSource::Ally, kBareHands))));
+    EXPECT_FALSE(member._heldSkillNew);
+    EXPECT_FALSE(member._actionPinned) << "only an answer is kept ready";
+
+    GameState::LearnRollCounter = SkillLearning::kMostPerBattle;  // nothing more to learn from the list
+    const auto blow = TriggeringBlow();
+    for (int strike = 0; strike < 200; ++strike) {
+        GameState::RoundFlagD = false;
+        ASSERT_FALSE(StrikeOnce(foe, member, blow)) << "a blow taken back with no answer, strike " << strike;
+    }
+    EXPECT_EQ(QueuedFor(member._slotId), nullptr);
+}
+
 TEST_F(LearningFromBlows, OnlyAFoesTriggeringBlowOnAMemberWithRoomTeachesFromAList) {
     struct Case {
         const char* name;
@@ -203,6 +227,52 @@ TEST_F(LearningFromBlows, AnAnswerThatTakesTheFoesWeaponPutsItInAFreeSlotAndStil
         }
     }
     EXPECT_TRUE(took);
+}
+
+TEST_F(LearningFromBlows, AStanceThatABlowTaughtAnswersTheNextBlowsAsItselfNotAsTheCommandItReplaced) {
+    constexpr int kAttack = 2;
+    constexpr int kBladeWall = 42;
+    SetUpParty({0});
+    SetUpEnemies({0});
+    BattleUnit& member = Ally(0);
+    BattleUnit& foe = Enemy(0);
+    member._queuedActionId = kAttack;
+    // Of the attack's list, only the stance answers a blow that sets off the second trigger alone.
+    auto blow = TriggeringBlow();
+    blow->_switches[BattleSkill::kTriggersHeldA] = false;
+    blow->_switches[BattleSkill::kTriggersHeldB] = true;
+    int tries = 0;
+    while (!StrikeOnce(foe, member, blow) && ++tries < 20000) {
+    }
+    ASSERT_LT(tries, 20000);
+    ASSERT_TRUE(member._skillList->Contains(kBladeWall));
+
+    // The member answers at once with what it learned; that first use keeps the stance ready for the round.
+    const QueuedAction* first = QueuedFor(member._slotId);
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->_actionId, kBladeWall);
+    EXPECT_EQ(first->_targetSlot, foe._slotId);
+    ASSERT_TRUE(
+        ResolveCommand({first->_actorSlot, first->_targetSlot, first->_actionId, first->_value1, first->_value2},
+                       std::make_shared<BattleSkill>(*first->_skill)));
+    const std::string firstScenes = DescribeScenes();
+    ASSERT_TRUE(member._actionPinned);
+
+    // Each later blow that the stance answers is answered by the stance itself, against the foe that struck; the
+    // attack that it replaced would have been played with no foe to strike.
+    member._pinnedSkill->_code = 1000;  // always answers
+    for (int blowNumber = 2; blowNumber <= 3; ++blowNumber) {
+        GameMain::Preset().FlowManager->CancelActionsOfActor(member._slotId);
+        GameState::RoundFlagD = false;
+        ASSERT_TRUE(StrikeOnce(foe, member, blow)) << "blow " << blowNumber;
+        const QueuedAction* answer = QueuedFor(member._slotId);
+        ASSERT_NE(answer, nullptr) << "blow " << blowNumber;
+        EXPECT_EQ(answer->_actionId, kBladeWall) << "blow " << blowNumber;
+        EXPECT_EQ(answer->_targetSlot, foe._slotId) << "blow " << blowNumber;
+        ResolveCommand({answer->_actorSlot, answer->_targetSlot, answer->_actionId, answer->_value1, answer->_value2},
+                       std::make_shared<BattleSkill>(*answer->_skill));
+        EXPECT_EQ(DescribeScenes(), firstScenes) << "blow " << blowNumber;
+    }
 }
 
 TEST_F(LearningFromBlows, AFormChoosesTheSpellOfEachRoleOrTheStrongestWeapon) {
