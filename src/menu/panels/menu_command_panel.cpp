@@ -42,7 +42,7 @@ const std::array<std::string_view, MenuCommandPanel::kPictureCount> MenuCommandP
     "",           "cmd_close",  "cmd_library", "cmd_back",      "cmd_ok",     "cmd_return", "cmd_next",
     "cmd_sort",   "cmd_swap",   "cmd_leave",   "cmd_help",      "cmd_page",   "cmd_use",    "cmd_equip",
     "cmd_remove", "cmd_store",  "cmd_take",    "cmd_reset",     "cmd_learn",  "cmd_forget", "cmd_arrange",
-    "cmd_done",   "cmd_status", "cmd_orders",  "cmd_formation", "cmd_report", "cmd_pause"};
+    "cmd_done",   "cmd_status", "cmd_orders",  "cmd_formation", "cmd_report", "cmd_pause",  "cmd_switch"};
 
 MenuCommandPanel::MenuCommandPanel() : UiGroup(std::string(kPanelName)) {
     for (int button = 0; button < kButtonCount; ++button) {

@@ -15,7 +15,7 @@ namespace ember {
 class MenuCommandPanel final : public UiGroup {
 public:
     static constexpr int kButtonCount = 6;
-    static constexpr int kPictureCount = 27;
+    static constexpr int kPictureCount = 28;
     /// The pictures of the battle's command pages: the status view, the orders and the formations.
     static constexpr int kStatusPicture = 22;
     static constexpr int kOrdersPicture = 23;
@@ -23,6 +23,8 @@ public:
     /// The pictures of an army battle's bar: the report of the battle and the pause; its orders take picture 23.
     static constexpr int kReportPicture = 25;
     static constexpr int kPausePicture = 26;
+    /// Changes a screen between two lists of the same kind of thing, as the ledger's lists of offers.
+    static constexpr int kSwitchPicture = 27;
     static constexpr int kAllButtons = 63;
     /// Picture 0 is none; screens give a button 0 to hide it.
     static constexpr int kNoPicture = 0;

@@ -33,9 +33,10 @@ const std::array<CellDefinition, MenuGridPanel::kCellCount>& Definitions() {
     return definitions;
 }
 
-/// The hint of each command button picture, 1 to 21.
-constexpr std::array<int, 22> kCellOfCommand{25, 2,  3,  25, 25, 4,  8,  10, 11, 9,  25,
-                                             7,  13, 14, 15, 16, 17, 23, 18, 19, 20, 6};
+/// The hint of each command button picture, 1 to 27. The battle's and the army's own pictures (22 to 26) have none;
+/// the switch between two lists takes the hint that says so.
+constexpr std::array<int, 28> kCellOfCommand{25, 2,  3,  25, 25, 4,  8,  10, 11, 9,  25, 7,  13, 14,
+                                             15, 16, 17, 23, 18, 19, 20, 6,  25, 25, 25, 25, 25, 12};
 
 /// Pad icons unless the player chose the keyboard's.
 std::string IconName(int action) {

@@ -5,7 +5,10 @@
 #include "../../minigame/management_fixture.h"
 #include "core/game_main.h"
 #include "data/progress/progress_record.h"
+#include "engine/graphics/texture.h"
 #include "menu/menu_data.h"
+#include "menu/menu_manager.h"
+#include "menu/panels/menu_command_panel.h"
 #include "menu/screens/management/management_screens.h"
 #include "minigame/management_game.h"
 #include "minigame/management_game_tables.h"
@@ -93,6 +96,8 @@ TEST_F(Ledger, TheListsSwitchOnlyWhenBothHoldEntries) {
     auto* lists = Open<ManagementGameScreen94>(TradeScreenId::kOfferLists);
     ASSERT_NE(lists, nullptr);
     EXPECT_FALSE(lists->IsShowingListings());  // Only the fresh offers hold any.
+    const MenuCommandPanel& panel = Manager().GetCommandPanel();
+    EXPECT_FALSE(panel.GetButton(1)->IsVisible()) << "no switch while there is nothing to switch to";
     PressKey("Return");
     EXPECT_FALSE(lists->IsShowingListings());
     PressKey("Escape");
@@ -101,6 +106,13 @@ TEST_F(Ledger, TheListsSwitchOnlyWhenBothHoldEntries) {
     ASSERT_NE(lists, nullptr);
     EXPECT_TRUE(lists->IsShowingListings());
     EXPECT_EQ(lists->GetCount(), 2);
+    for (int list = 0; list < 2; ++list) {
+        ASSERT_TRUE(panel.GetButton(1)->IsVisible());
+        ASSERT_TRUE(panel.GetButton(1)->GetTexture());
+        EXPECT_EQ(panel.GetButton(1)->GetTexture()->GetName(), "cmd_switch") << "neither Arrange nor Forget";
+        PressKey("Return");
+    }
+    EXPECT_TRUE(lists->IsShowingListings()) << "and back again";
     PressKey("Return");
     EXPECT_FALSE(lists->IsShowingListings());
     EXPECT_EQ(lists->GetCount(), 1);

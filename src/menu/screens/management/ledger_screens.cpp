@@ -9,6 +9,7 @@
 #include "input/command_code.h"
 #include "menu/menu_data.h"
 #include "menu/menu_manager.h"
+#include "menu/panels/menu_command_panel.h"
 #include "menu/panels/menu_slot_panel.h"
 #include "minigame/management_game.h"
 #include "minigame/management_game_tables.h"
@@ -499,7 +500,9 @@ void ManagementGameScreen94::LoadList() {
 
 std::array<int, 3> ManagementGameScreen94::Buttons() const {
     const bool both = _list0NotEmpty && _list1NotEmpty;
-    return {1, both ? (_showList0 ? 20 : 19) : 0, 3};
+    // One picture in both lists, which says what the button does: pictures 19 and 20 are the skill screens'
+    // "Forget" and "Arrange", and this screen does neither.
+    return {1, both ? MenuCommandPanel::kSwitchPicture : MenuCommandPanel::kNoPicture, 3};
 }
 
 void ManagementGameScreen94::OnOpen() {
