@@ -38,11 +38,36 @@ float VisibleWidthFactor() {
 const std::array<std::string_view, MenuCommandPanel::kButtonCount> MenuCommandPanel::ButtonNames{
     kCloseMenuButton, kConfirmButton, kBackButton, kCommandButton3, kCommandButton4, kCommandButton5};
 
-const std::array<std::string_view, MenuCommandPanel::kPictureCount> MenuCommandPanel::PictureNames{
-    "",           "cmd_close",  "cmd_library", "cmd_back",      "cmd_ok",     "cmd_return", "cmd_next",
-    "cmd_sort",   "cmd_swap",   "cmd_leave",   "cmd_help",      "cmd_page",   "cmd_use",    "cmd_equip",
-    "cmd_remove", "cmd_store",  "cmd_take",    "cmd_reset",     "cmd_learn",  "cmd_forget", "cmd_arrange",
-    "cmd_done",   "cmd_status", "cmd_orders",  "cmd_formation", "cmd_report", "cmd_pause",  "cmd_switch"};
+const std::array<std::string_view, MenuCommandPanel::kPictureCount> MenuCommandPanel::PictureNames{"",
+                                                                                                   "cmd_close",
+                                                                                                   "cmd_library",
+                                                                                                   "cmd_back",
+                                                                                                   "cmd_ok",
+                                                                                                   "cmd_return",
+                                                                                                   "cmd_next",
+                                                                                                   "cmd_sort",
+                                                                                                   "cmd_swap",
+                                                                                                   "cmd_leave",
+                                                                                                   "cmd_help",
+                                                                                                   "cmd_page",
+                                                                                                   "cmd_use",
+                                                                                                   "cmd_equip",
+                                                                                                   "cmd_remove",
+                                                                                                   "cmd_store",
+                                                                                                   "cmd_take",
+                                                                                                   "cmd_reset",
+                                                                                                   "cmd_learn",
+                                                                                                   "cmd_forget",
+                                                                                                   "cmd_arrange",
+                                                                                                   "cmd_done",
+                                                                                                   "cmd_status",
+                                                                                                   "cmd_orders",
+                                                                                                   "cmd_formation",
+                                                                                                   "cmd_report",
+                                                                                                   "cmd_pause",
+                                                                                                   "cmd_switch",
+                                                                                                   "cmd_withdraw",
+                                                                                                   "cmd_view"};
 
 MenuCommandPanel::MenuCommandPanel() : UiGroup(std::string(kPanelName)) {
     for (int button = 0; button < kButtonCount; ++button) {

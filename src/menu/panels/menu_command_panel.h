@@ -15,7 +15,7 @@ namespace ember {
 class MenuCommandPanel final : public UiGroup {
 public:
     static constexpr int kButtonCount = 6;
-    static constexpr int kPictureCount = 28;
+    static constexpr int kPictureCount = 30;
     /// The pictures of the battle's command pages: the status view, the orders and the formations.
     static constexpr int kStatusPicture = 22;
     static constexpr int kOrdersPicture = 23;
@@ -25,6 +25,9 @@ public:
     static constexpr int kPausePicture = 26;
     /// Changes a screen between two lists of the same kind of thing, as the ledger's lists of offers.
     static constexpr int kSwitchPicture = 27;
+    /// The bidding's own: the question whether to withdraw from it, and the board seen without the commands over it.
+    static constexpr int kWithdrawPicture = 28;
+    static constexpr int kViewPicture = 29;
     static constexpr int kAllButtons = 63;
     /// Picture 0 is none; screens give a button 0 to hide it.
     static constexpr int kNoPicture = 0;

@@ -26,17 +26,18 @@ struct CellDefinition {
 
 const std::array<CellDefinition, MenuGridPanel::kCellCount>& Definitions() {
     static const std::array<CellDefinition, MenuGridPanel::kCellCount> definitions{{
-        {{5}, 1483}, {{4}, 1462}, {{6}, 1461},  {{7}, 1463}, {{7}, 1464}, {{9, 8}, 1481}, {{10}, 1462}, {{6}, 1476},
-        {{6}, 1466}, {{6}, 1470}, {{10}, 1477}, {{4}, 1478}, {{7}, 1471}, {{7}, 1465},    {{7}, 1480},  {{7}, 1468},
-        {{5}, 1469}, {{7}, 1467}, {{7}, 1474},  {{7}, 1475}, {{7}, 1482}, {{7}, 1472},    {{7}, 1473},  {{6}, 1484},
+        {{5}, 1483}, {{4}, 1462}, {{6}, 1461}, {{7}, 1463},  {{7}, 1464}, {{9, 8}, 1481}, {{10}, 1462},
+        {{6}, 1476}, {{6}, 1466}, {{6}, 1470}, {{10}, 1477}, {{4}, 1478}, {{7}, 1471},    {{7}, 1465},
+        {{7}, 1480}, {{7}, 1468}, {{5}, 1469}, {{7}, 1467},  {{7}, 1474}, {{7}, 1475},    {{7}, 1482},
+        {{7}, 1472}, {{7}, 1473}, {{6}, 1484}, {{10}, 1485},
     }};
     return definitions;
 }
 
-/// The hint of each command button picture, 1 to 27. The battle's and the army's own pictures (22 to 26) have none;
-/// the switch between two lists takes the hint that says so.
-constexpr std::array<int, 28> kCellOfCommand{25, 2,  3,  25, 25, 4,  8,  10, 11, 9,  25, 7,  13, 14,
-                                             15, 16, 17, 23, 18, 19, 20, 6,  25, 25, 25, 25, 25, 12};
+/// The hint of each command button picture, 1 to 29. The battle's and the army's own pictures (22 to 26) have none;
+/// the switch between two lists, and the bidding's withdrawal and view, take the hints that say so.
+constexpr std::array<int, 30> kCellOfCommand{25, 2,  3,  25, 25, 4,  8, 10, 11, 9,  25, 7,  13, 14, 15,
+                                             16, 17, 23, 18, 19, 20, 6, 25, 25, 25, 25, 25, 12, 9,  24};
 
 /// Pad icons unless the player chose the keyboard's.
 std::string IconName(int action) {

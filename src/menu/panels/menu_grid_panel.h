@@ -14,7 +14,7 @@ namespace ember {
 class MenuGridPanel final : public UiGroup {
 public:
     static constexpr int kSlotCount = 7;
-    static constexpr int kCellCount = 24;
+    static constexpr int kCellCount = 25;
     static constexpr int kEmptyCell = 25;
     /// The slot that the mapped operations make of slots 6 and above: none.
     static constexpr int kNoSlot = 8;

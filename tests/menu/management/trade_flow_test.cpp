@@ -5,7 +5,10 @@
 #include "../../minigame/management_fixture.h"
 #include "core/game_main.h"
 #include "data/progress/progress_record.h"
+#include "engine/graphics/texture.h"
 #include "menu/menu_data.h"
+#include "menu/menu_manager.h"
+#include "menu/panels/menu_command_panel.h"
 #include "menu/screens/management/management_screens.h"
 #include "menu/screens/management/match_screens.h"
 #include "minigame/management_game.h"
@@ -178,9 +181,18 @@ TEST_F(TradeFlow, ABiddingCallsOnAHoldingThenWithdrawsAndTheTurnFollows) {
     EXPECT_TRUE(holdings->IsWaiting());
     ASSERT_TRUE(Reach(TradeScreenId::kMatch, 300));
     ASSERT_TRUE(RunUntil([match] { return match->GetMode() == Mode::Commands; }, 900));
+    // The side buttons say what they do: the view of the board and the question of withdrawing, then back from it.
+    const auto picture = [this](int button) {
+        const auto& sprite = Manager().GetCommandPanel().GetButton(button);
+        return sprite->IsVisible() && sprite->GetTexture() ? sprite->GetTexture()->GetName() : std::string();
+    };
+    EXPECT_EQ(picture(0), "cmd_view");
+    EXPECT_EQ(picture(2), "cmd_withdraw");
     PressKey("c");  // The board turns to withdrawing.
     ASSERT_EQ(match->GetMode(), Mode::Withdraw);
     EXPECT_EQ(match->GetCommandFrame().GetHeight(), 74);
+    EXPECT_EQ(picture(0), "cmd_view");
+    EXPECT_EQ(picture(2), "cmd_back");
     PressKey("Return");
     ASSERT_TRUE(RunUntil([match] { return match->GetMode() == Mode::Results; }, 600));
     RunFrames(5);

@@ -33,6 +33,10 @@ constexpr std::array<std::string_view, 2> kPopupLines{"msg_system_none_Popup1_ce
 /// The words of the five commands, and of the withdrawing one.
 constexpr std::array<int, 6> kCommandWords{1090, 1091, 1379, 1380, 1381, 1095};
 constexpr int kWithdrawKind = 5;
+/// The buttons at the sides: the left one lifts the commands off the board and puts them back, the right one asks
+/// whether to withdraw. Pictures 7 and 11, the other screens' sort and page buttons, said neither.
+constexpr int kViewButton = MenuCommandPanel::kViewPicture;
+constexpr int kWithdrawButton = MenuCommandPanel::kWithdrawPicture;
 constexpr std::string_view kNumberKey = "number";
 constexpr std::string_view kValueKey = "value";
 constexpr std::string_view kEntryKey = "entry";
@@ -207,14 +211,14 @@ void ManagementGameScreen76::SetListActive(bool active) {
     }
     if (!active) {
         HideSelection();
-        SetCommandButtons(7, 0, 0, false);
+        SetCommandButtons(kViewButton, 0, 0, false);
         return;
     }
     _firstOpen = false;
     if (_cursor < _rowCount) {
         SetItemByName(RowName(_cursor), true, false);
     }
-    SetCommandButtons(7, 4, 11, false);
+    SetCommandButtons(kViewButton, 4, kWithdrawButton, false);
 }
 
 void ManagementGameScreen76::SetValue(int phase) {
@@ -313,7 +317,7 @@ void ManagementGameScreen76::ToggleWithdraw() {
         BuildCommandList();
         _commandFrame.SetRect(kFrameLeft, kFrameTop, kFrameRight, _rowCount * kRowHeight + kFrameMargin);
         SetItemByName(RowName(_cursor), true, false);
-        SetCommandButtons(7, 4, 11, false);
+        SetCommandButtons(kViewButton, 4, kWithdrawButton, false);
     } else if (_mode == Mode::Commands) {
         PlaySe17();
         _mode = Mode::Withdraw;
@@ -322,7 +326,7 @@ void ManagementGameScreen76::ToggleWithdraw() {
         BuildWithdrawList();
         _commandFrame.SetRect(kFrameLeft, kFrameTop, kFrameRight, kWithdrawBottom);
         SetItemByName(RowName(0), true, false);
-        SetCommandButtons(7, 4, 3, false);
+        SetCommandButtons(kViewButton, 4, 3, false);
     }
 }
 
@@ -332,7 +336,7 @@ void ManagementGameScreen76::ToggleMenu() {
         _mode = _savedMode;
         if (_mode != Mode::Idle) {
             SetListActive(true);
-            SetCommandButtons(7, 4, _mode == Mode::Commands ? 11 : 3, false);
+            SetCommandButtons(kViewButton, 4, _mode == Mode::Commands ? kWithdrawButton : 3, false);
         }
     } else {
         _savedMode = _mode;
