@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 #include <gtest/gtest.h>
+#include <array>
 #include <functional>
 
 #include "content/formats.h"
@@ -340,6 +341,38 @@ TEST_F(TileMapTest, AMapThatContainsItselfIsRefusedByName) {
         EXPECT_TRUE(std::string_view(error.what()).starts_with("maps/objects/ring.map"));
     }
     EXPECT_FALSE(_map.IsLoaded());
+}
+
+/// A room's lamplight stops at its walls. Where a glow's edge lay over the dark beside a wall, it showed there as a
+/// faint smudge outside the room.
+TEST_F(TileMapTest, ARoomsLamplightStaysInsideItsWalls) {
+    struct Wall {
+        std::string_view map;
+        int column;
+        int darkFrom;  ///< The wall's cell holds the dark outside from this pixel, eight pixels wide.
+        int outside;   ///< The cell beside it that is all dark: -1 left, 1 right.
+    };
+    constexpr std::array<Wall, 5> walls{{{"maps/inn", 11, 0, -1},
+                                         {"maps/counting_house", 11, 0, -1},
+                                         {"maps/cottage", 15, 0, -1},
+                                         {"maps/lodge", 15, 0, -1},
+                                         {"maps/lodge", 38, 10, 1}}};
+    constexpr int kFirstRow = 6;
+    constexpr int kLastRow = 23;
+    for (const Wall& wall : walls) {
+        ASSERT_TRUE(_map.Load(std::string(wall.map))) << wall.map;
+        // The wall's cell 200 pixels from the left, and the map's own rows as they are.
+        const int left = wall.column * kCell - 200;
+        Show(left + 480, 270);
+        for (int row = kFirstRow; row <= kLastRow; ++row) {
+            const int y = row * kCell + kCell / 2;
+            const Color32 dark = VirtualPixel(200 + wall.outside * kCell + kCell / 2, y);
+            for (int x = wall.darkFrom; x < wall.darkFrom + 8; ++x) {
+                EXPECT_TRUE(ColorNear(VirtualPixel(200 + x, y), dark)) << wall.map << " row " << row << " pixel " << x;
+            }
+        }
+        _map.Dispose();
+    }
 }
 
 TEST_F(TileMapTest, TheBuilderRefusesMapsThatTheGameCouldNotShowWithTheirFile) {
