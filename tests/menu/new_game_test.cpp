@@ -182,6 +182,17 @@ TEST_F(NewGame, TheKeyUnderTheCursorStandsOnALitTile) {
     expectOn(HeroNameScreen::kColumns + 1);
 }
 
+/// Nothing on the keyboard itself finishes a name, so a line under it names the key that does, and the button.
+TEST_F(NewGame, TheKeyboardSaysWhichKeyFinishesTheNameAndThatKeyDoes) {
+    ReachTheName();
+    const auto hint = Current<HeroNameScreen>().FindChild<UiLabel>("msg_system_1486_Hint_center");
+    ASSERT_NE(hint, nullptr);
+    EXPECT_TRUE(hint->IsVisible());
+    EXPECT_NE(hint->GetText().find("Tab"), std::string::npos) << hint->GetText();
+    PressKey("Tab");
+    EXPECT_TRUE(Reach(ScreenId::FirstSelection));
+}
+
 TEST_F(NewGame, TheChoicesShowTheGivenNameAboveTheChosenTravellerAndItsCaption) {
     ReachTheName();
     for (int i = 0; i < 5; ++i) {
