@@ -144,5 +144,27 @@ TEST_F(StageTest, ShadeStepSendsItsShadowAndDarkCopiesOutAndLeavesNoneBehind) {
     EXPECT_EQ(TakeErrorCount(), 0);
 }
 
+/// Shade Step's six dark copies stand where its afterimages ended: spread too little, they ran together into one dark
+/// mass. Each stands at least a figure's width across or its height down from every other.
+TEST_F(StageTest, ShadeStepsDarkCopiesStandApartSoThatEachReadsAsAFigure) {
+    constexpr float kFigureWidth = 48;
+    constexpr float kFigureHeight = 56;
+    Enter();
+    Start({Action(SceneKind::AllySkill, 0, 10, 143, 5)});
+    const StageSilhouettes& silhouettes = Stage()._silhouettes;
+    for (int frame = 0; frame < 120 && !silhouettes.darkCopies[0]; ++frame) {
+        StageFrame();
+    }
+    ASSERT_NE(silhouettes.darkCopies[0], nullptr);
+    const auto& at = silhouettes.darkCopyPositions;
+    for (std::size_t i = 0; i < at.size(); ++i) {
+        for (std::size_t j = i + 1; j < at.size(); ++j) {
+            const engine::Vec2 apart = at[i] - at[j];
+            EXPECT_TRUE(std::abs(apart.x) >= kFigureWidth || std::abs(apart.y) >= kFigureHeight)
+                << "copies " << i << " and " << j << " stand " << apart.x << ", " << apart.y << " apart";
+        }
+    }
+}
+
 }  // namespace
 }  // namespace ember::test
