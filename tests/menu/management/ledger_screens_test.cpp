@@ -13,6 +13,8 @@
 #include "minigame/management_game.h"
 #include "minigame/management_game_tables.h"
 #include "support/menu_screen_test.h"
+#include "text/sources/message_table.h"
+#include "text/widgets/ui_label.h"
 
 namespace ember {
 namespace {
@@ -44,6 +46,30 @@ TEST_F(Ledger, PagingThroughTheHoldingsAndGoingBackLeavesTheListOnTheLastShown) 
     ASSERT_EQ(Top<ManagementGameScreen84>(TradeScreenId::kOwned), list);
     EXPECT_EQ(list->get_SelectedIndex(), 1);
     EXPECT_EQ(list->GetCursor(), 1);
+}
+
+/// A holding's yield, the share of its value that it brings in, is one figure on the list of holdings and on the page
+/// of one holding, and goes by one word on both: beside a price the list's "worth" read as what the holding was worth.
+TEST_F(Ledger, TheListOfHoldingsAndAHoldingsPageNameItsYieldAlike) {
+    const std::string yield = MessageTable::GetText(MessageCategory::System, 1376);
+    ASSERT_FALSE(yield.empty());
+    auto* list = Open<ManagementGameScreen84>(TradeScreenId::kOwned);
+    ASSERT_NE(list, nullptr);
+    const auto listed = list->FindChild<UiLabel>("msg_system_none_Row1Value_right");
+    const auto listCaption = list->FindChild<UiLabel>("msg_system_1376_Caption1");
+    ASSERT_NE(listed, nullptr);
+    ASSERT_NE(listCaption, nullptr);
+    EXPECT_TRUE(listCaption->IsVisible());
+    EXPECT_EQ(listCaption->GetText(), yield);
+    PressKey("Return");
+    auto* detail = Top<ManagementGameScreen85>(TradeScreenId::kOwnedDetail);
+    ASSERT_NE(detail, nullptr);
+    const auto shown = detail->FindChild<UiLabel>("msg_system_none_Worth");
+    const auto detailCaption = detail->FindChild<UiLabel>("msg_system_1376_WorthCaption");
+    ASSERT_NE(shown, nullptr);
+    ASSERT_NE(detailCaption, nullptr);
+    EXPECT_EQ(shown->GetText(), listed->GetText()) << "the same figure";
+    EXPECT_EQ(detailCaption->GetText(), yield);
 }
 
 TEST_F(Ledger, TheCompanionChosenIsTheFigureItsCellShowedAndAnEmptyChoiceChangesNothing) {

@@ -154,7 +154,7 @@ void ManagementGameScreen84::ShowCell(int cell, int item) {
     }
     SetAmount(Numbered("msg_system_none_Row{}Value_right", cell + 1), ManagementGame::GetScaledValue(item));
     Show(Numbered("msg_system_none_Row{}Value_right", cell + 1), true);
-    Show(Numbered("msg_system_1371_Caption{}", cell + 1), true);
+    Show(Numbered("msg_system_1376_Caption{}", cell + 1), true);
     const int groups = static_cast<int>(MenuData::GetGroupsContaining(item).size());
     for (int mark = 0; mark < kGroupMarks; ++mark) {
         Show(Numbered("pic_trade_mark_guild_{}", cell * kGroupMarks + mark + 1), mark < groups);
@@ -163,7 +163,7 @@ void ManagementGameScreen84::ShowCell(int cell, int item) {
 
 void ManagementGameScreen84::HideCell(int cell) {
     Show(Numbered("msg_system_none_Row{}Value_right", cell + 1), false);
-    Show(Numbered("msg_system_1371_Caption{}", cell + 1), false);
+    Show(Numbered("msg_system_1376_Caption{}", cell + 1), false);
     for (int mark = 0; mark < kGroupMarks; ++mark) {
         Show(Numbered("pic_trade_mark_guild_{}", cell * kGroupMarks + mark + 1), false);
     }
