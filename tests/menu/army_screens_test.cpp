@@ -9,6 +9,8 @@
 #include "data/progress/progress_record.h"
 #include "engine/graphics/texture.h"
 #include "menu/menu_data.h"
+#include "menu/menu_manager.h"
+#include "menu/panels/menu_command_panel.h"
 #include "menu/screens/army/army_screens.h"
 #include "support/menu_screen_test.h"
 #include "text/widgets/ui_sprite.h"
@@ -114,6 +116,40 @@ TEST_F(ArmyScreens, TheKeysSetAFormationAndAnOrderInBothLanguages) {
         ASSERT_TRUE(RunUntil(MainState::Field, 200));
         GameMain::SetState(MainState::Menu);
     }
+}
+
+/// The line at the foot of each army screen stands in a frame of its own, clear of the buttons along the bottom edge,
+/// which had covered the frame's lower edge and corners.
+TEST_F(ArmyScreens, TheHelpFrameStandsClearOfTheButtonsBelowIt) {
+    const auto expectClear = [this](ScreenId id) {
+        SCOPED_TRACE(static_cast<int>(id));
+        ASSERT_TRUE(Reach(id));
+        RunFrames(2);
+        const auto frame =
+            std::dynamic_pointer_cast<UiRectWidget>(Manager().GetCurrentScreen()->FindChildWidget("pic_help_frame"));
+        ASSERT_NE(frame, nullptr);
+        int shown = 0;
+        for (int button = 0; button < 3; ++button) {
+            const auto& sprite = Manager().GetCommandPanel().GetButton(button);
+            if (sprite->IsVisible()) {
+                ++shown;
+                EXPECT_GE(frame->GetRect().y, sprite->GetRect().y + sprite->GetRect().height) << "button " << button;
+            }
+        }
+        EXPECT_GT(shown, 0);
+    };
+    ASSERT_TRUE(Open(kOverview));
+    expectClear(kOverview);
+    PressKey("Return");
+    expectClear(kSettings);
+    PressKey("Escape");
+    ASSERT_TRUE(Reach(kOverview));
+    PressKey("Right");
+    PressKey("Return");
+    expectClear(kSlots);
+    PressKey("Down");
+    PressKey("Return");
+    expectClear(kSlotChoice);
 }
 
 TEST_F(ArmyScreens, AnOrderThatAnotherSlotHoldsIsNotOfferedButTheSlotsOwnIs) {
