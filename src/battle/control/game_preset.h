@@ -2,6 +2,7 @@
 
 #include <array>
 #include <memory>
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -182,6 +183,16 @@ public:
     bool _alliesFirst = false;
     /// The party's formation as the battle changed it.
     int _battlePartyMode = 0;
+    /// The party as it stood before a battle of a fixed party replaced it; empty in every other battle.
+    struct PartyBeforePreset {
+        CheckedArray<int, GameState::kPartySlotCount> members{};
+        CheckedArray<int, GameState::kPartySlotCount> formationSlots{};
+        int formation = 0;
+        int memberCount = 0;
+        int mode = 0;
+        bool modeOne = false;
+    };
+    std::optional<PartyBeforePreset> _partyBeforePreset;
 
     /// -1 before the first command round of a battle, then the number of command rounds begun.
     int _roundNumber = -1;
@@ -212,13 +223,16 @@ private:
     /// Puts a unit in an ally place of both the party and the whole field.
     void SetAllyUnit(int position, std::shared_ptr<BattleUnit> unit);
     /// Battles 200 to 217 play by themselves: a fixed party, its background and one opening action for the stage.
-    /// The set-up of each of the first seventeen is a row of one table.
+    /// The set-up of each of the first seventeen is a row of one table. The party that stood before is given back
+    /// when the battle ends, since a story script may start one in the middle of a journey.
     static bool IsPresetBattle(int battle);
-    static void PresetBattle(int battle);
+    void PresetBattle(int battle);
     /// The last of them shows again the party that won the challenge, with its last action.
     static void RepeatLastChallenge();
     /// Puts back the party that the challenge rearranged.
     void RestoreSavedParty();
+    /// Puts back the party that a battle of a fixed party replaced.
+    void RestorePartyBeforePreset();
     /// A lost duel series counts as left, and so does a show that ran to its round limit.
     void AdjustOutcomeForCleanup();
     void SetupAllyUnits();

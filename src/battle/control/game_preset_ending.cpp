@@ -225,6 +225,7 @@ void GamePreset::ShowEndMessage() {
 void GamePreset::Cleanup() {
     State = &GamePreset::Begin;
     RestoreSavedParty();
+    RestorePartyBeforePreset();
     AdjustOutcomeForCleanup();
     GameState::DuoPair.Reset();
     GameState::KindPair.Reset();

@@ -110,6 +110,13 @@ void GamePreset::PresetBattle(int battle) {
     if (!IsPresetBattle(battle)) {
         return;
     }
+    const ProgressRecord& before = GameMain::Progress();
+    _partyBeforePreset = PartyBeforePreset{.members = before._members,
+                                           .formationSlots = before._formationSlots,
+                                           .formation = before._formation,
+                                           .memberCount = before._memberCount,
+                                           .mode = before._mode,
+                                           .modeOne = GameState::ProgressModeOne};
     if (battle == kRepeatedBattle) {
         RepeatLastChallenge();
         return;
@@ -131,6 +138,22 @@ void GamePreset::PresetBattle(int battle) {
     GameState::MapName = BackgroundName(row.backgroundKey);
     GameState::SceneParticipants.push_back(BuildOpeningAction(row));
     GameState::PresetActive = true;
+}
+
+void GamePreset::RestorePartyBeforePreset() {
+    if (!_partyBeforePreset) {
+        return;
+    }
+    ProgressRecord& progress = GameMain::Progress();
+    const PartyBeforePreset& party = *_partyBeforePreset;
+    progress._members = party.members;
+    progress._formationSlots = party.formationSlots;
+    progress._formation = party.formation;
+    progress._memberCount = party.memberCount;
+    progress._mode = party.mode;
+    GameState::ProgressModeOne = party.modeOne;
+    progress.SetGlobalFlags();
+    _partyBeforePreset.reset();
 }
 
 void GamePreset::RepeatLastChallenge() {

@@ -212,6 +212,34 @@ TEST_F(BattleControllerTest, TheChallengeIsLedFromTheReserveAndThePartyComesBack
     GameState::Reset();
 }
 
+class FixedPartyBattleTest : public ScriptedFightTest {};
+
+TEST_F(FixedPartyBattleTest, TheFixedPartyShowsItsOneActionAndThePartyThatStoodBeforeComesBack) {
+    BootIdle();
+    TakeErrorCount();
+    ArrangeParty({2, 5, 7});
+    ProgressRecord& progress = GameMain::Progress();
+    const auto members = progress._members;
+    const auto places = progress._formationSlots;
+    const int formation = progress._formation;
+    const int mode = progress._mode;
+    GameState::EventBattleCode = 216;
+    GameMain::SetState(MainState::Field);
+    GameMain::EnterBattleFlow(battle_origins::kScripted);
+    ASSERT_TRUE(RunUntil([] { return GameState::PresetActive; }));
+    EXPECT_EQ(progress._memberCount, 6) << "the fixed party fights";
+    EXPECT_NE(progress._members, members);
+    EXPECT_EQ(progress._mode, 1) << "with the hero directing from the reserve";
+    ASSERT_TRUE(RunUntil([] { return !InBattle(); }, 6000));
+    EXPECT_EQ(GameState::BattleOutcome, BattleResult::EndedByRule);
+    EXPECT_EQ(progress._members, members);
+    EXPECT_EQ(progress._formationSlots, places);
+    EXPECT_EQ(progress._memberCount, 3);
+    EXPECT_EQ(progress._formation, formation);
+    EXPECT_EQ(progress._mode, mode);
+    EXPECT_EQ(TakeErrorCount(), 0);
+}
+
 TEST_F(BattleControllerTest, TheStatusViewTurnsBetweenAnEnemysAilmentsAndSurvivesLosingOne) {
     ASSERT_TRUE(RunUntil(WaitsForCommands, 600));
     BattleUnit& enemy = GameMain::Preset().EnemyParty.GetMember(0);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <map>
 #include <set>
@@ -201,6 +202,7 @@ TEST_F(ShippedVolleyTest, TheShippedVolleysAndScreenEffectsPlayToTheirEndWithout
 }
 
 TEST_F(ShippedVolleyTest, EveryShippedScriptPlaysToItsEndWithoutAReport) {
+    constexpr int kUnmaskedForm = 4;
     // One number of each script of the three tables, by its label; the plans' scripts are played by two members.
     const std::array kinds{SceneKind::AllySkill, SceneKind::EnemySkill, SceneKind::Plan};
     int played = 0;
@@ -221,6 +223,13 @@ TEST_F(ShippedVolleyTest, EveryShippedScriptPlaysToItsEndWithoutAReport) {
                 scene->_actorSlots = {0, 1, 2};
                 // A plan carries an effect kind for each member who joins it, as the quick rounds give them.
                 scene->_targetExtras = {0, 1, 2};
+            }
+            // An opening that unmasks its foe is played only where the battle names the form it takes.
+            const std::vector<std::string> cells = scripts.GetRowCells(row);
+            if (std::ranges::any_of(cells, [](const std::string& cell) {
+                    return cell.find(SceneCommandText(SceneCommand::ModelSwapC)) != std::string::npos;
+                })) {
+                scene->_slotValues = {kUnmaskedForm};
             }
             EXPECT_TRUE(PlayShowing(scene, {})) << kSceneScriptTableNames[table] << " " << label;
             EXPECT_EQ(TakeErrorCount(), 0) << kSceneScriptTableNames[table] << " " << label;
