@@ -243,6 +243,10 @@ public:
                          TextAlign align = TextAlign::Left, float scale = 1, TextAnchor anchor = TextAnchor::Top);
     /// Draws each glyph at once, with y as the baseline. Returns the number of characters.
     static int DrawTextImmediate(std::string_view text, int x, int y, engine::Color32 color, int flags);
+    /// Puts the glyphs of a text that is to be shown a little at a time into the font's texture now, so that the
+    /// texture changes once, rather than in each frame that shows a character it lacks; each change sends the whole
+    /// texture to the graphics device again.
+    static void PrepareGlyphs(std::string_view text);
     /// Draws the queued text: to the screen, or with `keepCamera` to the current camera.
     static void FlushLayers(bool keepCamera = false);
 

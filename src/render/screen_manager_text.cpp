@@ -254,6 +254,18 @@ int ScreenManager::DrawTextImmediate(std::string_view text, int x, int y, Color3
     return Utf8::Length(text);
 }
 
+void ScreenManager::PrepareGlyphs(std::string_view text) {
+    const engine::FontHandle& font = CurrentSlot().font;
+    if (!font) {
+        return;
+    }
+    for (const char32_t character : Utf8::Decode(text)) {
+        if (character != '\n' && character != '\r') {
+            font->GetGlyph(character);
+        }
+    }
+}
+
 void ScreenManager::FlushLayers(bool keepCamera) {
     if (GlyphCount <= 0) {
         return;

@@ -7,6 +7,7 @@
 #include "battle/control/game_preset.h"
 #include "data/characters/character_ids.h"
 #include "data/progress/progress_record.h"
+#include "engine/graphics/renderer/renderer.h"
 #include "engine/input/injected_input.h"
 #include "input/command_code.h"
 #include "text/panels/menu_page_buttons.h"
@@ -73,6 +74,33 @@ TEST_F(Windows, ATalkIsRevealedByCharactersLineAfterLine) {
     window.RevealAll();
     window.Draw();
     EXPECT_EQ(Shown(window), Lines{"Light it"});
+}
+
+TEST_F(Windows, ATalkPutsItsGlyphsIntoTheFontsTextureOnceAndNotInEachFrameThatRevealsThem) {
+    // Each change of the font's texture sends all of it to the device again, which a typed talk in Japanese, a
+    // character the window has not shown yet in nearly every frame, would otherwise do frame after frame.
+    App().SetRasterizing(true);
+    GameMain::SetLanguage(LanguageSetting::kJapanese);
+    MessageWindow window(24);
+    window.ApplyLanguageSpeed();
+    window.ApplyLayout(true);
+    const auto drawFrame = [&] {
+        window.Draw();
+        window.Overlay().Draw();
+    };
+    Play(2, drawFrame);
+    window.AppendText("鰹鰺鱈鯖鰯鮪鮭鯛鰻鮎鱒鯉鮫");
+    window.SkipLine();
+    window.AppendText("鶴鷺鴨鷹鳩雀燕鴎梟");
+    std::vector<std::size_t> sent;
+    for (int frame = 0; frame < 14; ++frame) {
+        Play(1, drawFrame);
+        sent.push_back(engine::Renderer::Current()->GetFrameWork().uploadedBytes);
+    }
+    EXPECT_EQ(Shown(window), (Lines{"鰹鰺鱈鯖鰯鮪鮭鯛鰻鮎鱒鯉鮫", "鶴鷺鴨鷹鳩雀燕鴎梟"}));
+    EXPECT_GT(sent.front(), 0U) << "the glyphs of both lines";
+    EXPECT_EQ(std::vector(sent.begin() + 1, sent.end()), std::vector<std::size_t>(sent.size() - 1))
+        << "nothing is sent again while the talk is revealed";
 }
 
 TEST_F(Windows, AFullMessageWindowScrollsAndDropsItsChoice) {

@@ -218,6 +218,7 @@ std::string Session::DescribeStats() const {
             const SlowFrame slow = found == _slowFrames.end() ? SlowFrame{} : found->second;
             slowFrames.push_back({{"frame", frame},
                                   {"ms", milliseconds},
+                                  {"processorMs", _frames[index].processorMs},
                                   {"excused", bool(excused[index])},
                                   {"scene", slow.scene},
                                   {"work", DescribeWork(slow.work)}});

@@ -5,6 +5,7 @@
 #include "core/game_main.h"
 #include "core/util/checked.h"
 #include "core/util/utf8.h"
+#include "render/screen_manager.h"
 #include "text/panels/text_overlay.h"
 #include "text/sources/text_util.h"
 
@@ -39,6 +40,7 @@ void MessageWindow::ApplyLayout(bool framed) {
 void MessageWindow::AddLine(std::string_view text, TextColor kind) {
     Line& line = At(lines, lineIndex);
     line.text = text;
+    ScreenManager::PrepareGlyphs(text);
     line.kind = kind;
     line.indent = lineIndent;
     lastLine = lineIndex;
@@ -54,6 +56,7 @@ void MessageWindow::WriteLine(std::string_view text, TextColor kind, bool replac
         busyCode = kHoldsText;
     }
     line.text = replace ? std::string(text) : line.text + std::string(text);
+    ScreenManager::PrepareGlyphs(text);
     if (revealSpeed == kInstant) {
         line.revealed = kInstant;
     }

@@ -54,6 +54,7 @@ void DrawBoxFill(const WindowRect& box) {
 
 void DrawBoxText(const WindowRect& box, std::string_view text, int shown) {
     const int margin = TextUnit() / 2;
+    ScreenManager::PrepareGlyphs(text);
     DrawWindowLine(Utf8::Prefix(text, shown), box.x + margin, box.y + margin);
 }
 
