@@ -3,6 +3,7 @@
 #include <array>
 #include <cstddef>
 #include <fstream>
+#include <utility>
 #include <vector>
 
 #include "engine/drawing_fixtures.h"
@@ -392,6 +393,35 @@ TEST_F(Drawing, AnOpaquePictureOverTheWholeScreenHidesWhatCameBeforeItButKeepsTh
     }
     // The red under the opaque picture is left out; under the other it is drawn. The mark, which sets depth, is not.
     EXPECT_EQ(batches[0], batches[1] - 1);
+}
+
+TEST_F(Drawing, PicturesThatShareNoPixelGatherIntoABatchEachAndOverlappingOnesKeepTheirOrder) {
+    const TextureHandle red = TextureOf(1, {kRed});
+    const TextureHandle green = TextureOf(1, {kGreen});
+    struct Case {
+        const char* name;
+        std::vector<float> lefts;  ///< Of squares 10 wide, red and green by turns.
+        int batches;
+        std::vector<std::pair<int, Color32>> expected;  ///< Along the row y = 5.
+    };
+    for (const Case& row : {
+             // Side by side, touching: one batch for each picture.
+             Case{"apart", {0, 10, 20, 30, 40}, 2, {{5, kRed}, {15, kGreen}, {25, kRed}, {35, kGreen}, {45, kRed}}},
+             // Each square lies half over the one before it.
+             Case{"overlapping", {0, 5, 10}, 3, {{2, kRed}, {7, kGreen}, {12, kRed}, {17, kRed}}},
+             // The second red may not join the first, as the green between lies under it.
+             Case{"apart, then over", {0, 20, 25}, 3, {{5, kRed}, {15, kDark}, {22, kGreen}, {27, kRed}}},
+         }) {
+        Frame([&] {
+            for (std::size_t at = 0; at < row.lefts.size(); ++at) {
+                Draw(Quad({row.lefts[at], 0, 10, 10}), Showing(at % 2 == 0 ? red : green));
+            }
+        });
+        for (const auto& [x, color] : row.expected) {
+            EXPECT_EQ(VirtualPixel(x, 5), color) << row.name << " " << x;
+        }
+        EXPECT_EQ(Renderer::Current()->GetFrameWork().batches, row.batches) << row.name;
+    }
 }
 
 TEST_F(Drawing, AModelCameraDrawsOverTheFrameWithTrueDepthAndCulling) {

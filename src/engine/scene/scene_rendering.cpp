@@ -134,6 +134,7 @@ void AddDraws(RenderPass& pass, const Camera& camera) {
     for (const SortedDraw& entry : *sorted) {
         builder.Add(*entry.draw->mesh, entry.draw->subMesh, entry.draw->matrix, *entry.draw->material);
     }
+    builder.GatherBatches();
 }
 
 void DrawCamera(const Camera& camera, const RenderTextureHandle& target) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <optional>
 #include <span>
 
 #include "engine/graphics/renderer/device_texture.h"
@@ -28,19 +29,6 @@ bool IsEmpty(const PixelRect& rect) {
     return rect.width <= 0 || rect.height <= 0;
 }
 
-PixelRect Union(const PixelRect& a, const PixelRect& b) {
-    if (IsEmpty(a)) {
-        return b;
-    }
-    if (IsEmpty(b)) {
-        return a;
-    }
-    const int left = std::min(a.x, b.x);
-    const int bottom = std::min(a.y, b.y);
-    return {left, bottom, std::max(a.x + a.width, b.x + b.width) - left,
-            std::max(a.y + a.height, b.y + b.height) - bottom};
-}
-
 PixelRect Intersection(const PixelRect& a, const PixelRect& b) {
     const int left = std::max(a.x, b.x);
     const int bottom = std::max(a.y, b.y);
@@ -52,15 +40,16 @@ PixelRect Intersection(const PixelRect& a, const PixelRect& b) {
 /// Far beyond any target, and well inside an int: a vertex out there is cut to it.
 constexpr float kFarPixels = 1e6f;
 
+float Near(float pixels) {
+    return std::isnan(pixels) ? 0.0f : std::clamp(pixels, -kFarPixels, kFarPixels);
+}
+
 /// The whole pixels that touch a box, and one more around them for rounding.
 PixelRect Outside(const Box& box) {
-    const auto near = [](float pixels) {
-        return std::isnan(pixels) ? 0.0f : std::clamp(pixels, -kFarPixels, kFarPixels);
-    };
-    const int left = static_cast<int>(std::floor(near(box.left))) - 1;
-    const int bottom = static_cast<int>(std::floor(near(box.bottom))) - 1;
-    return {left, bottom, static_cast<int>(std::ceil(near(box.right))) + 1 - left,
-            static_cast<int>(std::ceil(near(box.top))) + 1 - bottom};
+    const int left = static_cast<int>(std::floor(Near(box.left))) - 1;
+    const int bottom = static_cast<int>(std::floor(Near(box.bottom))) - 1;
+    return {left, bottom, static_cast<int>(std::ceil(Near(box.right))) + 1 - left,
+            static_cast<int>(std::ceil(Near(box.top))) + 1 - bottom};
 }
 
 Vec2 PixelOf(const Vec4& clip, const PixelRect& viewport) {
@@ -73,23 +62,6 @@ std::span<const std::uint32_t> IndicesOf(const RenderPass& pass, const Batch& ba
         return {};
     }
     return std::span(pass.indices).subspan(batch.firstIndex, batch.indexCount);
-}
-
-/// The pixels that a batch's vertices span, within its scissor.
-PixelRect Covered(const RenderPass& pass, const Batch& batch) {
-    Box box{INFINITY, INFINITY, -INFINITY, -INFINITY};
-    for (const std::uint32_t index : IndicesOf(pass, batch)) {
-        if (index >= pass.vertices.size() || pass.vertices[index].position.w <= 0) {
-            return batch.state.scissor.value_or(pass.viewport);
-        }
-        const Vec2 pixel = PixelOf(pass.vertices[index].position, pass.viewport);
-        box = {std::min(box.left, pixel.x), std::min(box.bottom, pixel.y), std::max(box.right, pixel.x),
-               std::max(box.top, pixel.y)};
-    }
-    if (box.left > box.right) {
-        return {};
-    }
-    return Intersection(Outside(box), batch.state.scissor.value_or(pass.viewport));
 }
 
 /// Whether a texel of nothing at all leaves its pixel as it was: it adds nothing whatever the source factor, the
@@ -194,7 +166,67 @@ bool PaintsWholeViewport(const RenderPass& pass, const Batch& batch, int deviceS
            box.right >= static_cast<float>(view.x + view.width) && box.top >= static_cast<float>(view.y + view.height);
 }
 
+/// The box of a batch's vertices in pixels; nothing when a vertex lies behind the eye or is no vertex.
+std::optional<Box> BoxOf(const RenderPass& pass, const Batch& batch) {
+    Box box{INFINITY, INFINITY, -INFINITY, -INFINITY};
+    for (const std::uint32_t index : IndicesOf(pass, batch)) {
+        if (index >= pass.vertices.size() || pass.vertices[index].position.w <= 0) {
+            return std::nullopt;
+        }
+        const Vec2 pixel = PixelOf(pass.vertices[index].position, pass.viewport);
+        box = {std::min(box.left, pixel.x), std::min(box.bottom, pixel.y), std::max(box.right, pixel.x),
+               std::max(box.top, pixel.y)};
+    }
+    return box;
+}
+
 }  // namespace
+
+PixelRect Union(const PixelRect& a, const PixelRect& b) {
+    if (IsEmpty(a)) {
+        return b;
+    }
+    if (IsEmpty(b)) {
+        return a;
+    }
+    const int left = std::min(a.x, b.x);
+    const int bottom = std::min(a.y, b.y);
+    return {left, bottom, std::max(a.x + a.width, b.x + b.width) - left,
+            std::max(a.y + a.height, b.y + b.height) - bottom};
+}
+
+bool Overlap(const PixelRect& a, const PixelRect& b) {
+    return !IsEmpty(Intersection(a, b));
+}
+
+PixelRect Covered(const RenderPass& pass, const Batch& batch) {
+    const std::optional<Box> box = BoxOf(pass, batch);
+    if (!box) {
+        return batch.state.scissor.value_or(pass.viewport);
+    }
+    if (box->left > box->right) {
+        return {};
+    }
+    return Intersection(Outside(*box), batch.state.scissor.value_or(pass.viewport));
+}
+
+PixelRect Touched(const RenderPass& pass, const Batch& batch) {
+    const std::optional<Box> box = BoxOf(pass, batch);
+    if (!box || batch.state.lines) {
+        return Covered(pass, batch);
+    }
+    if (box->left > box->right) {
+        return {};
+    }
+    // A triangle covers the pixels whose centres lie inside it; the driver rounds its corners to a fraction of a
+    // pixel first.
+    constexpr float kRounding = 1.0f / 64;
+    const int left = static_cast<int>(std::ceil(Near(box->left - 0.5f - kRounding)));
+    const int bottom = static_cast<int>(std::ceil(Near(box->bottom - 0.5f - kRounding)));
+    const int right = static_cast<int>(std::floor(Near(box->right - 0.5f + kRounding))) + 1;
+    const int top = static_cast<int>(std::floor(Near(box->top - 0.5f + kRounding))) + 1;
+    return Intersection({left, bottom, right - left, top - bottom}, batch.state.scissor.value_or(pass.viewport));
+}
 
 std::size_t FirstShownBatch(const RenderPass& pass, int deviceSerial) {
     for (std::size_t index = pass.batches.size(); index > 0; --index) {

@@ -14,6 +14,20 @@ namespace engine {
 /// it. Rectangles are in pixels from the bottom-left, as the driver counts them.
 namespace drawn_area {
 
+/// The smallest rectangle that holds both; an empty one adds nothing.
+PixelRect Union(const PixelRect& a, const PixelRect& b);
+
+/// Whether two rectangles share a pixel.
+bool Overlap(const PixelRect& a, const PixelRect& b);
+
+/// The pixels that a batch's vertices span within its scissor, with one more around them for rounding: the batch
+/// changes no pixel outside them. The whole scissor, or viewport, when a vertex lies behind the eye.
+PixelRect Covered(const RenderPass& pass, const Batch& batch);
+
+/// The pixels that a batch can change, as closely as its triangles tell: those whose centres its vertices' box holds.
+/// Lines, and vertices behind the eye, give Covered.
+PixelRect Touched(const RenderPass& pass, const Batch& batch);
+
 /// Takes what a pass does to its target: a whole clear to transparent empties the area, and clears and draws add
 /// what they cover.
 PixelRect AfterPass(const PixelRect& area, const RenderPass& pass, const PixelRect& wholeTarget);

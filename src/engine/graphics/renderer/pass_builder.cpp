@@ -1,8 +1,11 @@
 #include "engine/graphics/renderer/pass_builder.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <vector>
 
 #include "engine/graphics/mesh.h"
+#include "engine/graphics/renderer/drawn_area.h"
 #include "engine/graphics/renderer/shader_traits.h"
 #include "engine/graphics/texture.h"
 #include "engine/platform/errors.h"
@@ -228,7 +231,82 @@ void AppendPrimitives(RenderPass& pass, const SubMesh& source, const VertexMaker
     pass.indices.resize(indexEnd);
 }
 
+bool MayMove(const BatchState& state) {
+    return !state.mainTexture || state.mainTexture->GetPixelStore() != PixelStore::Target;
+}
+
 }  // namespace
+
+void PassBuilder::GatherBatches() {
+    // How far back a batch looks for its like: enough for a crowd, and cheap for a pass of many small batches.
+    constexpr std::size_t kMostGroupsPassed = 32;
+    constexpr std::size_t kNone = SIZE_MAX;
+    struct Group {
+        std::size_t first = 0;  ///< The first of its batches, whose state they all share.
+        std::size_t last = 0;
+        PixelRect reach;
+    };
+    std::vector<Batch>& batches = _pass.batches;
+    if (batches.size() < 3) {
+        return;
+    }
+    // Kept from pass to pass, so that a frame like the last one asks for no memory.
+    thread_local std::vector<Group> groups;
+    thread_local std::vector<std::size_t> nextInGroup;
+    thread_local std::vector<std::uint32_t> indices;
+    groups.clear();
+    nextInGroup.assign(batches.size(), kNone);
+    for (std::size_t index = 0; index < batches.size(); ++index) {
+        const PixelRect reach = drawn_area::Touched(_pass, batches[index]);
+        std::size_t joined = kNone;
+        if (MayMove(batches[index].state)) {
+            for (std::size_t look = groups.size(); look > 0 && groups.size() - look < kMostGroupsPassed; --look) {
+                const Group& group = groups[look - 1];
+                if (batches[group.first].state == batches[index].state) {
+                    joined = look - 1;
+                    break;
+                }
+                if (drawn_area::Overlap(group.reach, reach)) {
+                    break;
+                }
+            }
+        }
+        if (joined == kNone) {
+            groups.push_back({index, index, reach});
+            continue;
+        }
+        Group& group = groups[joined];
+        nextInGroup[group.last] = index;
+        group.last = index;
+        group.reach = drawn_area::Union(group.reach, reach);
+    }
+    if (groups.size() == batches.size()) {
+        return;
+    }
+
+    indices.clear();
+    indices.reserve(_pass.indices.size());
+    for (Group& group : groups) {
+        const auto firstIndex = static_cast<std::uint32_t>(indices.size());
+        for (std::size_t member = group.first; member != kNone; member = nextInGroup[member]) {
+            const Batch& batch = batches[member];
+            const auto begin = _pass.indices.begin() + batch.firstIndex;
+            indices.insert(indices.end(), begin, begin + batch.indexCount);
+        }
+        Batch& head = batches[group.first];
+        head.firstIndex = firstIndex;
+        head.indexCount = static_cast<std::uint32_t>(indices.size()) - firstIndex;
+    }
+    // Each group's first batch stands at or after the group's own place, so moving them forward in order overwrites
+    // only batches already read.
+    for (std::size_t place = 0; place < groups.size(); ++place) {
+        if (groups[place].first != place) {
+            batches[place] = std::move(batches[groups[place].first]);
+        }
+    }
+    batches.erase(batches.begin() + static_cast<std::ptrdiff_t>(groups.size()), batches.end());
+    std::swap(indices, _pass.indices);
+}
 
 void PassBuilder::Add(const Mesh& mesh, int subMesh, const Mat4& matrix, const Material& material) {
     if (!IsWellFormed(mesh, subMesh)) {
