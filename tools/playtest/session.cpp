@@ -201,6 +201,9 @@ void Session::WriteReports() const {
 }
 
 std::string Session::DescribeStats() const {
+    // Read before the report's own lists are built: thousands of slow frames make them megabytes, which are the
+    // tool's and not the game's.
+    const long peakMemoryKiB = PeakMemoryKiB();
     const std::vector<bool> excused = ExcusedFrames();
     std::vector<float> times;
     std::vector<float> processorTimes;
@@ -263,7 +266,7 @@ std::string Session::DescribeStats() const {
         {"meshes", live.meshes},
         {"materials", live.materials},
         {"textures", live.textures},
-        {"peakMemoryKiB", PeakMemoryKiB()},
+        {"peakMemoryKiB", peakMemoryKiB},
         {"peakMemoryKiBEveryThousandFrames", _peakMemoryTrend},
         {"heapInUseKiBEveryThousandFrames", _heapTrend},
     };
