@@ -19,6 +19,7 @@
 #include "storage/field_map_data.h"
 #include "storage/file_util.h"
 #include "storage/save/save_manager.h"
+#include "text/panels/field_touch_buttons.h"
 #include "text/sources/message_table.h"
 #include "text/windows/window_pool.h"
 
@@ -34,6 +35,7 @@ void StartServices() {
     AudioManager::PreloadSe(AudioManager::MakeSoundName(cues::Cursor));
     AudioManager::PreloadSe(AudioManager::MakeSoundName(cues::Decide));
     FileUtil::Initialize();
+    FieldTouchButtons::DecodePicturesSoon();
     FileUtil::PreloadFromList();
     PaletteTable::Load();
     TileMap::LoadMapList();

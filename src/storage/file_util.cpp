@@ -261,6 +261,10 @@ void FileUtil::DecodeSoon(std::string_view name) {
     });
 }
 
+std::size_t FileUtil::PendingDecodeCount() {
+    return GetFiles().pendingDecodes.size();
+}
+
 engine::TextureHandle FileUtil::LoadTextureNow(std::string_view name, std::optional<engine::Image> image) {
     if (engine::TextureHandle kept = FindKeptTexture(name)) {
         return kept;

@@ -46,6 +46,8 @@ public:
     /// that knows the pictures that it is about to need starts them all at once, so that they decode side by side and
     /// away from its frame.
     static void DecodeSoon(std::string_view name);
+    /// The pictures decoded soon that no load has taken yet.
+    static std::size_t PendingDecodeCount();
 
     /// A PNG or JPEG of the pack, by its name with the extension.
     static engine::TextureHandle LoadTexture(std::string_view name, bool deferred = false);

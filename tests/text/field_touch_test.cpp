@@ -1,6 +1,7 @@
 #include "core/option_data.h"
 #include "data/progress/progress_record.h"
 #include "engine/input/injected_input.h"
+#include "storage/file_util.h"
 #include "text/panels/field_touch_buttons.h"
 #include "text/text_test.h"
 
@@ -49,6 +50,15 @@ protected:
     int _mapId = 1;
     int _nameId = 0;
 };
+
+TEST_F(FieldTouch, EveryPictureDecodedAheadIsTakenByTheLoad) {
+    const std::size_t pending = FileUtil::PendingDecodeCount();
+    FieldTouchButtons::DecodePicturesSoon();
+    EXPECT_GE(FileUtil::PendingDecodeCount(), pending + 15);
+    FieldTouchButtons controls;
+    controls.Load();
+    EXPECT_EQ(FileUtil::PendingDecodeCount(), pending);
+}
 
 TEST_F(FieldTouch, ADragGivesADirectionAndAnythingShorterATap) {
     using namespace CommandCode;

@@ -30,6 +30,9 @@ constexpr std::array<ButtonRow, 4> kButtonRows{{
     {FieldTouchButtons::kPauseButton, "field_buttons/pause", 0},
 }};
 
+constexpr std::string_view kResumePicture = "field_buttons/resume";
+constexpr std::string_view kBannerPicture = "field_buttons/banner";
+
 constexpr int kDefaultMargin = 20;
 constexpr float kLabelScale = 0.7f;
 constexpr int kNoFinger = -1;
@@ -68,6 +71,16 @@ void FieldTouchButtons::Button::Draw(float alpha) const {
 FieldTouchButtons::FieldTouchButtons() = default;
 FieldTouchButtons::~FieldTouchButtons() = default;
 
+void FieldTouchButtons::DecodePicturesSoon() {
+    // Two buttons share one picture, which a second decode of the same name leaves alone.
+    for (const ButtonRow& row : kButtonRows) {
+        DecodeWindowTextureSoon(row.picture);
+    }
+    DecodeWindowTextureSoon(kResumePicture);
+    DecodeWindowTextureSoon(kBannerPicture);
+    FieldTouchPad::DecodePicturesSoon();
+}
+
 void FieldTouchButtons::Load() {
     _touchAreasRequested = false;
     _touchAreasBuilt = false;
@@ -78,8 +91,8 @@ void FieldTouchButtons::Load() {
         _buttons.at(index).label = MessageTable::GetText(MessageCategory::System, row.labelMessage);
     }
     _pauseTexture = _buttons[kPause].sprite->GetTexture();
-    _resumeTexture = LoadWindowTexture("field_buttons/resume");
-    _ribbon.Load("field_buttons/banner");
+    _resumeTexture = LoadWindowTexture(kResumePicture);
+    _ribbon.Load(kBannerPicture);
     _pad.Load(1.0f);
     SetMargins(kDefaultMargin, kDefaultMargin);
     Layout(engine::Screen::GetWidth(), engine::Screen::GetHeight());

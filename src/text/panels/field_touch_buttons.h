@@ -28,6 +28,10 @@ public:
     FieldTouchButtons();
     ~FieldTouchButtons();
 
+    /// Starts decoding every picture that Load takes, the pad's too. The game's start calls it first thing, so that
+    /// they decode on pool threads while the start goes on.
+    static void DecodePicturesSoon();
+
     void Load();
     void Release();
 

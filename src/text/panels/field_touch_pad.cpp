@@ -42,8 +42,16 @@ Arrow ArrowOf(engine::Vec2 drag) {
     return -drag.x >= std::abs(drag.y) ? kLeft : kUp;
 }
 
+constexpr std::string_view kKnobName = "knob";
+/// Each piece of the pad is drawn plain and lit.
+constexpr std::array kLitSuffixes{"", "_lit"};
+
+std::string PictureName(std::string_view piece, std::string_view suffix) {
+    return fmt::format("field_buttons/pad_{}{}", piece, suffix);
+}
+
 std::unique_ptr<Sprite2D> LoadPicture(std::string_view piece, std::string_view suffix) {
-    auto sprite = MakePictureSprite(LoadWindowTexture(fmt::format("field_buttons/pad_{}{}", piece, suffix)), kScale);
+    auto sprite = MakePictureSprite(LoadWindowTexture(PictureName(piece, suffix)), kScale);
     sprite->SetRenderQueue(FieldTouchPad::kRenderQueue);
     return sprite;
 }
@@ -66,14 +74,24 @@ bool FieldTouchPad::UsesLeftButton() {
     return GameMain::Options().keysC[0] == 0;
 }
 
+void FieldTouchPad::DecodePicturesSoon() {
+    for (const std::string_view suffix : kLitSuffixes) {
+        DecodeWindowTextureSoon(PictureName(kKnobName, suffix));
+        for (const std::string_view arrow : kArrowNames) {
+            DecodeWindowTextureSoon(PictureName(arrow, suffix));
+        }
+    }
+}
+
 void FieldTouchPad::Load(float widthFraction) {
     _widthFraction = widthFraction;
     if (_knobPiece.normal) {
         return;
     }
-    _knobPiece = {LoadPicture("knob", ""), LoadPicture("knob", "_lit")};
+    _knobPiece = {LoadPicture(kKnobName, kLitSuffixes[0]), LoadPicture(kKnobName, kLitSuffixes[1])};
     for (std::size_t arrow = 0; arrow < _arrows.size(); ++arrow) {
-        _arrows.at(arrow) = {LoadPicture(kArrowNames.at(arrow), ""), LoadPicture(kArrowNames.at(arrow), "_lit")};
+        _arrows.at(arrow) = {LoadPicture(kArrowNames.at(arrow), kLitSuffixes[0]),
+                             LoadPicture(kArrowNames.at(arrow), kLitSuffixes[1])};
     }
     Reset();
 }

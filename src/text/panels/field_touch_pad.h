@@ -26,6 +26,9 @@ public:
     FieldTouchPad();
     ~FieldTouchPad();
 
+    /// Starts decoding every picture that Load takes, so that they decode side by side and before they are needed.
+    static void DecodePicturesSoon();
+
     /// `widthFraction` is how much of the screen's width is in use. A later call changes only that.
     void Load(float widthFraction);
     void Release();

@@ -62,6 +62,10 @@ int DrawWindowLine(std::string_view text, int x, int y, engine::Color32 color) {
     return ScreenManager::DrawTextLine(text, x, y, color, TextFlags::kShadow | TextFlags::kMasked);
 }
 
+void DecodeWindowTextureSoon(std::string_view name) {
+    FileUtil::DecodeSoon(std::string(name) + ".png");
+}
+
 engine::TextureHandle LoadWindowTexture(std::string_view name) {
     engine::TextureHandle texture = FileUtil::LoadTexture(std::string(name) + ".png");
     texture->wrapMode = engine::WrapMode::Clamp;

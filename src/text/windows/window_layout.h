@@ -61,6 +61,8 @@ int DrawWindowLine(std::string_view text, int x, int y, engine::Color32 color = 
 
 /// A picture of the pack, by its name without the extension, clamped at its edges.
 engine::TextureHandle LoadWindowTexture(std::string_view name);
+/// Starts decoding such a picture on a pool thread, for LoadWindowTexture of the same name to take.
+void DecodeWindowTextureSoon(std::string_view name);
 
 /// A sprite that shows a picture file upright.
 std::unique_ptr<Sprite2D> MakePictureSprite(const engine::TextureHandle& texture, float scale);
