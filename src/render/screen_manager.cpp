@@ -164,8 +164,9 @@ void ScreenManager::SetScissorRect(engine::Camera& camera, engine::Rect rect) {
     camera.SetProjectionMatrix(shift * enlarge * whole);
 }
 
-void ScreenManager::DrawMesh(const MeshHandle& mesh, const engine::Mat4& matrix, const MaterialHandle& material) {
-    engine::Graphics::DrawMesh(mesh, matrix, material, CurrentLayer, CurrentCamera);
+void ScreenManager::DrawMesh(const MeshHandle& mesh, const engine::Mat4& matrix, const MaterialHandle& material,
+                             int subMesh) {
+    engine::Graphics::DrawMesh(mesh, matrix, material, CurrentLayer, CurrentCamera, subMesh);
 }
 
 MeshHandle ScreenManager::CreateMesh() {

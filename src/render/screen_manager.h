@@ -114,7 +114,7 @@ public:
     static void SetScissorRect(engine::Camera& camera, engine::Rect rect);
     /// Queues a mesh for the current camera and layer.
     static void DrawMesh(const engine::MeshHandle& mesh, const engine::Mat4& matrix,
-                         const engine::MaterialHandle& material);
+                         const engine::MaterialHandle& material, int subMesh = 0);
 
     static inline engine::CameraHandle CurrentCamera;
     static inline int CurrentLayer = 0;

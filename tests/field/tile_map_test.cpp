@@ -178,6 +178,25 @@ TEST_F(TileMapTest, ATileUnderAnOpaqueTileOfALaterLayerIsLeftOutUnlessSomethingO
     EXPECT_TRUE(ColorNear(centreOf(10), kRed));
 }
 
+TEST_F(TileMapTest, AnOpaqueTilePaintsItsCellOverWhateverLayBelowButAFadedOrGappedOneLetsItThrough) {
+    // Opaque tiles are drawn apart from the others, without the sheet and without blending.
+    WriteMap("maps/field", {Layer("ground", 1, {{12, 2, 3}})});
+    Build();
+    ASSERT_TRUE(_map.Load("maps/field"));
+    TileMapLayer& ground = _map.layers.front();
+    const auto showOverRed = [this] { Show(480, 270, [] { ScreenManager::FillScreenColor(2500, kRed); }); };
+    showOverRed();
+    EXPECT_EQ(VirtualPixel(11 * kCell + 9, 2 * kCell + 9), kGreen);
+    // The half blue tile has a gap, through which the red shows.
+    EXPECT_EQ(VirtualPixel(12 * kCell + 4, 2 * kCell + 9), kBlue);
+    EXPECT_EQ(VirtualPixel(12 * kCell + 14, 2 * kCell + 9), kRed);
+
+    ground.colour.a = 0.5f;
+    showOverRed();
+    const Color32 mixed = VirtualPixel(11 * kCell + 9, 2 * kCell + 9);
+    EXPECT_TRUE(ColorNear(mixed, {100, 100, 0})) << int{mixed.r} << " " << int{mixed.g} << " " << int{mixed.b};
+}
+
 TEST_F(TileMapTest, TheGridWrapsForQueriesAndIgnoresWritesOutside) {
     WriteMap("maps/field", {Layer("ground", 1, {}), Layer("collision", 0, {{5, 7, 32}}),
                             Layer("attributes", 0, {{3, 0, 9}, {2, 4, 9}, {59, 4, 9}})});

@@ -57,6 +57,13 @@ void Mesh::SetIndices(std::span<const int> indices, Topology topology, int subMe
     target.topology = topology;
 }
 
+void Mesh::ReserveIndices(std::size_t count, int subMesh) {
+    if (subMesh >= GetSubMeshCount()) {
+        _laterSubMeshes.resize(subMesh);
+    }
+    (subMesh == 0 ? _firstSubMesh : _laterSubMeshes.at(subMesh - 1)).indices.reserve(count);
+}
+
 const SubMesh& Mesh::GetSubMesh(int index) const {
     return index == 0 ? _firstSubMesh : _laterSubMeshes.at(index - 1);
 }

@@ -32,8 +32,9 @@ public:
     static MeshHandle CreateQuad(float width, float height);
 
     void SetIndices(std::span<const int> indices, Topology topology, int subMesh = 0);
-    /// Makes room in sub-mesh 0 for so many indices, so that setting no more than that later allocates nothing.
-    void ReserveIndices(std::size_t count) { _firstSubMesh.indices.reserve(count); }
+    /// Makes room in a sub-mesh for so many indices, so that setting no more than that later allocates nothing. A
+    /// sub-mesh that the mesh lacks is added, empty.
+    void ReserveIndices(std::size_t count, int subMesh = 0);
 
     /// Empties the mesh and keeps its memory for refilling.
     void Clear();

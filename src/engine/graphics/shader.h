@@ -59,6 +59,9 @@ enum class Shader {
     Board = 52,             ///< As Widget.
     Blit = 53,              ///< As Widget, keeping pixels whose alpha is 0.
     Particle = 54,          ///< As Widget, times the vertex colour.
+    /// As TileLayer, for tiles whose pixels all fill their cell with full alpha: the sheet could leave none out, so
+    /// it is not looked at.
+    TileLayerWhole = 55,
 };
 
 inline constexpr int kShaderTemplateCount = 51;

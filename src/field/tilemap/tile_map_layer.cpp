@@ -20,6 +20,8 @@ using map_files::kNoTile;
 
 constexpr int kLargeTile = 2 * kCellSize;
 constexpr int kQuadCorners = 4;
+/// Where a page's mesh keeps the quads of the opaque tiles that are drawn apart.
+constexpr int kOpaqueTilesSubMesh = 1;
 constexpr float kDepthPerCell = 0.005f;
 /// A figure just south of a tile has the tile's depth. This keeps rounding from deciding which is in front.
 constexpr float kDepthBias = 0.0001f;
@@ -192,6 +194,7 @@ void TileMapLayer::BuildMeshes(const MapGeometry& geometry, std::span<const engi
     _pages.resize(pageTextures.size());
     for (Page& page : _pages) {
         page.meshes = {ScreenManager::CreateMesh(), ScreenManager::CreateMesh()};
+        page.wholeMaterial = MaterialLibrary::CreateMaterial(engine::Shader::TileLayer);
         materials.push_back(MaterialLibrary::CreateMaterial(engine::Shader::TileLayer));
     }
     SetDepthTest(engine::DepthTest::Always);
@@ -253,8 +256,11 @@ void TileMapLayer::BuildMeshes(const MapGeometry& geometry, std::span<const engi
         // Room for every quad of the page, so that whatever part of it a view shows, drawing it makes nothing new.
         const std::size_t corners = page.meshes[0]->vertices.size();
         page.indices.reserve(corners);
-        page.meshes[0]->ReserveIndices(corners);
-        page.meshes[1]->ReserveIndices(corners);
+        page.wholeIndices.reserve(corners);
+        for (const engine::MeshHandle& mesh : page.meshes) {
+            mesh->ReserveIndices(corners);
+            mesh->ReserveIndices(corners, kOpaqueTilesSubMesh);
+        }
     }
 }
 
@@ -270,6 +276,7 @@ void TileMapLayer::Release() {
     for (const Page& page : _pages) {
         engine::DestroyNow(page.meshes[0]);
         engine::DestroyNow(page.meshes[1]);
+        engine::DestroyNow(page.wholeMaterial);
     }
     for (const engine::MaterialHandle& material : materials) {
         engine::DestroyNow(material);
@@ -325,8 +332,22 @@ bool TileMapLayer::Covers(const TileMapLayer& below) const {
            floatOffsetY == below.floatOffsetY && width == below.width && height == below.height;
 }
 
+bool TileMapLayer::DrawsOpaqueTilesApart() const {
+    const auto drawsTiles = [](const engine::MaterialHandle& material) {
+        const engine::Shader shader = material ? material->GetShader() : engine::Shader::Flat;
+        return shader == engine::Shader::TileLayer || shader == engine::Shader::TileLayerDepth ||
+               shader == engine::Shader::TileLayerPlain;
+    };
+    return !_opaqueTiles.empty() && !staticMeshes && colour.a >= 1 && std::ranges::all_of(materials, drawsTiles);
+}
+
+std::vector<int>& TileMapLayer::IndicesFor(Page& page, int tile, bool apart) {
+    return apart && _opaqueTiles[tile] ? page.wholeIndices : page.indices;
+}
+
 void TileMapLayer::CollectTiles(int left, int top, int viewWidth, int viewHeight,
                                 std::span<const TileMapLayer* const> coveringLayers) {
+    const bool apart = DrawsOpaqueTilesApart();
     const int firstColumn = std::max(0, left / _geometry.tileWidth);
     const int lastColumn = std::min((left + viewWidth) / _geometry.tileWidth, _geometry.columns - 1);
     const int lastRow = std::min((top + viewHeight) / _geometry.tileHeight, _geometry.rows - 1);
@@ -339,7 +360,7 @@ void TileMapLayer::CollectTiles(int left, int top, int viewWidth, int viewHeight
             if (page < 0 || std::ranges::any_of(coveringLayers, coversTile)) {
                 continue;
             }
-            std::vector<int>& indices = _pages[page].indices;
+            std::vector<int>& indices = IndicesFor(_pages[page], tile, apart);
             for (int corner = 0; corner < kQuadCorners; ++corner) {
                 indices.push_back(firstVertex + corner);
             }
@@ -348,9 +369,23 @@ void TileMapLayer::CollectTiles(int left, int top, int viewWidth, int viewHeight
 }
 
 void TileMapLayer::CollectAllTiles() {
-    for (Page& page : _pages) {
-        page.indices.resize(page.meshes[0]->vertices.size());
-        std::iota(page.indices.begin(), page.indices.end(), 0);
+    if (!DrawsOpaqueTilesApart()) {
+        for (Page& page : _pages) {
+            page.indices.resize(page.meshes[0]->vertices.size());
+            std::iota(page.indices.begin(), page.indices.end(), 0);
+        }
+        return;
+    }
+    // In the order of the mesh, which is that of the tiles.
+    for (int tile = 0; tile < std::ssize(_quads); ++tile) {
+        const auto [page, firstVertex] = _quads[tile];
+        if (page < 0) {
+            continue;
+        }
+        std::vector<int>& indices = IndicesFor(_pages[page], tile, true);
+        for (int corner = 0; corner < kQuadCorners; ++corner) {
+            indices.push_back(firstVertex + corner);
+        }
     }
 }
 
@@ -362,17 +397,42 @@ void TileMapLayer::DrawCollected(Vec2 position) {
     _drawnQuads = 0;
     for (std::size_t index = 0; index < _pages.size(); ++index) {
         Page& page = _pages[index];
-        if (page.indices.empty()) {
+        if (page.indices.empty() && page.wholeIndices.empty()) {
             continue;
         }
-        _drawnQuads += static_cast<int>(page.indices.size()) / kQuadCorners;
-        const engine::MeshHandle& mesh = page.meshes[page.nextMesh];
-        page.nextMesh = 1 - page.nextMesh;
-        mesh->SetIndices(page.indices, engine::Topology::Quads);
-        page.indices.clear();
+        _drawnQuads += static_cast<int>(page.indices.size() + page.wholeIndices.size()) / kQuadCorners;
         materials[index]->color = colour;
-        ScreenManager::DrawMesh(mesh, matrix, materials[index]);
+        // Tiles of one layer never overlap, so the two draws of a page may come in either order.
+        DrawOpaqueTiles(page, matrix, materials[index]);
+        if (!page.indices.empty()) {
+            const engine::MeshHandle& mesh = page.meshes[page.nextMesh];
+            mesh->SetIndices(page.indices, engine::Topology::Quads);
+            page.indices.clear();
+            ScreenManager::DrawMesh(mesh, matrix, materials[index]);
+        }
+        page.nextMesh = 1 - page.nextMesh;
     }
+}
+
+void TileMapLayer::DrawOpaqueTiles(Page& page, const engine::Mat4& matrix, const engine::MaterialHandle& material) {
+    if (page.wholeIndices.empty()) {
+        return;
+    }
+    engine::Material& whole = *page.wholeMaterial;
+    static_cast<engine::MaterialProperties&>(whole) = *material;
+    whole.SetShader(engine::Shader::TileLayerWhole);
+    whole.renderQueue = material->renderQueue;
+    if (PaintsOver(*material)) {
+        // Every pixel has full alpha, so blending it over what lies below would give the pixel itself.
+        whole.state.sourceBlend = engine::BlendFactor::One;
+        whole.state.destinationBlend = engine::BlendFactor::Zero;
+        whole.state.sourceAlphaBlend = engine::BlendFactor::One;
+        whole.state.destinationAlphaBlend = engine::BlendFactor::Zero;
+    }
+    const engine::MeshHandle& mesh = page.meshes[page.nextMesh];
+    mesh->SetIndices(page.wholeIndices, engine::Topology::Quads, kOpaqueTilesSubMesh);
+    page.wholeIndices.clear();
+    ScreenManager::DrawMesh(mesh, matrix, page.wholeMaterial, kOpaqueTilesSubMesh);
 }
 
 void TileMapLayer::SetDepthWrite(bool write) {

@@ -74,6 +74,10 @@ private:
         std::array<engine::MeshHandle, 2> meshes;
         int nextMesh = 0;
         std::vector<int> indices;  ///< Those of the draw that is being collected.
+        /// Those of its opaque tiles, which a second draw of the mesh paints without looking into the sheet.
+        std::vector<int> wholeIndices;
+        /// A copy of the page's material for them, made anew for each draw.
+        engine::MaterialHandle wholeMaterial;
     };
 
     /// Where a tile's quad lies; a tile that is not there has no page.
@@ -88,7 +92,12 @@ private:
     bool DrawsOpaque() const;
     bool LiesFlat() const;
     void CollectAllTiles();
+    /// Whether this draw paints the opaque tiles apart: the layer is wholly visible and draws with a tile shader.
+    bool DrawsOpaqueTilesApart() const;
+    /// The list that a tile's quad goes to.
+    std::vector<int>& IndicesFor(Page& page, int tile, bool apart);
     void DrawCollected(engine::Vec2 position);
+    void DrawOpaqueTiles(Page& page, const engine::Mat4& matrix, const engine::MaterialHandle& material);
 
     MapGeometry _geometry;
     std::vector<Page> _pages;

@@ -59,7 +59,17 @@ void SetEnabled(GLenum capability, bool enabled) {
     (enabled ? glEnable : glDisable)(capability);
 }
 
+/// Whether the state writes the source as it is. Blending turned off does the same, and the driver need not read
+/// the target.
+bool Replaces(const RenderState& state) {
+    return state.blendOp == BlendOp::Add && state.sourceBlend == BlendFactor::One &&
+           state.destinationBlend == BlendFactor::Zero &&
+           state.sourceAlphaBlend.value_or(state.sourceBlend) == BlendFactor::One &&
+           state.destinationAlphaBlend.value_or(state.destinationBlend) == BlendFactor::Zero;
+}
+
 void ApplyState(const RenderState& state) {
+    SetEnabled(GL_BLEND, !Replaces(state));
     glBlendEquation(ToGl(state.blendOp));
     glBlendFuncSeparate(ToGl(state.sourceBlend), ToGl(state.destinationBlend),
                         ToGl(state.sourceAlphaBlend.value_or(state.sourceBlend)),
@@ -205,7 +215,6 @@ Device::Device(FrameWork& work) : _serial(++devicesMade), _work(work) {
     currentSerial = _serial;
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glDisable(GL_DITHER);
-    glEnable(GL_BLEND);
     BindStreamBuffers();
     glGenSamplers(_samplers.size(), _samplers.data());
     for (const FilterMode filter : {FilterMode::Point, FilterMode::Bilinear}) {

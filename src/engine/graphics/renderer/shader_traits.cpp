@@ -37,6 +37,9 @@ ShaderTraits GetShaderTraits(Shader shader) {
             return {.uv = UvSource::TexelsFromTop, .depth = DepthSource::VertexZ, .second = SecondLookup::Sheet};
         case TileLayerWaved:
             return {UvSource::TexelsFromTop, DepthSource::VertexZ, Effect::Wave, SecondLookup::Sheet};
+        case TileLayerWhole:
+            // No pixel has alpha 0, so none is left out either.
+            return {.uv = UvSource::TexelsFromTop, .depth = DepthSource::VertexZ, .keepsClearPixels = true};
         case Paletted:
             return {.paletted = true};
         case PalettedDissolve:
