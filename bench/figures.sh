@@ -5,7 +5,8 @@
 # to the game as the play's test gives it. Each run starts with an empty shader cache and the software
 # renderer at four threads (LP_NUM_THREADS), and plays the script twice: once without drawing, for the updates
 # (the 99th percentile leaves out the excused fades), and once drawing every frame, for the peak memory and the frames
-# over 16 ms; and the empty window once, drawn too, for the peak that the game's is read against. A play that
+# over 16 ms (the start's load, which prepares the driver's combinations before anything shows, is counted apart);
+# and the empty window once, drawn too, for the peak that the game's is read against. A play that
 # restarts the game gives a figure for each of its processes. The folders stay in build/release/figures/.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -73,7 +74,8 @@ for run in range(1, runs + 1):
         "processor99thMs": [leg["updateProcessor99thMs"] for leg in undrawn],
         "aboveEmptyMiB": [(leg["peakMemoryKiB"] - empty) / 1024 for leg in drawn],
         "slow": [[f for f in leg["slowFrames"] if not f["excused"]] for leg in drawn],
-        "excusedSlow": [sum(f["excused"] for f in leg["slowFrames"]) for leg in drawn],
+        "excusedSlow": [sum(f["excused"] and not f["startLoad"] for f in leg["slowFrames"]) for leg in drawn],
+        "startLoadMs": [leg["startLoadMs"] for leg in drawn],
         "frames": [leg["frames"] for leg in drawn],
         "startupMs": [leg["startupMs"] for leg in drawn],
         "unprepared": [leg["drawCombinationsFirstDrawnUnexcused"] for leg in drawn],
@@ -85,7 +87,8 @@ for r in results:
           "the empty window " + ", ".join(f"{v:.1f} MiB" for v in r["aboveEmptyMiB"]) +
           "; frames over 16 ms outside the fades " + ", ".join(f"{len(s)} of {n}" for s, n in zip(r["slow"], r["frames"])) +
           " (in the fades " + ", ".join(str(n) for n in r["excusedSlow"]) + "); start-up drawn " +
-          ", ".join(f"{v:.0f} ms" for v in r["startupMs"]) + "; combinations first drawn outside the fades " +
+          ", ".join(f"{v:.0f} ms" for v in r["startupMs"]) + "; the start's load behind the black screen " +
+          ", ".join(f"{v:.0f} ms" for v in r["startLoadMs"]) + "; combinations first drawn outside the fades " +
           ", ".join(str(n) for n in r["unprepared"]))
 best = lambda key: min(results, key=key)
 print(f"best of {runs}, each figure for each process of the play:")
@@ -94,6 +97,8 @@ print("  update 99th in the main thread's processor time:", ms(best(lambda r: ma
 print("  peak above the empty window:",
       ", ".join(f"{v:.1f} MiB" for v in best(lambda r: max(r["aboveEmptyMiB"]))["aboveEmptyMiB"]))
 print("  start-up drawn:", ", ".join(f"{v:.0f} ms" for v in best(lambda r: max(r["startupMs"]))["startupMs"]))
+print("  the start's load behind the black screen:",
+      ", ".join(f"{v:.0f} ms" for v in best(lambda r: max(r["startLoadMs"]))["startLoadMs"]))
 fewest = best(lambda r: sum(len(s) for s in r["slow"]))
 print(f"  frames over 16 ms outside the fades, in stretches (run {fewest['run']}):")
 for leg, slow in enumerate(fewest["slow"], 1):

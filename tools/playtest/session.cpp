@@ -140,12 +140,17 @@ void Session::RecordFrame(double start, double end, double cpuSeconds) {
         _startupWork = engine::Renderer::Current()->GetFrameWork();
         return;
     }
+    // Until the first draw call the screen stays as the window opened it, so a frame that prepares the driver's
+    // combinations then holds up nothing that a player sees move.
+    const engine::FrameWork& work = engine::Renderer::Current()->GetFrameWork();
+    _drawnYet = _drawnYet || work.batches > 0;
+    const bool startLoad = !_drawnYet && work.prepareMs > 0;
     _frames.push_back({static_cast<float>((end - start) * kMillisecondsPerSecond),
-                       static_cast<float>(cpuSeconds * kMillisecondsPerSecond), fading, sceneChanged, newFirstDraws});
+                       static_cast<float>(cpuSeconds * kMillisecondsPerSecond), fading, sceneChanged, startLoad,
+                       newFirstDraws});
     if (_frames.back().updateMs > kSlowFrameMs && !_options.emptyWindow) {
         _slowFrames[_frames.size() - 1] = {
-            fmt::format("{}, state {}, screen {}", _sceneKey, Probe("state"), Probe("screen")),
-            engine::Renderer::Current()->GetFrameWork()};
+            fmt::format("{}, state {}, screen {}", _sceneKey, Probe("state"), Probe("screen")), work};
     }
     if (_frames.size() % kFramesPerMemorySample == 0) {
         _peakMemoryTrend.push_back(PeakMemoryKiB());
@@ -162,6 +167,9 @@ long Session::RecordsKiB() const {
 
 std::vector<bool> Session::ExcusedFrames() const {
     std::vector<bool> excused(_frames.size());
+    for (std::size_t index = 0; index < _frames.size(); ++index) {
+        excused[index] = _frames[index].startLoad;
+    }
     for (std::size_t first = 0; first < _frames.size();) {
         if (!_frames[first].fading) {
             ++first;
@@ -212,8 +220,10 @@ std::string Session::DescribeStats() const {
     int unexcusedFirstDraws = 0;
     float worst = 0;
     std::size_t worstFrame = 0;
+    double startLoadMs = 0;
     for (std::size_t index = 0; index < _frames.size(); ++index) {
         const float milliseconds = _frames[index].updateMs;
+        startLoadMs += _frames[index].startLoad ? milliseconds : 0;
         // The first frame is start-up, so the frames counted here are numbered from 2.
         const std::size_t frame = index + 2;
         if (milliseconds > kSlowFrameMs) {
@@ -223,6 +233,7 @@ std::string Session::DescribeStats() const {
                                   {"ms", milliseconds},
                                   {"processorMs", _frames[index].processorMs},
                                   {"excused", bool(excused[index])},
+                                  {"startLoad", _frames[index].startLoad},
                                   {"scene", slow.scene},
                                   {"work", DescribeWork(slow.work)}});
         }
@@ -252,6 +263,7 @@ std::string Session::DescribeStats() const {
         {"frames", _frames.size() + 1},
         {"startupMs", _startupMs},
         {"startupWork", DescribeWork(_startupWork)},
+        {"startLoadMs", startLoadMs},
         {"excusedFrames", std::ranges::count(excused, true)},
         {"updateMedianMs", percentile(times, 50)},
         {"update99thMs", percentile(times, 99)},

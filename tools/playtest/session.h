@@ -48,12 +48,14 @@ private:
         float processorMs;  ///< The main thread's own processor time in the update.
         bool fading;        ///< A fade or a transition covers the screen.
         bool sceneChanged;  ///< The map changed, or a battle began or ended.
-        int firstDraws;     ///< Draw combinations that the driver prepared when this frame first drew with them.
+        /// The start's load: the frame prepared draw combinations ahead while the screen had shown nothing yet.
+        bool startLoad;
+        int firstDraws;  ///< Draw combinations that the driver prepared when this frame first drew with them.
     };
 
     void RecordFrame(double start, double end, double cpuSeconds);
-    /// Frames inside a fade during which the map changed or a battle began or ended; loading is allowed to take its
-    /// time there.
+    /// Frames inside a fade during which the map changed or a battle began or ended, and the start's load: loading is
+    /// allowed to take its time there.
     std::vector<bool> ExcusedFrames() const;
     std::string DescribeStats() const;
     /// What the records of the frames take in the heap, 16 bytes a frame and all the room they have reserved, which
@@ -68,6 +70,7 @@ private:
     int _startupFirstDraws = 0;
     engine::FrameWork _startupWork;  ///< Where the first frame's time went.
     int _firstDrawsSoFar = 0;
+    bool _drawnYet = false;              ///< A frame after the first has drawn something on the screen.
     std::string _sceneKey;               ///< The map and whether a battle runs, after the last frame.
     const void* _mapLoadMark = nullptr;  ///< Which load of the map the last frame showed; compared, never read.
     std::vector<FrameRecord> _frames;
