@@ -5,15 +5,22 @@
 #include <memory>
 #include <span>
 #include <string>
+#include <string_view>
 #include <utility>
-#include <vector>
 
-#include "battle/rules/battle_message_window.h"
+#include "battle/rules/battle_ending_state.h"
+#include "battle/rules/battle_field_state.h"
+#include "battle/rules/battle_order_state.h"
 #include "battle/rules/battle_records.h"
+#include "battle/rules/battle_round_state.h"
+#include "battle/rules/battle_screen_motion.h"
+#include "battle/rules/battle_script_state.h"
 #include "battle/rules/battle_tables.h"
+#include "battle/rules/battle_text_state.h"
+#include "battle/rules/battle_window_state.h"
+#include "battle/rules/battle_work_values.h"
 #include "battle/rules/bounded_list.h"
 #include "battle/rules/rule_side.h"
-#include "engine/math/color.h"
 
 namespace ember {
 
@@ -23,33 +30,28 @@ class BattleSidePanel;
 struct BattleScreen;
 class MenuPageHighlight;
 
-/// One army battle: both armies, the battle script's registers and stacks, the message typing, the round's timers
-/// and the work values that the rules hand from one operation to the next. The rules are operations of this class on
+/// One army battle: both armies and the operations of every rule on them. The rules are operations of this class on
 /// its own fields, one source file a topic. A rule that both armies follow is written once over a `BattleSide`; the
 /// `...A`/`...B` names are thin wrappers for the callers that name a side.
 ///
-/// Fields are public: every topic's file reads and writes them, and the tests set up situations through them.
-class BattleState {
+/// The rest of what a battle keeps lies in the field groups that it is made of, one header a topic: the round, the
+/// field, the orders, the script, the messages, the windows, the ending and the work values that the rules hand
+/// from one operation to the next. Fields are public: every topic's file reads and writes them, and the tests set up
+/// situations through them.
+class BattleState : public BattleRoundState,
+                    public BattleFieldState,
+                    public BattleOrderState,
+                    public BattleScriptState,
+                    public BattleTextState,
+                    public BattleWindowState,
+                    public BattleEndingState,
+                    public BattleWorkValues,
+                    public BattleScreenMotion {
 public:
     BattleState();
     ~BattleState();
     BattleState(const BattleState&) = delete;
     BattleState& operator=(const BattleState&) = delete;
-
-    static constexpr int kRegisterCount = 29;
-    static constexpr int kStackDepth = 16;
-    static constexpr int kOpcodeCount = 96;
-    static constexpr int kCellCount = kTerrainCells;
-    static constexpr int kLineButtonCount = 8;
-    static constexpr int kNoMessage = 65535;
-    static constexpr int kNoExcluded = 0xFFFF;
-
-    /// A pending step of a presentation or prompt: true when it has finished. Steps are values, so that the list can
-    /// be asked whether it holds one, and a step is never run from a slot that it can change.
-    using PendingStep = bool (BattleState::*)();
-    using OpcodeHandler = void (BattleState::*)();
-    /// A reward message waiting for the ending: the message number and the treasure id.
-    using RewardMessage = std::pair<int, int>;
 
     // ---- The two armies.
 
@@ -57,192 +59,6 @@ public:
     BattleSide& SideOf(RuleSide side) { return sides[static_cast<std::size_t>(side)]; }
     const BattleSide& SideOf(RuleSide side) const { return sides[static_cast<std::size_t>(side)]; }
     BattleSide& OtherSideOf(RuleSide side) { return SideOf(OtherSide(side)); }
-
-    // ---- Life cycle and round.
-
-    int phase = 0;        ///< Per-frame update state 0-9.
-    int introStep = 0;    ///< Sub-step of the intro phase.
-    int openingStep = 0;  ///< Sub-step of the opening scripts phase.
-    int roundStep = 0;    ///< Sub-step of the round phase.
-    int endingFrames = 0;
-    int tick = 0;  ///< Battle steps so far; deadlines are tick values.
-    int tickCounter = 0;
-    /// Bits 0-1 side mask and bit 2 timing of the terrain pass, bit 3 set when the round loop ends, bit 6 ends it.
-    int stepFlags = 0;
-    /// Bit 0 the next half-round is side B's, bit 2 contact pass running, bit 3 contact passes done, bit 4 the battle
-    /// is held (pause, information page, order choice), bits 7 and 8 a special battle.
-    int roundFlags = 0;
-    /// Bit 0 the side whose announcement or chain message runs (0 A, 1 B), bit 1 intro running, bits 2 and 3 side A/B
-    /// turned back, bits 4 and 5 side B/A announcement pending, bit 7 intro message sequence skipped.
-    int battleFlags = 0;
-    /// Bit 0 the acting side (0 A, 1 B), bit 5 no follow-up steps, bit 7 preparation without presentation.
-    int actionFlags = 0;
-    BoundedList<PendingStep, 32> pendingSteps;
-    int stopDraining = 0;  ///< Set by a pending step to end the draining for this frame.
-    int waitTicks = 0;     ///< Counter of the waiting step; the round sets 2 for its closing wait.
-    /// 0 none, 2 order choice open, 4 held by a pending step, 20 information page open. Above 0 the register timers,
-    /// announcements and the round's per-step work stand still; effects wait while it is above 0.
-    int holdState = 0;
-    int holdCounter = 0;  ///< The hold-counter step waits while it is above 0.
-    bool paused = false;
-    int pauseTimer = 0;      ///< Frames during which pause and round input are ignored.
-    int countdownTurns = 0;  ///< The order choice opens only at 0 or below.
-
-    // ---- The battle field.
-
-    int battleNumber = 0;                    ///< The battle record, chosen by the battle-mode row.
-    int battleVariant = 0;                   ///< Selects the battle field map.
-    int battleRecordOffset = 0;              ///< Of the current record; points at side B's part while side B is built.
-    int battleRecordStart = 0;               ///< The record's start while `battleRecordOffset` points at side B's part.
-    int sideBRecordOffset = 0;               ///< Record start + 2 x side A's entry count + 3.
-    int frontLineX = 0;                      ///< The line between the armies, set by an effect from the group centres.
-    std::array<int, kCellCount> cellGrid{};  ///< Terrain kind of each cell, 8 rows of 16.
-    std::array<int, kCellCount> cellCapacity{};
-    int cellEvent = -1;                 ///< Effect to start at the end of a terrain pass; -1 none.
-    std::array<int, 6> paletteSlots{};  ///< Palette numbers of the battle, from the record's variant rows.
-
-    // ---- Side A's formations.
-
-    FormationSnapshot formationSnapshot0;
-    FormationSnapshot formationSnapshot1;
-    int formationPattern1 = 0;  ///< Troop pattern of formation 1; 255 when there is no second one to offer.
-    int formationLayout0 = 0;
-    int formationLayout1 = 0;
-
-    // ---- Orders.
-
-    int requestedActionIndex = 0;  ///< Place in the action list of the requested order (0 when set by code).
-    int requestedAction = 0;       ///< Asked for by the battle script, a chain or a follow-up.
-    int chainedAction = 0;         ///< Prepared by a chain for the other side.
-    int actionRow = 0;             ///< Presentation row of the current order's effect.
-    int actionEffectStarted = 0;
-    int pendingSoundId = 0;           ///< Played by the pending-sound step; 0 none.
-    bool fixedWalkStep = false;       ///< Side A's walk uses a step of 10 in place of a rolled one.
-    int excludedIndex = kNoExcluded;  ///< Skipped by the begin step and the effect loops (a held-out leader).
-
-    // ---- Battle script.
-
-    int pc = 0;  ///< Position of the next instruction.
-    int opcode = 0;
-    int operand = 0;
-    int scriptArg0 = 0;
-    int scriptArg1 = 0;
-    int scriptArg2 = 0;
-    int scriptArg3 = 0;
-    int callDepth = 0;
-    int callDepthAtEntry = 0;
-    std::array<int, kStackDepth> callStack{};
-    int troopScriptDepth = 0;  ///< Saved depth of the troop script's context.
-    std::array<int, kStackDepth> troopScriptStack{};
-    int battleScriptDepth = 0;  ///< Saved depth of the battle's own script's context.
-    std::array<int, kStackDepth> battleScriptStack{};
-    std::array<int, kRegisterCount> registerTimers{};  ///< Lowered by 2 each round, floor 0.
-    std::array<int, kRegisterCount> battleRegisters{};
-    int battleScriptResult = 0;  ///< Outcome test bits of the last tests.
-    int interfaceFlags = 0;      ///< Bit 1 while the battle's own script runs.
-    std::array<OpcodeHandler, kOpcodeCount> opcodeHandlers{};
-    bool effectNoWait = false;  ///< The script does not wait for the current effect.
-
-    // ---- Messages and text typing.
-
-    int messageId = kNoMessage;  ///< Wanted shown by the script or the rules.
-    int shownMessageId = kNoMessage;
-    int textLanguage = 0;
-    std::vector<std::string> messageLines;  ///< Read once, when the battle is made.
-    std::string insertText;
-    std::array<std::string, 2> sideNames;  ///< Of a side without a leader, one per text language.
-    int messageSequenceActive = 0;
-    std::span<const std::uint8_t> messageSequence;
-    int messageSequencePos = 0;
-    int messageTextActive = 0;
-    int frameCounter = 0;   ///< Frames since the last typed character.
-    int framesPerChar = 0;  ///< Unless the advance input is given.
-    int skipTextWait = 0;   ///< Bit 0: typing does not wait.
-    int textWait = 0;
-    int textFrameDepth = 0;
-    std::array<TextFrame, 2> textFrames;
-    std::string messageText;
-    int textPos = 0;
-    int textLength = 0;
-    int textAttributes = 0;
-    int textWidth = 0;  ///< Smallest outer width of window 0.
-    int pageToggle = 0;
-    int windowLine = 0;
-    int windowWidthClass = 0;
-    int charIndex = 0;
-    int textOffset = 0;
-    int nameId = 0;  ///< Whose name code 0x38 appends.
-
-    // ---- Windows, input and panels.
-
-    int windowMode = 0;  ///< 4 while a message window is shown.
-    bool windowShown = false;
-    bool lineButtonsDirty = false;
-    int selectedLine = 0;
-    int windowLineCount = 0;
-    int menuOffsetX = 0;
-    int menuOffsetY = 40;
-    int scrollOffset = 0;
-    engine::Color highlightColor{1, 1, 1, 1};  ///< Of the chosen line; green and blue blink.
-    bool cursorVisible = false;
-    int highlightFadingIn = 0;
-    int cursorX = 0;
-    int cursorY = 0;
-    bool waitArrowShown = false;
-    int waitArrowX = 0;
-    int waitArrowY = 0;
-    int inputCode = 0;          ///< This frame's key or command code.
-    std::string touchedButton;  ///< Released this frame, or empty.
-    std::array<std::string, kLineButtonCount> lineButtonNames;
-    bool panelActive = false;
-    bool savedPanel0 = false;
-    bool savedPanel2 = false;
-
-    // ---- Ending and statistics.
-
-    int pendingReward = 0;  ///< Bit 7: the reward row of the low bits is due at the ending.
-    int queuedMessage1 = kNoMessage;
-    int queuedMessage2 = kNoMessage;
-    int queuedMessage3 = kNoMessage;
-    std::array<int, 3> categoryCounts{};  ///< Orders taken by use category; the highest picks the reward rank.
-    std::array<int, kRankCounterCount> rankCounters{};
-    int rewardSplit = 0;
-    BoundedList<int, 128> rewardCandidates;
-    BoundedList<RewardMessage, 32> pendingRewards;
-
-    // ---- Work values handed from one operation to the next.
-
-    int walkCount = 0;  ///< Groups of a mark walk; formation number in set-up.
-    int workValue = 0;
-    int workAmount = 0;  ///< Entry count and fill size in set-up.
-    int tally = 0;
-    int workMagnitude = 0;
-    int workFlags = 0;  ///< Group-loss bits of the compaction; groups of an unmark walk.
-    int workIndex = 0;
-    int moveDistance = 0;
-    int contactTarget = -1;
-    int workProduct = 0;
-    int stanceValue = 0;
-    int groupCursor = 0;
-    int subTally = 0;
-    int stanceClearMask = 0;
-    int unmovedCount = 0;
-    int effectMode = 0;
-    int modifierInput = 0;
-    int modifierValue = 0;
-    int rollResult = 0;
-    int cellIndex = 0;
-    int cellType = 0;
-    int divDividend = 0;
-    int percentValue = 0;
-    int divQuotient = 0;
-    int divRemainder = 0;
-    int factorValue = 0;
-    int divDivisor = 1;
-    int centerCount = 0;
-    int centerSum = 0;
-    int bitMask = 0;
-    int bitByte = 0;
 
     // ---- Random draws and shared helpers.
 
@@ -291,14 +107,6 @@ public:
     void PlaySystemSound2();
     static void PlaySoundNumber(int number);
     static void PlayMusic(int number);
-
-    // ---- Screen positions and arc motion.
-
-    static float ScreenXOf(float x) { return x * 2.2f + 214.0f; }
-    static float ScreenYOf(float y) { return y * 2.2f + 44.0f; }
-    /// One frame of a straight motion with a parabolic lift of `arcHeight` at its middle; true in its last frame.
-    static bool StepLinearMotion(int frames, int arcHeight, int& counter, float& x, float& y, float& drawX,
-                                 float& drawY, float startX, float startY, float endX, float endY);
 
     // ---- Group walks and unit operations.
 
@@ -470,44 +278,12 @@ public:
     void MoveGroupToGroup(RuleSide side, int group, int target);
     void MoveGroupToGroupA(int group, int target) { MoveGroupToGroup(RuleSide::A, group, target); }
     void MoveGroupToGroupB(int group, int target) { MoveGroupToGroup(RuleSide::B, group, target); }
-    // ======== The battle's life cycle, its scripts, messages, input, presentation, turns and ending.
-
-    static constexpr int kOutcomeValue = 114;          ///< Progress value of the battle's outcome bits.
-    static constexpr int kRecordScriptAddress = 17;    ///< Battle record bytes 17-18: the battle's own script.
-    static constexpr int kRecordFlags = 23;            ///< Battle record byte 23; bit 0 lets any key end the battle.
-    static constexpr int kBattleScriptRunning = 0x02;  ///< `interfaceFlags` while the battle's own script runs.
-    static constexpr int kSideAOrdersBlocked = 0x10;   ///< `battleFlags`: side B's announcement is pending.
-    static constexpr int kSideBOrdersBlocked = 0x20;   ///< `battleFlags`: side A's announcement is pending.
-    static constexpr int kSideATurnedBack = 0x04;
-    static constexpr int kSideBTurnedBack = 0x08;
-    static constexpr int kIntroRunning = 0x02;
-    static constexpr int kIntroSequenceSkipped = 0x80;
-    static constexpr int kBattleHeld = 0x10;        ///< `roundFlags`: pause, information page or order choice.
-    static constexpr int kSpecialBattle = 0x80;     ///< `roundFlags`: no music changes and no round input.
-    static constexpr int kSkipEndingCount = 0x100;  ///< `roundFlags`: the ending goes straight to its fade.
-    static constexpr int kHoldChoice = 2;
-    static constexpr int kHoldStep = 4;
-    static constexpr int kHoldInfoPage = 20;
-    static constexpr int kWindowShownMode = 4;
-    static constexpr int kChainMessageMarker = 23;  ///< Stands for the chain message of the acting side's order.
-    static constexpr engine::Color kTextColor{1, 1, 1, 1};
-    static constexpr engine::Color kDisabledTextColor{0.5f, 0.5f, 0.5f, 1};
-
-    /// The two script contexts: the enemy troop's script and the battle's own.
-    enum class ScriptContext { Troop, Battle };
-
     // ---- What the screen offers the rules.
 
-    std::array<BattleMessageWindow, 2> messageWindows;   ///< 0 the message and choice window, 1 the help bar.
     std::shared_ptr<BattleEffectManager> effectManager;  ///< Null before set-up; every request is then ignored.
     std::shared_ptr<BattleEffect> currentEffect;         ///< Started last; cleared once it has finished.
     std::shared_ptr<BattleSidePanel> backdrop;           ///< The side panel with both armies' bars.
     std::shared_ptr<MenuPageHighlight> highlight;        ///< The button that cancels a window.
-    std::vector<std::string> leaderNames;  ///< A side's name by its leader id, in the battle's text language.
-    int scriptInstructions = 0;            ///< Instructions of the script run so far; bounded for each run.
-    int currentStepIndex = 0;              ///< Where the pending step that runs stands in the list.
-    bool currentStepRemoved = false;       ///< The step that runs took itself out of the list.
-    bool endModeRequested = false;         ///< The fade-out has ended; the main controller drops the battle.
 
     void SetUpScreen();
     /// Draws the battle's frame; the rules' own part is parking the figures whose exit motion has ended.
@@ -906,10 +682,6 @@ public:
     static bool HasActionEntry(int actionId, RuleSide side);
     /// An action's entry routine: what `ApplyAction` does for the id. False when the side has none for it.
     bool RunActionEntry(int actionId, RuleSide side);
-    template <typename T>
-    static T& ReturnSelf(T& value) {
-        return value;
-    }
 
     void AdvanceSide(RuleSide side);
     void AdvanceSideA() { AdvanceSide(RuleSide::A); }

@@ -1,6 +1,9 @@
 #pragma once
 
-#include "battle/rules/battle_state.h"
+#include <algorithm>
+#include <utility>
+
+#include "battle/rules/battle_records.h"
 
 /// The two ways in which the action and combat rules visit a side's combatants, written once for every rule that
 /// walks. Both stop at the ends of their tables whatever the counts say, so that a count that disagrees with the

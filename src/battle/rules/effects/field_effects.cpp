@@ -3,8 +3,8 @@
 #include <cmath>
 #include <numbers>
 
+#include "battle/rules/battle_screen_motion.h"
 #include "battle/rules/battle_sound.h"
-#include "battle/rules/battle_state.h"
 #include "battle/rules/effects/battle_effects.h"
 #include "battle/rules/view/battle_field_map.h"
 #include "core/util/game_util.h"
@@ -422,8 +422,9 @@ bool KnockAwayPart::Step() {
             [[fallthrough]];
         case 1: {
             engine::Vec2 drawn{};
-            const bool arrived = BattleState::StepLinearMotion(30, _arcHeight, _counter, _position.x, _position.y,
-                                                               drawn.x, drawn.y, _start.x, _start.y, _goal.x, _goal.y);
+            const bool arrived =
+                BattleScreenMotion::StepLinearMotion(30, _arcHeight, _counter, _position.x, _position.y, drawn.x,
+                                                     drawn.y, _start.x, _start.y, _goal.x, _goal.y);
             BattleEffectManager::PlaceUnit(unit, drawn.x, drawn.y);
             if (arrived) {
                 _counter = 1;

@@ -2,8 +2,8 @@
 
 #include <cmath>
 
+#include "battle/rules/battle_screen_motion.h"
 #include "battle/rules/battle_sound.h"
-#include "battle/rules/battle_state.h"
 #include "battle/rules/effects/effect_parts.h"
 #include "core/util/game_util.h"
 #include "render/sprites/battle_sprites.h"
@@ -130,8 +130,8 @@ bool UnitHopPart::Step() {
         return false;
     }
     engine::Vec2 drawn{};
-    if (BattleState::StepLinearMotion(_frames, _height, _counter, _base.x, _base.y, drawn.x, drawn.y, _start.x,
-                                      _start.y, _target.x, _target.y)) {
+    if (BattleScreenMotion::StepLinearMotion(_frames, _height, _counter, _base.x, _base.y, drawn.x, drawn.y, _start.x,
+                                             _start.y, _target.x, _target.y)) {
         _start = _target;
         _state = 1;
     }
@@ -293,9 +293,9 @@ bool ThrownMarkPart::Step() {
         }
         case 2: {
             engine::Vec2 drawn{};
-            const bool arrived =
-                BattleState::StepLinearMotion(std::max(_height / 6, 1), _height, _counter, _position.x, _position.y,
-                                              drawn.x, drawn.y, _start.x, _start.y, _goal.x, _goal.y);
+            const bool arrived = BattleScreenMotion::StepLinearMotion(std::max(_height / 6, 1), _height, _counter,
+                                                                      _position.x, _position.y, drawn.x, drawn.y,
+                                                                      _start.x, _start.y, _goal.x, _goal.y);
             _mark->position = drawn;
             if (arrived) {
                 _state = 3;

@@ -3,6 +3,7 @@
 
 #include <cmath>
 
+#include "battle/rules/battle_screen_motion.h"
 #include "battle/rules/battle_sound.h"
 #include "battle/rules/battle_state.h"
 #include "battle/rules/battle_tables.h"
@@ -326,8 +327,8 @@ bool BattleEffect23::Step() {
             return true;
         case 3: {
             engine::Vec2 drawn{};
-            const bool arrived = BattleState::StepLinearMotion(12, 100, _motionCounter, _base.x, _base.y, drawn.x,
-                                                               drawn.y, _point.x, _point.y, _point.x, _point.y);
+            const bool arrived = BattleScreenMotion::StepLinearMotion(
+                12, 100, _motionCounter, _base.x, _base.y, drawn.x, drawn.y, _point.x, _point.y, _point.x, _point.y);
             CombatantRecord& leader = Manager().GetUnit(0, _side);
             BattleEffectManager::PlaceUnit(leader, drawn.x, drawn.y);
             if (_motionCounter % 4 == 0) {
@@ -427,8 +428,8 @@ bool BattleEffect22::Step() {
             return true;
         case 4: {
             engine::Vec2 drawn{};
-            const bool arrived = BattleState::StepLinearMotion(12, 100, _counter, _hopBase.x, _hopBase.y, drawn.x,
-                                                               drawn.y, _home.x, _home.y, _home.x, _home.y);
+            const bool arrived = BattleScreenMotion::StepLinearMotion(
+                12, 100, _counter, _hopBase.x, _hopBase.y, drawn.x, drawn.y, _home.x, _home.y, _home.x, _home.y);
             _position = drawn;
             BattleEffectManager::PlaceUnit(leader, _position.x, _position.y);
             placePicture();

@@ -1,7 +1,7 @@
 // The withdrawal, the volley, the leader's rally and the endless palette cycle.
 
+#include "battle/rules/battle_screen_motion.h"
 #include "battle/rules/battle_sound.h"
-#include "battle/rules/battle_state.h"
 #include "battle/rules/effects/battle_effects.h"
 #include "core/util/game_util.h"
 #include "render/sprites/battle_sprites.h"
@@ -99,8 +99,8 @@ bool ProjectilePart::Step() {
             [[fallthrough]];
         case 1: {
             engine::Vec2 drawn{};
-            const bool arrived = BattleState::StepLinearMotion(20, 150, _counter, _position.x, _position.y, drawn.x,
-                                                               drawn.y, _start.x, _start.y, _end.x, _end.y);
+            const bool arrived = BattleScreenMotion::StepLinearMotion(
+                20, 150, _counter, _position.x, _position.y, drawn.x, drawn.y, _start.x, _start.y, _end.x, _end.y);
             if (_counter % 2 == 0) {
                 _image = _image == 22 ? 23 : 22;
                 _sprite->SetImage(_image);

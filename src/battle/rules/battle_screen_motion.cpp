@@ -1,21 +1,23 @@
+#include "battle/rules/battle_screen_motion.h"
+
 #include <algorithm>
 
-#include "battle/rules/battle_state.h"
+#include "battle/rules/battle_records.h"
 
 // Where a combatant of the battle field stands on the 960 by 540 screen, and the arc in which effects carry sprites.
 
 namespace ember {
 
 float CombatantRecord::ScreenX() const {
-    return BattleState::ScreenXOf(static_cast<float>(x));
+    return BattleScreenMotion::ScreenXOf(static_cast<float>(x));
 }
 
 float CombatantRecord::ScreenY() const {
-    return BattleState::ScreenYOf(static_cast<float>(y));
+    return BattleScreenMotion::ScreenYOf(static_cast<float>(y));
 }
 
-bool BattleState::StepLinearMotion(int frames, int arcHeight, int& counter, float& x, float& y, float& drawX,
-                                   float& drawY, float startX, float startY, float endX, float endY) {
+bool BattleScreenMotion::StepLinearMotion(int frames, int arcHeight, int& counter, float& x, float& y, float& drawX,
+                                          float& drawY, float startX, float startY, float endX, float endY) {
     const auto span = static_cast<float>(frames);
     counter += 1;
     x += (endX - startX) / span;
