@@ -96,6 +96,8 @@ public:
     // ---- Textures.
 
     static engine::TextureHandle GetPageTexture(std::string_view name, bool deferred);
+    /// Has the pages of a map that is about to be loaded decoded on pool threads, so that its load only takes them.
+    static void DecodePagesSoon(int id);
     /// Gives back the memory of the pictures, and takes it again. The map must not be drawn in between.
     void ReleaseTextures();
     void ReloadTextures();

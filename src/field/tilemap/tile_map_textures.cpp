@@ -42,6 +42,25 @@ void TileMap::DecodePagesSoon() const {
     }
 }
 
+void TileMap::DecodePagesSoon(int id) {
+    // The page count stands in the map's file, which is not read yet; the pages are numbered without a gap.
+    const std::string name = std::string(map_files::kMapFolder) + GetMapEntry(id).fileName;
+    for (int index = 0;; ++index) {
+        const std::string own = map_files::PageFile(name, index);
+        const std::string file = SharedPageName(own);
+        if (!FileUtil::Exists(file)) {
+            return;
+        }
+        if (!ScreenManager::FindTexture(file)) {
+            FileUtil::DecodeSoon(file);
+        }
+        // A map that draws from another's page has no pages of its own to follow.
+        if (file != own) {
+            return;
+        }
+    }
+}
+
 void TileMap::LoadPage(int index) {
     const std::string file = map_files::PageFile(mapName, index);
     if (!FileUtil::Exists(SharedPageName(file))) {

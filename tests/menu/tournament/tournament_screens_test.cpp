@@ -9,6 +9,7 @@
 #include "script/event/event_script_engine.h"
 #include "sound/audio_manager.h"
 #include "sound/sound_player_pool.h"
+#include "storage/file_util.h"
 #include "support/menu_screen_test.h"
 #include "text/widgets/ui_icon_widget.h"
 #include "text/widgets/ui_sprite.h"
@@ -60,6 +61,15 @@ TEST_F(Tournament, TheFirstShowingDecidesNothingAndDecideDrawsTheCurtainsToThePa
     auto* order = Top<PartyOrderScreen>(kPartyOrder);
     ASSERT_NE(order, nullptr);
     EXPECT_NE(AudioManager::BgmPool()->Find("sound/music/tune_038.sab"), nullptr);
+}
+
+TEST_F(Tournament, TheGroundsPicturesDecodeWhileTheCurtainsCloseAndThePartyOrderTakesThemAll) {
+    ASSERT_NE(Open<BracketScreen>(kBracket), nullptr);
+    const std::size_t pending = FileUtil::PendingDecodeCount();
+    PressKey("Return");
+    EXPECT_GE(FileUtil::PendingDecodeCount(), pending + 2);  // The grounds have several pages.
+    ASSERT_NE(Top<PartyOrderScreen>(kPartyOrder), nullptr);
+    EXPECT_EQ(FileUtil::PendingDecodeCount(), pending);
 }
 
 TEST_F(Tournament, CurtainsStartJustOutOfSightOnNarrowScreens) {

@@ -192,6 +192,8 @@ void BracketScreen::Decide() {
         return;
     }
     constexpr auto kPartyOrder = static_cast<ScreenId>(43);
+    // The grounds' pictures decode while the curtains close and the screen fades.
+    PartyOrderScreen::DecodeGroundsSoon();
     RequestScreen(kPartyOrder, false);
     Manager().SetFlags(true, false);
     _closing = true;

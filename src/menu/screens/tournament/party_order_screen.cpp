@@ -71,6 +71,10 @@ PartyOrderScreen::PartyOrderScreen(ScreenId id) : MenuScreen(id) {
 
 PartyOrderScreen::~PartyOrderScreen() = default;
 
+void PartyOrderScreen::DecodeGroundsSoon() {
+    TileMap::DecodePagesSoon(TileMap::FindMapIdByName(kGroundsMap));
+}
+
 void PartyOrderScreen::OnOpen() {
     // The grounds stand where the parchment would.
     Manager().RemoveTextObject();

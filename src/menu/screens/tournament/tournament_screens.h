@@ -80,6 +80,9 @@ public:
     explicit PartyOrderScreen(ScreenId id);
     ~PartyOrderScreen() override;
 
+    /// Starts decoding the grounds' pictures on pool threads, for the screen that opens next to take.
+    static void DecodeGroundsSoon();
+
     Mode GetMode() const { return _mode; }
     const std::array<int, 6>& GetOrder() const { return _order; }
     int GetCursor(int which) const { return _cursors.at(static_cast<std::size_t>(which)); }
