@@ -5,6 +5,7 @@
 #include <sys/resource.h>
 
 #include <algorithm>
+#include <array>
 #include <nlohmann/json.hpp>
 #include <span>
 #include <utility>
@@ -57,11 +58,14 @@ constexpr std::size_t kFramesPerMemorySample = 1000;
 /// Frames slower than this are listed one by one.
 constexpr float kSlowFrameMs = 16;
 
-/// A fade or a screen transition hides the scene, fully or in part.
+/// A fade or a screen transition hides the scene, fully or in part; a capture that holds its last step (the mosaic
+/// that closes the screen for an army battle) hides it until what comes next takes the screen.
 bool IsScreenCovered() {
     using ember::ScreenManager;
     const bool fading = ScreenManager::FadeMode != ember::Fade::None && !ScreenManager::IsFadeDone();
-    return fading || ScreenManager::IsFadedOut() || !ScreenManager::IsTransitionDone();
+    const bool heldClosed =
+        ScreenManager::EffectKind == ember::ScreenEffect::MosaicOutHeld && ScreenManager::CaptureFlags != 0;
+    return fading || ScreenManager::IsFadedOut() || !ScreenManager::IsTransitionDone() || heldClosed;
 }
 
 /// Changes when a map is loaded and when a battle begins or ends. It goes by the tiles loaded rather than by the
@@ -77,9 +81,20 @@ const void* MapLoadMark() {
     return map.layers.front().materials.front().Get();
 }
 
+/// The states that draw a scene of their own in place of the field, by the name that the scene key gives them: going
+/// into one or out of it changes the scene, as a new map does, and the fade or capture that closes the screen for it
+/// hides its loading alike.
+constexpr std::array<std::pair<ember::MainState, std::string_view>, 3> kOwnScenes{{
+    {ember::MainState::Battle, "battle"},
+    {ember::MainState::RulesBattle, "army battle"},
+    {ember::MainState::ManagementGame, "trading game"},
+}};
+
 std::string SceneKey() {
-    if (ember::GameMain::State() == ember::MainState::Battle) {
-        return "battle";
+    const ember::MainState state = ember::GameMain::State();
+    if (const auto* own = std::ranges::find(kOwnScenes, state, &std::pair<ember::MainState, std::string_view>::first);
+        own != kOwnScenes.end()) {
+        return std::string(own->second);
     }
     const std::shared_ptr<ember::DestinationMap>& destinations = ember::GameRegistry::Get().overlay;
     if (const ember::TileMap* background = destinations ? destinations->GetBackground() : nullptr) {

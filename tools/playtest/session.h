@@ -47,7 +47,7 @@ private:
         float updateMs;
         float processorMs;  ///< The main thread's own processor time in the update.
         bool fading;        ///< A fade or a transition covers the screen.
-        bool sceneChanged;  ///< The map changed, or a battle began or ended.
+        bool sceneChanged;  ///< The map changed, or a battle or the trading game began or ended.
         /// The start's load: the frame prepared draw combinations ahead while the screen had shown nothing yet.
         bool startLoad;
         int firstDraws;  ///< Draw combinations that the driver prepared when this frame first drew with them.
@@ -71,7 +71,7 @@ private:
     engine::FrameWork _startupWork;  ///< Where the first frame's time went.
     int _firstDrawsSoFar = 0;
     bool _drawnYet = false;              ///< A frame after the first has drawn something on the screen.
-    std::string _sceneKey;               ///< The map and whether a battle runs, after the last frame.
+    std::string _sceneKey;               ///< The map, or the battle or trading game that runs, after the last frame.
     const void* _mapLoadMark = nullptr;  ///< Which load of the map the last frame showed; compared, never read.
     std::vector<FrameRecord> _frames;
     std::vector<long> _peakMemoryTrend;  ///< The peak so far, after each thousand frames.
