@@ -1,50 +1,21 @@
 #include <cstdlib>
 
 #include "battle/rules/battle_state.h"
+#include "battle/rules/rule_walks.h"
 
-// The walk over a side by group, formation entry and combatant, the small operations that it applies, and the removal
-// of a combatant. Every walk also stops at the ends of its tables, whatever the counts say.
+// The small operations that the walk over a side by group, formation entry and combatant applies, the whole-side
+// refill, and the removal of a combatant. Every walk also stops at the ends of its tables, whatever the counts say.
 
 namespace ember {
 namespace {
 
 constexpr unsigned kWideBits = 0x80008000U;  // an x with bit 15 or bit 31 set counts as 0 in a centre
 
-/// Calls `act` for every acting combatant of groups first .. first + count - 1. A formation entry visits `liveCount`
-/// present members of its run; a disabled one uses up its count but is not acted on.
-template <typename Act>
-void ForEachActing(BattleSide& side, int count, int first, Act&& act) {
-    for (int g = std::max(first, 0); g < first + count && g < kGroupCapacity; ++g) {
-        const CombatantGroup& group = side.groups[static_cast<std::size_t>(g)];
-        for (int j = 0; j < group.slotCount && j < kGroupSlotCapacity; ++j) {
-            const int s = group.slotIndices[static_cast<std::size_t>(j)];
-            if (s < 0 || s >= kSlotCapacity) {
-                continue;
-            }
-            const FormationEntry& entry = side.slots[static_cast<std::size_t>(s)];
-            int left = entry.liveCount;
-            for (int k = entry.first; left > 0 && k >= 0 && k < kMemberIndexCapacity; ++k) {
-                const int index = side.memberIndex[static_cast<std::size_t>(k)];
-                if (index < 0 || index >= kCombatantCapacity) {
-                    break;
-                }
-                CombatantRecord& c = side.combatants[static_cast<std::size_t>(index)];
-                if (c.IsRemoved()) {
-                    continue;
-                }
-                --left;
-                if (c.IsActing()) {
-                    act(c);
-                }
-            }
-        }
-    }
-}
-
 }  // namespace
 
 void BattleState::WalkGroups(BattleSide& side, int count, int first, int operation) {
-    ForEachActing(side, count, first, [&](CombatantRecord& c) {
+    RuleWalks::ForEachActing(side, first, count, [&](int index) {
+        CombatantRecord& c = side.combatants[static_cast<std::size_t>(index)];
         switch (operation) {
             case 0:
                 c.stance = stanceValue;
