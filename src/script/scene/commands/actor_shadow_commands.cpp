@@ -4,12 +4,12 @@
 
 #include <cmath>
 #include <memory>
-#include <numbers>
 #include <string>
 
 #include <fmt/format.h>
 
 #include "data/battle/scene_request.h"
+#include "engine/math/vector.h"
 #include "field/models/map_model.h"
 #include "render/images/palette.h"
 #include "render/sprites/character_sprite.h"
@@ -38,7 +38,6 @@ constexpr engine::Color32 kClear{0, 0, 0, 0};
 constexpr engine::Color32 kDarkEdge{32, 32, 32, 255};
 constexpr engine::Color32 kDarkFill{16, 16, 16, 255};
 constexpr int kDarkEdgeEntry = 2;
-constexpr float kPi = std::numbers::pi_v<float>;
 
 std::string Text(SceneCommand command) {
     return std::string(SceneCommandText(command));
@@ -76,7 +75,7 @@ bool ActorShadowCommands::StepArc(ArcMove& move, int frames, engine::Vec2& point
     const float n = static_cast<float>(frames);
     const float t = static_cast<float>(k);
     point = move.from + (move.to - move.from) / n * t;
-    point.y += std::sin(-kPi / n * t);
+    point.y += std::sin(-engine::kPi / n * t);
     return false;
 }
 
@@ -266,7 +265,7 @@ bool ActorShadowCommands::StepDarkCopyReturn(const CommandArgs& args) {
             const float n = static_cast<float>(frames);
             const float t = static_cast<float>(c);
             engine::Vec2 point = move.from + (move.to - move.from) / n * t;
-            point.y -= std::sin(kPi / n * t);
+            point.y -= std::sin(engine::kPi / n * t);
             s.darkCopyPositions[i] = point;
             moving = true;
             continue;

@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "data/battle/scene_request.h"
+#include "engine/math/vector.h"
 #include "field/models/map_model.h"
 #include "render/display/display_object.h"
 #include "render/motion/tween.h"
@@ -36,7 +37,6 @@ constexpr glm::ivec2 kEnemyOffset{5, 50};
 constexpr float kBeamLength = 305;
 constexpr float kBeamScale = 0.9375F;
 constexpr std::array kNudgedBeams{163, 165};
-constexpr float kPi = 3.1415927F;
 
 /// A sprite that stays on the acting member while it plays.
 constexpr int kFollowingSprite = 160;
@@ -217,7 +217,7 @@ void AnimationSpriteCommands::StartBeam(const CommandArgs& args) {
             const float s = distance * kBeamScale / kBeamLength;
             beam.SetScale(-s, s);
         }
-        beam.SetRotation(angle * 180 / kPi);
+        beam.SetRotation(angle * 180 / engine::kPi);
     }
     _player.QueueCommand(std::string(SceneCommandText(BeamWait)), args.Text());
 }

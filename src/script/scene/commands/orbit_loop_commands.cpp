@@ -11,6 +11,7 @@
 
 #include "data/battle/game_state.h"
 #include "data/battle/scene_request.h"
+#include "engine/math/vector.h"
 #include "field/models/map_model.h"
 #include "render/display/display_object.h"
 #include "render/sprites/character_sprite.h"
@@ -29,8 +30,6 @@ namespace {
 using enum SceneCommand;
 namespace keywords = scene_keywords;
 
-constexpr float kPi = 3.1415927F;
-constexpr float kDegrees = kPi / 180;
 /// Poses of a unit on its path: facing the viewer below the centre, turned away above it.
 constexpr int kPoseFront = 12;
 constexpr int kPoseBack = 15;
@@ -198,7 +197,7 @@ bool OrbitLoopCommands::StepActorOrbit(const CommandArgs& args) {
     const engine::Vec2 radius = motion._orbitRadius;
     const int c = ++motion._actorMoveFrame;
     if (c < frames) {
-        const float angle = (start + step * static_cast<float>(c)) * kDegrees;
+        const float angle = (start + step * static_cast<float>(c)) * engine::kDegreesToRadians;
         stage._slotPositions[unit] = {radius.x * std::cos(angle) + centre.x - kPathShift,
                                       radius.y * std::sin(angle) + centre.y};
         const bool front = stage._slotPositions[unit].y >= centre.y;
@@ -209,7 +208,7 @@ bool OrbitLoopCommands::StepActorOrbit(const CommandArgs& args) {
         return false;
     }
     constexpr float kRightAngle = 90;
-    const float angle = (chain ? start + step * static_cast<float>(c) : kRightAngle) * kDegrees;
+    const float angle = (chain ? start + step * static_cast<float>(c) : kRightAngle) * engine::kDegreesToRadians;
     stage._slotPositions[unit] = {radius.x * std::cos(angle) + centre.x, radius.y * std::sin(angle) + centre.y};
     SetActorQueue(actor, kQueueFront);
     RestoreActor(actor);
@@ -263,7 +262,7 @@ bool OrbitLoopCommands::StepFigureOrbit(const CommandArgs& args) {
         return true;
     }
     const engine::Vec2 centre = motion._figureOrbitCentre;
-    const float angle = (start + step * static_cast<float>(c)) * kDegrees;
+    const float angle = (start + step * static_cast<float>(c)) * engine::kDegreesToRadians;
     engine::Vec2 point{motion._orbitRadius.x * std::cos(angle) + centre.x,
                        motion._orbitRadius.y * std::sin(angle) + centre.y};
     engine::Vec2 size = GameState::EnemySpriteSizes[0];

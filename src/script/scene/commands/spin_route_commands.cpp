@@ -11,6 +11,7 @@
 
 #include "data/battle/game_state.h"
 #include "data/battle/scene_request.h"
+#include "engine/math/vector.h"
 #include "render/motion/tween.h"
 #include "script/scene/command_table.h"
 #include "script/scene/commands/member_placement_commands.h"
@@ -29,7 +30,6 @@ constexpr int kLoneEnemyTwentyOne = 11;
 constexpr float kShakeSwing = 20;
 constexpr int kShakePasses = 8;
 constexpr float kRouteStep = 0.0625F;
-constexpr float kDegrees = 0.017453292F;
 constexpr int kMiddleAnchor = 1;
 /// What the spin leaves in a member's counter once it has ended.
 constexpr int kSpinDone = 17;
@@ -159,7 +159,7 @@ void SpinRouteCommands::StartSpin() {
         const auto i = static_cast<std::size_t>(l - 1);
         const auto actor = static_cast<std::size_t>(scene._actorSlots[i]);
         motion._memberMoveFrame[i] = 0;
-        const float start = -120.0F * static_cast<float>(l) * kDegrees;
+        const float start = -120.0F * static_cast<float>(l) * engine::kDegreesToRadians;
         const engine::Vec2 from = centre + kSpinRadius * engine::Vec2(std::cos(start), std::sin(start));
         const engine::Vec2 end = from + drift;
         Tween& tween = stage._slotTweens[actor];
@@ -175,7 +175,8 @@ void SpinRouteCommands::StartSpin() {
         for (int frame = 0; frame < kSpinFrames; ++frame) {
             running.AddFrameEvent(frame + 1, [&stage, &motion, &running, centre, drift, l, i] {
                 const auto f = static_cast<float>(stage._frameCounter);
-                const float angle = ((360.0F / kSpinFrames) * -f + -120.0F * static_cast<float>(l)) * kDegrees;
+                const float angle =
+                    ((360.0F / kSpinFrames) * -f + -120.0F * static_cast<float>(l)) * engine::kDegreesToRadians;
                 running.SetX(centre.x + drift.x / kSpinFrames * f + kSpinRadius * std::cos(angle));
                 running.SetY(centre.y + kSpinRadius * std::sin(angle));
                 ++motion._memberMoveFrame[i];

@@ -4,13 +4,13 @@
 
 #include <algorithm>
 #include <cmath>
-#include <numbers>
 #include <string>
 
 #include <fmt/format.h>
 
 #include "core/util/game_util.h"
 #include "data/battle/scene_request.h"
+#include "engine/math/vector.h"
 #include "render/display/display_object.h"
 #include "script/scene/command_table.h"
 #include "script/scene/commands/projectile_commands.h"
@@ -41,7 +41,6 @@ constexpr glm::ivec2 kJitterHigh{21, 11};
 constexpr engine::Vec2 kVolleyHand{-8, -47};
 constexpr std::array<engine::Vec2, 3> kEmptyRowEnds{{{240, 0}, {0, 270}, {240, 540}}};
 constexpr int kVolleyFlightFrame = 2;
-constexpr float kPi = std::numbers::pi_v<float>;
 
 std::string Text(SceneCommand command) {
     return std::string(SceneCommandText(command));
@@ -145,7 +144,7 @@ bool StrikeSpriteCommands::StepStrike(const CommandArgs& args) {
     // The lift of the strike narrows as it falls, as it always has.
     const auto step = static_cast<float>(k);
     engine::Vec2 point = _strikeStarts[at] + (_strikeEnds[at] - _strikeStarts[at]) * (0.125F * step);
-    point.y += std::sin(-kPi / step);
+    point.y += std::sin(-engine::kPi / step);
     entry->SetPosition(point.x, point.y);
     return false;
 }
@@ -215,7 +214,7 @@ bool StrikeSpriteCommands::StepShot(const CommandArgs& args) {
     const auto t = static_cast<float>(k - delay);
     const auto n = static_cast<float>(span);
     engine::Vec2 way = (_shotEnds[at] - _shotStarts[at]) / n * t;
-    way.y += std::sin(-kPi / n * t);
+    way.y += std::sin(-engine::kPi / n * t);
     const engine::Vec2 point = _shotStarts[at] + way * static_cast<float>(range);
     entry->SetPosition(point.x, point.y);
     return false;
@@ -266,7 +265,7 @@ bool StrikeSpriteCommands::StepVolley(const CommandArgs& args) {
         const auto step = static_cast<float>(count);
         engine::Vec2 point =
             _volleyStarts[r][c] + (_volleyEnds[r][c] - _volleyStarts[r][c]) / static_cast<float>(kVolleySteps) * step;
-        point.y += std::sin(step * -kPi / kVolleySteps) * kArcHeight;
+        point.y += std::sin(step * -engine::kPi / kVolleySteps) * kArcHeight;
         entry->SetPosition(point.x, point.y);
         ++_volleyCounters[r][c];
         return false;
@@ -315,7 +314,7 @@ bool StrikeSpriteCommands::StepBoomerang(const CommandArgs& args) {
     const engine::Vec2 step = (_boomerangEnds[at] - _boomerangStarts[at]) / static_cast<float>(kBoomerangSteps);
     const auto offset = [&](int k) {
         const auto t = static_cast<float>(k);
-        return engine::Vec2(step.x * t, step.y * t + std::sin(t * -kPi / kBoomerangSteps) * kArcHeight);
+        return engine::Vec2(step.x * t, step.y * t + std::sin(t * -engine::kPi / kBoomerangSteps) * kArcHeight);
     };
     if (h <= kBoomerangSteps) {
         const engine::Vec2 point = _boomerangStarts[at] + offset(h);
