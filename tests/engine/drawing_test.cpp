@@ -187,6 +187,47 @@ TEST_F(Drawing, APictureLetsGoOfItsPixelsOnceDrawnAndAMadeTextureKeepsThem) {
     EXPECT_EQ(VirtualPixel(50, 50), kGreen);
 }
 
+TEST_F(Drawing, AResizedTextureKeepsThePixelsBothSizesHoldAndIsDrawnAtItsNewSize) {
+    struct Case {
+        TextureFormat format;
+        int width;
+        int height;
+        std::vector<Color32> expected;
+    };
+    constexpr Color32 kClear{0, 0, 0, 0};
+    const std::vector<Case> cases = {
+        {TextureFormat::Rgba32, 3, 3, {kRed, kGreen, kClear, kBlue, kBright, kClear, kClear, kClear, kClear}},
+        {TextureFormat::Rgb24, 2, 3, {kRed, kGreen, kBlue, kBright, kDark, kDark}},
+        {TextureFormat::Rgba32, 1, 2, {kRed, kBlue}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.width << " x " << c.height);
+        const TextureHandle texture = TextureOf(2, {kRed, kGreen, kBlue, kBright}, c.format);
+        Frame([&] { Draw(Quad({0, 0, 100, 100}, {2, 2}), Showing(texture)); });
+        texture->Resize(c.width, c.height);
+        texture->Apply();
+        ASSERT_EQ(texture->GetStoredBytes().size(), c.expected.size() * sizeof(Color32));
+        for (int y = 0; y < c.height; ++y) {
+            for (int x = 0; x < c.width; ++x) {
+                EXPECT_EQ(texture->GetPixel(x, y), c.expected.at(y * c.width + x)) << x << ", " << y;
+            }
+        }
+        // The device takes the new size: each texel of the last row covers its own part of the quad.
+        const float texel = 100.0f / static_cast<float>(c.height);
+        Frame([&] { Draw(Quad({0, 0, texel * c.width, 100}, Vec2(c.width, c.height)), Showing(texture)); });
+        for (int x = 0; x < c.width; ++x) {
+            const Color32 last = c.expected.at((c.height - 1) * c.width + x);
+            const Color32 shown = last.a == 0 ? kDark : last;
+            EXPECT_EQ(VirtualPixel(static_cast<int>(texel * (x + 0.5f)), static_cast<int>(100 - texel / 2)), shown);
+        }
+    }
+    const TextureHandle picture = Texture::Create(1, 1);
+    picture->LoadImage(EncodePng({1, 1, {kGreen}}));
+    Frame([&] { Draw(Quad({0, 0, 10, 10}), Showing(picture)); });
+    EXPECT_EQ(VirtualPixel(5, 5), kGreen);
+    EXPECT_THROW(picture->Resize(2, 2), std::logic_error);
+}
+
 TEST_F(Drawing, APictureChangedInFrameAfterFrameShowsEveryChangeWithTheRowsChangedBefore) {
     // As the glyphs of typed text do: a row or two at a time, while the frames before may still be drawing it, so
     // that each change may land in a copy on the device that has missed the changes of the frames in between.
@@ -568,6 +609,28 @@ TEST_F(Text, StandsUprightOnItsBaselineInEnglishAndJapanese) {
 
     EXPECT_EQ(_font->GetGlyph(U'灯').advance, 31);
     EXPECT_EQ(_font->GetAdvance(U'\n'), 1);
+}
+
+TEST_F(Text, TheTextureGrowsOnlyAsItsRowsFillAndTextLaidOutBeforeItGrewStillDraws) {
+    constexpr std::u32string_view kLine = U"Emberroad: a lantern at dusk, 0123456789!";
+    Frame([&] { DrawText(kLine, {100, 100}); });
+    const std::vector<Color32> before = ScreenImage().pixels;
+    // English keeps to a strip of 256 KiB, where a square would take 4 MiB here and again on the device.
+    const TextureHandle texture = _font->GetTexture();
+    EXPECT_EQ(texture->GetWidth(), 2048);
+    EXPECT_EQ(texture->GetHeight(), 128);
+    EXPECT_EQ(texture->GetStoredBytes().size(), 2048u * 128);
+
+    char32_t next = U'一';
+    Frame([&] {
+        DrawText(kLine, {100, 100});
+        for (int count = 0; count < 200; ++count) {
+            _font->GetGlyph(next++);
+        }
+    });
+    EXPECT_GT(texture->GetHeight(), 128);
+    EXPECT_TRUE(ScreenImage().pixels == before);
+    EXPECT_EQ(_font->GetTexture(), texture);
 }
 
 TEST_F(Text, SurvivesMoreCharactersThanTheTextureHolds) {

@@ -18,7 +18,11 @@ namespace {
 
 /// Glyphs are drawn at twice their size, so that text stays sharp in a large window.
 constexpr int kOversampling = 2;
-constexpr int kAtlasSide = 2048;
+constexpr int kAtlasWidth = 2048;
+/// The texture starts as a strip this high, enough for the glyphs of an English play, and doubles its height as its
+/// rows fill, up to a square. A glyph added sends the whole texture again, so a small one is also quicker to send.
+constexpr int kFirstAtlasHeight = 128;
+constexpr int kLargestAtlasHeight = kAtlasWidth;
 constexpr int kGap = 2;
 constexpr char32_t kFirstPrintable = U' ';
 constexpr float kFixedPointOne = 65536.0f;
@@ -31,14 +35,14 @@ int RoundUp(int texels) {
     return -RoundDown(-texels);
 }
 
-/// Hands out places in the atlas, row by row.
+/// Hands out places in the atlas at its largest, row by row.
 class Shelves {
 public:
     std::optional<glm::ivec2> Take(int width, int height) {
-        if (_next.x + width + kGap > kAtlasSide) {
+        if (_next.x + width + kGap > kAtlasWidth) {
             _next = {kGap, _bottom + kGap};
         }
-        if (_next.x + width + kGap > kAtlasSide || _next.y + height + kGap > kAtlasSide) {
+        if (_next.x + width + kGap > kAtlasWidth || _next.y + height + kGap > kLargestAtlasHeight) {
             return std::nullopt;
         }
         const glm::ivec2 place = _next;
@@ -47,7 +51,10 @@ public:
         return place;
     }
 
-    bool IsHalfFull() const { return _bottom > kAtlasSide / 2; }
+    /// The rows that the places handed out reach down to, with the gap below them.
+    int GetUsedHeight() const { return _bottom + kGap; }
+
+    bool IsHalfFull() const { return _bottom > kLargestAtlasHeight / 2; }
 
 private:
     glm::ivec2 _next{kGap, kGap};
@@ -102,6 +109,7 @@ private:
         if (std::exchange(_frame, Time::GetFrameCount()) != Time::GetFrameCount() && _shelves.IsHalfFull()) {
             _shelves = {};
             _glyphs.clear();
+            _atlas->Resize(kAtlasWidth, kFirstAtlasHeight);
             _atlas->Fill({});
             _atlas->Apply();
         }
@@ -122,16 +130,29 @@ private:
         if (!place) {
             return {};
         }
+        GrowToHoldShelves();
         CopyToAtlas(slot.bitmap, *place + inset);
 
-        const Vec2 low = Vec2(*place) / float{kAtlasSide};
-        const Vec2 high = Vec2(*place + glm::ivec2(width, height)) / float{kAtlasSide};
+        const Vec2 low(*place);
+        const Vec2 high(*place + glm::ivec2(width, height));
         const Vec4 box = Vec4(left, top, width, -height) / float{kOversampling};
         return {.rect = {box.x, box.y, box.z, box.w},
                 .uvTopLeft = low,
                 .uvBottomLeft = {low.x, high.y},
                 .uvBottomRight = high,
                 .uvTopRight = {high.x, low.y}};
+    }
+
+    /// Glyphs keep their texels as the texture grows, and their UVs count texels, so those laid out earlier in the
+    /// frame stay right.
+    void GrowToHoldShelves() {
+        int height = _atlas->GetHeight();
+        while (height < _shelves.GetUsedHeight()) {
+            height *= 2;
+        }
+        if (height != _atlas->GetHeight()) {
+            _atlas->Resize(kAtlasWidth, height);
+        }
     }
 
     void CopyToAtlas(const FT_Bitmap& bitmap, glm::ivec2 corner) {
@@ -148,7 +169,7 @@ private:
     int _size;
     std::unique_ptr<FT_LibraryRec_, decltype(&FT_Done_FreeType)> _library{nullptr, FT_Done_FreeType};
     FT_Face _face = nullptr;  ///< Ends with the library.
-    TextureHandle _atlas = Texture::Create(kAtlasSide, kAtlasSide, TextureFormat::Alpha8);
+    TextureHandle _atlas = Texture::Create(kAtlasWidth, kFirstAtlasHeight, TextureFormat::Alpha8);
     Shelves _shelves;
     std::unordered_map<char32_t, Glyph> _glyphs;
     std::unordered_map<char32_t, float> _advances;

@@ -15,6 +15,8 @@ struct Glyph {
     /// From the pen on the baseline, y up: y is the top edge, and the height is negative.
     Rect rect;
 
+    /// In texels of the font's texture, which grows as glyphs fill it: Shader::Text divides them by its size when
+    /// it draws.
     Vec2 uvTopLeft{};
     Vec2 uvBottomLeft{};
     Vec2 uvBottomRight{};
@@ -42,7 +44,7 @@ public:
     /// Pixels to the em.
     int GetSize() const;
 
-    /// For materials of Shader::Text. It stays the same object for the font's life.
+    /// For materials of Shader::Text. It stays the same object for the font's life, though its height changes.
     TextureHandle GetTexture() const;
 
     /// Control characters are blank and take no room; one that the typeface lacks shows its placeholder.

@@ -28,7 +28,7 @@ enum class Shader {
     SpritePalettedAlt = 16,  ///< As SpritePaletted.
     SpritePlain = 19,        ///< As Sprite.
     SpriteWaved = 20,        ///< As Sprite, waved by `effectVectorA` and `effectVectorB`.
-    Text = 21,               ///< Glyph coverage times the vertex colour; UV 0..1.
+    Text = 21,               ///< Glyph coverage times the vertex colour; texel UV, as the font's texture grows.
     Model = 22,              ///< True depth, face culling, vertex colour; UV 0..1 plus `textureOffset`.
     ModelMorphed = 23,       ///< As Model.
     ModelAlt = 24,           ///< As Model.

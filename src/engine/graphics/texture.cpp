@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 #include "engine/graphics/image.h"
 #include "engine/graphics/renderer/device_texture.h"
@@ -161,6 +162,26 @@ void Texture::Fill(Color32 color) {
     RequirePixels(*this);
     for (std::size_t index = 0; index < PixelCount(*this); ++index) {
         WritePixel(index, color);
+    }
+    MarkRowsChanged(0, _height);
+}
+
+void Texture::Resize(int width, int height) {
+    RequirePixels(*this);
+    const int oldWidth = _width;
+    const int oldHeight = _height;
+    std::vector<std::uint8_t> old = std::exchange(_bytes, {});
+    const std::size_t pixelBytes = _format == TextureFormat::Alpha8 ? 1 : sizeof(Color32);
+    _width = CheckedSide(width);
+    _height = CheckedSide(height);
+    _bytes.resize(PixelCount(*this) * pixelBytes);
+    if (_format == TextureFormat::Rgb24) {
+        Fill({});
+    }
+    const std::size_t keptRow = static_cast<std::size_t>(std::min(oldWidth, _width)) * pixelBytes;
+    for (int y = 0; y < std::min(oldHeight, _height); ++y) {
+        const auto row = static_cast<std::size_t>(y);
+        std::memcpy(&_bytes[row * _width * pixelBytes], &old[row * oldWidth * pixelBytes], keptRow);
     }
     MarkRowsChanged(0, _height);
 }

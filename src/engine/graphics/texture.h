@@ -71,6 +71,10 @@ public:
 
     void Fill(Color32 color);
 
+    /// Keeps the pixels that both sizes hold, counted from row 0, and makes the new ones transparent (black for
+    /// Rgb24). Only while the pixels are in memory; throws std::invalid_argument for a size outside 1..16384.
+    void Resize(int width, int height);
+
     /// Shows the changes made so far.
     void Apply();
 

@@ -76,6 +76,7 @@ ShaderTraits GetShaderTraits(Shader shader) {
         case SpriteWaved:
             return {.uv = UvSource::SourceRect, .effect = Effect::Wave};
         case Text:
+            return {.vertexColors = true};
         case Particle:
             return {.uv = UvSource::Normalized, .vertexColors = true};
         case Model:
