@@ -14,7 +14,7 @@ void BattleState::SettleDamage(RuleSide side) {
     int left = s.liveCount;
     for (int i = 0; i < kCombatantCapacity && left > 0; ++i) {
         CombatantRecord& c = s.combatants[static_cast<std::size_t>(i)];
-        if (RuleWalks::IsPresent(c)) {
+        if (!c.IsRemoved()) {
             --left;
             if ((c.state & 0x60) == 0) {
                 SettleCombatant(side, i);

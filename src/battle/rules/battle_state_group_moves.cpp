@@ -67,7 +67,7 @@ void BattleState::MoveGroupToGroup(RuleSide side, int group, int target) {
     // The callers set `workValue` to the group's entry count, so the whole group moves.
     RuleWalks::WalkFormation(s, group, 1, [&](int, int index) {
         CombatantRecord& c = s.combatants[static_cast<std::size_t>(index)];
-        if (RuleWalks::IsActing(c)) {
+        if (c.IsActing()) {
             c.moveX = SignedDistance{tally, workMagnitude};
         }
         return RuleWalks::Visit::Next;

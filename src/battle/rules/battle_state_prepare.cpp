@@ -340,11 +340,11 @@ void BattleState::PrepareHalfSplit(RuleSide side) {
                 break;
             }
             CombatantRecord& c = s.combatants[static_cast<std::size_t>(index)];
-            if (!RuleWalks::IsPresent(c)) {
+            if (c.IsRemoved()) {
                 continue;
             }
             --left;
-            if (RuleWalks::IsActing(c)) {
+            if (c.IsActing()) {
                 c.stance |= 0x01;
             }
         }

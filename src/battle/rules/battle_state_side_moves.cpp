@@ -46,7 +46,7 @@ void BattleState::AdvanceSide(RuleSide side) {
 int BattleState::RetreatCombatant(RuleSide side, int seen, int index) {
     BattleSide& s = SideOf(side);
     CombatantRecord& c = s.combatants.at(static_cast<std::size_t>(index));
-    if (!RuleWalks::IsPresent(c)) {
+    if (c.IsRemoved()) {
         return seen;
     }
     if ((c.state & 0x70) != 0) {
@@ -133,7 +133,7 @@ void BattleState::FallBackInOrder(RuleSide side) {
 int BattleState::AdvanceCombatantInOrder(RuleSide side, int seen, int index) {
     BattleSide& s = SideOf(side);
     CombatantRecord& c = s.combatants.at(static_cast<std::size_t>(index));
-    if (!RuleWalks::IsPresent(c)) {
+    if (c.IsRemoved()) {
         return seen;
     }
     if ((c.state & 0x71) != 0) {

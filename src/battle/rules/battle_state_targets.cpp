@@ -65,7 +65,7 @@ void BattleState::CollectEffectTargets(unsigned kind, int sideFlag, EffectTarget
         RuleWalks::WalkFormation(s, 0, s.groupCount, [&](int, int index) {
             const CombatantRecord& c = s.combatants[static_cast<std::size_t>(index)];
             const bool eligible = attributeOnly ? (c.attributes & kAttributeSelected) != 0 : index != kLeader;
-            if (!RuleWalks::IsActing(c) || !eligible) {
+            if (!c.IsActing() || !eligible) {
                 return RuleWalks::Visit::Next;
             }
             list.PushBack(index);

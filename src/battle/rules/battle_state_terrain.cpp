@@ -54,7 +54,7 @@ void BattleState::ApplyTerrain(RuleSide side) {
     const BattleTableData& tables = BattleTables::Data();
     RuleWalks::ScanPresent(s, s.liveCount, [&](int index) {
         CombatantRecord& c = s.combatants[static_cast<std::size_t>(index)];
-        if (!RuleWalks::IsActing(c)) {
+        if (!c.IsActing()) {
             return true;
         }
         cellIndex = TerrainCellOf(c);

@@ -17,15 +17,6 @@ enum class Visit {
     Stop,      ///< End the walk.
 };
 
-inline bool IsPresent(const CombatantRecord& c) {
-    return (c.state & 0x80) == 0;
-}
-
-/// Present and without a disabling condition.
-inline bool IsActing(const CombatantRecord& c) {
-    return (c.state & 0xE0) == 0;
-}
-
 /// The formation walk over groups `first` .. `first + count - 1`: group by group, entry by entry, each entry's run
 /// until `liveCount` present members were seen. `visit(group, index)` is called for every present member, acting or
 /// not, and returns a `Visit`; `afterGroup(group)` follows each group.
@@ -49,7 +40,7 @@ void WalkFormation(BattleSide& side, int first, int count, VisitFn&& visit, Afte
                 if (index < 0 || index >= kCombatantCapacity) {
                     break;
                 }
-                if (!IsPresent(side.combatants[static_cast<std::size_t>(index)])) {
+                if (side.combatants[static_cast<std::size_t>(index)].IsRemoved()) {
                     continue;
                 }
                 --left;
@@ -75,7 +66,7 @@ void WalkFormation(BattleSide& side, int first, int count, VisitFn&& visit) {
 template <typename ActFn>
 void ForEachActing(BattleSide& side, int first, int count, ActFn&& act) {
     WalkFormation(side, first, count, [&](int, int index) {
-        if (IsActing(side.combatants[static_cast<std::size_t>(index)])) {
+        if (side.combatants[static_cast<std::size_t>(index)].IsActing()) {
             act(index);
         }
         return Visit::Next;
@@ -87,7 +78,7 @@ void ForEachActing(BattleSide& side, int first, int count, ActFn&& act) {
 template <typename VisitFn>
 void ScanPresent(BattleSide& side, int count, VisitFn&& visit) {
     for (int i = 0; i < kCombatantCapacity && count > 0; ++i) {
-        if (!IsPresent(side.combatants[static_cast<std::size_t>(i)])) {
+        if (side.combatants[static_cast<std::size_t>(i)].IsRemoved()) {
             continue;
         }
         --count;
@@ -101,7 +92,7 @@ void ScanPresent(BattleSide& side, int count, VisitFn&& visit) {
 template <typename ActFn>
 void ScanActing(BattleSide& side, int count, ActFn&& act) {
     ScanPresent(side, count, [&](int index) {
-        if (IsActing(side.combatants[static_cast<std::size_t>(index)])) {
+        if (side.combatants[static_cast<std::size_t>(index)].IsActing()) {
             act(index);
         }
         return true;
