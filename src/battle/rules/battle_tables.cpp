@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "battle/rules/battle_text_state.h"
 #include "core/game_main.h"
 #include "data/progress/progress_record.h"
 #include "engine/platform/errors.h"
@@ -13,7 +14,6 @@ namespace {
 
 constexpr int kFirstChainAction = 34;
 constexpr int kChainColumns = 3;
-constexpr int kNoMessage = 65535;
 constexpr int kLargestUseLimit = 9;
 
 std::unique_ptr<BattleTableData>& Installed() {
@@ -71,7 +71,7 @@ int BattleTables::GetU16(int column, int actionId) {
     const int index = column + kChainColumns * actionId - kChainColumns * kFirstChainAction;
     const auto& numbers = Data().chainActionNumbers;
     if (column < 0 || column >= kChainColumns || index < 0 || index >= std::ssize(numbers)) {
-        return kNoMessage;
+        return BattleTextState::kNoMessage;
     }
     return numbers[static_cast<std::size_t>(index)];
 }
