@@ -436,50 +436,6 @@ TEST_F(Drawing, AnOpaquePictureOverTheWholeScreenHidesWhatCameBeforeItButKeepsTh
     EXPECT_EQ(batches[0], batches[1] - 1);
 }
 
-TEST_F(Drawing, APictureTintedWhollyTransparentIsLeftOutOnlyWhereItWouldChangeNoPixelNorDepth) {
-    constexpr Color32 kYellow{255, 255, 0};
-    const TextureHandle green = TextureOf(1, {kGreen});
-    struct Case {
-        const char* name;
-        Shader shader;  ///< Textured throws away the pixels of alpha 0, Blit keeps them.
-        BlendFactor source;
-        BlendFactor destination;
-        bool depthWrite;
-        int batches;
-        Color32 shown;   ///< Where only the picture lies over the red.
-        Color32 corner;  ///< Where a later blue square lies behind the picture's depth.
-    };
-    for (const Case& row : {
-             Case{"thrown away", Shader::Textured, BlendFactor::SrcAlpha, BlendFactor::OneMinusSrcAlpha, true, 2, kRed,
-                  kBlue},
-             Case{"blended", Shader::Blit, BlendFactor::SrcAlpha, BlendFactor::OneMinusSrcAlpha, false, 2, kRed, kBlue},
-             // Its colour is added whatever its alpha.
-             Case{"added", Shader::Blit, BlendFactor::One, BlendFactor::One, false, 3, kYellow, kBlue},
-             // Its colour changes nothing, but its depth hides the square.
-             Case{"marking depth", Shader::Blit, BlendFactor::SrcAlpha, BlendFactor::OneMinusSrcAlpha, true, 3, kRed,
-                  kRed},
-         }) {
-        Frame([&] {
-            const MaterialHandle under = Flat(kRed);
-            under->state.depthWrite = false;
-            Draw(Quad(kWholeScreen), under);
-            const MaterialHandle faded = Showing(green, row.shader);
-            faded->color = {1, 1, 1, 0};
-            faded->depth = 0.2f;
-            faded->state.sourceBlend = row.source;
-            faded->state.destinationBlend = row.destination;
-            faded->state.depthWrite = row.depthWrite;
-            Draw(Quad(kWholeScreen), faded);
-            const MaterialHandle late = Flat(kBlue);
-            late->depth = 0.5f;
-            Draw(Quad({0, 0, 100, 100}), late);
-        });
-        EXPECT_TRUE(ColorNear(VirtualPixel(500, 300), row.shown)) << row.name;
-        EXPECT_TRUE(ColorNear(VirtualPixel(50, 50), row.corner)) << row.name;
-        EXPECT_EQ(Renderer::Current()->GetFrameWork().batches, row.batches) << row.name;
-    }
-}
-
 TEST_F(Drawing, PicturesThatShareNoPixelGatherIntoABatchEachAndOverlappingOnesKeepTheirOrder) {
     const TextureHandle red = TextureOf(1, {kRed});
     const TextureHandle green = TextureOf(1, {kGreen});

@@ -252,7 +252,7 @@ void Device::Draw(const RenderPass& pass, RenderTexture& target) {
         const Batch& batch = pass.batches[index];
         // A target cannot be read while it is being drawn.
         const bool hidden = index < firstShown && !batch.state.state.depthWrite;
-        if (batch.state.mainTexture.Get() == &target || hidden || drawn_area::ChangesNothing(pass, batch)) {
+        if (batch.state.mainTexture.Get() == &target || hidden) {
             continue;
         }
         const std::optional<PixelRect> reach = ReachOfBatch(pass, batch);

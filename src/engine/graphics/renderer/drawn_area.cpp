@@ -228,28 +228,6 @@ PixelRect Touched(const RenderPass& pass, const Batch& batch) {
     return Intersection({left, bottom, right - left, top - bottom}, batch.state.scissor.value_or(pass.viewport));
 }
 
-bool ChangesNothing(const RenderPass& pass, const Batch& batch) {
-    const RenderState& blend = batch.state.state;
-    // A pixel of alpha 0 adds nothing to the colour below when its colour is weighed by that alpha (or by nothing),
-    // and nothing to the alpha below whatever its weight, while the colour and alpha below keep their whole weight.
-    const auto keepsDestination = [](BlendFactor factor) {
-        return factor == BlendFactor::One || factor == BlendFactor::OneMinusSrcAlpha;
-    };
-    const bool blendKeeps = blend.blendOp == BlendOp::Add &&
-                            (blend.sourceBlend == BlendFactor::SrcAlpha || blend.sourceBlend == BlendFactor::Zero) &&
-                            keepsDestination(blend.destinationBlend) &&
-                            keepsDestination(blend.destinationAlphaBlend.value_or(blend.destinationBlend)) &&
-                            !blend.depthWrite;
-    if (!batch.state.program.discards && !blendKeeps) {
-        return false;
-    }
-    // Every program multiplies what it looks up by the tint, which its triangles only mix from their corners'.
-    const std::span<const std::uint32_t> indices = IndicesOf(pass, batch);
-    return !indices.empty() && std::ranges::all_of(indices, [&pass](std::uint32_t index) {
-        return index < pass.vertices.size() && pass.vertices[index].color.a == 0;
-    });
-}
-
 std::size_t FirstShownBatch(const RenderPass& pass, int deviceSerial) {
     for (std::size_t index = pass.batches.size(); index > 0; --index) {
         if (PaintsWholeViewport(pass, pass.batches[index - 1], deviceSerial)) {

@@ -38,11 +38,6 @@ PixelRect AfterPass(const PixelRect& area, const RenderPass& pass, const PixelRe
 std::optional<PixelRect> ReachOfBatch(const RenderPass& pass, const Batch& batch, const PixelRect& area,
                                       const PixelRect& wholeTexture, WrapMode wrap);
 
-/// Whether a batch leaves every pixel and its depth as they were: each of its vertices is tinted wholly transparent,
-/// so every pixel that it draws has alpha 0, and its program throws such pixels away or its blend keeps what lay
-/// there. A picture faded out, or not yet faded in, costs a software driver as much as a shown one.
-bool ChangesNothing(const RenderPass& pass, const Batch& batch);
-
 /// The first batch of a pass whose pixels can show: the last one that paints its whole viewport with a picture that
 /// the device of that serial holds and knows to be opaque, straight and untinted, hides every batch before it (save
 /// for the depth that those write).
