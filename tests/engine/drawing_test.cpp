@@ -436,6 +436,42 @@ TEST_F(Drawing, AnOpaquePictureOverTheWholeScreenHidesWhatCameBeforeItButKeepsTh
     EXPECT_EQ(batches[0], batches[1] - 1);
 }
 
+TEST_F(Drawing, AnOpaquePictureThatLeavesAStripOfTheScreenLetsWhatCameBeforeItShowThereAndOnlyThere) {
+    const TextureHandle picture = Texture::Create(1, 1);
+    picture->LoadImage(EncodePng({2, 2, {kGreen, kGreen, kGreen, kGreen}}));
+    picture->filterMode = FilterMode::Point;
+    struct Case {
+        const char* name;
+        Rect cover;                                   ///< Of the virtual screen, from its top-left corner.
+        std::vector<std::pair<Vec2, Color32>> shown;  ///< Pixels, from the top-left corner.
+    };
+    for (const Case& row : {
+             // One pixel low, as a full-screen picture is laid: the top row still shows the red.
+             Case{"low", {-10, 1, 980, 560}, {{{480, 0}, kRed}, {{480, 1}, kGreen}, {{0, 539}, kGreen}}},
+             Case{"short of the right", {-10, -10, 950, 560}, {{{939, 270}, kGreen}, {{940, 270}, kRed}}},
+             // Strips on two sides are no one rectangle, and the red is drawn whole.
+             Case{"inset", {5, 5, 950, 530}, {{{2, 2}, kRed}, {{957, 537}, kRed}, {{480, 270}, kGreen}}},
+         }) {
+        const auto scene = [&] {
+            const MaterialHandle under = Flat(kRed);
+            under->state.depthWrite = false;
+            Draw(Quad(kWholeScreen), under);
+            const MaterialHandle cover = Showing(picture);
+            cover->state.depthTest = DepthTest::Always;
+            cover->state.depthWrite = false;
+            Draw(Quad(row.cover, {2, 2}), cover);
+        };
+        // The device learns that a picture is opaque when it is first given it.
+        Frame(scene);
+        VirtualPixel(0, 0);
+        Frame(scene);
+        for (const auto& [place, color] : row.shown) {
+            EXPECT_TRUE(ColorNear(VirtualPixel(static_cast<int>(place.x), static_cast<int>(place.y)), color))
+                << row.name << " " << place.x << " " << place.y;
+        }
+    }
+}
+
 TEST_F(Drawing, PicturesThatShareNoPixelGatherIntoABatchEachAndOverlappingOnesKeepTheirOrder) {
     const TextureHandle red = TextureOf(1, {kRed});
     const TextureHandle green = TextureOf(1, {kGreen});

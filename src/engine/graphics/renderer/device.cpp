@@ -247,17 +247,20 @@ void Device::Draw(const RenderPass& pass, RenderTexture& target) {
     Stream(GL_ELEMENT_ARRAY_BUFFER, pass.indices);
 
     const bool targetHasDepth = target.GetDeviceTexture().wantsDepth;
-    const std::size_t firstShown = drawn_area::FirstShownBatch(pass, _serial);
+    const drawn_area::Overpainted overpainted = drawn_area::OverpaintedBatches(pass, _serial);
     for (std::size_t index = 0; index < pass.batches.size(); ++index) {
         const Batch& batch = pass.batches[index];
         // A target cannot be read while it is being drawn.
-        const bool hidden = index < firstShown && !batch.state.state.depthWrite;
-        if (batch.state.mainTexture.Get() == &target || hidden) {
+        if (batch.state.mainTexture.Get() == &target) {
             continue;
         }
         const std::optional<PixelRect> reach = ReachOfBatch(pass, batch);
-        if (!reach || reach->width > 0) {
-            DrawBatch(batch, reach.value_or(batch.state.scissor.value_or(viewport)), targetHasDepth);
+        PixelRect scissor = reach.value_or(batch.state.scissor.value_or(viewport));
+        if (index < overpainted.before && !batch.state.state.depthWrite) {
+            scissor = drawn_area::Intersection(scissor, overpainted.stillShown);
+        }
+        if (scissor.width > 0 && scissor.height > 0) {
+            DrawBatch(batch, scissor, targetHasDepth);
         }
     }
 }

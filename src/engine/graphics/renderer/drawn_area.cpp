@@ -29,14 +29,6 @@ bool IsEmpty(const PixelRect& rect) {
     return rect.width <= 0 || rect.height <= 0;
 }
 
-PixelRect Intersection(const PixelRect& a, const PixelRect& b) {
-    const int left = std::max(a.x, b.x);
-    const int bottom = std::max(a.y, b.y);
-    const int right = std::min(a.x + a.width, b.x + b.width);
-    const int top = std::min(a.y + a.height, b.y + b.height);
-    return right > left && top > bottom ? PixelRect{left, bottom, right - left, top - bottom} : PixelRect{};
-}
-
 /// Far beyond any target, and well inside an int: a vertex out there is cut to it.
 constexpr float kFarPixels = 1e6f;
 
@@ -100,8 +92,9 @@ std::pair<float, float> WhereBetween(float low, float high, float from, float to
     return {std::max(low, std::min(atFirst, atLast)), std::min(high, std::max(atFirst, atLast))};
 }
 
-/// Whether a batch is an opaque picture over all of its pass's viewport that sets each pixel whatever lay there.
-bool PaintsWholeViewport(const RenderPass& pass, const Batch& batch, int deviceSerial) {
+/// The pixels of its pass's viewport that a batch surely sets whatever lay there, when it is an opaque picture in an
+/// upright rectangle: those whose centres lie inside the rectangle, short of the driver's rounding.
+std::optional<PixelRect> PaintedPixels(const RenderPass& pass, const Batch& batch, int deviceSerial) {
     const BatchState& state = batch.state;
     const RenderState& blend = state.state;
     const ProgramKey& program = state.program;
@@ -120,18 +113,18 @@ bool PaintsWholeViewport(const RenderPass& pass, const Batch& batch, int deviceS
         blend.destinationAlphaBlend.value_or(blend.destinationBlend) != BlendFactor::OneMinusSrcAlpha ||
         (blend.depthTest != DepthTest::Always && blend.depthTest != DepthTest::Disabled) ||
         (state.scissor && Intersection(*state.scissor, pass.viewport) != pass.viewport)) {
-        return false;
+        return std::nullopt;
     }
     const std::span<const std::uint32_t> indices = IndicesOf(pass, batch);
     if (indices.size() != kQuadIndices) {
-        return false;
+        return std::nullopt;
     }
     // Two triangles of an upright rectangle that each leave out one corner, opposite corners, and no tint.
     Box box{INFINITY, INFINITY, -INFINITY, -INFINITY};
     for (const std::uint32_t index : indices) {
         if (index >= pass.vertices.size() || std::abs(pass.vertices[index].position.w - 1) > kNear ||
             pass.vertices[index].color.a < 1) {
-            return false;
+            return std::nullopt;
         }
         const Vec2 pixel = PixelOf(pass.vertices[index].position, pass.viewport);
         box = {std::min(box.left, pixel.x), std::min(box.bottom, pixel.y), std::max(box.right, pixel.x),
@@ -147,7 +140,7 @@ bool PaintsWholeViewport(const RenderPass& pass, const Batch& batch, int deviceS
             const bool bottom = std::abs(pixel.y - box.bottom) < kNear;
             const bool top = std::abs(pixel.y - box.top) < kNear;
             if (left == right || bottom == top) {
-                return false;
+                return std::nullopt;
             }
             present[(left ? 0 : 1) + (bottom ? 0 : 2)] = true;
         }
@@ -157,13 +150,18 @@ bool PaintsWholeViewport(const RenderPass& pass, const Batch& batch, int deviceS
             }
         }
         if (std::ranges::count(present, true) != 3) {
-            return false;
+            return std::nullopt;
         }
     }
-    const bool opposite = leftOut[0]->x != leftOut[1]->x && leftOut[0]->y != leftOut[1]->y;
-    const PixelRect& view = pass.viewport;
-    return opposite && box.left <= static_cast<float>(view.x) && box.bottom <= static_cast<float>(view.y) &&
-           box.right >= static_cast<float>(view.x + view.width) && box.top >= static_cast<float>(view.y + view.height);
+    if (leftOut[0]->x == leftOut[1]->x || leftOut[0]->y == leftOut[1]->y) {
+        return std::nullopt;
+    }
+    constexpr float kRounding = 1.0f / 64;
+    const int left = static_cast<int>(std::ceil(Near(box.left - 0.5f + kRounding)));
+    const int bottom = static_cast<int>(std::ceil(Near(box.bottom - 0.5f + kRounding)));
+    const int right = static_cast<int>(std::floor(Near(box.right - 0.5f - kRounding))) + 1;
+    const int top = static_cast<int>(std::floor(Near(box.top - 0.5f - kRounding))) + 1;
+    return Intersection({left, bottom, right - left, top - bottom}, pass.viewport);
 }
 
 /// The box of a batch's vertices in pixels; nothing when a vertex lies behind the eye or is no vertex.
@@ -181,6 +179,14 @@ std::optional<Box> BoxOf(const RenderPass& pass, const Batch& batch) {
 }
 
 }  // namespace
+
+PixelRect Intersection(const PixelRect& a, const PixelRect& b) {
+    const int left = std::max(a.x, b.x);
+    const int bottom = std::max(a.y, b.y);
+    const int right = std::min(a.x + a.width, b.x + b.width);
+    const int top = std::min(a.y + a.height, b.y + b.height);
+    return right > left && top > bottom ? PixelRect{left, bottom, right - left, top - bottom} : PixelRect{};
+}
 
 PixelRect Union(const PixelRect& a, const PixelRect& b) {
     if (IsEmpty(a)) {
@@ -228,13 +234,40 @@ PixelRect Touched(const RenderPass& pass, const Batch& batch) {
     return Intersection({left, bottom, right - left, top - bottom}, batch.state.scissor.value_or(pass.viewport));
 }
 
-std::size_t FirstShownBatch(const RenderPass& pass, int deviceSerial) {
+Overpainted OverpaintedBatches(const RenderPass& pass, int deviceSerial) {
+    const PixelRect& view = pass.viewport;
     for (std::size_t index = pass.batches.size(); index > 0; --index) {
-        if (PaintsWholeViewport(pass, pass.batches[index - 1], deviceSerial)) {
-            return index - 1;
+        const std::optional<PixelRect> painted = PaintedPixels(pass, pass.batches[index - 1], deviceSerial);
+        if (!painted || IsEmpty(*painted)) {
+            continue;
+        }
+        const PixelRect& p = *painted;
+        const int viewTop = view.y + view.height;
+        const int viewRight = view.x + view.width;
+        const int paintedTop = p.y + p.height;
+        const int paintedRight = p.x + p.width;
+        if (p == view) {
+            return {index - 1, {}};
+        }
+        // What it leaves of the viewport has to be one rectangle: a strip along one side.
+        if (p.x == view.x && paintedRight == viewRight) {
+            if (p.y == view.y) {
+                return {index - 1, {view.x, paintedTop, view.width, viewTop - paintedTop}};
+            }
+            if (paintedTop == viewTop) {
+                return {index - 1, {view.x, view.y, view.width, p.y - view.y}};
+            }
+        }
+        if (p.y == view.y && paintedTop == viewTop) {
+            if (p.x == view.x) {
+                return {index - 1, {paintedRight, view.y, viewRight - paintedRight, view.height}};
+            }
+            if (paintedRight == viewRight) {
+                return {index - 1, {view.x, view.y, p.x - view.x, view.height}};
+            }
         }
     }
-    return 0;
+    return {0, view};
 }
 
 PixelRect AfterPass(const PixelRect& area, const RenderPass& pass, const PixelRect& wholeTarget) {

@@ -17,6 +17,9 @@ namespace drawn_area {
 /// The smallest rectangle that holds both; an empty one adds nothing.
 PixelRect Union(const PixelRect& a, const PixelRect& b);
 
+/// The pixels that both hold.
+PixelRect Intersection(const PixelRect& a, const PixelRect& b);
+
 /// Whether two rectangles share a pixel.
 bool Overlap(const PixelRect& a, const PixelRect& b);
 
@@ -38,10 +41,16 @@ PixelRect AfterPass(const PixelRect& area, const RenderPass& pass, const PixelRe
 std::optional<PixelRect> ReachOfBatch(const RenderPass& pass, const Batch& batch, const PixelRect& area,
                                       const PixelRect& wholeTexture, WrapMode wrap);
 
-/// The first batch of a pass whose pixels can show: the last one that paints its whole viewport with a picture that
-/// the device of that serial holds and knows to be opaque, straight and untinted, hides every batch before it (save
-/// for the depth that those write).
-std::size_t FirstShownBatch(const RenderPass& pass, int deviceSerial);
+/// What a later batch of a pass hides of the ones before it (save for the depth that those write).
+struct Overpainted {
+    std::size_t before = 0;  ///< The batches before this one
+    PixelRect stillShown;    ///< can show only here; empty for nowhere.
+};
+
+/// The last batch of a pass that paints all of its viewport, or all but a strip along one side, with a picture that
+/// the device of that serial holds and knows to be opaque, straight and untinted, hides the batches before it but
+/// where it leaves them. A full-screen picture laid one pixel low leaves a row.
+Overpainted OverpaintedBatches(const RenderPass& pass, int deviceSerial);
 
 }  // namespace drawn_area
 }  // namespace engine
