@@ -1,5 +1,7 @@
 #include "engine/graphics/renderer/device.h"
 
+#include <algorithm>
+
 #include <GLES3/gl3.h>
 
 #include <chrono>
@@ -289,11 +291,13 @@ void Device::CopyToWindow(RenderTexture& source, const PixelRect& place) {
 void Device::EndUnpresentedFrame() {
     // Long enough for any frame: a driver that takes longer has stopped, and waiting on would not help.
     constexpr GLuint64 kMostWaitNanoseconds = 2'000'000'000;
-    if (void* older = std::exchange(_frameFences[0], _frameFences[1])) {
-        glClientWaitSync(static_cast<GLsync>(older), GL_SYNC_FLUSH_COMMANDS_BIT, kMostWaitNanoseconds);
-        glDeleteSync(static_cast<GLsync>(older));
+    void* oldest = _frameFences.front();
+    std::shift_left(_frameFences.begin(), _frameFences.end(), 1);
+    if (oldest != nullptr) {
+        glClientWaitSync(static_cast<GLsync>(oldest), GL_SYNC_FLUSH_COMMANDS_BIT, kMostWaitNanoseconds);
+        glDeleteSync(static_cast<GLsync>(oldest));
     }
-    _frameFences[1] = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+    _frameFences.back() = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
     glFlush();
 }
 

@@ -29,9 +29,9 @@ public:
     void CopyToWindow(RenderTexture& source, const PixelRect& place);
 
     /// Ends a frame that no window presents: hands its commands to the driver, which only then gives back what they
-    /// no longer use, and waits until it has drawn the frame before the last, as presenting would. Frames that ran
-    /// further ahead would keep the textures and passes of every frame in between, and the first command that had to
-    /// wait for the driver would wait for them all.
+    /// no longer use, and waits until it has drawn the frame before this one. Frames that ran further ahead would
+    /// keep the textures and passes of every frame in between (a software driver's binned commands are megabytes a
+    /// frame), and the first command that had to wait for the driver would wait for them all.
     void EndUnpresentedFrame();
 
     /// Draws each combination that has not been drawn yet once, into a small target of its own, so that the driver
@@ -70,8 +70,8 @@ private:
     std::unordered_set<std::uint64_t> _drawnCombinations;  ///< By DrawCombination::Code.
     std::vector<DrawCombination> _firstDrawn;
     int _preparedAhead = 0;
-    /// The driver's fences after the last two unpresented frames, the older first; null where none.
-    std::array<void*, 2> _frameFences{};
+    /// The driver's fences after the last unpresented frames, the oldest first; null where none.
+    std::array<void*, 1> _frameFences{};
     bool _clearsPrepared = false;
 };
 
