@@ -22,6 +22,14 @@ if(EMBERROAD_SANITIZE)
     add_compile_definitions(EMBERROAD_SANITIZED)
 endif()
 
+if(CMAKE_BUILD_TYPE STREQUAL "Debug")
+    # The sanitizers keep a record for each check, with an address in it, and every test program links the whole
+    # game: a program at a fixed address needs no relocation for those, and compressed debug sections keep a whole
+    # sanitized build to a few gigabytes of disk.
+    add_compile_options(-gz=zlib)
+    add_link_options(-no-pie -Wl,--compress-debug-sections=zlib)
+endif()
+
 find_program(CCACHE ccache)
 if(CCACHE)
     # Relative paths let every checkout on a machine share one cache.

@@ -67,12 +67,17 @@ function(bench_sources)
     target_sources(emberroad-bench PRIVATE ${ARGN})
 endfunction()
 
+option(EMBERROAD_TESTS_BY_AREA "Build each area's test program only when it is asked for, not with the rest" OFF)
+
 # Adds sources to `<area>_tests`, where the area is the folder directly under tests/.
 function(test_sources)
     file(RELATIVE_PATH folder "${CMAKE_SOURCE_DIR}/tests" "${CMAKE_CURRENT_SOURCE_DIR}")
     string(REGEX REPLACE "/.*" "" area "${folder}")
     if(NOT TARGET ${area}_tests)
         add_executable(${area}_tests)
+        if(EMBERROAD_TESTS_BY_AREA)
+            set_target_properties(${area}_tests PROPERTIES EXCLUDE_FROM_ALL ON)
+        endif()
         target_link_libraries(${area}_tests PRIVATE test_support GTest::gtest_main)
         target_precompile_headers(${area}_tests REUSE_FROM test_support)
         add_dependencies(${area}_tests content)
