@@ -61,7 +61,7 @@ public:
 
     /// The picture, or nothing when it is missing or damaged. Waits for the pool only if the decode is still running,
     /// so that the logos keep their frames on a machine of any speed. Main thread only, and once.
-    std::optional<engine::Image> TakeImage() {
+    std::optional<engine::TextureImage> TakeImage() {
         _decoded.wait(false);
         return std::exchange(_image, std::nullopt);
     }
@@ -70,7 +70,7 @@ private:
     void DoWork() override {
         try {
             if (const std::optional<Bytes> bytes = FileUtil::ReadBytes(_name)) {
-                _image = engine::DecodeImage(*bytes);
+                _image = engine::DecodeTextureImage(*bytes);
             }
         } catch (...) {
             MarkDecoded();
@@ -86,7 +86,7 @@ private:
     }
 
     std::string _name;
-    std::optional<engine::Image> _image;
+    std::optional<engine::TextureImage> _image;
     std::atomic<bool> _decoded = false;
 };
 
@@ -205,7 +205,7 @@ void IntroSequence::StartLogoDecode(std::string_view picture, std::shared_ptr<Lo
 
 void IntroSequence::ShowLogo(std::string_view picture, std::shared_ptr<LogoDecodeJob>& job, Stage next) {
     DropLogo();
-    std::optional<engine::Image> image = job ? job->TakeImage() : std::nullopt;
+    std::optional<engine::TextureImage> image = job ? job->TakeImage() : std::nullopt;
     job.reset();
     if (image) {
         engine::TextureHandle texture = engine::Texture::Create(image->width, image->height);

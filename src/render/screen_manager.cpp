@@ -211,7 +211,7 @@ TextureHandle ScreenManager::GetTexture(std::string_view name, bool deferred) {
     return state.textures.Acquire(name, [&] { return Named(FileUtil::LoadTexture(name, deferred), name); });
 }
 
-TextureHandle ScreenManager::GetTextureFromImage(std::string_view name, std::optional<engine::Image> image) {
+TextureHandle ScreenManager::GetTextureFromImage(std::string_view name, std::optional<engine::TextureImage> image) {
     return state.textures.Acquire(name, [&] { return Named(FileUtil::LoadTextureNow(name, std::move(image)), name); });
 }
 

@@ -313,7 +313,7 @@ public:
     /// A picture of the pack, by its name with the extension. A missing one is blank.
     static engine::TextureHandle GetTexture(std::string_view name, bool deferred = false);
     /// The same, from a picture decoded beforehand; without one it reads the name.
-    static engine::TextureHandle GetTextureFromImage(std::string_view name, std::optional<engine::Image> image);
+    static engine::TextureHandle GetTextureFromImage(std::string_view name, std::optional<engine::TextureImage> image);
     static engine::TextureHandle GetSolidTexture(std::string_view name, int width, int height, engine::Color color);
     /// Counts nothing. Empty when the name is not cached.
     static engine::TextureHandle FindTexture(std::string_view name);

@@ -38,7 +38,7 @@ struct Files {
 
     std::map<std::string, engine::TextureHandle, std::less<>> keptTextures;  ///< By texture key.
     /// Pictures that pool threads decode until LoadTextureNow takes them, by file name. Main thread only.
-    std::map<std::string, std::future<std::optional<engine::Image>>, std::less<>> pendingDecodes;
+    std::map<std::string, std::future<std::optional<engine::TextureImage>>, std::less<>> pendingDecodes;
 };
 
 Files& GetFiles() {
@@ -94,7 +94,7 @@ public:
 private:
     void DoWork() override {
         if (const std::optional<Bytes> bytes = FileUtil::ReadBytes(_name)) {
-            _image = engine::DecodeImage(*bytes);
+            _image = engine::DecodeTextureImage(*bytes);
             if (!_image) {
                 engine::ReportError(_name + " is not a picture");
             }
@@ -113,7 +113,7 @@ private:
 
     engine::TextureHandle _texture;
     std::string _name;
-    std::optional<engine::Image> _image;
+    std::optional<engine::TextureImage> _image;
 };
 
 }  // namespace
@@ -249,12 +249,12 @@ void FileUtil::DecodeSoon(std::string_view name) {
     if (pending.contains(name) || FindKeptTexture(name)) {
         return;
     }
-    auto decoded = std::make_shared<std::promise<std::optional<engine::Image>>>();
+    auto decoded = std::make_shared<std::promise<std::optional<engine::TextureImage>>>();
     pending.emplace(name, decoded->get_future());
     engine::ThreadPool::Shared().Run([decoded, name = std::string(name)] {
         try {
             const std::optional<Bytes> bytes = ReadBytes(name);
-            decoded->set_value(bytes ? engine::DecodeImage(*bytes) : std::nullopt);
+            decoded->set_value(bytes ? engine::DecodeTextureImage(*bytes) : std::nullopt);
         } catch (...) {
             decoded->set_exception(std::current_exception());
         }
@@ -265,15 +265,15 @@ std::size_t FileUtil::PendingDecodeCount() {
     return GetFiles().pendingDecodes.size();
 }
 
-engine::TextureHandle FileUtil::LoadTextureNow(std::string_view name, std::optional<engine::Image> image) {
+engine::TextureHandle FileUtil::LoadTextureNow(std::string_view name, std::optional<engine::TextureImage> image) {
     if (engine::TextureHandle kept = FindKeptTexture(name)) {
         return kept;
     }
     auto& pending = GetFiles().pendingDecodes;
     if (const auto decoding = pending.find(name); decoding != pending.end()) {
-        std::future<std::optional<engine::Image>> decode = std::move(decoding->second);
+        std::future<std::optional<engine::TextureImage>> decode = std::move(decoding->second);
         pending.erase(decoding);
-        std::optional<engine::Image> decoded = decode.get();
+        std::optional<engine::TextureImage> decoded = decode.get();
         // A file that is no picture is read again below, which reports it.
         image = image ? std::move(image) : std::move(decoded);
     }

@@ -55,7 +55,7 @@ public:
     static engine::TextureHandle LoadTextureDeferred(std::string_view name);
     /// Takes a picture decoded beforehand when one is given, instead of reading and decoding the name.
     static engine::TextureHandle LoadTextureNow(std::string_view name,
-                                                std::optional<engine::Image> image = std::nullopt);
+                                                std::optional<engine::TextureImage> image = std::nullopt);
     /// Destroys a texture at once, unless it is a preloaded one.
     static void ReleaseTexture(const engine::TextureHandle& texture);
 

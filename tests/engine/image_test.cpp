@@ -3,7 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstring>
 #include <random>
+#include <stdexcept>
+
+#include "engine/graphics/texture.h"
 
 namespace engine {
 namespace {
@@ -53,6 +57,35 @@ TEST(Png, AWrittenPictureReadsBackPixelForPixel) {
 TEST(Png, ASmoothPictureIsPackedSmall) {
     const std::size_t size = EncodePng(Patterned(960, 540, 4)).size();
     EXPECT_LT(size, 960U * 540U * 4U / 2U);
+}
+
+TEST(Png, APictureDecodedForATextureHasItsBottomRowFirstAndTheTextureKeepsTheseVeryBytes) {
+    const Image picture = Patterned(5, 3, 9);
+    const std::vector<std::uint8_t> file = EncodePng(picture);
+    std::optional<TextureImage> decoded = DecodeTextureImage(file);
+    ASSERT_TRUE(decoded);
+    ASSERT_EQ(decoded->width, 5);
+    ASSERT_EQ(decoded->height, 3);
+    ASSERT_EQ(decoded->bytes.size(), 5U * 3U * 4U);
+    for (int y = 0; y < 3; ++y) {
+        EXPECT_EQ(std::memcmp(decoded->bytes.data() + static_cast<std::size_t>(2 - y) * 5 * 4,
+                              picture.pixels.data() + static_cast<std::size_t>(y) * 5, 5 * 4),
+                  0)
+            << "row " << y;
+    }
+
+    // A pool thread decodes; the main thread only hands the buffer over.
+    const std::uint8_t* held = decoded->bytes.data();
+    const TextureHandle taken = Texture::Create(1, 1);
+    taken->LoadImage(std::move(*decoded));
+    EXPECT_EQ(taken->GetStoredBytes().data(), held);
+    const TextureHandle copied = Texture::Create(1, 1);
+    copied->LoadImage(*DecodeImage(file));
+    EXPECT_TRUE(std::ranges::equal(taken->GetStoredBytes(), copied->GetStoredBytes()));
+    EXPECT_EQ(taken->GetPixelStore(), copied->GetPixelStore());
+
+    EXPECT_FALSE(DecodeTextureImage(std::vector<std::uint8_t>{'n', 'o', 'p', 'e'}));
+    EXPECT_THROW(taken->LoadImage(TextureImage{2, 2, std::vector<std::uint8_t>(15)}), std::invalid_argument);
 }
 
 }  // namespace

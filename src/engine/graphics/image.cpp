@@ -40,23 +40,51 @@ void Image::FlipRows() {
     }
 }
 
-std::optional<Image> DecodeImage(ByteView file) {
+namespace {
+
+using DecodedPixels = std::unique_ptr<stbi_uc, decltype(&stbi_image_free)>;
+
+/// Four bytes a pixel, top row first; empty for bytes that are no picture or one too large.
+DecodedPixels DecodePixels(ByteView file, int& width, int& height) {
+    DecodedPixels none(nullptr, stbi_image_free);
     if (!IsPngOrJpeg(file) || file.size() > INT_MAX) {
-        return std::nullopt;
+        return none;
     }
     const int size = static_cast<int>(file.size());
-    Image image;
-    if (stbi_info_from_memory(file.data(), size, &image.width, &image.height, nullptr) == 0 ||
-        std::max(image.width, image.height) > kLargestSide) {
-        return std::nullopt;
+    if (stbi_info_from_memory(file.data(), size, &width, &height, nullptr) == 0 ||
+        std::max(width, height) > kLargestSide) {
+        return none;
     }
-    const std::unique_ptr<stbi_uc, decltype(&stbi_image_free)> decoded(
-        stbi_load_from_memory(file.data(), size, &image.width, &image.height, nullptr, kChannels), stbi_image_free);
+    return DecodedPixels(stbi_load_from_memory(file.data(), size, &width, &height, nullptr, kChannels),
+                         stbi_image_free);
+}
+
+}  // namespace
+
+std::optional<Image> DecodeImage(ByteView file) {
+    Image image;
+    const DecodedPixels decoded = DecodePixels(file, image.width, image.height);
     if (!decoded) {
         return std::nullopt;
     }
     image.pixels.resize(static_cast<std::size_t>(image.width) * image.height);
     std::memcpy(static_cast<void*>(image.pixels.data()), decoded.get(), image.pixels.size() * kChannels);
+    return image;
+}
+
+std::optional<TextureImage> DecodeTextureImage(ByteView file) {
+    TextureImage image;
+    const DecodedPixels decoded = DecodePixels(file, image.width, image.height);
+    if (!decoded) {
+        return std::nullopt;
+    }
+    // The rows are turned over as they leave the decoder's buffer.
+    const std::size_t rowBytes = static_cast<std::size_t>(image.width) * kChannels;
+    image.bytes.resize(rowBytes * static_cast<std::size_t>(image.height));
+    for (int y = 0; y < image.height; ++y) {
+        std::memcpy(image.bytes.data() + static_cast<std::size_t>(image.height - 1 - y) * rowBytes,
+                    decoded.get() + static_cast<std::size_t>(y) * rowBytes, rowBytes);
+    }
     return image;
 }
 

@@ -25,6 +25,17 @@ struct Image {
 /// Decodes a PNG or JPEG file; empty when the bytes are neither.
 std::optional<Image> DecodeImage(std::span<const std::uint8_t> file);
 
+/// A picture decoded as a texture stores it: four bytes a pixel, the bottom row first. A texture takes these bytes as
+/// they are, so a picture decoded on a pool thread reaches its texture with no copy on the main thread.
+struct TextureImage {
+    int width = 0;
+    int height = 0;
+    std::vector<std::uint8_t> bytes;
+};
+
+/// The same as DecodeImage, laid out for a texture.
+std::optional<TextureImage> DecodeTextureImage(std::span<const std::uint8_t> file);
+
 std::vector<std::uint8_t> EncodePng(const Image& image);
 
 /// Makes missing folders; throws when the file cannot be written.

@@ -83,7 +83,7 @@ Texture::Texture(int width, int height, TextureFormat format) : Texture(width, h
 Texture::~Texture() = default;
 
 bool Texture::LoadImage(std::span<const std::uint8_t> file) {
-    std::optional<Image> image = DecodeImage(file);
+    std::optional<TextureImage> image = DecodeTextureImage(file);
     if (!image) {
         ReportError(fmt::format("the picture \"{}\" is neither PNG nor JPEG, or is damaged", GetName()));
         LoadImage(Image{kBlankSide, kBlankSide, std::vector<Color32>(kBlankSide * kBlankSide)});
@@ -94,26 +94,35 @@ bool Texture::LoadImage(std::span<const std::uint8_t> file) {
 }
 
 void Texture::LoadImage(Image image) {
+    if (image.pixels.size() != static_cast<std::size_t>(CheckedSide(image.width)) * CheckedSide(image.height)) {
+        throw std::invalid_argument("a picture's size does not match its pixels");
+    }
+    // The rows are turned over as they are copied: a full-screen picture is a few megabytes, and a pass of its own to
+    // turn them, or to clear the room first, costs as much as the copy.
+    TextureImage stored{.width = image.width, .height = image.height, .bytes = {}};
+    const std::size_t rowBytes = static_cast<std::size_t>(image.width) * sizeof(Color32);
+    stored.bytes.reserve(rowBytes * static_cast<std::size_t>(image.height));
+    for (int y = image.height - 1; y >= 0; --y) {
+        const auto* row =
+            reinterpret_cast<const std::uint8_t*>(image.pixels.data() + static_cast<std::size_t>(y) * image.width);
+        stored.bytes.insert(stored.bytes.end(), row, row + rowBytes);
+    }
+    LoadImage(std::move(stored));
+}
+
+void Texture::LoadImage(TextureImage image) {
     if (_store == PixelStore::Target) {
         throw std::logic_error("a render texture takes its pixels from drawing");
     }
-    if (image.pixels.size() != static_cast<std::size_t>(CheckedSide(image.width)) * CheckedSide(image.height)) {
+    if (image.bytes.size() !=
+        static_cast<std::size_t>(CheckedSide(image.width)) * CheckedSide(image.height) * sizeof(Color32)) {
         throw std::invalid_argument("a picture's size does not match its pixels");
     }
     _width = image.width;
     _height = image.height;
     _format = TextureFormat::Rgba32;
     _store = PixelStore::MemoryUntilDrawn;
-    // The rows are turned over as they are copied: a full-screen picture is a few megabytes, and a pass of its own to
-    // turn them, or to clear the room first, costs as much as the copy.
-    const std::size_t rowBytes = static_cast<std::size_t>(image.width) * sizeof(Color32);
-    _bytes.clear();
-    _bytes.reserve(rowBytes * static_cast<std::size_t>(image.height));
-    for (int y = image.height - 1; y >= 0; --y) {
-        const auto* row =
-            reinterpret_cast<const std::uint8_t*>(image.pixels.data() + static_cast<std::size_t>(y) * image.width);
-        _bytes.insert(_bytes.end(), row, row + rowBytes);
-    }
+    _bytes = std::move(image.bytes);
     _firstChangedRow = _endChangedRow = 0;
     _device = std::make_unique<DeviceTexture>();
 }

@@ -14,6 +14,7 @@ namespace engine {
 
 struct DeviceTexture;
 struct Image;
+struct TextureImage;
 
 /// Alpha8 reads as white with that alpha; index textures and glyphs use it.
 enum class TextureFormat { Alpha8, Rgb24, Rgba32 };
@@ -55,6 +56,8 @@ public:
 
     /// The same for a file that was decoded beforehand.
     void LoadImage(Image image);
+    /// Takes the bytes as they are.
+    void LoadImage(TextureImage image);
 
     /// Takes 1, 3 or 4 bytes a pixel, by the format, and keeps them. Throws when there are too few.
     void LoadRawData(std::span<const std::uint8_t> data);

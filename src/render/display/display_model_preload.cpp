@@ -31,7 +31,7 @@ DisplayModelPreload::Result DisplayModelPreload::ReadModelData() const {
     Result result{std::make_shared<DisplayModelData>(DisplayModelData::Read(*file))};
     for (const std::string& texture : result.data->textureNames) {
         const std::optional<Bytes> file = FileUtil::ReadBytes(DisplayModel::MakeTexturePath(_name, texture));
-        result.textureImages.push_back(file ? engine::DecodeImage(*file) : std::nullopt);
+        result.textureImages.push_back(file ? engine::DecodeTextureImage(*file) : std::nullopt);
     }
     return result;
 }

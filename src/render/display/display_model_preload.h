@@ -19,7 +19,7 @@ public:
     struct Result {
         std::shared_ptr<const DisplayModelData> data;
         /// One for each texture; empty where its file is missing or is no picture. The load moves them out.
-        std::vector<std::optional<engine::Image>> textureImages;
+        std::vector<std::optional<engine::TextureImage>> textureImages;
     };
 
     explicit DisplayModelPreload(std::string name);
