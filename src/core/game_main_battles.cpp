@@ -198,6 +198,8 @@ void GameMain::BeginRulesBattle(int mode, int kind, int parameter) {
     BattleTables::battleRequestArg = mode;
     BattleTables::battleKind = kind;
     BattleTables::leaderIdA = parameter;
+    // The ground's pictures decode while the mosaic closes the screen.
+    BattleState::DecodeScreenSoon();
     SetState(MainState::BattleTransition);
     if (kind != 0) {
         AudioManager::FadeOutBgm(kRulesMusicFadeMilliseconds);

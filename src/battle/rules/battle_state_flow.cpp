@@ -4,11 +4,14 @@
 
 #include "battle/rules/battle_sound.h"
 #include "battle/rules/battle_state.h"
+#include "battle/rules/view/battle_field_map.h"
+#include "battle/rules/view/battle_screen.h"
 #include "core/game_main.h"
 #include "core/util/debug_overlay.h"
 #include "data/progress/progress_record.h"
 #include "render/screen_manager.h"
 #include "sound/audio_manager.h"
+#include "storage/file_util.h"
 #include "text/panels/menu_page_buttons.h"
 
 namespace ember {
@@ -55,6 +58,13 @@ constexpr bool KeepsBattleValues(int kind) {
 
 ProgressRecord& Progress() {
     return GameMain::Progress();
+}
+
+/// Where the requested battle kind's row of the mode table starts: its battle, its variant, its leader.
+std::size_t ModeRowStart(const BattleTableData& tables) {
+    const int row =
+        std::clamp(BattleTables::battleKind, 0, static_cast<int>(tables.battleModes.size()) / kModeColumns - 1);
+    return static_cast<std::size_t>(kModeColumns * row);
 }
 
 }  // namespace
@@ -149,6 +159,12 @@ void BattleState::Update() {
 
 // ---- Begin and end.
 
+void BattleState::DecodeScreenSoon() {
+    const BattleTableData& tables = BattleTables::Data();
+    BattleFieldMap::DecodeSoon(tables.battleModes[ModeRowStart(tables) + 1]);
+    FileUtil::DecodeSoon(BattleScreen::kCursorName);
+}
+
 void BattleState::BeginBattle() {
     messageSequenceActive = 0;
     messageTextActive = 0;
@@ -170,12 +186,11 @@ void BattleState::BeginBattle() {
         ConfigureWindow(window, 0, 8, 3);
     }
     const BattleTableData& tables = BattleTables::Data();
-    const int row =
-        std::clamp(BattleTables::battleKind, 0, static_cast<int>(tables.battleModes.size()) / kModeColumns - 1);
-    battleNumber = tables.battleModes[static_cast<std::size_t>(kModeColumns * row)];
-    battleVariant = tables.battleModes[static_cast<std::size_t>(kModeColumns * row + 1)];
+    const std::size_t row = ModeRowStart(tables);
+    battleNumber = tables.battleModes[row];
+    battleVariant = tables.battleModes[row + 1];
     if (BattleTables::leaderIdA == -1) {
-        BattleTables::leaderIdA = tables.battleModes[static_cast<std::size_t>(kModeColumns * row + 2)];
+        BattleTables::leaderIdA = tables.battleModes[row + 2];
     }
     SetUpScreen();
     highlight = std::make_shared<MenuPageHighlight>();

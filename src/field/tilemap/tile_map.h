@@ -98,6 +98,8 @@ public:
     static engine::TextureHandle GetPageTexture(std::string_view name, bool deferred);
     /// Has the pages of a map that is about to be loaded decoded on pool threads, so that its load only takes them.
     static void DecodePagesSoon(int id);
+    /// The same for a map loaded by its name, as Load takes it.
+    static void DecodePagesSoon(std::string_view name);
     /// Gives back the memory of the pictures, and takes it again. The map must not be drawn in between.
     void ReleaseTextures();
     void ReloadTextures();

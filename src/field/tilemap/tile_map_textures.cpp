@@ -43,8 +43,11 @@ void TileMap::DecodePagesSoon() const {
 }
 
 void TileMap::DecodePagesSoon(int id) {
+    DecodePagesSoon(std::string(map_files::kMapFolder) + GetMapEntry(id).fileName);
+}
+
+void TileMap::DecodePagesSoon(std::string_view name) {
     // The page count stands in the map's file, which is not read yet; the pages are numbered without a gap.
-    const std::string name = std::string(map_files::kMapFolder) + GetMapEntry(id).fileName;
     for (int index = 0;; ++index) {
         const std::string own = map_files::PageFile(name, index);
         const std::string file = SharedPageName(own);

@@ -35,6 +35,12 @@ PartKind KindOf(std::string_view name) {
 
 }  // namespace
 
+void MatchBoard::DecodeSoon() {
+    for (const char* texture : kTextures) {
+        FileUtil::DecodeSoon(texture);
+    }
+}
+
 void MatchBoard::Init(int screenWidth, int screenHeight, bool pictures) {
     if (pictures && _parts.empty()) {
         for (std::size_t n = 0; n < kTextures.size(); ++n) {

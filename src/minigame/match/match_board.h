@@ -32,6 +32,9 @@ public:
                                                         "lane_trader_4", "lane_trader_5", "lane_trader_6",
                                                         "lane_trader_7"};
 
+    /// Has the board's textures decoded on pool threads, so that they decode while the screen fades into the match and
+    /// its first frame only takes them.
+    static void DecodeSoon();
     /// Builds the board; without `pictures` it keeps only its numbers.
     void Init(int screenWidth, int screenHeight, bool pictures = false);
     /// Scrolls the lanes every second call.

@@ -10,6 +10,7 @@
 #include "data/progress/progress_record.h"
 #include "engine/input/injected_input.h"
 #include "engine/platform/random.h"
+#include "storage/file_util.h"
 #include "support/allocation_counter.h"
 #include "support/game_test.h"
 #include "support/live_counts.h"
@@ -116,6 +117,18 @@ INSTANTIATE_TEST_SUITE_P(ArmyBattlePlay, EveryArmyBattle,
                          testing::Combine(testing::Values(5, 6, 7, 21),
                                           testing::Values(Orders::Scripted, Orders::AtRandom),
                                           testing::Values(0, 1, 2, 3)));
+
+TEST_F(ArmyBattlePlay, TheGroundsPicturesDecodeWhileTheMosaicClosesAndTheBattlesSetUpTakesThemAll) {
+    BootIdle();
+    GameMain::SetState(MainState::Field);
+    const std::size_t pending = FileUtil::PendingDecodeCount();
+    GameMain::BeginRulesBattle(0, kBattleKind, 0);
+    // The sky, the cursor and the ground's pages.
+    EXPECT_GE(FileUtil::PendingDecodeCount(), pending + 3);
+    // The battle sets up its screen a few frames in; that frame only takes what decoded meanwhile.
+    ASSERT_TRUE(RunUntil([] { return GameMain::RulesBattle() != nullptr && GameMain::RulesBattle()->screen; }, 200));
+    EXPECT_EQ(FileUtil::PendingDecodeCount(), pending);
+}
 
 TEST_F(ArmyBattlePlay, TheRulesOfAFrameAllocateNothingOnceTheArmiesFight) {
     constexpr int kRoundPhase = 5;

@@ -13,6 +13,9 @@
 #include "menu/screens/management/match_screens.h"
 #include "minigame/management_game.h"
 #include "minigame/management_game_tables.h"
+#include "minigame/match/match_board.h"
+#include "minigame/match/match_controller.h"
+#include "storage/file_util.h"
 #include "support/menu_screen_test.h"
 
 namespace ember {
@@ -87,6 +90,21 @@ TEST_F(TradeFlow, AHoldingThatNoHouseAnswersForIsShownAndBidForAsTheFreeBidding)
     EXPECT_EQ(ManagementGame::GetRivalIndex(), ManagementGame::kNoRival);
     EXPECT_TRUE(Manager().IsClosing());
     EXPECT_EQ(TakeErrorCount(), 0);
+}
+
+TEST_F(TradeFlow, TheBoardsPicturesDecodeWhileTheMenuFadesAndTheMatchsStartTakesThemAll) {
+    auto* list = OpenDestinations();
+    ASSERT_NE(list, nullptr);
+    PressKey("Return");
+    ASSERT_NE(Top<ManagementGameScreen93>(TradeScreenId::kConfirmMove), nullptr);
+    const std::size_t pending = FileUtil::PendingDecodeCount();
+    PressKey("Left");
+    PressKey("Return");
+    EXPECT_GE(FileUtil::PendingDecodeCount(), pending + MatchBoard::kTextures.size());
+    ASSERT_TRUE(RunUntil([] {
+        return GameMain::State() == MainState::ManagementGame && GameMain::Match().GetState() != MatchState::Start;
+    }));
+    EXPECT_EQ(FileUtil::PendingDecodeCount(), pending);
 }
 
 TEST_F(TradeFlow, FundsShortOfTheFeeAreRefusedAndFundsEqualToItPass) {

@@ -37,18 +37,47 @@ constexpr int kRightOverlayVariant = 6;
 constexpr int kObjectsVariant = 3;
 constexpr int kVariantObjects = 3;
 
-}  // namespace
-
-BattleFieldMap::BattleFieldMap() {
-    _mapNames.emplace_back(kMapTableHeader);
-    const std::unique_ptr<ByteStream> stream = FileUtil::OpenStream(kMapTable);
+/// The map table's names, by variant + 1 (the first entry is the table's header).
+std::vector<std::string> ReadMapNames() {
+    std::vector<std::string> names{std::string(kMapTableHeader)};
+    const std::unique_ptr<ByteStream> stream = FileUtil::OpenStream(BattleFieldMap::kMapTable);
     if (!stream) {
-        return;
+        return names;
     }
     DelimitedTextTable table;
     table.Parse(*stream, ',');
     for (const DelimitedTextTable::Row& row : table.rows) {
-        _mapNames.push_back(row.empty() ? std::string() : row.front());
+        names.push_back(row.empty() ? std::string() : row.front());
+    }
+    return names;
+}
+
+/// The variant's map, or nothing.
+std::optional<std::string> MapNameOf(const std::vector<std::string>& names, int variant) {
+    const std::size_t entry = static_cast<std::size_t>(variant) + 1;
+    if (variant < 0 || entry >= names.size() || names[entry].empty()) {
+        return std::nullopt;
+    }
+    return fmt::format("{}{}", BattleFieldMap::kMapPrefix, names[entry]);
+}
+
+std::string OverlayName(std::size_t frame) {
+    return fmt::format("{}{}.png", BattleFieldMap::kOverlayPrefix, frame);
+}
+
+}  // namespace
+
+BattleFieldMap::BattleFieldMap() : _mapNames(ReadMapNames()) {}
+
+void BattleFieldMap::DecodeSoon(int variant) {
+    FileUtil::DecodeSoon(kBackgroundName);
+    if (const std::optional<std::string> map = MapNameOf(ReadMapNames(), variant)) {
+        TileMap::DecodePagesSoon(*map);
+    }
+    if (variant == kLeftOverlayVariant || variant == kRightOverlayVariant) {
+        for (std::size_t frame = 0; frame < std::tuple_size_v<decltype(_overlayTextures)>; ++frame) {
+            FileUtil::DecodeSoon(OverlayName(frame));
+        }
     }
 }
 
@@ -70,9 +99,8 @@ void BattleFieldMap::Setup(int variant, bool scrollIn) {
     _backgroundSprite->SetPosition(0, -1);
 
     _tileMap = std::make_unique<TileMap>();
-    const std::size_t entry = static_cast<std::size_t>(variant) + 1;
-    if (variant >= 0 && entry < _mapNames.size() && !_mapNames[entry].empty()) {
-        _tileMap->Load(fmt::format("{}{}", kMapPrefix, _mapNames[entry]), TileMap::kByName);
+    if (const std::optional<std::string> map = MapNameOf(_mapNames, variant)) {
+        _tileMap->Load(*map, TileMap::kByName);
     }
     if (variant == kLeftOverlayVariant) {
         CreateOverlay(false);
@@ -116,7 +144,7 @@ void BattleFieldMap::CreateOverlay(bool right) {
         _overlaySprite->Release();
     }
     for (std::size_t frame = 0; frame < _overlayTextures.size(); ++frame) {
-        _overlayTextures[frame] = FileUtil::LoadTexture(fmt::format("{}{}.png", kOverlayPrefix, frame));
+        _overlayTextures[frame] = FileUtil::LoadTexture(OverlayName(frame));
     }
     // A new overlay stands closed, whatever an earlier field's was.
     _overlayOpen = false;

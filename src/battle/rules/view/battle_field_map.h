@@ -57,6 +57,10 @@ public:
     BattleFieldMap(const BattleFieldMap&) = delete;
     BattleFieldMap& operator=(const BattleFieldMap&) = delete;
 
+    /// Has the pictures that Setup of the variant loads decoded on pool threads, so that they decode while the screen
+    /// closes for the battle and its first frame only takes them.
+    static void DecodeSoon(int variant);
+
     void Setup(int variant, bool scrollIn);
     /// Safe on a map that was never set up.
     void Release();

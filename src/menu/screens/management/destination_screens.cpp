@@ -13,6 +13,7 @@
 #include "minigame/management_game.h"
 #include "minigame/management_game_tables.h"
 #include "minigame/management_rows.h"
+#include "minigame/match/match_board.h"
 #include "sound/audio_manager.h"
 #include "text/sources/message_table.h"
 #include "text/sources/picture_paths.h"
@@ -51,6 +52,12 @@ constexpr int kFreshOffer = 1021;
 constexpr int kStruckFromList = 1350;
 constexpr int kRivalRows = 20;
 constexpr int kMoveMusicFade = 750;
+
+/// The match's board decodes while the menu fades out into it.
+void CloseIntoMatch(MenuManager& manager) {
+    MatchBoard::DecodeSoon();
+    manager.BeginClose(MainState::ManagementGame, true, false);
+}
 
 std::string RowName(int row) {
     return fmt::format("msg_system_none_Dest{}", row + 1);
@@ -325,7 +332,7 @@ void ManagementGameScreen93::ShowEntryDetails() {
 void ManagementGameScreen93::OnUpdate() {
     if (_state == 1) {
         if (--_waitFrames < 0) {
-            Manager().BeginClose(MainState::ManagementGame, true, false);
+            CloseIntoMatch(Manager());
         }
         return;
     }
@@ -373,7 +380,7 @@ void ManagementGameScreen93::Decide() {
     ManagementGame::SetMatchEntry(_entry);
     if (_entry == ManagementGame::kFreeEntry) {
         ManagementGame::SetRivalIndex(ManagementGame::kNoRival);
-        Manager().BeginClose(MainState::ManagementGame, true, false);
+        CloseIntoMatch(Manager());
         return;
     }
     if (_inMarkedList1) {
@@ -388,7 +395,7 @@ void ManagementGameScreen93::Decide() {
         _state = 1;
         SetMessage(kMessage, MessageCategory::System, kStruckFromList);
     } else {
-        Manager().BeginClose(MainState::ManagementGame, true, false);
+        CloseIntoMatch(Manager());
     }
 }
 
@@ -460,7 +467,7 @@ void ManagementGameScreen98::OnDecide() {
     ManagementGame::SetMatchMode(1);
     ManagementGame::SetMatchEntry(ManagementGame::GetChallengedEntry());
     ManagementGame::SetRivalIndex(ManagementGame::GetChallengerRival());
-    Manager().BeginClose(MainState::ManagementGame, true, false);
+    CloseIntoMatch(Manager());
 }
 
 }  // namespace ember
