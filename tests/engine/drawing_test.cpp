@@ -394,6 +394,79 @@ TEST_F(Drawing, ARenderTextureWithLittleInItShowsAsAPlainCopyOfItDoesWhereverIts
     }
 }
 
+TEST_F(Drawing, ACameraPictureThatIsReadFrameAfterFrameIsReadFromACopyThatFollowsEachPassAndGoesWhenUnread) {
+    // A draw that read the picture itself could wait for everything handed to the driver before it.
+    App().SetRasterizing(true);
+    const CameraHandle camera = OffscreenCamera();
+    const CameraHandle reader = OffscreenCamera();
+    const auto drawPicture = [&](Color32 color) {
+        Graphics::DrawMesh(Quad({0, 0, 50, 50}), kIdentityMatrix, Flat(color), kOffscreenLayer, camera);
+        camera->Render();
+    };
+    const auto showPicture = [&] {
+        const PixelRect size = RenderPass::Covering(camera->targetTexture).viewport;
+        Draw(Quad(kWholeScreen, {static_cast<float>(size.width), static_cast<float>(size.height)}),
+             Showing(camera->targetTexture));
+    };
+    const auto copies = [] { return Renderer::Current()->GetFrameWork().copies; };
+    const auto picturesRead = [] { return Renderer::Current()->GetFrameWork().targetReads; };
+
+    // The first frame that reads the picture reads it as it is; from the next, the copy.
+    for (const auto& [color, expectedCopies] : {std::pair{kRed, 0}, std::pair{kGreen, 1}, std::pair{kBlue, 1}}) {
+        Frame([&] {
+            drawPicture(color);
+            showPicture();
+        });
+        EXPECT_EQ(copies(), expectedCopies);
+        EXPECT_EQ(picturesRead(), 1 - expectedCopies);
+        EXPECT_EQ(VirtualPixel(25, 25), color);
+    }
+
+    // Read by another camera's pass, then drawn again before the screen reads it: each read sees what was drawn
+    // before it.
+    Frame([&] {
+        drawPicture(kBlue);
+        Graphics::DrawMesh(Quad({50, 0, 960, 540}, {960, 540}), kIdentityMatrix, Showing(camera->targetTexture),
+                           kOffscreenLayer, reader);
+        reader->Render();
+        drawPicture(kRed);
+        Draw(Quad(kWholeScreen, {960, 540}), Showing(reader->targetTexture));
+        showPicture();
+    });
+    EXPECT_EQ(copies(), 2);
+    // Only the second camera's picture, read for the first time, is read as it is.
+    EXPECT_EQ(picturesRead(), 1);
+    EXPECT_EQ(VirtualPixel(25, 25), kRed);
+    EXPECT_EQ(VirtualPixel(75, 25), kBlue);
+
+    // A picture of another size in its place.
+    DestroyNow(camera->targetTexture);
+    camera->targetTexture = RenderTexture::Create(480, 270);
+    for (const auto& [color, expectedCopies] : {std::pair{kGreen, 0}, std::pair{kBlue, 1}}) {
+        Frame([&] {
+            drawPicture(color);
+            showPicture();
+        });
+        EXPECT_EQ(copies(), expectedCopies);
+        EXPECT_EQ(picturesRead(), 1 - expectedCopies);
+        EXPECT_EQ(VirtualPixel(25, 25), color);
+        EXPECT_EQ(VirtualPixel(75, 75), kDark);
+    }
+
+    // Drawn but no longer read, the picture loses its copy, and is read as it is when it is read again.
+    Frames(2, [&] { drawPicture(kGreen); });
+    EXPECT_EQ(copies(), 0);
+    for (const auto& [color, expectedCopies] : {std::pair{kRed, 0}, std::pair{kGreen, 1}}) {
+        Frame([&] {
+            drawPicture(color);
+            showPicture();
+        });
+        EXPECT_EQ(copies(), expectedCopies);
+        EXPECT_EQ(picturesRead(), 1 - expectedCopies);
+        EXPECT_EQ(VirtualPixel(25, 25), color);
+    }
+}
+
 TEST_F(Drawing, AnOpaquePictureOverTheWholeScreenHidesWhatCameBeforeItButKeepsTheirDepth) {
     constexpr Color32 kLate{200, 200, 0};
     std::array<int, 2> batches{};

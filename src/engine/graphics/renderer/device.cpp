@@ -3,9 +3,11 @@
 #include <algorithm>
 
 #include <GLES3/gl3.h>
+#include <SDL.h>
 
 #include <chrono>
 #include <cstddef>
+#include <cstring>
 #include <utility>
 
 #include "engine/graphics/renderer/device_texture.h"
@@ -113,6 +115,34 @@ void ConfigureSampler(GLuint sampler, FilterMode filter, WrapMode wrap) {
     }
 }
 
+using CopyImageFunction = void(GL_APIENTRY*)(GLuint, GLenum, GLint, GLint, GLint, GLint, GLuint, GLenum, GLint, GLint,
+                                             GLint, GLint, GLsizei, GLsizei, GLsizei);
+
+/// The driver's copy from one texture into another, which OpenGL ES has from 3.2 and two extensions had before.
+/// Null where the driver has none of them.
+void (*FindCopyImage())() {
+    GLint major = 0;
+    GLint minor = 0;
+    glGetIntegerv(GL_MAJOR_VERSION, &major);
+    glGetIntegerv(GL_MINOR_VERSION, &minor);
+    constexpr GLint kFirstMinorWithCopy = 2;
+    const char* name = nullptr;
+    if (major > 3 || (major == 3 && minor >= kFirstMinorWithCopy)) {
+        name = "glCopyImageSubData";
+    }
+    GLint extensions = 0;
+    glGetIntegerv(GL_NUM_EXTENSIONS, &extensions);
+    for (GLint index = 0; index < extensions && name == nullptr; ++index) {
+        const char* extension = reinterpret_cast<const char*>(glGetStringi(GL_EXTENSIONS, static_cast<GLuint>(index)));
+        if (std::strcmp(extension, "GL_EXT_copy_image") == 0) {
+            name = "glCopyImageSubDataEXT";
+        } else if (std::strcmp(extension, "GL_OES_copy_image") == 0) {
+            name = "glCopyImageSubDataOES";
+        }
+    }
+    return name != nullptr ? reinterpret_cast<void (*)()>(SDL_GL_GetProcAddress(name)) : nullptr;
+}
+
 /// One vertex buffer and one index buffer serve every pass, and stay bound.
 void BindStreamBuffers() {
     std::array<GLuint, 2> buffers{};
@@ -146,12 +176,20 @@ TextureHandle MakeSampledTexture(const SampledTexture& sampled) {
     return texture;
 }
 
+/// Makes a texture name with storage for the texture's pixels, and leaves it bound.
+GLuint MakeStorage(const Texture& texture) {
+    GLuint name = 0;
+    glGenTextures(1, &name);
+    glBindTexture(GL_TEXTURE_2D, name);
+    const bool alphaOnly = texture.GetFormat() == TextureFormat::Alpha8;
+    glTexStorage2D(GL_TEXTURE_2D, 1, alphaOnly ? GL_R8 : GL_RGBA8, texture.GetWidth(), texture.GetHeight());
+    return name;
+}
+
 /// Makes the storage of a texture and leaves it bound.
 void Allocate(const Texture& texture, DeviceTexture& device) {
     const bool alphaOnly = texture.GetFormat() == TextureFormat::Alpha8;
-    glGenTextures(1, &device.texture);
-    glBindTexture(GL_TEXTURE_2D, device.texture);
-    glTexStorage2D(GL_TEXTURE_2D, 1, alphaOnly ? GL_R8 : GL_RGBA8, texture.GetWidth(), texture.GetHeight());
+    device.texture = MakeStorage(texture);
     if (alphaOnly) {
         for (const GLenum channel : {GL_TEXTURE_SWIZZLE_R, GL_TEXTURE_SWIZZLE_G, GL_TEXTURE_SWIZZLE_B}) {
             glTexParameteri(GL_TEXTURE_2D, channel, GL_ONE);
@@ -210,10 +248,11 @@ DeviceTexture::~DeviceTexture() {
         glDeleteFramebuffers(1, &framebuffer);
         glDeleteRenderbuffers(1, &depthBuffer);
         glDeleteTextures(1, &texture);
+        glDeleteTextures(1, &copy);
     }
 }
 
-Device::Device(FrameWork& work) : _serial(++devicesMade), _work(work) {
+Device::Device(FrameWork& work) : _serial(++devicesMade), _work(work), _copyImage(FindCopyImage()) {
     currentSerial = _serial;
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glDisable(GL_DITHER);
@@ -233,9 +272,36 @@ Device::~Device() {
     currentSerial = 0;
 }
 
+void Device::BeginFrame() {
+    ++_frame;
+    std::erase_if(_copied, [&](const std::weak_ptr<Object>& entry) {
+        const std::shared_ptr<Object> object = entry.lock();
+        // A texture that is gone took its copy with it.
+        if (!object || object->IsDestroyed()) {
+            return true;
+        }
+        DeviceTexture& device = static_cast<Texture&>(*object).GetDeviceTexture();
+        if (device.deviceSerial != _serial || device.copy == 0) {
+            return true;
+        }
+        if (device.lastReadInFrame >= _frame - 1) {
+            return false;
+        }
+        glDeleteTextures(1, &device.copy);
+        device.copy = 0;
+        device.copyIsCurrent = false;
+        return true;
+    });
+}
+
 void Device::Draw(const RenderPass& pass, RenderTexture& target) {
+    if (_lastTarget.lock().get() != &target) {
+        CopyLastPicture();
+    }
     BindTarget(target);
     DeviceTexture& drawn = target.GetDeviceTexture();
+    drawn.copyIsCurrent = false;
+    _lastTarget = target.weak_from_this();
     drawn.drawnArea = drawn_area::AfterPass(drawn.drawnArea, pass, {0, 0, target.GetWidth(), target.GetHeight()});
     const PixelRect& viewport = pass.viewport;
     glViewport(viewport.x, viewport.y, viewport.width, viewport.height);
@@ -378,6 +444,15 @@ void Device::BindTexture(TextureUnit unit, const TextureHandle& texture, bool ho
     const auto number = static_cast<GLuint>(unit);
     glActiveTexture(GL_TEXTURE0 + number);
     Upload(*texture);
+    if (texture->GetPixelStore() == PixelStore::Target) {
+        DeviceTexture& device = texture->GetDeviceTexture();
+        device.lastReadInFrame = _frame;
+        if (device.copyIsCurrent) {
+            glBindTexture(GL_TEXTURE_2D, device.copy);
+        } else {
+            ++_work.targetReads;
+        }
+    }
     // Halfway between two indices lies an unrelated colour.
     const FilterMode filter = holdsIndices ? FilterMode::Point : texture->filterMode;
     glBindSampler(number, _samplers.at(SamplerIndex(filter, texture->wrapMode)));
@@ -413,6 +488,35 @@ void Device::DrawBatch(const Batch& batch, const PixelRect& scissor, bool target
                    reinterpret_cast<const void*>(batch.firstIndex * sizeof(std::uint32_t)));
 }
 
+void Device::CopyLastPicture() {
+    const std::shared_ptr<Object> last = std::exchange(_lastTarget, {}).lock();
+    if (!last || last->IsDestroyed() || _copyImage == nullptr) {
+        return;
+    }
+    auto& target = static_cast<RenderTexture&>(*last);
+    const DeviceTexture& device = target.GetDeviceTexture();
+    if (device.deviceSerial == _serial && device.lastReadInFrame > 0 && device.lastReadInFrame >= _frame - 1) {
+        CopyPicture(target);
+    }
+}
+
+void Device::CopyPicture(RenderTexture& target) {
+    const auto start = std::chrono::steady_clock::now();
+    DeviceTexture& device = target.GetDeviceTexture();
+    if (device.copy == 0) {
+        device.copy = MakeStorage(target);
+        _copied.push_back(target.weak_from_this());
+    }
+    // The driver copies the pixels as they are, and a GPU on its own: no draw writes into the copy, so it never
+    // becomes a target that reads of it must wait for.
+    reinterpret_cast<CopyImageFunction>(_copyImage)(device.texture, GL_TEXTURE_2D, 0, 0, 0, 0, device.copy,
+                                                    GL_TEXTURE_2D, 0, 0, 0, 0, target.GetWidth(), target.GetHeight(),
+                                                    1);
+    device.copyIsCurrent = true;
+    ++_work.copies;
+    _work.copyMs += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+}
+
 void Device::Upload(Texture& texture) const {
     DeviceTexture& device = texture.GetDeviceTexture();
     const bool changed = device.firstStaleRow < device.endStaleRow && !texture.GetStoredBytes().empty();
@@ -431,6 +535,9 @@ void Device::Upload(Texture& texture) const {
     } else {
         device.deviceSerial = _serial;
         device.opaque = false;
+        device.copy = 0;
+        device.copyIsCurrent = false;
+        device.lastReadInFrame = 0;
         Allocate(texture, device);
         if (texture.GetPixelStore() == PixelStore::Target) {
             AllocateFramebuffer(texture, device);

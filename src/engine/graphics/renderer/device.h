@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <span>
 #include <unordered_set>
 #include <vector>
@@ -19,6 +20,9 @@ public:
     Device(const Device&) = delete;
     Device& operator=(const Device&) = delete;
     ~Device();
+
+    /// Counts the frame, and lets go of the copies of pictures that no draw read in the frame before.
+    void BeginFrame();
 
     void Draw(const RenderPass& pass, RenderTexture& target);
 
@@ -63,6 +67,12 @@ private:
     /// Binds the texture to the active unit, making it or bringing it up to date first.
     void Upload(Texture& texture) const;
 
+    /// Copies the picture of the target drawn last, if a draw read it in this frame or the one before, before the
+    /// device turns to another target. The driver then waits only for that picture's own pass; a draw that read the
+    /// render texture itself would wait for all of the next pass that was handed over before it.
+    void CopyLastPicture();
+    void CopyPicture(RenderTexture& target);
+
     int _serial;
     FrameWork& _work;
     Programs _programs;
@@ -73,6 +83,14 @@ private:
     /// The driver's fences after the last unpresented frames, the oldest first; null where none.
     std::array<void*, 1> _frameFences{};
     bool _clearsPrepared = false;
+    int _frame = 1;
+    /// glCopyImageSubData or an extension's, cast back to its own type where it is called. Null where the driver has
+    /// none, and render textures are read as they are.
+    void (*_copyImage)() = nullptr;
+    /// The target that the last pass drew, while its picture may still be wanted copied.
+    std::weak_ptr<Object> _lastTarget;
+    /// The render textures that have a copy.
+    std::vector<std::weak_ptr<Object>> _copied;
 };
 
 }  // namespace engine

@@ -31,6 +31,14 @@ struct DeviceTexture {
     PixelRect drawnArea;
     /// Whether every pixel that the device was given is opaque. Not known, and so false, for a render texture.
     bool opaque = false;
+
+    /// Of a render texture that draws read: a plain texture that its picture is copied into once a pass has drawn
+    /// it, and that those draws read instead. A driver may count a texture that has been drawn into as still being
+    /// written long after, and then make every draw that reads it wait for all that was handed over before; a
+    /// texture that is never drawn into is only read. 0 for none.
+    unsigned copy = 0;
+    bool copyIsCurrent = false;  ///< Whether the copy holds what the render texture holds now.
+    int lastReadInFrame = 0;     ///< The device's count of frames when a draw last read the texture; 0 for never.
 };
 
 }  // namespace engine

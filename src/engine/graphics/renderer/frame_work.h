@@ -16,6 +16,11 @@ struct FrameWork {
     int uploads = 0;       ///< Pictures sent to the device, new or changed.
     double uploadMs = 0;
     std::size_t uploadedBytes = 0;
+    int copies = 0;     ///< Camera pictures copied for the draws that read them.
+    double copyMs = 0;  ///< With the wait for the driver to draw each picture first.
+    /// Draws that read a camera's picture itself, not a copy: the driver may make each wait for all that was handed
+    /// over before it.
+    int targetReads = 0;
 };
 
 }  // namespace engine

@@ -81,6 +81,9 @@ void Renderer::LendRoom(RenderPass& pass) {
 
 void Renderer::BeginFrame() {
     _frameWork = {};
+    if (_device) {
+        _device->BeginFrame();
+    }
     std::vector<RenderPass>& kept = _sortingPasses;
     for (auto pass = _keptPasses.rbegin(); pass != _keptPasses.rend(); ++pass) {
         const auto replacesIt = [&](const RenderPass& later) {
