@@ -453,17 +453,25 @@ TEST_F(Drawing, ACameraPictureThatIsReadFrameAfterFrameIsReadFromACopyThatFollow
         EXPECT_EQ(VirtualPixel(75, 75), kDark);
     }
 
-    // Drawn but no longer read, the picture loses its copy, and is read as it is when it is read again.
+    // Drawn but no longer read, the picture loses its copy, and is read as it is when it is read again. Then held,
+    // as a capture is, and read frame after frame without being drawn: copied at its next read, then read from the
+    // copy as it stands.
     Frames(2, [&] { drawPicture(kGreen); });
     EXPECT_EQ(copies(), 0);
-    for (const auto& [color, expectedCopies] : {std::pair{kRed, 0}, std::pair{kGreen, 1}}) {
+    struct Step {
+        bool drawn;
+        int copies;
+    };
+    for (const auto& [drawn, expectedCopies] : {Step{true, 0}, Step{false, 1}, Step{false, 0}}) {
         Frame([&] {
-            drawPicture(color);
+            if (drawn) {
+                drawPicture(kRed);
+            }
             showPicture();
         });
         EXPECT_EQ(copies(), expectedCopies);
-        EXPECT_EQ(picturesRead(), 1 - expectedCopies);
-        EXPECT_EQ(VirtualPixel(25, 25), color);
+        EXPECT_EQ(picturesRead(), drawn ? 1 : 0);
+        EXPECT_EQ(VirtualPixel(25, 25), kRed);
     }
 }
 

@@ -446,6 +446,11 @@ void Device::BindTexture(TextureUnit unit, const TextureHandle& texture, bool ho
     Upload(*texture);
     if (texture->GetPixelStore() == PixelStore::Target) {
         DeviceTexture& device = texture->GetDeviceTexture();
+        // A picture that is read again without being drawn again, as a held capture is, is copied at its first read
+        // of the frame: that read would have waited as long, and the frames after it read the copy.
+        if (!device.copyIsCurrent && device.lastReadInFrame == _frame - 1 && WantsCopy(device)) {
+            CopyPicture(static_cast<RenderTexture&>(*texture));
+        }
         device.lastReadInFrame = _frame;
         if (device.copyIsCurrent) {
             glBindTexture(GL_TEXTURE_2D, device.copy);
@@ -490,14 +495,18 @@ void Device::DrawBatch(const Batch& batch, const PixelRect& scissor, bool target
 
 void Device::CopyLastPicture() {
     const std::shared_ptr<Object> last = std::exchange(_lastTarget, {}).lock();
-    if (!last || last->IsDestroyed() || _copyImage == nullptr) {
+    if (!last || last->IsDestroyed()) {
         return;
     }
     auto& target = static_cast<RenderTexture&>(*last);
-    const DeviceTexture& device = target.GetDeviceTexture();
-    if (device.deviceSerial == _serial && device.lastReadInFrame > 0 && device.lastReadInFrame >= _frame - 1) {
+    if (WantsCopy(target.GetDeviceTexture())) {
         CopyPicture(target);
     }
+}
+
+bool Device::WantsCopy(const DeviceTexture& device) const {
+    return _copyImage != nullptr && device.deviceSerial == _serial && device.lastReadInFrame > 0 &&
+           device.lastReadInFrame >= _frame - 1;
 }
 
 void Device::CopyPicture(RenderTexture& target) {

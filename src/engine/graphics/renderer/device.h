@@ -12,6 +12,8 @@
 
 namespace engine {
 
+struct DeviceTexture;
+
 /// Draws passes with OpenGL ES. Its context must be current all its life, and takes its objects with it.
 class Device {
 public:
@@ -71,6 +73,8 @@ private:
     /// device turns to another target. The driver then waits only for that picture's own pass; a draw that read the
     /// render texture itself would wait for all of the next pass that was handed over before it.
     void CopyLastPicture();
+    /// Whether a render texture was read in this frame or the one before, and the driver can copy it.
+    bool WantsCopy(const DeviceTexture& device) const;
     void CopyPicture(RenderTexture& target);
 
     int _serial;
