@@ -9,6 +9,7 @@
 #include "engine/platform/errors.h"
 #include "engine/platform/folders.h"
 #include "engine/platform/random.h"
+#include "engine/scene/camera.h"
 #include "field/models/model_object.h"
 #include "field/tilemap/map_files.h"
 #include "field/tilemap/tile_flags.h"
@@ -195,6 +196,77 @@ TEST_F(TileMapTest, AnOpaqueTilePaintsItsCellOverWhateverLayBelowButAFadedOrGapp
     showOverRed();
     const Color32 mixed = VirtualPixel(11 * kCell + 9, 2 * kCell + 9);
     EXPECT_TRUE(ColorNear(mixed, {100, 100, 0})) << int{mixed.r} << " " << int{mixed.g} << " " << int{mixed.b};
+}
+
+TEST_F(TileMapTest, OpaqueTilesSideBySideArePaintedAsRectanglesThatShowEachTexelWhereItsOwnTileWould) {
+    // Every texel of the two opaque tiles has a colour of its own, so that a pixel that samples its neighbour shows.
+    // The third is opaque on its left half only, and breaks the rectangles where it stands.
+    content::Image tiles(3 * kCell, kCell);
+    const auto texel = [](int tile, int x, int y) {
+        return content::Pixel{static_cast<std::uint8_t>(tile == 1 ? 14 * x : 252 - 14 * x),
+                              static_cast<std::uint8_t>(14 * y), static_cast<std::uint8_t>(tile == 1 ? 60 : 200), 255};
+    };
+    for (int y = 0; y < kCell; ++y) {
+        for (int x = 0; x < kCell; ++x) {
+            tiles.At(x, y) = texel(1, x, y);
+            tiles.At(kCell + x, y) = texel(2, x, y);
+            tiles.At(2 * kCell + x, y) = x < kCell / 2 ? texel(1, x, y) : content::Pixel{};
+        }
+    }
+    _project.Write("texels.png", content::EncodePng(tiles));
+    std::vector<int> cells(kColumns * kRows);
+    for (int cell = 0; cell < std::ssize(cells); ++cell) {
+        const int column = cell % kColumns;
+        const int row = cell / kColumns;
+        cells[cell] = (column * 5 + row * 3) % 11 == 0 ? 3 : 1 + (column + row) % 2;
+    }
+    _project.Write("maps/field.json", fmt::format(R"({{"orientation": "orthogonal", "width": {}, "height": {},
+                   "tilewidth": 18, "tileheight": 18, "tilesets": [{{"firstgid": 1, "image": "../texels.png"}}],
+                   "layers": [{{"type": "tilelayer", "name": "ground", "data": [{}]}}]}})",
+                                                  kColumns, kRows, fmt::join(cells, ",")));
+    Build();
+    ASSERT_TRUE(_map.Load("maps/field"));
+    TileMapLayer& ground = _map.layers.front();
+
+    // Column 28 begins the second page; the view is off the tiles' grid both ways.
+    Show(480 + 3 * kCell + 5, 270 + 11);
+    EXPECT_GT(ground.GetDrawnRectangleCount(), 0);
+    EXPECT_LT(ground.GetDrawnRectangleCount(), ground.GetDrawnQuadCount() / 4);
+    int wrong = 0;
+    // The main camera stands a pixel high: the last row is off the screen.
+    for (int y = 0; y < 539; ++y) {
+        for (int x = 0; x < 960; ++x) {
+            const int mapX = x + _map.viewX;
+            const int mapY = y + _map.viewY;
+            const int tile = cells[mapY / kCell * kColumns + mapX / kCell];
+            const int texelX = mapX % kCell;
+            if (tile == 3 && texelX >= kCell / 2) {
+                continue;
+            }
+            const content::Pixel expected = texel(tile == 3 ? 1 : tile, texelX, mapY % kCell);
+            wrong += VirtualPixel(x, y) != Color32{expected.r, expected.g, expected.b} ? 1 : 0;
+        }
+    }
+    EXPECT_EQ(wrong, 0);
+
+    // Where a map pixel is no whole pixel of the screen, each tile keeps its own quad.
+    const struct {
+        const char* change;
+        std::function<void()> apply;
+        std::function<void()> undo;
+    } changes[] = {
+        {"half a pixel aside", [&] { ground.floatOffsetX = 0.5f; }, [&] { ground.floatOffsetX = 0; }},
+        {"scaled", [&] { ground.scale = 2; }, [&] { ground.scale = 1; }},
+        {"zoomed", [] { engine::Camera::Main()->orthographicSize = 135; },
+         [] { engine::Camera::Main()->orthographicSize = 270; }},
+    };
+    for (const auto& [change, apply, undo] : changes) {
+        apply();
+        Show(480 + 3 * kCell + 5, 270 + 11);
+        EXPECT_EQ(ground.GetDrawnRectangleCount(), 0) << change;
+        EXPECT_GT(ground.GetDrawnQuadCount(), 0) << change;
+        undo();
+    }
 }
 
 TEST_F(TileMapTest, TheGridWrapsForQueriesAndIgnoresWritesOutside) {

@@ -70,6 +70,16 @@ Rect Camera::GetPixelRect() const {
     return {left, bottom, toPixels(rect.MaxX(), whole.width) - left, toPixels(rect.MaxY(), whole.height) - bottom};
 }
 
+bool Camera::ShowsUnitsAsPixels() const {
+    const auto whole = [](float value) { return std::floor(value) == value; };
+    const Rect pixels = GetPixelRect();
+    const SceneObjectHandle object = GetSceneObject();
+    const Vec3 position = object->GetPosition();
+    return orthographic && !_projection && object->GetRotation() == kNoRotation &&
+           pixels.height == 2.0f * orthographicSize && whole(orthographicSize) && whole(pixels.width / 2.0f) &&
+           whole(position.x) && whole(position.y);
+}
+
 Vec3 Camera::WorldToScreenPoint(Vec3 point) const {
     const Vec3 inView = TransformPoint(GetViewMatrix(), point);
     const Vec3 share = TransformPoint(GetProjectionMatrix(), inView) * 0.5f + 0.5f;

@@ -35,6 +35,9 @@ public:
 
     /// The viewport in pixels of the target, from its bottom-left corner.
     Rect GetPixelRect() const;
+    /// Whether a unit of the world is a pixel of the target and whole units fall on pixel edges: the view is
+    /// orthographic, upright, as many pixels high as units, and centred on a whole point.
+    bool ShowsUnitsAsPixels() const;
 
     /// Screen points are pixels from the bottom-left corner; their z is the distance in front of the camera.
     Vec3 WorldToScreenPoint(Vec3 point) const;

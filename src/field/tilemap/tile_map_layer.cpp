@@ -7,6 +7,7 @@
 #include "engine/graphics/mesh.h"
 #include "engine/graphics/texture.h"
 #include "engine/platform/errors.h"
+#include "engine/scene/camera.h"
 #include "field/tilemap/map_files.h"
 #include "render/materials/material_library.h"
 #include "render/screen_manager.h"
@@ -22,6 +23,9 @@ constexpr int kLargeTile = 2 * kCellSize;
 constexpr int kQuadCorners = 4;
 /// Where a page's mesh keeps the quads of the opaque tiles that are drawn apart.
 constexpr int kOpaqueTilesSubMesh = 1;
+/// The most tiles that a rectangle of opaque tiles spans either way. Each pixel's place between two texels is
+/// interpolated over the whole rectangle, and this keeps it well clear of the texels' edges.
+constexpr int kMostJoinedTiles = 8;
 constexpr float kDepthPerCell = 0.005f;
 /// A figure just south of a tile has the tile's depth. This keeps rounding from deciding which is in front.
 constexpr float kDepthBias = 0.0001f;
@@ -206,6 +210,7 @@ void TileMapLayer::BuildMeshes(const MapGeometry& geometry, std::span<const engi
     _quads.assign(tileIds.size(), {});
     _opaqueTiles.assign(tileIds.size(), false);
     bool anyOpaque = false;
+    std::vector<std::size_t> opaqueOnPage(_pages.size());
     // By the tile's place in the sheet: 0 not yet looked at, 1 solid, 2 with a gap.
     std::vector<std::uint8_t> solidOutlines(static_cast<std::size_t>(geometry.sheetColumns) * geometry.sheetRows);
     for (int tile = 0; tile < std::ssize(tileIds); ++tile) {
@@ -243,13 +248,29 @@ void TileMapLayer::BuildMeshes(const MapGeometry& geometry, std::span<const engi
             IsOpaqueOnPage(*pageTextures[page], place.pageTexel, size)) {
             _opaqueTiles[tile] = true;
             anyOpaque = true;
+            ++opaqueOnPage[page];
         }
     }
     if (!anyOpaque) {
         _opaqueTiles.clear();
+    } else {
+        // Room for every opaque tile of a page as a rectangle of its own, so that whatever part of the layer a view
+        // shows, joining its tiles makes nothing new either.
+        _openRuns.reserve(grid.columns);
+        _rowRuns.reserve(grid.columns);
+        _rectangleCorners.reserve(std::ranges::max(opaqueOnPage) * kQuadCorners);
     }
-
-    for (Page& page : _pages) {
+    for (std::size_t index = 0; index < _pages.size(); ++index) {
+        Page& page = _pages[index];
+        if (anyOpaque) {
+            page.wholeTiles.reserve(opaqueOnPage[index]);
+            page.rectangleMeshes = {ScreenManager::CreateMesh(), ScreenManager::CreateMesh()};
+            for (const engine::MeshHandle& mesh : page.rectangleMeshes) {
+                mesh->vertices.reserve(opaqueOnPage[index] * kQuadCorners);
+                mesh->uv.reserve(opaqueOnPage[index] * kQuadCorners);
+                mesh->ReserveIndices(opaqueOnPage[index] * kQuadCorners);
+            }
+        }
         page.meshes[1]->vertices = page.meshes[0]->vertices;
         page.meshes[1]->uv = page.meshes[0]->uv;
         page.meshes[1]->uv2 = page.meshes[0]->uv2;
@@ -276,6 +297,8 @@ void TileMapLayer::Release() {
     for (const Page& page : _pages) {
         engine::DestroyNow(page.meshes[0]);
         engine::DestroyNow(page.meshes[1]);
+        engine::DestroyNow(page.rectangleMeshes[0]);
+        engine::DestroyNow(page.rectangleMeshes[1]);
         engine::DestroyNow(page.wholeMaterial);
     }
     for (const engine::MaterialHandle& material : materials) {
@@ -289,12 +312,16 @@ void TileMapLayer::Release() {
 void TileMapLayer::Draw(int viewX, int viewY, int layerIndex, int viewWidth, int viewHeight, int extraX, int extraY,
                         std::span<const TileMapLayer* const> coveringLayers) {
     _drawnQuads = 0;
+    _drawnRectangles = 0;
     if (!visible || kind == 0 || _pages.empty()) {
         return;
     }
     const float wholeOffsetY = std::floor(floatOffsetY);
     const int left = viewX + offsetX;
     const int top = viewY + static_cast<int>(wholeOffsetY) + offsetY;
+    const Vec2 position = Vec2(extraX - viewWidth / 2 - left, top - height + viewHeight / 2 + extraY) +
+                          Vec2(floatOffsetX, floatOffsetY - wholeOffsetY);
+    _joinsOpaqueTiles = JoinsOpaqueTiles(position);
     if (staticMeshes) {
         CollectAllTiles();
     } else {
@@ -303,13 +330,14 @@ void TileMapLayer::Draw(int viewX, int viewY, int layerIndex, int viewWidth, int
     for (const engine::MaterialHandle& material : materials) {
         material->value = static_cast<float>(layerIndex);
     }
-    const Vec2 position(extraX - viewWidth / 2 - left, top - height + viewHeight / 2 + extraY);
-    DrawCollected(position + Vec2(floatOffsetX, floatOffsetY - wholeOffsetY));
+    DrawCollected(position);
 }
 
 void TileMapLayer::DrawAt(float worldX, float worldY) {
+    const Vec2 position(worldX + floatOffsetX, worldY + floatOffsetY);
+    _joinsOpaqueTiles = JoinsOpaqueTiles(position);
     CollectAllTiles();
-    DrawCollected({worldX + floatOffsetX, worldY + floatOffsetY});
+    DrawCollected(position);
 }
 
 bool TileMapLayer::LiesFlat() const {
@@ -341,8 +369,31 @@ bool TileMapLayer::DrawsOpaqueTilesApart() const {
     return !_opaqueTiles.empty() && !staticMeshes && colour.a >= 1 && std::ranges::all_of(materials, drawsTiles);
 }
 
-std::vector<int>& TileMapLayer::IndicesFor(Page& page, int tile, bool apart) {
-    return apart && _opaqueTiles[tile] ? page.wholeIndices : page.indices;
+bool TileMapLayer::JoinsOpaqueTiles(Vec2 position) const {
+    const auto whole = [](float value) { return std::floor(value) == value; };
+    const auto ignoresDepth = [](const engine::MaterialHandle& material) {
+        const engine::RenderState& state = material->state;
+        return !state.depthWrite &&
+               (state.depthTest == engine::DepthTest::Always || state.depthTest == engine::DepthTest::Disabled);
+    };
+    const engine::CameraHandle camera =
+        ScreenManager::CurrentCamera ? ScreenManager::CurrentCamera : engine::Camera::Main();
+    return LiesFlat() && whole(position.x) && whole(position.y) && std::ranges::all_of(materials, ignoresDepth) &&
+           camera && camera->ShowsUnitsAsPixels();
+}
+
+void TileMapLayer::CollectTile(Page& page, int tile, bool apart) {
+    const bool whole = apart && _opaqueTiles[tile];
+    if (whole && _joinsOpaqueTiles) {
+        page.wholeTiles.push_back(tile);
+        return;
+    }
+    std::vector<int>& indices = whole ? page.wholeIndices : page.indices;
+    // A copy, since the indices that are written are ints that could otherwise be the quad's own.
+    const int firstVertex = _quads[tile].firstVertex;
+    for (int corner = 0; corner < kQuadCorners; ++corner) {
+        indices.push_back(firstVertex + corner);
+    }
 }
 
 void TileMapLayer::CollectTiles(int left, int top, int viewWidth, int viewHeight,
@@ -353,17 +404,13 @@ void TileMapLayer::CollectTiles(int left, int top, int viewWidth, int viewHeight
     const int lastRow = std::min((top + viewHeight) / _geometry.tileHeight, _geometry.rows - 1);
     for (int row = std::max(0, top / _geometry.tileHeight); row <= lastRow; ++row) {
         for (int column = firstColumn; column <= lastColumn; ++column) {
-            // Copies, since the indices that are written are ints that could otherwise be the quad's own.
             const int tile = row * _geometry.columns + column;
-            const auto [page, firstVertex] = _quads[tile];
+            const int page = _quads[tile].page;
             const auto coversTile = [tile](const TileMapLayer* above) { return above->_opaqueTiles[tile]; };
             if (page < 0 || std::ranges::any_of(coveringLayers, coversTile)) {
                 continue;
             }
-            std::vector<int>& indices = IndicesFor(_pages[page], tile, apart);
-            for (int corner = 0; corner < kQuadCorners; ++corner) {
-                indices.push_back(firstVertex + corner);
-            }
+            CollectTile(_pages[page], tile, apart);
         }
     }
 }
@@ -378,13 +425,9 @@ void TileMapLayer::CollectAllTiles() {
     }
     // In the order of the mesh, which is that of the tiles.
     for (int tile = 0; tile < std::ssize(_quads); ++tile) {
-        const auto [page, firstVertex] = _quads[tile];
-        if (page < 0) {
-            continue;
-        }
-        std::vector<int>& indices = IndicesFor(_pages[page], tile, true);
-        for (int corner = 0; corner < kQuadCorners; ++corner) {
-            indices.push_back(firstVertex + corner);
+        const int page = _quads[tile].page;
+        if (page >= 0) {
+            CollectTile(_pages[page], tile, true);
         }
     }
 }
@@ -395,12 +438,14 @@ void TileMapLayer::DrawCollected(Vec2 position) {
     const engine::Mat4 matrix = engine::TrsMatrix(engine::Vec3(position, 0) + pivot, rotation, {scale, scale, 1}) *
                                 engine::TranslationMatrix(-pivot);
     _drawnQuads = 0;
+    _drawnRectangles = 0;
     for (std::size_t index = 0; index < _pages.size(); ++index) {
         Page& page = _pages[index];
-        if (page.indices.empty() && page.wholeIndices.empty()) {
+        if (page.indices.empty() && page.wholeIndices.empty() && page.wholeTiles.empty()) {
             continue;
         }
-        _drawnQuads += static_cast<int>(page.indices.size() + page.wholeIndices.size()) / kQuadCorners;
+        _drawnQuads += static_cast<int>(page.indices.size() + page.wholeIndices.size()) / kQuadCorners +
+                       static_cast<int>(page.wholeTiles.size());
         materials[index]->color = colour;
         // Tiles of one layer never overlap, so the two draws of a page may come in either order.
         DrawOpaqueTiles(page, matrix, materials[index]);
@@ -415,7 +460,7 @@ void TileMapLayer::DrawCollected(Vec2 position) {
 }
 
 void TileMapLayer::DrawOpaqueTiles(Page& page, const engine::Mat4& matrix, const engine::MaterialHandle& material) {
-    if (page.wholeIndices.empty()) {
+    if (page.wholeIndices.empty() && page.wholeTiles.empty()) {
         return;
     }
     engine::Material& whole = *page.wholeMaterial;
@@ -429,10 +474,80 @@ void TileMapLayer::DrawOpaqueTiles(Page& page, const engine::Mat4& matrix, const
         whole.state.sourceAlphaBlend = engine::BlendFactor::One;
         whole.state.destinationAlphaBlend = engine::BlendFactor::Zero;
     }
-    const engine::MeshHandle& mesh = page.meshes[page.nextMesh];
-    mesh->SetIndices(page.wholeIndices, engine::Topology::Quads, kOpaqueTilesSubMesh);
-    page.wholeIndices.clear();
-    ScreenManager::DrawMesh(mesh, matrix, page.wholeMaterial, kOpaqueTilesSubMesh);
+    if (!page.wholeIndices.empty()) {
+        const engine::MeshHandle& mesh = page.meshes[page.nextMesh];
+        mesh->SetIndices(page.wholeIndices, engine::Topology::Quads, kOpaqueTilesSubMesh);
+        page.wholeIndices.clear();
+        ScreenManager::DrawMesh(mesh, matrix, page.wholeMaterial, kOpaqueTilesSubMesh);
+    }
+    if (!page.wholeTiles.empty()) {
+        const engine::MeshHandle& rectangles = page.rectangleMeshes[page.nextMesh];
+        JoinTiles(page.wholeTiles, *page.meshes[0], *rectangles);
+        page.wholeTiles.clear();
+        ScreenManager::DrawMesh(rectangles, matrix, page.wholeMaterial);
+    }
+}
+
+void TileMapLayer::JoinTiles(std::span<const int> tiles, const engine::Mesh& quads, engine::Mesh& rectangles) {
+    const int columns = _geometry.columns;
+    rectangles.vertices.clear();
+    rectangles.uv.clear();
+    // A rectangle's corners are those of its corner tiles' quads: bottom-left, top-left, top-right, bottom-right.
+    const auto addRectangle = [&](const TileRun& run, int bottom) {
+        const std::array<std::pair<int, int>, kQuadCorners> corners = {
+            {{bottom, run.first}, {run.top, run.first}, {run.top, run.last}, {bottom, run.last}}};
+        for (int corner = 0; corner < kQuadCorners; ++corner) {
+            const auto [row, column] = corners[corner];
+            const int vertex = _quads[row * columns + column].firstVertex + corner;
+            rectangles.vertices.push_back(quads.vertices[vertex]);
+            rectangles.uv.push_back(quads.uv[vertex]);
+        }
+    };
+
+    // The runs of the row last looked at, each with the rows above it that had the same run.
+    std::vector<TileRun>& open = _openRuns;
+    std::vector<TileRun>& runs = _rowRuns;
+    open.clear();
+    int openRow = -1;
+    for (std::size_t at = 0; at < tiles.size();) {
+        const int row = tiles[at] / columns;
+        runs.clear();
+        while (at < tiles.size() && tiles[at] / columns == row) {
+            const int first = tiles[at] % columns;
+            int last = first;
+            for (++at; at < tiles.size() && tiles[at] == tiles[at - 1] + 1 && tiles[at] / columns == row &&
+                       last - first + 1 < kMostJoinedTiles;
+                 ++at) {
+                ++last;
+            }
+            runs.push_back({first, last, row});
+        }
+        // Both lists go from left to right: a run that the row above had too grows downwards.
+        std::size_t above = 0;
+        for (TileRun& run : runs) {
+            for (; above < open.size() && open[above].first < run.first; ++above) {
+                addRectangle(open[above], openRow);
+            }
+            if (openRow == row - 1 && above < open.size() && open[above].first == run.first &&
+                open[above].last == run.last && row - open[above].top < kMostJoinedTiles) {
+                run.top = open[above].top;
+                ++above;
+            }
+        }
+        for (; above < open.size(); ++above) {
+            addRectangle(open[above], openRow);
+        }
+        std::swap(open, runs);
+        openRow = row;
+    }
+    for (const TileRun& run : open) {
+        addRectangle(run, openRow);
+    }
+
+    _drawnRectangles += static_cast<int>(rectangles.vertices.size()) / kQuadCorners;
+    _rectangleCorners.resize(rectangles.vertices.size());
+    std::iota(_rectangleCorners.begin(), _rectangleCorners.end(), 0);
+    rectangles.SetIndices(_rectangleCorners, engine::Topology::Quads);
 }
 
 void TileMapLayer::SetDepthWrite(bool write) {

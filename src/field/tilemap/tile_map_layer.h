@@ -39,6 +39,8 @@ public:
 
     /// The quads that the last Draw handed over: one a tile, or four for a large tile of a sorted layer.
     int GetDrawnQuadCount() const { return _drawnQuads; }
+    /// The rectangles that the last Draw painted its opaque tiles with, each over one or more of those tiles.
+    int GetDrawnRectangleCount() const { return _drawnRectangles; }
 
     void SetDepthWrite(bool write);
     void SetDepthTest(engine::DepthTest test);
@@ -78,6 +80,19 @@ private:
         std::vector<int> wholeIndices;
         /// A copy of the page's material for them, made anew for each draw.
         engine::MaterialHandle wholeMaterial;
+        /// The opaque tiles of the draw that is being collected, while they are to be painted as rectangles.
+        std::vector<int> wholeTiles;
+        /// Those rectangles, made anew for each draw: a page's neighbouring tiles are neighbours on the page too, so
+        /// one quad over many of them samples what their own quads would. The driver spends far less on a few large
+        /// quads than on many small ones.
+        std::array<engine::MeshHandle, 2> rectangleMeshes;
+    };
+
+    /// Tiles side by side in a row, and the rows above them that have the same run.
+    struct TileRun {
+        int first = 0;
+        int last = 0;
+        int top = 0;
     };
 
     /// Where a tile's quad lies; a tile that is not there has no page.
@@ -94,10 +109,16 @@ private:
     void CollectAllTiles();
     /// Whether this draw paints the opaque tiles apart: the layer is wholly visible and draws with a tile shader.
     bool DrawsOpaqueTilesApart() const;
-    /// The list that a tile's quad goes to.
-    std::vector<int>& IndicesFor(Page& page, int tile, bool apart);
+    /// Whether a draw at this position paints its opaque tiles as rectangles. Only while a map pixel is a pixel of
+    /// the target does every pixel of a rectangle sample the texel that its own tile's quad would give it.
+    bool JoinsOpaqueTiles(engine::Vec2 position) const;
+    /// Puts a tile's quad on the list that it is drawn with.
+    void CollectTile(Page& page, int tile, bool apart);
     void DrawCollected(engine::Vec2 position);
     void DrawOpaqueTiles(Page& page, const engine::Mat4& matrix, const engine::MaterialHandle& material);
+    /// Makes the rectangles of whole tiles that cover the tiles, given in the order of the map, from the corners
+    /// of the tiles' quads in `quads`.
+    void JoinTiles(std::span<const int> tiles, const engine::Mesh& quads, engine::Mesh& rectangles);
 
     MapGeometry _geometry;
     std::vector<Page> _pages;
@@ -105,7 +126,13 @@ private:
     /// For each tile, whether it paints its whole cell opaque: its outline has no gap, and the page has no pixel that
     /// shows through there. Empty while no tile does, or the pages' pixels were not at hand.
     std::vector<bool> _opaqueTiles;
+    bool _joinsOpaqueTiles = false;  ///< For the draw that is being collected.
     int _drawnQuads = 0;
+    int _drawnRectangles = 0;
+    // Kept from draw to draw, so that joining tiles asks for no memory.
+    std::vector<TileRun> _openRuns;
+    std::vector<TileRun> _rowRuns;
+    std::vector<int> _rectangleCorners;
 };
 
 }  // namespace ember
