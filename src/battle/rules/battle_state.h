@@ -286,8 +286,8 @@ public:
     std::shared_ptr<MenuPageHighlight> highlight;        ///< The button that cancels a window.
 
     void SetUpScreen();
-    /// Has the largest pictures that the requested battle's set-up loads decoded on pool threads, while the screen
-    /// closes for it.
+    /// Has the pictures of the ground, the cursor and the side panel, which the requested battle's set-up loads,
+    /// decoded on pool threads while the screen closes for it.
     static void DecodeScreenSoon();
     /// Draws the battle's frame; the rules' own part is parking the figures whose exit motion has ended.
     void DrawFrame();

@@ -9,6 +9,7 @@
 #include "core/game_main.h"
 #include "core/util/debug_overlay.h"
 #include "data/progress/progress_record.h"
+#include "effects/panels/battle_side_panel.h"
 #include "render/screen_manager.h"
 #include "sound/audio_manager.h"
 #include "storage/file_util.h"
@@ -163,6 +164,7 @@ void BattleState::DecodeScreenSoon() {
     const BattleTableData& tables = BattleTables::Data();
     BattleFieldMap::DecodeSoon(tables.battleModes[ModeRowStart(tables) + 1]);
     FileUtil::DecodeSoon(BattleScreen::kCursorName);
+    BattleSidePanel::DecodeSoon();
 }
 
 void BattleState::BeginBattle() {

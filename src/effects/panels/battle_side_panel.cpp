@@ -54,10 +54,30 @@ std::optional<Sprite2D> MakeSprite(const engine::TextureHandle& texture, int que
     return sprite;
 }
 
+std::string CountdownPictureName(std::string_view prefix, int number) {
+    return fmt::format("{}{}{}", prefix, number, BattleSidePanel::kTextureFileSuffix);
+}
+
+std::string_view BadgePictureName() {
+    return GameMain::Language() == LanguageSetting::kEnglish ? BattleSidePanel::kBadgeTextureName
+                                                             : BattleSidePanel::kBadgeName;
+}
+
 }  // namespace
 
 BattleSidePanel::~BattleSidePanel() {
     Release();
+}
+
+void BattleSidePanel::DecodeSoon() {
+    for (const std::string_view name :
+         {kFrameName, kBarName, kLeftPictureName, kRightPictureName, BadgePictureName()}) {
+        FileUtil::DecodeSoon(name);
+    }
+    for (int n = 1; n <= kPictures; ++n) {
+        FileUtil::DecodeSoon(CountdownPictureName(kPictureSetAPrefix, n));
+        FileUtil::DecodeSoon(CountdownPictureName(kPictureSetBPrefix, n));
+    }
 }
 
 void BattleSidePanel::Setup() {
@@ -67,11 +87,10 @@ void BattleSidePanel::Setup() {
     _defaultPictures = {FileUtil::LoadTexture(kLeftPictureName), FileUtil::LoadTexture(kRightPictureName)};
     for (int n = 1; n <= kPictures; ++n) {
         const auto entry = static_cast<std::size_t>(n - 1);
-        _picturesA[entry] = FileUtil::LoadTexture(fmt::format("{}{}{}", kPictureSetAPrefix, n, kTextureFileSuffix));
-        _picturesB[entry] = FileUtil::LoadTexture(fmt::format("{}{}{}", kPictureSetBPrefix, n, kTextureFileSuffix));
+        _picturesA[entry] = FileUtil::LoadTexture(CountdownPictureName(kPictureSetAPrefix, n));
+        _picturesB[entry] = FileUtil::LoadTexture(CountdownPictureName(kPictureSetBPrefix, n));
     }
-    _badgeTexture =
-        FileUtil::LoadTexture(GameMain::Language() == LanguageSetting::kEnglish ? kBadgeTextureName : kBadgeName);
+    _badgeTexture = FileUtil::LoadTexture(BadgePictureName());
     _frame = MakeSprite(_frameTexture, kQueue);
     for (int side = 0; side < kSides; ++side) {
         const auto at = static_cast<std::size_t>(side);

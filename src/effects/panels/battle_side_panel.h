@@ -36,6 +36,8 @@ public:
     BattleSidePanel(const BattleSidePanel&) = delete;
     BattleSidePanel& operator=(const BattleSidePanel&) = delete;
 
+    /// Has the pictures that Setup loads decoded on pool threads, so that Setup only takes them.
+    static void DecodeSoon();
     void Setup();
     /// One battle step of the panel's own animation: the badge's glow.
     void Update();

@@ -8,6 +8,7 @@
 #include "battle/rules/effects/battle_effect.h"
 #include "core/game_main.h"
 #include "data/progress/progress_record.h"
+#include "effects/panels/battle_side_panel.h"
 #include "engine/input/injected_input.h"
 #include "engine/platform/random.h"
 #include "storage/file_util.h"
@@ -123,8 +124,8 @@ TEST_F(ArmyBattlePlay, TheGroundsPicturesDecodeWhileTheMosaicClosesAndTheBattles
     GameMain::SetState(MainState::Field);
     const std::size_t pending = FileUtil::PendingDecodeCount();
     GameMain::BeginRulesBattle(0, kBattleKind, 0);
-    // The sky, the cursor and the ground's pages.
-    EXPECT_GE(FileUtil::PendingDecodeCount(), pending + 3);
+    // The sky, the cursor, the ground's pages and the side panel's frame, bar, badge, sides and countdowns.
+    EXPECT_GE(FileUtil::PendingDecodeCount(), pending + 3 + 5 + 2 * BattleSidePanel::kPictures);
     // The battle sets up its screen a few frames in; that frame only takes what decoded meanwhile.
     ASSERT_TRUE(RunUntil([] { return GameMain::RulesBattle() != nullptr && GameMain::RulesBattle()->screen; }, 200));
     EXPECT_EQ(FileUtil::PendingDecodeCount(), pending);
