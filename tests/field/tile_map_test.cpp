@@ -232,22 +232,43 @@ TEST_F(TileMapTest, OpaqueTilesSideBySideArePaintedAsRectanglesThatShowEachTexel
     Show(480 + 3 * kCell + 5, 270 + 11);
     EXPECT_GT(ground.GetDrawnRectangleCount(), 0);
     EXPECT_LT(ground.GetDrawnRectangleCount(), ground.GetDrawnQuadCount() / 4);
-    int wrong = 0;
-    // The main camera stands a pixel high: the last row is off the screen.
-    for (int y = 0; y < 539; ++y) {
-        for (int x = 0; x < 960; ++x) {
-            const int mapX = x + _map.viewX;
-            const int mapY = y + _map.viewY;
-            const int tile = cells[mapY / kCell * kColumns + mapX / kCell];
-            const int texelX = mapX % kCell;
-            if (tile == 3 && texelX >= kCell / 2) {
-                continue;
+    // The pixels of the view's rows, from the top, that show another texel than their own tile's.
+    const auto countWrong = [&](int rows, const std::function<Color32(int, int)>& pixel) {
+        int wrong = 0;
+        for (int y = 0; y < rows; ++y) {
+            for (int x = 0; x < 960; ++x) {
+                const int mapX = x + _map.viewX;
+                const int mapY = y + _map.viewY;
+                const int tile = cells[mapY / kCell * kColumns + mapX / kCell];
+                const int texelX = mapX % kCell;
+                if (tile == 3 && texelX >= kCell / 2) {
+                    continue;
+                }
+                const content::Pixel expected = texel(tile == 3 ? 1 : tile, texelX, mapY % kCell);
+                wrong += pixel(x, y) != Color32{expected.r, expected.g, expected.b} ? 1 : 0;
             }
-            const content::Pixel expected = texel(tile == 3 ? 1 : tile, texelX, mapY % kCell);
-            wrong += VirtualPixel(x, y) != Color32{expected.r, expected.g, expected.b} ? 1 : 0;
         }
+        return wrong;
+    };
+    // The main camera stands a pixel high: the last row is off the screen.
+    EXPECT_EQ(countWrong(539, [this](int x, int y) { return VirtualPixel(x, y); }), 0);
+
+    // A camera that turns its picture over, as the battles' back layer does, gets the same rectangles: it has set
+    // its projection by the frame after its first.
+    constexpr int kCamera = 0;
+    for (int frame = 0; frame < 2; ++frame) {
+        Frame([&] {
+            ScreenManager::BeginCamera(kCamera);
+            _map.SetScroll(480 + 3 * kCell + 5, 270 + 11);
+            _map.Update();
+            ScreenManager::RenderCamera(kCamera);
+        });
     }
-    EXPECT_EQ(wrong, 0);
+    EXPECT_GT(ground.GetDrawnRectangleCount(), 0);
+    const engine::Image picture =
+        static_cast<engine::RenderTexture&>(*ScreenManager::GetCameraTexture(kCamera)).ReadPixels();
+    // Row 0 of the picture is the top of the view.
+    EXPECT_EQ(countWrong(540, [&](int x, int y) { return picture.At(x, y); }), 0);
 
     // Where a map pixel is no whole pixel of the screen, each tile keeps its own quad.
     const struct {
@@ -259,6 +280,12 @@ TEST_F(TileMapTest, OpaqueTilesSideBySideArePaintedAsRectanglesThatShowEachTexel
         {"scaled", [&] { ground.scale = 2; }, [&] { ground.scale = 1; }},
         {"zoomed", [] { engine::Camera::Main()->orthographicSize = 135; },
          [] { engine::Camera::Main()->orthographicSize = 270; }},
+        {"projected a pixel aside",
+         [] {
+             const engine::CameraHandle main = engine::Camera::Main();
+             main->SetProjectionMatrix(engine::TranslationMatrix({2.0f / 960, 0, 0}) * main->GetProjectionMatrix());
+         },
+         [] { engine::Camera::Main()->ResetProjectionMatrix(); }},
     };
     for (const auto& [change, apply, undo] : changes) {
         apply();

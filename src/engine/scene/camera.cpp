@@ -53,6 +53,10 @@ Mat4 Camera::GetProjectionMatrix() const {
     if (_projection) {
         return *_projection;
     }
+    return GetFieldsProjection();
+}
+
+Mat4 Camera::GetFieldsProjection() const {
     const Rect pixels = GetPixelRect();
     const float aspect = pixels.width > 0.0f && pixels.height > 0.0f ? pixels.width / pixels.height : 1.0f;
     if (!orthographic) {
@@ -75,9 +79,23 @@ bool Camera::ShowsUnitsAsPixels() const {
     const Rect pixels = GetPixelRect();
     const SceneObjectHandle object = GetSceneObject();
     const Vec3 position = object->GetPosition();
-    return orthographic && !_projection && object->GetRotation() == kNoRotation &&
+    return orthographic && ProjectsAsFieldsOrTurnedOver() && object->GetRotation() == kNoRotation &&
            pixels.height == 2.0f * orthographicSize && whole(orthographicSize) && whole(pixels.width / 2.0f) &&
            whole(position.x) && whole(position.y);
+}
+
+bool Camera::ProjectsAsFieldsOrTurnedOver() const {
+    if (!_projection) {
+        return true;
+    }
+    const Mat4 fields = GetFieldsProjection();
+    const Mat4& set = *_projection;
+    // Each axis of the view may be turned over; depth and the centre stay the fields' own.
+    const auto sameOrTurned = [&](int axis) { return set[axis] == fields[axis] || set[axis] == -fields[axis]; };
+    constexpr int kDepthAxis = 2;
+    constexpr int kTranslation = 3;
+    return sameOrTurned(0) && sameOrTurned(1) && set[kDepthAxis] == fields[kDepthAxis] &&
+           set[kTranslation] == fields[kTranslation];
 }
 
 Vec3 Camera::WorldToScreenPoint(Vec3 point) const {

@@ -36,7 +36,8 @@ public:
     /// The viewport in pixels of the target, from its bottom-left corner.
     Rect GetPixelRect() const;
     /// Whether a unit of the world is a pixel of the target and whole units fall on pixel edges: the view is
-    /// orthographic, upright, as many pixels high as units, and centred on a whole point.
+    /// orthographic, upright or turned over (a matrix that was set may only mirror the fields' own), as many pixels
+    /// high as units, and centred on a whole point.
     bool ShowsUnitsAsPixels() const;
 
     /// Screen points are pixels from the bottom-left corner; their z is the distance in front of the camera.
@@ -57,6 +58,11 @@ public:
     RenderTextureHandle targetTexture;  ///< None is the screen. Row 0 gets the bottom of the view.
 
 private:
+    /// The projection that follows from the fields alone.
+    Mat4 GetFieldsProjection() const;
+    /// Whether no matrix was set, or the one set is the fields' own with the view's width or height turned over.
+    bool ProjectsAsFieldsOrTurnedOver() const;
+
     std::optional<Mat4> _projection;
 };
 
