@@ -1,6 +1,7 @@
 #include "storage/file_util.h"
 
 #include <algorithm>
+#include <chrono>
 #include <future>
 #include <map>
 #include <mutex>
@@ -39,6 +40,8 @@ struct Files {
     std::map<std::string, engine::TextureHandle, std::less<>> keptTextures;  ///< By texture key.
     /// Pictures that pool threads decode until LoadTextureNow takes them, by file name. Main thread only.
     std::map<std::string, std::future<std::optional<engine::TextureImage>>, std::less<>> pendingDecodes;
+    /// Textures made from such decodes, which the renderer sends to the device before a load takes them.
+    std::map<std::string, engine::TextureHandle, std::less<>> decodedTextures;
 };
 
 Files& GetFiles() {
@@ -139,6 +142,7 @@ void FileUtil::Shutdown() {
         decode.wait();
     }
     files.pendingDecodes.clear();
+    files.decodedTextures.clear();
     const std::scoped_lock lock(files.mutex);
     files.pack.reset();
     files.preloadedBytes.clear();
@@ -244,30 +248,71 @@ engine::TextureHandle FileUtil::LoadTextureDeferred(std::string_view name) {
     return texture;
 }
 
-void FileUtil::DecodeSoon(std::string_view name) {
-    auto& pending = GetFiles().pendingDecodes;
-    if (pending.contains(name) || FindKeptTexture(name)) {
+namespace {
+
+/// Makes the texture of a finished decode, for LoadTextureNow to take, and hands it to the renderer to send ahead.
+/// Anything but a picture is left to the load, which reads the file again and reports what it finds.
+void MakeDecodedTexture(const std::string& name) {
+    Files& files = GetFiles();
+    const auto decoding = files.pendingDecodes.find(name);
+    if (decoding == files.pendingDecodes.end() ||
+        decoding->second.wait_for(std::chrono::seconds(0)) != std::future_status::ready) {
+        return;
+    }
+    std::future<std::optional<engine::TextureImage>> decode = std::move(decoding->second);
+    files.pendingDecodes.erase(decoding);
+    std::optional<engine::TextureImage> image;
+    try {
+        image = decode.get();
+    } catch (...) {
+        return;
+    }
+    if (!image) {
+        return;
+    }
+    engine::TextureHandle texture = CreateBlankTexture(name);
+    texture->LoadImage(std::move(*image));
+    files.decodedTextures.emplace(name, texture);
+    engine::Renderer::UploadSoon(texture);
+}
+
+}  // namespace
+
+void FileUtil::DecodeSoon(std::string_view name, SoonDecode how) {
+    Files& files = GetFiles();
+    if (files.pendingDecodes.contains(name) || files.decodedTextures.contains(name) || FindKeptTexture(name)) {
         return;
     }
     auto decoded = std::make_shared<std::promise<std::optional<engine::TextureImage>>>();
-    pending.emplace(name, decoded->get_future());
-    engine::ThreadPool::Shared().Run([decoded, name = std::string(name)] {
+    files.pendingDecodes.emplace(name, decoded->get_future());
+    engine::ThreadPool::Shared().Run([decoded, how, name = std::string(name)] {
         try {
             const std::optional<Bytes> bytes = ReadBytes(name);
-            decoded->set_value(bytes ? engine::DecodeTextureImage(*bytes) : std::nullopt);
+            decoded->set_value(bytes ? engine::DecodeTextureImage(*bytes, how.opaqueBlockSide) : std::nullopt);
         } catch (...) {
             decoded->set_exception(std::current_exception());
+        }
+        if (how.uploadAhead) {
+            engine::ThreadPool::Shared().Post([name] { MakeDecodedTexture(name); });
         }
     });
 }
 
 std::size_t FileUtil::PendingDecodeCount() {
-    return GetFiles().pendingDecodes.size();
+    return GetFiles().pendingDecodes.size() + GetFiles().decodedTextures.size();
 }
 
 engine::TextureHandle FileUtil::LoadTextureNow(std::string_view name, std::optional<engine::TextureImage> image) {
     if (engine::TextureHandle kept = FindKeptTexture(name)) {
         return kept;
+    }
+    auto& made = GetFiles().decodedTextures;
+    if (const auto decoded = made.find(name); decoded != made.end()) {
+        engine::TextureHandle texture = std::move(decoded->second);
+        made.erase(decoded);
+        if (!image) {
+            return texture;
+        }
     }
     auto& pending = GetFiles().pendingDecodes;
     if (const auto decoding = pending.find(name); decoding != pending.end()) {

@@ -11,6 +11,15 @@
 
 namespace ember {
 
+/// What a picture decoded soon is readied with besides its pixels.
+struct SoonDecode {
+    /// Finds, with the decode, which squares of this side are opaque (engine::OpaqueBlocks); 0 for none.
+    int opaqueBlockSide = 0;
+    /// Makes the texture once the decode is done, and has the renderer send it to the device in the spare time of the
+    /// frames before the one that first draws it.
+    bool uploadAhead = false;
+};
+
 /// The way to the files that ship in the streaming folder, and to the textures made from them. A missing resource is
 /// not an error here: reads give nothing, and texture loads a blank picture. Only ReadBytes may be called off the main
 /// thread.
@@ -45,8 +54,8 @@ public:
     /// Starts reading and decoding a picture on a pool thread, for LoadTextureNow of the same name to take. A loader
     /// that knows the pictures that it is about to need starts them all at once, so that they decode side by side and
     /// away from its frame.
-    static void DecodeSoon(std::string_view name);
-    /// The pictures decoded soon that no load has taken yet.
+    static void DecodeSoon(std::string_view name, SoonDecode how = {});
+    /// The pictures decoded soon that no load has taken yet, as decodes or as textures made from them.
     static std::size_t PendingDecodeCount();
 
     /// A PNG or JPEG of the pack, by its name with the extension.

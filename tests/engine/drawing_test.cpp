@@ -187,6 +187,37 @@ TEST_F(Drawing, APictureLetsGoOfItsPixelsOnceDrawnAndAMadeTextureKeepsThem) {
     EXPECT_EQ(VirtualPixel(50, 50), kGreen);
 }
 
+TEST_F(Drawing, APictureHandedOverSoonIsSentInAFrameBeforeItsFirstDrawWhichThenSendsNothing) {
+    App().SetRasterizing(true);
+    Frame();
+    const auto uploads = [] { return Renderer::Current()->GetFrameWork().uploads; };
+    const auto picture = [] {
+        const TextureHandle texture = Texture::Create(1, 1);
+        texture->LoadImage(EncodePng({2, 2, {kRed, kGreen, kBlue, kBright}}));
+        texture->filterMode = FilterMode::Point;
+        return texture;
+    };
+    const TextureHandle soon = picture();
+    const TextureHandle letGo = picture();
+    Renderer::UploadSoon(letGo);
+    Renderer::UploadSoon(soon);
+    DestroyNow(letGo);
+
+    Frame();
+    EXPECT_EQ(uploads(), 1);
+    EXPECT_EQ(soon->GetPixelStore(), PixelStore::Device);
+    EXPECT_EQ(Renderer::Current()->QueuedUploadCount(), 0U);
+    Frame([&] { Draw(Quad({0, 0, 100, 100}, {2, 2}), Showing(soon)); });
+    EXPECT_EQ(uploads(), 0);
+    EXPECT_EQ(QuartersOnScreen(), (std::array{kBlue, kBright, kRed, kGreen}));
+
+    // Without drawing there is no device to send to: the picture goes when it is first drawn, as any other.
+    App().SetRasterizing(false);
+    const TextureHandle later = picture();
+    Renderer::UploadSoon(later);
+    EXPECT_EQ(Renderer::Current()->QueuedUploadCount(), 0U);
+}
+
 TEST_F(Drawing, AResizedTextureKeepsThePixelsBothSizesHoldAndIsDrawnAtItsNewSize) {
     struct Case {
         TextureFormat format;

@@ -88,5 +88,46 @@ TEST(Png, APictureDecodedForATextureHasItsBottomRowFirstAndTheTextureKeepsTheseV
     EXPECT_THROW(taken->LoadImage(TextureImage{2, 2, std::vector<std::uint8_t>(15)}), std::invalid_argument);
 }
 
+TEST(Png, ADecodeFindsTheOpaqueSquaresFromThePicturesTopAndItsTextureKeepsThemUntilAPixelChanges) {
+    // Squares of 3 on a picture of 10 x 7: the last column and row are cut off the grid. One pixel of the top
+    // middle square is not quite opaque; read from the wrong end, the picture would put it in the bottom row.
+    Image picture{10, 7, std::vector<Color32>(70, Color32{10, 20, 30, 255})};
+    picture.pixels[1 * 10 + 4].a = 254;
+    picture.pixels[6 * 10 + 9].a = 0;
+    const std::vector<std::uint8_t> file = EncodePng(picture);
+    std::optional<TextureImage> decoded = DecodeTextureImage(file, 3);
+    ASSERT_TRUE(decoded);
+    const OpaqueBlocks& blocks = decoded->opaqueBlocks;
+    EXPECT_EQ(blocks.side, 3);
+    EXPECT_EQ(blocks.columns, 3);
+    EXPECT_EQ(blocks.rows, 2);
+    EXPECT_EQ(blocks.opaque, (std::vector<bool>{true, false, true, true, true, true}));
+
+    const struct {
+        int left, top, width, height;
+        std::optional<bool> covered;
+    } rectangles[] = {
+        {0, 0, 3, 3, true},         {3, 0, 3, 3, false},         {0, 3, 9, 3, true},         {0, 0, 6, 6, false},
+        {6, 0, 3, 6, true},         {1, 0, 3, 3, std::nullopt},  {0, 0, 4, 3, std::nullopt}, {6, 3, 6, 3, std::nullopt},
+        {0, 6, 3, 3, std::nullopt}, {-3, 0, 3, 3, std::nullopt}, {0, 0, 0, 3, std::nullopt},
+    };
+    for (const auto& [left, top, width, height, covered] : rectangles) {
+        EXPECT_EQ(blocks.Covers(left, top, width, height), covered)
+            << left << ", " << top << ", " << width << " x " << height;
+    }
+    EXPECT_EQ(DecodeTextureImage(file)->opaqueBlocks.Covers(0, 0, 3, 3), std::nullopt);
+
+    // A fact of the picture, which outlasts its pixels on the device but not a change to them.
+    const TextureHandle texture = Texture::Create(1, 1);
+    texture->LoadImage(std::move(*decoded));
+    texture->OnUploaded();
+    EXPECT_TRUE(texture->GetStoredBytes().empty());
+    EXPECT_EQ(texture->GetOpaqueBlocks().Covers(6, 0, 3, 6), true);
+    const TextureHandle changed = Texture::Create(1, 1);
+    changed->LoadImage(*DecodeTextureImage(file, 3));
+    changed->SetPixel(0, 0, Color32{});
+    EXPECT_EQ(changed->GetOpaqueBlocks().side, 0);
+}
+
 }  // namespace
 }  // namespace engine

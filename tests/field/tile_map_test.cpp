@@ -9,6 +9,7 @@
 #include "engine/platform/errors.h"
 #include "engine/platform/folders.h"
 #include "engine/platform/random.h"
+#include "engine/platform/thread_pool.h"
 #include "engine/scene/camera.h"
 #include "field/models/model_object.h"
 #include "field/tilemap/map_files.h"
@@ -294,6 +295,33 @@ TEST_F(TileMapTest, OpaqueTilesSideBySideArePaintedAsRectanglesThatShowEachTexel
         EXPECT_GT(ground.GetDrawnQuadCount(), 0) << change;
         undo();
     }
+}
+
+TEST_F(TileMapTest, PagesDecodedAheadReachTheDeviceBeforeTheMapIsBuiltAndTheirDecodeToldWhichTilesAreOpaque) {
+    // A screen that asks for a map's pages ahead opens a few frames later; by then the device has them, and their
+    // pixels are gone, so only the decode can have told the build which tiles are opaque.
+    WriteMap("maps/field", {Layer("ground", 1, {{12, 2, 3}})});
+    Build();
+    App().SetRasterizing(true);
+    Frame();
+    TileMap::DecodePagesSoon(std::string_view("maps/field"));
+    engine::ThreadPool::Shared().WaitUntilIdle();
+    Frames(8);
+    EXPECT_EQ(FileUtil::PendingDecodeCount(), 6U);
+
+    ASSERT_TRUE(_map.Load("maps/field"));
+    EXPECT_EQ(FileUtil::PendingDecodeCount(), 0U);
+    for (int page = 0; page < _map.pageCount; ++page) {
+        const engine::TextureHandle texture = ScreenManager::FindTexture(map_files::PageFile("maps/field", page));
+        ASSERT_TRUE(texture) << page;
+        EXPECT_EQ(texture->GetPixelStore(), engine::PixelStore::Device) << page;
+    }
+    Show(480, 270, [] { ScreenManager::FillScreenColor(2500, kRed); });
+    const TileMapLayer& ground = _map.layers.front();
+    EXPECT_GT(ground.GetDrawnRectangleCount(), 0);
+    EXPECT_EQ(VirtualPixel(11 * kCell + 9, 2 * kCell + 9), kGreen);
+    EXPECT_EQ(VirtualPixel(12 * kCell + 4, 2 * kCell + 9), kBlue);
+    EXPECT_EQ(VirtualPixel(12 * kCell + 14, 2 * kCell + 9), kRed);
 }
 
 TEST_F(TileMapTest, TheGridWrapsForQueriesAndIgnoresWritesOutside) {

@@ -28,6 +28,8 @@ constexpr int kFailureExitCode = 1;
 /// How long a frame may spend preparing draw combinations ahead. Most frames take a few milliseconds of their
 /// sixteen, and a combination whose code the driver kept from an earlier run takes it about one more.
 constexpr double kPreparationSeconds = 0.006;
+/// Pictures handed to the device ahead of their first draw take this much of a frame: a megabyte page or two.
+constexpr double kUploadSeconds = 0.002;
 
 /// Blocks this large come from the system and go back to it when freed. Pictures, decoded files and the driver's
 /// copies come and go with each map and battle; left to the heap, whose threshold rises with each such block, they
@@ -279,6 +281,7 @@ void Application::RunFrame() {
         return;
     }
     renderer.PrepareQueued(kPreparationSeconds);
+    renderer.UploadQueued(kUploadSeconds);
     clock.Lap(work.prepareMs);
     if (_state->offscreen) {
         renderer.FinishUnpresentedFrame();

@@ -72,7 +72,52 @@ std::optional<Image> DecodeImage(ByteView file) {
     return image;
 }
 
-std::optional<TextureImage> DecodeTextureImage(ByteView file) {
+std::optional<bool> OpaqueBlocks::Covers(int left, int top, int width, int height) const {
+    if (side <= 0 || left < 0 || top < 0 || width <= 0 || height <= 0 || left % side != 0 || top % side != 0 ||
+        width % side != 0 || height % side != 0 || (left + width) / side > columns || (top + height) / side > rows) {
+        return std::nullopt;
+    }
+    for (int row = top / side; row < (top + height) / side; ++row) {
+        for (int column = left / side; column < (left + width) / side; ++column) {
+            if (!opaque[static_cast<std::size_t>(row) * columns + column]) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+OpaqueBlocks FindOpaqueBlocks(ByteView bytes, int width, int height, int side) {
+    OpaqueBlocks blocks;
+    if (side <= 0 || width <= 0 || height <= 0 ||
+        bytes.size() != static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * kChannels) {
+        return blocks;
+    }
+    constexpr std::size_t kAlpha = 3;
+    blocks.side = side;
+    blocks.columns = width / side;
+    blocks.rows = height / side;
+    blocks.opaque.assign(static_cast<std::size_t>(blocks.columns) * blocks.rows, true);
+    const std::size_t rowBytes = static_cast<std::size_t>(width) * kChannels;
+    for (int y = 0; y < blocks.rows * side; ++y) {
+        const std::uint8_t* row = bytes.data() + static_cast<std::size_t>(height - 1 - y) * rowBytes;
+        const std::size_t blockRow = static_cast<std::size_t>(y / side) * blocks.columns;
+        for (int column = 0; column < blocks.columns; ++column) {
+            if (!blocks.opaque[blockRow + column]) {
+                continue;
+            }
+            const std::uint8_t* pixel = row + static_cast<std::size_t>(column) * side * kChannels + kAlpha;
+            std::uint8_t all = UINT8_MAX;
+            for (int x = 0; x < side; ++x, pixel += kChannels) {
+                all &= *pixel;
+            }
+            blocks.opaque[blockRow + column] = all == UINT8_MAX;
+        }
+    }
+    return blocks;
+}
+
+std::optional<TextureImage> DecodeTextureImage(ByteView file, int opaqueBlockSide) {
     TextureImage image;
     const DecodedPixels decoded = DecodePixels(file, image.width, image.height);
     if (!decoded) {
@@ -84,6 +129,9 @@ std::optional<TextureImage> DecodeTextureImage(ByteView file) {
     for (int y = 0; y < image.height; ++y) {
         std::memcpy(image.bytes.data() + static_cast<std::size_t>(image.height - 1 - y) * rowBytes,
                     decoded.get() + static_cast<std::size_t>(y) * rowBytes, rowBytes);
+    }
+    if (opaqueBlockSide > 0) {
+        image.opaqueBlocks = FindOpaqueBlocks(image.bytes, image.width, image.height, opaqueBlockSide);
     }
     return image;
 }

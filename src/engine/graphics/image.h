@@ -25,16 +25,35 @@ struct Image {
 /// Decodes a PNG or JPEG file; empty when the bytes are neither.
 std::optional<Image> DecodeImage(std::span<const std::uint8_t> file);
 
+/// Which squares of a picture have every pixel opaque, on a grid of squares of one side from its top-left corner.
+/// The squares that the right or bottom edge cuts are left out.
+struct OpaqueBlocks {
+    int side = 0;  ///< 0 where nothing was looked at.
+    int columns = 0;
+    int rows = 0;
+    std::vector<bool> opaque;  ///< Row after row, from the top.
+
+    /// Whether every pixel of a rectangle, given in pixels from the picture's top-left, is opaque; empty where the
+    /// rectangle is not made of whole squares of the grid.
+    std::optional<bool> Covers(int left, int top, int width, int height) const;
+};
+
 /// A picture decoded as a texture stores it: four bytes a pixel, the bottom row first. A texture takes these bytes as
 /// they are, so a picture decoded on a pool thread reaches its texture with no copy on the main thread.
 struct TextureImage {
     int width = 0;
     int height = 0;
     std::vector<std::uint8_t> bytes;
+    /// Found where it was decoded, if it was asked for, and kept by its texture.
+    OpaqueBlocks opaqueBlocks;
 };
 
-/// The same as DecodeImage, laid out for a texture.
-std::optional<TextureImage> DecodeTextureImage(std::span<const std::uint8_t> file);
+/// The same as DecodeImage, laid out for a texture. With a side over 0 it also finds which squares of that side are
+/// opaque.
+std::optional<TextureImage> DecodeTextureImage(std::span<const std::uint8_t> file, int opaqueBlockSide = 0);
+
+/// Looks at every pixel of four-byte pixels stored bottom row first, as a texture keeps them.
+OpaqueBlocks FindOpaqueBlocks(std::span<const std::uint8_t> bytes, int width, int height, int side);
 
 std::vector<std::uint8_t> EncodePng(const Image& image);
 

@@ -123,6 +123,7 @@ void Texture::LoadImage(TextureImage image) {
     _format = TextureFormat::Rgba32;
     _store = PixelStore::MemoryUntilDrawn;
     _bytes = std::move(image.bytes);
+    _opaqueBlocks = std::move(image.opaqueBlocks);
     _firstChangedRow = _endChangedRow = 0;
     _device = std::make_unique<DeviceTexture>();
 }
@@ -212,6 +213,7 @@ void Texture::Dispose() {
         _store = PixelStore::Device;
     }
     _bytes = Bytes();
+    _opaqueBlocks = {};
     _device = std::make_unique<DeviceTexture>();
     _live.Leave();
 }
@@ -241,6 +243,7 @@ void Texture::WritePixel(std::size_t index, Color32 color) {
 }
 
 void Texture::MarkRowsChanged(int first, int end) {
+    _opaqueBlocks = {};
     _firstChangedRow = _firstChangedRow == _endChangedRow ? first : std::min(_firstChangedRow, first);
     _endChangedRow = std::max(_endChangedRow, end);
 }

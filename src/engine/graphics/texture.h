@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/graphics/image.h"
 #include "engine/math/color.h"
 #include "engine/object/handle.h"
 #include "engine/object/live_count.h"
@@ -13,8 +14,6 @@
 namespace engine {
 
 struct DeviceTexture;
-struct Image;
-struct TextureImage;
 
 /// Alpha8 reads as white with that alpha; index textures and glyphs use it.
 enum class TextureFormat { Alpha8, Rgb24, Rgba32 };
@@ -56,7 +55,7 @@ public:
 
     /// The same for a file that was decoded beforehand.
     void LoadImage(Image image);
-    /// Takes the bytes as they are.
+    /// Takes the bytes as they are, and the opaque squares if the decode found them.
     void LoadImage(TextureImage image);
 
     /// Takes 1, 3 or 4 bytes a pixel, by the format, and keeps them. Throws when there are too few.
@@ -88,6 +87,10 @@ public:
     DeviceTexture& GetDeviceTexture() const { return *_device; }
     std::span<const std::uint8_t> GetStoredBytes() const { return _bytes; }
 
+    /// Which squares of the picture are opaque, as its decode found them: a fact of the picture, kept after it lets go
+    /// of its pixels, and forgotten when they change. None looked at (side 0) unless the decode was asked to.
+    const OpaqueBlocks& GetOpaqueBlocks() const { return _opaqueBlocks; }
+
     /// The device has every pixel: a picture lets go of its own.
     void OnUploaded();
 
@@ -108,6 +111,7 @@ private:
     TextureFormat _format;
     PixelStore _store = PixelStore::Memory;
     std::vector<std::uint8_t> _bytes;  ///< One byte a pixel for Alpha8, otherwise four; none when on the device only.
+    OpaqueBlocks _opaqueBlocks;
     int _firstChangedRow = 0;
     int _endChangedRow = 0;
     std::unique_ptr<DeviceTexture> _device;

@@ -110,16 +110,20 @@ void AddQuarters(engine::Mesh& mesh, const TilePlace& tile, const TileDepth& dep
     }
 }
 
-/// Whether every pixel of a tile's part of a page is opaque. The page is a decoded file, which is stored bottom row
-/// first and drawn from its top. Without its pixels, as once it has been drawn, nothing is known to be opaque.
+/// Whether every pixel of a tile's part of a page is opaque. A page decoded ahead has the answer from its decode, for
+/// every cell. Otherwise its pixels are looked at: a decoded file is stored bottom row first and drawn from its top.
+/// Without either, as once a page that was loaded at once has been drawn, nothing is known to be opaque.
 bool IsOpaqueOnPage(const engine::Texture& page, Vec2 topLeft, Vec2 size) {
     constexpr std::size_t kPixelBytes = 4;
     constexpr std::size_t kAlpha = 3;
-    const std::span<const std::uint8_t> bytes = page.GetStoredBytes();
     const int left = static_cast<int>(topLeft.x);
     const int top = static_cast<int>(topLeft.y);
     const int width = static_cast<int>(size.x);
     const int height = static_cast<int>(size.y);
+    if (const std::optional<bool> known = page.GetOpaqueBlocks().Covers(left, top, width, height)) {
+        return *known;
+    }
+    const std::span<const std::uint8_t> bytes = page.GetStoredBytes();
     if (page.GetFormat() != engine::TextureFormat::Rgba32 ||
         bytes.size() != static_cast<std::size_t>(page.GetWidth()) * page.GetHeight() * kPixelBytes || left < 0 ||
         top < 0 || left + width > page.GetWidth() || top + height > page.GetHeight()) {

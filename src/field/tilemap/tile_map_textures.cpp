@@ -37,7 +37,7 @@ void TileMap::DecodePagesSoon() const {
     for (int index = 0; index < pageCount; ++index) {
         const std::string file = SharedPageName(map_files::PageFile(mapName, index));
         if (!ScreenManager::FindTexture(file) && FileUtil::Exists(file)) {
-            FileUtil::DecodeSoon(file);
+            FileUtil::DecodeSoon(file, {.opaqueBlockSide = map_files::kCellSize});
         }
     }
 }
@@ -55,7 +55,8 @@ void TileMap::DecodePagesSoon(std::string_view name) {
             return;
         }
         if (!ScreenManager::FindTexture(file)) {
-            FileUtil::DecodeSoon(file);
+            // The screen that asks opens a few frames later, which can send the pages to the device meanwhile.
+            FileUtil::DecodeSoon(file, {.opaqueBlockSide = map_files::kCellSize, .uploadAhead = true});
         }
         // A map that draws from another's page has no pages of its own to follow.
         if (file != own) {

@@ -526,6 +526,12 @@ void Device::CopyPicture(RenderTexture& target) {
     _work.copyMs += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
 }
 
+void Device::UploadAhead(Texture& texture) {
+    if (texture.GetPixelStore() != PixelStore::Target && texture.GetDeviceTexture().deviceSerial != _serial) {
+        Upload(texture);
+    }
+}
+
 void Device::Upload(Texture& texture) const {
     DeviceTexture& device = texture.GetDeviceTexture();
     const bool changed = device.firstStaleRow < device.endStaleRow && !texture.GetStoredBytes().empty();

@@ -47,6 +47,9 @@ public:
     /// Waits until the driver has carried out every command so far.
     void Finish();
 
+    /// Gives the device a picture's pixels before any draw needs them. A picture that it has already is left alone.
+    void UploadAhead(Texture& texture);
+
     /// How many combinations were prepared ahead, and how many a frame met first.
     int GetPreparedAhead() const { return _preparedAhead; }
     int GetPreparedOnFirstDraw() const { return static_cast<int>(_firstDrawn.size()); }

@@ -10,7 +10,7 @@ struct FrameWork {
     double updateMs = 0;   ///< Behaviours, coroutines and posted work.
     double drawMs = 0;     ///< The cameras' draw lists, handed to the driver.
     double guiMs = 0;      ///< The developer panels.
-    double prepareMs = 0;  ///< Combinations prepared ahead.
+    double prepareMs = 0;  ///< Combinations prepared ahead, and pictures sent ahead of their first draw.
     double waitMs = 0;     ///< Waiting until the driver has drawn an earlier frame, or presenting.
     int batches = 0;       ///< Draw calls.
     int uploads = 0;       ///< Pictures sent to the device, new or changed.

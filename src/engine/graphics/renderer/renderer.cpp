@@ -165,6 +165,32 @@ void Renderer::PrepareQueued(double budget) {
     }
 }
 
+void Renderer::UploadSoon(const TextureHandle& texture) {
+    if (currentRenderer != nullptr && currentRenderer->_device && currentRenderer->_rasterizing && texture) {
+        currentRenderer->_uploads.push_back(texture->weak_from_this());
+    }
+}
+
+void Renderer::UploadQueued(double budget) {
+    if (!_device) {
+        _uploads.clear();
+        return;
+    }
+    using Clock = std::chrono::steady_clock;
+    const Clock::time_point start = Clock::now();
+    std::size_t sent = 0;
+    for (; sent < _uploads.size(); ++sent) {
+        if (sent > 0 && Clock::now() - start >= std::chrono::duration<double>(budget)) {
+            break;
+        }
+        const std::shared_ptr<Object> object = _uploads[sent].lock();
+        if (object && !object->IsDestroyed()) {
+            _device->UploadAhead(static_cast<Texture&>(*object));
+        }
+    }
+    _uploads.erase(_uploads.begin(), _uploads.begin() + static_cast<std::ptrdiff_t>(sent));
+}
+
 Renderer::Preparations Renderer::GetPreparations() const {
     if (!_device) {
         return {};

@@ -56,6 +56,16 @@ public:
 
     bool HasQueuedPreparations() const { return _preparationsDone < _preparations.size(); }
 
+    /// Hands a picture that is about to be drawn to the device in a coming frame's spare time, so that the frame that
+    /// first draws it has nothing to send. Only while a device draws; does nothing without an application.
+    static void UploadSoon(const TextureHandle& texture);
+
+    /// Sends pictures handed over soon for about so many seconds, and one at least.
+    void UploadQueued(double budget);
+
+    /// The pictures handed over soon and not sent yet.
+    std::size_t QueuedUploadCount() const { return _uploads.size(); }
+
     /// How many combinations the driver has prepared: ahead, or when a frame first drew with them.
     struct Preparations {
         int ahead = 0;
@@ -95,6 +105,8 @@ private:
     };
     std::vector<SpareArrays> _spares;
     std::vector<DrawCombination> _preparations;
+    /// Held weakly: a picture let go before its turn is not sent.
+    std::vector<std::weak_ptr<Object>> _uploads;
     std::size_t _preparationsDone = 0;
     bool _deviceIsNew = false;  ///< Until the first PrepareQueued after the device was made, in the frame that made it.
     bool _rasterizing = true;
