@@ -217,6 +217,23 @@ void TileMapLayer::BuildMeshes(const MapGeometry& geometry, std::span<const engi
     std::vector<std::size_t> opaqueOnPage(_pages.size());
     // By the tile's place in the sheet: 0 not yet looked at, 1 solid, 2 with a gap.
     std::vector<std::uint8_t> solidOutlines(static_cast<std::size_t>(geometry.sheetColumns) * geometry.sheetRows);
+    const auto pageOf = [&](int tile) {
+        return tile % geometry.columns / grid.columns + tile / geometry.columns / grid.rows * grid.across;
+    };
+    const bool quarters = staticMeshes && geometry.tileWidth == kLargeTile;
+    // Each page's room, so that its arrays are filled without moving.
+    std::vector<std::size_t> cornersOnPage(_pages.size());
+    for (int tile = 0; tile < std::ssize(tileIds); ++tile) {
+        if (const int page = pageOf(tile); tileIds[tile] != kNoTile && page < std::ssize(_pages)) {
+            cornersOnPage[page] += quarters ? 4 * kQuadCorners : kQuadCorners;
+        }
+    }
+    for (std::size_t page = 0; page < _pages.size(); ++page) {
+        engine::Mesh& mesh = *_pages[page].meshes[0];
+        mesh.vertices.reserve(cornersOnPage[page]);
+        mesh.uv.reserve(cornersOnPage[page]);
+        mesh.uv2.reserve(cornersOnPage[page]);
+    }
     for (int tile = 0; tile < std::ssize(tileIds); ++tile) {
         const int id = tileIds[tile];
         if (id == kNoTile) {
@@ -224,7 +241,7 @@ void TileMapLayer::BuildMeshes(const MapGeometry& geometry, std::span<const engi
         }
         const int column = tile % geometry.columns;
         const int row = tile / geometry.columns;
-        const int page = column / grid.columns + row / grid.rows * grid.across;
+        const int page = pageOf(tile);
         if (page >= std::ssize(_pages)) {
             throw engine::DataError(fmt::format("layer '{}' has a tile outside the map's pages", name));
         }
@@ -237,7 +254,7 @@ void TileMapLayer::BuildMeshes(const MapGeometry& geometry, std::span<const engi
             .sheetTexel = Vec2(id % geometry.sheetColumns, id / geometry.sheetColumns % geometry.sheetRows) * size,
             .size = size,
         };
-        if (staticMeshes && geometry.tileWidth == kLargeTile) {
+        if (quarters) {
             AddQuarters(mesh, place, depths[tile]);
         } else {
             AddQuad(mesh, place, {0, 0}, {1, 1}, depths[tile].bottom[0]);

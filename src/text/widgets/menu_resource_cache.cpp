@@ -1,5 +1,6 @@
 #include "text/widgets/menu_resource_cache.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <utility>
 
@@ -37,6 +38,14 @@ engine::TextureHandle MenuResourceCache::Load(std::string_view path) {
         return nullptr;
     }
     return textures.emplace_back(Entry{key, FileUtil::LoadTexture(path)}).texture;
+}
+
+void MenuResourceCache::DecodeSoon(std::string_view path) {
+    const std::string key = KeyOf(path);
+    const auto held = [&key](const Entry& entry) { return entry.texture && entry.key == key; };
+    if (std::ranges::none_of(GetInstance()._textures, held) && FileUtil::Exists(path)) {
+        FileUtil::DecodeSoon(path, {.uploadAhead = true});
+    }
 }
 
 engine::TextureHandle MenuResourceCache::LoadLocalized(std::string_view name) {

@@ -22,6 +22,8 @@ public:
     static engine::TextureHandle LoadLocalized(std::string_view name);
     static engine::TextureHandle LoadFromImageFolder(std::string_view name);
     static engine::TextureHandle LoadFromAuxFolder(std::string_view name);
+    /// Starts decoding a picture that a load by the same path is about to take, unless it is here already.
+    static void DecodeSoon(std::string_view path);
 
     /// Destroys the pictures, whoever still shows them.
     static void UnloadAll();

@@ -63,11 +63,12 @@ TEST_F(Tournament, TheFirstShowingDecidesNothingAndDecideDrawsTheCurtainsToThePa
     EXPECT_NE(AudioManager::BgmPool()->Find("sound/music/tune_038.sab"), nullptr);
 }
 
-TEST_F(Tournament, TheGroundsPicturesDecodeWhileTheCurtainsCloseAndThePartyOrderTakesThemAll) {
+TEST_F(Tournament, TheGroundsAndStatBoxesPicturesDecodeWhileTheCurtainsCloseAndThePartyOrderTakesThemAll) {
     ASSERT_NE(Open<BracketScreen>(kBracket), nullptr);
     const std::size_t pending = FileUtil::PendingDecodeCount();
     PressKey("Return");
-    EXPECT_GE(FileUtil::PendingDecodeCount(), pending + 2);  // The grounds have several pages.
+    // The grounds have several pages; the stat boxes have six glyphs and ten digits.
+    EXPECT_GE(FileUtil::PendingDecodeCount(), pending + 2 + MemberStatBox::kGlyphs.size() + MemberStatBox::kDigitCount);
     ASSERT_NE(Top<PartyOrderScreen>(kPartyOrder), nullptr);
     EXPECT_EQ(FileUtil::PendingDecodeCount(), pending);
 }

@@ -30,6 +30,14 @@ constexpr std::array<MemberStatBox::CaptionSet, 2> kCaptionSets{{
     {{"HP", "LF", "DF", "MD"}, "stat_glyph_"},
 }};
 
+std::string GlyphName(const MemberStatBox::CaptionSet& captions, char glyph) {
+    return fmt::format("{}{}", captions.glyphPrefix, static_cast<char>(std::tolower(glyph)));
+}
+
+std::string DigitName(int digit) {
+    return fmt::format("stat_digit_{}", digit);
+}
+
 }  // namespace
 
 const MemberStatBox::CaptionSet& MemberStatBox::Captions(int language) {
@@ -45,8 +53,17 @@ void TexturedQuad::Draw(float x, float y, float scale) const {
 
 MemberStatBox::MemberStatBox() : _captions(&Captions(GameMain::Language())) {
     for (std::size_t glyph = 0; glyph < kGlyphs.size(); ++glyph) {
-        _glyphNames.at(glyph) =
-            fmt::format("{}{}", _captions->glyphPrefix, static_cast<char>(std::tolower(kGlyphs[glyph])));
+        _glyphNames.at(glyph) = GlyphName(*_captions, kGlyphs[glyph]);
+    }
+}
+
+void MemberStatBox::DecodeSoon() {
+    const CaptionSet& captions = Captions(GameMain::Language());
+    for (const char glyph : kGlyphs) {
+        MenuResourceCache::DecodeSoon(MenuPicturePath(GlyphName(captions, glyph)));
+    }
+    for (int digit = 0; digit < kDigitCount; ++digit) {
+        MenuResourceCache::DecodeSoon(MenuPicturePath(DigitName(digit)));
     }
 }
 
@@ -56,7 +73,7 @@ void MemberStatBox::Init(int character) {
         _glyphs.at(glyph) = MenuResourceCache::Load(MenuPicturePath(_glyphNames.at(glyph)));
     }
     for (std::size_t digit = 0; digit < _digits.size(); ++digit) {
-        _digits.at(digit) = MenuResourceCache::Load(MenuPicturePath(fmt::format("stat_digit_{}", digit)));
+        _digits.at(digit) = MenuResourceCache::Load(MenuPicturePath(DigitName(static_cast<int>(digit))));
     }
     _quads = {};
     _scale = kDefaultScale;

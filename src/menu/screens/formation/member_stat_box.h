@@ -28,6 +28,7 @@ public:
     static constexpr float kDefaultScale = 0.4f;
     /// The characters that a caption may use, in the order of their glyphs.
     static constexpr std::string_view kGlyphs = "HPLDFM";
+    static constexpr int kDigitCount = 10;
     /// A language's four captions, spelled in the glyph set, and the family of pictures that its glyphs come from.
     struct CaptionSet {
         std::array<std::string_view, 4> captions;
@@ -37,6 +38,9 @@ public:
     static const CaptionSet& Captions(int language);
 
     MemberStatBox();
+
+    /// Starts decoding the glyphs and digits that Init takes, in the current language.
+    static void DecodeSoon();
 
     void Init(int character);
     /// Draws at base + offset, in the menu's coordinates (the middle of the screen is 0, 0 and y is up).
@@ -67,7 +71,7 @@ private:
     float _scale = kDefaultScale;
     int _quadsUsed = 0;
     std::array<engine::TextureHandle, kGlyphs.size()> _glyphs;
-    std::array<engine::TextureHandle, 10> _digits;
+    std::array<engine::TextureHandle, kDigitCount> _digits;
     std::array<TexturedQuad, kQuadCount> _quads;
 };
 

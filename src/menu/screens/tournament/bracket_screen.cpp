@@ -192,8 +192,8 @@ void BracketScreen::Decide() {
         return;
     }
     constexpr auto kPartyOrder = static_cast<ScreenId>(43);
-    // The grounds' pictures decode while the curtains close and the screen fades.
-    PartyOrderScreen::DecodeGroundsSoon();
+    // The grounds' and the stat boxes' pictures decode while the curtains close and the screen fades.
+    PartyOrderScreen::DecodeScreenSoon();
     RequestScreen(kPartyOrder, false);
     Manager().SetFlags(true, false);
     _closing = true;

@@ -71,8 +71,9 @@ PartyOrderScreen::PartyOrderScreen(ScreenId id) : MenuScreen(id) {
 
 PartyOrderScreen::~PartyOrderScreen() = default;
 
-void PartyOrderScreen::DecodeGroundsSoon() {
+void PartyOrderScreen::DecodeScreenSoon() {
     TileMap::DecodePagesSoon(TileMap::FindMapIdByName(kGroundsMap));
+    MemberStatBox::DecodeSoon();
 }
 
 void PartyOrderScreen::OnOpen() {

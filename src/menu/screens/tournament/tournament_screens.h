@@ -80,8 +80,9 @@ public:
     explicit PartyOrderScreen(ScreenId id);
     ~PartyOrderScreen() override;
 
-    /// Starts decoding the grounds' pictures on pool threads, for the screen that opens next to take.
-    static void DecodeGroundsSoon();
+    /// Starts decoding the grounds' pages and the stat boxes' glyphs on pool threads, for the screen that opens next
+    /// to take.
+    static void DecodeScreenSoon();
 
     Mode GetMode() const { return _mode; }
     const std::array<int, 6>& GetOrder() const { return _order; }
