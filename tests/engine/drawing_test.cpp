@@ -3,6 +3,7 @@
 #include <array>
 #include <cstddef>
 #include <fstream>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -581,6 +582,70 @@ TEST_F(Drawing, AnOpaquePictureThatLeavesAStripOfTheScreenLetsWhatCameBeforeItSh
             EXPECT_TRUE(ColorNear(VirtualPixel(static_cast<int>(place.x), static_cast<int>(place.y)), color))
                 << row.name << " " << place.x << " " << place.y;
         }
+    }
+}
+
+TEST_F(Drawing, ACameraPictureThatItsPassLeftOpaqueHidesWhatLiesUnderItWhereverItsEffectMovesItsRows) {
+    // A camera clears its picture transparent, then an opaque map covers it: a draw of all of that picture hides what
+    // lies under it, as an opaque picture that was sent to the device does, and the driver leaves it out.
+    App().SetRasterizing(true);
+    const CameraHandle camera = OffscreenCamera();
+    const TextureHandle ground = Quarters();
+    struct Case {
+        const char* name;
+        Rect cover;                       ///< Of the picture that the opaque ground covers.
+        std::optional<Color32> laidOver;  ///< A square over the ground, blended; none for nothing.
+        bool hides;
+    };
+    for (const Case& row : {
+             Case{"covered", {0, 0, 960, 540}, std::nullopt, true},
+             // Nothing of it shows, but the device cannot know that of a colour.
+             Case{"under a clear square", {0, 0, 960, 540}, Color32{0, 0, 255, 0}, false},
+             Case{"under a see-through square", {0, 0, 960, 540}, Color32{0, 0, 255, 128}, false},
+             Case{"short of the top", {0, 20, 960, 520}, std::nullopt, false},
+         }) {
+        const auto screen = [&](bool underMayGo) {
+            const auto frame = [&] {
+                // In two halves, as a map's pages lie side by side.
+                const Rect& c = row.cover;
+                for (const Rect half : {Rect{c.x, c.y, c.width / 2, c.height},
+                                        Rect{c.x + c.width / 2, c.y, c.width - c.width / 2, c.height}}) {
+                    Graphics::DrawMesh(Quad(half, {2, 2}), kIdentityMatrix, Showing(ground), kOffscreenLayer, camera);
+                }
+                if (row.laidOver) {
+                    Graphics::DrawMesh(Quad({100, 100, 200, 200}), kIdentityMatrix, Flat(*row.laidOver),
+                                       kOffscreenLayer, camera);
+                }
+                camera->Render();
+
+                // What writes depth is drawn whatever covers it.
+                const MaterialHandle below = Flat(kRed);
+                below->state.depthWrite = !underMayGo;
+                Draw(Quad(kWholeScreen), below);
+                // The picture as it is, replacing what lay there.
+                const MaterialHandle under = Showing(camera->targetTexture);
+                under->state = {.sourceBlend = BlendFactor::One,
+                                .destinationBlend = BlendFactor::Zero,
+                                .depthTest = DepthTest::Always,
+                                .depthWrite = !underMayGo};
+                // Past every edge of the screen, as a full-screen picture has to be to hide all that lies below.
+                const Rect beyond{-10, -10, 980, 560};
+                Draw(Quad(beyond, {980, 560}), under);
+                // Then its rows slid apart, blended over it.
+                const MaterialHandle slid = Showing(camera->targetTexture, Shader::Slide);
+                slid->effectVector.x = 40.0f / 960;
+                slid->state.depthTest = DepthTest::Always;
+                slid->state.depthWrite = false;
+                Draw(Quad(beyond, {980, 560}), slid);
+            };
+            // The first frame that reads the picture finds out what its pass leaves.
+            Frames(2, frame);
+            return std::pair{ScreenImage().pixels, Renderer::Current()->GetFrameWork().batches};
+        };
+        const auto [pixels, batches] = screen(true);
+        const auto [drawnUnder, batchesDrawingUnder] = screen(false);
+        EXPECT_TRUE(pixels == drawnUnder) << row.name;
+        EXPECT_EQ(batches, batchesDrawingUnder - (row.hides ? 2 : 0)) << row.name;
     }
 }
 

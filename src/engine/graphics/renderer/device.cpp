@@ -302,12 +302,20 @@ void Device::Draw(const RenderPass& pass, RenderTexture& target) {
     DeviceTexture& drawn = target.GetDeviceTexture();
     drawn.copyIsCurrent = false;
     _lastTarget = target.weak_from_this();
-    drawn.drawnArea = drawn_area::AfterPass(drawn.drawnArea, pass, {0, 0, target.GetWidth(), target.GetHeight()});
+    const PixelRect wholeTarget{0, 0, target.GetWidth(), target.GetHeight()};
+    drawn.drawnArea = drawn_area::AfterPass(drawn.drawnArea, pass, wholeTarget);
+    // Only a picture that draws read is worth following.
+    const bool followsOpacity = drawn.lastReadInFrame > 0 && drawn.lastReadInFrame >= _frame - 1;
+    if (followsOpacity) {
+        _opaquePixels.Begin(pass, wholeTarget, drawn.opaque);
+    }
+    drawn.opaque = false;
     const PixelRect& viewport = pass.viewport;
     glViewport(viewport.x, viewport.y, viewport.width, viewport.height);
     SetScissor(viewport);
     Clear(pass.clearColor, pass.clearDepth);
     if (pass.indices.empty()) {
+        drawn.opaque = followsOpacity && _opaquePixels.All();
         return;
     }
     glFrontFace(pass.invertCulling ? GL_CCW : GL_CW);
@@ -327,10 +335,11 @@ void Device::Draw(const RenderPass& pass, RenderTexture& target) {
         if (index < overpainted.before && !batch.state.state.depthWrite) {
             scissor = drawn_area::Intersection(scissor, overpainted.stillShown);
         }
-        if (scissor.width > 0 && scissor.height > 0) {
-            DrawBatch(batch, scissor, targetHasDepth);
+        if (scissor.width > 0 && scissor.height > 0 && DrawBatch(batch, scissor, targetHasDepth) && followsOpacity) {
+            _opaquePixels.Add(pass, batch, scissor, targetHasDepth, _serial);
         }
     }
+    drawn.opaque = followsOpacity && _opaquePixels.All();
 }
 
 Image Device::ReadPixels(RenderTexture& target) {
@@ -473,10 +482,10 @@ std::optional<PixelRect> Device::ReachOfBatch(const RenderPass& pass, const Batc
                                     {0, 0, texture->GetWidth(), texture->GetHeight()}, texture->wrapMode);
 }
 
-void Device::DrawBatch(const Batch& batch, const PixelRect& scissor, bool targetHasDepth) {
+bool Device::DrawBatch(const Batch& batch, const PixelRect& scissor, bool targetHasDepth) {
     const BatchState& state = batch.state;
     if (state.mainTexture.IsDangling() || state.paletteTexture.IsDangling() || state.secondTexture.IsDangling()) {
-        return;
+        return false;
     }
     const DrawCombination combination = DrawCombination::Of(state, targetHasDepth);
     if (_drawnCombinations.insert(combination.Code()).second) {
@@ -491,6 +500,7 @@ void Device::DrawBatch(const Batch& batch, const PixelRect& scissor, bool target
     ++_work.batches;
     glDrawElements(state.lines ? GL_LINES : GL_TRIANGLES, static_cast<GLsizei>(batch.indexCount), GL_UNSIGNED_INT,
                    reinterpret_cast<const void*>(batch.firstIndex * sizeof(std::uint32_t)));
+    return true;
 }
 
 void Device::CopyLastPicture() {

@@ -7,6 +7,7 @@
 
 #include "engine/graphics/image.h"
 #include "engine/graphics/renderer/draw_combination.h"
+#include "engine/graphics/renderer/drawn_area.h"
 #include "engine/graphics/renderer/frame_work.h"
 #include "engine/graphics/renderer/programs.h"
 
@@ -63,7 +64,8 @@ private:
     /// Where a batch that reads a render texture can change its target, as far as that texture's drawn area tells:
     /// empty when nowhere, nothing when not known.
     std::optional<PixelRect> ReachOfBatch(const RenderPass& pass, const Batch& batch) const;
-    void DrawBatch(const Batch& batch, const PixelRect& scissor, bool targetHasDepth);
+    /// Whether it drew: a batch whose textures are gone is left out.
+    bool DrawBatch(const Batch& batch, const PixelRect& scissor, bool targetHasDepth);
     void DrawAhead(const DrawCombination& combination, RenderTexture& target);
 
     /// Clears part of a target, which drivers do by drawing, for every mix of colour and depth.
@@ -98,6 +100,8 @@ private:
     std::weak_ptr<Object> _lastTarget;
     /// The render textures that have a copy.
     std::vector<std::weak_ptr<Object>> _copied;
+    /// Of the pass being drawn, when draws read its target.
+    drawn_area::OpaquePixels _opaquePixels;
 };
 
 }  // namespace engine

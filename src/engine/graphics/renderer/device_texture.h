@@ -29,7 +29,8 @@ struct DeviceTexture {
     int endStaleRow = 0;
     /// Of a render texture: where it holds anything but transparent pixels.
     PixelRect drawnArea;
-    /// Whether every pixel that the device was given is opaque. Not known, and so false, for a render texture.
+    /// Whether every pixel that the device was given is opaque; of a render texture that draws read, whether its
+    /// passes left every pixel opaque. False when not known.
     bool opaque = false;
 
     /// Of a render texture that draws read: a plain texture that its picture is copied into once a pass has drawn

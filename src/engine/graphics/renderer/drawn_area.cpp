@@ -92,38 +92,50 @@ std::pair<float, float> WhereBetween(float low, float high, float from, float to
     return {std::max(low, std::min(atFirst, atLast)), std::min(high, std::max(atFirst, atLast))};
 }
 
-/// The pixels of its pass's viewport that a batch surely sets whatever lay there, when it is an opaque picture in an
-/// upright rectangle: those whose centres lie inside the rectangle, short of the driver's rounding.
-std::optional<PixelRect> PaintedPixels(const RenderPass& pass, const Batch& batch, int deviceSerial) {
+/// Whether a program's effect only moves the place that it reads from, so that it shows nothing but the picture's own
+/// texels.
+bool MovesOnlyWhereItReads(Effect effect) {
+    switch (effect) {
+        case Effect::None:
+        case Effect::Wave:
+        case Effect::Swirl:
+        case Effect::Mosaic:
+        case Effect::Ripple:
+        case Effect::RippleRows:
+        case Effect::Slide:
+        case Effect::SplitAtColumn:
+        case Effect::ShiftBelowRow:
+            return true;
+        default:
+            return false;
+    }
+}
+
+/// Whether a batch shows only texels of a picture that the device of that serial holds and knows to be opaque, with
+/// no change waiting to be sent, untinted in alpha: every pixel it writes has full alpha.
+bool ShowsOnlyAnOpaquePicture(const RenderPass& pass, const Batch& batch, int deviceSerial) {
     const BatchState& state = batch.state;
-    const RenderState& blend = state.state;
     const ProgramKey& program = state.program;
-    const auto takesSource = [](BlendFactor factor) {
-        return factor == BlendFactor::SrcAlpha || factor == BlendFactor::One;
-    };
-    // Known opaque on this device, with no change waiting to be sent.
     const DeviceTexture* device =
         state.mainTexture && !state.mainTexture.IsDangling() ? &state.mainTexture->GetDeviceTexture() : nullptr;
     const bool opaquePicture = device && device->deviceSerial == deviceSerial && device->opaque &&
                                device->firstStaleRow >= device->endStaleRow;
-    if (!opaquePicture || !program.textured || program.paletted || program.second != SecondLookup::None ||
-        program.effect != Effect::None || state.lines || blend.blendOp != BlendOp::Add ||
-        !takesSource(blend.sourceBlend) || !takesSource(blend.sourceAlphaBlend.value_or(blend.sourceBlend)) ||
-        blend.destinationBlend != BlendFactor::OneMinusSrcAlpha ||
-        blend.destinationAlphaBlend.value_or(blend.destinationBlend) != BlendFactor::OneMinusSrcAlpha ||
-        (blend.depthTest != DepthTest::Always && blend.depthTest != DepthTest::Disabled) ||
-        (state.scissor && Intersection(*state.scissor, pass.viewport) != pass.viewport)) {
-        return std::nullopt;
+    if (!opaquePicture || !program.textured || program.paletted || program.second == SecondLookup::Mask ||
+        !MovesOnlyWhereItReads(program.effect) || state.lines) {
+        return false;
     }
-    const std::span<const std::uint32_t> indices = IndicesOf(pass, batch);
-    if (indices.size() != kQuadIndices) {
-        return std::nullopt;
-    }
-    // Two triangles of an upright rectangle that each leave out one corner, opposite corners, and no tint.
+    return std::ranges::all_of(IndicesOf(pass, batch), [&](std::uint32_t index) {
+        return index < pass.vertices.size() && pass.vertices[index].color.a >= 1;
+    });
+}
+
+/// The pixels of a viewport whose centres lie inside the upright rectangle that a quad's two triangles make, short
+/// of the driver's rounding; nothing when the quad is no such rectangle, or leans back.
+std::optional<PixelRect> RectanglePixels(const RenderPass& pass, std::span<const std::uint32_t> indices) {
+    // Two triangles of an upright rectangle that each leave out one corner, opposite corners.
     Box box{INFINITY, INFINITY, -INFINITY, -INFINITY};
     for (const std::uint32_t index : indices) {
-        if (index >= pass.vertices.size() || std::abs(pass.vertices[index].position.w - 1) > kNear ||
-            pass.vertices[index].color.a < 1) {
+        if (index >= pass.vertices.size() || std::abs(pass.vertices[index].position.w - 1) > kNear) {
             return std::nullopt;
         }
         const Vec2 pixel = PixelOf(pass.vertices[index].position, pass.viewport);
@@ -162,6 +174,28 @@ std::optional<PixelRect> PaintedPixels(const RenderPass& pass, const Batch& batc
     const int right = static_cast<int>(std::floor(Near(box.right - 0.5f - kRounding))) + 1;
     const int top = static_cast<int>(std::floor(Near(box.top - 0.5f - kRounding))) + 1;
     return Intersection({left, bottom, right - left, top - bottom}, pass.viewport);
+}
+
+/// The pixels of its pass's viewport that a batch surely sets whatever lay there, when it is an opaque picture in an
+/// upright rectangle.
+std::optional<PixelRect> PaintedPixels(const RenderPass& pass, const Batch& batch, int deviceSerial) {
+    const BatchState& state = batch.state;
+    const RenderState& blend = state.state;
+    const auto takesSource = [](BlendFactor factor) {
+        return factor == BlendFactor::SrcAlpha || factor == BlendFactor::One;
+    };
+    const std::span<const std::uint32_t> indices = IndicesOf(pass, batch);
+    if (!ShowsOnlyAnOpaquePicture(pass, batch, deviceSerial) || state.program.second != SecondLookup::None ||
+        blend.blendOp != BlendOp::Add || !takesSource(blend.sourceBlend) ||
+        !takesSource(blend.sourceAlphaBlend.value_or(blend.sourceBlend)) ||
+        blend.destinationBlend != BlendFactor::OneMinusSrcAlpha ||
+        blend.destinationAlphaBlend.value_or(blend.destinationBlend) != BlendFactor::OneMinusSrcAlpha ||
+        (blend.depthTest != DepthTest::Always && blend.depthTest != DepthTest::Disabled) ||
+        (state.scissor && Intersection(*state.scissor, pass.viewport) != pass.viewport) ||
+        indices.size() != kQuadIndices) {
+        return std::nullopt;
+    }
+    return RectanglePixels(pass, indices);
 }
 
 /// The box of a batch's vertices in pixels; nothing when a vertex lies behind the eye or is no vertex.
@@ -268,6 +302,60 @@ Overpainted OverpaintedBatches(const RenderPass& pass, int deviceSerial) {
         }
     }
     return {0, view};
+}
+
+void OpaquePixels::Begin(const RenderPass& pass, const PixelRect& wholeTarget, bool opaque) {
+    _whole = wholeTarget;
+    _opaque.assign(static_cast<std::size_t>(std::max(0, wholeTarget.width)) * std::max(0, wholeTarget.height),
+                   opaque ? 1 : 0);
+    // The clear keeps to the viewport.
+    if (pass.clearColor) {
+        Set(pass.viewport, pass.clearColor->a >= 1);
+    }
+}
+
+void OpaquePixels::Add(const RenderPass& pass, const Batch& batch, const PixelRect& scissor, bool targetHasDepth,
+                       int deviceSerial) {
+    const RenderState& blend = batch.state.state;
+    const auto keepsFullAlpha = [](BlendFactor source, BlendFactor destination) {
+        return (source == BlendFactor::One || source == BlendFactor::SrcAlpha) &&
+               (destination == BlendFactor::Zero || destination == BlendFactor::OneMinusSrcAlpha);
+    };
+    const bool writesFullAlpha = ShowsOnlyAnOpaquePicture(pass, batch, deviceSerial) && blend.blendOp == BlendOp::Add &&
+                                 keepsFullAlpha(blend.sourceAlphaBlend.value_or(blend.sourceBlend),
+                                                blend.destinationAlphaBlend.value_or(blend.destinationBlend));
+    if (!writesFullAlpha) {
+        Set(Intersection(Covered(pass, batch), scissor), false);
+        return;
+    }
+    // Pixels that it writes stay opaque. It writes all of each rectangle unless a test or its sheet throws some away
+    // or the rectangle faces away; without a depth buffer every depth test passes.
+    const bool passesDepth =
+        !targetHasDepth || blend.depthTest == DepthTest::Always || blend.depthTest == DepthTest::Disabled;
+    const bool writesAll =
+        batch.state.program.second == SecondLookup::None && blend.cull == CullMode::Off && passesDepth;
+    const std::span<const std::uint32_t> indices = IndicesOf(pass, batch);
+    if (!writesAll || indices.size() % kQuadIndices != 0) {
+        return;
+    }
+    for (std::size_t first = 0; first < indices.size(); first += kQuadIndices) {
+        if (const std::optional<PixelRect> painted = RectanglePixels(pass, indices.subspan(first, kQuadIndices))) {
+            Set(Intersection(*painted, scissor), true);
+        }
+    }
+}
+
+bool OpaquePixels::All() const {
+    return !_opaque.empty() && std::ranges::find(_opaque, 0) == _opaque.end();
+}
+
+void OpaquePixels::Set(const PixelRect& rect, bool opaque) {
+    const PixelRect inside = Intersection(rect, _whole);
+    for (int row = inside.y; row < inside.y + inside.height; ++row) {
+        const auto start =
+            _opaque.begin() + static_cast<std::ptrdiff_t>(row - _whole.y) * _whole.width + (inside.x - _whole.x);
+        std::fill(start, start + inside.width, opaque ? 1 : 0);
+    }
 }
 
 PixelRect AfterPass(const PixelRect& area, const RenderPass& pass, const PixelRect& wholeTarget) {

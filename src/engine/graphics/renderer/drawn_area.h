@@ -1,7 +1,9 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <optional>
+#include <vector>
 
 #include "engine/graphics/renderer/render_pass.h"
 #include "engine/graphics/texture.h"
@@ -41,6 +43,26 @@ PixelRect AfterPass(const PixelRect& area, const RenderPass& pass, const PixelRe
 std::optional<PixelRect> ReachOfBatch(const RenderPass& pass, const Batch& batch, const PixelRect& area,
                                       const PixelRect& wholeTexture, WrapMode wrap);
 
+/// Which pixels of a render texture surely have full alpha, followed through a pass as the device draws it, so that
+/// the device knows whether the whole picture is opaque: a draw that shows all of an opaque picture then hides what
+/// lies under it. A picture that a camera takes of an opaque map is opaque, though the camera clears it transparent.
+class OpaquePixels {
+public:
+    /// Starts a pass over a target that was, or was not, opaque all over.
+    void Begin(const RenderPass& pass, const PixelRect& wholeTarget, bool opaque);
+    /// Takes a batch that the device draws within the scissor, into a target with or without a depth buffer.
+    void Add(const RenderPass& pass, const Batch& batch, const PixelRect& scissor, bool targetHasDepth,
+             int deviceSerial);
+    /// Whether every pixel of the target is opaque.
+    bool All() const;
+
+private:
+    void Set(const PixelRect& rect, bool opaque);
+
+    PixelRect _whole;
+    std::vector<std::uint8_t> _opaque;  ///< One a pixel, row by row from the bottom; 1 for surely opaque.
+};
+
 /// What a later batch of a pass hides of the ones before it (save for the depth that those write).
 struct Overpainted {
     std::size_t before = 0;  ///< The batches before this one
@@ -48,8 +70,9 @@ struct Overpainted {
 };
 
 /// The last batch of a pass that paints all of its viewport, or all but a strip along one side, with a picture that
-/// the device of that serial holds and knows to be opaque, straight and untinted, hides the batches before it but
-/// where it leaves them. A full-screen picture laid one pixel low leaves a row.
+/// the device of that serial holds and knows to be opaque, untinted, straight or only moved about within itself by
+/// its effect, hides the batches before it but where it leaves them. A full-screen picture laid one pixel low leaves a
+/// row.
 Overpainted OverpaintedBatches(const RenderPass& pass, int deviceSerial);
 
 }  // namespace drawn_area
