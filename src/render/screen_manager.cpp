@@ -169,6 +169,11 @@ void ScreenManager::DrawMesh(const MeshHandle& mesh, const engine::Mat4& matrix,
     engine::Graphics::DrawMesh(mesh, matrix, material, CurrentLayer, CurrentCamera, subMesh);
 }
 
+void ScreenManager::DrawPicturePart(const MeshHandle& mesh, const engine::Mat4& matrix, const MaterialHandle& material,
+                                    int subMesh, const engine::PicturePart& part) {
+    engine::Graphics::DrawPicturePart(mesh, matrix, material, CurrentLayer, CurrentCamera, subMesh, part);
+}
+
 MeshHandle ScreenManager::CreateMesh() {
     return engine::Mesh::Create();
 }

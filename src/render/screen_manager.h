@@ -12,6 +12,10 @@
 #include "engine/object/handle.h"
 #include "render/virtual_screen.h"
 
+namespace engine {
+struct PicturePart;
+}
+
 namespace ember {
 
 /// `None` is also the state of the fade timer. A fade out holds its end colour; a fade in switches itself off.
@@ -115,6 +119,9 @@ public:
     /// Queues a mesh for the current camera and layer.
     static void DrawMesh(const engine::MeshHandle& mesh, const engine::Mat4& matrix,
                          const engine::MaterialHandle& material, int subMesh = 0);
+    /// Queues a part of a picture that other draws paint too, for the current camera and layer.
+    static void DrawPicturePart(const engine::MeshHandle& mesh, const engine::Mat4& matrix,
+                                const engine::MaterialHandle& material, int subMesh, const engine::PicturePart& part);
 
     static inline engine::CameraHandle CurrentCamera;
     static inline int CurrentLayer = 0;

@@ -6,6 +6,7 @@
 #include <functional>
 
 #include "content/formats.h"
+#include "engine/graphics/renderer/renderer.h"
 #include "engine/platform/errors.h"
 #include "engine/platform/folders.h"
 #include "engine/platform/random.h"
@@ -197,6 +198,65 @@ TEST_F(TileMapTest, AnOpaqueTilePaintsItsCellOverWhateverLayBelowButAFadedOrGapp
     showOverRed();
     const Color32 mixed = VirtualPixel(11 * kCell + 9, 2 * kCell + 9);
     EXPECT_TRUE(ColorNear(mixed, {100, 100, 0})) << int{mixed.r} << " " << int{mixed.g} << " " << int{mixed.b};
+}
+
+TEST_F(TileMapTest, ATileOverAnOpaqueTileOfAnEarlierLayerIsLeftOutUnlessSomethingWasDrawnInBetween) {
+    // The ground is green but for a hole at column 14; the edges lay half blue tiles over two green cells and the hole.
+    // A page holds the layers laid over each other, so the ground's two cells already show the blue halves.
+    WriteMap("maps/field", {Layer("ground", 1, {{14, 2, 0}}), Layer("edges", 0, {{12, 2, 3}, {13, 2, 3}, {14, 2, 3}})});
+    Build();
+    ASSERT_TRUE(_map.Load("maps/field"));
+    TileMapLayer& ground = _map.layers.front();
+    TileMapLayer& edges = _map.layers.back();
+    const auto leftOut = [] { return engine::Renderer::Current()->GetFrameWork().repaintsLeftOut; };
+    const auto expectPicture = [&](Color32 inHole, const std::string& how) {
+        for (const int column : {12, 13}) {
+            EXPECT_EQ(VirtualPixel(column * kCell + 4, 2 * kCell + 9), kBlue) << how << ", column " << column;
+            EXPECT_EQ(VirtualPixel(column * kCell + 14, 2 * kCell + 9), kGreen) << how << ", column " << column;
+        }
+        EXPECT_EQ(VirtualPixel(14 * kCell + 4, 2 * kCell + 9), kBlue) << how;
+        EXPECT_EQ(VirtualPixel(14 * kCell + 14, 2 * kCell + 9), inHole) << how;
+    };
+
+    Show(480, 270, [] { ScreenManager::FillScreenColor(2500, kRed); });
+    EXPECT_EQ(edges.GetRepaintQuadCount(), 2);
+    EXPECT_EQ(leftOut(), 1);
+    expectPicture(kRed, "nothing between");
+
+    // A draw between the layers could show where the ground's cells are: the edges paint them again over it, even
+    // after their own first draw of the picture has come.
+    Show(480, 270, [] { ScreenManager::FillScreenColor(2570, kRed); });
+    EXPECT_EQ(leftOut(), 0);
+    EXPECT_EQ(VirtualPixel(12 * kCell + 4, 2 * kCell + 9), kBlue);
+    EXPECT_EQ(VirtualPixel(12 * kCell + 14, 2 * kCell + 9), kRed);
+    EXPECT_EQ(VirtualPixel(14 * kCell + 4, 2 * kCell + 9), kBlue);
+
+    // Where the two layers would not give a cell the same colours, the edges' tiles are their own.
+    const struct {
+        const char* change;
+        std::function<void()> apply;
+        std::function<void()> undo;
+    } changes[] = {
+        {"edges tinted",
+         [&] {
+             edges.colour = {1, 1, 0.5f, 1};
+         },
+         [&] { edges.colour = engine::kWhite; }},
+        {"edges shifted", [&] { edges.offsetX = 1; }, [&] { edges.offsetX = 0; }},
+        {"ground faded", [&] { ground.colour.a = 0.5f; }, [&] { ground.colour.a = 1; }},
+        {"ground waved", [&] { ground.UseShader(engine::Shader::TileLayerWaved); },
+         [&] { ground.UseShader(engine::Shader::TileLayer); }},
+    };
+    for (const auto& [change, apply, undo] : changes) {
+        apply();
+        Show(480, 270);
+        EXPECT_EQ(edges.GetRepaintQuadCount(), 0) << change;
+        EXPECT_EQ(leftOut(), 0) << change;
+        undo();
+    }
+    Show(480, 270, [] { ScreenManager::FillScreenColor(2500, kRed); });
+    EXPECT_EQ(leftOut(), 1);
+    expectPicture(kRed, "undone");
 }
 
 TEST_F(TileMapTest, OpaqueTilesSideBySideArePaintedAsRectanglesThatShowEachTexelWhereItsOwnTileWould) {

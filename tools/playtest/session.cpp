@@ -104,10 +104,19 @@ std::string SceneKey() {
 }
 
 nlohmann::ordered_json DescribeWork(const engine::FrameWork& work) {
-    return {{"updateMs", work.updateMs},   {"drawMs", work.drawMs},     {"guiMs", work.guiMs},
-            {"prepareMs", work.prepareMs}, {"waitMs", work.waitMs},     {"batches", work.batches},
-            {"uploads", work.uploads},     {"uploadMs", work.uploadMs}, {"uploadedBytes", work.uploadedBytes},
-            {"copies", work.copies},       {"copyMs", work.copyMs},     {"targetReads", work.targetReads}};
+    return {{"updateMs", work.updateMs},
+            {"drawMs", work.drawMs},
+            {"guiMs", work.guiMs},
+            {"prepareMs", work.prepareMs},
+            {"waitMs", work.waitMs},
+            {"batches", work.batches},
+            {"uploads", work.uploads},
+            {"uploadMs", work.uploadMs},
+            {"uploadedBytes", work.uploadedBytes},
+            {"copies", work.copies},
+            {"copyMs", work.copyMs},
+            {"targetReads", work.targetReads},
+            {"repaintsLeftOut", work.repaintsLeftOut}};
 }
 
 }  // namespace

@@ -21,6 +21,20 @@ void Graphics::DrawMesh(const MeshHandle& mesh, const Mat4& matrix, const Materi
     }
 }
 
+void Graphics::DrawPicturePart(const MeshHandle& mesh, const Mat4& matrix, const MaterialHandle& material, int layer,
+                               const CameraHandle& camera, int subMesh, const PicturePart& part) {
+    if (mesh && material && !camera.IsDangling()) {
+        DrawQueue::Get().draws.push_back({mesh, material, matrix, camera, layer, subMesh, 0, part});
+    }
+}
+
+std::uint32_t Graphics::NewPictureKey() {
+    static std::uint32_t last = 0;
+    // Wrapping round skips 0, which belongs to draws of their own.
+    last = last == UINT32_MAX ? 1 : last + 1;
+    return last;
+}
+
 void Graphics::Blit(const TextureHandle& source, const RenderTextureHandle& destination,
                     const MaterialHandle& material) {
     constexpr float kClipSide = 2.0f;

@@ -1,7 +1,9 @@
 #include "engine/scene/scene_rendering.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <tuple>
+#include <vector>
 
 #include "engine/graphics/mesh.h"
 #include "engine/graphics/renderer/draw_queue.h"
@@ -108,6 +110,32 @@ void CollectRenderers(const std::vector<SceneObjectHandle>& objects, const Camer
     }
 }
 
+/// Follows the pictures whose parts come one after another in the order of drawing, to leave out a part that would only
+/// paint pixels again with the colours that they already have.
+class PictureRuns {
+public:
+    explicit PictureRuns(std::vector<std::uint32_t>& begun) : _begun(begun) {}
+
+    /// Takes the draws in order: whether this one can be left out.
+    bool LeavesOut(const PicturePart& part) {
+        const bool continues = part.key != 0 && part.key == _unbroken;
+        if (!continues) {
+            // A picture's run lasts from its first draw to the first draw of anything else; once broken, what was
+            // drawn since may show through any later part of it.
+            const bool first = part.key != 0 && std::ranges::find(_begun, part.key) == _begun.end();
+            if (first) {
+                _begun.push_back(part.key);
+            }
+            _unbroken = first ? part.key : 0;
+        }
+        return continues && part.repaints;
+    }
+
+private:
+    std::vector<std::uint32_t>& _begun;
+    std::uint32_t _unbroken = 0;
+};
+
 void AddDraws(RenderPass& pass, const Camera& camera) {
     ReusedList<QueuedDraw> sceneDraws;
     CollectRenderers(SceneObject::GetRoots(), camera, *sceneDraws);
@@ -131,8 +159,14 @@ void AddDraws(RenderPass& pass, const Camera& camera) {
     pass.vertices.reserve(sorted->size() * kQuadCorners);
     pass.indices.reserve(sorted->size() * kQuadIndices);
     PassBuilder builder(pass, camera.GetProjectionMatrix() * camera.GetViewMatrix());
+    ReusedList<std::uint32_t> begunPictures;
+    PictureRuns pictures(*begunPictures);
     for (const SortedDraw& entry : *sorted) {
-        builder.Add(*entry.draw->mesh, entry.draw->subMesh, entry.draw->matrix, *entry.draw->material);
+        if (!pictures.LeavesOut(entry.draw->picture)) {
+            builder.Add(*entry.draw->mesh, entry.draw->subMesh, entry.draw->matrix, *entry.draw->material);
+        } else if (Renderer* renderer = Renderer::Current()) {
+            ++renderer->GetFrameWork().repaintsLeftOut;
+        }
     }
     builder.GatherBatches();
 }

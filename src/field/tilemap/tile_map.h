@@ -275,6 +275,8 @@ private:
     std::vector<engine::TextureHandle> _sheetTextures;
     /// The layers that paint over the one being drawn, kept with its room from frame to frame.
     std::vector<const TileMapLayer*> _coveringLayers;
+    /// The layers of the map's picture painted before it whose opaque tiles it would only paint again, kept likewise.
+    std::vector<const TileMapLayer*> _paintedBefore;
     std::vector<engine::TextureHandle> _objectTextures;
     std::array<std::shared_ptr<TileMap>, 2> _containerMaps;  ///< Closed and open.
     int _markerObjectIndex = -1;                             ///< The object from which footprints are copied.

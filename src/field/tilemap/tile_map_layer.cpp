@@ -4,6 +4,7 @@
 #include <cmath>
 #include <numeric>
 
+#include "engine/graphics/graphics.h"
 #include "engine/graphics/mesh.h"
 #include "engine/graphics/texture.h"
 #include "engine/platform/errors.h"
@@ -23,6 +24,8 @@ constexpr int kLargeTile = 2 * kCellSize;
 constexpr int kQuadCorners = 4;
 /// Where a page's mesh keeps the quads of the opaque tiles that are drawn apart.
 constexpr int kOpaqueTilesSubMesh = 1;
+/// And where it keeps those that only paint again what an earlier layer painted.
+constexpr int kRepaintSubMesh = 2;
 /// The most tiles that a rectangle of opaque tiles spans either way. Each pixel's place between two texels is
 /// interpolated over the whole rectangle, and this keeps it well clear of the texels' edges.
 constexpr int kMostJoinedTiles = 8;
@@ -299,9 +302,11 @@ void TileMapLayer::BuildMeshes(const MapGeometry& geometry, std::span<const engi
         const std::size_t corners = page.meshes[0]->vertices.size();
         page.indices.reserve(corners);
         page.wholeIndices.reserve(corners);
+        page.repaintIndices.reserve(corners);
         for (const engine::MeshHandle& mesh : page.meshes) {
             mesh->ReserveIndices(corners);
             mesh->ReserveIndices(corners, kOpaqueTilesSubMesh);
+            mesh->ReserveIndices(corners, kRepaintSubMesh);
         }
     }
 }
@@ -331,12 +336,15 @@ void TileMapLayer::Release() {
 }
 
 void TileMapLayer::Draw(int viewX, int viewY, int layerIndex, int viewWidth, int viewHeight, int extraX, int extraY,
-                        std::span<const TileMapLayer* const> coveringLayers) {
+                        std::span<const TileMapLayer* const> coveringLayers, std::uint32_t pictureKey,
+                        std::span<const TileMapLayer* const> paintedBefore) {
     _drawnQuads = 0;
     _drawnRectangles = 0;
+    _repaintQuads = 0;
     if (!visible || kind == 0 || _pages.empty()) {
         return;
     }
+    _pictureKey = pictureKey;
     const float wholeOffsetY = std::floor(floatOffsetY);
     const int left = viewX + offsetX;
     const int top = viewY + static_cast<int>(wholeOffsetY) + offsetY;
@@ -346,7 +354,8 @@ void TileMapLayer::Draw(int viewX, int viewY, int layerIndex, int viewWidth, int
     if (staticMeshes) {
         CollectAllTiles();
     } else {
-        CollectTiles(left, top, viewWidth, viewHeight, coveringLayers);
+        CollectTiles(left, top, viewWidth, viewHeight, coveringLayers,
+                     pictureKey != 0 ? paintedBefore : decltype(paintedBefore){});
     }
     for (const engine::MaterialHandle& material : materials) {
         material->value = static_cast<float>(layerIndex);
@@ -356,6 +365,7 @@ void TileMapLayer::Draw(int viewX, int viewY, int layerIndex, int viewWidth, int
 
 void TileMapLayer::DrawAt(float worldX, float worldY) {
     const Vec2 position(worldX + floatOffsetX, worldY + floatOffsetY);
+    _pictureKey = 0;
     _joinsOpaqueTiles = JoinsOpaqueTiles(position);
     CollectAllTiles();
     DrawCollected(position);
@@ -379,6 +389,19 @@ bool TileMapLayer::Covers(const TileMapLayer& below) const {
     return DrawsOpaque() && below.LiesFlat() && belowMarksNoDepth && _quads.size() == below._quads.size() &&
            offsetX == below.offsetX && offsetY == below.offsetY && floatOffsetX == below.floatOffsetX &&
            floatOffsetY == below.floatOffsetY && width == below.width && height == below.height;
+}
+
+bool TileMapLayer::PaintsPagesAsTheyAre() const {
+    const auto paints = [](const engine::MaterialHandle& material) {
+        return material && PaintsOver(*material) && !material->state.depthWrite;
+    };
+    return LiesFlat() && !staticMeshes && colour.a >= 1 && std::ranges::all_of(materials, paints);
+}
+
+bool TileMapLayer::PaintsLike(const TileMapLayer& other) const {
+    return colour == other.colour && _quads.size() == other._quads.size() && offsetX == other.offsetX &&
+           offsetY == other.offsetY && floatOffsetX == other.floatOffsetX && floatOffsetY == other.floatOffsetY &&
+           width == other.width && height == other.height;
 }
 
 bool TileMapLayer::DrawsOpaqueTilesApart() const {
@@ -418,7 +441,8 @@ void TileMapLayer::CollectTile(Page& page, int tile, bool apart) {
 }
 
 void TileMapLayer::CollectTiles(int left, int top, int viewWidth, int viewHeight,
-                                std::span<const TileMapLayer* const> coveringLayers) {
+                                std::span<const TileMapLayer* const> coveringLayers,
+                                std::span<const TileMapLayer* const> paintedBefore) {
     const bool apart = DrawsOpaqueTilesApart();
     const int firstColumn = std::max(0, left / _geometry.tileWidth);
     const int lastColumn = std::min((left + viewWidth) / _geometry.tileWidth, _geometry.columns - 1);
@@ -429,6 +453,15 @@ void TileMapLayer::CollectTiles(int left, int top, int viewWidth, int viewHeight
             const int page = _quads[tile].page;
             const auto coversTile = [tile](const TileMapLayer* above) { return above->_opaqueTiles[tile]; };
             if (page < 0 || std::ranges::any_of(coveringLayers, coversTile)) {
+                continue;
+            }
+            // An opaque tile of its own stays: the earlier layer's tile under it has been left out for it.
+            const bool ownOpaque = !_opaqueTiles.empty() && _opaqueTiles[tile];
+            if (!ownOpaque && std::ranges::any_of(paintedBefore, coversTile)) {
+                const int firstVertex = _quads[tile].firstVertex;
+                for (int corner = 0; corner < kQuadCorners; ++corner) {
+                    _pages[page].repaintIndices.push_back(firstVertex + corner);
+                }
                 continue;
             }
             CollectTile(_pages[page], tile, apart);
@@ -460,23 +493,41 @@ void TileMapLayer::DrawCollected(Vec2 position) {
                                 engine::TranslationMatrix(-pivot);
     _drawnQuads = 0;
     _drawnRectangles = 0;
+    _repaintQuads = 0;
     for (std::size_t index = 0; index < _pages.size(); ++index) {
         Page& page = _pages[index];
-        if (page.indices.empty() && page.wholeIndices.empty() && page.wholeTiles.empty()) {
+        if (page.indices.empty() && page.wholeIndices.empty() && page.wholeTiles.empty() &&
+            page.repaintIndices.empty()) {
             continue;
         }
+        const int repaints = static_cast<int>(page.repaintIndices.size()) / kQuadCorners;
         _drawnQuads += static_cast<int>(page.indices.size() + page.wholeIndices.size()) / kQuadCorners +
-                       static_cast<int>(page.wholeTiles.size());
+                       static_cast<int>(page.wholeTiles.size()) + repaints;
+        _repaintQuads += repaints;
         materials[index]->color = colour;
-        // Tiles of one layer never overlap, so the two draws of a page may come in either order.
+        // Tiles of one layer never overlap, so the draws of a page may come in any order.
         DrawOpaqueTiles(page, matrix, materials[index]);
+        const engine::MeshHandle& mesh = page.meshes[page.nextMesh];
         if (!page.indices.empty()) {
-            const engine::MeshHandle& mesh = page.meshes[page.nextMesh];
             mesh->SetIndices(page.indices, engine::Topology::Quads);
             page.indices.clear();
-            ScreenManager::DrawMesh(mesh, matrix, materials[index]);
+            Submit(mesh, matrix, materials[index]);
+        }
+        if (!page.repaintIndices.empty()) {
+            mesh->SetIndices(page.repaintIndices, engine::Topology::Quads, kRepaintSubMesh);
+            page.repaintIndices.clear();
+            Submit(mesh, matrix, materials[index], kRepaintSubMesh, true);
         }
         page.nextMesh = 1 - page.nextMesh;
+    }
+}
+
+void TileMapLayer::Submit(const engine::MeshHandle& mesh, const engine::Mat4& matrix,
+                          const engine::MaterialHandle& material, int subMesh, bool repaints) const {
+    if (_pictureKey == 0) {
+        ScreenManager::DrawMesh(mesh, matrix, material, subMesh);
+    } else {
+        ScreenManager::DrawPicturePart(mesh, matrix, material, subMesh, {_pictureKey, repaints});
     }
 }
 
@@ -499,13 +550,13 @@ void TileMapLayer::DrawOpaqueTiles(Page& page, const engine::Mat4& matrix, const
         const engine::MeshHandle& mesh = page.meshes[page.nextMesh];
         mesh->SetIndices(page.wholeIndices, engine::Topology::Quads, kOpaqueTilesSubMesh);
         page.wholeIndices.clear();
-        ScreenManager::DrawMesh(mesh, matrix, page.wholeMaterial, kOpaqueTilesSubMesh);
+        Submit(mesh, matrix, page.wholeMaterial, kOpaqueTilesSubMesh);
     }
     if (!page.wholeTiles.empty()) {
         const engine::MeshHandle& rectangles = page.rectangleMeshes[page.nextMesh];
         JoinTiles(page.wholeTiles, *page.meshes[0], *rectangles);
         page.wholeTiles.clear();
-        ScreenManager::DrawMesh(rectangles, matrix, page.wholeMaterial);
+        Submit(rectangles, matrix, page.wholeMaterial);
     }
 }
 

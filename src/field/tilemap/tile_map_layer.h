@@ -27,8 +27,12 @@ public:
 
     /// Draws what a view with its top-left corner at a map pixel sees, shifted on the screen by the extra offset.
     /// A tile in a cell where one of the covering layers has an opaque tile is left out: it could not be seen.
+    /// With a picture key, every draw is a part of the map's picture, and a tile in a cell where one of the layers
+    /// painted before it has an opaque tile only paints that cell's colours again: the screen leaves it out unless
+    /// something else was drawn in between.
     void Draw(int viewX, int viewY, int layerIndex, int viewWidth, int viewHeight, int extraX = 0, int extraY = 0,
-              std::span<const TileMapLayer* const> coveringLayers = {});
+              std::span<const TileMapLayer* const> coveringLayers = {}, std::uint32_t pictureKey = 0,
+              std::span<const TileMapLayer* const> paintedBefore = {});
     /// Draws the whole layer with its bottom-left corner at a world point.
     void DrawAt(float worldX, float worldY);
 
@@ -36,11 +40,18 @@ public:
     /// stand now: both lie on the same screen pixels, this one is opaque and blends nothing through, and `below` marks
     /// no depth that later draws would test against.
     bool Covers(const TileMapLayer& below) const;
+    /// Whether each pixel that this layer draws is its pages' own pixel, unblended and untouched by depth, as it
+    /// stands now: its tiles' colours are then the very colours that any other layer like it gives the same cell.
+    bool PaintsPagesAsTheyAre() const;
+    /// Whether both lie on the same screen pixels in the same colour.
+    bool PaintsLike(const TileMapLayer& other) const;
 
     /// The quads that the last Draw handed over: one a tile, or four for a large tile of a sorted layer.
     int GetDrawnQuadCount() const { return _drawnQuads; }
     /// The rectangles that the last Draw painted its opaque tiles with, each over one or more of those tiles.
     int GetDrawnRectangleCount() const { return _drawnRectangles; }
+    /// The quads of those that only paint again a cell that an earlier layer painted whole.
+    int GetRepaintQuadCount() const { return _repaintQuads; }
 
     void SetDepthWrite(bool write);
     void SetDepthTest(engine::DepthTest test);
@@ -76,6 +87,8 @@ private:
         std::array<engine::MeshHandle, 2> meshes;
         int nextMesh = 0;
         std::vector<int> indices;  ///< Those of the draw that is being collected.
+        /// Those of its tiles that lie over an opaque tile of a layer drawn before, in a draw of their own.
+        std::vector<int> repaintIndices;
         /// Those of its opaque tiles, which a second draw of the mesh paints without looking into the sheet.
         std::vector<int> wholeIndices;
         /// A copy of the page's material for them, made anew for each draw.
@@ -102,7 +115,8 @@ private:
     };
 
     void CollectTiles(int left, int top, int viewWidth, int viewHeight,
-                      std::span<const TileMapLayer* const> coveringLayers);
+                      std::span<const TileMapLayer* const> coveringLayers,
+                      std::span<const TileMapLayer* const> paintedBefore);
     /// Whether the layer could cover another now, whatever that other is.
     bool DrawsOpaque() const;
     bool LiesFlat() const;
@@ -115,6 +129,9 @@ private:
     /// Puts a tile's quad on the list that it is drawn with.
     void CollectTile(Page& page, int tile, bool apart);
     void DrawCollected(engine::Vec2 position);
+    /// Queues one of the layer's draws, as a part of the map's picture where the draw has a key.
+    void Submit(const engine::MeshHandle& mesh, const engine::Mat4& matrix, const engine::MaterialHandle& material,
+                int subMesh = 0, bool repaints = false) const;
     void DrawOpaqueTiles(Page& page, const engine::Mat4& matrix, const engine::MaterialHandle& material);
     /// Makes the rectangles of whole tiles that cover the tiles, given in the order of the map, from the corners
     /// of the tiles' quads in `quads`.
@@ -129,6 +146,8 @@ private:
     bool _joinsOpaqueTiles = false;  ///< For the draw that is being collected.
     int _drawnQuads = 0;
     int _drawnRectangles = 0;
+    int _repaintQuads = 0;
+    std::uint32_t _pictureKey = 0;  ///< For the draw that is being collected.
     // Kept from draw to draw, so that joining tiles asks for no memory.
     std::vector<TileRun> _openRuns;
     std::vector<TileRun> _rowRuns;

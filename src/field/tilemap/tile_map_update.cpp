@@ -1,9 +1,11 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <cstdint>
 #include <numbers>
 
 #include "engine/app/time.h"
+#include "engine/graphics/graphics.h"
 #include "field/tilemap/map_files.h"
 #include "field/tilemap/tile_map.h"
 #include "render/display/display_model.h"
@@ -215,18 +217,39 @@ void TileMap::DrawLayers(int x, int y, int extraX, int extraY) {
         const bool oneQueue = aboveLowest == aboveHighest && aboveHighest == belowLowest && belowLowest == belowHighest;
         return aboveLowest > belowHighest || (oneQueue && above > below);
     };
+    // The layers that paint their pages as they are, in the place and colour of the first of them, paint one picture:
+    // the map's pages are those layers laid over each other.
+    const TileMapLayer* first = nullptr;
+    for (int index = 0; index < std::ssize(layers) && first == nullptr; ++index) {
+        if (drawn(index) && layers[index].PaintsPagesAsTheyAre()) {
+            first = &layers[index];
+        }
+    }
+    const auto paintsPicture = [&](int index) {
+        return drawn(index) && layers[index].PaintsPagesAsTheyAre() && layers[index].PaintsLike(*first);
+    };
+    const std::uint32_t pictureKey = first != nullptr ? engine::Graphics::NewPictureKey() : 0;
     std::vector<const TileMapLayer*>& covering = _coveringLayers;
+    std::vector<const TileMapLayer*>& paintedBefore = _paintedBefore;
     for (int index = 0; index < std::ssize(layers); ++index) {
         if (!drawn(index)) {
             continue;
         }
         covering.clear();
-        for (int above = 0; above < std::ssize(layers); ++above) {
-            if (above != index && drawn(above) && layers[above].Covers(layers[index]) && drawnLater(above, index)) {
-                covering.push_back(&layers[above]);
+        paintedBefore.clear();
+        const bool inPicture = first != nullptr && paintsPicture(index);
+        for (int other = 0; other < std::ssize(layers); ++other) {
+            if (other == index || !drawn(other) || !layers[other].Covers(layers[index])) {
+                continue;
+            }
+            if (drawnLater(other, index)) {
+                covering.push_back(&layers[other]);
+            } else if (inPicture && paintsPicture(other) && drawnLater(index, other)) {
+                paintedBefore.push_back(&layers[other]);
             }
         }
-        layers[index].Draw(x, y, index, viewWidth, viewHeight, extraX, extraY, covering);
+        layers[index].Draw(x, y, index, viewWidth, viewHeight, extraX, extraY, covering, inPicture ? pictureKey : 0,
+                           paintedBefore);
     }
 }
 

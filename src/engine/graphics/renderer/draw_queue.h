@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "engine/graphics/graphics.h"
 #include "engine/math/matrix.h"
 #include "engine/object/handle.h"
 
@@ -15,6 +16,7 @@ struct QueuedDraw {
     int layer = 0;
     int subMesh = 0;
     int sortingOrder = 0;  ///< See MeshRenderer.
+    PicturePart picture;
 };
 
 /// What Graphics has been given in this frame.

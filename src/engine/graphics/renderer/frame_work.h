@@ -21,6 +21,8 @@ struct FrameWork {
     /// Draws that read a camera's picture itself, not a copy: the driver may make each wait for all that was handed
     /// over before it.
     int targetReads = 0;
+    /// Parts of a picture left out, as they would only have painted pixels again in the colours that they had.
+    int repaintsLeftOut = 0;
 };
 
 }  // namespace engine
