@@ -253,6 +253,7 @@ void MenuManager::RequestScreen(ScreenId id, bool clearStack) {
     }
     _requestedScreenId = id;
     _clearStackOnSwitch = clearStack;
+    _factory.DecodeSoon(id);
 }
 
 void MenuManager::RequestReturnTo(ScreenId id) {

@@ -48,6 +48,7 @@ public:
     void Update();
 
     // ---- Requests. A number that builds no screen, or a return to one that is not on the stack, is dropped.
+    /// The screen's pictures, where its class names them, start decoding at once.
     void RequestScreen(ScreenId id, bool clearStack);
     void RequestReturnTo(ScreenId id);
     /// For the next change: fade through black, and hold the fade-in for two frames.

@@ -280,7 +280,14 @@ void MakeDecodedTexture(const std::string& name) {
 
 void FileUtil::DecodeSoon(std::string_view name, SoonDecode how) {
     Files& files = GetFiles();
-    if (files.pendingDecodes.contains(name) || files.decodedTextures.contains(name) || FindKeptTexture(name)) {
+    if (const engine::TextureHandle kept = FindKeptTexture(name)) {
+        // Decoded at the start already, but perhaps never drawn since.
+        if (how.uploadAhead) {
+            engine::Renderer::UploadSoon(kept);
+        }
+        return;
+    }
+    if (files.pendingDecodes.contains(name) || files.decodedTextures.contains(name)) {
         return;
     }
     auto decoded = std::make_shared<std::promise<std::optional<engine::TextureImage>>>();

@@ -16,7 +16,7 @@ struct SoonDecode {
     /// Finds, with the decode, which squares of this side are opaque (engine::OpaqueBlocks); 0 for none.
     int opaqueBlockSide = 0;
     /// Makes the texture once the decode is done, and has the renderer send it to the device in the spare time of the
-    /// frames before the one that first draws it.
+    /// frames before the one that first draws it. A preloaded picture is only sent.
     bool uploadAhead = false;
 };
 

@@ -154,6 +154,12 @@ void MenuCommandPanel::SetButtonPicture(int button, int pictureIndex) {
         ->SetTextureByName(PictureNames.at(static_cast<std::size_t>(pictureIndex)), false);
 }
 
+void MenuCommandPanel::DecodePictureSoon(int pictureIndex) {
+    if (!KeyGuideOn() && pictureIndex != kNoPicture) {
+        UiButtonSprite::DecodeSoon(PictureNames.at(static_cast<std::size_t>(pictureIndex)));
+    }
+}
+
 void MenuCommandPanel::AssignButtonsToGroup(int group) {
     for (const std::string_view name : ButtonNames) {
         InputManager::SetButtonGroup(name, group);

@@ -60,6 +60,8 @@ public:
     /// Shows and enables a button, unless the key guide is on. Button 6 is no button.
     void SetButtonEnabled(int button, bool on);
     void SetButtonPicture(int button, int pictureIndex);
+    /// Starts decoding what `SetButtonPicture` takes for that picture, where the buttons show.
+    static void DecodePictureSoon(int pictureIndex);
     /// Keeps the buttons pressable in that touch group.
     static void AssignButtonsToGroup(int group);
 

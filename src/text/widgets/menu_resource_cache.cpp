@@ -48,6 +48,10 @@ void MenuResourceCache::DecodeSoon(std::string_view path) {
     }
 }
 
+void MenuResourceCache::DecodeLocalizedSoon(std::string_view name) {
+    DecodeSoon(LocalizedPicturePath(name, GameMain::Language()));
+}
+
 engine::TextureHandle MenuResourceCache::LoadLocalized(std::string_view name) {
     return Load(LocalizedPicturePath(name, GameMain::Language()));
 }

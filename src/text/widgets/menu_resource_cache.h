@@ -24,6 +24,8 @@ public:
     static engine::TextureHandle LoadFromAuxFolder(std::string_view name);
     /// Starts decoding a picture that a load by the same path is about to take, unless it is here already.
     static void DecodeSoon(std::string_view path);
+    /// The same for `LoadLocalized`.
+    static void DecodeLocalizedSoon(std::string_view name);
 
     /// Destroys the pictures, whoever still shows them.
     static void UnloadAll();

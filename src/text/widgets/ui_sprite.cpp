@@ -198,12 +198,21 @@ void UiButtonSprite::SetTextureByName(std::string_view pictureName, bool resize)
     }
 }
 
+void UiButtonSprite::DecodeSoon(std::string_view pictureName) {
+    MenuResourceCache::DecodeLocalizedSoon(pictureName);
+    MenuResourceCache::DecodeLocalizedSoon(PressedPictureName(pictureName));
+}
+
 void UiButtonSprite::LoadPressedTexture() {
     _pressedTexture = MenuResourceCache::LoadLocalized(PressedPictureName(GetTexture()->GetName()));
 }
 
 UiScrollSprite::UiScrollSprite(const engine::SceneObjectHandle& object) : UiSprite(UiWidgetKind::ScrollSprite, object) {
     ApplyTexture(MenuResourceCache::LoadFromImageFolder(kStageBarPicture), false);
+}
+
+void UiScrollSprite::DecodeSoon() {
+    MenuResourceCache::DecodeSoon(MenuPicturePath(kStageBarPicture));
 }
 
 void UiScrollSprite::Update() {

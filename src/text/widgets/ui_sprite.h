@@ -75,6 +75,8 @@ public:
     void SetTexture(const engine::TextureHandle& texture, bool resize);
     /// Does nothing when the current language has no such picture.
     void SetTextureByName(std::string_view pictureName, bool resize);
+    /// Starts decoding the pictures that `SetTextureByName` takes: the language's own and its pressed twin.
+    static void DecodeSoon(std::string_view pictureName);
 
     bool IsPressed() const { return _pressed; }
 
@@ -89,6 +91,8 @@ private:
 class UiScrollSprite final : public UiSprite {
 public:
     explicit UiScrollSprite(const engine::SceneObjectHandle& object);
+    /// Starts decoding the picture that every such sprite shows.
+    static void DecodeSoon();
 
     void Update() override;
 

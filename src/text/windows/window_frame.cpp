@@ -6,6 +6,7 @@
 #include <array>
 
 #include "render/sprite_2d.h"
+#include "storage/file_util.h"
 
 namespace ember {
 namespace {
@@ -44,6 +45,10 @@ std::array<Band, kPiecesInARow> CutIntoBands(int start, int length) {
              {static_cast<float>(start + length - kCorner), kPieceScale}}};
 }
 
+std::string PieceFile(FrameStyle style, std::string_view piece) {
+    return fmt::format("window/{}_{}", StyleName(style), piece);
+}
+
 }  // namespace
 
 WindowFrame::WindowFrame() = default;
@@ -54,11 +59,16 @@ WindowFrame::~WindowFrame() = default;
 void WindowFrame::SetStyle(FrameStyle style) {
     Destroy();
     for (const char* piece : kPieceNames) {
-        const std::string name = fmt::format("window/{}_{}", StyleName(style), piece);
-        _pieces.push_back(MakeFrameSprite(LoadWindowTexture(name), kPieceScale));
+        _pieces.push_back(MakeFrameSprite(LoadWindowTexture(PieceFile(style, piece)), kPieceScale));
     }
     _rect = kDefaultRect;
     _visible = true;
+}
+
+void WindowFrame::DecodeSoon(FrameStyle style) {
+    for (const char* piece : kPieceNames) {
+        FileUtil::DecodeSoon(PieceFile(style, piece) + ".png", {.uploadAhead = true});
+    }
 }
 
 void WindowFrame::SetPosition(int x, int y) {

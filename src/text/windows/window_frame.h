@@ -23,6 +23,8 @@ public:
     /// Loads the pieces, shows the frame and puts it on its default rectangle: place it afterwards.
     /// An unknown style is `Dusk`.
     void SetStyle(FrameStyle style);
+    /// Has the style's pieces readied for `SetStyle` and sent to the device in the frames before it.
+    static void DecodeSoon(FrameStyle style);
     void SetPosition(int x, int y);
     void SetSize(int width, int height);
     void SetRect(const WindowRect& rect);

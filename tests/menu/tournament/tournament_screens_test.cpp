@@ -5,6 +5,8 @@
 #include "core/game_main.h"
 #include "data/characters/character_ids.h"
 #include "data/progress/progress_record.h"
+#include "engine/graphics/renderer/renderer.h"
+#include "engine/platform/thread_pool.h"
 #include "minigame/tournament_bracket.h"
 #include "script/event/event_script_engine.h"
 #include "sound/audio_manager.h"
@@ -71,6 +73,37 @@ TEST_F(Tournament, TheGroundsAndStatBoxesPicturesDecodeWhileTheCurtainsCloseAndT
     EXPECT_GE(FileUtil::PendingDecodeCount(), pending + 2 + MemberStatBox::kGlyphs.size() + MemberStatBox::kDigitCount);
     ASSERT_NE(Top<PartyOrderScreen>(kPartyOrder), nullptr);
     EXPECT_EQ(FileUtil::PendingDecodeCount(), pending);
+}
+
+TEST_F(Tournament, TheBracketsPicturesAreAskedForWithItsRequestAndReachTheDeviceInTheFramesBeforeItOpens) {
+    App().SetRasterizing(true);
+    const engine::FrameWork& work = engine::Renderer::Current()->GetFrameWork();
+    // The field's own pictures go first.
+    Frames(3);
+    ASSERT_TRUE(RunUntil([&work] { return work.uploads == 0; }, 10));
+    const std::size_t pending = FileUtil::PendingDecodeCount();
+    Manager().RequestScreen(kBracket, false);
+    // The cup, the beads, the curtains, and the decide button with its pressed twin.
+    EXPECT_GE(FileUtil::PendingDecodeCount(), pending + 5);
+    // Each frame's decodes are done by the next, as in a frame of its full length.
+    const auto frame = [this] {
+        engine::ThreadPool::Shared().WaitUntilIdle();
+        Frame();
+    };
+    int sentAhead = 0;
+    frame();
+    while (Manager().GetCurrentScreen() == nullptr) {
+        sentAhead += work.uploads;
+        ASSERT_LT(sentAhead, 1000) << "the bracket never opens";
+        frame();
+    }
+    // Those five, the backdrop and the frames' nine pieces, which were decoded at the start but never drawn.
+    EXPECT_GE(sentAhead, 5 + 1 + 9);
+    // The frame that opens it sends only what the pack has no picture of: the entrants' names' glyphs, and the lead's
+    // figure with its colours.
+    EXPECT_LE(work.uploads, 3);
+    EXPECT_EQ(FileUtil::PendingDecodeCount(), pending);
+    App().SetRasterizing(false);
 }
 
 TEST_F(Tournament, CurtainsStartJustOutOfSightOnNarrowScreens) {

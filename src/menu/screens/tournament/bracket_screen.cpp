@@ -13,6 +13,7 @@
 #include "script/event/event_script_engine.h"
 #include "text/sources/message_table.h"
 #include "text/sources/picture_paths.h"
+#include "text/widgets/menu_resource_cache.h"
 #include "text/widgets/ui_icon_widget.h"
 #include "text/widgets/ui_label.h"
 #include "text/widgets/ui_sprite.h"
@@ -36,6 +37,10 @@ constexpr float kCurtainStart = 720;
 constexpr float kCurtainMargin = 240;
 constexpr float kCurtainFrames = 30;
 constexpr std::string_view kCurtainPicture = "tournament_curtain";
+/// The prefab's picture between the two columns.
+constexpr std::string_view kCupPicture = "tournament_cup";
+/// The one button: decide.
+constexpr int kDecidePicture = 4;
 
 std::string SeatLabelName(int seat) {
     return fmt::format("msg_system_none_Seat{}", seat + 1);
@@ -93,6 +98,16 @@ std::array<int, BracketScreen::kSeats> BracketScreen::ComputeStages(int rounds) 
         }
     }
     return stages;
+}
+
+void BracketScreen::DecodeScreenSoon() {
+    // The bracket opens from the field, on an empty stack.
+    MenuResourceCache::DecodeSoon(MenuManager::BackdropPath(MenuManager::kDefaultBackdrop));
+    MenuResourceCache::DecodeSoon(MenuPicturePath(kCupPicture));
+    UiScrollSprite::DecodeSoon();
+    MenuResourceCache::DecodeSoon(MenuPicturePath(kCurtainPicture));
+    MenuCommandPanel::DecodePictureSoon(kDecidePicture);
+    WindowFrame::DecodeSoon(FrameStyle::Dusk);
 }
 
 float BracketScreen::CurtainDistance(float widthFactor) {
@@ -154,7 +169,7 @@ void BracketScreen::OnOpen() {
             bar->ScrollTo(_stages[static_cast<std::size_t>(seat)]);
         }
     }
-    SetCommandButtons(0, 4, 0, false);
+    SetCommandButtons(0, kDecidePicture, 0, false);
 }
 
 void BracketScreen::SetEntrantLabel(int seat, int entrant) {
@@ -192,8 +207,7 @@ void BracketScreen::Decide() {
         return;
     }
     constexpr auto kPartyOrder = static_cast<ScreenId>(43);
-    // The grounds' and the stat boxes' pictures decode while the curtains close and the screen fades.
-    PartyOrderScreen::DecodeScreenSoon();
+    // The request has the grounds' and the stat boxes' pictures decode while the curtains close and the screen fades.
     RequestScreen(kPartyOrder, false);
     Manager().SetFlags(true, false);
     _closing = true;

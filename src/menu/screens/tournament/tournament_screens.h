@@ -33,6 +33,10 @@ public:
 
     explicit BracketScreen(ScreenId id);
 
+    /// Starts decoding the backdrop's, the cup's, the beads', the curtains', the button's and the frames' pictures on
+    /// pool threads, for the screen that opens next to take, and has them sent to the device before it opens.
+    static void DecodeScreenSoon();
+
     /// Per seat: the last round (1-4) of the first `rounds` that its entrant won, 0 for none.
     static std::array<int, kSeats> ComputeStages(int rounds);
     /// How far the curtains start from the middle, for a screen that shows `widthFactor` of the 960 pixels across.
@@ -81,7 +85,7 @@ public:
     ~PartyOrderScreen() override;
 
     /// Starts decoding the grounds' pages and the stat boxes' glyphs on pool threads, for the screen that opens next
-    /// to take.
+    /// to take; the bracket's decide asks for them with its request of this screen.
     static void DecodeScreenSoon();
 
     Mode GetMode() const { return _mode; }
