@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "core/game_main.h"
+#include "engine/graphics/renderer/renderer.h"
 #include "engine/graphics/texture.h"
 #include "storage/file_util.h"
 #include "text/sources/picture_paths.h"
@@ -43,7 +44,11 @@ engine::TextureHandle MenuResourceCache::Load(std::string_view path) {
 void MenuResourceCache::DecodeSoon(std::string_view path) {
     const std::string key = KeyOf(path);
     const auto held = [&key](const Entry& entry) { return entry.texture && entry.key == key; };
-    if (std::ranges::none_of(GetInstance()._textures, held) && FileUtil::Exists(path)) {
+    if (const auto entry = std::ranges::find_if(GetInstance()._textures, held);
+        entry != GetInstance()._textures.end()) {
+        // A screen may have loaded it without ever showing it.
+        engine::Renderer::UploadSoon(entry->texture);
+    } else if (FileUtil::Exists(path)) {
         FileUtil::DecodeSoon(path, {.uploadAhead = true});
     }
 }

@@ -22,7 +22,8 @@ public:
     static engine::TextureHandle LoadLocalized(std::string_view name);
     static engine::TextureHandle LoadFromImageFolder(std::string_view name);
     static engine::TextureHandle LoadFromAuxFolder(std::string_view name);
-    /// Starts decoding a picture that a load by the same path is about to take, unless it is here already.
+    /// Starts decoding a picture that a load by the same path is about to take, and has it sent to the device before
+    /// that load's first frame; a picture held here already is only sent.
     static void DecodeSoon(std::string_view path);
     /// The same for `LoadLocalized`.
     static void DecodeLocalizedSoon(std::string_view name);

@@ -13,6 +13,7 @@
 #include "sound/sound_player_pool.h"
 #include "storage/file_util.h"
 #include "support/menu_screen_test.h"
+#include "text/widgets/menu_resource_cache.h"
 #include "text/widgets/ui_icon_widget.h"
 #include "text/widgets/ui_sprite.h"
 
@@ -81,6 +82,8 @@ TEST_F(Tournament, TheBracketsPicturesAreAskedForWithItsRequestAndReachTheDevice
     // The field's own pictures go first.
     Frames(3);
     ASSERT_TRUE(RunUntil([&work] { return work.uploads == 0; }, 10));
+    // An earlier screen loaded the backdrop, but never showed it.
+    MenuResourceCache::Load(MenuManager::BackdropPath(MenuManager::kDefaultBackdrop));
     const std::size_t pending = FileUtil::PendingDecodeCount();
     Manager().RequestScreen(kBracket, false);
     // The cup, the beads, the curtains, and the decide button with its pressed twin.
