@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstring>
 #include <optional>
 #include <span>
 
@@ -306,10 +307,11 @@ Overpainted OverpaintedBatches(const RenderPass& pass, int deviceSerial) {
 
 void OpaquePixels::Begin(const RenderPass& pass, const PixelRect& wholeTarget, bool opaque) {
     _whole = wholeTarget;
-    _opaque.assign(static_cast<std::size_t>(std::max(0, wholeTarget.width)) * std::max(0, wholeTarget.height),
-                   opaque ? 1 : 0);
     // The clear keeps to the viewport.
-    if (pass.clearColor) {
+    const bool clearsAll = pass.clearColor && pass.viewport == wholeTarget;
+    _opaque.assign(static_cast<std::size_t>(std::max(0, wholeTarget.width)) * std::max(0, wholeTarget.height),
+                   (clearsAll ? pass.clearColor->a >= 1 : opaque) ? 1 : 0);
+    if (pass.clearColor && !clearsAll) {
         Set(pass.viewport, pass.clearColor->a >= 1);
     }
 }
@@ -346,7 +348,8 @@ void OpaquePixels::Add(const RenderPass& pass, const Batch& batch, const PixelRe
 }
 
 bool OpaquePixels::All() const {
-    return !_opaque.empty() && std::ranges::find(_opaque, 0) == _opaque.end();
+    // The library's search for a byte is many times quicker than a loop over half a million of them.
+    return !_opaque.empty() && std::memchr(_opaque.data(), 0, _opaque.size()) == nullptr;
 }
 
 void OpaquePixels::Set(const PixelRect& rect, bool opaque) {
