@@ -549,6 +549,35 @@ TEST_F(Drawing, AnOpaquePictureOverTheWholeScreenHidesWhatCameBeforeItButKeepsTh
     EXPECT_EQ(batches[0], batches[1] - 1);
 }
 
+TEST_F(Drawing, TheScreensDepthIsClearedAgainOnlyOnceADrawHasWrittenDepthSinceItsLastClear) {
+    struct Row {
+        bool marks;   // A near mark over the left half writes depth, and the far square that follows cannot draw there.
+        int leftOut;  // Depth clears left out in the frame.
+    };
+    // The first frame starts the count; after it, a frame clears depth only when the one before it wrote depth.
+    constexpr std::array kRows{Row{true, -1}, Row{false, 0}, Row{false, 1}, Row{true, 1},
+                               Row{true, 0},  Row{false, 0}, Row{false, 1}};
+    for (std::size_t frame = 0; frame < kRows.size(); ++frame) {
+        const Row& row = kRows[frame];
+        Frame([&] {
+            if (row.marks) {
+                const MaterialHandle mark = Flat(kBlue);
+                mark->depth = 0.2f;
+                Draw(Quad({0, 0, 50, 100}), mark);
+            }
+            const MaterialHandle far = Flat(kRed);
+            far->depth = 0.5f;
+            far->state.depthWrite = false;
+            Draw(Quad({0, 0, 100, 100}), far);
+        });
+        const Color32 left = row.marks ? kBlue : kRed;
+        EXPECT_EQ(QuartersOnScreen(), (std::array{left, kRed, left, kRed})) << frame;
+        if (row.leftOut >= 0) {
+            EXPECT_EQ(Renderer::Current()->GetFrameWork().depthClearsLeftOut, row.leftOut) << frame;
+        }
+    }
+}
+
 TEST_F(Drawing, AnOpaquePictureThatLeavesAStripOfTheScreenLetsWhatCameBeforeItShowThereAndOnlyThere) {
     const TextureHandle picture = Texture::Create(1, 1);
     picture->LoadImage(EncodePng({2, 2, {kGreen, kGreen, kGreen, kGreen}}));

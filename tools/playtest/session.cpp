@@ -116,7 +116,8 @@ nlohmann::ordered_json DescribeWork(const engine::FrameWork& work) {
             {"copies", work.copies},
             {"copyMs", work.copyMs},
             {"targetReads", work.targetReads},
-            {"repaintsLeftOut", work.repaintsLeftOut}};
+            {"repaintsLeftOut", work.repaintsLeftOut},
+            {"depthClearsLeftOut", work.depthClearsLeftOut}};
 }
 
 }  // namespace

@@ -213,6 +213,7 @@ void AllocateFramebuffer(const Texture& texture, DeviceTexture& device) {
     }
     glDisable(GL_SCISSOR_TEST);
     Clear(kTransparent, true);
+    device.depthIsClear = device.wantsDepth;
     device.drawnArea = {};
     glBindFramebuffer(GL_FRAMEBUFFER, previous);
 }
@@ -313,7 +314,17 @@ void Device::Draw(const RenderPass& pass, RenderTexture& target) {
     const PixelRect& viewport = pass.viewport;
     glViewport(viewport.x, viewport.y, viewport.width, viewport.height);
     SetScissor(viewport);
-    Clear(pass.clearColor, pass.clearDepth);
+    const bool targetHasDepth = drawn.wantsDepth;
+    // A depth buffer that no draw wrote since its last whole clear holds the clear's value everywhere already, and
+    // clearing it costs a software driver as much again as clearing the colour.
+    const bool clearsDepth = pass.clearDepth && !(targetHasDepth && drawn.depthIsClear);
+    if (pass.clearDepth && !clearsDepth) {
+        ++_work.depthClearsLeftOut;
+    }
+    Clear(pass.clearColor, clearsDepth);
+    if (clearsDepth && targetHasDepth && drawn_area::Intersection(viewport, wholeTarget) == wholeTarget) {
+        drawn.depthIsClear = true;
+    }
     if (pass.indices.empty()) {
         drawn.opaque = followsOpacity && _opaquePixels.All();
         return;
@@ -322,7 +333,6 @@ void Device::Draw(const RenderPass& pass, RenderTexture& target) {
     Stream(GL_ARRAY_BUFFER, pass.vertices);
     Stream(GL_ELEMENT_ARRAY_BUFFER, pass.indices);
 
-    const bool targetHasDepth = target.GetDeviceTexture().wantsDepth;
     const drawn_area::Overpainted overpainted = drawn_area::OverpaintedBatches(pass, _serial);
     for (std::size_t index = 0; index < pass.batches.size(); ++index) {
         const Batch& batch = pass.batches[index];
@@ -335,8 +345,13 @@ void Device::Draw(const RenderPass& pass, RenderTexture& target) {
         if (index < overpainted.before && !batch.state.state.depthWrite) {
             scissor = drawn_area::Intersection(scissor, overpainted.stillShown);
         }
-        if (scissor.width > 0 && scissor.height > 0 && DrawBatch(batch, scissor, targetHasDepth) && followsOpacity) {
-            _opaquePixels.Add(pass, batch, scissor, targetHasDepth, _serial);
+        if (scissor.width > 0 && scissor.height > 0 && DrawBatch(batch, scissor, targetHasDepth)) {
+            if (batch.state.state.depthWrite) {
+                drawn.depthIsClear = false;
+            }
+            if (followsOpacity) {
+                _opaquePixels.Add(pass, batch, scissor, targetHasDepth, _serial);
+            }
         }
     }
     drawn.opaque = followsOpacity && _opaquePixels.All();

@@ -23,6 +23,8 @@ struct FrameWork {
     int targetReads = 0;
     /// Parts of a picture left out, as they would only have painted pixels again in the colours that they had.
     int repaintsLeftOut = 0;
+    /// Clears of a depth buffer left out, as no draw had written depth since it was last cleared whole.
+    int depthClearsLeftOut = 0;
 };
 
 }  // namespace engine
