@@ -573,7 +573,7 @@ TEST_F(Drawing, TheScreensDepthIsClearedAgainOnlyOnceADrawHasWrittenDepthSinceIt
         const Color32 left = row.marks ? kBlue : kRed;
         EXPECT_EQ(QuartersOnScreen(), (std::array{left, kRed, left, kRed})) << frame;
         if (row.leftOut >= 0) {
-            EXPECT_EQ(Renderer::Current()->GetFrameWork().depthClearsLeftOut, row.leftOut) << frame;
+            EXPECT_EQ(Renderer::Current()->GetFrameWork().clearsLeftOut, row.leftOut) << frame;
         }
     }
 }
@@ -611,6 +611,43 @@ TEST_F(Drawing, AnOpaquePictureThatLeavesAStripOfTheScreenLetsWhatCameBeforeItSh
             EXPECT_TRUE(ColorNear(VirtualPixel(static_cast<int>(place.x), static_cast<int>(place.y)), color))
                 << row.name << " " << place.x << " " << place.y;
         }
+    }
+}
+
+TEST_F(Drawing, TheScreensColourIsClearedOnlyWhereAnOpaquePictureOverItLeavesAny) {
+    const TextureHandle picture = Texture::Create(1, 1);
+    picture->LoadImage(EncodePng({2, 2, {kGreen, kGreen, kGreen, kGreen}}));
+    picture->filterMode = FilterMode::Point;
+    struct Case {
+        const char* name;
+        Rect cover;                                   ///< Of the virtual screen, from its top-left corner.
+        std::vector<std::pair<Vec2, Color32>> shown;  ///< Pixels, from the top-left corner.
+        int clearsLeftOut;
+    };
+    for (const Case& row : {
+             Case{"whole", {-10, -10, 980, 560}, {{{0, 0}, kGreen}, {{959, 539}, kGreen}}, 1},
+             // The top row that a picture laid one pixel low leaves is cleared, and shows nothing of the last frame.
+             Case{"low", {-10, 1, 980, 560}, {{{480, 0}, kDark}, {{480, 1}, kGreen}, {{0, 539}, kGreen}}, 1},
+             Case{"inset", {5, 5, 950, 530}, {{{2, 2}, kDark}, {{957, 537}, kDark}, {{480, 270}, kGreen}}, 0},
+         }) {
+        const auto cover = [&] {
+            const MaterialHandle material = Showing(picture);
+            material->state.depthTest = DepthTest::Always;
+            material->state.depthWrite = false;
+            Draw(Quad(row.cover, {2, 2}), material);
+        };
+        // The device learns that a picture is opaque when it is first given it. The red frame leaves its colour, and
+        // its depth, for the next to clear.
+        Frame(cover);
+        VirtualPixel(0, 0);
+        Frame([] { Draw(Quad(kWholeScreen), Flat(kRed)); });
+        VirtualPixel(0, 0);
+        Frame(cover);
+        for (const auto& [place, color] : row.shown) {
+            EXPECT_TRUE(ColorNear(VirtualPixel(static_cast<int>(place.x), static_cast<int>(place.y)), color))
+                << row.name << " " << place.x << " " << place.y;
+        }
+        EXPECT_EQ(Renderer::Current()->GetFrameWork().clearsLeftOut, row.clearsLeftOut) << row.name;
     }
 }
 

@@ -117,7 +117,7 @@ nlohmann::ordered_json DescribeWork(const engine::FrameWork& work) {
             {"copyMs", work.copyMs},
             {"targetReads", work.targetReads},
             {"repaintsLeftOut", work.repaintsLeftOut},
-            {"depthClearsLeftOut", work.depthClearsLeftOut}};
+            {"clearsLeftOut", work.clearsLeftOut}};
 }
 
 }  // namespace

@@ -315,16 +315,8 @@ void Device::Draw(const RenderPass& pass, RenderTexture& target) {
     glViewport(viewport.x, viewport.y, viewport.width, viewport.height);
     SetScissor(viewport);
     const bool targetHasDepth = drawn.wantsDepth;
-    // A depth buffer that no draw wrote since its last whole clear holds the clear's value everywhere already, and
-    // clearing it costs a software driver as much again as clearing the colour.
-    const bool clearsDepth = pass.clearDepth && !(targetHasDepth && drawn.depthIsClear);
-    if (pass.clearDepth && !clearsDepth) {
-        ++_work.depthClearsLeftOut;
-    }
-    Clear(pass.clearColor, clearsDepth);
-    if (clearsDepth && targetHasDepth && drawn_area::Intersection(viewport, wholeTarget) == wholeTarget) {
-        drawn.depthIsClear = true;
-    }
+    const drawn_area::Overpainted overpainted = drawn_area::OverpaintedBatches(pass, _serial);
+    ClearForPass(pass, drawn, overpainted.stillShown, wholeTarget);
     if (pass.indices.empty()) {
         drawn.opaque = followsOpacity && _opaquePixels.All();
         return;
@@ -333,7 +325,6 @@ void Device::Draw(const RenderPass& pass, RenderTexture& target) {
     Stream(GL_ARRAY_BUFFER, pass.vertices);
     Stream(GL_ELEMENT_ARRAY_BUFFER, pass.indices);
 
-    const drawn_area::Overpainted overpainted = drawn_area::OverpaintedBatches(pass, _serial);
     for (std::size_t index = 0; index < pass.batches.size(); ++index) {
         const Batch& batch = pass.batches[index];
         // A target cannot be read while it is being drawn.
@@ -355,6 +346,37 @@ void Device::Draw(const RenderPass& pass, RenderTexture& target) {
         }
     }
     drawn.opaque = followsOpacity && _opaquePixels.All();
+}
+
+void Device::ClearForPass(const RenderPass& pass, DeviceTexture& drawn, const PixelRect& stillShown,
+                          const PixelRect& wholeTarget) {
+    const PixelRect& viewport = pass.viewport;
+    // A depth buffer that no draw wrote since its last whole clear holds the clear's value everywhere already, and
+    // clearing it costs a software driver as much again as clearing the colour.
+    const bool clearsDepth = pass.clearDepth && !(drawn.wantsDepth && drawn.depthIsClear);
+    if (pass.clearDepth && !clearsDepth) {
+        ++_work.clearsLeftOut;
+    }
+    // Where an opaque picture paints over the viewport, whatever lay there is gone; the colour is cleared only where
+    // the picture leaves any of the viewport.
+    const PixelRect colorShown = drawn_area::Intersection(viewport, stillShown);
+    const bool narrowsColor = pass.clearColor && colorShown != viewport;
+    if (narrowsColor) {
+        ++_work.clearsLeftOut;
+        if (clearsDepth) {
+            Clear(std::nullopt, true);
+        }
+        if (colorShown.width > 0 && colorShown.height > 0) {
+            SetScissor(colorShown);
+            Clear(pass.clearColor, false);
+            SetScissor(viewport);
+        }
+    } else {
+        Clear(pass.clearColor, clearsDepth);
+    }
+    if (clearsDepth && drawn.wantsDepth && drawn_area::Intersection(viewport, wholeTarget) == wholeTarget) {
+        drawn.depthIsClear = true;
+    }
 }
 
 Image Device::ReadPixels(RenderTexture& target) {

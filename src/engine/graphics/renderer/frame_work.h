@@ -23,8 +23,9 @@ struct FrameWork {
     int targetReads = 0;
     /// Parts of a picture left out, as they would only have painted pixels again in the colours that they had.
     int repaintsLeftOut = 0;
-    /// Clears of a depth buffer left out, as no draw had written depth since it was last cleared whole.
-    int depthClearsLeftOut = 0;
+    /// Clears of depth or colour left out, or kept to a strip, where they would change or show nothing: a depth buffer
+    /// that no draw wrote since its last whole clear, and colour under an opaque picture over the viewport.
+    int clearsLeftOut = 0;
 };
 
 }  // namespace engine
