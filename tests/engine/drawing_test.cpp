@@ -549,29 +549,31 @@ TEST_F(Drawing, AnOpaquePictureOverTheWholeScreenHidesWhatCameBeforeItButKeepsTh
     EXPECT_EQ(batches[0], batches[1] - 1);
 }
 
-TEST_F(Drawing, TheScreensDepthIsClearedAgainOnlyOnceADrawHasWrittenDepthSinceItsLastClear) {
+TEST_F(Drawing, TheScreensDepthIsClearedOnlyWhereADrawHasWrittenDepthSinceItsLastClearThere) {
     struct Row {
-        bool marks;   // A near mark over the left half writes depth, and the far square that follows cannot draw there.
-        int leftOut;  // Depth clears left out in the frame.
+        std::optional<Rect> mark;  // A near mark that writes depth, where the far square that follows cannot draw.
+        int leftOut;               // Clears left out, or kept to a part, in the frame.
     };
-    // The first frame starts the count; after it, a frame clears depth only when the one before it wrote depth.
-    constexpr std::array kRows{Row{true, -1}, Row{false, 0}, Row{false, 1}, Row{true, 1},
-                               Row{true, 0},  Row{false, 0}, Row{false, 1}};
+    constexpr Rect kLeft{0, 0, 50, 100};
+    // The first frame starts the count. After it, depth is cleared only where the frame before wrote it.
+    const std::array kRows{Row{kLeft, -1},       Row{std::nullopt, 1}, Row{std::nullopt, 1}, Row{kWholeScreen, 1},
+                           Row{std::nullopt, 0}, Row{kLeft, 1},        Row{kLeft, 1},        Row{std::nullopt, 1}};
     for (std::size_t frame = 0; frame < kRows.size(); ++frame) {
         const Row& row = kRows[frame];
         Frame([&] {
-            if (row.marks) {
+            if (row.mark) {
                 const MaterialHandle mark = Flat(kBlue);
                 mark->depth = 0.2f;
-                Draw(Quad({0, 0, 50, 100}), mark);
+                Draw(Quad(*row.mark), mark);
             }
             const MaterialHandle far = Flat(kRed);
             far->depth = 0.5f;
             far->state.depthWrite = false;
             Draw(Quad({0, 0, 100, 100}), far);
         });
-        const Color32 left = row.marks ? kBlue : kRed;
-        EXPECT_EQ(QuartersOnScreen(), (std::array{left, kRed, left, kRed})) << frame;
+        const Color32 left = row.mark ? kBlue : kRed;
+        const Color32 right = row.mark == kWholeScreen ? kBlue : kRed;
+        EXPECT_EQ(QuartersOnScreen(), (std::array{left, right, left, right})) << frame;
         if (row.leftOut >= 0) {
             EXPECT_EQ(Renderer::Current()->GetFrameWork().clearsLeftOut, row.leftOut) << frame;
         }

@@ -213,7 +213,7 @@ void AllocateFramebuffer(const Texture& texture, DeviceTexture& device) {
     }
     glDisable(GL_SCISSOR_TEST);
     Clear(kTransparent, true);
-    device.depthIsClear = device.wantsDepth;
+    device.depthWritten = {};
     device.drawnArea = {};
     glBindFramebuffer(GL_FRAMEBUFFER, previous);
 }
@@ -316,7 +316,7 @@ void Device::Draw(const RenderPass& pass, RenderTexture& target) {
     SetScissor(viewport);
     const bool targetHasDepth = drawn.wantsDepth;
     const drawn_area::Overpainted overpainted = drawn_area::OverpaintedBatches(pass, _serial);
-    ClearForPass(pass, drawn, overpainted.stillShown, wholeTarget);
+    ClearForPass(pass, drawn, overpainted.stillShown);
     if (pass.indices.empty()) {
         drawn.opaque = followsOpacity && _opaquePixels.All();
         return;
@@ -338,7 +338,8 @@ void Device::Draw(const RenderPass& pass, RenderTexture& target) {
         }
         if (scissor.width > 0 && scissor.height > 0 && DrawBatch(batch, scissor, targetHasDepth)) {
             if (batch.state.state.depthWrite) {
-                drawn.depthIsClear = false;
+                drawn.depthWritten = drawn_area::Union(
+                    drawn.depthWritten, drawn_area::Intersection(drawn_area::Covered(pass, batch), scissor));
             }
             if (followsOpacity) {
                 _opaquePixels.Add(pass, batch, scissor, targetHasDepth, _serial);
@@ -348,35 +349,38 @@ void Device::Draw(const RenderPass& pass, RenderTexture& target) {
     drawn.opaque = followsOpacity && _opaquePixels.All();
 }
 
-void Device::ClearForPass(const RenderPass& pass, DeviceTexture& drawn, const PixelRect& stillShown,
-                          const PixelRect& wholeTarget) {
+void Device::ClearForPass(const RenderPass& pass, DeviceTexture& drawn, const PixelRect& stillShown) {
     const PixelRect& viewport = pass.viewport;
-    // A depth buffer that no draw wrote since its last whole clear holds the clear's value everywhere already, and
-    // clearing it costs a software driver as much again as clearing the colour.
-    const bool clearsDepth = pass.clearDepth && !(drawn.wantsDepth && drawn.depthIsClear);
-    if (pass.clearDepth && !clearsDepth) {
-        ++_work.clearsLeftOut;
+    // Depth is cleared only where a draw wrote it since its last clear there; clearing all of it costs a software
+    // driver as much again as clearing the colour.
+    PixelRect depthCleared = pass.clearDepth ? viewport : PixelRect{};
+    if (pass.clearDepth && drawn.wantsDepth) {
+        depthCleared = drawn_area::Intersection(viewport, drawn.depthWritten);
+        if (depthCleared != viewport) {
+            ++_work.clearsLeftOut;
+        }
+        if (depthCleared == drawn.depthWritten) {
+            drawn.depthWritten = {};
+        }
     }
     // Where an opaque picture paints over the viewport, whatever lay there is gone; the colour is cleared only where
     // the picture leaves any of the viewport.
-    const PixelRect colorShown = drawn_area::Intersection(viewport, stillShown);
-    const bool narrowsColor = pass.clearColor && colorShown != viewport;
-    if (narrowsColor) {
+    const PixelRect colorCleared = pass.clearColor ? drawn_area::Intersection(viewport, stillShown) : PixelRect{};
+    if (pass.clearColor && colorCleared != viewport) {
         ++_work.clearsLeftOut;
-        if (clearsDepth) {
-            Clear(std::nullopt, true);
-        }
-        if (colorShown.width > 0 && colorShown.height > 0) {
-            SetScissor(colorShown);
-            Clear(pass.clearColor, false);
-            SetScissor(viewport);
-        }
-    } else {
-        Clear(pass.clearColor, clearsDepth);
     }
-    if (clearsDepth && drawn.wantsDepth && drawn_area::Intersection(viewport, wholeTarget) == wholeTarget) {
-        drawn.depthIsClear = true;
+    if (colorCleared == viewport && depthCleared == viewport) {
+        Clear(pass.clearColor, true);
+        return;
     }
+    for (const bool color : {true, false}) {
+        const PixelRect& part = color ? colorCleared : depthCleared;
+        if (part.width > 0 && part.height > 0) {
+            SetScissor(part);
+            Clear(color ? pass.clearColor : std::nullopt, !color);
+        }
+    }
+    SetScissor(viewport);
 }
 
 Image Device::ReadPixels(RenderTexture& target) {

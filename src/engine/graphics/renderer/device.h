@@ -60,10 +60,9 @@ public:
 
 private:
     void BindTarget(RenderTexture& target);
-    /// Clears what a pass asks for of its target, save for what would change nothing or would never show: a depth
-    /// buffer that still holds the clear's value, and colour that an opaque picture paints over.
-    void ClearForPass(const RenderPass& pass, DeviceTexture& drawn, const PixelRect& stillShown,
-                      const PixelRect& wholeTarget);
+    /// Clears what a pass asks for of its target, save for what would change nothing or would never show: depth that
+    /// still holds the clear's value, and colour that an opaque picture paints over.
+    void ClearForPass(const RenderPass& pass, DeviceTexture& drawn, const PixelRect& stillShown);
     void BindTexture(TextureUnit unit, const TextureHandle& texture, bool holdsIndices);
     /// Where a batch that reads a render texture can change its target, as far as that texture's drawn area tells:
     /// empty when nowhere, nothing when not known.

@@ -25,9 +25,9 @@ struct DeviceTexture {
     unsigned framebuffer = 0;
     unsigned depthBuffer = 0;
     bool wantsDepth = false;
-    /// Whether every pixel of the depth buffer still holds the value that a clear gives it: no draw has written depth
-    /// since a clear of the whole target. Clearing it again would change nothing.
-    bool depthIsClear = false;
+    /// Where draws may have written depth since the depth buffer was last cleared there; empty where every pixel still
+    /// holds the clear's value, which clearing again would not change.
+    PixelRect depthWritten;
     int firstStaleRow = 0;
     int endStaleRow = 0;
     /// Of a render texture: where it holds anything but transparent pixels.
