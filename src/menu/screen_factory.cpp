@@ -20,7 +20,7 @@ std::unique_ptr<MenuScreen> ScreenFactory::Create(ScreenId id) const {
 
 void ScreenFactory::DecodeSoon(ScreenId id) const {
     if (const auto found = _decoders.find(id); found != _decoders.end()) {
-        found->second();
+        found->second(id);
     }
 }
 

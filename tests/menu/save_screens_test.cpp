@@ -1,13 +1,17 @@
+#include <array>
 #include <filesystem>
 #include <fstream>
 
 #include "core/game_main.h"
 #include "data/progress/progress_record.h"
+#include "engine/graphics/renderer/renderer.h"
+#include "engine/platform/thread_pool.h"
 #include "menu/menu_manager.h"
 #include "menu/screens/dialogs/quit_confirm_screen.h"
 #include "menu/screens/save/save_load_screen.h"
 #include "menu/screens/save/save_slot_list_screen.h"
 #include "storage/device_storage.h"
+#include "storage/file_util.h"
 #include "storage/save/save_manager.h"
 #include "storage/save/slot_summary.h"
 #include "support/menu_screen_test.h"
@@ -99,6 +103,57 @@ TEST_F(SaveScreens, ARecordDamagedBeforeStartUpIsMarkedInTheListRefusedWithItsNo
     SaveInto(7);
     EXPECT_FALSE(SaveManager::IsDamaged(7)) << "a save replaces the damaged record";
     EXPECT_NE(SaveManager::Summary(7), nullptr);
+}
+
+TEST_F(SaveScreens, EachListsPicturesAreAskedForWithItsRequestAndReachTheDeviceBeforeItOpens) {
+    BootIdle();
+    SaveInto(7);
+    SaveInto(SaveManager::kAutoSlot);
+    GameMain::SetState(MainState::Title);
+    ASSERT_TRUE(Open(ScreenId::Title));
+    App().SetRasterizing(true);
+    const engine::FrameWork& work = engine::Renderer::Current()->GetFrameWork();
+    Frames(3);
+    constexpr std::array kLists{ScreenId::LoadList, ScreenId::SaveList, ScreenId::CarryOverList};
+    // As the title's entries ask for a list; each frame's decodes are done by the next, as in a frame of its full
+    // length. Gives what the frames before the opening sent.
+    const auto openFromTheTitle = [&](ScreenId id) {
+        Manager().RequestScreen(id, false);
+        Manager().SetFlags(true, false);
+        int sent = 0;
+        do {
+            engine::ThreadPool::Shared().WaitUntilIdle();
+            Frame();
+            sent += Manager().GetTopScreenId() == id ? 0 : work.uploads;
+        } while (Manager().GetTopScreenId() != id && sent < 1000);
+        return sent;
+    };
+    // Leaving the menus lets their pictures go, so that the next list finds none of them held.
+    const auto backToAFreshTitle = [&](ScreenId id) {
+        ASSERT_TRUE(Reach(id));
+        PressKey("Escape");
+        ASSERT_TRUE(Reach(ScreenId::Title));
+        Manager().CloseCurrentScreen();
+        ASSERT_TRUE(Open(ScreenId::Title));
+        // The title's own pictures go first.
+        ASSERT_TRUE(RunUntil([&work] { return work.uploads == 0; }, 30));
+    };
+    // Each list once, so that the glyphs of its words stand in the font's atlas already.
+    for (const ScreenId id : kLists) {
+        openFromTheTitle(id);
+        backToAFreshTitle(id);
+    }
+    for (const ScreenId id : kLists) {
+        SCOPED_TRACE(static_cast<int>(id));
+        const std::size_t pending = FileUtil::PendingDecodeCount();
+        const int sentAhead = openFromTheTitle(id);
+        // The backdrop, the caption, the command buttons, the page buttons and the two frames.
+        EXPECT_GE(sentAhead, 9);
+        EXPECT_EQ(work.uploads, 0) << "the frame that opens the list sends nothing";
+        EXPECT_EQ(FileUtil::PendingDecodeCount(), pending) << "every picture asked for is taken";
+        backToAFreshTitle(id);
+    }
+    App().SetRasterizing(false);
 }
 
 TEST_F(SaveScreens, TheAutomaticEntrySaysSoWhileNoAutomaticRecordIsKept) {

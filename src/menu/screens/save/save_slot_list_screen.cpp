@@ -6,12 +6,17 @@
 #include "input/input_manager.h"
 #include "menu/menu_manager.h"
 #include "menu/panels/menu_command_panel.h"
+#include "menu/panels/menu_list_panel.h"
 #include "menu/screens/dialogs/quit_confirm_screen.h"
 #include "storage/save/save_manager.h"
 #include "storage/save/slot_summary.h"
 #include "text/sources/message_table.h"
+#include "text/sources/picture_paths.h"
+#include "text/sources/text_placeholder_expander.h"
+#include "text/widgets/menu_resource_cache.h"
 #include "text/widgets/ui_icon_widget.h"
 #include "text/widgets/ui_label.h"
+#include "text/widgets/ui_sprite.h"
 
 namespace ember {
 namespace {
@@ -20,7 +25,10 @@ constexpr int kEmptyEntryMessage = 39;
 constexpr int kEmptySlotMessage = 40;
 constexpr int kDamagedEntryMessage = 41;
 constexpr int kDamagedSlotMessage = 1528;
+constexpr int kBackdrop = 1;
+constexpr int kBackButton = 3;
 constexpr std::string_view kAutoFrame = "pic_slot_frame";
+constexpr std::string_view kDetailFrame = "pic_detail_frame";
 constexpr std::string_view kPortrait = "icon_none_Portrait";
 constexpr std::string_view kPlayTime = "msg_system_none_PlayTime_right";
 constexpr std::string_view kLevel = "msg_system_none_Level_right";
@@ -35,7 +43,7 @@ constexpr std::array<std::string_view, 3> kMaximum{"msg_system_none_Max1_right",
 constexpr std::array<std::string_view, 9> kDecorations{
     "msg_system_35_Caption", "msg_system_34_Caption", "msg_system_36_Caption",
     "msg_system_37_Caption", "msg_system_38_Caption", "val_slash_1",
-    "val_slash_2",           "val_slash_3",           "pic_detail_frame"};
+    "val_slash_2",           "val_slash_3",           kDetailFrame};
 constexpr engine::Color32 kPageColour{93, 227, 247, 255};
 /// How far one kind of points must outweigh the other to mark the member a specialist.
 constexpr int kSpecialistFactor = 10;
@@ -50,6 +58,8 @@ struct ListMode {
     int caption;
     int closeButton;
     ScreenId confirmation;
+
+    std::array<int, 3> Buttons() const { return {closeButton, 0, kBackButton}; }
 };
 
 constexpr std::array<ListMode, 3> kModes{{
@@ -65,6 +75,19 @@ const ListMode& ModeOf(ScreenId id) {
         }
     }
     return kModes[1];
+}
+
+/// Asks for the picture that the prefab's widget of that name loads when it is built.
+void DecodeWidgetPictureSoon(std::string_view widgetName) {
+    const TextPlaceholderExpander source = TextPlaceholderExpander::Parse(widgetName);
+    if (source.key == kNoValue) {
+        return;
+    }
+    if (source.kind == TextSourceKind::Sprite) {
+        MenuResourceCache::DecodeSoon(MenuPicturePath(source.text));
+    } else if (source.kind == TextSourceKind::Button) {
+        UiButtonSprite::DecodeSoon(source.text);
+    }
 }
 
 void SetVisible(const std::shared_ptr<UiWidget>& widget, bool visible) {
@@ -105,9 +128,21 @@ int SaveSlotListScreen::GetSelectedSlot() const {
     return _cursor == kAutoEntry ? SaveManager::kAutoSlot : _page * kPerPage + _cursor + 1;
 }
 
+void SaveSlotListScreen::DecodeScreenSoon(ScreenId id) {
+    const ListMode& mode = ModeOf(id);
+    MenuResourceCache::DecodeSoon(MenuManager::BackdropPath(kBackdrop));
+    MenuResourceCache::DecodeLocalizedSoon(MenuListPanel::GetCaptionName(mode.caption));
+    for (const int button : mode.Buttons()) {
+        MenuCommandPanel::DecodePictureSoon(button);
+    }
+    for (const std::string_view widget : {kPrevPageButton, kNextPageButton, kAutoFrame, kDetailFrame, kMarker}) {
+        DecodeWidgetPictureSoon(widget);
+    }
+}
+
 void SaveSlotListScreen::OnOpen() {
     const ListMode& mode = ModeOf(GetScreenId());
-    Manager().OpenByNumber(1);
+    Manager().OpenByNumber(kBackdrop);
     for (const auto& [name, value] : {std::pair{kPageCountLabel, _lastPage + 1}, std::pair{kPageLabel, _page + 1}}) {
         if (const auto label = FindChild<UiLabel>(name)) {
             label->SetValueIndex(value);
@@ -115,7 +150,8 @@ void SaveSlotListScreen::OnOpen() {
         }
     }
     Manager().SetPanelEntry(kCaption, mode.caption, 2);
-    SetCommandButtons(mode.closeButton, 0, 3, true);
+    const std::array<int, 3> buttons = mode.Buttons();
+    SetCommandButtons(buttons[0], buttons[1], buttons[2], true);
     AddCursorMovedHandler([this] { RefreshDetails(); });
     RefreshList();
     SetItemByName(EntryNames[static_cast<std::size_t>(_cursor)], true, true);

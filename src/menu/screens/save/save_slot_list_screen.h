@@ -31,6 +31,9 @@ public:
     explicit SaveSlotListScreen(ScreenId id);
     ~SaveSlotListScreen() override;
 
+    /// The backdrop, the caption and command buttons of that list, the page buttons and the frames.
+    static void DecodeScreenSoon(ScreenId id);
+
     /// 0 for the automatic slot, else 1-16.
     int GetSelectedSlot() const;
     int GetCursor() const { return _cursor; }
