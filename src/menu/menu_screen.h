@@ -164,6 +164,9 @@ protected:
     void SetCommandButton(int index, int icon);
     void SetCommandButtons(int icon0, int icon1, int icon2, bool pageGuide);
     void SetPageButtonsEnabled(bool enabled, bool updateGuide);
+    /// Starts decoding the picture that the prefab's sprite or button of that name loads when the screen is built,
+    /// and has it sent to the device before that; a name that loads none asks for nothing.
+    static void DecodeWidgetPictureSoon(std::string_view widgetName);
 
     // ---- Labels and layout.
     void SetLabelMessageId(std::string_view name, int id);

@@ -8,8 +8,12 @@
 #include "menu/panels/menu_command_panel.h"
 #include "menu/panels/menu_grid_panel.h"
 #include "sound/audio_manager.h"
+#include "text/sources/picture_paths.h"
+#include "text/sources/text_placeholder_expander.h"
+#include "text/widgets/menu_resource_cache.h"
 #include "text/widgets/ui_icon_widget.h"
 #include "text/widgets/ui_label.h"
+#include "text/widgets/ui_sprite.h"
 
 namespace ember {
 namespace {
@@ -52,6 +56,18 @@ void MenuScreen::SetCommandButtons(int icon0, int icon1, int icon2, bool pageGui
     // Only screens with pages have the button, so its absence is no fault.
     if (pageGuide && GetRoot() && GetRoot()->FindChildByName(kPrevPageButton)) {
         GuidePanel().SetCell(kPageGuideSlot, kPageGuideCell);
+    }
+}
+
+void MenuScreen::DecodeWidgetPictureSoon(std::string_view widgetName) {
+    const TextPlaceholderExpander source = TextPlaceholderExpander::Parse(widgetName);
+    if (source.key == kNoValue) {
+        return;
+    }
+    if (source.kind == TextSourceKind::Sprite) {
+        MenuResourceCache::DecodeSoon(MenuPicturePath(source.text));
+    } else if (source.kind == TextSourceKind::Button) {
+        UiButtonSprite::DecodeSoon(source.text);
     }
 }
 

@@ -5,11 +5,14 @@
 
 #include "core/game_main.h"
 #include "engine/graphics/mesh.h"
+#include "engine/graphics/renderer/renderer.h"
+#include "engine/platform/thread_pool.h"
 #include "input/input_manager.h"
 #include "menu/menu_manager.h"
 #include "menu/panels/menu_slot_panel.h"
 #include "menu/screens/title/picture_scroll_screen.h"
 #include "render/screen_manager.h"
+#include "storage/file_util.h"
 #include "support/game_test.h"
 
 namespace ember {
@@ -42,6 +45,36 @@ TEST_F(Title, WithoutSavesTheCursorStartsOnTheNewGameAndTheHighlightShowsFromThe
     RunFrames(1);
     EXPECT_TRUE(Slots().GetMarker(0)->IsVisible());
     EXPECT_EQ(Slots().GetTarget(0)->GetName(), TitleScreen::EntryNames[0]);
+}
+
+TEST_F(Title, ItsPicturesAreAskedForWithItsRequestAndReachTheDeviceBeforeItOpensInEitherLanguage) {
+    MenuManager& menus = MenuManager::GetInstance();
+    App().SetRasterizing(true);
+    const engine::FrameWork& work = engine::Renderer::Current()->GetFrameWork();
+    for (const int language : {LanguageSetting::kEnglish, LanguageSetting::kJapanese}) {
+        SCOPED_TRACE(language);
+        GameMain::SetLanguage(language);
+        // Closing the menus lets their pictures go, as a restart does.
+        menus.CloseCurrentScreen();
+        Frames(3);
+        ASSERT_TRUE(RunUntil([&work] { return work.uploads == 0; }, 30));
+        const std::size_t pending = FileUtil::PendingDecodeCount();
+        menus.RequestScreen(ScreenId::Title, false);
+        // The five entries; in English the web page's entry has a picture of its own.
+        EXPECT_GE(FileUtil::PendingDecodeCount(), pending + 5);
+        int sentAhead = 0;
+        do {
+            // Each frame's decodes are done by the next, as in a frame of its full length.
+            engine::ThreadPool::Shared().WaitUntilIdle();
+            Frame();
+            sentAhead += menus.GetCurrentScreen() == nullptr ? work.uploads : 0;
+        } while (menus.GetCurrentScreen() == nullptr && sentAhead < 1000);
+        // The entries, and the first time the title picture, which start-up read and keeps.
+        EXPECT_GE(sentAhead, language == LanguageSetting::kEnglish ? 7 : 5);
+        EXPECT_EQ(work.uploads, 0) << "the frame that builds the title sends nothing";
+        EXPECT_EQ(FileUtil::PendingDecodeCount(), pending) << "every picture asked for is taken";
+    }
+    App().SetRasterizing(false);
 }
 
 TEST_F(Title, UpAndDownWrapWhileLeftAndRightStay) {

@@ -11,12 +11,9 @@
 #include "storage/save/save_manager.h"
 #include "storage/save/slot_summary.h"
 #include "text/sources/message_table.h"
-#include "text/sources/picture_paths.h"
-#include "text/sources/text_placeholder_expander.h"
 #include "text/widgets/menu_resource_cache.h"
 #include "text/widgets/ui_icon_widget.h"
 #include "text/widgets/ui_label.h"
-#include "text/widgets/ui_sprite.h"
 
 namespace ember {
 namespace {
@@ -75,19 +72,6 @@ const ListMode& ModeOf(ScreenId id) {
         }
     }
     return kModes[1];
-}
-
-/// Asks for the picture that the prefab's widget of that name loads when it is built.
-void DecodeWidgetPictureSoon(std::string_view widgetName) {
-    const TextPlaceholderExpander source = TextPlaceholderExpander::Parse(widgetName);
-    if (source.key == kNoValue) {
-        return;
-    }
-    if (source.kind == TextSourceKind::Sprite) {
-        MenuResourceCache::DecodeSoon(MenuPicturePath(source.text));
-    } else if (source.kind == TextSourceKind::Button) {
-        UiButtonSprite::DecodeSoon(source.text);
-    }
 }
 
 void SetVisible(const std::shared_ptr<UiWidget>& widget, bool visible) {

@@ -14,6 +14,7 @@
 #include "sound/audio_manager.h"
 #include "storage/save/save_manager.h"
 #include "text/sources/picture_paths.h"
+#include "text/widgets/menu_resource_cache.h"
 #include "text/widgets/ui_sprite.h"
 
 namespace ember {
@@ -64,6 +65,16 @@ TitleScreen::TitleScreen(ScreenId id)
     _prefabName = kPrefab;
     _touchNames.assign(EntryNames.begin(), EntryNames.end());
     _clickInput = false;
+}
+
+void TitleScreen::DecodeScreenSoon() {
+    MenuResourceCache::DecodeSoon(kPicture);
+    for (const std::string& entry : EntryNames) {
+        DecodeWidgetPictureSoon(entry);
+    }
+    if (GameMain::Language() == LanguageSetting::kEnglish) {
+        MenuResourceCache::DecodeSoon(MenuPicturePath(kWebEntryEnglish));
+    }
 }
 
 void TitleScreen::OnOpen() {

@@ -27,6 +27,9 @@ public:
 
     explicit TitleScreen(ScreenId id);
 
+    /// The title picture and the entries' pictures in the language played.
+    static void DecodeScreenSoon();
+
     int GetCursor() const { return _cursor; }
 
 private:
