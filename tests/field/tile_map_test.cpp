@@ -12,6 +12,7 @@
 #include "engine/platform/random.h"
 #include "engine/platform/thread_pool.h"
 #include "engine/scene/camera.h"
+#include "engine/scene/scene_object.h"
 #include "field/models/model_object.h"
 #include "field/tilemap/map_files.h"
 #include "field/tilemap/tile_flags.h"
@@ -230,6 +231,14 @@ TEST_F(TileMapTest, ATileOverAnOpaqueTileOfAnEarlierLayerIsLeftOutUnlessSomethin
     EXPECT_EQ(VirtualPixel(12 * kCell + 4, 2 * kCell + 9), kBlue);
     EXPECT_EQ(VirtualPixel(12 * kCell + 14, 2 * kCell + 9), kRed);
     EXPECT_EQ(VirtualPixel(14 * kCell + 4, 2 * kCell + 9), kBlue);
+    // A smaller draw between has only the tiles over it painted again.
+    const auto square = ScreenManager::GetSolidTexture("square", kCell, kCell, engine::ToColor(kRed));
+    Show(480, 270, [&] { ScreenManager::DrawTexture(12 * kCell, 2 * kCell, square, 2570, 0, 1, 1); });
+    EXPECT_EQ(leftOut(), 0);
+    EXPECT_EQ(engine::Renderer::Current()->GetFrameWork().repaintQuadsLeftOut, 1);
+    EXPECT_EQ(VirtualPixel(12 * kCell + 4, 2 * kCell + 9), kBlue);
+    EXPECT_EQ(VirtualPixel(12 * kCell + 14, 2 * kCell + 9), kRed);
+    EXPECT_EQ(VirtualPixel(13 * kCell + 14, 2 * kCell + 9), kGreen);
 
     // Where the two layers would not give a cell the same colours, the edges' tiles are their own.
     const struct {
@@ -257,6 +266,59 @@ TEST_F(TileMapTest, ATileOverAnOpaqueTileOfAnEarlierLayerIsLeftOutUnlessSomethin
     Show(480, 270, [] { ScreenManager::FillScreenColor(2500, kRed); });
     EXPECT_EQ(leftOut(), 1);
     expectPicture(kRed, "undone");
+}
+
+TEST_F(TileMapTest, ASortedTileOverOpaqueGroundMarksDepthOnlyWhereALaterDrawTestsIt) {
+    // Half blue sorted tiles: a run of three over green ground, whose foot is row 10, and one alone over a hole in it.
+    // A page holds the layers laid over each other, so the ground's cells already show their blue halves.
+    WriteMap("maps/field",
+             {Layer("ground", 1, {{20, 5, 0}}), Layer("sorted", 0, {{10, 8, 3}, {10, 9, 3}, {10, 10, 3}, {20, 5, 3}})});
+    Build();
+    ASSERT_TRUE(_map.Load("maps/field"));
+    const auto figure = ScreenManager::GetSolidTexture("figure", kCell, kCell, engine::ToColor(kRed));
+    const auto leftOut = [] { return engine::Renderer::Current()->GetFrameWork().repaintQuadsLeftOut; };
+    const auto showFigureInRow = [&](int row) {
+        const float depth = 1 - 0.005f * static_cast<float>(row);
+        Show(480, 270, [&] {
+            ScreenManager::FillScreenColor(2500, kRed);
+            ScreenManager::DrawTexture(10 * kCell, 8 * kCell, figure, 2650 + row, 0, 1, depth);
+        });
+    };
+    const auto expectHalves = [&](int column, int row, Color32 right, const std::string& how) {
+        EXPECT_EQ(VirtualPixel(column * kCell + 4, row * kCell + 9), kBlue) << how << ", " << column << " " << row;
+        EXPECT_EQ(VirtualPixel(column * kCell + 14, row * kCell + 9), right) << how << ", " << column << " " << row;
+    };
+
+    // Only the run's top tile lies under the figure: the depth of the two below it is tested by nothing.
+    for (const auto& [row, seen] : {std::pair{10, kBlue}, std::pair{11, kRed}}) {
+        const std::string how = "a figure in row " + std::to_string(row);
+        showFigureInRow(row);
+        EXPECT_EQ(leftOut(), 2) << how;
+        EXPECT_EQ(VirtualPixel(10 * kCell + 4, 8 * kCell + 9), seen) << how;
+        EXPECT_EQ(VirtualPixel(10 * kCell + 14, 8 * kCell + 9), kRed) << how;
+        expectHalves(10, 9, kGreen, how);
+        expectHalves(10, 10, kGreen, how);
+        expectHalves(20, 5, kRed, how);
+    }
+
+    // A later camera that keeps the screen's depth draws against all of it; and a draw between the ground and the
+    // sorted tiles has them paint their colours again.
+    const engine::SceneObjectHandle later = engine::SceneObject::Create("later camera");
+    const engine::CameraHandle camera = later->AddComponent<engine::Camera>();
+    camera->clearFlags = engine::ClearFlags::Nothing;
+    camera->cullingMask = 1 << 30;
+    camera->depth = 10;
+    showFigureInRow(10);
+    EXPECT_EQ(leftOut(), 0);
+    engine::DestroyNow(later);
+    Show(480, 270, [] { ScreenManager::FillScreenColor(2601, kRed); });
+    EXPECT_EQ(leftOut(), 0);
+    expectHalves(10, 9, kRed, "a fill between");
+    // Only where it came.
+    Show(480, 270, [&] { ScreenManager::DrawTexture(10 * kCell, 9 * kCell, figure, 2601, 0, 1, 1); });
+    EXPECT_EQ(leftOut(), 2);
+    expectHalves(10, 9, kRed, "a figure between");
+    expectHalves(10, 10, kGreen, "a figure between");
 }
 
 TEST_F(TileMapTest, OpaqueTilesSideBySideArePaintedAsRectanglesThatShowEachTexelWhereItsOwnTileWould) {

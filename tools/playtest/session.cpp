@@ -117,7 +117,8 @@ nlohmann::ordered_json DescribeWork(const engine::FrameWork& work) {
             {"copyMs", work.copyMs},
             {"targetReads", work.targetReads},
             {"repaintsLeftOut", work.repaintsLeftOut},
-            {"clearsLeftOut", work.clearsLeftOut}};
+            {"clearsLeftOut", work.clearsLeftOut},
+            {"repaintQuadsLeftOut", work.repaintQuadsLeftOut}};
 }
 
 }  // namespace

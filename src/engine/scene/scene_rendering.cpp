@@ -2,11 +2,13 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <span>
 #include <tuple>
 #include <vector>
 
 #include "engine/graphics/mesh.h"
 #include "engine/graphics/renderer/draw_queue.h"
+#include "engine/graphics/renderer/drawn_area.h"
 #include "engine/graphics/renderer/pass_builder.h"
 #include "engine/graphics/renderer/renderer.h"
 #include "engine/graphics/texture.h"
@@ -136,6 +138,169 @@ private:
     std::uint32_t _unbroken = 0;
 };
 
+/// Whether the camera that is drawing now may leave out depth that no draw of its own pass tests: no later camera of
+/// the frame draws over its target against the depth that it leaves. Only the scene's render tells.
+bool depthEndsWithPass = false;
+
+/// Where a draw's indices lie in the pass, once a picture has begun.
+struct DrawnRange {
+    std::size_t batch = 0;
+    std::size_t first = 0;
+    std::size_t end = 0;
+    std::uint32_t key = 0;  ///< Of its picture; 0 for none.
+};
+
+/// A part of a picture that only paints pixels again, drawn all the same: something else was drawn since its
+/// picture began, or it marks depth.
+struct RepaintingPart {
+    DrawnRange range;
+    std::size_t since = 0;  ///< Where its picture's first draw began.
+    bool marksDepth = false;
+};
+
+/// Whether two rectangles share a pixel, for the many quads that are weighed each frame.
+inline bool Meet(const PixelRect& a, const PixelRect& b) {
+    return a.width > 0 && a.height > 0 && b.width > 0 && b.height > 0 && a.x < b.x + b.width && b.x < a.x + a.width &&
+           a.y < b.y + b.height && b.y < a.y + a.height;
+}
+
+/// Which squares of a pass's viewport some rectangles reach, so that a quad far from them all is told at once.
+class SquareMarks {
+public:
+    static constexpr int kSide = 8;
+
+    void Begin(const PixelRect& viewport) {
+        _viewport = viewport;
+        _columns = std::max(0, (viewport.width + kSide - 1) / kSide);
+        _rows = std::max(0, (viewport.height + kSide - 1) / kSide);
+        _marks.assign(static_cast<std::size_t>(_columns) * _rows, 0);
+    }
+    void Mark(const PixelRect& rect) {
+        Visit(rect, [](std::uint8_t& mark) { mark = 1; });
+    }
+    bool Reaches(const PixelRect& rect) {
+        bool any = false;
+        Visit(rect, [&](std::uint8_t& mark) { any = any || mark != 0; });
+        return any;
+    }
+
+private:
+    template <typename Call>
+    void Visit(const PixelRect& rect, const Call& call) {
+        if (rect.width <= 0 || rect.height <= 0) {
+            return;
+        }
+        const int left = std::max(0, (rect.x - _viewport.x) / kSide);
+        const int bottom = std::max(0, (rect.y - _viewport.y) / kSide);
+        const int right = std::min(_columns - 1, (rect.x + rect.width - 1 - _viewport.x) / kSide);
+        const int top = std::min(_rows - 1, (rect.y + rect.height - 1 - _viewport.y) / kSide);
+        for (int row = bottom; row <= top; ++row) {
+            for (int column = left; column <= right; ++column) {
+                call(_marks[static_cast<std::size_t>(row) * _columns + column]);
+            }
+        }
+    }
+
+    PixelRect _viewport;
+    int _columns = 0;
+    int _rows = 0;
+    std::vector<std::uint8_t> _marks;
+};
+
+bool TestsDepth(const BatchState& state) {
+    return state.state.depthTest != DepthTest::Always && state.state.depthTest != DepthTest::Disabled;
+}
+
+/// Leaves out each quad of those parts where it would change nothing: no draw but parts of its own picture came over
+/// its pixels since the picture began, so that they have its colours already, and no later triangle of the pass
+/// tests the depth that it would mark there. A batch left with nothing goes.
+void LeaveOutRepaintedQuads(RenderPass& pass, std::span<const DrawnRange> drawn,
+                            std::span<const RepaintingPart> parts) {
+    // The pixels that each draw since the first of those pictures began may have changed, as a whole, and those of
+    // each triangle that tests depth. Both lists go in the order of drawing.
+    struct Reach {
+        std::size_t at = 0;
+        std::uint32_t key = 0;
+        PixelRect pixels;
+    };
+    thread_local std::vector<Reach> changed;
+    thread_local std::vector<Reach> tested;
+    thread_local std::vector<std::uint8_t> dropped;
+    changed.clear();
+    tested.clear();
+    const std::size_t from = std::ranges::min(parts, {}, &RepaintingPart::since).since;
+    Batch probe;
+    for (const DrawnRange& range : drawn) {
+        if (range.end <= from) {
+            continue;
+        }
+        probe.state = pass.batches[range.batch].state;
+        probe.firstIndex = static_cast<std::uint32_t>(range.first);
+        probe.indexCount = static_cast<std::uint32_t>(range.end - range.first);
+        changed.push_back({range.first, range.key, drawn_area::Touched(pass, probe)});
+        if (!TestsDepth(probe.state)) {
+            continue;
+        }
+        const std::size_t step = probe.state.lines ? range.end - range.first : 3;
+        for (std::size_t at = range.first; at + step <= range.end; at += step) {
+            probe.firstIndex = static_cast<std::uint32_t>(at);
+            probe.indexCount = static_cast<std::uint32_t>(step);
+            tested.push_back({at, range.key, drawn_area::Touched(pass, probe)});
+        }
+    }
+    const auto startingAt = [](const std::vector<Reach>& reaches, std::size_t at) {
+        return std::ranges::lower_bound(reaches, at, {}, &Reach::at);
+    };
+    // Where any of the tests after the first of the parts reach; a part that comes later only looks closer.
+    thread_local SquareMarks testedSquares;
+    testedSquares.Begin(pass.viewport);
+    const std::size_t firstEnd =
+        std::ranges::min(parts, {}, [](const RepaintingPart& part) { return part.range.end; }).range.end;
+    for (auto reach = startingAt(tested, firstEnd); reach != tested.end(); ++reach) {
+        testedSquares.Mark(reach->pixels);
+    }
+    dropped.assign(pass.indices.size(), 0);
+    bool any = false;
+    for (const RepaintingPart& part : parts) {
+        probe.state = pass.batches[part.range.batch].state;
+        const std::span<const Reach> between(startingAt(changed, part.since), startingAt(changed, part.range.first));
+        const std::span<const Reach> later(startingAt(tested, part.range.end), tested.end());
+        for (std::size_t quad = part.range.first; quad + kQuadIndices <= part.range.end; quad += kQuadIndices) {
+            probe.firstIndex = static_cast<std::uint32_t>(quad);
+            probe.indexCount = kQuadIndices;
+            const PixelRect pixels = drawn_area::Touched(pass, probe);
+            const auto overlaps = [&](const Reach& reach) { return Meet(reach.pixels, pixels); };
+            const bool cameBetween = std::ranges::any_of(
+                between, [&](const Reach& reach) { return reach.key != part.range.key && overlaps(reach); });
+            const bool needed = cameBetween || (part.marksDepth && testedSquares.Reaches(pixels) &&
+                                                std::ranges::any_of(later, overlaps));
+            if (!needed) {
+                std::fill_n(dropped.begin() + static_cast<std::ptrdiff_t>(quad), kQuadIndices, 1);
+                any = true;
+                if (Renderer* renderer = Renderer::Current()) {
+                    ++renderer->GetFrameWork().repaintQuadsLeftOut;
+                }
+            }
+        }
+    }
+    if (!any) {
+        return;
+    }
+    std::size_t kept = 0;
+    for (Batch& batch : pass.batches) {
+        const std::size_t begin = batch.firstIndex;
+        batch.firstIndex = static_cast<std::uint32_t>(kept);
+        for (std::size_t index = begin; index < begin + batch.indexCount; ++index) {
+            if (dropped[index] == 0) {
+                pass.indices[kept++] = pass.indices[index];
+            }
+        }
+        batch.indexCount = static_cast<std::uint32_t>(kept) - batch.firstIndex;
+    }
+    pass.indices.resize(kept);
+    std::erase_if(pass.batches, [](const Batch& batch) { return batch.indexCount == 0; });
+}
+
 void AddDraws(RenderPass& pass, const Camera& camera) {
     ReusedList<QueuedDraw> sceneDraws;
     CollectRenderers(SceneObject::GetRoots(), camera, *sceneDraws);
@@ -161,12 +326,40 @@ void AddDraws(RenderPass& pass, const Camera& camera) {
     PassBuilder builder(pass, camera.GetProjectionMatrix() * camera.GetViewMatrix());
     ReusedList<std::uint32_t> begunPictures;
     PictureRuns pictures(*begunPictures);
+    // Where each picture's first draw began, and what was drawn since.
+    ReusedList<std::pair<std::uint32_t, std::size_t>> pictureStarts;
+    ReusedList<DrawnRange> drawn;
+    ReusedList<RepaintingPart> repainting;
     for (const SortedDraw& entry : *sorted) {
-        if (!pictures.LeavesOut(entry.draw->picture)) {
-            builder.Add(*entry.draw->mesh, entry.draw->subMesh, entry.draw->matrix, *entry.draw->material);
-        } else if (Renderer* renderer = Renderer::Current()) {
-            ++renderer->GetFrameWork().repaintsLeftOut;
+        const QueuedDraw& draw = *entry.draw;
+        const PicturePart& part = draw.picture;
+        const bool marksDepth = draw.material->state.depthWrite;
+        if (pictures.LeavesOut(part) && !marksDepth) {
+            if (Renderer* renderer = Renderer::Current()) {
+                ++renderer->GetFrameWork().repaintsLeftOut;
+            }
+            continue;
         }
+        const std::size_t first = pass.indices.size();
+        const auto start = std::ranges::find(*pictureStarts, part.key, &std::pair<std::uint32_t, std::size_t>::first);
+        const bool begun = part.key != 0 && start != pictureStarts->end();
+        const std::size_t since = begun ? start->second : first;
+        if (part.key != 0 && !begun) {
+            pictureStarts->emplace_back(part.key, first);
+        }
+        builder.Add(*draw.mesh, draw.subMesh, draw.matrix, *draw.material);
+        if (pass.indices.size() == first || pictureStarts->empty()) {
+            continue;
+        }
+        const DrawnRange range{pass.batches.size() - 1, first, pass.indices.size(), part.key};
+        drawn->push_back(range);
+        // Depth that a later camera may test is kept whole.
+        if (part.repaints && begun && (!marksDepth || depthEndsWithPass)) {
+            repainting->push_back({range, since, marksDepth});
+        }
+    }
+    if (!repainting->empty()) {
+        LeaveOutRepaintedQuads(pass, *drawn, *repainting);
     }
     builder.GatherBatches();
 }
@@ -266,10 +459,23 @@ void RenderScene() {
             std::swap(list[at], list[at - 1]);
         }
     }
-    for (const CameraHandle& camera : *cameras) {
-        if (camera) {
-            camera->Render();
+    for (std::size_t index = 0; index < list.size(); ++index) {
+        const CameraHandle& camera = list[index];
+        if (!camera) {
+            continue;
         }
+        // A camera's hooks may draw more over its target, and a later camera that clears nothing draws against the
+        // depth that it leaves.
+        HookList hooks;
+        CollectHooks(*camera, *hooks);
+        const auto drawsOnItsDepth = [&](const CameraHandle& later) {
+            return later && later->clearFlags == ClearFlags::Nothing && later->cullingMask != 0 &&
+                   later->targetTexture == camera->targetTexture;
+        };
+        depthEndsWithPass = hooks->empty() && std::none_of(list.begin() + static_cast<std::ptrdiff_t>(index) + 1,
+                                                           list.end(), drawsOnItsDepth);
+        camera->Render();
+        depthEndsWithPass = false;
     }
 }
 

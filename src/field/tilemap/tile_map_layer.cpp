@@ -352,7 +352,7 @@ void TileMapLayer::Draw(int viewX, int viewY, int layerIndex, int viewWidth, int
                           Vec2(floatOffsetX, floatOffsetY - wholeOffsetY);
     _joinsOpaqueTiles = JoinsOpaqueTiles(position);
     if (staticMeshes) {
-        CollectAllTiles();
+        CollectAllTiles(pictureKey != 0 ? paintedBefore : decltype(paintedBefore){});
     } else {
         CollectTiles(left, top, viewWidth, viewHeight, coveringLayers,
                      pictureKey != 0 ? paintedBefore : decltype(paintedBefore){});
@@ -396,6 +396,15 @@ bool TileMapLayer::PaintsPagesAsTheyAre() const {
         return material && PaintsOver(*material) && !material->state.depthWrite;
     };
     return LiesFlat() && !staticMeshes && colour.a >= 1 && std::ranges::all_of(materials, paints);
+}
+
+bool TileMapLayer::PaintsPagesMarkingDepth() const {
+    const auto paints = [](const engine::MaterialHandle& material) { return material && PaintsOver(*material); };
+    return LiesFlat() && staticMeshes && colour.a >= 1 && std::ranges::all_of(materials, paints);
+}
+
+bool TileMapLayer::PaintsOpaqueCellsOf(const TileMapLayer& other) const {
+    return DrawsOpaque() && PaintsLike(other);
 }
 
 bool TileMapLayer::PaintsLike(const TileMapLayer& other) const {
@@ -469,7 +478,25 @@ void TileMapLayer::CollectTiles(int left, int top, int viewWidth, int viewHeight
     }
 }
 
-void TileMapLayer::CollectAllTiles() {
+void TileMapLayer::CollectAllTiles(std::span<const TileMapLayer* const> paintedBefore) {
+    if (!paintedBefore.empty()) {
+        const int corners = staticMeshes && _geometry.tileWidth == kLargeTile ? 4 * kQuadCorners : kQuadCorners;
+        for (int tile = 0; tile < std::ssize(_quads); ++tile) {
+            const auto [page, firstVertex] = _quads[tile];
+            if (page < 0) {
+                continue;
+            }
+            const auto paintsTile = [tile](const TileMapLayer* below) { return below->_opaqueTiles[tile]; };
+            // An opaque tile of its own stays: the earlier layer's tile under it has been left out for it.
+            const bool repaints =
+                !(!_opaqueTiles.empty() && _opaqueTiles[tile]) && std::ranges::any_of(paintedBefore, paintsTile);
+            std::vector<int>& indices = repaints ? _pages[page].repaintIndices : _pages[page].indices;
+            for (int corner = 0; corner < corners; ++corner) {
+                indices.push_back(firstVertex + corner);
+            }
+        }
+        return;
+    }
     if (!DrawsOpaqueTilesApart()) {
         for (Page& page : _pages) {
             page.indices.resize(page.meshes[0]->vertices.size());

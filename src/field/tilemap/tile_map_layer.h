@@ -29,7 +29,8 @@ public:
     /// A tile in a cell where one of the covering layers has an opaque tile is left out: it could not be seen.
     /// With a picture key, every draw is a part of the map's picture, and a tile in a cell where one of the layers
     /// painted before it has an opaque tile only paints that cell's colours again: the screen leaves it out unless
-    /// something else was drawn in between.
+    /// something else was drawn in between. A sorted layer's such tile still marks depth, which the screen keeps
+    /// where a later draw tests it.
     void Draw(int viewX, int viewY, int layerIndex, int viewWidth, int viewHeight, int extraX = 0, int extraY = 0,
               std::span<const TileMapLayer* const> coveringLayers = {}, std::uint32_t pictureKey = 0,
               std::span<const TileMapLayer* const> paintedBefore = {});
@@ -43,6 +44,11 @@ public:
     /// Whether each pixel that this layer draws is its pages' own pixel, unblended and untouched by depth, as it
     /// stands now: its tiles' colours are then the very colours that any other layer like it gives the same cell.
     bool PaintsPagesAsTheyAre() const;
+    /// Whether each pixel that this sorted layer draws is its pages' own pixel, unblended, as it stands now; it marks
+    /// the pixels' depth for the figures as well.
+    bool PaintsPagesMarkingDepth() const;
+    /// Whether this layer paints each of its opaque tiles' cells with the pixels that `other` would paint there.
+    bool PaintsOpaqueCellsOf(const TileMapLayer& other) const;
     /// Whether both lie on the same screen pixels in the same colour.
     bool PaintsLike(const TileMapLayer& other) const;
 
@@ -120,7 +126,8 @@ private:
     /// Whether the layer could cover another now, whatever that other is.
     bool DrawsOpaque() const;
     bool LiesFlat() const;
-    void CollectAllTiles();
+    /// All of them, and with layers painted before, those over their opaque tiles apart.
+    void CollectAllTiles(std::span<const TileMapLayer* const> paintedBefore = {});
     /// Whether this draw paints the opaque tiles apart: the layer is wholly visible and draws with a tile shader.
     bool DrawsOpaqueTilesApart() const;
     /// Whether a draw at this position paints its opaque tiles as rectangles. Only while a map pixel is a pixel of

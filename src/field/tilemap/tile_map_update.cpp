@@ -226,7 +226,9 @@ void TileMap::DrawLayers(int x, int y, int extraX, int extraY) {
         }
     }
     const auto paintsPicture = [&](int index) {
-        return drawn(index) && layers[index].PaintsPagesAsTheyAre() && layers[index].PaintsLike(*first);
+        const TileMapLayer& layer = layers[index];
+        return drawn(index) && (layer.PaintsPagesAsTheyAre() || layer.PaintsPagesMarkingDepth()) &&
+               layer.PaintsLike(*first);
     };
     const std::uint32_t pictureKey = first != nullptr ? engine::Graphics::NewPictureKey() : 0;
     std::vector<const TileMapLayer*>& covering = _coveringLayers;
@@ -238,13 +240,25 @@ void TileMap::DrawLayers(int x, int y, int extraX, int extraY) {
         covering.clear();
         paintedBefore.clear();
         const bool inPicture = first != nullptr && paintsPicture(index);
+        // A sorted layer marks depth, so no layer covers it, but its tiles paint the picture's colours all the same.
+        const bool marksDepth = layers[index].PaintsPagesMarkingDepth();
         for (int other = 0; other < std::ssize(layers); ++other) {
-            if (other == index || !drawn(other) || !layers[other].Covers(layers[index])) {
+            if (other == index || !drawn(other)) {
+                continue;
+            }
+            const bool paintedFirst = inPicture && paintsPicture(other) && drawnLater(index, other);
+            if (marksDepth) {
+                if (paintedFirst && layers[other].PaintsOpaqueCellsOf(layers[index])) {
+                    paintedBefore.push_back(&layers[other]);
+                }
+                continue;
+            }
+            if (!layers[other].Covers(layers[index])) {
                 continue;
             }
             if (drawnLater(other, index)) {
                 covering.push_back(&layers[other]);
-            } else if (inPicture && paintsPicture(other) && drawnLater(index, other)) {
+            } else if (paintedFirst) {
                 paintedBefore.push_back(&layers[other]);
             }
         }

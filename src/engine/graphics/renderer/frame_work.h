@@ -26,6 +26,9 @@ struct FrameWork {
     /// Clears of depth or colour left out, or kept to a strip, where they would change or show nothing: a depth buffer
     /// that no draw wrote since its last whole clear, and colour under an opaque picture over the viewport.
     int clearsLeftOut = 0;
+    /// Quads of the parts that are drawn all the same, left out where nothing else came over their pixels since their
+    /// picture began and no later draw tests the depth that they mark.
+    int repaintQuadsLeftOut = 0;
 };
 
 }  // namespace engine
