@@ -593,7 +593,7 @@ TEST_F(Drawing, AnOpaquePictureThatLeavesAStripOfTheScreenLetsWhatCameBeforeItSh
              // One pixel low, as a full-screen picture is laid: the top row still shows the red.
              Case{"low", {-10, 1, 980, 560}, {{{480, 0}, kRed}, {{480, 1}, kGreen}, {{0, 539}, kGreen}}},
              Case{"short of the right", {-10, -10, 950, 560}, {{{939, 270}, kGreen}, {{940, 270}, kRed}}},
-             // Strips on two sides are no one rectangle, and the red is drawn whole.
+             // Strips on all four sides: the red is drawn in them, and only there.
              Case{"inset", {5, 5, 950, 530}, {{{2, 2}, kRed}, {{957, 537}, kRed}, {{480, 270}, kGreen}}},
          }) {
         const auto scene = [&] {
@@ -630,7 +630,8 @@ TEST_F(Drawing, TheScreensColourIsClearedOnlyWhereAnOpaquePictureOverItLeavesAny
              Case{"whole", {-10, -10, 980, 560}, {{{0, 0}, kGreen}, {{959, 539}, kGreen}}, 1},
              // The top row that a picture laid one pixel low leaves is cleared, and shows nothing of the last frame.
              Case{"low", {-10, 1, 980, 560}, {{{480, 0}, kDark}, {{480, 1}, kGreen}, {{0, 539}, kGreen}}, 1},
-             Case{"inset", {5, 5, 950, 530}, {{{2, 2}, kDark}, {{957, 537}, kDark}, {{480, 270}, kGreen}}, 0},
+             // Only the four strips around the picture are cleared.
+             Case{"inset", {5, 5, 950, 530}, {{{2, 2}, kDark}, {{957, 537}, kDark}, {{480, 270}, kGreen}}, 1},
          }) {
         const auto cover = [&] {
             const MaterialHandle material = Showing(picture);
@@ -650,6 +651,74 @@ TEST_F(Drawing, TheScreensColourIsClearedOnlyWhereAnOpaquePictureOverItLeavesAny
                 << row.name << " " << place.x << " " << place.y;
         }
         EXPECT_EQ(Renderer::Current()->GetFrameWork().clearsLeftOut, row.clearsLeftOut) << row.name;
+    }
+}
+
+TEST_F(Drawing, CurtainsDrawnInFromTheSidesAndAFadeAtItsEndHideWhatLiesUnderThemAndLeaveTheRestToShow) {
+    App().SetRasterizing(true);
+    // Each part of the scene under the curtains is a picture of its own, and so a batch of its own.
+    const TextureHandle red = TextureOf(1, {kRed});
+    const TextureHandle blue = TextureOf(1, {kBlue});
+    const TextureHandle yellow = TextureOf(1, {Color32{255, 255, 0}});
+    const TextureHandle white = TextureOf(1, {kBright});
+    const TextureHandle curtain = TextureOf(1, {kGreen});
+    const TextureHandle seeThrough = TextureOf(1, {Color32{0, 255, 0, 254}});
+    struct Case {
+        const char* name;
+        float reach;                ///< How far each curtain comes in from its side of the screen.
+        float top;                  ///< Of both curtains: 1 lays them a pixel low, as a full-screen picture is laid.
+        std::optional<float> fade;  ///< The alpha of a black fill over all that lies under the curtains.
+        bool seeThrough;
+        int leftOut;  ///< Draws fewer than with everything under the curtains drawn whole.
+    };
+    for (const Case& row : {
+             // The blue square lies wholly under the left curtain; the others show in the gap.
+             Case{"apart", 320, -10, std::nullopt, false, 1},
+             // The top row shows the white strip, all along.
+             Case{"apart, a pixel low", 320, 1, std::nullopt, false, 1},
+             Case{"closed", 480, -10, std::nullopt, false, 4},
+             Case{"closed, a pixel low", 480, 1, std::nullopt, false, 3},
+             // The fade is drawn only in the gap, and what lies under it nowhere.
+             Case{"a fade at its end", 320, -10, 1.0f, false, 4},
+             Case{"a fade on its way", 320, -10, 0.5f, false, 1},
+             Case{"see-through curtains", 320, -10, std::nullopt, true, 0},
+         }) {
+        const auto screen = [&](bool underMayGo) {
+            const auto frame = [&] {
+                // What writes depth is drawn whatever covers it.
+                const auto under = [&](const TextureHandle& picture) {
+                    const MaterialHandle material = Showing(picture);
+                    material->state.depthWrite = !underMayGo;
+                    return material;
+                };
+                Draw(Quad({0, 10, 960, 530}), under(red));
+                Draw(Quad({40, 200, 100, 100}), under(blue));
+                Draw(Quad({100, 250, 760, 40}), under(yellow));
+                Draw(Quad({0, 0, 960, 1}), under(white));
+                if (row.fade) {
+                    const MaterialHandle fade = Flat(kDark);
+                    fade->color.a = *row.fade;
+                    fade->state.depthTest = DepthTest::Always;
+                    fade->state.depthWrite = !underMayGo;
+                    Draw(Quad({-10, -10, 980, 560}), fade);
+                }
+                const MaterialHandle curtains = Showing(row.seeThrough ? seeThrough : curtain);
+                curtains->state.depthTest = DepthTest::Always;
+                curtains->state.depthWrite = false;
+                curtains->renderQueue = kDefaultRenderQueue + 1;
+                Draw(Quad({-10, row.top, 10 + row.reach, 560}), curtains);
+                Draw(Quad({960 - row.reach, row.top, 10 + row.reach, 560}), curtains);
+            };
+            // The device learns that a picture is opaque in the first frame that draws it.
+            Frames(2, frame);
+            // Reading the screen may draw again what the frame kept.
+            const int batches = Renderer::Current()->GetFrameWork().batches;
+            return std::pair{ScreenImage().pixels, batches};
+        };
+        const auto [pixels, batches] = screen(true);
+        const auto [drawnUnder, batchesDrawingUnder] = screen(false);
+        EXPECT_TRUE(pixels == drawnUnder) << row.name;
+        EXPECT_EQ(batches, batchesDrawingUnder - row.leftOut) << row.name;
     }
 }
 
@@ -708,7 +777,9 @@ TEST_F(Drawing, ACameraPictureThatItsPassLeftOpaqueHidesWhatLiesUnderItWhereverI
             };
             // The first frame that reads the picture finds out what its pass leaves.
             Frames(2, frame);
-            return std::pair{ScreenImage().pixels, Renderer::Current()->GetFrameWork().batches};
+            // Reading the screen may draw again what the frame kept.
+            const int batches = Renderer::Current()->GetFrameWork().batches;
+            return std::pair{ScreenImage().pixels, batches};
         };
         const auto [pixels, batches] = screen(true);
         const auto [drawnUnder, batchesDrawingUnder] = screen(false);

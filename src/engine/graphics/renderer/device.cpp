@@ -8,6 +8,7 @@
 #include <chrono>
 #include <cstddef>
 #include <cstring>
+#include <span>
 #include <utility>
 
 #include "engine/graphics/renderer/device_texture.h"
@@ -315,8 +316,7 @@ void Device::Draw(const RenderPass& pass, RenderTexture& target) {
     glViewport(viewport.x, viewport.y, viewport.width, viewport.height);
     SetScissor(viewport);
     const bool targetHasDepth = drawn.wantsDepth;
-    const drawn_area::Overpainted overpainted = drawn_area::OverpaintedBatches(pass, _serial);
-    ClearForPass(pass, drawn, overpainted.stillShown);
+    ClearForPass(pass, drawn, drawn_area::StillShown(pass, _serial, _stillShown));
     if (pass.indices.empty()) {
         drawn.opaque = followsOpacity && _opaquePixels.All();
         return;
@@ -332,24 +332,35 @@ void Device::Draw(const RenderPass& pass, RenderTexture& target) {
             continue;
         }
         const std::optional<PixelRect> reach = ReachOfBatch(pass, batch);
-        PixelRect scissor = reach.value_or(batch.state.scissor.value_or(viewport));
-        if (index < overpainted.before && !batch.state.state.depthWrite) {
-            scissor = drawn_area::Intersection(scissor, overpainted.stillShown);
-        }
-        if (scissor.width > 0 && scissor.height > 0 && DrawBatch(batch, scissor, targetHasDepth)) {
+        const PixelRect scissor = reach.value_or(batch.state.scissor.value_or(viewport));
+        const auto drawWithin = [&](const PixelRect& within) {
+            if (within.width <= 0 || within.height <= 0 || !DrawBatch(batch, within, targetHasDepth)) {
+                return;
+            }
             if (batch.state.state.depthWrite) {
                 drawn.depthWritten = drawn_area::Union(
-                    drawn.depthWritten, drawn_area::Intersection(drawn_area::Covered(pass, batch), scissor));
+                    drawn.depthWritten, drawn_area::Intersection(drawn_area::Covered(pass, batch), within));
             }
             if (followsOpacity) {
-                _opaquePixels.Add(pass, batch, scissor, targetHasDepth, _serial);
+                _opaquePixels.Add(pass, batch, within, targetHasDepth, _serial);
             }
+        };
+        const std::span<const PixelRect> shown = _stillShown[index].Rects();
+        // The depth that it writes counts also where later batches hide its colour.
+        if (batch.state.state.depthWrite || (shown.size() == 1 && shown.front() == viewport)) {
+            drawWithin(scissor);
+            continue;
+        }
+        // Once for each part of what is left to show that it reaches, and not at all where it reaches none.
+        const PixelRect touched = drawn_area::Intersection(scissor, drawn_area::Touched(pass, batch));
+        for (const PixelRect& part : shown) {
+            drawWithin(drawn_area::Intersection(touched, part));
         }
     }
     drawn.opaque = followsOpacity && _opaquePixels.All();
 }
 
-void Device::ClearForPass(const RenderPass& pass, DeviceTexture& drawn, const PixelRect& stillShown) {
+void Device::ClearForPass(const RenderPass& pass, DeviceTexture& drawn, const drawn_area::ShownArea& stillShown) {
     const PixelRect& viewport = pass.viewport;
     // Depth is cleared only where a draw wrote it since its last clear there; clearing all of it costs a software
     // driver as much again as clearing the colour.
@@ -363,22 +374,26 @@ void Device::ClearForPass(const RenderPass& pass, DeviceTexture& drawn, const Pi
             drawn.depthWritten = {};
         }
     }
-    // Where an opaque picture paints over the viewport, whatever lay there is gone; the colour is cleared only where
-    // the picture leaves any of the viewport.
-    const PixelRect colorCleared = pass.clearColor ? drawn_area::Intersection(viewport, stillShown) : PixelRect{};
-    if (pass.clearColor && colorCleared != viewport) {
+    // Where opaque pictures paint over the viewport, whatever lay there is gone; the colour is cleared only where they
+    // leave any of the viewport.
+    const std::span<const PixelRect> colorCleared = pass.clearColor ? stillShown.Rects() : std::span<const PixelRect>{};
+    const bool colorWhole = colorCleared.size() == 1 && colorCleared.front() == viewport;
+    if (pass.clearColor && !colorWhole) {
         ++_work.clearsLeftOut;
     }
-    if (colorCleared == viewport && depthCleared == viewport) {
+    if (colorWhole && depthCleared == viewport) {
         Clear(pass.clearColor, true);
         return;
     }
-    for (const bool color : {true, false}) {
-        const PixelRect& part = color ? colorCleared : depthCleared;
+    for (const PixelRect& part : colorCleared) {
         if (part.width > 0 && part.height > 0) {
             SetScissor(part);
-            Clear(color ? pass.clearColor : std::nullopt, !color);
+            Clear(pass.clearColor, false);
         }
+    }
+    if (depthCleared.width > 0 && depthCleared.height > 0) {
+        SetScissor(depthCleared);
+        Clear(std::nullopt, true);
     }
     SetScissor(viewport);
 }

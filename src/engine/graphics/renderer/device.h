@@ -61,8 +61,8 @@ public:
 private:
     void BindTarget(RenderTexture& target);
     /// Clears what a pass asks for of its target, save for what would change nothing or would never show: depth that
-    /// still holds the clear's value, and colour that an opaque picture paints over.
-    void ClearForPass(const RenderPass& pass, DeviceTexture& drawn, const PixelRect& stillShown);
+    /// still holds the clear's value, and colour that opaque pictures paint over: it shows only in `stillShown`.
+    void ClearForPass(const RenderPass& pass, DeviceTexture& drawn, const drawn_area::ShownArea& stillShown);
     void BindTexture(TextureUnit unit, const TextureHandle& texture, bool holdsIndices);
     /// Where a batch that reads a render texture can change its target, as far as that texture's drawn area tells:
     /// empty when nowhere, nothing when not known.
@@ -105,6 +105,8 @@ private:
     std::vector<std::weak_ptr<Object>> _copied;
     /// Of the pass being drawn, when draws read its target.
     drawn_area::OpaquePixels _opaquePixels;
+    std::vector<drawn_area::ShownArea>
+        _stillShown;  ///< Of the pass being drawn, kept so that a pass asks for no memory.
 };
 
 }  // namespace engine

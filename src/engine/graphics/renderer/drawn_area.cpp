@@ -177,26 +177,165 @@ std::optional<PixelRect> RectanglePixels(const RenderPass& pass, std::span<const
     return Intersection({left, bottom, right - left, top - bottom}, pass.viewport);
 }
 
-/// The pixels of its pass's viewport that a batch surely sets whatever lay there, when it is an opaque picture in an
-/// upright rectangle.
-std::optional<PixelRect> PaintedPixels(const RenderPass& pass, const Batch& batch, int deviceSerial) {
+/// Whether a batch draws nothing but its vertices' colour, of full alpha everywhere: an untextured fill, such as a fade
+/// at its end.
+bool FillsOpaque(const RenderPass& pass, const Batch& batch) {
+    const ProgramKey& program = batch.state.program;
+    if (program.textured || program.discards || program.second != SecondLookup::None ||
+        program.effect != Effect::None || batch.state.lines) {
+        return false;
+    }
+    const std::span<const std::uint32_t> indices = IndicesOf(pass, batch);
+    return !indices.empty() && std::ranges::all_of(indices, [&](std::uint32_t index) {
+        return index < pass.vertices.size() && pass.vertices[index].color.a >= 1;
+    });
+}
+
+/// A batch with more quads than this is not looked at as a painter: the test of what they leave grows with the cube of
+/// their count.
+constexpr std::size_t kMostPaintingQuads = 8;
+
+/// The upright rectangles that a batch paints surely.
+struct Painted {
+    std::array<PixelRect, kMostPaintingQuads> rects{};
+    std::size_t count = 0;
+
+    std::span<const PixelRect> Rects() const { return {rects.data(), count}; }
+};
+
+/// The upright rectangles of its pass's viewport whose pixels a batch surely sets whatever lay there, one for each of
+/// its quads that is such a rectangle, when it shows an opaque picture or fills with full alpha; none when it sets no
+/// pixel surely.
+Painted PaintedPixels(const RenderPass& pass, const Batch& batch, int deviceSerial) {
     const BatchState& state = batch.state;
     const RenderState& blend = state.state;
     const auto takesSource = [](BlendFactor factor) {
         return factor == BlendFactor::SrcAlpha || factor == BlendFactor::One;
     };
     const std::span<const std::uint32_t> indices = IndicesOf(pass, batch);
-    if (!ShowsOnlyAnOpaquePicture(pass, batch, deviceSerial) || state.program.second != SecondLookup::None ||
-        blend.blendOp != BlendOp::Add || !takesSource(blend.sourceBlend) ||
-        !takesSource(blend.sourceAlphaBlend.value_or(blend.sourceBlend)) ||
+    if (indices.empty() || indices.size() % kQuadIndices != 0 || indices.size() > kMostPaintingQuads * kQuadIndices ||
+        state.program.second != SecondLookup::None || blend.blendOp != BlendOp::Add ||
+        !takesSource(blend.sourceBlend) || !takesSource(blend.sourceAlphaBlend.value_or(blend.sourceBlend)) ||
         blend.destinationBlend != BlendFactor::OneMinusSrcAlpha ||
         blend.destinationAlphaBlend.value_or(blend.destinationBlend) != BlendFactor::OneMinusSrcAlpha ||
         (blend.depthTest != DepthTest::Always && blend.depthTest != DepthTest::Disabled) ||
-        (state.scissor && Intersection(*state.scissor, pass.viewport) != pass.viewport) ||
-        indices.size() != kQuadIndices) {
-        return std::nullopt;
+        !(ShowsOnlyAnOpaquePicture(pass, batch, deviceSerial) || FillsOpaque(pass, batch))) {
+        return {};
     }
-    return RectanglePixels(pass, indices);
+    const PixelRect reach = Intersection(state.scissor.value_or(pass.viewport), pass.viewport);
+    Painted painted;
+    for (std::size_t first = 0; first < indices.size(); first += kQuadIndices) {
+        if (const std::optional<PixelRect> rect = RectanglePixels(pass, indices.subspan(first, kQuadIndices))) {
+            if (const PixelRect inside = Intersection(*rect, reach); !IsEmpty(inside)) {
+                painted.rects[painted.count++] = inside;
+            }
+        }
+    }
+    return painted;
+}
+
+int Area(const PixelRect& rect) {
+    return IsEmpty(rect) ? 0 : rect.width * rect.height;
+}
+
+/// The edges of a part and of the painted rectangles within it, in order, once each; the arrays hold all there can be,
+/// as a frame asks for no memory.
+struct Edges {
+    static constexpr std::size_t kMost = 2 + 2 * kMostPaintingQuads;
+    std::array<int, kMost> at{};
+    std::size_t count = 0;
+
+    void Add(int edge) { at[count++] = edge; }
+    void Settle() {
+        std::sort(at.begin(), at.begin() + static_cast<std::ptrdiff_t>(count));
+        count = static_cast<std::size_t>(std::unique(at.begin(), at.begin() + static_cast<std::ptrdiff_t>(count)) -
+                                         at.begin());
+    }
+};
+
+/// What is left of `shown` outside all of `painted`, as rectangles that share no pixel: runs of uncovered cells along
+/// each band of rows, joined with the run below them where the two span the same columns. When that takes more
+/// rectangles than an area holds, the smaller of the rectangle around it and `shown` as it was: either holds all of it.
+ShownArea LeftUncovered(const ShownArea& shown, std::span<const PixelRect> painted) {
+    ShownArea left;
+    bool tooMany = false;
+    PixelRect around;
+    for (const PixelRect& part : shown.Rects()) {
+        // Every edge cuts the part into cells, each of which a rectangle covers wholly or not at all.
+        Edges columns;
+        Edges rows;
+        columns.Add(part.x);
+        columns.Add(part.x + part.width);
+        rows.Add(part.y);
+        rows.Add(part.y + part.height);
+        for (const PixelRect& rect : painted) {
+            const PixelRect inside = Intersection(rect, part);
+            if (!IsEmpty(inside)) {
+                columns.Add(inside.x);
+                columns.Add(inside.x + inside.width);
+                rows.Add(inside.y);
+                rows.Add(inside.y + inside.height);
+            }
+        }
+        columns.Settle();
+        rows.Settle();
+        const auto covered = [&](std::size_t column, std::size_t row) {
+            const PixelRect cell{columns.at[column], rows.at[row], columns.at[column + 1] - columns.at[column],
+                                 rows.at[row + 1] - rows.at[row]};
+            return std::ranges::any_of(painted,
+                                       [&](const PixelRect& rect) { return Intersection(rect, cell) == cell; });
+        };
+        // The rectangles of `left` that end where a band starts.
+        std::array<std::size_t, ShownArea::kMostRects> reachingUp{};
+        std::size_t reachingUpCount = 0;
+        for (std::size_t row = 0; row + 1 < rows.count; ++row) {
+            const int height = rows.at[row + 1] - rows.at[row];
+            std::array<std::size_t, ShownArea::kMostRects> reaching{};
+            std::size_t reachingCount = 0;
+            for (std::size_t column = 0; column + 1 < columns.count;) {
+                if (covered(column, row)) {
+                    ++column;
+                    continue;
+                }
+                std::size_t end = column + 1;
+                while (end + 1 < columns.count && !covered(end, row)) {
+                    ++end;
+                }
+                const PixelRect run{columns.at[column], rows.at[row], columns.at[end] - columns.at[column], height};
+                around = Union(around, run);
+                column = end;
+                if (tooMany) {
+                    continue;
+                }
+                const auto reachingEnd = reachingUp.begin() + static_cast<std::ptrdiff_t>(reachingUpCount);
+                const auto below = std::find_if(reachingUp.begin(), reachingEnd, [&](std::size_t at) {
+                    return left.rects[at].x == run.x && left.rects[at].width == run.width;
+                });
+                if (below != reachingEnd) {
+                    left.rects[*below].height += height;
+                    reaching[reachingCount++] = *below;
+                } else if (left.count < ShownArea::kMostRects) {
+                    left.rects[left.count] = run;
+                    reaching[reachingCount++] = left.count++;
+                } else {
+                    tooMany = true;
+                }
+            }
+            reachingUp = reaching;
+            reachingUpCount = reachingCount;
+        }
+    }
+    if (!tooMany) {
+        return left;
+    }
+    int before = 0;
+    for (const PixelRect& part : shown.Rects()) {
+        before += Area(part);
+    }
+    if (Area(around) >= before) {
+        return shown;
+    }
+    return {{around}, 1};
 }
 
 /// The box of a batch's vertices in pixels; nothing when a vertex lies behind the eye or is no vertex.
@@ -269,40 +408,19 @@ PixelRect Touched(const RenderPass& pass, const Batch& batch) {
     return Intersection({left, bottom, right - left, top - bottom}, batch.state.scissor.value_or(pass.viewport));
 }
 
-Overpainted OverpaintedBatches(const RenderPass& pass, int deviceSerial) {
-    const PixelRect& view = pass.viewport;
+ShownArea StillShown(const RenderPass& pass, int deviceSerial, std::vector<ShownArea>& shown) {
+    shown.resize(pass.batches.size());
+    ShownArea left{{pass.viewport}, IsEmpty(pass.viewport) ? 0U : 1U};
     for (std::size_t index = pass.batches.size(); index > 0; --index) {
-        const std::optional<PixelRect> painted = PaintedPixels(pass, pass.batches[index - 1], deviceSerial);
-        if (!painted || IsEmpty(*painted)) {
+        shown[index - 1] = left;
+        if (left.count == 0) {
             continue;
         }
-        const PixelRect& p = *painted;
-        const int viewTop = view.y + view.height;
-        const int viewRight = view.x + view.width;
-        const int paintedTop = p.y + p.height;
-        const int paintedRight = p.x + p.width;
-        if (p == view) {
-            return {index - 1, {}};
-        }
-        // What it leaves of the viewport has to be one rectangle: a strip along one side.
-        if (p.x == view.x && paintedRight == viewRight) {
-            if (p.y == view.y) {
-                return {index - 1, {view.x, paintedTop, view.width, viewTop - paintedTop}};
-            }
-            if (paintedTop == viewTop) {
-                return {index - 1, {view.x, view.y, view.width, p.y - view.y}};
-            }
-        }
-        if (p.y == view.y && paintedTop == viewTop) {
-            if (p.x == view.x) {
-                return {index - 1, {paintedRight, view.y, viewRight - paintedRight, view.height}};
-            }
-            if (paintedRight == viewRight) {
-                return {index - 1, {view.x, view.y, p.x - view.x, view.height}};
-            }
+        if (const Painted painted = PaintedPixels(pass, pass.batches[index - 1], deviceSerial); painted.count > 0) {
+            left = LeftUncovered(left, painted.Rects());
         }
     }
-    return {0, view};
+    return left;
 }
 
 void OpaquePixels::Begin(const RenderPass& pass, const PixelRect& wholeTarget, bool opaque) {

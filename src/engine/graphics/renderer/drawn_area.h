@@ -1,8 +1,10 @@
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <vector>
 
 #include "engine/graphics/renderer/render_pass.h"
@@ -63,17 +65,23 @@ private:
     std::vector<std::uint8_t> _opaque;  ///< One a pixel, row by row from the bottom; 1 for surely opaque.
 };
 
-/// What a later batch of a pass hides of the ones before it (save for the depth that those write).
-struct Overpainted {
-    std::size_t before = 0;  ///< The batches before this one
-    PixelRect stillShown;    ///< can show only here; empty for nowhere.
+/// Where a batch of a pass can still show under the batches after it (save for the depth that it writes): a few
+/// rectangles that share no pixel, or none where they hide all of it.
+struct ShownArea {
+    static constexpr std::size_t kMostRects = 4;
+    std::array<PixelRect, kMostRects> rects{};
+    std::size_t count = 0;
+
+    std::span<const PixelRect> Rects() const { return {rects.data(), count}; }
 };
 
-/// The last batch of a pass that paints all of its viewport, or all but a strip along one side, with a picture that
-/// the device of that serial holds and knows to be opaque, untinted, straight or only moved about within itself by
-/// its effect, hides the batches before it but where it leaves them. A full-screen picture laid one pixel low leaves a
-/// row.
-Overpainted OverpaintedBatches(const RenderPass& pass, int deviceSerial);
+/// Per batch of a pass, where the batches after it leave it to show. A later batch hides what lies under the upright
+/// rectangles that it paints with a picture that the device of that serial holds and knows to be opaque, untinted,
+/// straight or only moved about within itself by its effect, or with a colour of full alpha. A full-screen picture laid
+/// one pixel low leaves a row; two curtains drawn in from the sides, one pixel low, leave the gap between them and the
+/// row above them. Fills `shown`, one for each batch, and asks for memory only when it holds too few; gives where all
+/// of the pass's batches leave what the target held, or its clear, to show.
+ShownArea StillShown(const RenderPass& pass, int deviceSerial, std::vector<ShownArea>& shown);
 
 }  // namespace drawn_area
 }  // namespace engine
