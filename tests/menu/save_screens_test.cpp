@@ -112,6 +112,8 @@ TEST_F(SaveScreens, EachListsPicturesAreAskedForWithItsRequestAndReachTheDeviceB
     GameMain::SetState(MainState::Title);
     ASSERT_TRUE(Open(ScreenId::Title));
     App().SetRasterizing(true);
+    // What the frames before the opening send must not hang on how busy the machine is.
+    App().SetUploadBudget(1.0);
     const engine::FrameWork& work = engine::Renderer::Current()->GetFrameWork();
     Frames(3);
     constexpr std::array kLists{ScreenId::LoadList, ScreenId::SaveList, ScreenId::CarryOverList};

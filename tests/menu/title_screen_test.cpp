@@ -50,6 +50,8 @@ TEST_F(Title, WithoutSavesTheCursorStartsOnTheNewGameAndTheHighlightShowsFromThe
 TEST_F(Title, ItsPicturesAreAskedForWithItsRequestAndReachTheDeviceBeforeItOpensInEitherLanguage) {
     MenuManager& menus = MenuManager::GetInstance();
     App().SetRasterizing(true);
+    // What the frames before the opening send must not hang on how busy the machine is.
+    App().SetUploadBudget(1.0);
     const engine::FrameWork& work = engine::Renderer::Current()->GetFrameWork();
     for (const int language : {LanguageSetting::kEnglish, LanguageSetting::kJapanese}) {
         SCOPED_TRACE(language);

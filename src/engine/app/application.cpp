@@ -118,6 +118,7 @@ struct Application::State {
     bool paused = false;
     bool finished = false;
     bool drawingScene = true;
+    double uploadSeconds = kUploadSeconds;
     int exitCode = 0;
 };
 
@@ -183,6 +184,10 @@ void Application::SetFrameCallback(std::function<void()> callback) {
 
 void Application::SetRasterizing(bool rasterizing) {
     _state->renderer.SetRasterizing(rasterizing);
+}
+
+void Application::SetUploadBudget(double seconds) {
+    _state->uploadSeconds = seconds;
 }
 
 void Application::SetSceneDrawing(bool drawing) {
@@ -281,7 +286,7 @@ void Application::RunFrame() {
         return;
     }
     renderer.PrepareQueued(kPreparationSeconds);
-    renderer.UploadQueued(kUploadSeconds);
+    renderer.UploadQueued(_state->uploadSeconds);
     clock.Lap(work.prepareMs);
     if (_state->offscreen) {
         renderer.FinishUnpresentedFrame();

@@ -36,6 +36,11 @@ public:
     /// meanwhile catches up when it is next shown.
     void SetRasterizing(bool rasterizing);
 
+    /// How long each frame may spend sending the pictures handed over soon (one at least); a frame of its full
+    /// length has two milliseconds for them. A test on a busy machine gives them what they take, as its frames wait for
+    /// the decodes too.
+    void SetUploadBudget(double seconds);
+
     /// With scene drawing off, frames run every behaviour and coroutine but no camera draws: for tests that play long
     /// stretches of the game and look at none of it. What was queued for drawing is dropped at the frame's end.
     void SetSceneDrawing(bool drawing);

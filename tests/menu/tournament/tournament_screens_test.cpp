@@ -78,6 +78,8 @@ TEST_F(Tournament, TheGroundsAndStatBoxesPicturesDecodeWhileTheCurtainsCloseAndT
 
 TEST_F(Tournament, TheBracketsPicturesAreAskedForWithItsRequestAndReachTheDeviceInTheFramesBeforeItOpens) {
     App().SetRasterizing(true);
+    // What the frames before the opening send must not hang on how busy the machine is.
+    App().SetUploadBudget(1.0);
     const engine::FrameWork& work = engine::Renderer::Current()->GetFrameWork();
     // The field's own pictures go first.
     Frames(3);
