@@ -269,10 +269,11 @@ TEST_F(TileMapTest, ATileOverAnOpaqueTileOfAnEarlierLayerIsLeftOutUnlessSomethin
 }
 
 TEST_F(TileMapTest, ASortedTileOverOpaqueGroundMarksDepthOnlyWhereALaterDrawTestsIt) {
-    // Half blue sorted tiles: a run of three over green ground, whose foot is row 10, and one alone over a hole in it.
+    // Half blue sorted tiles: a run of three over green ground, whose foot is row 10, one alone over a hole in it, and
+    // one at the screen's right edge.
     // A page holds the layers laid over each other, so the ground's cells already show their blue halves.
-    WriteMap("maps/field",
-             {Layer("ground", 1, {{20, 5, 0}}), Layer("sorted", 0, {{10, 8, 3}, {10, 9, 3}, {10, 10, 3}, {20, 5, 3}})});
+    WriteMap("maps/field", {Layer("ground", 1, {{20, 5, 0}}),
+                            Layer("sorted", 0, {{10, 8, 3}, {10, 9, 3}, {10, 10, 3}, {20, 5, 3}, {53, 12, 3}})});
     Build();
     ASSERT_TRUE(_map.Load("maps/field"));
     const auto figure = ScreenManager::GetSolidTexture("figure", kCell, kCell, engine::ToColor(kRed));
@@ -293,7 +294,7 @@ TEST_F(TileMapTest, ASortedTileOverOpaqueGroundMarksDepthOnlyWhereALaterDrawTest
     for (const auto& [row, seen] : {std::pair{10, kBlue}, std::pair{11, kRed}}) {
         const std::string how = "a figure in row " + std::to_string(row);
         showFigureInRow(row);
-        EXPECT_EQ(leftOut(), 2) << how;
+        EXPECT_EQ(leftOut(), 3) << how;
         EXPECT_EQ(VirtualPixel(10 * kCell + 4, 8 * kCell + 9), seen) << how;
         EXPECT_EQ(VirtualPixel(10 * kCell + 14, 8 * kCell + 9), kRed) << how;
         expectHalves(10, 9, kGreen, how);
@@ -316,9 +317,14 @@ TEST_F(TileMapTest, ASortedTileOverOpaqueGroundMarksDepthOnlyWhereALaterDrawTest
     expectHalves(10, 9, kRed, "a fill between");
     // Only where it came.
     Show(480, 270, [&] { ScreenManager::DrawTexture(10 * kCell, 9 * kCell, figure, 2601, 0, 1, 1); });
-    EXPECT_EQ(leftOut(), 2);
+    EXPECT_EQ(leftOut(), 3);
     expectHalves(10, 9, kRed, "a figure between");
     expectHalves(10, 10, kGreen, "a figure between");
+
+    // A view narrower than the screen shows the ground nothing past its edge, where the sorted tile paints alone.
+    _map.viewWidth = 960 - 2 * kCell;
+    Show(480, 270, [] { ScreenManager::FillScreenColor(2500, kRed); });
+    EXPECT_EQ(VirtualPixel(53 * kCell + 2, 12 * kCell + 9), kBlue);
 }
 
 TEST_F(TileMapTest, OpaqueTilesSideBySideArePaintedAsRectanglesThatShowEachTexelWhereItsOwnTileWould) {

@@ -352,7 +352,8 @@ void TileMapLayer::Draw(int viewX, int viewY, int layerIndex, int viewWidth, int
                           Vec2(floatOffsetX, floatOffsetY - wholeOffsetY);
     _joinsOpaqueTiles = JoinsOpaqueTiles(position);
     if (staticMeshes) {
-        CollectAllTiles(pictureKey != 0 ? paintedBefore : decltype(paintedBefore){});
+        CollectAllTiles(pictureKey != 0 ? paintedBefore : decltype(paintedBefore){},
+                        TilesInView(left, top, viewWidth, viewHeight));
     } else {
         CollectTiles(left, top, viewWidth, viewHeight, coveringLayers,
                      pictureKey != 0 ? paintedBefore : decltype(paintedBefore){});
@@ -367,7 +368,7 @@ void TileMapLayer::DrawAt(float worldX, float worldY) {
     const Vec2 position(worldX + floatOffsetX, worldY + floatOffsetY);
     _pictureKey = 0;
     _joinsOpaqueTiles = JoinsOpaqueTiles(position);
-    CollectAllTiles();
+    CollectAllTiles({}, {});
     DrawCollected(position);
 }
 
@@ -453,11 +454,9 @@ void TileMapLayer::CollectTiles(int left, int top, int viewWidth, int viewHeight
                                 std::span<const TileMapLayer* const> coveringLayers,
                                 std::span<const TileMapLayer* const> paintedBefore) {
     const bool apart = DrawsOpaqueTilesApart();
-    const int firstColumn = std::max(0, left / _geometry.tileWidth);
-    const int lastColumn = std::min((left + viewWidth) / _geometry.tileWidth, _geometry.columns - 1);
-    const int lastRow = std::min((top + viewHeight) / _geometry.tileHeight, _geometry.rows - 1);
-    for (int row = std::max(0, top / _geometry.tileHeight); row <= lastRow; ++row) {
-        for (int column = firstColumn; column <= lastColumn; ++column) {
+    const ViewedTiles viewed = TilesInView(left, top, viewWidth, viewHeight);
+    for (int row = viewed.firstRow; row <= viewed.lastRow; ++row) {
+        for (int column = viewed.firstColumn; column <= viewed.lastColumn; ++column) {
             const int tile = row * _geometry.columns + column;
             const int page = _quads[tile].page;
             const auto coversTile = [tile](const TileMapLayer* above) { return above->_opaqueTiles[tile]; };
@@ -478,7 +477,14 @@ void TileMapLayer::CollectTiles(int left, int top, int viewWidth, int viewHeight
     }
 }
 
-void TileMapLayer::CollectAllTiles(std::span<const TileMapLayer* const> paintedBefore) {
+TileMapLayer::ViewedTiles TileMapLayer::TilesInView(int left, int top, int viewWidth, int viewHeight) const {
+    return {.firstColumn = std::max(0, left / _geometry.tileWidth),
+            .lastColumn = std::min((left + viewWidth) / _geometry.tileWidth, _geometry.columns - 1),
+            .firstRow = std::max(0, top / _geometry.tileHeight),
+            .lastRow = std::min((top + viewHeight) / _geometry.tileHeight, _geometry.rows - 1)};
+}
+
+void TileMapLayer::CollectAllTiles(std::span<const TileMapLayer* const> paintedBefore, const ViewedTiles& viewed) {
     if (!paintedBefore.empty()) {
         const int corners = staticMeshes && _geometry.tileWidth == kLargeTile ? 4 * kQuadCorners : kQuadCorners;
         for (int tile = 0; tile < std::ssize(_quads); ++tile) {
@@ -487,9 +493,11 @@ void TileMapLayer::CollectAllTiles(std::span<const TileMapLayer* const> paintedB
                 continue;
             }
             const auto paintsTile = [tile](const TileMapLayer* below) { return below->_opaqueTiles[tile]; };
-            // An opaque tile of its own stays: the earlier layer's tile under it has been left out for it.
-            const bool repaints =
-                !(!_opaqueTiles.empty() && _opaqueTiles[tile]) && std::ranges::any_of(paintedBefore, paintsTile);
+            // An opaque tile of its own stays: the earlier layer's tile under it has been left out for it. So does
+            // one where the view showed the earlier layers nothing.
+            const bool repaints = !(!_opaqueTiles.empty() && _opaqueTiles[tile]) &&
+                                  viewed.Holds(tile % _geometry.columns, tile / _geometry.columns) &&
+                                  std::ranges::any_of(paintedBefore, paintsTile);
             std::vector<int>& indices = repaints ? _pages[page].repaintIndices : _pages[page].indices;
             for (int corner = 0; corner < corners; ++corner) {
                 indices.push_back(firstVertex + corner);

@@ -126,8 +126,20 @@ private:
     /// Whether the layer could cover another now, whatever that other is.
     bool DrawsOpaque() const;
     bool LiesFlat() const;
-    /// All of them, and with layers painted before, those over their opaque tiles apart.
-    void CollectAllTiles(std::span<const TileMapLayer* const> paintedBefore = {});
+    /// The columns and rows of the tiles that a view sees some of.
+    struct ViewedTiles {
+        int firstColumn = 0;
+        int lastColumn = -1;
+        int firstRow = 0;
+        int lastRow = -1;
+
+        bool Holds(int column, int row) const {
+            return column >= firstColumn && column <= lastColumn && row >= firstRow && row <= lastRow;
+        }
+    };
+    ViewedTiles TilesInView(int left, int top, int viewWidth, int viewHeight) const;
+    /// All of them, and with layers painted before, apart those over their opaque tiles that the view showed them.
+    void CollectAllTiles(std::span<const TileMapLayer* const> paintedBefore, const ViewedTiles& viewed);
     /// Whether this draw paints the opaque tiles apart: the layer is wholly visible and draws with a tile shader.
     bool DrawsOpaqueTilesApart() const;
     /// Whether a draw at this position paints its opaque tiles as rectangles. Only while a map pixel is a pixel of
