@@ -632,6 +632,8 @@ TEST_F(Drawing, TheScreensColourIsClearedOnlyWhereAnOpaquePictureOverItLeavesAny
              Case{"low", {-10, 1, 980, 560}, {{{480, 0}, kDark}, {{480, 1}, kGreen}, {{0, 539}, kGreen}}, 1},
              // Only the four strips around the picture are cleared.
              Case{"inset", {5, 5, 950, 530}, {{{2, 2}, kDark}, {{957, 537}, kDark}, {{480, 270}, kGreen}}, 1},
+             // A part as large as this costs the driver more to clear alone than all of the screen.
+             Case{"half", {-10, -10, 490, 560}, {{{478, 270}, kGreen}, {{481, 270}, kDark}}, 0},
          }) {
         const auto cover = [&] {
             const MaterialHandle material = Showing(picture);

@@ -7,6 +7,7 @@
 
 #include <chrono>
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
 #include <span>
 #include <utility>
@@ -362,21 +363,35 @@ void Device::Draw(const RenderPass& pass, RenderTexture& target) {
 
 void Device::ClearForPass(const RenderPass& pass, DeviceTexture& drawn, const drawn_area::ShownArea& stillShown) {
     const PixelRect& viewport = pass.viewport;
+    // A driver clears all of a viewport at once, but a part of one only by drawing over it, which costs a software
+    // driver several times as much a pixel: parts are cleared alone only when they are small.
+    constexpr std::int64_t kViewportsToParts = 4;
+    const auto area = [](const PixelRect& rect) { return std::int64_t{rect.width} * rect.height; };
     // Depth is cleared only where a draw wrote it since its last clear there; clearing all of it costs a software
     // driver as much again as clearing the colour.
     PixelRect depthCleared = pass.clearDepth ? viewport : PixelRect{};
     if (pass.clearDepth && drawn.wantsDepth) {
         depthCleared = drawn_area::Intersection(viewport, drawn.depthWritten);
+        if (area(depthCleared) * kViewportsToParts > area(viewport)) {
+            depthCleared = viewport;
+        }
         if (depthCleared != viewport) {
             ++_work.clearsLeftOut;
         }
-        if (depthCleared == drawn.depthWritten) {
+        if (drawn_area::Intersection(drawn.depthWritten, depthCleared) == drawn.depthWritten) {
             drawn.depthWritten = {};
         }
     }
     // Where opaque pictures paint over the viewport, whatever lay there is gone; the colour is cleared only where they
     // leave any of the viewport.
-    const std::span<const PixelRect> colorCleared = pass.clearColor ? stillShown.Rects() : std::span<const PixelRect>{};
+    std::span<const PixelRect> colorCleared = pass.clearColor ? stillShown.Rects() : std::span<const PixelRect>{};
+    std::int64_t colorArea = 0;
+    for (const PixelRect& part : colorCleared) {
+        colorArea += area(part);
+    }
+    if (colorArea * kViewportsToParts > area(viewport)) {
+        colorCleared = std::span(&viewport, 1);
+    }
     const bool colorWhole = colorCleared.size() == 1 && colorCleared.front() == viewport;
     if (pass.clearColor && !colorWhole) {
         ++_work.clearsLeftOut;
