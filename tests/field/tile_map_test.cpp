@@ -128,6 +128,51 @@ TEST_F(TileMapTest, TilesLandOnTheirPixelsAcrossPagesAndWrapWithoutASeam) {
     EXPECT_TRUE(ColorNear(VirtualPixel(480, 100), kRed));
 }
 
+/// A map may draw from several tile sets of one width: the game sees them laid one under the other. Sets that would
+/// not line up so are refused.
+TEST_F(TileMapTest, AMapDrawsFromTwoTileSetsAndRefusesSetsOfUnequalWidth) {
+    // The first set is green, red, green; the second blue, red, red.
+    content::Image first(3 * kCell, kCell);
+    content::Image sea(3 * kCell, kCell);
+    for (int y = 0; y < kCell; ++y) {
+        for (int x = 0; x < 3 * kCell; ++x) {
+            first.At(x, y) = x / kCell == 1 ? content::Pixel{200, 0, 0, 255} : content::Pixel{0, 200, 0, 255};
+            sea.At(x, y) = x < kCell ? content::Pixel{0, 0, 200, 255} : content::Pixel{200, 0, 0, 255};
+        }
+    }
+    _project.Write("tiles/first.png", content::EncodePng(first));
+    _project.Write("tiles/sea.png", content::EncodePng(sea));
+    _project.Write("tiles/narrow.png", content::EncodePng(content::Image(2 * kCell, kCell)));
+    const auto writeSet = [&](const std::string& name, int columns) {
+        _project.Write(fmt::format("tiles/{}.json", name),
+                       fmt::format(R"({{"image": "{}.png", "columns": {}, "tilecount": {}}})", name, columns, columns));
+    };
+    writeSet("first", 3);
+    writeSet("sea", 3);
+    writeSet("narrow", 2);
+    const auto writeMap = [&](const std::string& second) {
+        _project.Write("maps/two_sets.json",
+                       fmt::format(R"({{"orientation": "orthogonal", "width": {}, "height": {},
+                       "tilewidth": 18, "tileheight": 18, "tilesets": [{{"firstgid": 1, "source": "../tiles/first.json"}},
+                       {{"firstgid": 4, "source": "../tiles/{}.json"}}], "layers": [{}]}})",
+                                   kColumns, kRows, second, Layer("ground", 1, {{5, 5, 4}, {6, 5, 5}, {7, 5, 2}})));
+    };
+    writeMap("sea");
+    Build();
+    ASSERT_TRUE(_map.Load("maps/two_sets"));
+    Show(480, 270);
+    ASSERT_EQ(_map.viewX, 0);
+    EXPECT_TRUE(ColorNear(VirtualPixel(5 * kCell + 9, 5 * kCell + 9), kBlue));
+    EXPECT_TRUE(ColorNear(VirtualPixel(6 * kCell + 9, 5 * kCell + 9), kRed));
+    EXPECT_TRUE(ColorNear(VirtualPixel(7 * kCell + 9, 5 * kCell + 9), kRed));
+    EXPECT_TRUE(ColorNear(VirtualPixel(8 * kCell + 9, 5 * kCell + 9), kGreen));
+
+    writeMap("narrow");
+    const std::vector<std::string> errors = _project.Build(content::PlanMaps).errors;
+    ASSERT_EQ(errors.size(), 1U);
+    EXPECT_NE(errors[0].find("equally wide"), std::string::npos) << errors[0];
+}
+
 TEST_F(TileMapTest, ARunOfSortedTilesHidesWhoeverStandsNorthOfItsFoot) {
     WriteMap("maps/field", {Layer("ground", 1, {}), Layer("sorted", 0, {{10, 8, 2}, {10, 9, 2}, {10, 10, 2}})});
     Build();

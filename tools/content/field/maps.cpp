@@ -24,9 +24,31 @@ using namespace ember::map_files;
 
 constexpr const char* kMapList = "maps/maps.csv";
 
+/// The tile sets of a map's drawn layers, one under the other.
+Image StackTileSets(Job& job, const TiledMap& map) {
+    std::vector<Image> sets;
+    int height = 0;
+    for (const std::string& file : map.tileSetImages) {
+        sets.push_back(job.ReadImage(file));
+        if (sets.back().width != sets.front().width) {
+            throw ContentError({file}, "the tile sets of one map must be pictures of the same width");
+        }
+        height += sets.back().height;
+    }
+    if (sets.size() < 2) {
+        return sets.empty() ? Image() : std::move(sets.front());
+    }
+    Image stacked(sets.front().width, height);
+    auto to = stacked.pixels.begin();
+    for (const Image& set : sets) {
+        to = std::ranges::copy(set.pixels, to).out;
+    }
+    return stacked;
+}
+
 void BuildTiledMap(Job& job, const std::string& file) {
     const TiledMap map = ReadTiledMap(job, file);
-    WriteMap(job, map, map.tileSetImage.empty() ? Image() : job.ReadImage(map.tileSetImage));
+    WriteMap(job, map, StackTileSets(job, map));
     // Doors and events are marked in the grid, so a map that has them needs one even if nothing on it is a wall.
     if (!map.collision.empty() || !FindEventCells(map).empty()) {
         job.WritePacked(AttributeFile(map.name), EncodeCellGrid(BuildCellGrid(map)));

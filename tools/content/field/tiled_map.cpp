@@ -18,6 +18,8 @@ constexpr std::uint32_t kFlipBits = 0xF0000000;
 struct TileSet {
     std::uint32_t firstId = 0;
     std::string image;
+    int columns = 0;    ///< As the tile set declares them; 0 where it does not.
+    int tileCount = 0;  ///< Likewise.
 };
 
 TiledProperties ReadProperties(const json& owner, const Location& where) {
@@ -36,7 +38,10 @@ TileSet ReadTileSet(Job& job, const json& entry, const Path& mapFile) {
         owner = (mapFile.parent_path() / entry.at("source").get<std::string>()).lexically_normal();
         tileSet = json::parse(job.Read(owner));
     }
-    return {entry.at("firstgid"), (owner.parent_path() / tileSet.at("image").get<std::string>()).lexically_normal()};
+    return {.firstId = entry.at("firstgid"),
+            .image = (owner.parent_path() / tileSet.at("image").get<std::string>()).lexically_normal(),
+            .columns = tileSet.value("columns", 0),
+            .tileCount = tileSet.value("tilecount", 0)};
 }
 
 class MapReader {
@@ -85,6 +90,31 @@ private:
         return *owner;
     }
 
+    /// The drawn layers' tile sets are laid one under the other in the order that the map first uses them, so a
+    /// tile's number counts from the top of the first. Sets laid so must be equally wide and say how many tiles
+    /// they hold.
+    int FirstTileOf(const TileSet& tileSet, const Location& where) {
+        const auto used = std::ranges::find(_map.tileSetImages, tileSet.image);
+        if (used != _map.tileSetImages.end()) {
+            return _drawnFirstTiles[static_cast<std::size_t>(used - _map.tileSetImages.begin())];
+        }
+        int first = 0;
+        if (!_drawnSets.empty()) {
+            for (const TileSet& earlier : _drawnSets) {
+                if (earlier.columns <= 0 || earlier.tileCount <= 0 || earlier.columns != tileSet.columns) {
+                    throw ContentError(where,
+                                       "the drawn layers' tile sets must give their columns and tile count, and be "
+                                       "equally wide");
+                }
+                first += earlier.tileCount;
+            }
+        }
+        _map.tileSetImages.push_back(tileSet.image);
+        _drawnSets.push_back(tileSet);
+        _drawnFirstTiles.push_back(first);
+        return first;
+    }
+
     void ReadTileLayer(const json& source) {
         TiledLayer layer{.name = source.at("name")};
         const Location where = Locate(layer.name);
@@ -99,11 +129,8 @@ private:
                 continue;
             }
             const TileSet& tileSet = TileSetOf(id, where);
-            layer.tiles.push_back(static_cast<int>(id - tileSet.firstId));
-            if (drawn && _map.tileSetImage != tileSet.image &&
-                !std::exchange(_map.tileSetImage, tileSet.image).empty()) {
-                throw ContentError(where, "all drawn layers must use one tile set");
-            }
+            const int first = drawn ? FirstTileOf(tileSet, where) : 0;
+            layer.tiles.push_back(first + static_cast<int>(id - tileSet.firstId));
         }
         if (drawn) {
             _map.drawnLayers.push_back(std::move(layer));
@@ -131,6 +158,8 @@ private:
     json _root;
     std::size_t _cursor = 0;
     std::vector<TileSet> _tileSets;
+    std::vector<TileSet> _drawnSets;     ///< In the order of _map.tileSetImages.
+    std::vector<int> _drawnFirstTiles;  ///< The number of each drawn set's first tile.
     TiledMap _map;
 };
 

@@ -37,7 +37,7 @@ struct TiledLayer {
     static constexpr int kEmpty = -1;
 
     std::string name;
-    std::vector<int> tiles;  ///< Row by row, each counted from the start of its tile set.
+    std::vector<int> tiles;  ///< Row by row; a drawn layer's count from the top of the map's first tile set.
 };
 
 struct TiledMap {
@@ -45,7 +45,8 @@ struct TiledMap {
     int columns = 0;
     int rows = 0;
     int tileSize = 0;
-    std::string tileSetImage;  ///< Of the drawn layers, relative to content/.
+    /// Of the drawn layers, relative to content/, one under the other in this order.
+    std::vector<std::string> tileSetImages;
     std::vector<TiledLayer> drawnLayers;
     std::vector<int> collision;        ///< The layer "collision", or empty.
     std::vector<int> attributes;       ///< The layer "attributes", or empty.
