@@ -23,9 +23,11 @@
 namespace ember {
 namespace {
 
-/// The grounds behind the party.
-constexpr std::string_view kGroundsMap = "village";
-constexpr int kGroundsShift = 6 * 18;
+/// The grounds behind the party: Saltmere's harbour, where the Tide Games are held.
+constexpr std::string_view kGroundsMap = "saltmere";
+/// The middle of the view: the quay, with the boats below it and the light-tower to the left.
+constexpr int kGroundsX = 40 * 18;
+constexpr int kGroundsY = 36 * 18;
 constexpr int kTitleMessage = 900;
 constexpr std::array<std::string_view, 4> kCommandLabels{"msg_system_none_OrderTitle_center",
                                                          "msg_system_none_Command1", "msg_system_none_Command2",
@@ -81,8 +83,7 @@ void PartyOrderScreen::OnOpen() {
     Manager().RemoveTextObject();
     _map = std::make_unique<TileMap>();
     if (_map->LoadById(TileMap::FindMapIdByName(kGroundsMap))) {
-        // The middle of the grounds, a little to the left, where the party gathers before the bout.
-        _map->SetScroll(_map->mapWidth / 2 - kGroundsShift, _map->mapHeight / 2);
+        _map->SetScroll(kGroundsX, kGroundsY);
     }
     for (std::size_t index = 0; index < kCommandLabels.size(); ++index) {
         MoveChildLocalX(kCommandLabels[index], -20);
