@@ -8,6 +8,7 @@
 #include "data/characters/character_record.h"
 #include "data/characters/new_game_setup.h"
 #include "data/progress/progress_record.h"
+#include "data/progress/scenario_presets.h"
 #include "engine/app/time.h"
 
 namespace ember {
@@ -37,6 +38,7 @@ void GameMain::NewGame() {
     ReplaceRecords(ProgressRecord(), CharacterArray::FromMaster());
     Progress().Reset();
     GameState::PrepareNewGame();
+    ScenarioPresets::Select(ScenarioPresets::kFirst);
     NewGameSetup::SetApplied(false);
 }
 

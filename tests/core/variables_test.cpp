@@ -3,6 +3,7 @@
 #include "core/variable_id.h"
 #include "data/characters/character_record.h"
 #include "data/progress/progress_record.h"
+#include "data/progress/scenario_presets.h"
 #include "script/event/event_script_engine.h"
 #include "storage/text_line_tables.h"
 #include "support/game_test.h"
@@ -105,6 +106,7 @@ TEST_F(Variables, TheLeadersGraphicMayBeWrittenWithoutAParty) {
 
 TEST_F(Variables, TheScoreSaturatesAndANewGameForgetsIt) {
     const int initial = GameMain::GetScore();
+    ScenarioPresets::Select(3);
     EXPECT_EQ(GameMain::AddScore(INT_MAX), INT_MAX);
     EXPECT_EQ(GameMain::AddScore(INT_MIN), 0);
     GameMain::Character(35).Level = 41;
@@ -112,6 +114,7 @@ TEST_F(Variables, TheScoreSaturatesAndANewGameForgetsIt) {
     GameMain::NewGame();
     EXPECT_EQ(GameMain::GetScore(), initial);
     EXPECT_NE(GameMain::Character(40).Level, 41);
+    EXPECT_EQ(ScenarioPresets::SelectedIndex(), ScenarioPresets::kFirst);
     EXPECT_THROW(GameMain::SetProgressValue(512, 1), std::out_of_range);
 }
 
