@@ -262,7 +262,9 @@ void IntroSequence::StartOpening() {
 
 void IntroSequence::PlayOpening() {
     if (GameMain::RulesBattle() != nullptr) {
+        // The opening's pictures stand over its army battle as they do over the field.
         GameMain::UpdateRulesBattle();
+        PictureSlots::Update();
     } else {
         GameMain::UpdateFieldScene();
     }

@@ -2,6 +2,7 @@
 #include <tuple>
 
 #include "battle/rules/battle_state.h"
+#include "battle/rules/battle_tables.h"
 #include "core/fixed_scripts.h"
 #include "core/util/debug_overlay.h"
 #include "core/variable_id.h"
@@ -16,6 +17,7 @@
 #include "render/screen_manager.h"
 #include "render/sprites/character_sprite.h"
 #include "script/event/event_script_engine.h"
+#include "script/event/picture_slots.h"
 #include "storage/save/save_manager.h"
 #include "support/game_test.h"
 #include "text/panels/text_overlay.h"
@@ -64,6 +66,21 @@ TEST_F(MainLoop, TheOpeningsPicturesAreReadWhileTheLogosShowAndNoneIsKeptAfterIt
     EXPECT_TRUE(std::ranges::all_of(pictures, preloaded));
     ASSERT_TRUE(RunUntil(MainState::Title, kLongestIntro));
     EXPECT_TRUE(std::ranges::none_of(pictures, preloaded));
+}
+
+TEST_F(MainLoop, TheOpeningsPicturesGoOnOverItsArmyBattle) {
+    constexpr int kLongestLogos = 3000;
+    Boot();
+    ASSERT_TRUE(RunUntil([] { return PictureSlots::IsLoaded(0); }, kLongestLogos)) << "the opening lays its pictures";
+    BattleTables::battleKind = 0;
+    GameMain::StartRulesBattle();
+    PictureSlots::Load(3, "lantern", 0, 0, 0, 1.0f);
+    RunFrames(10);
+    ASSERT_EQ(GameMain::State(), MainState::Intro);
+    ASSERT_NE(GameMain::RulesBattle(), nullptr);
+    EXPECT_GT(PictureSlots::GetFrame(3), 0) << "the lantern swings on while the battle runs";
+    GameMain::Flags().resetRequested = true;
+    ASSERT_TRUE(RunUntil(MainState::Title, kLongestLogos));
 }
 
 TEST_F(MainLoop, ATapCutsTheFirstLogoShortAndLeavesTheSecondForTheTitle) {
