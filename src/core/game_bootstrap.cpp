@@ -62,6 +62,7 @@ void InstallGame(bool developer) {
 }
 
 void GameBootstrap::Start() {
+    DebugOverlay::StartingUp = false;
     try {
         StartServices();
         _gameMain = std::make_unique<GameMain>();
@@ -81,6 +82,8 @@ void GameBootstrap::Update() {
     }
     _fpsMonitor.Update(engine::Time::GetDeltaTime());
     DebugOverlay::ClearTexts();
+    DebugOverlay::DebugColor = _debugColor;
+    DebugOverlay::DebugSwitch = _debugSwitch;
     AudioManager::Update();
     InputManager::Update();
     try {

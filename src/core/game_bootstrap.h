@@ -4,6 +4,7 @@
 
 #include "core/fps_monitor.h"
 #include "core/game_main.h"
+#include "engine/math/color.h"
 #include "engine/scene/behaviour.h"
 
 namespace ember {
@@ -37,6 +38,9 @@ public:
 private:
     std::unique_ptr<GameMain> _gameMain;
     FpsMonitor _fpsMonitor;
+    // The developers' switch and colour, handed to the overlay every frame.
+    bool _debugSwitch = false;
+    engine::Color _debugColor = engine::kWhite;
     int _framesQuitting = 0;
 };
 

@@ -171,6 +171,7 @@ void GameMain::EnterBattleFlow(int origin) {
     GameState::BattleOrigin = origin;
     SetState(MainState::Battle);
     GameBootstrap::ActivityCode = GameBootstrap::kBattleActivity;
+    DebugOverlay::BattleStarted = false;
 }
 
 void GameMain::EndBattleFlow() {

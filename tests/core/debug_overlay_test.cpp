@@ -144,6 +144,21 @@ private:
     engine::Handle<PageRunner> _runner;
 };
 
+TEST_F(DeveloperPage, TheGameHandsItsSwitchesOnEveryFrameAndABattleLowersItsFlag) {
+    EXPECT_FALSE(DebugOverlay::StartingUp) << "the game has woken up";
+    DebugOverlay::DebugSwitch = true;
+    DebugOverlay::DebugColor = engine::Color{1.0f, 0.0f, 0.0f, 1.0f};
+    RunFrames(1);
+    EXPECT_FALSE(DebugOverlay::DebugSwitch);
+    EXPECT_EQ(DebugOverlay::DebugColor, engine::kWhite);
+
+    DebugOverlay::BattleStarted = true;
+    GameMain::EnterBattleFlow(0);
+    EXPECT_FALSE(DebugOverlay::BattleStarted);
+    GameMain::RequestReset();
+    RunFrames(1);
+}
+
 TEST_F(DeveloperPage, VariablesStepWithinANibbleAndBytesStopAtTheirEnds) {
     struct Step {
         int value;

@@ -26,6 +26,13 @@ struct DebugOverlay {
     static bool IsInputBlocked() { return InputBlocked; }
 
     static inline bool InputBlocked = false;
+    /// The developers' switch and colour that the bootstrap hands on every frame.
+    static inline bool DebugSwitch = false;
+    static inline engine::Color DebugColor = engine::kWhite;
+    /// True until the game has woken up.
+    static inline bool StartingUp = true;
+    /// Lowered whenever a party battle begins.
+    static inline bool BattleStarted = false;
     /// An army battle was started by hand: it keeps its set-up variables and never belongs to the intro.
     static inline bool BattleKeep = false;
     /// In an army battle, every order that has uses left shows a single use.
