@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/platform/preferences.h"
+#include "engine/platform/system_kind.h"
 #include "storage/web/web_exchange.h"
 
 namespace ember {
@@ -118,10 +119,38 @@ std::string WebApiClient::AuthorizationAddress() const {
 }
 
 WebOperation WebApiClient::CheckCredentials() const {
+    // A phone's client is a public one, which the service knows by its id alone.
+    if (engine::GetSystemKind() == engine::SystemKind::Android) {
+        if (!ClientId) {
+            co_return WebApiError{.Message = "the client id is not set"};
+        }
+        co_return WebApiResult{};
+    }
     if (!ClientId || !ClientSecret) {
         co_return WebApiError{.Message = "the client id or the client secret is not set"};
     }
     co_return WebApiResult{};
+}
+
+WebOperation WebApiClient::WaitForToken() const {
+    if (std::chrono::system_clock::now() >= TokenExpiry) {
+        co_await std::suspend_always{};
+    }
+    co_return WebValue{};
+}
+
+WebOperation WebApiClient::AfterTokenStep(WebOperation operation) const {
+    WebOperation step = WaitForToken();
+    while (step.MoveNext()) {
+        co_await std::suspend_always{};
+    }
+    if (const auto* error = std::get_if<WebApiError>(&step.Current())) {
+        co_return *error;
+    }
+    while (operation.MoveNext()) {
+        co_await std::suspend_always{};
+    }
+    co_return operation.Current();
 }
 
 WebOperation WebApiClient::ExchangeCode(std::string code) const {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <string>
 
 #include "storage/web/web_operation.h"
@@ -17,6 +18,9 @@ public:
     OptionalText ClientId;      ///< Set it first: the stored texts are kept for each client id.
     OptionalText ClientSecret;  ///< Never stored.
     bool CallerFlag = false;    ///< For the caller's own use. Signing out clears it.
+    /// From this moment on, each file operation waits a step for its token first. Nothing in the game moves it from
+    /// the latest moment there is, so no operation ever waits.
+    std::chrono::system_clock::time_point TokenExpiry = std::chrono::system_clock::time_point::max();
 
     // These three outlive the process, in the preference store. Setting nothing deletes one.
     std::string AccessToken();
@@ -42,7 +46,11 @@ public:
     /// Forgets both tokens, even when the service cannot be told.
     WebOperation SignOut();
 
-    // Files (web_api_client_files.cpp). Each ends in a `WebApiResult` or a `WebApiError`.
+    /// The step that every file operation runs first: once the token has expired, one step that yields nothing.
+    WebOperation WaitForToken() const;
+
+    // Files (web_api_client_files.cpp). Each runs the token step first, and ends in a `WebApiResult` or a
+    // `WebApiError`.
     WebOperation GetFile(std::string id);
     WebOperation ListFiles(std::string query);
     WebOperation ListChildren(const RemoteFile& folder);
@@ -66,6 +74,9 @@ private:
     void Store(StoredText& text, OptionalText value) const;
     WebOperation ObtainTokens(WebOperation tokenRequest, bool storeRefreshToken);
     HttpRequest Authorised(std::string_view method, std::string_view address);
+    WebOperation Upload(RemoteFile file, Bytes data);
+    /// Runs the token step, then the operation.
+    WebOperation AfterTokenStep(WebOperation operation) const;
 
     std::string _service;
     StoredText _accessToken{"web.access."};

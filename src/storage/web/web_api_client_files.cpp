@@ -74,17 +74,17 @@ HttpRequest WebApiClient::Authorised(std::string_view method, std::string_view a
 }
 
 WebOperation WebApiClient::GetFile(std::string id) {
-    return web::Exchange(
+    return AfterTokenStep(web::Exchange(
         [this, id = std::move(id)] { return Authorised("GET", _service + "/files/" + PercentEncode(id)); },
-        ReadFile("the reply does not describe a file"));
+        ReadFile("the reply does not describe a file")));
 }
 
 WebOperation WebApiClient::ListFiles(std::string query) {
-    return web::Exchange(
+    return AfterTokenStep(web::Exchange(
         [this, query = std::move(query)] {
             return Authorised("GET", _service + "/files?where=" + PercentEncode(query));
         },
-        ReadObject("the reply is not a list of files", ParseFileList));
+        ReadObject("the reply is not a list of files", ParseFileList)));
 }
 
 WebOperation WebApiClient::ListChildren(const RemoteFile& folder) {
@@ -101,8 +101,9 @@ WebOperation WebApiClient::CreateFolder(std::string name, std::optional<RemoteFi
     }
     nlohmann::ordered_json body = folder.ToDictionary();
     body.erase("details");
-    return web::Exchange([this, body] { return WithJson(Authorised("POST", _service + "/files"), body); },
-                         ReadFile("the reply does not describe the new folder"));
+    return AfterTokenStep(
+        web::Exchange([this, body] { return WithJson(Authorised("POST", _service + "/files"), body); },
+                      ReadFile("the reply does not describe the new folder")));
 }
 
 WebOperation WebApiClient::DeleteFile(RemoteFile file) {
@@ -110,8 +111,8 @@ WebOperation WebApiClient::DeleteFile(RemoteFile file) {
         const std::optional<WebApiError> error = ErrorOf(response, object);
         return error ? WebValue(*error) : WebApiResult{};
     };
-    return web::Exchange([this, id = EncodeId(file)] { return Authorised("DELETE", _service + "/files/" + id); },
-                         handle);
+    return AfterTokenStep(
+        web::Exchange([this, id = EncodeId(file)] { return Authorised("DELETE", _service + "/files/" + id); }, handle));
 }
 
 WebOperation WebApiClient::UpdateFile(RemoteFile file) {
@@ -122,10 +123,14 @@ WebOperation WebApiClient::UpdateFile(RemoteFile file) {
         constexpr const char* kProblem = "the reply does not describe the updated file";
         return response.Failure ? WebApiError{.Message = kProblem} : ReadFile(kProblem)(response, object);
     };
-    return web::Exchange(build, handle);
+    return AfterTokenStep(web::Exchange(build, handle));
 }
 
 WebOperation WebApiClient::UploadFile(RemoteFile file, Bytes data) {
+    return AfterTokenStep(Upload(std::move(file), std::move(data)));
+}
+
+WebOperation WebApiClient::Upload(RemoteFile file, Bytes data) {
     std::string address = _service + "/uploads/" + EncodeId(file);
     if (file.Id.value_or("").empty()) {
         HttpRequest opening = WithJson(Authorised("POST", _service + "/uploads"), file.ToDictionary());
@@ -165,7 +170,8 @@ WebOperation WebApiClient::Download(std::string address) {
         }
         return response.Bytes ? WebApiResult{*response.Bytes} : WebApiResult{};
     };
-    return web::Exchange([this, address = std::move(address)] { return Authorised("GET", address); }, handle);
+    return AfterTokenStep(
+        web::Exchange([this, address = std::move(address)] { return Authorised("GET", address); }, handle));
 }
 
 }  // namespace ember

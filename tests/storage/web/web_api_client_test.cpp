@@ -6,6 +6,7 @@
 
 #include "engine/platform/folders.h"
 #include "engine/platform/preferences.h"
+#include "engine/platform/system_kind.h"
 #include "engine/platform/thread_pool.h"
 #include "storage/web/test_server.h"
 
@@ -119,6 +120,50 @@ TEST_F(WebClient, EveryProblemEndsInAValue) {
     EXPECT_EQ(Error(stranger.CheckCredentials()).Code, -1);
     EXPECT_EQ(Error(stranger.GetFile("7")).Code, 0);
     EXPECT_TRUE(std::holds_alternative<TransportFailure>(Run(stranger.Authorize())));
+}
+
+TEST(WebCredentials, APhonesClientNeedsItsIdAloneAndEveryOtherItsSecretToo) {
+    using engine::SystemKind;
+    struct Case {
+        SystemKind kind;
+        OptionalText id;
+        OptionalText secret;
+        bool accepted;
+    };
+    const Case cases[] = {
+        {SystemKind::Desktop, "abc", "s", true},          {SystemKind::Desktop, "abc", std::nullopt, false},
+        {SystemKind::Desktop, std::nullopt, "s", false},  {SystemKind::Desktop, "", "", true},
+        {SystemKind::Android, "abc", std::nullopt, true}, {SystemKind::Android, std::nullopt, "s", false},
+        {SystemKind::Android, "", std::nullopt, true},
+    };
+    for (const Case& each : cases) {
+        engine::SetSystemKind(each.kind);
+        WebApiClient client("http://127.0.0.1:9");
+        client.ClientId = each.id;
+        client.ClientSecret = each.secret;
+        WebOperation check = client.CheckCredentials();
+        while (check.MoveNext()) {
+        }
+        const auto* error = std::get_if<WebApiError>(&check.Current());
+        EXPECT_EQ(error == nullptr, each.accepted) << static_cast<int>(each.kind) << " " << each.id.value_or("-");
+        if (error != nullptr) {
+            EXPECT_EQ(error->Code, WebApiError::kNoCode);
+        }
+    }
+    engine::SetSystemKind(SystemKind::Desktop);
+}
+
+TEST(WebTokenStep, WaitsAStepOnlyOnceTheTokenHasExpired) {
+    WebApiClient client("http://127.0.0.1:9");
+    WebOperation fresh = client.WaitForToken();
+    EXPECT_FALSE(fresh.MoveNext()) << "a new client's token never expires";
+
+    client.TokenExpiry = std::chrono::system_clock::now() - std::chrono::seconds(1);
+    WebOperation expired = client.WaitForToken();
+    EXPECT_TRUE(expired.MoveNext());
+    EXPECT_TRUE(std::holds_alternative<std::monostate>(expired.Current()));
+    EXPECT_FALSE(expired.MoveNext());
+    EXPECT_TRUE(std::holds_alternative<std::monostate>(expired.Current()));
 }
 
 TEST(WebReplies, MembersOfTheWrongKindReadAsEmpty) {
