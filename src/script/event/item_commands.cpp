@@ -363,7 +363,7 @@ void RunItemCommand(EventScriptEngine& engine, int command) {
             engine._commandState = -1;
             break;
         case kReportNumber:
-            ScriptSignalService::GetInstance().Signal(Decimal(Parts(engine)[0]));
+            ScriptSignalFacade::Signal(Decimal(Parts(engine)[0]));
             break;
         case kSetSkipReturnEvent: {
             constexpr std::string_view kSkipWord = "skip";
