@@ -165,6 +165,8 @@ public:
     /// The pledge value with its random spread.
     static std::int64_t GetHoldingValue(int entry);
     static std::int64_t GetOwnedValueSum();
+    /// The owned entries' values and a hundredth of the funds, within 32 bits: the total that a label counts.
+    static int GetOwnedValueTotal();
     /// The player's total assets for `kPlayerMarker`; for an entry that an unbeaten rival guards, all that rival's
     /// prices; otherwise the entry's price.
     static std::int64_t GetValueOrTotal(int entry);

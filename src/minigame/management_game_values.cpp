@@ -1,6 +1,8 @@
 // What entries are worth, what they earn, and the holdings and groups of a match.
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "core/game_main.h"
 #include "core/util/checked.h"
@@ -100,6 +102,13 @@ std::int64_t ManagementGame::GetHoldingValue(int entry) {
 
 std::int64_t ManagementGame::GetOwnedValueSum() {
     return MenuData::SumOwnedValues();
+}
+
+int ManagementGame::GetOwnedValueTotal() {
+    constexpr std::int64_t kFundsShare = 100;
+    const std::int64_t total = GetOwnedValueSum() + Progress()._funds / kFundsShare;
+    return static_cast<int>(
+        std::clamp<std::int64_t>(total, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
 }
 
 std::int64_t ManagementGame::GetValueOrTotal(int entry) {

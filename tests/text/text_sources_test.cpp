@@ -4,6 +4,7 @@
 #include "data/characters/character_record.h"
 #include "data/progress/progress_record.h"
 #include "engine/platform/errors.h"
+#include "minigame/management_game.h"
 #include "support/event_engine.h"
 #include "text/panels/behaviour_util.h"
 #include "text/sources/help_text_table.h"
@@ -62,6 +63,15 @@ TEST_F(TextSource, NamesAreTakenApart) {
                   std::tie(row.kind, row.key, row.index, row.number, row.text, row.alignment))
             << row.name;
     }
+}
+
+TEST_F(TextSource, TheAssetsCounterCountsTheOwnedValuesAndAHundredthOfTheFundsInPlainDigits) {
+    ManagementGame::ResetNewGame(GameMain::Progress());
+    const std::int64_t owned = ManagementGame::GetOwnedValueSum();
+    GameMain::Progress()._funds = 1'234'567'899;
+    EXPECT_EQ(TextPlaceholderExpander::Parse("count_assets").text, std::to_string(owned + 12'345'678));
+    GameMain::Progress()._funds = 199;
+    EXPECT_EQ(TextPlaceholderExpander::Parse("count_assets").text, std::to_string(owned + 1)) << "truncated";
 }
 
 TEST_F(TextSource, AValueIsFirstResolvedForCharacterZeroAndThenForItsOwn) {

@@ -124,7 +124,7 @@ std::string TextPlaceholderExpander::ResolveCounter() const {
         case CounterKind::Turn:
             return std::to_string(GameMain::Progress()._turnCount);
         case CounterKind::Assets:
-            return MenuData::FormatNumber(ManagementGame::GetTotalAssets(), false);
+            return std::to_string(ManagementGame::GetOwnedValueTotal());
         case CounterKind::Funds:
             return MenuData::FormatNumber(GameMain::Progress()._funds, false);
         default:
