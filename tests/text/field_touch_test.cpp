@@ -1,6 +1,7 @@
 #include "core/option_data.h"
 #include "data/progress/progress_record.h"
 #include "engine/input/injected_input.h"
+#include "field/tilemap/tile_map.h"
 #include "storage/file_util.h"
 #include "text/panels/field_touch_buttons.h"
 #include "text/text_test.h"
@@ -50,6 +51,12 @@ protected:
     int _mapId = 1;
     int _nameId = 0;
 };
+
+TEST_F(FieldTouch, TheBaseMapIsTheVillageThatTheListNumbersZero) {
+    TileMap::LoadMapList();
+    EXPECT_EQ(FieldTouchButtons::GetBaseMap().id, 0);
+    EXPECT_EQ(FieldTouchButtons::GetBaseMap().fileName, "village");
+}
 
 TEST_F(FieldTouch, EveryPictureDecodedAheadIsTakenByTheLoad) {
     const std::size_t pending = FileUtil::PendingDecodeCount();

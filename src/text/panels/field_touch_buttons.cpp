@@ -7,6 +7,7 @@
 #include "core/option_data.h"
 #include "data/progress/progress_record.h"
 #include "engine/app/screen.h"
+#include "field/tilemap/tile_map.h"
 #include "input/input_manager.h"
 #include "render/screen_manager.h"
 #include "render/sprite_2d.h"
@@ -159,6 +160,10 @@ void FieldTouchButtons::Draw(int mapId, int nameId) {
         _pad.DrawAt(_padPosition.x, _padPosition.y);
     }
     _touchAreasRequested = true;
+}
+
+const MapRecord& FieldTouchButtons::GetBaseMap() {
+    return TileMap::GetMapEntry(0);
 }
 
 void FieldTouchButtons::RestoreButton2(bool enabled) {

@@ -12,6 +12,8 @@
 
 namespace ember {
 
+struct MapRecord;
+
 /// The field's touch controls: four buttons in the corners, the direction pad, and the banner with the map's name.
 /// The buttons can be touched only while the field keeps drawing them. Nothing works before `Load`.
 class FieldTouchButtons {
@@ -31,6 +33,8 @@ public:
     /// Starts decoding every picture that Load takes, the pad's too. The game's start calls it first thing, so that
     /// they decode on pool threads while the start goes on.
     static void DecodePicturesSoon();
+    /// The map that the field is laid out for: number 0, or the list's first map where none has that number.
+    static const MapRecord& GetBaseMap();
 
     void Load();
     void Release();
