@@ -247,8 +247,8 @@ def far_sea_tile(tile, seed, glints):
             colour = 'night'
             if ly % 4 == (seed + (lx // 9)) % 4 and noise(lx // 3, ly, seed) > 0.6:
                 colour = 'dusk dark'
-            if glints and ly % 3 == 1 and noise(lx // 2, ly, seed + 5) > 0.55:
-                colour = 'lamplight' if noise(lx, ly, seed + 8) > 0.6 else 'mist'
+            if glints and ly % 4 == 1 and noise((lx + ly * 5) // 3, ly, seed + 5) > 0.7:
+                colour = 'lamplight' if noise(lx, ly, seed + 8) > 0.5 else 'mist'
             put(x0 + lx, y0 + ly, colour)
 
 
