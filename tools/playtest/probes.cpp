@@ -521,17 +521,19 @@ Condition::Condition(const std::string& text) {
 
 bool Condition::Holds() const {
     const std::string found = Probe(_name);
+    // One of the parts, split at '|': a script that plays in two languages names the text in each.
+    const auto holdsAPart = [&found, this] {
+        const std::vector<std::string> parts = ember::Split(_value, '|');
+        return std::ranges::any_of(parts,
+                                   [&found](const std::string& part) { return found.find(part) != std::string::npos; });
+    };
     switch (_relation.front()) {
         case '=':
             return found == _value;
         case '!':
-            return found != _value;
-        case '~': {
-            // One of the parts, split at '|': a script that plays in two languages names the text in each.
-            const std::vector<std::string> parts = ember::Split(_value, '|');
-            return std::ranges::any_of(
-                parts, [&found](const std::string& part) { return found.find(part) != std::string::npos; });
-        }
+            return _relation == "!~" ? !holdsAPart() : found != _value;
+        case '~':
+            return holdsAPart();
         case '<':
             return std::stoi(found) < std::stoi(_value);
         default:
