@@ -214,6 +214,9 @@ TEST_F(TradeFlow, ABiddingCallsOnAHoldingThenWithdrawsAndTheTurnFollows) {
     PressKey("Return");
     ASSERT_TRUE(RunUntil([match] { return match->GetMode() == Mode::Results; }, 600));
     RunFrames(5);
+    PressKey("Return");  // A press that was on its way as the result came leaves it standing.
+    EXPECT_FALSE(Reach(TradeScreenId::kTurn, 60) || Reach(TradeScreenId::kTurnAfterMatch, 1));
+    EXPECT_EQ(match->GetMode(), Mode::Results);
     PressKey("Return");
     EXPECT_TRUE(Reach(TradeScreenId::kTurn, 600) || Reach(TradeScreenId::kTurnAfterMatch, 10));
 }

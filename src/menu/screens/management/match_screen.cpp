@@ -57,6 +57,8 @@ constexpr float kLineWidth = 460;
 constexpr int kJapaneseLineLength = 20;
 
 constexpr std::array<int, 5> kResultWords{1338, 1340, 1342, 1343, 1337};
+/// How long the result stands before a key may take it away.
+constexpr int kResultHoldFrames = 45;
 
 std::string RowName(int row) {
     return fmt::format("msg_system_none_Command{}", row + 1);
@@ -253,6 +255,10 @@ void ManagementGameScreen76::OnUpdate() {
             PlaySe5();
             ShowNextResultLine();
         }
+        if (_resultHold > 0) {
+            --_resultHold;
+            return;
+        }
         if (touched == MenuCommandPanel::kConfirmButton || code == CommandCode::kConfirm) {
             Confirm();
         }
@@ -348,6 +354,7 @@ void ManagementGameScreen76::ToggleMenu() {
 void ManagementGameScreen76::ShowResult(Result result) {
     _mode = Mode::Results;
     _resultIndex = 0;
+    _resultHold = kResultHoldFrames;
     for (const std::string_view label : kAreaLabels) {
         Show(label, false);
     }

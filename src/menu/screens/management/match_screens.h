@@ -75,6 +75,9 @@ private:
     std::array<int, kMaxRows> _rowKinds{};
     std::deque<std::pair<int, std::int64_t>> _resultLines;
     int _resultIndex = 0;
+    /// Frames left in which the result stands without taking a key, so that a press meant for the bidding's last
+    /// command does not pass it unread.
+    int _resultHold = 0;
     bool _firstOpen = true;
     bool _confirmed = false;
     bool _retreatConfirmed = false;
