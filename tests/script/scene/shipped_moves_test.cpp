@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "battle/units/battle_skill.h"
+#include "data/battle/game_state.h"
 #include "field/models/map_model.h"
 #include "stage_test.h"
 
@@ -120,6 +121,26 @@ protected:
 
 TEST_F(ShippedMovesTest, TheShippedMovesPlayToTheirEndAndLeaveTheStageAsItWas) {
     PlayEveryOne();
+}
+
+/// The road with a single foe on it.
+class LoneFoeTest : public StageTest {
+protected:
+    LoneFoeTest() {
+        GameState::EnemyEntries.resize(1);
+        Enter();
+    }
+};
+
+TEST_F(LoneFoeTest, BoneCrackSquashesTheOnlyFoeWithoutReachingForASecond) {
+    constexpr int kBoneCrack = 76;
+    constexpr int kBoneCrackScript = 133;
+    auto scene = Action(SceneKind::AllySkill, 0, 10, kBoneCrackScript, 5);
+    scene->_code = kBoneCrack;
+    scene->_skillName = BattleSkill::FromRow(SkillSource::Ally, kBoneCrack).GetName(kBoneCrack);
+    EXPECT_TRUE(Play({scene}));
+    EXPECT_EQ(TakeErrorCount(), 0);
+    EXPECT_EQ(Stage().Model(10)->GetScale().x, 2.25F) << "the foe has its own size again";
 }
 
 }  // namespace
