@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cctype>
 #include <nlohmann/json.hpp>
 #include <set>
@@ -28,6 +29,7 @@
 #include "playtest/script.h"
 #include "render/sprites/character_sprite.h"
 #include "script/event/event_script_engine.h"
+#include "script/event/picture_slots.h"
 #include "storage/text_line_tables.h"
 #include "text/panels/text_overlay.h"
 #include "text/windows/message_window.h"
@@ -93,6 +95,19 @@ std::string ReadWindows() {
         }
     }
     return places;
+}
+
+/// The pictures that scripts lay over the screen, as slot:strength in percent for each slot that holds one:
+/// "0:100,1:0".
+std::string ReadPictures() {
+    std::string pictures;
+    for (int slot = 0; slot < ember::PictureSlots::kSlotCount; ++slot) {
+        if (ember::PictureSlots::IsLoaded(slot)) {
+            const int percent = static_cast<int>(std::lround(ember::PictureSlots::GetAlpha(slot) * 100));
+            pictures += fmt::format("{}{}:{}", pictures.empty() ? "" : ",", slot, percent);
+        }
+    }
+    return pictures;
 }
 
 std::string ReadMusic() {
@@ -441,6 +456,7 @@ constexpr NamedProbe kProbes[] = {
     {"y", ReadY},
     {"message", ReadMessage},
     {"windows", ReadWindows},
+    {"pictures", ReadPictures},
     {"music", ReadMusic},
     {"points", ReadPoints},
     {"money", ReadMoney},

@@ -205,6 +205,11 @@ void PictureSlots::SetAlpha(int slot, float alpha) {
     }
 }
 
+float PictureSlots::GetAlpha(int slot) {
+    const Picture* picture = At(slot);
+    return picture != nullptr ? picture->model.GetAlpha() : 0.0f;
+}
+
 void PictureSlots::SetVisible(int slot, bool visible) {
     if (Picture* picture = At(slot)) {
         picture->model.SetVisible(visible);

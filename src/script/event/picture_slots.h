@@ -49,6 +49,8 @@ public:
     static void SetRenderQueue(int slot, int queue);
     static void SetLoop(int slot, bool loop);
     static void SetAlpha(int slot, float alpha);
+    /// The strength that the picture is drawn at, 0 to 1; 0 for an empty slot.
+    static float GetAlpha(int slot);
     static void SetVisible(int slot, bool visible);
     /// Whether the slot holds a picture.
     static bool IsLoaded(int slot);
