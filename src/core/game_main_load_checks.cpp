@@ -14,6 +14,8 @@
 #include "engine/platform/errors.h"
 #include "field/field_manager.h"
 #include "field/tilemap/tile_map.h"
+#include "menu/menu_manager.h"
+#include "menu/screens/army/army_screens.h"
 #include "minigame/management_game.h"
 
 namespace ember {
@@ -23,6 +25,10 @@ namespace {
 constexpr int kTacticCount = 7;
 constexpr int kBirthSignCount = 5;
 constexpr int kFavouriteWeaponCount = 9;
+/// What a win of the army raises its title counters to at most.
+constexpr int kTitleCounterLimit = 255;
+/// An empty place of the army's orders.
+constexpr int kNoOrder = 0;
 
 [[noreturn]] void Refuse(const std::string& rule) {
     throw engine::DataError("the game breaks a rule of play: " + rule);
@@ -59,7 +65,37 @@ void CheckBag(const ProgressRecord& progress) {
     }
 }
 
+void CheckCharacter(const CharacterRecord& record, int index) {
+    const auto field = [index](std::string_view name) { return fmt::format("the {} of character {}", name, index); };
+    RequireBetween(field("level"), record.Level, 0, CharacterRecord::kMaxLevel);
+    for (int gauge = 0; gauge < CharacterRecord::kGaugeCount; ++gauge) {
+        const int maximum = record.GaugeMax(gauge);
+        RequireBetween(field(fmt::format("maximum of gauge {}", gauge + 1)), maximum, 0, CharacterRecord::kMaxValue);
+        RequireBetween(field(fmt::format("gauge {}", gauge + 1)), record.GaugeCurrent(gauge), 0, maximum);
+    }
+    for (int stat = 0; stat < CharacterRecord::kStatCount; ++stat) {
+        RequireBetween(field(fmt::format("stat {}", stat + 1)), record.Stat(stat), 0, CharacterRecord::kMaxValue);
+    }
+    for (int family = 0; family < CharacterRecord::kLevelACount; ++family) {
+        RequireBetween(field(fmt::format("weapon level {}", family + 1)), record.LevelA(family), 0,
+                       CharacterRecord::kMaxLevel);
+    }
+    for (int school = 0; school < CharacterRecord::kLevelBCount; ++school) {
+        RequireBetween(field(fmt::format("spell level {}", school + 1)), record.LevelB(school), 0,
+                       CharacterRecord::kMaxLevel);
+    }
+}
+
+void CheckCharacters(const CharacterArray& characters) {
+    for (int index = 0; index < kCharacterCount; ++index) {
+        CheckCharacter(characters[index], index);
+    }
+}
+
 void CheckParty(const ProgressRecord& progress) {
+    if (progress._memberCount < 1) {
+        Refuse("the party has nobody");
+    }
     std::bitset<kCharacterCount> seen;
     for (int place = 0; place < progress._memberCount; ++place) {
         const int member = progress._members[place];
@@ -88,6 +124,9 @@ void CheckSettings(const ProgressRecord& progress) {
     if (!TileMap::IsKnownMap(MapId::Number(progress._mapId))) {
         Refuse(fmt::format("map {} does not exist", MapId::Number(progress._mapId)));
     }
+    const auto [columns, rows] = TileMap::ReadGridSize(MapId::Number(progress._mapId));
+    RequireBetween("the leader's column", progress._positionX, 0, columns - 1);
+    RequireBetween("the leader's row", progress._positionY, 0, rows - 1);
     RequireBetween("the tactic", progress._tacticMode, 0, kTacticCount - 1);
     RequireBetween("the birth sign", progress._profileA, 0, kBirthSignCount - 1);
     RequireBetween("the favourite weapon", progress._profileB, 0, kFavouriteWeaponCount - 1);
@@ -97,12 +136,30 @@ void CheckSettings(const ProgressRecord& progress) {
     }
 }
 
+void CheckArmy(const ProgressRecord& progress) {
+    RequireBetween("the army's first formation", progress._commandCursor, 0, MenuScreenId47::kFormations - 1);
+    RequireBetween("the army's second formation", progress._commandCount, 0, MenuScreenId47::kFormations - 1);
+    for (int place = 0; place < progress._commandList.kLength; ++place) {
+        RequireBetween(fmt::format("the army's order {}", place + 1), progress._commandList[place], kNoOrder,
+                       MenuManager::kIdListSize - 1);
+    }
+    for (int title = 0; title < progress._battleValues8.kLength; ++title) {
+        RequireBetween(fmt::format("the army's title counter {}", title + 1), progress._battleValues8[title], 0,
+                       kTitleCounterLimit);
+    }
+    for (int counter = 0; counter < progress._battleCounters.kLength; ++counter) {
+        RequireBetween(fmt::format("the army's mark {}", counter), progress._battleCounters[counter], 0, 1);
+    }
+}
+
 }  // namespace
 
-void GameMain::CheckRestoredRecords(const ProgressRecord& progress, [[maybe_unused]] const CharacterArray& characters) {
+void GameMain::CheckRestoredRecords(const ProgressRecord& progress, const CharacterArray& characters) {
     CheckBag(progress);
     CheckParty(progress);
+    CheckCharacters(characters);
     CheckSettings(progress);
+    CheckArmy(progress);
     ManagementGame::CheckRecord(progress);
 }
 

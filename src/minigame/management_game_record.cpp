@@ -3,6 +3,7 @@
 
 #include <fmt/format.h>
 
+#include <limits>
 #include <set>
 
 #include "data/progress/progress_record.h"
@@ -19,6 +20,9 @@ constexpr int kShareLimit = 100;
 constexpr int kListingTurnLimit = 100;
 constexpr int kLastStage = 5;
 constexpr std::uint8_t kEmpty = 255;
+/// The career's kind and the companion's figure, beside the stage and the reputation (which has no bounds).
+constexpr int kCareerKind = 2;
+constexpr int kCareerFigure = 3;
 
 [[noreturn]] void Refuse(const std::string& rule) {
     throw engine::DataError("the game breaks a rule of play: " + rule);
@@ -84,11 +88,21 @@ void ManagementGame::CheckRecord(const ProgressRecord& progress) {
     if (progress._careerStats[0] < 0 || progress._careerStats[0] > kLastStage) {
         Refuse(fmt::format("the career stage is {}", progress._careerStats[0]));
     }
-    if (progress._turnCount < 0) {
-        Refuse("the mini-game's turns are below nothing");
+    // A turn adds one to the count, so the largest count has no next turn.
+    if (progress._turnCount < 0 || progress._turnCount == std::numeric_limits<int>::max()) {
+        Refuse(fmt::format("the mini-game has run {} turns", progress._turnCount));
     }
-    if (progress._funds > kMoneyLimit) {
-        Refuse("the mini-game's funds pass their limit");
+    const int kinds = static_cast<int>(ManagementGameTables::GetKinds().size());
+    if (progress._careerStats[kCareerKind] < 0 || progress._careerStats[kCareerKind] >= kinds) {
+        Refuse(fmt::format("the career's kind is {}, of {}", progress._careerStats[kCareerKind], kinds));
+    }
+    if (progress._careerStats[kCareerFigure] < 0) {
+        Refuse(fmt::format("the companion's figure is {}", progress._careerStats[kCareerFigure]));
+    }
+    // Income and matches never take the funds below nothing: an entry pays at least nothing, and nothing costs
+    // more than the funds hold.
+    if (progress._funds < 0 || progress._funds > kMoneyLimit) {
+        Refuse(fmt::format("the mini-game's funds are {}, not 0 to {}", progress._funds, kMoneyLimit));
     }
 }
 

@@ -4,7 +4,9 @@
 
 #include "core/game_main.h"
 #include "data/progress/progress_record.h"
+#include "data/characters/character_record.h"
 #include "engine/graphics/renderer/renderer.h"
+#include "engine/platform/errors.h"
 #include "engine/platform/thread_pool.h"
 #include "menu/menu_manager.h"
 #include "menu/screens/dialogs/quit_confirm_screen.h"
@@ -32,6 +34,7 @@ protected:
 
 TEST_F(SaveScreens, ADamagedSlotShowsItsNoticeAndLeavesTheOthersLoadable) {
     BootIdle();
+    GameMain::Progress().AddMember(0);
     SaveInto(7);
     SaveInto(3);
     DamageSlot(7);
@@ -64,8 +67,56 @@ TEST_F(SaveScreens, ADamagedSlotShowsItsNoticeAndLeavesTheOthersLoadable) {
     EXPECT_TRUE(RunUntil(MainState::Field, 200)) << "another slot still loads";
 }
 
+TEST_F(SaveScreens, ARecordThatPlayCouldNotHaveWrittenIsRefusedFromTheTitleAndAGoodOneStillLoads) {
+    const struct {
+        const char* fault;
+        void (*damage)();
+    } cases[] = {
+        {"health below nothing", [] { GameMain::Character(0).Gauge1Current = -100; }},
+        {"trading funds below nothing", [] { GameMain::Progress()._funds = -1; }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.fault);
+        Restart();
+        BootIdle();
+        GameMain::Progress().AddMember(0);
+        const ProgressRecord good = GameMain::Progress();
+        const CharacterArray goodCharacters = GameMain::Characters();
+        c.damage();
+        SaveInto(7);
+        GameMain::Progress() = good;
+        GameMain::Characters() = goodCharacters;
+        SaveInto(3);
+
+        GameMain::SetState(MainState::Title);
+        auto* list = Open<SaveSlotListScreen>(ScreenId::LoadList);
+        ASSERT_NE(list, nullptr);
+        PressKey("Right");
+        ASSERT_EQ(list->GetSelectedSlot(), 7);
+        PressKey("Return");
+        ASSERT_TRUE(Reach(ScreenId::LoadConfirm));
+        PressKey("Up");
+        PressKey("Return");
+        ASSERT_TRUE(RunUntil([] { return GameMain::GetStorageNotice() != nullptr; }, 120)) << "the store tells of it";
+        EXPECT_EQ(GameMain::State(), MainState::Title);
+        PressKey("Return");
+        ASSERT_TRUE(Reach(ScreenId::LoadList));
+        EXPECT_TRUE(SaveManager::IsDamaged(7));
+
+        PressKey("Left");
+        ASSERT_EQ(list->GetSelectedSlot(), 3);
+        PressKey("Return");
+        ASSERT_TRUE(Reach(ScreenId::LoadConfirm));
+        PressKey("Up");
+        PressKey("Return");
+        EXPECT_TRUE(RunUntil(MainState::Field, 200)) << "the good record loads";
+        engine::ClearReportedErrors();
+    }
+}
+
 TEST_F(SaveScreens, ARecordDamagedBeforeStartUpIsMarkedInTheListRefusedWithItsNoticeAndSavedOverAgain) {
     BootIdle();
+    GameMain::Progress().AddMember(0);
     SaveInto(7);
     SaveInto(3);
     DamageSlot(7);
@@ -194,6 +245,7 @@ TEST_F(SaveScreens, TheAutomaticEntrySaysSoWhileNoAutomaticRecordIsKept) {
 
 TEST_F(SaveScreens, WithOnlyTheAutomaticRecordKeptTheListsThatLoadOpenOnIt) {
     BootIdle();
+    GameMain::Progress().AddMember(0);
     SaveInto(SaveManager::kAutoSlot);
     Restart();
     BootIdle();

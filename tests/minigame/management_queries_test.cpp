@@ -1,3 +1,5 @@
+#include <limits>
+
 #include "core/game_main.h"
 #include "data/progress/progress_record.h"
 #include "engine/platform/errors.h"
@@ -107,15 +109,21 @@ TEST_F(Records, ALoadedRecordOutsideTheTablesOrRangesIsRefused) {
         [](ProgressRecord& p) { p._careerStats[0] = 6; },
         [](ProgressRecord& p) { p._entryPrices[200] = -1; },
         [](ProgressRecord& p) { p._funds = M::kMoneyLimit + 1; },
+        [](ProgressRecord& p) { p._funds = -5; },
+        [](ProgressRecord& p) { p._turnCount = std::numeric_limits<int>::max(); },
+        [](ProgressRecord& p) { p._careerStats[2] = -100; },
+        [](ProgressRecord& p) { p._careerStats[3] = -1; },
     };
     for (std::size_t n = 0; n < damages.size(); ++n) {
         ProgressRecord damaged = Progress();
         damages[n](damaged);
         EXPECT_THROW(M::CheckRecord(damaged), engine::DataError) << n;
     }
-    // What the rules may write stays loadable: a negative fund, a phase's turns in the high bits.
+    // What the rules may write stays loadable: empty funds, a reputation that lost matches took below nothing, a
+    // phase's turns in the high bits.
     ProgressRecord played = Progress();
-    played._funds = -5;
+    played._funds = 0;
+    played._careerStats[1] = -100;
     played._marketPhase = 0xF6;
     played._marketEventB = 5;
     EXPECT_NO_THROW(M::CheckRecord(played));

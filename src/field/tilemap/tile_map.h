@@ -67,6 +67,9 @@ public:
     static const MapRecord& GetMapEntry(int id);
     /// Whether the list of maps has one of that number; reads the list the first time.
     static bool IsKnownMap(int id);
+    /// The columns and rows of a known map's movement grid, read from its attribute file; the grid's first size when
+    /// the map has none. A malformed file is a DataError that names it.
+    static std::pair<int, int> ReadGridSize(int id);
     /// 0 for an unknown name.
     static int FindMapIdByName(std::string_view fileName);
     static std::vector<std::string> GetMapFileNames();

@@ -134,6 +134,22 @@ void TileMap::ReadLayer() {
     }
 }
 
+std::pair<int, int> TileMap::ReadGridSize(int id) {
+    const std::string file = map_files::AttributeFile(std::string(map_files::kMapFolder) + GetMapEntry(id).fileName);
+    auto bytes = FileUtil::ReadBytes(file);
+    if (!bytes) {
+        const CellGrid first;
+        return {first.gridColumns, first.gridRows};
+    }
+    try {
+        ChunkReader reader(std::move(*bytes));
+        const CellGrid grid = ReadGrid(reader);
+        return {grid.gridColumns, grid.gridRows};
+    } catch (const DataError& error) {
+        throw DataError(fmt::format("{}: {}", file, error.what()));
+    }
+}
+
 void TileMap::LoadAttributes(std::string_view name) {
     const std::string file = map_files::AttributeFile(name);
     auto bytes = FileUtil::ReadBytes(file);

@@ -139,6 +139,7 @@ TEST_F(ArmyBalance, TheCausewaysSpoilsAreKeptAcrossASaveAndALoad) {
     const auto ownedAfter = progress._flagSet96;
     EXPECT_NE(ownedAfter, ownedBefore) << "and an order of the ending's draw";
 
+    progress.AddMember(0);
     ASSERT_NO_FATAL_FAILURE(SaveInto(kSlot));
     progress._flagSet32.fill(false);
     progress._flagSet96.fill(false);

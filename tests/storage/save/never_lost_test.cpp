@@ -80,6 +80,7 @@ TEST_F(ASaveIsNeverLost, WhenTheGameIsKilledWhileSaving) {
 }
 
 TEST_F(ASaveIsNeverLost, WhenTheGameIsKilledWhileUnpackingADownload) {
+    GiveHero();
     const auto saveWith = [](int points) {
         Progress()._points = points;
         return EncodeSaveFile(SaveFileData::Capture(Progress(), GameMain::Characters()).ToJson());

@@ -131,42 +131,77 @@ TEST_F(Saves, AnUnsoundSaveIsRefusedWhole) {
 }
 
 TEST_F(Saves, ARecordThatBreaksARuleOfPlayIsRefusedWithItsSlotNamed) {
+    using Damage = std::function<void(ProgressRecord&, CharacterArray&)>;
+    const auto progress = [](std::function<void(ProgressRecord&)> damage) -> Damage {
+        return [damage](ProgressRecord& p, CharacterArray&) { damage(p); };
+    };
+    const auto character = [](std::function<void(CharacterRecord&)> damage) -> Damage {
+        return [damage](ProgressRecord&, CharacterArray& c) { damage(c[3]); };
+    };
     const struct {
         const char* fault;
-        std::function<void(ProgressRecord&)> damage;
+        Damage damage;
     } cases[] = {
-        {"a thousand of one item", [](ProgressRecord& p) { p._bagCounts[0] = 1000; }},
-        {"a count below nothing", [](ProgressRecord& p) { p._bagCounts[0] = -5; }},
-        {"the largest count there is", [](ProgressRecord& p) { p._bagCounts[0] = 2147483647; }},
-        {"one item in two rows", [](ProgressRecord& p) { p._bagItems[1] = p._bagItems[0]; }},
-        {"an item after a free row", [](ProgressRecord& p) { p._bagCounts[1] = 0; }},
-        {"a stored count past its limit", [](ProgressRecord& p) { p._storage[10] = 100; }},
-        {"no character in the party", [](ProgressRecord& p) { p._members[1] = kNoCharacter; }},
-        {"one character three times",
-         [](ProgressRecord& p) {
+        {"a thousand of one item", progress([](ProgressRecord& p) { p._bagCounts[0] = 1000; })},
+        {"a count below nothing", progress([](ProgressRecord& p) { p._bagCounts[0] = -5; })},
+        {"the largest count there is", progress([](ProgressRecord& p) { p._bagCounts[0] = 2147483647; })},
+        {"one item in two rows", progress([](ProgressRecord& p) { p._bagItems[1] = p._bagItems[0]; })},
+        {"an item after a free row", progress([](ProgressRecord& p) { p._bagCounts[1] = 0; })},
+        {"a stored count past its limit", progress([](ProgressRecord& p) { p._storage[10] = 100; })},
+        {"no character in the party", progress([](ProgressRecord& p) { p._members[1] = kNoCharacter; })},
+        {"one character three times", progress([](ProgressRecord& p) {
              p._members[1] = p._members[0];
              p._members[2] = p._members[0];
-         }},
-        {"a map that does not exist", [](ProgressRecord& p) { p._mapId = 9999; }},
-        {"money below nothing", [](ProgressRecord& p) { p._money = -1; }},
-        {"a market phase past the last", [](ProgressRecord& p) { p._marketPhase = 7; }},
-        {"a market event of no trade", [](ProgressRecord& p) { p._marketEventB = 200; }},
-        {"a trade's share above the whole", [](ProgressRecord& p) { p._kindShares[3] = 101; }},
-        {"a holding on offer that does not exist", [](ProgressRecord& p) { p._offeredEntries[0] = 200; }},
-        {"a trading purse past its limit", [](ProgressRecord& p) { p._funds = 1'000'000'000'000'000; }},
+         })},
+        {"an empty party", progress([](ProgressRecord& p) { p._memberCount = 0; })},
+        {"a map that does not exist", progress([](ProgressRecord& p) { p._mapId = 9999; })},
+        {"the leader far to the right", progress([](ProgressRecord& p) { p._positionX = 1'000'000'000; })},
+        {"the leader above the map", progress([](ProgressRecord& p) { p._positionY = -100; })},
+        {"money below nothing", progress([](ProgressRecord& p) { p._money = -1; })},
+        {"an army order of no action", progress([](ProgressRecord& p) { p._commandList[2] = 1'000'000'000; })},
+        {"an army order below nothing", progress([](ProgressRecord& p) { p._commandList[7] = -5; })},
+        {"an army formation past the last", progress([](ProgressRecord& p) { p._commandCursor = 65535; })},
+        {"an army formation below nothing", progress([](ProgressRecord& p) { p._commandCount = -100; })},
+        {"an army title counter at the largest int",
+         progress([](ProgressRecord& p) { p._battleValues8[4] = 2147483647; })},
+        {"an army title counter at the smallest int",
+         progress([](ProgressRecord& p) { p._battleValues8[0] = -2147483647 - 1; })},
+        {"a market phase past the last", progress([](ProgressRecord& p) { p._marketPhase = 7; })},
+        {"a market event of no trade", progress([](ProgressRecord& p) { p._marketEventB = 200; })},
+        {"a trade's share above the whole", progress([](ProgressRecord& p) { p._kindShares[3] = 101; })},
+        {"a holding on offer that does not exist", progress([](ProgressRecord& p) { p._offeredEntries[0] = 200; })},
+        {"a trading purse past its limit", progress([](ProgressRecord& p) { p._funds = 1'000'000'000'000'000; })},
+        {"a trading purse below nothing", progress([](ProgressRecord& p) { p._funds = -2147483648LL; })},
+        {"a trade career of no kind", progress([](ProgressRecord& p) { p._careerStats[2] = -100; })},
+        {"a trade with no next turn", progress([](ProgressRecord& p) { p._turnCount = 2147483647; })},
+        {"a level past the highest", character([](CharacterRecord& c) { c.Level = 2147483647; })},
+        {"health past its limit", character([](CharacterRecord& c) {
+             c.Gauge1Current = 2147483647;
+             c.Gauge1Max = 2147483647;
+         })},
+        {"health below nothing", character([](CharacterRecord& c) {
+             c.Gauge1Current = -100;
+             c.Gauge1Max = -1;
+         })},
+        {"more life than its maximum", character([](CharacterRecord& c) { c.Gauge2Current = c.Gauge2Max + 1; })},
+        {"a stat below nothing", character([](CharacterRecord& c) { c.Stat4 = -1; })},
+        {"a weapon level past the highest", character([](CharacterRecord& c) { c.LevelA2 = 51; })},
+        {"a spell level below nothing", character([](CharacterRecord& c) { c.LevelB6 = -1; })},
     };
-    for (const int character : {0, 3, 9}) {
-        Progress().AddMember(character);
+    for (const int member : {0, 3, 9}) {
+        Progress().AddMember(member);
     }
     for (const int item : {10, 11, 12}) {
         Progress().AddItem(item);
     }
     const ProgressRecord good = Progress();
+    const CharacterArray goodCharacters = GameMain::Characters();
     ASSERT_TRUE(Save(1, 7));
     for (const auto& c : cases) {
         SCOPED_TRACE(c.fault);
         Progress() = good;
-        c.damage(Progress());
+        GameMain::Characters() = goodCharacters;
+        c.damage(Progress(), GameMain::Characters());
         ASSERT_TRUE(Save(2, 8)) << "the save writes what it is given";
         const Bytes written = FileOf(2);
         _messages.clear();
@@ -185,6 +220,24 @@ TEST_F(Saves, ARecordThatBreaksARuleOfPlayIsRefusedWithItsSlotNamed) {
         EXPECT_EQ(Progress()._points, 7);
     }
     engine::ClearReportedErrors();
+}
+
+TEST_F(Saves, WhatPlayMayWriteStillLoads) {
+    for (const int member : {0, 3}) {
+        Progress().AddMember(member);
+    }
+    Progress()._funds = 0;
+    Progress()._careerStats[1] = -100;  // Lost matches lower the reputation without a floor.
+    Progress()._battleValues8[1] = 255;
+    Progress()._commandList[0] = 47;
+    Progress()._commandCursor = 10;
+    Character(3).Gauge1Current = 0;  // Fallen.
+    Character(3).Gauge1Max = 999;
+    Character(3).Level = 50;
+    ASSERT_TRUE(Save(4, 44));
+    StartProcess();
+    EXPECT_TRUE(Load(4));
+    EXPECT_EQ(Progress()._points, 44);
 }
 
 TEST_F(Saves, AStrayCopyOfAWriteCutShortIsGoneAtTheNextStart) {

@@ -34,6 +34,7 @@ protected:
 
     /// The purse tells one save from another.
     static bool Save(int slot, int points) {
+        GiveHero();
         Progress()._points = points;
         SaveManager::Save(slot);
         Finish();
@@ -54,6 +55,13 @@ protected:
         });
         SaveManager::RequestScan();
         Finish();
+    }
+
+    /// A game that is played has somebody in its party, and a load refuses a record of nobody.
+    static void GiveHero() {
+        if (Progress()._memberCount == 0) {
+            Progress().AddMember(0);
+        }
     }
 
     static Bytes FileOf(int slot) { return engine::ReadFile(SaveStore::PathOf(slot)).value_or(Bytes{}); }
