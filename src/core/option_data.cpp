@@ -1,6 +1,7 @@
 #include "core/option_data.h"
 
 #include <algorithm>
+#include <bitset>
 
 #include "input/controller_mapping.h"
 #include "sound/audio_manager.h"
@@ -58,7 +59,15 @@ bool OptionData::HasUsableKeys() const {
     const OptionData defaults;
     const auto commandKeys = std::span(keysB).first(ControllerMapping::kKeyboardCommandCount);
     const auto isAssignable = [](int key) { return key < ControllerMapping::kAssignableKeyCount; };
-    return std::ranges::all_of(commandKeys, isAssignable) && std::ranges::is_permutation(keysA, defaults.keysA);
+    // Assigning a key exchanges it with the command that had it, so no two commands ever share one.
+    std::bitset<ControllerMapping::kAssignableKeyCount> used;
+    for (const std::uint8_t key : commandKeys) {
+        if (!isAssignable(key) || used.test(key)) {
+            return false;
+        }
+        used.set(key);
+    }
+    return std::ranges::is_permutation(keysA, defaults.keysA);
 }
 
 bool OptionData::HasUsableSettings() const {
