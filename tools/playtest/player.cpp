@@ -11,6 +11,7 @@
 #include "core/game_main.h"
 #include "core/option_data.h"
 #include "core/util/parse.h"
+#include "data/characters/character_record.h"
 #include "data/master/action_rows.h"
 #include "data/progress/progress_record.h"
 #include "engine/app/time.h"
@@ -66,7 +67,7 @@ void Player::Play(const Step& step) {
         {"walk", &Player::Walk},         {"expect", &Player::Expect}, {"screenshot", &Player::Screenshot},
         {"state", &Player::State},       {"monkey", &Player::Monkey}, {"field", &Player::Field},
         {"give", &Player::Give},         {"join", &Player::Join},     {"close", &Player::Close},
-        {"topic", &Player::Topic},       {"learn", &Player::Learn},   {"reserve", &Player::Reserve},
+        {"topic", &Player::Topic},       {"learn", &Player::Learn}, {"skills", &Player::Skills},   {"reserve", &Player::Reserve},
         {"defaults", &Player::Defaults}, {"while", &Player::While},   {"if", &Player::If},
         {"set", &Player::Set},
     };
@@ -282,6 +283,25 @@ void Player::Learn(const Step& step) {
         throw Failure(fmt::format("there is no skill {}", skill));
     }
     ember::GameMain::Progress()._learnedSkills[skill] = true;
+}
+
+void Player::Skills(const Step& step) {
+    using ember::CharacterRecord;
+    const int character = step.Number(0);
+    std::array<int, CharacterRecord::kListLength> skills{};
+    skills.fill(-1);
+    if (step.arguments.size() > skills.size() + 1) {
+        throw Failure(fmt::format("a character holds at most {} weapon skills", skills.size()));
+    }
+    for (std::size_t index = 1; index < step.arguments.size(); ++index) {
+        const int skill = step.Number(index);
+        if (skill < 0 || skill >= ember::kAllySkillCount) {
+            throw Failure(fmt::format("there is no skill {}", skill));
+        }
+        skills.at(index - 1) = skill;
+    }
+    // A character that does not exist throws.
+    CharacterRecord::SetListA(character, ember::GameMain::Characters(), skills);
 }
 
 void Player::Set(const Step& step) {

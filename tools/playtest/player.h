@@ -50,6 +50,7 @@ private:
     void Join(const Step& step);
     void Topic(const Step& step);
     void Learn(const Step& step);
+    void Skills(const Step& step);
     void Set(const Step& step);
     /// 1 puts the hero in reserve, from where the party is commanded as a whole; 0 has the hero lead again.
     void Reserve(const Step& step);

@@ -262,11 +262,7 @@ void BattleCommandMenu::DrawCommonParts(bool showPoints) {
 }
 
 void BattleCommandMenu::ShowPageButtons(bool categories) {
-    // The battle clears the temporary touch areas between rounds; the buttons then come back with theirs.
-    if (InputManager::GetButtonRect(MenuPageButtons::kPreviousName).width == 0) {
-        _buttons.Release();
-        _buttons.Load();
-    }
+    _buttons.RestoreTouchAreas();
     _buttons.SetFirstTwoEnabled(categories);
     _buttons.SetThirdEnabled(_itemCount > kVisibleRows);
     _infoWindow.SetVisible(true);
@@ -566,7 +562,7 @@ void BattleCommandMenu::UpdateResetConfirm() {
 
 void BattleCommandMenu::UpdateResetFade() {
     HideParts();
-    _parts->UpdateLeaving();
+    _parts->UpdateLeaving(_helper);
 }
 
 }  // namespace ember

@@ -10,13 +10,12 @@
 namespace ember {
 namespace {
 
-constexpr int kFillX = 158;
-constexpr int kFillY = 462;
+constexpr MenuHelpLine::Layout kPartyLayout{158, 462, 170, TextFlags::kMasked};
+constexpr MenuHelpLine::Layout kMemberLayout{160, 460, 175, TextFlags::kShadow | TextFlags::kMasked};
 constexpr int kFillWidth = 635;
 constexpr int kFillHeight = 55;
 constexpr int kFillQueue = 4000;
 constexpr float kFillOpacity = 0.5F;
-constexpr int kTextX = 170;
 constexpr int kTextY = 475;
 constexpr engine::Color32 kWhite{255, 255, 255, 255};
 /// The special command describes itself by the row of the run command, whatever entry asks.
@@ -32,6 +31,10 @@ std::string RowText(const Rows& rows, int index, Pick pick) {
 }
 
 }  // namespace
+
+MenuHelpLine::MenuHelpLine() : _layout(kPartyLayout) {}
+
+StatusHelpLine::StatusHelpLine() : MenuHelpLine(kMemberLayout) {}
 
 void MenuHelpLine::Create() {
     _frame.SetStyle(FrameStyle::Dusk);
@@ -98,8 +101,8 @@ void MenuHelpLine::DrawLine() {
         _scroll = 0;
         _framesShown = 0;
     }
-    ScreenManager::FillRect(kFillX, kFillY, kFillQueue, kFillWidth, kFillHeight, kFillOpacity);
-    ScreenManager::DrawTextLine(_currentText, kTextX - _scroll, kTextY, kWhite, TextFlags::kMasked);
+    ScreenManager::FillRect(_layout.fillX, _layout.fillY, kFillQueue, kFillWidth, kFillHeight, kFillOpacity);
+    ScreenManager::DrawTextLine(_currentText, _layout.textX - _scroll, kTextY, kWhite, _layout.textFlags);
     const int width = ScreenManager::MeasureText(_currentText);
     if (width <= kStillWidth) {
         return;

@@ -24,6 +24,17 @@ public:
     /// Where a text that has slid out comes back from.
     static constexpr int kReturnScroll = -640;
 
+    /// Where the strip and its text stand: the party's pages and the members' pages each place them a little
+    /// differently.
+    struct Layout {
+        int fillX;
+        int fillY;
+        int textX;
+        int textFlags;
+    };
+
+    MenuHelpLine();
+
     void Create();
     void Release();
     /// Only while visible: the text, then the frame.
@@ -43,9 +54,13 @@ public:
     const std::string& Text() const { return _text; }
     int Scroll() const { return _scroll; }
 
+protected:
+    explicit MenuHelpLine(const Layout& layout) : _layout(layout) {}
+
 private:
     void DrawLine();
 
+    Layout _layout;
     WindowFrame _frame;
     int _scroll = 0;
     int _framesShown = 0;
@@ -53,6 +68,13 @@ private:
     std::string _currentText;
     std::string _lastText;
     std::string _text;
+};
+
+/// The help line of the members' command pages: it describes the action under the cursor, its strip and text a few
+/// pixels further right than the party's.
+class StatusHelpLine : public MenuHelpLine {
+public:
+    StatusHelpLine();
 };
 
 }  // namespace ember

@@ -241,7 +241,7 @@ void MenuPagesController::RunState() {
             UpdateLeaveConfirm();
             break;
         case MenuPagesState::Leaving:
-            _parts->UpdateLeaving();
+            _parts->UpdateLeaving(_helper);
             break;
         default:
             HideParts();

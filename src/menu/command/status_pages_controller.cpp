@@ -9,6 +9,8 @@
 #include "input/input_manager.h"
 #include "menu/command/menu_selection_helper.h"
 #include "menu/command/status_pages_parts.h"
+#include "menu/menu_manager.h"
+#include "menu/panels/menu_command_panel.h"
 #include "script/scene/scene_script_player.h"
 #include "storage/named_tables.h"
 
@@ -17,6 +19,11 @@ namespace {
 
 /// Actions that keep the target that the player chose, whatever their row says.
 constexpr std::array<int, 4> kKeepTargetActions{13, 14, 62, 185};
+/// The key guide's hints: the page keys beside the list, and the key that asks whether to give the battle up.
+constexpr int kPageHintCell = 6;
+constexpr int kPageHint = 5;
+constexpr int kLeaveHintCell = 2;
+constexpr int kLeaveHint = 23;
 
 }  // namespace
 
@@ -44,11 +51,24 @@ void StatusPagesController::Open() {
     }
     InputManager::RemoveFlaggedButtons();
     ListRegistry::ReloadIfEnabled();
+    MenuManager& menus = MenuManager::GetInstance();
+    menus.SetPanelItem(kEnemyInfoItem, false, MenuCommandPanel::kStatusPicture);
+    menus.SetPanelItem(kSecondItem, false, MenuCommandPanel::kOrdersPicture);
+    menus.SetPanelItem(kThirdItem, false, MenuCommandPanel::kFormationPicture);
+    menus.GetCommandPanel().SetBattleColumn(true);
+    menus.SetGuideCell(kPageHintCell, kPageHint);
+    menus.SetGuideCell(kLeaveHintCell, kLeaveHint);
+    menus.InvokeGuideCell(kPageHintCell, false);
+    menus.InvokeGuideCell(kLeaveHintCell, false);
     _parts->Load();
     _cursorSet.Load();
+    _pageButtons.Load();
+    _actionHelp.Create();
+    _actionHelp.SetVisible(false);
     _statusDisplay.Open();
     Reset();
     LoadMemberRows();
+    _pageButtons.SetAllEnabled(false);
     _state = StatusPagesState::CommandList;
     _inputMode = kInputNormal;
 }
@@ -106,7 +126,10 @@ void StatusPagesController::Begin() {
     _targetCursor = MenuSelectionHelper::GetMemberAtPosition(_targetCursor, false);
     _targetSide = kNoSide;
     _poseDone = false;
+    _pageButtons.RestoreTouchAreas();
+    _pageButtons.SetThirdEnabled(false);
     LoadMemberRows();
+    _statusDisplay.Reset();
     _refusalShown = false;
     _state = StatusPagesState::CommandList;
     _inputMode = kInputEntered;
@@ -154,6 +177,10 @@ void StatusPagesController::RunState() {
     if (_state == StatusPagesState::CommandList || _state == StatusPagesState::TargetSelect) {
         DrawListPage();
     }
+    // The shared panels (the key guide, the command panel's buttons) are stepped and drawn after the page's parts.
+    if (_state != StatusPagesState::Idle && MenuManager::Exists()) {
+        MenuManager::GetInstance().Update();
+    }
 }
 
 void StatusPagesController::FinishMember() {
@@ -166,6 +193,7 @@ void StatusPagesController::FinishMember() {
         ++_membersDone;
         _entryCount = 0;
         LoadMemberRows();
+        _pageButtons.SetThirdEnabled(false);
         _targetSide = kNoSide;
         _state = StatusPagesState::CommandList;
         _inputMode = kInputEntered;
@@ -273,6 +301,17 @@ void StatusPagesController::Close() {
     _targetCursor = 0;
     _parts->Release();
     _cursorSet.Release();
+    _pageButtons.Release();
+    _actionHelp.Release();
+    _statusDisplay.Close();
+    // At shutdown the menus may already be gone.
+    if (!MenuManager::Exists()) {
+        return;
+    }
+    MenuPagePanelSwitch::HideItems();
+    MenuManager& menus = MenuManager::GetInstance();
+    menus.GetCommandPanel().SetBattleColumn(false);
+    menus.ClearInfoPanel();
 }
 
 }  // namespace ember

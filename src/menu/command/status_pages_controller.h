@@ -8,7 +8,9 @@
 #include "menu/command/battle_status_display.h"
 #include "menu/command/menu_command_rows.h"
 #include "menu/command/menu_cursor_set.h"
+#include "menu/command/menu_help_line.h"
 #include "menu/command/menu_helper.h"
+#include "text/panels/menu_page_buttons.h"
 
 namespace ember {
 
@@ -71,6 +73,8 @@ public:
     int GetCurrentRow() const { return _currentRow; }
     int GetCursorColumn() const { return _cursorColumn; }
     int GetTargetCursor() const { return _targetCursor; }
+    int GetFirstVisible() const { return _firstVisible; }
+    const StatusHelpLine& GetActionHelp() const { return _actionHelp; }
     bool IsPoseDone() const { return _poseDone; }
     const CommandRowSet& GetCommandRows() const { return _commandRows; }
     /// The slot of the ally being commanded, or -1.
@@ -80,6 +84,11 @@ public:
     struct Parts;
 
 private:
+    /// The command panel's items that the pages borrow: the first opens the enemy view, the other two stay hidden.
+    static constexpr int kEnemyInfoItem = 3;
+    static constexpr int kSecondItem = 4;
+    static constexpr int kThirdItem = 5;
+
     BattleUnit& Unit() const;
     void Reset();
     void RunState();
@@ -104,6 +113,8 @@ private:
     void HandleListCode(int code);
     void NextRow();
     void PreviousRow();
+    /// The scroll button: the window one entry down, back to the top after the last, and the cursor kept in it.
+    void ScrollDown();
     void ClampScroll();
     void ConfirmEntry();
     int CostOfEntry(int row, int column) const;
@@ -112,8 +123,13 @@ private:
     bool PaysInPointsB(int row, int column) const;
     void DrawListPage();
     void DrawRows();
+    /// An entry's name as the list shows it: the category's own for the weapon's plain blow, and a message of its
+    /// own for the first art of the member whose name id asks for it.
+    std::string EntryName(int row, int column) const;
     void DrawCursorName();
     void HideParts();
+    /// The list's own parts, the command panel's buttons and the key guide's hint for the page buttons.
+    void ShowListParts(bool listing);
 
     // The choice of a target.
     void StartTargetSelection(int targetKind);
@@ -130,6 +146,10 @@ private:
     SceneScriptPlayer* _scenePlayer = nullptr;
     /// The pointers at the row under the cursor and at the target.
     StatusCursorSet _cursorSet;
+    /// The previous and next command row, and the scroll of a long row.
+    MenuPageButtons _pageButtons;
+    /// The description of the action under the cursor.
+    StatusHelpLine _actionHelp;
     std::function<void()> _finishCallback;
 
     CommandRowSet _commandRows;

@@ -100,8 +100,10 @@ void StatusPagesController::Parts::StartLeaving(const MenuHelper& helper) const 
     ScreenManager::FadeOutToBlack(kLeavingFadeLength);
 }
 
-void StatusPagesController::Parts::UpdateLeaving() {
-    if (ScreenManager::IsFadeDone()) {
+void StatusPagesController::Parts::UpdateLeaving(const MenuHelper& helper) {
+    constexpr int kLeaveSound = 5;
+    // The answer's sound plays out under the fade before the game leaves.
+    if (ScreenManager::IsFadeDone() && !helper.IsSePlaying(helper.GetSePath(kLeaveSound))) {
         // The main loop leaves the battle for the title at the start of its next frame.
         GameMain::Flags().resetRequested = true;
     }
@@ -117,7 +119,8 @@ void StatusPagesController::OpenEnemyInfo() {
     BattleAudio::PlayUiSound(BattleAudio::kDecide);
     _enemyInfoAllowed = false;
     RefreshEnemyGauges();
-    _helper.SetGuideSlot2Visible(false);
+    // The view offers to give the battle up: the key guide names its key.
+    _helper.SetGuideSlot2Visible(true);
     _state = StatusPagesState::EnemyInfo;
 }
 
@@ -153,14 +156,16 @@ void StatusPagesController::UpdateEnemyInfo() {
 void StatusPagesController::CloseEnemyInfo() {
     BattleAudio::PlayUiSound(BattleAudio::kBack);
     _targetCount = 0;
+    _statusDisplay.Reset();
     _enemyInfoAllowed = true;
-    _helper.SetGuideSlot2Visible(true);
+    _helper.SetGuideSlot2Visible(false);
     _state = StatusPagesState::CommandList;
     _targetSide = kNoSide;
     _inputMode = _savedInputMode;
 }
 
 void StatusPagesController::OpenLeaveConfirm() {
+    _helper.SetGuideSlot2Visible(false);
     _parts->OpenLeaveQuestion(_choiceCursor);
     _state = StatusPagesState::LeaveConfirm;
 }
@@ -170,6 +175,7 @@ void StatusPagesController::UpdateLeaveConfirm() {
     switch (_parts->UpdateLeaveQuestion(_choiceCursor, _helper)) {
         case Parts::LeaveAnswer::Back:
         case Parts::LeaveAnswer::Stay:
+            _helper.SetGuideSlot2Visible(true);
             _state = StatusPagesState::EnemyInfo;
             break;
         case Parts::LeaveAnswer::Leave:
@@ -182,7 +188,7 @@ void StatusPagesController::UpdateLeaveConfirm() {
 }
 
 void StatusPagesController::UpdateLeaving() {
-    _parts->UpdateLeaving();
+    _parts->UpdateLeaving(_helper);
 }
 
 }  // namespace ember

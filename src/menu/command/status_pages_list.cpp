@@ -15,6 +15,8 @@
 #include "input/input_manager.h"
 #include "menu/command/menu_selection_helper.h"
 #include "menu/command/status_pages_parts.h"
+#include "menu/menu_manager.h"
+#include "menu/panels/menu_command_panel.h"
 #include "render/screen_manager.h"
 #include "storage/named_tables.h"
 #include "text/sources/message_table.h"
@@ -28,6 +30,7 @@ constexpr int kRowPitch = 40;
 constexpr int kFirstRowY = 128;
 constexpr int kFixedRowY = 120;
 constexpr int kNameX = 200;
+constexpr int kSecondTextX = 465;
 constexpr int kCostRight = 593;
 constexpr int kPlainCostRight = 573;
 constexpr float kNameScale = 0.9F;
@@ -40,7 +43,11 @@ constexpr std::string_view kPlainCostText = "0";
 constexpr std::string_view kZeroPointsText = "255";
 constexpr engine::Color32 kUsableColor{255, 255, 255, 255};
 constexpr engine::Color32 kGreyColor{128, 128, 128, 255};
-constexpr int kRefusalSound = 2;
+/// The member whose first art is named by a message of its own, and that message.
+constexpr int kOwnArtNameId = 29;
+constexpr int kOwnArtMessage = 262;
+/// The action that uses the item in a hand, named after its row's category.
+constexpr int kHandItemAction = 8;
 
 const CodedTextRow* ActionRow(int actionId) {
     const auto& actions = ListRegistry::Lists().actions;
@@ -69,6 +76,31 @@ std::string StatusPagesController::Parts::ActionName(int actionId) {
         return {};
     }
     return IsEnglish() ? row->name1 : row->name0;
+}
+
+std::string StatusPagesController::Parts::SecondText(int actionId) {
+    const CodedTextRow* row = ActionRow(actionId);
+    if (row == nullptr) {
+        return {};
+    }
+    return IsEnglish() ? row->fixedText2 : row->fixedText1;
+}
+
+std::string StatusPagesController::Parts::MemberEntryName(const BattleUnit& unit, int nameId,
+                                                          const CommandRowSet& rows, int row, int column) {
+    const int action = MenuCommandRows::EntryAt(rows, row, column);
+    if (action == kHandItemAction && row < UnitSlotTable::kSlotCount && unit._slotTable) {
+        const auto& categories = ListRegistry::Lists().categories;
+        const int category = unit._slotTable->GetEntryId(row);
+        if (HasIndex(categories, category)) {
+            const CatalogRow& named = At(categories, category);
+            return IsEnglish() ? named.name1 : named.name0;
+        }
+    }
+    if (row == MenuCommandRows::kBasicRow && column == 0 && nameId == kOwnArtNameId) {
+        return MessageTable::GetText(MessageCategory::Skill, kOwnArtMessage);
+    }
+    return ActionName(action);
 }
 
 std::string_view StatusPagesController::Parts::CostText(int actionId) {
@@ -114,8 +146,25 @@ void StatusPagesController::HandleListTouch(std::string_view touched) {
     if (touched.empty()) {
         return;
     }
+    if (touched == MenuCommandPanel::kCommandButton3) {
+        _choiceCursor = Parts::kLeaveNo;
+        OpenEnemyInfo();
+        return;
+    }
     if (touched == MenuPageHighlight::kButtonName) {
         BackToPreviousMember();
+        return;
+    }
+    if (touched == MenuPageButtons::kNextName) {
+        NextRow();
+        return;
+    }
+    if (touched == MenuPageButtons::kPreviousName) {
+        PreviousRow();
+        return;
+    }
+    if (touched == MenuPageButtons::kScrollName) {
+        ScrollDown();
         return;
     }
     if (_inputMode != kInputNormal) {
@@ -177,6 +226,19 @@ void StatusPagesController::PreviousRow() {
     MenuCommandRows::MoveRowUp(_currentRow, _cursorColumn, _firstVisible, _commandRows, MenuCommandRows::kSevenRows);
 }
 
+void StatusPagesController::ScrollDown() {
+    _helper.PlayCursorSound();
+    if (_entryCount <= kVisibleRows) {
+        return;
+    }
+    _firstVisible = _firstVisible + 1 > _entryCount - kVisibleRows ? 0 : _firstVisible + 1;
+    if (_cursorColumn < _firstVisible) {
+        _cursorColumn = _firstVisible;
+    } else if (_cursorColumn >= _firstVisible + kVisibleRows) {
+        _cursorColumn = _firstVisible + kVisibleRows - 1;
+    }
+}
+
 void StatusPagesController::ClampScroll() {
     _firstVisible = _entryCount >= kVisibleRows ? std::min(_firstVisible, _entryCount - kVisibleRows) : 0;
     if (_cursorColumn < _firstVisible) {
@@ -200,14 +262,19 @@ int StatusPagesController::CostOfEntry(int row, int column) const {
     if (row == MenuCommandRows::kFixedRow) {
         return 0;
     }
-    return UnitCost(unit, MenuCommandRows::EntryAt(_commandRows, row, column), PaysInPointsB(row, column));
+    const int action = MenuCommandRows::EntryAt(_commandRows, row, column);
+    if (row == MenuCommandRows::kGearRow && Parts::CostText(action) == kZeroPointsText) {
+        return unit.GetPointsB();
+    }
+    return UnitCost(unit, action, PaysInPointsB(row, column));
 }
 
 bool StatusPagesController::PaysInPointsB(int row, int column) const {
     // The special unit of kind 258 pays the middle three of its own actions with PointsB.
     const bool specialMiddle = Unit()._characterId == GameState::kSpecialKindOne && row == MenuCommandRows::kBasicRow &&
                                column >= 1 && column <= 3;
-    return row == MenuCommandRows::kGearRow || specialMiddle;
+    // A member who leaves the battle at Hp 0 has no second gauge, and pays its gear from the first.
+    return (row == MenuCommandRows::kGearRow && !Unit()._diesAtZeroHp) || specialMiddle;
 }
 
 bool StatusPagesController::IsEntryUsable(int row, int column) const {
@@ -222,7 +289,8 @@ bool StatusPagesController::IsEntryUsable(int row, int column) const {
     const bool restricted = unit._conditionA;
     if (row == MenuCommandRows::kGearRow) {
         const bool spentOut = MenuCommandRows::IsAction197(_commandRows, row, column) && unit.GetPointsB() < 1;
-        return !restricted && !spentOut && unit.GetPointsB() >= cost && !(needsPoints && unit.GetPointsB() <= 0);
+        const int paying = unit._diesAtZeroHp ? unit.GetPointsA() : unit.GetPointsB();
+        return !restricted && !spentOut && paying >= cost && !(needsPoints && unit.GetPointsB() <= 0);
     }
     if (PaysInPointsB(row, column)) {
         return unit.GetPointsB() >= cost;
@@ -288,7 +356,25 @@ void StatusPagesController::HideParts() {
     _parts->points.SetVisible(false);
     _parts->title.SetVisible(false);
     _parts->helpBox.SetVisible(false);
+    _parts->ShowRefusal(false);
     _parts->HideBack();
+    _parts->leaveButton.SetVisible(false);
+    _actionHelp.SetVisible(false);
+    _cursorSet.SetMarkerVisible(false, MenuCursorSet::kCommandMarker);
+    _cursorSet.SetMarkerVisible(false, MenuCursorSet::kTargetMarker);
+    ShowListParts(false);
+}
+
+void StatusPagesController::ShowListParts(bool listing) {
+    _pageButtons.SetFirstTwoEnabled(listing);
+    _pageButtons.SetThirdEnabled(listing && _entryCount > kVisibleRows);
+    if (!MenuManager::Exists()) {
+        return;
+    }
+    MenuManager& menus = MenuManager::GetInstance();
+    menus.SetPanelState(kEnemyInfoItem, listing);
+    menus.SetPanelState(kSecondItem, false);
+    menus.SetPanelState(kThirdItem, false);
 }
 
 void StatusPagesController::DrawListPage() {
@@ -308,17 +394,29 @@ void StatusPagesController::DrawListPage() {
     _parts->listFrame.SetSize(kFrameWidth, std::min(kRowPitch * _entryCount + kFrameMargin, kFrameMostHeight));
     _parts->listFrame.SetVisible(listing);
     _parts->points.SetVisible(listing);
-    _parts->title.SetVisible(true);
+    _parts->title.SetVisible(listing);
     _parts->title.SetTextFromUnit(_memberIndex);
     _parts->helpBox.SetVisible(listing);
     _parts->helpBox.SetTextFromTable(Parts::HelpCategory(unit, _currentRow, _memberIndex));
+    _actionHelp.SetVisible(listing);
+    _parts->leaveButton.SetVisible(false);
     _parts->backButton.MoveToRow(listing ? 0 : 1);
     _parts->backButton.SetVisible(!listing || _membersDone > 0);
+    ShowListParts(listing);
+    if (listing) {
+        _actionHelp.SetActionText(MenuCommandRows::EntryAt(_commandRows, _currentRow, _cursorColumn));
+    } else {
+        // A target choice needs the whole field: the list's touch areas go until it comes back.
+        _parts->RemoveRowButtons();
+    }
     _parts->listFrame.Draw();
     _parts->points.Draw();
     _parts->backButton.Update();
+    _parts->leaveButton.Refresh();
     _parts->helpBox.Draw();
     _parts->title.Draw();
+    _actionHelp.Draw();
+    _pageButtons.Update();
     if (listing) {
         _parts->touchAreas.AddListRows(_parts->rowNames, shown);
         DrawRows();
@@ -326,6 +424,10 @@ void StatusPagesController::DrawListPage() {
     } else {
         DrawTargetMarker();
     }
+}
+
+std::string StatusPagesController::EntryName(int row, int column) const {
+    return Parts::MemberEntryName(Unit(), MenuPageTitle::GetUnitNameId(_memberIndex), _commandRows, row, column);
 }
 
 void StatusPagesController::DrawRows() {
@@ -340,11 +442,13 @@ void StatusPagesController::DrawRows() {
         const int baseY = (fixed ? kFixedRowY : kFirstRowY) + kRowPitch * position;
         const int nameY = fixed ? baseY + Parts::kRowTextDrop : baseY - 2;
         const engine::Color32 color = IsEntryUsable(_currentRow, column) ? kUsableColor : kGreyColor;
-        ScreenManager::DrawText(Parts::ActionName(action), kNameX, nameY, color, TextFlags::kAppend, TextAlign::Left,
-                                kNameScale, TextAnchor::Middle);
+        ScreenManager::DrawText(EntryName(_currentRow, column), kNameX, nameY, color, TextFlags::kAppend,
+                                TextAlign::Left, kNameScale, TextAnchor::Middle);
         if (fixed) {
             continue;
         }
+        ScreenManager::DrawText(Parts::SecondText(action), kSecondTextX, nameY, kUsableColor, TextFlags::kAppend,
+                                TextAlign::Left, kNameScale, TextAnchor::Middle);
         const int costY = baseY;
         if (Parts::CostText(action) == kPlainCostText && _currentRow < MenuCommandRows::kBasicRow) {
             ScreenManager::DrawText(std::string(kPlainCostText), kPlainCostRight, costY, kUsableColor,
@@ -358,8 +462,7 @@ void StatusPagesController::DrawRows() {
 
 void StatusPagesController::DrawCursorName() {
     Parts::AdvancePulse(_pulseValue, _pulseStep);
-    const int action = MenuCommandRows::EntryAt(_commandRows, _currentRow, _cursorColumn);
-    _cursorActionName = Parts::ActionName(action);
+    _cursorActionName = EntryName(_currentRow, _cursorColumn);
     const float level = IsEntryUsable(_currentRow, _cursorColumn) ? _pulseValue : _pulseValue / 2;
     _parts->DrawCursorName(_cursorActionName, _cursorColumn - _firstVisible, level, _cursorSet);
 }
@@ -377,9 +480,11 @@ void StatusPagesController::Parts::AdvancePulse(float& value, float& step) {
 
 void StatusPagesController::Parts::DrawCursorName(std::string_view name, int position, float level,
                                                   MenuCursorSet& markers) const {
-    const int y = position * kRowPitch + 126;
-    // The pulsing name lies over the row's own, in the warm light of the cursor.
-    const engine::Color32 color{255, Grey(0.55F + 0.45F * level), Grey(0.2F + 0.6F * level), 255};
+    constexpr int kCursorY = 126;
+    const int y = position * kRowPitch + kCursorY;
+    // The pulsing name lies over the row's own, from white to black and back.
+    const std::uint8_t grey = Grey(level);
+    const engine::Color32 color{grey, grey, grey, 255};
     ScreenManager::DrawText(std::string(name), kNameX, y, color, TextFlags::kAppend, TextAlign::Left, kNameScale,
                             TextAnchor::Middle);
     markers.SetMarkerVisible(false, MenuCursorSet::kTargetMarker);

@@ -85,12 +85,19 @@ struct StatusPagesController::Parts {
     void CloseLeaveQuestion(const MenuHelper& helper);
     /// The player gave up: the screen fades out, and the game then goes back to its title.
     void StartLeaving(const MenuHelper& helper) const;
-    void UpdateLeaving();
+    /// Once the fade is done and the answer's sound has ended, the game is asked to go back to its title.
+    void UpdateLeaving(const MenuHelper& helper);
     static constexpr int kLeaveYes = 0;
     static constexpr int kLeaveNo = 1;
 
     /// An action's name in the current language, and the text of its cost column; empty and "0" for none.
     static std::string ActionName(int actionId);
+    /// The name of a member's entry as its list shows it: the weapon's plain blow takes the name of its row's
+    /// category, and the first art of the member with name id 29 a message of its own.
+    static std::string MemberEntryName(const BattleUnit& unit, int nameId, const CommandRowSet& rows, int row,
+                                       int column);
+    /// The text of an action's second column in the current language.
+    static std::string SecondText(int actionId);
     static std::string_view CostText(int actionId);
     /// The name of a formation (a party mode) in the current language.
     static std::string ModeName(int mode);
@@ -105,7 +112,7 @@ struct StatusPagesController::Parts {
 
     /// The cursor's name pulses between bright and dark in steps of a tenth.
     static void AdvancePulse(float& value, float& step);
-    /// The name under the cursor in the warm light of the pulse over the row `position` of the list, with the
+    /// The name under the cursor in the grey level of the pulse over the row `position` of the list, with the
     /// pointer left of it.
     void DrawCursorName(std::string_view name, int position, float level, MenuCursorSet& markers) const;
 };

@@ -1,6 +1,7 @@
 #include "text/panels/menu_page_buttons.h"
 
 #include "core/util/checked.h"
+#include "input/input_manager.h"
 #include "menu/menu_manager.h"
 #include "text/sources/text_util.h"
 #include "text/windows/window_layout.h"
@@ -127,6 +128,13 @@ void MenuPageButtons::Release() {
     }
 }
 
+void MenuPageButtons::RestoreTouchAreas() {
+    if (InputManager::GetButtonRect(kPreviousName).width == 0) {
+        Release();
+        Load();
+    }
+}
+
 void MenuPageButtons::Update() {
     for (const std::unique_ptr<UiButtonSprite>& button : _buttons) {
         if (button) {
@@ -151,8 +159,9 @@ void MenuPageButtons::SetAllEnabled(bool enabled) {
 }
 
 void MenuPageButtons::SetEnabled(int index, bool enabled) {
+    // While the key guide names the keys, the buttons stay away.
     if (const std::unique_ptr<UiButtonSprite>& button = _buttons.at(index)) {
-        button->SetVisible(enabled);
+        button->SetVisible(enabled && !AreTouchControlsOff());
     }
 }
 

@@ -65,6 +65,9 @@ public:
     void Load();
     void Release();
     void Update();
+    /// Loads the buttons when their touch areas are missing: before the first use, and after the battle removed the
+    /// temporary touch areas between rounds. They come back hidden.
+    void RestoreTouchAreas();
 
     /// The two page buttons, and the key guide's hint for them.
     void SetFirstTwoEnabled(bool enabled);

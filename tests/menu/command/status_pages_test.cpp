@@ -4,9 +4,12 @@
 
 #include "battle/control/game_preset.h"
 #include "core/game_main.h"
+#include "core/option_data.h"
 #include "data/battle/game_state.h"
 #include "data/characters/character_record.h"
 #include "data/progress/progress_record.h"
+#include "input/input_manager.h"
+#include "menu/command/menu_help_line.h"
 #include "menu/command/battle_status_display.h"
 #include "menu/command/gauge_number_display.h"
 #include "menu/command/menu_command_rows.h"
@@ -18,6 +21,10 @@
 #include "support/battle_setup.h"
 #include "support/game_test.h"
 #include "support/scripted_fight_test.h"
+#include "menu/menu_manager.h"
+#include "menu/panels/menu_command_panel.h"
+#include "menu/panels/menu_grid_panel.h"
+#include "text/panels/menu_page_buttons.h"
 #include "text/panels/menu_page_parts.h"
 
 namespace ember::test {
@@ -249,6 +256,85 @@ TEST_F(StatusPagesTest, TheSecondFixedCommandEndsTheInputAtOnceOnlyWhileTheBattl
     PressKey("Return");
     EXPECT_EQ(StatusPages().GetState(), StatusPagesState::Idle) << "no other member is asked";
     EXPECT_EQ(GameMain::Preset().AllyUnits[0]->_commandActionId, MenuCommandRows::kSpecialCommand);
+    EXPECT_EQ(TakeErrorCount(), 0);
+}
+
+/// A player with a mouse alone turns the member's rows with the buttons beside the list and scrolls a row longer than
+/// the six lines that show, and the line at the foot describes the action under the cursor.
+TEST_F(StatusPagesTest, TheMouseAloneTurnsTheRowsAndScrollsALongOne) {
+    ASSERT_TRUE(RunUntil(TakesKeys, 600));
+    BattleUnit& hero = *GameMain::Preset().AllyUnits[0];
+    // The hero learns seven sword arts: the weapon's row grows to eight entries.
+    for (int art = 17; art <= 23; ++art) {
+        hero._skillList->Add(art);
+    }
+    hero._commandValue2 = -1;
+    StatusPages().Begin();
+    ASSERT_TRUE(RunUntil(TakesKeys, 600));
+    RunFrames(2);
+    const int row = StatusPages().GetCurrentRow();
+    const int length = static_cast<int>(StatusPages().GetCommandRows().at(static_cast<std::size_t>(row)).size());
+    ASSERT_GE(length, 8) << "the blow and seven arts";
+    const auto clickButton = [this](std::string_view name) {
+        const engine::Rect area = InputManager::GetButtonRect(name);
+        ASSERT_GT(area.width, 0) << name;
+        Click(static_cast<int>(area.x + area.width / 2), static_cast<int>(area.y + area.height / 2));
+        RunFrames(1);
+    };
+    clickButton(MenuPageButtons::kNextName);
+    EXPECT_NE(StatusPages().GetCurrentRow(), row);
+    clickButton(MenuPageButtons::kPreviousName);
+    ASSERT_EQ(StatusPages().GetCurrentRow(), row);
+    ASSERT_EQ(StatusPages().GetFirstVisible(), 0);
+    // Each scroll moves the window one entry down; the cursor above it comes along, and the window wraps at the end.
+    for (int first = 1; first <= length - 6; ++first) {
+        clickButton(MenuPageButtons::kScrollName);
+        EXPECT_EQ(StatusPages().GetFirstVisible(), first);
+        EXPECT_EQ(StatusPages().GetCursorColumn(), first);
+    }
+    clickButton(MenuPageButtons::kScrollName);
+    EXPECT_EQ(StatusPages().GetFirstVisible(), 0);
+    EXPECT_EQ(StatusPages().GetCursorColumn(), length - 6) << "the cursor stays where the window still shows it";
+    const int action = MenuCommandRows::EntryAt(StatusPages().GetCommandRows(), row, length - 6);
+    EXPECT_FALSE(MenuHelpLine::GetActionDescription(action).empty());
+    EXPECT_EQ(StatusPages().GetActionHelp().Text(), MenuHelpLine::GetActionDescription(action));
+    EXPECT_TRUE(StatusPages().GetActionHelp().IsVisible());
+    // The command panel's first borrowed button opens the enemy view.
+    clickButton(MenuCommandPanel::kCommandButton3);
+    EXPECT_EQ(StatusPages().GetState(), StatusPagesState::EnemyInfo);
+    EXPECT_EQ(TakeErrorCount(), 0);
+}
+
+/// With the key guide on, the list names the page keys, and the enemy view the key that asks to give the battle up.
+TEST_F(StatusPagesTest, TheKeyGuideNamesThePageKeysAndInTheEnemyViewTheLeaveKey) {
+    ASSERT_TRUE(RunUntil(TakesKeys, 600));
+    // The guide shows only while the player has it on; the battle sets its hints up when it opens the pages.
+    GameMain::Options().SetFlag(1);
+    StatusPages().Close();
+    StatusPages().Open();
+    StatusPages().Begin();
+    ASSERT_TRUE(RunUntil(TakesKeys, 600));
+    RunFrames(2);
+    const MenuGridPanel& guide = MenuManager::GetInstance().GetGuidePanel();
+    ASSERT_NE(guide.GetCell(6), nullptr);
+    ASSERT_NE(guide.GetCell(2), nullptr);
+    // A hint shows through its label.
+    const auto shown = [&guide](int slot) { return guide.GetCell(slot)->GetChildren().back()->IsVisible(); };
+    EXPECT_TRUE(shown(6)) << "the page keys beside the list";
+    EXPECT_FALSE(shown(2));
+    EXPECT_FALSE(MenuManager::GetInstance().GetCommandPanel().GetButton(3)->IsVisible()) << "the guide stands for it";
+    PressKey("c");
+    ASSERT_EQ(StatusPages().GetState(), StatusPagesState::EnemyInfo);
+    RunFrames(1);
+    EXPECT_TRUE(shown(2)) << "the key that asks whether to give up";
+    EXPECT_FALSE(shown(6));
+    PressKey("Escape");
+    ASSERT_EQ(StatusPages().GetState(), StatusPagesState::CommandList);
+    RunFrames(1);
+    EXPECT_FALSE(shown(2));
+    EXPECT_TRUE(shown(6));
+    StatusPages().Close();
+    EXPECT_EQ(guide.GetCell(6), nullptr) << "closing clears the guide";
     EXPECT_EQ(TakeErrorCount(), 0);
 }
 
