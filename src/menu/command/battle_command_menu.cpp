@@ -80,6 +80,11 @@ void BattleCommandMenu::Setup() {
     menus.SetPanelItem(kOrdersButton, false, MenuCommandPanel::kOrdersPicture);
     menus.SetPanelItem(kFormationButton, false, MenuCommandPanel::kFormationPicture);
     menus.GetCommandPanel().SetBattleColumn(true);
+    // The key guide's hints: the page keys beside the lists, and the key that asks to start over in the status view.
+    menus.SetGuideCell(kPageHintCell, kPageHint);
+    menus.SetGuideCell(kMessageCell, kResetHint);
+    menus.InvokeGuideCell(kPageHintCell, false);
+    menus.InvokeGuideCell(kMessageCell, false);
     _setUp = true;
     _page = Page::PartyCommand;
 }
@@ -219,6 +224,8 @@ void BattleCommandMenu::RunPage() {
             ShowAll(false);
             break;
     }
+    // Each page's drawing ends with the shared panels: the key guide and the command bar.
+    MenuManager::GetInstance().Update();
 }
 
 void BattleCommandMenu::ShowAll(bool visible) {
@@ -381,6 +388,7 @@ void BattleCommandMenu::Teardown() {
     _cursorSet.Release();
     MenuPagePanelSwitch::ResetItems();
     MenuManager::GetInstance().GetCommandPanel().SetBattleColumn(false);
+    MenuManager::GetInstance().ClearInfoPanel();
     _partyLists.clear();
     _planIds.clear();
     _orderIds.clear();
@@ -435,7 +443,12 @@ bool BattleCommandMenu::TouchRow(const std::string& touched) {
         _confirmArmed = true;
     } else {
         _cursorSet.SelectByName(_cursor, _parts->rowNames, touched, _topRow);
-        _helper.PlayCursorSound();
+        // The party's page answers a row's touch with the menu's cursor sound, the other lists with the battle's.
+        if (_page == Page::PartyCommand) {
+            _helper.PlayCursorSound();
+        } else {
+            BattleAudio::PlayUiSound(BattleAudio::kDecide);
+        }
         _touchedRowName = touched;
         _selectedRowName = touched;
         _confirmArmed = false;
@@ -457,7 +470,7 @@ void BattleCommandMenu::MoveCursor(int code) {
     if (!MenuCursorSet::MoveGridCursor(_cursor, direction, 1, _itemCount) || _cursor == before) {
         return;
     }
-    _helper.PlayCursorSound();
+    BattleAudio::PlayUiSound(BattleAudio::kDecide);
     KeepCursorVisible();
     _selectedRowName = At(_parts->rowNames, _cursor - _topRow);
 }
@@ -505,7 +518,7 @@ void BattleCommandMenu::ShowStatusOverlay() {
 void BattleCommandMenu::OpenStatusView(Page statusPage) {
     RemoveRows();
     ShowStatusOverlay();
-    _helper.SetGuideSlot2Visible(false);
+    _helper.SetGuideSlot2Visible(true);
     PushPage(statusPage);
 }
 
@@ -514,7 +527,7 @@ void BattleCommandMenu::UpdateStatusView() {
     switch (_parts->UpdateStatusView(_helper, _statusOverlay)) {
         case Answer::Back:
             BattleAudio::PlayUiSound(BattleAudio::kBack);
-            _helper.SetGuideSlot2Visible(true);
+            _helper.SetGuideSlot2Visible(false);
             _statusOverlay.Reset();
             PopPage();
             if (_page == Page::PartyCommand) {
@@ -533,6 +546,7 @@ void BattleCommandMenu::UpdateStatusView() {
             }
             return;
         case Answer::Ask:
+            _helper.SetGuideSlot2Visible(false);
             _parts->OpenLeaveQuestion(_choiceCursor);
             PushPage(_page == Page::PartyStatusView ? Page::PartyResetConfirm : Page::MemberResetConfirm);
             return;
@@ -549,6 +563,10 @@ void BattleCommandMenu::UpdateResetConfirm() {
     switch (_parts->UpdateLeaveQuestion(_choiceCursor, _helper)) {
         case Answer::Back:
         case Answer::Stay:
+            // The party's status view names its key again; the member's keeps the guide as the question left it.
+            if (_page == Page::PartyResetConfirm) {
+                _helper.SetGuideSlot2Visible(true);
+            }
             PopPage();
             break;
         case Answer::Leave:

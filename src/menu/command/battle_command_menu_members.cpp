@@ -61,7 +61,10 @@ int BattleCommandMenu::CostOf(const BattleUnit& unit, int category, int row) con
     if (action < 0 || action == MenuCommandRows::kEmpty) {
         return 0;
     }
-    const bool fromPointsB = category == MenuCommandRows::kGearRow && !unit._diesAtZeroHp;
+    // While the special unit stands in place 1, that member pays the middle three of its own actions from PointsB.
+    const bool specialMiddle = GameState::SpecialMemberOne && _memberSlot == 1 &&
+                               category == MenuCommandRows::kBasicRow && row >= 1 && row <= 3;
+    const bool fromPointsB = (category == MenuCommandRows::kGearRow && !unit._diesAtZeroHp) || specialMiddle;
     return fromPointsB ? unit.GetActionCostB(action) : unit.GetActionCostA(action);
 }
 
@@ -296,11 +299,20 @@ void BattleCommandMenu::CancelMember() {
     ResetAffectedSlots();
     GameState::ReadyUnits.clear();
     GameMain::Preset().ClearAllyMarks();
+    // Every member that the party's command had stepped forward or set aside stands ready for the party's page.
+    if (_scenePlayer != nullptr) {
+        _scenePlayer->ReadyAllies();
+    }
     _memberLists.clear();
     BuildPartyLists();
     RestorePartyPosition();
     _pageStack.clear();
     _page = Page::PartyCommand;
+}
+
+std::string BattleCommandMenu::MemberEntryName(const BattleUnit& unit, int row) const {
+    return StatusPagesController::Parts::MemberEntryName(unit, MenuPageTitle::GetUnitNameId(_memberSlot), _memberLists,
+                                                         _category, row);
 }
 
 void BattleCommandMenu::DrawMemberList() {
@@ -337,7 +349,7 @@ void BattleCommandMenu::DrawMemberList() {
         const int baseY = (fixed ? kFixedRowY : kFirstRowY) + 40 * position;
         const int nameY = fixed ? baseY + StatusPagesController::Parts::kRowTextDrop : baseY - 2;
         const bool grey = !IsPayable(unit, _category, row, true);
-        DrawRowText(StatusPagesController::Parts::ActionName(action), kNameX, nameY, grey, false);
+        DrawRowText(MemberEntryName(unit, row), kNameX, nameY, grey, false);
         if (fixed) {
             continue;
         }
@@ -352,7 +364,7 @@ void BattleCommandMenu::DrawMemberList() {
     if (action == MenuCommandRows::kEmpty) {
         return;
     }
-    _cursorRowText = StatusPagesController::Parts::ActionName(action);
+    _cursorRowText = MemberEntryName(unit, _cursor);
     AdvanceAndDrawCursorRow(IsPayable(unit, _category, _cursor, true));
 }
 

@@ -283,6 +283,7 @@ void BattleCommandMenu::OpenOrderPage() {
     _topRow = _cursor > kVisibleRows - 1 ? 1 : 0;
     _itemCount = kOrderCount;
     _selectedRowName = At(_parts->rowNames, _cursor - _topRow);
+    _parts->helpBox.SetTitleRow(_cursor);
 }
 
 void BattleCommandMenu::UpdateOrderPage() {
@@ -336,6 +337,7 @@ void BattleCommandMenu::ConfirmOrder() {
     progress._menuCursor4 = _cursor;
     progress._menuCursor5 = _topRow;
     _partyOrder._tacticKind = At(_orderIds, _cursor);
+    _parts->helpBox.SetTitleRow(_partyOrder._tacticKind);
     // The order stands from now on: the battle takes the party's tactic from the record.
     progress._tacticMode = _partyOrder._tacticKind;
     RemoveRows();
@@ -358,7 +360,8 @@ void BattleCommandMenu::DrawOrderList() {
     SizeFrame();
     _parts->listFrame.SetVisible(true);
     _parts->title.SetVisible(true);
-    _parts->helpBox.SetVisible(false);
+    _parts->helpBox.SetTitleKind(TitleKind::Plan);
+    _parts->helpBox.SetVisible(true);
     _parts->backButton.MoveToRow(0);
     _parts->backButton.SetVisible(true);
     ShowBarButtons(true, false);
@@ -377,7 +380,8 @@ void BattleCommandMenu::DrawOrderList() {
 // ---- The formations.
 
 void BattleCommandMenu::OpenPlanPage() {
-    if (_planIds.empty()) {
+    // Once a member has fallen this battle, the formation stands.
+    if (!GameState::MenuFlagA || _planIds.empty()) {
         _helper.PlaySe2();
         return;
     }

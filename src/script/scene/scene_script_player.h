@@ -209,6 +209,8 @@ public:
     /// The member settles: `active` while it is still to act (it stepped back to choose again), `braced` after the
     /// party's special command, `defending` after a gear action.
     void SetSlotState(int slot, bool active, bool braced, bool defending);
+    /// The allies who still stand stand ready again (`SceneStage::ReadyAllies`).
+    void ReadyAllies();
 
     // ---- Between the entrance and the first commands (scene_script_player_start_cues.cpp).
 

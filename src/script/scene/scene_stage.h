@@ -213,6 +213,9 @@ public:
     /// while it still acts, else braced in a counter stance (where `GameState::StanceFromUnits` asks), defending or
     /// tired.
     void SetSlotState(int slot, bool active, bool braced, bool defending);
+    /// Every ally that is neither weak nor fallen, and not held in its pose, stands ready again: the party's
+    /// commands were taken back.
+    void ReadyAllies();
 
     // ---- What a heavy blow does to its targets (scene_stage_knockback.cpp).
 

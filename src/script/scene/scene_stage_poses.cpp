@@ -91,12 +91,25 @@ void SceneStage::SetSlotState(int slot, bool active, bool braced, bool defending
     }
 }
 
+void SceneStage::ReadyAllies() {
+    for (std::size_t slot = 0; slot < kSideSlots; ++slot) {
+        int& pose = _unitStates[slot];
+        if (!_slotFlagsC[slot] && pose != stage_poses::kWeak && pose != stage_poses::kFallen) {
+            pose = stage_poses::kReady;
+        }
+    }
+}
+
 bool SceneScriptPlayer::StepForwardPose(int slot) {
     return _stage.StepForwardPose(slot);
 }
 
 void SceneScriptPlayer::SetSlotState(int slot, bool active, bool braced, bool defending) {
     _stage.SetSlotState(slot, active, braced, defending);
+}
+
+void SceneScriptPlayer::ReadyAllies() {
+    _stage.ReadyAllies();
 }
 
 }  // namespace ember

@@ -2,6 +2,7 @@
 
 #include "battle/control/game_preset.h"
 #include "core/game_main.h"
+#include "core/option_data.h"
 #include "data/battle/battle_command.h"
 #include "data/battle/game_state.h"
 #include "data/characters/character_ids.h"
@@ -9,6 +10,10 @@
 #include "data/progress/progress_record.h"
 #include "engine/input/injected_input.h"
 #include "menu/command/battle_command_menu.h"
+#include "menu/menu_manager.h"
+#include "menu/panels/menu_grid_panel.h"
+#include "script/scene/scene_script_player.h"
+#include "script/scene/scene_stage.h"
 #include "support/command_drill_test.h"
 
 namespace ember::test {
@@ -73,6 +78,60 @@ TEST_F(BattleCommandMenuWalkTest, ARightHeldIntoTheFightTurnsNoPageUntilPressedA
     RunFrames(1);
     PressKey("Right");
     EXPECT_EQ(Menu().GetCategory(), 1) << "a fresh press turns the page";
+    EXPECT_EQ(TakeErrorCount(), 0);
+}
+
+TEST_F(BattleCommandMenuWalkTest, TheFormationPageStaysShutOnceAMemberHasFallen) {
+    WaitForPage(Page::PartyCommand);
+    // The battle clears the flag at the start of a round after a member fell.
+    GameState::MenuFlagA = false;
+    PressKey("Escape");
+    EXPECT_EQ(Menu().GetPage(), Page::PartyCommand) << "the formation stands";
+    GameState::MenuFlagA = true;
+    PressKey("Escape");
+    EXPECT_EQ(Menu().GetPage(), Page::PartyPlan);
+    EXPECT_EQ(TakeErrorCount(), 0);
+}
+
+TEST_F(BattleCommandMenuWalkTest, TakingBackTheFirstMembersCommandStandsEveryStandingMemberReady) {
+    ASSERT_NO_FATAL_FAILURE(HandTheSalveToTheFirstAlly());
+    WaitForPage(Page::MemberCommand, 30);
+    SceneStage& stage = const_cast<SceneScriptPlayer&>(GameMain::Preset().Stage()).Stage();
+    // Another member rests tired, one lies fallen; the member being asked steps back too.
+    const int asked = Menu().GetSelectedSlot();
+    const int other = asked == 1 ? 2 : 1;
+    stage._unitStates.at(static_cast<std::size_t>(other)) = stage_poses::kTired;
+    stage._unitStates.at(3) = stage_poses::kFallen;
+    PressKey("Escape");
+    ASSERT_EQ(Menu().GetPage(), Page::PartyCommand);
+    EXPECT_EQ(stage._unitStates.at(static_cast<std::size_t>(other)), stage_poses::kReady);
+    EXPECT_EQ(stage._unitStates.at(static_cast<std::size_t>(asked)), stage_poses::kReady);
+    EXPECT_EQ(stage._unitStates.at(3), stage_poses::kFallen);
+    EXPECT_EQ(TakeErrorCount(), 0);
+}
+
+TEST_F(BattleCommandMenuWalkTest, TheKeyGuideNamesThePageKeysAndInTheStatusViewTheKeyToStartOver) {
+    WaitForPage(Page::PartyCommand);
+    GameMain::Options().SetFlag(1);
+    Menu().Teardown();
+    Menu().Setup();
+    Menu().BeginRound();
+    WaitForPage(Page::PartyCommand);
+    RunFrames(1);
+    const MenuGridPanel& guide = MenuManager::GetInstance().GetGuidePanel();
+    ASSERT_NE(guide.GetCell(BattleCommandMenu::kPageHintCell), nullptr);
+    ASSERT_NE(guide.GetCell(BattleCommandMenu::kMessageCell), nullptr);
+    const auto shown = [&guide](int slot) { return guide.GetCell(slot)->GetChildren().back()->IsVisible(); };
+    EXPECT_TRUE(shown(BattleCommandMenu::kPageHintCell));
+    EXPECT_FALSE(shown(BattleCommandMenu::kMessageCell));
+    PressKey("c");
+    ASSERT_EQ(Menu().GetPage(), Page::PartyStatusView);
+    EXPECT_TRUE(shown(BattleCommandMenu::kMessageCell)) << "message 1 while the status view is open";
+    PressKey("Escape");
+    ASSERT_EQ(Menu().GetPage(), Page::PartyCommand);
+    EXPECT_FALSE(shown(BattleCommandMenu::kMessageCell));
+    Menu().Teardown();
+    EXPECT_EQ(guide.GetCell(BattleCommandMenu::kPageHintCell), nullptr) << "the guide is cleared";
     EXPECT_EQ(TakeErrorCount(), 0);
 }
 
