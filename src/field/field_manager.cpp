@@ -6,6 +6,7 @@
 #include "core/game_main.h"
 #include "core/game_registry.h"
 #include "core/util/debug_overlay.h"
+#include "data/battle/game_state.h"
 #include "data/progress/progress_record.h"
 #include "engine/app/time.h"
 #include "field/destination/destination_map.h"
@@ -114,6 +115,21 @@ void FieldManager::RemoveFieldObject(int index) {
     }
     (*removed)->ReleaseGraphic();
     _objects.erase(removed);
+}
+
+void FieldManager::ReplaceFieldObject(int index, std::unique_ptr<CharacterSprite> object) {
+    if (index < 0 || index >= GetFieldObjectCount() || !object) {
+        return;
+    }
+    std::unique_ptr<CharacterSprite>& place = _objects[static_cast<std::size_t>(index)];
+    if (_facedObject == place.get()) {
+        _facedObject = object.get();
+    }
+    if (_encounterObject == place.get()) {
+        _encounterObject = object.get();
+    }
+    place->ReleaseGraphic();
+    place = std::move(object);
 }
 
 void FieldManager::PlaceLeader(int x, int y, int direction) {
@@ -382,6 +398,7 @@ bool FieldManager::UpdateBattleStart() {
     const int event = _encounterObject->_eventNumber;
     _battleSetup.groupLow = event & 0xF;
     _battleSetup.groupHigh = event >> 4 & 0xF;
+    GameState::EncounterValue5 = 0;
     if (event >= ObjectEvent::kFirstBattleArgument) {
         _encounterArgument = (event & 0xFF) + 1;
     }
@@ -537,17 +554,20 @@ void FieldManager::UpdatePauseMessage() {
     constexpr int kClipWidth = 208;
     TextOverlay& overlay = GameMain::TextLayer(GameMain::kTextLayerCount - 1);
     overlay.Clear();
+    overlay.SetStyle(PanelStyle::Framed);
     overlay.SetOrigin(376, 230);
     overlay.SetSize(kClipWidth, 80);
     std::string text = MessageTable::GetTextInCurrentLanguage(MessageCategory::System, kPauseMessage);
     const int x = (kClipWidth - ScreenManager::MeasureText(text)) / 2 - 24;
     overlay.AddText(std::move(text), x, 5);
+    GameMain::SetPlayTimePaused(true);
     const bool touched = !InputManager::GetBeganTouchIds(true).empty();
     if (touched || (InputManager::GetNewlyPressedButtons() & FieldButton::kCloseMessage) != 0) {
         overlay.Clear();
         PlaySystemSound(kPauseSound);
         _touchButtonsShown = true;
         _state = FieldState::Walking;
+        GameMain::SetPlayTimePaused(false);
         _ignoreNextAction = true;
     }
 }

@@ -125,6 +125,8 @@ public:
     CharacterSprite& AddFieldObject(int graphic, int x, int y);
     /// Takes a figure out of the list; those behind it move down one number.
     void RemoveFieldObject(int index);
+    /// The new figure takes the list place of the one at `index`, which lets go of its graphic.
+    void ReplaceFieldObject(int index, std::unique_ptr<CharacterSprite> object);
     TileMap& GetTileMap() const { return *_tileMap; }
     /// The on-screen buttons and pad; events read their state.
     const FieldTouchButtons& GetTouchButtons() const { return *_touchButtons; }
@@ -196,8 +198,8 @@ public:
     bool CanEnter(const CharacterSprite& object, int x, int y, bool withObjects);
     bool CanEnterAsFloater(const CharacterSprite& object, int x, int y, bool withObjects);
     bool CheckMapBounds(const CharacterSprite& object, int x, int y);
-    bool CanReachObject(const CharacterSprite& object, const CharacterSprite& other, int x, int y) const;
-    CharacterSprite* FindObjectAt(const CharacterSprite& object, int x, int y) const;
+    bool CanReachObject(const CharacterSprite& object, const CharacterSprite& other, int x, int y);
+    CharacterSprite* FindObjectAt(const CharacterSprite& object, int x, int y);
     static int GetAheadX(const CharacterSprite& object, int n);
     static int GetAheadY(const CharacterSprite& object, int n);
     bool IsSpecialFloorAhead(const CharacterSprite& object) const;
@@ -249,6 +251,7 @@ public:
     std::array<int, 6> _openedContainer{};
     bool _containerOpened = false;
     bool _fadeInOnly = false;  ///< The screen is black already: the change only fades in.
+    bool _whiteTransition = false;  ///< The change fades through white.
     bool _walkEnabled = true;
     bool _touchButtonsShown = true;
     int _leaderGraphic = 0;
@@ -317,6 +320,8 @@ private:
     void PlayArrivalMusic(int mapId, int flags);
     void ApplyMapPlacementFix();
     void RequestDestination(const MapQuad& destination);
+    /// An entry that the shared table lacks requests nothing, and gives false.
+    bool RequestTableEntry(int index);
     void RequestPreviousMap(int direction);
     /// A destination one step off the tile that the leader left the previous map from. The numbers of the step are
     /// not its direction: 0 steps down, 1 left, 2 right and 3 up, and the leader arrives facing that way.
@@ -327,7 +332,8 @@ private:
     void CheckSightTrigger(CharacterSprite& object);
     void RunEventRecord(CharacterSprite& leader);
     void RunEdgeLink(CharacterSprite& leader);
-    void FaceLeader(CharacterSprite& object);
+    /// Remembers how the object faced; unless told not to, or it keeps its direction, it turns to the leader.
+    void FaceLeader(CharacterSprite& object, bool mayTurn);
     bool TriggerEncounter(CharacterSprite& object);
 
     // Colours.
@@ -377,7 +383,6 @@ private:
     bool _noClip = false;
     bool _leaderRunning = false;
     int _lastDrawnFrame = -1;
-    bool _whiteTransition = false;
     bool _restoring = false;
 
     bool _captureEffectOn = false;

@@ -22,6 +22,7 @@
 #include "field/tilemap/tile_map.h"
 #include "render/sprites/character_sprite.h"
 #include "script/event/event_script_engine.h"
+#include "script/event/picture_slots.h"
 #include "sound/audio_manager.h"
 #include "sound/sound_names.h"
 #include "storage/save/save_manager.h"
@@ -43,6 +44,8 @@ constexpr int kAutosaveSlot = 0;
 
 /// The beam of a beam arrival only brings the leader's colours back; the change waits for it.
 constexpr int kBeamArrivalMode = 3;
+/// Leaving a beam arrival map, the field greys and the beam takes the leader up before the fade.
+constexpr int kBeamDepartureMode = 0;
 /// Figures that keep their own animation phase.
 constexpr std::array<int, 2> kOwnPhaseGraphics{118, 230};
 
@@ -139,6 +142,9 @@ void FieldManager::RequestMapChange(int mapId, int x, int y, int flags) {
         _whiteTransition = true;
     }
     _walkEnabled = false;
+    if (IsBeamArrivalMap()) {
+        LeaderBeamGimmick::Start(kBeamDepartureMode);
+    }
 }
 
 void FieldManager::ChangeMapByRecord(int index) {
@@ -281,6 +287,8 @@ void FieldManager::ChangeMap(int mapId, int x, int y, int flags, bool fromLoad) 
 
     ReleaseFieldObjects();
     DestroyMapEffectObject();
+    // A script's pictures belong to the map that showed them.
+    PictureSlots::ClearAll();
     CreateLeader();
     _edgeBlockBits = 0;
     PlayArrivalMusic(mapId, flags);
@@ -307,6 +315,8 @@ void FieldManager::ChangeMap(int mapId, int x, int y, int flags, bool fromLoad) 
         GameState::MapName = _battleSetup.backgroundName;
         _battleSetup.mapValue0 = _mapData->extra0;
         _battleSetup.mapValue1 = _mapData->extra1;
+        // A split cut short by the change would otherwise refuse every later one.
+        FieldObjectScriptRunner::EndSplits();
     }
     _cameraOffset = {};
     if ((flags & MapChangeFlags::kDropIn) != 0 && (flags & MapChangeFlags::kWhite) != MapChangeFlags::kWhite) {
@@ -586,6 +596,14 @@ void FieldManager::ApplyMapPlacementFix() {
 
 void FieldManager::RequestDestination(const MapQuad& destination) {
     RequestMapChange(destination[0], destination[2], destination[3], destination[1]);
+}
+
+bool FieldManager::RequestTableEntry(int index) {
+    if (!FieldMapData::HasTileEntry(index)) {
+        return false;
+    }
+    RequestDestination(FieldMapData::GetTileEntry(index));
+    return true;
 }
 
 void FieldManager::RequestPreviousMap(int direction) {

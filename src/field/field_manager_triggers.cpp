@@ -15,6 +15,7 @@
 #include "field/tilemap/tile_flags.h"
 #include "field/tilemap/tile_map.h"
 #include "render/sprites/character_sprite.h"
+#include "render/sprites/palette_table.h"
 #include "script/event/event_script_engine.h"
 #include "sound/audio_manager.h"
 #include "storage/text_line_tables.h"
@@ -38,6 +39,10 @@ constexpr int kResetTileLastEvent = 1761;
 constexpr int kContainerReach = 1;
 constexpr int kContainerReachUp = 2;
 constexpr int kEventArgumentLeader = -1;
+/// A figure that turns by its own script only: a touch leaves it facing as it was.
+constexpr int kFixedFacingGraphic = 152;
+/// A figure of attribute class 4 with this graphic answers a check only where the checker could step.
+constexpr int kReachOnlyGraphic = 86;
 
 /// The low four bits of a container's content word.
 struct ContainerContent {
@@ -172,7 +177,6 @@ void FieldManager::CheckStepTriggers(CharacterSprite& object) {
     }
     if ((attribute & CellGrid::kEventCell) != 0) {
         RunEventRecord(object);
-        return;
     }
     RunEdgeLink(object);
 }
@@ -196,7 +200,7 @@ void FieldManager::RunEventRecord(CharacterSprite& leader) {
             }
             break;
         case TriggerKind::kTableEntry:
-            RequestDestination(FieldMapData::GetTileEntry(value));
+            RequestTableEntry(value);
             break;
         case TriggerKind::kOverlay:
             GameMain::ShowOverlayMode(value | TriggerKind::kOverlay << 8);
@@ -264,7 +268,7 @@ void FieldManager::RunEdgeLink(CharacterSprite& leader) {
             }
             break;
         case TriggerKind::kTableEntry:
-            RequestDestination(FieldMapData::GetTileEntry(value));
+            RequestTableEntry(value);
             break;
         case TriggerKind::kOverlay:
             GameMain::ShowOverlayMode(value | kind << 8);
@@ -302,8 +306,7 @@ bool FieldManager::RunPendingTrigger() {
                 }
                 return false;
             case TriggerKind::kTableEntry:
-                RequestDestination(FieldMapData::GetTileEntry(value));
-                return true;
+                return RequestTableEntry(value);
             case TriggerKind::kOverlay:
                 GameMain::ShowOverlayMode(trigger);
                 _state = FieldState::AfterOverlayEvent;
@@ -321,10 +324,10 @@ bool FieldManager::RunPendingTrigger() {
     return false;
 }
 
-void FieldManager::FaceLeader(CharacterSprite& object) {
+void FieldManager::FaceLeader(CharacterSprite& object, bool mayTurn) {
     _facedObject = &object;
     _facedObjectDirection = object._facing;
-    if (!object._keepsDirection) {
+    if (mayTurn && !object.KeepsDirection()) {
         object.SetFacing(OppositeFacing(GetLeader()._facing));
     }
 }
@@ -341,7 +344,7 @@ bool FieldManager::TriggerObject(CharacterSprite& object, bool byLanding) {
         }
     }
     if (!object._scriptName.empty()) {
-        FaceLeader(object);
+        FaceLeader(object, true);
         GameMain::StartEventByName(object._scriptName, object._objectId);
         return true;
     }
@@ -353,7 +356,7 @@ bool FieldManager::TriggerObject(CharacterSprite& object, bool byLanding) {
         return false;
     }
     if (object._eventNumber < ObjectEvent::kFirstEncounter) {
-        FaceLeader(object);
+        FaceLeader(object, object._graphic != kFixedFacingGraphic);
         GameMain::StartEvent(object._eventNumber, object._objectId);
         return true;
     }
@@ -396,6 +399,9 @@ bool FieldManager::CheckAhead(CharacterSprite& object) {
     }
     CharacterSprite* other = FindObjectAt(object, x, y);
     if (other == nullptr) {
+        return false;
+    }
+    if (other->_graphic == kReachOnlyGraphic && other->HasAttributeClass4() && !CanEnter(object, x, y, false)) {
         return false;
     }
     TriggerObject(*other, false);
@@ -447,6 +453,8 @@ void FieldManager::OpenContainer(int x, int y) {
         } else if (kind == ContainerContent::kItem) {
             GameMain::Events().Tables().WorkValues()[1] = value;
             GameMain::StartEventByName(kItemScript, 0);
+        } else if (kind == ContainerContent::kScript) {
+            GameMain::StartEventByName(PaletteTable::GetEventName(value), 0);
         }
         // Other contents start no script, and so leave the player in control.
         return;

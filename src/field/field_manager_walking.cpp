@@ -327,7 +327,7 @@ bool FieldManager::CheckMapBounds(const CharacterSprite& object, int x, int y) {
     return inside;
 }
 
-CharacterSprite* FieldManager::FindObjectAt(const CharacterSprite& object, int x, int y) const {
+CharacterSprite* FieldManager::FindObjectAt(const CharacterSprite& object, int x, int y) {
     if (IsFrozen() || !object._active || object._jumpCounter > 0 || object.IsPassThrough()) {
         return nullptr;
     }
@@ -347,16 +347,17 @@ CharacterSprite* FieldManager::FindObjectAt(const CharacterSprite& object, int x
     return nullptr;
 }
 
-bool FieldManager::CanReachObject(const CharacterSprite& object, const CharacterSprite& other, int x, int /*y*/) const {
+bool FieldManager::CanReachObject(const CharacterSprite& object, const CharacterSprite& other, int x, int /*y*/) {
     if (!_tileMap->hasSpecialCells || object._kind == SpriteKind::kFloating || other._kind == SpriteKind::kFloating) {
         return true;
     }
     const std::uint32_t own = FlagsAt(object._tileX, object._tileY);
     for (const int column : {x, x - object._footprintHalfWidth, x + object._footprintHalfWidth}) {
-        const std::uint32_t there = FlagsAt(column, object._tileY);
-        if (HasAll(there, kWall)) {
+        // A column the object could not step into cannot hold what it reaches for.
+        if (!CanEnter(object, column, object._tileY, false)) {
             continue;
         }
+        const std::uint32_t there = FlagsAt(column, object._tileY);
         int level = object._heightLayer;
         if ((there & kLevelMask) != (own & kLevelMask)) {
             if (object._heightLayer == 0) {

@@ -263,6 +263,11 @@ MapQuad FieldMapData::GetTileEntry(int index) {
     return entry;
 }
 
+bool FieldMapData::HasTileEntry(int index) {
+    constexpr int kValuesPerEntry = std::tuple_size_v<MapQuad>;
+    return index >= 0 && index < std::ssize(PaletteTable::_destinationTable) / kValuesPerEntry;
+}
+
 void FieldMapData::ClearLists() {
     objects.clear();
     codePairs.clear();

@@ -91,6 +91,7 @@ struct FieldMapData {
     const MapQuad* GetRecord(int index) const;
     /// Four values of the palette table's second word table. Throws std::out_of_range beyond it.
     static MapQuad GetTileEntry(int index);
+    static bool HasTileEntry(int index);
 
     /// Bits of `value1`, the record's flags word.
     static constexpr int kMenuLocked = 0x04;

@@ -20,7 +20,9 @@
 #include "field/tilemap/tile_flags.h"
 #include "field/tilemap/tile_map.h"
 #include "render/screen_manager.h"
+#include "script/event/picture_slots.h"
 #include "render/sprites/character_sprite.h"
+#include "render/sprites/palette_table.h"
 #include "sound/audio_manager.h"
 #include "sound/sound_player_pool.h"
 #include "storage/field_map_data.h"
@@ -29,6 +31,7 @@
 #include "storage/text_line_tables.h"
 #include "support/bare_grid.h"
 #include "support/game_test.h"
+#include "text/panels/text_overlay.h"
 
 namespace ember {
 namespace {
@@ -154,6 +157,25 @@ TEST_F(FieldTest, OthersKeepOffEventJumpAndSwitchCellsThatTheLeaderMayEnter) {
     Paint(9, 10, static_cast<int>(TileType::NoEntryRight) + 0);
     map.dynamicFlags.at(10 * kColumns + 9) = kBlocksFloating;
     EXPECT_FALSE(Field().CanEnter(person, 9, 10, false));
+}
+
+TEST_F(FieldTest, OnAMapOfLevelsOnlyTheColumnsAFigureCouldEnterKeepItFromReachingAnotherLevel) {
+    TileMap& map = test::LayBareGrid(kColumns, kRows);
+    map.hasSpecialCells = true;
+    CharacterSprite person;
+    person._objectId = 1;
+    person._heightLayer = 1;
+    person._footprintHalfWidth = 0;
+    person.SetTilePosition(10, 10);
+    person.SetFacing(Facing::kRight);
+    CharacterSprite other;
+    other._objectId = 2;
+    other._heightLayer = 2;
+    other.SetTilePosition(11, 10);
+    EXPECT_FALSE(Field().CanReachObject(person, other, 11, 10)) << "an open column on another level parts them";
+    map.attributeLayer.at(10 * kColumns + 11) = CellGrid::kEventCell;
+    EXPECT_TRUE(Field().CanReachObject(person, other, 11, 10))
+        << "an event cell, which the figure may not enter, is not counted, though it is no wall";
 }
 
 TEST_F(FieldTest, EdgeLinesAreWallsUnlessTheMapLeadsOn) {
@@ -370,6 +392,22 @@ TEST_F(FieldTest, ADoorFadesOutLandsOnItsTileAndSavesTheGame) {
     EXPECT_TRUE(std::filesystem::exists(save));
 }
 
+TEST_F(FieldTest, ThePauseHoldsThePlayTimeAndDrawsItsBoxInTheFramedStyle) {
+    EnterMap("village", 22, 22, Facing::kDown);
+    TextOverlay& box = GameMain::TextLayer(GameMain::kTextLayerCount - 1);
+    box.SetStyle(PanelStyle::Plain);
+    const int seconds = GameMain::Progress()._playSeconds;
+    PressKey("Tab");
+    ASSERT_EQ(Field().GetState(), FieldState::Paused);
+    RunFrames(600);
+    EXPECT_EQ(GameMain::Progress()._playSeconds, seconds) << "ten seconds of pause are no play";
+    EXPECT_EQ(box.GetStyle(), PanelStyle::Framed) << "a system line before leaves the plain style behind";
+    PressKey("Return");
+    ASSERT_EQ(Field().GetState(), FieldState::Walking);
+    RunFrames(120);
+    EXPECT_GE(GameMain::Progress()._playSeconds, seconds + 1) << "the clock runs again once the pause is closed";
+}
+
 TEST_F(FieldTest, AChestOpensOnceAndLeavesThePlayerInControl) {
     EnterMap("inn", 39, 18, Facing::kUp);
     const int flag = 10;
@@ -394,6 +432,11 @@ TEST_F(FieldTest, AChestOpensOnceAndLeavesThePlayerInControl) {
 }
 
 TEST_F(FieldTest, WhatAChestHoldsDecidesTheScriptThatItStarts) {
+    int namedEvent = 0;
+    while (PaletteTable::GetEventName(namedEvent).empty()) {
+        ++namedEvent;
+    }
+    ASSERT_NE(PaletteTable::GetEventName(namedEvent), "none") << "some event has a script";
     struct Case {
         int content;  ///< Its kind in the low four bits.
         int value;
@@ -404,6 +447,7 @@ TEST_F(FieldTest, WhatAChestHoldsDecidesTheScriptThatItStarts) {
         {6, 5, "FoundMoney", {244, 1, 0}},                                          // 5 in hundreds
         {4, 200, "FoundMoney", {200, 0, 0}}, {7, 65, "FoundMoney", {232, 253, 0}},  // 65,000
         {0, 3, "FoundItem", {3, -1, -1}},    {2, 9, nullptr, {-1, -1, -1}},        {15, 9, nullptr, {-1, -1, -1}},
+        {8, namedEvent, "the event's own", {-1, -1, -1}},  // the script that the event's name table gives
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.content);
@@ -448,6 +492,31 @@ TEST_F(FieldTest, OnABeamArrivalMapTheMapChangeWaitsForTheBeam) {
     Field().SetState(FieldState::Walking);
 }
 
+TEST_F(FieldTest, LeavingABeamArrivalMapBeamsTheLeaderUpBeforeTheFade) {
+    EnterMap("village", 30, 25, Facing::kDown);
+    for (const bool beamMap : {false, true}) {
+        SCOPED_TRACE(beamMap ? "a beam arrival map" : "an ordinary map");
+        Field().GetMapData()->value1 = beamMap ? FieldMapData::kBeamArrival : 0;
+        Field().SetGimmick(nullptr);
+        Field().RequestMapChange(TileMap::FindMapIdByName("inn"), 26, 25, 0);
+        const auto* beam = dynamic_cast<const LeaderBeamGimmick*>(Field().GetGimmick());
+        ASSERT_EQ(beam != nullptr, beamMap);
+        if (beam != nullptr) {
+            EXPECT_EQ(beam->GetMode(), LeaderBeamGimmick::Mode::kGreying);
+        }
+    }
+    ASSERT_TRUE(RunUntil([] { return GameMain::GetMapInfo().fileName == "inn"; }, 300))
+        << "the change goes on once the beam has risen";
+}
+
+TEST_F(FieldTest, AScriptsPicturesGoWithTheMapThatShowedThem) {
+    EnterMap("village", 30, 25, Facing::kDown);
+    PictureSlots::Load(3, "lantern", 0, 0, 0, 1.0f);
+    ASSERT_TRUE(PictureSlots::IsLoaded(3));
+    EnterMap("inn", 26, 25, Facing::kUp);
+    EXPECT_FALSE(PictureSlots::IsLoaded(3));
+}
+
 TEST_F(FieldTest, TheTwoFloorMapShowsItsUpperFloorsByWhereTheLeaderStands) {
     struct Case {
         int x;
@@ -469,6 +538,84 @@ TEST_F(FieldTest, TheTwoFloorMapShowsItsUpperFloorsByWhereTheLeaderStands) {
         }
         map.childMaps.clear();
     }
+}
+
+TEST_F(FieldTest, ATouchedFigureTurnsToTheLeaderUnlessItKeepsItsDirection) {
+    struct Case {
+        const char* story;
+        int graphic;
+        int attribute;
+        bool named;  ///< Starts a script by its name rather than by its event number.
+        bool turns;
+    };
+    const Case cases[] = {
+        {"an ordinary figure", 53, 0, false, true},
+        {"one whose attribute keeps its direction", 53, 0x08, false, false},
+        {"the same, by a script's name", 53, 0x18, true, false},
+        {"the figure that never turns", 152, 0, false, false},
+        {"which a named script turns all the same", 152, 0, true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.story);
+        EnterMap("village", 22, 22, Facing::kDown);
+        CharacterSprite& figure = Field().AddFieldObject(c.graphic, 22, 23);
+        figure._attributeByte = c.attribute;
+        figure.SetFacing(Facing::kLeft);
+        figure._eventNumber = 1;
+        if (c.named) {
+            figure._scriptName = "FoundItem";
+        }
+        ASSERT_TRUE(Field().TriggerObject(figure, false));
+        EXPECT_EQ(figure._facing, c.turns ? Facing::kUp : Facing::kLeft);
+        GameMain::Events().Reset();
+    }
+}
+
+TEST_F(FieldTest, TheFigureOfTheLowLedgeAnswersACheckOnlyWhereTheLeaderCouldStep) {
+    EnterMap("village", 22, 22, Facing::kDown);
+    CharacterSprite& figure = Field().AddFieldObject(86, 22, 23);
+    figure._attributeByte = 0x40;
+    figure._eventNumber = 1;
+    PutLeader(22, 22, Facing::kDown);
+    const int cell = 23 * Field().GetTileMap().gridColumns + 22;
+    std::uint16_t& type = Field().GetTileMap().flagsLayer.at(cell);
+    const std::uint16_t open = type;
+    type = kWallType;
+    EXPECT_FALSE(Field().CheckAhead(Leader())) << "behind a wall the check finds nothing";
+    EXPECT_FALSE(GameMain::IsEventRunning());
+    type = open;
+    figure._graphic = 53;
+    type = kWallType;
+    EXPECT_TRUE(Field().CheckAhead(Leader())) << "another figure of its class answers over the wall";
+}
+
+TEST_F(FieldTest, AnEventCellOnAnEdgeLineLetsTheEdgeLeadOnAndAMissingTableEntryLeadsNowhere) {
+    EnterMap("village", 30, 25, Facing::kDown);
+    FieldMapData& data = *Field().GetMapData();
+    TileMap& map = Field().GetTileMap();
+    const int x = map.edgeLines.left;
+    const int y = 25;
+    int missing = 0;
+    while (FieldMapData::HasTileEntry(missing)) {
+        ++missing;
+    }
+    map.attributeLayer.at(y * map.gridColumns + x) |= CellGrid::kEventCell;
+    const int index = map.GetEventIndex(x, y);
+    data.codePairs.resize(std::max(data.codePairs.size(), static_cast<std::size_t>(index) + 1));
+    data.pairsB.resize(std::max(data.pairsB.size(), std::size_t{4}));
+
+    data.codePairs.at(index) = {TriggerKind::kTableEntry, missing};
+    data.pairsB.at(2) = {TriggerKind::kTableEntry, missing};
+    PutLeader(x, y, Facing::kLeft);
+    EXPECT_NO_THROW(Field().CheckStepTriggers(Leader()));
+    EXPECT_EQ(Field().GetState(), FieldState::Walking) << "no entry, no change";
+
+    data.codePairs.at(index) = {TriggerKind::kUsedUp, 0};
+    data.quads.push_back({TileMap::FindMapIdByName("inn"), Facing::kUp, 26, 25});
+    data.pairsB.at(2) = {TriggerKind::kDestination, static_cast<int>(data.quads.size()) - 1};
+    Field().CheckStepTriggers(Leader());
+    EXPECT_EQ(Field().GetState(), FieldState::MapChangeRequested) << "the edge line runs after the event cell";
+    ASSERT_TRUE(RunUntil([] { return GameMain::GetMapInfo().fileName == "inn"; }, 120));
 }
 
 TEST_F(FieldTest, OnShelvesAChestOpensOnlyForALeaderFacingUp) {

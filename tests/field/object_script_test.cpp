@@ -291,6 +291,26 @@ TEST_F(ObjectScriptTest, ASplitOnAFullListTakesAnIdleFigureOfItsKindOrIsRefused)
     }
 }
 
+TEST_F(ObjectScriptTest, ASplitCutShortByAMapChangeLeavesTheNextMapFreeToSplit) {
+    Load("|split\n|end");
+    AddFigure(20, 20);
+    {
+        FieldObjectScriptRunner interrupted(1, _table, _index);
+        interrupted.BindObjectScript(1);
+        RunToEnd(interrupted, 5);
+        ASSERT_FALSE(interrupted.IsFinished());
+    }
+    Field().ChangeMap(TileMap::FindMapIdByName("village"), 20, 14, 0, true);
+    test::LayBareGrid(kColumns, kRows);
+    Field().GetLeader().SetTilePosition(20, 14);
+    Load("|split\n|end");
+    AddFigure(20, 20);
+    FieldObjectScriptRunner runner(1, _table, _index);
+    runner.BindObjectScript(1);
+    EXPECT_EQ(RunToEnd(runner, 100), 62) << "a refused split would end at once";
+    EXPECT_EQ(Field().GetFieldObjectCount(), 3);
+}
+
 TEST_F(ObjectScriptTest, TheEventCommandStartsAFightAnAmbushADoorOrAStoryScript) {
     struct Case {
         const char* text;

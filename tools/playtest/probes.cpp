@@ -122,6 +122,10 @@ std::string ReadMoney() {
     return std::to_string(GameMain::GetMoney());
 }
 
+std::string ReadPlayTime() {
+    return std::to_string(GameMain::Progress()._playSeconds);
+}
+
 /// The bag's slots in order as item:count, "3:2,0:1"; also the free slots that lie between used ones, so that a
 /// gap or a broken count shows.
 std::string ReadBag() {
@@ -460,6 +464,7 @@ constexpr NamedProbe kProbes[] = {
     {"music", ReadMusic},
     {"points", ReadPoints},
     {"money", ReadMoney},
+    {"playTime", ReadPlayTime},
     {"party", ReadParty},
     {"leader", ReadLeader},
     {"event", ReadEvent},

@@ -20,6 +20,8 @@ namespace {
 constexpr char kCommentMarker = ';';
 constexpr int kScriptNumberDigits = 3;
 constexpr std::array<std::string_view, 4> kWalkingPrefixes{"move", "walk", "jump", "roam"};
+/// The commands at which a figure stands still: the end, a rest, an idle wait and a fidget.
+constexpr std::array<std::string_view, 4> kIdlePrefixes{"end", "rest", "idle", "fidg"};
 
 std::string Lower(std::string_view text) {
     std::string lower(text);
@@ -236,6 +238,11 @@ bool FieldObjectScriptRunner::IsWalking() const {
     }
     return std::ranges::find(kWalkingPrefixes, Lower(std::string_view(_command).substr(0, 4))) !=
            kWalkingPrefixes.end();
+}
+
+bool FieldObjectScriptRunner::IsIdle() const {
+    return _active && std::ranges::find(kIdlePrefixes, Lower(std::string_view(_command).substr(0, 4))) !=
+                          kIdlePrefixes.end();
 }
 
 bool FieldObjectScriptRunner::IsResting() const {

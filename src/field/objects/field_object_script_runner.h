@@ -41,6 +41,8 @@ public:
     bool IsFinished() const;
     bool IsWalking() const;
     bool IsResting() const;
+    /// Active, and at one of the commands that keep its figure standing where it is.
+    bool IsIdle() const;
     bool IsActive() const { return _active; }
     void RestartAtMark();
     int GetLine() const { return _line; }
@@ -51,6 +53,8 @@ public:
 
     int FindScriptRow(std::string_view name) const;
     static int ParseIntArg(std::string_view text);
+    /// Forgets a split in progress, so that the next map may start one.
+    static void EndSplits() { _splitRunning = false; }
 
     // Shared by the commands.
     bool HasObject() const;

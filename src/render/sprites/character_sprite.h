@@ -135,7 +135,8 @@ public:
     bool HasAttributeClass4() const { return AttributeClass() == 4; }
     bool HasAttributeClass8() const { return AttributeClass() == 8; }
     bool HasAttributeClass12() const { return AttributeClass() == 12; }
-    bool HasAttributeKind8() const { return (_attributeByte & 0x0F) == 8; }
+    /// A touch does not turn it toward the leader.
+    bool KeepsDirection() const { return (_attributeByte & 0x0F) == 8; }
 
     // ---- Looks.
 
@@ -254,7 +255,6 @@ public:
     int _sightRange = 0;       ///< Tiles within which the leader restarts its script; above 128, beyond which.
     int _leaderDistanceX = 0;  ///< Tiles to the leader, updated every frame.
     int _leaderDistanceY = 0;
-    bool _keepsDirection = false;    ///< A touch does not turn it toward the leader.
     bool _runsWhileRemoved = false;  ///< A vanished figure whose script still moves it.
     bool _splitting = false;
     bool _airborne = false;  ///< In the middle of a scripted jump.

@@ -56,6 +56,7 @@ public:
     void SetOrigin(int x, int y);
     void SetSize(int width, int height);
     void SetStyle(PanelStyle style) { _style = style; }
+    PanelStyle GetStyle() const { return _style; }
     /// An unknown kind is `Speech`.
     void SetFrameKind(BalloonKind kind);
     const WindowRect& GetRect() const { return _rect; }
