@@ -1,5 +1,6 @@
 #include "script/event/command_operands.h"
 
+#include <cctype>
 #include <charconv>
 
 #include "core/game_main.h"
@@ -96,6 +97,14 @@ void SetByteVariable(int number, int value) {
     ByteVariable(number);
     Variable(2 * number) = value >> 4;
     Variable(2 * number + 1) = value & 0xF;
+}
+
+std::string Lower(std::string_view text) {
+    std::string lower(text);
+    for (char& c : lower) {
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    }
+    return lower;
 }
 
 int Decimal(std::string_view text) {

@@ -40,6 +40,9 @@ int& Variable(int index);
 int ByteVariable(int number);
 void SetByteVariable(int number, int value);
 
+/// Command words are compared in lower case: the letters A to Z become a to z.
+std::string Lower(std::string_view text);
+
 /// The text cut at every ','; an empty text is one empty part.
 std::vector<std::string> SplitParts(std::string_view text);
 

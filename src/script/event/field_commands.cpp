@@ -167,12 +167,6 @@ int ShakePeriod(std::string_view word) {
     return 2;
 }
 
-std::string Lower(std::string text) {
-    for (char& c : text) {
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    }
-    return text;
-}
 
 void Shake(EventScriptEngine& engine, bool stop) {
     std::vector<std::string> fields = Fields(engine._arguments[0]);
@@ -491,7 +485,7 @@ void EventScriptEngine::ParseMapOption(std::string_view word, MapOptions& option
             options.hidden = false;
             break;
         case 'm':
-            if (word.size() >= kMusicPrefix.size() && word.substr(0, kMusicPrefix.size()) == kMusicPrefix) {
+            if (word.size() >= kMusicPrefix.size() && Lower(word.substr(0, kMusicPrefix.size())) == kMusicPrefix) {
                 options.music = Decimal(word.substr(kMusicPrefix.size()));
             } else if (word.size() < kMusicPrefix.size()) {
                 throw DataError("a music option is written mus=N");

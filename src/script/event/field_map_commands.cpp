@@ -91,6 +91,16 @@ void ChangeMap(EventScriptEngine& engine, int map, int x, int y, int direction) 
     GameMain::Field().ChangeMap(map, x, y, direction, false);
 }
 
+/// A record's change that chose white fades in from white, once; an entry's change always from black.
+void FadeInAfterChange(FieldManager& field, bool byEntry) {
+    if (!byEntry && field._whiteTransition) {
+        ScreenManager::FadeInFromWhite(kFadeLength);
+        field._whiteTransition = false;
+    } else {
+        ScreenManager::FadeInFromBlack(kFadeLength);
+    }
+}
+
 /// A change through a record of this map (`$nn`) or an entry of the shared table; `$nn,force` fades even when the
 /// screen is dark already.
 void GoToMapByRecord(EventScriptEngine& engine, bool byEntry) {
@@ -99,7 +109,7 @@ void GoToMapByRecord(EventScriptEngine& engine, bool byEntry) {
     const Pieces pieces(argument);
     const std::vector<std::string> fields = SplitParts(pieces.Whole(1));
     const int number = EventScriptEngine::ParseHexArgument(fields[0].substr(0, 2));
-    const bool force = fields.size() > 1 && fields[1] == "force";
+    const bool force = fields.size() > 1 && Lower(fields[1]) == "force";
     FieldManager& field = GameMain::Field();
     const auto change = [&] { byEntry ? field.ChangeMapByTableEntry(number) : field.ChangeMapByRecord(number); };
     engine._lineDone = 0;
@@ -142,7 +152,7 @@ void GoToMapByRecord(EventScriptEngine& engine, bool byEntry) {
                 engine.ResetMessageWindows();
                 engine._commandState = 2;
                 change();
-                ScreenManager::FadeInFromBlack(kFadeLength);
+                FadeInAfterChange(field, byEntry);
             }
             break;
         case 2:
@@ -163,7 +173,7 @@ void GoToMapByRecord(EventScriptEngine& engine, bool byEntry) {
 
 /// `BackToPreviousMap up` steps back onto the previous map one tile up; without a word one tile down.
 void BackToPreviousMap(EventScriptEngine& engine) {
-    const std::string word(FirstField(engine._arguments[0]));
+    const std::string word = Lower(FirstField(engine._arguments[0]));
     int step = 4;
     if (word == "up") {
         step = 3;

@@ -23,14 +23,6 @@ constexpr std::string_view kQuietWord = "off";
 constexpr std::string_view kNumberWord = "no";
 constexpr std::string_view kPitchWord = "pitch";
 
-std::string Lower(std::string_view text) {
-    std::string lower(text);
-    for (char& c : lower) {
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    }
-    return lower;
-}
-
 /// `NAME stop FADE`: the first player of the full name fades out over FADE milliseconds; one that is not playing is
 /// left alone.
 void FadeOutFirst(SoundPlayerPool* pool, std::string_view fullName, std::string_view fade) {

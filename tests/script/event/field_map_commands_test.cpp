@@ -8,6 +8,7 @@
 #include "render/screen_manager.h"
 #include "render/sprites/character_sprite.h"
 #include "script/event/event_test.h"
+#include "storage/field_map_data.h"
 
 namespace ember {
 namespace {
@@ -70,19 +71,39 @@ TEST_F(EventOnTheField, TheMapIsEnteredAgainOnceWithOrWithoutAFadeAndTheNextFade
 }
 
 TEST_F(EventOnTheField, ThePartyStepsBackOntoThePreviousMap) {
-    LoadScripts("go|GoToMap inn,26,25\n|end\nback|BackToPreviousMap\n|end\n");
+    struct Case {
+        const char* line;
+        int dx;
+        int dy;
+    };
+    for (const Case& c : {Case{"BackToPreviousMap", 0, 1}, Case{"BackToPreviousMap UP", 0, -1},
+                          Case{"BackToPreviousMap Left", -1, 0}}) {
+        SCOPED_TRACE(c.line);
+        LoadScripts("go|GoToMap inn,26,25\n|end\nback|" + std::string(c.line) + "\n|end\n");
+        EnterVillage();
+        const CharacterSprite& leader = GameMain::Field().GetLeader();
+        const int x = leader._tileX;
+        const int y = leader._tileY;
+        Start("go");
+        ASSERT_TRUE(RunToEnd(400));
+        ASSERT_EQ(GameMain::GetMapInfo().fileName, "inn");
+        Start("back");
+        ASSERT_TRUE(RunToEnd(400));
+        EXPECT_EQ(GameMain::GetMapInfo().fileName, "village");
+        EXPECT_EQ(GameMain::Field().GetLeader()._tileX, x + c.dx);
+        EXPECT_EQ(GameMain::Field().GetLeader()._tileY, y + c.dy) << "one tile off where the party left";
+    }
+}
+
+TEST_F(EventOnTheField, ARecordsWhiteChangeFadesInFromWhiteAndLeavesTheNextDoorBlack) {
+    LoadScripts("go|GoToMapByRecord $00\n|end\n");
     EnterVillage();
-    const CharacterSprite& leader = GameMain::Field().GetLeader();
-    const int x = leader._tileX;
-    const int y = leader._tileY;
+    FieldMapData& data = *GameMain::Field().GetMapData();
+    data.quads.insert(data.quads.begin(), {TileMap::FindMapIdByName("inn"), MapChangeFlags::kWhite, 26, 25});
     Start("go");
     ASSERT_TRUE(RunToEnd(400));
     ASSERT_EQ(GameMain::GetMapInfo().fileName, "inn");
-    Start("back");
-    ASSERT_TRUE(RunToEnd(400));
-    EXPECT_EQ(GameMain::GetMapInfo().fileName, "village");
-    EXPECT_EQ(GameMain::Field().GetLeader()._tileX, x);
-    EXPECT_EQ(GameMain::Field().GetLeader()._tileY, y + 1) << "one tile down from where the party left";
+    EXPECT_FALSE(GameMain::Field()._whiteTransition) << "a door after this one fades through black";
 }
 
 TEST_F(EventOnTheField, ALaterFadeLetsTheScriptGoOnAndAFadeOutIsFollowedByItsFadeIn) {
