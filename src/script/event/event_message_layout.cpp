@@ -355,7 +355,8 @@ void EventScriptEngine::AppendWrappedText(int index, std::string_view text) {
         if (wordBreaking) {
             const int k = FirstPrefixWiderThan(whole, width);
             const std::string_view head = Utf8::Prefix(whole, k);
-            const std::size_t space = head.substr(0, head.size() > 0 ? head.size() - 1 : 0).rfind(' ');
+            // The character that overflows is looked at too: a space there ends the line after the word before it.
+            const std::size_t space = head.rfind(' ');
             const bool usable = space != std::string::npos && space > 0;
             if (usable) {
                 current.ReplaceText(whole.substr(0, space));
@@ -389,6 +390,22 @@ void EventScriptEngine::AppendWrappedText(int index, std::string_view text) {
         rest = Utf8::Substring(rest, n);
         current.SkipLine();
     }
+}
+
+void EventScriptEngine::ShowSystemText(std::string_view text) {
+    constexpr int kSystemLayer = 2;
+    constexpr int kSystemLineFrames = 300;
+    TextOverlay& layer = GameMain::TextLayer(kSystemLayer);
+    layer.Clear();
+    layer.SetOrigin(125, 0);
+    layer.SetSize(710, 80);
+    layer.SetStyle(PanelStyle::Plain);
+    layer.AddText(std::string(text), 5, 5, TextColor::Cyan);
+    _captionTimer = kSystemLineFrames;
+}
+
+void EventScriptEngine::ToggleCurrentWindow() {
+    _activeWindow = _activeWindow == 0 ? 1 : 0;
 }
 
 void EventScriptEngine::NewLineInCurrentWindow() {
@@ -450,6 +467,15 @@ void EventScriptEngine::ResetMessageWindows() {
             window->ResetIfPending();
         }
     }
+    GameMain::ClearTextOverlays();
+}
+
+bool EventScriptEngine::IsFollowedSpeakerIdle() const {
+    if (_windowRefresh == 0) {
+        return true;
+    }
+    const CharacterSprite* speaker = GameMain::GetFieldObject(_messageObject);
+    return speaker == nullptr || speaker->IsIdle();
 }
 
 void EventScriptEngine::WaitForMessageConfirm() {
@@ -467,7 +493,14 @@ void EventScriptEngine::WaitForMessageConfirm() {
             }
             _inputState = InputState::None;
             done = true;
+        } else if (!IsFollowedSpeakerIdle()) {
+            done = false;
         } else {
+            if (_windowRefresh != 0) {
+                // The window stops following a speaker who has come to rest, until the text is confirmed.
+                _windowRefresh = 0;
+                _windowRefreshSaved = 1;
+            }
             ShowConfirmMarker(_activeWindow);
             _inputState = InputState::Confirming;
         }
@@ -498,6 +531,14 @@ void EventScriptEngine::AddChoiceTouchRows(int count, int x, int y, int style) {
     constexpr int kWideStyle = 3;
     constexpr int kWideRow = 200;
     AddChoiceButtons(count, x, y, style < kWideStyle ? 0 : kWideRow);
+}
+
+std::pair<float, float> EventScriptEngine::GetChoiceButtonPosition(int row) const {
+    if (row < 0 || row >= std::ssize(_touchRects)) {
+        return {0.0f, 0.0f};
+    }
+    const std::array<int, 4>& rect = _touchRects[static_cast<std::size_t>(row)];
+    return {static_cast<float>(rect[0]), static_cast<float>(rect[1])};
 }
 
 void EventScriptEngine::RemoveChoiceButtons() {

@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "engine/math/color.h"
@@ -368,6 +369,14 @@ public:
     void ShowNameNotice(int row);
     void RevealAllWindowText();
     void ResetMessageWindows();
+    /// True unless the current window follows a speaker who is still on the move.
+    bool IsFollowedSpeakerIdle() const;
+    /// The system line at the top of the screen, for 300 frames.
+    void ShowSystemText(std::string_view text);
+    /// Window 1 after window 0, window 0 after any other.
+    void ToggleCurrentWindow();
+    /// Where the touch row of a choice's row begins; (0, 0) for a row that has none.
+    std::pair<float, float> GetChoiceButtonPosition(int row) const;
     /// Waits for the player to confirm the last message: sets `_lineDone`.
     void WaitForMessageConfirm();
     void EnterChoice(int window);
@@ -436,6 +445,27 @@ public:
     bool HasMetCharacter(int character) const;
     /// The variable that says whether a character is with the party: 10 while it is, 0 once it has left.
     static void SetMemberVariable(int character, int value);
+
+    // ---- Operations outside the command tables, in event_direct_operations.cpp.
+    /// A new figure with `graphic` takes the place of the field object at `index`, where it stood and as it faced.
+    void ReplaceObjectSprite(int index, int graphic);
+    /// The character's name in the current language; a placeholder for an id past the table.
+    std::string GetCharacterName(int character) const;
+    /// The character in work value 0 joins at the end of both party lists, if there is room.
+    void AppendMemberFromRegister();
+    /// The character in work value 0 leaves the count of the party; the slots keep its id.
+    void RemoveLastMember();
+    /// Whether every runner of the objects' scripts stands at one of its idle commands.
+    bool AreObjectScriptsIdle();
+    /// Passes over the next line when enough of the story's meetings are flagged; the first argument's first part,
+    /// in hexadecimal, chooses how many (`RequiredFlagCount`).
+    void IfFlagCountInRange();
+    static int RequiredFlagCount(int index);
+    static bool HasObjectAttributeClass4(int index);
+    /// The line is done, and the script goes on.
+    void Proceed();
+    /// A sound effect by its name without the file's ending; the script goes on.
+    void PlaySoundNamed(std::string_view name);
 
     // ---- Reading the tables, in event_script_tables.cpp.
     /// The event scripts from their rows: cells cut at the first three bars, labels lower-cased and indexed.

@@ -32,15 +32,17 @@ using InputState = EventScriptEngine::InputState;
 
 constexpr int kTailAutomatic = 5;
 constexpr int kSystemLayer = 2;
-constexpr int kSystemLineFrames = 300;
 constexpr std::string_view kUpWord = "up";
 constexpr std::string_view kDownWord = "down";
 constexpr std::string_view kLeftWord = "left";
 constexpr std::string_view kRightWord = "right";
-constexpr std::string_view kCentreWord = "centre";
+constexpr std::string_view kCentreXWord = "centre";
+constexpr std::string_view kCentreYWord = "middle";
 constexpr std::string_view kFreeWord = "free";
 constexpr std::string_view kBothWord = "both";
 constexpr std::string_view kSelectedWord = "selected";
+/// The system line's own command word, lower-cased, which also names its window.
+constexpr std::string_view kSystemLineWord = "resettextoverlay";
 
 struct WindowSize {
     std::string_view word;
@@ -48,12 +50,6 @@ struct WindowSize {
     int rows;
 };
 constexpr std::array<WindowSize, 3> kSizes{{{"LARGE", 510, 4}, {"MEDIUM", 330, 3}, {"SMALL", 270, 1}}};
-
-std::string Lower(std::string_view text) {
-    std::string lower(text);
-    std::ranges::transform(lower, lower.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return lower;
-}
 
 std::string Upper(std::string_view text) {
     std::string upper(text);
@@ -67,7 +63,7 @@ const WindowSize& SizeByWord(std::string_view word) {
 }
 
 void SwitchWindow(EventScriptEngine& engine) {
-    engine._activeWindow = engine._activeWindow == 0 ? 1 : 0;
+    engine.ToggleCurrentWindow();
 }
 
 int& TailMode(EventScriptEngine& engine) {
@@ -83,13 +79,7 @@ bool ShowsText(EventScriptEngine& engine, int window) {
 }
 
 void ShowSystemLine(EventScriptEngine& engine) {
-    TextOverlay& layer = GameMain::TextLayer(kSystemLayer);
-    layer.Clear();
-    layer.SetOrigin(125, 0);
-    layer.SetSize(710, 80);
-    layer.SetStyle(PanelStyle::Plain);
-    layer.AddText(engine._textCell.empty() ? std::string("...") : engine._textCell, 5, 5, TextColor::Cyan);
-    engine._captionTimer = kSystemLineFrames;
+    engine.ShowSystemText(engine._textCell.empty() ? std::string_view("...") : std::string_view(engine._textCell));
 }
 
 void CloseCurrentWindow(EventScriptEngine& engine) {
@@ -114,6 +104,8 @@ void CloseWindows(EventScriptEngine& engine) {
         engine.Window(1).ResetIfPending();
     } else if (word == "0" || word == "1" || word == "2") {
         engine.Window(word[0] - '0').ResetIfPending();
+    } else if (word == kSystemLineWord) {
+        engine.Window(kSystemLayer).ResetIfPending();
     } else {
         CloseCurrentWindow(engine);
     }
@@ -202,8 +194,10 @@ void ApplyPlacementWord(EventScriptEngine& engine, std::string_view word, bool f
         TailMode(engine) = 0;
         TailSide(engine) = 0;
     };
-    if (word == kCentreWord) {
-        (first ? engine._windowX : engine._windowY) = 1;
+    if (word == kCentreXWord) {
+        engine._windowX = 1;
+    } else if (word == kCentreYWord) {
+        engine._windowY = 1;
         if (!first) {
             clearTail();
         }

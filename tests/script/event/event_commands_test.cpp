@@ -375,5 +375,26 @@ TEST_F(EventTest, AWindowWithNoSpeakerStandsInTheMiddleAndLongWordsStillWrap) {
     }
 }
 
+TEST_F(EventTest, AnEnglishLineWhoseNextSpaceOverflowsEndsAfterTheWordThatFits) {
+    LoadScripts("say||窓|A plain line.\n|show\n|end\n");
+    GameMain::SetLanguage(1);
+    constexpr std::string_view kTwoWords = "lamps burn";
+    const int fits = static_cast<int>(ScreenManager::MeasureTextFitted(kTwoWords));
+    ASSERT_GT(static_cast<int>(ScreenManager::MeasureTextFitted(std::string(kTwoWords) + " ")), fits)
+        << "the space after the second word is what overflows";
+    MessageWindow& window = Engine().Window(0);
+    window.Clear();
+    window.wrapWidth = fits;
+    window.lineIndent = 0;
+    Engine().AppendWrappedText(0, "lamps burn low");
+    std::vector<std::string> lines;
+    for (const MessageWindow::Line& line : window.lines) {
+        if (!line.text.empty()) {
+            lines.push_back(line.text);
+        }
+    }
+    EXPECT_EQ(lines, (std::vector<std::string>{"lamps burn", "low"}));
+}
+
 }  // namespace
 }  // namespace ember

@@ -4,6 +4,7 @@
 #include "data/progress/progress_record.h"
 #include "engine/input/injected_input.h"
 #include "input/input_manager.h"
+#include "render/sprites/character_sprite.h"
 #include "script/event/event_test.h"
 #include "text/panels/text_overlay.h"
 #include "text/windows/message_window.h"
@@ -285,6 +286,9 @@ TEST_F(EventTest, ResetLeavesNothingOfTheLastEventBehind) {
     field._scrollFrozen = true;
     field._walkEnabled = false;
     field._fadeOnChange = false;
+    TextOverlay& caption = GameMain::TextLayer(GameMain::kTextLayerCount - 1);
+    caption.SetSize(200, 60);
+    caption.AddText("a caption of the event", 0, 0);
 
     Engine().Reset();
 
@@ -301,6 +305,29 @@ TEST_F(EventTest, ResetLeavesNothingOfTheLastEventBehind) {
     EXPECT_FALSE(field._scrollFrozen);
     EXPECT_TRUE(field._walkEnabled);
     EXPECT_TRUE(field._fadeOnChange);
+    EXPECT_TRUE(caption.GetTexts().empty()) << "the text layers go with the windows";
+}
+
+TEST_F(EventTest, AWindowThatFollowsItsSpeakerAsksForConfirmationOnlyOnceTheSpeakerStands) {
+    LoadScripts(kConversation);
+    FieldManager& field = GameMain::Field();
+    CharacterSprite& speaker = field.AddFieldObject(53, 20, 20);
+    Engine()._messageObject = field.GetFieldObjectCount() - 1;
+    Engine()._windowRefresh = 1;
+    speaker._moving = true;
+    Engine().WaitForMessageConfirm();
+    EXPECT_EQ(Engine()._lineDone, 0);
+    EXPECT_EQ(Engine().GetInputState(), InputState::None) << "no confirmation is asked of a walking speaker";
+    speaker._moving = false;
+    ASSERT_TRUE(speaker.IsIdle());
+    Engine().WaitForMessageConfirm();
+    EXPECT_EQ(Engine()._lineDone, 0);
+    EXPECT_EQ(Engine().GetInputState(), InputState::Confirming);
+    EXPECT_EQ(Engine()._windowRefresh, 0) << "the window rests while it waits";
+    Engine().ConfirmMessage(Engine()._activeWindow);
+    Engine().WaitForMessageConfirm();
+    EXPECT_EQ(Engine()._lineDone, 1);
+    EXPECT_EQ(Engine()._windowRefresh, 1) << "and follows its speaker again once the text is confirmed";
 }
 
 TEST_F(EventTest, ExitLeavesEveryCallAtOnce) {

@@ -119,6 +119,43 @@ TEST_F(EventTest, ATailPointsByGridColumnOrOffsetAndSetsItsSideAndMode) {
     }
 }
 
+TEST_F(EventTest, APlacementWordSetsItsOwnAxisWhereverItStands) {
+    struct Case {
+        std::string_view words;
+        int x;
+        int y;
+        bool tailKept;
+    };
+    const Case cases[] = {
+        {"centre", 1, 8, true},        {"middle", 9, 1, true},       {"300", 300, 8, false},
+        {"left,centre", 1, 8, true},   {"left,middle", 2, 1, false}, {"right,down", 3, 3, false},
+        {"centre,down", 1, 3, false},  {"free", 0, 0, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.words);
+        LoadScripts("place|WindowOptions " + std::string(c.words) + "\n|end\n");
+        Engine()._windowX = 9;
+        Engine()._windowY = 8;
+        Engine()._windowPlacement = {5, 1};
+        Start("place");
+        ASSERT_TRUE(RunToEnd());
+        // The layout of the next text sets the placement back to 0, so it is read before any text.
+        EXPECT_EQ(Engine()._windowX, c.x);
+        EXPECT_EQ(Engine()._windowY, c.y);
+        EXPECT_EQ(Engine()._windowPlacement[0] != 0, c.tailKept);
+    }
+}
+
+TEST_F(EventTest, TheSystemLinesOwnWordClosesItsWindow) {
+    LoadScripts("close|ClearWindow RESETTEXTOVERLAY\n|end\n");
+    MessageWindow& system = Engine().Window(2);
+    system.AppendText("a line of the system");
+    system.busyCode = static_cast<int>(EventScriptEngine::WindowState::Complete);
+    Start("close");
+    ASSERT_TRUE(RunToEnd());
+    EXPECT_EQ(system.busyCode, 0) << "and not the current window, which shows nothing";
+}
+
 TEST_F(EventTest, ARandomSectionGoesOnAfterOneOfTheEndsThatFollow) {
     LoadScripts(
         "pick|RandomMessage $03\n|SetWork $01$0a\n|end\n|SetWork $01$0b\n|end\n|SetWork $01$0c\n|end\n"
