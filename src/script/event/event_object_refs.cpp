@@ -139,7 +139,12 @@ void EventScriptEngine::CreateFieldObject(int graphic, int direction, int tileX,
     constexpr int kHighFigureGraphic = 152;
     constexpr int kHighFigureQueue = 2700;
     constexpr int kPoseBits = 0x7F;
-    CharacterSprite& object = GameMain::Field().AddFieldObject(graphic, tileX, tileY);
+    FieldManager& field = GameMain::Field();
+    // A map's objects are numbered from 0 after the leader; one an event adds takes the number after them, so that
+    // an event that its touch starts is given the figure itself.
+    const int number = field.GetFieldObjectCount() - 1;
+    CharacterSprite& object = field.AddFieldObject(graphic, tileX, tileY);
+    object._objectId = number;
     object._active = true;
     object._suspended = false;
     object._label = std::string(name);

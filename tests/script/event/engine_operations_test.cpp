@@ -12,6 +12,9 @@
 #include "render/sprites/character_sprite.h"
 #include "script/event/event_test.h"
 #include "script/event/picture_slots.h"
+#include "sound/audio_manager.h"
+#include "sound/sound_player_pool.h"
+#include "storage/text_line_tables.h"
 #include "support/allocation_counter.h"
 #include "text/windows/message_window.h"
 
@@ -55,6 +58,106 @@ TEST_F(EventTest, APartyIsRestoredWhenNoMemberHasLostAnyOfAGauge) {
     EXPECT_TRUE(restored()) << "the first gauge is not one that rest restores";
 }
 
+TEST_F(EventTest, AMemberFromTheRegisterJoinsAtTheEndAndTheLastLeavesOnlyTheCount) {
+    LoadScripts("");
+    ProgressRecord& progress = GameMain::Progress();
+    progress.AddMember(2);
+    Engine().Tables().WorkValues()[0] = 5;
+    Engine().AppendMemberFromRegister();
+    EXPECT_EQ(progress._memberCount, 2);
+    EXPECT_EQ(progress._members[1], 5);
+    EXPECT_EQ(progress._formationSlots[1], 5);
+    EXPECT_EQ(GameMain::GetProgressValue(48 + 5), 10) << "its member variable says it is with the party";
+    Engine().RemoveLastMember();
+    EXPECT_EQ(progress._memberCount, 1);
+    EXPECT_EQ(progress._members[1], 5) << "the slot keeps the id";
+    EXPECT_EQ(GameMain::GetProgressValue(48 + 5), 0);
+    Engine().RemoveLastMember();
+    EXPECT_EQ(progress._memberCount, 1) << "the last member never leaves so";
+    Engine().Tables().WorkValues()[0] = 7;
+    for (int joined = 1; joined < 8; ++joined) {
+        Engine().AppendMemberFromRegister();
+    }
+    EXPECT_EQ(progress._memberCount, ProgressRecord::kPartySize);
+}
+
+TEST_F(EventTest, TheMeetingsCountedInTheirRangePassOverTheNextLineOnceTheyReachTheirRequirement) {
+    LoadScripts("");
+    struct Requirement {
+        int index;
+        int count;
+    };
+    for (const Requirement r : {Requirement{7, 99}, {8, 22}, {10, 25}, {19, 24}, {31, 22}, {32, 99}}) {
+        EXPECT_EQ(EventScriptEngine::RequiredFlagCount(r.index), r.count) << r.index;
+    }
+    const int first = Engine().Tables().IndexOf("seen_wre");
+    const int end = Engine().Tables().IndexOf("seen_bits");
+    ASSERT_GE(end - first, 2);
+    ASSERT_EQ(EventScriptEngine::RequiredFlagCount(0x08), 22);
+    const auto skips = [this] {
+        Engine()._arguments[0] = "08,ignored";
+        Engine()._lineOffset = 0;
+        Engine().IfFlagCountInRange();
+        return Engine()._lineOffset == 1;
+    };
+    EXPECT_FALSE(skips());
+    for (int index = first; index < end; ++index) {
+        GameMain::SetProgressValue(index, 1);
+    }
+    EXPECT_EQ(skips(), end - first >= 22);
+    Engine()._arguments[0] = "FF";
+    Engine()._lineOffset = 0;
+    Engine().IfFlagCountInRange();
+    EXPECT_EQ(Engine()._lineOffset, 0) << "an index of no requirement asks for more than there are";
+}
+
+TEST_F(EventOnTheField, AReplacedFigureKeepsItsPlaceAndNamesAndSoundsAreLookedUp) {
+    LoadScripts("");
+    EnterVillage();
+    FieldManager& field = GameMain::Field();
+    CharacterSprite& old = field.AddFieldObject(53, 30, 26);
+    old.SetFacing(Facing::kLeft);
+    old._label = "keeper";
+    old._active = false;
+    old._attributeByte = 0x40;
+    const int index = field.GetFieldObjectCount() - 1;
+    EXPECT_TRUE(EventScriptEngine::HasObjectAttributeClass4(index));
+    EXPECT_FALSE(EventScriptEngine::HasObjectAttributeClass4(index + 1));
+    Engine().ReplaceObjectSprite(index, 60);
+    const CharacterSprite& figure = *field.GetFieldObject(index);
+    EXPECT_EQ(figure._graphic, 60);
+    EXPECT_EQ(std::pair(figure._tileX, figure._tileY), std::pair(30, 26));
+    EXPECT_EQ(figure._facing, Facing::kLeft);
+    EXPECT_EQ(figure._label, "keeper");
+    EXPECT_TRUE(figure._active);
+    EXPECT_FALSE(EventScriptEngine::HasObjectAttributeClass4(index)) << "the new figure has attributes of its own";
+
+    GameMain::SetLanguage(1);
+    EXPECT_EQ(Engine().GetCharacterName(0), Engine().Tables().CharacterNames()[0][1]);
+    GameMain::SetLanguage(0);
+    EXPECT_EQ(Engine().GetCharacterName(0), Engine().Tables().CharacterNames()[0][0]);
+    EXPECT_EQ(Engine().GetCharacterName(TextLineTables::kPairCount), "?");
+    GameMain::SetLanguage(1);
+
+    EXPECT_FALSE(Engine().AreObjectScriptsIdle()) << "a runner bound to no script is not idle, but stopped";
+    Engine().PlaySoundNamed("system_010");
+    EXPECT_NE(AudioManager::SePool()->Find("sound/effects/system_010.sab"), nullptr);
+}
+
+TEST_F(EventOnTheField, AFigureThatAnEventAddedOwnsTheEventThatItsTouchStarts) {
+    LoadScripts("touched|SetVar $<met_elder>$1\n|end\n");
+    EnterVillage();
+    FieldManager& field = GameMain::Field();
+    const CharacterSprite& leader = field.GetLeader();
+    Engine().CreateFieldObject(53, 0, leader._tileX, leader._tileY + 1, "visitor", false);
+    const int index = field.GetFieldObjectCount() - 1;
+    CharacterSprite& figure = *field.GetFieldObject(index);
+    figure._scriptName = "touched";
+    ASSERT_TRUE(field.TriggerObject(figure, false));
+    EXPECT_EQ(Engine()._ownerObject, index) << "the event belongs to the figure touched, not the one after it";
+    ASSERT_TRUE(RunToEnd());
+}
+
 TEST_F(EventTest, ChoiceRowsOfTheWideStyleAreTwoHundredPixelsAndOthersHaveNoWidth) {
     LoadScripts("");
     Engine().AddChoiceTouchRows(2, 30, 100, 3);
@@ -62,7 +165,10 @@ TEST_F(EventTest, ChoiceRowsOfTheWideStyleAreTwoHundredPixelsAndOthersHaveNoWidt
     EXPECT_EQ(Engine()._touchRects[0], (std::array<int, 4>{30, 100, 200, 30}));
     EXPECT_EQ(Engine()._touchRects[1], (std::array<int, 4>{30, 135, 200, 30}));
     EXPECT_EQ(InputManager::GetButtonRect(Engine()._choiceButtonNames[1]).width, 200.0f);
+    EXPECT_EQ(Engine().GetChoiceButtonPosition(1), (std::pair(30.0f, 135.0f)));
+    EXPECT_EQ(Engine().GetChoiceButtonPosition(2), (std::pair(0.0f, 0.0f))) << "a row with no touch area";
     Engine().RemoveChoiceButtons();
+    EXPECT_EQ(Engine().GetChoiceButtonPosition(0), (std::pair(0.0f, 0.0f)));
     Engine().AddChoiceTouchRows(1, 30, 100, 2);
     EXPECT_EQ(Engine()._touchRects.at(0)[2], 0);
     Engine().RemoveChoiceButtons();
