@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
+
 #include "content/render/model_data_writer.h"
 #include "content/render/model_scene_writer.h"
 #include "engine/graphics/material.h"
@@ -75,6 +78,10 @@ TEST_F(ModelObjectTest, NodesShowTheirPartsAndAnswerBySlot) {
     EXPECT_EQ(_model.GetNodeCount(), 3);
     EXPECT_EQ(_model.GetVariantCount(), 2);
     EXPECT_EQ(_model.GetSceneSettings().fieldOfView, 45);
+    // The scene settings hold their values in fixed point, twelve bits of fraction: 45 is 45 x 4096.
+    const engine::Bytes bytes = content::WriteModelScene(HouseScene());
+    const std::array<std::uint8_t, 4> fixed45{0x00, 0xD0, 0x02, 0x00};
+    EXPECT_NE(std::search(bytes.begin(), bytes.end(), fixed45.begin(), fixed45.end()), bytes.end());
     EXPECT_FALSE(_model.IsTintLocked());
     EXPECT_TRUE(_model.HasCameraMotion());
     EXPECT_EQ(_model.GetCameraMotionCount(), 2);

@@ -181,6 +181,7 @@ void DestinationMap::LoadAreaModels() {
         auto model = std::make_unique<ModelObject>();
         model->Load(name);
         model->SetScale(36, 36, 36);
+        model->SetRotation(90, 0, 0);
         model->SetRenderQueueRecursive(2800);
         model->SetPosition(-6, 22, 0);
         return model;
@@ -264,6 +265,7 @@ void DestinationMap::UpdateAreaView() {
     if (GameMain::Events()._overlayCaption == 0) {
         DrawEntryName();
     }
+    GetMenuManager().Update();
 }
 
 bool DestinationMap::MoveSelection() {

@@ -169,7 +169,9 @@ int DestinationMap::GetEntryAtCursor() const {
 
 void DestinationMap::UpdateWorldView() {
     if (IsDrivenByScript()) {
-        return;  // A script shows the world for its own sequence, and the player takes no part.
+        // A script shows the world for its own sequence, and the player takes no part.
+        GetMenuManager().Update();
+        return;
     }
     const std::string_view name = InputManager::GetTouchedButtonName(0);
     const bool isMarker = names::IsMarkerButton(name);
@@ -211,6 +213,7 @@ void DestinationMap::UpdateWorldView() {
             }
         }
     }
+    GetMenuManager().Update();
 }
 
 void DestinationMap::CloseWorldView(int next) {

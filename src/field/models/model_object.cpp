@@ -220,9 +220,9 @@ void ModelObject::ReadScene(engine::ByteView file) {
             }
             case scene::kSceneSettings: {
                 _sceneSettings.color = engine::ToColor(engine::Color32::FromPacked(reader.ReadUInt()));
-                _sceneSettings.fieldOfView = reader.ReadFloat();
+                _sceneSettings.fieldOfView = reader.ReadFixed();
                 for (float& value : _sceneSettings.values) {
-                    value = reader.ReadFloat();
+                    value = reader.ReadFixed();
                 }
                 break;
             }

@@ -96,9 +96,10 @@ engine::Bytes WriteModelScene(const ModelSceneFile& scene) {
 
     if (scene.fieldOfView != 0) {
         writer.BeginChunk(Tag(kSceneSettings));
-        writer.WriteUInt(0xFF000000U).WriteFloat(scene.fieldOfView);
+        writer.WriteUInt(0xFF000000U);
+        writer.WriteFixed(scene.fieldOfView);
         for (int i = 0; i < 6; ++i) {
-            writer.WriteFloat(0);
+            writer.WriteFixed(0);
         }
         writer.EndChunk();
     }
