@@ -6,7 +6,7 @@ The sheet is as wide as dusk.png, so that a map may draw from both. Its rows:
   5-9    water under a stone quay or a rock face, likewise
   10     plain tiles: deep sea, sand, salt paving, quay planks, far sea, horizon, moonlit sea, cliff rock
   11     sand with grass at its sides, one tile for each set of grass neighbours (four bits)
-  12-31  things: boats, nets, crates, posts, the light-tower, a counting house's furniture, and the rest
+  12-31  things: boats, nets, crates, posts, the light-tower, a counting house's furniture and sign, and the rest
   32-73  dusk.png's rows 0-41 in salt-white stone, whitewash and weathered wood (a tile of dusk.png at row r,
          column c is here at row 32 + r)
 
@@ -732,6 +732,31 @@ def rug(tile):
         s.rect(14, y, 8, 2, 'mist')
 
 
+def counting_sign(tile, dusk):
+    """The inn's sign over the door, four tiles by three as the village sheet has it, with a pile of coins and an
+    open ledger painted over the bed: the counting house's sign."""
+    dw, _, dpx = dusk
+    x0, y0 = origin(tile)
+    for y in range(3 * CELL):
+        for x in range(4 * CELL):
+            pixels[(y0 + y) * W + x0 + x] = dpx[(17 * CELL + y) * dw + 10 * CELL + x]
+    s = Sprite(tile, 4, 3)
+    s.rect(17, 17, 37, 23, 'parchment dark')
+    s.rect(17, 37, 37, 3, 'sand')
+    # The ledger, open.
+    s.rect(20, 21, 16, 11, 'parchment')
+    s.rect(27, 21, 2, 11, 'wood light')
+    for y in range(23, 31, 2):
+        s.rect(22, y, 4, 1, 'stone')
+        s.rect(30, y, 4, 1, 'stone')
+    s.rect(20, 31, 16, 1, 'wine')
+    # The coins.
+    for k, (x, y) in enumerate(((40, 31), (44, 31), (48, 31), (42, 28), (46, 28), (44, 25))):
+        s.rect(x, y, 4, 3, 'flame')
+        s.rect(x, y, 4, 1, 'lamplight')
+        s.put(x + 3, y + 2, 'wood light')
+
+
 # ---------------------------------------------------------------- salt-white copy of the village sheet
 
 SALT = {
@@ -817,6 +842,7 @@ def main():
     oil_barrels(things + 45)
     window_sea(things + 47)
     rug(things + 48)
+    counting_sign(things + 50, dusk)
     salt_copy(dusk)
     write_png('content/tilesets/coast.png', W, H, pixels)
 
