@@ -17,6 +17,19 @@ using StreamGuard = std::unique_ptr<z_stream, int (*)(z_stream*)>;
 // zlib takes the kind of wrapper as a change to the window size.
 constexpr int kRawWindow = -MAX_WBITS;
 constexpr int kGzipWindow = MAX_WBITS + 16;
+constexpr int kZlibWindow = MAX_WBITS;
+
+int WindowOf(DeflateWrapper wrapper) {
+    switch (wrapper) {
+        case DeflateWrapper::Gzip:
+            return kGzipWindow;
+        case DeflateWrapper::Zlib:
+            return kZlibWindow;
+        case DeflateWrapper::None:
+            break;
+    }
+    return kRawWindow;
+}
 constexpr int kMemoryLevel = 8;
 
 /// False when the source has no more.
@@ -65,7 +78,7 @@ void Deflate(const ByteSource& source, const ByteSink& sink) {
 
 void Inflate(const ByteSource& source, const ByteSink& sink, DeflateWrapper wrapper, std::uint64_t limit) {
     z_stream stream{};
-    if (inflateInit2(&stream, wrapper == DeflateWrapper::Gzip ? kGzipWindow : kRawWindow) != Z_OK) {
+    if (inflateInit2(&stream, WindowOf(wrapper)) != Z_OK) {
         throw std::bad_alloc();
     }
     const StreamGuard guard(&stream, inflateEnd);

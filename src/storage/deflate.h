@@ -10,7 +10,8 @@ namespace ember {
 using ByteSource = std::function<std::size_t(std::span<std::uint8_t> buffer)>;
 using ByteSink = std::function<void(ByteView bytes)>;
 
-enum class DeflateWrapper { None, Gzip };
+/// Raw deflate, or wrapped with a gzip or a zlib head and check.
+enum class DeflateWrapper { None, Gzip, Zlib };
 
 /// Each of these moves all that the source has to the sink, through small buffers.
 void CopyBytes(const ByteSource& source, const ByteSink& sink);

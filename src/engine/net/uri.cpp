@@ -136,9 +136,12 @@ bool Uri::HasSameOrigin(const Uri& other) const {
     return scheme == other.scheme && host == other.host && port == other.port;
 }
 
+std::string Uri::Authority() const {
+    return port == DefaultPort(*this) ? host : fmt::format("{}:{}", host, port);
+}
+
 std::string Uri::ToString() const {
-    const std::string portText = port == DefaultPort(*this) ? "" : fmt::format(":{}", port);
-    return fmt::format("{}://{}{}{}", scheme, host, portText, pathAndQuery);
+    return fmt::format("{}://{}{}", scheme, Authority(), pathAndQuery);
 }
 
 std::string PercentEncode(std::string_view text) {

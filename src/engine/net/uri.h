@@ -19,6 +19,8 @@ struct Uri {
 
     bool IsSecure() const { return scheme == "https"; }
     bool HasSameOrigin(const Uri& other) const;
+    /// The host, with its port when that is not the scheme's own: what a request names as its Host.
+    std::string Authority() const;
     std::string ToString() const;
 };
 

@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <cctype>
 #include <limits>
 
 #include "core/util/parse.h"
@@ -11,6 +12,38 @@
 
 namespace ember {
 using engine::DataError;
+namespace {
+
+constexpr int kFirstStatus = 100;
+constexpr int kLastStatus = 599;
+constexpr int kFirstFinalStatus = 200;
+constexpr int kSwitchingProtocols = 101;
+
+/// Whether deflated data begins with the zlib wrapping's two bytes: the method, a window of at most 32 KiB, and a
+/// check that makes the pair a multiple of 31. The standard asks for that wrapping, but some servers send it bare.
+bool HasZlibHead(ByteView bytes) {
+    constexpr int kDeflateMethod = 8;
+    constexpr int kLargestWindow = 7;
+    constexpr int kCheckDivisor = 31;
+    return bytes.size() >= 2 && (bytes[0] & 0x0F) == kDeflateMethod && (bytes[0] >> 4) <= kLargestWindow &&
+           (bytes[0] << 8 | bytes[1]) % kCheckDivisor == 0;
+}
+
+/// The transfer codings of all the reply's Transfer-Encoding lines, in order and in lower case.
+std::vector<std::string> TransferCodings(const HttpHeaders& headers) {
+    std::vector<std::string> codings;
+    for (const std::string& value : headers.FindAllAnyCase("Transfer-Encoding")) {
+        for (const std::string& coding : Split(value, ',')) {
+            std::string word(Trim(coding));
+            std::ranges::transform(word, word.begin(), [](unsigned char letter) { return std::tolower(letter); });
+            codings.push_back(std::move(word));
+        }
+    }
+    return codings;
+}
+
+}  // namespace
+
 std::optional<std::string_view> HttpReply::Text() const {
     return Bytes ? std::optional(engine::AsText(*Bytes)) : std::nullopt;
 }
@@ -28,15 +61,21 @@ std::optional<engine::Bytes> HttpReply::Decode(std::string_view coding, ByteView
         MemoryStream source({bytes.begin(), bytes.end()});
         Inflate([&](std::span<std::uint8_t> buffer) { return source.Read(buffer); },
                 [&](ByteView piece) { decoded.insert(decoded.end(), piece.begin(), piece.end()); },
-                coding == "gzip" ? DeflateWrapper::Gzip : DeflateWrapper::None, limit);
+                coding == "gzip"     ? DeflateWrapper::Gzip
+                : HasZlibHead(bytes) ? DeflateWrapper::Zlib
+                                     : DeflateWrapper::None,
+                limit);
     }
     return decoded;
 }
 
 void HttpReplyReader::Read(HttpReply& reply) {
-    reply = {};
-    ReadStatus(reply);
-    ReadHeaders(reply.Headers);
+    // Interim replies (as "100 Continue") carry only a head, and the reply proper follows them.
+    do {
+        reply = {};
+        ReadStatus(reply);
+        ReadHeaders(reply.Headers);
+    } while (reply.StatusCode < kFirstFinalStatus);
     reply.Bytes = ReadBody(reply.Headers);
 }
 
@@ -74,6 +113,12 @@ void HttpReplyReader::ReadStatus(HttpReply& reply) {
     if (!code) {
         throw DataError("the reply has no status line");
     }
+    if (*code < kFirstStatus || *code > kLastStatus) {
+        throw DataError(fmt::format("the reply's status {} is not one of HTTP's", words[1]));
+    }
+    if (*code == kSwitchingProtocols) {
+        throw DataError("the server switches to another protocol, which nobody asked for");
+    }
     reply.Protocol = words[0];
     reply.StatusCode = *code;
     reply.StatusText = fmt::format("{}", fmt::join(words.begin() + 2, words.end(), " "));
@@ -100,10 +145,19 @@ Bytes HttpReplyReader::ReadBody(const HttpHeaders& headers) {
     if (std::ranges::adjacent_find(lengths, std::ranges::not_equal_to{}) != lengths.end()) {
         throw DataError("the reply gives two lengths");
     }
-    if (const std::optional<std::string> length = headers.Find("Content-Length")) {
-        AppendExactly(body, TryParseDecimal(*length));
-    } else if (headers.FindWord("Transfer-Encoding") == "chunked") {
+    const std::vector<std::string> codings = TransferCodings(headers);
+    if (!codings.empty()) {
+        // Both would let two readers of the stream disagree on where the reply ends: the standard counts it an error.
+        if (!lengths.empty()) {
+            throw DataError("the reply gives both a length and a transfer coding");
+        }
+        if (codings != std::vector<std::string>{"chunked"}) {
+            throw DataError(fmt::format("the reply's transfer coding \"{}\" is not one that is read here",
+                                        fmt::join(codings, ", ")));
+        }
         ReadChunks(body);
+    } else if (!lengths.empty()) {
+        AppendExactly(body, TryParseDecimal(lengths.front()));
     } else {
         Append(body, std::numeric_limits<std::size_t>::max());
     }

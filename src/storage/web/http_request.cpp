@@ -20,7 +20,7 @@ engine::Uri ParseAddress(std::string_view address) {
 }  // namespace
 
 HttpRequest::HttpRequest(engine::Uri address) : Uri(std::move(address)) {
-    Headers.Add("Host", Uri.host);
+    Headers.Add("Host", Uri.Authority());
     Headers.Add("User-Agent", "Emberroad");
     Headers.Add("Accept", "*/*");
     Headers.Add("Accept-Encoding", "gzip, deflate");

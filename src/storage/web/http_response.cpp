@@ -29,7 +29,7 @@ std::string WriteHead(const HttpRequest& request) {
     const std::string requestLine = fmt::format("{} {} {}", request.Method, request.Uri.pathAndQuery, request.Protocol);
     RequireOneLine(requestLine);
     HttpHeaders headers = request.Headers;
-    headers.Set("Host", request.Uri.host);
+    headers.Set("Host", request.Uri.Authority());
     if (request.Body) {
         headers.Set("Content-Length", std::to_string(request.Body->size()));
     }

@@ -45,6 +45,7 @@ protected:
         location /post-away { return 302 @other/asked; }
         location /post-again { return 307 @other/asked; }
         location /post-here { return 307 /asked; }
+        location /host { return 200 "$http_host"; }
     )"};
 };
 
@@ -59,6 +60,19 @@ TEST_F(Http, ARedirectionLeadsToAChunkedGzipReply) {
     const auto loop = Get(_server.http + "/loop");
     EXPECT_EQ(loop->StatusCode, 302);
     EXPECT_EQ(loop->Headers.Find("Location"), "/loop+++++");
+}
+
+TEST_F(Http, TheHostNamesAPortThatIsNotTheSchemesOwn) {
+    for (const std::string& origin : {_server.http, _server.other, _server.https}) {
+        const auto response = Get(origin + "/host");
+        ASSERT_EQ(response->Failure, std::nullopt);
+        const engine::Uri address = *engine::Uri::Parse(origin);
+        EXPECT_EQ(response->Text(), fmt::format("{}:{}", address.host, address.port)) << origin;
+    }
+    EXPECT_EQ(engine::Uri::Parse("https://example.org:443/a")->Authority(), "example.org");
+    EXPECT_EQ(engine::Uri::Parse("http://example.org:80/a")->Authority(), "example.org");
+    EXPECT_EQ(engine::Uri::Parse("http://example.org:8802/a")->Authority(), "example.org:8802");
+    EXPECT_EQ(HttpRequest("http://127.0.0.2:8802/a").Headers.Find("Host"), "127.0.0.2:8802");
 }
 
 TEST_F(Http, TheConnectionAndTheTokenStayWithTheirOrigin) {
@@ -141,7 +155,23 @@ TEST(HttpReply, IsReadByLengthByChunksOrToTheEnd) {
     const std::pair<std::string_view, const char*> cases[] = {
         {"HTTP/1.1 200\r\nContent-Length: 0\r\n\r\nmore", ""},
         {"HTTP/1.0 200 All is well\n\nto the end", "to the end"},
-        {"HTTP/1.1 200 OK\r\nContent-Length: 1\r\nTransfer-Encoding: chunked\r\n\r\n5", "5"},
+        {"HTTP/1.1 200 OK\r\nContent-Length: 1\r\nTransfer-Encoding: chunked\r\n\r\n5", "refused"},
+        {"HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\nContent-Length: 3\r\n\r\n1\r\n!\r\n0\r\n\r\n", "refused"},
+        {"HTTP/1.1 200 OK\r\nTransfer-Encoding: gzip, chunked\r\n\r\n1\r\n!\r\n0\r\n\r\n", "refused"},
+        {"HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\nTransfer-Encoding: gzip\r\n\r\n1\r\n!\r\n0\r\n\r\n",
+         "refused"},
+        {"HTTP/1.1 200 OK\r\nTransfer-Encoding: identity\r\n\r\nto the end", "refused"},
+        {"HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked, chunked\r\n\r\n1\r\n!\r\n0\r\n\r\n", "refused"},
+        {"HTTP/1.1 100 Continue\r\n\r\nHTTP/1.1 200 OK\r\nContent-Length: 2\r\n\r\nok", "ok"},
+        {"HTTP/1.1 100 Continue\r\n\r\nHTTP/1.1 103 Early Hints\r\nLink: </a>\r\n\r\n"
+         "HTTP/1.1 200 OK\r\ntransfer-encoding: CHUNKED\r\n\r\n2\r\nok\r\n0\r\n\r\n",
+         "ok"},
+        {"HTTP/1.1 100 Continue\r\n\r\n", "refused"},
+        {"HTTP/1.1 101 Switching Protocols\r\nUpgrade: h2c\r\n\r\nabc", "refused"},
+        {"HTTP/1.1 099 Too Low\r\nContent-Length: 0\r\n\r\n", "refused"},
+        {"HTTP/1.1 000 Nothing\r\nContent-Length: 0\r\n\r\n", "refused"},
+        {"HTTP/1.1 600 Too High\r\nContent-Length: 0\r\n\r\n", "refused"},
+        {"HTTP/1.1 599 Highest\r\nContent-Length: 0\r\n\r\n", ""},
         {"HTTP/1.1 200 OK\r\nTransfer-Encoding: Chunked\r\n\r\nA\r\n0123456789\r\n1\r\n!\r\n\r\n", "0123456789!"},
         {"HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n1\r\n!\r\n", "refused"},
         {"HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n1;x\r\n!\r\n0\r\n", "refused"},
@@ -165,6 +195,46 @@ TEST(HttpReply, IsReadByLengthByChunksOrToTheEnd) {
             EXPECT_STREQ(expected, "refused") << text;
         }
     }
+}
+
+TEST(HttpReply, AnInterimReplyIsReadPastToTheReplyProper) {
+    const std::string_view text =
+        "HTTP/1.1 100 Continue\r\nX-Interim: 1\r\n\r\nHTTP/1.1 201 Made\r\nContent-Length: 2\r\n\r\nok";
+    MemoryStream source({text.begin(), text.end()});
+    HttpReply reply;
+    HttpReplyReader([&](std::span<std::uint8_t> buffer) { return source.Read(buffer); }).Read(reply);
+    EXPECT_EQ(reply.StatusCode, 201);
+    EXPECT_EQ(reply.StatusText, "Made");
+    EXPECT_EQ(reply.Headers.Find("X-Interim"), std::nullopt);
+    EXPECT_EQ(reply.Text(), "ok");
+}
+
+TEST(HttpReply, DeflateIsReadWrappedAsTheStandardAsksAndBare) {
+    const std::string_view text = "灯 relit, 灯 relit, 灯 relit";
+    Bytes raw;
+    MemoryStream source({text.begin(), text.end()});
+    Deflate([&](std::span<std::uint8_t> buffer) { return source.Read(buffer); },
+            [&](ByteView piece) { raw.insert(raw.end(), piece.begin(), piece.end()); });
+    // The zlib wrapping: a head of deflate with a 32 KiB window, then the Adler-32 of the text, high byte first.
+    std::uint32_t low = 1;
+    std::uint32_t high = 0;
+    for (const char letter : text) {
+        low = (low + static_cast<std::uint8_t>(letter)) % 65521;
+        high = (high + low) % 65521;
+    }
+    const std::uint32_t check = high << 16 | low;
+    Bytes wrapped = {0x78, 0x9C};
+    wrapped.insert(wrapped.end(), raw.begin(), raw.end());
+    for (const int shift : {24, 16, 8, 0}) {
+        wrapped.push_back(static_cast<std::uint8_t>(check >> shift));
+    }
+    for (const Bytes& coded : {raw, wrapped}) {
+        const std::optional<Bytes> decoded = HttpReply::Decode("deflate", coded, 1000);
+        ASSERT_TRUE(decoded);
+        EXPECT_EQ(engine::AsText(*decoded), text);
+    }
+    wrapped.back() ^= 1;
+    EXPECT_THROW(HttpReply::Decode("deflate", wrapped, 1000), engine::DataError) << "the check is kept";
 }
 
 TEST(HttpReply, LongLinesHeapsOfHeadersAndLargeBodiesAreRefused) {
