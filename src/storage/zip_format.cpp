@@ -1,5 +1,7 @@
 #include "storage/zip_format.h"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 
 #include "storage/byte_reader.h"
@@ -11,6 +13,11 @@ namespace {
 constexpr std::uint32_t kLocalSignature = 0x04034b50;
 constexpr std::uint32_t kDirectorySignature = 0x02014b50;
 constexpr std::uint32_t kEndSignature = 0x06054b50;
+constexpr std::uint32_t kZip64LocatorSignature = 0x07064b50;
+constexpr int kZip64LocatorSize = 20;
+/// What a count, size or offset holds when its value is kept in a zip64 field instead.
+constexpr int kZip64Count = 0xFFFF;
+constexpr std::uint32_t kZip64Value = 0xFFFFFFFF;
 constexpr int kSignatureSize = 4;
 /// 2.0, which brought deflate.
 constexpr int kVersion = 20;
@@ -126,6 +133,52 @@ bool IsLocalHeader(ByteView header) {
     return ByteReader(header).ReadUInt() == kLocalSignature;
 }
 
+std::string PrintableName(std::string_view name) {
+    constexpr unsigned char kFirstPrintable = 0x20;
+    constexpr unsigned char kDelete = 0x7F;
+    std::string printable;
+    for (const char letter : name) {
+        const auto byte = static_cast<unsigned char>(letter);
+        if (byte < kFirstPrintable || byte == kDelete) {
+            printable += fmt::format("\\x{:02x}", byte);
+        } else if (letter == '\\') {
+            printable += "\\\\";
+        } else {
+            printable += letter;
+        }
+    }
+    return printable;
+}
+
+bool IsZip64(ByteView tail, const EndRecord& end) {
+    if (end.entryCount == kZip64Count || end.directorySize == kZip64Value || end.directoryOffset == kZip64Value) {
+        return true;
+    }
+    if (end.position < kZip64LocatorSize) {
+        return false;
+    }
+    ByteReader reader(tail);
+    reader.SeekTo(end.position - kZip64LocatorSize);
+    return reader.ReadUInt() == kZip64LocatorSignature;
+}
+
+bool IsZip64(const ZipFileEntry& entry) {
+    return entry.CompressedSize == kZip64Value || entry.UncompressedSize == kZip64Value ||
+           entry.HeaderOffset == kZip64Value;
+}
+
+int LocalNameLength(ByteView header) {
+    ByteReader reader(header);
+    reader.SeekTo(kLocalNameLengthOffset);
+    return reader.ReadUInt16();
+}
+
+std::string ReadName(ByteView bytes) {
+    std::string name(engine::AsText(bytes));
+    std::ranges::replace(name, '\\', '/');
+    return name;
+}
+
 int MeasureLocalHeader(ByteView header) {
     ByteReader reader(header);
     reader.SeekTo(kLocalNameLengthOffset);
@@ -153,8 +206,7 @@ std::optional<ZipFileEntry> ReadDirectoryRecord(ByteReader& directory) {
     const int commentLength = directory.ReadUInt16();
     directory.SkipBytes(8);  // the disk and the attributes
     entry.HeaderOffset = directory.ReadUInt();
-    entry.ArchiveName = engine::AsText(directory.ReadBytes(nameLength));
-    std::ranges::replace(entry.ArchiveName, '\\', '/');
+    entry.ArchiveName = ReadName(directory.ReadBytes(nameLength));
     directory.SkipBytes(extraLength);
     entry.Comment = engine::AsText(directory.ReadBytes(commentLength));
     entry.HeaderSize = static_cast<std::uint32_t>(directory.GetPosition() - start);

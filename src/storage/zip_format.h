@@ -62,6 +62,16 @@ struct EndRecord {
     std::int64_t position = 0;  ///< Where the record was found, in the bytes searched.
 };
 
+/// A name as it may be shown in a message: control bytes and backslashes are escaped, so that a name can neither
+/// steer a terminal nor pass for another.
+std::string PrintableName(std::string_view name);
+
+/// Whether an archive is in the zip64 form, which this reader does not read: a zip64 locator stands before the end
+/// record that `tail` holds, or the record marks a count, size or offset as kept in one.
+bool IsZip64(ByteView tail, const EndRecord& end);
+/// Whether a directory record marks a size or an offset as kept in a zip64 field.
+bool IsZip64(const ZipFileEntry& entry);
+
 /// Whether a name needs the UTF-8 flag to be read as it is meant: whether it holds anything beyond ASCII.
 bool NeedsUtf8Flag(std::string_view name);
 
@@ -75,6 +85,10 @@ Bytes WriteEndRecord(const EndRecord& end, std::string_view comment);
 bool IsLocalHeader(ByteView header);
 /// The header with its name and extra field, from its first `kLocalHeaderSize` bytes.
 int MeasureLocalHeader(ByteView header);
+/// The length of the name in a local header, from its first `kLocalHeaderSize` bytes.
+int LocalNameLength(ByteView header);
+/// A name as the headers hold it, with the separators that some tools write turned into slashes.
+std::string ReadName(ByteView bytes);
 /// Everything but `DataOffset`; nothing when no such record comes next. Backslashes in the name are taken as the
 /// separators that some tools write.
 std::optional<ZipFileEntry> ReadDirectoryRecord(ByteReader& directory);

@@ -4,6 +4,8 @@
 #include <utime.h>
 #include <zlib.h>
 
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <limits>
 #include <set>
@@ -65,8 +67,13 @@ std::unique_ptr<ZipStorage> ZipStorage::OpenStream(std::unique_ptr<ArchiveStream
     try {
         const std::int64_t length = stream->Length();
         const std::int64_t tailSize = std::min<std::int64_t>(length, zip::kEndRecordSize + zip::kMaxTextSize);
-        const auto end = zip::FindEndRecord(stream->ReadAt(length - tailSize, tailSize));
+        const Bytes tail = stream->ReadAt(length - tailSize, tailSize);
+        const auto end = zip::FindEndRecord(tail);
         if (!end) {
+            return nullptr;
+        }
+        if (zip::IsZip64(tail, *end)) {
+            engine::ReportError("the archive is in the zip64 form, which is not read here");
             return nullptr;
         }
         // Bytes before the first entry (a program that unpacks itself, say) move every offset by their length.
@@ -114,14 +121,32 @@ std::vector<ZipFileEntry> ZipStorage::ListEntries() const {
     std::set<std::string, std::less<>> names;
     ByteReader directory{ByteView(*_centralDirectoryImage)};
     while (std::optional<ZipFileEntry> entry = zip::ReadDirectoryRecord(directory)) {
+        const std::string printable = zip::PrintableName(entry->ArchiveName);
+        if (zip::IsZip64(*entry)) {
+            throw DataError(printable + " is kept in the zip64 form, which is not read here");
+        }
         if (!names.insert(entry->ArchiveName).second) {
             // Which of the two is meant cannot be told, and each reader would take another.
-            throw DataError("the archive holds " + entry->ArchiveName + " twice");
+            throw DataError("the archive holds " + printable + " twice");
         }
         entry->HeaderOffset += _prefix;
         const Bytes header = Stream().ReadAt(entry->HeaderOffset, zip::kLocalHeaderSize);
+        if (zip::IsLocalHeader(header)) {
+            // Tools that read the entries one after another go by this name, not the directory's.
+            const int nameLength = zip::LocalNameLength(header);
+            const std::string localName =
+                zip::ReadName(Stream().ReadAt(entry->HeaderOffset + zip::kLocalHeaderSize, nameLength));
+            if (localName != entry->ArchiveName) {
+                throw DataError(fmt::format("the archive's directory names {}, and its own header {}", printable,
+                                            zip::PrintableName(localName)));
+            }
+        }
         entry->DataOffset = entry->HeaderOffset + zip::MeasureLocalHeader(header);
         entries.push_back(std::move(*entry));
+    }
+    if (std::ssize(entries) != _existingCount) {
+        throw DataError(fmt::format("the archive's end counts {} entries, and its directory holds {}", _existingCount,
+                                    entries.size()));
     }
     return entries;
 }
@@ -206,13 +231,13 @@ void ZipStorage::Unpack(const ZipFileEntry& entry, const ByteSink& target) const
 
 bool ZipStorage::IsWithinLimits(const ZipFileEntry& entry) const {
     if (entry.Encrypted) {
-        engine::ReportError(entry.ArchiveName + " is encrypted");
+        engine::ReportError(zip::PrintableName(entry.ArchiveName) + " is encrypted");
         return false;
     }
     const std::uint64_t size = entry.UncompressedSize;
     const bool packedTight = size > kRatioFreeSize && size > std::uint64_t{entry.CompressedSize} * kMaxRatio;
     if (packedTight || _extracted + size > MaxExtractedBytes) {
-        engine::ReportError(entry.ArchiveName + " would unpack to more than this archive may give");
+        engine::ReportError(zip::PrintableName(entry.ArchiveName) + " would unpack to more than this archive may give");
         return false;
     }
     return true;

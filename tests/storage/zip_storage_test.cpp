@@ -188,5 +188,66 @@ TEST_F(Zip, WhatCannotBeTrustedIsRefused) {
     engine::ClearReportedErrors();
 }
 
+TEST_F(Zip, TheZip64FormIsRefusedByItsName) {
+    ASSERT_TRUE(engine::ReplaceFile(Path("in/plain"), Bytes{1, 2, 3}));
+    ASSERT_TRUE(Shell("printf 'from a pipe' | zip -q piped.zip -"));
+    ASSERT_TRUE(Shell("cd in && zip -q -fz ../forced.zip plain"));
+    for (const char* name : {"piped.zip", "forced.zip"}) {
+        engine::ClearReportedErrors();  // so that the same message is written again
+        testing::internal::CaptureStderr();
+        const auto archive = ZipStorage::OpenArchive(Path(name));
+        const std::string told = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(archive, nullptr) << name;
+        EXPECT_NE(told.find("zip64"), std::string::npos) << name << ": " << told;
+    }
+    engine::ClearReportedErrors();
+}
+
+TEST_F(Zip, AnArchiveWhoseRecordsDisagreeIsRefused) {
+    const auto make = [this](const std::string& name) {
+        auto archive = ZipStorage::CreateArchive(Path(name));
+        Add(*archive, "safe.txt", {1}, Stored);
+        Add(*archive, "other.txt", {2}, Stored);
+        archive->Close();
+        return *engine::ReadFile(Path(name));
+    };
+    const Bytes good = make("good.zip");
+    ASSERT_EQ(ZipStorage::OpenArchive(Path("good.zip"))->ListEntries().size(), 2U);
+
+    // The local header of the first entry names another file than the directory does, in as many bytes.
+    Bytes renamed = good;
+    std::ranges::copy(std::string_view("../e.txt"), renamed.begin() + zip::kLocalHeaderSize);
+    // The end record counts far more entries than the directory holds.
+    Bytes counted = good;
+    const std::size_t end = counted.size() - zip::kEndRecordSize;
+    for (const std::size_t count : {end + 8, end + 10}) {
+        counted[count] = 0xFF;
+        counted[count + 1] = 0xFE;
+    }
+    for (const auto& [name, bytes] : {std::pair{"renamed.zip", renamed}, std::pair{"counted.zip", counted}}) {
+        ASSERT_TRUE(engine::ReplaceFile(Path(name), bytes));
+        const auto archive = ZipStorage::OpenArchive(Path(name));
+        ASSERT_NE(archive, nullptr) << name;
+        EXPECT_THROW(archive->ListEntries(), engine::DataError) << name;
+    }
+}
+
+TEST_F(Zip, NamesAreEscapedWhereTheyAreShown) {
+    EXPECT_EQ(zip::PrintableName("plain/灯.txt"), "plain/灯.txt");
+    EXPECT_EQ(zip::PrintableName("a\x1b[2Jb\rc\x7f\\d"), "a\\x1b[2Jb\\x0dc\\x7f\\\\d");
+
+    auto archive = ZipStorage::CreateArchive(Path());
+    Add(*archive, "zeros\x1b[2J", Bytes(std::size_t{4} << 20));
+    archive->Close();
+    const auto packed = ZipStorage::OpenArchive(Path());
+    engine::ClearReportedErrors();
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(packed->ExtractToStream(packed->ListEntries()[0], [](ByteView) {}));
+    const std::string told = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(told.find('\x1b'), std::string::npos) << told;
+    EXPECT_NE(told.find("zeros\\x1b[2J"), std::string::npos) << told;
+    engine::ClearReportedErrors();
+}
+
 }  // namespace
 }  // namespace ember
