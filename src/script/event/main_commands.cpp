@@ -13,6 +13,7 @@
 #include "field/field_manager.h"
 #include "field/objects/field_object_script_runner.h"
 #include "field/tilemap/tile_map.h"
+#include "menu/menu_manager.h"
 #include "render/screen_manager.h"
 #include "script/event/command_families.h"
 #include "script/event/command_operands.h"
@@ -194,16 +195,33 @@ void Wait(EventScriptEngine& engine) {
     }
 }
 
-/// A chapter's end keeps the journey in the automatic slot with the party where the event has put it, so that a load
-/// goes on from there with the event over. The line waits until the slot is written.
+/// A chapter's end keeps the journey with the party where the event has put it, so that a load goes on from there with
+/// the event over: in the automatic slot, and then in the slot that the player picks from the save list, as the next
+/// map change writes the automatic slot again. The line waits until the slot is written and the list is left.
 void KeepJourney(EventScriptEngine& engine) {
+    constexpr int kWriting = 0;
+    constexpr int kChoosing = 1;
+    constexpr int kListFade = 20;
     if (engine._commandState < 0) {
         GameMain::CaptureFieldState();
         SaveManager::Save(SaveManager::kAutoSlot);
-        engine._commandState = 0;
+        engine._commandState = kWriting;
     }
-    if (SaveManager::IsBusy()) {
-        engine._lineDone = 0;
+    engine._lineDone = 0;
+    if (engine._commandState == kWriting) {
+        if (SaveManager::IsBusy()) {
+            return;
+        }
+        MenuManager& menus = MenuManager::GetInstance();
+        if (menus.Factory().CanBuild(ScreenId::SaveList)) {
+            menus.RequestScreen(ScreenId::SaveList, false);
+            ScreenManager::FadeInFromBlack(kListFade);
+            GameMain::SetState(MainState::Menu);
+            engine.ResetMessageWindows();
+            engine._commandState = kChoosing;
+            return;
+        }
+    } else if (GameMain::State() != MainState::Field) {
         return;
     }
     engine._commandState = -1;

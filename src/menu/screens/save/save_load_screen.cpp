@@ -176,6 +176,11 @@ void SaveLoadScreen::Finish() {
     // A refused or failed save has already shown its notice; the slot list comes back, so that the player may try
     // another slot or leave knowing the journey was not kept.
     if (GetScreenId() == ScreenId::SaveConfirm) {
+        // The journey that a chapter's end keeps goes on with its story once it is written.
+        if (SaveManager::StoreSucceeded() && GameMain::IsEventRunning()) {
+            Manager().Call5(true);
+            return;
+        }
         RequestScreenObject(SaveManager::StoreSucceeded() ? ScreenId::FieldMenu : ScreenId::None);
         return;
     }

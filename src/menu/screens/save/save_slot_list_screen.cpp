@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include "core/game_main.h"
 #include "input/command_code.h"
 #include "input/input_manager.h"
 #include "menu/menu_manager.h"
@@ -328,6 +329,11 @@ void SaveSlotListScreen::Back() {
     carryOver ? PlaySe6() : PlaySe3();
     if (GetScreenId() == ScreenId::LoadList) {
         Manager().SetFlags(true, false);
+    }
+    // A chapter's end opens the list from its story, with no menu under it: back goes on with the story.
+    if (IsSaving() && GameMain::IsEventRunning()) {
+        Manager().Call5(true);
+        return;
     }
     RequestScreenObject(ScreenId::None);
 }
