@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "core/game_main.h"
+#include "data/battle/game_state.h"
 #include "data/progress/progress_record.h"
 #include "engine/input/injected_input.h"
 #include "engine/object/live_count.h"
@@ -821,6 +822,7 @@ TEST_F(FieldTest, WalkingIntoAnEnemyOrBeingWalkedIntoStartsItsBattle) {
 
 TEST_F(FieldTest, TouchingAnEnemyFlashesForElevenUpdatesAndStartsTheBattle) {
     EnterMap("road", 49, 29, Facing::kRight);
+    GameState::EncounterValue5 = 7;  // left by a script's battle set-up before
     CharacterSprite& enemy = *Field().GetFieldObject(1);
     ASSERT_TRUE(Field().TriggerObject(enemy, false));
     ASSERT_NE(Field().GetGimmick(), nullptr);
@@ -835,6 +837,7 @@ TEST_F(FieldTest, TouchingAnEnemyFlashesForElevenUpdatesAndStartsTheBattle) {
     Field().Update();
     EXPECT_EQ(Field().GetState(), FieldState::Walking);
     EXPECT_NE(GameMain::State(), MainState::Field) << "the battle has the frame";
+    EXPECT_EQ(GameState::EncounterValue5, 0) << "a battle met on the field is set up afresh";
 }
 
 TEST_F(FieldTest, AScriptNeverWaitsForAGimmickThatIsNotThere) {

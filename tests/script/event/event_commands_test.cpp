@@ -175,7 +175,7 @@ TEST_F(EventOnTheField, AFadedMapChangeRunsTheEntryScriptOnceAndThenTheNextLine)
 
 TEST_F(EventOnTheField, AFadedMapChangeWithMusicPlaysItAndABattleOnTheNextLineIsFought) {
     LoadScripts(
-        "go|GoToMap inn,26,25,up,fade,mus=22\n"
+        "go|GoToMap inn,26,25,Up,Fade,MUS=22\n"
         "|Battle44\n"
         "|SetVar $<elder_answer>$5\n"
         "|end\n"
@@ -190,7 +190,8 @@ TEST_F(EventOnTheField, AFadedMapChangeWithMusicPlaysItAndABattleOnTheNextLineIs
     EXPECT_EQ(GameMain::GetMapInfo().fileName, "inn");
     EXPECT_EQ(Variable("met_elder"), 1) << "the entry script ran once";
     EXPECT_EQ(GameState::EventBattleCode, 44);
-    EXPECT_EQ(GameMain::Progress()._currentMusic, "tune_022.sab") << "the music of the option played on arrival";
+    EXPECT_EQ(GameMain::Progress()._currentMusic, "tune_022.sab")
+        << "the music of the option, in any case, played on arrival";
 
     GameState::BattleOutcome = BattleResult::Victory;
     GameMain::EndBattleFlow();
