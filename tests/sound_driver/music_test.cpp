@@ -3,6 +3,7 @@
 #include "sound_driver/control/facade.h"
 #include "sound_driver/music/instrument.h"
 #include "sound_driver/music_fixture.h"
+#include "sound_driver/positional/zoht_lay.h"
 
 namespace QARN::Sd::test {
 namespace {
@@ -85,6 +86,35 @@ TEST_F(MusicTest, AMusicBankGivesItsMusicsPositionalValues) {
     EXPECT_EQ(parameters.record.soundFlags, SABSOUNDHEADER::kFixedVolume);
     EXPECT_EQ(controller.GetSoundParameters(parameters, 1), ZOHT_OUT_OF_RANGE);
     EXPECT_EQ(parameters.record.param1C, 0.0f);
+}
+
+// A positional object that plays a music passes the music's own orders on to the music it made.
+TEST_F(MusicTest, APositionalObjectsMusicTakesItsOrdersThroughTheObject) {
+    MusicBankContents contents =
+        MusicBank({MusicSection("first", 1, {0}, 0), MusicSection("second", 1, {0}, 1)}, {Level(kBar, kLoud)});
+    contents.musics[0].header.param20 = 10.0f;  // Heard up to ten away.
+    contents.musics[0].header.param24 = 2.0f;
+    const ZohtHandle bank = CreateBank(WriteMusicBank(contents));
+    ASSERT_EQ(Lay::ZohtLay::Initialize({.numSoundObjects = 8, .numActions = 64}), ZOHT_OK);
+    zohtLayListenerSetTransformation(false, 0, 0, 0, 0, 0, 1, 0, 1, 0);
+    ZohtHandle object = 0;
+    ASSERT_EQ(zohtLayCreateDynamicSoundObject(&object, bank, 0), ZOHT_OK);
+    EXPECT_EQ(zohtMusicSetNextSection(object, 1), ZOHT_REFUSED) << "before it has made its music";
+    zohtSoundSetPosition(object, false, 1.0f, 0.0f, 0.0f);
+    ASSERT_EQ(zohtMusicPlayFrom(object, 0, 0, 0.0f, 0.0f), ZOHT_OK);
+    const auto ticks = [](int count) {
+        for (int tick = 0; tick < count; ++tick) {
+            Lay::ZohtLay::Step(0.032f);
+            zohtStepUpdate(0.0f);
+            Render();
+        }
+    };
+    ticks(4);
+    EXPECT_EQ(zohtMusicGetSectionIndex(object), 0);
+    EXPECT_EQ(zohtMusicSetNextSection(object, 1), ZOHT_OK);
+    ticks(2);
+    EXPECT_EQ(zohtMusicGetNextSectionIndex(object), 1);
+    zohtLayRelease();
 }
 
 // A music's play length is the seconds its record keeps, which records older than version 10 lack.

@@ -2,6 +2,7 @@
 
 #include <limits>
 
+#include "sound_driver/control/controllers.h"
 #include "sound_driver/driver_fixture.h"
 #include "sound_driver/files/bank_writer.h"
 
@@ -47,6 +48,16 @@ TEST_F(SoundTest, AMissingSoundIsRefusedAndSilent) {
     EXPECT_LT(zohtSoundPlay(sound, 0.0f, 0.0f), 0);
     const std::vector<std::int16_t> mix = Run(4);
     EXPECT_TRUE(std::ranges::all_of(mix, [](std::int16_t sample) { return sample == 0; }));
+}
+
+TEST_F(SoundTest, ABanksNumberIsToldAsASignedSixteenBitNumber) {
+    for (const auto& [stored, told] : {std::pair<std::uint16_t, int>{7, 7}, {0x7FFF, 32767}, {0xFFFE, -2}}) {
+        const ZohtHandle bank = CreateBank(WriteBank(SimpleBank("numbered", stored, kEffects, 64, LoopingTone())));
+        Driver::BANKPARAMETERS parameters;
+        ASSERT_EQ(Driver::BankController(bank).GetParameters(parameters), ZOHT_OK);
+        EXPECT_EQ(parameters.number, told) << stored;
+        EXPECT_EQ(zohtBankDestroy(bank, false), ZOHT_OK);
+    }
 }
 
 TEST_F(SoundTest, ASoundInACategoryThatIsNotUsedEndsAtOnce) {

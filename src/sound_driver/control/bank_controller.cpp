@@ -145,7 +145,8 @@ ZohtStatus BankController::GetParameters(BANKPARAMETERS& parameters) const {
     parameters = {};
     return ReadFile([&](const SabFile& file) {
         CopyName(file.GetName(), parameters.name);
-        parameters.number = file.GetBankNumber();
+        // The file keeps it unsigned; it is told as a signed 16-bit number.
+        parameters.number = static_cast<std::int16_t>(file.GetBankNumber());
         return ZOHT_OK;
     });
 }

@@ -108,7 +108,7 @@ ZohtStatus StartManagers(const Zoht::INIT_PARAM& param) {
         starts(VoiceManager::Initialize(pools.voices)) && starts(DelegateManager::Initialize(!steppedByHand)) &&
         starts(Vesk::MusicManager::Initialize(param.maxMusicTracks, param.maxMusics)) &&
         (param.maxInstruments == 0 || starts(Vesk::InstrumentManager::Initialize(param.maxInstruments)))) {
-        MacroManager::Initialize(pools.sounds + param.maxMusics);
+        MacroManager::Initialize(param.maxMusicTracks + pools.sounds);
     }
     return status;
 }

@@ -17,7 +17,21 @@ std::int32_t Word(Timing timing) {
 }  // namespace
 
 ZohtHandle MusicController::GetMusicHandle() const {
-    return KindOf(GetHandle()) == HandleKind::Music ? GetHandle() : 0;
+    switch (KindOf(GetHandle())) {
+        case HandleKind::Music:
+            return GetHandle();
+        case HandleKind::Positional: {
+            // The music that the positional object made for itself, while it has one.
+            ZohtHandle music = 0;
+            Lay::ReadObject(GetHandle(), [&music](const Lay::SoundSourceObject& object) {
+                music = object.GetSoundHandle();
+                return ZOHT_OK;
+            });
+            return music;
+        }
+        default:
+            return 0;
+    }
 }
 
 ZohtStatus MusicController::QueueMusic(Driver::ACTION action) const {

@@ -52,17 +52,10 @@ ZohtStatus ReadPositionalSound(ZohtHandle handle, T& result, T fallback, Read re
     });
 }
 
+/// The object's own states up to suspended read as they are; a finished object still reads as playing.
 ZohtSoundState PositionalState(const Lay::SoundSourceObject& object) {
-    switch (object.GetState()) {
-        case Lay::SoundObject::Status::Initialised:
-            return ZOHT_SOUND_PREPARING;
-        case Lay::SoundObject::Status::Active:
-            return ZOHT_SOUND_PLAYING;
-        case Lay::SoundObject::Status::Suspended:
-            return ZOHT_SOUND_SUSPENDED;
-        default:
-            return ZOHT_SOUND_NONE;
-    }
+    const auto state = static_cast<int>(object.GetState());
+    return state <= ZOHT_SOUND_SUSPENDED ? static_cast<ZohtSoundState>(state) : ZOHT_SOUND_PLAYING;
 }
 
 }  // namespace
