@@ -563,6 +563,31 @@ TEST_F(StreamedMusic, AStreamedMusicSoundsAsItDoesFromMemoryAndChangesSectionOnT
     EXPECT_EQ(zohtBankDestroy(streamed, false), ZOHT_OK);
 }
 
+TEST_F(StreamedMusic, AStreamedLayerThatIsNotToLoopPlaysOnPastItsLoopEndAsFromMemory) {
+    // A layer played once whose material marks a loop over its first half bar: kept from looping, it goes on into the
+    // other tone of its second half, from a stream as from memory.
+    std::vector<std::int16_t> once = Cosine(kBar / 2);
+    const std::vector<std::int16_t> tail = Cosine(kBar / 2, 1, 750.0);
+    once.insert(once.end(), tail.begin(), tail.end());
+    MusicBankContents contents = MusicBank({MusicSection("once", 2, {0}, 0)},
+                                           {PackPcm(once, 1, 32000, MaterialLoop{.start = 0, .end = kBar / 2 - 1})});
+    contents.musics[0].sections[0].layers[0].loopKind = MAB_LAYER_HEADER::OneShot;
+    const std::vector<std::uint8_t> bytes = WriteMusicBank(contents);
+    constexpr int kBlocks = kBar / ZOHT_BLOCK_FRAMES;
+    const auto nothing = [](ZohtHandle) {};
+    const std::vector<std::int16_t> onMemory = Hear(CreateBank(bytes), 1, kBlocks, nothing);
+    zohtSoundStop(_sound, 0.0f);
+    Update(3);
+    const ZohtHandle streamed = CreateStreamBank(bytes, 2 * 32768, ".mab", 2);
+    ASSERT_NE(streamed, 0u);
+    std::vector<std::int16_t> fromFile = Hear(streamed, 1, kBlocks, nothing);
+    ASSERT_GT(onMemory.size(), std::size_t{kBar} * ZOHT_CHANNELS);
+    fromFile.resize(std::min(fromFile.size(), onMemory.size()));
+    ASSERT_GT(fromFile.size(), std::size_t{kBar} * ZOHT_CHANNELS);
+    EXPECT_TRUE(std::ranges::equal(fromFile, std::span(onMemory).first(fromFile.size())));
+    StopAndDestroy(streamed);
+}
+
 /// A quiet music whose moves into section 1 and into mode 1 sound a loud effect whose first sample is its sync point.
 MusicBankContents QuietWithEffects() {
     MabModeContents still{.name = "still", .layerVolumes = {{1.0f, 0.0f}, {1.0f, 0.0f}}};

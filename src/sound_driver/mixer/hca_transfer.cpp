@@ -207,6 +207,10 @@ Transfer::Buffer HcaTransfer::NextBuffer(bool looping) {
     return {};
 }
 
+ZohtStatus HcaTransfer::SetStreamLoop(bool enable) {
+    return _stream != nullptr ? _stream->SetEnableLoop(enable) : ZOHT_OK;
+}
+
 bool HcaTransfer::FeedMixer(bool looping) {
     bool end = false;
     HCADecoder_IsEndOfDecodeRegion(_decoder, &end);

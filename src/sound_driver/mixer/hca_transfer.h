@@ -20,6 +20,7 @@ public:
     Buffer NextBuffer(bool looping) override;
     HCADecoder* MixerDecoder() const override { return _extra.mixerFlag != 0 ? _decoder : nullptr; }
     bool FeedMixer(bool looping) override;
+    ZohtStatus SetStreamLoop(bool enable) override;
 
 private:
     bool Open() override;

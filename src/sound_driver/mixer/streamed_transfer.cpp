@@ -33,6 +33,7 @@ public:
         return sample <= 0 || _stream.SeekSample(sample, false) != ZOHT_OUT_OF_RANGE;
     }
     std::int64_t StartSample(std::int64_t /*requested*/) const override { return _stream.GetSeekSample(); }
+    ZohtStatus SetStreamLoop(bool enable) override { return _stream.SetEnableLoop(enable); }
 
 protected:
     /// At least `bytes` are ready, or why not. A loop's end is stepped over while `looping`, and ends the data else.

@@ -50,6 +50,9 @@ public:
     /// While `looping`, a buffer never reaches past the loop's end, and the one after begins at its start.
     virtual Buffer NextBuffer(bool looping) = 0;
     virtual void OnBufferPlayed(std::size_t /*context*/) {}
+    /// Tells a streamed material's stream whether to go back to the loop's start at its end; the stream refuses once
+    /// it has read up to that end. A material in memory has nothing to tell.
+    virtual ZohtStatus SetStreamLoop(bool /*enable*/) { return ZOHT_OK; }
 
     /// For material that the HCA mixer voice decodes: the decoder it reads, null for any other.
     virtual HCADecoder* MixerDecoder() const { return nullptr; }

@@ -66,6 +66,7 @@ ZohtStatus Voice::Initialize(const INIT_PARAM& param) {
     if (!_transfer) {
         return Finish(ZOHT_REFUSED);
     }
+    _transfer->SetStreamLoop(_loop);
     if (!SeekTo(param.startSeconds)) {
         return Finish(ZOHT_OK);
     }
@@ -292,6 +293,10 @@ ZohtStatus Voice::SetSendVolume(float volume, int send, bool relative) {
 
 ZohtStatus Voice::EnableLoop(bool enable) {
     if (!IsLive() && !IsMixerLive()) {
+        return ZOHT_REFUSED;
+    }
+    // A stream that has already read up to its loop's end keeps going the way it went.
+    if (_transfer->SetStreamLoop(enable) != ZOHT_OK) {
         return ZOHT_REFUSED;
     }
     _loop = enable;
