@@ -341,6 +341,41 @@ TEST_F(MusicTest, SuspensionsNestAndAStopWhileSuspendedEndsAtOnce) {
     EXPECT_EQ(zohtSoundGetState(music), ZOHT_SOUND_NONE);
 }
 
+// A music with its own suspend fade comes back as long after a resume as its suspension took to fade; suspended
+// again while it is still silent, it holds that silence where it had got to and is silent at once.
+TEST_F(MusicTest, ASuspensionWhileStillComingBackHoldsTheSilenceWhereItHadGotTo) {
+    MusicBankContents contents = MusicBank({MusicSection("loop", 1, {0}, 0)}, {Level(kBar, kLoud)});
+    contents.musics[0].header.musicFlags |= MAB_MUSIC_HEADER::kOwnSuspendFade;
+    const ZohtHandle music = CreateMusic(contents);
+    zohtSoundPlay(music, 0.0f, 0.0f);
+    Run(5);
+    const auto blocksUntilHeard = [] {
+        int blocks = 0;
+        while (blocks < 60 && std::abs(Run(1).back()) <= kHeard) {
+            ++blocks;
+        }
+        return blocks;
+    };
+    zohtSoundSuspend(music, 0.2f);
+    Run(20);
+    ASSERT_EQ(zohtSoundGetState(music), ZOHT_SOUND_SUSPENDED);
+    zohtSoundResume(music, 0.0f);
+    const int wholeSilence = blocksUntilHeard();
+    ASSERT_LT(wholeSilence, 60);
+
+    zohtSoundSuspend(music, 0.2f);
+    Run(20);
+    zohtSoundResume(music, 0.0f);
+    Run(6);  // 0.096 of its 0.2 seconds of silence have gone.
+    zohtSoundSuspend(music, 0.2f);
+    EXPECT_EQ(zohtSoundGetState(music), ZOHT_SOUND_SUSPENDED) << "at once";
+    Run(20);
+    zohtSoundResume(music, 0.0f);
+    const int restOfTheSilence = blocksUntilHeard();
+    EXPECT_GE(restOfTheSilence, wholeSilence - 7);
+    EXPECT_LE(restOfTheSilence, wholeSilence - 5);
+}
+
 TEST_F(MusicTest, TheMusicPoolRefusesOneTooManyWithAZeroHandle) {
     const std::vector<std::uint8_t> bytes =
         WriteMusicBank(MusicBank({MusicSection("loop", 1, {0}, 0)}, {Level(kBar, kLoud)}));

@@ -378,10 +378,16 @@ void Music::ResumeVoices() {
 void Music::Suspend(float fadeSeconds, int curveIndex) {
     if (_suspendCount <= 0) {
         _faders.suspendFade.SetTarget(0.0f, fadeSeconds, curveIndex);
-        if (HasRecord() && _record.UsesOwnSuspendFade()) {
+        const bool ownFade = HasRecord() && _record.UsesOwnSuspendFade();
+        // Suspended again while still silent after a resume, it holds that silence where it had got to, for the next
+        // resume to count down from, and falls silent at once.
+        const bool stillSilent = ownFade && _suspendTimer.IsActive();
+        if (stillSilent) {
+            _suspendTimer = DynamicValue(_suspendTimer.GetValue());
+        } else if (ownFade) {
             _suspendTimer.SetTarget(fadeSeconds, fadeSeconds);
         }
-        if (fadeSeconds > 0.0f) {
+        if (fadeSeconds > 0.0f && !stillSilent) {
             _suspendState = SuspendState::FadingOut;
         } else {
             SuspendVoices();
