@@ -572,6 +572,11 @@ void FieldManager::UpdatePauseMessage() {
     }
 }
 
+void FieldManager::ScrollTileMap() {
+    _tileMap->SetScroll(_shakeX + ToScreen(_scrollX + _viewOffset.x), _shakeY + ToScreen(_scrollY + _viewOffset.y),
+                        -_parallaxX / 4, -_parallaxY / 4);
+}
+
 void FieldManager::Draw() {
     if (_tileMap->mapName.empty()) {
         return;
@@ -607,8 +612,7 @@ void FieldManager::Draw() {
     if (_scrollFrozen) {
         return;
     }
-    _tileMap->SetScroll(_shakeX + ToScreen(_scrollX + _viewOffset.x), _shakeY + ToScreen(_scrollY + _viewOffset.y),
-                        -_parallaxX / 4, -_parallaxY / 4);
+    ScrollTileMap();
     if (_state != FieldState::BattleStart) {
         if (_captureEffectOn) {
             DrawCaptureEffect();

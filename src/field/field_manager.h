@@ -267,6 +267,8 @@ private:
     /// Puts a figure `dx`, `dy` field pixels from the camera. Both it and the map's scroll are rounded to screen pixels
     /// from the map's origin, so that a figure standing on the ground keeps its place on it while the camera moves.
     void SetScreenPlace(CharacterSprite& object, int dx, int dy) const;
+    /// The tile map's view follows the camera, with the shake and the parallax.
+    void ScrollTileMap();
     /// The upper floors of the two-floor map that show where the leader stands.
     void ShowFloorsAround(int x, int y);
 

@@ -340,6 +340,8 @@ void FieldManager::ChangeMap(int mapId, int x, int y, int flags, bool fromLoad) 
         ResumeSavedScripts();
     }
     PlaceSprite(GetLeader(), 3);
+    // The switch under the arriving party is found on the screen, so the map's view must already follow the camera.
+    ScrollTileMap();
     _tileMap->silent = true;
     CheckTileEventChange(GetLeader(), FlagsAt(GetLeader()._tileX, GetLeader()._tileY), 0);
     _tileMap->silent = false;

@@ -373,6 +373,15 @@ TEST_F(FieldTest, AFloorSwitchClicksWhenSteppedOnButNotWhileItsMapIsEntered) {
     }
 }
 
+TEST_F(FieldTest, TheMapsViewFollowsTheCameraBeforeTheArrivalLooksForASwitchUnderTheParty) {
+    Field().ChangeMap(TileMap::FindMapIdByName("village"), 60, 40, Facing::kDown, true);
+    const TileMap& map = Field().GetTileMap();
+    const std::pair arrived(map.viewX, map.viewY);
+    RunFrames(1);
+    EXPECT_EQ(std::pair(map.viewX, map.viewY), arrived) << "the first drawn frame scrolls the map no further";
+    EXPECT_NE(arrived, std::pair(0, 0));
+}
+
 TEST_F(FieldTest, ADoorFadesOutLandsOnItsTileAndSavesTheGame) {
     EnterMap("village", 22, 20, Facing::kDown);
     const auto save = engine::folders::Persistent() / "saves" / "slot0";
