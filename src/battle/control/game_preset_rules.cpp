@@ -14,6 +14,8 @@ namespace ember {
 namespace {
 
 constexpr int kChallengeBattle = 255;
+/// The drill in the village is fought by the challenge's rules, against a line-up of its own.
+constexpr int kDrillBattle = 219;
 /// The challenge is led from the reserve by this character, when it heads the party.
 constexpr int kChallengeLeader = 2;
 /// While this story value holds this, the battles that keep their results on a defeat do not.
@@ -103,7 +105,7 @@ void GamePreset::ApplyBattleId() {
     GameState::EventCode124 = n == 124;
     GameState::EventCode142 = n == 142;
     GameState::EventCode225To239 = InRange(n, 225, 239);
-    GameState::EventCode255 = n == kChallengeBattle;
+    GameState::EventCode255 = n == kChallengeBattle || n == kDrillBattle;
     GameState::EventCode20To25Or93To96 = InRange(n, 20, 25) || InRange(n, 93, 96);
     const bool storyStopsKeeping =
         GameMain::Progress()._progressValues[kStoryStageValue] == kStoryStageWithoutKeeping || GameState::EventCode21;

@@ -97,6 +97,37 @@ TEST(ShippedTables, EverySkillThatCanBeLearnedCanBeUsed) {
     }
 }
 
+TEST(ShippedTables, TheRowsThatTheRulesSingleOutHoldTheirOwnValues) {
+    // The challenge: the long night alone, its first place moved, on a background of its own.
+    const BattleDefinition& challenge = MasterData::BattleDefinitionTable[254];
+    EXPECT_EQ(challenge._id, 6654);
+    EXPECT_EQ(challenge._enemies, (std::array{310, -1, -1, -1, -1, -1}));
+    EXPECT_EQ(challenge._enemyCount, -1);
+    EXPECT_EQ(challenge._formation, -1);
+    EXPECT_TRUE(challenge._flags[11]);
+    EXPECT_EQ(std::ranges::count(challenge._flags, true), 1);
+    EXPECT_EQ(challenge._slotPositions, (std::array{20, 8, -1, -1, -1, -1}));
+    EXPECT_EQ(challenge._battleMap, 316);
+    // The bulwark and the archers' nest bring the party actions 17 and 20.
+    EXPECT_EQ(MasterData::FormationTable[8]._actionEntry, 18);
+    EXPECT_EQ(MasterData::FormationTable[9]._actionEntry, 21);
+}
+
+TEST(ShippedTables, EveryValueLiesInTheRangeOfItsField) {
+    for (int id = 0; id < kAllySkillCount; ++id) {
+        EXPECT_GE(MasterData::AllySkills[id]._powerScale, 0) << id;
+        EXPECT_LE(MasterData::AllySkills[id]._powerScale, 5) << id;
+    }
+    for (int id = 0; id < kEnemySkillCount; ++id) {
+        const bool wholeSide = id == 184 || id == 227;
+        EXPECT_EQ(MasterData::EnemySkills[id]._area == ActionArea::WholeSide, wholeSide) << id;
+    }
+    for (int number = 0; number < kEnemyCount; ++number) {
+        const int second = MasterData::EnemyTable[number]._equipment1;
+        EXPECT_TRUE(second == -1 || (second >= 96 && second <= 211)) << number << " wears " << second;
+    }
+}
+
 TEST(ShippedTables, TheFirstChapterMeetsOnlyTheEnemiesThatWereDrawnForIt) {
     // A rank of 0, the lowest band but one, and three members.
     constexpr int kHighestLevel = 19;
