@@ -3,6 +3,7 @@
 #include <array>
 #include <memory>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -239,6 +240,8 @@ private:
     /// The last member in the line-up, at that place, waits in the reserve slot.
     void SetUpGuest(int last);
     void SetupEnemyUnits();
+    /// What a numbered battle's definition changes about its enemies once they are set up.
+    void ApplySpecialEnemyRules();
     /// The places of the units on the stage, and the key member: the hero, whose fall ends the battle.
     void SetupCombinedUnits();
     /// The victory and the defeat undo or finish what the special ally rules changed.
@@ -299,6 +302,11 @@ private:
     /// Lets go of what the battle made, and stores its outcome where the event scripts read it.
     void ReleaseBattleObjects();
     void ReleaseStage();
+    /// The map behind the stage: the one that the battle's number or definition names, else the one where it
+    /// started; battles 21 and 28 have a moving background instead. The battle's definition is taken here.
+    void LoadBattleBackground();
+    /// The path of the battle background under that key of the battle tables.
+    static std::string BattleMapName(int key);
     /// The waves of the background map of that name, or the plain defaults when it has none.
     static void ApplyBackgroundWaves(std::string_view mapName);
     void ReloadBackground(std::string_view map, std::string_view wavesOf);

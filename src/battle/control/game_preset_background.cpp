@@ -1,11 +1,16 @@
 // GamePreset: the background map behind the stage, and the waves that some of them ripple with.
 
+#include <algorithm>
 #include <array>
+#include <string>
 #include <string_view>
 
 #include "battle/control/game_preset.h"
 #include "data/battle/game_state.h"
+#include "data/master/battle_static_tables.h"
+#include "data/master/master_data.h"
 #include "field/tilemap/tile_map.h"
+#include "render/components/background_layers.h"
 
 namespace ember {
 namespace {
@@ -31,6 +36,56 @@ constexpr std::array<BackgroundWaves, 2> kBackgroundWaves{{
 constexpr std::string_view kDefaultBackground = "maps/battle/road";
 constexpr std::string_view kDefaultBackgroundKey = "road";
 constexpr std::string_view kSecondBackground = "maps/battle/summit";
+
+/// Every battle background lies in this folder.
+constexpr std::string_view kBattleMapFolder = "maps/battle/";
+
+/// The numbered battles that are fought on a background of their own, whatever their definition names.
+struct FixedBackground {
+    int battle;
+    int key;
+};
+constexpr std::array<FixedBackground, 12> kFixedBackgrounds{{
+    {4, 340},
+    {9, 49},
+    {10, 49},
+    {16, 180},
+    {29, 147},
+    {177, 69},
+    {178, 232},
+    {179, 2},
+    {180, 292},
+    {181, 14},
+    {182, 69},
+    {183, 145},
+}};
+
+/// The key of a numbered battle's background; below 0 keeps the map where the battle started.
+int BackgroundKeyOf(int battle, const BattleDefinition& definition) {
+    for (const FixedBackground& row : kFixedBackgrounds) {
+        if (row.battle == battle) {
+            return row.key;
+        }
+    }
+    return definition._battleMap;
+}
+
+/// What a scripted battle that names no numbered battle reads of its definition: nothing of its own.
+BattleDefinition NoDefinition() {
+    BattleDefinition none;
+    none._leaderHpFactor = 1;
+    none._followerHpFactor = 1;
+    for (int* field : {&none._ladderRow, &none._encounterGroup, &none._enemyCount, &none._formation,
+                       &none._reinforcementCount, &none._reinforcementChance, &none._battleEvent, &none._valueC,
+                       &none._enemyStatBase, &none._battleMap, &none._ruleRound, &none._valueD}) {
+        *field = -1;
+    }
+    std::ranges::fill(none._enemies, -1);
+    std::ranges::fill(none._valuesB, -1);
+    std::ranges::fill(none._reinforcements, -1);
+    std::ranges::fill(none._slotPositions, -1);
+    return none;
+}
 
 /// The text after the last directory separator.
 std::string_view FileNamePart(std::string_view path) {
@@ -63,6 +118,41 @@ void GamePreset::ApplyBackgroundWaves(std::string_view mapName) {
     WaveBY = 0.02F;
     WavePhaseB = 0.0F;
     WaveStepB = 0.02F;
+}
+
+std::string GamePreset::BattleMapName(int key) {
+    return std::string(kBattleMapFolder) + std::string(BattleStaticTables::GetPresetName(key));
+}
+
+void GamePreset::LoadBattleBackground() {
+    RotateAngle = 0.0F;
+    RotateScale = 0.0F;
+    ScreenOffset = {};
+    if (GameState::EventCode28 || GameState::EventCode21) {
+        _effectBackground = std::make_unique<BackgroundLayerSlot>();
+        _effectBackground->Start(GameState::EventCode28 ? BackgroundLayerSlot::Kind::Reel
+                                                        : BackgroundLayerSlot::Kind::Wandering);
+        return;
+    }
+    _background = std::make_unique<TileMap>();
+    const std::string saved = GameState::MapName;
+    if (GameState::BattleOrigin == battle_origins::kScripted) {
+        const int battle = GameState::EventBattleCode;
+        const bool numbered = battle >= 1 && battle <= kBattleDefinitionCount;
+        GameState::BattleRow = numbered ? MasterData::BattleDefinitionTable[battle - 1] : NoDefinition();
+        const int key = BackgroundKeyOf(battle, GameState::BattleRow);
+        if (key >= 0) {
+            GameState::MapName = BattleMapName(key);
+        }
+        if (!GameState::MapName.starts_with(kBattleMapFolder)) {
+            GameState::MapName = std::string(kBattleMapFolder) + GameState::MapName;
+        }
+    }
+    ApplyBackgroundWaves(GameState::MapName);
+    if (!_background->Load(GameState::MapName)) {
+        _background->Load(GameState::kDefaultMapName);
+    }
+    GameState::MapName = saved;
 }
 
 void GamePreset::ReloadBackground(std::string_view map, std::string_view wavesOf) {

@@ -23,7 +23,6 @@ constexpr int kLastPresetBattle = 217;
 /// The last of them shows again the party that won the challenge.
 constexpr int kRepeatedBattle = 217;
 constexpr int kRepeatedBattleBackground = 316;
-constexpr std::string_view kBackgroundPrefix = "maps/battle/";
 
 /// One battle of a fixed party: the party's mode and formation, the background's key, and the opening action with
 /// its actors, their values and its targets.
@@ -63,10 +62,6 @@ const std::array<PresetBattleRow, kRepeatedBattle - kFirstPresetBattle>& PresetB
         {1, 5, 216, Plan, 51, {0, 3, 4}, {4, 5, 2}, {10}},
     }};
     return kRows;
-}
-
-std::string BackgroundName(int key) {
-    return std::string(kBackgroundPrefix) + std::string(BattleStaticTables::GetPresetName(key));
 }
 
 /// The opening action: every target struck, every actor and target in its plain state.
@@ -135,7 +130,7 @@ void GamePreset::PresetBattle(int battle) {
     progress._memberCount = ProgressRecord::kPartySize;
     progress.SetGlobalFlags();
     progress.CheckFormation();
-    GameState::MapName = BackgroundName(row.backgroundKey);
+    GameState::MapName = GamePreset::BattleMapName(row.backgroundKey);
     GameState::SceneParticipants.push_back(BuildOpeningAction(row));
     GameState::PresetActive = true;
 }
@@ -166,7 +161,7 @@ void GamePreset::RepeatLastChallenge() {
         progress._formationSlots[slot] = GameState::NewGamePartyB[slot];
     }
     progress._memberCount = GameState::SceneValueA;
-    GameState::MapName = BackgroundName(kRepeatedBattleBackground);
+    GameState::MapName = GamePreset::BattleMapName(kRepeatedBattleBackground);
     if (GameState::NewGameSetup) {
         GameState::SceneParticipants.push_back(GameState::NewGameSetup);
     }

@@ -280,7 +280,25 @@ void GamePreset::SetupEnemyUnits() {
         enemy._participates = true;
         GameState::PositionEnabled[position] = true;
     }
+    ApplySpecialEnemyRules();
     EnemyParty.ApplyFormation();
+}
+
+void GamePreset::ApplySpecialEnemyRules() {
+    if (GameState::BattleOrigin != battle_origins::kScripted) {
+        return;
+    }
+    // A numbered battle's leader and its followers may stand longer than their kind, and all may act at one pace.
+    const BattleDefinition& definition = GameState::BattleRow;
+    const int count = std::min(static_cast<int>(std::ssize(GameState::EnemyEntries)), slots::kFieldPositions);
+    for (int position = 0; position < count; ++position) {
+        BattleUnit& enemy = EnemyParty.GetMember(position);
+        enemy.ScaleMaxHp(position == 0 ? definition._leaderHpFactor : definition._followerHpFactor);
+        if (definition._enemyStatBase >= 0) {
+            enemy.SetStat2Base(definition._enemyStatBase);
+            enemy.RollOrderBase();
+        }
+    }
 }
 
 void GamePreset::SetupCombinedUnits() {
@@ -338,17 +356,7 @@ void GamePreset::SetUpBattle() {
     GameState::ResultListB.clear();
     ApplyBattleId();
     AudioManager::PlayBgmByNumber(BattleMusicNumber());
-    if (GameState::EventCode21 || GameState::EventCode28) {
-        _effectBackground = std::make_unique<BackgroundLayerSlot>();
-        _effectBackground->Start(GameState::EventCode28 ? BackgroundLayerSlot::Kind::Reel
-                                                        : BackgroundLayerSlot::Kind::Wandering);
-    } else {
-        _background = std::make_unique<TileMap>();
-        if (!_background->Load(GameState::MapName)) {
-            _background->Load(GameState::kDefaultMapName);
-        }
-        ApplyBackgroundWaves(GameState::MapName);
-    }
+    LoadBattleBackground();
     SetupAllyUnits();
     SetupEnemyUnits();
     SetupCombinedUnits();

@@ -159,6 +159,67 @@ TEST_F(BattleStatesTest, TheWeatherOverTheStageComesOnWithTheCommandsExceptWhere
     EXPECT_EQ(TakeErrorCount(), 0);
 }
 
+TEST_F(BattleStatesTest, ANumberedBattleTakesItsDefinitionWithTheStrengthOfItsEnemies) {
+    const auto Enemy = [](int position) -> BattleUnit& { return Battle().EnemyParty.GetMember(position); };
+    const auto enter = [this](int battle, const std::vector<int>& enemies) {
+        Battle().Dispose();
+        GameRegistry::Get().preset = std::make_shared<GamePreset>();
+        GameMain::SetState(MainState::Field);
+        ArrangeEnemies(enemies);
+        GameState::EventBattleCode = battle;
+        GameMain::EnterBattleFlow(battle_origins::kScripted);
+        RunFrames(1);
+    };
+    // Battle 45: its leader stands three times as long as its kind, each follower twice; it tries twice a round to
+    // bring a newcomer in.
+    enter(45, {0, 1, 1});
+    EXPECT_EQ(GameState::BattleRow._id, 6444);
+    EXPECT_EQ(GameState::BattleRow._reinforcementCount, 2);
+    EXPECT_EQ(Enemy(0).GetMaxHp(), 3 * MasterData::EnemyTable[0]._hp);
+    EXPECT_EQ(Enemy(0).GetHp(), Enemy(0).GetMaxHp());
+    EXPECT_EQ(Enemy(1).GetMaxHp(), 2 * MasterData::EnemyTable[1]._hp);
+    EXPECT_EQ(Enemy(2).GetHp(), 2 * MasterData::EnemyTable[1]._hp);
+    // Battle 143 sets every enemy's pace to 15; battle 1 leaves the enemies as their kinds are.
+    enter(143, {0, 1});
+    for (const int position : {0, 1}) {
+        EXPECT_EQ(Enemy(position).GetStat2() - Enemy(position).GetStat2Bonus(), 15) << position;
+    }
+    enter(1, {0});
+    EXPECT_EQ(GameState::BattleRow._id, 6400);
+    EXPECT_EQ(Enemy(0).GetMaxHp(), MasterData::EnemyTable[0]._hp);
+    EXPECT_EQ(Enemy(0).GetStat2() - Enemy(0).GetStat2Bonus(), MasterData::EnemyTable[0]._stats[2]);
+    GameMain::SetState(MainState::Field);
+    GameState::EventBattleCode = 0;
+    EXPECT_EQ(TakeErrorCount(), 0);
+}
+
+TEST_F(BattleStatesTest, ANumberedBattleIsFoughtOnTheBackgroundThatItsNumberOrItsDefinitionNames) {
+    struct Case {
+        int battle;
+        bool waves;
+        float waveBX;
+    };
+    // Battle 1 names none and stays on the road where it started; battle 4 has the summit whatever its definition
+    // says; battle 18's definition names the cave (key 169).
+    for (const Case& c : {Case{1, false, 12.0F}, Case{4, true, 8.0F}, Case{18, true, 4.0F}}) {
+        GameState::MapName = GameState::kDefaultMapName;
+        GameState::EventBattleCode = c.battle;
+        GameMain::SetState(MainState::Field);
+        GameMain::EnterBattleFlow(battle_origins::kScripted);
+        RunFrames(1);
+        EXPECT_EQ(GamePreset::BackgroundParamsFound, c.waves) << c.battle;
+        EXPECT_FLOAT_EQ(GamePreset::WaveBX, c.waveBX) << c.battle;
+        ASSERT_NE(Battle().Background(), nullptr);
+        EXPECT_TRUE(Battle().Background()->IsLoaded()) << c.battle;
+        EXPECT_EQ(GameState::MapName, GameState::kDefaultMapName) << "the field's background is kept for the field";
+        Battle().Dispose();
+        GameRegistry::Get().preset = std::make_shared<GamePreset>();
+    }
+    GameMain::SetState(MainState::Field);
+    GameState::EventBattleCode = 0;
+    EXPECT_EQ(TakeErrorCount(), 0);
+}
+
 TEST_F(BattleStatesTest, TheClosingShowSwitchesTheBackgroundAndItsWaves) {
     GameState::MapName = "maps/battle/cave";
     GameMain::EnterBattleFlow(battle_origins::kScripted);
