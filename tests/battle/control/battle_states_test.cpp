@@ -193,6 +193,29 @@ TEST_F(BattleStatesTest, ANumberedBattleTakesItsDefinitionWithTheStrengthOfItsEn
     EXPECT_EQ(TakeErrorCount(), 0);
 }
 
+TEST_F(BattleStatesTest, ANumberedBattleWithReinforcementsBringsANewcomerIntoAFallenPlace) {
+    // Battle 75 draws its own group, the hexer and two of its kin, and always brings one of its four newcomers in.
+    GameState::EnemyEntries.clear();
+    GameState::EventBattleCode = 75;
+    GameMain::EnterBattleFlow(battle_origins::kScripted);
+    ASSERT_TRUE(RunUntil(WaitsForCommands, 900));
+    ASSERT_GE(GameState::EnemyEntries.size(), 2U);
+    BattleUnit& fallen = Battle().EnemyParty.GetMember(1);
+    fallen.KnockOut();
+    CommandTheRound();
+    ASSERT_TRUE(RunUntil([] { return InState(&GamePreset::CommandPhase); }, 3000)) << "the round never ended";
+    ASSERT_EQ(GameState::BattleOutcome, BattleResult::Undecided);
+    EXPECT_TRUE(fallen.CanAct()) << "a newcomer stands in the fallen one's place";
+    const int newcomer = GameState::EnemyEntries[1].KindId;
+    EXPECT_TRUE(newcomer == 115 || newcomer == 4 || newcomer == 213 || newcomer == 38) << newcomer;
+    EXPECT_EQ(fallen._characterId, newcomer);
+    Battle().Dispose();
+    GameRegistry::Get().preset = std::make_shared<GamePreset>();
+    GameMain::SetState(MainState::Field);
+    GameState::EventBattleCode = 0;
+    EXPECT_EQ(TakeErrorCount(), 0);
+}
+
 TEST_F(BattleStatesTest, ANumberedBattleIsFoughtOnTheBackgroundThatItsNumberOrItsDefinitionNames) {
     struct Case {
         int battle;
