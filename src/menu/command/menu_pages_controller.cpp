@@ -42,6 +42,11 @@ constexpr int kSpecialPage = 2;
 constexpr engine::Color32 kRowColor{255, 255, 255, 255};
 /// An action that the party's points do not cover.
 constexpr engine::Color32 kUnaffordableColor{128, 128, 128, 255};
+/// The key guide's hints: the page keys beside the list, and the key that asks whether to give the battle up.
+constexpr int kPageHintCell = 6;
+constexpr int kPageHint = 5;
+constexpr int kLeaveHintCell = 2;
+constexpr int kLeaveHint = 23;
 
 BattleUnit& AllyAt(int index) {
     return GameMain::Preset().AllyParty.GetMember(index);
@@ -72,6 +77,7 @@ void MenuPagesController::Open() {
     _cursorSet.Load();
     _statusDisplay.Open();
     _helpLine.Create();
+    _pageButtons.Load();
     _opened = true;
     _page = 0;
     _cursor = 0;
@@ -87,6 +93,10 @@ void MenuPagesController::Open() {
     menus.SetPanelItem(kOrdersButton, false, MenuCommandPanel::kOrdersPicture);
     menus.SetPanelItem(kModesButton, false, MenuCommandPanel::kFormationPicture);
     menus.GetCommandPanel().SetBattleColumn(true);
+    menus.SetGuideCell(kPageHintCell, kPageHint);
+    menus.SetGuideCell(kLeaveHintCell, kLeaveHint);
+    menus.InvokeGuideCell(kPageHintCell, false);
+    menus.InvokeGuideCell(kLeaveHintCell, false);
     _state = MenuPagesState::CommandList;
 }
 
@@ -119,6 +129,8 @@ void MenuPagesController::Begin() {
     _stateStack.clear();
     _commandRecord = {-1, -1, -1};
     _orderRecord = {-1, -1};
+    _statusDisplay.Reset();
+    _pageButtons.RestoreTouchAreas();
     BuildCommandPages();
     RestoreCursor();
     _state = MenuPagesState::CommandList;
@@ -130,10 +142,13 @@ void MenuPagesController::Close() {
     }
     _parts->RemoveAllButtons();
     _helpLine.Release();
+    _pageButtons.Release();
     _parts->Release();
     _cursorSet.Release();
+    _statusDisplay.Close();
     MenuPagePanelSwitch::ResetItems();
     MenuManager::GetInstance().GetCommandPanel().SetBattleColumn(false);
+    MenuManager::GetInstance().ClearInfoPanel();
     _pages.clear();
     _itemCounts.clear();
     _opened = false;
@@ -245,8 +260,10 @@ void MenuPagesController::RunState() {
             break;
         default:
             HideParts();
-            break;
+            return;
     }
+    // The shared panels (the key guide, the command bar) are stepped and drawn after the state's parts.
+    MenuManager::GetInstance().Update();
 }
 
 void MenuPagesController::UpdateCommandList() {
@@ -261,6 +278,15 @@ void MenuPagesController::UpdateCommandList() {
     }
     if (touched == MenuCommandPanel::kCommandButton5) {
         EnterModeList();
+        return;
+    }
+    if (touched == MenuPageButtons::kNextName || touched == MenuPageButtons::kPreviousName) {
+        MovePage(touched == MenuPageButtons::kNextName ? 1 : -1);
+        return;
+    }
+    if (touched == MenuPageButtons::kScrollName) {
+        _helper.PlayCursorSound();
+        ScrollDown();
         return;
     }
     const int touchedRow = _parts->RowOfName(touched);
@@ -284,9 +310,9 @@ void MenuPagesController::UpdateCommandList() {
         EnterOrderList();
     } else if ((code & CommandCode::kCancel) != 0) {
         EnterModeList();
-    } else if ((code & CommandCode::kLeft) != 0) {
+    } else if ((code & (CommandCode::kLeft | CommandCode::kPreviousPage)) != 0) {
         MovePage(-1);
-    } else if ((code & CommandCode::kRight) != 0) {
+    } else if ((code & (CommandCode::kRight | CommandCode::kNextPage)) != 0) {
         MovePage(1);
     } else if ((code & CommandCode::kUp) != 0) {
         MoveCursor(-1);
@@ -296,22 +322,15 @@ void MenuPagesController::UpdateCommandList() {
 }
 
 void MenuPagesController::MovePage(int step) {
-    // An empty page is passed over; the special page always offers its command.
-    int page = _page;
-    for (int tries = 0; tries < kPageCount; ++tries) {
-        page = (page + step + kPageCount) % kPageCount;
-        if (At(_pages, page).front() != kEmptyEntry) {
-            break;
-        }
-    }
-    if (page == _page) {
-        return;
-    }
-    _page = page;
-    _cursor = 0;
-    _firstRow = 0;
+    // An empty page is passed over; the special page always offers its command. The cursor stays where it stood
+    // while the list was not scrolled and the new page reaches it.
     _parts->RemoveRowButtons();
     _helper.PlayCursorSound();
+    if (step > 0) {
+        MenuCommandRows::MoveRowDown(_page, _cursor, _firstRow, _pages, MenuCommandRows::kThreeRows);
+    } else {
+        MenuCommandRows::MoveRowUp(_page, _cursor, _firstRow, _pages, MenuCommandRows::kThreeRows);
+    }
 }
 
 void MenuPagesController::MoveCursor(int step) {
@@ -324,7 +343,45 @@ void MenuPagesController::MoveCursor(int step) {
     _helper.PlayCursorSound();
 }
 
+int MenuPagesController::EntryCount() const {
+    switch (_state) {
+        case MenuPagesState::OrderList:
+            return kOrderRows;
+        case MenuPagesState::ModeList:
+            return static_cast<int>(_modes.size());
+        default:
+            return HasIndex(_pages, _page) ? static_cast<int>(At(_pages, _page).size()) : 0;
+    }
+}
+
+void MenuPagesController::ScrollDown() {
+    const int count = EntryCount();
+    if (count <= kVisibleRows) {
+        return;
+    }
+    _firstRow = count - kVisibleRows < _firstRow + 1 ? 0 : _firstRow + 1;
+    if (_cursor < _firstRow) {
+        _cursor = _firstRow;
+    } else if (_cursor >= _firstRow + kVisibleRows) {
+        if (_state == MenuPagesState::ModeList) {
+            _cursor = 0;
+            _firstRow = 0;
+        } else {
+            _cursor = _firstRow + kVisibleRows - 1;
+        }
+    }
+}
+
+void MenuPagesController::ShowPageButtons(bool pages) {
+    _pageButtons.SetFirstTwoEnabled(pages);
+    _pageButtons.SetThirdEnabled(EntryCount() > kVisibleRows);
+    _pageButtons.Update();
+}
+
 void MenuPagesController::ClampScroll() {
+    const int count = EntryCount();
+    _firstRow = count > kVisibleRows - 1 ? std::min(_firstRow, count - kVisibleRows) : 0;
+    _firstRow = std::max(_firstRow, 0);
     if (_cursor < _firstRow) {
         _firstRow = _cursor;
     } else if (_cursor >= _firstRow + kVisibleRows) {
@@ -518,6 +575,7 @@ void MenuPagesController::HideParts() {
     _parts->captionWindow.SetVisible(false);
     _parts->helpBox.SetVisible(false);
     _helpLine.SetVisible(false);
+    _pageButtons.SetAllEnabled(false);
     ShowBarButtons(false, false);
 }
 
@@ -575,9 +633,14 @@ void MenuPagesController::DrawCommandPage() {
     _parts->listFrame.SetVisible(true);
     _parts->points.SetValues(GameState::SharedPoints, GameState::SharedPointsMax);
     _parts->points.SetVisible(true);
+    _parts->title.SetDefaultText();
+    _parts->title.SetVisible(true);
     ShowBarButtons(true, true);
+    ClampScroll();
     _parts->listFrame.Draw();
     _parts->points.Draw();
+    _parts->title.Draw();
+    ShowPageButtons(true);
     using Kind = MenuHelpLine::Kind;
     _parts->helpBox.SetTitleKind(static_cast<TitleKind>(_page));
     if (_page == kSpecialPage) {
@@ -607,7 +670,10 @@ void MenuPagesController::DrawCommandPage() {
         }
     }
     StatusPagesController::Parts::AdvancePulse(_pulseValue, _pulseStep);
-    _parts->DrawCursorName(EntryName(At(page, _cursor)), _cursor - _firstRow, _pulseValue, _cursorSet);
+    // An action beyond the party's points pulses at half the brightness.
+    const bool dim = _page == kActionPage && GameState::SharedPoints < CostOfEntry(At(page, _cursor));
+    _parts->DrawCursorName(EntryName(At(page, _cursor)), _cursor - _firstRow, dim ? _pulseValue / 2 : _pulseValue,
+                           _cursorSet);
 }
 
 void MenuPagesController::DrawTargetMarker() {
@@ -635,7 +701,8 @@ void MenuPagesController::EnterEnemyInfo() {
     RefreshStatusGauges();
     _parts->RemoveRowButtons();
     _helper.PlayCursorSound();
-    _helper.SetGuideSlot2Visible(false);
+    // The view offers to give the battle up: the key guide names its key.
+    _helper.SetGuideSlot2Visible(true);
     _stateStack.push_back(_state);
     _state = MenuPagesState::EnemyInfo;
 }
@@ -644,12 +711,14 @@ void MenuPagesController::UpdateEnemyInfo() {
     switch (_parts->UpdateStatusView(_helper, _statusDisplay)) {
         case StatusPagesController::Parts::LeaveAnswer::Back:
             BattleAudio::PlayUiSound(BattleAudio::kBack);
-            _helper.SetGuideSlot2Visible(true);
+            _helper.SetGuideSlot2Visible(false);
+            _statusDisplay.Reset();
             PopState();
             // The list comes back as the command memory holds it.
             RestoreFromMemory();
             return;
         case StatusPagesController::Parts::LeaveAnswer::Ask:
+            _helper.SetGuideSlot2Visible(false);
             _parts->OpenLeaveQuestion(_choiceCursor);
             _stateStack.push_back(_state);
             _state = MenuPagesState::LeaveConfirm;
@@ -666,6 +735,7 @@ void MenuPagesController::UpdateLeaveConfirm() {
     switch (_parts->UpdateLeaveQuestion(_choiceCursor, _helper)) {
         case StatusPagesController::Parts::LeaveAnswer::Back:
         case StatusPagesController::Parts::LeaveAnswer::Stay:
+            _helper.SetGuideSlot2Visible(true);
             PopState();
             break;
         case StatusPagesController::Parts::LeaveAnswer::Leave:

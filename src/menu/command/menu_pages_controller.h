@@ -11,6 +11,7 @@
 #include "menu/command/menu_help_line.h"
 #include "menu/command/menu_helper.h"
 #include "menu/command/status_pages_controller.h"
+#include "text/panels/menu_page_buttons.h"
 
 namespace ember {
 
@@ -101,7 +102,15 @@ private:
     void UpdateCommandList();
     void MovePage(int step);
     void MoveCursor(int step);
+    /// The entries of the list on screen: the command page's, the seven orders or the formations.
+    int EntryCount() const;
     void ClampScroll();
+    /// The scroll button: the window one entry down, back to the top after the last; the cursor stays in it, and in
+    /// the formations goes back to the top with the window.
+    void ScrollDown();
+    /// The page buttons beside the list: the previous and next page on the command pages only, the scroll button
+    /// while the list is longer than its window.
+    void ShowPageButtons(bool pages);
     void ConfirmCommand();
     int TargetKindOfEntry(int entry) const;
     /// The target kind of a party action: what the command pages' first page and a formation's action aim at.
@@ -165,6 +174,8 @@ private:
     BattleStatusDisplay _statusDisplay;
     /// The description of the entry under the cursor, at the foot of the screen.
     MenuHelpLine _helpLine;
+    /// The previous and next page, and the scroll of a long list.
+    MenuPageButtons _pageButtons;
     /// The answer under the cursor of the question of giving up.
     int _choiceCursor = 1;
     std::vector<std::vector<int>> _pages;

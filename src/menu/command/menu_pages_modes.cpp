@@ -46,7 +46,8 @@ int ModeAction(int mode) {
 
 void MenuPagesController::EnterModeList() {
     _modes = MenuCommandRows::GetModeCharacterIds();
-    if (_modes.empty()) {
+    // Once a member has fallen this battle, the formation stands.
+    if (!GameState::MenuFlagA || _modes.empty()) {
         _helper.PlaySe2();
         return;
     }
@@ -62,10 +63,18 @@ void MenuPagesController::EnterModeList() {
 void MenuPagesController::UpdateModeList() {
     const int count = static_cast<int>(_modes.size());
     const std::string touched(InputManager::GetTouchedButtonName(0));
-    if (touched == MenuCommandPanel::kCommandButton3) {
+    const auto openEnemyInfo = [this] {
         GameMain::Progress()._menuCursor6 = _cursor;
         GameMain::Progress()._menuCursor7 = std::max(_firstRow, 0);
         EnterEnemyInfo();
+    };
+    if (touched == MenuCommandPanel::kCommandButton3) {
+        openEnemyInfo();
+        return;
+    }
+    if (touched == MenuPageButtons::kScrollName) {
+        BattleAudio::PlayUiSound(BattleAudio::kDecide);
+        ScrollDown();
         return;
     }
     const int touchedRow = _parts->RowOfName(touched);
@@ -90,6 +99,8 @@ void MenuPagesController::UpdateModeList() {
     }
     if ((code & CommandCode::kConfirm) != 0) {
         ConfirmMode();
+    } else if ((code & CommandCode::kThird) != 0) {
+        openEnemyInfo();
     } else if ((code & (CommandCode::kUp | CommandCode::kDown)) != 0 && count > 1) {
         _cursor = (_cursor + ((code & CommandCode::kUp) != 0 ? -1 : 1) + count) % count;
         ClampScroll();
@@ -173,6 +184,7 @@ void MenuPagesController::DrawModeList() {
     _parts->backButton.MoveToRow(0);
     _parts->backButton.SetVisible(true);
     _parts->backButton.Update();
+    ShowPageButtons(false);
     _parts->touchAreas.AddListRows(_parts->rowNames, shown);
     for (int position = 0; position < shown; ++position) {
         ScreenManager::DrawText(StatusPagesController::Parts::ModeName(At(_modes, _firstRow + position)), kNameX,

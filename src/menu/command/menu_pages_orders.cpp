@@ -6,6 +6,7 @@
 #include "battle/control/game_preset.h"
 #include "core/game_main.h"
 #include "core/util/checked.h"
+#include "data/battle/game_state.h"
 #include "data/progress/progress_record.h"
 #include "input/command_code.h"
 #include "input/input_manager.h"
@@ -48,10 +49,28 @@ void MenuPagesController::EnterOrderList() {
 
 void MenuPagesController::UpdateOrderList() {
     const std::string touched(InputManager::GetTouchedButtonName(0));
-    if (touched == MenuCommandPanel::kCommandButton3) {
+    const auto back = [this] {
+        _parts->RemoveRowButtons();
+        BattleAudio::PlayUiSound(BattleAudio::kBack);
+        RestoreFromMemory();
+        PopState();
+    };
+    const auto openEnemyInfo = [this] {
         GameMain::Progress()._menuCursor4 = _cursor;
         GameMain::Progress()._menuCursor5 = _firstRow;
         EnterEnemyInfo();
+    };
+    if (touched == MenuCommandPanel::kCommandButton3) {
+        openEnemyInfo();
+        return;
+    }
+    if (touched == MenuPageHighlight::kButtonName) {
+        back();
+        return;
+    }
+    if (touched == MenuPageButtons::kScrollName) {
+        BattleAudio::PlayUiSound(BattleAudio::kDecide);
+        ScrollDown();
         return;
     }
     const int touchedRow = _parts->RowOfName(touched);
@@ -70,10 +89,9 @@ void MenuPagesController::UpdateOrderList() {
     if ((code & CommandCode::kConfirm) != 0) {
         ConfirmOrder();
     } else if ((code & CommandCode::kCancel) != 0) {
-        _parts->RemoveRowButtons();
-        BattleAudio::PlayUiSound(BattleAudio::kBack);
-        RestoreFromMemory();
-        PopState();
+        back();
+    } else if ((code & CommandCode::kThird) != 0) {
+        openEnemyInfo();
     } else if ((code & CommandCode::kUp) != 0) {
         MoveOrderCursor(-1);
     } else if ((code & CommandCode::kDown) != 0) {
@@ -146,9 +164,20 @@ std::string MenuPagesController::OrderName(int row) const {
 
 void MenuPagesController::DrawOrderList() {
     ShowBarButtons(true, false);
+    ClampScroll();
     _parts->listFrame.SetSize(kFrameWidth, kFrameMostHeight);
     _parts->listFrame.SetVisible(true);
     _parts->listFrame.Draw();
+    _parts->points.SetValues(GameState::SharedPoints, GameState::SharedPointsMax);
+    _parts->points.SetVisible(true);
+    _parts->points.Draw();
+    _parts->title.SetDefaultText();
+    _parts->title.SetVisible(true);
+    _parts->title.Draw();
+    _parts->backButton.MoveToRow(0);
+    _parts->backButton.SetVisible(true);
+    _parts->backButton.Update();
+    ShowPageButtons(false);
     _parts->helpBox.SetTitleKind(TitleKind::Plan);
     _helpLine.SetTextOf(MenuHelpLine::Kind::Order, _cursor);
     DrawTitleAndHelp(true);

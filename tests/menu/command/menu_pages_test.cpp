@@ -1,0 +1,98 @@
+#include <gtest/gtest.h>
+
+#include <string_view>
+
+#include "battle/control/game_preset.h"
+#include "core/game_main.h"
+#include "core/option_data.h"
+#include "data/battle/game_state.h"
+#include "data/progress/progress_record.h"
+#include "input/input_manager.h"
+#include "menu/command/menu_pages_controller.h"
+#include "menu/menu_manager.h"
+#include "menu/panels/menu_grid_panel.h"
+#include "support/scripted_fight_test.h"
+#include "text/panels/menu_page_buttons.h"
+
+namespace ember::test {
+namespace {
+
+/// The hero leads from the reserve with seven kinds of salve and tonic in the bag: the items' page is one entry
+/// longer than the list's six lines.
+class MenuPagesTest : public ScriptedFightTest {
+protected:
+    MenuPagesTest() {
+        EnterWithHeroInReserve({1, 2, 3}, {0}, [](ProgressRecord& progress) {
+            for (int item = 0; item < 7; ++item) {
+                progress.AddItem(item);
+            }
+        });
+    }
+    void ClickButton(std::string_view name) {
+        const engine::Rect area = InputManager::GetButtonRect(name);
+        ASSERT_GT(area.width, 0) << name;
+        Click(static_cast<int>(area.x + area.width / 2), static_cast<int>(area.y + area.height / 2));
+        RunFrames(1);
+    }
+};
+
+TEST_F(MenuPagesTest, ThePageButtonsTurnThePagesAndTheScrollButtonMovesALongList) {
+    ASSERT_TRUE(RunUntil(PagesWait, 600));
+    RunFrames(5);
+    ASSERT_EQ(Pages().GetPage(), 0);
+    ASSERT_NO_FATAL_FAILURE(ClickButton(MenuPageButtons::kNextName));
+    ASSERT_EQ(Pages().GetPage(), 1);
+    ASSERT_EQ(Pages().GetPages().at(1).size(), 7U);
+    // Seven entries: one scroll shows the last, the next goes back to the top, and the cursor stays in the window.
+    ASSERT_NO_FATAL_FAILURE(ClickButton(MenuPageButtons::kScrollName));
+    EXPECT_EQ(Pages().GetFirstRow(), 1);
+    EXPECT_EQ(Pages().GetCursor(), 1);
+    ASSERT_NO_FATAL_FAILURE(ClickButton(MenuPageButtons::kScrollName));
+    EXPECT_EQ(Pages().GetFirstRow(), 0);
+    EXPECT_EQ(Pages().GetCursor(), 1);
+    // A page left while scrolled opens at its top; one left unscrolled keeps the cursor where the next page has it.
+    ASSERT_NO_FATAL_FAILURE(ClickButton(MenuPageButtons::kScrollName));
+    ASSERT_NO_FATAL_FAILURE(ClickButton(MenuPageButtons::kPreviousName));
+    EXPECT_EQ(Pages().GetPage(), 0);
+    EXPECT_EQ(Pages().GetCursor(), 0);
+    EXPECT_EQ(Pages().GetFirstRow(), 0);
+    EXPECT_EQ(TakeErrorCount(), 0);
+}
+
+TEST_F(MenuPagesTest, TheFormationsStayShutOnceAMemberHasFallen) {
+    ASSERT_TRUE(RunUntil(PagesWait, 600));
+    GameState::MenuFlagA = false;
+    PressKey("Escape");
+    EXPECT_EQ(Pages().GetState(), MenuPagesState::CommandList) << "the formation stands";
+    GameState::MenuFlagA = true;
+    PressKey("Escape");
+    EXPECT_EQ(Pages().GetState(), MenuPagesState::ModeList);
+    EXPECT_EQ(TakeErrorCount(), 0);
+}
+
+TEST_F(MenuPagesTest, TheKeyGuideNamesThePageKeysAndInTheEnemyViewTheLeaveKey) {
+    ASSERT_TRUE(RunUntil(PagesWait, 600));
+    GameMain::Options().SetFlag(1);
+    Pages().CloseIfActive();
+    Pages().Open();
+    Pages().BeginIfActive();
+    RunFrames(2);
+    const MenuGridPanel& guide = MenuManager::GetInstance().GetGuidePanel();
+    ASSERT_NE(guide.GetCell(6), nullptr);
+    ASSERT_NE(guide.GetCell(2), nullptr);
+    const auto shown = [&guide](int slot) { return guide.GetCell(slot)->GetChildren().back()->IsVisible(); };
+    EXPECT_TRUE(shown(6));
+    EXPECT_FALSE(shown(2));
+    PressKey("c");
+    ASSERT_EQ(Pages().GetState(), MenuPagesState::EnemyInfo);
+    EXPECT_TRUE(shown(2));
+    PressKey("Escape");
+    ASSERT_EQ(Pages().GetState(), MenuPagesState::CommandList);
+    EXPECT_FALSE(shown(2));
+    Pages().CloseIfActive();
+    EXPECT_EQ(guide.GetCell(6), nullptr) << "closing clears the guide";
+    EXPECT_EQ(TakeErrorCount(), 0);
+}
+
+}  // namespace
+}  // namespace ember::test
