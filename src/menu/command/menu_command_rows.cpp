@@ -10,6 +10,7 @@
 #include "core/game_main.h"
 #include "core/util/checked.h"
 #include "data/battle/game_state.h"
+#include "data/master/master_data.h"
 #include "data/progress/progress_record.h"
 #include "storage/named_tables.h"
 
@@ -89,6 +90,16 @@ std::vector<int> SkillsOfTypes(const std::vector<int>& skills, std::array<int, 2
     return result;
 }
 
+/// A skill that the whole party learns from a weapon that grants it shows only once the party has it.
+bool IsLocked(int skill) {
+    return skill >= 0 && skill < kAllySkillCount && MasterData::AllySkills[skill]._optionFlags[AllySkillRow::kWeaponBound];
+}
+
+bool IsUnlocked(int action) {
+    const auto& unlocked = GameMain::Progress()._learnedSkills;
+    return HasIndex(unlocked, action) && At(unlocked, action);
+}
+
 std::vector<int> BuildSlotRow(int categoryId, const std::vector<int>& skills) {
     if (categoryId == kEmptyCategory || categoryId == kSealedCategory) {
         return {MenuCommandRows::kEmpty};
@@ -111,14 +122,14 @@ std::vector<int> BuildSlotRow(int categoryId, const std::vector<int>& skills) {
     } else {
         const int type = MenuCommandRows::GetCategoryActionType(categoryId);
         for (int skill : skills) {
-            if (ActionType(skill) == type) {
+            if (ActionType(skill) == type && (!IsLocked(skill) || IsUnlocked(skill))) {
                 row.push_back(skill);
             }
         }
     }
     if (const CatalogRow* category = Category(categoryId)) {
         for (int extra : {category->valueA, category->valueB}) {
-            if (extra >= 0) {
+            if (extra >= 0 && IsUnlocked(extra)) {
                 AddOnce(row, extra);
             }
         }

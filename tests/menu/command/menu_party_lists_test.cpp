@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <stdexcept>
 #include <vector>
 
@@ -94,6 +95,25 @@ TEST_F(MenuPartyListsTest, ASalveInHandOffersItsUseOnItsHandsRow) {
         EXPECT_EQ(rows[kLastHand], std::vector<int>{kUseItem}) << "salve " << salve;
         EXPECT_EQ(rows[1], std::vector<int>{MenuCommandRows::kEmpty}) << "an empty hand offers nothing";
     }
+}
+
+TEST_F(MenuPartyListsTest, AnArtThatAWeaponGrantsTheWholePartyShowsInItsRowOnlyOnceThePartyHasIt) {
+    // Wren's sword row: her blow, Feint, and Draw Cut, which only a sword that grants it teaches the party.
+    constexpr int kSwordRow = 0;
+    constexpr int kFeint = 17;
+    constexpr int kDrawCut = 30;
+    ListRegistry::ReloadIfEnabled();
+    SetUpParty({0});
+    Ally(0)._skillList->Add(kFeint);
+    Ally(0)._skillList->Add(kDrawCut);
+    Progress()._learnedSkills[kDrawCut] = false;
+    const auto holds = [](const std::vector<int>& row, int action) { return std::ranges::count(row, action) > 0; };
+    CommandRowSet rows = MenuCommandRows::BuildCommandRows(Ally(0));
+    EXPECT_TRUE(holds(rows[kSwordRow], kFeint));
+    EXPECT_FALSE(holds(rows[kSwordRow], kDrawCut));
+    Progress()._learnedSkills[kDrawCut] = true;
+    rows = MenuCommandRows::BuildCommandRows(Ally(0));
+    EXPECT_TRUE(holds(rows[kSwordRow], kDrawCut));
 }
 
 TEST_F(MenuPartyListsTest, APositionCountsAsAvailableOnlyOnItsSideWithItsFlagSet) {
