@@ -50,8 +50,7 @@ bool HasMildCondition(const BattleUnit& unit) {
 
 void DrawLabel(const std::string& text, engine::Vec2 point) {
     ScreenManager::DrawText(text, static_cast<int>(point.x), static_cast<int>(point.y), kTextColor,
-                            TextFlags::kAppend | TextFlags::kOutline, TextAlign::Centre, kTextScale,
-                            TextAnchor::Middle);
+                            TextFlags::kShadow, TextAlign::Centre, kTextScale, TextAnchor::Top);
 }
 
 }  // namespace
