@@ -12,6 +12,9 @@
 #include "data/progress/progress_record.h"
 #include "input/input_manager.h"
 #include "menu/command/menu_selection_helper.h"
+#include "render/screen_manager.h"
+#include "script/scene/scene_script_player.h"
+#include "script/scene/scene_stage.h"
 
 namespace ember {
 
@@ -126,6 +129,40 @@ void MenuTouchAreas::AddLivingAllyAreas(int& count, std::span<const std::string>
         if (ally.IsSelectableTarget() && !ally._diesAtZeroHp) {
             AddAllyArea(index, names, points, true);
             ++count;
+        }
+    }
+}
+
+void MenuTouchAreas::DrawAreas() const {
+    constexpr engine::Color32 kAreaColor{255, 255, 255, 255};
+    constexpr int kEnemyQueue = 2651;
+    constexpr int kAllyQueue = 2654;
+    const auto fill = [&](const Area& area, int queue) {
+        ScreenManager::FillScreenColor(queue, kAreaColor, static_cast<float>(area.x), static_cast<float>(area.y),
+                                       static_cast<float>(area.width), static_cast<float>(area.height));
+    };
+    if (_areaMode == kActiveEnemyAreas || _areaMode == kAllEnemyAreas) {
+        int walked = 0;
+        for (const Area& area : EnemyAreas(_areaMode == kAllEnemyAreas, walked)) {
+            fill(area, kEnemyQueue);
+        }
+        return;
+    }
+    const SceneScriptPlayer* stage = GameMain::Preset().MessageStage();
+    if (_areaMode != kAllyAreas || stage == nullptr) {
+        return;
+    }
+    const auto& points = stage->Stage()._slotPositions;
+    const Party& allies = GameMain::Preset().AllyParty;
+    for (int index = 0; index < slots::kFieldPositions; ++index) {
+        if (!allies.GetMember(index).IsSelectableTarget()) {
+            continue;
+        }
+        const int kind = GameState::SpecialKindAt(index);
+        if (kind != 0) {
+            fill(SpecialArea(index, kind), kEnemyQueue);
+        } else if (HasIndex(points, index)) {
+            fill(AllyArea(index, At(points, index)), kAllyQueue);
         }
     }
 }

@@ -46,6 +46,9 @@ public:
     void AddLivingAllyAreas(int& count, std::span<const std::string> names, std::span<const engine::Vec2> points,
                             int mode);
     int GetAreaMode() const { return _areaMode; }
+    /// A developer's view of the target areas registered last, each as an opaque white rectangle drawn again from
+    /// where the enemies and allies stand now.
+    void DrawAreas() const;
     void RemoveAreasB(std::span<const std::string> names) const { RemoveAreas(names); }
 
 private:

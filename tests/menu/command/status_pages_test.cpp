@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <array>
+#include <string>
 #include <vector>
 
 #include "battle/control/game_preset.h"
@@ -10,6 +12,7 @@
 #include "data/progress/progress_record.h"
 #include "input/input_manager.h"
 #include "menu/command/menu_help_line.h"
+#include "menu/command/menu_touch_areas.h"
 #include "menu/command/battle_status_display.h"
 #include "menu/command/gauge_number_display.h"
 #include "menu/command/menu_command_rows.h"
@@ -335,6 +338,28 @@ TEST_F(StatusPagesTest, TheKeyGuideNamesThePageKeysAndInTheEnemyViewTheLeaveKey)
     EXPECT_TRUE(shown(6));
     StatusPages().Close();
     EXPECT_EQ(guide.GetCell(6), nullptr) << "closing clears the guide";
+    EXPECT_EQ(TakeErrorCount(), 0);
+}
+
+/// The developer's view of the target areas paints each one white where it lies.
+TEST_F(StatusPagesTest, TheDrawnTargetAreasCoverTheAreasThatTouchesReach) {
+    ASSERT_TRUE(RunUntil(TakesKeys, 600));
+    MenuTouchAreas areas;
+    const std::array<std::string, 11> names{"area_0", "area_1", "area_2", "area_3", "area_4", "area_5",
+                                            "area_6", "area_7", "area_8", "area_9", "area_10"};
+    int count = 0;
+    areas.AddEnemyAreas(count, false, names, MenuTouchAreas::kActiveEnemyAreas);
+    const engine::Rect enemy = InputManager::GetButtonRect(names[0]);
+    ASSERT_GT(enemy.width, 0);
+    RunFrames(1, [&areas] { areas.DrawAreas(); });
+    // A corner of the area, clear of the enemy's figure, which stands in front.
+    const int x = static_cast<int>(enemy.x) + 2;
+    const int y = static_cast<int>(enemy.y) + 2;
+    Screenshot("drawn_target_areas");
+    EXPECT_TRUE(ColorNear(VirtualPixel(x, y), {255, 255, 255, 255})) << x << ", " << y;
+    RunFrames(1);
+    EXPECT_FALSE(ColorNear(VirtualPixel(x, y), {255, 255, 255, 255})) << "nothing is painted unasked";
+    areas.RemoveAreas(names);
     EXPECT_EQ(TakeErrorCount(), 0);
 }
 
