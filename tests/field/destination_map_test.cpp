@@ -8,9 +8,11 @@
 #include "field/field_manager.h"
 #include "field/tilemap/tile_map.h"
 #include "input/input_manager.h"
+#include "menu/menu_manager.h"
 #include "render/sprites/character_sprite.h"
 #include "render/sprites/palette_table.h"
 #include "support/game_test.h"
+#include "text/widgets/ui_widget.h"
 
 namespace ember {
 namespace {
@@ -191,6 +193,33 @@ TEST_F(DestinationMapTest, TheWorldViewOpensARegionsAreaAndKeepsOutOfMissingRegi
     ASSERT_TRUE(RunUntil([] { return Map().GetState() == View::Area; }, 90));
     EXPECT_EQ(Map()._area, 1);
     EXPECT_FALSE(DestinationMap::GetRegionTarget(2).has_value()) << "a region that the world does not have";
+}
+
+/// A shared object of the menus that counts its updates.
+class CountedWidget : public UiWidget {
+public:
+    CountedWidget() : UiWidget(UiWidgetKind::Plain, {}) {}
+    void Update() override { ++updates; }
+    int updates = 0;
+};
+
+TEST_F(DestinationMapTest, BothViewsStepTheMenusSharedObjectsEveryFrame) {
+    const auto counted = std::make_shared<CountedWidget>();
+    MenuManager::GetInstance().AddSharedObject(counted);
+    OpenFromField(DestinationMap::kFirstLinkCode + 0);
+    ASSERT_EQ(Map().GetState(), View::Area);
+    int before = counted->updates;
+    RunFrames(3);
+    EXPECT_EQ(counted->updates - before, 3) << "the area view";
+    Press("Escape");
+    Map().Release();
+    GameMain::ShowOverlayAlt();
+    Field().SetState(FieldState::OverlayShown);
+    ASSERT_TRUE(RunUntil([] { return Map().GetState() == View::World; }, 60));
+    before = counted->updates;
+    RunFrames(3);
+    EXPECT_EQ(counted->updates - before, 3) << "the world view";
+    MenuManager::GetInstance().RemoveObject(counted);
 }
 
 }  // namespace
