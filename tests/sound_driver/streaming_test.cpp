@@ -631,6 +631,31 @@ TEST_F(StreamedMusic, TransitionAndModeEffectsSoundOnTheBarLineFromAStreamAsFrom
     StopAndDestroy(modeStreamed);
 }
 
+// An effect drawn at random from two, one loud from its first sample and one a quarter second later, each with its
+// sync sample on its loud one: asked for a tenth of a second before a bar line, the draw that set the move's lead is
+// the one that plays, so the loud sample lands on a bar line whichever it is.
+TEST_F(StreamedMusic, ATransitionEffectDrawnAtRandomIsTheOneThatSetTheMovesLead) {
+    MusicBankContents contents = QuietWithEffects();
+    std::vector<std::int16_t> late(ZOHT_SAMPLE_RATE / 4, 0);
+    late.resize(late.size() + 4000, 8000);
+    contents.materials.push_back(PackPcm(late, 1, ZOHT_SAMPLE_RATE));
+    MabInstrumentContents& swell = contents.instruments[0];
+    swell.header.selectType = MAB_INSTRUMENT_HEADER::Random;
+    swell.materials[0].weight = 50;
+    swell.materials.push_back(
+        {.weight = 50, .materialIndex = 3, .syncSample = ZOHT_SAMPLE_RATE / 4, .sampleRate = ZOHT_SAMPLE_RATE});
+    const std::vector<std::uint8_t> bytes = WriteMusicBank(contents);
+    constexpr int kBeforeTheBar = kBar / ZOHT_BLOCK_FRAMES - 6;
+    for (int draw = 0; draw < 8; ++draw) {
+        const ZohtHandle bank = CreateBank(bytes);
+        const int onset = Onset(Hear(bank, kBeforeTheBar, 2 * kBar / ZOHT_BLOCK_FRAMES));
+        EXPECT_GT(onset, 0) << draw;
+        const int fromTheBar = (onset + kBar / 2) % kBar - kBar / 2;
+        EXPECT_LE(std::abs(fromTheBar), 1) << draw << ": " << onset;
+        StopAndDestroy(bank);
+    }
+}
+
 // A move that keeps the bar starts the destination two seconds in. Its MS-ADPCM stream can only seek to a block's
 // start, so its voice begins before that place, and starts as much sooner: the destination's step lands on the bar.
 TEST_F(StreamedMusic, AStreamSoughtToABlocksStartBeginsThatMuchSooner) {

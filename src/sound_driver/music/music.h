@@ -265,6 +265,7 @@ private:
         int otherCount = 0;
         ZohtHandle effect = 0;
         std::optional<MAB_INSTRUMENT_MATERIAL_HEADER> effectMaterial;
+        int effectMaterialSlot = -1;  ///< Which of the instrument's materials it is: the one drawn for the lead.
         ZohtHandle modeEffect = 0;
         std::optional<MAB_INSTRUMENT_MATERIAL_HEADER> modeEffectMaterial;
     };

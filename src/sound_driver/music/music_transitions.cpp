@@ -252,12 +252,15 @@ ZohtStatus Music::CheckTransitionTime(TransitionParam& request, SyncPointParam& 
     float effectSync = 0.0f;
     const int instrument = destination.Raw().transitionInstrument;
     _voices.effectMaterial.reset();
+    _voices.effectMaterialSlot = -1;
     if (destination.Raw().version >= 2 && instrument >= 0 && request.playEffect) {
         const Driver::Bank* bank = GetParentBank();
         const MabFile::Instrument record =
             bank ? bank->GetMabFile().GetInstrumentChunk().Get(instrument) : MabFile::Instrument();
         if (record && record.MaterialCount() > 0) {
-            _voices.effectMaterial = record.GetInstrumentMaterial(0);
+            // Drawn once: the material whose sync sample sets the lead is the one that plays.
+            _voices.effectMaterialSlot = record.ChooseMaterial(0);
+            _voices.effectMaterial = record.GetInstrumentMaterialAt(_voices.effectMaterialSlot);
             effectSync =
                 _voices.effectMaterial->sampleRate > 0
                     ? static_cast<float>(_voices.effectMaterial->syncSample) / _voices.effectMaterial->sampleRate
@@ -355,7 +358,8 @@ ZohtStatus Music::CoreSetNextSection(TransitionParam request) {
     _transition.active = request;
     if (_voices.effectMaterial) {
         const float toSync = static_cast<float>(point.targetSample - point.currentSample) / _sampleRate;
-        PlayTransitionEffect(destination.Raw().transitionInstrument, toSync, _voices.effect, -1);
+        PlayTransitionEffect(destination.Raw().transitionInstrument, toSync, _voices.effect,
+                             _voices.effectMaterialSlot);
     }
     UpdateRemainingLoopCount();
     _faders.fadeIn = Driver::CurvedDynamicValue(request.fadeIn > 0.0f ? 0.0f : 1.0f);
@@ -554,6 +558,7 @@ void Music::UpdateTransition() {
                 _transition.active = {};
                 _voices.effect = 0;
                 _voices.effectMaterial.reset();
+                _voices.effectMaterialSlot = -1;
                 _voices.otherCount = 0;
                 OnEnterTransitionState(TRANSITION_STATE::CleaningUp);
             }
