@@ -1,5 +1,7 @@
 #include "minigame/management_game_tables.h"
 
+#include <fmt/format.h>
+
 #include "engine/platform/errors.h"
 #include "storage/file_util.h"
 
@@ -11,10 +13,21 @@ ManagementData ReadDataFile() {
     if (!file) {
         throw engine::DataError(std::string(kManagementDataFile) + " is missing");
     }
-    return ManagementData::Decode(file->ReadToEnd());
+    return ManagementGameTables::Read(file->ReadToEnd());
 }
 
 }  // namespace
+
+ManagementData ManagementGameTables::Read(ByteView bytes) {
+    ManagementData data;
+    try {
+        data = ManagementData::Decode(bytes);
+    } catch (const engine::DataError& error) {
+        throw engine::DataError(fmt::format("{}: {}", kManagementDataFile, error.what()));
+    }
+    CheckRelations(data);
+    return data;
+}
 
 void ManagementGameTables::Load() {
     Data();

@@ -9,10 +9,15 @@ namespace ember {
 /// The mini-game's fixed rules, read once from its data file.
 class ManagementGameTables {
 public:
-    /// Does nothing once it has succeeded. Throws `DataError` for a missing or short file.
+    /// Does nothing once it has succeeded. Throws `DataError` for a missing file and as `Read` does.
     static void Load();
     /// Puts rows of one's own in place of the file's, as tests do.
     static void Use(ManagementData data);
+    /// The tables of the data file's bytes. Throws `DataError`, naming the file, for a short file, and for rows that
+    /// name a row of another table that does not exist, a range that runs from high to low, or a table too short for
+    /// the fixed numbers that the rules look up.
+    static ManagementData Read(ByteView bytes);
+    static void CheckRelations(const ManagementData& data);
 
     static const std::vector<RivalRecord>& GetRivals() { return Data().rivals; }
     static const std::vector<KindRecord>& GetKinds() { return Data().kinds; }

@@ -18,7 +18,7 @@ void ResetManagementState() {
 void UseShippedManagementTables() {
     const std::unique_ptr<ByteStream> file = FileUtil::OpenStream(kManagementDataFile);
     ASSERT_NE(file, nullptr) << kManagementDataFile;
-    ManagementGameTables::Use(ManagementData::Decode(file->ReadToEnd()));
+    ManagementGameTables::Use(ManagementGameTables::Read(file->ReadToEnd()));
 }
 
 ManagementData MakeManagementTables() {

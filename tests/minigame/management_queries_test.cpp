@@ -1,10 +1,15 @@
+#include <functional>
 #include <limits>
+#include <memory>
 
 #include "core/game_main.h"
 #include "data/progress/progress_record.h"
 #include "engine/platform/errors.h"
 #include "management_fixture.h"
 #include "menu/menu_data.h"
+#include "minigame/management_game_tables.h"
+#include "storage/byte_stream.h"
+#include "storage/file_util.h"
 
 namespace ember {
 namespace {
@@ -94,6 +99,61 @@ namespace ember {
 namespace {
 
 using Records = test::ManagementTest;
+
+TEST(ManagementTablesFile, ACopyWhoseRowsDoNotHoldTogetherIsRefusedWithTheFilesName) {
+    FileUtil::Initialize();
+    const std::unique_ptr<ByteStream> file = FileUtil::OpenStream(kManagementDataFile);
+    ASSERT_NE(file, nullptr);
+    const Bytes shipped = file->ReadToEnd();
+    FileUtil::Shutdown();
+    const ManagementData good = ManagementGameTables::Read(shipped);
+    const auto beyond = [](const auto& table) { return static_cast<std::uint8_t>(table.size() + 1); };
+
+    const std::vector<std::pair<const char*, std::function<void(ManagementData&)>>> cases = {
+        {"a kind's lowest level above its highest",
+         [](ManagementData& d) {
+             d.kinds[4].minLevel = 106;
+             d.kinds[4].maxLevel = 90;
+         }},
+        {"fewer kinds than a new game sets up", [](ManagementData& d) { d.kinds.resize(31); }},
+        {"more kinds ranked than there are", [](ManagementData& d) { d.kindPairs.resize(d.kinds.size() + 1); }},
+        {"an entry of no kind", [&](ManagementData& d) { d.entries[3].kind = beyond(d.kinds); }},
+        {"an entry listing no kind", [&](ManagementData& d) { d.entries[0].kindList[1] = beyond(d.kinds); }},
+        {"an entry of no code list", [&](ManagementData& d) { d.entries[2].effectCode = beyond(d.codeLists); }},
+        {"code lists that are gone", [](ManagementData& d) {
+             d.codeLists.clear();
+             d.entries[0].effectCode = 1;
+         }},
+        {"an entry whose income may fall below nothing", [](ManagementData& d) { d.entries[1].valueSpread = 1.5F; }},
+        {"an entry whose income spread is not a number",
+         [](ManagementData& d) { d.entries[1].valueSpread = std::numeric_limits<float>::quiet_NaN(); }},
+        {"an entry that earns below nothing", [](ManagementData& d) { d.entries[6].valueRate = -1; }},
+        {"an entry's match status past its highest", [](ManagementData& d) { d.entries[5].startStatus = 128; }},
+        {"more entries than a record keeps", [](ManagementData& d) { d.entries.resize(257); }},
+        {"a rival guarding no entry",
+         [](ManagementData& d) { d.rivals[0].guardedEntry = static_cast<std::uint16_t>(d.entries.size() + 1); }},
+        {"a rival holding no group", [&](ManagementData& d) { d.rivals[2].groupList[0] = beyond(d.groups); }},
+        {"a rival rolling no action", [&](ManagementData& d) { d.rivals[1].actionList[3] = beyond(d.actions); }},
+        {"a rival's band action that does not exist",
+         [&](ManagementData& d) { d.rivals[7].bandAction[2] = beyond(d.actions); }},
+        {"fewer rivals than a match may name", [](ManagementData& d) { d.rivals.resize(29); }},
+        {"a code list of no action", [&](ManagementData& d) { d.codeLists[0].codesA[14] = beyond(d.actions); }},
+        {"a group of no entry", [&](ManagementData& d) { d.groups[0].members[8] = beyond(d.entries); }},
+    };
+    for (const auto& [fault, damage] : cases) {
+        ManagementData damaged = good;
+        damage(damaged);
+        try {
+            ManagementGameTables::Read(damaged.Encode());
+            ADD_FAILURE() << fault << " is read";
+        } catch (const engine::DataError& error) {
+            EXPECT_TRUE(std::string_view(error.what()).starts_with(kManagementDataFile)) << error.what();
+        }
+    }
+    Bytes cut = shipped;
+    cut.pop_back();
+    EXPECT_THROW(ManagementGameTables::Read(cut), engine::DataError);
+}
 
 TEST_F(Records, ALoadedRecordOutsideTheTablesOrRangesIsRefused) {
     EXPECT_NO_THROW(M::CheckRecord(Progress()));

@@ -23,7 +23,7 @@ struct BattleFieldState {
     std::array<int, kCellCount> cellGrid{};  ///< Terrain kind of each cell, 8 rows of 16.
     std::array<int, kCellCount> cellCapacity{};
     int cellEvent = -1;                 ///< Effect to start at the end of a terrain pass; -1 none.
-    std::array<int, 6> paletteSlots{};  ///< Palette numbers of the battle, from the record's variant rows.
+    std::array<int, kPaletteSlotCount> paletteSlots{};  ///< Palette numbers of the battle, from the record's variant rows.
 
     // Side A's formations.
     FormationSnapshot formationSnapshot0;

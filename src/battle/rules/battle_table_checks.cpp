@@ -14,6 +14,8 @@ constexpr int kUsableUnitTypes = 48;
 constexpr int kMotionEnd = 255;
 constexpr int kLastGateThreshold = 255;
 constexpr int kPaletteRows = 120;
+/// An appearance's frame mode: -1 holds the first frame, 0 counts on, and more is the length of its cycle.
+constexpr int kHeldFrame = -1;
 
 int ByteAt(std::span<const std::uint8_t> bytes, int position) {
     return bytes[static_cast<std::size_t>(position)];
@@ -130,13 +132,12 @@ int LayoutLength(std::span<const std::uint8_t> bytes, int offset) {
 }
 
 std::string CheckLeader(const BattleTableData& data, int leaderId) {
-    if (leaderId == kNoLeader) {
-        return {};
-    }
-    if (leaderId < 0 || leaderId >= kLeaderCount) {
+    if (leaderId != kNoLeader && (leaderId < 0 || leaderId >= kLeaderCount)) {
         return fmt::format("leader {} does not exist", leaderId);
     }
-    const LeaderRecord& leader = data.leaders[static_cast<std::size_t>(leaderId)];
+    // A side without a leader takes the default leader's values.
+    const LeaderRecord& leader =
+        leaderId == kNoLeader ? data.defaultLeader : data.leaders[static_cast<std::size_t>(leaderId)];
     if (leader.fields[5] >= kAppearanceCount) {
         return fmt::format("leader {} has graphic {}, which is not below {}", leaderId, leader.fields[5],
                            kAppearanceCount);
@@ -197,6 +198,10 @@ std::string FirstTableProblem(const BattleTableData& data) {
             return fmt::format("layout {}: {}", id, problem);
         }
     }
+    // Any side that a battle leaves without a leader takes the default leader's values.
+    if (std::string problem = CheckLeader(data, kNoLeader); !problem.empty()) {
+        return "the default leader: " + problem;
+    }
     for (int p = 0; p < kTroopPatternCount; ++p) {
         const TroopPattern& pattern = data.troopPatterns[static_cast<std::size_t>(p)];
         if (pattern.layoutId >= kLayoutCount) {
@@ -250,6 +255,16 @@ std::string FirstTableProblem(const BattleTableData& data) {
         if ((data.actionRankMap[static_cast<std::size_t>(action)] & 0x7F) >= kRankCounterCount) {
             return fmt::format("action {} raises rank counter {}, which does not exist", action,
                                data.actionRankMap[static_cast<std::size_t>(action)] & 0x7F);
+        }
+    }
+    for (int look = 0; look < kAppearanceCount; ++look) {
+        const AppearanceRecord& appearance = data.appearances[static_cast<std::size_t>(look)];
+        if (const int slot = appearance.frameBits >> kPaletteSlotShift & kPaletteSlotMask; slot >= kPaletteSlotCount) {
+            return fmt::format("appearance {} takes palette slot {}, which is not below {}", look, slot,
+                               kPaletteSlotCount);
+        }
+        if (appearance.frameMode < kHeldFrame) {
+            return fmt::format("appearance {} has frame mode {}, below {}", look, appearance.frameMode, kHeldFrame);
         }
     }
     for (const std::uint8_t palette : data.variantRows) {

@@ -38,6 +38,10 @@ inline constexpr int kMaxLayoutGroups = 17;
 inline constexpr int kMaxLayoutEntries = 15;
 inline constexpr int kMaxCombatantsInRecord = 40;
 inline constexpr int kAvailabilityFlagCount = 40;  ///< Unit types that a conditional entry may name.
+inline constexpr int kPaletteSlotCount = 6;        ///< The palettes of a battle, which an appearance picks from.
+/// Where an appearance's `frameBits` keep its palette slot.
+inline constexpr int kPaletteSlotShift = 5;
+inline constexpr int kPaletteSlotMask = 7;
 
 /// Which combatants a battle script's side value counts or weighs. A first group of 128 or 129 is the side's last
 /// group; a group count of 0 means all of them.

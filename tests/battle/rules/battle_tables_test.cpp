@@ -244,6 +244,35 @@ BattleTableData ShippedTables() {
     return data;
 }
 
+TEST(ShippedArmyTables, ACopyWhoseRowsDoNotHoldTogetherIsRefusedWithTheFilesName) {
+    const struct {
+        const char* fault;
+        void (*damage)(BattleTableData&);
+    } cases[] = {
+        {"appearances of palette slot 7, of 6",
+         [](BattleTableData& d) {
+             for (const int look : {33, 34, 35, 36}) {
+                 d.appearances[static_cast<std::size_t>(look)] = {-1, 0xFFFF};
+             }
+         }},
+        {"an appearance of frame mode -2", [](BattleTableData& d) { d.appearances[5].frameMode = -2; }},
+        {"a default leader of no troop pattern", [](BattleTableData& d) { d.defaultLeader.fields[6] = 65312; }},
+        {"a default leader of no second troop pattern", [](BattleTableData& d) { d.defaultLeader.fields[7] = 70; }},
+        {"a default leader of no graphic", [](BattleTableData& d) { d.defaultLeader.fields[5] = 40; }},
+    };
+    const BattleTableData shipped = ShippedTables();
+    for (const auto& c : cases) {
+        BattleTableData damaged = shipped;
+        c.damage(damaged);
+        try {
+            BattleTableData::Decode(damaged.Encode());
+            ADD_FAILURE() << c.fault << " is read";
+        } catch (const engine::DataError& error) {
+            EXPECT_TRUE(std::string_view(error.what()).starts_with(kBattleTablesFile)) << error.what();
+        }
+    }
+}
+
 TEST(ShippedArmyTables, HoldTheGivenRows) {
     const BattleTableData data = ShippedTables();
     EXPECT_EQ(data.unitTypes[7].attributes, 32);

@@ -31,10 +31,8 @@ constexpr int kHelpBarY = 475;
 constexpr int kHelpBarHeight = 40;
 constexpr int kFormationBarWidth = 800;
 constexpr int kOrderBarWidth = 920;
-constexpr int kPaletteSlotShift = 5;
 /// The army battles' sounds are the battle category's numbers up to this one.
 constexpr int kLastArmySound = 102;
-constexpr int kPaletteSlotMask = 7;
 constexpr int kWideSize = 2;
 /// The group that the battle's own touch buttons belong to.
 constexpr int kButtonGroup = 0;
