@@ -247,8 +247,8 @@ def far_sea_tile(tile, seed, glints):
             colour = 'night'
             if ly % 4 == (seed + (lx // 9)) % 4 and noise(lx // 3, ly, seed) > 0.6:
                 colour = 'dusk dark'
-            if glints and ly % 4 == 1 and noise((lx + ly * 5) // 3, ly, seed + 5) > 0.7:
-                colour = 'lamplight' if noise(lx, ly, seed + 8) > 0.5 else 'mist'
+            if glints and ly % 6 == 1 and abs(lx - 9) < 5 and noise((lx + ly * 5) // 4, ly, seed + 5) > 0.6:
+                colour = 'glow' if noise(lx, ly, seed + 8) > 0.6 else 'mist'
             put(x0 + lx, y0 + ly, colour)
 
 
@@ -732,6 +732,18 @@ def rug(tile):
         s.rect(14, y, 8, 2, 'mist')
 
 
+def moon(tile):
+    """A crescent moon low over the sea, two tiles by two."""
+    s = Sprite(tile, 2, 2)
+    s.ellipse(18, 18, 11, 11, 'parchment')
+    s.ellipse(15, 16, 9, 9, 'glow')
+    for y in range(36):
+        for x in range(36):
+            if (x + 0.5 - 25) ** 2 + (y + 0.5 - 13) ** 2 < 10.5 ** 2:
+                pixels[(s.y0 + y) * W + s.x0 + x] = (0, 0, 0, 0)
+    s.glow(16, 18, 17, colour='mist', strength=40)
+
+
 def counting_sign(tile, dusk):
     """The inn's sign over the door, four tiles by three as the village sheet has it, with a pile of coins and an
     open ledger painted over the bed: the counting house's sign."""
@@ -843,6 +855,7 @@ def main():
     window_sea(things + 47)
     rug(things + 48)
     counting_sign(things + 50, dusk)
+    moon(things + 54)
     salt_copy(dusk)
     write_png('content/tilesets/coast.png', W, H, pixels)
 
