@@ -11,6 +11,8 @@
 #include "data/characters/character_record.h"
 #include "data/progress/progress_record.h"
 #include "input/input_manager.h"
+#include "menu/command/menu_helper.h"
+#include "render/screen_manager.h"
 #include "menu/command/menu_help_line.h"
 #include "menu/command/menu_touch_areas.h"
 #include "menu/command/battle_status_display.h"
@@ -339,6 +341,32 @@ TEST_F(StatusPagesTest, TheKeyGuideNamesThePageKeysAndInTheEnemyViewTheLeaveKey)
     StatusPages().Close();
     EXPECT_EQ(guide.GetCell(6), nullptr) << "closing clears the guide";
     EXPECT_EQ(TakeErrorCount(), 0);
+}
+
+/// Giving the battle up fades the screen out, and the game leaves for its title only once the fade is done and the
+/// answer's sound has ended.
+TEST_F(StatusPagesTest, GivingUpLeavesOnlyAfterTheFadeAndTheAnswersSound) {
+    ASSERT_TRUE(RunUntil(TakesKeys, 600));
+    PressKey("c");
+    PressKey("c");
+    ASSERT_EQ(StatusPages().GetState(), StatusPagesState::LeaveConfirm);
+    PressKey("Up");
+    PressKey("Return");
+    ASSERT_EQ(StatusPages().GetState(), StatusPagesState::Leaving);
+    const MenuHelper helper;
+    const std::string sound = helper.GetSePath(5);
+    bool heardAfterFade = false;
+    for (int frame = 0; frame < 600 && !GameMain::Flags().resetRequested; ++frame) {
+        const bool faded = ScreenManager::IsFadeDone();
+        heardAfterFade = heardAfterFade || (faded && helper.IsSePlaying(sound));
+        RunFrames(1);
+        if (GameMain::Flags().resetRequested) {
+            EXPECT_TRUE(faded);
+            EXPECT_FALSE(helper.IsSePlaying(sound)) << "frame " << frame;
+        }
+    }
+    EXPECT_TRUE(heardAfterFade) << "the sound outlasts the fade";
+    EXPECT_TRUE(GameMain::Flags().resetRequested);
 }
 
 /// The developer's view of the target areas paints each one white where it lies.
