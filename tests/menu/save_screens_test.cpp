@@ -333,6 +333,71 @@ TEST_F(SaveScreens, ASaveRefusedForLackOfRoomSaysSoBeforeTheMenuComesBack) {
     DeviceStorage::SetVolumeQuery({});
 }
 
+TEST_F(SaveScreens, TheNoticeOfTooLittleRoomFitsItsBoxInBothLanguagesOnTheFieldAndOverTheQuestion) {
+    // The notice's box spans 240 to 720 across and 135 to 405 down; its text is white, and may not show beside it.
+    const auto whiteBesideTheBox = [this] {
+        int white = 0;
+        for (int y = 135; y < 405; y += 2) {
+            for (int x = 0; x < 960; ++x) {
+                if ((x < 236 || x >= 724) && VirtualPixel(x, y) == engine::Color32(255, 255, 255)) {
+                    ++white;
+                }
+            }
+        }
+        return white;
+    };
+    const auto lowOnRoom = [] { DeviceStorage::SetVolumeQuery([] { return engine::DiskSpace{5 << 20, 64 << 20}; }); };
+    BootIdle();
+    GameMain::Progress().AddMember(0);
+    SaveInto(3);
+    for (const int language : {LanguageSetting::kEnglish, LanguageSetting::kJapanese}) {
+        const std::string name = language == LanguageSetting::kEnglish ? "en" : "ja";
+        SCOPED_TRACE(name);
+        GameMain::SetLanguage(language);
+
+        // Over the question of the save.
+        GameMain::SetState(MainState::Menu);
+        ASSERT_TRUE(Open(ScreenId::FieldMenu));
+        ASSERT_TRUE(Open(ScreenId::SaveList));
+        PressKey("Return");
+        ASSERT_TRUE(Reach(ScreenId::SaveConfirm));
+        RunFrames(10);
+        const int before = whiteBesideTheBox();
+        lowOnRoom();
+        PressKey("Up");
+        PressKey("Return");
+        ASSERT_TRUE(RunUntil([] { return GameMain::GetStorageNotice() != nullptr; }, 120));
+        RunFrames(30);
+        const std::string question = Screenshot("no_room_over_question_" + name);
+        EXPECT_EQ(whiteBesideTheBox(), before) << question;
+        DeviceStorage::SetVolumeQuery({});
+        PressKey("Return");
+        ASSERT_TRUE(Reach(ScreenId::SaveList));
+        PressKey("Escape");
+        RunFrames(30);
+
+        // On the field, where an automatic record finds too little room.
+        GameMain::SetState(MainState::Title);
+        ASSERT_NE(Open<SaveSlotListScreen>(ScreenId::LoadList), nullptr);
+        PressKey("Return");
+        ASSERT_TRUE(Reach(ScreenId::LoadConfirm));
+        PressKey("Up");
+        PressKey("Return");
+        ASSERT_TRUE(RunUntil(MainState::Field, 300));
+        RunFrames(60);
+        const int onTheField = whiteBesideTheBox();
+        lowOnRoom();
+        SaveManager::Save(SaveManager::kAutoSlot);
+        ASSERT_TRUE(RunUntil([] { return GameMain::GetStorageNotice() != nullptr; }, 120));
+        RunFrames(30);
+        const std::string field = Screenshot("no_room_on_field_" + name);
+        EXPECT_EQ(whiteBesideTheBox(), onTheField) << field;
+        DeviceStorage::SetVolumeQuery({});
+        PressKey("Return");
+        ASSERT_TRUE(RunUntil([] { return GameMain::GetStorageNotice() == nullptr; }, 60));
+    }
+}
+
 TEST_F(SaveScreens, AWriteThatFailsIsToldAndTheSlotListComesBack) {
     BootIdle();
     // A file where the folder of the saves should be: nothing can be written under it, whatever the user may do.
