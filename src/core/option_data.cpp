@@ -32,6 +32,11 @@ void OptionData::SetDefaultKeys() {
     keysC = defaults.keysC;
 }
 
+void OptionData::SuitDevices(bool touchScreen, bool pad) {
+    flagC = touchScreen ? kOnScreenButtons : kKeyGuide;
+    FollowDevice(pad);
+}
+
 OptionData::Block OptionData::Pack() const {
     Block block{};
     std::size_t offset = 0;

@@ -17,6 +17,19 @@ public:
     /// Resets the three assignment tables alone.
     void SetDefaultKeys();
 
+    /// The first flag: which pictures the key guide shows.
+    static constexpr int kPadPictures = 0;
+    static constexpr int kKeyboardPictures = 1;
+    /// The third flag: which controls stand on the screen.
+    static constexpr int kOnScreenButtons = 0;
+    static constexpr int kKeyGuide = 1;
+
+    /// Fits the controls shown to the machine, as a first launch with no options file has them: the key guide where
+    /// no screen is touched, and the pictures of a pad only where one is connected.
+    void SuitDevices(bool touchScreen, bool pad);
+    /// The key guide follows the device that was used last.
+    void FollowDevice(bool pad) { flagA = pad ? kPadPictures : kKeyboardPictures; }
+
     int GetFlagA() const { return flagA; }
     void SetFlagA(int value) { flagA = static_cast<std::uint8_t>(value); }
     /// 1 hides the on-screen touch controls.

@@ -2,6 +2,7 @@
 
 #include "core/game_main.h"
 #include "core/option_data.h"
+#include "engine/input/input.h"
 #include "engine/platform/errors.h"
 #include "engine/platform/files.h"
 #include "engine/platform/folders.h"
@@ -60,6 +61,8 @@ void OptionsFile::Update() {
         case Step::Apply:
             if (_buffer) {
                 GameMain::Options().Unpack(*_buffer);
+            } else {
+                GameMain::Options().SuitDevices(engine::Input::HasTouchScreen(), engine::Input::GetControllerCount() > 0);
             }
             break;
         case Step::Tell:

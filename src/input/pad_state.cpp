@@ -1,5 +1,6 @@
 #include "input/pad_state.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "core/game_main.h"
@@ -32,8 +33,23 @@ int ReadStick() {
 
 }  // namespace
 
+void PadState::FollowDevice(int stick) const {
+    const engine::ActionPlayer& player = engine::ActionPlayer::Get();
+    const auto pressed = [&](const auto& names) {
+        return std::ranges::any_of(names, [&](std::string_view name) { return player.IsPressed(name); });
+    };
+    OptionData& options = GameMain::Options();
+    if (stick != 0 || pressed(engine::kPadActionNames)) {
+        options.FollowDevice(true);
+    } else if (pressed(engine::kKeyboardActionNames)) {
+        options.FollowDevice(false);
+    }
+}
+
 void PadState::Update() {
-    const int held = ReadButtons() | ReadStick();
+    const int stick = ReadStick();
+    FollowDevice(stick);
+    const int held = ReadButtons() | stick;
     const Masks masks{held, _repeat.Accept(held) ? held : 0, held & ~_previousMask};
     _previousMask = held;
     for (std::size_t slot = 0; slot < _masks.size(); ++slot) {

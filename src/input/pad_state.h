@@ -34,6 +34,8 @@ private:
     /// key from also acting as a command.
     using Armed = std::array<bool, ControllerMapping::kActionCount>;
 
+    /// Notes whether the pad or the keyboard was used in this frame, for the key guide's pictures.
+    void FollowDevice(int stick) const;
     int ReadButtons();
     bool ReadAction(std::string_view action, bool& armed) const;
 

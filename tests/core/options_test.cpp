@@ -85,6 +85,19 @@ TEST_F(StoredOptions, SurviveARestart) {
     EXPECT_EQ(engine::ActionPlayer::Get().keyboardMap[kConfirm + 1], engine::Key::Return);
 }
 
+TEST_F(StoredOptions, AFirstLaunchFitsTheControlsToTheMachineAndAFileKeepsThePlayersChoice) {
+    BootIdle();
+    EXPECT_EQ(GameMain::Options().GetFlag(), OptionData::kKeyGuide) << "no touch screen: no on-screen buttons";
+    EXPECT_EQ(GameMain::Options().GetFlagA(), OptionData::kKeyboardPictures) << "no pad: the keyboard's keys";
+
+    GameMain::Options().SetFlag(OptionData::kOnScreenButtons);
+    OptionData::Save();
+    Settle();
+    Restart();
+    Settle();
+    EXPECT_EQ(GameMain::Options().GetFlag(), OptionData::kOnScreenButtons);
+}
+
 TEST_F(StoredOptions, ACutFileGivesTheDefaultsInsteadOfZeros) {
     ASSERT_TRUE(engine::ReplaceFile(DataDir() / OptionsFile::kFileName, std::span(kDefaults).first(14)));
     BootIdle();

@@ -44,11 +44,12 @@ TEST_F(GameSettings, ThePadRowsSwitchTheFieldsPadAndTheKeyGuideRowTheOptions) {
     EXPECT_FALSE(progress._optionFlag3);
     EXPECT_TRUE(progress._optionFlag2) << "the other rows keep what was chosen";
     PressKey("Down");
-    ASSERT_EQ(GameMain::Options().GetFlag(), 0);
-    PressKey("Right");
-    EXPECT_EQ(GameMain::Options().GetFlag(), 1) << "the key guide replaces the on-screen buttons";
+    ASSERT_EQ(GameMain::Options().GetFlag(), OptionData::kKeyGuide) << "a first launch with no touch screen";
     PressKey("Left");
-    EXPECT_EQ(GameMain::Options().GetFlag(), 0);
+    EXPECT_EQ(GameMain::Options().GetFlag(), OptionData::kOnScreenButtons)
+        << "the on-screen buttons replace the key guide";
+    PressKey("Right");
+    EXPECT_EQ(GameMain::Options().GetFlag(), OptionData::kKeyGuide);
 }
 
 TEST_F(GameSettings, TheLastRowStartsOnCarryingOnAndItsFirstChoiceAsksBeforeTheTitle) {

@@ -2,8 +2,11 @@
 
 #include "core/game_main.h"
 #include "core/option_data.h"
+#include "engine/input/injected_input.h"
 #include "support/game_test.h"
+#include "text/widgets/menu_resource_cache.h"
 #include "text/widgets/ui_label.h"
+#include "text/widgets/ui_sprite.h"
 
 namespace ember {
 namespace {
@@ -73,6 +76,45 @@ TEST_F(KeyGuide, CommandPicturesMapToTheirHintsAndSlotsPastTheSixthAreNone) {
     for (const auto& part : panel.GetCell(0)->GetChildren()) {
         EXPECT_FALSE(part->IsVisible());
     }
+}
+
+TEST_F(KeyGuide, TheHintsShowTheKeysOfTheDeviceUsedLast) {
+    MenuGridPanel panel;
+    panel.SetCell(2, 0);
+    panel.SetCell(1, 5);
+    panel.InvokeCell(1, false);
+    const auto iconOf = [&](int slot) {
+        return dynamic_cast<const UiSprite&>(*panel.GetCell(slot)->GetChildren().front()).GetTexture();
+    };
+    const auto pictures = [&] {
+        panel.Update();
+        return GameMain::Options().GetFlagA();
+    };
+    PressKey("Escape");
+    ASSERT_EQ(pictures(), OptionData::kKeyboardPictures);
+    const engine::TextureHandle keyboardIcon = iconOf(2);
+
+    engine::InjectedInput::SetPadButton("b", true);
+    RunFrames(1);
+    engine::InjectedInput::SetPadButton("b", false);
+    RunFrames(1);
+    EXPECT_EQ(pictures(), OptionData::kPadPictures);
+    EXPECT_NE(iconOf(2), keyboardIcon) << "the back hint is built again with the pad's button";
+    EXPECT_EQ(panel.GetCellIndex(1), 5) << "every hint stays in its slot";
+    for (const auto& part : panel.GetCell(1)->GetChildren()) {
+        EXPECT_FALSE(part->IsVisible()) << "and a hidden one stays hidden";
+    }
+
+    PressKey("Escape");
+    EXPECT_EQ(pictures(), OptionData::kKeyboardPictures);
+    EXPECT_EQ(iconOf(2), keyboardIcon);
+
+    // A mode that lets the menus' pictures go, as the army battle does, leaves no hint without its keys.
+    MenuResourceCache::UnloadAll();
+    ASSERT_FALSE(iconOf(2));
+    panel.Update();
+    EXPECT_TRUE(iconOf(2));
+    EXPECT_TRUE(iconOf(1));
 }
 
 }  // namespace

@@ -43,6 +43,10 @@ int Input::GetControllerCount() {
     return InputDevices::Get().GetControllerCount();
 }
 
+bool Input::HasTouchScreen() {
+    return InputDevices::Get().HasTouchScreen();
+}
+
 ActionPlayer& ActionPlayer::Get() {
     static ActionPlayer player;
     return player;

@@ -39,6 +39,8 @@ public:
     static std::span<const Touch> GetTouches();
 
     static int GetControllerCount();
+    /// Whether the machine has a screen that fingers touch: one that the system lists, or one that has been touched.
+    static bool HasTouchScreen();
 };
 
 }  // namespace engine

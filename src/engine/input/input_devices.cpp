@@ -181,10 +181,23 @@ void InputDevices::HandleMouseButton(const SDL_MouseButtonEvent& event) {
     }
 }
 
+bool InputDevices::HasTouchScreen() const {
+    if (_touchScreenSeen) {
+        return true;
+    }
+    for (int index = 0; index < SDL_GetNumTouchDevices(); ++index) {
+        if (SDL_GetTouchDeviceType(SDL_GetTouchDevice(index)) == SDL_TOUCH_DEVICE_DIRECT) {
+            return true;
+        }
+    }
+    return false;
+}
+
 void InputDevices::HandleFinger(const SDL_TouchFingerEvent& event) {
     if (!IsTouchScreen(event.touchId)) {
         return;
     }
+    _touchScreenSeen = true;
     const Vec2 size = Window::GetSize();
     const Vec2 position = Window::ToScreenPosition({std::round(event.x * size.x), std::round(event.y * size.y)});
     const auto finger = std::ranges::find_if(_fingers, [&](const Finger& known) {

@@ -58,6 +58,7 @@ public:
     float GetMouseWheel() const { return _wheel; }
     std::span<const Touch> GetTouches() const { return _touches; }
     int GetControllerCount() const { return static_cast<int>(_controllers.size()); }
+    bool HasTouchScreen() const;
 
 private:
     struct Controller {
@@ -90,6 +91,7 @@ private:
     float _wheel = 0.0f;
     float _pendingWheel = 0.0f;
     std::vector<Finger> _fingers;
+    bool _touchScreenSeen = false;  ///< A finger came down on a screen, which SDL may not list.
     std::vector<Touch> _touches;
     std::map<SDL_JoystickID, Controller> _controllers;
     std::array<ButtonState, kActionCount> _padActions;

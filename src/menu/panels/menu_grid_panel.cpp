@@ -2,6 +2,9 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
+#include <utility>
+
 #include "core/game_main.h"
 #include "core/option_data.h"
 #include "input/controller_mapping.h"
@@ -29,15 +32,18 @@ const std::array<CellDefinition, MenuGridPanel::kCellCount>& Definitions() {
         {{5}, 1483}, {{4}, 1462}, {{6}, 1461}, {{7}, 1463},  {{7}, 1464}, {{9, 8}, 1481}, {{10}, 1462},
         {{6}, 1476}, {{6}, 1466}, {{6}, 1470}, {{10}, 1477}, {{4}, 1478}, {{7}, 1471},    {{7}, 1465},
         {{7}, 1480}, {{7}, 1468}, {{5}, 1469}, {{7}, 1467},  {{7}, 1474}, {{7}, 1475},    {{7}, 1482},
-        {{7}, 1472}, {{7}, 1473}, {{6}, 1484}, {{10}, 1485},
+        {{7}, 1472}, {{7}, 1473}, {{6}, 1484}, {{10}, 1485}, {{}, 0},
+        // The army battle's: confirm held calls the orders, the third button the report, start the pause.
+        {{4}, 1487}, {{6}, 1488}, {{10}, 1489},
     }};
     return definitions;
 }
 
-/// The hint of each command button picture, 1 to 29. The battle's and the army's own pictures (22 to 26) have none;
+/// The hint of each command button picture, 1 to 29. The army's orders, report and pause (23, 25 and 26) have theirs;
+/// the battle's other pictures (22 and 24) have none;
 /// the switch between two lists, and the bidding's withdrawal and view, take the hints that say so.
 constexpr std::array<int, 30> kCellOfCommand{25, 2,  3,  25, 25, 4,  8, 10, 11, 9,  25, 7,  13, 14, 15,
-                                             16, 17, 23, 18, 19, 20, 6, 25, 25, 25, 25, 25, 12, 9,  24};
+                                             16, 17, 23, 18, 19, 20, 6, 25, 26, 25, 27, 28, 12, 9,  24};
 
 /// Pad icons unless the player chose the keyboard's.
 std::string IconName(int action) {
@@ -74,14 +80,41 @@ engine::Vec2 SlotPosition(int slot, float width) {
     }
 }
 
+bool LostItsPictures(const UiGroup& cell) {
+    return std::ranges::any_of(cell.GetChildren(), [](const std::shared_ptr<UiWidget>& part) {
+        const auto* icon = dynamic_cast<const UiSprite*>(part.get());
+        return icon != nullptr && !icon->GetTexture();
+    });
+}
+
 bool IsSlot(int slot) {
     return slot >= 0 && slot < MenuGridPanel::kSlotCount;
 }
 
 }  // namespace
 
-MenuGridPanel::MenuGridPanel() : UiGroup(std::string(kPanelName)) {
+MenuGridPanel::MenuGridPanel() : UiGroup(std::string(kPanelName)), _pictures(GameMain::Options().GetFlagA()) {
     _cellIndex.fill(kEmptyCell);
+}
+
+void MenuGridPanel::Update() {
+    const int pictures = GameMain::Options().GetFlagA();
+    const bool picturesChanged = std::exchange(_pictures, pictures) != pictures;
+    for (int slot = 0; slot < kSlotCount; ++slot) {
+        const auto at = static_cast<std::size_t>(slot);
+        const int index = _cellIndex[at];
+        // The menus' pictures are let go when a mode such as the army battle loads its own, and a hint built before
+        // would show its words without its keys.
+        if (index != kEmptyCell && (picturesChanged || LostItsPictures(*_cells[at].group))) {
+            // A hidden hint is hidden in its parts.
+            const auto& parts = _cells[at].group->GetChildren();
+            const bool visible = parts.empty() || parts.back()->IsVisible();
+            SetCell(slot, kEmptyCell);
+            SetCell(slot, index);
+            InvokeCell(slot, visible);
+        }
+    }
+    UiGroup::Update();
 }
 
 int MenuGridPanel::MapCommandToCell(int command) {

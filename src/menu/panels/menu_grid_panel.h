@@ -14,14 +14,18 @@ namespace ember {
 class MenuGridPanel final : public UiGroup {
 public:
     static constexpr int kSlotCount = 7;
-    static constexpr int kCellCount = 25;
+    /// The hints 0 to 24, the empty cell, then the army battle's three.
+    static constexpr int kCellCount = 29;
     static constexpr int kEmptyCell = 25;
     /// The slot that the mapped operations make of slots 6 and above: none.
     static constexpr int kNoSlot = 8;
 
     MenuGridPanel();
 
-    /// Shows hint `index` (0-23, or 25 for none) in a slot. The same hint again keeps the widgets it has.
+    /// Builds the hints shown again when the key guide's pictures changed since, as when the player takes up the pad.
+    void Update() override;
+
+    /// Shows hint `index` (0-24 or 26-28, or 25 for none) in a slot. The same hint again keeps the widgets it has.
     void SetCell(int slot, int index);
     /// The same with a command button's picture number in place of the hint.
     void SetCellMapped(int slot, int command);
@@ -46,6 +50,7 @@ private:
 
     std::array<Cell, kSlotCount> _cells;
     std::array<int, kSlotCount> _cellIndex;
+    int _pictures;  ///< The options' first flag, as the hints shown were built with.
 };
 
 }  // namespace ember
