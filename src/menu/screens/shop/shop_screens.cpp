@@ -105,6 +105,18 @@ int CountWorn(int item) {
     return worn;
 }
 
+/// The direction that moves between the question's two answers, which stand side by side: while left and right count,
+/// up goes to the first and down to the second.
+int AnswerDirection(int code, bool counting) {
+    if (!counting) {
+        return code;
+    }
+    if (code == CommandCode::kUp) {
+        return CommandCode::kLeft;
+    }
+    return code == CommandCode::kDown ? CommandCode::kRight : 0;
+}
+
 }  // namespace
 
 // ---- The list.
@@ -318,12 +330,15 @@ void ShopQuantityScreen::OnUpdate() {
         .confirm = [this] { Confirm(); },
         .other =
             [this](int code) {
-                if (code == CommandCode::kNextPage) {
+                // Left and right turn the quantity between its arrows, as the page keys do; the question's two
+                // answers then take up and down, and left and right again where there is nothing to count.
+                const bool counting = _maxQuantity > 1;
+                if (code == CommandCode::kNextPage || (counting && code == CommandCode::kRight)) {
                     StepQuantity(1);
-                } else if (code == CommandCode::kPreviousPage) {
+                } else if (code == CommandCode::kPreviousPage || (counting && code == CommandCode::kLeft)) {
                     StepQuantity(-1);
                 } else if (_canConfirm && (code & CommandCode::kDirections) != 0 &&
-                           MoveGridCursor(_choice, code, 2, 2)) {
+                           MoveGridCursor(_choice, AnswerDirection(code, counting), 2, 2)) {
                     PlaySe17();
                     MarkChoice();
                 }
