@@ -17,7 +17,6 @@ constexpr const char* kMessagesFile = "army/messages.csv";
 constexpr const char* kSideNamesFile = "army/side_names.csv";
 constexpr std::array<std::string_view, 2> kLanguageColumns{"japanese", "english"};
 constexpr int kLargestNumber = 4095;
-constexpr int kLeaderIds = 88;
 
 int HexDigit(char c) {
     if (c >= '0' && c <= '9') {
@@ -141,7 +140,7 @@ void PlanArmyTexts(Builder& builder) {
     builder.Add(kSideNamesFile, [](Job& job) {
         const Lines names = ReadLines(job, kSideNamesFile, false);
         for (std::size_t language = 0; language < names.size(); ++language) {
-            Write(job, Code::kSideNameFiles[language], Join(names[language], kLeaderIds));
+            Write(job, Code::kSideNameFiles[language], Join(names[language], Code::kSideNameLines));
         }
     });
 }

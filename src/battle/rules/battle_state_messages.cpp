@@ -447,8 +447,14 @@ void BattleState::ShowItemName(int actionId) {
 std::string BattleState::SideName(RuleSide side) const {
     const int kind = SideOf(side).record.kind;
     const int language = textLanguage == 0 ? 0 : 1;
-    if (BattleTables::IsKind4Or5(kind) && !GameMain::Progress()._heroName.empty()) {
-        return GameMain::Progress()._heroName;
+    // The party's army goes by the party's name as an army's: "the leader of Cor's Company", never "of Cor".
+    const std::string& partyName = GameMain::Progress()._heroName;
+    if (BattleTables::IsKind4Or5(kind) && !partyName.empty()) {
+        std::string name = HasIndex(leaderNames, BattleTextCode::kPartyArmyName)
+                               ? leaderNames[static_cast<std::size_t>(BattleTextCode::kPartyArmyName)]
+                               : std::string();
+        const std::size_t at = name.find("{}");
+        return at == std::string::npos ? partyName : name.replace(at, 2, partyName);
     }
     if (kind == kNoLeader) {
         return sideNames[static_cast<std::size_t>(language)];
@@ -502,6 +508,9 @@ int BattleState::MeasureTextWidth(std::string_view text) const {
                 collected += SideName(argument % 2 == 0 ? RuleSide::B : RuleSide::A);
                 break;
             case kCodeActingSideName:
+                // A long name such as "Gravel Pass Raiders" is wider than the stand-in, and was cut off.
+                collected += SideName((battleFlags & 1) != 0 ? RuleSide::B : RuleSide::A);
+                break;
             case kCodeFightingCount:
             case kCodeRemovedCount:
             case kCodeExitedCount:

@@ -11,6 +11,11 @@ namespace ember::BattleTextCode {
 inline constexpr std::array<std::string_view, 2> kMessageFiles{"army/messages_ja.txt", "army/messages_en.txt"};
 /// Each side's name by the id of its leader, a line each.
 inline constexpr std::array<std::string_view, 2> kSideNameFiles{"army/side_names_ja.txt", "army/side_names_en.txt"};
+/// The leaders' ids, each with its side's name; then the line that names the party's own army, where "{}" stands for
+/// the party's name.
+inline constexpr int kLeaderIds = 88;
+inline constexpr int kPartyArmyName = kLeaderIds;
+inline constexpr int kSideNameLines = kLeaderIds + 1;
 
 inline constexpr int kFirstCode = 0x24;
 inline constexpr int kLastCode = 0x47;

@@ -28,6 +28,10 @@ constexpr engine::Vec2 kBadgeCentre{0, 226};
 constexpr float kBandLow = 0.4f;
 constexpr float kBandHigh = 0.8f;
 constexpr int kGlowPeriod = 60;
+/// The names stand under the strip against the sky, each below its bar's outer end.
+constexpr engine::Vec2 kNameOffset{-155, -36};
+constexpr float kNameScale = 0.6f;
+constexpr engine::Color32 kNameColour{255, 244, 214, 255};
 
 /// The vertices of a bar, in order: lower left, upper right, lower right, upper left.
 constexpr std::array<int, 6> kBarTriangles{0, 3, 1, 0, 1, 2};
@@ -227,6 +231,17 @@ void BattleSidePanel::Draw() {
         DrawCentred(_sidePictures[side], _shownPictures[side], _picturePositions[side]);
     }
     DrawCentred(_badge, _badgeTexture, kPanelPosition + kBadgeCentre);
+    const engine::Vec2 left = ToScreen(kPanelPosition + kLeftBarCentre + kNameOffset);
+    const engine::Vec2 right =
+        ToScreen(kPanelPosition + kRightBarCentre + engine::Vec2(-kNameOffset.x, kNameOffset.y));
+    ScreenManager::DrawText(_names[0], static_cast<int>(left.x), static_cast<int>(left.y), kNameColour,
+                            TextFlags::kShadow, TextAlign::Left, kNameScale, TextAnchor::Middle);
+    ScreenManager::DrawText(_names[1], static_cast<int>(right.x), static_cast<int>(right.y), kNameColour,
+                            TextFlags::kShadow, TextAlign::Right, kNameScale, TextAnchor::Middle);
+}
+
+void BattleSidePanel::SetSideNames(std::string_view left, std::string_view right) {
+    _names = {std::string(left), std::string(right)};
 }
 
 void BattleSidePanel::Release() {

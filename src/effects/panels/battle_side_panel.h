@@ -2,6 +2,8 @@
 
 #include <array>
 #include <optional>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/math/vector.h"
@@ -43,6 +45,9 @@ public:
     void Update();
     void SetLeftGauge(int value, int maximum);
     void SetRightGauge(int value, int maximum);
+    /// The names that stand on the bars, the party's army first, so that a player knows which bar is whose.
+    void SetSideNames(std::string_view left, std::string_view right);
+    bool HasSideNames() const { return !_names[0].empty() || !_names[1].empty(); }
     /// Number below 1: the side's own picture; 1 to 3: that picture of set B when `useSetB`, else of set A.
     void SetSidePicture(int side, int number, bool useSetB);
     void Release();
@@ -90,6 +95,7 @@ private:
     std::array<std::optional<Sprite2D>, kSides> _sidePictures;
     std::optional<Sprite2D> _badge;
     std::array<engine::Vec2, kSides> _picturePositions{};
+    std::array<std::string, kSides> _names;
     int _glow = 0;
     bool _active = true;
 };

@@ -96,6 +96,25 @@ TEST_F(BattleMessages, TheReportsWindowIsAsWideAsItsLinesWithTheSidesNamesWritte
     }
 }
 
+/// A window that names the side that acts is as wide as that side's name: "The ranks of Gravel Pass Raiders" was
+/// measured with a shorter stand-in for the name, and cut off.
+TEST_F(BattleMessages, AWindowIsAsWideAsTheNameOfTheSideThatActs) {
+    GameMain::SetLanguage(LanguageSetting::kEnglish);
+    Battle().LoadMessageLines();
+    Battle().textLanguage = 1;
+    Battle().SideOf(RuleSide::B).record.kind = 47;
+    Battle().battleFlags |= 1;
+    Battle().messageLines[30] = "The ranks of $27$24waver.$37";
+    Battle().messageId = 30;
+    Battle().StartMessageSequence(BattleTables::Data().defaultSequence);
+    const BattleMessageWindow& window = Battle().messageWindows[0];
+    for (int frame = 0; frame < 200 && !window.lines[0].ends_with("Raiders"); ++frame) {
+        Step();
+    }
+    ASSERT_EQ(window.lines[0], "The ranks of Gravel Pass Raiders");
+    EXPECT_GE(Battle().textWidth, static_cast<int>(ScreenManager::MeasureTextFitted(window.lines[0])));
+}
+
 /// The sides' names are plural ("Road Wardens") as often as singular ("Second Company"), so an English line that made
 /// the acting side the subject of its verb ("Road Wardens has lost its leader") reads wrong for one or the other; each
 /// names the side after "of", and the verb's subject is what belongs to it.
@@ -140,13 +159,25 @@ TEST_F(BattleMessages, CodesAndTextsThatEndEarly) {
     EXPECT_LT(Show(239 + 100, "", 10), 10);
 }
 
+/// The party's own army goes by the party's name as an army's, in both languages, and the name is typed as it stands,
+/// codes and all.
 TEST_F(BattleMessages, AnInsertedNameIsTypedAsItStands) {
     Battle().textLanguage = 1;
-    GameMain::Progress()._heroName = "Ann$24$2E";
+    GameMain::Progress()._heroName = "Ann$24$2E{}";
     BattleSide& a = Battle().SideOf(RuleSide::A);
     a.record.kind = 4;
     Show(34, "$39$01 wins");
-    EXPECT_EQ(lines.back(), "Ann$24$2E wins|");
+    EXPECT_EQ(lines.back(), "Ann$24$2E{}'s Company wins|");
+
+    GameMain::SetLanguage(LanguageSetting::kJapanese);
+    Battle().LoadMessageLines();
+    Battle().textLanguage = 0;
+    GameMain::Progress()._heroName = "Cor";
+    Show(34, "$39$01");
+    EXPECT_EQ(lines.back(), "Corの隊|");
+    GameMain::Progress()._heroName.clear();
+    Show(34, "$39$01");
+    EXPECT_EQ(lines.back(), "指揮官の隊|") << "with no name yet, the company's own";
 }
 
 TEST_F(BattleMessages, NumbersAreFullWidthInTheFirstLanguage) {

@@ -28,6 +28,9 @@ void BattleState::UpdateBackdrop() {
         return;
     }
     backdrop->Update();
+    if (!backdrop->HasSideNames()) {
+        backdrop->SetSideNames(SideName(RuleSide::A), SideName(RuleSide::B));
+    }
     backdrop->SetLeftGauge(SideOf(RuleSide::A).barValue, SideOf(RuleSide::A).barStart);
     backdrop->SetRightGauge(SideOf(RuleSide::B).barValue, SideOf(RuleSide::B).barStart);
 }
