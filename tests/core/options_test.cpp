@@ -86,6 +86,7 @@ TEST_F(StoredOptions, SurviveARestart) {
 }
 
 TEST_F(StoredOptions, AFirstLaunchFitsTheControlsToTheMachineAndAFileKeepsThePlayersChoice) {
+    withoutTouchScreen = true;
     BootIdle();
     EXPECT_EQ(GameMain::Options().GetFlag(), OptionData::kKeyGuide) << "no touch screen: no on-screen buttons";
     EXPECT_EQ(GameMain::Options().GetFlagA(), OptionData::kKeyboardPictures) << "no pad: the keyboard's keys";

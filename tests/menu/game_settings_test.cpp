@@ -44,12 +44,11 @@ TEST_F(GameSettings, ThePadRowsSwitchTheFieldsPadAndTheKeyGuideRowTheOptions) {
     EXPECT_FALSE(progress._optionFlag3);
     EXPECT_TRUE(progress._optionFlag2) << "the other rows keep what was chosen";
     PressKey("Down");
-    ASSERT_EQ(GameMain::Options().GetFlag(), OptionData::kKeyGuide) << "a first launch with no touch screen";
-    PressKey("Left");
-    EXPECT_EQ(GameMain::Options().GetFlag(), OptionData::kOnScreenButtons)
-        << "the on-screen buttons replace the key guide";
+    ASSERT_EQ(GameMain::Options().GetFlag(), OptionData::kOnScreenButtons);
     PressKey("Right");
-    EXPECT_EQ(GameMain::Options().GetFlag(), OptionData::kKeyGuide);
+    EXPECT_EQ(GameMain::Options().GetFlag(), OptionData::kKeyGuide) << "the key guide replaces the on-screen buttons";
+    PressKey("Left");
+    EXPECT_EQ(GameMain::Options().GetFlag(), OptionData::kOnScreenButtons);
 }
 
 TEST_F(GameSettings, TheLastRowStartsOnCarryingOnAndItsFirstChoiceAsksBeforeTheTitle) {

@@ -65,7 +65,11 @@ TEST_F(Shop, ThreeSalvesCostNinetyAndTheThanksStaySixteenFramesBeforeTheList) {
     EXPECT_EQ(quantity->GetQuantity(), 1);
     PressKey("Q");  // And below one to the largest.
     EXPECT_EQ(quantity->GetQuantity(), 3);
-    PressKey("Left");
+    PressKey("Left");  // Left and right turn it too, as its arrows say.
+    EXPECT_EQ(quantity->GetQuantity(), 2);
+    PressKey("Right");
+    EXPECT_EQ(quantity->GetQuantity(), 3);
+    PressKey("Up");  // The answer, then, goes by up and down.
     engine::InjectedInput::SetKey("Return", true);
     RunFrames(1);
     engine::InjectedInput::SetKey("Return", false);

@@ -1,6 +1,9 @@
 #include "support/game_test.h"
 
+#include <filesystem>
+
 #include "core/game_bootstrap.h"
+#include "core/option_data.h"
 #include "core/options_file.h"
 #include "core/util/game_util.h"
 #include "data/progress/progress_record.h"
@@ -25,6 +28,9 @@ void GameTest::BootIdle() {
     GameMain::SetState(MainState::Idle);
     Boot();
     EXPECT_TRUE(RunUntil([] { return !SaveManager::IsBusy() && !OptionsFile::IsBusy(); }));
+    if (!withoutTouchScreen && !std::filesystem::exists(DataDir() / OptionsFile::kFileName)) {
+        GameMain::Options().SetFlag(OptionData::kOnScreenButtons);
+    }
     ScreenManager::ResetFadeAndEffect();
 }
 

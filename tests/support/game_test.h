@@ -31,7 +31,8 @@ protected:
     /// A cold start: installs the game and runs its first frame.
     void Boot();
     /// Boots, lets start-up finish reading the options and the saves, and leaves a new game in MainState::Idle on an
-    /// uncovered screen.
+    /// uncovered screen. Unless `withoutTouchScreen`, the controls are the on-screen buttons, as a first launch on a
+    /// touch screen shows them; the offscreen display has none, and would show the key guide.
     void BootIdle();
     /// Ends the game and boots it again over the same data folder.
     void Restart();
@@ -49,6 +50,8 @@ protected:
     void Click(int x, int y);
     /// Saves the journey into the slot, and runs frames until the store has written it.
     void SaveInto(int slot);
+
+    bool withoutTouchScreen = false;
 };
 
 /// Takes every item out of the bag.
