@@ -91,13 +91,22 @@ TEST_F(ItemUse, TheOnlyItemOnThePageTakesEffectAndTheListGoesBackAPage) {
     EXPECT_EQ(screen.GetSelectedIndex(), 3);
 }
 
+/// A use that changes nothing says why: an item that only the story uses cannot be used here, and a member with
+/// nothing to mend has no need of it.
 TEST_F(ItemUse, AnItemWithoutEffectIsKeptAndAStackThatRemainsStaysInTheMemberChoice) {
     Give({{kTowerKey, 1}, {kOatCake, 2}});
+    GameMain::SetLanguage(LanguageSetting::kEnglish);
     ItemScreen& screen = OpenTheBag();
+    const auto line = screen.GetRoot()->FindChild<UiLabel>("msg_system_1530_Prompt_center");
+    ASSERT_NE(line, nullptr);
+    const std::string name = MenuData::GetCharacterName(0);
     PressKey("Return");
     PressKey("Return");
     EXPECT_EQ(Bag(), (std::vector<std::pair<int, int>>{{kTowerKey, 1}, {kOatCake, 2}}));
     EXPECT_EQ(screen.GetMode(), ItemScreen::Mode::Member);
+    EXPECT_TRUE(line->IsVisible());
+    EXPECT_EQ(line->GetText(),
+              "The " + MessageTable::GetText(MessageCategory::Item, kTowerKey + 1) + " cannot be used here.");
     PressKey("Escape");
     PressKey("Down");
     PressKey("Return");
@@ -109,6 +118,8 @@ TEST_F(ItemUse, AnItemWithoutEffectIsKeptAndAStackThatRemainsStaysInTheMemberCho
     GameMain::Character(0).Gauge3Current = 100;
     PressKey("Return");
     EXPECT_EQ(Bag(), (std::vector<std::pair<int, int>>{{kTowerKey, 1}, {kOatCake, 1}}));
+    EXPECT_EQ(line->GetText(),
+              name + " has no need of the " + MessageTable::GetText(MessageCategory::Item, kOatCake + 1) + " now.");
 }
 
 TEST_F(ItemUse, AnItemForEverybodyReachesTheWholeParty) {

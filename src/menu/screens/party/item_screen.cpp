@@ -28,6 +28,10 @@ constexpr std::string_view kMemberFrame = "pic_detail_frame_2";
 /// The store question, which also tells what a use put into a member's hands until the next key.
 constexpr int kStoreQuestion = 1530;
 constexpr int kHeldNotice = 1538;
+/// What a use that changes nothing says in the same place: an item that only the story uses, and one that would mend
+/// nothing on the member chosen.
+constexpr int kNotUsableNotice = 1540;
+constexpr int kNoEffectNotice = 1541;
 constexpr float kHeldNoticeX = -200;
 constexpr std::array<std::string_view, 3> kPrompt{"msg_system_1530_Prompt_center", "msg_system_53_Yes",
                                                   "msg_system_54_No"};
@@ -356,8 +360,15 @@ void ItemScreen::UseOnMember() {
     }
     int cameOff = kNoItem;
     if (MenuData::GetBand(id) == kBandMenuItems) {
+        const ItemData* data = MasterData::FindRow32(id);
+        if (data == nullptr || !data->_usableInMenu) {
+            PlaySe2();
+            ShowNotice(kNotUsableNotice, member, id);
+            return;
+        }
         if (!ProgressRecord::UseRecoveryItem(id, member)) {
             PlaySe2();
+            ShowNotice(kNoEffectNotice, member, id);
             return;
         }
         PlaySe7();
@@ -369,7 +380,7 @@ void ItemScreen::UseOnMember() {
         }
         cameOff = MenuData::SetValueByType(member, slot, id);
         PlaySe10();
-        ShowHeldNotice(member, id);
+        ShowNotice(kHeldNotice, member, id);
     }
     ProgressRecord& bag = GameMain::Progress();
     const bool emptied = bag._bagCounts[_rememberedIndex] <= 1;
@@ -530,18 +541,20 @@ void ItemScreen::ShowDetail(int index) {
     }
 }
 
-void ItemScreen::ShowHeldNotice(int member, int item) {
+void ItemScreen::ShowNotice(int message, int member, int item) {
     const auto line = FindChild<UiLabel>(kPrompt[0]);
     if (!line) {
         return;
     }
-    std::string text = MessageTable::GetText(MessageCategory::System, kHeldNotice);
+    std::string text = MessageTable::GetText(MessageCategory::System, message);
     text = ReplaceAll(text, "<name>", MenuData::GetCharacterName(member));
     text = ReplaceAll(text, "<item>", MessageTable::GetText(MessageCategory::Item, item + 1));
     line->SetText(text);
     line->SetVisible(true);
     // Under the list, clear of the member's values beside it.
-    _promptX = line->GetLocalPosition().x;
+    if (!_heldNoticeShown) {
+        _promptX = line->GetLocalPosition().x;
+    }
     SetLocalX(line.get(), kHeldNoticeX);
     _heldNoticeShown = true;
 }

@@ -57,7 +57,8 @@ private:
     void Recount();
     void RefreshPage();
     void ShowDetail(int index);
-    void ShowHeldNotice(int member, int item);
+    /// Says on the question's line what a use did, or why it did nothing, with the member's and the item's names.
+    void ShowNotice(int message, int member, int item);
     void HideHeldNotice();
     void SetPromptVisible(bool visible);
     void SetMemberPanelVisible(bool visible);
@@ -72,7 +73,7 @@ private:
     int _row = 0;
     int _selectedIndex = 0;
     bool _swapMarked = false;
-    bool _heldNoticeShown = false;  ///< The store question's line tells what a use put into a hand.
+    bool _heldNoticeShown = false;  ///< The store question's line tells what a use did.
     float _promptX = 0;             ///< Where the question's line stands when it is the question.
     int _markedIndex = 0;
     int _rememberedIndex = 0;
