@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "core/game_main.h"
 #include "core/option_data.h"
@@ -33,16 +34,19 @@ int ReadStick() {
 
 }  // namespace
 
-void PadState::FollowDevice(int stick) const {
+void PadState::FollowDevice(int stick) {
     const engine::ActionPlayer& player = engine::ActionPlayer::Get();
     const auto pressed = [&](const auto& names) {
         return std::ranges::any_of(names, [&](std::string_view name) { return player.IsPressed(name); });
     };
-    OptionData& options = GameMain::Options();
+    Device used = Device::None;
     if (stick != 0 || pressed(engine::kPadActionNames)) {
-        options.FollowDevice(true);
+        used = Device::Pad;
     } else if (pressed(engine::kKeyboardActionNames)) {
-        options.FollowDevice(false);
+        used = Device::Keyboard;
+    }
+    if (used != Device::None && used != std::exchange(_device, used)) {
+        GameMain::Options().FollowDevice(used == Device::Pad);
     }
 }
 

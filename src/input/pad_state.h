@@ -34,8 +34,9 @@ private:
     /// key from also acting as a command.
     using Armed = std::array<bool, ControllerMapping::kActionCount>;
 
-    /// Notes whether the pad or the keyboard was used in this frame, for the key guide's pictures.
-    void FollowDevice(int stick) const;
+    /// When the player takes up the other of the pad and the keyboard, the key guide's pictures follow it; a choice of
+    /// pictures made in the settings stands until then.
+    void FollowDevice(int stick);
     int ReadButtons();
     bool ReadAction(std::string_view action, bool& armed) const;
 
@@ -44,6 +45,7 @@ private:
     KeyRepeat _repeat;
     int _previousMask = 0;
     bool _suspended = false;
+    enum class Device { None, Pad, Keyboard } _device = Device::None;  ///< The one used last.
     Armed _armedButtons{};
     Armed _armedKeys{};
 };

@@ -116,6 +116,7 @@ public:
     // ---- The shared panels.
     const MenuPanels& GetPanels() const { return _panels; }
     MenuSlotPanel& GetSlotPanel() const { return *_panels.slots; }
+    MenuFivePanel& GetHighlightPanel() const { return *_panels.highlights; }
     MenuCommandPanel& GetCommandPanel() const { return *_panels.commands; }
     MenuGridPanel& GetGuidePanel() const { return *_panels.guide; }
     void SetPanelState(int index, bool visible);

@@ -3,9 +3,11 @@
 #include "core/options_file.h"
 #include "data/progress/progress_record.h"
 #include "menu/menu_manager.h"
+#include "menu/panels/menu_five_panel.h"
 #include "menu/panels/menu_slot_panel.h"
 #include "menu/screens/settings/settings_screens.h"
 #include "support/menu_screen_test.h"
+#include "text/widgets/ui_label.h"
 
 namespace ember {
 namespace {
@@ -150,6 +152,44 @@ TEST_F(Screens, TheOptionsCursorPassesTheGapsAndFollowsItsPointerAndLeavingKeeps
     ASSERT_NO_FATAL_FAILURE(CloseAndRestart());
     EXPECT_EQ(GameMain::Options().GetFlagA(), 1);
     EXPECT_EQ(GameMain::Options().GetFlag(), 1);
+}
+
+/// The switches mark the value that each holds and take the one under the cursor, as the journey's settings do, and
+/// close leaves the field's menu with the choices kept.
+TEST_F(Screens, TheOptionsSwitchesMarkTheirValuesTakeTheOneUnderTheCursorAndCloseLeavesTheMenu) {
+    BootIdle();
+    GameMain::SetState(MainState::Menu);
+    ASSERT_TRUE(Open(ScreenId::FieldMenu));
+    ASSERT_TRUE(Open(ScreenId::Options));
+    const auto markedValue = [](int mark) { return Manager().GetHighlightPanel().GetEntry(mark)->GetText(); };
+    const auto text = [](int entry) {
+        const auto& screen = *Manager().GetCurrentScreen();
+        return screen.GetRoot()->FindChild<UiLabel>(OptionsScreen::EntryNames[static_cast<std::size_t>(entry)])->GetText();
+    };
+    ASSERT_EQ(GameMain::Options().GetFlag(), OptionData::kOnScreenButtons);
+    EXPECT_EQ(markedValue(2), text(8)) << "the on-screen buttons are marked";
+    for (int step = 0; step < 4; ++step) {
+        PressKey("Down");
+    }
+    PressKey("Right");
+    EXPECT_EQ(GameMain::Options().GetFlag(), OptionData::kKeyGuide) << "without a confirm";
+    EXPECT_EQ(markedValue(2), text(9));
+    PressKey("Up");
+    EXPECT_EQ(GameMain::Options().GetFlagA(), OptionData::kKeyboardPictures);
+    EXPECT_EQ(markedValue(1), text(7));
+    PressKey("Left");
+    EXPECT_EQ(GameMain::Options().GetFlagA(), OptionData::kPadPictures)
+        << "a choice of pictures stands while the same device is used";
+    EXPECT_EQ(markedValue(1), text(6));
+
+    PressKey("c");
+    EXPECT_TRUE(RunUntil([] { return GameMain::State() != MainState::Menu; }, 120)) << "close leaves the menu";
+    ASSERT_TRUE(RunUntil([] { return !OptionsFile::IsBusy(); }));
+    Restart();
+    ASSERT_TRUE(RunUntil([] { return !OptionsFile::IsBusy(); }));
+    RunFrames(2);
+    EXPECT_EQ(GameMain::Options().GetFlag(), OptionData::kKeyGuide) << "and kept the choices";
+    EXPECT_EQ(GameMain::Options().GetFlagA(), OptionData::kPadPictures);
 }
 
 }  // namespace

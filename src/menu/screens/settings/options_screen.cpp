@@ -4,8 +4,10 @@
 #include "input/input_manager.h"
 #include "menu/menu_manager.h"
 #include "menu/panels/menu_command_panel.h"
+#include "menu/panels/menu_five_panel.h"
 #include "menu/panels/menu_grid_panel.h"
 #include "menu/screens/settings/settings_screens.h"
+#include "text/widgets/ui_label.h"
 
 namespace ember {
 namespace {
@@ -14,6 +16,16 @@ constexpr std::string_view kCaption = "pic_none_Caption";
 constexpr int kCaptionIndex = 8;
 /// The hint cell of the page keys, which shows the chosen set of pictures.
 constexpr int kGuideCell = 2;
+/// The first entry of each switch, and the highlight entry that marks the value it holds.
+constexpr int kPicturesEntry = 6;
+constexpr int kControlsEntry = 8;
+constexpr int kPicturesMark = 1;
+constexpr int kControlsMark = 2;
+
+/// The close button, or its hint, where close leaves a menu: in the field's.
+int CloseButton() {
+    return GameMain::State() == MainState::Menu ? 1 : 0;
+}
 
 }  // namespace
 
@@ -37,9 +49,11 @@ void OptionsScreen::OnOpen() {
     }
     Manager().SetPanelEntry(kCaption, kCaptionIndex, 2);
     SetItemByName(EntryNames[static_cast<std::size_t>(_cursor)], true, true);
+    MarkValues();
     if (GameMain::Options().GetFlag() == 0) {
-        SetCommandButtons(0, 4, 3, true);
+        SetCommandButtons(CloseButton(), 4, 3, true);
     } else {
+        SetCommandButtons(CloseButton(), 0, 0, true);
         GuidePanel().SetCell(kGuideCell, 0);
     }
 }
@@ -48,8 +62,16 @@ void OptionsScreen::OnUpdate() {
     HandleListCommands({
         .confirm = [this] { Confirm(); },
         .back = [this] { Leave(); },
-        // The settings pages have no close command.
-        .close = [] {},
+        // Close leaves the field's whole menu, as on every other page, with the options kept.
+        .close =
+            [] {
+                if (GameMain::State() != MainState::Menu) {
+                    return;
+                }
+                OptionData::Save();
+                PlaySe3();
+                MenuManager::GetInstance().Call5(true);
+            },
         .other =
             [this](int code) {
                 const int before = _cursor;
@@ -57,6 +79,7 @@ void OptionsScreen::OnUpdate() {
                 if (_cursor != before) {
                     PlaySe17();
                     SetItemByName(EntryNames[static_cast<std::size_t>(_cursor)], true, true);
+                    ApplyChoice();
                 }
             },
         .touch =
@@ -69,7 +92,6 @@ void OptionsScreen::OnUpdate() {
 }
 
 void OptionsScreen::Confirm() {
-    OptionData& options = GameMain::Options();
     const auto open = [this](ScreenId id) {
         PlaySe17();
         OptionData::Save();
@@ -87,25 +109,48 @@ void OptionsScreen::Confirm() {
             break;
         case 6:
         case 7:
-            PlaySe17();
-            options.SetFlagA(_cursor - 6);
-            GuidePanel().SetCell(kGuideCell, MenuGridPanel::kEmptyCell);
-            GuidePanel().SetCell(kGuideCell, 0);
-            break;
         case 8:
-            PlaySe17();
-            options.SetFlag(0);
-            SetCommandButtons(0, 4, 3, true);
-            break;
         case 9:
             PlaySe17();
-            options.SetFlag(1);
-            SetCommandButtons(0, 0, 0, true);
-            GuidePanel().SetCell(kGuideCell, 0);
+            ApplyChoice();
             break;
         default:
             break;
     }
+}
+
+void OptionsScreen::ApplyChoice() {
+    OptionData& options = GameMain::Options();
+    switch (_cursor) {
+        case 6:
+        case 7:
+            options.SetFlagA(_cursor - kPicturesEntry);
+            GuidePanel().SetCell(kGuideCell, MenuGridPanel::kEmptyCell);
+            GuidePanel().SetCell(kGuideCell, 0);
+            break;
+        case 8:
+            options.SetFlag(0);
+            SetCommandButtons(CloseButton(), 4, 3, true);
+            break;
+        case 9:
+            options.SetFlag(1);
+            SetCommandButtons(CloseButton(), 0, 0, true);
+            GuidePanel().SetCell(kGuideCell, 0);
+            break;
+        default:
+            return;
+    }
+    MarkValues();
+}
+
+void OptionsScreen::MarkValues() {
+    const OptionData& options = GameMain::Options();
+    const auto mark = [this](int entry, int flag, int highlight) {
+        const int chosen = entry + (flag != 0 ? 1 : 0);
+        HighlightPanel().SetEntry(FindChild<UiLabel>(EntryNames[static_cast<std::size_t>(chosen)]), highlight);
+    };
+    mark(kPicturesEntry, options.GetFlagA(), kPicturesMark);
+    mark(kControlsEntry, options.GetFlag(), kControlsMark);
 }
 
 void OptionsScreen::Leave() {

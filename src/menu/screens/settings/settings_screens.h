@@ -30,6 +30,10 @@ private:
     void OnOpen() override;
     void OnUpdate() override;
     void Confirm();
+    /// The two switches take the value under the cursor as soon as it stands there, as the journey's settings do.
+    void ApplyChoice();
+    /// Marks the value that each switch holds.
+    void MarkValues();
     void Leave();
 
     std::array<bool, kEntryCount> _skip{false, true, false, true, false, true, false, false, false, false};
