@@ -18,6 +18,9 @@ namespace {
 
 constexpr std::string_view kDigitPrefix = "battle/gauge/digit";
 constexpr std::string_view kSeparatorName = "battle/gauge/slash.png";
+constexpr std::array<std::string_view, 2> kCaptionNames{"battle/gauge/caption_health_", "battle/gauge/caption_life_"};
+/// The captions stand this far right of the slash, past the maxima's last digit.
+constexpr int kCaptionX = 64;
 /// Over the figures, under the windows.
 constexpr int kQueue = 3000;
 
@@ -114,6 +117,13 @@ void GaugeNumberDisplay::LoadResources() {
         FileUtil::ReleaseTexture(_separatorTexture);
     }
     _separatorTexture = LoadTexture(kSeparatorName);
+    const std::string_view language = GameMain::Language() == LanguageSetting::kEnglish ? "en" : "ja";
+    for (std::size_t line = 0; line < _captions.size(); ++line) {
+        if (!_captionTextures[line]) {
+            _captionTextures[line] = LoadTexture(std::string(kCaptionNames[line]) + std::string(language) + ".png");
+            _captions[line] = MakeDigitSprite(_captionTextures[line]);
+        }
+    }
 }
 
 void GaugeNumberDisplay::ReleaseLists(std::vector<DigitSprites>& lists) {
@@ -157,6 +167,14 @@ void GaugeNumberDisplay::ReleaseTextures() {
     }
     FileUtil::ReleaseTexture(_separatorTexture);
     _separatorTexture = nullptr;
+    for (std::size_t line = 0; line < _captions.size(); ++line) {
+        if (_captions[line]) {
+            _captions[line]->Release();
+            _captions[line].reset();
+        }
+        FileUtil::ReleaseTexture(_captionTextures[line]);
+        _captionTextures[line] = nullptr;
+    }
 }
 
 void GaugeNumberDisplay::Hide() {
@@ -253,6 +271,10 @@ void GaugeNumberDisplay::Draw(const SceneScriptPlayer& stage) {
         DrawDigits(At(_lifeDigits, position), currentX, block.y);
         DigitSprites& maxLife = At(_maxLifeDigits, position);
         DrawDigits(maxLife, maximumX - static_cast<float>(MaximumShift(maxLife)), block.y);
+        if (block.x != kOffScreen.x && _captions[0] && _captions[1]) {
+            _captions[0]->DrawCopy(block.x + kCaptionX, hpY);
+            _captions[1]->DrawCopy(block.x + kCaptionX, block.y);
+        }
     }
 }
 

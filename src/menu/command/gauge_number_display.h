@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <optional>
 #include <span>
 #include <string_view>
 #include <vector>
@@ -93,6 +94,9 @@ private:
     bool _listsMade = false;
     std::array<engine::TextureHandle, 10> _digitTextures;
     engine::TextureHandle _separatorTexture;
+    /// The words "Health" and "Life" after each line's maximum, in the language of the game.
+    std::array<engine::TextureHandle, 2> _captionTextures;
+    std::array<std::optional<Sprite2D>, 2> _captions;
 };
 
 }  // namespace ember

@@ -116,7 +116,8 @@ TEST_F(GaugeNumberSprites, HidingLetsEverySpriteGoAndLoadingAgainKeepsTheDigits)
     display.LoadResources();
     EXPECT_EQ(display.GetDigitTexture(4), four);
     const engine::LiveCounts loaded = engine::GetLiveCounts();
-    EXPECT_EQ(loaded.textures, start.textures + 11) << "ten digits and one slash, the first slash let go";
+    EXPECT_EQ(loaded.textures, start.textures + 13)
+        << "ten digits, one slash and the two lines' captions, the first slash let go";
 
     GaugeNumberDisplay::SetEnabled(1);
     display.SetHpDigits(0, 305, false);
