@@ -95,11 +95,11 @@ std::string JapaneseUnits(std::uint64_t magnitude, bool omitLastGroup) {
     constexpr std::uint64_t kTenThousand = 10000;
     const std::array<std::uint64_t, 3> groups{magnitude / 1000000000000ULL, magnitude % 1000000000000ULL / 100000000ULL,
                                               magnitude % 100000000ULL / kTenThousand};
+    // As Japanese writes sums: a group of nothing is left out with its unit word, and none is filled with zeros, so
+    // that 100,000 reads 10万 and not 10万0000.
     std::string text;
     for (std::size_t unit = 0; unit < groups.size(); ++unit) {
-        if (!text.empty()) {
-            text += fmt::format("{:04}{}", groups[unit], kUnitWords[unit]);
-        } else if (groups[unit] > 0) {
+        if (groups[unit] > 0) {
             text += fmt::format("{}{}", groups[unit], kUnitWords[unit]);
         }
     }
@@ -108,7 +108,10 @@ std::string JapaneseUnits(std::uint64_t magnitude, bool omitLastGroup) {
         return text.empty() ? "0" : text;
     }
     const std::uint64_t rest = magnitude % kTenThousand;
-    return text.empty() ? std::to_string(rest) : text + fmt::format("{:04}", rest);
+    if (rest == 0 && !text.empty()) {
+        return text;
+    }
+    return text + std::to_string(rest);
 }
 
 }  // namespace

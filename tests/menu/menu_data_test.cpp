@@ -27,6 +27,7 @@ protected:
     static ProgressRecord& Progress() { return GameMain::Progress(); }
 };
 
+/// Japanese sums leave out a group of nothing and fill none with zeros: 10万, never 10万0000.
 TEST_F(MenuDataTest, NumbersKeepTheirSignAndEveryGroupInBothLanguages) {
     struct Case {
         int language;
@@ -40,7 +41,12 @@ TEST_F(MenuDataTest, NumbersKeepTheirSignAndEveryGroupInBothLanguages) {
         {LanguageSetting::kEnglish, -12345, false, "-12,345"},
         {LanguageSetting::kJapanese, 12345, false, "1万2345"},
         {LanguageSetting::kJapanese, -12345, false, "-1万2345"},
-        {LanguageSetting::kJapanese, 1200000000, false, "12億0000万0000"},
+        {LanguageSetting::kJapanese, 1200000000, false, "12億"},
+        {LanguageSetting::kJapanese, 100000, false, "10万"},
+        {LanguageSetting::kJapanese, 60000, false, "6万"},
+        {LanguageSetting::kJapanese, 1230045, false, "123万45"},
+        {LanguageSetting::kJapanese, 1200005000, false, "12億5000"},
+        {LanguageSetting::kJapanese, 0, false, "0"},
         {LanguageSetting::kJapanese, 9999, true, "0"},
         {LanguageSetting::kJapanese, 0, true, "0"},
         {LanguageSetting::kJapanese, 123456, true, "12万"},
