@@ -62,7 +62,8 @@ void OptionsFile::Update() {
             if (_buffer) {
                 GameMain::Options().Unpack(*_buffer);
             } else {
-                GameMain::Options().SuitDevices(engine::Input::HasTouchScreen(), engine::Input::GetControllerCount() > 0);
+                GameMain::Options().SuitDevices(engine::Input::HasTouchScreen(),
+                                                engine::Input::GetControllerCount() > 0);
             }
             break;
         case Step::Tell:

@@ -250,7 +250,7 @@ public:
     /// The chest that the player opened last, for the script that hands out its contents; all zero before any.
     std::array<int, 6> _openedContainer{};
     bool _containerOpened = false;
-    bool _fadeInOnly = false;  ///< The screen is black already: the change only fades in.
+    bool _fadeInOnly = false;       ///< The screen is black already: the change only fades in.
     bool _whiteTransition = false;  ///< The change fades through white.
     bool _walkEnabled = true;
     bool _touchButtonsShown = true;

@@ -44,8 +44,8 @@ void CheckKinds(const ManagementData& data) {
     for (std::size_t kind = 0; kind < data.kinds.size(); ++kind) {
         const KindRecord& row = data.kinds[kind];
         if (row.minLevel > row.maxLevel) {
-            Refuse(fmt::format("kind {}'s lowest level {} is above its highest {}", kind + 1, row.minLevel,
-                               row.maxLevel));
+            Refuse(
+                fmt::format("kind {}'s lowest level {} is above its highest {}", kind + 1, row.minLevel, row.maxLevel));
         }
     }
     if (data.kindPairs.size() > data.kinds.size()) {

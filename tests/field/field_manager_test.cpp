@@ -21,9 +21,9 @@
 #include "field/tilemap/tile_flags.h"
 #include "field/tilemap/tile_map.h"
 #include "render/screen_manager.h"
-#include "script/event/picture_slots.h"
 #include "render/sprites/character_sprite.h"
 #include "render/sprites/palette_table.h"
+#include "script/event/picture_slots.h"
 #include "sound/audio_manager.h"
 #include "sound/sound_player_pool.h"
 #include "storage/field_map_data.h"
@@ -454,9 +454,12 @@ TEST_F(FieldTest, WhatAChestHoldsDecidesTheScriptThatItStarts) {
         std::array<int, 3> bytes;  ///< Work values 1 to 3.
     };
     const Case cases[] = {
-        {6, 5, "FoundMoney", {244, 1, 0}},                                          // 5 in hundreds
-        {4, 200, "FoundMoney", {200, 0, 0}}, {7, 65, "FoundMoney", {232, 253, 0}},  // 65,000
-        {0, 3, "FoundItem", {3, -1, -1}},    {2, 9, nullptr, {-1, -1, -1}},        {15, 9, nullptr, {-1, -1, -1}},
+        {6, 5, "FoundMoney", {244, 1, 0}},  // 5 in hundreds
+        {4, 200, "FoundMoney", {200, 0, 0}},
+        {7, 65, "FoundMoney", {232, 253, 0}},  // 65,000
+        {0, 3, "FoundItem", {3, -1, -1}},
+        {2, 9, nullptr, {-1, -1, -1}},
+        {15, 9, nullptr, {-1, -1, -1}},
         {8, namedEvent, "the event's own", {-1, -1, -1}},  // the script that the event's name table gives
     };
     for (const Case& c : cases) {

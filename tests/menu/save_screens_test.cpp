@@ -3,8 +3,8 @@
 #include <fstream>
 
 #include "core/game_main.h"
-#include "data/progress/progress_record.h"
 #include "data/characters/character_record.h"
+#include "data/progress/progress_record.h"
 #include "engine/graphics/renderer/renderer.h"
 #include "engine/platform/errors.h"
 #include "engine/platform/thread_pool.h"

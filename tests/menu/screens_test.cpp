@@ -164,7 +164,9 @@ TEST_F(Screens, TheOptionsSwitchesMarkTheirValuesTakeTheOneUnderTheCursorAndClos
     const auto markedValue = [](int mark) { return Manager().GetHighlightPanel().GetEntry(mark)->GetText(); };
     const auto text = [](int entry) {
         const auto& screen = *Manager().GetCurrentScreen();
-        return screen.GetRoot()->FindChild<UiLabel>(OptionsScreen::EntryNames[static_cast<std::size_t>(entry)])->GetText();
+        return screen.GetRoot()
+            ->FindChild<UiLabel>(OptionsScreen::EntryNames[static_cast<std::size_t>(entry)])
+            ->GetText();
     };
     ASSERT_EQ(GameMain::Options().GetFlag(), OptionData::kOnScreenButtons);
     EXPECT_EQ(markedValue(2), text(8)) << "the on-screen buttons are marked";

@@ -120,7 +120,8 @@ TEST(ManagementTablesFile, ACopyWhoseRowsDoNotHoldTogetherIsRefusedWithTheFilesN
         {"an entry of no kind", [&](ManagementData& d) { d.entries[3].kind = beyond(d.kinds); }},
         {"an entry listing no kind", [&](ManagementData& d) { d.entries[0].kindList[1] = beyond(d.kinds); }},
         {"an entry of no code list", [&](ManagementData& d) { d.entries[2].effectCode = beyond(d.codeLists); }},
-        {"code lists that are gone", [](ManagementData& d) {
+        {"code lists that are gone",
+         [](ManagementData& d) {
              d.codeLists.clear();
              d.entries[0].effectCode = 1;
          }},

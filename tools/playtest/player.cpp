@@ -61,15 +61,15 @@ const char* PickFrom(const std::array<const char*, Count>& names, engine::Random
 
 void Player::Play(const Step& step) {
     static const std::map<std::string, void (Player::*)(const Step&)> kVerbs = {
-        {"wait", &Player::Wait},         {"press", &Player::Press},   {"hold", &Player::Hold},
-        {"pad", &Player::Pad},           {"click", &Player::Click},   {"touch", &Player::Touch},
-        {"drag", &Player::Drag},         {"until", &Player::Until},   {"mash", &Player::Mash},
-        {"walk", &Player::Walk},         {"expect", &Player::Expect}, {"screenshot", &Player::Screenshot},
-        {"state", &Player::State},       {"monkey", &Player::Monkey}, {"field", &Player::Field},
-        {"give", &Player::Give},         {"join", &Player::Join},     {"close", &Player::Close},
-        {"topic", &Player::Topic},       {"learn", &Player::Learn}, {"skills", &Player::Skills},   {"reserve", &Player::Reserve},
-        {"defaults", &Player::Defaults}, {"while", &Player::While},   {"if", &Player::If},
-        {"set", &Player::Set},
+        {"wait", &Player::Wait},       {"press", &Player::Press},       {"hold", &Player::Hold},
+        {"pad", &Player::Pad},         {"click", &Player::Click},       {"touch", &Player::Touch},
+        {"drag", &Player::Drag},       {"until", &Player::Until},       {"mash", &Player::Mash},
+        {"walk", &Player::Walk},       {"expect", &Player::Expect},     {"screenshot", &Player::Screenshot},
+        {"state", &Player::State},     {"monkey", &Player::Monkey},     {"field", &Player::Field},
+        {"give", &Player::Give},       {"join", &Player::Join},         {"close", &Player::Close},
+        {"topic", &Player::Topic},     {"learn", &Player::Learn},       {"skills", &Player::Skills},
+        {"reserve", &Player::Reserve}, {"defaults", &Player::Defaults}, {"while", &Player::While},
+        {"if", &Player::If},           {"set", &Player::Set},
     };
     const auto verb = kVerbs.find(step.verb);
     if (verb == kVerbs.end()) {

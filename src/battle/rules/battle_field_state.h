@@ -22,8 +22,9 @@ struct BattleFieldState {
     int frontLineX = 0;                      ///< The line between the armies, set by an effect from the group centres.
     std::array<int, kCellCount> cellGrid{};  ///< Terrain kind of each cell, 8 rows of 16.
     std::array<int, kCellCount> cellCapacity{};
-    int cellEvent = -1;                 ///< Effect to start at the end of a terrain pass; -1 none.
-    std::array<int, kPaletteSlotCount> paletteSlots{};  ///< Palette numbers of the battle, from the record's variant rows.
+    int cellEvent = -1;  ///< Effect to start at the end of a terrain pass; -1 none.
+    std::array<int, kPaletteSlotCount>
+        paletteSlots{};  ///< Palette numbers of the battle, from the record's variant rows.
 
     // Side A's formations.
     FormationSnapshot formationSnapshot0;

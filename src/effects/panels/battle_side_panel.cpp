@@ -232,8 +232,7 @@ void BattleSidePanel::Draw() {
     }
     DrawCentred(_badge, _badgeTexture, kPanelPosition + kBadgeCentre);
     const engine::Vec2 left = ToScreen(kPanelPosition + kLeftBarCentre + kNameOffset);
-    const engine::Vec2 right =
-        ToScreen(kPanelPosition + kRightBarCentre + engine::Vec2(-kNameOffset.x, kNameOffset.y));
+    const engine::Vec2 right = ToScreen(kPanelPosition + kRightBarCentre + engine::Vec2(-kNameOffset.x, kNameOffset.y));
     ScreenManager::DrawText(_names[0], static_cast<int>(left.x), static_cast<int>(left.y), kNameColour,
                             TextFlags::kShadow, TextAlign::Left, kNameScale, TextAnchor::Middle);
     ScreenManager::DrawText(_names[1], static_cast<int>(right.x), static_cast<int>(right.y), kNameColour,

@@ -241,8 +241,8 @@ bool FieldObjectScriptRunner::IsWalking() const {
 }
 
 bool FieldObjectScriptRunner::IsIdle() const {
-    return _active && std::ranges::find(kIdlePrefixes, Lower(std::string_view(_command).substr(0, 4))) !=
-                          kIdlePrefixes.end();
+    return _active &&
+           std::ranges::find(kIdlePrefixes, Lower(std::string_view(_command).substr(0, 4))) != kIdlePrefixes.end();
 }
 
 bool FieldObjectScriptRunner::IsResting() const {

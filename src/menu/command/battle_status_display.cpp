@@ -49,8 +49,8 @@ bool HasMildCondition(const BattleUnit& unit) {
 }
 
 void DrawLabel(const std::string& text, engine::Vec2 point) {
-    ScreenManager::DrawText(text, static_cast<int>(point.x), static_cast<int>(point.y), kTextColor,
-                            TextFlags::kShadow, TextAlign::Centre, kTextScale, TextAnchor::Top);
+    ScreenManager::DrawText(text, static_cast<int>(point.x), static_cast<int>(point.y), kTextColor, TextFlags::kShadow,
+                            TextAlign::Centre, kTextScale, TextAnchor::Top);
 }
 
 }  // namespace

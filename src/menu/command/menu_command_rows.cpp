@@ -92,7 +92,8 @@ std::vector<int> SkillsOfTypes(const std::vector<int>& skills, std::array<int, 2
 
 /// A skill that the whole party learns from a weapon that grants it shows only once the party has it.
 bool IsLocked(int skill) {
-    return skill >= 0 && skill < kAllySkillCount && MasterData::AllySkills[skill]._optionFlags[AllySkillRow::kWeaponBound];
+    return skill >= 0 && skill < kAllySkillCount &&
+           MasterData::AllySkills[skill]._optionFlags[AllySkillRow::kWeaponBound];
 }
 
 bool IsUnlocked(int action) {

@@ -86,8 +86,8 @@ std::string StatusPagesController::Parts::SecondText(int actionId) {
     return IsEnglish() ? row->fixedText2 : row->fixedText1;
 }
 
-std::string StatusPagesController::Parts::MemberEntryName(const BattleUnit& unit, int nameId,
-                                                          const CommandRowSet& rows, int row, int column) {
+std::string StatusPagesController::Parts::MemberEntryName(const BattleUnit& unit, int nameId, const CommandRowSet& rows,
+                                                          int row, int column) {
     const int action = MenuCommandRows::EntryAt(rows, row, column);
     if (action == kHandItemAction && row < UnitSlotTable::kSlotCount && unit._slotTable) {
         const auto& categories = ListRegistry::Lists().categories;

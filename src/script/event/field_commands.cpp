@@ -167,7 +167,6 @@ int ShakePeriod(std::string_view word) {
     return 2;
 }
 
-
 void Shake(EventScriptEngine& engine, bool stop) {
     std::vector<std::string> fields = Fields(engine._arguments[0]);
     if (stop || Lower(fields[0]) == "silence") {

@@ -153,7 +153,8 @@ TEST_F(Tournament, SwappingTwiceRestoresTheOrderAndFightingWritesItAndNamesTheOp
     EXPECT_EQ(progress._formationSlots[0], 1);
     EXPECT_EQ(progress._formationSlots[1], 0);
     EXPECT_EQ(progress._formationSlots[2], 2);
-    EXPECT_EQ(progress._formationSlots[3], kNoCharacter);  // Places past the party hold nobody, not the first character.
+    EXPECT_EQ(progress._formationSlots[3],
+              kNoCharacter);  // Places past the party hold nobody, not the first character.
     EXPECT_EQ(GameMain::Events()._menuResult, PartyOrderScreen::kFight);
     EXPECT_EQ(progress._progressValues[PartyOrderScreen::kOpponentVariable], TournamentBracket::GetNextOpponent());
     EXPECT_TRUE(RunUntil(MainState::Field, 200));

@@ -127,9 +127,9 @@ TEST_F(EventTest, APlacementWordSetsItsOwnAxisWhereverItStands) {
         bool tailKept;
     };
     const Case cases[] = {
-        {"centre", 1, 8, true},        {"middle", 9, 1, true},       {"300", 300, 8, false},
-        {"left,centre", 1, 8, true},   {"left,middle", 2, 1, false}, {"right,down", 3, 3, false},
-        {"centre,down", 1, 3, false},  {"free", 0, 0, true},
+        {"centre", 1, 8, true},       {"middle", 9, 1, true},       {"300", 300, 8, false},
+        {"left,centre", 1, 8, true},  {"left,middle", 2, 1, false}, {"right,down", 3, 3, false},
+        {"centre,down", 1, 3, false}, {"free", 0, 0, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.words);

@@ -158,7 +158,7 @@ private:
     json _root;
     std::size_t _cursor = 0;
     std::vector<TileSet> _tileSets;
-    std::vector<TileSet> _drawnSets;     ///< In the order of _map.tileSetImages.
+    std::vector<TileSet> _drawnSets;    ///< In the order of _map.tileSetImages.
     std::vector<int> _drawnFirstTiles;  ///< The number of each drawn set's first tile.
     TiledMap _map;
 };

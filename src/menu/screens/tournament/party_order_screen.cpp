@@ -339,7 +339,8 @@ void PartyOrderScreen::DecideCommand() {
             ProgressRecord& progress = GameMain::Progress();
             for (int slot = 0; slot < static_cast<int>(_order.size()); ++slot) {
                 // Places past the party hold nobody; the tournament's end puts the order of before back.
-                progress._formationSlots[slot] = slot < _memberCount ? _order[static_cast<std::size_t>(slot)] : kNoCharacter;
+                progress._formationSlots[slot] =
+                    slot < _memberCount ? _order[static_cast<std::size_t>(slot)] : kNoCharacter;
             }
             GameMain::Events()._menuResult = kFight;
             progress._progressValues[kOpponentVariable] = TournamentBracket::GetNextOpponent();
