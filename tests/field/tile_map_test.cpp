@@ -631,6 +631,43 @@ TEST_F(TileMapTest, ColourFiltersGiveTheirChannels) {
     }
 }
 
+TEST_F(TileMapTest, AnIndexOfMapsThatDoNotHoldTogetherIsRefusedWithItsName) {
+    struct Map {
+        int id;
+        const char* name;
+    };
+    const auto index = [](const std::vector<Map>& maps) {
+        ChunkWriter writer;
+        writer.BeginChunk(map_files::kMapListTag);
+        writer.WriteInt(static_cast<int>(maps.size()));
+        for (const Map& map : maps) {
+            writer.WriteInt16(map.id).WriteInt16(0).WriteInt16(0).WriteInt16(0).WriteInt16(0);
+            writer.WriteCString(map.name);
+            writer.WriteCString("");
+        }
+        writer.EndChunk();
+        return writer.TakeBytes();
+    };
+    TileMap::LoadMapIndex();
+    const int first = TileMap::GetMapEntry(0).id;
+    const std::vector<Map> cases[] = {{}, {{4, "a"}, {7, "b"}, {4, "c"}}, {{4, "a"}, {1024, "far"}}, {{-1, "a"}}};
+    for (const std::vector<Map>& maps : cases) {
+        try {
+            TileMap::UseMapIndex(index(maps));
+            ADD_FAILURE() << maps.size() << " maps are taken";
+        } catch (const engine::DataError& error) {
+            EXPECT_TRUE(std::string_view(error.what()).starts_with(map_files::kIndexFile)) << error.what();
+        }
+        EXPECT_EQ(TileMap::GetMapEntry(0).id, first) << "the list before stays";
+    }
+    engine::Bytes cut = index({{4, "a"}});
+    cut.resize(cut.size() - 3);
+    EXPECT_THROW(TileMap::UseMapIndex(cut), engine::DataError);
+    TileMap::UseMapIndex(index({{4, "a"}, {1023, "b"}}));
+    EXPECT_TRUE(TileMap::IsKnownMap(1023));
+    TileMap::LoadMapIndex();
+}
+
 TEST_F(TileMapTest, EveryShippedMapLoadsAndLeavesNothingBehind) {
     TileMap::LoadMapList();
     EXPECT_EQ(TileMap::GetMapEntry(999).id, 0) << "the first map stands in for an unknown one";

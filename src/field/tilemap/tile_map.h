@@ -63,6 +63,9 @@ public:
 
     static void LoadMapList();
     static void LoadMapIndex();
+    /// Takes the list of maps from the bytes of the index file. Throws `DataError`, naming the file, for a list without
+    /// a map, a number that two maps share and one that a saved game cannot hold; the list before stays.
+    static void UseMapIndex(engine::Bytes bytes);
     /// The first map stands in for an unknown number.
     static const MapRecord& GetMapEntry(int id);
     /// Whether the list of maps has one of that number; reads the list the first time.

@@ -1,8 +1,12 @@
+#include <fmt/format.h>
+
 #include <algorithm>
+#include <set>
 
 #include "core/util/checked.h"
 #include "engine/app/fatal_error.h"
 #include "engine/platform/errors.h"
+#include "field/field_manager.h"
 #include "field/tilemap/map_files.h"
 #include "field/tilemap/tile_flags.h"
 #include "field/tilemap/tile_map.h"
@@ -56,6 +60,25 @@ std::vector<BackgroundRecord> ReadBackgroundRecords(ChunkReader& reader) {
     return records;
 }
 
+/// A saved game keeps the map's number in the low bits of its id, beside the music of its arrival.
+void CheckMapRecords(const std::vector<MapRecord>& records) {
+    const auto refuse = [](const std::string& problem) {
+        throw engine::DataError(fmt::format("{}: {}", map_files::kIndexFile, problem));
+    };
+    if (records.empty()) {
+        refuse("it lists no map");
+    }
+    std::set<int> numbers;
+    for (const MapRecord& record : records) {
+        if (record.id < 0 || record.id > MapId::kNumberMask) {
+            refuse(fmt::format("map {} has the number {}, which a saved game cannot hold", record.fileName, record.id));
+        }
+        if (!numbers.insert(record.id).second) {
+            refuse(fmt::format("two maps have the number {}", record.id));
+        }
+    }
+}
+
 }  // namespace
 
 void TileMap::LoadMapList() {
@@ -70,14 +93,27 @@ void TileMap::LoadMapList() {
 }
 
 void TileMap::LoadMapIndex() {
-    ChunkReader reader(ReadRequired(map_files::kIndexFile));
-    while (reader.NextChunk()) {
-        if (reader.GetTagCode() == map_files::kMapListTag) {
-            TheCatalogue().mapRecords = ReadMapRecords(reader);
-        } else if (reader.GetTagCode() == map_files::kBackgroundListTag) {
-            TheCatalogue().backgroundRecords = ReadBackgroundRecords(reader);
+    UseMapIndex(ReadRequired(map_files::kIndexFile));
+}
+
+void TileMap::UseMapIndex(engine::Bytes bytes) {
+    std::vector<MapRecord> maps;
+    std::vector<BackgroundRecord> backgrounds;
+    try {
+        ChunkReader reader(std::move(bytes));
+        while (reader.NextChunk()) {
+            if (reader.GetTagCode() == map_files::kMapListTag) {
+                maps = ReadMapRecords(reader);
+            } else if (reader.GetTagCode() == map_files::kBackgroundListTag) {
+                backgrounds = ReadBackgroundRecords(reader);
+            }
         }
+    } catch (const engine::DataError& error) {
+        throw engine::DataError(fmt::format("{}: {}", map_files::kIndexFile, error.what()));
     }
+    CheckMapRecords(maps);
+    TheCatalogue().mapRecords = std::move(maps);
+    TheCatalogue().backgroundRecords = std::move(backgrounds);
 }
 
 const MapRecord& TileMap::GetMapEntry(int id) {
