@@ -10,8 +10,11 @@
 #include "content/tool_runner.h"
 #include "engine/platform/files.h"
 #include "sound_driver/banks/audio_stream.h"
+#include "sound_driver/banks/bank_manager.h"
+#include "sound_driver/banks/streaming_bank.h"
 #include "sound_driver/driver_fixture.h"
 #include "sound_driver/files/bank_writer.h"
+#include "sound_driver/foundation/platform.h"
 #include "sound_driver/mixer/transfer.h"
 #include "sound_driver/music_fixture.h"
 
@@ -654,6 +657,31 @@ TEST_F(StreamedMusic, ATransitionEffectDrawnAtRandomIsTheOneThatSetTheMovesLead)
         EXPECT_LE(std::abs(fromTheBar), 1) << draw << ": " << onset;
         StopAndDestroy(bank);
     }
+}
+
+// A move asked for while an earlier one still waits for its streams takes its place, and lets go of the stream that
+// was loading the earlier move's effect as well as those of its layers.
+TEST_F(StreamedMusic, ANewerMoveLetsGoOfTheStreamOfTheEffectThatTheEarlierOneWasLoading) {
+    MusicBankContents contents = QuietWithEffects();
+    contents.musics[0].sections.push_back(MusicSection("plain", 1, {0, 1}, 2));
+    const ZohtHandle bank = CreateStreamBank(WriteMusicBank(contents), 5 * 32768, ".mab", 5);
+    ASSERT_NE(bank, 0u);
+    constexpr int kEffectMaterial = 2;
+    const auto loadingEffect = [bank] {
+        const auto lock = LockDriver();
+        const auto* streaming = static_cast<const Driver::StreamingBank*>(Driver::BankManager::GetBank(bank));
+        return streaming->GetLoadingAudioStream(kEffectMaterial) != nullptr;
+    };
+    Hear(bank, 10, 0, [&](ZohtHandle music) {
+        ASSERT_EQ(zohtMusicSetNextSection(music, 1), ZOHT_OK);
+        Update();
+        ASSERT_EQ(zohtMusicGetTransitionState(music), static_cast<int>(Vesk::Music::TRANSITION_STATE::Loading));
+        ASSERT_TRUE(loadingEffect());
+        ASSERT_EQ(zohtMusicSetNextSection(music, 2), ZOHT_OK);
+        Update();
+    });
+    EXPECT_FALSE(loadingEffect());
+    StopAndDestroy(bank);
 }
 
 // A move that keeps the bar starts the destination two seconds in. Its MS-ADPCM stream can only seek to a block's

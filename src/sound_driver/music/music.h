@@ -250,6 +250,8 @@ private:
         int next = -1;
         int previous = 0;
         int loading = -1;
+        /// The bank's material of the effect whose stream loads with the loading section; -1 for none.
+        int loadingEffect = -1;
         int loopCount = 0;
         /// Play position in the current section, and its value of the previous update.
         std::int32_t position = 0;

@@ -190,6 +190,7 @@ ZohtStatus Music::CorePlay(float extraDelaySeconds) {
     _sections.next = section.Raw().nextSection;
     _sections.previous = _sections.current;
     _sections.loading = -1;
+    _sections.loadingEffect = -1;
     _sections.loopCount = 0;
     _transition.state = TRANSITION_STATE::Started;
     _transition.nextMusic = 0;

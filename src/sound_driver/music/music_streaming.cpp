@@ -117,11 +117,18 @@ bool Music::AreTransitionStreamsFilled(const MabFile::Section& section) const {
 
 void Music::UnloadLoadingStreams(const MabFile::Section& section) {
     Driver::StreamingBank* bank = StreamingParent();
-    for (int layer = 0; bank != nullptr && layer < section.Raw().layerCount; ++layer) {
-        if (auto* stream = bank->GetLoadingAudioStream(section.GetLayer(layer).Raw().materialIndex)) {
+    const auto unload = [bank](int materialIndex) {
+        if (auto* stream = bank->GetLoadingAudioStream(materialIndex)) {
             stream->UnloadMaterial();
         }
+    };
+    for (int layer = 0; bank != nullptr && layer < section.Raw().layerCount; ++layer) {
+        unload(section.GetLayer(layer).Raw().materialIndex);
     }
+    if (bank != nullptr && _sections.loadingEffect >= 0) {
+        unload(_sections.loadingEffect);
+    }
+    _sections.loadingEffect = -1;
 }
 
 void Music::ReleaseStreams() {

@@ -290,6 +290,11 @@ ZohtStatus Music::CheckTransitionTime(TransitionParam& request, SyncPointParam& 
     if (status != ZOHT_OK) {
         _transition.pending = {};
         if (status == kNoSyncPoint && _transition.state == TRANSITION_STATE::Idle) {
+            // The streams that were loaded for this move have nothing more to wait for.
+            if (_sections.loading >= 0) {
+                UnloadLoadingStreams(_record.GetSection(_sections.loading));
+                _sections.loading = -1;
+            }
             OnEnterTransitionState(TRANSITION_STATE::CleaningUp);
         }
         return status;
@@ -306,8 +311,10 @@ ZohtStatus Music::WaitForStreams(const TransitionParam& request, int requested) 
     _transition.pending.section = requested;
     _sections.loading = request.section;
     CoreLoadAudioStreams(_record.GetSection(request.section), static_cast<double>(request.startSample) / _sampleRate);
+    _sections.loadingEffect = -1;
     if (_voices.effectMaterial) {
         LoadMaterialStream(_voices.effectMaterial->materialIndex);
+        _sections.loadingEffect = _voices.effectMaterial->materialIndex;
     }
     OnEnterTransitionState(TRANSITION_STATE::Loading);
     return ZOHT_OK;
@@ -355,6 +362,7 @@ ZohtStatus Music::CoreSetNextSection(TransitionParam request) {
     _transition.timing = point.timing;
     _sections.next = request.section;
     _sections.loading = -1;
+    _sections.loadingEffect = -1;
     _transition.active = request;
     if (_voices.effectMaterial) {
         const float toSync = static_cast<float>(point.targetSample - point.currentSample) / _sampleRate;
