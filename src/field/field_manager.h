@@ -199,7 +199,12 @@ public:
     bool CanEnterAsFloater(const CharacterSprite& object, int x, int y, bool withObjects);
     bool CheckMapBounds(const CharacterSprite& object, int x, int y);
     bool CanReachObject(const CharacterSprite& object, const CharacterSprite& other, int x, int y);
+    /// The figure that `object` would meet standing on (x, y). Two figures meet where their bodies would: each is
+    /// drawn about two tiles wide and three rows tall, feet on its own row, so they meet within a column of the
+    /// other's footprint when either stands on the other's row or on one of the `kBodyRows` rows above it. A figure
+    /// that draws nothing (its footprint no wider than its tile) meets one only on the tiles of the other's footprint.
     CharacterSprite* FindObjectAt(const CharacterSprite& object, int x, int y);
+    static constexpr int kBodyRows = 2;
     static int GetAheadX(const CharacterSprite& object, int n);
     static int GetAheadY(const CharacterSprite& object, int n);
     bool IsSpecialFloorAhead(const CharacterSprite& object) const;

@@ -1,5 +1,6 @@
 // FieldManager: steps from tile to tile, what may be entered, and the glide of each figure toward its tile.
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "core/util/debug_overlay.h"
@@ -337,9 +338,12 @@ CharacterSprite* FieldManager::FindObjectAt(const CharacterSprite& object, int x
             other._objectId == object._objectId) {
             continue;
         }
+        const bool bodies = object._footprintHalfWidth > 0 && other._footprintHalfWidth > 0;
+        const int ownHeight = bodies ? std::max(object._footprintHeight, kBodyRows) : 0;
+        const int otherHeight = bodies ? std::max(other._footprintHeight, kBodyRows) : other._footprintHeight;
         const bool covers = other._tileX - other._footprintHalfWidth <= x &&
-                            x <= other._tileX + other._footprintHalfWidth &&
-                            other._tileY - other._footprintHeight <= y && y <= other._tileY;
+                            x <= other._tileX + other._footprintHalfWidth && other._tileY - otherHeight <= y &&
+                            y - ownHeight <= other._tileY;
         if (covers && CanReachObject(object, other, x, y)) {
             return candidate.get();
         }

@@ -832,6 +832,28 @@ TEST_F(FieldTest, WalkingIntoAnEnemyOrBeingWalkedIntoStartsItsBattle) {
     EXPECT_EQ(Field().GetState(), FieldState::BattleStart) << "the enemy walked into the leader";
 }
 
+TEST_F(FieldTest, AFiguresBodyStopsTheLeaderWhereTheyMeetAndFacingItThereTalksToIt) {
+    // Hollis stands on (40, 25) by the well, drawn about three rows tall: from above the leader stops three rows off,
+    // where the drawings meet; beside her a column of her footprint apart, as before.
+    struct Approach {
+        int x, y, facing;
+        const char* key;
+        int stopX, stopY;
+    };
+    for (const Approach& approach :
+         {Approach{34, 25, Facing::kRight, "Right", 38, 25}, Approach{40, 18, Facing::kDown, "Down", 40, 22}}) {
+        EnterMap("village", approach.x, approach.y, approach.facing);
+        for (int step = 0; step < 8; ++step) {
+            StepWith(approach.key);
+        }
+        EXPECT_EQ(Leader()._tileX, approach.stopX) << approach.key;
+        EXPECT_EQ(Leader()._tileY, approach.stopY) << approach.key;
+        EXPECT_TRUE(Field().CheckAhead(Leader())) << "facing her from " << approach.key;
+        EXPECT_TRUE(GameMain::IsEventRunning()) << approach.key;
+        GameMain::Events().EndEvent();
+    }
+}
+
 TEST_F(FieldTest, TouchingAnEnemyFlashesForElevenUpdatesAndStartsTheBattle) {
     EnterMap("road", 49, 29, Facing::kRight);
     GameState::EncounterValue5 = 7;  // left by a script's battle set-up before

@@ -32,23 +32,35 @@ constexpr std::array<Direction, 4> kDirections{{{0, -1, "Up"}, {0, 1, "Down"}, {
 /// Frames that one tile may take, at the slowest walk.
 constexpr int kStepFrames = 40;
 constexpr int kMaxSteps = 400;
+/// Frames that a key is held, and then let go, to turn the leader toward a figure that stands in the way.
+constexpr int kFacingFrames = 2;
 
 bool IsEventCell(const ember::TileMap& map, int x, int y) {
     return (map.GetTileAttribute(x, y) & ember::CellGrid::kEventCell) != 0;
 }
 
+/// A stand-in for the leader at a tile: CanEnter and FindObjectAt read the facing, the tile and the footprint.
+CharacterSprite Probe(const CharacterSprite& leader, Tile at, int facing) {
+    CharacterSprite probe;
+    probe._objectId = CharacterSprite::kPlayerId;
+    probe._heightLayer = leader._heightLayer;
+    probe._footprintHalfWidth = leader._footprintHalfWidth;
+    probe._footprintHeight = leader._footprintHeight;
+    probe._tileX = at.first;
+    probe._tileY = at.second;
+    probe._facing = facing;
+    return probe;
+}
+
 /// The first direction of a shortest way from the leader to the goal, over the cells that the leader may enter. Event
-/// cells are passed around, but for the goal itself. -1 when there is no way.
-int FirstStepToward(FieldManager& field, Tile goal) {
+/// cells are passed around, but for the goal itself. A goal within a figure's body is reached where the body stops
+/// the leader, so the search may cross that figure's body alone. -1 when there is no way.
+int FirstStepToward(FieldManager& field, Tile goal, const CharacterSprite* goalFigure) {
     const CharacterSprite& leader = field.GetLeader();
     const ember::TileMap& map = field.GetTileMap();
     const Tile start{leader._tileX, leader._tileY};
     std::map<Tile, int> firstStep{{start, -1}};
     std::deque<Tile> open{start};
-    // CanEnter reads the facing and the tile of the figure, so a stand-in walks the search.
-    CharacterSprite probe;
-    probe._objectId = CharacterSprite::kPlayerId;
-    probe._heightLayer = leader._heightLayer;
     while (!open.empty()) {
         const Tile here = open.front();
         open.pop_front();
@@ -58,11 +70,13 @@ int FirstStepToward(FieldManager& field, Tile goal) {
         for (int direction = 0; direction < std::ssize(kDirections); ++direction) {
             const Direction& step = kDirections[static_cast<std::size_t>(direction)];
             const Tile next{here.first + step.dx, here.second + step.dy};
-            probe._tileX = here.first;
-            probe._tileY = here.second;
-            probe._facing = direction;
+            CharacterSprite probe = Probe(leader, here, direction);
             if (firstStep.contains(next) || (next != goal && IsEventCell(map, next.first, next.second)) ||
-                !field.CanEnter(probe, next.first, next.second, next != goal)) {
+                !field.CanEnter(probe, next.first, next.second, false)) {
+                continue;
+            }
+            const CharacterSprite* met = field.FindObjectAt(probe, next.first, next.second);
+            if (next != goal && met != nullptr && met != goalFigure) {
                 continue;
             }
             firstStep[next] = here == start ? direction : firstStep[here];
@@ -90,12 +104,25 @@ void WalkTo(Session& session, int x, int y) {
         if (leader._tileX == x && leader._tileY == y && leader.IsOnTile()) {
             return;
         }
-        const int direction = FirstStepToward(field, {x, y});
+        const Tile from{leader._tileX, leader._tileY};
+        CharacterSprite probe = Probe(leader, from, leader._facing);
+        const CharacterSprite* goalFigure = field.FindObjectAt(probe, x, y);
+        const int direction = FirstStepToward(field, {x, y}, goalFigure);
         if (direction < 0) {
             throw Failure(fmt::format("there is no way from ({}, {}) to ({}, {})", leader._tileX, leader._tileY, x, y));
         }
-        const Tile from{leader._tileX, leader._tileY};
-        const char* key = kDirections[static_cast<std::size_t>(direction)].key;
+        const Direction& step = kDirections[static_cast<std::size_t>(direction)];
+        const char* key = step.key;
+        probe._facing = direction;
+        if (goalFigure != nullptr &&
+            field.FindObjectAt(probe, from.first + step.dx, from.second + step.dy) == goalFigure) {
+            // The figure's body stops the leader here: a tap of the key turns the leader to face it.
+            engine::InjectedInput::SetKey(key, true);
+            session.RunFrames(kFacingFrames);
+            engine::InjectedInput::SetKey(key, false);
+            session.RunFrames(kFacingFrames);
+            return;
+        }
         engine::InjectedInput::SetKey(key, true);
         int frames = 0;
         while (frames < kStepFrames && !IsWalkOver(field) && Tile{leader._tileX, leader._tileY} == from) {
