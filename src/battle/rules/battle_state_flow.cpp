@@ -44,6 +44,7 @@ constexpr int kMarchMessage = 205;
 constexpr int kFormationMessage = 58;
 constexpr int kForwardMessage = 59;
 constexpr int kJoinedMessage = 8;
+/// The veteran stands with the player's army as a member of the party or as what a member carries.
 constexpr int kVeteranMember = 44;
 constexpr int kVeteranStrength = 196;
 constexpr int kModeColumns = 3;
@@ -399,7 +400,10 @@ void BattleState::UpdateOpening() {
 
 void BattleState::PrepareOpening() {
     BattleSide& a = SideOf(RuleSide::A);
-    if (!BattleTables::IsKind4Or5(a.record.kind) || !BattleTables::IsPartyMember(kVeteranMember)) {
+    if (!BattleTables::IsKind4Or5(a.record.kind)) {
+        return;
+    }
+    if (!BattleTables::IsPartyMember(kVeteranMember) && Progress().FindMemberEquipping(kVeteranMember) < 0) {
         return;
     }
     walkCount = a.liveCount - 1;

@@ -6,6 +6,8 @@
 #include "battle/rules/army_battle_fixture.h"
 #include "battle/rules/battle_panel_names.h"
 #include "core/game_main.h"
+#include "data/characters/character_ids.h"
+#include "data/characters/character_record.h"
 #include "data/progress/progress_record.h"
 
 namespace ember {
@@ -176,6 +178,46 @@ TEST_F(BattleFlow, WhenSideALosesItsLeaderItSaysSoAndTakesTheFirstOrder) {
     a.combatants[0].state = 0;
     Battle().workFlags = 0;
     EXPECT_EQ(Battle().SideTurnA(), 0);
+}
+
+TEST_F(BattleFlow, TheVeteranStrengthensThePlayersOwnArmyWhenAMemberCarriesHisStaff) {
+    constexpr int kStaff = 44;
+    struct Case {
+        int kind;
+        bool carried;
+        bool strengthened;
+    };
+    for (const Case c : {Case{4, true, true}, Case{5, true, true}, Case{4, false, false}, Case{0, true, false}}) {
+        SCOPED_TRACE(testing::Message() << "kind " << c.kind << (c.carried ? ", carried" : ""));
+        UseBattleScript("troop: end\nbattle: end\n", 2, 3);
+        ProgressRecord& progress = GameMain::Progress();
+        progress._members.fill(kNoCharacter);
+        progress._formationSlots.fill(kNoCharacter);
+        progress._memberCount = 0;
+        progress.AddMember(0);
+        CharacterRecord& hero = GameMain::Character(0);
+        hero.UnequipById(kStaff);
+        if (c.carried) {
+            ASSERT_TRUE(hero.EquipById(kStaff, 1));
+        }
+        BattleSide& a = Battle().SideOf(RuleSide::A);
+        a.record.kind = c.kind;
+        a.record.attackRollLimit = 3;
+        a.record.holdBonus = 255;
+        for (CombatantRecord& combatant : a.combatants) {
+            combatant.hp = 40;
+            combatant.hpMax = 50;
+        }
+        Battle().PrepareOpening();
+        // Six live combatants: the ones from 1 up to the walk count less one, 1 to 4, take the veteran's strength.
+        for (int i = 0; i < 6; ++i) {
+            const bool raised = c.strengthened && i >= 1 && i <= 4;
+            EXPECT_EQ(a.combatants[static_cast<std::size_t>(i)].hp, raised ? 196 : 40) << "combatant " << i;
+            EXPECT_EQ(a.combatants[static_cast<std::size_t>(i)].hpMax, raised ? 196 : 50) << "combatant " << i;
+        }
+        EXPECT_EQ(a.record.attackRollLimit, c.strengthened ? 4 : 3);
+        EXPECT_EQ(a.record.holdBonus, 255) << "the bonus stops at 255";
+    }
 }
 
 TEST_F(BattleFlow, ThePauseKeyHoldsTheBattleAndGivesThePanelsBack) {
