@@ -23,12 +23,18 @@ constexpr int kEnemyScript = 21;
 constexpr int kGuardOrLeaveScript = 60;
 constexpr int kHealingItem = 12;
 
-int FirstAnimation(int skill) {
+/// The skill's scene animation at that place of its list, or -1.
+int AnimationAt(int skill, int index) {
     if (skill < 0 || skill >= IdNameTable::kCount) {
         return -1;
     }
     const BattleSkillData entry = IdNameTable::Entry(skill);
-    return entry._animationNum.empty() ? -1 : entry._animationNum.front();
+    return index >= 0 && index < std::ssize(entry._animationNum) ? entry._animationNum[static_cast<std::size_t>(index)]
+                                                                  : -1;
+}
+
+int FirstAnimation(int skill) {
+    return AnimationAt(skill, 0);
 }
 
 std::string SkillName(int skill) {
@@ -251,7 +257,7 @@ void RoundSimulator::ApplyItemDecision(const RoundDecision& decision, int last, 
             unit.ProtectedHeal(4 * row.Amount);
             scene->_targetSlots.push_back(member);
             scene->_targetValues.push_back(-4 * row.Amount);
-            scene->_scriptNumber = FirstAnimation(row.EffectSkill);
+            scene->_scriptNumber = AnimationAt(row.EffectSkill, row.AnimIndex);
             const bool low = static_cast<float>(unit.GetHp()) <= 0.5F * static_cast<float>(unit.GetMaxHp());
             scene->_targetHpBands.push_back(low ? hp_bands::kLow : hp_bands::kNormal);
         }
