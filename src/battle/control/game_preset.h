@@ -207,6 +207,8 @@ public:
     /// The stage of the battle, while one runs.
     const SceneScriptPlayer& Stage() const { return *_stage; }
     /// The stage that shows the rules' messages; null while no battle is drawn.
+    /// Makes the stage, the gauges and the three command menus of a battle.
+    void InitSubsystems();
     SceneScriptPlayer* MessageStage() { return _stage.get(); }
     /// The map behind the stage, or null outside a battle.
     TileMap* Background() const { return _background.get(); }
@@ -254,8 +256,6 @@ private:
     void CheckContactDirection();
     /// The party is caught from behind: its formation gives way to the default one for this battle.
     void ApplyBackAttack();
-    /// Makes the stage, the gauges and the three command menus of a battle.
-    void InitSubsystems();
     /// Every step of a battle's set-up, in the order in which each reads what the one before wrote.
     void SetUpBattle();
     /// Hands the three sides and the command lists to the round, and readies it.

@@ -12,6 +12,7 @@
 #include "data/battle/scene_request.h"
 #include "data/master/master_data.h"
 #include "data/progress/progress_record.h"
+#include "script/scene/scene_script_player.h"
 
 namespace ember {
 namespace {
@@ -33,6 +34,27 @@ constexpr int kGroupActionKind = 50;
 constexpr int kHoldTactic = 1;
 /// Marks the group unit whose plan was upgraded to one just found.
 constexpr int kUpgradedMark = 100;
+
+/// The poses in which the party shows the round's orders.
+namespace order_poses {
+constexpr int kSteady = 8;
+constexpr int kTechnique = 20;
+constexpr int kReady = 25;
+constexpr int kLowHp = 26;
+constexpr int kHpEmpty = 27;
+}  // namespace order_poses
+/// Plans from this row on are techniques.
+constexpr int kFirstTechniquePlan = 48;
+
+/// The scene script player that shows the round, or null where none is set up.
+SceneScriptPlayer* OrderStage() {
+    return GameMain::Preset().MessageStage();
+}
+
+/// The steady pose outranks the one chosen where the member's place in the formation rules it.
+int PlacePose(const BattleUnit& unit, int pose) {
+    return unit._resistance.HasKindFlag3Or1Unless(!GameState::BattleFlagA) ? order_poses::kSteady : pose;
+}
 
 enum Tactic { kFocus = 0, kInitiative = 2, kFixedOrder = 3, kStun = 5, kTacticCount = 7 };
 
@@ -120,6 +142,9 @@ void BattleFlowManager::QueueAllyAutomaticCommands(const RoundDecision& decision
         GameState::RoundValueC = 0;
         const int action = unit.ChooseAutomaticAction();
         unit._commandValue2 = 0;
+        if (!unit._isAutomatic || GameState::ActionSubjectIndex == kFastestMemberPlan) {
+            ShowAutomaticPose(position, unit, action);
+        }
         int target = slots::kFirstEnemy;
         if (tactic._tacticKind != kFocus) {
             target = _enemies->PickRandomTargetable();
@@ -127,6 +152,52 @@ void BattleFlowManager::QueueAllyAutomaticCommands(const RoundDecision& decision
             target = tactic._tacticTarget;
         }
         _allyCommands->push_back({position, target, action, 0, GameState::RoundValueC});
+    }
+    if (SceneScriptPlayer* stage = OrderStage(); stage != nullptr) {
+        stage->KeepOrderPoses();
+    }
+}
+
+void BattleFlowManager::ShowAutomaticPose(int position, const BattleUnit& unit, int action) {
+    SceneScriptPlayer* stage = OrderStage();
+    if (stage == nullptr) {
+        return;
+    }
+    int pose = order_poses::kReady;
+    if (action == action_ids::kGuard) {
+        stage->MarkOrderGuarding(position);
+        pose = order_poses::kSteady;
+    } else if (action >= action_ids::kFirstSpell) {
+        stage->MarkOrderTechnique(position);
+        pose = order_poses::kTechnique;
+    }
+    pose = PlacePose(unit, pose);
+    if (unit.GetHpState() == hp_bands::kLow) {
+        pose = order_poses::kLowHp;
+    }
+    stage->SetOrderPose(position, pose);
+}
+
+void BattleFlowManager::ShowPlanPoses(const std::vector<int>& members) {
+    SceneScriptPlayer* stage = OrderStage();
+    if (stage == nullptr) {
+        return;
+    }
+    for (const int position : members) {
+        int pose = order_poses::kReady;
+        if (GameState::ActionSubjectIndex >= kFirstTechniquePlan) {
+            stage->MarkOrderTechnique(position);
+            pose = order_poses::kTechnique;
+        }
+        stage->SetOrderPose(position, PlacePose(UnitAt(position), pose));
+    }
+    for (const int position : members) {
+        const int hpState = UnitAt(position).GetHpState();
+        if (hpState == hp_bands::kLow) {
+            stage->SetOrderPose(position, order_poses::kLowHp);
+        } else if (hpState == hp_bands::kEmpty) {
+            stage->SetOrderPose(position, order_poses::kHpEmpty);
+        }
     }
 }
 
@@ -269,6 +340,7 @@ void BattleFlowManager::SetUpAllyPlan(RoundDecision& decision, const RoundTactic
     readyGroup(decision._decisionId == kEarlyPlan ? 254 : 5, members);
     PoolMemberStats(group, members);
     OrderPlanMembers(decision, group, members);
+    ShowPlanPoses(members);
     if (group._enemyParam == kUpgradedMark && decision._decisionTarget == slots::kNone) {
         const std::vector<int> front = _enemies->GetActiveSlotIds();
         decision._decisionTarget = front.empty() ? slots::kNone : front.front();

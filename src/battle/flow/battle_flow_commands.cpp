@@ -9,6 +9,7 @@
 #include "data/master/battle_static_tables.h"
 #include "data/master/master_data.h"
 #include "data/progress/progress_record.h"
+#include "script/scene/scene_script_player.h"
 
 namespace ember {
 namespace {
@@ -58,6 +59,9 @@ void BattleFlowManager::BuildParticipantLists() {
     }
     _participants = _readyAllies;
     _participants.insert(_participants.end(), _readyEnemies.begin(), _readyEnemies.end());
+    if (SceneScriptPlayer* stage = GameMain::Preset().MessageStage(); stage != nullptr) {
+        stage->MarkAbsentAllySlots(_readyAllies);
+    }
 }
 
 void BattleFlowManager::SetParticipation() {

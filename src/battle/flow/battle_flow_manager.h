@@ -240,6 +240,10 @@ private:
     bool LeaderHasFallen() const;
     void EndWith(BattleResult outcome);
     void QueueAllyAutomaticCommands(const RoundDecision& decision, const RoundTactic& tactic);
+    /// The pose in which an ally shows its automatic command.
+    void ShowAutomaticPose(int position, const BattleUnit& unit, int action);
+    /// The poses in which the members of the round's plan show it.
+    void ShowPlanPoses(const std::vector<int>& members);
     void ClearFrontLineEffects();
     void EnterFinalForm();
     void ChooseSingleEnemyAction(const BattleUnit& unit, const EnemyData& row);

@@ -24,6 +24,7 @@
 
 namespace ember {
 
+class BattleUnit;
 struct SceneRequest;
 class ScriptFlowCommands;
 class ActorMoveCommands;
@@ -211,6 +212,19 @@ public:
     void SetSlotState(int slot, bool active, bool braced, bool defending);
     /// The allies who still stand stand ready again (`SceneStage::ReadyAllies`).
     void ReadyAllies();
+
+    // ---- The poses in which the party shows the orders of a round that it fights by party order
+    // (scene_stage_poses.cpp).
+
+    void SetOrderPose(int slot, int pose);
+    /// The member guards: it settles in the steady pose.
+    void MarkOrderGuarding(int slot);
+    /// The member uses a technique: it settles in the technique pose.
+    void MarkOrderTechnique(int slot);
+    /// Keeps the poses of places 0 to 4 in entries 10 to 14, which the return from a line-up jump takes back.
+    void KeepOrderPoses();
+    /// Notes, for each ally slot 0 to 9, whether no unit of the round's ready allies holds it.
+    void MarkAbsentAllySlots(const std::vector<BattleUnit*>& units);
 
     // ---- Between the entrance and the first commands (scene_script_player_start_cues.cpp).
 

@@ -393,6 +393,8 @@ public:
     std::array<bool, kSlotCount> _slotFlagsB{};
     std::array<bool, kSlotCount> _slotFlagsC{};
     std::array<bool, kSlotCount> _slotFlagsD{};
+    /// The ally slots that no ready unit held when the round's orders were given; a member who rises again is back.
+    std::array<bool, kSideSlots> _absentAllySlots{};
     /// A timed blend holds the figure's colours: palette commands leave them alone and set the tint instead.
     std::array<bool, kSlotCount> _paletteBlendActive{};
     std::array<engine::Color, kSlotCount> _slotTints{};

@@ -1,6 +1,7 @@
 // The party's poses while the player gives its commands: the step forward of the member whose turn it is, the guard
 // pose, and the pose that a member settles in once its command has been chosen.
 
+#include <algorithm>
 #include <array>
 
 #include "battle/units/battle_unit.h"
@@ -110,6 +111,31 @@ void SceneScriptPlayer::SetSlotState(int slot, bool active, bool braced, bool de
 
 void SceneScriptPlayer::ReadyAllies() {
     _stage.ReadyAllies();
+}
+
+void SceneScriptPlayer::SetOrderPose(int slot, int pose) {
+    _stage._unitStates[static_cast<std::size_t>(SceneStage::CheckedSlot(slot))] = pose;
+}
+
+void SceneScriptPlayer::MarkOrderGuarding(int slot) {
+    _stage._slotFlagsB[static_cast<std::size_t>(SceneStage::CheckedSlot(slot))] = true;
+}
+
+void SceneScriptPlayer::MarkOrderTechnique(int slot) {
+    _stage._slotFlagsD[static_cast<std::size_t>(SceneStage::CheckedSlot(slot))] = true;
+}
+
+void SceneScriptPlayer::KeepOrderPoses() {
+    for (std::size_t place = 0; place < 5; ++place) {
+        _stage._unitStates[place + SceneStage::kSideSlots] = _stage._unitStates[place];
+    }
+}
+
+void SceneScriptPlayer::MarkAbsentAllySlots(const std::vector<BattleUnit*>& units) {
+    for (int slot = 0; slot < SceneStage::kSideSlots; ++slot) {
+        const bool held = std::ranges::any_of(units, [slot](const BattleUnit* unit) { return unit->GetSlotId() == slot; });
+        _stage._absentAllySlots[static_cast<std::size_t>(slot)] = !held;
+    }
 }
 
 }  // namespace ember

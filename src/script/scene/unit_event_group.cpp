@@ -81,6 +81,9 @@ void KindPoseAction::Run() {
         stage._slotFlagsC[slot] = false;
         stage._slotFlagsD[slot] = false;
     }
+    if (kind == 1 && slot < SceneStage::kSideSlots) {
+        stage._absentAllySlots[slot] = false;
+    }
     if (kind == 1 && stage.Sprite(handler->_slot) != nullptr) {
         stage.ApplySlotPalette(handler->_slot, stage.GetParticipantPalette(handler->_slot, false));
     }
@@ -98,6 +101,9 @@ void HpPoseAction::Run() {
     handler->Advance();
     if (hpState != 2) {
         return;
+    }
+    if (slot < SceneStage::kSideSlots) {
+        stage._absentAllySlots[slot] = false;
     }
     stage._slotFlagsA[slot] = true;
     stage._slotFlagsD[slot] = false;

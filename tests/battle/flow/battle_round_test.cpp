@@ -7,6 +7,10 @@
 #include "battle/units/battle_skill.h"
 #include "core/util/game_util.h"
 #include "data/battle/scene_request.h"
+#include "data/master/id_name_table.h"
+#include "data/progress/progress_record.h"
+#include "script/scene/scene_script_player.h"
+#include "script/scene/scene_stage.h"
 #include "support/battle_test.h"
 
 namespace ember::test {
@@ -354,6 +358,44 @@ TEST_F(ReserveOrdersTest, TheMembersOfAPlanGiveUpTheirTurnsToTheGroup) {
     EXPECT_EQ(Battle().AllUnits[slots::kAllyGroup]->_pendingCommands, std::vector<int>{slots::kAllyGroup});
 }
 
+TEST_F(ReserveOrdersTest, TheAlliesTakeThePosesOfTheirAutomaticCommandsAndKeepThemForTheLineupsReturn) {
+    constexpr int kUnset = 99;
+    SetUpParty({0, 1, 2});
+    SetUpEnemies({0});
+    Ally(1).SetHp(1);
+    GameMain::Preset().InitSubsystems();
+    Flow().Begin();
+    SceneStage& stage = GameMain::Preset().MessageStage()->Stage();
+    stage._unitStates.fill(kUnset);
+    // Ally 2 was commanded from the menu already: it keeps its pose.
+    GameState::TemporaryParty = true;
+    Decide({RoundDecision::kPlan, 54, 10}, 1);
+    GameState::ResultListA.push_back({2, 10, 0, 0, 0});
+    Flow().RunAllyInputPhase();
+    GameState::TemporaryParty = false;
+
+    const auto& commands = GameState::ResultListA;
+    const auto own = std::ranges::find(commands, 0, &BattleCommand::_actorSlot);
+    ASSERT_NE(own, commands.end());
+    ASSERT_FALSE(Ally(0)._resistance.HasKindFlag3Or1Unless(false)) << "a place that rules no pose";
+    const int action = own->_actionId;
+    const int pose = action == 257 ? 8 : action >= 170 ? 20 : 25;
+    EXPECT_EQ(stage._unitStates[0], pose) << "action " << action;
+    EXPECT_EQ(stage._slotFlagsB[0], action == 257) << "a guard settles steady";
+    EXPECT_EQ(stage._slotFlagsD[0], action >= 170 && action != 257) << "a technique settles in its pose";
+    EXPECT_EQ(stage._unitStates[1], 26) << "an ally low on life shows it whatever it does";
+    EXPECT_EQ(stage._unitStates[2], kUnset);
+    for (std::size_t place = 0; place < 5; ++place) {
+        EXPECT_EQ(stage._unitStates[place + 10], stage._unitStates[place]) << "place " << place;
+    }
+
+    // The three members stand ready, and so does the group that carries the support plan.
+    Flow().BuildParticipantLists();
+    for (std::size_t slot = 0; slot < SceneStage::kSideSlots; ++slot) {
+        EXPECT_EQ(stage._absentAllySlots[slot], slot > 2 && slot != 9) << "slot " << slot;
+    }
+}
+
 TEST_F(ReserveOrdersTest, TheLineupKeepsItsOwnPlanWhenNoEnemyCanBeAimedAt) {
     // The arrowhead's own plan is party action 2; fighting in it may bring actions 3 to 6 to light.
     constexpr int kArrowhead = 1;
@@ -670,6 +712,10 @@ TEST_F(LeaderFormsTest, EnemiesThatShareTheirHpAllFallToTheLowest) {
 
 using RoundSimulatorTest = BattleTest;
 
+int FirstAnimationOf(int skill) {
+    return IdNameTable::Entry(skill)._animationNum.front();
+}
+
 TEST_F(RoundSimulatorTest, EachCommandBecomesABlowAndEveryEnemyStrikesBack) {
     SetUpParty({0, 1});
     SetUpEnemies({0, 0});
@@ -691,6 +737,32 @@ TEST_F(RoundSimulatorTest, EachCommandBecomesABlowAndEveryEnemyStrikesBack) {
     }
     EXPECT_EQ(GameState::SceneParticipants[1]->_scriptNumber, 60);
     EXPECT_EQ(GameState::SceneParticipants[2]->_kind, SceneKind::EnemySkill);
+}
+
+TEST_F(RoundSimulatorTest, ARestoringItemIsShownByItsOwnAnimationOfTheSalveSkill) {
+    // The salve skill's animations are 251 to 255, one for each restoring item; a thrown pot shows its skill's first.
+    struct Case {
+        int item;
+        int script;
+    };
+    for (const Case c : {Case{0, 251}, Case{2, 253}, Case{4, 255}, Case{5, FirstAnimationOf(10)}}) {
+        SCOPED_TRACE(testing::Message() << "item " << c.item);
+        SetUpParty({0, 1});
+        SetUpEnemies({0});
+        ProgressRecord& progress = GameMain::Progress();
+        progress._mode = 1;
+        progress.AddItem(c.item);
+        GameState::PositionEnabled = {true};
+        GameMain::Preset()._roundDecisions = {{RoundDecision::kItem, c.item, 0}};
+        RoundSimulator& simulator = RoundSimulator::GetInstance();
+        simulator.Init(Battle().AllyUnits, Battle().EnemyUnits, progress);
+        simulator.Run();
+        progress._mode = 0;
+        const auto used = std::ranges::find(GameState::SceneParticipants, SceneKind::AllySkill,
+                                            [](const auto& scene) { return scene->_kind; });
+        ASSERT_NE(used, GameState::SceneParticipants.end());
+        EXPECT_EQ((*used)->_scriptNumber, c.script);
+    }
 }
 
 TEST_F(RoundSimulatorTest, ABlowAtFallenFoesEndsItsSearch) {
