@@ -6,6 +6,16 @@
 #include "storage/file_util.h"
 
 namespace ember {
+
+std::string ManagementGameTables::TexturePath(std::string_view name) {
+    std::string path(kTextureFolder);
+    path += name;
+    return path;
+}
+
+engine::TextureHandle ManagementGameTables::LoadTexture(std::string_view name) {
+    return FileUtil::LoadTexture(TexturePath(name));
+}
 namespace {
 
 ManagementData ReadDataFile() {

@@ -1,6 +1,10 @@
 #pragma once
 
 #include <optional>
+#include <string>
+#include <string_view>
+
+#include "engine/graphics/texture.h"
 
 #include "minigame/management_data.h"
 
@@ -29,6 +33,12 @@ public:
     static const std::vector<std::uint16_t>& GetExtraWords() { return Data().extraWords; }
     static const std::vector<ExtraRecord>& GetExtraRecords() { return Data().extraRecords; }
     static const std::vector<std::uint8_t>& GetExtraBytes() { return Data().extraBytes; }
+
+    /// The folder of the mini-game's pictures.
+    static constexpr std::string_view kTextureFolder = "minigame/";
+    static std::string TexturePath(std::string_view name);
+    /// A picture of the mini-game's folder, by its name.
+    static engine::TextureHandle LoadTexture(std::string_view name);
 
 private:
     static const ManagementData& Data();

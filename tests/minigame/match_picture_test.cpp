@@ -1,4 +1,5 @@
 #include "engine/graphics/texture.h"
+#include "minigame/management_game_tables.h"
 #include "minigame/match/coin_pile.h"
 #include "minigame/match/match_board.h"
 #include "support/render_test.h"
@@ -32,6 +33,8 @@ TEST_F(MatchPictures, TheBoardIsBuiltFromItsPrefabsPartsAndDrawsTheTableBehindTh
     EXPECT_GT(middle.b, middle.r + 10);
     board.Destroy();
     EXPECT_EQ(board.CountParts(), 0);
+    // The board's pictures are the mini-game's own, found by their names in its folder.
+    EXPECT_TRUE(ManagementGameTables::LoadTexture(MatchBoard::kTextures[1]));
 }
 
 TEST_F(MatchPictures, APileSpriteIsPlacedByItsPivotWhichStaysInsideThePicture) {

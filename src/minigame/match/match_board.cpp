@@ -6,6 +6,7 @@
 
 #include "engine/platform/errors.h"
 #include "engine/scene/prefab.h"
+#include "minigame/management_game_tables.h"
 #include "storage/file_util.h"
 
 namespace ember {
@@ -37,14 +38,14 @@ PartKind KindOf(std::string_view name) {
 
 void MatchBoard::DecodeSoon() {
     for (const char* texture : kTextures) {
-        FileUtil::DecodeSoon(texture);
+        FileUtil::DecodeSoon(ManagementGameTables::TexturePath(texture));
     }
 }
 
 void MatchBoard::Init(int screenWidth, int screenHeight, bool pictures) {
     if (pictures && _parts.empty()) {
         for (std::size_t n = 0; n < kTextures.size(); ++n) {
-            _textures[n] = FileUtil::LoadTexture(kTextures[n]);
+            _textures[n] = ManagementGameTables::LoadTexture(kTextures[n]);
         }
         BuildParts();
     }
