@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/app/screen.h"
 #include "minigame/management_game.h"
 
 namespace ember {
@@ -114,7 +115,9 @@ void MatchController::Start() {
     _rivalPile.Init(&_surroundings, pictures);
     _rivalPile.SetPosition(kRivalPileAt.x, kRivalPileAt.y);
     _surroundings.RequestScreen(kMatchScreen);
-    _board.Init(kScreenWidth, kScreenHeight, pictures);
+    // The drawn part of the window keeps 16:9 or wider, bars filling the rest of a narrower window: the board's
+    // travel stays whole there, as the part that it crosses is as wide as ever.
+    _board.Init(engine::Screen::GetWidth(), engine::Screen::GetHeight(), pictures);
     _madeParts = true;
 
     _gauge = 0;
