@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -147,6 +148,89 @@ TEST_F(Match, AnIdleMatchGainsALevelEveryFiveHundredAndOneCountedFrames) {
         match.Update();
     }
     EXPECT_EQ(M::GetMatchLevel(), 1);
+}
+
+TEST_F(Match, ThePullGrowsByTheLeadersTotalInBasePricesAndTheDriftTakesItInEverySecondFrame) {
+    Open();
+    M::Switches().rivalDecisions = false;
+    // The rival's opening 7,000 against a base of 10,000, at level 0: -0.7 x 0.38.
+    EXPECT_NEAR(match.GetVelocity(), -0.266f, 1e-6f);
+    // At level 10 a settle pulls twice as hard.
+    M::SetMatchLevel(10);
+    match.RecomputeVelocity();
+    EXPECT_NEAR(match.GetVelocity(), -0.266f - 0.532f, 1e-5f);
+    // Two frames take the velocity in once, at 0.0009 and 0.0001 a level.
+    const float drift = match.GetDrift();
+    const float gauge = match.GetGauge();
+    match.StepDrift();
+    match.StepDrift();
+    EXPECT_NEAR(match.GetDrift() - drift, -0.798f * 0.0019f, 1e-6f);
+    EXPECT_LT(match.GetGauge(), gauge);
+}
+
+TEST_F(Match, APledgeOfNothingStillShowsItsMessageSettlesAndWaitsTwentyOneFrames) {
+    Open();
+    M::Switches().rivalDecisions = false;
+    ASSERT_TRUE(match.GetEvents().empty());
+    match.AddEvent(true, MatchEventKind::Funds, 0, -1);
+    int frames = 0;
+    while (!match.GetEvents().empty() && frames < 100) {
+        match.Update();
+        ++frames;
+    }
+    // The message, the settle, then 21 frames of waiting.
+    EXPECT_EQ(frames, 1 + 1 + 21);
+    ASSERT_FALSE(world.screen.playerMessages.empty());
+    EXPECT_EQ(world.screen.playerMessages.back().second, 0);
+}
+
+TEST_F(Match, ALevelUpKeepsALastingActionOfTheStayingKindTwiceInThreeAndBringsEveryOtherBack) {
+    constexpr int kStaying = 8;
+    constexpr int kReturning = 9;
+    EditAction(kStaying, [](ActionRecord& row) { row.lastingKind = 4; });
+    EditAction(kReturning, [](ActionRecord& row) { row.lastingKind = 2; });
+    Open();
+    M::Switches().rivalDecisions = false;
+    M::Switches().levelFreeze = true;
+    const auto drain = [&] {
+        for (int n = 0; n < 400 && !match.GetEvents().empty(); ++n) {
+            match.ProcessEvents();
+        }
+        ASSERT_TRUE(match.GetEvents().empty());
+    };
+    const auto isActive = [&](int action) {
+        return std::ranges::any_of(match.GetActiveActions(), [action](const MatchEvent& e) { return e.amount == action; });
+    };
+    constexpr int kTrials = 300;
+    int stayed = 0;
+    for (int trial = 0; trial < kTrials; ++trial) {
+        for (const int action : {kStaying, kReturning}) {
+            if (!isActive(action)) {
+                match.AddEvent(true, MatchEventKind::Action, action, -1);
+                drain();
+            }
+        }
+        ASSERT_TRUE(isActive(kStaying) && isActive(kReturning));
+        const int level = M::GetMatchLevel();
+        match.AddEvent(true, MatchEventKind::LevelUp, 0, -1);
+        while (M::GetMatchLevel() == level) {
+            match.ProcessEvents();
+        }
+        const auto& events = match.GetEvents();
+        const auto comesBack = [&](int action) {
+            return std::ranges::any_of(events, [action](const MatchEvent& e) {
+                return e.kind == MatchEventKind::Action && e.amount == action && e.step == 5;
+            });
+        };
+        EXPECT_FALSE(isActive(kReturning));
+        EXPECT_TRUE(comesBack(kReturning));
+        EXPECT_NE(isActive(kStaying), comesBack(kStaying));
+        stayed += isActive(kStaying) ? 1 : 0;
+        drain();
+    }
+    // Two in three of 300 is 200; a half would give 150.
+    EXPECT_GT(stayed, 170);
+    EXPECT_LT(stayed, 230);
 }
 
 TEST_F(Match, AResetCutsAnyStateShortAndReleasesOnlyWhatTheMatchMade) {
