@@ -79,6 +79,8 @@ constexpr int kFormationComboKind = 12;
 constexpr int kChainOfActionsKind = 16;
 constexpr int kRaiseKind = 17;
 constexpr int kAfflictKind = 18;
+/// The plain affliction; under a plan its partners are marked as the stronger one's are.
+constexpr int kAfflictionKind = 14;
 /// The affliction whose targets are shown in the order in which they stand.
 constexpr int kOrderedAffliction = 110;
 /// The afflictions that mark a foe they leave without Hp as defeated by them: a spell, and three plans.
@@ -100,6 +102,9 @@ constexpr int kIdleKindB = 51;
 /// The status flag that a partner of each role gets for the actions it took part in.
 constexpr std::array<int, 6> kPartnerMarks = {8, 9, 7, 6, 10, 11};
 constexpr int kStanceKind = 21;
+constexpr int kDispelKind = 25;
+/// The class bit of the units that the dispel strike strikes; a foe without any class bits is struck as well.
+constexpr int kDispelledClass = 8;
 constexpr int kDrainKindA = 27;
 constexpr int kDrainKindB = 28;
 constexpr int kLifeStrikeKind = 29;
@@ -150,6 +155,8 @@ void ActionResolver::BuildHandlerTable() {
     _handlers[kUseEntryKind] = &ActionResolver::DoUseEntry;
     _handlers[kFormationResetKind] = &ActionResolver::DoFormationReset;
     _handlers[kStanceKind] = &ActionResolver::HandleStance;
+    _handlers[kDispelKind] = &ActionResolver::DoDispelStrike;
+    _handlers[kAfflictionKind] = &ActionResolver::PlayMarkedChain;
     _handlers[kDrainKindA] = &ActionResolver::DoDrain;
     _handlers[kDrainKindB] = &ActionResolver::DoDrain;
     _handlers[kLifeStrikeKind] = &ActionResolver::DoLifeStrike;
@@ -391,6 +398,35 @@ void ActionResolver::MarkAfflicted(BattleUnit& target) const {
     if (finishing && target.GetHpState() == hp_bands::kEmpty) {
         target._defeatedMark = true;
     }
+}
+
+void ActionResolver::DoDispelStrike() {
+    for (const ActionStep step : {HitCheck, LearnFromHit, Reaction, Learning, ShieldCheck, Stat4Damage, End}) {
+        Sequence.Add(step);
+    }
+    for (BattleUnit* unit : Targets) {
+        if (unit == nullptr || !unit->IsPresent()) {
+            continue;
+        }
+        const int bits = unit->_subState->_attributeBits;
+        const bool spared = bits != 0 ? (bits & kDispelledClass) == 0 : unit->_isAlly;
+        if (spared) {
+            unit->_result = Popup;
+            unit->_subState->ResetRound();
+            Popup->_unitId = unit->_slotId;
+            Popup->ClearResult();
+            Popup->_eventSlotD = slots::kNone;
+            unit->PostResult();
+            Result->AddTarget(*Popup);
+            continue;
+        }
+        Sequence.Target = unit;
+        Sequence.PlayOnTarget();
+        if (!Sequence.Skipped) {
+            RecordTarget(*unit);
+        }
+    }
+    Sequence.ClearSteps();
 }
 
 void ActionResolver::ShowInStandingOrder() {

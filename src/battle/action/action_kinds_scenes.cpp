@@ -3,6 +3,7 @@
 #include "battle/action/action_resolver.h"
 #include "battle/units/battle_skill.h"
 #include "battle/units/battle_unit.h"
+#include "battle/units/reaction_state.h"
 #include "data/battle/scene_request.h"
 
 // Which scene of its entry an action plays: most actions have one, some a second or a row of them that the actor's
@@ -34,6 +35,9 @@ constexpr int kMissScene = 7;
 constexpr int kMissedByFirstStrike = 50;
 constexpr int kFirstStrikeScene = 2;
 constexpr int kVanishingStrike = 86;
+/// The guard stance of the shimmering air: an ally who stands in it with its first reaction armed is marked.
+constexpr int kStanceKind = 21;
+constexpr int kHeatHaze = 180;
 constexpr int kMissedStatChange = 32;
 constexpr int kStatChangeMissScene = 1;
 /// Actions with a second scene for a practised actor.
@@ -111,6 +115,10 @@ void ActionResolver::ShowSceneAfterTargets(int kind) {
             Actor->_isUntargetable = true;
             Result->_actorMark = false;
         }
+    }
+    if (kind == kStanceKind && ActionId == kHeatHaze && ActorIsAlly && Actor->_reaction != nullptr &&
+        Actor->_reaction->GetState219() && !Actor->_isUntargetable) {
+        Result->_actorMark = true;
     }
     if (kind == kStatChangeKind && ActionId == kMissedStatChange && Popup->_markA) {
         ShowAnimationVariant(true, kStatChangeMissScene, 0);

@@ -211,6 +211,8 @@ private:
     void DoDoubleEnemySkill();
     void DoFullSelfRecovery();
     void DoDrain();
+    /// Strikes the undead and the foes that are nothing in particular; every other target is spared.
+    void DoDispelStrike();
     void DoLifeStrike();
     void DoSelfRecovery100();
     void HandleNothing() {}

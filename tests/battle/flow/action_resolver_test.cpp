@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <array>
 
 #include "battle/action/action_resolver.h"
@@ -412,6 +413,82 @@ TEST_F(ActionResolverTest, TheFinishingAfflictionMarksAFoeItLeavesWithoutHp) {
         ResolveCommand({0, slots::kFirstEnemy, c.actionId, 0, 0}, std::move(skill));
         EXPECT_EQ(foe.IsHpEmpty(), c.downAlready) << "action " << c.actionId;
         EXPECT_EQ(foe._defeatedMark, c.marked) << "action " << c.actionId << ", immune " << c.immune;
+    }
+}
+
+TEST_F(ActionResolverTest, BanishStrikesTheFoesOfTheDispelledClassAndThoseOfNoClassAndSparesTheRest) {
+    constexpr int kBanish = 200;
+    struct Case {
+        int classBits;
+        bool struck;
+    };
+    for (const Case c : {Case{0, true}, Case{8, true}, Case{8 | 2, true}, Case{2, false}, Case{16, false}}) {
+        SCOPED_TRACE(testing::Message() << "class bits " << c.classBits);
+        SetUpParty({0});
+        SetUpEnemies({0});
+        GameState::LearnRollCounter = SkillLearning::kMostPerBattle;
+        Ally(0).SetPointsA(Ally(0).GetMaxPointsA());
+        Ally(0).SetPointsB(Ally(0).GetMaxPointsB());
+        BattleUnit& foe = Enemy(0);
+        foe._subState->_attributeBits = c.classBits;
+        const auto shown = ResolveAllyAction(0, slots::kFirstEnemy, kBanish);
+        ASSERT_NE(shown, nullptr);
+        ASSERT_EQ(shown->_targetSlots.size(), 1U) << "a spared foe is still shown";
+        EXPECT_EQ(shown->_targetSlots[0], slots::kFirstEnemy);
+        EXPECT_EQ(foe.GetHp() < foe.GetMaxHp(), c.struck);
+    }
+    // An ally of no class is spared.
+    SetUpParty({0, 1});
+    SetUpEnemies({0});
+    Ally(0).SetPointsA(Ally(0).GetMaxPointsA());
+    Ally(0).SetPointsB(Ally(0).GetMaxPointsB());
+    Ally(1)._subState->_attributeBits = 0;
+    const int hp = Ally(1).GetHp();
+    ASSERT_NE(ResolveAllyAction(0, 1, kBanish), nullptr);
+    EXPECT_EQ(Ally(1).GetHp(), hp);
+}
+
+TEST_F(ActionResolverTest, APlansAfflictionLetsEachPartnerGrowInTheSkillOfItsRole) {
+    constexpr int kSleepyMist = 59;
+    constexpr int kAfflictionKind = 14;
+    SetUpParty({0, 1});
+    SetUpEnemies({0});
+    GameState::LearnRollCounter = SkillLearning::kMostPerBattle;
+    BattleUnit& group = *Battle().AllUnits[slots::kAllyGroup];
+    group._pendingCommands = {0, 1};
+    GameState::EffectTargets._assigned = {{0, 0}, {1, 4}};
+    Ally(0)._skillGrowthEnabled.fill(false);
+    Ally(1)._skillGrowthEnabled.fill(false);
+    auto skill = std::make_shared<BattleSkill>(BattleSkill::FromRow(SkillSource::Plan, kSleepyMist));
+    skill->_linkIndexA = kAfflictionKind;
+    ResolveCommand({slots::kAllyGroup, slots::kFirstEnemy, kSleepyMist, -1, -1}, std::move(skill));
+    // Role 0 grows in skill 8, role 4 in skill 10.
+    EXPECT_TRUE(Ally(0)._skillGrowthEnabled[8 - 1]);
+    EXPECT_TRUE(Ally(1)._skillGrowthEnabled[10 - 1]);
+    EXPECT_EQ(std::ranges::count(Ally(0)._skillGrowthEnabled, true), 1);
+}
+
+TEST_F(ActionResolverTest, HeatHazeMarksItsAllyWhileItsFirstReactionIsArmedAndItCanStillBeAimedAt) {
+    constexpr int kHeatHaze = 180;
+    struct Case {
+        bool armed;
+        bool hidden;
+        bool marked;
+    };
+    for (const Case c : {Case{true, false, true}, Case{false, false, false}, Case{true, true, false}}) {
+        SCOPED_TRACE(testing::Message() << "armed " << c.armed << ", hidden " << c.hidden);
+        SetUpParty({0, 1});
+        SetUpEnemies({0});
+        GameState::LearnRollCounter = SkillLearning::kMostPerBattle;
+        Ally(0).SetPointsA(Ally(0).GetMaxPointsA());
+        Ally(0).SetPointsB(Ally(0).GetMaxPointsB());
+        Ally(0)._reaction->SetState219(c.armed);
+        Ally(0)._isUntargetable = c.hidden;
+        auto skill = std::make_shared<BattleSkill>(BattleSkill::FromRow(SkillSource::Ally, kHeatHaze));
+        ASSERT_EQ(skill->_linkIndexA, 21);
+        // The haze hides the ally it is cast on; the one who casts it is marked.
+        ResolveCommand({0, 1, kHeatHaze, 0, 0}, skill);
+        EXPECT_EQ(GameState::SceneParticipants.back()->_actorMark, c.marked);
     }
 }
 
