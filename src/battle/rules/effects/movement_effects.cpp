@@ -144,30 +144,20 @@ bool BattleEffect45::Step() {
             if (!AllDone(_parts)) {
                 return true;
             }
+            // Both sides land between the other side's first and last groups, pulled by many leapers towards their
+            // own first group.
             const int targets = _targets.Size();
             const EffectSide own = _side;
             const EffectSide other = Other(_side);
             const int lastOther = std::max(EffectRules::GroupCount(state, other) - 1, 0);
-            const int lastOwn = std::max(EffectRules::GroupCount(state, own) - 1, 0);
-            int landing = 0;
-            if (_side == EffectSide::A) {
-                landing =
-                    (EffectRules::GroupCenterX(state, other, 0) + EffectRules::GroupCenterX(state, other, lastOther)) /
-                    2;
-                if (BattleTables::battleKind == 16 && state.battleRegisters[27] != 0) {
-                    landing = 56;
-                }
-                if (targets >= 25) {
-                    const int own0 = EffectRules::GroupCenterX(state, own, 0);
-                    landing += (own0 - landing) / 20 * (targets - 25);
-                }
-            } else {
-                landing =
-                    (EffectRules::GroupCenterX(state, own, 0) + EffectRules::GroupCenterX(state, own, lastOwn)) / 2;
-                if (targets >= 25) {
-                    const int other0 = EffectRules::GroupCenterX(state, other, 0);
-                    landing -= (other0 - landing) / 20 * (targets - 25);
-                }
+            int landing =
+                (EffectRules::GroupCenterX(state, other, 0) + EffectRules::GroupCenterX(state, other, lastOther)) / 2;
+            if (_side == EffectSide::A && BattleTables::battleKind == 16 && state.battleRegisters[27] != 0) {
+                landing = 56;
+            }
+            if (targets >= 25) {
+                const int pull = (EffectRules::GroupCenterX(state, own, 0) - landing) / 20 * (targets - 25);
+                landing += _side == EffectSide::A ? pull : -pull;
             }
             state.frontLineX = landing;
             const float x = BattleEffectManager::GridToScreen(static_cast<float>(landing), 0).x;
@@ -573,7 +563,8 @@ bool BattleEffect09::Step() {
                 AudioManager::FadeOutBgm(2000);
                 _fading = true;
             }
-            if (++_counter >= 59) {
+            // The sixtieth step after the moves goes on.
+            if (_counter++ >= 59) {
                 _phase = 2;
             }
             return true;

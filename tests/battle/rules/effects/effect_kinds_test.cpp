@@ -177,6 +177,53 @@ TEST_F(EffectKinds, APileOntoTheFoeRetiresTheActingSidesOwnCombatantsOnce) {
     }
 }
 
+TEST_F(EffectKinds, TheLeapLandsBetweenTheOtherSidesFirstAndLastGroups) {
+    // Side A's groups stand about 192 and 212, side B's about 92 and 112; each side's leap lands between the other's.
+    struct Case {
+        EffectSide side;
+        int lowest;
+        int highest;
+    };
+    const auto standing = battle->SideOf(RuleSide::A).combatants;
+    const auto standingB = battle->SideOf(RuleSide::B).combatants;
+    for (const Case c : {Case{EffectSide::A, 95, 110}, Case{EffectSide::B, 195, 210}}) {
+        // Each leap starts from where the armies first stood.
+        battle->SideOf(RuleSide::A).combatants = standing;
+        battle->SideOf(RuleSide::B).combatants = standingB;
+        BattleState::EffectTargetList targets;
+        for (int slot = 0; slot < 4; ++slot) {
+            targets.PushBack(slot);
+        }
+        battle->frontLineX = 0;
+        const auto leap = battle->effectManager->Spawn<BattleEffect45>();
+        leap->Start(c.side, targets);
+        battle->currentEffect = leap;
+        EXPECT_GT(RunUntilIdle(600), 0);
+        EXPECT_GE(battle->frontLineX, c.lowest) << "side " << static_cast<int>(c.side);
+        EXPECT_LE(battle->frontLineX, c.highest) << "side " << static_cast<int>(c.side);
+    }
+}
+
+TEST_F(EffectKinds, TheWonBattlesLeaveTakingGoesOnSixtyStepsAfterTheArmiesHaveGone) {
+    for (const RuleSide id : {RuleSide::A, RuleSide::B}) {
+        for (CombatantRecord& unit : battle->SideOf(id).combatants) {
+            unit.state = combatant_state::kRemoved;
+        }
+    }
+    CombatantRecord& leader = battle->SideOf(RuleSide::A).combatants[0];
+    leader.x = 0;
+    const auto leave = battle->effectManager->Spawn<BattleEffect09>();
+    leave->Start();
+    int steps = 0;
+    while (leader.x != 150 && steps < 200) {
+        leave->Step();
+        ++steps;
+    }
+    // Ten steps of waiting and the one that sends the armies off, sixty once they are gone, and the one that places
+    // the leaders.
+    EXPECT_EQ(steps, 10 + 1 + 60 + 1);
+}
+
 TEST_F(EffectKinds, TheyWhoRunOffAreCountedSoThatTheirSpentGroupIsTakenOut) {
     // Side B's first group runs off whole, one of them having gone past the front limit already: each is counted
     // once, and the compaction then takes the group out, so the second group leads the side's moves.
