@@ -121,18 +121,19 @@ bool SequenceSpritePart::Step() {
             _tick = 0;
             [[fallthrough]];
         case 1:
+            // The last image keeps its three frames; the step after it gives the sprite back.
+            if (_index >= static_cast<int>(kImages.size())) {
+                Manager().FreeSprite(*_sprite, *this);
+                _sprite = nullptr;
+                _state = 2;
+                return false;
+            }
             _sprite->SetImage(kImages[static_cast<std::size_t>(_index)]);
-            if (++_tick < 3) {
-                return true;
+            if (++_tick >= 3) {
+                _tick = 0;
+                ++_index;
             }
-            _tick = 0;
-            if (++_index < static_cast<int>(kImages.size())) {
-                return true;
-            }
-            Manager().FreeSprite(*_sprite, *this);
-            _sprite = nullptr;
-            _state = 2;
-            return false;
+            return true;
         default:
             return false;
     }
@@ -423,20 +424,21 @@ bool UnitStrikePart::Step() {
         _sprite->SetVisible(true);
         _state = 1;
     }
+    // The last image keeps its four frames; the step after it gives the sprite back.
+    if (_index >= static_cast<int>(kImages.size())) {
+        Manager().FreeSprite(*_sprite, *this);
+        _sprite = nullptr;
+        return false;
+    }
     const auto index = static_cast<std::size_t>(_index);
     const auto offset = static_cast<float>(kOffsets[index]);
     _sprite->SetImage(kImages[index]);
     _sprite->SetPosition(OnSideA(_side) ? _position.x + offset : _position.x - offset, _position.y);
-    if (++_count < 4) {
-        return true;
+    if (++_count >= 4) {
+        _count = 0;
+        ++_index;
     }
-    _count = 0;
-    if (++_index < static_cast<int>(kImages.size())) {
-        return true;
-    }
-    Manager().FreeSprite(*_sprite, *this);
-    _sprite = nullptr;
-    return false;
+    return true;
 }
 
 // ---- Casting.

@@ -85,6 +85,24 @@ TEST_F(EffectParts, ARisingIconShowsSeventeenFramesPlusItsHold) {
     }
 }
 
+TEST_F(EffectParts, ABurstAndAStrikeShowEveryImageItsFullTimeTheLastOneToo) {
+    PlaceA(0, 100, 100);
+    // Five images of three frames; eight of four.
+    const auto burst = manager.Spawn<SequenceSpritePart>();
+    burst->Setup(434, 264);
+    const auto strike = manager.Spawn<UnitStrikePart>();
+    strike->Setup(0, EffectSide::A, 0);
+    std::array<int, 2> shown{};
+    for (int frame = 0; frame < 100 && !(burst->IsDone() && strike->IsDone()); ++frame) {
+        manager.RunAll();
+        shown[0] += burst->IsDone() ? 0 : 1;
+        shown[1] += strike->IsDone() ? 0 : 1;
+    }
+    EXPECT_EQ(shown[0], 5 * 3);
+    EXPECT_EQ(shown[1], 8 * 4);
+    EXPECT_EQ(manager.SpritesInUse(), 0);
+}
+
 TEST_F(EffectParts, AnEntranceWaitsOffItsPlaceUntilItIsReleased) {
     PlaceA(0, 100, 100);
     const auto advance = manager.Spawn<SideAdvancePart>();
