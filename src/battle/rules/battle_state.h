@@ -683,7 +683,8 @@ public:
     void PrepareLeaderActionB() { PrepareLeaderAction(RuleSide::B); }
     /// Whether an action id has an entry routine of its own on the side.
     static bool HasActionEntry(int actionId, RuleSide side);
-    /// An action's entry routine: what `ApplyAction` does for the id. False when the side has none for it.
+    /// An action's entry routine: the handler that `ApplyAction` shares with other ids, called directly. False when
+    /// the side has none for the id.
     bool RunActionEntry(int actionId, RuleSide side);
 
     void AdvanceSide(RuleSide side);

@@ -1,3 +1,6 @@
+#include <algorithm>
+#include <array>
+
 #include "battle/rules/battle_state.h"
 #include "battle/rules/rule_walks.h"
 
@@ -205,26 +208,69 @@ void BattleState::PrepareLeaderAction(RuleSide side) {
 
 namespace {
 
-/// The action ids that have an entry routine of their own on each side; each does what `ApplyAction` does for it.
-constexpr std::array<int, 23> kEntryActionsA{10, 11, 14, 16, 18, 20, 21, 22, 25, 26, 30, 31,
-                                             32, 33, 34, 35, 36, 37, 38, 39, 40, 41, 45};
-constexpr std::array<int, 20> kEntryActionsB{10, 11, 14, 16, 18, 20, 21, 22, 25, 26,
-                                             30, 31, 32, 33, 34, 35, 36, 37, 38, 41};
+/// The shared handler that an action id's entry routine calls.
+enum class EntryHandler { Basic, Shift, Regroup, FallBack, InOrder, Walk, FirstGroup, FrontGroup };
+
+struct ActionEntryRow {
+    int actionId;
+    EntryHandler handler;
+    bool sideB;  ///< Side B has an entry routine for it too.
+};
+
+constexpr std::array<ActionEntryRow, 23> kActionEntries{{
+    {10, EntryHandler::Basic, true},      {11, EntryHandler::Regroup, true},   {14, EntryHandler::FirstGroup, true},
+    {16, EntryHandler::FrontGroup, true}, {18, EntryHandler::FallBack, true},  {20, EntryHandler::InOrder, true},
+    {21, EntryHandler::Shift, true},      {22, EntryHandler::Basic, true},     {25, EntryHandler::FallBack, true},
+    {26, EntryHandler::Shift, true},      {30, EntryHandler::Walk, true},      {31, EntryHandler::Regroup, true},
+    {32, EntryHandler::InOrder, true},    {33, EntryHandler::FallBack, true},  {34, EntryHandler::Basic, true},
+    {35, EntryHandler::Basic, true},      {36, EntryHandler::Basic, true},     {37, EntryHandler::Basic, true},
+    {38, EntryHandler::Basic, true},      {39, EntryHandler::InOrder, false},  {40, EntryHandler::Basic, false},
+    {41, EntryHandler::Basic, true},      {45, EntryHandler::Basic, false},
+}};
+
+const ActionEntryRow* FindActionEntry(int actionId, RuleSide side) {
+    const auto row = std::ranges::find(kActionEntries, actionId, &ActionEntryRow::actionId);
+    return row == kActionEntries.end() || (side == RuleSide::B && !row->sideB) ? nullptr : &*row;
+}
 
 }  // namespace
 
 bool BattleState::HasActionEntry(int actionId, RuleSide side) {
-    if (side == RuleSide::A) {
-        return std::find(kEntryActionsA.begin(), kEntryActionsA.end(), actionId) != kEntryActionsA.end();
-    }
-    return std::find(kEntryActionsB.begin(), kEntryActionsB.end(), actionId) != kEntryActionsB.end();
+    return FindActionEntry(actionId, side) != nullptr;
 }
 
 bool BattleState::RunActionEntry(int actionId, RuleSide side) {
-    if (!HasActionEntry(actionId, side)) {
+    const ActionEntryRow* row = FindActionEntry(actionId, side);
+    if (row == nullptr) {
         return false;
     }
-    ApplyAction(actionId, SideIndex(side));
+    switch (row->handler) {
+        case EntryHandler::Basic:
+            ApplyBasicAction(side);
+            break;
+        case EntryHandler::Shift:
+            ApplyShiftAction(side);
+            break;
+        case EntryHandler::Regroup:
+            ApplyRegroupAction(side);
+            break;
+        case EntryHandler::FallBack:
+            FallBackInOrder(side);
+            break;
+        case EntryHandler::InOrder:
+            AdvanceInOrder(side);
+            break;
+        case EntryHandler::Walk:
+            WalkMoveVectors(side);
+            break;
+        case EntryHandler::FirstGroup:
+            groupCursor = 0;
+            AdvanceGroup(side, 0);
+            break;
+        case EntryHandler::FrontGroup:
+            AdvanceFrontGroup(side);
+            break;
+    }
     return true;
 }
 
