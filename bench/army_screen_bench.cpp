@@ -19,6 +19,9 @@ namespace {
 
 constexpr int kPerSide = 40;
 constexpr int kHeldFrames = 100000;
+/// The field's first scrolling frames prepare what it draws with; they run before the timing, as they would settle
+/// the count of timed frames on a busy machine.
+constexpr int kWarmUpFrames = 30;
 
 struct ArmyScreenSetUp : test::GameTest {
     void TestBody() override {}
@@ -78,6 +81,12 @@ void RunArmyScreen(benchmark::State& state, bool rasterize) {
     if (setUp.battle->effectManager->SpritesInUse() != BattleEffectManager::kPoolSize) {
         state.SkipWithError("the pool does not lend all its sprites");
         return;
+    }
+    for (int frame = 0; frame < kWarmUpFrames; ++frame) {
+        setUp.Frame();
+        if (rasterize) {
+            glFinish();
+        }
     }
     for ([[maybe_unused]] auto frame : state) {
         setUp.Frame();
