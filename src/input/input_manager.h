@@ -145,6 +145,8 @@ public:
     static bool IsButtonPressed(int mask, int slot = kGameSlot);
     static bool IsButtonRepeated(int mask);
     static bool IsButtonNewlyPressed(int mask);
+    /// Whether the player's named action was pressed in this frame; an unknown name never is.
+    static bool GetActionDown(std::string_view action);
 
     static void SetSlotDisabled(int slot, bool disabled);
     /// While suspended, buttons and keys give no commands, nor afterwards until they are pressed anew.

@@ -3,6 +3,7 @@
 #include <bit>
 
 #include "core/util/debug_overlay.h"
+#include "engine/input/action_player.h"
 #include "input/input_state.h"
 
 namespace ember {
@@ -105,6 +106,10 @@ bool InputManager::IsButtonPressed(int mask, int slot) {
 
 bool InputManager::IsButtonRepeated(int mask) {
     return (mask & GetRepeatedButtons()) > 0;
+}
+
+bool InputManager::GetActionDown(std::string_view action) {
+    return engine::ActionPlayer::Get().IsPressed(action);
 }
 
 bool InputManager::IsButtonNewlyPressed(int mask) {

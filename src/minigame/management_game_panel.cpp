@@ -6,6 +6,7 @@
 
 #include "core/util/debug_navigator.h"
 #include "core/util/debug_overlay.h"
+#include "input/input_manager.h"
 #include "minigame/management_game.h"
 #include "text/sources/message_table.h"
 
@@ -27,6 +28,8 @@ constexpr int kListHeight = 400;
 constexpr int kAwards = 24;
 constexpr int kRivalMoves = 24;
 constexpr int kFirstRivalMove = 18;
+/// The keyboard's spare action, which no key feeds until one is given to it, opens the panel as its button does.
+constexpr std::string_view kDebugPanelAction = "Spare";
 
 bool Row(int row, std::string_view label) {
     return DebugOverlay::Button(kLeft, kFirstRow + row * kRowStep, kWidth, kHeight, label);
@@ -158,7 +161,8 @@ void ManagementGame::DrawDebugPanel() {
     switch (switches.page) {
         case kClosed:
             DebugOverlay::InputBlocked = false;
-            if (DebugOverlay::Button(kLeft, kFirstRow, 100, kHeight, "match")) {
+            if (DebugOverlay::Button(kLeft, kFirstRow, 100, kHeight, "match") ||
+                InputManager::GetActionDown(kDebugPanelAction)) {
                 switches.page = kMatchPage;
             }
             break;

@@ -1,4 +1,7 @@
+#include <algorithm>
+
 #include "core/util/debug_navigator.h"
+#include "engine/input/action_player.h"
 #include "engine/scene/behaviour.h"
 #include "engine/scene/scene_object.h"
 #include "minigame/management_fixture.h"
@@ -74,6 +77,35 @@ TEST_F(MatchPanel, TheRivalMovePageForcesTheSelectedMoveAndFreesIt) {
     Click(32 + 240 + 30, 132 + 20);
     RunFrames(2);
     EXPECT_EQ(Switches().forcedRivalMove, -1);
+}
+
+TEST_F(MatchPanel, TheAwardPageSetsAndClearsTheSelectedAward) {
+    ClickRow(0);
+    ClickRow(8);
+    ASSERT_EQ(Switches().page, 13);
+    Switches().pendingAwards.fill(false);
+    // The list stands at (32, 132), 200 wide; clear, then set, beside it, 60 wide each.
+    Click(32 + 200 + 60 + 30, 132 + 20);
+    RunFrames(2);
+    EXPECT_TRUE(Switches().pendingAwards[0]);
+    EXPECT_EQ(std::ranges::count(Switches().pendingAwards, true), 1);
+    Click(32 + 200 + 30, 132 + 20);
+    RunFrames(2);
+    EXPECT_FALSE(Switches().pendingAwards[0]);
+    ClickRow(0);
+    EXPECT_EQ(Switches().page, 11);
+}
+
+TEST_F(MatchPanel, ThePanelsActionOpensItAsItsButtonDoes) {
+    ASSERT_EQ(Switches().page, 10);
+    engine::ActionPlayer& player = engine::ActionPlayer::Get();
+    const engine::KeyboardMap keys = player.keyboardMap;
+    player.keyboardMap[11] = engine::Key::F2;
+    RunFrames(1);
+    PressKey("F2");
+    RunFrames(2);
+    player.keyboardMap = keys;
+    EXPECT_EQ(Switches().page, 11);
 }
 
 }  // namespace
