@@ -1,4 +1,8 @@
 #include "data/characters/character_record.h"
+
+#include <string>
+
+#include "core/util/debug_overlay.h"
 #include "data/characters/item_ids.h"
 #include "data/master/master_data.h"
 
@@ -41,7 +45,16 @@ int CharacterRecord::GetSlotB(int slot) const {
 
 bool CharacterRecord::CanChangeSlotA(int slot) const {
     const int item = GetSlotA(slot);
-    return item == kNoItem || (IsGroupAItem(item) && !IsFixedItem(item));
+    if (item == kNoItem) {
+        return true;
+    }
+    if (!IsGroupAItem(item)) {
+        // Only a damaged record puts such an id in a hand; the developer's log says which.
+        DebugOverlay::AddLog(Name + "'s hand slot " + std::to_string(slot) + " holds " + std::to_string(item) +
+                             ", which no hand holds");
+        return false;
+    }
+    return !IsFixedItem(item);
 }
 
 bool CharacterRecord::CanChangeSlotB(int slot) const {

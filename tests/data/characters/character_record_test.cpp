@@ -1,3 +1,4 @@
+#include "core/util/debug_overlay.h"
 #include "data/characters/new_game_setup.h"
 #include "data/master/id_name_table.h"
 #include "support/new_game_test.h"
@@ -59,6 +60,21 @@ TEST_F(Characters, EquipmentGoesToItsOwnGroup) {
     for (int slot = 0; slot < CharacterRecord::kSlotCount; ++slot) {
         EXPECT_EQ(wren.Equip(slot), expected[slot]) << slot;
     }
+}
+
+TEST_F(Characters, AHandSlotThatHoldsNoHandItemIsRefusedAndTheRefusalIsLogged) {
+    CharacterRecord& wren = Character(0);
+    DebugOverlay::LogLines.clear();
+    for (const int item : {-1, 0, 7}) {
+        wren.EquipA2 = item;
+        EXPECT_TRUE(wren.CanChangeSlotA(1)) << item;
+    }
+    EXPECT_TRUE(DebugOverlay::LogLines.empty());
+    wren.EquipA2 = 150;
+    EXPECT_FALSE(wren.CanChangeSlotA(1));
+    ASSERT_EQ(DebugOverlay::LogLines.size(), 1U);
+    EXPECT_NE(DebugOverlay::LogLines.back().find("150"), std::string::npos) << DebugOverlay::LogLines.back();
+    DebugOverlay::LogLines.clear();
 }
 
 TEST_F(Characters, TheHeroTakesThePlayersChoicesAndCanChooseAgain) {
