@@ -30,6 +30,7 @@ GamePreset::~GamePreset() {
 
 void GamePreset::Update() {
     (this->*State)();
+    _shake.Step();
     // A moving picture stands behind the stage where a battle has no map.
     if (_effectBackground) {
         _effectBackground->Update();
@@ -43,6 +44,7 @@ void GamePreset::InitSubsystems() {
     _statusPages = std::make_unique<StatusPagesController>();
     _menuPages = std::make_unique<MenuPagesController>();
     _commandMenu = std::make_unique<BattleCommandMenu>();
+    _shake = RandomJitter{};
 }
 
 int GamePreset::GetSelectedSlot() const {

@@ -12,6 +12,7 @@
 #include "battle/units/party.h"
 #include "data/battle/battle_command.h"
 #include "engine/math/vector.h"
+#include "render/motion/random_jitter.h"
 
 namespace ember {
 
@@ -82,6 +83,7 @@ public:
     void StateIdle() {}
 
     /// The round runs without the command menus.
+    void GoToAfterRound() { State = &GamePreset::AfterRound; }
     void GoToAutoCommand() { State = &GamePreset::ExecuteRound; }
     void GoToBattleEnd() { State = &GamePreset::BattleEnd; }
     void GoToScriptStateB() { State = &GamePreset::WaitOverlayEnd; }
@@ -212,6 +214,8 @@ public:
     SceneScriptPlayer* MessageStage() { return _stage.get(); }
     /// The map behind the stage, or null outside a battle.
     TileMap* Background() const { return _background.get(); }
+    /// The shake of the background.
+    const RandomJitter& Shake() const { return _shake; }
 
 private:
     /// After a defeat: the player has answered its words.
@@ -326,6 +330,8 @@ private:
     std::unique_ptr<TileMap> _background;
     /// The pair battle and the escort battle stand before a moving picture instead of a map.
     std::unique_ptr<BackgroundLayerSlot> _effectBackground;
+    /// Shakes the background; stepped every frame, at rest until a battle's rule or its start sets it going.
+    RandomJitter _shake;
     std::unique_ptr<StatusPagesController> _statusPages;
     std::unique_ptr<MenuPagesController> _menuPages;
     std::unique_ptr<BattleCommandMenu> _commandMenu;

@@ -81,7 +81,8 @@ bool GamePreset::DrawStage() {
         ScreenManager::BeginCamera(kBackgroundCamera);
     }
     if (_background) {
-        _background->SetScroll(_background->mapWidth / 2 + ScreenOffset.x, _background->mapHeight / 2 + ScreenOffset.y);
+        const glm::ivec2 shaken = ScreenOffset + glm::ivec2(_shake.GetOffset());
+        _background->SetScroll(_background->mapWidth / 2 + shaken.x, _background->mapHeight / 2 + shaken.y);
         _background->Update();
     }
     if (layered) {

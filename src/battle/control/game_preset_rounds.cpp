@@ -113,6 +113,8 @@ void GamePreset::CommandPhase() {
         if (_waitCounter < kFirstRoundMark && !IsKeyInput()) {
             return;
         }
+        // Whatever shook the opening stops with the first commands.
+        _shake.Start(1, 0, 0, 0, 0);
         _stage->HideOpeningMessage();
     } else {
         // Between rounds the party's gauges and the enemies' names stand until the player asks for the menus.

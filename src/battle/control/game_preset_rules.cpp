@@ -69,6 +69,7 @@ void GamePreset::ResetBattleValues() {
     ProgressRecord& progress = GameMain::Progress();
     _battlePartyMode = progress._formation;
     GameState::BattleOutcome = BattleResult::Undecided;
+    EffectHold = false;
     progress.SetGlobalFlags();
     progress.CheckFormation();
     // A group that a script composed before the battle keeps the layout that it was composed on.

@@ -299,6 +299,10 @@ void GamePreset::ApplySpecialEnemyRules() {
             enemy.RollOrderBase();
         }
     }
+    // The ash keeper's hall trembles until the first commands are given.
+    if (GameState::EventCode9Or10) {
+        _shake.Start(RandomJitter::kEndless, 0, 0, 1, 3);
+    }
 }
 
 void GamePreset::SetupCombinedUnits() {

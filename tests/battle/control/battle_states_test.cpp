@@ -1,4 +1,5 @@
 #include <array>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -209,6 +210,38 @@ TEST_F(BattleStatesTest, ANumberedBattleWithReinforcementsBringsANewcomerIntoAFa
     const int newcomer = GameState::EnemyEntries[1].KindId;
     EXPECT_TRUE(newcomer == 115 || newcomer == 4 || newcomer == 213 || newcomer == 38) << newcomer;
     EXPECT_EQ(fallen._characterId, newcomer);
+    Battle().Dispose();
+    GameRegistry::Get().preset = std::make_shared<GamePreset>();
+    GameMain::SetState(MainState::Field);
+    GameState::EventBattleCode = 0;
+    EXPECT_EQ(TakeErrorCount(), 0);
+}
+
+TEST_F(BattleStatesTest, TheAshKeepersHallTremblesUntilTheFirstCommandsAndNoOverlayHoldsOverFromAnEarlierBattle) {
+    GamePreset::EffectHold = true;
+    GameState::EventBattleCode = 9;
+    GameMain::EnterBattleFlow(battle_origins::kScripted);
+    RunFrames(1);
+    EXPECT_FALSE(GamePreset::EffectHold);
+    EXPECT_TRUE(Battle().Shake().IsActive());
+    for (int frame = 0; frame < 8; ++frame) {
+        RunFrames(1);
+        const glm::vec2 offset = Battle().Shake().GetOffset();
+        EXPECT_EQ(offset.x, 0.0F);
+        EXPECT_GE(std::abs(offset.y), 1.0F);
+        EXPECT_LE(std::abs(offset.y), 3.0F);
+    }
+    ASSERT_TRUE(RunUntil(WaitsForCommands, 900));
+    RunFrames(1);
+    EXPECT_FALSE(Battle().Shake().IsActive());
+    Battle().Dispose();
+    GameRegistry::Get().preset = std::make_shared<GamePreset>();
+    // Other battles stand still.
+    GameState::EventBattleCode = 1;
+    GameMain::SetState(MainState::Field);
+    GameMain::EnterBattleFlow(battle_origins::kScripted);
+    RunFrames(1);
+    EXPECT_FALSE(Battle().Shake().IsActive());
     Battle().Dispose();
     GameRegistry::Get().preset = std::make_shared<GamePreset>();
     GameMain::SetState(MainState::Field);
