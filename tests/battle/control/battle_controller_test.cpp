@@ -40,7 +40,7 @@ namespace {
 
 class BattleControllerTest : public ScriptedFightTest {
 protected:
-    BattleControllerTest() { EnterWithParty({0, 1}, {0}); }
+    explicit BattleControllerTest(const std::vector<int>& enemies = {0}) { EnterWithParty({0, 1}, enemies); }
 
     void WaitForKeys() { ASSERT_TRUE(RunUntil(TakesKeys, 60)); }
 
@@ -399,7 +399,13 @@ TEST_F(BattleControllerTest, TheBattlesThatChangeTheAlliesFindWhomTheyNeedOrLeav
     GameState::Reset();
 }
 
-TEST_F(BattleControllerTest, AVictoryShowsWhoGrewAndPaysThePointsIntoThePurse) {
+/// A road bandit carries no points; a sootling does.
+class PaidVictoryTest : public BattleControllerTest {
+protected:
+    PaidVictoryTest() : BattleControllerTest({16}) {}
+};
+
+TEST_F(PaidVictoryTest, AVictoryShowsWhoGrewAndPaysThePointsIntoThePurse) {
     const int purse = GameMain::Progress()._points;
     ASSERT_TRUE(RunUntil(WaitsForCommands, 600));
     bool shotGrowth = false;

@@ -111,6 +111,10 @@ TEST(ShippedTables, TheRowsThatTheRulesSingleOutHoldTheirOwnValues) {
     // The bulwark and the archers' nest bring the party actions 17 and 20.
     EXPECT_EQ(MasterData::FormationTable[8]._actionEntry, 18);
     EXPECT_EQ(MasterData::FormationTable[9]._actionEntry, 21);
+    // The road bandit's spoils: what its hands hold and now and then a soot coat, but no points.
+    const SpoilsRow& bandit = MasterData::EnemySpoils[MasterData::EnemyTable[0]._rewardSet];
+    EXPECT_EQ((std::array{bandit.Drop0, bandit.Drop1, bandit.Drop2, bandit.Drop3, bandit.RewardBase}),
+              (std::array{0, -1, 120, -2, 0}));
 }
 
 TEST(ShippedTables, EveryValueLiesInTheRangeOfItsField) {
