@@ -55,8 +55,9 @@ TEST_F(ReserveBattleTest, TheFormationsActionAimsAtAnEnemyAndTheRoundRunsOnTheDe
     EXPECT_EQ(Pages().GetCommandRecord(), expected);
     EXPECT_FALSE(GameMain::Preset().IsInState(&GamePreset::PrepareCommandInput))
         << "the round runs on the one decision";
+    // Between rounds the gauges stand until a key asks for the pages again; then the action and its target.
     for (int frame = 0; frame < 20000 && GameMain::State() == MainState::Battle; ++frame) {
-        if (PagesWait()) {
+        if (WaitsForCommands() || GameMain::Preset().IsInState(&GamePreset::CommandPhase)) {
             PressKey("Return");
         }
         RunFrames(1);
