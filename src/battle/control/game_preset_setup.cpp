@@ -65,6 +65,8 @@ int BattleMusicNumber() {
 constexpr int kOpeningFadeLength = 20;
 /// The pair battle opens out of white, slowly.
 constexpr int kPairOpeningFadeLength = 210;
+/// The enemy formation whose first place a numbered battle's stand-in enemy takes.
+constexpr int kLoneEnemyFormation = 1;
 /// The highest enemy that a battle against one given enemy may name.
 constexpr int kLastSingleEnemy = 319;
 /// In a duel series the hero is looked for among the first nine places, else the tenth is named.
@@ -120,6 +122,11 @@ void GamePreset::BuildEncounter() {
     if (GameState::BattleOrigin == battle_origins::kScripted && code >= 1 && code <= kBattleDefinitionCount) {
         builder.SetupFromRecord(MasterData::BattleDefinitionTable[code - 1]);
         builder.BuildEvent();
+        // A numbered battle that names nobody still has somebody to fight: the first enemy, where a lone one stands.
+        if (GameState::EnemyEntries.empty()) {
+            const EncounterSlot& place = MasterData::EncounterFormations[kLoneEnemyFormation][0];
+            GameState::EnemyEntries.push_back({0, place.Column, place.Row});
+        }
     } else {
         builder.BuildRandom();
     }

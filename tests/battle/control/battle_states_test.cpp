@@ -249,6 +249,22 @@ TEST_F(BattleStatesTest, TheAshKeepersHallTremblesUntilTheFirstCommandsAndNoOver
     EXPECT_EQ(TakeErrorCount(), 0);
 }
 
+TEST_F(BattleStatesTest, ANumberedBattleThatNamesNobodyIsFoughtAgainstTheFirstEnemyWhereALoneOneStands) {
+    // Battle 220's definition lists no enemy, names no group and has no line-up of its own.
+    GameState::EnemyEntries.clear();
+    GameState::EventBattleCode = 220;
+    GameMain::EnterBattleFlow(battle_origins::kScripted);
+    RunFrames(1);
+    const EncounterSlot& place = MasterData::EncounterFormations[1][0];
+    EXPECT_EQ(GameState::EnemyEntries, (std::vector<EnemyEntry>{{0, place.Column, place.Row}}));
+    EXPECT_EQ(Battle().EnemyParty.GetMember(0)._characterId, 0);
+    Battle().Dispose();
+    GameRegistry::Get().preset = std::make_shared<GamePreset>();
+    GameMain::SetState(MainState::Field);
+    GameState::EventBattleCode = 0;
+    EXPECT_EQ(TakeErrorCount(), 0);
+}
+
 TEST_F(BattleStatesTest, ANumberedBattleIsFoughtOnTheBackgroundThatItsNumberOrItsDefinitionNames) {
     struct Case {
         int battle;
