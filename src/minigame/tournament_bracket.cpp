@@ -215,6 +215,35 @@ int TournamentBracket::GetNextOpponent() {
     return GetInstance()._nextOpponent;
 }
 
+std::array<bool, TournamentBracket::kSeats> TournamentBracket::SeatsOut(int rounds) {
+    const std::array<int, kMatches>& winners = GetMatchWinners();
+    // A slot below the winners' names a seat; one past them, the seat that won that match.
+    const auto seatIn = [&winners](int slot) {
+        if (slot < kWinnerSlots) {
+            return slot;
+        }
+        const int match = slot - kWinnerSlots;
+        return match < kMatches ? winners[static_cast<std::size_t>(match)] : -1;
+    };
+    std::array<bool, kSeats> out{};
+    for (int round = 0; round < std::min(rounds, kRounds); ++round) {
+        for (int n = 0; n < CountRoundMatches(round); ++n) {
+            const int match = RoundMatches(round)[static_cast<std::size_t>(n)];
+            const int winner = winners[static_cast<std::size_t>(match)];
+            if (winner < 0) {
+                continue;
+            }
+            const MatchSlots& pair = kMatchSlots[static_cast<std::size_t>(match)];
+            for (const int seat : {seatIn(pair.first), seatIn(pair.second)}) {
+                if (seat >= 0 && seat < kSeats && seat != winner) {
+                    out[static_cast<std::size_t>(seat)] = true;
+                }
+            }
+        }
+    }
+    return out;
+}
+
 const std::array<int, 4>& TournamentBracket::RoundMatches(int round) {
     return kRoundMatches.at(static_cast<std::size_t>(round));
 }

@@ -41,6 +41,8 @@ public:
     /// The matches that each round decides.
     static const std::array<int, 4>& RoundMatches(int round);
     static int CountRoundMatches(int round);
+    /// The seats whose entrant has lost a match of the first `rounds` rounds.
+    static std::array<bool, kSeats> SeatsOut(int rounds);
     static bool IsStrong(int entrant);
 
 private:

@@ -57,6 +57,27 @@ TEST(TournamentBracket, ThePlayerMeetsFourOpponentsAndWinsTheFinal) {
     EXPECT_EQ(TournamentBracket::GetMatchWinners(), winners);
 }
 
+/// Each match puts one entrant out: four after the first round, eight after the second, ten after the third and all
+/// but the champion after the final, who is never among them.
+TEST(TournamentBracket, EveryPlayedMatchPutsItsLoserOutAndTheChampionStaysIn) {
+    engine::Random::Shared().Seed(3);
+    ProgressRecord progress;
+    TournamentBracket::Start(progress);
+    TournamentBracket::AdvanceRound();
+    const auto countOut = [](int rounds) {
+        const auto out = TournamentBracket::SeatsOut(rounds);
+        return static_cast<int>(std::ranges::count(out, true));
+    };
+    EXPECT_EQ(countOut(TournamentBracket::kRounds), 0) << "nothing is played yet";
+    const std::array<int, TournamentBracket::kRounds> outAfter{4, 8, 10, 11};
+    for (int round = 0; round < TournamentBracket::kRounds; ++round) {
+        TournamentBracket::AdvanceRound();
+        EXPECT_EQ(countOut(round + 1), outAfter[static_cast<std::size_t>(round)]) << round;
+    }
+    const int champion = TournamentBracket::GetMatchWinners()[TournamentBracket::kMatches - 1];
+    EXPECT_FALSE(TournamentBracket::SeatsOut(TournamentBracket::kRounds)[static_cast<std::size_t>(champion)]);
+}
+
 TEST(TournamentBracket, StrongEntrantsWinEightInTenAgainstOthersAndHalfAmongThemselves) {
     engine::Random::Shared().Seed(3);
     int strongOverOther = 0;

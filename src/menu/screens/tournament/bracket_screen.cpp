@@ -169,7 +169,26 @@ void BracketScreen::OnOpen() {
             bar->ScrollTo(_stages[static_cast<std::size_t>(seat)]);
         }
     }
+    MarkStandings(round);
     SetCommandButtons(0, kDecidePicture, 0, false);
+}
+
+void BracketScreen::MarkStandings(int round) {
+    const std::array<bool, kSeats> out = TournamentBracket::SeatsOut(round);
+    const int champion = round == TournamentBracket::kDecided
+                             ? TournamentBracket::GetMatchWinners()[TournamentBracket::kMatches - 1]
+                             : -1;
+    for (int seat = 0; seat < kSeats; ++seat) {
+        if (const auto label = FindChild<UiLabel>(SeatLabelName(seat))) {
+            LabelColor colour = LabelColor::White;
+            if (seat == champion) {
+                colour = LabelColor::Yellow;
+            } else if (out[static_cast<std::size_t>(seat)]) {
+                colour = LabelColor::Grey;
+            }
+            label->SetColorByIndex(colour);
+        }
+    }
 }
 
 void BracketScreen::SetEntrantLabel(int seat, int entrant) {

@@ -54,6 +54,8 @@ private:
     void OnLateUpdate() override;
 
     void SetEntrantLabel(int seat, int entrant);
+    /// Greys the names of the entrants that have lost, and gilds the champion's once the final is played.
+    void MarkStandings(int round);
     void Decide();
 
     std::array<std::shared_ptr<UiScrollSprite>, kSeats> _stageBars;
