@@ -122,6 +122,17 @@ TEST_F(ItemUse, AnItemWithoutEffectIsKeptAndAStackThatRemainsStaysInTheMemberCho
               name + " has no need of the " + MessageTable::GetText(MessageCategory::Item, kOatCake + 1) + " now.");
 }
 
+TEST_F(ItemUse, AnEmptyBagSaysSo) {
+    GameMain::SetLanguage(LanguageSetting::kEnglish);
+    ItemScreen& screen = OpenTheBag();
+    const auto first = screen.GetRoot()->FindChild<UiLabel>("msg_system_none_Name1");
+    ASSERT_NE(first, nullptr);
+    EXPECT_TRUE(first->IsVisible());
+    EXPECT_EQ(first->GetText(), MessageTable::GetText(MessageCategory::System, 1531));
+    PressKey("Return");
+    EXPECT_EQ(screen.GetMode(), ItemScreen::Mode::List) << "and there is nothing to use";
+}
+
 TEST_F(ItemUse, AnItemForEverybodyReachesTheWholeParty) {
     Give({{kTrailBread, 2}});
     ItemScreen& screen = OpenTheBag();

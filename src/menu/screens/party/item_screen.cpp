@@ -31,6 +31,8 @@ constexpr int kHeldNotice = 1538;
 /// What a use that changes nothing says in the same place: an item that only the story uses, and one that would mend
 /// nothing on the member chosen.
 constexpr int kNotUsableNotice = 1540;
+/// What the list shows for an empty bag.
+constexpr int kNoneText = 1531;
 constexpr int kNoEffectNotice = 1541;
 constexpr float kHeldNoticeX = -200;
 constexpr std::array<std::string_view, 3> kPrompt{"msg_system_1530_Prompt_center", "msg_system_53_Yes",
@@ -510,10 +512,14 @@ void ItemScreen::RefreshPage() {
         const auto name = FindChild<UiLabel>(RowName(row));
         const auto count = FindChild<UiLabel>(CountName(row));
         const bool used = index < _entryCount;
+        // An empty bag says so where its first entry would stand.
+        const bool none = _entryCount == 0 && index == 0;
         if (name) {
-            name->SetVisible(used);
+            name->SetVisible(used || none);
             if (used) {
                 name->SetMessage(MessageCategory::Item, progress._bagItems[index] + 1);
+            } else if (none) {
+                name->SetMessage(MessageCategory::System, kNoneText);
             }
             if (used && _swapMarked && index == _markedIndex) {
                 SlotPanel().SetSlotValue(1, 40);
