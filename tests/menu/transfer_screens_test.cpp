@@ -45,15 +45,19 @@ protected:
     engine::TemporaryFolder cloud;
 };
 
-TEST_F(TransferScreens, WithoutAStoreTheScreenSaysSoAndGoesBackAfterFourAndAHalfSeconds) {
+TEST_F(TransferScreens, WithoutAStoreTheScreenSaysSoAndGoesBackAfterFourAndAHalfSecondsOrAtAKey) {
     PressKey("Return");
     ASSERT_TRUE(Reach(ScreenId::WaitIndicator));
     ASSERT_TRUE(AwaitStore([] { return Waiting()->GetShownState() == SyncCode::Unavailable; }));
     RunFrames(240);
     EXPECT_EQ(Manager().GetTopScreenId(), ScreenId::WaitIndicator) << "four seconds are not yet enough";
-    PressKey("Escape");
-    EXPECT_EQ(Manager().GetTopScreenId(), ScreenId::WaitIndicator) << "the last message ignores input";
     EXPECT_TRUE(Reach(ScreenId::OpenUrl, 60));
+
+    PressKey("Return");
+    ASSERT_TRUE(Reach(ScreenId::WaitIndicator));
+    ASSERT_TRUE(AwaitStore([] { return Waiting()->GetShownState() == SyncCode::Unavailable; }));
+    PressKey("Escape");
+    EXPECT_TRUE(Reach(ScreenId::OpenUrl, 30)) << "the last word need not be waited out";
 }
 
 TEST_F(TransferScreens, EachQuestionWaitsForTheConfirmationThatStartsTheNextStep) {

@@ -55,6 +55,12 @@ constexpr std::array<StateRow, 15> kStates{{
     {SyncCode::LowStorage, StateKind::BackToTitle, 1505},
 }};
 
+/// A last word need not be waited out: confirm, back or a tap takes it at once.
+bool IsDismissed() {
+    const int code = InputManager::GetInputCode(true);
+    return code == CommandCode::kConfirm || code == CommandCode::kCancel || InputManager::IsAnyTouchReleased();
+}
+
 const StateRow* RowOf(SyncCode state) {
     for (const StateRow& row : kStates) {
         if (row.state == state) {
@@ -176,7 +182,7 @@ void WaitIndicatorScreen::OnUpdate() {
             return;
         case StateKind::BackOne:
             _elapsed += engine::Time::GetDeltaTime();
-            if (_elapsed > kLeaveAfterSeconds) {
+            if (_elapsed > kLeaveAfterSeconds || IsDismissed()) {
                 const MenuScreen* below = Manager().GetStackedScreen(1);
                 if (below && below->GetScreenId() == ScreenId::Title) {
                     Manager().SetFlags(true, false);
@@ -186,7 +192,7 @@ void WaitIndicatorScreen::OnUpdate() {
             return;
         case StateKind::BackToTitle:
             _elapsed += engine::Time::GetDeltaTime();
-            if (_elapsed > kLeaveAfterSeconds) {
+            if (_elapsed > kLeaveAfterSeconds || IsDismissed()) {
                 RequestScreenObject(ScreenId::Title);
                 Manager().SetFlags(true, false);
             }
