@@ -321,6 +321,8 @@ public:
     /// teaches that the party knows of, a worn piece's two defences and weight, a shield's weight, and for anything
     /// else its description. A name without a label leaves that place empty.
     static void ShowEntryDetails(const std::shared_ptr<UiGroup>& root, int id, const DetailNames& names);
+    /// The names that the pages of the menu give those nine labels.
+    static const DetailNames& DetailWidgetNames();
 };
 
 /// The header line of the army's screens: the commander's title, the hero's name and the army's word, in the order

@@ -160,6 +160,15 @@ std::array<int, 3> MenuData::GetItemRecordValues(int id) {
     return {row._combatValues[0], row._listedValue2, row._extraValue};
 }
 
+const MenuData::DetailNames& MenuData::DetailWidgetNames() {
+    static const DetailNames names{"msg_system_none_DetailCaption",  "msg_system_none_DetailValue_right",
+                                   "msg_system_none_DetailCaption2", "msg_system_none_DetailValue2_right",
+                                   "msg_system_none_DetailCaption3", "msg_system_none_DetailValue3_right",
+                                   "msg_system_none_Detail",         "msg_system_none_DetailLine1",
+                                   "msg_system_none_DetailLine2"};
+    return names;
+}
+
 void MenuData::ShowEntryDetails(const std::shared_ptr<UiGroup>& root, int id, const DetailNames& names) {
     if (!root) {
         return;

@@ -180,6 +180,13 @@ protected:
     void MoveChildLocalX(std::string_view name, float dx);
     void SetChildLocalY(std::string_view name, float y);
     void MoveChildLocalY(std::string_view name, float dy);
+    /// A list's page, a slash and the count of pages, on the three children named `kPageLabel`, `kPageSlash` and
+    /// `kPageCountLabel`, in the list's light blue.
+    static constexpr std::string_view kPageLabel = "msg_system_none_Page_center";
+    static constexpr std::string_view kPageSlash = "msg_system_none_PageSlash_center";
+    static constexpr std::string_view kPageCountLabel = "msg_system_none_PageCount_center";
+    void ShowPageCount(int pages) const;
+    void ShowPageNumber(int page) const;
     /// The figure and the name of the member at that party slot, on the children named `kMemberPortrait` and
     /// `kMemberName`; both are hidden for a slot past the party.
     void ShowMemberSlot(int partySlot) const;

@@ -177,6 +177,26 @@ void MenuScreen::MoveChildLocalX(std::string_view name, float dx) {
     AddLocalX(FindChildWidget(name).get(), dx);
 }
 
+void MenuScreen::ShowPageCount(int pages) const {
+    for (const std::string_view name : {kPageLabel, kPageSlash, kPageCountLabel}) {
+        if (const auto label = FindChild<UiLabel>(name)) {
+            label->SetColorByIndex(LabelColor::LightBlue);
+        }
+    }
+    if (const auto slash = FindChild<UiLabel>(kPageSlash)) {
+        slash->SetText("/");
+    }
+    if (const auto count = FindChild<UiLabel>(kPageCountLabel)) {
+        count->SetText(std::to_string(pages));
+    }
+}
+
+void MenuScreen::ShowPageNumber(int page) const {
+    if (const auto label = FindChild<UiLabel>(kPageLabel)) {
+        label->SetText(std::to_string(page));
+    }
+}
+
 void MenuScreen::SetChildLocalY(std::string_view name, float y) {
     SetLocalY(FindChildWidget(name).get(), y);
 }

@@ -17,9 +17,7 @@
 namespace ember {
 namespace {
 
-constexpr std::string_view kPageLabel = "msg_system_none_Page_center";
 constexpr std::string_view kDetailName = "msg_system_none_DetailName";
-constexpr std::string_view kDetail = "msg_system_none_Detail";
 
 std::string RowName(int row) {
     return fmt::format("msg_system_none_Name{}", row + 1);
@@ -64,9 +62,8 @@ int SharedMenuScreenBase::GetSelectedItem() const {
 }
 
 void SharedMenuScreenBase::Refresh() {
-    if (const auto page = FindChild<UiLabel>(kPageLabel)) {
-        page->SetText(fmt::format("{}/{}", _page + 1, _lastPage + 1));
-    }
+    ShowPageNumber(_page + 1);
+    ShowPageCount(_lastPage + 1);
     for (int row = 0; row < kRows; ++row) {
         const int index = _page * kRows + row;
         const bool used = index < _count;
@@ -98,15 +95,24 @@ void SharedMenuScreenBase::Refresh() {
     ShowDetails();
 }
 
-void SharedMenuScreenBase::ShowDetails() const {
-    const int item = GetSelectedItem();
-    for (const std::string_view name : {kDetailName, kDetail}) {
-        if (const auto label = FindChild<UiLabel>(name)) {
-            label->SetVisible(item >= 0);
-            if (item >= 0) {
-                label->SetMessage(name == kDetail ? MessageCategory::ItemInfo : MessageCategory::Item, item + 1);
-                label->WrapToWidth();
-            }
+void SharedMenuScreenBase::ShowDetails() {
+    if (_count == 0) {
+        _detailsEnabled = false;
+    }
+    const int item = _detailsEnabled ? GetSelectedItem() : -1;
+    if (const auto name = FindChild<UiLabel>(kDetailName)) {
+        name->SetVisible(item >= 0);
+        if (item >= 0) {
+            name->SetMessage(MessageCategory::Item, item + 1);
+        }
+    }
+    if (item >= 0) {
+        MenuData::ShowEntryDetails(GetRoot(), item, _detailWidgetNames);
+        return;
+    }
+    for (const std::string& widget : _detailWidgetNames) {
+        if (const auto label = FindChild<UiLabel>(widget)) {
+            label->SetVisible(false);
         }
     }
 }

@@ -2,13 +2,14 @@
 
 #include <string_view>
 
+#include "menu/menu_data.h"
 #include "menu/menu_screen.h"
 
 namespace ember {
 
-/// A list of items four rows a page, each row a name and a number, with the chosen item's name and description
-/// beside them. The base moves the cursor, turns the pages, backs out and closes the menu; a screen says what the
-/// rows hold and what a choice does.
+/// A list of items four rows a page, each row a name and a number, with the chosen item's name beside them and the
+/// nine labels of its details below. The base moves the cursor, turns the pages, backs out and closes the menu; a
+/// screen says what the rows hold and what a choice does.
 class SharedMenuScreenBase : public MenuScreen {
 public:
     static constexpr int kRows = 4;
@@ -32,7 +33,8 @@ protected:
     void SetCount(int count);
     /// Draws the page, its rows, the cursor and the details of the chosen item.
     void Refresh();
-    void ShowDetails() const;
+    /// The chosen item's name and its details; once an empty list has cleared them they stay away.
+    void ShowDetails();
     /// The item under the cursor, or -1 for an empty list.
     int GetSelectedItem() const;
 
@@ -42,6 +44,8 @@ private:
     void MoveCursor(int code);
     void FlipPage(int step);
 
+    const MenuData::DetailNames& _detailWidgetNames = MenuData::DetailWidgetNames();
+    bool _detailsEnabled = true;
     int _count = 0;
     int _page = 0;
     int _lastPage = 0;

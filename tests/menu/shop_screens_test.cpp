@@ -21,6 +21,8 @@ constexpr int kSalve = 0;        // 30 in the village's shop, its first entry.
 constexpr int kStrongSalve = 1;  // 200.
 constexpr int kLampOil = 240;    // 20.
 constexpr int kTinderbox = 241;
+constexpr int kHatchet = 30;       // Power 9, weight 3.
+constexpr int kLeatherVest = 144;  // Defence 10, warding 5, weight 2.
 
 class Shop : public test::MenuScreenTest {
 protected:
@@ -212,6 +214,38 @@ TEST_F(Shop, TheCountsShareOneRowAfterTheCoinHeadedPurseAndEnglishSaysGrandTotal
         PressKey("Escape");
         RunFrames(30);
     }
+}
+
+TEST_F(Shop, TheListsDetailsGiveAWeaponsPowerAnArmoursDefenceAndThePagesInTwoLabels) {
+    MenuData::AddItem(kHatchet, 1);
+    MenuData::AddItem(kLeatherVest, 1);
+    for (int item = 100; item < 104; ++item) {
+        MenuData::AddItem(item, 1);
+    }
+    auto* list = Open<ShopItemListScreen>(kSellList);
+    ASSERT_NE(list, nullptr);
+    const auto text = [list](std::string_view name) {
+        const auto label = list->FindChild<UiLabel>(name);
+        return label && label->IsVisible() ? label->GetText() : std::string("(hidden)");
+    };
+    EXPECT_EQ(text("msg_system_none_Page_center"), "1");
+    EXPECT_EQ(text("msg_system_none_PageCount_center"), "2");
+    UiLabel lightBlue("", "");
+    lightBlue.SetColorByIndex(LabelColor::LightBlue);
+    EXPECT_EQ(list->FindChild<UiLabel>("msg_system_none_PageCount_center")->GetColor(), lightBlue.GetColor());
+    EXPECT_EQ(text("msg_system_none_DetailCaption"), "Power");
+    EXPECT_EQ(text("msg_system_none_DetailValue_right"), "9");
+    EXPECT_EQ(text("msg_system_none_DetailValue3_right"), "3");
+    EXPECT_EQ(text("msg_system_none_DetailCaption2"), "(hidden)");
+    PressKey("Down");
+    EXPECT_EQ(text("msg_system_none_DetailCaption"), "Defence");
+    EXPECT_EQ(text("msg_system_none_DetailValue_right"), "10");
+    EXPECT_EQ(text("msg_system_none_DetailValue2_right"), "5");
+    EXPECT_EQ(text("msg_system_none_DetailValue3_right"), "2");
+    PressKey("Up");
+    PressKey("Up");  // Round to the last entry, alone on the second page.
+    EXPECT_EQ(text("msg_system_none_Page_center"), "2");
+    EXPECT_EQ(text("msg_system_none_PageCount_center"), "2");
 }
 
 }  // namespace
