@@ -46,12 +46,16 @@ protected:
         return *Manager().GetCurrentScreen();
     }
 
-    /// The slots of the first member, then the list for the slot under the cursor after `downs` steps.
-    MemberSlotListScreen& OpenList(int downs) {
+    /// The slots of the first member, then the list for that slot: the hands in the first column of four, what is
+    /// worn in the second.
+    MemberSlotListScreen& OpenList(int slot) {
         OpenAndWait(kMemberChoice);
         PressKey("Return");
         WaitFor(kSlots);
-        for (int step = 0; step < downs; ++step) {
+        if (slot >= EquipSlotsScreen::kSwapGroupSize) {
+            PressKey("Right");
+        }
+        for (int step = 0; step < slot % EquipSlotsScreen::kSwapGroupSize; ++step) {
             PressKey("Down");
         }
         PressKey("Return");
@@ -191,9 +195,7 @@ TEST_F(Equipment, TheDetailPaneDescribesTheEntryUnderTheCursorWithIconsOnTheRows
     EXPECT_FALSE(slots.FindChildWidget("pic_new_mark_1")->IsVisible());
 
     // An empty slot leaves the pane blank; the list below a worn slot describes the piece under its cursor.
-    for (int step = 0; step < 4; ++step) {
-        PressKey("Down");
-    }
+    PressKey("Right");
     EXPECT_FALSE(caption->IsVisible());
     PressKey("Return");
     WaitFor(kList);
@@ -221,6 +223,48 @@ TEST_F(Equipment, TheFourthMemberWearsAMarkOnTheFirstSlotOnly) {
         EXPECT_FALSE(slots.FindChildWidget("pic_new_mark_" + std::to_string(slot))->IsVisible()) << slot;
     }
     EXPECT_TRUE(slots.FindChildWidget(MenuScreen::kMemberPortrait)->IsVisible());
+}
+
+TEST_F(Equipment, TheSlotsCursorKeepsToTwoColumnsOfFourAndWrapsWithinThem) {
+    GameMain::Progress().AddMember(0);
+    OpenAndWait(kMemberChoice);
+    PressKey("Return");
+    WaitFor(kSlots);
+    const auto& slots = dynamic_cast<const EquipSlotsScreen&>(*Manager().GetCurrentScreen());
+    struct Step {
+        std::string_view key;
+        int slot;
+    };
+    // The hands stand in the first column, what is worn in the second.
+    for (const Step step : {Step{"Right", 4}, Step{"Down", 5}, Step{"Left", 1}, Step{"Up", 0}, Step{"Up", 3},
+                            Step{"Down", 0}, Step{"Left", 4}, Step{"Up", 7}, Step{"Down", 4}, Step{"Right", 0}}) {
+        PressKey(step.key);
+        EXPECT_EQ(slots.GetSlot(), step.slot) << step.key;
+    }
+}
+
+TEST_F(Equipment, TheEntryListWrapsRoundItsPagesAndNamesThePageApartFromTheirCount) {
+    GameMain::Progress().AddMember(0);
+    Strip(0);
+    for (int weapon = kShortSword; weapon < kShortSword + 6; ++weapon) {
+        ASSERT_TRUE(MenuData::AddItem(weapon, 1));
+    }
+    MemberSlotListScreen& list = OpenList(0);
+    const int count = static_cast<int>(list.GetEntries().size());
+    ASSERT_GT(count, 4);
+    const int lastPage = (count - 1) / 4;
+    const auto text = [&list](std::string_view name) { return list.FindChild<UiLabel>(name)->GetText(); };
+    EXPECT_EQ(text("msg_system_none_Page_center"), "1");
+    EXPECT_EQ(text("msg_system_none_PageCount_center"), std::to_string(lastPage + 1));
+    PressKey("Up");  // From the first entry round to the last.
+    EXPECT_EQ(list.GetSelected(), count - 1);
+    EXPECT_EQ(list.GetPage(), lastPage);
+    EXPECT_EQ(text("msg_system_none_Page_center"), std::to_string(lastPage + 1));
+    PressKey("Down");  // And on from the last to the first.
+    EXPECT_EQ(list.GetSelected(), 0);
+    EXPECT_EQ(list.GetPage(), 0);
+    PressKey("Left");  // A page back from the first is the last page.
+    EXPECT_EQ(list.GetPage(), lastPage);
 }
 
 TEST_F(Equipment, TheFourthMembersMarkedSlotNeitherStartsNorTakesPartInASwap) {

@@ -21,12 +21,10 @@ namespace ember {
 namespace {
 
 constexpr int kNoneText = 1531;
-constexpr std::string_view kDetail = "msg_system_none_Detail";
 constexpr auto kListScreen = static_cast<ScreenId>(17);
 // The second command button starts a swap of two slots and, while one is under way, ends it.
 constexpr int kSwapPicture = 8;
 constexpr int kDonePicture = 21;
-constexpr std::string_view kPageLabel = "msg_system_none_Page_center";
 constexpr std::string_view kBagFullWarning = "msg_system_1611_BagFull_center";
 constexpr int kPowerCompareCaption = 490;
 /// The defence caption, and the ward caption after it.
@@ -67,26 +65,11 @@ void ShowEntry(UiLabel& label, int item) {
 /// The pane's first caption and figure; two more pairs are made beside them when the screen opens.
 constexpr std::string_view kDetailCaption = "msg_system_none_DetailCaption";
 constexpr std::string_view kDetailValue = "msg_system_none_DetailValue_right";
-constexpr std::string_view kDetailLine1 = "msg_system_none_DetailLine1";
-constexpr std::string_view kDetailLine2 = "msg_system_none_DetailLine2";
 /// The first made pair stands this far right of the prefab's pair; the second stays on the prefab's.
 constexpr float kDetailPairStep = 197.0f;
 /// Member 4 wears a mark on the first slot, with an icon of its own there.
 constexpr int kMarkedMember = 4;
 constexpr std::string_view kMarkedIcon = "menu/marker.png";
-
-const MenuData::DetailNames& DetailLabelNames() {
-    static const MenuData::DetailNames names{std::string(kDetailCaption),
-                                             std::string(kDetailValue),
-                                             "msg_system_none_DetailCaption2",
-                                             "msg_system_none_DetailValue2_right",
-                                             "msg_system_none_DetailCaption3",
-                                             "msg_system_none_DetailValue3_right",
-                                             std::string(kDetail),
-                                             std::string(kDetailLine1),
-                                             std::string(kDetailLine2)};
-    return names;
-}
 
 /// Makes the two further caption and figure pairs of the detail pane, as copies of the prefab's pair.
 void AddDetailLabels(const MenuScreen& screen) {
@@ -96,7 +79,7 @@ void AddDetailLabels(const MenuScreen& screen) {
     if (!root || !caption || !value) {
         return;
     }
-    const MenuData::DetailNames& names = DetailLabelNames();
+    const MenuData::DetailNames& names = MenuData::DetailWidgetNames();
     if (root->FindChild<UiLabel>(names[2])) {
         return;
     }
@@ -123,7 +106,7 @@ void AddDetailLabels(const MenuScreen& screen) {
 }
 
 void ShowDetail(const MenuScreen& screen, int item) {
-    MenuData::ShowEntryDetails(screen.GetRoot(), item, DetailLabelNames());
+    MenuData::ShowEntryDetails(screen.GetRoot(), item, MenuData::DetailWidgetNames());
 }
 
 /// Where the slots screen puts the pane's first caption: further left for the longer captions.
@@ -136,6 +119,19 @@ float DetailCaptionX(int item) {
         return -222.46f;
     }
     return -192.88f;
+}
+
+/// The pane's first caption goes where the entry's captions need it; its figure keeps its distance.
+void PlaceDetailCaption(const MenuScreen& screen, int item) {
+    const auto caption = screen.FindChild<UiLabel>(kDetailCaption);
+    const auto value = screen.FindChild<UiLabel>(kDetailValue);
+    if (caption && value) {
+        const engine::Vec3 captionAt = caption->GetLocalPosition();
+        const engine::Vec3 valueAt = value->GetLocalPosition();
+        const float x = DetailCaptionX(item);
+        caption->SetLocalPosition(x, captionAt.y, captionAt.z);
+        value->SetLocalPosition(x + (valueAt.x - captionAt.x), valueAt.y, valueAt.z);
+    }
 }
 
 std::string SlotIconName(int slot) {
@@ -226,14 +222,8 @@ void EquipSlotsScreen::Refresh() {
     SlotPanel().SetSlotValue(0, 40);
     SetItemByName(SlotName(_slot), true, true);
     const int shown = member.Equip(_slot);
-    const auto caption = FindChild<UiLabel>(kDetailCaption);
-    const auto value = FindChild<UiLabel>(kDetailValue);
-    if (caption && value && shown >= 0) {
-        const engine::Vec3 captionAt = caption->GetLocalPosition();
-        const engine::Vec3 valueAt = value->GetLocalPosition();
-        const float x = DetailCaptionX(shown);
-        caption->SetLocalPosition(x, captionAt.y, captionAt.z);
-        value->SetLocalPosition(x + (valueAt.x - captionAt.x), valueAt.y, valueAt.z);
+    if (shown >= 0) {
+        PlaceDetailCaption(*this, shown);
     }
     ShowDetail(*this, shown);
 }
@@ -298,7 +288,7 @@ void EquipSlotsScreen::Move(int code) {
         StartSwap();
     } else if (code == CommandCode::kNextPage || code == CommandCode::kPreviousPage) {
         StepMember(code == CommandCode::kNextPage ? 1 : -1);
-    } else if (MoveGridCursor(_slot, code, 1, kSlots)) {
+    } else if (MoveColumnCursor(_slot, code, kSwapGroupSize, kSlots, false)) {
         PlaySe17();
         Refresh();
     }
@@ -464,6 +454,7 @@ void MemberSlotListScreen::OnOpen() {
         warning->SetColorByIndex(LabelColor::Red);
         warning->SetVisible(_bagFull);
     }
+    ShowPageCount(_lastPage + 1);
     AddDetailLabels(*this);
     FillPage();
     MarkRow();
@@ -471,9 +462,7 @@ void MemberSlotListScreen::OnOpen() {
 }
 
 void MemberSlotListScreen::FillPage() {
-    if (const auto page = FindChild<UiLabel>(kPageLabel)) {
-        page->SetText(fmt::format("{}/{}", _page + 1, _lastPage + 1));
-    }
+    ShowPageNumber(_page + 1);
     SetPageButtonsEnabled(_lastPage > 0, true);
     for (int row = 0; row < kRows; ++row) {
         const int index = _page * kRows + row;
@@ -499,7 +488,9 @@ void MemberSlotListScreen::MarkRow() {
     }
     SlotPanel().SetSlotValue(0, 40);
     SetItemByName(RowName(_selected % kRows), true, true);
-    ShowDetail(*this, _entries[static_cast<std::size_t>(_selected)].itemId);
+    const int entry = _entries[static_cast<std::size_t>(_selected)].itemId;
+    PlaceDetailCaption(*this, entry);
+    ShowDetail(*this, entry);
     ShowComparePane();
 }
 
@@ -618,28 +609,14 @@ void MemberSlotListScreen::Decide() {
 }
 
 void MemberSlotListScreen::Move(int code) {
-    const int count = static_cast<int>(_entries.size());
-    if (count == 0) {
+    int row = _selected % kRows;
+    const int page = _page;
+    if (!MovePagedGridCursor(row, _page, code, kRows, static_cast<int>(_entries.size()), 1, 0)) {
         return;
     }
-    int step = 0;
-    if (code == CommandCode::kUp || code == CommandCode::kDown) {
-        step = code == CommandCode::kUp ? -1 : 1;
-    } else if (code == CommandCode::kLeft || code == CommandCode::kPreviousPage) {
-        step = -kRows;
-    } else if (code == CommandCode::kRight || code == CommandCode::kNextPage) {
-        step = kRows;
-    } else {
-        return;
-    }
-    const int next = std::clamp(_selected + step, 0, count - 1);
-    if (next == _selected) {
-        return;
-    }
-    _selected = next;
+    _selected = _page * kRows + row;
     PlaySe17();
-    if (_selected / kRows != _page) {
-        _page = _selected / kRows;
+    if (_page != page) {
         FillPage();
     }
     MarkRow();

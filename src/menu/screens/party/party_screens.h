@@ -201,6 +201,8 @@ public:
     /// The bag is full and what the slot holds has no copy in it, so only an entry held once may take its place.
     bool IsBagFull() const { return _bagFull; }
     const std::vector<BagEntry>& GetEntries() const { return _entries; }
+    int GetSelected() const { return _selected; }
+    int GetPage() const { return _page; }
     /// Before and after for the entry at that list place: the power of a hand slot's entry, or the member's two
     /// defence totals for what is worn (the second pair 0 and 0 for a hand slot).
     std::array<int, 4> CompareValues(int index) const;
