@@ -89,30 +89,32 @@ TEST_F(Panels, ACopyBlinksOverItsLabelEveryTwentyFramesAndEndsWhenTheLabelHides)
 /// The blink runs between the text's own colour and a warm tone of the same lightness, so that it never fades into
 /// the backdrop: dark ink on parchment glows ember, light text on a dark window glows lamplight, whatever the screen
 /// set.
-TEST_F(Panels, ACopyGlowsAsLightOrAsDarkAsTheTextBeneathIt) {
+TEST_F(Panels, ACopyLeftWhiteGlowsAsLightOrAsDarkAsTheTextBeneathItAndOneGivenAColourKeepsIt) {
     const auto lightness = [](const engine::Color& c) { return 0.2126f * c.r + 0.7152f * c.g + 0.0722f * c.b; };
     struct Case {
         const char* what;
         float red, green, blue;
-        float setRed, setGreen, setBlue;
     };
-    const std::array<Case, 4> cases{{
-        {"ink on parchment, copy left white", 0.1f, 0.08f, 0.05f, 1, 1, 1},
-        {"ink on parchment, copy set black", 0.1f, 0.08f, 0.05f, 0, 0, 0},
-        {"white on a dark window, copy set black", 1, 1, 1, 0, 0, 0},
-        {"cream on a dark window, copy left white", 0.95f, 0.9f, 0.8f, 1, 1, 1},
-    }};
-    for (const Case& c : cases) {
+    for (const Case& c :
+         {Case{"ink on parchment", 0.1f, 0.08f, 0.05f}, Case{"cream on a dark window", 0.95f, 0.9f, 0.8f}}) {
         MenuFivePanel panel;
         const auto source = Label(-30, 10);
         source->SetColorRgb(c.red, c.green, c.blue);
         panel.SetEntry(source, 0);
-        panel.SetColor(0, c.setRed, c.setGreen, c.setBlue);
         panel.Update();
         const float text = lightness(source->GetColor());
         const float copy = lightness(panel.GetEntry(0)->GetColor());
         EXPECT_EQ(text > 0.5f, copy > 0.5f) << c.what << ": text " << text << ", copy " << copy;
         EXPECT_GT(std::abs(copy - 0.5f), 0.15f) << c.what << " keeps clear of the middle, where neither backdrop reads";
+
+        // A screen that asks for black gets black, until the colours are reset for the next screen.
+        panel.SetColor(0, 0, 0, 0);
+        panel.Update();
+        const engine::Color black = panel.GetEntry(0)->GetColor();
+        EXPECT_EQ(engine::Color(black.r, black.g, black.b), engine::Color(0, 0, 0)) << c.what;
+        panel.ResetColors();
+        panel.Update();
+        EXPECT_EQ(text > 0.5f, lightness(panel.GetEntry(0)->GetColor()) > 0.5f) << c.what;
     }
 }
 

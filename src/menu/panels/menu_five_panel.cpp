@@ -65,6 +65,7 @@ void MenuFivePanel::ClearAll() {
 void MenuFivePanel::SetColor(int index, float red, float green, float blue) {
     if (IsEntry(index)) {
         _entries[static_cast<std::size_t>(index)]->SetColorRgb(red, green, blue);
+        _colorGiven[static_cast<std::size_t>(index)] = true;
     }
 }
 
@@ -72,6 +73,7 @@ void MenuFivePanel::ResetColors() {
     for (int index = 0; index < kEntryCount; ++index) {
         SetColor(index, 1, 1, 1);
     }
+    _colorGiven.fill(false);
 }
 
 void MenuFivePanel::SetEntryStyle(int flags, int index) {
@@ -96,8 +98,10 @@ void MenuFivePanel::Update() {
         const std::shared_ptr<UiLabel>& source = _sources[static_cast<std::size_t>(index)];
         if (source) {
             source->CopyLayoutTo(*entry);
-            const engine::Color glow = HighlightFor(source->GetColor());
-            entry->SetColorRgb(glow.r, glow.g, glow.b);
+            if (!_colorGiven[static_cast<std::size_t>(index)]) {
+                const engine::Color glow = HighlightFor(source->GetColor());
+                entry->SetColorRgb(glow.r, glow.g, glow.b);
+            }
             if (!source->IsVisible()) {
                 ClearEntry(index);
             }

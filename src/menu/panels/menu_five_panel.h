@@ -9,8 +9,9 @@
 namespace ember {
 
 /// Five blinking copies of labels, laid exactly over them, so that the chosen text flashes. Entry 0 goes with the
-/// screen's cursor. Entries above 4 are ignored everywhere. A copy glows in a warm tone as light or as dark as the text
-/// beneath it, whatever colour a screen asked for, so that the blink never fades the text into its backdrop.
+/// screen's cursor. Entries above 4 are ignored everywhere. A copy keeps the colour that a screen gave it; one left
+/// white glows in a warm tone as light or as dark as the text beneath it, so that the blink never fades the text into
+/// its backdrop.
 class MenuFivePanel final : public UiGroup {
 public:
     static constexpr int kEntryCount = 5;
@@ -35,6 +36,7 @@ public:
 private:
     std::array<std::shared_ptr<UiLabel>, kEntryCount> _entries;
     std::array<std::shared_ptr<UiLabel>, kEntryCount> _sources;
+    std::array<bool, kEntryCount> _colorGiven{};
     float _pulseAlpha = 1.0f;
     float _pulseStep = -0.1f;
 };
