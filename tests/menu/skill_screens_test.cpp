@@ -3,8 +3,10 @@
 #include "data/characters/character_record.h"
 #include "data/progress/progress_record.h"
 #include "data/shops/menu_catalog.h"
+#include "engine/graphics/texture.h"
 #include "menu/menu_data.h"
 #include "menu/menu_manager.h"
+#include "menu/panels/menu_command_panel.h"
 #include "menu/screens/party/party_screens.h"
 #include "script/event/event_script_engine.h"
 #include "support/menu_screen_test.h"
@@ -229,6 +231,22 @@ TEST_F(LearnedSkillScreens, AGuestOfKindSevenCannotBeChosenToForget) {
     PressKey("Down");
     PressKey("Return");
     EXPECT_TRUE(Reach(ScreenId{64})) << "the second member may be chosen";
+}
+
+TEST_F(LearnedSkillScreens, TheMemberChoiceBeforeATeacherLeavesByItsFirstButtonAndTheOthersClose) {
+    struct Case {
+        int screen;
+        std::string_view picture;
+    };
+    for (const Case c : {Case{63, "cmd_leave"}, Case{13, "cmd_close"}}) {
+        ASSERT_TRUE(Open(ScreenId{c.screen}));
+        const auto& button = Manager().GetCommandPanel().GetButton(0);
+        ASSERT_TRUE(button && button->GetTexture());
+        EXPECT_NE(button->GetTexture()->GetName().find(c.picture), std::string::npos)
+            << c.screen << ": " << button->GetTexture()->GetName();
+        PressKey("Escape");
+        RunFrames(30);
+    }
 }
 
 TEST_F(LearnedSkillScreens, TheArrangingListSwapsTwoSkillsAndRefusesTheSchoolsOwn) {

@@ -19,6 +19,9 @@
 namespace ember {
 namespace {
 
+/// The first command button before a teacher: leave him.
+constexpr int kTeacherButton = 9;
+
 constexpr std::string_view kName = "msg_character_none_Name";
 constexpr std::string_view kDescription = "msg_characterInfo_none_Description";
 constexpr int kLearnerLine = 822;
@@ -236,7 +239,9 @@ void MemberSelectScreen::OnOpen() {
     if (!_touchNames.empty()) {
         SelectSlot();
     }
-    SetCommandButtons(1, 0, 3, true);
+    // Before a teacher the first button leaves him, as on his own screens.
+    const int screen = static_cast<int>(GetScreenId());
+    SetCommandButtons(screen == 60 || screen == 63 ? kTeacherButton : 1, 0, 3, true);
 }
 
 void MemberSelectScreen::OnClose() {
