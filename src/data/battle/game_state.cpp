@@ -54,7 +54,7 @@ void GameState::Reset() {
     Clear(MapBattleFlag, EventBattleFlag, BattleStartFlag);
     Clear(ProgressMismatch, ProgressModeOne, ScenarioStep, ScenarioValueA, ScenarioFlagA, CharacterInactive);
     Clear(BattleSettingE, EncounterBand, EnemySlotPlaces, EnemyEntries, PositionMarks, PositionEnabled, EnemyOrder);
-    Clear(ResultListA, ResultListB, SceneParticipants, RoundScratch, RoundWorkSet, RoundMode, BattleText);
+    Clear(ResultListA, ResultListB, SceneParticipants, RoundScratch, RoundWorkSet, RoundMode, ModeCode, BattleText);
     Clear(EnemyInfoSuppressed);
     Clear(ActionValueB, ActorStatValue, ScenarioFlagD);
     Clear(EventBattleCode, EventValues, SavedPartyA, SavedPartyB, PresetActive, EventBattleStarted, HoldPartyView);

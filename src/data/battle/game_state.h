@@ -238,6 +238,8 @@ struct GameState {
     static inline BattleWorkLists RoundWorkSet;
     /// Who won the initiative: 0 nobody, 1 the allies, 2 the enemies.
     static inline int RoundMode = 0;
+    /// The game's mode while a battle is shown; under mode 6 the stage's end keeps its end code.
+    static inline int ModeCode = 0;
     /// The two field conditions: 0 or 1 to 4, and 0 or 5 to 8. A unit of that affinity regenerates.
     static inline int RoundStage = 0;
     static inline int RoundStageValue = 0;

@@ -14,6 +14,8 @@
 #include "data/battle/scene_request.h"
 #include "data/progress/progress_record.h"
 #include "effects/popups/number_popup.h"
+#include "engine/scene/camera.h"
+#include "engine/scene/scene_object.h"
 #include "render/display/display_object.h"
 #include "render/screen_manager.h"
 #include "render/sprites/character_sprite.h"
@@ -449,6 +451,11 @@ SceneScriptTable SceneScriptPlayer::LoadScriptTable(std::string_view name) {
 }
 
 int SceneScriptPlayer::End() {
+    constexpr int kKeptEndCodeMode = 6;
+    constexpr int kShownEndCode = 13;
+    if (GameState::ModeCode != kKeptEndCodeMode) {
+        _endCode = kShownEndCode;
+    }
     ResetSoundPairs();
     _participantIndex = 0;
     _active = false;
@@ -486,6 +493,10 @@ void SceneScriptPlayer::Release() {
     NumberPopup::Clear();
     WordPopup::Clear();
     DisplayObject::ReleaseModelCache();
+    // A shake or a pan that the battle cut short would leave the field's view displaced.
+    if (const engine::CameraHandle camera = engine::Camera::Main()) {
+        camera->GetSceneObject()->SetPosition(ScreenManager::MainCameraPosition);
+    }
     _participants.clear();
     _active = false;
 }

@@ -400,6 +400,8 @@ public:
     void SetState(SceneState state) { _state = state; }
     int ParticipantIndex() const { return _participantIndex; }
     bool IsActive() const { return _active; }
+    /// 13 once a list of scenes has been shown, unless the game was in mode 6 then.
+    int EndCode() const { return _endCode; }
     /// Whether the current scene's script has ended.
     bool IsPlayingScript() const { return _state == SceneState::Script; }
 
@@ -508,6 +510,7 @@ private:
     SceneState _nextState = SceneState::Start;
     bool _stepAgain = false;
     bool _active = false;
+    int _endCode = 0;
     /// Cleared when a scripted presentation starts.
     bool _pauseFlag = false;
     std::optional<engine::Color32> _hitFlash;

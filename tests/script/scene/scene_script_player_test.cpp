@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <tuple>
 
 #include <fmt/format.h>
 
@@ -345,6 +346,23 @@ TEST_F(ScenePlayerTest, ABrokenScriptIsReportedOnceAndTheBattleGoesOn) {
         EXPECT_EQ(TakeErrorCount(), test.reports) << test.what << ": each fault is reported once, not every frame";
         engine::ClearReportedErrors();
     }
+}
+
+TEST_F(ScenePlayerTest, AnEmptyListEndsAtOnceAndSetsTheEndCodeUnlessTheGameIsInModeSix) {
+    Enter();
+    GameState::ModeCode = 6;
+    Start({});
+    StageFrame();
+    EXPECT_EQ(_lastUpdate, 1);
+    EXPECT_FALSE(Player().IsActive());
+    EXPECT_EQ(Player().EndCode(), 0) << "mode 6 keeps the end code";
+    StageFrame();
+    EXPECT_EQ(_lastUpdate, 0) << "the end is reported once";
+    GameState::ModeCode = 0;
+    Start({});
+    StageFrame();
+    EXPECT_EQ(_lastUpdate, 1);
+    EXPECT_EQ(Player().EndCode(), 13);
 }
 
 TEST_F(ScenePlayerTest, AWaitOfNoFramesEndsOnItsFirstPoll) {

@@ -9,6 +9,7 @@
 #include "engine/scene/scene_object.h"
 #include "field/models/map_model.h"
 #include "render/display/display_object.h"
+#include "render/screen_manager.h"
 #include "script/scene/commands/actor_effect_commands.h"
 #include "script/scene/commands/screen_capture_commands.h"
 #include "stage_test.h"
@@ -191,6 +192,19 @@ TEST_F(ScreenCommandsTest, ACameraPanTakesThirtyOnePassesEachWayAndAShakeEndsAtH
         EXPECT_EQ(camera->GetPosition(), home) << argument;
     }
     EXPECT_EQ(TakeErrorCount(), 0);
+}
+
+TEST_F(ScreenCommandsTest, ABattleThatEndsDuringACameraShakeLeavesTheMainCameraAtItsStoredPlace) {
+    const engine::SceneObjectHandle camera = engine::Camera::Main()->GetSceneObject();
+    ASSERT_EQ(camera->GetPosition(), ScreenManager::MainCameraPosition);
+    Player().QueueCommand("CameraShake", "40_x");
+    for (int pass = 0; pass < 6; ++pass) {
+        Player().Queue().RunPass([&](const std::string& n, const std::string& a) { return Player().Dispatch(n, a); });
+    }
+    ASSERT_NE(camera->GetPosition(), ScreenManager::MainCameraPosition) << "the shake is under way";
+    Player().Release();
+    EXPECT_EQ(camera->GetPosition(), ScreenManager::MainCameraPosition);
+    EXPECT_TRUE(Player().Queue().Empty());
 }
 
 TEST_F(ScreenCommandsTest, ABadArgumentOfAScreenCommandIsReportedOnceAndChangesNothing) {
