@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <string>
 #include <utility>
@@ -10,6 +11,7 @@
 #include "field/models/map_model.h"
 #include "render/display/display_object.h"
 #include "render/sprites/character_sprite.h"
+#include "script/scene/action_type_helper.h"
 #include "stage_test.h"
 
 namespace ember::test {
@@ -86,6 +88,41 @@ TEST_F(EffectSlotAnimTest, ThePairTakesTheLastFreeSlotAndSlotZeroAndPassesBehind
     }
     EXPECT_EQ(Effect(19), nullptr);
     EXPECT_EQ(Effect(0), nullptr);
+    EXPECT_EQ(TakeErrorCount(), 0);
+}
+
+TEST_F(EffectSlotAnimTest, ThePairPlaysTheAnimationThatThePlacementsBandNamesAndTheFirstTwoWithoutOne) {
+    // An action that places by the foe's size and names a band past the first; 201 has no placement of its own.
+    std::pair<int, int> banded{-1, -1};
+    for (const int code : {44, 55, 49, 137}) {
+        for (const int target : {10, 11}) {
+            _scene->_code = code;
+            _scene->_targetSlots = {target};
+            if (banded.first < 0 && EffectPlacementHelper::BuildResult(Stage(), *_scene, "")._bandA > 0) {
+                banded = {code, target};
+            }
+        }
+    }
+    ASSERT_GE(banded.first, 0) << "no foe of the stage is large enough";
+    for (const auto& [code, target] : {banded, std::pair{201, 11}, std::pair{44, 1}}) {
+        _scene->_code = code;
+        _scene->_targetSlots = {target};
+        const int band = EffectPlacementHelper::BuildResult(Stage(), *_scene, "")._bandA;
+        const int expected = std::max(band, 0);
+        Player().Queue().Clear();
+        Player().Dispatch("EffectSlotAnimH", "");
+        ASSERT_NE(Effect(0), nullptr);
+        ASSERT_NE(Effect(1), nullptr);
+        const int last = Effect(0)->Model().GetAnimationCount() - 1;
+        EXPECT_EQ(Effect(0)->Model().GetAnimationIndex(), std::min(expected, last)) << code << " on " << target;
+        EXPECT_EQ(Effect(1)->Model().GetAnimationIndex(), std::min(expected + 1, last)) << code << " on " << target;
+        if (code == banded.first && target == banded.second) {
+            EXPECT_GT(Effect(0)->Model().GetAnimationIndex(), 0) << "the band names a later animation";
+        }
+        Player().Queue().Clear();
+        Effect(0).reset();
+        Effect(1).reset();
+    }
     EXPECT_EQ(TakeErrorCount(), 0);
 }
 

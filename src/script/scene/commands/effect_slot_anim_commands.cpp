@@ -2,6 +2,7 @@
 
 #include "script/scene/commands/effect_slot_anim_commands.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -14,6 +15,7 @@
 #include "render/display/display_object.h"
 #include "render/screen_manager.h"
 #include "render/sprites/character_sprite.h"
+#include "script/scene/action_type_helper.h"
 #include "script/scene/command_table.h"
 #include "script/scene/scene_caches.h"
 #include "script/scene/scene_command_names.h"
@@ -344,8 +346,9 @@ void EffectSlotAnimCommands::StartTopFlare() {
 void EffectSlotAnimCommands::StartPair() {
     SceneStage& stage = _player.Stage();
     const engine::Vec2 point = AnchorOf(stage, FirstTargetOf(stage), kMiddleAnchor);
-    // The action's placement names no animation of its own, so the pair plays its first two.
-    const int animation = 0;
+    // The placement's band picks the pair's animations; an action that it names no band for plays the first two.
+    const int band = EffectPlacementHelper::BuildResult(stage, stage.Current(), "")._bandA;
+    const int animation = std::max(band, 0);
     const auto free = std::ranges::find_if(stage._overlays, [](const auto& entry) { return !entry; });
     _pairSlotA = free == stage._overlays.end() ? 0 : static_cast<int>(free - stage._overlays.begin());
     _pairSlotB = _pairSlotA + 1 >= SceneStage::kSlotCount ? 0 : _pairSlotA + 1;
