@@ -75,6 +75,7 @@ void SceneScriptPlayer::StartTargetEffects() {
     }
     _stage._line = 0;
     _stage._frameCounter = 0;
+    _stepAgain = true;
 }
 
 void SceneScriptPlayer::UpdateTargetEffects() {
@@ -118,6 +119,7 @@ void SceneScriptPlayer::StartSilhouetteEffects() {
         _nextState = SceneState::AfterScript;
     }
     _stage._frameCounter = 0;
+    _stepAgain = true;
 }
 
 }  // namespace ember

@@ -68,6 +68,8 @@ TEST_F(TargetEffectsTest, AnActionThatTookHoldFlashesOverItsTargetForTwentySixFr
 
     const std::vector<SceneState> none = RunStates(Results({{1, ReactionCode::None}}));
     EXPECT_EQ(Count(none, SceneState::TargetEffects), 0) << "with nothing to flash the shades follow at once";
+    EXPECT_EQ(Count(none, SceneState::ShadeEffects), 0) << "and with nothing to shade the script's end in that frame";
+    EXPECT_EQ(Count(states, SceneState::ShadeEffects), 1) << "the frame that the flash ends on";
     EXPECT_EQ(TakeErrorCount(), 0);
 }
 
