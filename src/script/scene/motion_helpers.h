@@ -12,6 +12,11 @@ namespace ember {
 
 // The patterns that many commands share.
 
+/// To the nearest whole pixel, halves to even, as the stage places every figure.
+inline int ToPixel(float value) {
+    return static_cast<int>(std::nearbyint(value));
+}
+
 /// Point k (1 to n) of a straight move from `from` to `to` with a sine arc of `height` added; a positive height lifts.
 inline engine::Vec2 SineArcPoint(engine::Vec2 from, engine::Vec2 to, int frames, int k, float height) {
     const auto n = static_cast<float>(frames);

@@ -5,6 +5,7 @@
 #include "render/images/palette_image.h"
 #include "render/screen_manager.h"
 #include "render/sprites/character_sprite.h"
+#include "script/scene/motion_helpers.h"
 #include "script/scene/scene_script_player.h"
 #include "script/scene/sprite_fade_steps.h"
 #include "sound/audio_manager.h"
@@ -127,8 +128,7 @@ void SceneScriptPlayer::DrawCursor() {
         }
     }
     _cursor.sprite->SetOpacity(kCursorDepth);
-    _cursor.sprite->DrawPoseAt(static_cast<int>(std::lround(_cursor.point.x)),
-                               static_cast<int>(std::lround(_cursor.point.y)), stage_poses::kReady, 0);
+    _cursor.sprite->DrawPoseAt(ToPixel(_cursor.point.x), ToPixel(_cursor.point.y), stage_poses::kReady, 0);
 }
 
 }  // namespace ember

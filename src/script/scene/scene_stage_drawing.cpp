@@ -9,6 +9,7 @@
 #include "render/sprites/character_sprite.h"
 #include "render/sprites/palette_table.h"
 #include "render/virtual_screen.h"
+#include "script/scene/motion_helpers.h"
 #include "script/scene/scene_stage.h"
 #include "script/scene/slot_effect_steps.h"
 #include "text/styles/text_style_tables.h"
@@ -93,8 +94,8 @@ void SceneStage::DrawMembers() {
             continue;
         }
         const engine::Vec2 shake = _memberJitters[slot].GetOffset();
-        const int x = static_cast<int>(std::lround(_slotPositions[slot].x)) + static_cast<int>(shake.x);
-        const int y = static_cast<int>(std::lround(_slotPositions[slot].y)) + static_cast<int>(shake.y);
+        const int x = ToPixel(_slotPositions[slot].x) + static_cast<int>(shake.x);
+        const int y = ToPixel(_slotPositions[slot].y) + static_cast<int>(shake.y);
         // A figure that a scene holds back is neither drawn nor animated.
         if (sprite->_suspended) {
             continue;
@@ -155,8 +156,7 @@ void SceneStage::DrawGuest() {
     const int pose = _unitStates[guest];
     const int shift = pose >= 6 && pose <= 8 ? 3 : pose >= 15 && pose <= 17 ? -3 : 22;
     const engine::Vec2 point = _slotPositions[guest];
-    _extraMemberSprite->DrawPoseAt(static_cast<int>(std::lround(point.x)), static_cast<int>(std::lround(point.y)),
-                                   pose + shift, 0);
+    _extraMemberSprite->DrawPoseAt(ToPixel(point.x), ToPixel(point.y), pose + shift, 0);
 }
 
 }  // namespace ember

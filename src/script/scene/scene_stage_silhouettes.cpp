@@ -7,6 +7,7 @@
 #include "render/screen_manager.h"
 #include "render/sprites/character_sprite.h"
 #include "render/virtual_screen.h"
+#include "script/scene/motion_helpers.h"
 #include "script/scene/scene_stage.h"
 
 namespace ember {
@@ -28,11 +29,6 @@ constexpr std::array<int, StageSilhouettes::kCount> kAfterimageBoxQueues{2666, 2
 constexpr std::array<float, StageSilhouettes::kCount> kAfterimageBoxDepths{0.65F, 0.65F, 0.75F, 0.75F, 0.85F, 0.85F};
 constexpr std::array<float, StageSilhouettes::kCount> kDarkCopyDepths{0.7F, 0.7F, 0.8F, 0.8F, 0.9F, 0.9F};
 constexpr int kDarkCopyPose = 22;
-
-/// To the nearest whole pixel, halves to even.
-int ToPixel(float value) {
-    return static_cast<int>(std::nearbyint(value));
-}
 
 /// The picture in black, its height scaled, centred under the feet of a figure whose point is (x, y).
 void DrawBlackStretched(const engine::TextureHandle& texture, int x, int y, int queue, float scaleY) {

@@ -272,6 +272,18 @@ TEST_F(StageDrawingTest, StatusMarksStandAsideWhileAScriptPlaysOrMarkersAreAwait
     }
 }
 
+TEST_F(StageDrawingTest, AMembersPlaceIsRoundedToTheNearestPixelWithHalvesToEven) {
+    CharacterSprite& member = *Stage().Sprite(0);
+    const std::pair<float, int> cases[] = {{100.5F, 100}, {101.5F, 102}, {-2.5F, -2}, {100.4F, 100}, {100.6F, 101}};
+    for (const auto& [place, pixel] : cases) {
+        Stage()._slotPositions[0] = {place, place};
+        Stage()._memberJitters[0] = {};
+        Frame([&] { Stage().Draw(); });
+        EXPECT_EQ(member._pixelX, pixel) << place;
+        EXPECT_EQ(member._pixelY, pixel) << place;
+    }
+}
+
 TEST_F(StageDrawingTest, TheLoneModelBattlesShowOnlySlotEight) {
     const std::vector<engine::Color32> road = RoadBehindFirstEnemy();
     for (const int battle : {9, 10}) {

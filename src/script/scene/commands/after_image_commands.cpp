@@ -10,6 +10,7 @@
 #include "render/images/palette_image.h"
 #include "render/sprites/character_sprite.h"
 #include "script/scene/command_table.h"
+#include "script/scene/motion_helpers.h"
 #include "script/scene/scene_command_names.h"
 #include "script/scene/scene_script_player.h"
 
@@ -31,10 +32,6 @@ std::array<engine::Color32, 16> AfterImagePalette() {
     palette.fill({20, 20, 20, 255});
     palette[0] = {0, 0, 0, 0};
     return palette;
-}
-
-int RoundEven(float value) {
-    return static_cast<int>(std::nearbyint(value));
 }
 
 int ResultOf(const SceneRequest& scene, std::size_t place) {
@@ -65,7 +62,7 @@ void AfterImageCommands::Create(int slot, int queue) {
     }
     sprite->SetRenderQueue(queue);
     _afterImagePos[index] = _afterImageNear[index];
-    sprite->SetScreenPosition(RoundEven(_afterImagePos[index].x), RoundEven(_afterImagePos[index].y));
+    sprite->SetScreenPosition(ToPixel(_afterImagePos[index].x), ToPixel(_afterImagePos[index].y));
     if (sprite->_image) {
         const std::array<engine::Color32, 16> palette = AfterImagePalette();
         sprite->_image->UpdatePalette(palette);
@@ -169,7 +166,7 @@ void AfterImageCommands::DrawAfterImages() {
         }
         sprite->SetRenderQueue(kQueue + k);
         const engine::Vec2 point = _afterImagePos[static_cast<std::size_t>(k)];
-        sprite->DrawPoseAt(RoundEven(point.x), RoundEven(point.y), kPose);
+        sprite->DrawPoseAt(ToPixel(point.x), ToPixel(point.y), kPose);
     }
 }
 

@@ -9,6 +9,7 @@
 #include "render/sprites/character_sprite.h"
 #include "script/scene/command_args.h"
 #include "script/scene/command_table.h"
+#include "script/scene/motion_helpers.h"
 #include "script/scene/scene_command_names.h"
 #include "script/scene/scene_script_player.h"
 
@@ -19,10 +20,6 @@ using enum SceneCommand;
 
 /// The copies show the figure's colours at alpha 150.
 constexpr int kPaleVariant = 1;
-
-int Rounded(float value) {
-    return static_cast<int>(std::nearbyint(value));
-}
 
 }  // namespace
 
@@ -100,7 +97,7 @@ void TrailImageCommands::DressFigure(int index, int unit, int variant, int queue
 }
 
 void TrailImageCommands::ShowFigure(Figure& figure, engine::Vec2 point, int pose) {
-    figure.shown = {Rounded(point.x), Rounded(point.y)};
+    figure.shown = {ToPixel(point.x), ToPixel(point.y)};
     figure.pose = pose;
     figure.placed = true;
 }
