@@ -34,7 +34,8 @@ bool AnchorApplies(int slot) {
     if (slot < SceneStage::kSideSlots) {
         return false;
     }
-    if (GameState::EventCode28 && slot != 13) {
+    // The escort battle keeps the anchors of its first and fourth models only.
+    if (GameState::EventCode28 && slot != SceneStage::kSideSlots && slot != 13) {
         return false;
     }
     if (GameState::EventCode9Or10 && slot <= 17) {

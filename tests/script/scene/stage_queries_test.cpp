@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "battle/units/battle_unit.h"
+#include "data/battle/game_state.h"
 #include "field/models/model_object.h"
 #include "field/models/screen_flash.h"
 #include "field/tilemap/tile_map.h"
@@ -157,6 +158,21 @@ TEST_F(StageQueryTest, OffsetsBySizeOrAlongAnAxisAndAnchoredPlaces) {
     const engine::Vec2 before = Stage()._slotPositions[10];
     Stage().SetTargetPosition(1, 3, 0, 0);
     EXPECT_EQ(Stage()._slotPositions[10], before) << "a target index beyond the list places nothing";
+}
+
+TEST_F(StageQueryTest, TheEscortBattleKeepsTheModelAnchorOfSlotTenAndDropsThatOfSlotEleven) {
+    SceneValue first;
+    first.slot = 10;
+    first.kind = 1;
+    SceneValue second = first;
+    second.slot = 11;
+    const engine::Vec2 firstAnchored = Stage().GetPosition(first, false, false);
+    ASSERT_NE(firstAnchored, Stage()._slotPositions[10]);
+    ASSERT_NE(Stage().GetPosition(second, false, false), Stage()._slotPositions[11]);
+    GameState::EventCode28 = true;
+    EXPECT_EQ(Stage().GetPosition(first, false, false), firstAnchored);
+    EXPECT_EQ(Stage().GetPosition(second, false, false), Stage()._slotPositions[11]);
+    GameState::EventCode28 = false;
 }
 
 TEST_F(StageQueryTest, AShippedEnemyHasFiveAnchorsAndItsMouthIsNoFallBackToItsMiddle) {
