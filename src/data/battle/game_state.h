@@ -419,6 +419,10 @@ struct GameState {
     static inline bool ForcedEntryB = false;
     /// The party stands at its places from the start.
     static inline bool NoEntrance = false;
+    /// One of the counted members is no runner: the staggered moves of the party count one member fewer.
+    static inline bool ExtraMemberFlag = false;
+    /// The first member always runs with the others when the party escapes.
+    static inline bool ForceFirstUnit = false;
 
     // How the stage presents the scenes of a round.
 

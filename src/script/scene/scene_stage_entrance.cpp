@@ -62,7 +62,8 @@ constexpr engine::Vec2 kOffStage{1920, 1080};
 }  // namespace
 
 int SceneStage::StaggerCount(int cap) const {
-    const int row = std::clamp(_unitCount - 1, 0, static_cast<int>(kStaggerTable.size()) - 1);
+    const int members = GameMain::Progress()._memberCount - (GameState::ExtraMemberFlag ? 1 : 0);
+    const int row = std::clamp(members - 1, 0, static_cast<int>(kStaggerTable.size()) - 1);
     const int column = std::clamp(_frameCounter - 1, 0, kStaggerLastColumn);
     int count = kStaggerTable[static_cast<std::size_t>(row)][static_cast<std::size_t>(column)] + 1;
     count = std::min(count, cap);

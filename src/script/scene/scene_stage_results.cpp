@@ -265,6 +265,9 @@ bool SceneStage::IsConfirmPressed() {
 }
 
 bool SceneStage::UpdateEscapeRun() {
+    if (GameState::ForceFirstUnit && !_resultUnits.empty()) {
+        _resultUnits[0] = 0;
+    }
     // With nobody left to run, there is nothing to wait for.
     if (std::ranges::all_of(_resultUnits, [](int slot) { return slot == -1; })) {
         return true;

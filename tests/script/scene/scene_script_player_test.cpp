@@ -552,6 +552,47 @@ TEST_F(ScenePlayerTest, AnEscapeRunsFourHundredAndEightyPixelsRightInThirtyFrame
     EXPECT_EQ(Stage()._unitStates[0], stage_poses::kReady);
 }
 
+TEST_F(ScenePlayerTest, AnEscapeTakesTheFirstMemberAlongWhenTheBattleSaysSoThoughItIsHidden) {
+    Enter();
+    BattleUnit* first = Stage().Unit(0);
+    ASSERT_NE(first, nullptr);
+    first->_isHidden = true;
+    GameState::BattleOutcome = BattleResult::Left;
+    const auto ran = [&] {
+        const engine::Vec2 home(Stage()._slotBasePositions[0]);
+        Stage()._slotPositions[0] = home;
+        bool ended = false;
+        for (int calls = 0; calls < 60 && !ended; ++calls) {
+            ended = Player().UpdateBattleResults();
+            StageFrame();
+        }
+        EXPECT_TRUE(ended);
+        return Stage()._slotPositions[0] != home;
+    };
+    GameState::ForceFirstUnit = true;
+    EXPECT_TRUE(ran()) << "the hidden first member runs too";
+    GameState::ForceFirstUnit = false;
+    GameState::BattleOutcome = BattleResult::Undecided;
+    first->_isHidden = false;
+}
+
+TEST_F(ScenePlayerTest, TheStaggerOfThePartysMovesCountsTheRecordsMembersOneFewerWithTheExtraMember) {
+    Enter();
+    ProgressRecord& progress = GameMain::Progress();
+    const int members = progress._memberCount;
+    Stage()._frameCounter = 4;
+    Stage()._unitCount = 5;
+    const std::vector<std::tuple<int, bool, int>> cases{{3, false, 3}, {3, true, 2},  {2, false, 2},
+                                                        {1, false, 1}, {5, false, 4}, {1, true, 1}};
+    for (const auto& [count, extra, moving] : cases) {
+        progress._memberCount = count;
+        GameState::ExtraMemberFlag = extra;
+        EXPECT_EQ(Stage().StaggerCount(5), moving) << count << (extra ? " with the extra member" : "");
+    }
+    GameState::ExtraMemberFlag = false;
+    progress._memberCount = members;
+}
+
 TEST(SceneScriptSources, TheBuilderRefusesWhatTheStageCannotPlay) {
     struct Case {
         std::string source;
