@@ -495,6 +495,35 @@ TEST_F(CueCommandsTest, AnEffectOnAMemberActorStandsByItsActionAndSomeTurnToward
     EXPECT_EQ(TakeErrorCount(), 0);
 }
 
+TEST_F(CueCommandsTest, AnEffectOnAnEnemyActorFollowsTheActionUnlessItIsTheRaisedOne) {
+    _scene->_actorSlots = {10};
+    const auto shown = [&](int action, int effect) {
+        _scene->_code = action;
+        Player().Queue().Clear();
+        Player().Dispatch("EffectShow", std::to_string(effect) + "_0_self");
+        return TextStyleTables::ModelCacheC[static_cast<std::size_t>(effect)]->GetScreenPosition();
+    };
+    EXPECT_EQ(shown(206, 10) - shown(1, 10), engine::Vec2(0, -25));
+    EXPECT_EQ(shown(149, 10) - shown(1, 10), engine::Vec2(0, -20));
+    EXPECT_EQ(shown(1, 42) - shown(1, 10), engine::Vec2(0, -20)) << "effect 42 sits higher";
+    EXPECT_EQ(shown(206, 42), shown(1, 42)) << "and skips the action's own placing";
+    EXPECT_EQ(TakeErrorCount(), 0);
+}
+
+TEST_F(CueCommandsTest, AnEffectOnTheTargetOfAnActionWithoutTargetsStandsAtTheOriginAndIsStillPlaced) {
+    _scene->_targetSlots.clear();
+    const auto shown = [&](int action, const std::string& argument) {
+        _scene->_code = action;
+        Player().Queue().Clear();
+        Player().Dispatch("EffectShow", argument);
+        return TextStyleTables::ModelCacheC[2]->GetScreenPosition();
+    };
+    EXPECT_EQ(shown(1, "2_0_target"), engine::Vec2(0, 0));
+    EXPECT_EQ(shown(54, "2_0_target"), engine::Vec2(15, -35));
+    EXPECT_EQ(shown(1, "2_0_target_30_40"), engine::Vec2(30, 40));
+    EXPECT_EQ(TakeErrorCount(), 0);
+}
+
 }  // namespace
 }  // namespace ember::test
 namespace ember::test {

@@ -143,14 +143,15 @@ void EffectSpriteCommands::StartEffect(const CommandArgs& args, EffectVariant va
         const engine::Vec2 point = anchored ? stage.GetActorAnchor(request.kind) : placed;
         object.SetPosition(point.x, point.y);
         object.SetScale(facing, 1);
-    } else if (place == scene_keywords::kTarget && target >= 0) {
+    } else if (place == scene_keywords::kTarget) {
+        // Without a target the request names no slot: it stands at the origin, and the rules still place it.
         SceneValue request;
-        request.slot = SceneStage::CheckedSlot(target);
+        request.slot = target < 0 ? SceneValue::kNoSlot : SceneStage::CheckedSlot(target);
         request.kind = ClassifyId(static_cast<int>(scene._kind), 2, effect);
         glm::ivec2 offset{0, 0};
         if (target > 9) {
             offset = kEnemyTargetOffset;
-        } else {
+        } else if (target >= 0) {
             const engine::Vec2 mark = TextStyleTables::GetCharOffset(effect, 1, 2);
             offset = {static_cast<int>(mark.x), static_cast<int>(mark.y)};
         }
@@ -179,8 +180,9 @@ void EffectSpriteCommands::StartEffect(const CommandArgs& args, EffectVariant va
 engine::Vec2 EffectSpriteCommands::PlaceOnActor(DisplayObject& object, int effect, engine::Vec2 point) const {
     const SceneStage& stage = _player.Stage();
     const SceneRequest& scene = stage.Current();
-    if (stage.ActorSlot() > 9) {
-        return effect == kRaisedEnemyEffect ? point + engine::Vec2(0, -20) : point;
+    // One effect sits higher over an enemy, whatever the action; the action's own placing is then skipped.
+    if (stage.ActorSlot() > 9 && effect == kRaisedEnemyEffect) {
+        return point + engine::Vec2(0, -20);
     }
     if (std::ranges::find(kTurnedActions, scene._code) != kTurnedActions.end()) {
         // These face the middle of the party's side of the field.
