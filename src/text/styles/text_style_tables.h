@@ -53,6 +53,10 @@ public:
     /// The offset of a marker placed on an effect of the third set. Only mode 1 with rule 1 or 2 moves it.
     static engine::Vec2 GetCharOffset(int id, int mode, int rule);
 
+    /// The enemies' actions that no guard can stand in front of: the ground shakes under the whole line, and the
+    /// guarding member shows no mark.
+    static constexpr std::array<int, 3> kMarkExemptSubjects{68, 75, 190};
+
     /// Id list 1 to 32: the ids that some scene commands treat apart.
     static std::span<const int> IdList(int number);
     static bool IdListHolds(int number, int id);

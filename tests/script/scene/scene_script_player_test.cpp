@@ -290,6 +290,25 @@ TEST_F(ScenePlayerTest, AMemberWhoTookTheBlowForAnotherShowsTheGuardMarkAndTheSc
     EXPECT_EQ(TakeErrorCount(), 0);
 }
 
+TEST_F(ScenePlayerTest, AnEnemysQuakeSoundsTheGuardButShowsNoMarkAndHoldsNothingUp) {
+    UseScripts(Table("0: EndScript\n"), Table("0: GuardMarks\n1: EndScript\n"));
+    for (const int action : TextStyleTables::kMarkExemptSubjects) {
+        const auto scene = Action(SceneKind::EnemySkill, 10, 1, 0, 5);
+        scene->_code = action;
+        scene->_flaggedTargetsD = {1};
+        int frames = 0;
+        bool braced = false;
+        ASSERT_TRUE(PlayWatching(scene, [&] {
+            ++frames;
+            braced = braced || Stage()._unitStates[1] == 8;
+        }));
+        EXPECT_FALSE(braced) << action;
+        EXPECT_LT(frames, 28) << action;
+        EXPECT_EQ(TextStyleTables::ModelCacheA[103], nullptr) << action;
+    }
+    EXPECT_EQ(TakeErrorCount(), 0);
+}
+
 TEST_F(ScenePlayerTest, TheGuardMarkShowsTheGuardingMembersCondition) {
     UseScripts(Table("0: EndScript\n"), Table("0: GuardMarks\n1: EndScript\n"));
     BattleUnit* member = Stage().Unit(1);

@@ -199,6 +199,10 @@ void GuardMarkCommands::StartMark(const CommandArgs& args) {
     if (unit >= SceneStage::kSideSlots) {
         return;
     }
+    if (scene._kind == SceneKind::EnemySkill && std::ranges::find(TextStyleTables::kMarkExemptSubjects, scene._code) !=
+                                                    TextStyleTables::kMarkExemptSubjects.end()) {
+        return;
+    }
     DisplayObject& mark = GetCachedAnimation(unit + kFirstMark);
     if (!mark.HasModel()) {
         return;
