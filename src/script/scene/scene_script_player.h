@@ -462,7 +462,7 @@ private:
     void PlayEnemyWhiten();
     void PlayFlashTimeline();
     /// Covers the stage with the main fade and puts the party and the enemies on either side of it.
-    void DimStage(int alpha, int memberQueue, int modelQueue);
+    void DimStage(int alpha, bool white, int memberQueue, int modelQueue);
     /// The words of a round's first move, shown for a moment.
     void PlayClosingTimeline();
     /// The challenge's last fall, with the shake of the first enemy.

@@ -165,15 +165,15 @@ void SceneScriptPlayer::StartStagedScene(SceneRequest& scene) {
             _stage.ShowOtherMembers(scene._actorSlots);
             return;
         case SceneKind::Kind21:
-            DimStage(255, kWhiteDimQueue, kWhiteDimQueue);
+            DimStage(255, true, kWhiteDimQueue, kWhiteDimQueue);
             StartTimeline(kDimFrames);
             return;
         // The party's fall, and a key member's: the stage dims, with the enemies or the party in front.
         case SceneKind::Defeat:
-            DimStage(kDimAlpha, kBehindDimQueue, stage_queues::kActor);
+            DimStage(kDimAlpha, false, kBehindDimQueue, stage_queues::kActor);
             return;
         case SceneKind::Kind24:
-            DimStage(kDimAlpha, stage_queues::kActor, kBehindDimQueue);
+            DimStage(kDimAlpha, false, stage_queues::kActor, kBehindDimQueue);
             return;
         case SceneKind::Initiative:
             PlayClosingTimeline();

@@ -433,8 +433,8 @@ void SceneScriptPlayer::InstallVanishTrack(int index, bool flash) {
 
 // ---- The dims of a lost fight and the words of a round's first move.
 
-void SceneScriptPlayer::DimStage(int alpha, int memberQueue, int modelQueue) {
-    _screenFade.InitFrom(alpha, kDimLength, kBlack);
+void SceneScriptPlayer::DimStage(int alpha, bool white, int memberQueue, int modelQueue) {
+    _screenFade.InitFrom(alpha, kDimLength, white);
     for (auto& sprite : _stage._characterSprites) {
         if (sprite) {
             sprite->SetRenderQueue(memberQueue);

@@ -268,14 +268,15 @@ TEST_F(StagedSequenceTest, EnemiesWhoStepInAnewStandAtTheirPlacesAndAnUnknownOne
 TEST_F(StagedSequenceTest, ALostFightDimsTheStageWithTheWinnersInFront) {
     struct Case {
         SceneKind kind;
+        int grey;
         int alpha;
         int memberQueue;
         int modelQueue;
     };
     const std::vector<Case> cases{
-        {SceneKind::Defeat, 196, 2619, 2660},
-        {SceneKind::Kind24, 196, 2660, 2619},
-        {SceneKind::Kind21, 255, 2610, 2610},
+        {SceneKind::Defeat, 0, 196, 2619, 2660},
+        {SceneKind::Kind24, 0, 196, 2660, 2619},
+        {SceneKind::Kind21, 255, 255, 2610, 2610},
     };
     for (const Case& c : cases) {
         const int frames = RunScenes({BuiltIn(c.kind)}, 60);
@@ -283,7 +284,8 @@ TEST_F(StagedSequenceTest, ALostFightDimsTheStageWithTheWinnersInFront) {
         for (int frame = frames; frame < 12; ++frame) {
             StageFrame();
         }
-        EXPECT_EQ(Player().ScreenFade().CurrentColor(), engine::Color32(0, 0, 0, c.alpha)) << static_cast<int>(c.kind);
+        EXPECT_EQ(Player().ScreenFade().CurrentColor(), engine::Color32(c.grey, c.grey, c.grey, c.alpha))
+            << static_cast<int>(c.kind);
         EXPECT_EQ(Stage().Sprite(0)->GetRenderQueue(), c.memberQueue) << static_cast<int>(c.kind);
         EXPECT_EQ(Stage().Model(10)->GetRenderQueue(), c.modelQueue) << static_cast<int>(c.kind);
         if (c.kind == SceneKind::Defeat) {
