@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "battle/control/game_preset.h"
@@ -9,6 +10,7 @@
 #include "engine/scene/scene_object.h"
 #include "field/models/map_model.h"
 #include "render/display/display_object.h"
+#include "render/fades/color_fade.h"
 #include "render/screen_manager.h"
 #include "script/scene/commands/actor_effect_commands.h"
 #include "script/scene/commands/screen_capture_commands.h"
@@ -205,6 +207,76 @@ TEST_F(ScreenCommandsTest, ABattleThatEndsDuringACameraShakeLeavesTheMainCameraA
     Player().Release();
     EXPECT_EQ(camera->GetPosition(), ScreenManager::MainCameraPosition);
     EXPECT_TRUE(Player().Queue().Empty());
+}
+
+TEST_F(ScreenCommandsTest, TheFadeCommandsSetTheirColoursAndASecondBlendStartsFromTheFirstsTarget) {
+    ColorFade& fade = Player().ScreenFade();
+    const auto settled = [&](ColorFade& each) {
+        Frame([&] {
+            for (int frame = 0; frame < 40; ++frame) {
+                each.Update(SceneScriptPlayer::kMainFadeQueue);
+            }
+        });
+        return each.CurrentColor();
+    };
+    const std::vector<std::tuple<std::string, std::string, engine::Color32>> held{
+        {"FadeIn", "96", {0, 0, 0, 96}},
+        {"FadeIn", "96_", {255, 255, 255, 96}},
+        {"FadeIn", "96_white", {255, 255, 255, 96}},
+        {"Fade2In", "80_10_0", {0, 0, 0, 80}},
+        {"Fade2In", "80_10_1", {255, 255, 255, 80}},
+    };
+    for (const auto& [name, argument, colour] : held) {
+        ColorFade& each = name == "Fade2In" ? Player().ScreenFade2() : fade;
+        EXPECT_EQ(RunAlone(name, argument), 1);
+        EXPECT_EQ(each.CurrentColor(), engine::Color32(colour.r, colour.g, colour.b, 0)) << name << ":" << argument;
+        EXPECT_EQ(settled(each), colour) << name << ":" << argument;
+        EXPECT_TRUE(each.IsShown()) << "held";
+    }
+    RunAlone("FadeOut", "96_white");
+    EXPECT_EQ(fade.CurrentColor(), engine::Color32(255, 255, 255, 96));
+    settled(fade);
+    EXPECT_FALSE(fade.IsShown()) << "a fade out stops drawing";
+
+    RunAlone("FadeTo", "56_36_16_112_20");
+    settled(fade);
+    RunAlone("FadeTo", "0_0_200_255_20");
+    EXPECT_EQ(fade.CurrentColor(), engine::Color32(56, 36, 16, 112)) << "the second blend starts at the first's target";
+    EXPECT_EQ(settled(fade), engine::Color32(0, 0, 200, 255));
+    RunAlone("FadeClear", "20");
+    EXPECT_EQ(fade.CurrentColor(), engine::Color32(0, 0, 200, 255));
+    settled(fade);
+    EXPECT_FALSE(fade.IsShown()) << "a cleared fade stops drawing";
+
+    RunAlone("ExtraFadeTo", "0_0_0_80_10_2");
+    EXPECT_EQ(settled(Player().ExtraFade(2)), engine::Color32(0, 0, 0, 80));
+    EXPECT_FALSE(Player().ExtraFade(1).IsShown());
+    RunAlone("ExtraFadeClear", "10_2");
+    settled(Player().ExtraFade(2));
+    EXPECT_FALSE(Player().ExtraFade(2).IsShown());
+    EXPECT_EQ(TakeErrorCount(), 0);
+}
+
+TEST_F(ScreenCommandsTest, TheHitFlashWhitensOneFrameUnlessATargetCarriesMarkA) {
+    const auto brightness = [&] {
+        Frame([&] { Player().Update(); });
+        const engine::Color32 c = VirtualPixel(480, 100);
+        return c.r + c.g + c.b;
+    };
+    const int plain = brightness();
+    ASSERT_LT(plain, 3 * 200) << "the stage is not white already";
+    const std::vector<std::pair<std::vector<bool>, bool>> cases{
+        {{false, false}, true}, {{false, true}, false}, {{true, false}, false}};
+    for (const auto& [marks, flashes] : cases) {
+        _scene->_targetMarkA = marks;
+        RunAlone("HitFlash", "");
+        EXPECT_EQ(brightness() > plain + 30, flashes) << marks[0] << marks[1];
+        EXPECT_LE(brightness(), plain + 3) << "the flash lasts one frame";
+    }
+    _scene->_targetSlots.clear();
+    _scene->_targetMarkA.clear();
+    RunAlone("HitFlash", "");
+    EXPECT_GT(brightness(), plain + 30) << "an action without targets flashes";
 }
 
 TEST_F(ScreenCommandsTest, ABadArgumentOfAScreenCommandIsReportedOnceAndChangesNothing) {

@@ -56,7 +56,8 @@ void ScreenFadeCommands::FadeOutMain(const CommandArgs& args) {
 
 void ScreenFadeCommands::FadeToColor(const CommandArgs& args, FadeTarget target) {
     ColorFade& fade = target == FadeTarget::Main ? _player.ScreenFade() : _player.ExtraFade(args.Int(5));
-    fade.Start(Byte(args, 0), Byte(args, 1), Byte(args, 2), Byte(args, 3), Length(args, 4));
+    // A blend starts from the colour that the fade last moved to, whatever is on the screen at that moment.
+    fade.StartFromCurrent(Byte(args, 0), Byte(args, 1), Byte(args, 2), Byte(args, 3), Length(args, 4));
 }
 
 void ScreenFadeCommands::FadeClear(const CommandArgs& args, FadeTarget target) {
