@@ -6,6 +6,7 @@
 #include "data/battle/scene_request.h"
 #include "render/display/display_object.h"
 #include "script/scene/commands/slot_burst_commands.h"
+#include "script/scene/commands/trail_image_commands.h"
 #include "stage_test.h"
 
 namespace ember::test {
@@ -119,6 +120,33 @@ TEST_F(ShotTrailTest, TheCopiesOfATrailJoinOneAPassAndABurstFlaresAtOne) {
     // Copy 2 stands where the actor stood two passes before the last.
     EXPECT_EQ(Stage()._slots[2]->GetScreenPosition(), home + engine::Vec2(-40, -22));
     Screenshot("trail_burst");
+    EXPECT_EQ(TakeErrorCount(), 0);
+}
+
+TEST_F(ShotTrailTest, AMembersTrailUsesTheSevenCopiesOfItsOwnSlotAndFollowsThatMember) {
+    SharedMotion& motion = Player().Motion();
+    const TrailImageCommands& trail = Player().TrailImages();
+    const engine::Vec2 actorHome = Stage()._slotPositions[0];
+    engine::Vec2& member = Stage()._slotPositions[2];
+    const engine::Vec2 home = member;
+    Player().Dispatch("SlotTrail", "3_4_2");
+    Player().Queue().Clear();
+    std::vector<bool> done;
+    for (int pass = 1; pass <= 5; ++pass) {
+        member = home + engine::Vec2(static_cast<float>(12 * pass), 0);
+        motion._memberMoveFrame[2] = pass;
+        done.push_back(Player().Dispatch("SlotTrailStep", "3_4_2"));
+    }
+    EXPECT_EQ(done, (std::vector<bool>{false, false, false, false, true}));
+    // After five passes copy i stands where the member stood i passes before.
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(trail.FigurePosition(14 + i), home + engine::Vec2(static_cast<float>(12 * (5 - i)), 0)) << i;
+    }
+    EXPECT_EQ(trail.FigurePosition(17), engine::Vec2(0, 0)) << "the fourth copy of the slot was not asked for";
+    for (const int other : {0, 7}) {
+        EXPECT_NE(trail.FigurePosition(other), home + engine::Vec2(60, 0)) << "copy " << other << " is another's";
+    }
+    EXPECT_EQ(Stage()._slotPositions[0], actorHome);
     EXPECT_EQ(TakeErrorCount(), 0);
 }
 
