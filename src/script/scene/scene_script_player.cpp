@@ -564,9 +564,12 @@ bool SceneScriptPlayer::CoversStage() const {
 void SceneScriptPlayer::DrawStage() {
     UpdateMapTint();
     _stage.Draw(_state != SceneState::WaitPreMarkers && _state != SceneState::Script);
-    DrawCursor();
-    for (int slot = 0; slot < TwoSlotState::kSlots; ++slot) {
-        _specialEffect.UpdateAndDraw(slot);
+    // The cursor and the special effect belong with the figures, and wait with them until the party is shown.
+    if (_stage._unitsVisible) {
+        DrawCursor();
+        for (int slot = 0; slot < TwoSlotState::kSlots; ++slot) {
+            _specialEffect.UpdateAndDraw(slot);
+        }
     }
     DrawOverlays();
     if (CoversStage()) {

@@ -42,6 +42,17 @@ TEST_F(TwoSlotStateTest, AVeilOpensInEighteenFramesAndStaysOpenUntilStopped) {
     EXPECT_FLOAT_EQ(Veils().GetRatio(0), 2.0F / 36) << "a new start opens it from a line again";
 }
 
+TEST_F(TwoSlotStateTest, TheStageOpensAVeilOnlyOnceThePartyIsShown) {
+    Player().Initialize();
+    ASSERT_FALSE(Stage()._unitsVisible);
+    Veils().Start(0, 36);
+    StageFrame();
+    EXPECT_FLOAT_EQ(Veils().GetRatio(0), 0.0F) << "the veil waits with the figures";
+    Stage()._unitsVisible = true;
+    StageFrame();
+    EXPECT_FLOAT_EQ(Veils().GetRatio(0), 2.0F / 36);
+}
+
 TEST_F(TwoSlotStateTest, ABadSlotOrLengthIsAScriptError) {
     EXPECT_THROW(Veils().Start(2, 36), ScriptError);
     EXPECT_THROW(Veils().Start(0, 0), ScriptError);
