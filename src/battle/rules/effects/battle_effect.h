@@ -23,6 +23,26 @@ class RectDrawer;
 /// The slots that an effect works on, as the battle collects them.
 using EffectSlots = BoundedList<int, kCombatantCapacity>;
 
+/// The countdown rule of the effects: true while a task keeps waiting.
+inline bool Waits(int& delay) {
+    return --delay >= 0;
+}
+
+/// What the opening of a part that shows its pool sprite after a delay comes to in a step.
+enum class DelayedStart { Ended, Waiting, Started };
+
+/// States 0 and 1 of such a part: without a sprite it ends; then it waits out its delay, and once that is over it
+/// starts, and the part moves its state on.
+inline DelayedStart StepDelayedStart(bool hasSprite, int& state, int& delay) {
+    if (state == 0) {
+        if (!hasSprite) {
+            return DelayedStart::Ended;
+        }
+        state = 1;
+    }
+    return Waits(delay) ? DelayedStart::Waiting : DelayedStart::Started;
+}
+
 /// One task of the battle's effects: an effect that a request starts, or a part that an effect spawns (a figure that
 /// walks to a point, a sprite that rises, a tint). The manager steps it once a frame until `Step` returns false.
 ///

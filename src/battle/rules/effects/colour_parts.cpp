@@ -115,7 +115,7 @@ bool ColourFadePart::FadeStep() {
 bool ColourFadePart::Step() {
     switch (_state) {
         case 0:
-            if (--_delay >= 0) {
+            if (Waits(_delay)) {
                 return true;
             }
             _state = 1;
@@ -143,7 +143,7 @@ void FlashPart::Init(int kind, int delay) {
 bool FlashPart::Step() {
     switch (_state) {
         case 0:
-            if (--_delay >= 0) {
+            if (Waits(_delay)) {
                 return true;
             }
             _state = 1;

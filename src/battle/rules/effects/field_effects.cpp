@@ -43,14 +43,10 @@ void FallingMarkPart::Setup(int delay, float x, float y) {
 bool FallingMarkPart::Step() {
     switch (_state) {
         case 0:
-            if (_sprite == nullptr) {
-                return false;
-            }
-            _state = 1;
-            [[fallthrough]];
         case 1:
-            if (--_delay >= 0) {
-                return true;
+            if (const DelayedStart start = StepDelayedStart(_sprite != nullptr, _state, _delay);
+                start != DelayedStart::Started) {
+                return start == DelayedStart::Waiting;
             }
             _state = 2;
             [[fallthrough]];
@@ -118,7 +114,7 @@ void MapObjectBlinkPart::Init(int objectIndex) {
 
 bool MapObjectBlinkPart::Step() {
     if (_state == 0) {
-        if (--_delay >= 0) {
+        if (Waits(_delay)) {
             return true;
         }
         _state = 1;
@@ -166,14 +162,10 @@ void SparkPart::Setup(int x, int y, int angle, int delay, float speed) {
 bool SparkPart::Step() {
     switch (_state) {
         case 0:
-            if (_sprite == nullptr) {
-                return false;
-            }
-            _state = 1;
-            [[fallthrough]];
         case 1:
-            if (--_delay >= 0) {
-                return true;
+            if (const DelayedStart start = StepDelayedStart(_sprite != nullptr, _state, _delay);
+                start != DelayedStart::Started) {
+                return start == DelayedStart::Waiting;
             }
             _state = 2;
             _sprite->SetVisible(true);
@@ -252,14 +244,10 @@ void BurstSpritePart::Setup(int objectIndex, int delay) {
 bool BurstSpritePart::Step() {
     switch (_state) {
         case 0:
-            if (_sprite == nullptr) {
-                return false;
-            }
-            _state = 1;
-            [[fallthrough]];
         case 1:
-            if (--_delay >= 0) {
-                return true;
+            if (const DelayedStart start = StepDelayedStart(_sprite != nullptr, _state, _delay);
+                start != DelayedStart::Started) {
+                return start == DelayedStart::Waiting;
             }
             _state = 2;
             _sprite->SetVisible(true);
@@ -356,14 +344,10 @@ void RushMarkerPart::Setup(BattleSprite* sprite, bool isLeader, int delay, float
 bool RushMarkerPart::Step() {
     switch (_state) {
         case 0:
-            if (_sprite == nullptr) {
-                return false;
-            }
-            _state = 1;
-            [[fallthrough]];
         case 1:
-            if (--_delay >= 0) {
-                return true;
+            if (const DelayedStart start = StepDelayedStart(_sprite != nullptr, _state, _delay);
+                start != DelayedStart::Started) {
+                return start == DelayedStart::Waiting;
             }
             _state = 2;
             [[fallthrough]];
@@ -415,7 +399,7 @@ bool KnockAwayPart::Step() {
     CombatantRecord& unit = Manager().GetUnit(_slot, EffectSide::B);
     switch (_state) {
         case 0:
-            if (--_delay >= 0) {
+            if (Waits(_delay)) {
                 return true;
             }
             _state = 1;
@@ -572,7 +556,7 @@ bool RainDropPart::Step() {
     constexpr std::array<engine::Vec2, 3> kMotion{{{-1, 20}, {-2, 25}, {-5, 35}}};
     switch (_state) {
         case 0:
-            if (--_delay >= 0) {
+            if (Waits(_delay)) {
                 return true;
             }
             _state = 1;

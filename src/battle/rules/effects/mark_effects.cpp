@@ -37,7 +37,7 @@ void BattleEffect01::Start(EffectSide side, const EffectSlots& targets, const Ef
 bool BattleEffect01::Step() {
     switch (_phase) {
         case 0:
-            if (--_delay >= 0) {
+            if (Waits(_delay)) {
                 return true;
             }
             _phase = 1;

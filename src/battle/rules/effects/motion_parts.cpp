@@ -62,7 +62,7 @@ void UnitMovePart::SetFrames(int frames) {
 
 bool UnitMovePart::Step() {
     if (_state == 0) {
-        if (--_delay >= 0) {
+        if (Waits(_delay)) {
             return true;
         }
         _state = 1;
@@ -111,7 +111,7 @@ void UnitHopPart::SetupInPlace(int slot, EffectSide side, int repeats, int delay
 
 bool UnitHopPart::Step() {
     if (_state == 0) {
-        if (--_delay >= 0) {
+        if (Waits(_delay)) {
             return true;
         }
         if (_sound != 0) {
@@ -272,7 +272,7 @@ void ThrownMarkPart::Setup(int slot, EffectSide side, int delay) {
 bool ThrownMarkPart::Step() {
     switch (_state) {
         case 0:
-            if (--_delay >= 0) {
+            if (Waits(_delay)) {
                 return true;
             }
             _state = 1;

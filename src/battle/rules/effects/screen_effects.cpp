@@ -67,7 +67,7 @@ bool BattleEffect15::Step() {
     BattleFieldMap* field = Manager().Backdrop();
     switch (_phase) {
         case 0:
-            if (--_delay >= 0) {
+            if (Waits(_delay)) {
                 return true;
             }
             _phase = 1;

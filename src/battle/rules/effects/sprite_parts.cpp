@@ -27,11 +27,6 @@ bool OnSideA(EffectSide side) {
     return side == EffectSide::A;
 }
 
-/// The countdown rule of the effects: true while the part keeps waiting.
-bool Waits(int& delay) {
-    return --delay >= 0;
-}
-
 }  // namespace
 
 // ---- Rising icons.

@@ -133,7 +133,7 @@ void ShotPart::Init(int shooter, int target, EffectSide side, int delay) {
 bool ShotPart::Step() {
     switch (_state) {
         case 0:
-            if (--_delay >= 0) {
+            if (Waits(_delay)) {
                 return true;
             }
             _state = 1;
@@ -203,14 +203,10 @@ bool HitMarkPart::ShowNext() {
 bool HitMarkPart::Step() {
     switch (_state) {
         case 0:
-            if (_sprite == nullptr) {
-                return false;
-            }
-            _state = 1;
-            [[fallthrough]];
         case 1:
-            if (--_delay >= 0) {
-                return true;
+            if (const DelayedStart start = StepDelayedStart(_sprite != nullptr, _state, _delay);
+                start != DelayedStart::Started) {
+                return start == DelayedStart::Waiting;
             }
             _sprite->SetVisible(true);
             _state = 2;
