@@ -199,7 +199,8 @@ TEST_F(Match, ALevelUpKeepsALastingActionOfTheStayingKindTwiceInThreeAndBringsEv
         ASSERT_TRUE(match.GetEvents().empty());
     };
     const auto isActive = [&](int action) {
-        return std::ranges::any_of(match.GetActiveActions(), [action](const MatchEvent& e) { return e.amount == action; });
+        return std::ranges::any_of(match.GetActiveActions(),
+                                   [action](const MatchEvent& e) { return e.amount == action; });
     };
     constexpr int kTrials = 300;
     int stayed = 0;

@@ -30,7 +30,7 @@ int AnimationAt(int skill, int index) {
     }
     const BattleSkillData entry = IdNameTable::Entry(skill);
     return index >= 0 && index < std::ssize(entry._animationNum) ? entry._animationNum[static_cast<std::size_t>(index)]
-                                                                  : -1;
+                                                                 : -1;
 }
 
 int FirstAnimation(int skill) {

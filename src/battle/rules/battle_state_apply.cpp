@@ -218,13 +218,13 @@ struct ActionEntryRow {
 };
 
 constexpr std::array<ActionEntryRow, 23> kActionEntries{{
-    {10, EntryHandler::Basic, true},      {11, EntryHandler::Regroup, true},   {14, EntryHandler::FirstGroup, true},
-    {16, EntryHandler::FrontGroup, true}, {18, EntryHandler::FallBack, true},  {20, EntryHandler::InOrder, true},
-    {21, EntryHandler::Shift, true},      {22, EntryHandler::Basic, true},     {25, EntryHandler::FallBack, true},
-    {26, EntryHandler::Shift, true},      {30, EntryHandler::Walk, true},      {31, EntryHandler::Regroup, true},
-    {32, EntryHandler::InOrder, true},    {33, EntryHandler::FallBack, true},  {34, EntryHandler::Basic, true},
-    {35, EntryHandler::Basic, true},      {36, EntryHandler::Basic, true},     {37, EntryHandler::Basic, true},
-    {38, EntryHandler::Basic, true},      {39, EntryHandler::InOrder, false},  {40, EntryHandler::Basic, false},
+    {10, EntryHandler::Basic, true},      {11, EntryHandler::Regroup, true},  {14, EntryHandler::FirstGroup, true},
+    {16, EntryHandler::FrontGroup, true}, {18, EntryHandler::FallBack, true}, {20, EntryHandler::InOrder, true},
+    {21, EntryHandler::Shift, true},      {22, EntryHandler::Basic, true},    {25, EntryHandler::FallBack, true},
+    {26, EntryHandler::Shift, true},      {30, EntryHandler::Walk, true},     {31, EntryHandler::Regroup, true},
+    {32, EntryHandler::InOrder, true},    {33, EntryHandler::FallBack, true}, {34, EntryHandler::Basic, true},
+    {35, EntryHandler::Basic, true},      {36, EntryHandler::Basic, true},    {37, EntryHandler::Basic, true},
+    {38, EntryHandler::Basic, true},      {39, EntryHandler::InOrder, false}, {40, EntryHandler::Basic, false},
     {41, EntryHandler::Basic, true},      {45, EntryHandler::Basic, false},
 }};
 

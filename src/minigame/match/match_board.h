@@ -16,8 +16,8 @@ public:
     static constexpr int kScrollingParts = 14;
     /// What a scrolling texture moves each second frame.
     static constexpr float kScrollStep = 2.0f / 15.0f;
-    /// The board's prefab, its four textures in the mini-game's folder (the table, the brass seam between the sides and the two sides' lanes),
-    /// and its parts.
+    /// The board's prefab, its four textures in the mini-game's folder (the table, the brass seam between the sides and
+    /// the two sides' lanes), and its parts.
     static constexpr const char* kPrefab = "minigame/match_board";
     static constexpr std::array<const char*, 4> kTextures{"board_table.png", "board_seam.png", "board_lane_rival.png",
                                                           "board_lane_trader.png"};

@@ -133,7 +133,8 @@ void SceneScriptPlayer::KeepOrderPoses() {
 
 void SceneScriptPlayer::MarkAbsentAllySlots(const std::vector<BattleUnit*>& units) {
     for (int slot = 0; slot < SceneStage::kSideSlots; ++slot) {
-        const bool held = std::ranges::any_of(units, [slot](const BattleUnit* unit) { return unit->GetSlotId() == slot; });
+        const bool held =
+            std::ranges::any_of(units, [slot](const BattleUnit* unit) { return unit->GetSlotId() == slot; });
         _stage._absentAllySlots[static_cast<std::size_t>(slot)] = !held;
     }
 }
