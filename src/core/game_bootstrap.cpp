@@ -40,6 +40,7 @@ void StartServices() {
     PaletteTable::Load();
     TileMap::LoadMapList();
     FieldMapData::Load();
+    TileMap::CheckFieldData();
     InputManager::Reset();
     MessageTable::Load();
     WindowPool::CreateAll();

@@ -37,6 +37,9 @@ public:
         ReadValues();
         ReadLastSections();
         ReadTrailingLists(std::int64_t{end} * kWordBytes);
+        if (_reader.GetPosition() > std::int64_t{end} * kWordBytes) {
+            throw engine::DataError("its lists run on into the next record");
+        }
         return std::move(_record);
     }
 
@@ -224,10 +227,59 @@ private:
     FieldMapData _record;
 };
 
+/// The table of offsets holds a record for each of its entries, in order and inside the file, and each record reads
+/// whole within its bounds: a conditional object names an event value that exists.
+void CheckRecords(ByteView data) {
+    ByteReader reader(data);
+    const int first = reader.ReadUInt16();
+    const int count = first - 1;
+    if (count < 1) {
+        throw engine::DataError("it holds no record");
+    }
+    const std::int64_t words = std::ssize(data) / kWordBytes;
+    if (words < first) {
+        throw engine::DataError(fmt::format("its table of {} records is cut short", count));
+    }
+    int start = first;
+    for (int map = 0; map < count; ++map) {
+        const int next = reader.ReadUInt16();
+        const bool last = map == count - 1;
+        if (next < start && !last) {
+            throw engine::DataError(
+                fmt::format("the record of map {} ends at word {}, before it begins at {}", map, next, start));
+        }
+        if ((next >= start ? next : start + kWrappedRecordWords) > words) {
+            throw engine::DataError(fmt::format("the record of map {} runs past the end of the file", map));
+        }
+        start = next;
+    }
+    for (int map = 0; map < count; ++map) {
+        try {
+            FieldMapData::Parse(data, map);
+        } catch (const engine::DataError& error) {
+            throw engine::DataError(fmt::format("the record of map {}: {}", map, error.what()));
+        }
+    }
+}
+
 }  // namespace
 
 void FieldMapData::Load() {
-    LoadedData() = FileUtil::ReadBytes(kResourceName).value_or(Bytes());
+    Use(FileUtil::ReadBytes(kResourceName).value_or(Bytes()));
+}
+
+void FieldMapData::Use(Bytes data) {
+    try {
+        CheckRecords(data);
+    } catch (const engine::DataError& error) {
+        throw engine::DataError(fmt::format("{}: {}", kResourceName, error.what()));
+    }
+    LoadedData() = std::move(data);
+}
+
+int FieldMapData::GetRecordCount() {
+    const Bytes& data = LoadedData();
+    return std::ssize(data) < kWordBytes ? 0 : ByteReader(data).ReadUInt16() - 1;
 }
 
 FieldMapData FieldMapData::Parse(int map) {

@@ -80,8 +80,12 @@ struct FieldMapData {
     /// Ends the objects and the code pairs.
     static constexpr int kListEnd = 255;
 
-    /// Reads the resource, once at start-up.
+    /// Reads the resource, once at start-up. A copy whose records do not hold together is a DataError that names it,
+    /// and the records read before stay.
     static void Load();
+    static void Use(Bytes data);
+    /// One for each map of the index.
+    static int GetRecordCount();
     /// The record of a map, with its objects' visibility as the progress stands now. Bad data is a DataError.
     static FieldMapData Parse(int map);
     static FieldMapData Parse(ByteView data, int map);

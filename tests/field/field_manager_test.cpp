@@ -883,10 +883,9 @@ TEST_F(FieldTest, AScriptNeverWaitsForAGimmickThatIsNotThere) {
 
 TEST_F(FieldTest, MalformedFieldDataIsRefusedInTheNameOfItsFile) {
     FileUtil::ProvideBytes(std::string(FieldMapData::kResourceName), Bytes{3, 0});
-    FieldMapData::Load();
     try {
-        FieldMapData::Parse(0);
-        ADD_FAILURE() << "a record that ends in its first word was read";
+        FieldMapData::Load();
+        ADD_FAILURE() << "a record that ends in its first word was taken";
     } catch (const engine::DataError& error) {
         EXPECT_NE(std::string(error.what()).find(FieldMapData::kResourceName), std::string::npos) << error.what();
     }

@@ -18,6 +18,7 @@
 #include "field/tilemap/tile_flags.h"
 #include "render/screen_manager.h"
 #include "storage/chunk_writer.h"
+#include "storage/field_map_data.h"
 #include "storage/file_util.h"
 #include "support/content_project.h"
 #include "support/engine_test.h"
@@ -666,6 +667,39 @@ TEST_F(TileMapTest, AnIndexOfMapsThatDoNotHoldTogetherIsRefusedWithItsName) {
     TileMap::UseMapIndex(index({{4, "a"}, {1023, "b"}}));
     EXPECT_TRUE(TileMap::IsKnownMap(1023));
     TileMap::LoadMapIndex();
+}
+
+TEST_F(TileMapTest, FieldDataThatDoesNotMatchTheListOfMapsIsRefusedWithItsName) {
+    TileMap::LoadMapIndex();
+    const engine::Bytes shipped = FileUtil::ReadBytes(FieldMapData::kResourceName).value();
+    FieldMapData::Use(shipped);
+    EXPECT_NO_THROW(TileMap::CheckFieldData());
+    const auto word = [](const engine::Bytes& bytes, int at) {
+        return bytes.at(static_cast<std::size_t>(at) * 2) | bytes.at(static_cast<std::size_t>(at) * 2 + 1) << 8;
+    };
+    // The last door of the first map that has one leads nowhere; a door's first word is its map.
+    engine::Bytes strayDoor = shipped;
+    int map = 0;
+    while (FieldMapData::Parse(map).quads.empty()) {
+        ++map;
+    }
+    const int doorAt = word(shipped, map + 1) - 4;
+    ASSERT_FALSE(TileMap::IsKnownMap(1000));
+    strayDoor.at(static_cast<std::size_t>(doorAt) * 2) = 1000 & 0xFF;
+    strayDoor.at(static_cast<std::size_t>(doorAt) * 2 + 1) = 1000 >> 8;
+    // One record, where the list has many maps.
+    const engine::Bytes oneRecord = {2, 0, 7, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0xFF, 0};
+    for (const engine::Bytes& bytes : {strayDoor, oneRecord}) {
+        FieldMapData::Use(bytes);
+        try {
+            TileMap::CheckFieldData();
+            ADD_FAILURE() << "a copy of " << bytes.size() << " bytes is taken";
+        } catch (const engine::DataError& error) {
+            EXPECT_TRUE(std::string_view(error.what()).starts_with(FieldMapData::kResourceName)) << error.what();
+        }
+    }
+    FieldMapData::Load();
+    EXPECT_NO_THROW(TileMap::CheckFieldData());
 }
 
 TEST_F(TileMapTest, EveryShippedMapLoadsAndLeavesNothingBehind) {

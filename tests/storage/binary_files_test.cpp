@@ -201,6 +201,34 @@ TEST(FieldMapData, ObjectsInheritFromTheTemplateAndFollowTheProgress) {
     GameMain::ClearRegistry();
 }
 
+TEST(FieldMapData, ACopyWhoseRecordsDoNotHoldTogetherIsRefusedWithTheFilesName) {
+    const Bytes bare = Words({{0, 0, 0, 0, 255}});
+    const Bytes good = Words({{3, 8, 13}, {0, 0, 0, 0, 255}, {0, 0, 0, 0, 255}});
+    const std::pair<const char*, Bytes> cases[] = {
+        {"nothing", {}},
+        {"a table of no record", Words({{1}})},
+        {"a table cut short", Words({{4, 5}})},
+        {"a record past the end", Words({{2, 50}, {0, 0, 0, 0, 255}})},
+        {"a record that ends before it begins", Words({{4, 9, 6, 14}, {0, 0, 0, 0, 255}, {0, 0, 0, 0, 255}})},
+        {"a condition on an event value that does not exist",
+         OneMap(Words({{0, 0, 0, MapSection::kObjects}, {0x60, 9999, 0, 0}, {255}, {255}}))},
+        {"a list that runs on into the next record", Words({{3, 9, 14}, {0, 0, 0, 0, 7, 1}, {0, 0, 0, 0, 255}})},
+    };
+    FieldMapData::Use(good);
+    for (const auto& [name, bytes] : cases) {
+        try {
+            FieldMapData::Use(bytes);
+            ADD_FAILURE() << name << " is taken";
+        } catch (const DataError& error) {
+            EXPECT_TRUE(std::string_view(error.what()).starts_with(FieldMapData::kResourceName)) << error.what();
+        }
+        EXPECT_EQ(FieldMapData::GetRecordCount(), 2) << name << ": the copy before stays";
+    }
+    FieldMapData::Use(OneMap(bare));
+    EXPECT_EQ(FieldMapData::GetRecordCount(), 1);
+    GameMain::ClearRegistry();
+}
+
 TEST_F(Pack, MutatedFilesAreReadOrRefusedButNeverCrash) {
     const content::PackImage sample = Sample();
     const auto readPack = [&](const Bytes& index) {

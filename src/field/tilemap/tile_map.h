@@ -66,6 +66,9 @@ public:
     /// Takes the list of maps from the bytes of the index file. Throws `DataError`, naming the file, for a list without
     /// a map, a number that two maps share and one that a saved game cannot hold; the list before stays.
     static void UseMapIndex(engine::Bytes bytes);
+    /// Throws `DataError`, naming the field data, when a map of the list has no record there or a door or exit of a
+    /// record leads to a map that the list does not have.
+    static void CheckFieldData();
     /// The first map stands in for an unknown number.
     static const MapRecord& GetMapEntry(int id);
     /// Whether the list of maps has one of that number; reads the list the first time.

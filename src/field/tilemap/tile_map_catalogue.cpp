@@ -10,6 +10,7 @@
 #include "field/tilemap/map_files.h"
 #include "field/tilemap/tile_flags.h"
 #include "field/tilemap/tile_map.h"
+#include "storage/field_map_data.h"
 #include "storage/file_util.h"
 
 namespace ember {
@@ -114,6 +115,26 @@ void TileMap::UseMapIndex(engine::Bytes bytes) {
     CheckMapRecords(maps);
     TheCatalogue().mapRecords = std::move(maps);
     TheCatalogue().backgroundRecords = std::move(backgrounds);
+}
+
+void TileMap::CheckFieldData() {
+    const auto refuse = [](const std::string& problem) {
+        throw engine::DataError(fmt::format("{}: {}", FieldMapData::kResourceName, problem));
+    };
+    const int records = FieldMapData::GetRecordCount();
+    for (const MapRecord& map : TheCatalogue().mapRecords) {
+        if (map.id >= records) {
+            refuse(fmt::format("map {} ({}) has no record among its {}", map.id, map.fileName, records));
+        }
+    }
+    for (int record = 0; record < records; ++record) {
+        for (const MapQuad& destination : FieldMapData::Parse(record).quads) {
+            if (!IsKnownMap(MapId::Number(destination[0]))) {
+                refuse(fmt::format("a way out of map {} leads to map {}, which the list of maps does not have", record,
+                                   MapId::Number(destination[0])));
+            }
+        }
+    }
 }
 
 const MapRecord& TileMap::GetMapEntry(int id) {
