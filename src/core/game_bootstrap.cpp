@@ -18,6 +18,7 @@
 #include "sound/audio_manager.h"
 #include "storage/field_map_data.h"
 #include "storage/file_util.h"
+#include "storage/named_tables.h"
 #include "storage/save/save_manager.h"
 #include "text/panels/field_touch_buttons.h"
 #include "text/sources/message_table.h"
@@ -43,6 +44,7 @@ void StartServices() {
     TileMap::CheckFieldData();
     InputManager::Reset();
     MessageTable::Load();
+    NamedTableSet::CheckAll();
     WindowPool::CreateAll();
 }
 

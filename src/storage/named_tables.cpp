@@ -1,5 +1,7 @@
 #include "storage/named_tables.h"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 
 #include "core/game_main.h"
@@ -37,9 +39,11 @@ int Number(const Fields& fields, int index) {
 /// Rows beyond the last item or skill stand for fixed commands.
 constexpr int kFirstFixedRow = 256;
 
+/// The joint actions of the party, which the formations' own actions follow.
+constexpr int kActionCount = 64;
+
 /// The party actions are followed by the changes of formation, which share one description.
 TripleIdRow ReadPartyAction(const Fields& fields, int row) {
-    constexpr int kActionCount = 64;
     const bool isAction = row < kActionCount;
     const TextPair name = isAction ? Text(PartyAction, row + 1) : Text(Formation, row - kActionCount + 1);
     const TextPair effect = Text(FormationEffect, std::min(row, kActionCount) + 1);
@@ -143,8 +147,8 @@ CodedTextRow ReadAction(const Fields& fields, int row) {
 }
 
 /// Calls `visit` with the list of that table and the function that reads one of its rows.
-template <typename Visit>
-void VisitTable(std::string_view name, NamedTableRows& lists, Visit visit) {
+template <typename Lists, typename Visit>
+void VisitTable(std::string_view name, Lists& lists, Visit visit) {
     if (name == NamedTableSet::kPartyActions) {
         visit(lists.partyActions, ReadPartyAction);
     } else if (name == NamedTableSet::kPlans) {
@@ -163,6 +167,39 @@ void VisitTable(std::string_view name, NamedTableRows& lists, Visit visit) {
 }
 
 bool loadingEnabled = true;
+
+std::string TableKey(std::string_view name) {
+    return std::string(NamedTableSet::kKeyPrefix).append(name);
+}
+
+[[noreturn]] void Refuse(std::string_view name, const std::string& problem) {
+    throw DataError(fmt::format("{}: {}", TableKey(name), problem));
+}
+
+void CheckRelations(const NamedTableRows& lists) {
+    for (const std::string_view name : NamedTableSet::kTableNames) {
+        VisitTable(name, lists, [name](const auto& list, auto /*readRow*/) {
+            if (list.empty()) {
+                Refuse(name, "it has no row");
+            }
+        });
+    }
+    // A category's command row offers its extra actions by their rows in the action table; below 0 is none.
+    for (int row = 0; row < std::ssize(lists.categories); ++row) {
+        const CatalogRow& category = At(lists.categories, row);
+        for (const int action : {category.valueA, category.valueB}) {
+            if (action >= std::ssize(lists.actions)) {
+                Refuse(NamedTableSet::kCategories, fmt::format("row {} offers action {}, where there are {}", row,
+                                                               action, std::ssize(lists.actions)));
+            }
+        }
+    }
+    const std::int64_t formationActions = std::ssize(lists.partyActions) - kActionCount;
+    if (formationActions > std::ssize(lists.formations)) {
+        Refuse(NamedTableSet::kPartyActions, fmt::format("it has actions for {} formations, where there are {}",
+                                                         formationActions, std::ssize(lists.formations)));
+    }
+}
 
 }  // namespace
 
@@ -186,6 +223,24 @@ void NamedTableSet::LoadTable(std::string_view name) {
 
 void NamedTableSet::LoadAll() {
     std::ranges::for_each(kTableNames, LoadTable);
+}
+
+void NamedTableSet::CheckAll() {
+    CheckTables([](std::string_view name) { return ReadTextResource(TableKey(name)); });
+}
+
+void NamedTableSet::CheckTables(const std::function<std::string(std::string_view)>& readText) {
+    NamedTableRows lists;
+    for (const std::string_view name : kTableNames) {
+        try {
+            ParseTable(name, readText(name), lists);
+        } catch (const std::out_of_range& error) {
+            Refuse(name, error.what());
+        } catch (const DataError& error) {
+            Refuse(name, error.what());
+        }
+    }
+    CheckRelations(lists);
 }
 
 NamedTableRows& ListRegistry::Lists() {

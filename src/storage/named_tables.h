@@ -1,6 +1,8 @@
 #pragma once
 
 #include <array>
+#include <functional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -46,6 +48,12 @@ struct NamedTableSet {
     /// malformed line is an error; the rows before a malformed line stay.
     static void LoadTable(std::string_view name);
     static void LoadAll();
+    /// Reads every table, at start, and checks how their rows relate: none is empty, an extra action of a category is
+    /// a row of the actions, and each party action beyond the joint ones belongs to a formation. A malformed or
+    /// unrelated table is a DataError that names it. The lists of ListRegistry are left as they are.
+    static void CheckAll();
+    /// The same, with each table's text from `readText`, given the table's name.
+    static void CheckTables(const std::function<std::string(std::string_view)>& readText);
     /// Appends the rows of a table's text to `lists`.
     static void ParseTable(std::string_view name, std::string_view text, NamedTableRows& lists);
 };

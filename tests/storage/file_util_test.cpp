@@ -12,6 +12,7 @@
 #include "storage/delimited_text_table.h"
 #include "storage/named_tables.h"
 #include "storage/text_line_tables.h"
+#include "storage/text_resource.h"
 #include "support/content_project.h"
 #include "support/engine_test.h"
 #include "text/sources/message_table.h"
@@ -229,6 +230,32 @@ TEST(NamedTables, RowsTakeTheirTextsFromTheMessagesOrTheirOwnFields) {
     EXPECT_THROW(NamedTableSet::ParseTable(NamedTableSet::kPartyActions, "1,2,3\n1,2\n", cut), std::out_of_range);
     EXPECT_EQ(cut.partyActions.size(), 1U);
     EXPECT_THROW(NamedTableSet::LoadTable("unknown"), engine::DataError);
+}
+
+TEST(NamedTables, TablesWhoseRowsDoNotHoldTogetherAreRefusedWithTheirNames) {
+    MessageTable::Load();
+    const auto key = [](std::string_view name) { return std::string(NamedTableSet::kKeyPrefix).append(name); };
+    const auto shipped = [&key](std::string_view name) {
+        std::string text = ReadTextResource(key(name));
+        return text.ends_with('\n') ? text : text + '\n';
+    };
+    EXPECT_NO_THROW(NamedTableSet::CheckAll());
+    const std::pair<std::string_view, std::string> cases[] = {
+        {NamedTableSet::kPlans, ""},
+        {NamedTableSet::kCategories, shipped(NamedTableSet::kCategories) + "5,own,own,1,9999,-1\n"},
+        {NamedTableSet::kPartyActions, shipped(NamedTableSet::kPartyActions) + "1,0,0\n"},
+        {NamedTableSet::kActions, shipped(NamedTableSet::kActions) + "1,2\n"},
+    };
+    for (const auto& [damaged, text] : cases) {
+        const auto read = [&](std::string_view name) { return name == damaged ? text : shipped(name); };
+        try {
+            NamedTableSet::CheckTables(read);
+            ADD_FAILURE() << "a damaged copy of " << damaged << " is taken";
+        } catch (const engine::DataError& error) {
+            EXPECT_TRUE(std::string_view(error.what()).starts_with(key(damaged))) << error.what();
+        }
+    }
+    EXPECT_NO_THROW(NamedTableSet::CheckTables(shipped));
 }
 
 }  // namespace
