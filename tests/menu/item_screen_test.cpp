@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <map>
 
 #include "core/game_main.h"
@@ -153,6 +154,25 @@ TEST_F(ItemUse, AnItemForEverybodyReachesTheWholeParty) {
     EXPECT_EQ(screen.GetMode(), ItemScreen::Mode::List);
 }
 
+TEST_F(ItemUse, TheDetailsBelowTheListGiveAWeaponsPowerFromFurtherLeftInEnglish) {
+    Give({{kShortSword, 1}, {kSalve, 1}});
+    ItemScreen& screen = OpenTheBag();
+    const auto caption = screen.FindChild<UiLabel>("msg_system_none_DetailCaption");
+    const auto value = screen.FindChild<UiLabel>("msg_system_none_DetailValue_right");
+    ASSERT_TRUE(caption && value);
+    EXPECT_TRUE(caption->IsVisible());
+    EXPECT_EQ(caption->GetText(), MessageTable::GetText(MessageCategory::System, 455));
+    EXPECT_EQ(value->GetText(), std::to_string(MenuData::GetRecord72Value(kShortSword)));
+    EXPECT_FLOAT_EQ(caption->GetLocalPosition().x, -249.86f);
+    const float gap = value->GetLocalPosition().x - caption->GetLocalPosition().x;
+    PressKey("Down");  // A salve's description stands where the caption does, from the usual place.
+    EXPECT_EQ(caption->GetText(), MessageTable::GetText(MessageCategory::ItemInfo, kSalve + 1));
+    EXPECT_FLOAT_EQ(caption->GetLocalPosition().x, -192.88f);
+    EXPECT_FLOAT_EQ(value->GetLocalPosition().x - caption->GetLocalPosition().x, gap);
+    EXPECT_FALSE(screen.FindChildWidget("msg_system_none_DetailValue3_right")->IsVisible());
+    EXPECT_EQ(screen.FindChild<UiLabel>("msg_system_none_PageCount_center")->GetText(), "1");
+}
+
 TEST_F(ItemUse, NoToTheStoreQuestionBringsBackTheMemberWithoutTheDescriptionOverIt) {
     Give({{kOatCake, 2}});
     ItemScreen& screen = OpenTheBag();
@@ -160,9 +180,11 @@ TEST_F(ItemUse, NoToTheStoreQuestionBringsBackTheMemberWithoutTheDescriptionOver
     ASSERT_EQ(screen.GetMode(), ItemScreen::Mode::Member);
     PressKey("V");
     ASSERT_EQ(screen.GetMode(), ItemScreen::Mode::StorePrompt);
-    const auto description = screen.GetRoot()->FindChild<UiLabel>("msg_system_none_Detail");
+    // An oat cake's description takes the detail area's first place.
+    const auto description = screen.GetRoot()->FindChild<UiLabel>("msg_system_none_DetailCaption");
     ASSERT_NE(description, nullptr);
     EXPECT_TRUE(description->IsVisible()) << "the question shows what would be stored";
+    EXPECT_EQ(description->GetText(), MessageTable::GetText(MessageCategory::ItemInfo, kOatCake + 1));
     PressKey("Return");
     EXPECT_EQ(screen.GetMode(), ItemScreen::Mode::Member);
     EXPECT_EQ(Bag(), (std::vector<std::pair<int, int>>{{kOatCake, 2}})) << "the question opened on no";
@@ -188,7 +210,10 @@ TEST_F(ItemUse, AThingPutIntoAMembersHandSaysSoUntilTheNextKey) {
     PressKey("Down");
     EXPECT_FALSE(line->IsVisible()) << "the next key puts it away";
     PressKey("V");
-    EXPECT_EQ(line->GetText(), MessageTable::GetText(MessageCategory::System, 1530)) << "the question is itself again";
+    // The question is itself again, broken into the lines of its frame.
+    std::string question = line->GetText();
+    std::ranges::replace(question, '\n', ' ');
+    EXPECT_EQ(question, MessageTable::GetText(MessageCategory::System, 1530));
 }
 
 TEST_F(ItemUse, EquipmentUsedOnAMemberGoesOnAndWhatComesOffReturnsToTheBag) {

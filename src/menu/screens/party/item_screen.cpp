@@ -21,9 +21,14 @@ namespace {
 
 constexpr std::string_view kCaption = "pic_none_Caption";
 constexpr int kCaptionIndex = 0;
-constexpr std::string_view kPageLabel = "msg_system_none_Page_center";
-constexpr std::string_view kDetail = "msg_system_none_Detail";
 constexpr std::string_view kDetailName = "msg_system_none_DetailName";
+/// The frame of the nine labels that describe the chosen entry, below the list.
+constexpr std::string_view kDetailFrame = "pic_help_frame";
+/// English captions are longer: the first pair of a weapon's or a worn piece's figures starts further left, and the
+/// counts stand a little further from the row's end.
+constexpr float kDetailCaptionX = -192.88f;
+constexpr float kWideDetailCaptionX = -249.86f;
+constexpr float kEnglishCountShift = -8.0f;
 constexpr std::string_view kMemberFrame = "pic_detail_frame_2";
 /// The store question, which also tells what a use put into a member's hands until the next key.
 constexpr int kStoreQuestion = 1530;
@@ -34,7 +39,9 @@ constexpr int kNotUsableNotice = 1540;
 /// What the list shows for an empty bag.
 constexpr int kNoneText = 1531;
 constexpr int kNoEffectNotice = 1541;
+/// The notice stands under the list, clear of the member's values beside it.
 constexpr float kHeldNoticeX = -200;
+constexpr float kHeldNoticeY = -140;
 constexpr std::array<std::string_view, 3> kPrompt{"msg_system_1530_Prompt_center", "msg_system_53_Yes",
                                                   "msg_system_54_No"};
 /// The chosen member's name and values, over the place of the description while a member is chosen.
@@ -121,10 +128,16 @@ void ItemScreen::OnOpen() {
             }
         }
     }
+    if (GameMain::Language() == LanguageSetting::kEnglish) {
+        for (int row = 0; row < kRows; ++row) {
+            MoveChildLocalX(CountName(row), kEnglishCountShift);
+        }
+    }
     _swapMarked = false;
     _markedIndex = 0;
     SetPromptVisible(false);
     SetMemberPanelVisible(false);
+    SetDetailVisible(false);
     SelectClickGroup(0);
     RefreshPage();
     MarkListRow();
@@ -500,9 +513,8 @@ void ItemScreen::Recount() {
 }
 
 void ItemScreen::RefreshPage() {
-    if (const auto page = FindChild<UiLabel>(kPageLabel)) {
-        page->SetText(fmt::format("{}/{}", _page + 1, _lastPage + 1));
-    }
+    ShowPageNumber(_page + 1);
+    ShowPageCount(_lastPage + 1);
     if (_swapMarked) {
         SlotPanel().ClearSlot(1);
     }
@@ -536,13 +548,37 @@ void ItemScreen::RefreshPage() {
 void ItemScreen::ShowDetail(int index) {
     const bool shown = index >= 0 && index < _entryCount;
     const int id = shown ? GameMain::Progress()._bagItems[index] : 0;
-    for (const std::string_view child : {kDetail, kDetailName}) {
-        if (const auto label = FindChild<UiLabel>(child)) {
-            label->SetVisible(shown);
-            if (shown) {
-                label->SetMessage(child == kDetail ? MessageCategory::ItemInfo : MessageCategory::Item, id + 1);
-                label->WrapToWidth();
-            }
+    if (const auto name = FindChild<UiLabel>(kDetailName)) {
+        name->SetVisible(shown);
+        if (shown) {
+            name->SetMessage(MessageCategory::Item, id + 1);
+        }
+    }
+    if (const auto frame = FindChildWidget(kDetailFrame)) {
+        frame->SetVisible(shown);
+    }
+    if (!shown) {
+        SetDetailVisible(false);
+        return;
+    }
+    const MenuData::DetailNames& names = MenuData::DetailWidgetNames();
+    const auto caption = FindChild<UiLabel>(names[0]);
+    const auto value = FindChild<UiLabel>(names[1]);
+    if (caption && value && GameMain::Language() == LanguageSetting::kEnglish) {
+        const int band = MenuData::GetBand(id);
+        const float x = band == 1 || band == 3 ? kWideDetailCaptionX : kDetailCaptionX;
+        const engine::Vec3 captionAt = caption->GetLocalPosition();
+        const engine::Vec3 valueAt = value->GetLocalPosition();
+        caption->SetLocalPosition(x, captionAt.y, captionAt.z);
+        value->SetLocalPosition(x + (valueAt.x - captionAt.x), valueAt.y, valueAt.z);
+    }
+    MenuData::ShowEntryDetails(GetRoot(), id, names);
+}
+
+void ItemScreen::SetDetailVisible(bool visible) const {
+    for (const std::string& name : MenuData::DetailWidgetNames()) {
+        if (const auto widget = FindChildWidget(name)) {
+            widget->SetVisible(visible);
         }
     }
 }
@@ -557,11 +593,12 @@ void ItemScreen::ShowNotice(int message, int member, int item) {
     text = ReplaceAll(text, "<item>", MessageTable::GetText(MessageCategory::Item, item + 1));
     line->SetText(text);
     line->SetVisible(true);
-    // Under the list, clear of the member's values beside it.
     if (!_heldNoticeShown) {
         _promptX = line->GetLocalPosition().x;
+        _promptY = line->GetLocalPosition().y;
     }
     SetLocalX(line.get(), kHeldNoticeX);
+    SetLocalY(line.get(), kHeldNoticeY);
     _heldNoticeShown = true;
 }
 
@@ -569,7 +606,9 @@ void ItemScreen::HideHeldNotice() {
     _heldNoticeShown = false;
     if (const auto line = FindChild<UiLabel>(kPrompt[0])) {
         SetLocalX(line.get(), _promptX);
+        SetLocalY(line.get(), _promptY);
         line->SetMessage(MessageCategory::System, kStoreQuestion);
+        line->WrapToWidth();
         line->SetVisible(_mode == Mode::StorePrompt);
     }
 }
@@ -582,6 +621,9 @@ void ItemScreen::SetPromptVisible(bool visible) {
         if (const auto widget = FindChildWidget(name)) {
             widget->SetVisible(visible);
         }
+    }
+    if (const auto line = FindChild<UiLabel>(kPrompt[0]); line && visible) {
+        line->WrapToWidth();
     }
 }
 

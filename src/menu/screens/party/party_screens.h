@@ -62,6 +62,7 @@ private:
     void HideHeldNotice();
     void SetPromptVisible(bool visible);
     void SetMemberPanelVisible(bool visible);
+    void SetDetailVisible(bool visible) const;
     void MarkListRow();
     void MarkMemberRow();
 
@@ -75,6 +76,7 @@ private:
     bool _swapMarked = false;
     bool _heldNoticeShown = false;  ///< The store question's line tells what a use did.
     float _promptX = 0;             ///< Where the question's line stands when it is the question.
+    float _promptY = 0;
     int _markedIndex = 0;
     int _rememberedIndex = 0;
     int _rememberedMember = 0;
