@@ -6,11 +6,13 @@
 #include <string>
 
 #include "core/game_main.h"
+#include "core/option_data.h"
 #include "data/characters/character_record.h"
 #include "data/progress/progress_record.h"
 #include "menu/menu_data.h"
 #include "menu/menu_manager.h"
 #include "menu/panels/menu_command_panel.h"
+#include "menu/panels/menu_grid_panel.h"
 #include "support/menu_screen_test.h"
 #include "text/sources/picture_paths.h"
 #include "text/widgets/menu_resource_cache.h"
@@ -126,10 +128,31 @@ TEST_F(FormationScreenTest, ASixthMemberStandsInReserveAndTheHeroThereOpensTheMo
     EXPECT_TRUE(screen->AreEffectsAvailable());
     EXPECT_FALSE(screen->GetEffects().empty());
     EXPECT_EQ(std::ranges::count(screen->GetEffects(), 64), 1) << "the joint attacks make one row";
+    // Learned is not yet in force: the party as it stands lacks what some of the moves need.
+    const std::vector<bool>& inForce = screen->GetEffectsInForce();
+    ASSERT_EQ(inForce.size(), screen->GetEffects().size());
+    EXPECT_LT(std::ranges::count(inForce, true), static_cast<long>(inForce.size()));
     PressKey("V");
     EXPECT_EQ(screen->GetMode(), MapViewScreen::Mode::Effects);
     PressKey("Escape");
     EXPECT_EQ(screen->GetMode(), MapViewScreen::Mode::Members);
+}
+
+TEST_F(FormationScreenTest, TheFiguresComeInBeforeTheListAndTheGroupKeysHintLeavesWithIt) {
+    Join(3);
+    GameMain::Progress()._formations = 1U << kThreeAbreast | 1U << kWedge;
+    GameMain::Options().SetFlag(OptionData::kKeyGuide);
+    Manager().RequestScreen(kFormation, false);
+    ASSERT_TRUE(RunUntil([] { return dynamic_cast<MapViewScreen*>(Manager().GetCurrentScreen()) != nullptr; }, 240));
+    auto* screen = dynamic_cast<MapViewScreen*>(Manager().GetCurrentScreen());
+    RunFrames(2);
+    EXPECT_EQ(screen->GetMode(), MapViewScreen::Mode::Waiting) << "the figures are still coming in";
+    ASSERT_TRUE(Settle(screen));
+    ASSERT_EQ(screen->GetMode(), MapViewScreen::Mode::List);
+    // The guide's sixth slot hints at the keys that change the group, while the list has groups to change.
+    EXPECT_EQ(Manager().GetGuidePanel().GetCellIndex(6), 5);
+    PressKey("Return");
+    EXPECT_EQ(Manager().GetGuidePanel().GetCellIndex(6), MenuGridPanel::kEmptyCell);
 }
 
 TEST_F(FormationScreenTest, EachModeShowsOneBackButton) {

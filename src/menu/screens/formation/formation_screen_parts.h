@@ -70,6 +70,9 @@ constexpr int kListFrame = 1;
 constexpr int kGroupCaptions = 609;
 constexpr int kEffectsCaption = 246;
 constexpr int kEffectsHeaderHelp = 65;
+/// The key guide's slot for the keys that change the group, and their hint; the other modes leave it empty.
+constexpr int kGroupGuideSlot = 6;
+constexpr int kGroupGuide = 5;
 /// The formation's moves above this one are all the party's joint attacks, which the list shows as one.
 constexpr int kLastSingleEffect = 54;
 constexpr int kJointEffects = 64;

@@ -123,6 +123,8 @@ void MapViewScreen::OnOpen() {
         const auto place = GetSlotPosition(progress._formation, member);
         icon->SetPosition(place[0], place[1]);
         icon->SetRenderQueue(kIconBaseQueue);
+        // The figures stand still on the map; only their moves between places show.
+        icon->SetMotionEnabled(false);
         icon->SetVisible(true);
         GetRoot()->AddChild(icon);
         _icons.push_back(icon);
@@ -144,6 +146,9 @@ void MapViewScreen::OnOpen() {
     }
     UpdateRenderQueues();
     HideControls();
+    for (const auto& icon : _icons) {
+        icon->EnterFromRight();
+    }
     _mode = Mode::Waiting;
     _nextMode = Mode::List;
 }
@@ -391,6 +396,7 @@ void MapViewScreen::ShowDetails() {
     _mode = Mode::StatBoxes;
     SetCommandButton(3, 0);
     SetCommandButton(5, 0);
+    GuidePanel().SetCell(kGroupGuideSlot, MenuGridPanel::kEmptyCell);
     HideControls();
     HideSelection();
     PlaceStatBoxes();
@@ -416,6 +422,7 @@ void MapViewScreen::Confirm() {
     MoveMembersToFormation();
     SetCommandButton(3, 0);
     SetCommandButton(5, 0);
+    GuidePanel().SetCell(kGroupGuideSlot, MenuGridPanel::kEmptyCell);
     HideControls();
     HideSelection();
     _mode = Mode::Waiting;
@@ -463,7 +470,7 @@ void MapViewScreen::EnterListMode() {
     SetCommandButton(3, 6);
     SetCommandButton(5, 3);
     if (groups) {
-        GuidePanel().SetCell(6, 5);
+        GuidePanel().SetCell(kGroupGuideSlot, kGroupGuide);
     }
     _memberCursor = 0;
 }

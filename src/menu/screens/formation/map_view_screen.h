@@ -38,6 +38,8 @@ public:
     Mode GetMode() const { return _mode; }
     const std::vector<int>& GetFormationList() const { return _formations; }
     const std::vector<int>& GetEffects() const { return _effects; }
+    /// Beside each of those, whether the party can do it now.
+    const std::vector<bool>& GetEffectsInForce() const { return _effectsInForce; }
     bool AreEffectsAvailable() const { return _effectsAvailable; }
     /// The number of members that the chosen group's formations place.
     int GetGroupSize() const;

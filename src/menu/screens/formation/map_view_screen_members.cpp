@@ -1,6 +1,7 @@
 #include <fmt/format.h>
 #include <algorithm>
 #include <map>
+#include "battle/units/plan_availability.h"
 #include "core/game_main.h"
 #include "data/characters/character_ids.h"
 #include "data/master/formation_rows.h"
@@ -233,8 +234,13 @@ void MapViewScreen::BuildEffectList(int formation) {
         }
     }
     std::ranges::sort(_effects);
-    // Everything that the formation lets the party do is in force while the formation is chosen.
-    _effectsInForce.assign(_effects.size(), true);
+    // What the party can do now, as a battle would test it; every joint attack counts for their one row.
+    const std::vector<int> available = PlanAvailability::PrepareAvailablePlans();
+    const bool jointInForce = std::ranges::any_of(available, [](int plan) { return plan + 1 > kLastSingleEffect; });
+    _effectsInForce.clear();
+    for (const int entry : _effects) {
+        _effectsInForce.push_back(entry == kJointEffects ? jointInForce : std::ranges::count(available, entry) > 0);
+    }
 }
 
 void MapViewScreen::RefreshEffectRows() {
