@@ -35,17 +35,19 @@ ZohtHandle MusicController::GetMusicHandle() const {
 }
 
 ZohtStatus MusicController::QueueMusic(Driver::ACTION action) const {
-    if (GetMusicHandle() == 0) {
+    action.target = GetMusicHandle();
+    if (action.target == 0) {
         return ZOHT_REFUSED;
     }
-    action.target = GetMusicHandle();
     return Driver::ActionManager::PushAction(action);
 }
 
 template <class Find>
 ZohtStatus MusicController::ResolveName(Find find, int& index) const {
+    // Asked before the driver's lock: the positional layer takes its own lock before the driver's.
+    const ZohtHandle handle = GetMusicHandle();
     const auto lock = LockDriver();
-    const Music* music = MusicManager::GetMusic(GetMusicHandle());
+    const Music* music = MusicManager::GetMusic(handle);
     if (music == nullptr) {
         return ZOHT_REFUSED;
     }
@@ -55,8 +57,10 @@ ZohtStatus MusicController::ResolveName(Find find, int& index) const {
 
 template <class T, class Reader>
 T MusicController::Inspect(T fallback, Reader read) const {
+    // Asked before the driver's lock: the positional layer takes its own lock before the driver's.
+    const ZohtHandle handle = GetMusicHandle();
     const auto lock = LockDriver();
-    const Music* music = MusicManager::GetMusic(GetMusicHandle());
+    const Music* music = MusicManager::GetMusic(handle);
     return music != nullptr ? read(*music) : fallback;
 }
 
