@@ -25,8 +25,9 @@ namespace Sd = QARN::Sd;
 constexpr const char* kSoundFont = "/usr/share/sounds/sf3/FluidR3Mono_GM.sf3";
 /// The mixer's own rate, so that nothing is resampled on the way.
 constexpr int kSampleRate = 32000;
-/// Keeps the loudest chords of the soundfont short of clipping.
-constexpr const char* kSynthGain = "0.8";
+/// Keeps the loudest chords of the soundfont short of clipping, and leaves the battle's mix a decibel of headroom when
+/// a heavy blow falls on a tune's loudest beat.
+constexpr const char* kSynthGain = "0.7";
 constexpr const char* kVorbisQuality = "3";
 /// A line of an ABC tune that says that it ends rather than plays again.
 constexpr std::string_view kPlaysOnce = "% once";
