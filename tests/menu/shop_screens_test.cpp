@@ -3,8 +3,10 @@
 #include "core/game_main.h"
 #include "data/progress/progress_record.h"
 #include "data/shops/menu_catalog.h"
+#include "engine/graphics/texture.h"
 #include "menu/menu_data.h"
 #include "menu/menu_manager.h"
+#include "menu/panels/menu_command_panel.h"
 #include "support/menu_screen_test.h"
 #include "text/widgets/ui_label.h"
 #include "text/widgets/ui_sprite.h"
@@ -246,6 +248,26 @@ TEST_F(Shop, TheListsDetailsGiveAWeaponsPowerAnArmoursDefenceAndThePagesInTwoLab
     PressKey("Up");  // Round to the last entry, alone on the second page.
     EXPECT_EQ(text("msg_system_none_Page_center"), "2");
     EXPECT_EQ(text("msg_system_none_PageCount_center"), "2");
+}
+
+/// A shop is left by the close button, whose picture says so; on the quantity the answers decide, with no confirm.
+TEST_F(Shop, TheCloseButtonLeavesTheShopAndTheQuantityHasNoConfirmButton) {
+    const auto expectButtons = [this](std::string_view where, bool confirm) {
+        SCOPED_TRACE(where);
+        const MenuCommandPanel& panel = Manager().GetCommandPanel();
+        const auto& close = panel.GetButton(0);
+        ASSERT_TRUE(close && close->GetTexture());
+        EXPECT_TRUE(close->IsVisible());
+        EXPECT_NE(close->GetTexture()->GetName().find("cmd_leave"), std::string::npos)
+            << close->GetTexture()->GetName();
+        EXPECT_EQ(panel.GetButton(1)->IsVisible(), confirm);
+        EXPECT_TRUE(panel.GetButton(2)->IsVisible());
+    };
+    ASSERT_NE(Open<ShopItemListScreen>(kBuyList), nullptr);
+    expectButtons("buying list", true);
+    PressKey("Return");
+    ASSERT_NE(Top<ShopQuantityScreen>(kBuyQuantity), nullptr);
+    expectButtons("quantity", false);
 }
 
 }  // namespace

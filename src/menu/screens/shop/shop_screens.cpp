@@ -29,6 +29,9 @@ constexpr auto kSellQuantity = static_cast<ScreenId>(57);
 /// The shops that list only what the story has made ready for trade.
 constexpr int kFirstTradeShop = 33;
 constexpr int kLastTradeShop = 37;
+/// Closing the menu from a shop leaves the shop, so its close button shows the picture that says so.
+constexpr int kLeavePicture = 9;
+constexpr int kConfirmPicture = 4;
 
 constexpr std::string_view kCaption = "pic_none_Caption";
 constexpr int kShopCaption = 10;
@@ -166,7 +169,7 @@ void ShopItemListScreen::OnOpen() {
         SetCount(MenuData::CountActiveEntries());
     }
     Refresh();
-    SetCommandButtons(1, 4, 3, true);
+    SetCommandButtons(kLeavePicture, kConfirmPicture, MenuCommandPanel::kPlainPicture, true);
 }
 
 void ShopItemListScreen::OnDecide() {
@@ -277,7 +280,8 @@ void ShopQuantityScreen::OnOpen() {
     }
     ShowItem();
     ShowQuantity();
-    SetCommandButtons(1, 4, 3, true);
+    // The answers themselves take the decision, so there is no confirm button.
+    SetCommandButtons(kLeavePicture, MenuCommandPanel::kNoPicture, MenuCommandPanel::kPlainPicture, true);
 }
 
 void ShopQuantityScreen::PlaceCountRow() const {
