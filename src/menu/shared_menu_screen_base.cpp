@@ -156,30 +156,23 @@ void SharedMenuScreenBase::TouchRow(std::string_view name) {
 }
 
 void SharedMenuScreenBase::MoveCursor(int code) {
-    if (_count == 0 || (code != CommandCode::kUp && code != CommandCode::kDown)) {
+    if (code != CommandCode::kUp && code != CommandCode::kDown) {
         return;
     }
-    const int step = code == CommandCode::kUp ? -1 : 1;
-    const int index = (_index + step + _count) % _count;
-    if (index == _index) {
-        return;
-    }
-    PlaySe17();
-    _index = index;
-    _row = index % kRows;
-    _page = index / kRows;
-    Refresh();
-    NotifyCursorMoved();
+    MoveThroughPages(code);
 }
 
 void SharedMenuScreenBase::FlipPage(int step) {
-    if (_lastPage == 0) {
+    // In a list of one column, right and left turn the page.
+    MoveThroughPages(step > 0 ? CommandCode::kRight : CommandCode::kLeft);
+}
+
+void SharedMenuScreenBase::MoveThroughPages(int direction) {
+    if (!MovePagedGridCursor(_row, _page, direction, kRows, _count, 1, paged_cursor_flags::kFreePages)) {
         return;
     }
     PlaySe17();
-    _page = (_page + step + _lastPage + 1) % (_lastPage + 1);
-    _index = std::min(_page * kRows + _row, _count - 1);
-    _row = _index % kRows;
+    _index = _page * kRows + _row;
     Refresh();
 }
 

@@ -43,6 +43,8 @@ private:
     void TouchRow(std::string_view name);
     void MoveCursor(int code);
     void FlipPage(int step);
+    /// Through the paged mover, four rows a page in one column; refreshes the page when anything moved.
+    void MoveThroughPages(int direction);
 
     const MenuData::DetailNames& _detailWidgetNames = MenuData::DetailWidgetNames();
     bool _detailsEnabled = true;
