@@ -175,6 +175,27 @@ TEST_F(FormationScreenTest, EachModeShowsOneBackButton) {
     EXPECT_EQ(shown(), ".....5") << "the moves: Back beside the list";
 }
 
+TEST_F(FormationScreenTest, OverTheMapTheBottomButtonsStandHigherAndCloserAndTheNextScreenPutsThemBack) {
+    JoinSixWithTheHeroInReserve();
+    const auto place = [](int button) {
+        const engine::Vec3 at = Manager().GetCommandPanel().GetButton(button)->GetLocalPosition();
+        return std::array{at.x, at.y};
+    };
+    ASSERT_NE(Open(), nullptr);
+    EXPECT_EQ(place(0), (std::array{-245.0f, -225.0f}));
+    EXPECT_EQ(place(1), (std::array{0.0f, -225.0f}));
+    EXPECT_EQ(place(2), (std::array{245.0f, -225.0f}));
+    Manager().RequestScreen(ScreenId::Options, false);
+    ASSERT_TRUE(RunUntil(
+        [] {
+            return Manager().GetIdleScreen() != nullptr &&
+                   Manager().GetCurrentScreen()->GetScreenId() == ScreenId::Options;
+        },
+        120));
+    EXPECT_GT(place(2)[0], 245.0f) << "back at the edge of the screen";
+    EXPECT_LT(place(2)[1], -225.0f);
+}
+
 TEST_F(FormationScreenTest, AStatBoxLeavesLeadingZerosBlankAndDropsWhatPassesItsQuads) {
     Join(1);
     MemberStatBox box;

@@ -56,6 +56,9 @@ constexpr std::array<std::array<float, 2>, 23> kStatBoxOffsets{{
 constexpr float kGridOriginX = 630;
 constexpr float kGridOriginY = 270;
 constexpr float kMarkerDrop = 32;
+/// Over the map the bottom row of command buttons stands higher and closer together, clear of the screen's edges.
+constexpr float kButtonRowY = -225;
+constexpr float kButtonRowX = 245;
 constexpr int kIconBaseQueue = 2650;
 constexpr int kMovingQueue = 9000;
 constexpr float kSettled = 0.1f;

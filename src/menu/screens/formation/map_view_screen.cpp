@@ -151,6 +151,9 @@ void MapViewScreen::OnOpen() {
     }
     _mode = Mode::Waiting;
     _nextMode = Mode::List;
+    CommandPanel().SetButtonPosition(0, -kButtonRowX, kButtonRowY);
+    CommandPanel().SetButtonPosition(2, kButtonRowX, kButtonRowY);
+    CommandPanel().SetButtonPosition(1, 0, kButtonRowY);
 }
 
 void MapViewScreen::OnClose() {
