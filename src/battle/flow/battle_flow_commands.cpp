@@ -114,8 +114,10 @@ void BattleFlowManager::QueueAutomaticCommands() {
         if (level == ConditionLevel::B) {
             command._actionId = unit->ChooseRandomActionAll();
             const BattleSkill skill = BattleSkill::FromRow(SkillSource::Ally, command._actionId);
-            command._targetSlot = skill._paramE == TargetScope::OwnSide ? _allies->PickRandomAllyExcept(unit->_slotId)
-                                                                        : _enemies->PickRandomTargetable();
+            // A mind turned against its own side aims its blows at its friends and its help at the foe.
+            command._targetSlot = skill._paramE == TargetScope::OpposingSide
+                                      ? _allies->PickRandomAllyExcept(unit->_slotId)
+                                      : _enemies->PickRandomTargetable();
             if (command._targetSlot == slots::kNone) {
                 command._targetSlot = unit->_slotId;
             }

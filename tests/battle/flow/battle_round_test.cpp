@@ -177,6 +177,31 @@ TEST_F(BattleRoundTest, LeavingEndsTheRoundBeforeAnyAction) {
     EXPECT_EQ(Enemy(0).GetHp(), Enemy(0).GetMaxHp());
 }
 
+TEST_F(BattleRoundTest, AnAllyWhoseMindIsTurnedAimsItsBlowsAtItsFriendsAndItsHelpAtTheFoe) {
+    int blows = 0;
+    for (int seed = 1; seed <= 12; ++seed) {
+        StartAgainOnTheField(seed);
+        SetUpParty({0, 1});
+        SetUpEnemies({0});
+        GameState::BattleOutcome = BattleResult::Undecided;
+        Flow().Begin();
+        Flow().BuildParticipantLists();
+        Ally(0)._conditionB = true;
+        GameState::ResultListA.clear();
+        Flow().QueueAutomaticCommands();
+        ASSERT_EQ(GameState::ResultListA.size(), 1U) << "seed " << seed;
+        const BattleCommand& command = GameState::ResultListA[0];
+        const BattleSkill skill = BattleSkill::FromRow(SkillSource::Ally, command._actionId);
+        if (skill._paramE == TargetScope::OpposingSide) {
+            ++blows;
+            EXPECT_EQ(command._targetSlot, 1) << "seed " << seed << ", action " << command._actionId;
+        } else {
+            EXPECT_EQ(command._targetSlot, slots::kFirstEnemy) << "seed " << seed << ", action " << command._actionId;
+        }
+    }
+    EXPECT_GT(blows, 0) << "the weapon's strike is among the choices";
+}
+
 TEST_F(BattleRoundTest, ShownBattlesFightNothing) {
     SetUpParty({0});
     SetUpEnemies({0});
