@@ -40,6 +40,13 @@ constexpr int kSharedTarget = 18;
 constexpr std::array<int, 17> kStrikeKinds = {0, 1, 2, 3, 6, 7, 8, 9, 12, 13, 16, 24, 26, 27, 28, 33, 40};
 constexpr int kFixedStrike = 5;
 constexpr int kPowerStrike = 41;
+/// What the stage says as the finisher's blow ends battle 31, with the pause after the first line, and the names of
+/// the two strikes that it shows.
+constexpr int kFinishingText = 48;
+constexpr int kFinishingPause = 20;
+constexpr int kFinishedText = 49;
+constexpr int kFirstFinishingStrike = 50;
+constexpr int kSecondFinishingStrike = 51;
 
 void MarkLastSceneStanding() {
     auto& scenes = GameState::SceneParticipants;
@@ -262,15 +269,20 @@ void BattleFlowManager::CheckScriptedFinish31() {
         return;
     }
     const int slot = _currentActor->_slotId;
-    auto strike = [&] {
+    // The story commands both strikes: their captions name them, not the member's own action.
+    auto strike = [&](int nameText) {
         auto scene = std::make_shared<SceneRequest>();
         scene->_actorSlots = {slot};
+        scene->_skillName = BattleLineText(nameText);
+        scene->_actorName = scene_tags::kForced;
         scene->_kind = SceneKind::AllySkill;
         scene->_scriptNumber = -1;
         return scene;
     };
-    const std::shared_ptr<SceneRequest> added[] = {MakeScene(SceneKind::Kind15), strike(), strike(),
-                                                   MakeScene(SceneKind::Kind16)};
+    const std::shared_ptr<SceneRequest> added[] = {
+        MakeScene(SceneKind::Kind15),
+        MakeBattleMessage({{BattleLineText(kFinishingText), kFinishingPause}, {BattleLineText(kFinishedText)}}),
+        strike(kFirstFinishingStrike), strike(kSecondFinishingStrike), MakeScene(SceneKind::Kind16)};
     for (const auto& scene : added) {
         scenes.insert(scenes.end() - 1, scene);
     }

@@ -17,7 +17,7 @@ constexpr int kMessageY = 67;
 
 }  // namespace
 
-void QueueBattleMessage(const std::vector<MessagePart>& parts, const MessageOptions& options) {
+std::shared_ptr<SceneRequest> MakeBattleMessage(const std::vector<MessagePart>& parts, const MessageOptions& options) {
     if (SceneScriptPlayer* stage = GameMain::Preset().MessageStage(); stage != nullptr) {
         MessageBoxWindow window;
         window.Create();
@@ -47,7 +47,11 @@ void QueueBattleMessage(const std::vector<MessagePart>& parts, const MessageOpti
     if (options._actorSlot >= 0) {
         scene->_actorSlots = {options._actorSlot};
     }
-    GameState::SceneParticipants.push_back(std::move(scene));
+    return scene;
+}
+
+void QueueBattleMessage(const std::vector<MessagePart>& parts, const MessageOptions& options) {
+    GameState::SceneParticipants.push_back(MakeBattleMessage(parts, options));
 }
 
 std::string BattleLineText(int id) {

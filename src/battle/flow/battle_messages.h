@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -28,6 +29,13 @@ struct MessageOptions {
     int _right = -1;
     int _top = -1;
 };
+
+struct SceneRequest;
+
+/// Queues a window of these texts on the battle's stage, as `QueueBattleMessage` does, and gives the message scene for
+/// the caller to place among the round's scenes.
+std::shared_ptr<SceneRequest> MakeBattleMessage(const std::vector<MessagePart>& parts,
+                                                const MessageOptions& options = {});
 
 /// Queues a window of these texts on the battle's stage, at the top of the screen, and appends the message scene that
 /// shows it when the stage reaches it. Without a stage, as in a round computed alone, only the scene is appended.

@@ -8,10 +8,12 @@
 #include "core/util/game_util.h"
 #include "data/battle/scene_request.h"
 #include "data/master/id_name_table.h"
+#include "data/master/master_data.h"
 #include "data/progress/progress_record.h"
 #include "script/scene/scene_script_player.h"
 #include "script/scene/scene_stage.h"
 #include "support/battle_test.h"
+#include "text/sources/message_table.h"
 
 namespace ember::test {
 namespace {
@@ -307,6 +309,43 @@ TEST_F(ChallengeTest, TheChallengerEntersItsFinalFormAtFifteenHundredHp) {
             EXPECT_EQ(GameState::RoundStageValue, 8);
         }
     }
+}
+
+TEST_F(BattleRoundTest, TheFinishersBlowOnTheRisenLeaderEndsTheFinaleWithWordsAndTwoNamedStrikes) {
+    constexpr int kFinisher = 15;
+    constexpr int kRisenLeader = 299;
+    ASSERT_LE(MasterData::AllySkills[0]._actionKind, 3) << "the weapon's plain strike is one of the finishing kinds";
+    bool finished = false;
+    for (int seed = 1; seed <= 20 && !finished; ++seed) {
+        StartAgainOnTheField(seed);
+        SetUpParty({kFinisher});
+        SetUpEnemies({kRisenLeader});
+        GameState::BattleOrigin = battle_origins::kScripted;
+        GameState::EventBattleCode = 31;
+        GameState::EventBattleUnit = GameMain::Preset().AllyUnits[0];
+        GameState::BattleOutcome = BattleResult::Undecided;
+        Flow().Begin();
+        GameState::SceneParticipants.clear();
+        GameState::ResultListA = {{0, slots::kFirstEnemy, 0, 0, 0}};
+        Flow().SetState(1);
+        Flow().RunRound();
+        const auto& scenes = GameState::SceneParticipants;
+        const auto opening =
+            std::ranges::find(scenes, SceneKind::Kind15, [](const auto& scene) { return scene->_kind; });
+        if (opening == scenes.end()) {
+            continue;
+        }
+        finished = true;
+        EXPECT_EQ(GameState::BattleOutcome, BattleResult::Victory);
+        ASSERT_GE(scenes.end() - opening, 5);
+        EXPECT_EQ(opening[1]->_kind, SceneKind::Message) << "the words come between the hush and the strikes";
+        EXPECT_EQ(opening[2]->_skillName, MessageTable::GetTextInCurrentLanguage(MessageCategory::BattleLine, 50));
+        EXPECT_EQ(opening[3]->_skillName, MessageTable::GetTextInCurrentLanguage(MessageCategory::BattleLine, 51));
+        EXPECT_EQ(opening[2]->_actorSlots, (std::vector<int>{0}));
+        EXPECT_EQ(opening[4]->_kind, SceneKind::Kind16);
+        EXPECT_EQ(scenes.back()->_targetValues.front(), value_codes::kNothing) << "the blow itself shows no number";
+    }
+    EXPECT_TRUE(finished) << "some blow lands";
 }
 
 TEST_F(ChallengeTest, APendingConditionComesOnOnlyWhileNoneOfItsKindIsOn) {
