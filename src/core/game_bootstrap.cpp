@@ -9,6 +9,7 @@
 #include "engine/scene/scene_object.h"
 #include "field/tilemap/tile_map.h"
 #include "input/input_manager.h"
+#include "menu/command/menu_command_rows.h"
 #include "menu/menu_manager.h"
 #include "render/display/display_object.h"
 #include "render/images/palette_image.h"
@@ -44,7 +45,7 @@ void StartServices() {
     TileMap::CheckFieldData();
     InputManager::Reset();
     MessageTable::Load();
-    NamedTableSet::CheckAll();
+    MenuCommandRows::CheckNamedTables(NamedTableSet::CheckAll());
     WindowPool::CreateAll();
 }
 

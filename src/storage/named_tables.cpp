@@ -225,11 +225,11 @@ void NamedTableSet::LoadAll() {
     std::ranges::for_each(kTableNames, LoadTable);
 }
 
-void NamedTableSet::CheckAll() {
-    CheckTables([](std::string_view name) { return ReadTextResource(TableKey(name)); });
+NamedTableRows NamedTableSet::CheckAll() {
+    return CheckTables([](std::string_view name) { return ReadTextResource(TableKey(name)); });
 }
 
-void NamedTableSet::CheckTables(const std::function<std::string(std::string_view)>& readText) {
+NamedTableRows NamedTableSet::CheckTables(const std::function<std::string(std::string_view)>& readText) {
     NamedTableRows lists;
     for (const std::string_view name : kTableNames) {
         try {
@@ -241,6 +241,13 @@ void NamedTableSet::CheckTables(const std::function<std::string(std::string_view
         }
     }
     CheckRelations(lists);
+    return lists;
+}
+
+void NamedTableSet::RequireRow(std::string_view name, std::size_t rowCount, int row, std::string_view user) {
+    if (row < 0 || static_cast<std::size_t>(row) >= rowCount) {
+        Refuse(name, fmt::format("{} name row {}, where there are {}", user, row, rowCount));
+    }
 }
 
 NamedTableRows& ListRegistry::Lists() {

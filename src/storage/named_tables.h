@@ -50,10 +50,13 @@ struct NamedTableSet {
     static void LoadAll();
     /// Reads every table, at start, and checks how their rows relate: none is empty, an extra action of a category is
     /// a row of the actions, and each party action beyond the joint ones belongs to a formation. A malformed or
-    /// unrelated table is a DataError that names it. The lists of ListRegistry are left as they are.
-    static void CheckAll();
+    /// unrelated table is a DataError that names it. The lists of ListRegistry are left as they are; the rows read
+    /// are returned, for the checks of those who name rows by number.
+    static NamedTableRows CheckAll();
     /// The same, with each table's text from `readText`, given the table's name.
-    static void CheckTables(const std::function<std::string(std::string_view)>& readText);
+    static NamedTableRows CheckTables(const std::function<std::string(std::string_view)>& readText);
+    /// A DataError that names the table, unless it holds the row that `user` names by number.
+    static void RequireRow(std::string_view name, std::size_t rowCount, int row, std::string_view user);
     /// Appends the rows of a table's text to `lists`.
     static void ParseTable(std::string_view name, std::string_view text, NamedTableRows& lists);
 };

@@ -242,6 +242,16 @@ CommandRowSet SpecialRows(std::vector<int> actions, std::vector<int> fixed) {
 
 }  // namespace
 
+void MenuCommandRows::CheckNamedTables(const NamedTableRows& lists) {
+    constexpr std::string_view kUser = "the command rows";
+    NamedTableSet::RequireRow(NamedTableSet::kActions, lists.actions.size(),
+                              std::max({std::ranges::max(kFixedSetActions), std::ranges::max(kSpecialOneActions),
+                                        kLanternAction, kSingleAction, kSpecialThreeAction, kSpecialThreeSecondAction}),
+                              kUser);
+    NamedTableSet::RequireRow(NamedTableSet::kCategories, lists.categories.size(),
+                              std::max({kLanternCategory, kSealedCategory, kGuardCommand, kSpecialCommand}), kUser);
+}
+
 CommandRowSet MenuCommandRows::BuildCommandRows(const BattleUnit& unit) {
     if (unit._characterId == GameState::kSpecialKindOne && GameState::SpecialMemberOne) {
         return SpecialRows({kSpecialOneActions.begin(), kSpecialOneActions.end()}, {kGuardCommand, kSpecialCommand});

@@ -5,6 +5,7 @@
 namespace ember {
 
 class BattleUnit;
+struct NamedTableRows;
 
 /// The seven command rows of a member: rows 0 to 3 for the things it holds, row 4 its own actions, row 5 its gear and
 /// row 6 the party's fixed commands. Each row lists action ids; a row that offers nothing holds `kEmpty` alone.
@@ -30,6 +31,8 @@ public:
     /// A formation's own party action is the formation plus this.
     static constexpr int kFormationActionBase = 64;
 
+    /// Refuses, at start, action and category tables that lack a row that the command rows name by number.
+    static void CheckNamedTables(const NamedTableRows& lists);
     static CommandRowSet BuildCommandRows(const BattleUnit& unit);
     /// The party's items that a battle can use (ids below eight), slot by slot, with their counts in `counts`; a bag
     /// without any gives `kEmpty` alone and no count.

@@ -1,6 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <string>
+
+#include "engine/platform/errors.h"
 #include "menu/command/menu_command_rows.h"
+#include "storage/named_tables.h"
+#include "storage/text_resource.h"
+#include "text/sources/message_table.h"
 
 namespace ember::test {
 namespace {
@@ -50,6 +56,40 @@ TEST(MenuCommandRows, AnUnknownLayoutIsAnError) {
     int column = 0;
     int scroll = 0;
     EXPECT_THROW(MenuCommandRows::MoveRowDown(row, column, scroll, kBareRows, 2), std::invalid_argument);
+}
+
+/// The shipped table, cut after its first rows.
+std::string FirstRows(std::string_view name, int rows) {
+    const std::string text = ReadTextResource(std::string(NamedTableSet::kKeyPrefix).append(name));
+    std::size_t end = 0;
+    for (int row = 0; row < rows; ++row) {
+        end = text.find('\n', end) + 1;
+    }
+    return text.substr(0, end);
+}
+
+TEST(MenuCommandRows, TablesThatLackARowTheCommandRowsNameAreRefusedAtStart) {
+    MessageTable::Load();
+    const auto shipped = [](std::string_view name) {
+        std::string text = ReadTextResource(std::string(NamedTableSet::kKeyPrefix).append(name));
+        return text.ends_with('\n') ? text : text + '\n';
+    };
+    EXPECT_NO_THROW(MenuCommandRows::CheckNamedTables(NamedTableSet::CheckTables(shipped)));
+    // The special units' actions and the lantern's category lie beyond the rows that remain.
+    const std::pair<std::string_view, int> cases[] = {{NamedTableSet::kActions, 262}, {NamedTableSet::kCategories, 40}};
+    for (const auto& [damaged, rows] : cases) {
+        const auto read = [&](std::string_view name) {
+            return name == damaged ? FirstRows(name, rows) : shipped(name);
+        };
+        try {
+            MenuCommandRows::CheckNamedTables(NamedTableSet::CheckTables(read));
+            ADD_FAILURE() << "a table of " << damaged << " without its named rows is taken";
+        } catch (const engine::DataError& error) {
+            EXPECT_TRUE(
+                std::string_view(error.what()).starts_with(std::string(NamedTableSet::kKeyPrefix).append(damaged)))
+                << error.what();
+        }
+    }
 }
 
 }  // namespace
