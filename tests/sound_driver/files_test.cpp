@@ -58,6 +58,44 @@ TEST(BankWriter, RoundsAMaterialTableUpToSixteenBytes) {
     }
 }
 
+TEST(BankReader, RefusesABankWhoseRecordsPointPastWhatItHolds) {
+    const BankContents whole = SimpleBank("related", 3, kEffects, 64, PackPcm(Tone(0.0, 10), 1, 32000));
+    const auto keyingOn = [](std::uint32_t track) {
+        return CommandList()
+            .Add(SABSEQUENCEKEYONCOMMAND{.trackIndex = track})
+            .Add(SABSEQUENCECOMMAND{.opcode = SequenceOpcode::End})
+            .Bytes();
+    };
+    struct Case {
+        const char* what;
+        void (*spoil)(BankContents&, const std::vector<std::uint8_t>&);
+    };
+    const std::vector<std::uint8_t> keyingTrackTwo = keyingOn(2);
+    const Case cases[] = {
+        {"a sound's sequence", [](BankContents& bank, const auto&) { bank.sounds[0].sequences = {1}; }},
+        {"a key-on's track", [](BankContents& bank, const auto& commands) { bank.sequences[0].commands = commands; }},
+        {"a track's material", [](BankContents& bank, const auto&) { bank.tracks[0].header.targetIndex = 1; }},
+        {"a track's sound",
+         [](BankContents& bank, const auto&) {
+             bank.tracks[0].header.trackType = TrackType::Sound;
+             bank.tracks[0].header.targetIndex = 1;
+         }},
+    };
+    std::vector<std::uint8_t> bytes = WriteBank(whole);
+    EXPECT_TRUE(SabFile::IsValid(ViewOf(bytes)));
+    for (const Case& damage : cases) {
+        BankContents spoilt = whole;
+        damage.spoil(spoilt, keyingTrackTwo);
+        bytes = WriteBank(spoilt);
+        EXPECT_FALSE(SabFile::IsValid(ViewOf(bytes))) << damage.what;
+    }
+    // Another bank's material is that bank's to hold, and is looked for when the track plays.
+    BankContents borrowing = whole;
+    borrowing.tracks[0].header = {.targetIndex = 5, .materialBank = 9};
+    bytes = WriteBank(borrowing);
+    EXPECT_TRUE(SabFile::IsValid(ViewOf(bytes)));
+}
+
 // Start-up ---------------------------------------------------------------------------------------------------------
 
 using StartUp = SteppedDriver;

@@ -22,7 +22,57 @@ bool IsOld(const SABSEQUENCEHEADER& header) {
 bool SabFile::IsValid(FileView bytes) {
     const SabFile file(bytes);
     return file.Raw().signature == kSoundBankSignature && file.IsIntact() && file.GetSoundChunk().IsIntact() &&
-           file.GetSequenceChunk().IsIntact() && file.GetTrackChunk().IsIntact();
+           file.GetSequenceChunk().IsIntact() && file.GetTrackChunk().IsIntact() && file.HoldsTogether();
+}
+
+bool SabFile::HoldsTogether() const {
+    const SoundChunk sounds = GetSoundChunk();
+    const SequenceChunk sequences = GetSequenceChunk();
+    const TrackChunk tracks = GetTrackChunk();
+    for (int index = 0; index < sounds.Count(); ++index) {
+        const Sound sound = sounds.Get(index);
+        for (int slot = 0; slot < sound.Raw().sequenceCount; ++slot) {
+            if (sound.GetSequenceInfo(slot).sequenceIndex >= sequences.Count()) {
+                return false;
+            }
+        }
+    }
+    for (int index = 0; index < sequences.Count(); ++index) {
+        if (!KeysOnlyKnownTracks(sequences.Get(index))) {
+            return false;
+        }
+    }
+    for (int index = 0; index < tracks.Count(); ++index) {
+        const Track record = tracks.Get(index);
+        const SABTRACKHEADER& track = record.Raw();
+        if (track.trackType == TrackType::Sound && track.targetIndex >= sounds.Count()) {
+            return false;
+        }
+        if (track.trackType == TrackType::Material && track.materialBank == GetBankNumber() &&
+            track.targetIndex >= GetMaterialChunk().Count()) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// The commands are walked as the sequence runs them: up to the end command, or to one that has no length.
+bool SabFile::KeysOnlyKnownTracks(const Sequence& sequence) const {
+    const FileView commands = sequence.GetCommandAddr();
+    for (std::size_t position = 0; position < commands.Size();) {
+        const FileView command = commands.From(position);
+        const auto header = command.Read<SABSEQUENCECOMMAND>();
+        const std::size_t length = std::size_t{header.length} + header.trailingLength;
+        if (header.opcode == SequenceOpcode::End || length == 0) {
+            break;
+        }
+        if (header.opcode == SequenceOpcode::KeyOn &&
+            command.Read<SABSEQUENCEKEYONCOMMAND>().trackIndex >= static_cast<std::uint32_t>(GetTrackChunk().Count())) {
+            return false;
+        }
+        position += length;
+    }
+    return true;
 }
 
 SabFile::Sound SabFile::SoundChunk::GetSound(int indexOrNumber) const {

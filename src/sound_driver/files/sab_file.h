@@ -137,12 +137,19 @@ public:
 
     using AudioBinaryFile::AudioBinaryFile;
 
-    /// Whether the bytes are a sound bank with every chunk, table, record, name and data range inside them.
+    /// Whether the bytes are a sound bank with every chunk, table, record, name and data range inside them, and
+    /// with every index that a record keeps pointing at a record that the bank holds.
     static bool IsValid(FileView bytes);
 
     SoundChunk GetSoundChunk() const { return SoundChunk(FindChunk(kSoundChunkTag)); }
     SequenceChunk GetSequenceChunk() const { return SequenceChunk(FindChunk(kSequenceChunkTag)); }
     TrackChunk GetTrackChunk() const { return TrackChunk(FindChunk(kTrackChunkTag)); }
+
+private:
+    /// Each sound's sequences, each sequence's keyed tracks, each track's sound, and its material where the material
+    /// is in this bank, are records of the bank. Another bank's material is looked for when the track plays.
+    bool HoldsTogether() const;
+    bool KeysOnlyKnownTracks(const Sequence& sequence) const;
 };
 
 }  // namespace QARN::Sd
