@@ -323,6 +323,9 @@ public:
     static void ShowEntryDetails(const std::shared_ptr<UiGroup>& root, int id, const DetailNames& names);
     /// The names that the pages of the menu give those nine labels.
     static const DetailNames& DetailWidgetNames();
+    /// Moves the first caption to x on its own line, and its figure with it at the same distance; the pairs after
+    /// them are placed from the first when the details are shown.
+    static void MoveDetailCaption(const std::shared_ptr<UiGroup>& root, const DetailNames& names, float x);
 };
 
 /// The header line of the army's screens: the commander's title, the hero's name and the army's word, in the order

@@ -169,6 +169,21 @@ const MenuData::DetailNames& MenuData::DetailWidgetNames() {
     return names;
 }
 
+void MenuData::MoveDetailCaption(const std::shared_ptr<UiGroup>& root, const DetailNames& names, float x) {
+    if (!root) {
+        return;
+    }
+    const std::shared_ptr<UiLabel> caption = root->FindChild<UiLabel>(names[0]);
+    const std::shared_ptr<UiLabel> value = root->FindChild<UiLabel>(names[1]);
+    if (!caption || !value) {
+        return;
+    }
+    const engine::Vec3 captionAt = caption->GetLocalPosition();
+    const engine::Vec3 valueAt = value->GetLocalPosition();
+    caption->SetLocalPosition(x, captionAt.y, captionAt.z);
+    value->SetLocalPosition(x + (valueAt.x - captionAt.x), captionAt.y, valueAt.z);
+}
+
 void MenuData::ShowEntryDetails(const std::shared_ptr<UiGroup>& root, int id, const DetailNames& names) {
     if (!root) {
         return;

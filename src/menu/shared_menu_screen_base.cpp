@@ -107,6 +107,7 @@ void SharedMenuScreenBase::ShowDetails() {
         }
     }
     if (item >= 0) {
+        PlaceDetails(item);
         MenuData::ShowEntryDetails(GetRoot(), item, _detailWidgetNames);
         return;
     }

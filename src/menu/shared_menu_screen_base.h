@@ -26,6 +26,8 @@ protected:
     virtual int ValueAt(int index) const = 0;
     /// A confirmation on a row, also by a second touch of the chosen one.
     virtual void OnDecide() = 0;
+    /// Before the details of an item are drawn a screen may move their first caption; they keep the prefab's place.
+    virtual void PlaceDetails(int /*item*/) {}
 
     void OnUpdate() override;
 

@@ -239,12 +239,20 @@ TEST_F(Shop, TheListsDetailsGiveAWeaponsPowerAnArmoursDefenceAndThePagesInTwoLab
     EXPECT_EQ(text("msg_system_none_DetailValue_right"), "9");
     EXPECT_EQ(text("msg_system_none_DetailValue3_right"), "3");
     EXPECT_EQ(text("msg_system_none_DetailCaption2"), "(hidden)");
+    const auto captionX = [list](std::string_view name) {
+        return list->FindChild<UiLabel>(name)->GetLocalPosition().x;
+    };
+    EXPECT_FLOAT_EQ(captionX("msg_system_none_DetailCaption"), -192.88f);
     PressKey("Down");
     EXPECT_EQ(text("msg_system_none_DetailCaption"), "Defence");
+    // A worn piece's three pairs start further left, each figure at the same distance from its caption.
+    EXPECT_FLOAT_EQ(captionX("msg_system_none_DetailCaption"), -222.46f);
+    EXPECT_FLOAT_EQ(captionX("msg_system_none_DetailValue_right"), -222.46f + (-112.0f + 192.88f));
     EXPECT_EQ(text("msg_system_none_DetailValue_right"), "10");
     EXPECT_EQ(text("msg_system_none_DetailValue2_right"), "5");
     EXPECT_EQ(text("msg_system_none_DetailValue3_right"), "2");
     PressKey("Up");
+    EXPECT_FLOAT_EQ(captionX("msg_system_none_DetailCaption"), -192.88f) << "and a weapon's back where they were";
     PressKey("Up");  // Round to the last entry, alone on the second page.
     EXPECT_EQ(text("msg_system_none_Page_center"), "2");
     EXPECT_EQ(text("msg_system_none_PageCount_center"), "2");

@@ -123,15 +123,7 @@ float DetailCaptionX(int item) {
 
 /// The pane's first caption goes where the entry's captions need it; its figure keeps its distance.
 void PlaceDetailCaption(const MenuScreen& screen, int item) {
-    const auto caption = screen.FindChild<UiLabel>(kDetailCaption);
-    const auto value = screen.FindChild<UiLabel>(kDetailValue);
-    if (caption && value) {
-        const engine::Vec3 captionAt = caption->GetLocalPosition();
-        const engine::Vec3 valueAt = value->GetLocalPosition();
-        const float x = DetailCaptionX(item);
-        caption->SetLocalPosition(x, captionAt.y, captionAt.z);
-        value->SetLocalPosition(x + (valueAt.x - captionAt.x), valueAt.y, valueAt.z);
-    }
+    MenuData::MoveDetailCaption(screen.GetRoot(), MenuData::DetailWidgetNames(), DetailCaptionX(item));
 }
 
 std::string SlotIconName(int slot) {

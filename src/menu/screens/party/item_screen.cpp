@@ -562,15 +562,9 @@ void ItemScreen::ShowDetail(int index) {
         return;
     }
     const MenuData::DetailNames& names = MenuData::DetailWidgetNames();
-    const auto caption = FindChild<UiLabel>(names[0]);
-    const auto value = FindChild<UiLabel>(names[1]);
-    if (caption && value && GameMain::Language() == LanguageSetting::kEnglish) {
+    if (GameMain::Language() == LanguageSetting::kEnglish) {
         const int band = MenuData::GetBand(id);
-        const float x = band == 1 || band == 3 ? kWideDetailCaptionX : kDetailCaptionX;
-        const engine::Vec3 captionAt = caption->GetLocalPosition();
-        const engine::Vec3 valueAt = value->GetLocalPosition();
-        caption->SetLocalPosition(x, captionAt.y, captionAt.z);
-        value->SetLocalPosition(x + (valueAt.x - captionAt.x), valueAt.y, valueAt.z);
+        MenuData::MoveDetailCaption(GetRoot(), names, band == 1 || band == 3 ? kWideDetailCaptionX : kDetailCaptionX);
     }
     MenuData::ShowEntryDetails(GetRoot(), id, names);
 }

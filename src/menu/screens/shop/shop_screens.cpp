@@ -32,6 +32,10 @@ constexpr int kLastTradeShop = 37;
 /// Closing the menu from a shop leaves the shop, so its close button shows the picture that says so.
 constexpr int kLeavePicture = 9;
 constexpr int kConfirmPicture = 4;
+/// A worn piece has three pairs of figures, so its first caption starts further left.
+constexpr int kWornBand = 3;
+constexpr float kListDetailX = -192.88f;
+constexpr float kListWornDetailX = -222.46f;
 
 constexpr std::string_view kCaption = "pic_none_Caption";
 constexpr int kShopCaption = 10;
@@ -183,6 +187,11 @@ void ShopItemListScreen::OnDecide() {
     }
     PlaySe17();
     RequestScreen(IsBuying() ? kBuyQuantity : kSellQuantity, false);
+}
+
+void ShopItemListScreen::PlaceDetails(int item) {
+    MenuData::MoveDetailCaption(GetRoot(), MenuData::DetailWidgetNames(),
+                                MenuData::GetBand(item) == kWornBand ? kListWornDetailX : kListDetailX);
 }
 
 // ---- The quantity.

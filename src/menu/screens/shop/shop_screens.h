@@ -27,6 +27,7 @@ private:
     int ItemAt(int index) const override;
     int ValueAt(int index) const override;
     void OnDecide() override;
+    void PlaceDetails(int item) override;
 
     void BuildBuyingList();
 
