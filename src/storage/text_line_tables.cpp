@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <span>
+#include <unordered_map>
 
 #include "core/game_main.h"
 #include "core/util/checked.h"
@@ -41,6 +42,20 @@ void ParsePairs(std::string_view text, const LineTableLayout& layout, TextLineTa
     }
 }
 
+/// A script that names a value reaches only the first row of that name, so a name that two rows give is an error.
+void RequireNamesOnce(std::span<const std::string> names, const LineTableLayout& layout) {
+    std::unordered_map<std::string_view, std::size_t> rows;
+    for (std::size_t row = 0; row < names.size(); ++row) {
+        if (names[row].empty()) {
+            continue;
+        }
+        if (const auto [first, added] = rows.try_emplace(names[row], row); !added) {
+            throw DataError(
+                fmt::format("rows {} and {} of {} both name {}", first->second, row, layout.resource, names[row]));
+        }
+    }
+}
+
 template <typename Range, typename Projection = std::identity>
 int IndexIn(const Range& range, std::string_view name, Projection projection = {}) {
     const auto found = std::ranges::find(range, name, projection);
@@ -70,6 +85,7 @@ void TextLineTables::ParseNames(std::string_view text) {
         _names[row] = row < lines.size() ? Split(lines[row], kVariableLayout.separator).front()
                                          : fmt::format("{}{:03}", kUnnamedPrefix, row);
     }
+    RequireNamesOnce(_names, kVariableLayout);
 }
 
 void TextLineTables::ParseCodes(std::string_view text) {
@@ -78,9 +94,14 @@ void TextLineTables::ParseCodes(std::string_view text) {
     _codeCount = std::clamp(static_cast<int>(lines.size()) - 1, 0, kCodeCount);
     for (std::size_t row = 0; row < static_cast<std::size_t>(_codeCount); ++row) {
         const NamePair fields = ReadPair(lines, row, kCodeLayout);
+        if (fields[0].size() < kCodeKeyLength || !TryParseHex(std::string_view(fields[0]).substr(1, 4))) {
+            throw DataError(
+                fmt::format("row {} of {} gives the constant {} no value", row, kCodeLayout.resource, fields[1]));
+        }
         _codeKeys[row] = fields[0];
         _codeValues[row] = fields[1];
     }
+    RequireNamesOnce(std::span(_codeValues).first(static_cast<std::size_t>(_codeCount)), kCodeLayout);
 }
 
 int TextLineTables::IndexOf(std::string_view name) const {
@@ -105,10 +126,8 @@ int TextLineTables::CodeOf(std::string_view name) const {
     if (row < 0) {
         return -1;
     }
+    // Each key was found well formed when the table was read.
     const std::string& key = At(_codeKeys, row);
-    if (key.size() < kCodeKeyLength) {
-        throw DataError(fmt::format("the constant {} has no value", name));
-    }
     return ParseHex(key.substr(3, 2) + key.substr(1, 2));
 }
 

@@ -50,7 +50,9 @@ public:
         std::string codes;
     };
 
-    /// Loads the tables from the built-in resources, then runs Reset. A missing or short table is a DataError.
+    /// Loads the tables from the built-in resources, then runs Reset. A missing or short table is a DataError, as is
+    /// a variable or constant name that two rows give, and a constant whose key is not a marker and four hexadecimal
+    /// digits.
     TextLineTables();
     /// Parses the given texts, and leaves the progress record alone.
     explicit TextLineTables(const Sources& sources);

@@ -189,6 +189,31 @@ TEST(TextLineTables, KeepsCarriageReturnsAndRefusesShortPairTables) {
     EXPECT_THROW(TextLineTables({"", pairs, pairs.substr(4 + 5), pairs, ""}), engine::DataError);
 }
 
+TEST(TextLineTables, ANameThatTwoRowsGiveAndAConstantWithoutAValueAreRefusedWhenRead) {
+    std::string pairs = "head\nhead\n";
+    for (int row = 0; row < TextLineTables::kPairCount; ++row) {
+        pairs += "a|b\n";
+    }
+    const std::string head = "head\nhead\n";
+    const std::pair<std::string, std::string> refused[] = {
+        {head + "met_elder\nheard_elder\nmet_elder\n", head},
+        {head, head + "x1234,gate\nx0001,gate\n"},
+        {head, head + "x12,short\n"},
+        {head, head + "xZZ12,letters\n"},
+    };
+    for (const auto& [variables, codes] : refused) {
+        try {
+            TextLineTables({variables, pairs, pairs, pairs, codes});
+            ADD_FAILURE() << "taken: " << variables << codes;
+        } catch (const engine::DataError& error) {
+            const std::string_view message = error.what();
+            EXPECT_TRUE(message.find("names/") != std::string_view::npos) << message;
+        }
+    }
+    // Rows left empty name nothing, so any number of them may stand.
+    EXPECT_NO_THROW(TextLineTables({head + "a\n\n\nb\n", pairs, pairs, pairs, head + "x0100,one\n"}));
+}
+
 TEST(DelimitedTextTable, SplitsAtEverySeparatorAndAnyLineEnd) {
     const std::pair<const char*, Rows> cases[] = {
         {"", {}},
