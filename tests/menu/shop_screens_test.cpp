@@ -278,5 +278,36 @@ TEST_F(Shop, TheCloseButtonLeavesTheShopAndTheQuantityHasNoConfirmButton) {
     expectButtons("quantity", false);
 }
 
+/// The quantity gives the figures that the list gave, on the last line of its frame, a worn piece's from further left.
+TEST_F(Shop, TheQuantityGivesTheItemsFiguresToo) {
+    MenuData::AddItem(kHatchet, 1);
+    MenuData::AddItem(kLeatherVest, 1);
+    struct Case {
+        int downs;
+        std::string_view caption;
+        std::string_view value;
+        float x;
+    };
+    for (const Case c : {Case{0, "Power", "9", -189.1541f}, Case{1, "Defence", "10", -218.7341f}}) {
+        ASSERT_NE(Open<ShopItemListScreen>(kSellList), nullptr);
+        for (int step = 0; step < c.downs; ++step) {
+            PressKey("Down");
+        }
+        PressKey("Return");
+        auto* quantity = Top<ShopQuantityScreen>(static_cast<ScreenId>(57));
+        ASSERT_NE(quantity, nullptr);
+        const auto caption = quantity->FindChild<UiLabel>("msg_system_none_DetailCaption");
+        const auto value = quantity->FindChild<UiLabel>("msg_system_none_DetailValue_right");
+        ASSERT_TRUE(caption && value);
+        EXPECT_TRUE(caption->IsVisible() && value->IsVisible());
+        EXPECT_EQ(caption->GetText(), c.caption);
+        EXPECT_EQ(value->GetText(), c.value);
+        EXPECT_FLOAT_EQ(caption->GetLocalPosition().x, c.x);
+        PressKey("Escape");
+        PressKey("Escape");
+        RunFrames(30);
+    }
+}
+
 }  // namespace
 }  // namespace ember

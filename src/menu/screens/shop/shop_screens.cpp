@@ -36,10 +36,11 @@ constexpr int kConfirmPicture = 4;
 constexpr int kWornBand = 3;
 constexpr float kListDetailX = -192.88f;
 constexpr float kListWornDetailX = -222.46f;
+constexpr float kQuantityDetailX = -189.1541f;
+constexpr float kQuantityWornDetailX = -218.7341f;
 
 constexpr std::string_view kCaption = "pic_none_Caption";
 constexpr int kShopCaption = 10;
-constexpr std::string_view kDetail = "msg_system_none_Detail";
 /// Both screens head their money with the coin before the purse's caption.
 constexpr std::string_view kHeaderCaption = "msg_system_814_Purse";
 constexpr std::string_view kHeaderIcon = "pic_coin";
@@ -314,9 +315,10 @@ void ShopQuantityScreen::ShowItem() {
         name->SetMessage(MessageCategory::Item, _item + 1);
     }
     ShowItemIcon(*this, kItemIcon, _item);
-    if (const auto detail = FindChild<UiLabel>(kDetail)) {
-        detail->SetMessage(MessageCategory::ItemInfo, _item + 1);
-    }
+    // The figures stand on the frame's last line; a taught skill has no line of its own here.
+    MenuData::MoveDetailCaption(GetRoot(), MenuData::DetailWidgetNames(),
+                                MenuData::GetBand(_item) == kWornBand ? kQuantityWornDetailX : kQuantityDetailX);
+    MenuData::ShowEntryDetails(GetRoot(), _item, MenuData::DetailWidgetNames());
     SetText(*this, kHeldCount, fmt::format("{}", MenuData::GetInventoryCount(_item)));
     SetText(*this, kWornCount, fmt::format("{}", CountWorn(_item)));
     SetText(*this, kUnitPrice, fmt::format("{}", GetUnitPrice()));
