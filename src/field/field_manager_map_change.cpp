@@ -216,7 +216,8 @@ void FieldManager::ReleaseFieldObjects() {
 
 void FieldManager::DestroyMapEffectObject() {
     _gimmick.reset();
-    if (engine::SceneObjectHandle effect = engine::SceneObject::Find(LeaderDropGimmick::kMapEffectObject)) {
+    // A drop onto a map with falling particles leaves two of them.
+    while (engine::SceneObjectHandle effect = engine::SceneObject::Find(LeaderDropGimmick::kMapEffectObject)) {
         engine::DestroyNow(effect);
     }
 }

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "core/game_main.h"
+#include "engine/scene/particle_system.h"
 #include "engine/scene/scene_object.h"
 #include "field/field_manager.h"
 #include "field/gimmicks/encounter_flash_gimmick.h"
@@ -193,6 +194,60 @@ TEST_F(GimmickTest, TheFollowingFloorStaysWhereItWasFromTheFrameTheLeaderIsLowOn
     EXPECT_EQ(follower->GetX(), latchedX);
     EXPECT_NE(leader.GetScreenX() - 544, latchedX) << "the leader has moved on";
     EXPECT_FALSE(floor.visible);
+}
+
+TEST_F(GimmickTest, TheStarfallWaitsEmptyUntilItPlaysAndItsSceneryFollowsTheCameraAtItsOwnRates) {
+    // Object i stands at (10 (i + 1), 100 (i + 1)) on the map.
+    std::vector<MapObject*> scenery;
+    for (std::size_t i = 0; i < gimmick_names::kSceneObjects.size(); ++i) {
+        MapObject& object = AddObject(gimmick_names::kSceneObjects[i], 100 * static_cast<int>(i + 1));
+        object.x = 10 * static_cast<int>(i + 1);
+        object.visible = true;
+        scenery.push_back(&object);
+    }
+    Field().SetGimmick(std::make_unique<ParticleSceneGimmick>());
+    auto& scene = *dynamic_cast<ParticleSceneGimmick*>(Field().GetGimmick());
+    const engine::ParticleSystemHandle particles = scene.GetParticles();
+    ASSERT_TRUE(particles) << "the scene's particles are loaded with it";
+    EXPECT_EQ(engine::SceneObject::Find(LeaderDropGimmick::kMapEffectObject), particles->GetSceneObject());
+    EXPECT_FALSE(particles->IsPlaying());
+    EXPECT_EQ(particles->maxParticles, 0);
+    EXPECT_FALSE(scenery[0]->visible) << "the glow waits to be shown";
+
+    // The offsets are negative, so the rates' divisions show that they truncate toward zero.
+    Field().SetCameraOffset(43, -81);
+    scene.Update();
+    EXPECT_EQ(particles->maxParticles, 0) << "nothing thickens before the scene plays";
+    EXPECT_TRUE(GameMain::IsEventRunning()) << "the scene holds the field in event mode";
+    const std::pair<int, int> expected[] = {{49 + 10 - 500, 99 + 100},
+                                            {-500 - 43, 200},
+                                            {-500, 300},
+                                            {43 - 5 + 40, -81 + 10 + 400 + 122},
+                                            {49 + 50 - 500, 99 + 500}};
+    for (std::size_t i = 0; i < scenery.size(); ++i) {
+        EXPECT_EQ(std::pair(scenery[i]->x, scenery[i]->y), expected[i]) << gimmick_names::kSceneObjects[i];
+    }
+    for (const int companion : {1, 2}) {
+        if (const CharacterSprite* figure = Field().GetFieldObject(companion)) {
+            EXPECT_EQ(figure->_drawOffsetX, companion == 1 ? -600 : -628);
+        }
+    }
+
+    GameMain::RunMapSpecial(2, 0);
+    EXPECT_TRUE(scenery[0]->visible);
+    GameMain::RunMapSpecial(2, 1);
+    EXPECT_TRUE(particles->IsPlaying());
+    for (int frame = 0; frame < 3; ++frame) {
+        scene.Update();
+    }
+    EXPECT_EQ(particles->maxParticles, 3) << "one more particle a frame";
+
+    // A drop onto the map hangs a second effect object on it: the next map change takes both.
+    LeaderDropGimmick::Begin();
+    Field().DestroyMapEffectObject();
+    EXPECT_FALSE(particles);
+    EXPECT_FALSE(engine::SceneObject::Find(LeaderDropGimmick::kMapEffectObject));
+    GameMain::LeaveEventMode();
 }
 
 TEST_F(GimmickTest, TheFloorResetTurnsOnlySpecialFloorsNearTheLeaderBack) {

@@ -8,6 +8,8 @@
 
 #include "core/game_main.h"
 #include "core/game_registry.h"
+#include "engine/scene/particle_system.h"
+#include "engine/scene/prefab.h"
 #include "engine/scene/scene_object.h"
 #include "field/field_manager.h"
 #include "field/gimmicks/leader_drop_gimmick.h"
@@ -93,16 +95,88 @@ ParticleSceneGimmick::ParticleSceneGimmick() {
     if (_objects[0] != nullptr) {
         _objects[0]->visible = false;
     }
+    const auto savedY = [this](std::size_t index) { return _objects[index] != nullptr ? _objects[index]->y : 0; };
+    const auto savedX = [this](std::size_t index) { return _objects[index] != nullptr ? _objects[index]->x : 0; };
+    _savedY3 = savedY(3);
+    _savedY4 = savedY(4);
+    _savedY0 = savedY(0);
+    _savedX4 = savedX(4);
+    _savedX3 = savedX(3);
+    _savedX0 = savedX(0);
+
+    const std::optional<engine::Prefab> prefab = engine::Prefab::Load(kParticlePrefab);
+    if (!prefab) {
+        return;
+    }
+    engine::SceneObjectHandle instance = prefab->Instantiate();
+    engine::ParticleSystemHandle particles = instance->GetComponent<engine::ParticleSystem>();
+    if (!particles) {
+        engine::DestroyNow(instance);
+        return;
+    }
+    // It waits, empty, until the scene is told to play; a map change takes it away with the map's other effects.
+    particles->maxParticles = 0;
+    particles->Stop();
+    instance->SetName(LeaderDropGimmick::kMapEffectObject);
+    _particleObject = std::move(instance);
+    _particles = std::move(particles);
 }
 
 void ParticleSceneGimmick::Control(int argument) {
-    if (argument == 0 && _objects[0] != nullptr) {
-        _objects[0]->visible = true;
+    if (argument == 0) {
+        if (_objects[0] != nullptr) {
+            _objects[0]->visible = true;
+        }
+    } else if (_particles) {
+        _particles->Play();
     }
 }
 
 void ParticleSceneGimmick::Update() {
-    // Without a particle system the scene stands still.
+    constexpr int kMostParticles = 1000;
+    constexpr float kModelLift = -56;
+    constexpr int kSideRest = -500;
+    constexpr int kSecondCompanionGap = 28;
+    if (!_particles) {
+        return;
+    }
+    if (_particles->IsPlaying() && _particles->maxParticles < kMostParticles) {
+        ++_particles->maxParticles;
+    }
+    if (!Map().models.empty()) {
+        ModelObject& model = *Map().models.front();
+        model.SetBaseOffset(model.GetBaseOffset().x, kModelLift);
+    }
+    // The nearer a thing stands, the more of the camera's movement it follows.
+    const glm::ivec2 camera = Field().GetCameraOffset();
+    const auto setX = [this](std::size_t index, int x) {
+        if (_objects[index] != nullptr) {
+            _objects[index]->x = x;
+        }
+    };
+    const auto setY = [this](std::size_t index, int y) {
+        if (_objects[index] != nullptr) {
+            _objects[index]->y = y;
+        }
+    };
+    setY(3, camera.y - camera.y / 8 + _savedY3 + 122);
+    const int nearY = camera.y - camera.y / 4 + 160;
+    setY(4, nearY + _savedY4);
+    setY(0, nearY + _savedY0);
+    _sideOffset = kSideRest;
+    setX(1, kSideRest - camera.x);
+    setX(3, camera.x - camera.x / 8 + _savedX3);
+    const int nearX = camera.x - camera.x / 4 + 16;
+    setX(4, nearX + _savedX4 + _sideOffset);
+    setX(0, nearX + _savedX0 + _sideOffset);
+    setX(2, _sideOffset);
+    if (CharacterSprite* first = Field().GetFieldObject(1)) {
+        first->_drawOffsetX = _partyOffset;
+    }
+    if (CharacterSprite* second = Field().GetFieldObject(2)) {
+        second->_drawOffsetX = _partyOffset - kSecondCompanionGap;
+    }
+    GameMain::EnterEventMode();
 }
 
 // ---- The ship.

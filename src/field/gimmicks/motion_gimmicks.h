@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "engine/object/handle.h"
 #include "engine/scene/behaviour.h"
 #include "field/gimmicks/field_gimmick.h"
 
@@ -42,17 +43,32 @@ private:
     bool _latched = false;
 };
 
-/// Scenery that moves with the camera at several rates. The particle effect of its scene is not among our things, so
-/// it shows and plays nothing of its own and moves nothing.
+/// Scenery that moves with the camera at several rates, under a fall of particles that thickens once it plays. It keeps
+/// the field in event mode while it runs.
 class ParticleSceneGimmick : public FieldGimmick {
 public:
+    /// The particles of the scene, on a scene object that carries the map effect object's name.
+    static constexpr const char* kParticlePrefab = "field/starfall";
+
     ParticleSceneGimmick();
-    /// Type 2 of the map specials: 0 shows the glow, any other value would play the particles.
+    /// Type 2 of the map specials: 0 shows the glow, any other value plays the particles.
     void Control(int argument);
     void Update() override;
+    engine::ParticleSystemHandle GetParticles() const { return _particles; }
 
 private:
+    /// The glow, the far scenery, the side, the middle and the near scenery, by their place in the names.
     std::array<MapObject*, 5> _objects{};
+    int _savedY3 = 0;
+    int _savedY4 = 0;
+    int _savedY0 = 0;
+    int _savedX4 = 0;
+    int _savedX3 = 0;
+    int _savedX0 = 0;
+    int _partyOffset = -600;  ///< How far the two companions are drawn to the left.
+    int _sideOffset = -600;
+    engine::SceneObjectHandle _particleObject;
+    engine::ParticleSystemHandle _particles;
 };
 
 /// A ship that bobs while the world slides past it, to rest or without end.
