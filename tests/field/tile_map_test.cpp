@@ -6,6 +6,7 @@
 #include <functional>
 
 #include "content/formats.h"
+#include "core/game_main.h"
 #include "engine/graphics/renderer/renderer.h"
 #include "engine/platform/errors.h"
 #include "engine/platform/folders.h"
@@ -15,6 +16,7 @@
 #include "engine/scene/scene_object.h"
 #include "field/models/model_object.h"
 #include "field/tilemap/map_files.h"
+#include "field/tilemap/map_object.h"
 #include "field/tilemap/tile_flags.h"
 #include "render/screen_manager.h"
 #include "storage/chunk_writer.h"
@@ -519,6 +521,74 @@ TEST_F(TileMapTest, TheGridWrapsForQueriesAndIgnoresWritesOutside) {
     _map.SetDynamicFlags(kColumns, 3, tile_flags::kOccupied);
     _map.SetDynamicFlags(-1, -1, tile_flags::kOccupied);
     EXPECT_EQ(_map.GetTileFlags(0, 4), 0U);
+}
+
+TEST_F(TileMapTest, ASpecialMapLooksAsTheStoryStandsOnceItsGridIsRead) {
+    struct Case {
+        const char* map;
+        int value;  ///< The progress value that the map's case reads.
+        int stage;
+        std::vector<std::string> hidden;  ///< Of the objects named below, those that end hidden.
+        bool modelsMove = true;
+        std::pair<int, int> blockedCell{-1, -1};  ///< A cell of the flags layer that becomes a wall.
+    };
+    const std::vector<std::string> names = {"prop",   "second_prop", "prop1",     "prop2",
+                                            "prop13", "prop14",      "prop_east", "gate"};
+    const Case cases[] = {
+        {"maps/special/shrine_of_dawn", 155, 1, {"prop"}},
+        {"maps/special/shrine_of_dawn", 155, 2, {}},
+        {"maps/special/shrine_of_embers3", 155, 6, {"prop"}},
+        {"maps/special/mill", 151, 2, {}, false},
+        {"maps/special/mill", 151, 10, {"prop"}},
+        {"maps/special/gallery", 0, 0, {"prop", "prop1", "prop2", "prop13", "prop14", "prop_east"}},
+        {"maps/special/belfry", 0, 0, {"prop2", "prop13"}},
+        {"maps/special/gatehouse", 0, 0, {"prop", "second_prop"}},
+        {"maps/special/mine_head", 206, 7, {"prop"}},
+        {"maps/special/mine_head", 206, 6, {}, true, {48, 44}},
+        {"maps/special/mine_heart", 206, 10, {"prop"}},
+        {"maps/special/mine_heart", 206, 14, {}},
+        {"maps/village", 155, 1, {}},
+    };
+    for (const Case& c : cases) {
+        TileMap map;
+        map.mapName = c.map;
+        map.flagsLayer.assign(map.gridColumns * map.gridRows, 0);
+        for (const std::string& name : names) {
+            map.mapObjects.push_back(std::make_shared<MapObject>(MapObject{.name = name}));
+        }
+        GameMain::SetProgressValue(c.value, c.stage);
+        map.ApplyMapProgressState();
+        for (const auto& object : map.mapObjects) {
+            EXPECT_EQ(object->visible, std::ranges::count(c.hidden, object->name) == 0)
+                << c.map << " at stage " << c.stage << ": " << object->name;
+        }
+        EXPECT_EQ(map.updateModels, c.modelsMove) << c.map << " at stage " << c.stage;
+        const auto [column, row] = c.blockedCell;
+        EXPECT_EQ(std::ranges::count(map.flagsLayer, static_cast<int>(TileType::Wall)), column < 0 ? 0 : 1)
+            << c.map << " at stage " << c.stage;
+        if (column >= 0) {
+            EXPECT_EQ(map.flagsLayer[row * map.gridColumns + column], static_cast<int>(TileType::Wall)) << c.map;
+        }
+        GameMain::SetProgressValue(c.value, 0);
+    }
+
+    // The causeway's railings block every way through them, over whatever the cells' own flags say.
+    TileMap causeway;
+    causeway.mapName = "maps/special/causeway";
+    causeway.dynamicFlags.assign(map_files::kMaxCells, 0);
+    causeway.ApplyMapProgressState();
+    const int columns = causeway.gridColumns;
+    EXPECT_EQ(std::ranges::count(causeway.dynamicFlags, tile_flags::kBlocksAll), 14);
+    EXPECT_EQ(causeway.dynamicFlags[40 * columns + 30], tile_flags::kBlocksAll);
+    EXPECT_EQ(causeway.dynamicFlags[36 * columns + 35], tile_flags::kBlocksAll);
+    EXPECT_EQ(causeway.dynamicFlags[39 * columns + 30], 0U) << "the gap between the railings stays open";
+
+    // The sluice's gate stands switched on from the first.
+    TileMap sluice;
+    sluice.mapName = "maps/special/sluice";
+    sluice.mapObjects.push_back(std::make_shared<MapObject>(MapObject{.name = "prop"}));
+    sluice.ApplyMapProgressState();
+    EXPECT_TRUE(sluice.mapObjects.front()->switchedOn);
 }
 
 TEST_F(TileMapTest, SwitchesWorkTheirDoorsAndALockedOneStays) {
