@@ -67,6 +67,39 @@ void RemoveEntry(int slot) {
     progress._bagCounts[ProgressRecord::kBagSize - 1] = 0;
 }
 
+/// Takes one `putOn` out of the bag and puts `takenOff` (none when negative) into it.
+void SwapWithBag(int putOn, int takenOff) {
+    ProgressRecord& progress = GameMain::Progress();
+    const int putOnEntry = FindEntry(putOn);
+    if (putOnEntry >= 0) {
+        --progress._bagCounts[putOnEntry];
+    }
+    const bool emptied = putOnEntry >= 0 && progress._bagCounts[putOnEntry] == 0;
+    if (takenOff < 0) {
+        if (emptied) {
+            RemoveEntry(putOnEntry);
+        }
+        return;
+    }
+    if (const int takenOffEntry = FindEntry(takenOff); takenOffEntry >= 0) {
+        progress._bagCounts[takenOffEntry] = std::min(progress._bagCounts[takenOffEntry] + 1, MenuData::kMaxCount);
+        if (emptied) {
+            RemoveEntry(putOnEntry);
+        }
+        return;
+    }
+    if (emptied) {
+        // The emptied entry takes the piece that came off, in its place.
+        progress._bagItems[putOnEntry] = takenOff;
+        progress._bagCounts[putOnEntry] = 1;
+        return;
+    }
+    if (const int next = ActiveEntries(); next < ProgressRecord::kBagSize) {
+        progress._bagItems[next] = takenOff;
+        progress._bagCounts[next] = 1;
+    }
+}
+
 int StorageCap(int id) {
     return (id >= 8 && id <= 223) || (id >= 246 && id <= 249) ? kWornStorageCap : MenuData::kMaxCount;
 }
@@ -390,13 +423,20 @@ int MenuData::FindEquipSlot(int member, int id) {
     return -1;
 }
 
-int MenuData::SetValueByType(int member, int type, int value) {
-    if (type < 0 || type >= CharacterRecord::kSlotCount) {
+int MenuData::SetValueByType(int member, int type, int value, bool useInventory) {
+    const bool isSlot = type >= 0 && type < CharacterRecord::kSlotCount;
+    if (!isSlot && !useInventory) {
         return kNoValue;
     }
-    int& slot = GameMain::Character(member).Equip(type);
-    const int old = slot;
-    slot = value;
+    int old = kNoItem;
+    if (isSlot) {
+        int& slot = GameMain::Character(member).Equip(type);
+        old = slot;
+        slot = value;
+    }
+    if (useInventory) {
+        SwapWithBag(value, old);
+    }
     return old;
 }
 

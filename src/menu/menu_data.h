@@ -172,7 +172,9 @@ public:
     static int FindWeaponSlotAt(int partySlot, int id);
     static bool CanEquipAccessoryAt(int partySlot, int id);
     /// Writes equipment slot `type` (0-7) of the member and returns what it held; `kNoValue` for another type.
-    static int SetValueByType(int member, int type, int value);
+    /// With `useInventory` the piece put on comes out of the bag and the one taken off goes into it (lost when the
+    /// bag has no room for it); a type beyond the slots then changes no slot and only takes the piece from the bag.
+    static int SetValueByType(int member, int type, int value, bool useInventory = false);
     /// The same two for the member at a party slot.
     static int GetPartyValueFor(int partySlot, int id);
     static int SetPartyValueByType(int partySlot, int type, int value);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <utility>
 #include <vector>
 
 #include "core/game_main.h"
@@ -287,6 +288,56 @@ TEST_F(MenuDataTest, EquipmentGoesOnlyIntoAnEmptySlotThatTakesIt) {
         }
         EXPECT_EQ(MenuData::FindEquipSlot(c.member, c.id), c.slot);
     }
+}
+
+/// Equipping from the bag: the piece put on leaves it, the one taken off comes back, and the bag stays packed.
+TEST_F(MenuDataTest, PuttingOnAPieceFromTheBagTradesItForTheOneThatCameOff) {
+    struct Case {
+        const char* story;
+        std::vector<std::pair<int, int>> bag;  // before
+        int worn;                              // in slot 0 before
+        std::vector<std::pair<int, int>> after;
+    };
+    const Case cases[] = {
+        {"into an empty slot, the last one", {{20, 1}, {30, 2}}, -1, {{30, 2}}},
+        {"into an empty slot, one of several", {{20, 3}}, -1, {{20, 2}}},
+        {"the one off joins its own entry and the emptied one closes", {{20, 1}, {21, 4}}, 21, {{21, 5}}},
+        {"the one off takes the emptied entry's place", {{30, 2}, {20, 1}, {31, 1}}, 21, {{30, 2}, {21, 1}, {31, 1}}},
+        {"the one off goes to the end", {{20, 2}, {31, 1}}, 21, {{20, 1}, {31, 1}, {21, 1}}},
+        {"a full entry of the one off loses it", {{20, 1}, {21, 99}}, 21, {{21, 99}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.story);
+        EmptyBag();
+        for (const auto& [id, count] : c.bag) {
+            MenuData::AddItem(id, count);
+        }
+        GameMain::Character(0).Equip(0) = c.worn;
+        EXPECT_EQ(MenuData::SetValueByType(0, 0, 20, true), c.worn);
+        EXPECT_EQ(GameMain::Character(0).Equip(0), 20);
+        for (std::size_t entry = 0; entry < c.after.size(); ++entry) {
+            EXPECT_EQ(Progress()._bagItems[entry], c.after[entry].first) << entry;
+            EXPECT_EQ(Progress()._bagCounts[entry], c.after[entry].second) << entry;
+        }
+        EXPECT_EQ(MenuData::CountActiveEntries(), static_cast<int>(c.after.size()));
+    }
+
+    EmptyBag();
+    for (int id = 100; id < 100 + ProgressRecord::kBagSize; ++id) {
+        MenuData::AddItem(id, 2);
+    }
+    GameMain::Character(0).Equip(0) = 21;
+    MenuData::SetValueByType(0, 0, 100, true);
+    EXPECT_EQ(MenuData::GetInventoryCount(21), 0) << "a full bag has no room for what came off";
+    EXPECT_EQ(MenuData::GetInventoryCount(100), 1);
+
+    EmptyBag();
+    MenuData::AddItem(20, 2);
+    EXPECT_EQ(MenuData::SetValueByType(0, 9, 20, true), -1) << "beyond the slots only the bag changes";
+    EXPECT_EQ(MenuData::GetInventoryCount(20), 1);
+    GameMain::Character(0).Equip(0) = 21;
+    EXPECT_EQ(MenuData::SetValueByType(0, 0, 22, false), 21);
+    EXPECT_EQ(MenuData::GetInventoryCount(21), 0) << "without the bag nothing comes back";
 }
 
 TEST_F(MenuDataTest, SkillListsAreKeptByCharacterWithoutThePartyAndASecondSchoolDrivesOutTheFirst) {
