@@ -148,6 +148,15 @@ bool MenuPagesController::StepParticipants() {
     return true;
 }
 
+void MenuPagesController::ResetParticipants() const {
+    if (_scenePlayer == nullptr) {
+        return;
+    }
+    for (const int position : GameState::ReadyUnits) {
+        _scenePlayer->SetSlotState(position, true, false, false);
+    }
+}
+
 void MenuPagesController::UpdateModeWait() {
     if (!StepParticipants()) {
         return;

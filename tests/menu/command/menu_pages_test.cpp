@@ -11,6 +11,8 @@
 #include "menu/command/menu_pages_controller.h"
 #include "menu/menu_manager.h"
 #include "menu/panels/menu_grid_panel.h"
+#include "script/scene/scene_script_player.h"
+#include "script/scene/scene_stage.h"
 #include "support/scripted_fight_test.h"
 #include "text/panels/menu_page_buttons.h"
 
@@ -56,6 +58,31 @@ TEST_F(MenuPagesTest, ThePageButtonsTurnThePagesAndTheScrollButtonMovesALongList
     EXPECT_EQ(Pages().GetPage(), 0);
     EXPECT_EQ(Pages().GetCursor(), 0);
     EXPECT_EQ(Pages().GetFirstRow(), 0);
+    EXPECT_EQ(TakeErrorCount(), 0);
+}
+
+TEST_F(MenuPagesTest, TakingBackTheAimOfAPartyActionStandsItsMembersReadyAndThatOfAnItemLeavesThemBe) {
+    ASSERT_TRUE(RunUntil(PagesWait, 600));
+    RunFrames(5);
+    SceneStage& stage = const_cast<SceneScriptPlayer&>(GameMain::Preset().Stage()).Stage();
+    const auto aimThenTakeBack = [&](int page) {
+        while (Pages().GetPage() != page) {
+            ClickButton(MenuPageButtons::kNextName);
+        }
+        PressKey("Return");
+        RunUntil([] { return Pages().GetState() != MenuPagesState::JointWait; }, 30);
+        EXPECT_EQ(Pages().GetState(), MenuPagesState::TargetSelect) << page;
+        GameState::ReadyUnits = {1, 2};
+        stage._unitStates.at(1) = stage_poses::kTired;
+        stage._unitStates.at(2) = stage_poses::kTired;
+        PressKey("Escape");
+        EXPECT_EQ(Pages().GetState(), MenuPagesState::CommandList) << page;
+    };
+    aimThenTakeBack(1);
+    EXPECT_EQ(stage._unitStates.at(1), stage_poses::kTired) << "nobody stepped forward for a salve";
+    aimThenTakeBack(0);
+    EXPECT_EQ(stage._unitStates.at(1), stage_poses::kReady);
+    EXPECT_EQ(stage._unitStates.at(2), stage_poses::kReady);
     EXPECT_EQ(TakeErrorCount(), 0);
 }
 
