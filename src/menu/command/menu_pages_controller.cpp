@@ -718,8 +718,7 @@ void MenuPagesController::UpdateEnemyInfo() {
             _helper.SetGuideSlot2Visible(false);
             _statusDisplay.Reset();
             PopState();
-            // The list comes back as the command memory holds it.
-            RestoreFromMemory();
+            RestoreListLeftForEnemyInfo();
             return;
         case StatusPagesController::Parts::LeaveAnswer::Ask:
             _helper.SetGuideSlot2Visible(false);
@@ -732,6 +731,23 @@ void MenuPagesController::UpdateEnemyInfo() {
     }
     HideParts();
     _parts->DrawStatusView(_statusDisplay);
+}
+
+void MenuPagesController::RestoreListLeftForEnemyInfo() {
+    // The orders and the formations come back where they kept their own cursors; the command list as its memory
+    // holds it.
+    const ProgressRecord& progress = GameMain::Progress();
+    if (_state == MenuPagesState::OrderList) {
+        _cursor = std::clamp(progress._menuCursor4, 0, kOrderRows - 1);
+        _firstRow = progress._menuCursor5;
+    } else if (_state == MenuPagesState::ModeList) {
+        _cursor = std::clamp(progress._menuCursor6, 0, std::max(static_cast<int>(_modes.size()) - 1, 0));
+        _firstRow = progress._menuCursor7;
+    } else {
+        RestoreFromMemory();
+        return;
+    }
+    ClampScroll();
 }
 
 void MenuPagesController::UpdateLeaveConfirm() {

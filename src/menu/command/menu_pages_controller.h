@@ -160,6 +160,8 @@ private:
     // The status view and the question of giving up, beside the command list.
     void EnterEnemyInfo();
     void UpdateEnemyInfo();
+    /// The cursor and first row of the list that the enemy view returns to.
+    void RestoreListLeftForEnemyInfo();
     void UpdateLeaveConfirm();
     /// Back to the state that opened the one shown now.
     void PopState();

@@ -10,6 +10,7 @@
 #include "input/input_manager.h"
 #include "menu/command/menu_pages_controller.h"
 #include "menu/menu_manager.h"
+#include "menu/panels/menu_command_panel.h"
 #include "menu/panels/menu_grid_panel.h"
 #include "script/scene/scene_script_player.h"
 #include "script/scene/scene_stage.h"
@@ -94,6 +95,26 @@ TEST_F(MenuPagesTest, TheFormationsStayShutOnceAMemberHasFallen) {
     GameState::MenuFlagA = true;
     PressKey("Escape");
     EXPECT_EQ(Pages().GetState(), MenuPagesState::ModeList);
+    EXPECT_EQ(TakeErrorCount(), 0);
+}
+
+TEST_F(MenuPagesTest, LeavingTheEnemyViewReturnsToTheOrdersWhereTheirCursorStood) {
+    ASSERT_TRUE(RunUntil(PagesWait, 600));
+    RunFrames(5);
+    ASSERT_NO_FATAL_FAILURE(ClickButton(MenuCommandPanel::kCommandButton4));
+    ASSERT_EQ(Pages().GetState(), MenuPagesState::OrderList);
+    const int cursor = Pages().GetCursor();
+    for (int step = 0; step < 3; ++step) {
+        PressKey("Down");
+    }
+    ASSERT_EQ(Pages().GetCursor(), (cursor + 3) % 7);
+    ASSERT_NO_FATAL_FAILURE(ClickButton(MenuCommandPanel::kCommandButton3));
+    ASSERT_EQ(Pages().GetState(), MenuPagesState::EnemyInfo);
+    PressKey("Escape");
+    ASSERT_EQ(Pages().GetState(), MenuPagesState::OrderList);
+    EXPECT_EQ(Pages().GetCursor(), (cursor + 3) % 7) << "not the command list's cursor";
+    EXPECT_LE(Pages().GetFirstRow(), Pages().GetCursor());
+    EXPECT_GT(Pages().GetFirstRow() + 6, Pages().GetCursor());
     EXPECT_EQ(TakeErrorCount(), 0);
 }
 
