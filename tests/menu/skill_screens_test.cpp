@@ -268,6 +268,35 @@ TEST_F(LearnedSkillScreens, TheArrangingListSwapsTwoSkillsAndRefusesTheSchoolsOw
     EXPECT_FALSE(list->IsReordering());
 }
 
+TEST_F(LearnedSkillScreens, TheNightArtsMemberShowsThePointsHisArtsArePaidFrom) {
+    constexpr int kNightArtsMember = 8;
+    GameMain::Progress().AddMember(kNightArtsMember);
+    CharacterRecord& hale = GameMain::Character(kNightArtsMember);
+    hale.Gauge3Current = 17;
+    hale.Gauge3Max = 21;
+    hale.Gauge4Current = 4;
+    hale.Gauge4Max = 6;
+    GameMain::Character(1).Gauge4Current = 9;
+    GameMain::Character(1).Gauge4Max = 12;
+    ASSERT_TRUE(Open(ScreenId{18}));
+    PressKey("Down");
+    PressKey("Down");
+    PressKey("Return");
+    auto* list = Top<LearnedSkillListScreen>(ScreenId{19});
+    ASSERT_NE(list, nullptr);
+    ASSERT_EQ(MenuManager::GetPartyMemberId(list->GetMemberSlot()), kNightArtsMember);
+    const auto text = [list](std::string_view name) {
+        const auto label = list->FindChild<UiLabel>(name);
+        return label ? label->GetText() : std::string("(none)");
+    };
+    EXPECT_EQ(text("val_pointsB_0_right"), "17");
+    EXPECT_EQ(text("val_maxPointsB_0_right"), "21");
+    PressKey("Q");
+    ASSERT_EQ(MenuManager::GetPartyMemberId(list->GetMemberSlot()), 1);
+    EXPECT_EQ(text("val_pointsB_0_right"), "9") << "the others show their spell points";
+    EXPECT_EQ(text("val_maxPointsB_0_right"), "12");
+}
+
 TEST_F(LearnedSkillScreens, TheQuestionBeforeForgettingAnswersAndGoesBack) {
     ASSERT_TRUE(MenuData::AddSkillAt(0, kFireSpell));
     ASSERT_NE(OpenFrom<LearnedSkillListScreen>(18, 19), nullptr);

@@ -143,10 +143,14 @@ void LearnedSkillListScreen::BuildList() {
 void LearnedSkillListScreen::Refresh() {
     ShowMember();
     const int member = MenuData::GetPartyMemberId(_memberSlot);
-    SetLabelMessageId(kKindLabel, member == kNightArtsMember ? kNightPointsText : kSpellPointsText);
-    for (const std::string_view name : kPointLabels) {
-        if (const auto label = FindChild<UiLabel>(name)) {
-            label->SetValueIndex(member);
+    const bool nightArts = member == kNightArtsMember;
+    SetLabelMessageId(kKindLabel, nightArts ? kNightPointsText : kSpellPointsText);
+    // The night arts are paid from the other points, and their figures are those.
+    const std::array<ValueKind, 2> kinds = nightArts ? std::array{ValueKind::PointsA, ValueKind::MaxPointsA}
+                                                     : std::array{ValueKind::PointsB, ValueKind::MaxPointsB};
+    for (std::size_t place = 0; place < kPointLabels.size(); ++place) {
+        if (const auto label = FindChild<UiLabel>(kPointLabels.at(place))) {
+            label->SetValue(kinds.at(place), member);
         }
     }
     _rowCount = 0;
