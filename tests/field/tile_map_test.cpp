@@ -685,6 +685,22 @@ TEST_F(TileMapTest, AModelStandsAtTheMapsMiddleAndScriptsMoveFadeAndHideItByName
     EXPECT_TRUE(_map.models.empty());
 }
 
+TEST_F(TileMapTest, ALightKeepsItsColourUnderTheMapsTintWhetherAPictureOrAMapShowsIt) {
+    TileMap map;
+    const auto add = [&map](std::string_view name) {
+        auto object = std::make_shared<MapObject>(MapObject{.name = std::string(name)});
+        object->childMap = std::make_shared<TileMap>();
+        map.mapObjects.push_back(object);
+        return object->childMap;
+    };
+    const std::shared_ptr<TileMap> light = add("lamplight");
+    const std::shared_ptr<TileMap> stool = add("stool");
+    constexpr engine::Color kDusk{0.4f, 0.5f, 0.8f, 1};
+    map.SetColour(kDusk);
+    EXPECT_EQ(light->colour, engine::kWhite);
+    EXPECT_EQ(stool->colour, kDusk);
+}
+
 TEST_F(TileMapTest, ColourFiltersGiveTheirChannels) {
     ASSERT_TRUE(_map.Load("maps/inn"));
     const struct {

@@ -135,7 +135,7 @@ void TileMap::SetColour(engine::Color newColour) {
         }
     }
     for (const auto& object : mapObjects) {
-        if (object->sprite && std::ranges::count(kUntintedObjects, object->name) > 0) {
+        if (std::ranges::count(kUntintedObjects, object->name) > 0) {
             continue;
         }
         if (object->sprite) {
