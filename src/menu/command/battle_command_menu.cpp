@@ -560,7 +560,7 @@ void BattleCommandMenu::UpdateStatusView() {
 void BattleCommandMenu::UpdateResetConfirm() {
     using Answer = StatusPagesController::Parts::LeaveAnswer;
     HideParts();
-    switch (_parts->UpdateLeaveQuestion(_choiceCursor, _helper)) {
+    switch (_parts->UpdateLeaveQuestion(_choiceCursor, _helper, true)) {
         case Answer::Back:
         case Answer::Stay:
             // The party's status view names its key again; the member's keeps the guide as the question left it.

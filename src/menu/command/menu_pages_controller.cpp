@@ -752,7 +752,7 @@ void MenuPagesController::RestoreListLeftForEnemyInfo() {
 
 void MenuPagesController::UpdateLeaveConfirm() {
     HideParts();
-    switch (_parts->UpdateLeaveQuestion(_choiceCursor, _helper)) {
+    switch (_parts->UpdateLeaveQuestion(_choiceCursor, _helper, true)) {
         case StatusPagesController::Parts::LeaveAnswer::Back:
         case StatusPagesController::Parts::LeaveAnswer::Stay:
             _helper.SetGuideSlot2Visible(true);

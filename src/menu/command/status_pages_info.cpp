@@ -46,6 +46,7 @@ void StatusPagesController::Parts::DrawStatusView(BattleStatusDisplay& display) 
 void StatusPagesController::Parts::OpenLeaveQuestion(int& choiceCursor) {
     BattleAudio::PlayUiSound(BattleAudio::kDecide);
     choiceCursor = kLeaveNo;
+    touchedChoiceName = choiceNames.at(kLeaveNo);
     ChoiceListWindow::RegisterItemTouchAreas(choiceNames);
     numbersShownBeforeQuestion = GaugeNumberDisplay::IsVisible();
     GaugeNumberDisplay::SetEnabled(0);
@@ -59,16 +60,19 @@ void StatusPagesController::Parts::CloseLeaveQuestion(const MenuHelper& helper) 
 }
 
 StatusPagesController::Parts::LeaveAnswer StatusPagesController::Parts::UpdateLeaveQuestion(int& choiceCursor,
-                                                                                            const MenuHelper& helper) {
-    const std::string current = choiceNames.at(static_cast<std::size_t>(choiceCursor));
+                                                                                            const MenuHelper& helper,
+                                                                                            bool byLastTouch) {
+    const std::string current =
+        byLastTouch ? touchedChoiceName : choiceNames.at(static_cast<std::size_t>(choiceCursor));
     const std::string touched(InputManager::GetTouchedButtonName(0));
     int index = -1;
     bool decided = false;
     if (ChoiceListWindow::FindItem(index, choiceNames, touched) && index >= 0) {
-        // The answer under the cursor is taken at a touch; the other only takes the cursor.
+        // The answer touched again is taken; another only takes the cursor.
+        choiceCursor = index;
         decided = touched == current;
         if (!decided) {
-            choiceCursor = index;
+            touchedChoiceName = touched;
             BattleAudio::PlayUiSound(BattleAudio::kDecide);
         }
     }

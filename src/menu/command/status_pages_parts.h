@@ -42,6 +42,8 @@ struct StatusPagesController::Parts {
     bool loaded = false;
     /// Whether the members' numbers showed when the question opened; they come back as they were when it closes.
     bool numbersShownBeforeQuestion = false;
+    /// The answer that a touch last went to, or that the question opened on; keys do not change it.
+    std::string touchedChoiceName;
 
     Parts();
     bool IsLoaded() const { return loaded; }
@@ -80,7 +82,9 @@ struct StatusPagesController::Parts {
     /// figures, would stick out past its edges, so they are hidden until it closes.
     void OpenLeaveQuestion(int& choiceCursor);
     /// Back, to stay, to leave, or nothing yet. The question stands alone: the view's names would lie over it.
-    LeaveAnswer UpdateLeaveQuestion(int& choiceCursor, const MenuHelper& helper);
+    /// A touch takes the answer that it touches again: with `byLastTouch` the one that the last touch went to, so that
+    /// a touch after a key moved the cursor only marks its answer; otherwise the one under the cursor.
+    LeaveAnswer UpdateLeaveQuestion(int& choiceCursor, const MenuHelper& helper, bool byLastTouch = false);
     /// Back to the status view, with the members' numbers as they were.
     void CloseLeaveQuestion(const MenuHelper& helper);
     /// The player gave up: the screen fades out, and the game then goes back to its title.

@@ -9,6 +9,7 @@
 #include "data/master/master_data.h"
 #include "data/progress/progress_record.h"
 #include "engine/input/injected_input.h"
+#include "input/input_manager.h"
 #include "menu/command/battle_command_menu.h"
 #include "menu/menu_manager.h"
 #include "menu/panels/menu_grid_panel.h"
@@ -107,6 +108,26 @@ TEST_F(BattleCommandMenuWalkTest, TakingBackTheFirstMembersCommandStandsEverySta
     EXPECT_EQ(stage._unitStates.at(static_cast<std::size_t>(other)), stage_poses::kReady);
     EXPECT_EQ(stage._unitStates.at(static_cast<std::size_t>(asked)), stage_poses::kReady);
     EXPECT_EQ(stage._unitStates.at(3), stage_poses::kFallen);
+    EXPECT_EQ(TakeErrorCount(), 0);
+}
+
+TEST_F(BattleCommandMenuWalkTest, AfterAKeyMovedToStartingOverItsAnswerTakesTwoTouches) {
+    WaitForPage(Page::PartyCommand);
+    PressKey("c");
+    ASSERT_EQ(Menu().GetPage(), Page::PartyStatusView);
+    PressKey("c");
+    ASSERT_EQ(Menu().GetPage(), Page::PartyResetConfirm);
+    const auto touch = [this](std::string_view name) {
+        const engine::Rect area = InputManager::GetButtonRect(name);
+        ASSERT_GT(area.width, 0) << name;
+        Click(static_cast<int>(area.x + area.width / 2), static_cast<int>(area.y + area.height / 2));
+        RunFrames(1);
+    };
+    PressKey("Up");
+    ASSERT_NO_FATAL_FAILURE(touch("battle_leave_yes"));
+    EXPECT_EQ(Menu().GetPage(), Page::PartyResetConfirm) << "the first touch only marks the answer";
+    ASSERT_NO_FATAL_FAILURE(touch("battle_leave_yes"));
+    EXPECT_EQ(Menu().GetPage(), Page::PartyResetFade);
     EXPECT_EQ(TakeErrorCount(), 0);
 }
 

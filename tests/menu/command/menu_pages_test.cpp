@@ -118,6 +118,21 @@ TEST_F(MenuPagesTest, LeavingTheEnemyViewReturnsToTheOrdersWhereTheirCursorStood
     EXPECT_EQ(TakeErrorCount(), 0);
 }
 
+TEST_F(MenuPagesTest, AfterAKeyMovedToGivingUpItsAnswerTakesTwoTouches) {
+    ASSERT_TRUE(RunUntil(PagesWait, 600));
+    RunFrames(5);
+    PressKey("c");
+    ASSERT_EQ(Pages().GetState(), MenuPagesState::EnemyInfo);
+    PressKey("c");
+    ASSERT_EQ(Pages().GetState(), MenuPagesState::LeaveConfirm);
+    PressKey("Up");
+    ASSERT_NO_FATAL_FAILURE(ClickButton("battle_leave_yes"));
+    EXPECT_EQ(Pages().GetState(), MenuPagesState::LeaveConfirm) << "the first touch only marks the answer";
+    ASSERT_NO_FATAL_FAILURE(ClickButton("battle_leave_yes"));
+    EXPECT_EQ(Pages().GetState(), MenuPagesState::Leaving);
+    EXPECT_EQ(TakeErrorCount(), 0);
+}
+
 TEST_F(MenuPagesTest, TheKeyGuideNamesThePageKeysAndInTheEnemyViewTheLeaveKey) {
     ASSERT_TRUE(RunUntil(PagesWait, 600));
     GameMain::Options().SetFlag(1);
