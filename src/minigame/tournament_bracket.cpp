@@ -18,7 +18,7 @@ constexpr std::array<int, 8> kOpenSeats{1, 2, 3, 4, 7, 8, 9, 10};
 
 constexpr int kSlots = 22;
 /// The first slot of the match winners: slot 12 + m holds the winner of match m.
-constexpr int kWinnerSlots = 12;
+constexpr int kWinnerSlots = TournamentBracket::kWinnerSlot;
 
 struct MatchSlots {
     int first;
@@ -246,6 +246,11 @@ std::array<bool, TournamentBracket::kSeats> TournamentBracket::SeatsOut(int roun
 
 const std::array<int, 4>& TournamentBracket::RoundMatches(int round) {
     return kRoundMatches.at(static_cast<std::size_t>(round));
+}
+
+std::pair<int, int> TournamentBracket::MatchSides(int match) {
+    const MatchSlots& pair = kMatchSlots.at(static_cast<std::size_t>(match));
+    return {pair.first, pair.second};
 }
 
 int TournamentBracket::CountRoundMatches(int round) {

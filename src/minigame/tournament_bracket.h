@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <utility>
 
 namespace ember {
 
@@ -40,6 +41,9 @@ public:
     static int GetNextOpponent();
     /// The matches that each round decides.
     static const std::array<int, 4>& RoundMatches(int round);
+    /// The two sides of a match, as slots: 0-11 a seat, 12 + m the winner of match m.
+    static std::pair<int, int> MatchSides(int match);
+    static constexpr int kWinnerSlot = 12;
     static int CountRoundMatches(int round);
     /// The seats whose entrant has lost a match of the first `rounds` rounds.
     static std::array<bool, kSeats> SeatsOut(int rounds);

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
+#include <vector>
+
 #include "core/game_main.h"
 #include "data/characters/character_ids.h"
 #include "data/progress/progress_record.h"
@@ -168,6 +172,58 @@ TEST_F(Tournament, StandingDownAnswersTwoAndKeepsTheOrder) {
     PressKey("Return");
     EXPECT_EQ(GameMain::Events()._menuResult, PartyOrderScreen::kStandDown);
     EXPECT_EQ(GameMain::Progress()._formationSlots[3], kNoCharacter);
+}
+
+TEST_F(Tournament, TheLinesGildEachBoutsWinnerFromItsBoxAndFadeTheLoser) {
+    using Kind = BracketScreen::BracketLine::Kind;
+    TournamentBracket::AdvanceRound();
+    TournamentBracket::AdvanceRound();  // The first round is played.
+    const auto lines = BracketScreen::ComputeLines(TournamentBracket::GetRound());
+    // Two strokes a side for ten bouts, one a side for the final.
+    ASSERT_EQ(lines.size(), 42U);
+    const auto& winners = TournamentBracket::GetMatchWinners();
+    for (int match = 0; match < TournamentBracket::kMatches; ++match) {
+        std::vector<BracketScreen::BracketLine> own;
+        std::ranges::copy_if(lines, std::back_inserter(own), [match](const auto& line) { return line.match == match; });
+        const int won = static_cast<int>(std::ranges::count(own, Kind::Won, &BracketScreen::BracketLine::kind));
+        const int lost = static_cast<int>(std::ranges::count(own, Kind::Lost, &BracketScreen::BracketLine::kind));
+        if (match > 3) {
+            EXPECT_EQ(won + lost, 0) << "bout " << match << " is still to be fought";
+            continue;
+        }
+        EXPECT_EQ(won, 2) << "bout " << match;
+        EXPECT_EQ(lost, 2) << "bout " << match;
+        // The gold leaves the winner's box at the middle of its row.
+        const int seat = winners[static_cast<std::size_t>(match)];
+        const float edge = seat < 6 ? 370.0F : 590.0F;
+        const float middle = 54.0F + 74.0F * static_cast<float>(seat % 6) + 32.0F;
+        EXPECT_TRUE(std::ranges::any_of(own,
+                                        [&](const auto& line) {
+                                            return line.kind == Kind::Won && (line.top + line.bottom) / 2 == middle &&
+                                                   line.left <= edge && line.right >= edge &&
+                                                   line.right - line.left > line.bottom - line.top;
+                                        }))
+            << "bout " << match << ", seat " << seat;
+    }
+}
+
+TEST_F(Tournament, TheChampionsGoldReachesTheCupFromItsSide) {
+    using Kind = BracketScreen::BracketLine::Kind;
+    for (int showing = 0; showing < 5; ++showing) {
+        TournamentBracket::AdvanceRound();
+    }
+    const auto lines = BracketScreen::ComputeLines(TournamentBracket::GetRound());
+    const int champion = TournamentBracket::GetMatchWinners()[TournamentBracket::kMatches - 1];
+    int reached = 0;
+    for (const auto& line : lines) {
+        EXPECT_NE(line.kind, Kind::Open) << "every bout is fought";
+        if (line.match == TournamentBracket::kMatches - 1 && line.kind == Kind::Won) {
+            // The champion's stroke runs from its half of the screen to the cup in the middle.
+            EXPECT_EQ(champion < 6, line.right < 480.0F);
+            ++reached;
+        }
+    }
+    EXPECT_EQ(reached, 1);
 }
 
 TEST_F(Tournament, TheFifthShowingLetsTheBeadsRunThenShowsTheWinnerAndLeaves) {

@@ -41,6 +41,15 @@ constexpr std::string_view kCurtainPicture = "tournament_curtain";
 constexpr std::string_view kCupPicture = "tournament_cup";
 /// The one button: decide.
 constexpr int kDecidePicture = 4;
+/// The lines between the columns: each round's joins stand this much further from the boxes, and the final's two
+/// strokes end at the cup's foot.
+constexpr float kLineStep = 14;
+constexpr float kCupFootLeft = 434;
+constexpr float kCupFootRight = 526;
+constexpr float kThinLine = 2;
+constexpr float kWinnerLine = 4;
+constexpr int kLineOrder = 1;
+constexpr int kFinalMatch = TournamentBracket::kMatches - 1;
 
 std::string SeatLabelName(int seat) {
     return fmt::format("msg_system_none_Seat{}", seat + 1);
@@ -74,6 +83,70 @@ std::shared_ptr<UiSprite> MakeCurtain(UiGroup& root, std::string name, float x) 
     return curtain;
 }
 
+struct Point {
+    float x = 0;
+    float y = 0;
+};
+
+int RoundOf(int match) {
+    for (int round = 0; round < TournamentBracket::kRounds; ++round) {
+        if (std::ranges::find(TournamentBracket::RoundMatches(round), match) !=
+            TournamentBracket::RoundMatches(round).end()) {
+            return round;
+        }
+    }
+    return 0;
+}
+
+/// 0 for the left column, 1 for the right: where the seats that can fill the slot stand.
+int ColumnOf(int slot) {
+    while (slot >= TournamentBracket::kWinnerSlot) {
+        slot = TournamentBracket::MatchSides(slot - TournamentBracket::kWinnerSlot).first;
+    }
+    return slot < kRowsPerColumn ? 0 : 1;
+}
+
+Point SidePoint(int slot);
+
+/// Where a bout's two lines meet, and its winner's line leaves for the next bout.
+Point JoinPoint(int match) {
+    const auto [first, second] = TournamentBracket::MatchSides(match);
+    const float step = kLineStep * static_cast<float>(RoundOf(match) + 1);
+    const float x = ColumnOf(first) == 0 ? static_cast<float>(kFrameLeft + kFrameWidth) + step
+                                         : static_cast<float>(kFrameLeft + kColumnStep) - step;
+    return {x, (SidePoint(first).y + SidePoint(second).y) / 2};
+}
+
+/// Where a side's line starts: the inner edge of its seat's box, or the join of the bout it won.
+Point SidePoint(int slot) {
+    if (slot >= TournamentBracket::kWinnerSlot) {
+        return JoinPoint(slot - TournamentBracket::kWinnerSlot);
+    }
+    const int row = slot % kRowsPerColumn;
+    const float x = slot < kRowsPerColumn ? static_cast<float>(kFrameLeft + kFrameWidth)
+                                          : static_cast<float>(kFrameLeft + kColumnStep);
+    return {x, static_cast<float>(kFrameTop + kRowStep * row + kFrameHeight / 2)};
+}
+
+bool SideHolds(int slot, int seat) {
+    if (slot < TournamentBracket::kWinnerSlot) {
+        return slot == seat;
+    }
+    return TournamentBracket::GetMatchWinners()[static_cast<std::size_t>(slot - TournamentBracket::kWinnerSlot)] ==
+           seat;
+}
+
+/// One stroke from `from` to `to`, across or down, as thick as its kind.
+BracketScreen::BracketLine Stroke(Point from, Point to, BracketScreen::BracketLine::Kind kind, int match) {
+    const float half = (kind == BracketScreen::BracketLine::Kind::Won ? kWinnerLine : kThinLine) / 2;
+    return {std::min(from.x, to.x) - half,
+            std::min(from.y, to.y) - half,
+            std::max(from.x, to.x) + half,
+            std::max(from.y, to.y) + half,
+            kind,
+            match};
+}
+
 }  // namespace
 
 BracketScreen::BracketScreen(ScreenId id) : MenuScreen(id) {
@@ -98,6 +171,50 @@ std::array<int, BracketScreen::kSeats> BracketScreen::ComputeStages(int rounds) 
         }
     }
     return stages;
+}
+
+std::vector<BracketScreen::BracketLine> BracketScreen::ComputeLines(int rounds) {
+    using Kind = BracketLine::Kind;
+    std::vector<BracketLine> lines;
+    const auto& winners = TournamentBracket::GetMatchWinners();
+    for (int match = 0; match < TournamentBracket::kMatches; ++match) {
+        const int winner = winners[static_cast<std::size_t>(match)];
+        const bool decided = RoundOf(match) < std::min(rounds, TournamentBracket::kRounds) && winner >= 0;
+        const auto [first, second] = TournamentBracket::MatchSides(match);
+        for (const int side : {first, second}) {
+            const Kind kind = !decided ? Kind::Open : SideHolds(side, winner) ? Kind::Won : Kind::Lost;
+            const Point from = SidePoint(side);
+            if (match == kFinalMatch) {
+                lines.push_back(
+                    Stroke(from, {ColumnOf(side) == 0 ? kCupFootLeft : kCupFootRight, from.y}, kind, match));
+                continue;
+            }
+            const Point join = JoinPoint(match);
+            lines.push_back(Stroke(from, {join.x, from.y}, kind, match));
+            lines.push_back(Stroke({join.x, from.y}, join, kind, match));
+        }
+    }
+    return lines;
+}
+
+void BracketScreen::DrawLines(int rounds) {
+    using Kind = BracketLine::Kind;
+    for (const BracketLine& line : ComputeLines(rounds)) {
+        auto stroke = std::make_shared<UiSprite>(MenuPicturePath(kCurtainPicture), "BracketLine");
+        if (line.kind == Kind::Won) {
+            stroke->SetColorRgb(0.91F, 0.66F, 0.22F);
+        } else if (line.kind == Kind::Lost) {
+            stroke->SetColorRgb(0.71F, 0.64F, 0.56F);
+        } else {
+            stroke->SetColorRgb(0.21F, 0.13F, 0.15F);
+        }
+        stroke->SetScale((line.right - line.left) / 960.0F, (line.bottom - line.top) / 540.0F);
+        // The winners' gold lies over the ink where their lines meet.
+        stroke->SetSortingOrder(line.kind == Kind::Won ? kLineOrder + 1 : kLineOrder);
+        GetRoot()->AddChild(stroke);
+        stroke->SetPosition((line.left + line.right) / 2 - 480.0F, 270.0F - (line.top + line.bottom) / 2);
+        _lines.push_back(std::move(stroke));
+    }
 }
 
 void BracketScreen::DecodeScreenSoon() {
@@ -170,6 +287,7 @@ void BracketScreen::OnOpen() {
         }
     }
     MarkStandings(round);
+    DrawLines(round);
     SetCommandButtons(0, kDecidePicture, 0, false);
 }
 

@@ -37,8 +37,23 @@ public:
     /// pool threads, for the screen that opens next to take, and has them sent to the device before it opens.
     static void DecodeScreenSoon();
 
+    /// A stroke of the lines between the boxes, in the screen's pixels from its top-left corner.
+    struct BracketLine {
+        /// Still to be fought; the side that won the bout; the side that lost it.
+        enum class Kind { Open = 0, Won = 1, Lost = 2 };
+        float left = 0;
+        float top = 0;
+        float right = 0;
+        float bottom = 0;
+        Kind kind = Kind::Open;
+        int match = 0;
+    };
+
     /// Per seat: the last round (1-4) of the first `rounds` that its entrant won, 0 for none.
     static std::array<int, kSeats> ComputeStages(int rounds);
+    /// The lines that join the two sides of every bout and lead its winner on to the next, towards the cup: for a bout
+    /// of the first `rounds` rounds the winner's side is drawn in gold and the loser's faded, the rest in ink.
+    static std::vector<BracketLine> ComputeLines(int rounds);
     /// How far the curtains start from the middle, for a screen that shows `widthFactor` of the 960 pixels across.
     static float CurtainDistance(float widthFactor);
 
@@ -54,12 +69,14 @@ private:
     void OnLateUpdate() override;
 
     void SetEntrantLabel(int seat, int entrant);
+    void DrawLines(int rounds);
     /// Greys the names of the entrants that have lost, and gilds the champion's once the final is played.
     void MarkStandings(int round);
     void Decide();
 
     std::array<std::shared_ptr<UiScrollSprite>, kSeats> _stageBars;
     std::array<WindowFrame, kSeats> _frames;
+    std::vector<std::shared_ptr<UiSprite>> _lines;
     std::shared_ptr<UiSprite> _curtainA;  ///< Starts at the right.
     std::shared_ptr<UiSprite> _curtainB;  ///< Starts at the left.
     bool _closing = false;
