@@ -212,6 +212,7 @@ void MenuManager::CleanupAfterClose() {
     MenuResourceCache::UnloadAll();
     ResetPanels();
     _panels.guide->ClearAll();
+    _panels.guide->SetLightText(false);
     HelpTextTable::Close();
 }
 

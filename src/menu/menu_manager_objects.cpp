@@ -115,6 +115,8 @@ std::string MenuManager::BackdropPath(int number) {
 }
 
 void MenuManager::ShowBackground(std::string_view path) {
+    // Over the parchment the key guide writes in dark ink again.
+    _panels.guide->SetLightText(false);
     const engine::TextureHandle texture = MenuResourceCache::Load(path);
     if (!texture) {
         return;

@@ -57,6 +57,26 @@ TEST_F(KeyGuide, AHintIsItsIconsThenItsWordsPackedTenApartAndPlacedBySlot) {
     panel.ClearAll();
 }
 
+TEST_F(KeyGuide, OverADarkScreenItsWordsAreLightWithoutTheWhiteOutlineAndTheParchmentInksThemAgain) {
+    const auto words = [](const MenuGridPanel& panel, int slot) {
+        return std::dynamic_pointer_cast<UiLabel>(panel.GetCell(slot)->GetChildren().back());
+    };
+    MenuGridPanel panel;
+    panel.SetCell(0, 2);
+    ASSERT_NE(words(panel, 0), nullptr);
+    EXPECT_EQ(words(panel, 0)->GetColor().r, 0.0F);
+    EXPECT_EQ(words(panel, 0)->GetDrawFlags(), 8) << "dark ink with the white outline over the parchment";
+    panel.SetLightText(true);
+    panel.SetCell(2, 0);
+    for (const int slot : {0, 2}) {
+        EXPECT_EQ(words(panel, slot)->GetColor().r, 1.0F) << slot;
+        EXPECT_EQ(words(panel, slot)->GetDrawFlags(), 0) << "a white outline round white words is a blur";
+    }
+    panel.SetLightText(false);
+    EXPECT_EQ(words(panel, 2)->GetColor().r, 0.0F);
+    EXPECT_EQ(words(panel, 2)->GetDrawFlags(), 8);
+}
+
 TEST_F(KeyGuide, CommandPicturesMapToTheirHintsAndSlotsPastTheSixthAreNone) {
     struct Case {
         int command;

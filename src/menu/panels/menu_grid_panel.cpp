@@ -160,7 +160,7 @@ float MenuGridPanel::GetCellWidth(int slot) const {
     return IsSlot(slot) ? _cells[static_cast<std::size_t>(slot)].width : 0.0f;
 }
 
-MenuGridPanel::Cell MenuGridPanel::CreateCell(int index) {
+MenuGridPanel::Cell MenuGridPanel::CreateCell(int index) const {
     const CellDefinition& definition = Definitions().at(static_cast<std::size_t>(index));
     Cell cell{std::make_shared<UiGroup>(fmt::format("GuideCell{}", index)), 0.0f};
     for (const int action : definition.actions) {
@@ -183,7 +183,27 @@ MenuGridPanel::Cell MenuGridPanel::CreateCell(int index) {
     label->SetDrawFlags(kLabelFlags);
     cell.width += label->MeasureWidth();
     cell.group->AddChild(std::move(label));
+    ColourLabels(*cell.group);
     return cell;
+}
+
+void MenuGridPanel::ColourLabels(const UiGroup& cell) const {
+    for (const auto& child : cell.GetChildren()) {
+        if (const auto label = std::dynamic_pointer_cast<UiLabel>(child)) {
+            // The outline is always white: light words go without it.
+            label->SetColorByIndex(_lightText ? LabelColor::White : LabelColor::Black);
+            label->SetDrawFlags(_lightText ? 0 : kLabelFlags);
+        }
+    }
+}
+
+void MenuGridPanel::SetLightText(bool light) {
+    _lightText = light;
+    for (const Cell& cell : _cells) {
+        if (cell.group) {
+            ColourLabels(*cell.group);
+        }
+    }
 }
 
 void MenuGridPanel::SetCell(int slot, int index) {

@@ -32,6 +32,8 @@ public:
     void InvokeCell(int slot, bool visible);
     void InvokeCellMapped(int slot, bool visible);
     void ClearAll();
+    /// Light words for the hints over a dark screen, such as the bidding's room; dark ink over the parchment.
+    void SetLightText(bool light);
     static int MapCommandToCell(int command);
 
     int GetCellIndex(int slot) const;
@@ -46,11 +48,13 @@ private:
         float width = 0.0f;
     };
 
-    static Cell CreateCell(int index);
+    Cell CreateCell(int index) const;
+    void ColourLabels(const UiGroup& cell) const;
 
     std::array<Cell, kSlotCount> _cells;
     std::array<int, kSlotCount> _cellIndex;
     int _pictures;  ///< The options' first flag, as the hints shown were built with.
+    bool _lightText = false;
 };
 
 }  // namespace ember

@@ -39,6 +39,7 @@ public:
     void SetTextSource(TextPlaceholderExpander source) { _source = std::move(source); }
     void SetAlignment(TextAlign alignment) { _source.alignment = static_cast<int>(alignment); }
     void SetDrawFlags(int flags) { _drawFlags = flags; }
+    int GetDrawFlags() const { return _drawFlags; }
 
     /// The first three keep the alpha.
     void SetColor(int red, int green, int blue);

@@ -9,6 +9,7 @@
 #include "menu/menu_manager.h"
 #include "menu/panels/menu_command_panel.h"
 #include "menu/panels/menu_five_panel.h"
+#include "menu/panels/menu_grid_panel.h"
 #include "menu/screens/management/match_screens.h"
 #include "minigame/management_game.h"
 #include "text/sources/message_table.h"
@@ -125,6 +126,8 @@ void ManagementGameScreen76::OnOpen() {
     // The board of the match stands where the parchment would. The screens before the match are gone, and with them
     // whatever their cursors pulsed.
     Manager().RemoveTextObject();
+    // The room is dark: the key guide's words are written light, as the entry's name is.
+    Manager().GetGuidePanel().SetLightText(true);
     HighlightPanel().ClearAll();
     // The trader's line reads as one: the name with its possessive, the pile's caption and its total.
     SetText(kOwner, MenuData::GetOwnerNameWithSuffix());
