@@ -143,7 +143,7 @@ void ManagementGameScreen82::OnOpen() {
     SetMessage(kKinds, MessageCategory::System, kKindsLine);
     SetNumber(kOwnedCount, static_cast<std::int64_t>(MenuData::GetOwnedIndices().size()));
     ShowTopFigures();
-    SetText(kOwner, MenuData::GetOwnerNameWithSuffix());
+    SetText(kOwner, OwnerHouseName());
     SetNumber(kRank, ManagementGame::GetPlayerRank());
     SetAmount(kStatusValues[0], ManagementGame::GetTotalAssets());
     SetAmount(kStatusValues[1], progress._funds);

@@ -54,7 +54,7 @@ constexpr int kFrameAlpha = 200;
 // The pop-up of a result line.
 constexpr std::array<int, 4> kPopupRect{272, 196, 688, 312};
 /// A line of English longer than this goes on to the second line.
-constexpr float kLineWidth = 460;
+constexpr float kLineWidth = 780;
 constexpr int kJapaneseLineLength = 20;
 
 constexpr std::array<int, 5> kResultWords{1338, 1340, 1342, 1343, 1337};

@@ -109,7 +109,7 @@ void ManagementGameScreen89::ShowPage() {
         }
         const int entry = _ranking[static_cast<std::size_t>(place - 1)];
         const bool player = entry == ManagementGame::kPlayerMarker;
-        SetText(RowName(row), player ? MenuData::GetOwnerNameWithSuffix() : MenuData::GetCategory16Text(entry));
+        SetText(RowName(row), player ? OwnerHouseName() : MenuData::GetCategory16Text(entry));
         ShowMark(mark, player || MenuData::ByteListContains(entry, true), MenuData::ByteListContains(entry, false));
         SetNumber(PlaceName(row), place);
         SetAmount(ValueName(row), ManagementGame::GetValueOrTotal(entry));

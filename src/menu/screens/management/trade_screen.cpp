@@ -16,6 +16,13 @@ bool TradeScreen::IsEnglish() {
     return GameMain::Language() == LanguageSetting::kEnglish;
 }
 
+std::string TradeScreen::OwnerHouseName() {
+    // The possessive alone leaves the reader asking "CorBB's what?".
+    constexpr int kHouseWord = 1389;
+    const std::string word = MessageTable::GetText(MessageCategory::System, kHouseWord);
+    return MenuData::GetOwnerNameWithSuffix() + (IsEnglish() ? std::string(kSeparator) : std::string()) + word;
+}
+
 void TradeScreen::SetText(std::string_view name, std::string text) const {
     if (const auto label = Label(name)) {
         label->SetText(std::move(text));

@@ -57,6 +57,8 @@ public:
     static constexpr float kWidestLine = 480;
 
     static bool IsEnglish();
+    /// The trader's own house, as the ledger and the roll name it where the name stands alone.
+    static std::string OwnerHouseName();
 
 protected:
     using MenuScreen::MenuScreen;

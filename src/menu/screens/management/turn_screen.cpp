@@ -111,7 +111,7 @@ void ManagementGameTurnScreen::OnOpen() {
     SetMessage(kKinds, MessageCategory::System, kKindsLine);
     SetNumber(kOwnedCount, static_cast<std::int64_t>(MenuData::GetOwnedIndices().size()));
     ShowTopFigures();
-    SetText(kOwner, MenuData::GetOwnerNameWithSuffix());
+    SetText(kOwner, OwnerHouseName());
     SetMessage(kTitle, MessageCategory::System, kCaption);
     Refresh();
     if (GetScreenId() == TradeScreenId::kTurn) {
