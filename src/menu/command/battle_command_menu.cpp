@@ -547,6 +547,8 @@ void BattleCommandMenu::UpdateStatusView() {
             return;
         case Answer::Ask:
             _helper.SetGuideSlot2Visible(false);
+            // The question opens with the menus' cursor sound.
+            _helper.PlayCursorSound();
             _parts->OpenLeaveQuestion(_choiceCursor);
             PushPage(_page == Page::PartyStatusView ? Page::PartyResetConfirm : Page::MemberResetConfirm);
             return;

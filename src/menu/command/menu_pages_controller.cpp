@@ -722,6 +722,8 @@ void MenuPagesController::UpdateEnemyInfo() {
             return;
         case StatusPagesController::Parts::LeaveAnswer::Ask:
             _helper.SetGuideSlot2Visible(false);
+            // The question opens with the menus' cursor sound.
+            _helper.PlayCursorSound();
             _parts->OpenLeaveQuestion(_choiceCursor);
             _stateStack.push_back(_state);
             _state = MenuPagesState::LeaveConfirm;

@@ -44,7 +44,6 @@ void StatusPagesController::Parts::DrawStatusView(BattleStatusDisplay& display) 
 }
 
 void StatusPagesController::Parts::OpenLeaveQuestion(int& choiceCursor) {
-    BattleAudio::PlayUiSound(BattleAudio::kDecide);
     choiceCursor = kLeaveNo;
     touchedChoiceName = choiceNames.at(kLeaveNo);
     ChoiceListWindow::RegisterItemTouchAreas(choiceNames);
@@ -169,6 +168,7 @@ void StatusPagesController::CloseEnemyInfo() {
 }
 
 void StatusPagesController::OpenLeaveConfirm() {
+    BattleAudio::PlayUiSound(BattleAudio::kDecide);
     _helper.SetGuideSlot2Visible(false);
     _parts->OpenLeaveQuestion(_choiceCursor);
     _state = StatusPagesState::LeaveConfirm;

@@ -78,8 +78,9 @@ struct StatusPagesController::Parts {
     LeaveAnswer UpdateStatusView(const MenuHelper& helper, BattleStatusDisplay& display);
     /// The enemies' names and ailments, with the back and leave buttons.
     void DrawStatusView(BattleStatusDisplay& display);
-    /// The question starts on its second answer, to stay. The members' numbers, which the battle draws beside their
-    /// figures, would stick out past its edges, so they are hidden until it closes.
+    /// The question starts on its second answer, to stay; its owner plays the sound that opens it. The members'
+    /// numbers, which the battle draws beside their figures, would stick out past its edges, so they are hidden until
+    /// it closes.
     void OpenLeaveQuestion(int& choiceCursor);
     /// Back, to stay, to leave, or nothing yet. The question stands alone: the view's names would lie over it.
     /// A touch takes the answer that it touches again: with `byLastTouch` the one that the last touch went to, so that

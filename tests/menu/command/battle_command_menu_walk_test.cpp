@@ -11,6 +11,7 @@
 #include "engine/input/injected_input.h"
 #include "input/input_manager.h"
 #include "menu/command/battle_command_menu.h"
+#include "menu/command/menu_helper.h"
 #include "menu/menu_manager.h"
 #include "menu/panels/menu_grid_panel.h"
 #include "script/scene/scene_script_player.h"
@@ -115,8 +116,14 @@ TEST_F(BattleCommandMenuWalkTest, AfterAKeyMovedToStartingOverItsAnswerTakesTwoT
     WaitForPage(Page::PartyCommand);
     PressKey("c");
     ASSERT_EQ(Menu().GetPage(), Page::PartyStatusView);
+    const MenuHelper helper;
+    for (int frame = 0; frame < 300 && helper.IsSePlaying(helper.GetSePath(17)); ++frame) {
+        RunFrames(1);
+    }
+    ASSERT_FALSE(helper.IsSePlaying(helper.GetSePath(17)));
     PressKey("c");
     ASSERT_EQ(Menu().GetPage(), Page::PartyResetConfirm);
+    EXPECT_TRUE(helper.IsSePlaying(helper.GetSePath(17))) << "the question opens with the menus' cursor sound";
     const auto touch = [this](std::string_view name) {
         const engine::Rect area = InputManager::GetButtonRect(name);
         ASSERT_GT(area.width, 0) << name;
