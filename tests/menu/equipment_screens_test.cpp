@@ -13,6 +13,7 @@
 #include "text/sources/message_table.h"
 #include "text/widgets/ui_icon_widget.h"
 #include "text/widgets/ui_label.h"
+#include "text/widgets/ui_sprite.h"
 
 namespace ember {
 namespace {
@@ -256,13 +257,20 @@ TEST_F(Equipment, TheEntryListWrapsRoundItsPagesAndNamesThePageApartFromTheirCou
     const auto text = [&list](std::string_view name) { return list.FindChild<UiLabel>(name)->GetText(); };
     EXPECT_EQ(text("msg_system_none_Page_center"), "1");
     EXPECT_EQ(text("msg_system_none_PageCount_center"), std::to_string(lastPage + 1));
+    // The seal beside the slot's own entry, which heads the first page, shows on that page alone.
+    const auto seal = list.FindChild<UiSprite>("pic_none_FirstPage");
+    ASSERT_NE(seal, nullptr);
+    ASSERT_TRUE(seal->GetTexture());
+    EXPECT_TRUE(seal->IsVisible());
     PressKey("Up");  // From the first entry round to the last.
     EXPECT_EQ(list.GetSelected(), count - 1);
     EXPECT_EQ(list.GetPage(), lastPage);
     EXPECT_EQ(text("msg_system_none_Page_center"), std::to_string(lastPage + 1));
+    EXPECT_FALSE(seal->IsVisible());
     PressKey("Down");  // And on from the last to the first.
     EXPECT_EQ(list.GetSelected(), 0);
     EXPECT_EQ(list.GetPage(), 0);
+    EXPECT_TRUE(seal->IsVisible());
     PressKey("Left");  // A page back from the first is the last page.
     EXPECT_EQ(list.GetPage(), lastPage);
 }

@@ -70,6 +70,9 @@ constexpr float kDetailPairStep = 197.0f;
 /// Member 4 wears a mark on the first slot, with an icon of its own there.
 constexpr int kMarkedMember = 4;
 constexpr std::string_view kMarkedIcon = "menu/marker.png";
+/// The seal beside the first row of the first page, which is always the slot's own entry.
+constexpr std::string_view kFirstPageSprite = "pic_none_FirstPage";
+constexpr std::string_view kFirstPagePicture = "menu/worn_mark.png";
 
 /// Makes the two further caption and figure pairs of the detail pane, as copies of the prefab's pair.
 void AddDetailLabels(const MenuScreen& screen) {
@@ -440,6 +443,9 @@ void MemberSlotListScreen::OnOpen() {
     if (member != MenuManager::kNoMember) {
         GameState::SlotTotal = ComputeSlotTotal(member);
     }
+    if (const auto firstPage = FindChild<UiSprite>(kFirstPageSprite)) {
+        firstPage->SetTextureFromCache(kFirstPagePicture, false);
+    }
     ShowMemberSlot(_memberSlot);
     _bagFull = BagIsFull() && !_entries.empty() && _entries.front().count == 1;
     if (const auto warning = FindChild<UiLabel>(kBagFullWarning)) {
@@ -455,6 +461,9 @@ void MemberSlotListScreen::OnOpen() {
 
 void MemberSlotListScreen::FillPage() {
     ShowPageNumber(_page + 1);
+    if (const auto firstPage = FindChildWidget(kFirstPageSprite)) {
+        firstPage->SetVisible(_page == 0);
+    }
     SetPageButtonsEnabled(_lastPage > 0, true);
     for (int row = 0; row < kRows; ++row) {
         const int index = _page * kRows + row;
