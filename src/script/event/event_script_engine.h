@@ -399,6 +399,8 @@ public:
     void StepNow();
     /// Steps on to the next link or end (shift and space).
     void StepNowFromDebug();
+    /// Whether the player did anything this frame: a command code, or a change of the touch controls.
+    bool IsAnyInput() const;
     void HandleChoiceTouch();
     void ConfirmInput();
     void CancelChoice();

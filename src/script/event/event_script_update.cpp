@@ -200,7 +200,11 @@ void EventScriptEngine::ConfirmInput() {
             }
             break;
         case InputState::Choosing:
-            if (_choiceConfirmArmed == 0) {
+            if (_touchState < 0) {
+                // A negative state of the touch controls turns the guard off: the first confirm picks the row.
+                MarkWindowDone(_activeWindow);
+                PlayChoiceSound();
+            } else if (_choiceConfirmArmed == 0) {
                 _choiceConfirmArmed = 1;
                 _choiceConfirmFrame = _frameCounter;
             } else if (_frameCounter - _choiceConfirmFrame > kDoubleConfirmFrames) {
@@ -218,6 +222,10 @@ void EventScriptEngine::ConfirmInput() {
         default:
             break;
     }
+}
+
+bool EventScriptEngine::IsAnyInput() const {
+    return _inputCode > 0 || _touchState != _previousTouchState;
 }
 
 bool EventScriptEngine::ChoosingWindow(MessageWindow*& window) {

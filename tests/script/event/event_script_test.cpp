@@ -122,6 +122,46 @@ TEST_F(EventChoice, WithoutCancelOnlyAConfirmedRowEndsTheChoice) {
     EXPECT_EQ(Engine()._cancelDisabled, 0) << "the next choice may be cancelled again";
 }
 
+TEST_F(EventChoice, TheRightArrowPicksTheRowBeforeTheLast) {
+    OpenChoice();
+    PressKey("Right");
+    ASSERT_TRUE(RunToEnd());
+    EXPECT_EQ(Variable("elder_answer"), 2);
+}
+
+TEST_F(EventChoice, AHeldKeyMovesTheCursorOnceAndThenEverySixFrames) {
+    OpenChoice();
+    const MessageWindow& window = Engine().Window(Engine()._activeWindow);
+    engine::InjectedInput::SetKey("Down", true);
+    RunFrames(1);
+    EXPECT_EQ(window.ownerState, 1) << "the frame the key is first seen";
+    RunFrames(5);
+    EXPECT_EQ(window.ownerState, 1);
+    RunFrames(1);
+    EXPECT_EQ(window.ownerState, 2) << "six frames later";
+    engine::InjectedInput::SetKey("Down", false);
+    RunFrames(1);
+}
+
+TEST_F(EventChoice, TwoConfirmsPickARowOnlyWithinNineFramesOfEachOther) {
+    OpenChoice();
+    PressKey("Return");
+    RunFrames(10);
+    PressKey("Return");
+    EXPECT_EQ(Engine().GetInputState(), InputState::Choosing) << "twelve frames apart";
+    PressKey("Return");
+    ASSERT_TRUE(RunToEnd());
+    EXPECT_EQ(Variable("elder_answer"), 1) << "the third press came two frames after the second";
+}
+
+TEST_F(EventChoice, ANegativeStateOfTheTouchControlsLetsTheFirstConfirmPick) {
+    OpenChoice();
+    Engine()._touchState = -1;
+    Engine().ConfirmInput();
+    ASSERT_TRUE(RunToEnd());
+    EXPECT_EQ(Variable("elder_answer"), 1);
+}
+
 constexpr std::string_view kBreakBeforeALink =
     "main|BreakAtLink\n"
     "|Inc $<met_elder>\n"
