@@ -113,21 +113,21 @@ constexpr std::array<int, kLastFixedBattle - kFirstFixedBattle + 1> kFixedBattle
 /// Battles that do not wait are numbered after the others.
 constexpr int kNoWaitBattleOffset = 225;
 
-int BattleNumber(const EventScriptEngine& engine) {
-    const std::string& operand = engine._arguments[0];
-    if (!operand.empty() && operand.front() == EventSyntax::kHex) {
-        if (operand.size() < 3) {
-            throw DataError("a battle number after $ has two digits");
-        }
-        return EventScriptEngine::ParseHexArgument(std::string_view(operand).substr(1, 2));
-    }
-    return Decimal(operand);
-}
-
 /// The operand: argument 0 before its first comma.
 std::string_view Operand(const EventScriptEngine& engine) {
     const std::string_view text(engine._arguments[0]);
     return text.substr(0, text.find(','));
+}
+
+int BattleNumber(const EventScriptEngine& engine) {
+    const std::string_view operand = Operand(engine);
+    if (!operand.empty() && operand.front() == EventSyntax::kHex) {
+        if (operand.size() < 3) {
+            throw DataError("a battle number after $ has two digits");
+        }
+        return EventScriptEngine::ParseHexArgument(operand.substr(1, 2));
+    }
+    return Decimal(operand);
 }
 
 template <std::size_t N>

@@ -206,6 +206,10 @@ const KeywordSample kSamples[] = {
     {"SetMembersByName", "SetMembersByName コリン,num2,none", "Corin, Bram and four empty slots",
      [] { return GameMain::Progress()._members[0] == 1 && GameMain::Progress()._members[1] == 2 &&
                  PartySize() == 2; }},
+    {"StartBattle", "StartBattle 44,after", "battle 44; what follows a comma is no part of the number",
+     [] { return GameMain::State() == MainState::Battle && GameState::EventBattleCode == 44; }},
+    {"StartBattleNoWait", "StartBattleNoWait 3\n|SetVar $<met_elder>$1", "battle 228, and the next line runs first",
+     [] { return GameMain::State() == MainState::Battle && GameState::EventBattleCode == 228 && Var("met_elder") == 1; }},
     {"StartNamedBattle", "SetBattleName 芯どろぼう\n|StartNamedBattle", "a battle against the Wick Thief",
      [] { return GameMain::State() == MainState::Battle && GameState::BattleOrigin == 1 &&
                  MasterData::EnemyNamesPrimary[1] == "芯どろぼう" && GameMain::Events()._battleName.empty(); }},
