@@ -415,6 +415,10 @@ void FieldManager::SetMenuButtonEnabled(bool enabled) {
     _touchButtons->SetMenuButtonEnabled(enabled);
 }
 
+void FieldManager::SetActionButtonEnabled(bool enabled) {
+    _touchButtons->SetActionButtonEnabled(enabled);
+}
+
 void FieldManager::SetGimmick(std::unique_ptr<FieldGimmick> gimmick) {
     _gimmick = std::move(gimmick);
 }

@@ -149,6 +149,8 @@ public:
     void DrawControlPanel();
     /// Some maps take the menu button away for a while.
     void SetMenuButtonEnabled(bool enabled);
+    /// And scripts the action button.
+    void SetActionButtonEnabled(bool enabled);
 
     bool IsUpPressed() const;
     bool IsDownPressed() const;

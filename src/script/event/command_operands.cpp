@@ -116,6 +116,12 @@ int Decimal(std::string_view text) {
     return value;
 }
 
+int LenientDecimal(std::string_view text, int fallback) {
+    int value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    return text.empty() || error != std::errc{} || end != text.data() + text.size() ? fallback : value;
+}
+
 float DecimalFraction(std::string_view text) {
     float value = 0.0F;
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);

@@ -49,6 +49,9 @@ std::vector<std::string> SplitParts(std::string_view text);
 /// A decimal number; anything else is a DataError.
 int Decimal(std::string_view text);
 
+/// A decimal number, or the fallback where the text is not one.
+int LenientDecimal(std::string_view text, int fallback = 0);
+
 /// A decimal number that may have a fraction, such as 0.5; anything else is a DataError.
 float DecimalFraction(std::string_view text);
 

@@ -169,6 +169,8 @@ public:
     static int ParseHexArgument(std::string_view text);
     /// The first of rows 0-249 of the character names whose first column is the name; 0 otherwise.
     int FindCharacterName(std::string_view name) const;
+    /// The first layer of the current map with that name; -1 for none.
+    static int FindLayerIndex(std::string_view name);
 
     // ---- What the player sees and does.
 

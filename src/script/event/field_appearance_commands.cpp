@@ -48,12 +48,6 @@ constexpr int kMapUntintState = 4;
 constexpr int kFirstObjectFadeFrames = 30;
 constexpr int kDefaultObjectFade = 30;
 
-std::string Lower(std::string_view text) {
-    std::string lower(text);
-    std::ranges::transform(lower, lower.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return lower;
-}
-
 std::vector<std::string> Fields(const std::string& argument) {
     return SplitParts(std::string_view(argument).substr(0, argument.find(';')));
 }
@@ -63,21 +57,6 @@ const std::string& Required(const std::vector<std::string>& fields, std::size_t 
         throw DataError(what);
     }
     return fields[index];
-}
-
-int Lenient(std::string_view text) {
-    try {
-        return Decimal(text);
-    } catch (const DataError&) {
-        return 0;
-    }
-}
-
-/// The first layer of the current map with that name; -1 for none.
-int FindLayerIndex(std::string_view name) {
-    const auto& layers = GameMain::GetTileMap().layers;
-    const auto found = std::ranges::find(layers, name, &TileMapLayer::name);
-    return found != layers.end() ? static_cast<int>(found - layers.begin()) : -1;
 }
 
 /// `SetFloorSwitch activate number 3` or `SetFloorSwitch deactivate 12,30`.
@@ -159,6 +138,8 @@ void EnableTile(EventScriptEngine& engine) {
 void EnableActionButton(EventScriptEngine& engine) {
     const bool enabled = Lower(Fields(engine._arguments[0])[0]) == "on";
     InputManager::SetButtonEnabled(FieldTouchButtons::kActionButton, enabled);
+    // The field's own flag too, which decides whether the button is drawn.
+    GameMain::Field().SetActionButtonEnabled(enabled);
 }
 
 /// `TintMap r,g,b,length,layer` tints the map (or one layer of it) over so many frames; `UntintMap length,layer`
@@ -174,10 +155,11 @@ void TintMap(EventScriptEngine& engine, bool tint) {
     if (engine._effectState == 0) {
         if (tint) {
             const int length = Decimal(Required(fields, 3, "TintMap needs a colour and a length"));
-            const int layer = fields.size() > 4 ? FindLayerIndex(fields[4]) : -1;
-            field.StartMapTintFade(Lenient(fields[0]), Lenient(fields[1]), Lenient(fields[2]), length, layer);
+            const int layer = fields.size() > 4 ? EventScriptEngine::FindLayerIndex(fields[4]) : -1;
+            field.StartMapTintFade(LenientDecimal(fields[0]), LenientDecimal(fields[1]), LenientDecimal(fields[2]),
+                                   length, layer);
         } else {
-            const int layer = fields.size() > 1 ? FindLayerIndex(fields[1]) : -1;
+            const int layer = fields.size() > 1 ? EventScriptEngine::FindLayerIndex(fields[1]) : -1;
             field.StartMapTintFadeBack(Decimal(fields[0]), layer);
         }
         engine._effectState = waiting;
@@ -200,8 +182,8 @@ void TintObjects(EventScriptEngine& engine, bool tint) {
     if (engine._effectState == 0) {
         if (tint) {
             const std::string& name = Required(fields, 4, "TintObjects needs a colour, a length and a name");
-            field.StartObjectTintFade(Lenient(fields[0]), Lenient(fields[1]), Lenient(fields[2]), Decimal(fields[3]),
-                                      name);
+            field.StartObjectTintFade(LenientDecimal(fields[0]), LenientDecimal(fields[1]), LenientDecimal(fields[2]),
+                                      Decimal(fields[3]), name);
         } else {
             const std::string& name = Required(fields, 1, "UntintObjects needs a length and a name");
             field.StartObjectTintFadeBack(Decimal(fields[0]), name);
@@ -262,6 +244,12 @@ void SetEdgeExit(EventScriptEngine& engine) {
 }
 
 }  // namespace
+
+int EventScriptEngine::FindLayerIndex(std::string_view name) {
+    const auto& layers = GameMain::GetTileMap().layers;
+    const auto found = std::ranges::find(layers, name, &TileMapLayer::name);
+    return found != layers.end() ? static_cast<int>(found - layers.begin()) : -1;
+}
 
 bool RunFieldAppearanceCommand(EventScriptEngine& engine, int command) {
     FieldManager& field = GameMain::Field();

@@ -59,14 +59,6 @@ float LenientFloat(std::string_view text, float fallback) {
     }
 }
 
-int LenientInt(std::string_view text, int fallback) {
-    try {
-        return Decimal(text);
-    } catch (const DataError&) {
-        return fallback;
-    }
-}
-
 /// White rises over the screen for 150 counts and stays until it is stopped or ended.
 void PlayScreenEffect(EventScriptEngine& engine) {
     engine._lineDone = 0;
@@ -147,7 +139,7 @@ void StartCapture(EventScriptEngine& engine) {
 void Transition(EventScriptEngine& engine, bool grow, bool wide) {
     const std::vector<std::string> fields = Fields(engine);
     const int first = grow ? 3 : 1;
-    const int length = wide ? Decimal(fields[0]) : LenientInt(fields[0], 20);
+    const int length = wide ? Decimal(fields[0]) : LenientDecimal(fields[0], 20);
     engine._lineDone = 0;
     if (engine._effectState == 0) {
         if (wide && fields.size() < 2) {
@@ -178,7 +170,7 @@ void Transition(EventScriptEngine& engine, bool grow, bool wide) {
 /// running fade.
 void EffectTransition(EventScriptEngine& engine, bool enter) {
     const std::vector<std::string> fields = Fields(engine);
-    const int length = enter ? LenientInt(fields[0], 30) : Decimal(fields[0]);
+    const int length = enter ? LenientDecimal(fields[0], 30) : Decimal(fields[0]);
     const int first = enter ? 1 : 3;
     engine._lineDone = 0;
     if (engine._effectState == 0) {

@@ -14,6 +14,7 @@
 #include "render/sprites/character_sprite.h"
 #include "script/event/event_keywords.h"
 #include "script/event/event_test.h"
+#include "text/panels/field_touch_buttons.h"
 
 namespace ember {
 namespace {
@@ -206,6 +207,8 @@ const KeywordSample kSamples[] = {
     {"SetMembersByName", "SetMembersByName コリン,num2,none", "Corin, Bram and four empty slots",
      [] { return GameMain::Progress()._members[0] == 1 && GameMain::Progress()._members[1] == 2 &&
                  PartySize() == 2; }},
+    {"EnableActionButton", "EnableActionButton stop", "the action button is neither drawn nor touched",
+     [] { return !GameMain::Field().GetTouchButtons().IsActionButtonEnabled(); }},
     {"StartBattle", "StartBattle 44,after", "battle 44; what follows a comma is no part of the number",
      [] { return GameMain::State() == MainState::Battle && GameState::EventBattleCode == 44; }},
     {"StartBattleNoWait", "StartBattleNoWait 3\n|SetVar $<met_elder>$1", "battle 228, and the next line runs first",
