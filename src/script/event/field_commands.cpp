@@ -96,8 +96,7 @@ void GoToMap(EventScriptEngine& engine) {
 
 /// The current map again, where the leader stands; with 0 or nothing it fades in.
 void ReenterMap(EventScriptEngine& engine) {
-    const std::string argument = Fields(engine._arguments[0])[0];
-    const bool fadeIn = argument.empty() || Decimal(argument) == 0;
+    const bool fadeIn = LenientDecimal(Fields(engine._arguments[0])[0]) == 0;
     FieldManager& field = GameMain::Field();
     if (engine._commandState == -1) {
         const CharacterSprite& leader = field.GetLeader();
@@ -125,7 +124,12 @@ void ReenterMap(EventScriptEngine& engine) {
 void RunFade(EventScriptEngine& engine, void (*start)(int)) {
     if (engine._commandState == -1) {
         const std::string& argument = engine._arguments[0];
-        start(argument.empty() ? kFadeLength : Decimal(argument));
+        const int length = argument.empty() ? kFadeLength : Decimal(argument);
+        start(length);
+        if (start == ScreenManager::FadeOutToBlack && length == 0) {
+            // A cut to black: the field's own map changes stop fading too, until the event ends.
+            GameMain::Field()._fadeOnChange = false;
+        }
         engine._commandState = 1;
         engine._lineDone = 0;
         return;
@@ -343,9 +347,13 @@ int StrictOr(const std::vector<std::string>& fields, std::size_t index, int fall
     return index < fields.size() && !fields[index].empty() ? Decimal(fields[index]) : fallback;
 }
 
-/// A picture command's verb follows its slot number, which may be left out for slot 0.
+/// A picture command's verb follows its slot number, which may be left out for slot 0. A slot word is one digit, or
+/// a longer word that begins with 1 (a slot past 7, which falls back to 0); any other word is the verb itself.
 std::size_t PictureVerbAt(std::string_view first) {
-    return !first.empty() && std::isdigit(static_cast<unsigned char>(first[0])) != 0 ? 1 : 0;
+    if (first.empty() || std::isdigit(static_cast<unsigned char>(first[0])) == 0) {
+        return 0;
+    }
+    return first.size() == 1 || first[0] == '1' ? 1 : 0;
 }
 
 /// `Picture 2 load lantern,0,0,-40` and its other verbs: one of eight pictures over the field.
@@ -406,6 +414,8 @@ void Picture(EventScriptEngine& engine) {
         }
     } else if (verb == "fadeout" || verb == "fadein") {
         PictureSlots::StartAlphaFade(slot, verb == "fadeout" ? 1 : 0, Decimal(first));
+    } else if (verb == "preload") {
+        PictureSlots::Preload(first);
     }
 }
 

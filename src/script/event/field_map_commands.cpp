@@ -108,6 +108,9 @@ void GoToMapByRecord(EventScriptEngine& engine, bool byEntry) {
     argument = argument.substr(0, argument.find(';'));
     const Pieces pieces(argument);
     const std::vector<std::string> fields = SplitParts(pieces.Whole(1));
+    if (fields[0].size() < 2) {
+        throw DataError("a record's number has two hexadecimal digits");
+    }
     const int number = EventScriptEngine::ParseHexArgument(fields[0].substr(0, 2));
     const bool force = fields.size() > 1 && Lower(fields[1]) == "force";
     FieldManager& field = GameMain::Field();

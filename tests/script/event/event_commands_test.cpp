@@ -8,6 +8,7 @@
 #include "data/progress/progress_record.h"
 #include "field/field_manager.h"
 #include "field/tilemap/tile_map.h"
+#include "render/display/display_model.h"
 #include "render/screen_manager.h"
 #include "render/sprites/character_sprite.h"
 #include "script/event/event_test.h"
@@ -224,6 +225,27 @@ TEST_F(EventOnTheField, APictureShowsOverTheFieldAndASecondLoadReplacesIt) {
     EXPECT_FALSE(PictureSlots::IsLoaded(2));
     EXPECT_FALSE(ScreenManager::FindTexture(kLantern)) << "the picture's textures go with it";
     EXPECT_FALSE(lantern);
+}
+
+TEST_F(EventOnTheField, APicturesSlotIsOneDigitOrAWordFromOneAndAPictureIsReadAheadOfItsLoad) {
+    LoadScripts(
+        "read|Picture preload lantern\n|end\n"
+        "show|Picture load lantern\n|end\n"
+        "other|Picture 25 end\n|end\n"
+        "past|Picture 12 end\n|end\n");
+    EnterVillage();
+    Start("read");
+    ASSERT_TRUE(RunToEnd());
+    EXPECT_TRUE(DisplayModel::FindPreload("models/pictures/lantern.mdl")) << "decoding on a pool thread";
+    Start("show");
+    ASSERT_TRUE(RunToEnd());
+    ASSERT_TRUE(PictureSlots::IsLoaded(0));
+    Start("other");
+    ASSERT_TRUE(RunToEnd());
+    EXPECT_TRUE(PictureSlots::IsLoaded(0)) << "25 is no slot: it is the verb, and no verb";
+    Start("past");
+    ASSERT_TRUE(RunToEnd());
+    EXPECT_FALSE(PictureSlots::IsLoaded(0)) << "12 is a slot past 7, which falls back to slot 0";
 }
 
 TEST_F(EventOnTheField, ATintFadesInAndHoldsAndAFadeOfNoLengthShowsItsEnd) {

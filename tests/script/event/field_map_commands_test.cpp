@@ -48,7 +48,7 @@ TEST_F(EventOnTheField, TheMapIsEnteredAgainFromItsLeftEdgeOnceThroughAFade) {
 }
 
 TEST_F(EventOnTheField, TheMapIsEnteredAgainOnceWithOrWithoutAFadeAndTheNextFadeStillRuns) {
-    for (const std::string_view line : {"ReenterMap", "ReenterMap 0", "ReenterMap 1"}) {
+    for (const std::string_view line : {"ReenterMap", "ReenterMap 0", "ReenterMap 1", "ReenterMap now"}) {
         SCOPED_TRACE(line);
         LoadScripts("again|" + std::string(line) + "\n|FadeOut\n|SetVar $<elder_answer>$7\n|end\n" +
                     std::string(kEntryScripts));
@@ -104,6 +104,30 @@ TEST_F(EventOnTheField, ARecordsWhiteChangeFadesInFromWhiteAndLeavesTheNextDoorB
     ASSERT_TRUE(RunToEnd(400));
     ASSERT_EQ(GameMain::GetMapInfo().fileName, "inn");
     EXPECT_FALSE(GameMain::Field()._whiteTransition) << "a door after this one fades through black";
+}
+
+TEST_F(EventOnTheField, ARecordsNumberOfOneDigitIsRefusedAndTheMapStays) {
+    LoadScripts("go|GoToMapByRecord $0\n|end\n");
+    EnterVillage();
+    FieldMapData& data = *GameMain::Field().GetMapData();
+    data.quads.insert(data.quads.begin(), {TileMap::FindMapIdByName("inn"), 0, 26, 25});
+    Start("go");
+    ASSERT_TRUE(RunToEnd(400));
+    EXPECT_EQ(GameMain::GetMapInfo().fileName, "village");
+}
+
+TEST_F(EventOnTheField, ACutToBlackStopsTheFieldsOwnChangesFadingUntilTheEventEnds) {
+    LoadScripts("cut|FadeOut 0\n|wait 30\n|end\nfade|FadeOut 10\n|wait 30\n|end\n");
+    EnterVillage();
+    Start("fade");
+    RunFrames(5);
+    EXPECT_TRUE(GameMain::Field()._fadeOnChange);
+    ASSERT_TRUE(RunToEnd());
+    Start("cut");
+    RunFrames(5);
+    EXPECT_FALSE(GameMain::Field()._fadeOnChange);
+    ASSERT_TRUE(RunToEnd());
+    EXPECT_TRUE(GameMain::Field()._fadeOnChange);
 }
 
 TEST_F(EventOnTheField, ALaterFadeLetsTheScriptGoOnAndAFadeOutIsFollowedByItsFadeIn) {
