@@ -4,9 +4,13 @@
 #include <cctype>
 #include <string>
 
+#include <fmt/format.h>
+
 #include "core/game_main.h"
 #include "core/util/checked.h"
 #include "core/util/utf8.h"
+#include "engine/platform/files.h"
+#include "engine/platform/folders.h"
 #include "input/input_manager.h"
 #include "render/screen_manager.h"
 #include "render/sprites/character_sprite.h"
@@ -381,6 +385,12 @@ void EventScriptEngine::AppendWrappedText(int index, std::string_view text) {
         if (std::ranges::find(kNoLineStart, next) == kNoLineStart.end()) {
             --n;
         }
+        if (n < 1 && !line.empty()) {
+            // The line ends where it is, before the character that passes the soft limit.
+            current.SkipLine();
+            continue;
+        }
+        // On an empty line at least one character goes, or a very wide one would never find a place.
         n = std::max(n, 1);
         const int restLength = Utf8::Length(rest);
         current.AppendText(Utf8::Prefix(rest, std::min(n, restLength)));
@@ -390,6 +400,18 @@ void EventScriptEngine::AppendWrappedText(int index, std::string_view text) {
         rest = Utf8::Substring(rest, n);
         current.SkipLine();
     }
+}
+
+bool EventScriptEngine::DumpGlyphWidths() const {
+    constexpr std::string_view kSample = "The nights are cold up here.";
+    constexpr std::string_view kCharacters = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789 .,!?'-";
+    std::string text = "glyph widths of the message font\n";
+    text += fmt::format("sample\t{}\n", ScreenManager::MeasureText(kSample));
+    for (const char c : kCharacters) {
+        const std::string_view glyph(&c, 1);
+        text += fmt::format("{}\t{}\n", glyph, ScreenManager::MeasureTextFitted(glyph));
+    }
+    return engine::ReplaceFile(engine::folders::Persistent() / kGlyphWidthFile, engine::AsBytes(text));
 }
 
 void EventScriptEngine::ShowSystemText(std::string_view text) {

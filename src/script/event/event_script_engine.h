@@ -370,6 +370,10 @@ public:
     /// A one-line notice of the item named in row `row` of the item name table, shown like the count notice.
     void ShowNameNotice(int row);
     void RevealAllWindowText();
+    /// For whoever tunes the line breaks: the width of a sample line and of each common character, written to
+    /// `kGlyphWidthFile` in the player's folder. False when the file cannot be written.
+    bool DumpGlyphWidths() const;
+    static constexpr std::string_view kGlyphWidthFile = "glyph_widths.txt";
     void ResetMessageWindows();
     /// True unless the current window follows a speaker who is still on the move.
     bool IsFollowedSpeakerIdle() const;
@@ -466,6 +470,16 @@ public:
     void IfFlagCountInRange();
     static int RequiredFlagCount(int index);
     static bool HasObjectAttributeClass4(int index);
+    /// The last of the eight text conditions (1-8) whose variable holds 12; `kNoCondition` when none does.
+    int GetConditionIndex() const;
+    static constexpr int kNoCondition = 9;
+    /// `IfHasItem` that looks in the bag only: passes over the next line unless a bag slot holds the item of the
+    /// first argument (`$nn`).
+    void IfBagHasItem();
+    /// Puts the item whose id is in the register of the first argument (`$nn`) straight into the bag, at most 99 to
+    /// a slot: the next line runs when it went in, the one after when the bag was full, the third when its slot was
+    /// at 99. Unlike `GiveItemFromRegister`, a link after it is called, not jumped to.
+    void GiveItemFromRegisterInPlace();
     /// The line is done, and the script goes on.
     void Proceed();
     /// A sound effect by its name without the file's ending; the script goes on.

@@ -6,6 +6,8 @@
 #include "core/util/utf8.h"
 #include "data/battle/game_state.h"
 #include "data/progress/progress_record.h"
+#include "engine/platform/files.h"
+#include "engine/platform/folders.h"
 #include "field/field_manager.h"
 #include "field/tilemap/tile_map.h"
 #include "render/display/display_model.h"
@@ -417,6 +419,38 @@ TEST_F(EventTest, AnEnglishLineWhoseNextSpaceOverflowsEndsAfterTheWordThatFits) 
         }
     }
     EXPECT_EQ(lines, (std::vector<std::string>{"lamps burn", "low"}));
+}
+
+TEST_F(EventTest, AJapaneseLineEndsBeforeTheCharacterThatPassesItsSoftLimitEvenRightAfterEarlierText) {
+    LoadScripts("say||窓|A plain line.\n|show\n|end\n");
+    GameMain::SetLanguage(0);
+    const int width = ScreenManager::MeasureText("あいうえ") + 29;
+    ASSERT_GT(ScreenManager::MeasureText("あいうえおか"), width) << "the second text does not fit beside the first";
+    MessageWindow& window = Engine().Window(0);
+    window.Clear();
+    window.wrapWidth = width;
+    window.lineIndent = 0;
+    Engine().AppendWrappedText(0, "あいう");
+    Engine().AppendWrappedText(0, "えおか");
+    std::vector<std::string> lines;
+    for (const MessageWindow::Line& line : window.lines) {
+        if (!line.text.empty()) {
+            lines.push_back(line.text);
+        }
+    }
+    EXPECT_EQ(lines, (std::vector<std::string>{"あいう", "えおか"}))
+        << "the fourth character passes the soft limit, so the line keeps three";
+}
+
+TEST_F(EventTest, TheGlyphWidthsAreWrittenToThePlayersFolder) {
+    LoadScripts("say||窓|A plain line.\n|end\n");
+    ASSERT_TRUE(Engine().DumpGlyphWidths());
+    const std::optional<engine::Bytes> file =
+        engine::ReadFile(engine::folders::Persistent() / EventScriptEngine::kGlyphWidthFile);
+    ASSERT_TRUE(file);
+    const std::string text(engine::AsText(*file));
+    EXPECT_TRUE(text.starts_with("glyph widths")) << text;
+    EXPECT_NE(text.find(fmt::format("\na\t{}\n", ScreenManager::MeasureTextFitted("a"))), std::string::npos) << text;
 }
 
 }  // namespace
