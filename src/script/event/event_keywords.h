@@ -101,6 +101,7 @@ constexpr std::string_view kWaitMove = "move";
 /// The variables that the text conditions test; one holds when its value is 12.
 constexpr std::array<std::string_view, 8> kConditionVariables{
     "heard_elder", "heard_keeper", "heard_merchant", "heard_guard", "met_bram", "met_liss", "met_corin", "met_maren"};
+constexpr int kConditionHolds = 12;
 
 /// Names of the music that a keyword of its own plays, with the piece's number.
 struct MusicName {

@@ -30,7 +30,6 @@ using namespace EventOperands;
 using WindowState = EventScriptEngine::WindowState;
 using InputState = EventScriptEngine::InputState;
 
-constexpr int kConditionHolds = 12;
 /// Choices stand this far right of the window's other lines: the room of the pointer, which leaves a gap before
 /// its row's first letter.
 constexpr int kChoiceIndent = 30;
@@ -126,7 +125,7 @@ void RunTextColumn(EventScriptEngine& engine) {
 
 /// A condition word is a variable named in `EventSyntax::kConditionVariables`; it holds at 12.
 bool ConditionHolds(EventScriptEngine& engine, int number) {
-    return engine.TestVariable(At(EventSyntax::kConditionVariables, number), kConditionHolds);
+    return engine.TestVariable(At(EventSyntax::kConditionVariables, number), EventSyntax::kConditionHolds);
 }
 
 void TestConditions(EventScriptEngine& engine, int first, int count) {

@@ -11,12 +11,14 @@
 #include "core/util/game_util.h"
 #include "data/characters/character_record.h"
 #include "data/progress/progress_record.h"
+#include "engine/platform/random.h"
 #include "input/input_manager.h"
 #include "menu/menu_manager.h"
 #include "minigame/tournament_bracket.h"
 #include "render/screen_manager.h"
 #include "script/event/command_families.h"
 #include "script/event/command_operands.h"
+#include "script/event/event_keywords.h"
 #include "script/event/event_script_engine.h"
 #include "storage/script_signal_service.h"
 #include "storage/text_line_tables.h"
@@ -145,7 +147,7 @@ void AddStock(EventScriptEngine& engine) {
 }
 
 void WaitForTouchOrKey(EventScriptEngine& engine) {
-    engine._lineDone = InputManager::IsAnyTouchBegan() || engine._inputCode > 0 ? 1 : 0;
+    engine._lineDone = InputManager::IsTouching() || engine._inputCode > 0 ? 1 : 0;
 }
 
 /// The first word cut at ',' after its part up to ';'.
@@ -268,6 +270,44 @@ void OpenManagementMenu(EventScriptEngine& engine) {
 
 }  // namespace
 
+int EventScriptEngine::GetConditionIndex() const {
+    int index = kNoCondition;
+    for (int k = 1; k <= static_cast<int>(EventSyntax::kConditionVariables.size()); ++k) {
+        if (TestVariable(EventSyntax::kConditionVariables[static_cast<std::size_t>(k - 1)],
+                         EventSyntax::kConditionHolds)) {
+            index = k;
+        }
+    }
+    return index;
+}
+
+void EventScriptEngine::IfBagHasItem() {
+    Branch(*this, GameMain::Progress().HasItem(ItemArgument(*this)));
+}
+
+void EventScriptEngine::GiveItemFromRegisterInPlace() {
+    constexpr int kMostInASlot = 99;
+    const int item = Work(*this, ItemArgument(*this));
+    ProgressRecord& progress = GameMain::Progress();
+    for (int slot = 0; slot < ProgressRecord::kBagSize; ++slot) {
+        int& count = progress._bagCounts[slot];
+        if (count > 0 && progress._bagItems[slot] == item) {
+            if (count < kMostInASlot) {
+                ++count;
+            } else {
+                _lineOffset += 2;
+            }
+            return;
+        }
+        if (count == 0) {
+            progress._bagItems[slot] = item;
+            count = 1;
+            return;
+        }
+    }
+    _lineOffset += 1;
+}
+
 void RunItemCommand(EventScriptEngine& engine, int command) {
     ProgressRecord& progress = GameMain::Progress();
     switch (command) {
@@ -307,9 +347,12 @@ void RunItemCommand(EventScriptEngine& engine, int command) {
         case kGiveItem:
             progress.AddItem(ItemArgument(engine));
             break;
-        case kRandomRegister:
-            Work(engine, ItemArgument(engine)) = GameUtil::RandomRange(0, 256);
+        case kRandomRegister: {
+            // A draw from 0 to 1 scaled by 255 and cut: 255 itself comes only from a draw of exactly 1.
+            constexpr float kScale = 255.0f;
+            Work(engine, ItemArgument(engine)) = static_cast<int>(engine::Random::Shared().Range(0.0f, 1.0f) * kScale);
             break;
+        }
         case kAddStock:
             AddStock(engine);
             break;
@@ -374,6 +417,8 @@ void RunItemCommand(EventScriptEngine& engine, int command) {
             OpenScreen(engine, static_cast<ScreenId>(45));
             break;
         case kReadConditionIndex:
+            static_cast<void>(engine.GetConditionIndex());
+            break;
         case kIgnored26:
         case kIgnored27:
         case kIgnored28:

@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+
+#include "core/util/game_util.h"
 #include "data/characters/character_record.h"
 #include "data/progress/progress_record.h"
 #include "engine/input/injected_input.h"
@@ -10,6 +13,8 @@
 #include "input/input_manager.h"
 #include "render/screen_manager.h"
 #include "render/sprites/character_sprite.h"
+#include "script/event/command_families.h"
+#include "script/event/event_keywords.h"
 #include "script/event/event_test.h"
 #include "script/event/picture_slots.h"
 #include "sound/audio_manager.h"
@@ -79,6 +84,67 @@ TEST_F(EventTest, AMemberFromTheRegisterJoinsAtTheEndAndTheLastLeavesOnlyTheCoun
         Engine().AppendMemberFromRegister();
     }
     EXPECT_EQ(progress._memberCount, ProgressRecord::kPartySize);
+}
+
+TEST_F(EventTest, TheBagAloneIsLookedInAndAnItemGoesStraightIntoItUpToNinetyNine) {
+    LoadScripts("");
+    constexpr int kItem = 200;
+    ProgressRecord& progress = GameMain::Progress();
+    progress.AddMember(0);
+    GameMain::Character(0).Equip(0) = kItem;
+    EventScriptEngine& engine = Engine();
+    const auto offsetAfter = [&](void (EventScriptEngine::*operation)()) {
+        engine._lineOffset = 0;
+        engine._linkJumps = 0;
+        (engine.*operation)();
+        return engine._lineOffset;
+    };
+    engine._arguments[0] = "$c8";
+    EXPECT_EQ(offsetAfter(&EventScriptEngine::IfBagHasItem), 1) << "worn, not carried";
+    EXPECT_EQ(engine._linkJumps, 1);
+
+    engine._arguments[0] = "$03";
+    engine.Tables().WorkValues()[3] = kItem;
+    EXPECT_EQ(offsetAfter(&EventScriptEngine::GiveItemFromRegisterInPlace), 0);
+    EXPECT_EQ(engine._linkJumps, 0) << "a link after it is called";
+    ASSERT_EQ(progress._bagItems[0], kItem);
+    progress._bagCounts[0] = 98;
+    EXPECT_EQ(offsetAfter(&EventScriptEngine::GiveItemFromRegisterInPlace), 0) << "past the bag's own limit of 9";
+    EXPECT_EQ(progress._bagCounts[0], 99);
+    EXPECT_EQ(offsetAfter(&EventScriptEngine::GiveItemFromRegisterInPlace), 2);
+    EXPECT_EQ(progress._bagCounts[0], 99);
+
+    engine._arguments[0] = "$c8";
+    EXPECT_EQ(offsetAfter(&EventScriptEngine::IfBagHasItem), 0);
+    for (int slot = 0; slot < ProgressRecord::kBagSize; ++slot) {
+        progress._bagItems[slot] = slot + 1;
+        progress._bagCounts[slot] = 1;
+    }
+    engine._arguments[0] = "$03";
+    EXPECT_EQ(offsetAfter(&EventScriptEngine::GiveItemFromRegisterInPlace), 1) << "a full bag";
+}
+
+TEST_F(EventTest, TheConditionIndexIsTheLastConditionThatHoldsOrNine) {
+    LoadScripts("");
+    EXPECT_EQ(Engine().GetConditionIndex(), EventScriptEngine::kNoCondition);
+    Engine().SetVariable(EventSyntax::kConditionVariables[1], EventSyntax::kConditionHolds);
+    Engine().SetVariable(EventSyntax::kConditionVariables[4], EventSyntax::kConditionHolds);
+    Engine().SetVariable(EventSyntax::kConditionVariables[6], 11);
+    EXPECT_EQ(Engine().GetConditionIndex(), 5);
+}
+
+TEST_F(EventTest, ARandomWorkValueIsADrawFromZeroToOneScaledBy255AndCut) {
+    LoadScripts("");
+    GameUtil::Seed(7);
+    Engine()._arguments[0] = "$07";
+    std::set<int> seen;
+    for (int draw = 0; draw < 4000; ++draw) {
+        RunItemCommand(Engine(), 13);
+        seen.insert(Work(7));
+    }
+    EXPECT_EQ(*seen.begin(), 0);
+    EXPECT_EQ(*seen.rbegin(), 254) << "255 needs a draw of exactly 1";
+    EXPECT_EQ(seen.size(), 255U);
 }
 
 TEST_F(EventTest, TheMeetingsCountedInTheirRangePassOverTheNextLineOnceTheyReachTheirRequirement) {
