@@ -142,6 +142,9 @@ void GamePreset::ArrangeChallengeParty() {
     if (formation >= 0) {
         progress._formation = formation;
     }
+    // The leader in reserve fights no turn, yet counts among those whom the battle fields, as the one who leads them.
+    const int activeMembers = progress._memberCount - 1;
+    GameState::ScenarioStep = activeMembers + 1;
     std::swap(progress._members[0], progress._members[progress._memberCount - 1]);
 }
 

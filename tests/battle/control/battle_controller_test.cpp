@@ -191,9 +191,12 @@ TEST_F(BattleControllerTest, TheChallengeIsLedFromTheReserveAndThePartyComesBack
     const auto places = progress._formationSlots;
     GameState::BattleOrigin = battle_origins::kScripted;
     GameState::EventBattleCode = 255;
+    GameState::ScenarioStep = 0;
     GameMain::Preset().ResetBattleValues();
     GameMain::Preset().ApplyBattleId();
     ASSERT_TRUE(GameState::TemporaryParty);
+    // Two fight and the leader leads them from the reserve: all three count as fielded.
+    EXPECT_EQ(GameState::ScenarioStep, 3);
     EXPECT_EQ(GameState::SavedPartyB, members);
     EXPECT_EQ(GameState::SavedPartyA, places);
     EXPECT_EQ(progress._memberCount, 3);
