@@ -160,6 +160,15 @@ public:
     /// the battle.
     void ApplySpecialAllyRules();
 
+    /// The battle's music: its own for some numbered battles, none for a battle of a fixed party, else the theme.
+    void PlayBattleMusic();
+    /// The ash keeper's hall has two tunes, by the stage of its story.
+    void PlayVariableMusic();
+
+    /// The map behind the stage: the one that the battle's number or definition names, else the one where it
+    /// started; battles 21 and 28 have a moving background instead. The battle's definition is taken here.
+    void LoadBattleBackground();
+
     /// The defeat's words, shown once a battle until the player answers; the rules that end a battle early show them
     /// at once.
     void ShowEndMessage();
@@ -306,9 +315,8 @@ private:
     /// Lets go of what the battle made, and stores its outcome where the event scripts read it.
     void ReleaseBattleObjects();
     void ReleaseStage();
-    /// The map behind the stage: the one that the battle's number or definition names, else the one where it
-    /// started; battles 21 and 28 have a moving background instead. The battle's definition is taken here.
-    void LoadBattleBackground();
+    /// The four background classes of the battle, from its number and the group of its map.
+    static void ClassifyBackground(std::string_view mapName);
     /// The path of the battle background under that key of the battle tables.
     static std::string BattleMapName(int key);
     /// The waves of the background map of that name, or the plain defaults when it has none.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -69,6 +70,43 @@ int BackgroundKeyOf(int battle, const BattleDefinition& definition) {
     }
     return definition._battleMap;
 }
+
+/// The groups of the battle backgrounds, by map name; the battle's rules read the classes that they give. Within a
+/// group the order counts: a few places of it give a class more.
+struct BackgroundGroup {
+    int group;
+    std::span<const std::string_view> names;
+};
+constexpr std::array<std::string_view, 1> kOpenGroundBackgrounds{"maps/battle/road"};
+constexpr std::array<std::string_view, 1> kUnderGroundBackgrounds{"maps/battle/cave"};
+constexpr std::array<std::string_view, 1> kHeightBackgrounds{"maps/battle/summit"};
+constexpr std::array<BackgroundGroup, 3> kBackgroundGroups{{
+    {0, kOpenGroundBackgrounds},
+    {2, kUnderGroundBackgrounds},
+    {5, kHeightBackgrounds},
+}};
+
+/// The place of that name in one of the groups, or nothing.
+struct GroupPlace {
+    int group = -1;
+    int place = -1;
+};
+GroupPlace FindBackgroundGroup(std::string_view name) {
+    for (const BackgroundGroup& entry : kBackgroundGroups) {
+        const auto found = std::ranges::find(entry.names, name);
+        if (found != entry.names.end()) {
+            return {entry.group, static_cast<int>(found - entry.names.begin())};
+        }
+    }
+    return {};
+}
+
+/// The battles of the ditch and the briars stand on broken ground, and the tallow herald's hall on a ground of its
+/// own, whatever their maps.
+constexpr int kFirstDitchBattle = 116;
+constexpr int kLastDitchBattle = 119;
+constexpr int kDitchClassD = 5;
+constexpr int kTallowHallBattle = 94;
 
 /// What a scripted battle that names no numbered battle reads of its definition: nothing of its own.
 BattleDefinition NoDefinition() {
@@ -148,11 +186,58 @@ void GamePreset::LoadBattleBackground() {
             GameState::MapName = std::string(kBattleMapFolder) + GameState::MapName;
         }
     }
+    ClassifyBackground(GameState::MapName);
     ApplyBackgroundWaves(GameState::MapName);
     if (!_background->Load(GameState::MapName)) {
         _background->Load(GameState::kDefaultMapName);
     }
+    _background->FinishLoading();
+    _background->SetScroll(_background->mapWidth / 2 - 6, _background->mapHeight / 2 + 1, 0, 0);
     GameState::MapName = saved;
+}
+
+void GamePreset::ClassifyBackground(std::string_view mapName) {
+    GameState::BackgroundClassC = 0;
+    GameState::BackgroundClassD = 0;
+    const int battle = GameState::EventBattleCode;
+    if (battle >= kFirstDitchBattle && battle <= kLastDitchBattle) {
+        GameState::BackgroundClassD = kDitchClassD;
+    }
+    if (battle == kTallowHallBattle) {
+        GameState::BackgroundClassC = 1;
+    }
+    const GroupPlace found = FindBackgroundGroup(mapName);
+    switch (found.group) {
+        case 0:
+            GameState::BackgroundClassB = 5;
+            break;
+        case 1:
+            GameState::BackgroundClassB = 7;
+            if (found.place == 3) {
+                GameState::BackgroundClassD = 7;
+            }
+            break;
+        case 2:
+            GameState::BackgroundClassA = 1;
+            if (found.place == 5) {
+                GameState::BackgroundClassC = 1;
+            }
+            break;
+        case 3:
+            GameState::BackgroundClassA = 2;
+            if (found.place <= 1) {
+                GameState::BackgroundClassC = 2;
+            }
+            break;
+        case 4:
+            GameState::BackgroundClassA = 3;
+            break;
+        case 5:
+            GameState::BackgroundClassA = 4;
+            break;
+        default:
+            break;
+    }
 }
 
 void GamePreset::ReloadBackground(std::string_view map, std::string_view wavesOf) {

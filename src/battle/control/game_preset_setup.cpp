@@ -6,6 +6,7 @@
 #include <array>
 #include <cmath>
 #include <span>
+#include <string_view>
 #include <utility>
 
 #include "battle/units/encounter_builder.h"
@@ -25,8 +26,10 @@
 #include "menu/command/status_pages_controller.h"
 #include "render/components/background_layers.h"
 #include "render/screen_manager.h"
+#include "script/event/event_script_engine.h"
 #include "script/scene/scene_script_player.h"
 #include "sound/audio_manager.h"
+#include "storage/text_line_tables.h"
 
 namespace ember {
 namespace {
@@ -39,29 +42,23 @@ struct BattleMusic {
     int lastBattle;
     int music;
 };
-constexpr std::array<BattleMusic, 31> kBattleMusicRows{{
-    {4, 4, 66},     {6, 6, 66},     {8, 8, 66},     {15, 16, 66},   {26, 26, 66},   {31, 31, 66},   {37, 37, 66},
-    {41, 41, 66},   {48, 48, 66},   {90, 92, 66},   {120, 121, 66}, {126, 127, 66}, {141, 142, 66}, {177, 181, 66},
-    {183, 183, 66}, {225, 239, 66}, {9, 10, 79},    {11, 14, 39},   {20, 25, 84},   {28, 28, 68},   {30, 30, 9},
-    {46, 46, 70},   {65, 65, 58},   {72, 72, 58},   {82, 82, 8},    {93, 96, 76},   {123, 124, 88}, {135, 136, 71},
-    {182, 182, 93}, {219, 219, 87}, {255, 255, 87},
+constexpr std::array<BattleMusic, 30> kBattleMusicRows{{
+    {4, 4, 66},     {6, 6, 66},     {8, 8, 66},     {15, 16, 66},   {26, 26, 66},   {31, 31, 66},
+    {37, 37, 66},   {41, 41, 66},   {48, 48, 66},   {90, 92, 66},   {120, 121, 66}, {126, 127, 66},
+    {141, 142, 66}, {177, 181, 66}, {183, 183, 66}, {225, 239, 66}, {11, 14, 39},   {20, 25, 84},
+    {28, 28, 68},   {30, 30, 9},    {46, 46, 70},   {65, 65, 58},   {72, 72, 58},   {82, 82, 8},
+    {93, 96, 76},   {123, 124, 88}, {135, 136, 71}, {182, 182, 93}, {219, 219, 87}, {255, 255, 87},
 }};
 
-/// The music of a battle: its own for some numbered battles, none for a battle of a fixed party.
-int BattleMusicNumber() {
-    if (GameState::BattleOrigin != battle_origins::kScripted) {
-        return kBattleMusic;
-    }
-    if (GameState::PresetActive) {
-        return -1;
-    }
-    for (const BattleMusic& row : kBattleMusicRows) {
-        if (GameState::EventBattleCode >= row.firstBattle && GameState::EventBattleCode <= row.lastBattle) {
-            return row.music;
-        }
-    }
-    return kBattleMusic;
-}
+/// The ash keeper's hall sounds by how far its story has come: at its last stage the hall's own dread, else its
+/// stirring.
+constexpr int kAshHallFirstBattle = 9;
+constexpr int kAshHallSecondBattle = 10;
+constexpr std::string_view kAshHallStageVariable = "ash_hall_stage";
+constexpr int kAshHallLastStage = 6;
+constexpr int kAshHallLastStageMusic = 66;
+constexpr int kAshHallMusic = 79;
+
 constexpr int kOpeningFadeLength = 20;
 /// The pair battle opens out of white, slowly.
 constexpr int kPairOpeningFadeLength = 210;
@@ -130,6 +127,33 @@ void GamePreset::BuildEncounter() {
     } else {
         builder.BuildRandom();
     }
+}
+
+void GamePreset::PlayBattleMusic() {
+    if (GameState::BattleOrigin != battle_origins::kScripted) {
+        AudioManager::PlayBgmByNumber(kBattleMusic);
+        return;
+    }
+    // A battle of a fixed party brings its presentation, and with it its sound.
+    if (GameState::PresetActive) {
+        return;
+    }
+    const int battle = GameState::EventBattleCode;
+    if (battle == kAshHallFirstBattle || battle == kAshHallSecondBattle) {
+        PlayVariableMusic();
+        return;
+    }
+    const auto* row = std::ranges::find_if(kBattleMusicRows, [battle](const BattleMusic& entry) {
+        return battle >= entry.firstBattle && battle <= entry.lastBattle;
+    });
+    AudioManager::PlayBgmByNumber(row != kBattleMusicRows.end() ? row->music : kBattleMusic);
+}
+
+void GamePreset::PlayVariableMusic() {
+    // The name belongs to the event scripts' table; without it the content is broken, and the record says so.
+    const int variable = GameMain::Events().Tables().IndexOf(kAshHallStageVariable);
+    const int stage = GameMain::Progress()._progressValues[variable];
+    AudioManager::PlayBgmByNumber(stage == kAshHallLastStage ? kAshHallLastStageMusic : kAshHallMusic);
 }
 
 void GamePreset::ApplyBackAttack() {
@@ -366,7 +390,7 @@ void GamePreset::SetUpBattle() {
     ClearBattleQueues();
     GameState::ResultListB.clear();
     ApplyBattleId();
-    AudioManager::PlayBgmByNumber(BattleMusicNumber());
+    PlayBattleMusic();
     LoadBattleBackground();
     SetupAllyUnits();
     SetupEnemyUnits();

@@ -33,7 +33,7 @@ void GameState::ResetBattleState() {
     Clear(EventCode20To25Or93To96, EventCodeGroupY, EventFlagA, EventBattleUnit, EventUnitFlag, RuleEndFlagH);
     Clear(ScenarioFlagE, BattleFlagB, LeaderBannerShown, BattleFlagE, BattleFlagD, TemporaryParty, SceneFlagA);
     Clear(GuestMember, GuestVisible, SpecialEffectMode, PresetFlagE, PresetFlagF, EntryDelayOffA, EntryDelayOffB);
-    Clear(ExtraMemberFlag, ForceFirstUnit);
+    Clear(ExtraMemberFlag, ForceFirstUnit, BackgroundClassA, BackgroundClassB, BackgroundClassC, BackgroundClassD);
     Clear(SkipCaption, NoEntrance, ForcedEntryA, ForcedEntryB, StageBackdrop, StageBackdropOverride);
     Clear(SkipResolve, CaptionClamp, EnemyNamesAtAnchor, KeepRenderQueues, MessagePending, ClosingKind,
           StanceFromUnits);

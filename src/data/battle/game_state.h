@@ -165,6 +165,12 @@ struct GameState {
     static inline bool EncounterFlag = false;
     /// The map that the battle is fought on.
     static inline std::string MapName = kDefaultMapName;
+    /// Four classes of the battle's ground, from its number and the group of its background map; the battle's rules
+    /// read them.
+    static inline int BackgroundClassA = 0;
+    static inline int BackgroundClassB = 0;
+    static inline int BackgroundClassC = 0;
+    static inline int BackgroundClassD = 0;
     static inline FieldContact Contact;
     /// The enemies strike from behind, whichever way anybody faced.
     static inline bool MapBattleFlag = false;

@@ -15,7 +15,10 @@
 #include "engine/input/injected_input.h"
 #include "field/tilemap/tile_map.h"
 #include "menu/command/status_pages_controller.h"
+#include "script/event/event_script_engine.h"
 #include "script/scene/scene_script_player.h"
+#include "sound/audio_manager.h"
+#include "storage/text_line_tables.h"
 #include "support/battle_setup.h"
 #include "support/game_test.h"
 #include "support/scripted_fight_test.h"
@@ -74,6 +77,99 @@ TEST_F(BattleStatesTest, EachStateRunsFromTheFrameAfterTheOneThatInstalledIt) {
     ASSERT_TRUE(RunUntil(WaitsForCommands, 600)) << "the first round opens the menus without a key";
     EXPECT_EQ(Battle()._roundNumber, 1);
     EXPECT_TRUE(Battle().Stage().Stage()._unitsVisible) << "the party ran in and stands on the stage";
+    EXPECT_EQ(TakeErrorCount(), 0);
+}
+
+/// Once a piece has been asked for, it stops only after it has started.
+void StopMusic() {
+    AudioManager::Update();
+    AudioManager::StopBgm();
+    AudioManager::Update();
+}
+
+/// The name under which the audio manager notes a piece as the one playing.
+std::string MusicName(int number) {
+    AudioManager::PlayBgmByNumber(number);
+    std::string name = GameMain::Progress()._currentMusic;
+    StopMusic();
+    return name;
+}
+
+TEST_F(BattleStatesTest, TheAshKeepersHallPlaysItsDreadOnlyAtTheLastStageOfItsStory) {
+    const std::string dread = MusicName(66);
+    const std::string stirring = MusicName(79);
+    const std::string theme = MusicName(78);
+    ASSERT_NE(dread, stirring);
+    const int stage = GameMain::Events().Tables().IndexOf("ash_hall_stage");
+    ASSERT_GE(stage, 0);
+    struct Case {
+        int origin;
+        int battle;
+        int stageValue;
+        std::string music;
+    };
+    for (const Case& c :
+         {Case{battle_origins::kScripted, 9, 6, dread}, Case{battle_origins::kScripted, 10, 6, dread},
+          Case{battle_origins::kScripted, 9, 5, stirring}, Case{battle_origins::kScripted, 10, 0, stirring},
+          Case{battle_origins::kScripted, 134, 6, theme}, Case{battle_origins::kFieldContact, 9, 6, theme}}) {
+        GameMain::Progress()._progressValues[stage] = c.stageValue;
+        GameState::BattleOrigin = c.origin;
+        GameState::EventBattleCode = c.battle;
+        Battle().ResetBattleValues();
+        Battle().ApplyBattleId();
+        Battle().PlayBattleMusic();
+        EXPECT_EQ(GameMain::Progress()._currentMusic, c.music) << c.battle << " at stage " << c.stageValue;
+        StopMusic();
+    }
+    // A battle of a fixed party brings its own presentation, and no battle music starts.
+    GameState::BattleOrigin = battle_origins::kScripted;
+    GameState::EventBattleCode = 203;
+    Battle().ResetBattleValues();
+    Battle().ApplyBattleId();
+    Battle().PlayBattleMusic();
+    EXPECT_EQ(GameMain::Progress()._currentMusic, "");
+    GameMain::Progress()._progressValues[stage] = 0;
+    GameState::Reset();
+}
+
+TEST_F(BattleStatesTest, TheBackgroundIsLoadedCentredAndItsGroundClassedByItsMapAndTheBattle) {
+    struct Case {
+        int battle;
+        std::string map;
+        int classA, classB, classC, classD;
+    };
+    // Battle 4 stands on the summit, 118 on the road's open ground among the ditches, 94 in the tallow hall on the
+    // summit, and 112's definition names the cave.
+    for (const Case& c : {Case{4, "maps/battle/summit", 4, 0, 0, 0}, Case{118, "maps/battle/road", 0, 5, 0, 5},
+                          Case{94, "maps/battle/summit", 4, 0, 1, 0}}) {
+        GameState::BattleOrigin = battle_origins::kScripted;
+        GameState::EventBattleCode = c.battle;
+        GameState::MapName = "maps/battle/road";
+        Battle().ResetBattleValues();
+        Battle().ApplyBattleId();
+        Battle().LoadBattleBackground();
+        EXPECT_EQ(GameState::BackgroundClassA, c.classA) << c.battle;
+        EXPECT_EQ(GameState::BackgroundClassB, c.classB) << c.battle;
+        EXPECT_EQ(GameState::BackgroundClassC, c.classC) << c.battle;
+        EXPECT_EQ(GameState::BackgroundClassD, c.classD) << c.battle;
+        EXPECT_EQ(GameState::MapName, "maps/battle/road") << "the battle's own map is for its background only";
+        const TileMap* map = Battle().Background();
+        ASSERT_NE(map, nullptr);
+        ASSERT_TRUE(map->IsLoaded()) << c.battle;
+        ASSERT_EQ(map->gridOffsetX, 0);
+        EXPECT_EQ(map->viewX + map->viewWidth / 2, map->mapWidth / 2 - 6) << c.battle;
+        EXPECT_EQ(map->viewY + map->viewHeight / 2, map->mapHeight / 2 + 1) << c.battle;
+        Battle().Dispose();
+    }
+    // The pair battle stands before a moving picture: no map, and classes C and D as they were.
+    GameState::BackgroundClassC = 3;
+    GameState::EventBattleCode = 21;
+    Battle().ApplyBattleId();
+    Battle().LoadBattleBackground();
+    EXPECT_EQ(Battle().Background(), nullptr);
+    EXPECT_EQ(GameState::BackgroundClassC, 3);
+    Battle().Dispose();
+    GameState::Reset();
     EXPECT_EQ(TakeErrorCount(), 0);
 }
 
