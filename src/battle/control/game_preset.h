@@ -255,8 +255,18 @@ private:
     /// The last member in the line-up, at that place, waits in the reserve slot.
     void SetUpGuest(int last);
     void SetupEnemyUnits();
+    /// Who of the enemies stands in the front line as the battle opens.
+    void PlaceEnemyFrontLine();
+    /// Puts a unit in an enemy place of both the enemies and the whole field.
+    void SetEnemyUnit(int position, std::shared_ptr<BattleUnit> unit);
     /// What a numbered battle's definition changes about its enemies once they are set up.
     void ApplySpecialEnemyRules();
+    /// The ash keeper takes one of eight places at random, the place after it a shade, and the others copies of
+    /// that shade; the ninth is left to the herald, and the hall starts trembling.
+    void HideAshKeeperAmongShades(int count);
+    /// The pair battle's partner, set up as an enemy, crosses to the allies' side; the escort battle's charge too.
+    void BringPartnerOver();
+    void BringEscortedOver();
     /// The places of the units on the stage, and the key member: the hero, whose fall ends the battle.
     void SetupCombinedUnits();
     /// The victory and the defeat undo or finish what the special ally rules changed.
@@ -279,6 +289,9 @@ private:
     void InitScenePlayer();
     /// Where the enemies come from: a numbered battle's record, one given enemy, or the area's encounters.
     static void BuildEncounter();
+    /// A numbered battle's group, from its record; the ash keeper's hall has nine places of its own.
+    static void BuildScriptedEnemyEntries();
+    static void PlaceBattle9And10Enemies();
     /// Remembers in a story value which kinds of notable enemy the party has met.
     static void MarkNotableEnemies();
     /// One of the guests, who share a record.

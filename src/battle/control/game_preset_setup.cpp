@@ -100,6 +100,57 @@ constexpr std::array<NotableEnemies, 4> kNotableEnemies{{
     {1, kRoyalTier},
 }};
 
+/// In the ash keeper's hall the keeper stands among shades that look as it does, and one place is left for its herald.
+constexpr int kAshShade = 256;
+constexpr int kAshKeeper = 257;
+constexpr int kAshHallPlaces = 8;
+constexpr int kAshHeraldPlace = 8;
+
+/// The moor sprite of battle 14 opens the battle dozing.
+constexpr int kDozingSpriteBattle = 14;
+constexpr int kDozingStrength = 20;
+/// In the pair battle the partner who stood with the enemy fights beside the hero, with full gauges, from a place
+/// of its own.
+constexpr int kPairBattle = 21;
+constexpr int kPairPartner = 1;
+constexpr int kPairPartnerColumn = 28;
+constexpr int kPairPartnerRow = 19;
+constexpr int kPairFormation = 14;
+constexpr int kPairPartnerPoints = 100;
+constexpr int kPairPartnerHand = 2;
+/// In the escort battle the one escorted walks with the enemies' column, on the allies' side.
+constexpr int kEscortBattle = 28;
+constexpr int kEscorted = 3;
+struct EntryPlace {
+    int entry;
+    int column;
+    int row;
+};
+constexpr std::array<EntryPlace, 4> kEscortPlaces{{{3, 32, 23}, {0, 19, 14}, {1, 16, 13}, {2, 22, 9}}};
+/// Battle 178 is fought on the ground of the first class of its kind, whatever its map.
+constexpr int kHollowGroundBattle = 178;
+
+/// Whether any unit in play stands in the front line; with `ableOnly`, any that can also act.
+bool AnyInFrontLine(const Party& party, bool ableOnly) {
+    for (int position = 0; position < party.Size(); ++position) {
+        const BattleUnit& unit = party.GetMember(position);
+        if (unit.IsOnField() && unit._participates && (!ableOnly || unit.CanAct())) {
+            return true;
+        }
+    }
+    return false;
+}
+
+/// Brings every unit in play to the front line.
+void BringAllToFrontLine(const Party& party) {
+    for (int position = 0; position < party.Size(); ++position) {
+        BattleUnit& unit = party.GetMember(position);
+        if (unit.IsOnField()) {
+            unit._participates = true;
+        }
+    }
+}
+
 /// The party struck the enemies from behind: they are caught off guard in the first round.
 void ApplySurpriseAttack() {
     GameState::ScenarioFlagC = true;
@@ -113,20 +164,39 @@ void GamePreset::BuildEncounter() {
         EncounterBuilder::BuildSingle(std::clamp(GameState::BattleOrigin, 0, kLastSingleEnemy));
         return;
     }
-    EncounterBuilder builder;
-    builder.Init();
     const int code = GameState::EventBattleCode;
     if (GameState::BattleOrigin == battle_origins::kScripted && code >= 1 && code <= kBattleDefinitionCount) {
-        builder.SetupFromRecord(MasterData::BattleDefinitionTable[code - 1]);
-        builder.BuildEvent();
-        // A numbered battle that names nobody still has somebody to fight: the first enemy, where a lone one stands.
-        if (GameState::EnemyEntries.empty()) {
-            const EncounterSlot& place = MasterData::EncounterFormations[kLoneEnemyFormation][0];
-            GameState::EnemyEntries.push_back({0, place.Column, place.Row});
-        }
-    } else {
-        builder.BuildRandom();
+        BuildScriptedEnemyEntries();
+        return;
     }
+    EncounterBuilder builder;
+    builder.Init();
+    builder.BuildRandom();
+}
+
+void GamePreset::BuildScriptedEnemyEntries() {
+    if (GameState::EventCode9Or10) {
+        PlaceBattle9And10Enemies();
+        return;
+    }
+    EncounterBuilder builder;
+    builder.Init();
+    builder.SetupFromRecord(MasterData::BattleDefinitionTable[GameState::EventBattleCode - 1]);
+    builder.BuildEvent();
+    // A numbered battle that names nobody still has somebody to fight: the first enemy, where a lone one stands.
+    if (GameState::EnemyEntries.empty()) {
+        const EncounterSlot& place = MasterData::EncounterFormations[kLoneEnemyFormation][0];
+        GameState::EnemyEntries.push_back({0, place.Column, place.Row});
+    }
+}
+
+void GamePreset::PlaceBattle9And10Enemies() {
+    // The ash keeper hides among seven of its shades, with its herald behind them; which shade it is, is drawn once
+    // the units are set up.
+    GameState::EnemyEntries = {
+        {kAshShade, 27, 16}, {kAshKeeper, 27, 23}, {kAshShade, 22, 20}, {kAshShade, 17, 12},  {kAshShade, 17, 24},
+        {kAshShade, 12, 10}, {kAshShade, 12, 17},  {kAshShade, 12, 24}, {kAshKeeper, 20, 14},
+    };
 }
 
 void GamePreset::PlayBattleMusic() {
@@ -304,15 +374,53 @@ void GamePreset::SetupEnemyUnits() {
         BuildEncounter();
     }
     MarkNotableEnemies();
-    for (int position = 0; position < std::ssize(GameState::EnemyEntries) && position < slots::kFieldPositions;
-         ++position) {
-        BattleUnit& enemy = EnemyParty.GetMember(position);
-        enemy.SetupFromEnemy(GameState::EnemyEntries[position].KindId);
-        enemy._participates = true;
-        GameState::PositionEnabled[position] = true;
+    // The ash keeper's hall sets its shades up by its own rule.
+    if (!GameState::EventCode9Or10) {
+        for (int position = 0; position < std::ssize(GameState::EnemyEntries) && position < slots::kFieldPositions;
+             ++position) {
+            BattleUnit& enemy = EnemyParty.GetMember(position);
+            enemy.SetupFromEnemy(GameState::EnemyEntries[position].KindId);
+            enemy._participates = GameState::EnemySlotPlaces[position].IsBeyondColumn10();
+            GameState::PositionEnabled[position] = true;
+        }
     }
     ApplySpecialEnemyRules();
-    EnemyParty.ApplyFormation();
+    PlaceEnemyFrontLine();
+}
+
+void GamePreset::PlaceEnemyFrontLine() {
+    // A group with nobody in front stands all in front.
+    if (!AnyInFrontLine(EnemyParty, false)) {
+        BringAllToFrontLine(EnemyParty);
+    }
+    if (GameState::FormationIndex == -1) {
+        if (GameState::BattleOrigin == battle_origins::kScripted) {
+            for (int position = 0; position < slots::kFieldPositions; ++position) {
+                EnemyParty.GetMember(position)._participates = GameState::EnemySlotPlaces[position].IsBeyondColumn10();
+            }
+        }
+        if (!AnyInFrontLine(EnemyParty, true)) {
+            BringAllToFrontLine(EnemyParty);
+        }
+    } else {
+        EnemyParty.ApplyFormation();
+    }
+    if (GameState::EventCode9Or10) {
+        for (int position = 0; position < kAshHallPlaces; ++position) {
+            EnemyParty.GetMember(position)._participates = true;
+        }
+    }
+    if (GameState::EventCode28) {
+        EnemyParty.GetMember(0)._participates = true;
+        EnemyParty.GetMember(1)._participates = GameState::BattleFlagE;
+        EnemyParty.GetMember(2)._participates = true;
+    }
+}
+
+void GamePreset::SetEnemyUnit(int position, std::shared_ptr<BattleUnit> unit) {
+    unit->SetSlotId(slots::kFirstEnemy + position);
+    AllUnits.at(static_cast<std::size_t>(slots::kFirstEnemy + position)) = unit;
+    EnemyUnits.at(static_cast<std::size_t>(position)) = std::move(unit);
 }
 
 void GamePreset::ApplySpecialEnemyRules() {
@@ -321,7 +429,7 @@ void GamePreset::ApplySpecialEnemyRules() {
     }
     // A numbered battle's leader and its followers may stand longer than their kind, and all may act at one pace.
     const BattleDefinition& definition = GameState::BattleRow;
-    const int count = std::min(static_cast<int>(std::ssize(GameState::EnemyEntries)), slots::kFieldPositions);
+    const int count = std::min(static_cast<int>(std::ssize(GameState::EnemyEntries)), slots::kPerSide);
     for (int position = 0; position < count; ++position) {
         BattleUnit& enemy = EnemyParty.GetMember(position);
         enemy.ScaleMaxHp(position == 0 ? definition._leaderHpFactor : definition._followerHpFactor);
@@ -330,10 +438,97 @@ void GamePreset::ApplySpecialEnemyRules() {
             enemy.RollOrderBase();
         }
     }
-    // The ash keeper's hall trembles until the first commands are given.
+    const int battle = GameState::EventBattleCode;
     if (GameState::EventCode9Or10) {
-        _shake.Start(RandomJitter::kEndless, 0, 0, 1, 3);
+        HideAshKeeperAmongShades(count);
+    } else if (battle == kDozingSpriteBattle) {
+        BattleUnit& sprite = EnemyParty.GetMember(0);
+        sprite.ApplyStatus3(kDozingStrength);
+        sprite._status3 = true;
+    } else if (battle == kPairBattle) {
+        BringPartnerOver();
+    } else if (battle == kEscortBattle) {
+        BringEscortedOver();
+    } else if (battle == kHollowGroundBattle) {
+        GameState::BackgroundClassA = 1;
     }
+}
+
+void GamePreset::HideAshKeeperAmongShades(int count) {
+    for (int position = 0; position < count; ++position) {
+        GameState::PositionEnabled[position] = true;
+        EnemyParty.GetMember(position)._participates = true;
+    }
+    const int keeper = GameUtil::RandomRange(0, kAshHallPlaces);
+    FlowManager->SetHiddenEnemyIndex(keeper);
+    EnemyParty.GetMember(keeper).SetupFromEnemy(kAshKeeper);
+    const int shade = (keeper + 1) % kAshHallPlaces;
+    BattleUnit& first = EnemyParty.GetMember(shade);
+    first.SetupFromEnemy(kAshShade);
+    first._isDecoy = false;
+    for (int position = 0; position < kAshHallPlaces; ++position) {
+        if (EnemyParty.GetMember(position)._isVacant) {
+            auto copy = first.Clone();
+            copy->_isDecoy = true;
+            SetEnemyUnit(position, std::move(copy));
+        }
+    }
+    auto herald = std::make_shared<BattleUnit>();
+    herald->_characterId = kAshKeeper;
+    herald->_isVacant = true;
+    SetEnemyUnit(kAshHeraldPlace, std::move(herald));
+    // The hall trembles until the first commands are given.
+    _shake.Start(RandomJitter::kEndless, 0, 0, 1, 3);
+}
+
+void GamePreset::BringPartnerOver() {
+    // A group that a script composed smaller has no partner among the enemies to bring over.
+    if (std::ssize(GameState::EnemyEntries) <= kPairPartner) {
+        return;
+    }
+    GameState::EnemyEntries[kPairPartner].Column = kPairPartnerColumn;
+    GameState::EnemyEntries[kPairPartner].Row = kPairPartnerRow;
+    auto partner = EnemyParty.GetMember(kPairPartner).Clone();
+    EnemyParty.GetMember(kPairPartner)._isVacant = true;
+    GameState::PositionEnabled[kPairPartner] = false;
+    partner->SetSlotId(kPairPartner);
+    SetAllyUnit(kPairPartner, partner);
+    const BattleUnit& hero = *AllyUnits[0];
+    if (partner->_slotTable && hero._slotTable) {
+        partner->_slotTable->SetEntry(kPairPartnerHand, hero._slotTable->GetEntryId(0));
+    }
+    partner->SetMaxPointsA(kPairPartnerPoints);
+    partner->SetMaxPointsB(kPairPartnerPoints);
+    partner->SetPointsA(kPairPartnerPoints);
+    partner->SetPointsB(kPairPartnerPoints);
+    ProgressRecord& progress = GameMain::Progress();
+    progress._formation = kPairFormation;
+    for (int position = 0; position <= kPairPartner; ++position) {
+        BattleUnit& ally = *AllyUnits[static_cast<std::size_t>(position)];
+        ally._resistance.Load(kPairFormation, position);
+        ally._participates = MasterData::FormationGrid[kPairFormation][position].IsFrontLine();
+    }
+    partner->_participates = AllyUnits[0]->_participates;
+}
+
+void GamePreset::BringEscortedOver() {
+    auto& entries = GameState::EnemyEntries;
+    for (const EntryPlace& place : kEscortPlaces) {
+        if (place.entry < std::ssize(entries)) {
+            entries[static_cast<std::size_t>(place.entry)].Column = place.column;
+            entries[static_cast<std::size_t>(place.entry)].Row = place.row;
+        }
+    }
+    // A group that a script composed smaller has nobody to escort.
+    if (kEscorted < std::ssize(entries)) {
+        auto escorted = EnemyParty.GetMember(kEscorted).Clone();
+        EnemyParty.GetMember(kEscorted)._isVacant = true;
+        escorted->SetSlotId(kEscorted);
+        SetAllyUnit(kEscorted, std::move(escorted));
+    }
+    EnemyParty.GetMember(0)._participates = true;
+    EnemyParty.GetMember(1)._participates = GameState::BattleFlagE;
+    EnemyParty.GetMember(2)._participates = true;
 }
 
 void GamePreset::SetupCombinedUnits() {

@@ -51,6 +51,22 @@ protected:
         }
     }
 
+    /// Sets a numbered battle up, as its first frame does, and leaves it standing for the test to look at.
+    void SetUpNumberedBattle(int battle) {
+        GameState::EnemyEntries.clear();
+        GameState::EventBattleCode = battle;
+        GameMain::EnterBattleFlow(battle_origins::kScripted);
+        RunFrames(1);
+    }
+
+    /// Lets go of the battle and goes back to the field.
+    static void LeaveNumberedBattle() {
+        Battle().Dispose();
+        GameRegistry::Get().preset = std::make_shared<GamePreset>();
+        GameMain::SetState(MainState::Field);
+        GameState::EventBattleCode = 0;
+    }
+
     /// Flees at every turn until the battle is over: the fixed row comes before the first, and its second entry is
     /// the flight.
     void LeaveTheBattle() {
@@ -171,6 +187,77 @@ TEST_F(BattleStatesTest, TheBackgroundIsLoadedCentredAndItsGroundClassedByItsMap
     Battle().Dispose();
     GameState::Reset();
     EXPECT_EQ(TakeErrorCount(), 0);
+}
+
+TEST_F(BattleStatesTest, TheAshKeeperHidesAmongCopiesOfOneShadeWithAPlaceLeftForItsHerald) {
+    for (int round = 0; round < 6; ++round) {
+        SetUpNumberedBattle(10);
+        ASSERT_EQ(GameState::EnemyEntries.size(), 9U);
+        EXPECT_EQ(GameState::EnemyEntries[8], (EnemyEntry{257, 20, 14}));
+        const int keeper = Battle().FlowManager->GetHiddenEnemyIndex();
+        ASSERT_GE(keeper, 0);
+        ASSERT_LT(keeper, 8);
+        const int shade = (keeper + 1) % 8;
+        for (int position = 0; position < 8; ++position) {
+            const BattleUnit& unit = Battle().EnemyParty.GetMember(position);
+            EXPECT_TRUE(GameState::PositionEnabled[position]) << position;
+            EXPECT_TRUE(unit._participates) << position;
+            EXPECT_FALSE(unit._isVacant) << position;
+            EXPECT_EQ(unit._characterId, position == keeper ? 257 : 256) << position;
+            EXPECT_EQ(unit._isDecoy, position != keeper && position != shade) << position;
+            EXPECT_EQ(unit._slotId, slots::kFirstEnemy + position) << position;
+            EXPECT_EQ(Battle().AllUnits[slots::kFirstEnemy + position].get(), &unit) << position;
+        }
+        const BattleUnit& herald = Battle().EnemyParty.GetMember(8);
+        EXPECT_TRUE(herald._isVacant);
+        EXPECT_EQ(herald._characterId, 257);
+        EXPECT_TRUE(Battle().Shake().IsActive());
+        LeaveNumberedBattle();
+    }
+    EXPECT_EQ(TakeErrorCount(), 0);
+}
+
+TEST_F(BattleStatesTest, SomeNumberedBattlesChangeTheirEnemiesAsTheyAreSetUp) {
+    // The moor sprite opens dozing.
+    SetUpNumberedBattle(14);
+    EXPECT_TRUE(Battle().EnemyParty.GetMember(0)._status3);
+    LeaveNumberedBattle();
+
+    // The pair battle's partner stood with the enemy; it fights beside the hero with both gauges full.
+    SetUpNumberedBattle(21);
+    ASSERT_GE(GameState::EnemyEntries.size(), 2U);
+    EXPECT_EQ(GameState::EnemyEntries[1].Column, 28);
+    EXPECT_EQ(GameState::EnemyEntries[1].Row, 19);
+    const BattleUnit& partner = Battle().AllyParty.GetMember(1);
+    EXPECT_EQ(partner._characterId, GameState::EnemyEntries[1].KindId);
+    EXPECT_EQ(partner._slotId, 1);
+    EXPECT_EQ(Battle().AllUnits[1].get(), &partner);
+    EXPECT_EQ(partner.GetPointsA(), 100);
+    EXPECT_EQ(partner.GetMaxPointsB(), 100);
+    EXPECT_EQ(partner._participates, Battle().AllyParty.GetMember(0)._participates);
+    EXPECT_TRUE(Battle().EnemyParty.GetMember(1)._isVacant);
+    EXPECT_FALSE(GameState::PositionEnabled[1]);
+    EXPECT_EQ(GameMain::Progress()._formation, 14);
+    LeaveNumberedBattle();
+
+    // The escort battle's charge walks with the enemies' column on the allies' side.
+    SetUpNumberedBattle(28);
+    ASSERT_GE(GameState::EnemyEntries.size(), 4U);
+    EXPECT_EQ(GameState::EnemyEntries[3], (EnemyEntry{GameState::EnemyEntries[3].KindId, 32, 23}));
+    EXPECT_EQ(GameState::EnemyEntries[0].Column, 19);
+    const BattleUnit& escorted = Battle().AllyParty.GetMember(3);
+    EXPECT_EQ(escorted._characterId, GameState::EnemyEntries[3].KindId);
+    EXPECT_EQ(escorted._slotId, 3);
+    EXPECT_TRUE(Battle().EnemyParty.GetMember(3)._isVacant);
+    EXPECT_TRUE(Battle().EnemyParty.GetMember(0)._participates);
+    EXPECT_EQ(Battle().EnemyParty.GetMember(1)._participates, GameState::BattleFlagE);
+    LeaveNumberedBattle();
+
+    // Battle 178 stands on ground of the first class, whatever its map.
+    SetUpNumberedBattle(178);
+    EXPECT_EQ(GameState::BackgroundClassA, 1);
+    LeaveNumberedBattle();
+    EXPECT_EQ(TakeErrorCount(), 1) << "only that the moor sprite's own tune does not ship with the game";
 }
 
 TEST_F(BattleStatesTest, BetweenRoundsTheGaugesStandUntilTheNextKey) {
