@@ -249,8 +249,10 @@ void UiLabel::UpdateValueColor() {
         const CharacterRecord& character = GameMain::Character(_source.index);
         SetColorByIndex(GaugeColor(character.GaugeCurrent(gauge->position), character.GaugeMax(gauge->position)));
     } else if (StatOf(kind)) {
-        SetColorByIndex(MenuData::GetAccessoryFactor(_source.index, static_cast<int>(kind)) < 1.0f ? LabelColor::Red
-                                                                                                   : LabelColor::Black);
+        // A stat that its gear does not weigh keeps the colour it was given.
+        if (const float factor = MenuData::GetAccessoryFactor(_source.index, static_cast<int>(kind)); factor > 0.0f) {
+            SetColorByIndex(factor < 1.0f ? LabelColor::Red : LabelColor::Black);
+        }
     }
 }
 
