@@ -230,6 +230,8 @@ public:
     static int GetRecord72Value(int id);
     /// The defence, the magic defence and the weight of a piece of worn equipment.
     static std::array<int, 3> GetItemRecordValues(int id);
+    /// Whether a class code is 13, the class of an id that lies in no band.
+    static bool IsValue13(int value);
     /// The whole of one record copied onto another; the copy holds lists of its own.
     static void CopyCharacterRecord(CharacterRecord& destination, const CharacterRecord& source);
     /// The same by character index; nothing when either lies outside the 42 characters.

@@ -112,6 +112,10 @@ int MenuData::GetItemClassCode(int id) {
     return HasIndex(kIconByClass, code) ? At(kIconByClass, code) : At(kIconByClass, kNoEntryClass);
 }
 
+bool MenuData::IsValue13(int value) {
+    return value == kNoEntryClass;
+}
+
 std::string MenuData::GetIconTextureName(int id) {
     return fmt::format("menu/item_{:02}.png", GetItemClassCode(id));
 }

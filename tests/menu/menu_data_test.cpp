@@ -140,6 +140,8 @@ TEST_F(MenuDataTest, EachEntryHasTheIconOfItsKind) {
         EXPECT_EQ(MenuData::GetItemClassCode(test.id), test.icon) << test.what;
     }
     EXPECT_EQ(MenuData::GetIconTextureName(8), "menu/item_01.png");
+    EXPECT_TRUE(MenuData::IsValue13(13)) << "the class of an id in no band";
+    EXPECT_FALSE(MenuData::IsValue13(9));
 }
 
 TEST_F(MenuDataTest, TheArmysLoadoutStartsWithItsFiveOrdersAndCountsOnlyUnusedOnesAsFree) {
