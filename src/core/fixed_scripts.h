@@ -27,4 +27,8 @@ constexpr std::string_view kAfterBattle = "after_battle";
 /// Where a script goes on when the management menu that it opened closes with its second outcome.
 constexpr std::string_view kAfterManagementMenu = "after_management";
 
+/// The scripts above that every game reaches, which the content is refused without. A hero without a start of its
+/// own begins with an event that ends at once.
+constexpr std::array<std::string_view, 4> kAlwaysStarted{kOpening, kDefaultStart, kAfterBattle, kAfterManagementMenu};
+
 }  // namespace ember::FixedScripts

@@ -3,6 +3,7 @@
 #include "core/game_main.h"
 
 #include "battle/control/game_preset.h"
+#include "core/fixed_scripts.h"
 #include "core/game_registry.h"
 #include "core/intro_sequence.h"
 #include "core/options_file.h"
@@ -87,6 +88,7 @@ GameMain::GameMain() {
     CheckLanguage();
     ControllerMapping::Apply();
     registry.events = std::make_shared<EventScriptEngine>();
+    registry.events->CheckRelations(FixedScripts::kAlwaysStarted);
     registry.field = std::make_shared<FieldManager>();
     registry.overlay = std::make_shared<DestinationMap>();
     ManagementGameTables::Load();

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -494,6 +495,11 @@ public:
     void ParseObjectScriptTable(const std::vector<std::string_view>& rows);
     /// The list of graphic names: a header row, then the name in the second cell; row r names graphic r - 1.
     void LoadGraphicNames(std::string_view text);
+    /// Refuses tables whose rows lead nowhere, naming the table and the row: a link, a `goto` or a range that names a
+    /// script no row defines, a field object's `goto`, `mark` or event that names a missing row, or a script of
+    /// `required` (those that the game starts by itself) that is missing. At run time such a row is passed over,
+    /// which in shipped content would only be a damaged copy silently changing the story.
+    void CheckRelations(std::span<const std::string_view> required) const;
 
 private:
     void LoadTables(const Sources& sources);

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cctype>
 
+#include <fmt/format.h>
+
 #include "core/util/data_error.h"
 #include "engine/platform/files.h"
 #include "script/event/event_keywords.h"
@@ -78,6 +80,36 @@ void IndexLabels(const std::vector<std::array<std::string, N>>& table, std::unor
     }
 }
 
+/// The label that a `goto` row names, as the engine reads it: `goto <name>`, `goto @_` and six letters, or
+/// `goto name`; empty when it names none.
+std::string GotoTarget(std::string_view command) {
+    constexpr std::size_t kLabelStart = 5;
+    constexpr std::size_t kShortLabelLength = 6;
+    const std::size_t open = command.find(EventSyntax::kLinkOpen);
+    if (open != std::string_view::npos && open > 3) {
+        const std::size_t close = command.find(EventSyntax::kLinkClose, open);
+        return close == std::string_view::npos ? std::string() : LowerCase(command.substr(open + 1, close - open - 1));
+    }
+    if (command.size() <= kLabelStart) {
+        return {};
+    }
+    const bool isShort = command.substr(kLabelStart).starts_with(EventSyntax::kShortLabelPrefix);
+    return LowerCase(command.substr(kLabelStart, isShort ? kShortLabelLength : std::string_view::npos));
+}
+
+/// The script that a command names for the engine to go to, or nullopt when the command names none.
+std::optional<std::string> NamedScript(std::string_view command) {
+    const std::string_view keyword = command.substr(0, command.find_first_of(" ;"));
+    if (keyword == "goto") {
+        return GotoTarget(command);
+    }
+    if (keyword == "CallIfScript" || keyword == "JumpIfScript") {
+        const std::string_view rest = command.substr(std::min(command.size(), keyword.size() + 1));
+        return LowerCase(rest.substr(0, rest.find_first_of(", ;")));
+    }
+    return std::nullopt;
+}
+
 std::optional<std::string> ReadTextFile(const std::filesystem::path& path) {
     const std::optional<engine::Bytes> bytes = engine::ReadFile(path);
     if (!bytes) {
@@ -132,6 +164,61 @@ void EventScriptEngine::LoadGraphicNames(std::string_view text) {
         _graphicNames.emplace_back(rest.substr(0, rest.find(',')));
     }
     _graphicNameCount = static_cast<int>(_graphicNames.size());
+}
+
+void EventScriptEngine::CheckRelations(std::span<const std::string_view> required) const {
+    const auto refuse = [](std::string_view table, std::size_t row, std::string_view problem) {
+        throw DataError(fmt::format("{}: line {} {}", table, row + 1, problem));
+    };
+    const auto requireScript = [&](std::size_t row, const std::string& name, std::string_view how) {
+        if (name.empty() || !_labelIndex.contains(name)) {
+            refuse(EventSyntax::kScriptResource, row, fmt::format("{} '{}', which no script defines", how, name));
+        }
+    };
+    for (std::size_t row = kHeaderRows; row < _scriptTable.size(); ++row) {
+        const auto& [label, command, japanese, english] = _scriptTable[row];
+        static_cast<void>(label);
+        if (command.starts_with(EventSyntax::kLinkOpen)) {
+            const std::size_t close = command.find(EventSyntax::kLinkClose);
+            requireScript(row, close == std::string::npos ? std::string() : LowerCase(command.substr(1, close - 1)),
+                          "links to");
+            continue;
+        }
+        if (const std::optional<std::string> name = NamedScript(command)) {
+            requireScript(row, *name, "goes to");
+        }
+        // A text that begins with '*' is a command too.
+        for (const std::string* text : {&japanese, &english}) {
+            if (text->starts_with(EventSyntax::kTextCommand)) {
+                if (const std::optional<std::string> name = NamedScript(std::string_view(*text).substr(1))) {
+                    requireScript(row, *name, "goes to");
+                }
+            }
+        }
+    }
+    for (std::size_t row = kHeaderRows; row < _objectScriptTable.size(); ++row) {
+        const auto& cells = _objectScriptTable[row];
+        const std::string& command = cells[1];
+        const std::string& target = cells[2];
+        if ((command == "goto" || command == "mark") && !_objectScriptIndex.contains(target)) {
+            refuse(EventSyntax::kObjectScriptResource, row,
+                   fmt::format("goes to '{}', which no row of the table names", target));
+        }
+        if (command == "event" && target.starts_with(EventSyntax::kLinkOpen)) {
+            const std::string name = LowerCase(target.substr(1, target.find(EventSyntax::kLinkClose) - 1));
+            if (!_labelIndex.contains(name)) {
+                refuse(EventSyntax::kObjectScriptResource, row,
+                       fmt::format("starts the event '{}', which no script of {} defines", name,
+                                   EventSyntax::kScriptResource));
+            }
+        }
+    }
+    for (const std::string_view name : required) {
+        if (!_labelIndex.contains(LowerCase(name))) {
+            throw DataError(fmt::format("{}: the script '{}', which the game starts by itself, is missing",
+                                        EventSyntax::kScriptResource, name));
+        }
+    }
 }
 
 int EventScriptEngine::FindScript(std::string_view name) const {

@@ -2,11 +2,13 @@
 
 #include <fstream>
 
+#include "core/fixed_scripts.h"
 #include "core/util/data_error.h"
 #include "script/event/event_keywords.h"
 #include "script/event/event_script_engine.h"
 #include "script/event/event_test.h"
 #include "storage/text_line_tables.h"
+#include "storage/text_resource.h"
 #include "support/engine_test.h"
 
 namespace ember {
@@ -124,6 +126,49 @@ TEST_F(EventTables, LabelsAreFoundByPrefixInRowOrderAndAtMostThreeHundredAreKept
     EXPECT_EQ(engine->_foundLabels.back().first, "many_299");
     EXPECT_EQ(engine->FindLabelsByPrefix("nowhere"), 0);
     EXPECT_TRUE(engine->_foundLabels.empty());
+}
+
+/// A damaged copy of a shipped table: `from` replaced once by `to`.
+std::string Damaged(std::string_view resource, std::string_view from, std::string_view to) {
+    std::string text = ReadTextResource(resource);
+    const std::size_t at = text.find(from);
+    EXPECT_NE(at, std::string::npos) << from;
+    return at == std::string::npos ? text : text.replace(at, from.size(), to);
+}
+
+TEST_F(EventTables, ShippedScriptsThatLeadToARowNoTableHoldsAreRefusedWithTheTableAndTheLine) {
+    const auto shipped = [](std::string_view resource) { return ReadTextResource(resource); };
+    const auto check = [](std::string scripts, std::string objects) {
+        Make(std::move(scripts), std::move(objects), ReadTextResource(EventSyntax::kGraphicNameResource))
+            ->CheckRelations(FixedScripts::kAlwaysStarted);
+    };
+    EXPECT_NO_THROW(check(shipped(EventSyntax::kScriptResource), shipped(EventSyntax::kObjectScriptResource)));
+    struct Case {
+        std::string_view resource, from, to, refusal;
+    };
+    const Case cases[] = {
+        {EventSyntax::kScriptResource, "\ncape_beacon|", "\ncape_beakon|", "links to 'cape_beacon'"},
+        {EventSyntax::kScriptResource, "\ncape_keeper_fight|", "\ncape_keeper_fought|", "goes to 'cape_keeper_fight'"},
+        {EventSyntax::kScriptResource, "\nridge_card_text_end|", "\nridge_card_text_ends|",
+         "goes to 'ridge_card_text_end'"},
+        {EventSyntax::kScriptResource, "\nafter_battle|", "\nafter_a_battle|", "'after_battle', which the game"},
+        {EventSyntax::kObjectScriptResource, "\nobj003,", "\nobj103,", "goes to 'obj003'"},
+    };
+    for (const Case& damage : cases) {
+        const bool events = damage.resource == EventSyntax::kScriptResource;
+        const std::string scripts =
+            events ? Damaged(damage.resource, damage.from, damage.to) : shipped(EventSyntax::kScriptResource);
+        const std::string objects =
+            events ? shipped(EventSyntax::kObjectScriptResource) : Damaged(damage.resource, damage.from, damage.to);
+        try {
+            check(scripts, objects);
+            ADD_FAILURE() << "a copy with " << damage.to << " is taken";
+        } catch (const DataError& error) {
+            const std::string_view message = error.what();
+            EXPECT_TRUE(message.starts_with(std::string(damage.resource) + ": ")) << message;
+            EXPECT_NE(message.find(damage.refusal), std::string_view::npos) << message;
+        }
+    }
 }
 
 using EventAppend = test::EventTest;
