@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include "data/master/master_data.h"
 #include "engine/platform/errors.h"
 #include "storage/file_util.h"
 
@@ -18,7 +19,59 @@ Bytes ReadFile(const char* name) {
     return file->ReadToEnd();
 }
 
+/// Item and skill ids are stored + 1, with 0 for an empty place.
+bool IsEmptyOrBelow(int stored, std::size_t count) {
+    return stored == 0 || static_cast<std::size_t>(stored) <= count;
+}
+
+void CheckRelations(const MenuCatalog::Tables& tables) {
+    const auto refuse = [](const char* file, const std::string& problem) {
+        throw engine::DataError(fmt::format("{}: {}", file, problem));
+    };
+    const std::size_t items = MasterData::ItemCatalog.size();
+    if (std::ssize(tables.lists) < kItemShopCount || std::ssize(tables.links) < kSkillShopCount) {
+        refuse(kCatalogFileA, fmt::format("{} item shops and {} skill shops, where the scripts open {} and {}",
+                                          tables.lists.size(), tables.links.size(), kItemShopCount, kSkillShopCount));
+    }
+    for (std::size_t shop = 0; shop < tables.lists.size(); ++shop) {
+        for (const std::uint16_t entry : tables.lists[shop].entries) {
+            if (!IsEmptyOrBelow(entry, items)) {
+                refuse(kCatalogFileA, fmt::format("item shop {} sells item {}, of {}", shop + 1, entry - 1, items));
+            }
+        }
+    }
+    for (std::size_t shop = 0; shop < tables.links.size(); ++shop) {
+        for (const std::uint8_t offer : tables.links[shop].links) {
+            if (!IsEmptyOrBelow(offer, tables.pairs.size())) {
+                refuse(kCatalogFileA,
+                       fmt::format("skill shop {} makes offer {}, of {}", shop + 1, offer, tables.pairs.size()));
+            }
+        }
+    }
+    for (std::size_t offer = 0; offer < tables.pairs.size(); ++offer) {
+        for (const std::uint16_t skill : tables.pairs[offer].first) {
+            if (!IsEmptyOrBelow(skill, kAllySkillCount)) {
+                refuse(kCatalogFileA,
+                       fmt::format("offer {} teaches skill {}, of {}", offer + 1, skill - 1, kAllySkillCount));
+            }
+        }
+    }
+    for (std::size_t entry = 0; entry < tables.named.size(); ++entry) {
+        const CatalogNamed& named = tables.named[entry];
+        if (!IsEmptyOrBelow(named.key, items) || !IsEmptyOrBelow(named.value, items)) {
+            refuse(kCatalogFileB, fmt::format("trade entry {} names items {} and {}, of {}", entry + 1, named.key - 1,
+                                              named.value - 1, items));
+        }
+    }
+}
+
 }  // namespace
+
+MenuCatalog::Tables MenuCatalog::Tables::Read(ByteView fileA, ByteView fileB) {
+    Tables tables = Decode(fileA, fileB);
+    CheckRelations(tables);
+    return tables;
+}
 
 std::unique_ptr<MenuCatalog::Tables>& MenuCatalog::Stored() {
     static std::unique_ptr<Tables> tables;
@@ -32,7 +85,7 @@ void MenuCatalog::CreateInstance() {
     const Bytes fileA = ReadFile(kCatalogFileA);
     const Bytes fileB = ReadFile(kCatalogFileB);
     try {
-        Stored() = std::make_unique<Tables>(Tables::Decode(fileA, fileB));
+        Stored() = std::make_unique<Tables>(Tables::Read(fileA, fileB));
     } catch (const engine::DataError& error) {
         throw engine::DataError(fmt::format("the shop tables are broken: {}", error.what()));
     }

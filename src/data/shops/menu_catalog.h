@@ -15,6 +15,9 @@ namespace ember {
 /// list it and to an item that each unit bought uses up.
 inline constexpr const char* kCatalogFileA = "shops/catalog_a.bin";
 inline constexpr const char* kCatalogFileB = "shops/catalog_b.bin";
+/// The shops that the event scripts open: `OpenShop1` ... `OpenShop37` and `OpenCatalog1` ... `OpenCatalog16`.
+inline constexpr int kItemShopCount = 37;
+inline constexpr int kSkillShopCount = 16;
 
 /// What item shop `id` sells: item id + 1, 0 for an empty place.
 struct CatalogList {
@@ -65,6 +68,10 @@ public:
         static Tables Decode(ByteView fileA, ByteView fileB);
         Bytes EncodeA() const;
         Bytes EncodeB() const;
+        /// Decodes both files and refuses, naming the file, tables whose rows lead nowhere: fewer shops than the
+        /// scripts open, an item or a skill that the master data does not hold, a skill shop's offer that the offers
+        /// lack. Each would otherwise fail only once a shop opens.
+        static Tables Read(ByteView fileA, ByteView fileB);
     };
 
     /// Reads both files on the first call; later calls find the instance. A missing or short file throws

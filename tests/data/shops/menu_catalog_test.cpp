@@ -4,6 +4,7 @@
 
 #include "engine/platform/errors.h"
 #include "storage/byte_writer.h"
+#include "storage/file_util.h"
 
 namespace ember {
 namespace {
@@ -54,6 +55,47 @@ TEST(MenuCatalogFiles, AFileShorterThanItsCountsIsAnError) {
     EXPECT_THROW(MenuCatalog::Tables::Decode(shortA, b), engine::DataError);
     EXPECT_THROW(MenuCatalog::Tables::Decode(a, shortB), engine::DataError);
     EXPECT_THROW(MenuCatalog::Tables::Decode({}, b), engine::DataError);
+}
+
+Bytes ShippedFile(const char* name) {
+    const std::unique_ptr<ByteStream> stream = FileUtil::OpenStream(name);
+    EXPECT_TRUE(stream) << name;
+    return stream ? stream->ReadToEnd() : Bytes();
+}
+
+TEST(MenuCatalogFiles, AShippedCopyWhoseRowsLeadNowhereIsRefusedWithItsFileNamed) {
+    FileUtil::Initialize();
+    const Bytes a = ShippedFile(kCatalogFileA);
+    const Bytes b = ShippedFile(kCatalogFileB);
+    const MenuCatalog::Tables shipped = MenuCatalog::Tables::Read(a, b);
+    struct Case {
+        const char* damage;
+        const char* file;
+        void (*apply)(MenuCatalog::Tables&);
+    };
+    const Case cases[] = {
+        {"the last item shop left out", kCatalogFileA, [](MenuCatalog::Tables& t) { t.lists.pop_back(); }},
+        {"the last skill shop left out", kCatalogFileA, [](MenuCatalog::Tables& t) { t.links.pop_back(); }},
+        {"an item past the catalogue", kCatalogFileA, [](MenuCatalog::Tables& t) { t.lists[0].entries[0] = 257; }},
+        {"an offer that is not there", kCatalogFileA,
+         [](MenuCatalog::Tables& t) { t.links[0].links[0] = static_cast<std::uint8_t>(t.pairs.size() + 1); }},
+        {"a skill past the skills", kCatalogFileA, [](MenuCatalog::Tables& t) { t.pairs[0].first[0] = 0xffff; }},
+        {"a trade of an item past the catalogue", kCatalogFileB,
+         [](MenuCatalog::Tables& t) {
+             t.named.push_back({1, 241, "lamp_trade", 300});
+         }},
+    };
+    for (const Case& test : cases) {
+        MenuCatalog::Tables damaged = shipped;
+        test.apply(damaged);
+        try {
+            MenuCatalog::Tables::Read(damaged.EncodeA(), damaged.EncodeB());
+            ADD_FAILURE() << test.damage << " is taken";
+        } catch (const engine::DataError& error) {
+            EXPECT_TRUE(std::string_view(error.what()).starts_with(std::string(test.file) + ": "))
+                << test.damage << ": " << error.what();
+        }
+    }
 }
 
 TEST(MenuCatalogShops, OnceTheTablesStandALaterCreationReadsNothingAgain) {
