@@ -6,6 +6,11 @@
 #include "data/battle/scene_request.h"
 
 namespace ember {
+namespace {
+
+constexpr int kNoActorBandAction = 45;
+
+}  // namespace
 
 ActionResolver::ActionResolver() = default;
 ActionResolver::~ActionResolver() = default;
@@ -126,7 +131,10 @@ void ActionResolver::ResolveStandard() {
         SkipPublish = false;
         return;
     }
-    Result->_actorHpBands.push_back(Actor->GetHpState());
+    // A foe's action 45 shows no band of the actor's Hp.
+    if (ActionId != kNoActorBandAction || Result->_kind != SceneKind::EnemySkill) {
+        Result->_actorHpBands.push_back(Actor->GetHpState());
+    }
     Publish();
     Sequence.SureHit = false;
 }
