@@ -143,6 +143,9 @@ private:
     void SelectGroup();
     void AddSingleShape(BattleUnit& unit);
     void AddGroupShape(BattleUnit& unit);
+    /// In the escort battle a side's group is fixed: the escorted ally and the first three members, or the first
+    /// three foes.
+    std::vector<BattleUnit*> EscortLayoutGroup(bool allySide) const;
     bool PickEnemyAction();
     void ReloadSkill(int actionId);
     /// The target of an enemy action that another action sets off, in `TargetSlot`.

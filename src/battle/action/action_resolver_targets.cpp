@@ -111,7 +111,23 @@ void ActionResolver::SelectGroup() {
         Targets = {&Allies->GetMember(1), &Allies->GetMember(0)};
         return;
     }
+    if (GameState::EventCode28) {
+        const bool actorOnAllySide = !slots::IsEnemy(ActorSlot);
+        if (side == TargetScope::OwnSide) {
+            Targets = EscortLayoutGroup(actorOnAllySide);
+        } else if (side == TargetScope::OpposingSide) {
+            Targets = EscortLayoutGroup(!actorOnAllySide);
+        }
+        return;
+    }
     Targets = (onAllies ? Allies : Enemies)->ToList();
+}
+
+std::vector<BattleUnit*> ActionResolver::EscortLayoutGroup(bool allySide) const {
+    if (allySide) {
+        return {&Allies->GetMember(3), &Allies->GetMember(0), &Allies->GetMember(1), &Allies->GetMember(2)};
+    }
+    return {&Enemies->GetMember(0), &Enemies->GetMember(1), &Enemies->GetMember(2)};
 }
 
 void ActionResolver::SelectFromKnownSlot() {
@@ -165,6 +181,10 @@ void ActionResolver::AddSingleShape(BattleUnit& unit) {
 void ActionResolver::AddGroupShape(BattleUnit& unit) {
     if (GameState::EventCode21 && TargetSlot == 1) {
         Targets = {&Allies->GetMember(1), &Allies->GetMember(0)};
+        return;
+    }
+    if (GameState::EventCode28 && TargetSlot == 1) {
+        Targets = EscortLayoutGroup(slots::IsEnemy(ActorSlot));
         return;
     }
     Targets = {&unit};

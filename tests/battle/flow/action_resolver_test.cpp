@@ -616,5 +616,68 @@ TEST_F(ActionResolverTest, ASpentStaffLeavesItsHandAndIsNamedInANotice) {
     EXPECT_EQ(notice._actorSlots, std::vector<int>{0});
 }
 
+TEST_F(ActionResolverTest, AFoesStampedeShowsNoBandOfItsHpWhereEveryOtherActionDoes) {
+    constexpr int kStampede = 45;
+    constexpr int kFallingGate = 45;
+    struct Case {
+        int actor;
+        int target;
+        SkillSource source;
+        std::size_t bands;
+    };
+    // The actor's own record gives one band, and the published action appends the actor's Hp state.
+    const std::array cases = {Case{slots::kFirstEnemy, 0, SkillSource::Enemy, 1},
+                              Case{slots::kFirstEnemy, 0, SkillSource::Enemy, 2},
+                              Case{0, slots::kFirstEnemy, SkillSource::Ally, 2}};
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        const Case& c = cases[i];
+        SetUpParty({0});
+        SetUpEnemies({0});
+        GameState::LearnRollCounter = SkillLearning::kMostPerBattle;
+        Ally(0).SetPointsA(Ally(0).GetMaxPointsA());
+        Ally(0).SetPointsB(Ally(0).GetMaxPointsB());
+        // The second case is the foe's plain blow.
+        const int action = i == 1 ? 0 : (c.source == SkillSource::Enemy ? kStampede : kFallingGate);
+        const auto scene = ResolveAction(c.actor, c.target, c.source, action);
+        ASSERT_NE(scene, nullptr) << i;
+        EXPECT_EQ(scene->_actorHpBands.size(), c.bands) << i;
+    }
+}
+
+TEST_F(ActionResolverTest, InTheEscortBattleAGroupActionReachesTheFixedGroupOfItsSide) {
+    constexpr int kPunch = 0;
+    const std::vector<int> foes = {slots::kFirstEnemy, slots::kFirstEnemy + 1, slots::kFirstEnemy + 2};
+    struct Case {
+        int actor;
+        int target;
+        TargetScope side;
+        std::vector<int> struck;
+    };
+    const std::vector<Case> cases = {
+        {0, slots::kNone, TargetScope::OpposingSide, foes},
+        {0, slots::kNone, TargetScope::OwnSide, {3, 0, 1, 2}},
+        {slots::kFirstEnemy, slots::kNone, TargetScope::OwnSide, foes},
+        {slots::kFirstEnemy, slots::kNone, TargetScope::OpposingSide, {3, 0, 1, 2}},
+        // Aimed at the second slot, a group action takes the other side's group.
+        {0, 1, TargetScope::OpposingSide, foes},
+        // Any other side reaches nobody.
+        {0, slots::kNone, TargetScope::Default, {}},
+    };
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        const Case& c = cases[i];
+        SetUpParty({0, 1, 2, 3});
+        SetUpEnemies({0, 0, 0, 0});
+        GameState::LearnRollCounter = SkillLearning::kMostPerBattle;
+        GameState::EventCode28 = true;
+        const SkillSource source = slots::IsEnemy(c.actor) ? SkillSource::Enemy : SkillSource::Ally;
+        auto skill = std::make_shared<BattleSkill>(BattleSkill::FromRow(source, kPunch));
+        skill->_switches[BattleSkill::kHitsAll] = true;
+        skill->_paramE = c.side;
+        const auto scene = ResolveSkill(c.actor, c.target, kPunch, skill);
+        ASSERT_NE(scene, nullptr) << i;
+        EXPECT_EQ(scene->_targetSlots, c.struck) << i;
+    }
+}
+
 }  // namespace
 }  // namespace ember::test
