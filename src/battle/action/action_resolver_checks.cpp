@@ -36,6 +36,8 @@ constexpr int kItemAction = 8;
 constexpr std::array<std::pair<int, int>, 2> kNamedEffectRows{{{1, 20}, {2, 11}}};
 /// A held skill that sets nothing off any more.
 constexpr int kNoSubAction = 255;
+/// The order base of a member that makes a quick second action.
+constexpr int kQuickActionOrder = 5;
 /// The last enemy of the front line.
 constexpr int kLastFrontEnemy = 14;
 
@@ -207,6 +209,17 @@ void ActionResolver::FillStandardResult() {
         Result->_skillName = UseInheritedName ? InheritedName : Skill->GetName(ActionId);
         if (ActionId <= kLastBasicAttack && ActionId != kItemAction) {
             NameBasicAttack();
+        }
+        // A basic attack that the group's action lets a member make at once is shown as a quick second action.
+        if (GameState::ActionFlagD && ActionId >= 0 && ActionId <= kLastBasicAttack && Skill->_orderReset) {
+            if (Actor->_heldSkillNew) {
+                Actor->_heldSkillNew = false;
+            } else {
+                Result->_skillName.clear();
+            }
+            Result->_variant = SceneVariant::QuickAction;
+            Actor->SetOrderBase(kQuickActionOrder);
+            Actor->_orderFixed = true;
         }
         Result->_actorName = StandardTag();
         return;

@@ -679,5 +679,34 @@ TEST_F(ActionResolverTest, InTheEscortBattleAGroupActionReachesTheFixedGroupOfIt
     }
 }
 
+TEST_F(ActionResolverTest, ABasicAttackThatTheGroupsActionAllowsIsShownAsAQuickSecondAction) {
+    constexpr int kPunch = 0;
+    constexpr int kCrossCut = 16;
+    struct Case {
+        int action;
+        bool groupActionBegun;
+        bool ignoresGuard;
+        bool quick;
+    };
+    const std::array cases = {Case{kPunch, true, true, true}, Case{kPunch, false, true, false},
+                              Case{kPunch, true, false, false}, Case{kCrossCut, true, true, false}};
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        const Case& c = cases[i];
+        SetUpParty({0});
+        SetUpEnemies({0});
+        GameState::LearnRollCounter = SkillLearning::kMostPerBattle;
+        GameState::ActionFlagD = c.groupActionBegun;
+        Ally(0).SetPointsA(Ally(0).GetMaxPointsA());
+        Ally(0).SetOrderBase(40);
+        auto skill = std::make_shared<BattleSkill>(BattleSkill::FromRow(SkillSource::Ally, c.action));
+        skill->_orderReset = c.ignoresGuard;
+        const auto scene = ResolveSkill(0, slots::kFirstEnemy, c.action, skill);
+        ASSERT_NE(scene, nullptr) << i;
+        EXPECT_EQ(scene->_variant, c.quick ? SceneVariant::QuickAction : SceneVariant::Plain) << i;
+        EXPECT_EQ(Ally(0).GetOrderBase() == 5, c.quick) << i;
+        EXPECT_EQ(Ally(0)._orderFixed, c.quick) << i;
+    }
+}
+
 }  // namespace
 }  // namespace ember::test
