@@ -2,16 +2,11 @@
 
 #include "battle/units/battle_unit.h"
 #include "battle/units/party.h"
+#include "data/battle/action_ids.h"
 #include "data/battle/game_state.h"
 #include "data/battle/scene_request.h"
 
 namespace ember {
-namespace {
-
-constexpr int kNoActorBandAction = 45;
-
-}  // namespace
-
 ActionResolver::ActionResolver() = default;
 ActionResolver::~ActionResolver() = default;
 
@@ -131,8 +126,7 @@ void ActionResolver::ResolveStandard() {
         SkipPublish = false;
         return;
     }
-    // A foe's action 45 shows no band of the actor's Hp.
-    if (ActionId != kNoActorBandAction || Result->_kind != SceneKind::EnemySkill) {
+    if (ActionId != action_ids::kStampede || Result->_kind != SceneKind::EnemySkill) {
         Result->_actorHpBands.push_back(Actor->GetHpState());
     }
     Publish();

@@ -11,6 +11,7 @@
 #include "battle/units/unit_slot_table.h"
 #include "core/game_main.h"
 #include "core/util/game_util.h"
+#include "data/battle/action_ids.h"
 #include "data/battle/game_state.h"
 #include "data/battle/scene_request.h"
 #include "data/progress/progress_record.h"
@@ -50,6 +51,8 @@ constexpr int kShutOutCondition = 7;
 constexpr int kLastChallengerForm = 319;
 /// The barrier that the allies' formation raises when its guard stops a blow.
 constexpr int kBarrierPlan = 49;
+/// How many members a foe's stampede passes over.
+constexpr int kStampededMembers = 3;
 /// A plan of several strikes that hands its last to the actor's next action.
 constexpr int kHandingAction = 48;
 constexpr int kHandedAction = 46;
@@ -66,6 +69,19 @@ void ActionResolver::StandardPostSteps() {
     ChangeCondition();
     MarkEnemyAction();
     Actor->SetGrowthFlagByType(Skill->_category);
+    // A foe's stampede shows the first three members as it passes over them.
+    if (ActionId == action_ids::kStampede && Result->_kind == SceneKind::EnemySkill) {
+        for (int slot = 0; slot < kStampededMembers; ++slot) {
+            BattleUnit& member = UnitAt(slot);
+            if (member._isVacant || member._isRemoved) {
+                continue;
+            }
+            Popup->Reset();
+            member._result = Popup;
+            member.PostResult();
+            Result->AddActor(*Popup);
+        }
+    }
     Popup->Reset();
     Actor->_result = Popup;
     Actor->PostResult();

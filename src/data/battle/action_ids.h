@@ -9,6 +9,8 @@ inline constexpr int kNone = -1;
 inline constexpr int kBareHands = 0;
 /// The full recovery that the fatal-blow guard sets off.
 inline constexpr int kGuardRecovery = 183;
+/// A foe's charge over the first members of the party, which shows them and not the foe's own Hp.
+inline constexpr int kStampede = 45;
 inline constexpr int kFirstSpell = 170;
 inline constexpr int kLastSpell = 211;
 inline constexpr int kSpellsPerSchool = 7;

@@ -3,6 +3,7 @@
 
 #include "battle/action/action_resolver.h"
 #include "battle/units/skill_learning.h"
+#include "data/battle/action_ids.h"
 #include "data/battle/scene_request.h"
 #include "data/master/id_name_table.h"
 #include "data/master/master_data.h"
@@ -616,31 +617,36 @@ TEST_F(ActionResolverTest, ASpentStaffLeavesItsHandAndIsNamedInANotice) {
     EXPECT_EQ(notice._actorSlots, std::vector<int>{0});
 }
 
-TEST_F(ActionResolverTest, AFoesStampedeShowsNoBandOfItsHpWhereEveryOtherActionDoes) {
-    constexpr int kStampede = 45;
+TEST_F(ActionResolverTest, AFoesStampedeShowsTheFirstMembersItPassesOverAndNoBandOfItsOwnHp) {
     constexpr int kFallingGate = 45;
+    constexpr int kBlow = 0;
     struct Case {
         int actor;
         int target;
         SkillSource source;
-        std::size_t bands;
+        int action;
+        std::vector<int> shown;
+        /// Beside the band of each shown unit's record.
+        std::size_t actorBands;
     };
-    // The actor's own record gives one band, and the published action appends the actor's Hp state.
-    const std::array cases = {Case{slots::kFirstEnemy, 0, SkillSource::Enemy, 1},
-                              Case{slots::kFirstEnemy, 0, SkillSource::Enemy, 2},
-                              Case{0, slots::kFirstEnemy, SkillSource::Ally, 2}};
+    const std::array cases = {
+        // Member 1 has left the field and member 3 is beyond the first three.
+        Case{slots::kFirstEnemy, 0, SkillSource::Enemy, action_ids::kStampede, {0, 2, slots::kFirstEnemy}, 0},
+        Case{slots::kFirstEnemy, 0, SkillSource::Enemy, kBlow, {slots::kFirstEnemy}, 1},
+        Case{0, slots::kFirstEnemy, SkillSource::Ally, kFallingGate, {0}, 1},
+    };
     for (std::size_t i = 0; i < cases.size(); ++i) {
         const Case& c = cases[i];
-        SetUpParty({0});
+        SetUpParty({0, 1, 2, 3});
         SetUpEnemies({0});
+        Ally(1)._isRemoved = true;
         GameState::LearnRollCounter = SkillLearning::kMostPerBattle;
         Ally(0).SetPointsA(Ally(0).GetMaxPointsA());
         Ally(0).SetPointsB(Ally(0).GetMaxPointsB());
-        // The second case is the foe's plain blow.
-        const int action = i == 1 ? 0 : (c.source == SkillSource::Enemy ? kStampede : kFallingGate);
-        const auto scene = ResolveAction(c.actor, c.target, c.source, action);
+        const auto scene = ResolveAction(c.actor, c.target, c.source, c.action);
         ASSERT_NE(scene, nullptr) << i;
-        EXPECT_EQ(scene->_actorHpBands.size(), c.bands) << i;
+        EXPECT_EQ(scene->_actorSlots, c.shown) << i;
+        EXPECT_EQ(scene->_actorHpBands.size(), c.shown.size() + c.actorBands) << i;
     }
 }
 
