@@ -25,6 +25,8 @@ constexpr int kSelfRecovery = 100;
 
 void ActionResolver::DoUseItem() {
     const int itemId = ActorSlot == slots::kReserve ? SlotIndex : Actor->_slotTable->GetEntryId(SlotIndex);
+    // The item command's scenes are one for each item.
+    ShowAnimationVariant(true, ActionId, itemId);
     const RecoveryItemRow item = MasterData::FindRecoveryItem(itemId);
     Result->_actorName = scene_tags::kItem;
     Result->_skillName = MessageTable::GetTextInCurrentLanguage(MessageCategory::Item, itemId + 1);
@@ -43,6 +45,7 @@ void ActionResolver::DoUseItem() {
 }
 
 void ActionResolver::DoFullSelfRecovery() {
+    ShowAnimationVariant(true, ActionId, 1);
     Result->_skillName.clear();
     Actor->_result = Popup;
     Actor->HealHp(Actor->GetMaxHp());

@@ -714,5 +714,34 @@ TEST_F(ActionResolverTest, ABasicAttackThatTheGroupsActionAllowsIsShownAsAQuickS
     }
 }
 
+TEST_F(ActionResolverTest, AnItemAndTheGuardsFullRecoveryPlayTheirOwnScenesOfTheirActions) {
+    constexpr int kUseItem = 8;
+    constexpr int kStrongSalve = 1;
+    constexpr int kItemSlot = 1;
+    SetUpParty({0});
+    SetUpEnemies({0});
+    GameState::LearnRollCounter = SkillLearning::kMostPerBattle;
+    Ally(0)._slotTable->SetEntry(kItemSlot, kStrongSalve);
+    Ally(0).SetHp(1);
+    ResolveCommand({0, 0, kUseItem, 0, kItemSlot},
+                   std::make_shared<BattleSkill>(BattleSkill::FromRow(SkillSource::Ally, kUseItem)));
+    ASSERT_FALSE(GameState::SceneParticipants.empty());
+    EXPECT_EQ(GameState::SceneParticipants.back()->_scriptNumber,
+              IdNameTable::Entry(kUseItem)._animationNum[kStrongSalve]);
+    EXPECT_GT(Ally(0).GetHp(), 1);
+
+    // The fatal-blow guard's recovery is its action's second scene.
+    SetUpParty({0});
+    SetUpEnemies({0});
+    Ally(0).SetHp(1);
+    auto recovery = std::make_shared<BattleSkill>(BattleSkill::FromRow(SkillSource::Ally, action_ids::kGuardRecovery));
+    recovery->_orderRule = 1;
+    ResolveCommand({0, 0, action_ids::kGuardRecovery, 0, 0}, recovery);
+    ASSERT_FALSE(GameState::SceneParticipants.empty());
+    EXPECT_EQ(GameState::SceneParticipants.back()->_scriptNumber,
+              IdNameTable::Entry(action_ids::kGuardRecovery)._animationNum[1]);
+    EXPECT_EQ(Ally(0).GetHp(), Ally(0).GetMaxHp());
+}
+
 }  // namespace
 }  // namespace ember::test
