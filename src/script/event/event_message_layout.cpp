@@ -297,7 +297,8 @@ void EventScriptEngine::SettleBelowSpeaker(int index, int speakerY) {
         if (OverlapsOtherWindow(index)) {
             Window(1 - index).ResetIfPending();
         }
-    } else if (window.windowY > speakerY) {
+    } else if (window.windowY < speakerY) {
+        // The bottom of the screen pushed it up over the speaker: it goes above instead.
         putAbove();
     }
 }
@@ -317,7 +318,8 @@ void EventScriptEngine::SettleAboveSpeaker(int index, int speakerY) {
         if (OverlapsOtherWindow(index)) {
             Window(1 - index).ResetIfPending();
         }
-    } else if (speakerY > window.windowY + window.windowHeight) {
+    } else if (speakerY < window.windowY + window.windowHeight) {
+        // The top of the screen pushed it down over the speaker: it goes below instead.
         putBelow();
     }
 }

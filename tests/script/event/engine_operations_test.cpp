@@ -256,7 +256,8 @@ TEST_F(EventFollowing, AFigureStandsWhereTheScreenShowsItAndNoFigureStandsAtZero
 
 TEST_F(EventFollowing, ABalloonThatFollowsItsSpeakerMovesWithItAndOneThatDoesNotStays) {
     for (const bool follow : {true, false}) {
-        LoadScripts(std::string("walk|Speaker woman\n") + (follow ? "|RefreshWindow\n" : "") +
+        // Below her, where the balloon has room to move up with her.
+        LoadScripts(std::string("walk|Speaker woman,down\n") + (follow ? "|RefreshWindow\n" : "") +
                     "||歩こう。|Let us walk.\n"
                     "|move woman,up,2\n"
                     "|wait 40\n"
@@ -279,6 +280,32 @@ TEST_F(EventFollowing, ABalloonThatFollowsItsSpeakerMovesWithItAndOneThatDoesNot
         ASSERT_TRUE(RunUntil([] { return Engine().GetInputState() == EventScriptEngine::InputState::Confirming; }));
         PressKey("Return");
         ASSERT_TRUE(RunToEnd());
+    }
+}
+
+TEST_F(EventFollowing, AnAutomaticTailPutsTheBalloonAboveOrBelowItsSpeakerAndNeverOverIt) {
+    struct Case {
+        int speakerY;
+        int facing;
+        int windowY;
+        int tailMode;
+    };
+    // A window of 4 rows is 195 high; above a speaker it stands 60 clear of the point, below it on the point.
+    for (const Case c :
+         {Case{300, 2, 300, 2}, Case{200, 2, 0, 1}, Case{150, 2, 150, 2}, Case{500, 0, 245, 1}, Case{400, 1, 145, 1}}) {
+        SCOPED_TRACE(c.speakerY);
+        LoadScripts("");
+        EnterVillage();
+        const int woman = Engine().FindObjectByGraphicName("woman");
+        ASSERT_GT(woman, 0);
+        CharacterSprite& speaker = *GameMain::GetFieldObject(woman);
+        speaker._drawOffsetY += c.speakerY - Engine().GetObjectScreenY(woman);
+        ASSERT_EQ(Engine().GetObjectScreenY(woman), c.speakerY);
+        speaker._facing = c.facing;
+        Engine()._windowPlacement = {5, 0};
+        Engine().LayoutMessageWindow(0, woman, 510, 4);
+        EXPECT_EQ(Engine().Window(0).windowY, c.windowY);
+        EXPECT_EQ(Engine()._windowPlacement[0], c.tailMode);
     }
 }
 
