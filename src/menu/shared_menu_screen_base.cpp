@@ -18,6 +18,7 @@ namespace ember {
 namespace {
 
 constexpr std::string_view kDetailName = "msg_system_none_DetailName";
+constexpr std::string_view kUsableNote = "msg_system_1542_UsableNote";
 
 std::string RowName(int row) {
     return fmt::format("msg_system_none_Name{}", row + 1);
@@ -105,6 +106,11 @@ void SharedMenuScreenBase::ShowDetails() {
         if (item >= 0) {
             name->SetMessage(MessageCategory::Item, item + 1);
         }
+    }
+    if (const auto note = FindChild<UiLabel>(kUsableNote)) {
+        // Says what the blue of a name means, under the name of one that is blue.
+        note->SetVisible(item >= 0 && NameColor(item) == LabelColor::Blue);
+        note->SetColorByIndex(LabelColor::Blue);
     }
     if (item >= 0) {
         PlaceDetails(item);

@@ -218,6 +218,24 @@ TEST_F(Shop, TheCountsShareOneRowAfterTheCoinHeadedPurseAndEnglishSaysGrandTotal
     }
 }
 
+TEST_F(Shop, UnderTheNameOfAnItemWrittenInBlueTheListSaysThatTheMenuCanUseIt) {
+    constexpr int kOatCake = 224;  // Restores skill points from the menu.
+    MenuData::AddItem(kSalve, 1);
+    MenuData::AddItem(kOatCake, 1);
+    auto* list = Open<ShopItemListScreen>(kSellList);
+    ASSERT_NE(list, nullptr);
+    const auto note = list->FindChild<UiLabel>("msg_system_1542_UsableNote");
+    ASSERT_NE(note, nullptr);
+    EXPECT_FALSE(note->IsVisible()) << "a salve serves in battle only, and its name is black";
+    PressKey("Down");
+    EXPECT_TRUE(note->IsVisible());
+    EXPECT_EQ(note->GetText(), "Blue: can be used from the menu.");
+    UiLabel blue("", "");
+    blue.SetColorByIndex(LabelColor::Blue);
+    EXPECT_EQ(note->GetColor(), blue.GetColor());
+    EXPECT_EQ(list->FindChild<UiLabel>("msg_system_none_Name2")->GetColor(), blue.GetColor());
+}
+
 TEST_F(Shop, TheListsDetailsGiveAWeaponsPowerAnArmoursDefenceAndThePagesInTwoLabels) {
     MenuData::AddItem(kHatchet, 1);
     MenuData::AddItem(kLeatherVest, 1);
