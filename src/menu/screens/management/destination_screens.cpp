@@ -88,6 +88,26 @@ void ShowMark(const std::shared_ptr<UiSprite>& mark, bool fresh, bool listed) {
     }
 }
 
+/// The trades that a holding counts in, each with how many times it counts there: "Clothing ×1".
+void ShowKindRows(const MenuScreen& screen, int entry) {
+    const EntryRecord& row = ManagementRows::Entry(entry);
+    for (int place = 0; place < 4; ++place) {
+        const int kind = row.kindList[static_cast<std::size_t>(place)];
+        const auto item = screen.FindChild<UiLabel>(ItemName(place));
+        const auto value = screen.FindChild<UiLabel>(ItemValueName(place));
+        if (item) {
+            item->SetVisible(kind != 0);
+            if (kind != 0) {
+                item->SetMessageId(kind);
+            }
+        }
+        if (value) {
+            value->SetVisible(kind != 0);
+            value->SetText(fmt::format("×{}", ManagementGame::GetKindWeight(entry, place)));
+        }
+    }
+}
+
 void ShowFigure(const std::shared_ptr<UiIconWidget>& icon, int graphic) {
     if (icon) {
         icon->SetGraphic(graphic, false);
@@ -194,18 +214,7 @@ void ManagementGameScreen92::ShowDetails() {
         return std::ranges::find(members, entry + 1) != members.end();
     });
     Show(kGuildMark, inOwnedGroup);
-    const EntryRecord& row = ManagementRows::Entry(entry);
-    for (int place = 0; place < 4; ++place) {
-        const int kind = row.kindList[static_cast<std::size_t>(place)];
-        Show(ItemName(place), kind != 0);
-        Show(ItemValueName(place), kind != 0);
-        if (kind != 0) {
-            if (const auto item = Label(ItemName(place))) {
-                item->SetMessageId(kind);
-            }
-            SetNumber(ItemValueName(place), ManagementGame::GetKindWeight(entry, place));
-        }
-    }
+    ShowKindRows(*this, entry);
     const bool unclaimed = !IsRivalRow(state) || entry + 1 == representative + 1;
     SetText(kDetailName, unclaimed ? MenuData::GetCategory16Text(entry) + separator +
                                          MessageTable::GetText(MessageCategory::System, kUnclaimed)
@@ -426,18 +435,7 @@ void ManagementGameScreen98::OnOpen() {
     SetText(kDetailName, MenuData::GetCategory16Text(entry));
     SetAmount(kWorth, ManagementGame::GetScaledValue(entry));
     Show("pic_trade_mark_guild_1", MenuData::SharesTagWithOwned(entry));
-    const EntryRecord& row = ManagementRows::Entry(entry);
-    for (int place = 0; place < 4; ++place) {
-        const int kind = row.kindList[static_cast<std::size_t>(place)];
-        Show(ItemName(place), kind != 0);
-        Show(ItemValueName(place), kind != 0);
-        if (kind != 0) {
-            if (const auto item = Label(ItemName(place))) {
-                item->SetMessageId(kind);
-            }
-            SetNumber(ItemValueName(place), ManagementGame::GetKindWeight(entry, place));
-        }
-    }
+    ShowKindRows(*this, entry);
     SetText(kKindName, representative >= 0 ? MenuData::GetEntryKindName(representative) : std::string());
     SetNumber(kCount, MenuData::CountEntriesOfCategory(group));
     SetNumber(kRank, MenuData::GetGroupPositionOfSlot(group));
@@ -447,7 +445,7 @@ void ManagementGameScreen98::OnOpen() {
     if (group >= 0) {
         SetMessage(kDescription, MessageCategory::TradeStatus, group + 1);
     }
-    ShowFigure(FindChild<UiIconWidget>("icon_none_Entry"), row.iconNumber - 1);
+    ShowFigure(FindChild<UiIconWidget>("icon_none_Entry"), ManagementRows::Entry(entry).iconNumber - 1);
     if (ManagementRows::HasEntry(representative)) {
         ShowFigure(FindChild<UiIconWidget>("icon_none_Group"), ManagementRows::Entry(representative).iconNumber - 1);
     }
