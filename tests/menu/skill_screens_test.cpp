@@ -1,5 +1,6 @@
 #include "menu/screens/skills/skill_screens.h"
 #include "core/game_main.h"
+#include "core/option_data.h"
 #include "data/characters/character_record.h"
 #include "data/progress/progress_record.h"
 #include "data/shops/menu_catalog.h"
@@ -7,6 +8,7 @@
 #include "menu/menu_data.h"
 #include "menu/menu_manager.h"
 #include "menu/panels/menu_command_panel.h"
+#include "menu/panels/menu_grid_panel.h"
 #include "menu/screens/party/party_screens.h"
 #include "script/event/event_script_engine.h"
 #include "support/menu_screen_test.h"
@@ -504,6 +506,35 @@ TEST_F(SkillTeacher, EightSkillsAndNoneToDriveOutAreToldAtOnceAndNothingChanges)
     EXPECT_TRUE(Reach(ScreenId{61}));
     EXPECT_EQ(MenuData::CountSkillsAt(0), 8);
     EXPECT_EQ(GameMain::Progress()._points, 100);
+}
+
+/// A yes or no has no button of its own, so the key guide's first hint names the answering key; once a lesson is
+/// answered, the back button goes too, since the answer leaves by itself.
+TEST_F(SkillTeacher, TheQuestionsKeyGuideNamesTheAnsweringKeyAndALessonsAnswerTakesTheBackButton) {
+    ASSERT_TRUE(MenuData::AddSkillAt(0, kFireSpell));
+    ASSERT_NE(OpenOffer(0), nullptr);
+    SkillChangeConfirmScreen* confirm = Ask();
+    ASSERT_NE(confirm, nullptr);
+    const auto& back = Manager().GetCommandPanel().GetButton(2);
+    EXPECT_TRUE(back->IsVisible());
+    PressKey("Left");
+    PressKey("Return");
+    ASSERT_TRUE(confirm->IsDone());
+    EXPECT_FALSE(back->IsVisible());
+    ASSERT_TRUE(Reach(ScreenId{61}));
+
+    GameMain::Options().SetFlag(OptionData::kKeyGuide);
+    ASSERT_NE(Ask(), nullptr);
+    EXPECT_EQ(Manager().GetGuidePanel().GetCellIndex(0), MenuGridPanel::MapCommandToCell(9));
+
+    // The forgetting screen's question asks the same way.
+    GameMain::Options().SetFlag(OptionData::kOnScreenButtons);
+    auto* forget = OpenFrom<SkillForgetScreen>(63, 64);
+    ASSERT_NE(forget, nullptr);
+    GameMain::Options().SetFlag(OptionData::kKeyGuide);
+    PressKey("Return");
+    ASSERT_TRUE(forget->IsAsking());
+    EXPECT_EQ(Manager().GetGuidePanel().GetCellIndex(0), MenuGridPanel::MapCommandToCell(9));
 }
 
 TEST_F(SkillTeacher, OnlyMembersWhoMayLearnTheSchoolAreChosen) {

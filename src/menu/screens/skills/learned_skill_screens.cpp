@@ -10,6 +10,7 @@
 #include "menu/menu_data.h"
 #include "menu/menu_manager.h"
 #include "menu/panels/menu_command_panel.h"
+#include "menu/panels/menu_grid_panel.h"
 #include "menu/panels/menu_slot_panel.h"
 #include "menu/screens/party/party_screens.h"
 #include "menu/screens/skills/skill_screens.h"
@@ -57,6 +58,8 @@ constexpr int kCannotAfford = 841;
 constexpr float kRowShift = 27;
 constexpr int kMarkSlot = 1;
 constexpr float kMarkOffset = 40;
+/// While a yes or no is asked, the key guide's first hint names the key that answers, though no button stands there.
+constexpr int kAnswerHint = 9;
 
 /// The member whose points are those of night arts, and the texts of the two kinds of points.
 constexpr int kNightArtsMember = 8;
@@ -349,6 +352,7 @@ void SkillChangeConfirmScreen::OnOpen() {
         SetCommandButtons(9, 0, 3, true);
     } else {
         SetCommandButtons(0, 0, 3, true);
+        GuidePanel().SetCellMapped(0, kAnswerHint);
     }
 }
 
@@ -442,6 +446,10 @@ void SkillChangeConfirmScreen::Confirm() {
     if (result) {
         result->SetVisible(true);
         result->SetColorByIndex(LabelColor::Red);
+    }
+    if (!Forgets()) {
+        // The answer to a lesson stands alone: the back button goes with the question.
+        SetCommandButton(2, 0);
     }
     if (Forgets()) {
         PlaySe5();
@@ -541,6 +549,7 @@ void SkillForgetScreen::Refresh(bool resetCursor) {
     }
     if (_mode == 1) {
         SetCommandButtons(0, 0, 3, false);
+        GuidePanel().SetCellMapped(0, kAnswerHint);
     } else {
         SetCommandButtons(9, any ? 19 : 0, 3, true);
     }
