@@ -139,6 +139,7 @@ TEST_F(SkillScreens, ASlotChosenTwiceAsksAndOnlyYesEmptiesIt) {
     PressKey("Left");
     PressKey("Return");
     EXPECT_EQ(MenuData::CountListAAt(0), 0);
+    EXPECT_TRUE(Manager().GetCommandPanel().GetButton(1)->IsVisible()) << "the button that sets skills stays";
     PressKey("Return");
     EXPECT_FALSE(slots->IsSwapping()) << "an empty list gives nothing to mark";
     PressKey("Escape");

@@ -293,7 +293,9 @@ void SkillSlotScreen::SetQuestion(bool open) {
             }
         } else {
             HideSelection();
-            SetCommandButton(1, 0);
+            if (Removes()) {
+                SetCommandButton(1, 0);
+            }
         }
         ShowDetail();
         _cursorLimit = _slotCount;
