@@ -13,6 +13,7 @@
 namespace ember {
 namespace {
 
+/// The wraith robe has no figures in the tables, and counts as much as the best armour in both.
 constexpr int kWraithRobe = 158;
 constexpr int kWraithRobeValue = 42;
 

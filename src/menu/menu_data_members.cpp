@@ -16,9 +16,6 @@ namespace ember {
 namespace {
 
 constexpr int kFirstWornSlot = 4;
-/// The wraith robe has no figures in the tables, and counts as much as the best armour in both.
-constexpr int kWraithRobe = 158;
-constexpr int kUnlistedArmourValue = 42;
 
 /// Whether an accessory halves the last stat of a member of that master-row kind.
 bool HalvesLastStat(int item, int memberKind) {
@@ -138,14 +135,9 @@ void MenuData::GetPartyEquipmentTotals(int partySlot, int& first, int& second) {
 }
 
 void MenuData::GetRecord132Pair(int id, int& first, int& second) {
-    if (id == kWraithRobe) {
-        first = kUnlistedArmourValue;
-        second = kUnlistedArmourValue;
-        return;
-    }
-    const MasterRow132 row = MasterData::FindRow132(id);
-    first = row._combatValues[0];
-    second = row._listedValue2;
+    const std::array<int, 3> values = GetItemRecordValues(id);
+    first = values[0];
+    second = values[1];
 }
 
 int MenuData::GetRecord72Value(int id) {
