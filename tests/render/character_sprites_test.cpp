@@ -2,9 +2,13 @@
 #include <array>
 
 #include "engine/graphics/texture.h"
+#include "engine/platform/errors.h"
 #include "render/screen_manager.h"
 #include "render/sprites/character_sprite.h"
 #include "render/sprites/palette_table.h"
+#include "render/sprites/sprite_files.h"
+#include "storage/byte_reader.h"
+#include "storage/byte_writer.h"
 #include "storage/file_util.h"
 #include "support/allocation_counter.h"
 #include "support/render_test.h"
@@ -101,6 +105,64 @@ TEST_F(CharacterSprites, ASharedSheetStartsWithTheColoursItWasLoadedWith) {
     EXPECT_EQ(second.GetPalette(), loaded);
     first.Release();
     second.Release();
+}
+
+Bytes ShippedFile(const char* name) {
+    const std::unique_ptr<ByteStream> stream = FileUtil::OpenStream(name);
+    EXPECT_TRUE(stream) << name;
+    return stream ? stream->ReadToEnd() : Bytes();
+}
+
+std::vector<int> FrameValues(const Bytes& bytes) {
+    ByteReader reader{ByteView(bytes)};
+    std::vector<int> values(bytes.size() / 2);
+    for (int& value : values) {
+        value = reader.ReadUInt16();
+    }
+    return values;
+}
+
+Bytes FrameBytes(const std::vector<int>& values) {
+    ByteWriter writer;
+    for (const int value : values) {
+        writer.WriteInt16(value);
+    }
+    return writer.TakeBytes();
+}
+
+TEST_F(CharacterSprites, ShippedFigureTablesWhoseGraphicsLeadNowhereAreRefusedWithTheFileNamed) {
+    const Bytes graphics = ShippedFile(sprite_files::kGraphics);
+    const Bytes frames = ShippedFile(sprite_files::kFrames);
+    EXPECT_NO_THROW(PaletteTable::UseFigureTables(graphics, frames));
+    const int heroFrames = PaletteTable::GetGraphic(kHero).frameSet;
+    const std::vector<int> values = FrameValues(frames);
+
+    Bytes missingSheet = graphics;
+    missingSheet.at(sprite_files::kGraphicCount * sprite_files::kGraphicRecordSize + kHero) = 250;
+    std::vector<int> shortTable(values.begin(), values.begin() + 2 * (heroFrames + 1));
+    std::vector<int> strayPose = values;
+    // The first frame of the hero's first animation.
+    strayPose.at(static_cast<std::size_t>(values.at(2 * static_cast<std::size_t>(heroFrames)) + 2)) = 500;
+    struct Case {
+        const char* damage;
+        Bytes graphics, frames;
+        const char* file;
+    };
+    const Case cases[] = {
+        {"a sheet that is not there", missingSheet, frames, sprite_files::kGraphics},
+        {"a frame table cut short", graphics, FrameBytes(shortTable), sprite_files::kFrames},
+        {"an animation frame past the poses", graphics, FrameBytes(strayPose), sprite_files::kFrames},
+    };
+    for (const Case& test : cases) {
+        try {
+            PaletteTable::UseFigureTables(test.graphics, test.frames);
+            ADD_FAILURE() << test.damage << " is taken";
+        } catch (const engine::DataError& error) {
+            EXPECT_TRUE(std::string_view(error.what()).starts_with(std::string(test.file) + ": graphic "))
+                << test.damage << ": " << error.what();
+        }
+    }
+    PaletteTable::Load();
 }
 
 TEST_F(CharacterSprites, ADissolveEndsOnTheNinetySixthUpdate) {

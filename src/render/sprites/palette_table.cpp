@@ -5,6 +5,7 @@
 #include "core/util/checked.h"
 #include "engine/app/fatal_error.h"
 #include "engine/graphics/texture.h"
+#include "engine/platform/errors.h"
 #include "render/screen_manager.h"
 #include "storage/byte_stream.h"
 #include "storage/chunk_reader.h"
@@ -48,8 +49,8 @@ std::vector<Palette> ReadPalettes() {
     return all;
 }
 
-std::vector<GraphicRecord> ReadGraphics() {
-    ByteReader reader(ReadRequired(kGraphics));
+std::vector<GraphicRecord> ReadGraphics(ByteView bytes) {
+    ByteReader reader(bytes);
     std::vector<GraphicRecord> all(kGraphicCount);
     for (GraphicRecord& graphic : all) {
         const ByteView record = reader.ReadBytes(kGraphicRecordSize);
@@ -62,8 +63,8 @@ std::vector<GraphicRecord> ReadGraphics() {
     return all;
 }
 
-Table ReadTable(const char* name) {
-    ByteReader reader(ReadRequired(name));
+Table ReadTable(ByteView bytes) {
+    ByteReader reader(bytes);
     Table table(reader.GetLength() / sizeof(std::uint16_t));
     for (std::uint16_t& value : table) {
         value = reader.ReadUInt16();
@@ -117,12 +118,61 @@ void ReadLayout(int position, SpriteFrame& frame) {
     }
 }
 
+Table ReadTable(const char* name) {
+    return ReadTable(ReadRequired(name));
+}
+
+/// Reads every pose of a frame set and every frame of its required animations, as drawing it would.
+void ReadWholeFrameSet(int frameSet) {
+    for (int pose = 0; pose < kPoseCount; ++pose) {
+        PaletteTable::GetFrame(frameSet, pose);
+    }
+    std::int64_t list = FrameSetHeader(frameSet) + 1;
+    for (int animation = 0; animation < kRequiredAnimations; ++animation) {
+        const int length = FrameValue(list);
+        for (int frame = 0; frame < length; ++frame) {
+            if (const int pose = FrameValue(list + 1 + frame); pose >= kPoseCount) {
+                throw engine::DataError(fmt::format("animation {} shows pose {}, of {}", animation, pose, kPoseCount));
+            }
+        }
+        list += 1 + length;
+    }
+}
+
+void CheckFigureTables() {
+    const auto refuse = [](const char* file, int graphic, std::string_view problem) {
+        throw engine::DataError(fmt::format("{}: graphic {}: {}", file, graphic, problem));
+    };
+    for (int graphic = 0; graphic < kInvisibleGraphic; ++graphic) {
+        const GraphicRecord& record = graphics[static_cast<std::size_t>(graphic)];
+        // Frame set 0 is no figure's: a number that the figures leave free.
+        if (record.frameSet == 0) {
+            continue;
+        }
+        if (!FileUtil::Exists(SheetName(record.fileNumber))) {
+            refuse(kGraphics, graphic, fmt::format("its sheet {} is not there", SheetName(record.fileNumber)));
+        }
+        try {
+            ReadWholeFrameSet(record.frameSet);
+        } catch (const engine::DataError& error) {
+            refuse(kFrames, graphic, fmt::format("frame set {}: {}", record.frameSet, error.what()));
+        } catch (const std::out_of_range& error) {
+            refuse(kFrames, graphic, fmt::format("frame set {}: {}", record.frameSet, error.what()));
+        }
+    }
+}
+
 }  // namespace
+
+void PaletteTable::UseFigureTables(ByteView graphicBytes, ByteView frameBytes) {
+    graphics = ReadGraphics(graphicBytes);
+    frameTable = ReadTable(frameBytes);
+    CheckFigureTables();
+}
 
 void PaletteTable::Load() {
     palettes = ReadPalettes();
-    graphics = ReadGraphics();
-    frameTable = ReadTable(kFrames);
+    UseFigureTables(ReadRequired(kGraphics), ReadRequired(kFrames));
     _destinationTable = ReadTable(kDestinations);
     _overlayTable = ReadTable(kOverlays);
     eventNames = ReadEventNames();

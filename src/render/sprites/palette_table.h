@@ -7,6 +7,7 @@
 #include "engine/object/handle.h"
 #include "render/images/palette.h"
 #include "render/sprites/sprite_frame.h"
+#include "storage/bytes.h"
 
 namespace ember {
 
@@ -25,6 +26,10 @@ class PaletteTable {
 public:
     /// A missing file is an engine::FatalError.
     static void Load();
+    /// Takes the graphics and the frame table from their files' bytes, and refuses, naming the file, a graphic whose
+    /// frame set or sheet is not there or a frame set whose poses or first animations lead outside the frame table:
+    /// each would otherwise fail only once the figure is drawn.
+    static void UseFigureTables(ByteView graphicBytes, ByteView frameBytes);
 
     static const Palette& Get(int number);
     static const Palette& GetForGraphic(int graphic);

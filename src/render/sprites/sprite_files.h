@@ -38,6 +38,8 @@ inline constexpr int kSheetColumns = 16;
 inline constexpr int kEmptyCell = 254;
 
 inline constexpr int kPoseCount = 128;
+/// The animations that every frame set has: 0-3 the walks, 4 standing, 5 and 6 the runs to the left and right.
+inline constexpr int kRequiredAnimations = 7;
 inline constexpr int kMaxParts = 32;
 inline constexpr int kMaxLayoutCells = 64;
 

@@ -21,7 +21,7 @@ constexpr int kFigureCentreX = 4;
 constexpr int kFigureFeetY = 8;
 
 /// The game asks every figure for the four walks, one spare and the two runs.
-constexpr std::size_t kRequiredAnimations = 7;
+constexpr auto kRequiredAnimations = static_cast<std::size_t>(ember::sprite_files::kRequiredAnimations);
 
 void ReadDrawingSize(WordReader& words, FigureLayout& layout) {
     const int width = words.Int(kCellSize, kCellSize * (kSheetColumns - 1));
