@@ -27,6 +27,52 @@ protected:
     int Register(int index) { return Battle().battleRegisters[static_cast<std::size_t>(index)]; }
 };
 
+TEST_F(BattleScriptRun, AFreshBattleHasEveryHandlerAndAnEmptyScriptShowsOnlyANewMessage) {
+    BattleState fresh;
+    EXPECT_EQ(std::ranges::count(fresh.opcodeHandlers, nullptr), 0);
+    EXPECT_EQ(fresh.opcodeHandlers[3], &BattleState::Op03);
+    EXPECT_EQ(fresh.opcodeHandlers[95], &BattleState::Op95);
+    EXPECT_TRUE(fresh.pendingSteps.IsEmpty());
+    EXPECT_EQ(fresh.phase, 0);
+    EXPECT_EQ(fresh.troopScriptDepth, 0);
+    EXPECT_EQ(fresh.battleScriptDepth, 0);
+
+    // The script starts on its end: nothing runs, and only a message still to show counts.
+    UseTroopScript("troop: end\n");
+    Battle().pc = Label("troop");
+    Battle().messageId = 7;
+    Battle().shownMessageId = 7;
+    EXPECT_EQ(Battle().RunScript(), 0);
+    EXPECT_FALSE(Battle().messageSequenceActive);
+    Battle().shownMessageId = BattleState::kNoMessage;
+    EXPECT_EQ(Battle().RunScript(), 1);
+    EXPECT_TRUE(Battle().messageSequenceActive) << "the default sequence shows the message";
+    EXPECT_EQ(Battle().callDepth, 0);
+}
+
+TEST_F(BattleScriptRun, ASideValueAveragesTheActingMembersKindValue) {
+    UseTroopScript("troop: end\n", 1, 1);
+    BattleSide& a = Battle().SideOf(RuleSide::A);
+    a.record.attackRollLimit = 5;  // Weight of the level band in kind 1.
+    a.record.holdBonus = 3;        // Weight of the level band in kind 2, for members that hold ground.
+    const std::array<int, 3> gaugeB{10, 20, 30};
+    for (std::size_t m = 0; m < gaugeB.size(); ++m) {
+        a.combatants[m].gaugeB = gaugeB[m];
+        a.combatants[m].gaugeC = 40;
+        a.combatants[m].gaugeE = 64;  // Level 64: band 2.
+    }
+    a.combatants[0].stance = 1;
+    a.combatants[2].state = 0x20;  // Disabled: neither counted nor summed.
+    Battle().workFlags = 1000;     // A value left by an earlier walk adds nothing.
+    EXPECT_EQ(Battle().ComputeSideValue(0), (20 + 30) / 2) << "gaugeB + 5 x band";
+    EXPECT_EQ(Battle().ComputeSideValue(1), (46 + 40) / 2) << "gaugeC, + 3 x band when holding ground";
+    EXPECT_EQ(Battle().ComputeSideValue(3), 64) << "the level";
+    EXPECT_EQ(Battle().ComputeSideValue(4), 2) << "kind 0 counts";
+    a.levelBase = 100;
+    EXPECT_EQ(Battle().ComputeSideValue(3), 0) << "a level below 0 reads 0 and its band is 0";
+    EXPECT_EQ(Battle().ComputeSideValue(0), 15);
+}
+
 TEST_F(BattleScriptRun, AYieldInASubroutineResumesThereAndThenReturnsToTheCaller) {
     UseTroopScript(R"(
 troop:  call sub
