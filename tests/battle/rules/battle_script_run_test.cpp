@@ -194,6 +194,56 @@ TEST_F(BattleScriptRun, ATimerRunsDownTwoARoundAndFiresOnce) {
     EXPECT_EQ(Register(6), 1) << "the mark is cleared when it fires; starting anew needs the count again";
 }
 
+TEST_F(BattleScriptRun, ARunningTimerKeepsItsCountUntilSetAndTheFillersOnlyMoveOn) {
+    UseTroopScript(R"(
+troop:  start_timer 5 9
+        start_timer 5 7
+        register_set 0 1
+        set_timer 5 2
+        skip_two 9 9
+        pass
+        register_set 1 1
+        end
+)");
+    RunTroop();
+    EXPECT_EQ(Battle().registerTimers[5], 2) << "a second start leaves the count; a set replaces it";
+    EXPECT_EQ(Register(5), 1) << "the running mark stays";
+    EXPECT_EQ(Register(0), 1);
+    EXPECT_EQ(Register(1), 1) << "two fillers of 3 and 1 bytes land on the next instruction";
+}
+
+TEST_F(BattleScriptRun, SideBsSecondGroupLevelIsItsOwnAverage) {
+    UseTroopScript("troop: register_battle_value 2 3\n end\n", 1, 1);
+    RunTroop();
+    EXPECT_EQ(Register(3), 0) << "side B has a single group";
+
+    UseTroopScript("troop: register_battle_value 2 3\n end\n", 1, 2);
+    BattleSide& b = Battle().SideOf(RuleSide::B);
+    const std::array<int, 6> levels{200, 200, 200, 40, 60, 80};
+    for (std::size_t m = 0; m < levels.size(); ++m) {
+        b.combatants[m].gaugeE = levels[m];
+    }
+    b.combatants[5].state = 0x40;  // Disabled: left out.
+    RunTroop();
+    EXPECT_EQ(Register(3), 50) << "group 1 alone, its acting members";
+}
+
+TEST_F(BattleScriptRun, TheCancelledPlanMessageClearsSideBsDelayedRow) {
+    UseTroopScript("troop: message 74\n end\n");
+    BattleSide& b = Battle().SideOf(RuleSide::B);
+    b.delayedDeadline = 300;
+    b.delayedCountdown = 4;
+    RunTroop();
+    EXPECT_EQ(Battle().messageId, 74);
+    EXPECT_EQ(b.delayedDeadline, 0);
+    EXPECT_EQ(b.delayedCountdown, 0);
+
+    UseTroopScript("troop: message 73\n end\n");
+    Battle().SideOf(RuleSide::B).delayedDeadline = 300;
+    RunTroop();
+    EXPECT_EQ(Battle().SideOf(RuleSide::B).delayedDeadline, 300) << "any other message leaves it";
+}
+
 TEST_F(BattleScriptRun, AddingAnOrderTakesTheFirstFreePlaceAndItsUseLimit) {
     UseTroopScript("troop: add_order 4\n end\n");
     SideRecord& record = Battle().SideOf(RuleSide::A).record;
