@@ -307,6 +307,10 @@ void ActionResolver::ReleasePartners() {
 
 void ActionResolver::SpecialPostSteps() {
     ChangeCondition();
+    // The support plan names its own actors and leaves its partners as they are.
+    if (ActionId == PlanAvailability::kSupportPlan) {
+        return;
+    }
     Result->_actorSlots.clear();
     BattleFlowManager& flow = *GameMain::Preset().FlowManager;
     for (BattleUnit* partner : Partners()) {

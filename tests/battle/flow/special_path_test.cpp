@@ -136,6 +136,17 @@ TEST_F(SpecialPath, TheSupportPlanHealsTheWholePartyAndTheFirstFoeByAQuarterOfTw
     }
 }
 
+TEST_F(SpecialPath, TheSupportPlanKeepsTheActorItNamesAndLeavesItsPartnersTurnsAlone) {
+    constexpr int kSupportPlan = 54;
+    SetUpParty({0, 1});
+    SetUpEnemies({0});
+    const int orderBefore = Ally(1).GetOrderBase();
+    const auto scenes = PerformPlan(slots::kAllyGroup, {0, 1}, kSupportPlan, slots::kFirstEnemy);
+    ASSERT_EQ(scenes.size(), 1U);
+    EXPECT_EQ(scenes.front()->_actorSlots, std::vector<int>{0});
+    EXPECT_EQ(Ally(1).GetOrderBase(), orderBefore);
+}
+
 TEST_F(SpecialPath, TheGroupsSweepingStrikeHitsItsTargetThenEveryOtherFoe) {
     constexpr int kSweepingStrike = 49;
     constexpr int kFormationStrikeKind = 31;
