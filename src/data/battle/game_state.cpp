@@ -32,7 +32,8 @@ void GameState::ResetBattleState() {
           ChallengeFlagA);
     Clear(EventCode20To25Or93To96, EventCodeGroupY, EventFlagA, EventBattleUnit, EventUnitFlag, RuleEndFlagH);
     Clear(ScenarioFlagE, BattleFlagB, LeaderBannerShown, BattleFlagE, BattleFlagD, TemporaryParty, SceneFlagA);
-    Clear(GuestMember, GuestVisible, SpecialEffectMode, PresetFlagE, PresetFlagF, EntryDelayOffA, EntryDelayOffB);
+    Clear(GuestMember, GuestVisible, SpecialEffectMode, PresetFlagE, PresetFlagF, PresetFlagH, EntryDelayOffA,
+          EntryDelayOffB);
     Clear(ExtraMemberFlag, ForceFirstUnit, BackgroundClassA, BackgroundClassB, BackgroundClassC, BackgroundClassD);
     Clear(SkipCaption, NoEntrance, ForcedEntryA, ForcedEntryB, StageBackdrop, StageBackdropOverride);
     Clear(SkipResolve, CaptionClamp, EnemyNamesAtAnchor, KeepRenderQueues, MessagePending, ClosingKind,

@@ -412,6 +412,8 @@ struct GameState {
     static inline bool PresetFlagE = false;
     /// With the tracks, the last member is left off the stage.
     static inline bool PresetFlagF = false;
+    /// Only the leader's figure stands at its place when the stage is set up; the others wait off the stage.
+    static inline bool PresetFlagH = false;
     /// The members hop into their places, and the enemies come on without their wait.
     static inline bool EntryDelayOffA = false;
     static inline bool EntryDelayOffB = false;

@@ -386,6 +386,10 @@ void SceneScriptPlayer::SetUpMemberLayout() {
         _stage._slotBasePositions[place] = glm::ivec2(kOffStage);
     };
     if (GameState::SkipCaption) {
+        // The repeat of the challenge counts as many members as stood on the field then.
+        if (GameState::EventBattleCode == SceneStage::kRepeatedChallengeBattle) {
+            _stage._unitCount = GameState::SceneValueB;
+        }
         park(kParkedPlace);
         _stage._unitsVisible = true;
     }

@@ -23,6 +23,7 @@
 #include "render/sprites/character_sprite.h"
 #include "script/scene/action_type_helper.h"
 #include "script/scene/command_args.h"
+#include "script/scene/motion_helpers.h"
 
 namespace ember {
 namespace {
@@ -159,23 +160,32 @@ void SceneStage::SetUpParty() {
     const int formation = progress._formation;
     _unitCount = 0;
     static_assert(kPartyPlaces <= kSideSlots, "every place of the formation has a slot on its side of the stage");
-    for (int k = 0; k < kPartyPlaces; ++k) {
-        _characterSprites[static_cast<std::size_t>(k)].reset();
-        const int character = progress._formationSlots[k];
-        if (character == kNoCharacter) {
-            continue;
-        }
-        const engine::Vec2 cell = MasterData::GetGridCell(formation, k);
-        const glm::ivec2 home{static_cast<int>(std::lround(cell.x)), static_cast<int>(std::lround(cell.y))};
-        _slotBasePositions[static_cast<std::size_t>(k)] = home;
-        _slotPositions[static_cast<std::size_t>(k)] = engine::Vec2(home);
-        auto sprite = std::make_unique<CharacterSprite>();
-        sprite->SetGraphic(GameMain::Character(character).ResourceIndex);
-        sprite->SetRenderQueue(stage_queues::kMember);
-        _characterSprites[static_cast<std::size_t>(k)] = std::move(sprite);
-        _unitStates[static_cast<std::size_t>(k)] = stage_poses::kReady;
-        ++_unitCount;
+    for (auto& sprite : _characterSprites) {
+        sprite.reset();
     }
+    if (GameState::EventCode21) {
+        // The pair battle shows the leader, and beside it the partner whose own figure stands with the enemies.
+        const int leader = progress._members[0];
+        AddMemberFigure(0, IsCharacter(leader) ? GameMain::Character(leader).ResourceIndex : 0, formation);
+        AddMemberFigure(1, 0, formation);
+    } else {
+        const int last = progress._memberCount - 1;
+        for (int k = 0; k < kPartyPlaces; ++k) {
+            const int character = progress._formationSlots[k];
+            if (character == kNoCharacter) {
+                continue;
+            }
+            // A guest who is not shown keeps the last place empty on the stage.
+            if (GameState::GuestMember && k == last && !GameState::GuestVisible) {
+                continue;
+            }
+            AddMemberFigure(k, GameMain::Character(character).ResourceIndex, formation);
+            if (GameState::SkipCaption && GameState::EventBattleCode != kRepeatedChallengeBattle) {
+                _unitStates[static_cast<std::size_t>(k)] = stage_poses::kTired;
+            }
+        }
+    }
+    HideWaitingMembers();
     const GamePreset& preset = GameMain::Preset();
     for (int slot = 0; slot < kSlotCount; ++slot) {
         _partyUnits[static_cast<std::size_t>(slot)] = preset.AllUnits[static_cast<std::size_t>(slot)];
@@ -194,6 +204,47 @@ void SceneStage::SetUpParty() {
     _line = 0;
     _movingCount = 0;
     _moveFrames.fill(0);
+}
+
+void SceneStage::AddMemberFigure(int place, int graphic, int formation) {
+    const engine::Vec2 cell = MasterData::GetGridCell(formation, place);
+    const glm::ivec2 home{ToPixel(cell.x), ToPixel(cell.y)};
+    const auto index = static_cast<std::size_t>(place);
+    _slotBasePositions[index] = home;
+    _slotPositions[index] = engine::Vec2(home);
+    auto sprite = std::make_unique<CharacterSprite>();
+    sprite->SetGraphic(graphic);
+    sprite->SetRenderQueue(stage_queues::kMember);
+    _characterSprites[index] = std::move(sprite);
+    _unitStates[index] = stage_poses::kReady;
+    ++_unitCount;
+}
+
+void SceneStage::HideWaitingMembers() {
+    const ProgressRecord& progress = GameMain::Progress();
+    if (GameState::PresetFlagH) {
+        // Only the leader stands on the stage at first; the others wait below its right-hand corner.
+        constexpr glm::ivec2 kWaitingPlace{1160, 740};
+        const int members = progress._memberCount - (GameState::GuestMember ? 1 : 0);
+        for (int place = 1; place < members && place < kSideSlots; ++place) {
+            if (CharacterSprite* sprite = Sprite(place)) {
+                sprite->SetScreenPosition(kWaitingPlace.x, kWaitingPlace.y);
+            }
+        }
+    }
+    // The repeat of the challenge shows only the places that stood on the field, and never character 2, unless the
+    // challenge was fought with the hero in the reserve.
+    constexpr int kReserveCommander = 2;
+    if (GameState::EventBattleCode != kRepeatedChallengeBattle || GameState::NewGameFlag) {
+        return;
+    }
+    const int onTheField = GameState::SceneValueB;
+    for (int place = 0; place < kPartyPlaces; ++place) {
+        CharacterSprite* sprite = Sprite(place);
+        if (sprite != nullptr && (progress._formationSlots[place] == kReserveCommander || place >= onTheField)) {
+            sprite->SetGone(true);
+        }
+    }
 }
 
 void SceneStage::SetUpGuest() {

@@ -86,8 +86,13 @@ public:
 
     /// Loads the enemies' models at their places and starts their entries.
     void SetUpStage();
-    /// The party's figures at their formation places, ready to run in.
+    /// The party's figures at their formation places, ready to run in; the pair battle shows only the leader and
+    /// its partner.
     void SetUpParty();
+    /// A figure of that graphic at the formation's place, ready.
+    void AddMemberFigure(int place, int graphic, int formation);
+    /// The figures that some battles keep out of sight at first, or leave out altogether.
+    void HideWaitingMembers();
     /// In the battle with a guest, the guest's figure waits off the stage for its entrance.
     void SetUpGuest();
     /// Releases every figure, model and object of the stage.
@@ -442,6 +447,8 @@ public:
     bool _guestEntrance = false;
     std::unique_ptr<CharacterSprite> _extraMemberSprite;
     static constexpr int kGuestBattle = 33;
+    /// The battle that shows again the party that won the challenge.
+    static constexpr int kRepeatedChallengeBattle = 217;
     static constexpr int kGuestSlot = 7;
     /// The step of the closing sequence, and the slots that take part in it (-1 for one that does not).
     int _resultsStep = 0;

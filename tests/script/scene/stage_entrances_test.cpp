@@ -8,6 +8,7 @@
 #include "core/game_main.h"
 #include "data/battle/game_state.h"
 #include "data/characters/character_ids.h"
+#include "data/characters/character_record.h"
 #include "data/progress/progress_record.h"
 #include "field/models/map_model.h"
 #include "render/display/display_object.h"
@@ -154,6 +155,71 @@ TEST_F(StageEntranceTest, AlongTracksTheMembersHopSlideDriftOrRunToTheirPlaces) 
     EXPECT_EQ(run.back(), engine::Vec2(Stage()._slotBasePositions[2]));
     Watch(0, 20);
     EXPECT_LT(Player().ScreenFade().CurrentColor().a, 255) << "the first place lifts the cover";
+    EXPECT_EQ(TakeErrorCount(), 0);
+}
+
+TEST_F(StageEntranceTest, SomeBattlesSetTheStageUpWithFewerFiguresOrWithFiguresOutOfSight) {
+    auto figures = [this] {
+        std::vector<int> places;
+        for (int place = 0; place < SceneStage::kPartyPlaces; ++place) {
+            const CharacterSprite* sprite = Stage().Sprite(place);
+            if (sprite != nullptr && !sprite->IsGone()) {
+                places.push_back(place);
+            }
+        }
+        return places;
+    };
+    // The pair battle: the leader's own figure, and beside it the partner's figure 0.
+    GameState::EventCode21 = true;
+    Player().Initialize();
+    EXPECT_EQ(figures(), (std::vector<int>{0, 1}));
+    EXPECT_EQ(Stage().Sprite(0)->_graphic, GameMain::Character(0).ResourceIndex);
+    EXPECT_EQ(Stage().Sprite(1)->_graphic, 0);
+    GameState::EventCode21 = false;
+
+    // A guest in the last place stands on the stage only while it is shown.
+    GameState::GuestMember = true;
+    Player().Initialize();
+    EXPECT_EQ(figures(), (std::vector<int>{0, 1}));
+    GameState::GuestVisible = true;
+    Player().Initialize();
+    EXPECT_EQ(figures(), (std::vector<int>{0, 1, 2}));
+    GameState::GuestVisible = false;
+
+    // Only the leader at its place; the others, the guest not counted, wait below the right-hand corner.
+    GameState::PresetFlagH = true;
+    Player().Initialize();
+    EXPECT_EQ(Stage().Sprite(1)->_pixelX, 1160);
+    EXPECT_EQ(Stage().Sprite(1)->_pixelY, 740);
+    EXPECT_NE(Stage().Sprite(0)->_pixelX, 1160);
+    GameState::GuestMember = false;
+    Player().Initialize();
+    EXPECT_EQ(Stage().Sprite(2)->_pixelY, 740);
+    GameState::PresetFlagH = false;
+
+    // Without a caption everybody stands tired, but in the repeat of the challenge.
+    GameState::SkipCaption = true;
+    Player().Initialize();
+    EXPECT_EQ(Stage()._unitStates[1], stage_poses::kTired);
+    GameState::EventBattleCode = SceneStage::kRepeatedChallengeBattle;
+    GameState::SceneValueB = 4;
+    Player().Initialize();
+    EXPECT_EQ(Stage()._unitStates[1], stage_poses::kReady);
+    EXPECT_EQ(Stage()._unitCount, 4) << "it counts those who stood on the field";
+    GameState::SkipCaption = false;
+
+    // The repeat shows the places that stood on the field, never character 2, unless the hero was in the reserve.
+    Player().Initialize();
+    EXPECT_EQ(figures(), (std::vector<int>{0, 1})) << "character 2 holds place 2";
+    GameState::SceneValueB = 1;
+    Player().Initialize();
+    EXPECT_EQ(figures(), (std::vector<int>{0}));
+    GameState::NewGameFlag = true;
+    Player().Initialize();
+    EXPECT_EQ(figures(), (std::vector<int>{0, 1, 2}));
+    GameState::NewGameFlag = false;
+    GameState::SceneValueB = 1;
+    GameState::EventBattleCode = 0;
     EXPECT_EQ(TakeErrorCount(), 0);
 }
 
