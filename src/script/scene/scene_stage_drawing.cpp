@@ -100,7 +100,10 @@ void SceneStage::DrawMembers() {
         if (sprite->_suspended) {
             continue;
         }
-        sprite->DrawPoseAt(x, y, _unitStates[slot], _slotTurn[slot]);
+        // In the battles whose members come in along tracks, pose 29 stands two pixels below the figure's point.
+        constexpr int kLoweredPose = 29;
+        const bool lowered = GameState::SpecialEffectMode && _unitStates[slot] == kLoweredPose;
+        sprite->DrawPoseAt(x, lowered ? y + 2 : y, _unitStates[slot], _slotTurn[slot]);
         if (_paletteBlendActive[slot] && PaletteTable::_sceneTexture) {
             // A figure whose colours a timed blend holds shows its tint as a glow about its feet.
             const engine::TextureHandle& glow = PaletteTable::_sceneTexture;

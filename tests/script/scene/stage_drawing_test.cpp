@@ -284,6 +284,20 @@ TEST_F(StageDrawingTest, AMembersPlaceIsRoundedToTheNearestPixelWithHalvesToEven
     }
 }
 
+TEST_F(StageDrawingTest, AlongTheEntranceTracksAMemberInPose29StandsTwoPixelsLower) {
+    CharacterSprite& member = *Stage().Sprite(0);
+    const std::tuple<bool, int, int> cases[] = {{true, 29, 102}, {true, 28, 100}, {false, 29, 100}};
+    for (const auto& [tracks, pose, y] : cases) {
+        GameState::SpecialEffectMode = tracks;
+        Stage()._slotPositions[0] = {100, 100};
+        Stage()._unitStates[0] = pose;
+        Frame([&] { Stage().Draw(); });
+        EXPECT_EQ(member._pixelY, y) << tracks << " " << pose;
+        EXPECT_EQ(member._pixelX, 100);
+    }
+    GameState::SpecialEffectMode = false;
+}
+
 TEST_F(StageDrawingTest, TheLoneModelBattlesShowOnlySlotEight) {
     const std::vector<engine::Color32> road = RoadBehindFirstEnemy();
     for (const int battle : {9, 10}) {
