@@ -184,6 +184,9 @@ public:
     std::array<std::shared_ptr<BattleUnit>, slots::kCount> AllUnits;
     std::array<std::shared_ptr<BattleUnit>, slots::kPerSide> AllyUnits;
     std::array<std::shared_ptr<BattleUnit>, slots::kPerSide> EnemyUnits;
+    /// The members who may still cover another, by slot; the stage's cover uses the member up and counts it.
+    std::array<bool, slots::kPerSide> CoverReady{};
+    int CoverCount = 0;
     Party AllParty;
     Party AllyParty;
     Party EnemyParty;

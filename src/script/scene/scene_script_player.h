@@ -424,6 +424,9 @@ private:
     /// The scenes that the stage plays by itself, their event ended at once.
     void StartStagedScene(SceneRequest& scene);
     void StartMessageScene(const SceneRequest& scene);
+    /// Frame `frame` of a cover that wards the blow off: the member shimmers in yellow, the timeline polling the
+    /// shimmer itself.
+    void StepCoverWard(int frame);
     void StartFormChange(const SceneRequest& scene);
     void StartMemberJoins(SceneRequest& joining);
     void StepStart(SceneRequest& scene, bool sameFrame);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <string>
 
 #include <fmt/format.h>
 
@@ -15,6 +16,9 @@
 #include "render/display/display_object.h"
 #include "render/screen_manager.h"
 #include "render/sprites/character_sprite.h"
+#include "script/scene/command_args.h"
+#include "script/scene/command_table.h"
+#include "script/scene/scene_command_names.h"
 #include "script/scene/scene_script_player.h"
 #include "sound/audio_manager.h"
 #include "text/windows/window_pool.h"
@@ -159,7 +163,8 @@ void SceneScriptPlayer::StartStagedScene(SceneRequest& scene) {
                 return;
             }
             _stage.PlayEnemyLunge(scene._targetSlots[1]);
-            _stage.PlayMemberCover(scene._targetSlots[0], scene._targetSlots[1]);
+            _stage.PlayMemberCover(scene._targetSlots[0], scene._targetSlots[1],
+                                   [this](int frame) { StepCoverWard(frame); });
             return;
         case SceneKind::Kind6:
             _stage.ShowOtherMembers(scene._actorSlots);
@@ -221,6 +226,20 @@ void SceneScriptPlayer::StartMessageScene(const SceneRequest& scene) {
         _participantIndex = 0;
         _stage.SetCurrent(nullptr);
     }
+}
+
+void SceneScriptPlayer::StepCoverWard(int frame) {
+    // Yellow, for as many frames as the ward's timeline polls it.
+    static const std::string kShimmer = fmt::format("5_{}", SceneStage::kWardFrames);
+    if (frame == 1) {
+        _commands.Run(SceneCommand::ActorPaletteCycle,
+                      CommandArgs(SceneCommandText(SceneCommand::ActorPaletteCycle), kShimmer));
+        // No script runs during the cover, so the only pending command is the shimmer's poll, which the timeline
+        // runs itself.
+        _queue.Clear();
+    }
+    _commands.Run(SceneCommand::ActorPaletteCycleStep,
+                  CommandArgs(SceneCommandText(SceneCommand::ActorPaletteCycleStep), kShimmer));
 }
 
 void SceneScriptPlayer::StartFormChange(const SceneRequest& scene) {

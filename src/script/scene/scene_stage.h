@@ -154,9 +154,15 @@ public:
     /// The first enemy names its blow, waits and lunges at slot `slot`, and springs back home.
     void PlayEnemyLunge(int slot);
     /// Member `member` runs in from beyond the right edge to stand before slot `slot`, takes the blow meant for it,
-    /// and hops back to its own place.
-    void PlayMemberCover(int member, int slot);
-    /// The leader steps out, the battle's music starts again, and the leader settles back.
+    /// and hops back to its own place. A member who knows the guarding art (`kGuardingSkill`) while it ails wards the
+    /// blow off instead, as the scene's only actor: `ward` runs on each of the ward's first frames, from 1.
+    void PlayMemberCover(int member, int slot, const std::function<void(int frame)>& ward = {});
+    static constexpr int kGuardingSkill = 15;
+    static constexpr int kWardFrames = 14;
+    /// The cover of `member` wards the blow off: its unit knows the guarding art and some status ails it.
+    bool CoverWards(int member) const;
+    /// The leader steps out, the battle's music starts again, and the leader settles back; while it settles it
+    /// stays wherever something else puts it.
     void PlayLeaderStep();
     /// The three members and the enemy of the shift table move 160 pixels and keep the new places.
     void ShiftFormation(bool left);

@@ -8,6 +8,9 @@
 #include <fmt/format.h>
 
 #include "battle/control/battle_audio.h"
+#include "battle/control/game_preset.h"
+#include "battle/units/battle_unit.h"
+#include "battle/units/skill_lists.h"
 #include "core/game_main.h"
 #include "data/battle/game_state.h"
 #include "data/battle/scene_request.h"
@@ -18,6 +21,7 @@
 #include "render/sprites/character_sprite.h"
 #include "render/virtual_screen.h"
 #include "script/scene/command_args.h"
+#include "script/scene/motion_helpers.h"
 #include "script/scene/scene_stage.h"
 #include "sound/audio_manager.h"
 #include "text/windows/window_pool.h"
@@ -622,12 +626,31 @@ void SceneStage::PlayLeaderStep() {
     });
     out.AddFrameEvent(3, [this] { _unitStates[0] = stage_poses::kWeak; });
     TweenStep& turn = AddHold(tween, 16, from);
+    TweenStep& rest = AddHold(tween, 2, from);
+    // The turn follows the leader's point, so that whatever moves the leader meanwhile keeps it where it put it, and
+    // the leader rests where the turn ends, on whole pixels.
+    TweenStep* const turning = &turn;
+    TweenStep* const resting = &rest;
+    for (int frame = 1; frame <= 16; ++frame) {
+        turn.AddFrameEvent(frame, [this, turning] {
+            turning->SetX(_slotPositions[0].x);
+            turning->SetY(_slotPositions[0].y);
+        });
+    }
+    turn.AddFrameEvent(16, [this, turning, resting] {
+        const engine::Vec2 settled{static_cast<float>(ToPixel(_slotPositions[0].x)),
+                                   static_cast<float>(ToPixel(_slotPositions[0].y))};
+        for (TweenStep* step : {turning, resting}) {
+            step->SetX(settled.x);
+            step->SetY(settled.y);
+            step->SetEnd(settled);
+        }
+    });
     constexpr std::array<std::pair<int, int>, 8> kTurns{
         {{1, 2}, {3, 10}, {5, 5}, {7, 7}, {9, 2}, {11, 10}, {13, 5}, {15, 25}}};
     for (const auto& [frame, pose] : kTurns) {
         turn.AddFrameEvent(frame, [this, pose = pose] { _unitStates[0] = pose; });
     }
-    AddHold(tween, 2, from);
 }
 
 void SceneStage::ShiftFormation(bool left) {
@@ -679,16 +702,26 @@ void SceneStage::PlayEnemyLunge(int slot) {
     AddMove(tween, 16, aim, home, {0, -540}, {0, 540});
 }
 
-void SceneStage::PlayMemberCover(int member, int slot) {
+bool SceneStage::CoverWards(int member) const {
+    const BattleUnit* unit = Unit(member);
+    if (unit == nullptr || unit->_skillList == nullptr || !unit->_skillList->Contains(kGuardingSkill)) {
+        return false;
+    }
+    return unit->_status1 || unit->_status2 || unit->_status3 || unit->_status4 || unit->_status5;
+}
+
+void SceneStage::PlayMemberCover(int member, int slot, const std::function<void(int frame)>& ward) {
     constexpr engine::Vec2 kOffStage{1020, 270};
     constexpr int kCoverSoundA = 64;
     constexpr int kCoverSoundB = 65;
+    constexpr int kWardSound = 75;
     const auto index = static_cast<std::size_t>(CheckedSlot(member));
     if (index >= kSideSlots) {
         throw ScriptError(fmt::format("slot {} is no member who could cover", member));
     }
     const engine::Vec2 guard = _slotPositions[static_cast<std::size_t>(CheckedSlot(slot))] + engine::Vec2(-70, 0);
     const engine::Vec2 home = _slotPositions[index];
+    const bool wards = CoverWards(member);
     _unitsVisible = true;
     Tween& tween = _slotTweens[index];
     tween.Clear();
@@ -696,6 +729,10 @@ void SceneStage::PlayMemberCover(int member, int slot) {
     AddHold(tween, 16, kOffStage);
     TweenStep& run = AddMove(tween, 16, kOffStage, guard, {-240, 0}, {-240, 0});
     run.AddFrameEvent(1, [this, index] {
+        // The member has used its cover up.
+        GamePreset& preset = GameMain::Preset();
+        preset.CoverReady[index] = false;
+        ++preset.CoverCount;
         if (CharacterSprite* sprite = Sprite(static_cast<int>(index))) {
             sprite->SetRenderQueue(stage_queues::kActor);
         }
@@ -706,22 +743,43 @@ void SceneStage::PlayMemberCover(int member, int slot) {
         });
     }
     run.AddFrameEvent(16, [this, index] { _unitStates[index] = stage_poses::kReady; });
-    AddHold(tween, 21, guard).AddFrameEvent(17, [] {
-        PlaySound(kCoverSoundA, kScreenWidth / 2.0F);
-        PlaySound(kCoverSoundB, kScreenWidth / 2.0F);
-    });
-    // The blow lands on the member who covers: it flinches, falls, and gets up again.
+    TweenStep& braced = AddHold(tween, 21, guard);
+    if (!wards) {
+        braced.AddFrameEvent(17, [] {
+            PlaySound(kCoverSoundA, kScreenWidth / 2.0F);
+            PlaySound(kCoverSoundB, kScreenWidth / 2.0F);
+        });
+    }
     TweenStep& struck = AddHold(tween, 32, guard);
-    constexpr std::array<std::pair<int, int>, 8> kStruckPoses{{{3, stage_poses::kTired},
-                                                               {7, stage_poses::kStruck},
-                                                               {14, stage_poses::kFallen},
-                                                               {17, stage_poses::kWeak},
-                                                               {23, stage_poses::kReady},
-                                                               {25, stage_poses::kTired},
-                                                               {28, stage_poses::kWeak},
-                                                               {31, stage_poses::kRunLeft}}};
-    for (const auto& [frame, pose] : kStruckPoses) {
-        struck.AddFrameEvent(frame, [this, index, pose = pose] { _unitStates[index] = pose; });
+    if (wards) {
+        // The member wards the blow off, alone in the scene.
+        constexpr std::array<std::pair<int, int>, 5> kWardPoses{
+            {{1, 47}, {2, 15}, {3, stage_poses::kTired}, {27, stage_poses::kWeak}, {31, stage_poses::kRunLeft}}};
+        for (const auto& [frame, pose] : kWardPoses) {
+            struck.AddFrameEvent(frame, [this, index, pose = pose] { _unitStates[index] = pose; });
+        }
+        struck.AddFrameEvent(1, [this, member] {
+            if (HasCurrent()) {
+                Current()._actorSlots = {member};
+            }
+            PlaySound(kWardSound, kScreenWidth / 2.0F);
+        });
+        for (int frame = 1; frame <= kWardFrames && ward; ++frame) {
+            struck.AddFrameEvent(frame, [ward, frame] { ward(frame); });
+        }
+    } else {
+        // The blow lands on the member who covers: it flinches, falls, and gets up again.
+        constexpr std::array<std::pair<int, int>, 8> kStruckPoses{{{3, stage_poses::kTired},
+                                                                   {7, stage_poses::kStruck},
+                                                                   {14, stage_poses::kFallen},
+                                                                   {17, stage_poses::kWeak},
+                                                                   {23, stage_poses::kReady},
+                                                                   {25, stage_poses::kTired},
+                                                                   {28, stage_poses::kWeak},
+                                                                   {31, stage_poses::kRunLeft}}};
+        for (const auto& [frame, pose] : kStruckPoses) {
+            struck.AddFrameEvent(frame, [this, index, pose = pose] { _unitStates[index] = pose; });
+        }
     }
     AddMove(tween, 16, guard, home, {0, -540}, {0, 540});
     TweenStep& back = AddHold(tween, 16, home);

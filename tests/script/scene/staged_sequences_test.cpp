@@ -4,6 +4,9 @@
 #include <functional>
 #include <map>
 
+#include "battle/control/game_preset.h"
+#include "battle/units/battle_unit.h"
+#include "battle/units/skill_lists.h"
 #include "core/game_main.h"
 #include "data/battle/battle_helpers.h"
 #include "data/battle/game_state.h"
@@ -13,6 +16,8 @@
 #include "field/models/screen_flash.h"
 #include "render/sprites/character_sprite.h"
 #include "script/scene/effects/screen_effect_player.h"
+#include "sound/audio_manager.h"
+#include "sound/sound_names.h"
 #include "stage_test.h"
 
 namespace ember::test {
@@ -441,6 +446,91 @@ TEST_F(StagedSequenceTest, AMemberRunsInToTakeTheBlowThatTheFirstEnemyLungesWith
     broken->_targetSlots = {2};
     EXPECT_GT(RunScenes({broken}, 20), 0) << "a cover without its slot is reported and the battle goes on";
     EXPECT_EQ(TakeErrorCount(), 1);
+}
+
+TEST_F(StagedSequenceTest, ACoverUsesTheMemberUpAndAnAilingMemberWhoKnowsTheGuardingArtWardsTheBlowOffAlone) {
+    const auto started = [](int number) {
+        return AudioManager::WasSeStarted(SoundNames::SeFullName(AudioManager::MakeSoundName(0, number)));
+    };
+    struct Seen {
+        std::vector<int> poses;
+        bool struckSounds = false;
+        bool wardSound = false;
+        bool shimmered = false;
+    };
+    GamePreset& preset = GameMain::Preset();
+    const Palette own = Stage().BuildPaletteIndexTable(2);
+    auto cover = [&] {
+        preset.CoverReady.fill(true);
+        preset.CoverCount = 0;
+        auto scene = BuiltIn(SceneKind::Kind8);
+        scene->_targetSlots = {2, 1};
+        scene->_actorSlots = {10};
+        Seen seen;
+        _lastUpdate = 0;
+        Start({scene});
+        for (int frame = 0; frame < 400 && _lastUpdate != 1; ++frame) {
+            // The sounds are told apart within the frame that starts them.
+            Frame([&] {
+                _road.Update();
+                _lastUpdate = Player().Update();
+                if (seen.poses.empty() || seen.poses.back() != Stage()._unitStates[2]) {
+                    seen.poses.push_back(Stage()._unitStates[2]);
+                }
+                seen.struckSounds = seen.struckSounds || (started(64) && started(65));
+                seen.wardSound = seen.wardSound || started(75);
+                seen.shimmered = seen.shimmered || Stage().BuildPaletteIndexTable(2) != own;
+            });
+        }
+        EXPECT_EQ(_lastUpdate, 1);
+        EXPECT_FALSE(preset.CoverReady[2]) << "the member has used its cover up";
+        EXPECT_TRUE(preset.CoverReady[1]);
+        EXPECT_EQ(preset.CoverCount, 1);
+        return std::pair{seen, scene->_actorSlots};
+    };
+    const auto has = [](const std::vector<int>& poses, int pose) { return std::ranges::count(poses, pose) > 0; };
+
+    const auto [struck, struckActors] = cover();
+    EXPECT_TRUE(struck.struckSounds);
+    EXPECT_FALSE(struck.wardSound);
+    EXPECT_TRUE(has(struck.poses, stage_poses::kFallen)) << "the blow fells the member";
+    EXPECT_FALSE(has(struck.poses, 47));
+    EXPECT_FALSE(struck.shimmered);
+    EXPECT_EQ(struckActors, std::vector<int>{10});
+
+    // Knowing the art is not enough: the member must be ailing.
+    BattleUnit& unit = *Stage().Unit(2);
+    unit._skillList->Add(SceneStage::kGuardingSkill);
+    EXPECT_FALSE(Stage().CoverWards(2));
+    unit._status2 = true;
+    ASSERT_TRUE(Stage().CoverWards(2));
+    const auto [warded, wardActors] = cover();
+    unit._status2 = false;
+    EXPECT_FALSE(warded.struckSounds);
+    EXPECT_TRUE(warded.wardSound);
+    EXPECT_TRUE(has(warded.poses, 47));
+    EXPECT_TRUE(has(warded.poses, 15));
+    EXPECT_FALSE(has(warded.poses, stage_poses::kFallen)) << "the ward keeps the member standing";
+    EXPECT_TRUE(warded.shimmered) << "the member shimmers while it wards";
+    EXPECT_EQ(Stage().BuildPaletteIndexTable(2), own) << "and shows its own colours again after";
+    EXPECT_EQ(wardActors, std::vector<int>{2}) << "the member is the scene's only actor";
+    EXPECT_TRUE(Player().Queue().Empty());
+    EXPECT_EQ(TakeErrorCount(), 0);
+}
+
+TEST_F(StagedSequenceTest, WhileTheLeaderSettlesAfterItsStepItStaysWhereverItIsPut) {
+    auto step = BuiltIn(SceneKind::Kind14);
+    const engine::Vec2 lead = Stage()._slotPositions[0];
+    const engine::Vec2 pushed = lead + engine::Vec2(30.4F, -10);
+    EXPECT_GT(RunScenes({step}, 100,
+                        [&](int frame) {
+                            if (frame == 12) {
+                                Stage()._slotPositions[0] = pushed;
+                            }
+                        }),
+              0);
+    EXPECT_EQ(Stage()._slotPositions[0], engine::Vec2(std::round(pushed.x), std::round(pushed.y)))
+        << "the turn follows the leader's point and settles it on whole pixels";
 }
 
 }  // namespace
