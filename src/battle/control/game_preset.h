@@ -88,6 +88,10 @@ public:
     void GoToBattleEnd() { State = &GamePreset::BattleEnd; }
     void GoToScriptStateB() { State = &GamePreset::WaitOverlayEnd; }
     void GoToScriptStateD() { State = &GamePreset::CloseBattle; }
+    /// The stage's presentation of the repeat of the challenge is over, and with it the battle.
+    void EndBattle();
+    /// A battle whose results the stage does not show ends with that outcome once the stage is done.
+    void EndSkippedBattle(int outcome);
     /// The stage asks whether the battle is still between its fade-in and the first command.
     bool IsInStartWait() const { return IsInState(&GamePreset::WaitScenePlayerReady); }
     bool IsInRoundExecution() const { return IsInState(&GamePreset::ExecuteRound); }

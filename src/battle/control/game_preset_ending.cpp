@@ -383,4 +383,12 @@ bool GamePreset::ShowBattle26Intro() {
     return true;
 }
 
+void GamePreset::EndBattle() {
+    GameState::BattleOutcome = BattleResult::EndedByRule;
+}
+
+void GamePreset::EndSkippedBattle(int outcome) {
+    GameState::BattleOutcome = static_cast<BattleResult>(outcome);
+}
+
 }  // namespace ember

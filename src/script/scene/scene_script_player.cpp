@@ -411,6 +411,7 @@ void SceneScriptPlayer::SetUpMemberLayout() {
 
 void SceneScriptPlayer::SetParticipants(std::vector<std::shared_ptr<SceneRequest>> participants, bool active) {
     _unitSpritePass.ClearAll();
+    _endedParticipants.clear();
     _participants = std::move(participants);
     _participantIndex = 0;
     _state = SceneState::Start;
@@ -502,6 +503,7 @@ void SceneScriptPlayer::Release() {
         camera->GetSceneObject()->SetPosition(ScreenManager::MainCameraPosition);
     }
     _participants.clear();
+    _endedParticipants.clear();
     _active = false;
 }
 

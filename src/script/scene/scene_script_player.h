@@ -424,6 +424,8 @@ private:
     /// The scenes that the stage plays by itself, their event ended at once.
     void StartStagedScene(SceneRequest& scene);
     void StartMessageScene(const SceneRequest& scene);
+    /// The list of scenes ends with the current one: the presentation is over on the next frame.
+    void EndParticipantList();
     /// Frame `frame` of a cover that wards the blow off: the member shimmers in yellow, the timeline polling the
     /// shimmer itself.
     void StepCoverWard(int frame);
@@ -508,6 +510,9 @@ private:
     std::array<SceneScriptTable, 3> _scriptTables;
 
     std::vector<std::shared_ptr<SceneRequest>> _participants;
+    /// A list that a scene ended early, kept until the next list comes, since the scene's own commands may still be
+    /// running on it.
+    std::vector<std::shared_ptr<SceneRequest>> _endedParticipants;
     int _participantIndex = 0;
     SceneState _state = SceneState::Start;
     SceneState _nextState = SceneState::Start;

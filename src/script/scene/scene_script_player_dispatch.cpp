@@ -6,12 +6,15 @@
 
 #include <fmt/format.h>
 
+#include "battle/control/game_preset.h"
 #include "battle/units/battle_skill.h"
+#include "core/game_main.h"
 #include "core/util/ranges.h"
 #include "data/battle/game_state.h"
 #include "data/battle/scene_request.h"
 #include "engine/platform/errors.h"
 #include "render/display/display_object.h"
+#include "render/motion/tween.h"
 #include "script/scene/command_args.h"
 #include "script/scene/commands/palette_cycle_commands.h"
 #include "script/scene/commands/trail_image_commands.h"
@@ -155,6 +158,25 @@ int SceneScriptPlayer::FetchCommand(int row) {
 }
 
 bool SceneScriptPlayer::FinishEventScript() {
+    if (GameState::EventBattleCode == SceneStage::kRepeatedChallengeBattle) {
+        // The repeat of the challenge ends with its first script: after the first it lingers a moment on the stage.
+        constexpr int kLingerFrames = 105;
+        if (_participantIndex == 0) {
+            TweenStep linger(0, 0);
+            linger.SetWait(kLingerFrames);
+            _stage._tween = Tween(0, 0);
+            _stage._tween.AddStep(std::move(linger));
+        }
+        GameMain::Preset().EndBattle();
+        EndParticipantList();
+        return true;
+    }
+    // Without results the battle is over once the last few scenes play. The scene still ends as any other, so that
+    // its script does not run on past its end.
+    constexpr int kLastSkippedScenes = 5;
+    if (GameState::SkipResolve && _participantIndex >= static_cast<int>(_participants.size()) - kLastSkippedScenes) {
+        GameMain::Preset().EndSkippedBattle(static_cast<int>(BattleResult::Victory));
+    }
     const std::string_view holding = SceneCommandText(SceneCommand::GuardMarkStep);
     if (std::ranges::any_of(_queue.Pending(), [&](const PendingCommand& command) { return command.name == holding; })) {
         return false;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <string>
+#include <utility>
 
 #include <fmt/format.h>
 
@@ -222,10 +223,14 @@ void SceneScriptPlayer::StartMessageScene(const SceneRequest& scene) {
     }
     if (scene._kind == SceneKind::FinalMessage) {
         // The message ends the list; the window goes on speaking as the battle moves on.
-        _participants.clear();
-        _participantIndex = 0;
+        EndParticipantList();
         _stage.SetCurrent(nullptr);
     }
+}
+
+void SceneScriptPlayer::EndParticipantList() {
+    _endedParticipants = std::exchange(_participants, {});
+    _participantIndex = 0;
 }
 
 void SceneScriptPlayer::StepCoverWard(int frame) {
@@ -597,7 +602,8 @@ void SceneScriptPlayer::SettleBracedMembers() {
 }
 
 void SceneScriptPlayer::FinishScript() {
-    _state = SceneState::Resolve;
+    // An action that strikes again waits for the stage's timer before its results are shown.
+    _state = _stage.Current()._targetSubStateBits != 0 ? SceneState::WaitTimer : SceneState::Resolve;
 }
 
 void SceneScriptPlayer::StepScript(SceneRequest& scene) {

@@ -218,8 +218,56 @@ TEST_F(EventSequencerTest, AnActionThatStrikesAgainPlaysItsFollowUpScriptOnce) {
     other->_targetSubStateBits = 1;
     other->_flaggedTargetsC = {2};
     held = false;
-    ASSERT_TRUE(PlayEach({other}, [&] { held = held || Stage()._unitStates[0] == 14; }));
+    bool timed = false;
+    ASSERT_TRUE(PlayEach({other}, [&] {
+        held = held || Stage()._unitStates[0] == 14;
+        timed = timed || Player().State() == SceneState::WaitTimer;
+    }));
     EXPECT_FALSE(held);
+    EXPECT_TRUE(timed) << "its results wait for the stage's timer";
+    timed = false;
+    ASSERT_TRUE(PlayEach({Strike()}, [&] { timed = timed || Player().State() == SceneState::WaitTimer; }));
+    EXPECT_FALSE(timed) << "a plain action goes straight on to its results";
+}
+
+TEST_F(EventSequencerTest, TheRepeatOfTheChallengeEndsWithItsFirstScriptAndABattleWithoutResultsWithItsLastScenes) {
+    GameState::EventBattleCode = SceneStage::kRepeatedChallengeBattle;
+    GameState::BattleOutcome = BattleResult::Undecided;
+    int frames = 0;
+    auto second = Strike();
+    ASSERT_TRUE(PlayEach({Strike(), second}, [&] { ++frames; }));
+    EXPECT_EQ(GameState::BattleOutcome, BattleResult::EndedByRule);
+    EXPECT_TRUE(Stage()._tween.IsBusy()) << "the stage lingers on its first action";
+    EXPECT_EQ(second->_scriptNumber, 0);
+    for (int frame = 0; frame < 105; ++frame) {
+        StageFrame();
+    }
+    EXPECT_FALSE(Stage()._tween.IsPlaying()) << "for 105 frames";
+
+    // Ended by a later scene, it does not linger.
+    auto opening = std::make_shared<SceneRequest>();
+    opening->SetKind19();
+    ASSERT_TRUE(PlayEach({opening, Strike(), Strike()}, [] {}));
+    EXPECT_FALSE(Stage()._tween.IsPlaying());
+    GameState::EventBattleCode = 0;
+
+    // Without results, a scene among the last five ends the battle in victory, and every scene still plays.
+    GameState::SkipResolve = true;
+    std::vector<std::shared_ptr<SceneRequest>> scenes;
+    for (int i = 0; i < 7; ++i) {
+        scenes.push_back(Strike());
+    }
+    GameState::BattleOutcome = BattleResult::Undecided;
+    int victoryAt = -1;
+    ASSERT_TRUE(PlayEach(scenes, [&] {
+        if (victoryAt < 0 && GameState::BattleOutcome == BattleResult::Victory) {
+            victoryAt = Player().ParticipantIndex();
+        }
+    }));
+    EXPECT_EQ(victoryAt, 2) << "the third of seven is among the last five";
+    GameState::SkipResolve = false;
+    GameState::BattleOutcome = BattleResult::Undecided;
+    EXPECT_EQ(TakeErrorCount(), 0);
 }
 
 TEST_F(EventSequencerTest, AFinalMessageEndsTheListAtOnceAndItsWindowGoesWithTheBattle) {
