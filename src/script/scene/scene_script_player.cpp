@@ -502,6 +502,8 @@ void SceneScriptPlayer::Release() {
     if (const engine::CameraHandle camera = engine::Camera::Main()) {
         camera->GetSceneObject()->SetPosition(ScreenManager::MainCameraPosition);
     }
+    // Nor may a scene that held the battle still keep the next one from hearing the player.
+    GamePreset::InputLocked = false;
     _participants.clear();
     _endedParticipants.clear();
     _active = false;

@@ -204,9 +204,12 @@ TEST_F(ScreenCommandsTest, ABattleThatEndsDuringACameraShakeLeavesTheMainCameraA
         Player().Queue().RunPass([&](const std::string& n, const std::string& a) { return Player().Dispatch(n, a); });
     }
     ASSERT_NE(camera->GetPosition(), ScreenManager::MainCameraPosition) << "the shake is under way";
+    // A scene that held the battle still when it ended leaves the next battle hearing the player.
+    GamePreset::InputLocked = true;
     Player().Release();
     EXPECT_EQ(camera->GetPosition(), ScreenManager::MainCameraPosition);
     EXPECT_TRUE(Player().Queue().Empty());
+    EXPECT_FALSE(GamePreset::InputLocked);
 }
 
 TEST_F(ScreenCommandsTest, TheFadeCommandsSetTheirColoursAndASecondBlendStartsFromTheFirstsTarget) {
