@@ -132,16 +132,42 @@ TEST_F(Ledger, TheListsSwitchOnlyWhenBothHoldEntries) {
     ASSERT_NE(lists, nullptr);
     EXPECT_TRUE(lists->IsShowingListings());
     EXPECT_EQ(lists->GetCount(), 2);
+    PressKey("Return");
+    EXPECT_TRUE(lists->IsShowingListings()) << "the confirm key chooses nothing here";
     for (int list = 0; list < 2; ++list) {
         ASSERT_TRUE(panel.GetButton(1)->IsVisible());
         ASSERT_TRUE(panel.GetButton(1)->GetTexture());
         EXPECT_EQ(panel.GetButton(1)->GetTexture()->GetName(), "cmd_switch") << "neither Arrange nor Forget";
-        PressKey("Return");
+        PressKey("V");
     }
     EXPECT_TRUE(lists->IsShowingListings()) << "and back again";
-    PressKey("Return");
+    PressKey("V");
     EXPECT_FALSE(lists->IsShowingListings());
     EXPECT_EQ(lists->GetCount(), 1);
+}
+
+TEST_F(Ledger, TheOfferListsRowsAreNoChoicesAndTheKeysTurnItsPagesRound) {
+    MenuData::ClearIdList(false);
+    MenuData::ClearIdList(true);
+    std::vector<int> offers;
+    for (int entry = 1; entry <= 11; ++entry) {
+        offers.push_back(entry);
+    }
+    MenuData::MergeIdLists(offers, false);
+    auto* lists = Open<ManagementGameScreen94>(TradeScreenId::kOfferLists);
+    ASSERT_NE(lists, nullptr);
+    ASSERT_EQ(lists->GetCount(), 11);
+    PressKey("Down");
+    EXPECT_EQ(lists->GetCursor(), 0) << "no cursor walks the rows";
+    EXPECT_EQ(lists->GetPage(), 0);
+    struct Step {
+        const char* key;
+        int page;
+    };
+    for (const Step step : {Step{"Right", 1}, Step{"Right", 0}, Step{"Left", 1}, Step{"Left", 0}}) {
+        PressKey(step.key);
+        EXPECT_EQ(lists->GetPage(), step.page) << step.key;
+    }
 }
 
 }  // namespace

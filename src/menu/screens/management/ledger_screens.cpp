@@ -125,6 +125,13 @@ void LedgerListScreen::Move(int code) {
     ShowDetails(Selected());
 }
 
+void LedgerListScreen::TurnPage(int direction) {
+    PlaySe17();
+    const int lastPage = std::max(GetCount() - 1, 0) / _perPage;
+    _page = _page + direction > lastPage ? 0 : _page + direction < 0 ? lastPage : _page + direction;
+    ShowPage();
+}
+
 void LedgerListScreen::OnUpdate() {
     HandleListCommands({
         .confirm = [this] { Decide(); },
@@ -513,6 +520,23 @@ void ManagementGameScreen94::OnOpen() {
     SetNumber(kCount, GetCount());
     SetAmount(kTotal, MenuData::SumIdsRounded(!_showList0), true);
     HideSelection();
+}
+
+void ManagementGameScreen94::OnUpdate() {
+    HandleListCommands({
+        .other =
+            [this](int code) {
+                if (code == CommandCode::kLeft || code == CommandCode::kPreviousPage) {
+                    TurnPage(-1);
+                } else if (code == CommandCode::kRight || code == CommandCode::kNextPage) {
+                    TurnPage(1);
+                } else if (code == CommandCode::kFourth) {
+                    Decide();
+                }
+            },
+        .confirmButtonCode = CommandCode::kFourth,
+        .clearTap = true,
+    });
 }
 
 void ManagementGameScreen94::ShowCell(int cell, int item) {

@@ -40,6 +40,8 @@ protected:
     void ShowPage();
     void Refresh();
     void Move(int code);
+    /// One page on or back, round from the last to the first, with the move cue even on a single page.
+    void TurnPage(int direction);
 
     std::vector<int> _items;
 
@@ -160,6 +162,8 @@ public:
 
 private:
     void OnOpen() override;
+    /// The rows are no choices: the keys turn the pages, and the fourth key or the confirm button changes the list.
+    void OnUpdate() override;
     void ShowCell(int cell, int item) override;
     void Decide() override;
     int Title() const override { return 1025; }
