@@ -2,6 +2,8 @@
 
 #include "core/game_main.h"
 
+#include <utility>
+
 #include "battle/control/game_preset.h"
 #include "core/fixed_scripts.h"
 #include "core/game_registry.h"
@@ -13,9 +15,12 @@
 #include "engine/input/input.h"
 #include "field/destination/destination_map.h"
 #include "field/field_manager.h"
+#include "input/command_code.h"
 #include "input/controller_mapping.h"
+#include "input/input_manager.h"
 #include "menu/menu_manager.h"
 #include "menu/screens/dialogs/quit_confirm_screen.h"
+#include "menu/screens/title/title_screen.h"
 #include "minigame/management_game_tables.h"
 #include "minigame/match/game_match_surroundings.h"
 #include "minigame/match/match_controller.h"
@@ -58,12 +63,40 @@ void UpdateMenus() {
     MenuManager::GetInstance().Update();
 }
 
+/// The title shows a few frames before its menu takes keys: a confirm pressed then is kept for the menu.
+struct EarlyTitleConfirm {
+    bool menuTookKeys = false;
+    bool pressed = false;
+};
+
+EarlyTitleConfirm& EarlyConfirm() {
+    static EarlyTitleConfirm early;
+    return early;
+}
+
+void KeepEarlyTitleConfirm() {
+    EarlyTitleConfirm& early = EarlyConfirm();
+    if (early.menuTookKeys) {
+        return;
+    }
+    MenuScreen* idle = MenuManager::GetInstance().GetIdleScreen();
+    if (idle == nullptr) {
+        early.pressed = early.pressed || InputManager::GetInputCode() == CommandCode::kConfirm;
+        return;
+    }
+    early.menuTookKeys = true;
+    if (auto* title = dynamic_cast<TitleScreen*>(idle); title != nullptr && std::exchange(early.pressed, false)) {
+        title->TakeEarlyConfirm();
+    }
+}
+
 void UpdateTitle() {
     GameMain::Flags().quitAllowed = true;
     ScreenManager::SideBordersEnabled = true;
     if (ScreenManager::IsFadeDone()) {
         ScreenManager::WideFade = false;
     }
+    KeepEarlyTitleConfirm();
     UpdateMenus();
 }
 
@@ -157,6 +190,9 @@ void GameMain::UpdateQuitDialog() {
 }
 
 void GameMain::UpdateState() {
+    if (State() != MainState::Title) {
+        EarlyConfirm() = {};
+    }
     switch (State()) {
         case MainState::Reset:
             UpdateReset();

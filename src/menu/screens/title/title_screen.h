@@ -31,6 +31,8 @@ public:
     static void DecodeScreenSoon();
 
     int GetCursor() const { return _cursor; }
+    /// A confirm that came while the title showed and its menu did not yet take keys: the entry under the cursor.
+    void TakeEarlyConfirm() { Decide(); }
 
 private:
     void OnOpen() override;
