@@ -269,6 +269,56 @@ TEST_F(BattleFlow, TheOrderChoiceSpendsAUseAndRefusesWhatIsSpent) {
     EXPECT_TRUE(Battle().pendingSteps.IsEmpty());
 }
 
+TEST_F(BattleFlow, TheInformationPageHoldsOffThePauseKeyForFourFrames) {
+    UseBattleScript("troop: end\nbattle: end\n");
+    Battle().OpenInfoMessage();
+    ASSERT_EQ(Battle().holdState, BattleState::kHoldInfoPage);
+    EXPECT_EQ(Battle().pauseTimer, 4);
+    for (int frame = 0; frame < 4; ++frame) {
+        Battle().inputCode = 1024;
+        Battle().UpdatePause();
+        EXPECT_FALSE(Battle().paused) << frame;
+    }
+    Battle().inputCode = 1024;
+    Battle().UpdatePause();
+    EXPECT_TRUE(Battle().paused);
+
+    // The round input only counts the timer down.
+    Battle().pauseTimer = 3;
+    Battle().holdState = 0;
+    Battle().HandleRoundInput();
+    EXPECT_EQ(Battle().pauseTimer, 2);
+}
+
+TEST_F(BattleFlow, AnUnlimitedOrderIsChosenAgainAndAChoiceWithoutGroupsOnlyCloses) {
+    UseBattleScript("troop: end\nbattle: end\n");
+    SideRecord& record = Battle().SideOf(RuleSide::A).record;
+    record.actionList = {12, 4, kEmptyAction, kEmptyAction, kEmptyAction, kEmptyAction, kEmptyAction, kEmptyAction};
+    record.actionUses = {255, 1, 0, 0, 0, 0, 0, 0};
+    for (int time = 0; time < 3; ++time) {
+        Battle().countdownTurns = 0;
+        Battle().OpenActionChoice();
+        Battle().ChooseAction(0);
+        EXPECT_EQ(record.actionUses[0], 255) << time;
+        EXPECT_EQ(Battle().requestedAction, 12) << time;
+    }
+
+    BattleSide& a = Battle().SideOf(RuleSide::A);
+    for (int i = 0; i < 3; ++i) {
+        a.combatants[static_cast<std::size_t>(i)].state = combatant_state::kRemoved;
+    }
+    a.slots[0].liveCount = 0;
+    Battle().countdownTurns = 0;
+    Battle().requestedAction = 0;
+    Battle().OpenActionChoice();
+    Battle().ChooseAction(1);
+    EXPECT_EQ(Battle().holdState, 0);
+    EXPECT_EQ(a.groupCount, 0);
+    EXPECT_EQ(Battle().requestedAction, 12) << "the choice opens on side A's order and prepares nothing";
+    EXPECT_EQ(Battle().countdownTurns, 0);
+    EXPECT_EQ(record.actionUses[1], 0) << "the use is spent all the same";
+}
+
 TEST_F(BattleFlow, OneWindowOpensInAFrameAtMost) {
     UseBattleScript("troop: end\nbattle: end\n");
     Battle().SideOf(RuleSide::A).record.actionList[0] = 12;
