@@ -112,7 +112,8 @@ void TakeItem(int item) {
         progress.RemoveItem(item);
         return;
     }
-    const int member = progress.FindMemberEquipping(item);
+    // Only an item that the order's members wear is taken, from the first of the party's slots that wears it.
+    const int member = progress.IsEquippedByMember(item) ? progress.FindMemberEquipping(item) : -1;
     if (member >= 0) {
         GameMain::Character(member).UnequipById(item);
     }

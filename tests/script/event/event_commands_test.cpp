@@ -5,6 +5,8 @@
 
 #include "core/util/utf8.h"
 #include "data/battle/game_state.h"
+#include "data/characters/character_ids.h"
+#include "data/characters/character_record.h"
 #include "data/progress/progress_record.h"
 #include "engine/platform/files.h"
 #include "engine/platform/folders.h"
@@ -118,6 +120,21 @@ TEST_F(EventTest, ItemCommandsChangeTheBagAndTheConditionSeesIt) {
     EXPECT_EQ(Variable("met_elder"), 1);
     EXPECT_EQ(Variable("elder_answer"), 0);
     EXPECT_FALSE(Progress().HasItem(5));
+}
+
+TEST_F(EventTest, AWornItemIsTakenOnlyFromAMemberOfThePartysOrder) {
+    LoadScripts("main|TakeItem $05\n|end\n");
+    EmptyBag();
+    Progress().AddMember(0);
+    GameMain::Character(0).Equip(0) = 5;
+    Progress()._formationSlots[0] = kNoCharacter;
+    Start("main");
+    ASSERT_TRUE(RunToEnd());
+    EXPECT_EQ(GameMain::Character(0).Equip(0), 5) << "out of the order, the item stays worn";
+    Progress()._formationSlots[0] = 0;
+    Start("main");
+    ASSERT_TRUE(RunToEnd());
+    EXPECT_EQ(GameMain::Character(0).Equip(0), kNoItem);
 }
 
 TEST_F(EventTest, TheBalloonsFadeOverTheirCountAndACountBelowOneEndsAtOnce) {
