@@ -67,7 +67,13 @@ int ChallengeFormation(int memberCount) {
 
 void GamePreset::ResetBattleValues() {
     ProgressRecord& progress = GameMain::Progress();
+    _roundNumber = -1;
     _battlePartyMode = progress._formation;
+    _waitCounter = 0;
+    _memberHasItem199 = false;
+    _endMessageShown = false;
+    _forcedEnd = false;
+    _battle255Flag = false;
     GameState::BattleOutcome = BattleResult::Undecided;
     EffectHold = false;
     progress.SetGlobalFlags();
