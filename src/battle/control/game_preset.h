@@ -78,6 +78,8 @@ public:
     /// The closing of the pair battle and of the escort battle: their background's last motion for a while, then
     /// the closing fade.
     void CloseAfterDelay();
+    /// Waits until the stage's closing sparkles have played, then closes the battle.
+    void DrainEffects();
     /// The last state: hands the frame back to the field.
     void CloseBattle();
     void StateIdle() {}
@@ -87,6 +89,9 @@ public:
     void GoToAutoCommand() { State = &GamePreset::ExecuteRound; }
     void GoToBattleEnd() { State = &GamePreset::BattleEnd; }
     void GoToScriptStateB() { State = &GamePreset::WaitOverlayEnd; }
+    /// The stage closes the repeat of the challenge's last fight with sparkles over the party, and the battle waits
+    /// for them.
+    void GoToScriptStateC() { State = &GamePreset::DrainEffects; }
     void GoToScriptStateD() { State = &GamePreset::CloseBattle; }
     /// The stage's presentation of the repeat of the challenge is over, and with it the battle.
     void EndBattle();

@@ -180,6 +180,13 @@ void GamePreset::CloseAfterDelay() {
     }
 }
 
+void GamePreset::DrainEffects() {
+    if (_stage && _stage->ClosingSparkleCount() > 0) {
+        return;
+    }
+    GameMain::Preset().GoToScriptStateD();
+}
+
 void GamePreset::SelectNextState() {
     const bool any = IsAnyInputDown();
     const bool playsByItself = GameState::PresetActive || GameState::EventCode28 || GameState::EventCode21;

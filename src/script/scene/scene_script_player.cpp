@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <array>
+#include <string_view>
 
 #include "battle/control/game_preset.h"
 #include "battle/units/battle_unit.h"
@@ -440,6 +441,7 @@ int SceneScriptPlayer::Update() {
     }
     if (_participantIndex >= static_cast<int>(_participants.size())) {
         End();
+        StartClosingSparkles();
         DrawStage();
         return 1;
     }
@@ -468,6 +470,25 @@ int SceneScriptPlayer::End() {
     return 1;
 }
 
+void SceneScriptPlayer::StartClosingSparkles() {
+    constexpr int kChallengeRepeat = 217;
+    constexpr std::string_view kSparkleModel = "models/effects/sparkles.mdl";
+    constexpr int kSparkleQueue = 5000;
+    constexpr float kSparkleScale = 2.0F;
+    if (GameState::EventBattleCode != kChallengeRepeat || !GameState::PresetActive ||
+        GameState::BattleOutcome == BattleResult::Undecided) {
+        return;
+    }
+    for (int slot = 0; slot < SceneStage::kSideSlots; ++slot) {
+        if (_stage._characterSprites[static_cast<std::size_t>(slot)]) {
+            const engine::Vec2 place = _stage._slotPositions[static_cast<std::size_t>(slot)];
+            _closingSparkles.Spawn(kSparkleModel, kSparkleQueue, 0, 0, false, place.x, place.y, kSparkleScale,
+                                   kSparkleScale);
+        }
+    }
+    GameMain::Preset().GoToScriptStateC();
+}
+
 void SceneScriptPlayer::ReleaseCursor() {
     if (_cursor.sprite) {
         _cursor.sprite->ReleaseGraphic();
@@ -483,6 +504,7 @@ void SceneScriptPlayer::Release() {
         _cutInObject.reset();
     }
     _oneShotModels.Clear();
+    _closingSparkles.Clear();
     _specialEffect.StopAll();
     _screenEffects->Release();
     _unitSpritePass.ClearAll();
@@ -557,6 +579,7 @@ void SceneScriptPlayer::DrawOverlays() {
     DrawCutIn();
     _afterImages->DrawAfterImages();
     _oneShotModels.UpdateAll();
+    _closingSparkles.UpdateAll();
     _actorEffects->DrawWarp();
     _stage.UpdateEffectGrid();
     _screenEffects->Draw();

@@ -326,6 +326,9 @@ public:
 
     /// Models that play once over the stage and vanish.
     OneShotModelList& OneShotModels() { return _oneShotModels; }
+    /// The sparkles over the party that close the repeat of the challenge's last fight; the battle waits until they
+    /// have played, then closes.
+    int ClosingSparkleCount() const { return _closingSparkles.Count(); }
     /// The two veils that close some scenes.
     TwoSlotState& SpecialEffect() { return _specialEffect; }
     /// Enemy slot `index` runs to the lower left corner, where a burst flares over the screen.
@@ -528,6 +531,10 @@ private:
     ScreenFlash _screenFlash;
     std::unique_ptr<ScreenEffectPlayer> _screenEffects;
     OneShotModelList _oneShotModels;
+    OneShotModelList _closingSparkles;
+    /// Starts the closing sparkles of the challenge's repeat once its list has been shown, and hands the battle over
+    /// to waiting for them.
+    void StartClosingSparkles();
     TwoSlotState _specialEffect;
     std::array<ColorFade, 3> _extraFades;
     MapTintFade _mapTint;

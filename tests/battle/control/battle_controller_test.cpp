@@ -192,7 +192,9 @@ TEST_F(BattleControllerTest, TheChallengeIsLedFromTheReserveAndThePartyComesBack
     GameState::BattleOrigin = battle_origins::kScripted;
     GameState::EventBattleCode = 255;
     GameState::ScenarioStep = 0;
+    GameMain::Preset()._roundNumber = 4;
     GameMain::Preset().ResetBattleValues();
+    EXPECT_EQ(GameMain::Preset()._roundNumber, -1) << "every battle counts its rounds afresh";
     GameMain::Preset().ApplyBattleId();
     ASSERT_TRUE(GameState::TemporaryParty);
     // Two fight and the leader leads them from the reserve: all three count as fielded.
@@ -240,6 +242,32 @@ TEST_F(FixedPartyBattleTest, TheFixedPartyShowsItsOneActionAndThePartyThatStoodB
     EXPECT_EQ(progress._memberCount, 3);
     EXPECT_EQ(progress._formation, formation);
     EXPECT_EQ(progress._mode, mode);
+    EXPECT_EQ(TakeErrorCount(), 0);
+}
+
+TEST_F(FixedPartyBattleTest, TheChallengesRepeatClosesOnSparklesOverThePartyWithoutTheFade) {
+    BootIdle();
+    TakeErrorCount();
+    ArrangeParty({2, 5, 7});
+    GameState::EventBattleCode = 217;
+    GameMain::SetState(MainState::Field);
+    GameMain::EnterBattleFlow(battle_origins::kScripted);
+    ASSERT_TRUE(RunUntil([] { return InState(&GamePreset::DrainEffects); }, 6000)) << "the closing never began";
+    EXPECT_NE(GameState::BattleOutcome, BattleResult::Undecided);
+    const int sparkles = GameMain::Preset().Stage().ClosingSparkleCount();
+    EXPECT_GT(sparkles, 0) << "sparkles over the party";
+    RunFrames(1);
+    EXPECT_TRUE(InState(&GamePreset::DrainEffects)) << "the battle waits while they play";
+    RunFrames(9);
+    Screenshot("challenge_repeat_sparkles");
+    bool faded = false;
+    ASSERT_TRUE(RunUntil(
+        [&faded] {
+            faded = faded || InState(&GamePreset::FadeOutWait);
+            return !InBattle();
+        },
+        600));
+    EXPECT_FALSE(faded) << "the sparkles close the battle, not the fade";
     EXPECT_EQ(TakeErrorCount(), 0);
 }
 
