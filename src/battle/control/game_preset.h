@@ -182,6 +182,10 @@ public:
     /// at once.
     void ShowEndMessage();
 
+    /// In the battles of the challenger's sides: the party's leading members are strong enough that the challenger
+    /// stands on the side of light.
+    bool IsAverageAboveThreshold() const { return _averageAboveThreshold; }
+
     /// The slot of the member whose command the player is choosing, or -1.
     int GetSelectedSlot() const;
 
@@ -374,6 +378,7 @@ private:
     bool _memberHasItem199 = false;
     /// The challenge, or a duel series that was won: the victory brings no rewards.
     bool _battle255Flag = false;
+    bool _averageAboveThreshold = false;
     /// Frames of the close without a new key or button.
     int _quietFrames = 0;
 };

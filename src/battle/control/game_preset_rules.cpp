@@ -74,6 +74,7 @@ void GamePreset::ResetBattleValues() {
     _endMessageShown = false;
     _forcedEnd = false;
     _battle255Flag = false;
+    _averageAboveThreshold = false;
     GameState::BattleOutcome = BattleResult::Undecided;
     EffectHold = false;
     progress.SetGlobalFlags();

@@ -80,6 +80,13 @@ constexpr int kFacingRight = 3;
 constexpr int kSurpriseCharm = 199;
 constexpr int kSurpriseCharmOdds = 4;
 
+/// In the battles of the challenger's sides the party's strength decides which side the challenger takes: the
+/// threshold of battle n is 3n - 414, 15 to 21.
+constexpr int kFirstSideBattle = 143;
+constexpr int kLastSideBattle = 145;
+constexpr int kSideThresholdStep = 3;
+constexpr int kSideThresholdBase = 414;
+
 /// Story value 224 holds a bit for each kind of notable enemy that the party has met, and the top bit once any.
 constexpr int kNotableEnemiesValue = 224;
 constexpr int kNotableEnemiesMet = 128;
@@ -279,7 +286,24 @@ void GamePreset::DecideOpeningAdvantage() {
             return;
         }
         CheckContactDirection();
+        return;
     }
+    const int battle = GameState::EventBattleCode;
+    if (battle < kFirstSideBattle || battle > kLastSideBattle) {
+        return;
+    }
+    // The challenger joins the side of light when the party's leading five are, on the whole, a match for it.
+    int sum = 0;
+    int count = 0;
+    for (int position = 0; position < slots::kReserve; ++position) {
+        const BattleUnit& ally = AllyParty.GetMember(position);
+        if (!ally._isVacant) {
+            sum += ally.GetDerivedValue();
+            ++count;
+        }
+    }
+    const int average = count > 0 ? sum / count : 0;
+    _averageAboveThreshold = average >= battle * kSideThresholdStep - kSideThresholdBase;
 }
 
 void GamePreset::MarkNotableEnemies() {

@@ -2,6 +2,8 @@
 
 #include <array>
 
+#include "battle/control/game_preset.h"
+#include "core/game_main.h"
 #include "data/battle/game_state.h"
 #include "data/battle/scene_request.h"
 #include "script/scene/scene_script_player.h"
@@ -36,6 +38,7 @@ constexpr int kOpeningY = 5;
 constexpr int kOpeningWidth = 520;
 constexpr int kBackAttackMessage = 295;
 constexpr int kSurpriseMessage = 296;
+constexpr int kSideMessageA = 297;
 constexpr int kSideMessageB = 298;
 
 bool IsStandingDuel() {
@@ -131,8 +134,9 @@ bool SceneScriptPlayer::UpdateStartCues(int mode) {
 
 void SceneScriptPlayer::ShowOpeningMessage() {
     if (IsSideBattle()) {
-        // The words of the challenger's second side; the first side's have no battle yet.
-        ShowOpeningText(MessageTable::GetText(MessageCategory::System, kSideMessageB));
+        // The party's strength decided which side the challenger took.
+        const int side = GameMain::Preset().IsAverageAboveThreshold() ? kSideMessageA : kSideMessageB;
+        ShowOpeningText(MessageTable::GetText(MessageCategory::System, side));
         return;
     }
     if (GameState::ScenarioFlagB) {

@@ -260,6 +260,31 @@ TEST_F(BattleStatesTest, SomeNumberedBattlesChangeTheirEnemiesAsTheyAreSetUp) {
     EXPECT_EQ(TakeErrorCount(), 1) << "only that the moor sprite's own tune does not ship with the game";
 }
 
+TEST_F(BattleStatesTest, TheChallengerTakesTheSideOfLightOnlyAgainstAStrongEnoughParty) {
+    // The party of two averages a pace of 16; the three battles ask 15, 18 and 21 of it.
+    struct Case {
+        int battle;
+        bool light;
+    };
+    for (const Case c : {Case{143, true}, Case{144, false}, Case{145, false}}) {
+        SetUpNumberedBattle(c.battle);
+        int sum = 0;
+        int count = 0;
+        for (int position = 0; position < 5; ++position) {
+            const BattleUnit& ally = Battle().AllyParty.GetMember(position);
+            if (!ally._isVacant) {
+                sum += ally.GetDerivedValue();
+                ++count;
+            }
+        }
+        ASSERT_EQ(count, 2);
+        ASSERT_EQ(sum / count, 16);
+        EXPECT_EQ(Battle().IsAverageAboveThreshold(), c.light) << c.battle;
+        LeaveNumberedBattle();
+    }
+    EXPECT_EQ(TakeErrorCount(), 0);
+}
+
 TEST_F(BattleStatesTest, BetweenRoundsTheGaugesStandUntilTheNextKey) {
     GameMain::EnterBattleFlow(battle_origins::kScripted);
     ASSERT_TRUE(RunUntil(WaitsForCommands, 600));
