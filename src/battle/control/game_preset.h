@@ -259,6 +259,10 @@ private:
     /// when the battle ends, since a story script may start one in the middle of a journey.
     static bool IsPresetBattle(int battle);
     void PresetBattle(int battle);
+    /// Battles 241 to 244: a fixed party and one opening action before a round that shows it and ends; the pair's
+    /// (242) is then fought by the rules of battle 21.
+    static bool IsShowBattle(int battle);
+    void SetUpShowBattle(int battle);
     /// The last of them shows again the party that won the challenge, with its last action.
     static void RepeatLastChallenge();
     /// Puts back the party that the challenge rearranged.

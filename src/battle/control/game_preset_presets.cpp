@@ -7,6 +7,7 @@
 
 #include "battle/control/game_preset.h"
 #include "core/game_main.h"
+#include "core/util/game_util.h"
 #include "data/battle/battle_action_record.h"
 #include "data/battle/game_state.h"
 #include "data/battle/scene_request.h"
@@ -83,8 +84,10 @@ std::shared_ptr<SceneRequest> BuildOpeningAction(const PresetBattleRow& row) {
         scene->_scriptNumber = IdNameTable::Entry(row.actionId)._animationNum.front();
         scene->_skillName = MessageTable::GetTextInCurrentLanguage(MessageCategory::Skill, row.actionId + 1);
     } else {
+        const MessageCategory caption =
+            row.kind == SceneKind::EnemySkill ? MessageCategory::EnemySkill : MessageCategory::PartyAction;
         scene->_scriptNumber = row.actionId;
-        scene->_skillName = MessageTable::GetTextInCurrentLanguage(MessageCategory::PartyAction, row.actionId + 1);
+        scene->_skillName = MessageTable::GetTextInCurrentLanguage(caption, row.actionId + 1);
     }
     for (const int actor : row.actors) {
         BattleActionRecord record;
@@ -95,7 +98,81 @@ std::shared_ptr<SceneRequest> BuildOpeningAction(const PresetBattleRow& row) {
     return scene;
 }
 
+/// Battles 241 to 244 bring a fixed party and an opening action too, but are fought where their own records say, and
+/// lead on to no battle of their own: the round shows the action and ends.
+constexpr int kFirstShowBattle = 241;
+constexpr int kLastShowBattle = 244;
+/// Battle 242 is then fought by the pair battle's rules.
+constexpr int kPairShowBattle = 242;
+constexpr int kPairBattle = 21;
+/// Battle 241's hero strikes one of the two first followers, drawn.
+constexpr int kDrawnTargetBattle = 241;
+constexpr int kFirstDrawnTarget = 11;
+constexpr int kDrawnTargets = 2;
+
+struct ShowBattleRow {
+    int memberCount;
+    int partyTable;
+    PresetBattleRow opening;
+};
+
+const std::array<ShowBattleRow, kLastShowBattle - kFirstShowBattle + 1>& ShowBattleRows() {
+    using enum SceneKind;
+    static const std::array<ShowBattleRow, kLastShowBattle - kFirstShowBattle + 1> kRows{{
+        {6, 17, {0, 10, -1, AllySkill, 29, {0}, {}, {kFirstDrawnTarget}}},
+        {2, 17, {0, 14, -1, EnemySkill, 251, {11}, {}, {10}}},
+        {6, 18, {1, 9, -1, Plan, 20, {0, 1, 2, 3, 4}, {22, 22, 22, 22, 22}, {10, 11, 12, 13, 14}}},
+        {6, 18, {1, 4, -1, Plan, 50, {3, 4, 0}, {4, 5, 3}, {10}}},
+    }};
+    return kRows;
+}
+
 }  // namespace
+
+bool GamePreset::IsShowBattle(int battle) {
+    return battle >= kFirstShowBattle && battle <= kLastShowBattle;
+}
+
+void GamePreset::SetUpShowBattle(int battle) {
+    if (!IsShowBattle(battle)) {
+        return;
+    }
+    const ProgressRecord& before = GameMain::Progress();
+    _partyBeforePreset = PartyBeforePreset{.members = before._members,
+                                           .formationSlots = before._formationSlots,
+                                           .formation = before._formation,
+                                           .memberCount = before._memberCount,
+                                           .mode = before._mode,
+                                           .modeOne = GameState::ProgressModeOne};
+    ShowBattleRow row = ShowBattleRows().at(static_cast<std::size_t>(battle - kFirstShowBattle));
+    if (battle == kDrawnTargetBattle) {
+        row.opening.targets = {kFirstDrawnTarget + GameUtil::RandomRange(0, kDrawnTargets)};
+    }
+    ProgressRecord& progress = GameMain::Progress();
+    progress._mode = row.opening.mode;
+    GameState::ProgressModeOne = row.opening.mode == 1;
+    progress._formation = row.opening.formation;
+    const PresetPartyRow& party = BattleStaticTables::_presetParties[row.partyTable];
+    for (int slot = 0; slot < ProgressRecord::kPartySize; ++slot) {
+        progress._members[slot] = party._members[slot];
+        progress._formationSlots[slot] = party._formationSlots[slot];
+    }
+    progress._memberCount = row.memberCount;
+    progress.SetGlobalFlags();
+    progress.CheckFormation();
+    if (battle == kPairShowBattle) {
+        GameState::ProgressMismatch = false;
+    }
+    auto opening = BuildOpeningAction(row.opening);
+    // The action is the story's: no action of the table stands behind it.
+    opening->_code = 0;
+    opening->_actorName = scene_tags::kForced;
+    GameState::SceneParticipants.push_back(std::move(opening));
+    if (battle == kPairShowBattle) {
+        GameState::EventBattleCode = kPairBattle;
+    }
+    GameState::PresetActive = true;
+}
 
 bool GamePreset::IsPresetBattle(int battle) {
     return battle >= kFirstPresetBattle && battle <= kLastPresetBattle;

@@ -95,6 +95,7 @@ void GamePreset::ApplyBattleId() {
         GameState::EventBattleCode = 0;
         return;
     }
+    SetUpShowBattle(GameState::EventBattleCode);
     if (IsPresetBattle(GameState::EventBattleCode)) {
         PresetBattle(GameState::EventBattleCode);
         GameState::EventBattleStarted = true;

@@ -245,6 +245,70 @@ TEST_F(FixedPartyBattleTest, TheFixedPartyShowsItsOneActionAndThePartyThatStoodB
     EXPECT_EQ(TakeErrorCount(), 0);
 }
 
+TEST_F(FixedPartyBattleTest, TheShowBattlesOpenWithTheirFixedPartysActionAndEndAfterIt) {
+    struct Case {
+        int battle;
+        int memberCount;
+        int formation;
+        int mode;
+        SceneKind kind;
+        std::vector<int> actors;
+        std::vector<int> actorValues;
+        std::vector<int> targets;
+    };
+    const std::vector<Case> cases{
+        {241, 6, 10, 0, SceneKind::AllySkill, {0}, {0}, {}},
+        {242, 2, 14, 0, SceneKind::EnemySkill, {11}, {0}, {10}},
+        {243, 6, 9, 1, SceneKind::Plan, {0, 1, 2, 3, 4}, {22, 22, 22, 22, 22, 0, 0, 0, 0, 0}, {10, 11, 12, 13, 14}},
+        {244, 6, 4, 1, SceneKind::Plan, {3, 4, 0}, {4, 5, 3, 0, 0, 0}, {10}},
+    };
+    BootIdle();
+    TakeErrorCount();
+    for (const Case& c : cases) {
+        ArrangeParty({2, 5, 7});
+        const auto members = GameMain::Progress()._members;
+        ASSERT_EQ(members[0], 2);
+        GameState::SceneParticipants.clear();
+        GameState::BattleOrigin = battle_origins::kScripted;
+        GameState::EventBattleCode = c.battle;
+        GameMain::Preset().ResetBattleValues();
+        GameMain::Preset().ApplyBattleId();
+        const ProgressRecord& progress = GameMain::Progress();
+        EXPECT_TRUE(GameState::PresetActive) << c.battle;
+        EXPECT_FALSE(GameState::EventBattleStarted) << c.battle;
+        EXPECT_EQ(progress._memberCount, c.memberCount) << c.battle;
+        EXPECT_EQ(progress._formation, c.formation) << c.battle;
+        EXPECT_EQ(progress._mode, c.mode) << c.battle;
+        ASSERT_EQ(GameState::SceneParticipants.size(), 1U) << c.battle;
+        const SceneRequest& opening = *GameState::SceneParticipants.front();
+        EXPECT_EQ(opening._kind, c.kind) << c.battle;
+        EXPECT_EQ(opening._actorSlots, c.actors) << c.battle;
+        EXPECT_EQ(opening._slotValues, c.actorValues) << c.battle;
+        if (c.targets.empty()) {
+            // The hero strikes one of the first two followers.
+            ASSERT_EQ(opening._targetSlots.size(), 1U);
+            EXPECT_TRUE(opening._targetSlots[0] == 11 || opening._targetSlots[0] == 12) << opening._targetSlots[0];
+        } else {
+            EXPECT_EQ(opening._targetSlots, c.targets) << c.battle;
+        }
+        EXPECT_EQ(opening._targetHit, std::vector<bool>(opening._targetSlots.size(), true)) << c.battle;
+        EXPECT_FALSE(opening._skillName.empty()) << c.battle;
+        // The pair's show is fought by the pair battle's rules.
+        EXPECT_EQ(GameState::EventCode21, c.battle == 242) << c.battle;
+        EXPECT_EQ(GameState::EventBattleCode, c.battle == 242 ? 21 : c.battle);
+
+        // The round shows the action, and the battle ends with the party as it stood before.
+        ArrangeParty({2, 5, 7});
+        GameState::SceneParticipants.clear();
+        GameState::EventBattleCode = c.battle;
+        GameMain::SetState(MainState::Field);
+        GameMain::EnterBattleFlow(battle_origins::kScripted);
+        ASSERT_TRUE(RunUntil([] { return !InBattle(); }, 6000)) << c.battle;
+        EXPECT_EQ(GameMain::Progress()._members, members) << c.battle;
+    }
+    EXPECT_EQ(TakeErrorCount(), 0);
+}
+
 TEST_F(FixedPartyBattleTest, TheChallengesRepeatClosesOnSparklesOverThePartyWithoutTheFade) {
     BootIdle();
     TakeErrorCount();
