@@ -45,15 +45,8 @@ std::string Trimmed(std::string_view text) {
 }
 
 void CheckCommand(const std::string& name, const Location& where) {
-    const std::optional<ember::SceneCommand> command = ember::FindSceneCommand(name);
-    if (!command) {
-        throw ContentError(where, fmt::format("there is no scene command '{}'", name));
-    }
-    if (!ember::IsSceneCommandBuilt(*command)) {
-        throw ContentError(where, fmt::format("the game cannot run the scene command '{}' yet", name));
-    }
-    if (ember::IsConditionalCommand(*command)) {
-        CheckCommand(std::string(ember::InnerCommandName(*command, name)), where);
+    if (const std::string problem = ember::SceneCommandProblem(name); !problem.empty()) {
+        throw ContentError(where, problem);
     }
 }
 

@@ -5,6 +5,10 @@
 #include <algorithm>
 #include <array>
 
+#include <fmt/format.h>
+
+#include "script/scene/scene_command_names.h"
+
 namespace ember {
 namespace {
 
@@ -764,6 +768,20 @@ constexpr std::array kBuilt{
 
 bool IsSceneCommandBuilt(SceneCommand command) {
     return std::ranges::find(kBuilt, command) != kBuilt.end();
+}
+
+std::string SceneCommandProblem(std::string_view name) {
+    const std::optional<SceneCommand> command = FindSceneCommand(name);
+    if (!command) {
+        return fmt::format("there is no scene command '{}'", name);
+    }
+    if (!IsSceneCommandBuilt(*command)) {
+        return fmt::format("the game cannot run the scene command '{}' yet", name);
+    }
+    if (IsConditionalCommand(*command)) {
+        return SceneCommandProblem(InnerCommandName(*command, name));
+    }
+    return {};
 }
 
 }  // namespace ember

@@ -454,7 +454,9 @@ int SceneScriptPlayer::Update() {
 }
 
 SceneScriptTable SceneScriptPlayer::LoadScriptTable(std::string_view name) {
-    return SceneScriptTable::Parse(ReadTextResource(name), name);
+    SceneScriptTable table = SceneScriptTable::Parse(ReadTextResource(name), name);
+    table.CheckScripts(name);
+    return table;
 }
 
 int SceneScriptPlayer::End() {

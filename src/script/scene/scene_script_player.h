@@ -172,7 +172,7 @@ public:
 
     /// Loads the script tables, and sets the stage up: the enemies at their places, the party ready to run in.
     void Initialize();
-    /// The script table of the shipped text resource of that name.
+    /// The script table of the shipped text resource of that name, its scripts checked as `CheckScripts` does.
     static SceneScriptTable LoadScriptTable(std::string_view name);
     /// Uses these tables instead of the shipped ones.
     void SetScriptTables(std::array<SceneScriptTable, 3> tables) { _scriptTables = std::move(tables); }

@@ -8,6 +8,7 @@
 
 #include "core/util/data_error.h"
 #include "core/util/utf8.h"
+#include "script/scene/built_scene_commands.h"
 #include "script/scene/scene_command_names.h"
 
 namespace ember {
@@ -99,6 +100,31 @@ std::vector<std::string> SceneScriptTable::GetRowCells(int row) const {
         cells.emplace_back(*Cell(row, column));
     }
     return cells;
+}
+
+void SceneScriptTable::CheckScripts(std::string_view source) const {
+    const std::string_view end = SceneCommandText(SceneCommand::EndScript);
+    for (int row = kHeadingRows; row < _rowCount; ++row) {
+        const auto refuse = [&](std::string_view problem) {
+            throw DataError(fmt::format("{}: script {} ({}): {}", source, row - kHeadingRows, *Cell(row, 0), problem));
+        };
+        bool ends = false;
+        for (int column = 1; column < _width; ++column) {
+            const std::string_view cell = *Cell(row, column);
+            if (cell.empty()) {
+                continue;
+            }
+            for (const SceneCellCommand& command : SplitSceneCell(cell)) {
+                ends = ends || command.name == end;
+                if (const std::string problem = SceneCommandProblem(command.name); !problem.empty()) {
+                    refuse(fmt::format("frame {}: {}", column - 1, problem));
+                }
+            }
+        }
+        if (!ends) {
+            refuse("it never reaches EndScript");
+        }
+    }
 }
 
 int SceneScriptTable::FindEndColumn(std::span<const std::string> cells) {

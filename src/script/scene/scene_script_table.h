@@ -41,6 +41,10 @@ public:
     /// The texts of a row's cells, column 0 first; empty for a row outside the table.
     std::vector<std::string> GetRowCells(int row) const;
 
+    /// Refuses, naming `source` and the script, a table whose scripts would fail once shown: a command that the
+    /// game does not run, or a script that never reaches its end command.
+    void CheckScripts(std::string_view source) const;
+
     /// The first cell that is the end command, or -1.
     static int FindEndColumn(std::span<const std::string> cells);
 

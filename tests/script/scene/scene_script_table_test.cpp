@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <set>
+#include <string>
 
 #include "script/scene/command_args.h"
 #include "script/scene/scene_command_names.h"
 #include "script/scene/scene_script_table.h"
+#include "storage/text_resource.h"
 
 namespace ember {
 namespace {
@@ -78,6 +80,35 @@ TEST(SceneScriptTable, SplitsACellIntoCommands) {
             got.emplace_back(command.name, command.argument);
         }
         EXPECT_EQ(got, test.commands) << test.cell;
+    }
+}
+
+TEST(SceneScriptTable, AShippedTableWithAnUnknownCommandOrAScriptWithoutItsEndIsRefusedWithItsName) {
+    for (const std::string_view name : kSceneScriptTableNames) {
+        EXPECT_NO_THROW(SceneScriptTable::Parse(ReadTextResource(name), name).CheckScripts(name)) << name;
+    }
+    struct Case {
+        std::string_view table, from, to, refusal;
+    };
+    const Case cases[] = {
+        {"scenes/enemy", "EndScript", "Nop", "never reaches EndScript"},
+        {"scenes/third", "PlaceMember:", "PlaceMembre:", "script 0 (pincer): frame 0: there is no scene command"},
+        {"scenes/ally", "IfHit_HitShakeFar:", "IfHit_HitShakeFra:", "there is no scene command 'IfHit_HitShakeFra'"},
+    };
+    for (const Case& damage : cases) {
+        std::string text = ReadTextResource(damage.table);
+        const std::size_t at = text.find(damage.from);
+        ASSERT_NE(at, std::string::npos) << damage.table;
+        text.replace(at, damage.from.size(), damage.to);
+        const SceneScriptTable table = SceneScriptTable::Parse(text, damage.table);
+        try {
+            table.CheckScripts(damage.table);
+            ADD_FAILURE() << damage.table << " with " << damage.to << " is taken";
+        } catch (const std::runtime_error& error) {
+            const std::string_view message = error.what();
+            EXPECT_TRUE(message.starts_with(std::string(damage.table) + ": script ")) << message;
+            EXPECT_NE(message.find(damage.refusal), std::string_view::npos) << message;
+        }
     }
 }
 
