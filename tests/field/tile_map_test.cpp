@@ -19,6 +19,8 @@
 #include "field/tilemap/map_object.h"
 #include "field/tilemap/tile_flags.h"
 #include "render/screen_manager.h"
+#include "render/sprites/palette_table.h"
+#include "render/sprites/sprite_files.h"
 #include "storage/chunk_writer.h"
 #include "storage/field_map_data.h"
 #include "storage/file_util.h"
@@ -786,6 +788,23 @@ TEST_F(TileMapTest, FieldDataThatDoesNotMatchTheListOfMapsIsRefusedWithItsName) 
     }
     FieldMapData::Load();
     EXPECT_NO_THROW(TileMap::CheckFieldData());
+    // The destination map's first warp leads nowhere: a warp's first word is its map.
+    const engine::Bytes shippedWarps = FileUtil::ReadBytes(sprite_files::kDestinations).value();
+    std::vector<std::uint16_t> warps;
+    for (int at = 0; at + 1 < std::ssize(shippedWarps); at += 2) {
+        warps.push_back(static_cast<std::uint16_t>(word(shippedWarps, at / 2)));
+    }
+    ASSERT_FALSE(warps.empty());
+    PaletteTable::_destinationTable = warps;
+    EXPECT_NO_THROW(TileMap::CheckFieldData());
+    PaletteTable::_destinationTable.front() = 1000;
+    try {
+        TileMap::CheckFieldData();
+        ADD_FAILURE() << "a warp to map 1000 is taken";
+    } catch (const engine::DataError& error) {
+        EXPECT_TRUE(std::string_view(error.what()).starts_with(sprite_files::kDestinations)) << error.what();
+    }
+    PaletteTable::_destinationTable.clear();
 }
 
 TEST_F(TileMapTest, EveryShippedMapLoadsAndLeavesNothingBehind) {

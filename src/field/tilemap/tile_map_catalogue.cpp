@@ -10,6 +10,7 @@
 #include "field/tilemap/map_files.h"
 #include "field/tilemap/tile_flags.h"
 #include "field/tilemap/tile_map.h"
+#include "render/sprites/sprite_files.h"
 #include "storage/field_map_data.h"
 #include "storage/file_util.h"
 
@@ -125,6 +126,14 @@ void TileMap::CheckFieldData() {
     for (const MapRecord& map : TheCatalogue().mapRecords) {
         if (map.id >= records) {
             refuse(fmt::format("map {} ({}) has no record among its {}", map.id, map.fileName, records));
+        }
+    }
+    for (int warp = 0; FieldMapData::HasTileEntry(warp); ++warp) {
+        if (const int map = MapId::Number(FieldMapData::GetTileEntry(warp)[0]); !IsKnownMap(map)) {
+            throw engine::DataError(
+                fmt::format("{}: warp {} of the destination map leads to map {}, which the list of "
+                            "maps does not have",
+                            sprite_files::kDestinations, warp, map));
         }
     }
     for (int record = 0; record < records; ++record) {
