@@ -115,6 +115,29 @@ TEST_F(Ledger, APageWithNothingToListShowsNothingAndIgnoresDecide) {
     EXPECT_EQ(TakeErrorCount(), 0);
 }
 
+/// The holdings, the partners, the lists of offers and the companions wear the ledger's own ornament under their
+/// frames; the guilds, the ploys and the trades the lists' usual one.
+TEST_F(Ledger, EachListWearsItsOwnOrnamentUnderTheFrame) {
+    struct Case {
+        ScreenId screen;
+        std::string_view footer;
+    };
+    for (const Case c :
+         {Case{TradeScreenId::kOwned, "trade_footer_a"}, Case{TradeScreenId::kPartners, "trade_footer_a"},
+          Case{TradeScreenId::kOfferLists, "trade_footer_a"}, Case{TradeScreenId::kCompanion, "trade_footer_a"},
+          Case{TradeScreenId::kGroups, "trade_footer_b"}, Case{TradeScreenId::kMoves, "trade_footer_b"},
+          Case{TradeScreenId::kKinds, "trade_footer_b"}}) {
+        SCOPED_TRACE(static_cast<int>(c.screen));
+        ASSERT_TRUE(Open(c.screen));
+        const MenuScreen* screen = Manager().GetCurrentScreen();
+        ASSERT_NE(screen, nullptr);
+        EXPECT_NE(screen->FindChildWidget(c.footer), nullptr);
+        EXPECT_EQ(screen->FindChildWidget(c.footer == "trade_footer_a" ? "trade_footer_b" : "trade_footer_a"), nullptr);
+        PressKey("Escape");
+        RunFrames(30);
+    }
+}
+
 TEST_F(Ledger, TheListsSwitchOnlyWhenBothHoldEntries) {
     MenuData::ClearIdList(false);
     MenuData::ClearIdList(true);

@@ -74,7 +74,11 @@ int LedgerListScreen::Selected() const {
 }
 
 void LedgerListScreen::OnOpen() {
-    MenuData::AttachMarkerB(*GetRoot());
+    if (WearsLedgerFooter()) {
+        MenuData::AttachMarkerA(*GetRoot());
+    } else {
+        MenuData::AttachMarkerB(*GetRoot());
+    }
     ShowTopFigures();
     SetMessage(kTitle, MessageCategory::System, Title());
     if (std::max(GetCount() - 1, 0) / _perPage == 0) {

@@ -34,6 +34,8 @@ protected:
     virtual int Title() const = 0;
     /// The command buttons: close, confirm and back.
     virtual std::array<int, 3> Buttons() const { return {1, 0, 3}; }
+    /// The ledger's own ornament under the frame, lower down, in place of the lists' usual one.
+    virtual bool WearsLedgerFooter() const { return false; }
 
     std::string CellName(int cell) const;
     int Selected() const;
@@ -67,6 +69,7 @@ private:
     void ShowDetails(int item) override;
     void Decide() override;
     int Title() const override { return 965; }
+    bool WearsLedgerFooter() const override { return true; }
     std::array<int, 3> Buttons() const override { return {1, 4, 3}; }
 };
 
@@ -150,6 +153,7 @@ private:
     void HideCell(int cell) override;
     void ShowDetails(int item) override;
     int Title() const override { return 970; }
+    bool WearsLedgerFooter() const override { return true; }
 
     std::vector<int> _sums;
 };
@@ -167,6 +171,7 @@ private:
     void ShowCell(int cell, int item) override;
     void Decide() override;
     int Title() const override { return 1025; }
+    bool WearsLedgerFooter() const override { return true; }
     std::array<int, 3> Buttons() const override;
     void LoadList();
 
@@ -184,6 +189,7 @@ private:
     void ShowCell(int cell, int item) override;
     void Decide() override;
     int Title() const override { return 1026; }
+    bool WearsLedgerFooter() const override { return true; }
     std::array<int, 3> Buttons() const override { return {1, 4, 3}; }
 };
 
