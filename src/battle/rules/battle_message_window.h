@@ -20,7 +20,11 @@ struct BattleMessageWindow {
     int width = 0;
     int height = 0;
     std::array<std::string, kLineCount> lines;
-    std::array<engine::Color, kLineCount> lineColors{};
+    std::array<engine::Color, kLineCount> lineColors = [] {
+        std::array<engine::Color, kLineCount> white;
+        white.fill(engine::Color{1, 1, 1, 1});
+        return white;
+    }();
 };
 
 }  // namespace ember

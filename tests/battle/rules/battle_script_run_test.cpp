@@ -36,6 +36,10 @@ TEST_F(BattleScriptRun, AFreshBattleHasEveryHandlerAndAnEmptyScriptShowsOnlyANew
     EXPECT_EQ(fresh.phase, 0);
     EXPECT_EQ(fresh.troopScriptDepth, 0);
     EXPECT_EQ(fresh.battleScriptDepth, 0);
+    for (const BattleMessageWindow& window : fresh.messageWindows) {
+        EXPECT_EQ(window.lineColors.back().a, 1.0f) << "every line starts in white";
+        EXPECT_EQ(window.lineColors.front().b, 1.0f);
+    }
 
     // The script starts on its end: nothing runs, and only a message still to show counts.
     UseTroopScript("troop: end\n");
