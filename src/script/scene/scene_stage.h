@@ -520,6 +520,7 @@ public:
     std::unique_ptr<DisplayObject> _backgroundBack;
     std::unique_ptr<DisplayObject> _backgroundFront;
     void SetBackgroundEffectOn(bool on) { _backgroundEffectOn = on; }
+    void ToggleBackgroundEffect() { _backgroundEffectOn = !_backgroundEffectOn; }
     void ReleaseBackgroundEffect();
 
 private:

@@ -428,10 +428,14 @@ TEST_F(StageDrawingTest, TheBackdropLoadsItsPairOnceAKindAndRunsItsWaves) {
     Screenshot("drawing_backdrop_8");
     EXPECT_EQ(Stage()._backdropKind, 8);
     EXPECT_NEAR(Stage()._backdropWavesB[0].z - phase, 1.2F, 1e-3F);
-    Stage().SetBackgroundEffectOn(false);
+    Stage().ToggleBackgroundEffect();
     const float held = Stage()._backdropWavesB[0].z;
     StageFrame();
-    EXPECT_EQ(Stage()._backdropWavesB[0].z, held);
+    EXPECT_EQ(Stage()._backdropWavesB[0].z, held) << "the switch turned it off";
+    Stage().ToggleBackgroundEffect();
+    StageFrame();
+    EXPECT_GT(Stage()._backdropWavesB[0].z, held) << "and on again";
+    Stage().SetBackgroundEffectOn(false);
 
     // The next battle's stage loads its pair again, even of the same kind.
     Stage().Release();
