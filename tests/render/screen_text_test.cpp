@@ -104,5 +104,22 @@ TEST_F(ScreenText, AFrameQueuesAtMost512Glyphs) {
     EXPECT_GT(second, 0) << "the next frame starts afresh";
 }
 
+TEST_F(ScreenText, TextFlushedIntoACameraSendsItsOutlineToTheScreen) {
+    Draw([] {
+        ScreenManager::BeginCamera(1);
+        ScreenManager::DrawTextLine("I", 100, 100, kWhite, TextFlags::kShadow | TextFlags::kOutline);
+        ScreenManager::DrawTextLine("I", 300, 100, kWhite, TextFlags::kShadow);
+        ScreenManager::FlushLayers(true);
+        EXPECT_EQ(ScreenManager::GlyphCount, 0);
+        ScreenManager::RenderCamera(1);
+        // The camera's picture, shown 300 lower.
+        ScreenManager::DrawTexture(0, 300, ScreenManager::GetCameraTexture(1), 3000, DrawFlags::kNone);
+    });
+    EXPECT_GT(CountInk({90, 60, 40, 60}), 10) << "the outline is on the screen";
+    EXPECT_EQ(CountInk({290, 60, 40, 60}), 0) << "the text itself is not";
+    EXPECT_GT(CountInk({90, 360, 40, 60}), 10);
+    EXPECT_GT(CountInk({290, 360, 40, 60}), 10) << "it is in the camera's picture";
+}
+
 }  // namespace
 }  // namespace ember
