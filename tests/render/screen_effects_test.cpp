@@ -172,6 +172,27 @@ TEST_F(ScreenEffects, TwoSparksMeetPartAndOpenLikeEyes) {
     EXPECT_TRUE(ColorNear(VirtualPixel(480, 270), kPicture));
 }
 
+TEST_F(ScreenEffects, TheSparksMeetAtTheMiddlePartTo260And700AndStopGlowingAtCounter90) {
+    const auto glows = [this](int x, int y) { return VirtualPixel(x, y).r > kPicture.r + 100; };
+    ScreenManager::StartTransition(0, 0, 0, 0, 130, ScreenEffect::EllipsePair);
+    Show(15);
+    EXPECT_TRUE(glows(480, 270)) << "met at the middle, 2 wide";
+    EXPECT_TRUE(ColorNear(VirtualPixel(470, 270), kBlack));
+    Show(5);
+    // Counter 40: parted, 41 wide and 82 high.
+    for (const int centre : {260, 700}) {
+        EXPECT_TRUE(glows(centre + 30, 270)) << centre;
+        EXPECT_TRUE(glows(centre, 270 + 70)) << centre;
+        EXPECT_TRUE(ColorNear(VirtualPixel(centre + 50, 270), kBlack)) << centre;
+        EXPECT_TRUE(ColorNear(VirtualPixel(centre, 270 + 90), kBlack)) << centre;
+    }
+    Show(25);
+    // Counter 90: 213 wide and without glow.
+    EXPECT_TRUE(ColorNear(VirtualPixel(260, 270), kPicture));
+    EXPECT_TRUE(ColorNear(VirtualPixel(700 - 150, 270), kPicture));
+    EXPECT_TRUE(ColorNear(VirtualPixel(480, 270), kBlack));
+}
+
 TEST_F(ScreenEffects, TheWaveCoversThePictureAndOpensAHoleThatStays) {
     ScreenManager::CreateCamera(0);
     ScreenManager::StartWaveTransition(40, ScreenEffect::Wave);
