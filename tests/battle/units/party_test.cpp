@@ -182,6 +182,36 @@ TEST_F(PlanTest, AnElementGoesToTheMemberWhoIsNeededLeastElsewhere) {
     EXPECT_EQ(assigner._assigned, (std::map<int, int>{{1, 2}, {3, 3}, {0, 4}}));
 }
 
+TEST_F(PlanTest, AmongThreeTheFirstLeastNeededWinsAndEqualRivalsLeaveItToTheFirst) {
+    struct Case {
+        const char* story;
+        std::vector<DominantLevels> wishes;
+        int slot;
+        int chosen;
+    };
+    const Case cases[] = {
+        // Member 0 is also wanted in slot 4; members 1 and 2 nowhere else.
+        {"three: counts 1, 0, 0 give the second", {{0, 2, 1, 4, 1}, {1, 2, 1, -1, 0}, {2, 2, 1, -1, 0}}, 2, 1},
+        {"two equally needed with equal levels: the first", {{5, 3, 4, -1, 0}, {6, 3, 4, -1, 0}}, 3, 5},
+        {"two equally needed: the higher level", {{5, 3, 4, -1, 0}, {6, 3, 7, -1, 0}}, 3, 6},
+    };
+    for (const Case& c : cases) {
+        GameState::UnitKindRecords = c.wishes;
+        SlotAssigner assigner;
+        assigner.AddWishes(c.wishes);
+        assigner.Pick(c.slot);
+        EXPECT_EQ(assigner._assigned, (std::map<int, int>{{c.chosen, c.slot}})) << c.story;
+        for (int slot = 0; slot < kElementCount; ++slot) {
+            EXPECT_EQ(std::ranges::count(assigner.GetCandidates(slot), c.chosen), 0) << c.story << ", slot " << slot;
+        }
+    }
+    EXPECT_TRUE(SlotAssigner{}.GetCandidates(6).empty());
+    const DominantLevels even{0, 1, 5, 4, 5};
+    EXPECT_EQ(even.PreferredSlot(false), 1);
+    EXPECT_EQ(even.PreferredSlot(true), 4);
+    EXPECT_FALSE((DominantLevels{0, 1, 0, 4, 0}.HasValue())) << "two zeros cancel out";
+}
+
 TEST_F(PlanTest, OutsideABattleThePlansAreWeighedForThePartyAsItStandsNow) {
     SetUpParty({0});
     ProgressRecord& progress = GameMain::Progress();
