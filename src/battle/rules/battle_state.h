@@ -686,6 +686,15 @@ public:
     /// An action's entry routine: the handler that `ApplyAction` shares with other ids, called directly. False when
     /// the side has none for the id.
     bool RunActionEntry(int actionId, RuleSide side);
+    /// Beside each side's entry routines: hands back the reference that it is given.
+    template <typename T>
+    static T& ReturnSelfA(T& value) {
+        return value;
+    }
+    template <typename T>
+    static T& ReturnSelfB(T& value) {
+        return value;
+    }
 
     void AdvanceSide(RuleSide side);
     void AdvanceSideA() { AdvanceSide(RuleSide::A); }
