@@ -178,6 +178,9 @@ public:
     /// started; battles 21 and 28 have a moving background instead. The battle's definition is taken here.
     void LoadBattleBackground();
 
+    /// Each ally may grow in what it used; the weakest gains a little if nobody grew.
+    void RollGrowth();
+
     /// The defeat's words, shown once a battle until the player answers; the rules that end a battle early show them
     /// at once.
     void ShowEndMessage();
@@ -336,8 +339,7 @@ private:
     void OnVictory();
     void OnDefeat();
     void OnWithdraw();
-    /// Each ally may grow in what it used; the weakest gains a little if nobody grew.
-    void RollGrowth();
+
     /// At most one item that the enemies leave, and the points that they were worth.
     void RollItemDrop();
     void ComputePointsReward();

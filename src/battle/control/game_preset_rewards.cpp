@@ -38,6 +38,16 @@ bool IsKnownCharacter(int character) {
     return character >= 0 && character < kCharacterCount;
 }
 
+/// In the pair battle and a duel series only the first ally grows, in the escort battle only the first three: a later
+/// ally who could grow ends the rolls there, and the weakest is not consoled.
+constexpr int kEscortGrowingAllies = 3;
+bool EndsGrowthRolls(int position) {
+    if (GameState::EventCode21 || GameState::EventCode225To239) {
+        return position != 0;
+    }
+    return GameState::EventCode28 && position >= kEscortGrowingAllies;
+}
+
 /// The item of a spoils entry: one of the enemy's hands, or an item id plus one.
 int SpoilItem(const BattleUnit& enemy, int entry) {
     if (entry == SpoilsRow::kDropHand0) {
@@ -71,6 +81,9 @@ void GamePreset::RollGrowth() {
         }
         if (!IsKnownCharacter(unit._characterId)) {
             continue;
+        }
+        if (EndsGrowthRolls(position)) {
+            return;
         }
         CharacterRecord& member = GameMain::Character(unit._characterId);
         const int count = member.Misc36;
