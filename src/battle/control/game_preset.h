@@ -180,6 +180,8 @@ public:
 
     /// Each ally may grow in what it used; the weakest gains a little if nobody grew.
     void RollGrowth();
+    /// A skill that the party unlocked in a won battle is mastered from then on.
+    static void UnlockEntry(int id);
 
     /// The defeat's words, shown once a battle until the player answers; the rules that end a battle early show them
     /// at once.

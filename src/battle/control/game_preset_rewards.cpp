@@ -265,12 +265,20 @@ void GamePreset::OnVictory() {
     RollGrowth();
     RollItemDrop();
     ComputePointsReward();
+    // What the party saw through in the battle is its own once the battle is won.
+    for (const int id : GameState::IdList) {
+        UnlockEntry(id);
+    }
     GameMain::Progress().AdvanceRanks();
     WriteBackResults();
     if (!GameState::EventCode28) {
         BattleAudio::StopMusic();
         BattleAudio::PlayMusic(kVictoryMusic);
     }
+}
+
+void GamePreset::UnlockEntry(int id) {
+    GameMain::Progress()._learnedSkills[id] = true;
 }
 
 void GamePreset::OnDefeat() {

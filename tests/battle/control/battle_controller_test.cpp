@@ -530,6 +530,20 @@ TEST_F(PaidVictoryTest, AVictoryShowsWhoGrewAndPaysThePointsIntoThePurse) {
     EXPECT_EQ(TakeErrorCount(), 0);
 }
 
+TEST_F(BattleControllerTest, ASkillUnlockedInTheBattleIsMasteredOnceItIsWonAndNotBefore) {
+    constexpr int kUnlocked = 120;
+    ProgressRecord& progress = GameMain::Progress();
+    progress._learnedSkills[kUnlocked] = false;
+    ASSERT_TRUE(RunUntil(WaitsForCommands, 600));
+    GameState::IdList = {kUnlocked, kUnlocked};
+    RunFrames(1);
+    EXPECT_FALSE(progress._learnedSkills[kUnlocked]) << "the battle is not won yet";
+    FightWith({"Return"});
+    ASSERT_EQ(GameState::BattleOutcome, BattleResult::Victory);
+    EXPECT_TRUE(progress._learnedSkills[kUnlocked]);
+    EXPECT_EQ(TakeErrorCount(), 0);
+}
+
 TEST_F(BattleControllerTest, AMemberBeyondTheCharacterTablesWinsWithoutGrowingOrWritingBack) {
     constexpr int kBeyondTheTables = 45;
     ASSERT_TRUE(RunUntil(WaitsForCommands, 600));
