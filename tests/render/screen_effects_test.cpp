@@ -1,3 +1,4 @@
+#include "engine/scene/camera.h"
 #include "render/screen_manager.h"
 #include "support/render_test.h"
 
@@ -252,6 +253,33 @@ TEST_F(ScreenEffects, ACaptureAskedForAgainWhileOneRunsStartsOverAtTheNextFrameE
     ScreenManager::StopTransition();
     Show();
     EXPECT_TRUE(ColorNear(VirtualPixel(480, 270), kPicture)) << "the draws reach the screen again";
+}
+
+TEST_F(ScreenEffects, APlainCaptureShowsTheCapturedFrameOnceAndEnds) {
+    ScreenManager::CreateCamera(1);
+    ScreenManager::RequestCapture(1);
+    Show();
+    EXPECT_EQ(ScreenManager::CaptureFlags, 1 | 0x80 | 0x8000) << "the next frame goes to the camera";
+    Draw([] { ScreenManager::FillScreenColor(kPictureQueue, {255, 0, 0}); });
+    EXPECT_TRUE(ColorNear(VirtualPixel(480, 270), {255, 0, 0})) << "through the camera";
+    EXPECT_EQ(ScreenManager::CaptureFlags, 0);
+    EXPECT_FALSE(ScreenManager::CurrentCamera);
+    Show();
+    EXPECT_TRUE(ColorNear(VirtualPixel(480, 270), kPicture));
+}
+
+TEST_F(ScreenEffects, AScissorRectIsCutToTheCamerasTarget) {
+    ScreenManager::BeginCamera(0);
+    engine::Camera& camera = *ScreenManager::CurrentCamera;
+    ScreenManager::EndCamera();
+    ScreenManager::SetScissorRect(camera, {-0.25f, 0, 0.5f, 1});
+    EXPECT_EQ(camera.rect.x, 0);
+    EXPECT_EQ(camera.rect.width, 0.25f);
+    ScreenManager::SetScissorRect(camera, {0.75f, -0.5f, 0.5f, 1});
+    EXPECT_EQ(camera.rect.x, 0.75f);
+    EXPECT_EQ(camera.rect.width, 0.25f);
+    EXPECT_EQ(camera.rect.y, 0);
+    EXPECT_EQ(camera.rect.height, 0.5f);
 }
 
 /// Stripes two pixels wide, red on blue.
