@@ -1,6 +1,7 @@
 // One turn of the mini-game: income, prices, the market's phase and events, and the kinds' standing.
 
 #include <cmath>
+#include <limits>
 
 #include "core/game_main.h"
 #include "data/progress/progress_record.h"
@@ -75,8 +76,11 @@ int Reprice(int stored, std::uint64_t floor, float growth, float rate, int phase
     } else {
         result = amount / 100;
     }
-    const auto lowest = static_cast<std::int64_t>(floor / 100);
-    return static_cast<int>(std::max(result, lowest));
+    const std::uint64_t lowest = floor / 100;
+    if (lowest > static_cast<std::uint64_t>(std::numeric_limits<int>::max())) {
+        throw engine::DataError("a mini-game price floor does not fit its store");
+    }
+    return static_cast<int>(std::max(result, static_cast<std::int64_t>(lowest)));
 }
 
 struct Outcome {

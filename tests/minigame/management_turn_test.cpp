@@ -1,5 +1,6 @@
 #include "core/game_main.h"
 #include "data/progress/progress_record.h"
+#include "engine/platform/errors.h"
 #include "engine/platform/random.h"
 #include "management_fixture.h"
 #include "menu/menu_data.h"
@@ -45,6 +46,38 @@ TEST_F(Turns, ARepricingRoundsUpToTheNextThousand) {
     EditEntry(6, [](EntryRecord& row) { row.growthIdle = 0.1f; });
     M::AdvanceTurn();
     EXPECT_EQ(Progress()._entryPrices[6], 100);
+}
+
+TEST_F(Turns, TheAdjustmentFollowsTheMarketPhase) {
+    // A stored price of 100 growing by half; the adjustment and the phase's rate decide the rest.
+    struct Case {
+        int phase;
+        float rate;
+        int price;
+    };
+    const Case cases[] = {
+        {3, -10.0f, 135},  // 15,000 less an exact 1,500, at a rate of 0
+        {1, -10.0f, 97},   // a weak market drops a falling entry's growth: 10,000 at -3 %
+        {1, 10.0f, 145},   // and any adjustment, keeping the growth: 15,000 at -3 %
+        {4, 10.0f, 173},   // 1,500 rounded up to 2,000, then 17,000 at +2 %
+    };
+    for (const Case& c : cases) {
+        EditEntry(2, [&c](EntryRecord& row) {
+            row.basePrice = 100;
+            row.growthIdle = 1.5f;
+            row.growthOwned = 1.5f;
+            row.valueRate = c.rate;
+        });
+        Progress()._entryPrices[2] = 100;
+        Progress()._marketPhase = static_cast<std::uint8_t>(c.phase);
+        M::AdvanceTurn();
+        EXPECT_EQ(Progress()._entryPrices[2], c.price) << "phase " << c.phase << ", rate " << c.rate;
+    }
+}
+
+TEST_F(Turns, AFloorBeyondThePricesStoreIsRefusedRatherThanWrapped) {
+    EditEntry(2, [](EntryRecord& row) { row.basePrice = 300'000'000'000; });
+    EXPECT_THROW(M::AdvanceTurn(), engine::DataError);
 }
 
 TEST_F(Turns, TheFundsStopAtTheirLimit) {
