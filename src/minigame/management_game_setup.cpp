@@ -93,6 +93,9 @@ void ManagementGame::BuildRivalHoldings() {
         _rival.entries.push_back(entry);
         _rival.status.push_back(ManagementRows::Entry(entry).startStatus);
     }
+    // The rival's turns list what it still holds: at its largest that is all of it, so a running match allocates
+    // nothing, whichever of its moves the dice choose first.
+    _openHoldings.reserve(_rival.entries.size());
 }
 
 void ManagementGame::BuildRivalGroups() {
@@ -112,6 +115,8 @@ void ManagementGame::BuildRivalGroups() {
             _rivalGroups.push_back(group - 1);
         }
     }
+    _openGroups.reserve(_rivalGroups.size());
+    _groupMembers.reserve(std::size(ManagementRows::Group(0).members));
 }
 
 void ManagementGame::SettleMatch() {

@@ -31,6 +31,10 @@ MatchController::MatchController(MatchSurroundings& surroundings) : _surrounding
     // Room for every event a match queues at once, so that a running match makes no new memory.
     _events.reserve(32);
     _activeActions.reserve(32);
+    // The lists that a move fills with a side's holdings: at most every entry.
+    for (std::vector<int>* list : {&_scratch.entries, &_scratch.before, &_scratch.after}) {
+        list->reserve(ManagementGame::kEntrySlots);
+    }
 }
 
 MatchController::~MatchController() {
