@@ -122,6 +122,8 @@ GameMain::GameMain() {
     ControllerMapping::Apply();
     registry.events = std::make_shared<EventScriptEngine>();
     registry.events->CheckRelations(FixedScripts::kAlwaysStarted);
+    registry.events->CheckEventNames();
+    DestinationMap::CheckEntries();
     registry.field = std::make_shared<FieldManager>();
     registry.overlay = std::make_shared<DestinationMap>();
     ManagementGameTables::Load();

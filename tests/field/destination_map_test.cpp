@@ -4,6 +4,7 @@
 
 #include "content/field/destinations.h"
 #include "core/game_main.h"
+#include "core/util/data_error.h"
 #include "engine/input/injected_input.h"
 #include "field/field_manager.h"
 #include "field/tilemap/tile_map.h"
@@ -11,6 +12,7 @@
 #include "menu/menu_manager.h"
 #include "render/sprites/character_sprite.h"
 #include "render/sprites/palette_table.h"
+#include "render/sprites/sprite_files.h"
 #include "support/game_test.h"
 #include "text/widgets/ui_widget.h"
 
@@ -91,6 +93,32 @@ protected:
     std::vector<std::uint16_t> _savedTable;
     std::vector<std::uint16_t> _savedWarps;
 };
+
+TEST_F(DestinationMapTest, AShippedPlaceWhoseEventTheEventNamesLackIsRefusedWithTheTablesName) {
+    PaletteTable::_overlayTable = _savedTable;
+    EXPECT_NO_THROW(DestinationMap::CheckEntries());
+    // The first place of area 0: its kind and value are its fourth and fifth words, after the list's own first word.
+    const std::size_t kind = _savedTable.at(0) + 1 + 3;
+    const int names = PaletteTable::GetEventNameCount();
+    ASSERT_GT(names, 1);
+    struct Case {
+        int event;
+        bool taken;
+    };
+    // Event 0 is the empty name of no event; the last name is the last event.
+    for (const auto [event, taken] : {Case{names - 1, true}, Case{names, false}, Case{0, false}}) {
+        PaletteTable::_overlayTable = _savedTable;
+        PaletteTable::_overlayTable.at(kind) = 0;
+        PaletteTable::_overlayTable.at(kind + 1) = static_cast<std::uint16_t>(event);
+        try {
+            DestinationMap::CheckEntries();
+            EXPECT_TRUE(taken) << "a place that starts event " << event << " is taken";
+        } catch (const engine::DataError& error) {
+            EXPECT_FALSE(taken) << error.what();
+            EXPECT_TRUE(std::string_view(error.what()).starts_with(sprite_files::kOverlays)) << error.what();
+        }
+    }
+}
 
 TEST_F(DestinationMapTest, ALinkSelectsItsPlaceOrTheFirstAvailableOneOrNone) {
     struct Case {

@@ -2,9 +2,12 @@
 
 #include "field/destination/destination_map.h"
 
+#include <fmt/format.h>
+
 #include "core/game_main.h"
 #include "core/option_data.h"
 #include "core/util/checked.h"
+#include "core/util/data_error.h"
 #include "data/progress/progress_record.h"
 #include "engine/scene/scene_object.h"
 #include "field/destination/destination_map_names.h"
@@ -17,6 +20,7 @@
 #include "render/display/display_model.h"
 #include "render/screen_manager.h"
 #include "render/sprites/palette_table.h"
+#include "render/sprites/sprite_files.h"
 #include "render/virtual_screen.h"
 #include "script/event/event_script_engine.h"
 #include "sound/audio_manager.h"
@@ -118,6 +122,24 @@ std::optional<DestinationEntry> DestinationMap::GetEntry(int area, int index) {
                             .word12 = w[11],
                             .linkedButton = w[12],
                             .neighbours = {w[13], w[14], w[15], w[16]}};
+}
+
+void DestinationMap::CheckEntries() {
+    for (int area = 0; area < kAreaCount; ++area) {
+        for (int index = 0; const std::optional<DestinationEntry> entry = GetEntry(area, index); ++index) {
+            const int kind = entry->Kind();
+            if (kind == ActionKind::kNothing || kind == ActionKind::kWarp || kind == ActionKind::kOpenArea ||
+                entry->action == kNoEvent) {
+                continue;
+            }
+            if (entry->action >= PaletteTable::GetEventNameCount() ||
+                PaletteTable::GetEventName(entry->action).empty()) {
+                throw engine::DataError(fmt::format("{}: place {} of area {} starts event {}, which {} does not name",
+                                                    sprite_files::kOverlays, index, area, entry->action,
+                                                    sprite_files::kEventNames));
+            }
+        }
+    }
 }
 
 int DestinationMap::GetLinkTarget(int link) {

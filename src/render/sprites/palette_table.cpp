@@ -72,8 +72,8 @@ Table ReadTable(ByteView bytes) {
     return table;
 }
 
-std::vector<std::string> ReadEventNames() {
-    ChunkReader reader(ReadRequired(kEventNames));
+std::vector<std::string> ReadEventNames(Bytes bytes) {
+    ChunkReader reader(std::move(bytes));
     std::vector<std::string> names;
     // Entry n is event n, so an unused number keeps its empty place.
     while (reader.Remaining() > 0) {
@@ -175,7 +175,7 @@ void PaletteTable::Load() {
     UseFigureTables(ReadRequired(kGraphics), ReadRequired(kFrames));
     _destinationTable = ReadTable(kDestinations);
     _overlayTable = ReadTable(kOverlays);
-    eventNames = ReadEventNames();
+    UseEventNames(ReadRequired(kEventNames));
     _markerTextures = {GetSharpTexture("field/ripple_a.png"), GetSharpTexture("field/ripple_b.png")};
     _sceneTexture = GetSharpTexture("field/shadow.png");
     _overlayTextures = {GetSharpTexture("field/grass_a.png"), GetSharpTexture("field/grass_b.png")};
@@ -191,6 +191,14 @@ const Palette& PaletteTable::GetForGraphic(int graphic) {
 
 const GraphicRecord& PaletteTable::GetGraphic(int graphic) {
     return At(graphics, graphic);
+}
+
+void PaletteTable::UseEventNames(Bytes bytes) {
+    eventNames = ReadEventNames(std::move(bytes));
+}
+
+int PaletteTable::GetEventNameCount() {
+    return static_cast<int>(eventNames.size());
 }
 
 const std::string& PaletteTable::GetEventName(int number) {

@@ -35,6 +35,9 @@ public:
     static const Palette& GetForGraphic(int graphic);
     static const GraphicRecord& GetGraphic(int graphic);
 
+    /// Takes the event names from their file's bytes: name n, empty for an unused number, is the script of event n.
+    static void UseEventNames(Bytes bytes);
+    static int GetEventNameCount();
     /// An unknown number gives the name "none".
     static const std::string& GetEventName(int number);
 

@@ -500,6 +500,10 @@ public:
     /// `required` (those that the game starts by itself) that is missing. At run time such a row is passed over,
     /// which in shipped content would only be a damaged copy silently changing the story.
     void CheckRelations(std::span<const std::string_view> required) const;
+    /// Refuses, naming the event name file, a name there that no script defines. A map's figure, cell or chest and a
+    /// place of the destination map start their event by its number, and such a name would end the event at once,
+    /// the conversation or the story's turn silently lost.
+    void CheckEventNames() const;
 
 private:
     void LoadTables(const Sources& sources);

@@ -7,6 +7,8 @@
 
 #include "core/util/data_error.h"
 #include "engine/platform/files.h"
+#include "render/sprites/palette_table.h"
+#include "render/sprites/sprite_files.h"
 #include "script/event/event_keywords.h"
 #include "script/event/event_script_engine.h"
 
@@ -217,6 +219,16 @@ void EventScriptEngine::CheckRelations(std::span<const std::string_view> require
         if (!_labelIndex.contains(LowerCase(name))) {
             throw DataError(fmt::format("{}: the script '{}', which the game starts by itself, is missing",
                                         EventSyntax::kScriptResource, name));
+        }
+    }
+}
+
+void EventScriptEngine::CheckEventNames() const {
+    for (int number = 0; number < PaletteTable::GetEventNameCount(); ++number) {
+        const std::string& name = PaletteTable::GetEventName(number);
+        if (!name.empty() && FindScript(name) < 0) {
+            throw DataError(fmt::format("{}: event {} starts the script '{}', which no script of {} defines",
+                                        sprite_files::kEventNames, number, name, EventSyntax::kScriptResource));
         }
     }
 }

@@ -4,9 +4,12 @@
 
 #include "core/fixed_scripts.h"
 #include "core/util/data_error.h"
+#include "render/sprites/palette_table.h"
+#include "render/sprites/sprite_files.h"
 #include "script/event/event_keywords.h"
 #include "script/event/event_script_engine.h"
 #include "script/event/event_test.h"
+#include "storage/file_util.h"
 #include "storage/text_line_tables.h"
 #include "storage/text_resource.h"
 #include "support/engine_test.h"
@@ -169,6 +172,30 @@ TEST_F(EventTables, ShippedScriptsThatLeadToARowNoTableHoldsAreRefusedWithTheTab
             EXPECT_NE(message.find(damage.refusal), std::string_view::npos) << message;
         }
     }
+}
+
+TEST_F(EventTables, AShippedEventNameThatNoScriptDefinesIsRefusedWithTheFilesName) {
+    const auto engine =
+        Make(ReadTextResource(EventSyntax::kScriptResource), ReadTextResource(EventSyntax::kObjectScriptResource),
+             ReadTextResource(EventSyntax::kGraphicNameResource));
+    const engine::Bytes shipped = FileUtil::ReadBytes(sprite_files::kEventNames).value();
+    PaletteTable::UseEventNames(shipped);
+    ASSERT_GT(PaletteTable::GetEventNameCount(), 1);
+    EXPECT_NO_THROW(engine->CheckEventNames());
+    // Event 1's name, which begins after event 0's empty one, misspelt.
+    engine::Bytes damaged = shipped;
+    ASSERT_EQ(damaged.at(0), 0);
+    damaged.at(1) = 'q';
+    damaged.at(2) = 'q';
+    PaletteTable::UseEventNames(damaged);
+    try {
+        engine->CheckEventNames();
+        ADD_FAILURE() << "a misspelt event name is taken";
+    } catch (const DataError& error) {
+        const std::string_view message = error.what();
+        EXPECT_TRUE(message.starts_with(std::string(sprite_files::kEventNames) + ": event 1 ")) << message;
+    }
+    PaletteTable::UseEventNames(shipped);
 }
 
 using EventAppend = test::EventTest;
