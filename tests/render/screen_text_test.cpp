@@ -1,3 +1,4 @@
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -119,6 +120,50 @@ TEST_F(ScreenText, TextFlushedIntoACameraSendsItsOutlineToTheScreen) {
     EXPECT_EQ(CountInk({290, 60, 40, 60}), 0) << "the text itself is not";
     EXPECT_GT(CountInk({90, 360, 40, 60}), 10);
     EXPECT_GT(CountInk({290, 360, 40, 60}), 10) << "it is in the camera's picture";
+}
+
+TEST_F(ScreenText, AlignmentsAndAnchorsPlaceALineAsALeftAlignedOneMovedByItsWidthOrHeight) {
+    const auto ink = [this](const std::function<void()>& draw) {
+        Draw(draw);
+        std::vector<bool> pixels;
+        for (int y = 0; y < 300; ++y) {
+            for (int x = 300; x < 700; ++x) {
+                pixels.push_back(VirtualPixel(x, y).r > 128);
+            }
+        }
+        return pixels;
+    };
+    const auto left = [&](std::string_view text, int x, int y, float scale) {
+        return ink([=] { ScreenManager::DrawText(text, x, y, kWhite, TextFlags::kNone, TextAlign::Left, scale); });
+    };
+    const int width = ScreenManager::MeasureTextTight("Wide");
+    const int half = static_cast<int>(0.5f * static_cast<float>(width));
+    const int size = ScreenManager::GetFontSize();
+    struct Case {
+        TextAlign align;
+        TextAnchor anchor;
+        float scale;
+        int leftX;
+        int leftY;
+    };
+    for (const Case& c : {
+             Case{TextAlign::Right, TextAnchor::Top, 1, 500 - width, 100},
+             Case{TextAlign::Centre, TextAnchor::Top, 1, 500 - width / 2, 100},
+             Case{TextAlign::Centre, TextAnchor::Middle, 0.5f, 500 - half / 2, 100 - size / 2 / 2},
+             Case{TextAlign::Left, TextAnchor::Bottom, 1, 500, 100 - size},
+         }) {
+        EXPECT_EQ(ink([&] {
+                      ScreenManager::DrawText("Wide", 500, 100, kWhite, TextFlags::kNone, c.align, c.scale, c.anchor);
+                  }),
+                  left("Wide", c.leftX, c.leftY, c.scale))
+            << static_cast<int>(c.align) << " " << static_cast<int>(c.anchor);
+    }
+    // A block ends its widest line at x and starts every line where that one starts, whatever the anchor.
+    EXPECT_EQ(ink([] {
+                  ScreenManager::DrawText("Wide\nI", 600, 100, kWhite, TextFlags::kNone, TextAlign::Block, 1,
+                                          TextAnchor::Bottom);
+              }),
+              left("Wide\nI", 600 - width, 100, 1));
 }
 
 }  // namespace
