@@ -194,9 +194,9 @@ public:
     /// Rolls each of the group's members on that side; returns how many stayed.
     static int RollGroup(MatchSide side, int group, List& before, List& after);
     /// The rival's groups with two or more members still held. The list lasts until the next call.
-    static const List& GetRivalOpenGroups();
+    static const List& GetIntactRivalGroups();
     /// The rival's holdings that have not changed hands. The list lasts until the next call.
-    static const List& GetRivalOpenHoldings();
+    static const List& GetHeldRivalEntries();
     /// A side's share of its list's value: the player's offered list, the rival's listed one.
     static std::int64_t GetListShare(int list);
 

@@ -292,7 +292,7 @@ int ManagementGame::RollGroup(MatchSide side, int group, List& before, List& aft
     return stayed;
 }
 
-const ManagementGame::List& ManagementGame::GetRivalOpenGroups() {
+const ManagementGame::List& ManagementGame::GetIntactRivalGroups() {
     ManagementGame& state = GetState();
     List& open = state._openGroups;
     open.clear();
@@ -312,7 +312,7 @@ const ManagementGame::List& ManagementGame::GetRivalOpenGroups() {
     return open;
 }
 
-const ManagementGame::List& ManagementGame::GetRivalOpenHoldings() {
+const ManagementGame::List& ManagementGame::GetHeldRivalEntries() {
     ManagementGame& state = GetState();
     const Side& rival = state._rival;
     List& open = state._openHoldings;

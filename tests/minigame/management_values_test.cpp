@@ -141,10 +141,10 @@ TEST_F(Holdings, GroupsNeedTwoMembersAndAPairGivesTenthsLess) {
     M::GetPlayerStatus()[0] = 128;
     M::GetPlayerStatus()[1] = 140;
     EXPECT_EQ(M::BuildGroupList(MatchSide::Player, 0, true), (M::List{1, 2}));
-    EXPECT_EQ(M::GetRivalOpenGroups(), (M::List{1}));
+    EXPECT_EQ(M::GetIntactRivalGroups(), (M::List{1}));
     M::GetRivalStatus()[0] = 128;
-    EXPECT_TRUE(M::GetRivalOpenGroups().empty());
-    EXPECT_EQ(M::GetRivalOpenHoldings(), (M::List{7}));
+    EXPECT_TRUE(M::GetIntactRivalGroups().empty());
+    EXPECT_EQ(M::GetHeldRivalEntries(), (M::List{7}));
 }
 
 struct SettlementCase {

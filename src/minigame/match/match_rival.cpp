@@ -90,7 +90,7 @@ void MatchController::RivalStep() {
 
     if (R(256) < row.pledgeChance[b]) {
         if (R(256) < row.groupChance[b]) {
-            const ManagementGame::List& groups = ManagementGame::GetRivalOpenGroups();
+            const ManagementGame::List& groups = ManagementGame::GetIntactRivalGroups();
             if (!groups.empty()) {
                 const int group = groups[static_cast<std::size_t>(R(static_cast<int>(groups.size())))];
                 const bool intact =
@@ -100,7 +100,7 @@ void MatchController::RivalStep() {
                 return;
             }
         } else {
-            const ManagementGame::List& holdings = ManagementGame::GetRivalOpenHoldings();
+            const ManagementGame::List& holdings = ManagementGame::GetHeldRivalEntries();
             if (!holdings.empty()) {
                 const int entry = holdings[static_cast<std::size_t>(R(static_cast<int>(holdings.size())))];
                 const bool taken = ManagementGame::RollHolding(MatchSide::Rival, entry);
