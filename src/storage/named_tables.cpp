@@ -276,4 +276,8 @@ void ListRegistry::ClearAll() {
     Lists() = {};
 }
 
+int ListRegistry::ParseInt(std::string_view text) {
+    return ParseDecimal(text);
+}
+
 }  // namespace ember

@@ -30,6 +30,8 @@ struct ListRegistry {
     /// Empties the lists and stops further loading, when the flag is set.
     static void ClearIf(bool flag);
     static void ClearAll();
+    /// A decimal integer, with an optional sign; any other text is a DataError.
+    static int ParseInt(std::string_view text);
 };
 
 /// Loads the named tables: comma-separated numbers from the built-in resources, joined with their texts from the

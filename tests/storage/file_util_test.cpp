@@ -1,5 +1,9 @@
 #include "storage/file_util.h"
 
+#include <algorithm>
+#include <utility>
+#include <vector>
+
 #include "content/formats.h"
 #include "core/game_main.h"
 #include "data/progress/progress_record.h"
@@ -255,6 +259,44 @@ TEST(NamedTables, RowsTakeTheirTextsFromTheMessagesOrTheirOwnFields) {
     EXPECT_THROW(NamedTableSet::ParseTable(NamedTableSet::kPartyActions, "1,2,3\n1,2\n", cut), std::out_of_range);
     EXPECT_EQ(cut.partyActions.size(), 1U);
     EXPECT_THROW(NamedTableSet::LoadTable("unknown"), engine::DataError);
+}
+
+TEST(NamedTables, TheRegistryLoadsEachTableOnceAndStopsLoadingOnceCleared) {
+    MessageTable::Load();
+    const NamedTableRows& lists = ListRegistry::Lists();
+    const auto sizes = [&lists] {
+        return std::vector<std::size_t>{lists.categories.size(), lists.actions.size(), lists.partyActions.size(),
+                                        lists.formations.size(), lists.plans.size(),   lists.partyItems.size()};
+    };
+    ListRegistry::ClearAll();
+    ListRegistry::ReloadIfEnabled();
+    const std::vector<std::size_t> loaded = sizes();
+    EXPECT_EQ(std::ranges::count(loaded, 0U), 0);
+    ListRegistry::ReloadIfEnabled();
+    EXPECT_EQ(sizes(), loaded) << "a filled list is not read again";
+    ListRegistry::ClearIf(false);
+    EXPECT_EQ(sizes(), loaded);
+
+    ListRegistry::ClearIf(true);
+    const std::vector<std::size_t> empty(loaded.size(), 0U);
+    EXPECT_EQ(sizes(), empty);
+    ListRegistry::ReloadIfEnabled();
+    EXPECT_EQ(sizes(), empty) << "loading stays stopped";
+    ListRegistry::SetEnabled(true);
+    ListRegistry::ReloadIfEnabled();
+    EXPECT_EQ(sizes(), loaded);
+
+    ListRegistry::ClearAll();
+    ListRegistry::ReloadIfEnabled();
+    EXPECT_EQ(sizes(), loaded) << "clearing alone does not stop loading";
+
+    const std::pair<std::string_view, int> numbers[] = {{"12", 12}, {"-12", -12}, {"+7", 7}, {"0", 0}};
+    for (const auto& [text, value] : numbers) {
+        EXPECT_EQ(ListRegistry::ParseInt(text), value) << text;
+    }
+    for (const std::string_view text : {"", "1F", "$1F", "x"}) {
+        EXPECT_THROW(ListRegistry::ParseInt(text), engine::DataError) << text;
+    }
 }
 
 TEST(NamedTables, TablesWhoseRowsDoNotHoldTogetherAreRefusedWithTheirNames) {

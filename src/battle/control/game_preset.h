@@ -306,6 +306,8 @@ private:
     void ApplyBackAttack();
     /// Every step of a battle's set-up, in the order in which each reads what the one before wrote.
     void SetUpBattle();
+    /// Loads the named tables that the menus of the battle read, unless loading them has been stopped.
+    static void RefreshListRegistry();
     /// Hands the three sides and the command lists to the round, and readies it.
     void StartBattle();
     /// The touch buttons that the field or a menu left behind go.

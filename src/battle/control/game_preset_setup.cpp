@@ -29,6 +29,7 @@
 #include "script/event/event_script_engine.h"
 #include "script/scene/scene_script_player.h"
 #include "sound/audio_manager.h"
+#include "storage/named_tables.h"
 #include "storage/text_line_tables.h"
 
 namespace ember {
@@ -606,6 +607,7 @@ void GamePreset::Begin() {
 
 void GamePreset::SetUpBattle() {
     ResetBattleValues();
+    RefreshListRegistry();
     ClearBattleQueues();
     GameState::ResultListB.clear();
     ApplyBattleId();
@@ -624,6 +626,10 @@ void GamePreset::SetUpBattle() {
     ConnectStatusPages();
     ConnectMainMenu();
     GameState::RoundScratch = 0;
+}
+
+void GamePreset::RefreshListRegistry() {
+    ListRegistry::ReloadIfEnabled();
 }
 
 void GamePreset::StartBattle() {
