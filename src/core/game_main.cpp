@@ -123,6 +123,7 @@ GameMain::GameMain() {
     registry.events = std::make_shared<EventScriptEngine>();
     registry.events->CheckRelations(FixedScripts::kAlwaysStarted);
     registry.events->CheckEventNames();
+    registry.events->CheckStaffRolls(EventScriptEngine::ReadStaffRolls());
     DestinationMap::CheckEntries();
     registry.field = std::make_shared<FieldManager>();
     registry.overlay = std::make_shared<DestinationMap>();

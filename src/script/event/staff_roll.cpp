@@ -2,8 +2,11 @@
 
 #include <algorithm>
 #include <memory>
+#include <set>
 #include <string>
 #include <string_view>
+
+#include <fmt/format.h>
 
 #include "core/game_main.h"
 #include "core/util/data_error.h"
@@ -30,6 +33,42 @@ constexpr int kRollStartY = 540;
 /// Sizes are given for the first language; the second one's font is drawn smaller.
 constexpr float kSecondLanguageScale = 24.0f / 30.0f;
 constexpr char kHeadingMarker = '$';
+
+/// The credit line number of a row, or none for a row without one, which carries no line.
+std::optional<int> RowNumber(const DelimitedTextTable::Row& row) {
+    try {
+        return FileUtil::ParseInt(row.at(0));
+    } catch (const DataError&) {
+        return std::nullopt;
+    } catch (const std::out_of_range&) {
+        return std::nullopt;
+    }
+}
+
+/// The credit lines that a `BuildList` command shows: one for a card, a range for lines, none for the rest.
+std::vector<int> ShownLines(std::string_view command) {
+    std::vector<std::string_view> words;
+    for (std::size_t start = 0; start <= command.size();) {
+        const std::size_t space = std::min(command.find(' ', start), command.size());
+        if (space > start) {
+            words.push_back(command.substr(start, space - start));
+        }
+        start = space + 1;
+    }
+    if (words.size() < 2 || words[0] != "BuildList") {
+        return {};
+    }
+    if (words[1] == kCardWord && words.size() > 4) {
+        return {FileUtil::ParseInt(words[4])};
+    }
+    std::vector<int> lines;
+    if (words[1] == kLinesWord && words.size() > 4) {
+        for (int line = FileUtil::ParseInt(words[3]); line <= FileUtil::ParseInt(words[4]); ++line) {
+            lines.push_back(line);
+        }
+    }
+    return lines;
+}
 
 int Number(const EventScriptEngine& engine, int word) {
     return FileUtil::ParseInt(engine._arguments[static_cast<std::size_t>(word)]);
@@ -61,13 +100,7 @@ std::optional<EventScriptEngine::StaffRollCaption> EventScriptEngine::GetStaffRo
         }
     }
     for (const DelimitedTextTable::Row& row : _staffRollTable->rows) {
-        int number = 0;
-        try {
-            number = FileUtil::ParseInt(row[0]);
-        } catch (const DataError&) {
-            continue;  // A row without a number carries no line.
-        }
-        if (number != n) {
+        if (RowNumber(row) != n) {
             continue;
         }
         const std::string text = row.size() > 1 ? row[1] : std::string();
@@ -77,6 +110,49 @@ std::optional<EventScriptEngine::StaffRollCaption> EventScriptEngine::GetStaffRo
         return StaffRollCaption{text, _staffRollBodySize};
     }
     return std::nullopt;
+}
+
+std::array<std::optional<std::string>, 2> EventScriptEngine::ReadStaffRolls() {
+    std::array<std::optional<std::string>, 2> rolls;
+    for (std::size_t language = 0; language < rolls.size(); ++language) {
+        if (const auto bytes =
+                engine::ReadResource(engine::ResourceKind::Text, EventSyntax::kStaffRollResources[language])) {
+            rolls[language] = std::string(engine::AsText(*bytes));
+        }
+    }
+    return rolls;
+}
+
+void EventScriptEngine::CheckStaffRolls(const std::array<std::optional<std::string>, 2>& rolls) const {
+    std::array<std::set<int>, 2> numbers;
+    for (std::size_t language = 0; language < rolls.size(); ++language) {
+        if (rolls[language]) {
+            DelimitedTextTable table;
+            table.Parse(*rolls[language], '\t');
+            for (const DelimitedTextTable::Row& row : table.rows) {
+                if (const std::optional<int> number = RowNumber(row)) {
+                    numbers[language].insert(*number);
+                }
+            }
+        }
+    }
+    for (int row = 0; row < RowCount(); ++row) {
+        std::string_view command = Cell(row, 1);
+        for (const std::string_view text : {Cell(row, 2), Cell(row, 3)}) {
+            if (command.empty() && text.starts_with(EventSyntax::kTextCommand)) {
+                command = text.substr(1);
+            }
+        }
+        for (const int line : ShownLines(command.substr(0, command.find(';')))) {
+            for (std::size_t language = 0; language < rolls.size(); ++language) {
+                if (!numbers[language].contains(line)) {
+                    throw DataError(fmt::format("{}: credit line {}, which line {} of {} shows, is missing",
+                                                EventSyntax::kStaffRollResources[language], line, row + 1,
+                                                EventSyntax::kScriptResource));
+                }
+            }
+        }
+    }
 }
 
 void RunStaffRoll(EventScriptEngine& engine) {

@@ -198,6 +198,46 @@ TEST_F(EventTables, AShippedEventNameThatNoScriptDefinesIsRefusedWithTheFilesNam
     PaletteTable::UseEventNames(shipped);
 }
 
+TEST_F(EventTables, AShippedStaffRollThatLacksALineTheScriptsShowIsRefusedWithItsLanguagesName) {
+    const auto engine =
+        Make(ReadTextResource(EventSyntax::kScriptResource), ReadTextResource(EventSyntax::kObjectScriptResource),
+             ReadTextResource(EventSyntax::kGraphicNameResource));
+    const auto shipped = EventScriptEngine::ReadStaffRolls();
+    ASSERT_TRUE(shipped[0] && shipped[1]);
+    EXPECT_NO_THROW(engine->CheckStaffRolls(shipped));
+    struct Case {
+        std::size_t language;
+        std::string_view from, to;  ///< Empty `from`: the language's roll is missing.
+        std::string_view refusal;
+    };
+    const Case cases[] = {
+        {1, "\n31\t", "\n29\t", "credit line 31, "},  // a title card's line
+        {1, "\n52\t", "\n53\t", "credit line 52, "},  // the last of a scrolled range
+        {0, "\n3\t", "\n23\t", "credit line 3, "},    // the first of a range
+        {0, "", "", "credit line "},
+    };
+    for (const Case& damage : cases) {
+        auto rolls = shipped;
+        std::optional<std::string>& roll = rolls[damage.language];
+        if (damage.from.empty()) {
+            roll.reset();
+        } else {
+            const std::size_t at = roll->find(damage.from);
+            ASSERT_NE(at, std::string::npos) << damage.from;
+            roll->replace(at, damage.from.size(), damage.to);
+        }
+        try {
+            engine->CheckStaffRolls(rolls);
+            ADD_FAILURE() << "a roll with " << damage.to << " is taken";
+        } catch (const DataError& error) {
+            const std::string_view message = error.what();
+            EXPECT_TRUE(message.starts_with(std::string(EventSyntax::kStaffRollResources[damage.language]) + ": "))
+                << message;
+            EXPECT_NE(message.find(damage.refusal), std::string_view::npos) << message;
+        }
+    }
+}
+
 using EventAppend = test::EventTest;
 
 TEST_F(EventAppend, AScriptFileWinsOverTheLabelsItRedefinesAndStartsAtOnce) {
