@@ -1,10 +1,12 @@
 #include "sound/audio_host.h"
 
+#include "core/util/debug_overlay.h"
 #include "sound/audio_manager.h"
 
 namespace ember {
 
 void AudioHost::Start() {
+    DebugOverlay::AddLog("Sound: starting");
     AudioManager::Initialize();
 }
 
@@ -21,6 +23,7 @@ void AudioHost::OnApplicationPause(bool paused) {
 }
 
 void AudioHost::OnDestroy() {
+    DebugOverlay::AddLog("Sound: releasing");
     AudioManager::Release();
 }
 

@@ -3,6 +3,7 @@
 #include <array>
 #include <filesystem>
 
+#include "core/util/debug_overlay.h"
 #include "engine/platform/folders.h"
 #include "engine/platform/resources.h"
 #include "engine/scene/scene_object.h"
@@ -26,6 +27,12 @@ Placement PlacementOf(const engine::Component& component) {
             rotation * engine::Vec3(0.0f, 1.0f, 0.0f)};
 }
 
+/// The name of the scene object that carries a component, for the developer's log.
+std::string ObjectName(const engine::Component& component) {
+    const engine::SceneObjectHandle object = component.GetSceneObject();
+    return object ? object->GetName() : std::string("(no object)");
+}
+
 /// A getter whose call fails answers 0.
 template <class Read>
 float ReadOrZero(Read read) {
@@ -39,6 +46,7 @@ float ReadOrZero(Read read) {
 
 void ZohtSystem::Awake() {
     if (configFile.empty()) {
+        DebugOverlay::AddLog("Sound driver on " + ObjectName(*this) + ": no configuration file is set");
         return;
     }
     const auto bytes = engine::ReadResource(engine::ResourceKind::Text, configFile);
@@ -106,11 +114,15 @@ void ZohtSoundPlayer::OnDestroy() {
 
 void ZohtSoundPlayer::Load() {
     if (!zohtIsActive()) {
+        DebugOverlay::AddLog("Sound player: the sound driver is not running");
         return;
     }
     if (loadMode == ZohtLoadMode::OnMemory) {
-        auto bytes =
-            zohtSoundFile.empty() ? std::nullopt : engine::ReadResource(engine::ResourceKind::Text, zohtSoundFile);
+        if (zohtSoundFile.empty()) {
+            DebugOverlay::AddLog("Sound player on " + ObjectName(*this) + ": no sound file is set");
+            return;
+        }
+        auto bytes = engine::ReadResource(engine::ResourceKind::Text, zohtSoundFile);
         if (!bytes) {
             return;
         }
@@ -148,7 +160,11 @@ std::string ZohtSoundPlayer::StreamPath() const {
 
 bool ZohtSoundPlayer::FileExists(const std::string& path) {
     std::error_code error;
-    return !path.empty() && std::filesystem::is_regular_file(path, error);
+    if (!path.empty() && std::filesystem::is_regular_file(path, error)) {
+        return true;
+    }
+    DebugOverlay::AddLog("Sound file " + path + " does not exist");
+    return false;
 }
 
 void ZohtSoundPlayer::Play(float fadeSeconds, float startSeconds) {

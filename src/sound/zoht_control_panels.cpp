@@ -4,6 +4,7 @@
 #include <array>
 #include <string_view>
 
+#include "core/util/debug_overlay.h"
 #include "engine/gui/gui.h"
 #include "sound/zoht_controls.h"
 
@@ -116,6 +117,7 @@ void ZohtEffectPresetList::OnGui() {
 
 void ZohtCategoryList::Start() {
     if (!zohtIsActive()) {
+        DebugOverlay::AddLog("Category list: the sound driver is not running");
         return;
     }
     for (const ZohtCategoryInfo& info : ZohtNative::GetCategoryInfoList()) {

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <utility>
 
+#include "core/util/debug_overlay.h"
+
 namespace ember {
 
 ZohtCategory::ZohtCategory(ZohtCategoryInfo info) : _info(std::move(info)) {
@@ -84,6 +86,7 @@ void ZohtSpectrumAnalyzer::Release() {
 
 void ZohtEffectPresetList::Start() {
     if (!zohtIsActive()) {
+        DebugOverlay::AddLog("Effect preset list: the sound driver is not running");
         return;
     }
     const std::vector<ZohtEffectPresetInfo> presets = ZohtNative::GetEffectPresetInfoList();

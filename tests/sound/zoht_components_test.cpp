@@ -5,8 +5,10 @@
 #include <filesystem>
 #include <fstream>
 
+#include "core/util/debug_overlay.h"
 #include "engine/platform/files.h"
 #include "engine/platform/folders.h"
+#include "engine/scene/scene_object.h"
 #include "sound/sound_names.h"
 #include "sound/zoht_components.h"
 #include "sound/zoht_player_panels.h"
@@ -77,6 +79,34 @@ TEST_F(ZohtComponentsTest, WithoutAConfigurationTheDriverStaysOffAndPlayersLoadN
     EXPECT_EQ(player.bankHandle, 0u);
     player.Play(0.0f, 0.0f);
     EXPECT_EQ(player.soundHandle, 0u);
+}
+
+/// Whether some line of the developer's log holds every one of the texts.
+bool LogSays(std::initializer_list<std::string_view> texts) {
+    return std::ranges::any_of(DebugOverlay::LogLines, [&](const std::string& line) {
+        return std::ranges::all_of(texts, [&](std::string_view text) { return line.find(text) != std::string::npos; });
+    });
+}
+
+TEST_F(ZohtComponentsTest, WhatASoundComponentCouldNotLoadIsToldInTheDevelopersLog) {
+    DebugOverlay::LogLines.clear();
+    const engine::SceneObjectHandle speaker = engine::SceneObject::Create("Speaker");
+    speaker->AddComponent<ZohtSystem>();
+    EXPECT_TRUE(LogSays({"Speaker", "configuration"}));
+    speaker->AddComponent<ZohtSoundPlayer>();
+    EXPECT_TRUE(LogSays({"not running"}));
+
+    Start();
+    DebugOverlay::LogLines.clear();
+    speaker->AddComponent<ZohtSoundPlayer>();
+    EXPECT_TRUE(LogSays({"Speaker", "no sound file"}));
+    ZohtSoundPlayer missing;
+    missing.loadMode = ZohtLoadMode::ExternalStorage;
+    missing.streamingFilePath = (_folder.Path() / "nothing_here.sab").string();
+    missing.Awake();
+    EXPECT_TRUE(LogSays({missing.streamingFilePath}));
+    engine::Destroy(speaker);
+    DebugOverlay::LogLines.clear();
 }
 
 TEST_F(ZohtComponentsTest, AStreamingMusicSplitsItsBufferIntoItsPartsAndAMissingFileMakesNoBank) {
