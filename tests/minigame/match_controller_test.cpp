@@ -409,6 +409,37 @@ TEST_F(Match, ARivalBehindPledgesItsShareOfItsFunds) {
     EXPECT_EQ(M::GetRivalFunds(), 25'600 - 100);
 }
 
+TEST_F(Match, ARivalAheadMatchesTheDifferenceFirstAndThenGivesItsShareOfTheRest) {
+    // The player's opening stake of 7,000 leads; a ratio of 1/256.
+    struct Case {
+        std::int64_t funds;
+        std::int64_t pledge;
+    };
+    for (const Case c : {Case{17'000, 7'000 + (10'000 >> 8)}, Case{5'000, 5'000}}) {
+        EditRival(0, [](RivalRecord& row) {
+            row.targetRate = 0;
+            row.matchCode = 255;
+            row.rollChance = {};
+            row.bandActionChance = {};
+            row.pledgeChance = {};
+        });
+        MatchController ahead{world};
+        M::SetMatchMode(1);
+        for (int n = 0; n < 2000 && ahead.GetState() != MatchState::Play; ++n) {
+            ahead.Update();
+        }
+        ASSERT_EQ(ahead.GetPlayerTotal(), 7'000);
+        M::SetRivalFunds(c.funds);
+        for (int n = 0; n < 100 && ahead.GetEvents().empty(); ++n) {
+            ahead.Update();
+        }
+        ASSERT_FALSE(ahead.GetEvents().empty());
+        EXPECT_EQ(ahead.GetEvents().back().kind, MatchEventKind::Funds);
+        EXPECT_EQ(ahead.GetEvents().back().amount, c.pledge) << c.funds;
+        EXPECT_EQ(M::GetRivalFunds(), c.funds - c.pledge);
+    }
+}
+
 }  // namespace
 }  // namespace ember
 
