@@ -1,6 +1,11 @@
 #include "minigame/management_game.h"
 
+#include <fmt/format.h>
+
+#include <limits>
+
 #include "data/progress/progress_record.h"
+#include "engine/platform/errors.h"
 #include "engine/platform/random.h"
 #include "minigame/management_game_tables.h"
 
@@ -39,8 +44,12 @@ void ResetMarket(ProgressRecord& progress) {
     for (int index = 0; index < ManagementData::kMinimumKinds; ++index) {
         const KindRecord& kind = At(ManagementGameTables::GetKinds(), index);
         const int spread = engine::Random::Shared().Range(-kind.shareSpread, kind.shareSpread + 1);
+        const int share = kind.startShare + spread;
+        if (share < 0 || share > std::numeric_limits<std::uint8_t>::max()) {
+            throw engine::DataError(fmt::format("kind {} starts with a share of {}", index + 1, share));
+        }
         progress._kindLevels[index] = kind.minLevel;
-        progress._kindShares[index] = static_cast<std::uint8_t>(kind.startShare + spread);
+        progress._kindShares[index] = static_cast<std::uint8_t>(share);
     }
     progress._marketPhase = kStartMarketPhase;
     progress._boomRun = 0;

@@ -105,36 +105,31 @@ ManagementData CopyTables() {
 
 }  // namespace
 
-void ManagementTest::EditAction(int action, const std::function<void(ActionRecord&)>& edit) {
+namespace {
+
+template <typename Row>
+void EditRow(std::vector<Row> ManagementData::*rows, int index, const std::function<void(Row&)>& edit) {
     ManagementData data = CopyTables();
-    edit(data.actions.at(static_cast<std::size_t>(action)));
+    edit((data.*rows).at(static_cast<std::size_t>(index)));
     ManagementGameTables::Use(std::move(data));
+}
+
+}  // namespace
+
+void ManagementTest::EditAction(int action, const std::function<void(ActionRecord&)>& edit) {
+    EditRow(&ManagementData::actions, action, edit);
 }
 
 void ManagementTest::EditEntry(int entry, const std::function<void(EntryRecord&)>& edit) {
-    ManagementData data;
-    data.rivals = ManagementGameTables::GetRivals();
-    data.kinds = ManagementGameTables::GetKinds();
-    data.entries = ManagementGameTables::GetEntries();
-    data.actions = ManagementGameTables::GetActions();
-    data.kindPairs = ManagementGameTables::GetKindPairs();
-    data.codeLists = ManagementGameTables::GetCodeLists();
-    data.groups = ManagementGameTables::GetGroups();
-    edit(data.entries.at(static_cast<std::size_t>(entry)));
-    ManagementGameTables::Use(std::move(data));
+    EditRow(&ManagementData::entries, entry, edit);
 }
 
 void ManagementTest::EditRival(int rival, const std::function<void(RivalRecord&)>& edit) {
-    ManagementData data;
-    data.rivals = ManagementGameTables::GetRivals();
-    data.kinds = ManagementGameTables::GetKinds();
-    data.entries = ManagementGameTables::GetEntries();
-    data.actions = ManagementGameTables::GetActions();
-    data.kindPairs = ManagementGameTables::GetKindPairs();
-    data.codeLists = ManagementGameTables::GetCodeLists();
-    data.groups = ManagementGameTables::GetGroups();
-    edit(data.rivals.at(static_cast<std::size_t>(rival)));
-    ManagementGameTables::Use(std::move(data));
+    EditRow(&ManagementData::rivals, rival, edit);
+}
+
+void ManagementTest::EditKind(int kind, const std::function<void(KindRecord&)>& edit) {
+    EditRow(&ManagementData::kinds, kind, edit);
 }
 
 }  // namespace ember::test

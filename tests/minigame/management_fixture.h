@@ -35,6 +35,7 @@ protected:
     static void EditEntry(int entry, const std::function<void(EntryRecord&)>& edit);
     static void EditRival(int rival, const std::function<void(RivalRecord&)>& edit);
     static void EditAction(int action, const std::function<void(ActionRecord&)>& edit);
+    static void EditKind(int kind, const std::function<void(KindRecord&)>& edit);
 };
 
 /// A new game over the shipped tables, and a fresh mini-game state.

@@ -156,6 +156,32 @@ TEST(ManagementTablesFile, ACopyWhoseRowsDoNotHoldTogetherIsRefusedWithTheFilesN
     EXPECT_THROW(ManagementGameTables::Read(cut), engine::DataError);
 }
 
+TEST_F(Records, ANewGamesKindShareLiesWithinItsSpreadAndOneBeyondAByteIsRefused) {
+    EditKind(0, [](KindRecord& row) {
+        row.startShare = 50;
+        row.shareSpread = 5;
+    });
+    for (int n = 0; n < 64; ++n) {
+        M::ResetKeepingFunds(GameMain::Progress());
+        EXPECT_GE(GameMain::Progress()._kindShares[0], 45);
+        EXPECT_LE(GameMain::Progress()._kindShares[0], 55);
+    }
+    // From 255 with a spread of 255, half the draws pass a byte.
+    EditKind(0, [](KindRecord& row) {
+        row.startShare = 255;
+        row.shareSpread = 255;
+    });
+    bool refused = false;
+    for (int n = 0; n < 64 && !refused; ++n) {
+        try {
+            M::ResetKeepingFunds(GameMain::Progress());
+        } catch (const engine::DataError&) {
+            refused = true;
+        }
+    }
+    EXPECT_TRUE(refused);
+}
+
 TEST_F(Records, ALoadedRecordOutsideTheTablesOrRangesIsRefused) {
     EXPECT_NO_THROW(M::CheckRecord(Progress()));
     const std::vector<std::function<void(ProgressRecord&)>> damages{
