@@ -3,6 +3,7 @@
 
 #include <array>
 
+#include "battle/control/game_preset.h"
 #include "core/game_main.h"
 #include "data/battle/game_state.h"
 #include "data/master/master_data.h"
@@ -121,8 +122,8 @@ void SceneScriptPlayer::MemberEntranceHop(int k) {
     });
     TweenStep& rest = track.AddStep(Wait(h, kRestFrames));
     if (k == 0) {
-        // The line has formed: the battle goes on from here.
-        rest.AddFrameEvent(kRestFrames - 1, [this] { _stage._entranceDone = true; });
+        // The line has formed: the battle moves on to its next state.
+        rest.AddFrameEvent(kRestFrames - 1, [] { GameMain::Preset().SelectNextState(); });
     }
     _stage._slotTweens[index] = std::move(track);
 }

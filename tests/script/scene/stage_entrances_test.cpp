@@ -5,6 +5,7 @@
 #include <cmath>
 #include <vector>
 
+#include "battle/control/game_preset.h"
 #include "core/game_main.h"
 #include "data/battle/game_state.h"
 #include "data/characters/character_ids.h"
@@ -122,9 +123,14 @@ TEST_F(StageEntranceTest, AlongTracksTheMembersHopSlideDriftOrRunToTheirPlaces) 
         EXPECT_FLOAT_EQ(paths[k][k + 35].x, homes[k].x - 960.0F / 11) << k;
         EXPECT_EQ(Stage()._unitStates[k], 27) << k;
     }
-    EXPECT_FALSE(Player().UpdateEntrance()) << "the line forms at the first place's fortieth frame of rest";
-    Watch(0, 40);
-    EXPECT_TRUE(Player().UpdateEntrance());
+    // The line has formed at the first place's fortieth frame of rest, after its 28 + 1 of waiting and 6 + 1 of
+    // hopping: the battle moves on to its next state.
+    int frames = 40;
+    while (!GameMain::Preset().IsInState(&GamePreset::FadeOutWait) && frames < 120) {
+        StageFrame();
+        ++frames;
+    }
+    EXPECT_EQ(frames, 29 + 7 + 40);
     EXPECT_EQ(Stage()._slotModels[0]->GetScale().x, -MapModel::kScaleX) << "the first enemy faces the other way";
 
     GameState::EntryDelayOffA = false;
