@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <limits>
 
+#include "core/util/debug_overlay.h"
 #include "engine/gui/gui.h"
 #include "engine/input/input.h"
 #include "engine/platform/resources.h"
@@ -23,8 +24,13 @@ using Layout = ZohtPanelLayout;
 constexpr std::array kEffectSteps = {-100, -10, -1, 1, 10, 100};
 constexpr std::array kMusicSteps = {-10, -1, 1, 10};
 
+/// Whether a bank of that name ships; the developer's log says which one does not.
 bool HasBank(const std::string& fullName) {
-    return engine::HasResource(engine::ResourceKind::Text, fullName);
+    if (engine::HasResource(engine::ResourceKind::Text, fullName)) {
+        return true;
+    }
+    DebugOverlay::AddLog("No sound bank " + fullName);
+    return false;
 }
 
 }  // namespace

@@ -4,6 +4,8 @@
 
 #include <functional>
 
+#include "core/util/debug_overlay.h"
+#include "engine/platform/resources.h"
 #include "engine/scene/scene_object.h"
 #include "sound/audio_manager.h"
 #include "sound/lock_step_sound.h"
@@ -142,6 +144,19 @@ TEST_F(SoundTestTool, ThePanelByNumberStepsAndPlaysAnEffectAndATuneByKeysAndButt
     button(10, 0);
     const std::string title = SoundNames::BgmFullName(AudioManager::FormatBgmNumber(tunes::Title));
     EXPECT_TRUE(StepUntil([&] { return AudioManager::BgmPool()->Find(title) != nullptr; }, 10));
+
+    // An effect that does not ship plays nothing, and the developer's log names the bank it looked for.
+    DebugOverlay::LogLines.clear();
+    button(kEffectSteps, 5);
+    button(kEffectSteps, 5);
+    const std::string missing = SoundNames::SeFullName(AudioManager::MakeSoundName(0, 206));
+    ASSERT_FALSE(engine::HasResource(engine::ResourceKind::Text, missing));
+    button(5, 0);
+    Step(2);
+    EXPECT_EQ(AudioManager::SePool()->Find(missing), nullptr);
+    ASSERT_FALSE(DebugOverlay::LogLines.empty());
+    EXPECT_NE(DebugOverlay::LogLines.back().find(missing), std::string::npos) << DebugOverlay::LogLines.back();
+    DebugOverlay::LogLines.clear();
 }
 
 }  // namespace
