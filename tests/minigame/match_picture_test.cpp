@@ -65,6 +65,23 @@ TEST_F(MatchPictures, APileSpriteIsPlacedByItsPivotWhichStaysInsideThePicture) {
     EXPECT_TRUE(texture);
 }
 
+TEST_F(MatchPictures, APileSpriteLoadsItsOwnPictureFromTheCoinFolderAndTakesATint) {
+    PileSprite sprite;
+    sprite.LoadTexture("coin_base.png");
+    ASSERT_TRUE(sprite.IsMade());
+    ASSERT_GT(sprite.GetWidth(), 0);
+    sprite.SetPivot(0.5f, 0.5f);
+    sprite.SetPosition(480, 270);
+    sprite.SetColor(0, 255, 0);
+    Draw([&] { sprite.Draw(); });
+    const engine::Color32 tinted = VirtualPixel(480, 270);
+    EXPECT_EQ(tinted.r, 0);
+    EXPECT_EQ(tinted.b, 0);
+    EXPECT_GT(tinted.g, 0);
+    sprite.Release();
+    EXPECT_FALSE(sprite.IsMade());
+}
+
 TEST_F(MatchPictures, PilesOfCoinsStandOnTheBoardAndFallFromAbove) {
     MatchBoard board;
     board.Init(960, 540, true);

@@ -39,10 +39,15 @@ constexpr engine::Vec2 kBasePivot{0.5f, 0.5f};
 
 /// The eight pictures of all piles, loaded while any pile uses them.
 enum Picture { kBase, kSingle, kTop, kBottom, kPiece1, kPiece3, kPiece8, kPiece18, kPictureCount };
+constexpr std::string_view kCoinTextureFolder = "minigame/";
 constexpr std::array<const char*, kPictureCount> kPictureNames{
-    "minigame/coin_base.png",   "minigame/coin_single.png", "minigame/coin_top.png",    "minigame/coin_bottom.png",
-    "minigame/coin_piece1.png", "minigame/coin_piece3.png", "minigame/coin_piece8.png", "minigame/coin_piece18.png",
+    "coin_base.png",   "coin_single.png", "coin_top.png",    "coin_bottom.png",
+    "coin_piece1.png", "coin_piece3.png", "coin_piece8.png", "coin_piece18.png",
 };
+
+engine::TextureHandle LoadCoinTexture(std::string_view name) {
+    return FileUtil::LoadTexture(std::string(kCoinTextureFolder) + std::string(name));
+}
 
 struct SharedPictures {
     std::array<engine::TextureHandle, kPictureCount> textures;
@@ -59,7 +64,7 @@ void LoadPictures() {
     if (pictures.uses++ == 0) {
         for (int n = 0; n < kPictureCount; ++n) {
             pictures.textures[static_cast<std::size_t>(n)] =
-                FileUtil::LoadTexture(kPictureNames[static_cast<std::size_t>(n)]);
+                LoadCoinTexture(kPictureNames[static_cast<std::size_t>(n)]);
         }
     }
 }
@@ -92,6 +97,10 @@ int RowOf(int slot) {
 }  // namespace
 
 void PileSprite::Init(const engine::TextureHandle& texture) {
+    if (_ownsTexture && _texture && _texture != texture) {
+        FileUtil::ReleaseTexture(_texture);
+    }
+    _ownsTexture = false;
     _texture = texture;
     _width = texture ? texture->GetWidth() : 0;
     _height = texture ? texture->GetHeight() : 0;
@@ -102,12 +111,28 @@ void PileSprite::Init(const engine::TextureHandle& texture) {
     _pivot = {0, 0};
 }
 
+void PileSprite::LoadTexture(std::string_view name) {
+    Release();
+    Init(LoadCoinTexture(name));
+    _ownsTexture = true;
+}
+
 void PileSprite::Release() {
     if (_sprite) {
         _sprite->Release();
         _sprite.reset();
     }
+    if (_ownsTexture && _texture) {
+        FileUtil::ReleaseTexture(_texture);
+    }
+    _ownsTexture = false;
     _texture = {};
+}
+
+void PileSprite::SetColor(int red, int green, int blue) {
+    if (_sprite) {
+        _sprite->SetColor(engine::ToColor(engine::Color32(red, green, blue)));
+    }
 }
 
 void PileSprite::SetPivot(float x, float y) {

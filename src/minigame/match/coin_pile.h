@@ -3,6 +3,8 @@
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/math/vector.h"
@@ -18,6 +20,9 @@ class PileSprite {
 public:
     /// Takes the picture without owning it, and makes the sprite at its size, with position and pivot at (0, 0).
     void Init(const engine::TextureHandle& texture);
+    /// Loads a picture of the coin folder by its name, owns it, and makes the sprite at its size.
+    void LoadTexture(std::string_view name);
+    /// Releases the sprite, and the picture when the sprite loaded it.
     void Release();
     /// False until `Init`, and again after `Release`.
     bool IsMade() const { return _sprite.has_value(); }
@@ -25,6 +30,8 @@ public:
     /// Each coordinate is kept within 0 to 1.
     void SetPivot(float x, float y);
     void SetRenderQueue(int queue);
+    /// Tints the picture, fully opaque; each channel runs from 0 to 255.
+    void SetColor(int red, int green, int blue);
     int GetWidth() const { return _width; }
     int GetHeight() const { return _height; }
     /// Where the picture's top-left corner goes: the position less the pivot's share of the size.
@@ -33,6 +40,7 @@ public:
 
 private:
     engine::TextureHandle _texture;
+    bool _ownsTexture = false;
     /// Made only when the sprite gets its picture: the match's two piles hold some six thousand pictures, each of
     /// whose materials would otherwise stand idle for the whole game.
     std::optional<Sprite2D> _sprite;
