@@ -463,6 +463,11 @@ public:
     // ---- Messages.
 
     void LoadMessageLines();
+    /// A shipped text's lines, a message or a side's name a line: refused, naming the file, when it is missing or has
+    /// fewer lines than the battle reads, when a '$' lacks its code or argument or gives a code that no text has, or
+    /// when the information page does not end by waiting quietly. Each would otherwise show an empty or broken window.
+    static std::vector<std::string> ReadTextLines(std::string_view file, const std::optional<Bytes>& bytes,
+                                                  bool messages);
     void StartMessageSequence(std::span<const std::uint8_t> sequence);
     /// Message n (23: the acting side's chain message) with the sequence of bank 0 or 1.
     void StartSequence(int message, int bank);

@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <cctype>
 
 #include "battle/rules/battle_panel_names.h"
 #include "battle/rules/battle_sound.h"
@@ -160,13 +161,61 @@ void AppendUtf8(std::string& text, char32_t c) {
     }
 }
 
-std::vector<std::string> ReadLines(std::string_view file) {
-    std::vector<std::string> lines;
-    const std::optional<Bytes> bytes = FileUtil::ReadBytes(file);
-    if (!bytes) {
-        engine::ReportError(fmt::format("the army battles' text '{}' does not ship with the game", file));
-        return lines;
+/// The value of the two hexadecimal digits at `at`, or -1.
+int HexPair(std::string_view text, std::size_t at) {
+    int value = 0;
+    for (std::size_t digit = at; digit < at + 2; ++digit) {
+        if (digit >= text.size() || std::isxdigit(static_cast<unsigned char>(text[digit])) == 0) {
+            return -1;
+        }
+        const char c = static_cast<char>(std::tolower(static_cast<unsigned char>(text[digit])));
+        value = value * 16 + (c <= '9' ? c - '0' : c - 'a' + 10);
     }
+    return value;
+}
+
+/// The code of the group at `at`, a dollar sign (or two) and two hexadecimal digits, and where the group ends; -1 for
+/// none.
+int ReadGroup(std::string_view text, std::size_t& at) {
+    std::size_t digits = at + 1;
+    if (digits < text.size() && text[digits] == '$') {
+        ++digits;
+    }
+    const int code = HexPair(text, digits);
+    if (code >= 0) {
+        at = digits + 2;
+    }
+    return code;
+}
+
+/// The first fault of a message's codes, with the codes that it gives in order; empty when it has none.
+std::string CodeProblem(std::string_view text, std::vector<int>& codes) {
+    for (std::size_t at = 0; at < text.size();) {
+        if (text[at] != '$') {
+            ++at;
+            continue;
+        }
+        const std::size_t group = at;
+        const int code = ReadGroup(text, at);
+        if (code < BattleTextCode::kFirstCode || code > BattleTextCode::kLastCode) {
+            return fmt::format("'{}' is no control code", text.substr(group, 3));
+        }
+        if (BattleTextCode::TakesArgument(code) && (at >= text.size() || text[at] != '$' || ReadGroup(text, at) < 0)) {
+            return fmt::format("${:02X} lacks its argument", code);
+        }
+        codes.push_back(code);
+    }
+    return {};
+}
+
+}  // namespace
+
+std::vector<std::string> BattleState::ReadTextLines(std::string_view file, const std::optional<Bytes>& bytes,
+                                                    bool messages) {
+    if (!bytes) {
+        throw DataError(fmt::format("the army battles' text '{}' does not ship with the game", file));
+    }
+    std::vector<std::string> lines;
     std::string_view text(reinterpret_cast<const char*>(bytes->data()), bytes->size());
     while (!text.empty()) {
         const std::size_t end = std::min(text.find('\n'), text.size());
@@ -177,8 +226,29 @@ std::vector<std::string> ReadLines(std::string_view file) {
         lines.emplace_back(line);
         text.remove_prefix(std::min(end + 1, text.size()));
     }
+    const auto refuse = [file](std::string_view problem) { throw DataError(fmt::format("{}: {}", file, problem)); };
+    const int needed = messages ? BattleTextCode::kMinimumMessages : BattleTextCode::kSideNameLines;
+    if (std::ssize(lines) < needed) {
+        refuse(fmt::format("it holds {} lines, not the {} that the battles read", lines.size(), needed));
+    }
+    for (std::size_t line = 0; messages && line < lines.size(); ++line) {
+        std::vector<int> codes;
+        if (const std::string problem = CodeProblem(lines[line], codes); !problem.empty()) {
+            refuse(fmt::format("message {}: {}", line, problem));
+        }
+        if (static_cast<int>(line) == BattleTextCode::kInformationPage &&
+            (codes.empty() || codes.back() != BattleTextCode::kWaitQuietly ||
+             std::ranges::find(codes, BattleTextCode::kWaitWithArrow) != codes.end())) {
+            refuse(
+                fmt::format("message {}, the information page, must end by waiting with ${:02X} and never wait "
+                            "with ${:02X}",
+                            line, BattleTextCode::kWaitQuietly, BattleTextCode::kWaitWithArrow));
+        }
+    }
     return lines;
 }
+
+namespace {
 
 constexpr std::array<std::string_view, 2> kFreeCompanyNames{"遊撃隊", "Free Company"};
 constexpr std::size_t kLineCapacity = 128;
@@ -212,8 +282,10 @@ void BattleState::PrepareScriptAndTexts() {
 
 void BattleState::LoadMessageLines() {
     const int file = GetTextLanguage() == 0 ? 0 : 1;
-    messageLines = ReadLines(BattleTextCode::kMessageFiles[static_cast<std::size_t>(file)]);
-    leaderNames = ReadLines(BattleTextCode::kSideNameFiles[static_cast<std::size_t>(file)]);
+    const std::string_view messages = BattleTextCode::kMessageFiles[static_cast<std::size_t>(file)];
+    const std::string_view names = BattleTextCode::kSideNameFiles[static_cast<std::size_t>(file)];
+    messageLines = ReadTextLines(messages, FileUtil::ReadBytes(messages), true);
+    leaderNames = ReadTextLines(names, FileUtil::ReadBytes(names), false);
 }
 
 // ---- Sequences.

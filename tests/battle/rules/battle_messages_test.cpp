@@ -3,10 +3,13 @@
 #include <gtest/gtest.h>
 
 #include "battle/rules/army_battle_fixture.h"
+#include "battle/rules/battle_text_codes.h"
 #include "core/game_main.h"
 #include "core/util/checked.h"
+#include "core/util/data_error.h"
 #include "data/progress/progress_record.h"
 #include "render/screen_manager.h"
+#include "storage/file_util.h"
 
 namespace ember {
 namespace {
@@ -51,6 +54,54 @@ protected:
     std::vector<std::string> lines;  ///< Lines 0 and 1 of window 0 whenever they changed while typing.
     int typingFrames = 0;
 };
+
+TEST_F(BattleMessages, AShippedTextThatIsCutShortOrWhoseCodesAreBrokenIsRefusedWithItsName) {
+    namespace Code = BattleTextCode;
+    const auto shipped = [](std::string_view file) { return FileUtil::ReadBytes(file).value(); };
+    for (std::size_t language = 0; language < 2; ++language) {
+        EXPECT_NO_THROW(
+            BattleState::ReadTextLines(Code::kMessageFiles[language], shipped(Code::kMessageFiles[language]), true));
+        EXPECT_NO_THROW(
+            BattleState::ReadTextLines(Code::kSideNameFiles[language], shipped(Code::kSideNameFiles[language]), false));
+    }
+    struct Case {
+        std::string_view file;
+        std::string_view from, to;  ///< `from` replaced once; empty: the text ends before the `to`-th line feed.
+        std::string_view refusal;
+    };
+    const Case cases[] = {
+        {Code::kMessageFiles[0], "", "200", "holds 200 lines"},
+        {Code::kSideNameFiles[1], "", "40", "holds 40 lines"},
+        {Code::kMessageFiles[1], "$27", "$2G", "'$2G' is no control code"},
+        {Code::kMessageFiles[1], "$39$01", "$39 01", "$39 lacks its argument"},
+        {Code::kMessageFiles[1], "standing$45", "standing$37", "message 235, the information page"},
+    };
+    for (const Case& damage : cases) {
+        const Bytes bytes = shipped(damage.file);
+        std::string text(bytes.begin(), bytes.end());
+        if (damage.from.empty()) {
+            std::size_t at = 0;
+            for (int feeds = std::stoi(std::string(damage.to)); feeds > 0; --feeds) {
+                at = text.find('\n', at) + 1;
+            }
+            text.resize(at);
+        } else {
+            const std::size_t at = text.find(damage.from);
+            ASSERT_NE(at, std::string::npos) << damage.from;
+            text.replace(at, damage.from.size(), damage.to);
+        }
+        try {
+            BattleState::ReadTextLines(damage.file, Bytes(text.begin(), text.end()),
+                                       damage.file.find("messages") != std::string_view::npos);
+            ADD_FAILURE() << damage.file << " with " << damage.to << " is taken";
+        } catch (const DataError& error) {
+            const std::string_view message = error.what();
+            EXPECT_TRUE(message.starts_with(std::string(damage.file) + ": ")) << message;
+            EXPECT_NE(message.find(damage.refusal), std::string_view::npos) << message;
+        }
+    }
+    EXPECT_THROW(BattleState::ReadTextLines(Code::kSideNameFiles[0], std::nullopt, false), DataError);
+}
 
 TEST_F(BattleMessages, ATextIsTypedACharacterAFrameWithItsCodesCarriedOut) {
     Battle().textLanguage = 1;
