@@ -94,7 +94,7 @@ protected:
     std::vector<std::uint16_t> _savedWarps;
 };
 
-TEST_F(DestinationMapTest, AShippedPlaceWhoseEventTheEventNamesLackIsRefusedWithTheTablesName) {
+TEST_F(DestinationMapTest, AShippedDestinationTableWhosePlacesLinksOrRegionsLeadNowhereIsRefusedWithItsName) {
     PaletteTable::_overlayTable = _savedTable;
     EXPECT_NO_THROW(DestinationMap::CheckEntries());
     // The first place of area 0: its kind and value are its fourth and fifth words, after the list's own first word.
@@ -105,6 +105,33 @@ TEST_F(DestinationMapTest, AShippedPlaceWhoseEventTheEventNamesLackIsRefusedWith
         int event;
         bool taken;
     };
+    const auto refused = [](std::string_view what) {
+        try {
+            DestinationMap::CheckEntries();
+            ADD_FAILURE() << what << " is taken";
+        } catch (const engine::DataError& error) {
+            EXPECT_TRUE(std::string_view(error.what()).starts_with(sprite_files::kOverlays)) << error.what();
+        }
+    };
+    // The first place's neighbour to the left, a link's area and entry, and the first region's area.
+    const std::size_t firstLink = 29;
+    const std::size_t firstRegion = _savedTable.at(28);
+    const struct {
+        std::size_t word;
+        std::uint16_t value;
+        std::string_view what;
+    } damages[] = {
+        {std::size_t{_savedTable.at(0)} + 1 + 13, 40, "a neighbour past the area's places"},
+        {firstLink, 19, "a link to area 19"},
+        {firstLink + 1, 40, "a link to place 40"},
+        {firstLink + 2 * 200 + 1, 40, "an unused link to place 40"},
+        {firstRegion + 7, 19, "a region that opens area 19"},
+    };
+    for (const auto& damage : damages) {
+        PaletteTable::_overlayTable = _savedTable;
+        PaletteTable::_overlayTable.at(damage.word) = damage.value;
+        refused(damage.what);
+    }
     // Event 0 is the empty name of no event; the last name is the last event.
     for (const auto [event, taken] : {Case{names - 1, true}, Case{names, false}, Case{0, false}}) {
         PaletteTable::_overlayTable = _savedTable;

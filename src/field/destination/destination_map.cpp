@@ -125,19 +125,47 @@ std::optional<DestinationEntry> DestinationMap::GetEntry(int area, int index) {
 }
 
 void DestinationMap::CheckEntries() {
+    const auto refuse = [](const std::string& problem) {
+        throw engine::DataError(fmt::format("{}: {}", sprite_files::kOverlays, problem));
+    };
+    std::array<int, kAreaCount> counts{};
     for (int area = 0; area < kAreaCount; ++area) {
-        for (int index = 0; const std::optional<DestinationEntry> entry = GetEntry(area, index); ++index) {
-            const int kind = entry->Kind();
+        while (GetEntry(area, counts[static_cast<std::size_t>(area)])) {
+            ++counts[static_cast<std::size_t>(area)];
+        }
+    }
+    for (int area = 0; area < kAreaCount; ++area) {
+        const int count = counts[static_cast<std::size_t>(area)];
+        for (int index = 0; index < count; ++index) {
+            const DestinationEntry entry = *GetEntry(area, index);
+            for (const int neighbour : entry.neighbours) {
+                if (neighbour >= count) {
+                    refuse(
+                        fmt::format("place {} of area {} leads to place {}, of its {}", index, area, neighbour, count));
+                }
+            }
+            const int kind = entry.Kind();
             if (kind == ActionKind::kNothing || kind == ActionKind::kWarp || kind == ActionKind::kOpenArea ||
-                entry->action == kNoEvent) {
+                entry.action == kNoEvent) {
                 continue;
             }
-            if (entry->action >= PaletteTable::GetEventNameCount() ||
-                PaletteTable::GetEventName(entry->action).empty()) {
-                throw engine::DataError(fmt::format("{}: place {} of area {} starts event {}, which {} does not name",
-                                                    sprite_files::kOverlays, index, area, entry->action,
-                                                    sprite_files::kEventNames));
+            if (entry.action >= PaletteTable::GetEventNameCount() || PaletteTable::GetEventName(entry.action).empty()) {
+                refuse(fmt::format("place {} of area {} starts event {}, which {} does not name", index, area,
+                                   entry.action, sprite_files::kEventNames));
             }
+        }
+    }
+    for (int link = 0; link < kLinkCount; ++link) {
+        const int target = GetLinkTarget(link);
+        if (target / 256 >= kAreaCount || target % 256 >= counts[static_cast<std::size_t>(target / 256)]) {
+            refuse(fmt::format("link {} opens place {} of area {}, which the table does not have", link, target % 256,
+                               target / 256));
+        }
+    }
+    for (int region = 0; region < std::ssize(_regionNeighbours) / 4; ++region) {
+        if (const std::optional<RegionTarget> target = GetRegionTarget(region);
+            target && target->target >= kAreaCount && target->target < kFirstLinkCode) {
+            refuse(fmt::format("region {} opens area {}, of {}", region, target->target, kAreaCount));
         }
     }
 }

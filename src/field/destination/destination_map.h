@@ -122,8 +122,9 @@ public:
     static std::optional<RegionTarget> GetRegionTarget(int region);
     bool IsEntryAvailable(const DestinationEntry& entry) const;
     static void UnlockAllEntries();
-    /// Refuses, naming the destination table, a place whose event is not one of the event name file: choosing it
-    /// would close the map on an event that ends at once.
+    /// Refuses, naming the destination table, a place whose event is not one of the event name file (choosing it
+    /// would close the map on an event that ends at once) or whose neighbour is no place of its area, a link to a
+    /// place that the table does not have and a region that opens no area.
     static void CheckEntries();
 
     static MenuManager& GetMenuManager();
