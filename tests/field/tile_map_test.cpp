@@ -759,6 +759,8 @@ TEST_F(TileMapTest, AnIndexOfMapsThatDoNotHoldTogetherIsRefusedWithItsName) {
 
 TEST_F(TileMapTest, FieldDataThatDoesNotMatchTheListOfMapsIsRefusedWithItsName) {
     TileMap::LoadMapIndex();
+    const engine::Bytes shippedNames = FileUtil::ReadBytes(sprite_files::kEventNames).value();
+    PaletteTable::UseEventNames(shippedNames);
     const engine::Bytes shipped = FileUtil::ReadBytes(FieldMapData::kResourceName).value();
     FieldMapData::Use(shipped);
     EXPECT_NO_THROW(TileMap::CheckFieldData());
@@ -805,6 +807,19 @@ TEST_F(TileMapTest, FieldDataThatDoesNotMatchTheListOfMapsIsRefusedWithItsName) 
         EXPECT_TRUE(std::string_view(error.what()).starts_with(sprite_files::kDestinations)) << error.what();
     }
     PaletteTable::_destinationTable.clear();
+    // Event names cut after event 1: the figures that start a later event start one that the names lack.
+    const auto secondEnd = std::ranges::find(shippedNames.begin() + 1, shippedNames.end(), 0);
+    ASSERT_NE(secondEnd, shippedNames.end());
+    PaletteTable::UseEventNames(engine::Bytes(shippedNames.begin(), secondEnd + 1));
+    try {
+        TileMap::CheckFieldData();
+        ADD_FAILURE() << "figures whose events the names lack are taken";
+    } catch (const engine::DataError& error) {
+        EXPECT_NE(std::string_view(error.what()).find(sprite_files::kEventNames), std::string_view::npos)
+            << error.what();
+    }
+    PaletteTable::UseEventNames(shippedNames);
+    EXPECT_NO_THROW(TileMap::CheckFieldData());
 }
 
 TEST_F(TileMapTest, EveryShippedMapLoadsAndLeavesNothingBehind) {

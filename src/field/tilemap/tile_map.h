@@ -67,7 +67,8 @@ public:
     /// a map, a number that two maps share and one that a saved game cannot hold; the list before stays.
     static void UseMapIndex(engine::Bytes bytes);
     /// Throws `DataError`, naming the field data, when a map of the list has no record there or a door or exit of a
-    /// record leads to a map that the list does not have; naming the destination map's warps, when a warp does.
+    /// record leads to a map that the list does not have or a figure starts an event that the event names lack; naming
+    /// the destination map's warps, when a warp does.
     static void CheckFieldData();
     /// The first map stands in for an unknown number.
     static const MapRecord& GetMapEntry(int id);

@@ -10,6 +10,7 @@
 #include "field/tilemap/map_files.h"
 #include "field/tilemap/tile_flags.h"
 #include "field/tilemap/tile_map.h"
+#include "render/sprites/palette_table.h"
 #include "render/sprites/sprite_files.h"
 #include "storage/field_map_data.h"
 #include "storage/file_util.h"
@@ -137,6 +138,16 @@ void TileMap::CheckFieldData() {
         }
     }
     for (int record = 0; record < records; ++record) {
+        const std::vector<MapObjectRecord> objects = FieldMapData::Parse(record).objects;
+        for (std::size_t object = 0; object < objects.size(); ++object) {
+            // Event 0 is the empty name of a figure with nothing to say; encounters and the rest lie above the events.
+            const int event = objects[object].q0;
+            if (event > 0 && event < ObjectEvent::kFirstEncounter &&
+                (event >= PaletteTable::GetEventNameCount() || PaletteTable::GetEventName(event).empty())) {
+                refuse(fmt::format("figure {} of map {} starts event {}, which {} does not name", object, record, event,
+                                   sprite_files::kEventNames));
+            }
+        }
         for (const MapQuad& destination : FieldMapData::Parse(record).quads) {
             if (!IsKnownMap(MapId::Number(destination[0]))) {
                 refuse(fmt::format("a way out of map {} leads to map {}, which the list of maps does not have", record,
