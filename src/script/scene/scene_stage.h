@@ -245,7 +245,7 @@ public:
     /// victory. True once it is over; a defeat shows nothing.
     bool UpdateBattleResults(int outcome);
     /// The growths, the spoils, the points and what was learned, each in window 0 until the player answers.
-    bool UpdateResultMessages();
+    bool UpdateResultMessages(int outcome);
     bool StepResultPose(int slot);
     void ShowResultMessage(int slot, int type);
     void ShowNotice(int message);

@@ -116,17 +116,12 @@ bool SceneStage::UpdateBattleResults(int outcome) {
                 _line = 0;
             }
             return false;
-        case kDoneStep:
-            if (outcome != static_cast<int>(BattleResult::Victory)) {
-                _resultsNeedConfirm = false;
-            }
-            return !_resultsNeedConfirm || IsConfirmPressed();
         default:
-            return UpdateResultMessages();
+            return UpdateResultMessages(outcome);
     }
 }
 
-bool SceneStage::UpdateResultMessages() {
+bool SceneStage::UpdateResultMessages(int outcome) {
     const auto hide = [this] {
         WindowPool::HideWindow(kResultWindow);
         _resultsNeedConfirm = false;
@@ -136,7 +131,7 @@ bool SceneStage::UpdateResultMessages() {
             if (!HasIndex(GameState::IntPairs, _resultIndex)) {
                 _resultsStep = kSpoilStep;
                 _resultIndex = 0;
-                return false;
+                return UpdateResultMessages(outcome);
             }
             if (StepResultPose(At(GameState::IntPairs, _resultIndex).index)) {
                 const IndexValuePair& growth = At(GameState::IntPairs, _resultIndex);
@@ -156,7 +151,7 @@ bool SceneStage::UpdateResultMessages() {
         case kSpoilStep:
             if (GameState::ScenarioIndexA < 0) {
                 _resultsStep = kPointsStep;
-                return false;
+                return UpdateResultMessages(outcome);
             }
             MessageTable::SetPlaceholder(kItemTag,
                                          MessageTable::GetText(MessageCategory::Item, GameState::ScenarioIndexA + 1));
@@ -166,7 +161,7 @@ bool SceneStage::UpdateResultMessages() {
         case kPointsStep:
             if (GameState::ScenarioIndexB == 0) {
                 _resultsStep = kNamesStep;
-                return false;
+                return UpdateResultMessages(outcome);
             }
             MessageTable::SetPlaceholder(kPointsTag, std::to_string(GameState::ScenarioIndexB));
             ShowNotice(GameState::PointsOverflowed ? kOverflowMessage : kPointsMessage);
@@ -176,7 +171,7 @@ bool SceneStage::UpdateResultMessages() {
             if (!HasIndex(GameState::IdList, _resultIndex)) {
                 _resultsStep = kDoneStep;
                 _resultIndex = 0;
-                return false;
+                return UpdateResultMessages(outcome);
             }
             {
                 const int id = At(GameState::IdList, _resultIndex);
@@ -196,6 +191,11 @@ bool SceneStage::UpdateResultMessages() {
                 _resultsStep = _resultsStep == kSpoilWait ? kPointsStep : kNamesStep;
             }
             return false;
+        case kDoneStep:
+            if (outcome != static_cast<int>(BattleResult::Victory)) {
+                _resultsNeedConfirm = false;
+            }
+            return !_resultsNeedConfirm || IsConfirmPressed();
         default:
             return true;
     }
@@ -283,6 +283,7 @@ bool SceneStage::UpdateEscapeRun() {
                 continue;
             }
             _movingCount = 0;
+            _entrancePhase2 = false;
             _moveFrames.fill(0);
             _unitStates[index] = stage_poses::kReady;
             return true;

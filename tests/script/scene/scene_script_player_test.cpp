@@ -519,15 +519,21 @@ TEST_F(ScenePlayerTest, AfterAVictoryThePartyCheersAndJumpsAndAfterAnEscapeItRun
         GameState::BattleOutcome = test.outcome;
         float highest = Stage()._slotPositions[0].y;
         int frames = 0;
+        std::vector<int> steps;
         while (frames < 200 && !Player().UpdateBattleResults()) {
+            if (steps.empty() || steps.back() != Stage()._resultsStep) {
+                steps.push_back(Stage()._resultsStep);
+            }
             StageFrame();
             highest = std::min(highest, Stage()._slotPositions[0].y);
             ++frames;
         }
         EXPECT_LE(frames, test.longestFrames) << static_cast<int>(test.outcome);
         if (test.outcome == BattleResult::Victory) {
-            // With nothing to tell, a victory still waits for one answer after the cheer.
+            // With nothing to tell, a victory still waits for one answer after the cheer: the empty messages pass
+            // within one call.
             EXPECT_EQ(frames, 200);
+            EXPECT_EQ(steps, (std::vector<int>{2, 3, 11}));
             bool finished = false;
             PressKey("Return", [&] { finished = finished || Player().UpdateBattleResults(); });
             EXPECT_TRUE(finished);
@@ -545,6 +551,7 @@ TEST_F(ScenePlayerTest, AfterAVictoryThePartyCheersAndJumpsAndAfterAnEscapeItRun
 TEST_F(ScenePlayerTest, AnEscapeRunsFourHundredAndEightyPixelsRightInThirtyFramesAndAsksForNoAnswer) {
     Enter();
     GameState::BattleOutcome = BattleResult::Left;
+    Stage()._entrancePhase2 = true;
     const engine::Vec2 home(Stage()._slotBasePositions[0]);
     std::vector<engine::Vec2> path;
     int calls = 0;
@@ -569,6 +576,7 @@ TEST_F(ScenePlayerTest, AnEscapeRunsFourHundredAndEightyPixelsRightInThirtyFrame
     // The run ends once the frame counter, restarted by the setup call, has reached 36; the next call closes.
     EXPECT_EQ(calls, 1 + 36 + 1);
     EXPECT_EQ(Stage()._unitStates[0], stage_poses::kReady);
+    EXPECT_FALSE(Stage()._entrancePhase2);
 }
 
 TEST_F(ScenePlayerTest, AnEscapeTakesTheFirstMemberAlongWhenTheBattleSaysSoThoughItIsHidden) {
