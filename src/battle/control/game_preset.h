@@ -272,6 +272,8 @@ private:
     static void RepeatLastChallenge();
     /// Puts back the party that the challenge rearranged.
     void RestoreSavedParty();
+    /// Keeps the party that a battle of a fixed party is about to replace, for RestorePartyBeforePreset.
+    void KeepPartyBeforePreset();
     /// Puts back the party that a battle of a fixed party replaced.
     void RestorePartyBeforePreset();
     /// A lost duel series counts as left, and so does a show that ran to its round limit.

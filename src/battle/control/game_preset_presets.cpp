@@ -129,6 +129,16 @@ const std::array<ShowBattleRow, kLastShowBattle - kFirstShowBattle + 1>& ShowBat
 
 }  // namespace
 
+void GamePreset::KeepPartyBeforePreset() {
+    const ProgressRecord& before = GameMain::Progress();
+    _partyBeforePreset = PartyBeforePreset{.members = before._members,
+                                           .formationSlots = before._formationSlots,
+                                           .formation = before._formation,
+                                           .memberCount = before._memberCount,
+                                           .mode = before._mode,
+                                           .modeOne = GameState::ProgressModeOne};
+}
+
 bool GamePreset::IsShowBattle(int battle) {
     return battle >= kFirstShowBattle && battle <= kLastShowBattle;
 }
@@ -137,13 +147,7 @@ void GamePreset::SetUpShowBattle(int battle) {
     if (!IsShowBattle(battle)) {
         return;
     }
-    const ProgressRecord& before = GameMain::Progress();
-    _partyBeforePreset = PartyBeforePreset{.members = before._members,
-                                           .formationSlots = before._formationSlots,
-                                           .formation = before._formation,
-                                           .memberCount = before._memberCount,
-                                           .mode = before._mode,
-                                           .modeOne = GameState::ProgressModeOne};
+    KeepPartyBeforePreset();
     ShowBattleRow row = ShowBattleRows().at(static_cast<std::size_t>(battle - kFirstShowBattle));
     if (battle == kDrawnTargetBattle) {
         row.opening.targets = {kFirstDrawnTarget + GameUtil::RandomRange(0, kDrawnTargets)};
@@ -182,13 +186,7 @@ void GamePreset::PresetBattle(int battle) {
     if (!IsPresetBattle(battle)) {
         return;
     }
-    const ProgressRecord& before = GameMain::Progress();
-    _partyBeforePreset = PartyBeforePreset{.members = before._members,
-                                           .formationSlots = before._formationSlots,
-                                           .formation = before._formation,
-                                           .memberCount = before._memberCount,
-                                           .mode = before._mode,
-                                           .modeOne = GameState::ProgressModeOne};
+    KeepPartyBeforePreset();
     if (battle == kRepeatedBattle) {
         RepeatLastChallenge();
         return;
