@@ -100,6 +100,108 @@ TEST_F(CombatTest, ClearingTheTargetMarksKeepsTheStrikersOfEveryRecord) {
     EXPECT_EQ(B(39).effectMarks, 0);
 }
 
+TEST_F(CombatTest, TheFrontGroupSwingAndTheMarkedPassOnSideBLeaveTheRestAlone) {
+    tables.presentationRows[3] = RowWith({20, 30, 0});
+    Install();
+    AddGroup(RuleSide::A, {{100, 100}});
+    AddGroup(RuleSide::B, {{40, 100}});
+    AddGroup(RuleSide::B, {{30, 100}});
+    for (int i = 0; i < 2; ++i) {
+        B(i).gaugeE = 60;
+    }
+    state->actionRow = 3;
+    state->actionFlags = 1;
+    state->ApplyFieldEffect(9);  // side B's first group only rises, all of side A falls
+    EXPECT_EQ(B(0).gaugeE, 80);
+    EXPECT_EQ(B(1).gaugeE, 60);
+    EXPECT_EQ(A(0).gaugeE, 70);
+
+    // Type 6: the marked member of side B passes its front limit; side B's mode 2 would only clear the mark.
+    B(1).effectMarks = 8;
+    state->ApplyFieldEffect(6);
+    EXPECT_EQ(B(1).state & combatant_state::kPassedFront, combatant_state::kPassedFront);
+    EXPECT_EQ(B(1).effectMarks, 0);
+    EXPECT_EQ(SideB().tally.passedFront, 1);
+    EXPECT_EQ(SideB().groups[1].passedCount, 1);
+    EXPECT_EQ(B(0).state, 0);
+    B(0).effectMarks = 8;
+    state->workMagnitude = 0;
+    state->workFlags = 0;
+    state->effectMode = 2;
+    state->ProcessTargetMarksB();
+    EXPECT_EQ(B(0).effectMarks, 0);
+    EXPECT_EQ(state->workMagnitude, 0) << "only side A sums the marked positions";
+    EXPECT_EQ(state->workFlags, 0);
+}
+
+TEST_F(CombatTest, TheStrengthCapHoldsSideBDownAndRetiresItsMarked) {
+    tables.presentationRows[8] = RowWith({0, 60, 0});
+    Install();
+    AddGroup(RuleSide::A, {{150, 100}});
+    AddGroup(RuleSide::B, {{40, 100}, {50, 100}, {60, 100}});
+    B(1).hp = 40;
+    B(2).effectMarks = 8;
+    state->actionRow = 8;
+    state->actionFlags = 1;
+    state->ApplyFieldEffect(2);
+    EXPECT_EQ(B(0).hp, 100) << "nothing while side B acts";
+    state->actionFlags = 0;
+    state->ApplyFieldEffect(2);
+    EXPECT_EQ(B(0).hp, 60);
+    EXPECT_EQ(B(1).hp, 40);
+    EXPECT_EQ(B(2).state, combatant_state::kRemoved);
+    EXPECT_EQ(SideB().liveCount, 2);
+    EXPECT_EQ(A(0).hp, 100);
+}
+
+TEST_F(CombatTest, TheBoxHitMarksAndHurtsSideAInsideItsBoxWithReliefForTheMask) {
+    // Mask 2, a roll of limit 40 (20 here), relief 15 for the masked.
+    tables.presentationRows[9] = RowWith({2, 40, 15});
+    Install();
+    AddGroup(RuleSide::A, {{96, 72}, {144, 120}, {145, 100}, {120, 71}});
+    A(1).attributes = 0x01;
+    AddGroup(RuleSide::B, {{40, 100}});
+    state->actionRow = 9;
+    state->actionFlags = 1;
+    state->ApplyFieldEffect(11);
+    EXPECT_EQ(A(0).effectMarks, 0) << "nothing while side B acts";
+    state->actionFlags = 0;
+    BattleTables::randomIndex = 0;
+    state->ApplyFieldEffect(11);
+    EXPECT_EQ(A(0).hp, 95) << "on the box's corner, its attributes share the mask";
+    EXPECT_EQ(A(0).effectMarks, 8);
+    EXPECT_EQ(A(1).hp, 80) << "on the far corner, no relief";
+    EXPECT_EQ(A(1).effectMarks, 8);
+    EXPECT_EQ(A(2).hp, 100);
+    EXPECT_EQ(A(2).effectMarks, 0);
+    EXPECT_EQ(A(3).hp, 100);
+    EXPECT_EQ(BattleTables::randomIndex, 2) << "one draw for each combatant hit";
+    EXPECT_EQ(B(0).hp, 100);
+}
+
+TEST_F(CombatTest, RolledLossesTakeStrengthThenTheFifthGaugeFromEveryActingMemberOfSideB) {
+    tables.presentationRows[10] = RowWith({30, 10, 0});
+    Install();
+    AddGroup(RuleSide::A, {{150, 100}});
+    AddGroup(RuleSide::B, {{40, 100}, {50, 100}});
+    AddGroup(RuleSide::B, {{30, 100}});
+    B(1).state = combatant_state::kExiting;
+    state->actionRow = 10;
+    state->actionFlags = 0;
+    BattleTables::randomIndex = 0;
+    state->ApplyFieldEffect(12);
+    EXPECT_EQ(B(0).hp, 85);
+    EXPECT_EQ(B(0).gaugeE, 95);
+    EXPECT_EQ(B(2).hp, 85);
+    EXPECT_EQ(B(2).gaugeE, 95);
+    EXPECT_EQ(B(1).hp, 100) << "a member leaving the field is not acting";
+    EXPECT_EQ(BattleTables::randomIndex, 4) << "two draws for each";
+    EXPECT_EQ(A(0).hp, 100);
+    state->actionFlags = 1;
+    state->ApplyFieldEffect(12);
+    EXPECT_EQ(B(0).hp, 85) << "nothing while side B acts";
+}
+
 TEST_F(CombatTest, StrikersHitAroundThemAndRetire) {
     tables.presentationRows[4] = RowWith({30, 0xFF, 25});
     Install();

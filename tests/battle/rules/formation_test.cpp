@@ -259,6 +259,30 @@ TEST_F(SetUpTest, ATroopWithoutASecondFormationUsesItsFirstForBoth) {
     EXPECT_EQ(A().record.fallMessage, 220);
 }
 
+TEST_F(SetUpTest, InTheLastThreeKindsATroopsFirstEmptyPlaceTakesOrder24OnceTheStoryAllowsIt) {
+    tables.actionParams[24].flags = 48;
+    TestRecord record;
+    state->battleRecordOffset = PutRecord(0, record);
+    Install();
+    ProgressRecord& progress = GameMain::Progress();
+    struct Case {
+        int kind;
+        int storyValue;
+        std::array<int, 8> list;
+    };
+    const std::array<int, 8> asBuilt = {12, 6, 2, 4, 5, 255, 255, 255};
+    for (const Case& c : {Case{18, 1, {12, 6, 2, 4, 5, 24, 255, 255}}, Case{20, 1, {12, 6, 2, 4, 5, 24, 255, 255}},
+                          Case{17, 1, asBuilt}, Case{21, 1, asBuilt}, Case{19, 0, asBuilt}}) {
+        BattleTables::battleKind = c.kind;
+        progress._progressValues[203] = c.storyValue;
+        A().record.leaderId = 0;
+        state->walkCount = 0;
+        state->SetUpSideRecordA();
+        EXPECT_EQ(A().record.actionList, c.list) << "kind " << c.kind << ", value " << c.storyValue;
+        EXPECT_EQ(A().record.actionUses[5], c.list[5] == 24 ? 3 : 0) << "kind " << c.kind;
+    }
+}
+
 TEST_F(SetUpTest, SideBRollsItsTroopAndOpensWithTheAdvanceWithoutChangingTheSharedTroop) {
     TestRecord record;
     state->battleRecordOffset = PutRecord(0, record);
@@ -380,6 +404,53 @@ TEST_F(SetUpTest, CombatantsStandOnTheirEntrysLineMirroredOnSideB) {
     EXPECT_EQ(A().combatants[3].homeY, 192);
     EXPECT_EQ(A().combatants[1].x, 128 - 14);
     EXPECT_EQ(B().combatants[1].x, 112 + 14);
+}
+
+TEST_F(SetUpTest, ALeaderTakesItsSidesPictureUnlessSideBFightsABattleOfKind17) {
+    for (BattleSide* side : {&A(), &B()}) {
+        side->slotCount = 0;
+        side->record.leaderId = 3;
+        side->record.leaderIndex = 0;
+        side->record.leaderGraphic = 33;
+        side->combatants[0] = CombatantRecord{};
+        side->combatants[0].graphic = 5;
+        side->combatants[0].size = 2;
+    }
+    BattleTables::battleKind = 17;
+    state->PlaceCombatantsA();
+    state->PlaceCombatantsB();
+    EXPECT_EQ(A().combatants[0].graphic, 33);
+    EXPECT_EQ(A().combatants[0].size, 2) << "a picture from 30 up is wide";
+    EXPECT_EQ(B().combatants[0].graphic, 5) << "side B's leader keeps its look";
+    EXPECT_EQ(B().combatants[0].size, 0) << "but is narrow all the same";
+
+    BattleTables::battleKind = 5;
+    B().record.leaderGraphic = 29;
+    state->PlaceCombatantsB();
+    EXPECT_EQ(B().combatants[0].graphic, 29);
+    EXPECT_EQ(B().combatants[0].size, 0) << "picture 29 is not wide";
+}
+
+TEST_F(SetUpTest, EachGroupsPlaceIsItsCentreFromTheFirstGroupsWithItsDirection) {
+    BattleSide& b = B();
+    b.groupCount = 3;
+    b.slotCount = 3;
+    const std::array<int, 3> xs = {50, 30, 70};
+    for (int g = 0; g < 3; ++g) {
+        const auto i = static_cast<std::size_t>(g);
+        b.groups[i] = CombatantGroup{1, 0, 0, {g}, 0};
+        b.slots[i] = FormationEntry{g, 1};
+        b.memberIndex[i] = g;
+        b.combatants[i] = CombatantRecord{};
+        b.combatants[i].x = xs[i];
+    }
+    b.formation[0] = SignedDistance{1, 9};
+    b.formation[3] = SignedDistance{1, 99};
+    state->MeasureFormationB();
+    EXPECT_EQ(b.formation[0], (SignedDistance{0, 0}));
+    EXPECT_EQ(b.formation[1], (SignedDistance{1, 20})) << "a group nearer x 0 than the first";
+    EXPECT_EQ(b.formation[2], (SignedDistance{0, 20}));
+    EXPECT_EQ(b.formation[3], (SignedDistance{1, 99})) << "places past the group count stay as they were";
 }
 
 TEST_F(SetUpTest, ScalingByTheRecordResetsEachScaledGaugeToItsNewMaximum) {
