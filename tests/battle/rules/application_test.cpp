@@ -164,6 +164,49 @@ TEST_F(ApplicationTest, ARegroupWalksTheRearFirstThenRotatesAndFinishes) {
     EXPECT_EQ(SideA().actionStage, 0);
 }
 
+TEST_F(ApplicationTest, ALoneGroupRegroupsAtOnceWithoutTurningTheListRound) {
+    AddGroup(RuleSide::A, {{100, 100}, {110, 100}});
+    state->requestedAction = 3;
+    state->PrepareAction(3, 0);  // the only group heads for its own centre
+    state->battleFlags |= 0x04;  // turned back: no next order is taken up
+    state->actionFlags = 0x80;
+    state->excludedIndex = BattleState::kNoExcluded;
+    state->ApplyAction(3, 0);
+    EXPECT_EQ(SideA().actionStage, 1);
+    EXPECT_EQ(SideA().actionFlags & 1, 1) << "everyone had already arrived";
+    EXPECT_EQ(SideA().groups[0].slotIndices[0], 0);
+    EXPECT_EQ(A(0).x, 100);
+    EXPECT_EQ(A(1).x, 110);
+}
+
+TEST_F(ApplicationTest, ALeaderHeldOutOfTheFirstGroupKeepsTheRegroupInItsFirstStage) {
+    GiveLeader(RuleSide::A);
+    AddGroup(RuleSide::A, {{100, 100}});
+    AddGroup(RuleSide::A, {{150, 100}});
+    A(1).gaugeD = 25;
+    FillRandom(100);
+    state->requestedAction = 11;
+    state->PrepareAction(11, 0);
+    state->actionFlags = 0x80;
+    for (int step = 0; step < 4; ++step) {
+        state->excludedIndex = 0;
+        state->ApplyAction(11, 0);
+    }
+    EXPECT_EQ(A(1).x, 100) << "group 1 has arrived";
+    EXPECT_EQ(A(0).x, 100) << "the leader does not walk";
+    EXPECT_EQ(SideA().actionStage, 0) << "the leader counts without arriving";
+    EXPECT_EQ(SideA().groups[0].slotIndices[0], 0);
+
+    // Side B's follow-up after a turn back only names the order it would have taken up.
+    SideB().record.actionList = {19, 255, 255, 255, 255, 255, 255, 255};
+    SideB().action = 7;
+    state->battleFlags |= 0x08;
+    state->PrepareLeaderActionB();
+    EXPECT_EQ(state->requestedAction, 19);
+    EXPECT_EQ(state->requestedActionIndex, 0);
+    EXPECT_EQ(SideB().action, 7);
+}
+
 TEST_F(ApplicationTest, EveryEntryRoutineDoesWhatTheDispatchDoes) {
     for (const RuleSide side : {RuleSide::A, RuleSide::B}) {
         for (int id = 0; id < 50; ++id) {
