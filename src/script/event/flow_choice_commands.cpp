@@ -95,6 +95,8 @@ void Choose(EventScriptEngine& engine, bool noCancel) {
 
 void FollowChoice(EventScriptEngine& engine, bool call) {
     engine._lineOffset += engine._choiceResult + 1;
+    // A break on the row that the choice lands on stops the stepping there, before a link on it is followed.
+    engine.CheckBreakpoint();
     const int row = engine.CurrentRow();
     engine._lineDone = 0;
     if (row < 0 || row >= engine.RowCount()) {

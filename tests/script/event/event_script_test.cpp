@@ -91,6 +91,22 @@ TEST_F(EventChoice, CancelPicksTheLastRow) {
     EXPECT_EQ(Variable("elder_answer"), 3);
 }
 
+TEST_F(EventChoice, ABreakOnTheRowTheChoiceLandsOnStopsTheSteppingThere) {
+    LoadScripts(kChoice);
+    // The link line of the last row: nine lines after the label, and the choice's result plus one after that.
+    const int landing = Engine().FindScript("ask") + 12;
+    ASSERT_EQ(Engine().Cell(landing, 1), "<picked_leave>");
+    Engine()._breakpoints.at(static_cast<std::size_t>(landing)) = 1;
+    Start("ask");
+    ASSERT_TRUE(RunUntil([] { return Engine().GetInputState() == InputState::Choosing; }));
+    RunFrames(2);
+    PressKey("Escape");
+    RunFrames(30);
+    EXPECT_EQ(Engine()._stepEnabled, 0);
+    EXPECT_EQ(Variable("elder_answer"), 0) << "the script after the link waits for the next step";
+    EXPECT_TRUE(Engine().IsEventRunning());
+}
+
 TEST_F(EventChoice, ATouchSelectsARowAndASecondTouchConfirmsIt) {
     OpenChoice();
     const MessageWindow& window = Engine().Window(Engine()._activeWindow);
