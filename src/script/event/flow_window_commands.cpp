@@ -18,6 +18,7 @@
 #include "script/event/event_keywords.h"
 #include "script/event/event_script_engine.h"
 #include "script/event/flow_commands.h"
+#include "storage/file_util.h"
 #include "storage/text_line_tables.h"
 #include "text/panels/text_overlay.h"
 #include "text/widgets/picture_quad.h"
@@ -118,8 +119,9 @@ int SpeakerByName(EventScriptEngine& engine, std::string_view name) {
 void SetSpeaker(EventScriptEngine& engine) {
     std::vector<std::string> items;
     if (Lower(engine._arguments[0]) == EventSyntax::kObjectKeyword) {
+        // Decimal or `$` hexadecimal: below the leader's number a place in the list, from it on resolved.
         items = SplitParts(engine._arguments[1]);
-        engine._messageObject = engine.ResolveObjectNumber(EventScriptEngine::ParseHexArgument(items[0]));
+        engine._messageObject = engine.ListIndexOfObjectNumber(FileUtil::ParseInt(items[0]));
     } else {
         items = SplitParts(engine._arguments[0]);
         engine._messageObject = SpeakerByName(engine, items[0]);

@@ -97,6 +97,48 @@ TEST_F(EventTest, AWindowPlacedOnTheGridTakesTheNextTextWhereItStands) {
     }
 }
 
+TEST_F(EventTest, TheSpeakerAndSizeWordsSetWhoSpeaksTheTailAndTheNextWindowsSize) {
+    struct Case {
+        std::string_view line;
+        int speaker;  ///< An event without an owner starts with the leader speaking.
+        int tail;     ///< 5 automatic.
+        int side;
+        int width;
+        int rows;
+        int window;  ///< The current window after the line; it was 0.
+    };
+    constexpr int kSelected = 7;
+    const Case cases[] = {
+        // After the object keyword a number below the leader's is a place in the list, decimal or `$` hexadecimal.
+        {"Speaker obj 12", 12, 5, 0, 300, 5, 1},
+        {"Speaker obj $0c,down", 12, 2, 0, 300, 5, 1},
+        {"Speaker selected,up,MEDIUM,right", kSelected, 1, 1, 330, 3, 1},
+        {"Speaker selected,left,huge,left", kSelected, 5, 2, 510, 4, 1},
+        {"WindowStyle SMALL", 0, 9, 9, 270, 1, 0},
+        {"WindowStyle SMALL,2", 0, 9, 9, 270, 2, 0},
+        {"WindowStyle 400,3", 0, 9, 9, 400, 3, 0},
+        {"SetCounter 7", 0, 9, 9, 300, 3, 0},
+        {"SetCounter 6", 0, 9, 9, 300, 6, 0},
+        {"SetCounter", 0, 9, 9, 300, 5, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        LoadScripts("words|" + std::string(c.line) + "\n|end\n");
+        Engine()._selectedObject = kSelected;
+        Engine()._windowPlacement = {9, 9};
+        Engine()._textWidth = 300;
+        Engine()._textRows = 5;
+        Start("words");
+        ASSERT_TRUE(RunToEnd());
+        EXPECT_EQ(Engine()._messageObject, c.speaker);
+        EXPECT_EQ(Engine()._windowPlacement[0], c.tail);
+        EXPECT_EQ(Engine()._windowPlacement[1], c.side);
+        EXPECT_EQ(Engine()._textWidth, c.width);
+        EXPECT_EQ(Engine()._textRows, c.rows);
+        EXPECT_EQ(Engine()._activeWindow, c.window);
+    }
+}
+
 TEST_F(EventTest, ATailPointsByGridColumnOrOffsetAndSetsItsSideAndMode) {
     struct Case {
         std::string_view tail;
