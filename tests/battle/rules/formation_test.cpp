@@ -64,6 +64,27 @@ TEST_F(SetUpTest, CombatantsAreSharedOutByWeightWithTheRestToTheHeaviestEntry) {
     }
 }
 
+TEST_F(SetUpTest, AGroupsMaskNamesItsEntriesFromBitZeroUpAndGroupsPastTheCountStayAsTheyWere) {
+    TestLayout layout = Weighted({1, 1, 1});
+    layout.groupMasks = {0x8001, 0x0006};
+    PutLayout(3, layout);
+    Install();
+    Unassigned(A(), 3);
+    A().groups[0].exitedCount = 4;
+    A().groups[2].slotCount = 7;
+    state->walkCount = 0;
+    state->LayOutSideA();
+    EXPECT_EQ(A().groupCount, 2);
+    EXPECT_EQ(A().groups[0].slotCount, 2);
+    EXPECT_EQ(A().groups[0].slotIndices[0], 0);
+    EXPECT_EQ(A().groups[0].slotIndices[1], 15) << "the mask's high bit";
+    EXPECT_EQ(A().groups[0].exitedCount, 0);
+    EXPECT_EQ(A().groups[1].slotCount, 2);
+    EXPECT_EQ(A().groups[1].slotIndices[0], 1);
+    EXPECT_EQ(A().groups[1].slotIndices[1], 2);
+    EXPECT_EQ(A().groups[2].slotCount, 7);
+}
+
 TEST_F(SetUpTest, EachEntryTakesTheStrongestInItsOwnGaugeAndTiesGoToTheLaterRecord) {
     TestLayout layout = Weighted({1, 1});
     layout.fills = {1, 0};
@@ -107,11 +128,13 @@ struct PlacementCase {
 };
 
 TEST_F(SetUpTest, TheLeaderStandsInTheMiddleAtTheFrontOrAtTheEndOfItsEntry) {
-    for (const PlacementCase& c :
-         std::vector<PlacementCase>{{0, {4, 3, 0, 2, 1}}, {1, {0, 4, 3, 2, 1}}, {2, {4, 3, 2, 1, 0}}}) {
+    // An entry of the leader alone holds it at its first place whatever the mode.
+    for (const PlacementCase& c : std::vector<PlacementCase>{
+             {0, {4, 3, 0, 2, 1}}, {1, {0, 4, 3, 2, 1}}, {2, {4, 3, 2, 1, 0}}, {0, {0}}, {1, {0}}, {2, {0}}}) {
         PutLayout(3, Weighted({1}, 16 * c.mode));
         Install();
-        Unassigned(A(), 5);
+        Unassigned(A(), static_cast<int>(c.run.size()));
+        A().memberIndex.fill(33);
         A().record.leaderId = 0;
         A().record.kind = 0;
         A().record.leaderIndex = 0;
@@ -121,8 +144,9 @@ TEST_F(SetUpTest, TheLeaderStandsInTheMiddleAtTheFrontOrAtTheEndOfItsEntry) {
         PutLayout(0, Weighted({1}, 16 * c.mode));
         Install();
         state->LayOutSideA();
-        EXPECT_EQ(A().slots[0].liveCount, 5);
-        EXPECT_EQ(std::vector<int>(A().memberIndex.begin(), A().memberIndex.begin() + 5), c.run) << c.mode;
+        const auto n = static_cast<int>(c.run.size());
+        EXPECT_EQ(A().slots[0].liveCount, n);
+        EXPECT_EQ(std::vector<int>(A().memberIndex.begin(), A().memberIndex.begin() + n), c.run) << c.mode;
         EXPECT_EQ(A().combatants[0].slot, 0);
     }
 }
