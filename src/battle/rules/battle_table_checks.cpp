@@ -16,6 +16,7 @@ constexpr int kLastGateThreshold = 255;
 constexpr int kPaletteRows = 120;
 /// An appearance's frame mode: -1 holds the first frame, 0 counts on, and more is the length of its cycle.
 constexpr int kHeldFrame = -1;
+constexpr int kColumnStrike = 4;  // the field effect whose first parameter picks a pair of `strikeColumns`
 
 int ByteAt(std::span<const std::uint8_t> bytes, int position) {
     return bytes[static_cast<std::size_t>(position)];
@@ -245,6 +246,17 @@ std::string FirstTableProblem(const BattleTableData& data) {
     for (std::size_t k = 1; k < data.gateBrackets.size(); k += 2) {
         if (data.gateBrackets[k] < 1) {
             return "a gate divisor is below 1";
+        }
+    }
+    const int columnPairs = static_cast<int>(data.strikeColumns.size()) / 2;
+    for (int row = 0; row < kPresentationRowCount; ++row) {
+        const PresentationRow& r = data.presentationRows[static_cast<std::size_t>(row)];
+        for (const auto& [effect, pair] :
+             {std::pair{r.startFieldEffect, r.startParams[0]}, std::pair{r.endFieldEffect, r.endParams[0]}}) {
+            if (effect == kColumnStrike && pair >= columnPairs) {
+                return fmt::format("presentation row {} strikes column pair {}, which is not below {}", row, pair,
+                                   columnPairs);
+            }
         }
     }
     for (int action = 0; action < kActionCount; ++action) {

@@ -259,6 +259,11 @@ TEST(ShippedArmyTables, ACopyWhoseRowsDoNotHoldTogetherIsRefusedWithTheFilesName
         {"a default leader of no troop pattern", [](BattleTableData& d) { d.defaultLeader.fields[6] = 65312; }},
         {"a default leader of no second troop pattern", [](BattleTableData& d) { d.defaultLeader.fields[7] = 70; }},
         {"a default leader of no graphic", [](BattleTableData& d) { d.defaultLeader.fields[5] = 40; }},
+        {"a column strike past the three pairs",
+         [](BattleTableData& d) {
+             d.presentationRows[39].endFieldEffect = 4;
+             d.presentationRows[39].endParams[0] = 3;
+         }},
     };
     const BattleTableData shipped = ShippedTables();
     for (const auto& c : cases) {
