@@ -619,15 +619,22 @@ FieldObjectScriptRunner::Outcome FieldObjectScriptRunner::CmdPlace() {
     return Outcome::Continues;
 }
 
+void FieldObjectScriptRunner::SetPassThrough(bool passThrough) {
+    _passThrough = passThrough;
+    if (passThrough) {
+        Object().SetPassThrough(true);
+    } else {
+        Object().ClearPassThrough();
+    }
+}
+
 FieldObjectScriptRunner::Outcome FieldObjectScriptRunner::CmdPassOn() {
-    _passThrough = true;
-    Object().SetPassThrough(true);
+    SetPassThrough(true);
     return Outcome::Continues;
 }
 
 FieldObjectScriptRunner::Outcome FieldObjectScriptRunner::CmdPassOff() {
-    _passThrough = false;
-    Object().ClearPassThrough();
+    SetPassThrough(false);
     return Outcome::Continues;
 }
 

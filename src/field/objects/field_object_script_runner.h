@@ -49,6 +49,10 @@ public:
     void StartAtLine(int line);
     void SetRunsDuringEvents(bool value);
     void SetHeldByEvent(bool held) { _heldByEvent = held; }
+    /// The walks that the runner starts, and its figure, pass through whatever is in the way; off clears every
+    /// pass-through flag of the figure.
+    void SetPassThrough(bool passThrough);
+    bool PassesThrough() const { return _passThrough; }
     const std::string& GetCommand() const { return _command; }
 
     int FindScriptRow(std::string_view name) const;

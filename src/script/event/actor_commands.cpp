@@ -176,20 +176,28 @@ void ChangeMoney(EventScriptEngine& engine) {
 
 constexpr std::array<std::string_view, 4> kDirectionWords{"up", "down", "left", "right"};
 
-/// `move obj 3,down,2` walks object 3; `move woman,down,2` the figure of that graphic. `move woman,12,30` walks
-/// towards a tile, along one axis only: the vertical one when the row differs.
-void MoveObject(EventScriptEngine& engine) {
-    std::vector<std::string> parts;
-    int index = 0;
-    if (engine._arguments[0] == EventSyntax::kObjectKeyword) {
-        parts = SplitParts(engine._arguments[1]);
-        index = Decimal(parts[0]);
-    } else {
-        parts = SplitParts(engine._arguments[0]);
-        index = engine.FindObjectByGraphicName(parts[0]);
+/// The runner of a list index, or null for an object without one.
+FieldObjectScriptRunner* RunnerOf(EventScriptEngine& engine, int index) {
+    if (index < 0 || index >= EventScriptEngine::kRunnerCount || GameMain::GetFieldObject(index) == nullptr) {
+        return nullptr;
     }
-    CharacterSprite* object = GameMain::GetFieldObject(index);
-    if (object == nullptr) {
+    return &engine.ObjectRunner(index);
+}
+
+/// A direction word in any case; -1 for any other word.
+int DirectionWord(std::string_view word) {
+    const auto found = std::ranges::find(kDirectionWords, Lower(word));
+    return found != kDirectionWords.end() ? static_cast<int>(found - kDirectionWords.begin()) : -1;
+}
+
+/// `move obj 3,down,2` walks object 3; `move woman,down,2` the figure of that graphic, `move party 1,down,2` the
+/// figure of the member in slot 1. `move woman,12,30` walks towards a tile, along one axis only: the vertical one
+/// when the row differs. A figure that has vanished, or an empty slot, ends the line at once.
+void MoveObject(EventScriptEngine& engine) {
+    const ObjectWords named = NamedObject(engine);
+    const std::vector<std::string>& parts = named.parts;
+    CharacterSprite* object = named.index >= 0 ? GameMain::GetFieldObject(named.index) : nullptr;
+    if (object == nullptr || object->_suspended) {
         engine._commandState = -1;
         return;
     }
@@ -208,12 +216,9 @@ void MoveObject(EventScriptEngine& engine) {
         throw DataError("move needs an object, a direction and a count, or a column and a row");
     }
     const int count = Decimal(parts[2]);
-    const auto word = std::ranges::find(kDirectionWords, parts[1]);
-    int direction = -1;
+    int direction = DirectionWord(parts[1]);
     int steps = count;
-    if (word != kDirectionWords.end()) {
-        direction = static_cast<int>(word - kDirectionWords.begin());
-    } else {
+    if (direction < 0) {
         const int dx = Decimal(parts[1]) - object->_tileX;
         const int dy = count - object->_tileY;
         if (dy != 0) {
@@ -226,8 +231,10 @@ void MoveObject(EventScriptEngine& engine) {
             return;
         }
     }
+    // The walk passes through what is in the way while the figure's runner says so (`pass on`).
+    const FieldObjectScriptRunner* runner = RunnerOf(engine, named.index);
     object->_movesDuringEvents = true;
-    object->StartStep(direction, steps, false, StepMode::kPlain);
+    object->StartStep(direction, steps, runner != nullptr && runner->PassesThrough(), StepMode::kPlain);
     engine._commandState = 1;
     engine._lineDone = 0;
 }
@@ -260,7 +267,7 @@ struct NamedObject {
 
 NamedObject ReadNamedObject(EventScriptEngine& engine) {
     NamedObject named;
-    named.byNumber = engine._arguments[0] == EventSyntax::kObjectKeyword;
+    named.byNumber = Lower(engine._arguments[0]) == EventSyntax::kObjectKeyword;
     if (!named.byNumber) {
         named.parts = SplitParts(engine._arguments[0]);
         named.index = engine.FindObjectByGraphicName(named.parts[0]);
@@ -275,7 +282,7 @@ NamedObject ReadNamedObject(EventScriptEngine& engine) {
     return named;
 }
 
-/// `face woman,left` or `face obj $81,up`; an unknown direction faces down.
+/// `face woman,left` or `face obj $81,up`, the direction in any case; an unknown direction faces down.
 void SetObjectDirection(EventScriptEngine& engine) {
     const NamedObject named = ReadNamedObject(engine);
     if (named.byNumber) {
@@ -288,38 +295,43 @@ void SetObjectDirection(EventScriptEngine& engine) {
     if (object == nullptr) {
         return;
     }
-    const auto word =
-        named.parts.size() > 1 ? std::ranges::find(kDirectionWords, named.parts[1]) : kDirectionWords.end();
-    object->SetFacing(word != kDirectionWords.end() ? static_cast<int>(word - kDirectionWords.begin()) : Facing::kDown);
+    const int direction = named.parts.size() > 1 ? DirectionWord(named.parts[1]) : -1;
+    object->SetFacing(direction >= 0 ? direction : Facing::kDown);
 }
 
-/// `pass on woman` hides a figure and `pass off woman` shows it again; `pass on obj 3` by its place in the list.
+/// `pass on woman` lets a figure walk through whatever is in its way, its own walks and the event's alike, and
+/// `pass off woman` no longer; `pass on obj 3` by its place in the list.
 void SetObjectHidden(EventScriptEngine& engine) {
-    const std::string& word = engine._arguments[0];
+    const std::string word = Lower(engine._arguments[0]);
     if (word != EventSyntax::kHideWord && word != EventSyntax::kShowWord) {
         return;
     }
-    const int index = engine._arguments[1] == EventSyntax::kObjectKeyword
+    const int index = Lower(engine._arguments[1]) == EventSyntax::kObjectKeyword
                           ? Decimal(engine._arguments[2])
                           : engine.FindObjectByGraphicName(engine._arguments[1]);
-    if (CharacterSprite* object = GameMain::GetFieldObject(index)) {
-        object->_suspended = word == EventSyntax::kHideWord;
+    CharacterSprite* object = index >= 0 ? GameMain::GetFieldObject(index) : nullptr;
+    if (object == nullptr) {
+        return;
+    }
+    const bool passThrough = word == EventSyntax::kHideWord;
+    if (FieldObjectScriptRunner* runner = RunnerOf(engine, index)) {
+        runner->SetPassThrough(passThrough);
+    } else if (passThrough) {
+        object->SetPassThrough(true);
+    } else {
+        object->ClearPassThrough();
     }
 }
 
 /// Scripts of these numbers make their first run in the frame that binds them.
 constexpr int kRunAtOnce[] = {72, 73, 74, 75, 93, 94, 95, 102, 110};
 
-/// The runner of a list index, or null for an object without one.
-FieldObjectScriptRunner* RunnerOf(EventScriptEngine& engine, int index) {
-    if (index < 0 || index >= EventScriptEngine::kRunnerCount || GameMain::GetFieldObject(index) == nullptr) {
-        return nullptr;
-    }
-    return &engine.ObjectRunner(index);
-}
-
 /// Work value 0 names the object and work values 1 and 2 the script's number, the low byte first.
+/// The request to run at once outlives a line that finds no figure: the next script bound makes its first run then.
 void RunObjectScript(EventScriptEngine& engine, bool takesPart, bool now) {
+    if (now) {
+        engine._runScriptNow = 1;
+    }
     FieldObjectScriptRunner* runner = RunnerOf(engine, engine.ResolveObjectNumber(Work(engine, 0)));
     if (runner == nullptr) {
         return;
@@ -327,8 +339,12 @@ void RunObjectScript(EventScriptEngine& engine, bool takesPart, bool now) {
     const int number = Work(engine, 1) + 256 * Work(engine, 2);
     runner->BindObjectScript(number);
     runner->SetRunsDuringEvents(takesPart);
-    if (now || std::ranges::find(kRunAtOnce, number) != std::end(kRunAtOnce)) {
+    if (std::ranges::find(kRunAtOnce, number) != std::end(kRunAtOnce)) {
+        engine._runScriptNow = 1;
+    }
+    if (engine._runScriptNow != 0) {
         runner->Run();
+        engine._runScriptNow = 0;
     }
 }
 

@@ -65,7 +65,6 @@ enum ActorObjectCommand {
 // The words of the figure commands.
 constexpr std::string_view kObjectKeywordAlt = "object";
 constexpr std::string_view kNumberKeyword = "graphic";
-constexpr std::string_view kPartyKeyword = "party";
 constexpr std::string_view kPartyRegisterKeyword = "partywork";
 constexpr std::string_view kRegisterKeyword = "work";
 constexpr std::string_view kMarkerWord = "marker";
@@ -97,34 +96,6 @@ int ObjectCount() {
 
 CharacterSprite* ObjectAt(int index) {
     return index >= 0 && index < ObjectCount() ? GameMain::GetFieldObject(index) : nullptr;
-}
-
-/// A figure named in the first words: after `obj` by its place in the list, after `party` by the member of a slot,
-/// or by the name of its graphic. `parts` are the rest of the word that named it; the index is -1 for an empty slot.
-struct ObjectWords {
-    int index = 0;
-    std::vector<std::string> parts;
-};
-
-ObjectWords NamedObject(EventScriptEngine& engine) {
-    ObjectWords words;
-    const std::string first = Lower(engine._arguments[0]);
-    if (first == EventSyntax::kObjectKeyword) {
-        words.parts = SplitParts(engine._arguments[1]);
-        words.index = Decimal(words.parts[0]);
-    } else if (first == kPartyKeyword) {
-        words.parts = SplitParts(engine._arguments[1]);
-        const int slot = Decimal(words.parts[0]);
-        if (slot < 0 || slot >= ProgressRecord::kPartySize) {
-            throw DataError("a party slot is from 0 to 5");
-        }
-        const int member = GameMain::Progress()._members[slot];
-        words.index = member == kNoCharacter ? -1 : engine.FindObjectShowingCharacter(member, true);
-    } else {
-        words.parts = SplitParts(engine._arguments[0]);
-        words.index = engine.FindObjectByGraphicName(words.parts[0]);
-    }
-    return words;
 }
 
 bool IsMovable(int index) {
@@ -176,7 +147,7 @@ void CreateObject(EventScriptEngine& engine) {
         graphic = engine.GraphicOfCharacter(keywordValue());
     } else if (first == kNumberKeyword) {
         graphic = keywordValue();
-    } else if (first == kPartyKeyword || first == kPartyRegisterKeyword) {
+    } else if (first == EventSyntax::kPartyKeyword || first == kPartyRegisterKeyword) {
         int slot = keywordValue();
         if (first == kPartyRegisterKeyword) {
             slot = Work(engine, slot);

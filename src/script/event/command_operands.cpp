@@ -5,7 +5,9 @@
 
 #include "core/game_main.h"
 #include "core/util/data_error.h"
+#include "data/characters/character_ids.h"
 #include "data/progress/progress_record.h"
+#include "script/event/event_keywords.h"
 #include "storage/text_line_tables.h"
 
 namespace ember::EventOperands {
@@ -148,6 +150,27 @@ std::vector<std::string> SplitParts(std::string_view text) {
         }
         start = comma + 1;
     }
+}
+
+ObjectWords NamedObject(EventScriptEngine& engine) {
+    ObjectWords words;
+    const std::string first = Lower(engine._arguments[0]);
+    if (first == EventSyntax::kObjectKeyword) {
+        words.parts = SplitParts(engine._arguments[1]);
+        words.index = Decimal(words.parts[0]);
+    } else if (first == EventSyntax::kPartyKeyword) {
+        words.parts = SplitParts(engine._arguments[1]);
+        const int slot = Decimal(words.parts[0]);
+        if (slot < 0 || slot >= ProgressRecord::kPartySize) {
+            throw DataError("a party slot is from 0 to 5");
+        }
+        const int member = GameMain::Progress()._members[slot];
+        words.index = member == kNoCharacter ? -1 : engine.FindObjectShowingCharacter(member, true);
+    } else {
+        words.parts = SplitParts(engine._arguments[0]);
+        words.index = engine.FindObjectByGraphicName(words.parts[0]);
+    }
+    return words;
 }
 
 }  // namespace ember::EventOperands

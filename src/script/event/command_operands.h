@@ -55,6 +55,15 @@ int LenientDecimal(std::string_view text, int fallback = 0);
 /// A decimal number that may have a fraction, such as 0.5; anything else is a DataError.
 float DecimalFraction(std::string_view text);
 
+/// A figure named in the first words: after `obj` by its place in the list, after `party` by the figure that shows
+/// the member of a slot, or by the name of its graphic. `parts` are the rest of the word that named it; the index is
+/// -1 for an empty slot.
+struct ObjectWords {
+    int index = 0;
+    std::vector<std::string> parts;
+};
+ObjectWords NamedObject(EventScriptEngine& engine);
+
 /// The conditional protocol: a false test passes over the next line, and either way a link after it jumps.
 void Branch(EventScriptEngine& engine, bool test);
 

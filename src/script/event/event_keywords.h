@@ -30,7 +30,9 @@ constexpr std::string_view kConstantOpener = "#<";
 constexpr std::string_view kShortLabelPrefix = "@_";
 /// `wait $a` counts hexadecimal frames; `wait end 1` waits for runner 1.
 constexpr std::string_view kObjectKeyword = "obj";
-/// `pass on woman` hides a figure and `pass off woman` shows it.
+/// `move party 1,down,2`: the figure that shows the member of party slot 1.
+constexpr std::string_view kPartyKeyword = "party";
+/// `pass on woman` lets a figure walk through whatever is in its way, and `pass off woman` no longer.
 constexpr std::string_view kHideWord = "on";
 constexpr std::string_view kShowWord = "off";
 /// Both balloons at once, or every figure.

@@ -226,7 +226,9 @@ public:
     int _ownerObject = 0;         ///< The owner's number + 1; 0 none.
     int _heldObject = kNoObject;  ///< List index held still during the event.
     int _subjectObject = 0;       ///< The object that "speak as subject" commands name.
-    int _selectedObject = 0;
+    int _selectedObject = -1;     ///< The list index that `SelectObject` chose; -1 none yet.
+    /// A request that the next object script bound makes its first run in the same frame; kept until one does.
+    std::uint8_t _runScriptNow = 0;
     std::uint8_t _returnPastLine = 0;
 
     // ---- Messages.

@@ -11,6 +11,7 @@
 #include "engine/platform/files.h"
 #include "engine/platform/folders.h"
 #include "field/field_manager.h"
+#include "field/objects/field_object_script_runner.h"
 #include "field/tilemap/tile_map.h"
 #include "render/display/display_model.h"
 #include "render/screen_manager.h"
@@ -310,11 +311,11 @@ TEST_F(EventOnTheField, AChestThatTheScriptClosesCanBeOpenedAgain) {
     EXPECT_EQ(GameMain::GetProgressCounter(kChestFlag), 1);
 }
 
-TEST_F(EventOnTheField, FiguresTurnHideAndShowByTheNameOfTheirGraphic) {
+TEST_F(EventOnTheField, FiguresTurnAndPassThroughByTheNameOfTheirGraphicInAnyCase) {
     LoadScripts(
-        "turn|face woman,left\n|end\n"
-        "hide|pass on woman\n|end\n"
-        "show|pass off woman\n|face woman,sideways\n|end\n");
+        "turn|face woman,LEFT\n|end\n"
+        "pass|pass ON woman\n|end\n"
+        "block|pass off woman\n|face woman,sideways\n|end\n");
     EnterVillage();
     const int woman = Engine().FindObjectByGraphicName("woman");
     ASSERT_GT(woman, 0);
@@ -322,13 +323,37 @@ TEST_F(EventOnTheField, FiguresTurnHideAndShowByTheNameOfTheirGraphic) {
     Start("turn");
     ASSERT_TRUE(RunToEnd());
     EXPECT_EQ(figure._facing, Facing::kLeft);
-    Start("hide");
+    Start("pass");
     ASSERT_TRUE(RunToEnd());
-    EXPECT_TRUE(figure._suspended);
-    Start("show");
+    EXPECT_TRUE(figure.IsPassThrough());
+    EXPECT_TRUE(Engine().ObjectRunner(woman).PassesThrough()) << "her own walks pass through too";
+    EXPECT_FALSE(figure._suspended) << "she stays in sight";
+    Start("block");
     ASSERT_TRUE(RunToEnd());
-    EXPECT_FALSE(figure._suspended);
+    EXPECT_FALSE(figure.IsPassThrough());
+    EXPECT_FALSE(Engine().ObjectRunner(woman).PassesThrough());
     EXPECT_EQ(figure._facing, Facing::kDown) << "a word that is no direction faces down";
+}
+
+TEST_F(EventOnTheField, AWalkNamesItsFigureByAPartySlotAndAVanishedFigureDoesNotWalk) {
+    LoadScripts(
+        "lead|move party 0,UP,1\n|end\n"
+        "gone|vanish woman\n|move woman,up,2\n|appear woman\n|end\n");
+    EnterVillage();
+    CharacterSprite& leader = *GameMain::GetFieldObject(0);
+    leader.SetFacing(Facing::kDown);
+    Start("lead");
+    ASSERT_TRUE(RunToEnd());
+    EXPECT_EQ(leader._facing, Facing::kUp) << "the figure of slot 0's member, the leader, set out";
+
+    const int woman = Engine().FindObjectByGraphicName("woman");
+    ASSERT_GT(woman, 0);
+    const CharacterSprite& figure = *GameMain::GetFieldObject(woman);
+    const int row = figure._tileY;
+    Start("gone");
+    ASSERT_TRUE(RunToEnd());
+    EXPECT_EQ(figure._tileY, row);
+    EXPECT_FALSE(figure._suspended);
 }
 
 TEST_F(EventOnTheField, AFigureTurnsByItsObjectNumberWhichTheCommandKeepsInTheFirstWorkValue) {

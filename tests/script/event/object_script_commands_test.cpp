@@ -52,6 +52,21 @@ TEST_F(ObjectScriptCommands, ANumberedScriptIsBoundAndRunsAtOnceOnlyWhenAsked) {
     }
 }
 
+TEST_F(ObjectScriptCommands, ARequestToRunAtOnceThatFindsNoFigureWaitsForTheNextScriptBound) {
+    // Object number 127 names no figure of the village; the quiet binding after it would otherwise wait for the
+    // event's end.
+    EnterVillage(
+        "run|SetWork $00$7f\n|RunObjectScriptNow\n|SetWork $00$00\n|SetWork $01$10\n|SetWork $02$00\n"
+        "|RunObjectScriptQuiet\n|SetVar $<elder_answer>$1\n|wait $30\n|end\n");
+    Engine().ObjectRunner(1).Stop();
+    Start("run");
+    ASSERT_TRUE(RunUntil([] { return Variable("elder_answer") == 1; }, 5));
+    EXPECT_EQ(FirstFigure()._motionType, 0x10);
+    EXPECT_EQ(FirstFigure()._facing, 2) << "the script made its first run in the frame of the line";
+    EXPECT_EQ(Engine()._runScriptNow, 0) << "the request was spent";
+    ASSERT_TRUE(RunToEnd());
+}
+
 TEST_F(ObjectScriptCommands, ANamedScriptIsBoundByObjectNumberAndAMissingNameIsRefused) {
     EnterVillage(
         "bind|BindObjectScript obj 1,obj011\n|SetVar $<elder_answer>$1\n|end\n"
