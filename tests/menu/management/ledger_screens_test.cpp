@@ -1,5 +1,6 @@
 #include "menu/screens/management/ledger_screens.h"
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include "../../minigame/management_fixture.h"
@@ -191,6 +192,72 @@ TEST_F(Ledger, TheOfferListsRowsAreNoChoicesAndTheKeysTurnItsPagesRound) {
         PressKey(step.key);
         EXPECT_EQ(lists->GetPage(), step.page) << step.key;
     }
+}
+
+/// A figure follows its caption: the caption takes the figure's left edge and the figure, written from its left,
+/// starts at the caption's right edge, on every page that shows one.
+TEST_F(Ledger, EachFigureStartsWhereItsCaptionEnds) {
+    GameMain::Progress()._itemFlags[0] = true;
+    GameMain::Progress()._moveFlags[0] = true;
+    struct Case {
+        ScreenId screen;
+        std::string_view caption;
+        std::string_view figure;
+    };
+    for (const Case c : {Case{TradeScreenId::kOwned, "msg_system_1376_Caption1", "msg_system_none_Row1Value_right"},
+                         Case{TradeScreenId::kOwned, "msg_system_1383_IncomeCaption", "msg_system_none_Income"},
+                         Case{TradeScreenId::kOwnedDetail, "msg_system_1376_WorthCaption", "msg_system_none_Worth"},
+                         Case{TradeScreenId::kOwnedDetail, "msg_system_1384_ValueCaption", "msg_system_none_Value"},
+                         Case{TradeScreenId::kOwnedDetail, "msg_system_1383_IncomeCaption", "msg_system_none_Income"},
+                         Case{TradeScreenId::kGroups, "msg_system_1383_IncomeCaption", "msg_system_none_Income"},
+                         Case{TradeScreenId::kGroupDetail, "msg_system_1383_IncomeCaption", "msg_system_none_Income"},
+                         Case{TradeScreenId::kMoves, "msg_system_1374_PriceCaption", "msg_system_none_Value"}}) {
+        SCOPED_TRACE(c.figure);
+        SCOPED_TRACE(static_cast<int>(c.screen));
+        ASSERT_TRUE(Open(c.screen));
+        const MenuScreen* screen = Manager().GetCurrentScreen();
+        ASSERT_NE(screen, nullptr);
+        const auto caption = screen->FindChild<UiLabel>(c.caption);
+        const auto figure = screen->FindChild<UiLabel>(c.figure);
+        ASSERT_NE(caption, nullptr);
+        ASSERT_NE(figure, nullptr);
+        const float captionRight = caption->GetLocalPosition().x + caption->GetWidth() / 2;
+        const float figureLeft = figure->GetLocalPosition().x - figure->GetWidth() / 2;
+        EXPECT_NEAR(captionRight, figureLeft, 0.01F);
+        PressKey("Escape");
+        RunFrames(30);
+    }
+}
+
+/// The guild seals of a holding fill its row from the right; holding 1 is in one guild, holding 4 in none.
+TEST_F(Ledger, AHoldingsGuildSealsFillItsRowFromTheRight) {
+    GameMain::Progress()._itemFlags[0] = true;
+    auto* list = Open<ManagementGameScreen84>(TradeScreenId::kOwned);
+    ASSERT_NE(list, nullptr);
+    ASSERT_EQ(MenuData::GetGroupsContaining(0).size(), 1U);
+    ASSERT_TRUE(MenuData::GetGroupsContaining(3).empty());
+    const auto shown = [list](int mark) {
+        const auto widget = list->FindChildWidget(fmt::format("pic_trade_mark_guild_{}", mark));
+        return widget && widget->IsVisible();
+    };
+    EXPECT_EQ((std::vector<bool>{shown(1), shown(2), shown(3), shown(4)}),
+              (std::vector<bool>{false, false, false, true}));
+    EXPECT_EQ((std::vector<bool>{shown(9), shown(10), shown(11), shown(12)}),
+              (std::vector<bool>{false, false, false, false}));
+}
+
+/// With no ploy learned the page shows no cell, and neither what a ploy does nor its price.
+TEST_F(Ledger, APloyPageWithNoPloyHidesWhatAPloyDoesAndCosts) {
+    GameMain::Progress()._moveFlags = {};
+    auto* moves = Open<ManagementGameScreen88>(TradeScreenId::kMoves);
+    ASSERT_NE(moves, nullptr);
+    for (const std::string_view name :
+         {"msg_tradeMove_none_Cell1", "msg_system_none_Description", "msg_system_none_Value"}) {
+        const auto widget = moves->FindChildWidget(name);
+        ASSERT_NE(widget, nullptr) << name;
+        EXPECT_FALSE(widget->IsVisible()) << name;
+    }
+    EXPECT_EQ(moves->FindChild<UiLabel>("msg_system_none_PageCount_left")->GetText(), "1");
 }
 
 }  // namespace

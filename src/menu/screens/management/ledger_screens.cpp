@@ -28,19 +28,22 @@ constexpr std::string_view kDescription = "msg_system_none_Description";
 constexpr std::string_view kValue = "msg_system_none_Value";
 constexpr std::string_view kCount = "msg_system_none_Count_right";
 constexpr std::string_view kTotal = "msg_system_none_Total";
+constexpr std::string_view kIncomeCaption = "msg_system_1383_IncomeCaption";
 constexpr int kGroupMarks = 4;
 constexpr int kFigureQueue = 4000;
+/// The companions to choose from stand over everything else on their page.
+constexpr int kChoiceFigureQueue = 5000;
 constexpr int kPlayerCompetitor = 19;
 
 std::string Numbered(std::string_view pattern, int n) {
     return fmt::format(fmt::runtime(pattern), n);
 }
 
-void ShowPortrait(const std::shared_ptr<UiIconWidget>& icon, int graphic) {
+void ShowPortrait(const std::shared_ptr<UiIconWidget>& icon, int graphic, int queue = kFigureQueue) {
     if (icon) {
         icon->SetGraphic(graphic, false);
         icon->SetMotionEnabled(false);
-        icon->SetRenderQueue(kFigureQueue);
+        icon->SetRenderQueue(queue);
         icon->SetVisible(true);
     }
 }
@@ -74,6 +77,7 @@ int LedgerListScreen::Selected() const {
 }
 
 void LedgerListScreen::OnOpen() {
+    LayOutFigures();
     if (WearsLedgerFooter()) {
         MenuData::AttachMarkerA(*GetRoot());
     } else {
@@ -99,6 +103,8 @@ void LedgerListScreen::Refresh() {
         ShowDetails(item);
     } else {
         HideSelection();
+        // A page with nothing to list says nothing of a chosen one either.
+        ShowDetails(item);
     }
 }
 
@@ -159,6 +165,25 @@ ManagementGameScreen84::ManagementGameScreen84(ScreenId id)
     _items = MenuData::GetOwnedIndices();
 }
 
+void ManagementGameScreen84::LayOutFigures() {
+    // The rows' figures, after their captions, stand a little to the left, clear of the guild seals.
+    constexpr float kRowShift = -46.721F;
+    // In Japanese the income's figure starts under the rows' figures.
+    constexpr float kJapaneseIncomeShift = -30;
+    for (int row = 1; row <= 5; ++row) {
+        const std::string caption = Numbered("msg_system_1376_Caption{}", row);
+        const std::string value = Numbered("msg_system_none_Row{}Value_right", row);
+        PutCaptionBefore(caption, value);
+        MoveChildLocalX(caption, kRowShift);
+        MoveChildLocalX(value, kRowShift);
+    }
+    PutCaptionBefore(kIncomeCaption, kIncome);
+    if (!IsEnglish()) {
+        MoveChildLocalX(kIncomeCaption, kJapaneseIncomeShift);
+        MoveChildLocalX(kIncome, kJapaneseIncomeShift);
+    }
+}
+
 void ManagementGameScreen84::ShowCell(int cell, int item) {
     if (const auto label = Label(CellName(cell))) {
         label->SetMessageId(item + 1);
@@ -166,9 +191,10 @@ void ManagementGameScreen84::ShowCell(int cell, int item) {
     SetAmount(Numbered("msg_system_none_Row{}Value_right", cell + 1), ManagementGame::GetScaledValue(item));
     Show(Numbered("msg_system_none_Row{}Value_right", cell + 1), true);
     Show(Numbered("msg_system_1376_Caption{}", cell + 1), true);
+    // The seals fill the row's four places from the right.
     const int groups = static_cast<int>(MenuData::GetGroupsContaining(item).size());
     for (int mark = 0; mark < kGroupMarks; ++mark) {
-        Show(Numbered("pic_trade_mark_guild_{}", cell * kGroupMarks + mark + 1), mark < groups);
+        Show(Numbered("pic_trade_mark_guild_{}", (cell + 1) * kGroupMarks - mark), mark < groups);
     }
 }
 
@@ -207,6 +233,9 @@ ManagementGameScreen85::ManagementGameScreen85(ScreenId id) : TradeScreen(id) {
 }
 
 void ManagementGameScreen85::OnOpen() {
+    PutCaptionBefore("msg_system_1376_WorthCaption", "msg_system_none_Worth");
+    PutCaptionBefore("msg_system_1384_ValueCaption", kValue);
+    PutCaptionBefore(kIncomeCaption, kIncome);
     MenuData::AttachMarkerA(*GetRoot());
     ShowTopFigures();
     SetColour(kPageNumber, LabelColor::LightBlue);
@@ -290,6 +319,16 @@ ManagementGameScreen86::ManagementGameScreen86(ScreenId id)
     _items = MenuData::GetFlaggedGroups();
 }
 
+void ManagementGameScreen86::LayOutFigures() {
+    // After the longer English caption the figure would run out of the frame: the pair stands further left.
+    constexpr float kEnglishShift = -56;
+    PutCaptionBefore(kIncomeCaption, kIncome);
+    if (IsEnglish()) {
+        MoveChildLocalX(kIncomeCaption, kEnglishShift);
+        MoveChildLocalX(kIncome, kEnglishShift);
+    }
+}
+
 void ManagementGameScreen86::ShowCell(int cell, int item) {
     if (const auto label = Label(CellName(cell))) {
         label->SetMessageId(item + 1);
@@ -323,6 +362,7 @@ ManagementGameScreen87::ManagementGameScreen87(ScreenId id) : TradeScreen(id) {
 }
 
 void ManagementGameScreen87::OnOpen() {
+    PutCaptionBefore(kIncomeCaption, kIncome);
     MenuData::AttachMarkerB(*GetRoot());
     ShowTopFigures();
     SetColour(kPageNumber, LabelColor::LightBlue);
@@ -393,6 +433,10 @@ ManagementGameScreen88::ManagementGameScreen88(ScreenId id)
     _items = MenuData::GetFlaggedEntriesC();
 }
 
+void ManagementGameScreen88::LayOutFigures() {
+    PutCaptionBefore("msg_system_1374_PriceCaption", kValue);
+}
+
 void ManagementGameScreen88::ShowCell(int cell, int item) {
     if (const auto label = Label(CellName(cell))) {
         label->SetMessageId(item + 1);
@@ -438,6 +482,7 @@ void ManagementGameScreen90::ShowDetails(int item) {
     }
     const ProgressRecord& progress = GameMain::Progress();
     SetText(kDetailName, MenuData::GetKindName(item));
+    FitLine(kDetailName);
     SetNumber(kCount, static_cast<std::int64_t>(MenuData::GetOwnedIndicesOfKind(item).size()));
     if (item >= 1 && item <= progress._kindLevels.kLength) {
         SetNumber("msg_system_none_Level_right", progress._kindLevels[item - 1]);
@@ -567,7 +612,7 @@ ManagementGameScreen95::ManagementGameScreen95(ScreenId id)
 }
 
 void ManagementGameScreen95::ShowCell(int cell, int item) {
-    ShowPortrait(FindChild<UiIconWidget>(CellName(cell)), item - 1);
+    ShowPortrait(FindChild<UiIconWidget>(CellName(cell)), item - 1, kChoiceFigureQueue);
 }
 
 void ManagementGameScreen95::Decide() {

@@ -31,6 +31,8 @@ protected:
     virtual void HideCell(int /*cell*/) {}
     virtual void ShowDetails(int /*item*/) {}
     virtual void Decide() {}
+    /// Puts the page's figures after their captions, first thing on every opening.
+    virtual void LayOutFigures() {}
     virtual int Title() const = 0;
     /// The command buttons: close, confirm and back.
     virtual std::array<int, 3> Buttons() const { return {1, 0, 3}; }
@@ -68,6 +70,7 @@ private:
     void HideCell(int cell) override;
     void ShowDetails(int item) override;
     void Decide() override;
+    void LayOutFigures() override;
     int Title() const override { return 965; }
     bool WearsLedgerFooter() const override { return true; }
     std::array<int, 3> Buttons() const override { return {1, 4, 3}; }
@@ -99,6 +102,7 @@ private:
     void ShowCell(int cell, int item) override;
     void ShowDetails(int item) override;
     void Decide() override;
+    void LayOutFigures() override;
     int Title() const override { return 966; }
     std::array<int, 3> Buttons() const override { return {1, 4, 3}; }
 };
@@ -126,6 +130,7 @@ public:
 private:
     void ShowCell(int cell, int item) override;
     void ShowDetails(int item) override;
+    void LayOutFigures() override;
     int Title() const override { return 967; }
 };
 
