@@ -28,6 +28,14 @@ constexpr int kEmptyBagMessage = 876;
 constexpr int kNothingKeptMessage = 877;
 constexpr int kWornBand = 3;
 constexpr int kMenuItemBand = 4;
+constexpr int kWeaponBand = 1;
+/// English's longer captions start the three pairs of figures further left: a weapon's and a worn piece's furthest.
+constexpr float kEnglishDetailX = -234.8119F;
+constexpr float kEnglishArmsDetailX = -291.7907F;
+/// The storage is left by the button that leaves the menu, and a choice taken by the usual confirm button: the key
+/// guide then names the keys that do it.
+constexpr int kLeavePicture = 9;
+constexpr int kConfirmPicture = 4;
 
 constexpr std::array<int, StorageCategoryScreen::kOptions> kOptionMessages{886, 887, 888};
 
@@ -93,7 +101,16 @@ void StorageListScreen::OnOpen() {
     Manager().SetPanelEntry(kCaption, kStorageCaption, 2);
     Refresh();
     ShowEmptyWords();
-    SetCommandButtons(1, IsDepositing() ? 15 : 16, 3, true);
+    SetCommandButtons(kLeavePicture, kConfirmPicture, 3, true);
+}
+
+void StorageListScreen::PlaceDetails(int item) {
+    if (GameMain::Language() != LanguageSetting::kEnglish) {
+        return;
+    }
+    const int band = MenuData::GetBand(item);
+    MenuData::MoveDetailCaption(GetRoot(), MenuData::DetailWidgetNames(),
+                                band == kWeaponBand || band == kWornBand ? kEnglishArmsDetailX : kEnglishDetailX);
 }
 
 void StorageListScreen::ShowEmptyWords() const {
@@ -134,7 +151,7 @@ void StorageCategoryScreen::OnOpen() {
     }
     SlotPanel().SetSlotValue(0, 40);
     SetItemByName(OptionName(_cursor), true, true);
-    SetCommandButtons(1, 4, 3, true);
+    SetCommandButtons(kLeavePicture, kConfirmPicture, 3, true);
 }
 
 void StorageCategoryScreen::OnUpdate() {

@@ -30,6 +30,7 @@ private:
     int ItemAt(int index) const override;
     int ValueAt(int index) const override;
     void OnDecide() override;
+    void PlaceDetails(int item) override;
 
     void BuildList();
     /// An empty list says so, where its first rows would be.
