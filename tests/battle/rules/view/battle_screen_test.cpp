@@ -143,6 +143,30 @@ TEST_F(BattleScreenTest, AFallenFigureBlinksUntilItsCounterRunsOut) {
     EXPECT_EQ(seen, (std::vector<bool>{true, false, true, false, true, false, false, false}));
 }
 
+TEST_F(BattleScreenTest, AFleeingFigureOnTheRunnersPictureStandsThirtyTwoPixelsHigher) {
+    for (const RuleSide side : {RuleSide::A, RuleSide::B}) {
+        CombatantRecord& unit = Place(side, 2, side == RuleSide::A ? 150 : 60, 100);
+        unit.state = combatant_state::kExiting;
+        unit.motionState = 2;
+        unit.motionWait = 10;  // the frame's two motion steps only count down
+        unit.motionAltSprite = 1;
+        unit.motionDx = 5;
+        unit.motionDy = 3;
+    }
+    Show();
+    for (const RuleSide side : {RuleSide::A, RuleSide::B}) {
+        const bool sideA = side == RuleSide::A;
+        const CombatantRecord& unit = battle->SideOf(side).combatants[2];
+        const BattleSprite& runner = battle->screen->SpritesOf(sideA)[2];
+        EXPECT_EQ(unit.motionWait, 8);
+        EXPECT_EQ(runner.GetImage(), sideA ? 3 : 2);
+        EXPECT_TRUE(runner.IsVisible());
+        const float shift = sideA ? 0 : 12;  // side B's picture stands 12 pixels further left
+        EXPECT_FLOAT_EQ(runner.GetPosition().x, unit.ScreenX() + 5 - shift);
+        EXPECT_FLOAT_EQ(runner.GetPosition().y, unit.ScreenY() + 3 - 32);
+    }
+}
+
 TEST_F(BattleScreenTest, AHeldBattleStopsThePresentButLetsTheFallenBlink) {
     CombatantRecord& standing = Place(RuleSide::A, 0, 100, 100);
     standing.animPeriod = 1;
