@@ -2,6 +2,8 @@
 
 #include "battle/rules/battle_state.h"
 #include "battle/rules/view/battle_screen.h"
+#include "sound/audio_manager.h"
+#include "sound/sound_names.h"
 #include "support/game_test.h"
 
 namespace ember {
@@ -88,6 +90,29 @@ TEST_F(ExitMotion, ADefeatWithoutEffectsStillResetsTheFigure) {
     EXPECT_EQ(unit.frameCount, 2);
     EXPECT_EQ(unit.motionDx, 0);
     EXPECT_TRUE(battle->IsEffectIdle());
+}
+
+TEST_F(ExitMotion, TheLeadersFallTheOthersFallAndAnExitEachSoundTheirOwn) {
+    BattleTables::soundMuteFlags = 0;
+    const auto started = [](int id) {
+        return AudioManager::WasSeStarted(SoundNames::SeFullName(AudioManager::MakeSoundName(2, id + 1)));
+    };
+    const struct {
+        int index;
+        bool exit;
+        int sound;
+    } cases[] = {{0, false, 95}, {3, false, 65}, {0, true, 68}, {3, true, 68}};
+    for (const auto& c : cases) {
+        AudioManager::Update();
+        if (c.exit) {
+            battle->StartExitMotion(RuleSide::B, c.index);
+        } else {
+            battle->StartDefeatEffect(RuleSide::B, c.index);
+        }
+        for (const int sound : {95, 65, 68}) {
+            EXPECT_EQ(started(sound), sound == c.sound) << "record " << c.index << ", sound " << sound;
+        }
+    }
 }
 
 }  // namespace
