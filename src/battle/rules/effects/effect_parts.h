@@ -238,7 +238,11 @@ private:
 /// A mark that cycles four pictures where its owner puts it.
 class AnimatedMarkPart : public BattleEffect {
 public:
-    void Init() { _state = 0; }
+    void Init() {
+        _state = 0;
+        _frame = 0;
+        mirror = true;
+    }
     void Finish();
     bool Step() override;
 

@@ -22,6 +22,7 @@ constexpr int kBobFrames = 7;
 constexpr int kStillFrames = 7;
 constexpr int kHighQueue = 5000;
 constexpr int kLightQueue = 2810;
+constexpr int kRiseSteps = 30;
 
 bool OnSideA(EffectSide side) {
     return side == EffectSide::A;
@@ -381,17 +382,18 @@ bool BattleEffect18Part::Step() {
         _sprite->SetVisible(true);
         _state = 1;
     }
+    // The last image keeps its four frames; the step after it gives the sprite back.
+    if (_index >= static_cast<int>(kImages.size())) {
+        Manager().FreeSprite(*_sprite, *this);
+        _sprite = nullptr;
+        return false;
+    }
     _sprite->SetImage(kImages[static_cast<std::size_t>(_index)]);
-    if (++_tick < 4) {
-        return true;
+    if (++_tick >= 4) {
+        _tick = 0;
+        ++_index;
     }
-    _tick = 0;
-    if (++_index < static_cast<int>(kImages.size())) {
-        return true;
-    }
-    Manager().FreeSprite(*_sprite, *this);
-    _sprite = nullptr;
-    return false;
+    return true;
 }
 
 void UnitStrikePart::Setup(int slot, EffectSide side, int delay) {
@@ -465,17 +467,18 @@ bool RisingSpritePart::Step() {
         _state = 1;
         return true;
     }
+    // Thirty frames on the way, the last of them on the target; the step after them gives the sprite back.
+    if (_counter >= kRiseSteps) {
+        Manager().FreeSprite(*_sprite, *this);
+        _sprite = nullptr;
+        return false;
+    }
     ++_counter;
-    const float t = static_cast<float>(_counter) / 30;
+    const float t = static_cast<float>(_counter) / kRiseSteps;
     const float x = _start.x + (_target.x - _start.x) * t;
     const float y = _start.y + (_target.y - _start.y) * std::sin(t * kHalfPi);
-    _sprite->SetPosition(_counter >= 30 ? _target.x : x, _counter >= 30 ? _target.y : y);
-    if (_counter < 30) {
-        return true;
-    }
-    Manager().FreeSprite(*_sprite, *this);
-    _sprite = nullptr;
-    return false;
+    _sprite->SetPosition(_counter == kRiseSteps ? _target.x : x, _counter == kRiseSteps ? _target.y : y);
+    return true;
 }
 
 void UnitCastPart::Setup(EffectSide side, int slot, int delay) {
@@ -545,7 +548,8 @@ bool UnitCastPart::Step() {
             break;
         default:
             _sprite->SetImage(29);
-            if (_riserCount == static_cast<int>(_risers.size()) && BattleEffect::AllDone(_risers)) {
+            // A riser that got no sprite ends at once, and the cast goes on with fewer.
+            if (_riserCount > 0 && BattleEffect::AllDone(_risers)) {
                 Manager().FreeSprite(*_sprite, *this);
                 _sprite = nullptr;
                 Release();
@@ -566,8 +570,9 @@ void TextureLoopPart::Setup() {
     for (std::size_t i = 0; i < _textures.size(); ++i) {
         _textures[i] = FileUtil::LoadTexture(fmt::format(fmt::runtime(kNamePattern), i + 1));
     }
-    _half = _textures[0] ? engine::Vec2(static_cast<float>(_textures[0]->GetWidth()) / 2,
-                                        static_cast<float>(_textures[0]->GetHeight()) / 2)
+    // Whole pixels: an odd size puts the picture's extra column and row on the right and at the bottom.
+    _half = _textures[0] ? engine::Vec2(static_cast<float>(_textures[0]->GetWidth() / 2),
+                                        static_cast<float>(_textures[0]->GetHeight() / 2))
                          : engine::Vec2{};
     _picture.emplace();
     _picture->SetTexture(_textures[0]);

@@ -103,6 +103,43 @@ TEST_F(EffectParts, ABurstAndAStrikeShowEveryImageItsFullTimeTheLastOneToo) {
     EXPECT_EQ(manager.SpritesInUse(), 0);
 }
 
+TEST_F(EffectParts, DustShowsItsLastPuffItsFullTimeAndALightRestsOnTheTopBeforeItGoes) {
+    PlaceA(0, 100, 100);
+    const auto dust = manager.Spawn<BattleEffect18Part>();
+    dust->Setup(0, EffectSide::A, 0);
+    // Four puffs of four frames; the sprite goes back in the frame after.
+    EXPECT_EQ(RunUntilDone(*dust), 4 * 4 + 1);
+
+    const auto light = manager.Spawn<RisingSpritePart>();
+    light->Setup(EffectSide::A, 0, 0);
+    // The frame that shows it at the figure, thirty on the way up, then the one that gives it back.
+    for (int frame = 1; frame <= 31; ++frame) {
+        manager.RunAll();
+        ASSERT_FALSE(light->IsDone()) << frame;
+    }
+    EXPECT_FLOAT_EQ(pool[0].GetPosition().x, 256);
+    EXPECT_FLOAT_EQ(pool[0].GetPosition().y, 0);
+    manager.RunAll();
+    EXPECT_TRUE(light->IsDone());
+    EXPECT_EQ(manager.SpritesInUse(), 0);
+}
+
+TEST_F(EffectParts, ACastWhoseLightGetsNoSpriteEndsAfterItsFirstRound) {
+    PlaceA(2, 100, 100);
+    struct Holder : BattleEffect {
+        bool Step() override { return true; }
+    };
+    const auto cast = manager.Spawn<UnitCastPart>();
+    cast->Setup(EffectSide::A, 2, 0);
+    const auto holder = manager.Spawn<Holder>();
+    while (manager.AllocSprite(*holder) != nullptr) {
+    }
+    // Shown in frame 1, then a picture every three frames: the light leaves in frame 7 and is done at once, so the
+    // first return to the first picture, in frame 13, ends the cast.
+    EXPECT_EQ(RunUntilDone(*cast), 13);
+    EXPECT_TRUE(marksA[2].IsEnabled());
+}
+
 TEST_F(EffectParts, AnEntranceWaitsOffItsPlaceUntilItIsReleased) {
     PlaceA(0, 100, 100);
     const auto advance = manager.Spawn<SideAdvancePart>();
