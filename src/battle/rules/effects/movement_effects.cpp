@@ -592,9 +592,11 @@ bool BattleEffect09::Step() {
                 Manager().GetUnit(0, side).animCounter = 0;
                 Manager().GetUnit(0, side).frame = 0;
             }
-            if (state.GetEffectNoWait()) {
-                return true;
+            if (!state.GetEffectNoWait()) {
+                _phase = 5;
             }
+            return true;
+        case 5:
             _part = Manager().Spawn<BattleEffect09Part>();
             _part->Setup(_flag ? EffectSide::B : EffectSide::A);
             _phase = 6;

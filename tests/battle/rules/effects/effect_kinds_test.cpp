@@ -222,6 +222,20 @@ TEST_F(EffectKinds, TheWonBattlesLeaveTakingGoesOnSixtyStepsAfterTheArmiesHaveGo
     // Ten steps of waiting and the one that sends the armies off, sixty once they are gone, and the one that places
     // the leaders.
     EXPECT_EQ(steps, 10 + 1 + 60 + 1);
+
+    // The leaders' scene waits for as long as the battle holds the skip flag; the step after the one that finds it
+    // cleared starts the leader's run.
+    EXPECT_TRUE(battle->GetEffectNoWait());
+    const int tasks = battle->effectManager->Count();
+    for (int step = 0; step < 5; ++step) {
+        leave->Step();
+    }
+    EXPECT_EQ(battle->effectManager->Count(), tasks);
+    battle->SetEffectNoWait(false);
+    leave->Step();
+    EXPECT_EQ(battle->effectManager->Count(), tasks);
+    leave->Step();
+    EXPECT_EQ(battle->effectManager->Count(), tasks + 1);
 }
 
 TEST_F(EffectKinds, TheyWhoRunOffAreCountedSoThatTheirSpentGroupIsTakenOut) {
