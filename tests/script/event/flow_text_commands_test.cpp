@@ -9,6 +9,7 @@
 #include "data/progress/progress_record.h"
 #include "render/sprites/character_sprite.h"
 #include "script/event/event_test.h"
+#include "text/panels/text_overlay.h"
 #include "text/windows/message_window.h"
 
 namespace ember {
@@ -185,6 +186,56 @@ TEST_F(EventTest, APlacementWordSetsItsOwnAxisWhereverItStands) {
         EXPECT_EQ(Engine()._windowX, c.x);
         EXPECT_EQ(Engine()._windowY, c.y);
         EXPECT_EQ(Engine()._windowPlacement[0] != 0, c.tailKept);
+    }
+}
+
+TEST_F(EventTest, TheSystemLineStandsAtTheTopForItsFramesAndAnEmptyCellShowsTheFixedText) {
+    LoadScripts("note|ResetTextOverlay\n|end\n");
+    Start("note");
+    ASSERT_TRUE(RunToEnd());
+    const TextOverlay& line = GameMain::TextLayer(2);
+    ASSERT_EQ(line.GetTexts().size(), 1U);
+    EXPECT_EQ(line.GetTexts()[0].text, "...");
+    EXPECT_EQ(line.GetTexts()[0].color, TextColor::Cyan);
+    EXPECT_EQ(line.GetRect().x, 125);
+    EXPECT_EQ(line.GetRect().y, 0);
+    EXPECT_EQ(line.GetStyle(), PanelStyle::Plain);
+    // It was shown on the event's first frame, which counted one of its 300.
+    RunFrames(290);
+    EXPECT_EQ(line.GetTexts().size(), 1U);
+    RunFrames(20);
+    EXPECT_TRUE(line.GetTexts().empty());
+}
+
+TEST_F(EventTest, ClosingTheCurrentWindowClosesTheOtherWhenItIsEmptyAndTheLastThatShowsTextBecomesCurrent) {
+    struct Case {
+        std::array<bool, 3> showing;
+        std::array<bool, 3> after;
+        int current;
+    };
+    const Case cases[] = {
+        {{false, true, true}, {false, false, true}, 2},
+        {{false, true, false}, {false, false, false}, 0},
+        {{true, true, false}, {false, true, false}, 1},
+    };
+    for (const Case& c : cases) {
+        // The event's end closes the balloons, so they are looked at while it waits.
+        LoadScripts("close|ClearWindows\n|wait 30\n|end\n");
+        for (int k = 0; k < 3; ++k) {
+            if (c.showing[static_cast<std::size_t>(k)]) {
+                Engine().Window(k).AppendText("a line");
+                Engine().Window(k).busyCode = static_cast<int>(EventScriptEngine::WindowState::Complete);
+            }
+        }
+        Engine()._activeWindow = 0;
+        Start("close");
+        RunFrames(5);
+        ASSERT_TRUE(Engine().IsEventRunning());
+        for (int k = 0; k < 3; ++k) {
+            EXPECT_EQ(Engine().Window(k).busyCode != 0, c.after[static_cast<std::size_t>(k)]) << k;
+        }
+        EXPECT_EQ(Engine()._activeWindow, c.current);
+        ASSERT_TRUE(RunToEnd());
     }
 }
 
