@@ -224,6 +224,24 @@ TEST_F(ModelDataTest, HeaderCountsMustAgreeAndLoopsAreRefused) {
     EXPECT_THROW(_model.Parse(JoinChunks(looped)), engine::DataError);
 }
 
+TEST_F(ModelDataTest, AHeaderWithoutMeshesLeavesTheNodesBareButTheirMeshesAreCheckedForTheClonesThatDrawThem) {
+    constexpr std::size_t kHeaderMeshCount = 12;
+    std::vector<Chunk> bare = SplitChunks(content::WriteModelData(House()));
+    ASSERT_EQ(bare[1].tag, model_data_file::kHeaderTag);
+    bare[1].body[kHeaderMeshCount] = 0;
+    _model.Parse(JoinChunks(bare));
+    EXPECT_EQ(_model.GetNode(1)->GetMesh(), nullptr);
+    EXPECT_EQ(_model.GetMeshCount(), 2);
+
+    ModelDataFile spoilt = House();
+    spoilt.nodes[3].mesh = 2;
+    std::vector<Chunk> chunks = SplitChunks(content::WriteModelData(spoilt));
+    chunks[1].body[kHeaderMeshCount] = 0;
+    ModelData model;
+    EXPECT_THROW(model.Parse(JoinChunks(chunks)), engine::DataError);
+    model.Release();
+}
+
 TEST_F(ModelDataTest, DamagedFilesAreRefusedOrReadSafely) {
     const int refused =
         test::CountRefusedCopies(content::WriteModelData(House()), 7, 300, [](const engine::Bytes& copy) {

@@ -303,10 +303,16 @@ void ModelData::Parse(engine::ByteView bytes) {
     }
     CheckTree();
 
+    // A header that names no meshes leaves the nodes without them, but a clone of the model draws its meshes by
+    // these indices all the same.
+    if (!_meshes->empty()) {
+        for (const auto& node : _nodes) {
+            CheckIndex(node->meshIndex, _meshes->size(), "mesh");
+        }
+    }
     _root->firstChild = _nodes.front().get();
     if (_meshCountHeader != 0) {
         for (const auto& node : _nodes) {
-            CheckIndex(node->meshIndex, _meshes->size(), "mesh");
             node->mesh = &(*_meshes)[static_cast<std::size_t>(node->meshIndex)];
         }
     }
