@@ -260,5 +260,18 @@ TEST_F(Ledger, APloyPageWithNoPloyHidesWhatAPloyDoesAndCosts) {
     EXPECT_EQ(moves->FindChild<UiLabel>("msg_system_none_PageCount_left")->GetText(), "1");
 }
 
+/// In English the trade's name under the list is measured afresh for each trade and squeezed only when too wide.
+TEST_F(Ledger, TheTradesNameIsFittedAfreshForEachTrade) {
+    GameMain::SetLanguage(LanguageSetting::kEnglish);
+    auto* kinds = Open<ManagementGameScreen90>(TradeScreenId::kKinds);
+    ASSERT_NE(kinds, nullptr);
+    ASSERT_GE(kinds->GetCount(), 2);
+    const auto name = kinds->FindChild<UiLabel>("msg_system_none_DetailName");
+    ASSERT_NE(name, nullptr);
+    name->SetLocalScale(1, 0.5F, 1);
+    PressKey("Down");
+    EXPECT_FLOAT_EQ(name->GetLocalScale().y, 1.0F) << "a short name stands at its full height";
+}
+
 }  // namespace
 }  // namespace ember
