@@ -82,6 +82,16 @@ struct TriggerKind {
     static constexpr int Make(int kind, int value) { return kind * 256 + value; }
 };
 
+/// What a container holds: the low four bits of its content word. The kinds between start nothing.
+struct ContainerContent {
+    static constexpr int kItem = 0;
+    static constexpr int kFirstMoney = 4;  ///< Ones; the next kinds count tens, hundreds and thousands.
+    static constexpr int kLastMoney = 7;
+    static constexpr int kScript = 8;  ///< The value is an event number.
+
+    static constexpr int Of(int content) { return content & 0xF; }
+};
+
 /// The event numbers that field objects carry.
 struct ObjectEvent {
     static constexpr int kNone = -1;

@@ -44,14 +44,6 @@ constexpr int kFixedFacingGraphic = 152;
 /// A figure of attribute class 4 with this graphic answers a check only where the checker could step.
 constexpr int kReachOnlyGraphic = 86;
 
-/// The low four bits of a container's content word.
-struct ContainerContent {
-    static constexpr int kItem = 0;
-    static constexpr int kFirstMoney = 4;
-    static constexpr int kLastMoney = 7;
-    static constexpr int kScript = 8;
-};
-
 /// The story scripts that containers start. The money script reads the amount from work values 1 to 3.
 constexpr std::string_view kMoneyScript = "FoundMoney";
 constexpr std::string_view kItemScript = "FoundItem";
@@ -446,7 +438,7 @@ void FieldManager::OpenContainer(int x, int y) {
         _openedContainer = container;
         _containerOpened = true;
         GameMain::Progress().StoreMarker(container);
-        const int kind = content & 0xF;
+        const int kind = ContainerContent::Of(content);
         if (kind >= ContainerContent::kFirstMoney && kind <= ContainerContent::kLastMoney) {
             SetEventArgumentBytes(value * Pow10(kind - ContainerContent::kFirstMoney));
             GameMain::StartEventByName(kMoneyScript, 0);

@@ -5,6 +5,7 @@
 #include <array>
 #include <functional>
 
+#include "content/field/field_data.h"
 #include "content/formats.h"
 #include "core/game_main.h"
 #include "engine/graphics/renderer/renderer.h"
@@ -14,6 +15,7 @@
 #include "engine/platform/thread_pool.h"
 #include "engine/scene/camera.h"
 #include "engine/scene/scene_object.h"
+#include "field/field_manager.h"
 #include "field/models/model_object.h"
 #include "field/tilemap/map_files.h"
 #include "field/tilemap/map_object.h"
@@ -820,6 +822,69 @@ TEST_F(TileMapTest, FieldDataThatDoesNotMatchTheListOfMapsIsRefusedWithItsName) 
     }
     PaletteTable::UseEventNames(shippedNames);
     EXPECT_NO_THROW(TileMap::CheckFieldData());
+}
+
+/// A damaged copy whose event cells, exits, action button or chests lead nowhere: the field dropped such a trigger
+/// without a word, or stopped in the middle of play when the chest was opened.
+TEST_F(TileMapTest, FieldDataWhoseTriggersOrChestsLeadNowhereIsRefusedWithItsName) {
+    TileMap::LoadMapIndex();
+    PaletteTable::UseEventNames(FileUtil::ReadBytes(sprite_files::kEventNames).value());
+    FieldMapData::Load();
+    std::vector<FieldMapData> shipped;
+    for (int record = 0; record < FieldMapData::GetRecordCount(); ++record) {
+        shipped.push_back(FieldMapData::Parse(record));
+    }
+    const auto first = [&](auto has) {
+        const auto found = std::ranges::find_if(shipped, has);
+        EXPECT_NE(found, shipped.end());
+        return static_cast<std::size_t>(found - shipped.begin());
+    };
+    const std::size_t cells = first([](const FieldMapData& data) { return !data.codePairs.empty(); });
+    const std::size_t exits = first([](const FieldMapData& data) { return !data.pairsA.empty(); });
+    const std::size_t chests = first([](const FieldMapData& data) { return !data.sextets.empty(); });
+    const int unnamed = TriggerKind::Make(31, 255);
+    ASSERT_GT(unnamed, PaletteTable::GetEventNameCount());
+    ASSERT_FALSE(FieldMapData::HasTileEntry(255));
+    const auto cell = [&](std::vector<FieldMapData>& data) -> MapCodePair& { return data[cells].codePairs[0]; };
+    const auto chest = [&](std::vector<FieldMapData>& data) -> MapSextet& { return data[chests].sextets[0]; };
+    const struct {
+        const char* damage;
+        std::function<void(std::vector<FieldMapData>&)> apply;
+    } cases[] = {
+        {"a cell that starts an event the names lack",
+         [&](auto& data) {
+             cell(data) = {TriggerKind::Of(unnamed), TriggerKind::ValueOf(unnamed)};
+         }},
+        {"a door cell to a destination record the map lacks",
+         [&](auto& data) {
+             cell(data) = {TriggerKind::kDestination, static_cast<int>(data[cells].quads.size())};
+         }},
+        {"an exit to an entry past the destination table",
+         [&](auto& data) {
+             data[exits].pairsA[0] = {TriggerKind::kTableEntry, 255};
+         }},
+        {"an action button that starts an event the names lack", [&](auto& data) { data[0].packedValue = unnamed; }},
+        {"a chest that marks itself past the markers", [&](auto& data) { chest(data)[2] = 256; }},
+        {"a chest of an item past the items", [&](auto& data) { chest(data)[0] = 0, chest(data)[1] = 256; }},
+        {"a chest that starts an event the names lack",
+         [&](auto& data) { chest(data)[0] = 8, chest(data)[1] = unnamed; }},
+        {"a chest of a style that has no picture", [&](auto& data) { chest(data)[5] = 99; }},
+    };
+    FieldMapData::Use(content::EncodeFieldData(shipped));
+    EXPECT_NO_THROW(TileMap::CheckFieldData()) << "the shipped records, written again";
+    for (const auto& [damage, apply] : cases) {
+        std::vector<FieldMapData> damaged = shipped;
+        apply(damaged);
+        FieldMapData::Use(content::EncodeFieldData(damaged));
+        try {
+            TileMap::CheckFieldData();
+            ADD_FAILURE() << damage << " is taken";
+        } catch (const engine::DataError& error) {
+            EXPECT_TRUE(std::string_view(error.what()).starts_with(FieldMapData::kResourceName))
+                << damage << ": " << error.what();
+        }
+    }
+    FieldMapData::Load();
 }
 
 TEST_F(TileMapTest, EveryShippedMapLoadsAndLeavesNothingBehind) {

@@ -32,6 +32,7 @@ public:
     static constexpr int kBagSize = 32;
     static constexpr int kFormationCount = 32;
     static constexpr int kProgressValueCount = 512;
+    static constexpr int kFieldMarkerCount = 256;
     static constexpr int kAreaCount = 16;
     static constexpr int kLibrarySize = 838;
     static constexpr int kMaxFieldObjects = 64;
@@ -189,7 +190,7 @@ public:
     CheckedArray<int, kItemIdCount> _pendingItems{};  ///< Waiting for an event to hand them over.
 
     CheckedArray<int, kProgressValueCount> _progressValues{};  ///< The variables of the event scripts.
-    CheckedArray<int, 256> _fieldValues{};                     ///< Which field markers have been used.
+    CheckedArray<int, kFieldMarkerCount> _fieldValues{};       ///< Which field markers have been used.
     CheckedArray<bool, 256> _learnedSkills{};
     CheckedArray<bool, 64> _learnedExtras{};  ///< Party actions.
     int _battleRank = 0;

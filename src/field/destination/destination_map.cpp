@@ -130,8 +130,14 @@ void DestinationMap::CheckEntries() {
     };
     std::array<int, kAreaCount> counts{};
     for (int area = 0; area < kAreaCount; ++area) {
-        while (GetEntry(area, counts[static_cast<std::size_t>(area)])) {
-            ++counts[static_cast<std::size_t>(area)];
+        int& count = counts[static_cast<std::size_t>(area)];
+        while (GetEntry(area, count)) {
+            ++count;
+        }
+        // An area's list that starts past the table, or runs out before its end marker, read as fewer places.
+        const int list = Word(area);
+        if (list < 0 || Word(list + std::int64_t{kEntryWords} * count + 1) != kEndOfList) {
+            refuse(fmt::format("the places of area {} run past the end of the table", area));
         }
     }
     for (int area = 0; area < kAreaCount; ++area) {

@@ -4,6 +4,8 @@
 #include <set>
 
 #include "core/util/checked.h"
+#include "data/characters/item_ids.h"
+#include "data/progress/progress_record.h"
 #include "engine/app/fatal_error.h"
 #include "engine/platform/errors.h"
 #include "field/field_manager.h"
@@ -82,6 +84,88 @@ void CheckMapRecords(const std::vector<MapRecord>& records) {
     }
 }
 
+/// The places of a map that hold a trigger number, each of which reads it its own way (see the field's triggers).
+enum class TriggerPlace { Cell, Edge, ActionButton };
+
+/// Why a trigger would do nothing where the field reads it, or empty: a destination record the map lacks, an entry
+/// past the shared destination table, or an event that the event names do not name.
+std::string TriggerFault(const FieldMapData& data, int trigger, TriggerPlace place) {
+    const int kind = TriggerKind::Of(trigger);
+    const int value = TriggerKind::ValueOf(trigger);
+    const bool fieldKind = place != TriggerPlace::ActionButton || trigger < ObjectEvent::kFirstEncounter;
+    if (fieldKind) {
+        const bool keepsLine = kind == TriggerKind::kKeepLine && place == TriggerPlace::Edge;
+        if (kind == TriggerKind::kDestination || keepsLine) {
+            return data.GetRecord(value) ? "" : fmt::format("destination record {}, of {}", value, data.quads.size());
+        }
+        if (kind == TriggerKind::kTableEntry) {
+            return FieldMapData::HasTileEntry(value) ? "" : fmt::format("entry {} of the destination table", value);
+        }
+        const bool opensDoor = kind == TriggerKind::kSwitchDoor && place == TriggerPlace::Cell;
+        if (kind == TriggerKind::kOverlay || kind == TriggerKind::kPreviousMap || kind == TriggerKind::kUsedUp ||
+            opensDoor) {
+            return "";
+        }
+    }
+    if (trigger == ObjectEvent::kBlocks && place == TriggerPlace::Edge) {
+        return "";
+    }
+    if (trigger >= PaletteTable::GetEventNameCount() || PaletteTable::GetEventName(trigger).empty()) {
+        return fmt::format("event {}, which {} does not name", trigger, sprite_files::kEventNames);
+    }
+    return "";
+}
+
+/// Why a container would fail when opened, or empty.
+std::string ContainerFault(const MapSextet& container) {
+    const int content = ContainerContent::Of(container[0]);
+    const int value = container[1];
+    if (container[2] < 0 || container[2] >= ProgressRecord::kFieldMarkerCount) {
+        return fmt::format("marks itself opened in marker {}, of {}", container[2], ProgressRecord::kFieldMarkerCount);
+    }
+    if (content == ContainerContent::kItem && (value < 0 || value >= kItemIdCount)) {
+        return fmt::format("holds item {}, of {}", value, kItemIdCount);
+    }
+    if (content == ContainerContent::kScript &&
+        (value >= PaletteTable::GetEventNameCount() || PaletteTable::GetEventName(value).empty())) {
+        return fmt::format("starts event {}, which {} does not name", value, sprite_files::kEventNames);
+    }
+    for (const bool open : {false, true}) {
+        if (const std::string picture = map_files::MapFile(map_files::ContainerMap(container[5], open));
+            !FileUtil::Exists(picture)) {
+            return fmt::format("is drawn by {}, which is missing", picture);
+        }
+    }
+    return "";
+}
+
+void CheckTriggers(const FieldMapData& data, int record) {
+    const auto refuse = [record](std::string_view where, const std::string& fault) {
+        if (!fault.empty()) {
+            throw engine::DataError(
+                fmt::format("{}: {} of map {} leads to {}", FieldMapData::kResourceName, where, record, fault));
+        }
+    };
+    for (std::size_t cell = 0; cell < data.codePairs.size(); ++cell) {
+        const auto [kind, value] = data.codePairs[cell];
+        refuse(fmt::format("event cell {}", cell),
+               TriggerFault(data, TriggerKind::Make(kind, value), TriggerPlace::Cell));
+    }
+    for (std::size_t edge = 0; edge < data.pairsA.size(); ++edge) {
+        const auto [kind, value] = data.pairsA[edge];
+        refuse(fmt::format("edge {}", edge), TriggerFault(data, TriggerKind::Make(kind, value), TriggerPlace::Edge));
+    }
+    if (data.packedValue != 0) {
+        refuse("the action button", TriggerFault(data, data.packedValue, TriggerPlace::ActionButton));
+    }
+    for (std::size_t container = 0; container < data.sextets.size(); ++container) {
+        if (const std::string fault = ContainerFault(data.sextets[container]); !fault.empty()) {
+            throw engine::DataError(
+                fmt::format("{}: container {} of map {} {}", FieldMapData::kResourceName, container, record, fault));
+        }
+    }
+}
+
 }  // namespace
 
 void TileMap::LoadMapList() {
@@ -138,7 +222,8 @@ void TileMap::CheckFieldData() {
         }
     }
     for (int record = 0; record < records; ++record) {
-        const std::vector<MapObjectRecord> objects = FieldMapData::Parse(record).objects;
+        const FieldMapData data = FieldMapData::Parse(record);
+        const std::vector<MapObjectRecord>& objects = data.objects;
         for (std::size_t object = 0; object < objects.size(); ++object) {
             // Event 0 is the empty name of a figure with nothing to say; encounters and the rest lie above the events.
             const int event = objects[object].q0;
@@ -148,7 +233,8 @@ void TileMap::CheckFieldData() {
                                    sprite_files::kEventNames));
             }
         }
-        for (const MapQuad& destination : FieldMapData::Parse(record).quads) {
+        CheckTriggers(data, record);
+        for (const MapQuad& destination : data.quads) {
             if (!IsKnownMap(MapId::Number(destination[0]))) {
                 refuse(fmt::format("a way out of map {} leads to map {}, which the list of maps does not have", record,
                                    MapId::Number(destination[0])));
