@@ -241,12 +241,7 @@ void SetObjectVariant(EventScriptEngine& engine) {
 void SetFrozen(EventScriptEngine& engine, bool frozen) {
     const std::string& word = engine._arguments[0];
     if (!word.empty() && word.front() == EventSyntax::kHex) {
-        const int number = EventScriptEngine::ParseHexArgument(Lower(std::string_view(word).substr(1)));
-        // A number that finds nobody falls on the leader.
-        const int index = std::max(engine.ResolveObjectNumber(number), 0);
-        if (CharacterSprite* object = ObjectAt(index)) {
-            object->_suspended = frozen;
-        }
+        engine.SetObjectFrozen(EventScriptEngine::ParseHexArgument(Lower(std::string_view(word).substr(1))), frozen);
         return;
     }
     const std::string lower = Lower(word);
@@ -326,21 +321,27 @@ void ReleaseObjectRenderQueue(EventScriptEngine& engine) {
 }
 
 /// The map's own pictures and models of that name, or its first model for `model`, are drawn in that queue.
-void SetMapPiecesQueue(std::string_view name, int queue, bool lockPieces) {
+/// The map never orders its pictures again by itself, so a picture keeps what a script gave it without a lock, and
+/// putting it back leaves it where it stands.
+void SetMapPiecesQueue(std::string_view name, int queue, bool setPieces) {
     TileMap& map = GameMain::GetTileMap();
     if (Lower(name) == kFirstModelWord && !map.models.empty()) {
         map.models.front()->SetRenderQueueRecursive(queue);
         return;
     }
-    for (const auto& piece : map.mapObjects) {
-        if (piece->name == name && piece->sprite && lockPieces) {
-            piece->renderQueue = queue;
-            piece->sprite->SetRenderQueue(queue);
+    if (setPieces && EventScriptEngine::HasMapPieceNamed(name)) {
+        for (const auto& piece : map.mapObjects) {
+            if (piece->name == name && piece->sprite) {
+                piece->renderQueue = queue;
+                piece->sprite->SetRenderQueue(queue);
+            }
         }
     }
-    for (const auto& model : map.models) {
-        if (model->GetName() == name) {
-            model->SetRenderQueueRecursive(queue);
+    if (EventScriptEngine::HasMapModelNamed(name)) {
+        for (const auto& model : map.models) {
+            if (model->GetName() == name) {
+                model->SetRenderQueueRecursive(queue);
+            }
         }
     }
 }

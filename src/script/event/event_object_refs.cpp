@@ -10,6 +10,9 @@
 #include "data/characters/character_ids.h"
 #include "data/characters/character_record.h"
 #include "field/field_manager.h"
+#include "field/models/model_object.h"
+#include "field/tilemap/map_object.h"
+#include "field/tilemap/tile_map.h"
 #include "render/sprites/character_sprite.h"
 #include "script/event/command_operands.h"
 #include "script/event/event_script_engine.h"
@@ -158,6 +161,28 @@ void EventScriptEngine::CreateFieldObject(int graphic, int direction, int tileX,
     } else {
         object.SetFacing(direction);
     }
+}
+
+void EventScriptEngine::SetObjectFrozen(int number, bool frozen) {
+    const int index = std::max(ResolveObjectNumber(number), 0);
+    if (CharacterSprite* object = GameMain::GetFieldObject(index)) {
+        object->_suspended = frozen;
+    }
+}
+
+int EventScriptEngine::GetObjectFrozen(int index) {
+    const CharacterSprite* object = index >= 0 ? GameMain::GetFieldObject(index) : nullptr;
+    return object != nullptr && object->_suspended ? 1 : 0;
+}
+
+bool EventScriptEngine::HasMapPieceNamed(std::string_view name) {
+    return std::ranges::any_of(GameMain::GetTileMap().mapObjects,
+                               [&](const auto& piece) { return piece->name == name; });
+}
+
+bool EventScriptEngine::HasMapModelNamed(std::string_view name) {
+    return std::ranges::any_of(GameMain::GetTileMap().models,
+                               [&](const auto& model) { return model->GetName() == name; });
 }
 
 int EventScriptEngine::SelectRenderQueue(int selector) {

@@ -441,6 +441,13 @@ public:
     static int ParseDirection(std::string_view text);
     /// A figure of the event's own at a tile; a direction above 3 is a pose. Graphic 254 is always passable.
     void CreateFieldObject(int graphic, int direction, int tileX, int tileY, std::string_view name, bool passable);
+    /// The figure of an object number vanishes or comes back; a number that names nobody falls on the leader.
+    void SetObjectFrozen(int number, bool frozen);
+    /// 1 while the figure at a list index has vanished; 0 for one in sight or a place past the list.
+    static int GetObjectFrozen(int index);
+    /// Whether the current map has a picture, or a model, of exactly that name.
+    static bool HasMapPieceNamed(std::string_view name);
+    static bool HasMapModelNamed(std::string_view name);
     /// Selectors 0-4 stand for the queues 2599, 2901, 2651, 8001 and 2585; any other value is a queue itself.
     static int SelectRenderQueue(int selector);
     /// The leader shows this character and the eight leader variables say which it is.

@@ -10,6 +10,9 @@
 #include "data/progress/progress_record.h"
 #include "engine/input/injected_input.h"
 #include "field/field_manager.h"
+#include "field/models/model_object.h"
+#include "field/tilemap/map_object.h"
+#include "field/tilemap/tile_map.h"
 #include "input/input_manager.h"
 #include "render/screen_manager.h"
 #include "render/sprites/character_sprite.h"
@@ -208,6 +211,32 @@ TEST_F(EventOnTheField, AReplacedFigureKeepsItsPlaceAndNamesAndSoundsAreLookedUp
     EXPECT_FALSE(Engine().AreObjectScriptsIdle()) << "a runner bound to no script is not idle, but stopped";
     Engine().PlaySoundNamed("system_010");
     EXPECT_NE(AudioManager::SePool()->Find("sound/effects/system_010.sab"), nullptr);
+}
+
+TEST_F(EventOnTheField, AFigureVanishesByItsObjectNumberAndTheMapsPiecesAreFoundByTheirExactName) {
+    LoadScripts("");
+    EnterVillage();
+    // Object number 0 is the first of the map's figures; 127 names nobody in the village and falls on the leader.
+    Engine().SetObjectFrozen(0, true);
+    EXPECT_EQ(EventScriptEngine::GetObjectFrozen(1), 1);
+    EXPECT_EQ(EventScriptEngine::GetObjectFrozen(0), 0);
+    Engine().SetObjectFrozen(0x7f, true);
+    EXPECT_EQ(EventScriptEngine::GetObjectFrozen(0), 1);
+    Engine().SetObjectFrozen(0x7f, false);
+    Engine().SetObjectFrozen(0, false);
+    EXPECT_EQ(EventScriptEngine::GetObjectFrozen(0), 0);
+    EXPECT_EQ(EventScriptEngine::GetObjectFrozen(1), 0);
+    EXPECT_EQ(EventScriptEngine::GetObjectFrozen(GameMain::Field().GetFieldObjectCount()), 0);
+
+    TileMap& map = GameMain::GetTileMap();
+    const std::string piece = "lantern";
+    map.mapObjects.push_back(std::make_shared<MapObject>(MapObject{.name = piece}));
+    EXPECT_TRUE(EventScriptEngine::HasMapPieceNamed(piece));
+    EXPECT_FALSE(EventScriptEngine::HasMapPieceNamed("Lantern")) << "the case counts";
+    for (const auto& model : map.models) {
+        EXPECT_TRUE(EventScriptEngine::HasMapModelNamed(model->GetName()));
+    }
+    EXPECT_FALSE(EventScriptEngine::HasMapModelNamed(piece + "_"));
 }
 
 TEST_F(EventOnTheField, AFigureThatAnEventAddedOwnsTheEventThatItsTouchStarts) {
