@@ -172,6 +172,10 @@ void BattleStatusDisplay::Draw() {
     DrawNames(GaugeNumberDisplay::GetSpecialIdKind(kinds));
 }
 
+float BattleStatusDisplay::GuardedNameRise(int slot) {
+    return slot == 1 && GameMain::Language() != LanguageSetting::kEnglish ? kGuardedNameRise : 0;
+}
+
 void BattleStatusDisplay::DrawNames(int specialKind) {
     GamePreset& preset = GameMain::Preset();
     if (specialKind == kLoneEnemy) {
@@ -191,8 +195,8 @@ void BattleStatusDisplay::DrawNames(int specialKind) {
         }
         engine::Vec2 point = BattleHelpers::GetPositionForMember(slot);
         if (specialKind == kGuardedEnemies) {
-            // The guarded one stands among its guards: the names alone, the second a line higher.
-            point.y -= slot == 1 ? kGuardedNameRise : 0;
+            // The guarded one stands among its guards: the names alone.
+            point.y -= GuardedNameRise(slot);
             DrawLabel(enemy.GetDisplayName(), point);
             continue;
         }

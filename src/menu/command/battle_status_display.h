@@ -49,6 +49,10 @@ public:
 
     const GaugeNumberDisplay& GetGauges() const { return _gauges; }
 
+    /// How far above its place an enemy's name stands among guards: the second a line higher, unless the English
+    /// layout is shown.
+    static float GuardedNameRise(int slot);
+
 private:
     void DrawNames(int specialKind);
 

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include "core/game_main.h"
 #include "data/master/master_data.h"
 #include "engine/object/live_count.h"
+#include "menu/command/battle_status_display.h"
 #include "menu/command/gauge_number_display.h"
 #include "support/engine_test.h"
 
@@ -51,6 +53,18 @@ TEST(GaugeNumberDisplay, OnlyTheFirstTwoKindsOfNumberStandAside) {
     EXPECT_EQ(GaugeNumberDisplay::GetSpecialIdKind(std::vector<int>{4, 282, 256}), 2) << "the first decides";
     EXPECT_EQ(GaugeNumberDisplay::GetSpecialIdKind(std::vector<int>{256, 282}), 1);
     EXPECT_EQ(GaugeNumberDisplay::GetSpecialIdKind(std::vector<int>{0, 257, 281}), 0);
+}
+
+TEST(GaugeNumberDisplay, AmongGuardsTheSecondNameStandsHigherOnlyInTheJapaneseLayout) {
+    const int language = GameMain::Language();
+    GameMain::SetLanguage(LanguageSetting::kJapanese);
+    EXPECT_EQ(BattleStatusDisplay::GuardedNameRise(1), 20);
+    for (const int slot : {0, 2, 4}) {
+        EXPECT_EQ(BattleStatusDisplay::GuardedNameRise(slot), 0) << slot;
+    }
+    GameMain::SetLanguage(LanguageSetting::kEnglish);
+    EXPECT_EQ(BattleStatusDisplay::GuardedNameRise(1), 0);
+    GameMain::SetLanguage(language);
 }
 
 class GaugeNumberSprites : public EngineTest {
