@@ -24,6 +24,8 @@ constexpr int kLastPairType = 14;
 constexpr int kEvasionType = 15;
 constexpr int kNightArtType = 16;
 constexpr int kSkillListLength = 8;
+/// The rate level that a member's first learned skill starts.
+constexpr int kFirstRateLevel = 5;
 
 /// The picture of each skill type from 1: the weapons, the schools, evasions, night arts and item uses.
 constexpr std::array<std::string_view, 17> kTypePictures{
@@ -230,6 +232,9 @@ bool MenuData::AddSkill(int character, int skill) {
     record->ListB[count] = skill;
     if (int* level = TypeLevel(*record, TypeOf(skill)); level && *level == 0) {
         *level = 1;
+    }
+    if (record->Misc19 == 0) {
+        record->Misc19 = kFirstRateLevel;
     }
     return true;
 }

@@ -360,8 +360,12 @@ TEST_F(MenuDataTest, SkillListsAreKeptByCharacterWithoutThePartyAndASecondSchool
     record.ListB.fill(-1);
     record.ListA.fill(-1);
     record.LevelB1 = record.LevelB2 = 0;
+    record.Misc19 = 0;
     ASSERT_TRUE(MenuData::AddSkill(7, sword));
+    EXPECT_EQ(record.Misc19, 5) << "the first skill starts the rate level";
+    record.Misc19 = 7;
     ASSERT_TRUE(MenuData::AddSkill(7, wind));
+    EXPECT_EQ(record.Misc19, 7) << "a rate level already begun is kept";
     EXPECT_EQ(record.LevelB1, 1) << "the school is begun";
     EXPECT_EQ(MenuData::GetConflictingKind(7, fire), 9);
     ASSERT_TRUE(MenuData::AddSkill(7, fire));
