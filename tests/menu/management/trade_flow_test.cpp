@@ -17,6 +17,8 @@
 #include "minigame/match/match_controller.h"
 #include "storage/file_util.h"
 #include "support/menu_screen_test.h"
+#include "text/sources/message_table.h"
+#include "text/widgets/ui_label.h"
 
 namespace ember {
 namespace {
@@ -42,6 +44,22 @@ protected:
         PressKey("Down");
         PressKey("Return");
         return Top<ManagementGameScreen92>(TradeScreenId::kDestinations);
+    }
+    /// Yes to the bidding for the guarded holding, up to the board offering its commands; null when it never does.
+    ManagementGameScreen76* ReachTheBoardsCommands() {
+        if (!OpenDestinations()) {
+            return nullptr;
+        }
+        PressKey("Down");
+        PressKey("Return");
+        if (!Top<ManagementGameScreen93>(TradeScreenId::kConfirmMove)) {
+            return nullptr;
+        }
+        PressKey("Left");
+        PressKey("Return");
+        auto* match = Top<ManagementGameScreen76>(TradeScreenId::kMatch, 300);
+        const auto commands = [match] { return match->GetMode() == ManagementGameScreen76::Mode::Commands; };
+        return match && RunUntil(commands, 600) ? match : nullptr;
     }
 };
 
@@ -178,17 +196,9 @@ TEST_F(TradeFlow, TheRollAfterATurnOpensOnTheTradersPlaceAndBackLeadsToTheHub) {
 }
 
 TEST_F(TradeFlow, ABiddingCallsOnAHoldingThenWithdrawsAndTheTurnFollows) {
-    auto* list = OpenDestinations();
-    ASSERT_NE(list, nullptr);
-    PressKey("Down");
-    PressKey("Return");
-    ASSERT_NE(Top<ManagementGameScreen93>(TradeScreenId::kConfirmMove), nullptr);
-    PressKey("Left");
-    PressKey("Return");
-    auto* match = Top<ManagementGameScreen76>(TradeScreenId::kMatch, 300);
+    auto* match = ReachTheBoardsCommands();
     ASSERT_NE(match, nullptr);
     using Mode = ManagementGameScreen76::Mode;
-    ASSERT_TRUE(RunUntil([match] { return match->GetMode() == Mode::Commands; }, 600));
     EXPECT_GE(match->GetRowCount(), 1);
     EXPECT_EQ(match->GetCommandFrame().GetHeight(), match->GetRowCount() * 46 + 128 - 100);
     PressKey("Return");  // The holdings.
@@ -219,6 +229,26 @@ TEST_F(TradeFlow, ABiddingCallsOnAHoldingThenWithdrawsAndTheTurnFollows) {
     EXPECT_EQ(match->GetMode(), Mode::Results);
     PressKey("Return");
     EXPECT_TRUE(Reach(TradeScreenId::kTurn, 600) || Reach(TradeScreenId::kTurnAfterMatch, 10));
+}
+
+TEST_F(TradeFlow, BackFromTheQuestionOfWithdrawingTheBoardsCursorStandsWhereItStood) {
+    auto* match = ReachTheBoardsCommands();
+    ASSERT_NE(match, nullptr);
+    using Mode = ManagementGameScreen76::Mode;
+    ASSERT_GE(match->GetRowCount(), 2);
+    const int rows = match->GetRowCount();
+    PressKey("Down");
+    const int chosen = match->GetChosenCommand();
+    ASSERT_NE(chosen, 0) << "the cursor left the first row";
+    for (const char* back : {"c", "Escape"}) {
+        PressKey("c");
+        ASSERT_EQ(match->GetMode(), Mode::Withdraw);
+        EXPECT_EQ(match->GetChosenCommand(), 5) << "the question's one row";
+        PressKey(back);
+        ASSERT_EQ(match->GetMode(), Mode::Commands) << back;
+        EXPECT_EQ(match->GetRowCount(), rows);
+        EXPECT_EQ(match->GetChosenCommand(), chosen) << back;
+    }
 }
 
 TEST_F(TradeFlow, WithLessThanOneStepThePledgeOffersOnlyAllOfThePurse) {

@@ -322,8 +322,9 @@ void ManagementGameScreen76::ToggleWithdraw() {
     if (withdrawing) {
         PlaySe3();
         _mode = Mode::Commands;
-        _cursor = _savedCursor;
         BuildCommandList();
+        // The question's single row is no change of the commands: the cursor comes back to where it stood.
+        _cursor = _savedCursor < _rowCount ? _savedCursor : 0;
         _commandFrame.SetRect(kFrameLeft, kFrameTop, kFrameRight, _rowCount * kRowHeight + kFrameMargin);
         SetItemByName(RowName(_cursor), true, false);
         SetCommandButtons(kViewButton, 4, kWithdrawButton, false);
