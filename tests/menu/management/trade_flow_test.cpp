@@ -90,6 +90,47 @@ TEST_F(TradeFlow, YesOnAGuardedHoldingPaysATenthOfItsPriceAndHandsTheBiddingToTh
     EXPECT_TRUE(Manager().IsClosing());
 }
 
+TEST_F(TradeFlow, TheQuestionNamesTheHouseThatAnswersForTheHoldingAndEnglishPutsTheRankAfterItsWord) {
+    const auto text = [](const MenuScreen& screen, std::string_view name) {
+        const auto label = screen.FindChild<UiLabel>(name);
+        return label ? label->GetText() : std::string("(no label)");
+    };
+    const int language = GameMain::Language();
+    auto* list = OpenDestinations();
+    ASSERT_NE(list, nullptr);
+    // The question lays itself out as it opens, in the language of that moment.
+    for (const int shown : {LanguageSetting::kJapanese, LanguageSetting::kEnglish}) {
+        GameMain::SetLanguage(shown);
+        for (const int entry : {2, 5}) {
+            ASSERT_EQ(Top<ManagementGameScreen92>(TradeScreenId::kDestinations), list);
+            if (list->GetSelectedEntry() != entry) {
+                PressKey(entry == 2 ? "Up" : "Down");
+            }
+            ASSERT_EQ(list->GetSelectedEntry(), entry);
+            PressKey("Return");
+            auto* question = Top<ManagementGameScreen93>(TradeScreenId::kConfirmMove);
+            ASSERT_NE(question, nullptr);
+            ASSERT_EQ(question->GetEntry(), entry);
+            // Entry 5 is rival 0's; entry 2 is nobody's and names itself.
+            EXPECT_EQ(text(*question, "msg_system_none_Holder"),
+                      entry == 5 ? MenuData::GetEntryName(0) : MenuData::GetCategory16Text(2));
+            const auto holder = question->FindChild<UiLabel>("msg_system_none_Holder");
+            ASSERT_NE(holder, nullptr);
+            const std::string rankWord = MessageTable::GetText(MessageCategory::System, 951);
+            if (shown == LanguageSetting::kEnglish) {
+                EXPECT_FLOAT_EQ(holder->GetLocalPosition().x, 69.4F);
+                EXPECT_EQ(text(*question, "msg_system_none_Rank_right"), rankWord);
+                EXPECT_NE(text(*question, "msg_system_951_RankUnit"), rankWord) << "the number took the word's place";
+            } else {
+                EXPECT_FLOAT_EQ(holder->GetLocalPosition().x, 200);
+                EXPECT_EQ(text(*question, "msg_system_951_RankUnit"), rankWord);
+            }
+            PressKey("Escape");
+        }
+    }
+    GameMain::SetLanguage(language);
+}
+
 TEST_F(TradeFlow, AHoldingThatNoHouseAnswersForIsShownAndBidForAsTheFreeBidding) {
     ManagementData tables = test::MakeManagementTables();
     tables.entries[2].rivalLink = 0;

@@ -34,6 +34,10 @@ constexpr std::string_view kMessage = "msg_system_none_Message";
 constexpr std::string_view kDescription = "msg_tradeStatus_none_Description";
 constexpr std::string_view kKindName = "msg_system_none_Kind";
 constexpr std::string_view kRank = "msg_system_none_Rank_right";
+constexpr std::string_view kRankUnit = "msg_system_951_RankUnit";
+/// The house that answers for the holding, or the holding itself where none does.
+constexpr std::string_view kHolder = "msg_system_none_Holder";
+constexpr float kEnglishHolderX = 69.4F;
 constexpr std::string_view kCount = "msg_system_none_Count_right";
 constexpr std::string_view kTotal = "msg_system_none_Total";
 constexpr std::string_view kCaption = "msg_system_none_Caption_center";
@@ -289,6 +293,10 @@ void ManagementGameScreen93::OnOpen() {
     SetMessage(kCaption, MessageCategory::System, kQuestion);
     ShowEntryDetails();
     SetItemByName(kChoices[static_cast<std::size_t>(_cursor)], true, true);
+    if (IsEnglish()) {
+        SetChildLocalX(kHolder, kEnglishHolderX);
+        SwapRankAndUnit(kRank, kRankUnit);
+    }
     SetCommandButtons(1, 0, 3, true);
 }
 
@@ -297,6 +305,7 @@ void ManagementGameScreen93::ShowEntryDetails() {
     SetText(kDetailName, MenuData::GetCategory16Text(_entry));
     if (_entry == ManagementGame::kFreeEntry) {
         Show(kFreshMark, false);
+        SetText(kHolder, MenuData::GetCategory16Text(_entry));
         SetText(kKindName, MenuData::GetKindName(kFreeKind));
         SetText(kCount, std::string(kNoFigure));
         SetText(kTotal, std::string(kNoFigure));
@@ -316,6 +325,7 @@ void ManagementGameScreen93::ShowEntryDetails() {
             graphic = ManagementRows::Entry(representative).iconNumber;
         }
     }
+    SetText(kHolder, IsRivalRow(state) ? MenuData::GetEntryName(state) : MenuData::GetCategory16Text(_entry));
     int rank = 0;
     if (IsRivalRow(state)) {
         rank = MenuData::GetGroupPositionOfSlot(state);

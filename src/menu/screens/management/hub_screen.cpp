@@ -152,15 +152,7 @@ void ManagementGameScreen82::OnOpen() {
     SetMessage(kCaption, MessageCategory::System, kHeaderMessage);
     SetAmount(kStatusValues[3], MenuData::SumOwnedValues());
     if (IsEnglish()) {
-        if (const auto second = Label(kRankSecond)) {
-            second->SetAlignment(TextAlign::Centre);
-            if (const auto rank = Label(kRank)) {
-                second->SetText(rank->GetText());
-            }
-            AddLocalX(second.get(), 41);
-        }
-        SetMessage(kRank, MessageCategory::System, 951);
-        SetAlign(kRank, TextAlign::Left);
+        SwapRankAndUnit(kRank, kRankSecond);
         if (const auto unit = Label(kOfferUnit)) {
             unit->SetText(std::string(kSeparator) + unit->GetText());
         }

@@ -134,6 +134,23 @@ void TradeScreen::LayHeadingsSideBySide(std::string_view firstName, std::string_
     first->SetText(first->GetText() + std::string(kSeparator));
 }
 
+void TradeScreen::SwapRankAndUnit(std::string_view rank, std::string_view unit) const {
+    constexpr float kUnitShift = 41;
+    constexpr int kRankUnitWord = 951;
+    if (!IsEnglish()) {
+        return;
+    }
+    if (const auto second = Label(unit)) {
+        second->SetAlignment(TextAlign::Centre);
+        if (const auto number = Label(rank)) {
+            second->SetText(number->GetText());
+        }
+        AddLocalX(second.get(), kUnitShift);
+    }
+    SetMessage(rank, MessageCategory::System, kRankUnitWord);
+    SetAlign(rank, TextAlign::Left);
+}
+
 void TradeScreen::ShowPages(int page, int lastPage) const {
     SetColour(kPageNumber, LabelColor::LightBlue);
     SetColour(kPageCount, LabelColor::LightBlue);

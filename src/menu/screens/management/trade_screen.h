@@ -83,6 +83,9 @@ protected:
     void LayInOneLine(std::initializer_list<std::string_view> names) const;
     /// In English the two headings stand side by side, the first centred and followed by the separator.
     void LayHeadingsSideBySide(std::string_view first = kHeadingA, std::string_view second = kHeadingB) const;
+    /// In English the rank's number stands in its unit's place, centred and a little further right, and the unit's
+    /// word in the number's place, written from its left.
+    void SwapRankAndUnit(std::string_view rank, std::string_view unit) const;
     /// The page number and the count of pages in light blue.
     void ShowPages(int page, int lastPage) const;
     /// The party's lead and the trader's companion in the top bar.
