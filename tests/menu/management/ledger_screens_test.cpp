@@ -16,6 +16,7 @@
 #include "support/menu_screen_test.h"
 #include "text/sources/message_table.h"
 #include "text/widgets/ui_label.h"
+#include "text/widgets/ui_sprite.h"
 
 namespace ember {
 namespace {
@@ -165,9 +166,15 @@ TEST_F(Ledger, TheListsSwitchOnlyWhenBothHoldEntries) {
         PressKey("V");
     }
     EXPECT_TRUE(lists->IsShowingListings()) << "and back again";
+    const auto mark = [lists] {
+        const auto sprite = lists->FindChild<UiSprite>("pic_trade_mark_new_1");
+        return sprite && sprite->GetTexture() ? sprite->GetTexture()->GetName() : std::string();
+    };
+    EXPECT_NE(mark().find("trade_mark_listed"), std::string::npos) << mark();
     PressKey("V");
     EXPECT_FALSE(lists->IsShowingListings());
     EXPECT_EQ(lists->GetCount(), 1);
+    EXPECT_NE(mark().find("trade_mark_new"), std::string::npos) << "each list its own mark: " << mark();
 }
 
 TEST_F(Ledger, TheOfferListsRowsAreNoChoicesAndTheKeysTurnItsPagesRound) {

@@ -15,8 +15,10 @@
 #include "minigame/management_game_tables.h"
 #include "minigame/management_rows.h"
 #include "text/sources/message_table.h"
+#include "text/sources/picture_paths.h"
 #include "text/widgets/ui_icon_widget.h"
 #include "text/widgets/ui_label.h"
+#include "text/widgets/ui_sprite.h"
 
 namespace ember {
 namespace {
@@ -540,6 +542,8 @@ void ManagementGameScreen91::ShowDetails(int item) {
 
 // ---- 94: the lists of offers.
 
+constexpr std::string_view kListMark = "pic_trade_mark_new_1";
+
 ManagementGameScreen94::ManagementGameScreen94(ScreenId id)
     : LedgerListScreen(id, "trade_offers", "msg_system_none_Row{}", 10, 1, 0) {
     if (!MenuData::GetIdsFromByteList(false).empty()) {
@@ -563,6 +567,10 @@ std::array<int, 3> ManagementGameScreen94::Buttons() const {
 
 void ManagementGameScreen94::OnOpen() {
     LedgerListScreen::OnOpen();
+    // The list's mark: the one that the question before a bidding shows for a holding on this list.
+    if (const auto mark = FindChild<UiSprite>(kListMark)) {
+        mark->SetTextureFromCache(MenuPicturePath(_showList0 ? "trade_mark_listed" : "trade_mark_new"), false);
+    }
     SetMessage("msg_system_none_Heading_center", MessageCategory::System, _showList0 ? 1032 : 1031);
     SetMessage("msg_system_none_CountCaption", MessageCategory::System, _showList0 ? 1033 : 953);
     SetMessage("msg_system_none_TotalCaption", MessageCategory::System, _showList0 ? 1036 : 1030);
