@@ -44,11 +44,13 @@ constexpr int kActionCount = 64;
 
 /// The party actions are followed by the changes of formation, which share one description.
 TripleIdRow ReadPartyAction(const Fields& fields, int row) {
+    constexpr int kCostLabel = 810;
     const bool isAction = row < kActionCount;
     const TextPair name = isAction ? Text(PartyAction, row + 1) : Text(Formation, row - kActionCount + 1);
     const TextPair effect = Text(FormationEffect, std::min(row, kActionCount) + 1);
-    return {Number(fields, 0), Number(fields, 1), Number(fields, 2), "", "", name.japanese,
-            name.english,      effect.japanese,   effect.english};
+    const TextPair cost = Text(System, kCostLabel);
+    return {Number(fields, 0), Number(fields, 1), Number(fields, 2), cost.japanese, cost.english,
+            name.japanese,     name.english,      effect.japanese,   effect.english};
 }
 
 MessageRow ReadPlan(const Fields& fields, int row) {
@@ -91,9 +93,12 @@ IdTextValueRow ReadPartyItem(const Fields& fields, int row) {
     constexpr int kFirstOwnRow = 5;
     constexpr int kLastOwnRow = 7;
     const bool hasOwnInfo = MathUtil::InRange(row, kFirstOwnRow, kLastOwnRow);
+    constexpr int kCountLabel = 1150;
     const TextPair name = Text(Item, row + 1);
     const TextPair info = Text(SkillInfo, hasOwnInfo ? kFirstOwnInfo + row - kFirstOwnRow : kCommonInfo);
-    return {Number(fields, 0), "", "", name.japanese, name.english, info.japanese, info.english, Number(fields, 5)};
+    const TextPair count = Text(System, kCountLabel);
+    return {Number(fields, 0), count.japanese, count.english, name.japanese,
+            name.english,      info.japanese,  info.english,  Number(fields, 5)};
 }
 
 TextPair CategoryName(const Fields& fields, int row) {

@@ -254,6 +254,11 @@ TEST(NamedTables, RowsTakeTheirTextsFromTheMessagesOrTheirOwnFields) {
     EXPECT_EQ(lists.partyActions[64].col2, english(MessageCategory::Formation, 1));
     EXPECT_EQ(lists.formations[12].col2, "");
     EXPECT_EQ(lists.partyItems[6].info1, english(MessageCategory::SkillInfo, 12));
+    // The second column of the party's command pages: what an action costs, how many of an item are left.
+    ASSERT_NE(english(MessageCategory::System, 810), "");
+    EXPECT_EQ(lists.partyActions[3].fixedText2, english(MessageCategory::System, 810));
+    EXPECT_EQ(lists.partyActions[3].fixedText1, MessageTable::GetText(MessageCategory::System, 810, 0));
+    EXPECT_EQ(lists.partyItems[2].fixedText2, english(MessageCategory::System, 1150));
 
     NamedTableRows cut;
     EXPECT_THROW(NamedTableSet::ParseTable(NamedTableSet::kPartyActions, "1,2,3\n1,2\n", cut), std::out_of_range);

@@ -27,6 +27,8 @@ constexpr int kRowPitch = 40;
 constexpr int kFirstRowY = 128;
 constexpr int kNameX = 200;
 constexpr int kCountRight = 580;
+/// The cost's or the count's word, before the number.
+constexpr int kSecondColumnX = 465;
 constexpr float kNameScale = 0.9F;
 constexpr float kCountScale = 0.8F;
 constexpr int kFrameWidth = 450;
@@ -550,6 +552,17 @@ void MenuPagesController::Finish(int target) {
     }
 }
 
+std::string MenuPagesController::SecondColumnLabel(int entry) const {
+    const NamedTableRows& lists = ListRegistry::Lists();
+    if (_page == kItemPage && HasIndex(lists.partyItems, entry)) {
+        return IsEnglish() ? At(lists.partyItems, entry).fixedText2 : At(lists.partyItems, entry).fixedText1;
+    }
+    if (_page == kActionPage && HasIndex(lists.partyActions, entry)) {
+        return IsEnglish() ? At(lists.partyActions, entry).fixedText2 : At(lists.partyActions, entry).fixedText1;
+    }
+    return {};
+}
+
 std::string MenuPagesController::EntryName(int entry) const {
     if (_page == kItemPage) {
         const auto& items = ListRegistry::Lists().partyItems;
@@ -664,6 +677,10 @@ void MenuPagesController::DrawCommandPage() {
         const engine::Color32 color = GameState::SharedPoints < cost ? kUnaffordableColor : kRowColor;
         ScreenManager::DrawText(EntryName(entry), kNameX, y, color, TextFlags::kAppend, TextAlign::Left, kNameScale,
                                 TextAnchor::Middle);
+        if (const std::string label = SecondColumnLabel(entry); !label.empty()) {
+            ScreenManager::DrawText(label, kSecondColumnX, y, kRowColor, TextFlags::kAppend, TextAlign::Left,
+                                    kCountScale, TextAnchor::Middle);
+        }
         if (_page == kActionPage) {
             ScreenManager::DrawText(std::to_string(cost), kCountRight, y, kRowColor, TextFlags::kAppend,
                                     TextAlign::Right, kCountScale, TextAnchor::Middle);

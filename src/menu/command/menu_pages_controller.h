@@ -138,6 +138,8 @@ private:
     /// The members of a party action step forward; then it may need an enemy.
     void UpdateJointWait();
     std::string EntryName(int entry) const;
+    /// The word in the second column of the action and item pages: the cost's, or the count's.
+    std::string SecondColumnLabel(int entry) const;
     // The party's orders (menu_pages_orders.cpp).
     void EnterOrderList();
     void UpdateOrderList();
