@@ -345,6 +345,39 @@ TEST_F(NewGame, GoingBackFromTheLastStepTakesTheChoicesOffTheHeroAgain) {
     EXPECT_EQ(GameMain::Character(1).Gauge1Max, once) << "the choices do not pile up";
 }
 
+TEST_F(NewGame, AStatOfNothingLeavesItsRowBlankCaptionAndAll) {
+    ReachTheName();
+    PressKey("Tab");
+    ASSERT_TRUE(Reach(ScreenId::FirstSelection));
+    PressKey("Return");
+    ASSERT_TRUE(Reach(ScreenId::SecondSelection));
+    PressKey("Return");
+    ASSERT_TRUE(Reach(ScreenId::NewGameConfirm));
+    auto& summary = Current<ScenarioStartScreen>();
+    const auto text = [&summary](const std::string& name) {
+        const auto label = summary.FindChild<UiLabel>(name);
+        return label ? label->GetText() : std::string("(no label)");
+    };
+    CharacterRecord& lead = GameMain::Character(GameMain::Progress()._members[0]);
+    const std::string charm = MessageTable::GetText(MessageCategory::System, 172);
+    ASSERT_FALSE(charm.empty());
+    EXPECT_EQ(text("msg_system_none_StatCaption09"), charm) << "the seventh stat's caption";
+    EXPECT_EQ(text("val_stat7_0_right"), std::to_string(lead.Stat7));
+    const int kept = lead.Stat7;
+    lead.Stat7 = 0;
+    lead.Stat5 = 0;
+    summary.FillFirstPage();
+    for (const char* name :
+         {"val_stat7_0_right", "msg_system_none_StatCaption09", "val_stat5_0_right", "msg_system_none_StatCaption05"}) {
+        EXPECT_EQ(text(name), "") << name;
+    }
+    EXPECT_EQ(text("msg_system_none_StatCaption04"), MessageTable::GetText(MessageCategory::System, 169));
+    lead.Stat7 = kept;
+    summary.FillFirstPage();
+    EXPECT_EQ(text("val_stat7_0_right"), std::to_string(kept));
+    EXPECT_EQ(text("msg_system_none_StatCaption09"), charm) << "a stat again shows its caption again";
+}
+
 TEST_F(NewGame, SettingOutMarksTheHeroAsAMemberAndGivesTheStrangerHisOwnFigure) {
     ReachTheName();
     PressKey("Tab");

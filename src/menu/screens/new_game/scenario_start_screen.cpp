@@ -29,6 +29,7 @@ constexpr std::array<std::string_view, 6> kSchoolPictures{"school_wind",  "schoo
                                                           "school_water", "school_sun",  "school_moon"};
 /// The captions of the first page's values, in the order of the values.
 constexpr int kFirstValueCaption = 160;
+constexpr int kFirstStatCaption = 166;
 constexpr float kEnglishChoiceOffset = 67.4897f;
 constexpr std::array<std::string_view, 6> kValueWords{"maxHp",      "maxLife", "maxPointsA",
                                                       "maxPointsB", "defence", "magicDefence"};
@@ -41,6 +42,13 @@ std::string StatName(int index) {
     return fmt::format("val_stat{}_0_right", index + 1);
 }
 
+/// The caption beside a stat, which goes blank with it when the stat has nothing: its number skips 6 and 7.
+std::string StatCaptionName(int index) {
+    constexpr int kFirstSkipped = 5;
+    constexpr int kSkipped = 2;
+    return fmt::format("msg_system_none_StatCaption{:02}", index + 1 + (index >= kFirstSkipped ? kSkipped : 0));
+}
+
 std::vector<std::string> FirstPage() {
     std::vector<std::string> names{"msg_system_133_Stats"};
     for (const std::string_view word : kValueWords) {
@@ -49,9 +57,11 @@ std::vector<std::string> FirstPage() {
     for (int stat = 0; stat < CharacterRecord::kStatCount; ++stat) {
         names.push_back(StatName(stat));
     }
-    const int captions = static_cast<int>(kValueWords.size()) + CharacterRecord::kStatCount;
-    for (int caption = 0; caption < captions; ++caption) {
+    for (int caption = 0; caption < std::ssize(kValueWords); ++caption) {
         names.push_back(fmt::format("msg_system_{}_Caption", kFirstValueCaption + caption));
+    }
+    for (int stat = 0; stat < CharacterRecord::kStatCount; ++stat) {
+        names.push_back(StatCaptionName(stat));
     }
     return names;
 }
@@ -116,6 +126,20 @@ void ScenarioStartScreen::FillFirstPage() {
     for (const std::string& name : FirstPageNames) {
         if (const auto label = FindChild<UiLabel>(name); label && name.starts_with("val_")) {
             label->SetValueIndex(lead);
+        }
+    }
+    // A stat of nothing is left out, its caption with it.
+    for (int stat = 0; stat < CharacterRecord::kStatCount; ++stat) {
+        const auto value = FindChild<UiLabel>(StatName(stat));
+        const auto caption = FindChild<UiLabel>(StatCaptionName(stat));
+        if (caption) {
+            caption->SetMessageId(kFirstStatCaption + stat);
+        }
+        if (value && value->GetText() == "0") {
+            value->SetText({});
+            if (caption) {
+                caption->SetText({});
+            }
         }
     }
     ShowMarker();

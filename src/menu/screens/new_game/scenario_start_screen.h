@@ -32,6 +32,8 @@ public:
 
     int GetCursor() const { return _cursor; }
     int GetPage() const { return _page; }
+    /// The first page's values of the lead as the record holds them now.
+    void FillFirstPage();
 
 private:
     void OnOpen() override;
@@ -40,7 +42,6 @@ private:
     void Decide() override;
     void Back() override;
 
-    void FillFirstPage();
     void FillSecondPage();
     void ShowPage();
     void ShowFirstPage();
