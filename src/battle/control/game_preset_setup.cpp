@@ -325,8 +325,18 @@ bool GamePreset::IsSpecialSlotValue(int value) {
     return value >= kFirstGuest && value <= kLastGuest;
 }
 
+void GamePreset::PutFreshAllyUnit(int position) {
+    auto unit = std::make_shared<BattleUnit>();
+    unit->SetSlotId(position);
+    SetAllyUnit(position, std::move(unit));
+}
+
 void GamePreset::SetupAllyUnits() {
     ProgressRecord& progress = GameMain::Progress();
+    // Every set-up starts from fresh units: a place that the party no longer fills keeps nothing of who stood there.
+    for (int position = 0; position < slots::kPerSide; ++position) {
+        PutFreshAllyUnit(position);
+    }
     // The guests share one record, which takes the name of the first of them in the party.
     if (const auto* guest = std::ranges::find_if(progress._formationSlots, IsSpecialSlotValue);
         guest != progress._formationSlots.end()) {
@@ -343,7 +353,8 @@ void GamePreset::SetupAllyUnits() {
     // Each unit stands where the formation puts its member, as the stage draws them.
     for (int position = 0; position < ProgressRecord::kPartySize; ++position) {
         const int character = progress._formationSlots[position];
-        if (character < 0 || character >= kCharacterCount) {
+        // Any other number than a character's is bad data, which the character array refuses.
+        if (character == kNoCharacter) {
             continue;
         }
         const CharacterRecord& member = GameMain::Character(character);
@@ -376,12 +387,7 @@ void GamePreset::SetUpGuest(int last) {
             guest.SetupFromMember(GameMain::Character(character));
         }
         // The member's own place is left to a fresh unit.
-        AllUnits.at(static_cast<std::size_t>(last)) = std::make_shared<BattleUnit>();
-        AllUnits.at(static_cast<std::size_t>(last))->SetSlotId(last);
-        AllyUnits.at(static_cast<std::size_t>(last)) = AllUnits.at(static_cast<std::size_t>(last));
-        AllParty.SetMembers(AllUnits);
-        AllyParty.SetMembers(AllyUnits);
-        FlowManager->SetParties(AllParty, AllyParty, EnemyParty);
+        PutFreshAllyUnit(last);
     }
     // The member in reserve gives orders and is not struck; how well it leads slows the enemies.
     guest._isVacant = true;

@@ -876,6 +876,25 @@ TEST_F(BattleStatesTest, AMemberOutsideTheFormationWaitsInTheReserveAndTheHeroTh
     EXPECT_EQ(TakeErrorCount(), 0);
 }
 
+TEST_F(BattleStatesTest, TheMenusUnitsFollowThePartyAsItStandsNowAndABadMemberNumberIsRefused) {
+    // The menus set the same controller's units up again each time they open.
+    ArrangeParty({0, 1, 2});
+    Battle().SetupForMenu();
+    ASSERT_FALSE(Battle().AllyParty.GetMember(2)._isVacant);
+    const BattleUnit* before = &Battle().AllyParty.GetMember(0);
+    ArrangeParty({0, 1});
+    Battle().SetupForMenu();
+    // The third member has left: that place is empty, and nobody keeps a unit of an earlier set-up.
+    EXPECT_TRUE(Battle().AllyParty.GetMember(2)._isVacant);
+    EXPECT_NE(&Battle().AllyParty.GetMember(0), before);
+    EXPECT_EQ(&Battle().AllParty.GetMember(1), &Battle().AllyParty.GetMember(1));
+    EXPECT_EQ(Battle().AllyParty.GetMember(1)._characterId, 1);
+
+    GameMain::Progress()._formationSlots[1] = kCharacterCount;
+    EXPECT_ANY_THROW(Battle().SetupForMenu());
+    EXPECT_EQ(TakeErrorCount(), 0);
+}
+
 TEST_F(BattleStatesTest, AFormationWithoutAnActionOfItsOwnSetsNobodyAsideAndTheMarksClearForTheMenus) {
     ArrangeParty({0, 1});
     ASSERT_LE(MasterData::FormationTable[GameMain::Progress()._formation]._actionEntry, 0);
