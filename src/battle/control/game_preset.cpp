@@ -31,10 +31,6 @@ GamePreset::~GamePreset() {
 void GamePreset::Update() {
     (this->*State)();
     _shake.Step();
-    // A moving picture stands behind the stage where a battle has no map.
-    if (_effectBackground) {
-        _effectBackground->Update();
-    }
     DrawStage();
 }
 

@@ -366,6 +366,8 @@ private:
     void ReloadBackground(std::string_view map, std::string_view wavesOf);
     /// Draws the background and the stage; true on the frame on which the stage has shown its whole list.
     bool DrawStage();
+    /// Scrolls the background to its place, shaken or swaying, and draws it.
+    void PlaceBackground();
 
     bool _finished = false;
     /// Whether the quit question was allowed before the battle took it away.

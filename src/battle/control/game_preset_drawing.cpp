@@ -2,8 +2,10 @@
 
 #include "battle/control/game_preset.h"
 #include "core/util/game_util.h"
+#include "data/battle/game_state.h"
 #include "field/tilemap/tile_map.h"
 #include "menu/command/gauge_number_display.h"
+#include "render/components/background_layers.h"
 #include "render/screen_manager.h"
 #include "render/sprite_2d.h"
 #include "script/scene/commands/screen_capture_commands.h"
@@ -27,6 +29,9 @@ constexpr int kSpotlightTremble = 5;
 constexpr float kSpotlightCopyDepth = 0.98F;
 /// The mask reaches past the screen's edges.
 constexpr int kMaskMargin = 4;
+/// Where the background's middle stands against the screen's.
+constexpr int kBackgroundShiftLeft = 6;
+constexpr int kBackgroundShiftDown = 1;
 /// The background's layers lie just under the enemies' models.
 constexpr int kPlainLayerQueue = 2650;
 constexpr int kShapedLayerQueue = 2651;
@@ -75,20 +80,43 @@ void DrawBackgroundLayers(const SceneScriptPlayer& stage) {
 
 }  // namespace
 
+void GamePreset::PlaceBackground() {
+    // The map's middle, a little left of and below the screen's, moved by the screen jolt.
+    const int x = _background->mapWidth / 2 + ScreenOffset.x - kBackgroundShiftLeft;
+    const int y = _background->mapHeight / 2 + ScreenOffset.y + kBackgroundShiftDown;
+    // A map with waves of its own sways instead of shaking, and so does any map while a scene holds the battle.
+    if ((!BackgroundParamsFound && !InputLocked) || EffectHold) {
+        const glm::ivec2 shaken(_shake.GetOffset());
+        _background->SetScroll(shaken.x + x, shaken.y + y);
+        _background->Update();
+        return;
+    }
+    _background->SetScroll(x, y);
+    WavePhaseA += WaveStepA;
+    WavePhaseB += WaveStepB;
+    _background->UpdateWithColours({WaveAX, WaveAY, WavePhaseA, WaveAW}, {WaveBX, WaveBY, WavePhaseB, WaveBW});
+}
+
 bool GamePreset::DrawStage() {
-    const bool layered = AnyBackgroundLayer() && _background;
+    if (!_background && !_effectBackground) {
+        return false;
+    }
+    const bool layered = AnyBackgroundLayer();
     if (layered) {
         ScreenManager::BeginCamera(kBackgroundCamera);
     }
-    if (_background) {
-        const glm::ivec2 shaken = ScreenOffset + glm::ivec2(_shake.GetOffset());
-        _background->SetScroll(_background->mapWidth / 2 + shaken.x, _background->mapHeight / 2 + shaken.y);
-        _background->Update();
-    }
-    if (layered) {
+    // The two battles of a moving picture have no map to place.
+    if (GameState::EventCode21 || GameState::EventCode28) {
+        if (_effectBackground) {
+            _effectBackground->Update();
+        }
+    } else if (_background) {
+        PlaceBackground();
         if (RotateEffect) {
             DrawSpotlight();
         }
+    }
+    if (layered) {
         if (_stage) {
             DrawBackgroundLayers(*_stage);
         }

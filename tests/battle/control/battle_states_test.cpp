@@ -189,6 +189,37 @@ TEST_F(BattleStatesTest, TheBackgroundIsLoadedCentredAndItsGroundClassedByItsMap
     EXPECT_EQ(TakeErrorCount(), 0);
 }
 
+TEST_F(BattleStatesTest, EachFrameTheBackgroundStandsOffTheScreensMiddleAndAMapWithWavesSways) {
+    GameState::MapName = "maps/battle/road";
+    GameMain::EnterBattleFlow(battle_origins::kScripted);
+    ASSERT_TRUE(RunUntil(WaitsForCommands, 600));
+    const TileMap* map = Battle().Background();
+    ASSERT_NE(map, nullptr);
+    ASSERT_FALSE(GamePreset::BackgroundParamsFound);
+    // The jolt moves the view from the place that the load gave it, a little left of and below the middle.
+    GamePreset::ScreenOffset = {3, -2};
+    RunFrames(1);
+    EXPECT_EQ(map->viewX + map->viewWidth / 2, map->mapWidth / 2 - 6 + 3);
+    EXPECT_EQ(map->viewY + map->viewHeight / 2, map->mapHeight / 2 + 1 - 2);
+    GamePreset::ScreenOffset = {};
+
+    // The closing show's switch to the second map takes the waves of the map that the battle named.
+    GameState::MapName = "maps/battle/summit";
+    Battle().LookupPresetByName();
+    ASSERT_TRUE(GamePreset::BackgroundParamsFound);
+    ASSERT_NE(GamePreset::WaveBX, 0.0F);
+    const float phaseB = GamePreset::WavePhaseB;
+    RunFrames(3);
+    EXPECT_FLOAT_EQ(GamePreset::WavePhaseB, phaseB + 3 * GamePreset::WaveStepB);
+    ASSERT_FALSE(map->layers.empty());
+    ASSERT_FALSE(map->layers.front().materials.empty());
+    const engine::Vec4 wave = map->layers.front().materials.front()->effectVectorB;
+    EXPECT_EQ(wave, (engine::Vec4{GamePreset::WaveBX, GamePreset::WaveBY, GamePreset::WavePhaseB, GamePreset::WaveBW}));
+    EXPECT_EQ(map->viewX + map->viewWidth / 2, map->mapWidth / 2 - 6);
+    LeaveNumberedBattle();
+    EXPECT_EQ(TakeErrorCount(), 0);
+}
+
 TEST_F(BattleStatesTest, TheAshKeeperHidesAmongCopiesOfOneShadeWithAPlaceLeftForItsHerald) {
     for (int round = 0; round < 6; ++round) {
         SetUpNumberedBattle(10);
