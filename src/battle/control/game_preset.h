@@ -259,6 +259,8 @@ private:
     void ReturnDuelFighters();
     /// Puts a unit in an ally place of both the party and the whole field.
     void SetAllyUnit(int position, std::shared_ptr<BattleUnit> unit);
+    /// Battles of a fixed line-up fight without a member in reserve, whoever leads.
+    void FieldWithoutReserve();
     void PutFreshAllyUnit(int position);
     /// Battles 200 to 217 play by themselves: a fixed party, its background and one opening action for the stage.
     /// The set-up of each of the first seventeen is a row of one table. The party that stood before is given back

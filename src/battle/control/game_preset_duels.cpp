@@ -42,11 +42,7 @@ void GamePreset::SetAllyUnit(int position, std::shared_ptr<BattleUnit> unit) {
 }
 
 void GamePreset::LineUpDuelFighters() {
-    ProgressRecord& progress = GameMain::Progress();
-    AllyUnits[slots::kReserve]->_isHidden = false;
-    GameState::ProgressModeOne = false;
-    progress._mode = 0;
-    GameState::ProgressMismatch = false;
+    FieldWithoutReserve();
     ProgressRecord::RestoreAllGauges();
     // Each member waits one place further down the line, out of the fight; the first steps out to fight alone.
     for (int position = slots::kPerSide - 1; position >= 1; --position) {

@@ -25,6 +25,8 @@ constexpr int kStoryStageWithoutKeeping = 4;
 /// The numbered battles whose allies differ, and what they need.
 constexpr int kPairBattle = 21;
 constexpr int kPairFormation = 14;
+/// The hero and the partner, whoever else is in the party.
+constexpr int kPairFighters = 2;
 constexpr int kGuardedBattle = 22;
 constexpr int kGuardedBattleWithWard = 23;
 constexpr int kWardCharacter = 31;
@@ -190,6 +192,8 @@ void GamePreset::ApplySpecialAllyRules() {
             leader.SetupFromMember(GameMain::Character(progress._members[0]));
         }
         leader.SetRateLevel(0);
+        FieldWithoutReserve();
+        GameState::ScenarioStep = kPairFighters;
         for (int position = 2; position <= slots::kReserve; ++position) {
             AllyParty.GetMember(position)._isVacant = true;
         }
@@ -203,6 +207,10 @@ void GamePreset::ApplySpecialAllyRules() {
         return;
     }
     if (n == kEscortBattle) {
+        // At most three members fight beside the one they escort.
+        const int fighting = progress._memberCount - (GameState::ProgressMismatch ? 1 : 0);
+        FieldWithoutReserve();
+        GameState::ScenarioStep = std::min(fighting, kEscortPlaced) + 1;
         AllyParty.GetMember(kEscortLeftOut)._isVacant = true;
         progress._formation = kEscortFormation;
         for (int position = 0; position < kEscortPlaced; ++position) {
@@ -247,6 +255,13 @@ void GamePreset::ApplySpecialAllyRules() {
     if (GameState::EventCode225To239) {
         LineUpDuelFighters();
     }
+}
+
+void GamePreset::FieldWithoutReserve() {
+    AllyUnits[slots::kReserve]->_isHidden = false;
+    GameState::ProgressModeOne = false;
+    GameMain::Progress()._mode = 0;
+    GameState::ProgressMismatch = false;
 }
 
 void GamePreset::ChooseRuleUnit() {

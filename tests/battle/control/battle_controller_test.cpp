@@ -450,6 +450,37 @@ TEST_F(BattleControllerTest, ABattleWithoutOpeningWordsGoesStraightToTheCommands
     GameState::Reset();
 }
 
+TEST_F(BattleControllerTest, ThePairAndTheEscortFightWithoutAMemberInReserveAndCountWhoFights) {
+    struct Case {
+        int battle;
+        std::vector<int> party;
+        bool heroInReserve;
+        int fighters;
+    };
+    // The pair battle fields the hero and the partner; the escort battle at most three members and the one they
+    // escort.
+    for (const Case& c : {Case{21, {0, 1, 2}, true, 2}, Case{28, {0, 1, 2, 3, 4}, true, 4},
+                          Case{28, {0, 1, 2, 3, 4}, false, 4}, Case{28, {0, 1}, false, 3}}) {
+        SCOPED_TRACE(c.battle);
+        if (c.heroInReserve) {
+            ArrangeHeroInReserve(c.party);
+            ASSERT_TRUE(GameState::ProgressMismatch);
+        } else {
+            ArrangeParty(c.party);
+        }
+        GameState::BattleOrigin = battle_origins::kScripted;
+        GameState::EventBattleCode = c.battle;
+        GamePreset preset;
+        preset.SetupForMenu();
+        EXPECT_FALSE(GameState::ProgressModeOne);
+        EXPECT_FALSE(GameState::ProgressMismatch);
+        EXPECT_EQ(GameMain::Progress()._mode, 0);
+        EXPECT_FALSE(preset.AllyUnits[slots::kReserve]->_isHidden);
+        EXPECT_EQ(GameState::ScenarioStep, c.fighters);
+    }
+    GameState::Reset();
+}
+
 TEST_F(BattleControllerTest, TheBattlesThatChangeTheAlliesFindWhomTheyNeedOrLeaveThePartyAlone) {
     struct Case {
         std::array<int, 2> members;
