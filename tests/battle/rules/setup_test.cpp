@@ -10,6 +10,7 @@
 #include "battle/rules/battle_table_checks.h"
 #include "battle/rules/setup_fixture.h"
 #include "core/game_main.h"
+#include "menu/screens/army/army_screens.h"
 #include "storage/file_util.h"
 
 namespace ember {
@@ -273,6 +274,32 @@ TEST(ShippedBattle, ASecondBattleStartsWithExactlyTheSurvivorsOfTheFirst) {
     }
     EXPECT_EQ(perEntry, (std::array<int, 5>{7, 6, 0, 4, 0})) << "and the four of its own last entry";
     EXPECT_EQ(next.liveCount, 17);
+    GameMain::ClearRegistry();
+}
+
+constexpr int kCommandersCompany = 4;
+constexpr int kReedCauseway = 7;
+constexpr int kBeaconRoad = 21;
+
+/// The battle record that a listed battle of that kind plays.
+int BattleOfKind(int kind) {
+    return BattleTables::Data().battleModes[static_cast<std::size_t>(3 * kind)];
+}
+
+TEST(ShippedBattle, TheCommandersFoesStandInLayoutsThatNoFormationOfHisTakes) {
+    InstallShippedTables();
+    for (const int kind : {kReedCauseway, kBeaconRoad}) {
+        for (const int index : {0, 77, 201}) {
+            BattleTables::leaderIdA = kCommandersCompany;
+            BattleTables::battleKind = kind;
+            BattleTables::randomIndex = index;
+            BattleState state;
+            state.battleNumber = BattleOfKind(kind);
+            state.SetUpBattle();
+            EXPECT_GE(state.SideOf(RuleSide::B).record.layoutId, MenuScreenId47::kFormations)
+                << "kind " << kind << ", index " << index << ": reshaping a formation would move the foe";
+        }
+    }
     GameMain::ClearRegistry();
 }
 
