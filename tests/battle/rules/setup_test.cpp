@@ -4,12 +4,16 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
+#include <cmath>
+#include <limits>
 #include <string>
 #include <vector>
 
 #include "battle/rules/battle_table_checks.h"
 #include "battle/rules/setup_fixture.h"
 #include "core/game_main.h"
+#include "data/progress/progress_record.h"
 #include "menu/screens/army/army_screens.h"
 #include "storage/file_util.h"
 
@@ -284,6 +288,60 @@ constexpr int kBeaconRoad = 21;
 /// The battle record that a listed battle of that kind plays.
 int BattleOfKind(int kind) {
     return BattleTables::Data().battleModes[static_cast<std::size_t>(3 * kind)];
+}
+
+/// Where the commander's company stands at the start of the causeway when it takes that formation first.
+std::vector<std::pair<int, int>> PlacesInFormation(int formation) {
+    ProgressRecord& progress = GameMain::Progress();
+    progress._commandCursor = formation;
+    progress._commandCount = (formation + 1) % MenuScreenId47::kFormations;
+    BattleTables::leaderIdA = kCommandersCompany;
+    BattleTables::battleKind = kReedCauseway;
+    BattleTables::randomIndex = 0;
+    BattleState state;
+    state.battleNumber = BattleOfKind(kReedCauseway);
+    state.SetUpBattle();
+    const BattleSide& a = state.SideOf(RuleSide::A);
+    std::vector<std::pair<int, int>> places;
+    for (int i = 0; i < a.liveCount; ++i) {
+        const CombatantRecord& c = a.combatants[static_cast<std::size_t>(i)];
+        places.emplace_back(c.x, c.y);
+    }
+    return places;
+}
+
+/// How far, on average, a combatant of one army stands from the nearest of the other, taken the worse way round.
+double MeanMismatch(const std::vector<std::pair<int, int>>& one, const std::vector<std::pair<int, int>>& other) {
+    const auto oneWay = [](const auto& from, const auto& to) {
+        double sum = 0.0;
+        for (const auto& [x, y] : from) {
+            double nearest = std::numeric_limits<double>::max();
+            for (const auto& [u, v] : to) {
+                nearest = std::min(nearest, std::hypot(static_cast<double>(x - u), static_cast<double>(y - v)));
+            }
+            sum += nearest;
+        }
+        return sum / static_cast<double>(std::max<std::size_t>(from.size(), 1));
+    };
+    return std::max(oneWay(one, other), oneWay(other, one));
+}
+
+TEST(ShippedBattle, EachFormationOfThePlayersArmyStandsItInAShapeOfItsOwn) {
+    InstallShippedTables();
+    std::vector<std::vector<std::pair<int, int>>> shapes;
+    for (int formation = 0; formation < MenuScreenId47::kFormations; ++formation) {
+        shapes.push_back(PlacesInFormation(formation));
+        ASSERT_EQ(shapes.back().size(), 24u) << "formation " << formation;
+    }
+    // A step of the grid, a figure's width on the screen: two formations whose combatants stand nearer on average to
+    // places of the other look alike to a player.
+    constexpr double kPlainlyApart = 8.0;
+    for (std::size_t i = 0; i < shapes.size(); ++i) {
+        for (std::size_t j = i + 1; j < shapes.size(); ++j) {
+            EXPECT_GE(MeanMismatch(shapes[i], shapes[j]), kPlainlyApart) << "formations " << i << " and " << j;
+        }
+    }
+    GameMain::ClearRegistry();
 }
 
 TEST(ShippedBattle, TheCommandersFoesStandInLayoutsThatNoFormationOfHisTakes) {
