@@ -292,3 +292,42 @@ TEST_F(EffectKinds, TheDarkOpeningEndsItsTintSoThatLaterEffectsCanStart) {
 
 }  // namespace
 }  // namespace ember
+
+namespace ember {
+namespace {
+
+TEST_F(EffectKinds, TheRushThrowsEveryTargetOffTheFieldAndLeavesItsFigureAsItWas) {
+    BattleSide& sideB = battle->SideOf(RuleSide::B);
+    const auto standing = sideB.combatants;
+    battle->screen->overlaySpritesB[3].SetEnabled(false);
+    EffectSlots targets;
+    for (const int slot : {0, 3, 7}) {
+        targets.PushBack(slot);
+    }
+    const auto rush = battle->effectManager->Spawn<BattleEffect02>();
+    rush->Start(targets);
+    battle->currentEffect = rush;
+    EXPECT_GT(RunUntilIdle(2000), 0);
+    for (int slot = 0; slot < 20; ++slot) {
+        const bool target = slot == 0 || slot == 3 || slot == 7;
+        const auto index = static_cast<std::size_t>(slot);
+        EXPECT_EQ(sideB.combatants[index].x, target ? -32 : standing[index].x) << slot;
+        // Ten blinks put each figure back as it was.
+        EXPECT_EQ(battle->screen->overlaySpritesB[index].IsEnabled(), slot != 3) << slot;
+    }
+    EXPECT_EQ(battle->effectManager->SpritesInUse(), 0);
+
+    // With no targets the markers still race past, and nobody moves.
+    const auto thrown = sideB.combatants;
+    const auto empty = battle->effectManager->Spawn<BattleEffect02>();
+    empty->Start({});
+    battle->currentEffect = empty;
+    EXPECT_GT(RunUntilIdle(2000), 0);
+    for (std::size_t slot = 0; slot < thrown.size(); ++slot) {
+        EXPECT_EQ(sideB.combatants[slot].x, thrown[slot].x) << slot;
+        EXPECT_EQ(sideB.combatants[slot].y, thrown[slot].y) << slot;
+    }
+}
+
+}  // namespace
+}  // namespace ember
