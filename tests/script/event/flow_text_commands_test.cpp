@@ -239,6 +239,34 @@ TEST_F(EventTest, ClosingTheCurrentWindowClosesTheOtherWhenItIsEmptyAndTheLastTh
     }
 }
 
+TEST_F(EventTest, TheWindowsAlphaIsSetAtOnceOrFadedOverItsFramesBeforeTheScriptGoesOn) {
+    const auto alphas = [] {
+        std::array<float, 3> values{};
+        for (int layer = 0; layer < 3; ++layer) {
+            values[static_cast<std::size_t>(layer)] = GameMain::TextLayer(layer).textAlpha;
+        }
+        return values;
+    };
+    LoadScripts("half|OverlayAlpha 50\n|end\nout|OverlayFade2 3\n|SetWork $01$07\n|end\n");
+    Start("half");
+    ASSERT_TRUE(RunToEnd());
+    EXPECT_EQ(alphas(), (std::array<float, 3>{0.5f, 0.5f, 0.5f}));
+
+    Start("out");
+    for (const float expected : {1.0f, 2.0f / 3.0f, 1.0f / 3.0f}) {
+        RunFrames(1);
+        EXPECT_FLOAT_EQ(alphas()[0], expected);
+        EXPECT_FLOAT_EQ(alphas()[2], expected);
+        EXPECT_EQ(Work(1), 0) << "the fade holds the line";
+    }
+    RunFrames(1);
+    EXPECT_EQ(alphas(), (std::array<float, 3>{0.0f, 0.0f, 0.0f}));
+    EXPECT_EQ(Work(1), 7) << "and the next line runs in the frame that the fade ends";
+    for (int layer = 0; layer < 3; ++layer) {
+        GameMain::TextLayer(layer).textAlpha = 1.0f;
+    }
+}
+
 TEST_F(EventTest, TheSystemLinesOwnWordClosesItsWindow) {
     LoadScripts("close|ClearWindow RESETTEXTOVERLAY\n|end\n");
     MessageWindow& system = Engine().Window(2);
