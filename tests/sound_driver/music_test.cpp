@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "sound_driver/control/facade.h"
 #include "sound_driver/music/instrument.h"
 #include "sound_driver/music_fixture.h"
@@ -599,6 +601,24 @@ TEST_F(MusicTest, PitchPreservingSpeedIsForMusicThatAsksForIt) {
     MusicOf(plain).SetGranularSpeed(0.5f, 0.0f);
     Run(1);
     EXPECT_FLOAT_EQ(MusicOf(plain).GetPitch(), 1.0f);
+}
+
+TEST_F(MusicTest, AVoiceClampsWhatIsOutOfRangeAndOnceFinishedTakesOnlyItsSendVolumes) {
+    const ZohtHandle music = CreateMusic(MusicBank({MusicSection("loop", 1, {0}, 0)}, {Level(kBar, kLoud)}));
+    zohtSoundPlay(music, 0.0f, 0.0f);
+    Run(3);
+    Driver::Voice* voice = MusicOf(music).GetVoiceAt(0);
+    ASSERT_NE(voice, nullptr);
+    EXPECT_EQ(voice->SetVolume(1.5f), ZOHT_OK);
+    EXPECT_EQ(voice->SetVolume(std::nanf("")), ZOHT_REFUSED);
+    EXPECT_EQ(voice->SetPitch(0.0f), ZOHT_OK);
+    EXPECT_EQ(voice->Play(), ZOHT_REFUSED) << "it plays already";
+    voice->Stop();
+    ASSERT_TRUE(voice->IsFinished());
+    EXPECT_EQ(voice->SetVolume(0.5f), ZOHT_REFUSED);
+    EXPECT_EQ(voice->SetPitch(1.0f), ZOHT_REFUSED);
+    EXPECT_EQ(voice->SetMainOutputVolume(0.5f), ZOHT_OK);
+    EXPECT_EQ(voice->SetAuxSendVolume(kMaxAuxSends, 0.5f), ZOHT_REFUSED) << "a send that it does not have";
 }
 
 // A reverb end raises the send to its bus to full on the sync point, then lets the music fade out and end.

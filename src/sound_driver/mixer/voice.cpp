@@ -291,6 +291,10 @@ ZohtStatus Voice::SetSendVolume(float volume, int send, bool relative) {
     return _core->SetSendVolume(relative ? volume * _core->GetVolume() : volume, send);
 }
 
+ZohtStatus Voice::SetCoreSendVolume(float volume, int send) {
+    return _core != nullptr ? _core->SetSendVolume(volume, send) : ZOHT_REFUSED;
+}
+
 ZohtStatus Voice::EnableLoop(bool enable) {
     if (!IsLive() && !IsMixerLive()) {
         return ZOHT_REFUSED;

@@ -70,8 +70,9 @@ public:
 
     /// Send 0 is the main output. A `relative` volume is multiplied by the voice's own.
     ZohtStatus SetSendVolume(float volume, int send, bool relative);
-    ZohtStatus SetMainOutputVolume(float volume) { return SetSendVolume(volume, 0, false); }
-    ZohtStatus SetAuxSendVolume(int aux, float volume) { return SetSendVolume(volume, aux + 1, false); }
+    /// These two still reach the sends of a voice that has finished, as long as it has its source voice.
+    ZohtStatus SetMainOutputVolume(float volume) { return SetCoreSendVolume(volume, 0); }
+    ZohtStatus SetAuxSendVolume(int aux, float volume) { return SetCoreSendVolume(volume, aux + 1); }
     /// A voice's sends are fixed when it is made.
     static ZohtStatus SetAuxSendBus(int /*aux*/, int /*bus*/) { return ZOHT_REFUSED; }
 
@@ -95,6 +96,7 @@ private:
     void FinishMixerFed();
 
     ZohtStatus Finish(ZohtStatus status);
+    ZohtStatus SetCoreSendVolume(float volume, int send);
     bool IsLive() const { return _core != nullptr && !IsFinished(); }
     bool SeekTo(float seconds);
     std::int64_t WrapIntoLoop(std::int64_t sample) const;
