@@ -42,9 +42,9 @@ void StartServices() {
     PaletteTable::Load();
     TileMap::LoadMapList();
     FieldMapData::Load();
+    MessageTable::Load();
     TileMap::CheckFieldData();
     InputManager::Reset();
-    MessageTable::Load();
     MenuCommandRows::CheckNamedTables(NamedTableSet::CheckAll());
     WindowPool::CreateAll();
 }

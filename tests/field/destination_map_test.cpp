@@ -126,6 +126,7 @@ TEST_F(DestinationMapTest, AShippedDestinationTableWhosePlacesLinksOrRegionsLead
         {firstLink + 1, 40, "a link to place 40"},
         {firstLink + 2 * 200 + 1, 40, "an unused link to place 40"},
         {firstRegion + 7, 19, "a region that opens area 19"},
+        {std::size_t{_savedTable.at(0)} + 1 + 2, 4000, "a place named by a text that the messages lack"},
         {0, static_cast<std::uint16_t>(_savedTable.size()), "an area whose places start past the table"},
         {0, static_cast<std::uint16_t>(_savedTable.size() - 3), "an area whose places run past the table"},
     };

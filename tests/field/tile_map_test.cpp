@@ -822,6 +822,28 @@ TEST_F(TileMapTest, FieldDataThatDoesNotMatchTheListOfMapsIsRefusedWithItsName) 
     }
     PaletteTable::UseEventNames(shippedNames);
     EXPECT_NO_THROW(TileMap::CheckFieldData());
+    // The first map of the list is named by a place text that the messages lack.
+    ChunkWriter index;
+    index.BeginChunk(map_files::kMapListTag);
+    const std::vector<std::string> names = TileMap::GetMapFileNames();
+    index.WriteInt(static_cast<int>(names.size()));
+    for (const std::string& name : names) {
+        const MapRecord& map = TileMap::GetMapEntry(TileMap::FindMapIdByName(name));
+        index.WriteInt16(map.id).WriteInt16(map.music).WriteInt16(map.backgroundId).WriteInt16(0);
+        index.WriteInt16(name == names.front() ? 4000 : map.nameTextId);
+        index.WriteCString(name);
+        index.WriteCString("");
+    }
+    index.EndChunk();
+    TileMap::UseMapIndex(index.TakeBytes());
+    try {
+        TileMap::CheckFieldData();
+        ADD_FAILURE() << "a map named by a missing text is taken";
+    } catch (const engine::DataError& error) {
+        EXPECT_TRUE(std::string_view(error.what()).starts_with(map_files::kIndexFile)) << error.what();
+    }
+    TileMap::LoadMapIndex();
+    EXPECT_NO_THROW(TileMap::CheckFieldData());
 }
 
 /// A damaged copy whose event cells, exits, action button or chests lead nowhere: the field dropped such a trigger

@@ -25,6 +25,7 @@
 #include "script/event/event_script_engine.h"
 #include "sound/audio_manager.h"
 #include "text/panels/field_touch_buttons.h"
+#include "text/sources/message_table.h"
 
 namespace ember {
 namespace {
@@ -149,6 +150,11 @@ void DestinationMap::CheckEntries() {
                     refuse(
                         fmt::format("place {} of area {} leads to place {}, of its {}", index, area, neighbour, count));
                 }
+            }
+            if (entry.nameId != DestinationEntry::kUnnamed &&
+                !MessageTable::Covers(MessageCategory::Place, entry.nameId + 1)) {
+                refuse(fmt::format("place {} of area {} is named by place text {}, which the messages lack", index,
+                                   area, entry.nameId + 1));
             }
             const int kind = entry.Kind();
             if (kind == ActionKind::kNothing || kind == ActionKind::kWarp || kind == ActionKind::kOpenArea ||

@@ -16,6 +16,7 @@
 #include "render/sprites/sprite_files.h"
 #include "storage/field_map_data.h"
 #include "storage/file_util.h"
+#include "text/sources/message_table.h"
 
 namespace ember {
 namespace {
@@ -211,6 +212,10 @@ void TileMap::CheckFieldData() {
     for (const MapRecord& map : TheCatalogue().mapRecords) {
         if (map.id >= records) {
             refuse(fmt::format("map {} ({}) has no record among its {}", map.id, map.fileName, records));
+        }
+        if (!MessageTable::Covers(MessageCategory::Place, map.nameTextId)) {
+            throw engine::DataError(fmt::format("{}: map {} ({}) is named by place text {}, which the messages lack",
+                                                map_files::kIndexFile, map.id, map.fileName, map.nameTextId));
         }
     }
     for (int warp = 0; FieldMapData::HasTileEntry(warp); ++warp) {

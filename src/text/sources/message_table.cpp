@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <map>
 #include <optional>
 #include <set>
@@ -94,6 +95,21 @@ void MessageTable::Load() {
     GetTables() = {std::move(languages), {}};
 }
 
+namespace {
+
+/// The first fetch reads the files, keeping the placeholders set before.
+const Tables& LoadedTables() {
+    Tables& tables = GetTables();
+    if (tables.languages.empty()) {
+        Placeholders waiting = tables.placeholders;
+        MessageTable::Load();
+        tables.placeholders = std::move(waiting);
+    }
+    return tables;
+}
+
+}  // namespace
+
 std::string MessageTable::GetText(MessageCategory category, int id, int language) {
     const bool isChosen = language >= 0 && language < kLanguageCount;
     return GetTextForLanguage(category, id, isChosen ? language : GameMain::Language());
@@ -104,12 +120,7 @@ std::string MessageTable::GetTextInCurrentLanguage(MessageCategory category, int
 }
 
 std::string MessageTable::GetTextForLanguage(MessageCategory category, int id, int language) {
-    Tables& tables = GetTables();
-    if (tables.languages.empty()) {
-        Placeholders waiting = tables.placeholders;
-        Load();
-        tables.placeholders = std::move(waiting);
-    }
+    const Tables& tables = LoadedTables();
     const MessageFile& file = tables.languages.at(language);
     if (!file.Covers(category, id)) {
         return {};
@@ -117,6 +128,11 @@ std::string MessageTable::GetTextForLanguage(MessageCategory category, int id, i
     std::string text(file.Text(category, id));
     ExpandTags(text);
     return text;
+}
+
+bool MessageTable::Covers(MessageCategory category, int id) {
+    return std::ranges::all_of(LoadedTables().languages,
+                               [&](const MessageFile& file) { return file.Covers(category, id); });
 }
 
 void MessageTable::SetPlaceholder(std::string_view name, std::string_view value) {

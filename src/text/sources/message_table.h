@@ -27,6 +27,9 @@ public:
     /// The language must be 0 or 1.
     static std::string GetTextForLanguage(MessageCategory category, int id, int language);
 
+    /// Whether every language holds the message.
+    static bool Covers(MessageCategory category, int id);
+
     /// The name is given without its brackets.
     static void SetPlaceholder(std::string_view name, std::string_view value);
 
