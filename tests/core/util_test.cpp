@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/fps_monitor.h"
+#include "core/game_main.h"
 #include "core/resolution_util.h"
 #include "core/util/data_error.h"
 #include "core/util/ease_util.h"
@@ -14,6 +15,8 @@
 #include "core/util/parse.h"
 #include "core/util/ranges.h"
 #include "core/util/utf8.h"
+#include "engine/platform/system_language.h"
+#include "render/screen_manager.h"
 
 namespace ember {
 namespace {
@@ -133,6 +136,30 @@ TEST(ResolutionUtil, ListsEachWideSizeOnce) {
     const std::vector<engine::DisplayMode> reported{
         {1366, 768, 60}, {1360, 765, 75}, {1920, 1080, 60}, {1920, 1080, 30}};
     EXPECT_EQ(ResolutionUtil::BuildResolutionList(reported), (std::vector{reported[1], reported[2]}));
+}
+
+TEST(Language, TheFirstCheckDecidesTheLanguageAndItsTextSizeForTheWholeRun) {
+    const engine::SystemLanguage system = engine::GetSystemLanguage();
+    const float textSize = ScreenManager::TextBaseSize;
+    GameMain::ClearRegistry();
+    engine::SetSystemLanguage(engine::SystemLanguage::Japanese);
+    GameMain::CheckLanguage();
+    EXPECT_EQ(GameMain::Language(), LanguageSetting::kJapanese);
+    EXPECT_EQ(ScreenManager::TextBaseSize, 30.0f);
+
+    engine::SetSystemLanguage(engine::SystemLanguage::English);
+    GameMain::CheckLanguage();
+    EXPECT_EQ(GameMain::Language(), LanguageSetting::kJapanese) << "a later change of the system is not taken";
+    EXPECT_EQ(ScreenManager::TextBaseSize, 30.0f);
+
+    GameMain::ClearRegistry();
+    GameMain::CheckLanguage();
+    EXPECT_EQ(GameMain::Language(), LanguageSetting::kEnglish);
+    EXPECT_EQ(ScreenManager::TextBaseSize, 24.0f);
+
+    GameMain::ClearRegistry();
+    engine::SetSystemLanguage(system);
+    ScreenManager::TextBaseSize = textSize;
 }
 
 }  // namespace
