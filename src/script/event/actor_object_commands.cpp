@@ -9,6 +9,7 @@
 #include "core/util/data_error.h"
 #include "core/util/game_util.h"
 #include "data/characters/character_ids.h"
+#include "data/characters/character_record.h"
 #include "data/progress/progress_record.h"
 #include "field/field_manager.h"
 #include "field/models/model_object.h"
@@ -181,14 +182,15 @@ void CreateObject(EventScriptEngine& engine) {
     engine.CreateFieldObject(graphic, direction, column, row, PartOr(parts, 4), passable);
 }
 
-/// The figure of the member in the slot of work value 0 stands on the leader's tile.
+/// The figure of the member in the slot of work value 0 stands on the leader's tile, drawn as the member's record
+/// says (a script may have given it another figure).
 void CreateMemberObject(EventScriptEngine& engine) {
     constexpr int kNoMemberGraphic = 10000;
     const int slot = Work(engine, 0);
     const ProgressRecord& progress = GameMain::Progress();
     int graphic = kNoMemberGraphic;
-    if (slot >= 0 && slot < progress._memberCount && progress._members[slot] != kNoCharacter) {
-        graphic = engine.GraphicOfCharacter(progress._members[slot]);
+    if (slot >= 0 && slot < progress._memberCount && IsCharacter(progress._members[slot])) {
+        graphic = GameMain::Character(progress._members[slot]).ResourceIndex;
     }
     const CharacterSprite& leader = *GameMain::GetFieldObject(0);
     engine.CreateFieldObject(graphic, Facing::kUp, leader._tileX, leader._tileY, {}, false);

@@ -34,7 +34,9 @@ TEST_F(EventOnTheField, AnEventCreatesFiguresByGraphicPartyOrWorkValues) {
         "marker|AddObjectNamed markerpass,12,30\n|end\n"
         "member|AddObjectNamed party 0,playerx,5\n|end\n"
         "empty|AddObjectNamed party 5,1,2\n|end\n"
-        "work|SetWorkValues 2,10,11,3\n|AddObject\n|end\n");
+        "work|SetWorkValues 2,10,11,3\n|AddObject\n|end\n"
+        "slot|SetWorkValues 0\n|AddMemberObject\n|end\n"
+        "past|SetWorkValues 1\n|AddMemberObject\n|end\n");
     EnterVillage();
     const CharacterSprite& leader = Object(0);
     const int before = GameMain::Field().GetFieldObjectCount();
@@ -71,6 +73,18 @@ TEST_F(EventOnTheField, AnEventCreatesFiguresByGraphicPartyOrWorkValues) {
     EXPECT_EQ(Object(LastObject())._tileX, 10);
     EXPECT_EQ(Object(LastObject())._tileY, 11);
     EXPECT_EQ(Object(LastObject())._facing, Facing::kRight);
+
+    // The member's figure is the one its record names, which a script may have changed.
+    GameMain::Character(0).ResourceIndex = 60;
+    Start("slot");
+    ASSERT_TRUE(RunToEnd());
+    EXPECT_EQ(Object(LastObject())._graphic, 60);
+    EXPECT_EQ(std::pair(Object(LastObject())._tileX, Object(LastObject())._tileY),
+              std::pair(leader._tileX, leader._tileY));
+    EXPECT_EQ(Object(LastObject())._facing, Facing::kUp);
+    Start("past");
+    ASSERT_TRUE(RunToEnd());
+    EXPECT_EQ(Object(LastObject())._graphic, 10000) << "slot 1 is past a party of one";
 }
 
 TEST_F(EventOnTheField, ObjectNumbersFrom129NameTheFiguresThatEventsCreated) {
