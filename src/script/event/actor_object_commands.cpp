@@ -425,7 +425,9 @@ void FlashObjectPalette(EventScriptEngine& engine) {
     };
     switch (engine._flashState) {
         case 0: {
-            const Palette& base = PaletteTable::GetForGraphic(object->_graphic);
+            // The flash starts from the colours the figure shows now; the table puts them right at its end.
+            const Palette base =
+                object->_image ? object->_image->GetFigurePalette() : PaletteTable::GetForGraphic(object->_graphic);
             engine._flashPalette.assign(base.begin(), base.end());
             frames = kPhaseFrames;
             engine._flashState = 1;

@@ -11,7 +11,9 @@
 #include "data/characters/character_ids.h"
 #include "data/characters/character_record.h"
 #include "data/progress/progress_record.h"
+#include "render/images/palette_image.h"
 #include "render/sprites/character_sprite.h"
+#include "render/sprites/palette_table.h"
 #include "script/event/event_test.h"
 
 namespace ember {
@@ -169,6 +171,42 @@ TEST_F(EventOnTheField, AThrownFigureFliesItsArcAndLandsOnTheNearestTile) {
     EXPECT_EQ(figure._pixelY, startY);
     EXPECT_EQ(figure._tileX, tileX + 6) << "46 pixels and the half tile round to six tiles";
     EXPECT_FALSE(figure._airborne);
+}
+
+TEST_F(EventOnTheField, AFiguresPaletteBrightensFromItsOwnColoursDarkensAndComesBackFromTheTable) {
+    LoadScripts("");
+    EnterVillage();
+    const int woman = Engine().FindObjectByGraphicName("woman");
+    UseScripts("flash|ObjectPalette " + std::to_string(woman) + "\n|SetVar $<elder_answer>$1\n|end\n");
+    CharacterSprite& figure = Object(woman);
+    ASSERT_TRUE(figure._image);
+    // Colours of her own, which the table does not hold: the flash starts from them.
+    const engine::Color32 own0{7, 8, 9, 255};
+    const engine::Color32 own1{100, 120, 250, 255};
+    const std::array<engine::Color32, 2> own{own0, own1};
+    figure._image->UpdatePalette(own);
+    Start("flash");
+    RunFrames(2);
+    Palette colours = figure._image->GetFigurePalette();
+    EXPECT_EQ(colours[1], (engine::Color32{105, 125, 255, 255})) << "one brightening step, clamped at 255";
+    EXPECT_EQ(colours[0], own0) << "the first colour is left alone";
+    RunFrames(15);
+    colours = figure._image->GetFigurePalette();
+    EXPECT_EQ(colours[1], (engine::Color32{180, 200, 255, 255})) << "sixteen steps up";
+    EXPECT_EQ(colours[0], own0);
+    int frames = 17;
+    while (Variable("elder_answer") != 1 && frames < 60) {
+        RunFrames(1);
+        ++frames;
+    }
+    EXPECT_EQ(frames, 36) << "35 frames held, the line done on the 36th";
+    colours = figure._image->GetFigurePalette();
+    const Palette& table = PaletteTable::GetForGraphic(figure._graphic);
+    for (std::size_t entry = 0; entry < colours.size(); ++entry) {
+        EXPECT_EQ(colours[entry], table[entry]) << entry;
+    }
+    EXPECT_EQ(Engine()._flashState, 0);
+    ASSERT_TRUE(RunToEnd());
 }
 
 TEST_F(EventOnTheField, AFigureFadesOverItsCountAndIsChosenByNumber) {
