@@ -209,6 +209,29 @@ TEST_F(EventOnTheField, AFiguresPaletteBrightensFromItsOwnColoursDarkensAndComes
     ASSERT_TRUE(RunToEnd());
 }
 
+TEST_F(EventOnTheField, AFiguresZoomGrowsItEightfoldOverElevenFramesAndPutsItsSizeBack) {
+    // Object number 0 is the map's first figure, list index 1.
+    LoadScripts("zoom|SetWork $00$00\n|ObjectFlash\n|SetVar $<elder_answer>$1\n|end\n");
+    EnterVillage();
+    const CharacterSprite& figure = Object(1);
+    Start("zoom");
+    RunFrames(6);
+    EXPECT_FLOAT_EQ(figure.GetScale(), 1.0f + 7.0f * 5 / 10) << "the sixth frame, half way";
+    EXPECT_TRUE(figure._holdFrame);
+    EXPECT_EQ(figure.GetRenderQueue(), 7998);
+    int frames = 6;
+    while (Variable("elder_answer") != 1 && frames < 40) {
+        RunFrames(1);
+        ++frames;
+    }
+    EXPECT_EQ(frames, 11);
+    EXPECT_FLOAT_EQ(figure.GetScale(), 1.0f);
+    EXPECT_FALSE(figure._holdFrame);
+    EXPECT_FALSE(figure._airborne);
+    EXPECT_EQ(Engine()._commandState, -1);
+    ASSERT_TRUE(RunToEnd());
+}
+
 TEST_F(EventOnTheField, AFigureFadesOverItsCountAndIsChosenByNumber) {
     LoadScripts("");
     EnterVillage();
