@@ -1,8 +1,11 @@
 #include "render/display/display_model.h"
+#include <fmt/format.h>
+
 #include "content/render/display_model_writer.h"
 #include "engine/graphics/image.h"
 #include "engine/platform/errors.h"
 #include "render/display/display_model_preload.h"
+#include "render/display/display_object.h"
 #include "render/screen_manager.h"
 #include "storage/file_util.h"
 #include "support/render_test.h"
@@ -184,6 +187,105 @@ TEST_F(DisplayModels, ALoadTakesTheModelAndPictureThatItsPreloadReadAndDecoded) 
     EXPECT_TRUE(test::ColorNear(VirtualPixel(200 + kSide / 2, 200 + kSide / 2), kRead, 4));
     model.ReleaseTextures();
     model.Release();
+}
+
+/// One square drawn by one part, with or without a colour for each vertex.
+engine::Bytes OnePartSquare(const content::DisplayModelFile::Part& part, bool vertexColors) {
+    content::DisplayModelFile model;
+    model.textures = {"border_left"};
+    model.parts = {part};
+    for (const auto& [x, y] : {std::pair{0, 0}, {1, 0}, {0, 1}, {1, 1}}) {
+        model.vertices.push_back({{x * kSide, -y * kSide}, {x, 1 - y}});
+    }
+    if (vertexColors) {
+        model.colors.assign(4, {250, 240, 230, 255});
+    }
+    model.animations.push_back({.name = "still", .frames = {{{.part = 0, .vertices = {0, 1, 2, 3}}}}});
+    return content::WriteDisplayModel(model);
+}
+
+TEST_F(DisplayModels, APartsMaterialFollowsItsGroupItsBlendAndWhetherTheModelColoursItsVertices) {
+    using engine::Shader;
+    using model_file::BlendKind;
+    struct Case {
+        int templateGroup;
+        BlendKind blend;
+        bool vertexColors;
+        Shader shader;
+        engine::BlendFactor destination;
+    };
+    const Case cases[] = {
+        {2, BlendKind::Normal, true, static_cast<Shader>(35), engine::BlendFactor::OneMinusSrcAlpha},
+        {2, BlendKind::Invert, true, Shader::Part, engine::BlendFactor::OneMinusSrcColor},
+        {2, BlendKind::Normal, false, static_cast<Shader>(34), engine::BlendFactor::OneMinusSrcAlpha},
+        {0, BlendKind::Additive, false, Shader::PartGroup0, engine::BlendFactor::One},
+        {5, BlendKind::Multiply, true, static_cast<Shader>(29), engine::BlendFactor::SrcColor},
+    };
+    constexpr content::Pixel kPartColor{40, 80, 120, 200};
+    for (const Case& c : cases) {
+        DisplayModel model;
+        model.SetName("screen/one_part.mdl");
+        model.LoadFromBytes(
+            OnePartSquare({.name = "body", .blend = c.blend, .templateGroup = c.templateGroup, .color = kPartColor},
+                          c.vertexColors),
+            true);
+        const engine::MaterialHandle& material = model.GetMaterials().at(0);
+        const std::string where =
+            fmt::format("group {} blend {} colours {}", c.templateGroup, static_cast<int>(c.blend), c.vertexColors);
+        EXPECT_EQ(material->GetShader(), c.shader) << where;
+        EXPECT_EQ(material->state.destinationBlend, c.destination) << where;
+        // The part's own colour counts only where the vertices bring none.
+        const engine::Color expected = c.vertexColors ? engine::kWhite : engine::ToColor(Color32{40, 80, 120, 200});
+        EXPECT_NEAR(material->color.b, expected.b, 1e-3) << where;
+        EXPECT_NEAR(material->color.a, expected.a, 1e-3) << where;
+        model.Release();
+    }
+}
+
+TEST_F(DisplayModels, WithAnAnimationChosenTheOthersKeepOnlyTheirNames) {
+    DisplayModel::animationFilter = 1;
+    DisplayModel model;
+    model.SetName("screen/stepping.mdl");
+    model.LoadFromBytes(_file, true);
+    DisplayModel::animationFilter = DisplayModelData::kAllAnimations;
+    ASSERT_EQ(model.GetAnimationCount(), 3);
+    EXPECT_EQ(model.GetAnimations()[0].GetName(), "walk");
+    EXPECT_EQ(model.GetAnimations()[0].GetFrameCount(), 0);
+    EXPECT_EQ(model.GetAnimations()[1].GetFrameCount(), 2);
+    EXPECT_EQ(model.GetAnimations()[2].GetFrameCount(), 0);
+    model.Release();
+}
+
+TEST_F(DisplayModels, DisplayObjectsOfOneNameReadItsFileOnceUntilTheCacheIsCleared) {
+    const std::string name = "screen/cached.mdl";
+    FileUtil::ProvideBytes(name, SteppingSquare());
+    DisplayObject first;
+    ASSERT_TRUE(first.CreateModel(name));
+    FileUtil::ProvideBytes(name, OnePartSquare({.name = "body"}, false));
+    DisplayObject second;
+    ASSERT_TRUE(second.CreateModel(name));
+    EXPECT_EQ(second.GetAnimationCount(), 3) << "the second object took the bytes read for the first";
+    EXPECT_NE(first.GetMaterials().at(0), second.GetMaterials().at(0));
+
+    first.Release();
+    EXPECT_FALSE(first.HasModel());
+    EXPECT_EQ(first.GetEndFrame(), 0);
+    first.Update();
+    first.Draw();
+    second.SetPosition(200, 200);
+    second.SetPausedFlag(true);
+    second.Update();
+    second.Update();
+    EXPECT_EQ(second.GetFrame(), 0) << "a paused model keeps its frame";
+    Show([&] { second.Draw(); });
+    EXPECT_EQ(ShownStep(200), 0) << "and still draws";
+
+    DisplayObject::ReleaseModelCache();
+    DisplayObject third;
+    ASSERT_TRUE(third.CreateModel(name));
+    EXPECT_EQ(third.GetAnimationCount(), 1) << "after the cache is cleared the file is read again";
+    second.Release();
+    third.Release();
 }
 
 TEST(DisplayModelFiles, ACutOrDamagedFileIsRefused) {

@@ -45,6 +45,8 @@ public:
     void SetLoop(bool loop) { Model().SetLoop(loop); }
     bool GetLoop() const { return Model().GetLoop(); }
     void SetPaused(bool paused) { Model().SetPaused(paused); }
+    /// Pauses the model as it is, passing over whatever a kind of model does when told.
+    void SetPausedFlag(bool paused) { Model().DisplayModel::SetPaused(paused); }
     bool IsPaused() const { return Model().IsPaused(); }
     void PlayAnimation(int number) { Model().PlayAnimation(number); }
     void PlayAnimationFrom(int number, bool loop) { Model().PlayAnimationFrom(number, loop); }
