@@ -102,13 +102,7 @@ void HpPoseAction::Run() {
     if (hpState != 2) {
         return;
     }
-    if (slot < SceneStage::kSideSlots) {
-        stage._absentAllySlots[slot] = false;
-    }
-    stage._slotFlagsA[slot] = true;
-    stage._slotFlagsD[slot] = false;
-    stage._slotFlagsB[slot] = false;
-    stage._slotFlagsC[slot] = false;
+    handler->SettleFlags();
     if (stage.Sprite(handler->_slot) != nullptr) {
         stage.ApplySlotPalette(handler->_slot, stage.GetPaletteColors(handler->_slot));
     }
@@ -314,20 +308,40 @@ void UnitEventHandler::ShowFinishingSequence() {
 
 // ---- Actions.
 
-void UnitEventHandler::ShowNumber(int value) {
+engine::Vec2 UnitEventHandler::NumberPoint() const {
     const engine::Vec2 point = _stage._slotPositions[static_cast<std::size_t>(_slot)];
-    engine::Vec2 offset{_partySide ? kPartyNumberOffsetX : 0.0F, -kNumberLift};
+    return point + engine::Vec2{_partySide ? kPartyNumberOffsetX : 0.0F, -kNumberLift};
+}
+
+void UnitEventHandler::ShowNumber(int value) {
+    engine::Vec2 point = NumberPoint();
     if (GameState::EventCode9Or10 && _slot == kLargeEnemySlot) {
-        offset += kLargeEnemyNumberShift;
+        point += kLargeEnemyNumberShift;
     }
-    NumberPopup::Spawn(point.x + offset.x, point.y + offset.y, std::abs(value), !_partySide,
+    NumberPopup::Spawn(point.x, point.y, std::abs(value), !_partySide,
                        value < 0 ? PopupColor::Green : PopupColor::White);
 }
 
+void UnitEventHandler::SpawnRedNumber(int value) {
+    const engine::Vec2 point = NumberPoint();
+    NumberPopup::Spawn(point.x, point.y, value, !_partySide, PopupColor::Red);
+    Advance();
+}
+
+void UnitEventHandler::SettleFlags() {
+    const auto slot = static_cast<std::size_t>(_slot);
+    if (slot < SceneStage::kSideSlots) {
+        _stage._absentAllySlots[slot] = false;
+    }
+    _stage._slotFlagsA[slot] = true;
+    _stage._slotFlagsD[slot] = false;
+    _stage._slotFlagsB[slot] = false;
+    _stage._slotFlagsC[slot] = false;
+}
+
 void UnitEventHandler::SpawnWord(Word word) {
-    const engine::Vec2 point = _stage._slotPositions[static_cast<std::size_t>(_slot)];
-    const float x = point.x + (_partySide ? kPartyNumberOffsetX : 0.0F);
-    WordPopup::Spawn(x, point.y - kNumberLift, static_cast<int>(word), !_partySide, PopupColor::White);
+    const engine::Vec2 point = NumberPoint();
+    WordPopup::Spawn(point.x, point.y, static_cast<int>(word), !_partySide, PopupColor::White);
     Advance();
 }
 
@@ -355,8 +369,25 @@ void UnitEventHandler::EndPresentation() {
     Advance();
 }
 
+void UnitEventHandler::FallToPose26() {
+    _stage._unitStates[static_cast<std::size_t>(_slot)] = stage_poses::kWeak;
+    SettleFlags();
+    if (_stage.Sprite(_slot) != nullptr) {
+        _stage.ApplySlotPalette(_slot, _stage.GetPaletteColors(_slot));
+    }
+    Advance();
+}
+
 void UnitEventHandler::SetPose27() {
     _stage._unitStates[static_cast<std::size_t>(_slot)] = stage_poses::kFallen;
+    Advance();
+}
+
+void UnitEventHandler::SetTargetPose27() {
+    if (GameState::EventBattleUnit) {
+        _stage._unitStates[static_cast<std::size_t>(SceneStage::CheckedSlot(GameState::EventBattleUnit->GetSlotId()))] =
+            stage_poses::kFallen;
+    }
     Advance();
 }
 

@@ -6,6 +6,7 @@
 #include <memory>
 #include <vector>
 
+#include "engine/math/vector.h"
 #include "text/windows/delayed_call.h"
 
 namespace ember {
@@ -98,9 +99,18 @@ public:
 
     void Advance() { _advance = true; }
     void ShowSlotMarker();
+    void SpawnNumberB0() { SpawnWord(Word::Miss); }
+    void SpawnNumberB1() { SpawnWord(Word::Void); }
     void SpawnNumberB2() { SpawnWord(Word::Dodge); }
+    /// A red 1 or 100 over the slot.
+    void SpawnNumber1() { SpawnRedNumber(1); }
+    void SpawnNumber100() { SpawnRedNumber(100); }
     void EndPresentation();
+    /// The slot's figure sinks to its weak pose, stands ready to be drawn again and takes back its own colours.
+    void FallToPose26();
     void SetPose27();
+    /// The ally who has a part of his own in the battle's ending falls.
+    void SetTargetPose27();
     void PlayFallSounds();
     void WhitenPalette();
     void FadeSprite();
@@ -119,7 +129,12 @@ private:
     /// Mark clean-up, model motion and the two falling sounds at that x.
     void FallAway(int slot, float x);
     void SpawnWord(Word word);
+    /// Where a number over the slot stands.
+    engine::Vec2 NumberPoint() const;
     void ShowNumber(int value);
+    void SpawnRedNumber(int value);
+    /// The slot's pose flags as a figure that stands again has them, and its absence forgotten.
+    void SettleFlags();
     /// True when the slot's unit takes a finishing blow.
     bool HasFinishingBlow() const;
 

@@ -120,6 +120,40 @@ TEST_F(UnitEventTest, AKindOutsideOneToFourChangesNothingButStillLetsTheQueueOn)
     EXPECT_EQ(Stage()._unitStates[0], stage_poses::kWeak);
 }
 
+TEST_F(UnitEventTest, TheActionsOfRedNumbersAndOfPosesChangeTheirSlotAndLetTheQueueOn) {
+    Handler(12).SpawnNumber100();
+    Handler(2).SpawnNumber1();
+    ASSERT_EQ(NumberPopup::Items().size(), 2U);
+    EXPECT_EQ(NumberPopup::Items()[0]._sprites.size(), 3U);
+    EXPECT_EQ(NumberPopup::Items()[1]._sprites.size(), 1U);
+    EXPECT_FALSE(NumberPopup::Items()[1]._rightward) << "a party-side number flies towards the enemies";
+    NumberPopup::Clear();
+
+    Stage()._unitStates[3] = stage_poses::kFallen;
+    Stage()._absentAllySlots[3] = true;
+    Stage()._slotFlagsA[3] = false;
+    Stage()._slotFlagsC[3] = true;
+    Handler(3).FallToPose26();
+    EXPECT_EQ(Stage()._unitStates[3], stage_poses::kWeak);
+    EXPECT_FALSE(Stage()._absentAllySlots[3]);
+    EXPECT_TRUE(Stage()._slotFlagsA[3]);
+    EXPECT_FALSE(Stage()._slotFlagsC[3]);
+
+    auto unit = std::make_shared<BattleUnit>();
+    unit->SetSlotId(4);
+    GameState::EventBattleUnit = unit;
+    Handler(0).SetTargetPose27();
+    GameState::EventBattleUnit = nullptr;
+    EXPECT_EQ(Stage()._unitStates[4], stage_poses::kFallen) << "the pose goes to the unit's slot, not the handler's";
+    EXPECT_NE(Stage()._unitStates[0], stage_poses::kFallen);
+
+    WordPopup::Clear();
+    Handler(5).SpawnNumberB0();
+    Handler(15).SpawnNumberB1();
+    EXPECT_FALSE(WordPopup::IsEmpty());
+    WordPopup::Clear();
+}
+
 TEST_F(UnitEventTest, AFallingEnemyLosesItsMarksAndFadesAway) {
     Stage()._slotMarkIds[10][4] = 1;
     Stage().AddStatusMark(10, 4);
