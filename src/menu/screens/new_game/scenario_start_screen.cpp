@@ -5,11 +5,13 @@
 #include <array>
 
 #include "core/game_main.h"
+#include "data/characters/character_master_table.h"
 #include "data/characters/character_record.h"
 #include "data/characters/new_game_setup.h"
 #include "data/progress/progress_record.h"
 #include "menu/menu_manager.h"
 #include "menu/screens/new_game/selection_screens.h"
+#include "script/event/event_script_engine.h"
 #include "sound/audio_manager.h"
 #include "text/sources/picture_paths.h"
 #include "text/widgets/ui_icon_widget.h"
@@ -21,7 +23,6 @@ namespace {
 
 constexpr int kStrangerRecord = 7;
 constexpr int kStrangerGraphic = 108;
-constexpr int kStrangerOwnGraphic = 7;
 /// How far one kind of points must outweigh the other for the hero to count as a specialist.
 constexpr int kSpecialistFactor = 10;
 constexpr int kSpecialistMargin = 45;
@@ -264,7 +265,9 @@ void ScenarioStartScreen::Decide() {
         return;
     }
     PlaySe10();
-    GameMain::Character(kStrangerRecord).ResourceIndex = kStrangerOwnGraphic;
+    // The stranger takes back the figure that his own row names.
+    GameMain::Character(kStrangerRecord).ResourceIndex =
+        GameMain::Events().ResolveResourceName(CharacterMasterTable::Rows[kStrangerRecord]._name);
     Lead().Active = true;
     Manager().BeginClose(MainState::Field, true, false);
     AudioManager::StopBgm();
