@@ -52,6 +52,7 @@ struct MainFlags {
     bool playTimePaused = false;
     bool battlePaused = false;     ///< The army battle that runs is paused.
     int afterBattleCountdown = 0;  ///< Field updates left of the grace that follows an escape.
+    bool overlayMenuOpen = false;  ///< The menu stands over the trading game's match board.
 };
 
 /// The hub of the game: the registry of its long-lived services, the main state machine, the game variables, and the
@@ -123,6 +124,7 @@ public:
     static bool IsEventRunning() { return Flags().eventRunning; }
     static void SetPlayTimePaused(bool paused) { Flags().playTimePaused = paused; }
     static void SetBattlePaused(bool paused) { Flags().battlePaused = paused; }
+    static void SetOverlayMenuFlag(bool open) { Flags().overlayMenuOpen = open; }
     /// Adds this frame's time to the play time, in the states that count as play.
     static void CountPlayTime(MainState state);
 

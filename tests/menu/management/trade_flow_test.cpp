@@ -292,6 +292,20 @@ TEST_F(TradeFlow, BackFromTheQuestionOfWithdrawingTheBoardsCursorStandsWhereItSt
     }
 }
 
+TEST_F(TradeFlow, TheMenuOverTheBoardHoldsTheMatchAndTheGameKnowsWhileItStands) {
+    auto* match = ReachTheBoardsCommands();
+    ASSERT_NE(match, nullptr);
+    using Mode = ManagementGameScreen76::Mode;
+    ASSERT_FALSE(GameMain::Flags().overlayMenuOpen);
+    PressKey("Tab");
+    EXPECT_EQ(match->GetMode(), Mode::Menu);
+    EXPECT_TRUE(match->IsHolding());
+    EXPECT_TRUE(GameMain::Flags().overlayMenuOpen);
+    PressKey("Tab");
+    EXPECT_EQ(match->GetMode(), Mode::Commands) << "the mode from before comes back";
+    EXPECT_FALSE(GameMain::Flags().overlayMenuOpen);
+}
+
 TEST_F(TradeFlow, WithLessThanOneStepThePledgeOffersOnlyAllOfThePurse) {
     EXPECT_EQ(ManagementGameScreen81::BuildAmounts(2000, 1999), (std::vector<std::int64_t>{0}));
     EXPECT_EQ(ManagementGameScreen81::BuildAmounts(2000, 4500), (std::vector<std::int64_t>{2000, 4000, 0}));

@@ -343,12 +343,14 @@ void ManagementGameScreen76::ToggleWithdraw() {
 void ManagementGameScreen76::ToggleMenu() {
     PlaySe10();
     if (_mode == Mode::Menu) {
+        GameMain::SetOverlayMenuFlag(false);
         _mode = _savedMode;
         if (_mode != Mode::Idle) {
             SetListActive(true);
             SetCommandButtons(kViewButton, 4, _mode == Mode::Commands ? kWithdrawButton : 3, false);
         }
     } else {
+        GameMain::SetOverlayMenuFlag(true);
         _savedMode = _mode;
         _mode = Mode::Menu;
         SetListActive(false);
