@@ -1,6 +1,8 @@
 #include "core/game_bootstrap.h"
 
 #include "core/debug/developer_panel.h"
+#include "core/util/data_error.h"
+#include "core/util/debug_navigator.h"
 #include "core/util/debug_overlay.h"
 #include "engine/app/application.h"
 #include "engine/app/time.h"
@@ -17,9 +19,12 @@
 #include "render/sprites/character_sprite.h"
 #include "render/sprites/palette_table.h"
 #include "sound/audio_manager.h"
+#include "storage/byte_stream.h"
+#include "storage/delimited_text_table.h"
 #include "storage/field_map_data.h"
 #include "storage/file_util.h"
 #include "storage/named_tables.h"
+#include "storage/preload_list.h"
 #include "storage/save/save_manager.h"
 #include "text/panels/field_touch_buttons.h"
 #include "text/sources/message_table.h"
@@ -49,6 +54,24 @@ void StartServices() {
     WindowPool::CreateAll();
 }
 
+std::unique_ptr<DebugLineList> ReadDebugList(std::string_view name) {
+    constexpr std::string_view kHeading = "-- first fields --";
+    const std::unique_ptr<ByteStream> stream = FileUtil::OpenStream(name);
+    if (!stream) {
+        throw engine::DataError("no list named " + std::string(name));
+    }
+    DelimitedTextTable table;
+    table.Parse(*stream, ',');
+    auto list = std::make_unique<DebugLineList>();
+    list->AddLine(std::string(kHeading));
+    for (const DelimitedTextTable::Row& row : table.rows) {
+        if (!row.empty()) {
+            list->AddLine(row.front());
+        }
+    }
+    return list;
+}
+
 /// Also when the game's update throws, so that the frame's meshes do not pile up.
 void EndFrame() {
     PaletteImage::FlushDeferredReleases();
@@ -63,6 +86,18 @@ void InstallGame(bool developer) {
     if (developer) {
         engine::SceneObject::Create("Developer panel")->AddComponent<DeveloperPanel>();
     }
+}
+
+GameBootstrap::GameBootstrap() = default;
+
+GameBootstrap::~GameBootstrap() = default;
+
+void GameBootstrap::LoadDebugList(std::string_view name) {
+    _debugListA = ReadDebugList(name);
+}
+
+void GameBootstrap::LoadDefaultDebugList() {
+    _debugListB = ReadDebugList(PreloadList::kName);
 }
 
 void GameBootstrap::Start() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <string_view>
 
 #include "core/fps_monitor.h"
 #include "core/game_main.h"
@@ -8,6 +9,8 @@
 #include "engine/scene/behaviour.h"
 
 namespace ember {
+
+class DebugLineList;
 
 /// Puts the game on the running engine application. It starts up in the next frame, and ends with the application.
 /// For developers, the pages that show and change the game's values while it runs come with it.
@@ -24,6 +27,9 @@ public:
     /// What the game is doing, for the management game.
     static inline int ActivityCode = kNoActivity;
 
+    GameBootstrap();
+    ~GameBootstrap() override;
+
     /// Any failure here is an engine::FatalError.
     void Start() override;
     void Update() override;
@@ -35,7 +41,19 @@ public:
     /// Last, so that the text which other behaviours draw is flushed in the same frame.
     int GetUpdateOrder() const override { return kUpdateLast; }
 
+    // For developers; nothing in the game calls them. Each makes a list of the first field of every line of a
+    // comma-separated file, under a heading. A missing file is a DataError.
+
+    void LoadDebugList(std::string_view name);
+    /// The list of what start-up reads and keeps.
+    void LoadDefaultDebugList();
+    /// Null until loaded.
+    const DebugLineList* GetDebugList() const { return _debugListA.get(); }
+    const DebugLineList* GetDefaultDebugList() const { return _debugListB.get(); }
+
 private:
+    std::unique_ptr<DebugLineList> _debugListA;
+    std::unique_ptr<DebugLineList> _debugListB;
     std::unique_ptr<GameMain> _gameMain;
     FpsMonitor _fpsMonitor;
     // The developers' switch and colour, handed to the overlay every frame.

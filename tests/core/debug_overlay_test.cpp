@@ -10,7 +10,10 @@
 
 #include "core/debug/file_chooser.h"
 #include "core/debug/map_model_viewer.h"
+#include "core/game_bootstrap.h"
 #include "core/game_main.h"
+#include "core/util/data_error.h"
+#include "core/util/debug_navigator.h"
 #include "core/util/debug_overlay.h"
 #include "core/util/unavailable.h"
 #include "data/battle/game_state.h"
@@ -18,6 +21,8 @@
 #include "engine/scene/behaviour.h"
 #include "engine/scene/scene_object.h"
 #include "input/command_code.h"
+#include "storage/file_util.h"
+#include "storage/preload_list.h"
 #include "support/engine_test.h"
 #include "support/game_test.h"
 
@@ -253,6 +258,49 @@ TEST_F(DeveloperPage, ClosingDropsTheSharedListButTheBattleStarterKeepsIt) {
     EXPECT_TRUE(battles.closed);
     ASSERT_NE(DebugOverlay::PageList, nullptr);
     EXPECT_EQ(DebugOverlay::PageList->selectedIndex, 3);
+}
+
+TEST_F(DeveloperPage, TheListHelpersListTheFirstFieldOfEachLineOfTheirFileUnderAHeading) {
+    // What the lists should hold, read from the file's bytes: the text of each line up to its first comma.
+    const auto firstFields = [](std::string_view name) {
+        const std::optional<Bytes> bytes = FileUtil::ReadBytes(name);
+        EXPECT_TRUE(bytes.has_value()) << name;
+        std::vector<std::string> fields;
+        std::string line;
+        for (const std::uint8_t byte : bytes.value_or(Bytes{})) {
+            if (byte != '\n') {
+                line += static_cast<char>(byte);
+                continue;
+            }
+            fields.push_back(line.substr(0, line.find(',')));
+            line.clear();
+        }
+        if (!line.empty()) {
+            fields.push_back(line.substr(0, line.find(',')));
+        }
+        return fields;
+    };
+    GameBootstrap& bootstrap = *engine::SceneObject::Find("Game")->GetComponent<GameBootstrap>();
+    EXPECT_EQ(bootstrap.GetDebugList(), nullptr);
+    EXPECT_EQ(bootstrap.GetDefaultDebugList(), nullptr);
+
+    constexpr std::string_view kTable = "battle/field_maps.txt";
+    bootstrap.LoadDebugList(kTable);
+    bootstrap.LoadDefaultDebugList();
+    for (const auto& [list, name] : {std::pair{bootstrap.GetDebugList(), kTable},
+                                     std::pair{bootstrap.GetDefaultDebugList(), PreloadList::kName}}) {
+        SCOPED_TRACE(name);
+        ASSERT_NE(list, nullptr);
+        const std::vector<std::string> expected = firstFields(name);
+        ASSERT_GT(expected.size(), 1U);
+        ASSERT_EQ(list->lines.size(), expected.size() + 1);
+        EXPECT_EQ(std::vector(list->lines.begin() + 1, list->lines.end()), expected);
+    }
+    EXPECT_NE(bootstrap.GetDebugList()->lines.front(), "") << "a heading comes first";
+
+    const DebugLineList* kept = bootstrap.GetDebugList();
+    EXPECT_THROW(bootstrap.LoadDebugList("no/such/list.txt"), DataError);
+    EXPECT_EQ(bootstrap.GetDebugList(), kept);
 }
 
 TEST_F(DeveloperPage, TheUnlockOpensEveryFormationAndOrder) {
