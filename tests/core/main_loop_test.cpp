@@ -21,6 +21,7 @@
 #include "storage/save/save_manager.h"
 #include "support/game_test.h"
 #include "text/panels/text_overlay.h"
+#include "zoht.h"
 
 namespace ember {
 namespace {
@@ -166,6 +167,18 @@ TEST_F(MainLoop, PlayTimeCountsOnlyDuringPlay) {
     EXPECT_EQ(secondsCountedIn(MainState::Title), 0);
     GameMain::SetPlayTimePaused(true);
     EXPECT_EQ(secondsCountedIn(MainState::Field), 0);
+}
+
+TEST_F(MainLoop, MinimisingTheWindowSuspendsTheSoundDriverAndRestoringItResumesIt) {
+    BootIdle();
+    ASSERT_TRUE(zohtIsActive());
+    EXPECT_FALSE(zohtIsSuspended());
+    engine::InjectedInput::SetMinimized(true);
+    RunFrames(3);
+    EXPECT_TRUE(zohtIsSuspended());
+    engine::InjectedInput::SetMinimized(false);
+    RunFrames(1);
+    EXPECT_FALSE(zohtIsSuspended());
 }
 
 TEST_F(MainLoop, ClosingTheWindowAsksFirstWhereThatIsAllowed) {
