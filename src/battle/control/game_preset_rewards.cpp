@@ -13,6 +13,7 @@
 #include "data/characters/character_record.h"
 #include "data/master/master_data.h"
 #include "data/progress/progress_record.h"
+#include "script/event/event_script_engine.h"
 
 namespace ember {
 namespace {
@@ -29,6 +30,8 @@ constexpr std::array<int, 3> kSpoilChances{3, 7, 15};
 constexpr int kMostPointsWon = 1000;
 /// The battle whose members come out of it with their Life and points whole.
 constexpr int kRestoringBattle = 141;
+/// What a member's variable says once the member has fallen in battle and left the party.
+constexpr int kFallenMember = 15;
 constexpr int kMostPurse = 10000;
 constexpr int kLevelBits = 15;
 constexpr int kFirstRankedLevel = 11;
@@ -249,6 +252,7 @@ void GamePreset::WriteBackResults() {
         }
         // A member who ends the battle with no Life left has fallen, and leaves the party.
         progress.RemoveMemberAtSlot(position - removed);
+        EventScriptEngine::SetMemberVariable(unit._characterId, kFallenMember);
         progress._formation = 0;
         progress.CheckFormation();
         _battlePartyMode = progress._formation;

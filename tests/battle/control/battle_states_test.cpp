@@ -907,6 +907,30 @@ TEST_F(BattleStatesTest, AMemberOutsideTheFormationWaitsInTheReserveAndTheHeroTh
     EXPECT_EQ(TakeErrorCount(), 0);
 }
 
+TEST_F(BattleStatesTest, MembersWhoFallLeaveThePartyOneAfterAnotherAndTheirVariablesSaySo) {
+    ArrangeParty({0, 1, 2, 3});
+    GameMain::EnterBattleFlow(battle_origins::kScripted);
+    ASSERT_TRUE(RunUntil(WaitsForCommands, 600));
+    for (const int fallen : {1, 3}) {
+        Battle().AllyParty.GetMember(fallen).SetLife(0);
+    }
+    GameState::BattleOutcome = BattleResult::Left;
+    Battle().GoToBattleEnd();
+    RunFrames(1);
+    const ProgressRecord& progress = GameMain::Progress();
+    // The second to fall stood in slot 3, which the first one's leaving made slot 2.
+    EXPECT_EQ(progress._memberCount, 2);
+    EXPECT_EQ(progress._members[0], 0);
+    EXPECT_EQ(progress._members[1], 2);
+    EXPECT_EQ(progress._formationSlots[1], 2);
+    constexpr int kFirstMemberVariable = 48;
+    EXPECT_EQ(progress._progressValues[kFirstMemberVariable + 1], 15);
+    EXPECT_EQ(progress._progressValues[kFirstMemberVariable + 3], 15);
+    EXPECT_NE(progress._progressValues[kFirstMemberVariable + 2], 15);
+    LeaveNumberedBattle();
+    EXPECT_EQ(TakeErrorCount(), 0);
+}
+
 TEST_F(BattleStatesTest, TheMenusUnitsFollowThePartyAsItStandsNowAndABadMemberNumberIsRefused) {
     // The menus set the same controller's units up again each time they open.
     ArrangeParty({0, 1, 2});
