@@ -202,6 +202,10 @@ void GamePreset::ComputePointsReward() {
         if (enemy._isVacant) {
             continue;
         }
+        // A foe that the counted spell felled pays through the battle's tally instead.
+        if (enemy._knockedOutByEffect) {
+            continue;
+        }
         const SpoilsRow* spoils = SpoilsOf(enemy);
         const int base = spoils != nullptr ? spoils->RewardBase : 0;
         const int id = enemy._characterId;
@@ -213,7 +217,7 @@ void GamePreset::ComputePointsReward() {
         const int levelRoll = GameUtil::RandomRange(1, 5);
         won += (base + extra) * (level + levelRoll);
     }
-    won = std::min(won, kMostPointsWon);
+    won = std::min(won + GameState::BattleCounterA, kMostPointsWon);
     GameState::ScenarioIndexB = won;
     // In 64 bits, as the purse may stand at the largest int.
     const std::int64_t total = std::int64_t{progress._points} + won;

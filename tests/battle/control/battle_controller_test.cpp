@@ -7,6 +7,7 @@
 
 #include "battle/control/game_preset.h"
 #include "core/game_main.h"
+#include "core/game_registry.h"
 #include "core/util/utf8.h"
 #include "data/battle/battle_helpers.h"
 #include "data/battle/game_state.h"
@@ -558,6 +559,30 @@ TEST_F(PaidVictoryTest, AVictoryShowsWhoGrewAndPaysThePointsIntoThePurse) {
         << "the victories since the last growth are counted";
     EXPECT_GT(GameState::ScenarioIndexB, 0);
     EXPECT_EQ(GameMain::Progress()._points, std::min(purse + GameState::ScenarioIndexB, 10000));
+    EXPECT_EQ(TakeErrorCount(), 0);
+}
+
+TEST_F(PaidVictoryTest, AFoeFelledByTheCountedSpellPaysTheBattlesTallyInsteadOfItsOwnPoints) {
+    struct Case {
+        int tally;
+        int points;
+    };
+    // The points won never pass a thousand, the tally's with them.
+    for (const Case c : {Case{37, 37}, Case{1500, 1000}}) {
+        GameMain::SetState(MainState::Field);
+        GameMain::EnterBattleFlow(battle_origins::kScripted);
+        ASSERT_TRUE(RunUntil(WaitsForCommands, 600));
+        for (const auto& enemy : GameMain::Preset().EnemyUnits) {
+            enemy->_knockedOutByEffect = !enemy->_isVacant;
+        }
+        GameState::BattleCounterA = c.tally;
+        GameState::BattleOutcome = BattleResult::Victory;
+        GameMain::Preset().GoToBattleEnd();
+        RunFrames(1);
+        EXPECT_EQ(GameState::ScenarioIndexB, c.points) << c.tally;
+        GameMain::Preset().Dispose();
+        GameRegistry::Get().preset = std::make_shared<GamePreset>();
+    }
     EXPECT_EQ(TakeErrorCount(), 0);
 }
 
