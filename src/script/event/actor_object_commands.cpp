@@ -464,6 +464,9 @@ void ZoomOutObject(EventScriptEngine& engine) {
     const int index = engine.ResolveObjectNumber(Work(engine, 0));
     CharacterSprite* object = ObjectAt(index);
     if (object == nullptr) {
+        // A zoom whose figure is gone ends, and leaves no progress behind for the next command that spans frames.
+        engine._commandState = -1;
+        engine._zoomFrame = 0;
         return;
     }
     if (engine._commandState == -1) {

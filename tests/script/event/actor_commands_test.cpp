@@ -230,6 +230,16 @@ TEST_F(EventOnTheField, AFiguresZoomGrowsItEightfoldOverElevenFramesAndPutsItsSi
     EXPECT_FALSE(figure._airborne);
     EXPECT_EQ(Engine()._commandState, -1);
     ASSERT_TRUE(RunToEnd());
+
+    // A zoom whose figure stops answering to its number ends there, leaving the next command a fresh start.
+    GameMain::Progress()._progressValues[Engine().Tables().IndexOf("elder_answer")] = 0;
+    Start("zoom");
+    RunFrames(3);
+    Engine().Tables().WorkValues()[0] = 0x7f;
+    RunFrames(1);
+    EXPECT_EQ(Variable("elder_answer"), 1);
+    EXPECT_EQ(Engine()._commandState, -1);
+    ASSERT_TRUE(RunToEnd());
 }
 
 TEST_F(EventOnTheField, AFigureFadesOverItsCountAndIsChosenByNumber) {
