@@ -331,3 +331,38 @@ TEST_F(EffectKinds, TheRushThrowsEveryTargetOffTheFieldAndLeavesItsFigureAsItWas
 
 }  // namespace
 }  // namespace ember
+
+namespace ember {
+namespace {
+
+TEST_F(EffectKinds, AVolleyNeverDrawsTheLastShooterOfItsList) {
+    BattleSide& sideA = battle->SideOf(RuleSide::A);
+    EffectSlots shooters;
+    for (const int slot : {0, 1, 2}) {
+        shooters.PushBack(slot);
+    }
+    EffectSlots hits;
+    hits.PushBack(0);
+    const auto volley = battle->effectManager->Spawn<BattleEffect24>();
+    volley->Start(EffectSide::A, shooters, hits);
+    battle->currentEffect = volley;
+    std::array<int, 3> home{};
+    for (std::size_t slot = 0; slot < home.size(); ++slot) {
+        home[slot] = sideA.combatants[slot].y;
+    }
+    std::array<bool, 3> hopped{};
+    int frame = 0;
+    for (; frame < 600 && !battle->IsEffectIdle(); ++frame) {
+        battle->messageSequenceActive = 0;
+        Draw([&] { battle->DrawFrame(); });
+        for (std::size_t slot = 0; slot < home.size(); ++slot) {
+            hopped[slot] = hopped[slot] || sideA.combatants[slot].y != home[slot];
+        }
+    }
+    EXPECT_LT(frame, 600);
+    EXPECT_TRUE(hopped[0] || hopped[1]);
+    EXPECT_FALSE(hopped[2]);
+}
+
+}  // namespace
+}  // namespace ember
