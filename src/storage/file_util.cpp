@@ -1,10 +1,15 @@
 #include "storage/file_util.h"
 
+#include <fmt/format.h>
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <chrono>
+#include <cstdio>
 #include <future>
 #include <map>
 #include <mutex>
+#include <utility>
 
 #include "core/game_main.h"
 #include "core/util/data_error.h"
@@ -14,9 +19,11 @@
 #include "engine/graphics/image.h"
 #include "engine/graphics/renderer/renderer.h"
 #include "engine/graphics/texture.h"
+#include "engine/input/action_player.h"
 #include "engine/platform/files.h"
 #include "engine/platform/folders.h"
 #include "engine/platform/thread_pool.h"
+#include "engine/scene/scene_object.h"
 #include "render/materials/material_library.h"
 #include "render/screen_manager.h"
 #include "storage/background_job.h"
@@ -36,12 +43,17 @@ struct Files {
     std::filesystem::path contentFolder;
     std::shared_ptr<const PackFile> pack;
     std::map<std::string, Bytes, std::less<>> preloadedBytes;
+    int preloadedTotal = 0;
 
     std::map<std::string, engine::TextureHandle, std::less<>> keptTextures;  ///< By texture key.
     /// Pictures that pool threads decode until LoadTextureNow takes them, by file name. Main thread only.
     std::map<std::string, std::future<std::optional<engine::TextureImage>>, std::less<>> pendingDecodes;
     /// Textures made from such decodes, which the renderer sends to the device before a load takes them.
     std::map<std::string, engine::TextureHandle, std::less<>> decodedTextures;
+
+    std::chrono::steady_clock::duration stopwatchHeld{};  ///< Timed before the stopwatch last started or stopped.
+    std::optional<std::chrono::steady_clock::time_point> stopwatchStart;  ///< While it runs.
+    int injectedButtons = 0;
 };
 
 Files& GetFiles() {
@@ -146,6 +158,8 @@ void FileUtil::Shutdown() {
     const std::scoped_lock lock(files.mutex);
     files.pack.reset();
     files.preloadedBytes.clear();
+    files.preloadedTotal = 0;
+    files.injectedButtons = 0;
 }
 
 bool FileUtil::Exists(std::string_view name) {
@@ -182,13 +196,27 @@ void FileUtil::ProvideBytes(std::string name, Bytes bytes) {
 }
 
 bool FileUtil::Preload(std::string_view name) {
+    Files& files = GetFiles();
+    {
+        const std::scoped_lock lock(files.mutex);
+        if (files.preloadedBytes.contains(name)) {
+            return true;
+        }
+    }
+    const int size = GetPack()->GetSize(name);
     std::optional<Bytes> bytes = ReadBytes(name);
+    const std::scoped_lock lock(files.mutex);
+    files.preloadedTotal += size;
     if (!bytes) {
         return false;
     }
-    const std::scoped_lock lock(GetFiles().mutex);
-    GetFiles().preloadedBytes.emplace(name, std::move(*bytes));
+    files.preloadedBytes.emplace(name, std::move(*bytes));
     return true;
+}
+
+int FileUtil::PreloadedTotal() {
+    const std::scoped_lock lock(GetFiles().mutex);
+    return GetFiles().preloadedTotal;
 }
 
 void FileUtil::QueueDrawCombinations() {
@@ -209,12 +237,12 @@ void FileUtil::QueueDrawCombinations() {
     renderer->QueuePreparations(combinations);
 }
 
-void FileUtil::PreloadFromList() {
+std::optional<std::string> FileUtil::PreloadFromList() {
     QueueDrawCombinations();
     GameMain::CheckLanguage();
     const std::unique_ptr<ByteStream> stream = OpenStream(PreloadList::kName);
     if (!stream) {
-        return;
+        return std::nullopt;
     }
     DelimitedTextTable list;
     list.Parse(*stream, ',');
@@ -233,6 +261,7 @@ void FileUtil::PreloadFromList() {
             Preload(name);
         }
     }
+    return fmt::format("preloaded {} KiB", PreloadedTotal() / 1024);
 }
 
 engine::TextureHandle FileUtil::LoadTexture(std::string_view name, bool deferred) {
@@ -354,6 +383,108 @@ int FileUtil::ParseInt(std::string_view text) {
 
 int FileUtil::FromRightEdge(int offset) {
     return engine::Screen::GetWidth() * kScreenHeight / engine::Screen::GetHeight() - offset;
+}
+
+int FileUtil::NextPowerOfTwo(int value) {
+    return static_cast<int>(std::bit_ceil(static_cast<unsigned>(std::max(value, 1))));
+}
+
+std::vector<std::vector<int>> FileUtil::NewIntGrid(int rows, int columns) {
+    return std::vector(static_cast<std::size_t>(std::max(rows, 0)),
+                       std::vector<int>(static_cast<std::size_t>(std::max(columns, 0))));
+}
+
+std::vector<std::vector<std::vector<int>>> FileUtil::NewIntCube(int count, int rows, int columns) {
+    return std::vector(static_cast<std::size_t>(std::max(count, 0)), NewIntGrid(rows, columns));
+}
+
+void FileUtil::Destroy(const engine::Handle<engine::Object>& object) {
+    engine::Destroy(object);
+}
+
+void FileUtil::DestroyImmediate(const engine::Handle<engine::Object>& object) {
+    engine::DestroyNow(object);
+}
+
+void FileUtil::DestroyRecursive(const engine::SceneObjectHandle& object) {
+    if (!object) {
+        return;
+    }
+    const std::vector<engine::SceneObjectHandle> children = object->GetChildren();
+    for (auto child = children.rbegin(); child != children.rend(); ++child) {
+        DestroyRecursive(*child);
+    }
+    engine::Destroy(object);
+}
+
+void FileUtil::RestartStopwatch() {
+    Files& files = GetFiles();
+    files.stopwatchHeld = {};
+    files.stopwatchStart = std::chrono::steady_clock::now();
+}
+
+std::string FileUtil::ReportStopwatch(std::string_view label, bool stop) {
+    Files& files = GetFiles();
+    std::chrono::steady_clock::duration elapsed = files.stopwatchHeld;
+    if (files.stopwatchStart) {
+        elapsed += std::chrono::steady_clock::now() - *files.stopwatchStart;
+    }
+    if (stop) {
+        files.stopwatchHeld = elapsed;
+        files.stopwatchStart.reset();
+    }
+    const auto hundredths = std::chrono::duration_cast<std::chrono::milliseconds>(elapsed).count() / 10;
+    return fmt::format("{} {:02}:{:02}:{:02}.{:02}", label, hundredths / 360000, hundredths / 6000 % 60,
+                       hundredths / 100 % 60, hundredths % 100);
+}
+
+bool FileUtil::WriteAllBytes(const std::filesystem::path& path, ByteView bytes) {
+    std::FILE* file = std::fopen(path.c_str(), "r+b");
+    if (file == nullptr) {
+        file = std::fopen(path.c_str(), "wb");
+    }
+    if (file == nullptr) {
+        return false;
+    }
+    const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
+    return std::fclose(file) == 0 && written;
+}
+
+void FileUtil::ReadInto(std::string_view name, std::span<std::uint8_t> buffer) {
+    if (const std::unique_ptr<ByteStream> stream = OpenStream(name)) {
+        stream->Read(buffer);
+    }
+}
+
+namespace {
+
+/// The bit of each of the controller's buttons, in the order of engine::kPadActionNames.
+constexpr std::array<int, engine::kActionCount> kPadButtonBits = {12, 14, 15, 13, 0, 1, 2, 3, 5, 4, 8, 9};
+constexpr float kStickThreshold = 0.7F;
+constexpr int kStickRight = 0x40000;
+constexpr int kStickLeft = 0x10000;
+constexpr int kStickUp = 0x20000;
+constexpr int kStickDown = 0x80000;
+
+}  // namespace
+
+void FileUtil::InjectButton(int bit) {
+    GetFiles().injectedButtons = static_cast<int>(1U << static_cast<unsigned>(bit & 31));
+}
+
+int FileUtil::ReadPadButtons() {
+    int mask = std::exchange(GetFiles().injectedButtons, 0);
+    const engine::ActionPlayer& player = engine::ActionPlayer::Get();
+    for (std::size_t button = 0; button < engine::kPadActionNames.size(); ++button) {
+        if (player.IsHeld(engine::kPadActionNames[button])) {
+            mask |= 1 << (kPadButtonBits[button] & 31);
+        }
+    }
+    const float horizontal = player.GetAxis(engine::kMoveHorizontalAxis);
+    const float vertical = player.GetAxis(engine::kMoveVerticalAxis);
+    mask |= horizontal > kStickThreshold ? kStickRight : horizontal < -kStickThreshold ? kStickLeft : 0;
+    mask |= vertical > kStickThreshold ? kStickUp : vertical < -kStickThreshold ? kStickDown : 0;
+    return mask;
 }
 
 }  // namespace ember

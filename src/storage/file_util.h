@@ -1,9 +1,12 @@
 #pragma once
 
+#include <filesystem>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/graphics/image.h"
 #include "engine/object/handle.h"
@@ -45,8 +48,11 @@ public:
     /// Serves these bytes under a name in place of the pack's, as a preloaded resource is served. Benchmarks lend the
     /// game maps of their own so.
     static void ProvideBytes(std::string name, Bytes bytes);
-    /// Preloads what the preload list names. Its textures are then shared by file name, and never released.
-    static void PreloadFromList();
+    /// Preloads what the preload list names. Its textures are then shared by file name, and never released. Returns
+    /// how much was preloaded, for a developer to read; nothing when there is no list.
+    static std::optional<std::string> PreloadFromList();
+    /// The pack sizes of the resources preloaded so far, in bytes; a name the pack lacks counted -1.
+    static int PreloadedTotal();
 
     /// Hands the renderer the draw combinations that the game prepares ahead, from the list beside the preload list.
     static void QueueDrawCombinations();
@@ -72,6 +78,36 @@ public:
     static int ParseInt(std::string_view text);
     /// The window's width in virtual pixels, less the offset.
     static int FromRightEdge(int offset);
+    /// The smallest power of two not below a value from 1 to 2^30.
+    static int NextPowerOfTwo(int value);
+    /// Rows of zeros.
+    static std::vector<std::vector<int>> NewIntGrid(int rows, int columns);
+    /// Grids of zeros.
+    static std::vector<std::vector<std::vector<int>>> NewIntCube(int count, int rows, int columns);
+
+    /// Destroys an object after this frame's updates.
+    static void Destroy(const engine::Handle<engine::Object>& object);
+    /// Destroys an object at once.
+    static void DestroyImmediate(const engine::Handle<engine::Object>& object);
+    /// Destroys a scene object's children, the last first and each one's own children before it, then the object.
+    static void DestroyRecursive(const engine::SceneObjectHandle& object);
+
+    /// Times from now.
+    static void RestartStopwatch();
+    /// The time since the stopwatch was restarted, as hours, minutes, seconds and hundredths after the label; `stop`
+    /// holds it there.
+    static std::string ReportStopwatch(std::string_view label, bool stop);
+
+    /// Writes the bytes at the start of a file, which is made when missing and keeps anything past them. False when
+    /// the file cannot be written.
+    static bool WriteAllBytes(const std::filesystem::path& path, ByteView bytes);
+    /// Fills the buffer from the start of a resource, as far as either goes. A missing resource leaves it as it is.
+    static void ReadInto(std::string_view name, std::span<std::uint8_t> buffer);
+
+    /// Makes the next ReadPadButtons report this button, once.
+    static void InjectButton(int bit);
+    /// The controller's buttons and left stick as a mask, with the button injected since the last call.
+    static int ReadPadButtons();
 };
 
 }  // namespace ember

@@ -9,9 +9,12 @@
 #include "data/progress/progress_record.h"
 #include "engine/graphics/renderer/renderer.h"
 #include "engine/graphics/texture.h"
+#include "engine/input/injected_input.h"
 #include "engine/platform/errors.h"
+#include "engine/platform/files.h"
 #include "engine/platform/folders.h"
 #include "engine/platform/thread_pool.h"
+#include "engine/scene/scene_object.h"
 #include "storage/background_job.h"
 #include "storage/delimited_text_table.h"
 #include "storage/named_tables.h"
@@ -90,6 +93,95 @@ TEST_F(Files, APreloadedTextureIsSharedByFileNameAndNeverReleased) {
     EXPECT_TRUE(kept);
     EXPECT_FALSE(own);
     EXPECT_EQ(FileUtil::LoadTexture("missing.png")->GetWidth(), 2);
+}
+
+TEST_F(Files, PreloadsCountThePacksSizesWithAMissingNameAsMinusOne) {
+    _project.Write("preload/test.txt", "both.txt\n\n");
+    ASSERT_EQ(Build(), std::vector<std::string>());
+    EXPECT_EQ(FileUtil::PreloadFromList(), "preloaded 0 KiB");
+    EXPECT_EQ(FileUtil::PreloadedTotal(), 6);
+    // A name already kept is not counted again.
+    EXPECT_TRUE(FileUtil::Preload("both.txt"));
+    EXPECT_FALSE(FileUtil::Preload("missing"));
+    EXPECT_FALSE(FileUtil::Preload("missing"));
+    EXPECT_EQ(FileUtil::PreloadedTotal(), 6 - 2);
+}
+
+TEST_F(Files, WholeWritesKeepWhatLiesPastThemAndReadsIntoABufferStopAtEitherEnd) {
+    Build();
+    const std::filesystem::path path = engine::folders::Streaming() / "written.bin";
+    EXPECT_TRUE(FileUtil::WriteAllBytes(path, AsBytes("longer text")));
+    EXPECT_TRUE(FileUtil::WriteAllBytes(path, AsBytes("LONG")));
+    EXPECT_EQ(engine::ReadFile(path), ToBytes("LONGer text"));
+    EXPECT_FALSE(FileUtil::WriteAllBytes(path / "under a file", AsBytes("x")));
+
+    Bytes small(4, '-');
+    FileUtil::ReadInto("written.bin", small);
+    EXPECT_EQ(small, ToBytes("LONG"));
+    Bytes large(8, '-');
+    FileUtil::ReadInto("both.txt", large);
+    EXPECT_EQ(large, ToBytes("packed--"));
+    FileUtil::ReadInto("missing", large);
+    EXPECT_EQ(large, ToBytes("packed--"));
+}
+
+TEST(FileHelpers, NumbersGridsAndTheStopwatch) {
+    for (const auto& [value, power] : std::vector<std::pair<int, int>>{{1, 1}, {5, 8}, {64, 64}, {1 << 30, 1 << 30}}) {
+        EXPECT_EQ(FileUtil::NextPowerOfTwo(value), power) << value;
+    }
+    for (const auto& [text, value] :
+         std::vector<std::pair<std::string, int>>{{"$1F", 31}, {"$ 1f ", 31}, {"", 0}, {"-12", -12}}) {
+        EXPECT_EQ(FileUtil::ParseInt(text), value) << text;
+    }
+    EXPECT_THROW(FileUtil::ParseInt("12a"), DataError);
+    const auto cube = FileUtil::NewIntCube(2, 3, 4);
+    ASSERT_EQ(cube.size(), 2U);
+    EXPECT_EQ(cube[1], FileUtil::NewIntGrid(3, 4));
+    EXPECT_EQ(cube[1][2], std::vector<int>(4));
+
+    FileUtil::RestartStopwatch();
+    const std::string held = FileUtil::ReportStopwatch("load", true);
+    EXPECT_TRUE(held.starts_with("load 00:00:00.")) << held;
+    EXPECT_EQ(held.size(), std::string("load 00:00:00.00").size());
+    EXPECT_EQ(FileUtil::ReportStopwatch("load", false), held);
+}
+
+class PadButtons : public test::EngineTest {};
+
+TEST_F(PadButtons, AnInjectedButtonCountsOnceBesideTheHeldButtonsAndTheStick) {
+    FileUtil::InjectButton(33);
+    engine::InjectedInput::SetPadButton("a", true);
+    engine::InjectedInput::SetPadAxis("leftx", -1.0f);
+    engine::InjectedInput::SetPadAxis("lefty", -1.0f);
+    Frame();
+    constexpr int kSouth = 1 << 0;
+    constexpr int kInjected = 1 << 1;
+    EXPECT_EQ(FileUtil::ReadPadButtons(), kInjected | kSouth | 0x10000 | 0x20000);
+    EXPECT_EQ(FileUtil::ReadPadButtons(), kSouth | 0x10000 | 0x20000);
+    engine::InjectedInput::SetPadButton("a", false);
+    engine::InjectedInput::SetPadAxis("leftx", 0.75f);
+    engine::InjectedInput::SetPadAxis("lefty", 0.5f);
+    Frame();
+    EXPECT_EQ(FileUtil::ReadPadButtons(), 0x40000);
+}
+
+TEST_F(PadButtons, ARecursiveDestroyTakesTheWholeTreeAtTheEndOfTheFrame) {
+    const engine::SceneObjectHandle root = engine::SceneObject::Create("root");
+    std::vector<engine::SceneObjectHandle> tree{root};
+    for (int i = 0; i < 2; ++i) {
+        tree.push_back(engine::SceneObject::Create("child"));
+        tree.back()->SetParent(root);
+        tree.push_back(engine::SceneObject::Create("grandchild"));
+        tree.back()->SetParent(tree[tree.size() - 2]);
+    }
+    FileUtil::DestroyRecursive(root);
+    EXPECT_TRUE(std::ranges::all_of(tree, [](const auto& object) { return static_cast<bool>(object); }));
+    Frame();
+    EXPECT_TRUE(std::ranges::none_of(tree, [](const auto& object) { return static_cast<bool>(object); }));
+
+    const engine::SceneObjectHandle now = engine::SceneObject::Create("now");
+    FileUtil::DestroyImmediate(now);
+    EXPECT_FALSE(now);
 }
 
 TEST_F(Files, DeferredTexturesArriveWhileTheMainThreadReadsToo) {
