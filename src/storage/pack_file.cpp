@@ -35,7 +35,7 @@ Bytes ReadExactly(const ReadOnlyFile& file, std::int64_t start, std::int64_t siz
 
 }  // namespace
 
-PackFile::PackFile(const std::string& path) {
+PackFile::PackFile(const std::string& path) : _path(path) {
     const bool inArchive = path.starts_with(kArchiveScheme);
     ChunkReader reader(inArchive ? OpenInArchive(path) : OpenPlain(path));
     // An archive without the pack holds none of its entries; a file of its own must have an index.
@@ -47,7 +47,10 @@ PackFile::PackFile(const std::string& path) {
 }
 
 Bytes PackFile::OpenPlain(const std::string& path) {
-    const auto index = OpenFile(path + std::string(kIndexSuffix));
+    const std::string indexPath = path + std::string(kIndexSuffix);
+    const auto index = OpenFile(indexPath);
+    std::error_code error;
+    _indexWriteTime = std::filesystem::last_write_time(indexPath, error);
     _data = OpenFile(path + std::string(kDataSuffix));
     return ReadExactly(*index, 0, index->Size());
 }
@@ -138,6 +141,32 @@ std::optional<Bytes> PackFile::ReadByName(std::string_view name) const {
         return std::nullopt;
     }
     return ReadEntry(index);
+}
+
+std::optional<std::span<std::uint8_t>> PackFile::ReadByNameInto(std::string_view name,
+                                                                std::span<std::uint8_t> buffer) const {
+    const int index = FindIndex(name);
+    if (index < 0) {
+        return std::nullopt;
+    }
+    const PackEntry& entry = At(_entries, index);
+    const auto size = static_cast<std::size_t>(entry.size);
+    if (buffer.size() < size || _data->ReadAt(OffsetOf(entry), buffer.first(size)) != size) {
+        throw DataError("cannot read " + std::string(name) + " of the pack into a buffer of " +
+                        std::to_string(buffer.size()) + " bytes");
+    }
+    return buffer;
+}
+
+void PackFile::ReopenIfChanged() {
+    if (_path.starts_with(kArchiveScheme)) {
+        return;
+    }
+    std::error_code error;
+    const auto written = std::filesystem::last_write_time(_path + std::string(kIndexSuffix), error);
+    if (!error && written != _indexWriteTime) {
+        *this = PackFile(_path);
+    }
 }
 
 std::unique_ptr<ByteStream> PackFile::OpenMemoryStream(std::string_view name) const {

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <filesystem>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -44,10 +46,16 @@ public:
 
     Bytes ReadEntry(int index) const;
     std::optional<Bytes> ReadByName(std::string_view name) const;
+    /// Reads the entry into the start of the buffer, which must hold it, and gives the buffer; none for a name that
+    /// the pack lacks.
+    std::optional<std::span<std::uint8_t>> ReadByNameInto(std::string_view name, std::span<std::uint8_t> buffer) const;
     /// Over a copy of the entry's bytes.
     std::unique_ptr<ByteStream> OpenMemoryStream(std::string_view name) const;
     /// Over the entry's stretch of the data file. It may outlive the pack.
     std::unique_ptr<ByteStream> OpenEntryStream(std::string_view name) const;
+
+    /// Opens a pack of its own files again once its index file has been written since it was opened.
+    void ReopenIfChanged();
 
 private:
     /// Both open the data file and return the index.
@@ -58,6 +66,8 @@ private:
     void CheckEntries() const;
     std::int64_t OffsetOf(const PackEntry& entry) const;
 
+    std::string _path;
+    std::filesystem::file_time_type _indexWriteTime{};  ///< Of a pack of its own files.
     std::vector<PackEntry> _entries;
     int _blockSize = 0;
     std::shared_ptr<const ReadOnlyFile> _data;

@@ -126,6 +126,32 @@ TEST_F(Pack, EveryEntryIsFoundAndNoOther) {
     EXPECT_EQ(pack.OpenMemoryStream("file100"), nullptr);
 }
 
+TEST_F(Pack, ReadsIntoABufferThatHoldsTheEntry) {
+    const PackFile pack = Open(Sample());
+    Bytes buffer(12, '-');
+    const auto read = pack.ReadByNameInto("digits", buffer);
+    ASSERT_TRUE(read);
+    EXPECT_EQ(read->data(), buffer.data());
+    EXPECT_EQ(buffer, ToBytes("0123456789--"));
+    EXPECT_EQ(pack.ReadByNameInto("missing", buffer), std::nullopt);
+    Bytes small(4);
+    EXPECT_THROW(pack.ReadByNameInto("digits", small), DataError);
+}
+
+TEST_F(Pack, IsOpenedAgainOnlyOnceItsIndexHasBeenWritten) {
+    PackFile pack = Open(Sample());
+    const std::filesystem::path index = _folder.Path() / "pack.index";
+    const auto written = std::filesystem::last_write_time(index);
+    content::BuildPack({{"digits", ToBytes("0123456789")}, {"added", ToBytes("new")}}).Save(_folder.Path() / "pack");
+    std::filesystem::last_write_time(index, written);
+    pack.ReopenIfChanged();
+    EXPECT_FALSE(pack.Contains("added"));
+    std::filesystem::last_write_time(index, written + std::chrono::seconds(5));
+    pack.ReopenIfChanged();
+    EXPECT_EQ(pack.ReadByName("added"), ToBytes("new"));
+    EXPECT_FALSE(pack.Contains("灯"));
+}
+
 TEST_F(Pack, AnEntryStreamStaysInsideItsEntry) {
     const std::unique_ptr<ByteStream> stream = Open(Sample()).OpenEntryStream("digits");
     Bytes buffer(16);
