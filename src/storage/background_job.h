@@ -20,6 +20,7 @@ public:
     virtual ~BackgroundJob() = default;
 
     void Start();
+    static void StartJob(BackgroundJob& job) { job.Start(); }
 
     static int RunningCount();
     static bool IsIdle() { return RunningCount() == 0; }

@@ -232,6 +232,18 @@ TEST_F(Files, AsynchronousReadsCallBackAndFinishEvenWhenTheCallbackThrows) {
     engine::ClearReportedErrors();
 }
 
+TEST_F(Files, AJobRunsFromItsStartUntilItsLastStepHasRunOnTheMainThread) {
+    const auto job = std::make_shared<BackgroundJob>();
+    EXPECT_TRUE(BackgroundJob::IsDone(*job));
+    BackgroundJob::StartJob(*job);
+    EXPECT_FALSE(BackgroundJob::IsDone(*job));
+    engine::ThreadPool::Shared().WaitUntilIdle();
+    EXPECT_EQ(BackgroundJob::RunningCount(), 1);
+    engine::ThreadPool::Shared().RunPosted();
+    EXPECT_TRUE(BackgroundJob::IsDone(*job));
+    EXPECT_TRUE(BackgroundJob::IsIdle());
+}
+
 TEST_F(Files, NameTablesGoFromTheirSourcesToTheScripts) {
     _project.Write("names/variables/story.csv", "index,name\n3,lamp_lit\n511,lamp_oil\n");
     _project.Write("names/maps.csv", "index,japanese,english\n7,村,Village\n");
