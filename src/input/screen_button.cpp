@@ -37,11 +37,18 @@ ScreenButtonHandle ScreenButton::CreateImage(std::string_view name, std::string_
         language = LanguageSetting::kJapanese;
     }
     ScreenButtonHandle button = Create(name, tapEnabled);
-    button->AddSprite(LocalizedPicturePath(image, language));
-    button->AddSprite(LocalizedPicturePath(PressedPictureName(image), language));
-    button->SetFlipFlags(flipFlags);
-    button->SetPosition(x, y);
+    button->InitImage(LocalizedPicturePath(image, language), LocalizedPicturePath(PressedPictureName(image), language),
+                      x, y, flipFlags);
     return button;
+}
+
+void ScreenButton::InitImage(std::string_view normal, std::string_view pressedPicture, int newX, int newY,
+                             int flipFlags) {
+    OnDestroy();
+    AddSprite(normal);
+    AddSprite(pressedPicture);
+    SetFlipFlags(flipFlags);
+    SetPosition(newX, newY);
 }
 
 void ScreenButton::Remove(const ScreenButtonHandle& button) {

@@ -24,6 +24,9 @@ public:
     /// Removes the touch area at once, and the button at the end of the frame.
     static void Remove(const ScreenButtonHandle& button);
 
+    /// Gives the button its normal and pressed pictures, each drawn at half its size, and puts it at (x, y) as
+    /// SetPosition does.
+    void InitImage(std::string_view normal, std::string_view pressedPicture, int newX, int newY, int flipFlags);
     /// Moves a button that has a picture. A negative x counts from the right edge of the screen.
     void SetPosition(int newX, int newY);
     /// A disabled button is neither pressed nor drawn.

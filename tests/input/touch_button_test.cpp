@@ -1,6 +1,7 @@
 #include "core/option_data.h"
 #include "input/input_test.h"
 #include "input/screen_button.h"
+#include "text/sources/picture_paths.h"
 
 namespace ember {
 namespace {
@@ -135,6 +136,26 @@ TEST_F(TouchButtons, AScreenButtonStaysPressedWhileTheFingerIsOnIt) {
     Step();
     EXPECT_FALSE(button);
     EXPECT_EQ(InputManager::Buttons().size(), 1U);
+}
+
+TEST_F(TouchButtons, APicturedButtonIsTouchedWhereItsPictureIsDrawnAtHalfSizeCountingANegativeXFromTheRight) {
+    const ScreenButtonHandle button = ScreenButton::CreateArea("pictured", 0, 0, 1, 1, true);
+    const std::string normal = LocalizedPicturePath("cmd_close", 1);
+    button->InitImage(normal, LocalizedPicturePath(PressedPictureName("cmd_close"), 1), -10, 20, 0);
+    Sprite2D picture;
+    picture.LoadImage(normal);
+    const int width = static_cast<int>(picture.GetSize().x) / 2;
+    const int height = static_cast<int>(picture.GetSize().y) / 2;
+    picture.Release();
+    ASSERT_GT(width, 1);
+    EXPECT_EQ(button->x, 950 - width);
+    EXPECT_EQ(
+        InputManager::GetButtonRect("pictured"),
+        (engine::Rect{static_cast<float>(950 - width), 20, static_cast<float>(width), static_cast<float>(height)}));
+    Device::BeginTouch(950 - width + 1, 21);
+    Step(2);
+    EXPECT_TRUE(button->pressed);
+    ScreenButton::Remove(button);
 }
 
 }  // namespace
