@@ -128,7 +128,8 @@ constexpr std::array kPreloadedSounds{68, 74, 63, 66, 82, 222, 88};
 }  // namespace
 
 SceneScriptPlayer::SceneScriptPlayer()
-    : _unitSpritePass(_stage, [this] { _state = SceneState::EndEvent; }),
+    : _unitSpritePass(_stage, {.endPresentation = [this] { _state = SceneState::EndEvent; },
+                               .resetPresentation = [this] { PlayFlashTimeline(); }}),
       _screenEffects(std::make_unique<ScreenEffectPlayer>(*this)),
       _scriptFlow(std::make_unique<ScriptFlowCommands>(*this)),
       _actorMoves(std::make_unique<ActorMoveCommands>(*this)),

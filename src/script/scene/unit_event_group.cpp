@@ -112,8 +112,8 @@ void HpPoseAction::Finish() {
     handler->Advance();
 }
 
-UnitEventHandler::UnitEventHandler(SceneStage& stage, int slot, std::function<void()> endPresentation)
-    : _stage(stage), _endPresentation(std::move(endPresentation)) {
+UnitEventHandler::UnitEventHandler(SceneStage& stage, int slot, PlayerCalls calls)
+    : _stage(stage), _calls(std::move(calls)) {
     SetSlot(slot);
 }
 
@@ -363,8 +363,8 @@ void UnitEventHandler::ShowSlotMarker() {
 }
 
 void UnitEventHandler::EndPresentation() {
-    if (_endPresentation) {
-        _endPresentation();
+    if (_calls.endPresentation) {
+        _calls.endPresentation();
     }
     Advance();
 }
@@ -430,6 +430,14 @@ void UnitEventHandler::ClearMarksAndFall() {
     Advance();
 }
 
+void UnitEventHandler::ClearMarksAndRefresh() {
+    _stage.ClearSlotMarks(_slot);
+    if (_calls.resetPresentation) {
+        _calls.resetPresentation();
+    }
+    Advance();
+}
+
 void UnitEventHandler::ClearSlot18Marks() {
     FallAway(kLargeEnemySlot, _stage._slotPositions[kLargeEnemyModel].x);
     Advance();
@@ -437,15 +445,15 @@ void UnitEventHandler::ClearSlot18Marks() {
 
 // ---- The group.
 
-UnitEventGroup::UnitEventGroup(SceneStage& stage, std::function<void()> endPresentation)
-    : _stage(stage), _endPresentation(std::move(endPresentation)) {
+UnitEventGroup::UnitEventGroup(SceneStage& stage, UnitEventHandler::PlayerCalls calls)
+    : _stage(stage), _calls(std::move(calls)) {
     for (int slot = 0; slot < SceneStage::kSlotCount; ++slot) {
         AddHandler(slot);
     }
 }
 
 void UnitEventGroup::AddHandler(int slot) {
-    _handlers.push_back(std::make_unique<UnitEventHandler>(_stage, slot, _endPresentation));
+    _handlers.push_back(std::make_unique<UnitEventHandler>(_stage, slot, _calls));
 }
 
 UnitEventHandler& UnitEventGroup::Handler(int slot) {
@@ -474,8 +482,8 @@ void UnitEventGroup::DispatchTargets(const SceneRequest& request) {
     const int script = request._scriptNumber;
     const int table = static_cast<int>(request._kind);
     if ((script == kChallengerResultA || script == kChallengerResultB) && table == 1) {
-        if (_endPresentation) {
-            _endPresentation();
+        if (_calls.endPresentation) {
+            _calls.endPresentation();
         }
         return;
     }

@@ -64,7 +64,14 @@ public:
     /// The words of the word pop-ups.
     enum class Word { Miss = 0, Void = 1, Dodge = 2 };
 
-    UnitEventHandler(SceneStage& stage, int slot, std::function<void()> endPresentation);
+    /// What a handler asks of the player that owns the stage: to end the action's presentation at once, and to start
+    /// the presentation's timeline afresh.
+    struct PlayerCalls {
+        std::function<void()> endPresentation;
+        std::function<void()> resetPresentation;
+    };
+
+    UnitEventHandler(SceneStage& stage, int slot, PlayerCalls calls);
     ~UnitEventHandler();
     UnitEventHandler(const UnitEventHandler&) = delete;
     UnitEventHandler& operator=(const UnitEventHandler&) = delete;
@@ -115,6 +122,8 @@ public:
     void WhitenPalette();
     void FadeSprite();
     void ClearMarksAndFall();
+    /// The slot loses its marks and the presentation's timeline starts again.
+    void ClearMarksAndRefresh();
     /// The large enemy of the shared-body battles falls: slot 18 loses its marks and model 8 fades away.
     void ClearSlot18Marks();
 
@@ -139,7 +148,7 @@ private:
     bool HasFinishingBlow() const;
 
     SceneStage& _stage;
-    std::function<void()> _endPresentation;
+    PlayerCalls _calls;
     std::deque<DelayedCall> _queue;
     std::unique_ptr<DisplayObject> _slotObject;
     /// The records of queued actions that carry a value; they live until the queue is drained.
@@ -157,8 +166,7 @@ private:
 /// The reactions of every slot to the action being shown. The player waits until every queue is empty.
 class UnitEventGroup {
 public:
-    /// `endPresentation` ends the action's presentation at once.
-    UnitEventGroup(SceneStage& stage, std::function<void()> endPresentation);
+    UnitEventGroup(SceneStage& stage, UnitEventHandler::PlayerCalls calls);
 
     /// Makes the slot's handler.
     void AddHandler(int slot);
@@ -182,7 +190,7 @@ private:
     void HoldSlot(int slot);
 
     SceneStage& _stage;
-    std::function<void()> _endPresentation;
+    UnitEventHandler::PlayerCalls _calls;
     std::vector<std::unique_ptr<UnitEventHandler>> _handlers;
 };
 

@@ -154,6 +154,23 @@ TEST_F(UnitEventTest, TheActionsOfRedNumbersAndOfPosesChangeTheirSlotAndLetTheQu
     WordPopup::Clear();
 }
 
+TEST_F(UnitEventTest, ClearingAFiguresMarksCanStartThePresentationsTimelineAgain) {
+    Stage()._slotMarkIds[11][2] = 1;
+    Stage().AddStatusMark(11, 2);
+    ASSERT_TRUE(Stage()._slotMarkSprites[11][2]);
+    Stage()._tween.Clear();
+    ASSERT_FALSE(Stage()._tween.IsPlaying());
+    Handler(11).ClearMarksAndRefresh();
+    EXPECT_FALSE(Stage()._slotMarkSprites[11][2]);
+    EXPECT_EQ(Stage()._slotMarkIds[11][2], 0);
+    int frames = 0;
+    while (Stage()._tween.IsPlaying() && frames < 1000) {
+        Stage()._tween.Step();
+        ++frames;
+    }
+    EXPECT_NEAR(frames, 220, 2) << "the timeline of the flashes and the leaving";
+}
+
 TEST_F(UnitEventTest, AFallingEnemyLosesItsMarksAndFadesAway) {
     Stage()._slotMarkIds[10][4] = 1;
     Stage().AddStatusMark(10, 4);
