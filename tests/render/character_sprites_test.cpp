@@ -191,6 +191,57 @@ TEST_F(CharacterSprites, ADissolveEndsOnTheNinetySixthUpdate) {
     EXPECT_EQ(CountFigurePixels(Around(480, 270)), 0);
 }
 
+TEST_F(CharacterSprites, TheFrameTableGivesEachAnimationsPosesRoundAndAPosesPartsAndCells) {
+    // Frame set 0: its header at 2, seven animation lists from 3, its pose table at 20; every pose shares one layout
+    // of 3 by 2 cells at 34 and five parts at 41, two of them blocks.
+    std::vector<std::uint16_t> table = {2, 0, 20, 3, 0, 1, 2, 2, 3, 4, 1, 5, 1, 6, 1, 0, 1, 1, 1, 2};
+    for (int pose = 0; pose < 7; ++pose) {
+        table.insert(table.end(), {34, 41});
+    }
+    table.insert(table.end(), {0x23, 1, 2, 3, 0x11, 0x12, 254});
+    table.push_back(5);
+    for (const std::uint16_t attribute : {sprite_files::kPartBlock, std::uint16_t{0}, sprite_files::kPartBlock,
+                                          std::uint16_t{0x4000}, std::uint16_t{0x11}}) {
+        table.insert(table.end(), {static_cast<std::uint16_t>(-16), 8, attribute});
+    }
+    ByteWriter frames;
+    for (const std::uint16_t value : table) {
+        frames.WriteInt16(value);
+    }
+    frames.WriteByte(7);  // An odd byte at the end is no value.
+    const engine::Bytes noFigures(sprite_files::kGraphicCount * (sprite_files::kGraphicRecordSize + 1), 0);
+    PaletteTable::UseFigureTables(noFigures, frames.TakeBytes());
+
+    struct Case {
+        int animation;
+        int counter;
+        bool fast;
+        int pose;
+    };
+    const Case cases[] = {
+        {0, 2, false, 2}, {0, 3, false, 0}, {1, 7, false, 4}, {2, 0, false, 5}, {3, 9, false, 6},
+        {2, 0, true, 1},  {3, 0, true, 2},  {0, 1, true, 1},  {1, 0, true, 3},  {4, 5, true, 0},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(PaletteTable::GetAnimationFrame(0, c.animation, c.counter, c.fast)._key, c.pose)
+            << c.animation << " " << c.counter << " " << c.fast;
+    }
+    const SpriteFrame& frame = PaletteTable::GetFrame(0, 3);
+    EXPECT_EQ(frame._key, 3);
+    EXPECT_EQ(frame._layoutWidth, 3);
+    EXPECT_EQ(frame._layoutHeight, 2);
+    EXPECT_EQ(frame._cells[3], 0x11);
+    EXPECT_EQ(frame._cells[5], 254);
+    EXPECT_EQ(frame._partCount, 5);
+    EXPECT_EQ(frame._cellTotal, 35);
+    EXPECT_EQ(frame._parts[1]._x, -16);
+    EXPECT_EQ(frame._parts[4]._attr, 0x11);
+    EXPECT_THROW(PaletteTable::GetFrame(100, 0), std::out_of_range) << "a frame set past the table";
+
+    PaletteTable::UseFigureTables(FileUtil::ReadBytes(sprite_files::kGraphics).value(),
+                                  FileUtil::ReadBytes(sprite_files::kFrames).value());
+}
+
 TEST_F(CharacterSprites, LookingUpFramesAndAnimatingAllocateNothing) {
     CharacterSprite figure;
     figure.SetGraphic(kHero);
