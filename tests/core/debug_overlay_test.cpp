@@ -209,6 +209,28 @@ TEST_F(DeveloperPage, TheMoneyPagesMaximumFillsThePurseAndItsMinimumEmptiesIt) {
     EXPECT_EQ(GameMain::GetMoney(), 999);
 }
 
+TEST_F(DeveloperPage, TheTuningPageChangesItsBytesThenTheBattleAdjustmentsFromTheThirdDownEachKeptToAByte) {
+    DebugOverlay::BattleAdjustments = {};
+    GameMain::SetProgressValue(250, 0);
+    GameMain::SetProgressValue(251, 0);
+    Open(DebugOverlay::TuningPage);
+    ClickLine(1);
+    ClickEdit(260, 50);
+    EXPECT_EQ(DebugOverlay::GetVariableByte(250), 10);
+    ClickLine(3);
+    for (int click = 0; click < 3; ++click) {
+        ClickEdit(260, 92);
+    }
+    EXPECT_EQ(DebugOverlay::BattleAdjustments, (std::array{0, 0, 255}));
+    ClickLine(5);
+    ClickEdit(200, 0);
+    ClickEdit(260, 0);
+    ClickEdit(260, 0);
+    EXPECT_EQ(DebugOverlay::BattleAdjustments, (std::array{2, 0, 255}));
+    EXPECT_EQ(DebugOverlay::GetVariableByte(250), 10);
+    DebugOverlay::BattleAdjustments = {};
+}
+
 TEST_F(DeveloperPage, AnEditedBagSlotKeepsTheUsedSlotsAtTheFront) {
     test::EmptyBag();
     ProgressRecord& progress = GameMain::Progress();
