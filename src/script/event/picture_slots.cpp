@@ -12,6 +12,9 @@ namespace ember {
 namespace {
 
 constexpr float kZoomFallbackStep = 0.1f;
+/// Packed colours, alpha in the high byte.
+constexpr std::uint32_t kOpaqueBlack = 0xFF000000;
+constexpr std::uint32_t kOpaqueWhite = 0xFFFFFFFF;
 constexpr int kFadeStep = 2;
 /// Screen pixels to a field pixel.
 constexpr float kFieldScale = 36.0f / 16.0f;
@@ -61,6 +64,30 @@ void PictureSlots::FadeOutToColorAt(std::uint32_t color, int duration, int queue
 void PictureSlots::FadeInFromColorAt(std::uint32_t color, int duration, int queue) {
     const engine::Color32 from = Unpack(color);
     _fade = {from, {from.r, from.g, from.b, 0}, 0, duration, FadeMode::ThenClear, queue};
+}
+
+void PictureSlots::FadeOutToColor(std::uint32_t color, int duration) {
+    FadeOutToColorAt(color, duration, _fade.queue);
+}
+
+void PictureSlots::FadeInFromColor(std::uint32_t color, int duration) {
+    FadeInFromColorAt(color, duration, _fade.queue);
+}
+
+void PictureSlots::FadeOutToBlack(int duration) {
+    FadeOutToColor(kOpaqueBlack, duration);
+}
+
+void PictureSlots::FadeInFromBlack(int duration) {
+    FadeInFromColor(kOpaqueBlack, duration);
+}
+
+void PictureSlots::FadeOutToWhite(int duration) {
+    FadeOutToColor(kOpaqueWhite, duration);
+}
+
+void PictureSlots::FadeInFromWhite(int duration) {
+    FadeInFromColor(kOpaqueWhite, duration);
 }
 
 void PictureSlots::ResetFade() {
@@ -213,6 +240,18 @@ float PictureSlots::GetAlpha(int slot) {
 void PictureSlots::SetVisible(int slot, bool visible) {
     if (Picture* picture = At(slot)) {
         picture->model.SetVisible(visible);
+    }
+}
+
+void PictureSlots::SetPaused(int slot, bool paused) {
+    if (Picture* picture = At(slot)) {
+        picture->model.SetPaused(paused);
+    }
+}
+
+void PictureSlots::SetPosition(int slot, int x, int y) {
+    if (Picture* picture = At(slot)) {
+        picture->model.SetPosition(static_cast<float>(x), static_cast<float>(y), 0.0f);
     }
 }
 

@@ -25,6 +25,13 @@ public:
     /// The colours are packed r, g, b and alpha from the low byte up.
     static void FadeOutToColorAt(std::uint32_t color, int duration, int queue);
     static void FadeInFromColorAt(std::uint32_t color, int duration, int queue);
+    /// The same in the queue that the fade has now.
+    static void FadeOutToColor(std::uint32_t color, int duration);
+    static void FadeInFromColor(std::uint32_t color, int duration);
+    static void FadeOutToBlack(int duration);
+    static void FadeInFromBlack(int duration);
+    static void FadeOutToWhite(int duration);
+    static void FadeInFromWhite(int duration);
     static void ResetFade();
     static bool IsFadeDone();
     /// Once a frame from the event scripts: advances the fade by two and draws it.
@@ -52,6 +59,10 @@ public:
     /// The strength that the picture is drawn at, 0 to 1; 0 for an empty slot.
     static float GetAlpha(int slot);
     static void SetVisible(int slot, bool visible);
+    /// A paused picture keeps its frame.
+    static void SetPaused(int slot, bool paused);
+    /// Puts the picture at a point of its model's own space, until the next update places it by the map again.
+    static void SetPosition(int slot, int x, int y);
     /// Whether the slot holds a picture.
     static bool IsLoaded(int slot);
     /// Once a frame in field mode, after the field: places, fades, zooms, animates and draws the pictures.

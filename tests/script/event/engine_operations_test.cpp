@@ -389,6 +389,61 @@ TEST_F(EventFollowing, TwoSpeakersBalloonsNeverOverlapAndTheirLinesKeepWithinThe
     GameMain::SetLanguage(1);
 }
 
+TEST(PictureSlotsFade, ThePlainFadesRunFromOrToBlackWhiteOrAColourInTheQueueThatTheFadeHas) {
+    using Mode = PictureSlots::FadeMode;
+    struct Case {
+        const char* name;
+        void (*start)();
+        Mode mode;
+        engine::Color32 from;
+        engine::Color32 to;
+    };
+    constexpr int kDuration = 12;
+    // The packed colour holds red in its low byte and alpha in its high one.
+    const Case cases[] = {
+        {"out to black", [] { PictureSlots::FadeOutToBlack(kDuration); }, Mode::Hold, {0, 0, 0, 0}, {0, 0, 0, 255}},
+        {"in from black",
+         [] { PictureSlots::FadeInFromBlack(kDuration); },
+         Mode::ThenClear,
+         {0, 0, 0, 255},
+         {0, 0, 0, 0}},
+        {"out to white",
+         [] { PictureSlots::FadeOutToWhite(kDuration); },
+         Mode::Hold,
+         {255, 255, 255, 0},
+         {255, 255, 255, 255}},
+        {"in from white",
+         [] { PictureSlots::FadeInFromWhite(kDuration); },
+         Mode::ThenClear,
+         {255, 255, 255, 255},
+         {255, 255, 255, 0}},
+        {"out to a colour",
+         [] { PictureSlots::FadeOutToColor(0x80102030, kDuration); },
+         Mode::Hold,
+         {0x30, 0x20, 0x10, 0},
+         {0x30, 0x20, 0x10, 0x80}},
+        {"in from a colour",
+         [] { PictureSlots::FadeInFromColor(0x80102030, kDuration); },
+         Mode::ThenClear,
+         {0x30, 0x20, 0x10, 0x80},
+         {0x30, 0x20, 0x10, 0}},
+    };
+    constexpr int kScriptQueue = 4100;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PictureSlots::FadeOutToColorAt(0xFF000000, 40, kScriptQueue);
+        c.start();
+        const PictureSlots::Fade& fade = PictureSlots::CurrentFade();
+        EXPECT_EQ(fade.mode, c.mode);
+        EXPECT_EQ(fade.from, c.from);
+        EXPECT_EQ(fade.to, c.to);
+        EXPECT_EQ(fade.duration, kDuration);
+        EXPECT_EQ(fade.queue, kScriptQueue);
+    }
+    PictureSlots::ResetFade();
+    EXPECT_EQ(PictureSlots::CurrentFade().queue, PictureSlots::kDefaultFadeQueue);
+}
+
 TEST_F(EventFollowing, ANewEngineStartsWithNoPictures) {
     LoadScripts("");
     EnterVillage();
