@@ -1,6 +1,8 @@
 #include "data/characters/character_record.h"
+#include "engine/graphics/mesh.h"
 #include "engine/input/injected_input.h"
 #include "engine/platform/errors.h"
+#include "engine/scene/mesh_renderer.h"
 #include "engine/scene/prefab.h"
 #include "engine/scene/scene_object.h"
 #include "render/sprites/character_sprite.h"
@@ -101,6 +103,38 @@ TEST_F(Widgets, AButtonShowsItsTwinWhileHeldAndTakesItsTouchAreaAlong) {
     button.SetVisible(false);
     EXPECT_LT(InputManager::FindButtonAt({580, 270}), 0);
     EXPECT_THROW(UiButtonSprite("no_such_button"), engine::DataError);
+}
+
+TEST_F(Widgets, EdgesMoveAWidgetAndGiveItAQuadButCrossedOnesOnlyReadItsMeshBack) {
+    UiIconWidget widget(std::string("Edges"));
+    widget.SetEdges(-50, 20, 50, -20);
+    EXPECT_EQ(widget.GetPosition(), (engine::Vec3{0, 0, 0}));
+    EXPECT_EQ(widget.GetRect(), (Rect{-50, -20, 100, 40}));
+    const engine::MeshHandle quad = widget.GetGameObject()->GetComponent<engine::MeshRenderer>()->mesh;
+    EXPECT_EQ(engine::Vec2(quad->GetBounds().size), (engine::Vec2{100, 40}));
+
+    widget.SetEdges(50, 20, -50, -20);
+    EXPECT_EQ(widget.GetGameObject()->GetComponent<engine::MeshRenderer>()->mesh, quad);
+    EXPECT_EQ(widget.GetBaseWidth(), 100.0f);
+    EXPECT_EQ(widget.GetBaseHeight(), 40.0f);
+
+    widget.SetRectCentred(10, 10, 20, 40);
+    EXPECT_EQ(widget.GetRect(), (Rect{0, -10, 20, 40}));
+    EXPECT_EQ(widget.GetPosition(), (engine::Vec3{10, 10, 0}));
+
+    // A touch area takes whole screen pixels, cut towards zero.
+    widget.SetRect(-0.6f, -20, 200, 40);
+    widget.RegisterTouchArea(true, 0);
+    EXPECT_EQ(InputManager::GetButtonRect("Edges"), (Rect{479, 250, 200, 40}));
+
+    // A widget around a prefab's object leaves the object to the prefab.
+    const engine::SceneObjectHandle object = engine::Prefab::Parse("Wrapped size=10,10").Instantiate();
+    UiRectWidget wrapped(object);
+    EXPECT_EQ(wrapped.GetRect(), (Rect{-5, -5, 10, 10}));
+    wrapped.Release();
+    engine::FlushDestroyedObjects();
+    EXPECT_TRUE(object);
+    engine::Destroy(object);
 }
 
 TEST_F(Widgets, ALabelIsCentredOnItsPlaceAndItsHeightScalesItsText) {
