@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "battle/control/game_preset.h"
+#include "core/game_main.h"
+#include "core/option_data.h"
 #include "data/characters/character_ids.h"
 #include "data/progress/progress_record.h"
 #include "engine/graphics/renderer/renderer.h"
@@ -472,6 +474,38 @@ TEST_P(WindowLooks, TheBattlePageHasItsTitlesPointsAndButtons) {
     Shoot("battle_page");
     EXPECT_GT(CountPixels(kWhiteText, 205, 58, 200, 35), 100);
     EXPECT_GT(CountPixels(kWhiteText, 586, 28, 200, 30), 100);
+}
+
+TEST_F(Windows, ThePageButtonsSwitchAsTwoAndOneAndTheLeaveButtonStaysAwayWithoutTouchControls) {
+    const engine::Vec2 previous{112, 236};
+    const engine::Vec2 next{648, 236};
+    const engine::Vec2 scroll{560, 378};
+    const auto touchable = [](engine::Vec2 point) { return InputManager::FindButtonAt(point) >= 0; };
+    MenuPageButtons buttons;
+    buttons.Load();
+    buttons.SetAllEnabled(true);
+    buttons.SetFirstTwoEnabled(false);
+    EXPECT_FALSE(touchable(previous));
+    EXPECT_FALSE(touchable(next));
+    EXPECT_TRUE(touchable(scroll)) << "the third button keeps its state";
+    buttons.SetThirdEnabled(false);
+    buttons.SetFirstTwoEnabled(true);
+    EXPECT_TRUE(touchable(previous));
+    EXPECT_FALSE(touchable(scroll));
+    buttons.Release();
+    EXPECT_EQ(InputManager::GetButtonRect(MenuPageButtons::kNextName).width, 0.0f);
+
+    const engine::Vec2 leaveButton{725, 47};
+    GameMain::Options().SetFlag(1);
+    MenuPageWidgetSlot leave;
+    leave.Load();
+    leave.SetVisible(true);
+    EXPECT_FALSE(leave.IsVisible());
+    EXPECT_FALSE(touchable(leaveButton));
+    GameMain::Options().SetFlag(0);
+    leave.SetVisible(true);
+    EXPECT_TRUE(leave.IsVisible());
+    EXPECT_TRUE(touchable(leaveButton));
 }
 
 TEST_P(WindowLooks, TheQuestionFitsItsWindow) {
