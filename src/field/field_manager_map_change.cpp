@@ -300,6 +300,7 @@ void FieldManager::ChangeMap(int mapId, int x, int y, int flags, bool fromLoad) 
     _mapData.reset();
     if (entry.id != -1) {
         _mapData = FieldMapData::Parse(entry.id);
+        _tileMap->CheckEventCells(_mapData->codePairs.size());
         _touchButtons->SetMenuButtonEnabled((_mapData->value1 & FieldMapData::kMenuLocked) == 0);
         ApplyEdgeLinkLines();
         _touchButtons->SetActionButtonEnabled(_mapData->packedValue != 0);

@@ -1066,6 +1066,8 @@ TEST_F(TileMapTest, MalformedFilesAreRefusedInTheirOwnName) {
          "unknown type"},
         {"fewer cells than the grid holds", true,
          [&](ChunkWriter& f) { grid(f, 2, 2), cells(f, files::kFlagsTag, 3, 0); }, ""},
+        {"a grid without its cell types (the party walked through walls)", true,
+         [&](ChunkWriter& f) { grid(f, 2, 2), cells(f, files::kAttributesTag, 4, 0); }, "lacks a layer"},
     };
     for (const Case& c : cases) {
         ChunkWriter file;
@@ -1088,6 +1090,55 @@ TEST_F(TileMapTest, MalformedFilesAreRefusedInTheirOwnName) {
         }
         _map.Dispose();
     }
+}
+
+/// A shipped map whose grid is missing (it had no walls) or has an event cell past its field data's code pairs (that
+/// cell started nothing).
+TEST_F(TileMapTest, AShippedMapWithoutItsGridOrWithMoreEventCellsThanCodePairsIsRefused) {
+    TileMap::LoadMapIndex();
+    FieldMapData::Load();
+    for (const std::string& name : TileMap::GetMapFileNames()) {
+        const int map = TileMap::FindMapIdByName(name);
+        ASSERT_TRUE(_map.LoadById(map)) << name;
+        EXPECT_NO_THROW(_map.CheckEventCells(FieldMapData::Parse(map).codePairs.size())) << name;
+    }
+    int id = 0;
+    while (FieldMapData::Parse(id).codePairs.empty()) {
+        ++id;
+    }
+    const std::string grid =
+        map_files::AttributeFile(std::string(map_files::kMapFolder) + TileMap::GetMapEntry(id).fileName);
+    const std::size_t pairs = FieldMapData::Parse(id).codePairs.size();
+    ASSERT_TRUE(_map.LoadById(id));
+    EXPECT_NO_THROW(_map.CheckEventCells(pairs));
+    const auto events =
+        std::ranges::count_if(_map.attributeLayer, [](std::uint16_t a) { return (a & CellGrid::kEventCell) != 0; });
+    ASSERT_EQ(static_cast<std::size_t>(events), pairs);
+    EXPECT_THROW(_map.CheckEventCells(pairs - 1), engine::DataError);
+
+    // The attribute cells follow the grid's header chunk; one more of them is made an event cell.
+    constexpr std::size_t kFirstCell = 8 + 24 + 8;
+    const engine::Bytes shipped = FileUtil::ReadBytes(grid).value();
+    engine::Bytes extraEvent = shipped;
+    std::size_t cell = kFirstCell;
+    while ((extraEvent.at(cell) & CellGrid::kEventCell) != 0) {
+        cell += 2;
+    }
+    extraEvent.at(cell) |= CellGrid::kEventCell;
+    FileUtil::ProvideBytes(grid, extraEvent);
+    ASSERT_TRUE(_map.LoadById(id));
+    try {
+        _map.CheckEventCells(pairs);
+        ADD_FAILURE() << "an event cell past the code pairs is taken";
+    } catch (const engine::DataError& error) {
+        EXPECT_TRUE(std::string_view(error.what()).starts_with(grid)) << error.what();
+    }
+    FileUtil::ProvideBytes(grid, {});
+    EXPECT_THROW(_map.LoadById(id), engine::DataError) << "an empty grid file";
+    EXPECT_THROW(_map.LoadAttributes("maps/nowhere"), engine::DataError) << "a missing grid file";
+    FileUtil::ProvideBytes(grid, shipped);
+    ASSERT_TRUE(_map.LoadById(id));
+    EXPECT_NO_THROW(_map.CheckEventCells(pairs));
 }
 
 TEST_F(TileMapTest, MutatedFilesAreRefusedOrDrawSafely) {

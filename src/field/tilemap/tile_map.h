@@ -101,7 +101,10 @@ public:
 
     // ---- Reading.
 
+    /// A map of the list needs its attribute file, with both its layers of cells.
     void LoadAttributes(std::string_view name);
+    /// A DataError that names the attribute file, unless the map's field data holds a code pair for each event cell.
+    void CheckEventCells(std::size_t codePairCount) const;
 
     // ---- Textures.
 

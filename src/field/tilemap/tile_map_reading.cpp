@@ -62,6 +62,9 @@ CellGrid ReadGrid(ChunkReader& reader) {
     }
     Require(std::ranges::all_of(grid.flagsLayer, [](int type) { return type < kTileTypeCount; }),
             "a cell has an unknown type");
+    Require(cells > 0, "the grid header is missing");
+    Require(std::ssize(grid.attributeLayer) == cells && std::ssize(grid.flagsLayer) == cells,
+            "the grid lacks a layer of its cells");
     grid.hasSpecialCells = std::ranges::count(grid.flagsLayer, static_cast<int>(TileType::LowerLevel)) > 0;
     return grid;
 }
@@ -154,9 +157,8 @@ void TileMap::LoadAttributes(std::string_view name) {
     const std::string file = map_files::AttributeFile(name);
     auto bytes = FileUtil::ReadBytes(file);
     if (!bytes) {
-        hasSpecialCells = false;
-        flagsLayer.assign(map_files::kMaxCells, 0);
-        return;
+        // Without its walls the party would walk through everything.
+        throw DataError(file + " is missing");
     }
     try {
         ChunkReader reader(std::move(*bytes));
@@ -167,6 +169,16 @@ void TileMap::LoadAttributes(std::string_view name) {
         throw DataError(fmt::format("{}: {}", file, error.what()));
     }
     ApplyMapProgressState();
+}
+
+void TileMap::CheckEventCells(std::size_t codePairCount) const {
+    const auto isEvent = [](std::uint16_t attribute) { return (attribute & kEventCell) != 0; };
+    // A cell past the pairs would start nothing when the party stepped on it.
+    if (const auto cells = static_cast<std::size_t>(std::ranges::count_if(attributeLayer, isEvent));
+        cells > codePairCount) {
+        throw DataError(fmt::format("{}: the map has {} event cells, where its field data gives {} code pairs",
+                                    map_files::AttributeFile(mapName), cells, codePairCount));
+    }
 }
 
 }  // namespace ember
