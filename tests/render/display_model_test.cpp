@@ -1,9 +1,13 @@
 #include "render/display/display_model.h"
+
 #include <fmt/format.h>
+
+#include <algorithm>
 
 #include "content/render/display_model_writer.h"
 #include "engine/graphics/image.h"
 #include "engine/platform/errors.h"
+#include "render/display/display_model_data.h"
 #include "render/display/display_model_preload.h"
 #include "render/display/display_object.h"
 #include "render/screen_manager.h"
@@ -286,6 +290,37 @@ TEST_F(DisplayModels, DisplayObjectsOfOneNameReadItsFileOnceUntilTheCacheIsClear
     EXPECT_EQ(third.GetAnimationCount(), 1) << "after the cache is cleared the file is read again";
     second.Release();
     third.Release();
+}
+
+/// A shipped model that names a picture the pack lacks drew that part as nothing at all.
+TEST_F(DisplayModels, AShippedModelWhosePictureThePackLacksIsRefusedWithItsName) {
+    int shipped = 0;
+    for (int enemy = 1; enemy < 1000; ++enemy) {
+        const std::string name = fmt::format("models/enemies/{}.mdl", enemy);
+        if (FileUtil::Exists(name)) {
+            DisplayModel model;
+            EXPECT_NO_THROW(model.LoadByName(name, true)) << name;
+            model.ReleaseTextures();
+            model.Release();
+            ++shipped;
+        }
+    }
+    ASSERT_GT(shipped, 100);
+    const std::string name = "models/enemies/1.mdl";
+    engine::Bytes file = FileUtil::ReadBytes(name).value();
+    const std::string picture = DisplayModelData::Read(file).textureNames.at(0);
+    const auto at = std::ranges::search(file, picture);
+    ASSERT_FALSE(at.empty());
+    at.front() = 'q';
+    DisplayModel model;
+    model.SetName(name);
+    try {
+        model.LoadFromBytes(file, true);
+        ADD_FAILURE() << "a model naming a missing picture is taken";
+    } catch (const engine::DataError& error) {
+        EXPECT_TRUE(std::string_view(error.what()).starts_with(name)) << error.what();
+    }
+    model.Release();
 }
 
 TEST(DisplayModelFiles, ACutOrDamagedFileIsRefused) {

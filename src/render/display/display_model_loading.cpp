@@ -1,9 +1,12 @@
 // Loading a display model, making its materials, and letting go of it.
 
+#include <fmt/format.h>
+
 #include <algorithm>
 
 #include "core/util/checked.h"
 #include "engine/graphics/texture.h"
+#include "engine/platform/errors.h"
 #include "render/display/display_model.h"
 #include "render/display/display_model_preload.h"
 #include "render/materials/material_library.h"
@@ -94,6 +97,13 @@ bool DisplayModel::LoadFromBytes(engine::ByteView file, bool pointFilter) {
 }
 
 void DisplayModel::Load(std::shared_ptr<const DisplayModelData> data, DisplayModelPreload* preload, bool pointFilter) {
+    // A part whose picture is missing would draw nothing at all.
+    for (const std::string& texture : data->textureNames) {
+        if (const std::string path = MakeTexturePath(_name, texture);
+            !FileUtil::Exists(path) && !ScreenManager::FindTexture(path)) {
+            throw engine::DataError(fmt::format("{}: its picture {} is not in the pack", _name, path));
+        }
+    }
     Unload();
     ResetState();
     _data = std::move(data);
