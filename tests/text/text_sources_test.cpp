@@ -1,10 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
+
 #include "core/game_main.h"
 #include "data/characters/character_record.h"
 #include "data/progress/progress_record.h"
 #include "engine/platform/errors.h"
 #include "minigame/management_game.h"
+#include "storage/file_util.h"
 #include "support/event_engine.h"
 #include "text/panels/behaviour_util.h"
 #include "text/sources/help_text_table.h"
@@ -138,6 +142,56 @@ TEST_F(TextSource, TheHelpLibraryListsWhatIsUnlockedAndHasPagesOnlyWhileOpen) {
     HelpTextTable::Open();
     EXPECT_NE(HelpTextTable::GetText(entry.firstKey), english);
     HelpTextTable::Close();
+}
+
+/// Damaged copies of the shipped topics and pages. Each was taken at start: a topic outside the five categories, in
+/// a group or at a place that the messages lack, or for no hero never showed or showed an empty name, and a page that
+/// only the other language lacked stopped the viewer once the player switched to it.
+TEST_F(TextSource, AShippedHelpLibraryWhoseTopicsLeadNowhereIsRefusedAtStartWithItsFile) {
+    HelpTextTable::ResetInstance();
+    EXPECT_NO_THROW(HelpTextTable::Initialize());
+    const engine::Bytes entries = FileUtil::ReadBytes(kHelpEntryFile).value();
+    const char* const otherLanguage = kHelpTextFiles.at(LanguageSetting::kJapanese);
+    const engine::Bytes otherTexts = FileUtil::ReadBytes(otherLanguage).value();
+    // The first topic's record follows the count: its id, category, group, place, eight hero flags and first page.
+    constexpr std::size_t kCategory = 4 + 2;
+    constexpr std::size_t kGroup = kCategory + 1;
+    constexpr std::size_t kPlace = kGroup + 1;
+    constexpr std::size_t kHeroFlags = kPlace + 1;
+    struct Case {
+        const char* story;
+        const char* file;
+        std::function<void(engine::Bytes&)> damage;
+    };
+    const Case cases[] = {
+        {"a sixth category", kHelpEntryFile, [](engine::Bytes& b) { b.at(kCategory) = 6; }},
+        {"no category", kHelpEntryFile, [](engine::Bytes& b) { b.at(kCategory) = 0; }},
+        {"a group that the messages lack", kHelpEntryFile, [](engine::Bytes& b) { b.at(kGroup) = 250; }},
+        {"a place that the messages lack", kHelpEntryFile, [](engine::Bytes& b) { b.at(kPlace) = 250; }},
+        {"no hero", kHelpEntryFile,
+         [](engine::Bytes& b) { std::fill_n(b.begin() + kHeroFlags, kHelpHeroCount, std::uint8_t{0}); }},
+        // The pages' count comes first, then each page's key and end; the first page is given another key.
+        {"a page only the other language lacks", otherLanguage, [](engine::Bytes& b) { b.at(2 + 3) = 0x40; }},
+    };
+    const engine::Bytes english = FileUtil::ReadBytes(kHelpTextFiles.at(LanguageSetting::kEnglish)).value();
+    const auto check = [&english](const engine::Bytes& entryFile, const engine::Bytes& japaneseFile) {
+        const HelpTexts japaneseTexts = HelpTexts::Decode(japaneseFile);
+        const HelpTexts englishTexts = HelpTexts::Decode(english);
+        HelpTextTable::CheckEntries(DecodeHelpEntries(entryFile, englishTexts), {&japaneseTexts, &englishTexts});
+    };
+    EXPECT_NO_THROW(check(entries, otherTexts));
+    for (const Case& c : cases) {
+        engine::Bytes damaged = c.file == otherLanguage ? otherTexts : entries;
+        c.damage(damaged);
+        try {
+            c.file == otherLanguage ? check(entries, damaged) : check(damaged, otherTexts);
+            ADD_FAILURE() << c.story << ": it is taken";
+        } catch (const engine::DataError& error) {
+            EXPECT_TRUE(std::string_view(error.what()).starts_with(kHelpEntryFile)) << c.story << ": " << error.what();
+        }
+    }
+    HelpTextTable::ResetInstance();
+    EXPECT_NO_THROW(HelpTextTable::Initialize());
 }
 
 TEST(BehaviourUtil, ReadsSixHexadecimalDigitsAsAColour) {

@@ -1,12 +1,16 @@
 #include "text/sources/help_text_table.h"
 
+#include <fmt/format.h>
+
 #include <algorithm>
+#include <functional>
 #include <utility>
 
 #include "core/game_main.h"
 #include "core/game_registry.h"
 #include "core/util/checked.h"
 #include "data/progress/progress_record.h"
+#include "engine/platform/errors.h"
 #include "menu/menu_data.h"
 #include "script/event/event_script_engine.h"
 #include "storage/text_line_tables.h"
@@ -156,6 +160,43 @@ void HelpTextTable::SetCurrentIndex(int topic) {
     GetInstance()._currentIndex = topic;
 }
 
+void HelpTextTable::CheckEntries(const std::vector<HelpEntry>& entries,
+                                 const std::array<const HelpTexts*, 2>& languages) {
+    const auto refuse = [](const HelpEntry& entry, const std::string& problem) {
+        throw engine::DataError(fmt::format("{}: help topic {} {}", kHelpEntryFile, entry.id, problem));
+    };
+    const auto covers = [](MessageCategory category, int id) { return id == 0 || MessageTable::Covers(category, id); };
+    for (const HelpEntry& entry : entries) {
+        if (entry.firstKey < 1) {
+            continue;
+        }
+        for (std::size_t language = 0; language < languages.size(); ++language) {
+            for (int page = 0; page < entry.pageCount; ++page) {
+                try {
+                    languages.at(language)->PositionOf(entry.firstKey + page);
+                } catch (const engine::DataError&) {
+                    refuse(entry, fmt::format("has no page {} in {}", page + 1, kHelpTextFiles.at(language)));
+                }
+            }
+        }
+        if (entry.category < 1 || entry.category > kCategoryCount) {
+            refuse(entry, fmt::format("lies in category {}", entry.category));
+        }
+        if (!covers(MessageCategory::HelpTitle, entry.id)) {
+            refuse(entry, "has no title among the messages");
+        }
+        if (!covers(MessageCategory::HelpGroup, entry.subcategory)) {
+            refuse(entry, fmt::format("lies in group {}, which the messages lack", entry.subcategory));
+        }
+        if (!covers(MessageCategory::Place, entry.detail)) {
+            refuse(entry, fmt::format("names place {}, which the messages lack", entry.detail));
+        }
+        if (std::ranges::none_of(entry.heroFlags, std::identity{})) {
+            refuse(entry, "is for no hero, so nothing unlocks it");
+        }
+    }
+}
+
 void HelpTextTable::LoadEntries() {
     if (_entriesLoaded) {
         return;
@@ -163,7 +204,15 @@ void HelpTextTable::LoadEntries() {
     // The page counts come from the order of the texts, which is the same in both languages.
     LoadTexts();
     const HelpTexts texts = *std::exchange(_texts, std::nullopt);
-    _entries = DecodeHelpEntries(ReadRequiredFile(kHelpEntryFile), texts);
+    std::vector<HelpEntry> entries = DecodeHelpEntries(ReadRequiredFile(kHelpEntryFile), texts);
+    // A page that only the other language lacks would stop the viewer once the player switched to it.
+    const int other = 1 - GameMain::Language();
+    const HelpTexts otherTexts = HelpTexts::Decode(ReadRequiredFile(kHelpTextFiles.at(other)));
+    std::array<const HelpTexts*, 2> languages{};
+    languages.at(GameMain::Language()) = &texts;
+    languages.at(other) = &otherTexts;
+    CheckEntries(entries, languages);
+    _entries = std::move(entries);
     _entriesLoaded = true;
 }
 

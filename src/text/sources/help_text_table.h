@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -22,6 +23,12 @@ public:
     /// Loads the pages of the current language, unless pages are held already.
     static void Open();
     static void Close();
+
+    static constexpr int kCategoryCount = 5;
+    /// A DataError that names the topics' file, unless every topic that has pages has them in both languages, lies in
+    /// a category from 1 to `kCategoryCount`, names a title, group and place that the messages hold, and can be
+    /// unlocked by some hero.
+    static void CheckEntries(const std::vector<HelpEntry>& entries, const std::array<const HelpTexts*, 2>& languages);
 
     /// Indexed by topic id.
     static const std::vector<HelpEntry>& GetEntries();
