@@ -95,6 +95,9 @@ public:
     // ---- Shared objects, updated and drawn every frame after the screen.
     /// Instantiates a menu prefab and keeps it among the shared objects.
     std::shared_ptr<UiGroup> InstantiatePrefab(std::string_view prefabName);
+    /// A DataError that names the prefab, unless each picture, button and message that its objects' names show is
+    /// there (a button in both languages); the characters' names come from their records.
+    static void CheckPrefabNames(std::string_view resource, const engine::SceneObjectHandle& instance);
     /// The widget that an object of a prefab asks for by its name, or none; it joins no list.
     static std::shared_ptr<UiWidget> CreateWidgetForObject(const engine::SceneObjectHandle& object);
     /// The same for a spec read already: a label, a member's icon, a sprite, a button or a scrolling picture.

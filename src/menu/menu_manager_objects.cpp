@@ -18,6 +18,10 @@
 #include "menu/panels/menu_grid_panel.h"
 #include "menu/panels/menu_list_panel.h"
 #include "menu/panels/menu_slot_panel.h"
+#include "storage/file_util.h"
+#include "text/sources/message_table.h"
+#include "text/sources/picture_paths.h"
+#include "text/sources/text_spec.h"
 #include "text/widgets/menu_resource_cache.h"
 #include "text/widgets/ui_icon_widget.h"
 #include "text/widgets/ui_label.h"
@@ -44,9 +48,41 @@ std::shared_ptr<UiGroup> MenuManager::InstantiatePrefab(std::string_view prefabN
     if (!prefab) {
         throw engine::DataError(fmt::format("there is no menu prefab {}", resource));
     }
-    std::shared_ptr<UiGroup> root = UiGroup::FromGameObject(prefab->Instantiate());
+    const engine::SceneObjectHandle instance = prefab->Instantiate();
+    try {
+        CheckPrefabNames(resource, instance);
+    } catch (const engine::DataError&) {
+        engine::Destroy(instance);
+        throw;
+    }
+    std::shared_ptr<UiGroup> root = UiGroup::FromGameObject(instance);
     _sharedObjects.push_back(root);
     return root;
+}
+
+void MenuManager::CheckPrefabNames(std::string_view resource, const engine::SceneObjectHandle& instance) {
+    // A missing picture or button left its widget blank, and a missing message its label empty.
+    for (const engine::SceneObjectHandle& object : instance->GetHierarchy(true)) {
+        const std::string& name = object->GetName();
+        const TextSpec spec = ParseTextSpec(name);
+        std::vector<std::string> pictures;
+        if (spec.kind == TextSourceKind::Sprite && spec.key != kNoValue) {
+            pictures.push_back(MenuPicturePath(spec.text));
+        } else if (spec.kind == TextSourceKind::Button && spec.key != kNoValue) {
+            pictures = {LocalizedPicturePath(spec.text, LanguageSetting::kJapanese),
+                        LocalizedPicturePath(spec.text, LanguageSetting::kEnglish)};
+        } else if (const auto category = static_cast<MessageCategory>(spec.key);
+                   spec.kind == TextSourceKind::Message && spec.index != kNoValue &&
+                   category != MessageCategory::Character && !MessageTable::Covers(category, spec.index)) {
+            throw engine::DataError(fmt::format("{}: '{}' shows a message that the messages lack", resource, name));
+        }
+        for (const std::string& picture : pictures) {
+            if (!FileUtil::Exists(picture)) {
+                throw engine::DataError(
+                    fmt::format("{}: '{}' shows {}, which the pack lacks", resource, name, picture));
+            }
+        }
+    }
 }
 
 std::shared_ptr<UiWidget> MenuManager::CreateWidgetForObject(const engine::SceneObjectHandle& object) {

@@ -1,11 +1,16 @@
 #include <fmt/format.h>
 
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "core/game_main.h"
 #include "data/progress/progress_record.h"
+#include "engine/platform/errors.h"
+#include "engine/platform/folders.h"
+#include "engine/platform/resources.h"
+#include "engine/scene/prefab.h"
 #include "engine/scene/scene_object.h"
 #include "input/input_manager.h"
 #include "menu/menu_manager.h"
@@ -225,6 +230,42 @@ TEST_F(Menus, TheSharedObjectsAreFoundByNameEvenAsCopies) {
     const std::size_t before = Manager().GetSharedObjects().size();
     Manager().RemoveObjectByName("Nothing");
     EXPECT_EQ(Manager().GetSharedObjects().size(), before);
+}
+
+/// A shipped prefab whose names show a picture, a button or a message that is not there left that widget blank.
+TEST_F(Menus, AShippedPrefabThatShowsAPictureButtonOrMessageThatIsNotThereIsRefusedWithItsName) {
+    int shipped = 0;
+    for (const auto& file : std::filesystem::directory_iterator(engine::folders::Content() / "resources/menu")) {
+        if (file.path().extension() == ".prefab") {
+            const std::string resource = "menu/" + file.path().stem().string();
+            const engine::SceneObjectHandle instance = engine::Prefab::Load(resource).value().Instantiate();
+            EXPECT_NO_THROW(MenuManager::CheckPrefabNames(resource, instance)) << resource;
+            engine::Destroy(instance);
+            ++shipped;
+        }
+    }
+    EXPECT_GT(shipped, 50);
+    const std::string resource = "menu/notice";
+    const std::string text(engine::AsText(engine::ReadResource(engine::ResourceKind::Prefab, resource).value()));
+    const std::pair<std::string_view, std::string_view> damages[] = {
+        {"msg_system_11_Caption", "msg_system_9999_Caption"},
+        {"pic_none_Caption", "pic_lost_frame_Caption"},
+        {"pic_none_Caption", "btn_page_nowhere"},
+    };
+    for (const auto& [shippedName, damagedName] : damages) {
+        std::string damaged = text;
+        const std::size_t at = damaged.find(shippedName);
+        ASSERT_NE(at, std::string::npos) << shippedName;
+        damaged.replace(at, shippedName.size(), damagedName);
+        const engine::SceneObjectHandle instance = engine::Prefab::Parse(damaged, resource).Instantiate();
+        try {
+            MenuManager::CheckPrefabNames(resource, instance);
+            ADD_FAILURE() << damagedName << " is taken";
+        } catch (const engine::DataError& error) {
+            EXPECT_TRUE(std::string_view(error.what()).starts_with(resource)) << error.what();
+        }
+        engine::Destroy(instance);
+    }
 }
 
 TEST_F(Menus, ATouchOnANamedItemPutsThePointerOnIt) {
