@@ -1,3 +1,4 @@
+#include "core/util/game_util.h"
 #include "engine/graphics/mesh.h"
 #include "render/hsv_color.h"
 #include "render/screen_manager.h"
@@ -34,6 +35,14 @@ TEST_F(Fills, OnlyAFillOfExactlyTheScreenReachesBeyondIt) {
         EXPECT_EQ(VirtualPixel(0, 270), kRed) << row.what;
         EXPECT_EQ(VirtualPixel(959, 270), kRed) << row.what;
     }
+}
+
+TEST_F(Fills, TheGamesScreenFillTakesTheLowByteOfEachValueAndNothingAtAlphaZero) {
+    Draw([] { GameUtil::FillScreen(255, 0, 0, 0); });
+    EXPECT_EQ(VirtualPixel(480, 270), kBlack) << "alpha 0 draws nothing, whatever the colour";
+    Draw([] { GameUtil::FillScreen(256 + 255, 512, -256, 255); });
+    EXPECT_EQ(VirtualPixel(0, 0), kRed);
+    EXPECT_EQ(VirtualPixel(959, 539), kRed);
 }
 
 TEST_F(Fills, ACircleMeshIsAFanWithOneSpareTriangle) {
