@@ -1,9 +1,12 @@
 #include "content/render/bmp_writer.h"
 #include "data/battle/typed_value_set.h"
 #include "engine/app/screen.h"
+#include "engine/math/matrix.h"
 #include "engine/platform/errors.h"
+#include "engine/scene/camera.h"
 #include "engine/scene/scene_object.h"
 #include "render/components/background_layers.h"
+#include "render/components/mirrored_camera.h"
 #include "render/components/resource_sprite.h"
 #include "render/components/touch_stick.h"
 #include "render/images/palette_image_source.h"
@@ -207,6 +210,20 @@ TEST_F(PaletteImageSources, MakeTheirImageOnceAndNameEveryImageAlike) {
     EXPECT_THROW(PaletteImageSource::FromFile("pictures/missing.bmp")->GetImage(), engine::DataError);
     first.Release();
     fromBytes->GetImage().Release();
+}
+
+class MirroredCameras : public test::RenderTest {};
+
+TEST_F(MirroredCameras, TurnItsViewUpsideDownOnceHoweverOftenItIsCulled) {
+    const engine::SceneObjectHandle object = engine::SceneObject::Create("mirrored");
+    const engine::CameraHandle camera = object->AddComponent<engine::Camera>();
+    const engine::Mat4 plain = camera->GetProjectionMatrix();
+    const auto mirror = object->AddComponent<MirroredCamera>();
+    for (int frame = 0; frame < 3; ++frame) {
+        mirror->OnPreCull();
+        EXPECT_EQ(camera->GetProjectionMatrix(), plain * engine::ScaleMatrix({1, -1, 1})) << frame;
+    }
+    engine::DestroyNow(object);
 }
 
 }  // namespace
