@@ -1,10 +1,12 @@
 #include "storage/background_job.h"
 
 #include <algorithm>
+#include <chrono>
 #include <mutex>
 #include <vector>
 
 #include "engine/platform/thread_pool.h"
+#include "engine/scene/scene_object.h"
 #include "storage/file_util.h"
 
 namespace ember {
@@ -99,19 +101,53 @@ void BackgroundJob::ReadBytesAsync(std::string name, BytesCallback callback) {
 }
 
 void BackgroundJob::LoadResourceAsync(engine::ResourceKind kind, std::string name, BytesCallback callback) {
-    const auto read = [kind, name = std::move(name)] { return engine::ReadResource(kind, name); };
-    const auto deliver = [callback = std::move(callback)](std::optional<Bytes> bytes) {
-        --pendingLoads;
-        if (callback) {
-            callback(std::move(bytes));
-        }
-    };
+    const engine::Handle<ResourceLoadBehaviour> load =
+        engine::SceneObject::Create(ResourceLoadBehaviour::kObjectName)->AddComponent<ResourceLoadBehaviour>();
     ++pendingLoads;
-    std::make_shared<ReadBytesJob>(read, deliver)->Start();
+    load->Init(kind, std::move(name), std::move(callback));
 }
 
 int BackgroundJob::PendingLoadCount() {
     return pendingLoads;
+}
+
+void BackgroundJob::CountDeliveredLoad() {
+    --pendingLoads;
+}
+
+void ResourceLoadBehaviour::Init(engine::ResourceKind kind, std::string name, BackgroundJob::BytesCallback callback) {
+    _callback = std::move(callback);
+    auto request = std::make_shared<std::promise<std::optional<Bytes>>>();
+    _request = request->get_future();
+    engine::ThreadPool::Shared().Run([request, kind, name = std::move(name)] {
+        try {
+            request->set_value(engine::ReadResource(kind, name));
+        } catch (...) {
+            request->set_exception(std::current_exception());
+        }
+    });
+}
+
+void ResourceLoadBehaviour::Update() {
+    if (!_request.valid() || _request.wait_for(std::chrono::seconds(0)) != std::future_status::ready) {
+        return;
+    }
+    // A read or a callback that throws is reported by the frame, and the load still ends.
+    const BackgroundJob::BytesCallback callback = std::exchange(_callback, nullptr);
+    const auto end = [this] {
+        BackgroundJob::CountDeliveredLoad();
+        FileUtil::Destroy(GetSceneObject());
+    };
+    try {
+        std::optional<Bytes> bytes = _request.get();
+        if (callback) {
+            callback(std::move(bytes));
+        }
+    } catch (...) {
+        end();
+        throw;
+    }
+    end();
 }
 
 }  // namespace ember

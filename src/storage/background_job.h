@@ -1,11 +1,13 @@
 #pragma once
 
 #include <functional>
+#include <future>
 #include <memory>
 #include <optional>
 #include <string>
 
 #include "engine/platform/resources.h"
+#include "engine/scene/behaviour.h"
 #include "storage/bytes.h"
 
 namespace ember {
@@ -27,7 +29,8 @@ public:
     /// True before the start, too.
     static bool IsDone(const BackgroundJob& job);
 
-    /// Reads a pack entry, or a built-in resource, and calls back on the main thread.
+    /// Reads a pack entry, or a built-in resource, and calls back on the main thread. A resource is handed over by a
+    /// ResourceLoadBehaviour on a scene object of its own.
     static void ReadBytesAsync(std::string name, BytesCallback callback);
     static void LoadResourceAsync(engine::ResourceKind kind, std::string name, BytesCallback callback);
     /// How many LoadResourceAsync calls have not called back yet.
@@ -41,6 +44,26 @@ protected:
     /// Has the main thread run the step in its next frame.
     void Post(std::function<void()> step);
     void Finish();
+
+private:
+    friend class ResourceLoadBehaviour;
+    static void CountDeliveredLoad();
+};
+
+/// Watches a built-in resource being read on a pool thread, and in the first update after the read calls back with
+/// what it found and ends its scene object.
+class ResourceLoadBehaviour final : public engine::Behaviour {
+public:
+    static constexpr const char* kObjectName = "ResourceLoad";
+
+    /// Starts the read.
+    void Init(engine::ResourceKind kind, std::string name, BackgroundJob::BytesCallback callback);
+
+    void Update() override;
+
+private:
+    BackgroundJob::BytesCallback _callback;
+    std::future<std::optional<Bytes>> _request;
 };
 
 }  // namespace ember

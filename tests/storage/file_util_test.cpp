@@ -146,9 +146,30 @@ TEST(FileHelpers, NumbersGridsAndTheStopwatch) {
     EXPECT_EQ(FileUtil::ReportStopwatch("load", false), held);
 }
 
-class PadButtons : public test::EngineTest {};
+class FramedFiles : public test::EngineTest {};
 
-TEST_F(PadButtons, AnInjectedButtonCountsOnceBesideTheHeldButtonsAndTheStick) {
+TEST_F(FramedFiles, AResourceLoadedAsideIsHandedOverByAnObjectThatEndsOnceItHasDelivered) {
+    std::multiset<std::string> received;
+    const auto receive = [&received](std::optional<Bytes> bytes) {
+        received.emplace(bytes ? std::string(AsText(*bytes).substr(0, 1)) : "none");
+    };
+    const std::string first(AsText(*engine::ReadResource(engine::ResourceKind::Text, "names/variables")).substr(0, 1));
+    BackgroundJob::LoadResourceAsync(engine::ResourceKind::Text, "names/variables", receive);
+    BackgroundJob::LoadResourceAsync(engine::ResourceKind::Text, "missing", receive);
+    BackgroundJob::LoadResourceAsync(engine::ResourceKind::Text, "names/maps",
+                                     [](const auto&) { throw std::runtime_error("expected failure"); });
+    EXPECT_EQ(BackgroundJob::PendingLoadCount(), 3);
+    EXPECT_TRUE(engine::SceneObject::Find(ResourceLoadBehaviour::kObjectName));
+    engine::ThreadPool::Shared().WaitUntilIdle();
+    Frame();
+    EXPECT_EQ(received, (std::multiset<std::string>{first, "none"}));
+    EXPECT_EQ(BackgroundJob::PendingLoadCount(), 0);
+    EXPECT_EQ(TakeErrorCount(), 1);
+    Frame();
+    EXPECT_FALSE(engine::SceneObject::Find(ResourceLoadBehaviour::kObjectName));
+}
+
+TEST_F(FramedFiles, AnInjectedButtonCountsOnceBesideTheHeldButtonsAndTheStick) {
     FileUtil::InjectButton(33);
     engine::InjectedInput::SetPadButton("a", true);
     engine::InjectedInput::SetPadAxis("leftx", -1.0f);
@@ -165,7 +186,7 @@ TEST_F(PadButtons, AnInjectedButtonCountsOnceBesideTheHeldButtonsAndTheStick) {
     EXPECT_EQ(FileUtil::ReadPadButtons(), 0x40000);
 }
 
-TEST_F(PadButtons, ARecursiveDestroyTakesTheWholeTreeAtTheEndOfTheFrame) {
+TEST_F(FramedFiles, ARecursiveDestroyTakesTheWholeTreeAtTheEndOfTheFrame) {
     const engine::SceneObjectHandle root = engine::SceneObject::Create("root");
     std::vector<engine::SceneObjectHandle> tree{root};
     for (int i = 0; i < 2; ++i) {
@@ -221,13 +242,10 @@ TEST_F(Files, AsynchronousReadsCallBackAndFinishEvenWhenTheCallbackThrows) {
     std::multiset<std::string> received;
     const auto receive = [&received](std::optional<Bytes> bytes) { received.emplace(bytes ? AsText(*bytes) : "none"); };
     BackgroundJob::ReadBytesAsync("both.txt", receive);
-    BackgroundJob::LoadResourceAsync(engine::ResourceKind::Text, "note", receive);
-    BackgroundJob::LoadResourceAsync(engine::ResourceKind::Text, "missing", receive);
+    BackgroundJob::ReadBytesAsync("missing", receive);
     BackgroundJob::ReadBytesAsync("both.txt", [](const auto&) { throw std::runtime_error("expected failure"); });
-    EXPECT_EQ(BackgroundJob::PendingLoadCount(), 2);
     FinishJobs();
-    EXPECT_EQ(received, (std::multiset<std::string>{"packed", "resource", "none"}));
-    EXPECT_EQ(BackgroundJob::PendingLoadCount(), 0);
+    EXPECT_EQ(received, (std::multiset<std::string>{"packed", "none"}));
     EXPECT_TRUE(BackgroundJob::IsIdle());
     engine::ClearReportedErrors();
 }
