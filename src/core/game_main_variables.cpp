@@ -5,6 +5,7 @@
 
 #include "core/game_main.h"
 #include "core/util/checked.h"
+#include "core/util/debug_overlay.h"
 #include "core/util/math_util.h"
 #include "core/variable_id.h"
 #include "data/characters/character_record.h"
@@ -152,7 +153,12 @@ void WriteLeaderGraphic(int graphic) {
 }
 
 int& GeneralValue(int id) {
-    return GameMain::Progress()._systemValues[GameMain::IndexOfVariableId(id)];
+    const int index = GameMain::IndexOfVariableId(id);
+    if (std::ranges::find(kGeneral, id) == kGeneral.end()) {
+        // A script that names no variable of the game shares the spare value; the developer's log says which id.
+        DebugOverlay::AddLog(fmt::format("variable {:#x} is no variable of the game", id));
+    }
+    return GameMain::Progress()._systemValues[index];
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include <climits>
 
+#include "core/util/debug_overlay.h"
 #include "core/variable_id.h"
 #include "data/characters/character_record.h"
 #include "data/progress/progress_record.h"
@@ -90,11 +91,19 @@ TEST_F(Variables, PartyStatsAreReadOnlyAndEmptySlotsReadZero) {
 TEST_F(Variables, UnknownIdsShareOneSpareValueAndTouchNothingElse) {
     ProgressRecord expected = Progress();
     expected._systemValues[63] = 77;
+    DebugOverlay::LogLines.clear();
     for (const int id : {0, -1, INT_MIN, INT_MAX, 0xF300, 0xF4EB, 0x10000 + 62234}) {
         GameMain::SetVariable(id, 77);
     }
     EXPECT_TRUE(Progress() == expected);
+    // Each of them is told in the developer's log, by its id.
+    ASSERT_EQ(DebugOverlay::LogLines.size(), 7U);
+    EXPECT_NE(DebugOverlay::LogLines[4].find("0xf300"), std::string::npos) << DebugOverlay::LogLines[4];
     EXPECT_EQ(GameMain::GetVariable(VariableId::kOverlayValue), 77);
+    DebugOverlay::LogLines.clear();
+    // A variable of the game's own is not.
+    GameMain::SetVariable(VariableId::kArmyLeader, 3);
+    EXPECT_TRUE(DebugOverlay::LogLines.empty());
 }
 
 TEST_F(Variables, TheLeadersGraphicMayBeWrittenWithoutAParty) {
