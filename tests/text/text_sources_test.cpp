@@ -11,6 +11,7 @@
 #include "storage/file_util.h"
 #include "support/event_engine.h"
 #include "text/panels/behaviour_util.h"
+#include "text/panels/debug_box_overlay.h"
 #include "text/sources/help_text_table.h"
 #include "text/sources/message_table.h"
 #include "text/sources/text_placeholder_expander.h"
@@ -198,6 +199,31 @@ TEST(BehaviourUtil, ReadsSixHexadecimalDigitsAsAColour) {
     EXPECT_EQ(BehaviourUtil::ParseHexColor("FF8000zz"), engine::Color(1.0f, 128 / 255.0f, 0.0f));
     EXPECT_THROW(BehaviourUtil::ParseHexColor("ff800"), engine::DataError);
     EXPECT_THROW(BehaviourUtil::ParseHexColor("#ff8000"), engine::DataError);
+}
+
+TEST(DebugBoxOverlay, PointsAndBarsAreTwelveWideAndABoxGoesWithEveryOtherOfItsText) {
+    DebugBoxOverlay::Clear();
+    DebugBoxOverlay::AddPoint(100, 50);
+    DebugBoxOverlay::AddVerticalBar(100, 50, 30);
+    DebugBoxOverlay::AddHorizontalBar(100, 50, 30);
+    DebugBoxOverlay::AddRect("mark", {10.7f, -0.5f, 4, 4});
+    DebugBoxOverlay::AddBox(0, 0, 8, 8, "mark");
+    DebugBoxOverlay::AddBox(1, 1, 8, 8, "other");
+    const std::vector<engine::Rect> expected{{94, 44, 12, 12},     {94, 50, 12, 30}, {100, 44, 30, 12},
+                                             {10.7f, -0.5f, 4, 4}, {0, 0, 8, 8},     {1, 1, 8, 8}};
+    ASSERT_EQ(DebugBoxOverlay::GetBoxes().size(), expected.size());
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        EXPECT_EQ(DebugBoxOverlay::GetBoxes()[i].rect, expected[i]) << i;
+    }
+
+    DebugBoxOverlay::Remove("mark");
+    ASSERT_EQ(DebugBoxOverlay::GetBoxes().size(), 4U);
+    EXPECT_EQ(DebugBoxOverlay::GetBoxes().back().text, "other");
+    DebugBoxOverlay::Remove("none such");
+    EXPECT_EQ(DebugBoxOverlay::GetBoxes().size(), 4U);
+    DebugBoxOverlay::Clear();
+    DebugBoxOverlay::Clear();
+    EXPECT_TRUE(DebugBoxOverlay::GetBoxes().empty());
 }
 
 }  // namespace
