@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <filesystem>
 #include <tuple>
 
 #include "battle/rules/battle_state.h"
@@ -106,6 +107,14 @@ TEST_F(MainLoop, TheJapaneseNoticeWaitsForThePlayerAtTheFirstLaunchOnly) {
 
     Restart();
     EXPECT_FALSE(RunUntil(IsNoticeShowing, 10));
+}
+
+TEST_F(MainLoop, InEnglishTheFirstLaunchShowsNoNoticeAndLeavesNoMark) {
+    engine::SetSystemLanguage(engine::SystemLanguage::English);
+    Boot();
+    EXPECT_FALSE(RunUntil(IsNoticeShowing, 200));
+    EXPECT_FALSE(std::filesystem::exists(DataDir() / "launch"))
+        << "the mark of a first launch is only made in Japanese";
 }
 
 TEST_F(MainLoop, AResetLeadsFromTheFieldAndFromABattleToTheTitle) {
