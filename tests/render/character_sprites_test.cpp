@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <array>
 
+#include "data/battle/game_state.h"
 #include "engine/graphics/texture.h"
 #include "engine/platform/errors.h"
 #include "render/screen_manager.h"
@@ -240,6 +241,91 @@ TEST_F(CharacterSprites, TheFrameTableGivesEachAnimationsPosesRoundAndAPosesPart
 
     PaletteTable::UseFigureTables(FileUtil::ReadBytes(sprite_files::kGraphics).value(),
                                   FileUtil::ReadBytes(sprite_files::kFrames).value());
+}
+
+TEST_F(CharacterSprites, OneGraphicIsDisguisedOnlyInItsRunOfBattles) {
+    const int before = GameState::EventBattleCode;
+    for (const auto& [battle, shown] : {std::pair{199, 108}, {200, 7}, {208, 7}, {216, 7}, {217, 108}}) {
+        GameState::EventBattleCode = battle;
+        CharacterSprite figure;
+        figure.SetGraphic(108);
+        EXPECT_EQ(figure._graphic, shown) << battle;
+        figure.SetGraphic(kOtherHero);
+        EXPECT_EQ(figure._graphic, kOtherHero) << battle;
+        figure.ReleaseGraphic();
+    }
+    GameState::EventBattleCode = before;
+}
+
+TEST_F(CharacterSprites, TheTopmostQueueDrawsOverAllAndAnyOtherQueueTestsDepthAgain) {
+    CharacterSprite figure;
+    figure.SetGraphic(kHero);
+    ASSERT_TRUE(figure._renderer);
+    const auto depthTest = [&] { return figure._renderer->_material->state.depthTest; };
+    figure.SetRenderQueue(3990);
+    EXPECT_EQ(depthTest(), engine::DepthTest::LessEqual) << "3990 by itself leaves the test as it was";
+    figure.SetRenderQueue(3000);
+    figure.SetRenderQueue(CharacterSprite::kTopMostQueue);
+    EXPECT_EQ(figure.GetRenderQueue(), 3990);
+    EXPECT_EQ(depthTest(), engine::DepthTest::Always);
+    EXPECT_EQ(figure._renderer->_translucentMaterial->state.depthTest, engine::DepthTest::Always);
+    figure.SetRenderQueue(3000);
+    EXPECT_EQ(figure.GetRenderQueue(), 3000);
+    EXPECT_EQ(depthTest(), engine::DepthTest::LessEqual);
+    figure.ReleaseGraphic();
+}
+
+TEST_F(CharacterSprites, TheWalkAdvancesOnceInEachPeriodAndOneMoreAndHalfSpeedDoublesThePeriod) {
+    const auto advances = [](int flags) {
+        CharacterSprite figure;
+        figure._motionType = MotionType::kAlwaysAnimated;
+        figure._speed = 2;  // A period of 3.
+        figure._flags = flags;
+        std::vector<int> calls;
+        for (int call = 1; call <= 16; ++call) {
+            const int before = figure._frameCounter;
+            figure.UpdateMotion();
+            if (figure._frameCounter != before) {
+                calls.push_back(call);
+            }
+        }
+        return calls;
+    };
+    EXPECT_EQ(advances(0), (std::vector<int>{5, 9, 13}));
+    EXPECT_EQ(advances(SpriteFlags::kHalfSpeed), (std::vector<int>{8, 15}));
+
+    CharacterSprite standing;
+    standing._frameCounter = 3;
+    standing.UpdateMotion();
+    EXPECT_EQ(standing._frameCounter, 0) << "a plain figure that stands shows its first frame";
+    standing._holdFrame = true;
+    standing._heldFrame = 2;
+    standing._motionType = MotionType::kAlwaysAnimated;
+    standing.UpdateMotion();
+    EXPECT_EQ(standing._frameCounter, 2);
+}
+
+TEST_F(CharacterSprites, APacingFigureAimsFromItsHomeTileByItsKindAndDirection) {
+    struct Case {
+        int motionType;
+        int direction;
+        int targetX;
+    };
+    const Case cases[] = {
+        {MotionType::kPaceFarRight, Facing::kLeft, 4}, {MotionType::kPaceFarRight, Facing::kRight, 14},
+        {MotionType::kPaceLeft, Facing::kLeft, -1},    {MotionType::kPaceLeft, Facing::kUp, 4},
+        {MotionType::kPaceRight, Facing::kDown, 9},    {MotionType::kPaceRight, Facing::kLeft, 4},
+    };
+    for (const Case& c : cases) {
+        CharacterSprite figure;
+        figure._objectId = -1;  // No placement of a map: the target starts where it stands.
+        figure._targetTileX = 4;
+        figure._motionType = c.motionType;
+        figure.StartStep(c.direction, 1, false, StepMode::kPlain);
+        EXPECT_EQ(figure._stepMode, StepMode::kToTarget) << c.motionType;
+        EXPECT_EQ(figure._targetTileX, c.targetX) << c.motionType << " " << c.direction;
+        EXPECT_TRUE(figure._moving);
+    }
 }
 
 TEST_F(CharacterSprites, LookingUpFramesAndAnimatingAllocateNothing) {
