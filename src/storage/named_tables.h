@@ -50,6 +50,8 @@ struct NamedTableSet {
     /// malformed line is an error; the rows before a malformed line stay.
     static void LoadTable(std::string_view name);
     static void LoadAll();
+    /// Nothing marks the set loaded, so this stays false: each table's own rows tell LoadTable whether it is.
+    static constexpr bool IsLoaded() { return false; }
     /// Reads every table, at start, and checks how their rows relate: none is empty, an extra action of a category is
     /// a row of the actions, and each party action beyond the joint ones belongs to a formation. A malformed or
     /// unrelated table is a DataError that names it. The lists of ListRegistry are left as they are; the rows read

@@ -401,6 +401,7 @@ TEST(NamedTables, TheRegistryLoadsEachTableOnceAndStopsLoadingOnceCleared) {
     EXPECT_EQ(std::ranges::count(loaded, 0U), 0);
     ListRegistry::ReloadIfEnabled();
     EXPECT_EQ(sizes(), loaded) << "a filled list is not read again";
+    EXPECT_FALSE(NamedTableSet::IsLoaded());
     ListRegistry::ClearIf(false);
     EXPECT_EQ(sizes(), loaded);
 
