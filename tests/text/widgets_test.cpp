@@ -3,9 +3,11 @@
 #include "engine/input/injected_input.h"
 #include "engine/platform/errors.h"
 #include "engine/scene/mesh_renderer.h"
+#include "engine/scene/particle_system.h"
 #include "engine/scene/prefab.h"
 #include "engine/scene/scene_object.h"
 #include "render/sprites/character_sprite.h"
+#include "text/panels/behaviour_util.h"
 #include "text/text_test.h"
 #include "text/widgets/ui_group.h"
 #include "text/widgets/ui_icon_widget.h"
@@ -253,6 +255,23 @@ TEST_F(Widgets, TheMenusCacheGivesEachLanguageItsOwnPictureOfAName) {
     const engine::TextureHandle shared = MenuResourceCache::LoadFromImageFolder("stage_bar");
     ASSERT_TRUE(shared);
     EXPECT_EQ(MenuResourceCache::LoadFromAuxFolder("stage_bar"), shared);
+}
+
+TEST_F(Widgets, ParticlesFreezeWhileTheQuitQuestionShowsAndGoOnOnceItCloses) {
+    const engine::SceneObjectHandle sparks = engine::Prefab::Parse(R"(Sparks particles
+  Embers particles
+)")
+                                                 .Instantiate();
+    const engine::ParticleSystemHandle inner = sparks->GetChildren().front()->GetComponent<engine::ParticleSystem>();
+    const engine::Handle<ParticlePauseOnQuit> pause = sparks->AddComponent<ParticlePauseOnQuit>();
+    GameMain::Flags().quitDialogOpen = true;
+    pause->Update();
+    EXPECT_TRUE(sparks->GetComponent<engine::ParticleSystem>()->IsPaused());
+    EXPECT_TRUE(inner->IsPaused()) << "the systems below go with it";
+    GameMain::Flags().quitDialogOpen = false;
+    pause->Update();
+    EXPECT_TRUE(inner->IsPlaying());
+    engine::Destroy(sparks);
 }
 
 }  // namespace
