@@ -12,6 +12,7 @@
 #include "sound_driver/banks/audio_stream.h"
 #include "sound_driver/banks/bank_manager.h"
 #include "sound_driver/banks/streaming_bank.h"
+#include "sound_driver/control/controllers.h"
 #include "sound_driver/driver_fixture.h"
 #include "sound_driver/files/bank_writer.h"
 #include "sound_driver/foundation/platform.h"
@@ -788,6 +789,22 @@ TEST_F(StreamedMusic, AStreamedMusicIsFoundByItsIdFromTheTimeItsHeadIsIn) {
     EXPECT_EQ(zohtMusicGetSectionIndex(music), 1);
     EXPECT_TRUE(found()) << "once the first section's stream is let go";
     StopAndDestroy(bank);
+}
+
+// A streamed music bank tells its count only once its head is in, as a streamed sound bank does.
+TEST_F(StreamedMusic, AStreamedMusicBankCountsItsMusicsOnlyOnceItsHeadIsIn) {
+    const std::vector<std::uint8_t> bytes = WriteMusicBank(MusicBank(
+        {MusicSection("calm", 1, {0}, 0), MusicSection("bold", 1, {1}, 1)}, {Level(kBar, 4000), Level(kBar, 2000)}));
+    const ZohtHandle bank = CreateStreamBank(bytes, 2 * 32768, ".mab", 2);
+    const Driver::BankController controller(bank);
+    int count = -1;
+    EXPECT_EQ(controller.GetNumSounds(count), ZOHT_BANK_NOT_READY);
+    EXPECT_EQ(count, 0);
+    Update(5);
+    ASSERT_TRUE(controller.IsReady());
+    EXPECT_EQ(controller.GetNumSounds(count), ZOHT_OK);
+    EXPECT_EQ(count, 1);
+    EXPECT_EQ(zohtBankDestroy(bank, false), ZOHT_OK);
 }
 
 // The sound test reads a streamed music's length from the record in the bank's head, as it reads one in memory.

@@ -12,7 +12,7 @@ ZohtStatus BankController::ReadFile(Read read) const {
     if (bank == nullptr) {
         return ZOHT_BANK_NOT_FOUND;
     }
-    return bank->IsAudioFileReady() ? read(bank->GetSabFile()) : ZOHT_BANK_NOT_READY;
+    return bank->IsAudioFileReady() ? read(*bank) : ZOHT_BANK_NOT_READY;
 }
 
 ZohtStatus BankController::CreateSound(SoundController& sound, int indexOrNumber, const SoundOptions& options) const {
@@ -65,18 +65,15 @@ int BankController::GetRefSoundCount() const {
 
 ZohtStatus BankController::GetNumSounds(int& count) const {
     count = 0;
-    if (GetDataType() == Bank::DataType::Music) {
-        const auto lock = LockDriver();
-        const Bank* bank = BankManager::GetBank(_handle);
-        if (bank == nullptr) {
-            return ZOHT_BANK_NOT_FOUND;
+    // A streamed bank's chunks are there only once its head is in, whichever kind it is.
+    return ReadFile([&](const Bank& bank) {
+        if (bank.GetDataType() == Bank::DataType::Music) {
+            const MabFile file = bank.GetMabFile();
+            count = file.Raw().version >= 2 && file.IsSingleSound() ? 1 : file.GetMusicChunk().Count();
+        } else {
+            const SabFile file = bank.GetSabFile();
+            count = file.IsSingleSound() ? 1 : file.GetSoundChunk().Count();
         }
-        const MabFile file = bank->GetMabFile();
-        count = file.Raw().version >= 2 && file.IsSingleSound() ? 1 : file.GetMusicChunk().Count();
-        return ZOHT_OK;
-    }
-    return ReadFile([&](const SabFile& file) {
-        count = file.IsSingleSound() ? 1 : file.GetSoundChunk().Count();
         return ZOHT_OK;
     });
 }
@@ -108,30 +105,22 @@ SABSOUNDHEADER PositionalValuesOf(const MabFile::Music& music) {
 
 ZohtStatus BankController::GetSoundParameters(SOUNDPARAMETERS& parameters, int indexOrNumber) const {
     parameters = {};
-    if (GetDataType() == Bank::DataType::Music) {
-        const auto lock = LockDriver();
-        const Bank* bank = BankManager::GetBank(_handle);
-        if (bank == nullptr) {
-            return ZOHT_BANK_NOT_FOUND;
+    return ReadFile([&](const Bank& bank) {
+        if (bank.GetDataType() == Bank::DataType::Music) {
+            const MabFile::MusicChunk chunk = bank.GetMabFile().GetMusicChunk();
+            const int index = chunk.ResolveIndex(indexOrNumber);
+            if (index < 0) {
+                return ZOHT_OUT_OF_RANGE;
+            }
+            const MabFile::Music music = chunk.Get(index);
+            if (!music) {
+                return ZOHT_REFUSED;
+            }
+            CopyName(music.GetName(), parameters.name);
+            parameters.record = PositionalValuesOf(music);
+            return ZOHT_OK;
         }
-        if (!bank->IsAudioFileReady()) {
-            return ZOHT_BANK_NOT_READY;
-        }
-        const MabFile::MusicChunk chunk = bank->GetMabFile().GetMusicChunk();
-        const int index = chunk.ResolveIndex(indexOrNumber);
-        if (index < 0) {
-            return ZOHT_OUT_OF_RANGE;
-        }
-        const MabFile::Music music = chunk.Get(index);
-        if (!music) {
-            return ZOHT_REFUSED;
-        }
-        CopyName(music.GetName(), parameters.name);
-        parameters.record = PositionalValuesOf(music);
-        return ZOHT_OK;
-    }
-    return ReadFile([&](const SabFile& file) {
-        const SabFile::Sound record = file.GetSoundChunk().GetSound(indexOrNumber);
+        const SabFile::Sound record = bank.GetSabFile().GetSoundChunk().GetSound(indexOrNumber);
         if (!record) {
             return ZOHT_OUT_OF_RANGE;
         }
@@ -143,7 +132,8 @@ ZohtStatus BankController::GetSoundParameters(SOUNDPARAMETERS& parameters, int i
 
 ZohtStatus BankController::GetParameters(BANKPARAMETERS& parameters) const {
     parameters = {};
-    return ReadFile([&](const SabFile& file) {
+    return ReadFile([&](const Bank& bank) {
+        const SabFile file = bank.GetSabFile();
         CopyName(file.GetName(), parameters.name);
         // The file keeps it unsigned; it is told as a signed 16-bit number.
         parameters.number = static_cast<std::int16_t>(file.GetBankNumber());
