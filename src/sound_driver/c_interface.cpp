@@ -29,14 +29,6 @@ CategoryController CategoryOf(ZohtHandle handle) {
     return CategoryController(static_cast<int>(handle));
 }
 
-/// The host's coordinates turn the other way about: its third axis is negated on the way in.
-ZohtStatus QueuePosition(ZohtHandle sound, Lay::ActionType type, float x, float y, float z, bool flag = false) {
-    if (sound == 0) {
-        return ZOHT_NO_HANDLE;
-    }
-    return Lay::QueueObjectAction(sound, type, {x, y, -z}, {}, flag);
-}
-
 }  // namespace
 
 void zohtSetHostSettings(const ZohtHostSettings* settings) {
@@ -215,12 +207,15 @@ ZohtStatus zohtSoundSetDistance(ZohtHandle sound, float distance) {
     return SoundController(sound).SetDistance(distance);
 }
 
+// The host's coordinates turn the other way about: its third axis is negated on the way in.
+
 ZohtStatus zohtSoundSetPosition(ZohtHandle sound, bool move, float x, float y, float z) {
-    return QueuePosition(sound, move ? Lay::ActionType::MovePosition : Lay::ActionType::SetPosition, x, y, z);
+    const SoundController controller(sound);
+    return move ? controller.MovePosition(x, y, -z) : controller.SetPosition(x, y, -z);
 }
 
 ZohtStatus zohtSoundAddPosition(ZohtHandle sound, bool move, float x, float y, float z) {
-    return QueuePosition(sound, Lay::ActionType::AddPosition, x, y, z, move);
+    return SoundController(sound).AddPosition(x, y, -z, move);
 }
 
 int32_t zohtSoundGetState(ZohtHandle sound) {

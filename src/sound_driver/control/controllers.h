@@ -50,6 +50,10 @@ public:
     ZohtStatus SetDistance(float distance) const;
     ZohtStatus SetAudibleDistanceRate(float rate) const;
     ZohtStatus SetOuterDistanceRate(float rate) const;
+    // Positional objects only.
+    ZohtStatus SetPosition(float x, float y, float z) const;
+    ZohtStatus MovePosition(float x, float y, float z) const;
+    ZohtStatus AddPosition(float x, float y, float z, bool flag) const;
 
     ZohtSoundState GetState() const;
     ZohtHandle GetParentBankHandle() const;

@@ -189,6 +189,19 @@ ZohtStatus SoundController::SetOuterDistanceRate(float rate) const {
     return Queue(kAllKinds, {.kind = ActionKind::SetOuterDistanceRate, .value = rate});
 }
 
+ZohtStatus SoundController::SetPosition(float x, float y, float z) const {
+    return _handle == 0 ? ZOHT_NO_HANDLE : Lay::QueueObjectAction(_handle, Lay::ActionType::SetPosition, {x, y, z});
+}
+
+ZohtStatus SoundController::MovePosition(float x, float y, float z) const {
+    return _handle == 0 ? ZOHT_NO_HANDLE : Lay::QueueObjectAction(_handle, Lay::ActionType::MovePosition, {x, y, z});
+}
+
+ZohtStatus SoundController::AddPosition(float x, float y, float z, bool flag) const {
+    return _handle == 0 ? ZOHT_NO_HANDLE
+                        : Lay::QueueObjectAction(_handle, Lay::ActionType::AddPosition, {x, y, z}, {}, flag);
+}
+
 ZohtSoundState SoundController::GetState() const {
     ZohtSoundState state{};
     if (IsPositional(_handle)) {
