@@ -116,6 +116,12 @@ TEST_F(MusicTest, APositionalObjectsMusicTakesItsOrdersThroughTheObject) {
     EXPECT_EQ(zohtMusicSetNextSection(object, 1), ZOHT_OK);
     ticks(2);
     EXPECT_EQ(zohtMusicGetNextSectionIndex(object), 1);
+    // Names, and a start on a beat, are for a music's own handle only.
+    EXPECT_EQ(zohtMusicSetNextSectionByName(object, "first"), ZOHT_REFUSED);
+    EXPECT_EQ(zohtMusicSyncToByName(object, "first", 0.0f), ZOHT_REFUSED);
+    EXPECT_EQ(zohtMusicPlayFromTiming(object, 1, 0, 0, 0, 0, 0.0f), ZOHT_REFUSED);
+    ticks(2);
+    EXPECT_EQ(zohtMusicGetNextSectionIndex(object), 1);
     zohtLayRelease();
 }
 

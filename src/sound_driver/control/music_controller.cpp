@@ -44,10 +44,9 @@ ZohtStatus MusicController::QueueMusic(Driver::ACTION action) const {
 
 template <class Find>
 ZohtStatus MusicController::ResolveName(Find find, int& index) const {
-    // Asked before the driver's lock: the positional layer takes its own lock before the driver's.
-    const ZohtHandle handle = GetMusicHandle();
+    // Only a music's own handle: a positional object's music is not named through the object.
     const auto lock = LockDriver();
-    const Music* music = MusicManager::GetMusic(handle);
+    const Music* music = MusicManager::GetMusic(GetHandle());
     if (music == nullptr) {
         return ZOHT_REFUSED;
     }
@@ -77,6 +76,9 @@ ZohtStatus MusicController::PlayFrom(int section, int mode, float fadeInSeconds,
 }
 
 ZohtStatus MusicController::PlayFrom(Timing timing, float fadeInSeconds, int section, int mode) const {
+    if (KindOf(GetHandle()) != HandleKind::Music) {
+        return ZOHT_REFUSED;
+    }
     return QueueMusic({.kind = ActionKind::PlayMusicFromTiming,
                        .index = section,
                        .slot = mode,
