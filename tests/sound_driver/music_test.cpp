@@ -724,5 +724,38 @@ TEST_F(MusicTest, AnInstrumentChoosesItsPhraseByWhereOnTheGridItFalls) {
     EXPECT_EQ(zohtSoundGetState(bar), ZOHT_SOUND_NONE);
 }
 
+// Whoever made an instrument hears once when its phrase starts and once when the instrument has gone, with what it
+// handed over.
+TEST_F(MusicTest, AnInstrumentTellsItsCallbackWhenItStartsAndWhenItHasGone) {
+    struct Heard : Driver::SoundCallback {
+        void OnStart(void* userData) override { starts.push_back(userData); }
+        void OnEnd(void* userData) override { ends.push_back(userData); }
+        std::vector<void*> starts;
+        std::vector<void*> ends;
+    } heard;
+    MusicBankContents contents = MusicBank({MusicSection("loop", 4, {0}, 0)}, {Level(4 * kBar, 0), Level(4000, kLoud)});
+    contents.instruments.push_back(
+        {.name = "knock", .materials = {{.materialIndex = 1, .sampleRate = ZOHT_SAMPLE_RATE}}});
+    const ZohtHandle bank = CreateBank(WriteMusicBank(contents));
+    ASSERT_EQ(Vesk::InstrumentManager::Initialize(4), ZOHT_OK);
+    ZohtHandle music = 0;
+    zohtBankCreateSound(bank, &music, 0, 0);
+    zohtSoundPlay(music, 0.0f, 0.0f);
+    Run(10);
+    int mine = 0;
+    ZohtHandle instrument = 0;
+    ASSERT_EQ(Vesk::InstrumentManager::CreateInstrument(instrument, bank, 0, &mine, &heard), ZOHT_OK);
+    EXPECT_TRUE(heard.starts.empty());
+    ASSERT_EQ(Vesk::InstrumentManager::GetInstrument(instrument)->Play(music, SYNC_TYPE::EveryBeat, 0.0f, 0.0f),
+              ZOHT_OK);
+    EXPECT_EQ(heard.starts, std::vector<void*>{&mine});
+    EXPECT_TRUE(heard.ends.empty());
+    Vesk::InstrumentManager::GetInstrument(instrument)->Stop(0.0f, kNoCurve);
+    Run(2);
+    EXPECT_EQ(Vesk::InstrumentManager::GetInstrument(instrument), nullptr);
+    EXPECT_EQ(heard.starts.size(), 1u);
+    EXPECT_EQ(heard.ends, std::vector<void*>{&mine});
+}
+
 }  // namespace
 }  // namespace QARN::Sd::test

@@ -28,7 +28,7 @@ Instrument::Instrument(ZohtHandle handle) : SoundBase(handle) {}
 
 ZohtStatus Instrument::Initialize(const INIT_PARAM& param) {
     _bankHandle = param.bank;
-    _options = {nullptr, param.userData, SOUNDPORTTYPES::Default};
+    _options = {param.callback, param.userData, SOUNDPORTTYPES::Default};
     _record = param.record;
     Driver::Bank* bank = GetParentBank();
     if (bank == nullptr || !_record) {
@@ -43,6 +43,9 @@ void Instrument::Finalize() {
     if (Driver::Bank* bank = GetParentBank()) {
         bank->ResetActiveSound(*this);
         bank->RemoveRef();
+    }
+    if (_options.callback != nullptr) {
+        _options.callback->OnEnd(_options.userData);
     }
 }
 
@@ -83,6 +86,9 @@ ZohtStatus Instrument::CorePlay() {
     const ZohtStatus status = CorePlayVoice();
     if (status == ZOHT_OK) {
         _state = State::Playing;
+        if (_options.callback != nullptr) {
+            _options.callback->OnStart(_options.userData);
+        }
     }
     return status;
 }
@@ -359,7 +365,8 @@ void InstrumentManager::Update(float seconds) {
     });
 }
 
-ZohtStatus InstrumentManager::CreateInstrument(ZohtHandle& handle, ZohtHandle bankHandle, int index, void* userData) {
+ZohtStatus InstrumentManager::CreateInstrument(ZohtHandle& handle, ZohtHandle bankHandle, int index, void* userData,
+                                               Driver::SoundCallback* callback) {
     handle = 0;
     const Driver::Bank* bank = Driver::BankManager::GetBank(bankHandle);
     if (!initialized || bank == nullptr || bank->GetDataType() != Driver::Bank::DataType::Music ||
@@ -371,7 +378,7 @@ ZohtStatus InstrumentManager::CreateInstrument(ZohtHandle& handle, ZohtHandle ba
     if (instrument == nullptr) {
         return ZOHT_REFUSED;
     }
-    if (const ZohtStatus status = instrument->Initialize({bankHandle, record, userData}); status != ZOHT_OK) {
+    if (const ZohtStatus status = instrument->Initialize({bankHandle, record, userData, callback}); status != ZOHT_OK) {
         instruments.Destroy(*instrument);
         return status;
     }

@@ -12,6 +12,7 @@ public:
         ZohtHandle bank = 0;
         MabFile::Instrument record;
         void* userData = nullptr;
+        Driver::SoundCallback* callback = nullptr;
     };
 
     explicit Instrument(ZohtHandle handle);
@@ -110,7 +111,9 @@ public:
     static void Update(float seconds);
 
     /// From instrument `index` of a music bank; the handle is 0 when the pool is full or the bank has no such record.
-    static ZohtStatus CreateInstrument(ZohtHandle& handle, ZohtHandle bank, int index, void* userData);
+    /// The callback, if any, hears when the instrument starts and when it has gone.
+    static ZohtStatus CreateInstrument(ZohtHandle& handle, ZohtHandle bank, int index, void* userData,
+                                       Driver::SoundCallback* callback = nullptr);
     static Instrument* GetInstrument(ZohtHandle handle);
     static void StopAll();
     static void StopBelongBank(const Driver::Bank& bank, float fadeSeconds);
