@@ -23,7 +23,15 @@ struct TextPair {
     std::string english;
 };
 
+/// While the tables are checked at start, a row that names a message the messages lack is refused: its label would
+/// stay empty.
+bool requireTexts = false;
+
 TextPair Text(MessageCategory category, int id) {
+    if (requireTexts && !MessageTable::Covers(category, id)) {
+        throw DataError(fmt::format("a row names message {} of category {}, which the messages lack", id,
+                                    static_cast<int>(category)));
+    }
     return {MessageTable::GetTextForLanguage(category, id, LanguageSetting::kJapanese),
             MessageTable::GetTextForLanguage(category, id, LanguageSetting::kEnglish)};
 }
@@ -236,6 +244,12 @@ NamedTableRows NamedTableSet::CheckAll() {
 
 NamedTableRows NamedTableSet::CheckTables(const std::function<std::string(std::string_view)>& readText) {
     NamedTableRows lists;
+    struct RequiringTexts {
+        RequiringTexts() { requireTexts = true; }
+        ~RequiringTexts() { requireTexts = false; }
+        RequiringTexts(const RequiringTexts&) = delete;
+        RequiringTexts& operator=(const RequiringTexts&) = delete;
+    } const requiring;
     for (const std::string_view name : kTableNames) {
         try {
             ParseTable(name, readText(name), lists);

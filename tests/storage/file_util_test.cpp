@@ -440,6 +440,8 @@ TEST(NamedTables, TablesWhoseRowsDoNotHoldTogetherAreRefusedWithTheirNames) {
         {NamedTableSet::kCategories, shipped(NamedTableSet::kCategories) + "5,own,own,1,9999,-1\n"},
         {NamedTableSet::kPartyActions, shipped(NamedTableSet::kPartyActions) + "1,0,0\n"},
         {NamedTableSet::kActions, shipped(NamedTableSet::kActions) + "1,2\n"},
+        // A formation beyond the formations' messages showed an empty name and description.
+        {NamedTableSet::kFormations, shipped(NamedTableSet::kFormations) + "1\n"},
     };
     for (const auto& [damaged, text] : cases) {
         const auto read = [&](std::string_view name) { return name == damaged ? text : shipped(name); };
