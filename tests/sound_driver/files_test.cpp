@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include "sound_driver/control/environment.h"
+#include "sound_driver/control/facade.h"
+
 #include <random>
 
 #include "sound_driver/driver_fixture.h"
@@ -155,6 +158,55 @@ TEST_F(StartUp, ListsTheCategoriesByName) {
     ASSERT_EQ(count, 2);
     EXPECT_STREQ(infos[0].name, "music");
     EXPECT_STREQ(infos[1].name, "effects");
+}
+
+TEST_F(StartUp, ListsAsManyCategoriesAsThereIsRoomForAndCountsThemWithoutAnArray) {
+    ConfigContents config = MinimalConfig();
+    for (const char* name : {"voices", "steps", "idle", "weather"}) {
+        config.categories.push_back(
+            {.name = name, .maxSounds = std::string_view(name) == "idle" ? std::int16_t{0} : std::int16_t{2}});
+    }
+    Start(config);
+    int32_t count = 0;
+    ASSERT_EQ(zohtGetCategoryInfo(nullptr, &count), ZOHT_OK);
+    EXPECT_EQ(count, 5) << "an unused category is not listed";
+    CATEGORYINFO infos[3] = {};
+    count = 2;
+    ASSERT_EQ(zohtGetCategoryInfo(infos, &count), ZOHT_OK);
+    EXPECT_EQ(count, 2);
+    EXPECT_STREQ(infos[1].name, "effects");
+    EXPECT_STREQ(infos[2].name, "") << "nothing is written past the room given";
+}
+
+TEST_F(StartUp, SuspensionsNestAndAResumeTooManyStillResumes) {
+    Start();
+    EXPECT_EQ(zohtSuspend(), ZOHT_OK);
+    EXPECT_EQ(zohtSuspend(), ZOHT_OK);
+    EXPECT_EQ(zohtResume(), ZOHT_OK);
+    EXPECT_TRUE(zohtIsSuspended());
+    EXPECT_EQ(zohtResume(), ZOHT_OK);
+    EXPECT_FALSE(zohtIsSuspended());
+    EXPECT_EQ(zohtResume(), ZOHT_OK);
+    EXPECT_FALSE(zohtIsSuspended());
+    EXPECT_EQ(zohtSuspend(), ZOHT_OK);
+    EXPECT_TRUE(zohtIsSuspended()) << "the extra resume left no debt behind";
+    EXPECT_EQ(zohtResume(), ZOHT_OK);
+}
+
+TEST_F(StartUp, ARateLimitedParameterMovesAtItsRateAndAPlainOneAtOnce) {
+    ConfigContents config = MinimalConfig();
+    config.externalParameters = {{.name = "calm"}, {.name = "storm", .kind = 1, .riseRate = 2.0f, .fallRate = 4.0f}};
+    Start(config);
+    EXPECT_EQ(Driver::Zoht::SetExternalParameter("calm", 1.0f), ZOHT_OK);
+    EXPECT_EQ(Driver::Zoht::SetExternalParameter("storm", 1.0f), ZOHT_OK);
+    Update(1);  // carries the requests out, after the parameters have moved for this pass
+    EXPECT_EQ(Driver::Environment::GetExternalParameter("calm"), 1.0f);
+    // Rising at 2 a second, it takes 0.5 seconds.
+    Update(25);
+    EXPECT_NEAR(Driver::Environment::GetExternalParameter("storm").value_or(-1.0f), 0.5f, 0.001f);
+    Update(26);  // a pass more, for what the sum of the passes' seconds falls short of 0.5
+    EXPECT_FLOAT_EQ(Driver::Environment::GetExternalParameter("storm").value_or(-1.0f), 1.0f);
+    EXPECT_EQ(Driver::Environment::GetExternalParameter("wind"), std::nullopt);
 }
 
 TEST_F(StartUp, StartsAgainAfterARelease) {

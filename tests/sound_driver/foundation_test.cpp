@@ -2,8 +2,11 @@
 
 #include <cstdint>
 #include <cstring>
+#include <string>
 #include <vector>
 
+#include "sound_driver/control/name_buffer.h"
+#include "sound_driver/foundation/action_queue.h"
 #include "sound_driver/foundation/containers.h"
 #include "sound_driver/foundation/dynamic_value.h"
 #include "sound_driver/foundation/hash_table.h"
@@ -151,6 +154,39 @@ TEST(Memory, AnAlignedBlockKeepsItsRawBlockBelowItAndTheHeaderAtTheRawStart) {
     ASSERT_NE(grown, nullptr);
     EXPECT_EQ(std::memcmp(grown, "abcd", 4), 0);
     Memory::Free(grown);
+}
+
+TEST(ActionQueue, RequestsBeyondThePoolWaitUntilEveryPooledOneHasRun) {
+    ActionQueue<int> queue;
+    ASSERT_EQ(queue.Initialize(2), ZOHT_OK);
+    for (int request = 1; request <= 3; ++request) {
+        ASSERT_EQ(queue.Push(request), ZOHT_OK);
+    }
+    std::vector<int> order;
+    int request = 0;
+    ASSERT_TRUE(queue.Pop(request));
+    order.push_back(request);
+    // A record given back to the pool carries the next request, which goes before the one allocated singly.
+    ASSERT_EQ(queue.Push(4), ZOHT_OK);
+    while (queue.Pop(request)) {
+        order.push_back(request);
+    }
+    EXPECT_EQ(order, (std::vector<int>{1, 2, 4, 3}));
+}
+
+TEST(NameBuffer, ACopyGivenBackIsReusedAndAnAddressItDidNotGiveIsIgnored) {
+    const char* first = NameBuffer::PopBuffer("storm");
+    ASSERT_NE(first, nullptr);
+    EXPECT_STREQ(first, "storm");
+    const char stranger[] = "storm";
+    NameBuffer::PushBuffer(stranger);
+    const char* second = NameBuffer::PopBuffer("calm");
+    EXPECT_NE(second, first);
+    EXPECT_STREQ(first, "storm");
+    NameBuffer::PushBuffer(first);
+    EXPECT_EQ(NameBuffer::PopBuffer("rain"), first);
+    EXPECT_EQ(NameBuffer::PopBuffer(std::string(ZOHT_NAME_SIZE, 'x')), nullptr);
+    NameBuffer::Release();
 }
 
 }  // namespace
