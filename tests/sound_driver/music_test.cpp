@@ -651,6 +651,32 @@ TEST_F(MusicTest, AReverbEndSendsInFullOnTheSyncPointAndThenStops) {
     EXPECT_EQ(zohtSoundGetState(music), ZOHT_SOUND_NONE);
 }
 
+// The send of a reverb end follows the music's own volume: at half volume the wet path at full send adds half of
+// what the dry path gives, where a send taken as it stands would double the music.
+TEST_F(MusicTest, AReverbEndsSendFollowsTheMusicsVolume) {
+    MusicBankContents contents = MusicBank({MusicSection("loop", 4, {0}, 0)}, {Level(4 * kBar, kLoud)});
+    MAB_MUSIC_HEADER& header = contents.musics[0].header;
+    header.auxSendCount = 1;
+    header.auxSendBus = {0, -2, -2, -2};
+    header.auxSendVolume = {0.0f};
+    contents.musics[0].endMethods.push_back(
+        {.kind = MAB_END_METHOD::ReverbEnd, .value16 = 0.1f, .value20 = 0.2f, .bus = 1});
+    const ZohtHandle music = CreateMusic(contents);
+    zohtSoundSetVolume(music, 0.5f, 0.0f);
+    zohtSoundPlay(music, 0.0f, 0.0f);
+    const std::vector<std::int16_t> dry = Run(20);
+    const int before = std::abs(dry[dry.size() - 2]);
+    ASSERT_GT(before, kHeard);
+    ASSERT_EQ(MusicOf(music).End(0), ZOHT_OK);
+    const std::vector<std::int16_t> rest = Run(160);
+    int loudest = 0;
+    for (std::size_t index = 0; index < rest.size(); index += 2) {
+        loudest = std::max(loudest, std::abs(static_cast<int>(rest[index])));
+    }
+    EXPECT_NEAR(static_cast<double>(loudest) / before, 1.5, 0.05) << loudest << " " << before;
+    EXPECT_EQ(zohtSoundGetState(music), ZOHT_SOUND_NONE);
+}
+
 // Automation points bring a section's volume to their levels as the position passes them.
 TEST_F(MusicTest, VolumeAutomationFollowsThePosition) {
     MabSectionContents section = MusicSection("loop", 4, {0}, 0);

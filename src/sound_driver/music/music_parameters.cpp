@@ -262,7 +262,8 @@ void Music::UpdateGranularParams() {
     }
 }
 
-// The bus of a reverb end is a send of the voice, as the music's record numbers its sends.
+// The bus of a reverb end is a send of the voice, as the music's record numbers its sends. Its level follows the
+// voice's own volume, so a quiet music sends as little to the reverb as it plays dry.
 void Music::UpdateReverbSend() {
     for (int index = 0; index < 2 * kMaxLayers + 2; ++index) {
         Voice* voice = GetVoiceAt(index);
@@ -270,7 +271,7 @@ void Music::UpdateReverbSend() {
             continue;
         }
         if (_reverbEnd.bus > 0) {
-            voice->SetSendVolume(_faders.reverbSend.GetValue(), _reverbEnd.bus, false);
+            voice->SetSendVolume(_faders.reverbSend.GetValue(), _reverbEnd.bus, true);
             continue;
         }
         for (int method = 0; method < _record.Raw().endMethodCount; ++method) {
