@@ -7,6 +7,7 @@
 
 #include "content/field/field_data.h"
 #include "content/formats.h"
+#include "content/render/bmp_writer.h"
 #include "core/game_main.h"
 #include "engine/graphics/renderer/renderer.h"
 #include "engine/platform/errors.h"
@@ -1136,6 +1137,25 @@ TEST_F(TileMapTest, AShippedMapWithoutItsGridOrWithMoreEventCellsThanCodePairsIs
     FileUtil::ProvideBytes(grid, {});
     EXPECT_THROW(_map.LoadById(id), engine::DataError) << "an empty grid file";
     EXPECT_THROW(_map.LoadAttributes("maps/nowhere"), engine::DataError) << "a missing grid file";
+    FileUtil::ProvideBytes(grid, shipped);
+    // A sheet cut short, and one whole but smaller than the map's header says.
+    const std::string sheet =
+        map_files::SheetFile(std::string(map_files::kMapFolder) + TileMap::GetMapEntry(id).fileName, 0);
+    const engine::Bytes shippedSheet = FileUtil::ReadBytes(sheet).value();
+    const std::vector<std::uint8_t> oneTile(18 * 18, 1);
+    const std::vector<content::Pixel> palette{{0, 0, 0, 0}, {200, 0, 0, 255}};
+    for (const engine::Bytes& damaged :
+         {engine::Bytes(shippedSheet.begin(), shippedSheet.begin() + shippedSheet.size() / 2),
+          content::WriteIndexedBmp(18, 18, oneTile, palette)}) {
+        FileUtil::ProvideBytes(sheet, damaged);
+        try {
+            _map.LoadById(id);
+            ADD_FAILURE() << "a damaged sheet of " << damaged.size() << " bytes is taken";
+        } catch (const engine::DataError& error) {
+            EXPECT_NE(std::string_view(error.what()).find(sheet), std::string_view::npos) << error.what();
+        }
+    }
+    FileUtil::ProvideBytes(sheet, shippedSheet);
     FileUtil::ProvideBytes(grid, shipped);
     ASSERT_TRUE(_map.LoadById(id));
     EXPECT_NO_THROW(_map.CheckEventCells(pairs));

@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <optional>
 
 #include "engine/graphics/texture.h"
 #include "engine/platform/errors.h"
@@ -79,9 +80,20 @@ void TileMap::LoadSheet(int index) {
     if (!bytes) {
         throw engine::DataError(file + " is missing");
     }
-    const PaletteImage sheet(*bytes, file, PaletteImage::kSkipPaletteTexture);
+    std::optional<PaletteImage> read;
+    try {
+        read.emplace(*bytes, file, PaletteImage::kSkipPaletteTexture);
+    } catch (const engine::DataError& error) {
+        throw engine::DataError(fmt::format("{}: {}", file, error.what()));
+    }
+    const PaletteImage& sheet = *read;
     if (!sheet.GetIndexTexture()) {
         throw engine::DataError(file + " is not an indexed picture");
+    }
+    // Tiles past a smaller sheet would be drawn from outside its picture.
+    if (sheet.GetWidth() < sheetWidth || sheet.GetHeight() < sheetHeight) {
+        throw engine::DataError(fmt::format("{} is {} x {}, where the map's sheets are {} x {}", file, sheet.GetWidth(),
+                                            sheet.GetHeight(), sheetWidth, sheetHeight));
     }
     _sheetTextures.push_back(sheet.GetIndexTexture());
 }
