@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "sound_driver/control/delegate_manager.h"
 #include "sound_driver/control/name_buffer.h"
 #include "sound_driver/foundation/action_queue.h"
 #include "sound_driver/foundation/containers.h"
@@ -187,6 +188,54 @@ TEST(NameBuffer, ACopyGivenBackIsReusedAndAnAddressItDidNotGiveIsIgnored) {
     EXPECT_EQ(NameBuffer::PopBuffer("rain"), first);
     EXPECT_EQ(NameBuffer::PopBuffer(std::string(ZOHT_NAME_SIZE, 'x')), nullptr);
     NameBuffer::Release();
+}
+
+/// Notes the order it ran in, and whether it counted as existing while it ran.
+struct NotedDelegate : Driver::IDelegate {
+    std::vector<int>* ran = nullptr;
+    int tag = 0;
+    std::uint32_t number = 0;
+    bool existedWhileRunning = false;
+
+    void Invoke() override {
+        existedWhileRunning = Driver::DelegateManager::IsExist(number);
+        ran->push_back(tag);
+    }
+};
+
+TEST(DelegateManager, RunsRequestsInTheirOrderAndRefusesAFortyNinthThatWaits) {
+    using Driver::DelegateManager;
+    ASSERT_EQ(DelegateManager::Initialize(false), ZOHT_OK);
+    std::vector<int> ran;
+    std::vector<NotedDelegate> delegates(DelegateManager::kMaxWaiting + 1);
+    std::uint32_t expectedNumber = 0;
+    // Twice round, so that the second batch wraps past the end of the ring.
+    for (const int batch : {30, DelegateManager::kMaxWaiting}) {
+        ran.clear();
+        for (int tag = 0; tag < batch; ++tag) {
+            NotedDelegate& delegate = delegates[tag];
+            delegate = {};
+            delegate.ran = &ran;
+            delegate.tag = tag;
+            ASSERT_EQ(DelegateManager::AddDelegate(delegate.number, delegate), ZOHT_OK);
+            EXPECT_EQ(delegate.number, ++expectedNumber);
+            EXPECT_TRUE(DelegateManager::IsExist(delegate.number));
+        }
+        if (batch == DelegateManager::kMaxWaiting) {
+            std::uint32_t refused = 7;
+            EXPECT_EQ(DelegateManager::AddDelegate(refused, delegates.back()), ZOHT_REFUSED);
+            EXPECT_EQ(refused, 0U);
+        }
+        DelegateManager::RunWaiting();
+        ASSERT_EQ(ran.size(), static_cast<std::size_t>(batch));
+        for (int tag = 0; tag < batch; ++tag) {
+            EXPECT_EQ(ran[tag], tag);
+            EXPECT_TRUE(delegates[tag].existedWhileRunning) << tag;
+            EXPECT_FALSE(DelegateManager::IsExist(delegates[tag].number)) << tag;
+        }
+    }
+    EXPECT_FALSE(DelegateManager::IsExist(0));
+    DelegateManager::Release();
 }
 
 }  // namespace
