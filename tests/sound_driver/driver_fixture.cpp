@@ -9,6 +9,14 @@
 
 namespace QARN::Sd::test {
 
+std::vector<std::uint8_t> Join(const std::vector<std::vector<std::uint8_t>>& commands) {
+    std::vector<std::uint8_t> bytes;
+    for (const auto& command : commands) {
+        bytes.insert(bytes.end(), command.begin(), command.end());
+    }
+    return bytes;
+}
+
 void ProcessAll(Driver::Effect& effect, std::vector<float>& stereo) {
     constexpr int kBlock = 512;
     const int frames = static_cast<int>(stereo.size() / 2);

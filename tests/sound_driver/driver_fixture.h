@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "sound_driver/files/config_writer.h"
+#include "sound_driver/files/file_writer.h"
 #include "sound_driver/files/material_writer.h"
 #include "zoht.h"
 
@@ -29,6 +30,20 @@ inline constexpr std::uint8_t kEffects = 1;
 /// A bank of one sound that plays this material.
 std::vector<std::uint8_t> MaterialBank(BankMaterial material, std::uint8_t category = kEffects,
                                        std::uint8_t priority = 64, std::uint16_t bankNumber = 1);
+
+/// One command of an event: its header and then its arguments, padded to the length that the header gives.
+template <class Arguments>
+std::vector<std::uint8_t> EventCommand(EventCode code, const Arguments& arguments) {
+    FileWriter command;
+    command.Append(CONFIG_EVENT_COMMAND{.code = code});
+    command.Append(arguments);
+    std::vector<std::uint8_t> bytes = command.Take();
+    bytes.resize(CONFIG_EVENT_COMMAND{}.headerSize + CONFIG_EVENT_COMMAND{}.bodySize);
+    return bytes;
+}
+
+/// The commands one after the other, as an event holds them.
+std::vector<std::uint8_t> Join(const std::vector<std::vector<std::uint8_t>>& commands);
 
 /// Samples of one channel from an interleaved stereo mix.
 std::vector<std::int16_t> Channel(const std::vector<std::int16_t>& stereo, int channel);

@@ -125,6 +125,42 @@ TEST_F(MusicTest, APositionalObjectsMusicTakesItsOrdersThroughTheObject) {
     zohtLayRelease();
 }
 
+// An event starts a music of its ID by a start method, moves the live one on and ends it by an end method.
+TEST_F(MusicTest, AnEventStartsAMusicByItsIdMovesItOnAndEndsIt) {
+    ConfigContents config = MinimalConfig();
+    const SoundId id = MakeSoundId(7, 0);
+    const auto music = [](EventCode code, std::uint16_t value) {
+        return EventCommand(code, EventMusicArguments{.soundId = MakeSoundId(7, 0), .value = value});
+    };
+    const std::vector<std::uint8_t> end = EventCommand(EventCode::End, std::uint32_t{0});
+    config.events = {{.name = "begin", .commands = Join({music(EventCode::StartMusic, 1), end})},
+                     {.name = "onward", .commands = Join({music(EventCode::NextMusicSection, 0), end})},
+                     {.name = "finish", .commands = Join({music(EventCode::EndMusic, 0), end})}};
+    Start(config);
+    MusicBankContents contents = MusicBank({MusicSection("calm", 1, {0}, 0), MusicSection("bold", 1, {1}, 1)},
+                                           {Level(kBar, kLoud), Level(kBar, kLoud)});
+    contents.musics[0].startMethods = {{.section = 0}, {.section = 1}};
+    contents.musics[0].endMethods = {{.kind = MAB_END_METHOD::Stop}};
+    CreateBank(WriteMusicBank(contents));
+    const auto live = [id] {
+        Driver::SoundController found;
+        Driver::Zoht::GetSoundFromSoundID(found, id);
+        return found.GetHandle();
+    };
+
+    ASSERT_EQ(zohtCallEvent("begin"), ZOHT_OK);
+    Run(4);
+    ASSERT_NE(live(), 0U);
+    EXPECT_EQ(zohtSoundGetState(live()), ZOHT_SOUND_PLAYING);
+    EXPECT_EQ(zohtMusicGetSectionIndex(live()), 1) << "by its second start method";
+    ASSERT_EQ(zohtCallEvent("onward"), ZOHT_OK);
+    Run(1);
+    EXPECT_EQ(zohtMusicGetNextSectionIndex(live()), 0);
+    ASSERT_EQ(zohtCallEvent("finish"), ZOHT_OK);
+    Run(4);
+    EXPECT_EQ(live(), 0U) << "its end method stopped it";
+}
+
 // A music's play length is the seconds its record keeps, which records older than version 10 lack.
 TEST_F(MusicTest, AMusicAnswersThePlayLengthItsRecordKeeps) {
     struct Case {

@@ -119,25 +119,6 @@ TEST_F(SoundTest, APlayMacroDucksTheMusicAndTheFinalMacroRestoresIt) {
     EXPECT_NEAR(level(Run(2)), 16384, 1);
 }
 
-/// One command of an event: its header and then its arguments, padded to the length that the header gives.
-template <class Arguments>
-std::vector<std::uint8_t> EventCommand(EventCode code, const Arguments& arguments) {
-    FileWriter command;
-    command.Append(CONFIG_EVENT_COMMAND{.code = code});
-    command.Append(arguments);
-    std::vector<std::uint8_t> bytes = command.Take();
-    bytes.resize(CONFIG_EVENT_COMMAND{}.headerSize + CONFIG_EVENT_COMMAND{}.bodySize);
-    return bytes;
-}
-
-std::vector<std::uint8_t> Join(const std::vector<std::vector<std::uint8_t>>& commands) {
-    std::vector<std::uint8_t> bytes;
-    for (const auto& command : commands) {
-        bytes.insert(bytes.end(), command.begin(), command.end());
-    }
-    return bytes;
-}
-
 TEST_F(SoundTest, AnEventPlaysASoundWaitsAndTurnsACategoryDown) {
     ConfigContents config = MinimalConfig();
     const std::vector<std::uint8_t> end = EventCommand(EventCode::End, std::uint32_t{0});

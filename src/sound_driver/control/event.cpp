@@ -2,6 +2,7 @@
 
 #include "sound_driver/control/category.h"
 #include "sound_driver/control/facade.h"
+#include "sound_driver/control/music_controller.h"
 
 namespace QARN::Sd::Driver {
 namespace {
@@ -27,6 +28,24 @@ void CommandSound(EventCode code, const EventSoundArguments& arguments) {
         sound.Suspend(arguments.fadeSeconds);
     } else {
         sound.Resume(arguments.fadeSeconds);
+    }
+}
+
+// A new music is made only to be started; the other codes act on the one of that ID that lives.
+void CommandMusic(EventCode code, const EventMusicArguments& arguments) {
+    Vesk::MusicController music;
+    if (code == EventCode::StartMusic) {
+        Zoht::CreateSoundFromID(music, arguments.soundId, {});
+        music.Start(arguments.value);
+        return;
+    }
+    Zoht::GetSoundFromSoundID(music, arguments.soundId);
+    if (code == EventCode::NextMusicSection) {
+        music.SetNextSection(arguments.value);
+    } else if (code == EventCode::MusicMode) {
+        music.SetMode(arguments.value);
+    } else {
+        music.End(arguments.value);
     }
 }
 
@@ -94,6 +113,12 @@ void Event::Execute(const Command& command, FileView bytes) {
         case EventCode::SuspendSound:
         case EventCode::ResumeSound:
             CommandSound(command.code, ArgumentsOf<EventSoundArguments>(bytes));
+            break;
+        case EventCode::NextMusicSection:
+        case EventCode::MusicMode:
+        case EventCode::StartMusic:
+        case EventCode::EndMusic:
+            CommandMusic(command.code, ArgumentsOf<EventMusicArguments>(bytes));
             break;
         case EventCode::SetExternalParameter: {
             const auto arguments = ArgumentsOf<EventParameterArguments>(bytes);

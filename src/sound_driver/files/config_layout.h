@@ -132,6 +132,10 @@ enum class EventCode : std::uint16_t {
     SuspendSound = 5,
     ResumeSound = 6,
     SetExternalParameter = 7,
+    NextMusicSection = 0x100,
+    MusicMode = 0x101,
+    StartMusic = 0x102,
+    EndMusic = 0x103,
     CategoryVolume = 0x200,
     CategoryPitch = 0x201,
     SuspendCategory = 0x202,
@@ -163,6 +167,12 @@ struct EventSoundArguments {
     std::uint32_t soundId = 0;
     float fadeSeconds = 0.0f;
     float startSeconds = 0.0f;
+};
+/// Of the music codes: the section, the mode, or the start or end method.
+struct EventMusicArguments {
+    std::uint32_t soundId = 0;
+    std::uint16_t value = 0;
+    std::uint16_t reserved = 0;
 };
 struct EventParameterArguments {
     float value = 0.0f;
