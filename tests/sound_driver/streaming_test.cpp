@@ -635,6 +635,22 @@ TEST_F(StreamedMusic, TransitionAndModeEffectsSoundOnTheBarLineFromAStreamAsFrom
     StopAndDestroy(modeStreamed);
 }
 
+// A mode effect that takes its material by the value of the custom point it syncs to plays its first material when
+// that value names none, its sync sample still on the point.
+TEST_F(StreamedMusic, AModeEffectWhosePointNamesNoMaterialPlaysItsFirstOnThePoint) {
+    MusicBankContents contents = QuietWithEffects();
+    for (MabModeContents& mode : contents.musics[0].modes) {
+        mode.transitions[0].syncType = static_cast<std::uint8_t>(Vesk::SYNC_TYPE::CustomPoints);
+    }
+    contents.musics[0].sections[0].customPointLists.push_back({{.timing = {1, 0, 0}, .value = 7}});
+    contents.instruments[0].header.selectType = MAB_INSTRUMENT_HEADER::ByIndex;
+    const ZohtHandle bank = CreateBank(WriteMusicBank(contents));
+    const auto toMode1 = [](ZohtHandle music) { EXPECT_EQ(zohtMusicSetMode(music, 1), ZOHT_OK); };
+    EXPECT_EQ(Onset(Hear(bank, 10, kBar / ZOHT_BLOCK_FRAMES + 20, toMode1)), kBar);
+    EXPECT_EQ(zohtMusicGetModeIndex(_sound), 1);
+    StopAndDestroy(bank);
+}
+
 // An effect drawn at random from two, one loud from its first sample and one a quarter second later, each with its
 // sync sample on its loud one: asked for a tenth of a second before a bar line, the draw that set the move's lead is
 // the one that plays, so the loud sample lands on a bar line whichever it is.

@@ -196,8 +196,9 @@ ZohtStatus Music::SetMode(int mode) {
             return ZOHT_OK;
         }
         if (effect.Raw().selectType == MAB_INSTRUMENT_HEADER::ByIndex) {
+            // A point whose value names none of the effect's materials still sounds the instrument's own first one.
             const auto value = static_cast<std::int64_t>(point.pointValue);
-            material = value < effect.MaterialCount() ? static_cast<int>(value) : -1;
+            material = value < effect.MaterialCount() ? static_cast<int>(value) : effect.ChooseMaterial(0);
         } else {
             material = effect.ChooseMaterial(0);
         }
