@@ -3,6 +3,7 @@
 #include "sound_driver/control/environment.h"
 #include "sound_driver/control/facade.h"
 
+#include <cmath>
 #include <random>
 
 #include "sound_driver/driver_fixture.h"
@@ -237,6 +238,34 @@ TEST_F(StartUp, SizesTheSoundPoolFromTheCategoryLimits) {
         ++created;
     }
     EXPECT_EQ(created, 47);
+}
+
+TEST(ConfigurationFile, ACurveHoldsBetweenItsPointsAndOnTheDecibelScaleSilenceStaysSilent) {
+    ConfigContents config = MinimalConfig();
+    config.curves = {
+        {.points = {{.x = 0.0f, .y = 0.25f}}},
+        {.scale = CONFIGCURVEHEADER::kDecibelScale,
+         .points = {{.x = 0.0f, .y = 0.0f},
+                    {.shape = ENVELOPE_CURVE_TYPES::SlowStart, .x = 0.5f, .y = 0.5f},
+                    {.x = 1.0f, .y = 1.0f}}},
+        {},
+    };
+    std::vector<std::uint8_t> bytes = WriteConfig(config);
+    const ConfigFile file(FileView(bytes.data(), bytes.size()));
+    ASSERT_TRUE(ConfigFile::IsValid(FileView(bytes.data(), bytes.size())));
+    const ConfigFile::CurveChunk curves = file.GetCurveChunk();
+    for (const float x : {-1.0f, 0.0f, 0.7f, 2.0f}) {
+        EXPECT_FLOAT_EQ(curves.Get(0).GetY(x), 0.25f) << x;
+    }
+    const ConfigFile::Curve decibels = curves.Get(1);
+    EXPECT_FLOAT_EQ(decibels.GetY(0.0f), 0.0f) << "not 96 dB down";
+    EXPECT_NEAR(decibels.GetY(0.5f), std::pow(10.0f, -48.0f / 20.0f), 1e-6f);
+    // From the middle point on, its own shape: a quarter of the way up at half the way along.
+    EXPECT_NEAR(decibels.GetY(0.75f), std::pow(10.0f, (1.0f - 0.625f) * -96.0f / 20.0f), 1e-6f);
+    EXPECT_FLOAT_EQ(decibels.GetY(3.0f), 1.0f);
+    EXPECT_FLOAT_EQ(curves.Get(2).GetY(0.5f), 0.0f) << "no points";
+    EXPECT_FALSE(curves.Get(3)) << "past the chunk";
+    EXPECT_FALSE(curves.Get(-1));
 }
 
 // Damaged files ----------------------------------------------------------------------------------------------------
