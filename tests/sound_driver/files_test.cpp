@@ -4,6 +4,7 @@
 #include "sound_driver/control/facade.h"
 
 #include <cmath>
+#include <cstring>
 #include <random>
 
 #include "sound_driver/driver_fixture.h"
@@ -103,6 +104,46 @@ TEST(BankReader, RefusesABankWhoseRecordsPointPastWhatItHolds) {
 // Start-up ---------------------------------------------------------------------------------------------------------
 
 using StartUp = SteppedDriver;
+
+TEST(BankReader, OldRecordsReadAsTheirVersionHadThem) {
+    // A sound of version 0 has no sends and feeds the master bus, whatever the bytes hold.
+    SABSOUNDHEADER old{.version = 0, .outputBus = 5, .auxSendBus = {3, 3, 3, 3}, .auxSendCount = 2};
+    const SabFile::Sound sound(FileView(&old, sizeof old));
+    EXPECT_EQ(sound.GetOutputBus(), 0);
+    EXPECT_EQ(sound.GetAuxSendCount(), 0);
+    for (int send = 0; send < 4; ++send) {
+        EXPECT_EQ(sound.GetAuxSendBus(send), -2) << send;
+    }
+
+    // A sequence of version 1 keeps two curves at fixed places: the first drives the volume, the second the pitch.
+    std::vector<std::uint8_t> sequence(160);
+    sequence[0] = 1;
+    const auto put16 = [&sequence](std::size_t at, std::uint16_t value) { std::memcpy(&sequence[at], &value, 2); };
+    put16(10, 24);
+    put16(12, 80);
+    put16(14, 144);
+    // Points lie at the curve's third field before version 4.
+    SABZEROONEHEADER flat{.version = 1, .nameOffset = 24, .pointCount = 2, .target = ZeroOneTarget::EffectParameter};
+    flat.inputMin = flat.inputMax = 0.5f;
+    SABZEROONEHEADER shaped = flat;
+    shaped.version = 0;
+    const SABZEROONEPOINT held[] = {{.x = 0.0f, .y = 0.25f, .shape = static_cast<ENVELOPE_CURVE_TYPES>(9)},
+                                    {.x = 1.0f, .y = 0.75f}};
+    std::memcpy(&sequence[24], &flat, sizeof flat);
+    std::memcpy(&sequence[24 + 24], held, sizeof held);
+    std::memcpy(&sequence[80], &shaped, sizeof shaped);
+    std::memcpy(&sequence[80 + 24], held, sizeof held);
+    const SabFile::Sequence record(FileView(sequence.data(), sequence.size()));
+    ASSERT_EQ(record.GetNumZeroOnes(), 2);
+    const AudioBinaryFile::ZeroOne first = record.GetZeroOne(0);
+    const AudioBinaryFile::ZeroOne second = record.GetZeroOne(1);
+    EXPECT_EQ(first.Raw().target, ZeroOneTarget::Volume);
+    EXPECT_EQ(second.Raw().target, ZeroOneTarget::Pitch);
+    EXPECT_EQ(first.GetValue(0.5f), 0.0f) << "an empty input range gives 0";
+    // Shape 9 holds the left point's value until the next point.
+    EXPECT_FLOAT_EQ(second.GetValue(0.9f), 0.25f);
+    EXPECT_FLOAT_EQ(second.GetValue(1.0f), 0.75f);
+}
 
 TEST_F(StartUp, RefusesAConfigurationThatCannotWork) {
     struct Case {
