@@ -148,6 +148,17 @@ TEST_F(ArcShotTest, TheCrescentsFlyOnOneLineAndEachHandsOnItsCueOnceOnItsTenthFr
         }
     });
     EXPECT_EQ(cues, 0);
+    // Step by step: the tenth frame of a delay of ten is still waiting, and no cue goes out then either.
+    Player().Dispatch("TwinArc", "10_12_upper");
+    cues = 0;
+    for (int pass = 1; pass <= 12; ++pass) {
+        Player().Queue().Clear();
+        EXPECT_FALSE(Player().Dispatch("TwinArcStep", "10_12_upper")) << pass;
+        for (const std::string& queued : Pending()) {
+            cues += queued.starts_with(ArcShotCommands::kTwinArcCue);
+        }
+    }
+    EXPECT_EQ(cues, 0) << "frame 10 fell in the delay";
     EXPECT_EQ(TakeErrorCount(), 0);
 }
 

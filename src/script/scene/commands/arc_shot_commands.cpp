@@ -353,7 +353,8 @@ bool ArcShotCommands::StepTwinArc(const CommandArgs& args) {
     if (done) {
         return true;
     }
-    if (frame == kTwinArcCueFrame) {
+    // The cue belongs to the flight: a tenth frame still in the delay hands nothing on.
+    if (frame == kTwinArcCueFrame && frame > arc.delay) {
         _player.QueueCommand(kTwinArcCue, kTwinArcCueArgument);
     }
     return false;
