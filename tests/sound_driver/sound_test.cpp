@@ -3,6 +3,7 @@
 #include <limits>
 
 #include "sound_driver/control/controllers.h"
+#include "sound_driver/control/facade.h"
 #include "sound_driver/driver_fixture.h"
 #include "sound_driver/files/bank_writer.h"
 
@@ -58,6 +59,25 @@ TEST_F(SoundTest, ABanksNumberIsToldAsASignedSixteenBitNumber) {
         EXPECT_EQ(parameters.number, told) << stored;
         EXPECT_EQ(zohtBankDestroy(bank, false), ZOHT_OK);
     }
+}
+
+TEST_F(SoundTest, SingleSoundBanksThatShareANumberAreToldApartByTheirSoundsNumber) {
+    Start();
+    std::vector<ZohtHandle> banks;
+    for (const std::uint16_t number : {1, 2}) {
+        BankContents bank = SimpleBank("single", 5, kEffects, 64, LoopingTone());
+        bank.flags = SABFILEHEADER::kSingleSound;
+        bank.sounds[0].header.number = number;
+        banks.push_back(CreateBank(WriteBank(bank)));
+    }
+    for (std::size_t place = 0; place < banks.size(); ++place) {
+        Driver::BankController found;
+        ASSERT_EQ(Driver::Zoht::GetBankFromSoundID(found, MakeSoundId(5, static_cast<int>(place) + 1)), ZOHT_OK);
+        EXPECT_EQ(found.GetHandle(), banks[place]) << place;
+    }
+    Driver::BankController none;
+    EXPECT_EQ(Driver::Zoht::GetBankFromSoundID(none, MakeSoundId(5, 3)), ZOHT_REFUSED);
+    EXPECT_EQ(none.GetHandle(), 0U);
 }
 
 TEST_F(SoundTest, ASoundInACategoryThatIsNotUsedEndsAtOnce) {
