@@ -446,7 +446,7 @@ void MenuPagesController::ConfirmCommand() {
         StartTargetSelection(targetKind != kAllyTargetKind, targetKind == kEnemyTargetKind);
         return;
     }
-    Finish(-1);
+    FinishWithoutTarget();
 }
 
 bool MenuPagesController::IsTargetChoosable(int index) const {
@@ -552,6 +552,11 @@ void MenuPagesController::Finish(int target) {
     }
 }
 
+void MenuPagesController::FinishWithoutTarget() {
+    _targetCursor = 0;
+    Finish(-1);
+}
+
 std::string MenuPagesController::SecondColumnLabel(int entry) const {
     const NamedTableRows& lists = ListRegistry::Lists();
     if (_page == kItemPage && HasIndex(lists.partyItems, entry)) {
@@ -636,7 +641,7 @@ void MenuPagesController::UpdateJointWait() {
     }
     const int kind = TargetKindOfEntry(_commandRecord._decisionId);
     if (kind != kEnemyTargetKind && kind != kEnemySideTargetKind) {
-        Finish(-1);
+        FinishWithoutTarget();
         return;
     }
     StartTargetSelection(true, true);

@@ -125,6 +125,8 @@ private:
     void UpdateTargetSelect();
     void BackFromTarget();
     void Finish(int target);
+    /// A command that needs no target: the next aim starts again from the first target.
+    void FinishWithoutTarget();
     void RememberCursor() const;
     void DrawCommandPage();
     void DrawTargetMarker();

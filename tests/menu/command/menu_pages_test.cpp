@@ -5,6 +5,7 @@
 #include "battle/control/game_preset.h"
 #include "core/game_main.h"
 #include "core/option_data.h"
+#include "data/battle/battle_command.h"
 #include "data/battle/game_state.h"
 #include "data/progress/progress_record.h"
 #include "input/input_manager.h"
@@ -84,6 +85,28 @@ TEST_F(MenuPagesTest, TakingBackTheAimOfAPartyActionStandsItsMembersReadyAndThat
     aimThenTakeBack(0);
     EXPECT_EQ(stage._unitStates.at(1), stage_poses::kReady);
     EXPECT_EQ(stage._unitStates.at(2), stage_poses::kReady);
+    EXPECT_EQ(TakeErrorCount(), 0);
+}
+
+TEST_F(MenuPagesTest, ACommandThatNeedsNoTargetSendsTheNextAimBackToTheFirstTarget) {
+    ASSERT_TRUE(RunUntil(PagesWait, 600));
+    RunFrames(5);
+    ASSERT_NO_FATAL_FAILURE(ClickButton(MenuPageButtons::kNextName));
+    PressKey("Return");
+    ASSERT_EQ(Pages().GetState(), MenuPagesState::TargetSelect);
+    PressKey("Down");
+    ASSERT_NE(Pages().GetTargetCursor(), 0);
+    PressKey("Escape");
+    ASSERT_EQ(Pages().GetState(), MenuPagesState::CommandList);
+    // The special command needs no target: the aim taken back above does not carry over.
+    GameState::CharacterInactive = true;
+    while (Pages().GetPage() != 2) {
+        ASSERT_NO_FATAL_FAILURE(ClickButton(MenuPageButtons::kNextName));
+    }
+    PressKey("Return");
+    EXPECT_EQ(Pages().GetCommandRecord()._decisionKind, RoundDecision::kLeave);
+    EXPECT_EQ(Pages().GetCommandRecord()._decisionTarget, -1);
+    EXPECT_EQ(Pages().GetTargetCursor(), 0);
     EXPECT_EQ(TakeErrorCount(), 0);
 }
 
