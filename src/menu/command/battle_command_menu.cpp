@@ -325,7 +325,7 @@ void BattleCommandMenu::CommitCommands() {
     GamePreset& preset = GameMain::Preset();
     for (int slot = 0; slot < _slotCount && slot < slots::kPerSide; ++slot) {
         BattleUnit& unit = preset.AllyParty.GetMember(slot);
-        if (!GameState::PositionEnabled[slot] || unit._isAutomatic || !unit.IsSelectableInMenu()) {
+        if (!GameState::PositionMarks[slot] || unit._isAutomatic || !unit.IsSelectableInMenu()) {
             continue;
         }
         const int action = unit._commandActionId;

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
+
 #include "battle/control/game_preset.h"
 #include "core/game_main.h"
 #include "core/option_data.h"
@@ -62,6 +65,29 @@ TEST_F(BattleCommandMenuWalkTest, APartyItemThenEachMemberWithOneBackOnTheWayGiv
     EXPECT_EQ(Menu().GetPage(), Page::Idle);
     EXPECT_EQ(Menu().GetSelection(), (RoundDecision{RoundDecision::kItem, kSalve, first}));
     EXPECT_FALSE(GameMain::Preset().IsInState(&GamePreset::PrepareCommandInput)) << "the round runs";
+    EXPECT_EQ(TakeErrorCount(), 0);
+}
+
+TEST_F(BattleCommandMenuWalkTest, EveryMemberWhoCanActHandsOnItsCommandWhereverTheEnemiesStand) {
+    ASSERT_NO_FATAL_FAILURE(HandTheSalveToTheFirstAlly());
+    WaitForPage(Page::MemberCommand, 30);
+    const int first = Menu().GetSelectedSlot();
+    Attack();
+    WaitForPage(Page::MemberCommand, 30);
+    const int second = Menu().GetSelectedSlot();
+    // The one enemy stands in the first place; the second member's place on the enemies' side is empty.
+    ASSERT_FALSE(GameState::PositionEnabled[second]);
+    PressKey("Return");
+    ASSERT_EQ(Menu().GetPage(), Page::MemberTarget);
+    std::vector<int> committed;
+    PressKey("Return", [&committed] {
+        for (const BattleCommand& command : GameState::ResultListA) {
+            if (std::ranges::count(committed, command._actorSlot) == 0) {
+                committed.push_back(command._actorSlot);
+            }
+        }
+    });
+    EXPECT_EQ(committed, (std::vector<int>{first, second}));
     EXPECT_EQ(TakeErrorCount(), 0);
 }
 
