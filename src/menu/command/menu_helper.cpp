@@ -121,6 +121,10 @@ bool MenuHelper::ReserveJointActionMembers(int actionId) const {
     return preset.AllyParty.AnySelectableInMenu();
 }
 
+void MenuHelper::RequestRestart() const {
+    GameMain::Flags().resetRequested = true;
+}
+
 bool MenuHelper::IsOptionFlagSet() const {
     return GameMain::Options().GetFlag() == 1;
 }

@@ -41,6 +41,8 @@ public:
     /// Sets aside the allies who perform that party action (`GamePreset::MarkTargetsOfEntry`), then tells whether
     /// any ally is still left to command.
     bool ReserveJointActionMembers(int actionId) const;
+    /// Asks the main loop to leave the running play for the title at the start of its next frame.
+    void RequestRestart() const;
     /// Whether the player has hidden the on-screen touch controls.
     bool IsOptionFlagSet() const;
 

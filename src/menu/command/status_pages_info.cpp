@@ -107,8 +107,7 @@ void StatusPagesController::Parts::UpdateLeaving(const MenuHelper& helper) {
     constexpr int kLeaveSound = 5;
     // The answer's sound plays out under the fade before the game leaves.
     if (ScreenManager::IsFadeDone() && !helper.IsSePlaying(helper.GetSePath(kLeaveSound))) {
-        // The main loop leaves the battle for the title at the start of its next frame.
-        GameMain::Flags().resetRequested = true;
+        helper.RequestRestart();
     }
     choiceWindow.Draw();
 }
