@@ -10,6 +10,7 @@
 
 #include <fmt/format.h>
 
+#include "battle/units/battle_unit.h"
 #include "data/battle/game_state.h"
 #include "field/models/map_model.h"
 #include "script/scene/command_args.h"
@@ -67,6 +68,17 @@ int GetSizeEntryDimension(int index, int kind) {
     }
     const engine::Vec2 size = GameState::EnemySpriteSizes[static_cast<std::size_t>(index)];
     return ScaleDimension(kind, size.x, size.y);
+}
+
+engine::Vec2 GetUnitRecordSize(const BattleUnit* unit) {
+    if (unit == nullptr) {
+        return {};
+    }
+    const int record = ((unit->GetSlotId() % 10) + 10) % 10;
+    if (record >= static_cast<int>(GameState::EnemyEntries.size())) {
+        return {};
+    }
+    return GameState::EnemySpriteSizes[GameState::EnemyEntries[static_cast<std::size_t>(record)].KindId];
 }
 
 float AreaScale(int unit) {

@@ -4,6 +4,7 @@
 
 namespace ember {
 
+class BattleUnit;
 class SceneStage;
 
 // How big the units' pictures are on the stage, and small tables of offsets and scales that commands look up by a
@@ -13,6 +14,9 @@ class SceneStage;
 int ScaleDimension(int kind, float width, float height);
 /// The same for entry `index` of the enemies' picture sizes; 0 beyond the table.
 int GetSizeEntryDimension(int index, int kind);
+/// The source size of the picture of the enemy record that the unit's battle slot id names (mod 10); (0, 0) for no
+/// unit or no record.
+engine::Vec2 GetUnitRecordSize(const BattleUnit* unit);
 /// How much an enemy's picture outweighs two reference pictures in area: 1.3 for more than twice their mean, 1.15
 /// for more than it, else 1. 1 for a member.
 float AreaScale(int unit);

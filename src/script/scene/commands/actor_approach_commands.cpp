@@ -118,16 +118,8 @@ bool ActorApproachCommands::IsCentreMoveAllowed() const {
 
 float ActorApproachCommands::ActorRecordHeight(int actor) const {
     // The record is read for every actor, members too; a unit without a record has no height.
-    const BattleUnit* unit = _player.Stage().Unit(actor);
-    if (unit == nullptr) {
-        return 0;
-    }
-    const int record = ((unit->GetSlotId() % 10) + 10) % 10;
-    if (record >= static_cast<int>(GameState::EnemyEntries.size())) {
-        return 0;
-    }
-    return static_cast<float>(
-        GetSizeEntryDimension(GameState::EnemyEntries[static_cast<std::size_t>(record)].KindId, kHeight));
+    const engine::Vec2 size = GetUnitRecordSize(_player.Stage().Unit(actor));
+    return static_cast<float>(ScaleDimension(kHeight, size.x, size.y));
 }
 
 void ActorApproachCommands::StartCentreLineMove(const CommandArgs& args) {

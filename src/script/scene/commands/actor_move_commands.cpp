@@ -11,12 +11,12 @@
 #include "data/battle/game_state.h"
 #include "data/battle/scene_request.h"
 #include "data/progress/progress_record.h"
-#include "field/models/map_model.h"
 #include "script/scene/command_table.h"
 #include "script/scene/motion_helpers.h"
 #include "script/scene/scene_command_names.h"
 #include "script/scene/scene_keywords.h"
 #include "script/scene/scene_script_player.h"
+#include "script/scene/unit_sizes.h"
 
 namespace ember {
 namespace {
@@ -153,9 +153,9 @@ void ActorMoveCommands::AimActorMove(const CommandArgs& args) {
         motion._actorMoveTo = {static_cast<float>(stage._slotBasePositions[actorIndex].x), kScreenMiddleY};
     } else if (place == keywords::kCentre) {
         if (actor >= SceneStage::kSideSlots) {
-            const float width = static_cast<float>(stage.GetSlotDimensionAlt(actor, 0)) / MapModel::kScaleX;
-            const float height = static_cast<float>(stage.GetSlotDimensionAlt(actor, 1)) / MapModel::kScaleY;
-            motion._actorMoveTo = {kStageCentreX - width / 2, kScreenMiddleY + height};
+            // The picture's own size, unscaled.
+            const engine::Vec2 size = GetUnitRecordSize(stage.Unit(actor));
+            motion._actorMoveTo = {kStageCentreX - size.x / 2, kScreenMiddleY + size.y};
         } else {
             motion._actorMoveTo = {kStageCentreX, kScreenMiddleY};
             if (scene._code == kCentreShiftAction) {
