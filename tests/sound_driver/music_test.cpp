@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
 
 #include "sound_driver/control/facade.h"
+#include "sound_driver/files/bank_writer.h"
 #include "sound_driver/music/instrument.h"
 #include "sound_driver/music_fixture.h"
 #include "sound_driver/positional/zoht_lay.h"
@@ -159,6 +161,27 @@ TEST_F(MusicTest, AnEventStartsAMusicByItsIdMovesItOnAndEndsIt) {
     ASSERT_EQ(zohtCallEvent("finish"), ZOHT_OK);
     Run(4);
     EXPECT_EQ(live(), 0U) << "its end method stopped it";
+}
+
+// A sound's macro reaches the music that plays as well as the other sounds.
+TEST_F(MusicTest, ASoundsMacroStopsTheMusicItsFilterKeeps) {
+    ConfigContents config = MinimalConfig();
+    const std::vector<CONFIGMACROCOMMAND> stopMusic = {
+        {.command = MacroCode::FilterByCategory, .op = Comparison::Equal, .value = std::bit_cast<float>(int{kMusic})},
+        {.command = MacroCode::StopFiltered, .mode = 1, .target = 0},
+        {.command = MacroCode::End},
+    };
+    config.macros = {{}, stopMusic};
+    Start(config);
+    const ZohtHandle music = CreateMusic(MusicBank({MusicSection("loop", 1, {0}, 0)}, {Level(kBar, kLoud)}));
+    zohtSoundPlay(music, 0.0f, 0.0f);
+    Run(4);
+    ASSERT_EQ(zohtSoundGetState(music), ZOHT_SOUND_PLAYING);
+    BankContents effect = SimpleBank("hush", 2, kEffects, 64, PackPcm(std::vector<std::int16_t>(3200), 1, 32000));
+    effect.sounds[0].header.playMacro = 1;
+    Play(CreateBank(WriteBank(effect)));
+    Run(4);
+    EXPECT_EQ(zohtSoundGetState(music), ZOHT_SOUND_NONE);
 }
 
 // A music's play length is the seconds its record keeps, which records older than version 10 lack.

@@ -6,6 +6,7 @@
 #include "sound_driver/control/category.h"
 #include "sound_driver/control/controllers.h"
 #include "sound_driver/control/environment.h"
+#include "sound_driver/music/music_manager.h"
 #include "sound_driver/sound/sound_manager.h"
 
 namespace QARN::Sd::Driver {
@@ -67,14 +68,21 @@ public:
 private:
     static int FilterCount() { return static_cast<int>(filter.size()); }
 
+    /// The sounds, then the music pieces, that play or are held, but for the one that runs the macro.
     void ExecuteFilterClear() const {
         filter.clear();
-        for (SoundBase* sound : SoundManager::Sounds()) {
+        const auto take = [this](SoundBase* sound) {
             const SoundBase::Status state = sound->GetState();
             const bool plays = state == SoundBase::Status::Active || state == SoundBase::Status::Suspended;
             if (sound != &_self && plays && sound->HasRecord()) {
                 filter.push_back(sound);
             }
+        };
+        for (SoundBase* sound : SoundManager::Sounds()) {
+            take(sound);
+        }
+        for (SoundBase* music : Vesk::MusicManager::Musics()) {
+            take(music);
         }
     }
 

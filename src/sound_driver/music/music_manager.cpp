@@ -6,7 +6,7 @@
 namespace QARN::Sd::Vesk {
 namespace {
 
-HandlePool<Music, HandleKind::Music, MemoryCategory::Music> musics;
+MusicManager::Pool musics;
 int maxTracks = 0;
 
 template <class Act>
@@ -87,6 +87,10 @@ Music* MusicManager::GetMusicFromID(SoundId id) {
         }
     }
     return nullptr;
+}
+
+const MusicManager::Pool& MusicManager::Musics() {
+    return musics;
 }
 
 int MusicManager::GetUsingCount() {

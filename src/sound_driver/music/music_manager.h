@@ -1,5 +1,6 @@
 #pragma once
 
+#include "sound_driver/foundation/handle_pool.h"
 #include "sound_driver/music/music.h"
 
 namespace QARN::Sd::Vesk {
@@ -8,6 +9,8 @@ namespace QARN::Sd::Vesk {
 /// it has finished. Under the driver's lock.
 class MusicManager {
 public:
+    using Pool = HandlePool<Music, HandleKind::Music, MemoryCategory::Music>;
+
     /// The track limit is kept for the voice count; nothing else enforces it. Refused for no musics.
     static ZohtStatus Initialize(int maxMusicTracks, int maxMusics);
     static void Release();
@@ -22,6 +25,7 @@ public:
     /// The first music made from that record of a ready bank of that number.
     static Music* GetMusicFromID(SoundId id);
     static int GetUsingCount();
+    static const Pool& Musics();
 
     static void StopAll();
     static void StopBelongBank(const Driver::Bank& bank, float fadeSeconds);
