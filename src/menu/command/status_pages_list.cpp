@@ -13,6 +13,7 @@
 #include "data/battle/game_state.h"
 #include "input/command_code.h"
 #include "input/input_manager.h"
+#include "menu/command/menu_cursor_set.h"
 #include "menu/command/menu_selection_helper.h"
 #include "menu/command/status_pages_parts.h"
 #include "menu/menu_manager.h"
@@ -206,11 +207,13 @@ void StatusPagesController::HandleListCode(int code) {
         BackToPreviousMember();
     } else if ((code & CommandCode::kThird) != 0) {
         OpenEnemyInfo();
-    } else if ((code & (CommandCode::kUp | CommandCode::kDown)) != 0 && _entryCount > 0) {
-        const int step = (code & CommandCode::kUp) != 0 ? -1 : 1;
-        _cursorColumn = (_cursorColumn + step + _entryCount) % _entryCount;
-        _helper.PlayCursorSound();
-        ClampScroll();
+    } else if ((code & (CommandCode::kUp | CommandCode::kDown)) != 0) {
+        // One column that wraps round; a row of one entry has nowhere to move to.
+        const int direction = (code & CommandCode::kUp) != 0 ? CommandCode::kUp : CommandCode::kDown;
+        if (MenuCursorSet::MoveGridCursor(_cursorColumn, direction, 1, _entryCount)) {
+            _helper.PlayCursorSound();
+            ClampScroll();
+        }
     }
 }
 

@@ -345,6 +345,26 @@ TEST_F(StatusPagesTest, TheKeyGuideNamesThePageKeysAndInTheEnemyViewTheLeaveKey)
 
 /// Giving the battle up fades the screen out, and the game leaves for its title only once the fade is done and the
 /// answer's sound has ended.
+TEST_F(StatusPagesTest, ACursorKeyOnARowOfOneEntryMovesNothingAndIsSilent) {
+    ASSERT_TRUE(RunUntil(TakesKeys, 600));
+    const auto rowLength = [] { return StatusPages().GetCommandRows().at(StatusPages().GetCurrentRow()).size(); };
+    for (int turn = 0; turn < 7 && rowLength() != 1; ++turn) {
+        PressKey("Right");
+    }
+    ASSERT_EQ(rowLength(), 1U);
+    const MenuHelper helper;
+    const std::string cursorSound = helper.GetSePath(17);
+    ASSERT_TRUE(RunUntil([&] { return !helper.IsSePlaying(cursorSound); }, 300));
+    for (const char* key : {"Down", "Up"}) {
+        PressKey(key);
+        EXPECT_EQ(StatusPages().GetCursorColumn(), 0) << key;
+        EXPECT_FALSE(helper.IsSePlaying(cursorSound)) << key;
+    }
+    PressKey("Right");
+    EXPECT_TRUE(helper.IsSePlaying(cursorSound)) << "the row key still sounds";
+    EXPECT_EQ(TakeErrorCount(), 0);
+}
+
 TEST_F(StatusPagesTest, GivingUpLeavesOnlyAfterTheFadeAndTheAnswersSound) {
     ASSERT_TRUE(RunUntil(TakesKeys, 600));
     PressKey("c");
