@@ -665,6 +665,71 @@ TEST(SceneScriptSources, EveryRowOfATableEndsAndUnclaimedRowsTakeTheDefault) {
     }
 }
 
+using SceneDispatchTest = CurrentActionTest;
+
+TEST_F(SceneDispatchTest, AnAlternativePairRunsTheHalfThatBelongsToTheFirstTargetsSide) {
+    struct Case {
+        std::vector<int> targets;
+        bool image;
+        bool slots;
+    };
+    StageSilhouettes& silhouettes = Stage()._silhouettes;
+    for (const auto& [targets, image, slots] :
+         {Case{{12, 3}, true, false}, Case{{3, 12}, false, true}, Case{{}, false, false}}) {
+        silhouettes.imageBackdrop = false;
+        silhouettes.slotImageBackdrops = false;
+        _scene->_targetSlots = targets;
+        // With no targets the joined name is looked up as it stands, finds nothing and finishes.
+        EXPECT_TRUE(Player().Dispatch("ToggleImageBackdrop|ToggleSlotImageBackdrops", "a|b"));
+        EXPECT_EQ(silhouettes.imageBackdrop, image) << targets.size();
+        EXPECT_EQ(silhouettes.slotImageBackdrops, slots) << targets.size();
+    }
+    // The handler reads the argument's half of the same side.
+    for (const auto& [target, pose] : {std::pair{3, 26}, std::pair{12, 24}}) {
+        _scene->_targetSlots = {target};
+        EXPECT_TRUE(Player().Dispatch("SetActorPose|SetActorPose", "24|26"));
+        EXPECT_EQ(Stage()._unitStates[0], pose) << target;
+    }
+    // Only a marker in both texts chooses; a text with two markers stays whole.
+    _scene->_targetSlots = {12};
+    silhouettes.imageBackdrop = false;
+    EXPECT_TRUE(Player().Dispatch("ToggleImageBackdrop|ToggleSlotImageBackdrops", "a"));
+    EXPECT_FALSE(silhouettes.imageBackdrop);
+    EXPECT_EQ(Player().ChooseAlternative("a|b|c"), "a|b|c");
+    EXPECT_EQ(Player().ChooseAlternative("a|b"), "a");
+    EXPECT_EQ(TakeErrorCount(), 0);
+}
+
+TEST_F(SceneDispatchTest, UnknownNamesAndSwitchesFinishAtOnceWhileTheHoldsAndACountedWaitStayPending) {
+    for (const char* name : {"NoSuchCommand", "", "Nop", "Nop2", "DebugNoteA", "DebugNoteB", "DebugNoteC",
+                             "ReleaseFocusSprite", "ReleaseFocusSprite"}) {
+        EXPECT_TRUE(Player().Dispatch(name, "")) << name;
+    }
+    for (const char* name : {"DebugHoldA", "DebugHoldB", "DebugHoldC"}) {
+        EXPECT_FALSE(Player().Dispatch(name, "")) << name;
+        EXPECT_FALSE(Player().Dispatch(name, "")) << name;
+    }
+    StageSilhouettes& silhouettes = Stage()._silhouettes;
+    const bool before = silhouettes.imageBackdrop;
+    EXPECT_TRUE(Player().Dispatch("ToggleImageBackdrop", ""));
+    EXPECT_NE(silhouettes.imageBackdrop, before);
+    EXPECT_TRUE(Player().Dispatch("ToggleImageBackdrop", ""));
+    EXPECT_EQ(silhouettes.imageBackdrop, before);
+    Player().Motion()._holdActive = true;
+    EXPECT_TRUE(Player().Dispatch("ReleaseHold", ""));
+    EXPECT_FALSE(Player().Motion()._holdActive);
+    // The counted wait compares its target with a count that nothing raises.
+    for (const auto& [target, finishes] : {std::pair{"0", false}, std::pair{"5", false}, std::pair{"-1", true}}) {
+        Player().Queue().Clear();
+        EXPECT_TRUE(Player().Dispatch("CaptureLayerD", target));
+        ASSERT_EQ(Player().Queue().Pending().size(), 1U);
+        EXPECT_EQ(Player().Queue().Pending().front().name, "CountWaitStep");
+        EXPECT_EQ(Player().Dispatch("CountWaitStep", ""), finishes) << target;
+        EXPECT_EQ(Player().Dispatch("CountWaitStep", ""), finishes) << target;
+    }
+    EXPECT_EQ(TakeErrorCount(), 0);
+}
+
 }  // namespace
 TEST_F(ScenePlayerTest, EachMessageSceneShowsTheNextQueuedWindowUntilItCloses) {
     UseScripts(Table("0: EndScript\n"), Table("0: EndScript\n"));
