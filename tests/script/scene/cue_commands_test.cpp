@@ -205,8 +205,15 @@ TEST_F(CueCommandsTest, AMemberWhoDodgedLeavesAFlickeringAfterImageForEightFrame
     _scene->_targetReactions = {ReactionCode::Reaction4, ReactionCode::None};
     const engine::Vec2 place = Stage()._slotPositions[0];
     std::vector<bool> shown;
-    EXPECT_EQ(
-        RunAlone("AfterImage", "0", [&](int) { shown.push_back(Player().AfterImages().AfterImage(0) != nullptr); }), 9);
+    EXPECT_EQ(RunAlone("AfterImage", "0",
+                       [&](int) {
+                           const CharacterSprite* image = Player().AfterImages().AfterImage(0);
+                           shown.push_back(image != nullptr);
+                           if (image != nullptr) {
+                               EXPECT_TRUE(image->_poseOverride && image->_pose == 8) << "it holds the dodge's pose";
+                           }
+                       }),
+              9);
     EXPECT_EQ(std::ranges::count(shown, true), 8);
     EXPECT_FALSE(Player().AfterImages().IsRunning());
     EXPECT_EQ(Stage()._slotPositions[0], place) << "only the after-image moves";

@@ -60,6 +60,7 @@ void AfterImageCommands::Create(int slot, int queue) {
     if (const CharacterSprite* figure = stage.Sprite(slot)) {
         sprite->SetGraphic(figure->_graphic);
     }
+    sprite->SetPose(kPose);
     sprite->SetRenderQueue(queue);
     _afterImagePos[index] = _afterImageNear[index];
     sprite->SetScreenPosition(ToPixel(_afterImagePos[index].x), ToPixel(_afterImagePos[index].y));
