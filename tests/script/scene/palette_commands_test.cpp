@@ -319,9 +319,14 @@ TEST_F(PaletteCommandsTest, TheFocusCopyStandsBelowItsFigureAndBlinksUntilReleas
     Show(10, {1});
     EXPECT_EQ(Player().PaletteRestores().FocusBlink(), nullptr);
     Queued("FocusSpriteBlink", "");
+    Stage()._unitStates[1] = 26;
     Queued("FocusSpriteShow", "");
     const SpriteCopyState* blink = Player().PaletteRestores().FocusBlink();
     ASSERT_NE(blink, nullptr);
+    const CharacterSprite* copy = Player().PaletteRestores().FocusSprite();
+    ASSERT_NE(copy, nullptr);
+    EXPECT_TRUE(copy->_poseOverride && copy->_pose == 26) << "the copy holds its figure's pose";
+    EXPECT_EQ(blink->_pose, 26);
     EXPECT_EQ(blink->_x, static_cast<int>(Stage()._slotPositions[1].x));
     EXPECT_EQ(blink->_y, static_cast<int>(Stage()._slotPositions[1].y) + 40);
     EXPECT_EQ(blink->_state, 1);

@@ -160,6 +160,7 @@ void PaletteRestoreCommands::ShowFocusSprite() {
     sprite->SetGraphic(figure->_graphic);
     sprite->SetRenderQueue(kFocusQueue);
     sprite->SetScreenPosition(x, y);
+    sprite->SetPose(pose);
     const Palette colours = stage.BuildPaletteIndexTable(target);
     if (sprite->_image) {
         sprite->_image->UpdatePalette(colours);

@@ -45,6 +45,7 @@ public:
     static constexpr int kDarkPalette = 14;
 
     const SpriteCopyState* FocusBlink() const { return _focusBlink.get(); }
+    const CharacterSprite* FocusSprite() const { return _focusSprite.get(); }
 
 private:
     void StartTargetCycleThenRestore(const CommandArgs& args) { StartCycleThenRestore(args, false); }
