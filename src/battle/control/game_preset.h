@@ -244,6 +244,8 @@ public:
     SceneScriptPlayer* MessageStage() { return _stage.get(); }
     /// The map behind the stage, or null outside a battle.
     TileMap* Background() const { return _background.get(); }
+    /// The moving picture of the battles that have one in place of a map, or null.
+    BackgroundLayerSlot* EffectBackground() const { return _effectBackground.get(); }
     /// The shake of the background.
     const RandomJitter& Shake() const { return _shake; }
 

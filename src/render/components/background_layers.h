@@ -87,6 +87,7 @@ public:
     void Release();
 
     void SetValue(int value) { Layer().value = value; }
+    int GetValue() const { return Layer().value; }
     void SetValues(int first, int second) { Layer().pair = {first, second}; }
 
     void RequestStop() { dynamic_cast<ReelBackground&>(Layer()).RequestStop(); }

@@ -1,14 +1,18 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <tuple>
 #include <vector>
 
 #include "battle/control/game_preset.h"
 #include "content/scene_scripts.h"
+#include "core/game_main.h"
+#include "data/battle/game_state.h"
 #include "engine/scene/camera.h"
 #include "engine/scene/scene_object.h"
 #include "field/models/map_model.h"
+#include "render/components/background_layers.h"
 #include "render/display/display_object.h"
 #include "render/fades/color_fade.h"
 #include "render/screen_manager.h"
@@ -165,6 +169,28 @@ TEST_F(ScreenCommandsTest, ACaptureOfMembersOnlyShakesThemAndTheSlideCrossesTheS
     EXPECT_FLOAT_EQ(offsets[33], 960.0F * 34 / 35);
     EXPECT_EQ(offsets[34], 960.0F);
     EXPECT_FALSE(AnyLayerOn());
+    EXPECT_EQ(TakeErrorCount(), 0);
+}
+
+TEST_F(ScreenCommandsTest, InABattleWithoutAMapTheCaptureAndTheSlideHoldItsMovingPictureStillUntilTheyEnd) {
+    GameState::EventCode28 = true;
+    GameMain::Preset().LoadBattleBackground();
+    GameState::EventCode28 = false;
+    ASSERT_EQ(GameMain::Preset().Background(), nullptr);
+    BackgroundLayerSlot* picture = GameMain::Preset().EffectBackground();
+    ASSERT_NE(picture, nullptr);
+    _scene->_targetSlots = {10};
+    _scene->_targetMarkA = {false};
+    std::vector<int> held;
+    const auto watch = [&](int) { held.push_back(picture->GetValue()); };
+    EXPECT_EQ(RunAlone("DefeatCapture", "", watch), 43);
+    EXPECT_EQ(held.size(), 43U);
+    EXPECT_EQ(std::ranges::count(held, 1), 42) << "held from the start to the clean-up";
+    EXPECT_EQ(picture->GetValue(), 0);
+    held.clear();
+    EXPECT_EQ(RunAlone("ScreenSlide", "", watch), 35);
+    EXPECT_EQ(std::ranges::count(held, 1), 34);
+    EXPECT_EQ(picture->GetValue(), 0);
     EXPECT_EQ(TakeErrorCount(), 0);
 }
 

@@ -5,8 +5,10 @@
 #include <algorithm>
 
 #include "battle/control/game_preset.h"
+#include "core/game_main.h"
 #include "data/battle/scene_request.h"
 #include "field/models/map_model.h"
+#include "render/components/background_layers.h"
 #include "script/scene/command_table.h"
 #include "script/scene/scene_command_names.h"
 #include "script/scene/scene_keywords.h"
@@ -67,6 +69,7 @@ void ScreenCaptureCommands::StartDefeatCapture() {
     stage._captures.rippleOn = true;
     GamePreset::EffectHold = true;
     GamePreset::OverlayB = true;
+    _captureHolder = HoldMovingPicture();
     _captureStep = 1;
     _captureZoom = 0;
     stage._captures.rippleWave = 0;
@@ -132,12 +135,34 @@ void ScreenCaptureCommands::FinishDefeatCapture() {
     }
     stage._captures.darkenedModels.clear();
     stage._captures.rippleOn = false;
+    ReleaseMovingPicture(_captureHolder);
     GamePreset::EffectHold = false;
     GamePreset::OverlayB = false;
     _captureStep = 0;
 }
 
+bool ScreenCaptureCommands::HoldMovingPicture() {
+    const GamePreset& preset = GameMain::Preset();
+    BackgroundLayerSlot* picture = preset.EffectBackground();
+    if (preset.Background() != nullptr || picture == nullptr) {
+        return false;
+    }
+    picture->SetValue(1);
+    return true;
+}
+
+void ScreenCaptureCommands::ReleaseMovingPicture(bool& held) {
+    // The picture is asked for again: the battle may have put away the one that was held.
+    if (held) {
+        if (BackgroundLayerSlot* picture = GameMain::Preset().EffectBackground()) {
+            picture->SetValue(0);
+        }
+    }
+    held = false;
+}
+
 void ScreenCaptureCommands::StartScreenSlide() {
+    _slideHolder = HoldMovingPicture();
     GamePreset::EffectHold = true;
     GamePreset::OverlayC = true;
     _slideFrame = 0;
@@ -154,6 +179,7 @@ bool ScreenCaptureCommands::StepScreenSlide() {
     _slideOffset = kSlideWidth;
     GamePreset::EffectHold = false;
     GamePreset::OverlayC = false;
+    ReleaseMovingPicture(_slideHolder);
     return true;
 }
 

@@ -38,6 +38,10 @@ private:
     bool StepCameraSweep(const CommandArgs& args);
     /// Every target is a member of the party; true without targets.
     bool AllTargetsOnPartySide() const;
+    /// A battle without a map holds its moving picture still while the capture or the slide draws over it; true
+    /// when this one did.
+    static bool HoldMovingPicture();
+    static void ReleaseMovingPicture(bool& held);
 
     SceneScriptPlayer& _player;
     /// The defeat capture's phase (0 when none runs: 1 zoom in, 2 ripple, 3 zoom out, 4 clean-up) and its frame.
@@ -46,6 +50,9 @@ private:
     float _captureZoom = 0;
     int _slideFrame = 0;
     float _slideOffset = 0;
+    /// Whether the capture and the slide hold the moving picture, to let it go at their end.
+    bool _captureHolder = false;
+    bool _slideHolder = false;
     float _overlayAmount = 0;
 };
 
