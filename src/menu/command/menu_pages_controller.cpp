@@ -684,7 +684,7 @@ void MenuPagesController::DrawCommandPage() {
                                 TextAnchor::Middle);
         if (const std::string label = SecondColumnLabel(entry); !label.empty()) {
             ScreenManager::DrawText(label, kSecondColumnX, y, kRowColor, TextFlags::kAppend, TextAlign::Left,
-                                    kCountScale, TextAnchor::Middle);
+                                    kNameScale, TextAnchor::Middle);
         }
         if (_page == kActionPage) {
             ScreenManager::DrawText(std::to_string(cost), kCountRight, y, kRowColor, TextFlags::kAppend,
