@@ -137,6 +137,7 @@ GameMain::GameMain() {
     Events().CreateMessageWindows();
     CreatePreset();
     HelpTextTable::Initialize();
+    registry.events->CheckHelpTopics();
     TextStyleTables::SetupParameterSets();
     MenuCatalog::CreateInstance();
     NewGame();

@@ -513,6 +513,9 @@ public:
     /// place of the destination map start their event by its number, and such a name would end the event at once,
     /// the conversation or the story's turn silently lost.
     void CheckEventNames() const;
+    /// Refuses, naming the script table and the row, a `SetEntryFlag` of a help topic that the library lacks: the
+    /// topic would never be found. The library must be read first.
+    void CheckHelpTopics() const;
     /// Refuses, naming the staff roll of that language, a `BuildList card` or `lines` command whose credit line the
     /// roll lacks (`rolls` holds each language's table, none for one that is missing): the line would scroll by empty.
     void CheckStaffRolls(const std::array<std::optional<std::string>, 2>& rolls) const;

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cctype>
+#include <charconv>
+#include <optional>
 
 #include <fmt/format.h>
 
@@ -11,6 +13,7 @@
 #include "render/sprites/sprite_files.h"
 #include "script/event/event_keywords.h"
 #include "script/event/event_script_engine.h"
+#include "text/sources/help_text_table.h"
 
 namespace ember {
 namespace {
@@ -229,6 +232,24 @@ void EventScriptEngine::CheckEventNames() const {
         if (!name.empty() && FindScript(name) < 0) {
             throw DataError(fmt::format("{}: event {} starts the script '{}', which no script of {} defines",
                                         sprite_files::kEventNames, number, name, EventSyntax::kScriptResource));
+        }
+    }
+}
+
+void EventScriptEngine::CheckHelpTopics() const {
+    constexpr std::string_view kUnlockVerb = "SetEntryFlag ";
+    for (std::size_t row = kHeaderRows; row < _scriptTable.size(); ++row) {
+        const std::string_view command = _scriptTable[row][1];
+        if (!command.starts_with(kUnlockVerb)) {
+            continue;
+        }
+        const std::string_view operand = command.substr(kUnlockVerb.size());
+        int topic = -1;
+        std::from_chars(operand.data(), operand.data() + operand.size(), topic);
+        const std::optional<HelpEntry> entry = HelpTextTable::FindEntry(topic);
+        if (!entry || entry->firstKey < 1) {
+            throw DataError(fmt::format("{}: line {} unlocks help topic {}, which the library lacks",
+                                        EventSyntax::kScriptResource, row + 1, operand));
         }
     }
 }

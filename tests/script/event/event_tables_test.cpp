@@ -13,6 +13,7 @@
 #include "storage/text_line_tables.h"
 #include "storage/text_resource.h"
 #include "support/engine_test.h"
+#include "text/sources/help_text_table.h"
 
 namespace ember {
 namespace {
@@ -196,6 +197,28 @@ TEST_F(EventTables, AShippedEventNameThatNoScriptDefinesIsRefusedWithTheFilesNam
         EXPECT_TRUE(message.starts_with(std::string(sprite_files::kEventNames) + ": event 1 ")) << message;
     }
     PaletteTable::UseEventNames(shipped);
+}
+
+/// A shipped script that unlocks a help topic the library lacks: the player never found the topic.
+TEST_F(EventTables, AShippedScriptThatUnlocksAHelpTopicTheLibraryLacksIsRefusedWithTheLine) {
+    HelpTextTable::ResetInstance();
+    HelpTextTable::Initialize();
+    const std::string shipped = ReadTextResource(EventSyntax::kScriptResource);
+    const auto objects = ReadTextResource(EventSyntax::kObjectScriptResource);
+    const auto graphics = ReadTextResource(EventSyntax::kGraphicNameResource);
+    EXPECT_NO_THROW(Make(shipped, objects, graphics)->CheckHelpTopics());
+    ASSERT_FALSE(HelpTextTable::FindEntry(836).value_or(HelpEntry{}).firstKey >= 1);
+    std::string damaged = shipped;
+    const std::size_t at = damaged.find("|SetEntryFlag 2");
+    ASSERT_NE(at, std::string::npos);
+    damaged.replace(at, 15, "|SetEntryFlag 836");
+    try {
+        Make(damaged, objects, graphics)->CheckHelpTopics();
+        ADD_FAILURE() << "a missing help topic is taken";
+    } catch (const DataError& error) {
+        EXPECT_TRUE(std::string_view(error.what()).starts_with(EventSyntax::kScriptResource)) << error.what();
+    }
+    HelpTextTable::ResetInstance();
 }
 
 TEST_F(EventTables, AShippedStaffRollThatLacksALineTheScriptsShowIsRefusedWithItsLanguagesName) {
