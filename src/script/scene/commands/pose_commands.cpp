@@ -126,9 +126,9 @@ void PoseCommands::SetStandingTargetsPose(const CommandArgs& args) {
         const int target = scene._targetSlots[i];
         const bool untouched = i < scene._targetValues.size() && scene._targetValues[i] == kUntouched;
         const bool reacted = i < scene._targetReactions.size() && scene._targetReactions[i] != ReactionCode::None;
-        const bool markedA = i < scene._targetMarkA.size() && scene._targetMarkA[i];
+        // The miss mark is the one of the target's first place, as for every question about a target.
         if (target < 0 || target >= SceneStage::kSideSlots || untouched || reacted ||
-            Contains(scene._flaggedTargetsE, target) || markedA) {
+            Contains(scene._flaggedTargetsE, target) || _player.ParticipantHasMarkA(target)) {
             continue;
         }
         stage._unitStates[static_cast<std::size_t>(target)] = pose;
