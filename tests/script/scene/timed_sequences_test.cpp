@@ -212,10 +212,12 @@ TEST_F(TimedSequencesTest, EachTargetPlaceKeepsItsOwnCounterAndAMissedTargetKeep
     cues = Cues("TargetSequenceC", "0", passes);
     EXPECT_EQ(passes, 23);
     EXPECT_EQ(PassesOf(cues, "MoveActor:self_10_0_0_30"), std::vector<int>{21});
+    EXPECT_EQ(PassesOf(cues, "MoveTargetEaseIn:target_4_0_0_0_0"), std::vector<int>{11});
     _scene->_targetMarkA = {true, false};
     cues = Cues("TargetSequenceC", "0", passes);
     EXPECT_EQ(passes, 23) << "one target of two missed: the timing stays";
     EXPECT_TRUE(PassesOf(cues, "HitSway:6_0").empty()) << "but the missed one gets no cues";
+    EXPECT_TRUE(PassesOf(cues, "MoveTargetEaseIn:target_4_0_0_0_0").empty()) << "nor is it brought back";
     _scene->_targetMarkA = {true, true};
     cues = Cues("TargetSequenceC", "0", passes);
     EXPECT_EQ(passes, 8) << "with every target missed it skips to its bob";

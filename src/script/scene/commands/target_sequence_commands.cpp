@@ -146,12 +146,11 @@ bool TargetSequenceCommands::StepTargetSequenceC(const CommandArgs& args) {
         _player.QueueCommand(Text(MoveTargetEaseOut), kPushFar + i);
         _player.QueueCommand(Text(HitSway), kSway);
     }
-    if (c == 10) {
+    // A target that was never pushed out is not brought back either.
+    if (c == 10 && Test(place)) {
+        _player.QueueCommand(Text(HitSound), kSharpSoundHead + i);
         if (Test(place)) {
-            _player.QueueCommand(Text(HitSound), kSharpSoundHead + i);
-            if (Test(place)) {
-                _player.QueueCommand(Text(SetSlotDisplayMode), kSlotPrefix + i + kTurned);
-            }
+            _player.QueueCommand(Text(SetSlotDisplayMode), kSlotPrefix + i + kTurned);
         }
         _player.QueueCommand(Text(MoveTargetEaseIn), kComeBack + i);
     }
