@@ -8,6 +8,7 @@
 #include "battle/control/game_preset.h"
 #include "core/game_main.h"
 #include "data/battle/game_state.h"
+#include "data/master/master_data.h"
 #include "field/models/map_model.h"
 #include "stage_test.h"
 
@@ -30,6 +31,19 @@ protected:
         return _player->Stage()._slotPositions[static_cast<std::size_t>(10 + index)];
     }
     bool Moving(int index) const { return _player->Stage()._modelTweens[static_cast<std::size_t>(index)].IsPlaying(); }
+
+    /// Where foe 0 stands on each of the first frames of its entry; it is put back home after.
+    std::vector<engine::Vec2> EntryPath(engine::Vec2 home) {
+        std::vector<engine::Vec2> path;
+        for (int frame = 0; frame < 40; ++frame) {
+            StageFrame();
+            path.push_back(Place(0));
+        }
+        Stage()._slotPositions[10] = home;
+        Stage().Model(10)->SetScale(MapModel::kScaleX, MapModel::kScaleY);
+        Stage().Model(10)->SetUserValue(0);
+        return path;
+    }
 };
 
 TEST_F(ThreeEnemyStageTest, ThreePlainEntriesWaitTenTwelveAndFourteenFramesAndSlideFourHundredAndEightyInSixteen) {
@@ -94,6 +108,35 @@ TEST_F(ThreeEnemyStageTest, EveryBuilderEndsAtHomeButTheCrossingsWhichStopAScree
         }
     }
     GameState::EventCode28 = false;
+    EXPECT_EQ(TakeErrorCount(), 0);
+}
+
+TEST_F(ThreeEnemyStageTest, AFoeEntersByItsPlacementRuleAndEitherSwitchSendsEveryFoeInByRuleSix) {
+    const engine::Vec2 home = Place(0);
+    const auto byBuilder = [&](int builder) {
+        Stage().RunEntryBuilder(builder, 0);
+        return EntryPath(home);
+    };
+    const auto byRule = [&](int enemyNumber) {
+        GameState::EnemyEntries[0].KindId = enemyNumber;
+        Stage().StartModelEntry(0);
+        return EntryPath(home);
+    };
+    const int ownEnemy = GameState::EnemyEntries[0].KindId;
+    // Enemy 16 holds rule 2; the road bandit holds -1, which stands for rule 0.
+    ASSERT_EQ(MasterData::EnemyPlacementRules[16], 2);
+    ASSERT_EQ(MasterData::EnemyPlacementRules[0], -1);
+    ASSERT_NE(byBuilder(0), byBuilder(2));
+    ASSERT_NE(byBuilder(6), byBuilder(2));
+    EXPECT_EQ(byRule(16), byBuilder(2));
+    EXPECT_EQ(byRule(0), byBuilder(0));
+    for (bool* forced : {&GameState::ForcedEntryA, &GameState::ForcedEntryB}) {
+        *forced = true;
+        EXPECT_EQ(byRule(16), byBuilder(6));
+        EXPECT_EQ(byRule(0), byBuilder(6));
+        *forced = false;
+    }
+    GameState::EnemyEntries[0].KindId = ownEnemy;
     EXPECT_EQ(TakeErrorCount(), 0);
 }
 
