@@ -172,7 +172,8 @@ TEST_F(ScreenCommandsTest, ACaptureOfMembersOnlyShakesThemAndTheSlideCrossesTheS
     EXPECT_EQ(TakeErrorCount(), 0);
 }
 
-TEST_F(ScreenCommandsTest, InABattleWithoutAMapTheCaptureAndTheSlideHoldItsMovingPictureStillUntilTheyEnd) {
+TEST_F(ScreenCommandsTest,
+       InABattleWithoutAMapTheCaptureTheSlideAndTheOverlaySweepHoldItsMovingPictureStillUntilTheyEnd) {
     GameState::EventCode28 = true;
     GameMain::Preset().LoadBattleBackground();
     GameState::EventCode28 = false;
@@ -191,6 +192,12 @@ TEST_F(ScreenCommandsTest, InABattleWithoutAMapTheCaptureAndTheSlideHoldItsMovin
     EXPECT_EQ(RunAlone("ScreenSlide", "", watch), 35);
     EXPECT_EQ(std::ranges::count(held, 1), 34);
     EXPECT_EQ(picture->GetValue(), 0);
+    for (const std::string word : {"rise", "fall"}) {
+        held.clear();
+        EXPECT_EQ(RunAlone("CameraSweepA", word, watch), 15) << word;
+        EXPECT_EQ(std::ranges::count(held, 1), 14) << word;
+        EXPECT_EQ(picture->GetValue(), 0) << word;
+    }
     EXPECT_EQ(TakeErrorCount(), 0);
 }
 

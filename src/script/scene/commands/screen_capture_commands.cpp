@@ -185,6 +185,7 @@ bool ScreenCaptureCommands::StepScreenSlide() {
 
 void ScreenCaptureCommands::StartCameraSweep(const CommandArgs& args) {
     const bool up = args.Field(0) == scene_keywords::kRise;
+    _overlayHolder = HoldMovingPicture();
     GamePreset::EffectHold = true;
     GamePreset::OverlayA = true;
     _overlayAmount = up ? 0 : kOverlayTop;
@@ -204,6 +205,7 @@ bool ScreenCaptureCommands::StepCameraSweep(const CommandArgs& args) {
             return false;
         }
     }
+    ReleaseMovingPicture(_overlayHolder);
     GamePreset::EffectHold = false;
     GamePreset::OverlayA = false;
     _overlayAmount = 0;

@@ -38,8 +38,8 @@ private:
     bool StepCameraSweep(const CommandArgs& args);
     /// Every target is a member of the party; true without targets.
     bool AllTargetsOnPartySide() const;
-    /// A battle without a map holds its moving picture still while the capture or the slide draws over it; true
-    /// when this one did.
+    /// A battle without a map holds its moving picture still while the capture, the slide or the sweep draws over it;
+    /// true when this one did.
     static bool HoldMovingPicture();
     static void ReleaseMovingPicture(bool& held);
 
@@ -50,9 +50,10 @@ private:
     float _captureZoom = 0;
     int _slideFrame = 0;
     float _slideOffset = 0;
-    /// Whether the capture and the slide hold the moving picture, to let it go at their end.
+    /// Whether the capture, the slide and the overlay's sweep hold the moving picture, to let it go at their end.
     bool _captureHolder = false;
     bool _slideHolder = false;
+    bool _overlayHolder = false;
     float _overlayAmount = 0;
 };
 
