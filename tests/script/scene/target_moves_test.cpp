@@ -114,6 +114,14 @@ TEST_F(TargetMovesTest, AWalkStepsThroughItsPosesArrivesOnItsLastFrameAndEndsOnT
     EXPECT_EQ(Stage()._unitStates[0], 15) << "a long walk holds the pose of its sixteenth frame";
     Path(0, "ActorWalkToCentre", "x_3", passes);
     EXPECT_EQ(At(0), engine::Vec2(530, 320));
+    // With no target the walk to it ends half the actor's width short of the stage's point for no slot.
+    _scene->_targetSlots = {};
+    SceneValue nowhere;
+    nowhere.slot = -1;
+    nowhere.kind = 2;
+    const engine::Vec2 point = Stage().GetPosition(nowhere, false, false);
+    Path(0, "ActorWalkToTarget", "x_0", passes);
+    EXPECT_EQ(At(0).x, point.x - static_cast<float>(Stage().GetSlotDimension(0, 2, false)));
     EXPECT_EQ(TakeErrorCount(), 0);
 }
 

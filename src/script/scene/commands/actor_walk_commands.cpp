@@ -51,7 +51,7 @@ void ActorWalkCommands::StartActorWalk(const CommandArgs& args, Mode mode) {
     } else if (mode == Mode::ToTarget) {
         request.useBase = false;
         to = stage.GetPosition(request, false, false);
-        if (target >= 0 && target < SceneStage::kSideSlots) {
+        if (target < SceneStage::kSideSlots) {
             to.x -= static_cast<float>(stage.GetSlotDimension(actor, kHalfWidth, false));
         }
     }
