@@ -52,6 +52,26 @@ TEST_F(CueCommandsTest, ARecoilFollowsItsPathAwayFromTheActorsSideAndComesHome) 
     EXPECT_EQ(passes, 10) << "the tenth pass only ends it";
 }
 
+TEST_F(CueCommandsTest, AFoeStruckTwiceIsLeftStillByTheResultOfItsFirstPlace) {
+    _scene->_targetSlots = {10, 11, 10};
+    _scene->_targetMarkA = {false, false, false};
+    _scene->_targetReactions = {ReactionCode::Reaction2, ReactionCode::None, ReactionCode::None};
+    const engine::Vec2 first = Stage()._slotPositions[10];
+    const engine::Vec2 second = Stage()._slotPositions[11];
+    float widestFirst = 0;
+    float widestSecond = 0;
+    Player().Motion()._commandFrame = 0;
+    const int passes = RunAlone("HitShakeFarPoll", "6_0", [&](int) {
+        widestFirst = std::max(widestFirst, std::abs(Stage()._slotPositions[10].x - first.x));
+        widestSecond = std::max(widestSecond, std::abs(Stage()._slotPositions[11].x - second.x));
+    });
+    EXPECT_EQ(passes, 9);
+    EXPECT_EQ(widestFirst, 0.0F);
+    EXPECT_EQ(widestSecond, 6.0F);
+    EXPECT_EQ(Stage()._slotPositions[11], second) << "the swings cancel out";
+    EXPECT_EQ(TakeErrorCount(), 0);
+}
+
 TEST_F(CueCommandsTest, TwoTargetsShakeSideBySideAndTheJitterHoldsItsFirstStep) {
     // The shake swings about each target's home.
     const engine::Vec2 first(Stage()._slotBasePositions[10]);

@@ -200,8 +200,9 @@ bool HitReactionCommands::PollHitReaction(const CommandArgs& args, HitStyle styl
         if ((nearSide && !near) || (farSide && near) || Contains(scene._flaggedTargetsE, slot)) {
             continue;
         }
-        if (strict && (ResultAt(scene, i) != 0 || Contains(scene._flaggedTargetsD, slot) ||
-                       MarkOf(scene._targetMarkB, scene, slot))) {
+        // The result, like the marks, is the one of the target's first place.
+        if (strict && (ResultAt(scene, IndexOf(scene._targetSlots, slot)) != 0 ||
+                       Contains(scene._flaggedTargetsD, slot) || MarkOf(scene._targetMarkB, scene, slot))) {
             continue;
         }
         const int guard = i < scene._targetHpBands.size() ? scene._targetHpBands[i] : 0;
