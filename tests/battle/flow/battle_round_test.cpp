@@ -502,6 +502,73 @@ TEST_F(ReserveOrdersTest, TheLineupKeepsItsOwnPlanWhenNoEnemyCanBeAimedAt) {
     EXPECT_EQ(countUpgrades(), 0) << "with nobody to aim at, the line-up's own plan stays";
 }
 
+using EnemyGroupPlanTest = BattleTest;
+
+/// How often in so many rolls of the numbered battle's event the enemies came together, and who took part.
+int PlansRolled(int battle, int round, int rolls, std::vector<int>* members = nullptr) {
+    GameState::BattleOrigin = battle_origins::kScripted;
+    GameState::EventBattleCode = battle;
+    BattleUnit& group = *GameMain::Preset().AllUnits[slots::kEnemyGroup];
+    int happened = 0;
+    for (int roll = 0; roll < rolls; ++roll) {
+        group._pendingCommands.clear();
+        Flow().SetState(round);
+        Flow().RollEnemyGroupPlan();
+        if (!group._pendingCommands.empty()) {
+            ++happened;
+            if (members != nullptr) {
+                *members = group._pendingCommands;
+            }
+        }
+    }
+    return happened;
+}
+
+TEST_F(EnemyGroupPlanTest, AnEventComesSurelyInTheRoundsItsConditionNamesAndOtherwiseByItsChance) {
+    SetUpParty({0, 1, 2});
+    SetUpEnemies({0, 0, 0, 0, 0});
+    constexpr int kRolls = 400;
+    // Battle 19 holds event 3 (always); 80 event 5 (the first round, else 5 in 8); 56 event 4 (rounds 1-3, else
+    // 4 in 8); 64 event 7 (never certain, 2 in 8).
+    const struct {
+        int battle;
+        int round;
+        int fewest;
+        int most;
+    } cases[] = {
+        {19, 1, kRolls, kRolls}, {19, 9, kRolls, kRolls}, {80, 1, kRolls, kRolls}, {80, 2, 210, 290},
+        {56, 3, kRolls, kRolls}, {56, 4, 160, 240},       {64, 1, 60, 140},        {64, 3, 60, 140},
+    };
+    for (const auto& c : cases) {
+        const int happened = PlansRolled(c.battle, c.round, kRolls);
+        EXPECT_GE(happened, c.fewest) << "battle " << c.battle << ", round " << c.round;
+        EXPECT_LE(happened, c.most) << "battle " << c.battle << ", round " << c.round;
+    }
+    std::vector<int> members;
+    PlansRolled(19, 1, 1, &members);
+    EXPECT_EQ(members, (std::vector<int>{10, 11, 12})) << "event 3's one option names positions 0-2";
+}
+
+TEST_F(EnemyGroupPlanTest, AnOptionCountsOnlyWhenEveryPositionItNamesCanTakeACommand) {
+    SetUpParty({0, 1, 2});
+    SetUpEnemies({0, 0, 0});
+    BattleUnit& group = *GameMain::Preset().AllUnits[slots::kEnemyGroup];
+    // Event 2's single option needs positions 3 and 4, which hold nobody here.
+    Flow().SetUpEnemyGroupPlan(MasterData::BattleEventTable[1]);
+    EXPECT_TRUE(group._pendingCommands.empty());
+
+    SetUpEnemies({0, 0, 0, 0, 0});
+    group._pendingCommands.clear();
+    Flow().SetUpEnemyGroupPlan(MasterData::BattleEventTable[1]);
+    EXPECT_EQ(group._pendingCommands, (std::vector<int>{13, 14}));
+
+    // An unused option never counts, whatever its flags: event 3's second and third name positions 1 and 2.
+    Enemy(0).SetHp(0);
+    group._pendingCommands.clear();
+    Flow().SetUpEnemyGroupPlan(MasterData::BattleEventTable[2]);
+    EXPECT_TRUE(group._pendingCommands.empty());
+}
+
 using ScriptedRulesTest = BattleTest;
 
 TEST_F(ScriptedRulesTest, EarlyInTheStoryAnAllyOutOfLifeLosesTheBattleOnce) {
