@@ -217,6 +217,27 @@ TEST_F(SlotModelsTest, NumberedHitsAllAtOnceEndWithTheFirstAndInTurnStartOnePass
     EXPECT_EQ(TakeErrorCount(), 0);
 }
 
+TEST_F(SlotModelsTest, AnEffectInTurnHidesOnAMissUnlessItsActionStrikesTheWholeLineAndOneActionStandsHigher) {
+    _scene->_targetSlots = {10, 11};
+    _scene->_targetMarkA = {true, false};
+    // A plain action, one that strikes the whole line, and the one whose effects stand higher.
+    for (const auto& [action, shownOnMiss, queue] :
+         {std::tuple{4, false, 3000}, std::tuple{75, true, 3000}, std::tuple{243, false, 3001}}) {
+        _scene->_code = action;
+        Player().Dispatch("NumberedHitB", "4_all");
+        Player().Queue().Clear();
+        EXPECT_FALSE(Player().Dispatch("NumberedHitBStep", "4_all")) << action;
+        ASSERT_NE(Stage().Slot(5), nullptr) << action;
+        EXPECT_EQ(Stage().Slot(5)->IsVisible(), shownOnMiss) << action;
+        EXPECT_TRUE(Stage().Slot(6)->IsVisible()) << action;
+        EXPECT_EQ(Stage().Slot(5)->Model().GetRenderQueue(), queue) << action;
+        EXPECT_EQ(Stage().Slot(6)->Model().GetRenderQueue(), queue) << action;
+        Stage().ReleaseSlot(5);
+        Stage().ReleaseSlot(6);
+    }
+    EXPECT_EQ(TakeErrorCount(), 0);
+}
+
 TEST_F(SlotModelsTest, TheSwordsWideSweepMirrorsEffect55OnMembersOnly) {
     _scene->_code = 24;
     _scene->_targetSlots = {1, 10};

@@ -24,6 +24,8 @@ namespace {
 using enum SceneCommand;
 
 constexpr int kHitQueue = 3000;
+/// One action's effects in turn stand over the other hit effects.
+constexpr int kRaisedHitAction = 243;
 /// The sword's wide sweep shows effect 55 mirrored on the members it reaches, a little lower and to the left.
 constexpr int kMirroredEffect = 55;
 constexpr int kMirroredAction = 24;
@@ -215,9 +217,12 @@ void NumberedHitCommands::StartTargetEffect(int effect, int place, engine::Vec2 
     const engine::Vec2 point = stage.GetPosition(request, false, false) + offset;
     DisplayObject& object = stage.PutSlot(kInTurnSlots + place);
     if (object.CreateModel(SceneModelPath(TextStyleTables::ModelNameC(effect)), true)) {
-        object.SetVisible(!IsMissed(scene, index));
+        // The actions that strike the whole line show their effect also where it missed.
+        const bool alwaysShown = std::ranges::find(TextStyleTables::kMarkExemptSubjects, scene._code) !=
+                                 TextStyleTables::kMarkExemptSubjects.end();
+        object.SetVisible(alwaysShown || !IsMissed(scene, index));
         object.SetScale(scale.x, scale.y);
-        object.SetRenderQueue(kHitQueue);
+        object.SetRenderQueue(scene._code == kRaisedHitAction ? kHitQueue + 1 : kHitQueue);
         object.SetPosition(point.x, point.y);
         object.SetLoop(false);
         object.PlayAnimation(0);
