@@ -169,13 +169,12 @@ std::string ModeText() {
     return std::string(kTexts[row][GameMain::Language() == 0 ? 0 : 1]);
 }
 
-/// An enemy's name by number, in hexadecimal after '$' or else decimal.
+/// An enemy's name by number, in hexadecimal after '$' or else decimal; a number that names no enemy shows itself.
 std::string EnemyName(EventScriptEngine& engine) {
-    constexpr std::string_view kNoSuchName = "name ";
     const std::string& word = engine._arguments[0];
     const int id = !word.empty() && word.front() == EventSyntax::kHex ? HexWord(engine) : Decimal(word);
     if (id < 0 || id >= kEnemyCount) {
-        return std::string(kNoSuchName) + std::to_string(id);
+        return std::to_string(id);
     }
     const auto& names = GameMain::Language() == 0 ? MasterData::EnemyNamesPrimary : MasterData::EnemyNamesSecondary;
     return std::string(names[id]);
