@@ -6,8 +6,11 @@
 #include <tuple>
 #include <vector>
 
+#include "data/battle/game_state.h"
 #include "render/display/display_object.h"
 #include "render/sprites/character_sprite.h"
+#include "script/scene/action_type_helper.h"
+#include "script/scene/commands/overlay_model_commands.h"
 #include "script/scene/commands/trail_image_commands.h"
 #include "script/scene/scene_command_names.h"
 #include "stage_test.h"
@@ -352,6 +355,29 @@ TEST_F(SlotModelsTest, AModelByWordTakesTheFirstFreePlaceAndAnUnknownWordShowsNo
     }
     Player().Dispatch("KeywordModelShow", "ember_middle");
     EXPECT_TRUE(Stage()._overlays[0]->HasModel()) << "every place taken: the first";
+    EXPECT_EQ(Stage()._overlays[0]->GetAnimationIndex(), 0) << "the action names no band";
+
+    // An action whose placement puts the foe in the second band plays that band's animation, on every model that has
+    // one.
+    const std::vector<EnemyEntry> kept = GameState::EnemyEntries;
+    GameState::EnemyEntries = {{0}, {3}, {92}, {16}};
+    _scene->_code = 44;
+    _scene->_targetSlots = {11};
+    ASSERT_EQ(EffectPlacementHelper::BuildResult(Stage(), *_scene, "")._bandA, 1);
+    int banded = 0;
+    for (const std::string_view word : OverlayModelCommands::kModelKeywords) {
+        for (auto& overlay : Stage()._overlays) {
+            overlay.reset();
+        }
+        Player().Dispatch("KeywordModelShow", std::string(word) + "_middle");
+        ASSERT_NE(Stage()._overlays[0], nullptr) << word;
+        if (Stage()._overlays[0]->GetAnimationCount() > 1) {
+            EXPECT_EQ(Stage()._overlays[0]->GetAnimationIndex(), 1) << word;
+            ++banded;
+        }
+    }
+    EXPECT_GT(banded, 0) << "no model of the words has a second animation";
+    GameState::EnemyEntries = kept;
     EXPECT_EQ(TakeErrorCount(), 0);
 }
 

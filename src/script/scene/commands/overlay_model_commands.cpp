@@ -174,8 +174,8 @@ void OverlayModelCommands::StartKeywordModel(const CommandArgs& args) {
         overlay->SetRenderQueue(stage_queues::kEffect);
         overlay->SetPosition(point.x, point.y);
         overlay->SetScale(placement._scale.x, placement._scale.y);
-        // The placement gives no animation of its own, so the model plays its first.
-        overlay->PlayAnimation(0);
+        // The placement's band picks the animation; an action that it names none for plays the first.
+        overlay->PlayAnimation(std::max(placement._bandA, 0));
         if (scene._kind == SceneKind::Plan && std::ranges::find(kWhitenedPlans, scene._code) != kWhitenedPlans.end()) {
             const auto& materials = overlay->GetMaterials();
             for (std::size_t i = 1; i < materials.size(); i += 2) {
