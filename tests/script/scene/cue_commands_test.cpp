@@ -449,6 +449,13 @@ TEST_F(CueCommandsTest, TheSoundAtTheTargetListensToTheChosenTargetsMark) {
     EXPECT_EQ(queued(), 1U);
     Player().Motion()._hitTargetNumber = 2;
     EXPECT_EQ(queued(), 0U);
+    // A foe struck again at place 2 carries the mark of its first place.
+    _scene->_targetSlots = {11, 10, 11};
+    _scene->_targetMarkA = {true, false, false};
+    Player().Motion()._hitTargetNumber = 3;
+    EXPECT_EQ(queued(), 0U);
+    Player().Motion()._hitTargetNumber = 2;
+    EXPECT_EQ(queued(), 1U);
     Player().Motion()._hitTargetNumber = 0;
 }
 

@@ -110,7 +110,8 @@ void SoundCommands::QueueTargetSe(const CommandArgs& args) {
     } else if (!volleyPending && scene._targetSlots.size() > 1) {
         place = scene._targetSlots.size() - 1;
     }
-    if (place < scene._targetMarkA.size() && scene._targetMarkA[place]) {
+    // The mark is the one of the target's first place.
+    if (place < scene._targetSlots.size() && _player.ParticipantHasMarkA(scene._targetSlots[place])) {
         return;
     }
     _player.QueueCommand(std::string(SceneCommandText(SePlayAtUnit)), std::to_string(number) + kTargetSuffix);
