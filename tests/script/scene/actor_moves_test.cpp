@@ -99,6 +99,26 @@ TEST_F(ActorMovesTest, ADistanceCarriesTheMoveOnPastTheTargetAndMinusOneToTheEdg
     EXPECT_EQ(TakeErrorCount(), 0);
 }
 
+TEST_F(ActorMovesTest, TheStepOutMovesTheActorOffItsHomeThroughThreePosesAndIsLeftOutWhenSkipping) {
+    std::vector<int> poses;
+    Stage()._unitStates[0] = 1;
+    RunAlone("StepOutSequence", "", [&](int) {
+        if (poses.empty() || poses.back() != Stage()._unitStates[0]) {
+            poses.push_back(Stage()._unitStates[0]);
+        }
+    });
+    EXPECT_EQ(poses, (std::vector<int>{1, 12, 6, 13, 6}));
+    EXPECT_EQ(At(0), Home(0) + engine::Vec2(-40, 0));
+
+    GameState::EventCode28 = true;
+    At(0) = Start();
+    Stage()._unitStates[0] = 1;
+    EXPECT_EQ(RunAlone("StepOutSequence", ""), 1);
+    EXPECT_EQ(At(0), Start());
+    EXPECT_EQ(Stage()._unitStates[0], 1);
+    EXPECT_EQ(TakeErrorCount(), 0);
+}
+
 TEST_F(ActorMovesTest, AnEnemyMovingToTheCentreStandsByItsPicturesOwnUnscaledSize) {
     // A picture whose width or height does not survive the stage's scaling cut to whole pixels.
     std::size_t kind = 0;
