@@ -27,6 +27,7 @@ void GameState::ResetBattleState() {
     Clear(ActionSubjectIndex, FreeSkillCost, ActionFlagC, ActionFlagD, ExtraCommandAvailable, ForceLevelBActions);
     Clear(RoundFlagB, RoundFlagD, ActionFlagA, ActionFlagB, CommandOverride, ReviveQueued, RoundValueB);
     Clear(LearnRollCounter, IdList, IntPairs, ScenarioIndexB, PointsOverflowed, BattleCounterA);
+    Clear(KnockOut, SingleTargetShown);
     Clear(EventCode9Or10, EventCode9, EventCode10, EventCode20, EventCode21, EventCode26, EventCode28);
     Clear(EventCode113To115, EventCode120, EventCode123, EventCode124, EventCode142, EventCode225To239, EventCode255,
           ChallengeFlagA);

@@ -54,6 +54,22 @@ struct EnemyEntry {
     bool operator==(const EnemyEntry&) const = default;
 };
 
+/// How the enemies of a numbered battle fall. Apart from the shared-body battles, a fall follows the first of these
+/// that is set.
+struct KnockOutRules {
+    /// Its enemies do not fall on the stage at all.
+    bool hidden = false;
+    /// A fallen enemy only loses its marks while the presentation starts again; not while either hold is set.
+    bool restartOnFall = false;
+    bool holdA = false;
+    bool holdB = false;
+    /// An enemy falls only once the party's first unit can no longer act, and that unit falls with it.
+    bool withLeader = false;
+    /// Either of these makes a fallen enemy sink to its weak pose instead of fading away.
+    bool sinkA = false;
+    bool sinkB = false;
+};
+
 /// Where and how the party ran into an enemy on the field. Facings are 0 up, 1 down, 2 left, 3 right.
 struct FieldContact {
     int EnemyX = 0;
@@ -330,6 +346,10 @@ struct GameState {
     /// Battles 9 and 10: one large enemy at slot 18, whose parts share their Hp, fills the formation. Effects on wide
     /// enemies take their largest placement, and numbers over slot 18 stand on its body.
     static inline bool EventCode9Or10 = false;
+    /// How the enemies of a numbered battle fall, where its set-up gives them a fall of their own.
+    static inline KnockOutRules KnockOut{};
+    /// Only the first target of each side shows its reactions.
+    static inline bool SingleTargetShown = false;
     static inline bool EventCode9 = false;
     static inline bool EventCode10 = false;
     static inline bool EventCode20 = false;

@@ -45,6 +45,8 @@ constexpr int kGuardScript = 155;
 constexpr int kStruckScriptA = 51;
 constexpr int kStruckScriptB = 17;
 constexpr int kNoTarget = -11000;
+/// Where one target alone is shown, the target at this place of the list is shown too.
+constexpr std::size_t kSecondSideTarget = 10;
 constexpr int kMemberSlots = 5;
 
 template <typename T>
@@ -282,13 +284,49 @@ void UnitEventHandler::ShowKnockOut(int hpState) {
 
 bool UnitEventHandler::QueueScriptedKnockOut() {
     // The enemies of the shared-body battles are shown as the one large figure of slot 18.
-    if (!GameState::EventCode9Or10) {
-        return false;
+    if (GameState::EventCode9Or10) {
+        Queue(1, [this] { ClearSlot18Marks(); });
+        Queue(kDelays[4], [this] { Advance(); });
+        Queue(1, [this] { Advance(); });
+        return true;
     }
-    Queue(1, [this] { ClearSlot18Marks(); });
-    Queue(kDelays[4], [this] { Advance(); });
-    Queue(1, [this] { Advance(); });
+    const KnockOutRules& rules = GameState::KnockOut;
+    if (rules.hidden) {
+        return true;
+    }
+    if (rules.restartOnFall) {
+        if (!rules.holdA && !rules.holdB) {
+            QueueSingle([this] { ClearMarksAndRefresh(); });
+        }
+        return true;
+    }
+    if (!rules.withLeader) {
+        if (!rules.sinkA && !rules.sinkB) {
+            return false;
+        }
+        Queue(1, [this] { FallToPose26(); });
+        Queue(kDelays[4], [this] { Advance(); });
+        return true;
+    }
+    const BattleUnit* leader = _stage.Unit(0);
+    if (leader == nullptr || leader->CanAct()) {
+        return true;
+    }
+    QueueSingle([this, slot = leader->GetSlotId()] { SetSlotPose27(slot); });
     return true;
+}
+
+void UnitEventHandler::QueueShortPair(std::function<void()> first, std::function<void()> second) {
+    Queue(1, std::move(first));
+    Queue(kDelays[0], std::move(second));
+}
+
+void UnitEventHandler::QueueLong(std::function<void()> action) {
+    Queue(kDelays[1] + 1, std::move(action));
+}
+
+void UnitEventHandler::QueueSingle(std::function<void()> action) {
+    Queue(1, std::move(action));
 }
 
 void UnitEventHandler::ShowFinishingSequence() {
@@ -385,9 +423,14 @@ void UnitEventHandler::SetPose27() {
 
 void UnitEventHandler::SetTargetPose27() {
     if (GameState::EventBattleUnit) {
-        _stage._unitStates[static_cast<std::size_t>(SceneStage::CheckedSlot(GameState::EventBattleUnit->GetSlotId()))] =
-            stage_poses::kFallen;
+        SetSlotPose27(GameState::EventBattleUnit->GetSlotId());
+        return;
     }
+    Advance();
+}
+
+void UnitEventHandler::SetSlotPose27(int slot) {
+    _stage._unitStates[static_cast<std::size_t>(SceneStage::CheckedSlot(slot))] = stage_poses::kFallen;
     Advance();
 }
 
@@ -495,6 +538,9 @@ void UnitEventGroup::DispatchTargets(const SceneRequest& request) {
         handler.MarkBusy();
     }
     for (std::size_t i = 0; i < request._targetSlots.size(); ++i) {
+        if (GameState::SingleTargetShown && i != 0 && i != kSecondSideTarget) {
+            continue;
+        }
         DispatchTarget(request, i, firstTarget);
     }
     if (!request._actorSlots.empty() && request._actorSlots.front() == -1) {

@@ -101,6 +101,11 @@ public:
     void ShowHpState(int hpState);
     void ShowKnockOut(int hpState);
     void ShowFinishingSequence();
+    /// Timed calls of the scene's own actions: `first` at once and `second` after the short delay; one after the
+    /// long delay; one at once.
+    void QueueShortPair(std::function<void()> first, std::function<void()> second);
+    void QueueLong(std::function<void()> action);
+    void QueueSingle(std::function<void()> action);
 
     // ---- Actions: each changes what the slot shows and lets the queue move on.
 
@@ -126,6 +131,8 @@ public:
     void ClearMarksAndRefresh();
     /// The large enemy of the shared-body battles falls: slot 18 loses its marks and model 8 fades away.
     void ClearSlot18Marks();
+    /// The party unit of that slot falls with the enemy.
+    void SetSlotPose27(int slot);
 
 private:
     friend struct ResultNumberAction;

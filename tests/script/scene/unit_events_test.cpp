@@ -405,6 +405,67 @@ TEST_F(UnitEventTest, InTheSharedBodyBattlesTheLargeEnemyFallsAndItsNumbersStand
     GameState::BattleOrigin = 0;
 }
 
+TEST_F(UnitEventTest, ANumberedBattlesOwnRulesChooseHowItsEnemiesFall) {
+    GameState::BattleOrigin = battle_origins::kScripted;
+    const std::shared_ptr<BattleUnit> leader = Stage()._partyUnits[0];
+    ASSERT_TRUE(leader);
+    using Rules = KnockOutRules;
+    struct Case {
+        const char* name;
+        Rules rules;
+        bool leaderDown;
+        int steps;
+        int pose;
+        int leaderPose;
+    };
+    constexpr int kKept = -1;
+    const Case cases[] = {
+        {"no rule", Rules{}, false, UnitEventHandler::kDelays[4] + 1, kKept, kKept},
+        {"hidden", Rules{.hidden = true, .sinkA = true}, false, 0, kKept, kKept},
+        {"restart", Rules{.restartOnFall = true}, false, 1, kKept, kKept},
+        {"restart held", Rules{.restartOnFall = true, .holdB = true}, false, 0, kKept, kKept},
+        {"sink", Rules{.sinkB = true}, false, UnitEventHandler::kDelays[4] + 1, stage_poses::kWeak, kKept},
+        {"leader stands", Rules{.withLeader = true}, false, 0, kKept, kKept},
+        {"leader down", Rules{.withLeader = true, .sinkA = true}, true, 1, kKept, stage_poses::kFallen},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GameState::KnockOut = c.rules;
+        leader->_isRemoved = c.leaderDown;
+        Stage()._slotConditions[11] = 0;
+        Stage()._unitStates[11] = 0;
+        Stage()._unitStates[0] = 0;
+        Handler(11).ShowKnockOut(2);
+        EXPECT_EQ(Stage()._slotConditions[11], 2);
+        EXPECT_EQ(StepsUntilIdle(Handler(11)), c.steps);
+        EXPECT_EQ(Stage()._unitStates[11], c.pose == kKept ? 0 : c.pose);
+        EXPECT_EQ(Stage()._unitStates[0], c.leaderPose == kKept ? 0 : c.leaderPose);
+        Player().Results().ClearAll();
+    }
+    leader->_isRemoved = false;
+    GameState::KnockOut = {};
+    GameState::BattleOrigin = 0;
+}
+
+TEST_F(UnitEventTest, WhileOneTargetAloneIsShownOnlyTheFirstOfEachSideReacts) {
+    auto scene = Action(SceneKind::AllySkill, 0, 10, 0, 30);
+    scene->_targetSlots = {11, 12, 13, 14, 15, 16, 17, 18, 19, 10, 1, 2};
+    const std::size_t count = scene->_targetSlots.size();
+    scene->_targetValues.assign(count, 30);
+    scene->_targetHit.assign(count, true);
+    scene->_targetMarkA.assign(count, false);
+    scene->_targetHpBands.assign(count, 0);
+    GameState::SingleTargetShown = true;
+    Player().Results().DispatchTargets(*scene);
+    GameState::SingleTargetShown = false;
+    for (std::size_t i = 0; i < count; ++i) {
+        EXPECT_EQ(Handler(scene->_targetSlots[i]).IsIdle(), i != 0 && i != 10) << "target " << i;
+    }
+    Player().Results().ClearAll();
+    Player().Results().DispatchTargets(*scene);
+    EXPECT_FALSE(Handler(13).IsIdle()) << "otherwise every target reacts";
+}
+
 TEST_F(UnitEventTest, ASlotMarkIsAPictureOverTheSlotOrTheFiguresColours) {
     const Palette own = Stage().GetPaletteColors(1);
     Stage().ShowSlotMark(1, 5);
