@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cmath>
+#include <cstddef>
 #include <numbers>
 #include <vector>
 
@@ -58,6 +59,23 @@ inline engine::Vec2 SideOffset(const SceneStage& stage, int slot, int direction)
         default:
             return {0, sign * halfHeight};
     }
+}
+
+/// The frames of a two-part swirl's count in which one of its parts passes behind the figures: the second part's
+/// (`side` true) 28 to 42 and 58 to 71, the first part's 12 to 26 and 43 to 57.
+constexpr bool IsInSideRange(bool side, int x) {
+    return side ? (x >= 28 && x <= 42) || (x >= 58 && x <= 71) : (x >= 12 && x <= 26) || (x >= 43 && x <= 57);
+}
+
+/// The first empty entry of a list of effect slots, or 0 when every entry is taken.
+template <typename Slots>
+int FirstFreeIndex(const Slots& slots) {
+    for (std::size_t i = 0; i < slots.size(); ++i) {
+        if (!slots[i]) {
+            return static_cast<int>(i);
+        }
+    }
+    return 0;
 }
 
 /// The anchor kind at which an effect of the action stands on a unit, by the script table, the unit's role in the

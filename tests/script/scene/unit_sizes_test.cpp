@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
+#include <memory>
+#include <vector>
 
 #include "data/battle/game_state.h"
 #include "script/scene/command_args.h"
@@ -71,6 +74,38 @@ TEST(UnitSizes, TheAnchorKindOfAnEffectFollowsItsTableItsRoleAndTheIdLists) {
     for (const Case& c : cases) {
         EXPECT_EQ(ClassifyId(c.kind, c.role, c.id), c.anchor) << c.kind << " " << c.role << " " << c.id;
     }
+}
+
+TEST(UnitSizes, TheSwirlsPartsPassBehindInTheirOwnFramesAndAFreeSlotIsTheFirstEmptyOne) {
+    struct Case {
+        bool side;
+        int frame;
+        bool behind;
+    };
+    for (const Case& c : std::vector<Case>{{true, 27, false},
+                                           {true, 28, true},
+                                           {true, 42, true},
+                                           {true, 43, false},
+                                           {true, 58, true},
+                                           {true, 71, true},
+                                           {true, 72, false},
+                                           {false, 11, false},
+                                           {false, 12, true},
+                                           {false, 26, true},
+                                           {false, 27, false},
+                                           {false, 43, true},
+                                           {false, 57, true},
+                                           {false, 58, false}}) {
+        EXPECT_EQ(IsInSideRange(c.side, c.frame), c.behind) << c.side << " " << c.frame;
+    }
+    std::array<std::unique_ptr<int>, 4> slots;
+    for (auto& slot : slots) {
+        slot = std::make_unique<int>(0);
+    }
+    EXPECT_EQ(FirstFreeIndex(slots), 0) << "with every slot taken";
+    slots[2].reset();
+    slots[3].reset();
+    EXPECT_EQ(FirstFreeIndex(slots), 2);
 }
 
 TEST(UnitSizes, SmallTablesByCode) {

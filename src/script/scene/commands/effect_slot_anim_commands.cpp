@@ -17,6 +17,7 @@
 #include "render/sprites/character_sprite.h"
 #include "script/scene/action_type_helper.h"
 #include "script/scene/command_table.h"
+#include "script/scene/motion_helpers.h"
 #include "script/scene/scene_caches.h"
 #include "script/scene/scene_command_names.h"
 #include "script/scene/scene_script_player.h"
@@ -68,10 +69,6 @@ constexpr int kMemberMaskLeft = 270;
 
 std::string Text(SceneCommand command) {
     return std::string(SceneCommandText(command));
-}
-
-bool InRange(int value, int low, int high) {
-    return value >= low && value <= high;
 }
 
 bool IsMember(int unit) {
@@ -310,8 +307,7 @@ void EffectSlotAnimCommands::StartFreeSlot() {
             point.y = lifted - (half - kBloomBase);
         }
     }
-    const auto free = std::ranges::find_if(stage._overlays, [](const auto& entry) { return !entry; });
-    _freeSlot = free == stage._overlays.end() ? 0 : static_cast<int>(free - stage._overlays.begin());
+    _freeSlot = FirstFreeIndex(stage._overlays);
     bool loaded = false;
     DisplayObject& bloom = PutEffect(_freeSlot, kSizedBloom, loaded);
     if (loaded) {
@@ -349,8 +345,7 @@ void EffectSlotAnimCommands::StartPair() {
     // The placement's band picks the pair's animations; an action that it names no band for plays the first two.
     const int band = EffectPlacementHelper::BuildResult(stage, stage.Current(), "")._bandA;
     const int animation = std::max(band, 0);
-    const auto free = std::ranges::find_if(stage._overlays, [](const auto& entry) { return !entry; });
-    _pairSlotA = free == stage._overlays.end() ? 0 : static_cast<int>(free - stage._overlays.begin());
+    _pairSlotA = FirstFreeIndex(stage._overlays);
     _pairSlotB = _pairSlotA + 1 >= SceneStage::kSlotCount ? 0 : _pairSlotA + 1;
     for (const auto& [slot, played] : {std::pair{_pairSlotA, animation}, std::pair{_pairSlotB, animation + 1}}) {
         bool loaded = false;
@@ -377,10 +372,8 @@ bool EffectSlotAnimCommands::StepPair() {
     const bool party = IsMember(FirstTargetOf(stage));
     const int behind = party ? kPartyBehind : kEnemyBehind;
     const int front = party ? kPartyFront : kEnemyFront;
-    const bool firstBehind = InRange(_pairCounterA, 12, 26) || InRange(_pairCounterA, 43, 57);
-    const bool secondBehind = InRange(_pairCounterB, 28, 42) || InRange(_pairCounterB, 58, 71);
-    first->SetRenderQueue(firstBehind ? behind : front);
-    second->SetRenderQueue(secondBehind ? behind : front);
+    first->SetRenderQueue(IsInSideRange(false, _pairCounterA) ? behind : front);
+    second->SetRenderQueue(IsInSideRange(true, _pairCounterB) ? behind : front);
     if (!first->IsAnimationDone()) {
         ++_pairCounterA;
         ++_pairCounterB;
