@@ -287,6 +287,12 @@ public:
     bool IsTargetAvailable(int place, bool checkMarkB) const;
     /// The target is on the action's first tag list: it was singled out.
     bool ParticipantHasTag(int id) const;
+    /// Whether the action lies outside the first or the second set of the party's actions that some commands treat
+    /// apart: every action of the other tables is outside the first, and only the enemies' are outside the second.
+    bool IsSubjectOutsideSetA() const;
+    bool IsSubjectOutsideSetB() const;
+    /// 7 when the effect kind of actor `place` is 3 or 4, else 5 (also for a place the action lacks).
+    int EffectKindCode(int place) const;
     /// The first target is a member of the party, or one of the two enemies that are presented apart.
     bool IsFirstTargetSpecial() const;
     /// The stage's own sounds of hits are silenced.

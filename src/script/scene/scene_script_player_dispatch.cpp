@@ -322,6 +322,36 @@ bool SceneScriptPlayer::ParticipantHasSecondTag(int id) const {
     return std::ranges::find(scene._flaggedTargetsD, id) != scene._flaggedTargetsD.end();
 }
 
+bool SceneScriptPlayer::IsSubjectOutsideSetA() const {
+    const SceneRequest& scene = _stage.Current();
+    return scene._kind != SceneKind::AllySkill || scene._code == 122 || scene._code == 215;
+}
+
+bool SceneScriptPlayer::IsSubjectOutsideSetB() const {
+    const SceneRequest& scene = _stage.Current();
+    switch (scene._kind) {
+        case SceneKind::AllySkill: {
+            constexpr std::array kInside{78, 79, 101, 186, 202};
+            return std::ranges::find(kInside, scene._code) == kInside.end();
+        }
+        case SceneKind::Plan:
+            return scene._code != 25;
+        default:
+            return true;
+    }
+}
+
+int SceneScriptPlayer::EffectKindCode(int place) const {
+    constexpr int kPlain = 5;
+    constexpr int kStrong = 7;
+    const SceneRequest& scene = _stage.Current();
+    if (place < 0 || place >= static_cast<int>(scene._targetExtras.size())) {
+        return kPlain;
+    }
+    const int kind = scene._targetExtras[static_cast<std::size_t>(place)];
+    return kind == 3 || kind == 4 ? kStrong : kPlain;
+}
+
 bool SceneScriptPlayer::ParticipantHasMarkOrTag(int id) const {
     return ParticipantHasMarkA(id) || ParticipantHasSecondTag(id);
 }

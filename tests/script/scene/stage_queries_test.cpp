@@ -82,6 +82,33 @@ TEST_F(StageQueryTest, TheTargetQueriesReadTheMarksAndListsOfTheActionBeingShown
     EXPECT_FALSE(Stage().FirstTargetIsPlainEnemy());
 }
 
+TEST_F(StageQueryTest, TheActionsSetsAndTheActorsEffectKindCodesFollowTheirTables) {
+    struct Case {
+        SceneKind kind;
+        int code;
+        bool outsideA;
+        bool outsideB;
+    };
+    for (const Case& c : std::vector<Case>{{SceneKind::AllySkill, 122, true, true},
+                                           {SceneKind::AllySkill, 215, true, true},
+                                           {SceneKind::AllySkill, 78, false, false},
+                                           {SceneKind::AllySkill, 202, false, false},
+                                           {SceneKind::AllySkill, 12, false, true},
+                                           {SceneKind::EnemySkill, 78, true, true},
+                                           {SceneKind::Plan, 25, true, false},
+                                           {SceneKind::Plan, 78, true, true}}) {
+        auto scene = Action(c.kind, 0, 10, 0, 12);
+        scene->_code = c.code;
+        Show(scene);
+        EXPECT_EQ(Player().IsSubjectOutsideSetA(), c.outsideA) << static_cast<int>(c.kind) << " " << c.code;
+        EXPECT_EQ(Player().IsSubjectOutsideSetB(), c.outsideB) << static_cast<int>(c.kind) << " " << c.code;
+    }
+    _shown->_targetExtras = {3, 4, 1};
+    for (const auto& [place, code] : std::vector<std::pair<int, int>>{{-1, 5}, {0, 7}, {1, 7}, {2, 5}, {3, 5}}) {
+        EXPECT_EQ(Player().EffectKindCode(place), code) << place;
+    }
+}
+
 TEST_F(StageQueryTest, TheTwoEnemiesOfTheChallengeArePresentedApartFromTheOthers) {
     struct Case {
         int target;
