@@ -13,6 +13,9 @@ namespace ember {
 
 // The patterns that many commands share.
 
+/// Seven half turns, in radians: how far a path round a centre turns over all its passes.
+inline constexpr float kSevenHalfTurns = 21.99115F;
+
 /// To the nearest whole pixel, halves to even, as the stage places every figure.
 inline int ToPixel(float value) {
     return static_cast<int>(std::nearbyint(value));

@@ -12,6 +12,7 @@
 #include "render/sprites/character_sprite.h"
 #include "script/scene/command_table.h"
 #include "script/scene/commands/trail_image_commands.h"
+#include "script/scene/motion_helpers.h"
 #include "script/scene/scene_command_names.h"
 #include "script/scene/scene_keywords.h"
 #include "script/scene/scene_script_player.h"
@@ -46,7 +47,7 @@ std::string Text(SceneCommand command) {
 }
 
 float Angle(int pass, int passes) {
-    return static_cast<float>(pass) * (CirclingCommands::kSevenHalfTurns / static_cast<float>(passes));
+    return static_cast<float>(pass) * (kSevenHalfTurns / static_cast<float>(passes));
 }
 
 engine::Vec2 AnchorOf(const SceneStage& stage, int unit, bool home) {

@@ -17,8 +17,6 @@ class TrailImageCommands;
 /// it.
 class CirclingCommands {
 public:
-    /// Seven half turns over the passes of a path.
-    static constexpr float kSevenHalfTurns = 21.99115F;
     /// The poses of a circling figure on the near and the far half of its path.
     static constexpr int kNearPose = 12;
     static constexpr int kFarPose = 15;

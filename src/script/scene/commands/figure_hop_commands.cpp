@@ -14,6 +14,7 @@
 #include "render/sprites/character_sprite.h"
 #include "script/scene/command_table.h"
 #include "script/scene/commands/trail_image_commands.h"
+#include "script/scene/motion_helpers.h"
 #include "script/scene/scene_command_names.h"
 #include "script/scene/scene_keywords.h"
 #include "script/scene/scene_script_player.h"

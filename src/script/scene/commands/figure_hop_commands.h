@@ -18,8 +18,6 @@ class FigureHopCommands {
 public:
     /// The figures that can hop, each with the point its hop starts from.
     static constexpr int kHopFigures = 7;
-    /// Seven half turns over the passes of a run round the target.
-    static constexpr float kSevenHalfTurns = 21.99115F;
     /// The passes of a run by the units' sizes on which the figure comes in front of the target, and goes behind it.
     static constexpr std::array<int, 3> kOrbitFrontFrames{5, 9, 13};
     static constexpr std::array<int, 4> kOrbitBackFrames{3, 7, 11, 15};

@@ -11,6 +11,7 @@
 #include "field/models/map_model.h"
 #include "render/sprites/character_sprite.h"
 #include "script/scene/command_table.h"
+#include "script/scene/motion_helpers.h"
 #include "script/scene/scene_command_names.h"
 #include "script/scene/scene_keywords.h"
 #include "script/scene/scene_script_player.h"
@@ -21,8 +22,6 @@ namespace {
 using enum SceneCommand;
 using Motion = OrbitCommands::Motion;
 
-/// Seven half turns over a motion's frames.
-constexpr float kSevenHalfTurns = 21.99115F;
 constexpr float kScaleX = 2.25F;
 constexpr float kScaleY = 1.95F;
 /// The anchor of the home point that a centre keyword takes.
