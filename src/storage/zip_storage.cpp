@@ -244,6 +244,9 @@ bool ZipStorage::IsWithinLimits(const ZipFileEntry& entry) const {
 }
 
 bool ZipStorage::ExtractToStream(const ZipFileEntry& entry, const ByteSink& target) const {
+    if (!target) {
+        throw std::logic_error("there is nothing to extract into");
+    }
     if (!IsWithinLimits(entry)) {
         return false;
     }
@@ -306,8 +309,8 @@ void ZipStorage::Close() {
     _stream.reset();
 }
 
-bool ZipStorage::CopyEntriesTo(ZipStorage& target, const std::vector<ZipFileEntry>& unwanted) const {
-    std::vector<ZipFileEntry> entries = ListEntries();
+bool ZipStorage::CopyEntriesTo(ZipStorage& target, std::vector<ZipFileEntry> entries,
+                               const std::vector<ZipFileEntry>& unwanted) const {
     entries.insert(entries.end(), _entries.begin(), _entries.end());
     for (const ZipFileEntry& entry : entries) {
         // A folder is implied by the names within it; added again, it would become a file.
@@ -330,10 +333,12 @@ bool ZipStorage::RebuildWithout(std::unique_ptr<ZipStorage>& archive, const std:
     if (file.empty()) {
         throw std::logic_error("only an archive in a file can be rebuilt");
     }
+    // Listed before anything is written, so that an archive without a directory leaves no new file behind.
+    std::vector<ZipFileEntry> entries = archive->ListEntries();
     const fs::path replacement = file.string() + ".tmp";
     std::error_code error;
     try {
-        if (archive->CopyEntriesTo(*CreateArchive(replacement), unwanted)) {
+        if (archive->CopyEntriesTo(*CreateArchive(replacement), std::move(entries), unwanted)) {
             fs::rename(replacement, file, error);
             if (!error) {
                 archive->_stream.reset();

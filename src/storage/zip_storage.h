@@ -26,6 +26,7 @@ public:
     static std::unique_ptr<ZipStorage> CreateOnStream(std::unique_ptr<ArchiveStream> stream, std::string comment = {});
 
     /// Rewrites an archive's file without some entries, and reopens it. On failure the old file and archive remain.
+    /// Throws `std::logic_error` for an archive that is not in a file or has no directory yet.
     static bool RebuildWithout(std::unique_ptr<ZipStorage>& archive, const std::vector<ZipFileEntry>& unwanted);
 
     /// An empty archive; the functions above are the way to make one.
@@ -43,7 +44,7 @@ public:
 
     /// False for data that is damaged, encrypted or of an unknown compression, and for an entry that would pass the
     /// limits: at most 200 times its packed size beyond a megabyte, and `MaxExtractedBytes` for all together. The
-    /// target may have had some of it by then.
+    /// target may have had some of it by then. An empty target is a `std::logic_error`.
     bool ExtractToStream(const ZipFileEntry& entry, const ByteSink& target) const;
     /// Also refuses an entry whose name would lead out of a folder. An old file is replaced only by a whole new one.
     bool ExtractToFile(const ZipFileEntry& entry, const std::filesystem::path& file) const;
@@ -64,7 +65,9 @@ private:
     void Unpack(const ZipFileEntry& entry, const ByteSink& target) const;
     std::optional<Bytes> Extract(const ZipFileEntry& entry) const;
     bool IsWithinLimits(const ZipFileEntry& entry) const;
-    bool CopyEntriesTo(ZipStorage& target, const std::vector<ZipFileEntry>& unwanted) const;
+    /// The listed entries and those added since, but the unwanted ones.
+    bool CopyEntriesTo(ZipStorage& target, std::vector<ZipFileEntry> entries,
+                       const std::vector<ZipFileEntry>& unwanted) const;
 
     std::unique_ptr<ArchiveStream> _stream;
     Access _access;

@@ -50,6 +50,65 @@ protected:
     const Contents _files = {{"empty", {}}, {"maps/noise", Noise(40'000)}, {"zeros", Bytes(100'000)}};
 };
 
+/// An end record alone: an archive of no entries, with the comment given.
+Bytes EmptyArchive(std::string_view comment) {
+    Bytes bytes = {0x50, 0x4b, 0x05, 0x06, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+    bytes.push_back(static_cast<std::uint8_t>(comment.size()));
+    bytes.push_back(0);
+    bytes.insert(bytes.end(), comment.begin(), comment.end());
+    return bytes;
+}
+
+TEST_F(Zip, OnlyAnEndRecordWhoseCommentEndsTheFileOpensIt) {
+    const Bytes empty = EmptyArchive("");
+    const Bytes commented = EmptyArchive("ten bytes!");
+    Bytes appended = commented;
+    appended.push_back('x');
+    const struct {
+        const char* what;
+        Bytes bytes;
+        bool opens;
+    } cases[] = {
+        {"an empty end record", empty, true},
+        {"one byte short of it", Bytes(empty.begin(), empty.end() - 1), false},
+        {"a ten-byte comment", commented, true},
+        {"a byte after the comment", appended, false},
+    };
+    for (const auto& [what, bytes, opens] : cases) {
+        ASSERT_TRUE(engine::ReplaceFile(Path(), bytes));
+        const auto archive = ZipStorage::OpenArchive(Path());
+        ASSERT_EQ(archive != nullptr, opens) << what;
+        if (archive) {
+            EXPECT_TRUE(archive->ListEntries().empty()) << what;
+        }
+    }
+}
+
+TEST_F(Zip, NamesLoseTheirDriveAndOuterSlashesAndTimesKeepEvenSeconds) {
+    EXPECT_EQ(zip::NormaliseName("C:\\dir\\file.txt"), "dir/file.txt");
+    EXPECT_EQ(zip::NormaliseName("/a/b/"), "a/b");
+    EXPECT_EQ(ZipTime::Decode(0x4ACF6DAF), (ZipTime{2017, 6, 15, 13, 45, 30}));
+    EXPECT_EQ((ZipTime{2017, 6, 15, 13, 45, 31}).Encode(), 0x4ACF6DAFU);
+}
+
+TEST_F(Zip, AskingWhatTheArchiveCannotGiveIsAnErrorOfTheCaller) {
+    auto created = ZipStorage::CreateArchive(Path());
+    Add(*created, "one", {1});
+    EXPECT_THROW(created->ListEntries(), std::logic_error) << "it has no directory yet";
+    EXPECT_THROW(ZipStorage::RebuildWithout(created, {}), std::logic_error);
+    EXPECT_EQ(std::ranges::distance(std::filesystem::directory_iterator(_folder.Path())), 1)
+        << "and nothing else was written";
+    created->Close();
+
+    Bytes memory = *engine::ReadFile(Path());
+    auto inMemory = ZipStorage::OpenStream(ArchiveStream::OverMemory(memory), ZipStorage::Access::ReadWrite);
+    ASSERT_NE(inMemory, nullptr);
+    EXPECT_THROW(ZipStorage::RebuildWithout(inMemory, {}), std::logic_error) << "it is not in a file";
+    const auto read = ZipStorage::OpenArchive(Path());
+    EXPECT_THROW(read->ExtractToStream(read->ListEntries()[0], ByteSink{}), std::logic_error);
+    EXPECT_THROW(Add(*read, "more", {}), std::logic_error);
+}
+
 TEST_F(Zip, ReadsWhatZipMade) {
     for (const auto& [name, bytes] : _files) {
         ASSERT_TRUE(engine::ReplaceFile(Path("in/" + name), bytes));
