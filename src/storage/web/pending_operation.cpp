@@ -4,6 +4,15 @@
 
 namespace ember {
 
+PendingOperation::PendingOperation(std::function<void()> onComplete) {
+    SetOnComplete(std::move(onComplete));
+}
+
+std::function<void()> PendingOperation::OnComplete() const {
+    const std::lock_guard lock(_mutex);
+    return _onComplete;
+}
+
 void PendingOperation::SetOnComplete(std::function<void()> onComplete) {
     {
         const std::lock_guard lock(_mutex);

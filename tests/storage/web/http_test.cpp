@@ -46,6 +46,8 @@ protected:
         location /post-again { return 307 @other/asked; }
         location /post-here { return 307 /asked; }
         location /host { return 200 "$http_host"; }
+        location /away-host { return 301 @other/host; }
+        location /brotli { add_header Content-Encoding br; return 200 "not packed at all"; }
     )"};
 };
 
@@ -69,6 +71,8 @@ TEST_F(Http, TheHostNamesAPortThatIsNotTheSchemesOwn) {
         const engine::Uri address = *engine::Uri::Parse(origin);
         EXPECT_EQ(response->Text(), fmt::format("{}:{}", address.host, address.port)) << origin;
     }
+    EXPECT_EQ(Get(_server.http + "/away-host")->Text(), engine::Uri::Parse(_server.other)->Authority())
+        << "after a redirection the Host names where the request went";
     EXPECT_EQ(engine::Uri::Parse("https://example.org:443/a")->Authority(), "example.org");
     EXPECT_EQ(engine::Uri::Parse("http://example.org:80/a")->Authority(), "example.org");
     EXPECT_EQ(engine::Uri::Parse("http://example.org:8802/a")->Authority(), "example.org:8802");
@@ -142,6 +146,14 @@ TEST_F(Http, WhatIsUnsafeFails) {
     EXPECT_EQ(failure(_server.http + "/who", "close\r\nX-Admin: 1"), "the request has a line break in a header");
 }
 
+TEST_F(Http, AContentCodingNotReadHereLeavesNoBodyAndNoFailure) {
+    const auto response = Get(_server.http + "/brotli");
+    EXPECT_EQ(response->StatusCode, 200);
+    EXPECT_EQ(response->Failure, std::nullopt);
+    EXPECT_EQ(response->Bytes, std::nullopt);
+    EXPECT_EQ(response->Text(), std::nullopt);
+}
+
 TEST_F(Http, ACallbackRunsWithoutAnybodyPolling) {
     const auto status = std::make_shared<std::promise<int>>();
     std::future<int> heard = status->get_future();
@@ -197,6 +209,66 @@ TEST(HttpReply, IsReadByLengthByChunksOrToTheEnd) {
     }
 }
 
+TEST(HttpReply, TheStatusLineAndRepeatedHeadersAreKeptAsTheyCame) {
+    const std::string_view text =
+        "HTTP/1.1 204\r\nSet-Cookie: a=1\r\nX-Other: \t two words \r\nSet-Cookie:b=2\r\nSet-Cookie: c=3\r\n\r\n";
+    MemoryStream source({text.begin(), text.end()});
+    HttpReply reply;
+    HttpReplyReader([&](std::span<std::uint8_t> buffer) { return source.Read(buffer); }).Read(reply);
+    EXPECT_EQ(reply.Protocol, "HTTP/1.1");
+    EXPECT_EQ(reply.StatusCode, 204);
+    EXPECT_EQ(reply.StatusText, "") << "a status line of two words";
+    EXPECT_EQ(reply.Headers.FindAllAnyCase("Set-Cookie"), (std::vector<std::string>{"a=1", "b=2", "c=3"}));
+    EXPECT_EQ(reply.Headers.Find("X-Other"), "two words");
+    EXPECT_EQ(reply.Headers.Find("x-other"), std::nullopt) << "names compare as written";
+    EXPECT_EQ(reply.ToString(),
+              "HTTP/1.1 204 \nSet-Cookie: a=1\nX-Other: two words\nSet-Cookie: b=2\nSet-Cookie: c=3\n");
+    EXPECT_EQ(HttpReply{}.ToString(), "") << "no status line was read";
+
+    const std::string_view longer = "HTTP/1.0 404 Not  Found\r\n\r\n";
+    MemoryStream again({longer.begin(), longer.end()});
+    HttpReplyReader([&](std::span<std::uint8_t> buffer) { return again.Read(buffer); }).Read(reply);
+    EXPECT_EQ(reply.StatusText, "Not  Found") << "the words after the code, rejoined at each single space";
+
+    HttpRequest request("http://example.org/a?b=1");
+    request.Method = "PUT";
+    EXPECT_EQ(request.ToString(),
+              "PUT /a?b=1 HTTP/1.1\nHost: example.org\nUser-Agent: Emberroad\nAccept: */*\n"
+              "Accept-Encoding: gzip, deflate\nConnection: close\n");
+}
+
+TEST(PendingOperation, TheCallbackRunsOnceWhicheverComesFirst) {
+    struct Work : PendingOperation {
+        using PendingOperation::Complete;
+        using PendingOperation::PendingOperation;
+    };
+    int runs = 0;
+    const auto count = [&] { ++runs; };
+
+    Work unpolled(count);
+    EXPECT_TRUE(unpolled.OnComplete());
+    unpolled.Complete();
+    EXPECT_EQ(runs, 1) << "nobody polls, so it runs where the work ends";
+    EXPECT_FALSE(unpolled.OnComplete());
+    EXPECT_FALSE(unpolled.MoveNext());
+    EXPECT_EQ(runs, 1);
+
+    Work polled(count);
+    EXPECT_TRUE(polled.MoveNext());
+    polled.Complete();
+    EXPECT_EQ(runs, 1) << "left for the next poll";
+    EXPECT_FALSE(polled.MoveNext());
+    EXPECT_FALSE(polled.MoveNext());
+    EXPECT_EQ(runs, 2);
+
+    Work late;
+    late.Complete();
+    late.SetOnComplete(count);
+    EXPECT_EQ(runs, 3) << "set once the work is done, it runs at once";
+    EXPECT_FALSE(late.MoveNext());
+    EXPECT_EQ(runs, 3);
+}
+
 TEST(HttpReply, AnInterimReplyIsReadPastToTheReplyProper) {
     const std::string_view text =
         "HTTP/1.1 100 Continue\r\nX-Interim: 1\r\n\r\nHTTP/1.1 201 Made\r\nContent-Length: 2\r\n\r\nok";
@@ -232,6 +304,9 @@ TEST(HttpReply, DeflateIsReadWrappedAsTheStandardAsksAndBare) {
         const std::optional<Bytes> decoded = HttpReply::Decode("deflate", coded, 1000);
         ASSERT_TRUE(decoded);
         EXPECT_EQ(engine::AsText(*decoded), text);
+    }
+    for (const char* coding : {"br", "identity", "x-gzip"}) {
+        EXPECT_EQ(HttpReply::Decode(coding, raw, 1000), std::nullopt) << coding;
     }
     wrapped.back() ^= 1;
     EXPECT_THROW(HttpReply::Decode("deflate", wrapped, 1000), engine::DataError) << "the check is kept";
