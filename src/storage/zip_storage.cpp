@@ -87,6 +87,8 @@ std::unique_ptr<ZipStorage> ZipStorage::OpenStream(std::unique_ptr<ArchiveStream
         }
         Bytes directory = stream->ReadAt(end->directoryOffset + prefix, end->directorySize);
         auto archive = std::make_unique<ZipStorage>(std::move(stream), access);
+        // Kept for the end record that closing writes anew; only a rebuild leaves it out.
+        archive->_archiveComment = engine::AsText(ByteView(tail).subspan(end->position + zip::kEndRecordSize));
         archive->_centralDirectoryImage = std::move(directory);
         archive->_existingCount = end->entryCount;
         archive->_position = end->directoryOffset;

@@ -143,6 +143,10 @@ TEST_F(Zip, UnzipReadsWhatWeMade) {
 TEST_F(Zip, AReopenedArchiveGrowsAndShrinks) {
     Add(*ZipStorage::CreateArchive(Path(), std::string(500, 'c')), "first", {1});
     Add(*ZipStorage::OpenArchive(Path(), ZipStorage::Access::ReadWrite), "second", {2});
+    const auto endsWithTheComment = [this] {
+        return engine::AsText(*engine::ReadFile(Path())).ends_with(std::string(500, 'c'));
+    };
+    EXPECT_TRUE(endsWithTheComment()) << "adding keeps the archive's comment";
     auto archive = ZipStorage::OpenArchive(Path(), ZipStorage::Access::ReadWrite);
     ASSERT_NE(archive, nullptr);
     Add(*archive, "third", {3});
@@ -150,6 +154,7 @@ TEST_F(Zip, AReopenedArchiveGrowsAndShrinks) {
     ASSERT_TRUE(ZipStorage::RebuildWithout(archive, {archive->ListEntries()[0]}));
     EXPECT_EQ(Read(*archive), (Contents{{"second", {2}}, {"third", {3}}}));
     archive->Close();
+    EXPECT_FALSE(endsWithTheComment()) << "a rebuilt archive has none";
     EXPECT_TRUE(Shell("unzip -t a.zip"));
 }
 
