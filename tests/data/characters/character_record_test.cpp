@@ -1,4 +1,7 @@
+#include <tuple>
+
 #include "core/util/debug_overlay.h"
+#include "data/characters/character_master_table.h"
 #include "data/characters/new_game_setup.h"
 #include "data/master/id_name_table.h"
 #include "support/new_game_test.h"
@@ -37,9 +40,9 @@ TEST_F(Characters, ScriptsReachValuesByName) {
         int value;
         const char* read;
         int expected;
-    } steps[] = {{"MaxHp", 50, "hp", 50},      {"hp", 120, "mhp", 120},     {"speed", 1000, "stat3", 999},
-                 {"charm", -5, "charm", 0},    {"bow", 9, "bestweapon", 9}, {"moon", 4, "bestschool", 4},
-                 {"figure", 48, "graphic", 48}};
+    } steps[] = {{"MaxHp", 50, "hp", 50},       {"hp", 120, "mhp", 120},     {"speed", 1000, "stat3", 999},
+                 {"charm", -5, "charm", 0},     {"bow", 9, "bestweapon", 9}, {"moon", 4, "bestschool", 4},
+                 {"figure", 48, "graphic", 48}, {"Club", 7, "weapon2", 7},   {"fists", 6, "fist", 6}};
     for (const auto& step : steps) {
         EXPECT_TRUE(wren.SetValueByName(step.written, step.value));
         EXPECT_EQ(wren.GetValueByName(step.read), step.expected) << step.read;
@@ -107,6 +110,30 @@ TEST_F(Characters, TheHeroTakesThePlayersChoicesAndCanChooseAgain) {
     EXPECT_EQ(hero.LevelB5, 1);
 }
 
+TEST(CharacterRows, AlternateRowsAndGuestsShareWhatTheyShouldAndTheStartingGearIsTheirOwn) {
+    const auto& rows = CharacterMasterTable::Rows;
+    for (int id = 0; id < kCharacterCount; ++id) {
+        EXPECT_EQ(rows[id]._id, id);
+        EXPECT_EQ(rows[id]._extraParam, (id == 19 || id == 24 || id == 26 || (id >= 29 && id <= 31)) ? 4 : 0) << id;
+        EXPECT_EQ(rows[id]._skillsB[4], -1) << id;
+        EXPECT_EQ(rows[id]._skillsB[5], -1) << id;
+    }
+    // The guests differ only in who they are.
+    const auto shape = [](const CharacterMasterRow& row) {
+        return std::tie(row._personNo, row._gauge1, row._stats, row._levelsA, row._equipA, row._equipB, row._extraEquip,
+                        row._levelAGrows, row._formationNo);
+    };
+    for (int id = 34; id <= 40; ++id) {
+        EXPECT_EQ(shape(rows[id]), shape(rows[33])) << id;
+    }
+    EXPECT_EQ(std::pair(rows[41]._name, rows[41]._personNo), std::pair(rows[16]._name, rows[16]._personNo));
+    // The one who never grows while away.
+    EXPECT_EQ(std::tuple(rows[8]._gauge1, rows[8]._gauge2, rows[8]._gauge1Grows), std::tuple(666, 0, false));
+    EXPECT_EQ(std::ranges::count(rows[8]._levelAGrows, true) + std::ranges::count(rows[8]._levelBGrows, true), 0);
+    // Rook wears from the start the ring that the strongest foes wear.
+    EXPECT_EQ(rows[17]._equipB, (std::array{211, 145, 168, 192}));
+}
+
 TEST(SkillNames, AnAnimationLeadsToTheFirstSkillThatPlaysIt) {
     EXPECT_TRUE(std::ranges::equal(IdNameTable::Entry(230)._animationNum, std::array{-1, 237}));
     EXPECT_EQ(IdNameTable2::Entry(170)._animationNum.size(), 10U);
@@ -115,6 +142,14 @@ TEST(SkillNames, AnAnimationLeadsToTheFirstSkillThatPlaysIt) {
     EXPECT_EQ(IdNameTable::GetFirstName(-1), "");
     EXPECT_EQ(IdNameTable::GetFirstName(165), std::nullopt);
     EXPECT_EQ(IdNameTable2::GetFirstName(109), IdNameTable2::Entry(48)._name);
+    for (const auto& [animation, skill] :
+         {std::pair{8, 8}, {1, 1}, {52, 49}, {16, 16}, {84, 83}, {127, 127}, {-1, 11}}) {
+        EXPECT_EQ(IdNameTable2::GetFirstName(animation), IdNameTable2::Entry(skill)._name) << animation;
+    }
+    // Skills 84 to 131 each play the animation of their own number.
+    for (int skill = 84; skill <= 131; ++skill) {
+        EXPECT_TRUE(std::ranges::equal(IdNameTable2::Entry(skill)._animationNum, std::array{skill})) << skill;
+    }
     EXPECT_THROW(IdNameTable::Entry(250), std::out_of_range);
 }
 
