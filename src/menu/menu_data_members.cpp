@@ -91,7 +91,7 @@ float MenuData::GetAccessoryFactor(int character, int valueKind) {
             kind == ValueKind::Stat6;
         return isStat ? 1.0f : 0.0f;
     }
-    const int memberKind = At(CharacterMasterTable::Rows, character)._kindNo;
+    const int memberKind = At(CharacterMasterTable::Rows, character)._kindBits;
     const CharacterRecord& record = GameMain::Character(character);
     float factor = 1.0f;
     for (int slot = kFirstWornSlot; slot < CharacterRecord::kSlotCount; ++slot) {

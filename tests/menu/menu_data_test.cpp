@@ -185,7 +185,7 @@ TEST_F(MenuDataTest, AccessoriesHalveTheLastStatOnTheKindsOfMemberTheyWeighOn) {
     constexpr int kShirt = 173;  // halves on kinds 0 and 2
     constexpr int kMask = 221;   // halves on everyone
     struct Case {
-        int character;  ///< Of master-row kind 0 (29), 1 (0), 2 (1) or 3 (28).
+        int character;  ///< Of master-row kind 0 (29), 1 (0 and 8, whose kind number is 4), 2 (1) or 3 (28).
         std::array<int, 4> worn;
         float lastStat;
     };
@@ -194,7 +194,7 @@ TEST_F(MenuDataTest, AccessoriesHalveTheLastStatOnTheKindsOfMemberTheyWeighOn) {
         {0, {kCloak, -1, kMask, -1}, 0.25f},   {0, {kMask, kMask, -1, -1}, 0.25f},
         {1, {kCloak, -1, -1, -1}, 1.0f},       {1, {kShirt, -1, -1, -1}, 0.5f},
         {29, {kCloak, kShirt, -1, -1}, 0.25f}, {28, {kCloak, kShirt, -1, -1}, 1.0f},
-        {28, {-1, -1, -1, kMask}, 0.5f},
+        {28, {-1, -1, -1, kMask}, 0.5f},       {8, {kCloak, kShirt, -1, -1}, 0.5f},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.character << " " << c.worn[0] << " " << c.worn[1]);
