@@ -264,20 +264,10 @@ void AssignCharacterSlot(EventScriptEngine& engine) {
     }
     const int item = Decimal(parts[1]);
     const int slot = Decimal(parts[2]);
-    if (slot < 0 || slot >= CharacterRecord::kSlotsPerGroup) {
-        return;
-    }
-    const bool groupA = item >= 0 && item <= 95;
-    const bool groupB = (item >= 96 && item <= 223) || (item >= 246 && item <= 249);
     for (int character = 0; character < kCharacterCount; ++character) {
         CharacterRecord& record = GameMain::Character(character);
-        if (record.Name != parts[0]) {
-            continue;
-        }
-        if (groupA) {
-            record.Equip(slot) = item;
-        } else if (groupB) {
-            record.Equip(CharacterRecord::kSlotsPerGroup + slot) = item;
+        if (record.Name == parts[0]) {
+            record.EquipById(item, slot);
         }
     }
 }
