@@ -145,6 +145,9 @@ TEST_F(Items, TheBodyIsOfferedWhatGoesWithTheRest) {
         EXPECT_EQ(IdsOf(Progress().BuildCandidateListB(0, 0)), row.offeredForFirstSlot)
             << testing::PrintToString(row.worn);
     }
+    // Beside a whole outfit only what no rule of wearing touches goes on, and taking off a ring brings back no kind.
+    CharacterRecord::SetEquipB(0, GameMain::Characters(), {159, 204, -1, -1});
+    EXPECT_EQ(IdsOf(Progress().BuildCandidateListB(1, 0)), Ids{kRing});
 }
 
 }  // namespace
