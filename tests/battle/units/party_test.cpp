@@ -1,9 +1,11 @@
 #include <map>
+#include <set>
 
 #include "battle/units/party.h"
 #include "battle/units/plan_availability.h"
 #include "battle/units/skill_learning.h"
 #include "battle/units/skill_lists.h"
+#include "data/battle/action_ids.h"
 #include "data/battle/battle_helpers.h"
 #include "data/battle/scene_request.h"
 #include "data/master/master_data.h"
@@ -296,6 +298,34 @@ TEST_F(LearningTest, ASwordsmanLearnsNewTechniquesOnceEach) {
     }
     EXPECT_FALSE(learned.empty());
     EXPECT_EQ(GameState::LearnRollCounter, std::ssize(learned));
+}
+
+TEST_F(LearningTest, AFormationTeachesTheNewPlansItListsThatThePartyCanPerformSaveTheBulwarksOne) {
+    SetUpParty({0, 0, 0, 0, 0});
+    auto& learned = GameMain::Progress()._learnedExtras;
+    learned.fill(false);
+    const auto taught = [](int formation) {
+        std::set<int> plans;
+        for (int roll = 0; roll < 2000; ++roll) {
+            if (const int plan = SkillLearning::TryLearnLineupPlan(formation, 50); plan != action_ids::kNone) {
+                plans.insert(plan);
+            }
+        }
+        return plans;
+    };
+    // The spearhead, formation 8's only plan, is one this party can perform.
+    constexpr int kSpearhead = 2;
+    ASSERT_TRUE(PlanAvailability::IsTableEntryAvailable(kSpearhead));
+    EXPECT_EQ(taught(2), (std::set{2, 3, 4, 5, 7}));
+    for (const int formation : {8, 0, 4, -1, 11}) {
+        EXPECT_TRUE(taught(formation).empty()) << formation;
+    }
+
+    learned[kSpearhead] = true;
+    EXPECT_EQ(taught(2), (std::set{3, 4, 5, 7})) << "a plan already learned";
+    learned[kSpearhead] = false;
+    Ally(0).ApplyStatus5();
+    EXPECT_EQ(taught(2), (std::set{kSpearhead})) << "the others need the first member, who cannot act";
 }
 
 TEST_F(LearningTest, FourTechniquesABattleAreMasteredAndNoSpell) {

@@ -144,6 +144,40 @@ TEST(MasterRows, FlagsArePackedIntoMasks) {
     EXPECT_EQ(MasterData::FindRow132(158)._attribute.GetValue(), 7);
 }
 
+TEST(MasterRows, OnlyTheKindsThatCanCarryAnAddedEffectAllowOne) {
+    // The enemy and party rows store the kind plus one.
+    for (const int stored : {0, 5, 6, 11, 12, 14}) {
+        EXPECT_FALSE(EnemySkillRow{._actionKind = stored}.AllowsAddedEffect()) << stored;
+    }
+    for (const int stored : {1, 34, 35, 41}) {
+        EXPECT_TRUE(EnemySkillRow{._actionKind = stored}.AllowsAddedEffect()) << stored;
+    }
+    const std::map<int, bool> planAllows = {{0, true}, {1, true}, {13, true}, {40, true}, {48, false}, {51, false}};
+    for (const auto& [stored, allows] : planAllows) {
+        EXPECT_EQ(PartyActionRow{._actionKind = stored}.AllowsAddedEffect(), allows) << stored;
+    }
+}
+
+TEST(MasterRows, EquipmentStandsInIdOrderAndAnIdWithoutARowReadsAsNothing) {
+    EXPECT_EQ(MasterData::EquipmentTable[0]._id, 96);
+    EXPECT_EQ(MasterData::EquipmentTable[127]._id, 223);
+    EXPECT_EQ(MasterData::EquipmentTable[128]._id, 246);
+    for (const int id : {-1, 95, 224, 245, 250}) {
+        const MasterRow132 row = MasterData::FindRow132(id);
+        EXPECT_EQ(row._kind, 0) << id;
+        EXPECT_FALSE(row._locked) << id;
+        EXPECT_EQ(row._attribute.GetValue(), 0) << id;
+        EXPECT_EQ(row.GetTraitMask(), 0) << id;
+    }
+    // The trait mask and the attribute of pieces that carry a trait, an attribute or both.
+    const std::map<int, std::pair<int, int>> traitsAndAttribute = {
+        {96, {0, 0}}, {98, {8, 0}}, {107, {8, 1}}, {159, {4, 7}}};
+    for (const auto& [id, expected] : traitsAndAttribute) {
+        const MasterRow132 row = MasterData::FindRow132(id);
+        EXPECT_EQ(std::pair(row.GetTraitMask(), row._attribute.GetValue()), expected) << id;
+    }
+}
+
 TEST(MasterRows, AccessorsFallBackOutsideTheirRange) {
     EXPECT_EQ(MasterData::LevelGainChances[0].GetGroupChance(10), 56);
     EXPECT_EQ(MasterData::LevelGainChances[1].GetGroupChance(16), 18);
