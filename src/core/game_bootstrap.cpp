@@ -2,6 +2,7 @@
 
 #include "core/debug/developer_panel.h"
 #include "core/util/data_error.h"
+#include "core/util/debug_console_control.h"
 #include "core/util/debug_navigator.h"
 #include "core/util/debug_overlay.h"
 #include "engine/app/application.h"
@@ -52,6 +53,7 @@ void StartServices() {
     InputManager::Reset();
     MenuCommandRows::CheckNamedTables(NamedTableSet::CheckAll());
     WindowPool::CreateAll();
+    DebugConsoleControl::Start();
 }
 
 std::unique_ptr<DebugLineList> ReadDebugList(std::string_view name) {
@@ -132,6 +134,7 @@ void GameBootstrap::Update() {
         EndFrame();
         throw;
     }
+    DebugConsoleControl::CheckClick();
     EndFrame();
 }
 

@@ -13,6 +13,7 @@
 #include "core/game_bootstrap.h"
 #include "core/game_main.h"
 #include "core/util/data_error.h"
+#include "core/util/debug_console_control.h"
 #include "core/util/debug_navigator.h"
 #include "core/util/debug_overlay.h"
 #include "core/util/unavailable.h"
@@ -229,6 +230,25 @@ TEST_F(DeveloperPage, TheTuningPageChangesItsBytesThenTheBattleAdjustmentsFromTh
     EXPECT_EQ(DebugOverlay::BattleAdjustments, (std::array{2, 0, 255}));
     EXPECT_EQ(DebugOverlay::GetVariableByte(250), 10);
     DebugOverlay::BattleAdjustments = {};
+}
+
+TEST_F(DeveloperPage, TheConsoleStartsShownAndAClickTogglesItOnlyOnceALineIsLogged) {
+    EXPECT_TRUE(DebugConsoleControl::Enabled);
+    EXPECT_TRUE(DebugConsoleControl::Visible);
+    EXPECT_EQ(DebugConsoleControl::LineCount, 0);
+    Click(480, 270);
+    EXPECT_TRUE(DebugConsoleControl::Visible) << "nothing logged yet";
+    DebugConsoleControl::Log(7, "seven");
+    EXPECT_EQ(DebugConsoleControl::LineCount, 1);
+    Click(480, 270);
+    EXPECT_FALSE(DebugConsoleControl::Visible);
+    RunFrames(3);
+    EXPECT_FALSE(DebugConsoleControl::Visible) << "only the frame the button goes down counts";
+    Click(480, 270);
+    EXPECT_TRUE(DebugConsoleControl::Visible);
+    DebugConsoleControl::Enabled = false;
+    Click(480, 270);
+    EXPECT_TRUE(DebugConsoleControl::Visible) << "a console switched off ignores clicks";
 }
 
 TEST_F(DeveloperPage, AnEditedBagSlotKeepsTheUsedSlotsAtTheFront) {
