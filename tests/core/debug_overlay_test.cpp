@@ -22,6 +22,7 @@
 #include "engine/scene/behaviour.h"
 #include "engine/scene/scene_object.h"
 #include "input/command_code.h"
+#include "render/sprites/character_sprite.h"
 #include "storage/file_util.h"
 #include "storage/preload_list.h"
 #include "support/engine_test.h"
@@ -230,6 +231,24 @@ TEST_F(DeveloperPage, TheTuningPageChangesItsBytesThenTheBattleAdjustmentsFromTh
     EXPECT_EQ(DebugOverlay::BattleAdjustments, (std::array{2, 0, 255}));
     EXPECT_EQ(DebugOverlay::GetVariableByte(250), 10);
     DebugOverlay::BattleAdjustments = {};
+}
+
+TEST_F(DeveloperPage, TheFiguresPageStepsTheirScaleByHundredthsAndTheirOffsetByPixels) {
+    const engine::Vec2 scale = CharacterSprite::_baseScale;
+    const float offset = CharacterSprite::_standingOffsetY;
+    Open(DebugOverlay::SpriteTuningPage);
+    ClickEdit(260, 50);
+    ClickEdit(200, 0);
+    EXPECT_FLOAT_EQ(CharacterSprite::_baseScale.y, scale.y + 0.09F);
+    EXPECT_EQ(CharacterSprite::_baseScale.x, scale.x) << "only the height is tuned";
+    EXPECT_EQ(CharacterSprite::_standingOffsetY, offset);
+    ClickLine(1);
+    ClickEdit(200, 50);
+    ClickEdit(260, 0);
+    EXPECT_FLOAT_EQ(CharacterSprite::_standingOffsetY, offset - 9);
+    EXPECT_FLOAT_EQ(CharacterSprite::_baseScale.y, scale.y + 0.09F);
+    CharacterSprite::_baseScale = scale;
+    CharacterSprite::_standingOffsetY = offset;
 }
 
 TEST_F(DeveloperPage, TheConsoleStartsShownAndAClickTogglesItOnlyOnceALineIsLogged) {
