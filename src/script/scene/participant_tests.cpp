@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "battle/units/battle_unit.h"
 #include "core/util/ranges.h"
 #include "data/battle/game_state.h"
 #include "data/battle/scene_request.h"
@@ -18,6 +19,10 @@ constexpr int kUnusableA = -10000;
 constexpr int kUnusableB = -10001;
 
 }  // namespace
+
+bool UnitIdMatch::Matches(const BattleUnit& unit) const {
+    return unit.GetSlotId() == id;
+}
 
 int GetTargetState(const SceneRequest& scene, int slot) {
     for (std::size_t place = 0; place < scene._targetSlots.size(); ++place) {

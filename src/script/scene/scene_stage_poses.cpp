@@ -7,6 +7,7 @@
 #include "battle/units/battle_unit.h"
 #include "core/util/checked.h"
 #include "data/battle/game_state.h"
+#include "script/scene/participant_tests.h"
 #include "script/scene/scene_script_player.h"
 #include "script/scene/scene_stage.h"
 
@@ -133,8 +134,9 @@ void SceneScriptPlayer::KeepOrderPoses() {
 
 void SceneScriptPlayer::MarkAbsentAllySlots(const std::vector<BattleUnit*>& units) {
     for (int slot = 0; slot < SceneStage::kSideSlots; ++slot) {
+        const UnitIdMatch holder{slot};
         const bool held =
-            std::ranges::any_of(units, [slot](const BattleUnit* unit) { return unit->GetSlotId() == slot; });
+            std::ranges::any_of(units, [&holder](const BattleUnit* unit) { return holder.Matches(*unit); });
         _stage._absentAllySlots[static_cast<std::size_t>(slot)] = !held;
     }
 }

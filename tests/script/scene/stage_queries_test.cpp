@@ -11,10 +11,23 @@
 #include "render/display/display_object.h"
 #include "render/sprites/character_sprite.h"
 #include "script/scene/command_args.h"
+#include "script/scene/participant_tests.h"
 #include "stage_test.h"
 
 namespace ember::test {
 namespace {
+
+TEST(UnitIdMatch, PicksOutTheUnitOfItsSlotAlone) {
+    std::vector<BattleUnit> units(3);
+    units[0]._slotId = 12;
+    units[1]._slotId = 2;
+    units[2]._slotId = 0;
+    const UnitIdMatch second{2};
+    EXPECT_EQ(std::ranges::count_if(units, [&](const BattleUnit& unit) { return second.Matches(unit); }), 1);
+    EXPECT_TRUE(second.Matches(units[1]));
+    EXPECT_FALSE(UnitIdMatch{}.Matches(units[0])) << "the first enemy is no match for slot 0";
+    EXPECT_TRUE(UnitIdMatch{}.Matches(units[2]));
+}
 
 class StageQueryTest : public StageTest {
 protected:
