@@ -14,13 +14,14 @@ using engine::PercentEncode;
 using nlohmann::json;
 namespace {
 
-int HashClientId(std::string_view id) {
-    constexpr int kMultiplier = 31;
-    int hash = 0;
+/// Wraps as a signed 32-bit value; the sum is made unsigned, where wrapping is defined.
+std::int32_t HashClientId(std::string_view id) {
+    constexpr std::uint32_t kMultiplier = 31;
+    std::uint32_t hash = 0;
     for (const char16_t unit : utf8::utf8to16(utf8::replace_invalid(std::string(id)))) {
         hash = hash * kMultiplier + unit;
     }
-    return hash;
+    return static_cast<std::int32_t>(hash);
 }
 
 /// Ends in a `Record` of the reply's object, or in `problem` when it has none.

@@ -153,6 +153,38 @@ TEST(WebCredentials, APhonesClientNeedsItsIdAloneAndEveryOtherItsSecretToo) {
     engine::SetSystemKind(SystemKind::Desktop);
 }
 
+TEST(WebStoredTexts, AreKeptUnderTheHashOfTheClientIdAndReadAgainOnlyWhereTheyMayHaveChanged) {
+    namespace preferences = engine::preferences;
+    const std::filesystem::path usual = engine::folders::Persistent();
+    const engine::TemporaryFolder folder;
+    engine::folders::SetPersistent(folder.Path());
+    WebApiClient client("http://127.0.0.1:9");
+    const std::pair<const char*, const char*> keys[] = {
+        {"", "web.account.0"},
+        {"abc", "web.account.96354"},
+        {"polygenelubricants", "web.account.-2147483648"},
+        {"灯火のクライアント", "web.account.-363328289"},
+    };
+    for (const auto& [id, key] : keys) {
+        client.ClientId = id;
+        client.SetAccount(id);
+        EXPECT_EQ(preferences::Get(key, "absent"), id) << key;
+    }
+
+    client.ClientId = "abc";
+    EXPECT_EQ(client.AccessToken(), "");
+    EXPECT_EQ(client.RefreshToken(), "");
+    preferences::Set("web.access.96354", "from another client");
+    preferences::Set("web.refresh.96354", "from another client");
+    EXPECT_EQ(client.AccessToken(), "from another client") << "an empty access token is read again";
+    EXPECT_EQ(client.RefreshToken(), "") << "an empty refresh token is kept";
+    client.SetRefreshToken("");
+    EXPECT_EQ(preferences::Get("web.refresh.96354"), "from another client") << "the same value is not stored";
+    client.SetRefreshToken(std::nullopt);
+    EXPECT_FALSE(preferences::Has("web.refresh.96354"));
+    engine::folders::SetPersistent(usual);
+}
+
 TEST(WebTokenStep, WaitsAStepOnlyOnceTheTokenHasExpired) {
     WebApiClient client("http://127.0.0.1:9");
     WebOperation fresh = client.WaitForToken();
