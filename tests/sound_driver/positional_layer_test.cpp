@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <thread>
 
 #include "sound_driver/driver_fixture.h"
 #include "sound_driver/files/bank_writer.h"
@@ -76,6 +79,26 @@ TEST_F(PositionalLayer, StartsOnceAfterTheDriverWithARightOrLeftHandedConvention
     EXPECT_FALSE(zohtLayIsActive());
     EXPECT_EQ(Lay::ZohtLay::Initialize({.coordinateType = 2}), ZOHT_OK);
     EXPECT_EQ(Lay::ZohtLay::GetCoordinateType(), Lay::CoordinateType::LeftHanded);
+}
+
+TEST_F(PositionalLayer, AStartThatOneManagerRefusesStopsThereAndTheListenerComesFromTheLayersMemory) {
+    const ZohtHandle bank = CreateBank(PositionalBank(10.0f, 2.0f));
+    EXPECT_EQ(Lay::ZohtLay::Initialize({.numPages = 0}), ZOHT_REFUSED);
+    EXPECT_FALSE(zohtLayIsActive());
+    // The pages refused, so the object pool after them was never made.
+    ZohtHandle handle = 1;
+    EXPECT_EQ(Lay::SoundObjectManager::CreateSoundObject(handle, PointAt(bank, 0, 0, 0), nullptr, nullptr),
+              ZOHT_REFUSED);
+    EXPECT_EQ(handle, 0u);
+
+    StartLayer();
+    // The block's header, kept just below the raw block's address, names what it is for.
+    const Lay::Listener* listener = Lay::ListenerManager::GetListener();
+    const std::byte* raw = nullptr;
+    std::memcpy(&raw, reinterpret_cast<const std::byte*>(listener) - sizeof raw, sizeof raw);
+    std::uint32_t category = 0;
+    std::memcpy(&category, raw + 4, sizeof category);
+    EXPECT_EQ(category, static_cast<std::uint32_t>(MemoryCategory::Positional));
 }
 
 TEST_F(PositionalLayer, TheListenerMovesWithVelocityAndJumpsWithout) {
@@ -231,6 +254,22 @@ TEST_F(PositionalLayer, PoolsPagesAndHandlesRefuseWhatTheyCannotHold) {
     EXPECT_EQ(zohtSoundSetPosition(zohtBankGetNumSounds(bank) ? bank : 0, false, 1, 2, 3), ZOHT_REFUSED);
 }
 
+TEST_F(PositionalLayer, APageWithNoRoomLeftRefusesAsItsListDoesAndTheNewObjectGoesAtOnce) {
+    const ZohtHandle bank = CreateBank(PositionalBank(10.0f, 2.0f));
+    StartLayer();
+    Lay::Page page;
+    ASSERT_EQ(page.Initialize(1), ZOHT_OK);
+    ZohtHandle kept = 0;
+    ZohtHandle refused = 0;
+    EXPECT_EQ(page.CreateSoundObject(kept, PointAt(bank, 1, 0, 0), nullptr, nullptr), ZOHT_OK);
+    EXPECT_EQ(page.CreateSoundObject(refused, PointAt(bank, 1, 0, 0), nullptr, nullptr), ZOHT_REFUSED);
+    ASSERT_NE(refused, 0u) << "the object was made; only the page had no room";
+    Ticks(2);
+    EXPECT_EQ(Lay::SoundObjectManager::GetSoundObject(refused), nullptr);
+    EXPECT_NE(Lay::SoundObjectManager::GetSoundObject(kept), nullptr);
+    EXPECT_EQ(page.Count(), 1);
+}
+
 TEST_F(PositionalLayer, BeyondThePoolActionsAreStillTakenAndCarriedOutAfterTheRest) {
     const ZohtHandle bank = CreateBank(PositionalBank(10.0f, 2.0f));
     StartLayer(128, 8);
@@ -242,6 +281,88 @@ TEST_F(PositionalLayer, BeyondThePoolActionsAreStillTakenAndCarriedOutAfterTheRe
     float volume = 0.0f;
     zohtSoundGetVolume(object, &volume);
     EXPECT_NEAR(volume, 0.9f, 1e-6f);
+}
+
+TEST_F(PositionalLayer, WhenNoRecordIsLeftForAnActionItIsRefusedAndTheQueueStaysOpen) {
+    const ZohtHandle bank = CreateBank(PositionalBank(10.0f, 2.0f));
+    StartLayer(128, 1);
+    const ZohtHandle object = CreateObject(PointAt(bank, 1, 0, 0));
+    EXPECT_EQ(zohtSoundSetVolume(object, 0.2f, 0.0f), ZOHT_OK) << "the pool's one record";
+    Memory::SetAllocator([](std::size_t) -> void* { return nullptr; }, std::free);
+    const ZohtStatus refused = zohtSoundSetVolume(object, 0.3f, 0.0f);
+    Memory::SetAllocator(std::malloc, std::free);
+    EXPECT_EQ(refused, ZOHT_NO_ACTION_RECORD);
+    // Another thread can still queue: the refusal let the queue's lock go.
+    ZohtStatus queued = ZOHT_REFUSED;
+    std::thread([&] { queued = zohtSoundSetVolume(object, 0.4f, 0.0f); }).join();
+    EXPECT_EQ(queued, ZOHT_OK);
+    Ticks(1);
+    float volume = 0.0f;
+    zohtSoundGetVolume(object, &volume);
+    EXPECT_NEAR(volume, 0.4f, 1e-6f);
+}
+
+/// Counts its calls, keeps what it was told of the first source, and obstructs every source to a quarter.
+class QuarterObstruction final : public Lay::SoundObjectManagerCallback {
+public:
+    void OnObstruction(Lay::ONOBSTRUCTIONINFO& info) override {
+        ++calls;
+        counts.push_back(info.count);
+        listener = info.listenerPosition;
+        for (int index = 0; index < info.count; ++index) {
+            Lay::ONOBSTRUCTIONINFO::SOURCEOBJINFO& source = info.sources[index];
+            first = source;
+            source.mode = Lay::ObstructionMode::Obstructed;
+            source.volumeTarget = 0.25f;
+            source.lowpassTarget = 0.5f;
+            source.fadeTime = 0.0f;
+        }
+    }
+
+    int calls = 0;
+    std::vector<int> counts;
+    std::array<float, 3> listener{};
+    Lay::ONOBSTRUCTIONINFO::SOURCEOBJINFO first;
+};
+
+/// The layer goes before its handler does.
+class PositionalObstruction : public PositionalLayer {
+protected:
+    void TearDown() override { zohtLayRelease(); }
+
+    QuarterObstruction handler;
+};
+
+TEST_F(PositionalObstruction, TheObstructionHandlerIsAskedEveryTickAndWhatItSetsReachesTheSound) {
+    const ZohtHandle bank = CreateBank(PositionalBank(10.0f, 2.0f));
+    Start();
+    ASSERT_EQ(Lay::ZohtLay::Initialize({.obstructionCallback = &handler}), ZOHT_OK);
+    zohtLayListenerSetTransformation(false, 0, 0, 0, 0, 0, 1, 0, 1, 0);
+    Ticks(2);
+    EXPECT_EQ(handler.counts, (std::vector<int>{0, 0})) << "asked also with no source to judge";
+
+    const ZohtHandle object = CreateObject(PointAt(bank, 1.5f, 0.0f, 0.0f));
+    zohtSoundPlay(object, 0.0f, 0.0f);
+    Ticks(3);
+    EXPECT_EQ(handler.calls, 5);
+    EXPECT_EQ(handler.counts.back(), 1);
+    EXPECT_EQ(handler.first.handle, object);
+    EXPECT_EQ(handler.first.x, 1.5f);
+    EXPECT_EQ(handler.first.mode, Lay::ObstructionMode::Obstructed) << "its mode from the tick before";
+    float volume = 0.0f;
+    EXPECT_EQ(zohtSoundGetVolume(object, &volume), ZOHT_OK);
+    EXPECT_NEAR(volume, 0.25f, 1e-6f) << "within the minimum distance: only the obstruction lowers it";
+
+    // What the object tells of itself.
+    const Lay::SoundSourceObject* source = Lay::SoundObjectManager::GetSoundObject(object);
+    ASSERT_NE(source, nullptr);
+    EXPECT_TRUE(source->IsSourceObject());
+    EXPECT_EQ(source->GetMaxDistance(), 10.0f);
+    EXPECT_EQ(source->GetMinDistance(), 2.0f);
+    Driver::BANKPARAMETERS parameters;
+    EXPECT_EQ(source->GetSourceBankParameters(parameters), ZOHT_OK);
+    EXPECT_EQ(parameters.number, 3);
+    EXPECT_STREQ(parameters.name.data(), "near");
 }
 
 TEST_F(PositionalLayer, AmbientDirectionAndPolygonKindsHearTheirOwnPoints) {

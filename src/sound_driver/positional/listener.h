@@ -1,5 +1,6 @@
 #pragma once
 
+#include "sound_driver/foundation/memory.h"
 #include "sound_driver/positional/positional_math.h"
 
 namespace QARN::Sd::Lay {
@@ -9,7 +10,7 @@ enum class CoordinateType : int { RightHanded = 1, LeftHanded = 2 };
 
 /// The one ear of the positional layer: where it stands, where it looks, and the transform that brings a world point
 /// into its own space (x to the right, y up, and the front along z as the convention has it).
-class Listener {
+class Listener : public ZohtObject<MemoryCategory::Positional> {
 public:
     explicit Listener(CoordinateType coordinates = CoordinateType::RightHanded) : _coordinates(coordinates) {}
 

@@ -421,4 +421,8 @@ ZohtStatus SoundSourceObject::GetSourceParameters(Driver::SOUNDPARAMETERS& param
     return _bank.GetSoundParameters(parameters, _soundIndex);
 }
 
+ZohtStatus SoundSourceObject::GetSourceBankParameters(Driver::BANKPARAMETERS& parameters) const {
+    return _bank.GetParameters(parameters);
+}
+
 }  // namespace QARN::Sd::Lay

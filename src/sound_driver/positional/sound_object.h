@@ -77,6 +77,8 @@ public:
     enum class Status { Constructed = 0, Initialised = 1, Active = 2, Suspended = 3, Finished = 5 };
 
     ZohtHandle GetHandle() const { return _handle; }
+    /// Every kind of the layer sounds from a source.
+    virtual bool IsSourceObject() const { return false; }
 
 protected:
     ZohtHandle _handle = 0;
@@ -133,6 +135,10 @@ public:
     ZohtStatus GetZeroOne(int slot, float& value) const;
     ZohtStatus GetSwitchValue(float& value) const;
     ZohtStatus GetSourceParameters(Driver::SOUNDPARAMETERS& parameters) const;
+    ZohtStatus GetSourceBankParameters(Driver::BANKPARAMETERS& parameters) const;
+    bool IsSourceObject() const override { return true; }
+    float GetMaxDistance() const { return _maxDistance; }
+    float GetMinDistance() const { return _minDistance; }
     const Driver::SoundController& Sound() const { return _soundController; }
 
     /// The point it sounds from on this tick; negative when it cannot sound at all.

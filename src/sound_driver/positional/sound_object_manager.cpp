@@ -56,7 +56,7 @@ void Obstruct(const Listener& listener) {
             obstructed[count++] = object;
         }
     }
-    if (obstructionCallback == nullptr || count == 0) {
+    if (obstructionCallback == nullptr) {
         return;
     }
     ONOBSTRUCTIONINFO info{.count = static_cast<int>(count),
@@ -181,13 +181,11 @@ ZohtStatus Page::CreateSoundObject(ZohtHandle& handle, const SOUNDOBJECTPARAM& p
         return status;
     }
     const Lock lock(_mutex);
-    int index = 0;
-    if (_handles.IsFull()) {
+    if (const ZohtStatus status = _handles.Add(nullptr, handle); status < 0) {
         // Too many on the page: the object ends at once through its ordinary way out.
         QueueObjectAction(handle, ActionType::Destroy, {0.0f});
-        return ZOHT_OUT_OF_RANGE;
+        return status;
     }
-    _handles.Add(&index, handle);
     return ZOHT_OK;
 }
 

@@ -3,6 +3,7 @@
 #include <atomic>
 #include <chrono>
 #include <memory>
+#include <new>
 
 #include "sound_driver/control/environment.h"
 #include "sound_driver/control/facade.h"
@@ -173,16 +174,20 @@ void Work() {
     }
 }
 
+/// Stops at the first manager that refuses; those started before it stay as they are.
 ZohtStatus StartManagers(const ZohtLay::INIT_PARAM& param) {
-    for (const ZohtStatus status :
-         {ActionManager::Initialize(param.numActions), ListenerManager::Initialize(coordinates),
-          PageManager::Initialize({.pageCount = param.numPages, .capacity = param.numSoundObjects}),
-          SoundObjectManager::Initialize({.count = param.numSoundObjects, .callback = &obstructionHandler})}) {
-        if (status < 0) {
-            return status;
-        }
+    if (const ZohtStatus status = ActionManager::Initialize(param.numActions); status < 0) {
+        return status;
     }
-    return ZOHT_OK;
+    if (const ZohtStatus status = ListenerManager::Initialize(coordinates); status < 0) {
+        return status;
+    }
+    if (const ZohtStatus status =
+            PageManager::Initialize({.pageCount = param.numPages, .capacity = param.numSoundObjects});
+        status < 0) {
+        return status;
+    }
+    return SoundObjectManager::Initialize({.count = param.numSoundObjects, .callback = &obstructionHandler});
 }
 
 }  // namespace
@@ -216,7 +221,13 @@ ZohtStatus ActionManager::PopAction(ACTION*& action) {
         action->overflow = false;
         return ZOHT_OK;
     }
-    overflowActions.emplace_back();
+    try {
+        overflowActions.emplace_back();
+    } catch (const std::bad_alloc&) {
+        actionMutex.unlock();
+        action = nullptr;
+        return ZOHT_NO_ACTION_RECORD;
+    }
     action = &overflowActions.back();
     action->overflow = true;
     return ZOHT_OK;
