@@ -25,6 +25,7 @@ constexpr const char* kService = R"(
     }
     location = /inner/files/gone { return 404 '{"error":{"code":404,"message":"no such file"}}'; }
     location = /inner/files/page { return 500 '<html>'; }
+    location = /inner/files/emptied { return 204; }
     location /inner/files/ {
         return 200 '{"id":"$request_method $request_uri","name":"$http_authorization","download":"@http/content"}';
     }
@@ -94,6 +95,9 @@ TEST_F(WebClient, FilesAreListedMadeUploadedAndDownloaded) {
     EXPECT_EQ(engine::AsText(Result<Bytes>(_client.DownloadFile(file))), "content for Bearer t/1");
     EXPECT_EQ(Result(_client.UpdateFile(File("7"))).Id, "PUT /inner/files/7");
     EXPECT_TRUE(std::holds_alternative<WebApiResult>(Run(_client.DeleteFile(File("7")))));
+    EXPECT_NO_THROW(Result<std::monostate>(_client.DeleteFile(File("emptied")))) << "a reply without a body";
+    EXPECT_EQ(engine::AsText(Result<Bytes>(_client.Download(_server.http + "/api/files/page"))), "<html>")
+        << "a download gives whatever the address answers";
 
     const auto children = Result<std::vector<RemoteFile>>(_client.ListChildren(File("7")));
     ASSERT_EQ(children.size(), 2U);
@@ -213,6 +217,8 @@ TEST(WebReplies, MembersOfTheWrongKindReadAsEmpty) {
     const TokenResponse refused(json::parse(R"({"error":401,"access_token":"t"})"));
     EXPECT_EQ(refused.error->Message, "401");
     EXPECT_EQ(refused.AccessToken, std::nullopt);
+    EXPECT_TRUE(ParseFileList(json::parse(R"({"files":"none"})")).empty());
+    EXPECT_TRUE(ParseFileList(json::parse(R"({"files":[{"id":"a"},7]})")).empty()) << "not an array of objects";
     EXPECT_EQ(ParseError(json::parse(R"({"error":{}})"))->Code, 0);
     EXPECT_EQ(ParseError(json::parse(R"({"error":null})"))->Code, -1);
 }
