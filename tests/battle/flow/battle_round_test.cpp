@@ -422,6 +422,32 @@ TEST_F(ReserveOrdersTest, TheMembersOfAPlanGiveUpTheirTurnsToTheGroup) {
     EXPECT_EQ(Battle().AllUnits[slots::kAllyGroup]->_pendingCommands, std::vector<int>{slots::kAllyGroup});
 }
 
+TEST_F(ReserveOrdersTest, OnceQueuedAWardingPlanLeavesItsMembersToChooseForThemselves) {
+    constexpr int kPincer = 0;
+    constexpr int kShieldLine = 10;  // a ward, which the members hold up while they act on their own
+    for (const auto& [plan, membersTakePart] : {std::pair{kPincer, true}, std::pair{kShieldLine, false}}) {
+        SCOPED_TRACE(plan);
+        StartAgainOnTheField(3);
+        SetUpParty({2, 0, 1});  // a sword and a hatchet at the flanks, as the pincer needs
+        SetUpEnemies({0});
+        GameState::BattleOutcome = BattleResult::Undecided;
+        Flow().Begin();
+        Decide({RoundDecision::kPlan, plan, slots::kFirstEnemy}, 1);
+        Flow().RunAllyInputPhase();
+        ASSERT_EQ(Flow().SupportCommand()._actionId, plan);
+        const std::vector<int> members = Battle().AllUnits[slots::kAllyGroup]->_pendingCommands;
+        ASSERT_FALSE(members.empty());
+        for (const int member : members) {
+            EXPECT_TRUE(Ally(member)._isAutomatic) << member;
+        }
+
+        Flow().QueueScriptedCommands();
+        for (const int member : members) {
+            EXPECT_EQ(Ally(member)._isAutomatic, membersTakePart) << member;
+        }
+    }
+}
+
 TEST_F(ReserveOrdersTest, TheAlliesTakeThePosesOfTheirAutomaticCommandsAndKeepThemForTheLineupsReturn) {
     constexpr int kUnset = 99;
     SetUpParty({0, 1, 2});
