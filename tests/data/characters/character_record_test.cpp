@@ -42,7 +42,8 @@ TEST_F(Characters, ScriptsReachValuesByName) {
         int expected;
     } steps[] = {{"MaxHp", 50, "hp", 50},       {"hp", 120, "mhp", 120},     {"speed", 1000, "stat3", 999},
                  {"charm", -5, "charm", 0},     {"bow", 9, "bestweapon", 9}, {"moon", 4, "bestschool", 4},
-                 {"figure", 48, "graphic", 48}, {"Club", 7, "weapon2", 7},   {"fists", 6, "fist", 6}};
+                 {"figure", 48, "graphic", 48}, {"Club", 7, "weapon2", 7},   {"fists", 6, "fist", 6},
+                 {"pointsA", 7, "sp", 7}};
     for (const auto& step : steps) {
         EXPECT_TRUE(wren.SetValueByName(step.written, step.value));
         EXPECT_EQ(wren.GetValueByName(step.read), step.expected) << step.read;
