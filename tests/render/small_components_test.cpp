@@ -10,7 +10,9 @@
 #include "render/components/resource_sprite.h"
 #include "render/components/touch_stick.h"
 #include "render/images/palette_image_source.h"
+#include "render/materials/material_image_effect.h"
 #include "render/motion/random_jitter.h"
+#include "render/screen_manager.h"
 #include "storage/file_util.h"
 #include "support/render_test.h"
 
@@ -224,6 +226,24 @@ TEST_F(MirroredCameras, TurnItsViewUpsideDownOnceHoweverOftenItIsCulled) {
         EXPECT_EQ(camera->GetProjectionMatrix(), plain * engine::ScaleMatrix({1, -1, 1})) << frame;
     }
     engine::DestroyNow(object);
+}
+
+class MaterialImageEffects : public test::RenderTest {};
+
+TEST_F(MaterialImageEffects, PassTheCamerasPictureThroughTheirMaterialUntilTheyGo) {
+    const auto fillWhite = [] { ScreenManager::FillScreenColor(3000, {255, 255, 255}); };
+    const auto effect = engine::Camera::Main()->GetSceneObject()->AddComponent<MaterialImageEffect>();
+    ASSERT_TRUE(effect->material);
+    Draw(fillWhite);
+    EXPECT_TRUE(test::ColorNear(VirtualPixel(480, 270), {255, 255, 255})) << "a plain copy to begin with";
+
+    effect->material->color = {1, 0, 0, 1};
+    Draw(fillWhite);
+    EXPECT_TRUE(test::ColorNear(VirtualPixel(480, 270), {255, 0, 0}));
+
+    engine::DestroyNow(effect);
+    Draw(fillWhite);
+    EXPECT_TRUE(test::ColorNear(VirtualPixel(480, 270), {255, 255, 255}));
 }
 
 }  // namespace
