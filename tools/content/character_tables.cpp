@@ -106,7 +106,7 @@ void AddSkillTable(TableFile& file, const std::string& table, std::string source
          .variable = table + "::Rows",
          .rowType = "SkillAnimationRow",
          .dimensions = {{"skill", count}},
-         .fields = {One("namedLanguages", Int(0, 2)), animations.PaddedWith(SkillAnimationRow::kEnd)}});
+         .fields = {One("namedLanguages", Int(0, 2)), animations.PaddedWith(SkillAnimationRow::kEnd).AtLeast(1)}});
     file.nameLists.push_back({table + "::JapaneseNames", names, 0, count});
     file.nameLists.push_back({table + "::EnglishNames", names, 1, count});
 }

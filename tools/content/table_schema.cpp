@@ -64,6 +64,12 @@ Field Field::PaddedWith(int value) const {
     return field;
 }
 
+Field Field::AtLeast(int filled) const {
+    Field field = *this;
+    field.least = filled;
+    return field;
+}
+
 Field Field::As(std::string otherPattern) const {
     Field field = *this;
     field.pattern = std::move(otherPattern);

@@ -45,10 +45,12 @@ struct Field {
     std::vector<Value> parts;  ///< Of one element. The cell joins several with ':'.
     int count = 1;
     std::optional<int> padding;  ///< Fills the places that a short list leaves.
+    int least = 0;               ///< A padded list may leave no fewer places filled.
     std::string pattern = "{}";  ///< The C++ of one element, around its comma-separated parts.
 
     Field From(std::string otherColumn) const;
     Field PaddedWith(int value) const;
+    Field AtLeast(int filled) const;
     Field As(std::string otherPattern) const;
 };
 

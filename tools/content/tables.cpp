@@ -59,6 +59,9 @@ private:
         if (std::ssize(words) > _field.count || (std::ssize(words) < _field.count && !_field.padding)) {
             Refuse(fmt::format("{} values for {} places", words.size(), _field.count));
         }
+        if (std::ssize(words) < _field.least) {
+            Refuse(fmt::format("{} values, fewer than the {} needed", words.size(), _field.least));
+        }
         std::vector<std::string> elements;
         elements.reserve(_field.count);
         for (const std::string& word : words) {

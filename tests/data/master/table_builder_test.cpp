@@ -9,7 +9,7 @@ namespace {
 using namespace content::schema;
 
 constexpr std::string_view kHeader = "id,name,mood,next,pairs,flags\n";
-constexpr std::string_view kFirstRow = "1,plain,calm,0,,\n";
+constexpr std::string_view kFirstRow = "1,plain,calm,0,0:0,\n";
 
 content::BuildResult BuildLamps(const test::ContentProject& project, std::string_view secondRow) {
     project.Write("lamps.csv", std::string(kHeader) + std::string(kFirstRow) + std::string(secondRow));
@@ -19,7 +19,7 @@ content::BuildResult BuildLamps(const test::ContentProject& project, std::string
         .rowType = "Lamp",
         .dimensions = {{"id", 2, 1}},
         .fields = {One("_name", Text()), One("Mood", Keyword({"calm", "wild"})), One("_next", RefPlusOne("lamp").Or(0)),
-                   Tuples("_pairs", 2, {Int(0, 9), Real()}).PaddedWith(-1), Flags("_flags", 3)},
+                   Tuples("_pairs", 2, {Int(0, 9), Real()}).PaddedWith(-1).AtLeast(1), Flags("_flags", 3)},
         .defines = "lamp"};
     return project.Build(
         [&](content::Builder& builder) { content::PlanTableFile(builder, {.name = "lamps.cpp", .tables = {lamps}}); });
@@ -39,13 +39,14 @@ TEST(TableBuilder, ARowBecomesANamedInitialiser) {
 
 TEST(TableBuilder, AMistakeIsRefusedWithItsFileAndLine) {
     const std::vector<std::pair<std::string_view, std::string_view>> mistakes = {
-        {"2,a,calm,4,,", "lamps.csv:3: there is no lamp '3'"},
-        {"3,a,calm,0,,", "lamps.csv:3: id must be 2 here"},
-        {"2,a,sad,0,,", "lamps.csv:3: mood: 'sad' is not one of calm, wild"},
+        {"2,a,calm,4,0:0,", "lamps.csv:3: there is no lamp '3'"},
+        {"3,a,calm,0,0:0,", "lamps.csv:3: id must be 2 here"},
+        {"2,a,sad,0,0:0,", "lamps.csv:3: mood: 'sad' is not one of calm, wild"},
         {"2,a,calm,0,10:1,", "lamps.csv:3: pairs: 10 does not lie between 0 and 9"},
         {"2,a,calm,0,1,", "lamps.csv:3: pairs: '1' must have 2 parts"},
         {"2,a,calm,0,1:1 2:2 3:3,", "lamps.csv:3: pairs: 3 values for 2 places"},
-        {"2,a,calm,0,,3", "lamps.csv:3: flags: 3 does not lie between 0 and 2"},
+        {"2,a,calm,0,,", "lamps.csv:3: pairs: 0 values, fewer than the 1 needed"},
+        {"2,a,calm,0,0:0,3", "lamps.csv:3: flags: 3 does not lie between 0 and 2"},
         {"", "lamps.csv: the table has 1 rows and needs 2"},
     };
     for (const auto& [row, error] : mistakes) {
