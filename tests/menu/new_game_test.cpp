@@ -265,6 +265,14 @@ TEST_F(NewGame, EachFavouredWeaponGivesAWeaponOfItsKindAndRaisesTheArtOfThatKind
         };
         EXPECT_EQ(schools(hero) > schools(before), std::string(c.art).empty()) << "only the spells begin a school";
     }
+    // The plain club of the weapon lists bears the name of the kind it stands for.
+    constexpr int kClubChoice = 3;
+    constexpr int kClub = 41;
+    for (const int language : {LanguageSetting::kJapanese, LanguageSetting::kEnglish}) {
+        GameMain::SetLanguage(language);
+        EXPECT_EQ(MessageTable::GetText(MessageCategory::Item, kClub + 1),
+                  MessageTable::GetText(MessageCategory::System, SecondSelectionScreen::OptionMessage(kClubChoice)));
+    }
 }
 
 /// The summary's arts page names the favoured weapon under a heading of its own, in the column beside the five arts,
