@@ -27,10 +27,25 @@ TEST_F(ActorApproachTest, AWalkStepsThroughItsPosesForTenFramesAndEndsOnTheEleve
     EXPECT_EQ(passes, 11);
     poses.pop_back();
     EXPECT_EQ(poses, (std::vector<int>{14, 12, 13, 12, 14, 12, 13, 12, 14, 12})) << "to the left";
-    EXPECT_GT(At(0).x, Home(10).x) << "it stands on the near side of the foe";
+    // Beside the foe's own side, level with its middle: the request for that point stays in the foe's placement.
+    SceneValue middle;
+    middle.slot = 10;
+    middle.kind = 1;
+    middle.useBase = true;
+    const float half = static_cast<float>(Stage().GetSlotDimensionAlt(10, 2));
+    EXPECT_EQ(At(0), engine::Vec2(Home(10).x + half + 10, Stage().GetPosition(middle, false, false).y));
+    EXPECT_EQ(Stage()._overlayPlacements[10].slot, 10);
+    EXPECT_EQ(Stage()._overlayPlacements[10].kind, 1);
+    EXPECT_TRUE(Stage()._overlayPlacements[10].useBase);
+
     poses.clear();
     RunAlone("WalkActor", "home", [&](int) { poses.push_back(Stage()._unitStates[0]); });
-    EXPECT_EQ(poses.front(), 17) << "home is to the right";
+    EXPECT_EQ(poses, (std::vector<int>{17, 15, 16, 15, 17, 15, 16, 15, 17, 15, 15})) << "home is to the right";
+    EXPECT_EQ(At(0), Home(0));
+    // A walk that goes nowhere counts as one to the left.
+    poses.clear();
+    RunAlone("WalkActor", "home", [&](int) { poses.push_back(Stage()._unitStates[0]); });
+    EXPECT_EQ(poses.front(), 14);
     EXPECT_EQ(At(0), Home(0));
     EXPECT_EQ(TakeErrorCount(), 0);
 }

@@ -558,6 +558,49 @@ TEST_F(CueCommandsTest, AnEffectOnTheTargetOfAnActionWithoutTargetsStandsAtTheOr
     EXPECT_EQ(TakeErrorCount(), 0);
 }
 
+TEST_F(CueCommandsTest, TwoStartsOfOneEffectShareItsObjectAndTheFirstWaitToSeeItsEndPutsItAwayForBoth) {
+    auto& entry = TextStyleTables::ModelCacheC[2];
+    Player().Queue().Clear();
+    Player().Dispatch("EffectShowTagged", "2_0_centre_30_40");
+    ASSERT_TRUE(entry && entry->HasModel());
+    EXPECT_EQ(entry->GetScreenPosition(), engine::Vec2(480, 270)) << "the centre takes no offsets";
+    ASSERT_EQ(Player().Queue().Pending().size(), 1U);
+    EXPECT_EQ(Player().Queue().Pending()[0].name, "EffectWaitTagged");
+    EXPECT_EQ(Player().Queue().Pending()[0].argument, "2_0_centre_30_40");
+
+    // A second start while it plays moves the same object and plays it from its start again.
+    const DisplayObject* shown = entry.get();
+    const int start = entry->GetFrame();
+    entry->Update();
+    entry->Update();
+    ASSERT_GT(entry->GetFrame(), start);
+    Player().Dispatch("EffectShow", "2_0_self");
+    EXPECT_EQ(entry.get(), shown);
+    EXPECT_EQ(entry->GetFrame(), start);
+    EXPECT_NE(entry->GetScreenPosition(), engine::Vec2(480, 270));
+
+    // Hidden, it stays cached until a later start shows it again.
+    Player().Dispatch("EffectHide", "2");
+    ASSERT_EQ(entry.get(), shown);
+    EXPECT_FALSE(entry->IsVisible());
+    Player().Dispatch("EffectShow", "2_0_self");
+    EXPECT_TRUE(entry->IsVisible());
+
+    // Either wait holds while it plays and then puts it away; the other then finds nothing and ends at once.
+    Player().Queue().Clear();
+    EXPECT_FALSE(Player().Dispatch("EffectWait", "2_0_self"));
+    int frames = 0;
+    while (!Player().Dispatch("EffectWaitTagged", "2_0_centre")) {
+        entry->Update();
+        ASSERT_LT(++frames, 600);
+    }
+    EXPECT_EQ(entry, nullptr);
+    EXPECT_TRUE(Player().Dispatch("EffectWait", "2_0_self"));
+    EXPECT_TRUE(Player().Dispatch("EffectHide", "2")) << "nothing to hide";
+    EXPECT_EQ(entry, nullptr);
+    EXPECT_EQ(TakeErrorCount(), 0);
+}
+
 }  // namespace
 }  // namespace ember::test
 namespace ember::test {
