@@ -474,6 +474,26 @@ TEST(UnitSubState, TheWeakestArmourAmongTheBlowsAttributesCounts) {
     EXPECT_EQ(against(0b1000'0000), 3 * 7) << "a weak point leaves only the shield";
 }
 
+TEST(UnitSlotTable, EachWeaponGroupOfAPlanAdmitsItsKindsAndTheLastAlsoKind17WhenOneSlotIsAsked) {
+    const std::array<std::set<int>, UnitSlotTable::kCategoryCount> kindsByGroup = {
+        {{1, 4, 8, 18}, {16, 17, 18, 23}, {5}, {6, 7}, {3, 4}, {19, 20, 21}, {22}, {2}}};
+    for (int group = 0; group < UnitSlotTable::kCategoryCount; ++group) {
+        std::array<int, UnitSlotTable::kCategoryCount> needs{};
+        needs[group] = 1 + group % 2;  // either demand admits the group
+        for (int kind = -1; kind <= 24; ++kind) {
+            const bool listed = kindsByGroup[group].contains(kind);
+            EXPECT_EQ(UnitSlotTable::Admits(needs, kind, false), listed) << "group " << group << ", kind " << kind;
+            EXPECT_EQ(UnitSlotTable::Admits(needs, kind, true), listed || (group == 7 && kind == 17))
+                << "group " << group << ", kind " << kind;
+        }
+    }
+    // An empty slot serves only the plan that is fought bare-handed.
+    const UnitSlotTable empty;
+    for (int row = 0; row < kPartyActionCount; ++row) {
+        EXPECT_EQ(empty.IsEntryUsableForRow(row, 0), row == 13) << row;
+    }
+}
+
 TEST(UnitSlotTable, OnlyTheFirstTwoSlotsKeepAFlag) {
     UnitSlotTable table;
     table.SetEntryWithFlag(0, kWoodenShield, true);
