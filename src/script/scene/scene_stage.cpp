@@ -259,6 +259,7 @@ void SceneStage::SetUpGuest() {
     if (!_guestEntrance) {
         return;
     }
+    _leadCounters = {};
     const auto guest = static_cast<std::size_t>(kGuestSlot);
     _slotBasePositions[guest] = kGuestHome;
     _slotPositions[guest] = kGuestWaiting;

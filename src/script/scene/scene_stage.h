@@ -452,6 +452,8 @@ public:
     /// The guest's entrance is still to run, and the guest's figure, which stands in slot 7.
     bool _guestEntrance = false;
     std::unique_ptr<CharacterSprite> _extraMemberSprite;
+    /// Counters of the leader's steps; the guest's battle starts them afresh, and the leader's step clears the first.
+    std::array<int, 8> _leadCounters{};
     static constexpr int kGuestBattle = 33;
     /// The battle that shows again the party that won the challenge.
     static constexpr int kRepeatedChallengeBattle = 217;

@@ -625,6 +625,7 @@ void SceneStage::PlayLeaderStep() {
         BattleAudio::PlayMusic(0);
     });
     out.AddFrameEvent(3, [this] { _unitStates[0] = stage_poses::kWeak; });
+    out.AddFrameEvent(8, [this] { _leadCounters[0] = 0; });
     TweenStep& turn = AddHold(tween, 16, from);
     TweenStep& rest = AddHold(tween, 2, from);
     // The turn follows the leader's point, so that whatever moves the leader meanwhile keeps it where it put it, and

@@ -38,9 +38,11 @@ protected:
 
 TEST_F(StageEntranceTest, TheGuestRunsInPausesAndRunsOffAwayFromTheCentreBeforeThePartyComes) {
     GameState::EventBattleCode = SceneStage::kGuestBattle;
+    Stage()._leadCounters.fill(3);
     Player().Initialize();
     const engine::Vec2 home{320, 270};
     EXPECT_EQ(At(7), engine::Vec2(-1000, -1000)) << "the guest waits off the stage";
+    EXPECT_EQ(Stage()._leadCounters, (std::array<int, 8>{})) << "the leader's counters start afresh";
     const float leadX = static_cast<float>(Stage()._slotBasePositions[0].x);
     std::vector<engine::Vec2> path;
     int frames = 0;

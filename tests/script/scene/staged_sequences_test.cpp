@@ -533,5 +533,16 @@ TEST_F(StagedSequenceTest, WhileTheLeaderSettlesAfterItsStepItStaysWhereverItIsP
         << "the turn follows the leader's point and settles it on whole pixels";
 }
 
+TEST_F(StagedSequenceTest, TheLeadersStepClearsTheFirstLeadCounterBeforeItTurns) {
+    auto step = BuiltIn(SceneKind::Kind14);
+    Stage()._leadCounters = {5, 6, 7, 8, 9, 10, 11, 12};
+    std::vector<int> first;
+    RunScenes({step}, 100, [&](int) { first.push_back(Stage()._leadCounters[0]); });
+    ASSERT_GT(first.size(), 10U);
+    EXPECT_EQ(first.front(), 5);
+    EXPECT_EQ(first.back(), 0);
+    EXPECT_EQ(Stage()._leadCounters[1], 6) << "the others stay as they were";
+}
+
 }  // namespace
 }  // namespace ember::test
