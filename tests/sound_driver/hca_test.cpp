@@ -132,10 +132,15 @@ TEST(HcaCodec, ADecodeRegionSkipsIntoTheFirstSubframeAndEndsWhereItSays) {
     EXPECT_EQ(decoded[0].size(), 1000u);
     const std::vector<int> expected{28, 128, 128, 128, 128, 128, 128, 128, 76};
     EXPECT_EQ(counts, expected);
-    // The region's samples are those of the whole stream from the skip on.
-    const auto whole = DecodeAll(stream, 0, 2048);
-    for (int index = 0; index < 1000; ++index) {
-        ASSERT_EQ(decoded[0][index], whole[0][100 + index]) << index;
+    // The region's samples are those of the whole stream from the skip on, however far it skips: subframes skipped
+    // just before the first one kept still pass through the transform, so that it laps with them.
+    const auto whole = DecodeAll(stream, 0, 4096);
+    for (const int skip : {100, 128, 200, 256, 257, 700, 1152, 1153, 1500, 2000}) {
+        const auto from = DecodeAll(stream, skip, 600);
+        ASSERT_EQ(from[0].size(), 600u) << skip;
+        for (int index = 0; index < 600; ++index) {
+            ASSERT_EQ(from[0][index], whole[0][skip + index]) << "skip " << skip << ", sample " << index;
+        }
     }
 }
 
@@ -185,6 +190,21 @@ TEST(HcaCodec, HeadersAreReadWithTheirTopBitsClearedAndRefusedOutsideTheirLimits
         {"high bands with more than the coded ones below them", {{35, 60}, {37, 4}}, 2},
         {"a loop that ends before it starts", {{47, 0}, {44, 0}, {45, 0}, {46, 1}}, 2},
         {"a frame size below 8", {{28, 0}, {29, 7}}, 2},
+        {"a frame count with its top bit set, which is negative", {{16, 0x80}}, 2},
+        {"no frames, and a loop of negative frames",
+         {{16, 0},
+          {17, 0},
+          {18, 0},
+          {19, 0},
+          {44, 0xFF},
+          {45, 0xFF},
+          {46, 0xFF},
+          {47, 0xFF},
+          {48, 0xFF},
+          {49, 0xFF},
+          {50, 0xFF},
+          {51, 0xFF}},
+         2},
     };
     for (const Case& c : cases) {
         std::vector<std::uint8_t> bytes = plain;
@@ -194,6 +214,52 @@ TEST(HcaCodec, HeadersAreReadWithTheirTopBitsClearedAndRefusedOutsideTheirLimits
         EXPECT_EQ(static_cast<int>(HCAHeader_Read(bytes, &again)), c.expected) << c.what;
     }
     EXPECT_EQ(HCAHeader_Read(std::span(plain).first(20), &again), static_cast<R>(1));
+}
+
+// A "dec" chunk packs its band counts less one and its tracks with the channel configuration; the optional chunks
+// follow in their order, each with its top bits set or not.
+TEST(HcaCodec, ADecChunkAndEveryOptionalChunkAreReadAsTheyAreLaidOut) {
+    struct Case {
+        const char* what;
+        std::uint8_t stereo;
+        int baseBands;
+        int stereoBands;
+    };
+    for (const Case& c : {Case{"with intensity stereo", 1, 16, 112}, Case{"without", 0, 128, 0}}) {
+        std::vector<std::uint8_t> h{'H',        'C', 'A',  0,    0x02, 0x00, 0, 80, 'f', 'm', 't',  0,
+                                    2,          0,   0x7D, 0x00, 0,    0,    0, 4,  0,   128, 0,    16,
+                                    'd' | 0x80, 'e', 'c',  0,    1,    0,    1, 15, 127, 15,  0x12, c.stereo};
+        const std::vector<std::uint8_t> chunks{'a', 't' | 0x80, 'h', 0,   0,   1,   'l', 'o', 'o',  'p' | 0x80, 0,
+                                               0,   0,          1,   0,   0,   0,   2,   0,   0x40, 1,          0,
+                                               'c', 'i',        'p', 'h', 0,   56,  'r', 'v', 'a',  0,          0x3F,
+                                               0,   0,          0,   'c', 'o', 'm', 'm', 3,   'a',  'b',        'c'};
+        h.insert(h.end(), chunks.begin(), chunks.end());
+        ASSERT_EQ(h.size(), 80u);
+        HCAHeader header;
+        ASSERT_EQ(HCAHeader_Read(h, &header), R::Ok) << c.what;
+        EXPECT_EQ(header.channels, 2);
+        EXPECT_EQ(header.sampleRate, 32000);
+        EXPECT_EQ(header.frameCount, 4);
+        EXPECT_EQ(header.insertedSamples, 128);
+        EXPECT_EQ(header.appendedSamples, 16);
+        EXPECT_EQ(header.frameSize, 256);
+        EXPECT_EQ(header.minResolution, 1);
+        EXPECT_EQ(header.maxResolution, 15);
+        EXPECT_EQ(header.totalBands, 128);
+        EXPECT_EQ(header.baseBands, c.baseBands) << c.what;
+        EXPECT_EQ(header.stereoBands, c.stereoBands) << c.what;
+        EXPECT_EQ(header.bandsPerGroup, 0);
+        EXPECT_EQ(header.trackCount, 1);
+        EXPECT_EQ(header.channelConfig, 2);
+        EXPECT_TRUE(header.hasLoop);
+        EXPECT_EQ(header.loopStartFrame, 1);
+        EXPECT_EQ(header.loopEndFrame, 2);
+        EXPECT_EQ(header.loopStartDelay, 64);
+        EXPECT_EQ(header.loopEndPadding, 256);
+        EXPECT_EQ(header.cipherType, 56);
+        EXPECT_EQ(header.volume, 0.5f);
+        EXPECT_EQ(std::string(header.comment.begin(), header.comment.end()), "abc");
+    }
 }
 
 TEST(HcaCodec, AFrameWithoutSyncSaysHowFarToSkipAndAMissingHeaderIsRefused) {
@@ -248,19 +314,33 @@ private:
     std::size_t _count = 0;
 };
 
-/// Two channels of one track: 16 bands, 4 base and 4 stereo, and the top 8 filled from below in groups of 4.
-std::vector<std::uint8_t> StereoHeader(int frameSize) {
-    std::vector<std::uint8_t> h{'H',  'C',  'A', 0, 0x02, 0x00, 0, 40, 'f', 'm', 't', 0,   2,   0,
-                                0x7D, 0x00, 0,   0, 0,    2,    0, 0,  0,   0,   'c', 'o', 'm', 'p'};
-    for (const int value : {frameSize >> 8, frameSize & 0xFF, 1, 15, 1, 0, 16, 4, 4, 4, 0, 0}) {
+/// A header of `channels` channels in one track, with a "comp" chunk of these band counts: total, base, stereo and
+/// bands per high-frequency group.
+std::vector<std::uint8_t> HandHeader(int channels, int frameSize, const std::array<int, 4>& bands) {
+    std::vector<std::uint8_t> h{
+        'H', 'C', 'A', 0, 0x02, 0x00, 0, 40, 'f', 'm', 't', 0,  static_cast<std::uint8_t>(channels), 0, 0x7D, 0x00,
+        0,   0,   0,   2, 0,    0,    0, 0,  'c', 'o', 'm', 'p'};
+    for (const int value :
+         {frameSize >> 8, frameSize & 0xFF, 1, 15, 1, 0, bands[0], bands[1], bands[2], bands[3], 0, 0}) {
         h.push_back(static_cast<std::uint8_t>(value));
     }
     return h;
 }
 
+/// Two channels of one track: 16 bands, 4 base and 4 stereo, and the top 8 filled from below in groups of 4.
+std::vector<std::uint8_t> StereoHeader(int frameSize) {
+    return HandHeader(2, frameSize, {16, 4, 4, 4});
+}
+
+/// Shifted left by the sign bit, 0xF00: four set bits lead the code.
+constexpr int kFourSetBitsMagnitude = 0x780;
+
 /// A frame whose first channel codes 8 bands at resolution 15, and whose second codes none but carries an intensity
-/// value for each subframe. The scale factors go by differences of two bits; `step` is the second band's.
-std::vector<std::uint8_t> StereoFrame(int frameSize, unsigned step, const std::array<int, 2>& highScales) {
+/// value for each subframe. The scale factors go by differences of two bits; `step` is the second band's. Without
+/// `intensities` the second channel carries none, and the first channel's first code begins with four set bits,
+/// which the decoder must peek at without taking.
+std::vector<std::uint8_t> StereoFrame(int frameSize, unsigned step, const std::array<int, 2>& highScales,
+                                      bool intensities = true) {
     Bits bits;
     bits.Put(0xFFFF, 16);
     bits.Put(0, 9);
@@ -275,12 +355,13 @@ std::vector<std::uint8_t> StereoFrame(int frameSize, unsigned step, const std::a
         bits.Put(static_cast<unsigned>(scale), 6);
     }
     bits.Put(0, 3);
-    for (unsigned subframe = 0; subframe < 8; ++subframe) {
+    for (unsigned subframe = 0; intensities && subframe < 8; ++subframe) {
         bits.Put(subframe, 4);
     }
     for (int subframe = 0; subframe < 8; ++subframe) {
         for (int band = 0; band < 8; ++band) {
-            const unsigned magnitude = static_cast<unsigned>(100 * (band + 1) + subframe);
+            const unsigned magnitude = static_cast<unsigned>(
+                band == 0 && !intensities ? kFourSetBitsMagnitude + subframe : 100 * (band + 1) + subframe);
             bits.Put(magnitude << 1 | (band % 2 == 1 ? 1u : 0u), 12);
         }
     }
@@ -294,12 +375,11 @@ TEST(HcaCodec, HighBandsAreFilledFromBelowAndIntensityStereoSplitsThemBetweenThe
     std::size_t consumed = 0;
     ASSERT_EQ(HCADecoder_DecodeHeader(decoder.get(), StereoHeader(kFrameSize), {}, &consumed), R::Ok);
     const std::array<int, 2> highScales{63, 53};
-    const std::vector<std::uint8_t> frame = StereoFrame(kFrameSize, 1, highScales);
-    ASSERT_EQ(HCADecoder_SetFrameData(decoder.get(), frame, {}, &consumed), R::Ok);
     const double gain = std::sqrt(128.0) * 2.0 / 4095.0;
     std::array<std::array<float, kHcaBands>, 2> spectra{};
     std::array<float*, 2> outputs{spectra[0].data(), spectra[1].data()};
-    for (int subframe = 0; subframe < 8; ++subframe) {
+    // Decodes the next subframe and compares it with the pair's spectra for this intensity ratio.
+    const auto expectSubframe = [&](int subframe, double ratio, int firstMagnitude) {
         int count = 0;
         ASSERT_EQ(HCADecoder_SkipBlock(decoder.get(), &count), R::Ok);
         int channels = 0;
@@ -309,13 +389,13 @@ TEST(HcaCodec, HighBandsAreFilledFromBelowAndIntensityStereoSplitsThemBetweenThe
         EXPECT_EQ(bands, 16);
         std::array<double, 16> first{};
         for (int band = 0; band < 8; ++band) {
-            first[band] = (band % 2 == 1 ? -1.0 : 1.0) * (100 * (band + 1) + subframe) * gain;
+            const int magnitude = band == 0 ? firstMagnitude + subframe : 100 * (band + 1) + subframe;
+            first[band] = (band % 2 == 1 ? -1.0 : 1.0) * magnitude * gain;
         }
         // Band 8 + k copies band 7 - k, scaled by its group's high-band scale against the band's own 63.
         for (int k = 0; k < 8; ++k) {
             first[8 + k] = first[7 - k] * std::pow(2.0, (highScales[k / 4] - 63) * 53.0 / 128.0);
         }
-        const double ratio = (14.0 - subframe) / 7.0;
         for (int band = 0; band < 16; ++band) {
             const double left = band < 4 ? first[band] : ratio * first[band];
             const double right = band < 4 ? 0.0 : (2.0 - ratio) * first[band];
@@ -323,10 +403,20 @@ TEST(HcaCodec, HighBandsAreFilledFromBelowAndIntensityStereoSplitsThemBetweenThe
             EXPECT_NEAR(spectra[1][band], right, 1e-4 * std::abs(right) + 1e-6) << subframe << " " << band;
         }
         EXPECT_EQ(spectra[0][16], 0.0f);
+    };
+    ASSERT_EQ(HCADecoder_SetFrameData(decoder.get(), StereoFrame(kFrameSize, 1, highScales), {}, &consumed), R::Ok);
+    for (int subframe = 0; subframe < 8; ++subframe) {
+        expectSubframe(subframe, (14.0 - subframe) / 7.0, 100);
     }
     bool empty = false;
     HCADecoder_IsDataEmpty(decoder.get(), &empty);
     EXPECT_TRUE(empty);
+
+    // Four set bits where the intensity values would begin are the first one, 15, whose ratio gives the pair's high
+    // bands wholly to the second channel; they are left for the spectra that follow.
+    ASSERT_EQ(HCADecoder_SetFrameData(decoder.get(), StereoFrame(kFrameSize, 1, highScales, false), {}, &consumed),
+              R::Ok);
+    expectSubframe(0, 0.0, kFourSetBitsMagnitude);
 
     // A difference that carries a scale factor past 63 makes the whole frame silent.
     ASSERT_EQ(HCADecoder_SetFrameData(decoder.get(), StereoFrame(kFrameSize, 2, highScales), {}, &consumed), R::Ok);
@@ -337,6 +427,132 @@ TEST(HcaCodec, HighBandsAreFilledFromBelowAndIntensityStereoSplitsThemBetweenThe
         int bands = 0;
         HCADecoder_GetSpectra(decoder.get(), outputs.data(), kHcaBands, &channels, &bands);
         EXPECT_TRUE(std::ranges::all_of(spectra[0], [](float value) { return value == 0.0f; }));
+    }
+}
+
+/// One band of a hand-made frame: its scale factor, the code written for it in every subframe, and the value that
+/// code stands for at the band's resolution.
+struct HandBand {
+    int scale;
+    unsigned code;
+    int length;
+    int value;
+};
+
+/// A frame of one channel: its noise level, how its scale factors are written, and its bands.
+struct HandFrame {
+    const char* what;
+    int noiseLevel;
+    /// The width of the scale factors' differences; 6 writes each one whole.
+    int width;
+    std::vector<HandBand> bands;
+};
+
+// Each resolution reads its codes as the Part's tables give them, and takes only the bits that a code uses: were one
+// code a bit too long or short, the subframes after it would read shifted codes. Noise level 58 gives scale factors 1,
+// 2, 3, 4, 6, 7 and 24 the resolutions 1, 2, 3, 4, 6, 8 and 15; level 47 gives 1, 2, 3, 10 and 20 the resolutions 5,
+// 7, 8, 11 and 15.
+TEST(HcaCodec, EachResolutionReadsItsCodesAndTakesOnlyTheBitsTheyUse) {
+    constexpr int kFrameSize = 96;
+    constexpr int kBands = 16;
+    const HandFrame frames[] = {
+        {"whole scale factors",
+         58,
+         6,
+         {{1, 0b0, 1, 0},
+          {1, 0b11, 2, -1},
+          {2, 0b110, 3, 2},
+          {2, 0b10, 2, -1},
+          {3, 0b011, 3, -1},
+          {3, 0b111, 3, -3},
+          {4, 0b1110, 4, 4},
+          {4, 0b101, 3, 3},
+          {6, 0b000, 3, 0},
+          {6, 0b1101, 4, -5},
+          // At resolution 8 and above a code is its magnitude then its sign, one bit shorter for a magnitude of 0.
+          {7, 0b0000, 4, 0},
+          {7, 0b10111, 5, -11},
+          {24, 2000, 12, 1000},
+          {24, 4095, 12, -2047},
+          {0, 0, 0, 0},
+          {0, 0, 0, 0}}},
+        {"scale factors by differences and escapes",
+         47,
+         3,
+         {{1, 0b1010, 4, 3},
+          {2, 0b1111, 4, -7},
+          {3, 0b01000, 5, 4},
+          {10, 201, 8, -100},
+          {20, 0, 11, 0},
+          {0, 0, 0, 0},
+          {0, 0, 0, 0},
+          {0, 0, 0, 0},
+          {0, 0, 0, 0},
+          {0, 0, 0, 0},
+          {0, 0, 0, 0},
+          {0, 0, 0, 0},
+          {0, 0, 0, 0},
+          {0, 0, 0, 0},
+          {0, 0, 0, 0},
+          {0, 0, 0, 0}}},
+    };
+    const auto resolutionOf = [](int noiseLevel, int scale) {
+        const int a = noiseLevel + 1 - (5 * scale >> 1);
+        return scale == 0 ? 0 : a < 0 ? 15 : a > 56 ? 1 : HcaTables::kResolutionByNoise[a];
+    };
+    const auto range = [](int resolution) {
+        return resolution == 0   ? 0.0
+               : resolution <= 7 ? 2.0 / (2 * resolution + 1)
+                                 : 2.0 / ((1 << (resolution - 3)) - 1);
+    };
+    Decoder decoder(1, true);
+    std::size_t consumed = 0;
+    ASSERT_EQ(HCADecoder_DecodeHeader(decoder.get(), HandHeader(1, kFrameSize, {kBands, kBands, 0, 0}), {}, &consumed),
+              R::Ok);
+    for (const HandFrame& frame : frames) {
+        Bits bits;
+        bits.Put(0xFFFF, 16);
+        bits.Put(static_cast<unsigned>(frame.noiseLevel), 9);
+        bits.Put(0, 7);
+        bits.Put(static_cast<unsigned>(frame.width), 3);
+        const int escape = (1 << frame.width) - 1;
+        for (std::size_t band = 0; band < frame.bands.size(); ++band) {
+            const int scale = frame.bands[band].scale;
+            const int step = band == 0 ? 0 : scale - frame.bands[band - 1].scale + escape / 2;
+            if (frame.width == 6 || band == 0) {
+                bits.Put(static_cast<unsigned>(scale), 6);
+            } else if (step >= 0 && step < escape) {
+                bits.Put(static_cast<unsigned>(step), frame.width);
+            } else {
+                bits.Put(static_cast<unsigned>(escape), frame.width);
+                bits.Put(static_cast<unsigned>(scale), 6);
+            }
+        }
+        for (int subframe = 0; subframe < kHcaSubframes; ++subframe) {
+            for (const HandBand& band : frame.bands) {
+                bits.Put(band.code, band.length);
+            }
+        }
+        ASSERT_LE(bits.bytes.size(), static_cast<std::size_t>(kFrameSize)) << frame.what;
+        bits.bytes.resize(kFrameSize, 0);
+        ASSERT_EQ(HCADecoder_SetFrameData(decoder.get(), bits.bytes, {}, &consumed), R::Ok) << frame.what;
+        std::array<float, kHcaBands> spectrum{};
+        float* outputs[] = {spectrum.data()};
+        for (int subframe = 0; subframe < kHcaSubframes; ++subframe) {
+            int count = 0;
+            ASSERT_EQ(HCADecoder_SkipBlock(decoder.get(), &count), R::Ok);
+            int channels = 0;
+            int bands = 0;
+            ASSERT_EQ(HCADecoder_GetSpectra(decoder.get(), outputs, kHcaBands, &channels, &bands), R::Ok);
+            for (int index = 0; index < kBands; ++index) {
+                const HandBand& band = frame.bands[static_cast<std::size_t>(index)];
+                const double gain = std::sqrt(128.0) * std::pow(2.0, (band.scale - 63) * 53.0 / 128.0) *
+                                    range(resolutionOf(frame.noiseLevel, band.scale));
+                const double expected = band.value * gain;
+                EXPECT_NEAR(spectrum[index], expected, 1e-5 * std::abs(expected) + 1e-12)
+                    << frame.what << ", subframe " << subframe << ", band " << index;
+            }
+        }
     }
 }
 

@@ -270,7 +270,8 @@ HCA_RESULT HCAHeader_Read(std::span<const std::uint8_t> data, HCAHeader* header)
     reader.Read(4);
     h.channels = static_cast<int>(reader.Read(1));
     h.sampleRate = static_cast<int>(reader.Read(3));
-    h.frameCount = reader.Read(4);
+    // Signed, as are the loop's frames: a value with its top bit set is negative, and refused below.
+    h.frameCount = static_cast<std::int32_t>(reader.Read(4));
     h.insertedSamples = static_cast<int>(reader.Read(2));
     h.appendedSamples = static_cast<int>(reader.Read(2));
     const std::uint32_t compression = reader.PeekTag();
@@ -308,8 +309,8 @@ HCA_RESULT HCAHeader_Read(std::span<const std::uint8_t> data, HCAHeader* header)
     if (reader.PeekTag() == MakeTag('l', 'o', 'o', 'p')) {
         reader.Read(4);
         h.hasLoop = true;
-        h.loopStartFrame = reader.Read(4);
-        h.loopEndFrame = reader.Read(4);
+        h.loopStartFrame = static_cast<std::int32_t>(reader.Read(4));
+        h.loopEndFrame = static_cast<std::int32_t>(reader.Read(4));
         h.loopStartDelay = static_cast<int>(reader.Read(2));
         h.loopEndPadding = static_cast<int>(reader.Read(2));
     }
@@ -330,8 +331,8 @@ HCA_RESULT HCAHeader_Read(std::span<const std::uint8_t> data, HCAHeader* header)
     }
     const bool valid = h.channels >= 1 && h.channels <= kHcaMaxChannels && h.channels >= h.trackCount &&
                        h.sampleRate >= 1 && h.sampleRate <= 0x7FFFFF && h.frameSize >= 8 && h.maxResolution <= 31 &&
-                       h.maxResolution >= h.minResolution && h.loopEndFrame >= h.loopStartFrame &&
-                       (h.frameCount == 0 || h.loopEndFrame < h.frameCount) &&
+                       h.maxResolution >= h.minResolution && h.frameCount >= 0 && h.loopStartFrame >= 0 &&
+                       h.loopEndFrame >= h.loopStartFrame && (h.frameCount == 0 || h.loopEndFrame < h.frameCount) &&
                        (h.cipherType == 0 || h.cipherType == 1 || h.cipherType == 56);
     // Band counts that the frames could not hold: every band a coefficient, the high bands copied from below them.
     const int coded = h.baseBands + h.stereoBands;
