@@ -86,6 +86,61 @@ TEST(MsAdpcm, SaturatesAStepThatWouldOverflow) {
     EXPECT_EQ(output[499], 32767);
 }
 
+// Worked out by hand from the block's header: predictor 0 repeats the latest sample, a code of 7 adds seven deltas,
+// and with codes of 0 the delta decays to 16 and no lower, so that the last code, -1, takes 16 off.
+TEST(MsAdpcm, AHandMadeBlockDecodesStepByStepAndOnlyWholeBlocksFitTheBuffers) {
+    constexpr int kMonoAlign = 36;
+    std::vector<std::uint8_t> block{0, 100, 0, 0xE8, 0x03, 0xF4, 0x01, 0x71};
+    block.resize(kMonoAlign - 1, 0);
+    block.push_back(0x0F);
+    ASSERT_EQ(msadpcm_get_samplesPerBlock(kMonoAlign, 1), 60);
+    std::vector<std::int16_t> expected{500, 1000, 1700, 1939};
+    expected.resize(59, 1939);
+    expected.push_back(1923);
+
+    std::vector<std::uint8_t> input;
+    for (int copy = 0; copy < 3; ++copy) {
+        input.insert(input.end(), block.begin(), block.end());
+    }
+    input.resize(input.size() - kMonoAlign / 2);
+    struct Case {
+        const char* what;
+        std::size_t inputBytes;
+        std::size_t outputSamples;
+        std::size_t blocks;
+    };
+    const Case cases[] = {
+        {"two and a half blocks", input.size(), 200, 2},
+        {"room for a block less one sample", input.size(), 59, 0},
+        {"room for one block and a half", input.size(), 90, 1},
+        {"less than a block", kMonoAlign - 1, 200, 0},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::int16_t> output(c.outputSamples, -1);
+        MsAdpcmContext context{
+            .input = std::span(input).first(c.inputBytes), .output = output, .blockAlign = kMonoAlign, .channels = 1};
+        msadpcm_decode(context);
+        EXPECT_EQ(context.bytesConsumed, c.blocks * kMonoAlign) << c.what;
+        EXPECT_EQ(context.bytesProduced, c.blocks * 120) << c.what;
+        for (std::size_t index = 0; index < c.blocks * 60; ++index) {
+            ASSERT_EQ(output[index], expected[index % 60]) << c.what << ", sample " << index;
+        }
+    }
+
+    // Two channels share each byte, the high nibble the first's; the prediction shifts down, rounding towards minus
+    // infinity: predictor 3 makes -101 and 0 into -76, then -76 and -101 into -83.
+    constexpr int kStereoAlign = 512;
+    ASSERT_EQ(msadpcm_get_samplesPerBlock(kStereoAlign, 2), 500);
+    std::vector<std::uint8_t> stereo{0, 3, 16, 0, 16, 0, 0, 0, 0x9B, 0xFF, 0, 0, 0, 0};
+    stereo.resize(kStereoAlign, 0);
+    std::vector<std::int16_t> output(1000);
+    MsAdpcmContext context{.input = stereo, .output = output, .blockAlign = kStereoAlign, .channels = 2};
+    msadpcm_decode(context);
+    ASSERT_EQ(context.bytesProduced, 2000u);
+    EXPECT_EQ(std::vector(output.begin(), output.begin() + 10),
+              (std::vector<std::int16_t>{0, 0, 0, -101, 0, -76, 0, -83, 0, -82}));
+}
+
 double SignalToNoise(std::span<const std::int16_t> signal, std::span<const std::int16_t> copy) {
     double power = 0.0;
     double noise = 0.0;
