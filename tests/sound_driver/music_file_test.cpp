@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <random>
 
 #include "sound_driver/music_fixture.h"
@@ -57,6 +58,51 @@ TEST(MusicBankFile, TheReaderFindsWhatTheWriterWrote) {
     EXPECT_EQ(music.GetEndMethod(0).kind, 0);
     EXPECT_EQ(file.GetMusicChunk().ResolveIndex(ZOHT_BY_NUMBER | 0), 0);
     EXPECT_EQ(file.GetMusicChunk().ResolveIndex(1), -1);
+}
+
+// Records before version 9 keep their name at 16 and their element table at headerSize; from version 9 the name lies
+// at headerSize and the table after it, padded to 16. Fields newer than a record read as their neutral values.
+TEST(MusicBankFile, OlderMusicRecordsKeepTheirNameAndTableWhereTheirVersionSays) {
+    struct Case {
+        std::uint8_t version;
+        std::size_t tableOffset;
+        const char* name;
+        float volume;
+        int auxBus;
+        float playLength;
+        int playMacro;
+        /// Records before version 5 have no end methods.
+        int endKind;
+    };
+    const Case cases[] = {
+        {2, 96, "old", 1.0f, -2, 0.0f, 0, 0},
+        {8, 96, "old", 0.5f, 3, 0.0f, 0, MAB_END_METHOD::GoToSection},
+        {9, 112, "eightchr", 0.5f, 3, 0.0f, 0, MAB_END_METHOD::GoToSection},
+        {12, 112, "eightchr", 0.5f, 3, 2.5f, 4, MAB_END_METHOD::GoToSection},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::uint8_t> bytes(256, 0);
+        MAB_MUSIC_HEADER header{.version = c.version, .headerSize = 96, .endMethodCount = 1};
+        header.volume = 0.5f;
+        header.auxSendBus = {3, 3, 3, 3};
+        header.auxSendCount = 1;
+        header.sampleRate = ZOHT_SAMPLE_RATE;
+        header.nameLength = static_cast<std::uint8_t>(std::strlen(c.name));
+        header.param4C = 2.5f;
+        header.playMacro = 4;
+        std::memcpy(bytes.data(), &header, sizeof(header));
+        std::memcpy(bytes.data() + (c.version >= 9 ? 96 : 16), c.name, std::strlen(c.name));
+        const std::uint32_t method = 160;
+        std::memcpy(bytes.data() + c.tableOffset, &method, sizeof(method));
+        bytes[method + 1] = MAB_END_METHOD::GoToSection;
+        const MabFile::Music music(FileView(bytes.data(), bytes.size()));
+        EXPECT_EQ(music.GetName(), c.name) << int{c.version};
+        EXPECT_EQ(music.GetEndMethod(0).kind, c.endKind) << int{c.version};
+        EXPECT_EQ(music.GetVolume(), c.volume) << int{c.version};
+        EXPECT_EQ(music.GetAuxSendBus(0), c.auxBus) << int{c.version};
+        EXPECT_EQ(music.GetPlayLength(), c.playLength) << int{c.version};
+        EXPECT_EQ(music.GetMacroIndex(MACRO_TIMING_TYPES::Play), c.playMacro) << int{c.version};
+    }
 }
 
 TEST(MusicBankFile, AnInstrumentChoosesByTheRunningSumOfItsWeights) {
