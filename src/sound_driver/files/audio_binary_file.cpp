@@ -8,8 +8,7 @@ bool AudioBinaryFile::Material::IsIntact() const {
     return HoldsHeader() && _bytes.Holds(DataOffset(), _raw.dataSize);
 }
 
-// An entry names the first page that ends at or after its sample, and every page before that one ends before it: so
-// does the page of any earlier entry that starts sooner. A decoder begun there reaches the sample by decoding on.
+// An entry names a page from whose start a decoder reaches its tenth of a second, and so any sample in it.
 AudioBinaryFile::Material::VorbisStartPage AudioBinaryFile::Material::GetVorbisStartPage(std::int64_t sample) const {
     constexpr int kPerSecond = SABMATERIALOGGVORBISEXTRADATA::kSeekEntriesPerSecond;
     const auto extra = ExtraData().Read<SABMATERIALOGGVORBISEXTRADATA>();
@@ -21,14 +20,10 @@ AudioBinaryFile::Material::VorbisStartPage AudioBinaryFile::Material::GetVorbisS
         return {};
     }
     const std::int32_t page = table.Element<std::int32_t>(static_cast<std::size_t>(own));
-    std::int32_t start = page;
-    for (std::int64_t entry = own - 1; entry >= 0 && start == page; --entry) {
-        start = std::min(start, table.Element<std::int32_t>(static_cast<std::size_t>(entry)));
-    }
-    if (start < 0) {
+    if (page < 0) {
         return {};
     }
-    return {.offset = std::int64_t{extra.setupSize} + start, .first = start == table.Element<std::int32_t>(0)};
+    return {.offset = std::int64_t{extra.setupSize} + page, .first = page == table.Element<std::int32_t>(0)};
 }
 
 bool AudioBinaryFile::ZeroOne::IsIntact() const {

@@ -20,7 +20,8 @@ public:
         FileView Data() const { return _bytes.From(DataOffset()).First(_raw.dataSize); }
 
         /// For Ogg Vorbis: where a reader that cannot seek begins so as to decode `sample` exactly, counted from the
-        /// data's start, and whether that is the first page of sound. -1 when the seek table does not reach it.
+        /// data's start, and whether that is the first page of sound. -1 when the seek table does not reach it or has
+        /// no point there.
         struct VorbisStartPage {
             std::int64_t offset = -1;
             bool first = false;

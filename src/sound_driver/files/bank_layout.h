@@ -381,7 +381,8 @@ struct SABMATERIALHCAEXTRADATA {
 static_assert(sizeof(SABMATERIALHCAEXTRADATA) == 16);
 
 /// The encoded data begins with `setupSize` bytes of headers. The seek table has a byte position, counted from the
-/// end of those, for every tenth of a second.
+/// end of those, for every tenth of a second: the start of a page from which a decoder reaches that time. A negative
+/// entry has no such page.
 struct SABMATERIALOGGVORBISEXTRADATA {
     static constexpr int kSeekEntriesPerSecond = 10;
 

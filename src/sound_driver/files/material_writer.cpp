@@ -247,8 +247,7 @@ BankMaterial PackOggVorbis(std::span<const std::uint8_t> ogg, std::optional<Mate
     }
     CheckLoopInside(loop, static_cast<std::size_t>(totalSamples));
 
-    // The start of the page on which decoding must begin to give `sample`: the page after the last one that ends
-    // before it.
+    // The start of the page that holds `sample`: the page after the last one that ends before it.
     const auto pageStartFor = [&](std::int64_t sample) {
         std::size_t page = firstAudioPage;
         for (std::size_t next = firstAudioPage; next + 1 < pages.size(); ++next) {
@@ -258,6 +257,17 @@ BankMaterial PackOggVorbis(std::span<const std::uint8_t> ogg, std::optional<Mate
         }
         return pages[page].offset;
     };
+    // A decoder that starts over reaches `sample` from the start of a page that ends at or before it: the page's last
+    // packet laps into the packets that hold the sample. Before the first such page it starts with the sound.
+    const auto restartPageFor = [&](std::int64_t sample) {
+        std::size_t restart = firstAudioPage;
+        for (std::size_t page = firstAudioPage; page < pages.size(); ++page) {
+            if (pages[page].granule >= 0 && pages[page].granule <= sample) {
+                restart = page;
+            }
+        }
+        return pages[restart].offset;
+    };
 
     SABMATERIALOGGVORBISEXTRADATA extra{.totalSamples = static_cast<std::uint32_t>(totalSamples),
                                         .setupSize = static_cast<std::uint32_t>(setupSize)};
@@ -265,19 +275,13 @@ BankMaterial PackOggVorbis(std::span<const std::uint8_t> ogg, std::optional<Mate
     for (std::int64_t entry = 0;
          entry * sampleRate / SABMATERIALOGGVORBISEXTRADATA::kSeekEntriesPerSecond < totalSamples; ++entry) {
         const std::int64_t sample = entry * sampleRate / SABMATERIALOGGVORBISEXTRADATA::kSeekEntriesPerSecond;
-        seekTable.push_back(static_cast<std::int32_t>(pageStartFor(sample) - setupSize));
+        seekTable.push_back(static_cast<std::int32_t>(restartPageFor(sample) - setupSize));
     }
     extra.seekEntryCount = static_cast<std::uint32_t>(seekTable.size());
     if (loop) {
-        // A reader that turns back at the loop's end restarts its decoder on a page that ends at or before the loop's
-        // first sample, and decodes on from there; the loop's bytes end with the page that holds its last sample.
-        std::size_t restart = firstAudioPage;
-        for (std::size_t page = firstAudioPage; page < pages.size(); ++page) {
-            if (pages[page].granule >= 0 && pages[page].granule <= loop->start) {
-                restart = page;
-            }
-        }
-        extra.loopStartByte = static_cast<std::uint32_t>(pages[restart].offset);
+        // A reader that turns back at the loop's end restarts its decoder there and decodes on to the loop's first
+        // sample; the loop's bytes end with the page that holds its last sample.
+        extra.loopStartByte = static_cast<std::uint32_t>(restartPageFor(loop->start));
         const std::size_t last = pageStartFor(std::int64_t{loop->end} + 1);
         const auto after =
             std::find_if(pages.begin(), pages.end(), [last](const OggPage& page) { return page.offset > last; });
