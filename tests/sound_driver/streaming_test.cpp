@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <fstream>
 #include <functional>
 #include <span>
@@ -157,6 +158,66 @@ TEST(StreamingBank, ALoopingStereoMaterialHasItsLoopInBytesAndFoldsASeekIntoIt) 
     // Only one seek is taken unless it is forced.
     EXPECT_EQ(stream.SeekSample(0, false), ZOHT_REFUSED);
     EXPECT_EQ(stream.SeekSample(100, true), ZOHT_OK);
+}
+
+// Entry n of the seek table serves the tenth of a second from n / 10 s; an entry without a point refuses the seek,
+// and the entries around it still serve their own times.
+TEST(StreamingBank, AVorbisSeekReadsFromItsTenthOfASecondsEntryAndFailsOnOneWithoutAPoint) {
+    constexpr std::uint32_t kRate = 44100;
+    constexpr std::int32_t kSetup = 100;
+    constexpr int kEntries = 200;
+    SABMATERIALOGGVORBISEXTRADATA extra{.totalSamples = kRate * kEntries / 10,
+                                        .setupSize = static_cast<std::uint32_t>(kSetup),
+                                        .seekEntryCount = kEntries};
+    BankMaterial material{.header = {.channels = 1, .codec = Codec::OggVorbis, .sampleRate = kRate}};
+    material.extra.resize(extra.seekTableOffset);
+    std::memcpy(material.extra.data(), &extra, sizeof(extra));
+    for (std::int32_t entry = 0; entry < kEntries; ++entry) {
+        const std::int32_t page = entry == 50 ? -1 : entry * 10;
+        const auto* bytes = reinterpret_cast<const std::uint8_t*>(&page);
+        material.extra.insert(material.extra.end(), bytes, bytes + sizeof(page));
+    }
+    for (int index = 0; index < 4000; ++index) {
+        material.data.push_back(static_cast<std::uint8_t>(index * 7 + index / 256));
+    }
+    const std::vector<std::uint8_t> data = material.data;
+    HandStreamedBank hand(MaterialBank(std::move(material)), 65536);
+    hand.Invoke(10);
+    AudioStream& stream = hand.bank.GetStream(0);
+    ASSERT_EQ(stream.GetState(), State::Streaming);
+    struct Case {
+        float seconds;
+        ZohtStatus status;
+        int entry;
+    };
+    for (const Case& c : {Case{12.34f, ZOHT_OK, 123}, Case{5.05f, ZOHT_REFUSED, 0}, Case{5.15f, ZOHT_OK, 51},
+                          Case{4.99f, ZOHT_OK, 49}}) {
+        ASSERT_EQ(stream.SeekData(c.seconds, true), c.status) << c.seconds;
+        if (c.status != ZOHT_OK) {
+            continue;
+        }
+        hand.Invoke();
+        ASSERT_GE(stream.GetReservableSize(), 4) << c.seconds;
+        const std::size_t offset = static_cast<std::size_t>(kSetup + c.entry * 10);
+        EXPECT_TRUE(std::equal(data.begin() + static_cast<std::ptrdiff_t>(offset),
+                               data.begin() + static_cast<std::ptrdiff_t>(offset) + 4, stream.GetBufferReadAddr()))
+            << c.seconds << " s reads from entry " << c.entry;
+    }
+}
+
+// A voice finds the stream it plays from.
+TEST(StreamingBank, AVoiceFindsTheStreamItPlaysFrom) {
+    HandStreamedBank hand(MaterialBank(PackPcm(Cosine(4000), 1, 32000)), 1 << 16, 2);
+    hand.Invoke(10);
+    const int voice = 0;
+    const int other = 0;
+    EXPECT_EQ(hand.bank.GetAudioStream(&voice), nullptr);
+    ASSERT_EQ(hand.bank.GetStream(0).SetActiveVoice(&voice), ZOHT_OK);
+    EXPECT_EQ(hand.bank.GetAudioStream(&voice), &hand.bank.GetStream(0));
+    EXPECT_EQ(hand.bank.GetAudioStream(&other), nullptr);
+    EXPECT_EQ(hand.bank.GetAudioStream(nullptr), nullptr) << "the stream that plays for nobody";
+    hand.bank.GetStream(0).ResetActiveVoice(&voice);
+    EXPECT_EQ(hand.bank.GetAudioStream(&voice), nullptr);
 }
 
 /// Without the driver, the units that its voices' transfers come from are made by the test, for as long as it runs.

@@ -459,6 +459,11 @@ bool StreamingBank::AudioStream::HasVoice() const {
     return _activeVoice != nullptr;
 }
 
+bool StreamingBank::AudioStream::IsPlayingFor(const void* voice) const {
+    const Lock lock(_mutex);
+    return _activeVoice == voice;
+}
+
 bool StreamingBank::AudioStream::IsDataEnd() const {
     const Lock lock(_mutex);
     return _dataEndMark != kNone && _readPos >= _dataEndMark;

@@ -44,6 +44,7 @@ public:
     State GetState() const;
     int GetMaterialIndex() const;
     bool HasVoice() const;
+    bool IsPlayingFor(const void* voice) const;
     bool IsReady() const { return GetState() > State::MarkedUnused; }
     bool IsDataEnd() const;
     bool IsLoopEnd() const;

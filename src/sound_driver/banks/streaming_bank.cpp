@@ -117,6 +117,15 @@ float StreamingBank::GetFillRate() const {
     return _streams[0]->GetFillRate();
 }
 
+StreamingBank::AudioStream* StreamingBank::GetAudioStream(const void* voice) const {
+    for (int index = 0; index < _streamCount && voice != nullptr; ++index) {
+        if (_streams[index]->IsPlayingFor(voice)) {
+            return _streams[index].get();
+        }
+    }
+    return nullptr;
+}
+
 StreamingBank::AudioStream* StreamingBank::GetLoadingAudioStream(int materialIndex) const {
     if (GetDataType() == DataType::Sound && GetAudioBinaryFile().IsSingleSound()) {
         materialIndex = 0;

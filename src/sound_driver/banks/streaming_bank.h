@@ -82,6 +82,8 @@ public:
     bool IsActiveSound(const SoundBase& sound) const;
     ZohtStatus UnloadMaterials();
     float GetFillRate() const;
+    /// The stream that this voice plays from; null when it plays from none.
+    AudioStream* GetAudioStream(const void* voice) const;
     /// The first stream that holds that material and plays for nobody; null when there is none.
     AudioStream* GetLoadingAudioStream(int materialIndex) const;
     /// The first stream with no material, else the first one parked; null when every one is in use.
