@@ -469,6 +469,37 @@ TEST_F(StreamedPlayback, AStreamedOggVorbisStartedPartWaySoundsTheSampleAskedFor
     }
 }
 
+// A streaming bank serves one sound at a time: a second one, on the right, is not heard until the first, on the left,
+// has let the bank go.
+TEST_F(StreamedPlayback, ASecondSoundOnAStreamingBankWaitsUntilTheFirstHasLetItGo) {
+    const ZohtHandle bank =
+        CreateStreamBank(MaterialBank(PackPcm(Cosine(8000), 1, 32000, MaterialLoop{.start = 0, .end = 7999})));
+    ZohtHandle first = 0;
+    ZohtHandle second = 0;
+    ASSERT_EQ(zohtBankCreateSound(bank, &first, 0, 0), ZOHT_OK);
+    ASSERT_EQ(zohtBankCreateSound(bank, &second, 0, 0), ZOHT_OK);
+    zohtSoundPlay(first, 0.0f, 0.0f);
+    zohtSoundSetPanning(first, -0.5f, 0.0f);
+    zohtSoundPlay(second, 0.0f, 0.0f);
+    zohtSoundSetPanning(second, 0.5f, 0.0f);
+    // Whether each side sounds over a few passes.
+    const auto sounds = [&](int channel) {
+        bool heard = false;
+        for (int pass = 0; pass < 20; ++pass) {
+            Update();
+            heard = heard || std::ranges::any_of(Channel(Render(), channel), [](std::int16_t s) { return s != 0; });
+        }
+        return heard;
+    };
+    EXPECT_TRUE(sounds(0));
+    EXPECT_FALSE(sounds(1)) << "the second sound took the bank while the first held it";
+    zohtSoundStop(first, 0.0f);
+    EXPECT_TRUE(sounds(1));
+    EXPECT_EQ(zohtSoundGetState(first), ZOHT_SOUND_NONE);
+    _sound = second;
+    StopAndWait();
+}
+
 TEST_F(StreamedPlayback, AMaterialWithoutALoopPlaysToItsEndAndLetsTheBankGo) {
     const std::vector<std::int16_t> tone = Cosine(20000);
     const ZohtHandle bank = CreateStreamBank(MaterialBank(PackPcm(tone, 1, 32000)));
