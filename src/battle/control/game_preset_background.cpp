@@ -166,6 +166,12 @@ void GamePreset::LoadBattleBackground() {
     RotateAngle = 0.0F;
     RotateScale = 0.0F;
     ScreenOffset = {};
+    // Every scripted battle takes its own definition, also those fought before a moving picture.
+    if (GameState::BattleOrigin == battle_origins::kScripted) {
+        const int battle = GameState::EventBattleCode;
+        const bool numbered = battle >= 1 && battle <= kBattleDefinitionCount;
+        GameState::BattleRow = numbered ? MasterData::BattleDefinitionTable[battle - 1] : NoDefinition();
+    }
     if (GameState::EventCode28 || GameState::EventCode21) {
         _effectBackground = std::make_unique<BackgroundLayerSlot>();
         _effectBackground->Start(GameState::EventCode28 ? BackgroundLayerSlot::Kind::Reel
@@ -175,10 +181,7 @@ void GamePreset::LoadBattleBackground() {
     _background = std::make_unique<TileMap>();
     const std::string saved = GameState::MapName;
     if (GameState::BattleOrigin == battle_origins::kScripted) {
-        const int battle = GameState::EventBattleCode;
-        const bool numbered = battle >= 1 && battle <= kBattleDefinitionCount;
-        GameState::BattleRow = numbered ? MasterData::BattleDefinitionTable[battle - 1] : NoDefinition();
-        const int key = BackgroundKeyOf(battle, GameState::BattleRow);
+        const int key = BackgroundKeyOf(GameState::EventBattleCode, GameState::BattleRow);
         if (key >= 0) {
             GameState::MapName = BattleMapName(key);
         }

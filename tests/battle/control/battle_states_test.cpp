@@ -419,6 +419,12 @@ TEST_F(BattleStatesTest, ANumberedBattleTakesItsDefinitionWithTheStrengthOfItsEn
     EXPECT_EQ(Enemy(0).GetHp(), Enemy(0).GetMaxHp());
     EXPECT_EQ(Enemy(1).GetMaxHp(), 2 * MasterData::EnemyTable[1]._hp);
     EXPECT_EQ(Enemy(2).GetHp(), 2 * MasterData::EnemyTable[1]._hp);
+    // Battle 28 is fought before a moving picture instead of a map, and still by its own definition, not by 45's.
+    enter(28, {0, 1, 1});
+    EXPECT_EQ(GameState::BattleRow._id, 6427);
+    EXPECT_EQ(GameState::BattleRow._reinforcementCount, -1);
+    EXPECT_EQ(Enemy(0).GetMaxHp(), MasterData::EnemyTable[0]._hp);
+    EXPECT_EQ(Enemy(1).GetMaxHp(), MasterData::EnemyTable[1]._hp);
     // Battle 143 sets every enemy's pace to 15; battle 1 leaves the enemies as their kinds are.
     enter(143, {0, 1});
     for (const int position : {0, 1}) {
