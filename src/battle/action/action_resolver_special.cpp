@@ -201,8 +201,9 @@ void ActionResolver::FillSpecialResult() {
     for (BattleUnit* partner : partners) {
         Result->_actorSlots.push_back(partner->_slotId);
     }
-    // The battle's presentation mode is the row's first small value, which only this reads.
-    const int scene = Actor->_isAlly ? ActionId : EnemyPresentationId(GameState::BattleRow._valueA, ActionId);
+    // A numbered battle's enemies show their plans by the battle's event; other battles have none.
+    const int mode = GameState::BattleOrigin == battle_origins::kScripted ? GameState::BattleRow._battleEvent : -1;
+    const int scene = Actor->_isAlly ? ActionId : EnemyPresentationId(mode, ActionId);
     Result->_kind = static_cast<SceneKind>(Skill->_kind);
     Result->_scriptNumber = scene;
     Result->_code = ActionId;

@@ -77,7 +77,7 @@ struct BattleDefinition {
     CheckedArray<int, 5> _reinforcements{};  ///< Enemy numbers plus one.
     int _reinforcementCount = 0;             ///< Attempts a round. From 1 up, the followers fall with their leader.
     int _reinforcementChance = 0;
-    int _battleEvent = 0;  ///< From 1.
+    int _battleEvent = 0;  ///< From 1; also how its enemies show their plans.
     int _valueC = 0;
     int _enemyStatBase = 0;                 ///< Replaces stat 2 of every enemy.
     CheckedArray<int, 6> _slotPositions{};  ///< Row and column that replace those of slots 0, 1 and 2.

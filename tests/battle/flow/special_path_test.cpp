@@ -34,12 +34,16 @@ TEST_F(SpecialPath, AnEnemyPlanIsShownByTheBattlesPresentationMode) {
         int scene;
     };
     constexpr int kPlan = 0;
-    for (const Case& c : {Case{0, 5, 5}, Case{1, 0, 67}, Case{1, 5, 68}, Case{3, 0, -1}, Case{4, 0, 67}, Case{4, 1, 68},
-                          Case{4, 9, 71}, Case{5, 1, 69}, Case{6, 2, 70}, Case{7, 1, 68}, Case{7, 2, 67},
-                          Case{8, 30, 30}, Case{8, 2, 66}, Case{9, 29, 66}, Case{9, 30, 30}, Case{9, 2, 65}}) {
+    // The mode is the battle's event; the small value that the row carries beside it sways nothing.
+    GameState::BattleOrigin = battle_origins::kScripted;
+    GameState::BattleRow._valueA = 6;
+    for (const Case& c :
+         {Case{-1, 5, 5}, Case{1, 0, 67}, Case{1, 5, 68}, Case{3, 0, -1}, Case{4, 0, 67}, Case{4, 1, 68},
+          Case{4, 9, 71}, Case{5, 1, 69}, Case{6, 2, 70}, Case{7, 1, 68}, Case{7, 2, 67}, Case{8, 30, 30},
+          Case{8, 2, 66}, Case{9, 29, 66}, Case{9, 30, 30}, Case{9, 2, 65}}) {
         SetUpParty({0});
         SetUpEnemies({0});
-        GameState::BattleRow._valueA = c.mode;
+        GameState::BattleRow._battleEvent = c.mode;
         GamePreset& preset = GameMain::Preset();
         BattleUnit& group = *preset.AllUnits[slots::kEnemyGroup];
         group._isAlly = false;
@@ -52,10 +56,23 @@ TEST_F(SpecialPath, AnEnemyPlanIsShownByTheBattlesPresentationMode) {
             << "mode " << c.mode << ", action " << c.actionId;
         EXPECT_EQ(GameState::SceneParticipants.front()->_actorName, scene_tags::kFoes);
     }
+    // A battle that no number starts has no event, whatever definition an earlier battle left.
+    GameState::BattleOrigin = battle_origins::kFieldContact;
+    SetUpParty({0});
+    SetUpEnemies({0});
+    BattleUnit& group = *GameMain::Preset().AllUnits[slots::kEnemyGroup];
+    group._isAlly = false;
+    group._pendingCommands = {slots::kFirstEnemy};
+    auto plan = std::make_shared<BattleSkill>(BattleSkill::FromRow(SkillSource::Plan, kPlan));
+    plan->_planValues._chanceRate = 100.0;
+    ResolveCommand({slots::kEnemyGroup, 0, 1, -1, -1}, plan);
+    ASSERT_FALSE(GameState::SceneParticipants.empty());
+    EXPECT_EQ(GameState::SceneParticipants.front()->_scriptNumber, 1);
     // The party's own plans show their own scene whatever the mode.
+    GameState::BattleOrigin = battle_origins::kScripted;
     SetUpParty({0, 1});
     SetUpEnemies({0});
-    GameState::BattleRow._valueA = 3;
+    GameState::BattleRow._battleEvent = 3;
     const auto scenes = PerformPlan(slots::kAllyGroup, {0, 1}, 0, slots::kFirstEnemy);
     ASSERT_FALSE(scenes.empty());
     EXPECT_EQ(scenes.front()->_scriptNumber, 0);
