@@ -26,6 +26,8 @@ namespace {
 constexpr int kAnswersFoeFirst = 0;
 constexpr int kAnswersWithSecondTrigger = 2;
 constexpr int kTakesItem = 3;
+/// A held skill of a higher sub-kind answers whatever the blow sets off.
+constexpr int kLastTriggeredSubKind = 3;
 constexpr int kOnItself = 255;
 /// Held actions that react at half the foe's speed.
 constexpr int kSlowHeldAction = 153;
@@ -241,7 +243,7 @@ void ActionSequence::TryHeldSkill() {
     const int subKind = SubKindOf(*held);
     const int trigger =
         subKind == kAnswersWithSecondTrigger ? BattleSkill::kTriggersHeldB : BattleSkill::kTriggersHeldA;
-    if (subKind != kOnItself && !Skill->_switches[trigger]) {
+    if (subKind <= kLastTriggeredSubKind && !Skill->_switches[trigger]) {
         return;
     }
     int speed = Actor->GetDerivedValue();

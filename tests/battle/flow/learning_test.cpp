@@ -275,6 +275,24 @@ TEST_F(LearningFromBlows, AStanceThatABlowTaughtAnswersTheNextBlowsAsItselfNotAs
     }
 }
 
+TEST_F(LearningFromBlows, AHeldSkillAsksTheBlowForItsTriggerOnlyUpToSubKindThree) {
+    SetUpParty({0});
+    SetUpEnemies({0});
+    BattleUnit& member = Ally(0);
+    member._actionPinned = true;
+    member._queuedActionId = kCounter;
+    auto blow = TriggeringBlow();
+    blow->_switches[BattleSkill::kTriggersHeldA] = false;
+    for (const int subKind : {0, 1, 2, 3, 4, 9, 255}) {
+        GameMain::Preset().FlowManager->CancelActionsOfActor(member._slotId);
+        GameState::RoundFlagD = false;
+        member._pinnedSkill = std::make_shared<BattleSkill>(BattleSkill::FromRow(SkillSource::Ally, kCounter));
+        member._pinnedSkill->_coefA = subKind;
+        member._pinnedSkill->_code = 1000;  // always answers
+        EXPECT_EQ(StrikeOnce(Enemy(0), member, blow), subKind > 3) << "sub-kind " << subKind;
+    }
+}
+
 TEST_F(LearningFromBlows, AFormChoosesTheSpellOfEachRoleOrTheStrongestWeapon) {
     SetUpParty({0});
     SetUpEnemies({0});
