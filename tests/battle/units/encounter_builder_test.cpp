@@ -104,6 +104,11 @@ TEST_F(EncounterTest, NumberedBattlesFillUpAndTakeTheirRosters) {
     EXPECT_EQ(GameState::FormationIndex, 5);
     EXPECT_EQ(BuildEvent(Fixed(6400, 3, 6)).size(), 5U);
     EXPECT_EQ(BuildEvent(Fixed(6400, -1, 3)).size(), 0U);
+    // A count of none, or one below the number listed, adds nobody and takes nobody away; the sixth enemy stays out.
+    EXPECT_EQ(BuildEvent(Fixed(6400, 3, -1)), (std::vector{3}));
+    BattleDefinition four = Fixed(6400, 3, 3);
+    four._enemies = {3, 4, 5, 6, -1, 7};
+    EXPECT_EQ(BuildEvent(four), (std::vector{3, 4, 5, 6}));
     EXPECT_EQ(BuildEvent(Fixed(6499, 3, 5)), (std::vector{160, 160, 161, 161}));
     EXPECT_EQ(GameState::FormationIndex, 2);
     EXPECT_EQ(BuildEvent(Fixed(6577, 3, 2)), (std::vector{91, 91}));
