@@ -113,8 +113,15 @@ struct HCAIMDCT {
     int toggle = 0;
     std::array<float, kHcaBands> overlap{};
 };
+/// Counted set-ups of the transform and of the cosine stage inside it. Their tables are built on the first and kept,
+/// as they never change.
 void HCAIMDCT_Initialize();
 void HCAIMDCT_Finalize();
+void HCADCT_Initialize();
+void HCADCT_Finalize();
+/// Lays a cleared state out at `place`, which must be suitably aligned and hold an HCAIMDCT.
+HCAIMDCT* HCAIMDCT_Create(void* place);
+void HCAIMDCT_Destroy(HCAIMDCT* state);
 void HCAIMDCT_Reset(HCAIMDCT& state);
 void HCAIMDCT_Transform(HCAIMDCT& state, const float* coefficients, float* samples);
 

@@ -162,6 +162,9 @@ void HCADecoder_Finalize() {
     int count = gInitialisations.load();
     while (count > 0 && !gInitialisations.compare_exchange_weak(count, count - 1)) {
     }
+    if (count == 1) {
+        HCAIMDCT_Finalize();
+    }
 }
 
 HCA_RESULT HCADecoder_Create(int channelCapacity, bool noTransform, void* workArea, std::size_t workAreaSize,
@@ -196,7 +199,7 @@ HCA_RESULT HCADecoder_Create(int channelCapacity, bool noTransform, void* workAr
         place = align(place, alignof(HCAIMDCT));
         made->transforms = reinterpret_cast<HCAIMDCT*>(place);
         for (int index = 0; index < channelCapacity; ++index) {
-            new (made->transforms + index) HCAIMDCT;
+            HCAIMDCT_Create(made->transforms + index);
         }
         place += sizeof(HCAIMDCT) * static_cast<std::size_t>(channelCapacity);
     }
@@ -213,7 +216,14 @@ HCA_RESULT HCADecoder_Create(int channelCapacity, bool noTransform, void* workAr
 }
 
 HCA_RESULT HCADecoder_Destroy(HCADecoder* decoder) {
-    return decoder == nullptr ? R::MissingArgument : R::Ok;
+    if (decoder == nullptr) {
+        return R::MissingArgument;
+    }
+    for (int index = 0; decoder->transforms != nullptr && index < decoder->capacity; ++index) {
+        HCAIMDCT_Destroy(decoder->transforms + index);
+    }
+    decoder->transforms = nullptr;
+    return R::Ok;
 }
 
 HCA_RESULT HCADecoder_Reset(HCADecoder* decoder) {

@@ -1,5 +1,6 @@
+#include <atomic>
 #include <cmath>
-#include <mutex>
+#include <new>
 #include <numbers>
 
 #include "sound_driver/codecs/hca.h"
@@ -201,15 +202,53 @@ int HcaResolution(int noiseLevel, int evaluationBoundary, int band, int scaleFac
     return HcaTables::kResolutionByNoise[a];
 }
 
-void HCAIMDCT_Initialize() {
-    static std::once_flag once;
-    std::call_once(once, [] {
-        HcaTables::GetBasis();
-        HcaTables::Window();
-    });
+namespace {
+
+std::atomic<int> gTransformSetUps = 0;
+std::atomic<int> gCosineSetUps = 0;
+
+/// Takes one set-up away, never below none; true when it was the last.
+bool Release(std::atomic<int>& count) {
+    int now = count.load();
+    while (now > 0 && !count.compare_exchange_weak(now, now - 1)) {
+    }
+    return now == 1;
 }
 
-void HCAIMDCT_Finalize() {}
+}  // namespace
+
+void HCADCT_Initialize() {
+    if (gCosineSetUps.fetch_add(1) == 0) {
+        HcaTables::GetBasis();
+    }
+}
+
+void HCADCT_Finalize() {
+    Release(gCosineSetUps);
+}
+
+void HCAIMDCT_Initialize() {
+    if (gTransformSetUps.fetch_add(1) == 0) {
+        HCADCT_Initialize();
+        HcaTables::Window();
+    }
+}
+
+void HCAIMDCT_Finalize() {
+    if (Release(gTransformSetUps)) {
+        HCADCT_Finalize();
+    }
+}
+
+HCAIMDCT* HCAIMDCT_Create(void* place) {
+    return new (place) HCAIMDCT;
+}
+
+void HCAIMDCT_Destroy(HCAIMDCT* state) {
+    if (state != nullptr) {
+        state->~HCAIMDCT();
+    }
+}
 
 void HCAIMDCT_Reset(HCAIMDCT& state) {
     state = {};
