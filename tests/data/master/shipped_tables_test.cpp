@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 #include <set>
+#include <vector>
 
 #include "data/battle/battle_helpers.h"
 #include "data/master/master_data.h"
@@ -115,6 +117,144 @@ TEST(ShippedTables, TheRowsThatTheRulesSingleOutHoldTheirOwnValues) {
     const SpoilsRow& bandit = MasterData::EnemySpoils[MasterData::EnemyTable[0]._rewardSet];
     EXPECT_EQ((std::array{bandit.Drop0, bandit.Drop1, bandit.Drop2, bandit.Drop3, bandit.RewardBase}),
               (std::array{0, -1, 120, -2, 0}));
+}
+
+/// An enemy's 33 values in the order of the table's columns, its seven stats spread out.
+std::vector<int> EnemyValues(const EnemyData& e) {
+    std::vector<int> values = {e._orderInGroup, e._categoryBit1, e._categoryBit2, e._attribute,
+                               e._traitBit1,    e._traitBit2,    e._traitPreset,  e._hp};
+    values.insert(values.end(), e._stats.begin(), e._stats.end());
+    values.insert(values.end(), {e._levelA, e._levelB, e._defence, e._level, e._targetChance, e._actionListA,
+                                 e._actionListB, e._listRule, e._actionLevel, e._actsTwice, e._weapon0, e._stealable0,
+                                 e._weapon1, e._stealable1, e._guardItem, e._equipment0, e._equipment1, e._rewardSet});
+    return values;
+}
+
+TEST(ShippedTables, TheRowsGivenInFullHoldTheirValues) {
+    const std::map<int, std::vector<int>> enemies = {
+        {0, {0, 3, 17, 7, 0,   0, 0, 85, 20, 16, 17, 14, 10, 8,   10,  6, 2,
+             4, 5, 3,  1, 131, 1, 2, 0,  8,  1,  9,  1,  -1, 121, 171, 2}},
+        {12, {12, 17, 0, 0,   0,   0, 1, 66666, 28, 24, 20, 48, 31, 40,  12,  25, 32,
+              36, 36, 3, 160, 163, 2, 5, 1,     10, 0,  10, 0,  -1, 121, 138, 34}},
+        {59, {11, 13, 0, 7,  5,   0, 0, 13551, 25, 23, 17, 25, 18, 22,  13,  25, 23,
+              31, 31, 2, 33, 140, 1, 4, 0,     10, 0,  10, 0,  82, 162, 202, 23}},
+        {281, {99, 0,  0, 0,   3,   0, 0, 8000, 20, 20, 20, 25, 20, 20,  20, 10, 6,
+               20, 15, 2, 246, 247, 9, 7, 0,    9,  0,  9,  0,  -1, 138, 96, 0}},
+        {287, {-1, 1, 4, 0, 0, 0, 0, 45, 15, 15, 15, 10, 10, 10,  10, 3, 3,
+               3,  3, 2, 0, 0, 0, 0, 0,  8,  0,  8,  0,  -1, 138, 96, 0}},
+        {319, {99, 0,  0, 7,   0,   0, 7, 10000, 27, 25, 22, 50, 25, 35,  30,  36, 32,
+               10, 41, 3, 234, 235, 2, 5, 1,     18, 0,  18, 0,  -1, 138, 141, 0}},
+    };
+    for (const auto& [number, values] : enemies) {
+        EXPECT_EQ(EnemyValues(MasterData::EnemyTable[number]), values) << "enemy " << number;
+    }
+
+    // Accuracy, power, power scale, stat scale, parameter, scope, area, kind, field effect, category, value kind,
+    // and the two costs.
+    const auto skillValues = [](int id) {
+        const AllySkillRow& s = MasterData::AllySkills[id];
+        return std::vector{s._accuracy,
+                           s._power,
+                           s._powerScale,
+                           s._statScale,
+                           s._parameter,
+                           static_cast<int>(s._targetScope),
+                           static_cast<int>(s._area),
+                           s._actionKind,
+                           s._fieldEffect,
+                           s._category,
+                           s._levelValueKind,
+                           s._costA,
+                           s._costB};
+    };
+    EXPECT_EQ(skillValues(0), (std::vector{110, 0, 1, 3, 0, 2, 0, 3, 0, 5, 8, 0, -1}));
+    EXPECT_EQ(skillValues(170), (std::vector{255, 15, 0, 3, 6, 2, 0, 13, 1, 6, 9, -1, 1}));
+    for (const int filler : {216, 217, 218, 250, 251, 252, 253, 254, 255}) {
+        const AllySkillRow& s = MasterData::AllySkills[filler];
+        EXPECT_EQ(s._skillType, -1) << filler;
+        EXPECT_EQ((std::vector{s._accuracy, s._power, s._powerScale, s._statScale, s._actionKind, s._costA, s._costB}),
+                  (std::vector{255, 255, 0, 255, filler < 250 ? 0 : 255, 0, -1}))
+            << filler;
+        EXPECT_FALSE(s._attributeFlags.Any() || s._autoTarget || s._userStateFlag || s._roundStartCommit ||
+                     s._spareFlag || s._stepFlagA || s._stepFlagB || s._stepFlagC || s._procScaleHigh ||
+                     s._procScaleLow || s._resolverFlag || std::ranges::count(s._optionFlags, true) > 0)
+            << filler;
+    }
+}
+
+TEST(ShippedTables, TheBattlesThatTheFlowReadsFieldByFieldHoldTheirValues) {
+    const auto battle = [](int number) -> const BattleDefinition& {
+        return MasterData::BattleDefinitionTable[number - 1];
+    };
+    struct Reinforced {
+        int battle;
+        std::array<int, 5> candidates;
+        int count, chance;
+    };
+    for (const Reinforced& r :
+         {Reinforced{18, {231, 231, 227, 227, 233}, 2, 50}, Reinforced{243, {231, 231, 227, 227, 233}, 2, 50},
+          Reinforced{45, {284, 284, 284, 284, 284}, 2, 30}, Reinforced{75, {116, 116, 5, 214, 39}, 1, 100},
+          Reinforced{82, {238, 238, 238, 238, 238}, 2, 70}, Reinforced{85, {80, 80, 80, 80, 80}, 2, 50},
+          Reinforced{120, {295, 296, 297, 298, 299}, -1, -1}}) {
+        EXPECT_EQ(battle(r.battle)._reinforcements, r.candidates) << r.battle;
+        EXPECT_EQ(battle(r.battle)._reinforcementCount, r.count) << r.battle;
+        EXPECT_EQ(battle(r.battle)._reinforcementChance, r.chance) << r.battle;
+    }
+    const std::map<int, int> events = {{19, 3}, {33, 9}, {34, 8}, {35, 8}, {36, 8},
+                                       {45, 1}, {56, 4}, {64, 7}, {80, 5}, {86, 6}};
+    const std::map<int, int> ruleRounds = {{110, 2}, {111, 2}, {130, 2}, {113, 3}, {114, 2}, {115, 1}, {142, 4}};
+    const std::map<int, int> statBases = {{143, 15}, {144, 18}, {145, 21}};
+    const std::map<int, std::vector<int>> maps = {{2, {37}},
+                                                  {3, {8}},
+                                                  {11, {48}},
+                                                  {12, {20, 22, 23, 24, 25}},
+                                                  {13, {21, 242}},
+                                                  {35, {123}},
+                                                  {43, {124, 244, 245}},
+                                                  {44, {28}},
+                                                  {102, {15, 47}},
+                                                  {147, {29, 30}},
+                                                  {169, {18, 243}},
+                                                  {252, {241}},
+                                                  {316, {255}},
+                                                  {319, {93}},
+                                                  {323, {94}},
+                                                  {326, {96}},
+                                                  {329, {95}}};
+    std::map<int, int> mapOf;
+    for (const auto& [key, numbers] : maps) {
+        for (const int number : numbers) {
+            mapOf[number] = key;
+        }
+    }
+    for (int number = 225; number <= 239; ++number) {
+        mapOf[number] = 37;
+    }
+    const auto valueOr = [](const std::map<int, int>& values, int number) {
+        const auto found = values.find(number);
+        return found == values.end() ? -1 : found->second;
+    };
+    std::map<int, int> leaderFactors;
+    for (const int number :
+         {4,  5,  16, 18, 19, 33,  37,  41,  42,  43,  44,  49,  50,  51,  52,  53,  56,  59,  67, 68,
+          73, 74, 75, 84, 87, 116, 117, 118, 119, 129, 133, 135, 136, 138, 139, 140, 142, 145, 243}) {
+        leaderFactors[number] = 2;
+    }
+    for (const int number : {6, 7, 8, 45, 54, 55, 85}) {
+        leaderFactors[number] = 3;
+    }
+    std::map<int, int> followerFactors = {{56, 4}, {59, 4}};
+    for (const int number : {19, 41, 42, 43, 44, 45, 85, 129, 139, 140, 243}) {
+        followerFactors[number] = 2;
+    }
+    for (int number = 1; number <= kBattleDefinitionCount; ++number) {
+        EXPECT_EQ(battle(number)._leaderHpFactor, std::max(valueOr(leaderFactors, number), 1)) << number;
+        EXPECT_EQ(battle(number)._followerHpFactor, std::max(valueOr(followerFactors, number), 1)) << number;
+        EXPECT_EQ(battle(number)._battleEvent, valueOr(events, number)) << number;
+        EXPECT_EQ(battle(number)._ruleRound, valueOr(ruleRounds, number)) << number;
+        EXPECT_EQ(battle(number)._enemyStatBase, valueOr(statBases, number)) << number;
+        EXPECT_EQ(battle(number)._battleMap, valueOr(mapOf, number)) << number;
+    }
 }
 
 TEST(ShippedTables, EveryValueLiesInTheRangeOfItsField) {
