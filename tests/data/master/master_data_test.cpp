@@ -210,6 +210,12 @@ TEST(AllySkillRow, EachBasicAttackSuitsItsOwnWeapons) {
     }
 }
 
+TEST(AllySkillRow, ThePunchMayCarryAnAddedEffectAndACombinationRowMayNot) {
+    EXPECT_TRUE(MasterData::AllySkills[0].AllowsAddedEffect());
+    EXPECT_FALSE(MasterData::AllySkills[220].AllowsAddedEffect());
+    EXPECT_FALSE(MasterData::AllySkills[230].AllowsAddedEffect());  // kind 22
+}
+
 TEST(ResistanceProfile, APositionLendsItsRatesAndTheReserveNone) {
     ResistanceProfile profile;
     profile.Load(9, 0);  // The archer's place.
