@@ -104,6 +104,15 @@ TEST_F(CaptureLayersTest, ATrembleOfFoesThatAllDodgedEndsAtOnceAndBadStartsAreRe
         EXPECT_EQ(TakeErrorCount(), 1) << name << ":" << argument;
         EXPECT_FALSE(AnyLayerOn());
     }
+    // A struck foe without a model cannot be captured.
+    _scene->_targetMarkA = {false, true};
+    Stage()._slotModels[0].reset();
+    for (const char* name : {"CaptureLayerA", "CaptureLayerB", "CaptureLayerE", "CaptureLayerG"}) {
+        RunAlone(name, "");
+        EXPECT_EQ(TakeErrorCount(), 1) << name;
+        EXPECT_FALSE(AnyLayerOn()) << name;
+        EXPECT_TRUE(Stage()._captures.darkenedModels.empty()) << name;
+    }
     _scene->_targetSlots.clear();
     _scene->_targetMarkA.clear();
     RunAlone("CaptureLayerA", "");

@@ -105,6 +105,17 @@ int CaptureLayerCommands::FirstTarget() const {
     return SceneStage::CheckedSlot(target);
 }
 
+void CaptureLayerCommands::CaptureModels(const std::vector<int>& enemies) {
+    SceneStage& stage = _player.Stage();
+    for (const int enemy : enemies) {
+        if (stage.Model(enemy + SceneStage::kSideSlots) == nullptr) {
+            throw ScriptError(fmt::format("slot {} has no model to capture", enemy + SceneStage::kSideSlots));
+        }
+    }
+    std::vector<int>& models = stage._captures.darkenedModels;
+    models.insert(models.end(), enemies.begin(), enemies.end());
+}
+
 void CaptureLayerCommands::EndCapture() {
     _player.Stage()._captures.darkenedModels.clear();
 }
@@ -191,7 +202,7 @@ void CaptureLayerCommands::StartSway() {
         }
         return;
     }
-    captures.darkenedModels.push_back(target - SceneStage::kSideSlots);
+    CaptureModels({target - SceneStage::kSideSlots});
     captures.b.on = true;
     captures.b.vector1 = {40, 0, 0, 0};
     captures.b.vector2 = {};
@@ -280,8 +291,7 @@ void CaptureLayerCommands::StartSink() {
     if (AllTargetsMembers()) {
         return;
     }
-    const std::vector<int> struck = StruckEnemies();
-    captures.darkenedModels.insert(captures.darkenedModels.end(), struck.begin(), struck.end());
+    CaptureModels(StruckEnemies());
     captures.d.on = true;
     _dCounter = 0;
     _dState = 1;
@@ -395,8 +405,7 @@ void CaptureLayerCommands::StartBlocks() {
         QueueNumberCommand(kBlockFrames);
         return;
     }
-    const std::vector<int> struck = StruckEnemies();
-    captures.darkenedModels.insert(captures.darkenedModels.end(), struck.begin(), struck.end());
+    CaptureModels(StruckEnemies());
     captures.eOn = true;
     _eState = 1;
     _eCounter = 0;

@@ -50,6 +50,9 @@ private:
     bool FirstActorIsMember() const;
     /// The first target, which the single-foe layers take; throws ScriptError without one.
     int FirstTarget() const;
+    /// Puts these enemies (slots less 10) into the capture list; throws ScriptError, adding none, when one of them
+    /// has no model.
+    void CaptureModels(const std::vector<int>& enemies);
     /// Ends a layer: the capture list is emptied for every layer.
     void EndCapture();
 
