@@ -26,8 +26,12 @@ engine::Vec2 ReferenceSize(int enemy) {
     return {static_cast<float>(static_cast<int>(size.x * 2.25F)), static_cast<float>(static_cast<int>(size.y * 1.95F))};
 }
 
-/// The id lists of the scene tables that tell the anchor kinds apart, by who stands where in which table.
+/// The id lists of the scene tables: the three groups of actions, and those that tell the anchor kinds apart by who
+/// stands where in which table.
 enum class AnchorList {
+    GroupOne = 1,
+    GroupTwo = 2,
+    GroupThree = 3,
     ActorExcluded = 16,
     ActorSpecial = 17,
     EnemyRoleOneExcluded = 18,
@@ -78,6 +82,52 @@ int ClassifyId(int kind, int role, int id) {
             return Listed(AnchorList::ThirdTableSpecial, id) ? 2 : 1;
         default:
             return kNone;
+    }
+}
+
+int ClassifyGroup(int subject) {
+    const int next = subject + 1;
+    if (Listed(AnchorList::GroupOne, next)) {
+        return 1;
+    }
+    if (Listed(AnchorList::GroupTwo, next)) {
+        return 2;
+    }
+    return Listed(AnchorList::GroupThree, next) ? 3 : 0;
+}
+
+int VariantForGroupOne(int kind) {
+    switch (kind) {
+        case 2:
+            return 1;
+        case 4:
+            return 2;
+        case 18:
+            return 3;
+        default:
+            return 0;
+    }
+}
+
+int VariantForGroupTwo(int kind) {
+    switch (kind) {
+        case 17:
+            return 1;
+        case 23:
+            return 2;
+        default:
+            return 0;
+    }
+}
+
+int VariantForGroupThree(int kind) {
+    switch (kind) {
+        case 21:
+            return 1;
+        case 19:
+            return 2;
+        default:
+            return 0;
     }
 }
 

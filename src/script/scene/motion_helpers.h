@@ -70,6 +70,17 @@ constexpr bool IsInSideRange(bool side, int x) {
     return side ? (x >= 28 && x <= 42) || (x >= 58 && x <= 71) : (x >= 12 && x <= 26) || (x >= 43 && x <= 57);
 }
 
+/// The fixed tests that guards pass to the id lists: the number 2, the number 1, an enemy's slot.
+constexpr bool IsTwo(int x) {
+    return x == 2;
+}
+constexpr bool IsOne(int x) {
+    return x == 1;
+}
+constexpr bool IsEnemyId(int x) {
+    return x > 9;
+}
+
 /// The first empty entry of a list of effect slots, or 0 when every entry is taken.
 template <typename Slots>
 int FirstFreeIndex(const Slots& slots) {
@@ -84,6 +95,12 @@ int FirstFreeIndex(const Slots& slots) {
 /// The anchor kind at which an effect of the action stands on a unit, by the script table, the unit's role in the
 /// action (0 actor, 1 target, 2 effect) and the effect's number; 5 for none.
 int ClassifyId(int kind, int role, int id);
+/// The group (1 to 3, else 0) of the action that follows action `subject` by the three group lists.
+int ClassifyGroup(int subject);
+/// The animation variant (1 to 3, else 0) that an effect kind gives an action of group one, two or three.
+int VariantForGroupOne(int kind);
+int VariantForGroupTwo(int kind);
+int VariantForGroupThree(int kind);
 
 /// The value at `frame` of `total` between `start` and `end` by curve `code`: 0 none, 1 a rise along 2^(t - 1)k that
 /// falls back to `start` on the last frame, 2 its mirror that reaches `end` there, 3 and 4 quarter circles in and out.

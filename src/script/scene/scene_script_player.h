@@ -293,6 +293,15 @@ public:
     bool IsSubjectOutsideSetB() const;
     /// 7 when the effect kind of actor `place` is 3 or 4, else 5 (also for a place the action lacks).
     int EffectKindCode(int place) const;
+    /// The animation variant of the action by its group and the first actor's effect kind; 0 without effect kinds.
+    int GetActorVariant() const;
+    /// The target's result is not 0; throws ScriptError for a unit that is not a target.
+    bool TargetHasResult(int unit) const;
+    /// The first actor; an enemy's offset in mode 8 moves by (-30, -15). Throws ScriptError without actors.
+    int FirstActorWithOffset(engine::Vec2& offset, int mode) const;
+    /// Every target is an enemy; true without targets.
+    bool AllTargetsPass() const;
+    const std::vector<std::shared_ptr<SceneRequest>>& GetParticipants() const { return _participants; }
     /// The first target is a member of the party, or one of the two enemies that are presented apart.
     bool IsFirstTargetSpecial() const;
     /// The stage's own sounds of hits are silenced.

@@ -19,6 +19,7 @@
 #include "script/scene/commands/palette_cycle_commands.h"
 #include "script/scene/commands/trail_image_commands.h"
 #include "script/scene/commands/unit_leap_commands.h"
+#include "script/scene/motion_helpers.h"
 #include "script/scene/scene_command_names.h"
 #include "script/scene/scene_script_player.h"
 #include "text/styles/text_style_tables.h"
@@ -350,6 +351,51 @@ int SceneScriptPlayer::EffectKindCode(int place) const {
     }
     const int kind = scene._targetExtras[static_cast<std::size_t>(place)];
     return kind == 3 || kind == 4 ? kStrong : kPlain;
+}
+
+int SceneScriptPlayer::GetActorVariant() const {
+    const SceneRequest& scene = _stage.Current();
+    if (scene._targetExtras.empty()) {
+        return 0;
+    }
+    const int kind = scene._targetExtras.front();
+    switch (ClassifyGroup(scene._code)) {
+        case 1:
+            return VariantForGroupOne(kind);
+        case 2:
+            return VariantForGroupTwo(kind);
+        case 3:
+            return VariantForGroupThree(kind);
+        default:
+            return 0;
+    }
+}
+
+bool SceneScriptPlayer::TargetHasResult(int unit) const {
+    const SceneRequest& scene = _stage.Current();
+    const int place = IndexOf(scene._targetSlots, unit);
+    if (place < 0) {
+        throw ScriptError(fmt::format("unit {} is no target of the action", unit));
+    }
+    return ValueAt(scene._targetReactions, place) != ReactionCode::None;
+}
+
+int SceneScriptPlayer::FirstActorWithOffset(engine::Vec2& offset, int mode) const {
+    constexpr int kShiftedMode = 8;
+    constexpr engine::Vec2 kEnemyShift{-30, -15};
+    const SceneRequest& scene = _stage.Current();
+    if (scene._actorSlots.empty()) {
+        throw ScriptError("the action has no actor");
+    }
+    const int actor = scene._actorSlots.front();
+    if (mode == kShiftedMode && IsEnemyId(actor)) {
+        offset += kEnemyShift;
+    }
+    return actor;
+}
+
+bool SceneScriptPlayer::AllTargetsPass() const {
+    return std::ranges::all_of(_stage.Current()._targetSlots, IsEnemyId);
 }
 
 bool SceneScriptPlayer::ParticipantHasMarkOrTag(int id) const {

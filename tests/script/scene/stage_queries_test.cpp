@@ -13,6 +13,7 @@
 #include "script/scene/command_args.h"
 #include "script/scene/participant_tests.h"
 #include "stage_test.h"
+#include "text/styles/text_style_tables.h"
 
 namespace ember::test {
 namespace {
@@ -120,6 +121,51 @@ TEST_F(StageQueryTest, TheActionsSetsAndTheActorsEffectKindCodesFollowTheirTable
     for (const auto& [place, code] : std::vector<std::pair<int, int>>{{-1, 5}, {0, 7}, {1, 7}, {2, 5}, {3, 5}}) {
         EXPECT_EQ(Player().EffectKindCode(place), code) << place;
     }
+}
+
+TEST_F(StageQueryTest, TheActorsVariantFollowsTheActionsGroupAndTheFirstEffectKind) {
+    auto scene = Action(SceneKind::AllySkill, 0, 10, 0, 12);
+    // The action before the first id of group one's list.
+    scene->_code = TextStyleTables::IdList(1).front() - 1;
+    Show(scene);
+    EXPECT_EQ(Player().GetActorVariant(), 0) << "without effect kinds";
+    for (const auto& [kind, variant] : std::vector<std::pair<int, int>>{{8, 0}, {18, 3}, {2, 1}, {4, 2}}) {
+        scene->_targetExtras = {kind, 2};
+        EXPECT_EQ(Player().GetActorVariant(), variant) << kind;
+    }
+    scene->_code = TextStyleTables::IdList(3).front() - 1;
+    scene->_targetExtras = {19};
+    EXPECT_EQ(Player().GetActorVariant(), 2);
+    scene->_code = 7;
+    EXPECT_EQ(Player().GetActorVariant(), 0) << "an action of no group";
+}
+
+TEST_F(StageQueryTest, ATargetsResultTheFirstActorsOffsetAndWhetherEveryTargetIsAnEnemy) {
+    auto scene = ThreeTargets();
+    scene->_targetReactions = {ReactionCode::None, ReactionCode::Reaction4, ReactionCode::None};
+    Show(scene);
+    EXPECT_FALSE(Player().TargetHasResult(10));
+    EXPECT_TRUE(Player().TargetHasResult(11));
+    EXPECT_THROW(Player().TargetHasResult(12), ScriptError) << "a unit that is not a target";
+    EXPECT_FALSE(Player().AllTargetsPass()) << "member 3 is among the targets";
+    scene->_targetSlots = {10, 11};
+    EXPECT_TRUE(Player().AllTargetsPass());
+
+    struct Case {
+        int actor;
+        int mode;
+        engine::Vec2 offset;
+    };
+    for (const Case& c : std::vector<Case>{{12, 8, {-20, -10}}, {12, 7, {10, 5}}, {9, 8, {10, 5}}}) {
+        scene->_actorSlots = {c.actor, 1};
+        engine::Vec2 offset{10, 5};
+        EXPECT_EQ(Player().FirstActorWithOffset(offset, c.mode), c.actor);
+        EXPECT_EQ(offset.x, c.offset.x) << c.actor << " in mode " << c.mode;
+        EXPECT_EQ(offset.y, c.offset.y) << c.actor << " in mode " << c.mode;
+    }
+    scene->_actorSlots.clear();
+    engine::Vec2 offset{};
+    EXPECT_THROW(Player().FirstActorWithOffset(offset, 8), ScriptError);
 }
 
 TEST_F(StageQueryTest, TheTwoEnemiesOfTheChallengeArePresentedApartFromTheOthers) {

@@ -5,13 +5,16 @@
 #include <array>
 #include <cmath>
 #include <memory>
+#include <span>
 #include <vector>
 
 #include "data/battle/game_state.h"
+#include "render/display/display_object.h"
 #include "script/scene/command_args.h"
 #include "script/scene/motion_helpers.h"
 #include "script/scene/scene_stage.h"
 #include "script/scene/unit_sizes.h"
+#include "text/styles/text_style_tables.h"
 
 namespace ember {
 namespace {
@@ -74,6 +77,38 @@ TEST(UnitSizes, TheAnchorKindOfAnEffectFollowsItsTableItsRoleAndTheIdLists) {
     for (const Case& c : cases) {
         EXPECT_EQ(ClassifyId(c.kind, c.role, c.id), c.anchor) << c.kind << " " << c.role << " " << c.id;
     }
+}
+
+TEST(UnitSizes, AnActionsGroupIsThatOfTheNextIdAndEachGroupGivesItsOwnVariants) {
+    // The group lists hold the next id: the action before a listed id is of that group.
+    for (int group = 1; group <= 3; ++group) {
+        const std::span<const int> listed = TextStyleTables::IdList(group);
+        EXPECT_EQ(ClassifyGroup(listed.front() - 1), group) << group;
+        EXPECT_EQ(ClassifyGroup(listed.back()), 0) << group << ": the last listed id is followed by none";
+    }
+    EXPECT_EQ(ClassifyGroup(7), 0);
+    struct Case {
+        int kind;
+        int one;
+        int two;
+        int three;
+    };
+    for (const Case& c : std::vector<Case>{{2, 1, 0, 0},
+                                           {4, 2, 0, 0},
+                                           {18, 3, 0, 0},
+                                           {1, 0, 0, 0},
+                                           {8, 0, 0, 0},
+                                           {17, 0, 1, 0},
+                                           {23, 0, 2, 0},
+                                           {16, 0, 0, 0},
+                                           {21, 0, 0, 1},
+                                           {19, 0, 0, 2}}) {
+        EXPECT_EQ(VariantForGroupOne(c.kind), c.one) << c.kind;
+        EXPECT_EQ(VariantForGroupTwo(c.kind), c.two) << c.kind;
+        EXPECT_EQ(VariantForGroupThree(c.kind), c.three) << c.kind;
+    }
+    EXPECT_TRUE(IsTwo(2) && !IsTwo(1) && IsOne(1) && !IsOne(2));
+    EXPECT_TRUE(IsEnemyId(10) && !IsEnemyId(9));
 }
 
 TEST(UnitSizes, TheSwirlsPartsPassBehindInTheirOwnFramesAndAFreeSlotIsTheFirstEmptyOne) {

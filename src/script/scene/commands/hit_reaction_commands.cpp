@@ -201,8 +201,8 @@ bool HitReactionCommands::PollHitReaction(const CommandArgs& args, HitStyle styl
             continue;
         }
         // The result, like the marks, is the one of the target's first place.
-        if (strict && (ResultAt(scene, IndexOf(scene._targetSlots, slot)) != 0 ||
-                       Contains(scene._flaggedTargetsD, slot) || MarkOf(scene._targetMarkB, scene, slot))) {
+        if (strict && (_player.TargetHasResult(slot) || Contains(scene._flaggedTargetsD, slot) ||
+                       MarkOf(scene._targetMarkB, scene, slot))) {
             continue;
         }
         const int guard = i < scene._targetHpBands.size() ? scene._targetHpBands[i] : 0;
