@@ -59,6 +59,34 @@ DisplayObject& GetCachedAnimationThird(int index) {
     return Cached(TextStyleTables::ModelCacheC, index, TextStyleTables::ModelNameC(index), stage_queues::kEffect, 1);
 }
 
+void EnsureCachedAnimation(int cache, int index) {
+    switch (cache) {
+        case 0:
+            GetCachedAnimation(index);
+            break;
+        case 1:
+            GetCachedAnimationAlt(index);
+            break;
+        case 2:
+            GetCachedAnimationThird(index);
+            break;
+        default:
+            break;
+    }
+}
+
+void ReleaseDisplayObjects(std::span<std::unique_ptr<DisplayObject>> objects) {
+    for (auto& entry : objects) {
+        if (entry) {
+            if (entry->HasModel()) {
+                entry->SetVisible(false);
+                entry->Release();
+            }
+            entry.reset();
+        }
+    }
+}
+
 bool ReleaseWhenPlayed(std::unique_ptr<DisplayObject>& entry) {
     if (entry && entry->HasModel()) {
         if (!entry->IsAnimationDone()) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -19,6 +20,12 @@ DisplayObject& GetCachedAnimation(int index);
 /// The second set, and the third, which the effect commands show.
 DisplayObject& GetCachedAnimationAlt(int index);
 DisplayObject& GetCachedAnimationThird(int index);
+
+/// Makes entry `index` of cache 0, 1 or 2 (the three sets above); another cache does nothing.
+void EnsureCachedAnimation(int cache, int index);
+
+/// Hides and releases every object of the list that still has its model, and empties every entry.
+void ReleaseDisplayObjects(std::span<std::unique_ptr<DisplayObject>> objects);
 
 /// What a poll does with a scene object that it waits for: once the object's animation has played, it is hidden,
 /// released and its place emptied. A missing object, or one without a model, counts as played, so that the poll ends.

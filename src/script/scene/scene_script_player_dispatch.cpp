@@ -20,6 +20,7 @@
 #include "script/scene/commands/trail_image_commands.h"
 #include "script/scene/commands/unit_leap_commands.h"
 #include "script/scene/motion_helpers.h"
+#include "script/scene/scene_caches.h"
 #include "script/scene/scene_command_names.h"
 #include "script/scene/scene_script_player.h"
 #include "text/styles/text_style_tables.h"
@@ -190,15 +191,7 @@ bool SceneScriptPlayer::FinishEventScript() {
     for (const Objects objects :
          {Objects(_stage._slots), Objects(_stage._overlays), Objects(_stage._actorEffects),
           Objects(_stage._effectGrid[0]), Objects(_stage._effectGrid[1]), Objects(_stage._effectGrid[2])}) {
-        for (auto& slot : objects) {
-            if (slot) {
-                if (slot->HasModel()) {
-                    slot->SetVisible(false);
-                }
-                slot->Release();
-                slot.reset();
-            }
-        }
+        ReleaseDisplayObjects(objects);
     }
     _unitLeaps->ReleaseDoubles();
     _trailImages->Release();

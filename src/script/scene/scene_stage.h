@@ -227,6 +227,16 @@ public:
     /// Every ally that is neither weak nor fallen, and not held in its pose, stands ready again: the party's
     /// commands were taken back.
     void ReadyAllies();
+    /// The poses that the menus ask for. A member that is not ready is left alone; weak, fallen and braced members
+    /// keep those poses. A missing member is a script error.
+    /// A ready member takes the weak or fallen pose by its hit points, else braced in its stance, else `code`.
+    void RefreshMemberPose(int index, int code);
+    /// Ready members who have not fallen defend (codes 48 to 64) or stand tired, unless braced in their stance.
+    void SetPosesForList(const std::vector<int>& members, int code);
+    /// Ready members stand weak, braced if they were, else ready, unless braced in their stance.
+    void ResetPosesForList(const std::vector<int>& members);
+    /// Members whose units carry a stance are marked; those in good health and of no major status stand braced.
+    void MarkFlaggedMembers();
 
     // ---- What a heavy blow does to its targets (scene_stage_knockback.cpp).
 
@@ -388,6 +398,8 @@ public:
     /// model's shadow shows only as drawn.
     void SetSlotDisplayMode(int slot, int mode, bool keepAlpha) const;
     BattleUnit* Unit(int slot) const;
+    /// The unit of member slot `member`; throws ScriptError for another slot or an empty one.
+    const BattleUnit& MemberUnit(int member) const;
 
     /// Checks a slot that came from a script.
     static int CheckedSlot(int slot);
@@ -404,6 +416,8 @@ public:
     std::array<bool, kSlotCount> _slotFlagsB{};
     std::array<bool, kSlotCount> _slotFlagsC{};
     std::array<bool, kSlotCount> _slotFlagsD{};
+    /// The members whose units carry one of the two stances.
+    std::array<bool, kSideSlots> _unitMarked{};
     /// The ally slots that no ready unit held when the round's orders were given; a member who rises again is back.
     std::array<bool, kSideSlots> _absentAllySlots{};
     /// A timed blend holds the figure's colours: palette commands leave them alone and set the tint instead.

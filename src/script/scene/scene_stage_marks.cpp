@@ -3,6 +3,7 @@
 
 #include <fmt/format.h>
 
+#include "data/battle/game_state.h"
 #include "data/battle/scene_request.h"
 #include "render/display/display_object.h"
 #include "script/scene/command_args.h"
@@ -38,6 +39,10 @@ void SceneStage::AddStatusMark(int slot, int mark) {
     auto& entry = _slotMarkSprites[static_cast<std::size_t>(CheckedSlot(slot))][static_cast<std::size_t>(mark)];
     if (!entry) {
         entry = StatusDisplayFactory::CreateMarkObject(mark);
+        // The first member's marks stand over the guest's figure beside it.
+        if (slot == 0 && GameState::EventCode21) {
+            entry->SetRenderQueue(StatusDisplayFactory::kMarkQueue + 1);
+        }
     }
 }
 
@@ -126,7 +131,8 @@ void SceneStage::RefreshUnitStatus(const SceneRequest& report) {
     };
     for (std::size_t j = 0; j < report._targetSlots.size(); ++j) {
         const int slot = report._targetSlots[j];
-        if (slot < 0 || slot >= kSlotCount) {
+        // While one target of each side is shown alone, only those two show their statuses.
+        if (slot < 0 || slot >= kSlotCount || (GameState::SingleTargetShown && j != 0 && j != kSideSlots)) {
             continue;
         }
         _slotMarkIds[static_cast<std::size_t>(slot)].fill(0);

@@ -4,9 +4,13 @@
 #include <algorithm>
 #include <array>
 
+#include <fmt/format.h>
+
 #include "battle/units/battle_unit.h"
 #include "core/util/checked.h"
+#include "data/battle/battle_action_record.h"
 #include "data/battle/game_state.h"
+#include "script/scene/command_args.h"
 #include "script/scene/participant_tests.h"
 #include "script/scene/scene_script_player.h"
 #include "script/scene/scene_stage.h"
@@ -22,7 +26,100 @@ constexpr int kGuardCounts = 3;
 /// The hit-point state that gives the weak pose.
 constexpr int kWeakCondition = 1;
 
+/// The menus' codes that make a member defend.
+constexpr int kFirstDefendingCode = 48;
+constexpr int kLastDefendingCode = 64;
+
+/// A member in its unit's second stance, or in its first where the battle asks for it, stands braced.
+bool BracedByStance(const BattleUnit& unit) {
+    return unit._reactionTraitB || (unit._reactionTraitA && GameState::StanceFromUnits);
+}
+
 }  // namespace
+
+const BattleUnit& SceneStage::MemberUnit(int member) const {
+    if (member < 0 || member >= kSideSlots) {
+        throw ScriptError(fmt::format("{} is no member's slot", member));
+    }
+    const BattleUnit* unit = Unit(member);
+    if (unit == nullptr) {
+        throw ScriptError(fmt::format("slot {} has no member", member));
+    }
+    return *unit;
+}
+
+void SceneStage::RefreshMemberPose(int index, int code) {
+    const BattleUnit& unit = MemberUnit(index);
+    if (!unit.IsReadyForCommand()) {
+        return;
+    }
+    int& pose = _unitStates[static_cast<std::size_t>(index)];
+    switch (unit.GetHpState()) {
+        case hp_bands::kEmpty:
+            pose = stage_poses::kFallen;
+            break;
+        case hp_bands::kLow:
+            pose = stage_poses::kWeak;
+            break;
+        default:
+            pose = BracedByStance(unit) ? stage_poses::kBraced : code;
+            break;
+    }
+}
+
+void SceneStage::SetPosesForList(const std::vector<int>& members, int code) {
+    const bool defending = code >= kFirstDefendingCode && code <= kLastDefendingCode;
+    for (const int member : members) {
+        const BattleUnit& unit = MemberUnit(member);
+        if (!unit.IsReadyForCommand() || unit.GetHpState() == hp_bands::kEmpty) {
+            continue;
+        }
+        int& pose = _unitStates[static_cast<std::size_t>(member)];
+        pose = defending ? stage_poses::kDefending : stage_poses::kTired;
+        if (BracedByStance(unit)) {
+            pose = stage_poses::kBraced;
+        }
+    }
+}
+
+void SceneStage::ResetPosesForList(const std::vector<int>& members) {
+    for (const int member : members) {
+        const BattleUnit& unit = MemberUnit(member);
+        if (!unit.IsReadyForCommand()) {
+            continue;
+        }
+        int& pose = _unitStates[static_cast<std::size_t>(member)];
+        if (unit.GetHpState() == hp_bands::kLow) {
+            pose = stage_poses::kWeak;
+        } else if (pose != stage_poses::kBraced) {
+            pose = stage_poses::kReady;
+        }
+        if (BracedByStance(unit)) {
+            pose = stage_poses::kBraced;
+        }
+    }
+}
+
+void SceneStage::MarkFlaggedMembers() {
+    for (int member = 0; member < kSideSlots; ++member) {
+        const BattleUnit* unit = Unit(member);
+        if (unit == nullptr) {
+            continue;
+        }
+        const auto index = static_cast<std::size_t>(member);
+        for (const bool stance : {unit->_reactionTraitA, unit->_reactionTraitB}) {
+            if (!stance) {
+                continue;
+            }
+            _unitMarked[index] = true;
+            const StatusCode status = unit->GetStatusCode();
+            const bool major = status >= StatusCode::Status1 && status <= StatusCode::Status4;
+            if (unit->GetHpState() == hp_bands::kNormal && !major) {
+                _unitStates[index] = stage_poses::kBraced;
+            }
+        }
+    }
+}
 
 bool SceneStage::StepForwardPoses(const std::vector<int>& slots) {
     if (slots.empty()) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <map>
 #include <memory>
 #include <tuple>
@@ -346,6 +348,22 @@ TEST_F(CueCommandsTest, AWaitedObjectIsPutAwayOnlyOnceItsAnimationHasPlayed) {
     }
     EXPECT_GT(frames, 1);
     EXPECT_EQ(entry, nullptr);
+
+    // A cache entry is made once; a cache other than the three makes nothing.
+    EnsureCachedAnimation(2, 3);
+    DisplayObject* made = TextStyleTables::ModelCacheC[3].get();
+    ASSERT_NE(made, nullptr);
+    EnsureCachedAnimation(2, 3);
+    EXPECT_EQ(TextStyleTables::ModelCacheC[3].get(), made);
+    EnsureCachedAnimation(3, 3);
+    EnsureCachedAnimation(0, 1);
+    EnsureCachedAnimation(1, 2);
+    EXPECT_TRUE(TextStyleTables::ModelCacheA[1] && TextStyleTables::ModelCacheB[2]);
+    std::array<std::unique_ptr<DisplayObject>, 3> objects{std::make_unique<DisplayObject>(), nullptr,
+                                                          std::make_unique<DisplayObject>()};
+    objects[2]->CreateModel(SceneModelPath(TextStyleTables::ModelNameC(0)), true);
+    ReleaseDisplayObjects(objects);
+    EXPECT_TRUE(std::ranges::all_of(objects, [](const auto& object) { return object == nullptr; }));
     EXPECT_EQ(TakeErrorCount(), 0);
 }
 

@@ -297,6 +297,34 @@ TEST_F(UnitEventTest, AStatusReportPutsOneMarkOverEachTarget) {
     EXPECT_EQ(Stage().Sprite(2)->_image->GetFigurePalette(), own);
 }
 
+TEST_F(UnitEventTest, WhileOneTargetOfEachSideIsShownOnlyTheirStatusesAreMarkedAndTheFirstMembersStandHigher) {
+    auto scene = Action(SceneKind::EnemySkill, 10, 1, 0, 5);
+    scene->_targetSlots = {1, 2, 3, 4, 5, 6, 7, 8, 9, 0, 11};
+    scene->_targetStatusCodes.assign(11, StatusCode::Status2);
+    GameState::SingleTargetShown = true;
+    Stage().RefreshUnitStatus(*scene);
+    GameState::SingleTargetShown = false;
+    EXPECT_EQ(Stage()._slotMarkIds[1][2], 1) << "entry 0";
+    EXPECT_EQ(Stage()._slotMarkIds[11][2], 1) << "entry 10";
+    for (const int slot : {2, 5, 9, 0}) {
+        EXPECT_EQ(Stage()._slotMarkIds[static_cast<std::size_t>(slot)][2], 0) << slot;
+        EXPECT_FALSE(Stage()._slotMarkSprites[static_cast<std::size_t>(slot)][2]) << slot;
+    }
+    Stage().ReleaseStatusMarks();
+
+    // The first member's marks stand above the guest's figure beside it.
+    GameState::EventCode21 = true;
+    Stage().AddStatusMark(0, 3);
+    Stage().AddStatusMark(1, 3);
+    GameState::EventCode21 = false;
+    ASSERT_TRUE(Stage()._slotMarkSprites[0][3] && Stage()._slotMarkSprites[0][3]->HasModel());
+    ASSERT_TRUE(Stage()._slotMarkSprites[1][3] && Stage()._slotMarkSprites[1][3]->HasModel());
+    EXPECT_EQ(Stage()._slotMarkSprites[0][3]->Model().GetRenderQueue(), 2662);
+    EXPECT_EQ(Stage()._slotMarkSprites[1][3]->Model().GetRenderQueue(), 2661);
+    Stage().ReleaseStatusMarks();
+    EXPECT_FALSE(Stage()._slotMarkSprites[0][3]);
+}
+
 TEST_F(UnitEventTest, AShieldedTargetGuardsAndAStatusTakesThePlaceOfTheHitPointPose) {
     // Member 1 caught the blow on its shield; member 2 was put to sleep (status 2) and keeps its hit points.
     auto scene = Action(SceneKind::EnemySkill, 10, 1, 0, UnitEventHandler::kNoNumber);

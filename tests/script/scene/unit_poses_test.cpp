@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <tuple>
+#include <utility>
 #include <vector>
 
 #include "battle/units/battle_unit.h"
 #include "data/battle/game_state.h"
+#include "script/scene/command_args.h"
 #include "stage_test.h"
 
 namespace ember::test {
@@ -139,6 +142,98 @@ TEST_F(UnitPoseTest, AtTheEndOfTheRoundABracedMemberSettlesAsItsFlagsSay) {
         EXPECT_FALSE(Stage()._slotFlagsC[0]);
     }
     EXPECT_EQ(TakeErrorCount(), 0);
+}
+
+TEST_F(UnitPoseTest, TheMenusPosesFollowTheMembersHitPointsAndStances) {
+    BattleUnit* unit = Stage().Unit(2);
+    ASSERT_NE(unit, nullptr);
+    ASSERT_TRUE(unit->IsReadyForCommand());
+    const int full = unit->GetMaxHp();
+    struct Case {
+        int hp;
+        bool stanceA;
+        bool stanceB;
+        bool battleAsks;
+        int refreshed;
+    };
+    // The code given is 8 throughout: a fallen member still takes 27.
+    const std::vector<Case> cases{
+        {0, false, false, false, stage_poses::kFallen},
+        {1, false, true, false, stage_poses::kWeak},
+        {full, false, false, false, 8},
+        {full, false, true, false, stage_poses::kBraced},
+        {full, true, false, false, 8},
+        {full, true, false, true, stage_poses::kBraced},
+    };
+    for (const Case& c : cases) {
+        // A fallen unit is not free to act; only an override leaves it taking commands.
+        GameState::CommandOverride = c.hp == 0;
+        unit->_hp.SetCurrent(c.hp);
+        unit->_reactionTraitA = c.stanceA;
+        unit->_reactionTraitB = c.stanceB;
+        GameState::StanceFromUnits = c.battleAsks;
+        Stage()._unitStates[2] = 0;
+        Stage().RefreshMemberPose(2, 8);
+        EXPECT_EQ(Stage()._unitStates[2], c.refreshed) << c.hp << c.stanceA << c.stanceB << c.battleAsks;
+    }
+    GameState::StanceFromUnits = false;
+    GameState::CommandOverride = false;
+    unit->_reactionTraitA = false;
+    unit->_reactionTraitB = false;
+    unit->_hp.SetCurrent(full);
+    Stage()._unitStates[2] = 0;
+    Stage().RefreshMemberPose(2, 14);
+    EXPECT_EQ(Stage()._unitStates[2], 14);
+
+    for (const auto& [code, pose] : std::vector<std::pair<int, int>>{{47, stage_poses::kTired},
+                                                                     {48, stage_poses::kDefending},
+                                                                     {64, stage_poses::kDefending},
+                                                                     {65, stage_poses::kTired}}) {
+        Stage().SetPosesForList({2}, code);
+        EXPECT_EQ(Stage()._unitStates[2], pose) << code;
+    }
+    GameState::CommandOverride = true;
+    unit->_hp.SetCurrent(0);
+    Stage()._unitStates[2] = stage_poses::kFallen;
+    Stage().SetPosesForList({2}, 48);
+    EXPECT_EQ(Stage()._unitStates[2], stage_poses::kFallen) << "a fallen member keeps its pose";
+    GameState::CommandOverride = false;
+    Stage()._unitStates[2] = 3;
+    Stage().RefreshMemberPose(2, 8);
+    EXPECT_EQ(Stage()._unitStates[2], 3) << "a member that takes no commands is left alone";
+
+    // Back from the menu: weak, braced where it was, else ready.
+    for (const auto& [hp, before, after] :
+         std::vector<std::tuple<int, int, int>>{{1, stage_poses::kBraced, stage_poses::kWeak},
+                                                {full, stage_poses::kBraced, stage_poses::kBraced},
+                                                {full, stage_poses::kDefending, stage_poses::kReady}}) {
+        unit->_hp.SetCurrent(hp);
+        Stage()._unitStates[2] = before;
+        Stage().ResetPosesForList({2});
+        EXPECT_EQ(Stage()._unitStates[2], after) << hp << " " << before;
+    }
+    unit->_reactionTraitB = true;
+    Stage().ResetPosesForList({2});
+    EXPECT_EQ(Stage()._unitStates[2], stage_poses::kBraced) << "in the second stance";
+
+    // Members in a stance are marked; the healthy ones stand braced.
+    Stage()._unitStates[2] = stage_poses::kReady;
+    Stage().MarkFlaggedMembers();
+    EXPECT_TRUE(Stage()._unitMarked[2]);
+    EXPECT_EQ(Stage()._unitStates[2], stage_poses::kBraced);
+    EXPECT_FALSE(Stage()._unitMarked[1]);
+    unit->_reactionTraitB = false;
+    unit->_reactionTraitA = true;
+    unit->_hp.SetCurrent(1);
+    Stage()._unitMarked[2] = false;
+    Stage()._unitStates[2] = stage_poses::kWeak;
+    Stage().MarkFlaggedMembers();
+    EXPECT_TRUE(Stage()._unitMarked[2]);
+    EXPECT_EQ(Stage()._unitStates[2], stage_poses::kWeak) << "a weak member keeps its pose";
+    unit->_reactionTraitA = false;
+
+    EXPECT_THROW(Stage().RefreshMemberPose(10, 8), ScriptError);
+    EXPECT_THROW(Stage().SetPosesForList({-1}, 8), ScriptError);
 }
 
 }  // namespace
