@@ -10,14 +10,22 @@ CoreSourceVoice::CoreSourceVoice(const SourceFormat& format, ICoreSourceVoiceCal
                                  const EffectList& effects)
     : _format(format), _callback(callback), _sends(sends), _effects(effects) {}
 
-void CoreSourceVoice::Start() {
+ZohtStatus CoreSourceVoice::Start() {
     const auto lock = Lock();
+    if (_state == State::Destroyed) {
+        return ZOHT_REFUSED;
+    }
     _state = State::Playing;
+    return ZOHT_OK;
 }
 
-void CoreSourceVoice::Stop() {
+ZohtStatus CoreSourceVoice::Stop() {
     const auto lock = Lock();
+    if (_state == State::Destroyed) {
+        return ZOHT_REFUSED;
+    }
     _state = State::Stopped;
+    return ZOHT_OK;
 }
 
 void CoreSourceVoice::Destroy() {
@@ -28,7 +36,8 @@ void CoreSourceVoice::Destroy() {
 ZohtStatus CoreSourceVoice::QueueBuffer(std::span<const std::uint8_t> bytes, std::size_t context,
                                         std::int64_t startSample) {
     const auto lock = Lock();
-    if (_queuedCount == kQueueLength || bytes.empty() || bytes.size() % _format.FrameBytes() != 0) {
+    if (_state == State::Destroyed || _queuedCount == kQueueLength || bytes.empty() ||
+        bytes.size() % _format.FrameBytes() != 0) {
         return ZOHT_REFUSED;
     }
     _queue[_queuedCount++] = {bytes, startSample, context};

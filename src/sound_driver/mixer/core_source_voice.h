@@ -44,14 +44,15 @@ public:
 
     [[nodiscard]] std::unique_lock<std::recursive_mutex> Lock() const { return std::unique_lock(_callbackLock); }
 
-    void Start();
-    /// Keeps the queue, so that Start goes on from the same place.
-    void Stop();
+    /// Refused once the voice is destroyed: a pass may already be freeing it.
+    ZohtStatus Start();
+    /// Keeps the queue, so that Start goes on from the same place. Refused once the voice is destroyed.
+    ZohtStatus Stop();
     /// Gives the voice up; the next render pass frees it. It must not be used afterwards.
     void Destroy();
 
     /// The bytes are not copied, and must stay as they are until OnBufferEnd hands `context` back. Refused when the
-    /// queue is full or the bytes are not whole frames.
+    /// queue is full, the bytes are not whole frames or the voice is destroyed.
     ZohtStatus QueueBuffer(std::span<const std::uint8_t> bytes, std::size_t context, std::int64_t startSample);
     /// How many buffers are queued.
     int GetActiveCount() const;
