@@ -15,6 +15,10 @@ constexpr int kSalve = 1;
 
 }  // namespace
 
+CommandDrillTest::~CommandDrillTest() {
+    GameState::EventBattleCode = 0;
+}
+
 void CommandDrillTest::EnterTheDrill(std::initializer_list<int> party, int salves) {
     BootIdle();
     TakeErrorCount();

@@ -19,6 +19,9 @@ namespace ember::test {
 ///     WaitForPage(BattleCommandPage::PartyCommand);
 class CommandDrillTest : public GameTest {
 protected:
+    /// The next fight started in this process is not the drill.
+    ~CommandDrillTest() override;
+
     /// Boots, makes these characters the party in their plain formation with this many salves, and starts the drill
     /// against the first enemy layout's first place.
     void EnterTheDrill(std::initializer_list<int> party, int salves);

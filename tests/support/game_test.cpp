@@ -11,11 +11,14 @@
 #include "engine/scene/scene_object.h"
 #include "render/screen_manager.h"
 #include "storage/save/save_manager.h"
+#include "text/widgets/menu_resource_cache.h"
 
 namespace ember::test {
 
 GameTest::GameTest(engine::AppOptions options) : EngineTest(std::move(options)) {
     GameMain::ClearRegistry();
+    // A cold start finds no menu picture decoded, whichever test ran before.
+    MenuResourceCache::UnloadAll();
     GameUtil::Seed(1);
 }
 
