@@ -110,6 +110,34 @@ TEST_F(EffectAnimationTest, FixedPlacesAboutTheMiddleAndBesideTheStruckSide) {
     EXPECT_EQ(TakeErrorCount(), 0);
 }
 
+TEST_F(EffectAnimationTest, TheSideStepEffectGoesTowardTheStruckSideAndInTheEscortBattleTowardAnyStruckMember) {
+    struct Case {
+        bool escort;
+        std::vector<int> targets;  // empty: no action is being shown
+        float x;
+    };
+    const std::vector<Case> cases{
+        {false, {}, 650}, {false, {1}, 650}, {false, {10}, 360}, {false, {10, 2}, 360},
+        {true, {}, 360},  {true, {1}, 650},  {true, {10}, 360},  {true, {10, 2}, 650},
+    };
+    for (const Case& c : cases) {
+        GameState::EventCode28 = c.escort;
+        DisplayObject* effect = nullptr;
+        if (c.targets.empty()) {
+            Stage().SetCurrent(nullptr);
+            effect = &ShowAlone("40_0_centre");
+        } else {
+            _scene = Action(SceneKind::AllySkill, 0, c.targets.front(), 0, 5);
+            _scene->_targetSlots = c.targets;
+            Stage().SetCurrent(_scene.get());
+            effect = &ShowAlone("40_0_centre");
+        }
+        EXPECT_EQ(effect->GetScreenPosition(), engine::Vec2(c.x, 270)) << c.escort << " " << c.targets.size();
+    }
+    GameState::EventCode28 = false;
+    EXPECT_EQ(TakeErrorCount(), 0);
+}
+
 TEST_F(EffectAnimationTest, AnEffectOnTheTargetTakesTheNudgeOfItsNumberOrOfTheFoesAction) {
     struct Case {
         SceneKind kind;

@@ -301,8 +301,9 @@ void EffectAnimationCommands::PlaceOnScreen(DisplayObject& effect, const Event& 
     float sign = 1;
     const bool party = event.IsPartyTarget();
     if (id == kSideStep) {
+        // In the escort battle the side follows whether any target is a member; with no action, none is.
         const bool towardsParty =
-            GameState::EventCode28 && event.scene != nullptr ? CountParticipantEntries(*event.scene) != 0 : party;
+            GameState::EventCode28 ? event.scene != nullptr && CountParticipantEntries(*event.scene) != 0 : party;
         point.x += towardsParty ? 170 : -120;
     } else if (id == 120) {
         point.x += party ? 170 : -120;
