@@ -378,6 +378,8 @@ void SceneScriptPlayer::InstallVanishTrack(int index, bool flash) {
     constexpr int kMapDarkenFast = 10;
     const int slot = SceneStage::CheckedSlot(SceneStage::kSideSlots + index);
     const engine::Vec2 at = _stage._slotPositions[static_cast<std::size_t>(slot)];
+    // The frame count runs from the start of the sequence.
+    _stage._frameCounter = 0;
     Tween track(at.x, at.y);
     auto wait = [&track, at](int frames) -> TweenStep& {
         TweenStep step(at.x, at.y);

@@ -86,7 +86,9 @@ TEST_F(VanishTest, ThePartyVanishesMemberByMemberUnderARisingLightAfterTheFirstE
     const MapModel& first = *Stage()._slotModels[0];
     const int firstWait = first.GetEndFrame() - first.GetFrame() + 1;
     const engine::Vec2 home = Stage()._slotPositions[10];
+    Stage()._frameCounter = 77;
     Player().PlayVanishSequence(0);
+    EXPECT_EQ(Stage()._frameCounter, 0) << "the frame count starts with the sequence";
     // The wait for the enemy's animation, the light, the still enemy and a pause: each step one update longer.
     const int before = firstWait + 1 + 181 + 181 + 41;
     bool lightRose = false;
