@@ -196,21 +196,20 @@ void SceneStage::PlaySound(int number, float x) {
 }
 
 engine::Vec2 SceneStage::GetPlayAreaEdgePoint(engine::Vec2 from, engine::Vec2 direction) {
-    float reach = std::numeric_limits<float>::max();
-    if (direction.x > 0) {
-        reach = std::min(reach, (kPlayRight - from.x) / direction.x);
-    } else if (direction.x < 0) {
-        reach = std::min(reach, (kPlayLeft - from.x) / direction.x);
-    }
-    if (direction.y > 0) {
-        reach = std::min(reach, (kPlayBottom - from.y) / direction.y);
-    } else if (direction.y < 0) {
-        reach = std::min(reach, (kPlayTop - from.y) / direction.y);
-    }
-    if (reach == std::numeric_limits<float>::max()) {
+    // The distance to the border ahead along each axis, counted as a length even from outside the area; an axis
+    // along which the ray does not move is never reached.
+    constexpr float kNever = std::numeric_limits<float>::infinity();
+    const float reachX = direction.x < 0   ? std::abs((from.x - kPlayLeft) / direction.x)
+                         : direction.x > 0 ? std::abs((kPlayRight - from.x) / direction.x)
+                                           : kNever;
+    const float reachY = direction.y < 0   ? std::abs((from.y - kPlayTop) / direction.y)
+                         : direction.y > 0 ? std::abs((kPlayBottom - from.y) / direction.y)
+                                           : kNever;
+    const float reach = std::min(reachX, reachY);
+    if (reach == kNever) {
         return from;
     }
-    return from + direction * std::max(reach, 0.0F);
+    return from + direction * reach;
 }
 
 }  // namespace ember

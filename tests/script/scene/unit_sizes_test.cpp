@@ -164,5 +164,28 @@ TEST(UnitSizes, SmallTablesByCode) {
     EXPECT_EQ(ClampToPlayfieldX(500), 500);
 }
 
+TEST(UnitSizes, ARayGoesOnToTheFirstBorderOfThePlayAreaByItsDistanceAlongEachAxis) {
+    struct Case {
+        engine::Vec2 from;
+        engine::Vec2 direction;
+        engine::Vec2 edge;
+    };
+    const std::vector<Case> cases{
+        {{480, 270}, {1, 0}, {840, 270}},   // no vertical move: the border ahead to the right
+        {{480, 270}, {-2, -1}, {120, 90}},  // x reaches 120 after 180 steps, before y reaches 0 after 270
+        {{480, 500}, {1, 1}, {520, 540}},   // the bottom comes first
+        {{900, 270}, {1, 0}, {960, 270}},   // from outside the area the distance to the border counts as a length
+        {{480, 600}, {1, 1}, {540, 660}},   // below the bottom: 60 to it, nearer than 360 to the right border
+        {{300, 200}, {0, 0}, {300, 200}},   // a ray that does not move stays
+    };
+    for (const Case& c : cases) {
+        const engine::Vec2 edge = SceneStage::GetPlayAreaEdgePoint(c.from, c.direction);
+        EXPECT_FLOAT_EQ(edge.x, c.edge.x)
+            << c.from.x << "," << c.from.y << " by " << c.direction.x << "," << c.direction.y;
+        EXPECT_FLOAT_EQ(edge.y, c.edge.y)
+            << c.from.x << "," << c.from.y << " by " << c.direction.x << "," << c.direction.y;
+    }
+}
+
 }  // namespace
 }  // namespace ember
