@@ -18,6 +18,7 @@
 #include "data/characters/character_record.h"
 #include "data/master/master_data.h"
 #include "data/progress/progress_record.h"
+#include "render/screen_manager.h"
 #include "render/sprites/character_sprite.h"
 #include "render/virtual_screen.h"
 #include "script/scene/command_args.h"
@@ -677,7 +678,7 @@ namespace ember {
 void SceneStage::PlayEnemyLunge(int slot) {
     constexpr int kCaptionX = 145;
     constexpr int kCaptionY = 5;
-    constexpr int kCaptionLetterWidth = 14;
+    constexpr int kCaptionPadding = 40;
     constexpr int kLungeSound = 114;
     const engine::Vec2 home = _slotPositions[kSideSlots];
     const engine::Vec2 aim = _slotPositions[static_cast<std::size_t>(CheckedSlot(slot))];
@@ -688,7 +689,8 @@ void SceneStage::PlayEnemyLunge(int slot) {
     TweenStep& named = AddHold(tween, 16, home);
     named.AddFrameEvent(1, [caption] {
         if (!caption.empty()) {
-            const int width = static_cast<int>(caption.size()) * kCaptionLetterWidth + 40;
+            // Measured as drawn: a Japanese letter is three bytes and about twice as wide as an English one.
+            const int width = ScreenManager::MeasureText(caption) + kCaptionPadding;
             WindowPool::ShowListItemPx(kCaptionWindow, kCaptionX, kCaptionY, width, 2, caption);
         }
     });

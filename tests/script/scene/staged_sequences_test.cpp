@@ -14,11 +14,13 @@
 #include "data/progress/progress_record.h"
 #include "field/models/map_model.h"
 #include "field/models/screen_flash.h"
+#include "render/screen_manager.h"
 #include "render/sprites/character_sprite.h"
 #include "script/scene/effects/screen_effect_player.h"
 #include "sound/audio_manager.h"
 #include "sound/sound_names.h"
 #include "stage_test.h"
+#include "text/windows/window_pool.h"
 
 namespace ember::test {
 namespace {
@@ -419,12 +421,18 @@ TEST_F(StagedSequenceTest, TheClosingExitsTakeTheirUnitsWhereTheyEndAndHandOverO
 TEST_F(StagedSequenceTest, AMemberRunsInToTakeTheBlowThatTheFirstEnemyLungesWithAndHopsBackHome) {
     auto cover = BuiltIn(SceneKind::Kind8);
     cover->_targetSlots = {2, 1};
+    cover->_skillName = "\u8eab\u4ee3\u308f\u308a";
     const engine::Vec2 enemyHome = Stage()._slotPositions[10];
     const engine::Vec2 memberHome = Stage()._slotPositions[2];
     const engine::Vec2 guard = Stage()._slotPositions[1] + engine::Vec2(-70, 0);
     bool reachedGuard = false;
     bool lunged = false;
+    int captionWidth = 0;
     const int frames = RunScenes({cover}, 400, [&](int frame) {
+        if (frame == 8) {
+            EXPECT_EQ(WindowPool::GetShownText(SceneStage::kCaptionWindow), cover->_skillName);
+            captionWidth = WindowPool::GetRect(SceneStage::kCaptionWindow).width;
+        }
         reachedGuard = reachedGuard || Stage()._slotPositions[2] == guard;
         lunged = lunged || std::abs(Stage()._slotPositions[10].x - Stage()._slotPositions[1].x) < 1;
         if (frame == 40) {
@@ -436,6 +444,7 @@ TEST_F(StagedSequenceTest, AMemberRunsInToTakeTheBlowThatTheFirstEnemyLungesWith
     EXPECT_LE(frames, 117 + 10);
     EXPECT_TRUE(reachedGuard);
     EXPECT_TRUE(lunged) << "the enemy reached the covered member";
+    EXPECT_EQ(captionWidth, ScreenManager::MeasureText(cover->_skillName) + 40) << "the caption fits its words";
     EXPECT_EQ(Stage()._slotPositions[2], memberHome);
     EXPECT_EQ(Stage()._slotPositions[10], enemyHome);
     EXPECT_EQ(Stage()._unitStates[2], stage_poses::kReady);
