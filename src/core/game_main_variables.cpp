@@ -1,6 +1,7 @@
 // GameMain: the game variables by id.
 
 #include <algorithm>
+#include <optional>
 #include <span>
 
 #include "core/game_main.h"
@@ -112,7 +113,8 @@ CharacterRecord* PartyMember(int slot) {
     return character == kNoCharacter ? nullptr : &GameMain::Character(character);
 }
 
-int ReadStat(const CharacterRecord& member, int code) {
+/// Nothing for a code that names no stat.
+std::optional<int> ReadStat(const CharacterRecord& member, int code) {
     if (MathUtil::InRange(code, kStatFirstLevel, kStatLastLevel)) {
         const int level = code - kStatFirstLevel;
         return level < CharacterRecord::kLevelACount ? member.LevelA(level)
@@ -130,7 +132,7 @@ int ReadStat(const CharacterRecord& member, int code) {
         case kStatSkillPoints:
             return member.Gauge3Current;
         default:
-            return 0;
+            return std::nullopt;
     }
 }
 
@@ -138,7 +140,11 @@ int ReadPartyStat(int id) {
     constexpr int kCodesPerSlot = 128;
     const int offset = id - kPartyStats.first;
     const CharacterRecord* member = PartyMember(offset / kCodesPerSlot);
-    return member != nullptr ? ReadStat(*member, offset % kCodesPerSlot) : 0;
+    const std::optional<int> stat = member != nullptr ? ReadStat(*member, offset % kCodesPerSlot) : std::nullopt;
+    if (!stat) {
+        DebugOverlay::AddLog(fmt::format("variable {:#x} names an empty party place or no stat", id));
+    }
+    return stat.value_or(0);
 }
 
 int ReadLeaderGraphic() {

@@ -88,6 +88,19 @@ TEST_F(Variables, PartyStatsAreReadOnlyAndEmptySlotsReadZero) {
     }
 }
 
+TEST_F(Variables, AStatOfAnEmptyPlaceOrOfNoCodeIsToldInTheDevelopersLog) {
+    Progress()._members[1] = 3;
+    const std::pair<int, std::size_t> cases[] = {{0xF080 + 1, 0}, {0xF080 + 47, 0}, {0xF080 + 48, 1}, {0xF280 + 1, 1}};
+    for (const auto& [id, lines] : cases) {
+        DebugOverlay::LogLines.clear();
+        EXPECT_EQ(GameMain::GetVariable(id), id == 0xF080 + 1 ? GameMain::Character(3).ResourceIndex : 0) << id;
+        ASSERT_EQ(DebugOverlay::LogLines.size(), lines) << id;
+        if (lines != 0) {
+            EXPECT_NE(DebugOverlay::LogLines[0].find(fmt::format("{:#x}", id)), std::string::npos);
+        }
+    }
+}
+
 TEST_F(Variables, UnknownIdsShareOneSpareValueAndTouchNothingElse) {
     ProgressRecord expected = Progress();
     expected._systemValues[63] = 77;
