@@ -77,6 +77,29 @@ TEST_F(TouchButtons, TheOldestEnabledButtonOfTheActiveGroupWins) {
     EXPECT_EQ(Click(150, 120), "dialog");
 }
 
+TEST_F(TouchButtons, AHeldButtonStaysBoundWhenDisabledOrOutOfTheActiveGroup) {
+    // Disabled while a finger holds it: still held, but its release is not reported.
+    Device::BeginTouch(150, 120);
+    Step();
+    InputManager::SetButtonEnabled("ok", false);
+    Step();
+    EXPECT_EQ(InputManager::GetButtonNameByFinger(0), "ok");
+    Device::EndTouch(150, 120);
+    Step();
+    EXPECT_EQ(InputManager::GetTouchedButtonName(0), "");
+    Step();
+
+    // Another group made active while a finger holds it: the release still counts.
+    InputManager::SetButtonEnabled("ok", true);
+    Device::BeginTouch(150, 120);
+    Step();
+    InputManager::SetActiveGroup(9);
+    Step();
+    Device::EndTouch(150, 120);
+    Step();
+    EXPECT_EQ(InputManager::GetTouchedButtonName(0), "ok");
+}
+
 TEST_F(TouchButtons, ARelayoutKeepsOrderAndGroupsAndLetsGoOfFingers) {
     InputManager::AddButton(0, 0, 960, 540, "dialog", false, false, 9);
     Device::BeginTouch(150, 120);
