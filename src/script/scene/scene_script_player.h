@@ -365,6 +365,8 @@ public:
     void StartEventSequence(int slot, int model, int motion);
     /// The first enemy flashes, becomes model `model` once its animation ends and plays `motion`.
     void PlayFlashSequence(int slot, int model, int motion);
+    /// A wait of 14 frames on the timer with a faint white flash on its first and sixth frames.
+    void StartShortWait();
     /// The first enemy glows white through its animation and becomes the model of its last form.
     void PlayTransformSequence();
     /// At the end of a battle the party vanishes: the lamps go out, a light rises over the stage, the first enemy

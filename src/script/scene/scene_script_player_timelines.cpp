@@ -87,6 +87,15 @@ void SceneScriptPlayer::PlayFlashTimeline() {
     });
 }
 
+void SceneScriptPlayer::StartShortWait() {
+    constexpr int kShortWaitFrames = 14;
+    constexpr int kFaintFlashFrames = 4;
+    TweenStep& step = StartTimeline(kShortWaitFrames);
+    for (const int frame : {1, 6}) {
+        step.AddFrameEvent(frame, [this] { _screenFlash.Start(kFaintFlashFrames, kHitFlashColor, kFlashTo); });
+    }
+}
+
 void SceneScriptPlayer::MoveModelToCorner(int index) {
     constexpr engine::Vec2 kCorner{-240, 405};
     constexpr const char* kBurstModel = "models/effects/burst.mdl";

@@ -281,6 +281,8 @@ public:
     static bool IsSkipMode();
     /// A sound of category 0, panned by a point of the screen.
     static void PlaySound(int number, float x);
+    /// The same, its pan sweeping from `startX` to `endX` over so many frames.
+    static void PlaySweepSound(int number, float startX, int frames, float endX);
     /// The first point where a ray leaves the play area.
     static engine::Vec2 GetPlayAreaEdgePoint(engine::Vec2 from, engine::Vec2 direction);
     /// An offset by the slot's size for a direction keyword, or along an axis for a prefixed number such as

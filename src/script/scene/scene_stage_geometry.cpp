@@ -195,6 +195,10 @@ void SceneStage::PlaySound(int number, float x) {
     AudioManager::PlaySeAtScreenX(AudioManager::MakeSoundName(0, number), x);
 }
 
+void SceneStage::PlaySweepSound(int number, float startX, int frames, float endX) {
+    AudioManager::PlaySePanSweep(AudioManager::MakeSoundName(0, number), frames, startX, endX);
+}
+
 engine::Vec2 SceneStage::GetPlayAreaEdgePoint(engine::Vec2 from, engine::Vec2 direction) {
     // The distance to the border ahead along each axis, counted as a length even from outside the area; an axis
     // along which the ray does not move is never reached.

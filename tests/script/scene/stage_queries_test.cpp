@@ -360,6 +360,25 @@ TEST_F(StageQueryTest, RestoringTheFiguresColoursEndsTheirTimedBlends) {
     EXPECT_TRUE(Stage()._paletteBlendActive[3]);
 }
 
+TEST_F(StageQueryTest, TheShortWaitFlashesFaintlyOnItsFirstAndSixthFramesAndLastsFourteen) {
+    Player().StartShortWait();
+    std::vector<int> flashes;
+    int frames = 0;
+    while (Stage()._tween.IsPlaying() && frames < 100) {
+        Stage()._tween.Step();
+        ++frames;
+        if (Player().Flash().IsActive()) {
+            Player().Flash().Update();
+            // A flash's first frame shows its starting colour.
+            if (Player().Flash().GetColor() == SceneScriptPlayer::kHitFlashColor) {
+                flashes.push_back(frames);
+            }
+        }
+    }
+    EXPECT_EQ(flashes, (std::vector<int>{1, 6}));
+    EXPECT_EQ(frames, 15) << "its fourteen frames, and the step that finds the wait spent";
+}
+
 TEST_F(StageQueryTest, AFadeOverTheStageTakesTheMapsModelsThatDrawInFrontUnderIt) {
     TileMap village;
     ASSERT_TRUE(village.Load("maps/village"));

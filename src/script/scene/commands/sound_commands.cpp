@@ -89,7 +89,7 @@ void SoundCommands::PlaySeAtUnit(const CommandArgs& args) {
         const float to = SideX(args, 2);
         const int frames = args.Int(3);
         if (!GameState::MuteActionSounds && !_player.Motion()._seSilenced) {
-            AudioManager::PlaySePanSweep(AudioManager::MakeSoundName(0, number), frames, x, to);
+            SceneStage::PlaySweepSound(number, x, frames, to);
         }
         return;
     }
