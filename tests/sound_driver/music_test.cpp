@@ -282,6 +282,23 @@ TEST_F(MusicTest, AnIntroductionGivesWayToItsNextSectionAtItsEnd) {
     EXPECT_EQ(zohtMusicGetTransitionState(music), static_cast<int>(Music::TRANSITION_STATE::Idle));
 }
 
+// A music's zero-one curves read its own two slots by the reserved names; any other name is the driver's, and a name
+// that the driver lacks is refused with the value 0.
+TEST_F(MusicTest, AMusicReadsItsOwnSlotsByTheirReservedNamesAndRefusesANameTheDriverLacks) {
+    const ZohtHandle music = CreateMusic(MusicBank({MusicSection("loop", 4, {0}, 0)}, {Level(4 * kBar, kLoud)}));
+    ASSERT_EQ(zohtSoundSetZeroOne(music, 1, 0.25f, 0.0f), ZOHT_OK);
+    Run(2);
+    Music& piece = MusicOf(music);
+    float value = -1.0f;
+    EXPECT_EQ(piece.GetExternalParameter(value, "zeroone_slot1"), ZOHT_OK);
+    EXPECT_FLOAT_EQ(value, 0.25f);
+    EXPECT_EQ(piece.GetExternalParameter(value, "zeroone_slot0"), ZOHT_OK);
+    EXPECT_FLOAT_EQ(value, 0.0f);
+    value = -1.0f;
+    EXPECT_EQ(piece.GetExternalParameter(value, "zeroone_slot2"), ZOHT_REFUSED);
+    EXPECT_FLOAT_EQ(value, 0.0f);
+}
+
 // At 120 beats a minute and 32000 Hz a beat is 16000 samples: the next beat lies the rest of the beat away, and a
 // lead longer than that rest reaches the beat after.
 TEST_F(MusicTest, TheDelayToASyncPointCountsFromNowPlusTheLead) {

@@ -209,6 +209,9 @@ public:
     float GetZeroOne(int slot) const override;
     bool GetEnableLowpass() const override;
     float GetLowpassValue() const override;
+    /// What a zero-one curve of the music reads under this name: one of its own two slots, or the driver's parameter.
+    /// -1 for a name that neither holds; `value` is then 0.
+    ZohtStatus GetExternalParameter(float& value, std::string_view name) const;
 
     // Transitions --------------------------------------------------------------------------------------------------
     ZohtStatus SetNextSection(int section);

@@ -153,6 +153,22 @@ float Music::GetLowpassValue() const {
     return _faders.lowpassValue.GetValue() * _factors.modeLowpass * _factors.zeroOneLowpass;
 }
 
+ZohtStatus Music::GetExternalParameter(float& value, std::string_view name) const {
+    value = 0.0f;
+    for (int slot = 0; slot < kZeroOneSlots; ++slot) {
+        if (name == kSlotParameters[slot]) {
+            value = _faders.zeroOnes[slot].GetValue();
+            return ZOHT_OK;
+        }
+    }
+    const std::optional<float> found = Driver::Environment::GetExternalParameter(name);
+    if (!found) {
+        return ZOHT_REFUSED;
+    }
+    value = *found;
+    return ZOHT_OK;
+}
+
 // Pushes ----------------------------------------------------------------------------------------------------------
 
 void Music::UpdateVolume() {
@@ -301,20 +317,11 @@ void Music::UpdateZeroOnes() {
         if (!curve) {
             continue;
         }
-        const std::string_view name = curve.InputName();
-        std::optional<float> input;
-        for (int slot = 0; slot < kZeroOneSlots; ++slot) {
-            if (name == kSlotParameters[slot]) {
-                input = _faders.zeroOnes[slot].GetValue();
-            }
-        }
-        if (!input) {
-            input = Driver::Environment::GetExternalParameter(name);
-        }
-        if (!input) {
+        float input = 0.0f;
+        if (GetExternalParameter(input, curve.InputName()) != ZOHT_OK) {
             continue;
         }
-        const float value = curve.GetValue(*input);
+        const float value = curve.GetValue(input);
         switch (static_cast<int>(curve.Raw().target)) {
             case static_cast<int>(ZeroOneTarget::Volume):
                 _factors.zeroOneVolume = value;
