@@ -3,11 +3,13 @@
 #include <climits>
 #include <glm/vec2.hpp>
 #include <set>
+#include <string>
 #include <vector>
 
 #include "core/fps_monitor.h"
 #include "core/game_main.h"
 #include "core/resolution_util.h"
+#include "core/util/callback_bridge.h"
 #include "core/util/data_error.h"
 #include "core/util/ease_util.h"
 #include "core/util/game_util.h"
@@ -29,6 +31,34 @@ std::set<int> Draws(int a, int b) {
         seen.insert(GameUtil::RandomRange(a, b));
     }
     return seen;
+}
+
+TEST(CallbackBridge, ARequestWithOneAnswerRunsItOnceForEitherAndANewRequestFromTheFirstAnswerKeepsOnlyItsSecond) {
+    CallbackBridge& bridge = CallbackBridge::Instance();
+    EXPECT_EQ(&bridge, &CallbackBridge::Instance());
+    int answered = 0;
+    CallbackBridge::Request(
+        {}, false, [&] { ++answered; }, [] { FAIL() << "the second action is not kept"; });
+    bridge.OnFirst();
+    bridge.OnSecond();
+    EXPECT_EQ(answered, 2);
+    bridge.OnFirst();
+    bridge.OnSecond();
+    EXPECT_EQ(answered, 2) << "each answer runs once";
+
+    std::vector<std::string> calls;
+    CallbackBridge::Request(
+        {}, true,
+        [&] {
+            calls.emplace_back("first");
+            CallbackBridge::Request(
+                {}, true, [&] { calls.emplace_back("lost"); }, [&] { calls.emplace_back("kept"); });
+        },
+        [&] { calls.emplace_back("replaced"); });
+    bridge.OnFirst();
+    bridge.OnFirst();
+    bridge.OnSecond();
+    EXPECT_EQ(calls, (std::vector<std::string>{"first", "kept"}));
 }
 
 TEST(GameUtil, RandomRangeLeavesOutTheUpperBoundInEitherOrder) {
