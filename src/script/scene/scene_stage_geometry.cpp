@@ -150,12 +150,7 @@ int SceneStage::GetSlotDimensionAlt(int slot, int kind) const {
     if (((slot == 13 || slot == 10) && GameState::EventCode28) || (slot == 18 && GameState::EventCode9Or10)) {
         return SpecialModelDimension(slot, kind);
     }
-    const int index = CheckedSlot(slot) - kSideSlots;
-    if (index >= static_cast<int>(GameState::EnemyEntries.size())) {
-        return 0;
-    }
-    const engine::Vec2 size =
-        GameState::EnemySpriteSizes[GameState::EnemyEntries[static_cast<std::size_t>(index)].KindId];
+    const engine::Vec2 size = GetEnemyRecordSize(CheckedSlot(slot) - kSideSlots);
     return ScaleDimension(kind, size.x, size.y);
 }
 

@@ -70,15 +70,18 @@ int GetSizeEntryDimension(int index, int kind) {
     return ScaleDimension(kind, size.x, size.y);
 }
 
+engine::Vec2 GetEnemyRecordSize(int record) {
+    if (record < 0 || record >= static_cast<int>(GameState::EnemyEntries.size())) {
+        return {};
+    }
+    return GameState::EnemySpriteSizes[GameState::EnemyEntries[static_cast<std::size_t>(record)].KindId];
+}
+
 engine::Vec2 GetUnitRecordSize(const BattleUnit* unit) {
     if (unit == nullptr) {
         return {};
     }
-    const int record = ((unit->GetSlotId() % 10) + 10) % 10;
-    if (record >= static_cast<int>(GameState::EnemyEntries.size())) {
-        return {};
-    }
-    return GameState::EnemySpriteSizes[GameState::EnemyEntries[static_cast<std::size_t>(record)].KindId];
+    return GetEnemyRecordSize(((unit->GetSlotId() % 10) + 10) % 10);
 }
 
 float AreaScale(int unit) {

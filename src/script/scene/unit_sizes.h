@@ -14,6 +14,9 @@ class SceneStage;
 int ScaleDimension(int kind, float width, float height);
 /// The same for entry `index` of the enemies' picture sizes; 0 beyond the table.
 int GetSizeEntryDimension(int index, int kind);
+/// The source size of the picture of enemy record `record`, which a far-side slot's number less 10 names; (0, 0)
+/// for no such record.
+engine::Vec2 GetEnemyRecordSize(int record);
 /// The source size of the picture of the enemy record that the unit's battle slot id names (mod 10); (0, 0) for no
 /// unit or no record.
 engine::Vec2 GetUnitRecordSize(const BattleUnit* unit);

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "data/battle/game_state.h"
 #include "render/sprites/character_sprite.h"
 #include "stage_test.h"
 
@@ -67,6 +68,32 @@ TEST_F(OrbitTest, ACircleAboutTheTargetPassesBehindItAndEndsInFront) {
     EXPECT_EQ(queues[0], 2651) << "behind on its first frame";
     EXPECT_EQ(queues[3], 2660) << "in front on the seventh";
     EXPECT_EQ(queues.back(), 2660);
+    EXPECT_EQ(TakeErrorCount(), 0);
+}
+
+TEST_F(OrbitTest, ACircleAboutALargeFoeStandsFurtherLeftByItsPicturesSizeEvenWhereTheSlotMeasuresItsModel) {
+    // In the escorted line's battle slot 10 measures the model it shows (188 x 166), whatever its record's picture.
+    GameState::EventCode28 = true;
+    Stage().LoadModelSlot(0, 257, 600, 300);
+    _scene->_targetSlots = {10};
+    _scene->_targetMarkA = {false};
+    const auto path = [&](int picture) {
+        GameState::EnemyEntries[0].KindId = picture;
+        std::vector<engine::Vec2> points;
+        RunAlone("CircleTarget", "target_24", [&](int) { points.push_back(Stage()._slotPositions[0]); });
+        return points;
+    };
+    constexpr int kSmallPicture = 0;    // 64 x 56
+    constexpr int kLargePicture = 310;  // 136 x 168
+    const std::vector<engine::Vec2> small = path(kSmallPicture);
+    const std::vector<engine::Vec2> large = path(kLargePicture);
+    GameState::EventCode28 = false;
+    ASSERT_EQ(small.size(), large.size());
+    ASSERT_GE(small.size(), 24U);
+    for (std::size_t i = 0; i + 1 < small.size(); ++i) {
+        EXPECT_FLOAT_EQ(large[i].x, small[i].x - 10) << i;
+        EXPECT_FLOAT_EQ(large[i].y, small[i].y) << i;
+    }
     EXPECT_EQ(TakeErrorCount(), 0);
 }
 

@@ -15,6 +15,7 @@
 #include "script/scene/scene_command_names.h"
 #include "script/scene/scene_keywords.h"
 #include "script/scene/scene_script_player.h"
+#include "script/scene/unit_sizes.h"
 
 namespace ember {
 namespace {
@@ -163,10 +164,12 @@ bool OrbitCommands::StepCircle(int k, int frames) {
         _player.Motion()._actorMoveFrom + engine::Vec2((targetWidth + 2 * actorWidth) / kScaleX * std::cos(angle),
                                                        targetHalfHeight / kScaleY * std::sin(angle));
     point.x -= kCircleShift;
-    if (target >= SceneStage::kSideSlots &&
-        static_cast<float>(stage.GetSlotDimensionAlt(target, 0)) / kScaleX > kLargeFoeWidth &&
-        static_cast<float>(stage.GetSlotDimensionAlt(target, 1)) / kScaleY > kLargeFoeHeight) {
-        point.x -= kLargeFoeShift;
+    // A large foe is told by its own picture's size, even in the battles whose slots measure the model they show.
+    if (target >= SceneStage::kSideSlots) {
+        const engine::Vec2 picture = GetEnemyRecordSize(target - SceneStage::kSideSlots);
+        if (picture.x > kLargeFoeWidth && picture.y > kLargeFoeHeight) {
+            point.x -= kLargeFoeShift;
+        }
     }
     stage._slotPositions[static_cast<std::size_t>(actor)] = point;
     return false;
