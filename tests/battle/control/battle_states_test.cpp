@@ -316,6 +316,80 @@ TEST_F(BattleStatesTest, TheChallengerTakesTheSideOfLightOnlyAgainstAStrongEnoug
     EXPECT_EQ(TakeErrorCount(), 0);
 }
 
+// Facings: 0 up, 1 down, 2 left, 3 right. A leader who turns its back on the foe is struck from behind; a foe that
+// turns its back on the leader is surprised; only on a shared row or column, and both can happen at once.
+TEST_F(BattleStatesTest, WhoTurnsItsBackOnARowOrColumnDecidesTheOpeningAndAForcedBackAttackIgnoresIt) {
+    struct Case {
+        const char* name;
+        FieldContact contact;
+        bool forced;
+        bool fromBehind;
+        bool surprised;
+    };
+    const Case cases[] = {
+        {"face to face on a column",
+         {.EnemyX = 5, .EnemyY = 3, .EnemyFacing = 1, .LeaderX = 5, .LeaderY = 6, .LeaderFacing = 0},
+         false,
+         false,
+         false},
+        {"back to back on a column",
+         {.EnemyX = 5, .EnemyY = 3, .EnemyFacing = 0, .LeaderX = 5, .LeaderY = 6, .LeaderFacing = 1},
+         false,
+         true,
+         true},
+        {"the leader turned away on a row",
+         {.EnemyX = 4, .EnemyY = 2, .EnemyFacing = 3, .LeaderX = 7, .LeaderY = 2, .LeaderFacing = 3},
+         false,
+         true,
+         false},
+        {"the foe turned away on a row",
+         {.EnemyX = 4, .EnemyY = 2, .EnemyFacing = 2, .LeaderX = 7, .LeaderY = 2, .LeaderFacing = 2},
+         false,
+         false,
+         true},
+        {"back to back off every row and column",
+         {.EnemyX = 4, .EnemyY = 2, .EnemyFacing = 2, .LeaderX = 7, .LeaderY = 5, .LeaderFacing = 3},
+         false,
+         false,
+         false},
+        {"forced, face to face",
+         {.EnemyX = 5, .EnemyY = 3, .EnemyFacing = 1, .LeaderX = 5, .LeaderY = 6, .LeaderFacing = 0},
+         true,
+         true,
+         false},
+    };
+    for (const Case& c : cases) {
+        GameState::EnemyEntries.clear();
+        GameMain::EnterBattleFlow(battle_origins::kFieldContact);
+        GameState::Contact = c.contact;
+        GameState::MapBattleFlag = c.forced;
+        RunFrames(1);
+        EXPECT_EQ(GameState::ScenarioFlagB, c.fromBehind) << c.name;
+        EXPECT_EQ(GameState::ScenarioFlagC, c.surprised) << c.name;
+        EXPECT_EQ(GameState::RoundFlagC, c.surprised) << c.name;
+        LeaveNumberedBattle();
+    }
+    EXPECT_EQ(TakeErrorCount(), 0);
+}
+
+// Story value 224 gathers a bit for each kind of notable foe met, and its top bit once any is; it never loses one.
+TEST_F(BattleStatesTest, AGroupWithTheDreadCreeperAndABadgerAddsTheirBitsAndTheTopOneToWhatWasMet) {
+    int& met = GameMain::Progress()._progressValues[224];
+    met = 0x10;
+    ArrangeEnemies({43, 232});
+    GameMain::EnterBattleFlow(battle_origins::kScripted);
+    RunFrames(1);
+    EXPECT_EQ(met, 0x10 | 2 | 4 | 128);
+    LeaveNumberedBattle();
+    met = 0;
+    ArrangeEnemies({0});
+    GameMain::EnterBattleFlow(battle_origins::kScripted);
+    RunFrames(1);
+    EXPECT_EQ(met, 0) << "a plain foe marks nothing";
+    LeaveNumberedBattle();
+    EXPECT_EQ(TakeErrorCount(), 0);
+}
+
 TEST_F(BattleStatesTest, BetweenRoundsTheGaugesStandUntilTheNextKey) {
     GameMain::EnterBattleFlow(battle_origins::kScripted);
     ASSERT_TRUE(RunUntil(WaitsForCommands, 600));
