@@ -247,6 +247,38 @@ TEST_F(CueCommandsTest, AMemberWhoDodgedLeavesAFlickeringAfterImageForEightFrame
     EXPECT_EQ(TakeErrorCount(), 0);
 }
 
+TEST_F(CueCommandsTest, ATaggedMemberSwaysEightyPixelsAsideAndBackAndAnUntaggedOneOnlyWaits) {
+    _scene->_targetSlots = {1, 2};
+    _scene->_targetMarkA = {false, false};
+    _scene->_flaggedTargetsE = {1};
+    const auto base = static_cast<float>(Stage()._slotBasePositions[1].x);
+    Stage()._slotPositions[1].x = base;
+    std::vector<float> offsets;
+    std::vector<int> poses;
+    EXPECT_EQ(RunAlone("TaggedSway", "1",
+                       [&](int) {
+                           offsets.push_back(Stage()._slotPositions[1].x - base);
+                           poses.push_back(Stage()._unitStates[1]);
+                       }),
+              21);
+    ASSERT_EQ(offsets.size(), 21U);
+    for (int k = 1; k <= 20; ++k) {
+        const float expected = k <= 8 ? 10.0F * static_cast<float>(k) : k <= 12 ? 80.0F : 80.0F - 10.0F * (k - 12);
+        EXPECT_EQ(offsets[static_cast<std::size_t>(k - 1)], expected) << k;
+        constexpr std::array kPoseByFrame{8, 5, 10, 2};
+        EXPECT_EQ(poses[static_cast<std::size_t>(k - 1)], kPoseByFrame[static_cast<std::size_t>(k % 4)]) << k;
+    }
+    EXPECT_EQ(offsets.back(), 0.0F) << "the last pass puts it back on its base";
+
+    // A member who is not tagged keeps its place and its pose, and the sway waits until the script ends.
+    const engine::Vec2 untagged = Stage()._slotPositions[2];
+    const int pose = Stage()._unitStates[2];
+    EXPECT_EQ(RunAlone("TaggedSway", "2"), -1);
+    EXPECT_EQ(Stage()._slotPositions[2], untagged);
+    EXPECT_EQ(Stage()._unitStates[2], pose);
+    EXPECT_EQ(TakeErrorCount(), 0);
+}
+
 TEST_F(CueCommandsTest, ASlotShakeSwingsToAndFroAndEndsWhereItStarted) {
     const engine::Vec2 home = Stage()._slotPositions[11];
     std::vector<engine::Vec2> path;
