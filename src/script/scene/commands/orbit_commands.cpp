@@ -8,8 +8,6 @@
 
 #include <fmt/format.h>
 
-#include "field/models/map_model.h"
-#include "render/sprites/character_sprite.h"
 #include "script/scene/command_table.h"
 #include "script/scene/motion_helpers.h"
 #include "script/scene/scene_command_names.h"
@@ -177,12 +175,7 @@ bool OrbitCommands::StepCircle(int k, int frames) {
 
 void OrbitCommands::SetActorQueue(int queue) {
     const SceneStage& stage = _player.Stage();
-    const int actor = stage.ActorSlot();
-    if (MapModel* model = stage.Model(actor)) {
-        model->SetRenderQueue(queue);
-    } else if (CharacterSprite* sprite = stage.Sprite(actor)) {
-        sprite->SetRenderQueue(queue);
-    }
+    stage.SetUnitRenderQueue(stage.ActorSlot(), queue);
 }
 
 }  // namespace ember
