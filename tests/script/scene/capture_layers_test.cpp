@@ -69,6 +69,32 @@ TEST_F(CaptureLayersTest, EachLayerShowsOnlyTheStruckFoeRunsItsLengthAndSwitches
     EXPECT_EQ(Stage().Model(10)->GetScale().y, MapModel::kScaleY) << "the stretched foe is its own height again";
 }
 
+TEST_F(CaptureLayersTest, TheBlocksAndTheSwellFollowTheirCurvesFrameByFrame) {
+    // The blocks: 256 + (64 - 256) sin(w pi / 16) with w one less than the frame, so the level is 64 on the ninth;
+    // then 256 + (16 - 256) sin(w pi 0.0222222) with w from 1 on the seventeenth frame, and past its half period on
+    // the last, the 62nd: 256 + 240 sin(0.0222222 pi) = 272.74.
+    std::vector<float> levels;
+    EXPECT_EQ(RunAlone("CaptureLayerG", "", [&](int) { levels.push_back(Stage()._captures.eLevel); }), 62);
+    ASSERT_EQ(levels.size(), 62U);
+    EXPECT_NEAR(levels[0], 256, 1e-3);
+    EXPECT_NEAR(levels[8], 64, 1e-3);
+    EXPECT_NEAR(levels[15], 218.54F, 1e-2);
+    EXPECT_NEAR(levels[16], 239.26F, 1e-2);
+    EXPECT_NEAR(levels[61], 272.74F, 1e-2);
+
+    // The swell: 0.004 a frame to 0.04 on the tenth, held from the eleventh while its count runs from 9 to 52 (the
+    // 54th frame), then 0.004 less a frame.
+    std::vector<float> heights;
+    EXPECT_EQ(RunAlone("CaptureLayerC", "", [&](int) { heights.push_back(Stage()._captures.c.vector1.y); }), 65);
+    ASSERT_EQ(heights.size(), 65U);
+    EXPECT_NEAR(heights[0], 0.004F, 1e-5);
+    EXPECT_NEAR(heights[9], 0.04F, 1e-5);
+    EXPECT_NEAR(heights[53], 0.04F, 1e-5);
+    EXPECT_NEAR(heights[58], 0.02F, 1e-5);
+    EXPECT_NEAR(heights[63], 0, 1e-5);
+    EXPECT_EQ(TakeErrorCount(), 0);
+}
+
 TEST_F(CaptureLayersTest, AgainstMembersAStartWaitsAsLongAsItsLayerAndShakesThemAndAMemberAmongFoesIsNotCaptured) {
     _scene->_targetSlots = {1, 2};
     _scene->_targetMarkA = {false, false};
