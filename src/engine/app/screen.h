@@ -27,4 +27,15 @@ public:
     static std::vector<DisplayMode> GetDisplayModes();
 };
 
+/// The system's sign that the game is busy with something that takes a while: on a desktop, the wait cursor over
+/// the window. Without a visible window it is kept but shows nothing.
+class ActivityIndicator {
+public:
+    /// 0 keeps the arrow beside the wait sign; any other style shows the wait sign alone.
+    static void SetStyle(int style);
+    static void Start();
+    static void Stop();
+    static bool IsShown();
+};
+
 }  // namespace engine

@@ -21,6 +21,21 @@ constexpr int kColorBits = 8;
 glm::ivec2 windowSize = kDefaultSize;
 SDL_Window* visibleWindow = nullptr;
 
+struct Indicator {
+    int style = 0;
+    bool shown = false;
+    SDL_Cursor* cursor = nullptr;
+};
+Indicator indicator;
+
+void ReleaseIndicatorCursor() {
+    if (indicator.cursor != nullptr) {
+        SDL_SetCursor(SDL_GetDefaultCursor());
+        SDL_FreeCursor(indicator.cursor);
+        indicator.cursor = nullptr;
+    }
+}
+
 [[noreturn]] void Fail(std::string_view what) {
     throw FatalError(fmt::format("{}: {}", what, SDL_GetError()));
 }
@@ -141,6 +156,7 @@ void Window::StartVideo() {
 }
 
 void Window::Close() {
+    ReleaseIndicatorCursor();
     if (_context != nullptr) {
         SDL_GL_DeleteContext(_context);
     }
@@ -194,6 +210,32 @@ std::vector<DisplayMode> Screen::GetDisplayModes() {
                       [](const DisplayMode& mode) { return std::tuple(mode.width, mode.height, mode.refreshRate); });
     modes.erase(std::unique(modes.begin(), modes.end()), modes.end());
     return modes;
+}
+
+void ActivityIndicator::SetStyle(int style) {
+    indicator.style = style;
+}
+
+void ActivityIndicator::Start() {
+    indicator.shown = true;
+    ReleaseIndicatorCursor();
+    if (visibleWindow == nullptr) {
+        return;
+    }
+    indicator.cursor =
+        SDL_CreateSystemCursor(indicator.style == 0 ? SDL_SYSTEM_CURSOR_WAITARROW : SDL_SYSTEM_CURSOR_WAIT);
+    if (indicator.cursor != nullptr) {
+        SDL_SetCursor(indicator.cursor);
+    }
+}
+
+void ActivityIndicator::Stop() {
+    indicator.shown = false;
+    ReleaseIndicatorCursor();
+}
+
+bool ActivityIndicator::IsShown() {
+    return indicator.shown;
 }
 
 }  // namespace engine

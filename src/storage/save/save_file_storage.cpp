@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/game_main.h"
+#include "engine/app/screen.h"
 #include "engine/platform/errors.h"
 #include "engine/platform/files.h"
 #include "storage/save/cloud_package.h"
@@ -95,20 +96,42 @@ bool InstallStagedFiles(std::span<const ByteView> files) {
 
 }  // namespace
 
-void SaveFileStorage::Start(SyncCode request) {
-    _code = request;
-    if (request == SyncCode::CheckAvailability) {
-        _operation = CheckAvailability();
-    } else if (request == SyncCode::Compare) {
-        _operation = Compare();
-    } else if (request == SyncCode::Synchronise) {
-        _operation = _cloudNewer ? Download() : Upload();
+SaveFileStorage::~SaveFileStorage() {
+    if (IsRunning()) {
+        engine::ActivityIndicator::Stop();
     }
 }
 
+void SaveFileStorage::Start(SyncCode request) {
+    _code = request;
+    if (request == SyncCode::CheckAvailability) {
+        StartOperation(CheckAvailability());
+    } else if (request == SyncCode::Compare) {
+        StartOperation(Compare());
+    } else if (request == SyncCode::Synchronise) {
+        StartOperation(_cloudNewer ? Download() : Upload());
+    }
+}
+
+void SaveFileStorage::StartOperation(engine::Coroutine operation) {
+    engine::ActivityIndicator::SetStyle(kIndicatorStyle);
+    engine::ActivityIndicator::Start();
+    _operation = std::move(operation);
+}
+
 void SaveFileStorage::Update() {
-    if (IsRunning()) {
+    if (!IsRunning()) {
+        return;
+    }
+    try {
         _operation.Step();
+    } catch (...) {
+        engine::ActivityIndicator::Stop();
+        throw;
+    }
+    if (!IsRunning()) {
+        engine::ActivityIndicator::Stop();
+        _operation = {};
     }
 }
 

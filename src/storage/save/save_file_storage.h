@@ -35,10 +35,12 @@ public:
     static constexpr const char* kDocumentName = "emberroad.saves";
 
     SaveFileStorage() = default;
+    ~SaveFileStorage();
     SaveFileStorage(const SaveFileStorage&) = delete;
     SaveFileStorage& operator=(const SaveFileStorage&) = delete;
 
-    /// Replaces the operation under way. A code that is no request starts nothing.
+    /// Replaces the operation under way. A code that is no request starts nothing. The system's activity indicator
+    /// shows from the start of an operation to its end.
     void Start(SyncCode request);
     /// Once a frame.
     void Update();
@@ -55,6 +57,9 @@ public:
     static bool UnpackPackage(ByteView package);
 
 private:
+    static constexpr int kIndicatorStyle = 0;
+
+    void StartOperation(engine::Coroutine operation);
     engine::Coroutine CheckAvailability();
     engine::Coroutine Compare();
     engine::Coroutine Download();
