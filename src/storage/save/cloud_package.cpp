@@ -12,8 +12,8 @@ namespace ember {
 namespace {
 
 constexpr std::uint32_t kSignature = 0x7C12A6DE;
-/// Version 1 summed the bytes, which misses two of them swapped; version 2 keeps a CRC-32 of each file and of the
-/// whole. Both are read.
+/// Version 1 and those before it summed the bytes, which misses two of them swapped; version 2 keeps a CRC-32 of
+/// each file and of the whole. Both are read.
 constexpr int kSummedVersion = 1;
 constexpr int kVersion = 2;
 constexpr int kNumberSize = 4;
@@ -49,7 +49,7 @@ std::optional<std::vector<ByteView>> CloudPackage::Parse(ByteView package) {
     ByteReader reader(contents);
     const std::uint32_t signature = reader.ReadUInt();
     const int version = reader.ReadInt();
-    if (signature != kSignature || (version != kSummedVersion && version != kVersion) ||
+    if (signature != kSignature || (version > kSummedVersion && version != kVersion) ||
         reader.ReadUInt() != package.size()) {
         return std::nullopt;
     }

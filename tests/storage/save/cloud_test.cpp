@@ -2,6 +2,7 @@
 
 #include <numeric>
 
+#include "engine/app/screen.h"
 #include "engine/platform/thread_pool.h"
 #include "storage/byte_writer.h"
 #include "storage/save/cloud_package.h"
@@ -18,13 +19,16 @@ protected:
     CloudSaves() { engine::folders::SetCloud(_cloud.Path()); }
     ~CloudSaves() override { engine::folders::SetCloud({}); }
 
+    /// The activity indicator shows from the request's start to its end.
     SyncCode Run(SyncCode request) {
         _storage.Start(request);
         while (_storage.IsRunning()) {
             EXPECT_EQ(_storage.GetCode(), request);
+            EXPECT_TRUE(engine::ActivityIndicator::IsShown());
             _storage.Update();
             engine::ThreadPool::Shared().WaitUntilIdle();
         }
+        EXPECT_FALSE(engine::ActivityIndicator::IsShown());
         Finish();
         return _storage.GetCode();
     }
@@ -151,18 +155,23 @@ TEST_F(CloudSaves, APackageIsTakenWholeOrNotAtAll) {
 TEST_F(CloudSaves, AnEarlierPackageWithItsByteSumStillDownloads) {
     ASSERT_TRUE(Save(3, 30));
     const Bytes three = FileOf(3);
-    ByteWriter writer;
-    writer.WriteUInt(0x7C12A6DE).WriteInt(1).WriteInt(0);
-    for (int slot = 1; slot <= 16; ++slot) {
-        const Bytes file = slot == 4 ? three : Bytes{};
-        writer.WriteUInt(static_cast<std::uint32_t>(file.size())).WriteBytes(file);
+    // Every version up to the first sums its bytes.
+    for (const int version : {1, 0, -1}) {
+        SCOPED_TRACE(version);
+        ByteWriter writer;
+        writer.WriteUInt(0x7C12A6DE).WriteInt(version).WriteInt(0);
+        for (int slot = 1; slot <= 16; ++slot) {
+            const Bytes file = slot == 4 ? three : Bytes{};
+            writer.WriteUInt(static_cast<std::uint32_t>(file.size())).WriteBytes(file);
+        }
+        writer.PatchUInt(8, static_cast<std::uint32_t>(writer.GetPosition() + 4));
+        const Bytes& contents = writer.GetBytes();
+        writer.WriteUInt(std::accumulate(contents.begin(), contents.end(), std::uint32_t{0}));
+        ASSERT_TRUE(SaveFileStorage::UnpackPackage(writer.TakeBytes()));
+        EXPECT_EQ(FileOf(4), three);
+        EXPECT_FALSE(SaveStore::FileExists(3));
+        std::filesystem::remove(SaveStore::PathOf(4));
     }
-    writer.PatchUInt(8, static_cast<std::uint32_t>(writer.GetPosition() + 4));
-    const Bytes& contents = writer.GetBytes();
-    writer.WriteUInt(std::accumulate(contents.begin(), contents.end(), std::uint32_t{0}));
-    ASSERT_TRUE(SaveFileStorage::UnpackPackage(writer.TakeBytes()));
-    EXPECT_EQ(FileOf(4), three);
-    EXPECT_FALSE(SaveStore::FileExists(3));
 }
 
 }  // namespace
