@@ -2,6 +2,7 @@
 
 #include <functional>
 
+#include "storage/device_storage.h"
 #include "storage/save/save_file.h"
 #include "storage/save/save_test.h"
 
@@ -54,6 +55,27 @@ TEST(SaveFile, TheLengthComesFirstInSevenBitGroups) {
     file.pop_back();
     EXPECT_FALSE(DecodeSaveFile(file));
     EXPECT_FALSE(DecodeSaveFile(Bytes(12, 0xFF)));
+}
+
+TEST(DeviceStorage, SizesAreWholeMegabytesRoundedDownAndTheUsedSpaceIsTakenInBytes) {
+    constexpr std::uint64_t kTotal = std::uint64_t{64} << 30;
+    const struct {
+        std::uint64_t freeBytes, totalBytes;
+        int freeMB, totalMB, usedMB;
+    } cases[] = {{10'485'759, kTotal, 9, 65'536, 65'526},
+                 {10'485'760, kTotal, 10, 65'536, 65'526},
+                 {11'534'336, kTotal, 11, 65'536, 65'525},
+                 {1'572'864, kTotal, 1, 65'536, 65'534},
+                 {0, 0, 0, 0, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.freeBytes);
+        DeviceStorage::SetVolumeQuery([&c] { return engine::DiskSpace{c.freeBytes, c.totalBytes}; });
+        EXPECT_EQ(DeviceStorage::GetFreeSpaceMB(), c.freeMB);
+        EXPECT_EQ(SaveManager::GetFreeSpaceMB(), c.freeMB);
+        EXPECT_EQ(DeviceStorage::GetTotalSpaceMB(), c.totalMB);
+        EXPECT_EQ(DeviceStorage::GetUsedSpaceMB(), c.usedMB);
+    }
+    DeviceStorage::SetVolumeQuery({});
 }
 
 TEST_F(Saves, AGameComesBackAfterARestart) {
