@@ -50,13 +50,18 @@ constexpr int kFirstFixedRow = 256;
 /// The joint actions of the party, which the formations' own actions follow.
 constexpr int kActionCount = 64;
 
+/// The second column of an action's row on the command pages, the party's and a member's alike.
+TextPair CostLabel() {
+    constexpr int kCostLabel = 810;
+    return Text(System, kCostLabel);
+}
+
 /// The party actions are followed by the changes of formation, which share one description.
 TripleIdRow ReadPartyAction(const Fields& fields, int row) {
-    constexpr int kCostLabel = 810;
     const bool isAction = row < kActionCount;
     const TextPair name = isAction ? Text(PartyAction, row + 1) : Text(Formation, row - kActionCount + 1);
     const TextPair effect = Text(FormationEffect, std::min(row, kActionCount) + 1);
-    const TextPair cost = Text(System, kCostLabel);
+    const TextPair cost = CostLabel();
     return {Number(fields, 0), Number(fields, 1), Number(fields, 2), cost.japanese, cost.english,
             name.japanese,     name.english,      effect.japanese,   effect.english};
 }
@@ -155,8 +160,9 @@ std::pair<TextPair, TextPair> ActionTexts(const Fields& fields, int row) {
 
 CodedTextRow ReadAction(const Fields& fields, int row) {
     const auto [name, info] = ActionTexts(fields, row);
-    return {Number(fields, 0), At(fields, 1), Number(fields, 2), Number(fields, 3), "", "",
-            name.japanese,     name.english,  info.japanese,     info.english};
+    const TextPair cost = CostLabel();
+    return {Number(fields, 0), At(fields, 1), Number(fields, 2), Number(fields, 3), cost.japanese,
+            cost.english,      name.japanese, name.english,      info.japanese,     info.english};
 }
 
 /// Calls `visit` with the list of that table and the function that reads one of its rows.

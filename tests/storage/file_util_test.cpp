@@ -380,6 +380,10 @@ TEST(NamedTables, RowsTakeTheirTextsFromTheMessagesOrTheirOwnFields) {
     ASSERT_NE(english(MessageCategory::System, 810), "");
     EXPECT_EQ(lists.partyActions[3].fixedText2, english(MessageCategory::System, 810));
     EXPECT_EQ(lists.partyActions[3].fixedText1, MessageTable::GetText(MessageCategory::System, 810, 0));
+    for (const int row : {0, 256, 259, 266}) {
+        EXPECT_EQ(lists.actions[row].fixedText2, english(MessageCategory::System, 810)) << row;
+        EXPECT_EQ(lists.actions[row].fixedText1, MessageTable::GetText(MessageCategory::System, 810, 0)) << row;
+    }
     EXPECT_EQ(lists.partyItems[2].fixedText2, english(MessageCategory::System, 1150));
 
     NamedTableRows cut;
