@@ -1,17 +1,21 @@
 #include "data/characters/character_record.h"
+#include "engine/graphics/material.h"
 #include "engine/graphics/mesh.h"
+#include "engine/graphics/texture.h"
 #include "engine/input/injected_input.h"
 #include "engine/platform/errors.h"
 #include "engine/scene/mesh_renderer.h"
 #include "engine/scene/particle_system.h"
 #include "engine/scene/prefab.h"
 #include "engine/scene/scene_object.h"
+#include "render/sprite_2d.h"
 #include "render/sprites/character_sprite.h"
 #include "text/panels/behaviour_util.h"
 #include "text/text_test.h"
 #include "text/widgets/ui_group.h"
 #include "text/widgets/ui_icon_widget.h"
 #include "text/widgets/ui_label.h"
+#include "text/widgets/ui_quad.h"
 #include "text/widgets/ui_sprite.h"
 
 namespace ember {
@@ -34,6 +38,47 @@ constexpr std::string_view kPage = R"(Page
 
 std::shared_ptr<UiGroup> OpenPage() {
     return UiGroup::FromGameObject(engine::Prefab::Parse(kPage).Instantiate());
+}
+
+TEST_F(Widgets, AQuadDrawsNothingUntilShownAndThenItsPictureAtHalfSizeWhereItStands) {
+    constexpr engine::Color32 kRed{255, 0, 0};
+    const engine::TextureHandle texture = engine::Texture::Create(64, 64);
+    texture->filterMode = engine::FilterMode::Point;
+    texture->SetPixels(std::vector<engine::Color32>(64 * 64, kRed));
+    texture->Apply();
+    UiQuad quad;
+    quad.Init(texture);
+    ASSERT_NE(quad.GetSprite(), nullptr);
+    EXPECT_EQ(quad.GetSprite()->GetMaterial()->renderQueue, 8000);
+    // Red points of the virtual screen within a rectangle; the one around the quad stands for the screen.
+    const auto redIn = [&](int left, int top, int width, int height) {
+        int count = 0;
+        for (int y = top; y < top + height; ++y) {
+            for (int x = left; x < left + width; ++x) {
+                count += test::ColorNear(VirtualPixel(x, y), kRed, 30) ? 1 : 0;
+            }
+        }
+        return count;
+    };
+
+    Play(1, [&] { quad.Draw(); });
+    EXPECT_EQ(redIn(68, 18, 96, 96), 0) << "a quad never shown";
+
+    quad.Show(true, 100, 50);
+    Play(1, [&] { quad.Draw(); });
+    EXPECT_EQ(redIn(100, 50, 32, 32), 32 * 32);
+    EXPECT_EQ(redIn(68, 18, 96, 96), 32 * 32);
+    // Upside down in its source, as a decoded picture needs to stand upright.
+    const engine::Material& material = *quad.GetSprite()->GetMaterial();
+    EXPECT_EQ(material.sourceRect.y, 64);
+    EXPECT_EQ(material.sourceRect.w, -64);
+
+    quad.SetVisible(false);
+    Play(1, [&] { quad.Draw(); });
+    EXPECT_EQ(redIn(68, 18, 96, 96), 0);
+    quad.Destroy();
+    EXPECT_EQ(quad.GetSprite(), nullptr);
+    Play(1, [&] { quad.Draw(); });
 }
 
 TEST_F(Widgets, APrefabBecomesAPageThatShowsAndLeavesNothingBehind) {
