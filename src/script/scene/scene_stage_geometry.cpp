@@ -219,10 +219,18 @@ namespace {
 /// The base of the party's draw orders; each figure lower on the screen draws one later.
 constexpr int kDepthQueueBase = 2655;
 
-/// A figure's place in the depth order and its key.
-struct DepthEntry {
-    int slot = 0;
-    float key = 0;
+/// A figure's slot and its place in the depth order.
+struct ScoredIndex {
+    int index = 0;
+    float score = 0;
+
+    /// Ascending by score: 1 when `a` comes after `b`, -1 when before, 0 when either may come first.
+    static int Compare(const ScoredIndex& a, const ScoredIndex& b) {
+        if (a.score > b.score) {
+            return 1;
+        }
+        return a.score < b.score ? -1 : 0;
+    }
 };
 
 }  // namespace
@@ -256,14 +264,15 @@ engine::Vec2 SceneStage::ParseSlotOffset(int slot, std::string_view text) const 
 }
 
 void SceneStage::SortSpritesByDepth() {
-    std::array<DepthEntry, kSideSlots> entries{};
+    std::array<ScoredIndex, kSideSlots> entries{};
     for (int slot = 0; slot < kSideSlots; ++slot) {
         entries[static_cast<std::size_t>(slot)] = {
             slot, static_cast<float>(_slotBasePositions[static_cast<std::size_t>(slot)].y)};
     }
-    std::ranges::sort(entries, [](const DepthEntry& a, const DepthEntry& b) { return a.key < b.key; });
+    std::ranges::sort(entries,
+                      [](const ScoredIndex& a, const ScoredIndex& b) { return ScoredIndex::Compare(a, b) < 0; });
     for (std::size_t place = 0; place < entries.size(); ++place) {
-        if (CharacterSprite* sprite = Sprite(entries[place].slot)) {
+        if (CharacterSprite* sprite = Sprite(entries[place].index)) {
             sprite->SetRenderQueue(kDepthQueueBase + static_cast<int>(place));
         }
     }
