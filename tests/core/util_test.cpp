@@ -165,7 +165,12 @@ TEST(FpsMonitor, ShowsTheFramesOfTheLastFullSecond) {
 TEST(ResolutionUtil, ListsEachWideSizeOnce) {
     const std::vector<engine::DisplayMode> reported{
         {1366, 768, 60}, {1360, 765, 75}, {1920, 1080, 60}, {1920, 1080, 30}};
-    EXPECT_EQ(ResolutionUtil::BuildResolutionList(reported), (std::vector{reported[1], reported[2]}));
+    const std::vector<engine::DisplayMode> list = ResolutionUtil::BuildResolutionList(reported);
+    EXPECT_EQ(list, (std::vector{reported[1], reported[2]}));
+    EXPECT_FALSE(ResolutionUtil::IsNewResolution(list, {1920, 1080, 50}));
+    EXPECT_TRUE(ResolutionUtil::IsNewResolution(list, {1280, 720, 60}));
+    EXPECT_FALSE(ResolutionUtil::Is16x9(1366, 768));
+    EXPECT_TRUE(ResolutionUtil::Is16x9(1920, 1080));
 }
 
 TEST(Language, TheFirstCheckDecidesTheLanguageAndItsTextSizeForTheWholeRun) {
