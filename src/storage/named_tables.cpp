@@ -159,6 +159,11 @@ std::pair<TextPair, TextPair> ActionTexts(const Fields& fields, int row) {
 }
 
 CodedTextRow ReadAction(const Fields& fields, int row) {
+    // Every row past the skills holds the fields of its own texts, even where it borrows those of a skill.
+    constexpr int kFixedRowFields = 8;
+    if (row >= kFirstFixedRow) {
+        At(fields, kFixedRowFields - 1);
+    }
     const auto [name, info] = ActionTexts(fields, row);
     const TextPair cost = CostLabel();
     return {Number(fields, 0), At(fields, 1), Number(fields, 2), Number(fields, 3), cost.japanese,

@@ -389,6 +389,14 @@ TEST(NamedTables, RowsTakeTheirTextsFromTheMessagesOrTheirOwnFields) {
     NamedTableRows cut;
     EXPECT_THROW(NamedTableSet::ParseTable(NamedTableSet::kPartyActions, "1,2,3\n1,2\n", cut), std::out_of_range);
     EXPECT_EQ(cut.partyActions.size(), 1U);
+    // Past the skills an action needs eight fields, also where it borrows a skill's texts.
+    std::string actions;
+    for (int row = 0; row < 256; ++row) {
+        actions += std::to_string(row) + ",1,2,3\n";
+    }
+    actions += "256,1,2,3,4,5,6,7\n257,1,2,3\n";
+    EXPECT_THROW(NamedTableSet::ParseTable(NamedTableSet::kActions, actions, cut), std::out_of_range);
+    EXPECT_EQ(cut.actions.size(), 257U);
     EXPECT_THROW(NamedTableSet::LoadTable("unknown"), engine::DataError);
 }
 
