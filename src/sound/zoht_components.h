@@ -133,11 +133,21 @@ public:
     void JumpTo(int section, int bar, int beat, int unit) const {
         zohtMusicJumpTo(soundHandle, section, bar, beat, unit);
     }
+    void SetNextSectionAndTiming(const std::string& section, int bar, int beat, int unit, int playEffect, float offset,
+                                 float fade) const {
+        zohtMusicSetNextSectionAndTimingByName(soundHandle, section.c_str(), bar, beat, unit, playEffect, offset, fade);
+    }
     void SyncTo(int section, float fade) const { zohtMusicSyncTo(soundHandle, section, fade); }
+    void SyncTo(const std::string& section, float fade) const {
+        zohtMusicSyncToByName(soundHandle, section.c_str(), fade);
+    }
     void SetMode(int mode) const { zohtMusicSetMode(soundHandle, mode); }
     void SetMode(const std::string& mode) const { zohtMusicSetModeByName(soundHandle, mode.c_str()); }
     void BlendMode(int mode, float amount, float seconds) const {
         zohtMusicBlendMode(soundHandle, mode, amount, seconds);
+    }
+    void BlendMode(const std::string& mode, float amount, float seconds) const {
+        zohtMusicBlendModeByName(soundHandle, mode.c_str(), amount, seconds);
     }
     void SetLayerVolume(int layer, float volume, float seconds) const {
         zohtMusicSetLayerVolume(soundHandle, layer, volume, seconds);
@@ -148,13 +158,20 @@ public:
 
     float GetPlaySec() const { return zohtMusicGetPlaySec(soundHandle); }
     float GetTransitionPlaySec() const { return zohtMusicGetTransitionPlaySec(soundHandle); }
+    float GetMusicalTime() const { return zohtMusicGetMusicalTime(soundHandle); }
     ZohtMusicTiming GetJust() const { return zohtMusicGetJust(soundHandle); }
+    ZohtMusicTiming GetNear() const { return zohtMusicGetNear(soundHandle); }
+    int GetUnitPerBeat() const { return zohtMusicGetUnitPerBeat(soundHandle); }
+    int GetUnitPerBar() const { return zohtMusicGetUnitPerBar(soundHandle); }
+    float GetTempo() const { return zohtMusicGetTempo(soundHandle); }
     int GetTransitionState() const { return zohtMusicGetTransitionState(soundHandle); }
     int GetModeState() const { return zohtMusicGetModeState(soundHandle); }
     int GetSectionIndex() const { return zohtMusicGetSectionIndex(soundHandle); }
+    int GetNextSectionIndex() const { return zohtMusicGetNextSectionIndex(soundHandle); }
     int GetModeIndex() const { return zohtMusicGetModeIndex(soundHandle); }
     int GetNumSections() const { return zohtGetNumSections(soundHandle); }
     int GetNumModes() const { return zohtGetNumModes(soundHandle); }
+    int GetNumLayers() const { return zohtGetNumLayers(soundHandle); }
     std::string GetSectionName(int index) const;
     std::string GetModeName(int index) const;
 

@@ -156,6 +156,40 @@ TEST_F(ZohtComponentsTest, TheMusicPanelStepsRoundTheSectionsAndTheMusicFollows)
     music->OnDestroy();
 }
 
+TEST_F(ZohtComponentsTest, AMusicTakesSectionsAndModesByNameAndAnswersEachQueryOfItsTiming) {
+    Start();
+    ZohtMusic music;
+    music.loadMode = ZohtLoadMode::ExternalStorage;
+    music.streamingFilePath = WriteMusicFile();
+    music.Awake();
+    music.PlayFromTiming(0, 0, 0, 0, 0, 0.0f);
+    for (int pass = 0; pass < 80 && music.GetTransitionState() < 2; ++pass) {
+        Run(1);
+    }
+    ASSERT_EQ(music.GetSectionIndex(), 0);
+    EXPECT_EQ(music.GetNumLayers(), 1);
+    EXPECT_FLOAT_EQ(music.GetTempo(), 240.0f);
+    EXPECT_EQ(music.GetUnitPerBeat(), zohtMusicGetUnitPerBeat(music.soundHandle));
+    EXPECT_GT(music.GetUnitPerBar(), music.GetUnitPerBeat());
+    EXPECT_EQ(music.GetNear().bar, zohtMusicGetNear(music.soundHandle).bar);
+    EXPECT_FLOAT_EQ(music.GetMusicalTime(), zohtMusicGetMusicalTime(music.soundHandle));
+
+    music.SetNextSectionAndTiming("third", 0, 0, 0, 0, 0.0f, 0.0f);
+    for (int pass = 0; pass < 80 && music.GetNextSectionIndex() != 2; ++pass) {
+        Run(1);
+    }
+    EXPECT_EQ(music.GetNextSectionIndex(), 2);
+    music.SyncTo("second", 0.0f);
+    for (int pass = 0; pass < 200 && music.GetSectionIndex() != 1; ++pass) {
+        Run(1);
+    }
+    EXPECT_EQ(music.GetSectionIndex(), 1);
+    music.BlendMode("plain", 1.0f, 0.0f);
+    Run(1);
+    EXPECT_EQ(music.GetModeIndex(), 0);
+    music.OnDestroy();
+}
+
 TEST_F(ZohtComponentsTest, TheRoadTuneStreamsFromItsBuiltFileAndSoundsWithoutClipping) {
     ZohtSystem system(SoundNames::ConfigurationResource);
     system.Awake();
