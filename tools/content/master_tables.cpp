@@ -319,7 +319,7 @@ Table RecoveryItems() {
             .variable = "MasterData::RecoveryItems",
             .rowType = "RecoveryItemRow",
             .dimensions = {{"id", 8}},
-            .fields = {One("AnimIndex", Int()), One("ItemKind", Int(8, 12)), One("EffectSkill", Ref(rows::kAllySkill)),
+            .fields = {One("Id", Int(0, 7)), One("ItemKind", Int(8, 12)), One("EffectSkill", Ref(rows::kAllySkill)),
                        One("Amount", Byte()), Flags("CureFlags", 6), One("Reserved", Int())}};
 }
 

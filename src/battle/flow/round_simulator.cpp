@@ -257,7 +257,8 @@ void RoundSimulator::ApplyItemDecision(const RoundDecision& decision, int last, 
             unit.ProtectedHeal(4 * row.Amount);
             scene->_targetSlots.push_back(member);
             scene->_targetValues.push_back(-4 * row.Amount);
-            scene->_scriptNumber = AnimationAt(row.EffectSkill, row.AnimIndex);
+            // The restoring items hold the first ids, each shown by the animation at its id's place among its skill's.
+            scene->_scriptNumber = AnimationAt(row.EffectSkill, row.Id);
             const bool low = static_cast<float>(unit.GetHp()) <= 0.5F * static_cast<float>(unit.GetMaxHp());
             scene->_targetHpBands.push_back(low ? hp_bands::kLow : hp_bands::kNormal);
         }

@@ -16,7 +16,7 @@ struct ItemCatalogEntry {
 
 /// An item that is held in a hand and used in battle; the table's rows stand in the order of the item ids.
 struct RecoveryItemRow {
-    int AnimIndex = 0;    ///< Which of the skill's scene animations shows a restoring item's use.
+    int Id = 0;           ///< The item id, which is also the row's place.
     int ItemKind = 0;     ///< 12 restores; 8, 9 and 10 are thrown.
     int EffectSkill = 0;  ///< The ally skill that carries out the use.
     int Amount = 0;       ///< A quarter of the Hp restored.

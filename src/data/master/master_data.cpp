@@ -35,7 +35,7 @@ ValueRow MasterData::FindValueRow(int id) {
 }
 
 RecoveryItemRow MasterData::FindRecoveryItem(int id) {
-    return id >= 0 && id < std::ssize(RecoveryItems) ? RecoveryItems[id] : RecoveryItemRow{};
+    return OrZeros(Find(RecoveryItems, id, &RecoveryItemRow::Id));
 }
 
 MasterRow132 MasterData::FindRow132(int id) {

@@ -27,6 +27,12 @@ TEST(MasterData, ALookupGivesTheFirstRowWithTheIdOrNothing) {
     EXPECT_EQ(MasterData::FindValueRow(78)._slots[4], 0);
     EXPECT_EQ(MasterData::FindRecoveryItem(2).Amount, 200);
     EXPECT_EQ(MasterData::FindRecoveryItem(8).ItemKind, 0);
+    EXPECT_EQ(MasterData::FindRecoveryItem(-1).Amount, 0);
+    EXPECT_EQ(MasterData::FindRecoveryItem(7).EffectSkill, 12);
+    // Each recovery item's row holds its own id, by which it is found.
+    for (int id = 0; id < std::ssize(MasterData::RecoveryItems); ++id) {
+        EXPECT_EQ(MasterData::FindRecoveryItem(id).Id, id);
+    }
     EXPECT_EQ(MasterData::FindRow132(246)._statBonuses[5], 5);
     EXPECT_EQ(MasterData::FindRow132(224)._kind, 0);
     EXPECT_EQ(MasterData::FindRow72(79)->_kind, 25);
