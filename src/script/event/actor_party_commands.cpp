@@ -333,14 +333,13 @@ void QueueMember(EventScriptEngine& engine) {
 
 /// Work value 0 = the first queued member, who leaves the queue; with nobody queued the next line is skipped.
 void TakeQueuedMember(EventScriptEngine& engine) {
-    auto& queue = GameMain::Progress()._memberQueue;
-    if (queue[0] == kNoCharacter) {
+    ProgressRecord& progress = GameMain::Progress();
+    if (progress._memberQueue[0] == kNoCharacter) {
         ++engine._lineOffset;
         return;
     }
-    Work(engine, 0) = queue[0];
-    std::shift_left(queue.begin(), queue.end(), 1);
-    queue.back() = kNoCharacter;
+    Work(engine, 0) = progress._memberQueue[0];
+    progress.PopMemberQueue();
 }
 
 void ResetStateVariables(EventScriptEngine& engine) {
