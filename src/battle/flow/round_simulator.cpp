@@ -203,7 +203,7 @@ void RoundSimulator::ApplyPlanDecision(const RoundDecision& decision, int enemyC
     scene->_kind = SceneKind::Plan;
     scene->_scriptNumber = row;
     scene->_skillName = BattleSkill::FromRow(SkillSource::Plan, row).GetName(row);
-    if (plan._optionFlags[3]) {
+    if (plan._optionFlags[PartyActionRow::kHeld]) {
         return;
     }
     if (!plan._autoTarget) {
