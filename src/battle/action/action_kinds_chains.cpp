@@ -10,13 +10,6 @@
 #include "data/master/master_data.h"
 
 namespace ember {
-namespace {
-
-/// An aim of this level always follows the skill's own rule.
-constexpr int kSureAim = 4;
-
-}  // namespace
-
 void ActionResolver::ChooseSubActionTarget(int actorSlot, int enemyActionId) {
     const EnemySkillRow& row = MasterData::EnemySkills[enemyActionId];
     const BattleUnit& actor = UnitAt(actorSlot);
@@ -40,9 +33,7 @@ void ActionResolver::ChooseSubActionTarget(int actorSlot, int enemyActionId) {
         case TargetScope::OwnSide:
         case TargetScope::OpposingSide: {
             const bool opponents = side == TargetScope::OpposingSide;
-            const int roll = GameUtil::RandomRange(0, 4);
-            const int aim = actor._enemyParam;
-            const bool byRule = aim == kSureAim ? roll < kSureAim : roll < aim - 1;
+            const bool byRule = actor.DrawAimByRule();
             const Party& party = opponents ? *Allies : *Enemies;
             TargetSlot = party.PickByStrategy(byRule ? row._aiTargetRule : 0, opponents);
             return;

@@ -26,8 +26,6 @@ constexpr int kRankPerTier = 32;
 constexpr int kHighestTier = 7;
 /// AI types up to this one hold back when they are not in the front line.
 constexpr int kCautiousAiType = 3;
-/// An aim of this level always follows the skill's own rule.
-constexpr int kSureAim = 4;
 
 }  // namespace
 
@@ -130,11 +128,9 @@ void BattleFlowManager::AddEnemyCommand(int actorSlot, int actionId) {
         case TargetScope::OwnSide:
         case TargetScope::OpposingSide: {
             const bool opponents = skill._targetScope == TargetScope::OpposingSide;
-            const int roll = GameUtil::RandomRange(0, 4);
-            const int aim = actor._enemyParam;
-            const int limit = aim == kSureAim ? kSureAim : aim - 1;
+            const bool byRule = actor.DrawAimByRule();
             const Party& party = opponents ? *_allies : *_enemies;
-            if (roll < limit) {
+            if (byRule) {
                 target = party.PickByStrategy(skill._aiTargetRule, opponents);
             } else {
                 target = opponents ? party.PickWeightedStandingTarget() : party.PickAnyTargetable();

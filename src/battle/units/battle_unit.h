@@ -336,6 +336,8 @@ public:
     int ChooseSchoolAction(int school) const;
     int ChooseBestSchoolAction() const;
     std::vector<int> GetAffordableInnateActions() const;
+    /// Draws whether an enemy aims by its skill's target rule this time; the better its `_enemyParam`, the likelier.
+    bool DrawAimByRule() const;
     /// The element of the strongest school of the first group, and of the second; or -1.
     int GetStrongestLevelIndexA() const;
     int GetStrongestLevelIndexB() const;

@@ -28,6 +28,8 @@ constexpr int kChorusPlan = 48;
 constexpr int kHeldPlanKind = 51;
 /// A plan's role for a position that stands back.
 constexpr int kRoleActs = 1;
+/// An aim of this level always follows the skill's own rule.
+constexpr int kSureAim = 4;
 constexpr int kRoleGuards = 2;
 
 bool CoinFlip() {
@@ -227,6 +229,12 @@ int BattleUnit::ChooseRandomActionAll() const {
 
 int BattleUnit::ChooseHeldItemGroup() const {
     return _slotTable->GetEntryGroup(GameUtil::RandomRange(0, 2));
+}
+
+bool BattleUnit::DrawAimByRule() const {
+    const int roll = GameUtil::RandomRange(0, 4);
+    const int limit = _enemyParam == kSureAim ? kSureAim : _enemyParam - 1;
+    return roll < limit;
 }
 
 }  // namespace ember
