@@ -10,7 +10,6 @@
 #include "core/game_main.h"
 #include "core/util/checked.h"
 #include "data/battle/game_state.h"
-#include "data/master/master_data.h"
 #include "data/progress/progress_record.h"
 #include "input/command_code.h"
 #include "input/input_manager.h"
@@ -26,8 +25,6 @@
 namespace ember {
 namespace {
 
-/// Actions that keep the target that the player chose, though their skill needs none.
-constexpr std::array<int, 4> kKeepTargetActions{13, 14, 62, 185};
 constexpr int kRowPitch = 40;
 constexpr int kFrameWidth = 450;
 constexpr int kFrameMostHeight = 260;
@@ -329,8 +326,7 @@ void BattleCommandMenu::CommitCommands() {
             continue;
         }
         const int action = unit._commandActionId;
-        if (action >= 0 && action < kAllySkillCount && MasterData::AllySkills[action]._autoTarget &&
-            std::ranges::count(kKeepTargetActions, action) == 0) {
+        if (MenuCommandRows::DropsChosenTarget(action)) {
             unit._commandTarget = slots::kNone;
         }
         GameState::ResultListA.push_back({slot, unit._commandTarget, action, unit._commandValue1, unit._commandValue2});

@@ -34,6 +34,8 @@ constexpr int kSingleAction = 167;
 constexpr std::array<int, 2> kRowlessKinds{14, 15};
 constexpr int kBasicAttack = 0;
 constexpr int kOwnActionType = 1;
+/// Actions that keep the target that the player chose, though their skill aims by itself.
+constexpr std::array<int, 4> kKeepTargetActions{13, 14, 62, 185};
 /// The formations by how many stand in them. Only the full group leaves some to be learned; its first is always
 /// open.
 struct FormationGroup {
@@ -381,6 +383,11 @@ void MenuCommandRows::MoveRowUp(int& row, int& column, int& scroll, const Comman
     row = last;
     column = 0;
     scroll = 0;
+}
+
+bool MenuCommandRows::DropsChosenTarget(int action) {
+    return action >= 0 && action < kAllySkillCount && MasterData::AllySkills[action]._autoTarget &&
+           std::ranges::count(kKeepTargetActions, action) == 0;
 }
 
 }  // namespace ember

@@ -49,6 +49,9 @@ public:
     /// The ids of the party's orders, in the order of their table.
     static std::vector<int> GetFifthTableIds();
     static bool IsBelowEight(int value) { return value < 8; }
+    /// Whether a committed command forgets the target that the player chose: its skill aims by itself, and it is not
+    /// one of the few actions that keep the choice all the same.
+    static bool DropsChosenTarget(int action);
 
     static int GetCategoryKind(int categoryId);
     /// The basic attack that heads a category's row.

@@ -4,7 +4,6 @@
 #include "battle/control/game_preset.h"
 #include "core/game_main.h"
 #include "data/battle/game_state.h"
-#include "data/master/master_data.h"
 #include "data/progress/progress_record.h"
 #include "input/input_manager.h"
 #include "menu/command/menu_selection_helper.h"
@@ -17,8 +16,6 @@
 namespace ember {
 namespace {
 
-/// Actions that keep the target that the player chose, whatever their row says.
-constexpr std::array<int, 4> kKeepTargetActions{13, 14, 62, 185};
 /// The key guide's hints: the page keys beside the list, and the key that asks whether to give the battle up.
 constexpr int kPageHintCell = 6;
 constexpr int kPageHint = 5;
@@ -260,8 +257,7 @@ void StatusPagesController::Commit() {
             continue;
         }
         const int action = unit._commandActionId;
-        if (action >= 0 && action < kAllySkillCount && MasterData::AllySkills[action]._autoTarget &&
-            std::ranges::count(kKeepTargetActions, action) == 0) {
+        if (MenuCommandRows::DropsChosenTarget(action)) {
             unit._commandTarget = kNoTarget;
         }
         // The special unit in place 3 aims its first action at the first enemy and its second at nobody.
