@@ -7,7 +7,7 @@
 #include "data/battle/game_state.h"
 #include "data/characters/character_ids.h"
 #include "data/characters/character_record.h"
-#include "data/master/master_data.h"
+#include "data/master/encounter_rows.h"
 #include "data/progress/progress_record.h"
 
 namespace ember {
@@ -26,7 +26,7 @@ void GamePreset::BuildDuelEntries() {
     if (battle < 1 || battle > kBattleDefinitionCount) {
         return;
     }
-    GameState::BattleRow = MasterData::BattleDefinitionTable[battle - 1];
+    // The battle's definition was taken when its background was loaded.
     const auto& opponents = GameState::BattleRow._enemies;
     GameState::EnemyEntries = {{opponents[0], kOpponentColumn, kOpponentRow}};
     const int count = static_cast<int>(opponents.size());
