@@ -11,6 +11,9 @@ namespace ember {
 /// write it; the screen draws it.
 struct BattleMessageWindow {
     static constexpr int kLineCount = 16;
+    /// The size that a window opens at unless a message asks for another: its width in units of 40 pixels, and lines.
+    static constexpr int kDefaultWidthClass = 8;
+    static constexpr int kDefaultLines = 3;
 
     int style = 0;       ///< The style number that a message chose last.
     int frameStyle = 0;  ///< Which of the three frames shows: 0 plain, 1 and 2 the other two styles.

@@ -15,6 +15,8 @@ namespace ember {
 struct BattleTextState {
     static constexpr int kNoMessage = 65535;
     static constexpr int kChainMessageMarker = 23;  ///< Stands for the chain message of the acting side's order.
+    static constexpr int kStyleBits = 0x7C;         ///< Bits 2 to 6 of `textAttributes` select the text style.
+    static constexpr int kNamedText = 8;            ///< Text style of an inserted order, formation or reward name.
 
     int messageId = kNoMessage;  ///< Wanted shown by the script or the rules.
     int shownMessageId = kNoMessage;
