@@ -597,7 +597,10 @@ bool SceneScriptPlayer::CoversStage() const {
 
 void SceneScriptPlayer::DrawStage() {
     UpdateMapTint();
-    _stage.Draw(_state != SceneState::WaitPreMarkers && _state != SceneState::Script);
+    // The flashes over the targets end together while they play: the state that shows them, and the frame that
+    // leaves it for the shades.
+    _stage.Draw(_state != SceneState::WaitPreMarkers && _state != SceneState::Script,
+                _state == SceneState::TargetEffects || _state == SceneState::ShadeEffects);
     // The cursor and the special effect belong with the figures, and wait with them until the party is shown.
     if (_stage._unitsVisible) {
         DrawCursor();

@@ -34,6 +34,7 @@ constexpr int kOutlineFrame = 18;
 constexpr int kShadeSoundStopFrame = 40;
 constexpr int kShadeSoundFadeMs = 200;
 constexpr int kRestoreFrame = 44;
+constexpr int kShadeCutOffFrame = 45;
 
 void PlaySound(int number) {
     AudioManager::PlaySe(AudioManager::MakeSoundName(0, number));
@@ -63,6 +64,10 @@ std::vector<int> TargetsWithResult(const SceneRequest& scene, int result) {
 }  // namespace
 
 void SceneScriptPlayer::StartTargetEffects() {
+    // While the flashes play, an effect that an earlier action's end cut off plays on with them.
+    for (int slot = 0; slot < SceneStage::kSlotCount; ++slot) {
+        SlotEffectSteps(_stage, slot).SetEffectObjectRunning(true);
+    }
     const std::vector<int> slots = TargetsWithResult(_stage.Current(), kResultTookHold);
     for (const int slot : slots) {
         SlotEffectSteps(_stage, slot).StartEffectObject(kTookHoldModel);
@@ -79,7 +84,7 @@ void SceneScriptPlayer::StartTargetEffects() {
 }
 
 void SceneScriptPlayer::UpdateTargetEffects() {
-    // The stage draws the flashes, each until its animation ends.
+    // The stage draws the flashes until the first of them ends, and takes them all away then.
     if (_stage._frameCounter < kTookHoldFrames) {
         return;
     }
@@ -88,6 +93,10 @@ void SceneScriptPlayer::UpdateTargetEffects() {
 }
 
 void SceneScriptPlayer::StartSilhouetteEffects() {
+    // A flash longer than its state is cut off where it stands.
+    for (int slot = 0; slot < SceneStage::kSlotCount; ++slot) {
+        SlotEffectSteps(_stage, slot).SetEffectObjectRunning(false);
+    }
     Tween& timer = _stage._tween;
     timer.Clear();
     timer = Tween(0, 0);
@@ -101,6 +110,8 @@ void SceneScriptPlayer::StartSilhouetteEffects() {
         });
         const auto steps = std::make_shared<SlotEffectSteps>(_stage, slot);
         step.AddFrameEvent(kShadeObjectFrame, [steps] { steps->StartEffectObject(kShadeModel); });
+        // The stage plays the shade up to the step's 44th frame; a longer one stops where it stands.
+        step.AddFrameEvent(kShadeCutOffFrame, [steps] { steps->SetEffectObjectRunning(false); });
         step.AddFrameEvent(kOutlineFrame, [steps] { steps->SetColour3Only(); });
         step.AddFrameEvent(kShadeSoundStopFrame, [] {
             FadeOutSound(kShadeSoundB);

@@ -278,7 +278,7 @@ void SceneStage::Release() {
     ReleaseSprites();
     ReleaseEach(_slotModels);
     ReleaseEach(_slots);
-    ReleaseEach(_effectObjects);
+    ReleaseEffectObjects();
     for (Tween& tween : _slotTweens) {
         tween.Clear();
     }
@@ -293,6 +293,10 @@ void SceneStage::Release() {
     _fadeStartPalettes = {};
     ReleaseBackgroundEffect();
     _current = nullptr;
+}
+
+void SceneStage::ReleaseEffectObjects() {
+    ReleaseEach(_effectObjects);
 }
 
 void SceneStage::ReleaseSprites() {

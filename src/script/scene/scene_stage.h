@@ -106,8 +106,11 @@ public:
     void StepMotion();
     /// Everything on the stage in its order: the shadows, the figures with their status marks, the enemies, the
     /// effect camera's layers and the objects that commands put on it. The marks stand aside while a scene waits
-    /// for its markers and while its script plays.
-    void Draw(bool statusMarksShown = true);
+    /// for its markers and while its script plays. While the effects over the slots end together, the first of them
+    /// to finish takes the others away with it.
+    void Draw(bool statusMarksShown = true, bool effectsEndTogether = false);
+    /// Every effect over a slot goes.
+    void ReleaseEffectObjects();
     /// The party's figures where they stand, shaken, each with the tint that a timed blend gives it.
     void DrawMembers();
     /// The guest's figure at slot 7's point.

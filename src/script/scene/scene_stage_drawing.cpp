@@ -44,7 +44,7 @@ void SceneStage::StepMotion() {
     }
 }
 
-void SceneStage::Draw(bool statusMarksShown) {
+void SceneStage::Draw(bool statusMarksShown, bool effectsEndTogether) {
     DrawSilhouette();
     DrawSilhouetteSet();
     if (_unitsVisible) {
@@ -82,7 +82,10 @@ void SceneStage::Draw(bool statusMarksShown) {
         }
     }
     for (int slot = 0; slot < kSlotCount; ++slot) {
-        SlotEffectSteps(*this, slot).AdvanceEffectObject();
+        if (SlotEffectSteps(*this, slot).AdvanceEffectObject() && effectsEndTogether) {
+            ReleaseEffectObjects();
+            break;
+        }
     }
 }
 

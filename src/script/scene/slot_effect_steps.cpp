@@ -31,22 +31,33 @@ DisplayObject& SlotEffectSteps::StartEffectObject(std::string_view model) {
     return *entry;
 }
 
-void SlotEffectSteps::AdvanceEffectObject() {
+bool SlotEffectSteps::AdvanceEffectObject() {
     auto& entry = _stage._effectObjects[static_cast<std::size_t>(_slot)];
     if (!entry) {
-        return;
+        return false;
     }
     if (entry->HasModel()) {
+        if (!entry->IsVisible()) {
+            return false;
+        }
         if (!entry->IsPaused()) {
             entry->Update();
         }
         entry->Draw();
         if (!entry->IsAnimationDone()) {
-            return;
+            return false;
         }
     }
     entry->Release();
     entry.reset();
+    return true;
+}
+
+void SlotEffectSteps::SetEffectObjectRunning(bool running) {
+    const auto& entry = _stage._effectObjects[static_cast<std::size_t>(_slot)];
+    if (entry && entry->HasModel()) {
+        entry->SetVisible(running);
+    }
 }
 
 void SlotEffectSteps::SetColour3Only() {

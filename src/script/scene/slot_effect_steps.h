@@ -16,7 +16,10 @@ public:
     /// A new effect over the slot, at its place; the one it replaces is released.
     DisplayObject& StartEffectObject(std::string_view model);
     /// One frame of the slot's effect: stepped unless paused and drawn, and released once its animation is done.
-    void AdvanceEffectObject();
+    /// Tells whether it was released so. A stopped effect is neither stepped nor drawn.
+    bool AdvanceEffectObject();
+    /// A stopped effect stands where it stopped, unseen, until it runs again or is replaced or released.
+    void SetEffectObjectRunning(bool running);
     /// The member's figure keeps only its colour 3; enemies' slots are left alone.
     void SetColour3Only();
     /// The figure shows its colours for the action again.

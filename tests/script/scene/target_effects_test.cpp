@@ -6,6 +6,7 @@
 #include "render/display/display_object.h"
 #include "render/images/palette_image.h"
 #include "render/sprites/character_sprite.h"
+#include "script/scene/slot_effect_steps.h"
 #include "stage_test.h"
 
 namespace ember::test {
@@ -107,6 +108,60 @@ TEST_F(TargetEffectsTest, ShadedTargetsShowTheirOutlineOneAfterAnotherAndTakeThe
     EXPECT_GE(static_cast<int>(states.size()), 3 * 45);
     EXPECT_EQ(first._image->GetFigurePalette(), firstColours) << "the figure's colours came back";
     EXPECT_EQ(second._image->GetFigurePalette(), secondColours);
+    EXPECT_EQ(TakeErrorCount(), 0);
+}
+
+TEST_F(TargetEffectsTest, AFlashOrShadeThatOutlastsItsTimeStopsWhereItStandsAndTheFirstFlashToEndTakesTheOthers) {
+    // An aura plays 60 frames: longer than the flashes' 26 and the 42 that a shade's step plays it.
+    constexpr std::string_view kLong = "models/effects/aura.mdl";
+    auto effect = [&](int slot) { return Stage()._effectObjects[static_cast<std::size_t>(slot)].get(); };
+    // Runs a few more frames after the list has been shown; the slot's effect must stay, unseen and still, where
+    // its last step left it.
+    auto staysStill = [&](int slot, int steps) {
+        ASSERT_NE(effect(slot), nullptr) << "the cut-off effect stays until replaced or released";
+        EXPECT_FALSE(effect(slot)->IsVisible());
+        const int frame = effect(slot)->GetFrame();
+        EXPECT_EQ(frame, steps);
+        for (int i = 0; i < 10; ++i) {
+            StageFrame();
+        }
+        ASSERT_NE(effect(slot), nullptr);
+        EXPECT_EQ(effect(slot)->GetFrame(), frame) << "and is no longer stepped";
+    };
+
+    // Each flash is swapped for the long effect in the frame that it appears.
+    auto lengthen = [&](int slot, bool& done) {
+        if (!done && effect(slot) != nullptr) {
+            SlotEffectSteps(Stage(), slot).StartEffectObject(kLong);
+            done = true;
+        }
+    };
+    bool second = false;
+    int firstGone = -1;
+    bool secondWentWithIt = false;
+    RunStates(Results({{1, ReactionCode::Reaction2}, {2, ReactionCode::Reaction2}}), [&](int frame) {
+        const bool shown = second;
+        lengthen(2, second);
+        if (shown && firstGone < 0 && effect(1) == nullptr) {
+            firstGone = frame;
+            secondWentWithIt = effect(2) == nullptr;
+        }
+    });
+    ASSERT_GT(firstGone, 0);
+    EXPECT_TRUE(secondWentWithIt) << "the first flash to end takes the others away in the same frame";
+
+    bool first = false;
+    RunStates(Results({{1, ReactionCode::Reaction2}}), [&](int) { lengthen(1, first); });
+    ASSERT_TRUE(first);
+    // Swapped in after the first frame's step, it is stepped on the 26 frames that count up to the flashes' end.
+    staysStill(1, 26);
+    Stage().ReleaseEffectObjects();
+
+    bool shade = false;
+    RunStates(Results({{1, ReactionCode::Reaction3}}), [&](int) { lengthen(1, shade); });
+    ASSERT_TRUE(shade);
+    // Swapped in after its step's third frame, it is stepped on frames 4 to 44.
+    staysStill(1, 41);
     EXPECT_EQ(TakeErrorCount(), 0);
 }
 
