@@ -550,6 +550,8 @@ private:
     bool UpdateAltEntrance();
     /// The last member is gone to the reserve and the line stands ready.
     void LeaveForReserve();
+    /// Every unit's pose once the party is in: braced in a stance, else ready.
+    void SetEntranceReadyPoses();
     /// The poses of a run to the side, by the move's frame.
     void SetRunOffPose(int slot);
     /// One count of the pause once the members are home; true when it wraps.

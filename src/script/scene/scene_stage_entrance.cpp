@@ -219,7 +219,7 @@ bool SceneStage::UpdateNormalEntrance() {
         if (StepEntranceMove(i) && _frameCounter > kSettleAfterFrame && SettleCount()) {
             _movingCount = 0;
             _moveFrames.fill(0);
-            _unitStates.fill(stage_poses::kReady);
+            SetEntranceReadyPoses();
             return true;
         }
     }
@@ -264,7 +264,7 @@ bool SceneStage::UpdateAltEntrance() {
                 _movingCount = 0;
                 _entrancePhase2 = false;
                 _moveFrames.fill(0);
-                _unitStates.fill(stage_poses::kReady);
+                SetEntranceReadyPoses();
                 return true;
             }
         }
@@ -310,7 +310,16 @@ void SceneStage::LeaveForReserve() {
     _movingCount = 0;
     _entrancePhase2 = false;
     _moveFrames.fill(0);
-    _unitStates.fill(stage_poses::kReady);
+    SetEntranceReadyPoses();
+}
+
+void SceneStage::SetEntranceReadyPoses() {
+    // A unit in either of its stances comes on braced; the battle's own stance rule plays no part here.
+    for (int slot = 0; slot < kSlotCount; ++slot) {
+        const BattleUnit* unit = Unit(slot);
+        const bool braced = unit != nullptr && (unit->_reactionTraitB || unit->_reactionTraitA);
+        _unitStates[static_cast<std::size_t>(slot)] = braced ? stage_poses::kBraced : stage_poses::kReady;
+    }
 }
 
 void SceneStage::StartSlotReaction(int slot) {

@@ -470,6 +470,32 @@ TEST_F(ScenePlayerTest, TheGuestsFigureRisesBesideTheActorTheScriptPlaysAgainAnd
     EXPECT_EQ(TakeErrorCount(), 0);
 }
 
+TEST_F(ScenePlayerTest, AMemberInEitherStanceComesOnBracedWhateverTheBattleAsks) {
+    // The battle's own stance rule is off: the entrance takes either stance by itself.
+    GameState::StanceFromUnits = false;
+    for (const bool alternative : {false, true}) {
+        GameMain::Progress()._mode = alternative ? 1 : 0;
+        Player().Initialize();
+        GameMain::Progress()._mode = 0;
+        ASSERT_NE(Stage().Unit(0), nullptr);
+        ASSERT_NE(Stage().Unit(1), nullptr);
+        Stage().Unit(0)->_reactionTraitB = true;
+        Stage().Unit(1)->_reactionTraitA = true;
+        bool done = false;
+        for (int frame = 0; frame < 200 && !done; ++frame) {
+            done = Player().UpdateEntrance();
+            StageFrame();
+        }
+        ASSERT_TRUE(done) << alternative;
+        EXPECT_EQ(Stage()._unitStates[0], stage_poses::kBraced) << alternative;
+        EXPECT_EQ(Stage()._unitStates[1], stage_poses::kBraced) << alternative;
+        EXPECT_EQ(Stage()._unitStates[2], stage_poses::kReady) << alternative;
+        Stage().Unit(0)->_reactionTraitB = false;
+        Stage().Unit(1)->_reactionTraitA = false;
+    }
+    EXPECT_EQ(TakeErrorCount(), 0);
+}
+
 TEST_F(ScenePlayerTest, APartyLedFromBehindComesInShortOfItsPlacesStepsBackAndItsLeaderRunsOffToTheReserve) {
     // With a place in the line the leader runs off to the reserve; without one the whole line steps back in.
     for (const bool leaderInLine : {false, true}) {
