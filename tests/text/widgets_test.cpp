@@ -317,6 +317,13 @@ TEST_F(Widgets, ParticlesFreezeWhileTheQuitQuestionShowsAndGoOnOnceItCloses) {
     pause->Update();
     EXPECT_TRUE(inner->IsPlaying());
     engine::Destroy(sparks);
+    // An object without particles has nothing to freeze.
+    const engine::SceneObjectHandle bare = engine::Prefab::Parse("Bare size=10,10").Instantiate();
+    const engine::Handle<ParticlePauseOnQuit> idle = bare->AddComponent<ParticlePauseOnQuit>();
+    GameMain::Flags().quitDialogOpen = true;
+    idle->Update();
+    GameMain::Flags().quitDialogOpen = false;
+    engine::Destroy(bare);
 }
 
 }  // namespace

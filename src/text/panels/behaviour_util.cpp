@@ -25,6 +25,9 @@ engine::Color BehaviourUtil::ParseHexColor(std::string_view text) {
 
 void ParticlePauseOnQuit::Update() {
     const engine::ParticleSystemHandle particles = GetSceneObject()->GetComponent<engine::ParticleSystem>();
+    if (!particles) {
+        return;
+    }
     if (GameMain::IsQuitDialogOpen()) {
         particles->Pause();
     } else {

@@ -21,7 +21,7 @@ public:
     static engine::Color ParseHexColor(std::string_view text);
 };
 
-/// Freezes the particles of its object while the player is asked whether to quit.
+/// Freezes the particles of its object while the player is asked whether to quit; an object without any is left be.
 class ParticlePauseOnQuit final : public engine::Behaviour {
 public:
     void Update() override;
