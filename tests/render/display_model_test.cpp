@@ -169,6 +169,28 @@ TEST_F(DisplayModels, StandOnScreenPointsAndHideAtNoAlpha) {
     EXPECT_EQ(ShownStep(200), 0);
 }
 
+TEST_F(DisplayModels, TheFirstDrawBoundsTheFrameFromTheOriginAndMirroringTurnsAboutTheMiddleOfThatBox) {
+    DisplayModel& model = _models[0];
+    // The square of step 1 lies right of the origin, from x 60 to 100 and y -40 to 0.
+    model.PlayAnimationFrom(2, false);
+    Show([&] { model.Draw(); });
+    EXPECT_EQ(model.GetBounds(), engine::Rect(0, -40, 100, 40)) << "the box starts at the origin";
+    EXPECT_EQ(ShownStep(200), 1);
+
+    // Both bits: only the vertical one counts, so y becomes -20 - y and the square stands 20 points higher.
+    model.SetUserValue(MirrorMode::kHorizontal | MirrorMode::kVertical);
+    Show([&] { model.Draw(); });
+    EXPECT_EQ(ShownStep(180), 1);
+    EXPECT_TRUE(test::ColorNear(VirtualPixel(200 + kStepRight + kSide / 2, 230), kBackdrop, 4));
+
+    // Horizontally x becomes 50 - x: the square moves from 60..100 to -50..-10, left of the model's place.
+    model.SetUserValue(MirrorMode::kHorizontal);
+    Show([&] { model.Draw(); });
+    EXPECT_EQ(ShownStep(200), -1);
+    EXPECT_FALSE(test::ColorNear(VirtualPixel(200 - 30, 200 + kSide / 2), kBackdrop, 4));
+    EXPECT_EQ(model.GetBounds(), engine::Rect(0, -40, 100, 40)) << "the box is measured once";
+}
+
 TEST_F(DisplayModels, ALoadTakesTheModelAndPictureThatItsPreloadReadAndDecoded) {
     const auto picture = [](Color32 color) { return engine::EncodePng({8, 8, std::vector<Color32>(64, color)}); };
     constexpr Color32 kRead{240, 200, 40};
