@@ -183,7 +183,10 @@ bool ProgressRecord::UseRecoveryItem(int item, int character) {
     }
     bool changed = false;
     for (int target = 0; target < kCharacterCount; ++target) {
-        changed |= recover(target);
+        // The stand-ins share the guest's record, which is recovered once, as every other.
+        if (!IsGuest(target)) {
+            changed |= recover(target);
+        }
     }
     return changed;
 }

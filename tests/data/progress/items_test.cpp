@@ -110,6 +110,13 @@ TEST_F(Items, RecoveryItemsFillTheirOwnGauge) {
     EXPECT_EQ(Character(1).Gauge3Current, 30);
 }
 
+TEST_F(Items, ARecoveryForEveryoneReachesTheGuestsSharedRecordOnce) {
+    CharacterRecord::SetGauge3(kGuestRecord, GameMain::Characters(), 10, 200);
+    EXPECT_TRUE(Progress().UseRecoveryItem(227, 0));
+    EXPECT_EQ(Character(kGuestRecord).Gauge3Current, 30);
+    EXPECT_EQ(Character(kFirstGuest).Gauge3Current, 30);
+}
+
 TEST_F(Items, HandsAreOfferedOneShieldAtMost) {
     for (const int item : {8, 80, 11, 85, 0, 96, 224}) {
         Add(Progress(), item, 1);
