@@ -367,6 +367,9 @@ public:
     void PlayFlashSequence(int slot, int model, int motion);
     /// A wait of 14 frames on the timer with a faint white flash on its first and sixth frames.
     void StartShortWait();
+    /// The title's fade-in, 105 frames on the timer: the first extra fade whitens the screen over 30 frames from its
+    /// first frame, the third whitens from frame 31 and, from frame 91, lifts from black over 15 frames.
+    void PlayTitleFadeIn();
     /// The first enemy glows white through its animation and becomes the model of its last form.
     void PlayTransformSequence();
     /// At the end of a battle the party vanishes: the lamps go out, a light rises over the stage, the first enemy

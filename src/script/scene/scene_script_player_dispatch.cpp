@@ -161,13 +161,9 @@ int SceneScriptPlayer::FetchCommand(int row) {
 
 bool SceneScriptPlayer::FinishEventScript() {
     if (GameState::EventBattleCode == SceneStage::kRepeatedChallengeBattle) {
-        // The repeat of the challenge ends with its first script: after the first it lingers a moment on the stage.
-        constexpr int kLingerFrames = 105;
+        // The repeat of the challenge ends with its first script: after the first the title fades in over the stage.
         if (_participantIndex == 0) {
-            TweenStep linger(0, 0);
-            linger.SetWait(kLingerFrames);
-            _stage._tween = Tween(0, 0);
-            _stage._tween.AddStep(std::move(linger));
+            PlayTitleFadeIn();
         }
         GameMain::Preset().EndBattle();
         EndParticipantList();

@@ -96,6 +96,18 @@ void SceneScriptPlayer::StartShortWait() {
     }
 }
 
+void SceneScriptPlayer::PlayTitleFadeIn() {
+    constexpr int kFadeInFrames = 105;
+    constexpr int kWhitenFrames = 30;
+    constexpr int kLiftFrames = 15;
+    constexpr int kLiftFrame = 91;
+    constexpr int kOpaque = 255;
+    TweenStep& step = StartTimeline(kFadeInFrames);
+    step.AddFrameEvent(1, [this] { ExtraFade(0).Start(255, 255, 255, kOpaque, kWhitenFrames); });
+    step.AddFrameEvent(kWhitenFrames + 1, [this] { ExtraFade(2).Start(255, 255, 255, kOpaque, kWhitenFrames); });
+    step.AddFrameEvent(kLiftFrame, [this] { ExtraFade(2).InitTo(kOpaque, kLiftFrames, false); });
+}
+
 void SceneScriptPlayer::MoveModelToCorner(int index) {
     constexpr engine::Vec2 kCorner{-240, 405};
     constexpr const char* kBurstModel = "models/effects/burst.mdl";

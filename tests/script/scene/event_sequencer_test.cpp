@@ -238,6 +238,7 @@ TEST_F(EventSequencerTest, TheRepeatOfTheChallengeEndsWithItsFirstScriptAndABatt
     ASSERT_TRUE(PlayEach({Strike(), second}, [&] { ++frames; }));
     EXPECT_EQ(GameState::BattleOutcome, BattleResult::EndedByRule);
     EXPECT_TRUE(Stage()._tween.IsBusy()) << "the stage lingers on its first action";
+    EXPECT_TRUE(Player().ExtraFade(0).IsShown()) << "while the title fades in";
     EXPECT_EQ(second->_scriptNumber, 0);
     for (int frame = 0; frame < 105; ++frame) {
         StageFrame();

@@ -14,6 +14,7 @@
 #include "data/progress/progress_record.h"
 #include "field/models/map_model.h"
 #include "field/models/screen_flash.h"
+#include "render/fades/color_fade.h"
 #include "render/screen_manager.h"
 #include "render/sprites/character_sprite.h"
 #include "script/scene/effects/screen_effect_player.h"
@@ -110,6 +111,50 @@ TEST_F(StagedSequenceTest, TheFinalFormFlashesDarkensTheMapShowsItsPictureAndEnd
                         [&](int) { cutInFrames += Player().State() == SceneState::CutIn ? 1 : 0; }),
               0);
     EXPECT_GE(cutInFrames, 413);
+}
+
+TEST_F(StagedSequenceTest, TheTitleFadesInWhiteOnItsFirstAndThirtyFirstFramesAndLiftsFromBlackOnItsNinetyFirst) {
+    // A fade's colour after `updates` more frames, of two steps each, without touching the fade itself.
+    auto after = [](ColorFade fade, int updates) {
+        for (int i = 0; i < updates; ++i) {
+            fade.Update(SceneScriptPlayer::kExtraFadeQueues[0]);
+        }
+        return std::pair{fade.IsShown(), fade.CurrentColor()};
+    };
+    constexpr engine::Color32 kClear{0, 0, 0, 0};
+    constexpr engine::Color32 kWhite{255, 255, 255, 255};
+    Player().PlayTitleFadeIn();
+    std::vector<int> firstShown;
+    std::vector<int> thirdShown;
+    int frames = 0;
+    while (Stage()._tween.IsPlaying() && frames < 300) {
+        Stage()._tween.Step();
+        ++frames;
+        const ColorFade& first = Player().ExtraFade(0);
+        const ColorFade& third = Player().ExtraFade(2);
+        if (first.IsShown() && firstShown.empty()) {
+            firstShown.push_back(frames);
+            EXPECT_EQ(first.CurrentColor(), kClear) << "it starts clear";
+            EXPECT_EQ(after(first, 14), std::pair(true, engine::Color32{238, 238, 238, 238})) << "28 of 30";
+            EXPECT_EQ(after(first, 15), std::pair(true, kWhite)) << "white after thirty frames, and held";
+        }
+        if (third.IsShown() && thirdShown.empty()) {
+            thirdShown.push_back(frames);
+            EXPECT_EQ(after(third, 15), std::pair(true, kWhite));
+        }
+        if (frames == 90) {
+            EXPECT_EQ(third.CurrentColor(), kClear) << "still the whitening, not yet stepped";
+        }
+        if (frames == 91) {
+            EXPECT_EQ(third.CurrentColor(), (engine::Color32{0, 0, 0, 255})) << "the lift starts from black";
+            EXPECT_EQ(after(third, 7), std::pair(true, engine::Color32{0, 0, 0, 17})) << "14 of 15 frames";
+            EXPECT_FALSE(after(third, 8).first) << "and goes once it has lifted";
+        }
+    }
+    EXPECT_EQ(firstShown, std::vector<int>{1});
+    EXPECT_EQ(thirdShown, std::vector<int>{31});
+    EXPECT_FALSE(Player().ExtraFade(1).IsShown()) << "the second fade is not used";
+    EXPECT_EQ(frames, 106) << "its 105 frames, on the last of which the lift from black ends";
 }
 
 TEST_F(StagedSequenceTest, EachSequenceFlashesOnItsOwnFramesForItsOwnLengthAndStrength) {
