@@ -51,6 +51,12 @@ int LearnWhilePerforming(int actionId, int slot, BattleUnit& unit, int reference
     if (slot == -1 || row == nullptr) {
         return action_ids::kNone;
     }
+    // Some weapons teach nothing: an action performed with one makes no learning check at all.
+    const WeaponData* weapon =
+        HasIndex(unit._slotTable->_entries, slot) ? unit._slotTable->_entries[slot]._row : nullptr;
+    if (weapon != nullptr && weapon->_noLearning) {
+        return action_ids::kNone;
+    }
     auto& mastered = GameMain::Progress()._learnedSkills;
     const bool allowsHeld = !grantedOnly && actionId == kOpenStance;
     const bool devoted = unit._pointsASpecialist || unit.GetMaxPointsB() == 0;

@@ -300,6 +300,19 @@ TEST_F(LearningTest, ASwordsmanLearnsNewTechniquesOnceEach) {
     EXPECT_EQ(GameState::LearnRollCounter, std::ssize(learned));
 }
 
+TEST_F(LearningTest, AnActionPerformedWithAWeaponThatTeachesNothingMakesNoLearningCheck) {
+    constexpr int kSwordAttack = 1;
+    constexpr int kHuntingBow = 20;
+    ASSERT_TRUE(MasterData::FindRow72(kHuntingBow)->_noLearning);
+    SetUpParty({0});
+    Ally(0)._slotTable->SetEntry(0, kHuntingBow);
+    for (int i = 0; i < 300; ++i) {
+        EXPECT_EQ(SkillLearning::LearnFromAction(kSwordAttack, 0, Ally(0), 50), -1);
+        EXPECT_EQ(SkillLearning::LearnGrantedFromAction(kSwordAttack, 0, Ally(0), 50), -1);
+    }
+    EXPECT_EQ(GameState::LearnRollCounter, 0);
+}
+
 TEST_F(LearningTest, AFormationTeachesTheNewPlansItListsThatThePartyCanPerformSaveTheBulwarksOne) {
     SetUpParty({0, 0, 0, 0, 0});
     auto& learned = GameMain::Progress()._learnedExtras;
