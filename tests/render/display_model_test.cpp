@@ -164,6 +164,11 @@ TEST_F(DisplayModels, StandOnScreenPointsAndHideAtNoAlpha) {
     model.SetAlpha(0);
     Show([&] { model.Draw(); });
     EXPECT_EQ(ShownStep(200), -1);
+    // A replacement material draws whatever the model's alpha.
+    const engine::MaterialHandle replacement = ScreenManager::CloneMaterial(model.GetMaterials().front());
+    replacement->alpha = 1;
+    Show([&] { model.DrawWithMaterial(replacement); });
+    EXPECT_EQ(ShownStep(200), 0);
     model.SetAlpha(1);
     Show([&] { model.Draw(); });
     EXPECT_EQ(ShownStep(200), 0);
