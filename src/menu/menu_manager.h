@@ -124,6 +124,9 @@ public:
     MenuGridPanel& GetGuidePanel() const { return *_panels.guide; }
     void SetPanelState(int index, bool visible);
     void SetPanelItem(int index, bool visible, int icon);
+    /// The bar of the battle's command pages: the last three buttons, in a column at the right edge, open the status
+    /// view, the orders and the formations. They stay hidden until a page shows them.
+    void ShowBattleCommandButtons();
     void ResetPanels();
     void SetGuideCell(int slot, int index);
     void InvokeGuideCell(int slot, bool visible);

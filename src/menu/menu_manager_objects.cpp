@@ -35,6 +35,8 @@ constexpr int kBackdropOrder = -1;
 /// Panel items from 6 on share the key guide's last hint.
 constexpr int kLastGuideItem = 6;
 constexpr int kSharedGuideCell = 8;
+/// The first of the three buttons above the bottom row; over a battle they open its command pages.
+constexpr int kFirstBattleButton = 3;
 
 bool KeyGuideOn() {
     return GameMain::Options().GetFlag() != 0;
@@ -195,6 +197,15 @@ void MenuManager::SetPanelItem(int index, bool visible, int icon) {
         _panels.commands->SetButtonEnabled(index, visible);
         _panels.commands->SetButtonPicture(index, icon);
     }
+}
+
+void MenuManager::ShowBattleCommandButtons() {
+    constexpr std::array<int, 3> kPictures{MenuCommandPanel::kStatusPicture, MenuCommandPanel::kOrdersPicture,
+                                           MenuCommandPanel::kFormationPicture};
+    for (int button = 0; button < std::ssize(kPictures); ++button) {
+        SetPanelItem(kFirstBattleButton + button, false, kPictures[static_cast<std::size_t>(button)]);
+    }
+    _panels.commands->SetBattleColumn(true);
 }
 
 void MenuManager::ResetPanels() {

@@ -71,12 +71,8 @@ void BattleCommandMenu::Setup() {
     _selection = {-1, -1, -1};
     _partyOrder = {0, GameMain::Progress()._memberCount - 1};
     ResetState();
-    // The command bar's last three buttons open the status view, the orders and the formations.
     MenuManager& menus = MenuManager::GetInstance();
-    menus.SetPanelItem(kStatusButton, false, MenuCommandPanel::kStatusPicture);
-    menus.SetPanelItem(kOrdersButton, false, MenuCommandPanel::kOrdersPicture);
-    menus.SetPanelItem(kFormationButton, false, MenuCommandPanel::kFormationPicture);
-    menus.GetCommandPanel().SetBattleColumn(true);
+    menus.ShowBattleCommandButtons();
     // The key guide's hints: the page keys beside the lists, and the key that asks to start over in the status view.
     menus.SetGuideCell(kPageHintCell, kPageHint);
     menus.SetGuideCell(kMessageCell, kResetHint);

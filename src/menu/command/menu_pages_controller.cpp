@@ -89,12 +89,8 @@ void MenuPagesController::Open() {
     _pulseStep = -0.1F;
     _orderRecord = {0, GameMain::Progress()._memberCount - 1};
     BuildCommandPages();
-    // The command bar's last three buttons open the status view, the orders and the formations.
     MenuManager& menus = MenuManager::GetInstance();
-    menus.SetPanelItem(kStatusButton, false, MenuCommandPanel::kStatusPicture);
-    menus.SetPanelItem(kOrdersButton, false, MenuCommandPanel::kOrdersPicture);
-    menus.SetPanelItem(kModesButton, false, MenuCommandPanel::kFormationPicture);
-    menus.GetCommandPanel().SetBattleColumn(true);
+    menus.ShowBattleCommandButtons();
     menus.SetGuideCell(kPageHintCell, kPageHint);
     menus.SetGuideCell(kLeaveHintCell, kLeaveHint);
     menus.InvokeGuideCell(kPageHintCell, false);

@@ -49,10 +49,7 @@ void StatusPagesController::Open() {
     InputManager::RemoveFlaggedButtons();
     ListRegistry::ReloadIfEnabled();
     MenuManager& menus = MenuManager::GetInstance();
-    menus.SetPanelItem(kEnemyInfoItem, false, MenuCommandPanel::kStatusPicture);
-    menus.SetPanelItem(kSecondItem, false, MenuCommandPanel::kOrdersPicture);
-    menus.SetPanelItem(kThirdItem, false, MenuCommandPanel::kFormationPicture);
-    menus.GetCommandPanel().SetBattleColumn(true);
+    menus.ShowBattleCommandButtons();
     menus.SetGuideCell(kPageHintCell, kPageHint);
     menus.SetGuideCell(kLeaveHintCell, kLeaveHint);
     menus.InvokeGuideCell(kPageHintCell, false);
