@@ -11,19 +11,16 @@
 #include "data/battle/game_state.h"
 #include "render/display/display_object.h"
 #include "script/scene/command_args.h"
+#include "script/scene/scene_stage.h"
+#include "script/scene/unit_sizes.h"
 #include "text/styles/text_style_tables.h"
 
 namespace ember {
 namespace {
 
-engine::Vec2 SizeOf(const SceneStage& stage, int slot) {
-    return {static_cast<float>(stage.GetSlotDimensionAlt(slot, 0)),
-            static_cast<float>(stage.GetSlotDimensionAlt(slot, 1))};
-}
-
-engine::Vec2 ReferenceSize(int enemy) {
-    const engine::Vec2 size = GameState::EnemySpriteSizes[enemy];
-    return {static_cast<float>(static_cast<int>(size.x * 2.25F)), static_cast<float>(static_cast<int>(size.y * 1.95F))};
+// A far-side slot is measured by its enemy record's picture, even in the battles whose slots show a model.
+engine::Vec2 SizeOf(int slot) {
+    return GetEnemyRecordSize(slot - SceneStage::kSideSlots);
 }
 
 /// The id lists of the scene tables: the three groups of actions, and those that tell the anchor kinds apart by who
@@ -131,14 +128,14 @@ int VariantForGroupThree(int kind) {
     }
 }
 
-bool IsLargerThan(const SceneStage& stage, int slot, int referenceEnemy) {
-    const engine::Vec2 size = SizeOf(stage, slot);
-    const engine::Vec2 reference = ReferenceSize(referenceEnemy);
+bool IsLargerThan(int slot, int referenceEnemy) {
+    const engine::Vec2 size = SizeOf(slot);
+    const engine::Vec2 reference = GameState::EnemySpriteSizes[referenceEnemy];
     return !(size.x <= reference.x && size.y <= reference.y);
 }
 
-bool IsWiderThan(const SceneStage& stage, int slot, int referenceEnemy) {
-    return SizeOf(stage, slot).x > ReferenceSize(referenceEnemy).x;
+bool IsWiderThan(int slot, int referenceEnemy) {
+    return SizeOf(slot).x > GameState::EnemySpriteSizes[referenceEnemy].x;
 }
 
 float Ease(int frame, int total, int code, float start, float end, float rate) {

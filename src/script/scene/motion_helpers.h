@@ -113,8 +113,9 @@ std::array<int, 3> ArrangeTargetRows(const SceneStage& stage, const std::vector<
 /// No enemy moves or shakes any more, and the stage's timer has run out.
 bool AllEnemyTweensDone(SceneStage& stage);
 
-/// Whether an enemy's picture exceeds that of a reference enemy in width or height.
-bool IsLargerThan(const SceneStage& stage, int slot, int referenceEnemy);
-bool IsWiderThan(const SceneStage& stage, int slot, int referenceEnemy);
+/// Whether the picture of a far-side slot's enemy record exceeds that of a reference enemy in width or height, or
+/// in width, measured unscaled.
+bool IsLargerThan(int slot, int referenceEnemy);
+bool IsWiderThan(int slot, int referenceEnemy);
 
 }  // namespace ember

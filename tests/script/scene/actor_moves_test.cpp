@@ -143,5 +143,36 @@ TEST_F(ActorMovesTest, AnEnemyMovingToTheCentreStandsByItsPicturesOwnUnscaledSiz
     EXPECT_EQ(TakeErrorCount(), 0);
 }
 
+TEST_F(ActorMovesTest, AMoveByALargeFoeTellsItByItsPicturesSizeEvenWhereTheSlotMeasuresItsModel) {
+    // In the escorted line's battle slot 10 measures the model it shows (188 x 166), which fits either reference
+    // picture, whatever its record's picture.
+    GameState::EventCode28 = true;
+    Stage().LoadModelSlot(0, 257, 600, 300);
+    _scene->_targetSlots = {10};
+    _scene->_targetMarkA = {false};
+    const int kept = GameState::EnemyEntries[0].KindId;
+    const auto end = [&](const char* command, int picture) {
+        GameState::EnemyEntries[0].KindId = picture;
+        At(0) = Start();
+        RunAlone(command, "target_1_0_0_0");
+        return At(0);
+    };
+    constexpr int kSmallPicture = 0;    // 64 x 56: fits the reference 141 (112 x 128)
+    constexpr int kLargePicture = 310;  // 136 x 168: wider and taller than either reference
+    struct Case {
+        const char* command;
+        float shift;
+    };
+    // The large foe's move ends 20 further left and steps 20 further; the move past a small foe goes 50 beyond it.
+    for (const Case& c : {Case{"MoveActorSizeAdjusted", -40}, Case{"MoveActorPastSmall", -50}}) {
+        const engine::Vec2 small = end(c.command, kSmallPicture);
+        const engine::Vec2 large = end(c.command, kLargePicture);
+        EXPECT_FLOAT_EQ(large.x, small.x + c.shift) << c.command;
+        EXPECT_FLOAT_EQ(large.y, small.y) << c.command;
+    }
+    GameState::EnemyEntries[0].KindId = kept;
+    EXPECT_EQ(TakeErrorCount(), 0);
+}
+
 }  // namespace
 }  // namespace ember::test

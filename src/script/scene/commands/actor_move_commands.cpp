@@ -212,8 +212,8 @@ void ActorMoveCommands::QueueActorMove(const CommandArgs& args, MoveVariant vari
             queue(MoveActorStep, args.Text());
             return;
         case MoveVariant::SizeAdjusted:
-            if (target >= SceneStage::kSideSlots && IsLargerThan(stage, target, kReferenceSizeA) &&
-                IsLargerThan(stage, target, kReferenceSizeB)) {
+            if (target >= SceneStage::kSideSlots && IsLargerThan(target, kReferenceSizeA) &&
+                IsLargerThan(target, kReferenceSizeB)) {
                 motion._actorMoveTo.x -= 20;
                 queue(MoveActorStep, Rebuilt(args, args.Float(2) - 20));
                 return;
@@ -221,7 +221,7 @@ void ActorMoveCommands::QueueActorMove(const CommandArgs& args, MoveVariant vari
             queue(MoveActorStep, args.Text());
             return;
         case MoveVariant::PastSmall:
-            if (target < SceneStage::kSideSlots || !IsWiderThan(stage, target, kReferenceSizeB)) {
+            if (target < SceneStage::kSideSlots || !IsWiderThan(target, kReferenceSizeB)) {
                 motion._actorMoveTo.x += kForwardStep;
             }
             queue(MoveActorStep, args.Text());
