@@ -87,6 +87,23 @@ TEST(TweenStep, AStepOfNoFramesEndsOnItsFirstUpdateAndRunsItsFrameZeroEvents) {
     EXPECT_EQ(order, "zeroone") << "a step with frames has no frame 0";
 }
 
+TEST(TweenStep, AStepOfNFramesDeliversItsEventsUpToFrameNPlusOneAndNeverLater) {
+    for (const bool move : {false, true}) {
+        TweenStep step(0, 0);
+        if (move) {
+            step.SetMoveStraight(3, TweenEase::Linear, {0, 0}, {9, 0});
+        } else {
+            step.SetWait(3);
+        }
+        std::string order;
+        for (const int frame : {5, 4, 3, 9}) {
+            step.AddFrameEvent(frame, [&order, frame] { order += std::to_string(frame); });
+        }
+        EXPECT_EQ(std::ssize(Updates(step)), 4) << move;
+        EXPECT_EQ(order, "34") << move << ": frame 4 is its landing update, frames 5 and 9 lie beyond it";
+    }
+}
+
 TEST(Tween, RunsItsStepsInTurnAndSetStepsGoesFirst) {
     Tween tween;
     std::string order;
