@@ -119,6 +119,25 @@ TEST(ShippedTables, TheRowsThatTheRulesSingleOutHoldTheirOwnValues) {
               (std::array{0, -1, 120, -2, 0}));
 }
 
+TEST(ShippedTables, ASkillComesEasilyOnlyToTheLearnersThatItsRowNames) {
+    // Learner numbers run from 1; a row holds them from 0.
+    const auto learners = [](int skill) {
+        std::vector<int> numbers;
+        for (int learner = 1; learner <= 16; ++learner) {
+            if (MasterData::SkillAptitudeTable[skill]._aptitude[learner - 1]) {
+                numbers.push_back(learner);
+            }
+        }
+        return numbers;
+    };
+    EXPECT_EQ(std::ssize(learners(13)), 16);
+    EXPECT_TRUE(learners(0).empty());
+    EXPECT_TRUE(learners(255).empty());
+    EXPECT_EQ(learners(71), (std::vector{5}));
+    EXPECT_EQ(learners(100), (std::vector{6, 12}));
+    EXPECT_EQ(learners(18), (std::vector{2, 3, 6, 7, 10, 11, 12}));
+}
+
 /// An enemy's 33 values in the order of the table's columns, its seven stats spread out.
 std::vector<int> EnemyValues(const EnemyData& e) {
     std::vector<int> values = {e._orderInGroup, e._categoryBit1, e._categoryBit2, e._attribute,
