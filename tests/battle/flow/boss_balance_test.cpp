@@ -243,13 +243,14 @@ TEST_F(BossBalanceTest, SensiblePlayBeatsTheWardenWithEveryHeroAndCarelessPlayOf
             ++fights;
         }
         sensibleWins += wins;
-        // Each hero: five seeds in six or more. Corin, who goes with the frail Bram, wins 45 of the 48, Bram 47 and
-        // Pip, the frailest hero, 46; the others all.
+        // Each hero: five seeds in six or more. Corin, who goes with the frail Bram, wins 41 of the 48, Bram 42,
+        // Isolde 47 and Pip, the frailest hero, 40; the others all. (The long blades, spears and bows teach nothing,
+        // so a party that fights with them comes to the Warden knowing less.)
         EXPECT_GE(wins * 6, kSeeds * 5) << where << " wins " << wins << " of " << kSeeds << ": " << outcomes;
     }
-    // All heroes together win nineteen fights in twenty or more (378 of 384), and the same parties, buying nothing and
-    // only attacking, lose two in five or more (209 of 384).
-    EXPECT_GE(sensibleWins * 20, fights * 19) << "sensible play won " << sensibleWins << " of " << fights;
+    // All heroes together win fifteen fights in sixteen or more (362 of 384), and the same parties, buying nothing and
+    // only attacking, lose two in five or more (231 of 384).
+    EXPECT_GE(sensibleWins * 16, fights * 15) << "sensible play won " << sensibleWins << " of " << fights;
     EXPECT_GE(carelessLosses * 5, fights * 2) << "careless play lost " << carelessLosses << " of " << fights;
 }
 
