@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <utility>
 #include <vector>
@@ -80,6 +81,62 @@ TEST_F(ProjectileTest, ABowedShotArrivesOnItsLastFrameAndAMissFliesOnToTwiceItsF
         }
         EXPECT_EQ(Stage().Slot(unit), nullptr);
     }
+    EXPECT_EQ(TakeErrorCount(), 0);
+}
+
+TEST_F(ProjectileTest, ABowedShotCallsItsSoundsAndReactionOnceOnTheirPassesAndHoldsItsFlightAndLandingFrames) {
+    // The animation runs a frame a pass, as the stage's drawing runs it. Passes are counted from 1; the cues fall on
+    // the passes whose count before the pass is 0, 9 and 12.
+    const auto cues = [&](int unit, const std::string& argument, std::vector<int>& frames) {
+        Player().Queue().Clear();
+        Player().Dispatch("ProjectileB", argument);
+        Player().Queue().Clear();
+        std::vector<std::pair<int, std::string>> queued;
+        for (int pass = 1; pass < 40; ++pass) {
+            const bool done = Player().Dispatch("ProjectileBStep", argument);
+            for (const PendingCommand& command : Player().Queue().Pending()) {
+                queued.emplace_back(pass, command.name + ":" + command.argument);
+            }
+            Player().Queue().Clear();
+            if (done) {
+                break;
+            }
+            frames.push_back(Stage().Slot(unit)->GetFrame());
+            Stage().Slot(unit)->Update();
+        }
+        return queued;
+    };
+    using Cues = std::vector<std::pair<int, std::string>>;
+    std::vector<int> frames;
+    EXPECT_EQ(
+        cues(10, "10_0_20", frames),
+        (Cues{{1, "SePlayAtUnit:14_self"}, {10, "HitSound:11_10"}, {10, "GuardMarks:10"}, {13, "HitReaction:6_0_10"}}));
+    ASSERT_GE(frames.size(), 13U);
+    for (int pass = 3; pass <= 12; ++pass) {
+        EXPECT_EQ(frames[static_cast<std::size_t>(pass - 1)], 2) << "pass " << pass;
+    }
+    EXPECT_EQ(frames[12], 8) << "the landing frame on pass 13";
+    _scene->_targetMarkA = {false, true};
+    frames.clear();
+    const Cues missed = cues(11, "11_0_20", frames);
+    EXPECT_EQ(missed.size(), 4U) << "a miss calls the same cues";
+    ASSERT_GE(frames.size(), 13U);
+    EXPECT_NE(std::count(frames.begin() + 2, frames.begin() + 12, 2), 10) << "a miss keeps its own animation";
+    EXPECT_EQ(TakeErrorCount(), 0);
+}
+
+TEST_F(ProjectileTest, ABowedShotAtAMemberFacesLeftAndLandsFifteenAboveItsPlace) {
+    const engine::Vec2 end = Stage()._slotPositions[1] - engine::Vec2(0, 15);
+    const std::vector<engine::Vec2> path = Fly("ProjectileB", "1_0_10", [&] {
+        DisplayObject* shot = Stage().Slot(1);
+        if (shot != nullptr) {
+            EXPECT_LT(shot->GetScale().x, 0.0F);
+        }
+        return shot;
+    });
+    ASSERT_GE(path.size(), 10U);
+    EXPECT_NEAR(path[9].x, end.x, 1e-3F);
+    EXPECT_NEAR(path[9].y, end.y, 1e-3F);
     EXPECT_EQ(TakeErrorCount(), 0);
 }
 
