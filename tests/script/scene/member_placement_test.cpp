@@ -3,6 +3,7 @@
 #include <cmath>
 #include <numbers>
 #include <string>
+#include <utility>
 
 #include "stage_test.h"
 
@@ -41,6 +42,44 @@ TEST_F(MemberPlacementTest, AMemberArcsToItsPlaceAndOffsetsAreTakenInWholePixels
     EXPECT_EQ(Stage()._slotPositions[1], engine::Vec2(Stage()._slotBasePositions[1]));
     EXPECT_EQ(RunAlone("RaiseMemberOffScreen", "self_4_0_0_0_2"), 5);
     EXPECT_EQ(Stage()._slotPositions[2].y, static_cast<float>(Stage()._slotBasePositions[2].y) - 540);
+    EXPECT_EQ(TakeErrorCount(), 0);
+}
+
+TEST_F(MemberPlacementTest, BesideLineUpAndColumnMovesTakeTheTargetsSizeAndTheMembersColumn) {
+    const auto halfWidth = static_cast<float>(Stage().GetSlotDimension(10, 2, false));
+    const auto height = static_cast<float>(Stage().GetSlotDimension(10, 1, false));
+    ASSERT_GT(halfWidth, 0.0F);
+    RunAlone("PlaceMemberBesideTarget", "target_1_3_4_0_1");
+    EXPECT_EQ(Stage()._slotPositions[1], TargetPoint() + engine::Vec2(3 + halfWidth, 4));
+    // With five members the group (5 x 32 + 12) stands taller than the target: it lines up 100 pixels before
+    // the target's point, the first member 70 below it and the last 70 above.
+    _scene->_actorSlots = {0, 1, 2, 3, 4};
+    ASSERT_LT(height / 1.95F, 172.0F);
+    for (const auto& [member, rise] : {std::pair{3, 0.0F}, std::pair{0, -70.0F}, std::pair{4, 70.0F}}) {
+        RunAlone("LineUpMemberAtTarget", "target_1_0_0_0_" + std::to_string(member));
+        EXPECT_EQ(Stage()._slotPositions[static_cast<std::size_t>(member)], TargetPoint() + engine::Vec2(-100, -rise))
+            << member;
+    }
+    // Against a taller target the members stand 1.1 half widths before its middle; the last at its feet, the
+    // first as far below the middle as the feet are.
+    _scene->_actorSlots = {};
+    ASSERT_GE(height / 1.95F, 12.0F);
+    SceneValue point;
+    point.slot = 10;
+    point.kind = 1;
+    const engine::Vec2 middle = Stage().GetPosition(point, false, false);
+    point.kind = 0;
+    const float feet = Stage().GetPosition(point, false, false).y;
+    for (const auto& [member, y] :
+         {std::pair{3, middle.y}, std::pair{4, feet}, std::pair{0, middle.y + std::abs(middle.y - feet)}}) {
+        RunAlone("LineUpMemberAtTarget", "target_1_0_0_0_" + std::to_string(member));
+        EXPECT_NEAR(Stage()._slotPositions[static_cast<std::size_t>(member)].x, middle.x - 1.1F * halfWidth, 1e-3F)
+            << member;
+        EXPECT_NEAR(Stage()._slotPositions[static_cast<std::size_t>(member)].y, y, 1e-3F) << member;
+    }
+    Stage()._slotPositions[2] = engine::Vec2(700, 123);
+    RunAlone("ReturnMemberColumn", "target_1_0_0_0_2");
+    EXPECT_EQ(Stage()._slotPositions[2], engine::Vec2(static_cast<float>(Stage()._slotBasePositions[2].x), 123));
     EXPECT_EQ(TakeErrorCount(), 0);
 }
 
