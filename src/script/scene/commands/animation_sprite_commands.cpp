@@ -13,6 +13,7 @@
 #include "render/motion/tween.h"
 #include "render/virtual_screen.h"
 #include "script/scene/command_table.h"
+#include "script/scene/commands/slot_requests.h"
 #include "script/scene/motion_helpers.h"
 #include "script/scene/scene_caches.h"
 #include "script/scene/scene_command_names.h"
@@ -66,13 +67,7 @@ int Sprite(const CommandArgs& args) {
 }
 
 SceneValue Request(int slot, int kind, bool noOffset = false) {
-    SceneValue request;
-    request.slot = slot;
-    request.kind = kind;
-    const glm::ivec2 offset = noOffset ? glm::ivec2{} : slot < SceneStage::kSideSlots ? kMemberOffset : kEnemyOffset;
-    request.offsetX = offset.x;
-    request.offsetY = offset.y;
-    return request;
+    return AnchorRequest(slot, kind, noOffset ? glm::ivec2{} : IsMember(slot) ? kMemberOffset : kEnemyOffset);
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "render/display/display_object.h"
 #include "script/scene/command_args.h"
 #include "script/scene/command_table.h"
+#include "script/scene/commands/slot_requests.h"
 #include "script/scene/motion_helpers.h"
 #include "script/scene/scene_caches.h"
 #include "script/scene/scene_command_names.h"
@@ -42,21 +43,8 @@ constexpr float kDegreesPerRadian = 57.29578F;
 constexpr int kTwinArcLift = 22;
 constexpr engine::Vec2 kTwinArcMemberLanding{40, 15};
 
-bool IsMember(int slot) {
-    return slot < SceneStage::kSideSlots;
-}
-
 glm::ivec2 SidePoint(int slot) {
     return IsMember(slot) ? kMemberPoint : kEnemyPoint;
-}
-
-SceneValue Request(int slot, int kind, glm::ivec2 offset) {
-    SceneValue request;
-    request.slot = slot;
-    request.kind = kind;
-    request.offsetX = offset.x;
-    request.offsetY = offset.y;
-    return request;
 }
 
 /// The first target, which these shots need.
@@ -119,9 +107,9 @@ void ArcShotCommands::StartSlotArcShot(const CommandArgs& args) {
     const int actor = stage.ActorSlot();
     const int target = FirstTargetOf(stage);
     const engine::Vec2 actorPoint =
-        stage.GetPosition(Request(actor, kShotAnchor, SidePoint(actor)), IsMember(actor), false);
+        stage.GetPosition(AnchorRequest(actor, kShotAnchor, SidePoint(actor)), IsMember(actor), false);
     const engine::Vec2 targetPoint =
-        stage.GetPosition(Request(target, kShotAnchor, SidePoint(target)), IsMember(target), false);
+        stage.GetPosition(AnchorRequest(target, kShotAnchor, SidePoint(target)), IsMember(target), false);
     const auto index = static_cast<std::size_t>(slot);
     if (word == scene_keywords::kSelf) {
         motion._moveFrom = targetPoint;
@@ -257,8 +245,9 @@ void ArcShotCommands::StartEffectArcShot(const CommandArgs& args) {
     }
     const int kind = ClassifyId(static_cast<int>(scene._kind), 2, effect);
     const engine::Vec2 actorPoint =
-        stage.GetPosition(Request(actor, kind, {0, kMemberPoint.y}), IsMember(actor), false);
-    const engine::Vec2 targetPoint = stage.GetPosition(Request(target, kind, targetOffset), IsMember(target), false);
+        stage.GetPosition(AnchorRequest(actor, kind, {0, kMemberPoint.y}), IsMember(actor), false);
+    const engine::Vec2 targetPoint =
+        stage.GetPosition(AnchorRequest(target, kind, targetOffset), IsMember(target), false);
     if (word == scene_keywords::kSelf) {
         motion._moveFrom = targetPoint + start;
         if (effect == kFixedStartEffect) {
@@ -319,7 +308,7 @@ void ArcShotCommands::StartTwinArc(const CommandArgs& args) {
     }
     const int actor = stage.ActorSlot();
     const int target = FirstTargetOf(stage);
-    SceneValue request = Request(actor, kShotAnchor, {0, kTwinArcLift});
+    SceneValue request = AnchorRequest(actor, kShotAnchor, {0, kTwinArcLift});
     motion._moveFrom = stage.GetPosition(request, IsMember(actor), false);
     const float facing = IsMember(actor) ? 1.0F : -1.0F;
     DisplayObject& arc = stage.PutSlot(which);

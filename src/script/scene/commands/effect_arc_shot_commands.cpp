@@ -13,6 +13,7 @@
 #include "script/scene/action_type_helper.h"
 #include "script/scene/command_args.h"
 #include "script/scene/command_table.h"
+#include "script/scene/commands/slot_requests.h"
 #include "script/scene/motion_helpers.h"
 #include "script/scene/scene_caches.h"
 #include "script/scene/scene_command_names.h"
@@ -52,19 +53,6 @@ constexpr float kLowShotReach = 30;
 /// The sprite whose shot back at an enemy actor ends higher.
 constexpr int kRaisedReturn = 44;
 constexpr float kRaisedReturnLift = 8;
-
-bool IsMember(int slot) {
-    return slot < SceneStage::kSideSlots;
-}
-
-SceneValue Request(int slot, int kind, glm::ivec2 offset) {
-    SceneValue request;
-    request.slot = slot;
-    request.kind = kind;
-    request.offsetX = offset.x;
-    request.offsetY = offset.y;
-    return request;
-}
 
 template <typename List>
 bool Holds(const List& list, int value) {
@@ -126,10 +114,11 @@ void EffectArcShotCommands::StartLargeEffectArcShot(const CommandArgs& args) {
                                : stage.GetSkillScope() != 2 || targetNear;
     const int kind = ClassifyId(static_cast<int>(scene._kind), 0, effect);
     const engine::Vec2 actorPoint =
-        stage.GetPosition(Request(actor, kind, near ? kMemberPoint : kEnemyPoint), near, false);
+        stage.GetPosition(AnchorRequest(actor, kind, near ? kMemberPoint : kEnemyPoint), near, false);
     const bool topAimed = effect == kAxe && scene._kind == SceneKind::AllySkill && Holds(kTopAimedActions, scene._code);
-    engine::Vec2 targetPoint = stage.GetPosition(
-        Request(target, topAimed ? kTopAnchor : kind, targetNear ? kMemberPoint : kEnemyPoint), targetNear, false);
+    engine::Vec2 targetPoint =
+        stage.GetPosition(AnchorRequest(target, topAimed ? kTopAnchor : kind, targetNear ? kMemberPoint : kEnemyPoint),
+                          targetNear, false);
     if (word == scene_keywords::kSelf) {
         motion._moveFrom = targetPoint;
         motion._moveTo = actorPoint;
@@ -232,8 +221,9 @@ void EffectArcShotCommands::StartAnimationArcShot(const CommandArgs& args) {
         scaleX = 1;
     }
     const int kind = ClassifyId(static_cast<int>(scene._kind), 1, sprite);
-    SceneValue actorRequest = Request(actor, kind, actorOffset);
-    const SceneValue targetRequest = Request(target, kind, IsMember(target) ? kMemberAnimationTarget : kEnemyPoint);
+    SceneValue actorRequest = AnchorRequest(actor, kind, actorOffset);
+    const SceneValue targetRequest =
+        AnchorRequest(target, kind, IsMember(target) ? kMemberAnimationTarget : kEnemyPoint);
     engine::Vec2 targetPoint = stage.GetPosition(targetRequest, !special && IsMember(target), false);
     engine::Vec2 actorPoint = stage.GetPosition(actorRequest, IsMember(actor), false);
     if (word == scene_keywords::kSelf) {

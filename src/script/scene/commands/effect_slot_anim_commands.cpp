@@ -17,6 +17,7 @@
 #include "render/sprites/character_sprite.h"
 #include "script/scene/action_type_helper.h"
 #include "script/scene/command_table.h"
+#include "script/scene/commands/slot_requests.h"
 #include "script/scene/motion_helpers.h"
 #include "script/scene/scene_caches.h"
 #include "script/scene/scene_command_names.h"
@@ -69,10 +70,6 @@ constexpr int kMemberMaskLeft = 270;
 
 std::string Text(SceneCommand command) {
     return std::string(SceneCommandText(command));
-}
-
-bool IsMember(int unit) {
-    return unit < SceneStage::kSideSlots;
 }
 
 /// The battle that lays its enemies out in a special way.

@@ -18,6 +18,7 @@
 #include "script/scene/command_args.h"
 #include "script/scene/command_table.h"
 #include "script/scene/commands/slot_animation_commands.h"
+#include "script/scene/commands/slot_requests.h"
 #include "script/scene/commands/trail_image_commands.h"
 #include "script/scene/scene_caches.h"
 #include "script/scene/scene_command_names.h"
@@ -73,10 +74,6 @@ std::string Text(SceneCommand command) {
     return std::string(SceneCommandText(command));
 }
 
-bool IsMember(int slot) {
-    return slot >= 0 && slot < SceneStage::kSideSlots;
-}
-
 bool IsChain(const CommandArgs& args, int field) {
     return args.Count() > field && args.Field(field) == SceneCommandText(SlotAnimE);
 }
@@ -116,7 +113,7 @@ int OrbitLoopCommands::TargetSlot() const {
 
 engine::Vec2 OrbitLoopCommands::RadiiOf(int unit, bool alwaysByMaster) const {
     const SceneStage& stage = _player.Stage();
-    const bool byMaster = alwaysByMaster || !IsMember(unit);
+    const bool byMaster = alwaysByMaster || !IsMemberSlot(unit);
     const auto width =
         static_cast<float>(byMaster ? stage.GetSlotDimensionAlt(unit, 0) : stage.GetSlotDimension(unit, 0, false));
     const auto halfHeight =
@@ -266,7 +263,7 @@ bool OrbitLoopCommands::StepFigureOrbit(const CommandArgs& args) {
     engine::Vec2 point{motion._orbitRadius.x * std::cos(angle) + centre.x,
                        motion._orbitRadius.y * std::sin(angle) + centre.y};
     engine::Vec2 size = GameState::EnemySpriteSizes[0];
-    if (!IsMember(target)) {
+    if (!IsMemberSlot(target)) {
         const auto entry = static_cast<std::size_t>(target % SceneStage::kSideSlots);
         size = entry < GameState::EnemyEntries.size()
                    ? GameState::EnemySpriteSizes[GameState::EnemyEntries[entry].KindId]
@@ -331,7 +328,7 @@ bool OrbitLoopCommands::StepActorLoop(const CommandArgs& args) {
     const engine::Vec2 centre = motion._actorMoveFrom;
     engine::Vec2 point{centre.x - radius.x * std::cos(angle) + shift.x - kPathShift,
                        centre.y - radius.y * std::sin(angle) + shift.y};
-    if (IsMember(target)) {
+    if (IsMemberSlot(target)) {
         point.x += kPathShift;
     }
     stage._slotPositions[unit] = point;
@@ -394,7 +391,7 @@ bool OrbitLoopCommands::StepFigureLoop(const CommandArgs& args) {
     const float angle = turn / static_cast<float>(frames) * static_cast<float>(c);
     const engine::Vec2 centre = figure.base;
     engine::Vec2 point{centre.x - radius.x * std::cos(angle) - kPathShift, centre.y - radius.y * std::sin(angle)};
-    if (IsMember(target)) {
+    if (IsMemberSlot(target)) {
         point.x += kPathShift;
     }
     const bool front = point.y >= centre.y;
@@ -479,7 +476,7 @@ void OrbitLoopCommands::StartTargetCopies(const CommandArgs& args) {
         request.slot = target;
         request.kind = kMiddleAnchor;
         request.useBase = true;
-        request.offsetX = IsMember(target) ? kMemberCopyOffset : stage.GetSlotDimensionAlt(target, 2);
+        request.offsetX = IsMemberSlot(target) ? kMemberCopyOffset : stage.GetSlotDimensionAlt(target, 2);
         const int index = static_cast<int>(i);
         _trails.DressFigure(index, actor, kTint, kFigureQueue);
         const engine::Vec2 point = stage.GetPosition(request, true, false);

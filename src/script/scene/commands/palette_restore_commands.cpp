@@ -13,6 +13,7 @@
 #include "script/scene/command_args.h"
 #include "script/scene/command_table.h"
 #include "script/scene/commands/palette_cycle_commands.h"
+#include "script/scene/commands/slot_requests.h"
 #include "script/scene/scene_command_names.h"
 #include "script/scene/scene_script_player.h"
 
@@ -34,10 +35,6 @@ constexpr float kGhostHopHeight = 30;
 
 std::string Text(SceneCommand command) {
     return std::string(SceneCommandText(command));
-}
-
-bool IsMember(int slot) {
-    return slot >= 0 && slot < SceneStage::kSideSlots;
 }
 
 }  // namespace
@@ -72,7 +69,7 @@ void PaletteRestoreCommands::StartCycleThenRestore(const CommandArgs& args, bool
         return;
     }
     const std::string cycle = Text(actor ? ActorPaletteCycle : SideReaction);
-    if (!IsMember(target)) {
+    if (!IsMemberSlot(target)) {
         _player.QueueCommand(cycle, args.Text());
         return;
     }
@@ -102,7 +99,7 @@ bool PaletteRestoreCommands::WaitRestore(const CommandArgs& args, bool actor) {
 void PaletteRestoreCommands::RestorePalette(bool actor) {
     SceneStage& stage = _player.Stage();
     const int target = stage.FirstTarget();
-    if (!IsMember(target) || (actor && !IsMember(stage.ActorSlot()))) {
+    if (!IsMemberSlot(target) || (actor && !IsMemberSlot(stage.ActorSlot()))) {
         return;
     }
     Palette& saved = actor ? _savedActorPalette : _savedTargetPalette;
@@ -115,7 +112,7 @@ void PaletteRestoreCommands::StartDarkenTarget(const CommandArgs& args) {
     SceneStage& stage = _player.Stage();
     const int target = stage.FirstTarget();
     _darkenFrame = 0;
-    if (IsMember(target) && stage.Sprite(target) != nullptr) {
+    if (IsMemberSlot(target) && stage.Sprite(target) != nullptr) {
         _savedDarkenPalette = stage.BuildPaletteIndexTable(target);
         stage.ApplySlotPalette(target, _cycles.EffectPalette(kDarkPalette));
     } else if (target >= SceneStage::kSideSlots) {
@@ -135,7 +132,7 @@ bool PaletteRestoreCommands::StepDarkenTarget(const CommandArgs& args) {
     }
     SceneStage& stage = _player.Stage();
     const int target = stage.FirstTarget();
-    if (IsMember(target)) {
+    if (IsMemberSlot(target)) {
         stage.ApplySlotPalette(target, _savedDarkenPalette);
     } else if (target >= SceneStage::kSideSlots) {
         stage._captures.darkenedModels.clear();
@@ -202,7 +199,7 @@ void PaletteRestoreCommands::StartGhostHop() {
         throw ScriptError("the hopping copy needs a target");
     }
     const int actor = stage.ActorSlot();
-    if (!IsMember(target)) {
+    if (!IsMemberSlot(target)) {
         return;
     }
     const CharacterSprite* figure = stage.Sprite(target);
@@ -234,7 +231,7 @@ void PaletteRestoreCommands::StartGhostHop() {
 bool PaletteRestoreCommands::StepGhostHop() {
     SceneStage& stage = _player.Stage();
     const int target = stage.FirstTarget();
-    if (!_focusSprite || !_focusBlink || !IsMember(target)) {
+    if (!_focusSprite || !_focusBlink || !IsMemberSlot(target)) {
         return true;
     }
     const int frame = _hopFrame;

@@ -12,6 +12,7 @@
 #include "render/display/display_object.h"
 #include "script/scene/command_args.h"
 #include "script/scene/command_table.h"
+#include "script/scene/commands/slot_requests.h"
 #include "script/scene/motion_helpers.h"
 #include "script/scene/scene_caches.h"
 #include "script/scene/scene_command_names.h"
@@ -41,10 +42,6 @@ constexpr int kStartChain = 98;
 constexpr int kStartChainAction = 53;
 constexpr engine::Vec2 kStartChainShift{32, -48};
 
-bool IsMember(int slot) {
-    return slot < SceneStage::kSideSlots;
-}
-
 engine::Vec2 SidePoint(int slot) {
     return IsMember(slot) ? kMemberPoint : kEnemyPoint;
 }
@@ -52,15 +49,6 @@ engine::Vec2 SidePoint(int slot) {
 /// A unit's point raised by its side's offset.
 engine::Vec2 Raised(engine::Vec2 point, engine::Vec2 offset) {
     return {point.x + offset.x, point.y - offset.y};
-}
-
-SceneValue Request(int slot, int kind, int x, int y) {
-    SceneValue request;
-    request.slot = slot;
-    request.kind = kind;
-    request.offsetX = x;
-    request.offsetY = y;
-    return request;
 }
 
 bool AnyMissed(const SceneRequest& scene) {
@@ -116,9 +104,9 @@ void ShotTrailCommands::StartShotTrail(const CommandArgs& args, bool aimed) {
     }
     if (aimed) {
         const int lift = static_cast<int>(SidePoint(actor).y);
-        _shotFrom = stage.GetPosition(Request(actor, kShotAnchor, 0, lift), IsMember(actor), false);
+        _shotFrom = stage.GetPosition(AnchorRequest(actor, kShotAnchor, {0, lift}), IsMember(actor), false);
         const engine::Vec2 end =
-            stage.GetPosition(Request(SceneStage::CheckedSlot(target), kShotAnchor, 0, lift), false, false);
+            stage.GetPosition(AnchorRequest(SceneStage::CheckedSlot(target), kShotAnchor, {0, lift}), false, false);
         _shotTo = end + SceneScriptPlayer::kAimOffset;
         if (AnyMissed(stage.Current())) {
             _shotTo += (_shotTo - _shotFrom) * kMissedReach;
@@ -192,7 +180,7 @@ void ShotTrailCommands::StartTargetChain(const CommandArgs& args) {
     const int kind = ClassifyId(static_cast<int>(scene._kind), 1, sprite);
     for (std::size_t i = 0; i < targets.size(); ++i) {
         const int target = targets[i];
-        stage._overlayPlacements[i] = Request(target, kind, requestX, requestY);
+        stage._overlayPlacements[i] = AnchorRequest(target, kind, {requestX, requestY});
         engine::Vec2 point = stage.GetPosition(stage._overlayPlacements[i], IsMember(target), false);
         if (actorWord) {
             if (scene._kind == SceneKind::AllySkill && sprite == kStartChain && IsMember(target) && IsMember(actor) &&
@@ -216,7 +204,8 @@ void ShotTrailCommands::StartTargetChain(const CommandArgs& args) {
         actorX += static_cast<int>(x);
         actorY -= static_cast<int>(y);
     }
-    const engine::Vec2 actorEnd = stage.GetPosition(Request(actor, kind, actorX, actorY), IsMember(actor), false);
+    const engine::Vec2 actorEnd =
+        stage.GetPosition(AnchorRequest(actor, kind, {actorX, actorY}), IsMember(actor), false);
     if (actorWord) {
         motion._moveTo = actorEnd;
     } else {

@@ -12,6 +12,7 @@
 #include "render/display/display_object.h"
 #include "script/scene/command_args.h"
 #include "script/scene/command_table.h"
+#include "script/scene/commands/slot_requests.h"
 #include "script/scene/commands/trail_image_commands.h"
 #include "script/scene/scene_caches.h"
 #include "script/scene/scene_command_names.h"
@@ -51,10 +52,6 @@ constexpr int kMiddleAnchor = 1;
 
 std::string Text(SceneCommand command) {
     return std::string(SceneCommandText(command));
-}
-
-bool IsMember(int slot) {
-    return slot >= 0 && slot < SceneStage::kSideSlots;
 }
 
 /// The object of an effect slot, made with its model only when the slot is empty; one that stands there is used as
@@ -219,8 +216,8 @@ bool SlotAnimationCommands::PollFollowingGlow(const CommandArgs& args) {
     const int actor = stage.ActorSlot();
     const int target = stage.FirstTarget();
     engine::Vec2 point;
-    if (AnchorPoint(args.Field(1), n, IsMember(actor) ? kOnMember : kOnModel, IsMember(target) ? kOnMember : kOnModel,
-                    point)) {
+    if (AnchorPoint(args.Field(1), n, IsMemberSlot(actor) ? kOnMember : kOnModel,
+                    IsMemberSlot(target) ? kOnMember : kOnModel, point)) {
         entry->SetPosition(point.x, point.y);
     }
     return ReleaseWhenPlayed(entry);
@@ -282,10 +279,10 @@ bool SlotAnimationCommands::PollLoop(const CommandArgs& args) {
     }
     const int actor = stage.ActorSlot();
     const int target = stage.FirstTarget();
-    const bool member = IsMember(actor);
+    const bool member = IsMemberSlot(actor);
     object->SetScale(member ? kFigureScale : -kFigureScale, kFigureScale);
     engine::Vec2 point;
-    if (AnchorPoint(args.Field(1), n, member ? kLoopOnMember : kOnModel, IsMember(target) ? kOnMember : kOnModel,
+    if (AnchorPoint(args.Field(1), n, member ? kLoopOnMember : kOnModel, IsMemberSlot(target) ? kOnMember : kOnModel,
                     point)) {
         object->SetPosition(point.x, point.y);
     }

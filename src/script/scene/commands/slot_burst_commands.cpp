@@ -9,6 +9,7 @@
 #include "script/scene/command_args.h"
 #include "script/scene/command_table.h"
 #include "script/scene/commands/slot_animation_commands.h"
+#include "script/scene/commands/slot_requests.h"
 #include "script/scene/commands/trail_image_commands.h"
 #include "script/scene/participant_tests.h"
 #include "script/scene/scene_caches.h"
@@ -32,10 +33,6 @@ constexpr float kTrailBurstLift = 22;
 constexpr engine::Vec2 kMemberSpark{20, 20};
 constexpr int kSparkAnchor = 1;
 constexpr int kPlainHit = 1;
-
-bool IsMember(int slot) {
-    return slot < SceneStage::kSideSlots;
-}
 
 }  // namespace
 

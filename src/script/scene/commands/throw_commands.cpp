@@ -1,6 +1,7 @@
 // Throws of a cached effect, the loop over the targets and the switch to another script.
 
 #include "script/scene/commands/throw_commands.h"
+#include "script/scene/commands/slot_requests.h"
 
 #include <algorithm>
 #include <cmath>
@@ -40,10 +41,6 @@ constexpr const char* kLandingHit = "2_0_0";
 constexpr const char* kMemberFlinch = "6_0_";
 /// When the loop's cursor stands at its start, the flinch goes to the fifth target.
 constexpr int kWrappedFlinchPlace = 4;
-
-bool IsMember(int slot) {
-    return slot < SceneStage::kSideSlots;
-}
 
 engine::Vec2 SideOffset(int slot) {
     return IsMember(slot) ? kMemberOffset : kEnemyOffset;

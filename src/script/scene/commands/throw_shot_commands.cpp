@@ -1,6 +1,7 @@
 // An object thrown from the actor to the first target.
 
 #include "script/scene/commands/throw_shot_commands.h"
+#include "script/scene/commands/slot_requests.h"
 
 #include <algorithm>
 #include <memory>
@@ -34,19 +35,6 @@ constexpr int kFlightEnd = 8;
 constexpr int kMissedFlightEnd = 16;
 constexpr float kStep = 0.25F;
 
-bool IsMember(int slot) {
-    return slot < SceneStage::kSideSlots;
-}
-
-SceneValue Request(int slot, int kind, glm::ivec2 offset) {
-    SceneValue request;
-    request.slot = slot;
-    request.kind = kind;
-    request.offsetX = offset.x;
-    request.offsetY = offset.y;
-    return request;
-}
-
 }  // namespace
 
 void ThrowShotCommands::Register(CommandTable& table) {
@@ -69,8 +57,10 @@ void ThrowShotCommands::StartThrow(bool low) {
     const bool near = IsMember(actor);
     const bool facing = near != ActionTypeHelper::MatchesRule(scene);
     const glm::ivec2 actorOffset = near ? kMemberPoint : kEnemyPoint;
-    motion._moveFrom = stage.GetPosition(Request(actor, low ? kMiddleAnchor : kHandAnchor, actorOffset), near, false);
-    const SceneValue aim = low ? Request(target, kMiddleAnchor, actorOffset) : Request(target, kTopAnchor, kHighTarget);
+    motion._moveFrom =
+        stage.GetPosition(AnchorRequest(actor, low ? kMiddleAnchor : kHandAnchor, actorOffset), near, false);
+    const SceneValue aim =
+        low ? AnchorRequest(target, kMiddleAnchor, actorOffset) : AnchorRequest(target, kTopAnchor, kHighTarget);
     if (IsMember(target)) {
         motion._moveTo = stage.GetPosition(aim, true, false) + (low ? engine::Vec2{} : kHighMemberLanding);
     } else {

@@ -1,6 +1,7 @@
 // The volleys: a sprite from the actor to each target.
 
 #include "script/scene/commands/volley_commands.h"
+#include "script/scene/commands/slot_requests.h"
 
 #include <algorithm>
 #include <cmath>
@@ -44,10 +45,6 @@ constexpr const char* kMemberVolleyReaction = "flinch_";
 constexpr const char* kEnemyVolleyReaction = "2_";
 constexpr const char* kReactionFrames = "12";
 constexpr const char* kMemberFlinch = "6_0_";
-
-bool IsMember(int slot) {
-    return slot < SceneStage::kSideSlots;
-}
 
 }  // namespace
 
