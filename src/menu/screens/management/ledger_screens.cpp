@@ -50,6 +50,22 @@ void ShowPortrait(const std::shared_ptr<UiIconWidget>& icon, int graphic, int qu
     }
 }
 
+/// Moves `position` to the previous or next of `count` entries, round the ends, for the left and right or page keys.
+/// False, and nothing moved, for any other code or an empty list.
+bool StepThroughEntries(int code, int count, int& position) {
+    if (count == 0) {
+        return false;
+    }
+    if (code == CommandCode::kLeft || code == CommandCode::kPreviousPage) {
+        position = (position + count - 1) % count;
+    } else if (code == CommandCode::kRight || code == CommandCode::kNextPage) {
+        position = (position + 1) % count;
+    } else {
+        return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 // ---- The paged lists.
@@ -298,18 +314,10 @@ void ManagementGameScreen85::OnUpdate() {
             },
         .other =
             [this, count](int code) {
-                if (count == 0) {
-                    return;
+                if (StepThroughEntries(code, count, _position)) {
+                    Refresh();
+                    PlaySe17();
                 }
-                if (code == CommandCode::kLeft || code == CommandCode::kPreviousPage) {
-                    _position = (_position + count - 1) % count;
-                } else if (code == CommandCode::kRight || code == CommandCode::kNextPage) {
-                    _position = (_position + 1) % count;
-                } else {
-                    return;
-                }
-                Refresh();
-                PlaySe17();
             },
     });
 }
@@ -412,18 +420,10 @@ void ManagementGameScreen87::OnUpdate() {
             },
         .other =
             [this, count](int code) {
-                if (count == 0) {
-                    return;
+                if (StepThroughEntries(code, count, _index)) {
+                    PlaySe17();
+                    ShowGroup();
                 }
-                if (code == CommandCode::kLeft || code == CommandCode::kPreviousPage) {
-                    _index = (_index + count - 1) % count;
-                } else if (code == CommandCode::kRight || code == CommandCode::kNextPage) {
-                    _index = (_index + 1) % count;
-                } else {
-                    return;
-                }
-                PlaySe17();
-                ShowGroup();
             },
     });
 }
