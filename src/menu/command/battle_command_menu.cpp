@@ -73,11 +73,7 @@ void BattleCommandMenu::Setup() {
     ResetState();
     MenuManager& menus = MenuManager::GetInstance();
     menus.ShowBattleCommandButtons();
-    // The key guide's hints: the page keys beside the lists, and the key that asks to start over in the status view.
-    menus.SetGuideCell(kPageHintCell, kPageHint);
-    menus.SetGuideCell(kMessageCell, kResetHint);
-    menus.InvokeGuideCell(kPageHintCell, false);
-    menus.InvokeGuideCell(kMessageCell, false);
+    _helper.SetUpKeyGuide();
     _setUp = true;
     _page = Page::PartyCommand;
 }

@@ -72,12 +72,6 @@ public:
     static constexpr int kStatusButton = 3;
     static constexpr int kOrdersButton = 4;
     static constexpr int kFormationButton = 5;
-    /// The key guide's cells that the pages use: the page keys, and the message cell (shown as message 1, hidden as
-    /// message 0) that names the key to start over while a status view is open.
-    static constexpr int kPageHintCell = 6;
-    static constexpr int kPageHint = 5;
-    static constexpr int kMessageCell = 2;
-    static constexpr int kResetHint = 23;
     /// The party's categories: its actions, its items and the special command.
     static constexpr int kPartyCategories = 3;
 

@@ -20,7 +20,6 @@ namespace {
 
 constexpr int kMenuSoundCategory = 0;
 constexpr int kCursorSound = 17;
-constexpr int kGuideSlot = 2;
 /// The formations whose own party action strikes a single enemy, so that choosing one asks where to aim.
 constexpr std::array<int, 7> kAimedFormations{1, 2, 3, 5, 6, 7, 10};
 
@@ -97,10 +96,18 @@ bool MenuHelper::IsSePlaying(std::string_view fullName) const {
     return false;
 }
 
+void MenuHelper::SetUpKeyGuide() const {
+    MenuManager& menus = MenuManager::GetInstance();
+    menus.SetGuideCell(kPageHintCell, kPageHint);
+    menus.SetGuideCell(kMessageCell, kResetHint);
+    menus.InvokeGuideCell(kPageHintCell, false);
+    menus.InvokeGuideCell(kMessageCell, false);
+}
+
 void MenuHelper::SetGuideSlot2Visible(bool visible) const {
     // Without a menu manager there is no key guide to change.
     if (MenuManager::Exists()) {
-        MenuManager::GetInstance().InvokeGuideCell(kGuideSlot, visible);
+        MenuManager::GetInstance().InvokeGuideCell(kMessageCell, visible);
     }
 }
 

@@ -14,6 +14,12 @@ public:
     /// The codes that `ReadMenuInput` gives besides the input codes.
     static constexpr int kNoInput = -1;
     static constexpr int kBack = 32;
+    /// The key guide's cells that the pages use: the page keys, and the message cell (shown as message 1, hidden as
+    /// message 0) that names the key to give the battle up or start over while a status view is open.
+    static constexpr int kPageHintCell = 6;
+    static constexpr int kPageHint = 5;
+    static constexpr int kMessageCell = 2;
+    static constexpr int kResetHint = 23;
 
     /// The first ally who takes a command; 0 when none does.
     int FindFirstSelectableMember() const;
@@ -31,6 +37,8 @@ public:
     /// Whether a player of exactly that full name is in the effect pool.
     bool IsSePlaying(std::string_view fullName) const;
 
+    /// Puts the page keys' and the message cell's hints into the shared key guide, both hidden until a page shows them.
+    void SetUpKeyGuide() const;
     /// Shows or hides the third cell of the shared key guide; an empty cell stays empty.
     void SetGuideSlot2Visible(bool visible) const;
     /// Whether the allies can perform the party action of that row now; a negative row never can.

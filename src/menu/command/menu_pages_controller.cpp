@@ -44,11 +44,6 @@ constexpr int kSpecialPage = 2;
 constexpr engine::Color32 kRowColor{255, 255, 255, 255};
 /// An action that the party's points do not cover.
 constexpr engine::Color32 kUnaffordableColor{128, 128, 128, 255};
-/// The key guide's hints: the page keys beside the list, and the key that asks whether to give the battle up.
-constexpr int kPageHintCell = 6;
-constexpr int kPageHint = 5;
-constexpr int kLeaveHintCell = 2;
-constexpr int kLeaveHint = 23;
 
 BattleUnit& AllyAt(int index) {
     return GameMain::Preset().AllyParty.GetMember(index);
@@ -91,10 +86,7 @@ void MenuPagesController::Open() {
     BuildCommandPages();
     MenuManager& menus = MenuManager::GetInstance();
     menus.ShowBattleCommandButtons();
-    menus.SetGuideCell(kPageHintCell, kPageHint);
-    menus.SetGuideCell(kLeaveHintCell, kLeaveHint);
-    menus.InvokeGuideCell(kPageHintCell, false);
-    menus.InvokeGuideCell(kLeaveHintCell, false);
+    _helper.SetUpKeyGuide();
     _state = MenuPagesState::CommandList;
 }
 

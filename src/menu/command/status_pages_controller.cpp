@@ -14,15 +14,6 @@
 #include "storage/named_tables.h"
 
 namespace ember {
-namespace {
-
-/// The key guide's hints: the page keys beside the list, and the key that asks whether to give the battle up.
-constexpr int kPageHintCell = 6;
-constexpr int kPageHint = 5;
-constexpr int kLeaveHintCell = 2;
-constexpr int kLeaveHint = 23;
-
-}  // namespace
 
 StatusPagesController::StatusPagesController() : _parts(std::make_unique<Parts>()) {}
 
@@ -50,10 +41,7 @@ void StatusPagesController::Open() {
     ListRegistry::ReloadIfEnabled();
     MenuManager& menus = MenuManager::GetInstance();
     menus.ShowBattleCommandButtons();
-    menus.SetGuideCell(kPageHintCell, kPageHint);
-    menus.SetGuideCell(kLeaveHintCell, kLeaveHint);
-    menus.InvokeGuideCell(kPageHintCell, false);
-    menus.InvokeGuideCell(kLeaveHintCell, false);
+    _helper.SetUpKeyGuide();
     _parts->Load();
     _cursorSet.Load();
     _pageButtons.Load();

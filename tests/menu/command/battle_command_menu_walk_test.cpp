@@ -173,19 +173,19 @@ TEST_F(BattleCommandMenuWalkTest, TheKeyGuideNamesThePageKeysAndInTheStatusViewT
     WaitForPage(Page::PartyCommand);
     RunFrames(1);
     const MenuGridPanel& guide = MenuManager::GetInstance().GetGuidePanel();
-    ASSERT_NE(guide.GetCell(BattleCommandMenu::kPageHintCell), nullptr);
-    ASSERT_NE(guide.GetCell(BattleCommandMenu::kMessageCell), nullptr);
+    ASSERT_NE(guide.GetCell(MenuHelper::kPageHintCell), nullptr);
+    ASSERT_NE(guide.GetCell(MenuHelper::kMessageCell), nullptr);
     const auto shown = [&guide](int slot) { return guide.GetCell(slot)->GetChildren().back()->IsVisible(); };
-    EXPECT_TRUE(shown(BattleCommandMenu::kPageHintCell));
-    EXPECT_FALSE(shown(BattleCommandMenu::kMessageCell));
+    EXPECT_TRUE(shown(MenuHelper::kPageHintCell));
+    EXPECT_FALSE(shown(MenuHelper::kMessageCell));
     PressKey("c");
     ASSERT_EQ(Menu().GetPage(), Page::PartyStatusView);
-    EXPECT_TRUE(shown(BattleCommandMenu::kMessageCell)) << "message 1 while the status view is open";
+    EXPECT_TRUE(shown(MenuHelper::kMessageCell)) << "message 1 while the status view is open";
     PressKey("Escape");
     ASSERT_EQ(Menu().GetPage(), Page::PartyCommand);
-    EXPECT_FALSE(shown(BattleCommandMenu::kMessageCell));
+    EXPECT_FALSE(shown(MenuHelper::kMessageCell));
     Menu().Teardown();
-    EXPECT_EQ(guide.GetCell(BattleCommandMenu::kPageHintCell), nullptr) << "the guide is cleared";
+    EXPECT_EQ(guide.GetCell(MenuHelper::kPageHintCell), nullptr) << "the guide is cleared";
     EXPECT_EQ(TakeErrorCount(), 0);
 }
 
