@@ -1,9 +1,11 @@
 #include "engine/net/connection.h"
 
+#include <fcntl.h>
 #include <fmt/format.h>
 #include <netdb.h>
 #include <openssl/err.h>
 #include <openssl/ssl.h>
+#include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -93,9 +95,9 @@ void Connection::FreeTls::operator()(ssl_st* tls) const {
 }
 
 Connection::Connection(std::string_view host, int port, std::chrono::milliseconds timeout)
-    : _host(WithoutBrackets(host)), _socket(_host, port, timeout) {}
+    : _host(WithoutBrackets(host)), _timeout(timeout), _socket(_host, port, timeout) {}
 
-void Connection::StartTls() {
+void Connection::StartTls(std::chrono::steady_clock::time_point deadline) {
     // The library writes with plain calls, and a server that hangs up must not end the process.
     std::signal(SIGPIPE, SIG_IGN);
     ERR_clear_error();
@@ -110,9 +112,45 @@ void Connection::StartTls() {
     _tls.reset(SSL_new(context.get()));
     SSL* tls = _tls.get();
     if (tls == nullptr || SSL_set_fd(tls, _socket.Descriptor()) != 1 || SSL_set1_host(tls, _host.c_str()) != 1 ||
-        SSL_ctrl(tls, SSL_CTRL_SET_TLSEXT_HOSTNAME, TLSEXT_NAMETYPE_host_name, _host.data()) != 1 ||
-        SSL_connect(tls) != 1) {
+        SSL_ctrl(tls, SSL_CTRL_SET_TLSEXT_HOSTNAME, TLSEXT_NAMETYPE_host_name, _host.data()) != 1) {
         ThrowTlsError("the TLS handshake failed", tls);
+    }
+    Handshake(deadline);
+}
+
+void Connection::Handshake(std::chrono::steady_clock::time_point deadline) {
+    // The socket's time-out bounds each read, and a server that sends a byte a little inside it would hold the
+    // handshake for ever: it runs without blocking, and every wait is cut to the deadline.
+    const int descriptor = _socket.Descriptor();
+    const int flags = fcntl(descriptor, F_GETFL);
+    fcntl(descriptor, F_SETFL, flags | O_NONBLOCK);
+    struct Blocking {
+        int descriptor;
+        int flags;
+        ~Blocking() { fcntl(descriptor, F_SETFL, flags); }
+    } restore{descriptor, flags};
+
+    SSL* tls = _tls.get();
+    for (int status = SSL_connect(tls); status != 1; status = SSL_connect(tls)) {
+        const int wanted = SSL_get_error(tls, status);
+        if (wanted != SSL_ERROR_WANT_READ && wanted != SSL_ERROR_WANT_WRITE) {
+            ThrowTlsError("the TLS handshake failed", tls);
+        }
+        const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        if (left.count() <= 0) {
+            throw NetworkError("the server takes too long over the whole exchange", true);
+        }
+        pollfd ready{descriptor, static_cast<short>(wanted == SSL_ERROR_WANT_READ ? POLLIN : POLLOUT), 0};
+        int count = 0;
+        do {
+            count = poll(&ready, 1, static_cast<int>(std::min(left, _timeout).count()));
+        } while (count < 0 && errno == EINTR);
+        if (count < 0) {
+            ThrowSystemError("the TLS handshake failed", errno);
+        }
+        if (count == 0 && left > _timeout) {
+            ThrowSystemError("the TLS handshake failed", EAGAIN);
+        }
     }
 }
 

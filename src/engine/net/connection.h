@@ -30,8 +30,9 @@ public:
     Connection(const Connection&) = delete;
     Connection& operator=(const Connection&) = delete;
 
-    /// The server must show a certificate for the host's name that leads to one the system trusts.
-    void StartTls();
+    /// The server must show a certificate for the host's name that leads to one the system trusts. The handshake,
+    /// however steadily the server trickles it, gives up at the deadline.
+    void StartTls(std::chrono::steady_clock::time_point deadline);
 
     void Write(ByteView bytes);
     /// Waits for at least one byte; 0 when the server has closed the connection.
@@ -55,7 +56,10 @@ private:
         void operator()(ssl_st* tls) const;
     };
 
+    void Handshake(std::chrono::steady_clock::time_point deadline);
+
     std::string _host;
+    std::chrono::milliseconds _timeout;
     Socket _socket;
     std::unique_ptr<ssl_st, FreeTls> _tls;
 };

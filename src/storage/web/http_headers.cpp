@@ -14,31 +14,36 @@ std::string Lower(std::string_view text) {
 
 }  // namespace
 
+bool HttpHeaders::SameName(std::string_view one, std::string_view other) {
+    return std::ranges::equal(one, other,
+                              [](unsigned char a, unsigned char b) { return std::tolower(a) == std::tolower(b); });
+}
+
 void HttpHeaders::Add(std::string name, std::string value) {
     _lines.push_back({std::move(name), std::move(value)});
 }
 
 void HttpHeaders::Set(const std::string& name, std::string value) {
-    const auto place = std::ranges::find(_lines, name, &Line::name) - _lines.begin();
-    std::erase_if(_lines, [&](const Line& line) { return line.name == name; });
+    const auto named = [&](const Line& line) { return SameName(line.name, name); };
+    const auto place = std::ranges::find_if(_lines, named) - _lines.begin();
+    std::erase_if(_lines, named);
     _lines.insert(_lines.begin() + place, {name, std::move(value)});
 }
 
-void HttpHeaders::RemoveAnyCase(std::string_view name) {
-    std::erase_if(_lines, [wanted = Lower(name)](const Line& line) { return Lower(line.name) == wanted; });
+void HttpHeaders::Remove(std::string_view name) {
+    std::erase_if(_lines, [&](const Line& line) { return SameName(line.name, name); });
 }
 
-void HttpHeaders::KeepOnlyAnyCase(std::span<const std::string_view> names) {
+void HttpHeaders::KeepOnly(std::span<const std::string_view> names) {
     std::erase_if(_lines, [&](const Line& line) {
-        return std::ranges::none_of(names,
-                                    [lower = Lower(line.name)](std::string_view name) { return Lower(name) == lower; });
+        return std::ranges::none_of(names, [&](std::string_view name) { return SameName(line.name, name); });
     });
 }
 
-std::vector<std::string> HttpHeaders::FindAllAnyCase(std::string_view name) const {
+std::vector<std::string> HttpHeaders::FindAll(std::string_view name) const {
     std::vector<std::string> values;
     for (const Line& line : _lines) {
-        if (Lower(line.name) == Lower(name)) {
+        if (SameName(line.name, name)) {
             values.push_back(line.value);
         }
     }
@@ -46,7 +51,7 @@ std::vector<std::string> HttpHeaders::FindAllAnyCase(std::string_view name) cons
 }
 
 std::optional<std::string> HttpHeaders::Find(std::string_view name) const {
-    const auto found = std::ranges::find(_lines, name, &Line::name);
+    const auto found = std::ranges::find_if(_lines, [&](const Line& line) { return SameName(line.name, name); });
     return found == _lines.end() ? std::nullopt : std::optional(found->value);
 }
 

@@ -8,7 +8,8 @@
 
 namespace ember {
 
-/// Header lines in order. A name may come more than once, and is compared exactly as written.
+/// Header lines in order. A name may come more than once. Names match however they are capitalised, as HTTP reads
+/// them, and are written as they were given.
 class HttpHeaders {
 public:
     struct Line {
@@ -17,14 +18,13 @@ public:
     };
 
     void Add(std::string name, std::string value);
-    /// Leaves the name with this one value.
+    /// Leaves the name with this one value, in the place of its first line.
     void Set(const std::string& name, std::string value);
-    /// Removes the name however it is capitalised, as a server would read it.
-    void RemoveAnyCase(std::string_view name);
-    /// Removes every line whose name, however capitalised, is not among these.
-    void KeepOnlyAnyCase(std::span<const std::string_view> names);
-    /// The values of every line of that name, however capitalised.
-    std::vector<std::string> FindAllAnyCase(std::string_view name) const;
+    void Remove(std::string_view name);
+    /// Removes every line whose name is not among these.
+    void KeepOnly(std::span<const std::string_view> names);
+    /// The values of every line of that name.
+    std::vector<std::string> FindAll(std::string_view name) const;
 
     /// The first value.
     std::optional<std::string> Find(std::string_view name) const;
@@ -33,6 +33,8 @@ public:
 
     const std::vector<Line>& Lines() const { return _lines; }
     std::string ToString(std::string_view lineEnd) const;
+
+    static bool SameName(std::string_view one, std::string_view other);
 
 private:
     std::vector<Line> _lines;

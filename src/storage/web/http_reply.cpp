@@ -18,6 +18,29 @@ constexpr int kFirstStatus = 100;
 constexpr int kLastStatus = 599;
 constexpr int kFirstFinalStatus = 200;
 constexpr int kSwitchingProtocols = 101;
+/// Replies that end at their headers, whatever those say of a body.
+constexpr int kNoContent = 204;
+constexpr int kNotModified = 304;
+
+bool IsDigits(std::string_view text, bool hex = false) {
+    return !text.empty() &&
+           std::ranges::all_of(text, [hex](unsigned char c) { return hex ? std::isxdigit(c) : std::isdigit(c); });
+}
+
+/// The characters that the standard allows in a header's name; anything else, a space before the colon among them,
+/// would let two readers of the stream take the line differently.
+bool IsToken(std::string_view text) {
+    constexpr std::string_view kMarks = "!#$%&'*+-.^_`|~";
+    return !text.empty() && std::ranges::all_of(text, [&](unsigned char c) {
+        return std::isalnum(c) || kMarks.find(static_cast<char>(c)) != std::string_view::npos;
+    });
+}
+
+/// "HTTP/1." and one digit: the only major version that is read here.
+bool IsProtocol(std::string_view word) {
+    constexpr std::string_view kMajor = "HTTP/1.";
+    return word.size() == kMajor.size() + 1 && word.starts_with(kMajor) && IsDigits(word.substr(kMajor.size()));
+}
 
 /// Whether deflated data begins with the zlib wrapping's two bytes: the method, a window of at most 32 KiB, and a
 /// check that makes the pair a multiple of 31. The standard asks for that wrapping, but some servers send it bare.
@@ -32,7 +55,7 @@ bool HasZlibHead(ByteView bytes) {
 /// The transfer codings of all the reply's Transfer-Encoding lines, in order and in lower case.
 std::vector<std::string> TransferCodings(const HttpHeaders& headers) {
     std::vector<std::string> codings;
-    for (const std::string& value : headers.FindAllAnyCase("Transfer-Encoding")) {
+    for (const std::string& value : headers.FindAll("Transfer-Encoding")) {
         for (const std::string& coding : Split(value, ',')) {
             std::string word(Trim(coding));
             std::ranges::transform(word, word.begin(), [](unsigned char letter) { return std::tolower(letter); });
@@ -76,7 +99,8 @@ void HttpReplyReader::Read(HttpReply& reply) {
         ReadStatus(reply);
         ReadHeaders(reply.Headers);
     } while (reply.StatusCode < kFirstFinalStatus);
-    reply.Bytes = ReadBody(reply.Headers);
+    reply.Bytes =
+        reply.StatusCode == kNoContent || reply.StatusCode == kNotModified ? Bytes{} : ReadBody(reply.Headers);
 }
 
 bool HttpReplyReader::HasMore() {
@@ -94,9 +118,14 @@ std::string HttpReplyReader::ReadLine() {
         if (letter == '\n') {
             break;
         }
-        if (letter != '\r') {
-            line += letter;
+        if (letter == '\r') {
+            // A CR only ever comes before its LF: alone, one reader would end the line there and another not.
+            if (!Refill() || _unread.front() != '\n') {
+                throw DataError("a line of the reply holds a carriage return that no line feed follows");
+            }
+            continue;
         }
+        line += letter;
         if (line.size() > kMaxLineBytes) {
             throw DataError("a line of the reply is longer than 8 KiB");
         }
@@ -110,7 +139,7 @@ void HttpReplyReader::ReadStatus(HttpReply& reply) {
     const bool threeDigits = words.size() >= 2 && words[1].size() == kStatusDigits &&
                              std::ranges::all_of(words[1], [](char c) { return c >= '0' && c <= '9'; });
     const std::optional<int> code = threeDigits ? TryParseDecimal(words[1]) : std::nullopt;
-    if (!code) {
+    if (!code || !IsProtocol(words[0])) {
         throw DataError("the reply has no status line");
     }
     if (*code < kFirstStatus || *code > kLastStatus) {
@@ -135,13 +164,17 @@ void HttpReplyReader::ReadHeaders(HttpHeaders& headers) {
         if (colon == std::string::npos) {
             throw DataError("a header line of the reply has no colon");
         }
-        headers.Add(std::string(Trim(line.substr(0, colon))), std::string(Trim(line.substr(colon + 1))));
+        const std::string_view name = std::string_view(line).substr(0, colon);
+        if (!IsToken(name)) {
+            throw DataError("a header line of the reply has a malformed name");
+        }
+        headers.Add(std::string(name), std::string(Trim(line.substr(colon + 1))));
     }
 }
 
 Bytes HttpReplyReader::ReadBody(const HttpHeaders& headers) {
     Bytes body;
-    const std::vector<std::string> lengths = headers.FindAllAnyCase("Content-Length");
+    const std::vector<std::string> lengths = headers.FindAll("Content-Length");
     if (std::ranges::adjacent_find(lengths, std::ranges::not_equal_to{}) != lengths.end()) {
         throw DataError("the reply gives two lengths");
     }
@@ -157,7 +190,7 @@ Bytes HttpReplyReader::ReadBody(const HttpHeaders& headers) {
         }
         ReadChunks(body);
     } else if (!lengths.empty()) {
-        AppendExactly(body, TryParseDecimal(lengths.front()));
+        AppendExactly(body, IsDigits(lengths.front()) ? TryParseDecimal(lengths.front()) : std::nullopt);
     } else {
         Append(body, std::numeric_limits<std::size_t>::max());
     }
@@ -166,10 +199,13 @@ Bytes HttpReplyReader::ReadBody(const HttpHeaders& headers) {
 
 void HttpReplyReader::ReadChunks(Bytes& body) {
     while (Refill()) {
+        // The size may have extensions after a semicolon, which say nothing that is read here.
         const std::string line = ReadLine();
-        const std::optional<int> size = TryParseHex(line);
-        if (line.empty() || size == 0) {
-            _trailerFollows = !line.empty();
+        std::string_view digits = std::string_view(line).substr(0, line.find(';'));
+        digits = digits.substr(0, digits.find_last_not_of(" \t") + 1);
+        const std::optional<int> size = IsDigits(digits, true) ? TryParseHex(digits) : std::nullopt;
+        if (size == 0) {
+            _trailerFollows = true;
             return;
         }
         AppendExactly(body, size);

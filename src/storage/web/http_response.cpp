@@ -13,9 +13,9 @@ namespace ember {
 using engine::NetworkError;
 namespace {
 
-constexpr int kRedirections[] = {301, 302, 303, 307};
-/// The redirection that repeats the request as it was, body and method.
-constexpr int kKeepsRequest = 307;
+constexpr int kRedirections[] = {301, 302, 303, 307, 308};
+/// The redirections that repeat the request as it was, body and method: for a while and for good.
+constexpr int kKeepsRequest[] = {307, 308};
 constexpr std::string_view kLineEnd = "\r\n";
 
 /// A line break would let a value write headers of its own.
@@ -56,7 +56,7 @@ public:
               },
               maxBody) {
         if (uri.IsSecure()) {
-            _connection.StartTls();
+            _connection.StartTls(deadline);
         }
     }
 
@@ -138,17 +138,17 @@ private:
             throw NetworkError("the server redirects from https to http");
         }
         const bool sameOrigin = next->HasSameOrigin(_request.Uri);
-        // Only 307 asks for the same request again; the others are followed by a plain GET, as browsers do.
-        if (_reply.StatusCode != kKeepsRequest && _request.Method != "HEAD") {
+        // Only 307 and 308 ask for the same request again; the others are followed by a plain GET, as browsers do.
+        if (std::ranges::count(kKeepsRequest, _reply.StatusCode) == 0 && _request.Method != "HEAD") {
             _request.Method = "GET";
             _request.Body.reset();
-            _request.Headers.RemoveAnyCase("Content-Type");
+            _request.Headers.Remove("Content-Type");
         }
         if (!sameOrigin) {
             if (_request.Body) {
                 throw NetworkError("the server redirects a request with a body to another origin");
             }
-            _request.Headers.KeepOnlyAnyCase(kHeadersForAnotherOrigin);
+            _request.Headers.KeepOnly(kHeadersForAnotherOrigin);
         }
         if (!sameOrigin || _request.Headers.FindWord("Connection") == "close" ||
             _reply.Headers.FindWord("Connection") == "close") {

@@ -7,18 +7,54 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <functional>
 #include <future>
 #include <thread>
 
 #include "core/util/parse.h"
 #include "engine/platform/errors.h"
 #include "storage/byte_stream.h"
+#include "storage/deflate.h"
 #include "storage/web/http_request.h"
 #include "storage/web/http_response.h"
 #include "storage/web/test_server.h"
 
 namespace ember {
 namespace {
+
+/// A server of the test's own on loopback, for answers that no real server gives. Each connection is handed to
+/// `answer`, then closed.
+class RawServer {
+public:
+    explicit RawServer(std::function<void(int client)> answer) {
+        sockaddr_in address{.sin_family = AF_INET, .sin_port = 0, .sin_addr = {htonl(INADDR_LOOPBACK)}, .sin_zero = {}};
+        bind(_listener, reinterpret_cast<sockaddr*>(&address), sizeof address);
+        socklen_t length = sizeof address;
+        getsockname(_listener, reinterpret_cast<sockaddr*>(&address), &length);
+        port = ntohs(address.sin_port);
+        listen(_listener, 4);
+        _thread = std::thread([this, answer = std::move(answer)] {
+            for (int client = accept(_listener, nullptr, nullptr); client >= 0;
+                 client = accept(_listener, nullptr, nullptr)) {
+                answer(client);
+                close(client);
+            }
+        });
+    }
+    ~RawServer() {
+        shutdown(_listener, SHUT_RDWR);
+        _thread.join();
+        close(_listener);
+    }
+    RawServer(const RawServer&) = delete;
+    RawServer& operator=(const RawServer&) = delete;
+
+    int port = 0;
+
+private:
+    int _listener = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    std::thread _thread;
+};
 
 class Http : public testing::Test {
 protected:
@@ -45,6 +81,7 @@ protected:
         location /post-away { return 302 @other/asked; }
         location /post-again { return 307 @other/asked; }
         location /post-here { return 307 /asked; }
+        location /post-for-good { return 308 /asked; }
         location /host { return 200 "$http_host"; }
         location /away-host { return 301 @other/host; }
         location /brotli { add_header Content-Encoding br; return 200 "not packed at all"; }
@@ -106,34 +143,76 @@ TEST_F(Http, CredentialsAndABodyNeverFollowARedirectionToAnotherOrigin) {
 }
 
 TEST_F(Http, ATricklingServerIsLeftAtTheDeadline) {
-    // A server of the test's own, which sends a byte every tenth of a second and never ends.
-    const int listener = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{.sin_family = AF_INET, .sin_port = 0, .sin_addr = {htonl(INADDR_LOOPBACK)}, .sin_zero = {}};
-    ASSERT_EQ(bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
-    socklen_t length = sizeof address;
-    getsockname(listener, reinterpret_cast<sockaddr*>(&address), &length);
-    listen(listener, 1);
-    std::atomic<bool> stop = false;
-    std::thread trickle([&] {
-        const int client = accept(listener, nullptr, nullptr);
-        const std::string_view reply = "HTTP/1.1 200 OK\r\nContent-Length: 100000\r\n\r\n";
-        send(client, reply.data(), reply.size(), MSG_NOSIGNAL);
-        while (!stop && send(client, "x", 1, MSG_NOSIGNAL) == 1) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    // A server of the test's own, which opens its answer and then sends a byte every tenth of a second for three
+    // seconds: in a reply's body, and in the TLS handshake, after the head of a record far longer than it sends.
+    const std::pair<std::string_view, const char*> openings[] = {
+        {"HTTP/1.1 200 OK\r\nContent-Length: 100000\r\n\r\n", "http"},
+        {"\x16\x03\x03\x40\x00", "https"},
+    };
+    for (const auto& [opening, scheme] : openings) {
+        RawServer server([opening](int client) {
+            send(client, opening.data(), opening.size(), MSG_NOSIGNAL);
+            for (int sent = 0; sent < 30 && send(client, "x", 1, MSG_NOSIGNAL) == 1; ++sent) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            }
+        });
+        const int usual = HttpResponse::DeadlineMilliseconds.exchange(600);
+        const auto start = std::chrono::steady_clock::now();
+        const auto response = HttpRequest(fmt::format("{}://127.0.0.1:{}/", scheme, server.port)).Send();
+        response->Wait();
+        const auto took = std::chrono::steady_clock::now() - start;
+        HttpResponse::DeadlineMilliseconds = usual;
+        EXPECT_EQ(response->Failure, "the server takes too long over the whole exchange") << scheme;
+        EXPECT_LT(took, std::chrono::seconds(2)) << scheme;
+    }
+}
+
+TEST_F(Http, HeaderNamesInAnyCaseAreHeardAndA308KeepsTheRequest) {
+    Bytes packed;
+    const std::string_view text = "unpacked";
+    MemoryStream source({text.begin(), text.end()});
+    Deflate([&](std::span<std::uint8_t> buffer) { return source.Read(buffer); },
+            [&](ByteView piece) { packed.insert(packed.end(), piece.begin(), piece.end()); });
+    RawServer server([&](int client) {
+        std::string request;
+        char letter = 0;
+        while (!request.ends_with("\r\n\r\n") && recv(client, &letter, 1, 0) == 1) {
+            request += letter;
         }
-        close(client);
+        const std::string reply =
+            request.starts_with("GET /lower ")
+                ? "HTTP/1.1 302 Found\r\nlocation: /packed\r\ncontent-length: 0\r\n\r\n"
+                : fmt::format("HTTP/1.1 200 OK\r\ncontent-encoding: deflate\r\nCONTENT-LENGTH: {}\r\n\r\n{}",
+                              packed.size(), engine::AsText(packed));
+        send(client, reply.data(), reply.size(), MSG_NOSIGNAL);
     });
-    const int usual = HttpResponse::DeadlineMilliseconds.exchange(600);
-    const auto start = std::chrono::steady_clock::now();
-    const auto response = HttpRequest(fmt::format("http://127.0.0.1:{}/", ntohs(address.sin_port))).Send();
-    response->Wait();
-    const auto took = std::chrono::steady_clock::now() - start;
-    HttpResponse::DeadlineMilliseconds = usual;
-    stop = true;
-    trickle.join();
-    close(listener);
-    EXPECT_EQ(response->Failure, "the server takes too long over the whole exchange");
-    EXPECT_LT(took, std::chrono::seconds(2));
+    const auto response = Get(fmt::format("http://127.0.0.1:{}/lower", server.port));
+    EXPECT_EQ(response->Failure, std::nullopt);
+    EXPECT_EQ(response->StatusCode, 200) << "a lowercase location is followed";
+    EXPECT_EQ(response->Text(), "unpacked") << "a lowercase coding is undone";
+
+    HttpRequest post(_server.http + "/post-for-good");
+    post.Method = "POST";
+    post.Body = Bytes{'r', '=', '1'};
+    post.Headers.Set("content-type", "text/plain");
+    post.Headers.Set("Content-Type", "application/x-www-form-urlencoded");
+    post.Headers.Set("Cookie", "session=7");
+    const std::shared_ptr<HttpResponse> moved = post.Send();
+    moved->Wait();
+    EXPECT_EQ(moved->Text(), "POST, cookie 'session=7', key '', type 'application/x-www-form-urlencoded'");
+
+    HttpHeaders headers;
+    headers.Add("X-One", "1");
+    headers.Add("x-two", "2");
+    headers.Add("X-ONE", "3");
+    EXPECT_EQ(headers.FindAll("x-one"), (std::vector<std::string>{"1", "3"}));
+    headers.Set("x-one", "4");
+    EXPECT_EQ(headers.ToString(";"), "x-one: 4;x-two: 2;") << "set in the place of the first";
+    const std::string_view kept[] = {"X-TWO"};
+    headers.KeepOnly(kept);
+    EXPECT_EQ(headers.ToString(";"), "x-two: 2;");
+    headers.Remove("X-Two");
+    EXPECT_EQ(headers.Lines().size(), 0U);
 }
 
 TEST_F(Http, WhatIsUnsafeFails) {
@@ -184,9 +263,25 @@ TEST(HttpReply, IsReadByLengthByChunksOrToTheEnd) {
         {"HTTP/1.1 000 Nothing\r\nContent-Length: 0\r\n\r\n", "refused"},
         {"HTTP/1.1 600 Too High\r\nContent-Length: 0\r\n\r\n", "refused"},
         {"HTTP/1.1 599 Highest\r\nContent-Length: 0\r\n\r\n", ""},
-        {"HTTP/1.1 200 OK\r\nTransfer-Encoding: Chunked\r\n\r\nA\r\n0123456789\r\n1\r\n!\r\n\r\n", "0123456789!"},
+        {"HTTP/1.1 200 OK\r\nTransfer-Encoding: Chunked\r\n\r\nA\r\n0123456789\r\n1\r\n!\r\n0\r\n\r\n", "0123456789!"},
+        {"HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\nA\r\n0123456789\r\n1\r\n!\r\n\r\n", "refused"},
+        {"HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n\r\n", "refused"},
+        {"HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n1;name=val\r\n!\r\n2 ; a ; b=\"c\"\r\n?!\r\n0;x\r\n\r\n",
+         "!?!"},
+        {"HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n;x\r\n!\r\n0\r\n\r\n", "refused"},
+        {"HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n+1\r\n!\r\n0\r\n\r\n", "refused"},
         {"HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n1\r\n!\r\n", "refused"},
-        {"HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n1;x\r\n!\r\n0\r\n", "refused"},
+        {"HTTP/1.1 200 OK\rContent-Length: 0\r\n\r\n", "refused"},
+        {"HTTP/1.1 200 OK\r\nX-Split: a\rb\r\nContent-Length: 0\r\n\r\n", "refused"},
+        {"FOO/9 200 OK\r\nContent-Length: 0\r\n\r\n", "refused"},
+        {"HTTP/2 200 OK\r\nContent-Length: 0\r\n\r\n", "refused"},
+        {"HTTP/1.1 200 OK\r\nContent-Length: +2\r\n\r\nok", "refused"},
+        {"HTTP/1.1 200 OK\r\nContent-Length:  2 \r\n\r\nok", "ok"},
+        {"HTTP/1.1 200 OK\r\nContent-Length : 2\r\n\r\nok", "refused"},
+        {"HTTP/1.1 200 OK\r\n Content-Length: 2\r\n\r\nok", "refused"},
+        {"HTTP/1.1 200 OK\r\n: 2\r\n\r\nok", "refused"},
+        {"HTTP/1.1 204 No Content\r\nContent-Length: 5\r\n\r\nhello", ""},
+        {"HTTP/1.1 304 Not Modified\r\nTransfer-Encoding: chunked\r\n\r\n5\r\nhello\r\n0\r\n\r\n", ""},
         {"HTTP/1.1 200 OK\r\nContent-Length: 2000000000\r\n\r\nshort", "refused"},
         {"HTTP/1.1 200 OK\r\nno colon\r\n\r\n", "refused"},
         {"HTTP/1.1\r\n\r\n", "refused"},
@@ -202,7 +297,7 @@ TEST(HttpReply, IsReadByLengthByChunksOrToTheEnd) {
         HttpReply reply;
         try {
             HttpReplyReader([&](std::span<std::uint8_t> buffer) { return source.Read(buffer.first(3)); }).Read(reply);
-            EXPECT_EQ(reply.Text(), expected);
+            EXPECT_EQ(reply.Text(), expected) << text;
         } catch (const engine::DataError&) {
             EXPECT_STREQ(expected, "refused") << text;
         }
@@ -218,9 +313,9 @@ TEST(HttpReply, TheStatusLineAndRepeatedHeadersAreKeptAsTheyCame) {
     EXPECT_EQ(reply.Protocol, "HTTP/1.1");
     EXPECT_EQ(reply.StatusCode, 204);
     EXPECT_EQ(reply.StatusText, "") << "a status line of two words";
-    EXPECT_EQ(reply.Headers.FindAllAnyCase("Set-Cookie"), (std::vector<std::string>{"a=1", "b=2", "c=3"}));
+    EXPECT_EQ(reply.Headers.FindAll("Set-Cookie"), (std::vector<std::string>{"a=1", "b=2", "c=3"}));
     EXPECT_EQ(reply.Headers.Find("X-Other"), "two words");
-    EXPECT_EQ(reply.Headers.Find("x-other"), std::nullopt) << "names compare as written";
+    EXPECT_EQ(reply.Headers.Find("x-OTHER"), "two words") << "names match however they are capitalised";
     EXPECT_EQ(reply.ToString(),
               "HTTP/1.1 204 \nSet-Cookie: a=1\nX-Other: two words\nSet-Cookie: b=2\nSet-Cookie: c=3\n");
     EXPECT_EQ(HttpReply{}.ToString(), "") << "no status line was read";
