@@ -149,3 +149,106 @@ TEST(DisplayModelContent, AnEnemyNeedsEveryNamedPointThatTheStageAimsAt) {
 
 }  // namespace
 }  // namespace content
+
+namespace content {
+namespace {
+
+using ember::test::ContentProject;
+using Errors = std::vector<std::string>;
+
+/// A map of one ground layer with the given objects, one a line from line 6, and the maps' list that names it.
+class MapContent : public ::testing::Test {
+protected:
+    MapContent() {
+        _project.Write("tiles.png", EncodePng(Image(18, 18)));
+        _project.Write("maps/maps.csv", "id,name,background,place\n0,square,square,1\n");
+        _project.Write("figures/figures.csv", "graphic,name\n40,girl\n");
+        _project.Write("scripts/objects.csv", "name,command,a,b,c,d\nobj002,roamloop,48,,,\n");
+    }
+
+    void WriteMap(const std::vector<std::string>& objects, std::string_view properties = "[]") const {
+        _project.Write(
+            "maps/square.json",
+            fmt::format("{{\"orientation\": \"orthogonal\", \"width\": 2, \"height\": 2, \"tilewidth\": 18,\n"
+                        " \"tileheight\": 18, \"properties\": {},\n"
+                        " \"tilesets\": [{{\"firstgid\": 1, \"image\": \"../tiles.png\"}}],\n"
+                        " \"layers\": [{{\"type\": \"tilelayer\", \"name\": \"ground\", \"data\": [1, 1, 1, 1]}},\n"
+                        "  {{\"type\": \"objectgroup\", \"name\": \"objects\", \"objects\": [\n{}\n  ]}}]}}\n",
+                        properties, fmt::join(objects, ",\n")));
+    }
+
+    /// The build's errors, leaving out the references that this small project leaves open on purpose.
+    Errors Build() const {
+        Errors errors = _project
+                            .Build([](Builder& builder) {
+                                PlanMaps(builder);
+                                builder.Add("rows", [](Job& job) {
+                                    job.Define("graphic", "40", {"figures/figures.csv", 2});
+                                    job.Define(kinds::kWalk, "obj002", {"scripts/objects.csv", 2});
+                                });
+                            })
+                            .errors;
+        std::erase_if(errors, [](const std::string& error) {
+            return error.find("there is no message") != std::string::npos ||
+                   error.find("there is no event script") != std::string::npos;
+        });
+        return errors;
+    }
+
+    ContentProject _project;
+};
+
+std::string Person(std::string_view properties, std::string_view type = "person") {
+    return fmt::format(R"(   {{"name": "Hollis", "type": "{}", "x": 9, "y": 9, "properties": [{}]}})", type,
+                       properties);
+}
+
+constexpr std::string_view kGraphic = R"({"name": "graphic", "type": "int", "value": 40})";
+
+TEST_F(MapContent, WhatTheGameWouldPassOverIsRefusedAtItsLineAndColumn) {
+    struct Case {
+        const char* story;
+        std::string object;
+        const char* error;
+    };
+    const Case cases[] = {
+        {"a class misspelt", Person(kGraphic, "persn"),
+         "content/maps/square.json:6:31: 'persn' is no class of object; it is one of person, enemy, door, event, "
+         "chest, "
+         "picture, switch, overlay, animation, model"},
+        {"a property misspelt", Person(fmt::format(R"({}, {{"name": "scirpt", "value": "talk"}})", kGraphic)),
+         "content/maps/square.json:6:130: a person has no property 'scirpt'; it has graphic, facing, script, movement, "
+         "speed, shown_while, flags, attribute, kind"},
+        {"a graphic that no figure has", Person(R"({"name": "graphic", "type": "int", "value": 555})"),
+         "content/maps/square.json:6:81: there is no graphic '555'"},
+        {"a walk that is not written",
+         Person(fmt::format(R"({}, {{"name": "movement", "type": "int", "value": 3}})", kGraphic)),
+         "content/maps/square.json:6:130: there is no walking script 'obj003'"},
+        {"a number misspelt", Person(R"({"name": "graphic", "type": "int", "value": "6O"})"),
+         "content/maps/square.json:6:81: graphic: '6O' is not a number that fits here"},
+    };
+    for (const Case& c : cases) {
+        WriteMap({c.object});
+        EXPECT_EQ(Build(), Errors{c.error}) << c.story;
+    }
+    // The same person, spelt right, and the graphic that draws nothing, are what the game knows.
+    WriteMap({Person(fmt::format(R"({}, {{"name": "movement", "type": "int", "value": 2}})", kGraphic)),
+              Person(R"({"name": "graphic", "type": "int", "value": 253})")});
+    EXPECT_EQ(Build(), Errors{});
+}
+
+TEST_F(MapContent, AMistakeThatTwoStepsReadIsReportedOnceInItsOwnFile) {
+    WriteMap({Person(kGraphic)});
+    _project.Write("maps/square.json", "{\"orientation\": \"orthogonal\",\n \"width\" 2}\n");
+    EXPECT_EQ(Build(), Errors{"content/maps/square.json:2:10: syntax error while parsing object separator - "
+                              "unexpected number literal; expected ':'"});
+
+    WriteMap({Person(kGraphic)}, R"([{"name": "exit_rihgt", "value": "square 1 1 up"}])");
+    const Errors errors = Build();
+    ASSERT_EQ(errors.size(), 1U);
+    EXPECT_NE(errors[0].find("content/maps/square.json:2:44: a map has no property 'exit_rihgt'"), std::string::npos)
+        << errors[0];
+}
+
+}  // namespace
+}  // namespace content

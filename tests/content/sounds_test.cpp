@@ -178,10 +178,10 @@ TEST(SoundContent, RefusesAScriptOrSceneThatPlaysASoundThatDoesNotShip) {
         "content/scenes/ally.scene: there is no sound 'battle_003.sab'",
         "content/scenes/ally.scene: there is no sound 'scene_007.sab'",
         "content/scenes/ally.scene: there is no sound 'scene_012.sab'",
-        "content/scripts/a.txt:1: there is no sound 'tune_005.sab'",
-        "content/scripts/a.txt:2: there is no sound 'system_120.sab'",
-        "content/scripts/a.txt:4: there is no sound 'system_999.sab'",
-        "content/scripts/a.txt:6: there is no sound 'system_121.sab.sab'",
+        "content/scripts/a.txt:1:3: there is no sound 'tune_005.sab'",
+        "content/scripts/a.txt:2:2: there is no sound 'system_120.sab'",
+        "content/scripts/a.txt:4:2: there is no sound 'system_999.sab'",
+        "content/scripts/a.txt:6:2: there is no sound 'system_121.sab.sab'",
         "content/scripts/objects.csv:2: there is no sound 'scene_030.sab'",
     };
     Errors errors = project

@@ -32,7 +32,6 @@ TEST(FieldDataCompiler, ABeamArrivalIsMarkedInTheKindBitsThatTheMapChangeTests) 
         {"a plain map", {}, 0, 0},
         {"a beam arrival", {{"arrival", "beam"}}, 26, 0},
         {"a wrapping beam arrival", {{"arrival", "beam"}, {"wraps", "1"}}, 26, 0x80},
-        {"another kind of arrival", {{"arrival", "walk"}}, 0, 0},
         {"a locked menu", {{"no_menu", "1"}}, 4, 0},
     };
     for (const Case& c : cases) {
@@ -45,6 +44,8 @@ TEST(FieldDataCompiler, ABeamArrivalIsMarkedInTheKindBitsThatTheMapChangeTests) 
 TEST(FieldDataCompiler, ABeamArrivalMapThatLocksItsMenuIsRefused) {
     // Both live in the same bits, so the pair would read as a map of neither kind.
     EXPECT_THROW(Compiled({{"arrival", "beam"}, {"no_menu", "1"}}), content::ContentError);
+    // Any other arrival would be a plain one, so it is a misspelling.
+    EXPECT_THROW(Compiled({{"arrival", "beem"}}), content::ContentError);
 }
 
 TEST(FieldDataCompiler, AMapsSwitchSoundsReachTheRecordOrDefaultToTheLever) {

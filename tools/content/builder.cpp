@@ -11,7 +11,7 @@
 
 namespace content {
 
-NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE(Location, file, line)
+NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE(Location, file, line, column)
 NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE(Symbol, kind, name, where)
 NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE(JobRecord, sources, listings, outputs, definitions, references)
 
@@ -137,7 +137,10 @@ BuildResult Builder::Build() {
         result.errors = CheckSymbols(next.records);
         RemoveStaleOutputs(next);
     }
+    // Jobs that read the same source find the same mistake in it, which is one mistake.
     std::ranges::sort(result.errors);
+    const auto repeated = std::ranges::unique(result.errors);
+    result.errors.erase(repeated.begin(), repeated.end());
     if (result.jobsRun > 0 || next.records.size() != last.records.size()) {
         WriteIfChanged(memoryPath, engine::AsBytes(nlohmann::json(next).dump()));
     }

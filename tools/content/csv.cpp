@@ -91,11 +91,11 @@ const std::string& CsvRow::Text(std::string_view column) const {
 }
 
 int CsvRow::Int(std::string_view column) const {
-    return ParseInt(Text(column), where);
+    return ParseInt(Text(column), where, column);
 }
 
 double CsvRow::Number(std::string_view column) const {
-    return ParseNumber(Text(column), where);
+    return ParseNumber(Text(column), where, column);
 }
 
 CsvTable ParseCsv(std::string_view text, const std::string& file) {

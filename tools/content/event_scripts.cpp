@@ -122,13 +122,52 @@ void ReferSounds(Job& job, const syntax::KeywordRow& row, std::string_view comma
     }
 }
 
-/// Checks one command: the keyword must be known, and what it names must exist.
+int CharacterCount(std::string_view text) {
+    return static_cast<int>(
+        std::ranges::count_if(text, [](char byte) { return (static_cast<unsigned char>(byte) & 0xC0) != 0x80; }));
+}
+
+/// The place of a part of a command that starts at `where`.
+Location At(const Location& where, std::string_view command, std::string_view part) {
+    const auto before = static_cast<std::size_t>(part.data() - command.data());
+    return {where.file, where.line, where.column + CharacterCount(command.substr(0, before))};
+}
+
+/// The commands that name a figure by the name of its graphic, and which of their operands does.
+struct FigureOperand {
+    std::string_view keyword;
+    std::size_t operand;
+};
+constexpr std::array<FigureOperand, 5> kFigureOperands{
+    {{"Speaker", 0}, {"SpeakerByItem", 0}, {"face", 0}, {"BindObjectScript", 0}, {"pass", 1}}};
+/// Instead of a name: the figure by its number in the next operand, the figure that was chosen, or a work value.
+constexpr std::array<std::string_view, 2> kNotFigureNames{syntax::kObjectKeyword, "selected"};
+
+/// A misspelt figure would leave the line to whoever the game falls back on, so the name must be a figure's.
+void ReferToFigure(Job& job, std::string_view keyword, std::string_view command, const Location& where) {
+    const auto found = std::ranges::find(kFigureOperands, keyword, &FigureOperand::keyword);
+    const std::vector<std::string_view> words = Operands(command);
+    if (found == kFigureOperands.end() || found->operand >= words.size()) {
+        return;
+    }
+    const std::string_view word = words[found->operand];
+    const std::string_view name = word.substr(0, word.find(','));
+    if (name.empty() || name.front() == syntax::kHex ||
+        std::ranges::find(kNotFigureNames, Lower(name)) != kNotFigureNames.end()) {
+        return;
+    }
+    job.Refer("figure", std::string(name), At(where, command, name));
+}
+
+/// Checks one command: the keyword must be known, and what it names must exist. `where` is the place of the
+/// command's first character.
 void CheckCommand(Job& job, std::string_view command, const Location& where) {
     const std::string_view keyword = Keyword(command);
     const syntax::KeywordRow* row = syntax::FindKeyword(keyword);
     if (row == nullptr) {
         throw ContentError(where, fmt::format("'{}' is not a command", keyword));
     }
+    ReferToFigure(job, keyword, command, where);
     if (row->family == syntax::CommandFamily::Sound) {
         ReferSounds(job, *row, command, where);
     }
@@ -185,12 +224,24 @@ std::string WithMapTune(Job& job, const std::string& command, const MapTunes& tu
     return fmt::format("{},{}{}{}", command.substr(0, end), kMusicOption, tune->second, command.substr(end));
 }
 
+/// The place of the first character of a row's cell, after `skip` characters of it.
+Location CellPlace(const Row& row, std::size_t cell, int skip = 0) {
+    int column = 1 + skip;
+    for (std::size_t i = 0; i < cell; ++i) {
+        column += CharacterCount(row.cells[i]) + 1;
+    }
+    return {row.where.file, row.where.line, column};
+}
+
 void CheckRows(Job& job, const std::vector<Row>& rows) {
     bool afterConditional = false;
     for (const Row& row : rows) {
         const auto& [label, command, text0, text1] = row.cells;
         if (!label.empty()) {
             job.Define(kScriptKind, Lower(label), row.where);
+        }
+        if (command.empty() && text0.empty() != text1.empty() && !text0.starts_with(syntax::kComment)) {
+            throw ContentError(CellPlace(row, text0.empty() ? 2 : 3), "a line of text must stand in both languages");
         }
         const bool comment = command.starts_with(syntax::kComment) ||
                              (command.empty() && (text0.empty() || text0.starts_with(syntax::kComment)));
@@ -212,12 +263,12 @@ void CheckRows(Job& job, const std::vector<Row>& rows) {
             continue;
         }
         if (!command.empty()) {
-            CheckCommand(job, command, row.where);
+            CheckCommand(job, command, CellPlace(row, 1));
             afterConditional = syntax::IsConditional(Keyword(command));
         }
-        for (const std::string& text : {text0, text1}) {
-            if (text.starts_with(syntax::kTextCommand)) {
-                CheckCommand(job, std::string_view(text).substr(1), row.where);
+        for (std::size_t cell = 2; cell < row.cells.size(); ++cell) {
+            if (const std::string& text = row.cells[cell]; text.starts_with(syntax::kTextCommand)) {
+                CheckCommand(job, std::string_view(text).substr(1), CellPlace(row, cell, 1));
             }
         }
         if (command.empty() && text0.starts_with(syntax::kTextCommand) != text1.starts_with(syntax::kTextCommand)) {
@@ -317,6 +368,9 @@ void BuildObjectScripts(Job& job) {
     if (job.Exists(file)) {
         for (const CsvRow& row : job.ReadCsv(file).rows) {
             ReferToObjectSounds(job, row);
+            if (!row.cells.empty() && !row.cells[0].empty()) {
+                job.Define(kinds::kWalk, row.cells[0], row.where);
+            }
             std::string line;
             for (std::size_t i = 0; i < 6; ++i) {
                 line += (i > 0 ? "," : "") + (i < row.cells.size() ? row.cells[i] : std::string());

@@ -36,8 +36,9 @@ inline constexpr std::string_view kTextAsset = "text asset";
 inline constexpr std::string_view kTexture = "picture";
 inline constexpr std::string_view kFont = "font";
 inline constexpr std::string_view kPrefab = "prefab";
-inline constexpr std::string_view kStreamingFile = "file";  ///< In the pack or beside it.
-inline constexpr std::string_view kSound = "sound";         ///< A sound name, such as "system_017.sab".
+inline constexpr std::string_view kStreamingFile = "file";   ///< In the pack or beside it.
+inline constexpr std::string_view kSound = "sound";          ///< A sound name, such as "system_017.sab".
+inline constexpr std::string_view kWalk = "walking script";  ///< A figure's, such as "obj002".
 }  // namespace kinds
 
 /// A name that some content defines or refers to.

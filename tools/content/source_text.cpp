@@ -5,6 +5,7 @@
 #include <charconv>
 #include <filesystem>
 #include <iomanip>
+#include <optional>
 #include <sstream>
 
 namespace content {
@@ -14,7 +15,10 @@ std::string Describe(const Location& where, std::string_view message) {
     if (where.line == 0) {
         return fmt::format("content/{}: {}", where.file, message);
     }
-    return fmt::format("content/{}:{}: {}", where.file, where.line, message);
+    if (where.column == 0) {
+        return fmt::format("content/{}:{}: {}", where.file, where.line, message);
+    }
+    return fmt::format("content/{}:{}:{}: {}", where.file, where.line, where.column, message);
 }
 
 std::string_view Trim(std::string_view text) {
@@ -26,14 +30,20 @@ std::string_view Trim(std::string_view text) {
     return text.substr(first, text.find_last_not_of(kBlanks) - first + 1);
 }
 
+/// The number that the whole of `text` spells, in the given base.
 template <typename Number, typename... Base>
-Number Parse(std::string_view text, const Location& where, Base... base) {
+std::optional<Number> Parse(std::string_view text, Base... base) {
     Number value{};
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value, base...);
     if (error != std::errc{} || end != text.data() + text.size()) {
-        throw ContentError(where, fmt::format("'{}' is not a number that fits here", text));
+        return std::nullopt;
     }
     return value;
+}
+
+[[noreturn]] void RefuseNumber(std::string_view text, const Location& where, std::string_view what) {
+    const std::string owner = what.empty() ? std::string() : fmt::format("{}: ", what);
+    throw ContentError(where, fmt::format("{}'{}' is not a number that fits here", owner, text));
 }
 
 }  // namespace
@@ -63,15 +73,27 @@ std::vector<SourceLine> SplitLines(std::string_view text, const std::string& fil
     return lines;
 }
 
-int ParseInt(std::string_view text, const Location& where) {
+int ParseInt(std::string_view text, const Location& where, std::string_view what) {
     if (text.starts_with("0x")) {
-        return static_cast<int>(Parse<unsigned>(text.substr(2), where, 16));
+        const std::optional<unsigned> hex = Parse<unsigned>(text.substr(2), 16);
+        if (!hex) {
+            RefuseNumber(text, where, what);
+        }
+        return static_cast<int>(*hex);
     }
-    return Parse<int>(text, where);
+    const std::optional<int> value = Parse<int>(text);
+    if (!value) {
+        RefuseNumber(text, where, what);
+    }
+    return *value;
 }
 
-double ParseNumber(std::string_view text, const Location& where) {
-    return Parse<double>(text, where);
+double ParseNumber(std::string_view text, const Location& where, std::string_view what) {
+    const std::optional<double> value = Parse<double>(text);
+    if (!value) {
+        RefuseNumber(text, where, what);
+    }
+    return *value;
 }
 
 std::string FileStem(std::string_view file) {

@@ -112,7 +112,7 @@ private:
     }
 
     std::string ReadReal(const std::string& text) const {
-        const double number = ParseNumber(text, _row.where);
+        const double number = ParseNumber(text, _row.where, _field.column);
         if (!std::isfinite(number)) {
             Refuse(fmt::format("'{}' is not a finite number", text));
         }
@@ -128,7 +128,7 @@ private:
     }
 
     int ReadNumber(const std::string& text, const Value& value) const {
-        const int number = ParseInt(text, _row.where);
+        const int number = ParseInt(text, _row.where, _field.column);
         if (std::ranges::count(value.exceptions, number) > 0) {
             return number;
         }

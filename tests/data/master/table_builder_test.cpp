@@ -47,6 +47,9 @@ TEST(TableBuilder, AMistakeIsRefusedWithItsFileAndLine) {
         {"2,a,calm,0,1:1 2:2 3:3,", "lamps.csv:3: pairs: 3 values for 2 places"},
         {"2,a,calm,0,,", "lamps.csv:3: pairs: 0 values, fewer than the 1 needed"},
         {"2,a,calm,0,0:0,3", "lamps.csv:3: flags: 3 does not lie between 0 and 2"},
+        {"2,a,calm,6O,0:0,", "lamps.csv:3: next: '6O' is not a number that fits here"},
+        {"2,a,calm,0,0:1.2.5,", "lamps.csv:3: pairs: '1.2.5' is not a number that fits here"},
+        {"2O,a,calm,0,0:0,", "lamps.csv:3: id: '2O' is not a number that fits here"},
         {"", "lamps.csv: the table has 1 rows and needs 2"},
     };
     for (const auto& [row, error] : mistakes) {

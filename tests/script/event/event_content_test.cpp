@@ -9,9 +9,15 @@
 namespace ember {
 namespace {
 
+/// The scripts, with the figures of the list defined by name as the figures' step does.
 void PlanScripts(content::Builder& builder) {
     content::PlanEventScripts(builder);
     content::PlanTextTables(builder);
+    builder.Add("figures", [](content::Job& job) {
+        for (const content::CsvRow& row : job.ReadCsv("figures/figures.csv").rows) {
+            job.Define("figure", row.Text("name"), row.where);
+        }
+    });
 }
 
 void WriteProject(const test::ContentProject& project, std::string_view script) {
@@ -61,6 +67,34 @@ TEST(EventScriptContent, MistakesAreRefusedWithTheirFileAndLine) {
         EXPECT_NE(errors[0].find(fmt::format("scripts/story.txt:{}", line)), std::string::npos) << script << "\n"
                                                                                                 << errors[0];
     }
+}
+
+TEST(EventScriptContent, AFigureOrATextThatTheGameWouldPassOverIsRefusedAtItsColumn) {
+    const struct {
+        std::string_view script;
+        std::string_view error;
+    } cases[] = {
+        // The line would go to the leader's balloon, or the command to nobody.
+        {"a|Speaker gril\n|end\n", "content/scripts/story.txt:1:11: there is no figure 'gril'"},
+        {"a|SpeakerByItem gril\n|end\n", "content/scripts/story.txt:1:17: there is no figure 'gril'"},
+        {"a|face gril,left\n|end\n", "content/scripts/story.txt:1:8: there is no figure 'gril'"},
+        {"a|pass on gril\n|end\n", "content/scripts/story.txt:1:11: there is no figure 'gril'"},
+        {"a||*Speaker wren|*Speaker gril\n|end\n", "content/scripts/story.txt:1:27: there is no figure 'gril'"},
+        // A text in one language only would show an empty balloon in the other.
+        {"a|Speaker wren\n||かえり道|\n|end\n",
+         "content/scripts/story.txt:2:8: a line of text must stand in both languages"},
+        {"a|Speaker wren\n|||Home\n|end\n",
+         "content/scripts/story.txt:2:3: a line of text must stand in both languages"},
+    };
+    for (const auto& [script, error] : cases) {
+        const test::ContentProject project;
+        WriteProject(project, script);
+        EXPECT_EQ(project.Build(PlanScripts).errors, std::vector<std::string>{std::string(error)}) << script;
+    }
+    // A figure by its number, the one chosen, or a work value, names none.
+    const test::ContentProject project;
+    WriteProject(project, "a|Speaker obj $81\n|Speaker selected,up\n|SpeakerByItem $02\n|face wren,up\n|end\n");
+    EXPECT_EQ(project.Build(PlanScripts).errors, std::vector<std::string>{});
 }
 
 TEST(EventScriptContent, ACreditLineWithoutItsNumberIsRefused) {

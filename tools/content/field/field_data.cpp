@@ -143,7 +143,8 @@ int ParseFacing(const TiledObject& object) {
     constexpr std::array<std::string_view, 4> kNames{"up", "down", "left", "right"};
     const auto found = std::ranges::find(kNames, facing);
     if (found == kNames.end()) {
-        throw ContentError(object.properties.where, fmt::format("'{}' is not up, down, left or right", facing));
+        throw ContentError(object.properties.Where("facing"),
+                           fmt::format("'{}' is not up, down, left or right", facing));
     }
     return static_cast<int>(found - kNames.begin());
 }
@@ -185,7 +186,11 @@ ember::MapObjectRecord BuildFigure(const TiledObject& object, EventNumbers& even
         throw ContentError(object.properties.where, "a figure needs its 'graphic'");
     }
     if (object.type == "enemy") {
+        constexpr int kGroupCount = 256;
         const int group = object.properties.Int("group", 0);
+        if (group < 0 || group >= kGroupCount) {
+            throw ContentError(object.properties.Where("group"), "an enemy's 'group' is from 0 to 255");
+        }
         figure.q0 = object.properties.Has("battle")
                         ? ember::ObjectEvent::kFirstBattleArgument + object.properties.Int("battle") - 1
                         : ember::ObjectEvent::kFirstEncounter + group;
@@ -217,7 +222,8 @@ ember::MapSextet BuildChest(const TiledObject& object) {
     }
     const int flag = object.properties.Int("flag", -1);
     if (flag < 0 || flag > 255) {
-        throw ContentError(object.properties.where, "a chest needs a 'flag' from 0 to 255, which remembers it opened");
+        throw ContentError(object.properties.Where("flag"),
+                           "a chest needs a 'flag' from 0 to 255, which remembers it opened");
     }
     return {content, value, flag, column, row, object.properties.Int("style", 0)};
 }
@@ -355,6 +361,9 @@ FieldMapData BuildFieldRecord(const TiledMap& map, const MapTargets& targets, Ev
     FieldMapData record;
     record.value1 = (map.properties.Int("no_menu", 0) != 0 ? FieldMapData::kMenuLocked : 0) |
                     (map.properties.Int("wraps", 0) != 0 ? FieldMapData::kWraps : 0);
+    if (map.properties.Has("arrival") && map.properties.Text("arrival") != "beam") {
+        throw ContentError(map.properties.Where("arrival"), "the only 'arrival' is 'beam'");
+    }
     if (map.properties.Text("arrival") == "beam") {
         if ((record.value1 & FieldMapData::kKindBits) != 0) {
             throw ContentError(map.properties.where, "a map that the party reaches by a beam keeps its menu");

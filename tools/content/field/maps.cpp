@@ -10,8 +10,10 @@
 #include "content/field/field_data.h"
 #include "content/field/map_compiler.h"
 #include "content/formats.h"
+#include "content/tables.h"
 #include "content/texts.h"
 #include "field/field_manager.h"
+#include "field/objects/field_object_script_runner.h"
 #include "field/tilemap/map_files.h"
 #include "render/sprites/sprite_files.h"
 #include "sound/sound_names.h"
@@ -170,6 +172,26 @@ void ReferToMapSounds(Job& job, const CsvRow& row, const TiledMap* map) {
     }
 }
 
+/// A figure's graphic must be drawn (or be the one that draws nothing), its walk must be written, and a chest's item
+/// must exist.
+void ReferToObjectRows(Job& job, const TiledMap& map) {
+    for (const TiledObject& object : map.objects) {
+        const TiledProperties& properties = object.properties;
+        if (object.type == "person" || object.type == "enemy") {
+            if (const int graphic = properties.Int("graphic", -1); graphic != ember::sprite_files::kInvisibleGraphic) {
+                job.Refer("graphic", std::to_string(graphic), properties.Where("graphic"));
+            }
+            if (const int movement = properties.Int("movement", 0); movement != 0) {
+                job.Refer(kinds::kWalk,
+                          fmt::format("{}{:03x}", ember::FieldObjectScriptRunner::kScriptPrefix, movement),
+                          properties.Where("movement"));
+            }
+        } else if (object.type == "chest" && properties.Has("item")) {
+            job.Refer(rows::kItem, std::to_string(properties.Int("item")), properties.Where("item"));
+        }
+    }
+}
+
 /// The figures, chests, doors and exits of every map, and the names of the scripts that they start.
 void BuildFieldData(Job& job, const CsvTable& list) {
     MapTargets targets;
@@ -187,6 +209,7 @@ void BuildFieldData(Job& job, const CsvTable& list) {
             const TiledMap map = ReadTiledMap(job, file);
             records.push_back(BuildFieldRecord(map, targets, events));
             ReferToMapSounds(job, row, &map);
+            ReferToObjectRows(job, map);
         } else {
             records.push_back(ember::FieldMapData{});
             ReferToMapSounds(job, row, nullptr);

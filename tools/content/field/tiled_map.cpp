@@ -1,6 +1,10 @@
 #include "content/field/tiled_map.h"
 
 #include <fmt/format.h>
+#include <fmt/ranges.h>
+
+#include <array>
+#include <span>
 
 #include <nlohmann/json.hpp>
 
@@ -14,6 +18,89 @@ using Path = std::filesystem::path;
 
 /// Tiled keeps a tile's flips and turns in the highest bits of its number.
 constexpr std::uint32_t kFlipBits = 0xF0000000;
+
+/// The tile layers that are no drawing.
+constexpr std::array<std::string_view, 2> kGridLayers{"collision", "attributes"};
+
+constexpr std::array<std::string_view, 12> kMapProperties{"exit_top", "exit_bottom", "exit_left",     "exit_right",
+                                                          "scroll",   "edges",       "action",        "no_menu",
+                                                          "wraps",    "arrival",     "switch_sounds", "chest_sound"};
+constexpr std::array<std::string_view, 9> kPersonProperties{"graphic",     "facing", "script",    "movement", "speed",
+                                                            "shown_while", "flags",  "attribute", "kind"};
+constexpr std::array<std::string_view, 10> kEnemyProperties{"graphic", "facing",      "group", "battle",    "movement",
+                                                            "speed",   "shown_while", "flags", "attribute", "kind"};
+constexpr std::array<std::string_view, 1> kDoorProperties{"to"};
+constexpr std::array<std::string_view, 1> kEventProperties{"script"};
+constexpr std::array<std::string_view, 4> kChestProperties{"money", "item", "flag", "style"};
+constexpr std::array<std::string_view, 1> kLayerThingProperties{"after"};
+
+/// The classes of object that a map may hold, with the properties that the game reads of each.
+struct ObjectClass {
+    std::string_view name;
+    std::span<const std::string_view> properties;
+};
+constexpr std::array<ObjectClass, 10> kObjectClasses{{{"person", kPersonProperties},
+                                                      {"enemy", kEnemyProperties},
+                                                      {"door", kDoorProperties},
+                                                      {"event", kEventProperties},
+                                                      {"chest", kChestProperties},
+                                                      {"picture", {}},
+                                                      {"switch", {}},
+                                                      {"overlay", kLayerThingProperties},
+                                                      {"animation", kLayerThingProperties},
+                                                      {"model", kLayerThingProperties}}};
+
+/// The place of a byte of a text: its line, and its column in characters.
+Location PlaceOf(const std::string& file, std::string_view text, std::size_t offset) {
+    offset = std::min(offset, text.size());
+    const std::string_view before = text.substr(0, offset);
+    const std::size_t lineStart = before.rfind('\n') + 1;  // 0 on the first line.
+    const auto isLead = [](char byte) { return (static_cast<unsigned char>(byte) & 0xC0) != 0x80; };
+    return {file, static_cast<int>(std::ranges::count(before, '\n')) + 1,
+            static_cast<int>(std::ranges::count_if(before.substr(lineStart), isLead)) + 1};
+}
+
+/// JSON, or the place of its first mistake.
+json ParseJson(const std::string& file, std::string_view text) {
+    try {
+        return json::parse(text);
+    } catch (const json::parse_error& error) {
+        // The byte is counted from 1, and is the one at which the reader gave up.
+        const std::size_t offset = error.byte > 0 ? error.byte - 1 : 0;
+        std::string message = error.what();
+        if (const std::size_t cut = message.find(": syntax error"); cut != std::string::npos) {
+            message = message.substr(cut + 2);
+        }
+        throw ContentError(PlaceOf(file, text, offset), message);
+    }
+}
+
+/// Refuses a name outside the list, which the game would pass over.
+void CheckKnown(std::string_view what, std::string_view name, std::span<const std::string_view> known,
+                const Location& where) {
+    if (std::ranges::find(known, name) == known.end()) {
+        throw ContentError(where, fmt::format("'{}' is no {}; it is one of {}", name, what, fmt::join(known, ", ")));
+    }
+}
+
+void CheckProperties(std::string_view owner, const TiledProperties& properties,
+                     std::span<const std::string_view> known) {
+    for (const auto& [name, value] : properties.values) {
+        if (std::ranges::find(known, name) == known.end()) {
+            const std::string list = known.empty() ? std::string("none") : fmt::format("{}", fmt::join(known, ", "));
+            throw ContentError(properties.Where(name),
+                               fmt::format("{} has no property '{}'; it has {}", owner, name, list));
+        }
+    }
+}
+
+void CheckObject(const TiledObject& object) {
+    std::vector<std::string_view> names;
+    std::ranges::transform(kObjectClasses, std::back_inserter(names), &ObjectClass::name);
+    CheckKnown("class of object", object.type, names, object.typeWhere);
+    const auto found = std::ranges::find(kObjectClasses, object.type, &ObjectClass::name);
+    CheckProperties(fmt::format("a {}", found->name), object.properties, found->properties);
+}
 
 struct TileSet {
     std::uint32_t firstId = 0;
@@ -36,7 +123,7 @@ TileSet ReadTileSet(Job& job, const json& entry, const Path& mapFile) {
     json tileSet = entry;
     if (entry.contains("source")) {
         owner = (mapFile.parent_path() / entry.at("source").get<std::string>()).lexically_normal();
-        tileSet = json::parse(job.Read(owner));
+        tileSet = ParseJson(owner, job.ReadText(owner));
     }
     return {.firstId = entry.at("firstgid"),
             .image = (owner.parent_path() / tileSet.at("image").get<std::string>()).lexically_normal(),
@@ -46,7 +133,8 @@ TileSet ReadTileSet(Job& job, const json& entry, const Path& mapFile) {
 
 class MapReader {
 public:
-    MapReader(Job& job, const std::string& file) : _file(file), _text(job.ReadText(file)), _root(json::parse(_text)) {
+    MapReader(Job& job, const std::string& file)
+        : _file(file), _text(job.ReadText(file)), _root(ParseJson(file, _text)) {
         for (const json& entry : _root.at("tilesets")) {
             _tileSets.push_back(ReadTileSet(job, entry, file));
         }
@@ -58,6 +146,8 @@ public:
                 .rows = _root.at("height"),
                 .tileSize = _root.at("tilewidth"),
                 .properties = ReadProperties(_root, {_file})};
+        LocateProperties(_map.properties, false);
+        CheckProperties("a map", _map.properties, kMapProperties);
         const int cell = ember::map_files::kCellSize;
         if (_root.at("orientation") != "orthogonal" || _root.at("tileheight") != _map.tileSize ||
             (_map.tileSize != cell && _map.tileSize != 2 * cell)) {
@@ -74,11 +164,28 @@ public:
     }
 
 private:
-    /// JSON keeps no places, so a thing is blamed on the next line after the last one's that has its name.
+    /// JSON keeps no places, so a thing is blamed on the first text of its name after the last thing found.
     Location Locate(const std::string& name) {
         _cursor = std::min(_text.find(json(name).dump(), _cursor + 1), _text.size());
-        const auto lineBreaks = std::count(_text.begin(), _text.begin() + static_cast<std::ptrdiff_t>(_cursor), '\n');
-        return {_file, _cursor < _text.size() ? static_cast<int>(lineBreaks) + 1 : 0};
+        return _cursor < _text.size() ? PlaceOf(_file, _text, _cursor) : Location{_file};
+    }
+
+    /// An object's properties are named after its name, and before the next object's; the search for that goes
+    /// on after them. The map's own stand before its layers, as our maps keep them, or else after them all, as the
+    /// editor writes them.
+    void LocateProperties(TiledProperties& properties, bool advance) {
+        const std::string key = json("properties").dump();
+        const std::size_t firstLayer = _text.find(json("layers").dump());
+        const std::size_t beforeLayers = _text.rfind(key, firstLayer);
+        const std::size_t mapOwn = beforeLayers != std::string::npos ? beforeLayers : _text.rfind(key);
+        const std::size_t owner = advance ? _cursor : mapOwn == std::string::npos ? 0 : mapOwn;
+        for (const auto& [name, value] : properties.values) {
+            const std::size_t found = _text.find(json(name).dump(), owner);
+            if (found != std::string::npos) {
+                properties.places[name] = PlaceOf(_file, _text, found);
+                _cursor = advance ? std::max(_cursor, found) : _cursor;
+            }
+        }
     }
 
     const TileSet& TileSetOf(std::uint32_t id, const Location& where) const {
@@ -118,11 +225,15 @@ private:
     void ReadTileLayer(const json& source) {
         TiledLayer layer{.name = source.at("name")};
         const Location where = Locate(layer.name);
+        std::vector<std::string_view> known(kGridLayers.begin(), kGridLayers.end());
+        std::ranges::transform(ember::map_files::kLayerQueues, std::back_inserter(known),
+                               &ember::map_files::LayerQueue::name);
+        CheckKnown("tile layer", layer.name, known, where);
         const json& data = source.at("data");
         if (!data.is_array() || std::ssize(data) != _map.columns * _map.rows) {
             throw ContentError(where, "a layer must cover the map, and be saved in the CSV layer format");
         }
-        const bool drawn = layer.name != "collision" && layer.name != "attributes";
+        const bool drawn = std::ranges::find(kGridLayers, layer.name) == kGridLayers.end();
         for (const std::uint32_t id : data) {
             if (id == 0) {
                 layer.tiles.push_back(TiledLayer::kEmpty);
@@ -143,13 +254,22 @@ private:
         for (const json& object : layer.at("objects")) {
             const auto pixels = [&](const char* key) { return static_cast<int>(std::lround(object.value(key, 0.0))); };
             const std::string name = object.value("name", "");
-            _map.objects.push_back({.name = name,
-                                    .type = object.value("type", object.value("class", "")),
-                                    .x = pixels("x"),
-                                    .y = pixels("y"),
-                                    .width = pixels("width"),
-                                    .height = pixels("height"),
-                                    .properties = ReadProperties(object, Locate(name))});
+            const std::string type = object.value("type", object.value("class", ""));
+            // The editor may write the class before the name or after it.
+            const std::size_t start = _cursor;
+            const Location where = Locate(name);
+            const std::size_t typeAt = _text.find(json(type).dump(), start);
+            TiledObject& read = _map.objects.emplace_back(
+                TiledObject{.name = name,
+                            .type = type,
+                            .typeWhere = typeAt != std::string::npos ? PlaceOf(_file, _text, typeAt) : where,
+                            .x = pixels("x"),
+                            .y = pixels("y"),
+                            .width = pixels("width"),
+                            .height = pixels("height"),
+                            .properties = ReadProperties(object, where)});
+            LocateProperties(read.properties, true);
+            CheckObject(read);
         }
     }
 
@@ -165,6 +285,11 @@ private:
 
 }  // namespace
 
+Location TiledProperties::Where(std::string_view name) const {
+    const auto found = places.find(name);
+    return found != places.end() ? found->second : where;
+}
+
 std::string TiledProperties::Text(std::string_view name, std::string_view fallback) const {
     const auto found = values.find(name);
     return found != values.end() ? found->second : std::string(fallback);
@@ -175,22 +300,27 @@ int TiledProperties::Int(std::string_view name, int fallback) const {
         return fallback;
     }
     const std::string text = Text(name);
-    return text == "true" ? 1 : text == "false" ? 0 : ParseInt(text, where);
+    return text == "true" ? 1 : text == "false" ? 0 : ParseInt(text, Where(name), name);
 }
 
 std::vector<int> TiledProperties::Ints(std::string_view name, std::size_t count) const {
     std::vector<int> numbers;
     for (const std::string& word : SourceLine{Text(name), where}.Words()) {
-        numbers.push_back(ParseInt(word, where));
+        numbers.push_back(ParseInt(word, Where(name), name));
     }
     if (Has(name) && numbers.size() != count) {
-        throw ContentError(where, fmt::format("'{}' needs {} numbers", name, count));
+        throw ContentError(Where(name), fmt::format("'{}' needs {} numbers", name, count));
     }
     return numbers;
 }
 
 TiledMap ReadTiledMap(Job& job, const std::string& file) {
-    return MapReader(job, file).Read();
+    try {
+        return MapReader(job, file).Read();
+    } catch (const json::exception& error) {
+        // A key that is missing or of the wrong kind; the map itself is to blame.
+        throw ContentError({file}, error.what());
+    }
 }
 
 }  // namespace content

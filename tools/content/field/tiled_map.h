@@ -13,8 +13,11 @@ namespace content {
 struct TiledProperties {
     std::map<std::string, std::string, std::less<>> values;
     Location where;
+    std::map<std::string, Location, std::less<>> places;  ///< Where each property is named, where that is known.
 
     bool Has(std::string_view name) const { return values.contains(name); }
+    /// Where the property is named, or else where its owner is.
+    Location Where(std::string_view name) const;
     std::string Text(std::string_view name, std::string_view fallback = {}) const;
     /// True is 1, and false 0.
     int Int(std::string_view name, int fallback = 0) const;
@@ -26,6 +29,7 @@ struct TiledProperties {
 struct TiledObject {
     std::string name;
     std::string type;  ///< Its class, in the editor.
+    Location typeWhere;
     int x = 0;
     int y = 0;
     int width = 0;
@@ -54,7 +58,8 @@ struct TiledMap {
     TiledProperties properties;
 };
 
-/// Reads an orthogonal map in Tiled's JSON format, with its tile sets embedded or in files of their own.
+/// Reads an orthogonal map in Tiled's JSON format, with its tile sets embedded or in files of their own. A layer,
+/// class or property that the game does not know is refused, as the game would pass over it.
 TiledMap ReadTiledMap(Job& job, const std::string& file);
 
 }  // namespace content
