@@ -237,6 +237,12 @@ std::string ReadVolume() {
     return fmt::format("{},{}", options.bgmVolume, options.seVolume);
 }
 
+/// The options' set of button pictures and whether the menus show the controller's hints, as `0,0`.
+std::string ReadButtons() {
+    const ember::OptionData& options = GameMain::Options();
+    return fmt::format("{},{}", options.GetFlagA(), options.GetFlag());
+}
+
 /// The keys of confirm and cancel, as places in the assignable keys.
 std::string ReadKeys() {
     const ember::OptionData& options = GameMain::Options();
@@ -476,6 +482,7 @@ constexpr NamedProbe kProbes[] = {
     {"volume", ReadVolume},
     {"bag", ReadBag},
     {"keys", ReadKeys},
+    {"buttons", ReadButtons},
     {"bagValid", ReadBagValid},
     {"holdings", ReadHoldings},
     {"slotsValid", ReadSlotsValid},

@@ -79,7 +79,11 @@ void OptionsScreen::OnUpdate() {
                 if (_cursor != before) {
                     PlaySe17();
                     SetItemByName(EntryNames[static_cast<std::size_t>(_cursor)], true, true);
-                    ApplyChoice();
+                    // A switch's two values share a row: a step across it sets the value, a step up or down only
+                    // passes over the settings on the way.
+                    if (_cursor / 2 == before / 2) {
+                        ApplyChoice();
+                    }
                 }
             },
         .touch =
