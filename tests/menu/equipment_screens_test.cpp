@@ -319,6 +319,45 @@ TEST_F(Equipment, AFullBagWarnsAndTakesOnlyAnEntryHeldOnceInPlaceOfOneItHasNoCop
     EXPECT_EQ(Holdings(0), before);
 }
 
+TEST_F(Equipment, APieceTakenOffGoesIntoThePlaceThatTheChosenPieceFrees) {
+    constexpr int kFirstItem = 224;
+    struct Case {
+        const char* bag;
+        int itemsBefore;  ///< Other items in the bag before the road sword.
+        int itemsAfter;   ///< And after it; the bag is full when both add up to all its places but one.
+    };
+    for (const Case& c : {Case{"roomy", 1, 1}, Case{"full", 1, ProgressRecord::kBagSize - 2}}) {
+        SCOPED_TRACE(c.bag);
+        BootWithAnEmptyBag();
+        GameMain::Progress().AddMember(0);
+        Strip(0);
+        GameMain::Character(0).Equip(0) = kShortSword;
+        int item = kFirstItem;
+        for (int n = 0; n < c.itemsBefore; ++n) {
+            ASSERT_TRUE(MenuData::AddItem(item++, 1));
+        }
+        const int freed = MenuData::CountActiveEntries();
+        ASSERT_TRUE(MenuData::AddItem(kRoadSword, 1));
+        for (int n = 0; n < c.itemsAfter; ++n) {
+            ASSERT_TRUE(MenuData::AddItem(item++, 1));
+        }
+        const int used = MenuData::CountActiveEntries();
+        MemberSlotListScreen& list = OpenList(0);
+        std::size_t roadSword = 0;
+        while (list.GetEntries()[roadSword].itemId != kRoadSword) {
+            ++roadSword;
+        }
+        ASSERT_TRUE(list.Confirm(static_cast<int>(roadSword)));
+        const ProgressRecord& progress = GameMain::Progress();
+        EXPECT_EQ(GameMain::Character(0).Equip(0), kRoadSword);
+        EXPECT_EQ(progress._bagItems[static_cast<std::size_t>(freed)], kShortSword);
+        EXPECT_EQ(progress._bagCounts[static_cast<std::size_t>(freed)], 1);
+        EXPECT_EQ(progress._bagItems[static_cast<std::size_t>(freed) + 1], kFirstItem + c.itemsBefore);
+        EXPECT_EQ(MenuData::CountActiveEntries(), used);
+        RunFrames(20);
+    }
+}
+
 TEST_F(Equipment, TheTurningGlovesChangeTheWearerIntoTheSecondFormAndBack) {
     ProgressRecord& progress = GameMain::Progress();
     progress.AddMember(0);

@@ -554,8 +554,7 @@ bool MemberSlotListScreen::Confirm(int index) {
     if (member == MenuManager::kNoMember || index < 0 || index >= static_cast<int>(_entries.size())) {
         return false;
     }
-    int& worn = GameMain::Character(member).Equip(_slot);
-    const int old = worn;
+    const int old = GameMain::Character(member).Equip(_slot);
     const int chosen = index == 0 ? -1 : _entries[static_cast<std::size_t>(index)].itemId;
     // What comes off needs a place in the bag unless the bag holds it already, or the chosen entry frees one.
     // An empty slot gives nothing back.
@@ -564,13 +563,8 @@ bool MemberSlotListScreen::Confirm(int index) {
     if (needsPlace && BagIsFull() && !freesPlace) {
         return false;
     }
-    if (chosen >= 0) {
-        MenuData::RemoveItem(chosen, 1);
-    }
-    worn = chosen;
-    if (old >= 0) {
-        MenuData::AddItem(old, 1);
-    }
+    // The piece that comes off takes the place in the bag that the chosen one frees, else the first free one.
+    MenuData::SetValueByType(member, _slot, chosen, true);
     ChangeFormForEntry(member, old, chosen);
     return true;
 }
