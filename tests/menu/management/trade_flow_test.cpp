@@ -18,6 +18,7 @@
 #include "storage/file_util.h"
 #include "support/menu_screen_test.h"
 #include "text/sources/message_table.h"
+#include "text/widgets/ui_icon_widget.h"
 #include "text/widgets/ui_label.h"
 
 namespace ember {
@@ -88,6 +89,24 @@ TEST_F(TradeFlow, YesOnAGuardedHoldingPaysATenthOfItsPriceAndHandsTheBiddingToTh
     EXPECT_EQ(ManagementGame::GetRivalIndex(), 0);
     EXPECT_EQ(ManagementGame::GetPlayerOpens(), 0);
     EXPECT_TRUE(Manager().IsClosing());
+}
+
+TEST_F(TradeFlow, TheListAndItsQuestionBothShowTheSetUpsPartnerBesideTheLead) {
+    ManagementData tables = test::MakeManagementTables();
+    constexpr int kPartnerPicture = 7;
+    tables.kinds[static_cast<std::size_t>(ManagementGame::ScenarioIndex)].screenByte = kPartnerPicture + 1;
+    ManagementGameTables::Use(tables);
+    const auto partner = [](const MenuScreen& screen) {
+        const auto icon = screen.FindChild<UiIconWidget>(TradeScreen::kCompanionIcon);
+        return icon ? icon->GetGraphic() : -2;
+    };
+    auto* list = OpenDestinations();
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(partner(*list), kPartnerPicture);
+    PressKey("Return");
+    auto* question = Top<ManagementGameScreen93>(TradeScreenId::kConfirmMove);
+    ASSERT_NE(question, nullptr);
+    EXPECT_EQ(partner(*question), kPartnerPicture);
 }
 
 TEST_F(TradeFlow, TheQuestionNamesTheHouseThatAnswersForTheHoldingAndEnglishPutsTheRankAfterItsWord) {

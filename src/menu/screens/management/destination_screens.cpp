@@ -153,13 +153,7 @@ void ManagementGameScreen92::OnOpen() {
     MenuData::AttachMarkerA(*GetRoot());
     ShowPages(_page, _lastPage);
     ShowTopFigures();
-    if (const auto companion = FindChild<UiIconWidget>(kCompanionIcon)) {
-        const auto& kinds = ManagementGameTables::GetKinds();
-        const int row = ManagementGame::ScenarioIndex;
-        if (row >= 0 && row < std::ssize(kinds)) {
-            companion->SetGraphic(kinds[static_cast<std::size_t>(row)].screenByte - 1, false);
-        }
-    }
+    ShowSetupPartner();
     SetMessage(kTitle, MessageCategory::System, 961);
     ShowPage();
     ShowDetails();
@@ -290,6 +284,7 @@ void ManagementGameScreen93::OnOpen() {
     }
     MenuData::AttachMarkerC(*GetRoot());
     ShowTopFigures();
+    ShowSetupPartner();
     SetMessage(kCaption, MessageCategory::System, kQuestion);
     ShowEntryDetails();
     SetItemByName(kChoices[static_cast<std::size_t>(_cursor)], true, true);

@@ -3,6 +3,8 @@
 #include "core/game_main.h"
 #include "menu/menu_data.h"
 #include "menu/menu_manager.h"
+#include "minigame/management_game.h"
+#include "minigame/management_game_tables.h"
 #include "text/sources/message_table.h"
 #include "text/widgets/ui_icon_widget.h"
 
@@ -160,6 +162,15 @@ void TradeScreen::ShowPages(int page, int lastPage) const {
 
 void TradeScreen::ShowTopFigures() const {
     MenuData::SetupCountLabels(FindChild<UiIconWidget>(kLeadIcon).get(), FindChild<UiIconWidget>(kCompanionIcon).get());
+}
+
+void TradeScreen::ShowSetupPartner() const {
+    const auto companion = FindChild<UiIconWidget>(kCompanionIcon);
+    const auto& kinds = ManagementGameTables::GetKinds();
+    const int row = ManagementGame::ScenarioIndex;
+    if (companion && row >= 0 && row < std::ssize(kinds)) {
+        companion->SetGraphic(kinds[static_cast<std::size_t>(row)].screenByte - 1, false);
+    }
 }
 
 void TradeScreen::ShowParchment() const {

@@ -90,6 +90,9 @@ protected:
     void ShowPages(int page, int lastPage) const;
     /// The party's lead and the trader's companion in the top bar.
     void ShowTopFigures() const;
+    /// The companion's place in the top bar takes the partner of the game's set-up instead, on the screens that lead
+    /// into a bidding.
+    void ShowSetupPartner() const;
     /// The menus' parchment behind the page, which the bidding's board takes away.
     void ShowParchment() const;
     /// English squeezes a line wider than `kWidestLine` into it through its height.
