@@ -3,6 +3,8 @@
 #include <fmt/format.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "../../minigame/management_fixture.h"
 #include "core/game_main.h"
 #include "data/progress/progress_record.h"
@@ -175,6 +177,39 @@ TEST_F(Ledger, TheListsSwitchOnlyWhenBothHoldEntries) {
     EXPECT_FALSE(lists->IsShowingListings());
     EXPECT_EQ(lists->GetCount(), 1);
     EXPECT_NE(mark().find("trade_mark_new"), std::string::npos) << "each list its own mark: " << mark();
+}
+
+TEST_F(Ledger, ASwitchOfTheOfferListsChangesTheListAndLeavesThePageAsItIs) {
+    MenuData::ClearIdList(false);
+    MenuData::ClearIdList(true);
+    std::vector<int> listings;
+    for (int entry = 1; entry <= 11; ++entry) {
+        listings.push_back(entry);
+    }
+    MenuData::MergeIdLists(listings, false);
+    MenuData::MergeIdLists({5}, true);
+    auto* lists = Open<ManagementGameScreen94>(TradeScreenId::kOfferLists);
+    ASSERT_NE(lists, nullptr);
+    const auto footers = [lists] {
+        return std::ranges::count_if(lists->GetRoot()->GetChildren(),
+                                     [](const auto& child) { return child->GetName() == "trade_footer_a"; });
+    };
+    const auto paged = [lists] {
+        const auto next = lists->FindChildWidget(MenuScreen::kNextPageButton);
+        return next && next->IsVisible();
+    };
+    ASSERT_EQ(footers(), 1);
+    EXPECT_TRUE(paged());
+    struct Step {
+        bool listings;
+        bool paged;
+    };
+    for (const Step step : {Step{false, false}, Step{true, true}, Step{false, false}}) {
+        PressKey("V");
+        ASSERT_EQ(lists->IsShowingListings(), step.listings);
+        EXPECT_EQ(footers(), 1) << "one ornament under the frame, however often the lists change";
+        EXPECT_EQ(paged(), step.paged);
+    }
 }
 
 TEST_F(Ledger, TheOfferListsRowsAreNoChoicesAndTheKeysTurnItsPagesRound) {

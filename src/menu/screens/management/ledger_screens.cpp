@@ -103,13 +103,16 @@ void LedgerListScreen::OnOpen() {
     }
     ShowTopFigures();
     SetMessage(kTitle, MessageCategory::System, Title());
-    if (std::max(GetCount() - 1, 0) / _perPage == 0) {
-        Show(kPrevPageButton, false);
-        Show(kNextPageButton, false);
-    }
+    ShowPageButtons();
     Refresh();
     const auto buttons = Buttons();
     SetCommandButtons(buttons[0], buttons[1], buttons[2], true);
+}
+
+void LedgerListScreen::ShowPageButtons() const {
+    const bool paged = std::max(GetCount() - 1, 0) / _perPage > 0;
+    Show(kPrevPageButton, paged);
+    Show(kNextPageButton, paged);
 }
 
 void LedgerListScreen::Refresh() {
@@ -567,6 +570,10 @@ std::array<int, 3> ManagementGameScreen94::Buttons() const {
 
 void ManagementGameScreen94::OnOpen() {
     LedgerListScreen::OnOpen();
+    ShowList();
+}
+
+void ManagementGameScreen94::ShowList() {
     // The list's mark: the one that the question before a bidding shows for a holding on this list.
     if (const auto mark = FindChild<UiSprite>(kListMark)) {
         mark->SetTextureFromCache(MenuPicturePath(_showList0 ? "trade_mark_listed" : "trade_mark_new"), false);
@@ -609,7 +616,10 @@ void ManagementGameScreen94::Decide() {
     _showList0 = !_showList0;
     LoadList();
     SetSelectedIndex(0);
-    OnOpen();
+    // Only the list changes: the page keeps its layout and its ornaments.
+    ShowPageButtons();
+    Refresh();
+    ShowList();
 }
 
 // ---- 95: the companion.

@@ -42,6 +42,8 @@ protected:
     std::string CellName(int cell) const;
     int Selected() const;
     void ShowPage();
+    /// The page turners stand only where there is more than one page.
+    void ShowPageButtons() const;
     void Refresh();
     void Move(int code);
     /// One page on or back, round from the last to the first, with the move cue even on a single page.
@@ -179,6 +181,8 @@ private:
     bool WearsLedgerFooter() const override { return true; }
     std::array<int, 3> Buttons() const override;
     void LoadList();
+    /// The shown list's mark, captions, count and total.
+    void ShowList();
 
     bool _showList0 = false;
     bool _list0NotEmpty = false;
