@@ -431,7 +431,7 @@ void MenuPagesController::ConfirmCommand() {
     }
     if (targetKind == kEnemyTargetKind || targetKind == kEnemySideTargetKind || targetKind == kAllyTargetKind) {
         // An entry that strikes an enemy and its side keeps the enemy last aimed at.
-        StartTargetSelection(targetKind != kAllyTargetKind, targetKind == kEnemyTargetKind);
+        StartTargetSelection(targetKind != kAllyTargetKind, targetKind == kEnemyTargetKind, targetKind);
         return;
     }
     FinishWithoutTarget();
@@ -447,11 +447,12 @@ bool MenuPagesController::IsTargetChoosable(int index) const {
     return AllyAt(index).IsSelectableTarget();
 }
 
-void MenuPagesController::StartTargetSelection(bool enemies, bool activeFirst) {
+void MenuPagesController::StartTargetSelection(bool enemies, bool activeFirst, int targetKind) {
     _parts->RemoveRowButtons();
     // The bar's buttons take no touch while a target is chosen, and would stand over the lower enemies.
     ShowBarButtons(false, false);
     _targetsEnemies = enemies;
+    _targetKind = targetKind;
     _targetCursor = enemies ? MenuSelectionHelper::GetMemberAtPosition(_targetCursor, activeFirst) : 0;
     if (!IsTargetChoosable(_targetCursor)) {
         MoveTargetCursor(1);
@@ -507,8 +508,9 @@ void MenuPagesController::UpdateTargetSelect() {
             BackFromTarget();
         }
     } else if ((code & CommandCode::kDirections) != 0) {
+        // Up and right go to the previous target, down and left to the next.
         const int before = _targetCursor;
-        MoveTargetCursor((code & (CommandCode::kUp | CommandCode::kLeft)) != 0 ? -1 : 1);
+        _cursorSet.MoveTargetCursor(_targetCursor, code & CommandCode::kDirections, true, _targetKind);
         if (_targetCursor != before) {
             BattleAudio::PlayUiSound(BattleAudio::kDecide);
         }
@@ -632,7 +634,7 @@ void MenuPagesController::UpdateJointWait() {
         FinishWithoutTarget();
         return;
     }
-    StartTargetSelection(true, true);
+    StartTargetSelection(true, true, kind);
 }
 
 void MenuPagesController::DrawCommandPage() {

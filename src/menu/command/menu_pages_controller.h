@@ -118,8 +118,9 @@ private:
     /// The party's points that an entry of the action page costs.
     static int CostOfEntry(int entry);
     /// Lists the targets of one side; on the enemies' side the cursor goes to the first active enemy that may be
-    /// chosen when `activeFirst` holds, else it stays where it was while that enemy may still be chosen.
-    void StartTargetSelection(bool enemies, bool activeFirst);
+    /// chosen when `activeFirst` holds, else it stays where it was while that enemy may still be chosen. The keys then
+    /// step through the targets of `targetKind` in the order of their places.
+    void StartTargetSelection(bool enemies, bool activeFirst, int targetKind);
     bool IsTargetChoosable(int index) const;
     void MoveTargetCursor(int step);
     void UpdateTargetSelect();
@@ -195,6 +196,8 @@ private:
     int _cursor = 0;
     int _firstRow = 0;
     int _targetCursor = 0;
+    /// What the open target choice aims at, as the cursor set's target kinds.
+    int _targetKind = 0;
     bool _targetsEnemies = true;
     float _pulseValue = 1.0F;
     float _pulseStep = -0.1F;

@@ -167,7 +167,8 @@ void MenuPagesController::UpdateModeWait() {
         return;
     }
     // Only an action that strikes an enemy and its side keeps the enemy last aimed at.
-    StartTargetSelection(true, ActionTargetKind(ModeAction(_commandRecord._decisionId)) != kEnemySideTargetKind);
+    const int targetKind = ActionTargetKind(ModeAction(_commandRecord._decisionId));
+    StartTargetSelection(true, targetKind != kEnemySideTargetKind, targetKind);
     if (_state == MenuPagesState::TargetSelect) {
         _state = MenuPagesState::ModeTarget;
     }

@@ -30,6 +30,8 @@ constexpr int kFrameWidth = 450;
 constexpr int kFrameMostHeight = 260;
 /// The order that aims the whole party at one enemy.
 constexpr int kAimedOrder = 0;
+/// The aimed order strikes one enemy, the active ones first.
+constexpr int kAimedOrderTargetKind = 0;
 /// The names of the orders, when the table has none.
 constexpr int kFirstOrderName = 261;
 constexpr engine::Color32 kRowColor{255, 255, 255, 255};
@@ -133,7 +135,7 @@ void MenuPagesController::ConfirmOrder() {
         return;
     }
     _stateStack.push_back(_state);
-    StartTargetSelection(true, true);
+    StartTargetSelection(true, true, kAimedOrderTargetKind);
     _state = MenuPagesState::OrderTarget;
 }
 

@@ -171,6 +171,26 @@ protected:
     }
 };
 
+/// Up and right step back through the enemies, down and left on, round at either end.
+TEST_F(ReserveBattleThreeEnemiesTest, TheAimsKeysStepBackWithUpAndRightAndOnWithDownAndLeft) {
+    ASSERT_TRUE(RunUntil(PagesWait, 600));
+    PressKey("v");
+    ASSERT_EQ(Pages().GetCursor(), 0);
+    PressKey("Return");
+    ASSERT_EQ(Pages().GetState(), MenuPagesState::OrderTarget);
+    ASSERT_EQ(Pages().GetTargetCursor(), 0);
+    struct Step {
+        const char* key;
+        int target;
+    };
+    for (const Step step : {Step{"Left", 1}, Step{"Left", 2}, Step{"Left", 0}, Step{"Right", 2}, Step{"Up", 1},
+                            Step{"Right", 0}, Step{"Down", 1}}) {
+        PressKey(step.key);
+        EXPECT_EQ(Pages().GetTargetCursor(), step.target) << step.key;
+    }
+    EXPECT_EQ(TakeErrorCount(), 0);
+}
+
 /// The first order and a formation's action that strikes one enemy aim first at the first enemy in the field,
 /// whichever enemy was aimed at before.
 TEST_F(ReserveBattleThreeEnemiesTest, TheFirstOrderAndAFormationsActionAimFirstAtTheFirstEnemy) {
