@@ -9,8 +9,10 @@
 #include "data/characters/character_record.h"
 #include "data/master/master_data.h"
 #include "data/progress/progress_record.h"
+#include "menu/help_text_wrap.h"
 #include "menu/menu_data.h"
 #include "menu/menu_manager.h"
+#include "render/screen_manager.h"
 #include "text/sources/message_table.h"
 
 namespace ember {
@@ -362,7 +364,15 @@ bool MenuData::CanEverPayForSkill(int character, int skill) {
 }
 
 std::string MenuData::GetWrappedText(int skill) {
-    return Row(skill) ? MessageTable::GetText(MessageCategory::SkillInfo, skill + 1) : std::string();
+    if (!Row(skill)) {
+        return {};
+    }
+    const std::string text = MessageTable::GetText(MessageCategory::SkillInfo, skill + 1);
+    if (GameMain::Language() == LanguageSetting::kEnglish) {
+        return help_text::WrapEnglish(text,
+                                      [](std::string_view line) { return ScreenManager::MeasureTextFitted(line); });
+    }
+    return help_text::WrapJapanese(text, skill);
 }
 
 }  // namespace ember
