@@ -247,6 +247,8 @@ void StatusPagesController::UpdateTargetSelect() {
 
 void StatusPagesController::BackToCommandList() {
     _parts->RemoveTargetButtons();
+    // The next aim starts again from the first target.
+    _targetCursor = 0;
     _targetCount = 0;
     Unit()._commandActionId = kNoTarget;
     _targetSide = kNoSide;

@@ -854,6 +854,29 @@ TEST_F(BattleControllerTest, ThreeMembersEachStepForwardAndTheTurnEndsWithOneCom
     EXPECT_EQ(TakeErrorCount(), 0);
 }
 
+TEST_F(BattleControllerTest, BackFromAnAimSendsTheNextAimToTheFirstEnemy) {
+    GameState::EnemyEntries.clear();
+    for (int position = 0; position < 3; ++position) {
+        const EncounterSlot& slot = GameState::EnemySlotPlaces[position];
+        GameState::EnemyEntries.push_back({0, slot.Column, slot.Row});
+    }
+    ASSERT_TRUE(RunUntil(WaitsForCommands, 600));
+    WaitForKeys();
+    PressKey("Return");
+    ASSERT_EQ(StatusPages().GetState(), StatusPagesState::TargetSelect);
+    ASSERT_EQ(StatusPages().GetTargetCursor(), 0);
+    PressKey("Down");
+    ASSERT_EQ(StatusPages().GetTargetCursor(), 1);
+    PressKey("Escape");
+    ASSERT_EQ(StatusPages().GetState(), StatusPagesState::CommandList);
+    EXPECT_EQ(StatusPages().GetTargetCursor(), 0);
+    WaitForKeys();
+    PressKey("Return");
+    ASSERT_EQ(StatusPages().GetState(), StatusPagesState::TargetSelect);
+    EXPECT_EQ(StatusPages().GetTargetCursor(), 0);
+    EXPECT_EQ(TakeErrorCount(), 0);
+}
+
 TEST_F(BattleControllerTest, EveryEnemyThatTheFieldCanMeetHasAFigure) {
     std::set<int> enemies;
     for (const auto& group : MasterData::EncounterTable) {
