@@ -217,6 +217,10 @@ void BattleCommandMenu::RunPage() {
     MenuManager::GetInstance().Update();
 }
 
+bool BattleCommandMenu::IsLeaveQuestionShown() const {
+    return _parts && _parts->choiceWindow.IsVisible();
+}
+
 void BattleCommandMenu::ShowAll(bool visible) {
     _parts->listFrame.SetVisible(visible);
     _parts->points.SetVisible(visible);

@@ -100,6 +100,8 @@ public:
 
     BattleCommandPage GetPage() const { return _page; }
     int GetCategory() const { return _category; }
+    /// Whether the question of giving up the battle stands on the screen.
+    bool IsLeaveQuestionShown() const;
     int GetCursor() const { return _cursor; }
     int GetTopRow() const { return _topRow; }
     int GetMemberSlot() const { return _memberSlot; }

@@ -109,6 +109,8 @@ void StatusPagesController::Parts::UpdateLeaving(const MenuHelper& helper) {
     if (ScreenManager::IsFadeDone() && !helper.IsSePlaying(helper.GetSePath(kLeaveSound))) {
         helper.RequestRestart();
     }
+    // The answer stays on the screen while it fades.
+    choiceWindow.SetVisible(true);
     choiceWindow.Draw();
 }
 

@@ -18,6 +18,7 @@ public:
     void Create();
     void Destroy();
     void SetVisible(bool visible);
+    bool IsVisible() const { return _visible; }
     void Draw();
 
     /// A name that is not in the list leaves no answer chosen.

@@ -159,6 +159,8 @@ TEST_F(BattleCommandMenuTest, TheStatusViewAsksBeforeTheGameStartsOver) {
     PressKey("Up");
     PressKey("Return");
     EXPECT_EQ(Menu().GetPage(), Page::PartyResetFade);
+    RunFrames(5);
+    EXPECT_TRUE(Menu().IsLeaveQuestionShown()) << "the question stays while the screen fades";
     EXPECT_TRUE(RunUntil([] { return GameMain::State() != MainState::Battle; }, 600));
     EXPECT_EQ(TakeErrorCount(), 0);
 }
