@@ -161,6 +161,10 @@ int MenuData::GetCodeForIndex(int n) {
     return n < kLeadersWithCaptions ? kFirstLeaderCaption + n : kNoLeaderCaption;
 }
 
+int MenuData::AddOne(int n) {
+    return n + 1;
+}
+
 bool MenuData::AddItem(int id, int count) {
     ProgressRecord& progress = GameMain::Progress();
     if (const int slot = FindEntry(id); slot >= 0) {

@@ -25,6 +25,8 @@ public:
     static int GetLeaderCode();
     /// 90 + n for the first nine characters, else 99.
     static int GetCodeForIndex(int n);
+    /// n + 1: the messages and the numbers that the menus show count from one where indexes count from zero.
+    static int AddOne(int n);
 
     // ---- A member's eight skill slots, which the battle menu offers: used slots first, -1 for an empty one. Each
     // query takes a character index, and its `...At` form a party position; past the characters or the party they

@@ -471,6 +471,7 @@ TEST_F(MenuDataTest, PartySlotsGiveTheirMembersFiguresNumbersAndNamesAndNobodyPa
     EXPECT_EQ(MenuData::GetPartyMemberInfo(1), GameMain::Character(4).ResourceIndex);
     EXPECT_EQ(MenuData::GetPartyMemberNumber(0), 0) << "the hero's own message";
     EXPECT_EQ(MenuData::GetPartyMemberNumber(1), 5);
+    EXPECT_EQ(MenuData::AddOne(4), MenuData::GetPartyMemberNumber(1)) << "a character's message counts from one";
     EXPECT_EQ(MenuData::GetMemberValueAtPosition(0), 1) << "the stock name, not the one the player chose";
     EXPECT_EQ(MenuData::GetMemberValueAtPosition(1), 5);
     EXPECT_EQ(MenuData::GetPartyEntryValue(1, 2), GameMain::Character(4).Equip(2));
