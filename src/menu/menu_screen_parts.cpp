@@ -122,8 +122,9 @@ void MenuScreen::ShowMemberSlot(int partySlot) const {
 void MenuScreen::PlaceLabelAfterIcon(UiLabel& label, UiRectWidget& icon) {
     label.SetAlignment(TextAlign::Left);
     const engine::Vec3 at = label.GetLocalPosition();
-    const float labelHalf = label.GetWidth() * label.GetLocalScale().x / 2;
-    const float iconHalf = icon.GetWidth() * icon.GetLocalScale().x / 2;
+    // The widths are those drawn, scale and all.
+    const float labelHalf = label.GetWidth() / 2;
+    const float iconHalf = icon.GetWidth() / 2;
     const float iconX = at.x - labelHalf + iconHalf;
     icon.SetLocalPosition(iconX, icon.GetLocalPosition().y, icon.GetLocalPosition().z);
     label.SetLocalPosition(iconX + iconHalf + kIconCaptionGap + labelHalf, at.y, at.z);

@@ -39,6 +39,32 @@ ScreenId BelowOf(ScreenId id) {
     }
 }
 
+/// Reaches the layout helper that the screens share.
+struct HeaderLayout : MenuScreen {
+    using MenuScreen::PlaceLabelAfterIcon;
+};
+
+TEST_F(Screens, ACaptionAfterItsIconStandsByTheirDrawnWidthsAtAnyScale) {
+    BootIdle();
+    struct Case {
+        float labelScale;
+        float iconScale;
+        float iconX;
+        float labelX;
+    };
+    // A label 100 wide at x 0, an icon 30 wide: the icon takes the label's left edge, the label follows 6 after it.
+    for (const Case c : {Case{1, 1, -35, 36}, Case{2, 2, -70, 66}, Case{1, 2, -20, 66}}) {
+        UiLabel label("Caption", "Price", {-50, -15, 100, 30});
+        UiLabel icon("Coin", "", {-15, -15, 30, 30});
+        label.SetLocalPosition(0, 0, 0);
+        label.SetLocalScale(c.labelScale, 1, 1);
+        icon.SetLocalScale(c.iconScale, 1, 1);
+        HeaderLayout::PlaceLabelAfterIcon(label, icon);
+        EXPECT_FLOAT_EQ(icon.GetLocalPosition().x, c.iconX) << c.labelScale << " " << c.iconScale;
+        EXPECT_FLOAT_EQ(label.GetLocalPosition().x, c.labelX) << c.labelScale << " " << c.iconScale;
+    }
+}
+
 TEST_F(Screens, EveryScreenOpensInBothLanguagesAndFindsWhatItLooksFor) {
     BootIdle();
     GameMain::SetState(MainState::Title);
