@@ -8,8 +8,8 @@
 
 namespace ember {
 
-/// The one-line framed window at the top of the command list that names the row being shown. It never scrolls, and
-/// its fixed titles are always those of the first language.
+/// The one-line framed window at the top of the command list that names the row being shown. It never scrolls. Its
+/// titles, like every other text of the game, are those of the language being played.
 class StatusHelpBox {
 public:
     static constexpr int kX = 190;
