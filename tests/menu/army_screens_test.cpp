@@ -237,6 +237,26 @@ TEST_F(ArmyScreens, ThePromptsChoiceListTakesOnlyRowsWithSomethingLeft) {
     }
 }
 
+TEST_F(ArmyScreens, AnUnknownModeLeavesTheOpenPanelOrListAsItStands) {
+    auto* host = Open<TapToContinueScreen>(static_cast<ScreenId>(50));
+    ASSERT_NE(host, nullptr);
+    host->AddEntry(0, 1, 3);
+    for (const int mode : {2, 4}) {
+        host->SetMode(mode);
+        RunFrames(3);
+        const int state = host->GetState();
+        ASSERT_TRUE(host->GetPanel() != nullptr || host->GetChoiceList() != nullptr) << mode;
+        for (const int unknown : {5, -1}) {
+            host->SetMode(unknown);
+            RunFrames(2);
+            EXPECT_EQ(host->GetState(), state) << mode << " then " << unknown;
+            EXPECT_TRUE(mode == 2 ? host->GetPanel() != nullptr : host->GetChoiceList() != nullptr)
+                << mode << " then " << unknown;
+        }
+    }
+    EXPECT_EQ(TakeErrorCount(), 0);
+}
+
 TEST_F(ArmyScreens, AnEmptyChoiceListConfirmsNothingAndATouchOnTheCurrentRowChoosesIt) {
     auto* list = Open<MenuScreenId52>(static_cast<ScreenId>(52));
     ASSERT_NE(list, nullptr);

@@ -338,6 +338,10 @@ void TapToContinueScreen::ClearEntries() {
 
 void TapToContinueScreen::SetMode(int mode) {
     constexpr std::array kStates{0, 1, 7, 4, 10};
+    // An unknown mode leaves the open panel or list as it stands: its state still steps it every frame.
+    if (mode < 0 || mode >= std::ssize(kStates)) {
+        return;
+    }
     if (_state == 2 || _state == 8) {
         ClosePanel();
     }
@@ -345,9 +349,7 @@ void TapToContinueScreen::SetMode(int mode) {
         _choiceList->Close();
         _choiceList.reset();
     }
-    if (mode >= 0 && mode < std::ssize(kStates)) {
-        _state = kStates.at(static_cast<std::size_t>(mode));
-    }
+    _state = kStates.at(static_cast<std::size_t>(mode));
 }
 
 void TapToContinueScreen::AddEntry(int position, int textId, int count) {
