@@ -73,6 +73,7 @@ void MenuPagesController::Open() {
     _parts->Load();
     _cursorSet.Load();
     _statusDisplay.Open();
+    _titleWindow.Create();
     _helpLine.Create();
     _pageButtons.Load();
     _opened = true;
@@ -131,6 +132,7 @@ void MenuPagesController::Close() {
         return;
     }
     _parts->RemoveAllButtons();
+    _titleWindow.Destroy();
     _helpLine.Release();
     _pageButtons.Release();
     _parts->Release();
@@ -585,24 +587,24 @@ void MenuPagesController::HideParts() {
     _parts->title.SetVisible(false);
     _parts->HideBack();
     _parts->captionWindow.SetVisible(false);
-    _parts->helpBox.SetVisible(false);
+    _titleWindow.SetVisible(false);
     _helpLine.SetVisible(false);
     _pageButtons.SetAllEnabled(false);
     ShowBarButtons(false, false);
 }
 
 const std::string& MenuPagesController::GetTitleText() const {
-    return _parts->helpBox.Text();
+    return _titleWindow.GetText();
 }
 
 bool MenuPagesController::IsTitleShown() const {
-    return _parts->helpBox.IsVisible();
+    return _titleWindow.IsVisible();
 }
 
 void MenuPagesController::DrawTitleAndHelp(bool showTitle) {
-    _parts->helpBox.SetVisible(showTitle);
+    _titleWindow.SetVisible(showTitle);
     _helpLine.SetVisible(true);
-    _parts->helpBox.Draw();
+    _titleWindow.Draw(true);
     _helpLine.Draw();
 }
 
@@ -654,7 +656,7 @@ void MenuPagesController::DrawCommandPage() {
     _parts->title.Draw();
     ShowPageButtons(true);
     using Kind = MenuHelpLine::Kind;
-    _parts->helpBox.SetTitleKind(static_cast<TitleKind>(_page));
+    _titleWindow.SetTitleKind(static_cast<TitleKind>(_page));
     if (_page == kSpecialPage) {
         _helpLine.SetTextOf(Kind::Special, _cursor);
     } else if (HasIndex(page, _cursor)) {

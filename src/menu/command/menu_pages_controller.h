@@ -12,6 +12,7 @@
 #include "menu/command/menu_helper.h"
 #include "menu/command/status_pages_controller.h"
 #include "text/panels/menu_page_buttons.h"
+#include "text/windows/scrolling_lines.h"
 
 namespace ember {
 
@@ -79,6 +80,7 @@ public:
     /// What the title window above the list shows.
     const std::string& GetTitleText() const;
     bool IsTitleShown() const;
+    int GetTitleScrollOffset() const { return _titleWindow.GetScrollOffset(); }
     const std::vector<int>& GetModes() const { return _modes; }
     int GetPage() const { return _page; }
     int GetCursor() const { return _cursor; }
@@ -181,6 +183,8 @@ private:
     /// The states to go back to.
     std::vector<MenuPagesState> _stateStack;
     BattleStatusDisplay _statusDisplay;
+    /// The title above the list; one wider than its window scrolls through it.
+    ScrollingTextWindow _titleWindow;
     /// The description of the entry under the cursor, at the foot of the screen.
     MenuHelpLine _helpLine;
     /// The previous and next page, and the scroll of a long list.

@@ -45,7 +45,7 @@ void MenuPagesController::EnterOrderList() {
     RememberCursor();
     _cursor = std::clamp(MenuSelectionHelper::GetStoredSelection(), 0, kOrderRows - 1);
     _firstRow = MenuSelectionHelper::IsPastFirstPage(_cursor) ? kMostFirstOrderRow : 0;
-    _parts->helpBox.SetTitleRow(_cursor);
+    _titleWindow.SetTitleRow(_cursor);
     _state = MenuPagesState::OrderList;
 }
 
@@ -116,7 +116,7 @@ void MenuPagesController::ConfirmOrder() {
     _orderRecord._tacticKind = HasIndex(orders, _cursor) ? At(orders, _cursor).id : _cursor;
     // The order stands from now on: the battle takes the party's tactic from the record.
     progress._tacticMode = _orderRecord._tacticKind;
-    _parts->helpBox.SetTitleRow(_orderRecord._tacticKind);
+    _titleWindow.SetTitleRow(_orderRecord._tacticKind);
     _parts->RemoveRowButtons();
     if (_cursor != kAimedOrder) {
         RestoreFromMemory();
@@ -180,7 +180,7 @@ void MenuPagesController::DrawOrderList() {
     _parts->backButton.SetVisible(true);
     _parts->backButton.Update();
     ShowPageButtons(false);
-    _parts->helpBox.SetTitleKind(TitleKind::Plan);
+    _titleWindow.SetTitleKind(TitleKind::Plan);
     _helpLine.SetTextOf(MenuHelpLine::Kind::Order, _cursor);
     DrawTitleAndHelp(true);
     _parts->touchAreas.AddListRows(_parts->rowNames, kVisibleRows);

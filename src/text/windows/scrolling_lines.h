@@ -48,6 +48,7 @@ public:
     void Draw(bool scroll);
 
     void SetVisible(bool visible);
+    bool IsVisible() const { return _visible; }
     void SetText(std::string text) { _text = std::move(text); }
     /// The title of a page, which starts unscrolled, or the name of the plan that `SetTitleRow` chose.
     void SetTitleKind(TitleKind kind);

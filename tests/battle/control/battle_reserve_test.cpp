@@ -14,6 +14,7 @@
 #include "menu/command/status_pages_controller.h"
 #include "menu/menu_manager.h"
 #include "menu/panels/menu_command_panel.h"
+#include "render/screen_manager.h"
 #include "storage/named_tables.h"
 #include "support/scripted_fight_test.h"
 
@@ -255,6 +256,47 @@ TEST_F(ReserveBattleTest, BackOpensTheFormationsAndAnotherFormationIsTheRoundsDe
     EXPECT_EQ(Pages().GetState(), MenuPagesState::Idle);
     EXPECT_EQ(Pages().GetCommandRecord()._decisionKind, RoundDecision::kLineup);
     EXPECT_NE(Pages().GetCommandRecord()._decisionId, current);
+    EXPECT_EQ(TakeErrorCount(), 0);
+}
+
+/// A title wider than its window stands still a while, then scrolls through it; a narrower one never moves.
+TEST_F(ReserveBattleTest, AnOrdersTitleWiderThanItsWindowScrolls) {
+    const NamedTableRows& lists = ListRegistry::Lists();
+    constexpr int kWindowWidth = 300;
+    constexpr int kStillDraws = 30;
+    ASSERT_TRUE(RunUntil(PagesWait, 600));
+    int widest = 0;
+    int widestWidth = 0;
+    int narrowest = 0;
+    int narrowestWidth = 1 << 20;
+    for (int order = 0; order < MenuPagesController::kOrderRows; ++order) {
+        const int width = ScreenManager::MeasureText(lists.plans.at(0).title1 + lists.plans.at(order).col2);
+        if (width > widestWidth) {
+            widest = order;
+            widestWidth = width;
+        }
+        if (width < narrowestWidth) {
+            narrowest = order;
+            narrowestWidth = width;
+        }
+    }
+    ASSERT_GT(widestWidth, kWindowWidth) << "no order's title is wider than its window";
+    ASSERT_LE(narrowestWidth, kWindowWidth);
+    struct Case {
+        int order;
+        bool scrolls;
+    };
+    for (const Case c : {Case{widest, true}, Case{narrowest, false}}) {
+        GameMain::Progress()._menuCursor4 = c.order;
+        PressKey("v");
+        ASSERT_EQ(Pages().GetState(), MenuPagesState::OrderList);
+        RunFrames(kStillDraws - 5);
+        EXPECT_EQ(Pages().GetTitleScrollOffset(), 0) << c.order;
+        RunFrames(20);
+        EXPECT_EQ(Pages().GetTitleScrollOffset() > 0, c.scrolls) << c.order;
+        PressKey("Escape");
+        ASSERT_EQ(Pages().GetState(), MenuPagesState::CommandList);
+    }
     EXPECT_EQ(TakeErrorCount(), 0);
 }
 
