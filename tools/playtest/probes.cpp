@@ -22,6 +22,7 @@
 #include "field/field_manager.h"
 #include "menu/command/status_pages_controller.h"
 #include "menu/menu_manager.h"
+#include "menu/screens/library/library_screens.h"
 #include "menu/screens/management/match_screens.h"
 #include "minigame/management_game.h"
 #include "minigame/match/match_controller.h"
@@ -60,8 +61,8 @@ std::string ReadY() {
     return std::to_string(GameMain::GetFieldObjectY(0));
 }
 
-/// The text of the open message windows, of the text layers over the screen and of the shown lists, joined by
-/// spaces.
+/// The text of the open message windows, of the text layers over the screen, of the shown lists and of the library
+/// page on screen, joined by spaces.
 std::string ReadMessage() {
     // A message window's whole lines, rather than the part of them that its layer shows so far.
     std::string message = GameMain::Events().VisibleText();
@@ -80,6 +81,12 @@ std::string ReadMessage() {
             message += message.empty() ? "" : " ";
             message += text;
         }
+    }
+    const ember::MenuScreen* screen =
+        ember::MenuManager::Exists() ? ember::MenuManager::GetInstance().GetIdleScreen() : nullptr;
+    if (const auto* viewer = dynamic_cast<const ember::HelpViewerScreen*>(screen)) {
+        message += message.empty() ? "" : " ";
+        message += viewer->GetBodyText();
     }
     return message;
 }

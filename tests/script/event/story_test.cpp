@@ -75,6 +75,18 @@ protected:
         PressKey("Return");
         PressKey("Return");
     }
+
+    /// Whenever the road comes up, she ends on where the way up to the beacon starts.
+    void ExpectTheWayUp() {
+        ASSERT_TRUE(WaitFor(InputState::Confirming));
+        EXPECT_EQ(GameMain::Events().VisibleText(),
+                  "The beacon is up on the highlands. The way up runs through Dripstone Hollow.");
+        PressKey("Return");
+        ASSERT_TRUE(WaitFor(InputState::Confirming));
+        EXPECT_EQ(GameMain::Events().VisibleText(),
+                  "Take the trail south from the signpost on the Ember Road, down to the cleft.");
+        PressKey("Return");
+    }
 };
 
 TEST_F(VillageStory, HollisAsksWhatTheTravellerWillDoAndRemembersTheAnswer) {
@@ -99,6 +111,7 @@ TEST_F(VillageStory, HollisAsksWhatTheTravellerWillDoAndRemembersTheAnswer) {
     EXPECT_EQ(GameMain::Progress()._memberCount, 2) << "Corin has joined";
     EXPECT_EQ(GameMain::Progress()._members[1], 1);
     PressKey("Return");
+    ExpectTheWayUp();
     ASSERT_TRUE(RunUntil([] { return !GameMain::IsEventRunning(); }));
     EXPECT_FALSE(GameMain::Field().IsControlDisabled());
 
@@ -117,6 +130,7 @@ TEST_F(VillageStory, HollisAsksWhatTheTravellerWillDoAndRemembersTheAnswer) {
     ASSERT_TRUE(WaitFor(InputState::Confirming));
     EXPECT_EQ(GameMain::Events().VisibleText(), "Look after Corin on the road.");
     PressKey("Return");
+    ExpectTheWayUp();
     ASSERT_TRUE(RunUntil([] { return !GameMain::IsEventRunning(); }));
 }
 
@@ -134,12 +148,14 @@ TEST_F(VillageStory, AHeroWhoIsCorinTakesBramAndSheAsksAfterBramLater) {
     EXPECT_EQ(GameMain::Progress()._memberCount, 2);
     EXPECT_EQ(GameMain::Progress()._members[1], kBram);
     PressKey("Return");
+    ExpectTheWayUp();
     ASSERT_TRUE(RunUntil([] { return !GameMain::IsEventRunning(); }));
 
     Talk();
     ASSERT_TRUE(WaitFor(InputState::Confirming));
     EXPECT_EQ(GameMain::Events().VisibleText(), "Look after Bram on the road.");
     PressKey("Return");
+    ExpectTheWayUp();
     ASSERT_TRUE(RunUntil([] { return !GameMain::IsEventRunning(); }));
 }
 
