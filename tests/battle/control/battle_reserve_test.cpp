@@ -294,6 +294,9 @@ TEST_F(ReserveBattleTest, AnOrdersTitleWiderThanItsWindowScrolls) {
         EXPECT_EQ(Pages().GetTitleScrollOffset(), 0) << c.order;
         RunFrames(20);
         EXPECT_EQ(Pages().GetTitleScrollOffset() > 0, c.scrolls) << c.order;
+        if (c.scrolls) {
+            Screenshot("battle_reserve_order_title_scrolling");
+        }
         PressKey("Escape");
         ASSERT_EQ(Pages().GetState(), MenuPagesState::CommandList);
     }
