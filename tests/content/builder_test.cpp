@@ -226,6 +226,9 @@ TEST_F(MapContent, WhatTheGameWouldPassOverIsRefusedAtItsLineAndColumn) {
          "content/maps/square.json:6:130: there is no walking script 'obj003'"},
         {"a number misspelt", Person(R"({"name": "graphic", "type": "int", "value": "6O"})"),
          "content/maps/square.json:6:81: graphic: '6O' is not a number that fits here"},
+        {"a layer misspelt that a model lies after",
+         R"(   {"name": "windmill", "type": "model", "x": 9, "y": 9, "properties": [{"name": "after", "value": "detial"}]})",
+         "content/maps/square.json:6:82: 'detial' is no drawn layer of this map; it is one of ground"},
     };
     for (const Case& c : cases) {
         WriteMap({c.object});

@@ -138,10 +138,15 @@ struct FigureOperand {
     std::string_view keyword;
     std::size_t operand;
 };
-constexpr std::array<FigureOperand, 5> kFigureOperands{
-    {{"Speaker", 0}, {"SpeakerByItem", 0}, {"face", 0}, {"BindObjectScript", 0}, {"pass", 1}}};
+constexpr std::array<FigureOperand, 7> kFigureOperands{{{"Speaker", 0},
+                                                        {"SpeakerByItem", 0},
+                                                        {"face", 0},
+                                                        {"BindObjectScript", 0},
+                                                        {"pass", 1},
+                                                        {"vanish", 0},
+                                                        {"appear", 0}}};
 /// Instead of a name: the figure by its number in the next operand, the figure that was chosen, or a work value.
-constexpr std::array<std::string_view, 2> kNotFigureNames{syntax::kObjectKeyword, "selected"};
+constexpr std::array<std::string_view, 3> kNotFigureNames{syntax::kObjectKeyword, "object", "selected"};
 
 /// A misspelt figure would leave the line to whoever the game falls back on, so the name must be a figure's.
 void ReferToFigure(Job& job, std::string_view keyword, std::string_view command, const Location& where) {

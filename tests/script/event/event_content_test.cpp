@@ -79,6 +79,7 @@ TEST(EventScriptContent, AFigureOrATextThatTheGameWouldPassOverIsRefusedAtItsCol
         {"a|SpeakerByItem gril\n|end\n", "content/scripts/story.txt:1:17: there is no figure 'gril'"},
         {"a|face gril,left\n|end\n", "content/scripts/story.txt:1:8: there is no figure 'gril'"},
         {"a|pass on gril\n|end\n", "content/scripts/story.txt:1:11: there is no figure 'gril'"},
+        {"a|vanish gril\n|end\n", "content/scripts/story.txt:1:10: there is no figure 'gril'"},
         {"a||*Speaker wren|*Speaker gril\n|end\n", "content/scripts/story.txt:1:27: there is no figure 'gril'"},
         // A text in one language only would show an empty balloon in the other.
         {"a|Speaker wren\n||かえり道|\n|end\n",
@@ -93,7 +94,9 @@ TEST(EventScriptContent, AFigureOrATextThatTheGameWouldPassOverIsRefusedAtItsCol
     }
     // A figure by its number, the one chosen, or a work value, names none.
     const test::ContentProject project;
-    WriteProject(project, "a|Speaker obj $81\n|Speaker selected,up\n|SpeakerByItem $02\n|face wren,up\n|end\n");
+    WriteProject(project,
+                 "a|Speaker obj $81\n|Speaker selected,up\n|SpeakerByItem $02\n|face wren,up\n"
+                 "|vanish object 3\n|appear $81\n|end\n");
     EXPECT_EQ(project.Build(PlanScripts).errors, std::vector<std::string>{});
 }
 

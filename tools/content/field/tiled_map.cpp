@@ -160,6 +160,7 @@ public:
                 ReadObjects(layer);
             }
         }
+        CheckLayersNamed();
         return std::move(_map);
     }
 
@@ -270,6 +271,17 @@ private:
                             .properties = ReadProperties(object, where)});
             LocateProperties(read.properties, true);
             CheckObject(read);
+        }
+    }
+
+    /// A thing that lies after a layer that the map does not draw would never be drawn.
+    void CheckLayersNamed() const {
+        std::vector<std::string_view> drawn;
+        std::ranges::transform(_map.drawnLayers, std::back_inserter(drawn), &TiledLayer::name);
+        for (const TiledObject& object : _map.objects) {
+            if (const std::string after = object.properties.Text("after"); !after.empty()) {
+                CheckKnown("drawn layer of this map", after, drawn, object.properties.Where("after"));
+            }
         }
     }
 
