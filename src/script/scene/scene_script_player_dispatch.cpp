@@ -124,6 +124,8 @@ void SceneScriptPlayer::EndBrokenScript(std::string_view why) {
 
 int SceneScriptPlayer::FetchCommand(int row) {
     const SceneRequest& scene = _stage.Current();
+    // A guard mark silences the positional sounds of the frame it starts in, not those of the frames after.
+    _motion._seSilenced = false;
     std::string cell;
     if (const SceneScriptTable* table = TableOf(static_cast<int>(scene._kind))) {
         const int tableRow = row + 1;

@@ -481,6 +481,10 @@ TEST_F(CueCommandsTest, ASoundIsStoppedByItsNumberAndTheActionsOwnSoundsKeepSile
         EXPECT_TRUE(Player().Dispatch(name, argument)) << name;
         EXPECT_FALSE(started(category, number)) << name;
     }
+    // A muted cue at the target does nothing, even where there is no target to look up.
+    _scene->_targetSlots.clear();
+    EXPECT_TRUE(Player().Dispatch("SePlayAtUnit", "11_target"));
+    EXPECT_EQ(TakeErrorCount(), 0);
     GameState::MuteActionSounds = false;
     EXPECT_TRUE(Player().Dispatch("SePlayB", "7"));
     EXPECT_TRUE(started(1, 7));

@@ -290,6 +290,32 @@ TEST_F(ScenePlayerTest, AMemberWhoTookTheBlowForAnotherShowsTheGuardMarkAndTheSc
     EXPECT_EQ(TakeErrorCount(), 0);
 }
 
+TEST_F(ScenePlayerTest, AfterAGuardHoldsTheLaterHitsOfTheBattleAreStillHeard) {
+    // The mark silences the sounds queued with it; a hit a few frames on, and the next scene's, sound again.
+    UseScripts(Table("0: SePlayAtUnit:16_self\n1: EndScript\n"),
+               Table("0: GuardMarks\n1: SePlayAtUnit:15_self\n6: SePlayAtUnit:14_self\n7: EndScript\n"));
+    const auto heard = [](int number) {
+        const std::string name = SoundNames::SeFullName(AudioManager::MakeSoundName(0, number));
+        const auto& players = AudioManager::SePool()->Players();
+        return std::ranges::any_of(players, [&](const auto& player) { return player->Name() == name; });
+    };
+    const auto guarded = Action(SceneKind::EnemySkill, 10, 1, 0, 5);
+    guarded->_flaggedTargetsD = {1};
+    bool silencedOnce = false;
+    bool hitHeard = false;
+    ASSERT_TRUE(PlayWatching(guarded, [&] {
+        silencedOnce = silencedOnce || Player().IsSeSilenced();
+        hitHeard = hitHeard || heard(14);
+    }));
+    EXPECT_TRUE(silencedOnce) << "the mark silences the frame it starts in";
+    EXPECT_TRUE(hitHeard) << "the hit five frames after the mark";
+    EXPECT_FALSE(Player().IsSeSilenced());
+    bool nextHeard = false;
+    ASSERT_TRUE(PlayWatching(Action(SceneKind::AllySkill, 0, 10, 0, 5), [&] { nextHeard = nextHeard || heard(16); }));
+    EXPECT_TRUE(nextHeard) << "the next scene's hit";
+    EXPECT_EQ(TakeErrorCount(), 0);
+}
+
 TEST_F(ScenePlayerTest, AnEnemysQuakeSoundsTheGuardButShowsNoMarkAndHoldsNothingUp) {
     UseScripts(Table("0: EndScript\n"), Table("0: GuardMarks\n1: EndScript\n"));
     for (const int action : TextStyleTables::kMarkExemptSubjects) {

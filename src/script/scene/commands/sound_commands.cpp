@@ -80,6 +80,10 @@ float SoundCommands::SideX(const CommandArgs& args, int field) const {
 }
 
 void SoundCommands::PlaySeAtUnit(const CommandArgs& args) {
+    // A silent cue looks nothing up, so one without a target still does nothing.
+    if (GameState::MuteActionSounds || _player.Motion()._seSilenced) {
+        return;
+    }
     const int number = args.Int(0);
     if (args.Count() == 3) {
         throw ScriptError(args.Name() + ":" + args.Text() + ": a sweep needs two sides and a time");
@@ -88,14 +92,10 @@ void SoundCommands::PlaySeAtUnit(const CommandArgs& args) {
     if (args.Count() >= 4) {
         const float to = SideX(args, 2);
         const int frames = args.Int(3);
-        if (!GameState::MuteActionSounds && !_player.Motion()._seSilenced) {
-            SceneStage::PlaySweepSound(number, x, frames, to);
-        }
+        SceneStage::PlaySweepSound(number, x, frames, to);
         return;
     }
-    if (!GameState::MuteActionSounds && !_player.Motion()._seSilenced) {
-        SceneStage::PlaySound(number, x);
-    }
+    SceneStage::PlaySound(number, x);
 }
 
 void SoundCommands::QueueTargetSe(const CommandArgs& args) {
