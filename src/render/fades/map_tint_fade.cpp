@@ -12,6 +12,14 @@ void MapTintFade::StartDarken(int length) {
     _active = true;
 }
 
+void MapTintFade::StartDarkenKeepingBlue(int length) {
+    _from = {1, 1, 1, _from.a};
+    _to = {0, 0, _to.b, _to.a};
+    _counter = 0;
+    _length = length;
+    _active = true;
+}
+
 void MapTintFade::StartRestore(int length) {
     _from = {_to.r, _to.g, _to.b, _from.a};
     _to = engine::kWhite;

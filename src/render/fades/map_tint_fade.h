@@ -10,6 +10,8 @@ class MapTintFade {
 public:
     /// From white to black.
     void StartDarken(int length);
+    /// From white towards a tint without red and green, whose blue stays as the last tint left it.
+    void StartDarkenKeepingBlue(int length);
     /// From the tint reached so far back to white.
     void StartRestore(int length);
 

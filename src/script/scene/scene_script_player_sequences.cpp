@@ -220,7 +220,7 @@ void SceneScriptPlayer::StartSpecialSequence() {
         SetBattleMapObject(kMapObjectB, true);
         PlaySceneSound(0, kDarkenSound);
     });
-    step.AddFrameEvent(95, [this] { _mapTint.StartDarken(kMapDarkenLength); });
+    step.AddFrameEvent(95, [this] { _mapTint.StartDarkenKeepingBlue(kMapDarkenLength); });
     step.AddFrameEvent(97, [this] { _screenFade.InitTo(255, 20, kBlack); });
     step.AddFrameEvent(123, [this] {
         if (_cutInObject) {

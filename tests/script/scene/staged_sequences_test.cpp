@@ -15,6 +15,7 @@
 #include "field/models/map_model.h"
 #include "field/models/screen_flash.h"
 #include "render/fades/color_fade.h"
+#include "render/fades/map_tint_fade.h"
 #include "render/screen_manager.h"
 #include "render/sprites/character_sprite.h"
 #include "script/scene/effects/screen_effect_player.h"
@@ -86,11 +87,20 @@ TEST_F(StagedSequenceTest, TheFinalFormFlashesDarkensTheMapShowsItsPictureAndEnd
     int cutInFrames = 0;
     bool darkened = false;
     bool covered = false;
+    // The tint the map takes on the next frame, read from a copy so as not to disturb the sequence.
+    engine::Color darkest = engine::kWhite;
     const int frames = RunScenes({scene}, 900, [&](int frame) {
         if (Player().State() == SceneState::CutIn) {
             ++cutInFrames;
         }
         darkened = darkened || Player().MapTint().IsActive();
+        if (Player().MapTint().IsActive()) {
+            MapTintFade next = Player().MapTint();
+            const engine::Color tint = next.Update();
+            if (tint.r + tint.g < darkest.r + darkest.g) {
+                darkest = tint;
+            }
+        }
         covered = covered || Player().ScreenFade().CurrentColor().a > 200;
         if (frame == 200) {
             Screenshot("stage_final_form");
@@ -101,6 +111,7 @@ TEST_F(StagedSequenceTest, TheFinalFormFlashesDarkensTheMapShowsItsPictureAndEnd
     EXPECT_GE(cutInFrames, 413);
     EXPECT_LE(cutInFrames, 415);
     EXPECT_TRUE(darkened);
+    EXPECT_EQ(darkest, engine::Color(0, 0, 1, 1)) << "the map darkens to blue, not to black";
     EXPECT_TRUE(covered);
     EXPECT_FALSE(Player().MapTint().IsActive()) << "the map is lit again before the end";
     EXPECT_EQ(TakeErrorCount(), 0);
