@@ -7,11 +7,13 @@
 
 #include "core/util/ranges.h"
 #include "data/battle/scene_request.h"
+#include "render/display/display_object.h"
 #include "script/scene/command_table.h"
 #include "script/scene/participant_tests.h"
 #include "script/scene/scene_command_names.h"
 #include "script/scene/scene_keywords.h"
 #include "script/scene/scene_script_player.h"
+#include "text/styles/text_style_tables.h"
 
 namespace ember {
 namespace {
@@ -30,8 +32,8 @@ constexpr int kResultDouble = 1;
 constexpr int kGuardReacts = 2;
 /// The actions whose scene returns the targets home after a reaction.
 constexpr std::array kHomeResetActions{122, 215};
-/// An enemy's actions whose targets, when every one of them was untouched, show no reaction at all.
-constexpr std::array kNoReactionScripts{50, 68};
+/// The id list of an enemy's actions whose targets, when every one of them was untouched, show no reaction at all.
+constexpr int kNoReactionList = 31;
 /// The argument of a target's double begins with this, followed by the target's place.
 constexpr const char* kDoublePrefix = "target_";
 
@@ -146,7 +148,7 @@ void HitReactionCommands::StartHitReaction(const CommandArgs& args, HitStyle sty
         return;
     }
     if (scene._kind == SceneKind::EnemySkill && _player.AllTargetsMarkedB() &&
-        std::ranges::find(kNoReactionScripts, scene._code) != kNoReactionScripts.end()) {
+        TextStyleTables::IdListHolds(kNoReactionList, scene._code)) {
         return;
     }
     _player.QueueCommand(std::string(SceneCommandText(PollOf(style))), args.Text());
