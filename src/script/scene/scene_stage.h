@@ -261,6 +261,9 @@ public:
     bool UpdateResultMessages(int outcome);
     bool StepResultPose(int slot);
     void ShowResultMessage(int slot, int type);
+    /// The growth's text above the slot: a row for each of its lines and one to spare, and wide enough for its
+    /// widest line, and never narrower than eight cells.
+    void ShowGrowthText(int slot, std::string_view text);
     void ShowNotice(int message);
     static bool IsConfirmPressed();
     bool UpdateEscapeRun();

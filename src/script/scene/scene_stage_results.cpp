@@ -12,6 +12,7 @@
 #include "sound/audio_manager.h"
 #include "text/sources/message_table.h"
 #include "text/sources/text_util.h"
+#include "text/windows/window_layout.h"
 #include "text/windows/window_pool.h"
 
 namespace ember {
@@ -51,7 +52,7 @@ constexpr std::string_view kNameTag = "name";
 constexpr int kNoticeX = 145;
 constexpr int kNoticeY = 5;
 constexpr int kGrowthWindowShift = 190;
-constexpr int kGrowthWindowWidth = 300;
+constexpr int kGrowthWindowCells = 8;
 constexpr int kMessageYOffset = -70;
 constexpr int kLinePixels = 30;
 
@@ -252,12 +253,30 @@ void SceneStage::ShowResultMessage(int slot, int type) {
     } else if (type >= growth_types::kFirstSkill && type < growth_types::kCount) {
         text = MessageTable::GetText(MessageCategory::System, kFirstGrowthMessage - 1 + type);
     }
+    ShowGrowthText(slot, text);
+}
+
+void SceneStage::ShowGrowthText(int slot, std::string_view text) {
     const engine::Vec2 point =
         HasIndex(_slotPositions, slot) ? _slotPositions[static_cast<std::size_t>(slot)] : engine::Vec2(480, 270);
+    // Each line of the text is one row, commas and all: a growth's name may hold one.
+    std::vector<std::string_view> lines;
+    for (std::size_t start = 0; start <= text.size();) {
+        const std::size_t end = std::min(text.find('\n', start), text.size());
+        lines.push_back(text.substr(start, end - start));
+        start = end + 1;
+    }
+    const int count = static_cast<int>(std::ssize(lines));
+    // The widest line with a cell of margin, as a list sized in cells has.
+    const int width =
+        std::max(WindowPool::LinesToPixels(kGrowthWindowCells), WidestLineWidth(text) + WindowPool::LinesToPixels(0));
     WindowPool::HideWindow(kResultWindow);
     const int x = std::max(static_cast<int>(point.x) - kGrowthWindowShift, 0);
-    const int y = std::max(kMessageYOffset + static_cast<int>(point.y) - kLinePixels - 1, 0);
-    WindowPool::ShowListItemPx(kResultWindow, x, y, kGrowthWindowWidth, 2, text);
+    const int y = std::max(kMessageYOffset + static_cast<int>(point.y) - kLinePixels * count - 1, 0);
+    WindowPool::ShowListPx(kResultWindow, x, y, width, count + 1, "");
+    for (const std::string_view line : lines) {
+        WindowPool::AddListItem(kResultWindow, line, false);
+    }
 }
 
 bool SceneStage::IsConfirmPressed() {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -60,14 +61,31 @@ protected:
 
     int CountWhitePixels() {
         int count = 0;
-        for (int y = kNoticeArea.y; y < kNoticeArea.y + kNoticeArea.height; ++y) {
-            for (int x = kNoticeArea.x; x < kNoticeArea.x + kNoticeArea.width; ++x) {
+        for (int y = _area.y; y < _area.y + _area.height; ++y) {
+            for (int x = _area.x; x < _area.x + _area.width; ++x) {
                 const engine::Color32 pixel = VirtualPixel(x, y);
                 count += pixel.r > 240 && pixel.g > 240 && pixel.b > 240 ? 1 : 0;
             }
         }
         return count;
     }
+
+    /// Shows a growth over the first member, and checks that it stands whole inside its window: the same lines in a
+    /// roomy window show no more of themselves.
+    void ExpectTheGrowthWhole(const std::function<void()>& show, const std::string& name) {
+        show();
+        const WindowRect rect = WindowPool::GetRect(kNoticeWindow);
+        _area = {rect.x, rect.y, 960 - rect.x, std::min(kNoticeArea.height, 540 - rect.y)};
+        const int shown = CountTextPixelsOverItsWindow();
+        show();
+        WindowPool::ShowListPx(kNoticeWindow, rect.x, rect.y, _area.width, kRoomyRows, "");
+        const int whole = CountTextPixelsOverItsWindow();
+        EXPECT_GT(shown, 0) << name;
+        EXPECT_EQ(shown, whole) << name << ": a line stands partly outside its window";
+        _area = kNoticeArea;
+    }
+
+    Area _area = kNoticeArea;
 };
 
 TEST_F(StageResultsTest, EveryNoticeStandsWholeInsideItsWindowInBothLanguages) {
@@ -104,6 +122,29 @@ TEST_F(StageResultsTest, EveryNoticeStandsWholeInsideItsWindowInBothLanguages) {
             EXPECT_EQ(shown, whole) << name << ": a line stands partly outside its window";
         }
     }
+    EXPECT_EQ(TakeErrorCount(), 0);
+}
+
+TEST_F(StageResultsTest, AGrowthsWindowTakesARowForEachLineOfItsTextAndHoldsItWholeInBothLanguages) {
+    for (const int language : {LanguageSetting::kEnglish, LanguageSetting::kJapanese}) {
+        GameMain::SetLanguage(language);
+        for (int type = 0; type <= 14; ++type) {
+            if (type == 3) {
+                continue;
+            }
+            ExpectTheGrowthWhole([&] { Stage().ShowResultMessage(0, type); },
+                                 fmt::format("growth {} {}", type, language));
+        }
+    }
+    // A text of two lines gets two rows and the row to spare, and stands a line higher over the member.
+    Stage().ShowGrowthText(0, "Health up!");
+    const WindowRect one = WindowPool::GetRect(kNoticeWindow);
+    Stage().ShowGrowthText(0, "Health up!\nSkill points up!");
+    const WindowRect two = WindowPool::GetRect(kNoticeWindow);
+    EXPECT_EQ(WindowPool::GetItemCount(kNoticeWindow), 2);
+    EXPECT_EQ(two.height * 2, one.height * 3);
+    EXPECT_EQ(two.y, one.y - 30);
+    ExpectTheGrowthWhole([&] { Stage().ShowGrowthText(0, "Health up!\nSpear, Rapier level up!"); }, "two lines");
     EXPECT_EQ(TakeErrorCount(), 0);
 }
 
