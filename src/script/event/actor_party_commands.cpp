@@ -13,11 +13,11 @@
 #include "data/characters/character_ids.h"
 #include "data/characters/character_record.h"
 #include "data/progress/progress_record.h"
-#include "field/objects/field_object_script_runner.h"
 #include "script/event/command_families.h"
 #include "script/event/command_operands.h"
 #include "script/event/event_keywords.h"
 #include "script/event/event_script_engine.h"
+#include "storage/file_util.h"
 #include "storage/text_line_tables.h"
 
 namespace ember {
@@ -313,7 +313,7 @@ void SetCharacterLastValue(EventScriptEngine& engine) {
         character = engine.FindCharacterName(parts[0]);
     }
     if (IsCharacter(character)) {
-        GameMain::Character(character).ResourceIndex = FieldObjectScriptRunner::ParseIntArg(parts[1]);
+        GameMain::Character(character).ResourceIndex = FileUtil::ParseInt(parts[1]);
     }
 }
 
@@ -357,11 +357,11 @@ void ResetStateVariables(EventScriptEngine& engine) {
 
 void GetPartySlot(EventScriptEngine& engine) {
     const auto parts = RequiredParts(engine, 2, "SetCharacterStat needs a slot and a work value");
-    const int slot = FieldObjectScriptRunner::ParseIntArg(parts[0]);
+    const int slot = FileUtil::ParseInt(parts[0]);
     if (slot < 0 || slot >= ProgressRecord::kPartySize) {
         throw DataError("a party slot is from 0 to 5");
     }
-    Work(engine, WorkIndex(FieldObjectScriptRunner::ParseIntArg(parts[1]))) = GameMain::Progress()._members[slot];
+    Work(engine, WorkIndex(FileUtil::ParseInt(parts[1]))) = GameMain::Progress()._members[slot];
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <set>
 #include <vector>
 
@@ -337,6 +338,44 @@ TEST_F(EventTest, MembersValuesAreReadChangedAndCompared) {
     Start("best");
     ASSERT_TRUE(RunToEnd());
     EXPECT_EQ(Work(0), 2) << "the slot of the most charming companion, never the leader's";
+}
+
+TEST_F(EventTest, ACharactersValueAndAPartySlotAreReadInDecimalOrInHexadecimalAfterADollar) {
+    struct Case {
+        std::string_view number;
+        std::optional<int> value;
+    };
+    const Case cases[] = {
+        {"12", 12},
+        {"$1F", 31},
+        {"$ff", 255},
+        {"-5", -5},
+        {"0", 0},
+        {"$", std::nullopt},
+        {"12x", std::nullopt},
+        {"$G1", std::nullopt},
+        {"one", std::nullopt},
+    };
+    constexpr int kBefore = 77;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.number);
+        LoadScripts("set|SetCharacterStatNamed 1," + std::string(c.number) + "\n|SetWork $01$01\n|end\n");
+        GameMain::Character(1).ResourceIndex = kBefore;
+        Start("set");
+        ASSERT_TRUE(RunToEnd());
+        EXPECT_EQ(GameMain::Character(1).ResourceIndex, c.value.value_or(kBefore));
+        EXPECT_EQ(Work(1), 1) << "a number that does not parse makes a malformed line, which is passed over";
+    }
+
+    // The slot and the work value of a party slot's read take the same forms.
+    LoadScripts("slot|SetCharacterStat $2,$0A\n|SetCharacterStat 1,11\n|end\n");
+    for (const int member : {0, 1, 2}) {
+        GameMain::Progress().AddMember(member);
+    }
+    Start("slot");
+    ASSERT_TRUE(RunToEnd());
+    EXPECT_EQ(Work(10), 2);
+    EXPECT_EQ(Work(11), 1);
 }
 
 TEST_F(EventTest, TheMemberQueueFillsFromSlotsAndEmptiesInOrder) {
