@@ -136,8 +136,9 @@ void SetRegisters(EventScriptEngine& engine) {
 
 void AddStock(EventScriptEngine& engine) {
     ProgressRecord& progress = GameMain::Progress();
-    const int amount = Work(engine, 1) | Work(engine, 2) << 8 | Work(engine, 3) << 16;
     // In 64 bits: a purse that a developer filled beyond the limit must spill, not wrap.
+    const std::int64_t amount =
+        std::int64_t{Work(engine, 1)} + 256 * std::int64_t{Work(engine, 2)} + 65536 * std::int64_t{Work(engine, 3)};
     const std::int64_t purse = std::int64_t{progress._points} + amount;
     if (purse > kStockLimit) {
         progress.AddMoney(static_cast<int>(std::min<std::int64_t>(purse - kStockLimit, INT32_MAX)));
@@ -227,8 +228,9 @@ void SetHelpEntry(EventScriptEngine& engine) {
 }
 
 /// A screen that this table opens; the line waits until the menus hand the field back. A screen that the game does
-/// not have is reported once, and the script goes on.
-bool OpenScreen(EventScriptEngine& engine, ScreenId screen) {
+/// not have is reported once, and the script goes on. The management menu comes in from black; the army's screen
+/// takes over as it is.
+bool OpenScreen(EventScriptEngine& engine, ScreenId screen, bool fadeIn) {
     constexpr int kScreenFade = 20;
     MenuManager& menus = MenuManager::GetInstance();
     if (!menus.Factory().CanBuild(screen)) {
@@ -236,7 +238,9 @@ bool OpenScreen(EventScriptEngine& engine, ScreenId screen) {
         return false;
     }
     menus.RequestScreen(screen, false);
-    ScreenManager::FadeInFromBlack(kScreenFade);
+    if (fadeIn) {
+        ScreenManager::FadeInFromBlack(kScreenFade);
+    }
     GameMain::SetState(MainState::Menu);
     engine.ResetMessageWindows();
     return true;
@@ -246,7 +250,7 @@ bool OpenScreen(EventScriptEngine& engine, ScreenId screen) {
 void OpenManagementMenu(EventScriptEngine& engine) {
     constexpr auto kManagementMenu = static_cast<ScreenId>(42);
     if (engine._commandState == -1) {
-        if (OpenScreen(engine, kManagementMenu)) {
+        if (OpenScreen(engine, kManagementMenu, true)) {
             engine._menuResult = 0;
             engine._commandState = 0;
             engine._lineDone = 0;
@@ -415,7 +419,7 @@ void RunItemCommand(EventScriptEngine& engine, int command) {
             break;
         }
         case kOpenMenu45:
-            OpenScreen(engine, static_cast<ScreenId>(45));
+            OpenScreen(engine, static_cast<ScreenId>(45), false);
             break;
         case kReadConditionIndex:
             static_cast<void>(engine.GetConditionIndex());

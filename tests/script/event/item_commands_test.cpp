@@ -11,6 +11,7 @@
 #include "data/progress/progress_record.h"
 #include "menu/menu_manager.h"
 #include "minigame/tournament_bracket.h"
+#include "render/screen_manager.h"
 #include "script/event/event_test.h"
 #include "text/sources/help_text_table.h"
 
@@ -51,6 +52,16 @@ TEST_F(EventTest, PointsBeyondThePursesLimitSpillIntoMoneyEvenFromAFullPurse) {
         EXPECT_EQ(GameMain::Progress()._points, c.expectedPurse);
         EXPECT_EQ(GameMain::Progress().GetMoney(), c.expectedMoney);
     }
+}
+
+TEST_F(EventTest, ThePointsAddTheirThreeWorkValuesByWeightEvenWhereOneHoldsMoreThanAByte) {
+    // 300 + 256 x 1 + 65536 x 0: added, 556; combined bit by bit they would give 300.
+    LoadScripts("pay|SetWorkValues 0,300,1,0\n|AddPoints\n|end\n");
+    GameMain::Progress()._points = 0;
+    Start("pay");
+    ASSERT_TRUE(RunToEnd());
+    EXPECT_EQ(Work(1), 300);
+    EXPECT_EQ(GameMain::Progress()._points, 556);
 }
 
 TEST_F(EventTest, ARandomVariableStaysWithinItsBounds) {
@@ -211,6 +222,9 @@ TEST_F(EventTest, TheReturnFlagAndTheSignalTakeTheirWordsAndTheArmysScreenOpensA
     EXPECT_FALSE(GameMain::Flags().skipAfterBattleScript);
     ASSERT_TRUE(RunToEnd());
     Start("menus");
+    ScreenManager::ClearFade();
+    ASSERT_TRUE(RunUntil([] { return GameMain::State() == MainState::Menu; }));
+    EXPECT_NE(ScreenManager::FadeMode, Fade::In) << "the army's screen takes over without a fade";
     ASSERT_TRUE(RunUntil([] {
         return MenuManager::GetInstance().GetIdleScreen() &&
                MenuManager::GetInstance().GetTopScreenId() == static_cast<ScreenId>(45);
