@@ -60,6 +60,25 @@ TEST_F(MapModelTest, TheSlowFadeRunsAtTwoThirdsOfTheFrameRateAndThenHidesTheMode
     EXPECT_TRUE(model.IsMotionIdle());
 }
 
+TEST_F(MapModelTest, AModelLoadedAtTheEndOfItsAnimationStandsInFrontOfTheOnesLoadedAtOnce) {
+    MapModel model;
+    ASSERT_TRUE(model.Load(1));
+    EXPECT_EQ(model.GetRenderQueue(), MapModel::kRenderQueue);
+    model.SetPosition(300, 200);
+    model.RequestLoad(2, 0);
+    int frames = 0;
+    while (model.GetModelNumber() != 2 && frames < 1000) {
+        Draw([&] { model.Update(); });
+        ++frames;
+    }
+    ASSERT_EQ(model.GetModelNumber(), 2) << "the load waits for the animation's end, and then takes place";
+    EXPECT_EQ(model.GetRenderQueue(), 2652);
+    EXPECT_EQ(model.GetPosition(), engine::Vec2(300, 200));
+    // A load made at once goes back to the usual queue.
+    ASSERT_TRUE(model.Load(1));
+    EXPECT_EQ(model.GetRenderQueue(), MapModel::kRenderQueue);
+}
+
 TEST_F(MapModelTest, MotionsComeFromTheSharedModelAndTheShadowLiesUnderTheModel) {
     MapModel::ReleaseShared();
     MapModel model;

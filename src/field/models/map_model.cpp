@@ -308,6 +308,7 @@ void MapModel::Update() {
     const engine::Vec2 position = GetPosition();
     Load(_pendingNumber);
     SetPosition(position.x, position.y);
+    SetRenderQueue(kReloadedQueue);
     PlayAnimation(_pendingMotion);
     _pendingNumber = kNoLoad;
     _pendingMotion = kNoLoad;

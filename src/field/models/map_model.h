@@ -21,6 +21,8 @@ public:
     static constexpr int kPointCount = static_cast<int>(map_model_points::kNames.size());
     static constexpr int kNoLoad = -1;
     static constexpr int kRenderQueue = 2610;
+    /// A model loaded when the animation before it ended stands in front of those loaded at once.
+    static constexpr int kReloadedQueue = 2652;
     /// Every map model borrows its motions from this one: motion n is its animation n - 1, whose colour the model
     /// is drawn in.
     static constexpr std::string_view kSharedModelName = "models/enemies/motions.mdl";
