@@ -20,6 +20,7 @@
 #include "render/sprites/character_sprite_renderer.h"
 #include "script/event/event_script_engine.h"
 #include "support/game_test.h"
+#include "text/panels/behaviour_util.h"
 
 namespace ember {
 namespace {
@@ -235,6 +236,7 @@ TEST_F(GimmickTest, TheStarfallWaitsEmptyUntilItPlaysAndItsSceneryFollowsTheCame
 
     GameMain::RunMapSpecial(2, 0);
     EXPECT_TRUE(scenery[0]->visible);
+    EXPECT_FALSE(particles->GetSceneObject()->GetComponent<ParticlePauseOnQuit>());
     GameMain::RunMapSpecial(2, 1);
     EXPECT_TRUE(particles->IsPlaying());
     for (int frame = 0; frame < 3; ++frame) {
@@ -242,12 +244,39 @@ TEST_F(GimmickTest, TheStarfallWaitsEmptyUntilItPlaysAndItsSceneryFollowsTheCame
     }
     EXPECT_EQ(particles->maxParticles, 3) << "one more particle a frame";
 
+    // Once it plays, the falling particles stand still while the quit dialog is open, and fall again after it.
+    const engine::Handle<ParticlePauseOnQuit> pause = particles->GetSceneObject()->GetComponent<ParticlePauseOnQuit>();
+    ASSERT_TRUE(pause);
+    GameMain::Flags().quitDialogOpen = true;
+    pause->Update();
+    EXPECT_TRUE(particles->IsPaused());
+    GameMain::Flags().quitDialogOpen = false;
+    pause->Update();
+    EXPECT_TRUE(particles->IsPlaying());
+
     // A drop onto the map hangs a second effect object on it: the next map change takes both.
     LeaderDropGimmick::Begin();
     Field().DestroyMapEffectObject();
     EXPECT_FALSE(particles);
     EXPECT_FALSE(engine::SceneObject::Find(LeaderDropGimmick::kMapEffectObject));
     GameMain::LeaveEventMode();
+}
+
+TEST_F(GimmickTest, ADropThatTheMapTakesAwayBeforeItsLastFrameStillGivesThePlayerControlBack) {
+    LeaderDropGimmick::Begin();
+    RunFrames(5);
+    ASSERT_TRUE(engine::SceneObject::Find(LeaderDropGimmick::kMapEffectObject));
+    EXPECT_TRUE(GameMain::IsEventRunning()) << "the player has no control while the leader falls";
+    Field().DestroyMapEffectObject();
+    RunFrames(1);
+    EXPECT_FALSE(engine::SceneObject::Find(LeaderDropGimmick::kMapEffectObject));
+    EXPECT_FALSE(GameMain::IsEventRunning());
+
+    // Played to its end, it gives control back too.
+    LeaderDropGimmick::Begin();
+    RunFrames(40);
+    EXPECT_FALSE(engine::SceneObject::Find(LeaderDropGimmick::kMapEffectObject));
+    EXPECT_FALSE(GameMain::IsEventRunning());
 }
 
 TEST_F(GimmickTest, TheFloorResetTurnsOnlySpecialFloorsNearTheLeaderBack) {

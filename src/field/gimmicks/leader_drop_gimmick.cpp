@@ -1,6 +1,7 @@
 #include "field/gimmicks/leader_drop_gimmick.h"
 
 #include "core/game_main.h"
+#include "core/game_registry.h"
 #include "engine/scene/scene_object.h"
 #include "field/field_manager.h"
 #include "render/sprites/character_sprite.h"
@@ -43,13 +44,18 @@ void LeaderDropGimmick::Update() {
         leader.SetRenderQueue(kGroundQueue);
     } else if (_counter >= kLastFrame) {
         leader.ClearPose();
-        // A drop that no script asked for must not leave the player without control.
-        if (!GameMain::Events().IsEventRunning()) {
-            GameMain::LeaveEventMode();
-        }
         engine::Destroy(GetSceneObject());
     }
     ++_counter;
+}
+
+void LeaderDropGimmick::OnDestroy() {
+    // A script that runs keeps the control it took; a drop that no script asked for must not leave the player
+    // without it.
+    const GameRegistry& registry = GameRegistry::Get();
+    if (registry.field && registry.events && !registry.events->IsEventRunning()) {
+        GameMain::LeaveEventMode();
+    }
 }
 
 }  // namespace ember

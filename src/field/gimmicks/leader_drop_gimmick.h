@@ -16,6 +16,8 @@ public:
     static void Begin();
 
     void Update() override;
+    /// However the drop ends, at its last frame or with the map, the player gets control back.
+    void OnDestroy() override;
 
 private:
     int _counter = 0;

@@ -17,6 +17,7 @@
 #include "field/tilemap/map_object.h"
 #include "field/tilemap/tile_map.h"
 #include "render/sprites/character_sprite.h"
+#include "text/panels/behaviour_util.h"
 
 namespace ember {
 namespace {
@@ -129,6 +130,10 @@ void ParticleSceneGimmick::Control(int argument) {
         }
     } else if (_particles) {
         _particles->Play();
+        // The falling particles stand still while the quit dialog is open.
+        if (_particleObject && !_particleObject->GetComponent<ParticlePauseOnQuit>()) {
+            _particleObject->AddComponent<ParticlePauseOnQuit>();
+        }
     }
 }
 
