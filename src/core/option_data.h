@@ -45,6 +45,10 @@ public:
     /// Starts writing the game's options to their file.
     static void Save();
 
+    /// 9 once an event has stopped at a break in its script.
+    static constexpr int kStoppedAtBreak = 9;
+    static inline int ModeValue = 0;
+
     /// The command bit of each pad button; always a permutation.
     std::array<std::uint8_t, 12> keysA{0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11};
     /// The key of each command, as an index of the assignable keys: at first the arrows, Return, Escape, C, V, E, Q

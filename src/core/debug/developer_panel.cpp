@@ -52,6 +52,12 @@ DeveloperPanel::~DeveloperPanel() = default;
 void DeveloperPanel::Update() {
     // A click on a page is not the player's.
     DebugOverlay::InputBlocked = engine::Gui::IsPointerOverPanel();
+    if (DebugOverlay::PanelRequested) {
+        DebugOverlay::PanelRequested = false;
+        if (_view == View::Hidden) {
+            _view = View::Picker;
+        }
+    }
     if (!_viewer) {
         return;
     }

@@ -40,6 +40,9 @@ struct DebugOverlay {
     /// A break in an event script stops its stepping until the step key goes on by hand. Off, a break does nothing:
     /// in normal play nobody is there to step on, and the event would hold the game for ever.
     static inline bool EventBreaks = false;
+    /// Raised where the game stops for a developer, as at a break in an event script: the developer panel, where
+    /// there is one, opens its picker.
+    static inline bool PanelRequested = false;
     // The field's switches.
     static inline bool WalkThrough = false;   ///< Steps are taken without a test.
     static inline bool NoEncounters = false;  ///< Enemies on the map stand in the way and start no battle.

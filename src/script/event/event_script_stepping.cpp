@@ -3,7 +3,9 @@
 #include <cstdio>
 
 #include "core/game_main.h"
+#include "core/option_data.h"
 #include "core/util/data_error.h"
+#include "core/util/debug_overlay.h"
 #include "script/event/command_families.h"
 #include "script/event/event_keywords.h"
 #include "script/event/event_script_engine.h"
@@ -184,6 +186,8 @@ bool EventScriptEngine::CheckBreakpoint() {
     }
     if (_breakpoints[static_cast<std::size_t>(row)] != 0 && _stepEnabled != 0) {
         _stepEnabled = 0;
+        DebugOverlay::PanelRequested = true;
+        OptionData::ModeValue = OptionData::kStoppedAtBreak;
         return true;
     }
     return false;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "core/option_data.h"
 #include "core/util/debug_overlay.h"
 #include "data/progress/progress_record.h"
 #include "engine/input/injected_input.h"
@@ -105,6 +106,10 @@ TEST_F(EventChoice, ABreakOnTheRowTheChoiceLandsOnStopsTheSteppingThere) {
     EXPECT_EQ(Engine()._stepEnabled, 0);
     EXPECT_EQ(Variable("elder_answer"), 0) << "the script after the link waits for the next step";
     EXPECT_TRUE(Engine().IsEventRunning());
+    EXPECT_TRUE(DebugOverlay::PanelRequested) << "the developer's pages are asked for";
+    EXPECT_EQ(OptionData::ModeValue, 9);
+    DebugOverlay::PanelRequested = false;
+    OptionData::ModeValue = 0;
 }
 
 TEST_F(EventChoice, ATouchSelectsARowAndASecondTouchConfirmsIt) {
