@@ -355,6 +355,9 @@ struct GameState {
     static inline bool EventCode20 = false;
     /// The pair battle: ally 1 is shown on the enemy side.
     static inline bool EventCode21 = false;
+    /// Either of these, as the pair battle, shows a leader's change of form with its flashes.
+    static inline bool AltSequenceFlag = false;
+    static inline bool ModelSceneFlag = false;
     /// While set, the last member of the party does not move in its scenes; the second lock holds it only in some.
     static inline bool MoveLockA = false;
     static inline bool MoveLockB = false;

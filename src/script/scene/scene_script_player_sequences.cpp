@@ -279,8 +279,9 @@ void SceneScriptPlayer::StartEventSequence(int slot, int model, int motion) {
         PlayTransformSequence();
         return;
     }
-    // Only the pair battle shows the change; elsewhere the new form simply stands where the old one fell.
-    if (GameState::EventCode21) {
+    // Only the pair battle and the battles that ask for it show the change; elsewhere the new form simply stands where
+    // the old one fell.
+    if (GameState::AltSequenceFlag || GameState::EventCode21 || GameState::ModelSceneFlag) {
         PlayFlashSequence(slot, model, motion);
     }
 }

@@ -30,7 +30,11 @@ namespace {
 class StagedSequenceTest : public StageTest {
 protected:
     StagedSequenceTest() { Enter(); }
-    ~StagedSequenceTest() override { GameState::EventCode21 = false; }
+    ~StagedSequenceTest() override {
+        GameState::EventCode21 = false;
+        GameState::AltSequenceFlag = false;
+        GameState::ModelSceneFlag = false;
+    }
 
     static std::shared_ptr<SceneRequest> BuiltIn(SceneKind kind) {
         auto scene = std::make_shared<SceneRequest>();
@@ -80,6 +84,31 @@ TEST_F(StagedSequenceTest, TheFirstEnemyChangesFormBetweenFlashesWithPausesOfNin
         EXPECT_FALSE(Player().ScreenFade().IsShown()) << "the screen is uncovered again";
         EXPECT_EQ(TakeErrorCount(), 0);
     }
+}
+
+TEST_F(StagedSequenceTest, ALeadersChangeOfFormFlashesUnderAnyOfItsThreeFlagsAndOtherwiseNot) {
+    struct Case {
+        const char* name;
+        bool* flag;
+    };
+    const Case cases[]{{"none", nullptr},
+                       {"the pair battle", &GameState::EventCode21},
+                       {"the second", &GameState::AltSequenceFlag},
+                       {"the third", &GameState::ModelSceneFlag}};
+    for (const Case& c : cases) {
+        if (c.flag != nullptr) {
+            *c.flag = true;
+        }
+        auto scene = BuiltIn(SceneKind::Kind5);
+        scene->SetupKind5(0, 269, 1);
+        bool flashed = false;
+        ASSERT_GT(RunScenes({scene}, 900, [&](int) { flashed = flashed || Player().Flash().IsActive(); }), 0) << c.name;
+        EXPECT_EQ(flashed, c.flag != nullptr) << c.name;
+        if (c.flag != nullptr) {
+            *c.flag = false;
+        }
+    }
+    EXPECT_EQ(TakeErrorCount(), 0);
 }
 
 TEST_F(StagedSequenceTest, TheFinalFormFlashesDarkensTheMapShowsItsPictureAndEndsOnFrame413) {
