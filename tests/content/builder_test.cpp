@@ -240,6 +240,19 @@ TEST_F(MapContent, WhatTheGameWouldPassOverIsRefusedAtItsLineAndColumn) {
     EXPECT_EQ(Build(), Errors{});
 }
 
+TEST_F(MapContent, TwoChestsThatShareAFlagAreRefused) {
+    // Opening one would leave the other open too.
+    const auto chest = [](std::string_view name, int flag) {
+        return fmt::format(
+            R"(   {{"name": "{}", "type": "chest", "x": 9, "y": 9, "properties": [{{"name": "flag", "value": {}}}]}})",
+            name, flag);
+    };
+    WriteMap({chest("a", 20), chest("b", 21)});
+    EXPECT_EQ(Build(), Errors{});
+    WriteMap({chest("a", 20), chest("b", 20)});
+    EXPECT_EQ(Build(), Errors{"content/maps/square.json:7:75: chest flag '20' is also defined in maps/square.json"});
+}
+
 TEST_F(MapContent, AMistakeThatTwoStepsReadIsReportedOnceInItsOwnFile) {
     WriteMap({Person(kGraphic)});
     _project.Write("maps/square.json", "{\"orientation\": \"orthogonal\",\n \"width\" 2}\n");

@@ -173,7 +173,7 @@ void ReferToMapSounds(Job& job, const CsvRow& row, const TiledMap* map) {
 }
 
 /// A figure's graphic must be drawn (or be the one that draws nothing), its walk must be written, and a chest's item
-/// must exist.
+/// must exist. Every chest of every map remembers its opening in a flag of its own.
 void ReferToObjectRows(Job& job, const TiledMap& map) {
     for (const TiledObject& object : map.objects) {
         const TiledProperties& properties = object.properties;
@@ -186,8 +186,11 @@ void ReferToObjectRows(Job& job, const TiledMap& map) {
                           fmt::format("{}{:03x}", ember::FieldObjectScriptRunner::kScriptPrefix, movement),
                           properties.Where("movement"));
             }
-        } else if (object.type == "chest" && properties.Has("item")) {
-            job.Refer(rows::kItem, std::to_string(properties.Int("item")), properties.Where("item"));
+        } else if (object.type == "chest") {
+            job.Define("chest flag", std::to_string(properties.Int("flag", -1)), properties.Where("flag"));
+            if (properties.Has("item")) {
+                job.Refer(rows::kItem, std::to_string(properties.Int("item")), properties.Where("item"));
+            }
         }
     }
 }
