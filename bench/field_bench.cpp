@@ -29,13 +29,18 @@ constexpr int kTileKinds = 16;
 constexpr int kFigures = 31;
 constexpr int kCrowdWidth = 24;  ///< Tiles; the screen shows about 53 by 30.
 constexpr int kCrowdHeight = 14;
-constexpr std::array<std::pair<const char*, int>, 2> kMaps{{{"large", 128}, {"small", 40}}};
+/// Both maps are wider and taller than the screen, so that the view shows as many tiles on either and the two
+/// differ only in what lies beyond it.
+constexpr std::array<std::pair<const char*, int>, 2> kMaps{{{"large", 128}, {"small", 60}}};
 
-/// A layer of varied tiles; the upper ones are sparse, as scenery is.
+/// A layer of varied tiles; the upper ones are sparse, as scenery is. The pattern goes by column and row, so that a
+/// view shows the same on either map.
 std::string Layer(std::string_view name, int side, int every) {
     std::vector<int> tiles;
     for (int cell = 0; cell < side * side; ++cell) {
-        tiles.push_back(cell % every == 0 ? 1 + cell * 7 % kTileKinds : 0);
+        const int column = cell % side;
+        const int row = cell / side;
+        tiles.push_back((column + 2 * row) % every == 0 ? 1 + column * 7 % kTileKinds : 0);
     }
     return fmt::format(R"({{"type": "tilelayer", "name": "{}", "data": [{}]}})", name, fmt::join(tiles, ","));
 }
@@ -149,6 +154,14 @@ void RunField(benchmark::State& state, int map, bool rasterize) {
         }
     }
     state.counters["figures"] = GameMain::Field().GetFieldObjectCount();
+    int quads = 0;
+    int rectangles = 0;
+    for (const TileMapLayer& layer : GameMain::GetTileMap().layers) {
+        quads += layer.GetDrawnQuadCount();
+        rectangles += layer.GetDrawnRectangleCount();
+    }
+    state.counters["tiles"] = quads;
+    state.counters["rectangles"] = rectangles;
 }
 
 void FieldFrame(benchmark::State& state) {

@@ -136,6 +136,40 @@ TEST_F(TileMapTest, TilesLandOnTheirPixelsAcrossPagesAndWrapWithoutASeam) {
     EXPECT_TRUE(ColorNear(VirtualPixel(480, 100), kRed));
 }
 
+TEST_F(TileMapTest, AViewThatStaysDrawsWhatItDrewAndOneThatMovesOnShowsItsOwnTiles) {
+    // The tiles a view collects are kept while it shows the same ones; each frame draws one of two meshes, so the
+    // views come twice and in turn, to reach both with a kept and a new collection. Each view's marked tiles lie
+    // outside the other's.
+    WriteMap("maps/field", {Layer("ground", 1, {{2, 0, 2}, {58, 31, 2}}), Layer("overhead", 0, {{3, 0, 3}})});
+    Build();
+    ASSERT_TRUE(_map.Load("maps/field"));
+    constexpr int kFarX = kColumns * kCell - 480;
+    constexpr int kFarY = kRows * kCell - 270;
+    const struct {
+        int centreX;
+        int centreY;
+    } views[] = {{480, 270}, {480, 270}, {kFarX, kFarY}, {kFarX, kFarY}, {480, 270}, {kFarX - 7, kFarY}, {480, 270}};
+    for (const auto& [centreX, centreY] : views) {
+        Show(centreX, centreY);
+        const int left = _map.viewX;
+        const int top = _map.viewY;
+        const auto at = [&](int column, int row, int dx = kCell / 2) {
+            return VirtualPixel(column * kCell + dx - left, row * kCell + kCell / 2 - top);
+        };
+        const std::string where = fmt::format("view at {}, {}", left, top);
+        if (left < kCell) {
+            EXPECT_TRUE(ColorNear(at(2, 0), kRed)) << where;
+            EXPECT_TRUE(ColorNear(at(3, 0, 2), kBlue)) << where;
+            EXPECT_TRUE(ColorNear(at(3, 0, kCell - 2), kGreen)) << where;
+            EXPECT_TRUE(ColorNear(at(4, 0), kGreen)) << where;
+        } else {
+            EXPECT_TRUE(ColorNear(at(58, 31), kRed)) << where;
+            EXPECT_TRUE(ColorNear(at(59, 31), kGreen)) << where;
+            EXPECT_TRUE(ColorNear(at(57, 31), kGreen)) << where;
+        }
+    }
+}
+
 /// A map may draw from several tile sets of one width: the game sees them laid one under the other. Sets that would
 /// not line up so are refused.
 TEST_F(TileMapTest, AMapDrawsFromTwoTileSetsAndRefusesSetsOfUnequalWidth) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numeric>
+#include <ranges>
 
 #include "engine/graphics/graphics.h"
 #include "engine/graphics/mesh.h"
@@ -201,6 +202,9 @@ struct PageGrid {
 
 void TileMapLayer::BuildMeshes(const MapGeometry& geometry, std::span<const engine::TextureHandle> pageTextures,
                                const engine::TextureHandle& sheet) {
+    static std::uint64_t builds = 0;
+    _buildSerial = ++builds;
+    _collected = {};
     _geometry = geometry;
     _pages.resize(pageTextures.size());
     for (Page& page : _pages) {
@@ -333,6 +337,7 @@ void TileMapLayer::Release() {
     _pages.clear();
     _quads.clear();
     materials.clear();
+    _collected = {};
 }
 
 void TileMapLayer::Draw(int viewX, int viewY, int layerIndex, int viewWidth, int viewHeight, int extraX, int extraY,
@@ -351,12 +356,15 @@ void TileMapLayer::Draw(int viewX, int viewY, int layerIndex, int viewWidth, int
     const Vec2 position = Vec2(extraX - viewWidth / 2 - left, top - height + viewHeight / 2 + extraY) +
                           Vec2(floatOffsetX, floatOffsetY - wholeOffsetY);
     _joinsOpaqueTiles = JoinsOpaqueTiles(position);
+    const auto painted = pictureKey != 0 ? paintedBefore : decltype(paintedBefore){};
+    const ViewedTiles viewed = TilesInView(left, top, viewWidth, viewHeight);
     if (staticMeshes) {
-        CollectAllTiles(pictureKey != 0 ? paintedBefore : decltype(paintedBefore){},
-                        TilesInView(left, top, viewWidth, viewHeight));
+        // The whole layer is drawn; the view only decides which of its tiles paint again.
+        CollectUnlessKept(true, DrawsOpaqueTilesApart(), painted.empty() ? ViewedTiles{} : viewed, {}, painted,
+                          [&] { CollectAllTiles(painted, viewed); });
     } else {
-        CollectTiles(left, top, viewWidth, viewHeight, coveringLayers,
-                     pictureKey != 0 ? paintedBefore : decltype(paintedBefore){});
+        CollectUnlessKept(false, DrawsOpaqueTilesApart(), viewed, coveringLayers, painted,
+                          [&] { CollectTiles(viewed, coveringLayers, painted); });
     }
     for (const engine::MaterialHandle& material : materials) {
         material->value = static_cast<float>(layerIndex);
@@ -368,7 +376,7 @@ void TileMapLayer::DrawAt(float worldX, float worldY) {
     const Vec2 position(worldX + floatOffsetX, worldY + floatOffsetY);
     _pictureKey = 0;
     _joinsOpaqueTiles = JoinsOpaqueTiles(position);
-    CollectAllTiles({}, {});
+    CollectUnlessKept(true, DrawsOpaqueTilesApart(), {}, {}, {}, [&] { CollectAllTiles({}, {}); });
     DrawCollected(position);
 }
 
@@ -450,11 +458,43 @@ void TileMapLayer::CollectTile(Page& page, int tile, bool apart) {
     }
 }
 
-void TileMapLayer::CollectTiles(int left, int top, int viewWidth, int viewHeight,
-                                std::span<const TileMapLayer* const> coveringLayers,
+template <typename Collect>
+void TileMapLayer::CollectUnlessKept(bool allTiles, bool apart, const ViewedTiles& viewed,
+                                     std::span<const TileMapLayer* const> coveringLayers,
+                                     std::span<const TileMapLayer* const> paintedBefore, Collect collect) {
+    const auto serialsOf = [](std::span<const TileMapLayer* const> layers) {
+        return layers | std::views::transform([](const TileMapLayer* layer) { return layer->_buildSerial; });
+    };
+    CollectionKey& key = _collected;
+    if (key.valid && key.allTiles == allTiles && key.apart == apart && key.joins == _joinsOpaqueTiles &&
+        key.viewed == viewed && std::ranges::equal(key.covering, serialsOf(coveringLayers)) &&
+        std::ranges::equal(key.paintedBefore, serialsOf(paintedBefore))) {
+        return;
+    }
+    key.valid = true;
+    key.allTiles = allTiles;
+    key.apart = apart;
+    key.joins = _joinsOpaqueTiles;
+    key.viewed = viewed;
+    const auto keep = [&](std::vector<std::uint64_t>& serials, std::span<const TileMapLayer* const> layers) {
+        const auto kept = serialsOf(layers);
+        serials.assign(kept.begin(), kept.end());
+    };
+    keep(key.covering, coveringLayers);
+    keep(key.paintedBefore, paintedBefore);
+    for (Page& page : _pages) {
+        page.indices.clear();
+        page.repaintIndices.clear();
+        page.wholeIndices.clear();
+        page.wholeTiles.clear();
+    }
+    ++_collection;
+    collect();
+}
+
+void TileMapLayer::CollectTiles(const ViewedTiles& viewed, std::span<const TileMapLayer* const> coveringLayers,
                                 std::span<const TileMapLayer* const> paintedBefore) {
     const bool apart = DrawsOpaqueTilesApart();
-    const ViewedTiles viewed = TilesInView(left, top, viewWidth, viewHeight);
     for (int row = viewed.firstRow; row <= viewed.lastRow; ++row) {
         for (int column = viewed.firstColumn; column <= viewed.lastColumn; ++column) {
             const int tile = row * _geometry.columns + column;
@@ -540,17 +580,22 @@ void TileMapLayer::DrawCollected(Vec2 position) {
                        static_cast<int>(page.wholeTiles.size()) + repaints;
         _repaintQuads += repaints;
         materials[index]->color = colour;
+        // A mesh given this collection before holds its indices still.
+        const bool fresh = page.meshCollections[page.nextMesh] != _collection;
+        page.meshCollections[page.nextMesh] = _collection;
         // Tiles of one layer never overlap, so the draws of a page may come in any order.
-        DrawOpaqueTiles(page, matrix, materials[index]);
+        DrawOpaqueTiles(page, matrix, materials[index], fresh);
         const engine::MeshHandle& mesh = page.meshes[page.nextMesh];
         if (!page.indices.empty()) {
-            mesh->SetIndices(page.indices, engine::Topology::Quads);
-            page.indices.clear();
+            if (fresh) {
+                mesh->SetIndices(page.indices, engine::Topology::Quads);
+            }
             Submit(mesh, matrix, materials[index]);
         }
         if (!page.repaintIndices.empty()) {
-            mesh->SetIndices(page.repaintIndices, engine::Topology::Quads, kRepaintSubMesh);
-            page.repaintIndices.clear();
+            if (fresh) {
+                mesh->SetIndices(page.repaintIndices, engine::Topology::Quads, kRepaintSubMesh);
+            }
             Submit(mesh, matrix, materials[index], kRepaintSubMesh, true);
         }
         page.nextMesh = 1 - page.nextMesh;
@@ -566,7 +611,8 @@ void TileMapLayer::Submit(const engine::MeshHandle& mesh, const engine::Mat4& ma
     }
 }
 
-void TileMapLayer::DrawOpaqueTiles(Page& page, const engine::Mat4& matrix, const engine::MaterialHandle& material) {
+void TileMapLayer::DrawOpaqueTiles(Page& page, const engine::Mat4& matrix, const engine::MaterialHandle& material,
+                                   bool fresh) {
     if (page.wholeIndices.empty() && page.wholeTiles.empty()) {
         return;
     }
@@ -583,14 +629,18 @@ void TileMapLayer::DrawOpaqueTiles(Page& page, const engine::Mat4& matrix, const
     }
     if (!page.wholeIndices.empty()) {
         const engine::MeshHandle& mesh = page.meshes[page.nextMesh];
-        mesh->SetIndices(page.wholeIndices, engine::Topology::Quads, kOpaqueTilesSubMesh);
-        page.wholeIndices.clear();
+        if (fresh) {
+            mesh->SetIndices(page.wholeIndices, engine::Topology::Quads, kOpaqueTilesSubMesh);
+        }
         Submit(mesh, matrix, page.wholeMaterial, kOpaqueTilesSubMesh);
     }
     if (!page.wholeTiles.empty()) {
         const engine::MeshHandle& rectangles = page.rectangleMeshes[page.nextMesh];
-        JoinTiles(page.wholeTiles, *page.meshes[0], *rectangles);
-        page.wholeTiles.clear();
+        if (fresh) {
+            JoinTiles(page.wholeTiles, *page.meshes[0], *rectangles);
+        } else {
+            _drawnRectangles += static_cast<int>(rectangles->vertices.size()) / kQuadCorners;
+        }
         Submit(rectangles, matrix, page.wholeMaterial);
     }
 }

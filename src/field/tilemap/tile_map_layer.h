@@ -88,6 +88,19 @@ public:
     engine::Quat rotation = engine::kNoRotation;  ///< About the layer's centre.
 
 private:
+    /// The columns and rows of the tiles that a view sees some of.
+    struct ViewedTiles {
+        int firstColumn = 0;
+        int lastColumn = -1;
+        int firstRow = 0;
+        int lastRow = -1;
+
+        bool Holds(int column, int row) const {
+            return column >= firstColumn && column <= lastColumn && row >= firstRow && row <= lastRow;
+        }
+        bool operator==(const ViewedTiles&) const = default;
+    };
+
     struct Page {
         /// A mesh is read when the frame is rendered, so a page that is drawn twice in a frame needs two.
         std::array<engine::MeshHandle, 2> meshes;
@@ -105,6 +118,21 @@ private:
         /// one quad over many of them samples what their own quads would. The driver spends far less on a few large
         /// quads than on many small ones.
         std::array<engine::MeshHandle, 2> rectangleMeshes;
+        /// The collection that each of the two meshes was last given; a mesh that holds the present one is drawn as
+        /// it stands.
+        std::array<std::uint64_t, 2> meshCollections{};
+    };
+
+    /// What decides which tiles a draw collects, and on which list each goes. The tiles' opacity is fixed once the
+    /// meshes are built, so a layer is known by the serial of its build.
+    struct CollectionKey {
+        bool valid = false;
+        bool allTiles = false;  ///< The whole layer, not the view's tiles.
+        bool apart = false;
+        bool joins = false;
+        ViewedTiles viewed;
+        std::vector<std::uint64_t> covering;
+        std::vector<std::uint64_t> paintedBefore;
     };
 
     /// Tiles side by side in a row, and the rows above them that have the same run.
@@ -120,23 +148,17 @@ private:
         int firstVertex = 0;
     };
 
-    void CollectTiles(int left, int top, int viewWidth, int viewHeight,
-                      std::span<const TileMapLayer* const> coveringLayers,
+    /// Collects the draw's tiles anew unless the last collection had the same key; the lists of a collection stay
+    /// until the next, so a view that shows the same tiles as the last one costs no more than its draws.
+    template <typename Collect>
+    void CollectUnlessKept(bool allTiles, bool apart, const ViewedTiles& viewed,
+                           std::span<const TileMapLayer* const> coveringLayers,
+                           std::span<const TileMapLayer* const> paintedBefore, Collect collect);
+    void CollectTiles(const ViewedTiles& viewed, std::span<const TileMapLayer* const> coveringLayers,
                       std::span<const TileMapLayer* const> paintedBefore);
     /// Whether the layer could cover another now, whatever that other is.
     bool DrawsOpaque() const;
     bool LiesFlat() const;
-    /// The columns and rows of the tiles that a view sees some of.
-    struct ViewedTiles {
-        int firstColumn = 0;
-        int lastColumn = -1;
-        int firstRow = 0;
-        int lastRow = -1;
-
-        bool Holds(int column, int row) const {
-            return column >= firstColumn && column <= lastColumn && row >= firstRow && row <= lastRow;
-        }
-    };
     ViewedTiles TilesInView(int left, int top, int viewWidth, int viewHeight) const;
     /// All of them, and with layers painted before, apart those over their opaque tiles that the view showed them.
     void CollectAllTiles(std::span<const TileMapLayer* const> paintedBefore, const ViewedTiles& viewed);
@@ -151,7 +173,7 @@ private:
     /// Queues one of the layer's draws, as a part of the map's picture where the draw has a key.
     void Submit(const engine::MeshHandle& mesh, const engine::Mat4& matrix, const engine::MaterialHandle& material,
                 int subMesh = 0, bool repaints = false) const;
-    void DrawOpaqueTiles(Page& page, const engine::Mat4& matrix, const engine::MaterialHandle& material);
+    void DrawOpaqueTiles(Page& page, const engine::Mat4& matrix, const engine::MaterialHandle& material, bool fresh);
     /// Makes the rectangles of whole tiles that cover the tiles, given in the order of the map, from the corners
     /// of the tiles' quads in `quads`.
     void JoinTiles(std::span<const int> tiles, const engine::Mesh& quads, engine::Mesh& rectangles);
@@ -171,6 +193,9 @@ private:
     std::vector<TileRun> _openRuns;
     std::vector<TileRun> _rowRuns;
     std::vector<int> _rectangleCorners;
+    std::uint64_t _buildSerial = 0;  ///< Unique to each build of the meshes, among all layers.
+    CollectionKey _collected;
+    std::uint64_t _collection = 0;  ///< Counts the collections; the meshes hold 0 until they are given one.
 };
 
 }  // namespace ember

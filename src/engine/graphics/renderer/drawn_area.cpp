@@ -340,16 +340,25 @@ ShownArea LeftUncovered(const ShownArea& shown, std::span<const PixelRect> paint
 
 /// The box of a batch's vertices in pixels; nothing when a vertex lies behind the eye or is no vertex.
 std::optional<Box> BoxOf(const RenderPass& pass, const Batch& batch) {
-    Box box{INFINITY, INFINITY, -INFINITY, -INFINITY};
+    // The extremes are taken in normalised coordinates and only they are turned into pixels: the turn only scales up
+    // and shifts, so it keeps the order of its values, and gives the very pixels that turning every corner would.
+    Box normalised{INFINITY, INFINITY, -INFINITY, -INFINITY};
     for (const std::uint32_t index : IndicesOf(pass, batch)) {
         if (index >= pass.vertices.size() || pass.vertices[index].position.w <= 0) {
             return std::nullopt;
         }
-        const Vec2 pixel = PixelOf(pass.vertices[index].position, pass.viewport);
-        box = {std::min(box.left, pixel.x), std::min(box.bottom, pixel.y), std::max(box.right, pixel.x),
-               std::max(box.top, pixel.y)};
+        const Vec4& clip = pass.vertices[index].position;
+        const float x = clip.x / clip.w;
+        const float y = clip.y / clip.w;
+        normalised = {std::min(normalised.left, x), std::min(normalised.bottom, y), std::max(normalised.right, x),
+                      std::max(normalised.top, y)};
     }
-    return box;
+    if (normalised.left > normalised.right) {
+        return normalised;
+    }
+    const Vec2 bottomLeft = PixelOf({normalised.left, normalised.bottom, 0, 1}, pass.viewport);
+    const Vec2 topRight = PixelOf({normalised.right, normalised.top, 0, 1}, pass.viewport);
+    return Box{bottomLeft.x, bottomLeft.y, topRight.x, topRight.y};
 }
 
 }  // namespace
