@@ -7,6 +7,7 @@
 
 #include "content/formats.h"
 #include "content/image.h"
+#include "content/tables.h"
 #include "support/content_project.h"
 
 namespace content {
@@ -185,6 +186,7 @@ protected:
                                 builder.Add("rows", [](Job& job) {
                                     job.Define("graphic", "40", {"figures/figures.csv", 2});
                                     job.Define(kinds::kWalk, "obj002", {"scripts/objects.csv", 2});
+                                    job.Define(rows::kBattle, "112", {"tables/encounters/battles.csv", 2});
                                 });
                             })
                             .errors;
@@ -226,6 +228,9 @@ TEST_F(MapContent, WhatTheGameWouldPassOverIsRefusedAtItsLineAndColumn) {
          "content/maps/square.json:6:130: there is no walking script 'obj003'"},
         {"a number misspelt", Person(R"({"name": "graphic", "type": "int", "value": "6O"})"),
          "content/maps/square.json:6:81: graphic: '6O' is not a number that fits here"},
+        {"a battle that is not in the table",
+         Person(fmt::format(R"({}, {{"name": "battle", "value": 300}})", kGraphic), "enemy"),
+         "content/maps/square.json:6:129: there is no battle '300'"},
         {"a layer misspelt that a model lies after",
          R"(   {"name": "windmill", "type": "model", "x": 9, "y": 9, "properties": [{"name": "after", "value": "detial"}]})",
          "content/maps/square.json:6:82: 'detial' is no drawn layer of this map; it is one of ground"},
@@ -236,7 +241,8 @@ TEST_F(MapContent, WhatTheGameWouldPassOverIsRefusedAtItsLineAndColumn) {
     }
     // The same person, spelt right, and the graphic that draws nothing, are what the game knows.
     WriteMap({Person(fmt::format(R"({}, {{"name": "movement", "type": "int", "value": 2}})", kGraphic)),
-              Person(R"({"name": "graphic", "type": "int", "value": 253})")});
+              Person(R"({"name": "graphic", "type": "int", "value": 253})"),
+              Person(fmt::format(R"({}, {{"name": "battle", "value": 112}})", kGraphic), "enemy")});
     EXPECT_EQ(Build(), Errors{});
 }
 

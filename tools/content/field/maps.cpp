@@ -173,13 +173,16 @@ void ReferToMapSounds(Job& job, const CsvRow& row, const TiledMap* map) {
 }
 
 /// A figure's graphic must be drawn (or be the one that draws nothing), its walk must be written, and a chest's item
-/// must exist. Every chest of every map remembers its opening in a flag of its own.
+/// must exist, as must an enemy's numbered battle. Every chest of every map remembers its opening in a flag of its own.
 void ReferToObjectRows(Job& job, const TiledMap& map) {
     for (const TiledObject& object : map.objects) {
         const TiledProperties& properties = object.properties;
         if (object.type == "person" || object.type == "enemy") {
             if (const int graphic = properties.Int("graphic", -1); graphic != ember::sprite_files::kInvisibleGraphic) {
                 job.Refer("graphic", std::to_string(graphic), properties.Where("graphic"));
+            }
+            if (object.type == "enemy" && properties.Has("battle")) {
+                job.Refer(rows::kBattle, std::to_string(properties.Int("battle")), properties.Where("battle"));
             }
             if (const int movement = properties.Int("movement", 0); movement != 0) {
                 job.Refer(kinds::kWalk,
