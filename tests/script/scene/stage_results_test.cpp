@@ -74,6 +74,8 @@ protected:
     /// roomy window show no more of themselves.
     void ExpectTheGrowthWhole(const std::function<void()>& show, const std::string& name) {
         show();
+        StageFrame();
+        Screenshot("stage_" + name);
         const WindowRect rect = WindowPool::GetRect(kNoticeWindow);
         _area = {rect.x, rect.y, 960 - rect.x, std::min(kNoticeArea.height, 540 - rect.y)};
         const int shown = CountTextPixelsOverItsWindow();
@@ -133,7 +135,7 @@ TEST_F(StageResultsTest, AGrowthsWindowTakesARowForEachLineOfItsTextAndHoldsItWh
                 continue;
             }
             ExpectTheGrowthWhole([&] { Stage().ShowResultMessage(0, type); },
-                                 fmt::format("growth {} {}", type, language));
+                                 fmt::format("growth_{}_{}", type, language));
         }
     }
     // A text of two lines gets two rows and the row to spare, and stands a line higher over the member.
@@ -144,7 +146,7 @@ TEST_F(StageResultsTest, AGrowthsWindowTakesARowForEachLineOfItsTextAndHoldsItWh
     EXPECT_EQ(WindowPool::GetItemCount(kNoticeWindow), 2);
     EXPECT_EQ(two.height * 2, one.height * 3);
     EXPECT_EQ(two.y, one.y - 30);
-    ExpectTheGrowthWhole([&] { Stage().ShowGrowthText(0, "Health up!\nSpear, Rapier level up!"); }, "two lines");
+    ExpectTheGrowthWhole([&] { Stage().ShowGrowthText(0, "Health up!\nSpear, Rapier level up!"); }, "growth_two_lines");
     EXPECT_EQ(TakeErrorCount(), 0);
 }
 
