@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "core/util/parse.h"
 #include "storage/byte_reader.h"
 #include "storage/byte_writer.h"
 
@@ -99,6 +100,21 @@ std::string NormaliseName(std::string_view name) {
     normal.erase(normal.find_last_not_of('/') + 1);
     normal.erase(0, normal.find_first_not_of('/'));
     return normal;
+}
+
+std::string PathName(std::string_view name) {
+    std::string path;
+    for (const std::string& step : Split(name, '/')) {
+        if (!step.empty() && step != ".") {
+            path.append(path.empty() ? "" : "/").append(step);
+        }
+    }
+    return path;
+}
+
+bool NamesFolder(std::string_view name) {
+    const std::string_view last = name.substr(name.find_last_of('/') + 1);
+    return last.empty() || last == ".";
 }
 
 Bytes WriteLocalHeader(const ZipFileEntry& entry) {

@@ -78,6 +78,12 @@ bool NeedsUtf8Flag(std::string_view name);
 /// Forward slashes, without a drive, and without a slash at either end.
 std::string NormaliseName(std::string_view name);
 
+/// The file that a name leads to, as a folder tree reads it: without empty and "." steps, so that "a.txt",
+/// "./a.txt" and "a//b" compare with "a.txt", "a.txt" and "a/b".
+std::string PathName(std::string_view name);
+/// Whether a name stands for a folder: it ends with a slash or with a "." step.
+bool NamesFolder(std::string_view name);
+
 Bytes WriteLocalHeader(const ZipFileEntry& entry);
 Bytes WriteDirectoryRecord(const ZipFileEntry& entry);
 Bytes WriteEndRecord(const EndRecord& end, std::string_view comment);

@@ -127,21 +127,25 @@ std::vector<ZipFileEntry> ZipStorage::ListEntries() const {
         if (zip::IsZip64(*entry)) {
             throw DataError(printable + " is kept in the zip64 form, which is not read here");
         }
-        if (!names.insert(entry->ArchiveName).second) {
-            // Which of the two is meant cannot be told, and each reader would take another.
+        if (!names.insert(zip::PathName(entry->ArchiveName)).second) {
+            // Which of the two is meant cannot be told, and each reader would take another; "a" and "./a" are one
+            // file once unpacked.
             throw DataError("the archive holds " + printable + " twice");
         }
         entry->HeaderOffset += _prefix;
         const Bytes header = Stream().ReadAt(entry->HeaderOffset, zip::kLocalHeaderSize);
-        if (zip::IsLocalHeader(header)) {
-            // Tools that read the entries one after another go by this name, not the directory's.
-            const int nameLength = zip::LocalNameLength(header);
-            const std::string localName =
-                zip::ReadName(Stream().ReadAt(entry->HeaderOffset + zip::kLocalHeaderSize, nameLength));
-            if (localName != entry->ArchiveName) {
-                throw DataError(fmt::format("the archive's directory names {}, and its own header {}", printable,
-                                            zip::PrintableName(localName)));
-            }
+        // An offset that is off, or the directory's own, leads elsewhere: the archive would list sound and give
+        // nothing.
+        if (!zip::IsLocalHeader(header)) {
+            throw DataError(fmt::format("the archive's directory places {} where no entry begins", printable));
+        }
+        // Tools that read the entries one after another go by this name, not the directory's.
+        const int nameLength = zip::LocalNameLength(header);
+        const std::string localName =
+            zip::ReadName(Stream().ReadAt(entry->HeaderOffset + zip::kLocalHeaderSize, nameLength));
+        if (localName != entry->ArchiveName) {
+            throw DataError(fmt::format("the archive's directory names {}, and its own header {}", printable,
+                                        zip::PrintableName(localName)));
         }
         entry->DataOffset = entry->HeaderOffset + zip::MeasureLocalHeader(header);
         entries.push_back(std::move(*entry));
@@ -281,9 +285,18 @@ bool ZipStorage::ExtractToFile(const ZipFileEntry& entry, const fs::path& file) 
         return false;
     }
     std::error_code ignored;
+    if (zip::NamesFolder(entry.ArchiveName)) {
+        // A folder's entry makes its folder. One that holds data too is damaged: no file could take the data.
+        if (entry.UncompressedSize != 0) {
+            return false;
+        }
+        fs::create_directories(file, ignored);
+        return fs::is_directory(file, ignored);
+    }
     fs::create_directories(file.parent_path(), ignored);
+    // A file's data would go nowhere, and the folder's contents must not make way for it.
     if (fs::is_directory(file, ignored)) {
-        return true;
+        return false;
     }
     const std::optional<Bytes> data = Extract(entry);
     if (!data || !engine::ReplaceFile(file, *data)) {

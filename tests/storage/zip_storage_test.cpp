@@ -179,6 +179,33 @@ TEST_F(Zip, DamageAndEscapingNamesAreRefused) {
     EXPECT_THROW(Add(*archive, "more", {}), std::logic_error);
 }
 
+TEST_F(Zip, AFolderIsMadeButDataThatCannotBeAFileIsNotExtracted) {
+    auto archive = ZipStorage::CreateArchive(Path());
+    Add(*archive, ".", {1}, Stored);
+    Add(*archive, "full#", {2}, Stored);
+    Add(*archive, "empty#", {}, Stored);
+    Add(*archive, "file", {3}, Stored);
+    archive->Close();
+    // Folder names as other tools write them, with their slash at the end in both headers.
+    Bytes bytes = *engine::ReadFile(Path());
+    std::ranges::replace(bytes, '#', '/');
+    ASSERT_TRUE(engine::ReplaceFile(Path(), bytes));
+
+    archive = ZipStorage::OpenArchive(Path());
+    const std::vector<ZipFileEntry> entries = archive->ListEntries();
+    ASSERT_EQ(entries.size(), 4U);
+    EXPECT_FALSE(archive->ExtractToFile(entries[0], Path("out/dot"))) << "\".\" holds data";
+    EXPECT_FALSE(archive->ExtractToFile(entries[1], Path("out/full"))) << entries[1].ArchiveName << " holds data";
+    EXPECT_FALSE(std::filesystem::exists(Path("out/full")));
+    EXPECT_TRUE(archive->ExtractToFile(entries[2], Path("out/empty")));
+    EXPECT_TRUE(std::filesystem::is_directory(Path("out/empty")));
+    ASSERT_TRUE(engine::ReplaceFile(Path("out/taken/kept"), Bytes{4}));
+    EXPECT_FALSE(archive->ExtractToFile(entries[3], Path("out/taken"))) << "a file onto a folder";
+    EXPECT_EQ(engine::ReadFile(Path("out/taken/kept")), Bytes{4});
+    EXPECT_TRUE(archive->ExtractToFile(entries[3], Path("out/file")));
+    EXPECT_EQ(engine::ReadFile(Path("out/file")), Bytes{3});
+}
+
 TEST_F(Zip, BytesBeforeTheFirstEntryMoveEveryOffset) {
     auto archive = ZipStorage::CreateArchive(Path("plain.zip"));
     for (const auto& [name, bytes] : _files) {
@@ -227,6 +254,21 @@ TEST_F(Zip, WhatCannotBeTrustedIsRefused) {
     twice->Close();
     EXPECT_THROW(ZipStorage::OpenArchive(Path("twice.zip"))->ListEntries(), engine::DataError)
         << "a name twice: each reader would take another";
+    const std::pair<const char*, const char*> oneFile[] = {{"a.txt", "./a.txt"}, {"a//b", "a/b"}, {"a/./b", "a/b"}};
+    for (const auto& [first, second] : oneFile) {
+        auto archive = ZipStorage::CreateArchive(Path("one file.zip"));
+        Add(*archive, first, {1});
+        Add(*archive, second, {2});
+        archive->Close();
+        EXPECT_THROW(ZipStorage::OpenArchive(Path("one file.zip"))->ListEntries(), engine::DataError)
+            << first << " and " << second << " unpack to one file";
+    }
+    auto apart = ZipStorage::CreateArchive(Path("apart.zip"));
+    Add(*apart, "a.txt", {1});
+    Add(*apart, "b/a.txt", {2});
+    Add(*apart, "a.txt.", {3});
+    apart->Close();
+    EXPECT_EQ(ZipStorage::OpenArchive(Path("apart.zip"))->ListEntries().size(), 3U);
 
     ASSERT_TRUE(engine::ReplaceFile(Path("in/secret"), Bytes{1, 2, 3}));
     ASSERT_TRUE(Shell("cd in && zip -P lamp ../locked.zip secret"));
@@ -288,7 +330,11 @@ TEST_F(Zip, AnArchiveWhoseRecordsDisagreeIsRefused) {
         counted[count] = 0xFF;
         counted[count + 1] = 0xFE;
     }
-    for (const auto& [name, bytes] : {std::pair{"renamed.zip", renamed}, std::pair{"counted.zip", counted}}) {
+    // The end record places the directory three bytes early, so that every offset seems to move by three.
+    Bytes moved = good;
+    moved[moved.size() - 6] -= 3;
+    for (const auto& [name, bytes] :
+         {std::pair{"renamed.zip", renamed}, std::pair{"counted.zip", counted}, std::pair{"moved.zip", moved}}) {
         ASSERT_TRUE(engine::ReplaceFile(Path(name), bytes));
         const auto archive = ZipStorage::OpenArchive(Path(name));
         ASSERT_NE(archive, nullptr) << name;
