@@ -104,6 +104,17 @@ TEST(ManagementContent, ARowThatTheRulesCannotReadIsRefusedAtItsLine) {
          "content/minigame/rivals.csv:2: actionList names action 64, which has no row below 63"},
         {"minigame/groups.csv", 44, "42,g,", "content/minigame/groups.csv:44: the group of a new game has no members"},
         {"minigame/groups.csv", 3, "1,g,3", "content/minigame/groups.csv:3: members 2 names no row (there are 2)"},
+        // Rows are found by their place: a number repeated or left out would shift every row after it.
+        {"minigame/kinds.csv", 3, "3,k,1,5,50,0",
+         "content/minigame/kinds.csv:3: the kinds of minigame/kinds.csv must count from 1 in order"},
+        {"minigame/kinds.csv", 3, "1,k,1,5,50,0",
+         "content/minigame/kinds.csv:3: the kinds of minigame/kinds.csv must count from 1 in order"},
+        {"minigame/kind_pairs.csv", 2, "0,p,1,1\n0,p,1,1",
+         "content/minigame/kind_pairs.csv:3: the ids of minigame/kind_pairs.csv must count from 0 in order"},
+        {"minigame/kind_pairs.csv", 2, "1,p,1,1",
+         "content/minigame/kind_pairs.csv:2: the ids of minigame/kind_pairs.csv must count from 0 in order"},
+        {"minigame/code_lists.csv", 2, "0,c,12\n2,c,13",
+         "content/minigame/code_lists.csv:3: the ids of minigame/code_lists.csv must count from 0 in order"},
     };
     for (const Case& c : cases) {
         ManagementTables tables;

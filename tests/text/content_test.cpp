@@ -1,9 +1,11 @@
 // The sources of messages, help topics and menu prefabs, and the files that are made of them.
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include "content/formats.h"
 #include "engine/platform/errors.h"
+#include "menu/screens/settings/options_widgets.h"
 #include "storage/byte_writer.h"
 #include "support/content_project.h"
 #include "text/sources/help_file.h"
@@ -143,6 +145,27 @@ TEST(TextSources, AMistakeFailsTheBuildWithItsFileAndLine) {
         ASSERT_FALSE(errors.empty()) << text;
         EXPECT_TRUE(errors[0].starts_with("content/" + file + ":2")) << errors[0];
     }
+}
+
+TEST(TextSources, TheOptionsPrefabHoldsEveryWidgetThatItsScreenFinds) {
+    std::string texts = kMessageHeader;
+    std::string prefab = "Options\n";
+    for (const std::string_view name : kOptionsEntryNames) {
+        prefab += fmt::format("  {} size=9,9\n", name);
+    }
+    for (int id = 70; id <= 76; ++id) {
+        texts += fmt::format("system,{},あ,a\n", id);
+    }
+    const test::ContentProject project;
+    project.Write("text/messages/a.csv", texts);
+    project.Write("prefabs/menu/options.prefab", prefab);
+    EXPECT_EQ(project.Build(PlanTextsAndPrefabs).errors, std::vector<std::string>{});
+
+    // Cut short, as a file that was half written.
+    project.Write("prefabs/menu/options.prefab", prefab.substr(0, prefab.find("  msg_system_73_Entry")));
+    EXPECT_EQ(project.Build(PlanTextsAndPrefabs).errors,
+              std::vector<std::string>{
+                  "content/prefabs/menu/options.prefab: the options screen needs the widget 'msg_system_73_Entry'"});
 }
 
 TEST(TextSources, TwoWidgetsMayNotShareAName) {

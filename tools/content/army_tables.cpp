@@ -15,6 +15,7 @@
 #include <optional>
 #include <span>
 
+#include "battle/rules/battle_records.h"
 #include "battle/rules/battle_table_checks.h"
 #include "content/battle_script.h"
 #include "content/builder.h"
@@ -44,6 +45,12 @@ constexpr int kNoIntro = 65535;
 constexpr int kTerrainRows = 8;
 constexpr int kTerrainColumns = 16;
 constexpr int kGridLimit = 15;
+/// A side value's first group of 128 or 129 stands for the side's last group.
+constexpr int kLastGroup = 128;
+/// The count, and the five weighted kinds.
+constexpr int kSideValueKinds = 6;
+/// What a message number or a leader's message field holds for none.
+constexpr int kNoMessage = 65535;
 
 /// A number that must fit the table's element type.
 template <typename T>
@@ -59,6 +66,44 @@ T Narrow(int value, const Location& where, std::string_view what) {
 template <typename T>
 T Cell(const CsvRow& row, std::string_view column) {
     return Narrow<T>(row.Int(column), row.where, column);
+}
+
+/// A column that the battle rules keep in a byte, whatever the width of the table's element.
+std::uint8_t ByteCell(const CsvRow& row, std::string_view column) {
+    return Cell<std::uint8_t>(row, column);
+}
+
+/// A number that must lie in `least` to `most`, or be one of `also`.
+int Ranged(const CsvRow& row, std::string_view column, int least, int most, std::initializer_list<int> also = {}) {
+    const int value = row.Int(column);
+    if ((value < least || value > most) && std::ranges::find(also, value) == also.end()) {
+        std::string others;
+        for (const int other : also) {
+            others += fmt::format(" or {}", other);
+        }
+        throw ContentError(row.where, fmt::format("{} {} is not {} to {}{}", column, value, least, most, others));
+    }
+    return value;
+}
+
+/// A message number of the battles' own messages, or none.
+std::uint16_t MessageNumber(Job& job, int number, const Location& where) {
+    const auto message = Narrow<std::uint16_t>(number, where, "a message");
+    if (message != kNoMessage) {
+        job.Refer(kinds::kArmyMessage, std::to_string(message), where);
+    }
+    return message;
+}
+
+std::uint16_t MessageCell(Job& job, const CsvRow& row, std::string_view column) {
+    return MessageNumber(job, row.Int(column), row.where);
+}
+
+/// A leader whose side is named in the battles' side names, or 255 for none.
+void ReferToSideName(Job& job, int leader, const Location& where) {
+    if (leader != ember::kNoLeader) {
+        job.Refer(kinds::kArmySideName, std::to_string(leader), where);
+    }
 }
 
 /// Rows numbered 0 to `count` - 1 in the first column, each once and in order.
@@ -83,19 +128,18 @@ void NumberedRows(Job& job, const char* file, std::string_view column, int count
 
 void ReadUnitTypes(Job& job, BattleTableData& data) {
     NumberedRows(job, kUnitTypesFile, "type", ember::kUnitTypeCount, [&](const CsvRow& row, std::size_t i) {
-        data.unitTypes[i] = {Cell<std::int16_t>(row, "attributes"), Cell<std::int16_t>(row, "graphic"),
-                             Cell<std::int16_t>(row, "gaugeB"),     Cell<std::int16_t>(row, "gaugeC"),
-                             Cell<std::int16_t>(row, "gaugeD"),     Cell<std::int16_t>(row, "gaugeE")};
+        data.unitTypes[i] = {ByteCell(row, "attributes"), ByteCell(row, "graphic"), ByteCell(row, "gaugeB"),
+                             ByteCell(row, "gaugeC"),     ByteCell(row, "gaugeD"),  ByteCell(row, "gaugeE")};
     });
 }
 
 void ReadActions(Job& job, BattleTableData& data) {
     NumberedRows(job, kActionsFile, "action", ember::kActionCount, [&](const CsvRow& row, std::size_t i) {
-        data.actionGauge[i] = {Cell<std::int16_t>(row, "cost"), Cell<std::int16_t>(row, "refund")};
-        data.actionParams[i] = {Cell<std::int16_t>(row, "flags"), Cell<std::int16_t>(row, "param1"),
-                                Cell<std::int16_t>(row, "param2"), Cell<std::int16_t>(row, "param3")};
+        data.actionGauge[i] = {ByteCell(row, "cost"), ByteCell(row, "refund")};
+        data.actionParams[i] = {ByteCell(row, "flags"), ByteCell(row, "param1"), ByteCell(row, "param2"),
+                                ByteCell(row, "param3")};
         for (std::size_t c = 0; c < 4; ++c) {
-            data.actionCosts[i].columns[c] = Cell<std::int16_t>(row, fmt::format("contact{}", c));
+            data.actionCosts[i].columns[c] = ByteCell(row, fmt::format("contact{}", c));
         }
         const int presentation = row.Int("row");
         if (presentation < 0 || presentation >= ember::kPresentationRowCount) {
@@ -113,16 +157,16 @@ void ReadActions(Job& job, BattleTableData& data) {
 void ReadPresentationRows(Job& job, BattleTableData& data) {
     NumberedRows(job, kPresentationFile, "row", ember::kPresentationRowCount, [&](const CsvRow& row, std::size_t i) {
         ember::PresentationRow& p = data.presentationRows[i];
-        p.startEffect = Cell<std::uint16_t>(row, "startEffect");
-        p.startFieldEffect = Cell<std::uint16_t>(row, "startFieldEffect");
-        p.leadMessage = Cell<std::uint16_t>(row, "leadMessage");
-        p.followMessage = Cell<std::uint16_t>(row, "followMessage");
+        p.startEffect = ByteCell(row, "startEffect");
+        p.startFieldEffect = ByteCell(row, "startFieldEffect");
+        p.leadMessage = MessageCell(job, row, "leadMessage");
+        p.followMessage = MessageCell(job, row, "followMessage");
         p.duration = Cell<std::uint16_t>(row, "duration");
-        p.endEffect = Cell<std::uint16_t>(row, "endEffect");
-        p.endFieldEffect = Cell<std::uint16_t>(row, "endFieldEffect");
+        p.endEffect = ByteCell(row, "endEffect");
+        p.endFieldEffect = ByteCell(row, "endFieldEffect");
         for (std::size_t k = 0; k < 3; ++k) {
-            p.startParams[k] = Cell<std::uint16_t>(row, fmt::format("start{}", k + 1));
-            p.endParams[k] = Cell<std::uint16_t>(row, fmt::format("end{}", k + 1));
+            p.startParams[k] = ByteCell(row, fmt::format("start{}", k + 1));
+            p.endParams[k] = ByteCell(row, fmt::format("end{}", k + 1));
         }
     });
 }
@@ -130,19 +174,22 @@ void ReadPresentationRows(Job& job, BattleTableData& data) {
 void ReadTerrainKinds(Job& job, BattleTableData& data) {
     NumberedRows(job, kTerrainKindsFile, "kind", ember::kTerrainKindCount, [&](const CsvRow& row, std::size_t i) {
         ember::TerrainKind& t = data.terrainKinds[i];
-        t.flags = Cell<std::uint16_t>(row, "flags");
-        t.attributeMask = Cell<std::uint16_t>(row, "attributeMask");
-        t.kind = Cell<std::int16_t>(row, "effect");
+        t.flags = ByteCell(row, "flags");
+        t.attributeMask = ByteCell(row, "attributeMask");
+        t.kind = ByteCell(row, "effect");
         for (std::size_t k = 0; k < t.params.size(); ++k) {
-            t.params[k] = Cell<std::int16_t>(row, fmt::format("param{}", k + 1));
+            t.params[k] = ByteCell(row, fmt::format("param{}", k + 1));
         }
     });
 }
 
-ember::LeaderRecord ReadLeader(const CsvRow& row) {
+/// Fields 0 to 7 are bytes of the side record; 8 and 9 name messages.
+ember::LeaderRecord ReadLeader(Job& job, const CsvRow& row) {
+    constexpr std::size_t kFirstMessageField = 8;
     ember::LeaderRecord leader;
     for (std::size_t f = 0; f < leader.fields.size(); ++f) {
-        leader.fields[f] = Cell<std::uint16_t>(row, fmt::format("f{}", f));
+        const std::string column = fmt::format("f{}", f);
+        leader.fields[f] = f < kFirstMessageField ? ByteCell(row, column) : MessageCell(job, row, column);
     }
     return leader;
 }
@@ -154,7 +201,10 @@ void ReadLeaders(Job& job, BattleTableData& data) {
     for (const CsvRow& row : job.ReadCsv(kLeadersFile).rows) {
         const std::string& id = row.Text("id");
         if (id == "none") {
-            data.defaultLeader = ReadLeader(row);
+            if (defaultGiven) {
+                throw ContentError(row.where, "the side without a leader is given twice");
+            }
+            data.defaultLeader = ReadLeader(job, row);
             defaultGiven = true;
             continue;
         }
@@ -169,7 +219,7 @@ void ReadLeaders(Job& job, BattleTableData& data) {
                 throw ContentError(row.where, fmt::format("leader {} is given twice", leader));
             }
             given[static_cast<std::size_t>(leader)] = true;
-            data.leaders[static_cast<std::size_t>(leader)] = ReadLeader(row);
+            data.leaders[static_cast<std::size_t>(leader)] = ReadLeader(job, row);
         }
     }
     if (!defaultGiven) {
@@ -201,17 +251,19 @@ void ReadTroopPatterns(Job& job, BattleTableData& data) {
 
 void ReadAppearances(Job& job, BattleTableData& data) {
     NumberedRows(job, kAppearancesFile, "graphic", ember::kAppearanceCount, [&](const CsvRow& row, std::size_t i) {
-        data.appearances[i] = {Cell<std::int16_t>(row, "frameMode"), Cell<std::uint16_t>(row, "frameBits")};
+        data.appearances[i] = {ByteCell(row, "frameMode"), ByteCell(row, "frameBits")};
         data.appearanceBases[i] = Cell<std::int16_t>(row, "base");
     });
 }
 
 void ReadSideValues(Job& job, BattleTableData& data) {
-    NumberedRows(job, kSideValuesFile, "descriptor", ember::kSideValueDescriptorCount,
-                 [&](const CsvRow& row, std::size_t i) {
-                     data.sideValueDescriptors[i] = {row.Int("side"), row.Int("firstGroup"), row.Int("kind"),
-                                                     row.Int("groupCount")};
-                 });
+    NumberedRows(
+        job, kSideValuesFile, "descriptor", ember::kSideValueDescriptorCount, [&](const CsvRow& row, std::size_t i) {
+            data.sideValueDescriptors[i] = {
+                Ranged(row, "side", 0, 1),
+                Ranged(row, "firstGroup", 0, ember::kMaxLayoutGroups - 1, {kLastGroup, kLastGroup + 1}),
+                Ranged(row, "kind", 0, kSideValueKinds - 1), Ranged(row, "groupCount", 0, ember::kMaxLayoutGroups)};
+        });
 }
 
 void ReadBattleModes(Job& job, BattleTableData& data) {
@@ -225,6 +277,7 @@ void ReadBattleModes(Job& job, BattleTableData& data) {
                      data.battleModes[3 * kind] = static_cast<std::uint8_t>(battle);
                      data.battleModes[3 * kind + 1] = Cell<std::uint8_t>(row, "variant");
                      data.battleModes[3 * kind + 2] = Cell<std::uint8_t>(row, "leader");
+                     ReferToSideName(job, data.battleModes[3 * kind + 2], row.where);
                  });
 }
 
@@ -447,8 +500,10 @@ void ReadLayouts(Job& job, BattleTableData& data) {
     }
 }
 
-/// `map N`, then eight lines of sixteen terrain kinds. A map that is not given is plain ground.
-void ReadTerrain(Job& job, BattleTableData& data) {
+using TerrainMapsGiven = std::array<bool, ember::kTerrainMapCount>;
+
+/// `map N`, then eight lines of sixteen terrain kinds, the maps in order from 0.
+TerrainMapsGiven ReadTerrain(Job& job, BattleTableData& data) {
     int map = -1;
     int row = kTerrainRows;
     std::array<bool, ember::kTerrainMapCount> given{};
@@ -461,10 +516,11 @@ void ReadTerrain(Job& job, BattleTableData& data) {
             if (row != kTerrainRows) {
                 throw ContentError(line.where, "the map before has fewer than 8 rows");
             }
+            const int next = map + 1;
             map = ParseInt(words[1], line.where);
-            if (map < 0 || map >= ember::kTerrainMapCount || given[static_cast<std::size_t>(map)]) {
-                throw ContentError(line.where,
-                                   fmt::format("maps are numbered 0 to {}, each once", ember::kTerrainMapCount - 1));
+            if (map != next || map >= ember::kTerrainMapCount) {
+                throw ContentError(line.where, fmt::format("map {} is due here: maps are numbered 0 to {} in order",
+                                                           next, ember::kTerrainMapCount - 1));
             }
             given[static_cast<std::size_t>(map)] = true;
             row = 0;
@@ -486,6 +542,7 @@ void ReadTerrain(Job& job, BattleTableData& data) {
     if (row != kTerrainRows) {
         throw ContentError({kTerrainFile}, "the last map has fewer than 8 rows");
     }
+    return given;
 }
 
 /// One battle record as it is being read.
@@ -527,8 +584,17 @@ int ScriptAddress(const std::string& word, const AssembledBattleScript& script, 
     return ParseInt(word, where);
 }
 
-void ReadBattleLine(BattleSource& battle, const std::vector<std::string>& words, const AssembledBattleScript& script,
+/// What the lines of a battle are read against.
+struct BattleSources {
+    Job& job;
+    const AssembledBattleScript& script;
+    const TerrainMapsGiven& maps;
+};
+
+void ReadBattleLine(BattleSource& battle, const std::vector<std::string>& words, const BattleSources& sources,
                     const Location& where) {
+    Job& job = sources.job;
+    const AssembledBattleScript& script = sources.script;
     const std::string& key = words.front();
     const auto put = [&](std::size_t at, std::size_t word) { battle.head[at] = ByteWord(words[word], where); };
     if (key == "scale" && words.size() == 8) {
@@ -540,6 +606,10 @@ void ReadBattleLine(BattleSource& battle, const std::vector<std::string>& words,
         put(8, 2);
     } else if (key == "terrain" && words.size() == 2) {
         put(12, 1);
+        // A number past the maps is refused with the rest of the record.
+        if (battle.head[12] < ember::kTerrainMapCount && !sources.maps[battle.head[12]]) {
+            throw ContentError(where, fmt::format("terrain map {} is not given in {}", battle.head[12], kTerrainFile));
+        }
     } else if (key == "lines" && words.size() == 5) {
         for (std::size_t k = 0; k < 4; ++k) {
             put(13 + k, k + 1);
@@ -565,6 +635,7 @@ void ReadBattleLine(BattleSource& battle, const std::vector<std::string>& words,
     } else if (key == "sideB" && words.size() == 3) {
         battle.headB[0] = ByteWord(words[1], where);
         battle.headB[1] = ByteWord(words[2], where);
+        ReferToSideName(job, battle.headB[0], where);
         battle.side = 1;
     } else if (key == "unit" && words.size() >= 3 && battle.side >= 0) {
         int count = ParseInt(words[2], where);
@@ -609,7 +680,7 @@ void PlaceBattle(BattleTableData& data, const BattleSource& battle, int& used) {
 }
 
 /// `battle N [intro MESSAGE]` and its lines. A battle number that is not given plays the first battle given.
-void ReadBattles(Job& job, BattleTableData& data, const AssembledBattleScript& script) {
+void ReadBattles(Job& job, BattleTableData& data, const BattleSources& sources) {
     std::array<bool, ember::kBattleCount> given{};
     std::optional<BattleSource> battle;
     int used = 0;
@@ -632,7 +703,7 @@ void ReadBattles(Job& job, BattleTableData& data, const AssembledBattleScript& s
             }
             given[static_cast<std::size_t>(battle->number)] = true;
             if (words.size() == 4) {
-                battle->intro = Narrow<std::uint16_t>(ParseInt(words[3], line.where), line.where, "a message");
+                battle->intro = MessageNumber(job, ParseInt(words[3], line.where), line.where);
             }
             first = first < 0 ? battle->number : first;
             continue;
@@ -640,7 +711,7 @@ void ReadBattles(Job& job, BattleTableData& data, const AssembledBattleScript& s
         if (!battle) {
             throw ContentError(line.where, "a battle begins with \"battle N\"");
         }
-        ReadBattleLine(*battle, words, script, line.where);
+        ReadBattleLine(*battle, words, sources, line.where);
     }
     if (!battle) {
         throw ContentError({kBattlesFile}, "the game needs a battle");
@@ -696,12 +767,12 @@ BattleTableData ReadArmyTables(Job& job) {
     ReadActions(job, *data);
     ReadPresentationRows(job, *data);
     ReadLayouts(job, *data);
-    ReadTerrain(job, *data);
+    const TerrainMapsGiven maps = ReadTerrain(job, *data);
     ReadTerrainKinds(job, *data);
     ReadLeaders(job, *data);
     ReadTroopPatterns(job, *data);
     ReadAppearances(job, *data);
-    ReadBattles(job, *data, script);
+    ReadBattles(job, *data, {job, script, maps});
     CheckScriptEntries(*data, script);
     if (const std::string problem = ember::FirstTableProblem(*data); !problem.empty()) {
         throw ContentError({"army"}, problem);

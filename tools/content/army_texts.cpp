@@ -83,7 +83,8 @@ void CheckMessage(int id, std::string_view text, const Location& where) {
 
 using Lines = std::array<std::map<int, std::string>, 2>;
 
-Lines ReadLines(Job& job, const char* file, bool messages) {
+/// Defines each number as `kind`, for the tables that name them.
+Lines ReadLines(Job& job, const char* file, bool messages, std::string_view kind) {
     Lines lines;
     for (const CsvRow& row : job.ReadCsv(file).rows) {
         const int id = row.Int("id");
@@ -104,6 +105,7 @@ Lines ReadLines(Job& job, const char* file, bool messages) {
                 throw ContentError(row.where, fmt::format("number {} is given twice", id));
             }
         }
+        job.Define(kind, std::to_string(id), row.where);
     }
     return lines;
 }
@@ -129,7 +131,7 @@ void Write(Job& job, std::string_view name, const std::string& text) {
 
 void PlanArmyTexts(Builder& builder) {
     builder.Add(kMessagesFile, [](Job& job) {
-        const Lines messages = ReadLines(job, kMessagesFile, true);
+        const Lines messages = ReadLines(job, kMessagesFile, true, kinds::kArmyMessage);
         for (std::size_t language = 0; language < messages.size(); ++language) {
             if (!messages[language].contains(Code::kInformationPage)) {
                 throw ContentError({kMessagesFile}, "the information page, message 235, is missing");
@@ -138,8 +140,12 @@ void PlanArmyTexts(Builder& builder) {
         }
     });
     builder.Add(kSideNamesFile, [](Job& job) {
-        const Lines names = ReadLines(job, kSideNamesFile, false);
+        const Lines names = ReadLines(job, kSideNamesFile, false, kinds::kArmySideName);
         for (std::size_t language = 0; language < names.size(); ++language) {
+            if (!names[language].contains(Code::kPartyArmyName)) {
+                throw ContentError({kSideNamesFile},
+                                   fmt::format("the party's own army, name {}, is missing", Code::kPartyArmyName));
+            }
             Write(job, Code::kSideNameFiles[language], Join(names[language], Code::kSideNameLines));
         }
     });

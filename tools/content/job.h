@@ -36,9 +36,11 @@ inline constexpr std::string_view kTextAsset = "text asset";
 inline constexpr std::string_view kTexture = "picture";
 inline constexpr std::string_view kFont = "font";
 inline constexpr std::string_view kPrefab = "prefab";
-inline constexpr std::string_view kStreamingFile = "file";   ///< In the pack or beside it.
-inline constexpr std::string_view kSound = "sound";          ///< A sound name, such as "system_017.sab".
-inline constexpr std::string_view kWalk = "walking script";  ///< A figure's, such as "obj002".
+inline constexpr std::string_view kStreamingFile = "file";           ///< In the pack or beside it.
+inline constexpr std::string_view kSound = "sound";                  ///< A sound name, such as "system_017.sab".
+inline constexpr std::string_view kWalk = "walking script";          ///< A figure's, such as "obj002".
+inline constexpr std::string_view kArmyMessage = "army message";     ///< By its number.
+inline constexpr std::string_view kArmySideName = "army side name";  ///< By the id of the side's leader.
 }  // namespace kinds
 
 /// A name that some content defines or refers to.

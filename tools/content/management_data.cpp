@@ -94,10 +94,12 @@ ember::ByteList<Length> ReadBytes(const CsvRow& row, std::string_view column) {
     return ReadList<std::uint8_t, Length>(row, column);
 }
 
-void CheckIds(const CsvTable& table, const char* file) {
+/// Rows are found by their place, so their numbers must count up from `first` without a gap or a repeat.
+void CheckIds(const CsvTable& table, const char* file, std::string_view column = "id", int first = 0) {
     for (std::size_t n = 0; n < table.rows.size(); ++n) {
-        if (table.rows[n].Int("id") != static_cast<int>(n)) {
-            throw ContentError(table.rows[n].where, fmt::format("the ids of {} must count from 0 in order", file));
+        if (table.rows[n].Int(column) != first + static_cast<int>(n)) {
+            throw ContentError(table.rows[n].where,
+                               fmt::format("the {}s of {} must count from {} in order", column, file, first));
         }
     }
 }
@@ -313,6 +315,9 @@ void PlanManagementData(Builder& builder) {
         const CsvTable codeLists = job.ReadCsv(kCodeListsFile);
         const CsvTable groups = job.ReadCsv(kGroupsFile);
         CheckIds(rivals, kRivalsFile);
+        CheckIds(kinds, kKindsFile, "kind", 1);
+        CheckIds(kindPairs, kKindPairsFile);
+        CheckIds(codeLists, kCodeListsFile);
         CheckIds(entries, kEntriesFile);
         CheckIds(actions, kActionsFile);
         CheckIds(groups, kGroupsFile);

@@ -3,11 +3,13 @@
 #include <fmt/format.h>
 
 #include <set>
+#include <span>
 
 #include "content/builder.h"
 #include "content/formats.h"
 #include "content/texts.h"
 #include "engine/scene/prefab.h"
+#include "menu/screens/settings/options_widgets.h"
 #include "text/sources/picture_paths.h"
 #include "text/sources/text_spec.h"
 
@@ -57,12 +59,32 @@ void CheckTree(Job& job, const engine::PrefabNode& parent, const std::string& fi
     }
 }
 
+/// The widgets that a screen finds by name, and so its prefab must hold: a prefab cut short would lose some.
+struct NeededWidgets {
+    std::string_view prefab;
+    std::string_view screen;
+    std::span<const std::string_view> names;
+};
+
+constexpr NeededWidgets kNeededWidgets[] = {{ember::kOptionsPrefab, "the options screen", ember::kOptionsEntryNames}};
+
 void CheckMenuPrefab(Job& job, const std::string& file) {
     std::set<std::string> names;
     try {
         CheckTree(job, engine::Prefab::Parse(job.ReadText(file), file).GetRoot(), file, names);
     } catch (const engine::PrefabError&) {
         // The job that builds the prefab reports faults of its syntax.
+        return;
+    }
+    for (const NeededWidgets& needed : kNeededWidgets) {
+        if (NameUnder("prefabs/menu", file) != needed.prefab) {
+            continue;
+        }
+        for (const std::string_view name : needed.names) {
+            if (!names.contains(std::string(name))) {
+                throw ContentError({file}, fmt::format("{} needs the widget '{}'", needed.screen, name));
+            }
+        }
     }
 }
 

@@ -78,10 +78,15 @@ Sources SmallArmy() {
         layouts += fmt::format("layout {}\n{}", id, kOneEntryLayout);
     }
     s["army/layouts.txt"] = layouts;
-    s["army/terrain.txt"] = "map 3\n";
-    for (int row = 0; row < 8; ++row) {
-        s["army/terrain.txt"] += row == 2 ? "0 0 1 0 0 0 0 0 0 0 0 0 0 0 0 0\n" : "0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0\n";
+    for (int map = 0; map <= 3; ++map) {
+        s["army/terrain.txt"] += fmt::format("map {}\n", map);
+        for (int row = 0; row < 8; ++row) {
+            s["army/terrain.txt"] +=
+                map == 3 && row == 2 ? "0 0 1 0 0 0 0 0 0 0 0 0 0 0 0 0\n" : "0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0\n";
+        }
     }
+    s["army/messages.csv"] = "id,japanese,english\n170,始め,Begin\n220,倒れた,Fallen\n235,情報$45,Information$45\n";
+    s["army/side_names.csv"] = "id,japanese,english\n0,我ら,Us\n47,彼ら,Them\n88,{}の軍,{}'s Army\n";
     s["army/battle.script"] = "org 263\nend\norg 9600\nend\n";
     s["army/battles.txt"] =
         "battle 0 intro 170\nscale 0 0 100 100 100 100 100\nrewards 50 80\nterrain 3\nlines 16 240 244 12\n"
@@ -101,7 +106,13 @@ Built Build(const Sources& sources) {
     for (const auto& [file, text] : sources) {
         project.Write(file, text);
     }
-    Built built{project.Build(content::PlanArmyTables).errors, {}};
+    Built built{project
+                    .Build([](content::Builder& builder) {
+                        content::PlanArmyTables(builder);
+                        content::PlanArmyTexts(builder);
+                    })
+                    .errors,
+                {}};
     if (built.errors.empty()) {
         built.file = engine::ReadFile(project.Folders().PackEntries() / kBattleTablesFile).value();
     }
@@ -119,7 +130,7 @@ TEST(ArmySources, BuildTablesThatTheGameReadsBack) {
     EXPECT_EQ(data.defaultLeader.fields[6], 32);
     EXPECT_EQ(data.troopPatterns[33].layoutId, 1);
     EXPECT_EQ(data.terrainMaps[3 * 128 + 2 * 16 + 2], 1);
-    EXPECT_EQ(data.terrainMaps[0], 0) << "a map that is not given is plain ground";
+    EXPECT_EQ(data.terrainMaps[14 * 128], 0) << "a map after the last one given is plain ground";
     EXPECT_EQ(data.bank0Sequence, (std::array<std::uint8_t, 5>{1, 4, 6, 7, 255}));
 
     // The layouts lie one after another; each is 8 + 2 + 1 + 4 bytes long.
@@ -155,6 +166,7 @@ struct Broken {
     std::string to;
     int line;
     const char* says;
+    const char* at = nullptr;  ///< The file that the error names, when it is not the one broken.
 };
 
 TEST(ArmySources, DataThatBreaksALimitOfTheRulesIsRefusedAtItsLine) {
@@ -187,6 +199,27 @@ TEST(ArmySources, DataThatBreaksALimitOfTheRulesIsRefusedAtItsLine) {
         {"army/troop_patterns.csv", "\n3,3,38553", "\n3,32,38553", 5, "layout 32"},
         {"army/battles.txt", "script first_battle", "script second_battle", 6, "no label second_battle"},
         {"army/scripts/battles.script", "org 9600", "org 263\nbytes 200\norg 9600", 0, ""},
+        // Each column has the range that the rules keep it in; a byte of the rules takes no more in a wider table.
+        {"army/side_values.csv", "\n3,0,0,1,1", "\n3,2,0,1,1", 5, "side 2 is not 0 to 1"},
+        {"army/side_values.csv", "\n3,0,0,1,1", "\n3,0,99999,1,1", 5, "firstGroup 99999 is not 0 to 16 or 128"},
+        {"army/side_values.csv", "\n3,0,0,1,1", "\n3,0,0,-7,1", 5, "kind -7 is not 0 to 5"},
+        {"army/side_values.csv", "\n3,0,0,1,1", "\n3,0,0,1,18", 5, "groupCount 18 is not 0 to 17"},
+        {"army/unit_types.csv", "\n3,0,3,", "\n3,256,3,", 5, "attributes 256 does not fit 0 to 255"},
+        {"army/unit_types.csv", "\n3,0,3,", "\n3,-7,3,", 5, "attributes -7 does not fit 0 to 255"},
+        {"army/actions.csv", "\n7,0,1,16,0,0,0,5,2,", "\n7,256,1,16,0,0,0,5,2,", 9, "cost 256"},
+        {"army/actions.csv", "\n7,0,1,16,0,0,0,5,2,", "\n7,0,1,16,0,0,0,-7,2,", 9, "contact0 -7"},
+        {"army/appearances.csv", "\n3,4,36,", "\n3,4,256,", 5, "frameBits 256"},
+        {"army/leaders.csv", "\n0-87,4,", "\n0-87,256,", 3, "f0 256"},
+        {"army/presentation_rows.csv", "\n3,0,0,0,", "\n3,0,0,256,", 5, "start1 256"},
+        {"army/terrain_kinds.csv", "\n3,0,0,", "\n3,256,0,", 5, "flags 256"},
+        // Rows given twice, gaps, and ids that name no row.
+        {"army/leaders.csv", "\n0-87,", "\nnone,255,0,0,5,5,1,32,255,235,220\n0-87,", 3, "given twice"},
+        {"army/terrain.txt", "map 2", "map 4", 19, "map 2 is due here"},
+        {"army/messages.csv", "170,", "171,", 0, "no army message '170'", "army/battles.txt:1"},
+        {"army/messages.csv", "220,", "221,", 0, "no army message '220'", "army/leaders.csv:2"},
+        {"army/side_names.csv", "47,", "46,", 0, "no army side name '47'", "army/battles.txt:13"},
+        {"army/side_names.csv", "\n0,", "\n1,", 0, "no army side name '0'", "army/battle_modes.csv:2"},
+        {"army/side_names.csv", "\n88,", "\n87,", 0, "the party's own army, name 88, is missing"},
     };
     for (const Broken& c : cases) {
         Sources sources = SmallArmy();
@@ -195,13 +228,25 @@ TEST(ArmySources, DataThatBreaksALimitOfTheRulesIsRefusedAtItsLine) {
         ASSERT_NE(at, std::string::npos) << c.from;
         text.replace(at, c.from.size(), c.to);
         const Built built = Build(sources);
-        ASSERT_EQ(built.errors.size(), 1u) << c.says;
+        if (built.errors.empty()) {
+            ADD_FAILURE() << "nothing refuses: " << c.says;
+            continue;
+        }
+        EXPECT_TRUE(built.errors.size() == 1u || c.at != nullptr) << c.says;
         const std::string& error = built.errors[0];
-        const std::string place =
-            c.line > 0 ? fmt::format("content/{}:{}", c.file, c.line) : "content/" + std::string(c.file);
+        const std::string place = c.at != nullptr ? fmt::format("content/{}", c.at)
+                                  : c.line > 0    ? fmt::format("content/{}:{}", c.file, c.line)
+                                                  : "content/" + std::string(c.file);
         EXPECT_TRUE(error.starts_with(place) || (c.line == 0 && error.starts_with("content/army"))) << error;
         EXPECT_NE(error.find(c.says), std::string::npos) << error;
     }
+
+    // A terrain file cut short after a whole map.
+    Sources cut = SmallArmy();
+    std::string& terrain = cut.at("army/terrain.txt");
+    terrain.resize(terrain.find("map 3"));
+    EXPECT_EQ(Build(cut).errors,
+              std::vector<std::string>{"content/army/battles.txt:4: terrain map 3 is not given in army/terrain.txt"});
 }
 
 TEST(ArmyTablesFile, TheReaderRefusesAFileThatIsCutShortMiscountedOrOutOfBounds) {

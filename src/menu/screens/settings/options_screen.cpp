@@ -29,11 +29,6 @@ int CloseButton() {
 
 }  // namespace
 
-const std::array<std::string, OptionsScreen::kEntryCount> OptionsScreen::EntryNames{
-    "msg_system_70_Entry", "msg_system_none_Gap1", "msg_system_71_Entry", "msg_system_none_Gap2",
-    "msg_system_72_Entry", "msg_system_none_Gap3", "msg_system_73_Entry", "msg_system_74_Entry",
-    "msg_system_75_Entry", "msg_system_76_Entry"};
-
 OptionsScreen::OptionsScreen(ScreenId id) : MenuScreen(id) {
     _prefabName = kPrefab;
     _touchNames.assign(EntryNames.begin(), EntryNames.end());

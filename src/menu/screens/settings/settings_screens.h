@@ -9,6 +9,7 @@
 
 #include "menu/menu_screen.h"
 #include "menu/screen_factory.h"
+#include "menu/screens/settings/options_widgets.h"
 
 namespace ember {
 
@@ -18,9 +19,9 @@ class UiLabel;
 /// pictures of the button hints and the key guide that stands in for the on-screen buttons.
 class OptionsScreen final : public MenuScreen {
 public:
-    static constexpr int kEntryCount = 10;
-    static constexpr std::string_view kPrefab = "options";
-    static const std::array<std::string, kEntryCount> EntryNames;
+    static constexpr int kEntryCount = static_cast<int>(kOptionsEntryNames.size());
+    static constexpr std::string_view kPrefab = kOptionsPrefab;
+    static constexpr const std::array<std::string_view, kEntryCount>& EntryNames = kOptionsEntryNames;
 
     explicit OptionsScreen(ScreenId id);
 
