@@ -75,6 +75,19 @@ bool ReplaceFile(const fs::path& path, ByteView bytes, FileAccess access) {
     return true;
 }
 
+std::optional<std::string> WhyCannotWriteIn(const fs::path& folder) {
+    std::error_code ignored;
+    fs::create_directories(folder, ignored);
+    const fs::path probe = folder / ".writable";
+    const int file = open(probe.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    if (file < 0) {
+        return std::generic_category().message(errno);
+    }
+    close(file);
+    unlink(probe.c_str());
+    return std::nullopt;
+}
+
 bool IsContainedName(std::string_view name) {
     if (name.empty() || name.front() == '/' || name.find('\0') != std::string_view::npos) {
         return false;

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "engine/platform/bytes.h"
@@ -18,6 +19,10 @@ enum class FileAccess { Normal, OwnerOnly };
 /// whole. Makes missing folders. On failure the old file is untouched.
 [[nodiscard]] bool ReplaceFile(const std::filesystem::path& path, ByteView bytes,
                                FileAccess access = FileAccess::Normal);
+
+/// What keeps a file from being made in `folder` (made first when it is missing), as the system says it, or nothing
+/// when one can be. It tries: a folder may refuse for many reasons that no query foretells.
+std::optional<std::string> WhyCannotWriteIn(const std::filesystem::path& folder);
 
 /// Whether `name`, joined to a folder, stays inside it: not empty, not absolute, and without ".." or NUL.
 bool IsContainedName(std::string_view name);

@@ -179,8 +179,8 @@ engine::Coroutine SaveFileStorage::Compare() {
 }
 
 engine::Coroutine SaveFileStorage::Download() {
-    if (SaveManager::GetFreeSpaceMB() <= SaveStore::kReservedSpaceMB) {
-        _code = SyncCode::LowStorage;
+    if (const SaveStore::Room room = SaveStore::CheckRoom(); room != SaveStore::Room::Enough) {
+        _code = room == SaveStore::Room::TooLittle ? SyncCode::LowStorage : SyncCode::Failed;
         co_return;
     }
     co_await _backend.LoadDocument(kDocumentName);

@@ -42,12 +42,13 @@ void SetAside(const fs::path& file) {
 }
 
 engine::Coroutine WriteSlot(std::string text, int slot) {
-    if (SaveManager::GetFreeSpaceMB() <= SaveStore::kReservedSpaceMB) {
+    const SaveStore::Room room = SaveStore::CheckRoom();
+    if (room == SaveStore::Room::TooLittle) {
         co_await FailWithMessage(SaveMessage::LowStorage, slot);
         co_return;
     }
     const fs::path file = SaveStore::PathOf(slot);
-    if (!engine::ReplaceFile(file, EncodeSaveFile(text))) {
+    if (room == SaveStore::Room::Unwritable || !engine::ReplaceFile(file, EncodeSaveFile(text))) {
         engine::ReportHandledProblem("cannot write " + file.string());
         const SaveMessage message =
             slot == SaveManager::kAutoSlot ? SaveMessage::UnwrittenAutoSlot : SaveMessage::UnwrittenSlot;
@@ -89,6 +90,17 @@ bool Begin(engine::Coroutine worker) {
 }
 
 }  // namespace
+
+SaveStore::Room SaveStore::CheckRoom() {
+    if (SaveManager::GetFreeSpaceMB() > kReservedSpaceMB) {
+        return Room::Enough;
+    }
+    if (const std::optional<std::string> reason = engine::WhyCannotWriteIn(Folder())) {
+        engine::ReportHandledProblem(fmt::format("cannot write in {}: {}", Folder().string(), *reason));
+        return Room::Unwritable;
+    }
+    return Room::TooLittle;
+}
 
 bool SaveStore::RequestSave(const SaveFileData& data, int slot) {
     return Begin(WriteSlot(data.ToJson(), slot));

@@ -30,6 +30,12 @@ public:
     /// A save or a download needs more free space than this.
     static constexpr int kReservedSpaceMB = 10;
 
+    enum class Room { Enough, TooLittle, Unwritable };
+    /// Whether a save or a download may go on. Where the disk is low on space the folder is tried, so that one that
+    /// takes no file at all, read-only or in the way, is told as what it is (and logged with the system's reason), not
+    /// as full.
+    static Room CheckRoom();
+
     static bool RequestSave(const SaveFileData& data, int slot);
     static bool RequestLoad(int slot);
     static void Update();

@@ -112,6 +112,14 @@ TEST_F(CloudSaves, ABadDownloadTouchesNoFile) {
     SetFreeBytes(10 << 20);
     EXPECT_EQ(Run(SyncCode::Synchronise), SyncCode::LowStorage);
     EXPECT_EQ(FileOf(1), local);
+    // The saves' folder taken by a file, which no download can write into: told as a failure, not as a full disk.
+    const std::filesystem::path aside = SaveStore::Folder().string() + ".kept";
+    std::filesystem::rename(SaveStore::Folder(), aside);
+    ASSERT_TRUE(engine::ReplaceFile(SaveStore::Folder(), Bytes{'x'}));
+    EXPECT_EQ(Run(SyncCode::Synchronise), SyncCode::Failed);
+    std::filesystem::remove(SaveStore::Folder());
+    std::filesystem::rename(aside, SaveStore::Folder());
+    EXPECT_EQ(FileOf(1), local);
 }
 
 TEST_F(CloudSaves, APackageIsTakenWholeOrNotAtAll) {

@@ -303,5 +303,27 @@ TEST_F(Saves, ASaveThatCannotSucceedLeavesTheOldOne) {
     EXPECT_EQ(FileOf(1), old);
 }
 
+TEST_F(Saves, AFolderThatTakesNoFileIsToldSoHoweverLittleRoomTheDiskHas) {
+    ASSERT_TRUE(Save(1, 11));
+    // A file where the folder of the saves belongs refuses every write, as a read-only volume does.
+    const std::filesystem::path aside = SaveStore::Folder().string() + ".kept";
+    std::filesystem::rename(SaveStore::Folder(), aside);
+    ASSERT_TRUE(engine::ReplaceFile(SaveStore::Folder(), Bytes{'x'}));
+    for (const std::uint64_t free : {std::uint64_t{1} << 20, std::uint64_t{1} << 30}) {
+        SetFreeBytes(free);
+        _messages.clear();
+        EXPECT_FALSE(Save(1, 10));
+        EXPECT_EQ(_messages, std::vector{SaveMessage::UnwrittenSlot}) << free;
+    }
+    std::filesystem::remove(SaveStore::Folder());
+    std::filesystem::rename(aside, SaveStore::Folder());
+    SetFreeBytes(1 << 20);
+    _messages.clear();
+    EXPECT_FALSE(Save(1, 10));
+    EXPECT_EQ(_messages, std::vector{SaveMessage::LowStorage}) << "a folder that takes files, on a full disk";
+    EXPECT_TRUE(Load(1));
+    EXPECT_EQ(Progress()._points, 11);
+}
+
 }  // namespace
 }  // namespace ember
