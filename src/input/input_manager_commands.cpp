@@ -51,6 +51,7 @@ InputState& InputState::Get() {
 void InputManager::Update() {
     InputState& state = InputState::Get();
     if (!DebugOverlay::IsInputBlocked()) {
+        state.FollowTouch();
         state.UpdateButtons();
         state.pad.Update();
     }

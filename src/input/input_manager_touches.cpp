@@ -59,6 +59,18 @@ bool InputState::MouseTouchesWithLeft() {
     return GameMain::Options().keysC[0] == 0;
 }
 
+void InputState::FollowTouch() {
+    if (fingerSeen || Input::GetTouches().empty()) {
+        return;
+    }
+    fingerSeen = true;
+    OptionData& options = GameMain::Options();
+    if (options.GetFlag() != OptionData::kOnScreenButtons) {
+        options.SetFlag(OptionData::kOnScreenButtons);
+        OptionData::Save();
+    }
+}
+
 bool InputState::IsMouseTouching() {
     return Input::IsMouseHeld(TouchMouseButton()) || Input::IsMouseReleased(TouchMouseButton());
 }

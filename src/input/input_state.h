@@ -22,12 +22,16 @@ struct InputState {
 
     /// Unbinds the fingers that left their buttons, and binds those that came down on one.
     void UpdateButtons();
+    /// The first finger of the run brings the on-screen buttons back where the options hide them: the menu that
+    /// would show them is reached by them alone on a screen without keys.
+    void FollowTouch();
 
     std::vector<TouchButton> buttons;
     int activeGroup = 0;
     KeyCodeSource keyCodes;
     PadState pad;
     TouchSwipeReader swipes;
+    bool fingerSeen = false;
 };
 
 }  // namespace ember

@@ -193,6 +193,11 @@ std::string ReadSlotsValid() {
     return "1";
 }
 
+/// The hero's name as the name screen keeps it.
+std::string ReadHero() {
+    return GameMain::Progress()._heroName;
+}
+
 /// 1 while the places of the formation hold every member once.
 std::string ReadPartyValid() {
     const ember::ProgressRecord& progress = GameMain::Progress();
@@ -479,6 +484,7 @@ constexpr NamedProbe kProbes[] = {
     {"money", ReadMoney},
     {"playTime", ReadPlayTime},
     {"party", ReadParty},
+    {"hero", ReadHero},
     {"leader", ReadLeader},
     {"event", ReadEvent},
     {"member", ReadMember},

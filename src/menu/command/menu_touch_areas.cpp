@@ -40,7 +40,11 @@ std::vector<MenuTouchAreas::Area> MenuTouchAreas::EnemyAreas(bool allEnemies, in
     std::vector<int> places = GameMain::Preset().EnemyParty.GetActivePositions();
     if (allEnemies || !GameState::HasAvailablePosition(places)) {
         places.clear();
-        for (int index = 0; index < enemyCount; ++index) {
+    }
+    // The cursor reaches every enemy whose place is taken, acting or not, so a finger reaches each of them too: the
+    // acting ones come first.
+    for (int index = 0; index < enemyCount; ++index) {
+        if (std::ranges::find(places, index) == places.end()) {
             places.push_back(index);
         }
     }

@@ -36,9 +36,9 @@ public:
     /// Rows 0 to `count` - 1 under the names of the same index; a name that is registered keeps its button.
     void AddListRows(std::span<const std::string> names, int count) const;
     void RemoveAreas(std::span<const std::string> names) const;
-    /// An area over the picture of each enemy whose place is taken, under the name of its place: among the positions
-    /// that act, or all of them with `allEnemies` (or when no acting position is taken). `count` becomes the number
-    /// of places walked once an area is registered.
+    /// An area over the picture of each enemy whose place is taken, under the name of its place: the positions that
+    /// act first, unless `allEnemies` is set (or no acting position is taken), then the others. `count` becomes the
+    /// number of places walked once an area is registered.
     void AddEnemyAreas(int& count, bool allEnemies, std::span<const std::string> names, int mode);
     /// An area over each ally that an action may aim at, at the point where the stage shows it; with none, one area
     /// over the first ally, and `count` stays. The living form leaves out the allies who fall for good at Hp 0.

@@ -18,7 +18,7 @@ namespace {
 
 constexpr int kPageAMessage = 112;
 constexpr int kPageBMessage = 113;
-constexpr int kDoneButton = 21;
+constexpr int kDoneCommand = 21;
 /// Figures stand in front of the menu's backdrop.
 constexpr int kIconQueue = 5000;
 /// How much the lit tile behind the current key reaches past the key on each axis, together.
@@ -145,7 +145,7 @@ void HeroNameScreen::OnOpen() {
         page->SetVisible(_language == LanguageSetting::kJapanese);
     }
     MarkKey(_cursor);
-    SetCommandButtons(1, kDoneButton, 3, true);
+    SetCommandButtons(1, kDoneCommand, 3, true);
 }
 
 void HeroNameScreen::MarkKey(int position) {
@@ -223,14 +223,20 @@ void HeroNameScreen::OnUpdate() {
             },
         .touch =
             [this](std::string_view name) {
+                if (name == kDoneButton) {
+                    Confirm();
+                    return;
+                }
                 SetItemByName(name, false, true);
                 PlaceKeyFrame(name);
                 if (TouchEntry(_cursor, name)) {
                     PressKey();
                 }
             },
-        // The confirm button finishes the name; the confirm key types the key under the cursor.
+        // The confirm button finishes the name; the confirm key types the key under the cursor, and a tap or a click
+        // types only on a key.
         .confirmButtonCode = CommandCode::kStart,
+        .clearTap = true,
     });
 }
 

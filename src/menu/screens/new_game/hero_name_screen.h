@@ -19,6 +19,8 @@ public:
     static constexpr std::string_view kNameLabel = "msg_system_none_Name_center";
     static constexpr std::string_view kLeadIcon = "icon_1";
     static constexpr std::string_view kPageKey = "msg_system_112_Page_center";
+    /// The button beside the name that finishes it, for a mouse or a finger; Tab does the same.
+    static constexpr std::string_view kDoneButton = "btn_cmd_done";
     /// The lit tile behind the key under the cursor: the highlight alone hardly shows on so small a key.
     static constexpr std::string_view kKeyFrame = "pic_key_frame";
     /// Keys as the screen shows them and as they add to the name, by page.
