@@ -259,7 +259,9 @@ bool DestinationMap::Show(int code) {
         const std::optional<DestinationEntry> entry = GetEntry(_area, index);
         return entry && IsEntryAvailable(*entry);
     };
-    if (_selected != -1 && !availableAt(_selected)) {
+    // An area opened by its number, as a region of the world view opens it, starts on its first open place: the
+    // cursor always stands on a place that confirm can take.
+    if (_selected == -1 || !availableAt(_selected)) {
         // A search that finds nothing leaves no selection, rather than one past the list.
         int found = -1;
         for (int index = 0; index < kSearchedEntries && found < 0; ++index) {

@@ -50,8 +50,9 @@ const std::array<CellDefinition, MenuGridPanel::kCellCount>& Definitions() {
         {{7}, 1474},
         {{7}, 1475},
         {{7}, 1482},
-        {{7}, 1472},
-        {{7}, 1473},
+        // The destination map's: its places' view turns to the world, the world's view back to the places.
+        {{7}, 1490},
+        {{7}, 1464},
         {{6}, 1484},
         {{10}, 1485},
         {{}, 0},
