@@ -46,6 +46,7 @@ struct MainFlags {
     bool quitDialogOpen = false;         ///< The quit confirmation is showing.
     bool quitRequested = false;          ///< Open the quit confirmation as soon as it is allowed.
     bool settingsUnwrittenTold = false;  ///< The player has heard that the options file could not be written.
+    bool settingsResetTold = false;      ///< The player has heard that the options file's settings were refused.
     bool quitAllowed = true;             ///< Off during the intro and parts of a battle.
     bool skipAfterBattleScript = false;  ///< An event started this battle and resumes by itself.
     bool mapSpecialDone = true;          ///< The gimmick started by RunMapSpecial has finished.

@@ -44,20 +44,22 @@ OptionData::Block OptionData::Pack() const {
     return block;
 }
 
-void OptionData::Unpack(std::span<const std::uint8_t> block) {
+bool OptionData::Unpack(std::span<const std::uint8_t> block) {
     if (block.size() < PackedSize) {
         ResetToDefaults();
         ControllerMapping::Apply();
-        return;
+        return false;
     }
     std::size_t offset = 0;
     ForEachByte(*this, [&](std::uint8_t& byte) { byte = block[offset++]; });
-    if (!HasUsableKeys() || !HasUsableSettings()) {
+    const bool usable = HasUsableKeys() && HasUsableSettings();
+    if (!usable) {
         ResetToDefaults();
     }
     ControllerMapping::Apply();
     AudioManager::SetBgmVolume(static_cast<float>(bgmVolume) * kPercent);
     AudioManager::SetSeVolume(static_cast<float>(seVolume) * kPercent);
+    return usable;
 }
 
 bool OptionData::HasUsableKeys() const {

@@ -39,8 +39,8 @@ public:
     Block Pack() const;
     /// Takes the options from a stored block and applies the keys and volumes. A short block, a key that is not
     /// assignable, a key or a pad button that two commands share, a mouse button other than left or right or a volume
-    /// above full gives the defaults.
-    void Unpack(std::span<const std::uint8_t> block);
+    /// above full gives the defaults, and false.
+    bool Unpack(std::span<const std::uint8_t> block);
 
     /// Starts writing the game's options to their file.
     static void Save();

@@ -60,7 +60,15 @@ void OptionsFile::Update() {
             break;
         case Step::Apply:
             if (_buffer) {
-                GameMain::Options().Unpack(*_buffer);
+                // A file that the game could not have written is set aside for the defaults, and the player hears
+                // once a run why the settings are not as they were left.
+                if (!GameMain::Options().Unpack(*_buffer) &&
+                    !std::exchange(GameMain::Flags().settingsResetTold, true)) {
+                    engine::ReportHandledProblem(FilePath().string() +
+                                                 " holds settings that the game cannot take: the defaults stand");
+                    _notice = GameMain::ShowNotice(QuitConfirmScreen::kSettingsReset);
+                    _step = Step::Tell;
+                }
             } else {
                 GameMain::Options().SuitDevices(engine::Input::HasTouchScreen(),
                                                 engine::Input::GetControllerCount() > 0);

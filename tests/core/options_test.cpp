@@ -99,30 +99,47 @@ TEST_F(StoredOptions, AFirstLaunchFitsTheControlsToTheMachineAndAFileKeepsThePla
     EXPECT_EQ(GameMain::Options().GetFlag(), OptionData::kOnScreenButtons);
 }
 
-TEST_F(StoredOptions, ACutFileGivesTheDefaultsInsteadOfZeros) {
-    ASSERT_TRUE(engine::ReplaceFile(DataDir() / OptionsFile::kFileName, std::span(kDefaults).first(14)));
-    BootIdle();
-    EXPECT_EQ(GameMain::Options().Pack(), kDefaults);
+int NoticeKind() {
+    const QuitConfirmScreen* notice = GameMain::GetStorageNotice();
+    return notice ? static_cast<int>(notice->GetScreenId()) : -1;
+}
+
+TEST_F(StoredOptions, ACutFileOrSettingsOutOfRangeGiveTheDefaultsAndAreToldOnceAtStart) {
+    OptionData::Block loud = kDefaults;
+    loud[29] = 250;  // music far above full
+    for (const engine::Bytes& file :
+         {engine::Bytes(kDefaults.begin(), kDefaults.begin() + 14), engine::Bytes(loud.begin(), loud.end())}) {
+        ASSERT_TRUE(engine::ReplaceFile(DataDir() / OptionsFile::kFileName, file));
+        GameMain::SetState(MainState::Idle);
+        Restart();
+        ASSERT_TRUE(RunUntil([] { return NoticeKind() == QuitConfirmScreen::kSettingsReset; }, 10)) << file.size();
+        EXPECT_EQ(GameMain::Options().Pack(), kDefaults) << "the defaults instead of zeros or a deafening tune";
+        PressKey("Return");
+        Settle();
+        EXPECT_EQ(NoticeKind(), -1);
+
+        // Read again in the same run, as a return to the title does: the player has heard it already.
+        OptionsFile::BeginLoad();
+        Settle();
+        EXPECT_EQ(NoticeKind(), -1);
+        EXPECT_EQ(GameMain::Options().Pack(), kDefaults);
+    }
 }
 
 TEST_F(StoredOptions, AFileThatCannotBeWrittenIsToldOnceARun) {
     BootIdle();
     // A folder in the file's place: the write fails whatever the user may do.
     std::filesystem::create_directories(DataDir() / OptionsFile::kFileName / "in the way");
-    const auto noticeKind = [] {
-        const QuitConfirmScreen* notice = GameMain::GetStorageNotice();
-        return notice ? static_cast<int>(notice->GetScreenId()) : -1;
-    };
     OptionData::Save();
-    ASSERT_TRUE(RunUntil([&] { return noticeKind() == QuitConfirmScreen::kSettingsUnwritten; }, 10));
+    ASSERT_TRUE(RunUntil([&] { return NoticeKind() == QuitConfirmScreen::kSettingsUnwritten; }, 10));
     EXPECT_TRUE(OptionsFile::IsBusy()) << "the file waits for the notice";
     PressKey("Return");
     Settle();
-    EXPECT_EQ(noticeKind(), -1);
+    EXPECT_EQ(NoticeKind(), -1);
 
     OptionData::Save();
     Settle();
-    EXPECT_EQ(noticeKind(), -1) << "the player has heard it once already";
+    EXPECT_EQ(NoticeKind(), -1) << "the player has heard it once already";
 }
 
 }  // namespace

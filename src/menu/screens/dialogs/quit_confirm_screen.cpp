@@ -38,6 +38,8 @@ int NoticeMessage(int kind) {
             return 1533;
         case QuitConfirmScreen::kSettingsUnwritten:
             return 1534;
+        case QuitConfirmScreen::kSettingsReset:
+            return 1543;
         default:
             return 1527;
     }

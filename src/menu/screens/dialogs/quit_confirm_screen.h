@@ -13,7 +13,7 @@ class UiLabel;
 
 /// A small dialog over any mode, which its owner opens, updates and closes itself: the question before quitting,
 /// and the notices of the saves (too little room, a slot that could not be read or written, settings that could not
-/// be kept). It has panels of its own, and
+/// be kept or were refused). It has panels of its own, and
 /// listens on the dialog's input slot while the game's is shut.
 class QuitConfirmScreen final : public MenuScreen {
 public:
@@ -25,6 +25,8 @@ public:
     static constexpr int kAutoSlotUnwritten = 115;
     /// The options file could not be written; told once a run.
     static constexpr int kSettingsUnwritten = 116;
+    /// The options file held settings out of their range, and the defaults stand; told once a run, at start.
+    static constexpr int kSettingsReset = 117;
     /// Only the dialog's own buttons can be pressed while it is up.
     static constexpr int kTouchGroup = 9;
     static constexpr int kNoSlot = -1;
