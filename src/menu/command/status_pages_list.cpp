@@ -65,8 +65,13 @@ int UnitCost(const BattleUnit& unit, int actionId, bool pointsB) {
     return std::max(pointsB ? unit.GetActionCostB(row->id) : unit.GetActionCostA(row->id), 0);
 }
 
-std::uint8_t Grey(float value) {
-    return static_cast<std::uint8_t>(std::lround(std::clamp(value, 0.0F, 1.0F) * 255.0F));
+/// The chosen entry's pulse runs from white to lamplight and back: it never dims towards the grey of an entry that
+/// cannot be used.
+constexpr engine::Color32 kLampGlow{255, 199, 92, 255};
+
+std::uint8_t Towards(std::uint8_t from, std::uint8_t to, float level) {
+    const float amount = 1.0F - std::clamp(level, 0.0F, 1.0F);
+    return static_cast<std::uint8_t>(std::lround(static_cast<float>(from) + (static_cast<float>(to) - from) * amount));
 }
 
 }  // namespace
@@ -485,9 +490,10 @@ void StatusPagesController::Parts::DrawCursorName(std::string_view name, int pos
                                                   MenuCursorSet& markers) const {
     constexpr int kCursorY = 126;
     const int y = position * kRowPitch + kCursorY;
-    // The pulsing name lies over the row's own, from white to black and back.
-    const std::uint8_t grey = Grey(level);
-    const engine::Color32 color{grey, grey, grey, 255};
+    // The pulsing name lies over the row's own, from white to lamplight and back.
+    const engine::Color32 color{Towards(kUsableColor.r, kLampGlow.r, level),
+                                Towards(kUsableColor.g, kLampGlow.g, level),
+                                Towards(kUsableColor.b, kLampGlow.b, level), 255};
     ScreenManager::DrawText(std::string(name), kNameX, y, color, TextFlags::kAppend, TextAlign::Left, kNameScale,
                             TextAnchor::Middle);
     markers.SetMarkerVisible(false, MenuCursorSet::kTargetMarker);

@@ -23,6 +23,9 @@ constexpr int kTouchWidth = 80;
 constexpr int kTouchHeight = 30;
 constexpr float kTextScale = 0.9f;
 constexpr float kPulseStep = 0.1f;
+/// The lamplight that the chosen answer glows towards, with full red.
+constexpr float kGlowGreen = 0.78f;
+constexpr float kGlowBlue = 0.36f;
 
 /// The three heading lines, and then the two answers.
 constexpr int kFirstMessage = 1601;
@@ -85,8 +88,11 @@ void ChoiceListWindow::Draw() {
     }
     AdvancePulse();
     if (HasIndex(_choices, _cursor)) {
-        const engine::Color grey(_pulseBrightness, _pulseBrightness, _pulseBrightness);
-        DrawLine(_choices.at(_cursor), kChoiceX, RowY(_cursor), engine::ToColor32(grey));
+        // From white to lamplight and back: the chosen answer never dims like one out of use.
+        const float towardsGlow = 1.0f - _pulseBrightness;
+        const engine::Color glow(1.0f, 1.0f - towardsGlow * (1.0f - kGlowGreen),
+                                 1.0f - towardsGlow * (1.0f - kGlowBlue));
+        DrawLine(_choices.at(_cursor), kChoiceX, RowY(_cursor), engine::ToColor32(glow));
     }
     _cursorSprite.Draw();
 }

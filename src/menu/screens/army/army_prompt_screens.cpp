@@ -204,7 +204,8 @@ void MenuScreenId52::OnOpen() {
     _frame.SetPosition(kFrameX, kFrameY);
     ShowHelp(MenuData::GetSlotId(_cursor));
     SetItemByName(Names::Row(_cursor), true, true);
-    HighlightPanel().SetColor(0, 0.0f, 0.0f, 0.0f);
+    // The chosen entry glows in lamplight over its dark window, never dimmed towards black like one out of use.
+    HighlightPanel().ResetColors();
     SetCommandButtons(0, 0, 3, true);
 }
 

@@ -68,8 +68,8 @@ QuitConfirmScreen::~QuitConfirmScreen() {
 }
 
 void QuitConfirmScreen::OnOpen() {
+    // Left white, the chosen answer glows in the tone of its own text rather than dimming like one out of use.
     _highlights = std::make_shared<MenuFivePanel>();
-    _highlights->SetColor(0, 0, 0, 0);
     _highlights->GetEntry(0)->SetDepth(kHighlightDepth);
     _pointer = std::make_shared<MenuSlotPanel>();
     _pointer->SetSlotSortingOrder(kPointerOrder, 0);

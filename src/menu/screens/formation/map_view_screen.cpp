@@ -94,7 +94,8 @@ void MapViewScreen::OnOpen() {
     for (const auto& label : GetAllWidgets<UiLabel>()) {
         label->SetColorByIndex(LabelColor::White);
     }
-    HighlightPanel().SetColor(0, 0.0f, 0.0f, 0.0f);
+    // The chosen entry glows in lamplight over its dark window, never dimmed towards black like one out of use.
+    HighlightPanel().ResetColors();
     const ProgressRecord& progress = GameMain::Progress();
     const std::vector<int> choices = GroupChoices(_partyCount);
     _groupChoiceCount = static_cast<int>(choices.size());

@@ -138,7 +138,8 @@ void PartyOrderScreen::OnOpen() {
             label->SetText(MenuData::GetCharacterName(_order[static_cast<std::size_t>(slot)]));
         }
     }
-    HighlightPanel().SetColor(0, 0, 0, 0);
+    // The chosen entry glows in lamplight over its dark window, never dimmed towards black like one out of use.
+    HighlightPanel().ResetColors();
     HideAll();
     for (const auto& icon : _memberIcons) {
         icon->EnterFromRight();
