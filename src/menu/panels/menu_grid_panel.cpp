@@ -60,6 +60,8 @@ const std::array<CellDefinition, MenuGridPanel::kCellCount>& Definitions() {
         {{4}, 1487},
         {{6}, 1488},
         {{10}, 1489},
+        // The shop's count, which the page keys turn.
+        {{9, 8}, 1491},
     }};
     return definitions;
 }

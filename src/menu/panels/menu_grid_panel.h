@@ -15,7 +15,7 @@ class MenuGridPanel final : public UiGroup {
 public:
     static constexpr int kSlotCount = 7;
     /// The hints 0 to 24, the empty cell, then the army battle's three.
-    static constexpr int kCellCount = 29;
+    static constexpr int kCellCount = 30;
     static constexpr int kEmptyCell = 25;
     /// The slot that the mapped operations make of slots 6 and above: none.
     static constexpr int kNoSlot = 8;

@@ -14,6 +14,7 @@
 #include "menu/menu_data.h"
 #include "menu/menu_manager.h"
 #include "menu/panels/menu_command_panel.h"
+#include "menu/panels/menu_grid_panel.h"
 #include "menu/panels/menu_slot_panel.h"
 #include "script/event/event_script_engine.h"
 #include "text/widgets/ui_label.h"
@@ -113,17 +114,18 @@ int CountWorn(int item) {
     return worn;
 }
 
-/// The direction that moves between the question's two answers, which stand side by side: while left and right count,
-/// up goes to the first and down to the second.
-int AnswerDirection(int code, bool counting) {
-    if (!counting) {
-        return code;
-    }
+/// The direction that moves between the question's two answers, which stand side by side: left and right, and up to
+/// the first and down to the second.
+int AnswerDirection(int code) {
     if (code == CommandCode::kUp) {
         return CommandCode::kLeft;
     }
-    return code == CommandCode::kDown ? CommandCode::kRight : 0;
+    return code == CommandCode::kDown ? CommandCode::kRight : code;
 }
+
+/// The key guide's hint that the page keys count.
+constexpr int kQuantityGuideSlot = 2;
+constexpr int kQuantityGuideCell = 29;
 
 }  // namespace
 
@@ -292,6 +294,9 @@ void ShopQuantityScreen::OnOpen() {
     ShowQuantity();
     // The answers themselves take the decision, so there is no confirm button.
     SetCommandButtons(kLeavePicture, MenuCommandPanel::kNoPicture, MenuCommandPanel::kPlainPicture, true);
+    if (paging) {
+        GuidePanel().SetCell(kQuantityGuideSlot, kQuantityGuideCell);
+    }
 }
 
 void ShopQuantityScreen::PlaceCountRow() const {
@@ -345,15 +350,14 @@ void ShopQuantityScreen::OnUpdate() {
         .confirm = [this] { Confirm(); },
         .other =
             [this](int code) {
-                // Left and right turn the quantity between its arrows, as the page keys do; the question's two
-                // answers then take up and down, and left and right again where there is nothing to count.
-                const bool counting = _maxQuantity > 1;
-                if (code == CommandCode::kNextPage || (counting && code == CommandCode::kRight)) {
+                // The page keys and the buttons beside the quantity count; the arrows only move between the
+                // question's two answers, so that reaching "Yes" never changes what is bought.
+                if (code == CommandCode::kNextPage) {
                     StepQuantity(1);
-                } else if (code == CommandCode::kPreviousPage || (counting && code == CommandCode::kLeft)) {
+                } else if (code == CommandCode::kPreviousPage) {
                     StepQuantity(-1);
                 } else if (_canConfirm && (code & CommandCode::kDirections) != 0 &&
-                           MoveGridCursor(_choice, AnswerDirection(code, counting), 2, 2)) {
+                           MoveGridCursor(_choice, AnswerDirection(code), 2, 2)) {
                     PlaySe17();
                     MarkChoice();
                 }
