@@ -172,14 +172,18 @@ TEST_F(DestinationMapTest, ALinkSelectsItsPlaceOrTheFirstAvailableOneOrNone) {
     }
 }
 
-TEST_F(DestinationMapTest, WithoutASelectionDecideDoesNothingAndADirectionPicksTheFirstOpenPlace) {
+TEST_F(DestinationMapTest, AnAreaOpenedByNumberStartsOnItsFirstOpenPlaceAndWithNoneOpenDecideDoesNothing) {
+    // As a region of the world view opens it: the cursor stands where confirm can take the party.
     SetPlaceFlags(0b1100);
-    OpenFromField(0);  // By area number, so nothing is selected.
+    OpenFromField(0);
+    EXPECT_EQ(Map().GetSelected(), 2);
+    Map().Release();
+
+    SetPlaceFlags(0);
+    OpenFromField(0);
     ASSERT_EQ(Map().GetSelected(), -1);
     Press("Return");
     EXPECT_EQ(Map().GetState(), View::Area) << "deciding on nothing closed the map";
-    Press("Left");
-    EXPECT_EQ(Map().GetSelected(), 2);
 }
 
 TEST_F(DestinationMapTest, TheCursorPassesOverClosedPlacesAndWrapsAlongTheRow) {
