@@ -176,8 +176,8 @@ void Session::RecordFrame(double start, double end, double cpuSeconds) {
                        static_cast<float>(cpuSeconds * kMillisecondsPerSecond), fading, sceneChanged, startLoad,
                        newFirstDraws});
     if (_frames.back().updateMs > kSlowFrameMs && !_options.emptyWindow) {
-        _slowFrames[_frames.size() - 1] = {
-            fmt::format("{}, state {}, screen {}", _sceneKey, Probe("state"), Probe("screen")), work};
+        _slowFrames.Add(_frames.size() - 1,
+                        fmt::format("{}, state {}, screen {}", _sceneKey, Probe("state"), Probe("screen")), work);
     }
     if (_frames.size() % kFramesPerMemorySample == 0) {
         _peakMemoryTrend.push_back(PeakMemoryKiB());
@@ -187,8 +187,8 @@ void Session::RecordFrame(double start, double end, double cpuSeconds) {
 
 long Session::RecordsKiB() const {
     constexpr std::size_t kBytesPerKiB = 1024;
-    const std::size_t bytes =
-        _frames.capacity() * sizeof(FrameRecord) + (_peakMemoryTrend.capacity() + _heapTrend.capacity()) * sizeof(long);
+    const std::size_t bytes = _frames.capacity() * sizeof(FrameRecord) + _slowFrames.HeapBytes() +
+                              (_peakMemoryTrend.capacity() + _heapTrend.capacity()) * sizeof(long);
     return static_cast<long>(bytes / kBytesPerKiB);
 }
 
@@ -254,14 +254,13 @@ std::string Session::DescribeStats() const {
         // The first frame is start-up, so the frames counted here are numbered from 2.
         const std::size_t frame = index + 2;
         if (milliseconds > kSlowFrameMs) {
-            const auto found = _slowFrames.find(index);
-            const SlowFrame slow = found == _slowFrames.end() ? SlowFrame{} : found->second;
+            const SlowFrameLog::Entry slow = _slowFrames.Find(index);
             slowFrames.push_back({{"frame", frame},
                                   {"ms", milliseconds},
                                   {"processorMs", _frames[index].processorMs},
                                   {"excused", bool(excused[index])},
                                   {"startLoad", _frames[index].startLoad},
-                                  {"scene", slow.scene},
+                                  {"scene", std::string(slow.scene)},
                                   {"work", DescribeWork(slow.work)}});
         }
         if (const int firstDraws = _frames[index].firstDraws; firstDraws > 0) {

@@ -2,12 +2,12 @@
 
 #include <cstdint>
 #include <filesystem>
-#include <map>
 #include <string>
 #include <vector>
 
 #include "engine/app/application.h"
 #include "engine/graphics/renderer/frame_work.h"
+#include "playtest/slow_frame_log.h"
 #include "sound/lock_step_sound.h"
 
 namespace playtest {
@@ -58,8 +58,8 @@ private:
     /// allowed to take its time there.
     std::vector<bool> ExcusedFrames() const;
     std::string DescribeStats() const;
-    /// What the records of the frames take in the heap, 16 bytes a frame and all the room they have reserved, which
-    /// a long play would otherwise count as the game's own growth.
+    /// What the records of the frames take in the heap, 16 bytes a frame, the slow frames' own and all the room they
+    /// have reserved, which a long play would otherwise count as the game's own growth.
     long RecordsKiB() const;
 
     SessionOptions _options;
@@ -76,12 +76,7 @@ private:
     std::vector<FrameRecord> _frames;
     std::vector<long> _peakMemoryTrend;  ///< The peak so far, after each thousand frames.
     std::vector<long> _heapTrend;        ///< What the heap holds, after each thousand frames.
-    /// What the game showed in a slow frame, and where the frame's time went.
-    struct SlowFrame {
-        std::string scene;
-        engine::FrameWork work;
-    };
-    std::map<std::size_t, SlowFrame> _slowFrames;  ///< By the frame's index.
+    SlowFrameLog _slowFrames;
 };
 
 }  // namespace playtest
