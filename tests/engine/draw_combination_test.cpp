@@ -152,5 +152,20 @@ TEST_F(PreparedDrawing, ACombinationPreparedAheadIsNotPreparedAgainByTheFrameTha
     EXPECT_TRUE(WasFirstDrawn("TD/0/0 5/10/5/10/0 4w d cbr22 - -"));
 }
 
+// Before anything has been drawn the screen is black, and the queue is prepared whole: by the frames that prepare,
+// which then take their time, or else by the first draw, so that nothing is drawn with a combination that waits.
+TEST_F(PreparedDrawing, TheFirstDrawWaitsForTheQueueThatNoFrameHasPrepared) {
+    constexpr std::string_view kPicture = "TD/0/0 5/10/5/10/0 4w d cpr22 - -";
+    const std::array ahead = {ParseDrawCombination("T/0/0 5/10/5/10/0 - d cbrnn - -"), ParseDrawCombination(kPicture)};
+    Current().QueuePreparations(ahead);
+    // The draw opens the device, in a frame that prepares nothing.
+    const TextureHandle picture = Quarters();
+    Frame([&] { Draw(Quad({0, 0, 100, 100}, {2, 2}), Showing(picture)); });
+    EXPECT_EQ(VirtualPixel(75, 75), kBright);
+    EXPECT_FALSE(Current().HasQueuedPreparations());
+    EXPECT_EQ(Current().GetPreparations().ahead, 2);
+    EXPECT_FALSE(WasFirstDrawn(kPicture));
+}
+
 }  // namespace
 }  // namespace engine

@@ -151,18 +151,33 @@ void Renderer::PrepareQueued(double budget) {
     const auto inTime = [&] {
         const Clock::duration spent = Clock::now() - start;
         // A driver that builds each combination afresh takes longer than a frame for one: a frame so lost may as
-        // well take them all, rather than lose the next frames too.
-        return spent < seconds(budget) || spent > seconds(kFrameSeconds);
+        // well take them all, rather than lose the next frames too. While nothing has been drawn the screen stays
+        // black and no frame can be seen to wait, so the start takes them all: however quick the driver is, the
+        // first frame that draws must find every combination that it may need.
+        return !_drawnYet || spent < seconds(budget) || spent > seconds(kFrameSeconds);
     };
     do {
         _device->Prepare(std::span(&_preparations.at(_preparationsDone), 1));
         ++_preparationsDone;
     } while (HasQueuedPreparations() && inTime());
     if (!HasQueuedPreparations()) {
-        _device->Finish();
-        _preparations = {};
-        _preparationsDone = 0;
+        FinishPreparations();
     }
+}
+
+void Renderer::PrepareAllBeforeFirstDraw() {
+    if (std::exchange(_drawnYet, true) || !HasQueuedPreparations()) {
+        return;
+    }
+    const std::size_t left = _preparations.size() - _preparationsDone;
+    _device->Prepare(std::span(&_preparations.at(_preparationsDone), left));
+    FinishPreparations();
+}
+
+void Renderer::FinishPreparations() {
+    _device->Finish();
+    _preparations = {};
+    _preparationsDone = 0;
 }
 
 void Renderer::UploadSoon(const TextureHandle& texture) {
@@ -230,7 +245,11 @@ RenderTexture& Renderer::GetScreen() {
 void Renderer::DrawKeptPasses() {
     for (RenderPass& pass : _keptPasses) {
         if (!pass.target.IsDangling()) {
-            GetDevice().Draw(pass, pass.target ? *pass.target : GetScreen());
+            Device& device = GetDevice();
+            if (!pass.batches.empty()) {
+                PrepareAllBeforeFirstDraw();
+            }
+            device.Draw(pass, pass.target ? *pass.target : GetScreen());
         }
         Recycle(std::move(pass));
     }

@@ -51,7 +51,7 @@ public:
 
     /// Prepares queued combinations for about so many seconds, once the GL context is open, and waits for the
     /// driver when the last is done. A combination may take the driver longer than a frame when it builds the code
-    /// afresh, and then the rest follow in the same frame.
+    /// afresh, and then the rest follow in the same frame; and all of them do while nothing has been drawn yet.
     void PrepareQueued(double budget);
 
     bool HasQueuedPreparations() const { return _preparationsDone < _preparations.size(); }
@@ -89,6 +89,10 @@ private:
     Device& GetDevice();
     RenderTexture& GetScreen();
     void DrawKeptPasses();
+    /// Before the first draw call, prepares whatever is still queued, so that no frame draws with a combination
+    /// that was listed to be prepared ahead.
+    void PrepareAllBeforeFirstDraw();
+    void FinishPreparations();
     void Recycle(RenderPass pass);
 
     std::function<void()> _openContext;
@@ -109,6 +113,7 @@ private:
     std::vector<std::weak_ptr<Object>> _uploads;
     std::size_t _preparationsDone = 0;
     bool _deviceIsNew = false;  ///< Until the first PrepareQueued after the device was made, in the frame that made it.
+    bool _drawnYet = false;     ///< A pass with draw calls has reached the device: the screen no longer stays black.
     bool _rasterizing = true;
     FrameWork _frameWork;
 };
