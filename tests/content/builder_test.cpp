@@ -205,6 +205,13 @@ std::string Person(std::string_view properties, std::string_view type = "person"
                        properties);
 }
 
+/// A door two cells wide along the map's last row, of the given height in pixels.
+std::string Door(int height) {
+    return fmt::format(R"(   {{"name": "gate", "type": "door", "x": 0, "y": 18, "width": 36, "height": {}, )"
+                       R"("properties": [{{"name": "to", "value": "square 0 0 up"}}]}})",
+                       height);
+}
+
 constexpr std::string_view kGraphic = R"({"name": "graphic", "type": "int", "value": 40})";
 
 TEST_F(MapContent, WhatTheGameWouldPassOverIsRefusedAtItsLineAndColumn) {
@@ -234,13 +241,23 @@ TEST_F(MapContent, WhatTheGameWouldPassOverIsRefusedAtItsLineAndColumn) {
         {"a layer misspelt that a model lies after",
          R"(   {"name": "windmill", "type": "model", "x": 9, "y": 9, "properties": [{"name": "after", "value": "detial"}]})",
          "content/maps/square.json:6:82: 'detial' is no drawn layer of this map; it is one of ground"},
+        // The game would place them where nobody reaches them.
+        {"a figure beyond the right edge",
+         R"(   {"name": "Hollis", "type": "person", "x": 45, "y": 9, "properties": [{"name": "graphic", "value": 40}]})",
+         "content/maps/square.json:6:41: the person 'Hollis' lies outside the map, which is 2 x 2 cells"},
+        {"a chest above the top",
+         R"(   {"name": "box", "type": "chest", "x": 9, "y": -9, "properties": [{"name": "money", "value": 5}]})",
+         "content/maps/square.json:6:45: the chest 'box' lies outside the map, which is 2 x 2 cells"},
+        {"a door that reaches below the bottom", Door(36),
+         "content/maps/square.json:6:45: the door 'gate' lies outside the map, which is 2 x 2 cells"},
     };
     for (const Case& c : cases) {
         WriteMap({c.object});
         EXPECT_EQ(Build(), Errors{c.error}) << c.story;
     }
-    // The same person, spelt right, and the graphic that draws nothing, are what the game knows.
-    WriteMap({Person(fmt::format(R"({}, {{"name": "movement", "type": "int", "value": 2}})", kGraphic)),
+    // The same person, spelt right, and the graphic that draws nothing, are what the game knows; so is a door
+    // along the map's last row.
+    WriteMap({Person(fmt::format(R"({}, {{"name": "movement", "type": "int", "value": 2}})", kGraphic)), Door(18),
               Person(R"({"name": "graphic", "type": "int", "value": 253})"),
               Person(fmt::format(R"({}, {{"name": "battle", "value": 112}})", kGraphic), "enemy")});
     EXPECT_EQ(Build(), Errors{});

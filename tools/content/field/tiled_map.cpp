@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 #include <fmt/ranges.h>
 
+#include <algorithm>
 #include <array>
 #include <span>
 
@@ -259,6 +260,7 @@ private:
             // The editor may write the class before the name or after it.
             const std::size_t start = _cursor;
             const Location where = Locate(name);
+            const std::size_t named = _cursor;
             const std::size_t typeAt = _text.find(json(type).dump(), start);
             TiledObject& read = _map.objects.emplace_back(
                 TiledObject{.name = name,
@@ -271,7 +273,35 @@ private:
                             .properties = ReadProperties(object, where)});
             LocateProperties(read.properties, true);
             CheckObject(read);
+            CheckOnTheMap(read, named);
         }
+    }
+
+    /// What the party meets must lie on the map's cells: the game would place it where nobody reaches it. A
+    /// figure or a chest stands on the cell under its middle, and a door or an event covers its rectangle's cells.
+    void CheckOnTheMap(const TiledObject& object, std::size_t named) const {
+        const bool covers = object.type == "door" || object.type == "event";
+        if (!covers && object.type != "person" && object.type != "enemy" && object.type != "chest") {
+            return;
+        }
+        const int cell = ember::map_files::kCellSize;
+        const auto cellOf = [cell](int pixels) { return pixels < 0 ? -1 : pixels / cell; };
+        const auto span = [cell](int pixels) { return std::max(1, (pixels + cell - 1) / cell); };
+        const int columns = _map.columns * _map.tileSize / cell;
+        const int rows = _map.rows * _map.tileSize / cell;
+        const int column = covers ? cellOf(object.x) : cellOf(object.x + object.width / 2);
+        const int row = covers ? cellOf(object.y) : cellOf(object.y + object.height / 2);
+        const int lastColumn = covers ? column + span(object.width) - 1 : column;
+        const int lastRow = covers ? row + span(object.height) - 1 : row;
+        const bool columnOutside = column < 0 || lastColumn >= columns;
+        if (!columnOutside && row >= 0 && lastRow < rows) {
+            return;
+        }
+        // The key of the coordinate that is wrong, which both our maps and the editor write after the name.
+        const std::size_t key = _text.find(json(columnOutside ? "x" : "y").dump(), named);
+        const Location where = key != std::string::npos ? PlaceOf(_file, _text, key) : object.properties.where;
+        throw ContentError(where, fmt::format("the {} '{}' lies outside the map, which is {} x {} cells", object.type,
+                                              object.name, columns, rows));
     }
 
     /// A thing that lies after a layer that the map does not draw would never be drawn.
