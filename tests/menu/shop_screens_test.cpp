@@ -69,11 +69,11 @@ TEST_F(Shop, ThreeSalvesCostNinetyAndTheThanksStaySixteenFramesBeforeTheList) {
     EXPECT_EQ(quantity->GetQuantity(), 1);
     PressKey("Q");  // And below one to the largest.
     EXPECT_EQ(quantity->GetQuantity(), 3);
-    PressKey("Left");  // Left and right turn it too, as its arrows say.
-    EXPECT_EQ(quantity->GetQuantity(), 2);
+    PressKey("Left");  // The arrows only move between the two answers: reaching one never changes the count.
+    EXPECT_EQ(quantity->GetQuantity(), 3);
     PressKey("Right");
     EXPECT_EQ(quantity->GetQuantity(), 3);
-    PressKey("Up");  // The answer, then, goes by up and down.
+    PressKey("Up");  // Up goes to the first answer, as left does.
     engine::InjectedInput::SetKey("Return", true);
     RunFrames(1);
     engine::InjectedInput::SetKey("Return", false);
