@@ -148,7 +148,7 @@ TEST_F(MenuDataTest, TheArmysLoadoutStartsWithItsFiveOrdersAndCountsOnlyUnusedOn
     EXPECT_EQ(MenuData::GetSetting(0), 0);
     EXPECT_EQ(MenuData::GetSetting(1), 2);
     EXPECT_EQ(MenuData::GetSetting(2), 0) << "there are two settings";
-    const std::array<int, 6> orders{12, 6, 2, 4, 5, 0};
+    const std::array<int, 6> orders{12, 6, 2, 4, 21, 0};
     for (int slot = 0; slot < static_cast<int>(orders.size()); ++slot) {
         EXPECT_EQ(MenuData::GetSlotId(slot), orders[static_cast<std::size_t>(slot)]) << slot;
         EXPECT_EQ(MenuData::GetPoolFlag(orders[static_cast<std::size_t>(slot)]), slot < 5) << slot;

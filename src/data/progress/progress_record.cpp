@@ -15,7 +15,7 @@ constexpr int kBasicSkillCount = 15;
 constexpr int kFirstLibraryEntry = 1;
 
 constexpr int kDefaultCommandCount = 2;
-constexpr int kDefaultArmyOrders[] = {12, 6, 2, 4, 5};
+constexpr int kDefaultArmyOrders[] = {12, 6, 2, 4, 21};
 constexpr int kDefaultArmyFormations[] = {0, 2};
 
 struct StartValue {
