@@ -53,7 +53,10 @@ struct BattleRoundState {
     int holdState = 0;
     int holdCounter = 0;  ///< The hold-counter step waits while it is above 0.
     bool paused = false;
-    int pauseTimer = 0;             ///< Frames during which pause and round input are ignored.
+    int pauseTimer = 0;  ///< Frames during which pause and round input are ignored.
+    /// The held buttons that closed the information page: the round reads none of them again until they are let go,
+    /// so that the press that closes the page does not open it, or the order list, again.
+    int closingButtons = 0;
     int countdownTurns = 0;         ///< The order choice opens only at 0 or below.
     bool endModeRequested = false;  ///< The fade-out has ended; the main controller drops the battle.
 };

@@ -176,6 +176,7 @@ void BattleState::BeginBattle() {
     holdState = 0;
     paused = false;
     pauseTimer = 0;
+    closingButtons = 0;
     stopDraining = 0;
     waitTicks = 0;
     introStep = 0;

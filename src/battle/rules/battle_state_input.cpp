@@ -89,6 +89,10 @@ void BattleState::HandleRoundInput() {
         return;
     }
     const int held = InputManager::GetPressedButtons(0);
+    closingButtons &= held;
+    if (closingButtons != 0) {
+        return;
+    }
     if (held == kHeldOrders) {
         OpenActionChoice();
     } else if (held == kHeldInformation) {
@@ -249,10 +253,14 @@ void BattleState::ChooseAction(int line) {
 }
 
 bool BattleState::ClosePageOnCancel() {
-    if (touchedButton != battle_panel::kCancelButton && inputCode != kCodeCancel) {
+    // Cancel closes the page, and so do confirm and the button that opened it: a player who opened it with one key
+    // looks for the same key, or confirm, to close it.
+    const bool answered = inputCode == kCodeCancel || inputCode == kCodeConfirm || inputCode == kHeldInformation;
+    if (touchedButton != battle_panel::kCancelButton && !answered) {
         stopDraining = 1;
         return false;
     }
+    closingButtons = InputManager::GetPressedButtons(0) & (kHeldOrders | kHeldInformation);
     holdState = 0;
     roundFlags &= ~kBattleHeld;
     CloseWindow0();

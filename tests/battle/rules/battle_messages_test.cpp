@@ -270,5 +270,27 @@ TEST_F(BattleMessages, APageHeldOpenTypesToItsWaitAndClosesOnCancel) {
     }
 }
 
+TEST_F(BattleMessages, ThePageClosesOnCancelConfirmAndTheButtonThatOpenedItAndNothingElse) {
+    struct Case {
+        int code;
+        bool closes;
+    };
+    // Cancel, confirm and the third button close it; a direction or the fourth button leaves it open.
+    for (const Case c : {Case{32, true}, Case{16, true}, Case{64, true}, Case{1, false}, Case{2, false},
+                         Case{128, false}, Case{0, false}}) {
+        SCOPED_TRACE(c.code);
+        Battle().textLanguage = 1;
+        Battle().textFrameDepth = 0;
+        Battle().holdState = BattleState::kHoldInfoPage;
+        Battle().messageLines[235] = "one$45";
+        Battle().messageId = 235;
+        Battle().ShowMessage();
+        Battle().Update();
+        Battle().inputCode = c.code;
+        EXPECT_EQ(Battle().ClosePageOnCancel(), c.closes);
+        EXPECT_EQ(Battle().holdState, c.closes ? 0 : BattleState::kHoldInfoPage);
+    }
+}
+
 }  // namespace
 }  // namespace ember
