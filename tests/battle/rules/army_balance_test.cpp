@@ -4,117 +4,36 @@
 #include <gtest/gtest.h>
 
 #include <array>
-#include <functional>
 #include <vector>
 
+#include "battle/rules/army_fight_fixture.h"
 #include "battle/rules/battle_state.h"
 #include "core/game_main.h"
-#include "core/util/game_util.h"
 #include "data/progress/progress_record.h"
-#include "engine/input/injected_input.h"
 #include "storage/save/save_manager.h"
-#include "support/game_test.h"
 
 namespace ember {
 namespace {
 
 constexpr int kCommandersCompany = 4;
 constexpr int kMaxFrames = 20000;
-constexpr int kRoundPhase = 5;
 constexpr int kReedCauseway = 7;
 constexpr int kBeaconRoad = 21;
 
-/// When the player gives which order: from that frame of the rounds on, the line of the order list; each once.
-struct Command {
-    int frame = 0;
-    int line = 0;
-};
-using Orders = std::vector<Command>;
+using Orders = std::vector<test::ArmyOrder>;
 
-bool Usable(const BattleState& battle, int line) {
-    if (line < 0 || line >= kActionPlaces) {
-        return false;
-    }
-    const SideRecord& record = battle.SideOf(RuleSide::A).record;
-    const int id = record.actionList[static_cast<std::size_t>(line)];
-    return id != kEmptyAction && id != 0 && record.actionUses[static_cast<std::size_t>(line)] > 0;
-}
-
-struct Outcome {
-    bool ended = false;
-    bool won = false;
-};
-
-class ArmyBalance : public test::GameTest {
+class ArmyBalance : public test::ArmyFightTest {
 protected:
-    /// The player's army as the progress record holds it: six orders and two formations.
-    void GiveArmy(std::array<int, 6> orders, int formationA, int formationB) {
-        ProgressRecord& progress = GameMain::Progress();
-        progress._commandList.fill(0);
-        for (std::size_t i = 0; i < orders.size(); ++i) {
-            progress._commandList[i] = orders[i];
-            if (orders[i] > 0) {
-                progress._flagSet96[static_cast<std::size_t>(orders[i])] = true;
-            }
-        }
-        progress._commandCursor = formationA;
-        progress._commandCount = formationB;
-    }
-
-    /// Fights the battle of that kind from that seed: confirm answers every message and the formation prompt with
-    /// its first line, and the order choice opens only when the orders want another line.
-    Outcome Fight(int kind, std::uint32_t seed, const Orders& orders) {
-        GameMain::Progress()._progressValues[BattleState::kOutcomeValue] = 0;
-        GameMain::Progress()._systemValues[0] = kCommandersCompany;
-        GameMain::SetState(MainState::Field);
-        GameUtil::Seed(seed);
-        GameMain::BeginRulesBattle(0, kind, kCommandersCompany);
-        Outcome outcome;
-        if (!RunUntil(MainState::RulesBattle, 120)) {
-            return outcome;
-        }
-        int roundFrame = 0;
-        std::size_t next = 0;
-        for (int frame = 0; frame < kMaxFrames; ++frame) {
-            BattleState* battle = GameMain::RulesBattle();
-            bool press = false;
-            if (battle != nullptr) {
-                const bool idle = battle->phase == kRoundPhase && battle->holdState == 0 &&
-                                  battle->messageSequenceActive == 0 && battle->pendingSteps.IsEmpty();
-                if (battle->phase == kRoundPhase) {
-                    ++roundFrame;
-                }
-                const bool due = next < orders.size() && roundFrame >= orders[next].frame;
-                if (battle->holdState == BattleState::kHoldChoice) {
-                    const int line = due ? orders[next].line : -1;
-                    battle->ChooseAction(Usable(*battle, line) ? line : -1);
-                    next += due ? 1 : 0;
-                } else if (idle) {
-                    press = due;
-                } else {
-                    press = true;
-                }
-            }
-            engine::InjectedInput::SetKey("Return", press && frame % 2 == 0);
-            RunFrames(1);
-            if (GameMain::State() != MainState::RulesBattle) {
-                engine::InjectedInput::SetKey("Return", false);
-                const int value = GameMain::Progress()._progressValues[BattleState::kOutcomeValue];
-                outcome.ended = true;
-                outcome.won = (value & 8) != 0;
-                RunFrames(2);
-                return outcome;
-            }
-        }
-        engine::InjectedInput::SetKey("Return", false);
-        return outcome;
+    /// Fights the battle of that kind from that seed as the commander's company.
+    test::ArmyFightResult Fight(int kind, std::uint32_t seed, const Orders& orders) {
+        return ArmyFightTest::Fight(kind, kCommandersCompany, seed, orders, kMaxFrames);
     }
 
     /// How many of `count` seeds the orders win; every battle must end.
     int Wins(int kind, int count, const Orders& orders) {
         int wins = 0;
         for (int seed = 0; seed < count; ++seed) {
-            const Outcome outcome = Fight(kind, static_cast<std::uint32_t>(1000 + seed * 7919), orders);
+            const test::ArmyFightResult outcome = Fight(kind, static_cast<std::uint32_t>(1000 + seed * 7919), orders);
             EXPECT_TRUE(outcome.ended) << "seed " << seed;
             wins += outcome.won ? 1 : 0;
         }
@@ -132,7 +51,7 @@ TEST_F(ArmyBalance, TheCausewaysSpoilsAreKeptAcrossASaveAndALoad) {
     ProgressRecord& progress = GameMain::Progress();
     progress._flagSet32.fill(false);
     const auto ownedBefore = progress._flagSet96;
-    const Outcome outcome = Fight(kReedCauseway, 1000, {{0, 3}});
+    const test::ArmyFightResult outcome = Fight(kReedCauseway, 1000, {{0, 3}});
     ASSERT_TRUE(outcome.won);
     EXPECT_EQ(progress._progressValues[BattleState::kOutcomeValue], 9);
     ASSERT_TRUE(progress._flagSet32[kThinLine]) << "the battle's own formation";

@@ -13,12 +13,11 @@
 
 #include <fmt/format.h>
 
+#include "battle/rules/army_fight_fixture.h"
 #include "battle/rules/battle_state.h"
 #include "core/game_main.h"
-#include "core/util/game_util.h"
 #include "data/progress/progress_record.h"
 #include "engine/input/injected_input.h"
-#include "support/game_test.h"
 
 namespace ember {
 namespace {
@@ -36,7 +35,6 @@ constexpr int kSeeds = 20;
 constexpr int kLongestBattle = 9000;
 /// Round frames between the first order and the second.
 constexpr int kSecondOrderAfter = 400;
-constexpr int kWonBit = 8;
 
 /// A story battle, and the army that the player leads into it.
 struct StoryBattle {
@@ -60,88 +58,16 @@ constexpr std::array<StoryBattle, 3> kStoryBattles{{
     {"Cape road", 21, kCommandersCompany, {12, 6, 2, 4, 21, 44}, 0, 10},
 }};
 
-/// Whether the order on that line can still be given: its place holds an order with uses left.
-bool Usable(const BattleState& battle, int line) {
-    if (line < 0 || line >= kActionPlaces) {
-        return false;
+class ArmyOrdersTable : public test::ArmyFightTest, public testing::WithParamInterface<int> {};
+
+/// The plan's lines as orders: the first at once, each later one `kSecondOrderAfter` round frames after the last.
+std::vector<test::ArmyOrder> OrdersOf(const std::vector<int>& lines) {
+    std::vector<test::ArmyOrder> orders;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        orders.push_back({static_cast<int>(i) * kSecondOrderAfter, lines[i]});
     }
-    const SideRecord& record = battle.SideOf(RuleSide::A).record;
-    const int id = record.actionList[static_cast<std::size_t>(line)];
-    return id != kEmptyAction && id != 0 && record.actionUses[static_cast<std::size_t>(line)] > 0;
+    return orders;
 }
-
-struct Result {
-    bool ended = false;
-    bool won = false;
-    int frames = 0;
-};
-
-class ArmyOrdersTable : public test::GameTest, public testing::WithParamInterface<int> {
-protected:
-    void GiveArmy(const StoryBattle& battle) {
-        ProgressRecord& progress = GameMain::Progress();
-        progress._commandList.fill(0);
-        for (std::size_t i = 0; i < battle.orders.size(); ++i) {
-            progress._commandList[i] = battle.orders[i];
-            if (battle.orders[i] > 0) {
-                progress._flagSet96[static_cast<std::size_t>(battle.orders[i])] = true;
-            }
-        }
-        progress._commandCursor = battle.formationA;
-        progress._commandCount = battle.formationB;
-        progress._systemValues[0] = battle.leader;
-    }
-
-    /// Fights the battle from the seed: confirm answers every message and the formation prompt, and the order list
-    /// opens when the next line of `lines` is due: the first at once, the second `kSecondOrderAfter` frames later.
-    Result Fight(const StoryBattle& story, std::uint32_t seed, const std::vector<int>& lines) {
-        GameMain::Progress()._progressValues[BattleState::kOutcomeValue] = 0;
-        GameMain::SetState(MainState::Field);
-        GameUtil::Seed(seed);
-        GameMain::BeginRulesBattle(0, story.kind, story.leader);
-        Result result;
-        if (!RunUntil(MainState::RulesBattle, 120)) {
-            return result;
-        }
-        int roundFrame = 0;
-        std::size_t next = 0;
-        for (int frame = 0; frame < kLongestBattle; ++frame) {
-            BattleState* battle = GameMain::RulesBattle();
-            bool press = false;
-            if (battle != nullptr) {
-                const bool idle = battle->phase == kRoundPhase && battle->holdState == 0 &&
-                                  battle->messageSequenceActive == 0 && battle->pendingSteps.IsEmpty();
-                if (battle->phase == kRoundPhase) {
-                    ++roundFrame;
-                }
-                const bool due = next < lines.size() && roundFrame >= static_cast<int>(next) * kSecondOrderAfter;
-                if (battle->holdState == BattleState::kHoldChoice) {
-                    const int line = due ? lines[next] : -1;
-                    battle->ChooseAction(Usable(*battle, line) ? line : -1);
-                    next += due ? 1 : 0;
-                } else if (idle) {
-                    press = due;
-                } else {
-                    press = battle->phase != kRoundPhase || battle->messageSequenceActive != 0 ||
-                            battle->messageTextActive != 0;
-                }
-            }
-            engine::InjectedInput::SetKey("Return", press && frame % 2 == 0);
-            RunFrames(1);
-            if (GameMain::State() != MainState::RulesBattle) {
-                engine::InjectedInput::SetKey("Return", false);
-                result.ended = true;
-                result.won = (GameMain::Progress()._progressValues[BattleState::kOutcomeValue] & kWonBit) != 0;
-                result.frames = frame;
-                RunFrames(2);
-                return result;
-            }
-        }
-        engine::InjectedInput::SetKey("Return", false);
-        result.frames = kLongestBattle;
-        return result;
-    }
-};
 
 std::string PlanName(const std::vector<int>& lines) {
     std::string name;
@@ -156,7 +82,8 @@ TEST_P(ArmyOrdersTable, EveryOrderAndPairOfOrdersEndsWithinItsTime) {
     const StoryBattle& story = kStoryBattles[static_cast<std::size_t>(GetParam())];
     BootIdle();
     App().SetSceneDrawing(false);
-    GiveArmy(story);
+    GiveArmy(story.orders, story.formationA, story.formationB);
+    GameMain::Progress()._systemValues[0] = story.leader;
     // The list's length, from a battle set up for it.
     GameMain::SetState(MainState::Field);
     GameMain::BeginRulesBattle(0, story.kind, story.leader);
@@ -201,7 +128,9 @@ TEST_P(ArmyOrdersTable, EveryOrderAndPairOfOrdersEndsWithinItsTime) {
         int lost = 0;
         std::vector<int> frames;
         for (int seed = 0; seed < kSeeds; ++seed) {
-            const Result result = Fight(story, static_cast<std::uint32_t>(1000 + seed * 7919), plan);
+            const test::ArmyFightResult result =
+                Fight(story.kind, story.leader, static_cast<std::uint32_t>(1000 + seed * 7919), OrdersOf(plan),
+                      kLongestBattle);
             EXPECT_TRUE(result.ended) << story.name << ", lines " << PlanName(plan) << ", seed " << seed;
             won += result.ended && result.won ? 1 : 0;
             lost += result.ended && !result.won ? 1 : 0;
