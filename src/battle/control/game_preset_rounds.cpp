@@ -116,15 +116,9 @@ void GamePreset::CommandPhase() {
         // Whatever shook the opening stops with the first commands.
         _shake.Start(1, 0, 0, 0, 0);
         _stage->HideOpeningMessage();
-    } else {
-        // Between rounds the party's gauges and the enemies' names stand until the player asks for the menus.
-        _menuPages->DrawStatusOverlay();
-        _statusPages->DrawEnemyInfo();
-        _commandMenu->DrawStatusOverlay();
-        if (!IsKeyInputB()) {
-            return;
-        }
     }
+    // Between rounds the command list opens again at once, as the menus are open between rounds: waiting for a key
+    // there left the screen still, with nothing to say that the battle waited for the player.
     ClearMemberCommands();
     ClearBattleQueues();
     ++_roundNumber;

@@ -390,7 +390,7 @@ TEST_F(BattleStatesTest, AGroupWithTheDreadCreeperAndABadgerAddsTheirBitsAndTheT
     EXPECT_EQ(TakeErrorCount(), 0);
 }
 
-TEST_F(BattleStatesTest, BetweenRoundsTheGaugesStandUntilTheNextKey) {
+TEST_F(BattleStatesTest, BetweenRoundsTheCommandListOpensAgainWithoutAKey) {
     GameMain::EnterBattleFlow(battle_origins::kScripted);
     ASSERT_TRUE(RunUntil(WaitsForCommands, 600));
     // The sootling outlasts the first round.
@@ -400,11 +400,7 @@ TEST_F(BattleStatesTest, BetweenRoundsTheGaugesStandUntilTheNextKey) {
     CommandTheRound();
     ASSERT_TRUE(RunUntil([] { return InState(&GamePreset::CommandPhase); }, 3000)) << "the round never ended";
     ASSERT_EQ(GameState::BattleOutcome, BattleResult::Undecided);
-    RunFrames(240);
-    EXPECT_TRUE(InState(&GamePreset::CommandPhase)) << "the menus wait for the player";
-    EXPECT_EQ(Battle()._roundNumber, 1);
-    PressKey("Return");
-    ASSERT_TRUE(RunUntil(WaitsForCommands, 5));
+    EXPECT_TRUE(RunUntil(WaitsForCommands, 120)) << "the list waits for the player's next commands, untouched";
     EXPECT_EQ(Battle()._roundNumber, 2);
     EXPECT_EQ(TakeErrorCount(), 0);
 }
