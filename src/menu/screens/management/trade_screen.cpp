@@ -76,9 +76,23 @@ void TradeScreen::PutCaptionBefore(std::string_view captionName, std::string_vie
     if (!caption || !label) {
         return;
     }
+    constexpr float kCaptionGap = 8;
     const engine::Vec3 at = label->GetLocalPosition();
     const float captionWidth = DrawnWidth(*caption);
-    SetLocalX(caption.get(), at.x - DrawnWidth(*label) / 2 + captionWidth / 2);
+    const float left = at.x - DrawnWidth(*label) / 2;
+    // A caption wider than its box, as "Trade purse" is, starts where the box does and pushes the figure on, so that
+    // the two never overlap.
+    if (const auto text = Label(captionName)) {
+        const float textWidth = (text->MeasureWidth() + kCaptionGap) * text->GetLocalScale().x;
+        if (textWidth > captionWidth) {
+            text->SetAlignment(TextAlign::Left);
+            SetLocalX(caption.get(), left + captionWidth / 2);
+            SetLocalX(label.get(), left + textWidth + DrawnWidth(*label) / 2);
+            label->SetAlignment(TextAlign::Left);
+            return;
+        }
+    }
+    SetLocalX(caption.get(), left + captionWidth / 2);
     SetLocalX(label.get(), at.x + captionWidth);
     label->SetAlignment(TextAlign::Left);
 }
