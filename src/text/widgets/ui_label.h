@@ -38,6 +38,7 @@ public:
     const TextPlaceholderExpander& GetTextSource() const { return _source; }
     void SetTextSource(TextPlaceholderExpander source) { _source = std::move(source); }
     void SetAlignment(TextAlign alignment) { _source.alignment = static_cast<int>(alignment); }
+    TextAlign GetAlignment() const { return static_cast<TextAlign>(_source.alignment); }
     void SetDrawFlags(int flags) { _drawFlags = flags; }
     int GetDrawFlags() const { return _drawFlags; }
 

@@ -12,6 +12,7 @@
 #include "menu/panels/menu_grid_panel.h"
 #include "menu/screens/management/match_screens.h"
 #include "minigame/management_game.h"
+#include "minigame/match/match_controller.h"
 #include "text/sources/message_table.h"
 #include "text/widgets/ui_label.h"
 
@@ -30,6 +31,7 @@ constexpr std::string_view kPlayerCaption = "msg_system_1377_PlayerCaption";
 constexpr std::string_view kRivalCaption = "msg_system_1378_RivalCaption";
 constexpr std::string_view kEntryName = "msg_system_none_Title_center";
 constexpr std::string_view kOwner = "msg_system_none_Owner";
+constexpr std::string_view kBoardWords = "msg_system_none_BoardWords_center";
 constexpr std::array<std::string_view, 2> kPopupLines{"msg_system_none_Popup1_center", "msg_system_none_Popup2_center"};
 /// The words of the five commands, and of the withdrawing one.
 constexpr std::array<int, 6> kCommandWords{1090, 1091, 1379, 1380, 1381, 1095};
@@ -138,6 +140,14 @@ void ManagementGameScreen76::OnOpen() {
     SetText(kEntryName, rival >= 0 && rival < 20 ? MenuData::GetEntryName(rival) : MenuData::GetCategory16Text(entry));
     // Above the table, on the dark of the room.
     SetColour(kEntryName, LabelColor::White);
+    _ridingLabels.clear();
+    for (const RidingLabel side :
+         {RidingLabel{kBoardWords, true}, RidingLabel{kRivalCaption, true}, RidingLabel{kRivalTotal, true},
+          RidingLabel{kOwner, false}, RidingLabel{kPlayerCaption, false}, RidingLabel{kPlayerTotal, false}}) {
+        if (const auto label = Label(side.name)) {
+            _ridingLabels.push_back({side.name, side.rivals, label->GetLocalPosition().x});
+        }
+    }
     _popup.Init(kPopupRect[0], kPopupRect[1], kPopupRect[2], kPopupRect[3]);
     _popup.SetRenderQueue(kFrameQueue);
     _popup.SetFlags(false);
@@ -166,8 +176,34 @@ void ManagementGameScreen76::OnClose() {
 }
 
 void ManagementGameScreen76::OnLateUpdate() {
+    KeepWordsOnTheirCloths();
     _popup.Draw();
     _commandFrame.Draw();
+}
+
+void ManagementGameScreen76::KeepWordsOnTheirCloths() {
+    // The screen's half width less a margin: no word is pushed past it.
+    constexpr float kEdge = 470;
+    const float shift = GameMain::Match().GetBoard().GetX();
+    for (const RidingLabel& riding : _ridingLabels) {
+        const auto label = Label(riding.name);
+        if (!label) {
+            continue;
+        }
+        // The rival's words ride left with the rival's cloth as the trader pushes it off, the trader's right.
+        const float moved = riding.rivals ? std::min(shift, 0.0F) : std::max(shift, 0.0F);
+        const float width = label->MeasureWidth() * label->GetLocalScale().x;
+        const float box = label->GetWidth() * label->GetLocalScale().x;
+        const TextAlign align = label->GetAlignment();
+        // Where the drawn words start and end, from the label's middle.
+        const float start = align == TextAlign::Left    ? -box / 2
+                            : align == TextAlign::Right ? box / 2 - width
+                                                        : -width / 2;
+        float x = riding.x + moved;
+        x = std::max(x, -kEdge - start);
+        x = std::min(x, kEdge - start - width);
+        SetLocalX(label.get(), x);
+    }
 }
 
 void ManagementGameScreen76::BuildCommandList() {

@@ -66,6 +66,16 @@ private:
     void ToggleMenu();
     void ShowNextResultLine();
     void ShowMessage(int area, int kind, std::int64_t value);
+    /// Moves each side's words with that side's cloth as the board slides, so that the seam between the cloths
+    /// never crosses them; they stop at the screen's edge.
+    void KeepWordsOnTheirCloths();
+
+    /// A label that rides with one side's cloth, and where the prefab and the layout put it.
+    struct RidingLabel {
+        std::string_view name;
+        bool rivals = true;
+        float x = 0;
+    };
 
     Mode _mode = Mode::Commands;
     Mode _savedMode = Mode::Idle;
@@ -84,6 +94,7 @@ private:
     bool _ready = false;
     MenuWidgetHolder _commandFrame;
     MenuWidgetHolder _popup;
+    std::vector<RidingLabel> _ridingLabels;
 };
 
 /// What the choosing screens of a match (77 to 81) share: they answer the match's questions, wait a little after a
