@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include <fmt/format.h>
@@ -58,7 +59,9 @@ constexpr std::array<StoryBattle, 3> kStoryBattles{{
     {"Cape road", 21, kCommandersCompany, {12, 6, 2, 4, 21, 44}, 0, 10},
 }};
 
-class ArmyOrdersTable : public test::ArmyFightTest, public testing::WithParamInterface<int> {};
+/// A story battle, and the first order of the plans that a test plays: -1 plays no order at all. Each test plays
+/// one first order with each second one, so that the table's rows run side by side.
+class ArmyOrdersTable : public test::ArmyFightTest, public testing::WithParamInterface<std::tuple<int, int>> {};
 
 /// The plan's lines as orders: the first at once, each later one `kSecondOrderAfter` round frames after the last.
 std::vector<test::ArmyOrder> OrdersOf(const std::vector<int>& lines) {
@@ -79,7 +82,8 @@ std::string PlanName(const std::vector<int>& lines) {
 
 TEST_P(ArmyOrdersTable, EveryOrderAndPairOfOrdersEndsWithinItsTime) {
     SKIP_UNDER_SANITIZERS();
-    const StoryBattle& story = kStoryBattles[static_cast<std::size_t>(GetParam())];
+    const auto [battle, first] = GetParam();
+    const StoryBattle& story = kStoryBattles[static_cast<std::size_t>(battle)];
     BootIdle();
     App().SetSceneDrawing(false);
     GiveArmy(story.orders, story.formationA, story.formationB);
@@ -101,6 +105,9 @@ TEST_P(ArmyOrdersTable, EveryOrderAndPairOfOrdersEndsWithinItsTime) {
         ++lines;
     }
     std::vector<int> orderIds(record.actionList.begin(), record.actionList.begin() + lines);
+    if (first >= lines) {
+        GTEST_SKIP() << "the army has " << lines << " orders";
+    }
     for (frame = 0; frame < kLongestBattle && GameMain::State() == MainState::RulesBattle; ++frame) {
         engine::InjectedInput::SetKey("Return", frame % 2 == 0);
         RunFrames(1);
@@ -109,19 +116,24 @@ TEST_P(ArmyOrdersTable, EveryOrderAndPairOfOrdersEndsWithinItsTime) {
     ASSERT_NE(GameMain::State(), MainState::RulesBattle);
     RunFrames(2);
 
-    std::vector<std::vector<int>> plans{{}};
-    for (int first = 0; first < lines; ++first) {
+    std::vector<std::vector<int>> plans;
+    if (first < 0) {
+        plans.push_back({});
+    } else {
         plans.push_back({first});
         for (int second = 0; second < lines; ++second) {
             plans.push_back({first, second});
         }
     }
-    std::string table = fmt::format("\n{} (kind {}), orders", story.name, story.kind);
-    for (const int id : orderIds) {
-        table += fmt::format(" {}", id);
+    std::string table;
+    if (first < 0) {
+        table = fmt::format("\n{} (kind {}), orders", story.name, story.kind);
+        for (const int id : orderIds) {
+            table += fmt::format(" {}", id);
+        }
+        table += fmt::format("; {} seeds each\n{:<8}{:>5}{:>6}{:>8}{:>8}{:>8}\n", kSeeds, "lines", "won", "lost",
+                             "fewest", "median", "most");
     }
-    table += fmt::format("; {} seeds each\n{:<8}{:>5}{:>6}{:>8}{:>8}{:>8}\n", kSeeds, "lines", "won", "lost", "fewest",
-                         "median", "most");
     int longest = 0;
     for (const std::vector<int>& plan : plans) {
         int won = 0;
@@ -141,14 +153,16 @@ TEST_P(ArmyOrdersTable, EveryOrderAndPairOfOrdersEndsWithinItsTime) {
         table += fmt::format("{:<8}{:>5}{:>6}{:>8}{:>8}{:>8}\n", PlanName(plan), won, lost, frames.front(),
                              frames[frames.size() / 2], frames.back());
     }
-    table += fmt::format("longest: {} frames\n", longest);
+    table += fmt::format("{:<8}longest {} frames\n", "", longest);
     std::fputs(table.c_str(), stdout);
     if (const char* path = std::getenv("EMBERROAD_ARMY_TABLE"); path != nullptr) {
         std::ofstream(path, std::ios::app) << table;
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(ArmyOrdersTable, ArmyOrdersTable, testing::Range(0, static_cast<int>(kStoryBattles.size())));
+INSTANTIATE_TEST_SUITE_P(ArmyOrdersTable, ArmyOrdersTable,
+                         testing::Combine(testing::Range(0, static_cast<int>(kStoryBattles.size())),
+                                          testing::Range(-1, kActionPlaces)));
 
 }  // namespace
 }  // namespace ember
