@@ -33,6 +33,9 @@ constexpr std::string_view kEmpty = "msg_system_40_Empty_center";
 /// What a load warns of: the journey since the last save is lost.
 constexpr int kLoadWarning = 52;
 constexpr int kLoadQuestion = 1535;
+/// What a save that was written says, and for how long, before the menu comes back.
+constexpr int kKeptMessage = 1492;
+constexpr int kKeptFrames = 50;
 
 void Show(const std::shared_ptr<UiWidget>& widget, bool visible) {
     if (widget) {
@@ -77,34 +80,46 @@ void SaveLoadScreen::OnOpen() {
         warning->SetColor(255, 0, 0);
     }
     const bool saving = GetScreenId() == ScreenId::SaveConfirm;
-    if (_summary) {
-        if (const auto location = FindChild<UiLabel>(kLocation)) {
-            location->SetMessageId(_summary->Progress.LocationIndex + 1);
-        }
-        if (const auto subtitle = FindChild<UiLabel>(kSubtitle)) {
-            subtitle->SetText(_summary->Progress.LeaderName);
-        }
-        if (number) {
-            number->SetText(_slot == SaveManager::kAutoSlot
-                                ? MessageTable::GetText(MessageCategory::System, SaveSlotListScreen::kAutoSlotMessage)
-                                : std::to_string(_slot));
-        }
-        if (!saving && warning) {
-            // From the title no journey is under way, so there is nothing to lose.
-            warning->SetMessageId(GameMain::State() == MainState::Title ? kLoadQuestion : kLoadWarning);
-        }
-        Show(FindChildWidget(kEmpty), false);
-    } else {
-        for (const std::string_view name : {kLocation, kSubtitle, kAnchor, kCaption, kDecoration, kNumber}) {
-            Show(FindChildWidget(name), false);
-        }
+    ShowSummary();
+    if (_summary && !saving && warning) {
+        // From the title no journey is under way, so there is nothing to lose.
+        warning->SetMessageId(GameMain::State() == MainState::Title ? kLoadQuestion : kLoadWarning);
     }
     _cursor = 1;
     SetItemByName(kNo, true, true);
     SetCommandButtons(saving ? 0 : 1, 0, 3, true);
 }
 
+void SaveLoadScreen::ShowSummary() {
+    const auto number = FindChild<UiLabel>(kNumber);
+    const bool kept = _summary != nullptr;
+    for (const std::string_view name : {kLocation, kSubtitle, kAnchor, kCaption, kDecoration, kNumber}) {
+        Show(FindChildWidget(name), kept);
+    }
+    Show(FindChildWidget(kEmpty), !kept);
+    if (!kept) {
+        return;
+    }
+    if (const auto location = FindChild<UiLabel>(kLocation)) {
+        location->SetMessageId(_summary->Progress.LocationIndex + 1);
+    }
+    if (const auto subtitle = FindChild<UiLabel>(kSubtitle)) {
+        subtitle->SetText(_summary->Progress.LeaderName);
+    }
+    if (number) {
+        number->SetText(_slot == SaveManager::kAutoSlot
+                            ? MessageTable::GetText(MessageCategory::System, SaveSlotListScreen::kAutoSlotMessage)
+                            : std::to_string(_slot));
+    }
+}
+
 void SaveLoadScreen::OnUpdate() {
+    if (_keptFrames >= 0) {
+        if (--_keptFrames < 0) {
+            RequestScreenObject(ScreenId::FieldMenu);
+        }
+        return;
+    }
     if (_waiting) {
         if (!SaveManager::IsBusy()) {
             _waiting = false;
@@ -181,7 +196,22 @@ void SaveLoadScreen::Finish() {
             Manager().Call5(true);
             return;
         }
-        RequestScreenObject(SaveManager::StoreSucceeded() ? ScreenId::FieldMenu : ScreenId::None);
+        if (!SaveManager::StoreSucceeded()) {
+            RequestScreenObject(ScreenId::None);
+            return;
+        }
+        // A word that the journey is kept, in place of the question and in the ink of good news, over what the slot
+        // now holds, before the menu comes back.
+        if (const auto warning = FindChild<UiLabel>(kWarning)) {
+            warning->SetMessageId(kKeptMessage);
+            warning->SetColorByIndex(LabelColor::Black);
+        }
+        _summary = SaveManager::Summary(_slot);
+        ShowSummary();
+        _partyRows = std::make_unique<PartyRowsPanel>(GetRoot(), _slot);
+        Show(FindChildWidget(kYes), false);
+        Show(FindChildWidget(kNo), false);
+        _keptFrames = kKeptFrames;
         return;
     }
     // The store has told the player that the record could not be read; the list comes back, where the other slots

@@ -28,6 +28,8 @@ private:
     void OnOpen() override;
     void OnUpdate() override;
 
+    /// The slot's place, leader and number, or the word that it is empty.
+    void ShowSummary();
     void Confirm();
     void Cancel();
     void Leave();
@@ -37,6 +39,8 @@ private:
     const SlotSummary* _summary = nullptr;
     int _cursor = 0;
     bool _waiting = false;
+    /// Counts down while the screen says that the journey was kept, before the menu comes back; -1 otherwise.
+    int _keptFrames = -1;
     /// The party that the slot holds.
     std::unique_ptr<PartyRowsPanel> _partyRows;
 };
