@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -26,11 +27,11 @@ TEST(HeroNameKeys, TheSecondKanaPageIsTheFirstInTheOtherScript) {
         "ア", "イ", "ウ", "エ", "オ", "カ", "キ", "ク", "ケ", "コ",  //
         "サ", "シ", "ス", "セ", "ソ", "タ", "チ", "ツ", "テ", "ト",  //
         "ナ", "ニ", "ヌ", "ネ", "ノ", "ハ", "ヒ", "フ", "ヘ", "ホ",  //
-        "マ", "ミ", "ム", "メ", "モ", "ヤ", "ユ", "ヨ", "ワ", "ヲ",  //
-        "ラ", "リ", "ル", "レ", "ロ", "ン", "ッ", "ャ", "ュ", "ー",  //
+        "マ", "ミ", "ム", "メ", "モ", "ヤ", "ユ", "ヨ", "ワ", "ン",  //
+        "ラ", "リ", "ル", "レ", "ロ", "ァ", "ィ", "ゥ", "ェ", "ォ",  //
         "ガ", "ギ", "グ", "ゲ", "ゴ", "ザ", "ジ", "ズ", "ゼ", "ゾ",  //
-        "ダ", "ヂ", "ヅ", "デ", "ド", "バ", "ビ", "ブ", "ベ", "ボ",  //
-        "パ", "ピ", "プ", "ペ", "ポ", "ヴ", "ァ", "ョ", "ヵ", "ィ",  //
+        "ダ", "デ", "ド", "バ", "ビ", "ブ", "ベ", "ボ", "ッ", "ャ",  //
+        "パ", "ピ", "プ", "ペ", "ポ", "ヴ", "ュ", "ョ", "ヵ", "ー",  //
     };
     ASSERT_EQ(katakana.size(), HeroNameScreen::PageB.size());
     for (std::size_t key = 0; key < katakana.size(); ++key) {
@@ -39,6 +40,17 @@ TEST(HeroNameKeys, TheSecondKanaPageIsTheFirstInTheOtherScript) {
     EXPECT_EQ(HeroNameScreen::InputA.at(78), "　") << "the pad mark's key types a space";
     EXPECT_EQ(HeroNameScreen::SingleInput.at(60), " ");
     EXPECT_EQ(HeroNameScreen::PageA.at(78), "・");
+}
+
+TEST(HeroNameKeys, NamesFromAbroadCanBeTypedInEitherKanaScript) {
+    for (const std::string_view name : {"フェイ", "ウォルト", "ヴィクトル", "ティア", "デュオ", "ふぇい", "うぉると"}) {
+        for (const char32_t character : Utf8::Decode(name)) {
+            const std::string sign = Utf8::Encode(std::u32string(1, character));
+            const bool offered = std::ranges::find(HeroNameScreen::InputA, sign) != HeroNameScreen::InputA.end() ||
+                                 std::ranges::find(HeroNameScreen::PageB, sign) != HeroNameScreen::PageB.end();
+            EXPECT_TRUE(offered) << name << " needs " << sign;
+        }
+    }
 }
 
 /// Every key that types something, as names of the longest length the screen takes.

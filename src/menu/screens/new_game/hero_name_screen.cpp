@@ -82,15 +82,18 @@ const HeroNameScreen::KeyTable HeroNameScreen::SinglePage = MakeTable({
 
 const HeroNameScreen::KeyTable HeroNameScreen::SingleInput = Typing(SinglePage, kSinglePadKey, " ");
 
+// The first kana page: the plain kana, the five small vowels that names from abroad need (フェイ, ウォルト) and the
+// small ones of a glide, the voiced kana, the pad mark and the long mark. ぢ, づ and を, which names hardly use, give
+// the small vowels their room.
 const HeroNameScreen::KeyTable HeroNameScreen::PageA = MakeTable({
     "あ", "い", "う", "え", "お", "か", "き", "く", "け", "こ",  //
     "さ", "し", "す", "せ", "そ", "た", "ち", "つ", "て", "と",  //
     "な", "に", "ぬ", "ね", "の", "は", "ひ", "ふ", "へ", "ほ",  //
-    "ま", "み", "む", "め", "も", "や", "ゆ", "よ", "わ", "を",  //
-    "ら", "り", "る", "れ", "ろ", "ん", "っ", "ゃ", "ゅ", "ー",  //
+    "ま", "み", "む", "め", "も", "や", "ゆ", "よ", "わ", "ん",  //
+    "ら", "り", "る", "れ", "ろ", "ぁ", "ぃ", "ぅ", "ぇ", "ぉ",  //
     "が", "ぎ", "ぐ", "げ", "ご", "ざ", "じ", "ず", "ぜ", "ぞ",  //
-    "だ", "ぢ", "づ", "で", "ど", "ば", "び", "ぶ", "べ", "ぼ",  //
-    "ぱ", "ぴ", "ぷ", "ぺ", "ぽ", "",   "ぁ", "ょ", "・", "ぃ",  //
+    "だ", "で", "ど", "ば", "び", "ぶ", "べ", "ぼ", "っ", "ゃ",  //
+    "ぱ", "ぴ", "ぷ", "ぺ", "ぽ", "",   "ゅ", "ょ", "・", "ー",  //
 });
 
 const HeroNameScreen::KeyTable HeroNameScreen::InputA = Typing(PageA, kKanaPadKey, "　");
