@@ -12,6 +12,7 @@
 #include "menu/screens/party/party_screens.h"
 #include "script/event/event_script_engine.h"
 #include "support/menu_screen_test.h"
+#include "text/widgets/ui_group.h"
 #include "text/widgets/ui_label.h"
 
 namespace ember {
@@ -507,6 +508,53 @@ TEST_F(SkillTeacher, EightSkillsAndNoneToDriveOutAreToldAtOnceAndNothingChanges)
     EXPECT_TRUE(Reach(ScreenId{61}));
     EXPECT_EQ(MenuData::CountSkillsAt(0), 8);
     EXPECT_EQ(GameMain::Progress()._points, 100);
+}
+
+/// The answers end in the Japanese No, the longest, to the right of the row; they must stand clear of the key guide's
+/// hints along the bottom edge, whose page keys stand in the right corner.
+TEST_F(SkillTeacher, TheAnswersStandClearOfTheKeyGuideInBothLanguages) {
+    ASSERT_TRUE(MenuData::AddSkillAt(0, kFireSpell));
+    GameMain::Options().SetFlag(OptionData::kKeyGuide);
+    for (const int language : {LanguageSetting::kEnglish, LanguageSetting::kJapanese}) {
+        SCOPED_TRACE(language);
+        GameMain::SetLanguage(language);
+        ASSERT_NE(OpenOffer(0), nullptr);
+        SkillChangeConfirmScreen* confirm = Ask();
+        ASSERT_NE(confirm, nullptr);
+        RunFrames(2);
+        int hints = 0;
+        for (const std::string_view name : {"msg_system_53_Yes", "msg_system_54_No"}) {
+            const auto answer = confirm->FindChild<UiLabel>(name);
+            ASSERT_NE(answer, nullptr);
+            const engine::Rect& box = answer->GetRect();
+            const float textRight = box.x + answer->MeasureWidth();
+            for (int slot = 0; slot < MenuGridPanel::kSlotCount; ++slot) {
+                const auto cell = Manager().GetGuidePanel().GetCell(slot);
+                if (!cell) {
+                    continue;
+                }
+                for (const auto& child : cell->GetChildren()) {
+                    const auto* part = dynamic_cast<const UiRectWidget*>(child.get());
+                    if (!part || !part->IsVisible()) {
+                        continue;
+                    }
+                    ++hints;
+                    const engine::Rect& hint = part->GetRect();
+                    const bool apart = textRight <= hint.x || hint.MaxX() <= box.x || box.MaxY() <= hint.y ||
+                                       hint.MaxY() <= box.y;
+                    EXPECT_TRUE(apart) << name << " ends at " << textRight << " over a hint of slot " << slot
+                                       << " from " << hint.x;
+                }
+            }
+        }
+        EXPECT_GT(hints, 0);
+        PressKey("Escape");
+        ASSERT_TRUE(Reach(ScreenId{61}));
+        PressKey("Escape");
+        PressKey("Escape");
+        PressKey("Escape");
+        RunFrames(30);
+    }
 }
 
 /// A yes or no has no button of its own, so the key guide's first hint names the answering key; once a lesson is
