@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include "core/game_main.h"
 #include "data/battle/game_state.h"
 #include "data/progress/progress_record.h"
@@ -302,6 +304,32 @@ TEST_F(FieldTest, ACameraOffsetMoveOfNoFramesIsDoneAtOnce) {
         Field().StepCameraOffset();
     }
     EXPECT_TRUE(Field().IsCameraOffsetMoveDone());
+}
+
+/// A townsman's figure seen in the square and again in the inn reads as one man in two places, so the inn's folk wear
+/// figures that the square's do not.
+TEST_F(FieldTest, TheInnsFolkWearNoFigureOfTheSquaresFolk) {
+    constexpr int kFirstTownsfolk = 48;
+    constexpr int kLastTownsfolk = 63;
+    const auto townsfolk = [] {
+        std::set<int> graphics;
+        for (int index = 0; index < Field().GetFieldObjectCount(); ++index) {
+            const CharacterSprite* person = Field().GetFieldObject(index);
+            if (person && person->_graphic >= kFirstTownsfolk && person->_graphic <= kLastTownsfolk) {
+                graphics.insert(person->_graphic);
+            }
+        }
+        return graphics;
+    };
+    EnterMap("village", 40, 20, Facing::kDown);
+    const std::set<int> square = townsfolk();
+    EnterMap("inn", 26, 25, Facing::kUp);
+    const std::set<int> inn = townsfolk();
+    ASSERT_GE(square.size(), 5U);
+    ASSERT_GE(inn.size(), 3U);
+    for (const int graphic : inn) {
+        EXPECT_FALSE(square.contains(graphic)) << "graphic " << graphic << " stands in both";
+    }
 }
 
 TEST_F(FieldTest, TheDepthSortKeepsTheListOrderOfOneRow) {
