@@ -110,10 +110,19 @@ TEST_F(VillageStory, HollisAsksWhatTheTravellerWillDoAndRemembersTheAnswer) {
     Screenshot("village_recruit");
     EXPECT_EQ(GameMain::Progress()._memberCount, 2) << "Corin has joined";
     EXPECT_EQ(GameMain::Progress()._members[1], 1);
+    // He has come down the lane with her, and stands in sight while the party takes him in.
+    constexpr int kCorinGraphic = 1;
+    const int corin = FigureOf(kCorinGraphic);
+    ASSERT_GE(corin, 1) << "nobody is seen to join";
+    const CharacterSprite& figure = *GameMain::GetFieldObject(corin);
+    EXPECT_TRUE(figure._active && !figure._suspended);
+    EXPECT_EQ(figure._tileX, GameMain::GetFieldObject(Woman())->_tileX);
+    EXPECT_LT(figure._tileY, GameMain::GetFieldObject(Woman())->_tileY);
     PressKey("Return");
     ExpectTheWayUp();
     ASSERT_TRUE(RunUntil([] { return !GameMain::IsEventRunning(); }));
     EXPECT_FALSE(GameMain::Field().IsControlDisabled());
+    EXPECT_TRUE(GameMain::GetFieldObject(corin)->_suspended) << "once he is one of the party, his figure goes";
 
     // The answer is saved with the game, and changes what she says after a load.
     ASSERT_NO_FATAL_FAILURE(SaveInto(1));
