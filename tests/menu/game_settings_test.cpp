@@ -1,3 +1,5 @@
+#include <algorithm>
+#include <cctype>
 #include <string>
 
 #include "core/game_main.h"
@@ -7,6 +9,8 @@
 #include "menu/panels/menu_slot_panel.h"
 #include "menu/screens/settings/settings_screens.h"
 #include "support/menu_screen_test.h"
+#include "text/sources/message_table.h"
+#include "text/widgets/ui_label.h"
 
 namespace ember {
 namespace {
@@ -94,6 +98,52 @@ TEST_F(GameSettings, AnsweringTheQuitQuestionOverTheStartOverQuestionDoesNotStar
     EXPECT_EQ(Manager().GetTopScreenId(), ScreenId::Restart) << "the answer was not also taken as a yes";
     PressKey("Return");
     EXPECT_TRUE(RunUntil([] { return GameMain::State() != MainState::Menu; }, 120)) << "a yes of its own starts over";
+}
+
+/// The help line belongs to the row, whichever of its choices is marked, so it names both and never speaks for the
+/// other one alone.
+TEST_F(GameSettings, TheHelpOfThePadAndTheControlsRowsNamesBothChoices) {
+    struct Case {
+        int row;
+        int first;
+        int second;
+    };
+    for (const int language : {LanguageSetting::kJapanese, LanguageSetting::kEnglish}) {
+        GameMain::SetLanguage(language);
+        ASSERT_TRUE(Reach(ScreenId::FieldMenu) || Open(ScreenId::FieldMenu));
+        ASSERT_TRUE(Open(ScreenId::GameSettings));
+        for (const Case& c : {Case{0, 744, 745}, Case{2, 1255, 1256}}) {
+            SCOPED_TRACE(testing::Message() << "language " << language << ", row " << c.row);
+            for (int step = 0; step < 5 && Marked() != Choice(c.row, 0) && Marked() != Choice(c.row, 1); ++step) {
+                PressKey("Down");
+            }
+            const auto help = Manager().GetCurrentScreen()->FindChild<UiLabel>("msg_system_none_Help_center");
+            ASSERT_NE(help, nullptr);
+            std::string text = help->GetText();
+            std::ranges::transform(text, text.begin(), [](unsigned char c) { return std::tolower(c); });
+            for (const int choice : {c.first, c.second}) {
+                std::string name = MessageTable::GetText(MessageCategory::System, choice);
+                std::ranges::transform(name, name.begin(), [](unsigned char c) { return std::tolower(c); });
+                EXPECT_NE(text.find(name), std::string::npos) << text << " leaves out " << name;
+            }
+        }
+        PressKey("Escape");
+    }
+}
+
+/// The display mode's caption, which the screen sets low on the page, stands on the row of its two choices.
+TEST_F(GameSettings, TheDisplayModesCaptionStandsOnTheRowOfItsTwoChoices) {
+    ASSERT_TRUE(Open(ScreenId::DisplaySettings));
+    RunFrames(2);
+    const auto caption = Manager().GetCurrentScreen()->FindChild<UiLabel>("DisplayCaption");
+    ASSERT_NE(caption, nullptr);
+    const engine::Rect& label = caption->GetRect();
+    for (const std::string_view name : {"msg_system_116_Item", "msg_system_117_Item"}) {
+        const auto choice = Manager().GetCurrentScreen()->FindChild<UiLabel>(name);
+        ASSERT_NE(choice, nullptr);
+        EXPECT_NEAR(choice->GetRect().y, label.y, 4.0f) << name;
+        EXPECT_GT(choice->GetRect().x, label.x + caption->MeasureWidth()) << name;
+    }
 }
 
 }  // namespace
