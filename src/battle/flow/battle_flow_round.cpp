@@ -346,6 +346,8 @@ void BattleFlowManager::CheckEnd() {
     if (!GameState::EventCode255) {
         request->_kind = SceneKind::Defeat;
         GameState::SceneParticipants.push_back(request);
+        // The words of the defeat follow the party's fall in the same round.
+        GameMain::Preset().ShowEndMessage();
         return;
     }
     request->_actorSlots.push_back(slots::kFirstEnemy);

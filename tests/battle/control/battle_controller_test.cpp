@@ -41,7 +41,9 @@ namespace {
 
 class BattleControllerTest : public ScriptedFightTest {
 protected:
-    explicit BattleControllerTest(const std::vector<int>& enemies = {0}) { EnterWithParty({0, 1}, enemies); }
+    explicit BattleControllerTest(const std::vector<int>& enemies = {0}, const std::vector<int>& party = {0, 1}) {
+        EnterWithParty(party, enemies);
+    }
 
     void WaitForKeys() { ASSERT_TRUE(RunUntil(TakesKeys, 60)); }
 
@@ -628,6 +630,30 @@ TEST_F(BattleControllerTest, ADefeatWaitsForTheFallenPartyToBeSeenAndReturnsToTh
     PressKey("Return");
     ASSERT_TRUE(
         RunUntil([] { return GameMain::State() == MainState::Title || GameMain::State() == MainState::Reset; }, 600));
+    EXPECT_EQ(TakeErrorCount(), 0);
+}
+
+class LoneFighterTest : public BattleControllerTest {
+protected:
+    LoneFighterTest() : BattleControllerTest({0}, {0}) {}
+};
+
+TEST_F(LoneFighterTest, ADefeatShowsItsWordsInTheRoundThatFellTheParty) {
+    ASSERT_TRUE(RunUntil(WaitsForCommands, 600));
+    // Past the story's first steps and without the hero's own rule, only the fall of the whole line ends the battle.
+    constexpr int kStoryProgress = 128;
+    GameMain::Progress()._progressValues[kStoryProgress] = 20;
+    GameState::ScenarioFlagA = false;
+    ASSERT_TRUE(LoseTheBattle());
+    // As the closing wait begins, the fall and then the words already stand among the round's scenes.
+    const auto& scenes = GameState::SceneParticipants;
+    ASSERT_GE(scenes.size(), 2U);
+    EXPECT_EQ(scenes[scenes.size() - 2]->_kind, SceneKind::Defeat);
+    EXPECT_EQ(scenes.back()->_kind, SceneKind::FinalMessage);
+    const auto& messages = GameMain::Preset().MessageStage()->_messageQueue;
+    ASSERT_EQ(messages.size(), 1U);
+    EXPECT_EQ(messages.front().GetText(), MessageTable::GetText(MessageCategory::System, 299));
+    EXPECT_FALSE(messages.front().IsIdle());
     EXPECT_EQ(TakeErrorCount(), 0);
 }
 
