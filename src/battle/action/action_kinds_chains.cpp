@@ -1,6 +1,7 @@
 #include "battle/action/action_resolver.h"
 #include "battle/control/game_preset.h"
 #include "battle/flow/battle_flow_manager.h"
+#include "battle/flow/battle_messages.h"
 #include "battle/units/battle_unit.h"
 #include "battle/units/party.h"
 #include "core/game_main.h"
@@ -10,6 +11,13 @@
 #include "data/master/master_data.h"
 
 namespace ember {
+namespace {
+
+/// The name of each strike of a chain after the first.
+constexpr int kFollowUpName = 52;
+
+}  // namespace
+
 void ActionResolver::ChooseSubActionTarget(int actorSlot, int enemyActionId) {
     const EnemySkillRow& row = MasterData::EnemySkills[enemyActionId];
     const BattleUnit& actor = UnitAt(actorSlot);
@@ -80,7 +88,8 @@ void ActionResolver::DoFollowUpChain() {
         UnitAt(TargetSlot)._subState->ResetRound();
         nested.CopyFromParent(*this, std::move(skill), next);
         nested.Resolve();
-        nested.InheritedName.clear();
+        // The strikes after the first go under the one name that every chain gives them.
+        nested.InheritedName = BattleLineText(kFollowUpName);
         if (step >= 1 && !GameState::SceneParticipants.empty()) {
             GameState::SceneParticipants.back()->_actorName.clear();
         }

@@ -6,6 +6,7 @@
 #include "battle/flow/round_simulator.h"
 #include "battle/units/battle_skill.h"
 #include "core/util/game_util.h"
+#include "data/battle/action_ids.h"
 #include "data/battle/scene_request.h"
 #include "data/master/id_name_table.h"
 #include "data/master/master_data.h"
@@ -228,6 +229,44 @@ TEST_F(BattleRoundTest, ARecoveryThatIsRefusedDoesNotHangTheRound) {
     Flow().SetState(1);
     Flow().RunRound();
     EXPECT_TRUE(Flow().PendingRecoveries().empty());
+}
+
+TEST_F(BattleRoundTest, AnEnemysChainShowsItsOwnNameAndThenTheFollowUpsName) {
+    // The birds of the moor peck twice, as a chain of two strikes.
+    constexpr int kDoublePeck = 11;
+    constexpr int kStormOwl = 85;
+    const std::string chainName = MessageTable::GetTextInCurrentLanguage(MessageCategory::EnemySkill, kDoublePeck + 1);
+    const std::string followUp = MessageTable::GetTextInCurrentLanguage(MessageCategory::BattleLine, 52);
+    ASSERT_FALSE(followUp.empty());
+    bool chained = false;
+    for (int seed = 1; seed <= 60 && !chained; ++seed) {
+        StartAgainOnTheField(seed);
+        SetUpParty({0});
+        // Far past the moor's own rank, the owl reaches its later skills.
+        GameMain::Progress()._battleRank = 1000;
+        SetUpEnemies({kStormOwl});
+        Ally(0).SetHp(Ally(0).GetMaxHp());
+        GameState::BattleOutcome = BattleResult::Undecided;
+        Flow().Begin();
+        GameState::SceneParticipants.clear();
+        GameState::ResultListA = {{0, 0, action_ids::kGuard, 0, 0}};
+        Flow().SetState(1);
+        Flow().RunRound();
+        std::vector<std::string> names;
+        for (const auto& scene : GameState::SceneParticipants) {
+            if (scene->_kind == SceneKind::EnemySkill) {
+                names.push_back(scene->_skillName);
+            }
+        }
+        const auto first = std::ranges::find(names, chainName);
+        if (first == names.end()) {
+            continue;
+        }
+        chained = true;
+        ASSERT_LT(first + 1, names.end()) << "seed " << seed;
+        EXPECT_EQ(first[1], followUp) << "seed " << seed;
+    }
+    EXPECT_TRUE(chained) << "some owl pecks twice";
 }
 
 std::shared_ptr<BattleSkill> Skill(int kind, bool keepQueued = false) {
