@@ -270,7 +270,7 @@ void ActionSequence::StepArmReaction() {
             break;
         case kHiddenStance:
             Target->_isUntargetable = true;
-            Target->_affinity.RestoreValue();
+            Target->_affinity.ClearValue();
             break;
         case kEnduringStance:
             Target->_fatalBlowGuard = true;
@@ -278,7 +278,7 @@ void ActionSequence::StepArmReaction() {
             break;
         case kChargingStance:
             Target->_excludedMark = true;
-            Target->_affinity.RestoreValue();
+            Target->_affinity.ClearValue();
             break;
         default:
             break;

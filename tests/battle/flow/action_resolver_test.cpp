@@ -6,6 +6,7 @@
 #include "data/battle/action_ids.h"
 #include "data/battle/scene_request.h"
 #include "data/master/id_name_table.h"
+#include "data/master/item_rows.h"
 #include "data/master/master_data.h"
 #include "support/battle_test.h"
 #include "text/sources/message_table.h"
@@ -62,6 +63,23 @@ TEST_F(ActionResolverTest, ADrainHealsByWhatItTookAndNeverByTheCodeOfADefeat) {
     EXPECT_EQ(defeat->_targetValues[0], value_codes::kDefeated);
     EXPECT_EQ(defeat->_actorValue, value_codes::kDefeated);
     EXPECT_EQ(ally.GetHp(), 50);
+}
+
+TEST_F(ActionResolverTest, TheHazeAndTheTwinClearTheAffinityThatTheWornItemsLend) {
+    constexpr int kHeatHaze = 180;
+    constexpr int kShadowTwin = 211;
+    for (const int stance : {kHeatHaze, kShadowTwin}) {
+        SetUpParty({0});
+        SetUpEnemies({0});
+        BattleUnit& ally = Ally(0);
+        ally.SetPointsA(ally.GetMaxPointsA());
+        ally.SetPointsB(ally.GetMaxPointsB());
+        ally._affinity.Reset();
+        ally._affinity.Apply(3, MasterRow132::kMail);
+        ASSERT_EQ(ally._affinity.GetValue(), 3);
+        ResolveAllyAction(0, 0, stance);
+        EXPECT_EQ(ally._affinity.GetValue(), 0) << "stance " << stance;
+    }
 }
 
 TEST_F(ActionResolverTest, MirrorWaterThrowsItsUsersWoundsBackAtTheFoe) {
