@@ -139,6 +139,40 @@ TEST_F(SoundTest, APlayMacroDucksTheMusicAndTheFinalMacroRestoresIt) {
     EXPECT_NEAR(level(Run(2)), 16384, 1);
 }
 
+// With nothing filtered, the search for the quietest sound finds the playing sound itself, which so gives way; the
+// search for the farthest finds it only when it stands away from the listener.
+TEST_F(SoundTest, AStopOfTheQuietestWithNothingFilteredCancelsItsOwnSound) {
+    struct Case {
+        MacroVictim victim;
+        int expectedState;
+    };
+    const std::vector<Case> cases = {{MacroVictim::Quietest, ZOHT_SOUND_NONE},
+                                     {MacroVictim::Farthest, ZOHT_SOUND_PLAYING},
+                                     {MacroVictim::First, ZOHT_SOUND_PLAYING}};
+    ConfigContents config = MinimalConfig();
+    config.macros = {{}};
+    for (const Case& test : cases) {
+        // No music plays, so the filter holds nothing.
+        config.macros.push_back({
+            {.command = MacroCode::FilterByCategory,
+             .op = Comparison::Equal,
+             .value = std::bit_cast<float>(int{kMusic})},
+            {.command = MacroCode::StopFiltered, .target = static_cast<std::uint8_t>(test.victim)},
+            {.command = MacroCode::End},
+        });
+    }
+    Start(config);
+    for (std::size_t index = 0; index < cases.size(); ++index) {
+        SCOPED_TRACE(static_cast<int>(cases[index].victim));
+        const auto number = static_cast<std::uint16_t>(2 + index);
+        BankContents effect = SimpleBank("tone" + std::to_string(index), number, kEffects, 64, LoopingTone());
+        effect.sounds[0].header.playMacro = static_cast<std::uint16_t>(1 + index);
+        const ZohtHandle sound = Play(CreateBank(WriteBank(effect)));
+        Run(4);
+        EXPECT_EQ(zohtSoundGetState(sound), cases[index].expectedState);
+    }
+}
+
 TEST_F(SoundTest, AnEventPlaysASoundWaitsAndTurnsACategoryDown) {
     ConfigContents config = MinimalConfig();
     const std::vector<std::uint8_t> end = EventCommand(EventCode::End, std::uint32_t{0});

@@ -190,9 +190,6 @@ private:
     }
 
     void StopFiltered(MacroVictim victim, float fadeSeconds) {
-        if (filter.empty()) {
-            return;
-        }
         switch (victim) {
             case MacroVictim::All:
                 for (const SoundBase* sound : filter) {
@@ -200,24 +197,39 @@ private:
                 }
                 break;
             case MacroVictim::First:
-                SoundController(filter.front()->GetHandle()).Stop(fadeSeconds);
+                if (!filter.empty()) {
+                    SoundController(filter.front()->GetHandle()).Stop(fadeSeconds);
+                }
                 break;
             case MacroVictim::Quietest:
-                StopLeast([](const SoundBase* sound) { return sound->GetVolume(); }, fadeSeconds);
+                StopLeast([](const SoundBase* sound) { return sound->GetVolume(); }, kLoudestWorth, fadeSeconds);
                 break;
             case MacroVictim::Farthest:
-                StopLeast([](const SoundBase* sound) { return -sound->Distances().distance; }, fadeSeconds);
+                StopLeast([](const SoundBase* sound) { return -sound->Distances().distance; }, kNearestWorth,
+                          fadeSeconds);
                 break;
         }
     }
 
+    /// The worth that a search for the quietest or the farthest sound starts from: with nothing filtered, a running
+    /// sound that is heard at all, or stands anywhere but at the listener, is the one worth least.
+    static constexpr float kLoudestWorth = 99999.0f;
+    static constexpr float kNearestWorth = 0.0f;
+
     /// Stops the sound that is worth least, which may be the macro's own.
     template <class Worth>
-    void StopLeast(Worth worth, float fadeSeconds) {
-        const SoundBase* least = *std::ranges::min_element(filter, {}, worth);
-        if (worth(&_self) < worth(least)) {
+    void StopLeast(Worth worth, float startWorth, float fadeSeconds) {
+        const SoundBase* least = nullptr;
+        float leastWorth = startWorth;
+        for (const SoundBase* sound : filter) {
+            if (worth(sound) < leastWorth) {
+                least = sound;
+                leastWorth = worth(sound);
+            }
+        }
+        if (worth(&_self) < leastWorth) {
             _result = MacroResult::Cancel;
-        } else {
+        } else if (least != nullptr) {
             SoundController(least->GetHandle()).Stop(fadeSeconds);
         }
     }
