@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <functional>
@@ -545,6 +546,40 @@ TEST_F(StreamedPlayback, RefusesBadPathsTooManyStreamsAndASeventeenthBank) {
     Update(5);
     EXPECT_EQ(zohtSoundGetState(sound), ZOHT_SOUND_NONE);
     EXPECT_EQ(zohtBankDestroy(wrong, false), ZOHT_OK);
+}
+
+/// How many more blocks the driver may take before its memory runs out.
+int blocksLeft = 0;
+
+void* AllocateWhileBlocksLast(std::size_t size) {
+    return blocksLeft-- > 0 ? std::malloc(size) : nullptr;
+}
+
+// Whichever of its blocks the memory cannot give, the bank is refused with nothing of it left behind: later banks
+// still find all sixteen places.
+TEST_F(StreamedPlayback, AStreamedBankThatMemoryCannotHoldIsRefusedWhole) {
+    const std::vector<std::uint8_t> bytes = MaterialBank(PackPcm(Cosine(4000), 1, 32000));
+    Start();
+    int refusals = 0;
+    for (int blocks = 0;; ++blocks) {
+        ASSERT_LT(blocks, 64) << "a bank needs only a few blocks";
+        blocksLeft = blocks;
+        Memory::SetAllocator(AllocateWhileBlocksLast, std::free);
+        const ZohtHandle bank = CreateStreamBank(bytes, 16384, ".sab", 4);
+        Memory::SetAllocator(std::malloc, std::free);
+        if (_lastStatus == ZOHT_OK) {
+            EXPECT_EQ(zohtBankDestroy(bank, false), ZOHT_OK);
+            break;
+        }
+        EXPECT_EQ(_lastStatus, ZOHT_REFUSED) << blocks << " blocks";
+        EXPECT_EQ(bank, 0u) << blocks << " blocks";
+        ++refusals;
+    }
+    EXPECT_GE(refusals, 2) << "the ring and at least one stream";
+    for (int count = 0; count < 16; ++count) {
+        EXPECT_NE(CreateStreamBank(bytes), 0u) << count;
+    }
+    Update(5);
 }
 
 TEST_F(StreamedPlayback, DamagedStreamedBanksAreRefusedOrPlaySafely) {

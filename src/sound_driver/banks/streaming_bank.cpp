@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <new>
 
 #include "sound_driver/banks/audio_stream.h"
 #include "sound_driver/mixer/transfer.h"
@@ -34,15 +35,22 @@ ZohtStatus StreamingBank::Initialize(const STREAM_PARAM& param) {
         param.streamCount > kMaxStreams) {
         return ZOHT_REFUSED;
     }
+    for (int index = 0; index < param.streamCount; ++index) {
+        _streams[index] = std::make_unique<AudioStream>(*this);
+        // Out of memory, the bank is refused whole: no stream is left for a later call to find empty.
+        if (_streams[index] == nullptr) {
+            for (auto& stream : _streams) {
+                stream.reset();
+            }
+            return ZOHT_REFUSED;
+        }
+    }
     _loadState = LoadState::ReadingHeader;
     _buffer = param.buffer;
     _bufferSize = param.bufferSize;
     _streamCount = param.streamCount;
     _reader = param.reader;
     _readerData = param.userData;
-    for (int index = 0; index < _streamCount; ++index) {
-        _streams[index] = std::make_unique<AudioStream>(*this);
-    }
     return ZOHT_OK;
 }
 
@@ -323,7 +331,11 @@ ZohtStatus FileStreamingBank::FileStreamReader::Initialize(const char* path, std
     if (bufferSize <= 0) {
         return ZOHT_REFUSED;
     }
-    _buffer.assign(static_cast<std::size_t>(bufferSize), 0);
+    try {
+        _buffer.assign(static_cast<std::size_t>(bufferSize), 0);
+    } catch (const std::bad_alloc&) {
+        return ZOHT_REFUSED;
+    }
     return _file.Open(path) == ZOHT_OK ? ZOHT_OK : ZOHT_NO_FILE;
 }
 
