@@ -143,11 +143,13 @@ public:
 
     // ---- Fills.
 
-    /// Marks the depth `opacity`. Only in `RenderQueue::kWindowFill` does it also darken by that much.
+    /// Darkens by `opacity`, in black, and marks the depth `opacity`.
     static void FillRect(int x, int y, int queue, int width, int height, float opacity);
     /// The same for an ellipse.
     static void FillShape(int segments, int queue, float centreX, float centreY, float radius, float opacity,
                           float verticalScale);
+    /// Only marks the depth, for what is drawn after it to test against: nothing of it shows.
+    static void MarkDepthRect(int x, int y, int queue, int width, int height, float depth);
     static void FillRectColor(int queue, engine::Color32 color, float x, float y, float width, float height);
     /// Ignores depth. Like `DrawMaterialRect`, it reaches a little beyond the edges when given exactly the screen.
     static void FillScreenColor(int queue, engine::Color32 color, float x = 0, float y = 0, float width = kScreenWidth,

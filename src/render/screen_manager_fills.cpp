@@ -42,17 +42,21 @@ MaterialHandle PaintMaterial(int queue, Color32 color) {
     return material;
 }
 
-MaterialHandle DepthMarkMaterial(int queue, float opacity) {
+/// Black at `opacity`, whose depth is the opacity as well.
+MaterialHandle BlackFillMaterial(int queue, float opacity) {
     MaterialHandle material = FlatMaterial(queue, ScreenManager::ClearColor);
     MaterialLibrary::SetZTest(material, engine::DepthTest::Always);
     MaterialLibrary::SetZWrite(material, true);
     MaterialLibrary::SetOpacity(material, opacity);
-    if (queue != RenderQueue::kWindowFill) {
-        // Adding black changes no colour; a captured frame must keep its alpha as well.
-        MaterialLibrary::SetBlendMode(material, BlendMode::Additive);
-        material->state.sourceAlphaBlend = engine::BlendFactor::Zero;
-        material->state.destinationAlphaBlend = engine::BlendFactor::One;
-    }
+    return material;
+}
+
+MaterialHandle DepthMarkMaterial(int queue, float depth) {
+    MaterialHandle material = BlackFillMaterial(queue, depth);
+    // Adding black changes no colour; a captured frame must keep its alpha as well.
+    MaterialLibrary::SetBlendMode(material, BlendMode::Additive);
+    material->state.sourceAlphaBlend = engine::BlendFactor::Zero;
+    material->state.destinationAlphaBlend = engine::BlendFactor::One;
     return material;
 }
 
@@ -113,12 +117,16 @@ void DrawBorder(const engine::TextureHandle& texture, float left, float scale) {
 }  // namespace
 
 void ScreenManager::FillRect(int x, int y, int queue, int width, int height, float opacity) {
-    DrawRect(DepthMarkMaterial(queue, opacity), x, y, width, height);
+    DrawRect(BlackFillMaterial(queue, opacity), x, y, width, height);
+}
+
+void ScreenManager::MarkDepthRect(int x, int y, int queue, int width, int height, float depth) {
+    DrawRect(DepthMarkMaterial(queue, depth), x, y, width, height);
 }
 
 void ScreenManager::FillShape(int segments, int queue, float centreX, float centreY, float radius, float opacity,
                               float verticalScale) {
-    DrawEllipse(DepthMarkMaterial(queue, opacity), segments, ScreenToWorld(centreX, centreY),
+    DrawEllipse(BlackFillMaterial(queue, opacity), segments, ScreenToWorld(centreX, centreY),
                 {radius, radius * verticalScale});
 }
 

@@ -41,27 +41,29 @@ protected:
     }
 };
 
-TEST_F(Masks, AFillDarkensInTheWindowQueueAndElsewhereOnlyMarksDepth) {
+TEST_F(Masks, AFillDarkensByItsOpacityInAnyQueueAndADepthMarkShowsNothing) {
     Show([] {
         ScreenManager::FillRect(100, 100, RenderQueue::kWindowFill, 200, 100, 0.5f);
         ScreenManager::FillShape(24, RenderQueue::kWindowFill, 700, 150, 50, 0.75f, 1);
         ScreenManager::FillRect(400, 100, RenderQueue::kCharacter, 200, 100, 1);
-        ScreenManager::FillShape(24, 1000, 700, 400, 50, 1, 1);
+        ScreenManager::FillShape(24, 3000, 700, 400, 50, 0.5f, 1);
+        ScreenManager::MarkDepthRect(100, 300, RenderQueue::kCharacter, 200, 100, 0.5f);
     });
     EXPECT_TRUE(ColorNear(VirtualPixel(200, 150), {20, 80, 110}));
     EXPECT_TRUE(ColorNear(VirtualPixel(700, 150), {10, 40, 55}));
-    EXPECT_TRUE(ColorNear(VirtualPixel(500, 150), kPicture)) << "a depth mask must not show";
-    EXPECT_TRUE(ColorNear(VirtualPixel(700, 400), kPicture));
+    EXPECT_TRUE(ColorNear(VirtualPixel(500, 150), {0, 0, 0})) << "an opaque fill is black";
+    EXPECT_TRUE(ColorNear(VirtualPixel(700, 400), {20, 80, 110}));
+    EXPECT_TRUE(ColorNear(VirtualPixel(200, 350), kPicture)) << "a depth mark must not show";
 }
 
 TEST_F(Masks, ADepthMarkHidesWhatLiesBehindItAndNothingElse) {
     const engine::TextureHandle white = ScreenManager::GetSolidTexture("white", 8, 8, engine::kWhite);
     Show([&] {
-        ScreenManager::FillRect(300, 200, RenderQueue::kBackgroundLayer, 100, 100, 0.5f);
+        ScreenManager::MarkDepthRect(300, 200, RenderQueue::kBackgroundLayer, 100, 100, 0.5f);
         // Squares of 80 over the mark's left edge: one behind it, one in front.
         ScreenManager::DrawTexture(260, 200, white, RenderQueue::kCharacter, DrawFlags::kNone, 10, 0.7f);
         ScreenManager::DrawTexture(260, 320, white, RenderQueue::kCharacter, DrawFlags::kNone, 10, 0.3f);
-        ScreenManager::FillRect(300, 320, RenderQueue::kBackgroundLayer, 100, 100, 0.5f);
+        ScreenManager::MarkDepthRect(300, 320, RenderQueue::kBackgroundLayer, 100, 100, 0.5f);
     });
     EXPECT_TRUE(ColorNear(VirtualPixel(280, 240), kWhite));
     EXPECT_TRUE(ColorNear(VirtualPixel(320, 240), kPicture)) << "behind the mark";

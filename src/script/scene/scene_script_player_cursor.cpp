@@ -30,7 +30,6 @@ constexpr int kExitSound = 45;
 constexpr int kBoxWidth = 64;
 constexpr int kBoxHeight = 96;
 constexpr float kBoxOpacity = 0.5F;
-constexpr engine::Color32 kBoxShade{0, 0, 0, 128};
 
 void PlaySound(int number) {
     AudioManager::PlaySe(AudioManager::MakeSoundName(0, number));
@@ -120,11 +119,7 @@ void SceneScriptPlayer::DrawCursor() {
             const glm::ivec2 cell = _stage._slotBasePositions[static_cast<std::size_t>(target)];
             const int left = cell.x - 20;
             const int top = cell.y + 18;
-            // A fill outside the window queue only marks the depth, so the shade that the player sees is its own
-            // draw.
             ScreenManager::FillRect(left, top, kCursorQueue, kBoxWidth, kBoxHeight, kBoxOpacity);
-            ScreenManager::FillScreenColor(kCursorQueue, kBoxShade, static_cast<float>(left), static_cast<float>(top),
-                                           kBoxWidth, kBoxHeight);
         }
     }
     _cursor.sprite->SetOpacity(kCursorDepth);

@@ -212,7 +212,9 @@ void TextOverlay::DrawFrame() {
         sprite->Draw(BandStart(piece.column, _rect.x, _rect.width), BandStart(piece.row, _rect.y, _rect.height));
         ++sprite;
     }
-    DrawWindowFill(_rect, kBalloonMaskQueue);
+    // The frame's pictures make the balloon's ground; the fill under the words only marks where they may show.
+    ScreenManager::MarkDepthRect(_rect.x, _rect.y, kBalloonMaskQueue, _rect.width, _rect.height,
+                                 ScreenManager::kTextMaskOpacity);
     if (_frameKind != BalloonKind::NoTails) {
         for (const Marker& marker : _markers) {
             DrawTail(marker);

@@ -255,6 +255,34 @@ TEST_F(StageDrawingTest, TheShiftLayerMovesTheStruckFoeByItsLevelInPixelsAndNoFu
     }
 }
 
+TEST_F(StageDrawingTest, TheStagesDimLeavesWhatLiesBelowItsLineAlmostBlack) {
+    // A strip of the road across the stage, below the line that the dim starts at.
+    constexpr int kLine = 300;
+    const engine::Rect strip{0, kLine + 10, 960, 220};
+    StageFrame();
+    const std::vector<engine::Color32> lit = Pixels(strip);
+    GameState::SceneFlagA = true;
+    Stage()._overlayPlacements[10].offsetX = 0;
+    Stage()._overlayPlacements[10].offsetY = kLine;
+    StageFrame();
+    Screenshot("drawing_dim");
+    const std::vector<engine::Color32> dimmed = Pixels(strip);
+    GameState::SceneFlagA = false;
+    ASSERT_EQ(lit.size(), dimmed.size());
+    // What is drawn before the dim keeps three hundredths of its light; the figures drawn after it stand over it.
+    int darkened = 0;
+    int bright = 0;
+    for (std::size_t i = 0; i < lit.size(); ++i) {
+        const int before = lit[i].r + lit[i].g + lit[i].b;
+        const int after = dimmed[i].r + dimmed[i].g + dimmed[i].b;
+        bright += before > 90 ? 1 : 0;
+        darkened += before > 90 && after <= before * 3 / 100 + 6 ? 1 : 0;
+    }
+    ASSERT_GT(bright, 1000);
+    EXPECT_GT(darkened, bright * 3 / 4);
+    EXPECT_EQ(TakeErrorCount(), 0);
+}
+
 TEST_F(StageDrawingTest, StatusMarksStandAsideWhileAScriptPlaysOrMarkersAreAwaited) {
     Stage().AddStatusMark(1, 0);
     Stage()._slotMarkIds[1][0] = 1;
