@@ -6,6 +6,7 @@
 #include "engine/platform/errors.h"
 #include "render/screen_manager.h"
 #include "render/sprites/character_sprite.h"
+#include "render/sprites/character_sprite_renderer.h"
 #include "render/sprites/palette_table.h"
 #include "render/sprites/sprite_files.h"
 #include "storage/byte_reader.h"
@@ -273,6 +274,27 @@ TEST_F(CharacterSprites, TheTopmostQueueDrawsOverAllAndAnyOtherQueueTestsDepthAg
     EXPECT_EQ(figure.GetRenderQueue(), 3000);
     EXPECT_EQ(depthTest(), engine::DepthTest::LessEqual);
     figure.ReleaseGraphic();
+}
+
+TEST(CharacterSpriteTurn, TheUpsideDownFormRollsAboutTheViewAxisAfterItTurnsOver) {
+    struct Case {
+        float roll;
+        engine::Vec3 right;  ///< Where the figure's own right points on the screen.
+        engine::Vec3 up;     ///< Where its head points.
+    };
+    // Turned over, the head points down and the right stays right; a roll then turns both as an upright figure turns,
+    // counterclockwise on the screen for a positive angle.
+    const std::array cases = {Case{0, {1, 0, 0}, {0, -1, 0}}, Case{90, {0, 1, 0}, {1, 0, 0}},
+                              Case{-90, {0, -1, 0}, {-1, 0, 0}}, Case{180, {-1, 0, 0}, {0, 1, 0}}};
+    for (const Case& c : cases) {
+        const engine::Quat turn = CharacterSpriteRenderer::TurnedOverRotation(c.roll);
+        const engine::Vec3 right = turn * engine::Vec3{1, 0, 0};
+        const engine::Vec3 up = turn * engine::Vec3{0, 1, 0};
+        for (int axis = 0; axis < 3; ++axis) {
+            EXPECT_NEAR(right[axis], c.right[axis], 1e-5f) << c.roll << " axis " << axis;
+            EXPECT_NEAR(up[axis], c.up[axis], 1e-5f) << c.roll << " axis " << axis;
+        }
+    }
 }
 
 TEST_F(CharacterSprites, TheWalkAdvancesOnceInEachPeriodAndOneMoreAndHalfSpeedDoublesThePeriod) {

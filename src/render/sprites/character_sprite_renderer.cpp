@@ -219,12 +219,17 @@ void CharacterSpriteRenderer::DrawAnimated(const CharacterSprite& sprite, int fr
         animation += FloatingAnimationOffset(frameSet, sprite._fileNumber);
     }
     if ((facing & kUpsideDown) != 0) {
-        Place(sprite, kTurnedLift, engine::EulerRotation({kHalfTurn, 0, _rollAngle}));
+        Place(sprite, kTurnedLift, TurnedOverRotation(_rollAngle));
     } else {
         Place(sprite, CharacterSprite::_standingOffsetY, engine::kNoRotation);
     }
     const bool runs = fast && (sprite._flags & SpriteFlags::kNeverFast) == 0;
     DrawFrame(PaletteTable::GetAnimationFrame(frameSet, animation, counter, runs));
+}
+
+engine::Quat CharacterSpriteRenderer::TurnedOverRotation(float rollDegrees) {
+    // The roll turns the figure as the player sees it, whichever way up it stands.
+    return engine::EulerRotation({0, 0, rollDegrees}) * engine::EulerRotation({kHalfTurn, 0, 0});
 }
 
 void CharacterSpriteRenderer::DrawPose(const CharacterSprite& sprite, int frameSet, int pose, int rotation) {

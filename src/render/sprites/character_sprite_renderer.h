@@ -38,6 +38,8 @@ public:
     void DrawPose(const CharacterSprite& sprite, int frameSet, int pose, int rotation);
     /// For the two graphics that are one whole picture.
     void DrawSpecial(const CharacterSprite& sprite);
+    /// The upside-down form: turned over about x, then by `rollDegrees` about the view axis.
+    static engine::Quat TurnedOverRotation(float rollDegrees);
 
     engine::MaterialHandle _material;
     engine::MaterialHandle _translucentMaterial;
