@@ -58,6 +58,27 @@ TEST(ContentBuilder, ATemplateMakesAPictureForEachRow) {
     EXPECT_EQ(DecodePng(png.value(), {}).At(1, 1), (Pixel{0, 0, 255, 255}));
 }
 
+/// A family name that CSS cannot read, such as an unquoted one ending in a number, makes the renderer drop the whole
+/// list and draw in its own serif face; the builder refuses it where it was written, and takes the quoted form.
+TEST(ContentBuilder, AFontFamilyThatTheRendererWouldDropIsRefused) {
+    const ContentProject project;
+    const auto text = [](std::string_view family) {
+        return fmt::format(R"(<svg xmlns="http://www.w3.org/2000/svg" width="8" height="8">)"
+                           R"(<text x="0" y="8" font-family="{}" font-size="8">A</text></svg>)",
+                           family);
+    };
+    project.Write("pictures/ui/plain.svg", text("M PLUS 2, sans-serif"));
+    EXPECT_EQ(project.Build(PlanPictures).errors,
+              Errors{"content/pictures/ui/plain.svg: the font family 'M PLUS 2' must be quoted, as in \"'M PLUS 2'\""});
+    project.Write("pictures/ui/plain.svg", text("'M PLUS 2', sans-serif"));
+    project.Write("pictures/ui/word.svg", text("{{font}}"));
+    project.Write("pictures/ui/word.csv", "name,font\nsans,DejaVu Sans\nmplus,M PLUS 2\n");
+    EXPECT_EQ(project.Build(PlanPictures).errors,
+              Errors{"content/pictures/ui/word.csv:3: the font family 'M PLUS 2' must be quoted, as in \"'M PLUS 2'\""});
+    project.Write("pictures/ui/word.csv", "name,font\nsans,DejaVu Sans\nmplus,'M PLUS 2'\n");
+    EXPECT_EQ(project.Build(PlanPictures).errors, Errors{});
+}
+
 /// The event scripts, with the maps of the list defined as the map step does.
 void PlanScriptsOverMaps(Builder& builder) {
     PlanEventScripts(builder);

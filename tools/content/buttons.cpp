@@ -30,9 +30,9 @@ void BuildButton(Job& job, const CsvRow& row) {
         const bool isTranslated = language == 1 && !row.Text("english").empty();
         const std::string& label = row.Text(isTranslated ? "english" : "japanese");
         job.WritePacked(ember::LocalizedPicturePath(name, language),
-                        job.RenderSvg(FillTemplate(shape, WithLabelAndState(row, label, "normal"))));
+                        job.RenderSvg(FillTemplate(shape, WithLabelAndState(row, label, "normal")), row.where));
         job.WritePacked(ember::LocalizedPicturePath(ember::PressedPictureName(name), language),
-                        job.RenderSvg(FillTemplate(shape, WithLabelAndState(row, label, "pressed"))));
+                        job.RenderSvg(FillTemplate(shape, WithLabelAndState(row, label, "pressed")), row.where));
     }
 }
 

@@ -1,7 +1,10 @@
 #include "content/job.h"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <array>
+#include <cctype>
 #include <optional>
 
 #include "engine/platform/files.h"
@@ -12,6 +15,53 @@ namespace {
 
 std::uint64_t HashSource(const std::optional<engine::Bytes>& bytes) {
     return bytes ? HashBytes(*bytes) : 0;
+}
+
+/// One family of a font list as CSS reads it: quoted, or words that each start with a letter, `-` or `_`. An unquoted
+/// "M PLUS 2" is neither, since its last word is a number.
+bool IsFontFamily(std::string_view family) {
+    const auto first = family.find_first_not_of(' ');
+    if (first == std::string_view::npos) {
+        return false;
+    }
+    family = family.substr(first, family.find_last_not_of(' ') - first + 1);
+    if (family.size() >= 2 && (family.front() == '\'' || family.front() == '"') && family.back() == family.front()) {
+        return true;
+    }
+    bool wordStart = true;
+    for (const char c : family) {
+        const bool letter = std::isalpha(static_cast<unsigned char>(c)) != 0 || c == '-' || c == '_';
+        if (c == ' ') {
+            wordStart = true;
+        } else if (wordStart && !letter) {
+            return false;
+        } else if (!letter && std::isdigit(static_cast<unsigned char>(c)) == 0) {
+            return false;
+        } else {
+            wordStart = false;
+        }
+    }
+    return true;
+}
+
+/// Every `font-family="..."` of an SVG names families that the renderer can read.
+void CheckFontFamilies(std::string_view svg, const Location& where) {
+    constexpr std::string_view kAttribute = "font-family=\"";
+    for (std::size_t at = svg.find(kAttribute); at != std::string_view::npos; at = svg.find(kAttribute, at)) {
+        at += kAttribute.size();
+        const std::size_t end = svg.find('"', at);
+        const std::string_view list = svg.substr(at, end == std::string_view::npos ? std::string_view::npos : end - at);
+        for (std::size_t start = 0; start <= list.size();) {
+            const std::size_t comma = std::min(list.find(',', start), list.size());
+            const std::string_view family = list.substr(start, comma - start);
+            if (!IsFontFamily(family)) {
+                const std::size_t first = std::min(family.find_first_not_of(' '), family.size());
+                const std::string_view name = family.substr(first, family.find_last_not_of(' ') + 1 - first);
+                throw ContentError(where, fmt::format("the font family '{}' must be quoted, as in \"'{}'\"", name, name));
+            }
+            start = comma + 1;
+        }
+    }
 }
 
 }  // namespace
@@ -71,10 +121,11 @@ CsvTable Job::ReadCsv(const std::string& file) {
 }
 
 Image Job::ReadImage(const std::string& file) {
-    return DecodePng(file.ends_with(".svg") ? RenderSvg(ReadText(file)) : Read(file), {file});
+    return DecodePng(file.ends_with(".svg") ? RenderSvg(ReadText(file), {file}) : Read(file), {file});
 }
 
-engine::Bytes Job::RenderSvg(std::string_view svg) const {
+engine::Bytes Job::RenderSvg(std::string_view svg, const Location& where) const {
+    CheckFontFamilies(svg, where);
     return Run({.command = {"rsvg-convert", "--output", "out.png", "in.svg"},
                 .inputs = {{"in.svg", engine::Bytes(svg.begin(), svg.end())}},
                 .output = "out.png"});

@@ -77,7 +77,9 @@ public:
 
     engine::Bytes Run(const ToolRun& run) const { return RunTool(run, _folders.toolCache); }
     /// The PNG of an SVG text.
-    engine::Bytes RenderSvg(std::string_view svg) const;
+    /// Refuses, at `where`, a font family that is neither quoted nor a plain name: the renderer would drop the whole
+    /// list and draw in its own serif face.
+    engine::Bytes RenderSvg(std::string_view svg, const Location& where) const;
 
     /// A named resource, for `engine::ReadResource`.
     void WriteResource(engine::ResourceKind kind, const std::string& name, engine::ByteView bytes);

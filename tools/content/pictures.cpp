@@ -35,11 +35,11 @@ void BuildSvg(Job& job, const std::string& file) {
     const std::string svg = job.ReadText(file);
     const std::filesystem::path family = std::filesystem::path(file).replace_extension(".csv");
     if (!job.Exists(family)) {
-        WritePicture(job, file, job.RenderSvg(svg));
+        WritePicture(job, file, job.RenderSvg(svg, {file}));
         return;
     }
     for (const CsvRow& row : job.ReadCsv(family).rows) {
-        WritePicture(job, family.parent_path() / (row.Text("name") + ".svg"), job.RenderSvg(FillTemplate(svg, row)));
+        WritePicture(job, family.parent_path() / (row.Text("name") + ".svg"), job.RenderSvg(FillTemplate(svg, row), row.where));
     }
 }
 
