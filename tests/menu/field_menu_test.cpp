@@ -5,6 +5,7 @@
 #include "menu/menu_manager.h"
 #include "support/menu_screen_test.h"
 #include "text/sources/message_table.h"
+#include "text/widgets/ui_icon_widget.h"
 #include "text/widgets/ui_label.h"
 
 namespace ember {
@@ -36,6 +37,19 @@ TEST_F(FieldMenu, EachEntryOpensItsScreenAndTheMenuComesBackOnTheSameEntry) {
     EXPECT_EQ(Screen().GetCursor(), 0) << "down from the last entry wraps to the first";
     PressKey("Up");
     EXPECT_EQ(Screen().GetCursor(), FieldMenuScreen::kEntryCount - 1);
+}
+
+/// The screen sets the lead's name just after the figure's box, so the box must be as wide as the figure is drawn: a
+/// drawing 24 pixels wide at 2.25 screen pixels a pixel.
+TEST_F(FieldMenu, TheLeadsNameStandsClearOfHisFigure) {
+    constexpr float kDrawnFigureWidth = 54;
+    constexpr float kLeastGap = 4;
+    const auto icon = Manager().GetCurrentScreen()->FindChild<UiIconWidget>("icon_1");
+    const auto name = Manager().GetCurrentScreen()->FindChild<UiLabel>("msg_character_0_Lead");
+    ASSERT_TRUE(icon && name);
+    const float figureRight = icon->GetLocalPosition().x + kDrawnFigureWidth / 2;
+    const float nameLeft = name->GetLocalPosition().x - name->GetWidth() / 2;
+    EXPECT_GE(nameLeft, figureRight + kLeastGap);
 }
 
 TEST_F(FieldMenu, TheFormationIsRefusedWhileItsLockIsSet) {
