@@ -26,10 +26,11 @@ constexpr int kMostSwitchChance = 8;
 /// The challenger's Hp at which the challenge enters its end.
 constexpr int kFinishingHp = 1500;
 constexpr int kHpWithoutSides = 4000;
-/// The scenes that the challenger plays on itself when it changes form.
-constexpr int kChangeScene = 214;
-constexpr int kSideFormScene = 215;
-constexpr int kFinalFormScene = 217;
+/// The scenes that the challenger plays on itself when it changes form: the change itself, then the side form's
+/// or the final form's entrance.
+constexpr int kChangeScene = 217;
+constexpr int kSideFormScene = 214;
+constexpr int kFinalFormScene = 215;
 /// The field condition of the final form.
 constexpr int kFinalCondition = 8;
 constexpr int kLowBits = 0xF;

@@ -340,12 +340,22 @@ TEST_F(ChallengeTest, TheChallengerEntersItsFinalFormAtFifteenHundredHp) {
         SetUpEnemies({310});
         GameState::EventCode255 = true;
         Flow().Begin();
+        GameState::SceneParticipants.clear();
         Enemy(0).SetHp(c.hp);
         Flow().CheckChallengeFinish();
         EXPECT_EQ(Enemy(0)._characterId, c.formAfter) << c.hp;
         if (c.formAfter == 319) {
             EXPECT_EQ(Enemy(0).GetHp(), 4000) << "without a side form beaten, the end starts afresh";
             EXPECT_EQ(GameState::RoundStageValue, 8);
+            // The change plays first and the final form's entrance after it, both on the challenger itself.
+            std::vector<int> scripts;
+            for (const auto& scene : GameState::SceneParticipants) {
+                if (scene->_kind == SceneKind::EnemySkill) {
+                    scripts.push_back(scene->_scriptNumber);
+                    EXPECT_EQ(scene->_actorSlots, (std::vector<int>{slots::kFirstEnemy}));
+                }
+            }
+            EXPECT_EQ(scripts, (std::vector<int>{217, 215})) << c.hp;
         }
     }
 }
