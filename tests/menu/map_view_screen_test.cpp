@@ -9,6 +9,10 @@
 #include "core/option_data.h"
 #include "data/characters/character_record.h"
 #include "data/progress/progress_record.h"
+#include "field/field_manager.h"
+#include "field/tilemap/tile_map.h"
+#include "render/sprites/character_sprite.h"
+#include "storage/save/save_manager.h"
 #include "menu/menu_data.h"
 #include "menu/menu_manager.h"
 #include "menu/panels/menu_command_panel.h"
@@ -115,6 +119,39 @@ TEST_F(FormationScreenTest, AChosenFormationIsWrittenAtOnceAndASwapExchangesTheM
 
     PressKey("Escape");
     EXPECT_EQ(screen->GetMode(), MapViewScreen::Mode::List);
+}
+
+TEST_F(FormationScreenTest, OverTheFieldEveryPlaceOfEveryFormationIsGroundThatTheLeaderCouldWalkOn) {
+    // Over Saltmere's harbour and lamp-lit quay, and the village square with its well: in the field's own view some
+    // places fall on the sea, a lamp post or the well.
+    struct Spot {
+        const char* map;
+        int x;
+        int y;
+    };
+    Join(4);
+    GameMain::Progress()._formations = ~0U;
+    for (const Spot spot : {Spot{"saltmere", 58, 23}, Spot{"saltmere", 44, 25}, Spot{"saltmere", 30, 34},
+                            Spot{"village", 32, 30}}) {
+        GameMain::SetState(MainState::Field);
+        GameMain::Field().ChangeMap(TileMap::FindMapIdByName(spot.map), spot.x, spot.y, 0, false);
+        ASSERT_TRUE(RunUntil([] { return !SaveManager::IsBusy(); }));
+        RunFrames(10);
+        GameMain::SetState(MainState::Title);
+        MapViewScreen* screen = Open();
+        ASSERT_NE(screen, nullptr) << spot.map;
+        CharacterSprite& leader = GameMain::Field().GetLeader();
+        for (const int formation : screen->GetFormationList()) {
+            for (int slot = 0; slot < 4; ++slot) {
+                const auto cell = screen->GetCellUnder(screen->GetSlotPosition(formation, slot));
+                EXPECT_TRUE(GameMain::Field().CanEnter(leader, cell[0], cell[1], false))
+                    << spot.map << " at " << spot.x << "," << spot.y << ": formation " << formation << ", place "
+                    << slot << " on cell " << cell[0] << "," << cell[1];
+            }
+        }
+        Manager().RequestReturnTo(static_cast<ScreenId>(113));
+        RunFrames(30);
+    }
 }
 
 TEST_F(FormationScreenTest, ASixthMemberStandsInReserveAndTheHeroThereOpensTheMoves) {

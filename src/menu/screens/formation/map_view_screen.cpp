@@ -4,6 +4,7 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <cmath>
 #include <map>
 
 #include "core/game_main.h"
@@ -11,6 +12,8 @@
 #include "data/master/formation_rows.h"
 #include "data/master/master_data.h"
 #include "data/progress/progress_record.h"
+#include "field/tilemap/tile_flags.h"
+#include "field/tilemap/map_files.h"
 #include "field/tilemap/tile_map.h"
 #include "input/command_code.h"
 #include "input/input_manager.h"
@@ -19,6 +22,7 @@
 #include "menu/panels/menu_five_panel.h"
 #include "menu/panels/menu_grid_panel.h"
 #include "menu/panels/menu_slot_panel.h"
+#include "render/virtual_screen.h"
 #include "text/sources/message_table.h"
 #include "text/sources/picture_paths.h"
 #include "text/widgets/ui_icon_widget.h"
@@ -27,6 +31,61 @@
 
 namespace ember {
 using namespace formation_parts;
+
+namespace {
+
+/// How far the view behind the party may move from the field's own, in cells, to find ground for everybody.
+constexpr int kViewSearchColumns = 16;
+constexpr int kViewSearchRows = 10;
+/// From a figure's place on the menu to the point under its feet, in screen pixels.
+constexpr float kFeetBelow = 30;
+/// How many cells a post or a trunk rises over the cell at its foot.
+constexpr int kTallestBelow = 3;
+
+/// Whether a figure may stand on the cell: inside the map's edges, and neither a wall nor taken.
+bool IsGround(const TileMap& map, int column, int row) {
+    const GridLines& edges = map.edgeLines;
+    if (column <= edges.left || column >= edges.right || row <= edges.top + 4 || row >= edges.bottom) {
+        return false;
+    }
+    const std::uint32_t flags = map.GetTileFlags(column, row);
+    constexpr std::uint32_t kEveryWay = tile_flags::kBlocksRight | tile_flags::kBlocksLeft |
+                                        tile_flags::kBlocksDown | tile_flags::kBlocksUp;
+    return (flags & tile_flags::kWall) != tile_flags::kWall && (flags & tile_flags::kOccupied) == 0 &&
+           (flags & kEveryWay) != kEveryWay;
+}
+
+/// A figure is wider than a cell and taller, and a post or a trunk is drawn taller than the cell that stops a walker:
+/// a figure stands clear where the cells of its body and beside it are ground, and those below its feet for as far
+/// as such a thing rises.
+bool IsClearGround(const TileMap& map, int column, int row) {
+    for (int dy = -1; dy <= kTallestBelow; ++dy) {
+        for (int dx = -1; dx <= 1; ++dx) {
+            if (!IsGround(map, column + dx, row + dy)) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+/// The cell under the feet of a figure at that place of the menu, with the map's view at that point.
+std::array<int, 2> CellUnder(const TileMap& map, std::array<float, 2> place, int viewX, int viewY) {
+    const float screenX = static_cast<float>(kScreenCentreX) + place[0];
+    const float screenY = static_cast<float>(kScreenCentreY) - place[1] + kFeetBelow;
+    const auto column = static_cast<int>(std::floor((static_cast<float>(viewX) + screenX) / map_files::kCellSize));
+    const auto row = static_cast<int>(std::floor((static_cast<float>(viewY) + screenY) / map_files::kCellSize));
+    return {column - map.gridOffsetX, row - map.gridOffsetY};
+}
+
+/// The nearer of two views, and of views equally near the one that lies further up and to the left.
+bool IsNearer(std::array<int, 2> a, std::array<int, 2> b) {
+    const int da = a[0] * a[0] + a[1] * a[1];
+    const int db = b[0] * b[0] + b[1] * b[1];
+    return da != db ? da < db : a < b;
+}
+
+}  // namespace
 
 MapViewScreen::MapViewScreen(ScreenId id) : MenuScreen(id) {
     _prefabName = kPrefab;
@@ -60,11 +119,75 @@ int MapViewScreen::GetGroupSize() const {
 }
 
 std::array<float, 2> MapViewScreen::GetSlotPosition(int formation, int slot) const {
-    if (slot >= GetGroupSize()) {
+    return SlotPlace(formation, slot, GetGroupSize());
+}
+
+std::array<float, 2> MapViewScreen::SlotPlace(int formation, int slot, int groupSize) {
+    if (slot >= groupSize) {
         return {kReserveX, kReserveY};
     }
     const engine::Vec2 cell = MasterData::GetGridCell(formation, slot);
     return {cell.x - kGridOriginX, kGridOriginY - cell.y};
+}
+
+std::vector<std::array<float, 2>> MapViewScreen::OfferedPlaces() const {
+    std::vector<std::array<float, 2>> places;
+    const auto add = [&places](std::array<float, 2> place) {
+        if (std::ranges::find(places, place) == places.end()) {
+            places.push_back(place);
+        }
+    };
+    const ProgressRecord& progress = GameMain::Progress();
+    for (const int size : GroupChoices(_partyCount)) {
+        for (const int formation : GroupFormations(size)) {
+            const bool offered = formation >= 0 && ((progress._formations >> formation & 1U) != 0 ||
+                                                    formation == progress._formation);
+            for (int slot = 0; offered && slot < _partyCount; ++slot) {
+                add(SlotPlace(formation, slot, size));
+            }
+        }
+    }
+    return places;
+}
+
+std::array<int, 2> MapViewScreen::FindGroundView(const TileMap& field) const {
+    const std::vector<std::array<float, 2>> places = OfferedPlaces();
+    // First the places where a figure can stand at all, then those where it stands clear of what is drawn nearby.
+    const auto score = [&](int viewX, int viewY) {
+        std::array<int, 2> counts{0, 0};
+        for (const std::array<float, 2> place : places) {
+            const std::array<int, 2> cell = CellUnder(field, place, viewX, viewY);
+            counts[0] += IsGround(field, cell[0], cell[1]) ? 1 : 0;
+            counts[1] += IsClearGround(field, cell[0], cell[1]) ? 1 : 0;
+        }
+        return counts;
+    };
+    // The view stays over the map's picture, unless the field's own view already passes its edge.
+    const auto inside = [](int view, int home, int mapSize, int viewSize) {
+        return view >= std::min(home, 0) && view <= std::max(home, mapSize - viewSize);
+    };
+    std::array<int, 2> best{0, 0};
+    std::array<int, 2> bestScore = score(field.viewX, field.viewY);
+    for (int dy = -kViewSearchRows; dy <= kViewSearchRows; ++dy) {
+        for (int dx = -kViewSearchColumns; dx <= kViewSearchColumns; ++dx) {
+            const int viewX = field.viewX + dx * map_files::kCellSize;
+            const int viewY = field.viewY + dy * map_files::kCellSize;
+            if (!inside(viewX, field.viewX, field.mapWidth, field.viewWidth) ||
+                !inside(viewY, field.viewY, field.mapHeight, field.viewHeight)) {
+                continue;
+            }
+            const std::array<int, 2> counts = score(viewX, viewY);
+            if (counts > bestScore || (counts == bestScore && IsNearer({dx, dy}, best))) {
+                best = {dx, dy};
+                bestScore = counts;
+            }
+        }
+    }
+    return {field.viewX + best[0] * map_files::kCellSize, field.viewY + best[1] * map_files::kCellSize};
+}
+
+std::array<int, 2> MapViewScreen::GetCellUnder(std::array<float, 2> place) const {
+    return _map ? CellUnder(*_map, place, _map->viewX, _map->viewY) : std::array<int, 2>{-1, -1};
 }
 
 std::array<float, 2> MapViewScreen::GetIconPosition(int member) const {
@@ -77,9 +200,9 @@ void MapViewScreen::OnOpen() {
     _map = std::make_unique<TileMap>();
     // A field without its map file leaves the view empty.
     if (_map->LoadById(GameMain::GetMapInfo().id)) {
-        const TileMap& field = GameMain::GetTileMap();
-        _map->viewX = field.viewX;
-        _map->viewY = field.viewY;
+        const std::array<int, 2> view = FindGroundView(GameMain::GetTileMap());
+        _map->viewX = view[0];
+        _map->viewY = view[1];
     }
     for (std::size_t frame = 0; frame < _frames.size(); ++frame) {
         const auto& rect = kFrameRects.at(frame);

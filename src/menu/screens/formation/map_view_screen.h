@@ -46,6 +46,8 @@ public:
     /// In the menu's coordinates.
     std::array<float, 2> GetSlotPosition(int formation, int slot) const;
     std::array<float, 2> GetIconPosition(int member) const;
+    /// The cell of the map behind the party under the feet of a figure at that place.
+    std::array<int, 2> GetCellUnder(std::array<float, 2> place) const;
     /// One box for each member, in the order of the party.
     const std::vector<MemberStatBox>& GetStatBoxes() const { return _statBoxes; }
     const HelpLineWindow& GetHelpLine() const { return _help; }
@@ -61,6 +63,12 @@ private:
     void OnClose() override;
     void OnUpdate() override;
     void OnLateUpdate() override;
+
+    static std::array<float, 2> SlotPlace(int formation, int slot, int groupSize);
+    /// Every place of every formation that the list may offer this party, the reserve's among them.
+    std::vector<std::array<float, 2>> OfferedPlaces() const;
+    /// The view of the field nearest its own in which the most of those places stand on ground.
+    std::array<int, 2> FindGroundView(const TileMap& field) const;
 
     bool HandleTouch();
     void HandleInputCode();
