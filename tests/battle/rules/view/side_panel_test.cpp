@@ -1,4 +1,9 @@
 #include "effects/panels/battle_side_panel.h"
+
+#include <algorithm>
+#include <optional>
+
+#include "battle/rules/view/battle_field_map.h"
 #include "render/screen_manager.h"
 #include "support/render_test.h"
 #include "text/widgets/menu_resource_cache.h"
@@ -57,6 +62,55 @@ TEST_F(SidePanel, TheBarsShrinkWithTheirRatingsAndStayInTheirFrames) {
     Draw([&] { panel.Draw(); });
     EXPECT_EQ(LitPixels(530), fullRight);
     Screenshot("army_side_panel");
+}
+
+/// The box of the pixels in the band under the bars that pass a test; empty when none does.
+struct Box {
+    int left = 960;
+    int right = -1;
+    bool Overlaps(const Box& other, int gap) const {
+        return right >= 0 && other.right >= 0 && left - gap <= other.right && other.left - gap <= right;
+    }
+};
+
+TEST_F(SidePanel, TheLongestSideNamesInEitherLanguageLeaveTheMoonClear) {
+    // Below the bars, between the two side pictures, where the names stand against the sky.
+    const auto find = [this](const auto& test, int from = 80, int to = 880) {
+        Box box;
+        for (int y = 48; y < 80; ++y) {
+            for (int x = from; x < to; ++x) {
+                if (test(VirtualPixel(x, y))) {
+                    box.left = std::min(box.left, x);
+                    box.right = std::max(box.right, x);
+                }
+            }
+        }
+        return box;
+    };
+    BattleFieldMap field;
+    field.Setup(0, false);
+    Draw([&] { field.Draw(false); });
+    // The moon is warm; the stars are white.
+    const Box moon = find([](engine::Color32 pixel) { return pixel.r > 200 && pixel.r - pixel.b > 30; });
+    ASSERT_GE(moon.right, 0) << "the sky has its moon";
+    field.Release();
+
+    BattleSidePanel panel;
+    panel.Setup();
+    for (const auto& [left, right] : {std::pair{"Brightwater's Company", "Red Banner Sellswords"},
+                                      std::pair{"Brightwater's Company", "Drowned Lamp's Host"},
+                                      std::pair{"ブライトウォーターの隊", "溺れた灯の軍勢"}}) {
+        panel.SetSideNames(left, right);
+        Draw([&] { panel.Draw(); });
+        // Each name stands on its own half of the screen.
+        const Box leftName = find([](engine::Color32 pixel) { return pixel.r > 200; }, 80, 480);
+        const Box rightName = find([](engine::Color32 pixel) { return pixel.r > 200; }, 480, 880);
+        ASSERT_GE(leftName.right, 0);
+        ASSERT_GE(rightName.right, 0);
+        EXPECT_FALSE(leftName.Overlaps(moon, 8)) << left << " reaches " << leftName.right;
+        EXPECT_FALSE(rightName.Overlaps(moon, 8)) << right << " starts at " << rightName.left;
+    }
+    panel.Release();
 }
 
 TEST_F(SidePanel, ACountdownShowsItsNumberAndZeroTheSidesOwnPicture) {
