@@ -168,6 +168,37 @@ TEST(ShaderTemplateNumbers, ReachTheirShadersAndRefuseNumbersOutsideTheTable) {
 
 class TemplateLooks : public ember::test::EngineTest {};
 
+// The effects share a program, which each draw tells its effect: a mosaic and then a wave in one frame, and again the
+// other way round, each show the texels that they show alone.
+TEST_F(TemplateLooks, EffectsDrawnOneAfterAnotherEachShowTheirOwn) {
+    const MaterialHandle mosaic = Showing(Grid(), ShaderFromTemplate(11));
+    mosaic->strength = 62;
+    const MaterialHandle wave = Showing(Grid(), ShaderFromTemplate(9));
+    wave->effectVector = kCrestAtTop;
+    constexpr float kMosaicAt = 100;
+    const auto texelAt = [&](int x, int y) {
+        const Color32 pixel = VirtualPixel(x, y);
+        return glm::ivec2(pixel.r / 4, pixel.g / 4);
+    };
+    for (const bool mosaicFirst : {true, false}) {
+        Frame([&] {
+            const MeshHandle mosaicQuad = Quad({kMosaicAt, 0, kSide, kSide}, Vec2(kSide));
+            const MeshHandle waveQuad = Quad({0, 0, kSide, kSide}, Vec2(kSide));
+            if (mosaicFirst) {
+                Draw(mosaicQuad, mosaic);
+            }
+            Draw(waveQuad, wave);
+            if (!mosaicFirst) {
+                Draw(mosaicQuad, mosaic);
+            }
+        });
+        EXPECT_EQ(texelAt(kMosaicAt + 7, 6), glm::ivec2(4, 4)) << mosaicFirst;
+        EXPECT_EQ(texelAt(kMosaicAt + 9, 30), glm::ivec2(12, 28)) << mosaicFirst;
+        EXPECT_NEAR(texelAt(20, 0).x, 24, 1) << mosaicFirst;
+        EXPECT_NEAR(texelAt(20, 32).x, 16, 1) << mosaicFirst;
+    }
+}
+
 TEST_F(TemplateLooks, ModelPartsMultiplyTheirAlphaAndTheColouredOnesTheirVertexColours) {
     const MeshHandle quad = Quad({0, 0, 100, 100});
     quad->colors.assign(4, Color32{255, 0, 0, 255});

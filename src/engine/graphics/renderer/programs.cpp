@@ -3,6 +3,9 @@
 #include <GLES3/gl3.h>
 #include <fmt/format.h>
 
+#include <string>
+#include <vector>
+
 #include "engine/app/fatal_error.h"
 
 namespace engine {
@@ -24,7 +27,8 @@ void main() {
 }
 )";
 
-// GetEffectValues says what each effect finds in `values`.
+// GetEffectValues says what each effect finds in `values`. IS(kind), which the header defines, holds for the effect
+// drawn: it is false for every effect that the program leaves out, so that the compiler drops their code.
 constexpr const char* kFragmentSource = R"(
 #define WAVE 1
 #define SWIRL 2
@@ -44,6 +48,9 @@ uniform sampler2D mainTexture;
 uniform sampler2D paletteTexture;
 uniform sampler2D secondTexture;
 uniform vec4 values[3];
+#if PICKS_EFFECT
+uniform int effect;
+#endif
 in vec2 uv;
 in vec2 secondUv;
 in vec4 tint;
@@ -60,30 +67,30 @@ float Wave(vec4 wave, float along) {
 }
 
 vec2 Bend(vec2 at) {
-#if EFFECT == SWIRL
-    vec2 stretch = vec2(values[2].w, 1.0);
-    vec2 arm = (at - values[2].xy) * stretch;
-    float angle = kTurn * values[2].z * max(0.0, 1.0 - length(arm));
-    at = values[2].xy + mat2(cos(angle), sin(angle), -sin(angle), cos(angle)) * arm / stretch;
-#endif
-#if EFFECT == WAVE || EFFECT == SWIRL
-    at += vec2(Wave(values[0], at.y), Wave(values[1], at.x));
-#elif EFFECT == MOSAIC
-    at = (floor(at / values[0].xy) + 0.5) * values[0].xy;
-#elif EFFECT == RIPPLE
-    vec2 stretch = vec2(values[0].y, 1.0);
-    vec2 arm = (at - 0.5) * stretch;
-    float reach = max(length(arm), 0.0001);
-    at += arm / reach / stretch * values[0].x * sin(kTurn * kRipplesPerPicture * reach);
-#elif EFFECT == RIPPLE_ROWS
-    at.x += values[0].x / values[0].y * sin(kTurn * kRipplesPerPicture * at.y);
-#elif EFFECT == SLIDE
-    at.x += values[0].x * (mod(floor(at.y * values[0].w / kSlideRowTexels), 2.0) * 2.0 - 1.0);
-#elif EFFECT == SPLIT_AT_COLUMN
-    if (at.x >= values[0].x) at.y -= values[0].y;
-#elif EFFECT == SHIFT_BELOW_ROW
-    if (at.y >= values[0].y) at.x -= values[0].x;
-#endif
+    if (IS(SWIRL)) {
+        vec2 stretch = vec2(values[2].w, 1.0);
+        vec2 arm = (at - values[2].xy) * stretch;
+        float angle = kTurn * values[2].z * max(0.0, 1.0 - length(arm));
+        at = values[2].xy + mat2(cos(angle), sin(angle), -sin(angle), cos(angle)) * arm / stretch;
+    }
+    if (IS(WAVE) || IS(SWIRL)) {
+        at += vec2(Wave(values[0], at.y), Wave(values[1], at.x));
+    } else if (IS(MOSAIC)) {
+        at = (floor(at / values[0].xy) + 0.5) * values[0].xy;
+    } else if (IS(RIPPLE)) {
+        vec2 stretch = vec2(values[0].y, 1.0);
+        vec2 arm = (at - 0.5) * stretch;
+        float reach = max(length(arm), 0.0001);
+        at += arm / reach / stretch * values[0].x * sin(kTurn * kRipplesPerPicture * reach);
+    } else if (IS(RIPPLE_ROWS)) {
+        at.x += values[0].x / values[0].y * sin(kTurn * kRipplesPerPicture * at.y);
+    } else if (IS(SLIDE)) {
+        at.x += values[0].x * (mod(floor(at.y * values[0].w / kSlideRowTexels), 2.0) * 2.0 - 1.0);
+    } else if (IS(SPLIT_AT_COLUMN)) {
+        if (at.x >= values[0].x) at.y -= values[0].y;
+    } else if (IS(SHIFT_BELOW_ROW)) {
+        if (at.y >= values[0].y) at.x -= values[0].x;
+    }
     return at;
 }
 
@@ -102,19 +109,24 @@ void main() {
     if (texture(secondTexture, secondUv).a == 0.0) discard;
 #endif
 
-#if EFFECT == STREAK
-    vec2 stride = (values[0].xy - uv) * values[0].z * kStreakLength / float(kStreakSamples);
-    vec4 color = vec4(0.0);
-    for (int i = 0; i < kStreakSamples; ++i) {
-        color += Look(uv + stride * float(i)) / float(kStreakSamples);
+    // A streak averages its samples along the way to its centre; every other effect looks once, where Bend puts it.
+    int samples = 1;
+    vec2 at = uv;
+    vec2 stride = vec2(0.0);
+    if (IS(STREAK)) {
+        samples = kStreakSamples;
+        stride = (values[0].xy - uv) * values[0].z * kStreakLength / float(kStreakSamples);
+    } else {
+        at = Bend(uv);
     }
-#else
-    vec4 color = Look(Bend(uv));
-#endif
+    vec4 color = vec4(0.0);
+    for (int i = 0; i < samples; ++i) {
+        color += Look(at + stride * float(i)) / float(samples);
+    }
 
-#if EFFECT == WHITEN
-    color.rgb = mix(color.rgb, vec3(1.0), values[0].x);
-#endif
+    if (IS(WHITEN)) {
+        color.rgb = mix(color.rgb, vec3(1.0), values[0].x);
+    }
 #if SECOND == MASK
     color *= texture(secondTexture, secondUv);
 #endif
@@ -126,6 +138,8 @@ void main() {
 )";
 
 constexpr int kLogLength = 512;
+
+constexpr int kLastEffect = static_cast<int>(Effect::ShiftBelowRow);
 
 GLuint Attach(GLuint program, GLenum stage, const std::string& header, const char* body) {
     const GLuint shader = glCreateShader(stage);
@@ -144,24 +158,75 @@ GLuint Attach(GLuint program, GLenum stage, const std::string& header, const cha
     return shader;
 }
 
+/// Which of the programs that hold effects draws this one: those that only move or whiten the picture share one, those
+/// that curve it with sines another, and a streak, which looks many times, has its own. Each costs what its effects
+/// cost together, so that a cheap effect never pays for a dear one.
+EffectFamily FamilyOf(Effect effect) {
+    switch (effect) {
+        case Effect::None:
+            return EffectFamily::None;
+        case Effect::Mosaic:
+        case Effect::Slide:
+        case Effect::Whiten:
+        case Effect::SplitAtColumn:
+        case Effect::ShiftBelowRow:
+            return EffectFamily::Shifts;
+        case Effect::Wave:
+        case Effect::Swirl:
+        case Effect::Ripple:
+        case Effect::RippleRows:
+            return EffectFamily::Curves;
+        case Effect::Streak:
+            return EffectFamily::Streaks;
+    }
+    return EffectFamily::None;
+}
+
+/// The lines that tell the fragment shader which effects its program holds: IS(kind) is false for the others, and
+/// where the family has more than one, the uniform `effect` says which is drawn.
+std::string EffectLines(EffectFamily family) {
+    std::vector<int> members;
+    for (int effect = 1; effect <= kLastEffect; ++effect) {
+        if (FamilyOf(static_cast<Effect>(effect)) == family && family != EffectFamily::None) {
+            members.push_back(effect);
+        }
+    }
+    if (members.empty()) {
+        return "#define PICKS_EFFECT 0\n#define IS(kind) false\n";
+    }
+    if (members.size() == 1) {
+        return fmt::format("#define PICKS_EFFECT 0\n#define IS(kind) (kind == {})\n", members.front());
+    }
+    std::string any;
+    for (const int member : members) {
+        any += fmt::format("{}kind == {}", any.empty() ? "" : " || ", member);
+    }
+    return fmt::format("#define PICKS_EFFECT 1\n#define IS(kind) (({}) && effect == kind)\n", any);
+}
+
 }  // namespace
 
 void Programs::Use(const ProgramKey& key, const std::array<Vec4, 3>& effectValues) {
-    auto found = _programs.find(key);
+    ProgramKey shared = key;
+    shared.effect = Effect::None;
+    const EffectFamily family = FamilyOf(key.effect);
+    auto found = _programs.find({shared, family});
     if (found == _programs.end()) {
-        found = _programs.emplace(key, Build(key)).first;
+        found = _programs.emplace(std::pair{shared, family}, Build(shared, family)).first;
     }
     glUseProgram(found->second.name);
-    if (key.effect != Effect::None) {
+    if (family != EffectFamily::None) {
+        glUniform1i(found->second.effect, static_cast<int>(key.effect));
         glUniform4fv(found->second.effectValues, effectValues.size(), &effectValues[0].x);
     }
 }
 
-Programs::Program Programs::Build(const ProgramKey& key) {
-    const std::string header = fmt::format(
-        "#version 300 es\n#define TEXTURED {:d}\n#define PALETTED {:d}\n#define DISCARDS {:d}\n"
-        "#define SECOND {}\n#define EFFECT {}\n",
-        key.textured, key.paletted, key.discards, static_cast<int>(key.second), static_cast<int>(key.effect));
+Programs::Program Programs::Build(const ProgramKey& key, EffectFamily family) {
+    const std::string header =
+        fmt::format(
+            "#version 300 es\n#define TEXTURED {:d}\n#define PALETTED {:d}\n#define DISCARDS {:d}\n#define SECOND {}\n",
+            key.textured, key.paletted, key.discards, static_cast<int>(key.second)) +
+        EffectLines(family);
     const GLuint program = glCreateProgram();
     const GLuint vertex = Attach(program, GL_VERTEX_SHADER, header, kVertexSource);
     const GLuint fragment = Attach(program, GL_FRAGMENT_SHADER, header, kFragmentSource);
@@ -178,7 +243,7 @@ Programs::Program Programs::Build(const ProgramKey& key) {
     glUniform1i(glGetUniformLocation(program, "mainTexture"), static_cast<int>(TextureUnit::Main));
     glUniform1i(glGetUniformLocation(program, "paletteTexture"), static_cast<int>(TextureUnit::Palette));
     glUniform1i(glGetUniformLocation(program, "secondTexture"), static_cast<int>(TextureUnit::Second));
-    return {program, glGetUniformLocation(program, "values")};
+    return {program, glGetUniformLocation(program, "values"), glGetUniformLocation(program, "effect")};
 }
 
 }  // namespace engine

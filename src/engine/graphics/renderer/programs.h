@@ -1,6 +1,7 @@
 #pragma once
 
 #include <map>
+#include <utility>
 
 #include "engine/graphics/renderer/render_pass.h"
 
@@ -8,7 +9,13 @@ namespace engine {
 
 enum class TextureUnit { Main = 0, Palette = 1, Second = 2 };
 
+/// The effects that share a program.
+enum class EffectFamily { None, Shifts, Curves, Streaks };
+
 /// The device's programs, each compiled when it is first used. They end with the GL context.
+///
+/// The driver keeps most of a megabyte for each program for as long as it lives, and effects draw seldom: those of a
+/// family share one program for each kind of texture lookup, and the effect's number picks its branch.
 class Programs {
 public:
     /// Makes the program current, with its effect values.
@@ -18,11 +25,15 @@ private:
     struct Program {
         unsigned name;
         int effectValues;
+        int effect;  ///< The uniform that picks the effect, in a program that has them.
     };
 
-    static Program Build(const ProgramKey& key);
+    /// A key without its effect, and the family of effects that the program holds.
+    using SharedKey = std::pair<ProgramKey, EffectFamily>;
 
-    std::map<ProgramKey, Program> _programs;
+    static Program Build(const ProgramKey& key, EffectFamily family);
+
+    std::map<SharedKey, Program> _programs;
 };
 
 }  // namespace engine
