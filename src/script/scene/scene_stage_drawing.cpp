@@ -122,7 +122,7 @@ void SceneStage::DrawModels() {
     constexpr int kLoneModel = 8;
     const bool loneModel = GameState::EventBattleCode == 9 || GameState::EventBattleCode == 10;
     if (GameState::SceneFlagA) {
-        // The fill only marks the depth: the first enemy, drawn behind it, shows only above its line.
+        // Below its line the fill darkens the stage almost to black; the first enemy, drawn behind it, shows above it.
         constexpr float kHiddenDepth = 0.98F;
         constexpr float kLineDepth = 0.97F;
         constexpr int kLineQueue = 2600;

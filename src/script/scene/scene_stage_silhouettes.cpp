@@ -14,7 +14,8 @@ namespace ember {
 namespace {
 
 constexpr engine::Color kBlack{0, 0, 0, 1};
-/// The box under a shadow marks the depth of a figure's cell, so that the figure behind it does not show there.
+/// The box under a shadow darkens a figure's cell and marks its depth, so that the figure behind it does not show
+/// there.
 constexpr int kBoxLeft = 20;
 constexpr int kBoxDrop = 18;
 constexpr int kBoxWidth = 64;

@@ -20,7 +20,7 @@ constexpr float kFrameAlpha = 0.85f;
 // A tail is drawn first and writes its depth, which keeps the frame's rim out of its opening.
 constexpr int kTailQueue = RenderQueue::kWindowFill - 1;
 constexpr int kFrameQueue = RenderQueue::kWindowFill;
-/// Outside the fill queue a fill only marks where text shows, so the paper stays light under its dark ink.
+/// The balloon only marks where its text shows, so the paper stays light under its dark ink.
 constexpr int kBalloonMaskQueue = RenderQueue::kWindowFill + 1;
 constexpr int kIndicatorQueue = RenderQueue::kWindowFill + 2;
 
