@@ -12,6 +12,7 @@
 #include "menu/screens/party/party_screens.h"
 #include "script/event/event_script_engine.h"
 #include "support/menu_screen_test.h"
+#include "text/sources/message_table.h"
 #include "text/widgets/ui_group.h"
 #include "text/widgets/ui_label.h"
 
@@ -437,6 +438,35 @@ TEST_F(SkillTeacher, ThePurseShowsAndACostBeyondTheMembersPointsStandsInRed) {
             EXPECT_FLOAT_EQ(value->GetColor().r, c.expected.r) << "row " << row;
             EXPECT_FLOAT_EQ(value->GetColor().g, c.expected.g) << "row " << row;
         }
+        PressKey("Escape");
+        PressKey("Escape");
+        PressKey("Escape");
+        RunFrames(60);
+    }
+}
+
+/// A lesson that the member's points could never pay for is still offered, but the question says so in red above it.
+TEST_F(SkillTeacher, TheQuestionSaysWhenTheMembersPointsCouldNeverPayForTheSkill) {
+    struct Case {
+        const char* what;
+        int spellPoints;
+        bool warned;
+    };
+    for (const Case& c : {Case{"no spell points", 0, true}, Case{"plenty", 999, false}}) {
+        SCOPED_TRACE(c.what);
+        Hero().Gauge4Max = c.spellPoints;
+        Hero().Gauge4Current = c.spellPoints;
+        ASSERT_NE(OpenOffer(0), nullptr);
+        SkillChangeConfirmScreen* confirm = Ask();
+        ASSERT_NE(confirm, nullptr);
+        const auto line = confirm->FindChild<UiLabel>("msg_skillInfo_none_Detail");
+        ASSERT_NE(line, nullptr);
+        const std::string warning = MessageTable::GetText(MessageCategory::System, 1493);
+        EXPECT_EQ(line->GetText() == warning, c.warned) << line->GetText();
+        EXPECT_EQ(line->GetColor().r == 1.0f && line->GetColor().g == 0.0f, c.warned);
+        EXPECT_FALSE(confirm->IsDone()) << "the lesson may still be bought";
+        PressKey("Escape");
+        ASSERT_TRUE(Reach(ScreenId{61}));
         PressKey("Escape");
         PressKey("Escape");
         PressKey("Escape");

@@ -55,6 +55,8 @@ constexpr int kDrivesOut = 830;
 constexpr std::string_view kSchoolToken = "{school}";
 constexpr int kThanks = 840;
 constexpr int kCannotAfford = 841;
+/// What the teacher's question says of a skill that the member's points could never pay for.
+constexpr int kNeverPayable = 1493;
 constexpr float kRowShift = 27;
 constexpr int kMarkSlot = 1;
 constexpr float kMarkOffset = 40;
@@ -392,6 +394,14 @@ bool SkillChangeConfirmScreen::OpenLearning() {
         SetLabelMessage(kQuestion, static_cast<int>(MessageCategory::System), kLearnQuestion);
         if (message) {
             message->SetText(MenuData::GetWrappedText(_skill));
+        }
+        // A lesson in a skill that the member could never pay for is still sold, but not in silence: the line above
+        // the question says so in red, as the list marks its cost.
+        if (!MenuData::CanEverPayForSkill(MenuData::GetPartyMemberId(_memberSlot), _skill)) {
+            if (message) {
+                message->SetMessage(MessageCategory::System, kNeverPayable);
+                message->SetColorByIndex(LabelColor::Red);
+            }
         }
     }
     return true;
