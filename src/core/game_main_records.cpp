@@ -69,8 +69,7 @@ int GameMain::GetScore() {
 }
 
 int GameMain::AddScore(int amount) {
-    const std::int64_t sum = std::int64_t{GetScore()} + amount;
-    Progress()._points = static_cast<int>(std::clamp<std::int64_t>(sum, 0, std::numeric_limits<int>::max()));
+    Progress().AddPoints(amount);
     return GetScore();
 }
 
@@ -102,7 +101,7 @@ void GameMain::CountPlayTime(MainState state) {
     fraction += engine::Time::GetDeltaTime();
     if (fraction >= 1.0f) {
         fraction = 0.0f;
-        ++Progress()._playSeconds;
+        Progress().CountPlaySecond();
     }
 }
 

@@ -154,7 +154,7 @@ int ReadLeaderGraphic() {
 void WriteLeaderGraphic(int graphic) {
     GameMain::Field()._leaderGraphic = graphic;
     if (CharacterRecord* leader = PartyMember(0)) {
-        leader->ResourceIndex = graphic;
+        leader->SetFigure(graphic);
     }
 }
 
@@ -193,6 +193,12 @@ int GameMain::GetVariable(int id, int wide) {
 }
 
 void GameMain::SetVariable(int id, int value, int wide) {
+    // The purse and the stored counts keep the bounds that every other way of changing them keeps.
+    if (id == kScore) {
+        value = std::clamp(value, 0, ProgressRecord::kPurseLimit);
+    } else if (kStorage.Contains(id)) {
+        value = std::clamp(value, 0, ProgressRecord::ItemLimit(id - kStorage.first));
+    }
     if (int* field = PlainField(id)) {
         *field = value;
     } else if (const std::span<bool> flags = PackedFlags(id); !flags.empty()) {

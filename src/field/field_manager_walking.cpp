@@ -250,7 +250,7 @@ bool FieldManager::CanEnter(const CharacterSprite& object, int x, int y, bool wi
     if (!object.IsPlayer() && (Has(there, kBlocksOthers) || (attribute & CellGrid::kEventCell) != 0)) {
         result = false;
     }
-    if (HasAll(there, kWall)) {
+    if (tile_flags::IsWall(there)) {
         result = false;
     }
     if ((object._flags & SpriteFlags::kGrassOnly) != 0 && !Has(there, kHalfHidden)) {

@@ -445,14 +445,7 @@ int MenuData::SetValueByType(int member, int type, int value, bool useInventory)
 }
 
 void MenuData::AddPoints(int amount) {
-    ProgressRecord& progress = GameMain::Progress();
-    const std::int64_t purse = std::int64_t{progress._points} + amount;
-    if (purse > kPurseLimit) {
-        progress.AddMoney(static_cast<int>(std::min<std::int64_t>(purse - kPurseLimit, INT32_MAX)));
-        progress._points = kPurseLimit;
-    } else {
-        progress._points = static_cast<int>(std::max<std::int64_t>(purse, 0));
-    }
+    GameMain::Progress().AddPoints(amount);
 }
 
 void MenuData::SpendPoints(int amount) {

@@ -183,8 +183,6 @@ public:
     static constexpr int kNoValue = 10000;
 
     // ---- The shops.
-    /// The purse holds at most `kPurseLimit`; what a sale brings beyond it goes to the money account.
-    static constexpr int kPurseLimit = 10000;
     static void AddPoints(int amount);
     /// Never below 0.
     static void SpendPoints(int amount);

@@ -69,6 +69,11 @@ void ResetMarket(ProgressRecord& progress) {
 
 }  // namespace
 
+bool ManagementGame::KeepsStartValues(const ProgressRecord& progress) {
+    return progress._managementValueA == kStartValueA && progress._managementValueB == kStartValueB &&
+           progress._rivalValues == kRivalValues;
+}
+
 void ManagementGame::ResetNewGame(ProgressRecord& progress) {
     ManagementGameTables::Load();
     ResetKeepingFunds(progress);

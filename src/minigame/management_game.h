@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -38,6 +39,12 @@ public:
     /// A holding whose status has reached this has changed hands.
     static constexpr int kTakenStatus = 128;
     static constexpr std::int64_t kMoneyLimit = 999'999'999'999'999;
+    /// The most that a price or a value of an entry grows to, in hundreds.
+    static constexpr int kStoredPriceLimit = 99'999'999;
+    /// A boom or a slump that lasts so many turns in a row moves the kinds' levels, and its run starts again.
+    static constexpr int kBoomRunLength = 3;
+    /// The turn counter stops here rather than run past the largest int.
+    static constexpr int kTurnLimit = std::numeric_limits<int>::max();
     static constexpr int kCompetitors = 20;
     /// The competitor number of the player in the kind ranking.
     static constexpr int kPlayerCompetitor = 19;
@@ -82,6 +89,8 @@ public:
     static void SetMarketPhase(int phase);
     static void SetPhaseTurns(int turns);
 
+    /// Whether the values that only the resets write still hold what they wrote.
+    static bool KeepsStartValues(const ProgressRecord& progress);
     /// For a new game: four entries owned, funds of 100,000, the market at its opening.
     static void ResetNewGame(ProgressRecord& progress);
     /// For another play-through: the funds stay, and so do the moves that the story does not teach.

@@ -16,6 +16,7 @@ namespace {
 
 constexpr int kHighestPhase = 6;
 constexpr int kPhaseMask = 0x0F;
+constexpr int kTurnsShift = 4;
 constexpr int kShareLimit = 100;
 constexpr int kListingTurnLimit = 100;
 constexpr int kLastStage = 5;
@@ -23,6 +24,8 @@ constexpr std::uint8_t kEmpty = 255;
 /// The career's kind and the companion's figure, beside the stage and the reputation (which has no bounds).
 constexpr int kCareerKind = 2;
 constexpr int kCareerFigure = 3;
+/// Prices and values are kept in hundreds.
+constexpr std::int64_t kMoneyUnit = 100;
 
 [[noreturn]] void Refuse(const std::string& rule) {
     throw engine::DataError("the game breaks a rule of play: " + rule);
@@ -53,8 +56,12 @@ void CheckMarketEvent(std::uint8_t kind, std::string_view which) {
 
 void ManagementGame::CheckRecord(const ProgressRecord& progress) {
     ManagementGameTables::Load();
-    if ((progress._marketPhase & kPhaseMask) > kHighestPhase) {
-        Refuse(fmt::format("the market's phase is {}", progress._marketPhase & kPhaseMask));
+    // The phase lies in the low four bits. Above them are the turns spent in good phases, which play counts modulo
+    // 16, so any value of those four bits is one that play writes (99 is the calm phase after six such turns).
+    const int phase = progress._marketPhase & kPhaseMask;
+    const int phaseTurns = progress._marketPhase >> kTurnsShift;
+    if (phase > kHighestPhase) {
+        Refuse(fmt::format("the market's phase is {} after {} turns", phase, phaseTurns));
     }
     CheckMarketEvent(progress._marketEventA, "first");
     CheckMarketEvent(progress._marketEventB, "second");
@@ -64,9 +71,20 @@ void ManagementGame::CheckRecord(const ProgressRecord& progress) {
         if (progress._ownedEntries[entry] && !ManagementRows::HasEntry(entry)) {
             Refuse(fmt::format("the player owns entry {}, which does not exist", entry));
         }
-        if (progress._entryPrices[entry] < 0 || progress._entryValues[entry] < 0) {
-            Refuse(fmt::format("entry {} has a price or a value below nothing", entry));
-        }
+        // A turn's repricing keeps a price and a value between the row's own and the limit. An entry that the table
+        // does not have is never priced, and a game saved before its market first opened has priced none yet.
+        const bool listed = entry < ManagementRows::CountEntries();
+        const auto require = [&](std::string_view what, int stored, std::int64_t lowest) {
+            const std::int64_t highest = listed ? kStoredPriceLimit : 0;
+            if (stored != 0 && (stored < lowest || stored > highest)) {
+                Refuse(
+                    fmt::format("the {} of entry {} is {}, not 0 or {} to {}", what, entry, stored, lowest, highest));
+            }
+        };
+        require("price", progress._entryPrices[entry],
+                listed ? ManagementRows::Entry(entry).basePrice / kMoneyUnit : 0);
+        require("value", progress._entryValues[entry],
+                listed ? ManagementRows::Entry(entry).baseValue / kMoneyUnit : 0);
     }
     for (int kind = 0; kind < progress._kindShares.kLength; ++kind) {
         if (progress._kindShares[kind] > kShareLimit) {
@@ -88,9 +106,18 @@ void ManagementGame::CheckRecord(const ProgressRecord& progress) {
     if (progress._careerStats[0] < 0 || progress._careerStats[0] > kLastStage) {
         Refuse(fmt::format("the career stage is {}", progress._careerStats[0]));
     }
-    // A turn adds one to the count, so the largest count has no next turn.
-    if (progress._turnCount < 0 || progress._turnCount == std::numeric_limits<int>::max()) {
-        Refuse(fmt::format("the mini-game has run {} turns", progress._turnCount));
+    // The count starts at the first turn and stops at its limit.
+    if (progress._turnCount < 1 || progress._turnCount > kTurnLimit) {
+        Refuse(fmt::format("the mini-game is at turn {}", progress._turnCount));
+    }
+    // A run that reaches its length moves the kinds and starts again in the same turn; a turn is a boom or a slump.
+    if (progress._boomRun >= kBoomRunLength || progress._slumpRun >= kBoomRunLength ||
+        (progress._boomRun > 0 && progress._slumpRun > 0)) {
+        Refuse(
+            fmt::format("the market has a boom of {} and a slump of {} turns", progress._boomRun, progress._slumpRun));
+    }
+    if (!KeepsStartValues(progress)) {
+        Refuse("a value of the mini-game that only its start writes has changed");
     }
     const int kinds = static_cast<int>(ManagementGameTables::GetKinds().size());
     if (progress._careerStats[kCareerKind] < 0 || progress._careerStats[kCareerKind] >= kinds) {

@@ -1,5 +1,9 @@
 // A match's set-up: the funds and both sides' holdings, flags and groups.
 
+#include <algorithm>
+#include <cstdint>
+#include <limits>
+
 #include "core/game_main.h"
 #include "core/util/ranges.h"
 #include "data/progress/progress_record.h"
@@ -141,7 +145,8 @@ void ManagementGame::SettleMatch() {
             progress._funds = after;
         }
     } else {
-        int& reputation = progress._careerStats[1];
+        // In 64 bits, and stored within an int: a long career of losses stops at the lowest reputation.
+        std::int64_t reputation = progress._careerStats[1];
         if (state._match.won) {
             reputation += 70;
             reputation += before == after ? 25 : 0;
@@ -158,6 +163,8 @@ void ManagementGame::SettleMatch() {
                 reputation -= 15;
             }
         }
+        progress._careerStats[1] = static_cast<int>(
+            std::clamp<std::int64_t>(reputation, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
         progress._funds = after;
     }
     progress._funds = std::min(progress._funds, kMoneyLimit);

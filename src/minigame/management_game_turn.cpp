@@ -16,10 +16,9 @@ namespace {
 
 constexpr std::uint8_t kNoEvent = 255;
 constexpr int kCalmPhase = 3;
-constexpr int kBoomRunLength = 3;
 constexpr int kShareLimit = 100;
 constexpr std::int64_t kPriceLimit = 10'000'000'000;
-constexpr std::int64_t kStoredLimit = 99'999'999;
+constexpr std::int64_t kStoredLimit = ManagementGame::kStoredPriceLimit;
 /// Market events name kinds from 0, as stored bytes.
 constexpr bool kExcludeEventKinds = true;
 
@@ -183,7 +182,7 @@ void ManagementGame::ApplyTurn() {
     UpdateMarketPhase();
     DrawMarketEvents();
     UpdateKindStandings();
-    ++progress._turnCount;
+    progress._turnCount = std::min(progress._turnCount, kTurnLimit - 1) + 1;
 }
 
 float ManagementGame::GetGrowthRate(int entry) {

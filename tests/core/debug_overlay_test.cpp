@@ -198,7 +198,8 @@ TEST_F(DeveloperPage, TheMoneyPagesMaximumFillsThePurseAndItsMinimumEmptiesIt) {
     GameMain::Progress()._points = 5;
     Open(DebugOverlay::MoneyPage);
     ClickEdit(260, 176);
-    EXPECT_EQ(GameMain::GetScore(), kMost);
+    EXPECT_EQ(GameMain::GetScore(), ProgressRecord::kPurseLimit) << "the rest goes to the money";
+    EXPECT_EQ(GameMain::GetMoney(), kMost - (ProgressRecord::kPurseLimit - 5));
     ClickEdit(200, 176);
     EXPECT_EQ(GameMain::GetScore(), 0);
     ClickLine(1);

@@ -22,11 +22,10 @@ protected:
 TEST_F(Variables, PlainIdsAddressTheirFields) {
     const std::pair<int, const int*> cases[] = {
         {62222, &Progress()._locationIndex},   {62233, &Progress()._memberCount},
-        {62234, &Progress()._points},          {62242, &Progress()._formation},
-        {62796, &Progress()._auxValue5},       {62800, &Progress()._auxValue7},
-        {62314, &Progress()._storage[0]},      {62569, &Progress()._storage[255]},
-        {62236, &Progress()._money},           {64219, &Progress()._systemValues[0]},
-        {64217, &Progress()._systemValues[1]}, {64218, &Progress()._systemValues[2]}};
+        {62242, &Progress()._formation},       {62796, &Progress()._auxValue5},
+        {62800, &Progress()._auxValue7},       {62236, &Progress()._money},
+        {64219, &Progress()._systemValues[0]}, {64217, &Progress()._systemValues[1]},
+        {64218, &Progress()._systemValues[2]}};
     for (const auto& [id, field] : cases) {
         GameMain::SetVariable(id, id + 1);
         EXPECT_EQ(*field, id + 1) << id;
@@ -34,6 +33,29 @@ TEST_F(Variables, PlainIdsAddressTheirFields) {
     }
     GameMain::SetVariable(62236, -5);
     EXPECT_EQ(GameMain::GetMoney(), 0);
+}
+
+/// The purse and the stored counts keep within the limits that every other way of changing them keeps, so that a
+/// script cannot write a record that the next load refuses.
+TEST_F(Variables, ThePurseAndTheStoredCountsKeepTheirLimits) {
+    const struct {
+        int id;
+        int value;
+        const int* field;
+        int expected;
+    } cases[] = {
+        {62234, 1234, &Progress()._points, 1234},
+        {62234, 62235, &Progress()._points, ProgressRecord::kPurseLimit},
+        {62234, -3, &Progress()._points, 0},
+        {62314, 3, &Progress()._storage[0], 3},
+        {62314, 62315, &Progress()._storage[0], ProgressRecord::ItemLimit(0)},
+        {62569, -1, &Progress()._storage[255], 0},
+    };
+    for (const auto& c : cases) {
+        GameMain::SetVariable(c.id, c.value);
+        EXPECT_EQ(*c.field, c.expected) << c.id << " " << c.value;
+        EXPECT_EQ(GameMain::GetVariable(c.id), c.expected) << c.id << " " << c.value;
+    }
 }
 
 TEST_F(Variables, PackedFlagsAreOnlyEverRaised) {
@@ -129,7 +151,11 @@ TEST_F(Variables, TheLeadersGraphicMayBeWrittenWithoutAParty) {
 TEST_F(Variables, TheScoreSaturatesAndANewGameForgetsIt) {
     const int initial = GameMain::GetScore();
     ScenarioPresets::Select(3);
-    EXPECT_EQ(GameMain::AddScore(INT_MAX), INT_MAX);
+    // The purse keeps its limit; what passes it goes to the money, which saturates.
+    EXPECT_EQ(GameMain::AddScore(INT_MAX), ProgressRecord::kPurseLimit);
+    EXPECT_EQ(GameMain::GetMoney(), INT_MAX - (ProgressRecord::kPurseLimit - initial));
+    EXPECT_EQ(GameMain::AddScore(INT_MAX), ProgressRecord::kPurseLimit);
+    EXPECT_EQ(GameMain::GetMoney(), INT_MAX);
     EXPECT_EQ(GameMain::AddScore(INT_MIN), 0);
     GameMain::Character(35).Level = 41;
     EXPECT_EQ(GameMain::Character(18).Level, 41);

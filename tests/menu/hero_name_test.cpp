@@ -12,6 +12,7 @@
 #include "menu/screens/new_game/hero_name_screen.h"
 #include "script/event/event_test.h"
 #include "storage/save/save_manager.h"
+#include "support/played_game.h"
 #include "text/sources/help_text_table.h"
 #include "text/sources/text_placeholder_expander.h"
 
@@ -74,7 +75,7 @@ protected:
         LoadScripts(
             "name|CharacterNameMessage $0\n|show\n|end\n"
             "initial|VariableNameMessage #initial\n|show\n|end\n");
-        GameMain::Progress().AddMember(0);
+        test::MakePlayed(GameMain::Progress());
     }
 
     std::string Shown(std::string_view script) {

@@ -17,6 +17,7 @@
 #include "storage/save/save_manager.h"
 #include "storage/save/slot_summary.h"
 #include "support/menu_screen_test.h"
+#include "support/played_game.h"
 #include "text/sources/message_table.h"
 #include "text/widgets/ui_label.h"
 
@@ -34,7 +35,7 @@ protected:
 
 TEST_F(SaveScreens, ADamagedSlotShowsItsNoticeAndLeavesTheOthersLoadable) {
     BootIdle();
-    GameMain::Progress().AddMember(0);
+    test::MakePlayed(GameMain::Progress());
     SaveInto(7);
     SaveInto(3);
     DamageSlot(7);
@@ -79,7 +80,7 @@ TEST_F(SaveScreens, ARecordThatPlayCouldNotHaveWrittenIsRefusedFromTheTitleAndAG
         SCOPED_TRACE(c.fault);
         Restart();
         BootIdle();
-        GameMain::Progress().AddMember(0);
+        test::MakePlayed(GameMain::Progress());
         const ProgressRecord good = GameMain::Progress();
         const CharacterArray goodCharacters = GameMain::Characters();
         c.damage();
@@ -116,7 +117,7 @@ TEST_F(SaveScreens, ARecordThatPlayCouldNotHaveWrittenIsRefusedFromTheTitleAndAG
 
 TEST_F(SaveScreens, ARecordDamagedBeforeStartUpIsMarkedInTheListRefusedWithItsNoticeAndSavedOverAgain) {
     BootIdle();
-    GameMain::Progress().AddMember(0);
+    test::MakePlayed(GameMain::Progress());
     SaveInto(7);
     SaveInto(3);
     DamageSlot(7);
@@ -245,7 +246,7 @@ TEST_F(SaveScreens, TheAutomaticEntrySaysSoWhileNoAutomaticRecordIsKept) {
 
 TEST_F(SaveScreens, WithOnlyTheAutomaticRecordKeptTheListsThatLoadOpenOnIt) {
     BootIdle();
-    GameMain::Progress().AddMember(0);
+    test::MakePlayed(GameMain::Progress());
     SaveInto(SaveManager::kAutoSlot);
     Restart();
     BootIdle();
@@ -348,7 +349,7 @@ TEST_F(SaveScreens, TheNoticeOfTooLittleRoomFitsItsBoxInBothLanguagesOnTheFieldA
     };
     const auto lowOnRoom = [] { DeviceStorage::SetVolumeQuery([] { return engine::DiskSpace{5 << 20, 64 << 20}; }); };
     BootIdle();
-    GameMain::Progress().AddMember(0);
+    test::MakePlayed(GameMain::Progress());
     SaveInto(3);
     for (const int language : {LanguageSetting::kEnglish, LanguageSetting::kJapanese}) {
         const std::string name = language == LanguageSetting::kEnglish ? "en" : "ja";

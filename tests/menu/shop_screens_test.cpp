@@ -162,7 +162,7 @@ TEST_F(Shop, ASaleOverTheLimitOfThePurseGoesToTheMoneyAndTheLastUnitLeavesTheLis
     PressKey("Return");
     auto* list = Top<ShopItemListScreen>(kSellList);
     ASSERT_NE(list, nullptr);
-    EXPECT_EQ(GameMain::Progress()._points, MenuData::kPurseLimit);
+    EXPECT_EQ(GameMain::Progress()._points, ProgressRecord::kPurseLimit);
     EXPECT_EQ(GameMain::Progress()._money, 90);
     EXPECT_EQ(list->GetCount(), 0);
     EXPECT_EQ(list->GetIndex(), 0);

@@ -197,7 +197,7 @@ TEST_F(Records, ALoadedRecordOutsideTheTablesOrRangesIsRefused) {
         [](ProgressRecord& p) { p._entryPrices[200] = -1; },
         [](ProgressRecord& p) { p._funds = M::kMoneyLimit + 1; },
         [](ProgressRecord& p) { p._funds = -5; },
-        [](ProgressRecord& p) { p._turnCount = std::numeric_limits<int>::max(); },
+        [](ProgressRecord& p) { p._turnCount = 0; },
         [](ProgressRecord& p) { p._careerStats[2] = -100; },
         [](ProgressRecord& p) { p._careerStats[3] = -1; },
     };
@@ -207,8 +207,9 @@ TEST_F(Records, ALoadedRecordOutsideTheTablesOrRangesIsRefused) {
         EXPECT_THROW(M::CheckRecord(damaged), engine::DataError) << n;
     }
     // What the rules may write stays loadable: empty funds, a reputation that lost matches took below nothing, a
-    // phase's turns in the high bits.
+    // phase's turns in the high bits, a turn count that has reached its limit.
     ProgressRecord played = Progress();
+    played._turnCount = M::kTurnLimit;
     played._funds = 0;
     played._careerStats[1] = -100;
     played._marketPhase = 0xF6;

@@ -6,7 +6,6 @@
 #include <cctype>
 #include <cmath>
 #include <nlohmann/json.hpp>
-#include <set>
 #include <string_view>
 
 #include "battle/control/game_preset.h"
@@ -150,28 +149,12 @@ std::string ReadBag() {
     return bag;
 }
 
-/// 1 while the used slots of the bag stand packed at the front, each an item held 1 to 99 times and none twice.
+/// 1 while the used slots of the bag stand packed at the front, each an item held 1 to its limit and none twice.
 std::string ReadBagValid() {
-    const ember::ProgressRecord& progress = GameMain::Progress();
-    std::set<int> seen;
-    bool packed = true;
-    for (int slot = 0; slot < ember::ProgressRecord::kBagSize; ++slot) {
-        const int count = progress._bagCounts[slot];
-        const int item = progress._bagItems[slot];
-        // A free slot may keep the id that a check for room wrote there; only its count says that it is free.
-        if (count == 0) {
-            for (int later = slot + 1; later < ember::ProgressRecord::kBagSize; ++later) {
-                packed = packed && progress._bagCounts[later] == 0;
-            }
-            break;
-        }
-        packed =
-            packed && count > 0 && count <= 99 && item >= 0 && item < ember::kItemIdCount && seen.insert(item).second;
-    }
-    return packed ? "1" : "0";
+    return GameMain::Progress().FindBagFault().empty() ? "1" : "0";
 }
 
-/// 1 while every member's skill slots hold their skills first and no skill twice.
+/// 1 while every member's skill lists hold their skills first and no skill twice.
 std::string ReadSlotsValid() {
     const ember::ProgressRecord& progress = GameMain::Progress();
     for (int member = 0; member < progress._memberCount; ++member) {
@@ -179,15 +162,10 @@ std::string ReadSlotsValid() {
         if (!ember::IsCharacter(character)) {
             continue;
         }
-        const auto& slots = GameMain::Character(character).ListA;
-        std::set<int> seen;
-        bool empty = false;
-        for (const int skill : slots) {
-            if (skill < 0) {
-                empty = true;
-            } else if (empty || skill >= ember::kAllySkillCount || !seen.insert(skill).second) {
-                return "0";
-            }
+        const ember::CharacterRecord& record = GameMain::Character(character);
+        if (!ember::CharacterRecord::FindSkillListFault(record.ListA).empty() ||
+            !ember::CharacterRecord::FindSkillListFault(record.ListB).empty()) {
+            return "0";
         }
     }
     return "1";
@@ -198,13 +176,9 @@ std::string ReadHero() {
     return GameMain::Progress()._heroName;
 }
 
-/// 1 while the places of the formation hold every member once.
+/// 1 while the party keeps its rules: its members stand once each in the formation, and nobody else.
 std::string ReadPartyValid() {
-    const ember::ProgressRecord& progress = GameMain::Progress();
-    std::multiset<int> members(progress._members.begin(), progress._members.begin() + progress._memberCount);
-    std::multiset<int> placed(progress._formationSlots.begin(),
-                              progress._formationSlots.begin() + progress._memberCount);
-    return members == placed ? "1" : "0";
+    return GameMain::Progress().FindPartyFault().empty() ? "1" : "0";
 }
 
 /// How many items the bag, the storage and everybody's equipment hold together.

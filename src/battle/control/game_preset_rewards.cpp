@@ -21,10 +21,8 @@ namespace {
 /// Battle music indices.
 constexpr int kVictoryMusic = 0;
 constexpr int kDefeatMusic = 1;
-constexpr int kMostVictories = 255;
 constexpr int kVictoryBonusScale = 20;
 constexpr int kChanceScale = 256;
-constexpr int kMostRateLevel = 50;
 /// The odds of the three chance spoils: one in so many plus one.
 constexpr std::array<int, 3> kSpoilChances{3, 7, 15};
 constexpr int kMostPointsWon = 1000;
@@ -90,7 +88,7 @@ void GamePreset::RollGrowth() {
         }
         CharacterRecord& member = GameMain::Character(unit._characterId);
         const int count = member.Misc36;
-        member.Misc36 = std::min(count + 1, kMostVictories);
+        member.Misc36 = std::min(count + 1, CharacterRecord::kMostVictories);
         const int bonus = count * kVictoryBonusScale / kChanceScale;
         const GrowthValues& bonuses = MasterData::GrowthBonuses[unit._characterId];
         const auto offset = [&](int type) { return base + bonus + bonuses.Get(type); };
@@ -100,7 +98,7 @@ void GamePreset::RollGrowth() {
                 GameUtil::RandomRange(0, kChanceScale) <
                     unit.GetGrowthChance(growth_types::kLevel, offset(growth_types::kLevel), 0)) {
                 member.Misc36 = 0;
-                member.Misc19 = std::min(member.Misc19 + 1, kMostRateLevel);
+                member.Misc19 = std::min(member.Misc19 + 1, CharacterRecord::kMostRateLevel);
             }
             if (unit.CanGrow(growth_types::kHp)) {
                 const int chance = unit.GetGrowthChance(growth_types::kHp, offset(growth_types::kHp), 0);

@@ -95,10 +95,8 @@ bool DebugOverlay::MoneyPage() {
     if (list.selectedIndex == 1) {
         GameMain::AddMoney(amount);
     } else if (list.selectedIndex == 0) {
+        // The purse keeps its limit here as everywhere: what it cannot hold goes to the money.
         GameMain::AddScore(amount);
-        if (amount == kMost) {
-            GameMain::Progress()._points = kMost;
-        }
     }
     return false;
 }

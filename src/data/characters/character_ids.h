@@ -22,6 +22,10 @@ inline constexpr int kFirstForm = 16;
 inline constexpr int kSecondForm = 41;
 inline constexpr int kFormChangeItem = 191;
 
+/// A script lets record 26 take over much of record 22.
+inline constexpr int kCopySourceRecord = 22;
+inline constexpr int kCopyTargetRecord = 26;
+
 constexpr bool IsCharacter(int id) {
     return id >= 0 && id < kCharacterCount;
 }

@@ -29,6 +29,9 @@ public:
     static constexpr int kSlotCount = 2 * kSlotsPerGroup;
     static constexpr int kMaxLevel = 50;
     static constexpr int kMaxValue = 999;
+    /// What `Misc19` (the rate level) and `Misc36` (the victories in a row) count up to.
+    static constexpr int kMostRateLevel = kMaxLevel;
+    static constexpr int kMostVictories = 255;
     /// `Misc47` of a character who has not been in the party yet.
     static constexpr int kNeverJoined = -1;
 
@@ -101,6 +104,12 @@ public:
     bool EquipById(int item, int slot);
     /// Empties the first slot that holds the item.
     void UnequipById(int item);
+
+    /// What breaks the rule that play keeps a skill list to: skills of the table first, each once, then empty places.
+    /// Empty while it holds.
+    static std::string FindSkillListFault(const SkillList& list);
+    /// Changes the figure; a number outside 0 to `kMaxValue` is taken to the nearest end.
+    void SetFigure(int figure);
 
     /// Values by their names in event scripts, in any case. An unknown name reads 0 and refuses a write.
     int GetValueByName(std::string_view name) const;

@@ -1,7 +1,11 @@
+#include <fmt/format.h>
+
 #include <algorithm>
+#include <bitset>
 
 #include "data/characters/character_record.h"
 #include "data/characters/character_values.h"
+#include "data/master/action_rows.h"
 
 namespace ember {
 
@@ -33,6 +37,10 @@ int CharacterRecord::GetValueByName(std::string_view name) const {
     return 0;
 }
 
+void CharacterRecord::SetFigure(int figure) {
+    ResourceIndex = std::clamp(figure, 0, kMaxValue);
+}
+
 bool CharacterRecord::SetValueByName(std::string_view name, int value) {
     const auto named = CharacterValue::Find(name);
     if (!named) {
@@ -52,20 +60,44 @@ bool CharacterRecord::SetValueByName(std::string_view name, int value) {
         case Group::Stat:
             Stat(position) = value;
             return true;
+        // A level stops where a battle's growth stops it.
         case Group::LevelA:
-            LevelA(position) = value;
+            LevelA(position) = std::min(value, kMaxLevel);
             return true;
         case Group::LevelB:
-            LevelB(position) = value;
+            LevelB(position) = std::min(value, kMaxLevel);
             return true;
         case Group::Figure:
-            ResourceIndex = value;
+            SetFigure(value);
             return true;
         case Group::BestLevelA:
         case Group::BestLevelB:
             return false;
     }
     return false;
+}
+
+std::string CharacterRecord::FindSkillListFault(const SkillList& list) {
+    std::bitset<kAllySkillCount> seen;
+    bool emptySeen = false;
+    for (int place = 0; place < kListLength; ++place) {
+        const int skill = list[place];
+        if (skill == kNoSkill) {
+            emptySeen = true;
+            continue;
+        }
+        if (skill < 0 || skill >= kAllySkillCount) {
+            return fmt::format("place {} holds skill {}, which is none", place, skill);
+        }
+        if (emptySeen) {
+            return fmt::format("place {} holds a skill after an empty place", place);
+        }
+        if (seen.test(static_cast<std::size_t>(skill))) {
+            return fmt::format("skill {} stands twice", skill);
+        }
+        seen.set(static_cast<std::size_t>(skill));
+    }
+    return {};
 }
 
 }  // namespace ember

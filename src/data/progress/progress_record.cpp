@@ -9,7 +9,6 @@
 namespace ember {
 namespace {
 
-constexpr std::uint32_t kStartingFormations = 0xE7070001;
 /// Plain attacks and the use of items, which nobody has to learn.
 constexpr int kBasicSkillCount = 15;
 constexpr int kFirstLibraryEntry = 1;
@@ -95,6 +94,21 @@ void ProgressRecord::AddMoney(int amount) {
 
 void ProgressRecord::SubtractMoney(int amount) {
     _money = Saturate(std::int64_t{_money} - amount);
+}
+
+void ProgressRecord::AddPoints(int amount) {
+    // In 64 bits: a purse and an amount near the largest int must spill, not wrap.
+    const std::int64_t purse = std::int64_t{_points} + amount;
+    if (purse > kPurseLimit) {
+        AddMoney(static_cast<int>(std::min<std::int64_t>(purse - kPurseLimit, std::numeric_limits<int>::max())));
+        _points = kPurseLimit;
+    } else {
+        _points = static_cast<int>(std::max<std::int64_t>(purse, 0));
+    }
+}
+
+void ProgressRecord::CountPlaySecond() {
+    _playSeconds = std::min(_playSeconds, kPlaySecondsLimit - 1) + 1;
 }
 
 void ProgressRecord::StoreMarker(const std::array<int, 6>& marker) {

@@ -38,6 +38,12 @@ public:
     static constexpr int kMaxFieldObjects = 64;
     static constexpr int kMaxBattleRank = 158;
     static constexpr int kStartingPoints = 100;
+    /// The purse holds at most this; what comes in beyond it goes to the money.
+    static constexpr int kPurseLimit = 10000;
+    /// 99:59:59, the longest play time that the save list can show. The clock stops there.
+    static constexpr int kPlaySecondsLimit = 99 * 3600 + 59 * 60 + 59;
+    /// The formations that every party knows from the start: 0, 16, 17, 18, 24, 25, 26, 29, 30 and 31.
+    static constexpr std::uint32_t kStartingFormations = 0xE7070001;
     /// `_resumeMode` of a game that was saved on the field.
     static constexpr int kResumeOnField = 4;
     /// A `_menuCursor` that remembers nothing.
@@ -63,6 +69,11 @@ public:
     void SetMoney(int value);
     void AddMoney(int amount);
     void SubtractMoney(int amount);
+
+    /// Adds to the purse, or takes from it down to nothing; what passes `kPurseLimit` goes to the money.
+    void AddPoints(int amount);
+    /// One more second of play, up to `kPlaySecondsLimit`.
+    void CountPlaySecond();
 
     /// Whether a guest stands in for the hero.
     bool IsModeOne() const { return _mode == 1; }
@@ -98,6 +109,9 @@ public:
     /// Moves all that a character can take off to the bag or the storage.
     void StripMember(int character);
     static void RestoreAllGauges();
+    /// What breaks the rules that the bag and the storage keep: used slots packed at the front, each an item held 1
+    /// to its `ItemLimit` times and in one slot only; stored counts 0 to their limits. Empty while they hold.
+    std::string FindBagFault() const;
     /// True when some gauge changed. The item is not used up here.
     static bool UseRecoveryItem(int item, int character);
 
@@ -134,6 +148,14 @@ public:
     static int GetFormationForCount(int memberCount);
     void PopMemberQueue();
     void ClearMemberQueue();
+    /// Sets a character aside at the end of the member queue, unless it is full or already holds the character.
+    void QueueMember(int character);
+    /// What breaks the rules that the party keeps: `_memberCount` different characters stand in `_members` and the
+    /// same ones in `_formationSlots`, and only one form of characters 16 and 41, the one that `_swapped16and41`
+    /// names. Empty while they hold.
+    std::string FindPartyFault() const;
+    /// What breaks the member queue's rules: characters, each once, packed at the front. Empty while they hold.
+    std::string FindMemberQueueFault() const;
 
     // How strong the enemies are (progress_record_ranks.cpp).
     /// After a battle: raises the battle rank and the current area's by chance, and pulls each towards the other.

@@ -1,4 +1,7 @@
+#include <fmt/format.h>
+
 #include <algorithm>
+#include <bitset>
 
 #include "core/game_main.h"
 #include "data/characters/character_record.h"
@@ -189,6 +192,43 @@ bool ProgressRecord::UseRecoveryItem(int item, int character) {
         }
     }
     return changed;
+}
+
+std::string ProgressRecord::FindBagFault() const {
+    std::bitset<kItemIdCount> seen;
+    bool freeSeen = false;
+    for (int row = 0; row < kBagSize; ++row) {
+        const int count = _bagCounts[row];
+        // A free slot may keep the id that a check for room wrote there; only its count says that it is free.
+        if (count == 0) {
+            freeSeen = true;
+            continue;
+        }
+        const int item = _bagItems[row];
+        if (freeSeen) {
+            return fmt::format("bag row {} holds an item after a free row", row);
+        }
+        if (item < 0 || item >= kItemIdCount) {
+            return fmt::format("bag row {} holds item {}, which is none", row, item);
+        }
+        if (count < 0 || count > ItemLimit(item)) {
+            return fmt::format("bag row {} holds item {} {} times, not 1 to {}", row, item, count, ItemLimit(item));
+        }
+        if (seen.test(static_cast<std::size_t>(item))) {
+            return fmt::format("item {} fills two bag rows", item);
+        }
+        seen.set(static_cast<std::size_t>(item));
+    }
+    for (int item = 0; item < kItemIdCount; ++item) {
+        if (_storage[item] < 0 || _storage[item] > ItemLimit(item)) {
+            return fmt::format("the storage holds item {} {} times, not 0 to {}", item, _storage[item],
+                               ItemLimit(item));
+        }
+        if (_pendingItems[item] < 0 || _pendingItems[item] > ItemLimit(item)) {
+            return fmt::format("item {} waits {} times, not 0 to {}", item, _pendingItems[item], ItemLimit(item));
+        }
+    }
+    return {};
 }
 
 }  // namespace ember

@@ -1,4 +1,7 @@
+#include <fmt/format.h>
+
 #include <algorithm>
+#include <bitset>
 
 #include "core/game_main.h"
 #include "core/game_registry.h"
@@ -268,6 +271,75 @@ void ProgressRecord::PopMemberQueue() {
 
 void ProgressRecord::ClearMemberQueue() {
     _memberQueue.fill(kNoCharacter);
+}
+
+void ProgressRecord::QueueMember(int character) {
+    if (!IsCharacter(character) || IndexOf(_memberQueue, character) >= 0) {
+        return;
+    }
+    if (const int free = IndexOf(_memberQueue, kNoCharacter); free >= 0) {
+        _memberQueue[free] = character;
+    }
+}
+
+std::string ProgressRecord::FindPartyFault() const {
+    if (_memberCount < 1 || _memberCount > kPartySize) {
+        return fmt::format("the party has {} members", _memberCount);
+    }
+    const auto charactersOf = [](const CheckedArray<int, kPartySize>& list, std::string_view name,
+                                 std::bitset<kCharacterCount>& found) -> std::string {
+        for (const int character : list) {
+            if (character == kNoCharacter) {
+                continue;
+            }
+            if (!IsCharacter(character)) {
+                return fmt::format("the {} hold {}, who is nobody", name, character);
+            }
+            if (found.test(static_cast<std::size_t>(character))) {
+                return fmt::format("character {} stands twice in the {}", character, name);
+            }
+            found.set(static_cast<std::size_t>(character));
+        }
+        return {};
+    };
+    std::bitset<kCharacterCount> members;
+    std::bitset<kCharacterCount> placed;
+    if (std::string fault = charactersOf(_members, "members", members); !fault.empty()) {
+        return fault;
+    }
+    if (std::string fault = charactersOf(_formationSlots, "formation", placed); !fault.empty()) {
+        return fault;
+    }
+    if (static_cast<int>(members.count()) != _memberCount) {
+        return fmt::format("the party counts {} members and names {}", _memberCount, members.count());
+    }
+    if (members != placed) {
+        return "the formation places others than the members";
+    }
+    const int absentForm = _swapped16and41 ? kFirstForm : kSecondForm;
+    if (members.test(static_cast<std::size_t>(absentForm))) {
+        return fmt::format("character {} is in the party in the other form's place", absentForm);
+    }
+    return {};
+}
+
+std::string ProgressRecord::FindMemberQueueFault() const {
+    std::bitset<kCharacterCount> queued;
+    bool freeSeen = false;
+    for (const int character : _memberQueue) {
+        if (character == kNoCharacter) {
+            freeSeen = true;
+            continue;
+        }
+        if (!IsCharacter(character) || freeSeen) {
+            return fmt::format("the member queue holds {} where it holds nobody or after a free place", character);
+        }
+        if (queued.test(static_cast<std::size_t>(character))) {
+            return fmt::format("the member queue holds character {} twice", character);
+        }
+        queued.set(static_cast<std::size_t>(character));
+    }
+    return {};
 }
 
 }  // namespace ember

@@ -36,6 +36,11 @@ inline constexpr std::uint32_t kSlopeDown = 0x20000000;
 inline constexpr std::uint32_t kSlopeUp = 0x40000000;
 inline constexpr std::uint32_t kSlopeReversed = 0x80000000;
 
+/// Nobody walks into a cell whose flags hold all three bits of `kWall`, nor stands in one.
+constexpr bool IsWall(std::uint32_t flags) {
+    return (flags & kWall) == kWall;
+}
+
 }  // namespace ember::tile_flags
 
 namespace ember {

@@ -77,6 +77,9 @@ public:
     /// The columns and rows of a known map's movement grid, read from its attribute file; the grid's first size when
     /// the map has none. A malformed file is a DataError that names it.
     static std::pair<int, int> ReadGridSize(int id);
+    /// Whether the party can stand on a cell of a known map as the map is read: inside its grid and no wall. What the
+    /// running game changes in the cells is left aside.
+    static bool CanStandAt(int id, int x, int y);
     /// 0 for an unknown name.
     static int FindMapIdByName(std::string_view fileName);
     static std::vector<std::string> GetMapFileNames();

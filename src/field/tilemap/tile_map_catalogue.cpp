@@ -265,6 +265,9 @@ bool TileMap::IsKnownMap(int id) {
 }
 
 int TileMap::FindMapIdByName(std::string_view fileName) {
+    if (TheCatalogue().mapRecords.empty()) {
+        LoadMapIndex();
+    }
     const std::vector<MapRecord>& records = TheCatalogue().mapRecords;
     const auto found = std::ranges::find(records, fileName, &MapRecord::fileName);
     return found != records.end() ? found->id : 0;

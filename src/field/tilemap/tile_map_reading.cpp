@@ -153,6 +153,25 @@ std::pair<int, int> TileMap::ReadGridSize(int id) {
     }
 }
 
+bool TileMap::CanStandAt(int id, int x, int y) {
+    const std::string file = map_files::AttributeFile(std::string(map_files::kMapFolder) + GetMapEntry(id).fileName);
+    auto bytes = FileUtil::ReadBytes(file);
+    CellGrid grid;
+    if (bytes) {
+        try {
+            ChunkReader reader(std::move(*bytes));
+            grid = ReadGrid(reader);
+        } catch (const DataError& error) {
+            throw DataError(fmt::format("{}: {}", file, error.what()));
+        }
+    }
+    if (x < 0 || x >= grid.gridColumns || y < 0 || y >= grid.gridRows) {
+        return false;
+    }
+    const auto cell = static_cast<std::size_t>(y * grid.gridColumns + x);
+    return cell >= grid.flagsLayer.size() || !tile_flags::IsWall(GetSharedTileFlags(grid.flagsLayer[cell]));
+}
+
 void TileMap::LoadAttributes(std::string_view name) {
     const std::string file = map_files::AttributeFile(name);
     auto bytes = FileUtil::ReadBytes(file);

@@ -187,7 +187,7 @@ void CharacterSprite::RememberPlayerGraphic() const {
         GameMain::Field()._leaderGraphic = _fileNumber;
     }
     if (const int leader = GameMain::Progress()._members[0]; leader != kNoCharacter) {
-        GameMain::Character(leader).ResourceIndex = _fileNumber;
+        GameMain::Character(leader).SetFigure(_fileNumber);
     }
 }
 

@@ -69,8 +69,6 @@ constexpr std::string_view kStateRangeEnd = "state_end";
 constexpr int kResetValue = 15;
 
 constexpr int kTravellingGuest = 18;
-constexpr int kCopySource = 22;
-constexpr int kCopyTarget = 26;
 
 std::vector<std::string> RequiredParts(const EventScriptEngine& engine, std::size_t count, const char* what) {
     std::vector<std::string> parts = SplitParts(engine._arguments[0]);
@@ -301,7 +299,7 @@ void SwapInCharacter(EventScriptEngine& engine) {
             *found = to;
         }
     }
-    CopyCharacterRecord(GameMain::Character(kCopyTarget), GameMain::Character(kCopySource));
+    CopyCharacterRecord(GameMain::Character(kCopyTargetRecord), GameMain::Character(kCopySourceRecord));
 }
 
 void SetCharacterLastValue(EventScriptEngine& engine) {
@@ -313,7 +311,7 @@ void SetCharacterLastValue(EventScriptEngine& engine) {
         character = engine.FindCharacterName(parts[0]);
     }
     if (IsCharacter(character)) {
-        GameMain::Character(character).ResourceIndex = FileUtil::ParseInt(parts[1]);
+        GameMain::Character(character).SetFigure(FileUtil::ParseInt(parts[1]));
     }
 }
 
@@ -325,10 +323,7 @@ void QueueMember(EventScriptEngine& engine) {
         return;
     }
     ProgressRecord& progress = GameMain::Progress();
-    const auto free = std::ranges::find(progress._memberQueue, kNoCharacter);
-    if (free != progress._memberQueue.end()) {
-        *free = progress._members[slot];
-    }
+    progress.QueueMember(progress._members[slot]);
 }
 
 /// Work value 0 = the first queued member, who leaves the queue; with nobody queued the next line is skipped.

@@ -118,6 +118,9 @@ public:
     void CallScript(std::string_view name, int row, bool skipLine);
     /// After a map change: starts the map's entry script, or calls it from the event that changed the map.
     void CheckMapEntryTriggers();
+    /// What the game calls the place of a map, in a language by its column (0 Japanese, 1 English); a map that the
+    /// table leaves out is "somewhere".
+    std::string LocationNameOf(int map, int column) const;
     /// What a change to a map by name does besides: the leader's facing, a fade (through white), hiding the leader,
     /// and the music to play on arrival (-1 none).
     struct MapOptions {

@@ -155,20 +155,23 @@ void EventScriptEngine::ClearTextOverlays() {
     _lineDone = 1;
 }
 
+std::string EventScriptEngine::LocationNameOf(int map, int column) const {
+    constexpr std::array<std::string_view, 2> kUnknownPlace{"どこか", "Somewhere"};
+    const auto& maps = _textTables->MapNames();
+    return map >= 0 && map < static_cast<int>(maps.size())
+               ? maps[static_cast<std::size_t>(map)][static_cast<std::size_t>(column)]
+               : std::string(kUnknownPlace.at(static_cast<std::size_t>(column)));
+}
+
 void EventScriptEngine::CheckMapEntryTriggers() {
     BindObjectScripts();
     ScriptMode = Mode::Active;
     _stepEnabled = 1;
     ProgressRecord& progress = GameMain::Progress();
-    const auto& maps = _textTables->MapNames();
     // The map's own number: the progress record's map id carries the map's tune in its upper bits.
     const int map = MapId::Number(progress._mapId);
     progress._locationIndex = map;
-    const int column = GameMain::Language() != 0 ? 1 : 0;
-    constexpr std::array<std::string_view, 2> kUnknownPlace{"どこか", "Somewhere"};
-    progress._locationName = map >= 0 && map < static_cast<int>(maps.size())
-                                 ? maps[static_cast<std::size_t>(map)][static_cast<std::size_t>(column)]
-                                 : std::string(kUnknownPlace[static_cast<std::size_t>(column)]);
+    progress._locationName = LocationNameOf(map, GameMain::Language() != 0 ? 1 : 0);
     const std::string entryScript = EntryScriptName(GameMain::GetMapInfo().fileName);
     const int row = FindScript(entryScript);
     if (row >= 0) {

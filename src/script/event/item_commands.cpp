@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdint>
+#include <limits>
 #include <string_view>
 #include <vector>
 
@@ -62,8 +64,6 @@ enum ItemCommand {
     kIgnored27 = 27,
     kIgnored28 = 28,
 };
-
-constexpr int kStockLimit = 10000;
 
 /// The two hexadecimal digits after the first '$' of argument 0.
 int ItemArgument(const EventScriptEngine& engine) {
@@ -135,17 +135,10 @@ void SetRegisters(EventScriptEngine& engine) {
 }
 
 void AddStock(EventScriptEngine& engine) {
-    ProgressRecord& progress = GameMain::Progress();
-    // In 64 bits: a purse that a developer filled beyond the limit must spill, not wrap.
     const std::int64_t amount =
         std::int64_t{Work(engine, 1)} + 256 * std::int64_t{Work(engine, 2)} + 65536 * std::int64_t{Work(engine, 3)};
-    const std::int64_t purse = std::int64_t{progress._points} + amount;
-    if (purse > kStockLimit) {
-        progress.AddMoney(static_cast<int>(std::min<std::int64_t>(purse - kStockLimit, INT32_MAX)));
-        progress._points = kStockLimit;
-    } else {
-        progress._points = static_cast<int>(purse);
-    }
+    GameMain::Progress().AddPoints(static_cast<int>(
+        std::clamp<std::int64_t>(amount, std::numeric_limits<int>::min(), std::numeric_limits<int>::max())));
 }
 
 void WaitForTouchOrKey(EventScriptEngine& engine) {

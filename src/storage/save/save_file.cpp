@@ -1,5 +1,7 @@
 #include "storage/save/save_file.h"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <nlohmann/json.hpp>
 
@@ -45,6 +47,9 @@ SavedGame SaveFileData::Restore() const {
         CharacterRecord record = CharacterRecord::FromJson(CharacterTexts[index]);
         if (!IsGuest(index)) {
             game.characters[index] = std::move(record);
+        } else if (record != game.characters[kGuestRecord]) {
+            // The guests share one record, so the save writes it once for each of them.
+            throw engine::DataError(fmt::format("the record of guest {} is not the guests' shared one", index));
         }
     }
     game.progress = ProgressRecord::FromJson(ProgressText);

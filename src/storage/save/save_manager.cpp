@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <limits>
 #include <optional>
 
 #include "core/game_main.h"
@@ -159,7 +160,10 @@ void SaveManager::Save(int slot) {
     }
     ProgressRecord& progress = GameMain::Progress();
     if (slot != kAutoSlot) {
-        progress._saveInfo[kStampIndex] = static_cast<int>(++manager.saveCounter);
+        // The stamp stops at the largest int, which every later save shares with it.
+        const std::uint32_t highest = std::numeric_limits<int>::max();
+        manager.saveCounter = std::min(manager.saveCounter, highest - 1) + 1;
+        progress._saveInfo[kStampIndex] = static_cast<int>(manager.saveCounter);
     }
     const CharacterArray& characters = GameMain::Characters();
     if (SaveStore::RequestSave(SaveFileData::Capture(progress, characters), slot)) {

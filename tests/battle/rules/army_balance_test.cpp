@@ -11,6 +11,7 @@
 #include "core/game_main.h"
 #include "data/progress/progress_record.h"
 #include "storage/save/save_manager.h"
+#include "support/played_game.h"
 
 namespace ember {
 namespace {
@@ -58,7 +59,7 @@ TEST_F(ArmyBalance, TheCausewaysSpoilsAreKeptAcrossASaveAndALoad) {
     const auto ownedAfter = progress._flagSet96;
     EXPECT_NE(ownedAfter, ownedBefore) << "and an order of the ending's draw";
 
-    progress.AddMember(0);
+    test::MakePlayed(progress);
     ASSERT_NO_FATAL_FAILURE(SaveInto(kSlot));
     progress._flagSet32.fill(false);
     progress._flagSet96.fill(false);

@@ -363,7 +363,8 @@ TEST_F(EventTest, ACharactersValueAndAPartySlotAreReadInDecimalOrInHexadecimalAf
         GameMain::Character(1).ResourceIndex = kBefore;
         Start("set");
         ASSERT_TRUE(RunToEnd());
-        EXPECT_EQ(GameMain::Character(1).ResourceIndex, c.value.value_or(kBefore));
+        // A figure keeps its range: below nothing is the first.
+        EXPECT_EQ(GameMain::Character(1).ResourceIndex, std::max(c.value.value_or(kBefore), 0));
         EXPECT_EQ(Work(1), 1) << "a number that does not parse makes a malformed line, which is passed over";
     }
 

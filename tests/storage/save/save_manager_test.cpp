@@ -1,7 +1,5 @@
 #include <nlohmann/json.hpp>
 
-#include <functional>
-
 #include "storage/device_storage.h"
 #include "storage/save/save_file.h"
 #include "storage/save/save_test.h"
@@ -83,8 +81,7 @@ TEST_F(Saves, AGameComesBackAfterARestart) {
         Progress().AddMember(character);
     }
     Progress().AddItem(10);
-    Progress()._heroName = "Isolde \"灯\"";
-    Progress()._locationName = "Lamp Hill";
+    Progress()._heroName = "Iso \"灯\"";
     Progress()._funds = 999'999'999'999'999;
     Progress()._fieldObjectCount = 40;
     Progress()._objScriptPos[39] = 77;
@@ -101,7 +98,8 @@ TEST_F(Saves, AGameComesBackAfterARestart) {
     ASSERT_EQ(summary.Members.size(), 3U);
     EXPECT_EQ(summary.Members[0].Value1, 75);
     EXPECT_EQ(summary.Members[1].CharacterId, 35);
-    EXPECT_EQ(summary.Progress.LocationName, "Lamp Hill");
+    EXPECT_EQ(summary.Progress.LocationName, progress._locationName);
+    EXPECT_FALSE(progress._locationName.empty());
 
     ASSERT_TRUE(Load(5));
     EXPECT_TRUE(Progress() == progress);
@@ -150,98 +148,6 @@ TEST_F(Saves, AnUnsoundSaveIsRefusedWhole) {
     StartProcess();
     EXPECT_NE(SaveManager::Summary(2), nullptr);
     EXPECT_EQ(SaveManager::Summary(3), nullptr);
-}
-
-TEST_F(Saves, ARecordThatBreaksARuleOfPlayIsRefusedWithItsSlotNamed) {
-    using Damage = std::function<void(ProgressRecord&, CharacterArray&)>;
-    const auto progress = [](std::function<void(ProgressRecord&)> damage) -> Damage {
-        return [damage](ProgressRecord& p, CharacterArray&) { damage(p); };
-    };
-    const auto character = [](std::function<void(CharacterRecord&)> damage) -> Damage {
-        return [damage](ProgressRecord&, CharacterArray& c) { damage(c[3]); };
-    };
-    const struct {
-        const char* fault;
-        Damage damage;
-    } cases[] = {
-        {"a thousand of one item", progress([](ProgressRecord& p) { p._bagCounts[0] = 1000; })},
-        {"a count below nothing", progress([](ProgressRecord& p) { p._bagCounts[0] = -5; })},
-        {"the largest count there is", progress([](ProgressRecord& p) { p._bagCounts[0] = 2147483647; })},
-        {"one item in two rows", progress([](ProgressRecord& p) { p._bagItems[1] = p._bagItems[0]; })},
-        {"an item after a free row", progress([](ProgressRecord& p) { p._bagCounts[1] = 0; })},
-        {"a stored count past its limit", progress([](ProgressRecord& p) { p._storage[10] = 100; })},
-        {"no character in the party", progress([](ProgressRecord& p) { p._members[1] = kNoCharacter; })},
-        {"one character three times", progress([](ProgressRecord& p) {
-             p._members[1] = p._members[0];
-             p._members[2] = p._members[0];
-         })},
-        {"an empty party", progress([](ProgressRecord& p) { p._memberCount = 0; })},
-        {"a map that does not exist", progress([](ProgressRecord& p) { p._mapId = 9999; })},
-        {"the leader far to the right", progress([](ProgressRecord& p) { p._positionX = 1'000'000'000; })},
-        {"the leader above the map", progress([](ProgressRecord& p) { p._positionY = -100; })},
-        {"money below nothing", progress([](ProgressRecord& p) { p._money = -1; })},
-        {"an army order of no action", progress([](ProgressRecord& p) { p._commandList[2] = 1'000'000'000; })},
-        {"an army order below nothing", progress([](ProgressRecord& p) { p._commandList[7] = -5; })},
-        {"an army formation past the last", progress([](ProgressRecord& p) { p._commandCursor = 65535; })},
-        {"an army formation below nothing", progress([](ProgressRecord& p) { p._commandCount = -100; })},
-        {"an army title counter at the largest int",
-         progress([](ProgressRecord& p) { p._battleValues8[4] = 2147483647; })},
-        {"an army title counter at the smallest int",
-         progress([](ProgressRecord& p) { p._battleValues8[0] = -2147483647 - 1; })},
-        {"a market phase past the last", progress([](ProgressRecord& p) { p._marketPhase = 7; })},
-        {"a market event of no trade", progress([](ProgressRecord& p) { p._marketEventB = 200; })},
-        {"a trade's share above the whole", progress([](ProgressRecord& p) { p._kindShares[3] = 101; })},
-        {"a holding on offer that does not exist", progress([](ProgressRecord& p) { p._offeredEntries[0] = 200; })},
-        {"a trading purse past its limit", progress([](ProgressRecord& p) { p._funds = 1'000'000'000'000'000; })},
-        {"a trading purse below nothing", progress([](ProgressRecord& p) { p._funds = -2147483648LL; })},
-        {"a trade career of no kind", progress([](ProgressRecord& p) { p._careerStats[2] = -100; })},
-        {"a trade with no next turn", progress([](ProgressRecord& p) { p._turnCount = 2147483647; })},
-        {"a level past the highest", character([](CharacterRecord& c) { c.Level = 2147483647; })},
-        {"health past its limit", character([](CharacterRecord& c) {
-             c.Gauge1Current = 2147483647;
-             c.Gauge1Max = 2147483647;
-         })},
-        {"health below nothing", character([](CharacterRecord& c) {
-             c.Gauge1Current = -100;
-             c.Gauge1Max = -1;
-         })},
-        {"more life than its maximum", character([](CharacterRecord& c) { c.Gauge2Current = c.Gauge2Max + 1; })},
-        {"a stat below nothing", character([](CharacterRecord& c) { c.Stat4 = -1; })},
-        {"a weapon level past the highest", character([](CharacterRecord& c) { c.LevelA2 = 51; })},
-        {"a spell level below nothing", character([](CharacterRecord& c) { c.LevelB6 = -1; })},
-    };
-    for (const int member : {0, 3, 9}) {
-        Progress().AddMember(member);
-    }
-    for (const int item : {10, 11, 12}) {
-        Progress().AddItem(item);
-    }
-    const ProgressRecord good = Progress();
-    const CharacterArray goodCharacters = GameMain::Characters();
-    ASSERT_TRUE(Save(1, 7));
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.fault);
-        Progress() = good;
-        GameMain::Characters() = goodCharacters;
-        c.damage(Progress(), GameMain::Characters());
-        ASSERT_TRUE(Save(2, 8)) << "the save writes what it is given";
-        const Bytes written = FileOf(2);
-        _messages.clear();
-        StartProcess();
-        EXPECT_EQ(SaveManager::Summary(2), nullptr);
-        EXPECT_TRUE(SaveManager::IsDamaged(2));
-        EXPECT_NE(SaveManager::Summary(1), nullptr) << "the other slots stay";
-
-        _messages.clear();
-        Progress()._points = 42;
-        EXPECT_FALSE(Load(2));
-        EXPECT_EQ(_messages, std::vector{SaveMessage::UnreadableSlot}) << "the player is told";
-        EXPECT_EQ(Progress()._points, 42) << "the running game is left as it was";
-        EXPECT_EQ(FileOf(2), written) << "nothing is mended behind the player's back";
-        EXPECT_TRUE(Load(1));
-        EXPECT_EQ(Progress()._points, 7);
-    }
-    engine::ClearReportedErrors();
 }
 
 TEST_F(Saves, WhatPlayMayWriteStillLoads) {

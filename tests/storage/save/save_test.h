@@ -7,6 +7,7 @@
 #include "storage/save/save_manager.h"
 #include "storage/save/save_store.h"
 #include "support/new_game_test.h"
+#include "support/played_game.h"
 
 namespace ember::test {
 
@@ -57,12 +58,8 @@ protected:
         Finish();
     }
 
-    /// A game that is played has somebody in its party, and a load refuses a record of nobody.
-    static void GiveHero() {
-        if (Progress()._memberCount == 0) {
-            Progress().AddMember(0);
-        }
-    }
+    /// A load refuses a record of nobody or of nowhere, which no game that is played writes.
+    static void GiveHero() { MakePlayed(Progress()); }
 
     static Bytes FileOf(int slot) { return engine::ReadFile(SaveStore::PathOf(slot)).value_or(Bytes{}); }
     static void SetFile(int slot, ByteView bytes) { ASSERT_TRUE(engine::ReplaceFile(SaveStore::PathOf(slot), bytes)); }
