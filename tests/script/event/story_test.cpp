@@ -297,8 +297,11 @@ TEST_F(VillageStory, LissInTheTowerAnswersToWhetherTheTravellerCameAlone) {
         ASSERT_TRUE(RunUntil([] { return GameMain::Events().VisibleText().ends_with("joins the party."); }))
             << GameMain::Events().VisibleText();
         ASSERT_TRUE(WaitFor(InputState::Confirming));
+        const CharacterSprite& liss = *GameMain::GetFieldObject(FigureOf(kLissFigure));
+        EXPECT_FALSE(liss._suspended) << "she stands in sight while she joins";
         PressKey("Return");
         ASSERT_TRUE(RunUntil([] { return !GameMain::IsEventRunning(); }));
+        EXPECT_TRUE(liss._suspended) << "once she is one of the party, her figure goes";
         EXPECT_EQ(Variable("liss_joined"), 1);
         EXPECT_EQ(GameMain::Progress()._members[GameMain::Progress()._memberCount - 1], kLissFigure);
         for (const int member : {kLissFigure, kBram}) {
