@@ -24,6 +24,7 @@
 #include "minigame/management_game_tables.h"
 #include "minigame/match/game_match_surroundings.h"
 #include "minigame/match/match_controller.h"
+#include "minigame/tournament_bracket.h"
 #include "render/display/display_object.h"
 #include "render/screen_manager.h"
 #include "script/event/event_script_engine.h"
@@ -251,6 +252,7 @@ void GameMain::UpdateReset() {
     AudioManager::StopBgm();
     AudioManager::StopAllSe();
     Events().Reset();
+    TournamentBracket::Abandon();
     _intro.reset();
     if (!std::exchange(Flags().titleOnReset, false)) {
         ScreenManager::SideBordersEnabled = false;

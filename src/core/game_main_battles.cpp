@@ -13,6 +13,7 @@
 #include "data/progress/progress_record.h"
 #include "engine/platform/memory.h"
 #include "field/field_manager.h"
+#include "minigame/tournament_bracket.h"
 #include "render/screen_manager.h"
 #include "render/sprites/character_sprite.h"
 #include "script/event/event_script_engine.h"
@@ -49,8 +50,11 @@ void TakeMapSettings() {
 
 void LoseBattle(BattleResult result) {
     AudioManager::StopBgm();
+    // A bout of a tournament lost puts the party out of the games, not out of the journey: the story that called the
+    // tournament goes on and says so.
     const bool storyGoesOn =
-        result == BattleResult::Defeat && GameState::EventCodeGroupY && GameMain::Progress()._memberCount != 1;
+        result == BattleResult::Defeat &&
+        ((GameState::EventCodeGroupY && GameMain::Progress()._memberCount != 1) || TournamentBracket::IsUnderWay());
     if (!storyGoesOn) {
         GameMain::Flags().resetRequested = true;
     }

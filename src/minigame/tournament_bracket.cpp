@@ -77,6 +77,7 @@ TournamentBracket& TournamentBracket::GetInstance() {
 void TournamentBracket::Start(ProgressRecord& progress) {
     TournamentBracket& bracket = GetInstance();
     bracket._round = -1;
+    bracket._underWay = true;
     bracket._matchWinners.fill(-1);
     for (int slot = 0; slot < kPartySlots; ++slot) {
         bracket._savedSlots[static_cast<std::size_t>(slot)] = progress._formationSlots[slot];
@@ -86,10 +87,19 @@ void TournamentBracket::Start(ProgressRecord& progress) {
 }
 
 void TournamentBracket::End(ProgressRecord& progress) {
-    const TournamentBracket& bracket = GetInstance();
+    TournamentBracket& bracket = GetInstance();
+    bracket._underWay = false;
     for (int slot = 0; slot < kPartySlots; ++slot) {
         progress._formationSlots[slot] = bracket._savedSlots[static_cast<std::size_t>(slot)];
     }
+}
+
+bool TournamentBracket::IsUnderWay() {
+    return GetInstance()._underWay;
+}
+
+void TournamentBracket::Abandon() {
+    GetInstance()._underWay = false;
 }
 
 void TournamentBracket::Draw() {

@@ -27,6 +27,10 @@ public:
     static void Start(ProgressRecord& progress);
     /// The formation that `Start` kept aside comes back.
     static void End(ProgressRecord& progress);
+    /// Between `Start` and `End`: a bout lost then sends the party back to the story, not to the title.
+    static bool IsUnderWay();
+    /// A return to the title leaves the tournament behind without touching the progress record.
+    static void Abandon();
     /// The first call after the start only names the first opponent; each later one plays a round.
     static void AdvanceRound();
     /// True when entrant `x` beats entrant `y` (random, except that the player always wins).
@@ -56,6 +60,7 @@ private:
 
     std::array<int, kPartySlots> _savedSlots{255, 255, 255, 255, 255, 255};
     int _round = 0;
+    bool _underWay = false;
     std::array<int, kSeats> _seats{};
     std::array<int, kMatches> _matchWinners{};
     int _nextOpponent = 0;
