@@ -53,6 +53,37 @@ protected:
     static std::vector<int> Slots() { return {Hero().ListA.begin(), Hero().ListA.end()}; }
 };
 
+/// The answers end in the Japanese No, the longest, to the right of their row; they must stand clear of the key
+/// guide's hints along the bottom edge, whose page keys stand in the right corner.
+void ExpectAnswersClearOfTheKeyGuide(const MenuScreen& screen) {
+    int hints = 0;
+    for (const std::string_view name : {"msg_system_53_Yes", "msg_system_54_No"}) {
+        const auto answer = screen.FindChild<UiLabel>(name);
+        ASSERT_NE(answer, nullptr);
+        const engine::Rect& box = answer->GetRect();
+        const float textRight = box.x + answer->MeasureWidth();
+        for (int slot = 0; slot < MenuGridPanel::kSlotCount; ++slot) {
+            const auto cell = MenuManager::GetInstance().GetGuidePanel().GetCell(slot);
+            if (!cell) {
+                continue;
+            }
+            for (const auto& child : cell->GetChildren()) {
+                const auto* part = dynamic_cast<const UiRectWidget*>(child.get());
+                if (!part || !part->IsVisible()) {
+                    continue;
+                }
+                ++hints;
+                const engine::Rect& hint = part->GetRect();
+                const bool apart =
+                    textRight <= hint.x || hint.MaxX() <= box.x || box.MaxY() <= hint.y || hint.MaxY() <= box.y;
+                EXPECT_TRUE(apart) << name << " ends at " << textRight << " over a hint of slot " << slot << " from "
+                                   << hint.x;
+            }
+        }
+    }
+    EXPECT_GT(hints, 0);
+}
+
 TEST_F(SkillScreens, TheSlotListsOwnQueriesKeepTheUsedSlotsFirst) {
     MenuData::AddToListAAt(0, kParry);
     MenuData::AddToListAAt(0, kCrossCut);
@@ -112,6 +143,26 @@ TEST_F(SkillScreens, ASwapKeepsTheCursorOnTheMarkedSlotAndBackUndoesAMark) {
     EXPECT_EQ(Slots(), (std::vector<int>{kFeint, kCrossCut, kParry, -1, -1, -1, -1, -1}));
     EXPECT_EQ(slots->GetCursor(), 0);
     EXPECT_FALSE(slots->IsSwapping());
+}
+
+TEST_F(SkillScreens, TheQuestionOfASlotChosenTwiceStandsClearOfTheKeyGuideInBothLanguages) {
+    MenuData::AddToListAAt(0, kParry);
+    GameMain::Options().SetFlag(OptionData::kKeyGuide);
+    for (const int language : {LanguageSetting::kEnglish, LanguageSetting::kJapanese}) {
+        SCOPED_TRACE(language);
+        GameMain::SetLanguage(language);
+        SkillSlotScreen* slots = OpenSlots();
+        ASSERT_NE(slots, nullptr);
+        PressKey("Return");
+        PressKey("Return");
+        ASSERT_TRUE(slots->IsAsking());
+        RunFrames(2);
+        ExpectAnswersClearOfTheKeyGuide(*slots);
+        PressKey("Escape");
+        PressKey("Escape");
+        PressKey("Escape");
+        RunFrames(30);
+    }
 }
 
 TEST_F(SkillScreens, ASlotChosenTwiceAsksAndOnlyYesEmptiesIt) {
@@ -540,8 +591,6 @@ TEST_F(SkillTeacher, EightSkillsAndNoneToDriveOutAreToldAtOnceAndNothingChanges)
     EXPECT_EQ(GameMain::Progress()._points, 100);
 }
 
-/// The answers end in the Japanese No, the longest, to the right of the row; they must stand clear of the key guide's
-/// hints along the bottom edge, whose page keys stand in the right corner.
 TEST_F(SkillTeacher, TheAnswersStandClearOfTheKeyGuideInBothLanguages) {
     ASSERT_TRUE(MenuData::AddSkillAt(0, kFireSpell));
     GameMain::Options().SetFlag(OptionData::kKeyGuide);
@@ -552,34 +601,22 @@ TEST_F(SkillTeacher, TheAnswersStandClearOfTheKeyGuideInBothLanguages) {
         SkillChangeConfirmScreen* confirm = Ask();
         ASSERT_NE(confirm, nullptr);
         RunFrames(2);
-        int hints = 0;
-        for (const std::string_view name : {"msg_system_53_Yes", "msg_system_54_No"}) {
-            const auto answer = confirm->FindChild<UiLabel>(name);
-            ASSERT_NE(answer, nullptr);
-            const engine::Rect& box = answer->GetRect();
-            const float textRight = box.x + answer->MeasureWidth();
-            for (int slot = 0; slot < MenuGridPanel::kSlotCount; ++slot) {
-                const auto cell = Manager().GetGuidePanel().GetCell(slot);
-                if (!cell) {
-                    continue;
-                }
-                for (const auto& child : cell->GetChildren()) {
-                    const auto* part = dynamic_cast<const UiRectWidget*>(child.get());
-                    if (!part || !part->IsVisible()) {
-                        continue;
-                    }
-                    ++hints;
-                    const engine::Rect& hint = part->GetRect();
-                    const bool apart = textRight <= hint.x || hint.MaxX() <= box.x || box.MaxY() <= hint.y ||
-                                       hint.MaxY() <= box.y;
-                    EXPECT_TRUE(apart) << name << " ends at " << textRight << " over a hint of slot " << slot
-                                       << " from " << hint.x;
-                }
-            }
-        }
-        EXPECT_GT(hints, 0);
+        ExpectAnswersClearOfTheKeyGuide(*confirm);
         PressKey("Escape");
         ASSERT_TRUE(Reach(ScreenId{61}));
+        PressKey("Escape");
+        PressKey("Escape");
+        PressKey("Escape");
+        RunFrames(30);
+        // The forgetting screen asks in the same row.
+        GameMain::Options().SetFlag(OptionData::kOnScreenButtons);
+        auto* forget = OpenFrom<SkillForgetScreen>(63, 64);
+        ASSERT_NE(forget, nullptr);
+        GameMain::Options().SetFlag(OptionData::kKeyGuide);
+        PressKey("Return");
+        ASSERT_TRUE(forget->IsAsking());
+        RunFrames(2);
+        ExpectAnswersClearOfTheKeyGuide(*forget);
         PressKey("Escape");
         PressKey("Escape");
         PressKey("Escape");
