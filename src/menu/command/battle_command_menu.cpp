@@ -342,6 +342,12 @@ void BattleCommandMenu::PostRecords() {
     preset._roundTactics.push_back(_partyOrder);
 }
 
+void BattleCommandMenu::WithdrawRecords() {
+    GamePreset& preset = GameMain::Preset();
+    preset._roundDecisions.clear();
+    preset._roundTactics.clear();
+}
+
 void BattleCommandMenu::FinishWithRecords() {
     RemoveRows();
     RemoveTargets();

@@ -133,6 +133,8 @@ private:
     void CommitCommands();
     /// The party's choice and order go to the battle, once a round.
     void PostRecords();
+    /// Takes back what `PostRecords` handed on: the party's command was cancelled before the round began.
+    void WithdrawRecords();
     void FinishWithRecords();
     void FinishAfterMembers();
 
@@ -173,8 +175,12 @@ private:
     void UpdateNotice(Page back);
     void RoutePartyCommand(int targetKind);
     static bool IsPartyActionAvailable(int id);
+    /// The performers of the party's command wait in line for action `id`.
     void MarkAffectedSlots(int id) const;
+    /// The party's command was taken back: its performers stand as they stood before.
     void ResetAffectedSlots() const;
+    /// The formation was taken back: its performers stand ready, or fallen, weak or braced by their state.
+    void ReadyAffectedSlots() const;
 
     // The choice of a target, and the waits while the members of a party command step forward.
     /// Side 0 the enemies, 1 the allies, 2 the allies who do not fall for good at Hp 0; the cursor starts on the first

@@ -293,6 +293,8 @@ void BattleCommandMenu::CancelMember() {
     unit._commandActionId = slots::kNone;
     unit._commandTarget = slots::kNone;
     _selection = {-1, -1, -1};
+    // A party action that was handed on before its members were asked is taken back with them.
+    WithdrawRecords();
     if (_scenePlayer != nullptr) {
         _scenePlayer->SetSlotState(current, true, false, false);
     }
@@ -507,7 +509,9 @@ void BattleCommandMenu::CancelTarget() {
     switch (_page) {
         case Page::PartyCommandTarget:
         case Page::PlanTarget:
-            if (_selection._decisionKind != kSelectionItem) {
+            if (_page == Page::PlanTarget) {
+                ReadyAffectedSlots();
+            } else if (_selection._decisionKind != kSelectionItem) {
                 ResetAffectedSlots();
             }
             PopPage();

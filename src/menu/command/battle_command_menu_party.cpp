@@ -19,6 +19,7 @@
 #include "menu/command/status_pages_parts.h"
 #include "menu/panels/menu_command_panel.h"
 #include "script/scene/scene_script_player.h"
+#include "script/scene/scene_stage.h"
 #include "storage/named_tables.h"
 #include "text/sources/message_table.h"
 #include "text/sources/text_util.h"
@@ -516,22 +517,27 @@ bool BattleCommandMenu::IsPartyActionAvailable(int id) {
     return PlanAvailability::IsTableEntryAvailable(GamePreset::JointActionEntry(id));
 }
 
-void BattleCommandMenu::MarkAffectedSlots(int /*id*/) const {
+void BattleCommandMenu::MarkAffectedSlots(int id) const {
     if (_scenePlayer == nullptr) {
         return;
     }
-    // The members who perform the party's command stand braced in line while the others are commanded.
-    for (const int position : GameState::ReadyUnits) {
-        _scenePlayer->SetSlotState(position, false, true, false);
-    }
+    // The members who perform the party's command wait in line while the others are commanded.
+    _scenePlayer->MarkSlotsForAction(GameState::ReadyUnits, id);
 }
 
 void BattleCommandMenu::ResetAffectedSlots() const {
     if (_scenePlayer == nullptr) {
         return;
     }
+    _scenePlayer->ResetSlotList(GameState::ReadyUnits);
+}
+
+void BattleCommandMenu::ReadyAffectedSlots() const {
+    if (_scenePlayer == nullptr) {
+        return;
+    }
     for (const int position : GameState::ReadyUnits) {
-        _scenePlayer->SetSlotState(position, true, false, false);
+        _scenePlayer->ResetSlot(position, stage_poses::kReady);
     }
 }
 
@@ -604,12 +610,11 @@ bool BattleCommandMenu::StepAffectedSlots() {
     if (GameState::ReadyUnits.empty()) {
         return true;
     }
-    ++_waitSteps;
+    // The performers step forward together, on one count.
     if (_scenePlayer != nullptr) {
-        for (const int position : GameState::ReadyUnits) {
-            _scenePlayer->StepForwardPose(position);
-        }
+        return _scenePlayer->AdvanceLine(GameState::ReadyUnits);
     }
+    ++_waitSteps;
     return _waitSteps >= kStepFrames;
 }
 

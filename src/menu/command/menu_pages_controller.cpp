@@ -523,7 +523,7 @@ void MenuPagesController::BackFromTarget() {
     _parts->RemoveTargetButtons();
     // A party action's and a formation's members stepped forward; an item's did not.
     if (_state == MenuPagesState::ModeTarget || _commandRecord._decisionKind != RoundDecision::kItem) {
-        ResetParticipants();
+        ResetParticipants(_state == MenuPagesState::ModeTarget);
     }
     _commandRecord = {-1, -1, -1};
     RestoreFromMemory();

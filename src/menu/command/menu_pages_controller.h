@@ -162,8 +162,9 @@ private:
     void UpdateModeWait();
     /// One frame of the step forward of the members who perform the party's command; true once they stand ready.
     bool StepParticipants();
-    /// The members who stepped forward for the command stand ready again, as it is taken back.
-    void ResetParticipants() const;
+    /// The members who stepped forward for the command stand as they stood before, as it is taken back; for a
+    /// formation they stand ready, or fallen, weak or braced by their state.
+    void ResetParticipants(bool forMode) const;
     // The status view and the question of giving up, beside the command list.
     void EnterEnemyInfo();
     void UpdateEnemyInfo();

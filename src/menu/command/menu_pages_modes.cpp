@@ -19,6 +19,7 @@
 #include "menu/panels/menu_command_panel.h"
 #include "render/screen_manager.h"
 #include "script/scene/scene_script_player.h"
+#include "script/scene/scene_stage.h"
 #include "storage/named_tables.h"
 #include "text/sources/text_util.h"
 
@@ -135,12 +136,11 @@ bool MenuPagesController::StepParticipants() {
     if (GameState::ReadyUnits.empty()) {
         return true;
     }
-    ++_waitSteps;
+    // The participants step forward together, on one count.
     if (_scenePlayer != nullptr) {
-        for (const int position : GameState::ReadyUnits) {
-            _scenePlayer->StepForwardPose(position);
-        }
+        return _scenePlayer->AdvanceLine(GameState::ReadyUnits);
     }
+    ++_waitSteps;
     if (_waitSteps < kStepFrames) {
         return false;
     }
@@ -148,12 +148,16 @@ bool MenuPagesController::StepParticipants() {
     return true;
 }
 
-void MenuPagesController::ResetParticipants() const {
+void MenuPagesController::ResetParticipants(bool forMode) const {
     if (_scenePlayer == nullptr) {
         return;
     }
+    if (!forMode) {
+        _scenePlayer->ResetSlotList(GameState::ReadyUnits);
+        return;
+    }
     for (const int position : GameState::ReadyUnits) {
-        _scenePlayer->SetSlotState(position, true, false, false);
+        _scenePlayer->ResetSlot(position, stage_poses::kReady);
     }
 }
 

@@ -207,6 +207,17 @@ public:
 
     /// One count of a member's step forward to take a command; true on the eleventh call.
     bool StepForwardPose(int slot);
+    /// One count of the step forward of every slot of the list together, on the same counter; true on the eleventh
+    /// call.
+    bool AdvanceLine(const std::vector<int>& slots);
+    /// The performers of a party action wait in line: defending for the actions 48 to 64, else tired, braced in a
+    /// stance (`SceneStage::SetPosesForList`).
+    void MarkSlotsForAction(const std::vector<int>& slots, int actionId);
+    /// The performers of a party action that was taken back stand as they stood before
+    /// (`SceneStage::ResetPosesForList`).
+    void ResetSlotList(const std::vector<int>& slots);
+    /// One member stands fallen, weak or braced by its state, else in `pose` (`SceneStage::RefreshMemberPose`).
+    void ResetSlot(int slot, int pose);
     /// The member settles: `active` while it is still to act (it stepped back to choose again), `braced` after the
     /// party's special command, `defending` after a gear action.
     void SetSlotState(int slot, bool active, bool braced, bool defending);

@@ -203,6 +203,22 @@ bool SceneScriptPlayer::StepForwardPose(int slot) {
     return _stage.StepForwardPose(slot);
 }
 
+bool SceneScriptPlayer::AdvanceLine(const std::vector<int>& slots) {
+    return _stage.StepForwardPoses(slots);
+}
+
+void SceneScriptPlayer::MarkSlotsForAction(const std::vector<int>& slots, int actionId) {
+    _stage.SetPosesForList(slots, actionId);
+}
+
+void SceneScriptPlayer::ResetSlotList(const std::vector<int>& slots) {
+    _stage.ResetPosesForList(slots);
+}
+
+void SceneScriptPlayer::ResetSlot(int slot, int pose) {
+    _stage.RefreshMemberPose(slot, pose);
+}
+
 void SceneScriptPlayer::SetSlotState(int slot, bool active, bool braced, bool defending) {
     _stage.SetSlotState(slot, active, braced, defending);
 }

@@ -189,5 +189,109 @@ TEST_F(BattleCommandMenuWalkTest, TheKeyGuideNamesThePageKeysAndInTheStatusViewT
     EXPECT_EQ(TakeErrorCount(), 0);
 }
 
+/// Five in the party, standing in the second formation, which offers a joint action of three that aims at an enemy
+/// and leaves the fourth member to be commanded.
+class BattleCommandMenuJointActionTest : public CommandDrillTest {
+protected:
+    static constexpr int kTwinStrike = 5;
+    static constexpr int kBeaconsGrace = 54;
+
+    BattleCommandMenuJointActionTest() {
+        EnterTheDrill({kHunter, 0, 1, 3, 4}, 1);
+        GameMain::Progress()._learnedExtras.fill(true);
+    }
+    static SceneStage& Stage() { return const_cast<SceneScriptPlayer&>(GameMain::Preset().Stage()).Stage(); }
+    static int PoseOf(int slot) { return Stage()._unitStates.at(static_cast<std::size_t>(slot)); }
+    /// A fresh round on the party's page, with the cursor on that party action.
+    void ChooseFromTheFirstPage(int action) {
+        WaitForPage(Page::PartyCommand);
+        GameMain::Progress()._formation = 1;
+        GameState::SharedPoints = GameState::kMostSharedPoints;
+        GameState::ExtraCommandAvailable = action == kBeaconsGrace;
+        Menu().BeginRound();
+        RunFrames(1);
+        const std::vector<int>& actions = Menu().GetPartyLists().at(0);
+        const auto found = std::ranges::find(actions, action);
+        ASSERT_NE(found, actions.end()) << "action " << action << " is offered";
+        for (auto row = actions.begin(); row != found; ++row) {
+            PressKey("Down");
+        }
+        ASSERT_EQ(Menu().GetCursor(), found - actions.begin());
+        PressKey("Return");
+    }
+};
+
+TEST_F(BattleCommandMenuJointActionTest, ThePerformersStepForwardTogetherAndThenWaitInLine) {
+    ASSERT_NO_FATAL_FAILURE(ChooseFromTheFirstPage(kTwinStrike));
+    ASSERT_EQ(Menu().GetPage(), Page::PartyCommandWait);
+    const std::vector<int> performers = GameState::ReadyUnits;
+    ASSERT_EQ(performers, (std::vector<int>{0, 1, 2}));
+    // Each frame gives every performer the same pose: a crouch, a lean, a push and the run, then a hold.
+    const std::vector<int> steps{2, 10, 5, 19, 19, 19, 19, 19, 19, 19};
+    for (std::size_t frame = 0; frame < steps.size(); ++frame) {
+        for (const int slot : performers) {
+            EXPECT_EQ(PoseOf(slot), steps[frame]) << "frame " << frame << ", slot " << slot;
+        }
+        ASSERT_EQ(Menu().GetPage(), Page::PartyCommandWait) << "frame " << frame;
+        RunFrames(1);
+    }
+    ASSERT_EQ(Menu().GetPage(), Page::PartyCommandTarget) << "the step is done on its eleventh count";
+    PressKey("Return");
+    ASSERT_EQ(Menu().GetPage(), Page::MemberStepIn) << "the fourth member is left to command";
+    for (const int slot : performers) {
+        const BattleUnit& unit = GameMain::Preset().AllyParty.GetMember(slot);
+        const bool braced = unit._reactionTraitB || (unit._reactionTraitA && GameState::StanceFromUnits);
+        EXPECT_EQ(PoseOf(slot), braced ? stage_poses::kBraced : stage_poses::kTired) << "slot " << slot;
+    }
+    EXPECT_EQ(TakeErrorCount(), 0);
+}
+
+TEST_F(BattleCommandMenuJointActionTest, BackFromTheAimOfAJointActionStandsItsPerformersAsBefore) {
+    ASSERT_NO_FATAL_FAILURE(ChooseFromTheFirstPage(kTwinStrike));
+    WaitForPage(Page::PartyCommandTarget, 30);
+    const std::vector<int> performers = GameState::ReadyUnits;
+    ASSERT_EQ(performers.size(), 3U);
+    // The last performer keeps a counter stance: it stands braced again, the others ready.
+    BattleUnit& guard = GameMain::Preset().AllyParty.GetMember(performers.back());
+    guard._reactionTraitB = true;
+    PressKey("Escape");
+    ASSERT_EQ(Menu().GetPage(), Page::PartyCommand);
+    for (const int slot : performers) {
+        const int expected = slot == performers.back() ? stage_poses::kBraced : stage_poses::kReady;
+        EXPECT_EQ(PoseOf(slot), expected) << "slot " << slot;
+    }
+    guard._reactionTraitB = false;
+    EXPECT_EQ(TakeErrorCount(), 0);
+}
+
+TEST_F(BattleCommandMenuJointActionTest, AJointActionTakenBackBeforeTheMembersAreAskedIsNotPerformed) {
+    // The beacon's grace needs nobody to step forward and no aim: it is handed on before the members are asked.
+    ASSERT_NO_FATAL_FAILURE(ChooseFromTheFirstPage(kBeaconsGrace));
+    WaitForPage(Page::MemberCommand, 30);
+    // Back from the first member to the party's page, and the salve instead.
+    PressKey("Escape");
+    ASSERT_EQ(Menu().GetPage(), Page::PartyCommand);
+    EXPECT_EQ(Menu().GetSelection()._decisionKind, -1);
+    ASSERT_NO_FATAL_FAILURE(HandTheSalveToTheFirstAlly());
+    std::vector<RoundDecision> handedOn;
+    const auto watch = [&handedOn] {
+        if (handedOn.empty() && !GameMain::Preset()._roundDecisions.empty()) {
+            handedOn = GameMain::Preset()._roundDecisions;
+        }
+    };
+    for (int member = 0; member < 4 && Menu().GetPage() != Page::Idle; ++member) {
+        ASSERT_TRUE(RunUntil([] { return OnPage(Page::MemberCommand); }, 30));
+        PressKey("Return", watch);
+        if (Menu().GetPage() == Page::MemberTarget) {
+            PressKey("Return", watch);
+        }
+    }
+    ASSERT_EQ(Menu().GetPage(), Page::Idle);
+    ASSERT_EQ(handedOn.size(), 1U);
+    EXPECT_EQ(handedOn.front()._decisionKind, RoundDecision::kItem);
+    EXPECT_EQ(handedOn.front()._decisionId, kSalve);
+    EXPECT_EQ(TakeErrorCount(), 0);
+}
+
 }  // namespace
 }  // namespace ember::test

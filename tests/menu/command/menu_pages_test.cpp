@@ -74,17 +74,17 @@ TEST_F(MenuPagesTest, TakingBackTheAimOfAPartyActionStandsItsMembersReadyAndThat
         PressKey("Return");
         RunUntil([] { return Pages().GetState() != MenuPagesState::JointWait; }, 30);
         EXPECT_EQ(Pages().GetState(), MenuPagesState::TargetSelect) << page;
-        GameState::ReadyUnits = {1, 2};
+        GameState::ReadyUnits = {0, 1};
+        stage._unitStates.at(0) = stage_poses::kTired;
         stage._unitStates.at(1) = stage_poses::kTired;
-        stage._unitStates.at(2) = stage_poses::kTired;
         PressKey("Escape");
         EXPECT_EQ(Pages().GetState(), MenuPagesState::CommandList) << page;
     };
     aimThenTakeBack(1);
     EXPECT_EQ(stage._unitStates.at(1), stage_poses::kTired) << "nobody stepped forward for a salve";
     aimThenTakeBack(0);
+    EXPECT_EQ(stage._unitStates.at(0), stage_poses::kReady);
     EXPECT_EQ(stage._unitStates.at(1), stage_poses::kReady);
-    EXPECT_EQ(stage._unitStates.at(2), stage_poses::kReady);
     EXPECT_EQ(TakeErrorCount(), 0);
 }
 
