@@ -475,8 +475,7 @@ void BattleCommandMenu::MoveCursor(int code) {
 
 void BattleCommandMenu::AdvanceAndDrawCursorRow(bool available) {
     StatusPagesController::Parts::AdvancePulse(_pulse, _pulseStep);
-    const float level = available ? _pulse : _pulse * 0.5F;
-    _parts->DrawCursorName(_cursorRowText, _cursor - _topRow, level, _cursorSet);
+    _parts->DrawCursorName(_cursorRowText, _cursor - _topRow, _pulse, available, _cursorSet);
 }
 
 void BattleCommandMenu::DrawRowText(const std::string& text, int x, int y, bool grey, bool number) const {

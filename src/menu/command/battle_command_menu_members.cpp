@@ -360,7 +360,7 @@ void BattleCommandMenu::DrawMemberList() {
             StatusPagesController::Parts::CostText(action) == kPlainCostText && _category < MenuCommandRows::kBasicRow;
         DrawSecondText(MenuHelpLine::GetActionDescription(action), nameY, plain ? kPlainCostRight : kCostRight, grey);
         DrawRowText(plain ? std::string(kPlainCostText) : std::to_string(CostOf(unit, _category, row)),
-                    plain ? kPlainCostRight : kCostRight, costY, false, true);
+                    plain ? kPlainCostRight : kCostRight, costY, grey, true);
     }
     const int action = MenuCommandRows::EntryAt(_memberLists, _category, _cursor);
     if (action == MenuCommandRows::kEmpty) {

@@ -261,7 +261,7 @@ void BattleCommandMenu::DrawPartyList() {
         }
         const int number = _category == kActionCategory ? PartyActionCost(id) : At(_itemCounts, row);
         DrawSecondText(PartyEntrySecondText(_category, id), nameY, kNumberRight, grey);
-        DrawRowText(std::to_string(number), kNumberRight, baseY, false, true);
+        DrawRowText(std::to_string(number), kNumberRight, baseY, grey, true);
     }
     if (!HasIndex(list, _cursor) || At(list, _cursor) == MenuPagesController::kEmptyEntry) {
         return;

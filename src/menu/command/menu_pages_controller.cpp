@@ -690,8 +690,7 @@ void MenuPagesController::DrawCommandPage() {
     StatusPagesController::Parts::AdvancePulse(_pulseValue, _pulseStep);
     // An action beyond the party's points pulses at half the brightness.
     const bool dim = _page == kActionPage && GameState::SharedPoints < CostOfEntry(At(page, _cursor));
-    _parts->DrawCursorName(EntryName(At(page, _cursor)), _cursor - _firstRow, dim ? _pulseValue / 2 : _pulseValue,
-                           _cursorSet);
+    _parts->DrawCursorName(EntryName(At(page, _cursor)), _cursor - _firstRow, _pulseValue, !dim, _cursorSet);
 }
 
 void MenuPagesController::DrawTargetMarker() {

@@ -207,7 +207,7 @@ void MenuPagesController::DrawModeList() {
     }
     StatusPagesController::Parts::AdvancePulse(_pulseValue, _pulseStep);
     _parts->DrawCursorName(StatusPagesController::Parts::ModeName(At(_modes, _cursor)), _cursor - _firstRow,
-                           _pulseValue, _cursorSet);
+                           _pulseValue, true, _cursorSet);
 }
 
 }  // namespace ember

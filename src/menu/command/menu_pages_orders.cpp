@@ -189,7 +189,7 @@ void MenuPagesController::DrawOrderList() {
                                 TextFlags::kAppend, TextAlign::Left, kNameScale, TextAnchor::Middle);
     }
     StatusPagesController::Parts::AdvancePulse(_pulseValue, _pulseStep);
-    _parts->DrawCursorName(OrderName(_cursor), _cursor - _firstRow, _pulseValue, _cursorSet);
+    _parts->DrawCursorName(OrderName(_cursor), _cursor - _firstRow, _pulseValue, true, _cursorSet);
 }
 
 }  // namespace ember

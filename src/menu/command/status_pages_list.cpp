@@ -65,8 +65,7 @@ int UnitCost(const BattleUnit& unit, int actionId, bool pointsB) {
     return std::max(pointsB ? unit.GetActionCostB(row->id) : unit.GetActionCostA(row->id), 0);
 }
 
-/// The chosen entry's pulse runs from white to lamplight and back: it never dims towards the grey of an entry that
-/// cannot be used.
+/// The far end of the chosen entry's pulse.
 constexpr engine::Color32 kLampGlow{255, 199, 92, 255};
 
 std::uint8_t Towards(std::uint8_t from, std::uint8_t to, float level) {
@@ -471,8 +470,8 @@ void StatusPagesController::DrawRows() {
 void StatusPagesController::DrawCursorName() {
     Parts::AdvancePulse(_pulseValue, _pulseStep);
     _cursorActionName = EntryName(_currentRow, _cursorColumn);
-    const float level = IsEntryUsable(_currentRow, _cursorColumn) ? _pulseValue : _pulseValue / 2;
-    _parts->DrawCursorName(_cursorActionName, _cursorColumn - _firstVisible, level, _cursorSet);
+    _parts->DrawCursorName(_cursorActionName, _cursorColumn - _firstVisible, _pulseValue,
+                           IsEntryUsable(_currentRow, _cursorColumn), _cursorSet);
 }
 
 void StatusPagesController::Parts::AdvancePulse(float& value, float& step) {
@@ -486,14 +485,21 @@ void StatusPagesController::Parts::AdvancePulse(float& value, float& step) {
     }
 }
 
-void StatusPagesController::Parts::DrawCursorName(std::string_view name, int position, float level,
+engine::Color32 StatusPagesController::Parts::CursorNameColor(float level, bool usable) {
+    const auto channel = [level, usable](std::uint8_t from, std::uint8_t to) {
+        const std::uint8_t glow = Towards(from, to, level);
+        return usable ? glow : static_cast<std::uint8_t>(glow / 2);
+    };
+    return {channel(kUsableColor.r, kLampGlow.r), channel(kUsableColor.g, kLampGlow.g),
+            channel(kUsableColor.b, kLampGlow.b), 255};
+}
+
+void StatusPagesController::Parts::DrawCursorName(std::string_view name, int position, float level, bool usable,
                                                   MenuCursorSet& markers) const {
     constexpr int kCursorY = 126;
     const int y = position * kRowPitch + kCursorY;
-    // The pulsing name lies over the row's own, from white to lamplight and back.
-    const engine::Color32 color{Towards(kUsableColor.r, kLampGlow.r, level),
-                                Towards(kUsableColor.g, kLampGlow.g, level),
-                                Towards(kUsableColor.b, kLampGlow.b, level), 255};
+    // The pulsing name lies over the row's own.
+    const engine::Color32 color = CursorNameColor(level, usable);
     ScreenManager::DrawText(std::string(name), kNameX, y, color, TextFlags::kAppend, TextAlign::Left, kNameScale,
                             TextAnchor::Middle);
     markers.SetMarkerVisible(false, MenuCursorSet::kTargetMarker);

@@ -117,9 +117,13 @@ struct StatusPagesController::Parts {
 
     /// The cursor's name pulses between bright and dark in steps of a tenth.
     static void AdvancePulse(float& value, float& step);
-    /// The name under the cursor in the grey level of the pulse over the row `position` of the list, with the
-    /// pointer left of it.
-    void DrawCursorName(std::string_view name, int position, float level, MenuCursorSet& markers) const;
+    /// The colour of the name under the cursor at that level of the pulse: from white (1) to lamplight (0), so that
+    /// the chosen entry glows rather than fades. An entry that cannot be used pulses at half of that brightness, as
+    /// dim as a greyed row at its brightest.
+    static engine::Color32 CursorNameColor(float level, bool usable);
+    /// The name under the cursor in the colour of the pulse over the row `position` of the list, with the pointer
+    /// left of it.
+    void DrawCursorName(std::string_view name, int position, float level, bool usable, MenuCursorSet& markers) const;
 };
 
 }  // namespace ember

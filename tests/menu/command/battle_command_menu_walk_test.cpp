@@ -15,6 +15,7 @@
 #include "input/input_manager.h"
 #include "menu/command/battle_command_menu.h"
 #include "menu/command/menu_helper.h"
+#include "menu/command/status_pages_parts.h"
 #include "menu/menu_manager.h"
 #include "menu/panels/menu_grid_panel.h"
 #include "script/scene/scene_script_player.h"
@@ -291,6 +292,49 @@ TEST_F(BattleCommandMenuJointActionTest, AJointActionTakenBackBeforeTheMembersAr
     EXPECT_EQ(handedOn.front()._decisionKind, RoundDecision::kItem);
     EXPECT_EQ(handedOn.front()._decisionId, kSalve);
     EXPECT_EQ(TakeErrorCount(), 0);
+}
+
+TEST_F(BattleCommandMenuJointActionTest, AJointActionBeyondThePartysPointsShowsItsPointsInGreyToo) {
+    WaitForPage(Page::PartyCommand);
+    GameMain::Progress()._formation = 1;
+    // The second formation's actions cost 0, 4, 5, 2 and 3: with 3 points the second and third are beyond reach.
+    GameState::SharedPoints = 3;
+    Menu().BeginRound();
+    RunFrames(2);
+    ASSERT_EQ(Menu().GetPartyLists().at(0), (std::vector<int>{65, 3, 4, 5, 6}));
+    ASSERT_EQ(Menu().GetCursor(), 0);
+    // The number stands right-aligned at x 580 on the row's line, rows 40 apart from y 128.
+    const auto whiteInNumber = [this](int row) {
+        int white = 0;
+        for (int y = 128 + 40 * row - 12; y <= 128 + 40 * row + 12; ++y) {
+            for (int x = 550; x <= 582; ++x) {
+                white += ColorNear(VirtualPixel(x, y), {255, 255, 255, 255}, 40) ? 1 : 0;
+            }
+        }
+        return white;
+    };
+    EXPECT_GT(whiteInNumber(4), 0) << "3 points pay for the last";
+    EXPECT_EQ(whiteInNumber(1), 0) << "4 points are beyond the party";
+    EXPECT_EQ(whiteInNumber(2), 0) << "5 points are beyond the party";
+    EXPECT_EQ(TakeErrorCount(), 0);
+}
+
+/// The name under the cursor glows from white to lamplight and back; one that cannot be used does the same at half
+/// the brightness, never brighter than a greyed row.
+TEST(BattleCommandCursorColor, AnEntryThatCannotBeUsedPulsesAtHalfTheBrightnessOfOneThatCan) {
+    struct Case {
+        float level;
+        engine::Color32 usable;
+        engine::Color32 unusable;
+    };
+    for (const Case& row : {Case{1.0F, {255, 255, 255, 255}, {127, 127, 127, 255}},
+                            Case{0.5F, {255, 227, 174, 255}, {127, 113, 87, 255}},
+                            Case{0.0F, {255, 199, 92, 255}, {127, 99, 46, 255}}}) {
+        EXPECT_TRUE(ColorNear(StatusPagesController::Parts::CursorNameColor(row.level, true), row.usable, 1))
+            << row.level;
+        EXPECT_TRUE(ColorNear(StatusPagesController::Parts::CursorNameColor(row.level, false), row.unusable, 1))
+            << row.level;
+    }
 }
 
 }  // namespace
