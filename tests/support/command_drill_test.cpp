@@ -19,7 +19,7 @@ CommandDrillTest::~CommandDrillTest() {
     GameState::EventBattleCode = 0;
 }
 
-void CommandDrillTest::EnterTheDrill(std::initializer_list<int> party, int salves) {
+void CommandDrillTest::EnterTheDrill(std::initializer_list<int> party, int salves, int enemies) {
     BootIdle();
     TakeErrorCount();
     ProgressRecord& progress = GameMain::Progress();
@@ -35,8 +35,11 @@ void CommandDrillTest::EnterTheDrill(std::initializer_list<int> party, int salve
     }
     GameState::FormationIndex = 0;
     GameState::EnemySlotPlaces = MasterData::EncounterFormations[0];
-    const EncounterSlot& slot = GameState::EnemySlotPlaces[0];
-    GameState::EnemyEntries = {{0, slot.Column, slot.Row}};
+    GameState::EnemyEntries.clear();
+    for (int place = 0; place < enemies; ++place) {
+        const EncounterSlot& slot = GameState::EnemySlotPlaces[static_cast<std::size_t>(place)];
+        GameState::EnemyEntries.push_back({0, slot.Column, slot.Row});
+    }
     GameState::EventBattleCode = kDrill;
     GameMain::SetState(MainState::Field);
     GameMain::EnterBattleFlow(battle_origins::kScripted);

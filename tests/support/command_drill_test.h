@@ -23,8 +23,8 @@ protected:
     ~CommandDrillTest() override;
 
     /// Boots, makes these characters the party in their plain formation with this many salves, and starts the drill
-    /// against the first enemy layout's first place.
-    void EnterTheDrill(std::initializer_list<int> party, int salves);
+    /// against that many enemies in the first enemy layout's first places.
+    void EnterTheDrill(std::initializer_list<int> party, int salves, int enemies = 1);
 
     static BattleCommandMenu& Menu() { return GameMain::Preset().CommandMenu(); }
     /// True while the fight waits for commands on this page of the menu.

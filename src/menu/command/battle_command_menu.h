@@ -184,7 +184,8 @@ private:
 
     // The choice of a target, and the waits while the members of a party command step forward.
     /// Side 0 the enemies, 1 the allies, 2 the allies who do not fall for good at Hp 0; the cursor starts on the first
-    /// enemy on the field with `activeFirst`, else where it stood when that one may still be chosen.
+    /// enemy on the field with `activeFirst`, else where it stood when that one may still be chosen (for a member's
+    /// own aim, from the first place).
     void StartTargets(int side, bool activeFirst);
     bool IsTargetChoosable(int position) const;
     void UpdateTargetPage();

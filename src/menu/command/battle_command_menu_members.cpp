@@ -65,7 +65,7 @@ int BattleCommandMenu::CostOf(const BattleUnit& unit, int category, int row) con
     const bool specialMiddle = GameState::SpecialMemberOne && _memberSlot == 1 &&
                                category == MenuCommandRows::kBasicRow && row >= 1 && row <= 3;
     const bool fromPointsB = (category == MenuCommandRows::kGearRow && !unit._diesAtZeroHp) || specialMiddle;
-    return fromPointsB ? unit.GetActionCostB(action) : unit.GetActionCostA(action);
+    return StatusPagesController::Parts::UnitCost(unit, action, fromPointsB);
 }
 
 bool BattleCommandMenu::IsPayable(const BattleUnit& unit, int category, int row, bool forGrey) const {
@@ -386,7 +386,9 @@ bool BattleCommandMenu::IsTargetChoosable(int position) const {
 void BattleCommandMenu::StartTargets(int side, bool activeFirst) {
     _targetSide = side == 0 ? kTargetPosition : side == 1 ? kTargetSelfOrSide : kTargetGroup;
     if (side == 0) {
-        _targetCursor = MenuSelectionHelper::GetMemberAtPosition(_targetCursor, activeFirst);
+        // A member's own aim starts from the first place; the party's keeps where the party last aimed.
+        const int from = _page == Page::MemberCommand ? 0 : _targetCursor;
+        _targetCursor = MenuSelectionHelper::GetMemberAtPosition(from, activeFirst);
     } else if (side == 1) {
         _targetCursor = _page == Page::MemberCommand ? _memberSlot : 0;
     } else {

@@ -55,16 +55,6 @@ const CodedTextRow* ActionRow(int actionId) {
     return HasIndex(actions, actionId) ? &At(actions, actionId) : nullptr;
 }
 
-/// What the unit pays for an action: the cost of the skill that the action's row names, in PointsB or PointsA. The
-/// row's cost text is only what the list shows; the unit's own cost takes in what halves or waives it.
-int UnitCost(const BattleUnit& unit, int actionId, bool pointsB) {
-    const CodedTextRow* row = ActionRow(actionId);
-    if (row == nullptr) {
-        return 0;
-    }
-    return std::max(pointsB ? unit.GetActionCostB(row->id) : unit.GetActionCostA(row->id), 0);
-}
-
 /// The far end of the chosen entry's pulse.
 constexpr engine::Color32 kLampGlow{255, 199, 92, 255};
 
@@ -74,6 +64,14 @@ std::uint8_t Towards(std::uint8_t from, std::uint8_t to, float level) {
 }
 
 }  // namespace
+
+int StatusPagesController::Parts::UnitCost(const BattleUnit& unit, int actionId, bool pointsB) {
+    const CodedTextRow* row = ActionRow(actionId);
+    if (row == nullptr) {
+        return 0;
+    }
+    return std::max(pointsB ? unit.GetActionCostB(row->id) : unit.GetActionCostA(row->id), 0);
+}
 
 std::string StatusPagesController::Parts::ActionName(int actionId) {
     const CodedTextRow* row = ActionRow(actionId);
@@ -273,7 +271,7 @@ int StatusPagesController::CostOfEntry(int row, int column) const {
     if (row == MenuCommandRows::kGearRow && Parts::CostText(action) == kZeroPointsText) {
         return unit.GetPointsB();
     }
-    return UnitCost(unit, action, PaysInPointsB(row, column));
+    return Parts::UnitCost(unit, action, PaysInPointsB(row, column));
 }
 
 bool StatusPagesController::PaysInPointsB(int row, int column) const {

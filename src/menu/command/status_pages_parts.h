@@ -95,6 +95,9 @@ struct StatusPagesController::Parts {
     static constexpr int kLeaveYes = 0;
     static constexpr int kLeaveNo = 1;
 
+    /// What the unit pays for an action: the cost of the skill that the action's row names, in PointsB or PointsA.
+    /// The row's cost text is only what the list shows; the unit's own cost takes in what halves or waives it.
+    static int UnitCost(const BattleUnit& unit, int actionId, bool pointsB);
     /// An action's name in the current language, and the text of its cost column; empty and "0" for none.
     static std::string ActionName(int actionId);
     /// The name of a member's entry as its list shows it: the weapon's plain blow takes the name of its row's

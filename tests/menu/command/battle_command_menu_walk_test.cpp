@@ -14,12 +14,14 @@
 #include "engine/input/injected_input.h"
 #include "input/input_manager.h"
 #include "menu/command/battle_command_menu.h"
+#include "menu/command/menu_command_rows.h"
 #include "menu/command/menu_helper.h"
 #include "menu/command/status_pages_parts.h"
 #include "menu/menu_manager.h"
 #include "menu/panels/menu_grid_panel.h"
 #include "script/scene/scene_script_player.h"
 #include "script/scene/scene_stage.h"
+#include "storage/named_tables.h"
 #include "support/command_drill_test.h"
 
 namespace ember::test {
@@ -66,6 +68,71 @@ TEST_F(BattleCommandMenuWalkTest, APartyItemThenEachMemberWithOneBackOnTheWayGiv
     EXPECT_EQ(Menu().GetPage(), Page::Idle);
     EXPECT_EQ(Menu().GetSelection(), (RoundDecision{RoundDecision::kItem, kSalve, first}));
     EXPECT_FALSE(GameMain::Preset().IsInState(&GamePreset::PrepareCommandInput)) << "the round runs";
+    EXPECT_EQ(TakeErrorCount(), 0);
+}
+
+TEST_F(BattleCommandMenuWalkTest, AMemberPaysTheCostOfTheSkillThatTheActionsRowNames) {
+    ASSERT_NO_FATAL_FAILURE(HandTheSalveToTheFirstAlly());
+    WaitForPage(Page::MemberCommand, 30);
+    const BattleUnit& unit = GameMain::Preset().AllyParty.GetMember(Menu().GetSelectedSlot());
+    const CommandRowSet rows = MenuCommandRows::BuildCommandRows(unit);
+    auto& actions = ListRegistry::Lists().actions;
+    // The first of the member's own skills whose cost differs from that of another action's skill.
+    for (int category = 0; category <= MenuCommandRows::kBasicRow; ++category) {
+        for (int row = 0; row < static_cast<int>(rows.at(static_cast<std::size_t>(category)).size()); ++row) {
+            const int action = MenuCommandRows::EntryAt(rows, category, row);
+            if (action < 0 || action == MenuCommandRows::kEmpty || MenuCommandRows::IsFixedSetAction(rows, category, row) ||
+                MenuCommandRows::IsAction13Or14(rows, category, row) || MenuCommandRows::IsAction197(rows, category, row)) {
+                continue;
+            }
+            const int own = unit.GetActionCostA(actions.at(static_cast<std::size_t>(action)).id);
+            for (int skill = 0; skill < static_cast<int>(actions.size()); ++skill) {
+                if (unit.GetActionCostA(skill) == own) {
+                    continue;
+                }
+                // A row may name another skill than its own number; what that skill costs is what the member pays.
+                CodedTextRow& entry = actions.at(static_cast<std::size_t>(action));
+                const int kept = entry.id;
+                entry.id = skill;
+                EXPECT_EQ(Menu().CostOf(unit, category, row), unit.GetActionCostA(skill))
+                    << "action " << action << " naming skill " << skill;
+                entry.id = kept;
+                EXPECT_EQ(Menu().CostOf(unit, category, row), own);
+                return;
+            }
+        }
+    }
+    FAIL() << "no member's skill to try";
+}
+
+/// The same drill against two enemies.
+class BattleCommandMenuTwoEnemiesTest : public CommandDrillTest {
+protected:
+    BattleCommandMenuTwoEnemiesTest() { EnterTheDrill({kHunter, 0, 1}, 1, 2); }
+};
+
+TEST_F(BattleCommandMenuTwoEnemiesTest, AMembersAimStartsFromTheFirstEnemyNotWhereTheMemberBeforeAimed) {
+    ASSERT_NO_FATAL_FAILURE(HandTheSalveToTheFirstAlly());
+    WaitForPage(Page::MemberCommand, 30);
+    // The first member strikes the second enemy.
+    PressKey("Return");
+    ASSERT_EQ(Menu().GetPage(), Page::MemberTarget);
+    ASSERT_EQ(Menu().GetTargetCursor(), 0);
+    PressKey("Right");
+    ASSERT_EQ(Menu().GetTargetCursor(), 1) << "two enemies stand";
+    PressKey("Return");
+    WaitForPage(Page::MemberCommand, 30);
+    // The second member's attack is made one that keeps the enemy aimed at while it may still be chosen.
+    const BattleUnit& unit = GameMain::Preset().AllyParty.GetMember(Menu().GetSelectedSlot());
+    const int attack = MenuCommandRows::EntryAt(MenuCommandRows::BuildCommandRows(unit), Menu().GetCategory(),
+                                                Menu().GetCursor());
+    CodedTextRow& entry = ListRegistry::Lists().actions.at(static_cast<std::size_t>(attack));
+    const int kind = entry.valueB;
+    entry.valueB = 1;
+    PressKey("Return");
+    entry.valueB = kind;
+    ASSERT_EQ(Menu().GetPage(), Page::MemberTarget);
+    EXPECT_EQ(Menu().GetTargetCursor(), 0) << "the member's own aim starts from the first place";
     EXPECT_EQ(TakeErrorCount(), 0);
 }
 
