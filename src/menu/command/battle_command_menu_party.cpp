@@ -159,6 +159,8 @@ void BattleCommandMenu::UpdatePartyPage() {
         } else if ((code & CommandCode::kFourth) != 0) {
             OpenOrderPage();
         } else if ((code & (CommandCode::kLeft | CommandCode::kPreviousPage)) != 0) {
+            // Left and the previous-page key turn back, as on the button at the list's left and in the other two
+            // battle menus; the members' pages do the same.
             ChangePartyCategory(-1);
         } else if ((code & (CommandCode::kRight | CommandCode::kNextPage)) != 0) {
             ChangePartyCategory(1);
