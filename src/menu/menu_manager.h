@@ -132,7 +132,7 @@ public:
     void InvokeGuideCell(int slot, bool visible);
     void ClearInfoPanel();
     void ShowSlotObject(const std::shared_ptr<UiWidget>& object, int slot);
-    void SetSlotPanelValue(int slot, float value);
+    void SetSlotValue(int slot, float value);
     void SetLabelPanelEntry(const std::shared_ptr<UiLabel>& label, int index);
     void SetLabelPanelColor(int index, float red, float green, float blue);
     void SetLabelPanelVisible(bool visible);

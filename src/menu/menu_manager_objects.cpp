@@ -230,7 +230,7 @@ void MenuManager::ShowSlotObject(const std::shared_ptr<UiWidget>& object, int sl
     _panels.slots->ShowSlot(object, slot, MenuSlotPanel::kKeepStyle);
 }
 
-void MenuManager::SetSlotPanelValue(int slot, float value) {
+void MenuManager::SetSlotValue(int slot, float value) {
     _panels.slots->SetSlotValue(slot, value);
 }
 

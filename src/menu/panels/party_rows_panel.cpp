@@ -151,7 +151,7 @@ void PartyRowsPanel::ShowCursorAt(int row) const {
         return;
     }
     MenuManager& manager = MenuManager::GetInstance();
-    manager.SetSlotPanelValue(0, kPointerOffset);
+    manager.SetSlotValue(0, kPointerOffset);
     manager.ShowSlotObject(_icons.at(static_cast<std::size_t>(row)), 0);
 }
 
