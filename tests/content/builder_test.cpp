@@ -208,13 +208,12 @@ protected:
                                     job.Define("graphic", "40", {"figures/figures.csv", 2});
                                     job.Define(kinds::kWalk, "obj002", {"scripts/objects.csv", 2});
                                     job.Define(rows::kBattle, "112", {"tables/encounters/battles.csv", 2});
+                                    job.Define("event script", "talk", {"scripts/square.txt", 1});
                                 });
                             })
                             .errors;
-        std::erase_if(errors, [](const std::string& error) {
-            return error.find("there is no message") != std::string::npos ||
-                   error.find("there is no event script") != std::string::npos;
-        });
+        std::erase_if(errors,
+                      [](const std::string& error) { return error.find("there is no message") != std::string::npos; });
         return errors;
     }
 
@@ -250,18 +249,20 @@ TEST_F(MapContent, WhatTheGameWouldPassOverIsRefusedAtItsLineAndColumn) {
          "content/maps/square.json:6:130: a person has no property 'scirpt'; it has graphic, facing, script, movement, "
          "speed, shown_while, flags, attribute, kind"},
         {"a graphic that no figure has", Person(R"({"name": "graphic", "type": "int", "value": 555})"),
-         "content/maps/square.json:6:81: there is no graphic '555'"},
+         "content/maps/square.json:6:116: there is no graphic '555'"},
+        {"a script misspelt", Person(fmt::format(R"({}, {{"name": "script", "value": "tlak"}})", kGraphic)),
+         "content/maps/square.json:6:149: there is no event script 'tlak'"},
         {"a walk that is not written",
          Person(fmt::format(R"({}, {{"name": "movement", "type": "int", "value": 3}})", kGraphic)),
-         "content/maps/square.json:6:130: there is no walking script 'obj003'"},
+         "content/maps/square.json:6:166: there is no walking script 'obj003'"},
         {"a number misspelt", Person(R"({"name": "graphic", "type": "int", "value": "6O"})"),
-         "content/maps/square.json:6:81: graphic: '6O' is not a number that fits here"},
+         "content/maps/square.json:6:116: graphic: '6O' is not a number that fits here"},
         {"a battle that is not in the table",
          Person(fmt::format(R"({}, {{"name": "battle", "value": 300}})", kGraphic), "enemy"),
-         "content/maps/square.json:6:129: there is no battle '300'"},
+         "content/maps/square.json:6:148: there is no battle '300'"},
         {"a layer misspelt that a model lies after",
          R"(   {"name": "windmill", "type": "model", "x": 9, "y": 9, "properties": [{"name": "after", "value": "detial"}]})",
-         "content/maps/square.json:6:82: 'detial' is no drawn layer of this map; it is one of ground"},
+         "content/maps/square.json:6:100: 'detial' is no drawn layer of this map; it is one of ground"},
         // The game would place them where nobody reaches them.
         {"a figure beyond the right edge",
          R"(   {"name": "Hollis", "type": "person", "x": 45, "y": 9, "properties": [{"name": "graphic", "value": 40}]})",
@@ -278,8 +279,10 @@ TEST_F(MapContent, WhatTheGameWouldPassOverIsRefusedAtItsLineAndColumn) {
     }
     // The same person, spelt right, and the graphic that draws nothing, are what the game knows; so is a door
     // along the map's last row.
-    WriteMap({Person(fmt::format(R"({}, {{"name": "movement", "type": "int", "value": 2}})", kGraphic)), Door(18),
-              Person(R"({"name": "graphic", "type": "int", "value": 253})"),
+    WriteMap({Person(fmt::format(
+                  R"({}, {{"name": "movement", "type": "int", "value": 2}}, {{"name": "script", "value": "talk"}})",
+                  kGraphic)),
+              Door(18), Person(R"({"name": "graphic", "type": "int", "value": 253})"),
               Person(fmt::format(R"({}, {{"name": "battle", "value": 112}})", kGraphic), "enemy")});
     EXPECT_EQ(Build(), Errors{});
 }
@@ -294,14 +297,39 @@ TEST_F(MapContent, TwoChestsThatShareAFlagAreRefused) {
     WriteMap({chest("a", 20), chest("b", 21)});
     EXPECT_EQ(Build(), Errors{});
     WriteMap({chest("a", 20), chest("b", 20)});
-    EXPECT_EQ(Build(), Errors{"content/maps/square.json:7:75: chest flag '20' is also defined in maps/square.json"});
+    EXPECT_EQ(Build(), Errors{"content/maps/square.json:7:92: chest flag '20' is also defined in maps/square.json"});
+}
+
+TEST_F(MapContent, ASyntaxErrorStandsWhereTheMissingSeparatorBelongsOrAtTheStartOfTheTokenThatIsWrong) {
+    struct Case {
+        const char* text;
+        const char* error;
+    };
+    const Case cases[] = {
+        {"{\"orientation\": \"orthogonal\",\n \"width\" 2}",
+         "2:9: syntax error while parsing object separator - ':' belongs here, before the number literal"},
+        {"{\"orientation\": \"ortho\\\"gonal\"\n \"width\": 2}",
+         "1:31: syntax error while parsing object - ',' or '}' belongs here, before the string literal"},
+        {"{\"layers\": [{\"a\": 1} {\"b\": 2}]}",
+         "1:21: syntax error while parsing array - ',' or ']' belongs here, before the '{'"},
+        {"{\"orientation\": \"orthogonal\",\n 2345: 2}",
+         "2:2: syntax error while parsing object key - unexpected number literal; expected string literal"},
+        {"{\"orientation\": \"orthogonal\"}\n \"tail \\\" end\"",
+         "2:2: syntax error while parsing value - unexpected string literal; expected end of input"},
+        {"{\"orientation\": \"orthogonal\", \"width\": 2]}",
+         "1:41: syntax error while parsing object - unexpected ']'; expected '}'"},
+    };
+    for (const Case& c : cases) {
+        _project.Write("maps/square.json", c.text);
+        EXPECT_EQ(Build(), Errors{fmt::format("content/maps/square.json:{}", c.error)}) << c.text;
+    }
 }
 
 TEST_F(MapContent, AMistakeThatTwoStepsReadIsReportedOnceInItsOwnFile) {
     WriteMap({Person(kGraphic)});
     _project.Write("maps/square.json", "{\"orientation\": \"orthogonal\",\n \"width\" 2}\n");
-    EXPECT_EQ(Build(), Errors{"content/maps/square.json:2:10: syntax error while parsing object separator - "
-                              "unexpected number literal; expected ':'"});
+    EXPECT_EQ(Build(), Errors{"content/maps/square.json:2:9: syntax error while parsing object separator - "
+                              "':' belongs here, before the number literal"});
 
     WriteMap({Person(kGraphic)}, R"([{"name": "exit_rihgt", "value": "square 1 1 up"}])");
     const Errors errors = Build();

@@ -195,7 +195,7 @@ ember::MapObjectRecord BuildFigure(const TiledObject& object, EventNumbers& even
                         ? ember::ObjectEvent::kFirstBattleArgument + object.properties.Int("battle") - 1
                         : ember::ObjectEvent::kFirstEncounter + group;
     } else if (object.properties.Has("script")) {
-        figure.q0 = events.NumberOf(object.properties.Text("script"), object.properties.where);
+        figure.q0 = events.NumberOf(object.properties.Text("script"), object.properties.Where("script"));
     }
     if (const std::vector<int> shown = object.properties.Ints("shown_while", 3); !shown.empty()) {
         figure.flags = ObjectFlag::kConditional;
@@ -236,12 +236,12 @@ ember::MapCodePair EventCellRecord(const TiledObject& object, FieldMapData& reco
     if (object.type == "door") {
         auto [door, added] = doors.try_emplace(&object, 0);
         if (added) {
-            door->second =
-                AddDestination(record, Destination(object.properties.Text("to"), targets, object.properties.where));
+            door->second = AddDestination(
+                record, Destination(object.properties.Text("to"), targets, object.properties.Where("to")));
         }
         return {ember::TriggerKind::kDestination, door->second};
     }
-    const int event = events.NumberOf(object.properties.Text("script"), object.properties.where);
+    const int event = events.NumberOf(object.properties.Text("script"), object.properties.Where("script"));
     if (event == 0) {
         throw ContentError(object.properties.where, "an event cell needs the 'script' that it starts");
     }
@@ -258,13 +258,14 @@ void AddExits(const TiledMap& map, FieldMapData& record, const MapTargets& targe
             continue;
         }
         const std::string& text = map.properties.Text(name);
-        if (const std::vector<std::string> words = SourceLine{text, map.properties.where}.Words();
+        const Location where = map.properties.Where(name);
+        if (const std::vector<std::string> words = SourceLine{text, where}.Words();
             words.size() == 2 && words[0] == kDestinationMapWord) {
             // The destination map opens at that link of its table.
-            record.pairsA.push_back({ember::TriggerKind::kOverlay, ParseInt(words[1], map.properties.where)});
+            record.pairsA.push_back({ember::TriggerKind::kOverlay, ParseInt(words[1], where)});
             continue;
         }
-        const ember::MapQuad destination = Destination(text, targets, map.properties.where);
+        const ember::MapQuad destination = Destination(text, targets, where);
         record.pairsA.push_back({ember::TriggerKind::kDestination, AddDestination(record, destination)});
     }
     record.pairsB = record.pairsA;
@@ -277,7 +278,7 @@ void AddSwitchSounds(const TiledMap& map, FieldMapData& record) {
         sounds = {kDefaultSwitchSound, kDefaultSwitchSound};
     }
     if (std::ranges::any_of(sounds, [](int sound) { return sound < 0 || sound > kMaxSoundNumber; })) {
-        throw ContentError(map.properties.where,
+        throw ContentError(map.properties.Where("switch_sounds"),
                            fmt::format("'switch_sounds' are sound numbers from 0 to {}", kMaxSoundNumber));
     }
     record.count0 = sounds[0];
@@ -370,7 +371,7 @@ FieldMapData BuildFieldRecord(const TiledMap& map, const MapTargets& targets, Ev
         }
         record.value1 |= FieldMapData::kBeamArrival;
     }
-    record.packedValue = events.NumberOf(map.properties.Text("action"), map.properties.where);
+    record.packedValue = events.NumberOf(map.properties.Text("action"), map.properties.Where("action"));
     record.count2 = map.properties.Int("chest_sound", 103);
     AddSwitchSounds(map, record);
     for (const TiledObject& object : map.objects) {

@@ -5,7 +5,9 @@
 
 #include <algorithm>
 #include <array>
+#include <cctype>
 #include <span>
+#include <utility>
 
 #include <nlohmann/json.hpp>
 
@@ -61,17 +63,84 @@ Location PlaceOf(const std::string& file, std::string_view text, std::size_t off
             static_cast<int>(std::ranges::count_if(before.substr(lineStart), isLead)) + 1};
 }
 
+/// Where the value of the property named at `named` begins: after the "value" key within the property's braces.
+std::size_t ValueOffset(std::string_view text, std::size_t named) {
+    const std::size_t open = text.rfind('{', named);
+    const std::size_t close = text.find('}', named);
+    const std::string key = json("value").dump();
+    const std::size_t found = text.find(key, open == std::string_view::npos ? 0 : open);
+    if (found == std::string_view::npos || found > close) {
+        return std::string_view::npos;
+    }
+    return text.find_first_not_of(" \t\r\n:", found + key.size());
+}
+
+/// Where the token whose last character is at `last` begins: a string at its opening quote, a number or a word at
+/// its first character; punctuation, and the end of the text, stand where they are.
+std::size_t TokenStart(std::string_view text, std::size_t last) {
+    if (last >= text.size()) {
+        return text.size();
+    }
+    if (text[last] == '"') {
+        // The opening quote is the nearest one before that no odd run of backslashes escapes.
+        for (std::size_t quote = last; quote > 0;) {
+            quote = text.rfind('"', quote - 1);
+            if (quote == std::string_view::npos || quote == 0) {
+                return quote == 0 ? 0 : last;
+            }
+            const std::size_t other = text.find_last_not_of('\\', quote - 1);
+            if ((quote - (other == std::string_view::npos ? 0 : other + 1)) % 2 == 0) {
+                return quote;
+            }
+        }
+        return last;
+    }
+    const auto inWord = [](char c) {
+        return std::isalnum(static_cast<unsigned char>(c)) != 0 || c == '+' || c == '-' || c == '.';
+    };
+    std::size_t start = last;
+    while (inWord(text[start]) && start > 0 && inWord(text[start - 1])) {
+        --start;
+    }
+    return start;
+}
+
+/// The reader's own words, less its prefix, and the place of the mistake. A value where the reader expected a
+/// separator is blamed on the end of the value before it, where the missing ',' or ':' belongs; any other
+/// unexpected token on its first character.
+std::pair<std::string, std::size_t> DescribeSyntaxError(std::string_view text, const json::parse_error& error) {
+    std::string message = error.what();
+    if (const std::size_t cut = message.find(": syntax error"); cut != std::string::npos) {
+        message = message.substr(cut + 2);
+    }
+    // The byte is counted from 1, and is the last one that the reader took.
+    const std::size_t last = error.byte > 0 ? error.byte - 1 : 0;
+    const std::size_t unexpected = message.find(" - unexpected ");
+    if (unexpected == std::string::npos) {
+        return {message, std::min(last, text.size())};  // The reader could not make a token of what it read.
+    }
+    const std::size_t start = TokenStart(text, last);
+    constexpr std::array<std::string_view, 7> kValues{
+        "string literal", "number literal", "true literal", "false literal", "null literal", "'['", "'{'"};
+    const std::size_t expectedAt = message.find("; expected ");
+    const std::string token = message.substr(unexpected + 14, expectedAt - std::min(expectedAt, unexpected + 14));
+    const std::string expected = expectedAt == std::string::npos ? std::string() : message.substr(expectedAt + 11);
+    const bool separator = expected == "'}'" || expected == "']'" || expected == "':'";
+    if (!separator || std::ranges::find(kValues, token) == kValues.end()) {
+        return {message, start};
+    }
+    const std::size_t before = text.find_last_not_of(" \t\r\n", start == 0 ? 0 : start - 1);
+    const std::string missing = expected == "':'" ? "':'" : fmt::format("',' or {}", expected);
+    return {fmt::format("{} - {} belongs here, before the {}", message.substr(0, unexpected), missing, token),
+            before == std::string_view::npos || start == 0 ? start : before + 1};
+}
+
 /// JSON, or the place of its first mistake.
 json ParseJson(const std::string& file, std::string_view text) {
     try {
         return json::parse(text);
     } catch (const json::parse_error& error) {
-        // The byte is counted from 1, and is the one at which the reader gave up.
-        const std::size_t offset = error.byte > 0 ? error.byte - 1 : 0;
-        std::string message = error.what();
-        if (const std::size_t cut = message.find(": syntax error"); cut != std::string::npos) {
-            message = message.substr(cut + 2);
-        }
+        const auto [message, offset] = DescribeSyntaxError(text, error);
         throw ContentError(PlaceOf(file, text, offset), message);
     }
 }
@@ -89,7 +158,7 @@ void CheckProperties(std::string_view owner, const TiledProperties& properties,
     for (const auto& [name, value] : properties.values) {
         if (std::ranges::find(known, name) == known.end()) {
             const std::string list = known.empty() ? std::string("none") : fmt::format("{}", fmt::join(known, ", "));
-            throw ContentError(properties.Where(name),
+            throw ContentError(properties.NameWhere(name),
                                fmt::format("{} has no property '{}'; it has {}", owner, name, list));
         }
     }
@@ -185,6 +254,9 @@ private:
             const std::size_t found = _text.find(json(name).dump(), owner);
             if (found != std::string::npos) {
                 properties.places[name] = PlaceOf(_file, _text, found);
+                if (const std::size_t value = ValueOffset(_text, found); value != std::string::npos) {
+                    properties.valuePlaces[name] = PlaceOf(_file, _text, value);
+                }
                 _cursor = advance ? std::max(_cursor, found) : _cursor;
             }
         }
@@ -328,6 +400,11 @@ private:
 }  // namespace
 
 Location TiledProperties::Where(std::string_view name) const {
+    const auto found = valuePlaces.find(name);
+    return found != valuePlaces.end() ? found->second : NameWhere(name);
+}
+
+Location TiledProperties::NameWhere(std::string_view name) const {
     const auto found = places.find(name);
     return found != places.end() ? found->second : where;
 }

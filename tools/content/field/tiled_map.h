@@ -13,11 +13,14 @@ namespace content {
 struct TiledProperties {
     std::map<std::string, std::string, std::less<>> values;
     Location where;
-    std::map<std::string, Location, std::less<>> places;  ///< Where each property is named, where that is known.
+    std::map<std::string, Location, std::less<>> places;       ///< Where each property is named, where that is known.
+    std::map<std::string, Location, std::less<>> valuePlaces;  ///< Where each value begins, where that is known.
 
     bool Has(std::string_view name) const { return values.contains(name); }
-    /// Where the property is named, or else where its owner is.
+    /// Where the property's value begins, for a mistake in the value; or else where it is named, or its owner is.
     Location Where(std::string_view name) const;
+    /// Where the property is named, for a name that the owner does not have; or else where its owner is.
+    Location NameWhere(std::string_view name) const;
     std::string Text(std::string_view name, std::string_view fallback = {}) const;
     /// True is 1, and false 0.
     int Int(std::string_view name, int fallback = 0) const;
