@@ -11,6 +11,7 @@ class CsvScanner {
 public:
     CsvScanner(std::string_view text, const std::string& file) : _rest(text), _where{file, 1} {
         Take("\xEF\xBB\xBF");  // The byte order mark that spreadsheets write.
+        _lineStart = _rest.data();
     }
 
     /// Skips empty lines and comments; false at the end of the text.
@@ -28,6 +29,7 @@ public:
     CsvRow ReadRow() {
         CsvRow row{.where = _where};
         do {
+            row.starts.push_back(CellStart());
             row.cells.push_back(Take("\"") ? ReadQuotedCell(row.where) : ReadPlainCell());
         } while (Take(","));
         if (!_rest.empty() && !TakeLineBreak()) {
@@ -37,6 +39,13 @@ public:
     }
 
 private:
+    /// The place of what is read next: its line, and its column in characters.
+    CsvRow::CellStart CellStart() const {
+        const std::string_view before(_lineStart, static_cast<std::size_t>(_rest.data() - _lineStart));
+        const auto isLead = [](char byte) { return (static_cast<unsigned char>(byte) & 0xC0) != 0x80; };
+        return {_where.line, static_cast<int>(std::ranges::count_if(before, isLead)) + 1};
+    }
+
     bool Take(std::string_view token) {
         const bool found = _rest.starts_with(token);
         _rest.remove_prefix(found ? token.size() : 0);
@@ -45,7 +54,10 @@ private:
 
     bool TakeLineBreak() {
         const bool found = Take("\n") || Take("\r\n");
-        _where.line += found ? 1 : 0;
+        if (found) {
+            ++_where.line;
+            _lineStart = _rest.data();
+        }
         return found;
     }
 
@@ -73,6 +85,7 @@ private:
     }
 
     std::string_view _rest;
+    const char* _lineStart = nullptr;
     Location _where;
 };
 
@@ -90,12 +103,21 @@ const std::string& CsvRow::Text(std::string_view column) const {
     return cells[found - columns->begin()];
 }
 
+Location CsvRow::Where(std::string_view column) const {
+    const auto found = std::ranges::find(*columns, column);
+    const auto cell = static_cast<std::size_t>(found - columns->begin());
+    if (found == columns->end() || cell >= starts.size()) {
+        return where;
+    }
+    return {where.file, starts[cell].line, starts[cell].column};
+}
+
 int CsvRow::Int(std::string_view column) const {
-    return ParseInt(Text(column), where, column);
+    return ParseInt(Text(column), Where(column), column);
 }
 
 double CsvRow::Number(std::string_view column) const {
-    return ParseNumber(Text(column), where, column);
+    return ParseNumber(Text(column), Where(column), column);
 }
 
 CsvTable ParseCsv(std::string_view text, const std::string& file) {

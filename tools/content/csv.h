@@ -10,11 +10,20 @@
 namespace content {
 
 struct CsvRow {
+    /// Where a cell begins in the file, at its first character or its opening quote.
+    struct CellStart {
+        int line = 0;
+        int column = 0;
+    };
+
     std::vector<std::string> cells;
     Location where;
     std::shared_ptr<const std::vector<std::string>> columns;
+    std::vector<CellStart> starts;  ///< One for each cell.
 
     bool Has(std::string_view column) const;
+    /// Where the cell under a named column begins, for a mistake in it; the row's line if there is no such column.
+    Location Where(std::string_view column) const;
 
     /// The cell under a named column. A missing column or a malformed number is a `ContentError`.
     const std::string& Text(std::string_view column) const;

@@ -46,9 +46,9 @@ int ParseNumber(const std::string& word, const Location& where) {
 int Claim(Job& job, const CsvRow& row, std::string_view column, int count, std::string_view what) {
     const int number = row.Int(column);
     if (number < 1 || number > count) {
-        throw ContentError(row.where, fmt::format("{} must be from 1 to {}", column, count));
+        throw ContentError(row.Where(column), fmt::format("{} must be from 1 to {}", column, count));
     }
-    job.Define(what, std::to_string(number), row.where);
+    job.Define(what, std::to_string(number), row.Where(column));
     return number;
 }
 
@@ -57,12 +57,12 @@ template <std::size_t Size>
 std::array<std::uint16_t, Size> ReadIds(Job& job, const CsvRow& row, std::string_view column, std::string_view kind) {
     const std::vector<std::string> words = Words(row.Text(column));
     if (words.size() > Size) {
-        throw ContentError(row.where, fmt::format("{} holds at most {} entries", column, Size));
+        throw ContentError(row.Where(column), fmt::format("{} holds at most {} entries", column, Size));
     }
     std::array<std::uint16_t, Size> ids{};
     for (std::size_t i = 0; i < words.size(); ++i) {
-        const int id = ParseNumber(words[i], row.where);
-        job.Refer(kind, std::to_string(id), row.where);
+        const int id = ParseNumber(words[i], row.Where(column));
+        job.Refer(kind, std::to_string(id), row.Where(column));
         ids[i] = static_cast<std::uint16_t>(id + 1);
     }
     return ids;
@@ -84,21 +84,21 @@ void ReadSkillShops(Job& job, ember::MenuCatalog::Tables& tables) {
     for (const CsvRow& row : offers.rows) {
         const int offer = row.Int("offer");
         if (offer != std::ssize(tables.pairs) + 1) {
-            throw ContentError(row.where, "offers are numbered from 1 without a gap");
+            throw ContentError(row.Where("offer"), "offers are numbered from 1 without a gap");
         }
-        job.Define("skill offer", std::to_string(offer), row.where);
+        job.Define("skill offer", std::to_string(offer), row.Where("offer"));
         ember::CatalogPairs pairs;
         pairs.id = static_cast<std::uint8_t>(offer);
         pairs.first = ReadIds<6>(job, row, "skills", rows::kAllySkill);
         const std::vector<std::string> prices = Words(row.Text("prices"));
         const auto used = static_cast<std::size_t>(std::ranges::count_if(pairs.first, [](int e) { return e != 0; }));
         if (prices.size() != used) {
-            throw ContentError(row.where, "each skill needs one price");
+            throw ContentError(row.Where("prices"), "each skill needs one price");
         }
         for (std::size_t i = 0; i < prices.size(); ++i) {
-            const int price = ParseNumber(prices[i], row.where);
+            const int price = ParseNumber(prices[i], row.Where("prices"));
             if (price < 0 || price > UINT16_MAX) {
-                throw ContentError(row.where, "a price must be from 0 to 65535");
+                throw ContentError(row.Where("prices"), "a price must be from 0 to 65535");
             }
             pairs.second[i] = static_cast<std::uint16_t>(price);
         }
@@ -113,12 +113,12 @@ void ReadSkillShops(Job& job, ember::MenuCatalog::Tables& tables) {
         const std::vector<std::string> words = Words(row.Text("offers"));
         ember::CatalogLink& link = tables.links[static_cast<std::size_t>(shop - 1)];
         if (words.size() > link.links.size()) {
-            throw ContentError(row.where, "a skill shop makes at most three offers");
+            throw ContentError(row.Where("offers"), "a skill shop makes at most three offers");
         }
         for (std::size_t i = 0; i < words.size(); ++i) {
-            const int offer = ParseNumber(words[i], row.where);
+            const int offer = ParseNumber(words[i], row.Where("offers"));
             if (offer < 1 || offer > std::ssize(tables.pairs)) {
-                throw ContentError(row.where, fmt::format("there is no skill offer {}", offer));
+                throw ContentError(row.Where("offers"), fmt::format("there is no skill offer {}", offer));
             }
             link.links[i] = static_cast<std::uint8_t>(offer);
         }
@@ -130,14 +130,14 @@ void ReadTrades(Job& job, ember::MenuCatalog::Tables& tables) {
         ember::CatalogNamed entry;
         entry.id = static_cast<std::uint8_t>(tables.named.size() + 1);
         const int item = row.Int("item");
-        job.Refer(rows::kItem, std::to_string(item), row.where);
-        job.Define("trade entry", std::to_string(item), row.where);
+        job.Refer(rows::kItem, std::to_string(item), row.Where("item"));
+        job.Define("trade entry", std::to_string(item), row.Where("item"));
         entry.key = static_cast<std::uint16_t>(item + 1);
         entry.name = row.Text("variable");
-        job.Refer("variable", entry.name, row.where);
+        job.Refer("variable", entry.name, row.Where("variable"));
         const int required = row.Int("required");
         if (required >= 0) {
-            job.Refer(rows::kItem, std::to_string(required), row.where);
+            job.Refer(rows::kItem, std::to_string(required), row.Where("required"));
         }
         entry.value = static_cast<std::uint16_t>(required + 1);
         tables.named.push_back(std::move(entry));

@@ -44,7 +44,7 @@ public:
         if (_field.shape == Field::Shape::Single) {
             return ReadElement(cell);
         }
-        const std::vector<std::string> words = SourceLine{cell, _row.where}.Words();
+        const std::vector<std::string> words = SourceLine{cell, _row.Where(_field.column)}.Words();
         const auto elements = _field.shape == Field::Shape::List ? ReadList(words) : ReadFlagSet(words);
         const std::string list = fmt::format("{}", fmt::join(elements, ", "));
         return _field.member.empty() ? list : "{" + list + "}";
@@ -52,7 +52,7 @@ public:
 
 private:
     [[noreturn]] void Refuse(std::string_view problem) const {
-        throw ContentError(_row.where, fmt::format("{}: {}", _field.column, problem));
+        throw ContentError(_row.Where(_field.column), fmt::format("{}: {}", _field.column, problem));
     }
 
     std::vector<std::string> ReadList(const std::vector<std::string>& words) const {
@@ -112,7 +112,7 @@ private:
     }
 
     std::string ReadReal(const std::string& text) const {
-        const double number = ParseNumber(text, _row.where, _field.column);
+        const double number = ParseNumber(text, _row.Where(_field.column), _field.column);
         if (!std::isfinite(number)) {
             Refuse(fmt::format("'{}' is not a finite number", text));
         }
@@ -128,7 +128,7 @@ private:
     }
 
     int ReadNumber(const std::string& text, const Value& value) const {
-        const int number = ParseInt(text, _row.where, _field.column);
+        const int number = ParseInt(text, _row.Where(_field.column), _field.column);
         if (std::ranges::count(value.exceptions, number) > 0) {
             return number;
         }
@@ -136,7 +136,7 @@ private:
             Refuse(fmt::format("{} does not lie between {} and {}", number, value.least, value.most));
         }
         if (!value.target.empty()) {
-            _job.Refer(value.target, std::to_string(number - value.offset), _row.where);
+            _job.Refer(value.target, std::to_string(number - value.offset), _row.Where(_field.column));
         }
         return number;
     }
@@ -158,7 +158,8 @@ void CheckNumbering(const Table& table, const std::vector<CsvRow>& rows) {
         for (int i = 0; i < std::min<int>(length, std::ssize(rows)) && !dimension.column.empty(); ++i) {
             const int expected = dimension.first + i / stride % dimension.length;
             if (rows[i].Int(dimension.column) != expected) {
-                throw ContentError(rows[i].where, fmt::format("{} must be {} here", dimension.column, expected));
+                throw ContentError(rows[i].Where(dimension.column),
+                                   fmt::format("{} must be {} here", dimension.column, expected));
             }
         }
     }

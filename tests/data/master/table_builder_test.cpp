@@ -37,19 +37,22 @@ TEST(TableBuilder, ARowBecomesANamedInitialiser) {
         << text;
 }
 
-TEST(TableBuilder, AMistakeIsRefusedWithItsFileAndLine) {
+TEST(TableBuilder, AMistakeIsRefusedWithItsFileLineAndTheColumnOfItsCell) {
     const std::vector<std::pair<std::string_view, std::string_view>> mistakes = {
-        {"2,a,calm,4,0:0,", "lamps.csv:3: there is no lamp '3'"},
-        {"3,a,calm,0,0:0,", "lamps.csv:3: id must be 2 here"},
-        {"2,a,sad,0,0:0,", "lamps.csv:3: mood: 'sad' is not one of calm, wild"},
-        {"2,a,calm,0,10:1,", "lamps.csv:3: pairs: 10 does not lie between 0 and 9"},
-        {"2,a,calm,0,1,", "lamps.csv:3: pairs: '1' must have 2 parts"},
-        {"2,a,calm,0,1:1 2:2 3:3,", "lamps.csv:3: pairs: 3 values for 2 places"},
-        {"2,a,calm,0,,", "lamps.csv:3: pairs: 0 values, fewer than the 1 needed"},
-        {"2,a,calm,0,0:0,3", "lamps.csv:3: flags: 3 does not lie between 0 and 2"},
-        {"2,a,calm,6O,0:0,", "lamps.csv:3: next: '6O' is not a number that fits here"},
-        {"2,a,calm,0,0:1.2.5,", "lamps.csv:3: pairs: '1.2.5' is not a number that fits here"},
-        {"2O,a,calm,0,0:0,", "lamps.csv:3: id: '2O' is not a number that fits here"},
+        {"2,a,calm,4,0:0,", "lamps.csv:3:10: there is no lamp '3'"},
+        {"3,a,calm,0,0:0,", "lamps.csv:3:1: id must be 2 here"},
+        {"2,a,sad,0,0:0,", "lamps.csv:3:5: mood: 'sad' is not one of calm, wild"},
+        {"2,a,calm,0,10:1,", "lamps.csv:3:12: pairs: 10 does not lie between 0 and 9"},
+        {"2,a,calm,0,1,", "lamps.csv:3:12: pairs: '1' must have 2 parts"},
+        {"2,a,calm,0,1:1 2:2 3:3,", "lamps.csv:3:12: pairs: 3 values for 2 places"},
+        {"2,a,calm,0,,", "lamps.csv:3:12: pairs: 0 values, fewer than the 1 needed"},
+        {"2,a,calm,0,0:0,3", "lamps.csv:3:16: flags: 3 does not lie between 0 and 2"},
+        {"2,a,calm,6O,0:0,", "lamps.csv:3:10: next: '6O' is not a number that fits here"},
+        {"2,a,calm,0,0:1.2.5,", "lamps.csv:3:12: pairs: '1.2.5' is not a number that fits here"},
+        {"2O,a,calm,0,0:0,", "lamps.csv:3:1: id: '2O' is not a number that fits here"},
+        // Columns count characters, and a quoted cell may carry the row onto the lines below.
+        {R"(2,"ランプ, ""x""",calm,6O,0:0,)", "lamps.csv:3:21: next: '6O' is not a number that fits here"},
+        {"2,\"two\nlines\",calm,6O,0:0,", "lamps.csv:4:13: next: '6O' is not a number that fits here"},
         {"", "lamps.csv: the table has 1 rows and needs 2"},
     };
     for (const auto& [row, error] : mistakes) {
