@@ -113,6 +113,24 @@ TEST(EventScriptContent, AMapChangeByNameTakesTheTuneOfItsMapUnlessItNamesOne) {
     EXPECT_NE(errors[0].find("content/scripts/a.txt:1:"), std::string::npos) << errors[0];
 }
 
+TEST(EventScriptContent, OneBuildNamesEveryMistakeOfTheScriptsAndWhatTheyNameThatDoesNotExist) {
+    const ContentProject project;
+    project.Write("figures/figures.csv", "graphic,name\n");
+    project.Write("scripts/a.txt",
+                  "a|Speaker gril\n"
+                  "||こんにちは|Hello\n"
+                  "||さようなら|\n"
+                  "|SkipLineIfMesages\n"
+                  "|goto b\n");
+    project.Write("scripts/b.txt", "b|end\n");
+    const Errors expected = {"content/scripts/a.txt:1:11: there is no figure 'gril'",
+                             "content/scripts/a.txt:3:9: a line of text must stand in both languages",
+                             "content/scripts/a.txt:4:2: 'SkipLineIfMesages' is not a command"};
+    EXPECT_EQ(project.Build(PlanEventScripts).errors, expected);
+    // The scripts are read again until they are mended.
+    EXPECT_EQ(project.Build(PlanEventScripts).errors, expected);
+}
+
 TEST(Csv, ReadsQuotedCellsAndNamesTheLineOfAMistake) {
     const CsvTable table = ParseCsv("id,text\r\n# note\n0x10,\"a, \"\"b\"\"\nc\"\n2,\n", "t.csv");
     ASSERT_EQ(table.rows.size(), 2U);

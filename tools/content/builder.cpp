@@ -47,24 +47,29 @@ std::string Attempt(const std::string& name, const Builder::Work& work, Job& job
     }
 }
 
-std::vector<std::string> CheckSymbols(const Records& records) {
+/// Checks the names of the kept records and of those that ran to their end with mistakes reported.
+std::vector<std::string> CheckSymbols(const Records& kept, const Records& reported) {
     std::vector<std::string> errors;
     std::map<std::pair<std::string_view, std::string_view>, const Location*> defined;
-    for (const auto& [name, record] : records) {
-        for (const Symbol& symbol : record.definitions) {
-            const auto [first, isNew] = defined.try_emplace({symbol.kind, symbol.name}, &symbol.where);
-            if (!isNew) {
-                const std::string message =
-                    fmt::format("{} '{}' is also defined in {}", symbol.kind, symbol.name, first->second->file);
-                errors.emplace_back(ContentError(symbol.where, message).what());
+    for (const Records* records : {&kept, &reported}) {
+        for (const auto& [name, record] : *records) {
+            for (const Symbol& symbol : record.definitions) {
+                const auto [first, isNew] = defined.try_emplace({symbol.kind, symbol.name}, &symbol.where);
+                if (!isNew) {
+                    const std::string message =
+                        fmt::format("{} '{}' is also defined in {}", symbol.kind, symbol.name, first->second->file);
+                    errors.emplace_back(ContentError(symbol.where, message).what());
+                }
             }
         }
     }
-    for (const auto& [name, record] : records) {
-        for (const Symbol& symbol : record.references) {
-            if (!defined.contains({symbol.kind, symbol.name})) {
-                const std::string message = fmt::format("there is no {} '{}'", symbol.kind, symbol.name);
-                errors.emplace_back(ContentError(symbol.where, message).what());
+    for (const Records* records : {&kept, &reported}) {
+        for (const auto& [name, record] : *records) {
+            for (const Symbol& symbol : record.references) {
+                if (!defined.contains({symbol.kind, symbol.name})) {
+                    const std::string message = fmt::format("there is no {} '{}'", symbol.kind, symbol.name);
+                    errors.emplace_back(ContentError(symbol.where, message).what());
+                }
             }
         }
     }
@@ -106,6 +111,8 @@ BuildResult Builder::Build() {
     Memory next{.version = _version, .outputs = std::move(last.outputs)};
     BuildResult result;
     std::mutex mutex;
+    int thrown = 0;    ///< Jobs that stopped at a mistake.
+    Records reported;  ///< Jobs that ran to their end, but reported mistakes; they run again next time.
 
     const auto bringUpToDate = [&](const std::string& name, const Work& work) {
         const auto known = last.records.find(name);
@@ -120,10 +127,14 @@ BuildResult Builder::Build() {
         const std::scoped_lock lock(mutex);
         ++result.jobsRun;
         next.outputs.insert(job.Record().outputs.begin(), job.Record().outputs.end());
-        if (error.empty()) {
-            next.records[name] = job.Record();
-        } else {
+        result.errors.insert(result.errors.end(), job.Reported().begin(), job.Reported().end());
+        if (!error.empty()) {
+            ++thrown;
             result.errors.push_back(std::move(error));
+        } else if (!job.Reported().empty()) {
+            reported[name] = job.Record();
+        } else {
+            next.records[name] = job.Record();
         }
     };
     engine::ThreadPool pool(std::max(1, static_cast<int>(std::thread::hardware_concurrency())));
@@ -132,10 +143,15 @@ BuildResult Builder::Build() {
     }
     pool.WaitUntilIdle();
 
-    // A failed job defines nothing, and the references that it breaks would bury the real mistake.
-    if (result.errors.empty()) {
-        result.errors = CheckSymbols(next.records);
-        RemoveStaleOutputs(next);
+    // A job that stopped at a mistake defines nothing, and the references that it breaks would bury the real
+    // mistake. One that only reported its mistakes defined all that it would have.
+    if (thrown == 0) {
+        const bool clean = result.errors.empty();
+        const std::vector<std::string> symbols = CheckSymbols(next.records, reported);
+        result.errors.insert(result.errors.end(), symbols.begin(), symbols.end());
+        if (clean) {
+            RemoveStaleOutputs(next);
+        }
     }
     // Jobs that read the same source find the same mistake in it, which is one mistake.
     std::ranges::sort(result.errors);

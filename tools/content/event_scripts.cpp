@@ -238,46 +238,59 @@ Location CellPlace(const Row& row, std::size_t cell, int skip = 0) {
     return {row.where.file, row.where.line, column};
 }
 
+/// Checks a row, which follows a condition if `afterConditional`, and tells whether it is a condition itself.
+bool CheckRow(Job& job, const Row& row, bool afterConditional) {
+    const auto& [label, command, text0, text1] = row.cells;
+    if (!label.empty()) {
+        job.Define(kScriptKind, Lower(label), row.where);
+    }
+    if (command.empty() && text0.empty() != text1.empty() && !text0.starts_with(syntax::kComment)) {
+        throw ContentError(CellPlace(row, text0.empty() ? 2 : 3), "a line of text must stand in both languages");
+    }
+    const bool comment = command.starts_with(syntax::kComment) ||
+                         (command.empty() && (text0.empty() || text0.starts_with(syntax::kComment)));
+    if (afterConditional && comment) {
+        throw ContentError(row.where,
+                           "the line after a condition is the one that it passes over, so it must do "
+                           "something");
+    }
+    if (command.starts_with(syntax::kComment)) {
+        return false;
+    }
+    if (command.starts_with(syntax::kLinkOpen)) {
+        const std::size_t close = command.find(syntax::kLinkClose);
+        if (close == std::string::npos || close < 2) {
+            throw ContentError(row.where, "a link is written <name>");
+        }
+        job.Refer(kScriptKind, Lower(command.substr(1, close - 1)), row.where);
+        return false;
+    }
+    bool conditional = false;
+    if (!command.empty()) {
+        CheckCommand(job, command, CellPlace(row, 1));
+        conditional = syntax::IsConditional(Keyword(command));
+    }
+    for (std::size_t cell = 2; cell < row.cells.size(); ++cell) {
+        if (const std::string& text = row.cells[cell]; text.starts_with(syntax::kTextCommand)) {
+            CheckCommand(job, std::string_view(text).substr(1), CellPlace(row, cell, 1));
+        }
+    }
+    if (command.empty() && text0.starts_with(syntax::kTextCommand) != text1.starts_with(syntax::kTextCommand)) {
+        throw ContentError(row.where, "a command in the text must stand in both languages");
+    }
+    return conditional;
+}
+
+/// A mistake in a row is reported and the next row is checked, so that one build names every mistake of the
+/// scripts, and the figures, scripts and sounds that they name.
 void CheckRows(Job& job, const std::vector<Row>& rows) {
     bool afterConditional = false;
     for (const Row& row : rows) {
-        const auto& [label, command, text0, text1] = row.cells;
-        if (!label.empty()) {
-            job.Define(kScriptKind, Lower(label), row.where);
-        }
-        if (command.empty() && text0.empty() != text1.empty() && !text0.starts_with(syntax::kComment)) {
-            throw ContentError(CellPlace(row, text0.empty() ? 2 : 3), "a line of text must stand in both languages");
-        }
-        const bool comment = command.starts_with(syntax::kComment) ||
-                             (command.empty() && (text0.empty() || text0.starts_with(syntax::kComment)));
-        if (afterConditional && comment) {
-            throw ContentError(row.where,
-                               "the line after a condition is the one that it passes over, so it must do "
-                               "something");
-        }
-        afterConditional = false;
-        if (command.starts_with(syntax::kComment)) {
-            continue;
-        }
-        if (command.starts_with(syntax::kLinkOpen)) {
-            const std::size_t close = command.find(syntax::kLinkClose);
-            if (close == std::string::npos || close < 2) {
-                throw ContentError(row.where, "a link is written <name>");
-            }
-            job.Refer(kScriptKind, Lower(command.substr(1, close - 1)), row.where);
-            continue;
-        }
-        if (!command.empty()) {
-            CheckCommand(job, command, CellPlace(row, 1));
-            afterConditional = syntax::IsConditional(Keyword(command));
-        }
-        for (std::size_t cell = 2; cell < row.cells.size(); ++cell) {
-            if (const std::string& text = row.cells[cell]; text.starts_with(syntax::kTextCommand)) {
-                CheckCommand(job, std::string_view(text).substr(1), CellPlace(row, cell, 1));
-            }
-        }
-        if (command.empty() && text0.starts_with(syntax::kTextCommand) != text1.starts_with(syntax::kTextCommand)) {
-            throw ContentError(row.where, "a command in the text must stand in both languages");
+        try {
+            afterConditional = CheckRow(job, row, afterConditional);
+        } catch (const ContentError& error) {
+            job.Report(error);
+            afterConditional = false;
         }
     }
 }
@@ -328,7 +341,11 @@ void BuildScripts(Job& job) {
             }
         }
         CheckRows(job, rows);
-        CheckEnding(file, rows);
+        try {
+            CheckEnding(file, rows);
+        } catch (const ContentError& error) {
+            job.Report(error);
+        }
     }
     table.pop_back();
     job.WriteResource(engine::ResourceKind::Text, std::string(syntax::kScriptResource), engine::AsBytes(table));

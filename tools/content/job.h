@@ -94,7 +94,12 @@ public:
     void Define(std::string_view kind, std::string name, Location where);
     void Refer(std::string_view kind, std::string name, Location where);
 
+    /// A mistake that leaves the rest of the job's work sound. The job goes on, so that its other mistakes, and the
+    /// names that it refers to, are checked in the same build; it fails all the same.
+    void Report(const ContentError& error) { _reported.emplace_back(error.what()); }
+
     const JobRecord& Record() const { return _record; }
+    const std::vector<std::string>& Reported() const { return _reported; }
 
 private:
     void Write(const std::filesystem::path& path, engine::ByteView bytes);
@@ -102,6 +107,7 @@ private:
     std::string _name;
     const BuildFolders& _folders;
     JobRecord _record;
+    std::vector<std::string> _reported;
 };
 
 }  // namespace content
