@@ -451,8 +451,9 @@ bool MenuPagesController::IsTargetChoosable(int index) const {
 
 void MenuPagesController::StartTargetSelection(bool enemies, bool activeFirst, int targetKind) {
     _parts->RemoveRowButtons();
-    // The bar's buttons take no touch while a target is chosen, and would stand over the lower enemies.
+    // The bar's and the list's buttons take no touch while a target is chosen, and would stand over the enemies.
     ShowBarButtons(false, false);
+    _pageButtons.SetAllEnabled(false);
     _targetsEnemies = enemies;
     _targetKind = targetKind;
     _targetCursor = enemies ? MenuSelectionHelper::GetMemberAtPosition(_targetCursor, activeFirst) : 0;
@@ -478,6 +479,14 @@ void MenuPagesController::MoveTargetCursor(int step) {
 void MenuPagesController::UpdateTargetSelect() {
     const bool forOrder = _state == MenuPagesState::OrderTarget;
     const std::string touched(InputManager::GetTouchedButtonName(0));
+    if (touched == MenuPageHighlight::kButtonName) {
+        if (forOrder) {
+            BackFromOrderTarget();
+        } else {
+            BackFromTarget();
+        }
+        return;
+    }
     const int touchedTarget = _parts->TargetOfName(touched);
     if (touchedTarget >= 0 && IsTargetChoosable(touchedTarget)) {
         if (touchedTarget == _targetCursor) {
@@ -649,6 +658,8 @@ void MenuPagesController::DrawCommandPage() {
     _parts->points.SetVisible(true);
     _parts->title.SetDefaultText();
     _parts->title.SetVisible(true);
+    // Back from the first page opens the formations, by key; there is no button for it.
+    _parts->HideBack();
     ShowBarButtons(true, true);
     ClampScroll();
     _parts->listFrame.Draw();
@@ -694,10 +705,18 @@ void MenuPagesController::DrawCommandPage() {
 }
 
 void MenuPagesController::DrawTargetMarker() {
-    if (!_targetsEnemies || !IsTargetChoosable(_targetCursor)) {
+    // The back button stands beside the help line, so that a touch alone can take back the aim.
+    _parts->backButton.MoveToRow(1);
+    _parts->backButton.SetVisible(true);
+    _parts->backButton.Update();
+    if (!IsTargetChoosable(_targetCursor)) {
         return;
     }
-    _parts->DrawEnemyMarker(_targetCursor, _cursorSet);
+    if (_targetsEnemies) {
+        _parts->DrawEnemyMarker(_targetCursor, _cursorSet);
+    } else {
+        _parts->DrawAllyMarker(_targetCursor, _cursorSet);
+    }
 }
 
 void MenuPagesController::DrawStatusOverlay() {

@@ -89,6 +89,8 @@ public:
     const std::vector<std::vector<int>>& GetPages() const { return _pages; }
     const RoundDecision& GetCommandRecord() const { return _commandRecord; }
     const RoundTactic& GetOrderRecord() const { return _orderRecord; }
+    /// The pointers at the row under the cursor and at the target.
+    const MenuCursorSet& GetCursorSet() const { return _cursorSet; }
 
     /// Back from a target: the command list as the memory left it. A remembered cursor beyond the order list's seven
     /// rows, or a first row beyond the one that shows the last of them, is brought back into the list, with the

@@ -63,6 +63,21 @@ TEST_F(MenuPagesTest, ThePageButtonsTurnThePagesAndTheScrollButtonMovesALongList
     EXPECT_EQ(TakeErrorCount(), 0);
 }
 
+TEST_F(MenuPagesTest, AnItemsAllyIsPointedAtAndTheBackButtonBesideTheHelpLineTakesBackTheAim) {
+    ASSERT_TRUE(RunUntil(PagesWait, 600));
+    RunFrames(5);
+    ASSERT_NO_FATAL_FAILURE(ClickButton(MenuPageButtons::kNextName));
+    ASSERT_EQ(Pages().GetPage(), 1) << "the items";
+    PressKey("Return");
+    ASSERT_EQ(Pages().GetState(), MenuPagesState::TargetSelect);
+    RunFrames(1);
+    EXPECT_TRUE(Pages().GetCursorSet().GetMarker(MenuCursorSet::kTargetMarker).IsVisible()) << "the ally is pointed at";
+    ASSERT_NO_FATAL_FAILURE(ClickButton(MenuPageHighlight::kButtonName));
+    EXPECT_EQ(Pages().GetState(), MenuPagesState::CommandList);
+    EXPECT_EQ(Pages().GetCommandRecord()._decisionKind, -1) << "nothing is chosen";
+    EXPECT_EQ(TakeErrorCount(), 0);
+}
+
 TEST_F(MenuPagesTest, TakingBackTheAimOfAPartyActionStandsItsMembersReadyAndThatOfAnItemLeavesThemBe) {
     ASSERT_TRUE(RunUntil(PagesWait, 600));
     RunFrames(5);
