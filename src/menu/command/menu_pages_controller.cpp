@@ -25,6 +25,8 @@ namespace {
 
 constexpr int kRowPitch = 40;
 constexpr int kFirstRowY = 128;
+/// Names and their words stand 2 pixels above the row's line, where the cursor's pulsing name lies over them.
+constexpr int kNameRise = 2;
 constexpr int kNameX = 200;
 constexpr int kCountRight = 580;
 /// The cost's or the count's word, before the number.
@@ -683,11 +685,11 @@ void MenuPagesController::DrawCommandPage() {
         const int y = kFirstRowY + kRowPitch * position;
         const int cost = _page == kActionPage ? CostOfEntry(entry) : 0;
         const engine::Color32 color = GameState::SharedPoints < cost ? kUnaffordableColor : kRowColor;
-        ScreenManager::DrawText(EntryName(entry), kNameX, y, color, TextFlags::kAppend, TextAlign::Left, kNameScale,
-                                TextAnchor::Middle);
+        ScreenManager::DrawText(EntryName(entry), kNameX, y - kNameRise, color, TextFlags::kAppend, TextAlign::Left,
+                                kNameScale, TextAnchor::Middle);
         if (const std::string label = SecondColumnLabel(entry); !label.empty()) {
-            ScreenManager::DrawText(label, kSecondColumnX, y, kRowColor, TextFlags::kAppend, TextAlign::Left,
-                                    kNameScale, TextAnchor::Middle);
+            ScreenManager::DrawText(label, kSecondColumnX, y - kNameRise, kRowColor, TextFlags::kAppend,
+                                    TextAlign::Left, kNameScale, TextAnchor::Middle);
         }
         if (_page == kActionPage) {
             ScreenManager::DrawText(std::to_string(cost), kCountRight, y, kRowColor, TextFlags::kAppend,

@@ -23,7 +23,8 @@ namespace ember {
 namespace {
 
 constexpr int kRowPitch = 40;
-constexpr int kFirstRowY = 128;
+/// The names stand where the cursor's pulsing name lies over them.
+constexpr int kFirstNameY = 126;
 constexpr int kNameX = 200;
 constexpr float kNameScale = 0.9F;
 constexpr int kFrameWidth = 450;
@@ -185,7 +186,7 @@ void MenuPagesController::DrawOrderList() {
     DrawTitleAndHelp(true);
     _parts->touchAreas.AddListRows(_parts->rowNames, kVisibleRows);
     for (int position = 0; position < kVisibleRows; ++position) {
-        ScreenManager::DrawText(OrderName(_firstRow + position), kNameX, kFirstRowY + kRowPitch * position, kRowColor,
+        ScreenManager::DrawText(OrderName(_firstRow + position), kNameX, kFirstNameY + kRowPitch * position, kRowColor,
                                 TextFlags::kAppend, TextAlign::Left, kNameScale, TextAnchor::Middle);
     }
     StatusPagesController::Parts::AdvancePulse(_pulseValue, _pulseStep);

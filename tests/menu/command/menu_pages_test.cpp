@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string_view>
+#include <utility>
 
 #include "battle/control/game_preset.h"
 #include "core/game_main.h"
@@ -60,6 +62,36 @@ TEST_F(MenuPagesTest, ThePageButtonsTurnThePagesAndTheScrollButtonMovesALongList
     EXPECT_EQ(Pages().GetPage(), 0);
     EXPECT_EQ(Pages().GetCursor(), 0);
     EXPECT_EQ(Pages().GetFirstRow(), 0);
+    EXPECT_EQ(TakeErrorCount(), 0);
+}
+
+TEST_F(MenuPagesTest, TheCursorsPulsingNameLiesExactlyOverItsRowsName) {
+    ASSERT_TRUE(RunUntil(PagesWait, 600));
+    RunFrames(5);
+    ASSERT_NO_FATAL_FAILURE(ClickButton(MenuPageButtons::kNextName));
+    ASSERT_EQ(Pages().GetPage(), 1) << "the items";
+    ASSERT_EQ(Pages().GetCursor(), 0);
+    // The top and bottom lines of the bright ink of the first row's name, which starts at x 200 on the line y 128.
+    const auto inkLines = [this] {
+        int top = 540;
+        int bottom = -1;
+        for (int y = 128 - 14; y <= 128 + 14; ++y) {
+            for (int x = 200; x <= 400; ++x) {
+                if (VirtualPixel(x, y).r > 200) {
+                    top = std::min(top, y);
+                    bottom = std::max(bottom, y);
+                }
+            }
+        }
+        return std::pair{top, bottom};
+    };
+    const auto underCursor = inkLines();
+    PressKey("Down");
+    RunFrames(1);
+    ASSERT_EQ(Pages().GetCursor(), 1);
+    const auto alone = inkLines();
+    ASSERT_GE(alone.second, alone.first) << "the name is drawn";
+    EXPECT_EQ(underCursor, alone) << "the cursor's name doubles its row's";
     EXPECT_EQ(TakeErrorCount(), 0);
 }
 
