@@ -176,15 +176,17 @@ void MenuPagesController::RestoreCursor() {
     ClampScroll();
 }
 
-void MenuPagesController::RestoreFromMemory() {
+void MenuPagesController::RestoreFromMemory(bool intoOrderList) {
     const ProgressRecord& progress = GameMain::Progress();
-    _cursor = std::clamp(progress._menuCursor1, 0, kOrderRows - 1);
     _page = std::clamp(progress._menuCursor2, 0, kPageCount - 1);
-    _firstRow = std::clamp(progress._menuCursor3, 0, kMostFirstOrderRow);
+    const int pageLength = _pages.empty() ? 0 : static_cast<int>(At(_pages, _page).size());
+    // The order list takes the command list's memory into its own seven rows.
+    const int length = intoOrderList ? kOrderRows : pageLength;
+    _cursor = intoOrderList ? std::clamp(progress._menuCursor1, 0, kOrderRows - 1) : std::max(progress._menuCursor1, 0);
+    _firstRow = std::clamp(progress._menuCursor3, 0, std::max(length - kVisibleRows, 0));
     // The cursor stays within the six rows that the first row shows.
     _firstRow = std::clamp(_firstRow, std::max(_cursor - (kVisibleRows - 1), 0), _cursor);
-    const int length = _pages.empty() ? 0 : static_cast<int>(At(_pages, _page).size());
-    if (_cursor >= length) {
+    if (_cursor >= pageLength) {
         _cursor = 0;
         _firstRow = 0;
     }

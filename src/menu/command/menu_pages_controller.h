@@ -92,10 +92,10 @@ public:
     /// The pointers at the row under the cursor and at the target.
     const MenuCursorSet& GetCursorSet() const { return _cursorSet; }
 
-    /// Back from a target: the command list as the memory left it. A remembered cursor beyond the order list's seven
-    /// rows, or a first row beyond the one that shows the last of them, is brought back into the list, with the
-    /// cursor in view.
-    void RestoreFromMemory();
+    /// Back from a target: the command list as the memory left it, or the order list over the same memory. A
+    /// remembered cursor beyond the list's rows, or a first row beyond the one that shows the last of them, is
+    /// brought back into the list, with the cursor in view.
+    void RestoreFromMemory(bool intoOrderList = false);
 
 private:
     void Begin();

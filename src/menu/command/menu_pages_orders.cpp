@@ -153,7 +153,7 @@ void MenuPagesController::BackFromOrderTarget() {
     BattleAudio::PlayUiSound(BattleAudio::kBack);
     _parts->RemoveTargetButtons();
     // The memory is the command list's: brought back into the order list's seven rows, with the cursor in view.
-    RestoreFromMemory();
+    RestoreFromMemory(true);
     PopState();
 }
 

@@ -227,5 +227,41 @@ TEST_F(MenuPagesTest, TheKeyGuideNamesThePageKeysAndInTheEnemyViewTheLeaveKey) {
     EXPECT_EQ(TakeErrorCount(), 0);
 }
 
+/// The same with a dozen kinds in the bag, so that the items' page runs past the order list's seven rows.
+class MenuPagesLongBagTest : public ScriptedFightTest {
+protected:
+    MenuPagesLongBagTest() {
+        EnterWithHeroInReserve({1, 2, 3}, {0}, [](ProgressRecord& progress) {
+            for (int item = 0; item < 12; ++item) {
+                progress.AddItem(item);
+            }
+        });
+    }
+};
+
+TEST_F(MenuPagesLongBagTest, BackFromTheOrdersTheCursorStandsWhereItWasOnALongPage) {
+    ASSERT_TRUE(RunUntil(PagesWait, 600));
+    RunFrames(5);
+    PressKey("Right");
+    ASSERT_EQ(Pages().GetPage(), 1) << "the items";
+    const int length = static_cast<int>(Pages().GetPages().at(1).size());
+    ASSERT_GE(length, 8);
+    for (int step = 0; step < 7; ++step) {
+        PressKey("Down");
+    }
+    ASSERT_EQ(Pages().GetCursor(), 7) << "the eighth entry";
+    const int firstRow = Pages().GetFirstRow();
+    ASSERT_EQ(firstRow, 2);
+    // To the orders and back.
+    PressKey("v");
+    ASSERT_EQ(Pages().GetState(), MenuPagesState::OrderList);
+    PressKey("Escape");
+    ASSERT_EQ(Pages().GetState(), MenuPagesState::CommandList);
+    EXPECT_EQ(Pages().GetPage(), 1);
+    EXPECT_EQ(Pages().GetCursor(), 7);
+    EXPECT_EQ(Pages().GetFirstRow(), firstRow);
+    EXPECT_EQ(TakeErrorCount(), 0);
+}
+
 }  // namespace
 }  // namespace ember::test
