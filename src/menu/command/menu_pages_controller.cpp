@@ -428,6 +428,11 @@ void MenuPagesController::ConfirmCommand() {
                                              : RoundDecision::kPlan;
     _commandRecord = {kind, entry, -1};
     const int targetKind = TargetKindOfEntry(entry);
+    // An entry for an ally asks for the ally at once, whoever performs it.
+    if (targetKind == kAllyTargetKind) {
+        StartTargetSelection(false, false, targetKind);
+        return;
+    }
     // A party action whose members can perform it now has them step forward first.
     if (_page == kActionPage && _helper.IsJointActionAvailable(GamePreset::JointActionEntry(entry))) {
         HideParts();
@@ -435,9 +440,9 @@ void MenuPagesController::ConfirmCommand() {
         _state = MenuPagesState::JointWait;
         return;
     }
-    if (targetKind == kEnemyTargetKind || targetKind == kEnemySideTargetKind || targetKind == kAllyTargetKind) {
+    if (targetKind == kEnemyTargetKind || targetKind == kEnemySideTargetKind) {
         // An entry that strikes an enemy and its side keeps the enemy last aimed at.
-        StartTargetSelection(targetKind != kAllyTargetKind, targetKind == kEnemyTargetKind, targetKind);
+        StartTargetSelection(true, targetKind == kEnemyTargetKind, targetKind);
         return;
     }
     FinishWithoutTarget();

@@ -11,12 +11,14 @@
 #include "data/battle/game_state.h"
 #include "data/progress/progress_record.h"
 #include "input/input_manager.h"
+#include "menu/command/menu_helper.h"
 #include "menu/command/menu_pages_controller.h"
 #include "menu/menu_manager.h"
 #include "menu/panels/menu_command_panel.h"
 #include "menu/panels/menu_grid_panel.h"
 #include "script/scene/scene_script_player.h"
 #include "script/scene/scene_stage.h"
+#include "storage/named_tables.h"
 #include "support/scripted_fight_test.h"
 #include "text/panels/menu_page_buttons.h"
 
@@ -92,6 +94,32 @@ TEST_F(MenuPagesTest, TheCursorsPulsingNameLiesExactlyOverItsRowsName) {
     const auto alone = inkLines();
     ASSERT_GE(alone.second, alone.first) << "the name is drawn";
     EXPECT_EQ(underCursor, alone) << "the cursor's name doubles its row's";
+    EXPECT_EQ(TakeErrorCount(), 0);
+}
+
+TEST_F(MenuPagesTest, APartyActionForAnAllyAsksForTheAllyEvenWhenItsMembersCanPerformIt) {
+    ASSERT_TRUE(RunUntil(PagesWait, 600));
+    RunFrames(5);
+    ASSERT_EQ(Pages().GetPage(), 0);
+    // The first action that its members can perform now is made one that aims at an ally.
+    const std::vector<int>& actions = Pages().GetPages().at(0);
+    const auto performable = std::ranges::find_if(
+        actions, [](int entry) { return MenuHelper().IsJointActionAvailable(GamePreset::JointActionEntry(entry)); });
+    ASSERT_NE(performable, actions.end());
+    for (auto entry = actions.begin(); entry != performable; ++entry) {
+        PressKey("Down");
+    }
+    TripleIdRow& row = ListRegistry::Lists().partyActions.at(static_cast<std::size_t>(*performable));
+    const int kind = row.id2;
+    row.id2 = 3;
+    PressKey("Return");
+    EXPECT_EQ(Pages().GetState(), MenuPagesState::TargetSelect) << "no wait while members step forward";
+    PressKey("Return");
+    row.id2 = kind;
+    EXPECT_EQ(Pages().GetState(), MenuPagesState::Idle);
+    EXPECT_EQ(Pages().GetCommandRecord()._decisionKind, RoundDecision::kPlan);
+    EXPECT_GE(Pages().GetCommandRecord()._decisionTarget, 0);
+    EXPECT_LT(Pages().GetCommandRecord()._decisionTarget, slots::kFirstEnemy) << "an ally";
     EXPECT_EQ(TakeErrorCount(), 0);
 }
 
