@@ -150,6 +150,29 @@ TEST_F(TradeFlow, TheQuestionNamesTheHouseThatAnswersForTheHoldingAndEnglishPuts
     GameMain::SetLanguage(language);
 }
 
+/// The pane names a rival by the holding it guards; for another holding that the rival holds, the words after the
+/// name say that it holds the one under the cursor, so that the pane does not read as another holding's.
+TEST_F(TradeFlow, ThePaneSaysThatTheRivalItNamesHoldsTheHoldingUnderTheCursor) {
+    ManagementData tables = test::MakeManagementTables();
+    tables.entries[2].rivalLink = 1;
+    ManagementGameTables::Use(std::move(tables));
+    ASSERT_EQ(MenuData::GetEntryState(2, false), 0);
+    const int language = GameMain::Language();
+    for (const auto& [shown, words] : {std::pair{LanguageSetting::kEnglish, std::string(" holds it")},
+                                       std::pair{LanguageSetting::kJapanese, std::string("が所有")}}) {
+        GameMain::SetLanguage(shown);
+        auto* list = OpenDestinations();
+        ASSERT_NE(list, nullptr);
+        ASSERT_EQ(list->GetSelectedEntry(), 2);
+        const auto name = list->FindChild<UiLabel>("msg_system_none_DetailName");
+        ASSERT_NE(name, nullptr);
+        EXPECT_EQ(name->GetText(), MenuData::GetEntryName(0) + words);
+        PressKey("Escape");
+        RunFrames(30);
+    }
+    GameMain::SetLanguage(language);
+}
+
 TEST_F(TradeFlow, AHoldingThatNoHouseAnswersForIsShownAndBidForAsTheFreeBidding) {
     ManagementData tables = test::MakeManagementTables();
     tables.entries[2].rivalLink = 0;
