@@ -156,9 +156,13 @@ TEST_F(VillageStory, AHeroWhoIsCorinTakesBramAndSheAsksAfterBramLater) {
     ASSERT_TRUE(WaitFor(InputState::Confirming));
     EXPECT_EQ(GameMain::Progress()._memberCount, 2);
     EXPECT_EQ(GameMain::Progress()._members[1], kBram);
+    const int bram = FigureOf(kBram);
+    ASSERT_GE(bram, 1) << "nobody is seen to join";
+    EXPECT_FALSE(GameMain::GetFieldObject(bram)->_suspended);
     PressKey("Return");
     ExpectTheWayUp();
     ASSERT_TRUE(RunUntil([] { return !GameMain::IsEventRunning(); }));
+    EXPECT_TRUE(GameMain::GetFieldObject(bram)->_suspended);
 
     Talk();
     ASSERT_TRUE(WaitFor(InputState::Confirming));
