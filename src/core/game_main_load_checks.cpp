@@ -16,6 +16,7 @@
 #include "data/characters/character_record.h"
 #include "data/progress/progress_record.h"
 #include "engine/platform/errors.h"
+#include "field/destination/destination_map.h"
 #include "field/field_manager.h"
 #include "field/tilemap/tile_map.h"
 #include "menu/command/battle_command_menu.h"
@@ -25,6 +26,7 @@
 #include "minigame/management_game.h"
 #include "render/sprites/character_sprite.h"
 #include "script/event/event_script_engine.h"
+#include "storage/field_map_data.h"
 
 namespace ember {
 
@@ -86,8 +88,8 @@ constexpr int kLastDrawnGuest = kLastGuest - 1;
 void CheckParty(const ProgressRecord& progress) {
     RequireNoFault("the party", progress.FindPartyFault());
     RequireNoFault("the member queue", progress.FindMemberQueueFault());
-    if ((progress._formations & ProgressRecord::kStartingFormations) != ProgressRecord::kStartingFormations) {
-        Refuse("the party has forgotten a formation that every party knows");
+    if (!progress.KnowsWhatEveryPartyKnows()) {
+        Refuse("the party has forgotten a skill, party action or formation that every party knows");
     }
     RequireBetween("the mode", progress._mode, 0, 1);
     if (progress._drawnCharacter != 0) {
@@ -130,11 +132,31 @@ void CheckPlace(const ProgressRecord& progress) {
         progress._locationName != events.LocationNameOf(progress._locationIndex, 1)) {
         Refuse(fmt::format("the place's name is not that of map {}", progress._locationIndex));
     }
-    RequireBetween("the field marker that last triggered", progress._markerC, 0, ProgressRecord::kFieldMarkerCount - 1);
+    RequireBetween("the area that the travel map opened last", progress._overlayValue, 0,
+                   DestinationMap::kAreaCount - 1);
     RequireBetween("the snapshot's field objects", progress._fieldObjectCount, 0, ProgressRecord::kMaxFieldObjects);
 }
 
+/// The chest that the party opened last, which a script may close again: none yet, or one of a map's chests.
+void CheckOpenedChest(const ProgressRecord& progress) {
+    const MapSextet kept = progress.StoredMarker();
+    if (kept == MapSextet{}) {
+        return;
+    }
+    for (int record = 0; record < FieldMapData::GetRecordCount(); ++record) {
+        const std::vector<MapSextet> chests = FieldMapData::Parse(record).sextets;
+        if (std::ranges::find(chests, kept) != chests.end()) {
+            return;
+        }
+    }
+    Refuse("the chest opened last is none of the maps' chests");
+}
+
 void CheckNamesAndCounters(const ProgressRecord& progress) {
+    // The name screen confirms no empty name.
+    if (progress._heroName.empty()) {
+        Refuse("the hero has no name");
+    }
     RequireShownText("the hero's name", progress._heroName, HeroNameScreen::kMaxLength);
     RequireShownText("the music to resume", progress._savedMusic, kMusicNameLimit);
     RequireShownText("the music playing", progress._currentMusic, kMusicNameLimit);
@@ -246,6 +268,7 @@ void GameMain::CheckRestoredRecords(const ProgressRecord& progress, const Charac
     CheckParty(progress);
     CheckCharacters(characters);
     CheckPlace(progress);
+    CheckOpenedChest(progress);
     CheckNamesAndCounters(progress);
     CheckRanks(progress);
     CheckLibrary(progress);

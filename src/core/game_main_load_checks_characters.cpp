@@ -172,7 +172,7 @@ void CheckChoices(const Record& record, int place, const CharacterArray& setUp) 
 void CheckRanges(const Record& record, int place) {
     const auto field = [place](std::string_view name) { return fmt::format("the {} of character {}", name, place); };
     RequireBetween(field("level"), record.Level, 0, Record::kMaxLevel);
-    RequireBetween(field("figure"), record.ResourceIndex, 0, Record::kMaxValue);
+    RequireBetween(field("figure"), record.ResourceIndex, 0, Record::kLastFigure);
     for (int gauge = 0; gauge < Record::kGaugeCount; ++gauge) {
         const int maximum = record.GaugeMax(gauge);
         RequireBetween(field(fmt::format("maximum of gauge {}", gauge + 1)), maximum, 0, Record::kMaxValue);

@@ -23,7 +23,7 @@ constexpr std::uint8_t kNone = 255;
 /// Prices and values are kept in hundreds.
 constexpr unsigned kMoneyUnit = 100;
 
-constexpr CheckedArray<int, 4> kStartCareer{{0, 0, 10, 72}};
+constexpr CheckedArray<int, 4> kStartCareer{{0, 0, 10, ManagementGame::kStartCompanion}};
 constexpr CheckedArray<int, 20> kRivalValues{
     {96, 160, 96, 126, 64, 64, 32, 192, 0, 64, 32, 192, 216, 136, 128, 64, 64, 64, 255, 0}};
 

@@ -45,6 +45,8 @@ public:
     static constexpr int kBoomRunLength = 3;
     /// The turn counter stops here rather than run past the largest int.
     static constexpr int kTurnLimit = std::numeric_limits<int>::max();
+    /// The companion's figure that a new game starts with.
+    static constexpr int kStartCompanion = 72;
     static constexpr int kCompetitors = 20;
     /// The competitor number of the player in the kind ranking.
     static constexpr int kPlayerCompetitor = 19;

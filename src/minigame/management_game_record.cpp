@@ -3,6 +3,7 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <limits>
 #include <set>
 
@@ -123,8 +124,14 @@ void ManagementGame::CheckRecord(const ProgressRecord& progress) {
     if (progress._careerStats[kCareerKind] < 0 || progress._careerStats[kCareerKind] >= kinds) {
         Refuse(fmt::format("the career's kind is {}, of {}", progress._careerStats[kCareerKind], kinds));
     }
-    if (progress._careerStats[kCareerFigure] < 0) {
-        Refuse(fmt::format("the companion's figure is {}", progress._careerStats[kCareerFigure]));
+    // The companion is the one that a new game starts with, or one that the companion list offered: the list shows
+    // a kind's codes, and choosing one keeps the code less one.
+    const int companion = progress._careerStats[kCareerFigure];
+    const auto offers = [companion](const KindRecord& kind) {
+        return companion >= 0 && std::ranges::find(kind.kindCodes, companion + 1) != kind.kindCodes.end();
+    };
+    if (companion != kStartCompanion && std::ranges::none_of(ManagementGameTables::GetKinds(), offers)) {
+        Refuse(fmt::format("the companion's figure is {}, which the companion list never offers", companion));
     }
     // Income and matches never take the funds below nothing: an entry pays at least nothing, and nothing costs
     // more than the funds hold.

@@ -32,6 +32,8 @@ public:
     /// What `Misc19` (the rate level) and `Misc36` (the victories in a row) count up to.
     static constexpr int kMostRateLevel = kMaxLevel;
     static constexpr int kMostVictories = 255;
+    /// The last figure there is: it shows nothing, and no figure lies above it.
+    static constexpr int kLastFigure = 253;
     /// `Misc47` of a character who has not been in the party yet.
     static constexpr int kNeverJoined = -1;
 
@@ -108,7 +110,7 @@ public:
     /// What breaks the rule that play keeps a skill list to: skills of the table first, each once, then empty places.
     /// Empty while it holds.
     static std::string FindSkillListFault(const SkillList& list);
-    /// Changes the figure; a number outside 0 to `kMaxValue` is taken to the nearest end.
+    /// Changes the figure; a number outside 0 to `kLastFigure` is taken to the nearest end.
     void SetFigure(int figure);
 
     /// Values by their names in event scripts, in any case. An unknown name reads 0 and refuses a write.

@@ -38,7 +38,7 @@ int CharacterRecord::GetValueByName(std::string_view name) const {
 }
 
 void CharacterRecord::SetFigure(int figure) {
-    ResourceIndex = std::clamp(figure, 0, kMaxValue);
+    ResourceIndex = std::clamp(figure, 0, kLastFigure);
 }
 
 bool CharacterRecord::SetValueByName(std::string_view name, int value) {

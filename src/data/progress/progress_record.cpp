@@ -31,6 +31,16 @@ int Saturate(std::int64_t money) {
 
 }  // namespace
 
+bool ProgressRecord::KnowsWhatEveryPartyKnows() const {
+    const bool skills = std::all_of(_learnedSkills.begin(), _learnedSkills.begin() + kBasicSkillCount,
+                                    [](bool learned) { return learned; }) &&
+                        std::ranges::all_of(BattleStaticTables::_progressDefaultsA,
+                                            [this](int skill) { return _learnedSkills[skill]; });
+    const bool extras = std::ranges::all_of(BattleStaticTables::_progressDefaultsB,
+                                            [this](int action) { return _learnedExtras[action]; });
+    return skills && extras && (_formations & kStartingFormations) == kStartingFormations;
+}
+
 void ProgressRecord::Reset() {
     EmptyParty();
     _points = kStartingPoints;
@@ -118,6 +128,10 @@ void ProgressRecord::StoreMarker(const std::array<int, 6>& marker) {
     _markerD = marker[1];
     _markerE = marker[3];
     _markerF = marker[4];
+}
+
+std::array<int, 6> ProgressRecord::StoredMarker() const {
+    return {_markerA, _markerD, _markerC, _markerE, _markerF, _markerB};
 }
 
 }  // namespace ember

@@ -77,10 +77,15 @@ public:
 
     /// Whether a guest stands in for the hero.
     bool IsModeOne() const { return _mode == 1; }
+    /// Whether the party still knows the skills, party actions and formations that a new game gives it; play only
+    /// ever adds to what it knows.
+    bool KnowsWhatEveryPartyKnows() const;
     /// Whether the party has learned a skill.
     bool GetArrayValue(int skill) const { return _learnedSkills[skill]; }
     /// Remembers the field marker that last triggered, given as its six values in the marker's own order.
     void StoreMarker(const std::array<int, 6>& marker);
+    /// The marker that `StoreMarker` remembered, in the marker's own order; all zero before the first.
+    std::array<int, 6> StoredMarker() const;
 
     // The bag, the storage and the party's equipment (progress_record_items.cpp).
     static int ItemLimit(int item);
@@ -184,7 +189,7 @@ public:
     int _playSeconds = 0;
     std::string _locationName;
     int _locationIndex = 0;
-    int _overlayValue = 0;
+    int _overlayValue = 0;  ///< The area that the travel map opened last.
 
     // Where the party stood when the game was saved.
     int _mapId = 0;

@@ -253,7 +253,10 @@ bool DestinationMap::Show(int code) {
         area = target / 256;
     }
     _area = area;
-    GameMain::Progress()._overlayValue = area;
+    // The record keeps the last area that opened; a code that names none keeps what it held.
+    if (area >= 0 && area < kAreaCount) {
+        GameMain::Progress()._overlayValue = area;
+    }
     _state = ViewState::OpeningArea;
     const auto availableAt = [this](int index) {
         const std::optional<DestinationEntry> entry = GetEntry(_area, index);

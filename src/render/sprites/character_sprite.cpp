@@ -20,6 +20,9 @@
 namespace ember {
 namespace {
 
+static_assert(CharacterRecord::kLastFigure == sprite_files::kInvisibleGraphic,
+              "a character's figure is one of the graphics, the last of which shows nothing");
+
 /// By speed: the frames that a pose of the walk lasts, less one, and the map pixels that a frame covers.
 constexpr std::array<std::int16_t, 11> kAnimationPeriods{9, 6, 3, 2, 2, 1, 1, 1, 1, 1, 1};
 constexpr std::array<std::int16_t, 9> kStepPixels{1, 2, 4, 8, 8, 8, 8, 8, 8};

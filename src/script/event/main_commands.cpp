@@ -328,9 +328,7 @@ std::array<int, 6> OpenedContainer() {
     if (field._containerOpened) {
         return field._openedContainer;
     }
-    const ProgressRecord& progress = GameMain::Progress();
-    return {progress._markerA, progress._markerB, progress._markerC,
-            progress._markerD, progress._markerE, progress._markerF};
+    return GameMain::Progress().StoredMarker();
 }
 
 /// Shows the chest closed and lets it be opened again, as when the bag had no room for what was inside.

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
 #include <set>
 #include <vector>
@@ -363,8 +364,9 @@ TEST_F(EventTest, ACharactersValueAndAPartySlotAreReadInDecimalOrInHexadecimalAf
         GameMain::Character(1).ResourceIndex = kBefore;
         Start("set");
         ASSERT_TRUE(RunToEnd());
-        // A figure keeps its range: below nothing is the first.
-        EXPECT_EQ(GameMain::Character(1).ResourceIndex, std::max(c.value.value_or(kBefore), 0));
+        // A figure keeps its range: below nothing is the first, and past the last figure is the last.
+        EXPECT_EQ(GameMain::Character(1).ResourceIndex,
+                  std::clamp(c.value.value_or(kBefore), 0, CharacterRecord::kLastFigure));
         EXPECT_EQ(Work(1), 1) << "a number that does not parse makes a malformed line, which is passed over";
     }
 

@@ -309,6 +309,15 @@ TEST_F(EventOnTheField, AChestThatTheScriptClosesCanBeOpenedAgain) {
     Start("mark");
     ASSERT_TRUE(RunToEnd());
     EXPECT_EQ(GameMain::GetProgressCounter(kChestFlag), 1);
+
+    // After a load the field has forgotten the chest, and the copy that the progress record keeps names it: the
+    // chest is drawn closed where it stands, and no other picture is placed.
+    GameMain::Field()._containerOpened = false;
+    const std::size_t pictures = GameMain::Field().GetTileMap().mapObjects.size();
+    Start("close");
+    ASSERT_TRUE(RunToEnd());
+    EXPECT_EQ(GameMain::GetProgressCounter(kChestFlag), 0);
+    EXPECT_EQ(GameMain::Field().GetTileMap().mapObjects.size(), pictures);
 }
 
 TEST_F(EventOnTheField, FiguresTurnAndPassThroughByTheNameOfTheirGraphicInAnyCase) {

@@ -10,6 +10,7 @@
 #include "field/tilemap/tile_map.h"
 #include "menu/menu_data.h"
 #include "minigame/management_game.h"
+#include "storage/field_map_data.h"
 #include "storage/save/save_file.h"
 #include "storage/save/save_test.h"
 
@@ -38,6 +39,8 @@ class SaveRules : public test::SaveTest {
 protected:
     /// A game that has been played a little: three in the party, three items in the bag, the party by the well.
     SaveRules() {
+        // The chests that a save may name as opened are those of the maps.
+        FieldMapData::Load();
         for (const int member : {0, 3, 9}) {
             Progress().AddMember(member);
         }
@@ -101,6 +104,8 @@ TEST_F(SaveRules, ASaveThatBreaksARuleOfPlayIsRefusedWithItsSlotNamed) {
         {"a member queue with a gap", InProgress([](ProgressRecord& p) { p._memberQueue[1] = 3; })},
         {"a member queue that holds nobody", InProgress([](ProgressRecord& p) { p._memberQueue[0] = 77; })},
         {"a forgotten first formation", InProgress([](ProgressRecord& p) { p._formations = 0; })},
+        {"a forgotten plain attack", InProgress([](ProgressRecord& p) { p._learnedSkills[0] = false; })},
+        {"a forgotten party action", InProgress([](ProgressRecord& p) { p._learnedExtras[63] = false; })},
         {"a mode past the guest's", InProgress([](ProgressRecord& p) { p._mode = 2; })},
         {"a drawn guest who is nobody", InProgress([](ProgressRecord& p) { p._drawnCharacter = -1; })},
         {"a drawn character who is no guest", InProgress([](ProgressRecord& p) { p._drawnCharacter = 41; })},
@@ -120,9 +125,14 @@ TEST_F(SaveRules, ASaveThatBreaksARuleOfPlayIsRefusedWithItsSlotNamed) {
         {"a place's name that no map has", InProgress([](ProgressRecord& p) { p._locationName = "Lamp Hill"; })},
         {"a place's name with an escape", InProgress([](ProgressRecord& p) { p._locationName += "\x1b[2J"; })},
         {"a field marker past the last", InProgress([](ProgressRecord& p) { p._markerC = 256; })},
+        {"an opened chest that no map has", InProgress([](ProgressRecord& p) { p._markerE = 999; })},
+        {"an opened chest of no content", InProgress([](ProgressRecord& p) { p._markerA = -1; })},
+        {"a travel map's area past the last", InProgress([](ProgressRecord& p) { p._overlayValue = 19; })},
+        {"a travel map's area below nothing", InProgress([](ProgressRecord& p) { p._overlayValue = -1; })},
         // Names, purses and counters.
         {"a hero's name of 100,000 characters",
          InProgress([](ProgressRecord& p) { p._heroName = std::string(100'000, 'a'); })},
+        {"a hero with no name", InProgress([](ProgressRecord& p) { p._heroName.clear(); })},
         {"a hero's name with a NUL", InProgress([](ProgressRecord& p) { p._heroName = std::string("Wr\0en", 5); })},
         {"a hero's name with an escape", InProgress([](ProgressRecord& p) { p._heroName = "Wr\x1b" "en"; })},
         {"a tune's name with a line break", InProgress([](ProgressRecord& p) { p._currentMusic = "bgm\n"; })},
@@ -164,6 +174,8 @@ TEST_F(SaveRules, ASaveThatBreaksARuleOfPlayIsRefusedWithItsSlotNamed) {
         {"a trading purse past its limit", InProgress([](ProgressRecord& p) { p._funds = 1'000'000'000'000'000; })},
         {"a trading purse below nothing", InProgress([](ProgressRecord& p) { p._funds = -2147483648LL; })},
         {"a trade career of no kind", InProgress([](ProgressRecord& p) { p._careerStats[2] = -100; })},
+        {"a companion that the list never offers", InProgress([](ProgressRecord& p) { p._careerStats[3] = 999; })},
+        {"a companion at the largest int", InProgress([](ProgressRecord& p) { p._careerStats[3] = kLargest; })},
         {"a trading game before its first turn", InProgress([](ProgressRecord& p) { p._turnCount = 0; })},
         {"an entry's price at the largest int", InProgress([](ProgressRecord& p) { p._entryPrices[0] = kLargest; })},
         {"an entry's value at the largest int", InProgress([](ProgressRecord& p) { p._entryValues[3] = kLargest; })},
@@ -192,6 +204,8 @@ TEST_F(SaveRules, ASaveThatBreaksARuleOfPlayIsRefusedWithItsSlotNamed) {
         {"a spell level below nothing", InCharacter([](CharacterRecord& c) { c.LevelB6 = -1; })},
         {"a figure below nothing", InCharacter([](CharacterRecord& c) { c.ResourceIndex = -1; })},
         {"a figure of 100,000", InCharacter([](CharacterRecord& c) { c.ResourceIndex = 100'000; })},
+        {"a figure of 999", InCharacter([](CharacterRecord& c) { c.ResourceIndex = 999; })},
+        {"a figure past the one that shows nothing", InCharacter([](CharacterRecord& c) { c.ResourceIndex = 254; })},
         {"a rate level past the highest", InCharacter([](CharacterRecord& c) { c.Misc19 = 51; })},
         {"victories past their count", InCharacter([](CharacterRecord& c) { c.Misc36 = 256; })},
         {"a battle rank at leaving below never", InCharacter([](CharacterRecord& c) { c.Misc47 = -2; })},
@@ -329,6 +343,13 @@ TEST_F(SaveRules, WhatPlayWritesAtTheEdgesOfItsRulesLoads) {
              p._memberQueue[0] = 9;
              p._drawnCharacter = kLastGuest - 1;
          })},
+        {"the figure that shows nothing", InCharacter([](CharacterRecord& c) { c.ResourceIndex = 253; })},
+        {"a companion from the list, the last travel area and the inn's chest opened",
+         InProgress([](ProgressRecord& p) {
+             p._careerStats[3] = 67;
+             p._overlayValue = 18;
+             p.StoreMarker(FieldMapData::Parse(TileMap::FindMapIdByName("inn")).sextets.at(0));
+         })},
     };
     ASSERT_TRUE(Save(2, 8));
     const Bytes sound = FileOf(2);
@@ -377,7 +398,7 @@ TEST_F(SaveRules, ACounterAtItsLimitStaysThereAndItsSaveLoads) {
     EXPECT_EQ(member.LevelA1, CharacterRecord::kMaxLevel);
     EXPECT_EQ(member.LevelA4, CharacterRecord::kMaxLevel);
     member.SetFigure(100'000);
-    EXPECT_EQ(member.ResourceIndex, CharacterRecord::kMaxValue);
+    EXPECT_EQ(member.ResourceIndex, CharacterRecord::kLastFigure);
 
     progress.QueueMember(3);
     progress.QueueMember(3);
