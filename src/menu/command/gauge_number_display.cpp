@@ -19,8 +19,8 @@ namespace {
 constexpr std::string_view kDigitPrefix = "battle/gauge/digit";
 constexpr std::string_view kSeparatorName = "battle/gauge/slash.png";
 constexpr std::array<std::string_view, 2> kCaptionNames{"battle/gauge/caption_health_", "battle/gauge/caption_life_"};
-/// The captions stand this far right of the slash, past the maxima's last digit.
-constexpr int kCaptionX = 64;
+/// The captions stand this far right of the slash, a gap past the maxima's last digit so that the two never touch.
+constexpr int kCaptionX = 72;
 /// Over the figures, under the windows.
 constexpr int kQueue = 3000;
 
