@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
+#include <cmath>
 #include <utility>
 
 #include "../../minigame/management_fixture.h"
@@ -312,6 +315,50 @@ TEST_F(TradeFlow, ABiddingCallsOnAHoldingThenWithdrawsAndTheTurnFollows) {
     EXPECT_EQ(match->GetMode(), Mode::Results);
     PressKey("Return");
     EXPECT_TRUE(Reach(TradeScreenId::kTurn, 600) || Reach(TradeScreenId::kTurnAfterMatch, 10));
+}
+
+TEST_F(TradeFlow, AsTheBoardSlidesEachSidesWordsStayOnItsOwnClothClearOfTheSeam) {
+    auto* match = ReachTheBoardsCommands();
+    ASSERT_NE(match, nullptr);
+    // The whole purse pledged: the piles' difference pulls the board well over to one side.
+    PressKey("Down");
+    PressKey("Down");
+    PressKey("Return");
+    ASSERT_TRUE(Reach(TradeScreenId::kPledge, 120));
+    PressKey("Up");
+    PressKey("Return");
+    // The rival's cloth lies left of the seam, the trader's right; the names, captions and piles ride with them.
+    const std::array<std::pair<const char*, bool>, 6> words{{{"msg_system_none_BoardWords_center", true},
+                                                             {"msg_system_1378_RivalCaption", true},
+                                                             {"msg_system_none_RivalTotal", true},
+                                                             {"msg_system_none_Owner", false},
+                                                             {"msg_system_1377_PlayerCaption", false},
+                                                             {"msg_system_none_PlayerTotal", false}}};
+    float farthest = 0;
+    for (int frame = 0; frame < 900 && GameMain::Match().GetBoard().IsBuilt(); ++frame) {
+        RunFrames(1);
+        const float seam = GameMain::Match().GetBoard().GetX();
+        farthest = std::max(farthest, std::abs(seam));
+        for (const auto& [name, rivals] : words) {
+            const auto label = match->FindChild<UiLabel>(name);
+            // Near the screen's edge the words stop at it, over the other cloth.
+            if (!label || !label->IsVisible() || label->MeasureWidth() <= 0 || std::abs(seam) > 300) {
+                continue;
+            }
+            const float width = label->MeasureWidth() * label->GetLocalScale().x;
+            const float box = label->GetWidth() * label->GetLocalScale().x;
+            const float middle = label->GetLocalPosition().x;
+            const float start = label->GetAlignment() == TextAlign::Left    ? middle - box / 2
+                                : label->GetAlignment() == TextAlign::Right ? middle + box / 2 - width
+                                                                            : middle - width / 2;
+            if (rivals) {
+                ASSERT_LE(start + width, seam - MatchBoard::kSeamWidth / 2) << name << " at frame " << frame;
+            } else {
+                ASSERT_GE(start, seam + MatchBoard::kSeamWidth / 2) << name << " at frame " << frame;
+            }
+        }
+    }
+    EXPECT_GT(farthest, 100) << "the board slid";
 }
 
 TEST_F(TradeFlow, BackFromTheQuestionOfWithdrawingTheBoardsCursorStandsWhereItStood) {
