@@ -115,6 +115,8 @@ TEST(ManagementContent, ARowThatTheRulesCannotReadIsRefusedAtItsLine) {
          "content/minigame/kind_pairs.csv:2: the ids of minigame/kind_pairs.csv must count from 0 in order"},
         {"minigame/code_lists.csv", 2, "0,c,12\n2,c,13",
          "content/minigame/code_lists.csv:3: the ids of minigame/code_lists.csv must count from 0 in order"},
+        {"minigame/code_lists.csv", 2, "0,c,12 42",
+         "content/minigame/code_lists.csv:2: codesA 41 names no row (there are 41)"},
     };
     for (const Case& c : cases) {
         ManagementTables tables;

@@ -235,7 +235,7 @@ void CheckRivalAction(const CsvRow& row, std::string_view column, int value, std
 }
 
 void CheckTables(Job& job, const ember::ManagementData& data, const CsvTable& rivals, const CsvTable& entries,
-                 const CsvTable& groups) {
+                 const CsvTable& groups, const CsvTable& codeLists) {
     if (std::ssize(data.kinds) < ember::ManagementData::kMinimumKinds) {
         throw ContentError({kKindsFile}, "a new game needs 32 kinds");
     }
@@ -293,11 +293,9 @@ void CheckTables(Job& job, const ember::ManagementData& data, const CsvTable& ri
     if (std::ranges::all_of(data.groups[kStartItemGroup].members, [](std::uint8_t member) { return member == 0; })) {
         throw ContentError(groups.rows[kStartItemGroup].where, "the group of a new game has no members");
     }
-    for (const ember::CodeListRecord& codes : data.codeLists) {
-        for (const std::uint8_t action : codes.codesA) {
-            if (action > data.actions.size()) {
-                throw ContentError({kCodeListsFile}, fmt::format("a code list names action {}", action - 1));
-            }
+    for (std::size_t n = 0; n < data.codeLists.size(); ++n) {
+        for (const std::uint8_t action : data.codeLists[n].codesA) {
+            CheckReference(codeLists.rows[n], "codesA", action, data.actions.size());
         }
     }
 }
@@ -346,7 +344,7 @@ void PlanManagementData(Builder& builder) {
             group.members = ReadBytes<9>(row, "members");
             data.groups.push_back(group);
         }
-        CheckTables(job, data, rivals, entries, groups);
+        CheckTables(job, data, rivals, entries, groups, codeLists);
         job.WritePacked(ember::kManagementDataFile, data.Encode());
     });
 }
