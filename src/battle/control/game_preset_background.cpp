@@ -79,7 +79,8 @@ struct BackgroundGroup {
 };
 constexpr std::array<std::string_view, 1> kOpenGroundBackgrounds{"maps/battle/road"};
 constexpr std::array<std::string_view, 1> kUnderGroundBackgrounds{"maps/battle/cave"};
-constexpr std::array<std::string_view, 1> kHeightBackgrounds{"maps/battle/summit"};
+// The light-tower's hall, within the tower, is fought as the tower's top is.
+constexpr std::array<std::string_view, 2> kHeightBackgrounds{"maps/battle/summit", "maps/battle/hall"};
 constexpr std::array<BackgroundGroup, 3> kBackgroundGroups{{
     {0, kOpenGroundBackgrounds},
     {2, kUnderGroundBackgrounds},
