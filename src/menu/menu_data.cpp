@@ -137,8 +137,8 @@ std::string JapaneseUnits(std::uint64_t magnitude, bool omitLastGroup) {
         }
     }
     if (omitLastGroup) {
-        // The short form counts in ten thousands: a total below that has no group to show.
-        return text;
+        // A total below ten thousand has no group left to show, and a blank would read as no figure at all.
+        return text.empty() ? "0" : text;
     }
     const std::uint64_t rest = magnitude % kTenThousand;
     if (rest == 0 && !text.empty()) {
@@ -482,8 +482,8 @@ std::string MenuData::FormatNumber(std::int64_t value, bool omitLastGroup) {
         negative ? static_cast<std::uint64_t>(-(value + 1)) + 1 : static_cast<std::uint64_t>(value);
     std::string text = GameMain::Language() == LanguageSetting::kEnglish ? GroupThousands(magnitude)
                                                                          : JapaneseUnits(magnitude, omitLastGroup);
-    // A small loss shown in the short form shows nothing, as a small gain does.
-    return negative && !text.empty() && text != "0" ? "-" + text : text;
+    // A small loss shown in the short form reads 0, as a small gain does.
+    return negative && text != "0" ? "-" + text : text;
 }
 
 std::string MenuData::FormatNumberForLanguage(std::int64_t value, bool omitLastGroup) {

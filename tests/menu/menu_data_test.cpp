@@ -48,10 +48,10 @@ TEST_F(MenuDataTest, NumbersKeepTheirSignAndEveryGroupInBothLanguages) {
         {LanguageSetting::kJapanese, 1230045, false, "123万45"},
         {LanguageSetting::kJapanese, 1200005000, false, "12億5000"},
         {LanguageSetting::kJapanese, 0, false, "0"},
-        {LanguageSetting::kJapanese, 9999, true, ""},
-        {LanguageSetting::kJapanese, 0, true, ""},
+        {LanguageSetting::kJapanese, 9999, true, "0"},
+        {LanguageSetting::kJapanese, 0, true, "0"},
         {LanguageSetting::kJapanese, 123456, true, "12万"},
-        {LanguageSetting::kJapanese, -9999, true, ""},
+        {LanguageSetting::kJapanese, -9999, true, "0"},
         {LanguageSetting::kJapanese, -123456, true, "-12万"},
         {LanguageSetting::kJapanese, -7, false, "-7"},
     };
