@@ -12,6 +12,7 @@
 #include "minigame/match/match_controller.h"
 #include "support/live_counts.h"
 #include "support/menu_screen_test.h"
+#include "text/widgets/ui_label.h"
 
 namespace ember {
 namespace {
@@ -128,6 +129,14 @@ TEST_F(TradeReset, AResetAnywhereInTheLedgerOrABiddingReachesTheTitleAndLeavesNo
         EXPECT_LE(after.sceneObjects, before.sceneObjects);
     }
     EXPECT_EQ(TakeErrorCount(), 0);
+}
+
+/// A caption set twice as wide takes twice its width, once: the width that a widget reports carries its scale.
+TEST_F(TradeReset, AWidgetsDrawnWidthCountsItsScaleOnce) {
+    UiLabel caption("Caption", "Worth", {0, 0, 120, 30});
+    caption.SetScale(2, 1);
+    EXPECT_FLOAT_EQ(DrawnWidth(caption), 240.0F);
+    caption.Release();
 }
 
 }  // namespace

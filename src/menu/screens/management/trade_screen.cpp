@@ -11,7 +11,8 @@
 namespace ember {
 
 float DrawnWidth(const UiRectWidget& widget) {
-    return widget.GetWidth() * widget.GetLocalScale().x;
+    // The width already carries the widget's own scale.
+    return widget.GetWidth();
 }
 
 bool TradeScreen::IsEnglish() {
