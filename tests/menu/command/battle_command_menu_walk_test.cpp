@@ -81,8 +81,10 @@ TEST_F(BattleCommandMenuWalkTest, AMemberPaysTheCostOfTheSkillThatTheActionsRowN
     for (int category = 0; category <= MenuCommandRows::kBasicRow; ++category) {
         for (int row = 0; row < static_cast<int>(rows.at(static_cast<std::size_t>(category)).size()); ++row) {
             const int action = MenuCommandRows::EntryAt(rows, category, row);
-            if (action < 0 || action == MenuCommandRows::kEmpty || MenuCommandRows::IsFixedSetAction(rows, category, row) ||
-                MenuCommandRows::IsAction13Or14(rows, category, row) || MenuCommandRows::IsAction197(rows, category, row)) {
+            if (action < 0 || action == MenuCommandRows::kEmpty ||
+                MenuCommandRows::IsFixedSetAction(rows, category, row) ||
+                MenuCommandRows::IsAction13Or14(rows, category, row) ||
+                MenuCommandRows::IsAction197(rows, category, row)) {
                 continue;
             }
             const int own = unit.GetActionCostA(actions.at(static_cast<std::size_t>(action)).id);
@@ -124,8 +126,8 @@ TEST_F(BattleCommandMenuTwoEnemiesTest, AMembersAimStartsFromTheFirstEnemyNotWhe
     WaitForPage(Page::MemberCommand, 30);
     // The second member's attack is made one that keeps the enemy aimed at while it may still be chosen.
     const BattleUnit& unit = GameMain::Preset().AllyParty.GetMember(Menu().GetSelectedSlot());
-    const int attack = MenuCommandRows::EntryAt(MenuCommandRows::BuildCommandRows(unit), Menu().GetCategory(),
-                                                Menu().GetCursor());
+    const int attack =
+        MenuCommandRows::EntryAt(MenuCommandRows::BuildCommandRows(unit), Menu().GetCategory(), Menu().GetCursor());
     CodedTextRow& entry = ListRegistry::Lists().actions.at(static_cast<std::size_t>(attack));
     const int kind = entry.valueB;
     entry.valueB = 1;
@@ -394,9 +396,9 @@ TEST(BattleCommandCursorColor, AnEntryThatCannotBeUsedPulsesAtHalfTheBrightnessO
         engine::Color32 usable;
         engine::Color32 unusable;
     };
-    for (const Case& row : {Case{1.0F, {255, 255, 255, 255}, {127, 127, 127, 255}},
-                            Case{0.5F, {255, 227, 174, 255}, {127, 113, 87, 255}},
-                            Case{0.0F, {255, 199, 92, 255}, {127, 99, 46, 255}}}) {
+    for (const Case& row :
+         {Case{1.0F, {255, 255, 255, 255}, {127, 127, 127, 255}}, Case{0.5F, {255, 227, 174, 255}, {127, 113, 87, 255}},
+          Case{0.0F, {255, 199, 92, 255}, {127, 99, 46, 255}}}) {
         EXPECT_TRUE(ColorNear(StatusPagesController::Parts::CursorNameColor(row.level, true), row.usable, 1))
             << row.level;
         EXPECT_TRUE(ColorNear(StatusPagesController::Parts::CursorNameColor(row.level, false), row.unusable, 1))
