@@ -5,6 +5,8 @@
 #include <cmath>
 #include <utility>
 
+#include <fmt/format.h>
+
 #include "../../minigame/management_fixture.h"
 #include "core/game_main.h"
 #include "data/progress/progress_record.h"
@@ -359,6 +361,30 @@ TEST_F(TradeFlow, AsTheBoardSlidesEachSidesWordsStayOnItsOwnClothClearOfTheSeam)
         }
     }
     EXPECT_GT(farthest, 100) << "the board slid";
+}
+
+TEST_F(TradeFlow, AHoldingThatChangedHandsIsGreyAndSealedAsDoneWith) {
+    auto* match = ReachTheBoardsCommands();
+    ASSERT_NE(match, nullptr);
+    const auto& entries = ManagementGame::GetPlayerEntries();
+    ASSERT_GE(entries.size(), 2U);
+    // The second holding has changed hands; the first has not.
+    const int place = ManagementGame::GetPlayerSlot().at(static_cast<std::size_t>(entries[1]));
+    ManagementGame::GetPlayerStatus().at(static_cast<std::size_t>(place)) = ManagementGame::kTakenStatus;
+    ASSERT_EQ(ManagementGame::GetHoldingStatus(MatchSide::Player, entries[1]), ManagementGame::kTakenStatus);
+    PressKey("Return");  // The holdings.
+    auto* holdings = Top<MatchListScreen>(TradeScreenId::kHoldings);
+    ASSERT_NE(holdings, nullptr);
+    RunFrames(1);
+    const auto sealed = [holdings](int row) {
+        const auto mark = holdings->FindChildWidget(fmt::format("pic_trade_mark_done_{}", row));
+        return mark != nullptr && mark->IsVisible();
+    };
+    EXPECT_FALSE(sealed(1));
+    EXPECT_TRUE(sealed(2));
+    for (int row = static_cast<int>(entries.size()) + 1; row <= 10; ++row) {
+        EXPECT_FALSE(sealed(row)) << "row " << row << " is empty";
+    }
 }
 
 TEST_F(TradeFlow, BackFromTheQuestionOfWithdrawingTheBoardsCursorStandsWhereItStood) {

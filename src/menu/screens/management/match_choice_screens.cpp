@@ -41,6 +41,12 @@ std::string RowName(int row) {
     return fmt::format("msg_system_none_Row{}", row + 1);
 }
 
+/// The seal at the end of a row whose holding or guild is done with; the prefab has one for each of its ten rows.
+constexpr int kDoneMarks = 10;
+std::string DoneMarkName(int row) {
+    return fmt::format("pic_trade_mark_done_{}", row + 1);
+}
+
 LabelColor StatusColour(int status) {
     if (status == kTaken) {
         return LabelColor::Grey;
@@ -207,12 +213,19 @@ void MatchListScreen::OnClose() {
 void MatchListScreen::ShowRows() {
     const ScreenId id = GetScreenId();
     const std::int64_t money = ManagementGame::GetMatchFunds();
+    const bool sealed = id != TradeScreenId::kPloys;
+    for (int row = 0; sealed && row < kDoneMarks; ++row) {
+        Show(DoneMarkName(row), false);
+    }
     for (int row = 0; row < RowsPerPage(); ++row) {
         const int index = _page * RowsPerPage() + row;
         const bool shown = index < std::ssize(_items);
         ShowRow(RowName(row), shown);
         if (!shown) {
             continue;
+        }
+        if (sealed) {
+            Show(DoneMarkName(row), StatusAt(index) >= kTaken);
         }
         const int item = _items[static_cast<std::size_t>(index)];
         if (id == TradeScreenId::kPloys) {
