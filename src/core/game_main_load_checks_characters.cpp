@@ -12,6 +12,7 @@
 #include "data/characters/character_ids.h"
 #include "data/characters/character_master_table.h"
 #include "data/characters/character_record.h"
+#include "data/characters/item_ids.h"
 #include "data/characters/new_game_setup.h"
 #include "data/progress/progress_record.h"
 
@@ -156,14 +157,18 @@ void CheckChoices(const Record& record, int place, const CharacterArray& setUp) 
         const auto& values = NewGameSetup::ChoiceBHeroValue[source];
         return std::ranges::find(values, record.HeroChoiceValue) != values.end();
     };
-    if (!fromRow(&Record::ChoiceA)) {
-        RequireBetween(fmt::format("the birth sign of character {}", place), record.ChoiceA, 1,
-                       NewGameSetup::kChoiceACount);
-    }
-    if (!fromRow(&Record::ChoiceB)) {
-        RequireBetween(fmt::format("the favourite weapon of character {}", place), record.ChoiceB, 1,
-                       NewGameSetup::kChoiceBCount);
-    }
+    const bool hero = std::ranges::any_of(sources, [](int source) { return source < kHeroCount; });
+    const auto requireChoice = [&](Field field, std::string_view name, int count) {
+        if (fromRow(field)) {
+            return;
+        }
+        if (!hero) {
+            Refuse(fmt::format("the {} of character {} is not its row's, and only a hero chooses one", name, place));
+        }
+        RequireBetween(fmt::format("the {} of character {}", name, place), record.*field, 1, count);
+    };
+    requireChoice(&Record::ChoiceA, "birth sign", NewGameSetup::kChoiceACount);
+    requireChoice(&Record::ChoiceB, "favourite weapon", NewGameSetup::kChoiceBCount);
     if (!fromRow(&Record::HeroChoiceValue) && !std::ranges::any_of(sources, chosenBy)) {
         Refuse(fmt::format("the learner kind of character {} is {}", place, record.HeroChoiceValue));
     }
@@ -186,6 +191,19 @@ void CheckRanges(const Record& record, int place) {
     }
     for (int school = 0; school < Record::kLevelBCount; ++school) {
         RequireBetween(field(fmt::format("spell level {}", school + 1)), record.LevelB(school), 0, Record::kMaxLevel);
+    }
+    // The equipment screens and a battle put only hand items in the hands and body items on the body.
+    for (int slot = 0; slot < Record::kSlotsPerGroup; ++slot) {
+        const int hand = record.GetSlotA(slot);
+        const int body = record.GetSlotB(slot);
+        if (hand != kNoItem && !IsGroupAItem(hand)) {
+            Refuse(fmt::format("the {} holds item {}, which no hand holds", field(fmt::format("hand {}", slot + 1)),
+                               hand));
+        }
+        if (body != kNoItem && !IsGroupBItem(body)) {
+            Refuse(fmt::format("the {} holds item {}, which nobody wears", field(fmt::format("body slot {}", slot + 1)),
+                               body));
+        }
     }
     RequireNoFault(field("weapon skills"), Record::FindSkillListFault(record.ListA));
     RequireNoFault(field("spells"), Record::FindSkillListFault(record.ListB));
