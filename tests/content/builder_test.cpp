@@ -143,6 +143,44 @@ TEST(Csv, ReadsQuotedCellsAndNamesTheLineOfAMistake) {
     }
 }
 
+/// The shops, over items 0 to 3 and ally skill 0 defined as the tables do.
+void PlanShopsOverItems(Builder& builder) {
+    PlanShopTables(builder);
+    builder.Add("tables", [](Job& job) {
+        for (int item = 0; item < 4; ++item) {
+            job.Define(rows::kItem, std::to_string(item), {"tables/items.csv", item + 2});
+        }
+        job.Define(rows::kAllySkill, "0", {"tables/skills.csv", 2});
+    });
+}
+
+TEST(ShopContent, AWrongValueInAListIsRefusedWhereItStandsAndNamesItsColumn) {
+    struct Case {
+        const char* file;
+        const char* row;
+        const char* error;
+    };
+    const Case cases[] = {
+        {"item_shops.csv", "1,0 6O,stall", "item_shops.csv:2:5: items: '6O' is not a number that fits here"},
+        {"item_shops.csv", "1,\"1  3 9\",stall", "item_shops.csv:2:9: there is no item '9'"},
+        {"skill_offers.csv", "1,0,1O", "skill_offers.csv:2:5: prices: '1O' is not a number that fits here"},
+        {"skill_shops.csv", "1,1 2", "skill_shops.csv:2:5: there is no skill offer 2"},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.row);
+        const ContentProject project;
+        project.Write("shops/item_shops.csv", "shop,items,note\n");
+        project.Write("shops/skill_offers.csv", "offer,skills,prices\n1,0,10\n");
+        project.Write("shops/skill_shops.csv", "shop,offers\n");
+        project.Write("shops/trades.csv", "item,variable,required\n");
+        const std::string header = test.file == std::string_view("item_shops.csv")     ? "shop,items,note\n"
+                                   : test.file == std::string_view("skill_offers.csv") ? "offer,skills,prices\n"
+                                                                                      : "shop,offers\n";
+        project.Write(fmt::format("shops/{}", test.file), header + test.row + "\n");
+        EXPECT_EQ(project.Build(PlanShopsOverItems).errors, Errors{fmt::format("content/shops/{}", test.error)});
+    }
+}
+
 }  // namespace
 }  // namespace content
 

@@ -54,6 +54,16 @@ TEST(MessageFiles, SeveralSourcesFeedOneCategory) {
     EXPECT_FALSE(english.Covers(MessageCategory::Enemy, 1));
 }
 
+TEST(MessageFiles, AnEmptyTextIsRefusedAtItsCell) {
+    const test::ContentProject project;
+    project.Write("text/messages/a.csv", kMessageHeader + "item,5,,Lamp\n");
+    EXPECT_EQ(project.Build(content::PlanTexts).errors,
+              std::vector<std::string>{"content/text/messages/a.csv:2:8: the japanese text is empty or not UTF-8"});
+    project.Write("text/messages/a.csv", kMessageHeader + "item,5,灯,\"\"\n");
+    EXPECT_EQ(project.Build(content::PlanTexts).errors,
+              std::vector<std::string>{"content/text/messages/a.csv:2:10: the english text is empty or not UTF-8"});
+}
+
 TEST(MessageFiles, AnIndexWrittenByHandIsRead) {
     const MessageFile file = MessageFile::Decode(Ints({5, 1, 1, 2, 3, 5, 4, 1, 1, 6}), engine::AsBytes("abcdef"));
     EXPECT_EQ(file.Text(MessageCategory::Character, 2), "bc");

@@ -30,7 +30,8 @@ public:
         CsvRow row{.where = _where};
         do {
             row.starts.push_back(CellStart());
-            row.cells.push_back(Take("\"") ? ReadQuotedCell(row.where) : ReadPlainCell());
+            row.starts.back().quoted = Take("\"");
+            row.cells.push_back(row.starts.back().quoted ? ReadQuotedCell(row.where) : ReadPlainCell());
         } while (Take(","));
         if (!_rest.empty() && !TakeLineBreak()) {
             throw ContentError(_where, "a quoted cell must end at its closing quote");
@@ -110,6 +111,27 @@ Location CsvRow::Where(std::string_view column) const {
         return where;
     }
     return {where.file, starts[cell].line, starts[cell].column};
+}
+
+Location CsvRow::WhereIn(std::string_view column, std::size_t offset) const {
+    const Location start = Where(column);
+    const auto found = std::ranges::find(*columns, column);
+    const auto cell = static_cast<std::size_t>(found - columns->begin());
+    if (found == columns->end() || cell >= starts.size()) {
+        return start;
+    }
+    const std::string_view before = std::string_view(cells[cell]).substr(0, offset);
+    const auto isLead = [](char byte) { return (static_cast<unsigned char>(byte) & 0xC0) != 0x80; };
+    const std::size_t lineBreak = before.rfind('\n');
+    if (lineBreak != std::string_view::npos) {
+        const auto lines = static_cast<int>(std::ranges::count(before, '\n'));
+        const std::string_view onLine = before.substr(lineBreak + 1);
+        return {where.file, start.line + lines,
+                static_cast<int>(std::ranges::count_if(onLine, isLead) + std::ranges::count(onLine, '"')) + 1};
+    }
+    // A quoted cell's text begins after its quote, and each quote in it is written twice.
+    const int extra = starts[cell].quoted ? 1 + static_cast<int>(std::ranges::count(before, '"')) : 0;
+    return {where.file, start.line, start.column + extra + static_cast<int>(std::ranges::count_if(before, isLead))};
 }
 
 int CsvRow::Int(std::string_view column) const {

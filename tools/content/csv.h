@@ -14,6 +14,7 @@ struct CsvRow {
     struct CellStart {
         int line = 0;
         int column = 0;
+        bool quoted = false;
     };
 
     std::vector<std::string> cells;
@@ -24,6 +25,8 @@ struct CsvRow {
     bool Has(std::string_view column) const;
     /// Where the cell under a named column begins, for a mistake in it; the row's line if there is no such column.
     Location Where(std::string_view column) const;
+    /// Where the character `offset` of the cell under a named column stands, for a mistake in one value of a list.
+    Location WhereIn(std::string_view column, std::size_t offset) const;
 
     /// The cell under a named column. A missing column or a malformed number is a `ContentError`.
     const std::string& Text(std::string_view column) const;

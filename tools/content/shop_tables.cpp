@@ -2,7 +2,7 @@
 
 #include <fmt/format.h>
 
-#include <sstream>
+#include <algorithm>
 
 #include "content/builder.h"
 #include "content/formats.h"
@@ -20,26 +20,25 @@ constexpr const char* kTrades = "shops/trades.csv";
 /// The scripts address this many of each, so every one has a record, empty where the table names none.
 constexpr int kItemShopCount = 37;
 constexpr int kSkillShopCount = 16;
+constexpr const char* kBlanks = " \t\n";
 
-std::vector<std::string> Words(const std::string& cell) {
-    std::istringstream stream(cell);
-    std::vector<std::string> words;
-    for (std::string word; stream >> word;) {
-        words.push_back(word);
+/// A value of a list cell, with the place where it stands.
+struct Word {
+    std::string text;
+    Location where;
+};
+
+/// The values of the cell under `column`, which spaces part.
+std::vector<Word> Words(const CsvRow& row, std::string_view column) {
+    const std::string& cell = row.Text(column);
+    std::vector<Word> words;
+    std::size_t start = cell.find_first_not_of(kBlanks);
+    while (start != std::string::npos) {
+        const std::size_t end = std::min(cell.find_first_of(kBlanks, start), cell.size());
+        words.push_back({cell.substr(start, end - start), row.WhereIn(column, start)});
+        start = cell.find_first_not_of(kBlanks, end);
     }
     return words;
-}
-
-int ParseNumber(const std::string& word, const Location& where) {
-    try {
-        std::size_t used = 0;
-        const int value = std::stoi(word, &used);
-        if (used == word.size()) {
-            return value;
-        }
-    } catch (const std::logic_error&) {
-    }
-    throw ContentError(where, fmt::format("'{}' is not a number", word));
 }
 
 /// The record number of a row: from 1 to `count`, each once.
@@ -55,14 +54,14 @@ int Claim(Job& job, const CsvRow& row, std::string_view column, int count, std::
 /// A list of at most `Size` ids, each written as its id + 1 after the builder has checked it names a row.
 template <std::size_t Size>
 std::array<std::uint16_t, Size> ReadIds(Job& job, const CsvRow& row, std::string_view column, std::string_view kind) {
-    const std::vector<std::string> words = Words(row.Text(column));
+    const std::vector<Word> words = Words(row, column);
     if (words.size() > Size) {
         throw ContentError(row.Where(column), fmt::format("{} holds at most {} entries", column, Size));
     }
     std::array<std::uint16_t, Size> ids{};
     for (std::size_t i = 0; i < words.size(); ++i) {
-        const int id = ParseNumber(words[i], row.Where(column));
-        job.Refer(kind, std::to_string(id), row.Where(column));
+        const int id = ParseInt(words[i].text, words[i].where, column);
+        job.Refer(kind, std::to_string(id), words[i].where);
         ids[i] = static_cast<std::uint16_t>(id + 1);
     }
     return ids;
@@ -90,15 +89,15 @@ void ReadSkillShops(Job& job, ember::MenuCatalog::Tables& tables) {
         ember::CatalogPairs pairs;
         pairs.id = static_cast<std::uint8_t>(offer);
         pairs.first = ReadIds<6>(job, row, "skills", rows::kAllySkill);
-        const std::vector<std::string> prices = Words(row.Text("prices"));
+        const std::vector<Word> prices = Words(row, "prices");
         const auto used = static_cast<std::size_t>(std::ranges::count_if(pairs.first, [](int e) { return e != 0; }));
         if (prices.size() != used) {
             throw ContentError(row.Where("prices"), "each skill needs one price");
         }
         for (std::size_t i = 0; i < prices.size(); ++i) {
-            const int price = ParseNumber(prices[i], row.Where("prices"));
+            const int price = ParseInt(prices[i].text, prices[i].where, "prices");
             if (price < 0 || price > UINT16_MAX) {
-                throw ContentError(row.Where("prices"), "a price must be from 0 to 65535");
+                throw ContentError(prices[i].where, "a price must be from 0 to 65535");
             }
             pairs.second[i] = static_cast<std::uint16_t>(price);
         }
@@ -110,15 +109,15 @@ void ReadSkillShops(Job& job, ember::MenuCatalog::Tables& tables) {
     }
     for (const CsvRow& row : job.ReadCsv(kSkillShops).rows) {
         const int shop = Claim(job, row, "shop", kSkillShopCount, "skill shop");
-        const std::vector<std::string> words = Words(row.Text("offers"));
+        const std::vector<Word> words = Words(row, "offers");
         ember::CatalogLink& link = tables.links[static_cast<std::size_t>(shop - 1)];
         if (words.size() > link.links.size()) {
             throw ContentError(row.Where("offers"), "a skill shop makes at most three offers");
         }
         for (std::size_t i = 0; i < words.size(); ++i) {
-            const int offer = ParseNumber(words[i], row.Where("offers"));
+            const int offer = ParseInt(words[i].text, words[i].where, "offers");
             if (offer < 1 || offer > std::ssize(tables.pairs)) {
-                throw ContentError(row.Where("offers"), fmt::format("there is no skill offer {}", offer));
+                throw ContentError(words[i].where, fmt::format("there is no skill offer {}", offer));
             }
             link.links[i] = static_cast<std::uint8_t>(offer);
         }

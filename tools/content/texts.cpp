@@ -162,7 +162,7 @@ std::string ReadTranslation(const CsvRow& row, int language) {
     const std::string_view column = kLanguageColumns.at(language);
     const std::string& text = row.Text(column);
     if (text.empty() || !utf8::is_valid(text.begin(), text.end())) {
-        throw ContentError(row.where, fmt::format("the {} text is empty or not UTF-8", column));
+        throw ContentError(row.Where(column), fmt::format("the {} text is empty or not UTF-8", column));
     }
     return ember::ReplaceAll(text, "\\n", "\n");
 }
