@@ -13,6 +13,7 @@
 #include "menu/panels/menu_command_panel.h"
 #include "menu/screens/army/army_screens.h"
 #include "support/menu_screen_test.h"
+#include "text/widgets/ui_icon_widget.h"
 #include "text/widgets/ui_sprite.h"
 
 namespace ember {
@@ -116,6 +117,34 @@ TEST_F(ArmyScreens, TheKeysSetAFormationAndAnOrderInBothLanguages) {
         ASSERT_TRUE(RunUntil(MainState::Field, 200));
         GameMain::SetState(MainState::Menu);
     }
+}
+
+TEST_F(ArmyScreens, TheCommanderWavesOnlyOnTheListsOfChoices) {
+    GameMain::Progress()._commandCount = 2;
+    const auto waves = [](const MenuScreen& screen) {
+        const auto portrait = screen.FindChild<UiIconWidget>(MenuScreen::kMemberPortrait);
+        return portrait != nullptr && portrait->GetMotionState() == IconMotion::Wave;
+    };
+    auto* overview = Open<MenuScreenId45>(kOverview);
+    ASSERT_NE(overview, nullptr);
+    EXPECT_FALSE(waves(*overview));
+    PressKey("Return");
+    auto* settings = Top<MenuScreenId46>(kSettings);
+    ASSERT_NE(settings, nullptr);
+    EXPECT_FALSE(waves(*settings));
+    PressKey("Return");
+    auto* choice = Top<MenuScreenId47>(kSettingChoice);
+    ASSERT_NE(choice, nullptr);
+    EXPECT_TRUE(waves(*choice));
+    PressKey("Escape");
+    ASSERT_TRUE(Reach(kSettings));
+    PressKey("Escape");
+    ASSERT_TRUE(Reach(kOverview));
+    PressKey("Right");
+    PressKey("Return");
+    auto* slots = Top<MenuScreenId48>(kSlots);
+    ASSERT_NE(slots, nullptr);
+    EXPECT_FALSE(waves(*slots));
 }
 
 /// The line at the foot of each army screen stands in a frame of its own, clear of the buttons along the bottom edge,

@@ -60,6 +60,7 @@ public:
     void EnterFromRight();
     /// Starts one of the steps or loops at once.
     void SetMotionState(IconMotion motion);
+    IconMotion GetMotionState() const { return _motion; }
     void ResetToIdle();
 
     /// Moves only the figure: to a point of the world, or by an offset from the widget's local position.

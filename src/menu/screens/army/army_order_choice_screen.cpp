@@ -72,7 +72,7 @@ void MenuScreenId49::OnOpen() {
         caption->SetVisible(false);
     }
     ShowMemberSlot(0);
-    ShowHeaderAndCommander(*this);
+    ShowHeaderAndCommander(*this, true);
     if (const auto label = FindChild<UiLabel>(kCurrent)) {
         if (current == 0) {
             label->SetMessage(MessageCategory::System, kEmptySlot);

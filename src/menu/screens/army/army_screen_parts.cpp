@@ -6,12 +6,13 @@
 
 namespace ember::army_screens {
 
-void ShowHeaderAndCommander(const MenuScreen& screen) {
+void ShowHeaderAndCommander(const MenuScreen& screen, bool waving) {
     if (const auto header = screen.FindChild<UiLabel>(kHeader)) {
         header->SetText(MenuHeaderText());
         header->SetAlignment(TextAlign::Right);
     }
-    if (const auto portrait = screen.FindChild<UiIconWidget>(MenuScreen::kMemberPortrait)) {
+    const auto portrait = screen.FindChild<UiIconWidget>(MenuScreen::kMemberPortrait);
+    if (portrait && waving) {
         portrait->SetMotionState(IconMotion::Wave);
     }
 }

@@ -40,8 +40,8 @@ inline std::string RowName(std::string_view prefix, int row) {
     return fmt::format("{}{}", prefix, row + 1);
 }
 
-/// The header line, and the motion of the army's commander, whose figure the screen has shown.
-void ShowHeaderAndCommander(const MenuScreen& screen);
+/// The header line; and the army's commander, whose figure the screen has shown, waves on the lists of choices.
+void ShowHeaderAndCommander(const MenuScreen& screen, bool waving);
 /// The use limit of an order beside its caption; both hidden for an order without one.
 void ShowUses(const MenuScreen& screen, int uses);
 void ShowPageNumbers(const MenuScreen& screen, int page, int lastPage);

@@ -89,7 +89,7 @@ void MenuScreenId46::OnOpen() {
         }
     }
     ShowMemberSlot(0);
-    ShowHeaderAndCommander(*this);
+    ShowHeaderAndCommander(*this, false);
     for (int i = 0; i < kSettingRows; ++i) {
         ShowSetting(i, MenuData::GetSetting(i));
     }
@@ -207,7 +207,7 @@ void MenuScreenId47::OnOpen() {
     _lastPage = _candidates.empty() ? 0 : (static_cast<int>(_candidates.size()) - 1) / kRows;
     SelectCurrent();
     ShowMemberSlot(0);
-    ShowHeaderAndCommander(*this);
+    ShowHeaderAndCommander(*this, true);
     const int own = MenuData::GetSetting(MenuSelectionState::setting);
     if (own >= 0) {
         SetLabelMessage(kTitle, static_cast<int>(MessageCategory::ArmyFormation), own + 1);

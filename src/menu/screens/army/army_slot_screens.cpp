@@ -56,7 +56,7 @@ void MenuScreenId45::OnOpen() {
         caption->SetVisible(false);
     }
     ShowMemberSlot(0);
-    ShowHeaderAndCommander(*this);
+    ShowHeaderAndCommander(*this, false);
     for (int i = 0; i < 2; ++i) {
         ShowSetting(i, MenuData::GetSetting(i));
     }
@@ -149,7 +149,7 @@ void MenuScreenId48::OnOpen() {
         caption->SetVisible(false);
     }
     ShowMemberSlot(0);
-    ShowHeaderAndCommander(*this);
+    ShowHeaderAndCommander(*this, false);
     for (int row = 0; row < kSlots; ++row) {
         const int id = MenuData::GetSlotId(row);
         ShowSlotRow(row, id, MenuData::IsFixedSlotId(id));
