@@ -363,7 +363,7 @@ TEST_F(TradeFlow, AsTheBoardSlidesEachSidesWordsStayOnItsOwnClothClearOfTheSeam)
     EXPECT_GT(farthest, 100) << "the board slid";
 }
 
-TEST_F(TradeFlow, AHoldingThatChangedHandsIsGreyAndSealedAsDoneWith) {
+TEST_F(TradeFlow, TheHoldingsListSealsWhatChangedHandsAndTakesNoCloseKey) {
     auto* match = ReachTheBoardsCommands();
     ASSERT_NE(match, nullptr);
     const auto& entries = ManagementGame::GetPlayerEntries();
@@ -382,6 +382,10 @@ TEST_F(TradeFlow, AHoldingThatChangedHandsIsGreyAndSealedAsDoneWith) {
     };
     EXPECT_FALSE(sealed(1));
     EXPECT_TRUE(sealed(2));
+    // The close key means nothing on a choice list; back takes it back to the board.
+    PressKey("c");
+    RunFrames(2);
+    EXPECT_EQ(Manager().GetTopScreenId(), TradeScreenId::kHoldings);
     for (int row = static_cast<int>(entries.size()) + 1; row <= 10; ++row) {
         EXPECT_FALSE(sealed(row)) << "row " << row << " is empty";
     }

@@ -270,7 +270,7 @@ void MatchListScreen::OnUpdate() {
     HandleListCommands({
         .confirm = [this] { Decide(); },
         .back = [this] { Cancel(); },
-        .close = [this] { Cancel(); },
+        .close = [] {},  // A choice list keeps to back and decide; the close key has no meaning here.
         .other = [this](int code) { Move(code); },
         .touch =
             [this](std::string_view name) {
@@ -419,7 +419,7 @@ void ManagementGameScreen79::OnUpdate() {
     HandleListCommands({
         .confirm = [this] { Decide(); },
         .back = [this] { Cancel(); },
-        .close = [this] { Cancel(); },
+        .close = [] {},  // A choice list keeps to back and decide; the close key has no meaning here.
     });
 }
 
@@ -518,7 +518,7 @@ void ManagementGameScreen81::OnUpdate() {
     HandleListCommands({
         .confirm = [this] { Decide(); },
         .back = [this] { Cancel(); },
-        .close = [this] { Cancel(); },
+        .close = [] {},  // A choice list keeps to back and decide; the close key has no meaning here.
         .other =
             [this](int code) {
                 if (MoveGridCursor(_row, code, kColumns, static_cast<int>(_amounts.size()))) {
