@@ -458,6 +458,15 @@ bool MenuPagesController::IsTargetChoosable(int index) const {
     return AllyAt(index).IsSelectableTarget();
 }
 
+bool MenuPagesController::IsTargetTouchable(int index) const {
+    if (!IsTargetChoosable(index)) {
+        return false;
+    }
+    // A finger reaches the enemies that the keys reach: for an action on one enemy, only those who act.
+    const std::vector<int> reach = _targetsEnemies ? MenuCursorSet::BuildPositionList(_targetKind) : std::vector<int>{};
+    return !_targetsEnemies || std::ranges::find(reach, index) != reach.end();
+}
+
 void MenuPagesController::StartTargetSelection(bool enemies, bool activeFirst, int targetKind) {
     _parts->RemoveRowButtons();
     // The bar's and the list's buttons take no touch while a target is chosen, and would stand over the enemies.
@@ -497,7 +506,7 @@ void MenuPagesController::UpdateTargetSelect() {
         return;
     }
     const int touchedTarget = _parts->TargetOfName(touched);
-    if (touchedTarget >= 0 && IsTargetChoosable(touchedTarget)) {
+    if (touchedTarget >= 0 && IsTargetTouchable(touchedTarget)) {
         if (touchedTarget == _targetCursor) {
             BattleAudio::PlayUiSound(BattleAudio::kDecide);
             if (forOrder) {

@@ -126,6 +126,8 @@ private:
     /// step through the targets of `targetKind` in the order of their places.
     void StartTargetSelection(bool enemies, bool activeFirst, int targetKind);
     bool IsTargetChoosable(int index) const;
+    /// Whether a touch may aim there: a choosable target that the keys could reach too.
+    bool IsTargetTouchable(int index) const;
     void MoveTargetCursor(int step);
     void UpdateTargetSelect();
     void BackFromTarget();

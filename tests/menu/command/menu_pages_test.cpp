@@ -13,6 +13,7 @@
 #include "input/input_manager.h"
 #include "menu/command/menu_helper.h"
 #include "menu/command/menu_pages_controller.h"
+#include "menu/command/status_pages_parts.h"
 #include "menu/menu_manager.h"
 #include "menu/panels/menu_command_panel.h"
 #include "menu/panels/menu_grid_panel.h"
@@ -288,6 +289,44 @@ TEST_F(MenuPagesLongBagTest, BackFromTheOrdersTheCursorStandsWhereItWasOnALongPa
     EXPECT_EQ(Pages().GetPage(), 1);
     EXPECT_EQ(Pages().GetCursor(), 7);
     EXPECT_EQ(Pages().GetFirstRow(), firstRow);
+    EXPECT_EQ(TakeErrorCount(), 0);
+}
+
+/// The hero leads from the reserve against two enemies.
+class MenuPagesTwoEnemiesTest : public ScriptedFightTest {
+protected:
+    MenuPagesTwoEnemiesTest() { EnterWithHeroInReserve({1, 2, 3}, {0, 0}); }
+};
+
+TEST_F(MenuPagesTwoEnemiesTest, AnActionOnOneEnemyTakesATouchOnlyOnTheEnemiesThatAct) {
+    ASSERT_TRUE(RunUntil(PagesWait, 600));
+    RunFrames(5);
+    ASSERT_EQ(Pages().GetPage(), 0);
+    // The first action that its members can perform strikes one enemy, among those who act this round.
+    const std::vector<int>& actions = Pages().GetPages().at(0);
+    const auto performable = std::ranges::find_if(
+        actions, [](int entry) { return MenuHelper().IsJointActionAvailable(GamePreset::JointActionEntry(entry)); });
+    ASSERT_NE(performable, actions.end());
+    ASSERT_EQ(ListRegistry::Lists().partyActions.at(static_cast<std::size_t>(*performable)).id2, 0);
+    for (auto entry = actions.begin(); entry != performable; ++entry) {
+        PressKey("Down");
+    }
+    // The second enemy stands, but sits this round out.
+    BattleUnit& idle = GameMain::Preset().EnemyParty.GetMember(1);
+    ASSERT_TRUE(StatusPagesController::Parts::IsEnemyTargetable(1));
+    idle._participates = false;
+    PressKey("Return");
+    ASSERT_TRUE(RunUntil([] { return Pages().GetState() == MenuPagesState::TargetSelect; }, 30));
+    ASSERT_EQ(Pages().GetTargetCursor(), 0);
+    const engine::Rect area = InputManager::GetButtonRect("battle_target_1");
+    ASSERT_GT(area.width, 0) << "the second enemy has its area";
+    for (int touch = 0; touch < 2; ++touch) {
+        Click(static_cast<int>(area.x + area.width / 2), static_cast<int>(area.y + area.height / 2));
+        RunFrames(1);
+    }
+    EXPECT_EQ(Pages().GetState(), MenuPagesState::TargetSelect) << "nothing was aimed at";
+    EXPECT_EQ(Pages().GetTargetCursor(), 0);
+    idle._participates = true;
     EXPECT_EQ(TakeErrorCount(), 0);
 }
 
