@@ -244,7 +244,7 @@ TEST_F(SaveScreens, TheAutomaticEntrySaysSoWhileNoAutomaticRecordIsKept) {
     EXPECT_EQ(number->GetText(), automaticWord) << "and so is the question, not as record 0";
 }
 
-TEST_F(SaveScreens, WithOnlyTheAutomaticRecordKeptTheListsThatLoadOpenOnIt) {
+TEST_F(SaveScreens, WithNoNumberedSlotUsedEveryListOpensOnTheFirstSlotEvenBesideAnAutomaticRecord) {
     BootIdle();
     test::MakePlayed(GameMain::Progress());
     SaveInto(SaveManager::kAutoSlot);
@@ -252,23 +252,22 @@ TEST_F(SaveScreens, WithOnlyTheAutomaticRecordKeptTheListsThatLoadOpenOnIt) {
     BootIdle();
     ASSERT_EQ(SaveManager::LastSlot(), 0) << "the automatic slot never counts as the slot used last";
     GameMain::SetState(MainState::Title);
-    for (const ScreenId id : {ScreenId::LoadList, ScreenId::CarryOverList}) {
+    for (const ScreenId id : {ScreenId::LoadList, ScreenId::CarryOverList, ScreenId::SaveList}) {
         auto* list = Open<SaveSlotListScreen>(id);
         ASSERT_NE(list, nullptr);
-        EXPECT_EQ(list->GetSelectedSlot(), SaveManager::kAutoSlot) << "not on an empty slot 1";
+        EXPECT_EQ(list->GetSelectedSlot(), 1) << "page 0, first entry, for list " << static_cast<int>(id);
         PressKey("Escape");
         RunFrames(30);
     }
-    auto* saving = Open<SaveSlotListScreen>(ScreenId::SaveList);
-    ASSERT_NE(saving, nullptr);
-    EXPECT_EQ(saving->GetSelectedSlot(), 1) << "saving has no automatic entry";
-    PressKey("Escape");
-    RunFrames(30);
 
+    // The automatic record is one step up from the first slot, and loads from there.
     auto* list = Open<SaveSlotListScreen>(ScreenId::LoadList);
     ASSERT_NE(list, nullptr);
+    PressKey("Up");
+    RunFrames(2);
+    EXPECT_EQ(list->GetSelectedSlot(), SaveManager::kAutoSlot);
     PressKey("Return");
-    ASSERT_TRUE(Reach(ScreenId::LoadConfirm)) << "so that confirm goes on with the journey at once";
+    ASSERT_TRUE(Reach(ScreenId::LoadConfirm));
 }
 
 TEST_F(SaveScreens, TheListNamesTheSavedPlaceInTheLanguageBeingPlayed) {

@@ -101,9 +101,6 @@ SaveSlotListScreen::SaveSlotListScreen(ScreenId id) : MenuScreen(id) {
     if (last > 0) {
         _cursor = (last - 1) % kPerPage;
         _page = (last - 1) / kPerPage;
-    } else if (id != ScreenId::SaveList && SaveManager::Summary(SaveManager::kAutoSlot) != nullptr) {
-        // With no numbered slot ever used, the automatic record is the only journey to go on with.
-        _cursor = kAutoEntry;
     }
 }
 
