@@ -36,6 +36,7 @@ protected:
 
     /// A new game, the question's first answer, and group 1: the places of that group are offered.
     void ReachTheGroupsPlaces() {
+        PressKey("Down");
         PressKey("Return");
         ASSERT_TRUE(Reach(ScreenId::NewGameQuestion));
         PressKey("Return");
@@ -52,9 +53,9 @@ protected:
     }
 };
 
-/// With no record kept there is nothing to carry over: the pointer opens on the new journey and the carry-over
-/// stands greyed. Once a record is kept, both read alike and the pointer opens on the carry-over.
-TEST_F(NewGame, ThePointerOpensOnTheNewJourneyWhileNoRecordCanBeCarriedOver) {
+/// The pointer opens on the carry-over and both answers read alike, whether or not a record is kept; down and up wrap
+/// between the two.
+TEST_F(NewGame, ThePointerOpensOnTheCarryOverWithOrWithoutARecordKept) {
     const auto answers = [] {
         auto& screen = Current<TwoChoiceScreen>();
         const auto carryOver = screen.FindChild<UiLabel>(TwoChoiceScreen::kFirstAnswer);
@@ -62,18 +63,22 @@ TEST_F(NewGame, ThePointerOpensOnTheNewJourneyWhileNoRecordCanBeCarriedOver) {
         EXPECT_TRUE(carryOver && fresh);
         return std::pair{carryOver->GetColor(), fresh->GetColor()};
     };
+    for (const bool kept : {false, true}) {
+        if (kept) {
+            PressKey("Escape");
+            ASSERT_TRUE(Reach(ScreenId::Title));
+            ASSERT_NO_FATAL_FAILURE(SaveInto(1));
+            ASSERT_TRUE(Open(ScreenId::NewGameChoice));
+        }
+        EXPECT_EQ(Current<TwoChoiceScreen>().GetCursor(), 0) << "a record kept: " << kept;
+        const auto [carryOver, fresh] = answers();
+        EXPECT_EQ(carryOver.r, fresh.r) << "a record kept: " << kept;
+        EXPECT_EQ(carryOver.g, fresh.g) << "a record kept: " << kept;
+    }
+    PressKey("Up");
     EXPECT_EQ(Current<TwoChoiceScreen>().GetCursor(), 1);
-    const auto [greyed, plain] = answers();
-    EXPECT_NE(greyed.r, plain.r) << "the carry-over stands greyed";
-
-    PressKey("Escape");
-    ASSERT_TRUE(Reach(ScreenId::Title));
-    ASSERT_NO_FATAL_FAILURE(SaveInto(1));
-    ASSERT_TRUE(Open(ScreenId::NewGameChoice));
+    PressKey("Down");
     EXPECT_EQ(Current<TwoChoiceScreen>().GetCursor(), 0);
-    const auto [carryOver, fresh] = answers();
-    EXPECT_EQ(carryOver.r, fresh.r);
-    EXPECT_EQ(carryOver.g, fresh.g);
     PressKey("Return");
     EXPECT_TRUE(Reach(ScreenId::CarryOverList));
 }

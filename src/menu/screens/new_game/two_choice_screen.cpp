@@ -7,7 +7,6 @@
 #include "engine/platform/errors.h"
 #include "menu/menu_manager.h"
 #include "menu/panels/menu_slot_panel.h"
-#include "storage/save/save_manager.h"
 #include "text/widgets/ui_label.h"
 
 namespace ember {
@@ -83,14 +82,6 @@ void TwoChoiceScreen::OnOpen() {
     }
     if (variant.markerGap > 0) {
         SlotPanel().SetSlotValue(0, variant.markerGap);
-    }
-    // With no record kept there is nothing to carry over: the answer stands greyed and the pointer opens on the
-    // new journey, as the title opens on its first entry when there is nothing to continue.
-    if (GetScreenId() == ScreenId::NewGameChoice && SaveManager::SummaryCount() == 0) {
-        if (const auto carryOver = FindChild<UiLabel>(kFirstAnswer)) {
-            carryOver->SetColorByIndex(LabelColor::Grey);
-        }
-        _cursor = 1;
     }
     MarkCurrent(_cursor);
     SetCommandButtons(variant.commandButtons[0], variant.commandButtons[1], variant.commandButtons[2], true);
