@@ -73,8 +73,9 @@ TEST(ContentBuilder, AFontFamilyThatTheRendererWouldDropIsRefused) {
     project.Write("pictures/ui/plain.svg", text("'M PLUS 2', sans-serif"));
     project.Write("pictures/ui/word.svg", text("{{font}}"));
     project.Write("pictures/ui/word.csv", "name,font\nsans,DejaVu Sans\nmplus,M PLUS 2\n");
-    EXPECT_EQ(project.Build(PlanPictures).errors,
-              Errors{"content/pictures/ui/word.csv:3: the font family 'M PLUS 2' must be quoted, as in \"'M PLUS 2'\""});
+    EXPECT_EQ(
+        project.Build(PlanPictures).errors,
+        Errors{"content/pictures/ui/word.csv:3: the font family 'M PLUS 2' must be quoted, as in \"'M PLUS 2'\""});
     project.Write("pictures/ui/word.csv", "name,font\nsans,DejaVu Sans\nmplus,'M PLUS 2'\n");
     EXPECT_EQ(project.Build(PlanPictures).errors, Errors{});
 }
@@ -175,7 +176,7 @@ TEST(ShopContent, AWrongValueInAListIsRefusedWhereItStandsAndNamesItsColumn) {
         project.Write("shops/trades.csv", "item,variable,required\n");
         const std::string header = test.file == std::string_view("item_shops.csv")     ? "shop,items,note\n"
                                    : test.file == std::string_view("skill_offers.csv") ? "offer,skills,prices\n"
-                                                                                      : "shop,offers\n";
+                                                                                       : "shop,offers\n";
         project.Write(fmt::format("shops/{}", test.file), header + test.row + "\n");
         EXPECT_EQ(project.Build(PlanShopsOverItems).errors, Errors{fmt::format("content/shops/{}", test.error)});
     }
@@ -392,6 +393,58 @@ TEST_F(MapContent, AMistakeThatTwoStepsReadIsReportedOnceInItsOwnFile) {
     ASSERT_EQ(errors.size(), 1U);
     EXPECT_NE(errors[0].find("content/maps/square.json:2:44: a map has no property 'exit_rihgt'"), std::string::npos)
         << errors[0];
+}
+
+/// A speaker names a figure by its graphic; where none of the map stands there, the leader speaks the line.
+TEST_F(MapContent, ASpeakerWhoStandsOnNoMapThatStartsTheScriptIsRefused) {
+    _project.Write("figures/figures.csv", "graphic,name,layout\n40,girl,folk\n41,man,folk\n0,wren,hero\n");
+    WriteMap({Person(fmt::format(R"({}, {{"name": "script", "value": "talk"}})", kGraphic))});
+    struct Case {
+        const char* story;
+        const char* script;
+        Errors errors;
+    };
+    const Case cases[] = {
+        {"the figure that speaks stands there", "talk|Speaker girl\n||あ|a\n|end\n", {}},
+        {"one that stands elsewhere",
+         "talk|Speaker girl\n||あ|a\n|Speaker man,up\n||い|b\n|end\n",
+         {"content/scripts/square.txt:3:10: no figure 'man' stands on the map 'square', which starts this script"}},
+        {"a hero follows the leader anywhere", "talk|Speaker wren\n||あ|a\n|end\n", {}},
+        {"a script gives a figure its graphic", "talk|SetObjectGraphic obj 1,man\n|Speaker man\n||あ|a\n|end\n", {}},
+        {"after a map change the speaker stands on the next map",
+         "talk|GoToMap square,1,1\n|Speaker man\n||あ|a\n|end\n",
+         {}},
+        {"a line that a condition passes over leaves the rest to check",
+         "talk|IfWorkEqual $05$01\n|end\n|Speaker man\n||あ|a\n|end\n",
+         {"content/scripts/square.txt:3:10: no figure 'man' stands on the map 'square', which starts this script"}},
+        {"a script that another one links to may run elsewhere",
+         "talk|Speaker man\n||あ|a\n|end\nother|<talk>\n|end\n",
+         {}},
+        {"the rows above run on into it", "other|Nop\ntalk|Speaker man\n||あ|a\n|end\n", {}},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.story);
+        _project.Write("scripts/square.txt", test.script);
+        Errors errors = _project
+                            .Build([](Builder& builder) {
+                                PlanMaps(builder);
+                                PlanEventScripts(builder);
+                                builder.Add("rows", [](Job& job) {
+                                    for (const char* graphic : {"0", "40", "41"}) {
+                                        job.Define("graphic", graphic, {"figures/figures.csv", 2});
+                                    }
+                                    for (const char* figure : {"wren", "girl", "man"}) {
+                                        job.Define("figure", figure, {"figures/figures.csv", 2});
+                                    }
+                                });
+                            })
+                            .errors;
+        std::erase_if(errors, [](const std::string& error) {
+            return error.find("there is no message") != std::string::npos ||
+                   error.find("there is no sound") != std::string::npos;
+        });
+        EXPECT_EQ(errors, test.errors);
+    }
 }
 
 }  // namespace

@@ -6,11 +6,13 @@
 #include <array>
 #include <cctype>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "content/builder.h"
 #include "content/csv.h"
+#include "content/field/tiled_map.h"
 #include "content/formats.h"
 #include "script/event/event_keywords.h"
 #include "sound/sound_names.h"
@@ -311,9 +313,197 @@ void CheckEnding(const std::string& file, const std::vector<Row>& rows) {
     }
 }
 
+/// Where each script that a map starts from one of its figures or cells runs, and which figures stand there.
+struct ScriptPlaces {
+    std::map<std::string, std::set<std::string, std::less<>>, std::less<>> mapsOfScript;  ///< By label.
+    std::map<std::string, std::set<std::string, std::less<>>, std::less<>> figuresOfMap;
+    /// The names of figures that the party or a script can bring onto any map.
+    std::set<std::string, std::less<>> anywhere;
+    std::set<std::string, std::less<>> known;
+};
+
+/// The figures of a map and the scripts that it starts. A map that cannot be read is the map step's to refuse, and
+/// adds nothing here.
+void ReadMapPlaces(Job& job, const std::string& map, const std::vector<std::string>& names, ScriptPlaces& places) {
+    const std::string file = fmt::format("maps/{}.json", map);
+    if (!job.Exists(file)) {
+        return;
+    }
+    try {
+        const TiledMap tiled = ReadTiledMap(job, file);
+        std::set<std::string, std::less<>>& figures = places.figuresOfMap[map];
+        if (tiled.properties.Has("action")) {
+            places.mapsOfScript[Lower(tiled.properties.Text("action"))].insert(map);
+        }
+        for (const TiledObject& object : tiled.objects) {
+            const int graphic = object.properties.Int("graphic", -1);
+            if (graphic >= 0 && graphic < std::ssize(names)) {
+                figures.insert(names[static_cast<std::size_t>(graphic)]);
+            }
+            if (object.properties.Has("script") && object.type != "enemy") {
+                places.mapsOfScript[Lower(object.properties.Text("script"))].insert(map);
+            }
+        }
+    } catch (const ContentError&) {
+        places.figuresOfMap.erase(map);
+    }
+}
+
+ScriptPlaces ReadScriptPlaces(Job& job) {
+    ScriptPlaces places;
+    constexpr const char* kFigureList = "figures/figures.csv";
+    constexpr const char* kCharacters = "tables/characters/characters.csv";
+    if (!job.Exists(kMapList) || !job.Exists(kFigureList)) {
+        return places;
+    }
+    std::vector<std::string> names;
+    for (const CsvRow& row : job.ReadCsv(kFigureList).rows) {
+        const int graphic = row.Int("graphic");
+        if (graphic < 0 || graphic > 255) {
+            continue;
+        }
+        names.resize(std::max(names.size(), static_cast<std::size_t>(graphic) + 1));
+        names[static_cast<std::size_t>(graphic)] = row.Text("name");
+        places.known.insert(row.Text("name"));
+        // The heroes' figures follow the leader onto every map.
+        if (row.Has("layout") && row.Text("layout") == "hero") {
+            places.anywhere.insert(row.Text("name"));
+        }
+    }
+    if (job.Exists(kCharacters)) {
+        for (const CsvRow& row : job.ReadCsv(kCharacters).rows) {
+            places.anywhere.insert(row.Text("name"));
+        }
+    }
+    for (const CsvRow& row : job.ReadCsv(kMapList).rows) {
+        ReadMapPlaces(job, row.Text("name"), names, places);
+    }
+    return places;
+}
+
+/// The commands that give a figure a graphic that the map does not show it with. What they name may stand on any
+/// map; and where a graphic is given by its number, a work value or an item, any figure may.
+constexpr std::array<std::string_view, 2> kNamedGraphicCommands{"AddObjectNamed", "SetObjectGraphic"};
+constexpr std::array<std::string_view, 4> kUnknownGraphicCommands{"AddObject", "SetObjectGraphicByWork",
+                                                                  "SetObjectByItem", "SetObjectByItem2"};
+
+/// The words of every command and link, lower case: a label among them is started from a script, not only from a
+/// map. Also gathers the graphics that scripts give figures; false when one is given one that only the game knows.
+bool ReadScriptedNames(const std::vector<std::vector<Row>>& files, std::set<std::string, std::less<>>& named,
+                       ScriptPlaces& places) {
+    bool graphicsKnown = true;
+    const auto isWord = [](unsigned char c) { return std::isalnum(c) != 0 || c == '_'; };
+    for (const std::vector<Row>& rows : files) {
+        for (const Row& row : rows) {
+            for (std::size_t cell = 1; cell < row.cells.size(); ++cell) {
+                const std::string& text = row.cells[cell];
+                if (cell > 1 && !text.starts_with(syntax::kTextCommand)) {
+                    continue;
+                }
+                const std::string_view command = std::string_view(text).substr(cell > 1 ? 1 : 0);
+                const std::string_view keyword = Keyword(command);
+                if (std::ranges::find(kUnknownGraphicCommands, keyword) != kUnknownGraphicCommands.end()) {
+                    graphicsKnown = false;
+                }
+                const bool givesGraphic =
+                    std::ranges::find(kNamedGraphicCommands, keyword) != kNamedGraphicCommands.end();
+                // `AddObjectNamed graphic 41,...` gives a graphic by its number; the other forms a name, or the
+                // figure of a character, which `anywhere` holds already.
+                if (const std::vector<std::string_view> words = Operands(command);
+                    givesGraphic && !words.empty() && Lower(words[0]) == "graphic") {
+                    graphicsKnown = false;
+                }
+                for (std::size_t start = 0; start < command.size();) {
+                    const auto first =
+                        std::find_if(command.begin() + static_cast<std::ptrdiff_t>(start), command.end(), isWord);
+                    const auto last = std::find_if_not(first, command.end(), isWord);
+                    if (first != last) {
+                        const std::string word(first, last);
+                        named.insert(Lower(word));
+                        if (givesGraphic) {
+                            places.anywhere.insert(word);
+                        }
+                    }
+                    start = static_cast<std::size_t>(last - command.begin());
+                }
+            }
+        }
+    }
+    return graphicsKnown;
+}
+
+/// A speaker whom no figure on the map shows is spoken for by the leader. Where every start of a script is known
+/// (figures and cells of maps, and no command or link of any script), each speaker that it names before it can
+/// leave the map, call elsewhere or end must stand on every map that starts it.
+void CheckSpeakersOnMaps(Job& job, const std::vector<std::vector<Row>>& files) {
+    ScriptPlaces places = ReadScriptPlaces(job);
+    std::set<std::string, std::less<>> named;
+    if (!ReadScriptedNames(files, named, places)) {
+        return;
+    }
+    // A place of the travel map may start a script too, wherever the party stands.
+    if (constexpr const char* kDestinations = "maps/destinations/entries.csv"; job.Exists(kDestinations)) {
+        for (const CsvRow& row : job.ReadCsv(kDestinations).rows) {
+            if (row.Has("kind") && row.Text("kind") == "event") {
+                named.insert(Lower(row.Text("value")));
+            }
+        }
+    }
+    for (const std::vector<Row>& rows : files) {
+        for (std::size_t first = 0; first < rows.size(); ++first) {
+            const std::string label = Lower(rows[first].cells[0]);
+            const auto maps = places.mapsOfScript.find(label);
+            // The row above may run on into this one, unless it ends the path and no condition passes over it.
+            const bool reachedFromAbove =
+                first > 0 && (!syntax::EndsPath(Keyword(rows[first - 1].cells[1])) ||
+                              (first > 1 && syntax::IsConditional(Keyword(rows[first - 2].cells[1]))));
+            if (label.empty() || maps == places.mapsOfScript.end() || named.contains(label) || reachedFromAbove) {
+                continue;
+            }
+            bool afterConditional = false;
+            for (std::size_t at = first; at < rows.size(); ++at) {
+                const Row& row = rows[at];
+                const std::string& command = row.cells[1];
+                if (command.starts_with(syntax::kComment)) {
+                    continue;
+                }
+                const std::string_view keyword = Keyword(command);
+                const syntax::KeywordRow* known = command.empty() ? nullptr : syntax::FindKeyword(keyword);
+                if (keyword == "Speaker") {
+                    const std::vector<std::string_view> words = Operands(command);
+                    const std::string_view name =
+                        words.empty() ? std::string_view() : words[0].substr(0, words[0].find(','));
+                    if (places.known.contains(name) && !places.anywhere.contains(name)) {
+                        for (const std::string& map : maps->second) {
+                            const auto figures = places.figuresOfMap.find(map);
+                            if (figures != places.figuresOfMap.end() && !figures->second.contains(name)) {
+                                job.Report(ContentError(
+                                    At(CellPlace(row, 1), command, name),
+                                    fmt::format("no figure '{}' stands on the map '{}', which starts this script", name,
+                                                map)));
+                                break;
+                            }
+                        }
+                    }
+                }
+                const bool leaves = command.starts_with(syntax::kLinkOpen) || keyword == "CallIfScript" ||
+                                    keyword == "JumpIfScript" || (!command.empty() && known == nullptr) ||
+                                    (known != nullptr && (known->family == syntax::CommandFamily::Field ||
+                                                          known->family == syntax::CommandFamily::Menu ||
+                                                          known->family == syntax::CommandFamily::BattleSetup));
+                if (leaves || (!command.empty() && syntax::EndsPath(keyword) && !afterConditional)) {
+                    break;
+                }
+                afterConditional = !command.empty() && syntax::IsConditional(keyword);
+            }
+        }
+    }
+}
+
 void BuildScripts(Job& job) {
     std::string table = ";event scripts|;label, command, Japanese, English\n;|;generated from scripts/\n|end\n";
     const MapTunes tunes = ReadMapTunes(job);
+    std::vector<std::vector<Row>> files;
     for (const std::string& file : job.List(kScriptFolder, ".txt")) {
         const std::string text = job.ReadText(file);
         if (text.find('\r') != std::string::npos) {
@@ -346,7 +536,9 @@ void BuildScripts(Job& job) {
         } catch (const ContentError& error) {
             job.Report(error);
         }
+        files.push_back(std::move(rows));
     }
+    CheckSpeakersOnMaps(job, files);
     table.pop_back();
     job.WriteResource(engine::ResourceKind::Text, std::string(syntax::kScriptResource), engine::AsBytes(table));
 }
