@@ -32,13 +32,12 @@ std::string IconName(int row) {
     return fmt::format("pic_none_Icon{}", row + 1);
 }
 
-/// Items that the menu can use stand out from the rest.
-LabelColor NameColor(int item) {
+}  // namespace
+
+LabelColor SharedMenuScreenBase::NameColor(int item) {
     const ItemData* row = MasterData::FindRow32(item);
     return row != nullptr && row->_usableInMenu ? LabelColor::Blue : LabelColor::Black;
 }
-
-}  // namespace
 
 SharedMenuScreenBase::SharedMenuScreenBase(ScreenId id, std::string_view prefab) : MenuScreen(id) {
     _prefabName = prefab;

@@ -4,6 +4,7 @@
 
 #include "menu/menu_data.h"
 #include "menu/menu_screen.h"
+#include "text/widgets/ui_label.h"
 
 namespace ember {
 
@@ -17,6 +18,9 @@ public:
     int GetCount() const { return _count; }
     int GetIndex() const { return _index; }
     int GetPage() const { return _page; }
+
+    /// Items that the menu can use stand out from the rest: their names are blue, the others black.
+    static LabelColor NameColor(int item);
 
 protected:
     SharedMenuScreenBase(ScreenId id, std::string_view prefab);

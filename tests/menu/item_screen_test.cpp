@@ -1,15 +1,21 @@
 #include <algorithm>
 #include <map>
 
+#include <fmt/format.h>
+
 #include "core/game_main.h"
 #include "data/characters/character_record.h"
 #include "data/progress/progress_record.h"
 #include "menu/menu_data.h"
 #include "menu/menu_manager.h"
+#include "menu/panels/menu_slot_panel.h"
 #include "menu/screens/party/party_screens.h"
+#include "sound/audio_manager.h"
+#include "sound/sound_names.h"
 #include "support/menu_screen_test.h"
 #include "text/sources/message_table.h"
 #include "text/widgets/ui_label.h"
+#include "text/widgets/ui_sprite.h"
 
 namespace ember {
 namespace {
@@ -139,6 +145,10 @@ TEST_F(ItemUse, AnItemForEverybodyReachesTheWholeParty) {
     ItemScreen& screen = OpenTheBag();
     PressKey("Return");
     EXPECT_EQ(screen.GetMode(), ItemScreen::Mode::WholeParty);
+    const auto memberName = screen.FindChild<UiLabel>("msg_character_none_MemberInfo");
+    ASSERT_NE(memberName, nullptr);
+    EXPECT_FALSE(memberName->IsVisible()) << "nobody is chosen, so no member's values are shown";
+    EXPECT_TRUE(screen.FindChild<UiLabel>("msg_system_none_Member2")->IsVisible());
     PressKey("Down");  // Nobody can be chosen.
     PressKey("Return");
     EXPECT_EQ(GameMain::Character(0).Gauge3Current, 20);
@@ -152,6 +162,59 @@ TEST_F(ItemUse, AnItemForEverybodyReachesTheWholeParty) {
     EXPECT_EQ(Bag(), (std::vector<std::pair<int, int>>{{kTrailBread, 1}}));
     PressKey("Escape");
     EXPECT_EQ(screen.GetMode(), ItemScreen::Mode::List);
+}
+
+/// Each row shows its item's icon, and the names of what the menu can use stand in blue. The rows past the list are
+/// hidden and answer no touch: a finger lifted where the third row would stand leaves the cursor on the first.
+TEST_F(ItemUse, TheRowsShowIconsAndBlueForWhatTheMenuCanUseAndAFingerLiftedBelowTheLastEntryKeepsTheCursor) {
+    Give({{kSalve, 1}, {kOatCake, 1}});
+    ItemScreen& screen = OpenTheBag();
+    UiLabel blue("", "");
+    blue.SetColorByIndex(LabelColor::Blue);
+    UiLabel black("", "");
+    black.SetColorByIndex(LabelColor::Black);
+    const auto name = [&screen](int row) {
+        return screen.FindChild<UiLabel>(fmt::format("msg_system_none_Name{}", row));
+    };
+    const auto icon = [&screen](int row) { return screen.FindChild<UiSprite>(fmt::format("pic_none_Icon{}", row)); };
+    EXPECT_EQ(name(1)->GetColor(), black.GetColor()) << "a salve serves in battle only";
+    EXPECT_EQ(name(2)->GetColor(), blue.GetColor()) << "an oat cake is eaten from the menu";
+    for (const int row : {1, 2, 3, 4}) {
+        ASSERT_NE(icon(row), nullptr) << "row " << row;
+        EXPECT_EQ(icon(row)->IsVisible(), row <= 2) << "row " << row;
+    }
+
+    ASSERT_EQ(Manager().GetSlotPanel().GetTarget(0)->GetName(), "msg_system_none_Name1");
+    // The third row's name would stand at (260, 250) on the screen. The finger rests there a while, so that its
+    // lifting is no tap, which would decide.
+    engine::InjectedInput::BeginTouch(260, 250);
+    RunFrames(10);
+    engine::InjectedInput::EndTouch(260, 250);
+    RunFrames(2);
+    EXPECT_EQ(screen.GetSelectedIndex(), 0);
+    EXPECT_TRUE(Manager().GetSlotPanel().IsSlotActive(0));
+    EXPECT_EQ(Manager().GetSlotPanel().GetTarget(0)->GetName(), "msg_system_none_Name1");
+    EXPECT_TRUE(Manager().GetSlotPanel().GetMarker(0)->IsVisible()) << "the cursor stays in sight";
+}
+
+/// A key that moves nothing sounds nothing: up and down in a bag of one entry, and the store key, which only opens
+/// the question.
+TEST_F(ItemUse, UpAndDownInABagOfOneEntryAndTheStoreKeyPlayNoCursorSound) {
+    Give({{kOatCake, 1}});
+    ItemScreen& screen = OpenTheBag();
+    const std::string cursorSound = SoundNames::SeFullName(AudioManager::MakeSoundName(1, 17));
+    const auto heard = [this, &cursorSound](std::string_view key) {
+        bool started = false;
+        PressKey(key, [&started, &cursorSound] { started = started || AudioManager::WasSeStarted(cursorSound); });
+        return started;
+    };
+    EXPECT_FALSE(heard("Down"));
+    EXPECT_FALSE(heard("Up"));
+    EXPECT_EQ(screen.GetSelectedIndex(), 0);
+    EXPECT_TRUE(heard("Return")) << "the choice of a member does sound";
+    ASSERT_EQ(screen.GetMode(), ItemScreen::Mode::Member);
+    EXPECT_FALSE(heard("V"));
+    EXPECT_EQ(screen.GetMode(), ItemScreen::Mode::StorePrompt);
 }
 
 TEST_F(ItemUse, TheDetailsBelowTheListGiveAWeaponsPowerFromFurtherLeftInEnglish) {

@@ -13,8 +13,10 @@
 #include "menu/panels/menu_five_panel.h"
 #include "menu/panels/menu_slot_panel.h"
 #include "menu/screens/party/party_screens.h"
+#include "menu/shared_menu_screen_base.h"
 #include "text/sources/message_table.h"
 #include "text/widgets/ui_label.h"
+#include "text/widgets/ui_sprite.h"
 
 namespace ember {
 namespace {
@@ -75,17 +77,12 @@ std::string CountName(int row) {
     return fmt::format("msg_system_none_Count{}", row + 1);
 }
 
-std::string MemberName(int row) {
-    return fmt::format("msg_system_none_Member{}", row + 1);
+std::string IconName(int row) {
+    return fmt::format("pic_none_Icon{}", row + 1);
 }
 
-int CountActive() {
-    const ProgressRecord& progress = GameMain::Progress();
-    int active = 0;
-    while (active < ProgressRecord::kBagSize && progress._bagCounts[active] > 0) {
-        ++active;
-    }
-    return active;
+std::string MemberName(int row) {
+    return fmt::format("msg_system_none_Member{}", row + 1);
 }
 
 int LastPage(int count) {
@@ -106,7 +103,7 @@ ItemScreen::ItemScreen(ScreenId id) : MenuScreen(id) {
     }
     _touchNameSets = {rows, members, {std::string(kPrompt[1]), std::string(kPrompt[2])}, {}};
     _touchNames = rows;
-    _entryCount = CountActive();
+    _entryCount = MenuData::CountActiveEntries();
     _lastPage = LastPage(_entryCount);
 }
 
@@ -221,6 +218,10 @@ void ItemScreen::MoveListCursor(int code) {
     } else {
         return;
     }
+    if (index == _selectedIndex) {
+        // A list of one entry has nowhere to go.
+        return;
+    }
     PlaySe17();
     _selectedIndex = index;
     _row = index % kRows;
@@ -270,9 +271,7 @@ void ItemScreen::OnSortCommand() {
         PlaySe3();
     } else {
         PlaySe10();
-        ProgressRecord& progress = GameMain::Progress();
-        std::swap(progress._bagItems[_selectedIndex], progress._bagItems[_markedIndex]);
-        std::swap(progress._bagCounts[_selectedIndex], progress._bagCounts[_markedIndex]);
+        MenuData::SwapInventorySlots(_selectedIndex, _markedIndex);
     }
     SlotPanel().ClearSlot(1);
     RefreshPage();
@@ -351,7 +350,8 @@ void ItemScreen::EnterMemberChoice() {
             SlotPanel().SetSlotValue(slot, 20);
             SlotPanel().ShowSlot(FindChildWidget(MemberName(slot)), slot, 0);
         }
-        ShowMemberInfo();
+        // Nobody is chosen, so no member's values are shown.
+        SetMemberInfoVisible(false);
     } else {
         _selectedIndex = 0;
         SelectClickGroup(1);
@@ -461,7 +461,6 @@ void ItemScreen::EnterStoreConfirm() {
     SlotPanel().SetSlotValue(0, 0);
     SetItemByName(kPrompt[2], true, true);
     SetCommandButton(1, 0);
-    PlaySe17();
 }
 
 void ItemScreen::StoreItem() {
@@ -501,7 +500,7 @@ void ItemScreen::ReturnToList() {
 }
 
 void ItemScreen::Recount() {
-    _entryCount = CountActive();
+    _entryCount = MenuData::CountActiveEntries();
     _lastPage = LastPage(_entryCount);
     if (_rememberedIndex >= _entryCount) {
         // An emptied list keeps its cursor at the first place rather than before it.
@@ -528,10 +527,14 @@ void ItemScreen::RefreshPage() {
         const bool none = _entryCount == 0 && index == 0;
         if (name) {
             name->SetVisible(used || none);
+            // A row past the list answers no touch, so that a tap below the last entry leaves the cursor alone.
+            name->SetTouchAreaEnabled(used);
             if (used) {
                 name->SetMessage(MessageCategory::Item, progress._bagItems[index] + 1);
+                name->SetColorByIndex(SharedMenuScreenBase::NameColor(progress._bagItems[index]));
             } else if (none) {
                 name->SetMessage(MessageCategory::System, kNoneText);
+                name->SetColorByIndex(LabelColor::Black);
             }
             if (used && _swapMarked && index == _markedIndex) {
                 SlotPanel().SetSlotValue(1, 40);
@@ -541,6 +544,12 @@ void ItemScreen::RefreshPage() {
         if (count) {
             count->SetVisible(used);
             count->SetText(used ? fmt::format("{}", progress._bagCounts[index]) : std::string());
+        }
+        if (const auto icon = FindChild<UiSprite>(IconName(row))) {
+            icon->SetVisible(used);
+            if (used) {
+                icon->SetTextureFromCache(MenuData::GetIconTextureName(progress._bagItems[index]), false);
+            }
         }
     }
 }
@@ -630,6 +639,10 @@ void ItemScreen::SetMemberPanelVisible(bool visible) {
             label->SetVisible(visible && MenuManager::GetPartyMemberId(slot) != MenuManager::kNoMember);
         }
     }
+    SetMemberInfoVisible(visible);
+}
+
+void ItemScreen::SetMemberInfoVisible(bool visible) {
     // The chosen member's values take the place of the description.
     for (const auto& names :
          {std::span<const std::string_view>(kMemberValues), std::span<const std::string_view>(kMemberCaptions)}) {

@@ -61,7 +61,9 @@ private:
     void ShowNotice(int message, int member, int item);
     void HideHeldNotice();
     void SetPromptVisible(bool visible);
+    /// The member rows with the chosen member's name and values; the values alone go with the second.
     void SetMemberPanelVisible(bool visible);
+    void SetMemberInfoVisible(bool visible);
     void SetDetailVisible(bool visible) const;
     void MarkListRow();
     void MarkMemberRow();
