@@ -11,12 +11,12 @@
 #include "data/progress/progress_record.h"
 #include "field/field_manager.h"
 #include "field/tilemap/tile_map.h"
-#include "render/sprites/character_sprite.h"
-#include "storage/save/save_manager.h"
 #include "menu/menu_data.h"
 #include "menu/menu_manager.h"
 #include "menu/panels/menu_command_panel.h"
 #include "menu/panels/menu_grid_panel.h"
+#include "render/sprites/character_sprite.h"
+#include "storage/save/save_manager.h"
 #include "support/menu_screen_test.h"
 #include "text/sources/picture_paths.h"
 #include "text/widgets/menu_resource_cache.h"
@@ -131,8 +131,8 @@ TEST_F(FormationScreenTest, OverTheFieldEveryPlaceOfEveryFormationIsGroundThatTh
     };
     Join(4);
     GameMain::Progress()._formations = ~0U;
-    for (const Spot spot : {Spot{"saltmere", 58, 23}, Spot{"saltmere", 44, 25}, Spot{"saltmere", 30, 34},
-                            Spot{"village", 32, 30}}) {
+    for (const Spot spot :
+         {Spot{"saltmere", 58, 23}, Spot{"saltmere", 44, 25}, Spot{"saltmere", 30, 34}, Spot{"village", 32, 30}}) {
         GameMain::SetState(MainState::Field);
         GameMain::Field().ChangeMap(TileMap::FindMapIdByName(spot.map), spot.x, spot.y, 0, false);
         ASSERT_TRUE(RunUntil([] { return !SaveManager::IsBusy(); }));

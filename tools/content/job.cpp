@@ -57,7 +57,8 @@ void CheckFontFamilies(std::string_view svg, const Location& where) {
             if (!IsFontFamily(family)) {
                 const std::size_t first = std::min(family.find_first_not_of(' '), family.size());
                 const std::string_view name = family.substr(first, family.find_last_not_of(' ') + 1 - first);
-                throw ContentError(where, fmt::format("the font family '{}' must be quoted, as in \"'{}'\"", name, name));
+                throw ContentError(where,
+                                   fmt::format("the font family '{}' must be quoted, as in \"'{}'\"", name, name));
             }
             start = comma + 1;
         }

@@ -39,7 +39,8 @@ void BuildSvg(Job& job, const std::string& file) {
         return;
     }
     for (const CsvRow& row : job.ReadCsv(family).rows) {
-        WritePicture(job, family.parent_path() / (row.Text("name") + ".svg"), job.RenderSvg(FillTemplate(svg, row), row.where));
+        WritePicture(job, family.parent_path() / (row.Text("name") + ".svg"),
+                     job.RenderSvg(FillTemplate(svg, row), row.where));
     }
 }
 

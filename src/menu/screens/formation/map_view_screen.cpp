@@ -12,8 +12,8 @@
 #include "data/master/formation_rows.h"
 #include "data/master/master_data.h"
 #include "data/progress/progress_record.h"
-#include "field/tilemap/tile_flags.h"
 #include "field/tilemap/map_files.h"
+#include "field/tilemap/tile_flags.h"
 #include "field/tilemap/tile_map.h"
 #include "input/command_code.h"
 #include "input/input_manager.h"
@@ -49,8 +49,8 @@ bool IsGround(const TileMap& map, int column, int row) {
         return false;
     }
     const std::uint32_t flags = map.GetTileFlags(column, row);
-    constexpr std::uint32_t kEveryWay = tile_flags::kBlocksRight | tile_flags::kBlocksLeft |
-                                        tile_flags::kBlocksDown | tile_flags::kBlocksUp;
+    constexpr std::uint32_t kEveryWay =
+        tile_flags::kBlocksRight | tile_flags::kBlocksLeft | tile_flags::kBlocksDown | tile_flags::kBlocksUp;
     return (flags & tile_flags::kWall) != tile_flags::kWall && (flags & tile_flags::kOccupied) == 0 &&
            (flags & kEveryWay) != kEveryWay;
 }
@@ -140,8 +140,8 @@ std::vector<std::array<float, 2>> MapViewScreen::OfferedPlaces() const {
     const ProgressRecord& progress = GameMain::Progress();
     for (const int size : GroupChoices(_partyCount)) {
         for (const int formation : GroupFormations(size)) {
-            const bool offered = formation >= 0 && ((progress._formations >> formation & 1U) != 0 ||
-                                                    formation == progress._formation);
+            const bool offered =
+                formation >= 0 && ((progress._formations >> formation & 1U) != 0 || formation == progress._formation);
             for (int slot = 0; offered && slot < _partyCount; ++slot) {
                 add(SlotPlace(formation, slot, size));
             }
