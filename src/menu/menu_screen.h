@@ -77,6 +77,7 @@ public:
     const std::shared_ptr<UiGroup>& GetRoot() const { return _root; }
     /// Listeners hear of every move of a cursor and of every selection.
     void AddCursorMovedHandler(CursorMovedHandler handler) { _onCursorMoved.push_back(std::move(handler)); }
+    std::size_t GetCursorMovedHandlerCount() const { return _onCursorMoved.size(); }
 
     // ---- Child widgets. Each gives null, or does nothing, without a prefab or without that child.
 

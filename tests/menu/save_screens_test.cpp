@@ -270,6 +270,22 @@ TEST_F(SaveScreens, WithNoNumberedSlotUsedEveryListOpensOnTheFirstSlotEvenBeside
     ASSERT_TRUE(Reach(ScreenId::LoadConfirm));
 }
 
+TEST_F(SaveScreens, TheListComesBackFromEachNoWithItsDetailsRefreshedOnceAMove) {
+    BootIdle();
+    test::MakePlayed(GameMain::Progress());
+    SaveInto(1);
+    GameMain::SetState(MainState::Title);
+    auto* list = Open<SaveSlotListScreen>(ScreenId::LoadList);
+    ASSERT_NE(list, nullptr);
+    for (int time = 0; time < 3; ++time) {
+        PressKey("Return");
+        ASSERT_TRUE(Reach(ScreenId::LoadConfirm));
+        PressKey("Escape");
+        ASSERT_TRUE(Reach(ScreenId::LoadList));
+    }
+    EXPECT_EQ(list->GetCursorMovedHandlerCount(), 1u);
+}
+
 TEST_F(SaveScreens, TheListNamesTheSavedPlaceInTheLanguageBeingPlayed) {
     BootIdle();
     GameMain::SetLanguage(LanguageSetting::kEnglish);

@@ -102,6 +102,8 @@ SaveSlotListScreen::SaveSlotListScreen(ScreenId id) : MenuScreen(id) {
         _cursor = (last - 1) % kPerPage;
         _page = (last - 1) / kPerPage;
     }
+    // Set once: the list opens again each time a question above it is answered No.
+    AddCursorMovedHandler([this] { RefreshDetails(); });
 }
 
 SaveSlotListScreen::~SaveSlotListScreen() = default;
@@ -134,7 +136,6 @@ void SaveSlotListScreen::OnOpen() {
     Manager().SetPanelEntry(kCaption, mode.caption, 2);
     const std::array<int, 3> buttons = mode.Buttons();
     SetCommandButtons(buttons[0], buttons[1], buttons[2], true);
-    AddCursorMovedHandler([this] { RefreshDetails(); });
     RefreshList();
     SetItemByName(EntryNames[static_cast<std::size_t>(_cursor)], true, true);
 }
