@@ -9,6 +9,7 @@
 #include "menu/menu_data.h"
 #include "menu/menu_manager.h"
 #include "menu/screens/party/party_screens.h"
+#include "render/sprites/character_sprite.h"
 #include "support/menu_screen_test.h"
 #include "text/sources/message_table.h"
 #include "text/widgets/ui_icon_widget.h"
@@ -449,6 +450,28 @@ TEST_F(Equipment, TheStatusScreenCallsTheLeaderByTheNameThePlayerGaveWhoeverTheH
     EXPECT_EQ(status.FindChild<UiLabel>("msg_character_none_Name")->GetText(), "Tamsin");
     PressKey("Right");
     EXPECT_EQ(status.FindChild<UiLabel>("msg_character_none_Name")->GetText(), "Wren");
+}
+
+TEST_F(Equipment, AFigureTheCursorLeavesWalksOnTheSpotAgainFacingDown) {
+    for (const int member : {0, 1}) {
+        GameMain::Progress().AddMember(member);
+    }
+    OpenAndWait(kMemberChoice);
+    const auto& screen = dynamic_cast<const MemberSelectScreen&>(*Manager().GetCurrentScreen());
+    const auto figure = [&screen](int row) {
+        return screen.FindChild<UiIconWidget>("icon_none_" + std::to_string(row + 1));
+    };
+    ASSERT_TRUE(figure(0) && figure(1));
+    RunFrames(20);
+    ASSERT_TRUE(figure(0)->GetSprite()->_poseOverride) << "the chosen figure spins through fixed poses";
+    for (const std::string_view key : {"Down", "Up", "Down"}) {
+        PressKey(key);
+        RunFrames(20);
+    }
+    EXPECT_FALSE(figure(0)->IsAnimating());
+    EXPECT_FALSE(figure(0)->GetSprite()->_poseOverride) << "no pose of the spin stays on it";
+    EXPECT_EQ(figure(0)->GetSprite()->_facing, Facing::kDown);
+    EXPECT_TRUE(figure(1)->GetSprite()->_poseOverride);
 }
 
 TEST_F(Equipment, TheChosenMembersFigureMovesInItsRowAndATouchReachesTheRowFromItsFigure) {

@@ -12,6 +12,7 @@
 #include "menu/panels/party_rows_panel.h"
 #include "menu/screens/party/party_screens.h"
 #include "menu/screens/skills/skill_screens.h"
+#include "render/sprites/character_sprite.h"
 #include "text/widgets/ui_icon_widget.h"
 #include "text/widgets/ui_label.h"
 #include "text/widgets/ui_sprite.h"
@@ -282,6 +283,8 @@ void MemberSelectScreen::MoveChosenFigure() {
         if (const auto icon = FindChild<UiIconWidget>(PartyRowsPanel::IconName(slot))) {
             icon->SetSpriteFast(false);
             icon->ResetToIdle();
+            // Facing ends the pose that a spin, a dance or a cheer left, so the figure walks on the spot again.
+            icon->SetSpriteFacing(Facing::kDown);
         }
     }
     // The skill slots dance, the skills learned cheer, and every other choice spins.
