@@ -101,6 +101,27 @@ TEST_F(PartyRows, ThePointerGoesBesideAFilledRowOnlyAndTheLivePartyIsShownByItsO
     }
 }
 
+/// The pointer stands 10 below the figure's middle, and as far to its left as the slot's gap puts it.
+TEST_F(PartyRows, ThePointerStandsLowerBesideTheFigureAndKeepsItsGapAndTheFiguresFaceThePlayer) {
+    const std::shared_ptr<UiGroup> group = Rows();
+    const PartyRowsPanel rows(group, -1);
+    MenuSlotPanel& pointer = MenuManager::GetInstance().GetSlotPanel();
+    const std::shared_ptr<UiWidget> figure = group->FindChildByName(PartyRowsPanel::IconName(1));
+    pointer.ClearSlot(0);
+    pointer.ShowSlot(figure, 0, MenuSlotPanel::kKeepStyle);
+    const engine::Vec3 plain = pointer.GetMarker(0)->GetLocalPosition();
+
+    rows.ShowCursorAt(1);
+    const engine::Vec3 shown = pointer.GetMarker(0)->GetLocalPosition();
+    EXPECT_FLOAT_EQ(shown.x, plain.x) << "the gap stays as it was";
+    EXPECT_FLOAT_EQ(shown.y, figure->GetLocalPosition().y - 10.0f);
+    for (int row = 0; row < rows.GetRowCount(); ++row) {
+        const auto icon = group->FindChild<UiIconWidget>(PartyRowsPanel::IconName(row));
+        ASSERT_NE(icon, nullptr);
+        EXPECT_EQ(icon->GetSprite()->_facing, Facing::kDown) << row;
+    }
+}
+
 TEST_F(PartyRows, AFigureIsDrawnAtTheScaleThatItsLayoutGivesIt) {
     const std::shared_ptr<UiGroup> group = Rows();
     const PartyRowsPanel rows(group, -1);

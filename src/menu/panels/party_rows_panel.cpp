@@ -6,6 +6,8 @@
 
 #include "engine/platform/errors.h"
 #include "menu/menu_manager.h"
+#include "menu/panels/menu_slot_panel.h"
+#include "render/sprites/character_sprite.h"
 #include "storage/save/save_manager.h"
 #include "text/sources/message_table.h"
 #include "text/widgets/ui_group.h"
@@ -17,8 +19,10 @@ namespace {
 
 /// Figures stand in front of the menu's backdrop.
 constexpr int kIconQueue = 5000;
-/// The pointer sits a little above a figure's middle.
+/// The pointer sits a little below a figure's middle, at its body.
 constexpr float kPointerOffset = -10.0f;
+/// The rows' figures face the player.
+constexpr int kRowFacing = Facing::kDown;
 
 template <typename Widget>
 std::shared_ptr<Widget> Require(const UiGroup& group, const std::string& name) {
@@ -109,6 +113,7 @@ void PartyRowsPanel::Refresh() {
         const int member = MenuManager::GetPartyMemberId(row);
         _icons[at]->SetVisible(true);
         _icons[at]->SetGraphicForMember(row);
+        _icons[at]->SetSpriteFacing(kRowFacing);
         _icons[at]->SetRenderQueue(kIconQueue);
         _names[at]->SetVisible(true);
         // Message 0 of the characters is the hero's own name.
@@ -130,6 +135,7 @@ void PartyRowsPanel::RefreshFromSave() {
         const SlotMemberInfo& member = summary->Members[at];
         _icons[at]->SetVisible(true);
         _icons[at]->SetGraphic(member.IconId, true);
+        _icons[at]->SetSpriteFacing(kRowFacing);
         _icons[at]->SetRenderQueue(kIconQueue);
         _names[at]->SetVisible(true);
         // The lead is named as the hero was called when the game was saved.
@@ -151,7 +157,7 @@ void PartyRowsPanel::ShowCursorAt(int row) const {
         return;
     }
     MenuManager& manager = MenuManager::GetInstance();
-    manager.SetSlotValue(0, kPointerOffset);
+    manager.GetSlotPanel().SetSlotOffsetY(0, kPointerOffset);
     manager.ShowSlotObject(_icons.at(static_cast<std::size_t>(row)), 0);
 }
 
