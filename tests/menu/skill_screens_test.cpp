@@ -9,6 +9,7 @@
 #include "menu/menu_manager.h"
 #include "menu/panels/menu_command_panel.h"
 #include "menu/panels/menu_grid_panel.h"
+#include "menu/panels/menu_slot_panel.h"
 #include "menu/screens/party/party_screens.h"
 #include "script/event/event_script_engine.h"
 #include "support/menu_screen_test.h"
@@ -418,6 +419,26 @@ protected:
     static constexpr int kCinders = 179;
     static constexpr int kSunbeam = 198;
 };
+
+/// A click on another school, or on another skill of the list, moves the pointer there; a second click decides.
+TEST_F(SkillTeacher, AClickOnAnotherSchoolOrSkillMovesThePointerThereAndASecondOneDecides) {
+    ASSERT_TRUE(Open(ScreenId{59}));
+    const auto marked = [] { return Manager().GetSlotPanel().GetTarget(0)->GetName(); };
+    ASSERT_EQ(marked(), "msg_system_none_Type1");
+    Click(650, 195);  // The second school, right of the first.
+    EXPECT_EQ(marked(), "msg_system_none_Type2");
+    Click(350, 195);
+    EXPECT_EQ(marked(), "msg_system_none_Type1");
+    Click(350, 195);
+    ASSERT_TRUE(Reach(ScreenId{60}));
+    PressKey("Return");
+    ASSERT_NE(Top<LearnableSkillListScreen>(ScreenId{61}), nullptr);
+    ASSERT_EQ(marked(), "msg_skill_none_Offer1");
+    Click(320, 222);  // The second skill of the school.
+    EXPECT_EQ(marked(), "msg_skill_none_Offer2");
+    Click(320, 222);
+    EXPECT_TRUE(Reach(ScreenId{62}));
+}
 
 TEST_F(SkillTeacher, ASkillIsPaidForOnlyWhenItIsLearnedAndLeavesTheListOnReturn) {
     ASSERT_TRUE(MenuData::AddSkillAt(0, kFireSpell));

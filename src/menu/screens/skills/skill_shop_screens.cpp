@@ -181,6 +181,8 @@ void SkillTypeListScreen::OnUpdate() {
             [this](std::string_view name) {
                 if (TouchEntry(_cursor, name)) {
                     Decide();
+                } else {
+                    SetItemByName(_touchNames.at(static_cast<std::size_t>(_cursor)), true, true);
                 }
             },
     });
@@ -346,6 +348,7 @@ void LearnableSkillListScreen::OnUpdate() {
                 if (TouchEntry(_cursor, name)) {
                     Decide();
                 } else {
+                    SetItemByName(_touchNames.at(static_cast<std::size_t>(_cursor)), true, true);
                     ShowHelp();
                 }
             },
