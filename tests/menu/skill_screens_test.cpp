@@ -275,6 +275,20 @@ TEST_F(LearnedSkillScreens, AForgottenSkillLeavesTheListOnlyAfterYes) {
     EXPECT_TRUE(Reach(ScreenId{63}));
 }
 
+TEST_F(LearnedSkillScreens, AMemberWithNoSkillsToForgetIsToldSoWithNoDetailsBesideIt) {
+    auto* forget = OpenFrom<SkillForgetScreen>(63, 64);
+    ASSERT_NE(forget, nullptr);
+    const auto visible = [forget](std::string_view name) {
+        const auto widget = forget->FindChildWidget(name);
+        return widget && widget->IsVisible();
+    };
+    EXPECT_TRUE(visible("msg_system_831_Message_right"));
+    for (const std::string_view name :
+         {"pic_none_DetailIcon", "msg_system_810_ValueCaption", "msg_skillInfo_none_Detail"}) {
+        EXPECT_FALSE(visible(name)) << name;
+    }
+}
+
 TEST_F(LearnedSkillScreens, AGuestOfKindSevenCannotBeChosenToForget) {
     ASSERT_TRUE(MenuData::AddSkillAt(0, kFireSpell));
     Hero().KindNo = 7;

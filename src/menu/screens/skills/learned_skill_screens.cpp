@@ -525,7 +525,7 @@ void SkillForgetScreen::Refresh(bool resetCursor) {
         message->SetVisible(!any);
         message->SetColorByIndex(LabelColor::Red);
     }
-    for (const std::string_view name : {kDetailIcon, kValue, kDescription}) {
+    for (const std::string_view name : {kDetailIcon, kValueCaption, kValue, kDescription}) {
         SetVisible(*this, name, any);
     }
     for (const std::string_view name : {kQuestion, kAnswers[0], kAnswers[1]}) {
