@@ -168,13 +168,13 @@ TEST(ShaderTemplateNumbers, ReachTheirShadersAndRefuseNumbersOutsideTheTable) {
 
 class TemplateLooks : public ember::test::EngineTest {};
 
-// The effects share a program, which each draw tells its effect: a mosaic and then a wave in one frame, and again the
-// other way round, each show the texels that they show alone.
+// Effects of a family share a program, which each draw tells its effect: a mosaic and then a slide in one frame, and
+// again the other way round, each show the texels that they show alone.
 TEST_F(TemplateLooks, EffectsDrawnOneAfterAnotherEachShowTheirOwn) {
     const MaterialHandle mosaic = Showing(Grid(), ShaderFromTemplate(11));
     mosaic->strength = 62;
-    const MaterialHandle wave = Showing(Grid(), ShaderFromTemplate(9));
-    wave->effectVector = kCrestAtTop;
+    const MaterialHandle slide = Showing(Grid(), ShaderFromTemplate(50));
+    slide->effectVector = {0.125f, 0, 0, 0};
     constexpr float kMosaicAt = 100;
     const auto texelAt = [&](int x, int y) {
         const Color32 pixel = VirtualPixel(x, y);
@@ -183,19 +183,19 @@ TEST_F(TemplateLooks, EffectsDrawnOneAfterAnotherEachShowTheirOwn) {
     for (const bool mosaicFirst : {true, false}) {
         Frame([&] {
             const MeshHandle mosaicQuad = Quad({kMosaicAt, 0, kSide, kSide}, Vec2(kSide));
-            const MeshHandle waveQuad = Quad({0, 0, kSide, kSide}, Vec2(kSide));
+            const MeshHandle slideQuad = Quad({0, 0, kSide, kSide}, Vec2(kSide));
             if (mosaicFirst) {
                 Draw(mosaicQuad, mosaic);
             }
-            Draw(waveQuad, wave);
+            Draw(slideQuad, slide);
             if (!mosaicFirst) {
                 Draw(mosaicQuad, mosaic);
             }
         });
         EXPECT_EQ(texelAt(kMosaicAt + 7, 6), glm::ivec2(4, 4)) << mosaicFirst;
         EXPECT_EQ(texelAt(kMosaicAt + 9, 30), glm::ivec2(12, 28)) << mosaicFirst;
-        EXPECT_NEAR(texelAt(20, 0).x, 24, 1) << mosaicFirst;
-        EXPECT_NEAR(texelAt(20, 32).x, 16, 1) << mosaicFirst;
+        EXPECT_EQ(texelAt(20, 0), glm::ivec2(12, 0)) << mosaicFirst;
+        EXPECT_EQ(texelAt(20, 2), glm::ivec2(28, 2)) << mosaicFirst;
     }
 }
 

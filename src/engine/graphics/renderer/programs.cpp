@@ -159,8 +159,9 @@ GLuint Attach(GLuint program, GLenum stage, const std::string& header, const cha
 }
 
 /// Which of the programs that hold effects draws this one: those that only move or whiten the picture share one, those
-/// that curve it with sines another, and a streak, which looks many times, has its own. Each costs what its effects
-/// cost together, so that a cheap effect never pays for a dear one.
+/// that curve it with sines another, and the wave, which battles and waved map layers draw in frame after frame, and
+/// the streak, which looks many times, have their own. Each costs what its effects cost together, so that a cheap or
+/// a frequent effect never pays for a dear one.
 EffectFamily FamilyOf(Effect effect) {
     switch (effect) {
         case Effect::None:
@@ -172,6 +173,7 @@ EffectFamily FamilyOf(Effect effect) {
         case Effect::ShiftBelowRow:
             return EffectFamily::Shifts;
         case Effect::Wave:
+            return EffectFamily::Waves;
         case Effect::Swirl:
         case Effect::Ripple:
         case Effect::RippleRows:

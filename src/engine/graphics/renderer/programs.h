@@ -10,7 +10,7 @@ namespace engine {
 enum class TextureUnit { Main = 0, Palette = 1, Second = 2 };
 
 /// The effects that share a program.
-enum class EffectFamily { None, Shifts, Curves, Streaks };
+enum class EffectFamily { None, Shifts, Curves, Waves, Streaks };
 
 /// The device's programs, each compiled when it is first used. They end with the GL context.
 ///
