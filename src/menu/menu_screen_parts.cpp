@@ -7,6 +7,7 @@
 #include "menu/menu_screen.h"
 #include "menu/panels/menu_command_panel.h"
 #include "menu/panels/menu_grid_panel.h"
+#include "render/sprites/character_sprite.h"
 #include "sound/audio_manager.h"
 #include "text/sources/picture_paths.h"
 #include "text/sources/text_placeholder_expander.h"
@@ -108,6 +109,8 @@ void MenuScreen::ShowMemberSlot(int partySlot) const {
         portrait->SetVisible(present);
         if (present) {
             portrait->SetGraphicForMember(partySlot);
+            // The member faces the player, walking on the spot.
+            portrait->SetSpriteFacing(Facing::kDown);
             portrait->SetRenderQueue(kPortraitQueue);
         }
     }

@@ -14,8 +14,10 @@
 #include "menu/screens/new_game/scenario_start_screen.h"
 #include "menu/screens/new_game/selection_screens.h"
 #include "menu/screens/new_game/two_choice_screen.h"
+#include "render/sprites/character_sprite.h"
 #include "support/menu_screen_test.h"
 #include "text/sources/message_table.h"
+#include "text/widgets/ui_icon_widget.h"
 #include "text/widgets/ui_label.h"
 #include "text/widgets/ui_widget.h"
 
@@ -123,6 +125,29 @@ TEST_F(NewGame, ThePlacesOfAGroupShowTheHeroesOfItsCells) {
     }
 }
 
+/// The chosen place's hero flourishes; one that the cursor leaves ends its pose and looks left with the others at
+/// rest, and back at the groups every hero faces the player.
+TEST_F(NewGame, AHeroTheCursorLeavesEndsItsFlourishAndStandsAtRestWithTheOthers) {
+    ASSERT_NO_FATAL_FAILURE(ReachTheGroupsPlaces());
+    const MenuScreen& screen = *Manager().GetCurrentScreen();
+    const auto hero = [&screen](int place) {
+        return screen.FindChild<UiIconWidget>("icon_none_" + std::to_string(place + 1))->GetSprite();
+    };
+    RunFrames(30);
+    ASSERT_TRUE(hero(0)->_poseOverride) << "the chosen hero flourishes";
+    PressKey("Down");
+    RunFrames(30);
+    EXPECT_FALSE(hero(0)->_poseOverride);
+    for (const int place : {0, 2, 3}) {
+        EXPECT_EQ(hero(place)->_facing, Facing::kLeft) << place;
+    }
+    PressKey("Escape");
+    for (int place = 0; place < LeadChoiceScreen::kPerGroup; ++place) {
+        EXPECT_FALSE(hero(place)->_poseOverride) << place;
+        EXPECT_EQ(hero(place)->_facing, Facing::kDown) << place;
+    }
+}
+
 TEST_F(NewGame, BackFromTheGroupsReturnsToTheQuestionBelowIt) {
     ASSERT_NO_FATAL_FAILURE(ReachTheGroupsPlaces());
     EXPECT_EQ(Current<LeadChoiceScreen>().GetStep(), 1);
@@ -136,6 +161,8 @@ TEST_F(NewGame, BackFromTheGroupsReturnsToTheQuestionBelowIt) {
 TEST_F(NewGame, TheNameTakesKeysUpToEightCharactersAndIsKeptOnConfirm) {
     ReachTheName();
     HeroNameScreen& keyboard = Current<HeroNameScreen>();
+    EXPECT_EQ(keyboard.FindChild<UiIconWidget>(HeroNameScreen::kLeadIcon)->GetSprite()->_facing, Facing::kDown)
+        << "the hero to be named faces the player";
     for (int i = 0; i < 5; ++i) {
         PressKey("Escape");
     }

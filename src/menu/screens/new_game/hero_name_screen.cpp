@@ -10,6 +10,7 @@
 #include "input/input_manager.h"
 #include "menu/menu_manager.h"
 #include "menu/panels/menu_command_panel.h"
+#include "render/sprites/character_sprite.h"
 #include "text/widgets/ui_icon_widget.h"
 #include "text/widgets/ui_label.h"
 
@@ -142,6 +143,7 @@ void HeroNameScreen::OnOpen() {
     RefreshName();
     if (const auto icon = FindChild<UiIconWidget>(kLeadIcon)) {
         icon->SetGraphicForMember(0);
+        icon->SetSpriteFacing(Facing::kDown);
         icon->SetRenderQueue(kIconQueue);
     }
     if (const auto page = FindChildWidget(kPageKey)) {

@@ -7,6 +7,7 @@
 #include "menu/menu_manager.h"
 #include "menu/panels/menu_slot_panel.h"
 #include "menu/screens/new_game/choice_screen5.h"
+#include "render/sprites/character_sprite.h"
 #include "text/sources/message_table.h"
 #include "text/widgets/ui_icon_widget.h"
 #include "text/widgets/ui_label.h"
@@ -108,6 +109,9 @@ void LeadChoiceScreen::SetIconLabel(int index) {
         icon->SetMotionState(IconMotion::Flourish);
     } else {
         icon->ResetToIdle();
+        // At rest the heroes face the player while a group is chosen, and look left at the chosen one's place
+        // while a place is; facing also ends the pose that a flourish left.
+        icon->SetSpriteFacing(_step == 1 ? Facing::kLeft : Facing::kDown);
     }
     icon->SetRenderQueue(kIconQueue);
 }

@@ -6,6 +6,7 @@
 #include "data/progress/progress_record.h"
 #include "menu/menu_data.h"
 #include "menu/menu_manager.h"
+#include "render/sprites/character_sprite.h"
 #include "text/sources/message_table.h"
 #include "text/widgets/ui_icon_widget.h"
 #include "text/widgets/ui_label.h"
@@ -43,6 +44,7 @@ void LeadSummary::Show(MenuScreen& screen) {
     }
     if (const auto icon = screen.FindChild<UiIconWidget>(kLeadIcon)) {
         icon->SetGraphicForMember(0);
+        icon->SetSpriteFacing(Facing::kDown);
         icon->SetRenderQueue(kIconQueue);
     }
 }
