@@ -178,7 +178,12 @@ std::string ReadHero() {
 
 /// 1 while the party keeps its rules: its members stand once each in the formation, and nobody else.
 std::string ReadPartyValid() {
-    return GameMain::Progress().FindPartyFault().empty() ? "1" : "0";
+    const ember::ProgressRecord& progress = GameMain::Progress();
+    // Before a journey starts, and after one ends at the title, nobody is in the party: there is nothing to break.
+    if (progress._memberCount == 0) {
+        return "1";
+    }
+    return progress.FindPartyFault().empty() ? "1" : "0";
 }
 
 /// How many items the bag, the storage and everybody's equipment hold together.
