@@ -25,6 +25,9 @@
 namespace ember {
 namespace {
 
+/// By `Facing`: the way behind it.
+constexpr std::array<int, 4> kOppositeFacings{Facing::kDown, Facing::kUp, Facing::kRight, Facing::kLeft};
+
 /// The masks of `InputManager::GetPressedButtons`.
 struct FieldButton {
     static constexpr int kUp = 1;
@@ -141,6 +144,8 @@ void FieldManager::PlaceLeader(int x, int y, int direction) {
         leader._tileX = x;
         leader._tileY = y;
         leader.SetFacing(direction);
+        const int behind = kOppositeFacings[static_cast<std::size_t>(leader._facing & 3)];
+        _heldAgainstArrival = IsPressedToward(behind) ? behind : -1;
     }
     leader.SyncPixelFromTile();
     SetScreenPlace(leader, leader._pixelX - _scrollX, leader._pixelY - _scrollY);
@@ -225,6 +230,21 @@ bool FieldManager::IsLeftPressed() const {
 bool FieldManager::IsRightPressed() const {
     return _touchButtons->GetPadDirection() == PadDirection::kRight ||
            InputManager::IsButtonPressed(FieldButton::kRight);
+}
+
+bool FieldManager::IsPressedToward(int facing) const {
+    switch (facing) {
+        case Facing::kUp:
+            return IsUpPressed();
+        case Facing::kDown:
+            return IsDownPressed();
+        case Facing::kLeft:
+            return IsLeftPressed();
+        case Facing::kRight:
+            return IsRightPressed();
+        default:
+            return false;
+    }
 }
 
 bool FieldManager::IsActionHeld() const {
@@ -503,13 +523,17 @@ void FieldManager::UpdateWalkingInput() {
         // A press counts in the frame it began, so the one that closed the pause is over.
         _ignoreNextAction = false;
     }
-    if (IsLeftPressed()) {
+    if (_heldAgainstArrival >= 0 && !IsPressedToward(_heldAgainstArrival)) {
+        _heldAgainstArrival = -1;
+    }
+    const auto walks = [this](int facing) { return facing != _heldAgainstArrival && IsPressedToward(facing); };
+    if (walks(Facing::kLeft)) {
         TryStep(leader, Facing::kLeft, _noClip, false);
-    } else if (IsRightPressed()) {
+    } else if (walks(Facing::kRight)) {
         TryStep(leader, Facing::kRight, _noClip, false);
-    } else if (IsUpPressed()) {
+    } else if (walks(Facing::kUp)) {
         TryStep(leader, Facing::kUp, _noClip, false);
-    } else if (IsDownPressed()) {
+    } else if (walks(Facing::kDown)) {
         TryStep(leader, Facing::kDown, _noClip, false);
     } else if (!leader._moving) {
         const std::string_view touched = InputManager::GetTouchedButtonName(0);

@@ -166,6 +166,8 @@ public:
     bool IsDownPressed() const;
     bool IsLeftPressed() const;
     bool IsRightPressed() const;
+    /// Whether the direction of that `Facing` is held, by key, pad or the touch pad.
+    bool IsPressedToward(int facing) const;
     bool IsActionHeld() const;
     bool IsDashActive() const;
 
@@ -424,6 +426,9 @@ private:
     int _pendingTrigger = 0;
     int _jumpKind = 0;  ///< kLongJump or kShortJump while a jump lasts.
     bool _ignoreNextAction = false;
+    /// The `Facing` held, against the leader's own, as the party arrived, or -1. The key that walked the party in
+    /// through a door that faces it round would walk it straight back out, so it moves nobody until it is let go.
+    int _heldAgainstArrival = -1;
 };
 
 }  // namespace ember
