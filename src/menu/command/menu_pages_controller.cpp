@@ -427,6 +427,8 @@ void MenuPagesController::ConfirmCommand() {
                      : _page == kSpecialPage ? RoundDecision::kLeave
                                              : RoundDecision::kPlan;
     _commandRecord = {kind, entry, -1};
+    // Those who stepped forward for an earlier choice perform none of this one.
+    GameState::ReadyUnits.clear();
     const int targetKind = TargetKindOfEntry(entry);
     // An entry for an ally asks for the ally at once, whoever performs it.
     if (targetKind == kAllyTargetKind) {

@@ -15,6 +15,8 @@
 #include "menu/menu_manager.h"
 #include "menu/panels/menu_command_panel.h"
 #include "render/screen_manager.h"
+#include "script/scene/scene_script_player.h"
+#include "script/scene/scene_stage.h"
 #include "storage/named_tables.h"
 #include "support/scripted_fight_test.h"
 
@@ -95,6 +97,29 @@ TEST_F(ReserveBattleTest, BackFromATargetReturnsToTheRememberedPageAndTheSpecial
     const RoundDecision special{RoundDecision::kLeave, MenuPagesController::kSpecialCommand, -1};
     EXPECT_EQ(Pages().GetCommandRecord(), special);
     EXPECT_EQ(GameMain::Progress()._menuCursor2, 2) << "the page is remembered for the next turn";
+    EXPECT_EQ(TakeErrorCount(), 0);
+}
+
+/// A party action that aims at an ally asks for the ally at once, and nobody steps forward for it: going back leaves
+/// alone a member whom an earlier test of the plans named as a performer.
+TEST_F(ReserveBattleTest, BackFromAnAllyAimedPartyActionLeavesTheOtherMembersAsTheyStand) {
+    ASSERT_TRUE(RunUntil(PagesWait, 600));
+    const int formationAction = Pages().GetPages().at(0).front();
+    int& targetKind = ListRegistry::Lists().partyActions.at(formationAction).id2;
+    const int ownKind = targetKind;
+    targetKind = 3;
+    SceneStage& stage = const_cast<SceneScriptPlayer&>(GameMain::Preset().Stage()).Stage();
+    int& pose = stage._unitStates.at(1);
+    constexpr int kSteppedForward = 19;
+    pose = kSteppedForward;
+    GameState::ReadyUnits = {1};
+    PressKey("Return");
+    const MenuPagesState aimed = Pages().GetState();
+    PressKey("Escape");
+    targetKind = ownKind;
+    ASSERT_EQ(aimed, MenuPagesState::TargetSelect);
+    EXPECT_EQ(Pages().GetState(), MenuPagesState::CommandList);
+    EXPECT_EQ(pose, kSteppedForward) << "the member was no performer of this action";
     EXPECT_EQ(TakeErrorCount(), 0);
 }
 
