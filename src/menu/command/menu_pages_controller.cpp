@@ -43,6 +43,8 @@ constexpr int kAllyTargetKind = 3;
 constexpr int kActionPage = 0;
 constexpr int kItemPage = 1;
 constexpr int kSpecialPage = 2;
+/// The ally who takes the party's command: always the first.
+constexpr std::size_t kActingAlly = 0;
 constexpr engine::Color32 kRowColor{255, 255, 255, 255};
 /// An action that the party's points do not cover.
 constexpr engine::Color32 kUnaffordableColor{128, 128, 128, 255};
@@ -718,10 +720,18 @@ void MenuPagesController::DrawCommandPage() {
                                     TextFlags::kAppend, TextAlign::Right, kCountScale, TextAnchor::Middle);
         }
     }
-    StatusPagesController::Parts::AdvancePulse(_pulseValue, _pulseStep);
     // An action beyond the party's points pulses at half the brightness.
     const bool dim = _page == kActionPage && GameState::SharedPoints < CostOfEntry(At(page, _cursor));
-    _parts->DrawCursorName(EntryName(At(page, _cursor)), _cursor - _firstRow, _pulseValue, !dim, _cursorSet);
+    DrawCursorName(EntryName(At(page, _cursor)), !dim);
+}
+
+void MenuPagesController::DrawCursorName(std::string_view name, bool usable) {
+    // Without the acting ally the name neither shows nor pulses; the row's marker still stands.
+    const bool acting = GameMain::Preset().AllyUnits.at(kActingAlly) != nullptr;
+    if (acting) {
+        StatusPagesController::Parts::AdvancePulse(_pulseValue, _pulseStep);
+    }
+    _parts->DrawCursorName(acting ? name : std::string_view{}, _cursor - _firstRow, _pulseValue, usable, _cursorSet);
 }
 
 void MenuPagesController::DrawTargetMarker() {

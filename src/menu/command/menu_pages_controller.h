@@ -3,6 +3,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "data/battle/battle_command.h"
@@ -136,6 +137,8 @@ private:
     void FinishWithoutTarget();
     void RememberCursor() const;
     void DrawCommandPage();
+    /// The name of the entry under the cursor, pulsing over its row (dimmed unless `usable`), and the row's marker.
+    void DrawCursorName(std::string_view name, bool usable);
     void DrawTargetMarker();
     void HideParts();
     /// The title window above the list (when `showTitle`) and the description at the foot.

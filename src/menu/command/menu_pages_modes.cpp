@@ -205,9 +205,7 @@ void MenuPagesController::DrawModeList() {
                                 kFirstRowY + kRowPitch * position + StatusPagesController::Parts::kRowTextDrop,
                                 kRowColor, TextFlags::kAppend, TextAlign::Left, kNameScale, TextAnchor::Middle);
     }
-    StatusPagesController::Parts::AdvancePulse(_pulseValue, _pulseStep);
-    _parts->DrawCursorName(StatusPagesController::Parts::ModeName(At(_modes, _cursor)), _cursor - _firstRow,
-                           _pulseValue, true, _cursorSet);
+    DrawCursorName(StatusPagesController::Parts::ModeName(At(_modes, _cursor)), true);
 }
 
 }  // namespace ember

@@ -189,8 +189,7 @@ void MenuPagesController::DrawOrderList() {
         ScreenManager::DrawText(OrderName(_firstRow + position), kNameX, kFirstNameY + kRowPitch * position, kRowColor,
                                 TextFlags::kAppend, TextAlign::Left, kNameScale, TextAnchor::Middle);
     }
-    StatusPagesController::Parts::AdvancePulse(_pulseValue, _pulseStep);
-    _parts->DrawCursorName(OrderName(_cursor), _cursor - _firstRow, _pulseValue, true, _cursorSet);
+    DrawCursorName(OrderName(_cursor), true);
 }
 
 }  // namespace ember

@@ -1,8 +1,11 @@
 #include <algorithm>
+#include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "battle/control/game_preset.h"
+#include "battle/units/battle_unit.h"
 #include "core/game_main.h"
 #include "data/battle/battle_command.h"
 #include "data/battle/game_state.h"
@@ -120,6 +123,27 @@ TEST_F(ReserveBattleTest, BackFromAnAllyAimedPartyActionLeavesTheOtherMembersAsT
     ASSERT_EQ(aimed, MenuPagesState::TargetSelect);
     EXPECT_EQ(Pages().GetState(), MenuPagesState::CommandList);
     EXPECT_EQ(pose, kSteppedForward) << "the member was no performer of this action";
+    EXPECT_EQ(TakeErrorCount(), 0);
+}
+
+/// The pulsing name over the cursor's row belongs to the ally who takes the command; without that ally it is not
+/// drawn, and the rest of the page is.
+TEST_F(ReserveBattleTest, WithoutTheActingAllyTheCursorsNameIsNotDrawn) {
+    ASSERT_TRUE(RunUntil(PagesWait, 600));
+    const std::string name = ListRegistry::Lists().partyActions.at(Pages().GetPages().at(0).front()).col2;
+    const auto glyphs = std::ranges::count_if(name, [](char byte) { return (byte & 0xC0) != 0x80; });
+    const auto glyphsOfAFrame = [] {
+        const int before = ScreenManager::GlyphCount;
+        Pages().Update();
+        return ScreenManager::GlyphCount - before;
+    };
+    const int withTheAlly = glyphsOfAFrame();
+    std::shared_ptr<BattleUnit> acting = std::exchange(GameMain::Preset().AllyUnits.at(0), nullptr);
+    const int withoutTheAlly = glyphsOfAFrame();
+    GameMain::Preset().AllyUnits.at(0) = std::move(acting);
+    ASSERT_EQ(Pages().GetState(), MenuPagesState::CommandList);
+    EXPECT_EQ(withTheAlly - withoutTheAlly, glyphs) << name;
+    EXPECT_GT(withoutTheAlly, 0);
     EXPECT_EQ(TakeErrorCount(), 0);
 }
 
