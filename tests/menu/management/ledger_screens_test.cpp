@@ -12,11 +12,14 @@
 #include "menu/menu_data.h"
 #include "menu/menu_manager.h"
 #include "menu/panels/menu_command_panel.h"
+#include "menu/panels/menu_slot_panel.h"
 #include "menu/screens/management/management_screens.h"
 #include "minigame/management_game.h"
 #include "minigame/management_game_tables.h"
+#include "render/sprites/character_sprite.h"
 #include "support/menu_screen_test.h"
 #include "text/sources/message_table.h"
+#include "text/widgets/ui_icon_widget.h"
 #include "text/widgets/ui_label.h"
 #include "text/widgets/ui_sprite.h"
 
@@ -82,6 +85,9 @@ TEST_F(Ledger, TheCompanionChosenIsTheFigureItsCellShowedAndAnEmptyChoiceChanges
     auto* choice = Open<ManagementGameScreen95>(TradeScreenId::kCompanion);
     ASSERT_NE(choice, nullptr);
     ASSERT_EQ(choice->GetItems(), (std::vector<int>{3, 7}));
+    for (const std::string_view cell : {"icon_none_Cell1", "icon_none_Cell2"}) {
+        EXPECT_EQ(choice->FindChild<UiIconWidget>(cell)->GetSprite()->_facing, Facing::kLeft) << cell;
+    }
     PressKey("Right");
     PressKey("Return");
     EXPECT_EQ(progress._careerStats[3], 6);
@@ -234,6 +240,11 @@ TEST_F(Ledger, TheOfferListsRowsAreNoChoicesAndTheKeysTurnItsPagesRound) {
         PressKey(step.key);
         EXPECT_EQ(lists->GetPage(), step.page) << step.key;
     }
+    // Nor does a click: the second row stands at (680, 144) on the screen.
+    Click(680, 144);
+    RunFrames(2);
+    EXPECT_FALSE(Manager().GetSlotPanel().IsSlotActive(0)) << "no pointer comes onto a row";
+    EXPECT_EQ(lists->GetPage(), 0);
 }
 
 /// A figure follows its caption: the caption takes the figure's left edge and the figure, written from its left,

@@ -41,9 +41,11 @@ std::string Numbered(std::string_view pattern, int n) {
     return fmt::format(fmt::runtime(pattern), n);
 }
 
-void ShowPortrait(const std::shared_ptr<UiIconWidget>& icon, int graphic, int queue = kFigureQueue) {
+/// A figure stands facing the player, or, `turned`, looks left.
+void ShowPortrait(const std::shared_ptr<UiIconWidget>& icon, int graphic, int queue = kFigureQueue,
+                  bool turned = false) {
     if (icon) {
-        icon->SetGraphic(graphic, false);
+        icon->SetGraphic(graphic, turned);
         icon->SetMotionEnabled(false);
         icon->SetRenderQueue(queue);
         icon->SetVisible(true);
@@ -549,6 +551,8 @@ constexpr std::string_view kListMark = "pic_trade_mark_new_1";
 
 ManagementGameScreen94::ManagementGameScreen94(ScreenId id)
     : LedgerListScreen(id, "trade_offers", "msg_system_none_Row{}", 10, 1, 0) {
+    // The rows only show the lists: none is chosen, so none answers a touch or takes the pointer.
+    _touchNames.clear();
     if (!MenuData::GetIdsFromByteList(false).empty()) {
         _list0NotEmpty = true;
         _showList0 = true;
@@ -630,7 +634,8 @@ ManagementGameScreen95::ManagementGameScreen95(ScreenId id)
 }
 
 void ManagementGameScreen95::ShowCell(int cell, int item) {
-    ShowPortrait(FindChild<UiIconWidget>(CellName(cell)), item - 1, kChoiceFigureQueue);
+    // The companions on offer look left, toward the list's first.
+    ShowPortrait(FindChild<UiIconWidget>(CellName(cell)), item - 1, kChoiceFigureQueue, true);
 }
 
 void ManagementGameScreen95::Decide() {
