@@ -49,6 +49,14 @@ TEST_F(Ledger, PagingThroughTheHoldingsAndGoingBackLeavesTheListOnTheLastShown) 
     PressKey("Right");
     PressKey("Right");
     EXPECT_EQ(detail->GetPosition(), 1);
+    // The arrows beside the page number turn the holdings too, at (600, 370) and (360, 370) on the screen.
+    Click(600, 370);
+    EXPECT_EQ(detail->GetPosition(), 2);
+    Click(360, 370);
+    Click(360, 370);
+    EXPECT_EQ(detail->GetPosition(), 0);
+    Click(600, 370);
+    EXPECT_EQ(detail->GetPosition(), 1);
     PressKey("Escape");
     ASSERT_EQ(Top<ManagementGameScreen84>(TradeScreenId::kOwned), list);
     EXPECT_EQ(list->get_SelectedIndex(), 1);
