@@ -517,7 +517,11 @@ void FieldManager::PlaceContainers() {
         const int kind = container[5];
         const bool opened = GameMain::GetProgressCounter(flag) != 0;
         _tileMap->SetContainerTiles(kind, x, y, opened);
-        for (const auto& [dx, dy] : {std::pair{0, 0}, {1, 0}, {-1, 0}, {0, -1}, {1, -1}, {-1, -1}}) {
+        // A chest is drawn over its own row and most of the one above, and the leader's figure over the two rows
+        // above his feet: the row below the chest is taken too, so that he stands in front of it, not on it, and
+        // reaches it from its side as well as from below.
+        for (const auto& [dx, dy] :
+             {std::pair{0, 0}, {1, 0}, {-1, 0}, {0, -1}, {1, -1}, {-1, -1}, {0, 1}, {1, 1}, {-1, 1}}) {
             _tileMap->SetDynamicFlags(x + dx, y + dy, tile_flags::kOccupied);
         }
         if (std::ranges::find(kTallContainers, kind) != kTallContainers.end()) {
