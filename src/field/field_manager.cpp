@@ -473,12 +473,7 @@ void FieldManager::UpdateControl() {
     UpdateScroll(leader._pixelX, leader._pixelY);
     if (_state == FieldState::Walking) {
         _noClip = DebugOverlay::WalkThrough;
-        UpdateWalkingInput();
-        if (touched == FieldTouchButtons::kPauseButton && _state == FieldState::Walking) {
-            _state = FieldState::Paused;
-            PlaySystemSound(kPauseSound);
-            _touchButtonsShown = false;
-        }
+        UpdateWalkingInput(touched);
     }
     _leaderRunning = false;
     leader._fast = false;
@@ -507,7 +502,7 @@ void FieldManager::UpdateControl() {
     StepGimmick();
 }
 
-void FieldManager::UpdateWalkingInput() {
+void FieldManager::UpdateWalkingInput(std::string_view touched) {
     CharacterSprite& leader = GetLeader();
     if (leader._jumpCounter >= 1 || !_walkEnabled) {
         return;
@@ -536,7 +531,6 @@ void FieldManager::UpdateWalkingInput() {
     } else if (walks(Facing::kDown)) {
         TryStep(leader, Facing::kDown, _noClip, false);
     } else if (!leader._moving) {
-        const std::string_view touched = InputManager::GetTouchedButtonName(0);
         const bool menuPressed = InputManager::IsButtonNewlyPressed(FieldButton::kMenu);
         if (menuPressed && !_touchButtons->IsMenuButtonEnabled()) {
             PlaySystemSound(kRefusedSound);
@@ -554,6 +548,12 @@ void FieldManager::UpdateWalkingInput() {
             PlaySystemSound(kPauseSound);
             _touchButtonsShown = false;
         }
+    }
+    // The pause button is touched while walking too; a menu opened this frame keeps its place.
+    if (touched == FieldTouchButtons::kPauseButton && _state == FieldState::Walking) {
+        _state = FieldState::Paused;
+        PlaySystemSound(kPauseSound);
+        _touchButtonsShown = false;
     }
 }
 

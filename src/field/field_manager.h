@@ -320,7 +320,8 @@ private:
 
     // The frame.
     void UpdateControl();
-    void UpdateWalkingInput();
+    /// Touched names the button that finger 0 touches, or finger 1 when finger 0 touches none.
+    void UpdateWalkingInput(std::string_view touched);
     void UpdateScripted();
     void UpdatePauseMessage();
     void UpdateFadingOut();

@@ -441,10 +441,10 @@ void FieldManager::OpenContainer(int x, int y) {
         const int kind = ContainerContent::Of(content);
         if (kind >= ContainerContent::kFirstMoney && kind <= ContainerContent::kLastMoney) {
             SetEventArgumentBytes(value * Pow10(kind - ContainerContent::kFirstMoney));
-            GameMain::StartEventByName(kMoneyScript, 0);
+            GameMain::StartEventByName(kMoneyScript, GetLeader()._objectId);
         } else if (kind == ContainerContent::kItem) {
             GameMain::Events().Tables().WorkValues()[1] = value;
-            GameMain::StartEventByName(kItemScript, 0);
+            GameMain::StartEventByName(kItemScript, GetLeader()._objectId);
         } else if (kind == ContainerContent::kScript) {
             GameMain::StartEventByName(PaletteTable::GetEventName(value), 0);
         }

@@ -22,6 +22,7 @@
 #include "field/tilemap/map_object.h"
 #include "field/tilemap/tile_flags.h"
 #include "field/tilemap/tile_map.h"
+#include "input/input_manager.h"
 #include "render/screen_manager.h"
 #include "render/sprites/character_sprite.h"
 #include "render/sprites/palette_table.h"
@@ -34,6 +35,7 @@
 #include "storage/text_line_tables.h"
 #include "support/bare_grid.h"
 #include "support/game_test.h"
+#include "text/panels/field_touch_buttons.h"
 #include "text/panels/text_overlay.h"
 
 namespace ember {
@@ -480,15 +482,17 @@ TEST_F(FieldTest, WhatAChestHoldsDecidesTheScriptThatItStarts) {
         int value;
         const char* script;        ///< None: the player keeps control.
         std::array<int, 3> bytes;  ///< Work values 1 to 3.
+        int held;                  ///< The figure that the script holds still; the leader's scripts hold none.
     };
+    constexpr int kNone = EventScriptEngine::kNoObject;
     const Case cases[] = {
-        {6, 5, "FoundMoney", {244, 1, 0}},  // 5 in hundreds
-        {4, 200, "FoundMoney", {200, 0, 0}},
-        {7, 65, "FoundMoney", {232, 253, 0}},  // 65,000
-        {0, 3, "FoundItem", {3, -1, -1}},
-        {2, 9, nullptr, {-1, -1, -1}},
-        {15, 9, nullptr, {-1, -1, -1}},
-        {8, namedEvent, "the event's own", {-1, -1, -1}},  // the script that the event's name table gives
+        {6, 5, "FoundMoney", {244, 1, 0}, kNone},  // 5 in hundreds
+        {4, 200, "FoundMoney", {200, 0, 0}, kNone},
+        {7, 65, "FoundMoney", {232, 253, 0}, kNone},  // 65,000
+        {0, 3, "FoundItem", {3, -1, -1}, kNone},
+        {2, 9, nullptr, {-1, -1, -1}, kNone},
+        {15, 9, nullptr, {-1, -1, -1}, kNone},
+        {8, namedEvent, "the event's own", {-1, -1, -1}, 1},  // the script that the event's name table gives
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.content);
@@ -504,6 +508,9 @@ TEST_F(FieldTest, WhatAChestHoldsDecidesTheScriptThatItStarts) {
         EXPECT_EQ(GameMain::IsEventRunning(), c.script != nullptr);
         EXPECT_EQ(Field().IsControlDisabled(), c.script != nullptr) << "a chest that starts nothing leaves control";
         EXPECT_EQ((std::array{work[1], work[2], work[3]}), c.bytes);
+        if (c.script != nullptr) {
+            EXPECT_EQ(GameMain::Events()._heldObject, c.held) << "the first placed figure stays free";
+        }
         RunUntil([] { return !GameMain::IsEventRunning(); }, 5);
         for (int press = 0; press < 4 && GameMain::IsEventRunning(); ++press) {
             PressKey("Return");
@@ -657,6 +664,68 @@ TEST_F(FieldTest, AnEventCellOnAnEdgeLineLetsTheEdgeLeadOnAndAMissingTableEntryL
     Field().CheckStepTriggers(Leader());
     EXPECT_EQ(Field().GetState(), FieldState::MapChangeRequested) << "the edge line runs after the event cell";
     ASSERT_TRUE(RunUntil([] { return GameMain::GetMapInfo().fileName == "inn"; }, 120));
+}
+
+TEST_F(FieldTest, EitherFingerReachesTheButtonsAndThePauseButtonWaitsForTheLeaderToWalk) {
+    // A finger that lets go of a button touches it; `alsoPressed` is a key pressed in that same frame. Fingers are
+    // numbered in the order they came down, so finger 1 taps while finger 0 holds the field where no button is.
+    const auto tap = [this](std::string_view button, int finger, const char* alsoPressed = nullptr) {
+        constexpr int kFieldX = 480;
+        constexpr int kFieldY = 60;
+        if (finger == 1) {
+            engine::InjectedInput::BeginTouch(kFieldX, kFieldY, 0);
+            RunFrames(1);
+        }
+        const engine::Vec2 centre = InputManager::GetButtonRect(button).Center();
+        const int x = static_cast<int>(centre.x);
+        const int y = static_cast<int>(centre.y);
+        engine::InjectedInput::BeginTouch(x, y, finger);
+        RunFrames(1);
+        if (alsoPressed != nullptr) {
+            engine::InjectedInput::SetKey(alsoPressed, true);
+        }
+        engine::InjectedInput::EndTouch(x, y, finger);
+        RunFrames(1);
+        if (alsoPressed != nullptr) {
+            engine::InjectedInput::SetKey(alsoPressed, false);
+        }
+        if (finger == 1) {
+            engine::InjectedInput::EndTouch(kFieldX, kFieldY, 0);
+        }
+    };
+    const auto enter = [this] {
+        if (Field().GetState() == FieldState::Paused) {
+            PressKey("Return");  // closes the pause
+        }
+        EnterMap("inn", 39, 18, Facing::kUp);
+        ASSERT_TRUE(RunUntil([] { return Field().GetState() == FieldState::Walking && !Field().IsControlDisabled(); }));
+        RunFrames(2);
+    };
+
+    enter();
+    // Facing the chest, the check in the same frame opens it, and the pause touch counts no more.
+    GameMain::SetProgressCounter(10, 0);
+    tap(FieldTouchButtons::kPauseButton, 0, "Return");
+    EXPECT_TRUE(GameMain::IsEventRunning()) << "the chest was opened";
+    EXPECT_NE(Field().GetState(), FieldState::Paused);
+    for (int press = 0; press < 4 && GameMain::IsEventRunning(); ++press) {
+        PressKey("Return");
+        RunUntil([] { return !GameMain::IsEventRunning(); }, 60);
+    }
+
+    enter();
+    Field()._walkEnabled = false;
+    tap(FieldTouchButtons::kPauseButton, 0);
+    EXPECT_EQ(Field().GetState(), FieldState::Walking) << "no pause while the leader may not walk";
+    Field()._walkEnabled = true;
+
+    enter();
+    tap(FieldTouchButtons::kPauseButton, 1);
+    EXPECT_EQ(Field().GetState(), FieldState::Paused) << "a second finger pauses";
+
+    enter();
+    tap(FieldTouchButtons::kMenuButton, 1);
+    EXPECT_EQ(Field().GetState(), FieldState::MenuOpening) << "a second finger opens the menu";
 }
 
 TEST_F(FieldTest, OnShelvesAChestOpensOnlyForALeaderFacingUp) {
