@@ -130,7 +130,7 @@ void FieldManager::RunFloor(CharacterSprite& object, std::uint32_t flags) {
 void FieldManager::CheckSightTrigger(CharacterSprite& object) {
     const int range = object._sightRange;
     if (_triggersSuspended || range <= 0 || GameMain::Flags().afterBattleCountdown != 0 ||
-        (object._flags & SpriteFlags::kTriggered) != 0 || IsFrozen() || !object.IsIdle()) {
+        (object._flags & SpriteFlags::kTriggered) != 0 || IsFrozen() || !object.IsOnTile()) {
         return;
     }
     const CharacterSprite& leader = GetLeader();
@@ -306,11 +306,13 @@ bool FieldManager::RunPendingTrigger() {
             case TriggerKind::kPreviousMap:
                 RequestPreviousMap(value);
                 return false;
-            case TriggerKind::kUsedUp:
-                return false;
             default:
                 break;
         }
+    }
+    // A used-up record lies beyond the map's own kinds, and starts nothing.
+    if (kind == TriggerKind::kUsedUp) {
+        return false;
     }
     GameMain::StartEvent(trigger, 0);
     return false;

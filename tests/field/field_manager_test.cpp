@@ -82,6 +82,33 @@ protected:
         RunUntil([] { return !SaveManager::IsBusy(); });
     }
 
+    // A finger that lets go of a button touches it; `alsoPressed` is a key pressed in that same frame. Fingers are
+    // numbered in the order they came down, so finger 1 taps while finger 0 holds the field where no button is.
+    void TapButton(std::string_view button, int finger = 0, const char* alsoPressed = nullptr) {
+        constexpr int kFieldX = 480;
+        constexpr int kFieldY = 60;
+        if (finger == 1) {
+            engine::InjectedInput::BeginTouch(kFieldX, kFieldY, 0);
+            RunFrames(1);
+        }
+        const engine::Vec2 centre = InputManager::GetButtonRect(button).Center();
+        const int x = static_cast<int>(centre.x);
+        const int y = static_cast<int>(centre.y);
+        engine::InjectedInput::BeginTouch(x, y, finger);
+        RunFrames(1);
+        if (alsoPressed != nullptr) {
+            engine::InjectedInput::SetKey(alsoPressed, true);
+        }
+        engine::InjectedInput::EndTouch(x, y, finger);
+        RunFrames(1);
+        if (alsoPressed != nullptr) {
+            engine::InjectedInput::SetKey(alsoPressed, false);
+        }
+        if (finger == 1) {
+            engine::InjectedInput::EndTouch(kFieldX, kFieldY, 0);
+        }
+    }
+
     /// Holds a key until the leader has arrived on the next tile.
     void StepWith(const char* key) {
         const int x = Leader()._tileX;
@@ -667,32 +694,6 @@ TEST_F(FieldTest, AnEventCellOnAnEdgeLineLetsTheEdgeLeadOnAndAMissingTableEntryL
 }
 
 TEST_F(FieldTest, EitherFingerReachesTheButtonsAndThePauseButtonWaitsForTheLeaderToWalk) {
-    // A finger that lets go of a button touches it; `alsoPressed` is a key pressed in that same frame. Fingers are
-    // numbered in the order they came down, so finger 1 taps while finger 0 holds the field where no button is.
-    const auto tap = [this](std::string_view button, int finger, const char* alsoPressed = nullptr) {
-        constexpr int kFieldX = 480;
-        constexpr int kFieldY = 60;
-        if (finger == 1) {
-            engine::InjectedInput::BeginTouch(kFieldX, kFieldY, 0);
-            RunFrames(1);
-        }
-        const engine::Vec2 centre = InputManager::GetButtonRect(button).Center();
-        const int x = static_cast<int>(centre.x);
-        const int y = static_cast<int>(centre.y);
-        engine::InjectedInput::BeginTouch(x, y, finger);
-        RunFrames(1);
-        if (alsoPressed != nullptr) {
-            engine::InjectedInput::SetKey(alsoPressed, true);
-        }
-        engine::InjectedInput::EndTouch(x, y, finger);
-        RunFrames(1);
-        if (alsoPressed != nullptr) {
-            engine::InjectedInput::SetKey(alsoPressed, false);
-        }
-        if (finger == 1) {
-            engine::InjectedInput::EndTouch(kFieldX, kFieldY, 0);
-        }
-    };
     const auto enter = [this] {
         if (Field().GetState() == FieldState::Paused) {
             PressKey("Return");  // closes the pause
@@ -705,7 +706,7 @@ TEST_F(FieldTest, EitherFingerReachesTheButtonsAndThePauseButtonWaitsForTheLeade
     enter();
     // Facing the chest, the check in the same frame opens it, and the pause touch counts no more.
     GameMain::SetProgressCounter(10, 0);
-    tap(FieldTouchButtons::kPauseButton, 0, "Return");
+    TapButton(FieldTouchButtons::kPauseButton, 0, "Return");
     EXPECT_TRUE(GameMain::IsEventRunning()) << "the chest was opened";
     EXPECT_NE(Field().GetState(), FieldState::Paused);
     for (int press = 0; press < 4 && GameMain::IsEventRunning(); ++press) {
@@ -715,17 +716,68 @@ TEST_F(FieldTest, EitherFingerReachesTheButtonsAndThePauseButtonWaitsForTheLeade
 
     enter();
     Field()._walkEnabled = false;
-    tap(FieldTouchButtons::kPauseButton, 0);
+    TapButton(FieldTouchButtons::kPauseButton, 0);
     EXPECT_EQ(Field().GetState(), FieldState::Walking) << "no pause while the leader may not walk";
     Field()._walkEnabled = true;
 
     enter();
-    tap(FieldTouchButtons::kPauseButton, 1);
+    TapButton(FieldTouchButtons::kPauseButton, 1);
     EXPECT_EQ(Field().GetState(), FieldState::Paused) << "a second finger pauses";
 
     enter();
-    tap(FieldTouchButtons::kMenuButton, 1);
+    TapButton(FieldTouchButtons::kMenuButton, 1);
     EXPECT_EQ(Field().GetState(), FieldState::MenuOpening) << "a second finger opens the menu";
+}
+
+TEST_F(FieldTest, TheMapsActionEventRunsFromTheActionButtonAndAUsedUpOneStartsNothing) {
+    int namedEvent = 1;
+    while (PaletteTable::GetEventName(namedEvent).empty() || PaletteTable::GetEventName(namedEvent) == "none") {
+        ++namedEvent;
+    }
+    struct Case {
+        const char* story;
+        int actionEvent;
+        bool starts;
+    };
+    // The map's own event comes last: it may run on past a few presses.
+    for (const Case& c : {Case{"a used-up record", TriggerKind::Make(TriggerKind::kUsedUp, namedEvent & 0xFF), false},
+                          Case{"an event of the map", namedEvent, true}}) {
+        SCOPED_TRACE(c.story);
+        EnterMap("village", 30, 25, Facing::kDown);
+        ASSERT_TRUE(RunUntil([] { return Field().GetState() == FieldState::Walking && !Field().IsControlDisabled(); }));
+        Field().GetMapData()->packedValue = c.actionEvent;
+        Field().SetActionButtonEnabled(true);  // as a map with an action event has it
+        Field()._fadeOnChange = false;
+        TapButton(FieldTouchButtons::kActionButton);
+        EXPECT_EQ(Field().IsControlDisabled(), c.starts);
+        EXPECT_EQ(GameMain::IsEventRunning(), c.starts);
+        if (!c.starts) {
+            EXPECT_FALSE(Field()._fadeOnChange) << "no event began and ended behind the player's back";
+        }
+    }
+}
+
+TEST_F(FieldTest, AWatchingFigureSeesTheLeaderWhenItStandsOnATileEvenBetweenTheStepsOfAWalk) {
+    EnterMap("village", 30, 25, Facing::kDown);
+    struct Case {
+        const char* story;
+        int offsetX;        ///< Field pixels off its tile.
+        int stepDirection;  ///< A scripted step still to take.
+        bool sees;
+    };
+    for (const Case& c : {Case{"standing still", 0, CharacterSprite::kNoStep, true},
+                          Case{"between two steps of a walk", 0, Facing::kLeft, true},
+                          Case{"off its tile", 4, CharacterSprite::kNoStep, false}}) {
+        SCOPED_TRACE(c.story);
+        CharacterSprite& watcher = Field().AddFieldObject(0, 32, 25);
+        watcher._sightRange = 3;
+        watcher._pixelX += c.offsetX;
+        watcher._moving = false;
+        watcher._stepDirection = c.stepDirection;
+        Field().UpdateObjectTriggers(watcher);
+        EXPECT_EQ(watcher._sightRange == 0, c.sees);
+        watcher._active = false;
+    }
 }
 
 TEST_F(FieldTest, OnShelvesAChestOpensOnlyForALeaderFacingUp) {
