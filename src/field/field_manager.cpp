@@ -205,6 +205,7 @@ void FieldManager::ReleaseField() {
     ReleaseFieldObjects();
     CreateLeader();
     _tileMap->Dispose();
+    _touchButtons->ResetPad();
 }
 
 void FieldManager::ResetFieldFlags() {

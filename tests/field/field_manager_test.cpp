@@ -22,6 +22,7 @@
 #include "field/tilemap/map_object.h"
 #include "field/tilemap/tile_flags.h"
 #include "field/tilemap/tile_map.h"
+#include "input/command_code.h"
 #include "input/input_manager.h"
 #include "render/screen_manager.h"
 #include "render/sprites/character_sprite.h"
@@ -778,6 +779,18 @@ TEST_F(FieldTest, AWatchingFigureSeesTheLeaderWhenItStandsOnATileEvenBetweenTheS
         EXPECT_EQ(watcher._sightRange == 0, c.sees);
         watcher._active = false;
     }
+}
+
+TEST_F(FieldTest, ReleasingTheFieldLetsGoOfThePadThatAFingerHeld) {
+    EnterMap("village", 30, 25, Facing::kDown);
+    engine::InjectedInput::BeginTouch(400, 300);
+    RunFrames(1);
+    engine::InjectedInput::MoveTouch(440, 300);
+    RunFrames(1);
+    ASSERT_EQ(Field().GetTouchButtons().GetPadDirection(), CommandCode::kRight);
+    Field().ReleaseField();
+    EXPECT_EQ(Field().GetTouchButtons().GetPadDirection(), CommandCode::kNone);
+    engine::InjectedInput::EndTouch(440, 300);
 }
 
 TEST_F(FieldTest, OnShelvesAChestOpensOnlyForALeaderFacingUp) {
