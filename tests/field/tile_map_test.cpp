@@ -62,6 +62,25 @@ std::string Objects(std::string_view objects) {
     return fmt::format(R"({{"type": "objectgroup", "objects": [{}]}})", objects);
 }
 
+struct IndexedMap {
+    int id;
+    const char* name;
+};
+
+/// A list of maps as the content builds it, each map with no background and no tune.
+engine::Bytes MapIndex(const std::vector<IndexedMap>& maps) {
+    ChunkWriter writer;
+    writer.BeginChunk(map_files::kMapListTag);
+    writer.WriteInt(static_cast<int>(maps.size()));
+    for (const IndexedMap& map : maps) {
+        writer.WriteInt16(map.id).WriteInt16(0).WriteInt16(0).WriteInt16(0).WriteInt16(0);
+        writer.WriteCString(map.name);
+        writer.WriteCString("");
+    }
+    writer.EndChunk();
+    return writer.TakeBytes();
+}
+
 class TileMapTest : public test::EngineTest {
 protected:
     TileMapTest() {
@@ -85,13 +104,14 @@ protected:
     }
 
     void WriteMap(const std::string& name, const std::vector<std::string>& layers) {
-        _project.Write(
-            name + ".json",
-            fmt::format(R"({{"orientation": "orthogonal", "width": {}, "height": {},
+        _project.Write(name + ".json", fmt::format(R"({{"orientation": "orthogonal", "width": {}, "height": {},
             "tilewidth": 18, "tileheight": 18, "tilesets": [{{"firstgid": 1, "image": "{}"}}],
             "layers": [{}]}})",
-                        kColumns, kRows, name.starts_with("maps/objects") ? "../../tiles.png" : "../tiles.png",
-                        fmt::join(layers, ",\n")));
+                                                   kColumns, kRows,
+                                                   name.starts_with("maps/objects") || name.starts_with("maps/special")
+                                                       ? "../../tiles.png"
+                                                       : "../tiles.png",
+                                                   fmt::join(layers, ",\n")));
     }
 
     /// Builds the test's own content, and has the game read that from now on.
@@ -630,6 +650,29 @@ TEST_F(TileMapTest, ASpecialMapLooksAsTheStoryStandsOnceItsGridIsRead) {
     EXPECT_TRUE(sluice.mapObjects.front()->switchedOn);
 }
 
+TEST_F(TileMapTest, ASpecialMapLoadedByNumberLooksAsTheStoryStandsOnceItsObjectsExist) {
+    const engine::Bytes shippedIndex = FileUtil::ReadBytes(map_files::kIndexFile).value();
+    WriteMap("maps/special/cellar", {Layer("ground", 1, {}), Layer("collision", 0, {}),
+                                     Objects(R"({"type": "switch", "name": "prop", "x": 50, "y": 0},
+        {"type": "switch", "name": "lamp", "x": 300, "y": 100})")});
+    for (const char* name : {"prop", "lamp"}) {
+        content::Image picture(4, 4);
+        std::ranges::fill(picture.pixels, content::Pixel{200, 0, 0, 255});
+        _project.Write(fmt::format("packed/maps/objects/{}.png", name), content::EncodePng(picture));
+    }
+    Build([](content::Builder& builder) {
+        content::PlanMaps(builder);
+        content::PlanPictures(builder);
+    });
+    constexpr int kCellar = 40;
+    TileMap::UseMapIndex(MapIndex({{kCellar, "special/cellar"}}));
+    ASSERT_TRUE(_map.LoadById(kCellar));
+    ASSERT_EQ(_map.mapObjects.size(), 2U);
+    EXPECT_FALSE(_map.FindObjectByName("prop")->visible) << "the cellar's prop is gone";
+    EXPECT_TRUE(_map.FindObjectByName("lamp")->visible);
+    TileMap::UseMapIndex(shippedIndex);
+}
+
 TEST_F(TileMapTest, SwitchesWorkTheirDoorsAndALockedOneStays) {
     WriteMap("maps/field",
              {Layer("ground", 1, {}), Objects(R"({"type": "switch", "name": "switch_red", "x": 50, "y": 0},
@@ -758,38 +801,23 @@ TEST_F(TileMapTest, ColourFiltersGiveTheirChannels) {
 }
 
 TEST_F(TileMapTest, AnIndexOfMapsThatDoNotHoldTogetherIsRefusedWithItsName) {
-    struct Map {
-        int id;
-        const char* name;
-    };
-    const auto index = [](const std::vector<Map>& maps) {
-        ChunkWriter writer;
-        writer.BeginChunk(map_files::kMapListTag);
-        writer.WriteInt(static_cast<int>(maps.size()));
-        for (const Map& map : maps) {
-            writer.WriteInt16(map.id).WriteInt16(0).WriteInt16(0).WriteInt16(0).WriteInt16(0);
-            writer.WriteCString(map.name);
-            writer.WriteCString("");
-        }
-        writer.EndChunk();
-        return writer.TakeBytes();
-    };
     TileMap::LoadMapIndex();
     const int first = TileMap::GetMapEntry(0).id;
-    const std::vector<Map> cases[] = {{}, {{4, "a"}, {7, "b"}, {4, "c"}}, {{4, "a"}, {1024, "far"}}, {{-1, "a"}}};
-    for (const std::vector<Map>& maps : cases) {
+    const std::vector<IndexedMap> cases[] = {
+        {}, {{4, "a"}, {7, "b"}, {4, "c"}}, {{4, "a"}, {1024, "far"}}, {{-1, "a"}}};
+    for (const std::vector<IndexedMap>& maps : cases) {
         try {
-            TileMap::UseMapIndex(index(maps));
+            TileMap::UseMapIndex(MapIndex(maps));
             ADD_FAILURE() << maps.size() << " maps are taken";
         } catch (const engine::DataError& error) {
             EXPECT_TRUE(std::string_view(error.what()).starts_with(map_files::kIndexFile)) << error.what();
         }
         EXPECT_EQ(TileMap::GetMapEntry(0).id, first) << "the list before stays";
     }
-    engine::Bytes cut = index({{4, "a"}});
+    engine::Bytes cut = MapIndex({{4, "a"}});
     cut.resize(cut.size() - 3);
     EXPECT_THROW(TileMap::UseMapIndex(cut), engine::DataError);
-    TileMap::UseMapIndex(index({{4, "a"}, {1023, "b"}}));
+    TileMap::UseMapIndex(MapIndex({{4, "a"}, {1023, "b"}}));
     EXPECT_TRUE(TileMap::IsKnownMap(1023));
     TileMap::LoadMapIndex();
 }

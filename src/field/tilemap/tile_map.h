@@ -104,7 +104,8 @@ public:
 
     // ---- Reading.
 
-    /// A map of the list needs its attribute file, with both its layers of cells.
+    /// A map of the list needs its attribute file, with both its layers of cells. The story's changes to the map
+    /// follow (`ApplyMapProgressState`); a load by number makes them once it has built what they change.
     void LoadAttributes(std::string_view name);
     /// A DataError that names the attribute file, unless the map's field data holds a code pair for each event cell.
     void CheckEventCells(std::size_t codePairCount) const;
@@ -253,6 +254,8 @@ private:
     void AddLayerDisplayModel(const TileMapLayer& layer, const std::string& name, int queue);
     void AddLayerPicture(const TileMapLayer& layer, const std::string& name, int queue);
     void CompleteLoad();
+    /// The attribute file alone, without the story's changes to the map.
+    void ReadAttributes(std::string_view name);
 
     void ReadChunks();
     void ReadHeader();

@@ -95,7 +95,8 @@ bool TileMap::LoadStep() {
         case LoadState::Grid:
             if (_requestedMapId != kByName) {
                 mapRecord = GetMapEntry(_requestedMapId);
-                LoadAttributes(mapName);
+                // The story's changes to the map wait for the objects and layers that they change.
+                ReadAttributes(mapName);
                 mapId = _requestedMapId;
             }
             EnterLoadState(LoadState::Chunks);
@@ -278,6 +279,9 @@ void TileMap::CompleteLoad() {
     _reader.reset();
     EnterLoadState(LoadState::Loaded);
     ApplyScroll(0, 0, 0, 0);
+    if (_requestedMapId != kByName) {
+        ApplyMapProgressState();
+    }
     for (const auto& command : std::exchange(_pendingCommands, {})) {
         command();
     }

@@ -173,6 +173,11 @@ bool TileMap::CanStandAt(int id, int x, int y) {
 }
 
 void TileMap::LoadAttributes(std::string_view name) {
+    ReadAttributes(name);
+    ApplyMapProgressState();
+}
+
+void TileMap::ReadAttributes(std::string_view name) {
     const std::string file = map_files::AttributeFile(name);
     auto bytes = FileUtil::ReadBytes(file);
     if (!bytes) {
@@ -187,7 +192,6 @@ void TileMap::LoadAttributes(std::string_view name) {
     } catch (const DataError& error) {
         throw DataError(fmt::format("{}: {}", file, error.what()));
     }
-    ApplyMapProgressState();
 }
 
 void TileMap::CheckEventCells(std::size_t codePairCount) const {
