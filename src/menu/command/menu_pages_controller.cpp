@@ -437,11 +437,16 @@ void MenuPagesController::ConfirmCommand() {
         StartTargetSelection(false, false, targetKind);
         return;
     }
-    // A party action whose members can perform it now has them step forward first.
-    if (_page == kActionPage && _helper.IsJointActionAvailable(GamePreset::JointActionEntry(entry))) {
-        HideParts();
-        _waitSteps = 0;
-        _state = MenuPagesState::JointWait;
+    if (_page == kActionPage) {
+        // A party action whose members can perform it now has them step forward first. One that they cannot perform
+        // asks for no aim: the battle would drop it.
+        if (_helper.IsJointActionAvailable(GamePreset::JointActionEntry(entry))) {
+            HideParts();
+            _waitSteps = 0;
+            _state = MenuPagesState::JointWait;
+        } else {
+            FinishWithoutTarget();
+        }
         return;
     }
     if (targetKind == kEnemyTargetKind || targetKind == kEnemySideTargetKind) {

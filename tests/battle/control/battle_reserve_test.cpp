@@ -42,22 +42,28 @@ protected:
         }
         return shown;
     }
+    /// The plan on the first page after the formation's own action, which its members can perform and which aims at
+    /// an enemy: they step forward, and then the aim is asked for.
+    void ChooseThePlan() {
+        ASSERT_GE(Pages().GetPages().at(0).size(), 2U) << "no plan is offered";
+        PressKey("Down");
+        PressKey("Return");
+        RunUntil([] { return Pages().GetState() != MenuPagesState::JointWait; }, 30);
+    }
 };
 
-TEST_F(ReserveBattleTest, TheFormationsActionAimsAtAnEnemyAndTheRoundRunsOnTheDecision) {
-    ASSERT_TRUE(RunUntil(PagesWait, 600)) << "the party's pages never opened";
+TEST_F(ReserveBattleTest, APlanAimsAtAnEnemyAndTheRoundRunsOnTheDecision) {
+    ASSERT_TRUE(RunUntil(PagesWait, 600));
     EXPECT_EQ(GameMain::Preset().StatusPages().GetState(), StatusPagesState::Idle)
         << "the members' own menu stays shut while the hero is in reserve";
     const int formationAction = GameMain::Progress()._formation + MenuCommandRows::kFormationActionBase;
     ASSERT_EQ(Pages().GetPages().at(0).front(), formationAction);
-    RunFrames(2);
-    Screenshot("battle_reserve_pages");
-    PressKey("Return");
+    ASSERT_NO_FATAL_FAILURE(ChooseThePlan());
     ASSERT_EQ(Pages().GetState(), MenuPagesState::TargetSelect);
     const int target = Pages().GetTargetCursor();
     PressKey("Return");
     EXPECT_EQ(Pages().GetState(), MenuPagesState::Idle);
-    const RoundDecision expected{RoundDecision::kPlan, formationAction, slots::kFirstEnemy + target};
+    const RoundDecision expected{RoundDecision::kPlan, Pages().GetPages().at(0).at(1), slots::kFirstEnemy + target};
     EXPECT_EQ(Pages().GetCommandRecord(), expected);
     EXPECT_FALSE(GameMain::Preset().IsInState(&GamePreset::PrepareCommandInput))
         << "the round runs on the one decision";
@@ -72,18 +78,32 @@ TEST_F(ReserveBattleTest, TheFormationsActionAimsAtAnEnemyAndTheRoundRunsOnTheDe
     EXPECT_EQ(TakeErrorCount(), 0);
 }
 
+/// The battle carries out no party action whose members cannot perform it, so such an action asks for no aim: the
+/// formation's own action while the formation has none for its members.
+TEST_F(ReserveBattleTest, AnActionThatNobodyCanPerformAsksForNoAim) {
+    ASSERT_TRUE(RunUntil(PagesWait, 600));
+    const int formationAction = Pages().GetPages().at(0).front();
+    ASSERT_LT(GamePreset::JointActionEntry(formationAction), 0) << "the formation has an action for its members";
+    PressKey("Return");
+    EXPECT_EQ(Pages().GetState(), MenuPagesState::Idle);
+    const RoundDecision expected{RoundDecision::kPlan, formationAction, -1};
+    EXPECT_EQ(Pages().GetCommandRecord(), expected);
+    EXPECT_EQ(Pages().GetTargetCursor(), 0);
+    EXPECT_EQ(TakeErrorCount(), 0);
+}
+
 TEST_F(ReserveBattleTest, BackFromATargetReturnsToTheRememberedPageAndTheSpecialCommandNeedsNone) {
     ASSERT_TRUE(RunUntil(PagesWait, 600));
     RunFrames(1);
     EXPECT_EQ(BarButtonsShown(), 3);
-    PressKey("Return");
+    ASSERT_NO_FATAL_FAILURE(ChooseThePlan());
     ASSERT_EQ(Pages().GetState(), MenuPagesState::TargetSelect);
     EXPECT_EQ(BarButtonsShown(), 0) << "the bar's buttons leave the lower enemies free while a target is chosen";
     PressKey("Escape");
     EXPECT_EQ(Pages().GetState(), MenuPagesState::CommandList);
     EXPECT_EQ(BarButtonsShown(), 3);
     EXPECT_EQ(Pages().GetPage(), 0);
-    EXPECT_EQ(Pages().GetCursor(), 0);
+    EXPECT_EQ(Pages().GetCursor(), 1);
     // The special page lies to the left of the first, past an empty item page. While the battle allows no leaving
     // the command is refused until a key, and the page stays.
     PressKey("Left");

@@ -127,12 +127,16 @@ TEST_F(BattleResetTest, AResetInAnyStateOfABattleReachesTheTitleAndLeavesNothing
         {"the results", false, false, [] { return InState(&GamePreset::AwaitEndShown); }, {}, {}},
         {"the closing fade", false, false, [] { return InState(&GamePreset::FadeOutWait); }, {}, {}},
         {"the party's pages", true, false, partyPages, {}, [] { return PartyMenu() == MenuPagesState::CommandList; }},
+        // The plan under the formation's own action: its members step forward, and then it aims.
         {"the party's target",
          true,
          false,
          partyPages,
-         {"Return"},
-         [] { return PartyMenu() == MenuPagesState::TargetSelect; }},
+         {"Down", "Return"},
+         [this] {
+             RunUntil([] { return PartyMenu() != MenuPagesState::JointWait; }, 30);
+             return PartyMenu() == MenuPagesState::TargetSelect;
+         }},
         {"the standing orders",
          true,
          false,

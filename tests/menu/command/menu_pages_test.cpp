@@ -147,6 +147,10 @@ TEST_F(MenuPagesTest, TakingBackTheAimOfAPartyActionStandsItsMembersReadyAndThat
         while (Pages().GetPage() != page) {
             ClickButton(MenuPageButtons::kNextName);
         }
+        // On the first page, the plan that its members can perform, after the formation's own action.
+        if (page == 0) {
+            PressKey("Down");
+        }
         PressKey("Return");
         RunUntil([] { return Pages().GetState() != MenuPagesState::JointWait; }, 30);
         EXPECT_EQ(Pages().GetState(), MenuPagesState::TargetSelect) << page;
