@@ -132,13 +132,13 @@ void EventScriptEngine::HandleEventKeys() {
     const bool tapped = _touchState != _previousTouchState && _touchState == kConfirm;
     if ((held & kConfirm) != 0 || tapped) {
         active || notice ? ConfirmInput() : toggle();
-    } else if (_inputCode == kCancel || (pressed & kLeft) != 0) {
+    } else if (_inputCode == kCancel || engine::Input::IsKeyPressed(engine::Key::Left)) {
         if (active && choosing && _cancelDisabled == 0) {
             CancelChoice();
         } else if (ScriptMode == Mode::Held) {
             ScriptMode = Mode::Idle;
         }
-    } else if ((pressed & kRight) != 0) {
+    } else if (engine::Input::IsKeyPressed(engine::Key::Right)) {
         if (active && choosing) {
             PickSecondLastChoice();
         }

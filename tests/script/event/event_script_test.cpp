@@ -92,6 +92,33 @@ TEST_F(EventChoice, CancelPicksTheLastRow) {
     EXPECT_EQ(Variable("elder_answer"), 3);
 }
 
+TEST_F(EventChoice, TheLeftArrowKeyCancelsAndAPadsSidewaysButtonsLeaveTheChoiceWaiting) {
+    struct Case {
+        const char* key;  ///< A pad button when `pad`.
+        bool pad;
+        int answer;  ///< For a pad's button, the first row, confirmed after the choice waited on.
+    };
+    for (const Case& c : {Case{"dpleft", true, 1}, Case{"dpright", true, 1}, Case{"Left", false, 3}}) {
+        SCOPED_TRACE(c.key);
+        OpenChoice();
+        for (const bool down : {true, false}) {
+            if (c.pad) {
+                engine::InjectedInput::SetPadButton(c.key, down);
+            } else {
+                engine::InjectedInput::SetKey(c.key, down);
+            }
+            RunFrames(1);
+        }
+        if (c.pad) {
+            RunFrames(30);
+            EXPECT_EQ(Engine().GetInputState(), InputState::Choosing);
+            Confirm();
+        }
+        ASSERT_TRUE(RunToEnd());
+        EXPECT_EQ(Variable("elder_answer"), c.answer);
+    }
+}
+
 TEST_F(EventChoice, ABreakOnTheRowTheChoiceLandsOnStopsTheSteppingThere) {
     LoadScripts(kChoice);
     // The link line of the last row: nine lines after the label, and the choice's result plus one after that.
