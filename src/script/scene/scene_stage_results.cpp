@@ -99,9 +99,10 @@ bool SceneStage::UpdateBattleResults(int outcome) {
         case kStartStep:
             _frameCounter = 0;
             _resultUnits.clear();
+            // Only those still on their feet cheer or run: a member who is down or petrified stays where it lies.
             for (int slot = 0; slot < _unitCount; ++slot) {
                 const BattleUnit* unit = Unit(slot);
-                _resultUnits.push_back(unit != nullptr && unit->IsPresent() ? slot : -1);
+                _resultUnits.push_back(unit != nullptr && unit->CanAct() ? slot : -1);
             }
             _resultsStep = outcome == static_cast<int>(BattleResult::Left) ? kEscapeStep : kVictoryStep;
             return false;

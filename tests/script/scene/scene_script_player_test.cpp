@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <optional>
 #include <tuple>
 
@@ -653,6 +654,45 @@ TEST_F(ScenePlayerTest, AnEscapeTakesTheFirstMemberAlongWhenTheBattleSaysSoThoug
     GameState::ForceFirstUnit = false;
     GameState::BattleOutcome = BattleResult::Undecided;
     first->_isHidden = false;
+}
+
+TEST_F(ScenePlayerTest, AMemberWhoIsDownOrPetrifiedNeitherJumpsAfterAVictoryNorRunsOffAfterAnEscape) {
+    for (const BattleResult outcome : {BattleResult::Victory, BattleResult::Left}) {
+        Enter();
+        BattleUnit* down = Stage().Unit(1);
+        BattleUnit* petrified = Stage().Unit(2);
+        ASSERT_NE(down, nullptr);
+        ASSERT_NE(petrified, nullptr);
+        // Down with life left, so not out; and petrified on its feet.
+        down->_diesAtZeroHp = false;
+        down->_hp.SetCurrent(0);
+        ASSERT_FALSE(down->IsOut());
+        petrified->_status1 = true;
+        GameState::BattleOutcome = outcome;
+        std::array<bool, 3> moved{};
+        bool ended = false;
+        for (int frame = 0; frame < 300 && !ended; ++frame) {
+            ended = Player().UpdateBattleResults();
+            StageFrame();
+            for (int slot = 0; slot < 3; ++slot) {
+                const auto index = static_cast<std::size_t>(slot);
+                moved.at(index) =
+                    moved.at(index) || Stage()._slotPositions[index] != engine::Vec2(Stage()._slotBasePositions[index]);
+            }
+            if (outcome == BattleResult::Victory && Stage()._resultsStep == 11) {
+                break;
+            }
+        }
+        const int which = static_cast<int>(outcome);
+        EXPECT_TRUE(moved[0]) << which << ": the first member jumps or runs";
+        EXPECT_FALSE(moved[1]) << which << ": the member who is down stays where it lies";
+        EXPECT_FALSE(moved[2]) << which << ": the petrified member stays put";
+        EXPECT_EQ(Stage()._resultUnits, (std::vector<int>{0, -1, -1})) << which << ": only the first member takes part";
+        down->_hp.SetCurrent(down->_hp.GetMax());
+        petrified->_status1 = false;
+    }
+    GameState::BattleOutcome = BattleResult::Undecided;
+    EXPECT_EQ(TakeErrorCount(), 0);
 }
 
 TEST_F(ScenePlayerTest, TheStaggerOfThePartysMovesCountsTheRecordsMembersOneFewerWithTheExtraMember) {
