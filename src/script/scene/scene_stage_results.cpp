@@ -40,6 +40,7 @@ constexpr int kGrowthSound = 166;
 constexpr int kNoticeSound = 5;
 constexpr int kFirstGrowthMessage = 325;
 constexpr int kSpoilMessage = 339;
+constexpr int kSpoilRows = 3;
 constexpr int kPointsMessage = 340;
 constexpr int kOverflowMessage = 341;
 constexpr int kLearnedMessage = 342;
@@ -211,9 +212,9 @@ void SceneStage::ShowNotice(int message) {
         lines.lines.push_back(text.substr(start, end - start));
         start = end + 1;
     }
-    // Sized to the longest line with a row to spare: by characters, or in English, where letters are narrower than
-    // cells, by a share of the cells that the spoils' longer names get more of.
-    const int rows = static_cast<int>(std::ssize(lines.lines)) + 1;
+    // Sized to the longest line with a row to spare, and the spoils with two: by characters, or in English, where
+    // letters are narrower than cells, by a share of the cells that the spoils' longer names get more of.
+    const int rows = message == kSpoilMessage ? kSpoilRows : static_cast<int>(std::ssize(lines.lines)) + 1;
     const int longest = lines.GetLongestLength();
     WindowPool::HideWindow(kResultWindow);
     if (IsEnglish()) {

@@ -98,13 +98,17 @@ TEST_F(StageResultsTest, EveryNoticeStandsWholeInsideItsWindowInBothLanguages) {
         bool overflowed;
         std::vector<int> names;
         int lines;
+        /// The spoils take a row more than their one line needs, the others one row to spare.
+        int rows;
     };
     const std::vector<Case> cases{
-        {"spoils", 0, 0, false, {}, 1},      {"points", -1, 14, false, {}, 1},       {"overflow", -1, 14, true, {}, 2},
-        {"learned", -1, 0, false, {219}, 1}, {"discovered", -1, 0, false, {220}, 1},
+        {"points", -1, 14, false, {}, 1, 2},       {"spoils", 0, 0, false, {}, 1, 3},
+        {"overflow", -1, 14, true, {}, 2, 3},      {"learned", -1, 0, false, {219}, 1, 2},
+        {"discovered", -1, 0, false, {220}, 1, 2},
     };
     for (const int language : {LanguageSetting::kEnglish, LanguageSetting::kJapanese}) {
         GameMain::SetLanguage(language);
+        int rowHeight = 0;
         for (const Case& test : cases) {
             const std::string name = fmt::format("{} {}", test.name, language);
             GameState::ScenarioIndexA = test.item;
@@ -113,6 +117,9 @@ TEST_F(StageResultsTest, EveryNoticeStandsWholeInsideItsWindowInBothLanguages) {
             GameState::IdList = test.names;
             ShowFirstNotice();
             ASSERT_EQ(WindowPool::GetItemCount(kNoticeWindow), test.lines) << name;
+            const int height = WindowPool::GetRect(kNoticeWindow).height;
+            rowHeight = rowHeight == 0 ? height / test.rows : rowHeight;
+            EXPECT_EQ(height, rowHeight * test.rows) << name;
             StageFrame();
             Screenshot(fmt::format("stage_notice_{}_{}", test.name, language));
             const int shown = CountTextPixelsOverItsWindow();
