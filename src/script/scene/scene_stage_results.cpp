@@ -195,7 +195,10 @@ bool SceneStage::UpdateResultMessages(int outcome) {
             }
             return false;
         case kDoneStep:
-            if (outcome != static_cast<int>(BattleResult::Victory)) {
+            // An escape, and a battle that a rule or the rounds ended, go on without an answer.
+            if (outcome == static_cast<int>(BattleResult::Left) ||
+                outcome == static_cast<int>(BattleResult::EndedByRule) ||
+                outcome == static_cast<int>(BattleResult::RoundLimit)) {
                 _resultsNeedConfirm = false;
             }
             return !_resultsNeedConfirm || IsConfirmPressed();

@@ -565,9 +565,17 @@ TEST_F(ScenePlayerTest, AfterAVictoryThePartyCheersAndJumpsAndAfterAnEscapeItRun
         BattleResult outcome;
         float endOffset;
         int longestFrames;
+        bool jumps;
+        /// With nothing to tell, whether the closing still waits for one answer after the cheer.
+        bool waits;
     };
-    for (const Case& test :
-         {Case{BattleResult::Victory, 0, 200}, Case{BattleResult::Left, 480, 40}, Case{BattleResult::Defeat, 0, 1}}) {
+    const std::vector<Case> cases{
+        {BattleResult::Victory, 0, 200, true, true},      {BattleResult::Undecided, 0, 200, true, true},
+        {BattleResult::EndedByRule, 0, 199, true, false}, {BattleResult::RoundLimit, 0, 199, true, false},
+        {BattleResult::Left, 480, 40, false, false},      {BattleResult::Defeat, 0, 1, false, false},
+    };
+    for (const Case& test : cases) {
+        const int which = static_cast<int>(test.outcome);
         Enter();
         GameState::BattleOutcome = test.outcome;
         float highest = Stage()._slotPositions[0].y;
@@ -581,22 +589,22 @@ TEST_F(ScenePlayerTest, AfterAVictoryThePartyCheersAndJumpsAndAfterAnEscapeItRun
             highest = std::min(highest, Stage()._slotPositions[0].y);
             ++frames;
         }
-        EXPECT_LE(frames, test.longestFrames) << static_cast<int>(test.outcome);
-        if (test.outcome == BattleResult::Victory) {
-            // With nothing to tell, a victory still waits for one answer after the cheer: the empty messages pass
-            // within one call.
-            EXPECT_EQ(frames, 200);
-            EXPECT_EQ(steps, (std::vector<int>{2, 3, 11}));
+        EXPECT_LE(frames, test.longestFrames) << which;
+        if (test.waits) {
+            // The empty messages pass within one call, and the last step waits for the answer.
+            EXPECT_EQ(frames, 200) << which;
+            EXPECT_EQ(steps, (std::vector<int>{2, 3, 11})) << which;
             bool finished = false;
             PressKey("Return", [&] { finished = finished || Player().UpdateBattleResults(); });
-            EXPECT_TRUE(finished);
+            EXPECT_TRUE(finished) << which;
         }
-        EXPECT_EQ(Stage()._slotPositions[0].x - static_cast<float>(Stage()._slotBasePositions[0].x), test.endOffset);
-        if (test.outcome == BattleResult::Victory) {
-            EXPECT_LT(highest, static_cast<float>(Stage()._slotBasePositions[0].y) - 90) << "they jump";
-            EXPECT_EQ(Stage()._slotPositions[0], engine::Vec2(Stage()._slotBasePositions[0]));
+        EXPECT_EQ(Stage()._slotPositions[0].x - static_cast<float>(Stage()._slotBasePositions[0].x), test.endOffset)
+            << which;
+        if (test.jumps) {
+            EXPECT_LT(highest, static_cast<float>(Stage()._slotBasePositions[0].y) - 90) << which << ": they jump";
+            EXPECT_EQ(Stage()._slotPositions[0], engine::Vec2(Stage()._slotBasePositions[0])) << which;
         }
-        Screenshot(fmt::format("stage_results_{}", static_cast<int>(test.outcome)));
+        Screenshot(fmt::format("stage_results_{}", which));
     }
     GameState::BattleOutcome = BattleResult::Undecided;
 }
