@@ -19,8 +19,9 @@ namespace {
 constexpr std::string_view kDigitPrefix = "battle/gauge/digit";
 constexpr std::string_view kSeparatorName = "battle/gauge/slash.png";
 constexpr std::array<std::string_view, 2> kCaptionNames{"battle/gauge/caption_health_", "battle/gauge/caption_life_"};
-/// The captions stand this far right of the slash, a gap past the maxima's last digit so that the two never touch.
-constexpr int kCaptionX = 72;
+/// The captions stand this far right of the slash, a clear gap past the last digit of a three-digit maximum, the
+/// longest, so that the word never touches the number.
+constexpr int kCaptionX = 80;
 /// Over the figures, under the windows.
 constexpr int kQueue = 3000;
 
@@ -251,13 +252,14 @@ void GaugeNumberDisplay::Draw(const SceneScriptPlayer& stage) {
     for (int position = 0; position < places; ++position) {
         engine::Vec2 block = kOffScreen;
         if (ShowsNumbers(*At(preset.AllyUnits, position), stage, position)) {
-            // Where the figure stands now, so that the numbers go along when it moves.
-            const engine::Vec2 figure = At(stage.Stage()._slotPositions, position);
-            const engine::Vec2 shift = At(offsets, position) + engine::Vec2(kBlockX, kBlockY);
-            block = figure + shift;
+            // Beside the member's place in the formation, not where its figure stands this frame: a member who
+            // steps out to strike or lies fallen leaves its numbers where the player reads them, clear of the foe
+            // and of the next member's. A change of formation moves the place, and the numbers with it.
             const engine::Vec2 home(At(stage.Stage()._slotBasePositions, position));
+            const engine::Vec2 shift = At(offsets, position) + engine::Vec2(kBlockX, kBlockY);
+            block = home + shift;
             if (beside && home.x + kBesideFigureX + kNumbersRight <= kScreenRight) {
-                block.x = figure.x + kBesideFigureX;
+                block.x = home.x + kBesideFigureX;
             }
         }
         const float currentX = block.x + kCurrentX;

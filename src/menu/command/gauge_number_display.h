@@ -63,6 +63,8 @@ public:
         return secondLine ? _lifeSeparators : _hpSeparators;
     }
     const engine::TextureHandle& GetDigitTexture(int digit) const;
+    /// The word after the Health line's numbers, or with `secondLine` after the Life line's; none until loaded.
+    const std::optional<Sprite2D>& GetCaption(bool secondLine) const { return _captions[secondLine ? 1 : 0]; }
 
     /// What each of the six places adds to where its numbers stand, by the party's formation.
     static std::array<engine::Vec2, kPlaces> GetSlotOffsets(int formation);

@@ -80,7 +80,9 @@ protected:
     }
 };
 
-TEST_F(StatusPagesTest, AMembersNumbersGoAlongWhenItsFigureMoves) {
+/// A member who steps out to strike, or lies fallen out of line, leaves its numbers at its place, where they run into
+/// neither the foe nor the next member's; a change of formation moves the place, and the numbers go with it.
+TEST_F(StatusPagesTest, AMembersNumbersStayAtItsPlaceWhileItsFigureStepsAbout) {
     ASSERT_TRUE(RunUntil(TakesKeys, 600));
     // The enemy view draws the members' numbers with its own copies.
     PressKey("c");
@@ -88,10 +90,38 @@ TEST_F(StatusPagesTest, AMembersNumbersGoAlongWhenItsFigureMoves) {
     RunFrames(1);
     const engine::Vec2 before = HpSlash(1);
     const engine::Vec2 other = HpSlash(0);
-    Stage()._slotPositions[1] += engine::Vec2(-30.0F, 12.0F);
+    Stage()._slotPositions[1] += engine::Vec2(-120.0F, 12.0F);
     RunFrames(1);
-    EXPECT_EQ(HpSlash(1), before + engine::Vec2(-30.0F, 12.0F));
+    EXPECT_EQ(HpSlash(1), before) << "the figure stepped out";
     EXPECT_EQ(HpSlash(0), other);
+
+    Stage()._slotBasePositions[1] += glm::ivec2(-30, 12);
+    RunFrames(1);
+    EXPECT_EQ(HpSlash(1), before + engine::Vec2(-30.0F, 12.0F)) << "the place moved";
+    EXPECT_EQ(HpSlash(0), other);
+    EXPECT_EQ(TakeErrorCount(), 0);
+}
+
+/// The word after a line's numbers stands clear of a maximum of three digits, as of a shorter one: "180/180Health"
+/// ran together while "93/93 Health" did not.
+TEST_F(StatusPagesTest, TheWordAfterAThreeDigitMaximumStandsClearOfIt) {
+    ASSERT_TRUE(RunUntil(TakesKeys, 600));
+    // The word is one picture drawn after each member's numbers in turn, so it is read after the last member's.
+    BattleUnit& last = *GameMain::Preset().AllyUnits[1];
+    last.SetMaxHp(180);
+    last.SetHp(180);
+    PressKey("c");
+    ASSERT_EQ(StatusPages().GetState(), StatusPagesState::EnemyInfo);
+    RunFrames(1);
+    const GaugeNumberDisplay& gauges = StatusPages().GetStatusDisplay().GetGauges();
+    const auto& maximum = gauges.GetHpDigits(true).at(1);
+    ASSERT_EQ(maximum.size(), 3U);
+    // The ones digit is the last one drawn on the line; a digit's picture is 40 pixels wide, drawn at half size.
+    const float digitsEnd = maximum.front().GetPosition().x + 20.0F;
+    const auto& caption = gauges.GetCaption(false);
+    ASSERT_TRUE(caption.has_value());
+    EXPECT_EQ(caption->GetPosition().y, maximum.front().GetPosition().y);
+    EXPECT_GE(caption->GetPosition().x - digitsEnd, 10.0F);
     EXPECT_EQ(TakeErrorCount(), 0);
 }
 
