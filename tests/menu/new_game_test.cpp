@@ -242,6 +242,28 @@ TEST_F(NewGame, TheChoicesShowTheGivenNameAboveTheChosenTravellerAndItsCaption) 
               MessageTable::GetText(MessageCategory::System, 91));
 }
 
+/// A hero who keeps the traveller's own name is named once above the figure, on each screen that shows it, rather
+/// than twice.
+TEST_F(NewGame, AHeroWhoKeepsTheTravellersOwnNameIsNamedOnce) {
+    ReachTheName();
+    PressKey("Tab");
+    ASSERT_TRUE(Reach(ScreenId::FirstSelection));
+    const std::string& corin = MessageTable::GetText(MessageCategory::Character, 2);
+    ASSERT_EQ(GameMain::Progress()._heroName, corin);
+    const auto expectNamedOnce = [&](ScreenId id) {
+        const MenuScreen& screen = *Manager().GetCurrentScreen();
+        EXPECT_EQ(screen.FindChild<UiLabel>(LeadSummary::kHeroName)->GetText(), corin) << static_cast<int>(id);
+        EXPECT_EQ(screen.FindChild<UiLabel>(LeadSummary::kLeadName)->GetText(), "") << static_cast<int>(id);
+    };
+    expectNamedOnce(ScreenId::FirstSelection);
+    PressKey("Return");
+    ASSERT_TRUE(Reach(ScreenId::SecondSelection));
+    expectNamedOnce(ScreenId::SecondSelection);
+    PressKey("Return");
+    ASSERT_TRUE(Reach(ScreenId::NewGameConfirm));
+    expectNamedOnce(ScreenId::NewGameConfirm);
+}
+
 /// The nine favoured weapons offered at creation are the eight kinds of weapon skill and the spells, in the order of
 /// their data: each hands the hero a weapon of its own kind and raises the weapon art that trains it.
 TEST_F(NewGame, EachFavouredWeaponGivesAWeaponOfItsKindAndRaisesTheArtOfThatKind) {

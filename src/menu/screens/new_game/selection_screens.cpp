@@ -29,14 +29,17 @@ std::string DescriptionName(int option) {
 }  // namespace
 
 void LeadSummary::Show(MenuScreen& screen) {
-    if (const auto hero = screen.FindChild<UiLabel>(kHeroName)) {
+    const auto hero = screen.FindChild<UiLabel>(kHeroName);
+    if (hero) {
         hero->SetMessageId(0);
     }
     // Under the name the player gave stands the traveller that was chosen, by the table's own name: through the
-    // label's message it would read as the chosen name a second time, since the hero is the one who leads.
+    // label's message it would read as the chosen name a second time, since the hero is the one who leads. A hero
+    // who kept the traveller's own name is named once.
     if (const int lead = MenuData::GetMemberValueAtPosition(0); lead != MenuManager::kNoMember) {
         if (const auto name = screen.FindChild<UiLabel>(kLeadName)) {
-            name->SetText(MessageTable::GetText(MessageCategory::Character, lead));
+            const std::string& own = MessageTable::GetText(MessageCategory::Character, lead);
+            name->SetText(hero && hero->GetText() == own ? std::string() : own);
         }
     }
     if (const auto caption = screen.FindChild<UiLabel>(kLeadCaption)) {
