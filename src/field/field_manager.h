@@ -353,6 +353,8 @@ private:
     void RunFloor(CharacterSprite& object, std::uint32_t flags);
     void CheckSightTrigger(CharacterSprite& object);
     void RunEventRecord(CharacterSprite& leader);
+    /// A check of the cell ahead that starts a story event when the leader stands beside it: true when it did.
+    bool CheckEventCell(const CharacterSprite& leader, int x, int y);
     void RunEdgeLink(CharacterSprite& leader);
     /// Remembers how the object faced; unless told not to, or it keeps its direction, it turns to the leader.
     void FaceLeader(CharacterSprite& object, bool mayTurn);

@@ -222,6 +222,32 @@ void FieldManager::RunEventRecord(CharacterSprite& leader) {
     }
 }
 
+bool FieldManager::CheckEventCell(const CharacterSprite& leader, int x, int y) {
+    // Something drawn to be stepped on, such as a loose flagstone, also answers the action button from beside it;
+    // cells that lead elsewhere, and used-up ones, wait for the step.
+    if (!_mapData || !leader.IsPlayer() || _controlDisabled != 0 || _pendingTrigger != 0 ||
+        _state != FieldState::Walking || _triggersSuspended || GameMain::IsEventRunning() ||
+        (_tileMap->GetTileAttribute(x, y) & CellGrid::kEventCell) == 0 || !CanEnter(leader, x, y, false)) {
+        return false;
+    }
+    const int index = _tileMap->GetEventIndex(x, y);
+    if (index < 0 || index >= std::ssize(_mapData->codePairs)) {
+        return false;
+    }
+    const MapCodePair& record = _mapData->codePairs[static_cast<std::size_t>(index)];
+    const int event = TriggerKind::Make(record[0], record[1]);
+    const int kind = record[0];
+    const bool fieldsOwn = kind == TriggerKind::kDestination || kind == TriggerKind::kTableEntry ||
+                           kind == TriggerKind::kKeepLine || kind == TriggerKind::kOverlay ||
+                           kind == TriggerKind::kPreviousMap || kind == TriggerKind::kSwitchDoor ||
+                           kind == TriggerKind::kUsedUp;
+    if (fieldsOwn || (event >= kResetTileFirstEvent && event <= kResetTileLastEvent)) {
+        return false;
+    }
+    GameMain::StartEvent(event, kEventArgumentLeader);
+    return true;
+}
+
 void FieldManager::RunEdgeLink(CharacterSprite& leader) {
     if (!_mapData || _mapData->pairsB.size() < 4) {
         return;
@@ -393,7 +419,7 @@ bool FieldManager::CheckAhead(CharacterSprite& object) {
     }
     CharacterSprite* other = FindObjectAt(object, x, y);
     if (other == nullptr) {
-        return false;
+        return CheckEventCell(object, x, y);
     }
     if (other->_graphic == kReachOnlyGraphic && other->HasAttributeClass4() && !CanEnter(object, x, y, false)) {
         return false;
