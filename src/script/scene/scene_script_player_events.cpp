@@ -408,7 +408,7 @@ void SceneScriptPlayer::DrawActorNames() {
                                        ? anchor + engine::Vec2(kNamesAnchorShiftX, kNamesAnchorShiftY)
                                        : _stage._slotPositions[static_cast<std::size_t>(actor)];
         ScreenManager::DrawText(unit->GetDisplayName(), static_cast<int>(place.x), static_cast<int>(place.y),
-                                kNameColour, 0, TextAlign::Centre, kNameScale, TextAnchor::Middle);
+                                kNameColour, TextFlags::kShadow, TextAlign::Centre, kNameScale, TextAnchor::Top);
     }
 }
 

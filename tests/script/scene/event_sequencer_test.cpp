@@ -124,6 +124,50 @@ TEST_F(EventSequencerTest, AnEnemysCaptionStandsWholeInItsWindowInBothLanguages)
     GameMain::SetLanguage(LanguageSetting::kEnglish);
 }
 
+TEST_F(EventSequencerTest, WhileItsCaptionStandsAnActingEnemysNameHangsBelowItsPointWithAShadow) {
+    // The names stand by a fixed point on the road, well away from the figures.
+    GameState::EnemyNamesAtAnchor = true;
+    const engine::Vec2 point(820, 330);
+    const auto look = [&] {
+        std::vector<engine::Color32> pixels;
+        for (int y = static_cast<int>(point.y) - 40; y < static_cast<int>(point.y) + 40; ++y) {
+            for (int x = static_cast<int>(point.x) - 100; x < static_cast<int>(point.x) + 100; ++x) {
+                pixels.push_back(VirtualPixel(x, y));
+            }
+        }
+        return pixels;
+    };
+    auto scene = Action(SceneKind::EnemySkill, 10, 0, 0, 5);
+    scene->_actorName = "Ash Moth";
+    scene->_skillName = "Wing Beat";
+    std::vector<engine::Color32> named;
+    ASSERT_TRUE(PlayEach({scene}, [&] {
+        Stage()._slotPositions[18] = point - engine::Vec2(-60, 135);
+        if (named.empty() && Player().State() == SceneState::Caption && Stage()._line > 2) {
+            named = look();
+            Screenshot("caption_enemy_name");
+        }
+    }));
+    GameState::EnemyNamesAtAnchor = false;
+    ASSERT_FALSE(named.empty());
+    StageFrame();
+    const std::vector<engine::Color32> bare = look();
+    const auto sum = [](engine::Color32 pixel) { return pixel.r + pixel.g + pixel.b; };
+    int topWhite = -1;
+    int white = 0;
+    int shaded = 0;
+    for (std::size_t i = 0; i < named.size(); ++i) {
+        const bool isWhite = named[i].r > 240 && named[i].g > 240 && named[i].b > 240;
+        const int y = static_cast<int>(point.y) - 40 + static_cast<int>(i) / 200;
+        topWhite = isWhite && topWhite < 0 ? y : topWhite;
+        white += isWhite ? 1 : 0;
+        shaded += !isWhite && sum(named[i]) * 3 < sum(bare[i]) * 2 ? 1 : 0;
+    }
+    EXPECT_GT(white, 50) << "the name shows";
+    EXPECT_GE(topWhite, static_cast<int>(point.y)) << "its first line hangs from the point";
+    EXPECT_GT(shaded, 50) << "and casts a shadow";
+}
+
 TEST_F(EventSequencerTest, MarkersStandBesideTheirSlotsBeforeAndAfterTheCaption) {
     auto scene = Strike();
     // The target saw through the blow, and two members learned something by it.
