@@ -269,7 +269,7 @@ public:
     int _travelFrame = 0;
     std::uint8_t _cancelDisabled = 0;
     std::uint8_t _choiceConfirmArmed = 0;
-    std::int64_t _choiceConfirmFrame = 0;
+    std::int64_t _choiceConfirmFrame = 0;  ///< The game's frame count, which never starts again, at the last confirm.
     int _choiceResult = 0;
     int _menuResult = 0;      ///< What the management menu closed with: 1 go on, 2 jump to its follow-up script.
     std::string _battleName;  ///< The enemy that `StartNamedBattle` fights, by its name.

@@ -1,6 +1,7 @@
 // EventScriptEngine: the frame, the player's input during events, and the screen shake.
 
 #include "core/game_main.h"
+#include "engine/app/time.h"
 #include "engine/input/input.h"
 #include "field/field_manager.h"
 #include "field/objects/field_object_script_runner.h"
@@ -206,12 +207,12 @@ void EventScriptEngine::ConfirmInput() {
                 PlayChoiceSound();
             } else if (_choiceConfirmArmed == 0) {
                 _choiceConfirmArmed = 1;
-                _choiceConfirmFrame = _frameCounter;
-            } else if (_frameCounter - _choiceConfirmFrame > kDoubleConfirmFrames) {
-                _choiceConfirmFrame = _frameCounter;
+                _choiceConfirmFrame = engine::Time::GetFrameCount();
+            } else if (engine::Time::GetFrameCount() - _choiceConfirmFrame > kDoubleConfirmFrames) {
+                _choiceConfirmFrame = engine::Time::GetFrameCount();
             } else {
                 _choiceConfirmArmed = 0;
-                _choiceConfirmFrame = _frameCounter;
+                _choiceConfirmFrame = engine::Time::GetFrameCount();
                 MarkWindowDone(_activeWindow);
                 PlayChoiceSound();
             }

@@ -202,6 +202,19 @@ TEST_F(EventChoice, TwoConfirmsPickARowOnlyWithinNineFramesOfEachOther) {
     EXPECT_EQ(Variable("elder_answer"), 1) << "the third press came two frames after the second";
 }
 
+TEST_F(EventChoice, TwoConfirmsFarApartPickNoRowWhenTheEventsFrameCounterWrapsBetweenThem) {
+    OpenChoice();
+    // The event's own frame counter starts again from 0 after about four and a half hours of play.
+    Engine()._frameCounter = 999'990;
+    PressKey("Return");
+    RunFrames(30);
+    PressKey("Return");
+    EXPECT_EQ(Engine().GetInputState(), InputState::Choosing) << "half a second apart";
+    PressKey("Return");
+    ASSERT_TRUE(RunToEnd());
+    EXPECT_EQ(Variable("elder_answer"), 1);
+}
+
 TEST_F(EventChoice, ANegativeStateOfTheTouchControlsLetsTheFirstConfirmPick) {
     OpenChoice();
     Engine()._touchState = -1;
