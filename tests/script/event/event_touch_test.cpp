@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 
 #include "engine/input/injected_input.h"
 #include "input/input_manager.h"
@@ -130,6 +131,12 @@ TEST_P(EventChoicePointer, StandsInsideTheBalloonClearOfItsRowsFirstLetter) {
         EXPECT_LE(pointer.GetHeight(), static_cast<float>(window.linePitch)) << "it never reaches a row beside";
         EXPECT_LE(textLeft + ScreenManager::MeasureText(text.text), panel.x + panel.width - kInsideTheRule);
         EXPECT_GT(text.x, question.x) << "the choices stand right of the question";
+        // A finger on the pointer or on any letter of the row picks that row.
+        const std::array<int, 4>& area = Engine()._touchRects.at(static_cast<std::size_t>(row));
+        EXPECT_LE(static_cast<float>(area[0]), pointer.GetLeft()) << "row " << row;
+        EXPECT_GE(area[0] + area[2], textLeft + ScreenManager::MeasureText(text.text)) << "row " << row;
+        EXPECT_LE(area[1], static_cast<int>(middle)) << "row " << row;
+        EXPECT_GE(area[1] + area[3], static_cast<int>(middle)) << "row " << row;
     }
 }
 
