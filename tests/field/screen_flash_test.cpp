@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+
+#include "battle/control/game_preset.h"
 #include "core/game_main.h"
+#include "data/battle/game_state.h"
 #include "field/models/model_object.h"
 #include "field/tilemap/tile_map.h"
 #include "support/game_test.h"
@@ -58,17 +62,29 @@ TEST_F(ScreenFlashTest, ItIsDrawnOverTheWholeScreen) {
 
 class ScreenFlashOverMapsTest : public test::GameTest {};
 
-TEST_F(ScreenFlashOverMapsTest, TheMapsModelsGoUnderTheFlash) {
+TEST_F(ScreenFlashOverMapsTest, TheBackgroundMapsModelsGoUnderTheFlashAndTheFieldMapsKeepTheirPlace) {
     BootIdle();
-    TileMap& map = GameMain::GetTileMap();
-    ASSERT_TRUE(map.Load("maps/village"));
-    ModelObject* mill = map.FindModelByName("windmill");
+    TileMap& field = GameMain::GetTileMap();
+    ASSERT_TRUE(field.Load("maps/village"));
+    ModelObject* fieldMill = field.FindModelByName("windmill");
+    ASSERT_NE(fieldMill, nullptr);
+    const int fieldQueue = fieldMill->GetLowestRenderQueue();
+    // A battle fought on the village: its background is a map of its own.
+    const std::string mapName = std::exchange(GameState::MapName, "maps/village");
+    const int origin = std::exchange(GameState::BattleOrigin, battle_origins::kFieldContact);
+    GameMain::Preset().LoadBattleBackground();
+    GameState::MapName = mapName;
+    GameState::BattleOrigin = origin;
+    ASSERT_NE(GameMain::Preset().Background(), nullptr);
+    ModelObject* mill = GameMain::Preset().Background()->FindModelByName("windmill");
     ASSERT_NE(mill, nullptr);
     ASSERT_GE(mill->GetLowestRenderQueue(), ScreenFlash::kModelFloor);
+
     ScreenFlash flash;
     flash.Start(16, kWhite196, kClearWhite);
     Frame([&] { flash.Update(); });
     EXPECT_EQ(mill->GetLowestRenderQueue(), ScreenFlash::kModelQueue);
+    EXPECT_EQ(fieldMill->GetLowestRenderQueue(), fieldQueue) << "the field's map waits behind the battle as it was";
 
     // A model with a part below the layers stays where it is.
     mill->SetRenderQueueRecursive(2500);

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "core/game_registry.h"
-#include "field/field_manager.h"
+#include "battle/control/game_preset.h"
+#include "core/game_main.h"
 #include "field/models/model_object.h"
 #include "field/tilemap/tile_map.h"
 #include "render/screen_manager.h"
@@ -50,11 +50,12 @@ void ScreenFlash::Update() {
 }
 
 void ScreenFlash::LowerMapModels() const {
-    const std::shared_ptr<FieldManager>& field = GameRegistry::Get().field;
-    if (!field) {
+    // The map behind a battle or a staged scene; the field's own map is not drawn meanwhile and keeps its queues.
+    const TileMap* background = GameMain::Preset().Background();
+    if (background == nullptr) {
         return;
     }
-    for (const auto& model : field->GetTileMap().models) {
+    for (const auto& model : background->models) {
         if (model->GetLowestRenderQueue() >= kModelFloor) {
             model->SetRenderQueueRecursive(kModelQueue);
         }

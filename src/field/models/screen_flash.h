@@ -5,7 +5,8 @@
 namespace ember {
 
 /// A colour laid over the whole screen that moves from one colour towards another over a number of updates, above
-/// the scene and the current map's 3D models. The end colour itself is never drawn.
+/// the scene and the 3D models of the map behind it (the battle's or the staged scene's background map). The end
+/// colour itself is never drawn.
 class ScreenFlash {
 public:
     static constexpr int kQueue = 2620;
