@@ -500,6 +500,8 @@ void SceneScriptPlayer::ReleaseCursor() {
 }
 
 void SceneScriptPlayer::Release() {
+    // The figures' frame meshes go with the battle; whatever the field still shows builds its own again.
+    CharacterSprite::ReleaseAll();
     ReleaseEffects();
     ReleaseCursor();
     if (_cutInObject) {

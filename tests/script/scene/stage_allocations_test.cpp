@@ -11,6 +11,7 @@
 #include "data/battle/game_state.h"
 #include "engine/object/live_count.h"
 #include "menu/command/digit_sprite_set.h"
+#include "render/sprites/character_sprite.h"
 #include "stage_test.h"
 #include "support/allocation_counter.h"
 #include "support/live_counts.h"
@@ -106,6 +107,19 @@ TEST_F(StageAllocationTest, WithABackdropTheObjectsAliveStayFlatOverManyFramesAn
         << "the second battle, whose stage let go of the effects' pictures with the first";
     EXPECT_EQ(TakeErrorCount(), 0);
     GameState::StageBackdrop = 0;
+}
+
+TEST_F(StageAllocationTest, ABattlesEndLetsGoOfTheMeshesOfItsFiguresFrames) {
+    Enter();
+    StageAllocations(30);
+    const auto cached = static_cast<int>(CharacterSprite::_meshCache.size());
+    ASSERT_GT(cached, 0) << "each pose drawn keeps its mesh while the battle lasts";
+    const int before = engine::GetLiveCounts().meshes;
+    Player().Release();
+    StageAllocations(2);
+    EXPECT_TRUE(CharacterSprite::_meshCache.empty());
+    EXPECT_LE(engine::GetLiveCounts().meshes, before - cached);
+    EXPECT_EQ(TakeErrorCount(), 0);
 }
 
 TEST_F(StageAllocationTest, TheMembersNumbersOverTheStageAllocateNothingOnceLoaded) {
