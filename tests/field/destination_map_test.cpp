@@ -257,6 +257,29 @@ TEST_F(DestinationMapTest, TheWorldViewOpensARegionsAreaAndKeepsOutOfMissingRegi
     EXPECT_FALSE(DestinationMap::GetRegionTarget(2).has_value()) << "a region that the world does not have";
 }
 
+/// The shipped vale's map, as the game boots it.
+class ShippedDestinationMapTest : public test::GameTest {
+protected:
+    ShippedDestinationMapTest() { BootIdle(); }
+};
+
+TEST_F(ShippedDestinationMapTest, TheHollowsMarkStandsStraightBelowTheRoadsSignpostAsItsCleftDoesOnTheRoad) {
+    // The vale's places in the table's order: Wickmere, the Ember Road's signpost, Dripstone Hollow, Beacon Hill.
+    // On the road the trail runs straight south from the signpost to the hollow's cleft, west of the bridge.
+    constexpr int kVale = 0;
+    constexpr int kRoadPlace = 6;
+    constexpr int kHollowPlace = 7;
+    const std::optional<DestinationEntry> road = DestinationMap::GetEntry(kVale, 1);
+    const std::optional<DestinationEntry> hollow = DestinationMap::GetEntry(kVale, 2);
+    ASSERT_TRUE(road && hollow);
+    ASSERT_EQ(road->nameId, kRoadPlace - 1);
+    ASSERT_EQ(hollow->nameId, kHollowPlace - 1);
+    const int across = std::abs(hollow->x - road->x);
+    const int down = hollow->y - road->y;
+    EXPECT_GT(down, 0) << "the hollow lies below the signpost";
+    EXPECT_LT(across * 10, down) << "and straight below it, not off across the river";
+}
+
 /// A shared object of the menus that counts its updates.
 class CountedWidget : public UiWidget {
 public:
