@@ -368,6 +368,11 @@ void Picture(EventScriptEngine& engine) {
     const std::string verb = LowerWord(args[verbAt]);
     const std::string& first = args[verbAt + 1];
     const std::string& second = verbAt + 2 < args.size() ? args[verbAt + 2] : args[verbAt];
+    const bool needsPicture =
+        verb == "wait" || verb == "set" || verb == "show" || verb == "fadeout" || verb == "fadein";
+    if (needsPicture && !PictureSlots::IsLoaded(slot)) {
+        throw DataError(fmt::format("picture slot {} holds no picture to {}", slot, verb));
+    }
     if (verb == "load") {
         const std::vector<std::string> fields = Fields(first);
         const float alpha = fields.size() > 4 && !fields[4].empty() ? DecimalFraction(fields[4]) : 1.0f;

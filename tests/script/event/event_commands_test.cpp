@@ -268,6 +268,26 @@ TEST_F(EventOnTheField, APicturesSlotIsOneDigitOrAWordFromOneAndAPictureIsReadAh
     EXPECT_FALSE(PictureSlots::IsLoaded(0)) << "12 is a slot past 7, which falls back to slot 0";
 }
 
+TEST_F(EventOnTheField, AVerbThatNeedsAPictureOnAnEmptySlotIsReportedAndPassedOverWhileEndingItIsNot) {
+    LoadScripts(
+        "empty|Picture 3 show\n|Picture 3 set opacity 50\n|Picture 3 wait end\n|Picture 3 fadein 10\n"
+        "|Picture 3 fadeout 10\n|Picture 3 end\n|Picture 3 preload lantern\n|SetVar $<met_elder>$1\n|end\n");
+    EnterVillage();
+    testing::internal::CaptureStderr();
+    Start("empty");
+    const bool ended = RunToEnd();
+    const std::string reports = testing::internal::GetCapturedStderr();
+    ASSERT_TRUE(ended);
+    EXPECT_EQ(Variable("met_elder"), 1) << "the event goes on";
+    std::size_t count = 0;
+    for (std::size_t at = reports.find("holds no picture"); at != std::string::npos;
+         at = reports.find("holds no picture", at + 1)) {
+        ++count;
+    }
+    EXPECT_EQ(count, 5U) << reports;
+    EXPECT_FALSE(PictureSlots::IsLoaded(3));
+}
+
 TEST_F(EventOnTheField, ATintFadesInAndHoldsAndAFadeOfNoLengthShowsItsEnd) {
     LoadScripts("dusk|TintIn 20,30,80,160,40\n|end\nclear|TintOut 20,30,80,160,0\n|end\n");
     EnterVillage();
