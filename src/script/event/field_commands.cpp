@@ -540,16 +540,14 @@ void EventScriptEngine::GoToNamedMapWithOptions(std::string_view name, int x, in
         return;
     }
     _lineDone = 0;
-    if (_commandState == -1) {
-        if (!field._scrollFrozen) {
-            options.white ? ScreenManager::FadeOutToWhite(kFadeLength) : ScreenManager::FadeOutToBlack(kFadeLength);
-            _commandState = 1;
-            return;
-        }
+    if (_commandState == -1 && !field._scrollFrozen) {
+        options.white ? ScreenManager::FadeOutToWhite(kFadeLength) : ScreenManager::FadeOutToBlack(kFadeLength);
         _commandState = 1;
+        return;
     }
-    if (_commandState == 1) {
-        if (!ScreenManager::IsFadeDone()) {
+    // While the scroll is frozen the field is not drawn, so the change is made at once, whatever fade still runs.
+    if (_commandState == -1 || _commandState == 1) {
+        if (_commandState == 1 && !ScreenManager::IsFadeDone()) {
             return;
         }
         // The state is set before the change, since the map's entry script may be called from inside it; that

@@ -194,6 +194,23 @@ TEST_F(EventOnTheField, AFadedMapChangeRunsTheEntryScriptOnceAndThenTheNextLine)
     EXPECT_EQ(GameMain::Field().GetLeader()._facing, 0);
 }
 
+TEST_F(EventOnTheField, AFadedMapChangeWhileTheScrollIsFrozenChangesAtOnceWithoutWaitingForAFadeStillRunning) {
+    LoadScripts(
+        "go|GoToMap inn,26,25,up,fade\n"
+        "|SetVar $<elder_answer>$5\n"
+        "|end\n");
+    EnterVillage();
+    GameMain::Field()._scrollFrozen = true;
+    ScreenManager::FadeOutToBlack(400);
+    Start("go");
+    RunFrames(1);
+    EXPECT_EQ(Engine()._commandState, 2) << "changed in the line's first frame and fading in";
+    EXPECT_FALSE(GameMain::Field()._scrollFrozen);
+    ASSERT_TRUE(RunToEnd(400));
+    EXPECT_EQ(GameMain::GetMapInfo().fileName, "inn");
+    EXPECT_EQ(Variable("elder_answer"), 5);
+}
+
 TEST_F(EventOnTheField, AFadedMapChangeWithMusicPlaysItAndABattleOnTheNextLineIsFought) {
     LoadScripts(
         "go|GoToMap inn,26,25,Up,Fade,MUS=22\n"
