@@ -303,6 +303,7 @@ void MakeDecodedTexture(const std::string& name) {
     texture->LoadImage(std::move(*image));
     files.decodedTextures.emplace(name, texture);
     engine::Renderer::UploadSoon(texture);
+    engine::Renderer::UploadSoon(texture->GetPalette());
 }
 
 }  // namespace
@@ -324,7 +325,8 @@ void FileUtil::DecodeSoon(std::string_view name, SoonDecode how) {
     engine::ThreadPool::Shared().Run([decoded, how, name = std::string(name)] {
         try {
             const std::optional<Bytes> bytes = ReadBytes(name);
-            decoded->set_value(bytes ? engine::DecodeTextureImage(*bytes, how.opaqueBlockSide) : std::nullopt);
+            decoded->set_value(bytes ? engine::DecodeTextureImage(*bytes, how.opaqueBlockSide, how.indexColours)
+                                     : std::nullopt);
         } catch (...) {
             decoded->set_exception(std::current_exception());
         }

@@ -21,6 +21,9 @@ struct SoonDecode {
     /// Makes the texture once the decode is done, and has the renderer send it to the device in the spare time of the
     /// frames before the one that first draws it. A preloaded picture is only sent.
     bool uploadAhead = false;
+    /// Keeps a picture of few colours as indices and its colours (engine::IndexColours), for a texture that only
+    /// paletted draws show.
+    bool indexColours = false;
 };
 
 /// The way to the files that ship in the streaming folder, and to the textures made from them. A missing resource is

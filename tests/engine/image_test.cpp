@@ -129,5 +129,58 @@ TEST(Png, ADecodeFindsTheOpaqueSquaresFromThePicturesTopAndItsTextureKeepsThemUn
     EXPECT_EQ(changed->GetOpaqueBlocks().side, 0);
 }
 
+/// A picture of `colours` colours, each of them more than once and scattered, with alpha running through them.
+Image OfColours(int colours) {
+    Image image{40, 20, std::vector<Color32>(800)};
+    for (std::size_t at = 0; at < image.pixels.size(); ++at) {
+        const auto colour = static_cast<int>(at * 7 % static_cast<std::size_t>(colours));
+        image.pixels[at] = {static_cast<std::uint8_t>(colour), static_cast<std::uint8_t>(colour >> 8), 77,
+                            static_cast<std::uint8_t>(255 - colour % 200)};
+    }
+    return image;
+}
+
+TEST(Png, APictureOfAtMost256ColoursIsKeptAsIndicesThatGiveBackEveryPixelAndOneOfMoreStaysAsItWas) {
+    for (const int colours : {1, 2, 255, 256, 257, 800}) {
+        const std::vector<std::uint8_t> file = EncodePng(OfColours(colours));
+        const std::optional<TextureImage> whole = DecodeTextureImage(file, 5);
+        std::optional<TextureImage> indexed = DecodeTextureImage(file, 5, true);
+        ASSERT_TRUE(whole && indexed) << colours;
+        EXPECT_EQ(indexed->opaqueBlocks.opaque, whole->opaqueBlocks.opaque) << colours;
+        if (colours > 256) {
+            EXPECT_TRUE(indexed->palette.empty()) << colours;
+            EXPECT_EQ(indexed->bytes, whole->bytes) << colours;
+            continue;
+        }
+        ASSERT_EQ(indexed->palette.size(), static_cast<std::size_t>(colours));
+        ASSERT_EQ(indexed->bytes.size(), 800U);
+        int wrong = 0;
+        for (std::size_t at = 0; at < indexed->bytes.size(); ++at) {
+            const Color32 colour = indexed->palette.at(indexed->bytes[at]);
+            wrong += std::memcmp(&colour, &whole->bytes[at * 4], 4) != 0 ? 1 : 0;
+        }
+        EXPECT_EQ(wrong, 0) << colours;
+        EXPECT_TRUE(IndexColours(*indexed)) << "kept as indices already";
+        EXPECT_EQ(indexed->bytes.size(), 800U);
+
+        // The texture holds one byte a pixel, and its colours padded with the last one to the 256 that a lookup spans.
+        const TextureHandle texture = Texture::Create(1, 1);
+        texture->LoadImage(std::move(*indexed));
+        EXPECT_EQ(texture->GetFormat(), TextureFormat::Alpha8);
+        EXPECT_EQ(texture->GetStoredBytes().size(), 800U);
+        const TextureHandle palette = texture->GetPalette();
+        ASSERT_TRUE(palette) << colours;
+        ASSERT_EQ(palette->GetWidth(), 256);
+        EXPECT_EQ(palette->GetPixel(colours - 1, 0), palette->GetPixel(255, 0));
+        // Loaded again in full colour, it lets go of its colours.
+        texture->LoadImage(*DecodeTextureImage(file));
+        EXPECT_FALSE(texture->GetPalette());
+        EXPECT_TRUE(palette.IsDangling());
+        EXPECT_EQ(texture->GetFormat(), TextureFormat::Rgba32);
+    }
+    EXPECT_THROW(Texture::Create(1, 1)->LoadImage(TextureImage{2, 2, std::vector<std::uint8_t>(16), {}, {Color32{}}}),
+                 std::invalid_argument);
+}
+
 }  // namespace
 }  // namespace engine

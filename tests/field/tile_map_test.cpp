@@ -559,6 +559,79 @@ TEST_F(TileMapTest, PagesDecodedAheadReachTheDeviceBeforeTheMapIsBuiltAndTheirDe
     EXPECT_EQ(VirtualPixel(12 * kCell + 14, 2 * kCell + 9), kRed);
 }
 
+TEST_F(TileMapTest, APageOfFewColoursIsKeptAsIndicesAndShowsTheVeryPixelsThatAPageOfManyShowsFromItsColours) {
+    // Tile 1 has 250 colours, tile 2 is red, and tile 3 has 324 of its own. The page that tile 3 fills keeps its
+    // colours; the others keep an index a pixel. The view spans four pages, and every pixel of it is the tile's own.
+    content::Image tiles(3 * kCell, kCell);
+    const auto tileColour = [](int tile, int x, int y) -> Color32 {
+        const int shade = (y * kCell + x) % 250;
+        switch (tile) {
+            case 1:
+                return {static_cast<std::uint8_t>(shade), static_cast<std::uint8_t>(255 - shade),
+                        static_cast<std::uint8_t>(shade * 37 % 256), 255};
+            case 2:
+                return kRed;
+            default:
+                return {static_cast<std::uint8_t>(x * 14), static_cast<std::uint8_t>(y * 14), 99, 255};
+        }
+    };
+    for (int tile = 1; tile <= 3; ++tile) {
+        for (int y = 0; y < kCell; ++y) {
+            for (int x = 0; x < kCell; ++x) {
+                const Color32 colour = tileColour(tile, x, y);
+                tiles.At((tile - 1) * kCell + x, y) = {colour.r, colour.g, colour.b, colour.a};
+            }
+        }
+    }
+    _project.Write("tiles.png", content::EncodePng(tiles));
+    std::vector<Placed> placed{{5, 3, 2}, {27, 27, 2}};
+    for (int row = 0; row < 28; ++row) {
+        for (int column = 28; column < 56; ++column) {
+            placed.push_back({column, row, 3});
+        }
+    }
+    WriteMap("maps/field", {Layer("ground", 1, placed)});
+    Build();
+    ASSERT_TRUE(_map.Load("maps/field"));
+    const auto page = [](int index) { return ScreenManager::FindTexture(map_files::PageFile("maps/field", index)); };
+    for (const int index : {0, 3, 4}) {
+        ASSERT_TRUE(page(index)) << index;
+        EXPECT_EQ(page(index)->GetFormat(), engine::TextureFormat::Alpha8) << index;
+        EXPECT_TRUE(page(index)->GetPalette()) << index;
+    }
+    ASSERT_TRUE(page(1));
+    EXPECT_EQ(page(1)->GetFormat(), engine::TextureFormat::Rgba32);
+    EXPECT_FALSE(page(1)->GetPalette());
+
+    constexpr int kLeft = 7;
+    constexpr int kTop = 5;
+    Show(480 + kLeft, 270 + kTop);
+    ASSERT_EQ(_map.viewX, kLeft);
+    ASSERT_EQ(_map.viewY, kTop);
+    int wrong = 0;
+    std::string first;
+    // The camera's last row lies off the screen.
+    for (int y = 0; y < 539; ++y) {
+        for (int x = 0; x < 960; ++x) {
+            const int mapX = x + kLeft;
+            const int mapY = y + kTop;
+            const int column = mapX / kCell;
+            const int row = mapY / kCell;
+            int tile = 1;
+            if (column >= 28 && column < 56 && row < 28) {
+                tile = 3;
+            } else if ((column == 5 && row == 3) || (column == 27 && row == 27)) {
+                tile = 2;
+            }
+            const Color32 expected = tileColour(tile, mapX % kCell, mapY % kCell);
+            if (VirtualPixel(x, y) != expected && wrong++ == 0) {
+                first = fmt::format("at {}, {}", x, y);
+            }
+        }
+    }
+    EXPECT_EQ(wrong, 0) << first;
+}
+
 TEST_F(TileMapTest, TheGridWrapsForQueriesAndIgnoresWritesOutside) {
     WriteMap("maps/field", {Layer("ground", 1, {}), Layer("collision", 0, {{5, 7, 32}}),
                             Layer("attributes", 0, {{3, 0, 9}, {2, 4, 9}, {59, 4, 9}})});

@@ -117,7 +117,7 @@ OpaqueBlocks FindOpaqueBlocks(ByteView bytes, int width, int height, int side) {
     return blocks;
 }
 
-std::optional<TextureImage> DecodeTextureImage(ByteView file, int opaqueBlockSide) {
+std::optional<TextureImage> DecodeTextureImage(ByteView file, int opaqueBlockSide, bool indexColours) {
     TextureImage image;
     const DecodedPixels decoded = DecodePixels(file, image.width, image.height);
     if (!decoded) {
@@ -133,7 +133,53 @@ std::optional<TextureImage> DecodeTextureImage(ByteView file, int opaqueBlockSid
     if (opaqueBlockSide > 0) {
         image.opaqueBlocks = FindOpaqueBlocks(image.bytes, image.width, image.height, opaqueBlockSide);
     }
+    if (indexColours) {
+        IndexColours(image);
+    }
     return image;
+}
+
+bool IndexColours(TextureImage& image) {
+    const std::size_t pixels = static_cast<std::size_t>(image.width) * static_cast<std::size_t>(image.height);
+    if (!image.palette.empty() || pixels == 0 || image.bytes.size() != pixels * kChannels) {
+        return !image.palette.empty();
+    }
+    // Open addressing over four times as many slots as colours can be kept, so that a look-up seldom walks far.
+    constexpr std::size_t kSlots = kMostIndexedColours * 4;
+    constexpr std::uint32_t kHashFactor = 2654435761U;
+    constexpr int kHashShift = 22;
+    std::array<std::uint32_t, kSlots> keys{};
+    std::array<std::int16_t, kSlots> found{};
+    found.fill(-1);
+    std::vector<Color32> palette;
+    std::vector<std::uint8_t> indices(pixels);
+    std::uint32_t lastKey = 0;
+    int lastIndex = -1;
+    for (std::size_t at = 0; at < pixels; ++at) {
+        std::uint32_t key = 0;
+        std::memcpy(&key, &image.bytes[at * kChannels], sizeof(key));
+        if (lastIndex < 0 || key != lastKey) {
+            std::size_t slot = (key * kHashFactor) >> kHashShift;
+            while (found[slot] >= 0 && keys[slot] != key) {
+                slot = (slot + 1) % kSlots;
+            }
+            if (found[slot] < 0) {
+                if (palette.size() == kMostIndexedColours) {
+                    return false;
+                }
+                keys[slot] = key;
+                found[slot] = static_cast<std::int16_t>(palette.size());
+                const std::uint8_t* pixel = &image.bytes[at * kChannels];
+                palette.push_back({pixel[0], pixel[1], pixel[2], pixel[3]});
+            }
+            lastKey = key;
+            lastIndex = found[slot];
+        }
+        indices[at] = static_cast<std::uint8_t>(lastIndex);
+    }
+    image.bytes = std::move(indices);
+    image.palette = std::move(palette);
+    return true;
 }
 
 namespace {

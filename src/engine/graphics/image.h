@@ -46,11 +46,23 @@ struct TextureImage {
     std::vector<std::uint8_t> bytes;
     /// Found where it was decoded, if it was asked for, and kept by its texture.
     OpaqueBlocks opaqueBlocks;
+    /// The colours of a picture kept as indices, at most 256: `bytes` then holds one index into them a pixel, in the
+    /// same order. Empty for four bytes a pixel.
+    std::vector<Color32> palette;
 };
 
+/// The most colours that a picture kept as indices holds.
+inline constexpr std::size_t kMostIndexedColours = 256;
+
 /// The same as DecodeImage, laid out for a texture. With a side over 0 it also finds which squares of that side are
-/// opaque.
-std::optional<TextureImage> DecodeTextureImage(std::span<const std::uint8_t> file, int opaqueBlockSide = 0);
+/// opaque; with `indexColours`, a picture of few enough colours is kept as indices (see IndexColours).
+std::optional<TextureImage> DecodeTextureImage(std::span<const std::uint8_t> file, int opaqueBlockSide = 0,
+                                               bool indexColours = false);
+
+/// Keeps a picture of four bytes a pixel as one index a pixel and its colours, a quarter of the room, when it has no
+/// more than kMostIndexedColours of them; otherwise, or when it is kept so already, leaves it as it is. Whether it is
+/// kept as indices now.
+bool IndexColours(TextureImage& image);
 
 /// Looks at every pixel of four-byte pixels stored bottom row first, as a texture keeps them.
 OpaqueBlocks FindOpaqueBlocks(std::span<const std::uint8_t> bytes, int width, int height, int side);

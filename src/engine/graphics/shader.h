@@ -12,7 +12,8 @@ enum class Shader {
     Flat = 0,                ///< No texture. Alpha is the greater of the colour's alpha and `depth`.
     Textured = 1,            ///< Texel UV.
     TileLayer = 2,           ///< Texel UV from the top of a decoded file; depth is the vertex z. Leaves out
-                             ///< pixels where `secondTexture` holds index 0 at the second UV.
+                             ///< pixels where `secondTexture` holds index 0 at the second UV. With a
+                             ///< `paletteTexture`, the texture's alpha is an index into it, as for Paletted.
     TileLayerDepth = 3,      ///< As TileLayer, for layers that write depth.
     TileLayerPlain = 4,      ///< As TileLayer.
     TileLayerWaved = 5,      ///< As TileLayer, waved by `effectVectorA` and `effectVectorB`.

@@ -114,13 +114,26 @@ void Texture::LoadImage(TextureImage image) {
     if (_store == PixelStore::Target) {
         throw std::logic_error("a render texture takes its pixels from drawing");
     }
-    if (image.bytes.size() !=
-        static_cast<std::size_t>(CheckedSide(image.width)) * CheckedSide(image.height) * sizeof(Color32)) {
+    const bool indexed = !image.palette.empty();
+    if (image.bytes.size() != static_cast<std::size_t>(CheckedSide(image.width)) * CheckedSide(image.height) *
+                                  (indexed ? 1 : sizeof(Color32)) ||
+        image.palette.size() > kMostIndexedColours) {
         throw std::invalid_argument("a picture's size does not match its pixels");
+    }
+    engine::DestroyNow(std::exchange(_palette, nullptr));
+    if (indexed) {
+        std::vector<Color32> colors(kMostIndexedColours, image.palette.back());
+        std::ranges::copy(image.palette, colors.begin());
+        _palette = Create(static_cast<int>(kMostIndexedColours), 1);
+        _palette->filterMode = FilterMode::Point;
+        _palette->wrapMode = WrapMode::Clamp;
+        _palette->SetPixels(colors);
+        _palette->Apply();
+        _palette->SetName(GetName() + " colours");
     }
     _width = image.width;
     _height = image.height;
-    _format = TextureFormat::Rgba32;
+    _format = indexed ? TextureFormat::Alpha8 : TextureFormat::Rgba32;
     _store = PixelStore::MemoryUntilDrawn;
     _bytes = std::move(image.bytes);
     _opaqueBlocks = std::move(image.opaqueBlocks);
@@ -214,6 +227,7 @@ void Texture::Dispose() {
     }
     _bytes = Bytes();
     _opaqueBlocks = {};
+    engine::DestroyNow(std::exchange(_palette, nullptr));
     _device = std::make_unique<DeviceTexture>();
     _live.Leave();
 }

@@ -55,7 +55,8 @@ public:
 
     /// The same for a file that was decoded beforehand.
     void LoadImage(Image image);
-    /// Takes the bytes as they are, and the opaque squares if the decode found them.
+    /// Takes the bytes as they are, and the opaque squares if the decode found them. A picture kept as indices becomes
+    /// an Alpha8 texture of its indices, with its colours in a texture of their own (GetPalette).
     void LoadImage(TextureImage image);
 
     /// Takes 1, 3 or 4 bytes a pixel, by the format, and keeps them. Throws when there are too few.
@@ -91,6 +92,10 @@ public:
     /// of its pixels, and forgotten when they change. None looked at (side 0) unless the decode was asked to.
     const OpaqueBlocks& GetOpaqueBlocks() const { return _opaqueBlocks; }
 
+    /// The 256 x 1 colours of a picture that was loaded as indices, which a paletted draw looks them up in; none for
+    /// any other. The colours past the picture's own repeat its last one.
+    const TextureHandle& GetPalette() const { return _palette; }
+
     /// The device has every pixel: a picture lets go of its own.
     void OnUploaded();
 
@@ -112,6 +117,7 @@ private:
     PixelStore _store = PixelStore::Memory;
     std::vector<std::uint8_t> _bytes;  ///< One byte a pixel for Alpha8, otherwise four; none when on the device only.
     OpaqueBlocks _opaqueBlocks;
+    TextureHandle _palette;
     int _firstChangedRow = 0;
     int _endChangedRow = 0;
     std::unique_ptr<DeviceTexture> _device;

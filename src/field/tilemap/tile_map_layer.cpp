@@ -319,6 +319,8 @@ void TileMapLayer::SetTextures(std::span<const engine::TextureHandle> pageTextur
                                const engine::TextureHandle& sheet) {
     for (std::size_t page = 0; page < materials.size(); ++page) {
         MaterialLibrary::SetMainTexture(materials[page], pageTextures[page]);
+        // A page of few colours is kept as indices into its own.
+        materials[page]->paletteTexture = pageTextures[page]->GetPalette();
         MaterialLibrary::SetSecondTexture(materials[page], sheet);
     }
 }

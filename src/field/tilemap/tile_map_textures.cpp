@@ -38,7 +38,7 @@ void TileMap::DecodePagesSoon() const {
     for (int index = 0; index < pageCount; ++index) {
         const std::string file = SharedPageName(map_files::PageFile(mapName, index));
         if (!ScreenManager::FindTexture(file) && FileUtil::Exists(file)) {
-            FileUtil::DecodeSoon(file, {.opaqueBlockSide = map_files::kCellSize});
+            FileUtil::DecodeSoon(file, {.opaqueBlockSide = map_files::kCellSize, .indexColours = true});
         }
     }
 }
@@ -57,7 +57,8 @@ void TileMap::DecodePagesSoon(std::string_view name) {
         }
         if (!ScreenManager::FindTexture(file)) {
             // The screen that asks opens a few frames later, which can send the pages to the device meanwhile.
-            FileUtil::DecodeSoon(file, {.opaqueBlockSide = map_files::kCellSize, .uploadAhead = true});
+            FileUtil::DecodeSoon(file,
+                                 {.opaqueBlockSide = map_files::kCellSize, .uploadAhead = true, .indexColours = true});
         }
         // A map that draws from another's page has no pages of its own to follow.
         if (file != own) {
@@ -125,6 +126,9 @@ void TileMap::ReloadTextures() {
     }
     while (std::ssize(_sheetTextures) < sheetCount) {
         LoadSheet(static_cast<int>(_sheetTextures.size()));
+    }
+    if (!_plainFiles) {
+        DecodePagesSoon();
     }
     while (std::ssize(_pageTextures) < pageCount) {
         LoadPage(static_cast<int>(_pageTextures.size()));

@@ -220,12 +220,16 @@ void AllocateFramebuffer(const Texture& texture, DeviceTexture& device) {
     glBindFramebuffer(GL_FRAMEBUFFER, previous);
 }
 
-/// Whether every stored pixel has full alpha. Rgb24 is stored with alpha; alpha textures hold coverage or indices.
+/// Whether every stored pixel has full alpha. Rgb24 is stored with alpha; alpha textures hold coverage or indices, and
+/// a picture kept as indices is opaque where all of its colours are.
 bool IsOpaque(const Texture& texture) {
     constexpr std::size_t kPixelBytes = 4;
     constexpr std::size_t kAlpha = 3;
+    if (texture.GetFormat() == TextureFormat::Alpha8) {
+        return texture.GetPalette() && IsOpaque(*texture.GetPalette());
+    }
     const std::span<const std::uint8_t> bytes = texture.GetStoredBytes();
-    if (texture.GetFormat() == TextureFormat::Alpha8 || bytes.size() % kPixelBytes != 0) {
+    if (bytes.size() % kPixelBytes != 0) {
         return false;
     }
     for (std::size_t at = kAlpha; at < bytes.size(); at += kPixelBytes) {

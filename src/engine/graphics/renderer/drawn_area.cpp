@@ -121,7 +121,10 @@ bool ShowsOnlyAnOpaquePicture(const RenderPass& pass, const Batch& batch, int de
         state.mainTexture && !state.mainTexture.IsDangling() ? &state.mainTexture->GetDeviceTexture() : nullptr;
     const bool opaquePicture = device && device->deviceSerial == deviceSerial && device->opaque &&
                                device->firstStaleRow >= device->endStaleRow;
-    if (!opaquePicture || !program.textured || program.paletted || program.second == SecondLookup::Mask ||
+    // A palette of the batch's own says nothing of the picture's opacity, unless it is the picture's own colours.
+    const bool ownColours =
+        !program.paletted || (device != nullptr && state.paletteTexture == state.mainTexture->GetPalette());
+    if (!opaquePicture || !program.textured || !ownColours || program.second == SecondLookup::Mask ||
         !MovesOnlyWhereItReads(program.effect) || state.lines) {
         return false;
     }

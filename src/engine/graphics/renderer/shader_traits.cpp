@@ -34,12 +34,18 @@ ShaderTraits GetShaderTraits(Shader shader) {
         case TileLayer:
         case TileLayerDepth:
         case TileLayerPlain:
-            return {.uv = UvSource::TexelsFromTop, .depth = DepthSource::VertexZ, .second = SecondLookup::Sheet};
+            return {.uv = UvSource::TexelsFromTop,
+                    .depth = DepthSource::VertexZ,
+                    .second = SecondLookup::Sheet,
+                    .paletted = true};
         case TileLayerWaved:
-            return {UvSource::TexelsFromTop, DepthSource::VertexZ, Effect::Wave, SecondLookup::Sheet};
+            return {UvSource::TexelsFromTop, DepthSource::VertexZ, Effect::Wave, SecondLookup::Sheet, true};
         case TileLayerWhole:
             // No pixel has alpha 0, so none is left out either.
-            return {.uv = UvSource::TexelsFromTop, .depth = DepthSource::VertexZ, .keepsClearPixels = true};
+            return {.uv = UvSource::TexelsFromTop,
+                    .depth = DepthSource::VertexZ,
+                    .paletted = true,
+                    .keepsClearPixels = true};
         case Paletted:
             return {.paletted = true};
         case PalettedDissolve:
