@@ -14,6 +14,7 @@
 #include "script/event/event_script_engine.h"
 #include "sound/audio_manager.h"
 #include "sound/sound_player_pool.h"
+#include "storage/text_line_tables.h"
 #include "support/bare_grid.h"
 #include "support/game_test.h"
 
@@ -347,6 +348,26 @@ TEST_F(ObjectScriptTest, TheEventCommandStartsAFightAnAmbushADoorOrAStoryScript)
     }
     Field().SetState(FieldState::Walking);
     Field().SetGimmick(nullptr);
+}
+
+TEST_F(ObjectScriptTest, TheEventCommandRunsAnyOtherTextAsTheEventKeywordItSpellsWhileTheEventsLineIsNotDone) {
+    EventScriptEngine& engine = GameMain::Events();
+    auto& work = engine.Tables().WorkValues();
+    Load("|event|SetWork\n|end");
+    AddFigure(20, 20);
+    for (const int lineDone : {1, 0}) {
+        SCOPED_TRACE(lineDone);
+        work[5] = 0;
+        // The command takes whatever arguments the engine holds.
+        engine._arguments[0] = "$05$07";
+        engine._lineDone = lineDone;
+        FieldObjectScriptRunner runner(1, _table, _index);
+        runner.BindObjectScript(1);
+        runner.Run();
+        EXPECT_EQ(work[5], lineDone == 0 ? 7 : 0);
+    }
+    engine._arguments.fill({});
+    engine._lineDone = 1;
 }
 
 TEST_F(ObjectScriptTest, ChainBindsTheNamedScriptAndPassesItsFirstLine) {

@@ -507,6 +507,8 @@ FieldObjectScriptRunner::Outcome FieldObjectScriptRunner::CmdEvent() {
     if (const std::size_t marker = text.find(kHexMarker); marker != std::string::npos && marker + 2 < text.size()) {
         value = EventScriptEngine::ParseHexArgument(text.substr(marker + 1, 2));
     }
+    // The words are found in any case; any other text runs as the event keyword it spells, which has its case.
+    const std::string keyword = text;
     text = Lower(text);
     if (text.find("fight") != std::string::npos) {
         text = "encounter";
@@ -539,7 +541,7 @@ FieldObjectScriptRunner::Outcome FieldObjectScriptRunner::CmdEvent() {
         return Outcome::NextFrame;
     }
     if (engine._lineDone == 0) {
-        engine.ExecuteCommand(text);
+        engine.ExecuteCommand(keyword);
     }
     return Outcome::NextFrame;
 }
