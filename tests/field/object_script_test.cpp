@@ -264,6 +264,25 @@ TEST_F(ObjectScriptTest, AnAreaCheckRestartsTheScriptWhileThePlayerIsInsideItsMa
     Field().GetLeader().SetTilePosition(20, 14);
 }
 
+TEST_F(ObjectScriptTest, ASplitsNewPartnerIsNumberedAfterTheMapsFiguresAndTakesOverTheFiguresTraits) {
+    Load("|split\n|end");
+    CharacterSprite& figure = AddFigure(20, 20);
+    // The map's first placed figure, as the map change numbers it.
+    figure._objectId = 0;
+    figure._eventNumber = 6200;
+    figure._heightLayer = 2;
+    FieldObjectScriptRunner runner(1, _table, _index);
+    runner.BindObjectScript(1);
+    EXPECT_EQ(RunToEnd(runner, 100), 62);
+    ASSERT_EQ(Field().GetFieldObjectCount(), 3);
+    const CharacterSprite& partner = *Field().GetFieldObject(2);
+    EXPECT_EQ(partner._objectId, 1) << "the number that a touch hands to the event";
+    EXPECT_EQ(partner._eventNumber, 6200);
+    EXPECT_EQ(partner._heightLayer, 2);
+    EXPECT_TRUE(partner._active);
+    EXPECT_FALSE(partner._suspended);
+}
+
 TEST_F(ObjectScriptTest, ASplitOnAFullListTakesAnIdleFigureOfItsKindOrIsRefused) {
     for (const bool idle : {false, true}) {
         SCOPED_TRACE(idle ? "a removed figure of its kind stands in" : "nobody can stand in");

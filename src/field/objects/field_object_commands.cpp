@@ -400,7 +400,11 @@ int FieldObjectScriptRunner::FindIdlePartner(const CharacterSprite& object) {
 CharacterSprite* FieldObjectScriptRunner::PlacePartner(const CharacterSprite& object) {
     FieldManager& field = GameMain::Field();
     if (field.GetFieldObjectCount() < kObjectListLimit) {
-        CharacterSprite& clone = field.AddFieldObject(kSplitPartnerGraphic, object._tileX + 1, object._tileY);
+        // Made as an event makes a figure, so that it is numbered as the map's own figures are and a touch hands its
+        // event this figure.
+        GameMain::Events().CreateFieldObject(kSplitPartnerGraphic, Facing::kUp, object._tileX + 1, object._tileY, {},
+                                             false);
+        CharacterSprite& clone = *field.GetFieldObject(field.GetFieldObjectCount() - 1);
         clone.SetSpeed(object.GetSpeed());
         clone._eventNumber = object._eventNumber;
         clone._flags = object._flags;
