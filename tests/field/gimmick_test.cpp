@@ -127,10 +127,17 @@ TEST_F(GimmickTest, TheCameraGimmicksStopWhereTheyShould) {
 }
 
 TEST_F(GimmickTest, TheSwayAndTheBobComeBackToRestAfterOnePeriod) {
+    // A steady figure keeps its place and holds its pose; it does not start walking.
+    CharacterSprite& post = Field().AddFieldObject(120, 10, 10);
+    post._pose = 3;
     // A frame shows the angle from before its step.
     SwayGimmick::Start(4);
     Frames(25);
     EXPECT_EQ(Field().GetLeader()._drawOffsetY, -8) << "half a period down";
+    EXPECT_EQ(post._drawOffsetY, 0);
+    EXPECT_TRUE(post._poseOverride);
+    EXPECT_FALSE(post._moving);
+    EXPECT_TRUE(post.IsIdle());
     Frames(24);
     EXPECT_EQ(Field().GetLeader()._drawOffsetY, 0);
 

@@ -260,8 +260,9 @@ void SwayGimmick::Update() {
     ForEachFigure([dip](CharacterSprite& figure) {
         if (figure._graphic == kSteadyGraphic) {
             figure.SetZTest(engine::DepthTest::Always);
+            // A steady figure with a pose of its own holds it: it neither walks nor sways.
             if (figure._pose != 0) {
-                figure._moving = true;
+                figure._poseOverride = true;
             }
         } else {
             figure._drawOffsetY = static_cast<int>(dip);
