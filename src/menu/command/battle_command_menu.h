@@ -115,7 +115,9 @@ public:
     /// Whether the member may pay for the entry at that place of its lists. For the grey of a row, an entry that
     /// needs some points left counts as unpayable while the paying gauge is empty.
     bool IsPayable(const BattleUnit& unit, int category, int row, bool forGrey) const;
+    /// What the member pays for the entry at that place of its lists, and the cost that its row shows.
     int CostOf(const BattleUnit& unit, int category, int row) const;
+    int ShownCostOf(const BattleUnit& unit, int category, int row) const;
 
 private:
     using Page = BattleCommandPage;
@@ -186,7 +188,8 @@ private:
     /// Side 0 the enemies, 1 the allies, 2 the allies who do not fall for good at Hp 0; the cursor starts on the first
     /// enemy on the field with `activeFirst`, else where it stood when that one may still be chosen (for a member's
     /// own aim, from the first place).
-    void StartTargets(int side, bool activeFirst);
+    /// The target pages for an action of that target kind: side 0 the enemies, 1 the allies, 2 the living allies.
+    void StartTargets(int side, bool activeFirst, int targetKind);
     bool IsTargetChoosable(int position) const;
     void UpdateTargetPage();
     void ConfirmTarget();
@@ -250,6 +253,8 @@ private:
     int _membersDone = 0;
     int _slotCount = 0;
     int _targetKind = 0;
+    /// The aim is at one enemy, among those who act this round.
+    bool _aimsOneEnemy = false;
     int _choiceCursor = 1;
     std::string _cursorRowText;
     float _pulse = 1.0F;

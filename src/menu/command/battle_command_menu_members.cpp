@@ -61,11 +61,22 @@ int BattleCommandMenu::CostOf(const BattleUnit& unit, int category, int row) con
     if (action < 0 || action == MenuCommandRows::kEmpty) {
         return 0;
     }
-    // While the special unit stands in place 1, that member pays the middle three of its own actions from PointsB.
+    const bool fromPointsB = category == MenuCommandRows::kGearRow && !unit._diesAtZeroHp;
+    return StatusPagesController::Parts::UnitCost(unit, action, fromPointsB);
+}
+
+int BattleCommandMenu::ShownCostOf(const BattleUnit& unit, int category, int row) const {
+    // While the special unit stands in place 1, the middle three of that member's own actions show their second
+    // cost; what the member pays for them stays the first.
     const bool specialMiddle = GameState::SpecialMemberOne && _memberSlot == 1 &&
                                category == MenuCommandRows::kBasicRow && row >= 1 && row <= 3;
-    const bool fromPointsB = (category == MenuCommandRows::kGearRow && !unit._diesAtZeroHp) || specialMiddle;
-    return StatusPagesController::Parts::UnitCost(unit, action, fromPointsB);
+    const int action = MenuCommandRows::EntryAt(_memberLists, category, row);
+    if (!specialMiddle || MenuCommandRows::IsFixedSetAction(_memberLists, category, row) ||
+        MenuCommandRows::IsAction13Or14(_memberLists, category, row) ||
+        MenuCommandRows::IsAction197(_memberLists, category, row) || action < 0 || action == MenuCommandRows::kEmpty) {
+        return CostOf(unit, category, row);
+    }
+    return StatusPagesController::Parts::UnitCost(unit, action, true);
 }
 
 bool BattleCommandMenu::IsPayable(const BattleUnit& unit, int category, int row, bool forGrey) const {
@@ -249,12 +260,12 @@ void BattleCommandMenu::TargetStep(int targetKind) {
         return;
     }
     if (targetKind == kEnemyKind || targetKind == kEnemySideKind) {
-        StartTargets(0, targetKind == kEnemyKind);
+        StartTargets(0, targetKind == kEnemyKind, targetKind);
         _page = Page::MemberTarget;
         return;
     }
     if (targetKind == kAllyKind || targetKind == kLivingAllyKind) {
-        StartTargets(targetKind == kAllyKind ? 1 : 2, false);
+        StartTargets(targetKind == kAllyKind ? 1 : 2, false, targetKind);
         _page = Page::MemberTarget;
         return;
     }
@@ -359,7 +370,7 @@ void BattleCommandMenu::DrawMemberList() {
         const bool plain =
             StatusPagesController::Parts::CostText(action) == kPlainCostText && _category < MenuCommandRows::kBasicRow;
         DrawSecondText(MenuHelpLine::GetActionDescription(action), nameY, plain ? kPlainCostRight : kCostRight, grey);
-        DrawRowText(plain ? std::string(kPlainCostText) : std::to_string(CostOf(unit, _category, row)),
+        DrawRowText(plain ? std::string(kPlainCostText) : std::to_string(ShownCostOf(unit, _category, row)),
                     plain ? kPlainCostRight : kCostRight, costY, grey, true);
     }
     const int action = MenuCommandRows::EntryAt(_memberLists, _category, _cursor);
@@ -377,14 +388,19 @@ bool BattleCommandMenu::IsTargetChoosable(int position) const {
         return false;
     }
     if (_targetSide == kTargetPosition) {
-        return StatusPagesController::Parts::IsEnemyTargetable(position);
+        // An aim at one enemy reaches only those who act this round, by keys and by touch alike.
+        const std::vector<int> reach =
+            _aimsOneEnemy ? MenuCursorSet::BuildPositionList(kEnemyKind) : std::vector<int>{};
+        return StatusPagesController::Parts::IsEnemyTargetable(position) &&
+               (!_aimsOneEnemy || std::ranges::find(reach, position) != reach.end());
     }
     const BattleUnit& ally = AllyAt(position);
     return ally.IsSelectableTarget() && !(_targetSide == kTargetGroup && ally._diesAtZeroHp);
 }
 
-void BattleCommandMenu::StartTargets(int side, bool activeFirst) {
+void BattleCommandMenu::StartTargets(int side, bool activeFirst, int targetKind) {
     _targetSide = side == 0 ? kTargetPosition : side == 1 ? kTargetSelfOrSide : kTargetGroup;
+    _aimsOneEnemy = side == 0 && targetKind != kEnemySideKind;
     if (side == 0) {
         // A member's own aim starts from the first place; the party's keeps where the party last aimed.
         const int from = _page == Page::MemberCommand ? 0 : _targetCursor;
@@ -398,7 +414,7 @@ void BattleCommandMenu::StartTargets(int side, bool activeFirst) {
     const TargetSide choice = side == 0   ? TargetSide::Enemies
                               : side == 1 ? TargetSide::Allies
                                           : TargetSide::LivingAllies;
-    _parts->AddTargetAreas(choice, side == 0 && !activeFirst, _scenePlayer, _targetCount);
+    _parts->AddTargetAreas(choice, side == 0 && !_aimsOneEnemy, _scenePlayer, _targetCount);
     if (!IsTargetChoosable(_targetCursor)) {
         _targetCursor = StatusPagesController::Parts::StepTargetCursor(
             _targetCursor, 1, [this](int position) { return IsTargetChoosable(position); });

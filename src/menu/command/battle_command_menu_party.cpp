@@ -354,7 +354,7 @@ void BattleCommandMenu::ConfirmOrder() {
         _page = Page::PartyCommand;
         return;
     }
-    StartTargets(0, true);
+    StartTargets(0, true, kEnemyKind);
     PushPage(Page::PartyOrderTarget);
 }
 
@@ -551,12 +551,12 @@ void BattleCommandMenu::RoutePartyCommand(int targetKind) {
     const bool beyondTable = id >= static_cast<int>(MasterData::PartyActions.size());
     const bool available = kind == kSelectionAction && IsPartyActionAvailable(id);
     if (targetKind == kAllyKind) {
-        StartTargets(1, false);
+        StartTargets(1, false, targetKind);
         PushPage(Page::PartyCommandTarget);
         return;
     }
     if ((targetKind == kEnemyKind || targetKind == kEnemySideKind) && kind == kSelectionItem) {
-        StartTargets(0, targetKind == kEnemyKind);
+        StartTargets(0, targetKind == kEnemyKind, targetKind);
         PushPage(Page::PartyCommandTarget);
         return;
     }
@@ -644,7 +644,7 @@ void BattleCommandMenu::UpdatePartyCommandWait() {
         return;
     }
     RemoveRows();
-    StartTargets(SideOfTargetKind(targetKind), true);
+    StartTargets(SideOfTargetKind(targetKind), true, targetKind);
     _page = Page::PartyCommandTarget;
 }
 
@@ -659,7 +659,7 @@ void BattleCommandMenu::UpdatePlanWait() {
         const int row = MasterData::FormationTable[plan]._actionEntry - 1;
         const int targetKind = PartyTargetKind(kActionCategory, row);
         RemoveRows();
-        StartTargets(0, targetKind != kEnemySideKind);
+        StartTargets(0, targetKind != kEnemySideKind, targetKind);
         _page = Page::PlanTarget;
         return;
     }

@@ -494,7 +494,7 @@ void MenuPagesController::StartTargetSelection(bool enemies, bool activeFirst, i
     int count = 0;
     _parts->AddTargetAreas(
         enemies ? StatusPagesController::Parts::TargetSide::Enemies : StatusPagesController::Parts::TargetSide::Allies,
-        false, _scenePlayer, count);
+        enemies && targetKind == kEnemySideTargetKind, _scenePlayer, count);
     _state = MenuPagesState::TargetSelect;
 }
 

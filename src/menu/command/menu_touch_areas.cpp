@@ -38,13 +38,11 @@ void MenuTouchAreas::RemoveAreas(std::span<const std::string> names) const {
 std::vector<MenuTouchAreas::Area> MenuTouchAreas::EnemyAreas(bool allEnemies, int& walked) {
     const int enemyCount = static_cast<int>(GameState::EnemyEntries.size());
     std::vector<int> places = GameMain::Preset().EnemyParty.GetActivePositions();
+    // An aim at one enemy reaches those who act this round; an aim at a side, or one with nobody acting, every
+    // enemy.
     if (allEnemies || !GameState::HasAvailablePosition(places)) {
         places.clear();
-    }
-    // The cursor reaches every enemy whose place is taken, acting or not, so a finger reaches each of them too: the
-    // acting ones come first.
-    for (int index = 0; index < enemyCount; ++index) {
-        if (std::ranges::find(places, index) == places.end()) {
+        for (int index = 0; index < enemyCount; ++index) {
             places.push_back(index);
         }
     }

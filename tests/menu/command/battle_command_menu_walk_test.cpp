@@ -1,12 +1,15 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
+#include <string>
 #include <vector>
 
 #include "battle/control/game_preset.h"
 #include "core/game_main.h"
 #include "core/option_data.h"
 #include "data/battle/battle_command.h"
+#include "data/battle/battle_helpers.h"
 #include "data/battle/game_state.h"
 #include "data/characters/character_ids.h"
 #include "data/master/master_data.h"
@@ -16,6 +19,7 @@
 #include "menu/command/battle_command_menu.h"
 #include "menu/command/menu_command_rows.h"
 #include "menu/command/menu_helper.h"
+#include "menu/command/menu_touch_areas.h"
 #include "menu/command/status_pages_parts.h"
 #include "menu/menu_manager.h"
 #include "menu/panels/menu_grid_panel.h"
@@ -404,6 +408,113 @@ TEST(BattleCommandCursorColor, AnEntryThatCannotBeUsedPulsesAtHalfTheBrightnessO
         EXPECT_TRUE(ColorNear(StatusPagesController::Parts::CursorNameColor(row.level, false), row.unusable, 1))
             << row.level;
     }
+}
+
+/// An aim at one enemy reaches only the enemies who act this round, by keys and by touch; an aim at an enemy's side
+/// reaches every enemy who stands.
+TEST_F(BattleCommandMenuTwoEnemiesTest, AnAimAtOneEnemyReachesOnlyTheEnemiesThatAct) {
+    ASSERT_NO_FATAL_FAILURE(HandTheSalveToTheFirstAlly());
+    WaitForPage(Page::MemberCommand, 30);
+    BattleUnit& idle = GameMain::Preset().EnemyParty.GetMember(1);
+    ASSERT_TRUE(StatusPagesController::Parts::IsEnemyTargetable(1));
+    idle._participates = false;
+    const BattleUnit& unit = GameMain::Preset().AllyParty.GetMember(Menu().GetSelectedSlot());
+    const int attack =
+        MenuCommandRows::EntryAt(MenuCommandRows::BuildCommandRows(unit), Menu().GetCategory(), Menu().GetCursor());
+    CodedTextRow& entry = ListRegistry::Lists().actions.at(static_cast<std::size_t>(attack));
+    const int kind = entry.valueB;
+    struct Case {
+        int kind;
+        bool reachesTheIdle;
+    };
+    for (const Case c : {Case{0, false}, Case{1, true}}) {
+        entry.valueB = c.kind;
+        PressKey("Return");
+        ASSERT_EQ(Menu().GetPage(), Page::MemberTarget) << c.kind;
+        ASSERT_EQ(Menu().GetTargetCursor(), 0) << c.kind;
+        EXPECT_EQ(InputManager::GetButtonRect("battle_target_1").width > 0, c.reachesTheIdle) << c.kind;
+        PressKey("Right");
+        EXPECT_EQ(Menu().GetTargetCursor(), c.reachesTheIdle ? 1 : 0) << c.kind;
+        // A touch where the idle enemy stands aims at it only where it may be aimed at.
+        PressKey("Left");
+        const engine::Vec2 place = BattleHelpers::GetPositionForMember(1);
+        Click(static_cast<int>(place.x), static_cast<int>(place.y) - 10);
+        RunFrames(1);
+        EXPECT_EQ(Menu().GetTargetCursor(), c.reachesTheIdle ? 1 : 0) << c.kind;
+        PressKey("Escape");
+        WaitForPage(Page::MemberCommand, 30);
+    }
+    entry.valueB = kind;
+    // The areas walk the acting enemies alone, and count them; or every enemy.
+    MenuTouchAreas areas;
+    const std::array<std::string, 2> names{"area_0", "area_1"};
+    for (const bool all : {false, true}) {
+        int count = -1;
+        areas.AddEnemyAreas(count, all, names,
+                            all ? MenuTouchAreas::kAllEnemyAreas : MenuTouchAreas::kActiveEnemyAreas);
+        EXPECT_EQ(count, all ? 2 : 1);
+        EXPECT_EQ(InputManager::GetButtonRect(names[1]).width > 0, all);
+        areas.RemoveAreas(names);
+    }
+    idle._participates = true;
+    EXPECT_EQ(TakeErrorCount(), 0);
+}
+
+/// While the special-cost flag stands, the member in place 1 shows the second cost of the middle three of its own
+/// actions; it still pays their first cost from its first gauge.
+TEST_F(BattleCommandMenuWalkTest, TheSpecialCostChangesWhatTheSecondMemberSeesNotWhatItPays) {
+    ASSERT_NO_FATAL_FAILURE(HandTheSalveToTheFirstAlly());
+    WaitForPage(Page::MemberCommand, 30);
+    ASSERT_EQ(Menu().GetSelectedSlot(), 0);
+    BattleUnit& second = GameMain::Preset().AllyParty.GetMember(1);
+    auto& actions = ListRegistry::Lists().actions;
+    // A skill whose first cost is dearer than its second, and is not all that the member has.
+    int skill = -1;
+    const int points = second.GetPointsA();
+    for (int candidate = 0; candidate < static_cast<int>(MasterData::AllySkills.size()) && skill < 0; ++candidate) {
+        const int costA = second.GetActionCostA(candidate);
+        second.SetPointsA(points + 5);
+        if (costA == second.GetActionCostA(candidate) && costA > second.GetActionCostB(candidate) + 1) {
+            skill = candidate;
+        }
+        second.SetPointsA(points);
+    }
+    ASSERT_GE(skill, 0);
+    // Three of the own actions join the second member's list, each naming that skill.
+    std::vector<std::pair<int, int>> named;
+    for (int action = 0; action < static_cast<int>(actions.size()) && named.size() < 3; ++action) {
+        CodedTextRow& entry = actions.at(static_cast<std::size_t>(action));
+        if (entry.valueA == 1 && action != 13 && action != 14 && action != 197 &&
+            !second._skillList->Contains(action)) {
+            named.emplace_back(action, entry.id);
+            entry.id = skill;
+            second._skillList->Add(action);
+        }
+    }
+    ASSERT_EQ(named.size(), 3U);
+    const int costA = second.GetActionCostA(skill);
+    const int costB = second.GetActionCostB(skill);
+    second.SetPointsA(costA);
+    GameState::SpecialMemberOne = true;
+    Attack();
+    WaitForPage(Page::MemberCommand, 30);
+    ASSERT_EQ(Menu().GetSelectedSlot(), 1);
+    const int basic = MenuCommandRows::kBasicRow;
+    for (int row = 1; row <= 3; ++row) {
+        EXPECT_EQ(Menu().ShownCostOf(second, basic, row), costB) << row;
+        EXPECT_EQ(Menu().CostOf(second, basic, row), costA) << row;
+        EXPECT_TRUE(Menu().IsPayable(second, basic, row, false)) << row;
+    }
+    // With a point less than the first cost, the member cannot pay, though the row shows less.
+    second.SetPointsA(costA - 1);
+    EXPECT_FALSE(Menu().IsPayable(second, basic, 1, false));
+    EXPECT_LE(Menu().ShownCostOf(second, basic, 1), second.GetPointsA());
+    GameState::SpecialMemberOne = false;
+    EXPECT_EQ(Menu().ShownCostOf(second, basic, 1), costA) << "without the flag the row shows what it costs";
+    for (const auto& [action, id] : named) {
+        actions.at(static_cast<std::size_t>(action)).id = id;
+    }
+    EXPECT_EQ(TakeErrorCount(), 0);
 }
 
 }  // namespace

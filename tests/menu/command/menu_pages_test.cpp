@@ -8,6 +8,7 @@
 #include "core/game_main.h"
 #include "core/option_data.h"
 #include "data/battle/battle_command.h"
+#include "data/battle/battle_helpers.h"
 #include "data/battle/game_state.h"
 #include "data/progress/progress_record.h"
 #include "input/input_manager.h"
@@ -322,10 +323,10 @@ TEST_F(MenuPagesTwoEnemiesTest, AnActionOnOneEnemyTakesATouchOnlyOnTheEnemiesTha
     PressKey("Return");
     ASSERT_TRUE(RunUntil([] { return Pages().GetState() == MenuPagesState::TargetSelect; }, 30));
     ASSERT_EQ(Pages().GetTargetCursor(), 0);
-    const engine::Rect area = InputManager::GetButtonRect("battle_target_1");
-    ASSERT_GT(area.width, 0) << "the second enemy has its area";
+    EXPECT_EQ(InputManager::GetButtonRect("battle_target_1").width, 0) << "the second enemy has no area";
+    const engine::Vec2 place = BattleHelpers::GetPositionForMember(1);
     for (int touch = 0; touch < 2; ++touch) {
-        Click(static_cast<int>(area.x + area.width / 2), static_cast<int>(area.y + area.height / 2));
+        Click(static_cast<int>(place.x), static_cast<int>(place.y) - 10);
         RunFrames(1);
     }
     EXPECT_EQ(Pages().GetState(), MenuPagesState::TargetSelect) << "nothing was aimed at";
