@@ -1,4 +1,8 @@
 #include "menu/screens/skills/skill_screens.h"
+
+#include <algorithm>
+#include <string>
+
 #include "core/game_main.h"
 #include "core/option_data.h"
 #include "data/characters/character_record.h"
@@ -234,6 +238,47 @@ TEST_F(SkillScreens, ASkillGoesIntoTheFirstEmptySlotOnceAndNotIntoAFullList) {
     EXPECT_EQ(std::count(other.ListA.begin(), other.ListA.end(), kCrossCut), 0);
     PressKey("Escape");
     ASSERT_TRUE(Reach(ScreenId{24}));
+}
+
+/// The description beside a skill, in the slots, a school's list, the question that sets it and the list to forget
+/// from, is broken into the lines that the menus give every description.
+TEST_F(SkillScreens, EachSkillScreenDescribesItsSkillInTheMenusWrappedLines) {
+    // The question's box stands beside the slots, and breaks the lines again to its own width.
+    const auto description = [this](int skill, bool narrow = false) {
+        const auto* screen = Manager().GetCurrentScreen();
+        const auto label = screen ? screen->FindChild<UiLabel>("msg_skillInfo_none_Detail") : nullptr;
+        ASSERT_NE(label, nullptr);
+        std::string wrapped = MenuData::GetWrappedText(skill);
+        ASSERT_TRUE(wrapped.ends_with('\n')) << "every line ends with a break";
+        std::string shown = label->GetText();
+        if (narrow) {
+            std::ranges::replace(wrapped, '\n', ' ');
+            std::ranges::replace(shown, '\n', ' ');
+        }
+        EXPECT_EQ(shown, wrapped) << "screen " << static_cast<int>(screen->GetScreenId()) << ", skill " << skill;
+    };
+    for (const int skill : {kParry, kCrossCut, kFeint}) {
+        GameMain::Progress()._learnedSkills[skill] = true;
+    }
+    MenuData::AddToListAAt(0, kParry);
+    ASSERT_NE(OpenSlots(), nullptr);
+    description(kParry);
+    PressKey("V");
+    ASSERT_TRUE(Reach(ScreenId{23}));
+    PressKey("Right");
+    PressKey("Return");
+    ASSERT_NE(Top<SkillChoiceScreen>(ScreenId{24}), nullptr);
+    description(kParry);
+    PressKey("Right");
+    description(kCrossCut);
+    PressKey("Return");
+    ASSERT_NE(Top<SkillSetScreen>(ScreenId{25}), nullptr);
+    description(kCrossCut, true);
+    ASSERT_TRUE(MenuData::AddSkillAt(0, kFireSpell));
+    ASSERT_TRUE(Open(ScreenId{63}));
+    PressKey("Return");
+    ASSERT_NE(Top<SkillForgetScreen>(ScreenId{64}), nullptr);
+    description(kFireSpell);
 }
 
 class LearnedSkillScreens : public SkillScreens {

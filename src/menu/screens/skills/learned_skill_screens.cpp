@@ -88,7 +88,7 @@ void ShowSkillDetails(const MenuScreen& screen, int skill) {
         value->SetText(MenuData::GetAllySkillValueText(skill));
     }
     if (const auto description = screen.FindChild<UiLabel>(kDescription)) {
-        description->SetMessageId(skill + 1);
+        description->SetText(MenuData::GetWrappedText(skill));
     }
     if (const auto icon = screen.FindChild<UiSprite>(kDetailIcon)) {
         icon->SetTextureFromCache(MenuData::GetAllySkillTypeName(skill), false);

@@ -150,7 +150,7 @@ void SkillChoiceScreen::ShowDetail() {
         value->SetText(MenuData::GetAllySkillValueText2(skill));
     }
     if (const auto description = FindChild<UiLabel>(kDescription)) {
-        description->SetMessageId(skill + 1);
+        description->SetText(MenuData::GetWrappedText(skill));
     }
 }
 
@@ -259,7 +259,7 @@ void SkillSetScreen::ShowSkill() {
     }
     if (const auto description = FindChild<UiLabel>(kDescription)) {
         description->SetVisible(_canSet);
-        description->SetMessageId(_chosenSkill + 1);
+        description->SetText(MenuData::GetWrappedText(_chosenSkill));
         // The box stands beside the slots, narrower than a long description.
         description->WrapToWidth();
     }

@@ -151,7 +151,7 @@ void SkillSlotScreen::ShowDetail() {
         value->SetText(MenuData::GetAllySkillValueText2(skill));
     }
     if (const auto description = FindChild<UiLabel>(kDescription)) {
-        description->SetMessageId(skill + 1);
+        description->SetText(MenuData::GetWrappedText(skill));
     }
     if (const auto icon = FindChild<UiSprite>(kDetailIcon)) {
         icon->SetTextureFromCache(MenuData::GetAllySkillTypeName(skill), false);
