@@ -7,6 +7,7 @@
 #include "../../minigame/management_fixture.h"
 #include "core/game_main.h"
 #include "engine/object/live_count.h"
+#include "menu/screens/management/match_screens.h"
 #include "menu/screens/management/trade_screen.h"
 #include "minigame/management_game.h"
 #include "minigame/match/match_controller.h"
@@ -137,6 +138,32 @@ TEST_F(TradeReset, AWidgetsDrawnWidthCountsItsScaleOnce) {
     caption.SetScale(2, 1);
     EXPECT_FLOAT_EQ(DrawnWidth(caption), 240.0F);
     caption.Release();
+}
+
+/// A bidding's words, pushed towards a side of the screen with their cloth, stop where their drawn ends meet the
+/// screen's margin, however the label is scaled: a label twice as wide reaches twice as far, not four times.
+TEST_F(TradeReset, WordsOnAScaledLabelStopAtTheMarginOnEitherSide) {
+    constexpr float kEdge = 470;
+    UiLabel words("Words", "Worth", {0, 0, 120, 30});
+    words.SetScale(2, 1);
+    const float width = words.MeasureWidth();
+    ASSERT_GT(width, 0.0F);
+    ASSERT_LT(width, 240.0F) << "the words are narrower than their box";
+    struct Case {
+        TextAlign align;
+        float pushed;
+        float stops;
+    };
+    for (const Case c :
+         {Case{TextAlign::Right, 1000, kEdge - 120}, Case{TextAlign::Left, -1000, -kEdge + 120},
+          Case{TextAlign::Centre, -1000, -kEdge + width / 2}, Case{TextAlign::Centre, 1000, kEdge - width / 2}}) {
+        words.SetAlignment(c.align);
+        EXPECT_FLOAT_EQ(KeepWordsWithin(words, c.pushed, kEdge), c.stops)
+            << static_cast<int>(c.align) << " " << c.pushed;
+    }
+    words.SetAlignment(TextAlign::Right);
+    EXPECT_FLOAT_EQ(KeepWordsWithin(words, 10, kEdge), 10) << "words clear of the margin stay where their cloth is";
+    words.Release();
 }
 
 }  // namespace

@@ -192,18 +192,19 @@ void ManagementGameScreen76::KeepWordsOnTheirCloths() {
         }
         // The rival's words ride left with the rival's cloth as the trader pushes it off, the trader's right.
         const float moved = riding.rivals ? std::min(shift, 0.0F) : std::max(shift, 0.0F);
-        const float width = label->MeasureWidth() * label->GetLocalScale().x;
-        const float box = label->GetWidth() * label->GetLocalScale().x;
-        const TextAlign align = label->GetAlignment();
-        // Where the drawn words start and end, from the label's middle.
-        const float start = align == TextAlign::Left    ? -box / 2
-                            : align == TextAlign::Right ? box / 2 - width
-                                                        : -width / 2;
-        float x = riding.x + moved;
-        x = std::max(x, -kEdge - start);
-        x = std::min(x, kEdge - start - width);
-        SetLocalX(label.get(), x);
+        SetLocalX(label.get(), KeepWordsWithin(*label, riding.x + moved, kEdge));
     }
+}
+
+float KeepWordsWithin(const UiLabel& label, float x, float edge) {
+    // Both the words' width and the box's already carry the label's scale.
+    const float width = label.MeasureWidth();
+    const float box = label.GetWidth();
+    const TextAlign align = label.GetAlignment();
+    // Where the drawn words start, from the label's middle.
+    const float start = align == TextAlign::Left ? -box / 2 : align == TextAlign::Right ? box / 2 - width : -width / 2;
+    x = std::max(x, -edge - start);
+    return std::min(x, edge - start - width);
 }
 
 void ManagementGameScreen76::BuildCommandList() {

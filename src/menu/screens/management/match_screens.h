@@ -15,6 +15,10 @@
 
 namespace ember {
 
+/// Where a label's middle stands when its cloth would put it at `x`: no nearer the screen's sides than keeps its drawn
+/// words within `edge` of the screen's middle.
+float KeepWordsWithin(const UiLabel& label, float x, float edge);
+
 /// The bidding itself (76): the rival's words along the top, the trader's along the foot, both piles' totals, and a
 /// board of up to five commands that opens when the trader may act. The match runs the bidding and tells the screen
 /// what to show; the screen tells the match what the trader chose.
