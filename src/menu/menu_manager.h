@@ -136,7 +136,8 @@ public:
     void SetLabelPanelEntry(const std::shared_ptr<UiLabel>& label, int index);
     void SetLabelPanelColor(int index, float red, float green, float blue);
     void SetLabelPanelVisible(bool visible);
-    void SetListPanelEntry(const std::shared_ptr<UiWidget>& widget, int index, int value);
+    /// The caption image of that number on the widget, while a screen stands.
+    void SetPanelEntryWidget(const std::shared_ptr<UiWidget>& widget, int index, int value);
     /// The same for a child of the current screen.
     void SetPanelEntry(std::string_view childName, int index, int value);
     void ClearSlotPanels();

@@ -246,7 +246,7 @@ void MenuManager::SetLabelPanelVisible(bool visible) {
     _panels.highlights->SetVisible(visible);
 }
 
-void MenuManager::SetListPanelEntry(const std::shared_ptr<UiWidget>& widget, int index, int value) {
+void MenuManager::SetPanelEntryWidget(const std::shared_ptr<UiWidget>& widget, int index, int value) {
     if (_currentScreen) {
         _listPanel->SetEntry(widget, index, value);
     }
