@@ -1,6 +1,7 @@
 // The choice of a target for an ally's action, and the pieces of the command pages.
 
 #include <algorithm>
+#include <vector>
 
 #include "battle/control/battle_audio.h"
 #include "battle/control/game_preset.h"
@@ -10,6 +11,7 @@
 #include "data/battle/game_state.h"
 #include "input/command_code.h"
 #include "input/input_manager.h"
+#include "menu/command/menu_cursor_set.h"
 #include "menu/command/menu_selection_helper.h"
 #include "menu/command/status_pages_parts.h"
 #include "render/screen_manager.h"
@@ -182,7 +184,11 @@ void StatusPagesController::StartTargetSelection(int targetKind) {
     _targetCount = 0;
     if (choosesEnemy) {
         _targetSide = kEnemySide;
-        _targetCursor = MenuSelectionHelper::GetMemberAtPosition(_targetCursor, false);
+        // The aim starts where the last one stood, unless an aim at one enemy cannot reach it: then at the first
+        // enemy who acts this round.
+        const std::vector<int> reach = MenuCursorSet::BuildPositionList(targetKind);
+        const bool kept = std::ranges::find(reach, _targetCursor) != reach.end();
+        _targetCursor = MenuSelectionHelper::GetMemberAtPosition(_targetCursor, targetKind == 0 && !kept);
     } else if (targetKind == kAllyKind) {
         _targetSide = kAllySide;
         _targetCursor = _memberIndex;

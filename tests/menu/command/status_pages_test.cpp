@@ -16,6 +16,7 @@
 #include "menu/command/menu_command_rows.h"
 #include "menu/command/menu_help_line.h"
 #include "menu/command/menu_helper.h"
+#include "menu/command/menu_selection_helper.h"
 #include "menu/command/menu_touch_areas.h"
 #include "menu/command/status_pages_controller.h"
 #include "menu/menu_manager.h"
@@ -438,6 +439,38 @@ TEST_F(StatusPagesTest, TheDrawnTargetAreasCoverTheAreasThatTouchesReach) {
     RunFrames(1);
     EXPECT_FALSE(ColorNear(VirtualPixel(x, y), {255, 255, 255, 255})) << "nothing is painted unasked";
     areas.RemoveAreas(names);
+    EXPECT_EQ(TakeErrorCount(), 0);
+}
+
+/// The same fight against two enemies.
+class StatusPagesTwoEnemiesTest : public ScriptedFightTest {
+protected:
+    StatusPagesTwoEnemiesTest() { EnterWithParty({0, 1}, {0, 0}); }
+};
+
+/// A blow at one enemy reaches the enemies who act this round: its aim starts on the first of them when the last aim
+/// stood on an enemy out of reach, and keeps the last aim when it is in reach; the enemy out of reach takes no touch.
+TEST_F(StatusPagesTwoEnemiesTest, AnAimAtOneEnemyStartsWhereTheBlowCanReach) {
+    ASSERT_TRUE(RunUntil(TakesKeys, 600));
+    BattleUnit& idle = GameMain::Preset().EnemyParty.GetMember(0);
+    idle._participates = false;
+    const int row = StatusPages().GetCurrentRow();
+    ASSERT_EQ(
+        MenuSelectionHelper::GetActionTargetKind(MenuCommandRows::EntryAt(StatusPages().GetCommandRows(), row, 0)), 0)
+        << "the first entry strikes one enemy";
+    PressKey("Return");
+    ASSERT_EQ(StatusPages().GetState(), StatusPagesState::TargetSelect);
+    EXPECT_EQ(StatusPages().GetTargetCursor(), 1) << "the first enemy sits the round out";
+    EXPECT_EQ(InputManager::GetButtonRect("battle_target_0").width, 0) << "and has no area";
+    PressKey("Right");
+    EXPECT_EQ(StatusPages().GetTargetCursor(), 1) << "the keys reach no further";
+    // With both acting, the second member's blow keeps the first one's aim.
+    idle._participates = true;
+    PressKey("Return");
+    ASSERT_TRUE(RunUntil([] { return TakesKeys() && StatusPages().GetMemberIndex() == 1; }, 60));
+    PressKey("Return");
+    ASSERT_EQ(StatusPages().GetState(), StatusPagesState::TargetSelect);
+    EXPECT_EQ(StatusPages().GetTargetCursor(), 1);
     EXPECT_EQ(TakeErrorCount(), 0);
 }
 
