@@ -94,7 +94,7 @@ TEST_F(Ledger, TheCompanionChosenIsTheFigureItsCellShowedAndAnEmptyChoiceChanges
     ASSERT_NE(choice, nullptr);
     ASSERT_EQ(choice->GetItems(), (std::vector<int>{3, 7}));
     for (const std::string_view cell : {"icon_none_Cell1", "icon_none_Cell2"}) {
-        EXPECT_EQ(choice->FindChild<UiIconWidget>(cell)->GetSprite()->_facing, Facing::kLeft) << cell;
+        EXPECT_EQ(choice->FindChild<UiIconWidget>(cell)->GetSprite()->_facing, Facing::kDown) << cell;
     }
     PressKey("Right");
     PressKey("Return");

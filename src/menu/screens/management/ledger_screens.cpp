@@ -14,6 +14,7 @@
 #include "minigame/management_game.h"
 #include "minigame/management_game_tables.h"
 #include "minigame/management_rows.h"
+#include "render/sprites/character_sprite.h"
 #include "text/sources/message_table.h"
 #include "text/sources/picture_paths.h"
 #include "text/widgets/ui_icon_widget.h"
@@ -41,11 +42,9 @@ std::string Numbered(std::string_view pattern, int n) {
     return fmt::format(fmt::runtime(pattern), n);
 }
 
-/// A figure stands facing the player, or, `turned`, looks left.
-void ShowPortrait(const std::shared_ptr<UiIconWidget>& icon, int graphic, int queue = kFigureQueue,
-                  bool turned = false) {
+void ShowPortrait(const std::shared_ptr<UiIconWidget>& icon, int graphic, int queue = kFigureQueue) {
     if (icon) {
-        icon->SetGraphic(graphic, turned);
+        icon->SetGraphic(graphic, false);
         icon->SetMotionEnabled(false);
         icon->SetRenderQueue(queue);
         icon->SetVisible(true);
@@ -634,8 +633,12 @@ ManagementGameScreen95::ManagementGameScreen95(ScreenId id)
 }
 
 void ManagementGameScreen95::ShowCell(int cell, int item) {
-    // The companions on offer look left, toward the list's first.
-    ShowPortrait(FindChild<UiIconWidget>(CellName(cell)), item - 1, kChoiceFigureQueue, true);
+    // The companions on offer face the player.
+    const auto icon = FindChild<UiIconWidget>(CellName(cell));
+    ShowPortrait(icon, item - 1, kChoiceFigureQueue);
+    if (icon) {
+        icon->SetSpriteFacing(Facing::kDown);
+    }
 }
 
 void ManagementGameScreen95::Decide() {
