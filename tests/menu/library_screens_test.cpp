@@ -2,9 +2,13 @@
 #include "core/game_main.h"
 #include "data/progress/progress_record.h"
 #include "menu/menu_manager.h"
+#include "menu/panels/menu_slot_panel.h"
 #include "render/screen_manager.h"
 #include "support/menu_screen_test.h"
 #include "text/sources/help_text_table.h"
+#include "text/widgets/ui_label.h"
+#include "text/widgets/ui_sprite.h"
+#include "text/widgets/ui_widget.h"
 
 namespace ember {
 namespace {
@@ -137,6 +141,92 @@ TEST_F(LibraryScreens, TheJournalGoesBackToTheEntryThatLedOnAndOnlyOneHeroHasASh
     ASSERT_NE(menu, nullptr);
     PressKey("Up");
     EXPECT_EQ(menu->GetCursor(), 3);
+}
+
+/// A page whose line runs wider than the page, as the story's does with a long name for the hero, breaks between its
+/// words (or, in Japanese, where the text may break) rather than running over the frame. Lines are measured at the
+/// size that they are drawn: with a short name the English page keeps its two lines as written.
+TEST_F(LibraryScreens, ALineWiderThanThePageBreaksWithinIt) {
+    Unlock({kStory});
+    GameMain::Progress()._heroName = "Wren";
+    GameMain::SetLanguage(LanguageSetting::kEnglish);
+    HelpTextTable::Close();
+    HelpTextTable::Open();
+    HelpTextTable::SetCurrentIndex(kStory);
+    auto* page = Open<HelpViewerScreen>(ScreenId{41});
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(std::ranges::count(page->GetBodyText(), '\n'), 1) << page->GetBodyText();
+
+    for (const int language : {LanguageSetting::kEnglish, LanguageSetting::kJapanese}) {
+        GameMain::Progress()._heroName = "MMMMMMMM";
+        GameMain::SetLanguage(language);
+        HelpTextTable::Close();
+        HelpTextTable::Open();
+        HelpTextTable::SetCurrentIndex(kStory);
+        auto* viewer = Open<HelpViewerScreen>(ScreenId{41});
+        ASSERT_NE(viewer, nullptr);
+        const auto body = viewer->FindChild<UiLabel>("HelpBody");
+        ASSERT_NE(body, nullptr);
+        EXPECT_NE(body->GetText().find("MMMMMMMM"), std::string::npos);
+        const char* const village = language == LanguageSetting::kEnglish ? "Wickmere" : "ウィックミア";
+        EXPECT_NE(body->GetText().find(village), std::string::npos) << body->GetText();
+        EXPECT_LE(body->MeasureWidth(), body->GetWidth()) << "language " << language << ": " << body->GetText();
+        EXPECT_GT(std::ranges::count(body->GetText(), '\n'), 1) << "the page's two lines take three";
+    }
+}
+
+/// Every page of every topic, in either language and with a hero's name of the full eight characters, fits its frame:
+/// no line wider than the page, and no more lines than the frame holds.
+TEST_F(LibraryScreens, EveryPageFitsItsFrame) {
+    constexpr int kLinesTheFrameHolds = 5;
+    for (const int language : {LanguageSetting::kEnglish, LanguageSetting::kJapanese}) {
+        GameMain::Progress()._heroName = language == LanguageSetting::kEnglish ? "MMMMMMMM" : "ウィックミアウィ";
+        GameMain::SetLanguage(language);
+        HelpTextTable::Close();
+        HelpTextTable::Open();
+        int pages = 0;
+        for (const HelpEntry& entry : HelpTextTable::GetEntries()) {
+            if (entry.firstKey < 1) {
+                continue;
+            }
+            GameMain::Progress().SetLibraryEntry(entry.id);
+            HelpTextTable::SetCurrentIndex(entry.id);
+            auto* viewer = Open<HelpViewerScreen>(ScreenId{41});
+            ASSERT_NE(viewer, nullptr);
+            const auto body = viewer->FindChild<UiLabel>("HelpBody");
+            ASSERT_NE(body, nullptr);
+            for (int page = 0; page < entry.pageCount; ++page) {
+                const std::string& text = body->GetText();
+                EXPECT_LE(body->MeasureWidth(), body->GetWidth()) << "topic " << entry.id << " page " << page << "\n"
+                                                                  << text;
+                EXPECT_LE(std::ranges::count(text, '\n') + 1, kLinesTheFrameHolds)
+                    << "topic " << entry.id << " page " << page << "\n"
+                    << text;
+                ++pages;
+                PressKey("Right");
+            }
+        }
+        EXPECT_GT(pages, 20) << "language " << language;
+    }
+}
+
+/// In either language the journal's pointer stands inside its box, clear of the frame's border, however far the
+/// English layout sets it from the entry.
+TEST_F(LibraryScreens, TheJournalsPointerStandsInsideItsBox) {
+    for (const int language : {LanguageSetting::kEnglish, LanguageSetting::kJapanese}) {
+        GameMain::SetLanguage(language);
+        auto* journal = Open<LibraryJournalScreen>(ScreenId{36});
+        ASSERT_NE(journal, nullptr);
+        const auto frame = journal->FindChild<UiRectWidget>("pic_detail_frame");
+        ASSERT_NE(frame, nullptr);
+        // Widths are as drawn, the frame's widening included.
+        const float frameLeft = frame->GetLocalPosition().x - frame->GetWidth() / 2;
+        const auto& marker = Manager().GetSlotPanel().GetMarker(0);
+        ASSERT_TRUE(marker && marker->IsVisible());
+        const float markerLeft = marker->GetLocalPosition().x - marker->GetWidth() / 2;
+        // The frame's border and its inner line take its outer ten pixels.
+        EXPECT_GE(markerLeft - frameLeft, 16.0F) << "language " << language;
+    }
 }
 
 }  // namespace

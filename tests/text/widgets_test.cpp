@@ -220,12 +220,31 @@ TEST_F(Widgets, AWrappedLabelBreaksBetweenWordsOrElseBetweenCharacters) {
         {"守り120", "守り12", "守り\n120"},
         {"守り10。", "守り10", "守り\n10。"},
     };
+    // The labels' text is drawn at the font's own size, as the language's text size allows here.
+    const float textSize = ScreenManager::TextBaseSize;
+    ScreenManager::TextBaseSize = static_cast<float>(ScreenManager::GetFontSize());
     for (const Case& c : cases) {
         const float width = static_cast<float>(ScreenManager::MeasureTextTight(c.widest)) + 0.5f;
         UiLabel label("Label", std::string(c.text), {0, 0, width, static_cast<float>(ScreenManager::GetFontSize())});
         label.WrapToWidth();
         EXPECT_EQ(label.GetText(), c.wrapped) << c.text;
     }
+    ScreenManager::TextBaseSize = textSize;
+}
+
+/// A label is measured, and wrapped, at the size its text is drawn: no larger than the language's text size, though
+/// the label is taller.
+TEST_F(Widgets, ALabelIsMeasuredAtTheSizeItsTextIsDrawn) {
+    const float textSize = ScreenManager::TextBaseSize;
+    const auto font = static_cast<float>(ScreenManager::GetFontSize());
+    ScreenManager::TextBaseSize = font * 0.8f;
+    const std::string text = "Restores 100 HP in battle.";
+    const float drawn = 0.8f * static_cast<float>(ScreenManager::MeasureTextTight(text));
+    UiLabel label("Label", text, {0, 0, drawn + 0.5f, font});
+    EXPECT_FLOAT_EQ(label.MeasureWidth(), drawn);
+    label.WrapToWidth();
+    EXPECT_EQ(label.GetText(), text) << "it fits as drawn";
+    ScreenManager::TextBaseSize = textSize;
 }
 
 TEST_F(Widgets, AGaugeIsRedWhenLowBlueWhenNotFullAndOtherwiseBlack) {

@@ -177,11 +177,11 @@ float UiLabel::MeasureWidth() const {
     for (const std::string& line : Split(_source.text, '\n')) {
         widest = std::max(widest, ScreenManager::MeasureTextTight(line));
     }
-    return FittingTextScale() * static_cast<float>(widest);
+    return DrawnTextScale() * static_cast<float>(widest);
 }
 
 void UiLabel::WrapToWidth() {
-    const float scale = FittingTextScale();
+    const float scale = DrawnTextScale();
     const float width = GetWidth();
     if (scale <= 0.0f || width <= 0.0f) {
         return;
@@ -240,6 +240,10 @@ void UiLabel::CopyLayoutTo(UiLabel& other) const {
 
 float UiLabel::FittingTextScale() const {
     return std::min(GetHeight() / static_cast<float>(ScreenManager::GetFontSize()), 1.0f);
+}
+
+float UiLabel::DrawnTextScale() const {
+    return std::min(_textScale, ScreenManager::TextBaseSize / static_cast<float>(ScreenManager::GetFontSize()));
 }
 
 void UiLabel::UpdateValueColor() {

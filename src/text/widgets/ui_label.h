@@ -50,7 +50,7 @@ public:
     engine::Color GetColor() const { return _color; }
 
     float GetTextScale() const { return _textScale; }
-    /// Of the widest line, at the label's text scale.
+    /// Of the widest line, at the scale that the label's text is drawn with.
     float MeasureWidth() const;
 
     /// Breaks each line of the text that is wider than the label: after the last space that fits, or where the line
@@ -62,6 +62,8 @@ public:
 
 private:
     float FittingTextScale() const;
+    /// The label's text scale as drawing holds it, to no more than the language's text size.
+    float DrawnTextScale() const;
     void UpdateValueColor();
 
     TextPlaceholderExpander _source;

@@ -237,6 +237,8 @@ void HelpViewerScreen::ShowPage() {
     // A topic without text shows an empty page rather than asking for a key that no page has.
     const bool hasText = _firstKey >= 1 && _page <= _lastPage;
     _body->SetText(hasText ? HelpTextTable::GetText(_firstKey + _page) : std::string());
+    // A line that runs wider than the page, as one naming the hero may, breaks within the page's frame.
+    _body->WrapToWidth();
 }
 
 void HelpViewerScreen::OnUpdate() {
