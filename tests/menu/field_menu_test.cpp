@@ -52,6 +52,20 @@ TEST_F(FieldMenu, TheLeadsNameStandsClearOfHisFigure) {
     EXPECT_GE(nameLeft, figureRight + kLeastGap);
 }
 
+/// The lead's figure is drawn from 12 pixels above its box's middle down to its feet, 36 below it; the captions of
+/// the formation, the place and the purse start under the feet, so that the first no longer runs into them.
+TEST_F(FieldMenu, TheLeadsFeetStandClearOfTheCaptionsBelow) {
+    constexpr float kFeetBelowMiddle = 36;
+    const auto icon = Manager().GetCurrentScreen()->FindChild<UiIconWidget>("icon_1");
+    ASSERT_NE(icon, nullptr);
+    const float feet = icon->GetLocalPosition().y - kFeetBelowMiddle;
+    for (const std::string_view name : {"msg_system_68_Caption", "msg_formation_none_Formation"}) {
+        const auto caption = Manager().GetCurrentScreen()->FindChild<UiLabel>(name);
+        ASSERT_NE(caption, nullptr) << name;
+        EXPECT_GE(feet, caption->GetLocalPosition().y + caption->GetHeight() / 2) << name;
+    }
+}
+
 TEST_F(FieldMenu, TheFormationIsRefusedWhileItsLockIsSet) {
     PressKey("Down");
     PressKey("Down");
