@@ -244,6 +244,50 @@ TEST_F(SaveScreens, TheAutomaticEntrySaysSoWhileNoAutomaticRecordIsKept) {
     EXPECT_EQ(number->GetText(), automaticWord) << "and so is the question, not as record 0";
 }
 
+/// With nothing kept, the lists that load say so rather than that one slot is free; a choice of an empty slot is
+/// refused there, and back leaves the carry-over's list for the question that opened it. Once a record is kept, its
+/// empty neighbours read as free slots, and the save list always does.
+TEST_F(SaveScreens, WithNothingKeptTheListsThatLoadSaySoAndAreLeftByBack) {
+    BootIdle();
+    GameMain::SetState(MainState::Title);
+    const auto detail = [] {
+        const auto label = Manager().GetCurrentScreen()->GetRoot()->FindChild<UiLabel>("msg_system_40_Empty_center");
+        EXPECT_TRUE(label && label->IsVisible());
+        return label ? label->GetText() : std::string();
+    };
+    const std::string nothingKept = MessageTable::GetText(MessageCategory::System, 1615);
+    const std::string freeSlot = MessageTable::GetText(MessageCategory::System, 40);
+    ASSERT_NE(nothingKept, freeSlot);
+
+    ASSERT_TRUE(Open(ScreenId::NewGameChoice));
+    PressKey("Return");
+    ASSERT_TRUE(Reach(ScreenId::CarryOverList));
+    EXPECT_EQ(detail(), nothingKept);
+    PressKey("Down");
+    EXPECT_EQ(detail(), nothingKept) << "on every slot";
+    PressKey("Return");
+    RunFrames(30);
+    EXPECT_EQ(Manager().GetTopScreenId(), ScreenId::CarryOverList) << "an empty slot is refused";
+    PressKey("Escape");
+    EXPECT_TRUE(Reach(ScreenId::NewGameChoice));
+
+    ASSERT_TRUE(Open(ScreenId::LoadList));
+    EXPECT_EQ(detail(), nothingKept);
+    ASSERT_TRUE(Open(ScreenId::SaveList));
+    EXPECT_EQ(detail(), freeSlot);
+
+    PressKey("Escape");
+    SaveInto(3);
+    ASSERT_TRUE(Open(ScreenId::LoadList));
+    auto* list = dynamic_cast<SaveSlotListScreen*>(Manager().GetCurrentScreen());
+    ASSERT_NE(list, nullptr);
+    for (int press = 0; press < SaveSlotListScreen::kPerPage && list->GetSelectedSlot() != 1; ++press) {
+        PressKey("Up");
+    }
+    ASSERT_EQ(list->GetSelectedSlot(), 1);
+    EXPECT_EQ(detail(), freeSlot);
+}
+
 TEST_F(SaveScreens, WithNoNumberedSlotUsedEveryListOpensOnTheFirstSlotEvenBesideAnAutomaticRecord) {
     BootIdle();
     test::MakePlayed(GameMain::Progress());

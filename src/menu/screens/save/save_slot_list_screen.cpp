@@ -21,6 +21,9 @@ namespace {
 
 constexpr int kEmptyEntryMessage = 39;
 constexpr int kEmptySlotMessage = 40;
+/// In the lists that load, while no slot keeps anything: what the player sees says there is nothing to choose, not
+/// only that this one slot is free.
+constexpr int kNothingKeptMessage = 1615;
 constexpr int kDamagedEntryMessage = 41;
 constexpr int kDamagedSlotMessage = 1528;
 constexpr int kBackdrop = 1;
@@ -73,6 +76,19 @@ const ListMode& ModeOf(ScreenId id) {
         }
     }
     return kModes[1];
+}
+
+/// No slot keeps a record, whole or damaged.
+bool NothingKept() {
+    if (SaveManager::SummaryCount() > 0) {
+        return false;
+    }
+    for (int slot = 0; slot < SaveManager::kSlotCount; ++slot) {
+        if (SaveManager::IsDamaged(slot)) {
+            return false;
+        }
+    }
+    return true;
 }
 
 void SetVisible(const std::shared_ptr<UiWidget>& widget, bool visible) {
@@ -192,7 +208,13 @@ void SaveSlotListScreen::RefreshDetails() {
     }
     SetVisible(FindChildWidget(kEmpty), !shown);
     if (const auto empty = FindChild<UiLabel>(kEmpty)) {
-        empty->SetMessageId(SaveManager::IsDamaged(GetSelectedSlot()) ? kDamagedSlotMessage : kEmptySlotMessage);
+        int message = kEmptySlotMessage;
+        if (SaveManager::IsDamaged(GetSelectedSlot())) {
+            message = kDamagedSlotMessage;
+        } else if (!IsSaving() && NothingKept()) {
+            message = kNothingKeptMessage;
+        }
+        empty->SetMessageId(message);
     }
     SetVisible(FindChildWidget(kPortrait), shown && !summary->Members.empty());
     SetVisible(FindChildWidget(kMarker), false);
