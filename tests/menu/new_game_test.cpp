@@ -264,6 +264,30 @@ TEST_F(NewGame, AHeroWhoKeepsTheTravellersOwnNameIsNamedOnce) {
     expectNamedOnce(ScreenId::NewGameConfirm);
 }
 
+/// On the star, weapon and summary screens both names start clear of the figure beside them, drawn 24 pixels wide at
+/// 2.25 screen pixels a pixel.
+TEST_F(NewGame, TheNamesStartClearOfTheFigureBesideThem) {
+    constexpr float kDrawnFigureWidth = 54;
+    constexpr float kLeastGap = 4;
+    ReachTheName();
+    PressKey("Tab");
+    ASSERT_TRUE(Reach(ScreenId::FirstSelection));
+    for (const ScreenId id : {ScreenId::FirstSelection, ScreenId::SecondSelection, ScreenId::NewGameConfirm}) {
+        ASSERT_TRUE(Reach(id));
+        const MenuScreen& screen = *Manager().GetCurrentScreen();
+        const auto icon = screen.FindChild<UiIconWidget>(LeadSummary::kLeadIcon);
+        ASSERT_NE(icon, nullptr);
+        const float figureRight = icon->GetLocalPosition().x + kDrawnFigureWidth / 2;
+        for (const std::string_view name : {LeadSummary::kHeroName, LeadSummary::kLeadName}) {
+            const auto label = screen.FindChild<UiLabel>(name);
+            ASSERT_NE(label, nullptr);
+            EXPECT_GE(label->GetLocalPosition().x - label->GetWidth() / 2, figureRight + kLeastGap)
+                << static_cast<int>(id) << " " << name;
+        }
+        PressKey("Return");
+    }
+}
+
 /// The nine favoured weapons offered at creation are the eight kinds of weapon skill and the spells, in the order of
 /// their data: each hands the hero a weapon of its own kind and raises the weapon art that trains it.
 TEST_F(NewGame, EachFavouredWeaponGivesAWeaponOfItsKindAndRaisesTheArtOfThatKind) {
