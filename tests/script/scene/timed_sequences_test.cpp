@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "field/models/map_model.h"
 #include "render/display/display_model.h"
 #include "render/display/display_object.h"
 #include "script/scene/commands/effect_burst_commands.h"
@@ -234,13 +235,55 @@ TEST_F(TimedSequencesTest, EachTargetPlaceKeepsItsOwnCounterAndAMissedTargetKeep
     }
 }
 
+TEST_F(TimedSequencesTest, TheFoesThatLeapfrogAndTheFlurryStrikeFlinchAndStruckMembersTakeTheirColours) {
+    struct Case {
+        SceneKind kind;
+        int actor;
+        int target;
+        std::string timeline;
+        std::string argument;
+        std::string reaction;
+    };
+    const std::vector<Case> cases{
+        {SceneKind::Plan, 0, 10, "CueTimelineA", "", "TargetMotions"},
+        {SceneKind::AllySkill, 0, 10, "CueTimelineB", "3", "SideReaction"},
+        {SceneKind::EnemySkill, 10, 0, "CueTimelineB", "3", "SideReaction"},
+    };
+    constexpr int kFlinch = 2;
+    for (const Case& test : cases) {
+        const std::string name = test.timeline + " by slot " + std::to_string(test.actor);
+        _scene = Action(test.kind, test.actor, test.target, 0, 5);
+        Stage().SetCurrent(_scene.get());
+        int passes = 0;
+        const std::vector<Cue> cues = Cues(test.timeline, test.argument, passes);
+        const auto reaction =
+            std::ranges::find_if(cues, [&](const Cue& cue) { return cue.command.starts_with(test.reaction + ":"); });
+        ASSERT_NE(reaction, cues.end()) << name;
+        // The reaction as the queue would carry it out, and what it queues in turn.
+        Player().Queue().Clear();
+        Player().QueueCommand(test.reaction, reaction->command.substr(test.reaction.size() + 1));
+        for (int pass = 0; pass < 3 && !Player().Queue().Empty(); ++pass) {
+            Player().Queue().RunPass(
+                [&](const std::string& command, const std::string& text) { return Player().Dispatch(command, text); });
+        }
+        EXPECT_EQ(TakeErrorCount(), 0) << name;
+        if (test.target >= SceneStage::kSideSlots) {
+            MapModel* foe = Stage().Model(test.target);
+            ASSERT_NE(foe, nullptr) << name;
+            EXPECT_EQ(foe->GetMotion(), kFlinch) << name << ": the struck foe flinches";
+            foe->StopMotion();
+        }
+        Player().Queue().Clear();
+    }
+}
+
 TEST_F(TimedSequencesTest, TheFlurrysTimelineStrikesByItsCountAndSendsAMemberHomeByItsCue) {
     int passes = 0;
     std::vector<Cue> cues = Cues("CueTimelineB", "3", passes);
     EXPECT_EQ(passes, 3 * 7 + 35);
     EXPECT_EQ(PassesOf(cues, "TwinArc:0_10_upper"), (std::vector<int>{6, 20})) << "against an enemy, even strikes";
     EXPECT_EQ(PassesOf(cues, "TwinArc:0_10_lower"), std::vector<int>{13});
-    EXPECT_EQ(PassesOf(cues, "SideReaction:2_33"), std::vector<int>{18});
+    EXPECT_EQ(PassesOf(cues, "SideReaction:flinch_33"), std::vector<int>{18});
     EXPECT_EQ(PassesOf(cues, "ActorCue:"), std::vector<int>{56});
     cues = Cues("CueTimelineB", "0", passes);
     EXPECT_EQ(passes, 35);

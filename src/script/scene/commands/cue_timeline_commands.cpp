@@ -38,7 +38,8 @@ constexpr const char* kLeaderSteps = "target_10_-110_0_20_0";
 constexpr const char* kGuardedShake = "IfHitUntagged_HitShakeAll";
 constexpr const char* kFirstShake = "8_0";
 constexpr const char* kSecondShake = "14_0";
-constexpr const char* kTargetsReel = "2_44";
+/// The struck foes flinch until the leader steps home.
+constexpr const char* kTargetsReel = "flinch_44";
 constexpr const char* kLeaderHome = "self_14_0_0_30_0";
 constexpr const char* kSecondHome = "self_16_0_0_40_1";
 constexpr const char* kSplashFade = "19_400";
@@ -54,8 +55,9 @@ constexpr const char* kLower = "lower";
 constexpr const char* kSwishSound = "11";
 /// Later strikes flash, unless a target was singled out.
 constexpr const char* kLateStrike = "IfUntagged_HitFlash";
-constexpr const char* kEnemyReaction = "2_";
-constexpr const char* kMemberReaction = "flinch_";
+/// What the side struck shows: foes play their flinch motion; members cycle colour table 2.
+constexpr const char* kFoesReaction = "flinch_";
+constexpr const char* kMembersReaction = "2_";
 constexpr const char* kReel = "IfHit_HitShakeAll";
 constexpr const char* kReelTail = "_0";
 constexpr const char* kShake = "10_0";
@@ -218,7 +220,7 @@ bool CueTimelineCommands::StepCueTimelineB(const CommandArgs& args) {
     }
     if (n == kReactionFrame) {
         _player.QueueCommand(Text(SideReaction),
-                             fmt::format("{}{}", member ? kEnemyReaction : kMemberReaction, h + 12));
+                             fmt::format("{}{}", member ? kFoesReaction : kMembersReaction, h + 12));
         _player.QueueCommand(kReel, fmt::format("{}{}", c + 19, kReelTail));
     }
     if (n == kShakeFrame) {
