@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "data/battle/game_state.h"
+#include "script/scene/unit_sizes.h"
 #include "stage_test.h"
 
 namespace ember::test {
@@ -106,6 +107,13 @@ TEST_F(ActorApproachTest, TheApproachesStandBesideBelowOrOnTheMiddleLine) {
     EXPECT_EQ(At(10), engine::Vec2(480, Home(10).y));
     EXPECT_EQ(RunAlone("MoveActorToCentreLine", "nowhere_4_0_0_10"), 5);
     EXPECT_EQ(At(10), Home(10));
+    // Below the target's point, or the middle of the screen, by half the height of the foe's own picture.
+    const float half = GetUnitRecordSize(Stage().Unit(10)).y * 0.5F;
+    ASSERT_GT(half, 0);
+    RunAlone("MoveActorToCentreLine", "target_0_0_0_0");
+    EXPECT_EQ(At(10), engine::Vec2(480, Home(0).y + half));
+    RunAlone("MoveActorToCentreLine", "centre_0_0_0_0");
+    EXPECT_EQ(At(10), engine::Vec2(480, 270 + half));
 
     // Without targets the approach by the action queues nothing.
     _scene->_targetSlots.clear();

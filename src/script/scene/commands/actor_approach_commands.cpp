@@ -117,9 +117,9 @@ bool ActorApproachCommands::IsCentreMoveAllowed() const {
 }
 
 float ActorApproachCommands::ActorRecordHeight(int actor) const {
-    // The record is read for every actor, members too; a unit without a record has no height.
-    const engine::Vec2 size = GetUnitRecordSize(_player.Stage().Unit(actor));
-    return static_cast<float>(ScaleDimension(kHeight, size.x, size.y));
+    // The picture's own height, not scaled to the screen. The record is read for every actor, members too; a unit
+    // without a record has no height.
+    return GetUnitRecordSize(_player.Stage().Unit(actor)).y;
 }
 
 void ActorApproachCommands::StartCentreLineMove(const CommandArgs& args) {
