@@ -27,12 +27,13 @@ namespace {
 /// companion the woman at the well sends along (Corin, or Bram to a hero who leads from Corin's record), and Liss from
 /// the tower. The hero and the companion come to the tower grown by the road's fights. A sensible player spends the
 /// road's pay and the chests' coins in the village shop, on gear and then on salves for every free hand (Liss's too),
-/// and in the fight tends whoever is low; a careless one buys nothing and only ever attacks.
+/// and in the fight tends whoever is low; a careful one who passes the shop by tends as well, with only the pool
+/// chest's Strong Salve in hand; a careless one buys nothing and only ever attacks.
 ///
-/// What the numbers come to: the warden has 2700 Hp, and the three members take off some 250 to 350 a round between
-/// them, so he stands nine rounds or more. In that time his one or two blows a round, each 20 to 70 Hp, take off more
-/// than the party's 330 to 400: a party that never heals falls before him about half the time. A sensible party brings
-/// six to nine salves of 100 Hp and the pool chest's Strong Salve, more than he can take off in those rounds.
+/// What the numbers come to: the warden has 2400 Hp, and the three members take off some 250 to 350 a round between
+/// them, so he stands eight rounds or more. In that time his one or two blows a round, each 20 to 70 Hp, take off
+/// about the party's 330 to 400: a party that never heals falls before him nearly half the time. A sensible party
+/// brings six to nine salves of 100 Hp and the pool chest's Strong Salve, more than he can take off in those rounds.
 class BossBalanceTest : public PartyBalanceTest {
 protected:
     /// The sootling on the Ember Road, and the drip slime and the cave shade of Dripstone Hollow: each starts, on
@@ -168,12 +169,15 @@ protected:
     /// The hero, and the companion Hollis sends along: Corin, or Bram to a hero who leads from Corin's record.
     static std::vector<int> PartyOnTheRoad(int hero) { return {hero, hero == kCorin ? kBram : kCorin}; }
 
-    static void StartWarden(const std::vector<int>& party, int seed, Play play) {
+    /// Whether the party calls at the village shop before the tower.
+    enum class Shopping { GearAndSalves, Nothing };
+
+    static void StartWarden(const std::vector<int>& party, int seed, Play play, Shopping shopping) {
         StartAgain(seed);
         ChooseHero(party[0]);
         WalkTheRoad({party[0], party[1]}, seed, play);
         StartAgainKeeping(seed, party);
-        if (play == Play::Sensible) {
+        if (shopping == Shopping::GearAndSalves) {
             BuyGear(party);
             BuySalves(party);
         }
@@ -191,8 +195,13 @@ protected:
         GameState::ScenarioValueA = 0;
     }
 
+    /// A sensible player shops, a careless one does not.
     static BattleResult Fight(const std::vector<int>& party, int seed, Play play) {
-        StartWarden(party, seed, play);
+        return Fight(party, seed, play, play == Play::Sensible ? Shopping::GearAndSalves : Shopping::Nothing);
+    }
+
+    static BattleResult Fight(const std::vector<int>& party, int seed, Play play, Shopping shopping) {
+        StartWarden(party, seed, play, shopping);
         return RunRounds(play, kLeaderGuards);
     }
 };
@@ -243,15 +252,35 @@ TEST_F(BossBalanceTest, SensiblePlayBeatsTheWardenWithEveryHeroAndCarelessPlayOf
             ++fights;
         }
         sensibleWins += wins;
-        // Each hero: five seeds in six or more. Corin, who goes with the frail Bram, wins 41 of the 48, Bram 42,
-        // Isolde 47 and Pip, the frailest hero, 40; the others all. (The long blades, spears and bows teach nothing,
-        // so a party that fights with them comes to the Warden knowing less.)
+        // Each hero: five seeds in six or more. Corin, who goes with the frail Bram, wins 47 of the 48, and Pip, the
+        // frailest hero, 46; the others all. (The long blades, spears and bows teach nothing, so a party that fights
+        // with them comes to the Warden knowing less.)
         EXPECT_GE(wins * 6, kSeeds * 5) << where << " wins " << wins << " of " << kSeeds << ": " << outcomes;
     }
-    // All heroes together win fifteen fights in sixteen or more (362 of 384), and the same parties, buying nothing and
-    // only attacking, lose two in five or more (231 of 384).
+    // All heroes together win fifteen fights in sixteen or more (381 of 384), and the same parties, buying nothing and
+    // only attacking, lose two in five or more (172 of 384).
     EXPECT_GE(sensibleWins * 16, fights * 15) << "sensible play won " << sensibleWins << " of " << fights;
     EXPECT_GE(carelessLosses * 5, fights * 2) << "careless play lost " << carelessLosses << " of " << fights;
+}
+
+TEST_F(BossBalanceTest, CarefulPlayThatPassesTheShopByStillBeatsTheWardenMostOfTheTime) {
+    // Tending whoever is low with what the road gave, the party wins four fights in five or more (330 of 384), and
+    // with every hero two in three or more: Wren 47 of the 48, Corin, Bram and Isolde 35, Pip 34, the others all.
+    int fights = 0;
+    int wins = 0;
+    for (int hero = 0; hero < std::ssize(kHeroes); ++hero) {
+        std::vector<int> party = PartyOnTheRoad(hero);
+        party.push_back(kLiss);
+        int heroWins = 0;
+        for (int seed = 1; seed <= kSeeds; ++seed) {
+            heroWins += Fight(party, seed, Play::Sensible, Shopping::Nothing) == BattleResult::Victory ? 1 : 0;
+            ++fights;
+        }
+        wins += heroWins;
+        EXPECT_GE(heroWins * 3, kSeeds * 2)
+            << kHeroes[static_cast<std::size_t>(hero)] << " wins " << heroWins << " of " << kSeeds;
+    }
+    EXPECT_GE(wins * 5, fights * 4) << "careful play that bought nothing won " << wins << " of " << fights;
 }
 
 }  // namespace
