@@ -342,6 +342,28 @@ TEST_F(MenuDataTest, PuttingOnAPieceFromTheBagTradesItForTheOneThatCameOff) {
     EXPECT_EQ(MenuData::GetInventoryCount(21), 0) << "without the bag nothing comes back";
 }
 
+TEST_F(MenuDataTest, AWeaponsPaidArtsNeverReadLikeItsFreeOnesInEitherLanguage) {
+    // The description line is all that tells a player why a point is worth paying.
+    for (const int language : {LanguageSetting::kJapanese, LanguageSetting::kEnglish}) {
+        for (int paid = 0; paid < static_cast<int>(MasterData::AllySkills.size()); ++paid) {
+            const AllySkillRow& art = MasterData::AllySkills[paid];
+            if (art._skillType < 1 || art._skillType > 8 || art._costA <= 0) {
+                continue;
+            }
+            const std::string description = MessageTable::GetText(MessageCategory::SkillInfo, paid + 1, language);
+            for (int free = 0; free < static_cast<int>(MasterData::AllySkills.size()); ++free) {
+                const AllySkillRow& other = MasterData::AllySkills[free];
+                if (other._skillType != art._skillType || other._costA != 0) {
+                    continue;
+                }
+                EXPECT_NE(MessageTable::GetText(MessageCategory::SkillInfo, free + 1, language), description)
+                    << MessageTable::GetText(MessageCategory::Skill, paid + 1, language) << " reads like "
+                    << MessageTable::GetText(MessageCategory::Skill, free + 1, language);
+            }
+        }
+    }
+}
+
 TEST_F(MenuDataTest, SkillListsAreKeptByCharacterWithoutThePartyAndASecondSchoolDrivesOutTheFirst) {
     const auto firstOfType = [](int type) {
         for (int skill = 0; skill < static_cast<int>(MasterData::AllySkills.size()); ++skill) {
