@@ -12,6 +12,8 @@
 #include "engine/graphics/graphics.h"
 #include "engine/graphics/material.h"
 #include "engine/graphics/mesh.h"
+#include "engine/graphics/renderer/device.h"
+#include "engine/graphics/renderer/device_texture.h"
 #include "engine/graphics/renderer/renderer.h"
 #include "engine/graphics/texture.h"
 #include "engine/object/live_count.h"
@@ -505,6 +507,48 @@ TEST_F(Drawing, ACameraPictureThatIsReadFrameAfterFrameIsReadFromACopyThatFollow
         EXPECT_EQ(picturesRead(), drawn ? 1 : 0);
         EXPECT_EQ(VirtualPixel(25, 25), kRed);
     }
+}
+
+TEST_F(Drawing, ARenderTextureLeftIdleLetsGoOfItsStorageAndComesBackClearedWhenDrawnOrReadAgain) {
+    App().SetRasterizing(true);
+    const CameraHandle camera = OffscreenCamera();
+    const DeviceTexture& device = camera->targetTexture->GetDeviceTexture();
+    const auto drawPicture = [&](Color32 color) {
+        Graphics::DrawMesh(Quad({0, 0, 50, 50}), kIdentityMatrix, Flat(color), kOffscreenLayer, camera);
+        camera->Render();
+    };
+    const auto showPicture = [&] {
+        Draw(Quad(kWholeScreen), Flat(kBright));
+        Draw(Quad(kWholeScreen, {960, 540}), Showing(camera->targetTexture));
+    };
+    constexpr int kIdle = Device::kIdleFramesBeforeRelease;
+
+    // Read frame after frame without being drawn, as a held capture is, the picture keeps its storage.
+    Frame([&] { drawPicture(kRed); });
+    Frames(kIdle + 5, showPicture);
+    EXPECT_NE(device.deviceSerial, 0);
+    EXPECT_EQ(VirtualPixel(25, 25), kRed);
+
+    // Neither drawn nor read, it lets go of it; a read then finds it cleared.
+    Frames(kIdle - 1);
+    EXPECT_NE(device.deviceSerial, 0);
+    Frames(2);
+    EXPECT_EQ(device.deviceSerial, 0);
+    EXPECT_EQ(device.copy, 0U);
+    Frame(showPicture);
+    EXPECT_EQ(VirtualPixel(25, 25), kBright);
+
+    // Drawn again once the effect that uses it runs again, it shows what is drawn now, and is let go of again later.
+    Frames(kIdle + 1);
+    EXPECT_EQ(device.deviceSerial, 0);
+    Frame([&] {
+        drawPicture(kGreen);
+        showPicture();
+    });
+    EXPECT_EQ(VirtualPixel(25, 25), kGreen);
+    EXPECT_EQ(VirtualPixel(75, 75), kBright);
+    Frames(kIdle + 1);
+    EXPECT_EQ(device.deviceSerial, 0);
 }
 
 TEST_F(Drawing, AnOpaquePictureOverTheWholeScreenHidesWhatCameBeforeItButKeepsTheirDepth) {

@@ -251,12 +251,24 @@ void UploadRows(const Texture& texture, int first, int end) {
 }  // namespace
 
 DeviceTexture::~DeviceTexture() {
+    Release();
+}
+
+void DeviceTexture::Release() {
     if (deviceSerial != 0 && deviceSerial == currentSerial) {
         glDeleteFramebuffers(1, &framebuffer);
         glDeleteRenderbuffers(1, &depthBuffer);
         glDeleteTextures(1, &texture);
         glDeleteTextures(1, &copy);
     }
+    deviceSerial = 0;
+    texture = framebuffer = depthBuffer = copy = 0;
+    depthWritten = {};
+    firstStaleRow = endStaleRow = 0;
+    drawnArea = {};
+    opaque = false;
+    copyIsCurrent = false;
+    lastReadInFrame = lastDrawnInFrame = 0;
 }
 
 Device::Device(FrameWork& work) : _serial(++devicesMade), _work(work), _copyImage(FindCopyImage()) {
@@ -299,6 +311,21 @@ void Device::BeginFrame() {
         device.copyIsCurrent = false;
         return true;
     });
+    std::erase_if(_targets, [&](const std::weak_ptr<Object>& entry) {
+        const std::shared_ptr<Object> object = entry.lock();
+        if (!object || object->IsDestroyed()) {
+            return true;
+        }
+        DeviceTexture& device = static_cast<Texture&>(*object).GetDeviceTexture();
+        if (device.deviceSerial != _serial) {
+            return true;
+        }
+        if (std::max(device.lastDrawnInFrame, device.lastReadInFrame) > _frame - kIdleFramesBeforeRelease) {
+            return false;
+        }
+        device.Release();
+        return true;
+    });
 }
 
 void Device::Draw(const RenderPass& pass, RenderTexture& target) {
@@ -308,6 +335,7 @@ void Device::Draw(const RenderPass& pass, RenderTexture& target) {
     BindTarget(target);
     DeviceTexture& drawn = target.GetDeviceTexture();
     drawn.copyIsCurrent = false;
+    drawn.lastDrawnInFrame = _frame;
     _lastTarget = target.weak_from_this();
     const PixelRect wholeTarget{0, 0, target.GetWidth(), target.GetHeight()};
     drawn.drawnArea = drawn_area::AfterPass(drawn.drawnArea, pass, wholeTarget);
@@ -641,6 +669,7 @@ void Device::Upload(Texture& texture) const {
         Allocate(texture, device);
         if (texture.GetPixelStore() == PixelStore::Target) {
             AllocateFramebuffer(texture, device);
+            _targets.push_back(texture.weak_from_this());
         } else {
             device.MarkRowsStale(0, texture.GetHeight());
         }

@@ -24,7 +24,12 @@ public:
     Device& operator=(const Device&) = delete;
     ~Device();
 
-    /// Counts the frame, and lets go of the copies of pictures that no draw read in the frame before.
+    /// How many frames a render texture keeps its storage on the device while no pass draws it and no draw reads it.
+    /// Effects draw into theirs only while they run; one that is drawn or read again comes back cleared.
+    static constexpr int kIdleFramesBeforeRelease = 120;
+
+    /// Counts the frame, and lets go of the copies of pictures that no draw read in the frame before, and of the
+    /// storage of render textures that were idle for kIdleFramesBeforeRelease frames.
     void BeginFrame();
 
     void Draw(const RenderPass& pass, RenderTexture& target);
@@ -103,6 +108,8 @@ private:
     std::weak_ptr<Object> _lastTarget;
     /// The render textures that have a copy.
     std::vector<std::weak_ptr<Object>> _copied;
+    /// The render textures that hold storage on the device, made when a pass first drew or a draw first read them.
+    mutable std::vector<std::weak_ptr<Object>> _targets;
     /// Of the pass being drawn, when draws read its target.
     drawn_area::OpaquePixels _opaquePixels;
     std::vector<drawn_area::ShownArea>

@@ -13,6 +13,10 @@ struct DeviceTexture {
     DeviceTexture& operator=(const DeviceTexture&) = delete;
     ~DeviceTexture();
 
+    /// Gives the device back the names below and forgets all that was known of them, as a texture that no device has
+    /// seen yet: the next draw or read makes them again, a render texture's cleared.
+    void Release();
+
     void MarkRowsStale(int first, int end) {
         if (first < end) {
             firstStaleRow = firstStaleRow == endStaleRow ? first : std::min(firstStaleRow, first);
@@ -43,6 +47,7 @@ struct DeviceTexture {
     unsigned copy = 0;
     bool copyIsCurrent = false;  ///< Whether the copy holds what the render texture holds now.
     int lastReadInFrame = 0;     ///< The device's count of frames when a draw last read the texture; 0 for never.
+    int lastDrawnInFrame = 0;    ///< Of a render texture: the device's count of frames when a pass last drew it.
 };
 
 }  // namespace engine
