@@ -1,6 +1,7 @@
 #include "core/option_data.h"
 #include "data/progress/progress_record.h"
 #include "engine/input/injected_input.h"
+#include "engine/object/live_count.h"
 #include "field/tilemap/tile_map.h"
 #include "storage/file_util.h"
 #include "text/panels/field_touch_buttons.h"
@@ -61,10 +62,42 @@ TEST_F(FieldTouch, TheBaseMapIsTheVillageThatTheListNumbersZero) {
 TEST_F(FieldTouch, EveryPictureDecodedAheadIsTakenByTheLoad) {
     const std::size_t pending = FileUtil::PendingDecodeCount();
     FieldTouchButtons::DecodePicturesSoon();
-    EXPECT_GE(FileUtil::PendingDecodeCount(), pending + 15);
+    EXPECT_GE(FileUtil::PendingDecodeCount(), pending + 5);
     FieldTouchButtons controls;
     controls.Load();
     EXPECT_EQ(FileUtil::PendingDecodeCount(), pending);
+}
+
+TEST_F(FieldTouch, ThePadTakesItsTenPicturesOnlyOnceItIsFirstShownAndDrawsThemFromThen) {
+    // The settings start with the pad turned off, and the fixture's controls were loaded and walked so.
+    const std::size_t pending = FileUtil::PendingDecodeCount();
+    const auto textures = [] { return engine::GetLiveCounts().textures; };
+    const int unshown = textures();
+    Walk(3);
+    EXPECT_EQ(textures(), unshown);
+    const engine::Image without = ScreenImage();
+
+    GameMain::Progress()._optionFlag2 = true;
+    Walk();
+    const int shown = textures();
+    EXPECT_GE(shown, unshown + 10);
+    EXPECT_EQ(FileUtil::PendingDecodeCount(), pending) << "every picture decoded for the pad is taken";
+    EXPECT_NE(ScreenImage().pixels, without.pixels);
+    Walk(2);
+    EXPECT_EQ(textures(), shown);
+
+    // Released and loaded again, it waits for its next showing once more.
+    _controls.Release();
+    GameMain::Progress()._optionFlag2 = false;
+    _controls.Load();
+    Walk(2);
+    const int reloaded = textures();
+    EXPECT_LT(reloaded, shown);
+    Walk(2);
+    EXPECT_EQ(textures(), reloaded);
+    GameMain::Progress()._optionFlag2 = true;
+    Walk();
+    EXPECT_GE(textures(), reloaded + 10);
 }
 
 TEST_F(FieldTouch, ADragGivesADirectionAndAnythingShorterATap) {

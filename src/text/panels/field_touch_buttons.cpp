@@ -79,7 +79,6 @@ void FieldTouchButtons::DecodePicturesSoon() {
     }
     DecodeWindowTextureSoon(kResumePicture);
     DecodeWindowTextureSoon(kBannerPicture);
-    FieldTouchPad::DecodePicturesSoon();
 }
 
 void FieldTouchButtons::Load() {

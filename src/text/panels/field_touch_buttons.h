@@ -30,8 +30,8 @@ public:
     FieldTouchButtons();
     ~FieldTouchButtons();
 
-    /// Starts decoding every picture that Load takes, the pad's too. The game's start calls it first thing, so that
-    /// they decode on pool threads while the start goes on.
+    /// Starts decoding every picture that Load takes; the pad takes its own once it is first drawn. The game's start
+    /// calls it first thing, so that they decode on pool threads while the start goes on.
     static void DecodePicturesSoon();
     /// The map that the field is laid out for: number 0, or the list's first map where none has that number.
     static const MapRecord& GetBaseMap();

@@ -85,18 +85,25 @@ void FieldTouchPad::DecodePicturesSoon() {
 
 void FieldTouchPad::Load(float widthFraction) {
     _widthFraction = widthFraction;
-    if (_knobPiece.normal) {
+    if (_loaded) {
         return;
     }
+    _loaded = true;
+    Reset();
+}
+
+void FieldTouchPad::LoadPictures() {
+    // The pictures decode side by side, while the first of them is taken.
+    DecodePicturesSoon();
     _knobPiece = {LoadPicture(kKnobName, kLitSuffixes[0]), LoadPicture(kKnobName, kLitSuffixes[1])};
     for (std::size_t arrow = 0; arrow < _arrows.size(); ++arrow) {
         _arrows.at(arrow) = {LoadPicture(kArrowNames.at(arrow), kLitSuffixes[0]),
                              LoadPicture(kArrowNames.at(arrow), kLitSuffixes[1])};
     }
-    Reset();
 }
 
 void FieldTouchPad::Release() {
+    _loaded = false;
     _knobPiece = {};
     _arrows = {};
 }
@@ -147,8 +154,11 @@ void FieldTouchPad::Draw() {
 }
 
 void FieldTouchPad::DrawAt(float x, float y) {
-    if (!_knobPiece.normal) {
+    if (!_loaded) {
         return;
+    }
+    if (!_knobPiece.normal) {
+        LoadPictures();
     }
     (_finger != kNoFinger ? _knobPiece.lit : _knobPiece.normal)->Draw(x + _knob.x, y + _knob.y);
     for (int arrow = 0; arrow < std::ssize(_arrows); ++arrow) {

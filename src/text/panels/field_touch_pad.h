@@ -26,10 +26,11 @@ public:
     FieldTouchPad();
     ~FieldTouchPad();
 
-    /// Starts decoding every picture that Load takes, so that they decode side by side and before they are needed.
+    /// Starts decoding every picture that the pad draws, so that they decode side by side.
     static void DecodePicturesSoon();
 
-    /// `widthFraction` is how much of the screen's width is in use. A later call changes only that.
+    /// `widthFraction` is how much of the screen's width is in use. A later call changes only that. The pictures are
+    /// taken when the pad is first drawn: a player who never turns it on never holds them.
     void Load(float widthFraction);
     void Release();
     void Reset();
@@ -59,6 +60,7 @@ private:
 
     void FollowFinger();
     void LetGo();
+    void LoadPictures();
 
     Piece _knobPiece;
     std::array<Piece, 4> _arrows;
@@ -71,6 +73,7 @@ private:
     int _secondFinger = kNoFinger;
     bool _moved = false;
     float _widthFraction = 1.0f;
+    bool _loaded = false;
 };
 
 }  // namespace ember
