@@ -157,6 +157,31 @@ TEST_F(Drawing, TilesHideFiguresByVertexDepthAndLeaveOutIndexZero) {
     }
 }
 
+TEST_F(Drawing, ATileDrawThatWritesDepthLeavesOutItsClearPixelsRightAfterOneThatHadNoNeedTo) {
+    // Both draws look into the sheet; only the second writes depth, so only there must a clear texel write none.
+    const TextureHandle page = Texture::Create(1, 1);
+    page->LoadImage(EncodePng({2, 2, {kRed, {0, 255, 0, 0}, kBlue, kBright}}));
+    page->filterMode = FilterMode::Point;
+    const TextureHandle sheet =
+        TextureOf(2, {{0, 0, 0, 9}, {0, 0, 0, 9}, {0, 0, 0, 9}, {0, 0, 0, 9}}, TextureFormat::Alpha8);
+    const MaterialHandle unmarked = Showing(page, Shader::TileLayer);
+    unmarked->state.depthWrite = false;
+    unmarked->secondTexture = sheet;
+    const MaterialHandle marking = Showing(page, Shader::TileLayerDepth);
+    marking->secondTexture = sheet;
+    constexpr Color32 kFigure{90, 90, 90};
+    for (int frame = 0; frame < 2; ++frame) {
+        Frame([&] {
+            Draw(Quad({0, 0, 100, 100}, {2, 2}, 0.9f), unmarked);
+            Draw(Quad({0, 0, 100, 100}, {2, 2}, 0.9f), marking);
+            const MaterialHandle figure = Showing(TextureOf(1, {kFigure}));
+            figure->depth = 0.905f;
+            Draw(Quad({0, 0, 100, 50}), figure);
+        });
+        EXPECT_EQ(QuartersOnScreen(), (std::array{kRed, kFigure, kBlue, kBright})) << frame;
+    }
+}
+
 TEST_F(Drawing, APictureLetsGoOfItsPixelsOnceDrawnAndAMadeTextureKeepsThem) {
     const TextureHandle picture = Texture::Create(1, 1);
     picture->LoadImage(EncodePng({2, 2, {kRed, kGreen, kBlue, kBright}}));

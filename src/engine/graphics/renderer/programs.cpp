@@ -51,6 +51,9 @@ uniform vec4 values[3];
 #if PICKS_EFFECT
 uniform int effect;
 #endif
+#if PICKS_DISCARD
+uniform bool discardsClear;
+#endif
 in vec2 uv;
 in vec2 secondUv;
 in vec4 tint;
@@ -133,6 +136,8 @@ void main() {
     result = color * tint;
 #if DISCARDS
     if (result.a <= 0.0) discard;
+#elif PICKS_DISCARD
+    if (discardsClear && result.a <= 0.0) discard;
 #endif
 }
 )";
@@ -211,23 +216,30 @@ std::string EffectLines(EffectFamily family) {
 void Programs::Use(const ProgramKey& key, const std::array<Vec4, 3>& effectValues) {
     ProgramKey shared = key;
     shared.effect = Effect::None;
+    // A lookup in a sheet may discard already, so leaving out clear pixels too costs those draws next to nothing.
+    const bool picksDiscard = key.second == SecondLookup::Sheet;
+    shared.discards = key.discards && !picksDiscard;
     const EffectFamily family = FamilyOf(key.effect);
     auto found = _programs.find({shared, family});
     if (found == _programs.end()) {
-        found = _programs.emplace(std::pair{shared, family}, Build(shared, family)).first;
+        found = _programs.emplace(std::pair{shared, family}, Build(shared, family, picksDiscard)).first;
     }
     glUseProgram(found->second.name);
+    if (picksDiscard) {
+        glUniform1i(found->second.discards, key.discards ? 1 : 0);
+    }
     if (family != EffectFamily::None) {
         glUniform1i(found->second.effect, static_cast<int>(key.effect));
         glUniform4fv(found->second.effectValues, effectValues.size(), &effectValues[0].x);
     }
 }
 
-Programs::Program Programs::Build(const ProgramKey& key, EffectFamily family) {
+Programs::Program Programs::Build(const ProgramKey& key, EffectFamily family, bool picksDiscard) {
     const std::string header =
         fmt::format(
-            "#version 300 es\n#define TEXTURED {:d}\n#define PALETTED {:d}\n#define DISCARDS {:d}\n#define SECOND {}\n",
-            key.textured, key.paletted, key.discards, static_cast<int>(key.second)) +
+            "#version 300 es\n#define TEXTURED {:d}\n#define PALETTED {:d}\n#define DISCARDS {:d}\n#define "
+            "PICKS_DISCARD {:d}\n#define SECOND {}\n",
+            key.textured, key.paletted, key.discards, picksDiscard, static_cast<int>(key.second)) +
         EffectLines(family);
     const GLuint program = glCreateProgram();
     const GLuint vertex = Attach(program, GL_VERTEX_SHADER, header, kVertexSource);
@@ -245,7 +257,8 @@ Programs::Program Programs::Build(const ProgramKey& key, EffectFamily family) {
     glUniform1i(glGetUniformLocation(program, "mainTexture"), static_cast<int>(TextureUnit::Main));
     glUniform1i(glGetUniformLocation(program, "paletteTexture"), static_cast<int>(TextureUnit::Palette));
     glUniform1i(glGetUniformLocation(program, "secondTexture"), static_cast<int>(TextureUnit::Second));
-    return {program, glGetUniformLocation(program, "values"), glGetUniformLocation(program, "effect")};
+    return {program, glGetUniformLocation(program, "values"), glGetUniformLocation(program, "effect"),
+            glGetUniformLocation(program, "discardsClear")};
 }
 
 }  // namespace engine

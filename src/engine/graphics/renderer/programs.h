@@ -15,7 +15,8 @@ enum class EffectFamily { None, Shifts, Curves, Waves, Streaks };
 /// The device's programs, each compiled when it is first used. They end with the GL context.
 ///
 /// The driver keeps most of a megabyte for each program for as long as it lives, and effects draw seldom: those of a
-/// family share one program for each kind of texture lookup, and the effect's number picks its branch.
+/// family share one program for each kind of texture lookup, and the effect's number picks its branch. Draws through
+/// a sheet, which may discard anyway, share one whether or not they leave out clear pixels, and a uniform says which.
 class Programs {
 public:
     /// Makes the program current, with its effect values.
@@ -25,13 +26,14 @@ private:
     struct Program {
         unsigned name;
         int effectValues;
-        int effect;  ///< The uniform that picks the effect, in a program that has them.
+        int effect;    ///< The uniform that picks the effect, in a program that has them.
+        int discards;  ///< The uniform that has clear pixels left out, in a program that picks that.
     };
 
     /// A key without its effect, and the family of effects that the program holds.
     using SharedKey = std::pair<ProgramKey, EffectFamily>;
 
-    static Program Build(const ProgramKey& key, EffectFamily family);
+    static Program Build(const ProgramKey& key, EffectFamily family, bool picksDiscard);
 
     std::map<SharedKey, Program> _programs;
 };
